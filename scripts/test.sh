@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+BUILD=${KAIKEI_TEST_BUILD:-build/test}
+JOBS=${KAIKEI_JOBS:-$(nproc)}
+WERROR=OFF
+[ "${CI:-}" = "true" ] && WERROR=ON
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAIKEI_SANITIZE=ON \
+      -DKAIKEI_WERROR="$WERROR" -DKAIKEI_TESTS=ON -DKAIKEI_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+export QT_QPA_PLATFORM=offscreen
+cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@"
