@@ -169,7 +169,7 @@ void TMakeTable::MkTableA() {
   addHeadPmColumns(c, QStringLiteral("AAA"));
   seedSyohizei(c);
   for (const QString& table : {QStringLiteral("kamoku"), QStringLiteral("kamoku2"),
-                              QStringLiteral("Mkamoku"), QStringLiteral("Mkamoku2")}) {
+                               QStringLiteral("Mkamoku"), QStringLiteral("Mkamoku2")}) {
     if (lacks(c, table, QStringLiteral("FlgM")))
       addColumns(c, table, {QStringLiteral("FlgM"), QStringLiteral("FlgN"), QStringLiteral("FlgP")},
                  QStringLiteral("INTEGER"));
