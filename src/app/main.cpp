@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/U_main.h"
+#include "core/Ui.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -8,5 +9,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
   Tmain mainWindow;
   mainWindow.show();
+  // A start-up failure may already have ended the program.
+  if (ui().endRequested()) return 0;
   return QApplication::exec();
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop implementation of the UI service: real message boxes.
+
+#include <QPointer>
+
+#include "core/U_GaugeView.h"
+#include "core/Ui.h"
+
+class DesktopUi : public Ui {
+ public:
+  void information(const QString& text) override;
+  void warning(const QString& text) override;
+  void error(const QString& text) override;
+  Answer askYesNo(const QString& text) override;
+  Answer askYesNoCancel(const QString& text) override;
+  Answer askOkCancel(const QString& text) override;
+  bool prompt(const QString& caption, const QString& label, QString& value) override;
+  void progressStart(const QString& caption, int maximum) override;
+  void progressStep(int position) override;
+  void progressEnd() override;
+  void beep() override;
+  void requestEnd() override;
+  bool endRequested() const override { return ended_; }
+
+ private:
+  QPointer<TGaugeView> gauge_;
+  bool ended_ = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The silent abort: after a handler has shown its message it leaves quietly,
+// so no second message follows. abortSilently() throws SilentAbort; every
+// handler invoked from the event loop runs its body through runHandler(),
+// which swallows it and turns any other exception into an error message, so
+// no exception ever crosses the Qt event loop.
+
+#include <exception>
+#include <functional>
+
+struct SilentAbort : std::exception {
+  const char* what() const noexcept override { return "silent abort"; }
+};
+
+[[noreturn]] void abortSilently();
+
+// Shows the message as an error box, then aborts silently.
+[[noreturn]] void failWith(const class QString& message);
+
+// Asks the application to end and leaves the current handler silently.
+[[noreturn]] void endProgram();
+
+// Runs a handler body. Returns true when it completed, false when it was
+// aborted (silently or by an unexpected exception, whose text is shown).
+bool runHandler(const std::function<void()>& body);

@@ -1,0 +1,104 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "core/Clock.h"
+#include "core/DesktopUi.h"
+#include "core/SilentAbort.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolders.h"
+
+TEST(ScriptedUi, RecordsMessagesAnswersQuestionsAndCountsBeeps) {
+  ScriptedUi s;
+  s.answer(Answer::No);
+  ui().information(QStringLiteral("書込完了"));
+  EXPECT_EQ(ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。")),
+            Answer::No);
+  ui().beep();
+  ASSERT_EQ(s.messages().size(), 2);
+  EXPECT_EQ(s.messages()[0].kind, ShownMessage::Information);
+  EXPECT_EQ(s.messages()[0].text, QStringLiteral("書込完了"));
+  EXPECT_EQ(s.messages()[1].kind, ShownMessage::Question);
+  EXPECT_EQ(s.beeps(), 1);
+}
+
+TEST(ScriptedUi, UnscriptedQuestionFailsTheTest) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScriptedUi s;
+        ui().askYesNo(QStringLiteral("?"));
+      },
+      "unscripted question");
+}
+
+TEST(SilentAbort, HandlerLeavesAfterOneMessage) {
+  ScriptedUi s;
+  bool after = false;
+  EXPECT_FALSE(runHandler([&] {
+    failWith(QStringLiteral("日付に誤りがあります。"));
+    after = true;
+  }));
+  EXPECT_FALSE(after);
+  EXPECT_EQ(s.texts(), QStringList{QStringLiteral("日付に誤りがあります。")});
+  EXPECT_TRUE(runHandler([] {}));
+}
+
+TEST(SilentAbort, EndProgramRequestsTheEndAndLeaves) {
+  ScriptedUi s;
+  EXPECT_FALSE(runHandler([] { endProgram(); }));
+  EXPECT_TRUE(s.endRequested());
+  EXPECT_TRUE(s.messages().isEmpty());
+}
+
+TEST(SilentAbort, UnexpectedExceptionIsShownNotPropagated) {
+  ScriptedUi s;
+  EXPECT_FALSE(runHandler([] { throw std::runtime_error("disk full"); }));
+  EXPECT_EQ(s.lastText(), QStringLiteral("disk full"));
+}
+
+TEST(Clock, CanBeFixed) {
+  {
+    FixedClock fixed(QDate(2024, 2, 29));
+    EXPECT_EQ(Clock::today(), QDate(2024, 2, 29));
+  }
+  EXPECT_EQ(Clock::today(), QDate::currentDate());
+}
+
+TEST(DesktopUi, ShowsARealMessageBox) {
+  DesktopUi desktop;
+  QString seen;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        seen = box->text();
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        box->accept();
+      }
+    }
+  });
+  desktop.error(QStringLiteral("伝票が不備ですから登録できません。"));
+  EXPECT_EQ(seen, QStringLiteral("伝票が不備ですから登録できません。"));
+}
+
+TEST(DesktopUi, QuestionReturnsTheButtonPressed) {
+  DesktopUi desktop;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+        box->button(QMessageBox::No)->click();
+    }
+  });
+  EXPECT_EQ(desktop.askYesNo(QStringLiteral("実行しますか。")), Answer::No);
+}
+
+TEST(DesktopUi, ProgressWindowRunsAndCloses) {
+  DesktopUi desktop;
+  desktop.progressStart(QStringLiteral("計算中"), 10);
+  for (int i = 1; i <= 10; ++i) desktop.progressStep(i);
+  desktop.progressEnd();
+  SUCCEED();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The UI service for tests: records every message, answers questions from a
+// queue, counts beeps. A question nobody scripted fails the running test.
+// Installed for its lifetime: construct one at the top of a test.
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+
+#include "core/Ui.h"
+
+struct ShownMessage {
+  enum Kind { Information, Warning, Error, Question } kind;
+  QString text;
+};
+
+class ScriptedUi : public Ui {
+ public:
+  ScriptedUi();
+  ~ScriptedUi() override;
+
+  // Answers for the next questions, in order.
+  void answer(Answer a) { answers_.push_back(a); }
+  // Texts for the next prompts; an empty optional cancels.
+  void answerPrompt(const QString& text) { prompts_.push_back(text); }
+  void cancelPrompt() { prompts_.push_back(QString()); }
+
+  const QList<ShownMessage>& messages() const { return messages_; }
+  QStringList texts() const;
+  QString lastText() const { return messages_.isEmpty() ? QString() : messages_.last().text; }
+  int beeps() const { return beeps_; }
+  int unansweredQuestions() const { return int(answers_.size()); }
+  int progressSteps() const { return progressSteps_; }
+  bool progressVisible() const { return progressVisible_; }
+  void clear();
+
+  void information(const QString& text) override;
+  void warning(const QString& text) override;
+  void error(const QString& text) override;
+  Answer askYesNo(const QString& text) override;
+  Answer askYesNoCancel(const QString& text) override;
+  Answer askOkCancel(const QString& text) override;
+  bool prompt(const QString& caption, const QString& label, QString& value) override;
+  void progressStart(const QString& caption, int maximum) override;
+  void progressStep(int position) override;
+  void progressEnd() override;
+  void beep() override { ++beeps_; }
+  void requestEnd() override { ended_ = true; }
+  bool endRequested() const override { return ended_; }
+
+ private:
+  Answer next(const QString& text, Answer fallback);
+
+  QList<ShownMessage> messages_;
+  std::deque<Answer> answers_;
+  std::deque<QString> prompts_;
+  int beeps_ = 0;
+  int progressSteps_ = 0;
+  bool progressVisible_ = false;
+  bool ended_ = false;
+  Ui* previous_ = nullptr;
+};

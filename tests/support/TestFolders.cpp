@@ -1,0 +1,24 @@
+#include "support/TestFolders.h"
+
+#include <QDir>
+
+#include "core/Clock.h"
+
+TestFolders::TestFolders() { QDir(dir_.path()).mkpath(QStringLiteral("program/WKData")); }
+
+QString TestFolders::programDir() const { return dir_.path() + QStringLiteral("/program/"); }
+
+QString TestFolders::dataDir() const { return folder(QStringLiteral("program/data")); }
+
+QString TestFolders::workDir() const { return programDir() + QStringLiteral("WKData/"); }
+
+QString TestFolders::folder(const QString& name) const {
+  QDir(dir_.path()).mkpath(name);
+  return dir_.path() + QLatin1Char('/') + name + QLatin1Char('/');
+}
+
+FixedClock::FixedClock(const QDate& today, const QTime& time) {
+  Clock::setFixed(QDateTime(today, time));
+}
+
+FixedClock::~FixedClock() { Clock::setFixed(QDateTime()); }
