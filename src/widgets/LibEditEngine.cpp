@@ -507,10 +507,10 @@ QString LibEditEngine::cutToLimit(const QString& text) const {
     int bytes = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
       const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-      const QString piece = text.mid(i, len);
-      const int b = byteLength(piece);
+      const QString unit = text.mid(i, len);
+      const int b = byteLength(unit);
       if (bytes + b > width) break;
-      out += piece;
+      out += unit;
       bytes += b;
       i += len - 1;
     }
