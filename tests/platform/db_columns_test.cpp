@@ -143,6 +143,7 @@ TEST_F(DbTest, BatchInsertAndNamedBinding) {
       .execOrThrow();
   ASSERT_TRUE(q.next());
   EXPECT_EQ(db::moneyFromSql(q.value(QStringLiteral("total"))), Amount::fromYen(5));
+  EXPECT_EQ(db::moneyFromSql(q.value(QStringLiteral("TOTAL"))), Amount::fromYen(5));
 }
 
 TEST(Conversions, RefusedAndBlankValuesByKind) {
