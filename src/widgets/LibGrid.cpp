@@ -11,8 +11,7 @@
 
 namespace {
 
-// The default cell drawing of the grid: selection only while the grid has the
-// focus, then the screen's own styler.
+// The default cell drawing of the grid, then the screen's own styler.
 class GridDelegate : public QStyledItemDelegate {
  public:
   GridDelegate(TLibGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
@@ -20,7 +19,6 @@ class GridDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!grid_->hasFocus()) option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     if (grid_->cellStyler()) grid_->cellStyler()(index, *option);
   }
 
@@ -56,13 +54,23 @@ class FixedColumnsView : public QTableView {
 TLibGrid::TLibGrid(QWidget* parent) : QTableView(parent) {
   setItemDelegate(new GridDelegate(this, this));
   horizontalHeader()->setSectionsMovable(false);
-  // The highlight does not fade when the window loses activation.
+  highlight_ = palette().brush(QPalette::Active, QPalette::Highlight);
+  highlightedText_ = palette().brush(QPalette::Active, QPalette::HighlightedText);
+  applyHighlight(false);
+}
+
+// Selected cells show the highlight colours only while the grid has the
+// focus; without it they look like any other cell.
+void TLibGrid::applyHighlight(bool focused) {
   QPalette pal = palette();
-  pal.setColor(QPalette::Inactive, QPalette::Highlight,
-               pal.color(QPalette::Active, QPalette::Highlight));
-  pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               pal.color(QPalette::Active, QPalette::HighlightedText));
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    pal.setBrush(group, QPalette::Highlight,
+                 focused ? highlight_ : pal.brush(group, QPalette::Base));
+    pal.setBrush(group, QPalette::HighlightedText,
+                 focused ? highlightedText_ : pal.brush(group, QPalette::Text));
+  }
   setPalette(pal);
+  if (fixed_) fixed_->setPalette(pal);
 }
 
 TLibGrid::~TLibGrid() = default;
@@ -114,6 +122,7 @@ void TLibGrid::setFixedColumns(int n) {
     fixed_ = new FixedColumnsView(this);
     fixed_->setObjectName(objectName() + QStringLiteral("_fixed"));
     fixed_->setItemDelegate(itemDelegate());
+    fixed_->setPalette(palette());
     fixed_->setFocusPolicy(Qt::NoFocus);
     fixed_->verticalHeader()->hide();
     fixed_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -235,12 +244,14 @@ void TLibGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void TLibGrid::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
+  applyHighlight(true);
   viewport()->update();
   if (fixed_) fixed_->viewport()->update();
 }
 
 void TLibGrid::focusOutEvent(QFocusEvent* event) {
   QTableView::focusOutEvent(event);
+  applyHighlight(false);
   viewport()->update();
   if (fixed_) fixed_->viewport()->update();
 }

@@ -59,12 +59,15 @@ class TLibGrid : public QTableView {
   void updateGeometries() override;
 
  private:
+  void applyHighlight(bool focused);
   void layoutFixedView();
   void syncFixedColumns();
 
   bool columnDrag_ = false;
   bool selectLine_ = false;
   QPen selectedLine_;
+  QBrush highlight_;
+  QBrush highlightedText_;
   CellStyler styler_;
   int fixedColumns_ = 0;
   QTableView* fixed_ = nullptr;
