@@ -1,0 +1,54 @@
+// Amount: a money value in units of 1/10000 yen (the MONEY column type), which
+// can be empty. Empty is not zero: an empty amount is stored as SQL NULL.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <optional>
+
+class Amount {
+ public:
+  static constexpr qint64 kScale = 10000;  // units per yen
+
+  constexpr Amount() = default;  // empty
+  static constexpr Amount fromYen(qint64 yen) { return Amount(yen * kScale); }
+  static constexpr Amount fromRaw(qint64 units) { return Amount(units); }
+  static constexpr Amount fromRaw(std::optional<qint64> units) {
+    return units ? Amount(*units) : Amount();
+  }
+  // Yen with decimals, rounded half away from zero to 1/10000 yen.
+  static Amount fromDouble(double yen);
+  // Parses "1234", "1,234", "-1,234", "△1,234", "▲1,234", "1234.5"; blank gives an
+  // empty amount; anything else (or more than four decimals) gives nullopt.
+  static std::optional<Amount> parse(QStringView text);
+
+  constexpr bool isEmpty() const { return !value_.has_value(); }
+  constexpr bool hasValue() const { return value_.has_value(); }
+  constexpr std::optional<qint64> rawOptional() const { return value_; }
+  constexpr qint64 raw() const { return value_.value_or(0); }  // 0 when empty
+  // Whole yen, rounded half away from zero; 0 when empty.
+  qint64 yen() const;
+  double toDouble() const { return double(raw()) / kScale; }
+  constexpr bool isZero() const { return raw() == 0; }  // true for empty too
+
+  enum class Negative { Minus, Triangle };
+  // Whole yen with thousands separators: "1,234"; zero and empty give "" (an
+  // empty cell); negatives "-1,234", or "△1,234" with Negative::Triangle.
+  QString display(Negative negative = Negative::Minus) const;
+  // Plain number for files and copies: "1234", "-1234.5"; "" when empty.
+  QString plainText() const;
+
+  // Sums treat empty as zero; empty + empty stays empty.
+  Amount operator+(const Amount& o) const;
+  Amount operator-(const Amount& o) const;
+  Amount operator-() const { return isEmpty() ? Amount() : Amount(-raw()); }
+  Amount& operator+=(const Amount& o) { return *this = *this + o; }
+  Amount& operator-=(const Amount& o) { return *this = *this - o; }
+  friend constexpr bool operator==(const Amount& a, const Amount& b) = default;
+
+ private:
+  constexpr explicit Amount(qint64 units) : value_(units) {}
+  std::optional<qint64> value_;
+};
+
+Q_DECLARE_METATYPE(Amount)

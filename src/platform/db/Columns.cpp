@@ -1,0 +1,181 @@
+#include "platform/db/Columns.h"
+
+#include <QRegularExpression>
+
+#include "platform/db/Query.h"
+#include "platform/db/TableFormat.h"
+
+namespace db {
+
+ColumnType parseColumnType(QStringView declaredType) {
+  static const QRegularExpression re(QStringLiteral(
+      R"(^\s*([A-Za-z_][A-Za-z_0-9 ]*?)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?\s*$)"));
+  const auto m = re.match(declaredType.toString());
+  if (!m.hasMatch()) return {};
+  const QString base = m.captured(1).toUpper().simplified();
+  const int size = m.captured(2).toInt();
+  auto is = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (base == QLatin1String(n)) return true;
+    return false;
+  };
+  if (is({"VARCHAR", "CHAR", "CHARACTER", "NVARCHAR", "NCHAR", "TEXT", "MEMO", "CLOB",
+          "CHARACTER VARYING"}))
+    return {ColumnKind::Text, size};
+  if (is({"INTEGER", "INT", "SMALLINT", "WORD", "LARGEINT", "BIGINT", "AUTOINC", "TINYINT"}))
+    return {ColumnKind::Integer, 0};
+  if (is({"MONEY", "CURRENCY"})) return {ColumnKind::Money, 0};
+  if (is({"FLOAT", "DOUBLE", "DOUBLE PRECISION", "REAL", "NUMERIC", "DECIMAL", "BCD"}))
+    return {ColumnKind::Float, 0};
+  if (is({"DATE"})) return {ColumnKind::Date, 0};
+  if (is({"TIME"})) return {ColumnKind::Time, 0};
+  if (is({"TIMESTAMP", "DATETIME"})) return {ColumnKind::DateTime, 0};
+  if (is({"BOOLEAN", "BOOL", "LOGICAL"})) return {ColumnKind::Boolean, 0};
+  if (is({"BLOB", "GRAPHIC", "BYTES", "VARBYTES"})) return {ColumnKind::Blob, 0};
+  return {};
+}
+
+QString kindName(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::Text:
+      return QStringLiteral("Text");
+    case ColumnKind::Integer:
+      return QStringLiteral("Integer");
+    case ColumnKind::Money:
+      return QStringLiteral("Money");
+    case ColumnKind::Float:
+      return QStringLiteral("Float");
+    case ColumnKind::Date:
+      return QStringLiteral("Date");
+    case ColumnKind::Time:
+      return QStringLiteral("Time");
+    case ColumnKind::DateTime:
+      return QStringLiteral("DateTime");
+    case ColumnKind::Boolean:
+      return QStringLiteral("Boolean");
+    case ColumnKind::Blob:
+      return QStringLiteral("Blob");
+    case ColumnKind::Other:
+      break;
+  }
+  return QStringLiteral("Other");
+}
+
+const ColumnInfo* TableLayout::find(QStringView name) const {
+  for (const ColumnInfo& c : columns)
+    if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+QStringList TableLayout::names() const {
+  QStringList out;
+  for (const ColumnInfo& c : columns) out << c.name;
+  return out;
+}
+
+QStringList TableLayout::primaryKey() const {
+  QList<const ColumnInfo*> key;
+  for (const ColumnInfo& c : columns)
+    if (c.isPrimaryKey()) key << &c;
+  std::sort(key.begin(), key.end(),
+            [](auto a, auto b) { return a->primaryKeyOrder < b->primaryKeyOrder; });
+  QStringList out;
+  for (auto c : key) out << c->name;
+  return out;
+}
+
+QString storedTableName(const QString& connection, QStringView table) {
+  return scalar(connection,
+                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                               "name = ? COLLATE NOCASE"),
+                {table.toString()})
+      .toString();
+}
+
+bool tableExists(const QString& connection, QStringView table) {
+  return !storedTableName(connection, table).isEmpty();
+}
+
+QStringList tableNames(const QString& connection) {
+  Query q(connection);
+  q.prepareOrThrow(
+       QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                      "'sqlite\\_%' ESCAPE '\\' AND name <> ? COLLATE NOCASE ORDER BY name"))
+      .bind(0, kTableFormatTable)
+      .execOrThrow();
+  QStringList out;
+  while (q.next()) out << q.value(0).toString();
+  return out;
+}
+
+TableLayout tableLayout(const QString& connection, QStringView table) {
+  TableLayout layout;
+  layout.table = storedTableName(connection, table);
+  if (layout.table.isEmpty()) return layout;
+  Query q(connection);
+  q.prepareOrThrow(
+       QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"))
+      .bind(0, layout.table)
+      .execOrThrow();
+  while (q.next()) {
+    ColumnInfo c;
+    c.name = q.value(0).toString();
+    c.declaredType = q.value(1).toString();
+    const ColumnType t = parseColumnType(c.declaredType);
+    c.kind = t.kind;
+    c.width = t.width;
+    c.notNull = q.value(2).toInt() != 0;
+    c.primaryKeyOrder = q.value(3).toInt();
+    layout.columns << c;
+  }
+  return layout;
+}
+
+bool hasColumn(const QString& connection, QStringView table, QStringView column) {
+  return tableLayout(connection, table).has(column);
+}
+
+int columnWidth(const QString& connection, QStringView table, QStringView column) {
+  const TableLayout l = tableLayout(connection, table);
+  const ColumnInfo* c = l.find(column);
+  return c && c->kind == ColumnKind::Text ? c->width : 0;
+}
+
+QList<IndexInfo> indexes(const QString& connection, QStringView table) {
+  QList<IndexInfo> out;
+  const QString stored = storedTableName(connection, table);
+  if (stored.isEmpty()) return out;
+  Query q(connection);
+  q.prepareOrThrow(
+       QStringLiteral("SELECT il.name, il.\"unique\", m.sql FROM pragma_index_list(?) il "
+                      "JOIN sqlite_master m ON m.type = 'index' AND m.name = il.name "
+                      "WHERE il.origin = 'c' ORDER BY il.name"))
+      .bind(0, stored)
+      .execOrThrow();
+  while (q.next()) {
+    IndexInfo i;
+    i.name = q.value(0).toString();
+    i.unique = q.value(1).toInt() != 0;
+    i.sql = q.value(2).toString();
+    out << i;
+  }
+  q.finish();
+  for (IndexInfo& i : out) {
+    Query c(connection);
+    c.prepareOrThrow(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"))
+        .bind(0, i.name)
+        .execOrThrow();
+    while (c.next()) i.columns << c.value(0).toString();
+  }
+  return out;
+}
+
+bool indexExists(const QString& connection, QStringView index) {
+  return !scalar(connection,
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ? "
+                                "COLLATE NOCASE"),
+                 {index.toString()})
+              .isNull();
+}
+
+}  // namespace db

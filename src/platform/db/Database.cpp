@@ -1,0 +1,169 @@
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+namespace db {
+namespace {
+
+QHash<QString, QString>& folders() {
+  static QHash<QString, QString> map;
+  return map;
+}
+
+QString sqlError(const QSqlDatabase& d) {
+  const QSqlError e = d.lastError();
+  return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+bool applyPragmas(const QString& connection, bool fullSync, QString* error) {
+  Query q(connection);
+  if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
+      (fullSync && !q.exec(QStringLiteral("PRAGMA synchronous=FULL")))) {
+    if (error) *error = q.error();
+    return false;
+  }
+  return true;
+}
+
+bool openFile(QSqlDatabase& d, const QString& folder, const QString& fileName, bool readOnly,
+              QString* error) {
+  if (!readOnly && !QDir().mkpath(folder)) {
+    if (error)
+      *error = QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(folder));
+    return false;
+  }
+  const QString file = QDir(folder).filePath(fileName);
+  if (readOnly && !QFileInfo::exists(file)) {
+    if (error) *error = QStringLiteral("no database file %1").arg(QDir::toNativeSeparators(file));
+    return false;
+  }
+  d.setDatabaseName(file);
+  d.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+  if (!d.open()) {
+    if (error) *error = sqlError(d);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString fileNameOf(const QString& connection) {
+  if (connection == HM) return QStringLiteral("program.db");
+  if (connection == AAA) return QStringLiteral("data.db");
+  if (connection == WWW) return QStringLiteral("work.db");
+  return QString();
+}
+
+QString folderPath(const QString& folder) {
+  QString p = QDir::toNativeSeparators(QDir::cleanPath(QDir(folder).absolutePath()));
+  if (!p.endsWith(QDir::separator())) p += QDir::separator();
+  return p;
+}
+
+bool bindFolder(const QString& connection, const QString& folder, QString* error) {
+  const QString fileName = fileNameOf(connection);
+  if (fileName.isEmpty()) {
+    if (error) *error = QStringLiteral("unknown database %1").arg(connection);
+    return false;
+  }
+  closeConnection(connection);
+  QSqlDatabase d = QSqlDatabase::contains(connection)
+                       ? QSqlDatabase::database(connection, false)
+                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+  const QString path = folderPath(folder);
+  if (!openFile(d, path, fileName, false, error)) return false;
+  if (!applyPragmas(connection, connection == AAA, error)) {
+    d.close();
+    return false;
+  }
+  folders().insert(connection, path);
+  return true;
+}
+
+QString folderOf(const QString& connection) { return folders().value(connection); }
+
+void closeConnection(const QString& connection) {
+  folders().remove(connection);
+  detail::resetTransactionDepth(connection);
+  if (QSqlDatabase::contains(connection)) QSqlDatabase::database(connection, false).close();
+}
+
+QSqlDatabase database(const QString& connection) {
+  return QSqlDatabase::database(connection, false);
+}
+
+bool isOpen(const QString& connection) {
+  return QSqlDatabase::contains(connection) && QSqlDatabase::database(connection, false).isOpen();
+}
+
+QString quoteId(QStringView identifier) {
+  QString s = identifier.toString();
+  s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString indexName(QStringView table, QStringView index) {
+  return table.toString() + QLatin1Char('_') + index.toString();
+}
+
+// --- FolderConnection ---
+
+FolderConnection FolderConnection::open(const QString& folder, Mode mode, QString* error,
+                                        const QString& fileName) {
+  static std::atomic<int> serial{0};
+  FolderConnection c;
+  const QString name = QStringLiteral("FOLDER_%1").arg(++serial);
+  const QString path = folderPath(folder);
+  {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    if (!openFile(d, path, fileName, mode == ReadOnly, error)) {
+      d = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name);
+      return c;
+    }
+  }
+  c.name_ = name;
+  c.folder_ = path;
+  if (mode == ReadWrite && !applyPragmas(name, false, error)) c.close();
+  return c;
+}
+
+FolderConnection::FolderConnection(FolderConnection&& other) noexcept
+    : name_(std::move(other.name_)), folder_(std::move(other.folder_)) {
+  other.name_.clear();
+}
+
+FolderConnection& FolderConnection::operator=(FolderConnection&& other) noexcept {
+  if (this != &other) {
+    close();
+    name_ = std::move(other.name_);
+    folder_ = std::move(other.folder_);
+    other.name_.clear();
+  }
+  return *this;
+}
+
+FolderConnection::~FolderConnection() { close(); }
+
+void FolderConnection::close() {
+  if (name_.isEmpty()) return;
+  detail::resetTransactionDepth(name_);
+  {
+    QSqlDatabase d = QSqlDatabase::database(name_, false);
+    d.close();
+  }
+  QSqlDatabase::removeDatabase(name_);
+  name_.clear();
+  folder_.clear();
+}
+
+}  // namespace db

@@ -1,0 +1,76 @@
+// Named databases bound to folders: 'HM' (program folder, program.db), 'AAA'
+// (data folder, data.db) and 'WWW' (work folder, work.db), plus separate
+// connections to another folder's data.db. Also identifier quoting and the
+// <table>_<index> naming of indexes (index names are global in a database file).
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace db {
+
+inline const QString HM = QStringLiteral("HM");    // program folder
+inline const QString AAA = QStringLiteral("AAA");  // data folder
+inline const QString WWW = QStringLiteral("WWW");  // work folder
+
+// File name of a named database inside its folder ("program.db", "data.db",
+// "work.db"); empty for any other name.
+QString fileNameOf(const QString& connection);
+
+// Binds a named database to a folder: closes the connection and reopens it on the
+// folder's file, creating the folder and the file when missing. Rollback journal
+// (never WAL); synchronous=FULL on 'AAA'. On failure returns false with the error
+// text and leaves the connection closed.
+bool bindFolder(const QString& connection, const QString& folder, QString* error = nullptr);
+
+// The folder a named database is bound to, with native separators and a trailing
+// separator; empty when not bound.
+QString folderOf(const QString& connection);
+
+// Closes a named connection (binding again reopens it).
+void closeConnection(const QString& connection);
+
+// The QSqlDatabase of a connection name (not opened if closed).
+QSqlDatabase database(const QString& connection);
+bool isOpen(const QString& connection);
+
+// "name" with every inner '"' doubled: quoteId(u"科目名") == "\"科目名\"".
+QString quoteId(QStringView identifier);
+
+// Index name "<table>_<index>" (unquoted).
+QString indexName(QStringView table, QStringView index);
+
+// Folder path with native separators and one trailing separator.
+QString folderPath(const QString& folder);
+
+// A separate connection to another folder's database file, with a connection name
+// of its own; closed and removed when the handle is destroyed.
+//   auto other = db::FolderConnection::open(folder, db::FolderConnection::ReadOnly, &err);
+//   if (other.isOpen()) db::Query q(other.name()); ...
+class FolderConnection {
+ public:
+  enum Mode {
+    ReadOnly,  // the file must exist; nothing can be written
+    ReadWrite  // creates the folder and the file when missing
+  };
+
+  FolderConnection() = default;
+  static FolderConnection open(const QString& folder, Mode mode, QString* error = nullptr,
+                               const QString& fileName = QStringLiteral("data.db"));
+  FolderConnection(FolderConnection&& other) noexcept;
+  FolderConnection& operator=(FolderConnection&& other) noexcept;
+  FolderConnection(const FolderConnection&) = delete;
+  FolderConnection& operator=(const FolderConnection&) = delete;
+  ~FolderConnection();
+
+  bool isOpen() const { return !name_.isEmpty(); }
+  QString name() const { return name_; }  // connection name for Query and the helpers
+  QString folder() const { return folder_; }
+  void close();
+
+ private:
+  QString name_;
+  QString folder_;
+};
+
+}  // namespace db

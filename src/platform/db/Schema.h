@@ -1,0 +1,69 @@
+// Table helpers: the create-if-missing script runner, adding columns, renaming,
+// dropping and emptying tables, the transactional rebuild of a table to the layout
+// of its script, and the maintenance operations (integrity check, reindex, vacuum,
+// VACUUM INTO copies). All names are quoted; nothing is built from values.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+struct ScriptResult {
+  QStringList createdTables;  // tables the script created (they were missing)
+  QStringList statements;     // the statements executed, after index renaming
+};
+
+// Runs a script of CREATE TABLE IF NOT EXISTS / CREATE INDEX IF NOT EXISTS
+// statements (others run as written), all in one transaction. Index names are
+// global in a database file, so an index named without its table's prefix is
+// created as "<table>_<index>": two tables that both declare index FlgCBcode get
+// "kamoku_FlgCBcode" and "kamoku2_FlgCBcode". A table the script creates gets the
+// format row ("4.00", 0, 1) in __table_format. Throws DbError (nothing is applied).
+ScriptResult runScript(const QString& connection, const QString& script);
+
+// ALTER TABLE t ADD COLUMN c <type>; one column a statement. type is a declared
+// type such as "INTEGER" or "VARCHAR(40)". Throws DbError.
+void addColumn(const QString& connection, const QString& table, const QString& column,
+               const QString& declaredType);
+
+// Renames a table; its indexes are re-created under the new table's names
+// ("old_x" becomes "new_x") and its format row moves with it. One transaction.
+void renameTable(const QString& connection, const QString& from, const QString& to);
+
+// DROP TABLE IF EXISTS (with its format row).
+void dropTable(const QString& connection, const QString& table);
+// DROP INDEX IF EXISTS (the full index name).
+void dropIndexIfExists(const QString& connection, const QString& index);
+// DELETE of every row.
+void emptyTable(const QString& connection, const QString& table);
+
+struct RebuildResult {
+  bool ok = false;
+  QString error;               // why it failed (the table is then as it was)
+  QStringList refusedColumns;  // columns where an old value did not fit the new type
+  int rowsCopied = 0;
+};
+
+// Brings a table to the layout of the script, in one transaction: a leftover
+// "XXXX" table is dropped; the table's indexes are dropped and it is renamed to
+// "XXXX"; the script runs (creating the table anew, with its indexes); every row
+// is copied back, each column that both layouts have taken by name and converted
+// by the new declared type (a value the new column refuses is left empty and its
+// column reported); "XXXX" is dropped. All or nothing: on failure the table, its
+// rows and its indexes are as they were, and the error text is returned.
+RebuildResult rebuildTable(const QString& connection, const QString& table, const QString& script);
+
+// Name of the temporary table of rebuilds.
+inline const QString kRebuildTempTable = QStringLiteral("XXXX");
+
+// PRAGMA integrity_check, of the whole file or one table; {"ok"} when sound.
+QStringList integrityCheck(const QString& connection, const QString& table = QString());
+// REINDEX of every index, or of one table's.
+void reindex(const QString& connection, const QString& table = QString());
+// VACUUM (not inside a transaction).
+void vacuum(const QString& connection);
+// VACUUM INTO a new file (a consistent copy of an open database; the file must not exist).
+void vacuumInto(const QString& connection, const QString& filePath);
+
+}  // namespace db

@@ -1,0 +1,81 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+#include "DbFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+TEST(DbConnection, BindingCreatesMissingFolderAndFile) {
+  QTemporaryDir tmp;
+  const QString folder = tmp.path() + QStringLiteral("/年度/2024");
+  QString error;
+  ASSERT_TRUE(db::bindFolder(db::AAA, folder, &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/data.db")));
+  EXPECT_EQ(db::folderOf(db::AAA), QDir::toNativeSeparators(folder) + QDir::separator());
+  EXPECT_EQ(db::scalar(db::AAA, QStringLiteral("PRAGMA journal_mode")).toString(),
+            QStringLiteral("delete"));
+  EXPECT_EQ(db::scalar(db::AAA, QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
+
+  // Rebinding moves the connection to the other folder's file; each name has its file.
+  ASSERT_TRUE(db::bindFolder(db::WWW, folder, &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/work.db")));
+  const QString other = tmp.path() + QStringLiteral("/other");
+  ASSERT_TRUE(db::bindFolder(db::AAA, other, &error));
+  EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/data.db")));
+  EXPECT_EQ(db::folderOf(db::AAA), QDir::toNativeSeparators(other) + QDir::separator());
+  db::closeConnection(db::AAA);
+  db::closeConnection(db::WWW);
+  EXPECT_FALSE(db::isOpen(db::AAA));
+  EXPECT_TRUE(db::folderOf(db::AAA).isEmpty());
+}
+
+TEST_F(DbTest, FolderConnectionReadsAnotherFolderReadOnly) {
+  QTemporaryDir otherDir;
+  QString error;
+  {
+    auto rw = db::FolderConnection::open(otherDir.path(), db::FolderConnection::ReadWrite, &error);
+    ASSERT_TRUE(rw.isOpen()) << error.toStdString();
+    db::exec(rw.name(), QStringLiteral("CREATE TABLE denpyou1 (SNo INTEGER)"));
+    db::exec(rw.name(), QStringLiteral("INSERT INTO denpyou1 VALUES (7)"));
+  }
+  sql(QStringLiteral("CREATE TABLE denpyou1 (SNo INTEGER)"));  // same name in 'AAA'
+
+  auto ro = db::FolderConnection::open(otherDir.path(), db::FolderConnection::ReadOnly, &error);
+  ASSERT_TRUE(ro.isOpen()) << error.toStdString();
+  const QString name = ro.name();
+  EXPECT_NE(name, db::AAA);
+  EXPECT_EQ(db::scalar(name, QStringLiteral("SELECT SNo FROM denpyou1")).toInt(), 7);
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt(), 0);
+  EXPECT_FALSE(db::tryExec(name, QStringLiteral("INSERT INTO denpyou1 VALUES (8)")));
+
+  auto second = db::FolderConnection::open(otherDir.path(), db::FolderConnection::ReadOnly);
+  EXPECT_NE(second.name(), name);
+  ro = std::move(second);  // closes the first
+  EXPECT_FALSE(QSqlDatabase::contains(name));
+
+  QTemporaryDir empty;
+  auto missing = db::FolderConnection::open(empty.path(), db::FolderConnection::ReadOnly, &error);
+  EXPECT_FALSE(missing.isOpen());
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(empty.path() + QStringLiteral("/data.db")));
+}
+
+TEST(DbNames, QuotingAndIndexNames) {
+  EXPECT_EQ(db::quoteId(u"科目名"), QStringLiteral("\"科目名\""));
+  EXPECT_EQ(db::quoteId(u"a\"b"), QStringLiteral("\"a\"\"b\""));
+  EXPECT_EQ(db::indexName(u"kamoku", u"FlgCBcode"), QStringLiteral("kamoku_FlgCBcode"));
+}
+
+TEST_F(DbTest, StatementCounterCountsEveryExecution) {
+  sql(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+  db::resetStatementCount();
+  EXPECT_EQ(db::statementCount(), 0);
+  db::Query q(db::AAA);
+  q.prepareOrThrow(QStringLiteral("INSERT INTO t VALUES (?)"));
+  for (int i = 0; i < 3; ++i) q.bind(0, i).execOrThrow();
+  EXPECT_FALSE(q.exec(QStringLiteral("SELECT nonsense FROM t")));  // failures count too
+  EXPECT_FALSE(q.error().isEmpty());
+  EXPECT_EQ(value(QStringLiteral("SELECT SUM(a) FROM t")).toInt(), 3);
+  EXPECT_EQ(db::statementCount(), 5);
+}
