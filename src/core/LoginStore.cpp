@@ -3,6 +3,7 @@
 #include "core/PasswordHash.h"
 #include "platform/db/Columns.h"
 #include "platform/db/Convert.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"

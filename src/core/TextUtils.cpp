@@ -1,5 +1,7 @@
 #include "core/TextUtils.h"
 
+#include "platform/db/Cp932.h"
+
 namespace {
 constexpr QChar kFullWidthSpace(0x3000);
 }
@@ -27,3 +29,5 @@ QString ZenSpaceTrim(const QString& text) {
   while (end > begin && spaced[end - 1].unicode() <= 0x20) --end;
   return spaced.mid(begin, end - begin);
 }
+
+QString LeftByteStr(const QString& text, int n) { return cp932::leftBytes(text, n); }

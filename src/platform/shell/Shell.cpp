@@ -16,6 +16,11 @@ namespace {
 
 Backend* installed = nullptr;
 
+Opener& opener() {
+  static Opener o;
+  return o;
+}
+
 bool isLoopbackHost(const QString& host) {
   if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
   const QHostAddress address(host);
@@ -53,8 +58,9 @@ bool Backend::download(const QUrl& url, const QString& fileName, const DownloadL
   bool ok = true;
   qint64 received = 0;
   auto take = [&] {
+    if (!ok || !reply->isOpen()) return;
     const QByteArray chunk = reply->readAll();
-    if (!ok || chunk.isEmpty()) return;
+    if (chunk.isEmpty()) return;
     received += chunk.size();
     if (received > limits.maxBytes || out.write(chunk) != chunk.size()) {
       ok = false;
@@ -94,9 +100,11 @@ Backend& backend() {
 
 void setBackend(Backend* b) { installed = b; }
 
-bool openDocument(const QString& path) { return backend().openUrl(QUrl::fromLocalFile(path)); }
+void setOpener(Opener o) { opener() = std::move(o); }
 
-bool openUrl(const QUrl& url) { return backend().openUrl(url); }
+bool openDocument(const QString& path) { return openUrl(QUrl::fromLocalFile(path)); }
+
+bool openUrl(const QUrl& url) { return opener() ? opener()(url) : backend().openUrl(url); }
 
 bool openUrl(const QString& url) { return openUrl(QUrl(url)); }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace shell {
 
@@ -34,6 +35,11 @@ class Backend {
 // keeps ownership.
 Backend& backend();
 void setBackend(Backend* b);
+
+// A replacement for the backend's openUrl alone (tests of screens that open
+// documents); an empty one restores the backend's.
+using Opener = std::function<bool(const QUrl&)>;
+void setOpener(Opener opener);
 
 // Opens a local document with the desktop's associated program.
 bool openDocument(const QString& path);
