@@ -16,7 +16,8 @@ DataLockStore::Result DataLockStore::lock(const QDate& date) const {
 DataLockStore::State DataLockStore::read() const {
   State s;
   db::Query q(connection_);
-  q.prepareOrThrow(QStringLiteral("SELECT \"Fkey\", \"Fdate\" FROM \"LockF\" ORDER BY \"Fkey\" LIMIT 1"))
+  q.prepareOrThrow(
+       QStringLiteral("SELECT \"Fkey\", \"Fdate\" FROM \"LockF\" ORDER BY \"Fkey\" LIMIT 1"))
       .execOrThrow();
   if (q.next() && !q.value(0).isNull() && q.value(0).toLongLong() == kMarker) {
     s.locked = true;

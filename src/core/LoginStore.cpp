@@ -55,8 +55,8 @@ void LoginStore::prepare() {
   ensureRow();
   db::Query row(connection_);
   row.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM \"HeadM\"")
-                         .arg(q(kUserFlag), q(kViewFlag), q(userHash), q(viewHash),
-                              q(masterHash), q(defaultUserHash), q(defaultViewHash)) +
+                         .arg(q(kUserFlag), q(kViewFlag), q(userHash), q(viewHash), q(masterHash),
+                              q(defaultUserHash), q(defaultViewHash)) +
                      kRowFilter)
       .execOrThrow();
   row.next();

@@ -9,7 +9,7 @@ namespace PasswordHash {
 
 namespace {
 
-constexpr int kIterations = 100000;
+int rounds = kDefaultIterations;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 const QLatin1String kScheme("pbkdf2-sha256");
@@ -28,12 +28,16 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
 
 }  // namespace
 
+int iterations() { return rounds; }
+
+void setIterations(int r) { rounds = r > 0 ? r : kDefaultIterations; }
+
 QString make(const QString& text) {
   QByteArray salt(kSaltBytes, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()),
                                         kSaltBytes / sizeof(quint32));
-  return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
-                     QString::fromLatin1(derive(text, salt, kIterations).toBase64())}
+  return QStringList{kScheme, QString::number(rounds), QString::fromLatin1(salt.toBase64()),
+                     QString::fromLatin1(derive(text, salt, rounds).toBase64())}
       .join(QLatin1Char('$'));
 }
 

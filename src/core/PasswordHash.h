@@ -6,6 +6,13 @@
 
 namespace PasswordHash {
 
+constexpr int kDefaultIterations = 100000;
+
+// Rounds of new hashes; each stored hash keeps its own count, so changing this
+// (tests lower it to run fast) never invalidates stored hashes.
+int iterations();
+void setIterations(int rounds);
+
 // A new hash of text with a fresh random salt.
 QString make(const QString& text);
 

@@ -61,7 +61,9 @@ TPW::TPW(QWidget* parent) : QDialog(parent) {
   prepare(true);
 }
 
-void TPW::prepare(bool showDefault) { Edit1->setText(showDefault ? kDefaultUserPassword : QString()); }
+void TPW::prepare(bool showDefault) {
+  Edit1->setText(showDefault ? kDefaultUserPassword : QString());
+}
 
 QString TPW::password() const { return Edit1->text(); }
 

@@ -21,8 +21,8 @@ class TPassChk : public QObject {
   bool StartInt();
 
   // Results of the last StartInt.
-  int viewOnly() const { return viewOnly_; }                     // 0 full, 1 view-only
-  QString loginPassword() const { return loginPassword_; }       // the typed text
+  int viewOnly() const { return viewOnly_; }                // 0 full, 1 view-only
+  QString loginPassword() const { return loginPassword_; }  // the typed text
   // 法人名 as stored, or the name without blanks after the organisation-name dialog.
   QString houjinMei() const { return houjinMei_; }
 

@@ -49,9 +49,7 @@ TSetUphoujinmei::TSetUphoujinmei(const QString& connection, QWidget* parent)
   FormActivate();
 }
 
-void TSetUphoujinmei::FormActivate() {
-  DBEdit1->setText(LoginStore(connection_).read().houjinMei);
-}
+void TSetUphoujinmei::FormActivate() { DBEdit1->setText(LoginStore(connection_).read().houjinMei); }
 
 void TSetUphoujinmei::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -74,6 +72,8 @@ void TSetUphoujinmei::done(int result) {
 }
 
 void TSetUphoujinmei::closeEvent(QCloseEvent* event) {
-  if (houjinMei_.isEmpty()) event->ignore();
-  else QDialog::closeEvent(event);
+  if (houjinMei_.isEmpty())
+    event->ignore();
+  else
+    QDialog::closeEvent(event);
 }

@@ -17,8 +17,7 @@ class RecordingBackend : public shell::Backend {
  public:
   RecordingBackend() { shell::setBackend(this); }
   ~RecordingBackend() override { shell::setBackend(nullptr); }
-  bool startProgram(const QString& program, const QStringList& arguments,
-                    const QString&) override {
+  bool startProgram(const QString& program, const QStringList& arguments, const QString&) override {
     started << program;
     lastArguments = arguments;
     return true;
@@ -69,7 +68,8 @@ TEST(DownloadAndStart, StartsOnlyAProgramMatchingItsPublishedDigest) {
 
   const QString good = tmp.filePath(QStringLiteral("dload.exe"));
   const QStringList args{QStringLiteral("\"https://x/zebQ3P7.exe\""), QStringLiteral("\"\"")};
-  EXPECT_TRUE(DownloadAndStart(server.url(QStringLiteral("/dload.exe")), good, args, failed, failed));
+  EXPECT_TRUE(
+      DownloadAndStart(server.url(QStringLiteral("/dload.exe")), good, args, failed, failed));
   EXPECT_EQ(shell.started, QStringList{QFileInfo(good).absoluteFilePath()});
   EXPECT_EQ(shell.lastArguments, args);
   EXPECT_TRUE(s.messages().isEmpty());

@@ -18,7 +18,8 @@ TEST(TextUtils, SpaceRemovalAndTrimming) {
     QString in, delSpace, zenSpaceTrim;
   };
   const Case cases[] = {
-      {QStringLiteral("会費　収入 分"), QStringLiteral("会費収入分"), QStringLiteral("会費 収入 分")},
+      {QStringLiteral("会費　収入 分"), QStringLiteral("会費収入分"),
+       QStringLiteral("会費 収入 分")},
       {QStringLiteral("　会費　収入　"), QStringLiteral("会費収入"), QStringLiteral("会費 収入")},
       {QStringLiteral("\t 科目\r\n"), QStringLiteral("\t科目\r\n"), QStringLiteral("科目")},
       {QStringLiteral("　 　"), QString(), QString()},
@@ -39,13 +40,13 @@ TEST(TextUtils, LeftByteStrCutsBetweenCharactersOfTheCodePage) {
     QString out;
   };
   const Case cases[] = {
-      {a39 + QStringLiteral("会費"), 40, a39},                     // byte 40 is a lead byte
+      {a39 + QStringLiteral("会費"), 40, a39},  // byte 40 is a lead byte
       {a39.left(38) + QStringLiteral("会費"), 40, a39.left(38) + QStringLiteral("会")},
       {QStringLiteral("会費収入"), 40, QStringLiteral("会費収入")},  // shorter: whole
       {QStringLiteral("ｶｲﾋ会費"), 4, QStringLiteral("ｶｲﾋ")},         // half-width kana: 1 byte
       {QStringLiteral("ｶｲﾋ会費"), 5, QStringLiteral("ｶｲﾋ会")},
       {QStringLiteral("〜〜〜"), 5, QStringLiteral("〜〜")},  // wave dash counts as ～
-      {QStringLiteral("a😀b"), 2, QStringLiteral("a😀")},  // a surrogate pair stays whole
+      {QStringLiteral("a😀b"), 2, QStringLiteral("a😀")},       // a surrogate pair stays whole
   };
   for (const Case& c : cases) {
     const QString cut = LeftByteStr(c.in, c.n);
@@ -92,12 +93,14 @@ void writeDatabase(const QString& folder, int rows) {
   auto c = db::FolderConnection::open(folder, db::FolderConnection::ReadWrite);
   db::exec(c.name(), QStringLiteral("CREATE TABLE IF NOT EXISTS \"t\" (\"x\" INTEGER)"));
   db::exec(c.name(), QStringLiteral("DELETE FROM \"t\""));
-  for (int i = 0; i < rows; ++i) db::exec(c.name(), QStringLiteral("INSERT INTO \"t\" VALUES (?)"), {i});
+  for (int i = 0; i < rows; ++i)
+    db::exec(c.name(), QStringLiteral("INSERT INTO \"t\" VALUES (?)"), {i});
 }
 
 int rowsIn(const QString& folder) {
   auto c = db::FolderConnection::open(folder, db::FolderConnection::ReadOnly);
-  return c.isOpen() ? db::scalar(c.name(), QStringLiteral("SELECT COUNT(*) FROM \"t\"")).toInt() : -1;
+  return c.isOpen() ? db::scalar(c.name(), QStringLiteral("SELECT COUNT(*) FROM \"t\"")).toInt()
+                    : -1;
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ struct CopyReport {
 CopyReport inspect(const QString& file) {
   CopyReport r;
   {
-    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
+    QSqlDatabase c =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
     c.setDatabaseName(file);
     c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (c.open()) {

@@ -25,8 +25,9 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& request) {
   const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
   const QString path = line.size() > 1 ? QString::fromUtf8(line[1]) : QString();
   const Response r = routes_.value(path, Response{404, "not found", false});
-  QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Length: " +
-                   QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
+  QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) +
+                   " X\r\nContent-Length: " + QByteArray::number(r.body.size()) +
+                   "\r\nConnection: close\r\n\r\n";
   out += r.cutShort ? r.body.left(r.body.size() / 2) : r.body;
   socket->write(out);
   socket->disconnectFromHost();

@@ -99,8 +99,8 @@ bool passesIntegrityCheck(const QString& path) {
 }
 
 struct Plan {
-  QStringList folders;                     // to create, parents first
-  QList<QPair<QString, QString>> files;    // source, target
+  QStringList folders;                   // to create, parents first
+  QList<QPair<QString, QString>> files;  // source, target
 };
 
 void plan(const QString& sourceDir, const QString& targetDir, Plan& out) {
