@@ -143,4 +143,48 @@ TEST_F(DbTest, BatchInsertAndNamedBinding) {
       .execOrThrow();
   ASSERT_TRUE(q.next());
   EXPECT_EQ(db::moneyFromSql(q.value(QStringLiteral("total"))), Amount::fromYen(5));
+  EXPECT_EQ(db::moneyFromSql(q.value(QStringLiteral("TOTAL"))), Amount::fromYen(5));
+}
+
+TEST(Conversions, RefusedAndBlankValuesByKind) {
+  auto col = [](const char* type) {
+    db::ColumnInfo c;
+    c.declaredType = QString::fromLatin1(type);
+    const db::ColumnType t = db::parseColumnType(c.declaredType);
+    c.kind = t.kind;
+    c.width = t.width;
+    return c;
+  };
+  struct Case {
+    const char* type;
+    QVariant in;
+    std::optional<QVariant> out;  // nullopt = refused
+  };
+  const QVariant null;
+  const Case cases[] = {
+      {"SMALLINT", "12", QVariant(12LL)},
+      {"SMALLINT", 40000, std::nullopt},
+      {"INTEGER", "1.5", std::nullopt},
+      {"INTEGER", "  ", null},
+      {"MONEY", "abc", std::nullopt},
+      {"MONEY", 1.5, QVariant(15000LL)},
+      {"DATE", "2024-02-30", std::nullopt},
+      {"DATE", QDate(), null},
+      {"BOOLEAN", "True", QVariant(1)},
+      {"BOOLEAN", "x", std::nullopt},
+      {"FLOAT", "1,234.5", QVariant(1234.5)},
+      {"VARCHAR(3)", 12345, QVariant("123")},
+      {"VARCHAR(3)", "", null},
+      {"MONEY", QVariant::fromValue(Amount()), null},
+  };
+  for (const Case& c : cases) {
+    const auto out = db::toStorage(col(c.type), c.in);
+    ASSERT_EQ(out.has_value(), c.out.has_value()) << c.type << " " << c.in.toString().toStdString();
+    if (out) {
+      EXPECT_EQ(out->isNull(), c.out->isNull()) << c.type;
+      if (!out->isNull()) {
+        EXPECT_EQ(*out, *c.out) << c.type << " " << c.in.toString().toStdString();
+      }
+    }
+  }
 }

@@ -79,3 +79,12 @@ TEST_F(DbTest, StatementCounterCountsEveryExecution) {
   EXPECT_EQ(value(QStringLiteral("SELECT SUM(a) FROM t")).toInt(), 3);
   EXPECT_EQ(db::statementCount(), 5);
 }
+
+TEST(DbConnection, ClosedConnectionReportsErrorsInsteadOfCrashing) {
+  db::closeConnection(db::WWW);
+  QString error;
+  EXPECT_FALSE(db::tryExec(db::WWW, QStringLiteral("SELECT 1"), {}, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_THROW(db::scalar(QStringLiteral("NOSUCH"), QStringLiteral("SELECT ?"), {1}), db::DbError);
+  EXPECT_FALSE(db::bindFolder(QStringLiteral("NOSUCH"), QDir::tempPath(), &error));
+}

@@ -16,7 +16,8 @@ class Amount {
   static constexpr Amount fromRaw(std::optional<qint64> units) {
     return units ? Amount(*units) : Amount();
   }
-  // Yen with decimals, rounded half away from zero to 1/10000 yen.
+  // Yen with decimals, rounded half away from zero to 1/10000 yen; NaN, infinity and
+  // values beyond 9e14 yen give an empty amount.
   static Amount fromDouble(double yen);
   // Parses "1234", "1,234", "-1,234", "△1,234", "▲1,234", "1234.5"; blank gives an
   // empty amount; anything else (or more than four decimals) gives nullopt.

@@ -65,7 +65,16 @@ std::optional<QVariant> money(const QVariant& v) {
   return QVariant(qlonglong(a->raw()));
 }
 
-std::optional<QVariant> integer(const QVariant& v) {
+// Range of the declared integer type: SMALLINT 16 bits, INTEGER 32 bits, others 64.
+bool inRange(const ColumnInfo& c, qlonglong n) {
+  const QString t = c.declaredType.trimmed().toUpper();
+  if (t == QLatin1String("SMALLINT")) return n >= -32768 && n <= 32767;
+  if (t == QLatin1String("INTEGER") || t == QLatin1String("INT"))
+    return n >= -2147483648LL && n <= 2147483647LL;
+  return true;
+}
+
+std::optional<QVariant> integerValue(const QVariant& v) {
   if (v.metaType() == QMetaType::fromType<Amount>())
     return QVariant(qlonglong(v.value<Amount>().yen()));
   if (v.metaType().id() == QMetaType::Bool) return QVariant(qlonglong(v.toBool() ? 1 : 0));
@@ -180,8 +189,11 @@ std::optional<QVariant> toStorage(const ColumnInfo& column, const QVariant& valu
   switch (column.kind) {
     case ColumnKind::Money:
       return money(value);
-    case ColumnKind::Integer:
-      return integer(value);
+    case ColumnKind::Integer: {
+      const auto n = integerValue(value);
+      if (n && !inRange(column, n->toLongLong())) return std::nullopt;
+      return n;
+    }
     case ColumnKind::Float:
       return floating(value);
     case ColumnKind::Date:

@@ -18,7 +18,8 @@ namespace db {
 // (text that is no number for an Integer, no date for a Date, ...). Accepted input:
 //   Money:    Amount (raw units), a number meaning YEN (1234 → 12340000), or text in
 //             yen ("1,234", "-1234.5", "△1,234");
-//   Integer:  numbers, integral text;           Float: numbers, text;
+//   Integer:  numbers, integral text, within the declared range (SMALLINT 16 bits,
+//             INTEGER 32 bits);                  Float: numbers, text;
 //   Date:     QDate, QDateTime, text "yyyy-MM-dd", "yyyy/MM/dd", "yyyy/M/d";
 //   Time/DateTime: QTime/QDateTime or ISO text;
 //   Boolean:  bool, numbers (non-zero = true), "true"/"false"/"1"/"0" (any case);

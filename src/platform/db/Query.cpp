@@ -48,6 +48,7 @@ Query::Query(const QString& connection) : Query(QSqlDatabase::database(connectio
 Query::Query(const QSqlDatabase& database) : q_(database) { q_.setForwardOnly(true); }
 
 bool Query::check(bool ok) {
+  haveRecord_ = false;
   error_ = ok ? QString() : errorText(q_.lastError());
   if (!ok && error_.isEmpty()) error_ = QStringLiteral("database error");
   return ok;
@@ -115,7 +116,11 @@ Query& Query::bindAll(const QVariantList& values) {
 }
 
 QVariant Query::value(const QString& column) const {
-  const int i = q_.record().indexOf(column);
+  if (!haveRecord_) {
+    record_ = q_.record();
+    haveRecord_ = true;
+  }
+  const int i = record_.indexOf(column);
   return i < 0 ? QVariant() : q_.value(i);
 }
 

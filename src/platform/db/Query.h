@@ -70,6 +70,8 @@ class Query {
  private:
   bool check(bool ok);
   QSqlQuery q_;
+  mutable QSqlRecord record_;  // column names of the current result, read once
+  mutable bool haveRecord_ = false;
   QString sql_;
   QString error_;
 };
