@@ -5,7 +5,6 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
 
 namespace {
@@ -47,10 +46,6 @@ void LoginStore::ensureRow() {
 
 void LoginStore::prepare() {
   using namespace loginColumns;
-  for (const QString& column : {userHash, viewHash, masterHash, defaultUserHash, defaultViewHash})
-    if (!db::hasColumn(connection_, kTable, column))
-      db::addColumn(connection_, kTable, column, declaredType);
-
   db::Transaction t(connection_);
   ensureRow();
   db::Query row(connection_);

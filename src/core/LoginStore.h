@@ -9,6 +9,7 @@
 // password (while PM4 is 0).
 
 #include <QString>
+#include <QStringList>
 
 namespace loginColumns {
 inline const QString userHash = QStringLiteral("UserPassHash");
@@ -16,6 +17,7 @@ inline const QString viewHash = QStringLiteral("ViewPassHash");
 inline const QString masterHash = QStringLiteral("MasterPassHash");
 inline const QString defaultUserHash = QStringLiteral("DefUserPassHash");
 inline const QString defaultViewHash = QStringLiteral("DefViewPassHash");
+inline const QStringList all = {userHash, viewHash, masterHash, defaultUserHash, defaultViewHash};
 inline const QString declaredType = QStringLiteral("VARCHAR(200)");
 }  // namespace loginColumns
 
@@ -39,8 +41,8 @@ class LoginStore {
  public:
   explicit LoginStore(const QString& connection);
 
-  // Makes HeadM ready for the login: adds the hash columns when missing,
-  // creates the row when missing, turns passwords still held in clear in
+  // Makes HeadM (with the hash columns of TMakeTable::MkheadM) ready for the
+  // login: creates the row when missing, turns passwords still held in clear in
   // PM5/PM4 into hashes, stores the built-in passwords' hashes where missing,
   // and drops a hash whose PM flag says no password is set.
   void prepare();

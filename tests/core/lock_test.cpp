@@ -8,8 +8,10 @@
 
 #include "core/DataLockStore.h"
 #include "core/U_LockFm.h"
+#include "core/U_MakeTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 
@@ -19,8 +21,7 @@ class LockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(db::bindFolder(db::AAA, dir.path()));
-    db::exec(db::AAA, QStringLiteral("CREATE TABLE \"LockF\" (\"Fkey\" INTEGER, \"Fdate\" DATE, "
-                                     "PRIMARY KEY (\"Fkey\"))"));
+    db::runScript(db::AAA, TMakeTable::MakeTableA());
   }
   void TearDown() override { db::closeConnection(db::AAA); }
 

@@ -8,6 +8,7 @@
 
 #include "core/LoginStore.h"
 #include "core/PasswordHash.h"
+#include "core/U_MakeTable.h"
 #include "core/U_PW.h"
 #include "core/U_PassChk.h"
 #include "core/U_SetUphoujinmei.h"
@@ -22,8 +23,7 @@ class LoginTest : public ::testing::Test {
   void SetUp() override {
     PasswordHash::setIterations(500);  // the rounds do not change what matches
     ASSERT_TRUE(db::bindFolder(db::HM, dir.path()));
-    db::exec(db::HM, QStringLiteral("CREATE TABLE \"HeadM\" (\"法人名\" VARCHAR(100), \"PM4\" "
-                                    "INTEGER, \"PM5\" INTEGER, \"PathName1\" VARCHAR(100))"));
+    TMakeTable().MkheadM();
   }
   void TearDown() override {
     db::closeConnection(db::HM);
