@@ -146,11 +146,15 @@ class HeigouGrid : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter) QTableView::keyPressEvent(event);
+    // A key that types something marks the current row before it moves on
+    // (an edit started by the key marks it again when it is stored).
     const QModelIndex current = currentIndex();
-    if (current.isValid() && onKey) onKey(current.row());
-    if (enter) moveDown();
+    if (current.isValid() && state() != EditingState && !event->text().isEmpty() && onKey)
+      onKey(current.row());
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+      moveDown();
+    else
+      QTableView::keyPressEvent(event);
   }
 
  public:
