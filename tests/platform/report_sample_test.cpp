@@ -159,7 +159,6 @@ TEST_F(SampleReport, PdfHoldsTheJapaneseTextsInEmbeddedIpaFonts) {
   old.write("old");
   old.close();
   ASSERT_TRUE(r.exportPdf(pdf));
-  if (!qgetenv("KEEP_PDF").isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("KEEP_PDF")));
   EXPECT_TRUE(ui.messages().isEmpty());
   EXPECT_EQ(ui.progressSteps(), 3);
 

@@ -44,3 +44,15 @@ inline QStringList textsOf(const report::PreparedReport& p, const QString& name)
 }
 
 }  // namespace report_test
+
+namespace report_test {
+
+// A template around `bands`: A4 portrait with 10 mm margins unless `page` says otherwise.
+inline QString reportXml(
+    const QString& bands,
+    const QString& page =
+        QStringLiteral("<page size=\"A4\" left=\"10\" top=\"10\" right=\"10\" bottom=\"10\"/>")) {
+  return QStringLiteral("<report name=\"T\">") + page + bands + QStringLiteral("</report>");
+}
+
+}  // namespace report_test

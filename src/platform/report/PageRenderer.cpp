@@ -1,6 +1,5 @@
 #include "platform/report/PageRenderer.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -154,8 +153,10 @@ void paintPage(QPainter& painter, const PreparedReport& report, int page) {
   painter.restore();
 }
 
-QImage renderPage(const PreparedReport& report, int page, double dpi) {
+QImage renderPage(const PreparedReport& report, int page, double resolution) {
   if (page < 0 || page >= report.pageCount()) return QImage();
+  // Devices report whole dots per inch; fonts are sized by that value.
+  const int dpi = std::max(1, qRound(resolution));
   const QSizeF mm = report.pages[size_t(page)].paperMm;
   const double scale = dpi / kMmPerInch;
   QImage image(std::max(1, qRound(mm.width() * scale)), std::max(1, qRound(mm.height() * scale)),

@@ -69,6 +69,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
   lblPage = new QLabel;
   lblPage->setObjectName(QStringLiteral("lblPage"));
   lblPage->setAlignment(Qt::AlignCenter);
+  lblPage->setMargin(8);
   scrollArea = new QScrollArea(this);
   scrollArea->setObjectName(QStringLiteral("scrollArea"));
   scrollArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
