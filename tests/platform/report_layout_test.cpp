@@ -211,6 +211,42 @@ TEST(ReportLayout, BandTallerThanTheRestOfThePageMovesToTheNextPage) {
   EXPECT_EQ(r.prepared().pageCount(), 6);
 }
 
+TEST(ReportLayout, TextLongerThanAPageContinuesOnTheNextPages) {
+  Report r;
+  ASSERT_TRUE(loadXml(r, reportXml(QStringLiteral(R"(
+    <band name="MasterData1" type="masterData" dataset="d" height="10">
+      <text name="R" box="0 0 50 10" field="v"/>
+    </band>
+    <band name="Notes" type="summary" height="10">
+      <text name="Label" box="0 0 20 5">注記</text>
+      <text name="N" box="20 0 70 5" grow="true" field="notes"/>
+    </band>
+    <band name="PageFooter1" type="pageFooter" height="5"><text name="P" box="0 0 50 5">[PAGE#]</text></band>)"),
+                                   kSmallPage))
+                  .isEmpty());
+  QStringList paragraphs;
+  for (int i = 1; i <= 30; ++i) paragraphs << QStringLiteral("第%1項　注記の本文です。").arg(i);
+  const QString notes = paragraphs.join(u'\n');
+  DataSet& d = r.setDataSet(QStringLiteral("d"), DataSet({"v", "notes"}));
+  d.addRow({1, notes});
+  ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+  // Body 5..50 mm on every page: the row, then the notes from 15 mm on, cut between lines.
+  const auto parts = placed(r.prepared(), QStringLiteral("N"));
+  ASSERT_GE(parts.size(), 3u);
+  QStringList joined;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(parts[i].page, int(i));
+    EXPECT_DOUBLE_EQ(parts[i].item->rect.top(), i == 0 ? 15 : 5);
+    EXPECT_LE(parts[i].item->rect.bottom(), 50 + 1e-9);
+    EXPECT_FALSE(parts[i].text.isEmpty());
+    joined << parts[i].text;
+  }
+  EXPECT_EQ(joined.join(QString()).remove(u'\n'), QString(notes).remove(u'\n'));
+  EXPECT_EQ(placed(r.prepared(), QStringLiteral("Label")).size(), 1u);
+  EXPECT_EQ(textsOf(r.prepared(), QStringLiteral("P")).size(), parts.size());
+}
+
 TEST(ReportLayout, PagePerRecordWithTitleOnTheFirstPageOnly) {
   Report r;
   ASSERT_TRUE(loadXml(r, reportXml(QStringLiteral(R"(

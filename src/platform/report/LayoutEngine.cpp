@@ -4,7 +4,7 @@
 #include <QImage>
 #include <algorithm>
 
-#include "platform/report/TextMeasure.h"
+#include "platform/report/TextBox.h"
 #include "platform/report/TextTags.h"
 #include "platform/report/ValueFormat.h"
 
@@ -474,6 +474,7 @@ struct LayoutEngine::Impl {
         case ReportObject::Kind::Text: {
           const auto& text = static_cast<const TextObject&>(o);
           item.text = resolveText(text, item);
+          item.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
           item.style = styleFor(text);
           e.suppress = text.suppressRepeats() && item.pageParts.empty();
           if (text.grows()) {
@@ -525,6 +526,79 @@ struct LayoutEngine::Impl {
     }
   }
 
+  static bool isGrowingText(const Instance::Entry& e) {
+    return e.object->kind() == ReportObject::Kind::Text &&
+           static_cast<const TextObject*>(e.object)->grows() && e.item.pageParts.empty();
+  }
+  static bool hasGrowingText(const Instance& inst) {
+    return std::any_of(inst.entries.begin(), inst.entries.end(), isGrowingText);
+  }
+
+  // The body height of a new page under its page header.
+  double freshRoom() const {
+    const double header = pageHeader && pageHeader->isVisible() ? pageHeader->height() : 0;
+    return bodyBottom - t.page.top - header;
+  }
+
+  // A band taller than a page: its growing texts continue on the following
+  // pages, cut between lines; other objects print where they fall.
+  void placeAcrossPages(Instance& inst) {
+    bool fresh = !hasContent;
+    for (int guard = 0; guard < 10000; ++guard) {
+      const double room = std::max(0.0, bodyBottom - y);
+      if (room <= kEpsilon && !fresh) {
+        newPage();
+        fresh = true;
+        continue;
+      }
+      Instance here, later;
+      for (auto& e : inst.entries) {
+        const QRectF r = e.item.rect;
+        if (r.top() >= room - kEpsilon && r.top() > 0) {
+          e.item.rect.translate(0, -room);
+          later.entries.push_back(std::move(e));
+        } else if (isGrowingText(e) && r.bottom() > room + kEpsilon) {
+          Instance::Entry rest = e;
+          const qsizetype cut =
+              splitTextToHeight(e.item.text, e.item.style->font, r.width(), room - r.top(), fresh);
+          if (cut == 0) {  // not one line fits here
+            e.item.rect.moveTop(0);
+            later.entries.push_back(std::move(e));
+            continue;
+          }
+          e.item.text = e.item.text.left(cut);
+          e.item.rect.setHeight(room - r.top());
+          e.suppress = false;
+          rest.item.text = rest.item.text.mid(cut);
+          if (rest.item.text.startsWith(u'\n')) rest.item.text.remove(0, 1);
+          rest.item.rect =
+              QRectF(r.left(), 0, r.width(),
+                     measureTextHeight(rest.item.text, rest.item.style->font, r.width()));
+          rest.suppress = false;
+          here.entries.push_back(std::move(e));
+          if (!rest.item.text.isEmpty()) later.entries.push_back(std::move(rest));
+        } else {
+          here.entries.push_back(std::move(e));
+        }
+      }
+      place(here, y);
+      y += room;
+      hasContent = true;
+      if (later.entries.empty()) return;
+      newPage();
+      fresh = true;
+      later.height = 0;
+      for (const auto& e : later.entries)
+        later.height = std::max(later.height, e.item.rect.bottom());
+      inst = std::move(later);
+      if (y + inst.height <= bodyBottom + kEpsilon) {
+        place(inst, y);
+        y += inst.height;
+        return;
+      }
+    }
+  }
+
   void afterPrint(Instance& inst, const Band& band, const Row& row) {
     for (auto& e : inst.entries)
       if (e.object->afterPrint) e.object->afterPrint(row);
@@ -541,9 +615,16 @@ struct LayoutEngine::Impl {
     if (!band->isVisible()) return;
     if (body && band->startsNewPage() && hasContent) newPage();
     Instance inst = build(*band, row);
-    if (body && hasContent && y + inst.height > bodyBottom + kEpsilon) newPage();
-    place(inst, y);
-    y += inst.height;
+    // A band that no page could hold runs on from here; any other band that
+    // does not fit moves to the next page whole.
+    const bool tooTall = body && hasGrowingText(inst) && inst.height > freshRoom() + kEpsilon;
+    if (body && hasContent && !tooTall && y + inst.height > bodyBottom + kEpsilon) newPage();
+    if (tooTall && y + inst.height > bodyBottom + kEpsilon) {
+      placeAcrossPages(inst);
+    } else {
+      place(inst, y);
+      y += inst.height;
+    }
     if (body) hasContent = true;
     if (isDataBand(band)) accumulate(dataOf.value(band));
     afterPrint(inst, *band, row);

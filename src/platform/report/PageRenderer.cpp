@@ -5,54 +5,26 @@
 #include <QPrinter>
 
 #include "platform/report/ReportUnits.h"
-#include "platform/report/TextMeasure.h"
+#include "platform/report/TextBox.h"
 
 namespace report {
 namespace {
 
-constexpr double kPdfDpi = 1200;
-
-Qt::Alignment alignmentOf(const TextStyle& s) {
-  Qt::Alignment a;
-  switch (s.hAlign) {
-    case HAlign::Left:
-      a = Qt::AlignLeft;
-      break;
-    case HAlign::Center:
-      a = Qt::AlignHCenter;
-      break;
-    case HAlign::Right:
-      a = Qt::AlignRight;
-      break;
-    case HAlign::Justify:
-      a = Qt::AlignJustify;
-      break;
-  }
-  switch (s.vAlign) {
-    case VAlign::Top:
-      a |= Qt::AlignTop;
-      break;
-    case VAlign::Center:
-      a |= Qt::AlignVCenter;
-      break;
-    case VAlign::Bottom:
-      a |= Qt::AlignBottom;
-      break;
-  }
-  return a;
-}
-
 class Painter {
  public:
   Painter(QPainter& p, double dpi)
-      : p_(p), scale_(dpi / kMmPerInch), ptScale_(dpi / kPointsPerInch) {}
+      : p_(p), scale_(dpi / kMmPerInch), ptScale_(dpi / kPointsPerInch) {
+    // Lines stay at least one device pixel wide when the drawing is scaled down.
+    const double m = p.worldTransform().m11();
+    minPen_ = m > 0 ? 1.0 / m : 1.0;
+  }
 
   QPointF at(double x, double y) const { return QPointF(x * scale_, y * scale_); }
   QRectF rect(const QRectF& mm) const {
     return QRectF(mm.x() * scale_, mm.y() * scale_, mm.width() * scale_, mm.height() * scale_);
   }
   QPen pen(const QColor& color, double points) const {
-    QPen pen(color, std::max(points * ptScale_, 1.0));
+    QPen pen(color, std::max(points * ptScale_, minPen_));
     pen.setCapStyle(Qt::FlatCap);
     return pen;
   }
@@ -61,18 +33,7 @@ class Painter {
     const TextStyle& s = *item.style;
     const QRectF box = rect(item.rect);
     if (s.fill.isValid()) p_.fillRect(box, s.fill);
-    if (!text.isEmpty()) {
-      const QRectF inner = box.adjusted(kTextPaddingX * scale_, kTextPaddingY * scale_,
-                                        -kTextPaddingX * scale_, -kTextPaddingY * scale_);
-      p_.setFont(s.font);
-      p_.setPen(s.color);
-      int flags = int(alignmentOf(s));
-      if (s.wrap) flags |= Qt::TextWordWrap;
-      // Text that already fits needs no clipping, which keeps PDF files small.
-      const QRectF needed = p_.boundingRect(inner, flags, text);
-      if (inner.contains(needed)) flags |= Qt::TextDontClip;
-      p_.drawText(inner, flags, text);
-    }
+    drawTextBox(p_, box, scale_, text, s);
     const Frame& f = s.frame;
     if (f.any()) {
       auto side = [&](const FrameSide& fs, QPointF a, QPointF b) {
@@ -121,6 +82,7 @@ class Painter {
   QPainter& p_;
   double scale_;
   double ptScale_;
+  double minPen_;
 };
 
 }  // namespace
@@ -177,7 +139,7 @@ static QPageLayout layoutOf(const PreparedPage& page) {
 bool writePdf(const PreparedReport& report, const QString& path, QString* error,
               const std::function<void(int)>& progress) {
   QPdfWriter writer(path);
-  writer.setResolution(int(kPdfDpi));
+  writer.setResolution(int(kLayoutDpi));
   writer.setCreator(QStringLiteral("労働組合会計"));
   writer.setTitle(report.name);
   if (report.pageCount() > 0) writer.setPageLayout(layoutOf(report.pages.front()));
