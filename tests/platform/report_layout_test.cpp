@@ -128,14 +128,16 @@ TEST(ReportLayout, ChildBandsAndStartNewPageSetByCallbacks) {
                   .isEmpty());
   DataSet& d = r.setDataSet(QStringLiteral("d"), DataSet({"v"}));
   for (int i = 1; i <= 3; ++i) d.addRow({i});
-  std::vector<int> afterRows;
+  std::vector<int> afterRows, pages;
   r.onAfterPrint(QStringLiteral("masterdata1"), [&](const Row& row) {
     afterRows.push_back(row.index());
+    pages.push_back(r.pageNumber());
     // The child of the second row begins a new page.
     r.band(QStringLiteral("Child2")).setStartNewPage(row.index() == 1);
   });
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   EXPECT_EQ(afterRows, std::vector<int>({0, 1, 2}));
+  EXPECT_EQ(pages, std::vector<int>({1, 1, 2}));
   EXPECT_EQ(sequence(r.prepared()), QStringList({"R=1", "C=子1", "R=2", "C=子2", "R=3", "C=子3"}));
   const auto c = placed(r.prepared(), QStringLiteral("C"));
   EXPECT_EQ(c[0].page, 0);

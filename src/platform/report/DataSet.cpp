@@ -7,7 +7,8 @@ namespace report {
 
 DataSet::DataSet(const QStringList& fields) {
   for (const QString& f : fields) {
-    index_.insert(f.toLower(), int(fields_.size()));
+    // A name that comes twice (a join) finds its first column.
+    if (!index_.contains(f.toLower())) index_.insert(f.toLower(), int(fields_.size()));
     fields_.append(f);
   }
   for (qsizetype i = 0; i < fields_.size(); ++i) formats_.append(QString());
@@ -38,7 +39,11 @@ int DataSet::requireField(const QString& name) const {
 
 void DataSet::addRow(QVariantList values) {
   while (values.size() < fields_.size()) values.append(QVariant());
-  while (values.size() > fields_.size()) values.removeLast();
+  if (values.size() > fields_.size()) {
+    qWarning("report data set: a row of %d values for %d fields", int(values.size()),
+             int(fields_.size()));
+    values.resize(fields_.size());
+  }
   rows_.push_back(std::move(values));
 }
 

@@ -45,6 +45,7 @@ struct FieldRef {
 
 // A template text split into parts, with its fields resolved.
 struct CompiledText {
+  bool valid = false;
   QString text, field, sum;  // what it was compiled from
   bool literal = false;
   std::vector<TextPart> parts;
@@ -260,15 +261,13 @@ struct LayoutEngine::Impl {
 
   const CompiledText& compile(const TextObject& o) {
     CompiledText& c = compiled[&o];
-    if (!c.parts.empty() || !c.text.isNull() || !c.field.isNull() || !c.sum.isNull()) {
-      if (c.literal == o.isLiteral() && c.text == o.text() && c.field == o.dataField() &&
-          c.sum == o.sumField())
-        return c;
-    }
+    if (c.valid && c.literal == o.isLiteral() && c.text == o.text() && c.field == o.dataField() &&
+        c.sum == o.sumField())
+      return c;
     c = CompiledText{};
-    c.text = o.text().isNull() ? QStringLiteral("") : o.text();
-    c.field = o.dataField().isNull() ? QStringLiteral("") : o.dataField();
-    c.sum = o.sumField().isNull() ? QStringLiteral("") : o.sumField();
+    c.text = o.text();
+    c.field = o.dataField();
+    c.sum = o.sumField();
     c.literal = o.isLiteral();
     if (!o.dataField().isEmpty()) {
       c.fieldRef = resolveField(o.dataField(), o);
@@ -290,6 +289,7 @@ struct LayoutEngine::Impl {
           c.hasPageParts = true;
       }
     }
+    c.valid = true;
     return c;
   }
 

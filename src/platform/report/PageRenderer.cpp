@@ -38,7 +38,9 @@ class Painter {
     if (f.any()) {
       auto side = [&](const FrameSide& fs, QPointF a, QPointF b) {
         if (!fs.on) return;
-        p_.setPen(pen(f.color, fs.width));
+        QPen sidePen = pen(f.color, fs.width);
+        sidePen.setCapStyle(Qt::SquareCap);  // closes the corners
+        p_.setPen(sidePen);
         p_.drawLine(a, b);
       };
       side(f.left, box.topLeft(), box.bottomLeft());
