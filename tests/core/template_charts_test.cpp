@@ -411,9 +411,7 @@ TEST(TemplateCharts, MadeFromTheFolderFilesAndNeverLeftHalfMade) {
   {
     QFile csv(dir1 + QStringLiteral("kamoku.CSV"));
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(
-        "\xEF\xBB\xBF\"code\",\"\xE7\xA7\x91\xE7\x9B\xAE\xE5\x90\x8D\"\r\n"
-        "\"10100\",\"\xE7\x8F\xBE\xE9\x87\x91\",0,1,0\r\n");
+    csv.write(QStringLiteral("\uFEFF\"code\",\"科目名\"\r\n\"10100\",\"現金\",0,1,0\r\n").toUtf8());
   }
   ASSERT_TRUE(TemplateCharts::ensure(program));
   const Template t = readTemplate(program, 1);
