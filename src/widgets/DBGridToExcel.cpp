@@ -1,0 +1,103 @@
+#include "widgets/DBGridToExcel.h"
+
+#include <xlsxwriter.h>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+
+#include "core/SilentAbort.h"
+#include "core/Ui.h"
+#include "platform/shell/Shell.h"
+#include "widgets/FieldModel.h"
+#include "widgets/XlsxBook.h"
+
+namespace {
+
+// Writes one cell from the stored value by its column's kind; false when the
+// spreadsheet refused it.
+bool writeCell(XlsxBook& book, int row, int n, const db::ColumnInfo& info, const QVariant& stored,
+               const QString& text, lxw_format* dateFormat) {
+  if (stored.isNull() || text.isEmpty()) return true;
+  switch (info.kind) {
+    case db::ColumnKind::Integer:
+    case db::ColumnKind::Float:
+      return book.writeNumber(row, n, stored.toDouble());
+    case db::ColumnKind::Money:
+      return book.writeNumber(row, n, double(stored.toLongLong()) / 10000.0);
+    case db::ColumnKind::Date:
+      return book.writeDate(row, n, QDate::fromString(stored.toString(), Qt::ISODate), dateFormat);
+    case db::ColumnKind::Other:
+      if (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong ||
+          stored.typeId() == QMetaType::Double) {
+        return book.writeNumber(row, n, stored.toDouble());
+      }
+      break;
+    default:
+      break;
+  }
+  return book.writeText(row, n, text);
+}
+
+}  // namespace
+
+void DBGridToExcel(QTableView* grid) {
+  if (ui().askYesNo(QStringLiteral("Excelに出力しますか？")) != Answer::Yes) abortSilently();
+
+  const auto cannotStart = [] {
+    ui().information(QStringLiteral("Excelを起動できません。"));
+    abortSilently();
+  };
+  QAbstractItemModel* m = grid->model();
+  const QString path = newSpreadsheetPath();
+  if (!m || path.isEmpty()) cannotStart();
+
+  const auto* fields = qobject_cast<const FieldModel*>(m);
+  const QHeaderView* header = grid->horizontalHeader();
+  QList<int> columns;
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int c = header->logicalIndex(visual);
+    if (!grid->isColumnHidden(c)) columns.append(c);
+  }
+
+  bool written = false;
+  {
+    XlsxBook book(path);
+    lxw_format* dateFormat = book.addFormat();
+    if (dateFormat) format_set_num_format(dateFormat, "yyyy/mm/dd");
+    for (int n = 0; n < columns.size(); ++n) {
+      const int c = columns[n];
+      const QVariant chars = m->headerData(c, Qt::Horizontal, gridrole::DisplayWidth);
+      const double width = chars.isValid() ? chars.toDouble()
+                                           : double(grid->columnWidth(c)) /
+                                                 qMax(1, grid->fontMetrics().averageCharWidth());
+      book.setColumnWidth(n, width);
+      book.writeText(0, n, m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    }
+
+    while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+    const int rows = m->rowCount();
+    for (int r = 0; r < rows; ++r) {
+      for (int n = 0; n < columns.size(); ++n) {
+        const QModelIndex index = m->index(r, columns[n]);
+        const db::ColumnInfo info = fields ? fields->columnInfo(columns[n]) : db::ColumnInfo();
+        const QVariant stored = fields ? fields->storedValue(index) : index.data(Qt::EditRole);
+        const QString text = index.data(gridrole::RawText).isValid()
+                                 ? index.data(gridrole::RawText).toString()
+                                 : index.data(Qt::DisplayRole).toString();
+        if (!writeCell(book, r + 1, n, info, stored, text, dateFormat)) {
+          const QModelIndex first = m->index(r, 0);
+          const QVariant id = first.data(gridrole::RawText);
+          ui().information(QStringLiteral("エラー発生　レコードID ") +
+                           (id.isValid() ? id.toString() : first.data().toString()));
+          break;
+        }
+      }
+    }
+    if (rows > 0) grid->setCurrentIndex(m->index(0, qMax(0, grid->currentIndex().column())));
+    written = book.close();
+  }
+  if (!written || !shell::openDocument(path)) {
+    QFile::remove(path);
+    cannotStart();
+  }
+}
