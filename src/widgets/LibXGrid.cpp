@@ -256,7 +256,6 @@ bool TLibXGrid::CopyExcel() {
 bool TLibXGrid::writeSpreadsheet(const QString& path, GridProgress& progress) {
   XlsxBook book(path, FSheetName);
   if (!book.isOpen()) return false;
-  const auto* fields = qobject_cast<const FieldModel*>(model());
   const QAbstractItemModel* m = model();
   const QList<int> columns = exportColumns();
   const int lines = FCSVRecmax;
@@ -312,25 +311,18 @@ bool TLibXGrid::writeSpreadsheet(const QString& path, GridProgress& progress) {
       const QModelIndex index = m->index(r, columns[n]);
       const QString display = trimmed(index.data(Qt::DisplayRole).toString());
       fit(n, display);
-      const db::ColumnInfo info = fields ? fields->columnInfo(columns[n]) : db::ColumnInfo();
-      const QVariant stored = fields ? fields->storedValue(index) : index.data(Qt::EditRole);
-      const bool numericKind =
-          info.kind == db::ColumnKind::Integer || info.kind == db::ColumnKind::Float ||
-          info.kind == db::ColumnKind::Money ||
-          (info.kind == db::ColumnKind::Other &&
-           (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong ||
-            stored.typeId() == QMetaType::Double));
+      const CellValue value = cellValue(index);
       if (display.isEmpty()) {
         ok = book.writeBlank(row, n, formatFor(false, QString())) && ok;
-      } else if ((numericKind || numericTitle[n]) && isNumberText(display)) {
+      } else if ((value.isNumber() || numericTitle[n]) && isNumberText(display)) {
         QString plain = display;
         plain.remove(u',');
         ok = book.writeNumber(
                  row, n, plain.toDouble(),
                  formatFor(false, numericTitle[n] ? QString() : numberFormatLike(display))) &&
              ok;
-      } else if (info.kind == db::ColumnKind::Date && !stored.isNull()) {
-        ok = book.writeDate(row, n, QDate::fromString(stored.toString(), Qt::ISODate),
+      } else if (value.kind == db::ColumnKind::Date && !value.stored.isNull()) {
+        ok = book.writeDate(row, n, QDate::fromString(value.stored.toString(), Qt::ISODate),
                             formatFor(false, QStringLiteral("yyyy/mm/dd"))) &&
              ok;
       } else {

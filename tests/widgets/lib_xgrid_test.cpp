@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QSqlTableModel>
 #include <memory>
 
@@ -213,8 +214,11 @@ TEST_F(GridTest, CopyExcelWritesTheRowsAsASpreadsheetAndOpensIt) {
 TEST_F(GridTest, DBGridToExcelWritesVisibleColumnsWithPlainValues) {
   ScriptedUi ui;
   auto grid = makeGrid();
+  QSortFilterProxyModel sortable;  // a screen's sorting proxy passes the kinds on
+  sortable.setSourceModel(&fields);
+  grid->setModel(&sortable);
   grid->setColumnHidden(1, true);
-  grid->setCurrentIndex(fields.index(7, 2));
+  grid->setCurrentIndex(sortable.index(7, 2));
   FakeOpener opener;
   ui.answer(Answer::Yes);
   EXPECT_TRUE(runHandler([&] { DBGridToExcel(grid.get()); }));
