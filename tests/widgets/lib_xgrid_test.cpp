@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -138,6 +139,31 @@ TEST_F(GridTest, HiddenColumnsAreLeftOutAndAHiddenFirstColumnLeavesALeadingTab) 
   ASSERT_EQ(lines.size(), 26);
   EXPECT_EQ(lines[0], QStringLiteral("\t\"科目名\"\t\"予算\"\t\"memo\""));
   EXPECT_EQ(lines[1], QStringLiteral("\t\"科目1\"\t\"1,234\"\t\"a\"b\""));
+}
+
+TEST_F(GridTest, EveryRowIsExportedAndALinkAtTheFileNameIsReplacedNotFollowed) {
+  ScriptedUi ui;
+  {
+    db::Transaction tx(db::AAA);
+    for (int i = 26; i <= 400; ++i) {
+      db::exec(db::AAA, QStringLiteral("INSERT INTO kamoku (code) VALUES (?)"), {i});
+    }
+    tx.commit();
+  }
+  table->select();  // SQLite models fetch 256 rows at first
+  const QString victim = folders.folder(QStringLiteral("other")) + QStringLiteral("keep.txt");
+  {
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+  }
+  auto grid = makeGrid();
+  ASSERT_TRUE(QFile::link(victim, grid->csvFileName()));
+  EXPECT_EQ(grid->CopyCsvFile(), 401);
+  EXPECT_FALSE(QFileInfo(grid->csvFileName()).isSymLink());
+  QFile f(victim);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("keep"));
 }
 
 TEST_F(GridTest, CancelKeepsTheLinesWrittenAndReturnsTheirNegative) {
