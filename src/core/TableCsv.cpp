@@ -230,7 +230,9 @@ bool isAutoIncrement(const QString& connection, const QString& table,
   if (column.kind != db::ColumnKind::Integer || column.primaryKeyOrder != 1) return false;
   // An INTEGER PRIMARY KEY declared AUTOINCREMENT in our own table definition.
   const QVariant sql = db::scalar(
-      connection, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+      connection,
+      QStringLiteral(
+          "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
       {table});
   return sql.toString().contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
 }

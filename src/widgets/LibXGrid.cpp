@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/Ui.h"
 #include "platform/db/Cp932.h"
@@ -168,14 +169,15 @@ QString TLibXGrid::exportLine(const QList<int>& columns,
 bool TLibXGrid::saveFileString() const { return writeUtf16File(FCSVFileName, FileString); }
 
 int TLibXGrid::CopyCsvFile() {
-  GridProgress progress(this, true);
-  progress.setLabel(QStringLiteral("準備中"));
+  std::optional<GridProgress> progress(std::in_place, this, true);
+  progress->setLabel(QStringLiteral("準備中"));
   QCoreApplication::processEvents();
   CancelFlg = false;
   FileString.clear();
 
+  // Closes the window (enabling the form again) before the message.
   const auto fail = [&](const QString& message) {
-    progress.hide();
+    progress.reset();
     if (FShowErrDlg) {
       ui().beep();
       ui().error(message);
@@ -197,11 +199,13 @@ int TLibXGrid::CopyCsvFile() {
 
   setUpdatesEnabled(false);
   const int total = recordCount();
-  progress.setRange(total);
+  progress->setRange(total);
   int done = 0;
   for (int row = 0; row < total; ++row) {
-    progress.step();
-    if ((row + 1) % 10 == 0) progress.setLabel(QStringLiteral("%1 / %2").arg(row + 1).arg(total));
+    progress->step();
+    if ((row + 1) % 10 == 0) {
+      progress->setLabel(QStringLiteral("%1 / %2").arg(row + 1).arg(total));
+    }
     QCoreApplication::processEvents();
     if (CancelFlg) {
       result = -result;
@@ -213,7 +217,7 @@ int TLibXGrid::CopyCsvFile() {
     ++done;
     emit recordExported(done, total);
   }
-  progress.setLabel(QStringLiteral("%1 / %2").arg(done).arg(total));
+  progress->setLabel(QStringLiteral("%1 / %2").arg(done).arg(total));
   if (total > 0) setCurrentIndex(m->index(0, qMax(0, currentIndex().column())));
   setUpdatesEnabled(true);
 

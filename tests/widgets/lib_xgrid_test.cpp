@@ -194,14 +194,24 @@ TEST_F(GridTest, CancelKeepsTheLinesWrittenAndReturnsTheirNegative) {
 }
 
 TEST_F(GridTest, NothingIsExportedWhileEditsArePendingOrWithoutData) {
-  ScriptedUi ui;
+  // The message comes after the progress window has gone and the form is usable.
+  struct FormCheckingUi : ScriptedUi {
+    QWidget* form = nullptr;
+    bool formEnabled = false;
+    void error(const QString& text) override {
+      formEnabled = form && form->isEnabled();
+      ScriptedUi::error(text);
+    }
+  } ui;
   auto grid = makeGrid();
+  ui.form = grid.get();
   ASSERT_TRUE(fields.setData(fields.index(0, 1), QStringLiteral("変更")));
   EXPECT_EQ(grid->CopyCsvFile(), 0);
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("出力するデータがありません。")});
   EXPECT_EQ(ui.messages()[0].kind, ShownMessage::Error);
   EXPECT_EQ(ui.beeps(), 1);
   EXPECT_FALSE(QFile::exists(grid->csvFileName()));
+  EXPECT_TRUE(ui.formEnabled);
 
   TLibXGrid empty;
   EXPECT_EQ(empty.CopyCsvFile(), 0);
