@@ -301,3 +301,28 @@ TEST(ExcelColumnName, LettersRunAToZThenAAToZZ) {
                                                {53, "BA"}, {78, "BZ"}, {702, "ZZ"}, {703, "AAA"}};
   for (const auto& [n, name] : cases) EXPECT_EQ(excelColumnName(n), QString::fromLatin1(name)) << n;
 }
+
+TEST_F(GridTest, DBGridToExcelReportsACellItCannotWriteAndSkipsTheRestOfItsRow) {
+  ScriptedUi ui;
+  // Longer than a spreadsheet cell takes.
+  db::exec(db::AAA,
+           QStringLiteral("UPDATE kamoku SET \"期日\" = NULL, memo = ? WHERE code = '002'"),
+           {QString(40000, u'x')});
+  db::exec(db::AAA, QStringLiteral("ALTER TABLE kamoku ADD COLUMN tail VARCHAR(4)"));
+  db::exec(db::AAA, QStringLiteral("UPDATE kamoku SET tail = 'end'"));
+  table->setTable(QStringLiteral("kamoku"));
+  table->select();
+  fields.setColumnsFromTable(db::AAA, QStringLiteral("kamoku"));
+  auto grid = makeGrid();
+  FakeOpener opener;
+  ui.answer(Answer::Yes);
+  EXPECT_TRUE(runHandler([&] { DBGridToExcel(grid.get()); }));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("エラー発生　レコードID 002"));
+  ASSERT_EQ(opener.opened.size(), 1);
+  const auto cells = readXlsxCells(opener.opened[0]);
+  EXPECT_EQ(cells.value(QStringLiteral("F2")), QStringLiteral("end"));
+  EXPECT_EQ(cells.value(QStringLiteral("A3")), QStringLiteral("002"));
+  EXPECT_FALSE(cells.contains(QStringLiteral("F3")));
+  EXPECT_EQ(cells.value(QStringLiteral("F4")), QStringLiteral("end"));
+  QFile::remove(opener.opened[0]);
+}
