@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Cp932.h"
 #include "platform/shell/Shell.h"
@@ -142,7 +143,8 @@ void TLibXGrid::setProgramFolder(const QString& folder) { programFolderSetting()
 
 QString TLibXGrid::programFolder() {
   const QString& f = programFolderSetting();
-  return f.isEmpty() ? QCoreApplication::applicationDirPath() : f;
+  if (!f.isEmpty()) return f;
+  return hasDM() ? DM().HomeDir : QCoreApplication::applicationDirPath();
 }
 
 QList<int> TLibXGrid::exportColumns() const {
