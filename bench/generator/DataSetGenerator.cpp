@@ -1,6 +1,7 @@
 #include "DataSetGenerator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <map>
 #include <stdexcept>
@@ -81,7 +82,6 @@ class Generator {
     QString err;
     if (!QDir().mkpath(program_)) fail(QStringLiteral("cannot create %1").arg(program_));
     if (!TemplateCharts::ensure(program_, &err)) fail(err);
-    programFolder();
     {
       auto work = open(program_ + QStringLiteral("WKData"), db::fileNameOf(db::WWW));
       db::runScript(work.name(), TMakeTable::MakeTableW());
@@ -90,6 +90,20 @@ class Generator {
     s.programDir = program_;
     s.dataDir = data_;
     s.departments = o_.departments;
+    // A data set that could not be completed is removed again, so that a second run
+    // is not refused; the program folder points at the data folder only afterwards.
+    try {
+      dataSet(&s);
+    } catch (...) {
+      QFile::remove(data_ + db::fileNameOf(db::AAA));
+      throw;
+    }
+    programFolder();
+    return s;
+  }
+
+ private:
+  void dataSet(Summary* s) {
     auto data = open(data_, db::fileNameOf(db::AAA));
     const QString a = data.name();
     db::runScript(a, TMakeTable::MakeTableA());
@@ -110,14 +124,12 @@ class Generator {
       js.weights = weights_;
       js.apportioned = apportioned_;
       const JournalResult r = writeJournal(a, chart_, js, rng_);
-      s.vouchers = r.vouchers;
-      s.lines = r.lines;
+      s->vouchers = r.vouchers;
+      s->lines = r.lines;
     }
     tx.commit();
-    return s;
   }
 
- private:
   void programFolder() {
     auto hm = open(program_, db::fileNameOf(db::HM));
     const QString c = hm.name();

@@ -45,8 +45,8 @@ enum Kind {
   KindCount
 };
 
-// Relative frequency of each kind of voucher.
-constexpr int kWeights[KindCount] = {24, 18, 12, 5, 6, 7, 4, 3, 3, 3, 2, 6, 2, 1, 1};
+// Frequency of each kind of voucher, in percent.
+constexpr int kWeights[KindCount] = {27, 18, 12, 5, 6, 7, 4, 3, 3, 3, 2, 6, 2, 1, 1};
 
 const char* const kExpenseNotes[] = {"",           "本部",   "○○支部",   "定期大会",
                                      "執行委員会", "事務所", "立替精算", "請求書払い"};

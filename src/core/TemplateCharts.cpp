@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QVariantMap>
 
+#include "core/SilentAbort.h"
+#include "core/TableCsv.h"
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 
@@ -17,79 +17,6 @@ const QString kDatabaseFile = QStringLiteral("data.db");
 const QString kBuildingFile = QStringLiteral("data.db.new");
 const QString kKamokuCsv = QStringLiteral("kamoku.CSV");
 const QString kHojoCsv = QStringLiteral("hojokamoku.CSV");
-
-// Text of a table CSV file: a byte-order mark chooses its encoding, otherwise the
-// file is in the Japanese ANSI code page.
-QString decodeCsv(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-  if (bytes.startsWith("\xFF\xFE")) {
-    QStringDecoder d(QStringDecoder::Utf16LE);
-    return d(bytes.mid(2));
-  }
-  if (bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder d(QStringDecoder::Utf16BE);
-    return d(bytes.mid(2));
-  }
-  return cp932::decode(bytes);
-}
-
-// Values of one line: separated by commas; a value may be enclosed in double quotes,
-// inside which a comma belongs to the value and a doubled quote is one quote; commas
-// left inside a value are then removed.
-QStringList splitCsvLine(QStringView line) {
-  QStringList values;
-  QString cur;
-  bool quoted = false;
-  for (qsizetype i = 0; i < line.size(); ++i) {
-    const QChar c = line[i];
-    if (quoted) {
-      if (c == u'"') {
-        if (i + 1 < line.size() && line[i + 1] == u'"') {
-          cur += u'"';
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        cur += c;
-      }
-    } else if (c == u'"') {
-      quoted = true;
-    } else if (c == u',') {
-      values << cur.remove(u',');
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  values << cur.remove(u',');
-  return values;
-}
-
-// Rows of a table CSV text, the header line skipped.
-QList<QStringList> readCsvRows(const QByteArray& bytes) {
-  QList<QStringList> rows;
-  const QStringList lines = decodeCsv(bytes).split(u'\n');
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    QStringView line(lines[i]);
-    if (line.endsWith(u'\r')) line.chop(1);
-    if (line.isEmpty()) continue;
-    rows << splitCsvLine(line);
-  }
-  return rows;
-}
-
-void loadTable(const QString& connection, const QString& table, const QStringList& fields,
-               const QByteArray& csv) {
-  db::exec(connection, QStringLiteral("DELETE FROM %1").arg(db::quoteId(table)));
-  db::RecordWriter writer(connection, table);
-  for (const QStringList& values : readCsvRows(csv)) {
-    QVariantMap row;
-    for (qsizetype i = 0; i < fields.size() && i < values.size(); ++i)
-      row.insert(fields[i], values[i]);
-    writer.insert(row);
-  }
-}
 
 }  // namespace
 
@@ -116,11 +43,18 @@ QByteArray TemplateCharts::shippedText(int chart, const QString& fileName) {
   return f.readAll();
 }
 
-void TemplateCharts::loadShipped(const QString& connection, int chart) {
+void TemplateCharts::loadCsv(const QString& connection, const QString& folder) {
+  const auto table = [&](const QString& name, const QStringList& fields) {
+    TableRef t;
+    t.connection = connection;
+    t.table = name;
+    for (const QString& f : fields) t.fields.append({f, QString()});
+    return t;
+  };
+  const QString dir = db::folderPath(folder);
   db::Transaction tx(connection);
-  loadTable(connection, QStringLiteral("kamoku"), kamokuFields(), shippedText(chart, kKamokuCsv));
-  loadTable(connection, QStringLiteral("hojokamoku"), hojokamokuFields(),
-            shippedText(chart, kHojoCsv));
+  CsvToTable(dir + kKamokuCsv, table(QStringLiteral("kamoku"), kamokuFields()), 0);
+  CsvToTable(dir + kHojoCsv, table(QStringLiteral("hojokamoku"), hojokamokuFields()), 0);
   tx.commit();
 }
 
@@ -154,9 +88,11 @@ bool TemplateCharts::ensure(const QString& programDir, QString* error) {
       }
       try {
         db::runScript(conn.name(), TMakeTable::MakeTableA());
-        loadShipped(conn.name(), chart);
+        loadCsv(conn.name(), dir);
       } catch (const db::DbError& e) {
         err = e.message();
+      } catch (const SilentAbort&) {  // the reading has shown why
+        err = QStringLiteral("cannot read the chart files in %1").arg(dir);
       }
     }
     if (err.isEmpty() && !QFile::rename(dir + kBuildingFile, dir + kDatabaseFile))

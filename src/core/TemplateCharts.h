@@ -20,8 +20,8 @@ class TemplateCharts {
   // "<program>/KM/Data<chart>/" with native separators and a trailing separator.
   static QString folder(const QString& programDir, int chart);
 
-  // Makes every template folder whose data.db is missing from the shipped text, and
-  // writes the shipped kamoku.CSV and hojokamoku.CSV beside it when they are missing.
+  // Writes the shipped kamoku.CSV and hojokamoku.CSV into each template folder where
+  // they are missing, and makes the folder's data.db from them when it is missing.
   // A data.db that exists is left as it is (it may hold edits). Returns false with the
   // error text when a database could not be made; nothing half-made is left behind.
   static bool ensure(const QString& programDir, QString* error = nullptr);
@@ -30,8 +30,10 @@ class TemplateCharts {
   static QByteArray shippedText(int chart, const QString& fileName);
 
   // Replaces the rows of `kamoku` and `hojokamoku` of a connection (tables existing)
-  // by the shipped chart. Throws db::DbError.
-  static void loadShipped(const QString& connection, int chart);
+  // by the folder's kamoku.CSV and hojokamoku.CSV, as the chart editor's CSV input
+  // does (a missing file leaves its table as it was). A failure is shown and the
+  // routine leaves silently (SilentAbort); db::DbError for the transaction itself.
+  static void loadCsv(const QString& connection, const QString& folder);
 
   // The fields of the chart files, in file order (those the chart editor exchanges).
   static QStringList kamokuFields();

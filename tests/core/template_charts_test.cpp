@@ -15,6 +15,7 @@
 
 #include "core/TemplateCharts.h"
 #include "platform/db/Db.h"
+#include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -398,6 +399,42 @@ TEST(TemplateCharts, EnsureMakesMissingTemplatesAndKeepsEditedOnes) {
   ASSERT_NE(it, edited.rows.end());
   EXPECT_EQ(it->name, QStringLiteral("　　組合費"));
   EXPECT_TRUE(lint(readTemplate(program, 2)).isEmpty());
+}
+
+TEST(TemplateCharts, MadeFromTheFolderFilesAndNeverLeftHalfMade) {
+  ScriptedUi ui;
+  TestFolders f;
+  const QString program = f.programDir();
+  const QString dir1 = TemplateCharts::folder(program, 1);
+  // Files laid out beside the program (or exported by the chart editor) are the source.
+  QDir().mkpath(dir1);
+  {
+    QFile csv(dir1 + QStringLiteral("kamoku.CSV"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(QStringLiteral("\uFEFF\"code\",\"科目名\"\r\n\"10100\",\"現金\",0,1,0\r\n").toUtf8());
+  }
+  ASSERT_TRUE(TemplateCharts::ensure(program));
+  const Template t = readTemplate(program, 1);
+  ASSERT_EQ(t.rows.size(), 1u);
+  EXPECT_EQ(t.rows[0].name, QStringLiteral("現金"));
+  EXPECT_EQ(t.rows[0].b, 1);
+  EXPECT_TRUE(ui.messages().isEmpty());
+
+  // A file the table refuses: the reason is shown, and no data.db is left to be
+  // taken for a finished template at the next start.
+  const QString dir2 = TemplateCharts::folder(program, 2);
+  ASSERT_TRUE(QFile::remove(dir2 + QStringLiteral("data.db")));
+  {
+    QFile csv(dir2 + QStringLiteral("kamoku.CSV"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    csv.write("\"code\"\r\n\"10100\",\"x\",notanumber\r\n");
+  }
+  QString err;
+  EXPECT_FALSE(TemplateCharts::ensure(program, &err));
+  EXPECT_FALSE(err.isEmpty());
+  EXPECT_EQ(ui.messages().size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(dir2 + QStringLiteral("data.db")));
+  EXPECT_FALSE(QFileInfo::exists(dir2 + QStringLiteral("data.db.new")));
 }
 
 TEST(TemplateCharts, ShippedTextIsTheTableCsvOfTheChartEditor) {

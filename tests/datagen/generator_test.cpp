@@ -382,6 +382,19 @@ TEST(DataSetGenerator, ChartOnlyLeavesTheJournalAndAmountsEmpty) {
       0);
 }
 
+TEST(DataSetGenerator, FailedBuildLeavesNoDataSet) {
+  TestFolders f;
+  datagen::Options o;
+  o.departments = 1;
+  o.numbering = 1;
+  o.lines = 20000;  // more than 9999 vouchers for department 1
+  EXPECT_THROW(build(f, o), std::runtime_error);
+  EXPECT_FALSE(QFileInfo::exists(f.folder(QStringLiteral("p")) + QStringLiteral("2024/data.db")));
+  o.lines = 100;
+  const datagen::Summary s = build(f, o);
+  EXPECT_EQ(s.lines, 100);
+}
+
 TEST(DataSetGenerator, RefusesToOverwriteOrToBuildFromBadOptions) {
   TestFolders f;
   datagen::Options o;
