@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/TDM.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -25,19 +26,8 @@ QString marks(qsizetype n) {
   return m.join(QStringLiteral(", "));
 }
 
-// Codes of the input departments chosen for summation, in code order.
-QList<int> chosenDepartments() {
-  QList<int> codes;
-  db::Query q(db::AAA);
-  q.execOrThrow(
-      QStringLiteral("SELECT \"code\" FROM \"BUMON\" WHERE \"F1\" = 1 AND \"F11\" = 1 ORDER BY "
-                     "\"code\""));
-  while (q.next()) codes << q.value(0).toInt();
-  return codes;
-}
-
-const QString kChosen = QStringLiteral(
-    "SELECT \"code\" FROM \"BUMON\" WHERE \"F1\" = 1 AND \"F11\" = 1");
+const QString kChosen =
+    QStringLiteral("SELECT \"code\" FROM \"BUMON\" WHERE \"F1\" = 1 AND \"F11\" = 1");
 
 // Copies the rows of one 'AAA' query into a 'WWW' table: the query's columns are
 // the chart columns followed by the summed amounts, in the order of targets.
@@ -97,7 +87,7 @@ void TCalc1::makeDenpyou() {
   } else {
     // The data set's journal is read once for all chosen departments; the result
     // is the one of making each of them current in turn and appending its lines.
-    const QList<int> departments = chosenDepartments();
+    const QList<int> departments = WorkJournal::chosenDepartments();
     dm.WdenpyoMakeSum(departments);
     if (!departments.isEmpty()) {
       dm.CurBumonCode = departments.last();
@@ -121,10 +111,10 @@ void TCalc1::CreateTable(bool /*flg*/) {
 
   // Work accounts ready for posting: the brought-forward balance is the opening
   // balance, the computed columns are empty.
-  db::exec(db::WWW, QStringLiteral(
-                        "UPDATE \"kamoku\" SET \"前残高\" = \"期首繰越\", \"借方\" = NULL, "
-                        "\"貸方\" = NULL, \"残高\" = NULL, \"残高合計\" = NULL, \"差異\" = NULL, "
-                        "\"比\" = NULL, \"実績比\" = NULL"));
+  db::exec(db::WWW,
+           QStringLiteral("UPDATE \"kamoku\" SET \"前残高\" = \"期首繰越\", \"借方\" = NULL, "
+                          "\"貸方\" = NULL, \"残高\" = NULL, \"残高合計\" = NULL, \"差異\" = NULL, "
+                          "\"比\" = NULL, \"実績比\" = NULL"));
   // Rows 112 and 119 carry the opening balance of the 110 row met before them in
   // code order (0 before any).
   {
@@ -149,9 +139,9 @@ void TCalc1::CreateTable(bool /*flg*/) {
     for (qsizetype i = 0; i < carryRows.size(); ++i)
       u.bind(0, qlonglong(carryValues[i])).bind(1, carryRows[i]).execOrThrow();
   }
-  db::exec(db::WWW, QStringLiteral(
-                        "UPDATE \"hojokamoku\" SET \"前残高\" = \"期首繰越\", \"借方\" = NULL, "
-                        "\"貸方\" = NULL, \"残高\" = NULL, \"残高合計\" = NULL"));
+  db::exec(db::WWW,
+           QStringLiteral("UPDATE \"hojokamoku\" SET \"前残高\" = \"期首繰越\", \"借方\" = NULL, "
+                          "\"貸方\" = NULL, \"残高\" = NULL, \"残高合計\" = NULL"));
   tx.commit();
 }
 
@@ -164,14 +154,12 @@ void TCalc1::CreateTableSum() {
   for (const char* t : {"kamoku", "kamoku2", "hojokamoku"})
     db::emptyTable(db::WWW, QString::fromLatin1(t));
 
-  const QStringList chart = {QStringLiteral("code"), QStringLiteral("科目名"),
-                             QStringLiteral("FlgA"), QStringLiteral("FlgB"),
-                             QStringLiteral("FlgC"), QStringLiteral("FlgD"),
-                             QStringLiteral("FlgE"), QStringLiteral("FlgG"),
-                             QStringLiteral("FlgH"), QStringLiteral("FlgI"),
-                             QStringLiteral("FlgJ"), QStringLiteral("FlgK"),
-                             QStringLiteral("FlgL"), QStringLiteral("注記"),
-                             QStringLiteral("注記２")};
+  const QStringList chart = {
+      QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
+      QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("FlgD"),
+      QStringLiteral("FlgE"), QStringLiteral("FlgG"),   QStringLiteral("FlgH"),
+      QStringLiteral("FlgI"), QStringLiteral("FlgJ"),   QStringLiteral("FlgK"),
+      QStringLiteral("FlgL"), QStringLiteral("注記"),   QStringLiteral("注記２")};
   const QStringList budget = {QStringLiteral("当初予算"), QStringLiteral("補正額１"),
                               QStringLiteral("補正額２"), QStringLiteral("補正額３"),
                               QStringLiteral("補正額４"), QStringLiteral("補正額５"),
@@ -180,19 +168,17 @@ void TCalc1::CreateTableSum() {
   copyRows(QStringLiteral("SELECT %1, %2 FROM \"Mkamoku\" AS c LEFT JOIN (SELECT \"code\", %3 "
                           "FROM \"Mkamoku\" WHERE \"B_ID\" IN (%4) GROUP BY \"code\") AS s "
                           "ON s.\"code\" = c.\"code\" WHERE c.\"B_ID\" = ? ORDER BY c.\"code\"")
-               .arg(columns(chart, QStringLiteral("c.")), columns(kamokuAmounts, QStringLiteral("s.")),
-                    sums(kamokuAmounts), kChosen),
+               .arg(columns(chart, QStringLiteral("c.")),
+                    columns(kamokuAmounts, QStringLiteral("s.")), sums(kamokuAmounts), kChosen),
            {sel}, QStringLiteral("kamoku"), chart + kamokuAmounts);
 
-  const QStringList chart2 = {QStringLiteral("SNo"),  QStringLiteral("科目名"),
-                              QStringLiteral("FlgA"), QStringLiteral("FlgB"),
-                              QStringLiteral("FlgC"), QStringLiteral("FlgD"),
-                              QStringLiteral("FlgE"), QStringLiteral("FlgG"),
-                              QStringLiteral("FlgH"), QStringLiteral("FlgI"),
-                              QStringLiteral("FlgJ"), QStringLiteral("FlgK"),
-                              QStringLiteral("FlgL"), QStringLiteral("FlgM"),
-                              QStringLiteral("code"), QStringLiteral("注記"),
-                              QStringLiteral("注記２")};
+  const QStringList chart2 = {
+      QStringLiteral("SNo"),  QStringLiteral("科目名"), QStringLiteral("FlgA"),
+      QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("FlgD"),
+      QStringLiteral("FlgE"), QStringLiteral("FlgG"),   QStringLiteral("FlgH"),
+      QStringLiteral("FlgI"), QStringLiteral("FlgJ"),   QStringLiteral("FlgK"),
+      QStringLiteral("FlgL"), QStringLiteral("FlgM"),   QStringLiteral("code"),
+      QStringLiteral("注記"), QStringLiteral("注記２")};
   copyRows(QStringLiteral("SELECT %1, %2 FROM \"Mkamoku2\" AS c LEFT JOIN (SELECT \"SNo\", %3 "
                           "FROM \"Mkamoku2\" WHERE \"B_ID\" IN (%4) GROUP BY \"SNo\") AS s "
                           "ON s.\"SNo\" = c.\"SNo\" WHERE c.\"B_ID\" = ? ORDER BY c.\"SNo\"")

@@ -17,8 +17,8 @@ namespace {
 using namespace agg;
 
 // The nine level columns the walks carry from row to row.
-constexpr std::array<KCol, 9> kLevel = {Yosan, ZenZan, Kari, Kashi, Zan,
-                                        ZanGoukei, Sai, ZenJisseki, Sai2};
+constexpr std::array<KCol, 9> kLevel = {Yosan,     ZenZan, Kari,       Kashi, Zan,
+                                        ZanGoukei, Sai,    ZenJisseki, Sai2};
 using Level = std::array<qint64, 9>;
 
 void take(KamokuRow& row, const Level& sum) {
@@ -270,8 +270,8 @@ class Walks {
           break;
         case 153:
           for (size_t i = 0; i < cols.size(); ++i)
-            r.m[cols[i]] = (cols[i] == Kari || cols[i] == Kashi) ? r150[i] + r151[i]
-                                                                  : r150[i] - r151[i];
+            r.m[cols[i]] =
+                (cols[i] == Kari || cols[i] == Kashi) ? r150[i] + r151[i] : r150[i] - r151[i];
           break;
         default:
           break;
@@ -345,22 +345,23 @@ void TCalc1::Calc2(bool /*naitoriF*/) {
 void TCalc1::CalcC() {
   // Two set-based statements: every empty amount becomes 0, then heading rows
   // (FlgA empty or 9) show no amount at all.
-  const std::array<KCol, 18> zeroed = {Tousho,      Hosei1, Hosei2, Hosei3, Hosei4, Hosei5,
-                                       ZenYosan,    YosanZougen, Kishu, Yosan, ZenZan, Kari,
-                                       Kashi,       Zan,    ZanGoukei, Sai, ZenJisseki, Sai2};
+  const std::array<KCol, 18> zeroed = {Tousho,   Hosei1,      Hosei2,    Hosei3, Hosei4,     Hosei5,
+                                       ZenYosan, YosanZougen, Kishu,     Yosan,  ZenZan,     Kari,
+                                       Kashi,    Zan,         ZanGoukei, Sai,    ZenJisseki, Sai2};
   QStringList toZero, toEmpty;
   for (KCol c : zeroed) {
     const QString q = db::quoteId(kamokuColumn(c));
     toZero << QStringLiteral("%1 = COALESCE(%1, 0)").arg(q);
     toEmpty << q + QStringLiteral(" = NULL");
   }
-  for (const QString& c : {QStringLiteral("比"), QStringLiteral("実績比"),
-                           kamokuColumn(JiYosan), kamokuColumn(YosanZougen2)})
+  for (const QString& c : {QStringLiteral("比"), QStringLiteral("実績比"), kamokuColumn(JiYosan),
+                           kamokuColumn(YosanZougen2)})
     toEmpty << db::quoteId(c) + QStringLiteral(" = NULL");
   db::Transaction tx(db::WWW);
   db::exec(db::WWW,
            QStringLiteral("UPDATE \"kamoku\" SET %1").arg(toZero.join(QStringLiteral(", "))));
-  db::exec(db::WWW, QStringLiteral("UPDATE \"kamoku\" SET %1 WHERE \"FlgA\" IS NULL OR \"FlgA\" = 9")
-                        .arg(toEmpty.join(QStringLiteral(", "))));
+  db::exec(db::WWW,
+           QStringLiteral("UPDATE \"kamoku\" SET %1 WHERE \"FlgA\" IS NULL OR \"FlgA\" = 9")
+               .arg(toEmpty.join(QStringLiteral(", "))));
   tx.commit();
 }

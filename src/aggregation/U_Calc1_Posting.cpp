@@ -77,7 +77,10 @@ QString descriptionKey(std::string_view tekiyou1) {
 class Posting {
  public:
   Posting(std::vector<KamokuRow>& chart, std::vector<agg::HojoRow>& subs)
-      : chart_(chart), subs_(subs), sums_(chart.size()), subSums_(subs.size()),
+      : chart_(chart),
+        subs_(subs),
+        sums_(chart.size()),
+        subSums_(subs.size()),
         subsOf_(chart.size()) {
     for (size_t i = 0; i < chart_.size(); ++i) {
       const QByteArray code = chart_[i].code.toUtf8();
@@ -94,8 +97,8 @@ class Posting {
     }
   }
 
-  void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
-           int seiriMode, int mikessaiMode) {
+  void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF, int seiriMode,
+           int mikessaiMode) {
     QString sql = QStringLiteral(
         "SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", "
         "\"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM \"denpyou1\" WHERE \"FlgT\" > 0 "
@@ -117,10 +120,8 @@ class Posting {
       const int description = descriptionOf(r.text(7));
       const int gA = a >= 0 ? chart_[size_t(a)].G() : 0;
       const int gB = b >= 0 ? chart_[size_t(b)].G() : 0;
-      if (a >= 0)
-        debit(a, gB, r.integer(5), r.text(3), description, inPeriod, datePeriod);
-      if (b >= 0)
-        credit(b, gA, r.integer(6), r.text(4), description, inPeriod, datePeriod);
+      if (a >= 0) debit(a, gB, r.integer(5), r.text(3), description, inPeriod, datePeriod);
+      if (b >= 0) credit(b, gA, r.integer(6), r.text(4), description, inPeriod, datePeriod);
     }
   }
 

@@ -8,10 +8,9 @@ namespace agg {
 namespace {
 
 const std::array<const char16_t*, kKColCount> kKColNames = {
-    u"当初予算",   u"補正額１", u"補正額２",   u"補正額３",     u"補正額４",
-    u"補正額５",   u"予算",     u"前年度予算", u"予算増減額",   u"期首繰越",
-    u"前残高",     u"借方",     u"貸方",       u"残高",         u"残高合計",
-    u"差異",       u"次年度予算", u"予算増減額２", u"前年実績", u"差異２"};
+    u"当初予算",   u"補正額１",   u"補正額２",   u"補正額３",     u"補正額４", u"補正額５", u"予算",
+    u"前年度予算", u"予算増減額", u"期首繰越",   u"前残高",       u"借方",     u"貸方",     u"残高",
+    u"残高合計",   u"差異",       u"次年度予算", u"予算増減額２", u"前年実績", u"差異２"};
 
 std::optional<int> flag(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
@@ -44,7 +43,8 @@ std::vector<KamokuRow> loadKamoku(const QString& connection) {
   for (int c = 0; c < kKColCount; ++c) cols << kamokuColumn(KCol(c));
   cols << QStringLiteral("比") << QStringLiteral("実績比");
   db::Query q(connection);
-  q.execOrThrow(QStringLiteral("SELECT %1 FROM \"kamoku\" ORDER BY \"code\"").arg(quotedList(cols)));
+  q.execOrThrow(
+      QStringLiteral("SELECT %1 FROM \"kamoku\" ORDER BY \"code\"").arg(quotedList(cols)));
   std::vector<KamokuRow> rows;
   while (q.next()) {
     KamokuRow r;

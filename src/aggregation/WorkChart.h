@@ -54,9 +54,9 @@ struct KamokuRow {
   QString name;  // 科目名
   std::optional<int> flgA, flgB, flgC, flgE, flgG, flgH;
   std::array<Money, kKColCount> m{};
-  std::optional<double> hi;        // 比
-  std::optional<double> jissekiHi; // 実績比
-  bool dirty = false;              // to be written back
+  std::optional<double> hi;         // 比
+  std::optional<double> jissekiHi;  // 実績比
+  bool dirty = false;               // to be written back
 
   // Flags with an empty value counted as 0.
   int A() const { return flgA.value_or(0); }

@@ -1,5 +1,6 @@
 #include "AggFixture.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace aggtest {
@@ -26,14 +27,10 @@ AggTest::AggTest() {
 void AggTest::addAccount(int dept, const Account& a) {
   const QString conn = dept < 0 ? db::WWW : db::AAA;
   const QString table = dept < 0 ? QStringLiteral("kamoku") : QStringLiteral("Mkamoku");
-  QVariantMap values = {{QStringLiteral("code"), a.code},
-                        {QStringLiteral("科目名"), a.name},
-                        {QStringLiteral("FlgA"), flag(a.A)},
-                        {QStringLiteral("FlgB"), flag(a.B)},
-                        {QStringLiteral("FlgC"), flag(a.C)},
-                        {QStringLiteral("FlgE"), flag(a.E)},
-                        {QStringLiteral("FlgG"), flag(a.G)},
-                        {QStringLiteral("FlgH"), flag(a.H)}};
+  QVariantMap values = {{QStringLiteral("code"), a.code},    {QStringLiteral("科目名"), a.name},
+                        {QStringLiteral("FlgA"), flag(a.A)}, {QStringLiteral("FlgB"), flag(a.B)},
+                        {QStringLiteral("FlgC"), flag(a.C)}, {QStringLiteral("FlgE"), flag(a.E)},
+                        {QStringLiteral("FlgG"), flag(a.G)}, {QStringLiteral("FlgH"), flag(a.H)}};
   if (dept >= 0) values.insert(QStringLiteral("B_ID"), dept);
   for (const auto& [column, y] : a.yen) values.insert(column, yen(y));
   db::RecordWriter(conn, table).insert(values);
@@ -101,8 +98,8 @@ void AggTest::compute(const QDate& K, const QDate& S, const QDate& E, bool naito
 }
 
 QVariant AggTest::workValue(const QString& code, const QString& column, const QString& table) {
-  const QString key = table == QLatin1String("kamoku2") ? QStringLiteral("SNo")
-                                                        : QStringLiteral("code");
+  const QString key =
+      table == QLatin1String("kamoku2") ? QStringLiteral("SNo") : QStringLiteral("code");
   db::Query q(db::WWW);
   q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                        .arg(db::quoteId(column), db::quoteId(table), db::quoteId(key)))
@@ -134,12 +131,28 @@ std::map<QString, std::vector<qint64>> AggTest::wtbl7() {
       "SELECT code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt FROM WTBL7"));
   while (q.next()) {
     std::vector<qint64> v;
-    for (int i = 3; i < 8; ++i) v.push_back(q.value(i).isNull() ? -1 : q.value(i).toLongLong() /
-                                                                          Amount::kScale);
+    for (int i = 3; i < 8; ++i)
+      v.push_back(q.value(i).isNull() ? -1 : q.value(i).toLongLong() / Amount::kScale);
     v.push_back(q.value(8).toLongLong());
     rows[q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString()] = v;
   }
   return rows;
+}
+
+GeneratedDataSet::GeneratedDataSet(const datagen::Options& options)
+    : previousDir_(QDir::currentPath()) {
+  summary_ = datagen::generate(folders_.programDir(), options);
+  QDir::setCurrent(summary_.programDir);
+  dm_ = std::make_unique<TDM>();
+  dm_->DataPathName = summary_.dataDir;
+  dm_->WorkDir = summary_.programDir + QStringLiteral("WKData/");
+  dm_->DataPath();
+}
+
+GeneratedDataSet::~GeneratedDataSet() {
+  dm_.reset();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  QDir::setCurrent(previousDir_);
 }
 
 }  // namespace aggtest

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "DataSetGenerator.h"
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
 #include "platform/db/Db.h"
@@ -34,8 +35,8 @@ struct Line {
   qint64 yen = 0;
   QString text;
   int dept = 1;
-  std::optional<int> U, V, W;
-  QString debitSub, creditSub;
+  std::optional<int> U = {}, V = {}, W = {};
+  QString debitSub = {}, creditSub = {};
 };
 
 class AggTest : public ::testing::Test {
@@ -74,6 +75,25 @@ class AggTest : public ::testing::Test {
   TCalc1 calc1_;
   TCalc5 calc5_;
   int nextSNo_ = 1;
+};
+
+// A data set made by the generator, opened by a shared data module with the
+// computation modules: the program folder is the current directory while it lives.
+class GeneratedDataSet {
+ public:
+  explicit GeneratedDataSet(const datagen::Options& options);
+  ~GeneratedDataSet();
+  GeneratedDataSet(const GeneratedDataSet&) = delete;
+  GeneratedDataSet& operator=(const GeneratedDataSet&) = delete;
+
+  TDM& dm() { return *dm_; }
+  const datagen::Summary& summary() const { return summary_; }
+
+ private:
+  TestFolders folders_;
+  QString previousDir_;
+  datagen::Summary summary_;
+  std::unique_ptr<TDM> dm_;
 };
 
 }  // namespace aggtest

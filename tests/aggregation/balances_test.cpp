@@ -58,7 +58,7 @@ TEST_F(BalancesTest, LevelTotalsSumTheirItems) {
                       {"49000", "収入合計", 4, 2, 1, {}, {}, {}, {}},
                   });
   calc();
-  EXPECT_EQ(work("41100", "前残高"), 80);   // the two minors after it
+  EXPECT_EQ(work("41100", "前残高"), 80);  // the two minors after it
   EXPECT_EQ(work("41100", "予算"), 5);
   EXPECT_EQ(work("41300", "前残高"), 0);    // no minor after it: 0, not empty
   EXPECT_EQ(work("41000", "前残高"), 880);  // 50 + 30 + 800
@@ -91,15 +91,22 @@ TEST_F(BalancesTest, DebitSideBlockClearsTheSideTotal) {
 TEST_F(BalancesTest, IncomeAndExpenditureDifferences) {
   // A5: expenditure (FlgC 0) is subtracted on 予算, 前残高 and 前年実績; 借方 and 貸方
   // are plain sums, from which the balance is 貸方 − 借方.
-  addAccounts(-1,
-              {
-                  {"41110", "会費収入", 0, 2, 1, {}, {}, {},
-                   {{"予算", 1200000}, {"前残高", 600000}, {"貸方", 500000}, {"前年実績", 1000000}}},
-                  {"49000", "収入合計", 4, 2, 1, {}, {}, {}, {}},
-                  {"61110", "事務費", 0, 2, 0, {}, {}, {}, {{"予算", 400000}, {"借方", 70000}}},
-                  {"69000", "当期収支差額", 6, 2, 1, {}, {}, {}, {}},
-                  {"69900", "次期繰越", 8, 2, 1, {}, {}, {}, {}},
-              });
+  addAccounts(
+      -1, {
+              {"41110",
+               "会費収入",
+               0,
+               2,
+               1,
+               {},
+               {},
+               {},
+               {{"予算", 1200000}, {"前残高", 600000}, {"貸方", 500000}, {"前年実績", 1000000}}},
+              {"49000", "収入合計", 4, 2, 1, {}, {}, {}, {}},
+              {"61110", "事務費", 0, 2, 0, {}, {}, {}, {{"予算", 400000}, {"借方", 70000}}},
+              {"69000", "当期収支差額", 6, 2, 1, {}, {}, {}, {}},
+              {"69900", "次期繰越", 8, 2, 1, {}, {}, {}, {}},
+          });
   calc();
   EXPECT_EQ(work("69000", "予算"), 800000);
   EXPECT_EQ(work("69000", "前残高"), 600000);
@@ -121,7 +128,14 @@ TEST_F(BalancesTest, ComputedBalanceSheetRowFromALaterSourceRow) {
   addAccounts(-1, {
                       {"11110", "現金", 0, 1, 0, {}, 1, {}, {{"前残高", 900}}},
                       {"31000", "正味財産", 0, 1, 1, {}, 130, {}, {{"期首繰越", 400000}}},
-                      {"31900", "基", 0, 1, 1, {}, 131, {},
+                      {"31900",
+                       "基",
+                       0,
+                       1,
+                       1,
+                       {},
+                       131,
+                       {},
                        {{"前残高", 520000}, {"借方", 20000}, {"貸方", 15000}}},
                   });
   calc();
@@ -140,19 +154,20 @@ TEST_F(BalancesTest, RatiosCompareTheBoundOnExactAmounts) {
     qint64 budget, total;
     std::optional<double> hi;
   } cases[] = {
-      {"41110", 120000, 60000, 50.0},  {"41120", 1000, 10000, 1000.0},
-      {"41130", 1000, 10001, {}},      {"41140", 10000, -5000, -50.0},
-      {"41150", 0, 5000, {}},          {"41160", -1000, 10000, -1000.0},
+      {"41110", 120000, 60000, 50.0}, {"41120", 1000, 10000, 1000.0},
+      {"41130", 1000, 10001, {}},     {"41140", 10000, -5000, -50.0},
+      {"41150", 0, 5000, {}},         {"41160", -1000, 10000, -1000.0},
   };
   for (const auto& c : cases)
-    addAccount(-1, {c.code, "収入", 0, 2, 1, {}, {}, {}, {{"予算", c.budget}, {"前残高", c.total}}});
+    addAccount(-1,
+               {c.code, "収入", 0, 2, 1, {}, {}, {}, {{"予算", c.budget}, {"前残高", c.total}}});
   addAccount(-1, {"41170", "実績", 0, 2, 1, {}, {}, {}, {{"前年実績", 100}, {"前残高", 5000}}});
   addAccount(-1, {"11110", "現金", 0, 1, 0, {}, {}, {}, {{"予算", 100}, {"前残高", 5000}}});
   calc();
   for (const auto& c : cases) EXPECT_EQ(ratio(c.code), c.hi) << c.code;
-  EXPECT_EQ(work("41150", "予算"), 0);          // empty amounts become 0 ...
+  EXPECT_EQ(work("41150", "予算"), 0);                  // empty amounts become 0 ...
   EXPECT_DOUBLE_EQ(*ratio("41170", "実績比"), 5000.0);  // no upper limit
-  EXPECT_FALSE(ratio("11110").has_value());     // balance-sheet rows have no ratio
+  EXPECT_FALSE(ratio("11110").has_value());             // balance-sheet rows have no ratio
 }
 
 TEST_F(BalancesTest, FundFlowLines) {
@@ -161,7 +176,7 @@ TEST_F(BalancesTest, FundFlowLines) {
     qint64 budget, opening;
     std::optional<double> hi;
   } cases[] = {
-      {1, 0, 1000, -10000, {}},  {2, 0, 1000, -9990, -999.0}, {3, 0, 1000, 10001, {}},
+      {1, 0, 1000, -10000, {}},    {2, 0, 1000, -9990, -999.0}, {3, 0, 1000, 10001, {}},
       {4, 0, 1000, 10000, 1000.0}, {5, 5, 1000, 500, {}},
   };
   for (const auto& c : cases)
@@ -173,7 +188,10 @@ TEST_F(BalancesTest, FundFlowLines) {
                  {"予算", QVariant::fromValue(Amount::fromYen(c.budget))},
                  {"前残高", QVariant::fromValue(Amount::fromYen(c.opening))}});
   db::RecordWriter(db::WWW, "kamoku2")
-      .insert({{"SNo", 6}, {"FlgA", 0}, {"FlgB", 2}, {"FlgC", 0},
+      .insert({{"SNo", 6},
+               {"FlgA", 0},
+               {"FlgB", 2},
+               {"FlgC", 0},
                {"予算", QVariant::fromValue(Amount::fromYen(300))}});
   calc();
   for (const auto& c : cases) {
@@ -225,7 +243,9 @@ TEST_F(BalancesTest, NamesAreShortenedByEachLevelWalkUnlessKeptWhole) {
   const struct {
     int motocyou, shinnendo;
     const char *income, *asset;
-  } cases[] = {{0, 0, "Z", "　　第二"}, {1, 0, "X／Y／Z", "　　第一／第二"}, {0, 1, "X／Y／Z", "　　第一／第二"}};
+  } cases[] = {{0, 0, "Z", "　　第二"},
+               {1, 0, "X／Y／Z", "　　第一／第二"},
+               {0, 1, "X／Y／Z", "　　第一／第二"}};
   for (const auto& c : cases) {
     db::exec(db::WWW, "DELETE FROM kamoku");
     addAccounts(-1, rows);

@@ -46,8 +46,8 @@ TEST_P(ForwardReaderTest, ReadsValuesBindsParametersAndSeesTheOpenTransaction) {
   db::Transaction tx(db::AAA);
   sql(QStringLiteral("INSERT INTO t VALUES (7, 'x', '2025-01-01')"));
   db::resetStatementCount();
-  const auto rows = readAll(QStringLiteral("SELECT a, b FROM t WHERE d >= ? ORDER BY d"),
-                            {QDate(2024, 5, 1)});
+  const auto rows =
+      readAll(QStringLiteral("SELECT a, b FROM t WHERE d >= ? ORDER BY d"), {QDate(2024, 5, 1)});
   EXPECT_EQ(db::statementCount(), 1);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_FALSE(rows[0].nullA);

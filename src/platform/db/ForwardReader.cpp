@@ -61,8 +61,8 @@ void bindDirect(sqlite3_stmt* stmt, int position, const QVariant& value, const Q
         break;
       default: {
         const QByteArray utf8 = v.toString().toUtf8();
-        rc = sqlite3_bind_text(stmt, position, utf8.constData(), int(utf8.size()),
-                               SQLITE_TRANSIENT);
+        rc =
+            sqlite3_bind_text(stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
       }
     }
   }
