@@ -20,12 +20,6 @@ QString columns(const QStringList& names, const QString& prefix = QString()) {
   return q.join(QStringLiteral(", "));
 }
 
-QString marks(qsizetype n) {
-  QStringList m;
-  for (qsizetype i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QStringLiteral(", "));
-}
-
 const QString kChosen =
     QStringLiteral("SELECT \"code\" FROM \"BUMON\" WHERE \"F1\" = 1 AND \"F11\" = 1");
 
@@ -35,13 +29,12 @@ void copyRows(const QString& select, const QVariantList& binds, const QString& t
               const QStringList& targets) {
   db::Query read(db::AAA);
   read.prepareOrThrow(select).bindAll(binds).execOrThrow();
-  db::Query ins(db::WWW);
-  ins.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(db::quoteId(table), columns(targets), marks(targets.size())));
+  db::JsonRows rows;
   while (read.next()) {
-    for (int i = 0; i < targets.size(); ++i) ins.bind(i, read.value(i));
-    ins.execOrThrow();
+    rows.row();
+    for (int i = 0; i < targets.size(); ++i) rows.addValue(read.value(i));
   }
+  db::insertJsonRows(db::WWW, table, targets, rows);
 }
 
 // "SUM(COALESCE("x", 0)) AS "x"" for each amount: a department's empty amount
@@ -79,9 +72,9 @@ TCalc1::~TCalc1() {
 }
 
 void TCalc1::makeDenpyou() {
+  // One transaction on 'WWW': the builders empty the work journal and fill it in
+  // their own transaction, rolled back on error (the journal is then as it was).
   TDM& dm = DM();
-  db::Transaction tx(db::WWW);
-  db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
   if (dm.BumonMode > 0 || dm.ShinnendoMode == 1) {
     dm.WdenpyoMake();
   } else {
@@ -95,7 +88,6 @@ void TCalc1::makeDenpyou() {
     }
     QCoreApplication::processEvents();
   }
-  tx.commit();
 }
 
 void TCalc1::CreateTable(bool /*flg*/) {

@@ -101,7 +101,8 @@ class Posting {
            int mikessaiMode) {
     QString sql = QStringLiteral(
         "SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", "
-        "\"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM \"denpyou1\" WHERE \"FlgT\" > 0 "
+        "\"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM \"denpyou1\" NOT INDEXED WHERE "
+        "\"FlgT\" > 0 "
         "AND \"hizuke\" >= ? AND \"hizuke\" <= ?");
     if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
     db::ForwardReader r(db::WWW, sql, {Kdate, Edate});
@@ -197,9 +198,11 @@ class Posting {
 
   DescriptionRow& descriptionRow(int account, int description) {
     const quint64 key = (quint64(quint32(account)) << 32) | quint32(description);
-    const auto [it, added] = descriptionIndex_.emplace(key, int(descriptions_.size()));
-    if (added) descriptions_.push_back({account, description, {}, {}, {}, 0});
-    return descriptions_[size_t(it->second)];
+    if (const auto it = descriptionIndex_.find(key); it != descriptionIndex_.end())
+      return descriptions_[size_t(it->second)];
+    descriptionIndex_.emplace(key, int(descriptions_.size()));
+    descriptions_.push_back({account, description, {}, {}, {}, 0});
+    return descriptions_.back();
   }
 
   // The debit side of a line: account a (with its normal side c), amount x, the
@@ -299,26 +302,29 @@ class Posting {
   // kin1 is the balance at the period end on the normal side, kin2 the movement;
   // every empty amount of a description row becomes 0.
   void writeDescriptions() {
-    db::Query ins(db::WWW);
-    ins.prepareOrThrow(QStringLiteral(
-        "INSERT INTO \"WTBL7\" (\"code\", \"FlgC\", \"tekiyoumei\", \"kin0\", \"kinL\", \"kinR\", "
-        "\"kin1\", \"kin2\", \"Cnt\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    db::JsonRows rows;
     for (const DescriptionRow& t : descriptions_) {
       const KamokuRow& row = chart_[size_t(t.account)];
       const int c = row.C();
       const qint64 kin0 = t.kin0.value, kinL = t.kinL.value, kinR = t.kinR.value;
       const qint64 kin1 = c == 0 ? kin0 + kinL - kinR : c == 1 ? kin0 + kinR - kinL : 0;
-      ins.bind(0, row.code)
-          .bind(1, c)
-          .bind(2, descriptionNames_[size_t(t.description)])
-          .bind(3, qlonglong(kin0))
-          .bind(4, qlonglong(kinL))
-          .bind(5, qlonglong(kinR))
-          .bind(6, qlonglong(kin1))
-          .bind(7, qlonglong(kin1 - kin0))
-          .bind(8, t.cnt)
-          .execOrThrow();
+      rows.row()
+          .add(QStringView(row.code))
+          .add(c)
+          .add(QStringView(descriptionNames_[size_t(t.description)]))
+          .add(kin0)
+          .add(kinL)
+          .add(kinR)
+          .add(kin1)
+          .add(kin1 - kin0)
+          .add(t.cnt);
     }
+    db::insertJsonRows(
+        db::WWW, QStringLiteral("WTBL7"),
+        {QStringLiteral("code"), QStringLiteral("FlgC"), QStringLiteral("tekiyoumei"),
+         QStringLiteral("kin0"), QStringLiteral("kinL"), QStringLiteral("kinR"),
+         QStringLiteral("kin1"), QStringLiteral("kin2"), QStringLiteral("Cnt")},
+        rows);
   }
 
   std::vector<KamokuRow>& chart_;

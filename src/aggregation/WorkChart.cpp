@@ -22,10 +22,6 @@ std::optional<double> ratio(const QVariant& v) {
   return v.toDouble();
 }
 
-QVariant ratioToSql(const std::optional<double>& r) {
-  return r ? QVariant(*r) : QVariant(QMetaType::fromType<double>());
-}
-
 QString quotedList(const QStringList& names) {
   QStringList q;
   for (const QString& n : names) q << db::quoteId(n);
@@ -71,26 +67,16 @@ int saveKamoku(const QString& connection, const std::vector<KamokuRow>& rows,
   for (KCol c : columns.money) sets << kamokuColumn(c);
   if (columns.ratios) sets << QStringLiteral("比") << QStringLiteral("実績比");
   if (sets.isEmpty()) return 0;
-  QStringList assignments;
-  for (const QString& s : sets) assignments << db::quoteId(s) + QStringLiteral(" = ?");
-  db::Query q(connection);
-  q.prepareOrThrow(QStringLiteral("UPDATE \"kamoku\" SET %1 WHERE \"code\" = ?")
-                       .arg(assignments.join(QStringLiteral(", "))));
-  int written = 0;
+  db::JsonRows json;
   for (const KamokuRow& r : rows) {
     if (!r.dirty) continue;
-    int i = 0;
-    if (columns.name) q.bind(i++, db::textToSql(r.name, 40));
-    for (KCol c : columns.money) q.bind(i++, db::moneyToSql(r.m[size_t(c)]));
-    if (columns.ratios) {
-      q.bind(i++, ratioToSql(r.hi));
-      q.bind(i++, ratioToSql(r.jissekiHi));
-    }
-    q.bind(i, r.code);
-    q.execOrThrow();
-    ++written;
+    json.row().add(QStringView(r.code));
+    if (columns.name) json.addValue(db::textToSql(r.name, 40));
+    for (KCol c : columns.money) json.add(r.m[size_t(c)]);
+    if (columns.ratios) json.add(r.hi).add(r.jissekiHi);
   }
-  return written;
+  db::updateJsonRows(connection, QStringLiteral("kamoku"), {QStringLiteral("code")}, sets, json);
+  return json.rows();
 }
 
 std::vector<Kamoku2Row> loadKamoku2(const QString& connection) {
@@ -119,18 +105,13 @@ std::vector<Kamoku2Row> loadKamoku2(const QString& connection) {
 }
 
 void saveKamoku2Balances(const QString& connection, const std::vector<Kamoku2Row>& rows) {
-  db::Query q(connection);
-  q.prepareOrThrow(QStringLiteral(
-      "UPDATE \"kamoku2\" SET \"残高\" = ?, \"残高合計\" = ?, \"差異\" = ?, \"比\" = ? "
-      "WHERE \"SNo\" = ?"));
-  for (const Kamoku2Row& r : rows) {
-    q.bind(0, db::moneyToSql(r.zan))
-        .bind(1, db::moneyToSql(r.zanGoukei))
-        .bind(2, db::moneyToSql(r.sai))
-        .bind(3, ratioToSql(r.hi))
-        .bind(4, r.sno)
-        .execOrThrow();
-  }
+  db::JsonRows json;
+  for (const Kamoku2Row& r : rows)
+    json.row().add(r.sno).add(r.zan).add(r.zanGoukei).add(r.sai).add(r.hi);
+  db::updateJsonRows(connection, QStringLiteral("kamoku2"), {QStringLiteral("SNo")},
+                     {QStringLiteral("残高"), QStringLiteral("残高合計"), QStringLiteral("差異"),
+                      QStringLiteral("比")},
+                     json);
 }
 
 std::vector<HojoRow> loadHojo(const QString& connection) {
@@ -156,25 +137,25 @@ std::vector<HojoRow> loadHojo(const QString& connection) {
 }
 
 int saveHojo(const QString& connection, const std::vector<HojoRow>& rows) {
-  db::Query q(connection);
-  q.prepareOrThrow(QStringLiteral(
-      "UPDATE \"hojokamoku\" SET \"前残高\" = ?, \"借方\" = ?, \"貸方\" = ?, \"残高\" = ?, "
-      "\"残高合計\" = ?, \"差異\" = ? WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"));
-  int written = 0;
+  db::JsonRows json;
   for (const HojoRow& r : rows) {
     if (!r.dirty) continue;
-    q.bind(0, db::moneyToSql(r.zenZan))
-        .bind(1, db::moneyToSql(r.kari))
-        .bind(2, db::moneyToSql(r.kashi))
-        .bind(3, db::moneyToSql(r.zan))
-        .bind(4, db::moneyToSql(r.zanGoukei))
-        .bind(5, db::moneyToSql(r.sai))
-        .bind(6, r.kamokuCode)
-        .bind(7, r.hojoCode)
-        .execOrThrow();
-    ++written;
+    json.row()
+        .add(QStringView(r.kamokuCode))
+        .add(QStringView(r.hojoCode))
+        .add(r.zenZan)
+        .add(r.kari)
+        .add(r.kashi)
+        .add(r.zan)
+        .add(r.zanGoukei)
+        .add(r.sai);
   }
-  return written;
+  db::updateJsonRows(connection, QStringLiteral("hojokamoku"),
+                     {QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")},
+                     {QStringLiteral("前残高"), QStringLiteral("借方"), QStringLiteral("貸方"),
+                      QStringLiteral("残高"), QStringLiteral("残高合計"), QStringLiteral("差異")},
+                     json);
+  return json.rows();
 }
 
 }  // namespace agg

@@ -79,6 +79,30 @@ Columns journalColumns() {
   return c;
 }
 
+// The data set's file attached to the work connection for one build, so that the
+// lines copied unchanged go over in one INSERT … SELECT instead of row by row. A
+// database can be detached only outside a transaction, so it is attached only
+// when the work connection has none open; otherwise the build copies line by line.
+class AttachedDataSet {
+ public:
+  AttachedDataSet() {
+    if (db::inTransaction(db::WWW) || !db::isOpen(db::AAA) || !db::isOpen(db::WWW)) return;
+    const QString file = db::database(db::AAA).databaseName();
+    ok_ = !file.isEmpty() &&
+          db::tryExec(db::WWW, QStringLiteral("ATTACH DATABASE ? AS ") + alias(), {file});
+  }
+  ~AttachedDataSet() {
+    if (ok_) db::tryExec(db::WWW, QStringLiteral("DETACH DATABASE ") + alias());
+  }
+  AttachedDataSet(const AttachedDataSet&) = delete;
+  AttachedDataSet& operator=(const AttachedDataSet&) = delete;
+  bool ok() const { return ok_; }
+  static QString alias() { return QStringLiteral("\"data_set\""); }
+
+ private:
+  bool ok_ = false;
+};
+
 struct Accumulation {
   QVariantList row;  // the line as stored, FlgT 0
   qint64 l = 0;
@@ -89,6 +113,7 @@ struct Accumulation {
 // each were built in turn. emptyFirst empties the work journal; accumulate
 // keeps the FlgT 0 rows of a summary department.
 void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
+  const AttachedDataSet attached;  // detached after the transaction has ended
   db::Transaction transaction(db::WWW);
   if (emptyFirst) db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
 
@@ -119,7 +144,22 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
   for (const QString& n : cols.names) selectCols << db::quoteId(n);
   QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\"").arg(selectCols.join(u','));
   QVariantList binds;
-  if (!allLines) {
+  if (attached.ok()) {
+    // The lines of the departments themselves are copied unchanged (with FlgT 0
+    // for department 0, which takes every line), in one statement each; the pass
+    // below then reads only the apportioned lines.
+    for (int d : departments) {
+      QStringList values = selectCols;
+      values[cols.flgT] = QStringLiteral("?");
+      db::exec(db::WWW,
+               QStringLiteral("INSERT INTO \"denpyou1\" (%1) SELECT %2 FROM %3.\"denpyou1\" "
+                              "WHERE \"FlgT\" <> 0 AND (? = 0 OR \"FlgT\" = ?) ORDER BY "
+                              "\"SNo\", \"Sub_No\"")
+                   .arg(selectCols.join(u','), values.join(u','), AttachedDataSet::alias()),
+               {d, d, d});
+    }
+    sql += QStringLiteral(" WHERE \"FlgT\" = 0");
+  } else if (!allLines) {
     QStringList marks;
     for (int d : departments) {
       marks << QStringLiteral("?");

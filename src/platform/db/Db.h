@@ -6,6 +6,7 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Database.h"
+#include "platform/db/JsonRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordWriter.h"
 #include "platform/db/Schema.h"

@@ -1,0 +1,553 @@
+// kaikei-bench-aggregation: times the computation behind the trial balance (work
+// journal, work accounts, posting, balances and level totals) phase by phase, on
+// generated data sets or on an existing program and data folder, and writes the
+// journal of a department as a plain-text double-entry journal (see --help).
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "DataSetGenerator.h"
+#include "aggregation/U_Calc1.h"
+#include "aggregation/U_Calc5.h"
+#include "core/TDM.h"
+#include "core/U_MakeTable.h"
+#include "platform/db/Db.h"
+
+namespace {
+
+[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+// ---- memory ----
+
+// Resets the peak resident size of the process to its current size (Linux).
+void resetPeakMemory() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// Peak resident size in MB since the last reset (VmHWM), or -1 where unknown.
+double peakMemoryMb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+  return -1;
+}
+
+// ---- an open data set ----
+
+// The shared data module and the computation modules over a program folder and a
+// data folder, as the program opens a data set.
+class OpenDataSet {
+ public:
+  OpenDataSet(const QString& programDir, const QString& dataDir) : previous_(QDir::currentPath()) {
+    if (!QDir().exists(programDir)) fail(QStringLiteral("no program folder %1").arg(programDir));
+    if (!QFileInfo::exists(QDir(dataDir).filePath(db::fileNameOf(db::AAA))))
+      fail(QStringLiteral("no data set in %1").arg(dataDir));
+    QDir::setCurrent(programDir);
+    dm_ = std::make_unique<TDM>();
+    dm_->DataPathName = db::folderPath(dataDir);
+    dm_->WorkDir = db::folderPath(QDir(programDir).filePath(QStringLiteral("WKData")));
+    dm_->DataPath();
+    TMakeTable make;
+    make.MkTableA();
+    make.MkTableW();
+    dm_->ConstInitil();
+    if (qEnvironmentVariableIsSet("KB_PRAGMA"))
+      for (const QString& c : {db::WWW, db::AAA})
+        for (const QString& pr : qEnvironmentVariable("KB_PRAGMA").split(u';'))
+          db::exec(c, QStringLiteral("PRAGMA ") + pr);
+    calc1_ = std::make_unique<TCalc1>();
+    calc5_ = std::make_unique<TCalc5>();
+  }
+  ~OpenDataSet() {
+    calc5_.reset();
+    calc1_.reset();
+    dm_.reset();
+    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+    QDir::setCurrent(previous_);
+  }
+
+  TDM& dm() { return *dm_; }
+  TCalc1& calc() { return *calc1_; }
+
+ private:
+  QString previous_;
+  std::unique_ptr<TDM> dm_;
+  std::unique_ptr<TCalc1> calc1_;
+  std::unique_ptr<TCalc5> calc5_;
+};
+
+struct Period {
+  QDate K, S, E;
+};
+
+Period fiscalYear(TDM& dm) {
+  const QDate K = dm.MHead().value(QStringLiteral("会計期首")).toDate();
+  if (!K.isValid()) fail(QStringLiteral("the data set has no fiscal-year start"));
+  return {K, K, K.addYears(1).addDays(-1)};
+}
+
+struct Phase {
+  const char* name;
+  double ms;
+};
+
+struct Run {
+  std::vector<Phase> phases;
+  double totalMs = 0;
+  double peakMb = -1;
+  qint64 workLines = 0;
+};
+
+// The trial balance's computation for one department, as its period dialog runs
+// it: the period into the print head, then the steps; the current department is
+// put back afterwards.
+Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int seiri,
+                        int mikessai) {
+  TDM& dm = set.dm();
+  const auto row = dm.bumonRow(department);
+  if (!row) fail(QStringLiteral("no department %1").arg(department));
+  dm.CurBumonCode = department;
+  dm.CurBumonStr = QString::number(department);
+  dm.SelBumonCode = department;
+  dm.BumonMode = row->value(QStringLiteral("F1")).toInt() == 1 ? 1 : 0;
+  dm.CurBumonName = row->value(QStringLiteral("Bumonmei")).toString();
+  dm.countBumon();
+  dm.writeDS_head({{QStringLiteral("自期日"), p.S}, {QStringLiteral("至期日"), p.E}});
+  dm.SeiriMode = seiri;
+  dm.MikessaiMode = mikessai;
+
+  Run run;
+  resetPeakMemory();
+  QElapsedTimer total, t;
+  total.start();
+  const auto phase = [&](const char* name, const std::function<void()>& step) {
+    t.start();
+    step();
+    run.phases.push_back({name, double(t.nsecsElapsed()) / 1e6});
+  };
+  TCalc1& c = set.calc();
+  phase("work journal", [&] { c.makeDenpyou(); });
+  phase("work accounts", [&] { c.CreateTable(dm.BumonMode == 0); });
+  phase("posting", [&] { c.Calc1(p.K, p.S, p.E, false); });
+  phase("balances", [&] { c.Calc2(false); });
+  phase("clean-up", [&] { c.CalcC(); });
+  run.totalMs = double(total.nsecsElapsed()) / 1e6;
+  run.peakMb = peakMemoryMb();
+  dm.CurBumonCode = department;
+  dm.CurBumonStr = QString::number(department);
+  run.workLines =
+      db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" > 0"))
+          .toLongLong();
+  return run;
+}
+
+void printRun(const QString& name, qint64 dataLines, const Run& r) {
+  std::printf(
+      "%-26s %9lld lines %9lld work lines  total %8.1f ms  %6.2f M lines/s  peak %6.1f MB\n",
+      qPrintable(name), static_cast<long long>(dataLines), static_cast<long long>(r.workLines),
+      r.totalMs, r.totalMs > 0 ? double(r.workLines) / r.totalMs / 1000.0 : 0.0, r.peakMb);
+  std::printf("%-26s", "");
+  for (const Phase& ph : r.phases) std::printf("  %s %.1f ms", ph.name, ph.ms);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// ---- generated data sets ----
+
+struct Scenario {
+  QString name;
+  int departments;
+  qint64 lines;
+  int department0Percent;  // share of department-0 lines (0: as generated)
+  int compute;             // department computed (0 = the total of the chosen ones)
+};
+
+// Widens the chart to about target rows: every income and expenditure posting
+// account gets siblings in the free codes after it (copied in the chart, the
+// department copies and the ratios), and its journal lines are spread over them.
+void widenChart(const QString& a, int target) {
+  QStringList codes;
+  QSet<QString> taken;
+  {
+    db::Query q(a);
+    q.execOrThrow(QStringLiteral("SELECT code, FlgA, FlgB, FlgG FROM kamoku ORDER BY code"));
+    while (q.next()) {
+      taken.insert(q.value(0).toString());
+      if (q.value(1).toInt() == 0 && q.value(2).toInt() == 2 && q.value(3).isNull())
+        codes << q.value(0).toString();
+    }
+  }
+  const int rows = int(taken.size());
+  if (codes.isEmpty() || rows >= target) return;
+  const int perAccount = (target - rows + int(codes.size()) - 1) / int(codes.size());
+  const auto columns = [&](const QString& table) {
+    QStringList c;
+    for (const QString& n : db::tableLayout(a, table).names()) c << db::quoteId(n);
+    return c;
+  };
+  db::Transaction tx(a);
+  for (const QString& code : codes) {
+    QStringList siblings{code};
+    for (int k = 1; k <= 9 && siblings.size() <= perAccount; ++k) {
+      const QString s = QString::number(code.toInt() + k);
+      if (s.size() != code.size() || taken.contains(s)) break;
+      taken.insert(s);
+      siblings << s;
+    }
+    for (qsizetype i = 1; i < siblings.size(); ++i) {
+      const QString name = QStringLiteral("科目名");
+      for (const QString& table :
+           {QStringLiteral("kamoku"), QStringLiteral("Mkamoku"), QStringLiteral("anbunwari")}) {
+        QStringList select = columns(table);
+        const qsizetype ci = select.indexOf(QStringLiteral("\"code\""));
+        const qsizetype ni = select.indexOf(db::quoteId(name));
+        const QStringList target = select;
+        select[ci] = QStringLiteral("?");
+        if (ni >= 0) select[ni] = QStringLiteral("%1 || ?").arg(db::quoteId(name));
+        db::exec(a,
+                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE \"code\" = ?")
+                     .arg(db::quoteId(table), target.join(u','), select.join(u',')),
+                 ni >= 0 && ni < ci ? QVariantList{QStringLiteral("%1").arg(i), siblings[i], code}
+                 : ni >= 0          ? QVariantList{siblings[i], QStringLiteral("%1").arg(i), code}
+                                    : QVariantList{siblings[i], code});
+      }
+      for (const char* side : {"Lcode", "Rcode"})
+        db::exec(a,
+                 QStringLiteral("UPDATE denpyou1 SET %1 = ? WHERE %1 = ? AND SNo %% ? = ?")
+                     .arg(QString::fromLatin1(side))
+                     .replace(QStringLiteral("%%"), QStringLiteral("%")),
+                 {siblings[i], code, int(siblings.size()), int(i)});
+    }
+  }
+  tx.commit();
+}
+
+// Moves lines on apportioned accounts to department 0 until percent of all lines
+// are apportioned ones.
+void apportionLines(const QString& a, int percent) {
+  const qint64 all = db::scalar(a, QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toLongLong();
+  const qint64 now =
+      db::scalar(a, QStringLiteral("SELECT COUNT(*) FROM denpyou1 WHERE FlgT = 0")).toLongLong();
+  const qint64 wanted = all * percent / 100 - now;
+  if (wanted <= 0) return;
+  db::exec(a,
+           QStringLiteral(
+               "UPDATE denpyou1 SET FlgT = 0, FlgW = NULL WHERE rowid IN (SELECT d.rowid FROM "
+               "denpyou1 d WHERE d.FlgT <> 0 AND (d.Lcode IN (SELECT code FROM anbunwari WHERE "
+               "合計 = 1000) OR d.Rcode IN (SELECT code FROM anbunwari WHERE 合計 = 1000)) ORDER "
+               "BY (d.SNo * 7919 + d.Sub_No) % 10007 LIMIT ?)"),
+           {wanted});
+}
+
+// The data set of a scenario below root, generated once and kept.
+datagen::Summary prepare(const QString& root, const Scenario& s, int chartRows) {
+  const QString program = db::folderPath(QDir(root).filePath(s.name));
+  const QString marker = program + QStringLiteral("ready");
+  datagen::Summary summary;
+  summary.programDir = program;
+  summary.dataDir = db::folderPath(program + QStringLiteral("2024"));
+  summary.departments = s.departments;
+  if (QFileInfo::exists(marker)) return summary;
+  QDir(program).removeRecursively();
+  std::printf("generating %s ...\n", qPrintable(s.name));
+  std::fflush(stdout);
+  datagen::Options o;
+  o.seed = 20240401;
+  o.departments = s.departments;
+  o.lines = s.lines;
+  summary = datagen::generate(program, o);
+  QString err;
+  auto data = db::FolderConnection::open(summary.dataDir, db::FolderConnection::ReadWrite, &err);
+  if (!data.isOpen()) fail(err);
+  widenChart(data.name(), chartRows);
+  if (s.department0Percent > 0) apportionLines(data.name(), s.department0Percent);
+  data.close();
+  QFile f(marker);
+  if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1").arg(marker));
+  return summary;
+}
+
+// ---- plain-text journal ----
+
+QString amount(qint64 raw) {
+  const qint64 yen = raw / Amount::kScale;
+  const qint64 rest = raw % Amount::kScale;
+  QString t = QString::number(yen);
+  if (rest != 0) {
+    QString frac = QString::number(qAbs(rest)).rightJustified(4, u'0');
+    while (frac.endsWith(u'0')) frac.chop(1);
+    if (yen == 0 && raw < 0) t = QStringLiteral("-0");
+    t += u'.' + frac;
+  }
+  return t + QStringLiteral(" JPY");
+}
+
+// Writes the work journal that the last computation took (lines with FlgT above 0
+// dated K … E) as a double-entry journal: an opening transaction with the opening
+// balances, then one transaction per voucher and department, one posting per line
+// side (debits positive, credits negative). The rows this system derives from the
+// postings (mirror rows of fixed assets and reserves, linked income-and-expenditure
+// rows, the brought-forward income row) appear as virtual postings in
+// parentheses, so that every account's balance can be compared with the trial
+// balance (残高合計 of a debit-side account, its negative for a credit-side one).
+qint64 exportJournal(const QString& file, const Period& p) {
+  struct Acc {
+    QString label;
+    int b = 0, c = 0, g = 0, h = 0, a = 0;
+    qint64 opening = 0;
+    bool hasOpening = false;
+  };
+  std::map<QString, Acc> chart;
+  std::vector<QString> order;
+  {
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral(
+        "SELECT code, 科目名, FlgA, FlgB, FlgC, FlgG, FlgH, 期首繰越, 前残高 FROM kamoku ORDER BY "
+        "code"));
+    while (q.next()) {
+      Acc x;
+      const QString code = q.value(0).toString();
+      x.label = code + u' ' + TCalc5::surashdori(q.value(1).toString()).trimmed().remove(u'　');
+      x.a = q.value(2).toInt();
+      x.b = q.value(3).toInt();
+      x.c = q.value(4).toInt();
+      x.g = q.value(5).toInt();
+      x.h = q.value(6).toInt();
+      x.opening = q.value(7).toLongLong();
+      x.hasOpening = !q.value(7).isNull();
+      chart[code] = x;
+      order.push_back(code);
+    }
+  }
+  const auto linked = [&](int c, int h) -> const Acc* {
+    for (const QString& code : order) {
+      const Acc& x = chart[code];
+      if (x.c == c && x.b == 2 && x.h == h) return &x;
+    }
+    return nullptr;
+  };
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    fail(QStringLiteral("cannot write %1").arg(file));
+  QTextStream s(&out);
+  s.setEncoding(QStringConverter::Utf8);
+  s << "; journal of the work folder, " << p.K.toString(Qt::ISODate) << " to "
+    << p.E.toString(Qt::ISODate) << "\n\n";
+
+  // Opening balances of the balance sheet; the carried-over balance also shows in
+  // the income statement's brought-forward row (FlgG 112 or 119).
+  s << p.K.toString(Qt::ISODate) << " opening balances\n";
+  qint64 net = 0, carried = 0;
+  for (const QString& code : order) {
+    const Acc& x = chart[code];
+    if (x.a != 0 || x.b != 1 || x.opening == 0) continue;
+    const qint64 signedRaw = x.c == 1 ? -x.opening : x.opening;
+    net += signedRaw;
+    if (x.g == 110) carried = x.opening;
+    s << "    " << x.label << "  " << amount(signedRaw) << "\n";
+  }
+  if (net != 0) s << "    9999 opening difference  " << amount(-net) << "\n";
+  for (const QString& code : order) {
+    const Acc& x = chart[code];
+    if ((x.g == 112 || x.g == 119) && carried != 0)
+      s << "    (" << x.label << ")  " << amount(-carried) << "\n";
+  }
+  s << "\n";
+
+  db::Query q(db::WWW);
+  q.prepareOrThrow(QStringLiteral(
+      "SELECT FlgT, SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1 FROM denpyou1 "
+      "WHERE FlgT > 0 AND hizuke >= ? AND hizuke <= ? ORDER BY hizuke, FlgT, SNo, Sub_No"));
+  q.bind(0, p.K).bind(1, p.E).execOrThrow();
+  qint64 lines = 0;
+  QString openKey;
+  qint64 balance = 0;
+  const auto close = [&] {
+    if (openKey.isEmpty()) return;
+    if (balance != 0) s << "    9998 unbalanced  " << amount(-balance) << "\n";
+    s << "\n";
+    openKey.clear();
+    balance = 0;
+  };
+  while (q.next()) {
+    ++lines;
+    const QString date = q.value(3).toString();
+    const QString key = date + u'|' + q.value(0).toString() + u'|' + q.value(1).toString();
+    if (key != openKey) {
+      close();
+      openKey = key;
+      s << date << " " << q.value(8).toString().replace(u'\n', u' ')
+        << "  ; dept:" << q.value(0).toString() << ", voucher:" << q.value(1).toString() << "\n";
+    }
+    const QString l = q.value(4).toString(), r = q.value(5).toString();
+    const qint64 lk = q.value(6).toLongLong(), rk = q.value(7).toLongLong();
+    const auto lit = chart.find(l), rit = chart.find(r);
+    const Acc* da = lit == chart.end() ? nullptr : &lit->second;
+    const Acc* ca = rit == chart.end() ? nullptr : &rit->second;
+    if (da) {
+      s << "    " << da->label << "  " << amount(lk) << "\n";
+      balance += lk;
+    }
+    if (ca) {
+      s << "    " << ca->label << "  " << amount(-rk) << "\n";
+      balance -= rk;
+    }
+    // Derived rows.
+    const int gd = da ? da->g : 0, gc = ca ? ca->g : 0;
+    if (da && gd >= 2 && gd <= 4 && gc != gd + 10)
+      for (const QString& code : order)
+        if (chart[code].b == 1 && chart[code].g == gd + 10)
+          s << "    (" << chart[code].label << ")  " << amount(-lk) << "\n";
+    if (ca && gc >= 2 && gc <= 4 && gd != gc + 10)
+      for (const QString& code : order)
+        if (chart[code].b == 1 && chart[code].g == gc + 10)
+          s << "    (" << chart[code].label << ")  " << amount(rk) << "\n";
+    if (da && gc == 1 && da->h != 0 && da->b == 1)
+      if (const Acc* x = linked(0, da->h)) s << "    (" << x->label << ")  " << amount(lk) << "\n";
+    if (ca && gd == 1 && ca->h != 0 && ca->b == 1)
+      if (const Acc* x = linked(1, ca->h)) s << "    (" << x->label << ")  " << amount(-rk) << "\n";
+  }
+  close();
+  return lines;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("kaikei-bench-aggregation"));
+  QCommandLineParser p;
+  p.setApplicationDescription(QStringLiteral(
+      "Times the computation behind the trial balance: the work journal, the work accounts,\n"
+      "the posting, the balances and level totals, and the clean-up, with the peak memory of\n"
+      "the computation.\n"
+      "\n"
+      "Without --program it generates (once, below --root) and times the standard data sets:\n"
+      "an input department with 10,000, 100,000 and 1,000,000 journal lines on a chart of\n"
+      "about 500 accounts, and the total of 30 departments over 100,000 lines of which 20 %\n"
+      "are department-0 lines.\n"
+      "\n"
+      "With --program, --data and --department it computes the trial balance of that\n"
+      "department over the fiscal year (or --from/--start/--to) and leaves the work folder as\n"
+      "the trial balance leaves it (work.db below the program folder's WKData). --export FILE\n"
+      "then also writes the journal of that computation as a plain-text double-entry journal\n"
+      "(hledger/ledger format, amounts in JPY).\n"
+      "\n"
+      "Examples:\n"
+      "  kaikei-bench-aggregation --root /tmp/kaikei-bench\n"
+      "  kaikei-bench-aggregation --program /tmp/p --data /tmp/p/2024 --department 1 \\\n"
+      "      --export /tmp/p/dept1.journal"));
+  p.addHelpOption();
+  const QCommandLineOption root(QStringLiteral("root"),
+                                QStringLiteral("Folder of the generated data sets (default "
+                                               "<temp>/kaikei-bench)."),
+                                QStringLiteral("DIR"));
+  const QCommandLineOption only(QStringLiteral("only"),
+                                QStringLiteral("Run only the scenarios whose name contains TEXT."),
+                                QStringLiteral("TEXT"));
+  const QCommandLineOption repeat(QStringLiteral("repeat"),
+                                  QStringLiteral("Runs of each scenario (default 3; the best is "
+                                                 "reported with the first run's peak memory)."),
+                                  QStringLiteral("N"), QStringLiteral("3"));
+  const QCommandLineOption program(
+      QStringLiteral("program"), QStringLiteral("Existing program folder."), QStringLiteral("DIR"));
+  const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Existing data folder."),
+                                QStringLiteral("DIR"));
+  const QCommandLineOption department(QStringLiteral("department"),
+                                      QStringLiteral("Department code (default 1)."),
+                                      QStringLiteral("N"), QStringLiteral("1"));
+  const QCommandLineOption from(QStringLiteral("from"),
+                                QStringLiteral("First date taken (default the fiscal-year start)."),
+                                QStringLiteral("YYYY-MM-DD"));
+  const QCommandLineOption start(QStringLiteral("start"),
+                                 QStringLiteral("Period start (default --from)."),
+                                 QStringLiteral("YYYY-MM-DD"));
+  const QCommandLineOption to(QStringLiteral("to"),
+                              QStringLiteral("Period end (default the fiscal-year end)."),
+                              QStringLiteral("YYYY-MM-DD"));
+  const QCommandLineOption seiri(QStringLiteral("seiri"),
+                                 QStringLiteral("Adjusting vouchers: 0 all, 1 without, 2 only."),
+                                 QStringLiteral("M"), QStringLiteral("0"));
+  const QCommandLineOption mikessai(QStringLiteral("mikessai"),
+                                    QStringLiteral("Unsettled vouchers: 0 all, 1 without."),
+                                    QStringLiteral("M"), QStringLiteral("0"));
+  const QCommandLineOption exportTo(QStringLiteral("export"),
+                                    QStringLiteral("Write the computed journal to FILE."),
+                                    QStringLiteral("FILE"));
+  p.addOptions(
+      {root, only, repeat, program, data, department, from, start, to, seiri, mikessai, exportTo});
+  p.process(app);
+
+  try {
+    if (p.isSet(program) || p.isSet(data)) {
+      if (!p.isSet(program) || !p.isSet(data)) fail(QStringLiteral("give --program and --data"));
+      OpenDataSet set(QDir(p.value(program)).absolutePath(), QDir(p.value(data)).absolutePath());
+      Period period = fiscalYear(set.dm());
+      const auto date = [&](const QCommandLineOption& o, const QDate& fallback) {
+        if (!p.isSet(o)) return fallback;
+        const QDate d = QDate::fromString(p.value(o), Qt::ISODate);
+        if (!d.isValid()) fail(QStringLiteral("invalid date %1").arg(p.value(o)));
+        return d;
+      };
+      period.K = date(from, period.K);
+      period.S = date(start, period.K);
+      period.E = date(to, period.E);
+      const int dept = p.value(department).toInt();
+      const qint64 dataLines =
+          db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toLongLong();
+      const Run r =
+          computeTrialBalance(set, dept, period, p.value(seiri).toInt(), p.value(mikessai).toInt());
+      printRun(QStringLiteral("department %1").arg(dept), dataLines, r);
+      if (p.isSet(exportTo)) {
+        const qint64 n = exportJournal(p.value(exportTo), period);
+        std::printf("wrote %lld lines to %s\n", static_cast<long long>(n),
+                    qPrintable(p.value(exportTo)));
+      }
+      return 0;
+    }
+
+    const QString base =
+        p.isSet(root) ? p.value(root) : QDir::temp().filePath(QStringLiteral("kaikei-bench"));
+    const std::vector<Scenario> scenarios = {
+        {QStringLiteral("input-10k"), 1, 10000, 0, 1},
+        {QStringLiteral("input-100k"), 1, 100000, 0, 1},
+        {QStringLiteral("input-1M"), 1, 1000000, 0, 1},
+        {QStringLiteral("total-30x100k-20pct-dept0"), 30, 100000, 20, 0},
+    };
+    const int runs = qMax(1, p.value(repeat).toInt());
+    for (const Scenario& s : scenarios) {
+      if (p.isSet(only) && !s.name.contains(p.value(only))) continue;
+      const datagen::Summary summary = prepare(base, s, 500);
+      OpenDataSet set(summary.programDir, summary.dataDir);
+      const qint64 dataLines =
+          db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toLongLong();
+      const int rows = db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM kamoku")).toInt();
+      const Period period = fiscalYear(set.dm());
+      Run best;
+      for (int i = 0; i < runs; ++i) {
+        const Run r = computeTrialBalance(set, s.compute, period, 0, 0);
+        if (i == 0) best = r;
+        if (r.totalMs < best.totalMs) best = {r.phases, r.totalMs, best.peakMb, r.workLines};
+      }
+      printRun(QStringLiteral("%1 (%2 accounts)").arg(s.name).arg(rows), dataLines, best);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kaikei-bench-aggregation: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
