@@ -64,10 +64,6 @@ class OpenDataSet {
     make.MkTableA();
     make.MkTableW();
     dm_->ConstInitil();
-    if (qEnvironmentVariableIsSet("KB_PRAGMA"))
-      for (const QString& c : {db::WWW, db::AAA})
-        for (const QString& pr : qEnvironmentVariable("KB_PRAGMA").split(u';'))
-          db::exec(c, QStringLiteral("PRAGMA ") + pr);
     calc1_ = std::make_unique<TCalc1>();
     calc5_ = std::make_unique<TCalc5>();
   }
@@ -445,7 +441,9 @@ int main(int argc, char* argv[]) {
       "department over the fiscal year (or --from/--start/--to) and leaves the work folder as\n"
       "the trial balance leaves it (work.db below the program folder's WKData). --export FILE\n"
       "then also writes the journal of that computation as a plain-text double-entry journal\n"
-      "(hledger/ledger format, amounts in JPY).\n"
+      "(hledger/ledger format, amounts in JPY): the balance another tool computes for each\n"
+      "posting account equals its 残高合計 in work.db (negated for a credit-side account),\n"
+      "except for the rows this system computes from the others (FlgG 110 and 130).\n"
       "\n"
       "Examples:\n"
       "  kaikei-bench-aggregation --root /tmp/kaikei-bench\n"

@@ -101,10 +101,10 @@ TEST_F(PostingTest, BroughtForwardAndPeriodUnderEachOption) {
   }
 }
 
-TEST_F(PostingTest, DescriptionTotals) {
-  post();
+TEST_F(PostingTest, DescriptionTotalsUnderEachOption) {
   using R = std::vector<qint64>;
-  const std::map<QString, R> expected = {
+  using Rows = std::map<QString, R>;
+  const Rows all = {
       {"11110|0|組合費", R{600000, 500000, 0, 1100000, 500000, 2}},
       {"41110|1|組合費", R{600000, 0, 500000, 1100000, 500000, 2}},
       {"21110|1|未払金支払", R{-30000, 0, 0, -30000, 0, 1}},
@@ -113,21 +113,31 @@ TEST_F(PostingTest, DescriptionTotals) {
       {"11110|0|事務用品", R{0, 0, 50000, -50000, -50000, 1}},
       {"21110|1|事務用品", R{0, 0, 20000, 20000, 20000, 1}},
   };
-  EXPECT_EQ(wtbl7(), expected);
-
-  // Adjusting vouchers only: the split into kin0 and kinL/kinR looks at the date.
-  dm().SeiriMode = 2;
-  post();
-  EXPECT_EQ(wtbl7().at("61110|0|事務用品"), (R{0, 70000, 0, 70000, 70000, 2}));
-
-  // An unsettled line left out counts nowhere, not even in Cnt.
-  dm().SeiriMode = 0;
-  dm().MikessaiMode = 1;
+  Rows withoutAdjusting = all;
+  withoutAdjusting["11110|0|組合費"] = R{600000, 0, 0, 600000, 0, 1};
+  withoutAdjusting["41110|1|組合費"] = R{600000, 0, 0, 600000, 0, 1};
+  Rows withoutUnsettled = all;
+  withoutUnsettled["61110|0|事務用品"] = R{0, 50000, 0, 50000, 50000, 1};
+  withoutUnsettled.erase("21110|1|事務用品");  // counted nowhere, not even in Cnt
+  const struct {
+    const char* label;
+    int seiri, mikessai;
+    const Rows& rows;
+  } cases[] = {
+      {"all vouchers", 0, 0, all},
+      {"without adjusting vouchers", 1, 0, withoutAdjusting},
+      // The split into kin0 and kinL/kinR looks at the date alone.
+      {"adjusting vouchers only", 2, 0, all},
+      {"without unsettled vouchers", 0, 1, withoutUnsettled},
+  };
   db::exec(db::AAA, "UPDATE denpyou1 SET FlgV = 1 WHERE SNo = 5");
-  post();
-  const auto rows = wtbl7();
-  EXPECT_EQ(rows.at("61110|0|事務用品"), (R{0, 50000, 0, 50000, 50000, 1}));
-  EXPECT_EQ(rows.count("21110|1|事務用品"), 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    dm().SeiriMode = c.seiri;
+    dm().MikessaiMode = c.mikessai;
+    post();
+    EXPECT_EQ(wtbl7(), c.rows);
+  }
 }
 
 TEST_F(PostingTest, BalanceSheetNetAfterTheBalances) {

@@ -150,6 +150,31 @@ TEST_F(WorkTablesTest, SummaryDepartmentSumsTheChosenDepartments) {
   EXPECT_EQ(work("41110", "前残高"), 401 + 399 + 10 + 20);
 }
 
+// Inside a transaction of its caller the work journal is built line by line
+// instead of with the data set attached; both ways give the same rows.
+TEST_F(WorkTablesTest, WorkJournalTheSameInsideAnOpenTransaction) {
+  addDepartment(1, true, true);
+  addDepartment(2, true, true);
+  chart(1, 100, 10);
+  db::addColumn(db::AAA, "anbunwari", "bumon1", "INTEGER");
+  db::addColumn(db::AAA, "anbunwari", "bumon2", "INTEGER");
+  db::RecordWriter(db::AAA, "anbunwari")
+      .insert({{"code", "41110"}, {"合計", 1000}, {"bumon1", 700}, {"bumon2", 300}});
+  addLine({QDate(2024, 5, 1), "10210", "41110", 999, "按分", 0});
+  addLine({QDate(2024, 5, 2), "10210", "41110", 10, "一", 1, 1, 1, 2});
+  addLine({QDate(2024, 5, 3), "10210", "41110", 20, "二", 2});
+  for (bool input : {true, false}) {
+    selectDepartment(input ? 1 : 0, input);
+    calc1_.makeDenpyou();
+    const QStringList attached = dump("denpyou1");
+    db::Transaction outer(db::WWW);
+    calc1_.makeDenpyou();
+    EXPECT_EQ(dump("denpyou1"), attached);
+    outer.commit();
+    EXPECT_EQ(attached.size(), input ? 2 : 5);
+  }
+}
+
 TEST_F(WorkTablesTest, SummaryWithoutChosenDepartments) {
   addDepartment(1, true, false);
   addDepartment(10, false, false);
