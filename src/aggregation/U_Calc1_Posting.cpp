@@ -84,13 +84,17 @@ class Posting {
         subsOf_(chart.size()) {
     for (size_t i = 0; i < chart_.size(); ++i) {
       const QByteArray code = chart_[i].code.toUtf8();
-      accounts_.emplace(std::string(code.constData(), size_t(code.size())), int(i));
+      const std::string_view view(code.constData(), size_t(code.size()));
+      if (const int slot = digitSlot(view); slot >= 0)
+        bySlot_[size_t(slot)] = int(i);
+      else
+        accounts_.emplace(std::string(view), int(i));
       // The first row in code order of each (FlgC, FlgB, FlgH).
       linked_.emplace(linkKey(chart_[i].C(), chart_[i].B(), chart_[i].H()), int(i));
     }
     for (size_t s = 0; s < subs_.size(); ++s) {
       const QByteArray code = subs_[s].kamokuCode.toUtf8();
-      const int a = lookup(accounts_, std::string_view(code.constData(), size_t(code.size())));
+      const int a = accountOf(std::string_view(code.constData(), size_t(code.size())));
       if (a < 0) continue;
       const QByteArray hojo = subs_[s].hojoCode.toUtf8();
       subsOf_[size_t(a)].push_back({std::string(hojo.constData(), size_t(hojo.size())), int(s)});
@@ -113,8 +117,8 @@ class Posting {
       const qint64 v = r.integer(9);
       if (mikessaiMode == 1 && v == 1) continue;
       if (seiriMode == 1 && u == 1) continue;
-      const int a = lookup(accounts_, r.text(1));
-      const int b = lookup(accounts_, r.text(2));
+      const int a = accountOf(r.text(1));
+      const int b = accountOf(r.text(2));
       if (a < 0 && b < 0) continue;
       const bool datePeriod = r.text(0) >= periodStart;
       const bool inPeriod = datePeriod && (seiriMode != 2 || u == 1);
@@ -175,6 +179,23 @@ class Posting {
   int linkedRow(int c, int b, int h) const {
     const auto it = linked_.find(linkKey(c, b, h));
     return it == linked_.end() ? -1 : it->second;
+  }
+
+  // Account codes of up to five digits are found through a table indexed by their
+  // length and value ("0123" and "123" stay apart); other codes through the map.
+  static int digitSlot(std::string_view code) {
+    if (code.empty() || code.size() > 5) return -1;
+    int n = 0;
+    for (const char c : code) {
+      if (c < '0' || c > '9') return -1;
+      n = n * 10 + (c - '0');
+    }
+    return int(code.size()) * 100000 + n;
+  }
+
+  int accountOf(std::string_view code) const {
+    if (const int slot = digitSlot(code); slot >= 0) return bySlot_[size_t(slot)];
+    return lookup(accounts_, code);
   }
 
   int subOf(int account, std::string_view hojo) const {
@@ -332,7 +353,8 @@ class Posting {
   std::vector<AccountSums> sums_;
   std::vector<AccountSums> subSums_;
   std::vector<std::vector<std::pair<std::string, int>>> subsOf_;  // per account: hojo → sub
-  TextIndex accounts_;
+  TextIndex accounts_;                                            // codes other than digit codes
+  std::vector<int> bySlot_ = std::vector<int>(600000, -1);        // digit codes
   std::unordered_map<qint64, int> linked_;
   qint64 mirrorOpening_[3] = {0, 0, 0};
   qint64 mirrorDebit_[3] = {0, 0, 0};

@@ -256,6 +256,21 @@ TEST_F(PostingLinksTest, SubAccountsAndUnknownCodes) {
   EXPECT_EQ(rows.at("41110|1|d")[5], 1);
 }
 
+TEST_F(PostingLinksTest, CodesAreMatchedExactly) {
+  addAccounts(1, {{"0210", "A", 0, 1, 0, {}, {}, {}, {}},
+                  {"210", "B", 0, 1, 0, {}, {}, {}, {}},
+                  {"X-1", "C", 0, 1, 0, {}, {}, {}, {}}});
+  addLine({QDate(2024, 11, 1), "0210", "10210", 1, "a"});
+  addLine({QDate(2024, 11, 1), "210", "10210", 20, "b"});
+  addLine({QDate(2024, 11, 1), "X-1", "10210", 300, "c"});
+  addLine({QDate(2024, 11, 1), "00210", "10210", 4000, "d"});  // in no chart
+  post();
+  EXPECT_EQ(work("0210", "借方"), 1);
+  EXPECT_EQ(work("210", "借方"), 20);
+  EXPECT_EQ(work("X-1", "借方"), 300);
+  EXPECT_EQ(work("10210", "貸方"), 4321);
+}
+
 TEST_F(PostingLinksTest, DescriptionKeys) {
   const struct {
     const char* text;
