@@ -9,7 +9,11 @@ CREATE TABLE IF NOT EXISTS "HeadM" (
   "PM7" INTEGER, "PM8" INTEGER, "PM9" INTEGER, "PM10" INTEGER,
   "PM11" INTEGER, "PM12" INTEGER, "PM13" INTEGER, "PM14" INTEGER,
   "PM15" INTEGER, "PassWord" VARCHAR(10), "PassWord1" VARCHAR(10), "PassWord2" VARCHAR(10),
-  "PassCheck" BOOLEAN, "PathName1" VARCHAR(100), "PathName2" VARCHAR(100), "PathName3" VARCHAR(100)
+  "PassCheck" BOOLEAN, "PathName1" VARCHAR(100), "PathName2" VARCHAR(100), "PathName3" VARCHAR(100),
+  -- Salted password hashes of the login (LoginStore.h); PM5 and PM4 only say
+  -- whether a user or view-only password is set.
+  "UserPassHash" VARCHAR(200), "ViewPassHash" VARCHAR(200), "MasterPassHash" VARCHAR(200),
+  "DefUserPassHash" VARCHAR(200), "DefViewPassHash" VARCHAR(200)
 );
 
 -- Fiscal years and their data folders.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "core/LoginStore.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
@@ -145,6 +146,11 @@ void TMakeTable::MkheadM() {
   applyRebuilds(c, script,
                 {without(QStringLiteral("HeadM"), QStringLiteral("PathName3")),
                  widthOf(QStringLiteral("Regist"), QStringLiteral("S1"), {50})});
+  // The login's password hashes, added to a HeadM from before them.
+  QStringList hashes;
+  for (const QString& column : loginColumns::all)
+    if (lacks(c, QStringLiteral("HeadM"), column)) hashes << column;
+  if (!hashes.isEmpty()) addColumns(c, QStringLiteral("HeadM"), hashes, loginColumns::declaredType);
 }
 
 void TMakeTable::MkTableA() {

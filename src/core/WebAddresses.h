@@ -1,0 +1,22 @@
+#pragma once
+// Every address of the maker's site that the program opens or downloads from,
+// kept in this one place. All are HTTPS; a program downloaded from here is
+// started only after its digest check (Download.h), so each download address
+// has its ".sha256" file published beside it.
+// The host below is a reserved placeholder to be replaced by the real site
+// before a release.
+
+#include <QString>
+
+namespace WebAddresses {
+
+inline QString site() { return QStringLiteral("https://roukumi-kaikei.example/"); }
+inline QString homePage() { return site(); }
+inline QString newsPage() { return site() + QStringLiteral("news/"); }
+// The updater ("dload.exe") and the new executable it installs.
+inline QString updater() { return site() + QStringLiteral("download/dload.exe"); }
+inline QString newExecutable() { return site() + QStringLiteral("download/zebQ3P7.exe"); }
+// The remote-support program.
+inline QString remoteSupport() { return site() + QStringLiteral("download/TeamViewerQS.exe"); }
+
+}  // namespace WebAddresses

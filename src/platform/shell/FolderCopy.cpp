@@ -1,0 +1,180 @@
+#include "platform/shell/FolderCopy.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace shell {
+
+namespace {
+
+constexpr Qt::CaseSensitivity kPathCase =
+#ifdef Q_OS_WIN
+    Qt::CaseInsensitive;
+#else
+    Qt::CaseSensitive;
+#endif
+
+const char* const kSidecarSuffixes[] = {"-journal", "-wal", "-shm"};
+
+bool isSidecar(const QString& name) {
+  for (const char* suffix : kSidecarSuffixes)
+    if (name.endsWith(QLatin1String(suffix), kPathCase)) return true;
+  return false;
+}
+
+// Absolute path with symbolic links resolved as far as the path exists.
+QString resolvedPath(const QString& path) {
+  QString existing = QDir::cleanPath(QDir(path).absolutePath());
+  QStringList missing;
+  while (!QFileInfo::exists(existing)) {
+    const QFileInfo info(existing);
+    const QString parent = info.path();
+    if (parent == existing) break;
+    missing.prepend(info.fileName());
+    existing = parent;
+  }
+  QString base = QFileInfo(existing).canonicalFilePath();
+  if (base.isEmpty()) base = existing;
+  return QDir::cleanPath(missing.isEmpty() ? base : base + QLatin1Char('/') + missing.join('/'));
+}
+
+bool sameOrInside(const QString& path, const QString& folder) {
+  if (path.compare(folder, kPathCase) == 0) return true;
+  const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+  return path.startsWith(prefix, kPathCase);
+}
+
+// Removes a file together with the journal files SQLite would pair with it:
+// a stale hot journal next to a fresh copy would be rolled back into it.
+bool removeWithSidecars(const QString& path) {
+  for (const char* suffix : kSidecarSuffixes) QFile::remove(path + QLatin1String(suffix));
+  return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+QString newConnectionName() {
+  static QAtomicInt counter;
+  return QStringLiteral("shell-copy-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+bool snapshot(const QString& source, const QString& target) {
+  const QString name = newConnectionName();
+  bool ok = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(source);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
+      q.addBindValue(target);
+      ok = ok && q.exec();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return ok;
+}
+
+bool passesIntegrityCheck(const QString& path) {
+  const QString name = newConnectionName();
+  bool ok = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      ok = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
+           q.value(0).toString() == QLatin1String("ok") && !q.next();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return ok;
+}
+
+struct Plan {
+  QStringList folders;                   // to create, parents first
+  QList<QPair<QString, QString>> files;  // source, target
+};
+
+void plan(const QString& sourceDir, const QString& targetDir, Plan& out) {
+  out.folders << targetDir;
+  const QFileInfoList entries = QDir(sourceDir).entryInfoList(
+      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QFileInfo& entry : entries) {
+    const QString target = targetDir + QLatin1Char('/') + entry.fileName();
+    if (entry.isDir()) {
+      if (!entry.isSymLink()) plan(entry.filePath(), target, out);
+    } else if (!isSidecar(entry.fileName())) {
+      out.files.append({entry.filePath(), target});
+    }
+  }
+}
+
+}  // namespace
+
+QString folderCopyTarget(const QString& source, const QString& destination) {
+  return resolvedPath(destination) + QLatin1Char('/') +
+         QDir(QDir::cleanPath(QDir(source).absolutePath())).dirName();
+}
+
+bool copyWouldNestInSource(const QString& source, const QString& destination) {
+  return sameOrInside(resolvedPath(folderCopyTarget(source, destination)), resolvedPath(source));
+}
+
+bool isSqliteFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool copyDatabase(const QString& source, const QString& target) {
+  const QString partial = target + QStringLiteral(".partial");
+  removeWithSidecars(partial);
+  if (!snapshot(source, partial) || !passesIntegrityCheck(partial)) {
+    removeWithSidecars(partial);
+    return false;
+  }
+  if (!removeWithSidecars(target) || !QFile::rename(partial, target)) {
+    QFile::remove(partial);
+    return false;
+  }
+  return true;
+}
+
+bool copyFile(const QString& source, const QString& target) {
+  if (!QFileInfo(source).isFile()) return false;
+  if (resolvedPath(source).compare(resolvedPath(target), kPathCase) == 0) return false;
+  if (isSqliteFile(source)) return copyDatabase(source, target);
+  if (QFileInfo::exists(target) && !QFile::remove(target)) return false;
+  return QFile::copy(source, target);
+}
+
+bool copyFolderInto(const QString& source, const QString& destination,
+                    const CopyProgress& progress) {
+  const QFileInfo sourceInfo(source);
+  if (!sourceInfo.isDir() || QDir(resolvedPath(source)).isRoot()) return false;
+  if (copyWouldNestInSource(source, destination)) return false;
+
+  Plan work;
+  plan(resolvedPath(source), folderCopyTarget(source, destination), work);
+  for (const QString& folder : work.folders)
+    if (!QDir().mkpath(folder)) return false;
+
+  bool ok = true;
+  const int total = int(work.files.size());
+  int done = 0;
+  for (const auto& [from, to] : work.files) {
+    ok = copyFile(from, to) && ok;
+    if (progress) progress(++done, total);
+  }
+  return ok;
+}
+
+}  // namespace shell

@@ -1,0 +1,40 @@
+#pragma once
+// Copies of folders and files that may hold open SQLite databases. A database
+// file is copied through VACUUM INTO on a read-only connection, which gives a
+// consistent snapshot even while another connection writes, and the copy is
+// checked with PRAGMA integrity_check before it takes the target's name. Its
+// journal, WAL and shared-memory files are never copied. Other files are
+// copied with QFile. Targets are overwritten.
+
+#include <QString>
+#include <functional>
+
+namespace shell {
+
+// Called after each file with the number done and the total.
+using CopyProgress = std::function<void(int done, int total)>;
+
+// Where copyFolderInto puts the source: destination + the source folder's name.
+QString folderCopyTarget(const QString& source, const QString& destination);
+
+// True when copying source into destination would write into source itself
+// (the target is the source or lies below it).
+bool copyWouldNestInSource(const QString& source, const QString& destination);
+
+// Copies the folder source, with its name and everything below it, into
+// destination (created when missing). True only when every file was copied.
+// Refused (false, nothing written) for a missing source and when the copy
+// would land in the source itself.
+bool copyFolderInto(const QString& source, const QString& destination,
+                    const CopyProgress& progress = {});
+
+// Copies one file to target, replacing it; databases as described above.
+bool copyFile(const QString& source, const QString& target);
+
+// True for a file that starts with the SQLite header.
+bool isSqliteFile(const QString& path);
+
+// The snapshot copy of a database; true when the copy passed its check.
+bool copyDatabase(const QString& source, const QString& target);
+
+}  // namespace shell

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "core/DataLockStore.h"
+#include "core/U_LockFm.h"
+#include "core/U_MakeTable.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+class LockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(db::bindFolder(db::AAA, dir.path()));
+    db::runScript(db::AAA, TMakeTable::MakeTableA());
+  }
+  void TearDown() override { db::closeConnection(db::AAA); }
+
+  QStringList rows() {
+    QStringList out;
+    db::Query q(db::AAA);
+    q.exec(QStringLiteral("SELECT \"Fkey\", \"Fdate\" FROM \"LockF\" ORDER BY 1"));
+    while (q.next()) out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return out;
+  }
+
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(LockTest, LockIsWrittenOnceAndReadFromTheFirstRow) {
+  const DataLockStore store(db::AAA);
+  EXPECT_FALSE(store.read().locked);
+  EXPECT_EQ(store.lock(QDate(2024, 5, 31)), DataLockStore::Result::Locked);
+  EXPECT_EQ(store.lock(QDate(2025, 1, 1)), DataLockStore::Result::AlreadyLocked);
+  EXPECT_EQ(rows(), QStringList{QStringLiteral("9271 2024-05-31")});
+  EXPECT_TRUE(store.read().locked);
+  EXPECT_EQ(store.read().date, QDate(2024, 5, 31));
+
+  // A first row without the marker blocks a lock but does not lock.
+  db::exec(db::AAA, QStringLiteral("DELETE FROM \"LockF\""));
+  db::exec(db::AAA, QStringLiteral("INSERT INTO \"LockF\" VALUES (1, '2023-03-31')"));
+  EXPECT_EQ(store.lock(QDate(2024, 5, 31)), DataLockStore::Result::AlreadyLocked);
+  EXPECT_FALSE(store.read().locked);
+}
+
+TEST_F(LockTest, DialogAsksFirstAndRefusesASecondLock) {
+  ScriptedUi s;
+  FixedClock clock(QDate(2024, 6, 10));
+  TLockFm form(db::AAA);
+  form.show();
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+            QStringLiteral("ロックするデータパス名 ： ") + db::folderOf(db::AAA));
+  auto* date = form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
+  auto* run = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+  ASSERT_TRUE(date && run);
+  EXPECT_EQ(date->date(), QDate(2024, 6, 10));
+  EXPECT_EQ(run->text(), QStringLiteral("実　　行"));
+
+  s.answer(Answer::No);
+  run->click();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(rows().isEmpty());
+
+  date->setDate(QDate(2024, 5, 31));
+  s.answer(Answer::Yes);
+  run->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(rows(), QStringList{QStringLiteral("9271 2024-05-31")});
+  EXPECT_EQ(s.texts(), QStringList(2, QStringLiteral("実行してもよいですか。")));
+
+  s.clear();
+  form.show();
+  s.answer(Answer::Yes);
+  run->click();
+  EXPECT_EQ(s.lastText(), QStringLiteral("このデータは既にロックされています。"));
+  EXPECT_EQ(rows(), QStringList{QStringLiteral("9271 2024-05-31")});
+  EXPECT_FALSE(form.isVisible());
+
+  form.show();
+  form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(rows().size(), 1);
+}

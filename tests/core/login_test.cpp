@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QStyle>
+#include <QTemporaryDir>
+
+#include "core/LoginStore.h"
+#include "core/PasswordHash.h"
+#include "core/U_MakeTable.h"
+#include "core/U_PW.h"
+#include "core/U_PassChk.h"
+#include "core/U_SetUphoujinmei.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+class LoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PasswordHash::setIterations(500);  // the rounds do not change what matches
+    ASSERT_TRUE(db::bindFolder(db::HM, dir.path()));
+    TMakeTable().MkheadM();
+  }
+  void TearDown() override {
+    db::closeConnection(db::HM);
+    PasswordHash::setIterations(PasswordHash::kDefaultIterations);
+  }
+
+  QVariant raw(const QString& column) {
+    return db::scalar(db::HM, QStringLiteral("SELECT %1 FROM \"HeadM\"").arg(db::quoteId(column)));
+  }
+
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST(PasswordHash, SaltedAndCheckedExactly) {
+  EXPECT_TRUE(PasswordHash::make(QStringLiteral("0012"))
+                  .startsWith(QStringLiteral("pbkdf2-sha256$100000$")));
+  PasswordHash::setIterations(500);
+  const QString a = PasswordHash::make(QStringLiteral("0012"));
+  const QString b = PasswordHash::make(QStringLiteral("0012"));
+  EXPECT_NE(a, b);  // own salt each
+  EXPECT_TRUE(PasswordHash::matches(b, QStringLiteral("0012")));
+  EXPECT_FALSE(PasswordHash::matches(b, QStringLiteral("12")));
+  for (const QString& broken : {QString(), QStringLiteral("0012"), a.section('$', 0, 2),
+                                QString(a).replace(QStringLiteral("$500$"), QStringLiteral("$0$"))})
+    EXPECT_FALSE(PasswordHash::matches(broken, QStringLiteral("0012"))) << broken.toStdString();
+  PasswordHash::setIterations(PasswordHash::kDefaultIterations);
+}
+
+TEST_F(LoginTest, ComparisonTableThroughTheHashedStore) {
+  using A = LoginAccess;
+  struct Case {
+    QString typed;
+    LoginAccess expected;
+  };
+  struct Setting {
+    int pm5, pm4;
+    QList<Case> cases;
+  };
+  const QList<Setting> table = {
+      {0,
+       0,
+       {{QStringLiteral("5174"), A::Full},
+        {QStringLiteral("8147"), A::Full},
+        {QStringLiteral("0000"), A::Refused},
+        {QStringLiteral("00000"), A::ViewOnly},
+        {QStringLiteral(" 5174"), A::Refused}}},
+      {12,
+       0,
+       {{QStringLiteral("12"), A::Refused},
+        {QStringLiteral("0012"), A::Full},
+        {QStringLiteral("5174"), A::Refused},
+        {QStringLiteral("8147"), A::Full},
+        {QStringLiteral("00000"), A::ViewOnly}}},
+      {12, 77, {{QStringLiteral("00077"), A::ViewOnly}, {QStringLiteral("00000"), A::Refused}}},
+      {12345, 12345, {{QStringLiteral("12345"), A::Full}}},  // matches both
+  };
+  LoginStore store(db::HM);
+  store.prepare();
+  for (const Setting& s : table) {
+    store.setUserPassword(s.pm5);
+    store.setViewOnlyPassword(s.pm4);
+    const LoginSettings settings = store.read();
+    EXPECT_EQ(settings.userPasswordSet, s.pm5 != 0);
+    for (const Case& c : s.cases)
+      EXPECT_EQ(checkLoginPassword(settings, c.typed), c.expected)
+          << s.pm5 << "/" << s.pm4 << " typed " << c.typed.toStdString();
+  }
+}
+
+TEST_F(LoginTest, HeadMHoldsNoPasswordInClear) {
+  // Passwords stored before the hashes existed are converted on the first start.
+  db::exec(db::HM,
+           QStringLiteral("INSERT INTO \"HeadM\" (\"法人名\", \"PM4\", \"PM5\") VALUES (?, ?, ?)"),
+           {QStringLiteral("労組"), 98765, 4321});
+  LoginStore store(db::HM);
+  store.prepare();
+  EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("4321")), LoginAccess::Full);
+  EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("98765")), LoginAccess::ViewOnly);
+
+  db::Query q(db::HM);
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"HeadM\"")));
+  ASSERT_TRUE(q.next());
+  const QSqlRecord row = q.record();
+  int hashes = 0;
+  for (int i = 0; i < row.count(); ++i) {
+    const QString value = row.value(i).toString();
+    if (value.startsWith(QStringLiteral("pbkdf2-sha256$"))) {
+      ++hashes;
+      continue;
+    }
+    for (const char* secret : {"4321", "98765", "5174", "8147", "00000"})
+      EXPECT_FALSE(value.contains(QLatin1String(secret))) << row.fieldName(i).toStdString();
+  }
+  EXPECT_EQ(hashes, 5);  // user, view-only, master, default user, default view-only
+  EXPECT_EQ(raw(QStringLiteral("PM5")).toInt(), 1);
+  EXPECT_EQ(raw(QStringLiteral("PM4")).toInt(), 1);
+  EXPECT_FALSE(q.next());  // still one row
+
+  store.setUserPassword(0);  // removed: the default applies again
+  EXPECT_EQ(raw(QStringLiteral("PM5")).toInt(), 0);
+  EXPECT_TRUE(raw(loginColumns::userHash).isNull());
+  EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("5174")), LoginAccess::Full);
+}
+
+TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
+  ScriptedUi s;
+  TPassChk chk(db::HM);
+  QString typed;
+  QList<bool> defaults;
+  int nameAsked = 0;
+  chk.askPassword = [&](bool showDefault) {
+    defaults << showDefault;
+    return typed;
+  };
+  chk.askHoujinMei = [&] {
+    ++nameAsked;
+    return QStringLiteral("ぬらぽて労組");
+  };
+
+  typed = QStringLiteral("0000");
+  EXPECT_FALSE(chk.StartInt());
+  EXPECT_EQ(s.texts(),
+            QStringList{QStringLiteral("ユーザーパスワードが違いますので、終了します。")});
+  EXPECT_EQ(nameAsked, 0);
+
+  typed = QStringLiteral("00000");
+  EXPECT_TRUE(chk.StartInt());
+  EXPECT_EQ(chk.viewOnly(), 1);
+  EXPECT_EQ(chk.loginPassword(), QStringLiteral("00000"));
+  EXPECT_EQ(chk.houjinMei(), QStringLiteral("ぬらぽて労組"));
+  EXPECT_EQ(nameAsked, 1);
+
+  LoginStore(db::HM).setUserPassword(12);
+  LoginStore(db::HM).setHoujinMei(QStringLiteral("ぬらぽて　労組"));
+  typed = QStringLiteral("0012");
+  EXPECT_TRUE(chk.StartInt());
+  EXPECT_EQ(chk.viewOnly(), 0);
+  EXPECT_EQ(chk.houjinMei(), QStringLiteral("ぬらぽて　労組"));  // as stored
+  EXPECT_EQ(nameAsked, 1);
+  EXPECT_EQ(defaults, (QList<bool>{true, true, false}));  // "5174" only while none is set
+  EXPECT_EQ(s.texts().size(), 1);
+}
+
+TEST(TPW, PasswordBoxAndClosingCountAsOk) {
+  TPW pw;
+  EXPECT_EQ(pw.windowTitle(), QStringLiteral("ユーザーパスワード入力"));
+  auto* box = pw.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(box->maxLength(), 5);
+  EXPECT_FALSE(box->testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_EQ(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), '*');
+
+  pw.prepare(true);
+  EXPECT_EQ(pw.password(), QStringLiteral("5174"));
+  pw.prepare(false);
+  EXPECT_EQ(pw.password(), QString());
+
+  box->setText(QStringLiteral("1234"));
+  pw.show();
+  pw.reject();  // Esc or the close box
+  EXPECT_EQ(pw.result(), QDialog::Accepted);
+  EXPECT_EQ(pw.password(), QStringLiteral("1234"));
+}
+
+TEST_F(LoginTest, OrganisationNameDialogNeedsANameAndKeepsItsBlanks) {
+  LoginStore(db::HM).prepare();
+  TSetUphoujinmei dialog(db::HM);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("法人名登録"));
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+  auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
+  auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
+  ASSERT_TRUE(box && ok);
+  dialog.show();
+
+  box->setText(QStringLiteral("　 "));
+  ok->click();
+  dialog.reject();
+  dialog.close();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(raw(QStringLiteral("法人名")).isNull());
+
+  box->setText(QStringLiteral("ぬらぽて　労組"));
+  ok->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.houjinMei(), QStringLiteral("ぬらぽて労組"));
+  EXPECT_EQ(raw(QStringLiteral("法人名")).toString(), QStringLiteral("ぬらぽて　労組"));
+}
