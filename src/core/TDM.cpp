@@ -15,7 +15,7 @@ QDate dateOf(const QVariant& v) { return v.isNull() ? QDate() : v.toDate(); }
 }  // namespace
 
 TDM& DM() {
-  Q_ASSERT_X(instance, "DM()", "the shared data module has not been created");
+  if (!instance) qFatal("DM(): the shared data module has not been created");
   return *instance;
 }
 
@@ -23,7 +23,7 @@ bool hasDM() { return instance != nullptr; }
 
 TDM::TDM(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("DM"));
-  Q_ASSERT_X(!instance, "TDM", "only one shared data module may exist");
+  if (instance) qFatal("TDM: only one shared data module may exist");
   instance = this;
   DMCreate();
 }
