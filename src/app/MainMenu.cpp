@@ -46,7 +46,8 @@ class WithoutMergeDialog {
 int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
 QString unexpectedErrorText() {
-  return QStringLiteral("予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。");
+  return QStringLiteral(
+      "予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。");
 }
 
 // The start-up's database failures end the program after their message.
@@ -249,32 +250,58 @@ void MainMenu::run(Entry entry) {
   if (!isEnabled(menuEntry(entry))) return;
   runHandler([this, entry] {
     switch (entry) {
-      case Entry::DataPath: return DataPathClick();
-      case Entry::BumonM: return BumonMClick();
-      case Entry::Kamoku: return KamokuClick();
-      case Entry::Anbunsette: return AnbunsetteClick();
-      case Entry::Head: return HeadClick();
-      case Entry::Kurikoshi: return KurikoshiClick();
-      case Entry::Yosan: return YosanClick();
-      case Entry::DataLock: return DataLockClick();
-      case Entry::Input3: return Input3Click();
-      case Entry::Input4: return Input4Click();
-      case Entry::Motocyou: return MotocyouClick();
-      case Entry::Shisanhyou: return ShisanhyouClick();
-      case Entry::Tukibetu: return TukibetuClick();
-      case Entry::Kessansyo: return KessansyoClick();
-      case Entry::Bumonbetu: return BumonbetuClick();
-      case Entry::Syohizei: return SyohizeiClick();
-      case Entry::BackUp: return BackUpClick();
-      case Entry::PathRec: return PathRecClick();
-      case Entry::News: return NewsClick();
-      case Entry::HomePage: return HomePageClick();
-      case Entry::VersionUp: return VersionUpClick();
-      case Entry::Remote: return RemoteClick();
-      case Entry::Close: return view_.closeWindow();
-      case Entry::Shinnendo: return ShinnendoClick();
-      case Entry::BumonInOut: return BumonInOutClick();
-      case Entry::Repair: return RepairClick();
+      case Entry::DataPath:
+        return DataPathClick();
+      case Entry::BumonM:
+        return BumonMClick();
+      case Entry::Kamoku:
+        return KamokuClick();
+      case Entry::Anbunsette:
+        return AnbunsetteClick();
+      case Entry::Head:
+        return HeadClick();
+      case Entry::Kurikoshi:
+        return KurikoshiClick();
+      case Entry::Yosan:
+        return YosanClick();
+      case Entry::DataLock:
+        return DataLockClick();
+      case Entry::Input3:
+        return Input3Click();
+      case Entry::Input4:
+        return Input4Click();
+      case Entry::Motocyou:
+        return MotocyouClick();
+      case Entry::Shisanhyou:
+        return ShisanhyouClick();
+      case Entry::Tukibetu:
+        return TukibetuClick();
+      case Entry::Kessansyo:
+        return KessansyoClick();
+      case Entry::Bumonbetu:
+        return BumonbetuClick();
+      case Entry::Syohizei:
+        return SyohizeiClick();
+      case Entry::BackUp:
+        return BackUpClick();
+      case Entry::PathRec:
+        return PathRecClick();
+      case Entry::News:
+        return NewsClick();
+      case Entry::HomePage:
+        return HomePageClick();
+      case Entry::VersionUp:
+        return VersionUpClick();
+      case Entry::Remote:
+        return RemoteClick();
+      case Entry::Close:
+        return view_.closeWindow();
+      case Entry::Shinnendo:
+        return ShinnendoClick();
+      case Entry::BumonInOut:
+        return BumonInOutClick();
+      case Entry::Repair:
+        return RepairClick();
     }
   });
   if (ui().endRequested()) {
@@ -424,8 +451,7 @@ void MainMenu::BumonbetuClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   const std::optional<QSqlRecord> row = DM().bumonRow(DM().BumonTBCode);
   if (row && intOf(row->value(QStringLiteral("F1"))) == 1) {
-    ui().information(
-        QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。"));
+    ui().information(QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。"));
     return;
   }
   report(QStringLiteral("Tkikan3C"), QStringLiteral("Tbumonbetu"));
@@ -454,8 +480,7 @@ void MainMenu::NewsClick() {
 }
 
 void MainMenu::HomePageClick() {
-  if (!confirmed(
-          ui().askYesNo(QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"))))
+  if (!confirmed(ui().askYesNo(QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"))))
     return;
   libMail_->HomePageAddress = WebAddresses::homePage();
   libMail_->GoHomePage();
@@ -476,10 +501,10 @@ void MainMenu::VersionUpClick() {
 }
 
 void MainMenu::RemoteClick() {
-  if (!confirmed(ui().askYesNo(
-          QStringLiteral("リモートメンテナンスが出来ます。\n"
-                         "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
-                         "②　使用中のIDとパスワードを連絡してください。"))))
+  if (!confirmed(
+          ui().askYesNo(QStringLiteral("リモートメンテナンスが出来ます。\n"
+                                       "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
+                                       "②　使用中のIDとパスワードを連絡してください。"))))
     return;
 #ifdef Q_OS_WIN
   const QString program = QStringLiteral("TeamViewerQS.exe");

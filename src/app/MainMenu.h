@@ -35,10 +35,10 @@ class MenuView {
   virtual bool locateDepartment(int code) = 0;
   // The first row of the list (lowest code); nullopt on an empty list.
   virtual std::optional<int> firstDepartment() const = 0;
-  virtual void showHoujinMei(const QString& name) = 0;           // L1
-  virtual void showUpdateDate(const QString& text) = 0;          // L3
-  virtual void showDataPath(const QString& caption) = 0;         // caption and LabelPath
-  virtual void showLock(bool locked, const QString& text) = 0;   // LabelLock
+  virtual void showHoujinMei(const QString& name) = 0;          // L1
+  virtual void showUpdateDate(const QString& text) = 0;         // L3
+  virtual void showDataPath(const QString& caption) = 0;        // caption and LabelPath
+  virtual void showLock(bool locked, const QString& text) = 0;  // LabelLock
   // The enabled and visible state of every entry (MainMenu::isEnabled, isVisible).
   virtual void updateEntries() = 0;
   virtual void closeWindow() = 0;

@@ -54,8 +54,7 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), menu_(std::make_unique<Main
   PageControl1->addTab(buildTab(MenuTab::Main), QStringLiteral("メインメニュー"));
   PageControl1->addTab(buildTab(MenuTab::Auxiliary), QStringLiteral("補助作業メニュー"));
   PageControl1->setCurrentIndex(int(MenuTab::Main));
-  connect(PageControl1, &QTabWidget::currentChanged, this,
-          [this] { menu_->PageControl1Change(); });
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { menu_->PageControl1Change(); });
 
   BumonGrid = new QTableView(central);
   BumonGrid->setObjectName(QStringLiteral("BumonGrid"));
@@ -277,7 +276,8 @@ void Tmain::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   // The first activation may not be reported on every platform.
-  QMetaObject::invokeMethod(this, [this] { menu_->FormActivate(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { menu_->FormActivate(); }, Qt::QueuedConnection);
 }
 
 void Tmain::changeEvent(QEvent* event) {

@@ -1,17 +1,18 @@
 #include <QApplication>
 
+#include "app/LongLivedModules.h"
 #include "app/U_main.h"
-#include "core/TDM.h"
 #include "core/Ui.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
+  // The main window first, then the long-lived modules in their order.
   Tmain mainWindow;
-  TDM dm;  // the shared data module, second after the main window
+  LongLivedModules modules(mainWindow);
+  // The start-up runs on the window's first activation.
   mainWindow.show();
-  // A start-up failure may already have ended the program.
   if (ui().endRequested()) return 0;
   return QApplication::exec();
 }
