@@ -191,7 +191,7 @@ void MainMenu::PageControl1Change() {
     const int tab = view_.currentTab();
     if (tab == int(MenuTab::Settings) || tab == int(MenuTab::Auxiliary)) {
       if (!departmentCheck(false)) {
-        if (DM().countBumon() == 1) {
+        if (DM().countBumon() <= 1) {
           view_.setCurrentTab(MenuTab::Settings);
         } else {
           view_.setCurrentTab(MenuTab::Main);
