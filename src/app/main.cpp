@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/U_main.h"
+#include "core/TDM.h"
 #include "core/Ui.h"
 
 int main(int argc, char* argv[]) {
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
   Tmain mainWindow;
+  TDM dm;  // the shared data module, second after the main window
   mainWindow.show();
   // A start-up failure may already have ended the program.
   if (ui().endRequested()) return 0;

@@ -1,0 +1,193 @@
+#pragma once
+// TDM: the one shared data module of the program. It is created once in main,
+// right after the main window, and lives until the end. It binds the three
+// named databases ('HM' program folder, 'AAA' data folder, 'WWW' work folder),
+// holds the program-wide state every subsystem reads (current department,
+// data-set settings, run options, tax constants, display formats of the print
+// head) and offers small parameterised helpers for the shared one-row and
+// keyed tables (HeadM, head, Regist, BUMON).
+//
+// The current department is a code held here (CurBumonCode / BumonTBCode);
+// no screen's cursor position is part of the shared state.
+//
+// Access: DM() returns the instance; constructing a TDM registers it, its
+// destruction unregisters it (tests create one per test).
+
+#include <QDate>
+#include <QMap>
+#include <QObject>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <array>
+#include <optional>
+
+class TDM : public QObject {
+  Q_OBJECT
+ public:
+  // Runs DMCreate. Only one TDM may exist at a time.
+  explicit TDM(QObject* parent = nullptr);
+  ~TDM() override;
+
+  // ---- operations ----
+
+  // Module creation: constants, 'HM' bound to the current directory, 'AAA' and
+  // 'WWW' closed, the private temporary folder created (errors ignored).
+  void DMCreate();
+  // Binds 'AAA' to DataPathName (created when missing) and 'WWW' to WorkDir;
+  // SeiriMode and MikessaiMode := 0. Throws db::DbError when a folder cannot be bound.
+  void DataPath();
+  // Loads the per-data-set constants from the data set's head (tax method,
+  // internal-transaction mode, lines per voucher, tax labels and tables,
+  // statement titles). With the simplified method it runs the 2019 tax-class
+  // shift once and marks head.PM9. Database errors propagate (db::DbError).
+  void ConstInitil();
+  // The consumption-tax rates valid on Ddate, and ZeiWarisu.
+  void ConstInitil2(const QDate& Ddate);
+  // Date text by SeirekiMode: Kubun 0 full date, 1 period start ("…日から"),
+  // 2 period end ("…日まで"); any other SeirekiMode or Kubun gives "".
+  // Defined in the widgets library (widgets/TDM_dates.cpp), next to the era
+  // formatting: code of the core library itself must not call it.
+  QString dspDate(const QDate& Adate, int Kubun) const;
+  // Sets the display formats (date patterns) of the print head's 会計期首,
+  // 自期日 and 至期日 from the print head's period; P = 1 shows 至期日 as a plain date.
+  void reki(int P);
+
+  // Number of BUMON rows of the data set (department 0 included); also stored
+  // in BumonCount.
+  int countBumon();
+
+  // ---- shared tables ----
+
+  // The one row of a single-row table: HeadM ('HM'), the data set's head
+  // ('AAA', MHead) or the print head ('WWW', head / DS_head). An empty record
+  // (no fields) when the table has no row.
+  QSqlRecord HeadM() const;
+  QSqlRecord MHead() const;
+  QSqlRecord DS_head() const;
+  // Writes the given columns of that row (inserting the row when the table is
+  // empty). Column names are checked against the table; unknown names throw.
+  void writeHeadM(const QVariantMap& values);
+  void writeMHead(const QVariantMap& values);
+  void writeDS_head(const QVariantMap& values);
+
+  // Regist (program folder): the row with this ID, or nullopt.
+  std::optional<QSqlRecord> readRegist(int ID) const;
+  // Writes the given columns of row ID, appending the row the first time.
+  void writeRegist(int ID, const QVariantMap& values);
+  // Regist2 (data folder): the same.
+  std::optional<QSqlRecord> readRegist2(int ID) const;
+  void writeRegist2(int ID, const QVariantMap& values);
+
+  // BUMON of the data set: one department by code, and all rows in code order.
+  std::optional<QSqlRecord> bumonRow(int code) const;
+  QList<QSqlRecord> bumonRows() const;
+
+  // Display format of a print-head field as set by reki ("" when none).
+  QString dispHeadFormat(const QString& field) const { return DispHeadFormats.value(field); }
+
+  // ---- public fields ----
+  int heigouShow = 0;  // 1 suppresses the merge dialog inside the department check
+  int JA = 0;          // 1 while a voucher print form has chosen department 0
+  int MemResult = 0;   // template dialog result: 1 chosen or registered, 0 cancelled
+
+  // ---- program-wide state ----
+  QString EditionCode;
+  QString HoujinMei;
+  QString HomeDir;       // program folder, without a trailing separator
+  QString DataPathName;  // data folder, with a trailing separator
+  QString WorkDir;       // program folder + "WKData" + separator
+  QString HelpURL;
+  QString TemplateDir;  // template chart folder while the department register uses one
+  QString TempDir;      // the private temporary folder ("$$" below the system's)
+
+  int CurBumonCode = -1;
+  QString CurBumonStr;
+  QString CurBumonName;
+  int SelBumonCode = 0;
+  int BumonMode = 0;  // 1 input, 0 summary, 999 automatic apportionment
+  int BumonF1 = 0;
+  int BumonLevel = 0;
+  int BumonCount = 0;
+  // The department the main menu's list shows as current (the row the next
+  // department check takes); -1 when none.
+  int BumonTBCode = -1;
+  std::array<int, 202> BumonF1Tbl{};  // F1 of rows 0..100, F2 in 101..201
+  int BumonPassF = 0;
+
+  int RenbanMode = 0;
+  int SeirekiMode = 0;  // 0 era dates, 1 Western
+  int ZeiMode = 0;      // 0 general, 1 simplified, 2 none
+  int ZeiConvF = 0;     // 1 = 2019 tax-class shift done
+  int NaitoriMode = 0;
+  int MaxGyou = 20;
+  int MaxGyouPM5 = 0;  // the raw head.PM5 behind MaxGyou
+  QDate KaikeiKisyu;
+  int CodeLen = 5;
+  int DataLock = -1;  // 1 locked, -1 not
+  int ViewOnly = 0;
+  QString LoginPassword;  // the text typed at login (kept in memory only)
+  bool LoginRefused = false;
+
+  int SeiriMode = 0;
+  int MikessaiMode = 0;
+  int MotocyouMode = 0;
+  int ShinnendoMode = 0;
+  int DenpyoShinki = 0;
+  int CurDenpyoNo = 0;
+  QString OpenDenpyoNo;
+
+  QString SelLcode, SelRcode, SelLHcode, SelRHcode, SelLkamoku, SelRkamoku, SelTekiyou;
+
+  // Department columns of the breakdown: captions and levels of the columns
+  // (up to 101 departments plus the three closing columns) and the column of
+  // each department code 0..100 (slot 101: the number of money columns).
+  std::array<QString, 104> UtiwakeCaption;
+  int UtiwakeCount = 0;
+  std::array<int, 104> UtiwakeLevel{};
+  std::array<int, 102> UtiwakeColumn{};
+
+  int Flg999Print = 1;
+  int SumMode = 1;
+  int SumForwardF = 0;
+
+  // ---- consumption-tax constants ----
+  std::array<QString, 51> ZeiKubunMei;  // labels by tax class
+  std::array<double, 7> ZeiRitu{};      // by rate class
+  std::array<double, 51> KanniRitu{};   // 1 - deemed purchase ratio, by business class
+  std::array<double, 3> ZeiWarisu{};    // divisor of tax-exclusive amounts, classes 0..2
+  QDate KaiseiBi;                       // rate switch date 2019-10-01
+  double StdKeisu = 0;
+  double StdRitu = 0;
+  double KokuRitu = 0;
+  double ChihouHiritu = 0;
+  double KeigenKeisu = 0;
+  double KeigenRitu = 0;
+  double KeigenKokuRitu = 0;
+  double KeigenChihouHiritu = 0;
+
+  std::array<QString, 25> SyohyoMei;  // statement titles
+
+  // Display formats of the print head's date fields, by field name, set by reki.
+  QMap<QString, QString> DispHeadFormats;
+
+  // Report export settings.
+  struct PdfExportOptions {
+    bool overwritePrompt = false;
+    bool showProgress = true;
+    bool openAfterExport = false;
+  } frxPDFExport1;
+  struct XlsExportOptions {
+    bool showProgress = true;
+    bool openAfterExport = true;
+  } frxXLSExport1;
+
+ private:
+  void shiftTaxClasses2019();
+};
+
+// The shared data module (the one constructed); aborts when there is none.
+TDM& DM();
+// True while a TDM exists.
+bool hasDM();
