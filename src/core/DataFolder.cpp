@@ -67,23 +67,4 @@ bool hasHeadTable(const QString& absoluteFolder) {
   return c.isOpen() && db::tableExists(c.name(), u"head");
 }
 
-QString pathName1() {
-  return db::scalar(db::HM,
-                    QStringLiteral("SELECT \"PathName1\" FROM \"HeadM\" ORDER BY rowid LIMIT 1"))
-      .toString();
-}
-
-void setPathName1(const QString& value) {
-  const QVariant v = db::textToSql(value, 100);
-  db::Transaction tx(db::HM);
-  if (db::scalar(db::HM, QStringLiteral("SELECT COUNT(*) FROM \"HeadM\"")).toInt() == 0)
-    db::exec(db::HM, QStringLiteral("INSERT INTO \"HeadM\" (\"PathName1\") VALUES (?)"), {v});
-  else
-    db::exec(db::HM,
-             QStringLiteral("UPDATE \"HeadM\" SET \"PathName1\" = ? WHERE rowid = "
-                            "(SELECT min(rowid) FROM \"HeadM\")"),
-             {v});
-  tx.commit();
-}
-
 }  // namespace datafolder

@@ -39,8 +39,4 @@ bool isOriginalEngineFolder(const QString& absoluteFolder);
 // The folder's database file exists and holds a `head` table. Creates nothing.
 bool hasHeadTable(const QString& absoluteFolder);
 
-// `HeadM`.`PathName1` of the program folder (db::HM); "" stores NULL.
-QString pathName1();
-void setPathName1(const QString& value);
-
 }  // namespace datafolder

@@ -15,6 +15,14 @@ namespace {
 
 const QString kHead = QStringLiteral("head");
 
+QString storedPathName1(const TDM& dm) {
+  return dm.HeadM().value(QStringLiteral("PathName1")).toString();
+}
+
+void storePathName1(TDM& dm, const QString& name) {
+  dm.writeHeadM({{QStringLiteral("PathName1"), name}});
+}
+
 QString notADataFolderText() {
   return QStringLiteral("この会計のデータディレクトリではありませんので、ご確認ください。");
 }
@@ -97,29 +105,29 @@ QStringList DataPathLogic::examples(int year, const QString& computer) {
           share + y + sep};
 }
 
-QString DataPathLogic::stored() const { return datafolder::pathName1(); }
+QString DataPathLogic::stored() const { return storedPathName1(dm_); }
 
 QString DataPathLogic::activate() {
-  QString name = datafolder::pathName1();
+  QString name = storedPathName1(dm_);
   if (name.isEmpty()) {
     name = QStringLiteral("%1").arg(exampleYear(Clock::today()), 4, 10, QLatin1Char('0')) +
            QDir::separator();
-    datafolder::setPathName1(name);
+    storePathName1(dm_, name);
   }
   return name;
 }
 
 QString DataPathLogic::browsed(const QString& chosen) const {
-  return datafolder::relativeToProgramFolder(s_.HomeDir, chosen);
+  return datafolder::relativeToProgramFolder(dm_.HomeDir, chosen);
 }
 
 bool DataPathLogic::execute(const QString& text) {
   if (text.isEmpty()) {
-    datafolder::setPathName1(QString());
+    storePathName1(dm_, QString());
     return false;
   }
   const QString name = datafolder::withTrailingSeparator(datafolder::normalised(text));
-  const QString folder = datafolder::resolve(s_.HomeDir, name);
+  const QString folder = datafolder::resolve(dm_.HomeDir, name);
   if (QFileInfo(folder).isDir()) {
     if (!acceptDataFolder(folder, FolderChooser::DataPath)) return false;
   } else {
@@ -132,8 +140,8 @@ bool DataPathLogic::execute(const QString& text) {
       return false;
     }
   }
-  datafolder::setPathName1(name);
-  s_.DataPathName = name;
+  storePathName1(dm_, name);
+  dm_.DataPathName = name;
   return true;
 }
 
@@ -160,7 +168,7 @@ QList<PathRecRow> PathRecList::rows() {
 
 int PathRecList::initialRow(const QList<PathRecRow>& list) const {
   for (qsizetype i = 0; i < list.size(); ++i)
-    if (list[i].path == s_.DataPathName) return int(i);
+    if (list[i].path == dm_.DataPathName) return int(i);
   return int(list.size()) - 1;
 }
 
@@ -193,13 +201,13 @@ void PathRecList::setPath(int no, const QString& text) {
 bool PathRecList::select(const QString& path) {
   if (path.isEmpty()) return false;
   const QString name = datafolder::withTrailingSeparator(datafolder::normalised(path));
-  const QString folder = datafolder::resolve(s_.HomeDir, name);
+  const QString folder = datafolder::resolve(dm_.HomeDir, name);
   if (!QFileInfo(folder).isDir()) {
     ui().warning(QStringLiteral("データパス名が不正ですので、選択できません。"));
     return false;
   }
   if (!acceptDataFolder(folder, FolderChooser::PathRec)) return false;
-  datafolder::setPathName1(name);
-  s_.DataPathName = name;
+  storePathName1(dm_, name);
+  dm_.DataPathName = name;
   return true;
 }

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/DataSetState.h"
+#include "core/TDM.h"
 
 enum class FolderChooser { DataPath, PathRec };
 
@@ -24,7 +24,7 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who);
 
 class DataPathLogic {
  public:
-  explicit DataPathLogic(DataSetState& state) : s_(state) {}
+  explicit DataPathLogic(TDM& dm) : dm_(dm) {}
 
   // The examples' year: this year, last year in January and February.
   static int exampleYear(const QDate& today);
@@ -43,7 +43,7 @@ class DataPathLogic {
   QString stored() const;
 
  private:
-  DataSetState& s_;
+  TDM& dm_;
 };
 
 // The fiscal-year list `PathRec` of the program folder (db::HM).
@@ -55,7 +55,7 @@ struct PathRecRow {
 
 class PathRecList {
  public:
-  explicit PathRecList(DataSetState& state) : s_(state) {}
+  explicit PathRecList(TDM& dm) : dm_(dm) {}
 
   // Creates `PathRec` when missing.
   static void ensureTable();
@@ -73,5 +73,5 @@ class PathRecList {
   bool select(const QString& path);
 
  private:
-  DataSetState& s_;
+  TDM& dm_;
 };

@@ -8,19 +8,6 @@
 
 namespace conversions {
 
-void conv_kanizei(const QString& connection) {
-  db::Transaction tx(connection);
-  db::exec(
-      connection,
-      QStringLiteral("UPDATE \"denpyou1\" SET "
-                     "\"LflgS\" = CASE WHEN \"LflgS\" > 5 THEN \"LflgS\" + 1 ELSE \"LflgS\" END, "
-                     "\"RflgS\" = CASE WHEN \"RflgS\" > 5 THEN \"RflgS\" + 1 ELSE \"RflgS\" END "
-                     "WHERE \"hizuke\" >= ? AND (\"LflgS\" > 5 OR \"RflgS\" > 5)"),
-      {QStringLiteral("2019-09-30")});
-  db::exec(connection, QStringLiteral("UPDATE \"head\" SET \"PM9\" = 1"));
-  tx.commit();
-}
-
 QList<RatioColumn> ratioColumns(const QString& connection) {
   static const QRegularExpression re(QStringLiteral("^bumon(\\d+)$"),
                                      QRegularExpression::CaseInsensitiveOption);

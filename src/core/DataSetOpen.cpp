@@ -57,7 +57,7 @@ void DataSetOpener::fail(const QString& message) {
 // The data set cannot be used: the next start asks for a data folder again.
 void DataSetOpener::refuseOldVersion() {
   try {
-    datafolder::setPathName1(QString());
+    dm_.writeHeadM({{QStringLiteral("PathName1"), QString()}});
   } catch (const db::DbError&) {
   }
   fail(oldVersionText());
@@ -69,31 +69,28 @@ OpenedDataSet DataSetOpener::open() {
   upgradeOldDataSet();
   step(makeTablesErrorText(QStringLiteral("AAA")), [&] { TMakeTable().MkTableA(); });
   step(unexpected, [&] { initialiseHead(); });
-  step(makeTablesErrorText(QStringLiteral("WWW")), [&] { makeWorkTables(); });
+  step(makeTablesErrorText(QStringLiteral("WWW")), [&] { TMakeTable().MkTableW(); });
 
   OpenedDataSet result;
   step(unexpected, [&] {
     loadDepartments();
-    s_.CurBumonCode = -1;
-    constInitil();
-    result.caption = QStringLiteral("データパス名【") + s_.DataPathName + QStringLiteral("】");
+    dm_.CurBumonCode = -1;
+    dm_.ConstInitil();
+    result.caption = QStringLiteral("データパス名【") + dm_.DataPathName + QStringLiteral("】");
     conversions::anbunrituhenkou(AAA);
     readLock(result);
   });
   return result;
 }
 
-// 'AAA' on the data folder (created when missing), with the schema of the file
-// not trusted: the folder may come from anywhere.
+// 'AAA' on the data folder and 'WWW' on the work folder, both created when
+// missing. A folder of the original engine's files is refused before anything
+// is created in it.
 void DataSetOpener::bindDataFolder() {
-  s_.WorkDir = db::folderPath(QDir(s_.HomeDir).filePath(QStringLiteral("WKData")));
-  const QString folder = datafolder::resolve(s_.HomeDir, s_.DataPathName);
-  if (datafolder::isOriginalEngineFolder(folder)) refuseOldVersion();
-  QString error;
-  if (!db::bindFolder(AAA, folder, &error)) throw db::DbError(error);
-  db::exec(AAA, QStringLiteral("PRAGMA trusted_schema=OFF"));
-  s_.SeiriMode = 0;
-  s_.MikessaiMode = 0;
+  dm_.WorkDir = db::folderPath(QDir(dm_.HomeDir).filePath(QStringLiteral("WKData")));
+  if (datafolder::isOriginalEngineFolder(datafolder::resolve(dm_.HomeDir, dm_.DataPathName)))
+    refuseOldVersion();
+  dm_.DataPath();
 }
 
 void DataSetOpener::upgradeOldDataSet() {
@@ -103,7 +100,7 @@ void DataSetOpener::upgradeOldDataSet() {
   if (!confirmed(
           ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"))))
     refuseOldVersion();
-  step(unexpectedErrorText(), [&] { TDBIsamVup().DBIsamVUP2(s_.WorkDir); });
+  step(unexpectedErrorText(), [&] { TDBIsamVup().DBIsamVUP2(); });
 }
 
 // A new data set (empty 会計期首) gets its fiscal year, per-department voucher
@@ -139,50 +136,34 @@ void DataSetOpener::initialiseHead() {
       QStringLiteral("SELECT \"PM1\", \"PM2\", %1 FROM \"head\" ORDER BY rowid LIMIT 1")
           .arg(kisyu));
   if (!head.next()) throw db::DbError(QStringLiteral("head has no row"));
-  s_.RenbanMode = head.value(0).toInt();
-  s_.SeirekiMode = head.value(1).toInt();
-  s_.CodeLen = 5;
-  s_.KaikeiKisyu = db::dateFromSql(head.value(2));
-}
-
-void DataSetOpener::makeWorkTables() {
-  QString error;
-  if (!db::bindFolder(db::WWW, s_.WorkDir, &error)) throw db::DbError(error);
-  TMakeTable().MkTableW();
+  dm_.RenbanMode = head.value(0).toInt();
+  dm_.SeirekiMode = head.value(1).toInt();
+  dm_.CodeLen = 5;
+  dm_.KaikeiKisyu = db::dateFromSql(head.value(2));
 }
 
 // The departments' input flags and passwords; every input department is chosen
 // for summation.
 void DataSetOpener::loadDepartments() {
-  s_.BumonF1Tbl.fill(0);
+  dm_.BumonF1Tbl.fill(0);
   db::Query rows(AAA);
   rows.execOrThrow(QStringLiteral("SELECT \"F1\", \"F2\" FROM \"BUMON\" ORDER BY \"code\""));
   int i = 0;
   while (rows.next()) {
     if (i >= kMaxDepartments)
       throw db::DbError(QStringLiteral("more than %1 departments").arg(kMaxDepartments));
-    s_.BumonF1Tbl[i] = rows.value(0).toInt();
-    s_.BumonF1Tbl[kMaxDepartments + i] = rows.value(1).toInt();
+    dm_.BumonF1Tbl[i] = rows.value(0).toInt();
+    dm_.BumonF1Tbl[kMaxDepartments + i] = rows.value(1).toInt();
     ++i;
   }
   rows.finish();
-  s_.BumonCount = i;
+  dm_.BumonCount = i;
   db::exec(AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = 1 WHERE \"F1\" = 1"));
-}
-
-// The part of the per-data-set constants that changes stored data: with the
-// simplified method, a data set not yet converted gets the 2019 shift.
-void DataSetOpener::constInitil() {
-  db::Query head(AAA);
-  head.execOrThrow(QStringLiteral("SELECT \"PM3\", \"PM9\" FROM \"head\" ORDER BY rowid LIMIT 1"));
-  const bool due = head.next() && head.value(0).toInt() == 1 && head.value(1).toInt() == 0;
-  head.finish();
-  if (due) conversions::conv_kanizei(AAA);
 }
 
 void DataSetOpener::readLock(OpenedDataSet& result) {
   const DataLockStore::State lock = DataLockStore(AAA).read();
-  s_.DataLock = lock.locked ? 1 : -1;
+  dm_.DataLock = lock.locked ? 1 : -1;
   result.locked = lock.locked;
   if (lock.locked)
     result.lockText = QStringLiteral("このデータはロックされています。\nロック期日：") +

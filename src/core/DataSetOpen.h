@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "core/DataSetState.h"
+#include "core/TDM.h"
 
 // What the main window shows after an opening.
 struct OpenedDataSet {
@@ -26,10 +26,9 @@ struct OpenedDataSet {
 
 class DataSetOpener {
  public:
-  explicit DataSetOpener(DataSetState& state) : s_(state) {}
+  explicit DataSetOpener(TDM& dm) : dm_(dm) {}
 
-  // Opens the data set of state.DataPathName (relative names are resolved
-  // against state.HomeDir).
+  // Opens the data set of dm.DataPathName (a relative name lies in dm.HomeDir).
   OpenedDataSet open();
 
   // Messages of the failures that end the program.
@@ -41,15 +40,12 @@ class DataSetOpener {
  private:
   void bindDataFolder();
   void upgradeOldDataSet();
-  void makeDataTables();
   void initialiseHead();
-  void makeWorkTables();
   void loadDepartments();
-  void constInitil();
   void readLock(OpenedDataSet& result);
 
   [[noreturn]] static void fail(const QString& message);
-  [[noreturn]] static void refuseOldVersion();
+  [[noreturn]] void refuseOldVersion();
 
-  DataSetState& s_;
+  TDM& dm_;
 };

@@ -1,8 +1,5 @@
 #include "core/U_DBIsamVup.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "core/DataSetConversions.h"
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
@@ -26,11 +23,9 @@ void TDBIsamVup::markCurrent(const QString& connection) {
       db::setTableFormat(connection, table, db::kCurrentTableFormat);
 }
 
-void TDBIsamVup::DBIsamVUP2(const QString& workFolder) {
+void TDBIsamVup::DBIsamVUP2() {
   // The work folder holds nothing that cannot be rebuilt: its own transaction.
-  if (!workFolder.isEmpty() && QFileInfo(workFolder).isDir()) {
-    QString error;
-    if (!db::bindFolder(db::WWW, workFolder, &error)) throw db::DbError(error);
+  if (db::isOpen(db::WWW)) {
     db::Transaction work(db::WWW);
     markCurrent(db::WWW);
     db::dropTable(db::WWW, QStringLiteral("denpyou1"));

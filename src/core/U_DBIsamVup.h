@@ -13,11 +13,10 @@
 
 class TDBIsamVup {
  public:
-  // The upgrade of the data set bound to db::AAA. workFolder: the work folder;
-  // when it exists, db::WWW is bound to it, its old tables are marked current
-  // and its work journal is dropped. Throws db::DbError (nothing of the data
-  // set is changed then).
-  void DBIsamVUP2(const QString& workFolder);
+  // The upgrade of the data set bound to db::AAA; when db::WWW is bound, its
+  // old tables are marked current and its work journal is dropped. Throws
+  // db::DbError (nothing of the data set is changed then).
+  void DBIsamVUP2();
 
   // True when the data set's chart of accounts is of the old generation.
   static bool isOldDataSet();

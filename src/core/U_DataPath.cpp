@@ -23,8 +23,7 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-TDataPath::TDataPath(DataSetState& state, QWidget* parent)
-    : QDialog(parent), s_(state), logic_(state) {
+TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic_(dm) {
   setObjectName(QStringLiteral("TDataPath"));
   setWindowTitle(QStringLiteral("データパス名の設定"));
   setModal(true);
@@ -91,7 +90,7 @@ void TDataPath::showEvent(QShowEvent* event) {
 
 void TDataPath::FormActivate() {
   runHandler([this] {
-    Label1->setText(s_.HomeDir + QStringLiteral("　この中にデータフォルダができます。"));
+    Label1->setText(dm_.HomeDir + QStringLiteral("　この中にデータフォルダができます。"));
     const QStringList ex = DataPathLogic::examples(DataPathLogic::exampleYear(Clock::today()),
                                                    QSysInfo::machineHostName());
     Label5->setText(ex.value(0));
@@ -103,7 +102,7 @@ void TDataPath::FormActivate() {
 
 void TDataPath::Button1Click() {
   runHandler([this] {
-    const QString start = datafolder::resolve(s_.HomeDir, Edit1->text());
+    const QString start = datafolder::resolve(dm_.HomeDir, Edit1->text());
     const QString chosen = browseFolder(this, start);
     if (!chosen.isEmpty()) Edit1->setText(logic_.browsed(chosen));
   });

@@ -15,7 +15,7 @@ class QPushButton;
 class TDataPath : public QDialog {
   Q_OBJECT
  public:
-  explicit TDataPath(DataSetState& state, QWidget* parent = nullptr);
+  explicit TDataPath(TDM& dm, QWidget* parent = nullptr);
 
   QLabel* Label1;  // the program folder
   QLabel* Label5;  // (例１)
@@ -37,6 +37,6 @@ class TDataPath : public QDialog {
 
  private:
   void FormActivate();
-  DataSetState& s_;
+  TDM& dm_;
   DataPathLogic logic_;
 };

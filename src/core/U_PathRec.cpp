@@ -17,8 +17,7 @@ namespace {
 enum Column { ColNo, ColYear, ColPath };
 }
 
-TPathRec::TPathRec(DataSetState& state, QWidget* parent)
-    : QDialog(parent), s_(state), list_(state) {
+TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(dm) {
   setObjectName(QStringLiteral("TPathRec"));
   setWindowTitle(QStringLiteral("データパス名の記録"));
   setModal(true);
@@ -84,7 +83,7 @@ void TPathRec::showEvent(QShowEvent* event) {
 
 void TPathRec::FormActivate() {
   runHandler([this] {
-    Edit1->setText(s_.DataPathName);
+    Edit1->setText(dm_.DataPathName);
     PathRecList::ensureTable();
     reload(0);
     const QList<PathRecRow> rows = PathRecList::rows();

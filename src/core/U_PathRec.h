@@ -17,7 +17,7 @@ class QTableView;
 class TPathRec : public QDialog {
   Q_OBJECT
  public:
-  explicit TPathRec(DataSetState& state, QWidget* parent = nullptr);
+  explicit TPathRec(TDM& dm, QWidget* parent = nullptr);
 
   QLineEdit* Edit1;  // 変更前のデータパス名
   QTableView* DBGrid1;
@@ -42,7 +42,7 @@ class TPathRec : public QDialog {
   void itemChanged(QStandardItem* item);
   void reposition();
 
-  DataSetState& s_;
+  TDM& dm_;
   PathRecList list_;
   QStandardItemModel* model_;
   bool loading_ = false;

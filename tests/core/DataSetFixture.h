@@ -1,6 +1,7 @@
-// Test fixture for the data-set opening and the data-folder choice: a program
-// folder bound to 'HM' with its tables, the scripted UI, and the shared state
-// pointing at the data folder "data/" (relative to the program folder).
+// Test fixture for the data-set opening and the data-folder choice: the shared
+// data module on a program folder with its tables, the scripted UI, and the
+// data folder "data/" (relative to the program folder, while the current
+// directory is another one).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <QDir>
 
 #include "core/DataSetOpen.h"
-#include "core/DataSetState.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
@@ -18,10 +19,9 @@
 class DataSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(db::bindFolder(db::HM, folders.programDir()));
+    QDir::setCurrent(folders.folder(QStringLiteral("elsewhere")));
     TMakeTable().MkheadM();
-    state.HomeDir = folders.programDir();
-    state.DataPathName = QStringLiteral("data/");
+    dm.DataPathName = QStringLiteral("data/");
   }
   void TearDown() override {
     db::closeConnection(db::AAA);
@@ -29,7 +29,7 @@ class DataSetTest : public ::testing::Test {
     db::closeConnection(db::HM);
   }
 
-  OpenedDataSet open() { return DataSetOpener(state).open(); }
+  OpenedDataSet open() { return DataSetOpener(dm).open(); }
   // Opens and expects the program to end with the message.
   void openEnds(const QString& message) {
     EXPECT_THROW(open(), SilentAbort);
@@ -53,7 +53,14 @@ class DataSetTest : public ::testing::Test {
     db::exec(db::HM, QStringLiteral("INSERT INTO \"HeadM\" (\"PathName1\") VALUES (?)"), {v});
   }
 
+  struct CurrentDir {
+    explicit CurrentDir(const QString& dir) { QDir::setCurrent(dir); }
+    ~CurrentDir() { QDir::setCurrent(previous); }
+    QString previous = QDir::currentPath();
+  };
+
   TestFolders folders;
   ScriptedUi ui;
-  DataSetState state;
+  CurrentDir cwd{folders.programDir()};
+  TDM dm;  // the program folder is the current directory when it is created
 };

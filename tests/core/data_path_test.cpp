@@ -54,7 +54,7 @@ class DataPathTest : public DataSetTest {
   void SetUp() override {
     DataSetTest::SetUp();
     setPathName1("old/");
-    state.DataPathName = "old/";
+    dm.DataPathName = "old/";
   }
   // A data folder below the program folder with its tables and a stamp.
   void dataSet(const QString& name, const QVariant& stamp, bool headRow = true) {
@@ -80,14 +80,14 @@ class DataPathTest : public DataSetTest {
   }
   void expectUnchanged() {
     EXPECT_EQ(pathName1(), "old/");
-    EXPECT_EQ(state.DataPathName, "old/");
+    EXPECT_EQ(dm.DataPathName, "old/");
   }
   void expectChosen(const QString& name) {
     EXPECT_EQ(pathName1(), name);
-    EXPECT_EQ(state.DataPathName, name);
+    EXPECT_EQ(dm.DataPathName, name);
   }
-  DataPathLogic dataPath{state};
-  PathRecList pathRec{state};
+  DataPathLogic dataPath{dm};
+  PathRecList pathRec{dm};
 };
 
 const QString kNotData = "この会計のデータディレクトリではありませんので、ご確認ください。";
@@ -169,7 +169,7 @@ TEST_F(DataPathTest, EditionStampRules) {
     const QString name = QString("set%1").arg(++n);
     dataSet(name, c.stamp, c.headRow);
     setPathName1("old/");
-    state.DataPathName = "old/";
+    dm.DataPathName = "old/";
     ui.clear();
     const bool accepted =
         c.who == FolderChooser::DataPath ? dataPath.execute(name) : pathRec.select(name);
@@ -210,7 +210,7 @@ TEST_F(DataPathTest, AnOldHeadIsUpgradedAfterTheQuestionOrSilentlyFromTheList) {
 TEST_F(DataPathTest, AnEmptyNameClearsTheStoredFolderOnly) {
   EXPECT_FALSE(dataPath.execute(""));
   EXPECT_TRUE(pathName1().isEmpty());
-  EXPECT_EQ(state.DataPathName, "old/");
+  EXPECT_EQ(dm.DataPathName, "old/");
   EXPECT_TRUE(ui.texts().isEmpty());
 }
 
@@ -230,9 +230,9 @@ TEST_F(DataPathTest, FiscalYearList) {
   EXPECT_EQ(rows[1].year, "2024年度会計");
   EXPECT_EQ(rows[1].path, "2024/");
 
-  state.DataPathName = "2023/";
+  dm.DataPathName = "2023/";
   EXPECT_EQ(pathRec.initialRow(rows), 0);
-  state.DataPathName = "2023";  // exact comparison: no row, so the last
+  dm.DataPathName = "2023";  // exact comparison: no row, so the last
   EXPECT_EQ(pathRec.initialRow(rows), 1);
 
   EXPECT_FALSE(pathRec.select(""));
@@ -244,7 +244,7 @@ TEST_F(DataPathTest, FiscalYearList) {
 TEST_F(DataPathTest, DataPathDialog) {
   FixedClock clock(QDate(2024, 2, 15));
   setPathName1("");
-  TDataPath dialog(state);
+  TDataPath dialog(dm);
   dialog.show();
   auto* edit = dialog.findChild<QLineEdit*>("Edit1");
   ASSERT_TRUE(edit);
@@ -274,8 +274,8 @@ TEST_F(DataPathTest, FiscalYearListDialog) {
   db::exec(db::HM,
            "INSERT INTO PathRec VALUES (1, '2022年度会計', '2022/'), "
            "(2, '2023年度会計', '2023/'), (3, '2024年度会計', '2024/')");
-  state.DataPathName = "2022/";
-  TPathRec dialog(state);
+  dm.DataPathName = "2022/";
+  TPathRec dialog(dm);
   dialog.show();
   auto* grid = dialog.findChild<QTableView*>("DBGrid1");
   ASSERT_TRUE(grid);

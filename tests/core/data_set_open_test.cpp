@@ -39,12 +39,12 @@ TEST_F(DataSetTest, NewFolderGetsEveryTableAndItsFiscalYear) {
        {std::tuple{QDate(2024, 2, 15), QString("2023-04-01"), QString("2024-03-31")},
         std::tuple{QDate(2024, 3, 1), QString("2024-04-01"), QString("2025-03-31")}}) {
     FixedClock clock(today);
-    state.DataPathName = today.toString(QStringLiteral("yyyyMMdd/"));
+    dm.DataPathName = today.toString(QStringLiteral("yyyyMMdd/"));
     const OpenedDataSet opened = open();
 
     // Relative to the program folder, whatever the current directory is.
-    EXPECT_TRUE(QFile::exists(folders.programDir() + state.DataPathName + "data.db"));
-    EXPECT_EQ(opened.caption, QStringLiteral("データパス名【") + state.DataPathName + "】");
+    EXPECT_TRUE(QFile::exists(folders.programDir() + dm.DataPathName + "data.db"));
+    EXPECT_EQ(opened.caption, QStringLiteral("データパス名【") + dm.DataPathName + "】");
     EXPECT_FALSE(opened.locked);
     EXPECT_EQ(rows(db::AAA, "SELECT 会計期首, 自期日, 至期日, PM1, PM2, PM3, PM5 FROM head"),
               start + " " + start + " " + end + " 1 1 - -");
@@ -53,11 +53,11 @@ TEST_F(DataSetTest, NewFolderGetsEveryTableAndItsFiscalYear) {
     for (const QString& t : TMakeTable::scriptTables(TMakeTable::MakeTableW()))
       EXPECT_TRUE(db::tableExists(db::WWW, t)) << t.toStdString();
     EXPECT_EQ(db::folderOf(db::WWW), db::folderPath(folders.workDir()));
-    EXPECT_EQ(state.RenbanMode, 1);
-    EXPECT_EQ(state.SeirekiMode, 1);
-    EXPECT_EQ(state.KaikeiKisyu, QDate::fromString(start, Qt::ISODate));
-    EXPECT_EQ(state.CurBumonCode, -1);
-    EXPECT_EQ(state.DataLock, -1);
+    EXPECT_EQ(dm.RenbanMode, 1);
+    EXPECT_EQ(dm.SeirekiMode, 1);
+    EXPECT_EQ(dm.KaikeiKisyu, QDate::fromString(start, Qt::ISODate));
+    EXPECT_EQ(dm.CurBumonCode, -1);
+    EXPECT_EQ(dm.DataLock, -1);
     EXPECT_EQ(value("PRAGMA trusted_schema").toInt(), 0);
   }
   EXPECT_TRUE(ui.messages().isEmpty());
@@ -69,24 +69,24 @@ TEST_F(DataSetTest, ExistingFiscalYearIsKept) {
   sql("UPDATE head SET 会計期首 = '2020-04-01', PM1 = 0, PM2 = 0");
   open();
   EXPECT_EQ(rows(db::AAA, "SELECT 会計期首, PM1, PM2 FROM head"), "2020-04-01 0 0");
-  EXPECT_EQ(state.RenbanMode, 0);
-  EXPECT_EQ(state.KaikeiKisyu, QDate(2020, 4, 1));
+  EXPECT_EQ(dm.RenbanMode, 0);
+  EXPECT_EQ(dm.KaikeiKisyu, QDate(2020, 4, 1));
 }
 
 TEST_F(DataSetTest, DepartmentsAreLoadedAndInputDepartmentsChosen) {
   open();
   sql("INSERT INTO BUMON (code, Bumonmei, F1, F2) VALUES (0, '合計', 0, NULL), "
       "(1, '本部', 1, 1234), (2, '支部', 1, NULL), (3, '集計', 0, 7)");
-  state.BumonF1Tbl.fill(9);
+  dm.BumonF1Tbl.fill(9);
   open();
   EXPECT_EQ(rows(db::AAA, "SELECT code, F11 FROM BUMON ORDER BY code"), "0 - | 1 1 | 2 1 | 3 -");
-  EXPECT_EQ(state.BumonCount, 4);
-  EXPECT_EQ((std::array{state.BumonF1Tbl[0], state.BumonF1Tbl[1], state.BumonF1Tbl[2],
-                        state.BumonF1Tbl[3], state.BumonF1Tbl[4]}),
+  EXPECT_EQ(dm.BumonCount, 4);
+  EXPECT_EQ((std::array{dm.BumonF1Tbl[0], dm.BumonF1Tbl[1], dm.BumonF1Tbl[2], dm.BumonF1Tbl[3],
+                        dm.BumonF1Tbl[4]}),
             (std::array{0, 1, 1, 0, 0}));
-  EXPECT_EQ((std::array{state.BumonF1Tbl[101], state.BumonF1Tbl[102], state.BumonF1Tbl[104],
-                        state.BumonF1Tbl[105]}),
-            (std::array{0, 1234, 7, 0}));
+  EXPECT_EQ(
+      (std::array{dm.BumonF1Tbl[101], dm.BumonF1Tbl[102], dm.BumonF1Tbl[104], dm.BumonF1Tbl[105]}),
+      (std::array{0, 1234, 7, 0}));
 }
 
 TEST_F(DataSetTest, MoreThan101DepartmentsAreRefused) {
@@ -192,13 +192,13 @@ TEST_F(DataSetTest, LockIsShownWithItsDate) {
   EXPECT_TRUE(opened.locked);
   EXPECT_EQ(opened.lockText,
             QStringLiteral("このデータはロックされています。\nロック期日：2024/05/31"));
-  EXPECT_EQ(state.DataLock, 1);
+  EXPECT_EQ(dm.DataLock, 1);
 
   sql("UPDATE LockF SET Fkey = 5");
   opened = open();
   EXPECT_FALSE(opened.locked);
   EXPECT_TRUE(opened.lockText.isEmpty());
-  EXPECT_EQ(state.DataLock, -1);
+  EXPECT_EQ(dm.DataLock, -1);
 }
 
 TEST_F(DataSetTest, TableCreationFailuresEndTheProgram) {

@@ -96,7 +96,7 @@ TEST_F(RepairTest, ReindexesAndOptimisesEveryTableAndRestoresKeys) {
   db::exec(db::WWW,
            "INSERT INTO WKTBL0 (renNo, code1, F) VALUES (3, 'a', 1), (7, 'b', 1), (20, 'c', 1)");
 
-  const TReIndex::Result r = TReIndex(state.DataPathName).Work();
+  const TReIndex::Result r = TReIndex(dm.DataPathName).Work();
 
   EXPECT_EQ(ui.texts(), QStringList{"データ修復及びインデックスの再構築が終わりました。"});
   EXPECT_TRUE(r.failedDataTables.isEmpty());
@@ -133,7 +133,7 @@ TEST_F(RepairTest, ADamagedTableIsNamedAndTheOthersRepaired) {
   }
   ASSERT_TRUE(db::bindFolder(db::AAA, dataFolder()));
 
-  const TReIndex::Result r = TReIndex(state.DataPathName).Work();
+  const TReIndex::Result r = TReIndex(dm.DataPathName).Work();
 
   EXPECT_EQ(r.failedDataTables, QStringList{"zaisan"});
   EXPECT_TRUE(r.failedWorkTables.isEmpty());
