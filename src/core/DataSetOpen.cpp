@@ -106,40 +106,20 @@ void DataSetOpener::upgradeOldDataSet() {
 // A new data set (empty 会計期首) gets its fiscal year, per-department voucher
 // numbers and Western dates.
 void DataSetOpener::initialiseHead() {
-  const QString kisyu = db::quoteId(u"会計期首");
-  db::Query head(AAA);
-  head.execOrThrow(
-      QStringLiteral("SELECT rowid, %1 FROM \"head\" ORDER BY rowid LIMIT 1").arg(kisyu));
-  const bool hasRow = head.next();
-  const QVariant rowid = hasRow ? head.value(0) : QVariant();
-  const bool isNew = !hasRow || head.value(1).isNull();
-  head.finish();
-  if (isNew) {
+  const QString kisyu = QStringLiteral("会計期首");
+  if (dm_.MHead().value(kisyu).isNull()) {
     const FiscalYear fy = defaultFiscalYear(Clock::today());
-    const QVariantList values{db::dateToSql(fy.start), db::dateToSql(fy.start),
-                              db::dateToSql(fy.end)};
-    if (hasRow)
-      db::exec(
-          AAA,
-          QStringLiteral("UPDATE \"head\" SET %1 = ?, %2 = ?, %3 = ?, \"PM1\" = 1, \"PM2\" = 1 "
-                         "WHERE rowid = ?")
-              .arg(kisyu, db::quoteId(u"自期日"), db::quoteId(u"至期日")),
-          values + QVariantList{rowid});
-    else
-      db::exec(AAA,
-               QStringLiteral("INSERT INTO \"head\" (%1, %2, %3, \"PM1\", \"PM2\") "
-                              "VALUES (?, ?, ?, 1, 1)")
-                   .arg(kisyu, db::quoteId(u"自期日"), db::quoteId(u"至期日")),
-               values);
+    dm_.writeMHead({{kisyu, fy.start},
+                    {QStringLiteral("自期日"), fy.start},
+                    {QStringLiteral("至期日"), fy.end},
+                    {QStringLiteral("PM1"), 1},
+                    {QStringLiteral("PM2"), 1}});
   }
-  head.execOrThrow(
-      QStringLiteral("SELECT \"PM1\", \"PM2\", %1 FROM \"head\" ORDER BY rowid LIMIT 1")
-          .arg(kisyu));
-  if (!head.next()) throw db::DbError(QStringLiteral("head has no row"));
-  dm_.RenbanMode = head.value(0).toInt();
-  dm_.SeirekiMode = head.value(1).toInt();
+  const QSqlRecord head = dm_.MHead();
+  dm_.RenbanMode = head.value(QStringLiteral("PM1")).toInt();
+  dm_.SeirekiMode = head.value(QStringLiteral("PM2")).toInt();
   dm_.CodeLen = 5;
-  dm_.KaikeiKisyu = db::dateFromSql(head.value(2));
+  dm_.KaikeiKisyu = head.value(kisyu).toDate();
 }
 
 // The departments' input flags and passwords; every input department is chosen

@@ -81,6 +81,14 @@ void TPathRec::showEvent(QShowEvent* event) {
   FormActivate();
 }
 
+void TPathRec::done(int result) {
+  // Moving the current cell commits an open editor.
+  const QModelIndex current = DBGrid1->currentIndex();
+  DBGrid1->setCurrentIndex(QModelIndex());
+  DBGrid1->setCurrentIndex(current);
+  QDialog::done(result);
+}
+
 void TPathRec::FormActivate() {
   runHandler([this] {
     Edit1->setText(dm_.DataPathName);
@@ -144,12 +152,12 @@ void TPathRec::Button2Click() {
 }
 
 void TPathRec::Button3Click() {
-  bool done = false;
+  bool chosen = false;
   runHandler([&] {
     const QModelIndex i = DBGrid1->currentIndex();
     if (!i.isValid()) return;
-    done = list_.select(model_->item(i.row(), ColPath)->text());
-    if (!done) reposition();
+    chosen = list_.select(model_->item(i.row(), ColPath)->text());
+    if (!chosen) reposition();
   });
-  if (done) accept();
+  if (chosen) accept();
 }

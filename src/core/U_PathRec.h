@@ -35,6 +35,8 @@ class TPathRec : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Posts a pending grid edit before the dialog closes.
+  void done(int result) override;
 
  private:
   void FormActivate();

@@ -295,8 +295,14 @@ TEST_F(DataPathTest, FiscalYearListDialog) {
   dialog.findChild<QPushButton*>("Button2")->click();
   EXPECT_EQ(PathRecList::rows().size(), 3);
 
-  grid->setCurrentIndex(grid->model()->index(1, 2));
+  // A cell still being edited is posted when the dialog closes.
+  grid->setCurrentIndex(grid->model()->index(1, 1));
+  grid->edit(grid->currentIndex());
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->setText("2023年度会計（確定）");
   dialog.findChild<QPushButton*>("Button3")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   expectChosen("2023/");
+  EXPECT_EQ(PathRecList::rows().value(1).year, "2023年度会計（確定）");
 }
