@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "widgets/LibXGrid.h"
 
 namespace {
 enum Column { ColNo, ColYear, ColPath };
@@ -32,7 +32,7 @@ TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(d
   model_->setHorizontalHeaderLabels(
       {QStringLiteral("No"), QStringLiteral("会計年度"), QStringLiteral("データパス名")});
   connect(model_, &QStandardItemModel::itemChanged, this, &TPathRec::itemChanged);
-  DBGrid1 = new QTableView(this);
+  DBGrid1 = new TLibXGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->setModel(model_);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

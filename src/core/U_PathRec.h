@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QStandardItem;
 class QStandardItemModel;
-class QTableView;
+class TLibXGrid;
 
 class TPathRec : public QDialog {
   Q_OBJECT
@@ -20,7 +20,7 @@ class TPathRec : public QDialog {
   explicit TPathRec(TDM& dm, QWidget* parent = nullptr);
 
   QLineEdit* Edit1;  // 変更前のデータパス名
-  QTableView* DBGrid1;
+  TLibXGrid* DBGrid1;
   QPushButton* Button1;  // 追　　加
   QPushButton* Button2;  // 削　　除
   QPushButton* Button3;  // 選　　択
