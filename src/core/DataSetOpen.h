@@ -31,10 +31,11 @@ class DataSetOpener {
   // Opens the data set of dm.DataPathName (a relative name lies in dm.HomeDir).
   OpenedDataSet open();
 
-  // Messages of the failures that end the program.
-  static QString
-  unexpectedErrorText();  // "予期しないエラー…" + line break + "もう一度起動してください。"
-  static QString makeTablesErrorText(const QString& database);  // "(Make AAA)", "(Make WWW)"
+  // Messages of the failures that end the program: any step ("予期しないエラー…",
+  // a line break, "もう一度起動してください。"), table creation ("…(Make AAA)",
+  // "…(Make WWW)") and a data set that cannot be used ("データのバージョンが…").
+  static QString unexpectedErrorText();
+  static QString makeTablesErrorText(const QString& database);
   static QString oldVersionText();
 
  private:
