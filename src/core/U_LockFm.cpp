@@ -10,11 +10,11 @@
 #include "core/Clock.h"
 #include "core/DataLockStore.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Database.h"
 
-TLockFm::TLockFm(const QString& connection, QWidget* parent)
-    : QDialog(parent), connection_(connection) {
+TLockFm::TLockFm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TLockFm"));
   setWindowTitle(QStringLiteral("データロック"));
   setModal(true);
@@ -71,14 +71,14 @@ void TLockFm::showEvent(QShowEvent* event) {
 }
 
 void TLockFm::FormActivate() {
-  Label3->setText(QStringLiteral("ロックするデータパス名 ： ") + db::folderOf(connection_));
+  Label3->setText(QStringLiteral("ロックするデータパス名 ： ") + DM().DataPathName);
   DateTimePicker1->setDate(Clock::today());
 }
 
 void TLockFm::Button1Click() {
   runHandler([this] {
     if (!confirmed(ui().askYesNo(QStringLiteral("実行してもよいですか。")))) return;
-    if (DataLockStore(connection_).lock(DateTimePicker1->date()) ==
+    if (DataLockStore(db::AAA).lock(DateTimePicker1->date()) ==
         DataLockStore::Result::AlreadyLocked)
       ui().information(QStringLiteral("このデータは既にロックされています。"));
     accept();

@@ -11,8 +11,8 @@ class QPushButton;
 class TLockFm : public QDialog {
   Q_OBJECT
  public:
-  // connection: the data set's database (db::AAA).
-  explicit TLockFm(const QString& connection, QWidget* parent = nullptr);
+  // Works on the data set of 'AAA' (DataPathName).
+  explicit TLockFm(QWidget* parent = nullptr);
 
   QLabel* Panel1;  // title
   QLabel* Label1;  // warning
@@ -31,5 +31,4 @@ class TLockFm : public QDialog {
 
  private:
   void FormActivate();
-  QString connection_;
 };

@@ -3,17 +3,17 @@
 #include <memory>
 
 #include "core/LoginStore.h"
+#include "core/TDM.h"
 #include "core/U_PW.h"
 #include "core/U_SetUphoujinmei.h"
 #include "core/Ui.h"
+#include "platform/db/Database.h"
 
-TPassChk::TPassChk(const QString& connection, QObject* parent)
-    : QObject(parent), connection_(connection) {
+TPassChk::TPassChk(QObject* parent) : QObject(parent) {
   askPassword = [this](bool showDefault) { return runPasswordDialog(showDefault); };
-  askHoujinMei = [this] {
-    TSetUphoujinmei dialog(connection_);
+  askHoujinMei = [] {
+    TSetUphoujinmei dialog;
     dialog.exec();
-    return dialog.houjinMei();
   };
 }
 
@@ -32,23 +32,25 @@ QString TPassChk::runPasswordDialog(bool showDefault) {
 }
 
 bool TPassChk::StartInt() {
-  LoginStore store(connection_);
+  TDM& dm = DM();
+  LoginStore store(db::HM);
   store.prepare();
   const LoginSettings settings = store.read();
-  houjinMei_ = settings.houjinMei;
+  dm.HoujinMei = settings.houjinMei;
 
-  viewOnly_ = 0;
-  loginPassword_ = askPassword(!settings.userPasswordSet);
-  switch (checkLoginPassword(settings, loginPassword_)) {
+  dm.ViewOnly = 0;
+  dm.LoginPassword = askPassword(!settings.userPasswordSet);
+  switch (checkLoginPassword(settings, dm.LoginPassword)) {
     case LoginAccess::Full:
       break;
     case LoginAccess::ViewOnly:
-      viewOnly_ = 1;
+      dm.ViewOnly = 1;
       break;
     case LoginAccess::Refused:
+      dm.LoginRefused = true;
       ui().information(QStringLiteral("ユーザーパスワードが違いますので、終了します。"));
       return false;
   }
-  if (houjinMei_.isEmpty()) houjinMei_ = askHoujinMei();
+  if (dm.HoujinMei.isEmpty()) askHoujinMei();
   return true;
 }

@@ -9,11 +9,12 @@
 
 #include "core/LoginStore.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/TextUtils.h"
+#include "platform/db/Database.h"
 
-TSetUphoujinmei::TSetUphoujinmei(const QString& connection, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      connection_(connection) {
+TSetUphoujinmei::TSetUphoujinmei(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("TSetUphoujinmei"));
   setWindowTitle(QStringLiteral("法人名登録"));
   setModal(true);
@@ -49,7 +50,7 @@ TSetUphoujinmei::TSetUphoujinmei(const QString& connection, QWidget* parent)
   FormActivate();
 }
 
-void TSetUphoujinmei::FormActivate() { DBEdit1->setText(LoginStore(connection_).read().houjinMei); }
+void TSetUphoujinmei::FormActivate() { DBEdit1->setText(LoginStore(db::HM).read().houjinMei); }
 
 void TSetUphoujinmei::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -60,19 +61,20 @@ void TSetUphoujinmei::Button1Click() {
   runHandler([this] {
     const QString name = DelSpace(DBEdit1->text());
     if (name.isEmpty()) return;
-    LoginStore(connection_).setHoujinMei(DBEdit1->text());
-    houjinMei_ = name;
+    LoginStore(db::HM).setHoujinMei(DBEdit1->text());
+    DM().HoujinMei = name;
+    stored_ = true;
     accept();
   });
 }
 
 void TSetUphoujinmei::done(int result) {
-  if (houjinMei_.isEmpty()) return;  // cannot be left without a name
+  if (!stored_) return;  // cannot be left without a name
   QDialog::done(result);
 }
 
 void TSetUphoujinmei::closeEvent(QCloseEvent* event) {
-  if (houjinMei_.isEmpty())
+  if (!stored_)
     event->ignore();
   else
     QDialog::closeEvent(event);

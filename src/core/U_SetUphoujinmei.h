@@ -1,7 +1,7 @@
 #pragma once
 // The organisation-name dialog: asked when the installation has no name. It
 // cannot be left without a name; the name is stored in HeadM as typed and the
-// shared name is the same text with every blank removed.
+// shared HoujinMei is the same text with every blank removed.
 
 #include <QDialog>
 
@@ -12,11 +12,7 @@ class QPushButton;
 class TSetUphoujinmei : public QDialog {
   Q_OBJECT
  public:
-  // connection: the program folder's database (db::HM).
-  explicit TSetUphoujinmei(const QString& connection, QWidget* parent = nullptr);
-
-  // The name without blanks, set when "OK" stored the typed name in HeadM.
-  QString houjinMei() const { return houjinMei_; }
+  explicit TSetUphoujinmei(QWidget* parent = nullptr);
 
   QLabel* Label1;  // heading
   QLabel* Label2;  // "例）"
@@ -38,6 +34,5 @@ class TSetUphoujinmei : public QDialog {
 
  private:
   void FormActivate();
-  QString connection_;
-  QString houjinMei_;
+  bool stored_ = false;
 };

@@ -8,23 +8,16 @@
 
 #include "core/DataLockStore.h"
 #include "core/U_LockFm.h"
-#include "core/U_MakeTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
 #include "support/ScriptedUi.h"
+#include "support/TestDM.h"
 #include "support/TestFolders.h"
 
 namespace {
 
 class LockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(db::bindFolder(db::AAA, dir.path()));
-    db::runScript(db::AAA, TMakeTable::MakeTableA());
-  }
-  void TearDown() override { db::closeConnection(db::AAA); }
-
   QStringList rows() {
     QStringList out;
     db::Query q(db::AAA);
@@ -33,7 +26,7 @@ class LockTest : public ::testing::Test {
     return out;
   }
 
-  QTemporaryDir dir;
+  TestDM env;  // the data set's tables created by TMakeTable
 };
 
 }  // namespace
@@ -57,10 +50,10 @@ TEST_F(LockTest, LockIsWrittenOnceAndReadFromTheFirstRow) {
 TEST_F(LockTest, DialogAsksFirstAndRefusesASecondLock) {
   ScriptedUi s;
   FixedClock clock(QDate(2024, 6, 10));
-  TLockFm form(db::AAA);
+  TLockFm form;
   form.show();
   EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
-            QStringLiteral("ロックするデータパス名 ： ") + db::folderOf(db::AAA));
+            QStringLiteral("ロックするデータパス名 ： ") + env.folders().dataDir());
   auto* date = form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
   auto* run = form.findChild<QPushButton*>(QStringLiteral("Button1"));
   ASSERT_TRUE(date && run);

@@ -8,13 +8,13 @@
 
 #include "core/LoginStore.h"
 #include "core/PasswordHash.h"
-#include "core/U_MakeTable.h"
 #include "core/U_PW.h"
 #include "core/U_PassChk.h"
 #include "core/U_SetUphoujinmei.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/ScriptedUi.h"
+#include "support/TestDM.h"
 
 namespace {
 
@@ -22,19 +22,14 @@ class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PasswordHash::setIterations(500);  // the rounds do not change what matches
-    ASSERT_TRUE(db::bindFolder(db::HM, dir.path()));
-    TMakeTable().MkheadM();
   }
-  void TearDown() override {
-    db::closeConnection(db::HM);
-    PasswordHash::setIterations(PasswordHash::kDefaultIterations);
-  }
+  void TearDown() override { PasswordHash::setIterations(PasswordHash::kDefaultIterations); }
 
   QVariant raw(const QString& column) {
     return db::scalar(db::HM, QStringLiteral("SELECT %1 FROM \"HeadM\"").arg(db::quoteId(column)));
   }
 
-  QTemporaryDir dir;
+  TestDM env;  // HeadM created by TMakeTable::MkheadM
 };
 
 }  // namespace
@@ -132,7 +127,8 @@ TEST_F(LoginTest, HeadMHoldsNoPasswordInClear) {
 
 TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
   ScriptedUi s;
-  TPassChk chk(db::HM);
+  TDM& dm = env.dm();
+  TPassChk chk;
   QString typed;
   QList<bool> defaults;
   int nameAsked = 0;
@@ -142,28 +138,29 @@ TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
   };
   chk.askHoujinMei = [&] {
     ++nameAsked;
-    return QStringLiteral("ぬらぽて労組");
+    dm.HoujinMei = QStringLiteral("ぬらぽて労組");
   };
 
   typed = QStringLiteral("0000");
   EXPECT_FALSE(chk.StartInt());
+  EXPECT_TRUE(dm.LoginRefused);
   EXPECT_EQ(s.texts(),
             QStringList{QStringLiteral("ユーザーパスワードが違いますので、終了します。")});
   EXPECT_EQ(nameAsked, 0);
 
   typed = QStringLiteral("00000");
   EXPECT_TRUE(chk.StartInt());
-  EXPECT_EQ(chk.viewOnly(), 1);
-  EXPECT_EQ(chk.loginPassword(), QStringLiteral("00000"));
-  EXPECT_EQ(chk.houjinMei(), QStringLiteral("ぬらぽて労組"));
+  EXPECT_EQ(dm.ViewOnly, 1);
+  EXPECT_EQ(dm.LoginPassword, QStringLiteral("00000"));
   EXPECT_EQ(nameAsked, 1);
 
   LoginStore(db::HM).setUserPassword(12);
   LoginStore(db::HM).setHoujinMei(QStringLiteral("ぬらぽて　労組"));
   typed = QStringLiteral("0012");
   EXPECT_TRUE(chk.StartInt());
-  EXPECT_EQ(chk.viewOnly(), 0);
-  EXPECT_EQ(chk.houjinMei(), QStringLiteral("ぬらぽて　労組"));  // as stored
+  EXPECT_EQ(dm.ViewOnly, 0);
+  EXPECT_EQ(dm.LoginPassword, QStringLiteral("0012"));
+  EXPECT_EQ(dm.HoujinMei, QStringLiteral("ぬらぽて　労組"));  // as stored
   EXPECT_EQ(nameAsked, 1);
   EXPECT_EQ(defaults, (QList<bool>{true, true, false}));  // "5174" only while none is set
   EXPECT_EQ(s.texts().size(), 1);
@@ -193,7 +190,7 @@ TEST(TPW, PasswordBoxAndClosingCountAsOk) {
 
 TEST_F(LoginTest, OrganisationNameDialogNeedsANameAndKeepsItsBlanks) {
   LoginStore(db::HM).prepare();
-  TSetUphoujinmei dialog(db::HM);
+  TSetUphoujinmei dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("法人名登録"));
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
   auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
@@ -206,11 +203,12 @@ TEST_F(LoginTest, OrganisationNameDialogNeedsANameAndKeepsItsBlanks) {
   dialog.reject();
   dialog.close();
   EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(env.dm().HoujinMei.isEmpty());
   EXPECT_TRUE(raw(QStringLiteral("法人名")).isNull());
 
   box->setText(QStringLiteral("ぬらぽて　労組"));
   ok->click();
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.houjinMei(), QStringLiteral("ぬらぽて労組"));
+  EXPECT_EQ(env.dm().HoujinMei, QStringLiteral("ぬらぽて労組"));
   EXPECT_EQ(raw(QStringLiteral("法人名")).toString(), QStringLiteral("ぬらぽて　労組"));
 }

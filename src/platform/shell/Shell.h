@@ -48,8 +48,8 @@ bool openUrl(const QUrl& url);
 bool openUrl(const QString& url);
 bool startProgram(const QString& program, const QStringList& arguments = {},
                   const QString& workingDirectory = {});
-// Only https addresses are fetched, and plain http to the local machine;
-// redirects never go to a less safe scheme.
+// Only https addresses are fetched, and plain http to the local machine only;
+// every redirect is held to the same rule.
 bool download(const QUrl& url, const QString& fileName, const DownloadLimits& limits = {});
 
 }  // namespace shell

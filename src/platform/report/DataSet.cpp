@@ -1,0 +1,87 @@
+#include "platform/report/DataSet.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace report {
+
+DataSet::DataSet(const QStringList& fields) {
+  for (const QString& f : fields) {
+    // A name that comes twice (a join) finds its first column.
+    if (!index_.contains(f.toLower())) index_.insert(f.toLower(), int(fields_.size()));
+    fields_.append(f);
+  }
+  for (qsizetype i = 0; i < fields_.size(); ++i) formats_.append(QString());
+  amounts_.assign(fields_.size(), false);
+}
+
+DataSet DataSet::fromQuery(QSqlQuery& query) {
+  const QSqlRecord rec = query.record();
+  QStringList names;
+  for (int i = 0; i < rec.count(); ++i) names.append(rec.fieldName(i));
+  DataSet data(names);
+  while (query.next()) {
+    QVariantList values;
+    values.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) values.append(query.value(i));
+    data.rows_.push_back(std::move(values));
+  }
+  return data;
+}
+
+int DataSet::fieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
+
+int DataSet::requireField(const QString& name) const {
+  const int i = fieldIndex(name);
+  if (i < 0) qWarning("report data set: no field %s", qPrintable(name));
+  return i;
+}
+
+void DataSet::addRow(QVariantList values) {
+  while (values.size() < fields_.size()) values.append(QVariant());
+  if (values.size() > fields_.size()) {
+    qWarning("report data set: a row of %d values for %d fields", int(values.size()),
+             int(fields_.size()));
+    values.resize(fields_.size());
+  }
+  rows_.push_back(std::move(values));
+}
+
+QVariant DataSet::value(int row, int field) const {
+  if (row < 0 || row >= rowCount() || field < 0 || field >= fields_.size()) return QVariant();
+  return rows_[size_t(row)][field];
+}
+
+QVariant DataSet::value(int row, const QString& field) const {
+  return value(row, fieldIndex(field));
+}
+
+void DataSet::setValue(int row, const QString& field, const QVariant& value) {
+  const int f = requireField(field);
+  if (f < 0 || row < 0 || row >= rowCount()) return;
+  rows_[size_t(row)][f] = value;
+}
+
+void DataSet::setDisplayFormat(const QString& field, const QString& format) {
+  const int f = requireField(field);
+  if (f >= 0) formats_[f] = format;
+}
+
+QString DataSet::displayFormat(int field) const {
+  return field >= 0 && field < formats_.size() ? formats_[field] : QString();
+}
+
+void DataSet::setAmountField(const QString& field, bool amount) {
+  const int f = requireField(field);
+  if (f >= 0) amounts_[size_t(f)] = amount;
+}
+
+bool DataSet::isAmountField(int field) const {
+  return field >= 0 && size_t(field) < amounts_.size() && amounts_[size_t(field)];
+}
+
+QVariant Row::value(const QString& field) const {
+  return isValid() ? data_->value(row_, field) : QVariant();
+}
+
+}  // namespace report

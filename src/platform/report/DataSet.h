@@ -1,0 +1,76 @@
+#pragma once
+// In-memory rows that a report prints. The code of a print form reads its
+// queries into data sets before the report is prepared and binds them to the
+// report by name; the report never goes back to the database.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class QSqlQuery;
+
+namespace report {
+
+class DataSet {
+ public:
+  DataSet() = default;
+  explicit DataSet(const QStringList& fields);
+
+  // Reads every remaining row of an executed query; the field names are the
+  // query's column names.
+  static DataSet fromQuery(QSqlQuery& query);
+
+  const QStringList& fields() const { return fields_; }
+  // Index of a field, case-insensitively; -1 when there is none.
+  int fieldIndex(const QString& name) const;
+  bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+  // Appends a row; missing trailing values are null, extra ones are an error
+  // of the caller and are dropped.
+  void addRow(QVariantList values);
+  int rowCount() const { return int(rows_.size()); }
+  QVariant value(int row, int field) const;
+  QVariant value(int row, const QString& field) const;
+  void setValue(int row, const QString& field, const QVariant& value);
+
+  // The display format of a field (a FormatFloat, Format or FormatDateTime
+  // pattern), used where an object prints the field without a format of its own.
+  void setDisplayFormat(const QString& field, const QString& format);
+  QString displayFormat(int field) const;
+
+  // Marks a field whose values are amounts in 1/10000 yen (the MONEY column
+  // type): they print as yen, sums stay exact.
+  void setAmountField(const QString& field, bool amount = true);
+  bool isAmountField(int field) const;
+
+ private:
+  int requireField(const QString& name) const;
+
+  QStringList fields_;
+  QHash<QString, int> index_;  // lower-case name -> column
+  std::vector<QVariantList> rows_;
+  QStringList formats_;
+  std::vector<bool> amounts_;
+};
+
+// The current row of a data set, as callbacks see it. An invalid row (no data
+// set, or before the first row) answers null for every field.
+class Row {
+ public:
+  Row() = default;
+  Row(const DataSet* data, int row) : data_(data), row_(row) {}
+
+  bool isValid() const { return data_ && row_ >= 0 && row_ < data_->rowCount(); }
+  int index() const { return row_; }
+  const DataSet* dataSet() const { return data_; }
+  QVariant value(const QString& field) const;
+  QVariant operator[](const QString& field) const { return value(field); }
+
+ private:
+  const DataSet* data_ = nullptr;
+  int row_ = -1;
+};
+
+}  // namespace report

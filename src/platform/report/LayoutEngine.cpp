@@ -1,0 +1,774 @@
+#include "platform/report/LayoutEngine.h"
+
+#include <QHash>
+#include <QImage>
+#include <algorithm>
+
+#include "platform/report/TextBox.h"
+#include "platform/report/TextTags.h"
+#include "platform/report/ValueFormat.h"
+
+namespace report {
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+struct Failure {
+  QString message;
+};
+
+bool isDataBand(const Band* b) {
+  return b->type() == BandType::MasterData || b->type() == BandType::DetailData;
+}
+
+bool isIntegral(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A field as a text object refers to it.
+struct FieldRef {
+  const DataSet* data = nullptr;
+  int field = -1;
+};
+
+// A template text split into parts, with its fields resolved.
+struct CompiledText {
+  bool valid = false;
+  QString text, field, sum;  // what it was compiled from
+  bool literal = false;
+  std::vector<TextPart> parts;
+  std::vector<FieldRef> refs;  // per part (Field parts only)
+  FieldRef fieldRef;           // the bound field
+  bool hasPageParts = false;
+};
+
+struct Sum {
+  FieldRef ref;
+  int group = -1;                // resets when this group starts; -1 never
+  const Band* detail = nullptr;  // or when this detail band's list starts
+  qint64 whole = 0;
+  double real = 0;
+  bool isReal = false;
+  void reset() {
+    whole = 0;
+    real = 0;
+    isReal = false;
+  }
+};
+
+struct Group {
+  Band* header = nullptr;
+  Band* footer = nullptr;
+  int field = -1;
+  bool active = false;
+};
+
+struct DetailIndex {
+  int masterField = -1;
+  QHash<QString, std::vector<int>> rows;  // key text -> rows in data order
+  bool linked = false;
+};
+
+// One printing of a band, before it is placed on a page.
+struct Instance {
+  struct Entry {
+    PreparedItem item;
+    const ReportObject* object = nullptr;
+    bool suppress = false;
+  };
+  std::vector<Entry> entries;
+  double height = 0;
+};
+
+QString keyText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+struct LayoutEngine::Impl {
+  const ReportTemplate& t;
+  const std::map<QString, DataSet>& data;
+  QDateTime now;
+  PreparedReport* out = nullptr;
+
+  // Structure
+  Band* title = nullptr;
+  Band* pageHeader = nullptr;
+  Band* pageFooter = nullptr;
+  Band* summary = nullptr;
+  Band* master = nullptr;
+  std::vector<Band*> details;
+  std::vector<Group> groups;
+  QHash<const Band*, Band*> childOf;   // parent -> child
+  QHash<const Band*, Band*> footerOf;  // data band -> its data footer
+  QHash<const Band*, const DataSet*> dataOf;
+  QHash<const Band*, DetailIndex> links;
+  QHash<const TextObject*, CompiledText> compiled;
+  std::vector<Sum> sums;
+  QHash<const TextObject*, int> sumOf;
+
+  // State
+  QHash<const DataSet*, int> current;
+  double y = 0;
+  double bodyBottom = 0;
+  bool hasContent = false;
+  QHash<const ReportObject*, QString> lastValues;
+  QHash<const TextObject*, std::shared_ptr<const TextStyle>> styles;
+  QHash<const PictureObject*, std::pair<QByteArray, QImage>> pictures;
+
+  Impl(const ReportTemplate& def, const std::map<QString, DataSet>& d, const QDateTime& n)
+      : t(def), data(d), now(n) {}
+
+  [[noreturn]] static void fail(const QString& message) { throw Failure{message}; }
+
+  // ---- structure ----
+
+  const DataSet* dataSet(const QString& name) const {
+    const auto it = data.find(name.toLower());
+    return it == data.end() ? nullptr : &it->second;
+  }
+
+  void resolveStructure() {
+    auto single = [&](Band*& slot, Band* b) {
+      if (slot) fail(QStringLiteral("two bands of the kind of %1").arg(b->name()));
+      slot = b;
+    };
+    for (const auto& owned : t.bands) {
+      Band* b = owned.get();
+      switch (b->type()) {
+        case BandType::Title:
+          single(title, b);
+          break;
+        case BandType::PageHeader:
+          single(pageHeader, b);
+          break;
+        case BandType::PageFooter:
+          single(pageFooter, b);
+          break;
+        case BandType::Summary:
+          single(summary, b);
+          break;
+        case BandType::MasterData:
+          single(master, b);
+          break;
+        case BandType::DetailData:
+          details.push_back(b);
+          break;
+        case BandType::GroupHeader:
+          groups.push_back(Group{b, nullptr, -1, false});
+          break;
+        default:
+          break;
+      }
+    }
+    if ((!details.empty() || !groups.empty()) && !master)
+      fail(QStringLiteral("groups and detail bands need a master data band"));
+    for (const auto& owned : t.bands) {
+      Band* b = owned.get();
+      if (isDataBand(b)) {
+        const DataSet* ds = dataSet(b->dataSet);
+        if (!ds) fail(QStringLiteral("no data set %1 for band %2").arg(b->dataSet, b->name()));
+        dataOf.insert(b, ds);
+      }
+      if (b->type() == BandType::GroupFooter) {
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+          return g.header->name().compare(b->groupHeader, Qt::CaseInsensitive) == 0;
+        });
+        if (g == groups.end() || g->footer)
+          fail(QStringLiteral("group footer %1: no free group header %2")
+                   .arg(b->name(), b->groupHeader));
+        g->footer = b;
+      } else if (b->type() == BandType::Child) {
+        Band* parent = t.findBand(b->parent);
+        if (!parent || parent == b || childOf.contains(parent))
+          fail(QStringLiteral("child band %1: no free parent %2").arg(b->name(), b->parent));
+        childOf.insert(parent, b);
+      } else if (b->type() == BandType::DataFooter) {
+        Band* of = b->dataBand.isEmpty() ? master : t.findBand(b->dataBand);
+        if (!of || !isDataBand(of) || footerOf.contains(of))
+          fail(QStringLiteral("data footer %1: no data band to close").arg(b->name()));
+        footerOf.insert(of, b);
+      }
+    }
+    // A child chain must end at a band that is printed by itself.
+    for (Band* child : childOf) {
+      const Band* b = child;
+      for (int steps = 0; b->type() == BandType::Child; ++steps) {
+        b = t.findBand(b->parent);
+        if (steps > int(t.bands.size())) fail(QStringLiteral("child bands in a circle"));
+      }
+    }
+    const DataSet* masterData = master ? dataOf.value(master) : nullptr;
+    for (Group& g : groups) {
+      g.field = masterData->fieldIndex(g.header->groupField);
+      if (g.field < 0)
+        fail(QStringLiteral("group %1: no field %2").arg(g.header->name(), g.header->groupField));
+    }
+    for (Band* d : details) {
+      DetailIndex index;
+      const DataSet* ds = dataOf.value(d);
+      if (!d->linkField.isEmpty()) {
+        const int detailField = ds->fieldIndex(d->linkField);
+        index.masterField = masterData->fieldIndex(d->masterField);
+        if (detailField < 0 || index.masterField < 0)
+          fail(QStringLiteral("detail band %1: bad link %2=%3")
+                   .arg(d->name(), d->linkField, d->masterField));
+        index.linked = true;
+        for (int r = 0; r < ds->rowCount(); ++r)
+          index.rows[keyText(ds->value(r, detailField))].push_back(r);
+      }
+      links.insert(d, std::move(index));
+    }
+  }
+
+  // The band whose data a band's [field] tags read.
+  const Band* printedBand(const Band* b) const {
+    while (b && b->type() == BandType::Child) b = t.findBand(b->parent);
+    return b;
+  }
+  const DataSet* contextData(const Band* band) const {
+    const Band* b = printedBand(band);
+    if (!b) return nullptr;
+    if (isDataBand(b)) return dataOf.value(b);
+    if (b->type() == BandType::DataFooter) {
+      const Band* of = b->dataBand.isEmpty() ? master : t.findBand(b->dataBand);
+      if (of && isDataBand(of)) return dataOf.value(of);
+    }
+    return master ? dataOf.value(master) : nullptr;
+  }
+
+  FieldRef resolveField(const QString& ref, const TextObject& owner) {
+    QString dsName, field;
+    splitFieldReference(ref, dsName, field);
+    FieldRef r;
+    r.data = dsName.isEmpty() ? contextData(owner.band()) : dataSet(dsName);
+    if (!r.data) fail(QStringLiteral("%1: no data set for [%2]").arg(owner.name(), ref));
+    r.field = r.data->fieldIndex(field);
+    if (r.field < 0) fail(QStringLiteral("%1: no field [%2]").arg(owner.name(), ref));
+    return r;
+  }
+
+  const CompiledText& compile(const TextObject& o) {
+    CompiledText& c = compiled[&o];
+    if (c.valid && c.literal == o.isLiteral() && c.text == o.text() && c.field == o.dataField() &&
+        c.sum == o.sumField())
+      return c;
+    c = CompiledText{};
+    c.text = o.text();
+    c.field = o.dataField();
+    c.sum = o.sumField();
+    c.literal = o.isLiteral();
+    if (!o.dataField().isEmpty()) {
+      c.fieldRef = resolveField(o.dataField(), o);
+    } else if (!o.sumField().isEmpty()) {
+      c.fieldRef = resolveField(o.sumField(), o);
+      registerSum(o, c.fieldRef);
+    } else if (!c.literal) {
+      QString error;
+      if (!parseTemplateText(o.text(), c.parts, &error))
+        fail(QStringLiteral("%1: %2").arg(o.name(), error));
+      c.refs.resize(c.parts.size());
+      for (size_t i = 0; i < c.parts.size(); ++i) {
+        const TextPart& p = c.parts[i];
+        if (p.kind == TextPart::Field)
+          c.refs[i] = resolveField(
+              p.dataSet.isEmpty() ? p.text : p.dataSet + QStringLiteral(".\"") + p.text + u'"', o);
+        if (p.kind == TextPart::Page || p.kind == TextPart::TotalPages ||
+            p.kind == TextPart::GroupPage || p.kind == TextPart::GroupTotalPages)
+          c.hasPageParts = true;
+      }
+    }
+    c.valid = true;
+    return c;
+  }
+
+  void registerSum(const TextObject& o, const FieldRef& ref) {
+    if (sumOf.contains(&o)) {
+      sums[size_t(sumOf.value(&o))].ref = ref;
+      return;
+    }
+    Sum s;
+    s.ref = ref;
+    const Band* b = printedBand(o.band());
+    if (b && b->type() == BandType::GroupFooter) {
+      for (size_t g = 0; g < groups.size(); ++g)
+        if (groups[g].footer == b) s.group = int(g);
+    } else if (b && b->type() == BandType::DataFooter) {
+      const Band* of = t.findBand(b->dataBand);
+      if (of && of->type() == BandType::DetailData) s.detail = of;
+    }
+    sumOf.insert(&o, int(sums.size()));
+    sums.push_back(s);
+  }
+
+  // Compiles every text up front, so that a template error shows even when the
+  // band holding it never prints, and every sum counts from the first row.
+  void compileAll() {
+    for (const auto& b : t.bands)
+      for (const auto& o : b->objects())
+        if (o->kind() == ReportObject::Kind::Text) compile(static_cast<const TextObject&>(*o));
+  }
+
+  // ---- values ----
+
+  QVariant valueOf(const FieldRef& r) const {
+    return r.data->value(current.value(r.data, 0), r.field);
+  }
+
+  ValueFormat formatFor(const TextObject& o, const FieldRef& r) const {
+    ValueFormat f;
+    f.pattern =
+        o.displayFormat().isEmpty() && r.data ? r.data->displayFormat(r.field) : o.displayFormat();
+    f.amount = r.data && r.data->isAmountField(r.field);
+    f.hideZeros = o.hideZeros();
+    return f;
+  }
+
+  QVariant sumValue(const Sum& s) const {
+    if (s.isReal) return s.real;
+    return QVariant::fromValue(qlonglong(s.whole));
+  }
+
+  void accumulate(const DataSet* ds) {
+    const int row = current.value(ds, 0);
+    for (Sum& s : sums) {
+      if (s.ref.data != ds) continue;
+      const QVariant v = ds->value(row, s.ref.field);
+      if (v.isNull()) continue;
+      if (!s.isReal && (isIntegral(v) || ds->isAmountField(s.ref.field))) {
+        s.whole += v.toLongLong();
+      } else {
+        if (!s.isReal) {
+          s.real = double(s.whole);
+          s.isReal = true;
+        }
+        s.real += v.toDouble();
+      }
+    }
+  }
+
+  void resetSums(int group, const Band* detail) {
+    for (Sum& s : sums)
+      if ((group >= 0 && s.group == group) || (detail && s.detail == detail)) s.reset();
+  }
+
+  // The text of a text object for the current rows; page-number parts go to
+  // item.pageParts.
+  QString resolveText(const TextObject& o, PreparedItem& item) {
+    const CompiledText& c = compile(o);
+    if (c.literal) return o.text();
+    if (!o.dataField().isEmpty()) return formatValue(valueOf(c.fieldRef), formatFor(o, c.fieldRef));
+    if (!o.sumField().isEmpty()) {
+      const Sum& s = sums[size_t(sumOf.value(&o))];
+      return formatValue(sumValue(s), formatFor(o, c.fieldRef));
+    }
+    QString text;
+    for (size_t i = 0; i < c.parts.size(); ++i) {
+      const TextPart& p = c.parts[i];
+      switch (p.kind) {
+        case TextPart::Literal:
+          text += p.text;
+          break;
+        case TextPart::Field:
+          text += formatValue(valueOf(c.refs[i]), formatFor(o, c.refs[i]));
+          break;
+        case TextPart::Date: {
+          ValueFormat f{o.displayFormat(), false, false};
+          text += formatValue(now.date(), f);
+          break;
+        }
+        case TextPart::Time: {
+          ValueFormat f{o.displayFormat(), false, false};
+          text += o.displayFormat().isEmpty() ? formatValue(now.time(), f) : formatValue(now, f);
+          break;
+        }
+        default:
+          if (!text.isEmpty()) item.pageParts.push_back({TextPart::Literal, text, {}});
+          text.clear();
+          item.pageParts.push_back(p);
+      }
+    }
+    if (c.hasPageParts) {
+      if (!text.isEmpty()) item.pageParts.push_back({TextPart::Literal, text, {}});
+      item.pageOffset = o.pageOffset();
+      return QString();
+    }
+    return text;
+  }
+
+  QFont fontFor(const FontSpec& own, const Band& band) const {
+    const QString family = own.family.value_or(
+        band.font().family.value_or(t.font.family.value_or(QStringLiteral("IPAMincho"))));
+    const double size = own.size.value_or(band.font().size.value_or(t.font.size.value_or(9)));
+    const bool bold = own.bold.value_or(band.font().bold.value_or(t.font.bold.value_or(false)));
+    QFont font(family);
+    font.setPointSizeF(size > 0 ? size : 9);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+  }
+
+  std::shared_ptr<const TextStyle> styleFor(const TextObject& o) {
+    TextStyle s;
+    s.font = fontFor(o.font(), *o.band());
+    s.color = o.color();
+    s.fill = o.fill();
+    s.hAlign = o.hAlign();
+    s.vAlign = o.vAlign();
+    s.wrap = o.wordWrap();
+    s.frame = o.frame();
+    auto& cached = styles[&o];
+    if (!cached || !(*cached == s)) cached = std::make_shared<const TextStyle>(std::move(s));
+    return cached;
+  }
+
+  QImage pictureFor(const PictureObject& o) {
+    if (o.dataField().isEmpty()) return o.image();
+    QString dsName, field;
+    splitFieldReference(o.dataField(), dsName, field);
+    const DataSet* ds = dsName.isEmpty() ? contextData(o.band()) : dataSet(dsName);
+    if (!ds || ds->fieldIndex(field) < 0)
+      fail(QStringLiteral("%1: no field %2").arg(o.name(), o.dataField()));
+    const QByteArray bytes = ds->value(current.value(ds, 0), ds->fieldIndex(field)).toByteArray();
+    auto& cached = pictures[&o];
+    if (cached.first != bytes || (cached.second.isNull() && !bytes.isEmpty()))
+      cached = {bytes, QImage::fromData(bytes)};
+    return cached.second;
+  }
+
+  Row rowFor(const Band* b) const {
+    const DataSet* ds = contextData(b);
+    return ds ? Row(ds, current.value(ds, 0)) : Row();
+  }
+
+  // ---- bands ----
+
+  Instance build(const Band& band, const Row& row) {
+    Instance inst;
+    double grownBottom = 0;
+    double contentBottom = 0;
+    bool anyFixed = false;
+    for (const auto& owned : band.objects()) {
+      ReportObject& o = *owned;
+      if (o.beforePrint) o.beforePrint(row);
+      if (!o.isVisible()) continue;
+      Instance::Entry e;
+      e.object = &o;
+      PreparedItem& item = e.item;
+      item.kind = o.kind();
+      item.name = o.name();
+      item.rect = o.box();
+      switch (o.kind()) {
+        case ReportObject::Kind::Text: {
+          const auto& text = static_cast<const TextObject&>(o);
+          item.text = resolveText(text, item);
+          item.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+          item.style = styleFor(text);
+          e.suppress = text.suppressRepeats() && item.pageParts.empty();
+          if (text.grows()) {
+            const double needed = measureTextHeight(item.text, item.style->font, item.rect.width());
+            if (needed > item.rect.height()) item.rect.setHeight(needed);
+            grownBottom = std::max(grownBottom, item.rect.bottom());
+          }
+          break;
+        }
+        case ReportObject::Kind::Line:
+        case ReportObject::Kind::Rect:
+        case ReportObject::Kind::Ellipse: {
+          const auto& shape = static_cast<const ShapeObject&>(o);
+          item.color = shape.color();
+          item.fill = shape.fill();
+          item.lineWidth = shape.lineWidth();
+          break;
+        }
+        case ReportObject::Kind::Picture:
+          item.image = pictureFor(static_cast<const PictureObject&>(o));
+          break;
+      }
+      if (!o.stretchesToBand()) {
+        anyFixed = true;
+        contentBottom = std::max(contentBottom, std::max(item.rect.top(), item.rect.bottom()));
+      }
+      inst.entries.push_back(std::move(e));
+    }
+    inst.height = band.height();
+    if (band.autoHeight() && anyFixed) inst.height = contentBottom;
+    inst.height = std::max(inst.height, grownBottom);
+    for (auto& e : inst.entries)
+      if (e.object->stretchesToBand()) e.item.rect.setHeight(inst.height - e.item.rect.top());
+    return inst;
+  }
+
+  void place(Instance& inst, double top) {
+    PreparedPage& page = out->pages.back();
+    const QPointF origin(t.page.left, top);
+    for (auto& e : inst.entries) {
+      if (e.suppress) {
+        auto it = lastValues.find(e.object);
+        const bool repeated = it != lastValues.end() && *it == e.item.text;
+        lastValues.insert(e.object, e.item.text);
+        if (repeated) e.item.text.clear();
+      }
+      e.item.rect.translate(origin);
+      page.items.push_back(std::move(e.item));
+    }
+  }
+
+  static bool isGrowingText(const Instance::Entry& e) {
+    return e.object->kind() == ReportObject::Kind::Text &&
+           static_cast<const TextObject*>(e.object)->grows() && e.item.pageParts.empty();
+  }
+  static bool hasGrowingText(const Instance& inst) {
+    return std::any_of(inst.entries.begin(), inst.entries.end(), isGrowingText);
+  }
+
+  // The body height of a new page under its page header.
+  double freshRoom() const {
+    const double header = pageHeader && pageHeader->isVisible() ? pageHeader->height() : 0;
+    return bodyBottom - t.page.top - header;
+  }
+
+  // A band taller than a page: its growing texts continue on the following
+  // pages, cut between lines; other objects print where they fall.
+  void placeAcrossPages(Instance& inst) {
+    bool fresh = !hasContent;
+    for (int guard = 0; guard < 10000; ++guard) {
+      const double room = std::max(0.0, bodyBottom - y);
+      if (room <= kEpsilon && !fresh) {
+        newPage();
+        fresh = true;
+        continue;
+      }
+      Instance here, later;
+      for (auto& e : inst.entries) {
+        const QRectF r = e.item.rect;
+        if (r.top() >= room - kEpsilon && r.top() > 0) {
+          e.item.rect.translate(0, -room);
+          later.entries.push_back(std::move(e));
+        } else if (isGrowingText(e) && r.bottom() > room + kEpsilon) {
+          Instance::Entry rest = e;
+          const qsizetype cut =
+              splitTextToHeight(e.item.text, e.item.style->font, r.width(), room - r.top(), fresh);
+          if (cut == 0) {  // not one line fits here
+            e.item.rect.moveTop(0);
+            later.entries.push_back(std::move(e));
+            continue;
+          }
+          e.item.text = e.item.text.left(cut);
+          e.item.rect.setHeight(room - r.top());
+          e.suppress = false;
+          rest.item.text = rest.item.text.mid(cut);
+          if (rest.item.text.startsWith(u'\n')) rest.item.text.remove(0, 1);
+          rest.item.rect =
+              QRectF(r.left(), 0, r.width(),
+                     measureTextHeight(rest.item.text, rest.item.style->font, r.width()));
+          rest.suppress = false;
+          here.entries.push_back(std::move(e));
+          if (!rest.item.text.isEmpty()) later.entries.push_back(std::move(rest));
+        } else {
+          here.entries.push_back(std::move(e));
+        }
+      }
+      place(here, y);
+      y += room;
+      hasContent = true;
+      if (later.entries.empty()) return;
+      newPage();
+      fresh = true;
+      later.height = 0;
+      for (const auto& e : later.entries)
+        later.height = std::max(later.height, e.item.rect.bottom());
+      inst = std::move(later);
+      if (y + inst.height <= bodyBottom + kEpsilon) {
+        place(inst, y);
+        y += inst.height;
+        return;
+      }
+    }
+  }
+
+  void afterPrint(Instance& inst, const Band& band, const Row& row) {
+    for (auto& e : inst.entries)
+      if (e.object->afterPrint) e.object->afterPrint(row);
+    if (band.afterPrint) band.afterPrint(row);
+  }
+
+  // Prints a band at the current position; `body` bands are data (they may
+  // move to a new page and count as the page's content), the others are the
+  // page's own headers.
+  void printBand(Band* band, bool body) {
+    if (!band || !band->isVisible()) return;
+    const Row row = rowFor(band);
+    if (band->beforePrint) band->beforePrint(row);
+    if (!band->isVisible()) return;
+    if (body && band->startsNewPage() && hasContent) newPage();
+    Instance inst = build(*band, row);
+    // A band that no page could hold runs on from here; any other band that
+    // does not fit moves to the next page whole.
+    const bool tooTall = body && hasGrowingText(inst) && inst.height > freshRoom() + kEpsilon;
+    if (body && hasContent && !tooTall && y + inst.height > bodyBottom + kEpsilon) newPage();
+    if (tooTall && y + inst.height > bodyBottom + kEpsilon) {
+      placeAcrossPages(inst);
+    } else {
+      place(inst, y);
+      y += inst.height;
+    }
+    if (body) hasContent = true;
+    if (isDataBand(band)) accumulate(dataOf.value(band));
+    afterPrint(inst, *band, row);
+    printBand(childOf.value(band), body);
+  }
+
+  // ---- pages ----
+
+  void startPage() {
+    PreparedPage page;
+    page.size = t.page.size;
+    page.orientation = t.page.orientation;
+    page.paperMm = t.page.paperMm();
+    out->pages.push_back(std::move(page));
+    y = t.page.top;
+    const double footer = pageFooter && pageFooter->isVisible() ? pageFooter->height() : 0;
+    bodyBottom = out->pages.back().paperMm.height() - t.page.bottom - footer;
+    hasContent = false;
+    lastValues.clear();
+  }
+
+  void finishPage() {
+    if (!pageFooter || !pageFooter->isVisible()) return;
+    const Row row = rowFor(pageFooter);
+    if (pageFooter->beforePrint) pageFooter->beforePrint(row);
+    if (!pageFooter->isVisible()) return;
+    Instance inst = build(*pageFooter, row);
+    place(inst, out->pages.back().paperMm.height() - t.page.bottom - inst.height);
+    afterPrint(inst, *pageFooter, row);
+  }
+
+  void printPageTop() {
+    printBand(pageHeader, false);
+    for (Group& g : groups)
+      if (g.active && g.header->reprintsOnNewPage()) printBand(g.header, false);
+  }
+
+  void newPage() {
+    finishPage();
+    startPage();
+    printPageTop();
+  }
+
+  // ---- data ----
+
+  void printDetails() {
+    const DataSet* masterData = dataOf.value(master);
+    for (Band* d : details) {
+      const DataSet* ds = dataOf.value(d);
+      const DetailIndex& index = links[d];
+      std::vector<int> all;
+      const std::vector<int>* rows = &all;
+      if (index.linked) {
+        const auto it = index.rows.constFind(
+            keyText(masterData->value(current.value(masterData), index.masterField)));
+        if (it == index.rows.cend()) continue;
+        rows = &*it;
+      } else {
+        for (int r = 0; r < ds->rowCount(); ++r) all.push_back(r);
+      }
+      if (rows->empty()) continue;
+      resetSums(-1, d);
+      for (int r : *rows) {
+        current.insert(ds, r);
+        printBand(d, true);
+      }
+      printBand(footerOf.value(d), true);
+    }
+  }
+
+  void printData() {
+    if (!master) return;
+    const DataSet* ds = dataOf.value(master);
+    const int n = ds->rowCount();
+    const int levels = int(groups.size());
+    for (int r = 0; r < n; ++r) {
+      int changed = 0;
+      if (r > 0) {
+        changed = levels;
+        for (int g = 0; g < levels; ++g) {
+          if (ds->value(r, groups[size_t(g)].field) != ds->value(r - 1, groups[size_t(g)].field)) {
+            changed = g;
+            break;
+          }
+        }
+        current.insert(ds, r - 1);
+        for (int g = levels - 1; g >= changed; --g) endGroup(g);
+      }
+      current.insert(ds, r);
+      for (int g = changed; g < levels; ++g) {
+        Group& group = groups[size_t(g)];
+        resetSums(g, nullptr);
+        lastValues.clear();
+        printBand(group.header, true);
+        group.active = true;
+      }
+      printBand(master, true);
+      printDetails();
+    }
+    if (n == 0) return;
+    for (int g = levels - 1; g >= 0; --g) endGroup(g);
+    printBand(footerOf.value(master), true);
+  }
+
+  void endGroup(int g) {
+    Group& group = groups[size_t(g)];
+    printBand(group.footer, true);
+    group.active = false;
+  }
+
+  void run() {
+    resolveStructure();
+    compileAll();
+    startPage();
+    printBand(title, false);
+    printPageTop();
+    printData();
+    printBand(summary, true);
+    finishPage();
+  }
+};
+
+LayoutEngine::LayoutEngine(const ReportTemplate& definition, const std::map<QString, DataSet>& data,
+                           const QDateTime& now)
+    : d(std::make_unique<Impl>(definition, data, now)) {}
+
+LayoutEngine::~LayoutEngine() = default;
+
+bool LayoutEngine::run(PreparedReport& out, QString* error) {
+  out = PreparedReport{};
+  out.name = d->t.name;
+  d->out = &out;
+  try {
+    d->run();
+  } catch (const Failure& f) {
+    if (error) *error = f.message;
+    out.pages.clear();
+    d->out = nullptr;
+    return false;
+  }
+  d->out = nullptr;
+  return true;
+}
+
+int LayoutEngine::pageNumber() const { return d->out ? d->out->pageCount() : 0; }
+
+}  // namespace report

@@ -1,0 +1,98 @@
+#include "platform/report/PreparedReport.h"
+
+#include <QStringList>
+
+namespace report {
+
+static bool sameSide(const FrameSide& a, const FrameSide& b) {
+  return a.on == b.on && (!a.on || a.width == b.width);
+}
+
+bool operator==(const TextStyle& a, const TextStyle& b) {
+  return a.font == b.font && a.color == b.color && a.fill == b.fill && a.hAlign == b.hAlign &&
+         a.vAlign == b.vAlign && a.wrap == b.wrap && sameSide(a.frame.left, b.frame.left) &&
+         sameSide(a.frame.top, b.frame.top) && sameSide(a.frame.right, b.frame.right) &&
+         sameSide(a.frame.bottom, b.frame.bottom) && a.frame.color == b.frame.color;
+}
+
+QString PreparedReport::textOf(const PreparedItem& item, int page) const {
+  if (item.pageParts.empty()) return item.text;
+  QString out;
+  for (const TextPart& part : item.pageParts) {
+    switch (part.kind) {
+      case TextPart::Page:
+      case TextPart::GroupPage:
+        out += QString::number(page + 1 + item.pageOffset);
+        break;
+      case TextPart::TotalPages:
+      case TextPart::GroupTotalPages:
+        out += QString::number(pageCount());
+        break;
+      default:
+        out += part.text;
+    }
+  }
+  return out;
+}
+
+static QString mm(double v) { return QString::number(v, 'f', 1); }
+
+static QString colorName(const QColor& c) {
+  return c.isValid() ? c.name() : QStringLiteral("none");
+}
+
+QString PreparedReport::dump() const {
+  QString out;
+  for (int p = 0; p < pageCount(); ++p) {
+    const PreparedPage& page = pages[size_t(p)];
+    out += QStringLiteral("page %1 %2x%3\n")
+               .arg(p + 1)
+               .arg(mm(page.paperMm.width()), mm(page.paperMm.height()));
+    for (const PreparedItem& item : page.items) {
+      const QString name = item.name.isEmpty() ? QStringLiteral("-") : item.name;
+      const QRectF& r = item.rect;
+      switch (item.kind) {
+        case ReportObject::Kind::Text: {
+          QString text = textOf(item, p);
+          text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+          out += QStringLiteral("  text %1 %2,%3 %4x%5 \"%6\"")
+                     .arg(name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()), text);
+          if (item.style && item.style->fill.isValid())
+            out += QStringLiteral(" fill=%1").arg(item.style->fill.name());
+          out += QLatin1Char('\n');
+          break;
+        }
+        case ReportObject::Kind::Line:
+          out += QStringLiteral("  line %1 %2,%3 -> %4,%5 w=%6\n")
+                     .arg(name, mm(r.left()), mm(r.top()), mm(r.left() + r.width()),
+                          mm(r.top() + r.height()), QString::number(item.lineWidth));
+          break;
+        case ReportObject::Kind::Rect:
+        case ReportObject::Kind::Ellipse:
+          out += QStringLiteral("  %1 %2 %3,%4 %5x%6 fill=%7\n")
+                     .arg(item.kind == ReportObject::Kind::Rect ? QStringLiteral("rect")
+                                                                : QStringLiteral("ellipse"),
+                          name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()),
+                          colorName(item.fill));
+          break;
+        case ReportObject::Kind::Picture:
+          out += QStringLiteral("  picture %1 %2,%3 %4x%5 image=%6x%7\n")
+                     .arg(name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()))
+                     .arg(item.image.width())
+                     .arg(item.image.height());
+          break;
+      }
+    }
+  }
+  return out;
+}
+
+QStringList PreparedReport::texts(int page) const {
+  QStringList out;
+  if (page < 0 || page >= pageCount()) return out;
+  for (const PreparedItem& item : pages[size_t(page)].items)
+    if (item.kind == ReportObject::Kind::Text) out.append(textOf(item, page));
+  return out;
+}
+
+}  // namespace report

@@ -1,0 +1,71 @@
+#pragma once
+// The pages of a prepared report: every printable item with its final position
+// on the paper and its final text. Page numbers are filled in when a page is
+// drawn or dumped, once the page count is known.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/report/ReportObjects.h"
+#include "platform/report/TextTags.h"
+
+namespace report {
+
+struct TextStyle {
+  QFont font;
+  QColor color;
+  QColor fill;
+  HAlign hAlign = HAlign::Left;
+  VAlign vAlign = VAlign::Center;
+  bool wrap = false;
+  Frame frame;
+};
+bool operator==(const TextStyle& a, const TextStyle& b);
+
+struct PreparedItem {
+  ReportObject::Kind kind = ReportObject::Kind::Text;
+  QString name;  // the template object's name
+  QRectF rect;   // mm from the paper's top-left corner; a line runs from topLeft to bottomRight
+  // Text
+  QString text;
+  std::vector<TextPart> pageParts;  // set when the text holds page numbers
+  int pageOffset = 0;
+  std::shared_ptr<const TextStyle> style;
+  // Shapes
+  QColor color;
+  QColor fill;
+  double lineWidth = 0;  // points
+  // Picture
+  QImage image;
+};
+
+struct PreparedPage {
+  QPageSize size;
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  QSizeF paperMm;
+  std::vector<PreparedItem> items;
+};
+
+class PreparedReport {
+ public:
+  QString name;
+  std::vector<PreparedPage> pages;
+
+  int pageCount() const { return int(pages.size()); }
+  // The text of an item as printed on page `page` (0-based).
+  QString textOf(const PreparedItem& item, int page) const;
+  // Every item of every page, one per line: kind, name, position and size in
+  // mm, then the text or the colours. For tests and for reading a layout.
+  QString dump() const;
+  // The printed texts of one page, in order.
+  QStringList texts(int page) const;
+};
+
+}  // namespace report

@@ -1,0 +1,98 @@
+#pragma once
+// A report: a template, the data bound to it, the callbacks that stand in for
+// template scripts, and its output (preview, print, PDF).
+//
+//   report::Report r(QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport1.xml"));
+//   r.setDataSet(QStringLiteral("kamoku"), report::DataSet::fromQuery(query));
+//   r.text(QStringLiteral("memoTitle")).setText(title);
+//   r.onBeforePrint(QStringLiteral("MasterData1"), [&](const report::Row& row) {
+//     r.shape(QStringLiteral("ShapeColor")).setFill(row["FlgA"].toInt() == 3 ? grey : Qt::white);
+//   });
+//   r.preview(this);
+//
+// Objects and bands are found by name, case-insensitively. Asking for a name
+// the template lacks gives a stand-in object and makes prepare() fail with the
+// name, so a misspelt name shows in the first test or print instead of crashing.
+
+#include <QDateTime>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "platform/report/DataSet.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/ReportObjects.h"
+
+class QIODevice;
+class QPrinter;
+class QWidget;
+
+namespace report {
+
+class LayoutEngine;
+
+class Report {
+ public:
+  Report();
+  // Loads a template; check isLoaded() / errorString().
+  explicit Report(const QString& templatePath);
+  ~Report();
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+
+  bool load(const QString& templatePath);
+  bool load(QIODevice& device);
+  bool isLoaded() const { return loaded_; }
+  QString errorString() const { return error_; }
+
+  ReportTemplate& definition() { return template_; }
+  PageSettings& page() { return template_.page; }
+
+  // Binds rows under a name (case-insensitive), replacing rows bound before.
+  DataSet& setDataSet(const QString& name, DataSet data);
+  DataSet* dataSet(const QString& name);
+
+  // Objects and bands by name.
+  ReportObject* find(const QString& name) const;
+  TextObject& text(const QString& name);
+  ShapeObject& shape(const QString& name);  // line, rectangle or ellipse
+  PictureObject& picture(const QString& name);
+  Band& band(const QString& name);
+
+  // Callbacks for a band or an object, run each time it prints, with the
+  // current row of its data. Replace the callback set before.
+  void onBeforePrint(const QString& name, PrintCallback callback);
+  void onAfterPrint(const QString& name, PrintCallback callback);
+
+  // While preparing: the page being filled, from 1.
+  int pageNumber() const;
+
+  // Lays out the pages; false when the template and the data do not fit
+  // (errorString() tells why).
+  bool prepare();
+  const PreparedReport& prepared() const { return prepared_; }
+  QString dump() const { return prepared_.dump(); }
+
+  // Prepare, then: a modal preview; print through the printer dialog; write a
+  // PDF file. Failures are shown through the UI service.
+  void preview(QWidget* parent = nullptr);
+  bool print(QWidget* parent = nullptr);
+  bool exportPdf(const QString& path);
+
+ private:
+  template <class T>
+  T& lookup(const QString& name, bool (*accepts)(const ReportObject&));
+  void missing(const QString& name);
+
+  ReportTemplate template_;
+  bool loaded_ = false;
+  QString error_;
+  std::map<QString, DataSet> data_;
+  QStringList missing_;
+  std::vector<std::unique_ptr<ReportObject>> standIns_;
+  std::vector<std::unique_ptr<Band>> standInBands_;
+  PreparedReport prepared_;
+  LayoutEngine* engine_ = nullptr;
+};
+
+}  // namespace report

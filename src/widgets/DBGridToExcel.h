@@ -1,0 +1,11 @@
+#pragma once
+// Hands a grid to the spreadsheet program: after "Excelに出力しますか？" it
+// writes the grid's visible columns into a new .xlsx file (row 1 the display
+// labels with the display widths, then every row's plain values: numbers as
+// numbers, dates as dates, texts as texts) and opens it with the desktop's
+// program. No, or a program that cannot be started ("Excelを起動できません。"),
+// ends the calling handler silently. The grid is left on its first row.
+
+class QTableView;
+
+void DBGridToExcel(QTableView* grid);

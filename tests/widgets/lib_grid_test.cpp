@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSqlTableModel>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "support/QtPrint.h"
+#include "support/TestFolders.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibGrid.h"
+
+namespace {
+
+QColor pixel(QWidget* w, const QPoint& at) { return w->grab().toImage().pixelColor(at); }
+
+// The style may shade a fill by a step or two.
+bool near(const QColor& a, const QColor& b) {
+  return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 &&
+         qAbs(a.blue() - b.blue()) <= 3;
+}
+
+}  // namespace
+
+TEST(LibGrid, SelectLineDrawsUnderTheCurrentCellFromTheLeftEdge) {
+  QStandardItemModel model(10, 4);
+  TLibGrid grid;
+  grid.setModel(&model);
+  grid.resize(400, 300);
+  grid.show();
+  grid.setSelectedLine(QPen(Qt::red));
+  grid.setCurrentIndex(model.index(2, 1));
+  const QRect cell = grid.visualRect(model.index(2, 1));
+  const QColor red(Qt::red);
+
+  EXPECT_NE(pixel(grid.viewport(), {cell.center().x(), cell.bottom()}), red);
+  grid.setSelectLine(true);
+  EXPECT_EQ(pixel(grid.viewport(), {0, cell.bottom()}), red);
+  EXPECT_EQ(pixel(grid.viewport(), {cell.right(), cell.bottom()}), red);
+  EXPECT_NE(pixel(grid.viewport(), {cell.right() + 4, cell.bottom()}), red);
+  EXPECT_NE(pixel(grid.viewport(), {0, cell.bottom() + 3}), red);
+}
+
+TEST(LibGrid, SelectedCellIsHighlightedOnlyWhileTheGridHasTheFocus) {
+  QStandardItemModel model(5, 3);
+  QWidget form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* other = new QLineEdit(&form);
+  auto* grid = new TLibGrid(&form);
+  layout->addWidget(other);
+  layout->addWidget(grid);
+  grid->setModel(&model);
+  form.resize(400, 300);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  grid->setCurrentIndex(model.index(1, 1));
+  const QPoint center = grid->visualRect(model.index(1, 1)).center();
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor base = QApplication::palette().color(QPalette::Active, QPalette::Base);
+
+  other->setFocus();
+  ASSERT_FALSE(grid->hasFocus());
+  EXPECT_TRUE(near(pixel(grid->viewport(), center), base));
+  grid->setFocus();
+  ASSERT_TRUE(grid->hasFocus());
+  EXPECT_TRUE(near(pixel(grid->viewport(), center), highlight));
+  other->setFocus();
+  EXPECT_TRUE(near(pixel(grid->viewport(), center), base));
+}
+
+TEST(LibGrid, FixedColumnsStayWhileTheRestScrolls) {
+  QStandardItemModel model(100, 8);
+  TLibGrid grid;
+  grid.setModel(&model);
+  grid.resize(300, 200);
+  grid.setFixedColumns(2);
+  grid.show();
+  QTableView* fixed = grid.fixedView();
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_FALSE(fixed->isColumnHidden(0));
+  EXPECT_FALSE(fixed->isColumnHidden(1));
+  EXPECT_TRUE(fixed->isColumnHidden(2));
+  EXPECT_EQ(fixed->width(), grid.columnWidth(0) + grid.columnWidth(1));
+  EXPECT_EQ(fixed->selectionModel(), grid.selectionModel());
+
+  grid.setColumnWidth(0, 40);
+  EXPECT_EQ(fixed->columnWidth(0), 40);
+  grid.verticalScrollBar()->setValue(10);
+  EXPECT_EQ(fixed->verticalScrollBar()->value(), 10);
+  grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+  EXPECT_EQ(fixed->horizontalScrollBar()->value(), 0);
+
+  grid.setFixedColumns(0);
+  EXPECT_EQ(grid.fixedView(), nullptr);
+}
+
+TEST(LibGrid, ColumnsMoveOnlyWithColumnDrag) {
+  TLibGrid grid;
+  EXPECT_FALSE(grid.horizontalHeader()->sectionsMovable());
+  grid.setColumnDrag(true);
+  EXPECT_TRUE(grid.horizontalHeader()->sectionsMovable());
+}
+
+TEST(FieldModel, DisplayTextsFollowKindsAndFormats) {
+  TestFolders folders;
+  ASSERT_TRUE(db::bindFolder(db::AAA, folders.dataDir()));
+  {
+    db::exec(db::AAA,
+             QStringLiteral("CREATE TABLE t (code SMALLINT, \"金額\" MONEY, \"日付\" DATE, "
+                            "flag BOOLEAN, rate FLOAT, name VARCHAR(12))"));
+    db::exec(db::AAA,
+             QStringLiteral("INSERT INTO t VALUES (1, 12345000, '2024-04-01', 1, 0.5, 'x'), "
+                            "(2, 0, NULL, 0, NULL, NULL), (3, NULL, NULL, NULL, 1e20, NULL)"));
+    QSqlTableModel table(nullptr, db::database(db::AAA));
+    table.setTable(QStringLiteral("t"));
+    table.setSort(0, Qt::AscendingOrder);
+    table.select();
+    FieldModel fields;
+    fields.setSourceModel(&table);
+    fields.setColumnsFromTable(db::AAA, QStringLiteral("t"));
+    fields.setDisplayFormat(1, QStringLiteral("#,#"));
+    fields.setDisplayFormat(2, QStringLiteral("yyyy年m月d日"));
+    fields.setDisplayLabel(1, QStringLiteral("予算額"));
+
+    const auto show = [&](int row, int col, int role = Qt::DisplayRole) {
+      return fields.index(row, col).data(role).toString();
+    };
+    EXPECT_EQ(show(0, 1), QStringLiteral("1,235"));
+    EXPECT_EQ(show(0, 1, gridrole::RawText), QStringLiteral("1234.5"));
+    EXPECT_EQ(show(1, 1), QString());  // "#,#" shows zero as empty
+    EXPECT_EQ(show(1, 1, gridrole::RawText), QStringLiteral("0"));
+    EXPECT_EQ(show(2, 1, gridrole::RawText), QString());
+    EXPECT_EQ(show(0, 2), QStringLiteral("2024年4月1日"));
+    EXPECT_EQ(show(0, 2, gridrole::RawText), QStringLiteral("2024/04/01"));
+    EXPECT_EQ(show(0, 3), QStringLiteral("True"));
+    EXPECT_EQ(show(1, 3), QStringLiteral("False"));
+    EXPECT_EQ(show(2, 4), QStringLiteral("1E20"));
+    EXPECT_EQ(fields.index(0, 1).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(fields.headerData(1, Qt::Horizontal).toString(), QStringLiteral("予算額"));
+    EXPECT_EQ(fields.headerData(5, Qt::Horizontal, gridrole::DisplayWidth).toInt(), 12);
+
+    // Editing stores by the kind.
+    EXPECT_TRUE(fields.setData(fields.index(1, 1), QStringLiteral("2,000")));
+    EXPECT_EQ(table.index(1, 1).data().toLongLong(), 20000000);
+    EXPECT_TRUE(fields.setData(fields.index(1, 2), QStringLiteral("2024/5/6")));
+    EXPECT_EQ(table.index(1, 2).data().toString(), QStringLiteral("2024-05-06"));
+    EXPECT_FALSE(fields.setData(fields.index(1, 1), QStringLiteral("abc")));
+  }
+  db::closeConnection(db::AAA);
+}
