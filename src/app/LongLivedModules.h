@@ -1,7 +1,7 @@
 #pragma once
 // The forms and modules that live from start to end, created once after the
-// main window in the start order: TDM, TMakeTable, TPassChk, TGaugeView, TPW,
-// TLockFm. The modules of the subsystems still to come (the old-format
+// main window in the start order: TDM, TDBIsamVup, TMakeTable, TPassChk,
+// TGaugeView, TPW, TLockFm. The modules of the subsystems still to come (the old-format
 // upgrade, the account-name lookup, the computation modules, the period
 // dialogs and the budget pop-up) join this list, at their place in that
 // order, with the issues that build them.
@@ -15,6 +15,7 @@
 #include "core/U_LockFm.h"
 #include "core/U_PW.h"
 
+class TDBIsamVup;
 class TDM;
 class TGaugeView;
 class TMakeTable;
@@ -35,6 +36,7 @@ class LongLivedModules {
 
  private:
   std::unique_ptr<TDM> dm_;
+  std::unique_ptr<TDBIsamVup> dbIsamVup_;
   std::unique_ptr<TMakeTable> makeTable_;
   std::unique_ptr<TPassChk> passChk_;
   std::unique_ptr<TGaugeView> gaugeView_;

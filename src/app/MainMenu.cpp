@@ -5,6 +5,8 @@
 #include <QSqlRecord>
 
 #include "app/CoreSteps.h"
+#include "core/DataFolder.h"
+#include "core/DataSetOpen.h"
 #include "core/Download.h"
 #include "core/HeadLock.h"
 #include "core/ScreenRegistry.h"
@@ -44,11 +46,6 @@ class WithoutMergeDialog {
 };
 
 int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
-
-QString unexpectedErrorText() {
-  return QStringLiteral(
-      "予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。");
-}
 
 // The start-up's database failures end the program after their message.
 [[noreturn]] void failAndEnd(const QString& message) {
@@ -113,7 +110,7 @@ void MainMenu::startup() {
   try {
     TMakeTable().MkheadM();
   } catch (const db::DbError&) {
-    failAndEnd(unexpectedErrorText());
+    failAndEnd(DataSetOpener::unexpectedErrorText());
   }
 
   // Login.
@@ -121,12 +118,10 @@ void MainMenu::startup() {
   try {
     admitted = modules_.passChk->StartInt();
   } catch (const db::DbError&) {
-    failAndEnd(unexpectedErrorText());
+    failAndEnd(DataSetOpener::unexpectedErrorText());
   }
   if (!admitted) endProgram();
-  dm.ViewOnly = modules_.passChk->viewOnly();
-  dm.LoginPassword = modules_.passChk->loginPassword();
-  dm.HoujinMei = modules_.passChk->houjinMei();
+  // ViewOnly, LoginPassword and HoujinMei are set.
 
   view_.showUpdateDate(updateDateText());
 
@@ -142,7 +137,7 @@ void MainMenu::startup() {
   try {
     headM = dm.HeadM();
   } catch (const db::DbError&) {
-    failAndEnd(unexpectedErrorText());
+    failAndEnd(DataSetOpener::unexpectedErrorText());
   }
   dm.BumonPassF = intOf(headM.value(QStringLiteral("PM8")));
   const QVariant pm12 = headM.value(QStringLiteral("PM12"));
@@ -151,7 +146,8 @@ void MainMenu::startup() {
   dm.DataPathName = headM.value(QStringLiteral("PathName1")).toString();
 
   bool dataPathDialogRan = false;
-  if (dm.DataPathName.isEmpty() || !QFileInfo(dataFolderPath(dm.DataPathName)).isDir()) {
+  if (dm.DataPathName.isEmpty() ||
+      !QFileInfo(datafolder::resolve(dm.HomeDir, dm.DataPathName)).isDir()) {
     dataPathDialogRan = true;
     view_.setCurrentTab(MenuTab::Settings);
     openScreen(QStringLiteral("TDataPath"));
@@ -170,7 +166,7 @@ void MainMenu::startup() {
 
 void MainMenu::openDataSet() {
   view_.releaseDepartments();
-  const DataSetView shown = openDataSetFolders();
+  const OpenedDataSet shown = DataSetOpener(DM()).open();
   dataSetOpen_ = true;
   locked_ = shown.locked;
   view_.showDataPath(shown.caption);

@@ -60,7 +60,7 @@ class MenuFixture : public ::testing::Test {
     modules->passChk().askHoujinMei = [this] {
       ++houjinMeiAsked;
       DM().writeHeadM({{QStringLiteral("法人名"), houjinMei}});
-      return houjinMei;
+      DM().HoujinMei = houjinMei;
     };
     // The data-folder dialog stores the folder it was given.
     fake(QStringLiteral("TDataPath"), [this] {
