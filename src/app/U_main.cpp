@@ -66,10 +66,15 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), menu_(std::make_unique<Main
   BumonGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   BumonGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   BumonGrid->verticalHeader()->hide();
-  BumonGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  BumonGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  BumonGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-  BumonGrid->setMinimumWidth(320);
+  // The number columns as wide as their titles with some air, the names take the rest.
+  QHeaderView* columns = BumonGrid->horizontalHeader();
+  columns->setSectionResizeMode(1, QHeaderView::Stretch);
+  for (int c : {0, 2}) {
+    columns->setSectionResizeMode(c, QHeaderView::Fixed);
+    columns->resizeSection(c, columns->sectionSizeHint(c) + 16);
+  }
+  BumonGrid->setMinimumWidth(300);
+  BumonGrid->setMaximumWidth(380);
   BumonGrid->installEventFilter(this);
   connect(BumonGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { currentRowChanged(); });
@@ -87,8 +92,8 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), menu_(std::make_unique<Main
   header->setColumnStretch(0, 1);
 
   auto* body = new QHBoxLayout;
-  body->addWidget(PageControl1, 3);
-  body->addWidget(BumonGrid, 2);
+  body->addWidget(PageControl1, 1);
+  body->addWidget(BumonGrid);
 
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(header);
@@ -96,6 +101,7 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), menu_(std::make_unique<Main
   layout->addWidget(LabelPath);
 
   updateEntries();
+  resize(980, 600);
 }
 
 Tmain::~Tmain() = default;
