@@ -45,6 +45,7 @@ void setUpGrid(TLibXGrid* grid, FieldModel* fields, trialbalance::Tab tab) {
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setWordWrap(false);
   const int columns = int(trialbalance::listColumns(tab).size());
   const int closing = tab == trialbalance::BalanceSheet ? 5 : 6;
   grid->setCellStyler(
@@ -72,6 +73,7 @@ void openList(QSqlQueryModel* query, FieldModel* fields, TLibXGrid* grid, trialb
   grid->setColumnHidden(int(columns.size()), true);
   grid->setColumnHidden(int(columns.size()) + 1, true);
   grid->fetchAll();
+  grid->resizeColumnToContents(1);
 }
 
 }  // namespace
