@@ -107,7 +107,9 @@ std::optional<QVariant> fromString(const db::ColumnInfo& column, const QString& 
       bool ok = false;
       if (column.kind == db::ColumnKind::Integer) {
         const qlonglong v = t.toLongLong(&ok);
-        if (ok) return QVariant(v);
+        if (ok) {
+          if (const auto stored = db::toStorage(column, QVariant(v))) return *stored;  // range
+        }
         return refuse(text, column, QStringLiteral("整数"), error);
       }
       const double v = t.toDouble(&ok);

@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
 
 namespace {
@@ -229,7 +230,9 @@ bool isAutoIncrement(const QString& connection, const QString& table,
   if (column.kind != db::ColumnKind::Integer || column.primaryKeyOrder != 1) return false;
   // An INTEGER PRIMARY KEY declared AUTOINCREMENT in our own table definition.
   const QVariant sql = db::scalar(
-      connection, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+      connection,
+      QStringLiteral(
+          "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
       {table});
   return sql.toString().contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
 }
@@ -251,6 +254,19 @@ QVariant convertValue(const db::ColumnInfo& from, const db::ColumnInfo& to, cons
   return *converted;
 }
 
+// The statements of a script that create one table and its indexes.
+QString tableScript(const QString& script, const QString& table) {
+  QStringList statements;
+  for (const QString& statement : db::splitScript(script)) {
+    const db::StatementInfo info = db::analyzeStatement(statement);
+    if (info.kind != db::StatementInfo::Other &&
+        info.table.compare(table, Qt::CaseInsensitive) == 0) {
+      statements.append(statement);
+    }
+  }
+  return statements.isEmpty() ? QString() : statements.join(QStringLiteral(";\n")) + u';';
+}
+
 }  // namespace
 
 // ---- TableCopy ------------------------------------------------------------------
@@ -266,10 +282,11 @@ void TableCopy(const TableRef& source, const TableRef& dest, int mode) {
       }
     }
     if (!db::tableExists(dest.connection, dest.table)) {
-      if (dest.createScript.isEmpty()) {
+      const QString script = tableScript(dest.createScript, dest.table);
+      if (script.isEmpty()) {
         throw Refusal(QStringLiteral("テーブル %1 がありません。").arg(dest.table));
       }
-      db::runScript(dest.connection, dest.createScript);
+      db::runScript(dest.connection, script);
     }
     const db::TableLayout srcLayout = layoutOf(source.connection, source.table);
     const QList<Field> srcFields = fieldsOf(source, srcLayout);

@@ -34,7 +34,9 @@ struct TableRef {
   // and its values. A filtered table only receives updates of rows it shows.
   QString filter;
   QVariantList filterValues;
-  // TableCopy: our own script creating the destination when it is missing.
+  // TableCopy: our own script holding the destination's layout (as a rule
+  // TMakeTable::MakeTableA()); when the destination is missing, the script's
+  // statements for that table and its indexes create it.
   QString createScript;
   // The table's check before a row is written: gets the row as it will be
   // stored (column → stored value) and returns a refusal message, or "".

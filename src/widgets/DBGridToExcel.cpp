@@ -15,25 +15,16 @@ namespace {
 
 // Writes one cell from the stored value by its column's kind; false when the
 // spreadsheet refused it.
-bool writeCell(XlsxBook& book, int row, int n, const db::ColumnInfo& info, const QVariant& stored,
-               const QString& text, lxw_format* dateFormat) {
-  if (stored.isNull() || text.isEmpty()) return true;
-  switch (info.kind) {
-    case db::ColumnKind::Integer:
-    case db::ColumnKind::Float:
-      return book.writeNumber(row, n, stored.toDouble());
-    case db::ColumnKind::Money:
-      return book.writeNumber(row, n, double(stored.toLongLong()) / 10000.0);
-    case db::ColumnKind::Date:
-      return book.writeDate(row, n, QDate::fromString(stored.toString(), Qt::ISODate), dateFormat);
-    case db::ColumnKind::Other:
-      if (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong ||
-          stored.typeId() == QMetaType::Double) {
-        return book.writeNumber(row, n, stored.toDouble());
-      }
-      break;
-    default:
-      break;
+bool writeCell(XlsxBook& book, int row, int n, const CellValue& value, const QString& text,
+               lxw_format* dateFormat) {
+  if (value.stored.isNull() || text.isEmpty()) return true;
+  if (value.kind == db::ColumnKind::Money) {
+    return book.writeNumber(row, n, double(value.stored.toLongLong()) / 10000.0);
+  }
+  if (value.isNumber()) return book.writeNumber(row, n, value.stored.toDouble());
+  if (value.kind == db::ColumnKind::Date) {
+    return book.writeDate(row, n, QDate::fromString(value.stored.toString(), Qt::ISODate),
+                          dateFormat);
   }
   return book.writeText(row, n, text);
 }
@@ -51,7 +42,6 @@ void DBGridToExcel(QTableView* grid) {
   const QString path = newSpreadsheetPath();
   if (!m || path.isEmpty()) cannotStart();
 
-  const auto* fields = qobject_cast<const FieldModel*>(m);
   const QHeaderView* header = grid->horizontalHeader();
   QList<int> columns;
   for (int visual = 0; visual < header->count(); ++visual) {
@@ -79,12 +69,10 @@ void DBGridToExcel(QTableView* grid) {
     for (int r = 0; r < rows; ++r) {
       for (int n = 0; n < columns.size(); ++n) {
         const QModelIndex index = m->index(r, columns[n]);
-        const db::ColumnInfo info = fields ? fields->columnInfo(columns[n]) : db::ColumnInfo();
-        const QVariant stored = fields ? fields->storedValue(index) : index.data(Qt::EditRole);
-        const QString text = index.data(gridrole::RawText).isValid()
-                                 ? index.data(gridrole::RawText).toString()
-                                 : index.data(Qt::DisplayRole).toString();
-        if (!writeCell(book, r + 1, n, info, stored, text, dateFormat)) {
+        const QVariant raw = index.data(gridrole::RawText);
+        const QString text =
+            raw.isValid() ? raw.toString() : index.data(Qt::DisplayRole).toString();
+        if (!writeCell(book, r + 1, n, cellValue(index), text, dateFormat)) {
           const QModelIndex first = m->index(r, 0);
           const QVariant id = first.data(gridrole::RawText);
           ui().information(QStringLiteral("エラー発生　レコードID ") +

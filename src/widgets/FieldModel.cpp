@@ -92,6 +92,10 @@ QVariant FieldModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return displayText(index.column(), storedValue(index));
+    case gridrole::Stored:
+      return storedValue(index);
+    case gridrole::Kind:
+      return int(columnInfo(index.column()).kind);
     case Qt::EditRole:
     case gridrole::RawText:
       return fieldtext::asString(columnInfo(index.column()), storedValue(index));
@@ -129,4 +133,25 @@ QVariant FieldModel::headerData(int section, Qt::Orientation orientation, int ro
     }
   }
   return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+bool CellValue::isNumber() const {
+  switch (kind) {
+    case db::ColumnKind::Integer:
+    case db::ColumnKind::Float:
+    case db::ColumnKind::Money:
+      return true;
+    case db::ColumnKind::Other: {
+      const int type = stored.typeId();
+      return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+    }
+    default:
+      return false;
+  }
+}
+
+CellValue cellValue(const QModelIndex& index) {
+  const QVariant kind = index.data(gridrole::Kind);
+  if (!kind.isValid()) return {db::ColumnKind::Other, index.data(Qt::EditRole)};
+  return {db::ColumnKind(kind.toInt()), index.data(gridrole::Stored)};
 }

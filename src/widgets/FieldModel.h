@@ -17,8 +17,20 @@
 #include "platform/db/Columns.h"
 
 namespace gridrole {
-enum { RawText = Qt::UserRole + 0x100, DisplayWidth };
-}
+// Cell roles RawText, Stored (the value as stored) and Kind (the column kind,
+// an int of db::ColumnKind); header role DisplayWidth. Proxy models on top of a
+// FieldModel pass them on.
+enum { RawText = Qt::UserRole + 0x100, DisplayWidth, Stored, Kind };
+}  // namespace gridrole
+
+// The column kind and stored value behind a cell; a model without a FieldModel
+// below gives ColumnKind::Other and the cell's edit value.
+struct CellValue {
+  db::ColumnKind kind = db::ColumnKind::Other;
+  QVariant stored;
+  bool isNumber() const;  // a number by its kind, or by its value for Other
+};
+CellValue cellValue(const QModelIndex& index);
 
 class FieldModel : public QIdentityProxyModel {
   Q_OBJECT

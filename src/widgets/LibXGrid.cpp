@@ -14,7 +14,9 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <optional>
 
+#include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Cp932.h"
 #include "platform/shell/Shell.h"
@@ -141,7 +143,8 @@ void TLibXGrid::setProgramFolder(const QString& folder) { programFolderSetting()
 
 QString TLibXGrid::programFolder() {
   const QString& f = programFolderSetting();
-  return f.isEmpty() ? QCoreApplication::applicationDirPath() : f;
+  if (!f.isEmpty()) return f;
+  return hasDM() ? DM().HomeDir : QCoreApplication::applicationDirPath();
 }
 
 QList<int> TLibXGrid::exportColumns() const {
@@ -168,14 +171,15 @@ QString TLibXGrid::exportLine(const QList<int>& columns,
 bool TLibXGrid::saveFileString() const { return writeUtf16File(FCSVFileName, FileString); }
 
 int TLibXGrid::CopyCsvFile() {
-  GridProgress progress(this, true);
-  progress.setLabel(QStringLiteral("準備中"));
+  std::optional<GridProgress> progress(std::in_place, this, true);
+  progress->setLabel(QStringLiteral("準備中"));
   QCoreApplication::processEvents();
   CancelFlg = false;
   FileString.clear();
 
+  // Closes the window (enabling the form again) before the message.
   const auto fail = [&](const QString& message) {
-    progress.hide();
+    progress.reset();
     if (FShowErrDlg) {
       ui().beep();
       ui().error(message);
@@ -197,11 +201,13 @@ int TLibXGrid::CopyCsvFile() {
 
   setUpdatesEnabled(false);
   const int total = recordCount();
-  progress.setRange(total);
+  progress->setRange(total);
   int done = 0;
   for (int row = 0; row < total; ++row) {
-    progress.step();
-    if ((row + 1) % 10 == 0) progress.setLabel(QStringLiteral("%1 / %2").arg(row + 1).arg(total));
+    progress->step();
+    if ((row + 1) % 10 == 0) {
+      progress->setLabel(QStringLiteral("%1 / %2").arg(row + 1).arg(total));
+    }
     QCoreApplication::processEvents();
     if (CancelFlg) {
       result = -result;
@@ -213,7 +219,7 @@ int TLibXGrid::CopyCsvFile() {
     ++done;
     emit recordExported(done, total);
   }
-  progress.setLabel(QStringLiteral("%1 / %2").arg(done).arg(total));
+  progress->setLabel(QStringLiteral("%1 / %2").arg(done).arg(total));
   if (total > 0) setCurrentIndex(m->index(0, qMax(0, currentIndex().column())));
   setUpdatesEnabled(true);
 
@@ -256,7 +262,6 @@ bool TLibXGrid::CopyExcel() {
 bool TLibXGrid::writeSpreadsheet(const QString& path, GridProgress& progress) {
   XlsxBook book(path, FSheetName);
   if (!book.isOpen()) return false;
-  const auto* fields = qobject_cast<const FieldModel*>(model());
   const QAbstractItemModel* m = model();
   const QList<int> columns = exportColumns();
   const int lines = FCSVRecmax;
@@ -312,25 +317,18 @@ bool TLibXGrid::writeSpreadsheet(const QString& path, GridProgress& progress) {
       const QModelIndex index = m->index(r, columns[n]);
       const QString display = trimmed(index.data(Qt::DisplayRole).toString());
       fit(n, display);
-      const db::ColumnInfo info = fields ? fields->columnInfo(columns[n]) : db::ColumnInfo();
-      const QVariant stored = fields ? fields->storedValue(index) : index.data(Qt::EditRole);
-      const bool numericKind =
-          info.kind == db::ColumnKind::Integer || info.kind == db::ColumnKind::Float ||
-          info.kind == db::ColumnKind::Money ||
-          (info.kind == db::ColumnKind::Other &&
-           (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong ||
-            stored.typeId() == QMetaType::Double));
+      const CellValue value = cellValue(index);
       if (display.isEmpty()) {
         ok = book.writeBlank(row, n, formatFor(false, QString())) && ok;
-      } else if ((numericKind || numericTitle[n]) && isNumberText(display)) {
+      } else if ((value.isNumber() || numericTitle[n]) && isNumberText(display)) {
         QString plain = display;
         plain.remove(u',');
         ok = book.writeNumber(
                  row, n, plain.toDouble(),
                  formatFor(false, numericTitle[n] ? QString() : numberFormatLike(display))) &&
              ok;
-      } else if (info.kind == db::ColumnKind::Date && !stored.isNull()) {
-        ok = book.writeDate(row, n, QDate::fromString(stored.toString(), Qt::ISODate),
+      } else if (value.kind == db::ColumnKind::Date && !value.stored.isNull()) {
+        ok = book.writeDate(row, n, QDate::fromString(value.stored.toString(), Qt::ISODate),
                             formatFor(false, QStringLiteral("yyyy/mm/dd"))) &&
              ok;
       } else {

@@ -38,8 +38,9 @@ class TLibXGrid : public TLibGrid {
   QString csvFileName() const { return FCSVFileName; }
   int csvRecMax() const { return FCSVRecmax; }
 
-  // The program folder (the export file's folder); set once at start-up,
-  // before grids are created. Defaults to the executable's folder.
+  // The program folder (the export file's folder): the shared data module's
+  // HomeDir, unless a folder was set here (tests); without either, the
+  // executable's folder. Read when a grid is created.
   static void setProgramFolder(const QString& folder);
   static QString programFolder();
 

@@ -183,6 +183,14 @@ TEST_F(TableCsvTest, AFailingLineLeavesTheTableAsItWas) {
   EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("3 行目：'abc'")))
       << ui.lastText().toStdString();
 
+  // A SMALLINT out of its range.
+  ui.clear();
+  writeFile(path, QStringLiteral("h\r\n201,\"a\",99999\r\n"));
+  EXPECT_FALSE(runHandler([&] { CsvToTable(path, chart, 0); }));
+  EXPECT_EQ(rows(), before);
+  EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("2 行目：'99999'")))
+      << ui.lastText().toStdString();
+
   // A duplicate key refused by the database.
   ui.clear();
   writeFile(path, QStringLiteral("h\r\n201,\"a\"\r\n201,\"b\"\r\n"));

@@ -1,9 +1,7 @@
 #pragma once
-// Readable QString values in GoogleTest failure messages.
+// Readable QString values in test failure messages.
 
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

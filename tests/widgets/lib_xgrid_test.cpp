@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QSqlTableModel>
 #include <memory>
 
@@ -139,6 +141,31 @@ TEST_F(GridTest, HiddenColumnsAreLeftOutAndAHiddenFirstColumnLeavesALeadingTab) 
   EXPECT_EQ(lines[1], QStringLiteral("\t\"科目1\"\t\"1,234\"\t\"a\"b\""));
 }
 
+TEST_F(GridTest, EveryRowIsExportedAndALinkAtTheFileNameIsReplacedNotFollowed) {
+  ScriptedUi ui;
+  {
+    db::Transaction tx(db::AAA);
+    for (int i = 26; i <= 400; ++i) {
+      db::exec(db::AAA, QStringLiteral("INSERT INTO kamoku (code) VALUES (?)"), {i});
+    }
+    tx.commit();
+  }
+  table->select();  // SQLite models fetch 256 rows at first
+  const QString victim = folders.folder(QStringLiteral("other")) + QStringLiteral("keep.txt");
+  {
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+  }
+  auto grid = makeGrid();
+  ASSERT_TRUE(QFile::link(victim, grid->csvFileName()));
+  EXPECT_EQ(grid->CopyCsvFile(), 401);
+  EXPECT_FALSE(QFileInfo(grid->csvFileName()).isSymLink());
+  QFile f(victim);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("keep"));
+}
+
 TEST_F(GridTest, CancelKeepsTheLinesWrittenAndReturnsTheirNegative) {
   ScriptedUi ui;
   auto grid = makeGrid();
@@ -167,14 +194,24 @@ TEST_F(GridTest, CancelKeepsTheLinesWrittenAndReturnsTheirNegative) {
 }
 
 TEST_F(GridTest, NothingIsExportedWhileEditsArePendingOrWithoutData) {
-  ScriptedUi ui;
+  // The message comes after the progress window has gone and the form is usable.
+  struct FormCheckingUi : ScriptedUi {
+    QWidget* form = nullptr;
+    bool formEnabled = false;
+    void error(const QString& text) override {
+      formEnabled = form && form->isEnabled();
+      ScriptedUi::error(text);
+    }
+  } ui;
   auto grid = makeGrid();
+  ui.form = grid.get();
   ASSERT_TRUE(fields.setData(fields.index(0, 1), QStringLiteral("変更")));
   EXPECT_EQ(grid->CopyCsvFile(), 0);
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("出力するデータがありません。")});
   EXPECT_EQ(ui.messages()[0].kind, ShownMessage::Error);
   EXPECT_EQ(ui.beeps(), 1);
   EXPECT_FALSE(QFile::exists(grid->csvFileName()));
+  EXPECT_TRUE(ui.formEnabled);
 
   TLibXGrid empty;
   EXPECT_EQ(empty.CopyCsvFile(), 0);
@@ -213,8 +250,11 @@ TEST_F(GridTest, CopyExcelWritesTheRowsAsASpreadsheetAndOpensIt) {
 TEST_F(GridTest, DBGridToExcelWritesVisibleColumnsWithPlainValues) {
   ScriptedUi ui;
   auto grid = makeGrid();
+  QSortFilterProxyModel sortable;  // a screen's sorting proxy passes the kinds on
+  sortable.setSourceModel(&fields);
+  grid->setModel(&sortable);
   grid->setColumnHidden(1, true);
-  grid->setCurrentIndex(fields.index(7, 2));
+  grid->setCurrentIndex(sortable.index(7, 2));
   FakeOpener opener;
   ui.answer(Answer::Yes);
   EXPECT_TRUE(runHandler([&] { DBGridToExcel(grid.get()); }));
@@ -260,4 +300,29 @@ TEST(ExcelColumnName, LettersRunAToZThenAAToZZ) {
   const std::pair<int, const char*> cases[] = {{1, "A"},   {26, "Z"},  {27, "AA"},  {52, "AZ"},
                                                {53, "BA"}, {78, "BZ"}, {702, "ZZ"}, {703, "AAA"}};
   for (const auto& [n, name] : cases) EXPECT_EQ(excelColumnName(n), QString::fromLatin1(name)) << n;
+}
+
+TEST_F(GridTest, DBGridToExcelReportsACellItCannotWriteAndSkipsTheRestOfItsRow) {
+  ScriptedUi ui;
+  // Longer than a spreadsheet cell takes.
+  db::exec(db::AAA,
+           QStringLiteral("UPDATE kamoku SET \"期日\" = NULL, memo = ? WHERE code = '002'"),
+           {QString(40000, u'x')});
+  db::exec(db::AAA, QStringLiteral("ALTER TABLE kamoku ADD COLUMN tail VARCHAR(4)"));
+  db::exec(db::AAA, QStringLiteral("UPDATE kamoku SET tail = 'end'"));
+  table->setTable(QStringLiteral("kamoku"));
+  table->select();
+  fields.setColumnsFromTable(db::AAA, QStringLiteral("kamoku"));
+  auto grid = makeGrid();
+  FakeOpener opener;
+  ui.answer(Answer::Yes);
+  EXPECT_TRUE(runHandler([&] { DBGridToExcel(grid.get()); }));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("エラー発生　レコードID 002"));
+  ASSERT_EQ(opener.opened.size(), 1);
+  const auto cells = readXlsxCells(opener.opened[0]);
+  EXPECT_EQ(cells.value(QStringLiteral("F2")), QStringLiteral("end"));
+  EXPECT_EQ(cells.value(QStringLiteral("A3")), QStringLiteral("002"));
+  EXPECT_FALSE(cells.contains(QStringLiteral("F3")));
+  EXPECT_EQ(cells.value(QStringLiteral("F4")), QStringLiteral("end"));
+  QFile::remove(opener.opened[0]);
 }
