@@ -8,7 +8,7 @@ PKGS=(
   libxlsxwriter-dev zlib1g-dev
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev
-  sqlite3 poppler-utils
+  sqlite3 libsqlite3-dev poppler-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

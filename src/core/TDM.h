@@ -59,6 +59,30 @@ class TDM : public QObject {
   // in BumonCount.
   int countBumon();
 
+  // ---- department check and work-table builders (TDM_worktables.cpp) ----
+
+  // The department check of every entry and report action, for the department
+  // with this code: refuses a department that is not an input department when
+  // Bchk is true ("ここは入力部門ではないので、選択できません。") and, with
+  // department passwords in force (BumonPassF = 1), one whose password is not
+  // the login's ("権限がないので、選択できません。"); sets the current
+  // department state, refills the print head and, for a summary department
+  // unless heigouShow is 1, shows the merge dialog: false when it is cancelled.
+  bool BumonChk(bool Bchk, int code);
+  // The same for the department the main menu's list shows (BumonTBCode).
+  bool BumonChk(bool Bchk) { return BumonChk(Bchk, BumonTBCode); }
+  // The work journal of the current department (see core/WorkJournal.h).
+  void WdenpyoMake();
+  // The work journal of a summary department over the chosen input departments
+  // in one pass (emptied first); CurBumonCode/CurBumonStr are left unchanged.
+  void WdenpyoMakeSum(const QList<int>& departments);
+  // Work accounts from, and back to, the current department's per-department
+  // rows; base rows of the monthly tables (see core/WorkAccounts.h).
+  void WkamokuCopy();
+  void WkhojoCopy();
+  void CopyWdataToMdata();
+  void WtukibetuCopy();
+
   // ---- shared tables ----
 
   // The one row of a single-row table: HeadM ('HM'), the data set's head

@@ -27,6 +27,9 @@ DbError::DbError(const QString& message, const QString& sql)
 
 qint64 statementCount() { return g_statements.load(); }
 void resetStatementCount() { g_statements.store(0); }
+namespace detail {
+void countStatement() { ++g_statements; }
+}  // namespace detail
 
 QVariant bindable(const QVariant& value) {
   const QMetaType t = value.metaType();

@@ -29,6 +29,9 @@ class DbError : public std::runtime_error {
 // Statements executed through this layer since start or the last reset.
 qint64 statementCount();
 void resetStatementCount();
+namespace detail {
+void countStatement();  // for readers of this layer that execute without Query
+}
 
 // Value as bound to a statement: Amount → raw units or NULL, QDate → "yyyy-MM-dd"
 // or NULL, bool → 1/0; other values unchanged ("" stays "").

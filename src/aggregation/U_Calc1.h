@@ -1,0 +1,60 @@
+#pragma once
+// TCalc1: the computation module of the account totals, created once at start and
+// never shown. A report's computation for the current department runs, in order:
+//   makeDenpyou   the work journal (denpyou1 of 'WWW') of the department, or of every
+//                 input department chosen for a summary department;
+//   CreateTable   the work accounts (kamoku, kamoku2, hojokamoku of 'WWW') with the
+//                 brought-forward balance set to the opening balance, and WTBL7 empty;
+//   Calc1         posting of the work journal into the work accounts, sub-accounts,
+//                 mirror and linked rows and the description totals WTBL7;
+//   Calc2         balances, level totals, differences and ratios;
+//   CalcC         empty amounts made 0, heading rows blanked.
+// Each step is one transaction on 'WWW', committed at its end and rolled back when
+// it fails (the error, db::DbError, reaches the caller). The passes over the work
+// journal read it once and keep their sums in memory: the number of SQL statements
+// grows with the size of the chart, never with the number of journal lines.
+//
+// The steps read the program-wide state of the shared data module: BumonMode,
+// ShinnendoMode, CurBumonCode/CurBumonStr, SelBumonCode, SeiriMode, MikessaiMode,
+// MotocyouMode.
+
+#include <QDate>
+
+class TCalc1 {
+ public:
+  // Registers the module (only one may exist at a time).
+  TCalc1();
+  ~TCalc1();
+  TCalc1(const TCalc1&) = delete;
+  TCalc1& operator=(const TCalc1&) = delete;
+
+  // Rebuilds the work journal. For a summary department every chosen input
+  // department (BUMON F1 = 1 and F11 = 1, in code order) is made current in turn;
+  // the current department is then the last one summed, and the caller restores it.
+  void makeDenpyou();
+
+  // Rebuilds the work accounts of the current department and recreates WTBL7
+  // empty. flg changes nothing (the period dialogs pass true for a summary
+  // department with the internal-transaction elimination).
+  void CreateTable(bool flg);
+
+  // Posts the work-journal lines dated Kdate … Edate (those before Sdate into the
+  // brought-forward balance), honouring SeiriMode and MikessaiMode; naitoriF leaves
+  // out the internal-transaction lines (FlgW not 0). Must follow CreateTable.
+  void Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF);
+
+  // Balances, level totals, derived rows, ratios, fund-flow balances and the 88888
+  // total row. naitoriF changes nothing.
+  void Calc2(bool naitoriF);
+
+  // Final clean-up of the work chart: empty amounts become 0, heading rows (FlgA
+  // empty or 9) show no amount.
+  void CalcC();
+
+ private:
+  void CreateTableSum();
+};
+
+// The module created at start; aborts when there is none.
+TCalc1& calc1();
+bool hasCalc1();

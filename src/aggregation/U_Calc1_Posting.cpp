@@ -1,0 +1,351 @@
+// TCalc1.Calc1: posting of the work journal. One forward pass over the selected
+// lines sums every posting in memory, keyed by account, by account and
+// sub-account, by mirror number and by account and description; afterwards the
+// changed rows of kamoku and hojokamoku are written and WTBL7 is filled, so the
+// statements issued grow with the chart and the descriptions, not with the lines.
+
+#include <QStringList>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "aggregation/U_Calc1.h"
+#include "aggregation/WorkChart.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
+
+namespace {
+
+using agg::addTo;
+using agg::KamokuRow;
+using agg::Money;
+
+struct ViewHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct ViewEq {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+// Keys are UTF-8 texts; lookups by std::string_view allocate nothing.
+using TextIndex = std::unordered_map<std::string, int, ViewHash, ViewEq>;
+
+int lookup(const TextIndex& index, std::string_view key) {
+  const auto it = index.find(key);
+  return it == index.end() ? -1 : it->second;
+}
+
+// A sum that remembers whether anything was added (a column never posted stays
+// empty).
+struct Sum {
+  qint64 value = 0;
+  bool posted = false;
+  void add(qint64 v) {
+    value += v;
+    posted = true;
+  }
+  void applyTo(Money& column) const {
+    if (posted) addTo(column, value);
+  }
+};
+
+struct AccountSums {
+  Sum zenZan, kari, kashi;
+};
+
+struct DescriptionRow {
+  int account = 0;
+  int description = 0;
+  Sum kin0, kinL, kinR;
+  int cnt = 0;
+};
+
+// The description key of a line: tekiyou1 up to the first "／", its first 40
+// characters, as the 40-byte column stores it; "その他" when nothing is left.
+QString descriptionKey(std::string_view tekiyou1) {
+  static constexpr std::string_view kSlash = "\xEF\xBC\x8F";  // "／"
+  const size_t cut = tekiyou1.find(kSlash);
+  if (cut != std::string_view::npos) tekiyou1 = tekiyou1.substr(0, cut);
+  QString key = QString::fromUtf8(tekiyou1.data(), qsizetype(tekiyou1.size())).left(40);
+  key = cp932::leftBytes(key, 40);
+  return key.isEmpty() ? QStringLiteral("その他") : key;
+}
+
+class Posting {
+ public:
+  Posting(std::vector<KamokuRow>& chart, std::vector<agg::HojoRow>& subs)
+      : chart_(chart), subs_(subs), sums_(chart.size()), subSums_(subs.size()),
+        subsOf_(chart.size()) {
+    for (size_t i = 0; i < chart_.size(); ++i) {
+      const QByteArray code = chart_[i].code.toUtf8();
+      accounts_.emplace(std::string(code.constData(), size_t(code.size())), int(i));
+      // The first row in code order of each (FlgC, FlgB, FlgH).
+      linked_.emplace(linkKey(chart_[i].C(), chart_[i].B(), chart_[i].H()), int(i));
+    }
+    for (size_t s = 0; s < subs_.size(); ++s) {
+      const QByteArray code = subs_[s].kamokuCode.toUtf8();
+      const int a = lookup(accounts_, std::string_view(code.constData(), size_t(code.size())));
+      if (a < 0) continue;
+      const QByteArray hojo = subs_[s].hojoCode.toUtf8();
+      subsOf_[size_t(a)].push_back({std::string(hojo.constData(), size_t(hojo.size())), int(s)});
+    }
+  }
+
+  void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
+           int seiriMode, int mikessaiMode) {
+    QString sql = QStringLiteral(
+        "SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", "
+        "\"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM \"denpyou1\" WHERE \"FlgT\" > 0 "
+        "AND \"hizuke\" >= ? AND \"hizuke\" <= ?");
+    if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
+    db::ForwardReader r(db::WWW, sql, {Kdate, Edate});
+    const QByteArray start = Sdate.toString(Qt::ISODate).toUtf8();
+    const std::string_view periodStart(start.constData(), size_t(start.size()));
+    while (r.next()) {
+      const qint64 u = r.integer(8);
+      const qint64 v = r.integer(9);
+      if (mikessaiMode == 1 && v == 1) continue;
+      if (seiriMode == 1 && u == 1) continue;
+      const int a = lookup(accounts_, r.text(1));
+      const int b = lookup(accounts_, r.text(2));
+      if (a < 0 && b < 0) continue;
+      const bool datePeriod = r.text(0) >= periodStart;
+      const bool inPeriod = datePeriod && (seiriMode != 2 || u == 1);
+      const int description = descriptionOf(r.text(7));
+      const int gA = a >= 0 ? chart_[size_t(a)].G() : 0;
+      const int gB = b >= 0 ? chart_[size_t(b)].G() : 0;
+      if (a >= 0)
+        debit(a, gB, r.integer(5), r.text(3), description, inPeriod, datePeriod);
+      if (b >= 0)
+        credit(b, gA, r.integer(6), r.text(4), description, inPeriod, datePeriod);
+    }
+  }
+
+  // Steps after the last line: sums into the rows, mirror rows, sub-account
+  // balances, description balances; then everything written.
+  void finish() {
+    for (size_t i = 0; i < chart_.size(); ++i) {
+      KamokuRow& row = chart_[i];
+      const AccountSums& s = sums_[i];
+      s.zenZan.applyTo(row.m[agg::ZenZan]);
+      s.kari.applyTo(row.m[agg::Kari]);
+      s.kashi.applyTo(row.m[agg::Kashi]);
+      row.dirty = s.zenZan.posted || s.kari.posted || s.kashi.posted;
+      const int g = row.G();
+      if (row.B() == 1 && g >= 12 && g <= 14) {
+        const size_t k = size_t(g - 12);
+        addTo(row.m[agg::ZenZan], mirrorOpening_[k]);
+        addTo(row.m[agg::Kari], mirrorDebit_[k]);
+        addTo(row.m[agg::Kashi], mirrorCredit_[k]);
+        row.dirty = true;
+      }
+    }
+    for (size_t a = 0; a < chart_.size(); ++a) {
+      const int c = chart_[a].C();
+      for (const auto& [hojo, s] : subsOf_[a]) {
+        agg::HojoRow& h = subs_[size_t(s)];
+        const AccountSums& sum = subSums_[size_t(s)];
+        sum.zenZan.applyTo(h.zenZan);
+        sum.kari.applyTo(h.kari);
+        sum.kashi.applyTo(h.kashi);
+        const qint64 zan = c == 0   ? agg::valueOf(h.kari) - agg::valueOf(h.kashi)
+                           : c == 1 ? agg::valueOf(h.kashi) - agg::valueOf(h.kari)
+                                    : 0;
+        h.zan = zan;
+        h.zanGoukei = agg::valueOf(h.zenZan) + zan;
+        h.sai = *h.zanGoukei - agg::valueOf(h.zenZan);
+        h.dirty = true;
+      }
+    }
+    agg::saveKamoku(db::WWW, chart_, {false, {agg::ZenZan, agg::Kari, agg::Kashi}, false});
+    agg::saveHojo(db::WWW, subs_);
+    writeDescriptions();
+  }
+
+ private:
+  static qint64 linkKey(int c, int b, int h) {
+    return (qint64(c & 0xffff) << 40) | (qint64(b & 0xffff) << 20) | qint64(h & 0xfffff);
+  }
+
+  int linkedRow(int c, int b, int h) const {
+    const auto it = linked_.find(linkKey(c, b, h));
+    return it == linked_.end() ? -1 : it->second;
+  }
+
+  int subOf(int account, std::string_view hojo) const {
+    for (const auto& [code, s] : subsOf_[size_t(account)])
+      if (code == hojo) return s;
+    return -1;
+  }
+
+  int descriptionOf(std::string_view tekiyou1) {
+    if (const int known = lookup(rawDescriptions_, tekiyou1); known >= 0) return known;
+    const QString key = descriptionKey(tekiyou1);
+    int id = int(descriptionNames_.size());
+    const auto [it, added] = descriptionIds_.emplace(key, id);
+    if (added)
+      descriptionNames_.push_back(key);
+    else
+      id = it->second;
+    rawDescriptions_.emplace(std::string(tekiyou1), id);
+    return id;
+  }
+
+  DescriptionRow& descriptionRow(int account, int description) {
+    const quint64 key = (quint64(quint32(account)) << 32) | quint32(description);
+    const auto [it, added] = descriptionIndex_.emplace(key, int(descriptions_.size()));
+    if (added) descriptions_.push_back({account, description, {}, {}, {}, 0});
+    return descriptions_[size_t(it->second)];
+  }
+
+  // The debit side of a line: account a (with its normal side c), amount x, the
+  // credit account's system code gOther.
+  void debit(int a, int gOther, qint64 x, std::string_view hojo, int description, bool inPeriod,
+             bool datePeriod) {
+    const KamokuRow& row = chart_[size_t(a)];
+    const int c = row.C();
+    DescriptionRow& t = descriptionRow(a, description);
+    ++t.cnt;
+    if (datePeriod)
+      t.kinL.add(x);
+    else
+      t.kin0.add(c == 1 ? -x : x);
+
+    AccountSums& s = sums_[size_t(a)];
+    if (inPeriod)
+      s.kari.add(x);
+    else if (c == 0)
+      s.zenZan.add(x);
+    else if (c == 1)
+      s.zenZan.add(-x);
+
+    const int g = row.G();
+    if (g >= 2 && g <= 4 && gOther != g + 10) {
+      if (inPeriod)
+        mirrorCredit_[size_t(g - 2)] += x;
+      else
+        mirrorOpening_[size_t(g - 2)] += x;
+    }
+    if (gOther == 1 && row.H() != 0 && row.B() == 1) {
+      const int l = linkedRow(0, 2, row.H());
+      if (l >= 0) {
+        if (inPeriod)
+          sums_[size_t(l)].kari.add(x);
+        else
+          sums_[size_t(l)].zenZan.add(x);
+      }
+    }
+    if (const int sub = subOf(a, hojo); sub >= 0) {
+      AccountSums& h = subSums_[size_t(sub)];
+      if (inPeriod)
+        h.kari.add(x);
+      else if (c == 0)
+        h.zenZan.add(x);
+      else if (c == 1)
+        h.zenZan.add(-x);
+    }
+  }
+
+  void credit(int b, int gOther, qint64 x, std::string_view hojo, int description, bool inPeriod,
+              bool datePeriod) {
+    const KamokuRow& row = chart_[size_t(b)];
+    const int c = row.C();
+    DescriptionRow& t = descriptionRow(b, description);
+    ++t.cnt;
+    if (datePeriod)
+      t.kinR.add(x);
+    else
+      t.kin0.add(c == 0 ? -x : x);
+
+    AccountSums& s = sums_[size_t(b)];
+    if (inPeriod)
+      s.kashi.add(x);
+    else if (c == 1)
+      s.zenZan.add(x);
+    else if (c == 0)
+      s.zenZan.add(-x);
+
+    const int g = row.G();
+    if (g >= 2 && g <= 4 && gOther != g + 10) {
+      if (inPeriod)
+        mirrorDebit_[size_t(g - 2)] += x;
+      else
+        mirrorOpening_[size_t(g - 2)] -= x;
+    }
+    if (gOther == 1 && row.H() != 0 && row.B() == 1) {
+      const int l = linkedRow(1, 2, row.H());
+      if (l >= 0) {
+        if (inPeriod)
+          sums_[size_t(l)].kashi.add(x);
+        else
+          sums_[size_t(l)].zenZan.add(x);
+      }
+    }
+    if (const int sub = subOf(b, hojo); sub >= 0) {
+      AccountSums& h = subSums_[size_t(sub)];
+      if (inPeriod)
+        h.kashi.add(x);
+      else if (c == 1)
+        h.zenZan.add(x);
+      else if (c == 0)
+        h.zenZan.add(-x);
+    }
+  }
+
+  // kin1 is the balance at the period end on the normal side, kin2 the movement;
+  // every empty amount of a description row becomes 0.
+  void writeDescriptions() {
+    db::Query ins(db::WWW);
+    ins.prepareOrThrow(QStringLiteral(
+        "INSERT INTO \"WTBL7\" (\"code\", \"FlgC\", \"tekiyoumei\", \"kin0\", \"kinL\", \"kinR\", "
+        "\"kin1\", \"kin2\", \"Cnt\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const DescriptionRow& t : descriptions_) {
+      const KamokuRow& row = chart_[size_t(t.account)];
+      const int c = row.C();
+      const qint64 kin0 = t.kin0.value, kinL = t.kinL.value, kinR = t.kinR.value;
+      const qint64 kin1 = c == 0 ? kin0 + kinL - kinR : c == 1 ? kin0 + kinR - kinL : 0;
+      ins.bind(0, row.code)
+          .bind(1, c)
+          .bind(2, descriptionNames_[size_t(t.description)])
+          .bind(3, qlonglong(kin0))
+          .bind(4, qlonglong(kinL))
+          .bind(5, qlonglong(kinR))
+          .bind(6, qlonglong(kin1))
+          .bind(7, qlonglong(kin1 - kin0))
+          .bind(8, t.cnt)
+          .execOrThrow();
+    }
+  }
+
+  std::vector<KamokuRow>& chart_;
+  std::vector<agg::HojoRow>& subs_;
+  std::vector<AccountSums> sums_;
+  std::vector<AccountSums> subSums_;
+  std::vector<std::vector<std::pair<std::string, int>>> subsOf_;  // per account: hojo → sub
+  TextIndex accounts_;
+  std::unordered_map<qint64, int> linked_;
+  qint64 mirrorOpening_[3] = {0, 0, 0};
+  qint64 mirrorDebit_[3] = {0, 0, 0};
+  qint64 mirrorCredit_[3] = {0, 0, 0};
+  TextIndex rawDescriptions_;  // tekiyou1 → description
+  std::unordered_map<QString, int> descriptionIds_;
+  std::vector<QString> descriptionNames_;
+  std::unordered_map<quint64, int> descriptionIndex_;  // (account, description) → row
+  std::vector<DescriptionRow> descriptions_;
+};
+
+}  // namespace
+
+void TCalc1::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF) {
+  const TDM& dm = DM();
+  db::Transaction tx(db::WWW);
+  std::vector<KamokuRow> chart = agg::loadKamoku(db::WWW);
+  std::vector<agg::HojoRow> subs = agg::loadHojo(db::WWW);
+  Posting posting(chart, subs);
+  posting.run(Kdate, Sdate, Edate, naitoriF, dm.SeiriMode, dm.MikessaiMode);
+  posting.finish();
+  tx.commit();
+}

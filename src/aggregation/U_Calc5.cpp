@@ -1,0 +1,38 @@
+#include "aggregation/U_Calc5.h"
+
+#include "aggregation/InternalElimination.h"
+#include "core/TDM.h"
+
+namespace {
+
+TCalc5* instance = nullptr;
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\u3000' || c.unicode() < 0x20; }
+
+}  // namespace
+
+TCalc5& calc5() {
+  if (!instance) qFatal("calc5(): the computation module TCalc5 has not been created");
+  return *instance;
+}
+
+bool hasCalc5() { return instance != nullptr; }
+
+TCalc5::TCalc5() {
+  if (instance) qFatal("TCalc5: only one module may exist");
+  instance = this;
+}
+
+TCalc5::~TCalc5() {
+  if (instance == this) instance = nullptr;
+}
+
+QString TCalc5::surashdori(const QString& kamoku) {
+  const qsizetype slash = kamoku.indexOf(u'／');
+  if (slash < 0) return kamoku;
+  qsizetype first = 0;
+  while (first < slash && isBlank(kamoku[first])) ++first;
+  return kamoku.left(first) + kamoku.mid(slash + 1);
+}
+
+void TCalc5::naitoriDenpyou() { InternalElimination::run(DM().NaitoriMode, DM().SelBumonCode); }

@@ -1,0 +1,154 @@
+#include "core/BumonCheck.h"
+
+#include <QSqlRecord>
+
+#include "core/PasswordHash.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+
+namespace bumoncheck {
+namespace {
+
+MergeDialog& mergeDialog() {
+  static MergeDialog dialog;
+  return dialog;
+}
+
+const QString kHashColumn = QStringLiteral("F2Hash");
+
+int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+
+bool isEmptyValue(const QVariant& v) {
+  if (v.isNull()) return true;
+  if (v.typeId() == QMetaType::QString) return v.toString().isEmpty();
+  if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().isEmpty();
+  return false;
+}
+
+// The first row of a table as stored (no conversion), or an empty record.
+QSqlRecord storedRow(const QString& connection, const QString& table, qint64* rowid = nullptr) {
+  db::Query q(connection);
+  q.execOrThrow(QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 ORDER BY rowid LIMIT 1")
+                    .arg(db::quoteId(table)));
+  if (!q.next()) return QSqlRecord();
+  QSqlRecord r = q.record();
+  if (rowid) *rowid = r.value(0).toLongLong();
+  r.remove(0);
+  return r;
+}
+
+bool passwordAccepted(int code, const QString& loginText) {
+  prepareDepartmentPasswords();
+  const QVariant hash = db::scalar(
+      db::AAA, QStringLiteral("SELECT \"F2Hash\" FROM \"BUMON\" WHERE \"code\" = ?"), {code});
+  return departmentPasswordAccepted(hash, loginText);
+}
+
+}  // namespace
+
+void setMergeDialog(MergeDialog dialog) { mergeDialog() = std::move(dialog); }
+
+void prepareDepartmentPasswords() {
+  db::Transaction t(db::AAA);
+  if (!db::hasColumn(db::AAA, u"BUMON", kHashColumn))
+    db::addColumn(db::AAA, QStringLiteral("BUMON"), kHashColumn, QStringLiteral("VARCHAR(200)"));
+  db::Query clear(db::AAA);
+  clear.execOrThrow(QStringLiteral(
+      "SELECT \"code\", \"F2\" FROM \"BUMON\" WHERE \"F2\" IS NOT NULL AND \"F2Hash\" IS NULL"));
+  QList<QPair<int, QString>> found;
+  while (clear.next()) found.append({clear.value(0).toInt(), clear.value(1).toString()});
+  for (const auto& [code, text] : found)
+    db::exec(db::AAA,
+             QStringLiteral("UPDATE \"BUMON\" SET \"F2\" = 1, \"F2Hash\" = ? WHERE \"code\" = ?"),
+             {PasswordHash::make(text), code});
+  t.commit();
+}
+
+bool departmentPasswordAccepted(const QVariant& F2Hash, const QString& loginText) {
+  const QString hash = F2Hash.toString();
+  if (hash.isEmpty()) return loginText.isEmpty();
+  return PasswordHash::matches(hash, loginText);
+}
+
+DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName) {
+  static const QStringList always = {QStringLiteral("職印１"), QStringLiteral("職印２"),
+                                     QStringLiteral("職印３"), QStringLiteral("職印４"),
+                                     QStringLiteral("職印５"), QStringLiteral("image1"),
+                                     QStringLiteral("image2"), QStringLiteral("image3"),
+                                     QStringLiteral("image4"), QStringLiteral("image5")};
+  const QSqlRecord data = storedRow(db::AAA, QStringLiteral("head"));
+
+  db::Transaction t(db::WWW);
+  qint64 rowid = -1;
+  const QSqlRecord work = storedRow(db::WWW, QStringLiteral("head"), &rowid);
+  db::RecordWriter writer(db::WWW, QStringLiteral("head"));
+  QStringList columns;
+  QVariantList values;
+  for (const db::ColumnInfo& c : writer.layout().columns) {
+    QVariant v = work.isEmpty() ? QVariant() : work.value(c.name);
+    const bool fromData = data.contains(c.name);
+    if (fromData && (isEmptyValue(v) || always.contains(c.name))) v = data.value(c.name);
+    if (c.name == QStringLiteral("法人名")) v = writer.convert(c.name, houjinMei);
+    if (c.name == QStringLiteral("施設名")) v = writer.convert(c.name, bumonName);
+    if (c.name == QStringLiteral("会計期首")) v = fromData ? data.value(c.name) : QVariant();
+    columns << db::quoteId(c.name);
+    values << (isEmptyValue(v) ? QVariant() : v);
+  }
+  if (rowid < 0) {
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    db::exec(db::WWW,
+             QStringLiteral("INSERT INTO \"head\" (%1) VALUES (%2)")
+                 .arg(columns.join(u','), marks.join(u',')),
+             values);
+  } else {
+    QStringList sets;
+    for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
+    values << rowid;
+    db::exec(db::WWW, QStringLiteral("UPDATE \"head\" SET %1 WHERE rowid = ?").arg(sets.join(u',')),
+             values);
+  }
+  t.commit();
+
+  DataHead h;
+  h.PM1 = intOf(data.value(QStringLiteral("PM1")));
+  h.PM2 = intOf(data.value(QStringLiteral("PM2")));
+  h.kaikeiKisyu = db::dateFromSql(data.value(QStringLiteral("会計期首")));
+  return h;
+}
+
+bool run(TDM& dm, bool Bchk, int code) {
+  dm.countBumon();
+  const std::optional<QSqlRecord> row = dm.bumonRow(code);
+  if (!row) return false;
+  const QVariant F1 = row->value(QStringLiteral("F1"));
+  if (Bchk && intOf(F1) != 1) {
+    ui().information(kNotInput);
+    return false;
+  }
+  if (dm.BumonPassF == 1 && !passwordAccepted(code, dm.LoginPassword)) {
+    ui().information(kNoRight);
+    return false;
+  }
+  dm.BumonF1 = intOf(F1);
+  dm.BumonLevel = intOf(row->value(QStringLiteral("F4")));
+  dm.BumonMode = intOf(F1) == 1 ? 1 : 0;
+  dm.CurBumonCode = code;
+  dm.CurBumonStr = QString::number(code);
+  dm.CurBumonName = ZenSpaceTrim(row->value(QStringLiteral("Bumonmei")).toString());
+  dm.SelBumonCode = code;
+  if (dm.JA == 1) {
+    dm.CurBumonName = kAutomatic;
+    dm.BumonMode = 999;
+  }
+  const DataHead head = refillPrintHead(dm.HoujinMei, dm.CurBumonName);
+  dm.RenbanMode = head.PM1;
+  dm.SeirekiMode = head.PM2;
+  dm.KaikeiKisyu = head.kaikeiKisyu;
+  if (dm.BumonMode == 0 && dm.heigouShow != 1 && mergeDialog()) return mergeDialog()() != 1;
+  return true;
+}
+
+}  // namespace bumoncheck

@@ -1,0 +1,62 @@
+#pragma once
+// The department check (TDM.BumonChk) and what it uses: the department
+// password test, the refill of the work folder's print head and the merge
+// dialog, which the master-data library installs (core cannot show it itself).
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class TDM;
+
+namespace bumoncheck {
+
+// Texts of the two refusals.
+inline const QString kNotInput = QStringLiteral("ここは入力部門ではないので、選択できません。");
+inline const QString kNoRight = QStringLiteral("権限がないので、選択できません。");
+inline const QString kAutomatic = QStringLiteral("自動按分");
+
+// The merge dialog Theigou: shown modally over the current department, returns
+// its HeigouC (1 = left by cancel). Installed once at start.
+using MergeDialog = std::function<int()>;
+void setMergeDialog(MergeDialog dialog);
+
+// TDM.BumonChk for the department with this code (see TDM.h).
+bool run(TDM& dm, bool Bchk, int code);
+
+// Department passwords are kept only as salted hashes, in BUMON.F2Hash; F2 then
+// says only that one is set. Adds F2Hash when missing and turns every password
+// still held in clear in F2 into its hash (of F2 as text). 'AAA'.
+void prepareDepartmentPasswords();
+// The check of one department: with a stored hash the login text must match
+// it; without one, only an empty login text passes (as an empty F2 did).
+bool departmentPasswordAccepted(const QVariant& F2Hash, const QString& loginText);
+
+struct DataHead {
+  int PM1 = 0;
+  int PM2 = 0;
+  QDate kaikeiKisyu;
+};
+// The print head (head of 'WWW', created when missing) refilled from the data
+// set's head: each empty column ('' or NULL) takes the data set's value, the
+// seals 職印１…職印５ and images image1…image5 always do; 法人名 := houjinMei,
+// 施設名 := bumonName, 会計期首 := the data set's. One transaction. Returns the
+// data set's PM1, PM2 and 会計期首.
+DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName);
+
+}  // namespace bumoncheck
+
+// Sets an int flag of the shared data module (heigouShow, JA) for a scope and
+// puts the previous value back when the scope ends, whatever way it ends.
+class ScopedFlag {
+ public:
+  explicit ScopedFlag(int& flag, int value = 1) : flag_(flag), previous_(flag) { flag_ = value; }
+  ~ScopedFlag() { flag_ = previous_; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+ private:
+  int& flag_;
+  int previous_;
+};

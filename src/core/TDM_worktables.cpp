@@ -1,0 +1,20 @@
+// TDM's department check and work-table builders: thin forwards to the logic
+// classes that hold them.
+#include "core/BumonCheck.h"
+#include "core/TDM.h"
+#include "core/WorkAccounts.h"
+#include "core/WorkJournal.h"
+
+bool TDM::BumonChk(bool Bchk, int code) { return bumoncheck::run(*this, Bchk, code); }
+
+void TDM::WdenpyoMake() { WorkJournal::make(CurBumonCode, BumonMode, ShinnendoMode == 1); }
+
+void TDM::WdenpyoMakeSum(const QList<int>& departments) { WorkJournal::makeSummary(departments); }
+
+void TDM::WkamokuCopy() { WorkAccounts::copyToWork(CurBumonCode); }
+
+void TDM::WkhojoCopy() { WorkAccounts::copySubAccountNames(CurBumonCode); }
+
+void TDM::CopyWdataToMdata() { WorkAccounts::copyBack(CurBumonCode); }
+
+void TDM::WtukibetuCopy() { WorkAccounts::copyMonthlyBase(CurBumonCode); }

@@ -1,0 +1,224 @@
+#include "core/WorkJournal.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <map>
+#include <vector>
+
+#include "core/Apportion.h"
+#include "core/MultiRowInsert.h"
+#include "platform/db/Db.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("denpyou1");
+
+// anbunwari: per account code its ratios, one slot per department column
+// ("bumon" + code, read by name) in code order.
+struct Ratios {
+  QHash<int, int> slotOf;                         // department code → slot
+  QHash<QString, std::vector<qint64>> byAccount;  // only rows whose 合計 is not 0
+};
+
+Ratios loadRatios() {
+  Ratios r;
+  const db::TableLayout l = db::tableLayout(db::AAA, QStringLiteral("anbunwari"));
+  if (!l.exists() || !l.has(QStringLiteral("合計")) || !l.has(QStringLiteral("code"))) return r;
+  static const QRegularExpression re(QStringLiteral("^bumon([0-9]+)$"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  std::map<int, QString> columns;  // code → column, in code order
+  for (const db::ColumnInfo& c : l.columns) {
+    const auto m = re.match(c.name);
+    if (m.hasMatch()) columns.emplace(m.captured(1).toInt(), c.name);
+  }
+  QStringList select{db::quoteId(u"code"), db::quoteId(u"合計")};
+  for (const auto& [code, name] : columns) {
+    r.slotOf.insert(code, int(r.slotOf.size()));
+    select << db::quoteId(name);
+  }
+  db::Query q(db::AAA);
+  q.raw().setForwardOnly(true);
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM \"anbunwari\"").arg(select.join(u',')));
+  while (q.next()) {
+    if (q.value(1).toLongLong() == 0) continue;  // not apportioned (total 0 or empty)
+    std::vector<qint64> ratios(columns.size());
+    for (std::size_t k = 0; k < ratios.size(); ++k) ratios[k] = q.value(int(k) + 2).toLongLong();
+    r.byAccount.insert(q.value(0).toString().trimmed(), std::move(ratios));
+  }
+  return r;
+}
+
+struct Columns {
+  QStringList names;
+  int sno = -1, subNo = -1, lcode = -1, rcode = -1, lkin = -1, rkin = -1, flgT = -1, flgW = -1;
+};
+
+Columns journalColumns() {
+  const db::TableLayout src = db::tableLayout(db::AAA, kTable);
+  const db::TableLayout dst = db::tableLayout(db::WWW, kTable);
+  if (!src.exists() || !dst.exists()) throw db::DbError(QStringLiteral("no journal table"));
+  Columns c;
+  for (const db::ColumnInfo& col : dst.columns)
+    if (src.has(col.name)) c.names << col.name;
+  const auto at = [&](const char* name) {
+    int i = -1;
+    for (int k = 0; k < c.names.size() && i < 0; ++k)
+      if (c.names[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) i = k;
+    if (i < 0)
+      throw db::DbError(QStringLiteral("denpyou1 has no column %1").arg(QLatin1String(name)));
+    return i;
+  };
+  c.sno = at("SNo");
+  c.subNo = at("Sub_No");
+  c.lcode = at("Lcode");
+  c.rcode = at("Rcode");
+  c.lkin = at("Lkingaku");
+  c.rkin = at("Rkingaku");
+  c.flgT = at("FlgT");
+  c.flgW = at("FlgW");
+  return c;
+}
+
+struct Accumulation {
+  QVariantList row;  // the line as stored, FlgT 0
+  qint64 l = 0;
+  qint64 r = 0;
+};
+
+// One pass over the data set's journal for the departments in order, as if
+// each were built in turn. emptyFirst empties the work journal; accumulate
+// keeps the FlgT 0 rows of a summary department.
+void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
+  db::Transaction transaction(db::WWW);
+  if (emptyFirst) db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
+
+  const Columns cols = journalColumns();
+  const Ratios ratios = loadRatios();
+  const bool allLines = departments.contains(0);
+
+  // Accumulation rows already in the work journal are added to.
+  std::map<std::pair<qint64, qint64>, Accumulation> acc;
+  bool accPreexisting = false;
+  if (accumulate && !emptyFirst) {
+    QStringList q;
+    for (const QString& n : cols.names) q << db::quoteId(n);
+    db::Query old(db::WWW);
+    old.execOrThrow(
+        QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" = 0").arg(q.join(u',')));
+    while (old.next()) {
+      Accumulation a;
+      for (int i = 0; i < cols.names.size(); ++i) a.row << old.value(i);
+      a.l = a.row[cols.lkin].toLongLong();
+      a.r = a.row[cols.rkin].toLongLong();
+      acc.emplace(std::pair{a.row[cols.sno].toLongLong(), a.row[cols.subNo].toLongLong()}, a);
+      accPreexisting = true;
+    }
+  }
+
+  QStringList selectCols;
+  for (const QString& n : cols.names) selectCols << db::quoteId(n);
+  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\"").arg(selectCols.join(u','));
+  QVariantList binds;
+  if (!allLines) {
+    QStringList marks;
+    for (int d : departments) {
+      marks << QStringLiteral("?");
+      binds << d;
+    }
+    sql += QStringLiteral(" WHERE \"FlgT\" = 0 OR \"FlgT\" IN (%1)").arg(marks.join(u','));
+  }
+  sql += QStringLiteral(" ORDER BY \"SNo\", \"Sub_No\"");
+  db::Query lines(db::AAA);
+  lines.raw().setForwardOnly(true);
+  lines.prepareOrThrow(sql).bindAll(binds).execOrThrow();
+
+  MultiRowInsert out(db::WWW, kTable, cols.names);
+  std::vector<qint64> sharesL;
+  std::vector<qint64> sharesR;
+  QVariantList row;
+  while (lines.next()) {
+    row.clear();
+    for (int i = 0; i < cols.names.size(); ++i) row << lines.value(i);
+    const int t = row[cols.flgT].toInt();
+    const qint64 L = row[cols.lkin].toLongLong();
+    const qint64 R = row[cols.rkin].toLongLong();
+    const std::vector<qint64>* ratioL = nullptr;
+    const std::vector<qint64>* ratioR = nullptr;
+    if (t == 0) {
+      auto l = ratios.byAccount.constFind(row[cols.lcode].toString().trimmed());
+      if (l != ratios.byAccount.cend()) ratioL = &*l;
+      auto r = ratios.byAccount.constFind(row[cols.rcode].toString().trimmed());
+      if (r != ratios.byAccount.cend()) ratioR = &*r;
+      if (ratioL) sharesL = apportion::shares(L, *ratioL);
+      if (ratioR && !ratioL) sharesR = apportion::shares(R, *ratioR);
+    }
+    for (int d : departments) {
+      if (d != 0 && t != 0 && t != d) continue;
+      qint64 l = L;
+      qint64 r = R;
+      bool shared = false;
+      if (t == 0 && d != 0) {
+        const auto slot = ratios.slotOf.constFind(d);
+        const auto shareOf = [&](const std::vector<qint64>& s) -> qint64 {
+          return slot == ratios.slotOf.cend() ? 0 : s[std::size_t(*slot)];
+        };
+        if (ratioL) {
+          l = r = shareOf(sharesL);
+          shared = true;
+        }
+        if (ratioR) {
+          // The credit side's base is the debit share when both sides apply.
+          l = r = ratioL ? shareOf(apportion::shares(r, *ratioR)) : shareOf(sharesR);
+          shared = true;
+        }
+      }
+      if (t == 0 && l == 0 && r == 0) continue;
+      QVariantList outRow = row;
+      if (shared) {
+        outRow[cols.lkin] = l;
+        outRow[cols.rkin] = r;
+        outRow[cols.flgW] = 0;
+      }
+      outRow[cols.flgT] = d;
+      out.add(outRow);
+      if (accumulate && d != 0 && t == 0) {
+        Accumulation& a = acc[std::pair{row[cols.sno].toLongLong(), row[cols.subNo].toLongLong()}];
+        a.row = row;  // every column from the line as stored
+        a.row[cols.flgT] = 0;
+        a.l += l;
+        a.r += r;
+      }
+    }
+  }
+  out.flush();
+
+  if (!acc.empty()) {
+    MultiRowInsert sums(
+        db::WWW, kTable, cols.names,
+        accPreexisting ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT"));
+    for (auto& [key, a] : acc) {
+      a.row[cols.lkin] = a.l;
+      a.row[cols.rkin] = a.r;
+      sums.add(a.row);
+    }
+    sums.flush();
+  }
+  transaction.commit();
+}
+
+}  // namespace
+
+void WorkJournal::make(int d, int bumonMode, bool shinnendoMode) {
+  build({d}, bumonMode > 0 || shinnendoMode, bumonMode == 0);
+}
+
+void WorkJournal::makeSummary(const QList<int>& departments) { build(departments, true, true); }
+
+QList<int> WorkJournal::chosenDepartments() {
+  QList<int> codes;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral(
+      "SELECT \"code\" FROM \"BUMON\" WHERE \"F1\" = 1 AND \"F11\" = 1 ORDER BY \"code\""));
+  while (q.next()) codes << q.value(0).toInt();
+  return codes;
+}

@@ -1,0 +1,165 @@
+#include "masters/BumonTree.h"
+
+#include "platform/db/Db.h"
+
+namespace bumontree {
+namespace {
+
+int levelOf(const BumonTreeRow& r) { return r.F4.value_or(0); }
+bool isSummary(const BumonTreeRow& r) { return !r.F1.has_value(); }
+bool isInput(const BumonTreeRow& r) { return r.F1 == 1; }
+
+}  // namespace
+
+QList<int> choiceRange(const QList<BumonTreeRow>& rows, int current) {
+  QList<int> range;
+  int level0 = 0;
+  for (int i = 0; i < rows.size(); ++i) {
+    if (rows[i].code < current) continue;
+    if (range.isEmpty()) {
+      level0 = levelOf(rows[i]);
+    } else if (levelOf(rows[i]) <= level0) {
+      break;
+    }
+    range << i;
+  }
+  return range;
+}
+
+void make(QList<BumonTreeRow>& rows, int current) {
+  // 1. Clear.
+  for (BumonTreeRow& r : rows) {
+    r.F5to10.fill(std::nullopt);
+    r.F11.reset();
+    r.S.fill(QString());
+  }
+  // 2. Marks.
+  for (BumonTreeRow& r : rows) {
+    const int level = levelOf(r);
+    if (isSummary(r)) {
+      if (level >= 1 && level <= 4) r.S[level - 1] = QString::number(level * 10);
+    } else if (isInput(r)) {
+      for (int k = 1; k < level && k <= 4; ++k) r.S[k - 1] = QStringLiteral("1");
+    }
+  }
+  // 3. Parents: pass k walks the level-k summary departments and the input
+  // departments below level k, remembering the last summary department seen.
+  for (int k = 1; k <= 4; ++k) {
+    int c = 0;
+    int a = 0;
+    for (BumonTreeRow& r : rows) {
+      if (r.code <= 0 || r.S[k - 1].isEmpty()) continue;
+      if (isSummary(r)) {
+        c = r.code;
+        a = levelOf(r);
+      } else if (isInput(r) && a >= 1 && a <= 4) {
+        r.F5to10[a - 1] = c;
+      }
+    }
+  }
+  // 4. Choice.
+  const QList<int> range = choiceRange(rows, current);
+  for (int n = 0; n < range.size(); ++n) {
+    BumonTreeRow& r = rows[range[n]];
+    if (n == 0 || r.F12 == 1) r.F11 = 1;
+  }
+}
+
+}  // namespace bumontree
+
+namespace {
+
+std::optional<int> optInt(const QVariant& v) {
+  const auto i = db::intFromSql(v);
+  return i ? std::optional<int>(int(*i)) : std::nullopt;
+}
+
+QVariant sqlInt(std::optional<int> v) { return v ? QVariant(*v) : QVariant(); }
+
+}  // namespace
+
+BumonTree::BumonTree(const QString& connection) : connection_(connection) {}
+
+QList<BumonTreeRow> BumonTree::load() const {
+  QList<BumonTreeRow> rows;
+  db::Query q(connection_);
+  q.execOrThrow(QStringLiteral(
+      "SELECT \"code\", \"F1\", \"F4\", \"F12\", \"F5\", \"F6\", \"F7\", \"F8\", \"F9\", "
+      "\"F10\", \"F11\", \"S1\", \"S2\", \"S3\", \"S4\", \"S5\" FROM \"BUMON\" ORDER BY \"code\""));
+  while (q.next()) {
+    BumonTreeRow r;
+    r.code = q.value(0).toInt();
+    r.F1 = optInt(q.value(1));
+    r.F4 = optInt(q.value(2));
+    r.F12 = optInt(q.value(3));
+    for (int i = 0; i < 6; ++i) r.F5to10[i] = optInt(q.value(4 + i));
+    r.F11 = optInt(q.value(10));
+    for (int i = 0; i < 5; ++i) r.S[i] = q.value(11 + i).toString();
+    rows << r;
+  }
+  return rows;
+}
+
+void BumonTree::clearChoice() {
+  db::Transaction t(connection_);
+  db::exec(connection_, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = NULL"));
+  t.commit();
+}
+
+void BumonTree::make(int current) {
+  QList<BumonTreeRow> rows = load();
+  bumontree::make(rows, current);
+  db::Transaction t(connection_);
+  db::Query q(connection_);
+  q.prepareOrThrow(QStringLiteral(
+      "UPDATE \"BUMON\" SET \"F5\" = ?, \"F6\" = ?, \"F7\" = ?, \"F8\" = ?, \"F9\" = ?, "
+      "\"F10\" = ?, \"F11\" = ?, \"S1\" = ?, \"S2\" = ?, \"S3\" = ?, \"S4\" = ?, \"S5\" = ? "
+      "WHERE \"code\" = ?"));
+  for (const BumonTreeRow& r : rows) {
+    QVariantList v;
+    for (const auto& p : r.F5to10) v << sqlInt(p);
+    v << sqlInt(r.F11);
+    for (const QString& s : r.S) v << db::textToSql(s);
+    v << r.code;
+    q.bindAll(v).execOrThrow();
+  }
+  t.commit();
+}
+
+void BumonTree::markFromF12(int code, std::optional<int> restrictToCurrent) {
+  const QVariant f12 = db::scalar(
+      connection_, QStringLiteral("SELECT \"F12\" FROM \"BUMON\" WHERE \"code\" = ?"), {code});
+  bool mark = !f12.isNull();
+  if (mark && restrictToCurrent) {
+    const QList<BumonTreeRow> rows = load();
+    bool inside = false;
+    for (int i : bumontree::choiceRange(rows, *restrictToCurrent)) inside |= rows[i].code == code;
+    mark = inside;
+  }
+  db::Transaction t(connection_);
+  db::exec(connection_, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = ? WHERE \"code\" = ?"),
+           {mark ? QVariant(1) : QVariant(), code});
+  t.commit();
+}
+
+bool BumonTree::rename(int current, const QString& name) {
+  db::Transaction t(connection_);
+  db::RecordWriter w(connection_, QStringLiteral("BUMON"));
+  const int n = w.update({{QStringLiteral("Bumonmei"), name}}, {{QStringLiteral("code"), current}});
+  t.commit();
+  return n > 0;
+}
+
+bool BumonTree::setFlag(int code, const QString& column, std::optional<int> value) {
+  const bool f12 = column.compare(QLatin1String("F12"), Qt::CaseInsensitive) == 0;
+  const bool f3 = column.compare(QLatin1String("F3"), Qt::CaseInsensitive) == 0;
+  if (!f12 && !f3) return false;
+  if (f12 && value && (*value < 0 || *value > 1)) return false;
+  db::Transaction t(connection_);
+  db::exec(connection_,
+           QStringLiteral("UPDATE \"BUMON\" SET %1 = ? WHERE \"code\" = ?")
+               .arg(db::quoteId(f12 ? QStringLiteral("F12") : QStringLiteral("F3"))),
+           {sqlInt(value), code});
+  t.commit();
+  return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Theigou: the modal merge dialog in which the user chooses the departments a
+// summary department adds up (BUMON.F12 "集計対象=1", F3 "非表示=1") and names
+// the total. The summation tree itself is BumonTree's.
+
+#include <QDialog>
+
+#include "masters/BumonTree.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class BumonGridModel;
+
+class Theigou : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Theigou(QWidget* parent = nullptr);
+  ~Theigou() override;
+
+  // 0 after "実　　行" (and from creation), 1 after the cancel button.
+  int HeigouC = 0;
+  bool CloseF = false;
+
+  // Lets the department check show this dialog (called once at start).
+  static void install();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ public slots:
+  void done(int result) override;
+  void reject() override;
+
+ private:
+  void activate();
+  void execute();
+  void rowKeyPressed(int row);
+
+  BumonTree tree_;
+  BumonGridModel* model_ = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QTableView* FixDBGrid1 = nullptr;
+  QPushButton* runButton_ = nullptr;
+  QPushButton* LibBtBtn1 = nullptr;
+  bool activated_ = false;
+  bool closing_ = false;
+  bool closeBox_ = false;
+};

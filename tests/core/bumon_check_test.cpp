@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "core/BumonCheck.h"
+#include "core/PasswordHash.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedUi.h"
+#include "support/TestDM.h"
+
+namespace {
+
+class BumonChkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exec(db::AAA, "INSERT INTO BUMON (code, Bumonmei, F1, F4) VALUES (0, '合　計', NULL, NULL)");
+    exec(db::AAA, "INSERT INTO BUMON (code, Bumonmei, F1, F4) VALUES (1, '本部', NULL, 1)");
+    exec(db::AAA, "INSERT INTO BUMON (code, Bumonmei, F1, F4) VALUES (2, '　本部　会計 ', 1, 2)");
+    exec(db::AAA,
+         "INSERT INTO head (法人名, 代表者, 住所, 会計期首, 自期日, 至期日, 職印１, PM1, PM2) "
+         "VALUES ('データの法人', '山田', '東京都', '2024-04-01', '2024-04-01', '2025-03-31', "
+         "'印A', 1, 1)");
+    bumoncheck::setMergeDialog([this] {
+      ++dialogShown;
+      seenInDialog = t.dm().CurBumonCode;
+      return dialogResult;
+    });
+    t.dm().HoujinMei = QStringLiteral("ログインの法人");
+  }
+  void TearDown() override { bumoncheck::setMergeDialog({}); }
+
+  static void exec(const QString& c, const QString& sql, const QVariantList& binds = {}) {
+    db::exec(c, sql, binds);
+  }
+  static QString workHead(const QString& column) {
+    return db::scalar(db::WWW, QStringLiteral("SELECT %1 FROM head").arg(db::quoteId(column)))
+        .toString();
+  }
+
+  TestDM t;
+  ScriptedUi ui;
+  int dialogShown = 0;
+  int dialogResult = 0;
+  int seenInDialog = -1;
+};
+
+TEST_F(BumonChkTest, InputDepartmentBecomesCurrent) {
+  TDM& dm = t.dm();
+  ASSERT_TRUE(dm.BumonChk(true, 2));
+  EXPECT_EQ(dm.BumonCount, 3);
+  EXPECT_EQ(dm.CurBumonCode, 2);
+  EXPECT_EQ(dm.CurBumonStr, "2");
+  EXPECT_EQ(dm.CurBumonName, "本部 会計");
+  EXPECT_EQ(dm.SelBumonCode, 2);
+  EXPECT_EQ(dm.BumonMode, 1);
+  EXPECT_EQ(dm.BumonF1, 1);
+  EXPECT_EQ(dm.BumonLevel, 2);
+  EXPECT_EQ(dm.RenbanMode, 1);
+  EXPECT_EQ(dm.SeirekiMode, 1);
+  EXPECT_EQ(dm.KaikeiKisyu, QDate(2024, 4, 1));
+  EXPECT_EQ(dialogShown, 0);
+  EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(BumonChkTest, SummaryDepartmentRefusedWhereAnInputDepartmentIsNeeded) {
+  TDM& dm = t.dm();
+  EXPECT_FALSE(dm.BumonChk(true, 1));
+  EXPECT_EQ(ui.texts(), QStringList{"ここは入力部門ではないので、選択できません。"});
+  EXPECT_EQ(dm.CurBumonCode, -1);
+  EXPECT_EQ(dialogShown, 0);
+}
+
+TEST_F(BumonChkTest, SummaryDepartmentShowsTheMergeDialogAndCancelStops) {
+  TDM& dm = t.dm();
+  dialogResult = 1;
+  EXPECT_FALSE(dm.BumonChk(false, 1));
+  EXPECT_EQ(dialogShown, 1);
+  EXPECT_EQ(seenInDialog, 1);
+  EXPECT_EQ(dm.BumonMode, 0);
+
+  dialogResult = 0;
+  EXPECT_TRUE(dm.BumonChk(false, 1));
+  EXPECT_EQ(dialogShown, 2);
+
+  // Suppressed for one call, and the flag is back afterwards.
+  {
+    ScopedFlag noDialog(dm.heigouShow);
+    EXPECT_TRUE(dm.BumonChk(false, 0));
+  }
+  EXPECT_EQ(dm.heigouShow, 0);
+  EXPECT_EQ(dialogShown, 2);
+  EXPECT_EQ(dm.BumonMode, 0);
+  EXPECT_EQ(dm.CurBumonName, "合 計");
+}
+
+TEST_F(BumonChkTest, AutomaticApportionmentNamesTheDepartmentAndSetsMode999) {
+  TDM& dm = t.dm();
+  {
+    ScopedFlag ja(dm.JA);
+    EXPECT_TRUE(dm.BumonChk(false, 0));
+  }
+  EXPECT_EQ(dm.JA, 0);
+  EXPECT_EQ(dm.CurBumonName, "自動按分");
+  EXPECT_EQ(dm.BumonMode, 999);
+  EXPECT_EQ(dialogShown, 0);
+  EXPECT_EQ(workHead("施設名"), "自動按分");
+}
+
+TEST_F(BumonChkTest, PrintHeadRefillFillsEmptyColumnsAndAlwaysTakesSealsAndNames) {
+  exec(db::WWW,
+       "INSERT INTO head (法人名, 施設名, 代表者, 住所, 電話, 自期日, 至期日, 職印１, 職印２, "
+       "会計期首) "
+       "VALUES ('古い', '古い', '前の代表', '', NULL, '2024-06-01', NULL, '古印', '古印２', "
+       "'2023-04-01')");
+  ASSERT_TRUE(t.dm().BumonChk(true, 2));
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM head").toInt(), 1);
+  const QList<QPair<QString, QVariant>> expected = {{"法人名", "ログインの法人"},
+                                                    {"施設名", "本部 会計"},
+                                                    {"代表者", "前の代表"},
+                                                    {"住所", "東京都"},
+                                                    {"電話", QVariant()},
+                                                    {"自期日", "2024-06-01"},
+                                                    {"至期日", "2025-03-31"},
+                                                    {"職印１", "印A"},
+                                                    {"職印２", QVariant()},
+                                                    {"会計期首", "2024-04-01"},
+                                                    {"PM1", 1}};
+  for (const auto& [column, value] : expected) {
+    const QVariant got =
+        db::scalar(db::WWW, QStringLiteral("SELECT %1 FROM head").arg(db::quoteId(column)));
+    if (value.isNull())
+      EXPECT_TRUE(got.isNull()) << column.toStdString();
+    else
+      EXPECT_EQ(got.toString(), value.toString()) << column.toStdString();
+  }
+}
+
+TEST_F(BumonChkTest, DepartmentPasswordsAreKeptAndComparedAsHashes) {
+  TDM& dm = t.dm();
+  PasswordHash::setIterations(500);  // the rounds do not change what matches
+  dm.BumonPassF = 1;
+  exec(db::AAA, "UPDATE BUMON SET F2 = 12 WHERE code = 2");
+
+  dm.LoginPassword = QStringLiteral("0012");  // the texts differ: refused
+  EXPECT_FALSE(dm.BumonChk(true, 2));
+  EXPECT_EQ(ui.lastText(), "権限がないので、選択できません。");
+  // The clear value is gone from the table.
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT F2 FROM BUMON WHERE code = 2").toInt(), 1);
+  EXPECT_TRUE(db::scalar(db::AAA, "SELECT F2Hash FROM BUMON WHERE code = 2")
+                  .toString()
+                  .startsWith(QStringLiteral("pbkdf2-sha256$")));
+
+  dm.LoginPassword = QStringLiteral("12");
+  EXPECT_TRUE(dm.BumonChk(true, 2));
+
+  // A department without a password accepts only an empty login text.
+  dialogResult = 0;
+  EXPECT_FALSE(dm.BumonChk(false, 1));
+  dm.LoginPassword.clear();
+  EXPECT_TRUE(dm.BumonChk(false, 1));
+
+  // Without department passwords in force nothing is asked.
+  dm.BumonPassF = 0;
+  dm.LoginPassword = QStringLiteral("0012");
+  EXPECT_TRUE(dm.BumonChk(true, 2));
+  PasswordHash::setIterations(PasswordHash::kDefaultIterations);
+}
+
+}  // namespace

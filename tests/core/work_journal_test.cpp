@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+#include "core/Apportion.h"
+#include "core/WorkJournal.h"
+#include "platform/db/Db.h"
+#include "support/DataSetFixture.h"
+
+namespace {
+
+constexpr qint64 Y = 10000;  // raw units per yen
+
+TEST(Apportion, SharesTruncateToYenAndGiveTheRemainderToTheFirstLargestRatio) {
+  struct Case {
+    std::vector<qint64> ratios;
+    qint64 yen;
+    std::vector<qint64> expected;
+  };
+  const Case cases[] = {
+      {{333, 333, 334}, 1000, {333, 333, 334}},
+      {{500, 250, 250}, 1001, {501, 250, 250}},
+      {{400, 400, 200}, 999, {401, 399, 199}},
+      {{333, 333, 334}, -1000, {-333, -333, -334}},
+      {{0, 500, 500}, 777, {0, 389, 388}},
+      {{0, 0, 0}, 500, {0, 0, 0}},
+      // An amount near the MONEY limit does not overflow.
+      {{333, 667}, 900'000'000'000'000, {299'700'000'000'000, 600'300'000'000'000}},
+  };
+  for (const Case& c : cases) {
+    std::vector<qint64> got = apportion::shares(c.yen * Y, c.ratios);
+    for (qint64& g : got) g /= Y;
+    EXPECT_EQ(got, c.expected) << c.yen;
+  }
+  // Fractions of a yen are cut off each share and land in the remainder.
+  EXPECT_EQ(apportion::shares(1000 * Y + 5000, {500, 500}),
+            (std::vector<qint64>{500 * Y + 5000, 500 * Y}));
+}
+
+// Work-journal rows as "FlgT:SNo-Sub_No=L/R(W)".
+QStringList workRows() {
+  QStringList out;
+  db::Query q(db::WWW);
+  q.execOrThrow(
+      "SELECT FlgT, SNo, Sub_No, Lkingaku, Rkingaku, FlgW FROM denpyou1 ORDER BY FlgT, SNo, "
+      "Sub_No");
+  while (q.next())
+    out << QStringLiteral("%1:%2-%3=%4/%5(%6)")
+               .arg(q.value(0).toInt())
+               .arg(q.value(1).toInt())
+               .arg(q.value(2).toInt())
+               .arg(q.value(3).toLongLong() / Y)
+               .arg(q.value(4).toLongLong() / Y)
+               .arg(q.value(5).toString());
+  return out;
+}
+
+class WorkJournalTest : public DataSetTest {
+ protected:
+  void SetUp() override {
+    DataSetTest::SetUp();
+    addRatioColumns(3);
+    addRatios("41101", {333, 333, 334});  // 会議費
+    addRatios("41102", {400, 400, 200});
+    addRatios("41103", {0, 500, 500});
+    addRatios("51101", {}, 0);  // 雑収入: a row, not apportioned
+  }
+};
+
+TEST_F(WorkJournalTest, InputDepartmentGetsItsLinesAndItsShares) {
+  addLine(1, 1, 1, "41101", "11101", 5000);
+  addLine(2, 1, 2, "41101", "11101", 7000);
+  addLine(3, 1, 0, "41101", "11101", 1000);
+  addLine(3, 2, 0, "11101", "41102", 999);   // the credit side apportioned
+  addLine(4, 1, 0, "41103", "11101", 800);   // department 1 has ratio 0
+  addLine(5, 1, 0, "41101", "51101", 1000);  // the other side has a row of 合計 0
+  addLine(6, 1, 0, "41101", "11101", -1000);
+  addLine(7, 1, 0, "11101", "11102", 300);  // neither side apportioned: kept whole
+  addLine(8, 1, 1, "11101", "11102", 0);    // an own line without amounts stays
+  addLine(9, 1, 0, "11101", "11102", 0);    // an apportioned one is dropped
+  sql(db::WWW, "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (99, 1, 5)");
+
+  WorkJournal::make(1, 1, false);
+  EXPECT_EQ(workRows(), (QStringList{"1:1-1=5000/5000(1)", "1:3-1=333/333(0)", "1:3-2=401/401(0)",
+                                     "1:5-1=333/333(0)", "1:6-1=-333/-333(0)", "1:7-1=300/300(1)",
+                                     "1:8-1=0/0(1)"}));
+
+  WorkJournal::make(3, 1, false);
+  EXPECT_EQ(workRows(),
+            (QStringList{"3:3-1=334/334(0)", "3:3-2=199/199(0)", "3:4-1=400/400(0)",
+                         "3:5-1=334/334(0)", "3:6-1=-334/-334(0)", "3:7-1=300/300(1)"}));
+}
+
+TEST_F(WorkJournalTest, SummaryDepartmentKeepsOneAccumulationRowPerApportionedLine) {
+  addLine(1, 1, 1, "41101", "11101", 5000);
+  addLine(2, 1, 3, "41101", "11101", 7000);
+  addLine(3, 1, 0, "41101", "11101", 1000);
+  addLine(4, 1, 0, "41103", "11101", 800);
+
+  const QStringList expected{"0:3-1=666/666(1)", "0:4-1=400/400(1)", "1:1-1=5000/5000(1)",
+                             "1:3-1=333/333(0)", "2:3-1=333/333(0)", "2:4-1=400/400(0)"};
+  WorkJournal::makeSummary({1, 2});
+  EXPECT_EQ(workRows(), expected);
+
+  // The same rows as emptying and one build per department in turn.
+  sql(db::WWW, "DELETE FROM denpyou1");
+  WorkJournal::make(1, 0, false);
+  WorkJournal::make(2, 0, false);
+  EXPECT_EQ(workRows(), expected);
+
+  // The accumulation row carries the line's other columns as stored.
+  EXPECT_EQ(value(db::WWW, "SELECT tekiyou1 || hizuke FROM denpyou1 WHERE FlgT = 0 AND SNo = 3")
+                .toString(),
+            value(db::AAA, "SELECT tekiyou1 || hizuke FROM denpyou1 WHERE SNo = 3").toString());
+}
+
+TEST_F(WorkJournalTest, AutomaticApportionmentCopiesEveryLineUnsplit) {
+  addLine(1, 1, 1, "41101", "11101", 5000);
+  addLine(2, 1, 0, "41101", "11101", 1000);
+  addLine(3, 1, 0, "11101", "11102", 0);
+  addLine(4, 1, 2, "11101", "11102", 0);
+  sql(db::WWW, "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (99, 1, 5)");
+
+  WorkJournal::make(0, 999, false);
+  EXPECT_EQ(workRows(), (QStringList{"0:1-1=5000/5000(1)", "0:2-1=1000/1000(1)", "0:4-1=0/0(1)"}));
+}
+
+TEST_F(WorkJournalTest, IssuesNoStatementPerJournalLine) {
+  {
+    db::Transaction t(db::AAA);
+    for (int i = 0; i < 3000; ++i)
+      addLine(i + 1, 1, i % 5 == 0 ? 0 : 1 + i % 3, i % 2 ? "41101" : "41102", "11101", 1000 + i);
+    t.commit();
+  }
+  db::resetStatementCount();
+  WorkJournal::makeSummary({1, 2, 3});
+  const qint64 statements = db::statementCount();
+  const int rows = value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt();
+  EXPECT_EQ(rows, 2400 + 600 * 3 + 600);
+  // Rows are written a few dozen at a time: far fewer statements than lines.
+  EXPECT_LT(statements, 10 + rows / 20) << statements;
+
+  db::resetStatementCount();
+  WorkJournal::make(2, 1, false);
+  EXPECT_LT(db::statementCount(), 10 + 1400 / 20);
+}
+
+TEST_F(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) {
+  {
+    db::Transaction t(db::AAA);
+    for (int i = 1; i <= 1200; ++i) addLine(i, 1, 0, "41101", "11101", 1000);
+    t.commit();
+  }
+  sql(db::WWW, "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (99, 1, 5)");
+  sql(db::WWW,
+      "CREATE TRIGGER fail BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 1100 "
+      "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+
+  for (int mode : {1, 0}) {
+    EXPECT_THROW(mode ? WorkJournal::make(1, 1, false) : WorkJournal::makeSummary({1, 2}),
+                 db::DbError);
+    EXPECT_FALSE(db::inTransaction(db::WWW));
+    EXPECT_EQ(workRows(), QStringList{"5:99-1=0/0()"});
+  }
+
+  sql(db::WWW, "DROP TRIGGER fail");
+  WorkJournal::make(1, 1, false);
+  EXPECT_EQ(value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 1200);
+}
+
+TEST_F(WorkJournalTest, ChosenDepartmentsAreTheMarkedInputDepartmentsInCodeOrder) {
+  addBumon(0, "合　計", {}, {});
+  addBumon(3, "C", 1, 2);
+  addBumon(1, "A", 1, 2);
+  addBumon(2, "B", {}, 1);
+  addBumon(4, "D", 1, 2);
+  sql(db::AAA, "UPDATE BUMON SET F11 = 1 WHERE code IN (0, 1, 2, 3)");
+  EXPECT_EQ(WorkJournal::chosenDepartments(), (QList<int>{1, 3}));
+}
+
+}  // namespace
