@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSqlRecord>
 
-#include "app/CoreSteps.h"
 #include "core/DataFolder.h"
 #include "core/DataSetOpen.h"
 #include "core/Download.h"
@@ -311,7 +310,8 @@ std::optional<int> MainMenu::openScreen(const QString& name) {
   return screens().open(name, view_.screenParent());
 }
 
-bool MainMenu::departmentCheck(bool inputOnly) { return runDepartmentCheck(inputOnly); }
+// TDM.BumonChk on the list's current row.
+bool MainMenu::departmentCheck(bool inputOnly) { return DM().BumonChk(inputOnly); }
 
 bool MainMenu::departmentCheckWithoutMerge() {
   WithoutMergeDialog noMerge;

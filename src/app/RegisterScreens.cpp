@@ -1,6 +1,7 @@
 #include "app/RegisterScreens.h"
 
 #include "app/LongLivedModules.h"
+#include "books/TrialBalanceOpen.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/U_DataPath.h"
@@ -26,6 +27,16 @@ void registerScreens(LongLivedModules& modules) {
     TReIndex(DM().DataPathName).Work();
     return 1;
   });
+
+  // Aggregation: the period dialogs are the start-up instances.
+  r.add(QStringLiteral("Tkikan1B"), [&modules](QWidget*) { return modules.kikan1B().exec(); });
+
+  // Books and statements.
+  r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
+  trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
 }
 
-void unregisterScreens() { screens().clear(); }
+void unregisterScreens() {
+  trialbalance::setPeriodDialog({});
+  screens().clear();
+}

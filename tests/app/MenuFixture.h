@@ -17,11 +17,13 @@
 
 #include "app/LongLivedModules.h"
 #include "app/U_main.h"
+#include "core/BumonCheck.h"
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/U_PassChk.h"
 #include "platform/db/Db.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 #include "widgets/LibBtBtn.h"
@@ -62,6 +64,12 @@ class MenuFixture : public ::testing::Test {
       DM().writeHeadM({{QStringLiteral("法人名"), houjinMei}});
       DM().HoujinMei = houjinMei;
     };
+    // The merge dialog of summary departments: counted, left as mergeResult says.
+    bumoncheck::setMergeDialog([this] {
+      ++mergeShown;
+      opened << QStringLiteral("Theigou");
+      return mergeResult;
+    });
     // The data-folder dialog stores the folder it was given.
     fake(QStringLiteral("TDataPath"), [this] {
       if (!nextDataPath.isNull()) DM().writeHeadM({{QStringLiteral("PathName1"), nextDataPath}});
@@ -135,6 +143,8 @@ class MenuFixture : public ::testing::Test {
   QString password = QStringLiteral("5174");
   QString houjinMei = QStringLiteral("ぬらぽて労働組合");
   QString nextDataPath = QStringLiteral("2024/");
+  int mergeResult = 0;  // Theigou's HeigouC: 1 = cancelled
+  int mergeShown = 0;
   int passwordAsked = 0;
   int houjinMeiAsked = 0;
   QStringList opened;

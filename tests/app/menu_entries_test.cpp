@@ -37,6 +37,8 @@ class Menu : public MenuFixture {
 
 TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
   start();
+  for (const char* name : {"TInput3", "Tkikan1B", "Tmotocyou"}) screens().remove(name);
+  window->updateEntries();
   EXPECT_FALSE(button(Entry::Input3)->isEnabled());
   EXPECT_FALSE(button(Entry::Motocyou)->isEnabled());
   EXPECT_TRUE(button(Entry::News)->isEnabled());
@@ -46,6 +48,15 @@ TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
   window->updateEntries();
   EXPECT_TRUE(button(Entry::Input3)->isEnabled());
   EXPECT_FALSE(button(Entry::Motocyou)->isEnabled());
+  fake(QStringLiteral("Tkikan1B"));
+  window->updateEntries();
+  EXPECT_TRUE(button(Entry::Motocyou)->isEnabled());
+
+  // What the program registers of the screens built so far.
+  restart();
+  for (const char* name :
+       {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B", "Tshisanhyou1"})
+    EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
   // Every entry has its named button on its tab.
   for (const MenuEntry& e : menuEntries()) {
     auto* b = window->findChild<TLibBtBtn*>(e.objectName);
@@ -97,8 +108,16 @@ TEST_F(Menu, TheBreakdownIsOnlyForSummaryDepartments) {
 
   ASSERT_TRUE(window->locateDepartment(0));
   click(Entry::Bumonbetu);
-  EXPECT_EQ(opened, (QStringList{"Tkikan3C", "Tbumonbetu"}));
+  EXPECT_EQ(opened, (QStringList{"Theigou", "Tkikan3C", "Tbumonbetu"}));
   EXPECT_EQ(DM().CurBumonCode, 0);
+
+  // Cancelling the merge dialog ends the entry without a message.
+  opened.clear();
+  ui.clear();
+  mergeResult = 1;
+  click(Entry::Bumonbetu);
+  EXPECT_EQ(opened, QStringList{"Theigou"});
+  EXPECT_TRUE(ui.texts().isEmpty());
 }
 
 TEST_F(Menu, TaxEntryOpensTheScreenOfTheDataSetsMethod) {
@@ -108,7 +127,7 @@ TEST_F(Menu, TaxEntryOpensTheScreenOfTheDataSetsMethod) {
     DM().ConstInitil();
     opened.clear();
     click(Entry::Syohizei);
-    EXPECT_EQ(opened, QStringList{QString::fromLatin1(screen)}) << pm3;
+    EXPECT_EQ(opened, (QStringList{"Theigou", QString::fromLatin1(screen)})) << pm3;
   }
 }
 
@@ -135,8 +154,8 @@ TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
       opened.clear();
       QDir::setCurrent(folders.root());
       click(c.entry);
-      const QStringList expected =
-          result == 2 ? QStringList{c.period} : QStringList{c.period, c.screen};
+      const QStringList expected = result == 2 ? QStringList{"Theigou", c.period}
+                                               : QStringList{"Theigou", c.period, c.screen};
       EXPECT_EQ(opened, expected);
       EXPECT_EQ(seenMotocyouMode, c.entry == Entry::Motocyou ? 1 : 0);
       EXPECT_EQ(DM().MotocyouMode, 0);
@@ -382,4 +401,40 @@ TEST_F(Menu, RepairAsksFirst) {
   click(Entry::Repair);
   EXPECT_EQ(opened, QStringList{"TReIndex"});
   EXPECT_EQ(window->BumonGrid->model()->rowCount(), 3);
+}
+
+TEST_F(Menu, SettingsOfASummaryDepartmentSkipTheMergeDialog) {
+  ASSERT_TRUE(window->locateDepartment(0));
+  window->PageControl1->setCurrentIndex(0);
+  window->PageControl1->setCurrentIndex(2);
+  click(Entry::Kurikoshi);
+  EXPECT_EQ(opened, QStringList{"Tkurikoshi"});
+  EXPECT_EQ(mergeShown, 0);
+  EXPECT_EQ(DM().heigouShow, 0);
+
+  // A refused check leaves the merge dialog to the next report.
+  DM().BumonPassF = 1;  // no department password matches the login text
+  opened.clear();
+  click(Entry::Yosan);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("権限がないので、選択できません。"));
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(DM().heigouShow, 0);
+  DM().BumonPassF = 0;
+  fake(QStringLiteral("Tkikan1B"), [] { return 2; });
+  click(Entry::Shisanhyou);
+  EXPECT_EQ(mergeShown, 1);
+}
+
+TEST_F(Menu, ARefusedCheckOnASettingsTabGoesBackToTheMenu) {
+  DM().BumonPassF = 1;
+  window->PageControl1->setCurrentIndex(2);
+  EXPECT_EQ(window->PageControl1->currentIndex(), 1);
+  EXPECT_EQ(DM().heigouShow, 0);
+
+  // With only the total row, the settings tab is where departments are made.
+  db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "BUMON" WHERE "code" > 0)"));
+  window->reloadDepartments();
+  window->PageControl1->setCurrentIndex(2);
+  EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+  EXPECT_EQ(ui.texts().count(QStringLiteral("権限がないので、選択できません。")), 2);
 }
