@@ -341,9 +341,18 @@ void MainMenu::report(const QString& periodDialog, const QString& screen) {
   openScreen(screen);
 }
 
+bool MainMenu::takeChosenDataFolder() {
+  const QString chosen = DM().HeadM().value(QStringLiteral("PathName1")).toString();
+  // Left without a folder: the open data set stays as it is rather than the
+  // program folder being opened as one.
+  if (chosen.isEmpty()) return false;
+  DM().DataPathName = chosen;
+  return true;
+}
+
 void MainMenu::DataPathClick() {
   openScreen(QStringLiteral("TDataPath"));
-  DM().DataPathName = DM().HeadM().value(QStringLiteral("PathName1")).toString();
+  if (!takeChosenDataFolder()) return;
   openDataSet();
   setWholeFiscalYear();
   if (DM().countBumon() <= 1)
@@ -465,7 +474,7 @@ void MainMenu::BackUpClick() { openScreen(QStringLiteral("TdataBackUpB")); }
 void MainMenu::PathRecClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   openScreen(QStringLiteral("TPathRec"));
-  DM().DataPathName = DM().HeadM().value(QStringLiteral("PathName1")).toString();
+  if (!takeChosenDataFolder()) return;
   openDataSet();
   setWholeFiscalYear();
 }

@@ -100,6 +100,8 @@ class MainMenu {
  private:
   void startup();
   void openDataSet();
+  // DataPathName := HeadM.PathName1 after a data-folder dialog; false when it is empty.
+  bool takeChosenDataFolder();
   bool departmentCheck(bool inputOnly);
   bool departmentCheckWithoutMerge();
   std::optional<int> openScreen(const QString& name);

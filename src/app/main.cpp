@@ -13,6 +13,8 @@ int main(int argc, char* argv[]) {
   LongLivedModules modules(mainWindow);
   // The start-up runs on the window's first activation.
   mainWindow.show();
-  if (ui().endRequested()) return 0;
-  return QApplication::exec();
+  const int result = ui().endRequested() ? 0 : QApplication::exec();
+  // Ended from inside a screen: the menu still stores the current department.
+  mainWindow.close();
+  return result;
 }

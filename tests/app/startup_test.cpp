@@ -51,6 +51,17 @@ TEST_F(MenuFixture, AFreshProgramFolderIsSetUpThroughTheDataFolderDialog) {
   EXPECT_EQ(ui.texts(),
             QStringList{QStringLiteral("初期設定メニューの部門登録を行ってください。")});
 
+  // Left without a folder, the open data set stays.
+  ui.clear();
+  nextDataPath = QString();
+  DM().writeHeadM({{QStringLiteral("PathName1"), QVariant()}});
+  click(Entry::DataPath);
+  EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2025/】"));
+  EXPECT_EQ(db::folderOf(db::AAA), QDir::toNativeSeparators(programFile(QStringLiteral("2025/"))));
+  EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("data.db"))));
+  EXPECT_TRUE(ui.texts().isEmpty());
+  nextDataPath = QStringLiteral("2025/");
+
   // A registered department silences the reminder.
   addDepartments();
   ui.clear();
