@@ -12,7 +12,7 @@
 
 #include "platform/db/RecordWriter.h"
 
-#include "support/QtPrinters.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 
