@@ -37,6 +37,19 @@ bool isIntegral(const QVariant& v) {
   }
 }
 
+// A numeric value in yen (amounts are kept in 1/10000 yen); invalid for others.
+QVariant numberOf(const QVariant& v, bool amount) {
+  if (v.isNull()) return QVariant();
+  if (amount) {
+    bool ok = false;
+    const qlonglong raw = v.toLongLong(&ok);
+    return ok ? QVariant(raw / 10000.0) : QVariant();
+  }
+  if (isIntegral(v)) return v.toDouble();
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return v.toDouble();
+  return QVariant();
+}
+
 // A field as a text object refers to it.
 struct FieldRef {
   const DataSet* data = nullptr;
@@ -368,10 +381,12 @@ struct LayoutEngine::Impl {
   QString resolveText(const TextObject& o, PreparedItem& item) {
     const CompiledText& c = compile(o);
     if (c.literal) return o.text();
-    if (!o.dataField().isEmpty()) return formatValue(valueOf(c.fieldRef), formatFor(o, c.fieldRef));
-    if (!o.sumField().isEmpty()) {
-      const Sum& s = sums[size_t(sumOf.value(&o))];
-      return formatValue(sumValue(s), formatFor(o, c.fieldRef));
+    if (!o.dataField().isEmpty() || !o.sumField().isEmpty()) {
+      const QVariant v =
+          o.dataField().isEmpty() ? sumValue(sums[size_t(sumOf.value(&o))]) : valueOf(c.fieldRef);
+      const ValueFormat f = formatFor(o, c.fieldRef);
+      item.number = numberOf(v, f.amount);
+      return formatValue(v, f);
     }
     QString text;
     for (size_t i = 0; i < c.parts.size(); ++i) {

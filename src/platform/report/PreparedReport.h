@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct PreparedItem {
   std::vector<TextPart> pageParts;  // set when the text holds page numbers
   int pageOffset = 0;
   std::shared_ptr<const TextStyle> style;
+  QVariant number;  // the value in yen when the text prints a numeric field or sum
   // Shapes
   QColor color;
   QColor fill;

@@ -150,4 +150,12 @@ bool Report::exportPdf(const QString& path) {
   return ReportPreview::writePdfWithProgress(prepared_, path);
 }
 
+bool Report::exportXlsx(const QString& path) {
+  if (!prepare()) {
+    ui().error(error_);
+    return false;
+  }
+  return ReportPreview::writeXlsxAndOpen(prepared_, path);
+}
+
 }  // namespace report

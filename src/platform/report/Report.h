@@ -74,10 +74,12 @@ class Report {
   QString dump() const { return prepared_.dump(); }
 
   // Prepare, then: a modal preview; print through the printer dialog; write a
-  // PDF file. Failures are shown through the UI service.
+  // PDF file; write a spreadsheet file and open it with the desktop's program.
+  // Failures are shown through the UI service.
   void preview(QWidget* parent = nullptr);
   bool print(QWidget* parent = nullptr);
   bool exportPdf(const QString& path);
+  bool exportXlsx(const QString& path);
 
  private:
   template <class T>
