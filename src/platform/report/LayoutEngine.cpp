@@ -136,6 +136,9 @@ struct LayoutEngine::Impl {
   double y = 0;
   double bodyBottom = 0;
   bool hasContent = false;
+  int pageRun = -1;           // the group run of page numbers the pages belong to
+  std::vector<int> pageRuns;  // per page; -1 outside any
+  int runs = 0;
   QHash<const ReportObject*, QString> lastValues;
   QHash<const TextObject*, std::shared_ptr<const TextStyle>> styles;
   QHash<const PictureObject*, std::pair<QByteArray, QImage>> pictures;
@@ -654,6 +657,7 @@ struct LayoutEngine::Impl {
     page.orientation = t.page.orientation;
     page.paperMm = t.page.paperMm();
     out->pages.push_back(std::move(page));
+    pageRuns.push_back(pageRun);
     y = t.page.top;
     const double footer = pageFooter && pageFooter->isVisible() ? pageFooter->height() : 0;
     bodyBottom = out->pages.back().paperMm.height() - t.page.bottom - footer;
@@ -669,6 +673,29 @@ struct LayoutEngine::Impl {
     Instance inst = build(*pageFooter, row);
     place(inst, out->pages.back().paperMm.height() - t.page.bottom - inst.height);
     afterPrint(inst, *pageFooter, row);
+  }
+
+  // Begins a new page unless the page holds no data yet; inserts a blank page
+  // before it when it would be an even one.
+  void beginOnOddPage() {
+    if (hasContent) newPage();
+    if (out->pages.size() % 2 == 1) return;
+    PreparedPage blank;
+    blank.size = t.page.size;
+    blank.orientation = t.page.orientation;
+    blank.paperMm = t.page.paperMm();
+    blank.blank = true;
+    out->pages.insert(out->pages.end() - 1, std::move(blank));
+    pageRuns.insert(pageRuns.end() - 1, -1);
+  }
+
+  // Numbers the pages of each group run (blank pages belong to none).
+  void numberGroupPages() {
+    QHash<int, int> counts;
+    for (size_t p = 0; p < out->pages.size(); ++p)
+      if (pageRuns[p] >= 0) out->pages[p].groupPage = ++counts[pageRuns[p]];
+    for (size_t p = 0; p < out->pages.size(); ++p)
+      if (pageRuns[p] >= 0) out->pages[p].groupPages = counts.value(pageRuns[p]);
   }
 
   void printPageTop() {
@@ -733,7 +760,17 @@ struct LayoutEngine::Impl {
         Group& group = groups[size_t(g)];
         resetSums(g, nullptr);
         lastValues.clear();
+        if (group.header->startsOnOddPage()) beginOnOddPage();
+        // A group whose page numbers reset owns the pages from the one its
+        // header lands on.
+        const size_t page = out->pages.size() - 1;
+        const int before = pageRuns.back();
+        if (group.header->resetsPageNumbers()) {
+          pageRun = runs++;
+          pageRuns.back() = pageRun;
+        }
         printBand(group.header, true);
+        if (out->pages.size() - 1 != page) pageRuns[page] = before;
         group.active = true;
       }
       printBand(master, true);
@@ -759,6 +796,7 @@ struct LayoutEngine::Impl {
     printData();
     printBand(summary, true);
     finishPage();
+    numberGroupPages();
   }
 };
 

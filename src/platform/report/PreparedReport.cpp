@@ -21,13 +21,21 @@ QString PreparedReport::textOf(const PreparedItem& item, int page) const {
   for (const TextPart& part : item.pageParts) {
     switch (part.kind) {
       case TextPart::Page:
-      case TextPart::GroupPage:
         out += QString::number(page + 1 + item.pageOffset);
         break;
       case TextPart::TotalPages:
-      case TextPart::GroupTotalPages:
         out += QString::number(pageCount());
         break;
+      case TextPart::GroupPage: {
+        const int inGroup = pages[size_t(page)].groupPage;
+        out += QString::number((inGroup > 0 ? inGroup : page + 1) + item.pageOffset);
+        break;
+      }
+      case TextPart::GroupTotalPages: {
+        const int inGroup = pages[size_t(page)].groupPages;
+        out += QString::number(inGroup > 0 ? inGroup : pageCount());
+        break;
+      }
       default:
         out += part.text;
     }
@@ -45,9 +53,10 @@ QString PreparedReport::dump() const {
   QString out;
   for (int p = 0; p < pageCount(); ++p) {
     const PreparedPage& page = pages[size_t(p)];
-    out += QStringLiteral("page %1 %2x%3\n")
+    out += QStringLiteral("page %1 %2x%3%4\n")
                .arg(p + 1)
-               .arg(mm(page.paperMm.width()), mm(page.paperMm.height()));
+               .arg(mm(page.paperMm.width()), mm(page.paperMm.height()),
+                    page.blank ? QStringLiteral(" blank") : QString());
     for (const PreparedItem& item : page.items) {
       const QString name = item.name.isEmpty() ? QStringLiteral("-") : item.name;
       const QRectF& r = item.rect;

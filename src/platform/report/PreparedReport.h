@@ -53,6 +53,11 @@ struct PreparedPage {
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   QSizeF paperMm;
   std::vector<PreparedItem> items;
+  bool blank = false;  // inserted so that a group begins on an odd page
+  // Within a group whose page numbers reset: the page's number in its group
+  // and the group's page count; 0 elsewhere.
+  int groupPage = 0;
+  int groupPages = 0;
 };
 
 class PreparedReport {

@@ -241,6 +241,13 @@ class Band {
   // Group header: printed again at the top of each page while its group runs.
   bool reprintsOnNewPage() const { return reprint_; }
   void setReprintOnNewPage(bool on) { reprint_ = on; }
+  // Group header: [PAGE] and [TOTALPAGES] count the pages of each group.
+  bool resetsPageNumbers() const { return resetPages_; }
+  void setResetPageNumbers(bool on) { resetPages_ = on; }
+  // Group header: each group begins on an odd page, after a blank page when
+  // needed (for two-sided printing).
+  bool startsOnOddPage() const { return oddPage_; }
+  void setStartOnOddPage(bool on) { oddPage_ = on; }
 
   FontSpec& font() { return font_; }
   const FontSpec& font() const { return font_; }
@@ -269,6 +276,8 @@ class Band {
   bool autoHeight_ = false;
   bool startNewPage_ = false;
   bool reprint_ = false;
+  bool resetPages_ = false;
+  bool oddPage_ = false;
   FontSpec font_;
   std::vector<std::unique_ptr<ReportObject>> objects_;
 };

@@ -141,8 +141,9 @@ class Parser {
   }
 
   void readBand() {
-    attributes({"name", "type", "height", "autoHeight", "newPage", "reprint", "visible", "font",
-                "size", "bold", "dataset", "link", "field", "group", "parent", "data"});
+    attributes({"name", "type", "height", "autoHeight", "newPage", "reprint", "resetPageNumbers",
+                "oddPage", "visible", "font", "size", "bold", "dataset", "link", "field", "group",
+                "parent", "data"});
     const auto type = bandTypes().constFind(attr("type").toLower());
     if (type == bandTypes().cend())
       fail(QStringLiteral("unknown band type \"%1\"").arg(attr("type")));
@@ -154,6 +155,8 @@ class Parser {
     if (has("autoHeight")) band->setAutoHeight(boolean("autoHeight"));
     if (has("newPage")) band->setStartNewPage(boolean("newPage"));
     if (has("reprint")) band->setReprintOnNewPage(boolean("reprint"));
+    if (has("resetPageNumbers")) band->setResetPageNumbers(boolean("resetPageNumbers"));
+    if (has("oddPage")) band->setStartOnOddPage(boolean("oddPage"));
     if (has("visible")) band->setVisible(boolean("visible"));
     readFont(band->font());
     band->dataSet = attr("dataset");
