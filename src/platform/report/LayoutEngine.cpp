@@ -114,6 +114,10 @@ struct LayoutEngine::Impl {
   const std::map<QString, DataSet>& data;
   QDateTime now;
   PreparedReport* out = nullptr;
+  // A subreport's area instead of the paper
+  bool inArea = false;
+  QSizeF areaSize;
+  double areaFirstHeight = 0;
 
   // Structure
   Band* title = nullptr;
@@ -480,6 +484,7 @@ struct LayoutEngine::Impl {
     bool anyFixed = false;
     for (const auto& owned : band.objects()) {
       ReportObject& o = *owned;
+      if (o.kind() == ReportObject::Kind::Subreport) continue;  // see printSubreports
       if (o.beforePrint) o.beforePrint(row);
       if (!o.isVisible()) continue;
       Instance::Entry e;
@@ -513,6 +518,8 @@ struct LayoutEngine::Impl {
         }
         case ReportObject::Kind::Picture:
           item.image = pictureFor(static_cast<const PictureObject&>(o));
+          break;
+        case ReportObject::Kind::Subreport:
           break;
       }
       if (!o.stretchesToBand()) {
@@ -617,6 +624,47 @@ struct LayoutEngine::Impl {
     }
   }
 
+  // A band holding subreports: each is laid out by an engine of its own in a
+  // column as wide as its box, the first page as high as the room below the
+  // box, the others as high as a fresh page's body; their pages are laid side
+  // by side from here onto as many pages as the longest needs.
+  void printSubreports(Instance& inst, const std::vector<SubreportObject*>& subs, bool body) {
+    constexpr double kMinimumRoom = 10;  // mm; less than this starts a new page
+    double lowest = inst.height;
+    for (const SubreportObject* sub : subs) lowest = std::max(lowest, sub->box().top());
+    if (body && hasContent && y + lowest + kMinimumRoom > bodyBottom + kEpsilon) newPage();
+    const double top = y;
+    std::vector<PreparedReport> parts(subs.size());
+    int pages = 0;
+    for (size_t i = 0; i < subs.size(); ++i) {
+      LayoutEngine nested(subs[i]->content(), data, now);
+      nested.setArea(subs[i]->box().width(), std::max(0.0, bodyBottom - top - subs[i]->box().top()),
+                     freshRoom());
+      QString error;
+      if (!nested.run(parts[i], &error)) fail(subs[i]->name() + QStringLiteral(": ") + error);
+      pages = std::max(pages, parts[i].pageCount());
+    }
+    place(inst, top);
+    double bottom = top + inst.height;
+    for (int k = 0; k < pages; ++k) {
+      if (k > 0) {
+        newPage();
+        bottom = y;
+      }
+      for (size_t i = 0; i < subs.size(); ++i) {
+        if (k >= parts[i].pageCount()) continue;
+        const QPointF origin(t.page.left + subs[i]->box().left(),
+                             k == 0 ? top + subs[i]->box().top() : y);
+        for (PreparedItem& item : parts[i].pages[size_t(k)].items) {
+          item.rect.translate(origin);
+          bottom = std::max(bottom, std::max(item.rect.top(), item.rect.bottom()));
+          out->pages.back().items.push_back(std::move(item));
+        }
+      }
+    }
+    y = bottom;
+  }
+
   void afterPrint(Instance& inst, const Band& band, const Row& row) {
     for (auto& e : inst.entries)
       if (e.object->afterPrint) e.object->afterPrint(row);
@@ -633,6 +681,22 @@ struct LayoutEngine::Impl {
     if (!band->isVisible()) return;
     if (body && band->startsNewPage() && hasContent) newPage();
     Instance inst = build(*band, row);
+    std::vector<SubreportObject*> subs;
+    for (const auto& o : band->objects())
+      if (o->kind() == ReportObject::Kind::Subreport) {
+        if (o->beforePrint) o->beforePrint(row);
+        if (o->isVisible()) subs.push_back(static_cast<SubreportObject*>(o.get()));
+      }
+    if (!subs.empty()) {
+      printSubreports(inst, subs, body);
+      if (body) hasContent = true;
+      if (isDataBand(band)) accumulate(dataOf.value(band));
+      afterPrint(inst, *band, row);
+      for (SubreportObject* sub : subs)
+        if (sub->afterPrint) sub->afterPrint(row);
+      printBand(childOf.value(band), body);
+      return;
+    }
     // A band that no page could hold runs on from here; any other band that
     // does not fit moves to the next page whole.
     const bool tooTall = body && hasGrowingText(inst) && inst.height > freshRoom() + kEpsilon;
@@ -656,13 +720,19 @@ struct LayoutEngine::Impl {
     page.size = t.page.size;
     page.orientation = t.page.orientation;
     page.paperMm = t.page.paperMm();
+    if (inArea) page.paperMm = areaSize;
     out->pages.push_back(std::move(page));
     pageRuns.push_back(pageRun);
     y = t.page.top;
     const double footer = pageFooter && pageFooter->isVisible() ? pageFooter->height() : 0;
-    bodyBottom = out->pages.back().paperMm.height() - t.page.bottom - footer;
+    bodyBottom = pageBottom() - t.page.bottom - footer;
     hasContent = false;
     lastValues.clear();
+  }
+
+  // The bottom edge of the page being filled.
+  double pageBottom() const {
+    return inArea && out->pages.size() == 1 ? areaFirstHeight : out->pages.back().paperMm.height();
   }
 
   void finishPage() {
@@ -671,7 +741,7 @@ struct LayoutEngine::Impl {
     if (pageFooter->beforePrint) pageFooter->beforePrint(row);
     if (!pageFooter->isVisible()) return;
     Instance inst = build(*pageFooter, row);
-    place(inst, out->pages.back().paperMm.height() - t.page.bottom - inst.height);
+    place(inst, pageBottom() - t.page.bottom - inst.height);
     afterPrint(inst, *pageFooter, row);
   }
 
@@ -820,6 +890,12 @@ bool LayoutEngine::run(PreparedReport& out, QString* error) {
   }
   d->out = nullptr;
   return true;
+}
+
+void LayoutEngine::setArea(double width, double firstHeight, double height) {
+  d->inArea = true;
+  d->areaSize = QSizeF(width, height);
+  d->areaFirstHeight = firstHeight;
 }
 
 int LayoutEngine::pageNumber() const { return d->out ? d->out->pageCount() : 0; }

@@ -90,6 +90,8 @@ QString PreparedReport::dump() const {
                      .arg(item.image.width())
                      .arg(item.image.height());
           break;
+        case ReportObject::Kind::Subreport:
+          break;
       }
     }
   }

@@ -47,7 +47,7 @@ struct Frame {
 
 class ReportObject {
  public:
-  enum class Kind { Text, Line, Rect, Ellipse, Picture };
+  enum class Kind { Text, Line, Rect, Ellipse, Picture, Subreport };
   virtual ~ReportObject() = default;
   ReportObject(const ReportObject&) = delete;
   ReportObject& operator=(const ReportObject&) = delete;
@@ -205,6 +205,23 @@ class PictureObject : public ReportObject {
   QImage image_;
 };
 
+struct ReportTemplate;
+
+// A report of its own printed inside a band, in a column as wide as its box,
+// from the box's top down; with its own data bands, page header (repeated
+// at the top of each page it runs onto) and page footer. Two of them side by
+// side in a title or summary band print once, each with its own data.
+class SubreportObject : public ReportObject {
+ public:
+  explicit SubreportObject(const QString& name);
+  ~SubreportObject() override;
+  ReportTemplate& content() { return *content_; }
+  const ReportTemplate& content() const { return *content_; }
+
+ private:
+  std::unique_ptr<ReportTemplate> content_;
+};
+
 enum class BandType {
   Title,        // first page, before the page header
   PageHeader,   // top of every page
@@ -298,8 +315,9 @@ struct ReportTemplate {
   FontSpec font;  // report defaults; unset parts fall back to IPAMincho 9 pt
   std::vector<std::unique_ptr<Band>> bands;
 
-  Band* findBand(const QString& name) const;            // case-insensitive
-  ReportObject* findObject(const QString& name) const;  // case-insensitive
+  // Case-insensitive, looking into subreports too.
+  Band* findBand(const QString& name) const;
+  ReportObject* findObject(const QString& name) const;
 };
 
 }  // namespace report

@@ -44,7 +44,7 @@ class Parser {
       if (xml_.name() == QLatin1String("page"))
         readPage();
       else if (xml_.name() == QLatin1String("band"))
-        readBand();
+        readBand(out_);
       else
         fail(QStringLiteral("unknown element <%1>").arg(xml_.name()));
     }
@@ -140,7 +140,7 @@ class Parser {
     xml_.skipCurrentElement();
   }
 
-  void readBand() {
+  void readBand(ReportTemplate& into) {
     attributes({"name", "type", "height", "autoHeight", "newPage", "reprint", "resetPageNumbers",
                 "oddPage", "visible", "font", "size", "bold", "dataset", "link", "field", "group",
                 "parent", "data"});
@@ -148,7 +148,7 @@ class Parser {
     if (type == bandTypes().cend())
       fail(QStringLiteral("unknown band type \"%1\"").arg(attr("type")));
     QString name = attr("name");
-    if (name.isEmpty()) name = QStringLiteral("%1%2").arg(attr("type")).arg(out_.bands.size() + 1);
+    if (name.isEmpty()) name = QStringLiteral("%1%2").arg(attr("type")).arg(into.bands.size() + 1);
     claim(name);
     auto band = std::make_unique<Band>(*type, name);
     if (has("height")) band->setHeight(number("height"));
@@ -173,7 +173,7 @@ class Parser {
     }
     checkBand(*band);
     while (xml_.readNextStartElement()) band->add(readObject());
-    out_.bands.push_back(std::move(band));
+    into.bands.push_back(std::move(band));
   }
 
   void checkBand(const Band& band) {
@@ -229,6 +229,20 @@ class Parser {
       if (has("fill")) shape->setFill(color("fill"));
       xml_.skipCurrentElement();
       return shape;
+    }
+    if (element == QLatin1String("subreport")) {
+      attributes({"name", "box", "visible", "font", "size", "bold"});
+      auto sub = std::make_unique<SubreportObject>(name);
+      sub->setBox(box());
+      readCommon(*sub);
+      sub->content().font = out_.font;
+      readFont(sub->content().font);
+      while (xml_.readNextStartElement()) {
+        if (xml_.name() != QLatin1String("band"))
+          fail(QStringLiteral("a subreport holds bands, not <%1>").arg(xml_.name()));
+        readBand(sub->content());
+      }
+      return sub;
     }
     if (element == QLatin1String("picture")) {
       attributes({"name", "box", "field", "visible", "stretchToBand"});
