@@ -484,7 +484,8 @@ struct LayoutEngine::Impl {
     bool anyFixed = false;
     for (const auto& owned : band.objects()) {
       ReportObject& o = *owned;
-      if (o.kind() == ReportObject::Kind::Subreport) continue;  // see printSubreports
+      if (o.kind() == ReportObject::Kind::Subreport || o.kind() == ReportObject::Kind::CrossTab)
+        continue;  // see printSubreports, printCrossTab
       if (o.beforePrint) o.beforePrint(row);
       if (!o.isVisible()) continue;
       Instance::Entry e;
@@ -520,6 +521,7 @@ struct LayoutEngine::Impl {
           item.image = pictureFor(static_cast<const PictureObject&>(o));
           break;
         case ReportObject::Kind::Subreport:
+        case ReportObject::Kind::CrossTab:
           break;
       }
       if (!o.stretchesToBand()) {
@@ -665,6 +667,137 @@ struct LayoutEngine::Impl {
     y = bottom;
   }
 
+  // ---- cross-tab ----
+
+  static bool keyLess(const QVariant& a, const QVariant& b) {
+    bool okA = false, okB = false;
+    const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+    if (okA && okB) return x < y;
+    if (okA != okB) return okA;  // numbers first
+    return a.toString() < b.toString();
+  }
+
+  void printCrossTab(const CrossTabObject& ct, const Band& band, double top) {
+    const DataSet* ds = dataSet(ct.dataSet);
+    if (!ds) fail(QStringLiteral("%1: no data set %2").arg(ct.name(), ct.dataSet));
+    auto field = [&](const QString& name, bool optional) {
+      if (optional && name.isEmpty()) return -1;
+      const int f = ds->fieldIndex(name);
+      if (f < 0) fail(QStringLiteral("%1: no field %2").arg(ct.name(), name));
+      return f;
+    };
+    const int rowKey = field(ct.rowKey, false), rowText = field(ct.rowText, true);
+    const int colKey = field(ct.columnKey, false), colText = field(ct.columnText, true);
+    const int cell = field(ct.cellField, false);
+    const bool amount = ds->isAmountField(cell);
+
+    struct Key {
+      QVariant key;
+      int firstRow;
+    };
+    auto distinct = [&](int f) {
+      std::vector<Key> keys;
+      QHash<QString, int> seen;
+      for (int r = 0; r < ds->rowCount(); ++r) {
+        const QString k = keyText(ds->value(r, f));
+        if (seen.contains(k)) continue;
+        seen.insert(k, 0);
+        keys.push_back({ds->value(r, f), r});
+      }
+      std::stable_sort(keys.begin(), keys.end(),
+                       [](const Key& a, const Key& b) { return keyLess(a.key, b.key); });
+      return keys;
+    };
+    const std::vector<Key> rows = distinct(rowKey), cols = distinct(colKey);
+    QHash<QString, int> rowIndex, colIndex;
+    for (size_t i = 0; i < rows.size(); ++i) rowIndex.insert(keyText(rows[i].key), int(i));
+    for (size_t i = 0; i < cols.size(); ++i) colIndex.insert(keyText(cols[i].key), int(i));
+    std::vector<qint64> whole(rows.size() * cols.size(), 0);
+    std::vector<double> real(rows.size() * cols.size(), 0);
+    bool isReal = false;
+    for (int r = 0; r < ds->rowCount(); ++r) {
+      const size_t at = size_t(rowIndex.value(keyText(ds->value(r, rowKey)))) * cols.size() +
+                        size_t(colIndex.value(keyText(ds->value(r, colKey))));
+      const QVariant v = ds->value(r, cell);
+      if (!isIntegral(v) && !amount && !v.isNull()) isReal = true;
+      whole[at] += amount ? v.toLongLong() : qint64(v.toDouble());
+      real[at] += v.toDouble();
+    }
+
+    TextStyle base;
+    base.font = fontFor(ct.font, band);
+    base.color = Qt::black;
+    base.frame.left.on = base.frame.top.on = base.frame.right.on = base.frame.bottom.on = true;
+    base.frame.left.width = base.frame.top.width = base.frame.right.width =
+        base.frame.bottom.width = 0.5;
+    auto styled = [&](HAlign h) {
+      TextStyle s = base;
+      s.hAlign = h;
+      return std::make_shared<const TextStyle>(std::move(s));
+    };
+    const auto titleStyle = styled(HAlign::Center);
+    const auto rowStyle = styled(HAlign::Left);
+    const auto cellStyle = styled(HAlign::Right);
+    auto put = [&](double x, double h, double w, const QString& text,
+                   std::shared_ptr<const TextStyle> style, QVariant number = {}) {
+      PreparedItem item;
+      item.kind = ReportObject::Kind::Text;
+      item.name = ct.name();
+      item.rect = QRectF(x, y, w, h);
+      item.text = text;
+      item.style = std::move(style);
+      item.number = std::move(number);
+      out->pages.back().items.push_back(std::move(item));
+    };
+
+    const double left = t.page.left + ct.box().left();
+    const double room = out->pages.back().paperMm.width() - t.page.right - left - ct.rowTitleWidth;
+    const int perPage = std::max(1, int((room + kEpsilon) / ct.columnWidth));
+    y = top + ct.box().top();
+    for (size_t first = 0; first < cols.size() || first == 0; first += size_t(perPage)) {
+      const size_t last = std::min(cols.size(), first + size_t(perPage));
+      if (first > 0) newPage();
+      auto titles = [&] {
+        put(left, ct.rowHeight, ct.rowTitleWidth, QString(), titleStyle);
+        for (size_t c = first; c < last; ++c)
+          put(left + ct.rowTitleWidth + double(c - first) * ct.columnWidth, ct.rowHeight,
+              ct.columnWidth, keyText(ds->value(cols[c].firstRow, colText >= 0 ? colText : colKey)),
+              titleStyle);
+        y += ct.rowHeight;
+      };
+      titles();
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const Row row(ds, rows[r].firstRow);
+        const double h = ct.onCalcHeight ? ct.onCalcHeight(row) : ct.rowHeight;
+        if (y + h > bodyBottom + kEpsilon) {
+          newPage();
+          titles();
+        }
+        put(left, h, ct.rowTitleWidth,
+            keyText(ds->value(rows[r].firstRow, rowText >= 0 ? rowText : rowKey)), rowStyle);
+        for (size_t c = first; c < last; ++c) {
+          const size_t at = r * cols.size() + c;
+          const QVariant value = isReal ? QVariant(real[at]) : QVariant(qlonglong(whole[at]));
+          CrossTabCell tc{row, cols[c].key, value, QColor(), Qt::black};
+          if (ct.onPrintCell) ct.onPrintCell(tc);
+          auto style = cellStyle;
+          if (tc.fill.isValid() || tc.color != Qt::black) {
+            TextStyle s = *cellStyle;
+            s.fill = tc.fill;
+            s.color = tc.color;
+            style = std::make_shared<const TextStyle>(std::move(s));
+          }
+          put(left + ct.rowTitleWidth + double(c - first) * ct.columnWidth, h, ct.columnWidth,
+              formatValue(value, ValueFormat{ct.format, amount, ct.hideZeros}), style,
+              numberOf(value, amount));
+        }
+        y += h;
+      }
+      if (cols.empty()) break;
+    }
+    hasContent = true;
+  }
+
   void afterPrint(Instance& inst, const Band& band, const Row& row) {
     for (auto& e : inst.entries)
       if (e.object->afterPrint) e.object->afterPrint(row);
@@ -687,8 +820,24 @@ struct LayoutEngine::Impl {
         if (o->beforePrint) o->beforePrint(row);
         if (o->isVisible()) subs.push_back(static_cast<SubreportObject*>(o.get()));
       }
-    if (!subs.empty()) {
-      printSubreports(inst, subs, body);
+    std::vector<CrossTabObject*> tables;
+    for (const auto& o : band->objects())
+      if (o->kind() == ReportObject::Kind::CrossTab) {
+        if (o->beforePrint) o->beforePrint(row);
+        if (o->isVisible()) tables.push_back(static_cast<CrossTabObject*>(o.get()));
+      }
+    if (!subs.empty() || !tables.empty()) {
+      if (!subs.empty())
+        printSubreports(inst, subs, body);
+      else {
+        if (body && hasContent && y + inst.height > bodyBottom + kEpsilon) newPage();
+        place(inst, y);
+      }
+      const double top = y;
+      for (CrossTabObject* table : tables) {
+        printCrossTab(*table, *band, top);
+        if (table->afterPrint) table->afterPrint(row);
+      }
       if (body) hasContent = true;
       if (isDataBand(band)) accumulate(dataOf.value(band));
       afterPrint(inst, *band, row);

@@ -112,7 +112,8 @@ void paintPage(QPainter& painter, const PreparedReport& report, int page) {
       case ReportObject::Kind::Picture:
         p.picture(item);
         break;
-      case ReportObject::Kind::Subreport:  // laid out into the items of the page
+      case ReportObject::Kind::Subreport:
+      case ReportObject::Kind::CrossTab:  // laid out into the items of the page
         break;
     }
   }

@@ -91,6 +91,7 @@ QString PreparedReport::dump() const {
                      .arg(item.image.height());
           break;
         case ReportObject::Kind::Subreport:
+        case ReportObject::Kind::CrossTab:
           break;
       }
     }

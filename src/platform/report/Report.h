@@ -57,6 +57,7 @@ class Report {
   TextObject& text(const QString& name);
   ShapeObject& shape(const QString& name);  // line, rectangle or ellipse
   PictureObject& picture(const QString& name);
+  CrossTabObject& crossTab(const QString& name);
   Band& band(const QString& name);
 
   // Callbacks for a band or an object, run each time it prints, with the

@@ -47,7 +47,7 @@ struct Frame {
 
 class ReportObject {
  public:
-  enum class Kind { Text, Line, Rect, Ellipse, Picture, Subreport };
+  enum class Kind { Text, Line, Rect, Ellipse, Picture, Subreport, CrossTab };
   virtual ~ReportObject() = default;
   ReportObject(const ReportObject&) = delete;
   ReportObject& operator=(const ReportObject&) = delete;
@@ -220,6 +220,42 @@ class SubreportObject : public ReportObject {
 
  private:
   std::unique_ptr<ReportTemplate> content_;
+};
+
+// One cell of a cross-tab as it is about to print: code may change its colours.
+struct CrossTabCell {
+  Row row;  // the first data row of the cell's table row
+  QVariant columnKey;
+  QVariant value;  // the sum of the cell field
+  QColor fill;     // invalid: none
+  QColor color = Qt::black;
+};
+
+// A cross-tab over one data set: a table row per distinct row key, a column per
+// distinct column key, both sorted by their keys (numbers as numbers) and
+// titled by their text fields; each cell prints the sum of the cell field.
+// Columns that do not fit the page width go on to further pages, each
+// repeating the row titles; rows that do not fit the page height go on to the
+// next page under the column titles again.
+class CrossTabObject : public ReportObject {
+ public:
+  explicit CrossTabObject(const QString& name) : ReportObject(Kind::CrossTab, name) {}
+
+  QString dataSet;
+  QString rowKey, rowText;        // rowText empty: the key is shown
+  QString columnKey, columnText;  // columnText empty: the key is shown
+  QString cellField;
+  QString format;  // display format of the cells
+  bool hideZeros = false;
+  double rowTitleWidth = 40;  // mm
+  double columnWidth = 20;    // mm
+  double rowHeight = 5;       // mm; also the column titles' height
+  FontSpec font;
+
+  // Row height in mm for a table row (from its first data row), replacing rowHeight.
+  std::function<double(const Row& row)> onCalcHeight;
+  // Called for each value cell before it prints.
+  std::function<void(CrossTabCell& cell)> onPrintCell;
 };
 
 enum class BandType {

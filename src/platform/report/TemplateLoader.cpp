@@ -230,6 +230,31 @@ class Parser {
       xml_.skipCurrentElement();
       return shape;
     }
+    if (element == QLatin1String("crosstab")) {
+      attributes({"name", "box", "visible", "dataset", "rowKey", "rowText", "columnKey",
+                  "columnText", "cell", "format", "hideZeros", "rowTitleWidth", "columnWidth",
+                  "rowHeight", "font", "size", "bold"});
+      auto ct = std::make_unique<CrossTabObject>(name);
+      ct->setBox(box());
+      readCommon(*ct);
+      readFont(ct->font);
+      ct->dataSet = attr("dataset");
+      ct->rowKey = attr("rowKey");
+      ct->rowText = attr("rowText");
+      ct->columnKey = attr("columnKey");
+      ct->columnText = attr("columnText");
+      ct->cellField = attr("cell");
+      if (ct->dataSet.isEmpty() || ct->rowKey.isEmpty() || ct->columnKey.isEmpty() ||
+          ct->cellField.isEmpty())
+        fail(QStringLiteral("a crosstab needs dataset, rowKey, columnKey and cell"));
+      ct->format = attr("format");
+      if (has("hideZeros")) ct->hideZeros = boolean("hideZeros");
+      if (has("rowTitleWidth")) ct->rowTitleWidth = number("rowTitleWidth");
+      if (has("columnWidth")) ct->columnWidth = number("columnWidth");
+      if (has("rowHeight")) ct->rowHeight = number("rowHeight");
+      xml_.skipCurrentElement();
+      return ct;
+    }
     if (element == QLatin1String("subreport")) {
       attributes({"name", "box", "visible", "font", "size", "bold"});
       auto sub = std::make_unique<SubreportObject>(name);
