@@ -140,6 +140,10 @@ struct LayoutEngine::Impl {
   double y = 0;
   double bodyBottom = 0;
   bool hasContent = false;
+  int column = 0;             // the page column data bands fill
+  double columnTop = 0;       // where each column begins
+  double columnsBottom = 0;   // the lowest a column reached on the page
+  double xOffset = 0;         // of the bands being placed
   int pageRun = -1;           // the group run of page numbers the pages belong to
   std::vector<int> pageRuns;  // per page; -1 outside any
   int runs = 0;
@@ -451,6 +455,8 @@ struct LayoutEngine::Impl {
     s.vAlign = o.vAlign();
     s.wrap = o.wordWrap();
     s.frame = o.frame();
+    s.vertical = o.isVertical();
+    s.rotation = o.rotation();
     auto& cached = styles[&o];
     if (!cached || !(*cached == s)) cached = std::make_shared<const TextStyle>(std::move(s));
     return cached;
@@ -540,7 +546,7 @@ struct LayoutEngine::Impl {
 
   void place(Instance& inst, double top) {
     PreparedPage& page = out->pages.back();
-    const QPointF origin(t.page.left, top);
+    const QPointF origin(t.page.left + xOffset, top);
     for (auto& e : inst.entries) {
       if (e.suppress) {
         auto it = lastValues.find(e.object);
@@ -849,12 +855,25 @@ struct LayoutEngine::Impl {
     // A band that no page could hold runs on from here; any other band that
     // does not fit moves to the next page whole.
     const bool tooTall = body && hasGrowingText(inst) && inst.height > freshRoom() + kEpsilon;
-    if (body && hasContent && !tooTall && y + inst.height > bodyBottom + kEpsilon) newPage();
+    const bool columnar =
+        t.page.columns > 1 && body && printedBand(band) && isDataBand(printedBand(band));
+    if (t.page.columns > 1 && body && !columnar) y = std::max(y, columnsBottom);  // below all
+    if (body && hasContent && !tooTall && y + inst.height > bodyBottom + kEpsilon) {
+      if (columnar && column + 1 < t.page.columns) {
+        ++column;
+        y = columnTop;
+      } else {
+        newPage();
+      }
+    }
     if (tooTall && y + inst.height > bodyBottom + kEpsilon) {
       placeAcrossPages(inst);
     } else {
+      xOffset = columnar ? column * t.page.columnPitch : 0;
       place(inst, y);
+      xOffset = 0;
       y += inst.height;
+      if (columnar) columnsBottom = std::max(columnsBottom, y);
     }
     if (body) hasContent = true;
     if (isDataBand(band)) accumulate(dataOf.value(band));
@@ -876,6 +895,8 @@ struct LayoutEngine::Impl {
     const double footer = pageFooter && pageFooter->isVisible() ? pageFooter->height() : 0;
     bodyBottom = pageBottom() - t.page.bottom - footer;
     hasContent = false;
+    column = 0;
+    columnsBottom = 0;
     lastValues.clear();
   }
 
@@ -927,6 +948,7 @@ struct LayoutEngine::Impl {
     finishPage();
     startPage();
     printPageTop();
+    columnTop = y;
   }
 
   // ---- data ----
@@ -1012,6 +1034,7 @@ struct LayoutEngine::Impl {
     startPage();
     printBand(title, false);
     printPageTop();
+    columnTop = y;
     printData();
     printBand(summary, true);
     finishPage();

@@ -12,7 +12,8 @@ bool operator==(const TextStyle& a, const TextStyle& b) {
   return a.font == b.font && a.color == b.color && a.fill == b.fill && a.hAlign == b.hAlign &&
          a.vAlign == b.vAlign && a.wrap == b.wrap && sameSide(a.frame.left, b.frame.left) &&
          sameSide(a.frame.top, b.frame.top) && sameSide(a.frame.right, b.frame.right) &&
-         sameSide(a.frame.bottom, b.frame.bottom) && a.frame.color == b.frame.color;
+         sameSide(a.frame.bottom, b.frame.bottom) && a.frame.color == b.frame.color &&
+         a.vertical == b.vertical && a.rotation == b.rotation;
 }
 
 QString PreparedReport::textOf(const PreparedItem& item, int page) const {
@@ -68,6 +69,9 @@ QString PreparedReport::dump() const {
                      .arg(name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()), text);
           if (item.style && item.style->fill.isValid())
             out += QStringLiteral(" fill=%1").arg(item.style->fill.name());
+          if (item.style && item.style->vertical) out += QStringLiteral(" vertical");
+          if (item.style && item.style->rotation)
+            out += QStringLiteral(" rotation=%1").arg(item.style->rotation);
           out += QLatin1Char('\n');
           break;
         }

@@ -27,6 +27,8 @@ struct TextStyle {
   VAlign vAlign = VAlign::Center;
   bool wrap = false;
   Frame frame;
+  bool vertical = false;  // top to bottom, columns right to left
+  int rotation = 0;       // 0, 90 (reads upwards) or 270 (reads downwards)
 };
 bool operator==(const TextStyle& a, const TextStyle& b);
 

@@ -150,6 +150,14 @@ class TextObject : public ReportObject {
   Frame& frame() { return frame_; }
   const Frame& frame() const { return frame_; }
 
+  // Vertical writing: characters top to bottom, columns right to left, the
+  // punctuation turned or moved the way vertical Japanese sets it.
+  void setVertical(bool on) { vertical_ = on; }
+  bool isVertical() const { return vertical_; }
+  // Rotation in degrees counter-clockwise: 90 reads upwards, 270 downwards.
+  void setRotation(int degrees) { rotation_ = degrees; }
+  int rotation() const { return rotation_; }
+
   // Added to the page number that [PAGE#] and [PAGE] print.
   void setPageOffset(int offset) { pageOffset_ = offset; }
   int pageOffset() const { return pageOffset_; }
@@ -171,6 +179,8 @@ class TextObject : public ReportObject {
   QColor fill_;
   Frame frame_;
   int pageOffset_ = 0;
+  bool vertical_ = false;
+  int rotation_ = 0;
 };
 
 // A line, a rectangle or an ellipse.
@@ -339,6 +349,10 @@ struct PageSettings {
   QPageSize size = QPageSize(QPageSize::A4);
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   double left = 10, top = 10, right = 10, bottom = 10;  // margins, mm
+  // Data bands fill `columns` columns, down then across, `columnPitch` mm apart
+  // (label sheets); 1: one column across the page.
+  int columns = 1;
+  double columnPitch = 0;
 
   // Paper size in millimetres as printed (turned for landscape).
   QSizeF paperMm() const;

@@ -108,7 +108,8 @@ class Parser {
   }
 
   void readPage() {
-    attributes({"size", "orientation", "width", "height", "left", "top", "right", "bottom"});
+    attributes({"size", "orientation", "width", "height", "left", "top", "right", "bottom",
+                "columns", "columnPitch"});
     PageSettings& page = out_.page;
     if (has("size")) {
       static const QHash<QString, QPageSize::PageSizeId> sizes{{"A3", QPageSize::A3},
@@ -137,6 +138,10 @@ class Parser {
     if (has("top")) page.top = number("top");
     if (has("right")) page.right = number("right");
     if (has("bottom")) page.bottom = number("bottom");
+    if (has("columns")) page.columns = int(number("columns"));
+    if (has("columnPitch")) page.columnPitch = number("columnPitch");
+    if (page.columns < 1 || page.columnPitch < 0)
+      fail(QStringLiteral("columns: 1 or more, columnPitch: 0 or more"));
     xml_.skipCurrentElement();
   }
 
@@ -289,9 +294,10 @@ class Parser {
 
   std::unique_ptr<ReportObject> readText(const QString& name) {
     attributes(
-        {"name",  "box",  "field", "sum",        "format",     "hideZeros", "suppressRepeats",
-         "grow",  "wrap", "align", "valign",     "font",       "size",      "bold",
-         "color", "fill", "frame", "frameColor", "pageOffset", "visible",   "stretchToBand"});
+        {"name",     "box",     "field", "sum",        "format",     "hideZeros", "suppressRepeats",
+         "grow",     "wrap",    "align", "valign",     "font",       "size",      "bold",
+         "color",    "fill",    "frame", "frameColor", "pageOffset", "visible",   "stretchToBand",
+         "vertical", "rotation"});
     auto text = std::make_unique<TextObject>(name);
     text->setBox(box());
     readCommon(*text);
@@ -327,6 +333,13 @@ class Parser {
     if (has("frame")) readFrame(text->frame(), attr("frame"));
     if (has("frameColor")) text->frame().color = color("frameColor");
     if (has("pageOffset")) text->setPageOffset(int(number("pageOffset")));
+    if (has("vertical")) text->setVertical(boolean("vertical"));
+    if (has("rotation")) {
+      const int degrees = int(number("rotation"));
+      if (degrees != 0 && degrees != 90 && degrees != 270)
+        fail(QStringLiteral("rotation: 0, 90 or 270"));
+      text->setRotation(degrees);
+    }
     const QString content = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
     if (!content.isEmpty()) {
       if (!text->dataField().isEmpty() || !text->sumField().isEmpty())
