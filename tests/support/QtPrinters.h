@@ -1,12 +1,10 @@
 #pragma once
-// Readable gtest output for Qt strings (and containers of them).
-
-#include <QString>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// Readable gtest output for Qt strings and variants (and containers of them).
 
 #include <QVariant>
+#include <ostream>
+
+#include "support/QtPrint.h"
 
 inline void PrintTo(const QVariant& v, std::ostream* os) {
   if (v.isNull())
