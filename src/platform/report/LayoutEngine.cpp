@@ -1,4 +1,5 @@
 #include "platform/report/LayoutEngine.h"
+#include "platform/db/VariantKind.h"
 
 #include <QHash>
 #include <QImage>
@@ -21,21 +22,7 @@ bool isDataBand(const Band* b) {
   return b->type() == BandType::MasterData || b->type() == BandType::DetailData;
 }
 
-bool isIntegral(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-      return true;
-    default:
-      return false;
-  }
-}
+bool isIntegral(const QVariant& v) { return db::isIntegerVariant(v); }
 
 // A numeric value in yen (amounts are kept in 1/10000 yen); invalid for others.
 QVariant numberOf(const QVariant& v, bool amount) {
