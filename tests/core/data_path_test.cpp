@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "DataSetFixture.h"
+#include "OpeningFixture.h"
 #include "core/DataFolder.h"
 #include "core/DataPathChoice.h"
 #include "core/U_DataPath.h"
@@ -49,10 +49,10 @@ TEST(DataFolderNameTest, ExamplesAreBuiltFromTheYear) {
 }
 #endif
 
-class DataPathTest : public DataSetTest {
+class DataPathTest : public OpeningTest {
  protected:
   void SetUp() override {
-    DataSetTest::SetUp();
+    OpeningTest::SetUp();
     setPathName1("old/");
     dm.DataPathName = "old/";
   }

@@ -1,6 +1,6 @@
 #include <QFile>
 
-#include "DataSetFixture.h"
+#include "OpeningFixture.h"
 #include "core/FiscalYear.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(FiscalYearTest, StartsInAprilOfLastYearInJanuaryAndFebruary) {
   }
 }
 
-TEST_F(DataSetTest, NewFolderGetsEveryTableAndItsFiscalYear) {
+TEST_F(OpeningTest, NewFolderGetsEveryTableAndItsFiscalYear) {
   for (const auto& [today, start, end] :
        {std::tuple{QDate(2024, 2, 15), QString("2023-04-01"), QString("2024-03-31")},
         std::tuple{QDate(2024, 3, 1), QString("2024-04-01"), QString("2025-03-31")}}) {
@@ -63,7 +63,7 @@ TEST_F(DataSetTest, NewFolderGetsEveryTableAndItsFiscalYear) {
   EXPECT_TRUE(ui.messages().isEmpty());
 }
 
-TEST_F(DataSetTest, ExistingFiscalYearIsKept) {
+TEST_F(OpeningTest, ExistingFiscalYearIsKept) {
   FixedClock clock(QDate(2024, 6, 1));
   open();
   sql("UPDATE head SET 会計期首 = '2020-04-01', PM1 = 0, PM2 = 0");
@@ -73,7 +73,7 @@ TEST_F(DataSetTest, ExistingFiscalYearIsKept) {
   EXPECT_EQ(dm.KaikeiKisyu, QDate(2020, 4, 1));
 }
 
-TEST_F(DataSetTest, DepartmentsAreLoadedAndInputDepartmentsChosen) {
+TEST_F(OpeningTest, DepartmentsAreLoadedAndInputDepartmentsChosen) {
   open();
   sql("INSERT INTO BUMON (code, Bumonmei, F1, F2) VALUES (0, '合計', 0, NULL), "
       "(1, '本部', 1, 1234), (2, '支部', 1, NULL), (3, '集計', 0, 7)");
@@ -89,7 +89,7 @@ TEST_F(DataSetTest, DepartmentsAreLoadedAndInputDepartmentsChosen) {
       (std::array{0, 1234, 7, 0}));
 }
 
-TEST_F(DataSetTest, MoreThan101DepartmentsAreRefused) {
+TEST_F(OpeningTest, MoreThan101DepartmentsAreRefused) {
   open();
   for (int code = 0; code <= 101; ++code)
     sql("INSERT INTO BUMON (code, Bumonmei, F1) VALUES (?, 'x', 1)", {code});
@@ -99,10 +99,10 @@ TEST_F(DataSetTest, MoreThan101DepartmentsAreRefused) {
                 "予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。"));
 }
 
-class TaxShiftTest : public DataSetTest {
+class TaxShiftTest : public OpeningTest {
  protected:
   void SetUp() override {
-    DataSetTest::SetUp();
+    OpeningTest::SetUp();
     open();
     sql("UPDATE head SET PM3 = 1, PM9 = 0");
     sql("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, LflgS, RflgS) VALUES "
@@ -135,10 +135,10 @@ TEST_F(TaxShiftTest, AnInterruptedShiftChangesNothing) {
   EXPECT_EQ(value("SELECT PM9 FROM head").toInt(), 0);
 }
 
-class RatioTest : public DataSetTest {
+class RatioTest : public OpeningTest {
  protected:
   void SetUp() override {
-    DataSetTest::SetUp();
+    OpeningTest::SetUp();
     open();
     sql("ALTER TABLE anbunwari ADD bumon1 INTEGER");
     sql("ALTER TABLE anbunwari ADD bumon2 INTEGER");
@@ -185,7 +185,7 @@ TEST_F(RatioTest, AnInterruptedConversionChangesNothing) {
   EXPECT_EQ(ratios(), "41100 100 60 40 | 41300 100 30 70");
 }
 
-TEST_F(DataSetTest, LockIsShownWithItsDate) {
+TEST_F(OpeningTest, LockIsShownWithItsDate) {
   open();
   sql("INSERT INTO LockF (Fkey, Fdate) VALUES (9271, '2024-05-31')");
   OpenedDataSet opened = open();
@@ -201,7 +201,7 @@ TEST_F(DataSetTest, LockIsShownWithItsDate) {
   EXPECT_EQ(dm.DataLock, -1);
 }
 
-TEST_F(DataSetTest, TableCreationFailuresEndTheProgram) {
+TEST_F(OpeningTest, TableCreationFailuresEndTheProgram) {
   {
     auto data = db::FolderConnection::open(dataFolder(), db::FolderConnection::ReadWrite);
     db::exec(data.name(), "CREATE VIEW kamoku AS SELECT 1 AS code");
@@ -218,7 +218,7 @@ TEST_F(DataSetTest, TableCreationFailuresEndTheProgram) {
   openEnds(QStringLiteral("予期しないエラーが発生しましたので、終了します。(Make WWW)"));
 }
 
-TEST_F(DataSetTest, FolderOfTheOriginalEngineIsRefused) {
+TEST_F(OpeningTest, FolderOfTheOriginalEngineIsRefused) {
   setPathName1("data/");
   QDir().mkpath(dataFolder());
   QFile dat(dataFolder() + "KAMOKU.DAT");

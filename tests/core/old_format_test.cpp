@@ -1,4 +1,4 @@
-#include "DataSetFixture.h"
+#include "OpeningFixture.h"
 #include "support/OldDataSet.h"
 
 namespace {
@@ -16,10 +16,10 @@ QString rows(const QString& connection, const QString& sql) {
   return out.join(QStringLiteral(" | "));
 }
 
-class OldFormatTest : public DataSetTest {
+class OldFormatTest : public OpeningTest {
  protected:
   void SetUp() override {
-    DataSetTest::SetUp();
+    OpeningTest::SetUp();
     setPathName1("data/");
     OldDataSet old(dataFolder());
     // Codes 0..8; code 4 has no name. The others read 0, 2, 1, 1, 3, 1, 2, 1 in F1.

@@ -1,6 +1,6 @@
 #include <QFile>
 
-#include "DataSetFixture.h"
+#include "OpeningFixture.h"
 #include "core/U_ReIndex.h"
 
 namespace {
@@ -17,10 +17,10 @@ QString rows(const QString& connection, const QString& sql) {
   return out.join(QStringLiteral(" | "));
 }
 
-class RepairTest : public DataSetTest {
+class RepairTest : public OpeningTest {
  protected:
   void SetUp() override {
-    DataSetTest::SetUp();
+    OpeningTest::SetUp();
     open();
   }
   // Rebinds a connection so that it reads the schema again.

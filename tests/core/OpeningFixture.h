@@ -16,7 +16,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 
-class DataSetTest : public ::testing::Test {
+class OpeningTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QDir::setCurrent(folders.folder(QStringLiteral("elsewhere")));
