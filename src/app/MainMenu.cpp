@@ -11,6 +11,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/TemplateCharts.h"
 #include "core/U_MakeTable.h"
 #include "core/U_PassChk.h"
 #include "core/Ui.h"
@@ -156,6 +157,9 @@ void MainMenu::startup() {
     if (dm.DataPathName.isEmpty()) endProgram();
   }
 
+  // The template charts new data sets are set up from; a chart that cannot be
+  // made now is reported when a set-up needs it.
+  TemplateCharts::ensure(dm.HomeDir);
   openDataSet();
   started_ = true;
   view_.updateEntries();
