@@ -1,5 +1,8 @@
 #include "aggregation/U_Calc5.h"
 
+#include "aggregation/InternalElimination.h"
+#include "core/TDM.h"
+
 namespace {
 
 TCalc5* instance = nullptr;
@@ -31,3 +34,5 @@ QString TCalc5::surashdori(const QString& kamoku) {
   while (first < slash && isBlank(kamoku[first])) ++first;
   return kamoku.left(first) + kamoku.mid(slash + 1);
 }
+
+void TCalc5::naitoriDenpyou() { InternalElimination::run(DM().NaitoriMode, DM().SelBumonCode); }

@@ -17,6 +17,10 @@ class TCalc5 {
   // the first "／"; the leading half- and full-width blanks stay. A name without
   // "／" is returned unchanged; one call removes only up to the first "／".
   static QString surashdori(const QString& kamoku);
+
+  // Internal-transaction elimination on the work journal of the current summary
+  // department, by NaitoriMode and SelBumonCode (see InternalElimination.h).
+  void naitoriDenpyou();
 };
 
 // The module created at start; aborts when there is none.

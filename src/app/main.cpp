@@ -1,25 +1,20 @@
 #include <QApplication>
 
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc3.h"
-#include "aggregation/U_Calc5.h"
+#include "app/LongLivedModules.h"
 #include "app/U_main.h"
-#include "core/TDM.h"
 #include "core/Ui.h"
-#include "masters/U_heigou.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
+  // The main window first, then the long-lived modules in their order.
   Tmain mainWindow;
-  TDM dm;              // the shared data module, second after the main window
-  Theigou::install();  // the merge dialog of the department check
-  TCalc1 calc1;        // the computation modules
-  TCalc3 calc3;
-  TCalc5 calc5;
+  LongLivedModules modules(mainWindow);
+  // The start-up runs on the window's first activation.
   mainWindow.show();
-  // A start-up failure may already have ended the program.
-  if (ui().endRequested()) return 0;
-  return QApplication::exec();
+  const int result = ui().endRequested() ? 0 : QApplication::exec();
+  // Ended from inside a screen: the menu still stores the current department.
+  mainWindow.close();
+  return result;
 }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "core/DataFolder.h"
+
 #include "platform/db/Db.h"
 
 namespace {
@@ -56,7 +58,12 @@ void TDM::DMCreate() {
 void TDM::DataPath() {
   db::closeConnection(db::AAA);
   QString error;
-  if (!db::bindFolder(db::AAA, DataPathName, &error)) throw db::DbError(error);
+  // A relative data folder lies in the program folder, whatever the current
+  // directory is.
+  if (!db::bindFolder(db::AAA, datafolder::resolve(HomeDir, DataPathName), &error))
+    throw db::DbError(error);
+  // The folder may come from anywhere: the schema of its file is not trusted.
+  db::exec(db::AAA, QStringLiteral("PRAGMA trusted_schema=OFF"));
   db::closeConnection(db::WWW);
   if (!db::bindFolder(db::WWW, WorkDir, &error)) throw db::DbError(error);
   SeiriMode = 0;

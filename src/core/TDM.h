@@ -35,7 +35,8 @@ class TDM : public QObject {
   // Module creation: constants, 'HM' bound to the current directory, 'AAA' and
   // 'WWW' closed, the private temporary folder created (errors ignored).
   void DMCreate();
-  // Binds 'AAA' to DataPathName (created when missing) and 'WWW' to WorkDir;
+  // Binds 'AAA' to DataPathName (created when missing; a relative name lies in
+  // HomeDir), with the file's schema not trusted, and 'WWW' to WorkDir;
   // SeiriMode and MikessaiMode := 0. Throws db::DbError when a folder cannot be bound.
   void DataPath();
   // Loads the per-data-set constants from the data set's head (tax method,

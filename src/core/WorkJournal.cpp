@@ -172,7 +172,26 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
   lines.raw().setForwardOnly(true);
   lines.prepareOrThrow(sql).bindAll(binds).execOrThrow();
 
+  // Own lines are written whole. The shares of an apportioned line differ from
+  // the line only in FlgT, the amounts and FlgW: the line is written once into
+  // a temporary table and each share as (line, FlgT, L, R, shared), and one
+  // INSERT … SELECT joins them into the work journal.
   MultiRowInsert out(db::WWW, kTable, cols.names);
+  QStringList quoted;
+  for (const QString& n : cols.names) quoted << db::quoteId(n);
+  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_lines\""));
+  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_shares\""));
+  db::exec(db::WWW,
+           QStringLiteral("CREATE TEMP TABLE \"wj_lines\" (\"wj_id\" INTEGER PRIMARY KEY, %1)")
+               .arg(quoted.join(u',')));
+  db::exec(db::WWW, QStringLiteral("CREATE TEMP TABLE \"wj_shares\" (\"wj_id\" INTEGER, \"t\" "
+                                   "INTEGER, \"l\" INTEGER, \"r\" INTEGER, \"shared\" INTEGER)"));
+  MultiRowInsert shareLines(db::WWW, QStringLiteral("wj_lines"),
+                            QStringList{QStringLiteral("wj_id")} + cols.names);
+  MultiRowInsert shareRows(db::WWW, QStringLiteral("wj_shares"),
+                           {QStringLiteral("wj_id"), QStringLiteral("t"), QStringLiteral("l"),
+                            QStringLiteral("r"), QStringLiteral("shared")});
+  qint64 lineId = 0;
   std::vector<qint64> sharesL;
   std::vector<qint64> sharesR;
   QVariantList row;
@@ -192,36 +211,40 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
       if (ratioL) sharesL = apportion::shares(L, *ratioL);
       if (ratioR && !ratioL) sharesR = apportion::shares(R, *ratioR);
     }
+    bool lineWritten = false;
     for (int d : departments) {
       if (d != 0 && t != 0 && t != d) continue;
+      if (t != 0 || d == 0) {  // an own line, or every line for department 0
+        if (t == 0 && L == 0 && R == 0) continue;
+        QVariantList outRow = row;
+        outRow[cols.flgT] = d;
+        out.add(outRow);
+        continue;
+      }
       qint64 l = L;
       qint64 r = R;
       bool shared = false;
-      if (t == 0 && d != 0) {
-        const auto slot = ratios.slotOf.constFind(d);
-        const auto shareOf = [&](const std::vector<qint64>& s) -> qint64 {
-          return slot == ratios.slotOf.cend() ? 0 : s[std::size_t(*slot)];
-        };
-        if (ratioL) {
-          l = r = shareOf(sharesL);
-          shared = true;
-        }
-        if (ratioR) {
-          // The credit side's base is the debit share when both sides apply.
-          l = r = ratioL ? shareOf(apportion::shares(r, *ratioR)) : shareOf(sharesR);
-          shared = true;
-        }
+      const auto slot = ratios.slotOf.constFind(d);
+      const auto shareOf = [&](const std::vector<qint64>& s) -> qint64 {
+        return slot == ratios.slotOf.cend() ? 0 : s[std::size_t(*slot)];
+      };
+      if (ratioL) {
+        l = r = shareOf(sharesL);
+        shared = true;
       }
-      if (t == 0 && l == 0 && r == 0) continue;
-      QVariantList outRow = row;
-      if (shared) {
-        outRow[cols.lkin] = l;
-        outRow[cols.rkin] = r;
-        outRow[cols.flgW] = 0;
+      if (ratioR) {
+        // The credit side's base is the debit share when both sides apply.
+        l = r = ratioL ? shareOf(apportion::shares(r, *ratioR)) : shareOf(sharesR);
+        shared = true;
       }
-      outRow[cols.flgT] = d;
-      out.add(outRow);
-      if (accumulate && d != 0 && t == 0) {
+      if (l == 0 && r == 0) continue;
+      if (!lineWritten) {
+        ++lineId;
+        shareLines.add(QVariantList{lineId} + row);
+        lineWritten = true;
+      }
+      shareRows.add({lineId, d, l, r, shared ? 1 : 0});
+      if (accumulate) {
         Accumulation& a = acc[std::pair{row[cols.sno].toLongLong(), row[cols.subNo].toLongLong()}];
         a.row = row;  // every column from the line as stored
         a.row[cols.flgT] = 0;
@@ -231,6 +254,27 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     }
   }
   out.flush();
+  shareLines.flush();
+  shareRows.flush();
+  QStringList select;
+  for (int i = 0; i < cols.names.size(); ++i) {
+    if (i == cols.flgT)
+      select << QStringLiteral("s.\"t\"");
+    else if (i == cols.lkin)
+      select << QStringLiteral("s.\"l\"");
+    else if (i == cols.rkin)
+      select << QStringLiteral("s.\"r\"");
+    else if (i == cols.flgW)
+      select << QStringLiteral("CASE WHEN s.\"shared\" = 1 THEN 0 ELSE w.%1 END").arg(quoted[i]);
+    else
+      select << QStringLiteral("w.") + quoted[i];
+  }
+  db::exec(db::WWW, QStringLiteral("INSERT INTO main.\"denpyou1\" (%1) SELECT %2 FROM "
+                                   "temp.\"wj_shares\" s JOIN temp.\"wj_lines\" w ON w.\"wj_id\" = "
+                                   "s.\"wj_id\"")
+                        .arg(quoted.join(u','), select.join(u',')));
+  db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_lines\""));
+  db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_shares\""));
 
   if (!acc.empty()) {
     MultiRowInsert sums(

@@ -1,4 +1,5 @@
 #include "widgets/DisplayFormat.h"
+#include "platform/db/VariantKind.h"
 
 #include <QTime>
 #include <cmath>
@@ -311,23 +312,7 @@ QString cutToWidth(const QString& text, int width) {
 }
 
 bool isIntegral(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
-      return true;
-    default:
-      return false;
-  }
+  return db::isIntegerVariant(v) || v.typeId() == QMetaType::Bool;
 }
 
 // Absolute value and sign of a numeric argument, exact for integers.

@@ -4,7 +4,7 @@
 #include "core/PasswordHash.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
-#include "support/QtPrinters.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 

@@ -2,16 +2,16 @@
 
 #include "core/WorkAccounts.h"
 #include "platform/db/Db.h"
-#include "support/DataSetFixture.h"
+#include "support/BoundDataSet.h"
 
 namespace {
 
 const QStringList kComputed = {"前残高", "借方", "貸方", "残高", "残高合計", "差異", "比"};
 
-class WorkAccountsTest : public DataSetTest {
+class WorkAccountsTest : public BoundDataSetTest {
  protected:
   void SetUp() override {
-    DataSetTest::SetUp();
+    BoundDataSetTest::SetUp();
     for (int b : {1, 2}) {
       for (const char* code : {"11101", "41101"}) {
         QVariantMap row{{"B_ID", b}, {"code", code}, {"科目名", QString("科目%1").arg(b)}};

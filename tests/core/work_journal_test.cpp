@@ -5,7 +5,7 @@
 #include "core/Apportion.h"
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
-#include "support/DataSetFixture.h"
+#include "support/BoundDataSet.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ QStringList workRows() {
   return out;
 }
 
-class WorkJournalTest : public DataSetTest {
+class WorkJournalTest : public BoundDataSetTest {
  protected:
   void SetUp() override {
-    DataSetTest::SetUp();
+    BoundDataSetTest::SetUp();
     addRatioColumns(3);
     addRatios("41101", {333, 333, 334});  // 会議費
     addRatios("41102", {400, 400, 200});

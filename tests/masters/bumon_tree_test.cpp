@@ -2,7 +2,7 @@
 
 #include "masters/BumonTree.h"
 #include "platform/db/Db.h"
-#include "support/DataSetFixture.h"
+#include "support/BoundDataSet.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(BumonTreeMake, ChoiceWalksTheSubtreeOfTheCurrentDepartment) {
   }
 }
 
-class BumonTreeDb : public DataSetTest {};
+class BumonTreeDb : public BoundDataSetTest {};
 
 TEST_F(BumonTreeDb, MakeWritesTheMarksAndKeyPressesFollowF12) {
   addBumon(0, "合　計", none, none);

@@ -11,7 +11,7 @@
 #include "core/TDM.h"
 #include "masters/U_heigou.h"
 #include "platform/db/Db.h"
-#include "support/QtPrinters.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
+#include "support/QtPrint.h"
 #include "widgets/JapaneseText.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeFieldLink.h"
-#include "QtPrinters.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "widgets/LibEditEngine.h"
 

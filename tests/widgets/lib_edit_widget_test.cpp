@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 
 #include "FakeFieldLink.h"
-#include "QtPrinters.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "widgets/LibEdit.h"
 

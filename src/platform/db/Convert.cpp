@@ -1,4 +1,5 @@
 #include "platform/db/Convert.h"
+#include "platform/db/VariantKind.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -11,28 +12,9 @@ namespace {
 
 const QVariant kNull;
 
-bool isNumber(const QVariant& v) {
-  switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-  }
-}
+bool isNumber(const QVariant& v) { return isNumericVariant(v); }
 
-bool isIntegral(const QVariant& v) {
-  return isNumber(v) && v.metaType().id() != QMetaType::Double &&
-         v.metaType().id() != QMetaType::Float;
-}
+bool isIntegral(const QVariant& v) { return isIntegerVariant(v); }
 
 bool isBlank(const QVariant& v) {
   if (v.isNull() || !v.isValid()) return true;

@@ -1,4 +1,5 @@
 #include "platform/report/LayoutEngine.h"
+#include "platform/db/VariantKind.h"
 
 #include <QHash>
 #include <QImage>
@@ -21,20 +22,19 @@ bool isDataBand(const Band* b) {
   return b->type() == BandType::MasterData || b->type() == BandType::DetailData;
 }
 
-bool isIntegral(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-      return true;
-    default:
-      return false;
+bool isIntegral(const QVariant& v) { return db::isIntegerVariant(v); }
+
+// A numeric value in yen (amounts are kept in 1/10000 yen); invalid for others.
+QVariant numberOf(const QVariant& v, bool amount) {
+  if (v.isNull()) return QVariant();
+  if (amount) {
+    bool ok = false;
+    const qlonglong raw = v.toLongLong(&ok);
+    return ok ? QVariant(raw / 10000.0) : QVariant();
   }
+  if (isIntegral(v)) return v.toDouble();
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return v.toDouble();
+  return QVariant();
 }
 
 // A field as a text object refers to it.
@@ -101,6 +101,10 @@ struct LayoutEngine::Impl {
   const std::map<QString, DataSet>& data;
   QDateTime now;
   PreparedReport* out = nullptr;
+  // A subreport's area instead of the paper
+  bool inArea = false;
+  QSizeF areaSize;
+  double areaFirstHeight = 0;
 
   // Structure
   Band* title = nullptr;
@@ -123,6 +127,13 @@ struct LayoutEngine::Impl {
   double y = 0;
   double bodyBottom = 0;
   bool hasContent = false;
+  int column = 0;             // the page column data bands fill
+  double columnTop = 0;       // where each column begins
+  double columnsBottom = 0;   // the lowest a column reached on the page
+  double xOffset = 0;         // of the bands being placed
+  int pageRun = -1;           // the group run of page numbers the pages belong to
+  std::vector<int> pageRuns;  // per page; -1 outside any
+  int runs = 0;
   QHash<const ReportObject*, QString> lastValues;
   QHash<const TextObject*, std::shared_ptr<const TextStyle>> styles;
   QHash<const PictureObject*, std::pair<QByteArray, QImage>> pictures;
@@ -368,10 +379,12 @@ struct LayoutEngine::Impl {
   QString resolveText(const TextObject& o, PreparedItem& item) {
     const CompiledText& c = compile(o);
     if (c.literal) return o.text();
-    if (!o.dataField().isEmpty()) return formatValue(valueOf(c.fieldRef), formatFor(o, c.fieldRef));
-    if (!o.sumField().isEmpty()) {
-      const Sum& s = sums[size_t(sumOf.value(&o))];
-      return formatValue(sumValue(s), formatFor(o, c.fieldRef));
+    if (!o.dataField().isEmpty() || !o.sumField().isEmpty()) {
+      const QVariant v =
+          o.dataField().isEmpty() ? sumValue(sums[size_t(sumOf.value(&o))]) : valueOf(c.fieldRef);
+      const ValueFormat f = formatFor(o, c.fieldRef);
+      item.number = numberOf(v, f.amount);
+      return formatValue(v, f);
     }
     QString text;
     for (size_t i = 0; i < c.parts.size(); ++i) {
@@ -429,6 +442,8 @@ struct LayoutEngine::Impl {
     s.vAlign = o.vAlign();
     s.wrap = o.wordWrap();
     s.frame = o.frame();
+    s.vertical = o.isVertical();
+    s.rotation = o.rotation();
     auto& cached = styles[&o];
     if (!cached || !(*cached == s)) cached = std::make_shared<const TextStyle>(std::move(s));
     return cached;
@@ -462,6 +477,8 @@ struct LayoutEngine::Impl {
     bool anyFixed = false;
     for (const auto& owned : band.objects()) {
       ReportObject& o = *owned;
+      if (o.kind() == ReportObject::Kind::Subreport || o.kind() == ReportObject::Kind::CrossTab)
+        continue;  // see printSubreports, printCrossTab
       if (o.beforePrint) o.beforePrint(row);
       if (!o.isVisible()) continue;
       Instance::Entry e;
@@ -496,6 +513,9 @@ struct LayoutEngine::Impl {
         case ReportObject::Kind::Picture:
           item.image = pictureFor(static_cast<const PictureObject&>(o));
           break;
+        case ReportObject::Kind::Subreport:
+        case ReportObject::Kind::CrossTab:
+          break;
       }
       if (!o.stretchesToBand()) {
         anyFixed = true;
@@ -513,7 +533,7 @@ struct LayoutEngine::Impl {
 
   void place(Instance& inst, double top) {
     PreparedPage& page = out->pages.back();
-    const QPointF origin(t.page.left, top);
+    const QPointF origin(t.page.left + xOffset, top);
     for (auto& e : inst.entries) {
       if (e.suppress) {
         auto it = lastValues.find(e.object);
@@ -599,6 +619,178 @@ struct LayoutEngine::Impl {
     }
   }
 
+  // A band holding subreports: each is laid out by an engine of its own in a
+  // column as wide as its box, the first page as high as the room below the
+  // box, the others as high as a fresh page's body; their pages are laid side
+  // by side from here onto as many pages as the longest needs.
+  void printSubreports(Instance& inst, const std::vector<SubreportObject*>& subs, bool body) {
+    constexpr double kMinimumRoom = 10;  // mm; less than this starts a new page
+    double lowest = inst.height;
+    for (const SubreportObject* sub : subs) lowest = std::max(lowest, sub->box().top());
+    if (body && hasContent && y + lowest + kMinimumRoom > bodyBottom + kEpsilon) newPage();
+    const double top = y;
+    std::vector<PreparedReport> parts(subs.size());
+    int pages = 0;
+    for (size_t i = 0; i < subs.size(); ++i) {
+      LayoutEngine nested(subs[i]->content(), data, now);
+      nested.setArea(subs[i]->box().width(), std::max(0.0, bodyBottom - top - subs[i]->box().top()),
+                     freshRoom());
+      QString error;
+      if (!nested.run(parts[i], &error)) fail(subs[i]->name() + QStringLiteral(": ") + error);
+      pages = std::max(pages, parts[i].pageCount());
+    }
+    place(inst, top);
+    double bottom = top + inst.height;
+    for (int k = 0; k < pages; ++k) {
+      if (k > 0) {
+        newPage();
+        bottom = y;
+      }
+      for (size_t i = 0; i < subs.size(); ++i) {
+        if (k >= parts[i].pageCount()) continue;
+        const QPointF origin(t.page.left + subs[i]->box().left(),
+                             k == 0 ? top + subs[i]->box().top() : y);
+        for (PreparedItem& item : parts[i].pages[size_t(k)].items) {
+          item.rect.translate(origin);
+          bottom = std::max(bottom, std::max(item.rect.top(), item.rect.bottom()));
+          out->pages.back().items.push_back(std::move(item));
+        }
+      }
+    }
+    y = bottom;
+  }
+
+  // ---- cross-tab ----
+
+  static bool keyLess(const QVariant& a, const QVariant& b) {
+    bool okA = false, okB = false;
+    const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+    if (okA && okB) return x < y;
+    if (okA != okB) return okA;  // numbers first
+    return a.toString() < b.toString();
+  }
+
+  void printCrossTab(const CrossTabObject& ct, const Band& band, double top) {
+    const DataSet* ds = dataSet(ct.dataSet);
+    if (!ds) fail(QStringLiteral("%1: no data set %2").arg(ct.name(), ct.dataSet));
+    auto field = [&](const QString& name, bool optional) {
+      if (optional && name.isEmpty()) return -1;
+      const int f = ds->fieldIndex(name);
+      if (f < 0) fail(QStringLiteral("%1: no field %2").arg(ct.name(), name));
+      return f;
+    };
+    const int rowKey = field(ct.rowKey, false), rowText = field(ct.rowText, true);
+    const int colKey = field(ct.columnKey, false), colText = field(ct.columnText, true);
+    const int cell = field(ct.cellField, false);
+    const bool amount = ds->isAmountField(cell);
+
+    struct Key {
+      QVariant key;
+      int firstRow;
+    };
+    auto distinct = [&](int f) {
+      std::vector<Key> keys;
+      QHash<QString, int> seen;
+      for (int r = 0; r < ds->rowCount(); ++r) {
+        const QString k = keyText(ds->value(r, f));
+        if (seen.contains(k)) continue;
+        seen.insert(k, 0);
+        keys.push_back({ds->value(r, f), r});
+      }
+      std::stable_sort(keys.begin(), keys.end(),
+                       [](const Key& a, const Key& b) { return keyLess(a.key, b.key); });
+      return keys;
+    };
+    const std::vector<Key> rows = distinct(rowKey), cols = distinct(colKey);
+    QHash<QString, int> rowIndex, colIndex;
+    for (size_t i = 0; i < rows.size(); ++i) rowIndex.insert(keyText(rows[i].key), int(i));
+    for (size_t i = 0; i < cols.size(); ++i) colIndex.insert(keyText(cols[i].key), int(i));
+    std::vector<qint64> whole(rows.size() * cols.size(), 0);
+    std::vector<double> real(rows.size() * cols.size(), 0);
+    bool isReal = false;
+    for (int r = 0; r < ds->rowCount(); ++r) {
+      const size_t at = size_t(rowIndex.value(keyText(ds->value(r, rowKey)))) * cols.size() +
+                        size_t(colIndex.value(keyText(ds->value(r, colKey))));
+      const QVariant v = ds->value(r, cell);
+      if (!isIntegral(v) && !amount && !v.isNull()) isReal = true;
+      whole[at] += amount ? v.toLongLong() : qint64(v.toDouble());
+      real[at] += v.toDouble();
+    }
+
+    TextStyle base;
+    base.font = fontFor(ct.font, band);
+    base.color = Qt::black;
+    base.frame.left.on = base.frame.top.on = base.frame.right.on = base.frame.bottom.on = true;
+    base.frame.left.width = base.frame.top.width = base.frame.right.width =
+        base.frame.bottom.width = 0.5;
+    auto styled = [&](HAlign h) {
+      TextStyle s = base;
+      s.hAlign = h;
+      return std::make_shared<const TextStyle>(std::move(s));
+    };
+    const auto titleStyle = styled(HAlign::Center);
+    const auto rowStyle = styled(HAlign::Left);
+    const auto cellStyle = styled(HAlign::Right);
+    auto put = [&](double x, double h, double w, const QString& text,
+                   std::shared_ptr<const TextStyle> style, QVariant number = {}) {
+      PreparedItem item;
+      item.kind = ReportObject::Kind::Text;
+      item.name = ct.name();
+      item.rect = QRectF(x, y, w, h);
+      item.text = text;
+      item.style = std::move(style);
+      item.number = std::move(number);
+      out->pages.back().items.push_back(std::move(item));
+    };
+
+    const double left = t.page.left + ct.box().left();
+    const double room = out->pages.back().paperMm.width() - t.page.right - left - ct.rowTitleWidth;
+    const int perPage = std::max(1, int((room + kEpsilon) / ct.columnWidth));
+    y = top + ct.box().top();
+    for (size_t first = 0; first < cols.size() || first == 0; first += size_t(perPage)) {
+      const size_t last = std::min(cols.size(), first + size_t(perPage));
+      if (first > 0) newPage();
+      auto titles = [&] {
+        put(left, ct.rowHeight, ct.rowTitleWidth, QString(), titleStyle);
+        for (size_t c = first; c < last; ++c)
+          put(left + ct.rowTitleWidth + double(c - first) * ct.columnWidth, ct.rowHeight,
+              ct.columnWidth, keyText(ds->value(cols[c].firstRow, colText >= 0 ? colText : colKey)),
+              titleStyle);
+        y += ct.rowHeight;
+      };
+      titles();
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const Row row(ds, rows[r].firstRow);
+        const double h = ct.onCalcHeight ? ct.onCalcHeight(row) : ct.rowHeight;
+        if (y + h > bodyBottom + kEpsilon) {
+          newPage();
+          titles();
+        }
+        put(left, h, ct.rowTitleWidth,
+            keyText(ds->value(rows[r].firstRow, rowText >= 0 ? rowText : rowKey)), rowStyle);
+        for (size_t c = first; c < last; ++c) {
+          const size_t at = r * cols.size() + c;
+          const QVariant value = isReal ? QVariant(real[at]) : QVariant(qlonglong(whole[at]));
+          CrossTabCell tc{row, cols[c].key, value, QColor(), Qt::black};
+          if (ct.onPrintCell) ct.onPrintCell(tc);
+          auto style = cellStyle;
+          if (tc.fill.isValid() || tc.color != Qt::black) {
+            TextStyle s = *cellStyle;
+            s.fill = tc.fill;
+            s.color = tc.color;
+            style = std::make_shared<const TextStyle>(std::move(s));
+          }
+          put(left + ct.rowTitleWidth + double(c - first) * ct.columnWidth, h, ct.columnWidth,
+              formatValue(value, ValueFormat{ct.format, amount, ct.hideZeros}), style,
+              numberOf(value, amount));
+        }
+        y += h;
+      }
+      if (cols.empty()) break;
+    }
+    hasContent = true;
+  }
+
   void afterPrint(Instance& inst, const Band& band, const Row& row) {
     for (auto& e : inst.entries)
       if (e.object->afterPrint) e.object->afterPrint(row);
@@ -615,15 +807,60 @@ struct LayoutEngine::Impl {
     if (!band->isVisible()) return;
     if (body && band->startsNewPage() && hasContent) newPage();
     Instance inst = build(*band, row);
+    std::vector<SubreportObject*> subs;
+    for (const auto& o : band->objects())
+      if (o->kind() == ReportObject::Kind::Subreport) {
+        if (o->beforePrint) o->beforePrint(row);
+        if (o->isVisible()) subs.push_back(static_cast<SubreportObject*>(o.get()));
+      }
+    std::vector<CrossTabObject*> tables;
+    for (const auto& o : band->objects())
+      if (o->kind() == ReportObject::Kind::CrossTab) {
+        if (o->beforePrint) o->beforePrint(row);
+        if (o->isVisible()) tables.push_back(static_cast<CrossTabObject*>(o.get()));
+      }
+    if (!subs.empty() || !tables.empty()) {
+      if (!subs.empty())
+        printSubreports(inst, subs, body);
+      else {
+        if (body && hasContent && y + inst.height > bodyBottom + kEpsilon) newPage();
+        place(inst, y);
+      }
+      const double top = y;
+      for (CrossTabObject* table : tables) {
+        printCrossTab(*table, *band, top);
+        if (table->afterPrint) table->afterPrint(row);
+      }
+      if (body) hasContent = true;
+      if (isDataBand(band)) accumulate(dataOf.value(band));
+      afterPrint(inst, *band, row);
+      for (SubreportObject* sub : subs)
+        if (sub->afterPrint) sub->afterPrint(row);
+      printBand(childOf.value(band), body);
+      return;
+    }
     // A band that no page could hold runs on from here; any other band that
     // does not fit moves to the next page whole.
     const bool tooTall = body && hasGrowingText(inst) && inst.height > freshRoom() + kEpsilon;
-    if (body && hasContent && !tooTall && y + inst.height > bodyBottom + kEpsilon) newPage();
+    const bool columnar =
+        t.page.columns > 1 && body && printedBand(band) && isDataBand(printedBand(band));
+    if (t.page.columns > 1 && body && !columnar) y = std::max(y, columnsBottom);  // below all
+    if (body && hasContent && !tooTall && y + inst.height > bodyBottom + kEpsilon) {
+      if (columnar && column + 1 < t.page.columns) {
+        ++column;
+        y = columnTop;
+      } else {
+        newPage();
+      }
+    }
     if (tooTall && y + inst.height > bodyBottom + kEpsilon) {
       placeAcrossPages(inst);
     } else {
+      xOffset = columnar ? column * t.page.columnPitch : 0;
       place(inst, y);
+      xOffset = 0;
       y += inst.height;
+      if (columnar) columnsBottom = std::max(columnsBottom, y);
     }
     if (body) hasContent = true;
     if (isDataBand(band)) accumulate(dataOf.value(band));
@@ -638,12 +875,21 @@ struct LayoutEngine::Impl {
     page.size = t.page.size;
     page.orientation = t.page.orientation;
     page.paperMm = t.page.paperMm();
+    if (inArea) page.paperMm = areaSize;
     out->pages.push_back(std::move(page));
+    pageRuns.push_back(pageRun);
     y = t.page.top;
     const double footer = pageFooter && pageFooter->isVisible() ? pageFooter->height() : 0;
-    bodyBottom = out->pages.back().paperMm.height() - t.page.bottom - footer;
+    bodyBottom = pageBottom() - t.page.bottom - footer;
     hasContent = false;
+    column = 0;
+    columnsBottom = 0;
     lastValues.clear();
+  }
+
+  // The bottom edge of the page being filled.
+  double pageBottom() const {
+    return inArea && out->pages.size() == 1 ? areaFirstHeight : out->pages.back().paperMm.height();
   }
 
   void finishPage() {
@@ -652,8 +898,31 @@ struct LayoutEngine::Impl {
     if (pageFooter->beforePrint) pageFooter->beforePrint(row);
     if (!pageFooter->isVisible()) return;
     Instance inst = build(*pageFooter, row);
-    place(inst, out->pages.back().paperMm.height() - t.page.bottom - inst.height);
+    place(inst, pageBottom() - t.page.bottom - inst.height);
     afterPrint(inst, *pageFooter, row);
+  }
+
+  // Begins a new page unless the page holds no data yet; inserts a blank page
+  // before it when it would be an even one.
+  void beginOnOddPage() {
+    if (hasContent) newPage();
+    if (out->pages.size() % 2 == 1) return;
+    PreparedPage blank;
+    blank.size = t.page.size;
+    blank.orientation = t.page.orientation;
+    blank.paperMm = t.page.paperMm();
+    blank.blank = true;
+    out->pages.insert(out->pages.end() - 1, std::move(blank));
+    pageRuns.insert(pageRuns.end() - 1, -1);
+  }
+
+  // Numbers the pages of each group run (blank pages belong to none).
+  void numberGroupPages() {
+    QHash<int, int> counts;
+    for (size_t p = 0; p < out->pages.size(); ++p)
+      if (pageRuns[p] >= 0) out->pages[p].groupPage = ++counts[pageRuns[p]];
+    for (size_t p = 0; p < out->pages.size(); ++p)
+      if (pageRuns[p] >= 0) out->pages[p].groupPages = counts.value(pageRuns[p]);
   }
 
   void printPageTop() {
@@ -666,6 +935,7 @@ struct LayoutEngine::Impl {
     finishPage();
     startPage();
     printPageTop();
+    columnTop = y;
   }
 
   // ---- data ----
@@ -718,7 +988,17 @@ struct LayoutEngine::Impl {
         Group& group = groups[size_t(g)];
         resetSums(g, nullptr);
         lastValues.clear();
+        if (group.header->startsOnOddPage()) beginOnOddPage();
+        // A group whose page numbers reset owns the pages from the one its
+        // header lands on.
+        const size_t page = out->pages.size() - 1;
+        const int before = pageRuns.back();
+        if (group.header->resetsPageNumbers()) {
+          pageRun = runs++;
+          pageRuns.back() = pageRun;
+        }
         printBand(group.header, true);
+        if (out->pages.size() - 1 != page) pageRuns[page] = before;
         group.active = true;
       }
       printBand(master, true);
@@ -741,9 +1021,11 @@ struct LayoutEngine::Impl {
     startPage();
     printBand(title, false);
     printPageTop();
+    columnTop = y;
     printData();
     printBand(summary, true);
     finishPage();
+    numberGroupPages();
   }
 };
 
@@ -767,6 +1049,12 @@ bool LayoutEngine::run(PreparedReport& out, QString* error) {
   }
   d->out = nullptr;
   return true;
+}
+
+void LayoutEngine::setArea(double width, double firstHeight, double height) {
+  d->inArea = true;
+  d->areaSize = QSizeF(width, height);
+  d->areaFirstHeight = firstHeight;
 }
 
 int LayoutEngine::pageNumber() const { return d->out ? d->out->pageCount() : 0; }

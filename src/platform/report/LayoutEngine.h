@@ -21,6 +21,10 @@ class LayoutEngine {
                const QDateTime& now);
   ~LayoutEngine();
 
+  // Lays out into columns of `width` instead of the template's paper: the
+  // first page `firstHeight` high, the others `height` (for subreports).
+  void setArea(double width, double firstHeight, double height);
+
   // Lays out every page; false with `error` set when the template does not fit
   // the data (a missing data set or field, an unterminated tag, a footer
   // without its header).

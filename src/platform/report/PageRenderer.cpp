@@ -33,7 +33,19 @@ class Painter {
     const TextStyle& s = *item.style;
     const QRectF box = rect(item.rect);
     if (s.fill.isValid()) p_.fillRect(box, s.fill);
-    drawTextBox(p_, box, scale_, text, s);
+    if (s.vertical) {
+      verticalText(item, text);
+    } else if (s.rotation != 0) {
+      // Turned about the box's centre, laid out in the box turned the other way.
+      p_.save();
+      p_.translate(box.center());
+      p_.rotate(s.rotation == 270 ? 90 : -90);
+      const QRectF turned(-box.height() / 2, -box.width() / 2, box.height(), box.width());
+      drawTextBox(p_, turned, scale_, text, s);
+      p_.restore();
+    } else {
+      drawTextBox(p_, box, scale_, text, s);
+    }
     const Frame& f = s.frame;
     if (f.any()) {
       auto side = [&](const FrameSide& fs, QPointF a, QPointF b) {
@@ -48,6 +60,30 @@ class Painter {
       side(f.right, box.topRight(), box.bottomRight());
       side(f.bottom, box.bottomLeft(), box.bottomRight());
     }
+  }
+
+  void verticalText(const PreparedItem& item, const QString& text) {
+    const TextStyle& s = *item.style;
+    QFont font = s.font;
+    font.setPixelSize(std::max(1, qRound(s.font.pointSizeF() * ptScale_)));
+    p_.setFont(font);
+    p_.setPen(s.color);
+    p_.save();
+    p_.setClipRect(rect(item.rect));
+    for (const VerticalGlyph& g : layoutVertical(text, s.font, item.rect.size())) {
+      QRectF cell = rect(g.cell.translated(item.rect.topLeft()));
+      if (g.raised) cell.translate(cell.width() * 0.6, -cell.height() * 0.6);
+      if (g.turned) {
+        p_.save();
+        p_.translate(cell.center());
+        p_.rotate(90);
+        p_.drawText(cell.translated(-cell.center()), Qt::AlignCenter, g.text);
+        p_.restore();
+      } else {
+        p_.drawText(cell, Qt::AlignCenter, g.text);
+      }
+    }
+    p_.restore();
   }
 
   void shape(const PreparedItem& item) {
@@ -111,6 +147,9 @@ void paintPage(QPainter& painter, const PreparedReport& report, int page) {
         break;
       case ReportObject::Kind::Picture:
         p.picture(item);
+        break;
+      case ReportObject::Kind::Subreport:
+      case ReportObject::Kind::CrossTab:  // laid out into the items of the page
         break;
     }
   }

@@ -12,7 +12,8 @@ bool operator==(const TextStyle& a, const TextStyle& b) {
   return a.font == b.font && a.color == b.color && a.fill == b.fill && a.hAlign == b.hAlign &&
          a.vAlign == b.vAlign && a.wrap == b.wrap && sameSide(a.frame.left, b.frame.left) &&
          sameSide(a.frame.top, b.frame.top) && sameSide(a.frame.right, b.frame.right) &&
-         sameSide(a.frame.bottom, b.frame.bottom) && a.frame.color == b.frame.color;
+         sameSide(a.frame.bottom, b.frame.bottom) && a.frame.color == b.frame.color &&
+         a.vertical == b.vertical && a.rotation == b.rotation;
 }
 
 QString PreparedReport::textOf(const PreparedItem& item, int page) const {
@@ -21,13 +22,21 @@ QString PreparedReport::textOf(const PreparedItem& item, int page) const {
   for (const TextPart& part : item.pageParts) {
     switch (part.kind) {
       case TextPart::Page:
-      case TextPart::GroupPage:
         out += QString::number(page + 1 + item.pageOffset);
         break;
       case TextPart::TotalPages:
-      case TextPart::GroupTotalPages:
         out += QString::number(pageCount());
         break;
+      case TextPart::GroupPage: {
+        const int inGroup = pages[size_t(page)].groupPage;
+        out += QString::number((inGroup > 0 ? inGroup : page + 1) + item.pageOffset);
+        break;
+      }
+      case TextPart::GroupTotalPages: {
+        const int inGroup = pages[size_t(page)].groupPages;
+        out += QString::number(inGroup > 0 ? inGroup : pageCount());
+        break;
+      }
       default:
         out += part.text;
     }
@@ -45,9 +54,10 @@ QString PreparedReport::dump() const {
   QString out;
   for (int p = 0; p < pageCount(); ++p) {
     const PreparedPage& page = pages[size_t(p)];
-    out += QStringLiteral("page %1 %2x%3\n")
+    out += QStringLiteral("page %1 %2x%3%4\n")
                .arg(p + 1)
-               .arg(mm(page.paperMm.width()), mm(page.paperMm.height()));
+               .arg(mm(page.paperMm.width()), mm(page.paperMm.height()),
+                    page.blank ? QStringLiteral(" blank") : QString());
     for (const PreparedItem& item : page.items) {
       const QString name = item.name.isEmpty() ? QStringLiteral("-") : item.name;
       const QRectF& r = item.rect;
@@ -59,6 +69,9 @@ QString PreparedReport::dump() const {
                      .arg(name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()), text);
           if (item.style && item.style->fill.isValid())
             out += QStringLiteral(" fill=%1").arg(item.style->fill.name());
+          if (item.style && item.style->vertical) out += QStringLiteral(" vertical");
+          if (item.style && item.style->rotation)
+            out += QStringLiteral(" rotation=%1").arg(item.style->rotation);
           out += QLatin1Char('\n');
           break;
         }
@@ -80,6 +93,9 @@ QString PreparedReport::dump() const {
                      .arg(name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()))
                      .arg(item.image.width())
                      .arg(item.image.height());
+          break;
+        case ReportObject::Kind::Subreport:
+        case ReportObject::Kind::CrossTab:
           break;
       }
     }

@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct TextStyle {
   VAlign vAlign = VAlign::Center;
   bool wrap = false;
   Frame frame;
+  bool vertical = false;  // top to bottom, columns right to left
+  int rotation = 0;       // 0, 90 (reads upwards) or 270 (reads downwards)
 };
 bool operator==(const TextStyle& a, const TextStyle& b);
 
@@ -38,6 +41,7 @@ struct PreparedItem {
   std::vector<TextPart> pageParts;  // set when the text holds page numbers
   int pageOffset = 0;
   std::shared_ptr<const TextStyle> style;
+  QVariant number;  // the value in yen when the text prints a numeric field or sum
   // Shapes
   QColor color;
   QColor fill;
@@ -51,6 +55,11 @@ struct PreparedPage {
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   QSizeF paperMm;
   std::vector<PreparedItem> items;
+  bool blank = false;  // inserted so that a group begins on an odd page
+  // Within a group whose page numbers reset: the page's number in its group
+  // and the group's page count; 0 elsewhere.
+  int groupPage = 0;
+  int groupPages = 0;
 };
 
 class PreparedReport {

@@ -79,6 +79,11 @@ PictureObject& Report::picture(const QString& name) {
       name, [](const ReportObject& o) { return o.kind() == ReportObject::Kind::Picture; });
 }
 
+CrossTabObject& Report::crossTab(const QString& name) {
+  return lookup<CrossTabObject>(
+      name, [](const ReportObject& o) { return o.kind() == ReportObject::Kind::CrossTab; });
+}
+
 Band& Report::band(const QString& name) {
   if (Band* b = template_.findBand(name)) return *b;
   missing(name);
@@ -148,6 +153,14 @@ bool Report::exportPdf(const QString& path) {
     return false;
   }
   return ReportPreview::writePdfWithProgress(prepared_, path);
+}
+
+bool Report::exportXlsx(const QString& path) {
+  if (!prepare()) {
+    ui().error(error_);
+    return false;
+  }
+  return ReportPreview::writeXlsxAndOpen(prepared_, path);
 }
 
 }  // namespace report

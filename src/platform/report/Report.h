@@ -57,6 +57,7 @@ class Report {
   TextObject& text(const QString& name);
   ShapeObject& shape(const QString& name);  // line, rectangle or ellipse
   PictureObject& picture(const QString& name);
+  CrossTabObject& crossTab(const QString& name);
   Band& band(const QString& name);
 
   // Callbacks for a band or an object, run each time it prints, with the
@@ -74,10 +75,12 @@ class Report {
   QString dump() const { return prepared_.dump(); }
 
   // Prepare, then: a modal preview; print through the printer dialog; write a
-  // PDF file. Failures are shown through the UI service.
+  // PDF file; write a spreadsheet file and open it with the desktop's program.
+  // Failures are shown through the UI service.
   void preview(QWidget* parent = nullptr);
   bool print(QWidget* parent = nullptr);
   bool exportPdf(const QString& path);
+  bool exportXlsx(const QString& path);
 
  private:
   template <class T>

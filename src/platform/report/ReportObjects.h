@@ -47,7 +47,7 @@ struct Frame {
 
 class ReportObject {
  public:
-  enum class Kind { Text, Line, Rect, Ellipse, Picture };
+  enum class Kind { Text, Line, Rect, Ellipse, Picture, Subreport, CrossTab };
   virtual ~ReportObject() = default;
   ReportObject(const ReportObject&) = delete;
   ReportObject& operator=(const ReportObject&) = delete;
@@ -150,6 +150,14 @@ class TextObject : public ReportObject {
   Frame& frame() { return frame_; }
   const Frame& frame() const { return frame_; }
 
+  // Vertical writing: characters top to bottom, columns right to left, the
+  // punctuation turned or moved the way vertical Japanese sets it.
+  void setVertical(bool on) { vertical_ = on; }
+  bool isVertical() const { return vertical_; }
+  // Rotation in degrees counter-clockwise: 90 reads upwards, 270 downwards.
+  void setRotation(int degrees) { rotation_ = degrees; }
+  int rotation() const { return rotation_; }
+
   // Added to the page number that [PAGE#] and [PAGE] print.
   void setPageOffset(int offset) { pageOffset_ = offset; }
   int pageOffset() const { return pageOffset_; }
@@ -171,6 +179,8 @@ class TextObject : public ReportObject {
   QColor fill_;
   Frame frame_;
   int pageOffset_ = 0;
+  bool vertical_ = false;
+  int rotation_ = 0;
 };
 
 // A line, a rectangle or an ellipse.
@@ -203,6 +213,59 @@ class PictureObject : public ReportObject {
  private:
   QString field_;
   QImage image_;
+};
+
+struct ReportTemplate;
+
+// A report of its own printed inside a band, in a column as wide as its box,
+// from the box's top down; with its own data bands, page header (repeated
+// at the top of each page it runs onto) and page footer. Two of them side by
+// side in a title or summary band print once, each with its own data.
+class SubreportObject : public ReportObject {
+ public:
+  explicit SubreportObject(const QString& name);
+  ~SubreportObject() override;
+  ReportTemplate& content() { return *content_; }
+  const ReportTemplate& content() const { return *content_; }
+
+ private:
+  std::unique_ptr<ReportTemplate> content_;
+};
+
+// One cell of a cross-tab as it is about to print: code may change its colours.
+struct CrossTabCell {
+  Row row;  // the first data row of the cell's table row
+  QVariant columnKey;
+  QVariant value;  // the sum of the cell field
+  QColor fill;     // invalid: none
+  QColor color = Qt::black;
+};
+
+// A cross-tab over one data set: a table row per distinct row key, a column per
+// distinct column key, both sorted by their keys (numbers as numbers) and
+// titled by their text fields; each cell prints the sum of the cell field.
+// Columns that do not fit the page width go on to further pages, each
+// repeating the row titles; rows that do not fit the page height go on to the
+// next page under the column titles again.
+class CrossTabObject : public ReportObject {
+ public:
+  explicit CrossTabObject(const QString& name) : ReportObject(Kind::CrossTab, name) {}
+
+  QString dataSet;
+  QString rowKey, rowText;        // rowText empty: the key is shown
+  QString columnKey, columnText;  // columnText empty: the key is shown
+  QString cellField;
+  QString format;  // display format of the cells
+  bool hideZeros = false;
+  double rowTitleWidth = 40;  // mm
+  double columnWidth = 20;    // mm
+  double rowHeight = 5;       // mm; also the column titles' height
+  FontSpec font;
+
+  // Row height in mm for a table row (from its first data row), replacing rowHeight.
+  std::function<double(const Row& row)> onCalcHeight;
+  // Called for each value cell before it prints.
+  std::function<void(CrossTabCell& cell)> onPrintCell;
 };
 
 enum class BandType {
@@ -241,6 +304,13 @@ class Band {
   // Group header: printed again at the top of each page while its group runs.
   bool reprintsOnNewPage() const { return reprint_; }
   void setReprintOnNewPage(bool on) { reprint_ = on; }
+  // Group header: [PAGE] and [TOTALPAGES] count the pages of each group.
+  bool resetsPageNumbers() const { return resetPages_; }
+  void setResetPageNumbers(bool on) { resetPages_ = on; }
+  // Group header: each group begins on an odd page, after a blank page when
+  // needed (for two-sided printing).
+  bool startsOnOddPage() const { return oddPage_; }
+  void setStartOnOddPage(bool on) { oddPage_ = on; }
 
   FontSpec& font() { return font_; }
   const FontSpec& font() const { return font_; }
@@ -269,6 +339,8 @@ class Band {
   bool autoHeight_ = false;
   bool startNewPage_ = false;
   bool reprint_ = false;
+  bool resetPages_ = false;
+  bool oddPage_ = false;
   FontSpec font_;
   std::vector<std::unique_ptr<ReportObject>> objects_;
 };
@@ -277,6 +349,10 @@ struct PageSettings {
   QPageSize size = QPageSize(QPageSize::A4);
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   double left = 10, top = 10, right = 10, bottom = 10;  // margins, mm
+  // Data bands fill `columns` columns, down then across, `columnPitch` mm apart
+  // (label sheets); 1: one column across the page.
+  int columns = 1;
+  double columnPitch = 0;
 
   // Paper size in millimetres as printed (turned for landscape).
   QSizeF paperMm() const;
@@ -289,8 +365,9 @@ struct ReportTemplate {
   FontSpec font;  // report defaults; unset parts fall back to IPAMincho 9 pt
   std::vector<std::unique_ptr<Band>> bands;
 
-  Band* findBand(const QString& name) const;            // case-insensitive
-  ReportObject* findObject(const QString& name) const;  // case-insensitive
+  // Case-insensitive, looking into subreports too.
+  Band* findBand(const QString& name) const;
+  ReportObject* findObject(const QString& name) const;
 };
 
 }  // namespace report

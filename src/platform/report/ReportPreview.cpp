@@ -17,6 +17,8 @@
 #include "core/Ui.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportUnits.h"
+#include "platform/report/ReportXlsx.h"
+#include "platform/shell/Shell.h"
 
 namespace report {
 namespace {
@@ -55,6 +57,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
     cbZoom->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
   btnPrint = button(QStringLiteral("btnPrint"), QStringLiteral("印刷"), this);
   btnPdf = button(QStringLiteral("btnPdf"), QStringLiteral("PDF出力"), this);
+  btnXlsx = button(QStringLiteral("btnXlsx"), QStringLiteral("Excel出力"), this);
   btnClose = button(QStringLiteral("btnClose"), QStringLiteral("閉じる"), this);
 
   auto* tools = new QHBoxLayout;
@@ -64,6 +67,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
   tools->addStretch();
   tools->addWidget(btnPrint);
   tools->addWidget(btnPdf);
+  tools->addWidget(btnXlsx);
   tools->addWidget(btnClose);
 
   lblPage = new QLabel;
@@ -89,6 +93,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
   connect(cbZoom, &QComboBox::currentIndexChanged, this, &ReportPreview::zoomChosen);
   connect(btnPrint, &QPushButton::clicked, this, [this] { printWithDialog(report_, this); });
   connect(btnPdf, &QPushButton::clicked, this, &ReportPreview::choosePdf);
+  connect(btnXlsx, &QPushButton::clicked, this, &ReportPreview::chooseXlsx);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
   auto* next = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
   connect(next, &QShortcut::activated, this, [this] { showPage(page_ + 1); });
@@ -162,6 +167,34 @@ void ReportPreview::choosePdf() {
   if (path.isEmpty()) return;
   if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
   exportPdfTo(path);
+}
+
+void ReportPreview::chooseXlsx() {
+  const QString suggested = QDir::home().filePath(
+      (report_.name.isEmpty() ? QStringLiteral("report") : report_.name) + QStringLiteral(".xlsx"));
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Excelファイルに出力"),
+                                              suggested, QStringLiteral("Excel (*.xlsx)"));
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
+  exportXlsxTo(path);
+}
+
+bool ReportPreview::exportXlsxTo(const QString& path) { return writeXlsxAndOpen(report_, path); }
+
+bool ReportPreview::writeXlsxAndOpen(const PreparedReport& report, const QString& path) {
+  ui().progressStart(QStringLiteral("Excel出力"), report.pageCount());
+  QString error;
+  const bool ok = writeXlsx(report, path, &error, [](int page) { ui().progressStep(page); });
+  ui().progressEnd();
+  if (!ok) {
+    ui().error(QStringLiteral("Excelファイルを作成できませんでした。\n%1").arg(path));
+    return false;
+  }
+  if (!shell::openDocument(path)) {
+    ui().error(QStringLiteral("Excelファイルを開けませんでした。\n%1").arg(path));
+    return false;
+  }
+  return true;
 }
 
 bool ReportPreview::exportPdfTo(const QString& path) { return writePdfWithProgress(report_, path); }

@@ -1,6 +1,7 @@
 #pragma once
 // The modal preview of a prepared report: page navigation, zoom, printing
-// through the printer dialog and export to a PDF file (no overwrite question).
+// through the printer dialog, export to a PDF file (no overwrite question) and
+// to a spreadsheet file, which is then opened with the desktop's program.
 
 #include <QDialog>
 
@@ -29,8 +30,13 @@ class ReportPreview : public QDialog {
   // Writes the PDF with the progress window; errors go to the UI service.
   bool exportPdfTo(const QString& path);
 
+  // Writes the .xlsx with the progress window, then opens it through
+  // shell::openDocument; errors go to the UI service.
+  bool exportXlsxTo(const QString& path);
+
   static bool printWithDialog(const PreparedReport& report, QWidget* parent);
   static bool writePdfWithProgress(const PreparedReport& report, const QString& path);
+  static bool writeXlsxAndOpen(const PreparedReport& report, const QString& path);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -38,6 +44,7 @@ class ReportPreview : public QDialog {
  private:
   void render();
   void choosePdf();
+  void chooseXlsx();
   void zoomChosen(int index);
 
   const PreparedReport& report_;
@@ -52,6 +59,7 @@ class ReportPreview : public QDialog {
   QComboBox* cbZoom;
   QPushButton* btnPrint;
   QPushButton* btnPdf;
+  QPushButton* btnXlsx;
   QPushButton* btnClose;
   QScrollArea* scrollArea;
   QLabel* lblPage;

@@ -44,7 +44,7 @@ class Parser {
       if (xml_.name() == QLatin1String("page"))
         readPage();
       else if (xml_.name() == QLatin1String("band"))
-        readBand();
+        readBand(out_);
       else
         fail(QStringLiteral("unknown element <%1>").arg(xml_.name()));
     }
@@ -108,7 +108,8 @@ class Parser {
   }
 
   void readPage() {
-    attributes({"size", "orientation", "width", "height", "left", "top", "right", "bottom"});
+    attributes({"size", "orientation", "width", "height", "left", "top", "right", "bottom",
+                "columns", "columnPitch"});
     PageSettings& page = out_.page;
     if (has("size")) {
       static const QHash<QString, QPageSize::PageSizeId> sizes{{"A3", QPageSize::A3},
@@ -137,23 +138,30 @@ class Parser {
     if (has("top")) page.top = number("top");
     if (has("right")) page.right = number("right");
     if (has("bottom")) page.bottom = number("bottom");
+    if (has("columns")) page.columns = int(number("columns"));
+    if (has("columnPitch")) page.columnPitch = number("columnPitch");
+    if (page.columns < 1 || page.columnPitch < 0)
+      fail(QStringLiteral("columns: 1 or more, columnPitch: 0 or more"));
     xml_.skipCurrentElement();
   }
 
-  void readBand() {
-    attributes({"name", "type", "height", "autoHeight", "newPage", "reprint", "visible", "font",
-                "size", "bold", "dataset", "link", "field", "group", "parent", "data"});
+  void readBand(ReportTemplate& into) {
+    attributes({"name", "type", "height", "autoHeight", "newPage", "reprint", "resetPageNumbers",
+                "oddPage", "visible", "font", "size", "bold", "dataset", "link", "field", "group",
+                "parent", "data"});
     const auto type = bandTypes().constFind(attr("type").toLower());
     if (type == bandTypes().cend())
       fail(QStringLiteral("unknown band type \"%1\"").arg(attr("type")));
     QString name = attr("name");
-    if (name.isEmpty()) name = QStringLiteral("%1%2").arg(attr("type")).arg(out_.bands.size() + 1);
+    if (name.isEmpty()) name = QStringLiteral("%1%2").arg(attr("type")).arg(into.bands.size() + 1);
     claim(name);
     auto band = std::make_unique<Band>(*type, name);
     if (has("height")) band->setHeight(number("height"));
     if (has("autoHeight")) band->setAutoHeight(boolean("autoHeight"));
     if (has("newPage")) band->setStartNewPage(boolean("newPage"));
     if (has("reprint")) band->setReprintOnNewPage(boolean("reprint"));
+    if (has("resetPageNumbers")) band->setResetPageNumbers(boolean("resetPageNumbers"));
+    if (has("oddPage")) band->setStartOnOddPage(boolean("oddPage"));
     if (has("visible")) band->setVisible(boolean("visible"));
     readFont(band->font());
     band->dataSet = attr("dataset");
@@ -170,7 +178,7 @@ class Parser {
     }
     checkBand(*band);
     while (xml_.readNextStartElement()) band->add(readObject());
-    out_.bands.push_back(std::move(band));
+    into.bands.push_back(std::move(band));
   }
 
   void checkBand(const Band& band) {
@@ -227,6 +235,45 @@ class Parser {
       xml_.skipCurrentElement();
       return shape;
     }
+    if (element == QLatin1String("crosstab")) {
+      attributes({"name", "box", "visible", "dataset", "rowKey", "rowText", "columnKey",
+                  "columnText", "cell", "format", "hideZeros", "rowTitleWidth", "columnWidth",
+                  "rowHeight", "font", "size", "bold"});
+      auto ct = std::make_unique<CrossTabObject>(name);
+      ct->setBox(box());
+      readCommon(*ct);
+      readFont(ct->font);
+      ct->dataSet = attr("dataset");
+      ct->rowKey = attr("rowKey");
+      ct->rowText = attr("rowText");
+      ct->columnKey = attr("columnKey");
+      ct->columnText = attr("columnText");
+      ct->cellField = attr("cell");
+      if (ct->dataSet.isEmpty() || ct->rowKey.isEmpty() || ct->columnKey.isEmpty() ||
+          ct->cellField.isEmpty())
+        fail(QStringLiteral("a crosstab needs dataset, rowKey, columnKey and cell"));
+      ct->format = attr("format");
+      if (has("hideZeros")) ct->hideZeros = boolean("hideZeros");
+      if (has("rowTitleWidth")) ct->rowTitleWidth = number("rowTitleWidth");
+      if (has("columnWidth")) ct->columnWidth = number("columnWidth");
+      if (has("rowHeight")) ct->rowHeight = number("rowHeight");
+      xml_.skipCurrentElement();
+      return ct;
+    }
+    if (element == QLatin1String("subreport")) {
+      attributes({"name", "box", "visible", "font", "size", "bold"});
+      auto sub = std::make_unique<SubreportObject>(name);
+      sub->setBox(box());
+      readCommon(*sub);
+      sub->content().font = out_.font;
+      readFont(sub->content().font);
+      while (xml_.readNextStartElement()) {
+        if (xml_.name() != QLatin1String("band"))
+          fail(QStringLiteral("a subreport holds bands, not <%1>").arg(xml_.name()));
+        readBand(sub->content());
+      }
+      return sub;
+    }
     if (element == QLatin1String("picture")) {
       attributes({"name", "box", "field", "visible", "stretchToBand"});
       auto picture = std::make_unique<PictureObject>(name);
@@ -247,9 +294,10 @@ class Parser {
 
   std::unique_ptr<ReportObject> readText(const QString& name) {
     attributes(
-        {"name",  "box",  "field", "sum",        "format",     "hideZeros", "suppressRepeats",
-         "grow",  "wrap", "align", "valign",     "font",       "size",      "bold",
-         "color", "fill", "frame", "frameColor", "pageOffset", "visible",   "stretchToBand"});
+        {"name",     "box",     "field", "sum",        "format",     "hideZeros", "suppressRepeats",
+         "grow",     "wrap",    "align", "valign",     "font",       "size",      "bold",
+         "color",    "fill",    "frame", "frameColor", "pageOffset", "visible",   "stretchToBand",
+         "vertical", "rotation"});
     auto text = std::make_unique<TextObject>(name);
     text->setBox(box());
     readCommon(*text);
@@ -285,6 +333,13 @@ class Parser {
     if (has("frame")) readFrame(text->frame(), attr("frame"));
     if (has("frameColor")) text->frame().color = color("frameColor");
     if (has("pageOffset")) text->setPageOffset(int(number("pageOffset")));
+    if (has("vertical")) text->setVertical(boolean("vertical"));
+    if (has("rotation")) {
+      const int degrees = int(number("rotation"));
+      if (degrees != 0 && degrees != 90 && degrees != 270)
+        fail(QStringLiteral("rotation: 0, 90 or 270"));
+      text->setRotation(degrees);
+    }
     const QString content = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
     if (!content.isEmpty()) {
       if (!text->dataField().isEmpty() || !text->sumField().isEmpty())

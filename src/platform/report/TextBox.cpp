@@ -146,4 +146,33 @@ void drawTextBox(QPainter& painter, const QRectF& box, double pxPerMm, const QSt
   if (clip) painter.restore();
 }
 
+std::vector<VerticalGlyph> layoutVertical(const QString& text, const QFont& font,
+                                          const QSizeF& boxMm) {
+  static const QString turned =
+      QStringLiteral("ー－—―‐-…‥〜～（）()「」『』【】［］｛｝〔〕〈〉《》＝=");
+  static const QString raised = QStringLiteral("、。，．");
+  const double em = font.pointSizeF() * 25.4 / 72.0;
+  std::vector<VerticalGlyph> out;
+  int column = 0;
+  double y = kTextPaddingY;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QString ch = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
+    i += ch.size() - 1;
+    if (ch == QLatin1String("\n") || ch == QLatin1String("\r")) {
+      if (ch == QLatin1String("\r") && text.mid(i + 1, 1) == QLatin1String("\n")) ++i;
+      ++column;
+      y = kTextPaddingY;
+      continue;
+    }
+    if (y + em > boxMm.height() - kTextPaddingY + 1e-6 && y > kTextPaddingY) {
+      ++column;
+      y = kTextPaddingY;
+    }
+    const double x = boxMm.width() - kTextPaddingX - em * (column + 1);
+    out.push_back({ch, QRectF(x, y, em, em), turned.contains(ch), raised.contains(ch)});
+    y += em;
+  }
+  return out;
+}
+
 }  // namespace report

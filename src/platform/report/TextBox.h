@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <vector>
 
 class QPainter;
 
@@ -34,5 +35,21 @@ qsizetype splitTextToHeight(const QString& text, const QFont& font, double width
 // with the style's font, colour and alignment; what does not fit is cut off.
 void drawTextBox(QPainter& painter, const QRectF& box, double pxPerMm, const QString& text,
                  const TextStyle& style);
+
+// One character of vertical writing: its cell in mm from the box's top-left
+// corner; `turned` characters (long vowel mark, dashes, brackets) are drawn
+// turned a quarter clockwise, `raised` ones (、。) in the cell's upper right.
+struct VerticalGlyph {
+  QString text;
+  QRectF cell;
+  bool turned = false;
+  bool raised = false;
+};
+
+// Vertical writing of `text` in a box of `boxMm`: one character a cell of the
+// font's size, columns from the right edge leftwards, a new column at a line
+// break or when the column is full.
+std::vector<VerticalGlyph> layoutVertical(const QString& text, const QFont& font,
+                                          const QSizeF& boxMm);
 
 }  // namespace report

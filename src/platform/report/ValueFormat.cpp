@@ -1,4 +1,5 @@
 #include "platform/report/ValueFormat.h"
+#include "platform/db/VariantKind.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,27 +10,9 @@
 namespace report {
 namespace {
 
-bool isNumber(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-  }
-}
+bool isNumber(const QVariant& v) { return db::isNumericVariant(v); }
 
-bool isIntegral(const QVariant& v) {
-  return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
-}
+bool isIntegral(const QVariant& v) { return db::isIntegerVariant(v); }
 
 // Shortest text of a double, as FloatToStr gives it (15 significant digits).
 QString plainDouble(double d) {

@@ -1,9 +1,9 @@
-#include "support/DataSetFixture.h"
+#include "support/BoundDataSet.h"
 
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 
-void DataSetTest::SetUp() {
+void BoundDataSetTest::SetUp() {
   QString error;
   ASSERT_TRUE(db::bindFolder(db::AAA, folders.dataDir(), &error)) << error.toStdString();
   ASSERT_TRUE(db::bindFolder(db::WWW, folders.workDir(), &error)) << error.toStdString();
@@ -12,26 +12,26 @@ void DataSetTest::SetUp() {
   maker.MkTableW();
 }
 
-void DataSetTest::TearDown() {
+void BoundDataSetTest::TearDown() {
   lines_.reset();
   db::closeConnection(db::AAA);
   db::closeConnection(db::WWW);
 }
 
-void DataSetTest::addBumon(int code, const QString& name, std::optional<int> F1,
-                           std::optional<int> F4, std::optional<int> F12) {
+void BoundDataSetTest::addBumon(int code, const QString& name, std::optional<int> F1,
+                                std::optional<int> F4, std::optional<int> F12) {
   const auto v = [](std::optional<int> i) { return i ? QVariant(*i) : QVariant(); };
   sql(db::AAA, "INSERT INTO BUMON (code, Bumonmei, F1, F4, F12) VALUES (?, ?, ?, ?, ?)",
       {code, name, v(F1), v(F4), v(F12)});
 }
 
-void DataSetTest::addRatioColumns(int departments) {
+void BoundDataSetTest::addRatioColumns(int departments) {
   for (int k = 1; k <= departments; ++k)
     db::addColumn(db::AAA, "anbunwari", QStringLiteral("bumon%1").arg(k), "INTEGER");
 }
 
-void DataSetTest::addRatios(const QString& code, const QList<int>& ratios,
-                            std::optional<int> total) {
+void BoundDataSetTest::addRatios(const QString& code, const QList<int>& ratios,
+                                 std::optional<int> total) {
   int sum = 0;
   QVariantMap values{{"code", code}, {"FlgA", 0}, {"FlgB", 2}};
   for (int k = 0; k < ratios.size(); ++k) {
@@ -42,8 +42,9 @@ void DataSetTest::addRatios(const QString& code, const QList<int>& ratios,
   db::RecordWriter(db::AAA, "anbunwari").insert(values);
 }
 
-void DataSetTest::addLine(int SNo, int Sub_No, int FlgT, const QString& Lcode, const QString& Rcode,
-                          qint64 yen, std::optional<qint64> Ryen, int FlgW) {
+void BoundDataSetTest::addLine(int SNo, int Sub_No, int FlgT, const QString& Lcode,
+                               const QString& Rcode, qint64 yen, std::optional<qint64> Ryen,
+                               int FlgW) {
   if (!lines_)
     lines_ = std::make_unique<db::BatchInsert>(
         db::AAA, "denpyou1",
@@ -55,13 +56,13 @@ void DataSetTest::addLine(int SNo, int Sub_No, int FlgT, const QString& Lcode, c
                QStringLiteral("摘要%1").arg(SNo), FlgT, FlgW});
 }
 
-void DataSetTest::sql(const QString& connection, const QString& statement,
-                      const QVariantList& binds) {
+void BoundDataSetTest::sql(const QString& connection, const QString& statement,
+                           const QVariantList& binds) {
   QString error;
   ASSERT_TRUE(db::tryExec(connection, statement, binds, &error)) << error.toStdString();
 }
 
-QVariant DataSetTest::value(const QString& connection, const QString& statement,
-                            const QVariantList& binds) {
+QVariant BoundDataSetTest::value(const QString& connection, const QString& statement,
+                                 const QVariantList& binds) {
   return db::scalar(connection, statement, binds);
 }

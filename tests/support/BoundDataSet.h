@@ -12,11 +12,11 @@
 
 #include "platform/db/RecordWriter.h"
 
-#include "support/QtPrinters.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 
-class DataSetTest : public ::testing::Test {
+class BoundDataSetTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;

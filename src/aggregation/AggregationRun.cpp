@@ -1,0 +1,88 @@
+#include "aggregation/AggregationRun.h"
+
+#include <QSqlRecord>
+
+#include "aggregation/AggregationSteps.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Convert.h"
+
+namespace {
+
+// Puts the current department back and ends the progress when the run leaves.
+class RunScope {
+ public:
+  explicit RunScope(RunProgress& progress)
+      : progress_(progress), code_(DM().CurBumonCode), str_(DM().CurBumonStr) {}
+  ~RunScope() {
+    DM().CurBumonCode = code_;
+    DM().CurBumonStr = str_;
+    progress_.end();
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  RunProgress& progress_;
+  int code_;
+  QString str_;
+};
+
+QDate dateValue(const QVariant& v) {
+  if (v.userType() == QMetaType::QDate) return v.toDate();
+  return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+}  // namespace
+
+void UiRunProgress::start(int maximum) { ui().progressStart(QStringLiteral("集計期間"), maximum); }
+void UiRunProgress::step(int position) { ui().progressStep(position); }
+void UiRunProgress::end() { ui().progressEnd(); }
+
+void AggregationRun::writePeriod(const QDate& Sdate, const QDate& Edate, QDate* storedS,
+                                 QDate* storedE) {
+  DM().writeDS_head({{QStringLiteral("自期日"), Sdate}, {QStringLiteral("至期日"), Edate}});
+  const QSqlRecord head = DM().DS_head();
+  if (storedS) *storedS = dateValue(head.value(QStringLiteral("自期日")));
+  if (storedE) *storedE = dateValue(head.value(QStringLiteral("至期日")));
+}
+
+bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const QDate& Edate,
+                                 const LedgerTrialOptions& options, AggregationSteps& steps,
+                                 RunProgress& progress) {
+  const bool naitoriF = options.naitori == 1;
+  QDate S, E;
+  writePeriod(Sdate, Edate, &S, &E);
+  DM().SeiriMode = options.seiri;
+  DM().MikessaiMode = options.mikessai;
+
+  RunScope scope(progress);
+  if (DM().BumonMode > 0) {
+    progress.start(5);
+    progress.step(1);
+    steps.makeDenpyou();
+    progress.step(2);
+    steps.CreateTable(false);
+    progress.step(3);
+    steps.Calc1(Kdate, S, E, naitoriF);
+    progress.step(4);
+    steps.Calc2(naitoriF);
+    progress.step(5);
+    steps.CalcC();
+  } else {
+    progress.start(6);
+    progress.step(1);
+    steps.makeDenpyou();
+    progress.step(2);
+    if (options.naitori == 1) steps.naitoriDenpyou();
+    progress.step(3);
+    steps.CreateTable(options.naitori != 0);
+    progress.step(4);
+    steps.Calc1(Kdate, S, E, false);  // the elimination lines already net the internal lines
+    progress.step(5);
+    steps.Calc2(naitoriF);
+    progress.step(6);
+    steps.CalcC();
+  }
+  return naitoriF;
+}

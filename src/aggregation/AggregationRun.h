@@ -1,0 +1,50 @@
+#pragma once
+// The runs of the period dialogs without a window: the period written into the
+// print head, the run options set, the computation steps for the current
+// department, the current department put back afterwards.
+
+#include <QDate>
+#include <functional>
+
+class AggregationSteps;
+
+// Progress of a run: start(maximum), step(position), end() (the position back to 0).
+class RunProgress {
+ public:
+  virtual ~RunProgress() = default;
+  virtual void start(int maximum) = 0;
+  virtual void step(int position) = 0;
+  virtual void end() = 0;
+};
+
+// Progress through the UI service's progress window.
+class UiRunProgress : public RunProgress {
+ public:
+  void start(int maximum) override;
+  void step(int position) override;
+  void end() override;
+};
+
+struct LedgerTrialOptions {
+  int seiri = 0;     // adjusting vouchers: 0 included, 1 excluded, 2 only
+  int mikessai = 0;  // unsettled vouchers: 0 included, 1 excluded
+  int naitori = 0;   // internal transactions: 0 included, 1 excluded
+};
+
+class AggregationRun {
+ public:
+  // The run of the ledger and trial-balance dialog. Writes 自期日/至期日 of the
+  // print head, sets SeiriMode and MikessaiMode, then for an input department
+  // (BumonMode > 0) makeDenpyou, CreateTable(false), Calc1(K, S, E, naitoriF),
+  // Calc2, CalcC; for a summary department makeDenpyou, naitoriDenpyou (only when
+  // internal transactions are excluded), CreateTable, Calc1(K, S, E, false),
+  // Calc2, CalcC. The current department (code and text) is put back and the
+  // progress ended on every exit; a step's error propagates to the caller.
+  // Returns naitoriF (true when internal transactions are excluded).
+  static bool ledgerTrial(const QDate& Kdate, const QDate& Sdate, const QDate& Edate,
+                          const LedgerTrialOptions& options, AggregationSteps& steps,
+                          RunProgress& progress);
+
+  // Writes the period into the print head and reads it back as stored.
+  static void writePeriod(const QDate& Sdate, const QDate& Edate, QDate* storedS, QDate* storedE);
+};

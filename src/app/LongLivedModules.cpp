@@ -1,0 +1,42 @@
+#include "app/LongLivedModules.h"
+
+#include "aggregation/ModuleSteps.h"
+#include "aggregation/U_Calc1.h"
+#include "aggregation/U_Calc3.h"
+#include "aggregation/U_Calc5.h"
+#include "app/RegisterScreens.h"
+#include "app/U_main.h"
+#include "core/TDM.h"
+#include "core/U_DBIsamVup.h"
+#include "core/U_GaugeView.h"
+#include "core/U_MakeTable.h"
+#include "core/U_PassChk.h"
+#include "masters/U_heigou.h"
+
+LongLivedModules::LongLivedModules(Tmain& mainWindow)
+    : dm_(std::make_unique<TDM>()),
+      dbIsamVup_(std::make_unique<TDBIsamVup>()),
+      makeTable_(std::make_unique<TMakeTable>()),
+      passChk_(std::make_unique<TPassChk>()),
+      calc1_(std::make_unique<TCalc1>()),
+      calc3_(std::make_unique<TCalc3>()),
+      calc5_(std::make_unique<TCalc5>()),
+      steps_(std::make_unique<ModuleSteps>()),
+      gaugeView_(std::make_unique<TGaugeView>()),
+      kikan1B_(new Tkikan1B(*steps_, &mainWindow)),
+      pw_(new TPW(&mainWindow)),
+      lockFm_(new TLockFm(&mainWindow)) {
+  passChk_->setPasswordDialog(pw_);
+  // The merge dialog of the department check.
+  Theigou::install();
+  registerScreens(*this);
+  mainWindow.setModules({passChk_.get()});
+}
+
+LongLivedModules::~LongLivedModules() {
+  unregisterScreens();
+  passChk_->setPasswordDialog(nullptr);
+  delete lockFm_;
+  delete pw_;
+  delete kikan1B_;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The forms and modules that live from start to end, created once after the
+// main window in the start order: TDM, TDBIsamVup, TMakeTable, TPassChk,
+// TCalc1, TCalc3, TCalc5, TGaugeView, Tkikan1B, TPW, TLockFm. The modules
+// still to come (the account-name lookup TFanc, the period dialogs Tkikan,
+// Tkikan3C and TkikanD and the budget pop-up TInput_Work3) join this list, at
+// their place in that order, with the issues that build them.
+//
+// Registers the openers of the long-lived screens and of the screens built so
+// far, installs the merge dialog of the department check and gives the main
+// window the modules it uses.
+
+#include <QPointer>
+#include <memory>
+
+#include "aggregation/U_kikan1B.h"
+#include "core/U_LockFm.h"
+#include "core/U_PW.h"
+
+class ModuleSteps;
+class TCalc1;
+class TCalc3;
+class TCalc5;
+class TDBIsamVup;
+class TDM;
+class TGaugeView;
+class TMakeTable;
+class TPassChk;
+class Tmain;
+
+class LongLivedModules {
+ public:
+  explicit LongLivedModules(Tmain& mainWindow);
+  ~LongLivedModules();
+  LongLivedModules(const LongLivedModules&) = delete;
+  LongLivedModules& operator=(const LongLivedModules&) = delete;
+
+  TDM& dm() { return *dm_; }
+  TPassChk& passChk() { return *passChk_; }
+  TPW& pw() { return *pw_; }
+  TLockFm& lockFm() { return *lockFm_; }
+  Tkikan1B& kikan1B() { return *kikan1B_; }
+
+ private:
+  std::unique_ptr<TDM> dm_;
+  std::unique_ptr<TDBIsamVup> dbIsamVup_;
+  std::unique_ptr<TMakeTable> makeTable_;
+  std::unique_ptr<TPassChk> passChk_;
+  std::unique_ptr<TCalc1> calc1_;
+  std::unique_ptr<TCalc3> calc3_;
+  std::unique_ptr<TCalc5> calc5_;
+  std::unique_ptr<ModuleSteps> steps_;  // the computations the period dialogs drive
+  std::unique_ptr<TGaugeView> gaugeView_;
+  // Dialogs of the main window (deleted with it when it goes first).
+  QPointer<Tkikan1B> kikan1B_;
+  QPointer<TPW> pw_;
+  QPointer<TLockFm> lockFm_;
+};

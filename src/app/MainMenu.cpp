@@ -1,0 +1,548 @@
+#include "app/MainMenu.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlRecord>
+
+#include "core/DataFolder.h"
+#include "core/DataSetOpen.h"
+#include "core/Download.h"
+#include "core/HeadLock.h"
+#include "core/ScreenRegistry.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/TemplateCharts.h"
+#include "core/U_MakeTable.h"
+#include "core/U_PassChk.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "platform/db/Db.h"
+#include "widgets/LibMail.h"
+
+namespace {
+
+const QString kEditionCode = QStringLiteral("zebQ3P7");
+
+// Runs a function when the scope ends, on every path.
+template <typename F>
+class ScopeExit {
+ public:
+  explicit ScopeExit(F f) : f_(std::move(f)) {}
+  ~ScopeExit() { f_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  F f_;
+};
+
+// No merge dialog inside the department check while it lives.
+class WithoutMergeDialog {
+ public:
+  WithoutMergeDialog() { DM().heigouShow = 1; }
+  ~WithoutMergeDialog() { DM().heigouShow = 0; }
+  WithoutMergeDialog(const WithoutMergeDialog&) = delete;
+  WithoutMergeDialog& operator=(const WithoutMergeDialog&) = delete;
+};
+
+int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+
+// The start-up's database failures end the program after their message.
+[[noreturn]] void failAndEnd(const QString& message) {
+  ui().error(message);
+  endProgram();
+}
+
+}  // namespace
+
+MainMenu::MainMenu(MenuView& view, MenuModules modules)
+    : view_(view), modules_(modules), libMail_(new TLibMail) {}
+
+MainMenu::~MainMenu() { delete libMail_; }
+
+// ---- texts and small rules ----
+
+QString MainMenu::executableFileName() {
+#ifdef Q_OS_WIN
+  return kEditionCode + QStringLiteral(".exe");
+#else
+  return kEditionCode;
+#endif
+}
+
+QString MainMenu::executableNameMessage() {
+  return QStringLiteral("実行プログラムのファイル名が変更されているために実行できません。\n") +
+         QStringLiteral("ファイル名を　") + executableFileName() +
+         QStringLiteral(" に戻して実行してください。");
+}
+
+bool MainMenu::executablePresent(const QString& folder) {
+  return QFileInfo(QDir(folder).filePath(executableFileName())).isFile();
+}
+
+QDate MainMenu::fiscalYearEnd(const QDate& start) {
+  if (!start.isValid()) return {};
+  if (start.month() == 2 && start.day() == 29) return QDate(start.year() + 1, 2, 28);
+  return start.addYears(1).addDays(-1);
+}
+
+QString MainMenu::updateDateText() { return QStringLiteral("最新更新日2023年07月27日"); }
+
+// ---- activation and start-up ----
+
+void MainMenu::FormActivate() {
+  if (!firstActivation_) return;
+  firstActivation_ = false;
+  runStartup();
+}
+
+void MainMenu::runStartup() {
+  firstActivation_ = false;
+  runHandler([this] { startup(); });
+  if (ui().endRequested()) view_.closeWindow();
+}
+
+void MainMenu::startup() {
+  TDM& dm = DM();
+  dm.EditionCode = kEditionCode;
+
+  // The program-folder tables exist before the login reads HeadM.
+  try {
+    TMakeTable().MkheadM();
+  } catch (const db::DbError&) {
+    failAndEnd(DataSetOpener::unexpectedErrorText());
+  }
+
+  // Login.
+  bool admitted = false;
+  try {
+    admitted = modules_.passChk->StartInt();
+  } catch (const db::DbError&) {
+    failAndEnd(DataSetOpener::unexpectedErrorText());
+  }
+  if (!admitted) endProgram();
+  // ViewOnly, LoginPassword and HoujinMei are set.
+
+  view_.showUpdateDate(updateDateText());
+
+  if (!executablePresent(dm.HomeDir)) {
+    ui().information(executableNameMessage());
+    endProgram();
+  }
+
+  // Every date text of the program is written "yyyy/MM/dd" already; there is
+  // no process-wide format to set.
+
+  QSqlRecord headM;
+  try {
+    headM = dm.HeadM();
+  } catch (const db::DbError&) {
+    failAndEnd(DataSetOpener::unexpectedErrorText());
+  }
+  dm.BumonPassF = intOf(headM.value(QStringLiteral("PM8")));
+  const QVariant pm12 = headM.value(QStringLiteral("PM12"));
+  remembered_ = pm12.isNull() ? std::nullopt : std::optional<int>(pm12.toInt());
+  view_.showHoujinMei(dm.HoujinMei);
+  dm.DataPathName = headM.value(QStringLiteral("PathName1")).toString();
+
+  bool dataPathDialogRan = false;
+  if (dm.DataPathName.isEmpty() ||
+      !QFileInfo(datafolder::resolve(dm.HomeDir, dm.DataPathName)).isDir()) {
+    dataPathDialogRan = true;
+    view_.setCurrentTab(MenuTab::Settings);
+    openScreen(QStringLiteral("TDataPath"));
+    // The dialog stores the folder in HeadM; left without one, there is no
+    // data set to open.
+    dm.DataPathName = dm.HeadM().value(QStringLiteral("PathName1")).toString();
+    if (dm.DataPathName.isEmpty()) endProgram();
+  }
+
+  // The template charts new data sets are set up from; a chart that cannot be
+  // made now is reported when a set-up needs it.
+  TemplateCharts::ensure(dm.HomeDir);
+  openDataSet();
+  started_ = true;
+  view_.updateEntries();
+  view_.setCurrentTab(dataPathDialogRan ? MenuTab::Settings : MenuTab::Main);
+  PageControl1Change();
+}
+
+void MainMenu::openDataSet() {
+  view_.releaseDepartments();
+  const OpenedDataSet shown = DataSetOpener(DM()).open();
+  dataSetOpen_ = true;
+  locked_ = shown.locked;
+  view_.showDataPath(shown.caption);
+  view_.showLock(shown.locked, shown.lockText);
+  view_.reloadDepartments();
+  if (remembered_) view_.locateDepartment(*remembered_);
+  if (view_.currentTab() == int(MenuTab::Main)) view_.focusDepartments();
+  view_.updateEntries();
+}
+
+// ---- tabs, list and close ----
+
+void MainMenu::PageControl1Change() {
+  if (!dataSetOpen_) return;
+  runHandler([this] {
+    WithoutMergeDialog noMerge;
+    view_.updateEntries();
+    const int tab = view_.currentTab();
+    if (tab == int(MenuTab::Settings) || tab == int(MenuTab::Auxiliary)) {
+      if (!departmentCheck(false)) {
+        if (DM().countBumon() <= 1) {
+          view_.setCurrentTab(MenuTab::Settings);
+        } else {
+          view_.setCurrentTab(MenuTab::Main);
+          view_.focusDepartments();
+        }
+      }
+    } else {
+      view_.reloadDepartments();
+      bool ok = false;
+      const int code = lastGridCode_.toInt(&ok);
+      if (ok) view_.locateDepartment(code);
+      view_.focusDepartments();
+    }
+  });
+}
+
+void MainMenu::FormClose() {
+  if (!hasDM() || !db::isOpen(db::HM)) return;
+  const QString current = DM().CurBumonStr;
+  bool ok = false;
+  const int code = current.toInt(&ok);
+  try {
+    DM().writeHeadM({{QStringLiteral("PM12"), ok ? QVariant(code) : QVariant()}});
+  } catch (const db::DbError&) {
+    // Nothing can be reported while the program ends.
+  }
+}
+
+void MainMenu::departmentClicked(int code) {
+  if (!dataSetOpen_) return;
+  runHandler([code] {
+    db::exec(db::AAA,
+             QStringLiteral(R"(UPDATE "BUMON" SET "F11" = 1 WHERE "code" = ? AND "F1" = 1)"),
+             {code});
+  });
+}
+
+void MainMenu::departmentsLeft(int code) { lastGridCode_ = QString::number(code); }
+
+// ---- entries ----
+
+bool MainMenu::isEnabled(const MenuEntry& entry) const {
+  if (entry.id == Entry::Close) return true;
+  if (!started_) return false;
+  if (entry.viewOnlyDisabled && DM().ViewOnly == 1) return false;
+  return screens().hasAll(entry.screens);
+}
+
+bool MainMenu::isVisible(const MenuEntry& entry) const {
+  if (entry.id == Entry::DataLock) return !locked_;
+  if (entry.id == Entry::BumonInOut) return hasDM() && DM().RenbanMode != 0;
+  return true;
+}
+
+void MainMenu::run(Entry entry) {
+  if (!isEnabled(menuEntry(entry))) return;
+  runHandler([this, entry] {
+    switch (entry) {
+      case Entry::DataPath:
+        return DataPathClick();
+      case Entry::BumonM:
+        return BumonMClick();
+      case Entry::Kamoku:
+        return KamokuClick();
+      case Entry::Anbunsette:
+        return AnbunsetteClick();
+      case Entry::Head:
+        return HeadClick();
+      case Entry::Kurikoshi:
+        return KurikoshiClick();
+      case Entry::Yosan:
+        return YosanClick();
+      case Entry::DataLock:
+        return DataLockClick();
+      case Entry::Input3:
+        return Input3Click();
+      case Entry::Input4:
+        return Input4Click();
+      case Entry::Motocyou:
+        return MotocyouClick();
+      case Entry::Shisanhyou:
+        return ShisanhyouClick();
+      case Entry::Tukibetu:
+        return TukibetuClick();
+      case Entry::Kessansyo:
+        return KessansyoClick();
+      case Entry::Bumonbetu:
+        return BumonbetuClick();
+      case Entry::Syohizei:
+        return SyohizeiClick();
+      case Entry::BackUp:
+        return BackUpClick();
+      case Entry::PathRec:
+        return PathRecClick();
+      case Entry::News:
+        return NewsClick();
+      case Entry::HomePage:
+        return HomePageClick();
+      case Entry::VersionUp:
+        return VersionUpClick();
+      case Entry::Remote:
+        return RemoteClick();
+      case Entry::Close:
+        return view_.closeWindow();
+      case Entry::Shinnendo:
+        return ShinnendoClick();
+      case Entry::BumonInOut:
+        return BumonInOutClick();
+      case Entry::Repair:
+        return RepairClick();
+    }
+  });
+  if (ui().endRequested()) {
+    view_.closeWindow();
+    return;
+  }
+  view_.updateEntries();
+}
+
+std::optional<int> MainMenu::openScreen(const QString& name) {
+  return screens().open(name, view_.screenParent());
+}
+
+// TDM.BumonChk on the list's current row.
+bool MainMenu::departmentCheck(bool inputOnly) { return DM().BumonChk(inputOnly); }
+
+bool MainMenu::departmentCheckWithoutMerge() {
+  WithoutMergeDialog noMerge;
+  return departmentCheck(false);
+}
+
+void MainMenu::restoreCurrentDirectory() { QDir::setCurrent(DM().HomeDir); }
+
+void MainMenu::setWholeFiscalYear() {
+  const QDate start = DM().MHead().value(QStringLiteral("会計期首")).toDate();
+  DM().writeDS_head(
+      {{QStringLiteral("自期日"), start}, {QStringLiteral("至期日"), fiscalYearEnd(start)}});
+}
+
+void MainMenu::withHeadLock(const std::function<void()>& body) {
+  HeadLock lock(db::folderOf(db::AAA));
+  if (!lock.tryLock()) {
+    ui().information(QStringLiteral("他のユーザーが編集中なので実行できません。"));
+    return;
+  }
+  body();
+}
+
+void MainMenu::report(const QString& periodDialog, const QString& screen) {
+  if (!departmentCheck(false)) return;
+  if (openScreen(periodDialog).value_or(2) == 2) return;
+  openScreen(screen);
+}
+
+bool MainMenu::takeChosenDataFolder() {
+  const QString chosen = DM().HeadM().value(QStringLiteral("PathName1")).toString();
+  // Left without a folder: the open data set stays as it is rather than the
+  // program folder being opened as one.
+  if (chosen.isEmpty()) return false;
+  DM().DataPathName = chosen;
+  return true;
+}
+
+void MainMenu::DataPathClick() {
+  openScreen(QStringLiteral("TDataPath"));
+  if (!takeChosenDataFolder()) return;
+  openDataSet();
+  setWholeFiscalYear();
+  if (DM().countBumon() <= 1)
+    ui().information(QStringLiteral("初期設定メニューの部門登録を行ってください。"));
+}
+
+void MainMenu::BumonMClick() {
+  if (openScreen(QStringLiteral("TBumonM")).value_or(0) == 1) {
+    openDataSet();
+    openScreen(QStringLiteral("Tkamoku"));
+  }
+  view_.reloadDepartments();
+  if (const std::optional<int> first = view_.firstDepartment()) {
+    view_.locateDepartment(*first);
+    DM().CurBumonCode = *first;
+    DM().CurBumonStr = QString::number(*first);
+  }
+}
+
+void MainMenu::KamokuClick() {
+  withHeadLock([this] { openScreen(QStringLiteral("Tkamoku")); });
+}
+
+void MainMenu::AnbunsetteClick() {
+  withHeadLock([this] { openScreen(QStringLiteral("Tanbunsette")); });
+}
+
+void MainMenu::HeadClick() {
+  withHeadLock([this] {
+    openScreen(QStringLiteral("Thead"));
+    view_.showHoujinMei(DM().HoujinMei);
+  });
+}
+
+void MainMenu::KurikoshiClick() {
+  if (!departmentCheckWithoutMerge()) return;
+  openScreen(QStringLiteral("Tkurikoshi"));
+  restoreCurrentDirectory();
+}
+
+void MainMenu::YosanClick() {
+  withHeadLock([this] {
+    if (!departmentCheckWithoutMerge()) return;
+    openScreen(QStringLiteral("Tyosan"));
+    restoreCurrentDirectory();
+  });
+}
+
+void MainMenu::DataLockClick() {
+  openScreen(QStringLiteral("TLockFm"));
+  openDataSet();
+}
+
+void MainMenu::Input3Click() {
+  ScopeExit focus([this] { view_.focusDepartments(); });
+  if (!departmentCheck(true)) return;
+  DM().DenpyoShinki = 1;
+  openScreen(QStringLiteral("TInput3"));
+  restoreCurrentDirectory();
+}
+
+void MainMenu::Input4Click() {
+  ScopeExit focus([this] { view_.focusDepartments(); });
+  if (!departmentCheck(true)) return;
+  openScreen(QStringLiteral("Tinput4"));
+}
+
+void MainMenu::MotocyouClick() {
+  ScopeExit focus([this] { view_.focusDepartments(); });
+  if (!departmentCheck(false)) return;
+  DM().MotocyouMode = 1;
+  ScopeExit reset([] { DM().MotocyouMode = 0; });
+  if (openScreen(QStringLiteral("Tkikan1B")).value_or(2) == 2) return;
+  openScreen(QStringLiteral("Tmotocyou"));
+  DM().SeiriMode = 0;
+  restoreCurrentDirectory();
+}
+
+void MainMenu::ShisanhyouClick() {
+  ScopeExit focus([this] { view_.focusDepartments(); });
+  if (!departmentCheck(false)) return;
+  if (openScreen(QStringLiteral("Tkikan1B")).value_or(2) == 2) return;
+  openScreen(QStringLiteral("Tshisanhyou1"));
+  DM().SeiriMode = 0;
+  restoreCurrentDirectory();
+}
+
+void MainMenu::TukibetuClick() {
+  ScopeExit focus([this] { view_.focusDepartments(); });
+  report(QStringLiteral("TkikanD"), QStringLiteral("Ttukibetu"));
+  restoreCurrentDirectory();
+}
+
+void MainMenu::KessansyoClick() {
+  ScopeExit focus([this] { view_.focusDepartments(); });
+  report(QStringLiteral("Tkikan"), QStringLiteral("Tkessansyo1"));
+  restoreCurrentDirectory();
+}
+
+void MainMenu::BumonbetuClick() {
+  ScopeExit focus([this] { view_.focusDepartments(); });
+  const std::optional<QSqlRecord> row = DM().bumonRow(DM().BumonTBCode);
+  if (row && intOf(row->value(QStringLiteral("F1"))) == 1) {
+    ui().information(QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。"));
+    return;
+  }
+  report(QStringLiteral("Tkikan3C"), QStringLiteral("Tbumonbetu"));
+  restoreCurrentDirectory();
+}
+
+void MainMenu::SyohizeiClick() {
+  ScopeExit focus([this] { view_.focusDepartments(); });
+  if (!departmentCheck(false)) return;
+  openScreen(DM().ZeiMode == 0 ? QStringLiteral("Tsyohizei") : QStringLiteral("Tsyohizei2"));
+}
+
+void MainMenu::BackUpClick() { openScreen(QStringLiteral("TdataBackUpB")); }
+
+void MainMenu::PathRecClick() {
+  ScopeExit focus([this] { view_.focusDepartments(); });
+  openScreen(QStringLiteral("TPathRec"));
+  if (!takeChosenDataFolder()) return;
+  openDataSet();
+  setWholeFiscalYear();
+}
+
+void MainMenu::NewsClick() {
+  libMail_->HomePageAddress = WebAddresses::newsPage();
+  libMail_->GoHomePage();
+}
+
+void MainMenu::HomePageClick() {
+  if (!confirmed(ui().askYesNo(QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"))))
+    return;
+  libMail_->HomePageAddress = WebAddresses::homePage();
+  libMail_->GoHomePage();
+  endProgram();
+}
+
+void MainMenu::VersionUpClick() {
+  if (!confirmed(ui().askYesNo(QStringLiteral("バージョンアップを実行しますか。")))) return;
+#ifdef Q_OS_WIN
+  const QString updater = QStringLiteral("dload.exe");
+#else
+  const QString updater = QStringLiteral("dload");
+#endif
+  const QString failed = QStringLiteral("バージョンアップが正常に出来ませんでした。");
+  if (DownloadAndStart(WebAddresses::updater(), QDir(DM().HomeDir).filePath(updater),
+                       {WebAddresses::newExecutable(), QString()}, failed, failed))
+    endProgram();
+}
+
+void MainMenu::RemoteClick() {
+  if (!confirmed(
+          ui().askYesNo(QStringLiteral("リモートメンテナンスが出来ます。\n"
+                                       "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
+                                       "②　使用中のIDとパスワードを連絡してください。"))))
+    return;
+#ifdef Q_OS_WIN
+  const QString program = QStringLiteral("TeamViewerQS.exe");
+#else
+  const QString program = QStringLiteral("TeamViewerQS");
+#endif
+  DownloadAndStart(WebAddresses::remoteSupport(), QDir(DM().HomeDir).filePath(program), {},
+                   QStringLiteral("メンテナンスツールが正常に出来ませんでした。"),
+                   QStringLiteral("リモートメンテナンスが出来ませんでした。"));
+}
+
+void MainMenu::ShinnendoClick() {
+  openScreen(QStringLiteral("TShinnendo"));
+  openDataSet();
+}
+
+void MainMenu::BumonInOutClick() { openScreen(QStringLiteral("TBumonInOut")); }
+
+void MainMenu::RepairClick() {
+  if (!confirmed(ui().askYesNo(
+          QStringLiteral("現在、把握しているデータファイルの破損で修復可能な作業を実行します。\n"
+                         "この処理を行う前に必ずデータフォルダのバックアップを取ってから実行して"
+                         "ください。\n"
+                         "この処理でも復旧しない場合は、障害が生じる前にバックアップをしたデータ"
+                         "ファイルで復旧させてください。\n"
+                         "この処理を実行する場合は 【はい】 中断する場合は 【いいえ】 "
+                         "を選んでください。    "))))
+    return;
+  view_.releaseDepartments();
+  ScopeExit reload([this] { view_.reloadDepartments(); });
+  openScreen(QStringLiteral("TReIndex"));
+}

@@ -1,0 +1,42 @@
+#include "app/RegisterScreens.h"
+
+#include "app/LongLivedModules.h"
+#include "books/TrialBalanceOpen.h"
+#include "core/ScreenRegistry.h"
+#include "core/TDM.h"
+#include "core/U_DataPath.h"
+#include "core/U_LockFm.h"
+#include "core/U_PathRec.h"
+#include "core/U_ReIndex.h"
+
+void registerScreens(LongLivedModules& modules) {
+  ScreenRegistry& r = screens();
+
+  // Core.
+  r.add(QStringLiteral("TDataPath"), [](QWidget* parent) {
+    TDataPath dialog(DM(), parent);
+    return dialog.exec();
+  });
+  r.add(QStringLiteral("TPathRec"), [](QWidget* parent) {
+    TPathRec dialog(DM(), parent);
+    return dialog.exec();
+  });
+  // The data-lock dialog is the start-up instance.
+  r.add(QStringLiteral("TLockFm"), [&modules](QWidget*) { return modules.lockFm().exec(); });
+  r.add(QStringLiteral("TReIndex"), [](QWidget*) {
+    TReIndex(DM().DataPathName).Work();
+    return 1;
+  });
+
+  // Aggregation: the period dialogs are the start-up instances.
+  r.add(QStringLiteral("Tkikan1B"), [&modules](QWidget*) { return modules.kikan1B().exec(); });
+
+  // Books and statements.
+  r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
+  trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
+}
+
+void unregisterScreens() {
+  trialbalance::setPeriodDialog({});
+  screens().clear();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Description totals of one posting account: every work-journal line that
+// names the account is summed by its description (the text of tekiyou1 before
+// the first "／") into the work table Wktbl4, and its lines within the
+// fiscal year up to the period end are kept as detail rows in WTBL. Both
+// tables are dropped and created again by every build.
+//
+// For a summary department an apportioned line is taken once: through the
+// work-journal line of department 0 that holds the sum of the chosen
+// departments' shares, never through the shares themselves; elimination lines
+// (FlgT 999) are not taken. This holds under either voucher numbering.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+
+namespace descriptiontotals {
+
+// The description key of a text: up to, not including, its first "／".
+QString keyOf(const QString& tekiyou1);
+
+// Builds Wktbl4 and WTBL for the account from the work journal and the
+// period of the work print head. Throws db::DbError.
+void build(const QString& accountCode);
+
+// Sums of kurikoshi, Lkin, Rkin and zandaka of Wktbl4 (stored units).
+std::array<qint64, 4> sums();
+
+// The list statement over Wktbl4.
+QString listSql();
+
+struct Detail {
+  int sNo = 0;
+  int id = 0;
+  int subId = 0;
+  QDate hizuke;
+  QString tekimei;
+  QString aitekamoku;
+  qint64 kurikoshi = 0;
+  qint64 lkin = 0;
+  qint64 rkin = 0;
+};
+// The detail rows of one description (as listed in Wktbl4), in SNo order.
+// The description is matched as a bound value, whatever characters it holds.
+QList<Detail> details(const QString& description);
+
+}  // namespace descriptiontotals

@@ -1,0 +1,42 @@
+#pragma once
+// The sub-account totals screen of the trial balance: the sub-accounts of one
+// account, or of every account, with their total line.
+
+#include <QDialog>
+
+class FieldModel;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSqlQueryModel;
+class TLibXGrid;
+
+class Tshisanhyou2 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tshisanhyou2(QWidget* parent = nullptr);
+  ~Tshisanhyou2() override;
+
+  QComboBox* DBLookupComboBox1;  // account choice (data: the account code)
+  TLibXGrid* LibXGrid1;
+  QLineEdit* Edit1;      // sum of 前残高
+  QLineEdit* Edit2;      // sum of 借方
+  QLineEdit* Edit3;      // sum of 貸方
+  QLineEdit* Edit4;      // sum of 残高合計
+  QPushButton* Button1;  // "印      刷"
+  QPushButton* Button2;  // "エクセル出力"
+  QPushButton* Button3;  // close
+
+  // Positions the choice on the account (on all accounts when the account has
+  // no sub-accounts) and lists it.
+  void setAccount(const QString& code);
+
+ public slots:
+  void Button2Click();
+
+ private:
+  void choose();
+
+  QSqlQueryModel* query_;
+  FieldModel* fields_;
+};

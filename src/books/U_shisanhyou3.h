@@ -1,0 +1,47 @@
+#pragma once
+// The description totals screen of the trial balance: the lines of one
+// posting account summed by description, built afresh at every showing.
+
+#include <QDialog>
+
+class FieldModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSqlQueryModel;
+class TLibXGrid;
+
+class Tshisanhyou3 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tshisanhyou3(QWidget* parent = nullptr);
+  ~Tshisanhyou3() override;
+
+  QLabel* Label1;  // heading: the account name
+  TLibXGrid* LibXGrid1;
+  QLineEdit* Edit1;      // sum of kurikoshi
+  QLineEdit* Edit2;      // sum of Lkin
+  QLineEdit* Edit3;      // sum of Rkin
+  QLineEdit* Edit4;      // sum of zandaka
+  QPushButton* Button1;  // "印      刷"
+  QPushButton* Button2;  // "仕訳明細印刷"
+  QPushButton* Button3;  // "エクセル出力"
+  QPushButton* Button4;  // close
+
+  // The account whose descriptions are summed.
+  void setAccount(const QString& code) { account_ = code; }
+  // Builds the totals and lists them (done when the screen is shown).
+  void load();
+
+ public slots:
+  void Button3Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QString account_;
+  bool loaded_ = false;
+  QSqlQueryModel* query_;
+  FieldModel* fields_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Data folders: how their names are stored and resolved, what a folder holds,
+// the edition stamp in its `head`, and `HeadM`.`PathName1`.
+//
+// Folder names are stored with a trailing separator; a folder inside the
+// program folder is stored relative to it ("2024/"), any other absolute. A
+// relative name is always resolved against the program folder, never against
+// the current directory.
+
+#include <QString>
+
+namespace datafolder {
+
+// The edition code this program stamps into `head`.`PassWord`, and the older
+// code it still takes over.
+inline const QString kEditionCode = QStringLiteral("zebQ3P7");
+inline const QString kFormerEditionCode = QStringLiteral("zebQ2M7");
+
+// A stored name read back: on systems whose separator is "/", backslashes of a
+// name written on Windows become "/".
+QString normalised(const QString& stored);
+
+// Appends the native separator unless the name already ends in one.
+QString withTrailingSeparator(const QString& folder);
+
+// Absolute path of a stored name, with a trailing separator. An empty name is
+// the program folder.
+QString resolve(const QString& homeDir, const QString& stored);
+
+// The name to store for a folder chosen in a folder browser: relative to the
+// program folder when it lies inside it (compared by path components; case
+// matters except on Windows), else absolute; always with a trailing separator.
+QString relativeToProgramFolder(const QString& homeDir, const QString& chosen);
+
+// A folder of the original engine's own table files ("*.dat") without our
+// database file: it cannot be read.
+bool isOriginalEngineFolder(const QString& absoluteFolder);
+
+// The folder's database file exists and holds a `head` table. Creates nothing.
+bool hasHeadTable(const QString& absoluteFolder);
+
+}  // namespace datafolder

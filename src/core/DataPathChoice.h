@@ -1,0 +1,77 @@
+#pragma once
+// The rules behind the two data-folder dialogs: `TDataPath` (type or browse a
+// folder; a new one is created, an existing one verified) and `TPathRec` (the
+// list of fiscal years and their folders in `PathRec`).
+//
+// Both store `HeadM`.`PathName1` and `DataPathName` only after every check has
+// passed; a refused folder leaves both as they were.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/TDM.h"
+
+enum class FolderChooser { DataPath, PathRec };
+
+// Checks an existing folder chosen as data folder, with the refusals' messages:
+// it must hold a data set (`head`); an old `head` is marked current (TDataPath
+// asks first, and No stops silently); the edition stamp in `head`.`PassWord`
+// must be this edition's (an empty one is stamped; the former edition's is
+// re-stamped by TDataPath and refused by TPathRec). True when accepted.
+bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who);
+
+class DataPathLogic {
+ public:
+  explicit DataPathLogic(TDM& dm) : dm_(dm) {}
+
+  // The examples' year: this year, last year in January and February.
+  static int exampleYear(const QDate& today);
+  // "(例１) 2024/", "(例２) <drive or home>/2024/", the network example.
+  static QStringList examples(int year, const QString& computer);
+
+  // On activation: an empty `PathName1` becomes the example year + separator
+  // and is stored. Returns the text for the edit box.
+  QString activate();
+  // The name to put in the edit box for a folder chosen in the folder browser.
+  QString browsed(const QString& chosen) const;
+  // "実　行". True when the dialog closes (the folder is now the data folder).
+  // An empty text empties `PathName1` and stops silently.
+  bool execute(const QString& text);
+  // The stored folder name, shown again after a refusal.
+  QString stored() const;
+
+ private:
+  TDM& dm_;
+};
+
+// The fiscal-year list `PathRec` of the program folder (db::HM).
+struct PathRecRow {
+  int No = 0;
+  QString year;  // 会計年度
+  QString path;  // データパス名
+};
+
+class PathRecList {
+ public:
+  explicit PathRecList(TDM& dm) : dm_(dm) {}
+
+  // Creates `PathRec` when missing.
+  static void ensureTable();
+  static QList<PathRecRow> rows();  // in `No` order
+  // The row to start on: the one whose データパス名 equals DataPathName, else
+  // the last; -1 on an empty list.
+  int initialRow(const QList<PathRecRow>& rows) const;
+  // "追　　加": a row numbered last + 1 (1 on an empty list). Returns its No.
+  static int add();
+  static void remove(int no);
+  static void setYear(int no, const QString& text);
+  static void setPath(int no, const QString& text);
+
+  // "選　　択" on a row's folder name. True when the dialog closes.
+  bool select(const QString& path);
+
+ private:
+  TDM& dm_;
+};

@@ -1,0 +1,45 @@
+#include "core/DataSetConversions.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+
+namespace conversions {
+
+QList<RatioColumn> ratioColumns(const QString& connection) {
+  static const QRegularExpression re(QStringLiteral("^bumon(\\d+)$"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  QList<RatioColumn> result;
+  for (const db::ColumnInfo& c : db::tableLayout(connection, u"anbunwari").columns) {
+    const QRegularExpressionMatch m = re.match(c.name);
+    if (m.hasMatch()) result.append({m.captured(1).toInt(), c.name});
+  }
+  std::sort(result.begin(), result.end(),
+            [](const RatioColumn& a, const RatioColumn& b) { return a.code < b.code; });
+  return result;
+}
+
+bool anbunrituhenkou(const QString& connection) {
+  const QString total = db::quoteId(u"合計");
+  const QVariant first = db::scalar(
+      connection, QStringLiteral("SELECT %1 FROM \"anbunwari\" WHERE \"FlgA\" = 0 AND %1 IN "
+                                 "(100, 1000) ORDER BY \"code\" LIMIT 1")
+                      .arg(total));
+  if (first.isNull() || first.toInt() != 100) return false;
+
+  ui().information(
+      QStringLiteral("按分割を100分率から1000分率に変更しましたので、現在の按分率に10をかける処理を"
+                     "行います。"));
+  QStringList sets{QStringLiteral("%1 = %1 * 10").arg(total)};
+  for (const RatioColumn& c : ratioColumns(connection))
+    sets << QStringLiteral("%1 = %1 * 10").arg(db::quoteId(c.name));
+  db::Transaction tx(connection);
+  db::exec(connection, QStringLiteral("UPDATE \"anbunwari\" SET %1 WHERE \"FlgA\" = 0")
+                           .arg(sets.join(QStringLiteral(", "))));
+  tx.commit();
+  return true;
+}
+
+}  // namespace conversions

@@ -1,0 +1,151 @@
+#include "core/DataSetOpen.h"
+
+#include <QDir>
+
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/DataLockStore.h"
+#include "core/DataSetConversions.h"
+#include "core/FiscalYear.h"
+#include "core/SilentAbort.h"
+#include "core/U_DBIsamVup.h"
+#include "core/U_MakeTable.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+
+namespace {
+
+const QString& AAA = db::AAA;
+
+// Runs one step of the opening; any error in it ends the program with the
+// step's message.
+template <typename F>
+void step(const QString& failureText, F&& body) {
+  try {
+    body();
+  } catch (const SilentAbort&) {
+    throw;
+  } catch (const std::exception&) {
+    ui().error(failureText);
+    endProgram();
+  }
+}
+
+constexpr int kMaxDepartments = 101;
+
+}  // namespace
+
+QString DataSetOpener::unexpectedErrorText() {
+  return QStringLiteral(
+      "予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。");
+}
+
+QString DataSetOpener::makeTablesErrorText(const QString& database) {
+  return QStringLiteral("予期しないエラーが発生しましたので、終了します。(Make %1)").arg(database);
+}
+
+QString DataSetOpener::oldVersionText() {
+  return QStringLiteral(
+      "データのバージョンが異なるので、このソフトでは実行できませんので、終了します。");
+}
+
+void DataSetOpener::fail(const QString& message) {
+  ui().error(message);
+  endProgram();
+}
+
+// The data set cannot be used: the next start asks for a data folder again.
+void DataSetOpener::refuseOldVersion() {
+  try {
+    dm_.writeHeadM({{QStringLiteral("PathName1"), QString()}});
+  } catch (const db::DbError&) {
+  }
+  fail(oldVersionText());
+}
+
+OpenedDataSet DataSetOpener::open() {
+  const QString unexpected = unexpectedErrorText();
+  step(unexpected, [&] { bindDataFolder(); });
+  upgradeOldDataSet();
+  step(makeTablesErrorText(QStringLiteral("AAA")), [&] { TMakeTable().MkTableA(); });
+  step(unexpected, [&] { initialiseHead(); });
+  step(makeTablesErrorText(QStringLiteral("WWW")), [&] { TMakeTable().MkTableW(); });
+
+  OpenedDataSet result;
+  step(unexpected, [&] {
+    loadDepartments();
+    dm_.CurBumonCode = -1;
+    dm_.ConstInitil();
+    result.caption = QStringLiteral("データパス名【") + dm_.DataPathName + QStringLiteral("】");
+    conversions::anbunrituhenkou(AAA);
+    readLock(result);
+  });
+  return result;
+}
+
+// 'AAA' on the data folder and 'WWW' on the work folder, both created when
+// missing. A folder of the original engine's files is refused before anything
+// is created in it.
+void DataSetOpener::bindDataFolder() {
+  dm_.WorkDir = db::folderPath(QDir(dm_.HomeDir).filePath(QStringLiteral("WKData")));
+  if (datafolder::isOriginalEngineFolder(datafolder::resolve(dm_.HomeDir, dm_.DataPathName)))
+    refuseOldVersion();
+  dm_.DataPath();
+}
+
+void DataSetOpener::upgradeOldDataSet() {
+  bool old = false;
+  step(unexpectedErrorText(), [&] { old = TDBIsamVup::isOldDataSet(); });
+  if (!old) return;
+  if (!confirmed(
+          ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"))))
+    refuseOldVersion();
+  step(unexpectedErrorText(), [&] { TDBIsamVup().DBIsamVUP2(); });
+}
+
+// A new data set (empty 会計期首) gets its fiscal year, per-department voucher
+// numbers and Western dates.
+void DataSetOpener::initialiseHead() {
+  const QString kisyu = QStringLiteral("会計期首");
+  if (dm_.MHead().value(kisyu).isNull()) {
+    const FiscalYear fy = defaultFiscalYear(Clock::today());
+    dm_.writeMHead({{kisyu, fy.start},
+                    {QStringLiteral("自期日"), fy.start},
+                    {QStringLiteral("至期日"), fy.end},
+                    {QStringLiteral("PM1"), 1},
+                    {QStringLiteral("PM2"), 1}});
+  }
+  const QSqlRecord head = dm_.MHead();
+  dm_.RenbanMode = head.value(QStringLiteral("PM1")).toInt();
+  dm_.SeirekiMode = head.value(QStringLiteral("PM2")).toInt();
+  dm_.CodeLen = 5;
+  dm_.KaikeiKisyu = head.value(kisyu).toDate();
+}
+
+// The departments' input flags and passwords; every input department is chosen
+// for summation.
+void DataSetOpener::loadDepartments() {
+  dm_.BumonF1Tbl.fill(0);
+  db::Query rows(AAA);
+  rows.execOrThrow(QStringLiteral("SELECT \"F1\", \"F2\" FROM \"BUMON\" ORDER BY \"code\""));
+  int i = 0;
+  while (rows.next()) {
+    if (i >= kMaxDepartments)
+      throw db::DbError(QStringLiteral("more than %1 departments").arg(kMaxDepartments));
+    dm_.BumonF1Tbl[i] = rows.value(0).toInt();
+    dm_.BumonF1Tbl[kMaxDepartments + i] = rows.value(1).toInt();
+    ++i;
+  }
+  rows.finish();
+  dm_.BumonCount = i;
+  db::exec(AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = 1 WHERE \"F1\" = 1"));
+}
+
+void DataSetOpener::readLock(OpenedDataSet& result) {
+  const DataLockStore::State lock = DataLockStore(AAA).read();
+  dm_.DataLock = lock.locked ? 1 : -1;
+  result.locked = lock.locked;
+  if (lock.locked)
+    result.lockText = QStringLiteral("このデータはロックされています。\nロック期日：") +
+                      lock.date.toString(QStringLiteral("yyyy/MM/dd"));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Opening a data set: binds the data folder ('AAA') and the work folder
+// ('WWW'), upgrades an old data set after asking, creates and upgrades the
+// tables, gives a new data set its fiscal year, loads the departments' flags
+// and the per-data-set settings, converts old data once (the 2019 tax classes,
+// ratios in percent) and reads the data lock.
+//
+// Start-up and every menu action that changes the data folder or its structure
+// call open(). A failure shows its message and ends the program: open() then
+// leaves through endProgram() (a SilentAbort), so callers run it inside their
+// handler (runHandler) and do nothing further.
+
+#include <QString>
+
+#include "core/TDM.h"
+
+// What the main window shows after an opening.
+struct OpenedDataSet {
+  // "データパス名【" + data folder + "】": the window caption and `LabelPath`.
+  QString caption;
+  // The data set is locked: `LabelLock` shows lockText and the "データロック"
+  // entry is hidden; otherwise `LabelLock` is hidden and the entry shown.
+  bool locked = false;
+  QString lockText;
+};
+
+class DataSetOpener {
+ public:
+  explicit DataSetOpener(TDM& dm) : dm_(dm) {}
+
+  // Opens the data set of dm.DataPathName (a relative name lies in dm.HomeDir).
+  OpenedDataSet open();
+
+  // Messages of the failures that end the program: any step ("予期しないエラー…",
+  // a line break, "もう一度起動してください。"), table creation ("…(Make AAA)",
+  // "…(Make WWW)") and a data set that cannot be used ("データのバージョンが…").
+  static QString unexpectedErrorText();
+  static QString makeTablesErrorText(const QString& database);
+  static QString oldVersionText();
+
+ private:
+  void bindDataFolder();
+  void upgradeOldDataSet();
+  void initialiseHead();
+  void loadDepartments();
+  void readLock(OpenedDataSet& result);
+
+  [[noreturn]] static void fail(const QString& message);
+  [[noreturn]] void refuseOldVersion();
+
+  TDM& dm_;
+};

@@ -1,0 +1,109 @@
+#include "core/U_ReIndex.h"
+
+#include "core/U_MakeTable.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+
+namespace {
+
+bool repairOne(const QString& connection, const QString& table) {
+  try {
+    db::reindex(connection, table);
+    return db::integrityCheck(connection, table) == QStringList{QStringLiteral("ok")};
+  } catch (const db::DbError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+// The keys of `BUMON` and `Mkamoku` as their scripts declare them: a table that
+// lost its key is rebuilt; the chart index of `Mkamoku` is created when missing.
+void TReIndex::rebuildKeys() {
+  const QString& c = db::AAA;
+  const struct {
+    QString table;
+    QStringList key;
+  } keys[] = {{QStringLiteral("BUMON"), {QStringLiteral("code")}},
+              {QStringLiteral("Mkamoku"), {QStringLiteral("B_ID"), QStringLiteral("code")}}};
+  for (const auto& k : keys) {
+    if (!db::tableExists(c, k.table)) continue;
+    if (db::tableLayout(c, k.table).primaryKey() != k.key)
+      TMakeTable::rebuild(c, k.table, TMakeTable::MakeTableA());
+  }
+  if (db::tableExists(c, u"Mkamoku"))
+    db::exec(c, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON \"Mkamoku\" "
+                               "(\"B_ID\", \"FlgC\", \"FlgB\", \"code\")")
+                    .arg(db::quoteId(db::indexName(u"Mkamoku", u"FlgCBcode"))));
+}
+
+QStringList TReIndex::repairTables(const QString& connection, bool progress, bool* outsideError) {
+  QStringList failed;
+  try {
+    const QStringList tables = db::tableNames(connection);
+    if (progress) ui().progressStart(QStringLiteral("破損ファイルの修復"), int(tables.size()) - 1);
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+      if (!repairOne(connection, tables[i])) failed << tables[i];
+      if (progress) ui().progressStep(int(i));
+    }
+    if (progress) ui().progressEnd();
+    db::vacuum(connection);
+  } catch (const db::DbError&) {
+    if (progress) ui().progressEnd();
+    *outsideError = true;
+  }
+  return failed;
+}
+
+void TReIndex::renumberRecentList(const QString& connection) {
+  const QString table = QStringLiteral("WKTBL0");
+  if (!db::tableExists(connection, table)) return;
+  QStringList others;
+  for (const QString& c : db::tableLayout(connection, table).names())
+    if (c.compare(QStringLiteral("renNo"), Qt::CaseInsensitive) != 0) others << db::quoteId(c);
+  const QString rest = others.isEmpty() ? QString() : QStringLiteral(", ") + others.join(u", ");
+  const QString copy = QStringLiteral("temp.\"renumber_WKTBL0\"");
+  db::Transaction tx(connection);
+  db::exec(connection, QStringLiteral("DROP TABLE IF EXISTS %1").arg(copy));
+  db::exec(connection,
+           QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(copy, db::quoteId(table)));
+  db::emptyTable(connection, table);
+  db::exec(connection, QStringLiteral("INSERT INTO %1 (\"renNo\"%2) SELECT ROW_NUMBER() OVER "
+                                      "(ORDER BY \"renNo\")%2 FROM %3")
+                           .arg(db::quoteId(table), rest, copy));
+  db::exec(connection, QStringLiteral("DROP TABLE %1").arg(copy));
+  tx.commit();
+}
+
+TReIndex::Result TReIndex::Work() {
+  Result r;
+  try {
+    rebuildKeys();
+  } catch (const db::DbError&) {
+    r.outsideError = true;
+  }
+  r.failedDataTables = repairTables(db::AAA, false, &r.outsideError);
+  r.failedWorkTables = repairTables(db::WWW, true, &r.outsideError);
+  if (r.outsideError)
+    ui().error(QStringLiteral("エラーが発生しました。") + QStringLiteral("\n\r") + dataFolder_);
+
+  try {
+    renumberRecentList(db::WWW);
+  } catch (const db::DbError&) {
+    r.renumberFailed = true;
+  }
+
+  if (r.renumberFailed) {
+    ui().error(QStringLiteral("エラーが発生しました。ホルネ工房までご連絡ください。"));
+  } else if (r.failedDataTables.isEmpty() && r.failedWorkTables.isEmpty()) {
+    ui().information(QStringLiteral("データ修復及びインデックスの再構築が終わりました。"));
+  } else {
+    QStringList lines{
+        QStringLiteral("データ修復及びインデックスの再構築が終わりましたが、"
+                       "次のテーブルは修復できませんでした。")};
+    for (const QString& t : r.failedDataTables) lines << QStringLiteral("データフォルダ：") + t;
+    for (const QString& t : r.failedWorkTables) lines << QStringLiteral("作業フォルダ：") + t;
+    ui().warning(lines.join(QLatin1Char('\n')));
+  }
+  return r;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// TLibMail: opens an address with the desktop's program. The help labels of
+// the screens and the main menu's web entries set HomePageAddress and call
+// GoHomePage.
+//
+// Only web pages (http and https addresses with a host) and documents inside
+// the program's manual folder are opened; anything else (other schemes,
+// programs, files elsewhere) is refused without a message, like any other
+// failure, and leaves FResult false.
+
+#include <QObject>
+#include <QString>
+
+class TLibMail : public QObject {
+  Q_OBJECT
+ public:
+  explicit TLibMail(QObject* parent = nullptr);
+
+  QString MailAddress;
+  QString HomePageAddress = QStringLiteral("http://");
+
+  // Opens HomePageAddress; FResult tells whether it was opened.
+  void GoHomePage();
+  bool FResult() const { return result_; }
+
+  // The folder of the manual documents: "manual" in the program folder.
+  static QString ManualFolder();
+  // The form in which an address may be opened (a web address or a file URL
+  // of a manual document); an empty URL when it may not be opened.
+  static QUrl allowedUrl(const QString& address);
+
+ private:
+  bool result_ = false;
+};

@@ -1,0 +1,155 @@
+#pragma once
+// The main window over a temporary program folder (holding the executable's
+// file), with its long-lived modules, the scripted UI service, a scripted
+// login and fake screens registered by name.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTableView>
+#include <functional>
+#include <memory>
+
+#include "app/LongLivedModules.h"
+#include "app/U_main.h"
+#include "core/BumonCheck.h"
+#include "core/PasswordHash.h"
+#include "core/ScreenRegistry.h"
+#include "core/TDM.h"
+#include "core/U_PassChk.h"
+#include "platform/db/Db.h"
+#include "support/QtPrint.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolders.h"
+#include "widgets/LibBtBtn.h"
+
+class MenuFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PasswordHash::setIterations(500);
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(folders.programDir());
+    QFile exe(programFile(MainMenu::executableFileName()));
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+  }
+
+  void TearDown() override {
+    shutDown();
+    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+    QDir::setCurrent(previousDir_);
+  }
+
+  QString programFile(const QString& name) const { return folders.programDir() + name; }
+
+  // The program's start: the window, the modules, the fakes, the start-up.
+  void start() {
+    createWindow();
+    window->runStartup();
+  }
+
+  void createWindow() {
+    window = std::make_unique<Tmain>();
+    modules = std::make_unique<LongLivedModules>(*window);
+    modules->passChk().askPassword = [this](bool) {
+      ++passwordAsked;
+      return password;
+    };
+    modules->passChk().askHoujinMei = [this] {
+      ++houjinMeiAsked;
+      DM().writeHeadM({{QStringLiteral("法人名"), houjinMei}});
+      DM().HoujinMei = houjinMei;
+    };
+    // The merge dialog of summary departments: counted, left as mergeResult says.
+    bumoncheck::setMergeDialog([this] {
+      ++mergeShown;
+      opened << QStringLiteral("Theigou");
+      return mergeResult;
+    });
+    // The data-folder dialog stores the folder it was given.
+    fake(QStringLiteral("TDataPath"), [this] {
+      if (!nextDataPath.isNull()) DM().writeHeadM({{QStringLiteral("PathName1"), nextDataPath}});
+      return 1;
+    });
+    for (const auto& [name, opener] : fakes_) screens().add(name, opener);
+    window->updateEntries();
+  }
+
+  // Closes the window (as the user would) and lets the modules go.
+  void shutDown() {
+    if (window && window->isVisible()) window->close();
+    modules.reset();
+    window.reset();
+  }
+
+  // The window closed and opened again: the next program run.
+  void restart() {
+    if (window) window->close();
+    modules.reset();
+    window.reset();
+    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+    start();
+  }
+
+  // A fake screen: records its name and returns result() (1 by default).
+  void fake(
+      const QString& name, std::function<int()> result = [] { return 1; }) {
+    auto opener = [this, name, result](QWidget*) {
+      opened << name;
+      return result();
+    };
+    fakes_.emplace_back(name, opener);
+    screens().add(name, opener);
+  }
+  void fakeAll(const QStringList& names) {
+    for (const QString& n : names) fake(n);
+    if (window) window->updateEntries();
+  }
+
+  TLibBtBtn* button(Entry e) const { return window->button(e); }
+  // Shown on its tab (whichever tab is current).
+  static bool shownOnTab(QWidget* w) {
+    QWidget* page = w;
+    while (page->parentWidget() && !qobject_cast<QStackedWidget*>(page->parentWidget()))
+      page = page->parentWidget();
+    return w->isVisibleTo(page);
+  }
+  void click(Entry e) {
+    ASSERT_TRUE(button(e)->isEnabled()) << menuEntry(e).objectName.toStdString();
+    button(e)->click();
+  }
+
+  // BUMON rows: (code, name, F1).
+  void addDepartment(int code, const QString& name, int f1) {
+    db::exec(db::AAA,
+             QStringLiteral(R"(INSERT INTO "BUMON" ("code", "Bumonmei", "F1") VALUES (?, ?, ?))"),
+             {code, name, f1});
+  }
+  void addDepartments() {
+    addDepartment(0, QStringLiteral("合　計"), 0);
+    addDepartment(1, QStringLiteral("一般会計"), 1);
+    addDepartment(2, QStringLiteral("共済会計"), 1);
+    window->reloadDepartments();
+  }
+
+  TestFolders folders;
+  ScriptedUi ui;
+  std::unique_ptr<Tmain> window;
+  std::unique_ptr<LongLivedModules> modules;
+  QString password = QStringLiteral("5174");
+  QString houjinMei = QStringLiteral("ぬらぽて労働組合");
+  QString nextDataPath = QStringLiteral("2024/");
+  int mergeResult = 0;  // Theigou's HeigouC: 1 = cancelled
+  int mergeShown = 0;
+  int passwordAsked = 0;
+  int houjinMeiAsked = 0;
+  QStringList opened;
+
+ private:
+  QString previousDir_;
+  std::vector<std::pair<QString, ScreenRegistry::Opener>> fakes_;
+};

@@ -1,0 +1,440 @@
+#include <QCryptographicHash>
+#include <QLockFile>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include "MenuFixture.h"
+#include "core/HeadLock.h"
+#include "core/WebAddresses.h"
+#include "platform/shell/Shell.h"
+
+namespace {
+
+const QStringList kAllScreens = {
+    "TBumonM",    "Tkamoku",      "Tanbunsette", "Thead",      "Tkurikoshi",   "Tyosan",
+    "TInput3",    "Tinput4",      "Tkikan1B",    "Tmotocyou",  "Tshisanhyou1", "TkikanD",
+    "Ttukibetu",  "Tkikan",       "Tkessansyo1", "Tkikan3C",   "Tbumonbetu",   "Tsyohizei",
+    "Tsyohizei2", "TdataBackUpB", "TPathRec",    "TShinnendo", "TBumonInOut",  "TReIndex"};
+
+// A started menu with three departments and every screen faked.
+class Menu : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    fakeAll(kAllScreens);
+    start();
+    ASSERT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
+    addDepartments();
+    // Per-department voucher numbering shows the department exchange.
+    DM().RenbanMode = 1;
+    window->updateEntries();
+    opened.clear();
+    ui.clear();
+  }
+};
+
+}  // namespace
+
+TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
+  start();
+  for (const char* name : {"TInput3", "Tkikan1B", "Tmotocyou"}) screens().remove(name);
+  window->updateEntries();
+  EXPECT_FALSE(button(Entry::Input3)->isEnabled());
+  EXPECT_FALSE(button(Entry::Motocyou)->isEnabled());
+  EXPECT_TRUE(button(Entry::News)->isEnabled());
+  EXPECT_TRUE(button(Entry::Close)->isEnabled());
+  fake(QStringLiteral("TInput3"));
+  fake(QStringLiteral("Tmotocyou"));  // its period dialog is still missing
+  window->updateEntries();
+  EXPECT_TRUE(button(Entry::Input3)->isEnabled());
+  EXPECT_FALSE(button(Entry::Motocyou)->isEnabled());
+  fake(QStringLiteral("Tkikan1B"));
+  window->updateEntries();
+  EXPECT_TRUE(button(Entry::Motocyou)->isEnabled());
+
+  // What the program registers of the screens built so far.
+  restart();
+  for (const char* name :
+       {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B", "Tshisanhyou1"})
+    EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
+  // Every entry has its named button on its tab.
+  for (const MenuEntry& e : menuEntries()) {
+    auto* b = window->findChild<TLibBtBtn*>(e.objectName);
+    ASSERT_TRUE(b) << e.objectName.toStdString();
+    EXPECT_EQ(b->text(), e.caption);
+    EXPECT_TRUE(window->PageControl1->widget(int(e.tab))->isAncestorOf(b));
+  }
+}
+
+TEST_F(MenuFixture, AViewOnlyLoginDisablesEveryEntryThatWritesOrStartsAProgram) {
+  fakeAll(kAllScreens);
+  password = QStringLiteral("00000");  // the default view-only password
+  start();
+  ASSERT_EQ(DM().ViewOnly, 1);
+  const QSet<QString> disabled = {"振替仕訳入力",
+                                  "現金・預金入力",
+                                  "会計期首",
+                                  "繰越金設定",
+                                  "予算設定",
+                                  "新年度更新処理",
+                                  "バックアップコピー",
+                                  "部門別データの入力・出力",
+                                  "部門登録",
+                                  "勘定科目設定",
+                                  "自動按分比設定",
+                                  "破損ファイルの修復",
+                                  "データロック",
+                                  "バージョンアップ",
+                                  "リモートメンテナンス",
+                                  "会計の登録＆変更"};
+  for (const MenuEntry& e : menuEntries())
+    EXPECT_EQ(button(e.id)->isEnabled(), !disabled.contains(e.caption)) << e.caption.toStdString();
+  EXPECT_TRUE(button(Entry::DataPath)->isEnabled());
+
+  restart();  // the full password opens everything again
+  password = QStringLiteral("5174");
+  restart();
+  for (const MenuEntry& e : menuEntries())
+    EXPECT_TRUE(button(e.id)->isEnabled()) << e.caption.toStdString();
+}
+
+TEST_F(Menu, TheBreakdownIsOnlyForSummaryDepartments) {
+  ASSERT_TRUE(window->locateDepartment(1));
+  click(Entry::Bumonbetu);
+  EXPECT_EQ(
+      ui.texts(),
+      QStringList{QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。")});
+  EXPECT_TRUE(opened.isEmpty());
+
+  ASSERT_TRUE(window->locateDepartment(0));
+  click(Entry::Bumonbetu);
+  EXPECT_EQ(opened, (QStringList{"Theigou", "Tkikan3C", "Tbumonbetu"}));
+  EXPECT_EQ(DM().CurBumonCode, 0);
+
+  // Cancelling the merge dialog ends the entry without a message.
+  opened.clear();
+  ui.clear();
+  mergeResult = 1;
+  click(Entry::Bumonbetu);
+  EXPECT_EQ(opened, QStringList{"Theigou"});
+  EXPECT_TRUE(ui.texts().isEmpty());
+}
+
+TEST_F(Menu, TaxEntryOpensTheScreenOfTheDataSetsMethod) {
+  for (const auto& [pm3, screen] :
+       {std::pair{0, "Tsyohizei"}, std::pair{1, "Tsyohizei2"}, std::pair{2, "Tsyohizei2"}}) {
+    DM().writeMHead({{QStringLiteral("PM3"), pm3}});
+    DM().ConstInitil();
+    opened.clear();
+    click(Entry::Syohizei);
+    EXPECT_EQ(opened, (QStringList{"Theigou", QString::fromLatin1(screen)})) << pm3;
+  }
+}
+
+TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
+  struct Case {
+    Entry entry;
+    const char* period;
+    const char* screen;
+  };
+  const Case cases[] = {{Entry::Motocyou, "Tkikan1B", "Tmotocyou"},
+                        {Entry::Shisanhyou, "Tkikan1B", "Tshisanhyou1"},
+                        {Entry::Tukibetu, "TkikanD", "Ttukibetu"},
+                        {Entry::Kessansyo, "Tkikan", "Tkessansyo1"}};
+  ASSERT_TRUE(window->locateDepartment(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    int seenMotocyouMode = -1;
+    for (int result : {2, 1}) {
+      fake(QString::fromLatin1(c.period), [&] {
+        seenMotocyouMode = DM().MotocyouMode;
+        DM().SeiriMode = 2;  // a run sets its options
+        return result;
+      });
+      opened.clear();
+      QDir::setCurrent(folders.root());
+      click(c.entry);
+      const QStringList expected = result == 2 ? QStringList{"Theigou", c.period}
+                                               : QStringList{"Theigou", c.period, c.screen};
+      EXPECT_EQ(opened, expected);
+      EXPECT_EQ(seenMotocyouMode, c.entry == Entry::Motocyou ? 1 : 0);
+      EXPECT_EQ(DM().MotocyouMode, 0);
+      EXPECT_EQ(DM().heigouShow, 0);
+      if (result == 1) {
+        EXPECT_EQ(QDir::current(), QDir(folders.programDir()));
+        const bool resetsSeiri = c.entry == Entry::Motocyou || c.entry == Entry::Shisanhyou;
+        EXPECT_EQ(DM().SeiriMode, resetsSeiri ? 0 : 2);
+      }
+    }
+  }
+}
+
+TEST_F(Menu, EntryOfVouchersNeedsAnInputDepartment) {
+  ASSERT_TRUE(window->locateDepartment(0));
+  click(Entry::Input3);
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral("ここは入力部門ではないので、選択できません。")});
+  EXPECT_TRUE(opened.isEmpty());
+
+  ASSERT_TRUE(window->locateDepartment(2));
+  DM().DenpyoShinki = 0;
+  click(Entry::Input3);
+  click(Entry::Input4);
+  EXPECT_EQ(opened, (QStringList{"TInput3", "Tinput4"}));
+  EXPECT_EQ(DM().DenpyoShinki, 1);
+  EXPECT_EQ(DM().CurBumonCode, 2);
+}
+
+TEST_F(Menu, SettingsScreensAreRefusedWhileAnotherUserHoldsTheDataSet) {
+  QLockFile other(HeadLock::fileName(db::folderOf(db::AAA)));
+  other.setStaleLockTime(0);
+  ASSERT_TRUE(other.tryLock(0));
+  for (Entry e : {Entry::Kamoku, Entry::Anbunsette, Entry::Head, Entry::Yosan}) {
+    ui.clear();
+    click(e);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("他のユーザーが編集中なので実行できません。")})
+        << menuEntry(e).objectName.toStdString();
+  }
+  EXPECT_TRUE(opened.isEmpty());
+  other.unlock();
+
+  // While the screen is open, the data set is held.
+  bool heldWhileOpen = false;
+  fake(QStringLiteral("Tkamoku"), [&] {
+    HeadLock second(db::folderOf(db::AAA));
+    heldWhileOpen = !second.tryLock();
+    return 1;
+  });
+  click(Entry::Kamoku);
+  EXPECT_TRUE(heldWhileOpen);
+  HeadLock after(db::folderOf(db::AAA));
+  EXPECT_TRUE(after.tryLock());
+}
+
+TEST_F(Menu, AfterAFolderChangeThePrintHeadCoversTheWholeFiscalYear) {
+  struct Case {
+    QDate start, end;
+  };
+  const Case cases[] = {{QDate(2023, 4, 1), QDate(2024, 3, 31)},
+                        {QDate(2023, 3, 1), QDate(2024, 2, 29)},  // leap year
+                        {QDate(2024, 2, 29), QDate(2025, 2, 28)}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MainMenu::fiscalYearEnd(c.start), c.end) << c.start.toString().toStdString();
+    for (Entry e : {Entry::DataPath, Entry::PathRec}) {
+      DM().writeMHead({{QStringLiteral("会計期首"), c.start}});
+      DM().writeDS_head({{QStringLiteral("自期日"), QDate(2000, 1, 1)},
+                         {QStringLiteral("至期日"), QDate(2000, 1, 2)}});
+      click(e);
+      const QSqlRecord head = DM().DS_head();
+      EXPECT_EQ(head.value(QStringLiteral("自期日")).toDate(), c.start);
+      EXPECT_EQ(head.value(QStringLiteral("至期日")).toDate(), c.end);
+    }
+  }
+}
+
+TEST_F(Menu, DepartmentRegisterMakesTheFirstRowCurrent) {
+  ASSERT_TRUE(window->locateDepartment(2));
+  for (int setUp : {0, 1}) {
+    opened.clear();
+    fake(QStringLiteral("TBumonM"), [setUp] { return setUp; });
+    click(Entry::BumonM);
+    EXPECT_EQ(opened, (setUp ? QStringList{"TBumonM", "Tkamoku"} : QStringList{"TBumonM"}));
+    EXPECT_EQ(DM().BumonTBCode, 0);
+    EXPECT_EQ(DM().CurBumonCode, 0);
+    EXPECT_EQ(DM().CurBumonStr, QStringLiteral("0"));
+  }
+}
+
+TEST_F(Menu, TheLockedDataSetShowsItsDateAndHidesTheLockEntry) {
+  fake(QStringLiteral("TLockFm"), [] {
+    db::exec(db::AAA, QStringLiteral(R"(INSERT INTO "LockF" ("Fkey", "Fdate") VALUES (?, ?))"),
+             {9271, QDate(2024, 5, 31)});
+    return 1;
+  });
+  window->updateEntries();
+  click(Entry::DataLock);
+  EXPECT_EQ(DM().DataLock, 1);
+  EXPECT_TRUE(shownOnTab(window->LabelLock));
+  EXPECT_EQ(window->LabelLock->text(),
+            QStringLiteral("このデータはロックされています。\nロック期日：2024/05/31"));
+  EXPECT_FALSE(shownOnTab(button(Entry::DataLock)));
+}
+
+TEST_F(Menu, TabsCheckTheDepartmentWithoutTheMergeDialog) {
+  window->PageControl1->setCurrentIndex(2);
+  EXPECT_EQ(DM().CurBumonCode, 0);
+  EXPECT_EQ(DM().heigouShow, 0);
+  EXPECT_TRUE(shownOnTab(button(Entry::BumonInOut)));
+  DM().RenbanMode = 0;
+  window->PageControl1->setCurrentIndex(0);
+  EXPECT_FALSE(shownOnTab(button(Entry::BumonInOut)));
+
+  // The main tab goes back to the row the list was left on.
+  window->PageControl1->setCurrentIndex(1);
+  ASSERT_TRUE(window->locateDepartment(2));
+  window->menu().departmentsLeft(2);
+  ASSERT_TRUE(window->locateDepartment(1));
+  window->PageControl1->setCurrentIndex(0);
+  window->PageControl1->setCurrentIndex(1);
+  EXPECT_EQ(DM().BumonTBCode, 2);
+}
+
+TEST_F(Menu, ClickingAnInputDepartmentChoosesItForSummation) {
+  db::exec(db::AAA, QStringLiteral(R"(UPDATE "BUMON" SET "F11" = 0)"));
+  window->menu().departmentClicked(1);
+  window->menu().departmentClicked(0);
+  EXPECT_EQ(DM().bumonRow(1)->value(QStringLiteral("F11")).toInt(), 1);
+  EXPECT_EQ(DM().bumonRow(0)->value(QStringLiteral("F11")).toInt(), 0);
+}
+
+namespace {
+
+// Downloads and program starts as the test sets them up; nothing leaves the machine.
+class FakeShell : public shell::Backend {
+ public:
+  FakeShell() { shell::setBackend(this); }
+  ~FakeShell() override { shell::setBackend(nullptr); }
+  bool openUrl(const QUrl& url) override {
+    opened << url;
+    return true;
+  }
+  bool startProgram(const QString& program, const QStringList& arguments, const QString&) override {
+    started << program;
+    lastArguments = arguments;
+    return startSucceeds;
+  }
+  bool download(const QUrl& url, const QString& fileName, const shell::DownloadLimits&) override {
+    const QByteArray body = "MZ program";
+    QByteArray content = body;
+    if (url.path().endsWith(QLatin1String(".sha256")))
+      content = publishedDigest.isNull()
+                    ? QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()
+                    : publishedDigest;
+    if (!downloads) return false;
+    QFile f(fileName);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+  }
+  bool downloads = true;
+  bool startSucceeds = true;
+  QByteArray publishedDigest;  // null: the body's own digest
+  QList<QUrl> opened;
+  QStringList started;
+  QStringList lastArguments;
+};
+
+}  // namespace
+
+TEST_F(Menu, VersionUpStartsOnlyAVerifiedUpdaterAndThenEnds) {
+  const QString failed = QStringLiteral("バージョンアップが正常に出来ませんでした。");
+  FakeShell shell;
+  shell.downloads = false;
+  ui.answer(Answer::Yes);
+  click(Entry::VersionUp);
+  EXPECT_EQ(ui.lastText(), failed);
+  EXPECT_TRUE(shell.started.isEmpty());
+  EXPECT_FALSE(ui.endRequested());
+
+  shell.downloads = true;
+  shell.publishedDigest = QByteArray(64, 'a');  // not the file's digest
+  ui.answer(Answer::Yes);
+  click(Entry::VersionUp);
+  EXPECT_EQ(ui.lastText(), failed);
+  EXPECT_TRUE(shell.started.isEmpty());
+  EXPECT_FALSE(ui.endRequested());
+
+  ui.answer(Answer::No);
+  click(Entry::VersionUp);
+  EXPECT_TRUE(shell.started.isEmpty());
+
+  shell.publishedDigest = QByteArray();
+  ui.answer(Answer::Yes);
+  click(Entry::VersionUp);
+  ASSERT_EQ(shell.started.size(), 1);
+  EXPECT_EQ(shell.lastArguments, (QStringList{WebAddresses::newExecutable(), QString()}));
+  EXPECT_TRUE(ui.endRequested());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(ui.texts().count(QStringLiteral("バージョンアップを実行しますか。")), 4);
+}
+
+TEST_F(Menu, RemoteMaintenanceReportsEachFailure) {
+  FakeShell shell;
+  shell.downloads = false;
+  ui.answer(Answer::Yes);
+  click(Entry::Remote);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("メンテナンスツールが正常に出来ませんでした。"));
+  EXPECT_TRUE(shell.started.isEmpty());
+
+  shell.downloads = true;
+  shell.startSucceeds = false;
+  ui.answer(Answer::Yes);
+  click(Entry::Remote);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("リモートメンテナンスが出来ませんでした。"));
+  EXPECT_EQ(shell.lastArguments, QStringList{});
+  EXPECT_FALSE(ui.endRequested());
+}
+
+TEST_F(Menu, WebPagesOpenInTheBrowserAndTheHomePageEndsTheProgram) {
+  FakeShell shell;
+  click(Entry::News);
+  EXPECT_EQ(shell.opened, QList<QUrl>{QUrl(WebAddresses::newsPage())});
+  EXPECT_FALSE(ui.endRequested());
+
+  ui.answer(Answer::No);
+  click(Entry::HomePage);
+  EXPECT_EQ(shell.opened.size(), 1);
+  EXPECT_FALSE(ui.endRequested());
+
+  ASSERT_TRUE(window->locateDepartment(1));
+  click(Entry::Input4);  // department 1 becomes current
+  ui.answer(Answer::Yes);
+  click(Entry::HomePage);
+  EXPECT_EQ(shell.opened.last(), QUrl(WebAddresses::homePage()));
+  EXPECT_TRUE(ui.endRequested());
+  EXPECT_EQ(DM().HeadM().value(QStringLiteral("PM12")).toInt(), 1);
+}
+
+TEST_F(Menu, RepairAsksFirst) {
+  ui.answer(Answer::No);
+  click(Entry::Repair);
+  EXPECT_TRUE(opened.isEmpty());
+  ui.answer(Answer::Yes);
+  click(Entry::Repair);
+  EXPECT_EQ(opened, QStringList{"TReIndex"});
+  EXPECT_EQ(window->BumonGrid->model()->rowCount(), 3);
+}
+
+TEST_F(Menu, SettingsOfASummaryDepartmentSkipTheMergeDialog) {
+  ASSERT_TRUE(window->locateDepartment(0));
+  window->PageControl1->setCurrentIndex(0);
+  window->PageControl1->setCurrentIndex(2);
+  click(Entry::Kurikoshi);
+  EXPECT_EQ(opened, QStringList{"Tkurikoshi"});
+  EXPECT_EQ(mergeShown, 0);
+  EXPECT_EQ(DM().heigouShow, 0);
+
+  // A refused check leaves the merge dialog to the next report.
+  DM().BumonPassF = 1;  // no department password matches the login text
+  opened.clear();
+  click(Entry::Yosan);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("権限がないので、選択できません。"));
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(DM().heigouShow, 0);
+  DM().BumonPassF = 0;
+  fake(QStringLiteral("Tkikan1B"), [] { return 2; });
+  click(Entry::Shisanhyou);
+  EXPECT_EQ(mergeShown, 1);
+}
+
+TEST_F(Menu, ARefusedCheckOnASettingsTabGoesBackToTheMenu) {
+  DM().BumonPassF = 1;
+  window->PageControl1->setCurrentIndex(2);
+  EXPECT_EQ(window->PageControl1->currentIndex(), 1);
+  EXPECT_EQ(DM().heigouShow, 0);
+
+  // With only the total row, the settings tab is where departments are made.
+  db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "BUMON" WHERE "code" > 0)"));
+  window->reloadDepartments();
+  window->PageControl1->setCurrentIndex(2);
+  EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+  EXPECT_EQ(ui.texts().count(QStringLiteral("権限がないので、選択できません。")), 2);
+}

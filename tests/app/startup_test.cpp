@@ -1,0 +1,167 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "MenuFixture.h"
+
+namespace {
+
+QStringList tablesOf(const QString& connection) {
+  QStringList t = db::database(connection).tables();
+  t.sort();
+  return t;
+}
+
+QVariant headM(const QString& column) { return DM().HeadM().value(column); }
+
+}  // namespace
+
+TEST_F(MenuFixture, AFreshProgramFolderIsSetUpThroughTheDataFolderDialog) {
+  start();
+
+  ASSERT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
+  EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("program.db"))));
+  const QStringList tables = tablesOf(db::HM);
+  for (const char* t : {"HeadM", "PathRec", "Regist"})
+    EXPECT_TRUE(tables.contains(QString::fromLatin1(t))) << t;
+  EXPECT_EQ(passwordAsked, 1);
+  EXPECT_EQ(houjinMeiAsked, 1);
+  EXPECT_EQ(opened, QStringList{QStringLiteral("TDataPath")});
+  EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("2024/data.db"))));
+  EXPECT_EQ(DM().EditionCode, QStringLiteral("zebQ3P7"));
+  EXPECT_EQ(DM().ViewOnly, 0);
+
+  // The settings tab, because the dialog ran.
+  EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+  EXPECT_EQ(window->PageControl1->tabText(0), QStringLiteral("初期設定メニュー"));
+  EXPECT_EQ(window->L1->text(), QStringLiteral("ぬらぽて労働組合"));
+  EXPECT_EQ(window->L3->text(), QStringLiteral("最新更新日2023年07月27日"));
+  EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2024/】"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("データパス名【2024/】"));
+  EXPECT_FALSE(shownOnTab(window->LabelLock));
+  EXPECT_EQ(DM().heigouShow, 0);
+
+  // Another folder, still without departments.
+  ui.clear();
+  nextDataPath = QStringLiteral("2025/");
+  click(Entry::DataPath);
+  EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("2025/data.db"))));
+  EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2025/】"));
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral("初期設定メニューの部門登録を行ってください。")});
+
+  // Left without a folder, the open data set stays.
+  ui.clear();
+  nextDataPath = QString();
+  DM().writeHeadM({{QStringLiteral("PathName1"), QVariant()}});
+  click(Entry::DataPath);
+  EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2025/】"));
+  EXPECT_EQ(db::folderOf(db::AAA), QDir::toNativeSeparators(programFile(QStringLiteral("2025/"))));
+  EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("data.db"))));
+  EXPECT_TRUE(ui.texts().isEmpty());
+  nextDataPath = QStringLiteral("2025/");
+
+  // A registered department silences the reminder.
+  addDepartments();
+  ui.clear();
+  click(Entry::DataPath);
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
+
+  // The next start finds the folder and shows the main tab.
+  opened.clear();
+  restart();
+  EXPECT_FALSE(opened.contains(QStringLiteral("TDataPath")));
+  EXPECT_EQ(houjinMeiAsked, 1);
+  EXPECT_EQ(window->PageControl1->currentIndex(), 1);
+}
+
+struct StartFailure {
+  const char* name;
+  const char* password;
+  bool executable;
+  const char* dataPath;  // what the data-folder dialog stores; nullptr: nothing
+  QString message;       // empty: ends silently
+};
+
+class StartUpFailure : public MenuFixture, public ::testing::WithParamInterface<StartFailure> {};
+
+TEST_P(StartUpFailure, EndsTheProgramWithItsMessageAndCreatesNoDataFolder) {
+  const StartFailure& c = GetParam();
+  if (!c.executable) QFile::remove(programFile(MainMenu::executableFileName()));
+  password = QString::fromLatin1(c.password);
+  nextDataPath = c.dataPath ? QString::fromLatin1(c.dataPath) : QString();
+  start();
+
+  EXPECT_TRUE(ui.endRequested());
+  if (c.message.isEmpty())
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
+  else
+    EXPECT_EQ(ui.texts(), QStringList{c.message});
+  // No data folder; closing stored no department.
+  EXPECT_EQ(QDir(folders.programDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("WKData")});
+  EXPECT_TRUE(QDir(folders.workDir()).isEmpty());
+  EXPECT_FALSE(db::isOpen(db::AAA));
+  EXPECT_TRUE(headM(QStringLiteral("PM12")).isNull());
+  EXPECT_EQ(opened.contains(QStringLiteral("TDataPath")), c.dataPath == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpFailure,
+    ::testing::Values(
+        StartFailure{"WrongPassword", "1234", true, "2024/",
+                     QStringLiteral("ユーザーパスワードが違いますので、終了します。")},
+        StartFailure{"StoredDefaultText", "0000", true, "2024/",
+                     QStringLiteral("ユーザーパスワードが違いますので、終了します。")},
+        StartFailure{"ExecutableRenamed", "5174", false, "2024/",
+                     MainMenu::executableNameMessage()},
+        StartFailure{"DataFolderDialogLeftEmpty", "5174", true, nullptr, QString()}),
+    [](const ::testing::TestParamInfo<StartFailure>& i) { return std::string(i.param.name); });
+
+TEST_F(MenuFixture, TheExecutableNameCheckNamesThePlatformsFile) {
+#ifdef Q_OS_WIN
+  EXPECT_EQ(MainMenu::executableFileName(), QStringLiteral("zebQ3P7.exe"));
+#else
+  EXPECT_EQ(MainMenu::executableFileName(), QStringLiteral("zebQ3P7"));
+#endif
+  EXPECT_EQ(MainMenu::executableNameMessage(),
+            QStringLiteral("実行プログラムのファイル名が変更されているために実行できません。\n"
+                           "ファイル名を　") +
+                MainMenu::executableFileName() + QStringLiteral(" に戻して実行してください。"));
+  // A folder of that name is not the program.
+  TestFolders other;
+  EXPECT_FALSE(MainMenu::executablePresent(other.programDir()));
+  QDir(other.programDir()).mkdir(MainMenu::executableFileName());
+  EXPECT_FALSE(MainMenu::executablePresent(other.programDir()));
+}
+
+TEST_F(MenuFixture, LaterActivationsRunNoStartUpStep) {
+  start();
+  window->menu().FormActivate();
+  window->menu().FormActivate();
+  EXPECT_EQ(passwordAsked, 1);
+  EXPECT_EQ(opened.count(QStringLiteral("TDataPath")), 1);
+}
+
+TEST_F(MenuFixture, ClosingRemembersTheDepartmentForTheNextStart) {
+  start();
+  addDepartments();
+  restart();  // no department was checked: PM12 stays NULL, the list on the total row
+  EXPECT_TRUE(headM(QStringLiteral("PM12")).isNull());
+  EXPECT_EQ(window->PageControl1->currentIndex(), 1);
+  EXPECT_EQ(DM().BumonTBCode, 0);
+
+  fake(QStringLiteral("Tkikan1B"), [] { return 2; });
+  fake(QStringLiteral("Tshisanhyou1"));
+  window->updateEntries();
+  ASSERT_TRUE(window->locateDepartment(2));
+  click(Entry::Shisanhyou);  // its department check makes 2 current
+  EXPECT_EQ(DM().CurBumonStr, QStringLiteral("2"));
+  window->close();
+  EXPECT_EQ(headM(QStringLiteral("PM12")).toInt(), 2);
+
+  restart();
+  EXPECT_EQ(DM().BumonTBCode, 2);
+  EXPECT_EQ(window->menu().rememberedDepartment(), 2);
+}

@@ -1,0 +1,230 @@
+#include <QFile>
+
+#include "OpeningFixture.h"
+#include "core/FiscalYear.h"
+
+namespace {
+
+QString rows(const QString& connection, const QString& sql) {
+  QStringList out;
+  db::Query q(connection);
+  q.execOrThrow(sql);
+  while (q.next()) {
+    QStringList cells;
+    for (int i = 0; i < q.record().count(); ++i)
+      cells << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+    out << cells.join(u' ');
+  }
+  return out.join(QStringLiteral(" | "));
+}
+
+}  // namespace
+
+TEST(FiscalYearTest, StartsInAprilOfLastYearInJanuaryAndFebruary) {
+  const struct {
+    QDate today, start, end;
+  } cases[] = {{{2024, 2, 15}, {2023, 4, 1}, {2024, 3, 31}},
+               {{2024, 3, 1}, {2024, 4, 1}, {2025, 3, 31}},
+               {{2024, 1, 10}, {2023, 4, 1}, {2024, 3, 31}},
+               {{2024, 12, 31}, {2024, 4, 1}, {2025, 3, 31}}};
+  for (const auto& c : cases) {
+    const FiscalYear fy = defaultFiscalYear(c.today);
+    EXPECT_EQ(fy.start, c.start) << c.today.toString().toStdString();
+    EXPECT_EQ(fy.end, c.end) << c.today.toString().toStdString();
+  }
+}
+
+TEST_F(OpeningTest, NewFolderGetsEveryTableAndItsFiscalYear) {
+  for (const auto& [today, start, end] :
+       {std::tuple{QDate(2024, 2, 15), QString("2023-04-01"), QString("2024-03-31")},
+        std::tuple{QDate(2024, 3, 1), QString("2024-04-01"), QString("2025-03-31")}}) {
+    FixedClock clock(today);
+    dm.DataPathName = today.toString(QStringLiteral("yyyyMMdd/"));
+    const OpenedDataSet opened = open();
+
+    // Relative to the program folder, whatever the current directory is.
+    EXPECT_TRUE(QFile::exists(folders.programDir() + dm.DataPathName + "data.db"));
+    EXPECT_EQ(opened.caption, QStringLiteral("データパス名【") + dm.DataPathName + "】");
+    EXPECT_FALSE(opened.locked);
+    EXPECT_EQ(rows(db::AAA, "SELECT 会計期首, 自期日, 至期日, PM1, PM2, PM3, PM5 FROM head"),
+              start + " " + start + " " + end + " 1 1 - -");
+    for (const QString& t : TMakeTable::scriptTables(TMakeTable::MakeTableA()))
+      EXPECT_TRUE(db::tableExists(db::AAA, t)) << t.toStdString();
+    for (const QString& t : TMakeTable::scriptTables(TMakeTable::MakeTableW()))
+      EXPECT_TRUE(db::tableExists(db::WWW, t)) << t.toStdString();
+    EXPECT_EQ(db::folderOf(db::WWW), db::folderPath(folders.workDir()));
+    EXPECT_EQ(dm.RenbanMode, 1);
+    EXPECT_EQ(dm.SeirekiMode, 1);
+    EXPECT_EQ(dm.KaikeiKisyu, QDate::fromString(start, Qt::ISODate));
+    EXPECT_EQ(dm.CurBumonCode, -1);
+    EXPECT_EQ(dm.DataLock, -1);
+    EXPECT_EQ(value("PRAGMA trusted_schema").toInt(), 0);
+  }
+  EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(OpeningTest, ExistingFiscalYearIsKept) {
+  FixedClock clock(QDate(2024, 6, 1));
+  open();
+  sql("UPDATE head SET 会計期首 = '2020-04-01', PM1 = 0, PM2 = 0");
+  open();
+  EXPECT_EQ(rows(db::AAA, "SELECT 会計期首, PM1, PM2 FROM head"), "2020-04-01 0 0");
+  EXPECT_EQ(dm.RenbanMode, 0);
+  EXPECT_EQ(dm.KaikeiKisyu, QDate(2020, 4, 1));
+}
+
+TEST_F(OpeningTest, DepartmentsAreLoadedAndInputDepartmentsChosen) {
+  open();
+  sql("INSERT INTO BUMON (code, Bumonmei, F1, F2) VALUES (0, '合計', 0, NULL), "
+      "(1, '本部', 1, 1234), (2, '支部', 1, NULL), (3, '集計', 0, 7)");
+  dm.BumonF1Tbl.fill(9);
+  open();
+  EXPECT_EQ(rows(db::AAA, "SELECT code, F11 FROM BUMON ORDER BY code"), "0 - | 1 1 | 2 1 | 3 -");
+  EXPECT_EQ(dm.BumonCount, 4);
+  EXPECT_EQ((std::array{dm.BumonF1Tbl[0], dm.BumonF1Tbl[1], dm.BumonF1Tbl[2], dm.BumonF1Tbl[3],
+                        dm.BumonF1Tbl[4]}),
+            (std::array{0, 1, 1, 0, 0}));
+  EXPECT_EQ(
+      (std::array{dm.BumonF1Tbl[101], dm.BumonF1Tbl[102], dm.BumonF1Tbl[104], dm.BumonF1Tbl[105]}),
+      (std::array{0, 1234, 7, 0}));
+}
+
+TEST_F(OpeningTest, MoreThan101DepartmentsAreRefused) {
+  open();
+  for (int code = 0; code <= 101; ++code)
+    sql("INSERT INTO BUMON (code, Bumonmei, F1) VALUES (?, 'x', 1)", {code});
+  openEnds(DataSetOpener::unexpectedErrorText());
+  EXPECT_EQ(DataSetOpener::unexpectedErrorText(),
+            QStringLiteral(
+                "予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。"));
+}
+
+class TaxShiftTest : public OpeningTest {
+ protected:
+  void SetUp() override {
+    OpeningTest::SetUp();
+    open();
+    sql("UPDATE head SET PM3 = 1, PM9 = 0");
+    sql("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, LflgS, RflgS) VALUES "
+        "(1, 1, '2019-09-30', 6, 5), (2, 1, '2019-09-29', 6, 8), (3, 1, '2019-10-05', 3, 8), "
+        "(4, 1, '2020-01-01', NULL, 12)");
+  }
+  QString classes() { return rows(db::AAA, "SELECT LflgS, RflgS FROM denpyou1 ORDER BY SNo"); }
+  const QString before = "6 5 | 6 8 | 3 8 | - 12";
+};
+
+TEST_F(TaxShiftTest, ClassesAbove5FromTheDayBeforeTheSwitchAreRaisedOnce) {
+  open();
+  const QString shifted = "7 5 | 6 8 | 3 9 | - 13";
+  EXPECT_EQ(classes(), shifted);
+  EXPECT_EQ(value("SELECT PM9 FROM head").toInt(), 1);
+  open();
+  EXPECT_EQ(classes(), shifted);
+}
+
+TEST_F(TaxShiftTest, OnlyTheSimplifiedMethodShifts) {
+  sql("UPDATE head SET PM3 = 0");
+  open();
+  EXPECT_EQ(classes(), before);
+}
+
+TEST_F(TaxShiftTest, AnInterruptedShiftChangesNothing) {
+  sql("CREATE TRIGGER stop BEFORE UPDATE OF PM9 ON head BEGIN SELECT RAISE(ABORT, 'stop'); END");
+  openEnds(DataSetOpener::unexpectedErrorText());
+  EXPECT_EQ(classes(), before);
+  EXPECT_EQ(value("SELECT PM9 FROM head").toInt(), 0);
+}
+
+class RatioTest : public OpeningTest {
+ protected:
+  void SetUp() override {
+    OpeningTest::SetUp();
+    open();
+    sql("ALTER TABLE anbunwari ADD bumon1 INTEGER");
+    sql("ALTER TABLE anbunwari ADD bumon2 INTEGER");
+  }
+  void ratio(const QString& code, int flgA, int total, int b1, int b2) {
+    sql("INSERT INTO anbunwari (code, FlgA, 合計, bumon1, bumon2) VALUES (?, ?, ?, ?, ?)",
+        {code, flgA, total, b1, b2});
+  }
+  QString ratios() {
+    return rows(db::AAA, "SELECT code, 合計, bumon1, bumon2 FROM anbunwari ORDER BY code");
+  }
+};
+
+TEST_F(RatioTest, PercentRatiosBecomePerMille) {
+  ratio("41000", 0, 0, 5, 0);
+  ratio("41100", 0, 100, 60, 40);
+  ratio("41200", 1, 100, 50, 50);
+  ratio("41300", 0, 100, 30, 70);
+  open();
+  EXPECT_EQ(ui.texts(),
+            QStringList{"按分割を100分率から1000分率に変更しましたので、現在の按分率に10"
+                        "をかける処理を行います。"});
+  EXPECT_EQ(ratios(), "41000 0 50 0 | 41100 1000 600 400 | 41200 100 50 50 | 41300 1000 300 700");
+  ui.clear();
+  open();
+  EXPECT_TRUE(ui.texts().isEmpty());
+}
+
+TEST_F(RatioTest, PerMilleFirstMeansNothingToDo) {
+  ratio("41100", 0, 1000, 600, 400);
+  ratio("41300", 0, 100, 30, 70);
+  open();
+  EXPECT_TRUE(ui.texts().isEmpty());
+  EXPECT_EQ(ratios(), "41100 1000 600 400 | 41300 100 30 70");
+}
+
+TEST_F(RatioTest, AnInterruptedConversionChangesNothing) {
+  ratio("41100", 0, 100, 60, 40);
+  ratio("41300", 0, 100, 30, 70);
+  sql("CREATE TRIGGER stop BEFORE UPDATE ON anbunwari WHEN OLD.code = '41300' "
+      "BEGIN SELECT RAISE(ABORT, 'stop'); END");
+  EXPECT_THROW(open(), SilentAbort);
+  EXPECT_EQ(ui.lastText(), DataSetOpener::unexpectedErrorText());
+  EXPECT_EQ(ratios(), "41100 100 60 40 | 41300 100 30 70");
+}
+
+TEST_F(OpeningTest, LockIsShownWithItsDate) {
+  open();
+  sql("INSERT INTO LockF (Fkey, Fdate) VALUES (9271, '2024-05-31')");
+  OpenedDataSet opened = open();
+  EXPECT_TRUE(opened.locked);
+  EXPECT_EQ(opened.lockText,
+            QStringLiteral("このデータはロックされています。\nロック期日：2024/05/31"));
+  EXPECT_EQ(dm.DataLock, 1);
+
+  sql("UPDATE LockF SET Fkey = 5");
+  opened = open();
+  EXPECT_FALSE(opened.locked);
+  EXPECT_TRUE(opened.lockText.isEmpty());
+  EXPECT_EQ(dm.DataLock, -1);
+}
+
+TEST_F(OpeningTest, TableCreationFailuresEndTheProgram) {
+  {
+    auto data = db::FolderConnection::open(dataFolder(), db::FolderConnection::ReadWrite);
+    db::exec(data.name(), "CREATE VIEW kamoku AS SELECT 1 AS code");
+  }
+  openEnds(QStringLiteral("予期しないエラーが発生しましたので、終了します。(Make AAA)"));
+  db::closeConnection(db::AAA);
+  QFile::remove(dataFolder() + "data.db");
+
+  {
+    auto work = db::FolderConnection::open(folders.workDir(), db::FolderConnection::ReadWrite,
+                                           nullptr, "work.db");
+    db::exec(work.name(), "CREATE VIEW kamoku AS SELECT 1 AS code");
+  }
+  openEnds(QStringLiteral("予期しないエラーが発生しましたので、終了します。(Make WWW)"));
+}
+
+TEST_F(OpeningTest, FolderOfTheOriginalEngineIsRefused) {
+  setPathName1("data/");
+  QDir().mkpath(dataFolder());
+  QFile dat(dataFolder() + "KAMOKU.DAT");
+  ASSERT_TRUE(dat.open(QIODevice::WriteOnly));
+  dat.close();
+  openEnds(DataSetOpener::oldVersionText());
+  EXPECT_FALSE(QFile::exists(dataFolder() + "data.db"));
+  EXPECT_TRUE(pathName1().isEmpty());
+}
