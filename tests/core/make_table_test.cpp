@@ -232,12 +232,12 @@ void createTable(const QString& conn, const QString& table, const QList<Column>&
     defs << QStringLiteral("PRIMARY KEY (%1)").arg(quoted.join(QStringLiteral(", ")));
   }
   db::exec(conn, QStringLiteral("CREATE TABLE %1 (%2)").arg(db::quoteId(table), defs.join(", ")));
-  for (const QString& spec : indexSpecs) {  // "table_name(c1 c2)"
-    const int open = spec.indexOf('(');
+  for (const QString& indexDef : indexSpecs) {  // "table_name(c1 c2)"
+    const int open = indexDef.indexOf('(');
     QStringList cols;
-    for (const QString& c : spec.mid(open + 1).chopped(1).split(' ')) cols << db::quoteId(c);
+    for (const QString& c : indexDef.mid(open + 1).chopped(1).split(' ')) cols << db::quoteId(c);
     db::exec(conn, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                       .arg(db::quoteId(spec.left(open)), db::quoteId(table), cols.join(", ")));
+                       .arg(db::quoteId(indexDef.left(open)), db::quoteId(table), cols.join(", ")));
   }
 }
 

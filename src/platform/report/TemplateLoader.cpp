@@ -350,11 +350,11 @@ class Parser {
   }
 
   // "ltrb", "all", "none", or groups of sides with a width in points: "lr b:1.5".
-  void readFrame(Frame& frame, const QString& spec) {
+  void readFrame(Frame& frame, const QString& frameText) {
     frame = Frame{};
-    if (spec == QLatin1String("none")) return;
+    if (frameText == QLatin1String("none")) return;
     const QString all = QStringLiteral("ltrb");
-    for (const QString& token : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& token : frameText.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
       QString sides = token.section(QLatin1Char(':'), 0, 0);
       const QString width = token.section(QLatin1Char(':'), 1);
       if (sides == QLatin1String("all")) sides = all;
