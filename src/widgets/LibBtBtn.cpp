@@ -1,4 +1,5 @@
 #include "widgets/LibBtBtn.h"
+#include "widgets/FocusTarget.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -19,20 +20,10 @@ void TLibBtBtn::setOriginalStyle(bool on) {
   setMinimumHeight(24);
 }
 
-bool TLibBtBtn::canTakeFocus(QWidget* target) {
-  return target && target->isVisible() && target->isEnabled() &&
-         target->focusPolicy() != Qt::NoFocus;
-}
+bool TLibBtBtn::canTakeFocus(QWidget* target) { return focustarget::canTakeFocus(target); }
 
 void TLibBtBtn::moveFocus(bool next) {
-  if (canTakeFocus(pending_)) {
-    QWidget* target = pending_;
-    pending_ = nullptr;
-    target->setFocus(Qt::TabFocusReason);
-    return;
-  }
-  pending_ = nullptr;
-  focusNextPrevChild(next);
+  if (!focustarget::takePending(pending_)) focusNextPrevChild(next);
 }
 
 void TLibBtBtn::keyPressEvent(QKeyEvent* event) {

@@ -1,4 +1,5 @@
 #include "widgets/LibEdit.h"
+#include "widgets/FocusTarget.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -154,20 +155,10 @@ bool TLibEdit::fitsTextLimit(const QString& insert) const {
   return limit <= 0 || pos < limit;
 }
 
-bool TLibEdit::canTakeFocus(QWidget* target) {
-  return target && target->isVisible() && target->isEnabled() &&
-         target->focusPolicy() != Qt::NoFocus;
-}
+bool TLibEdit::canTakeFocus(QWidget* target) { return focustarget::canTakeFocus(target); }
 
 void TLibEdit::moveFocus(bool next) {
-  if (canTakeFocus(pending_)) {
-    QWidget* target = pending_;
-    pending_ = nullptr;
-    target->setFocus(Qt::TabFocusReason);
-    return;
-  }
-  pending_ = nullptr;
-  focusNextPrevChild(next);
+  if (!focustarget::takePending(pending_)) focusNextPrevChild(next);
 }
 
 void TLibEdit::keyPressEvent(QKeyEvent* event) {
