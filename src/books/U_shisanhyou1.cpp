@@ -27,6 +27,10 @@ namespace {
 
 const QColor kPaleGreen(0xDF, 0xFF, 0xDF);
 const QColor kPaleYellow(0xFF, 0xFF, 0xDF);
+const QColor kLime(0x00, 0xFF, 0x00);
+const QColor kYellow(0xFF, 0xFF, 0x00);
+
+int closingColumn(trialbalance::Tab tab) { return tab == trialbalance::BalanceSheet ? 5 : 6; }
 
 template <class T>
 T* named(T* w, const QString& name) {
@@ -47,7 +51,7 @@ void setUpGrid(TLibXGrid* grid, FieldModel* fields, trialbalance::Tab tab) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setWordWrap(false);
   const int columns = int(trialbalance::listColumns(tab).size());
-  const int closing = tab == trialbalance::BalanceSheet ? 5 : 6;
+  const int closing = closingColumn(tab);
   grid->setCellStyler(
       [fields, columns, closing](const QModelIndex& index, QStyleOptionViewItem& option) {
         if (index.column() <= 1) option.backgroundBrush = kPaleGreen;
@@ -70,6 +74,10 @@ void openList(QSqlQueryModel* query, FieldModel* fields, TLibXGrid* grid, trialb
     if (!columns[c].title.isEmpty()) fields->setDisplayLabel(c, columns[c].title);
     if (!columns[c].format.isEmpty()) fields->setDisplayFormat(c, columns[c].format);
   }
+  // Titles: lime over code and name, yellow over the closing balance (kept by
+  // the query model until the list is closed).
+  for (int c : {0, 1}) fields->setHeaderData(c, Qt::Horizontal, kLime, Qt::BackgroundRole);
+  fields->setHeaderData(closingColumn(tab), Qt::Horizontal, kYellow, Qt::BackgroundRole);
   grid->setColumnHidden(int(columns.size()), true);
   grid->setColumnHidden(int(columns.size()) + 1, true);
   grid->fetchAll();
