@@ -15,6 +15,7 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
+#include "platform/db/MultiRowInsert.h"
 
 namespace {
 
@@ -323,29 +324,35 @@ class Posting {
   // kin1 is the balance at the period end on the normal side, kin2 the movement;
   // every empty amount of a description row becomes 0.
   void writeDescriptions() {
-    db::JsonRows rows;
+    db::MultiRowInsert out(
+        db::WWW, QStringLiteral("WTBL7"),
+        {QStringLiteral("code"), QStringLiteral("FlgC"), QStringLiteral("tekiyoumei"),
+         QStringLiteral("kin0"), QStringLiteral("kinL"), QStringLiteral("kinR"),
+         QStringLiteral("kin1"), QStringLiteral("kin2"), QStringLiteral("Cnt")});
+    std::vector<std::string> codes(chart_.size());
+    std::vector<std::string> names(descriptionNames_.size());
+    std::vector<db::Cell> cells(9);
     for (const DescriptionRow& t : descriptions_) {
       const KamokuRow& row = chart_[size_t(t.account)];
       const int c = row.C();
       const qint64 kin0 = t.kin0.value, kinL = t.kinL.value, kinR = t.kinR.value;
       const qint64 kin1 = c == 0 ? kin0 + kinL - kinR : c == 1 ? kin0 + kinR - kinL : 0;
-      rows.row()
-          .add(QStringView(row.code))
-          .add(c)
-          .add(QStringView(descriptionNames_[size_t(t.description)]))
-          .add(kin0)
-          .add(kinL)
-          .add(kinR)
-          .add(kin1)
-          .add(kin1 - kin0)
-          .add(t.cnt);
+      std::string& code = codes[size_t(t.account)];
+      if (code.empty()) code = row.code.toStdString();
+      std::string& name = names[size_t(t.description)];
+      if (name.empty()) name = descriptionNames_[size_t(t.description)].toStdString();
+      cells[0] = db::Cell::ofText(code);
+      cells[1].setInteger(c);
+      cells[2] = db::Cell::ofText(name);
+      cells[3].setInteger(kin0);
+      cells[4].setInteger(kinL);
+      cells[5].setInteger(kinR);
+      cells[6].setInteger(kin1);
+      cells[7].setInteger(kin1 - kin0);
+      cells[8].setInteger(t.cnt);
+      out.add(cells);
     }
-    db::insertJsonRows(
-        db::WWW, QStringLiteral("WTBL7"),
-        {QStringLiteral("code"), QStringLiteral("FlgC"), QStringLiteral("tekiyoumei"),
-         QStringLiteral("kin0"), QStringLiteral("kinL"), QStringLiteral("kinR"),
-         QStringLiteral("kin1"), QStringLiteral("kin2"), QStringLiteral("Cnt")},
-        rows);
+    out.flush();
   }
 
   std::vector<KamokuRow>& chart_;

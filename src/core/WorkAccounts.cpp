@@ -1,7 +1,7 @@
 #include "core/WorkAccounts.h"
 
-#include "core/MultiRowInsert.h"
 #include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
 
 namespace {
 
@@ -31,17 +31,14 @@ QString quotedList(const QStringList& names) {
 // key order: the pairs (source column, target column).
 void appendRows(const QString& source, const QString& target, const QStringList& from,
                 const QStringList& to, const QString& order, int department) {
-  MultiRowInsert out(db::WWW, target, to);
-  db::Query q(db::AAA);
-  q.raw().setForwardOnly(true);
-  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE \"B_ID\" = ? ORDER BY %3")
-                       .arg(quotedList(from), db::quoteId(source), order))
-      .addBind(department)
-      .execOrThrow();
-  QVariantList row;
+  db::MultiRowInsert out(db::WWW, target, to);
+  db::ForwardReader q(db::AAA,
+                      QStringLiteral("SELECT %1 FROM %2 WHERE \"B_ID\" = ? ORDER BY %3")
+                          .arg(quotedList(from), db::quoteId(source), order),
+                      {department});
+  std::vector<db::Cell> row(std::size_t(from.size()));
   while (q.next()) {
-    row.clear();
-    for (int i = 0; i < from.size(); ++i) row << q.value(i);
+    for (int i = 0; i < from.size(); ++i) q.cell(i, row[std::size_t(i)]);
     out.add(row);
   }
   out.flush();

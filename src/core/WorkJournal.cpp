@@ -3,21 +3,36 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Apportion.h"
-#include "core/MultiRowInsert.h"
 #include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
 
 namespace {
 
 const QString kTable = QStringLiteral("denpyou1");
 
+// An account code as the ratio table is keyed: the stored text without the blanks
+// around it.
+std::string codeOf(const db::Cell& c) {
+  if (c.kind == db::Cell::Integer) return std::to_string(c.integer);
+  if (c.kind != db::Cell::Text) return std::string();
+  const std::string& t = c.text;
+  const bool plain = !t.empty() && static_cast<unsigned char>(t.front()) > ' ' &&
+                     static_cast<unsigned char>(t.front()) < 0x80 &&
+                     static_cast<unsigned char>(t.back()) > ' ' &&
+                     static_cast<unsigned char>(t.back()) < 0x80;
+  return plain ? t : QString::fromStdString(t).trimmed().toStdString();
+}
+
 // anbunwari: per account code its ratios, one slot per department column
 // ("bumon" + code, read by name) in code order.
 struct Ratios {
-  QHash<int, int> slotOf;                         // department code → slot
-  QHash<QString, std::vector<qint64>> byAccount;  // only rows whose 合計 is not 0
+  QHash<int, int> slotOf;                                          // department code → slot
+  std::unordered_map<std::string, std::vector<qint64>> byAccount;  // only rows whose 合計 is not 0
 };
 
 Ratios loadRatios() {
@@ -43,7 +58,7 @@ Ratios loadRatios() {
     if (q.value(1).toLongLong() == 0) continue;  // not apportioned (total 0 or empty)
     std::vector<qint64> ratios(columns.size());
     for (std::size_t k = 0; k < ratios.size(); ++k) ratios[k] = q.value(int(k) + 2).toLongLong();
-    r.byAccount.insert(q.value(0).toString().trimmed(), std::move(ratios));
+    r.byAccount.emplace(q.value(0).toString().trimmed().toStdString(), std::move(ratios));
   }
   return r;
 }
@@ -104,7 +119,7 @@ class AttachedDataSet {
 };
 
 struct Accumulation {
-  QVariantList row;  // the line as stored, FlgT 0
+  std::vector<db::Cell> row;  // the line as stored, FlgT 0
   qint64 l = 0;
   qint64 r = 0;
 };
@@ -120,45 +135,48 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
   const Columns cols = journalColumns();
   const Ratios ratios = loadRatios();
   const bool allLines = departments.contains(0);
+  const auto at = [](int column) { return std::size_t(column); };
+
+  QStringList selectCols;
+  for (const QString& n : cols.names) selectCols << db::quoteId(n);
+  const QString columnList = selectCols.join(u',');
 
   // Accumulation rows already in the work journal are added to.
   std::map<std::pair<qint64, qint64>, Accumulation> acc;
   bool accPreexisting = false;
   if (accumulate && !emptyFirst) {
-    QStringList q;
-    for (const QString& n : cols.names) q << db::quoteId(n);
-    db::Query old(db::WWW);
-    old.execOrThrow(
-        QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" = 0").arg(q.join(u',')));
+    db::ForwardReader old(
+        db::WWW, QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" = 0").arg(columnList));
     while (old.next()) {
       Accumulation a;
-      for (int i = 0; i < cols.names.size(); ++i) a.row << old.value(i);
-      a.l = a.row[cols.lkin].toLongLong();
-      a.r = a.row[cols.rkin].toLongLong();
-      acc.emplace(std::pair{a.row[cols.sno].toLongLong(), a.row[cols.subNo].toLongLong()}, a);
+      a.row.resize(std::size_t(cols.names.size()));
+      for (int i = 0; i < cols.names.size(); ++i) old.cell(i, a.row[at(i)]);
+      a.l = a.row[at(cols.lkin)].toInteger();
+      a.r = a.row[at(cols.rkin)].toInteger();
+      const std::pair key{a.row[at(cols.sno)].toInteger(), a.row[at(cols.subNo)].toInteger()};
+      acc.emplace(key, std::move(a));
       accPreexisting = true;
     }
   }
 
-  QStringList selectCols;
-  for (const QString& n : cols.names) selectCols << db::quoteId(n);
-  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\"").arg(selectCols.join(u','));
+  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\"").arg(columnList);
   QVariantList binds;
   if (attached.ok()) {
     // The lines of the departments themselves are copied unchanged (with FlgT 0
     // for department 0, which takes every line), in one statement each; the pass
-    // below then reads only the apportioned lines.
+    // below then reads only the apportioned lines. Both read the journal in its
+    // stored order (no index walk): the copy in that order, as readers of the work
+    // journal order it themselves; the few apportioned lines sorted by key.
     for (int d : departments) {
       QStringList values = selectCols;
       values[cols.flgT] = QStringLiteral("?");
       db::exec(db::WWW,
                QStringLiteral("INSERT INTO \"denpyou1\" (%1) SELECT %2 FROM %3.\"denpyou1\" "
-                              "WHERE \"FlgT\" <> 0 AND (? = 0 OR \"FlgT\" = ?) ORDER BY "
-                              "\"SNo\", \"Sub_No\"")
-                   .arg(selectCols.join(u','), values.join(u','), AttachedDataSet::alias()),
+                              "NOT INDEXED WHERE \"FlgT\" <> 0 AND (? = 0 OR \"FlgT\" = ?)")
+                   .arg(columnList, values.join(u','), AttachedDataSet::alias()),
                {d, d, d});
     }
-    sql += QStringLiteral(" WHERE \"FlgT\" = 0");
+    sql += QStringLiteral(" NOT INDEXED WHERE \"FlgT\" = 0");
   } else if (!allLines) {
     QStringList marks;
     for (int d : departments) {
@@ -168,15 +186,13 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     sql += QStringLiteral(" WHERE \"FlgT\" = 0 OR \"FlgT\" IN (%1)").arg(marks.join(u','));
   }
   sql += QStringLiteral(" ORDER BY \"SNo\", \"Sub_No\"");
-  db::Query lines(db::AAA);
-  lines.raw().setForwardOnly(true);
-  lines.prepareOrThrow(sql).bindAll(binds).execOrThrow();
+  db::ForwardReader lines(db::AAA, sql, binds);
 
   // Own lines are written whole. The shares of an apportioned line differ from
   // the line only in FlgT, the amounts and FlgW: the line is written once into
   // a temporary table and each share as (line, FlgT, L, R, shared), and one
   // INSERT … SELECT joins them into the work journal.
-  MultiRowInsert out(db::WWW, kTable, cols.names);
+  db::MultiRowInsert out(db::WWW, kTable, cols.names);
   QStringList quoted;
   for (const QString& n : cols.names) quoted << db::quoteId(n);
   db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_lines\""));
@@ -186,38 +202,41 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
                .arg(quoted.join(u',')));
   db::exec(db::WWW, QStringLiteral("CREATE TEMP TABLE \"wj_shares\" (\"wj_id\" INTEGER, \"t\" "
                                    "INTEGER, \"l\" INTEGER, \"r\" INTEGER, \"shared\" INTEGER)"));
-  MultiRowInsert shareLines(db::WWW, QStringLiteral("wj_lines"),
-                            QStringList{QStringLiteral("wj_id")} + cols.names);
-  MultiRowInsert shareRows(db::WWW, QStringLiteral("wj_shares"),
-                           {QStringLiteral("wj_id"), QStringLiteral("t"), QStringLiteral("l"),
-                            QStringLiteral("r"), QStringLiteral("shared")});
+  db::MultiRowInsert shareLines(db::WWW, QStringLiteral("wj_lines"),
+                                QStringList{QStringLiteral("wj_id")} + cols.names);
+  db::MultiRowInsert shareRows(db::WWW, QStringLiteral("wj_shares"),
+                               {QStringLiteral("wj_id"), QStringLiteral("t"), QStringLiteral("l"),
+                                QStringLiteral("r"), QStringLiteral("shared")});
   qint64 lineId = 0;
   std::vector<qint64> sharesL;
   std::vector<qint64> sharesR;
-  QVariantList row;
+  std::vector<db::Cell> row(std::size_t(cols.names.size()));
+  std::vector<db::Cell> outRow;
+  std::vector<db::Cell> lineRow(row.size() + 1);
+  std::vector<db::Cell> shareRow(5);
   while (lines.next()) {
-    row.clear();
-    for (int i = 0; i < cols.names.size(); ++i) row << lines.value(i);
-    const int t = row[cols.flgT].toInt();
-    const qint64 L = row[cols.lkin].toLongLong();
-    const qint64 R = row[cols.rkin].toLongLong();
+    for (int i = 0; i < cols.names.size(); ++i) lines.cell(i, row[at(i)]);
+    const int t = int(row[at(cols.flgT)].toInteger());
+    const qint64 L = row[at(cols.lkin)].toInteger();
+    const qint64 R = row[at(cols.rkin)].toInteger();
     const std::vector<qint64>* ratioL = nullptr;
     const std::vector<qint64>* ratioR = nullptr;
     if (t == 0) {
-      auto l = ratios.byAccount.constFind(row[cols.lcode].toString().trimmed());
-      if (l != ratios.byAccount.cend()) ratioL = &*l;
-      auto r = ratios.byAccount.constFind(row[cols.rcode].toString().trimmed());
-      if (r != ratios.byAccount.cend()) ratioR = &*r;
+      auto l = ratios.byAccount.find(codeOf(row[at(cols.lcode)]));
+      if (l != ratios.byAccount.cend()) ratioL = &l->second;
+      auto r = ratios.byAccount.find(codeOf(row[at(cols.rcode)]));
+      if (r != ratios.byAccount.cend()) ratioR = &r->second;
       if (ratioL) sharesL = apportion::shares(L, *ratioL);
       if (ratioR && !ratioL) sharesR = apportion::shares(R, *ratioR);
     }
     bool lineWritten = false;
+    bool accumulated = false;
     for (int d : departments) {
       if (d != 0 && t != 0 && t != d) continue;
       if (t != 0 || d == 0) {  // an own line, or every line for department 0
         if (t == 0 && L == 0 && R == 0) continue;
-        QVariantList outRow = row;
-        outRow[cols.flgT] = d;
+        outRow = row;
+        outRow[at(cols.flgT)].setInteger(d);
         out.add(outRow);
         continue;
       }
@@ -240,14 +259,25 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
       if (l == 0 && r == 0) continue;
       if (!lineWritten) {
         ++lineId;
-        shareLines.add(QVariantList{lineId} + row);
+        lineRow[0].setInteger(lineId);
+        std::copy(row.begin(), row.end(), lineRow.begin() + 1);
+        shareLines.add(lineRow);
         lineWritten = true;
       }
-      shareRows.add({lineId, d, l, r, shared ? 1 : 0});
+      shareRow[0].setInteger(lineId);
+      shareRow[1].setInteger(d);
+      shareRow[2].setInteger(l);
+      shareRow[3].setInteger(r);
+      shareRow[4].setInteger(shared ? 1 : 0);
+      shareRows.add(shareRow);
       if (accumulate) {
-        Accumulation& a = acc[std::pair{row[cols.sno].toLongLong(), row[cols.subNo].toLongLong()}];
-        a.row = row;  // every column from the line as stored
-        a.row[cols.flgT] = 0;
+        const std::pair key{row[at(cols.sno)].toInteger(), row[at(cols.subNo)].toInteger()};
+        Accumulation& a = acc[key];
+        if (!accumulated) {
+          a.row = row;  // every column from the line as stored
+          a.row[at(cols.flgT)].setInteger(0);
+          accumulated = true;
+        }
         a.l += l;
         a.r += r;
       }
@@ -277,12 +307,12 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
   db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_shares\""));
 
   if (!acc.empty()) {
-    MultiRowInsert sums(
+    db::MultiRowInsert sums(
         db::WWW, kTable, cols.names,
         accPreexisting ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT"));
     for (auto& [key, a] : acc) {
-      a.row[cols.lkin] = a.l;
-      a.row[cols.rkin] = a.r;
+      a.row[at(cols.lkin)].setInteger(a.l);
+      a.row[at(cols.rkin)].setInteger(a.r);
       sums.add(a.row);
     }
     sums.flush();

@@ -7,6 +7,7 @@
 #include "platform/db/Cp932.h"
 #include "platform/db/Database.h"
 #include "platform/db/JsonRows.h"
+#include "platform/db/MultiRowInsert.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordWriter.h"
 #include "platform/db/Schema.h"

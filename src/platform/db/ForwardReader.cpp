@@ -1,9 +1,7 @@
 #include "platform/db/ForwardReader.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <atomic>
-
+#include "platform/db/Cell.h"
+#include "platform/db/DirectSqlite.h"
 #include "platform/db/Query.h"
 
 #ifdef KAIKEI_SQLITE_DIRECT
@@ -11,11 +9,6 @@
 #endif
 
 namespace db {
-namespace {
-
-std::atomic<bool> g_direct{true};
-
-}  // namespace
 
 struct ForwardReader::Impl {
 #ifdef KAIKEI_SQLITE_DIRECT
@@ -27,63 +20,25 @@ struct ForwardReader::Impl {
   mutable std::vector<bool> haveText;
   QString sql;
   bool direct = false;
-};
-
 #ifdef KAIKEI_SQLITE_DIRECT
-namespace {
-
-sqlite3* directHandle(const QString& connection) {
-  const QSqlDatabase d = QSqlDatabase::database(connection, false);
-  if (!d.isOpen() || !d.driver()) return nullptr;
-  const QVariant h = d.driver()->handle();
-  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
-  return *static_cast<sqlite3* const*>(h.constData());
-}
-
-void bindDirect(sqlite3_stmt* stmt, int position, const QVariant& value, const QString& sql) {
-  const QVariant v = bindable(value);
-  int rc = SQLITE_OK;
-  if (v.isNull()) {
-    rc = sqlite3_bind_null(stmt, position);
-  } else {
-    switch (v.metaType().id()) {
-      case QMetaType::Int:
-      case QMetaType::UInt:
-      case QMetaType::Long:
-      case QMetaType::LongLong:
-      case QMetaType::Short:
-      case QMetaType::ULongLong:
-        rc = sqlite3_bind_int64(stmt, position, v.toLongLong());
-        break;
-      case QMetaType::Double:
-      case QMetaType::Float:
-        rc = sqlite3_bind_double(stmt, position, v.toDouble());
-        break;
-      default: {
-        const QByteArray utf8 = v.toString().toUtf8();
-        rc =
-            sqlite3_bind_text(stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-      }
-    }
+  ~Impl() {
+    if (stmt) sqlite3_finalize(stmt);
   }
-  if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), sql);
-}
-
-}  // namespace
 #endif
+};
 
 ForwardReader::ForwardReader(const QString& connection, const QString& sql,
                              const QVariantList& binds)
     : d_(std::make_unique<Impl>()) {
   d_->sql = sql;
 #ifdef KAIKEI_SQLITE_DIRECT
-  if (g_direct.load()) d_->handle = directHandle(connection);
+  d_->handle = static_cast<sqlite3*>(direct::handle(connection));
   if (d_->handle) {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(d_->handle, utf8.constData(), int(utf8.size()), &d_->stmt, nullptr) !=
         SQLITE_OK)
       throw DbError(QString::fromUtf8(sqlite3_errmsg(d_->handle)), sql);
-    for (int i = 0; i < binds.size(); ++i) bindDirect(d_->stmt, i + 1, binds[i], sql);
+    for (int i = 0; i < binds.size(); ++i) direct::bind(d_->stmt, i + 1, Cell::of(binds[i]), sql);
     d_->direct = true;
     detail::countStatement();
     return;
@@ -93,11 +48,7 @@ ForwardReader::ForwardReader(const QString& connection, const QString& sql,
   d_->query->prepareOrThrow(sql).bindAll(binds).execOrThrow();
 }
 
-ForwardReader::~ForwardReader() {
-#ifdef KAIKEI_SQLITE_DIRECT
-  if (d_->stmt) sqlite3_finalize(d_->stmt);
-#endif
-}
+ForwardReader::~ForwardReader() = default;
 
 bool ForwardReader::next() {
 #ifdef KAIKEI_SQLITE_DIRECT
@@ -148,16 +99,34 @@ std::string_view ForwardReader::text(int column) const {
   return std::string_view(d_->texts[c].constData(), size_t(d_->texts[c].size()));
 }
 
+void ForwardReader::cell(int column, Cell& out) const {
+#ifdef KAIKEI_SQLITE_DIRECT
+  if (d_->direct) {
+    switch (sqlite3_column_type(d_->stmt, column)) {
+      case SQLITE_INTEGER:
+        out.setInteger(sqlite3_column_int64(d_->stmt, column));
+        return;
+      case SQLITE_FLOAT:
+        out.kind = Cell::Real;
+        out.real = sqlite3_column_double(d_->stmt, column);
+        return;
+      case SQLITE_NULL:
+        out.kind = Cell::Null;
+        return;
+      default:
+        out.kind = Cell::Text;
+        out.text.assign(text(column));
+        return;
+    }
+  }
+#endif
+  out = Cell::of(d_->query->value(column));
+}
+
 bool ForwardReader::isDirect() const { return d_->direct; }
 
-void ForwardReader::setDirectEnabled(bool enabled) { g_direct.store(enabled); }
+void ForwardReader::setDirectEnabled(bool enabled) { direct::setEnabled(enabled); }
 
-bool ForwardReader::directAvailable() {
-#ifdef KAIKEI_SQLITE_DIRECT
-  return true;
-#else
-  return false;
-#endif
-}
+bool ForwardReader::directAvailable() { return direct::available(); }
 
 }  // namespace db

@@ -19,6 +19,8 @@
 
 namespace db {
 
+struct Cell;
+
 class ForwardReader {
  public:
   // Prepares and executes; binds are positional (Amount, QDate, bool converted as
@@ -37,11 +39,15 @@ class ForwardReader {
   // The value as UTF-8 text; empty when NULL. Valid until the next call of next().
   std::string_view text(int column) const;
 
+  // The value as stored (kind kept), into out, reusing its text buffer.
+  void cell(int column, Cell& out) const;
+
   // True when this reader steps SQLite directly (for tests of both ways).
   bool isDirect() const;
 
-  // Turns the direct way off (or back on, where it is built) for this process;
-  // tests use it to run the same pass both ways.
+  // Turns the direct way off (or back on, where it is built) for this process,
+  // for every reader and writer of this layer; tests use it to run the same pass
+  // both ways.
   static void setDirectEnabled(bool enabled);
   static bool directAvailable();
 
