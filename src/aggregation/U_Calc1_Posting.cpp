@@ -104,16 +104,27 @@ class Posting {
 
   void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF, int seiriMode,
            int mikessaiMode) {
+    // The period is tested here rather than in SQL: the date column's numeric
+    // affinity would make SQLite try to read the bound dates as numbers on every
+    // line. As in SQL, only a date stored as text can lie in the period, and no
+    // line lies in a period without both ends.
+    if (!Kdate.isValid() || !Edate.isValid()) return;
     QString sql = QStringLiteral(
         "SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", "
         "\"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM \"denpyou1\" NOT INDEXED WHERE "
-        "\"FlgT\" > 0 "
-        "AND \"hizuke\" >= ? AND \"hizuke\" <= ?");
+        "\"FlgT\" > 0");
     if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
-    db::ForwardReader r(db::WWW, sql, {Kdate, Edate});
+    db::ForwardReader r(db::WWW, sql);
+    const QByteArray first = Kdate.toString(Qt::ISODate).toUtf8();
     const QByteArray start = Sdate.toString(Qt::ISODate).toUtf8();
+    const QByteArray last = Edate.toString(Qt::ISODate).toUtf8();
+    const std::string_view takenFrom(first.constData(), size_t(first.size()));
     const std::string_view periodStart(start.constData(), size_t(start.size()));
+    const std::string_view takenTo(last.constData(), size_t(last.size()));
     while (r.next()) {
+      if (!r.isText(0)) continue;
+      const std::string_view date = r.text(0);
+      if (date < takenFrom || date > takenTo) continue;
       const qint64 u = r.integer(8);
       const qint64 v = r.integer(9);
       if (mikessaiMode == 1 && v == 1) continue;
@@ -121,7 +132,7 @@ class Posting {
       const int a = accountOf(r.text(1));
       const int b = accountOf(r.text(2));
       if (a < 0 && b < 0) continue;
-      const bool datePeriod = r.text(0) >= periodStart;
+      const bool datePeriod = date >= periodStart;
       const bool inPeriod = datePeriod && (seiriMode != 2 || u == 1);
       const int description = descriptionOf(r.text(7));
       const int gA = a >= 0 ? chart_[size_t(a)].G() : 0;
@@ -210,19 +221,21 @@ class Posting {
     const QString key = descriptionKey(tekiyou1);
     int id = int(descriptionNames_.size());
     const auto [it, added] = descriptionIds_.emplace(key, id);
-    if (added)
+    if (added) {
       descriptionNames_.push_back(key);
-    else
+      rowsOfDescription_.emplace_back();
+    } else
       id = it->second;
     rawDescriptions_.emplace(std::string(tekiyou1), id);
     return id;
   }
 
+  // A description meets few accounts: its rows are found by a short search.
   DescriptionRow& descriptionRow(int account, int description) {
-    const quint64 key = (quint64(quint32(account)) << 32) | quint32(description);
-    if (const auto it = descriptionIndex_.find(key); it != descriptionIndex_.end())
-      return descriptions_[size_t(it->second)];
-    descriptionIndex_.emplace(key, int(descriptions_.size()));
+    auto& rows = rowsOfDescription_[size_t(description)];
+    for (const auto& [a, row] : rows)
+      if (a == account) return descriptions_[size_t(row)];
+    rows.emplace_back(account, int(descriptions_.size()));
     descriptions_.push_back({account, description, {}, {}, {}, 0});
     return descriptions_.back();
   }
@@ -369,7 +382,7 @@ class Posting {
   TextIndex rawDescriptions_;  // tekiyou1 → description
   std::unordered_map<QString, int> descriptionIds_;
   std::vector<QString> descriptionNames_;
-  std::unordered_map<quint64, int> descriptionIndex_;  // (account, description) → row
+  std::vector<std::vector<std::pair<int, int>>> rowsOfDescription_;  // (account, row)
   std::vector<DescriptionRow> descriptions_;
 };
 

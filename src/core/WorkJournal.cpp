@@ -165,16 +165,19 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     // The lines of the departments themselves are copied unchanged (with FlgT 0
     // for department 0, which takes every line), in one statement each; the pass
     // below then reads only the apportioned lines. Both read the journal in its
-    // stored order (no index walk): the copy in that order, as readers of the work
-    // journal order it themselves; the few apportioned lines sorted by key.
+    // stored order (no index walk and no sort), as readers of the work journal
+    // order it themselves.
+    // "OR FAIL" spares SQLite a statement journal of every page the copy
+    // overwrites: a failing copy throws, and the whole build is rolled back.
     for (int d : departments) {
       QStringList values = selectCols;
       values[cols.flgT] = QStringLiteral("?");
-      db::exec(db::WWW,
-               QStringLiteral("INSERT INTO \"denpyou1\" (%1) SELECT %2 FROM %3.\"denpyou1\" "
-                              "NOT INDEXED WHERE \"FlgT\" <> 0 AND (? = 0 OR \"FlgT\" = ?)")
-                   .arg(columnList, values.join(u','), AttachedDataSet::alias()),
-               {d, d, d});
+      db::exec(
+          db::WWW,
+          QStringLiteral("INSERT OR FAIL INTO \"denpyou1\" (%1) SELECT %2 FROM %3.\"denpyou1\" "
+                         "NOT INDEXED WHERE \"FlgT\" <> 0 AND (? = 0 OR \"FlgT\" = ?)")
+              .arg(columnList, values.join(u','), AttachedDataSet::alias()),
+          {d, d, d});
     }
     sql += QStringLiteral(" NOT INDEXED WHERE \"FlgT\" = 0");
   } else if (!allLines) {
@@ -185,7 +188,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     }
     sql += QStringLiteral(" WHERE \"FlgT\" = 0 OR \"FlgT\" IN (%1)").arg(marks.join(u','));
   }
-  sql += QStringLiteral(" ORDER BY \"SNo\", \"Sub_No\"");
+  if (!attached.ok()) sql += QStringLiteral(" ORDER BY \"SNo\", \"Sub_No\"");
   db::ForwardReader lines(db::AAA, sql, binds);
 
   // Own lines are written whole. The shares of an apportioned line differ from
@@ -299,7 +302,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     else
       select << QStringLiteral("w.") + quoted[i];
   }
-  db::exec(db::WWW, QStringLiteral("INSERT INTO main.\"denpyou1\" (%1) SELECT %2 FROM "
+  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO main.\"denpyou1\" (%1) SELECT %2 FROM "
                                    "temp.\"wj_shares\" s JOIN temp.\"wj_lines\" w ON w.\"wj_id\" = "
                                    "s.\"wj_id\"")
                         .arg(quoted.join(u','), select.join(u',')));

@@ -43,10 +43,10 @@ class RepairTest : public OpeningTest {
     db::exec(connection, "PRAGMA writable_schema=OFF");
     rebind(connection);
   }
-  // Leaves free pages behind in a file.
+  // Leaves free pages behind in a file (enough rows for several pages of any size).
   void leaveFreePages(const QString& connection, const QString& table) {
     db::Transaction tx(connection);
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 3000; ++i)
       db::exec(connection, QStringLiteral("INSERT INTO %1 (code, 科目名) VALUES (?, ?)").arg(table),
                {QString::number(10000 + i), QString(20, QChar(u'あ'))});
     tx.commit();

@@ -73,6 +73,13 @@ bool ForwardReader::isNull(int column) const {
   return d_->query->value(column).isNull();
 }
 
+bool ForwardReader::isText(int column) const {
+#ifdef KAIKEI_SQLITE_DIRECT
+  if (d_->direct) return sqlite3_column_type(d_->stmt, column) == SQLITE_TEXT;
+#endif
+  return d_->query->value(column).metaType().id() == QMetaType::QString;
+}
+
 qint64 ForwardReader::integer(int column) const {
 #ifdef KAIKEI_SQLITE_DIRECT
   if (d_->direct) return sqlite3_column_int64(d_->stmt, column);

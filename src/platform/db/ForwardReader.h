@@ -34,6 +34,8 @@ class ForwardReader {
   bool next();
 
   bool isNull(int column) const;
+  // True when the value is stored as text.
+  bool isText(int column) const;
   // The value as a 64-bit integer (MONEY raw units, flags); 0 when NULL.
   qint64 integer(int column) const;
   // The value as UTF-8 text; empty when NULL. Valid until the next call of next().
