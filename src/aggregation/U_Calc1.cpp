@@ -29,12 +29,12 @@ void copyRows(const QString& select, const QVariantList& binds, const QString& t
               const QStringList& targets) {
   db::Query read(db::AAA);
   read.prepareOrThrow(select).bindAll(binds).execOrThrow();
-  db::JsonRows rows;
+  db::RowBatch rows;
   while (read.next()) {
     rows.row();
     for (int i = 0; i < targets.size(); ++i) rows.addValue(read.value(i));
   }
-  db::insertJsonRows(db::WWW, table, targets, rows);
+  db::insertRows(db::WWW, table, targets, rows);
 }
 
 // "SUM(COALESCE("x", 0)) AS "x"" for each amount: a department's empty amount

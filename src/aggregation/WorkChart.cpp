@@ -67,16 +67,16 @@ int saveKamoku(const QString& connection, const std::vector<KamokuRow>& rows,
   for (KCol c : columns.money) sets << kamokuColumn(c);
   if (columns.ratios) sets << QStringLiteral("比") << QStringLiteral("実績比");
   if (sets.isEmpty()) return 0;
-  db::JsonRows json;
+  db::RowBatch batch;
   for (const KamokuRow& r : rows) {
     if (!r.dirty) continue;
-    json.row().add(QStringView(r.code));
-    if (columns.name) json.addValue(db::textToSql(r.name, 40));
-    for (KCol c : columns.money) json.add(r.m[size_t(c)]);
-    if (columns.ratios) json.add(r.hi).add(r.jissekiHi);
+    batch.row().add(QStringView(r.code));
+    if (columns.name) batch.addValue(db::textToSql(r.name, 40));
+    for (KCol c : columns.money) batch.add(r.m[size_t(c)]);
+    if (columns.ratios) batch.add(r.hi).add(r.jissekiHi);
   }
-  db::updateJsonRows(connection, QStringLiteral("kamoku"), {QStringLiteral("code")}, sets, json);
-  return json.rows();
+  db::updateRows(connection, QStringLiteral("kamoku"), {QStringLiteral("code")}, sets, batch);
+  return batch.rows();
 }
 
 std::vector<Kamoku2Row> loadKamoku2(const QString& connection) {
@@ -105,13 +105,13 @@ std::vector<Kamoku2Row> loadKamoku2(const QString& connection) {
 }
 
 void saveKamoku2Balances(const QString& connection, const std::vector<Kamoku2Row>& rows) {
-  db::JsonRows json;
+  db::RowBatch batch;
   for (const Kamoku2Row& r : rows)
-    json.row().add(r.sno).add(r.zan).add(r.zanGoukei).add(r.sai).add(r.hi);
-  db::updateJsonRows(connection, QStringLiteral("kamoku2"), {QStringLiteral("SNo")},
-                     {QStringLiteral("残高"), QStringLiteral("残高合計"), QStringLiteral("差異"),
-                      QStringLiteral("比")},
-                     json);
+    batch.row().add(r.sno).add(r.zan).add(r.zanGoukei).add(r.sai).add(r.hi);
+  db::updateRows(connection, QStringLiteral("kamoku2"), {QStringLiteral("SNo")},
+                 {QStringLiteral("残高"), QStringLiteral("残高合計"), QStringLiteral("差異"),
+                  QStringLiteral("比")},
+                 batch);
 }
 
 std::vector<HojoRow> loadHojo(const QString& connection) {
@@ -137,10 +137,10 @@ std::vector<HojoRow> loadHojo(const QString& connection) {
 }
 
 int saveHojo(const QString& connection, const std::vector<HojoRow>& rows) {
-  db::JsonRows json;
+  db::RowBatch batch;
   for (const HojoRow& r : rows) {
     if (!r.dirty) continue;
-    json.row()
+    batch.row()
         .add(QStringView(r.kamokuCode))
         .add(QStringView(r.hojoCode))
         .add(r.zenZan)
@@ -150,12 +150,12 @@ int saveHojo(const QString& connection, const std::vector<HojoRow>& rows) {
         .add(r.zanGoukei)
         .add(r.sai);
   }
-  db::updateJsonRows(connection, QStringLiteral("hojokamoku"),
-                     {QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")},
-                     {QStringLiteral("前残高"), QStringLiteral("借方"), QStringLiteral("貸方"),
-                      QStringLiteral("残高"), QStringLiteral("残高合計"), QStringLiteral("差異")},
-                     json);
-  return json.rows();
+  db::updateRows(connection, QStringLiteral("hojokamoku"),
+                 {QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")},
+                 {QStringLiteral("前残高"), QStringLiteral("借方"), QStringLiteral("貸方"),
+                  QStringLiteral("残高"), QStringLiteral("残高合計"), QStringLiteral("差異")},
+                 batch);
+  return batch.rows();
 }
 
 }  // namespace agg

@@ -1,12 +1,8 @@
 #include "platform/db/MultiRowInsert.h"
 
+#include "platform/db/CellStatement.h"
 #include "platform/db/Database.h"
-#include "platform/db/DirectSqlite.h"
 #include "platform/db/Query.h"
-
-#ifdef KAIKEI_SQLITE_DIRECT
-#include <sqlite3.h>
-#endif
 
 namespace db {
 namespace {
@@ -14,54 +10,6 @@ namespace {
 constexpr int kMaxValues = 500;
 constexpr int kMaxRows = 500;
 }  // namespace
-
-// One prepared multi-row INSERT: on SQLite's own handle where it can be, else
-// through Query. Either way each execution counts as one statement.
-struct MultiRowInsert::Statement {
-  Statement(const QString& connection, const QString& text) : sql(text) {
-#ifdef KAIKEI_SQLITE_DIRECT
-    if (auto* handle = static_cast<sqlite3*>(direct::handle(connection))) {
-      const QByteArray utf8 = sql.toUtf8();
-      if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &stmt, nullptr) !=
-          SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql);
-      db = handle;
-      return;
-    }
-#endif
-    query = std::make_unique<Query>(connection);
-    query->prepareOrThrow(sql);
-  }
-  ~Statement() {
-#ifdef KAIKEI_SQLITE_DIRECT
-    if (stmt) sqlite3_finalize(stmt);
-#endif
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  void exec(const std::vector<Cell>& values, std::size_t count) {
-#ifdef KAIKEI_SQLITE_DIRECT
-    if (stmt) {
-      for (std::size_t i = 0; i < count; ++i) direct::bind(stmt, int(i) + 1, values[i], sql);
-      const int rc = sqlite3_step(stmt);
-      sqlite3_reset(stmt);
-      detail::countStatement();
-      if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sql);
-      return;
-    }
-#endif
-    for (std::size_t i = 0; i < count; ++i) query->bind(int(i), values[i].toVariant());
-    query->execOrThrow();
-  }
-
-  QString sql;
-  std::unique_ptr<Query> query;
-#ifdef KAIKEI_SQLITE_DIRECT
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3* db = nullptr;
-#endif
-};
 
 MultiRowInsert::MultiRowInsert(const QString& connection, const QString& table,
                                const QStringList& columns, const QString& verb)
@@ -113,10 +61,10 @@ void MultiRowInsert::flush() {
 void MultiRowInsert::write(int rows) {
   const std::size_t count = std::size_t(rows * columns_);
   if (rows == rowsPerStatement_) {
-    if (!full_) full_ = std::make_unique<Statement>(connection_, sql(rows));
-    full_->exec(buffer_, count);
+    if (!full_) full_ = std::make_unique<CellStatement>(connection_, sql(rows));
+    full_->exec(buffer_.data(), count);
   } else {
-    Statement(connection_, sql(rows)).exec(buffer_, count);
+    CellStatement(connection_, sql(rows)).exec(buffer_.data(), count);
   }
   written_ += rows;
   buffer_.clear();

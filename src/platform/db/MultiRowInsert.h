@@ -17,6 +17,8 @@
 
 namespace db {
 
+class CellStatement;
+
 class MultiRowInsert {
  public:
   // verb: "INSERT" or "INSERT OR REPLACE".
@@ -32,7 +34,6 @@ class MultiRowInsert {
   qint64 rowsWritten() const { return written_; }
 
  private:
-  struct Statement;
   QString sql(int rows) const;
   void rowAdded();
   void write(int rows);
@@ -44,7 +45,7 @@ class MultiRowInsert {
   int rowsPerStatement_ = 0;
   std::vector<Cell> buffer_;
   int buffered_ = 0;
-  std::unique_ptr<Statement> full_;  // the prepared statement for a full buffer
+  std::unique_ptr<CellStatement> full_;  // the prepared statement for a full buffer
   qint64 written_ = 0;
 };
 
