@@ -1,5 +1,6 @@
 #include "books/U_shisanhyou1.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,6 +97,11 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   for (QLineEdit* e : {DBEdit1, DBEdit2}) {
     e->setStyleSheet(QStringLiteral("color: white; background: blue; font-weight: bold;"));
     e->setAlignment(Qt::AlignCenter);
+    // Wide enough for the longest date of the period ("令和10年12月31日"), in bold.
+    QFont bold = e->font();
+    bold.setBold(true);
+    e->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("令和10年12月31日")) +
+                       16);
   }
 
   PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
@@ -167,6 +173,7 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   layout->addLayout(top);
   layout->addWidget(PageControl1, 1);
   layout->addLayout(footer);
+  resize(1080, 660);  // room for a screenful of accounts
 
   connect(Button1, &QPushButton::clicked, this, &Tshisanhyou1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tshisanhyou1::Button2Click);
