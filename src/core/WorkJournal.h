@@ -6,7 +6,9 @@
 // Every build reads the data set's journal once, computes in memory and writes
 // the rows with a few multi-row statements, in one transaction on 'WWW'. On
 // any error the transaction is rolled back (the work journal is as it was) and
-// the db::DbError propagates.
+// the db::DbError propagates. The rows are stored in the order the data set
+// stores its lines, not necessarily in key order: readers of the work journal
+// order it themselves (ORDER BY "SNo", "Sub_No", "FlgT", or by the date index).
 
 #include <QList>
 
