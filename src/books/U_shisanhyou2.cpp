@@ -10,6 +10,7 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
+#include "books/ListParts.h"
 #include "books/SubAccountTotals.h"
 #include "books/TrialBalance.h"
 #include "core/SilentAbort.h"
@@ -25,23 +26,9 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   DBLookupComboBox1 = new QComboBox;
   DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
   DBLookupComboBox1->setMaxVisibleItems(15);
-  LibXGrid1 = new TLibXGrid;
-  LibXGrid1->setObjectName(QStringLiteral("LibXGrid1"));
-  LibXGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LibXGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  query_ = new QSqlQueryModel(this);
-  fields_ = new FieldModel(this);
-  fields_->setSourceModel(query_);
-  LibXGrid1->setModel(fields_);
+  LibXGrid1 = books::queryGrid(this, query_, fields_);
 
-  QList<QLineEdit*> sums;
-  for (int i = 1; i <= 4; ++i) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QStringLiteral("Edit%1").arg(i));
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sums << e;
-  }
+  const QList<QLineEdit*> sums = books::totalBoxes(4);
   Edit1 = sums[0];
   Edit2 = sums[1];
   Edit3 = sums[2];

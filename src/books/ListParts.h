@@ -1,0 +1,22 @@
+// Parts shared by the list screens of the trial balance (sub-account totals,
+// description totals): a read-only grid over a query and the row of totals.
+#pragma once
+
+#include <QList>
+
+class FieldModel;
+class QLineEdit;
+class QObject;
+class QSqlQueryModel;
+class TLibXGrid;
+
+namespace books {
+
+// "LibXGrid1": read-only, whole rows selected, showing query through fields
+// (display formats); the models belong to owner.
+TLibXGrid* queryGrid(QObject* owner, QSqlQueryModel*& query, FieldModel*& fields);
+
+// "Edit1" … "Edit<count>": read-only totals, right-aligned.
+QList<QLineEdit*> totalBoxes(int count);
+
+}  // namespace books
