@@ -113,7 +113,6 @@ class Generator {
     departments(a);
     ratios(a);
     const bool full = o_.content == Content::Full;
-    departmentCopies(a, full);
     if (full) {
       JournalSettings js;
       js.lines = o_.lines;
@@ -126,7 +125,9 @@ class Generator {
       const JournalResult r = writeJournal(a, chart_, js, rng_);
       s->vouchers = r.vouchers;
       s->lines = r.lines;
+      movements(a);
     }
+    departmentCopies(a, full);
     tx.commit();
   }
 
@@ -300,14 +301,15 @@ class Generator {
         yen = rng_.chance(60) ? rng_.spread(50000, 3000000, 1000) : 0;
       else
         yen = rng_.chance(50) ? rng_.spread(10000, 500000, 100) : 0;
-      yen = yen * scale / 10;
+      yen = covered(dept, r.code, yen * scale / 10);
       if (r.hasSubs()) {
         yen = 0;
-        for (auto& s : m.subOpening[i]) {
-          const qint64 part =
+        for (size_t k = 0; k < m.subOpening[i].size(); ++k) {
+          const qint64 part = covered(
+              dept, r.code + u'/' + r.subs[qsizetype(k)],
               (g == 1 ? rng_.spread(300000, 8000000, 1000) : rng_.spread(5000, 200000, 100)) *
-              scale / 10;
-          s = part * Amount::kScale;
+                  scale / 10);
+          m.subOpening[i][k] = part * Amount::kScale;
           yen += part;
         }
       }
@@ -326,8 +328,12 @@ class Generator {
       const Account& r = chart_.rows[i];
       if (!r.posting() || r.flgB != 2) continue;
       qint64 yen = 0;
+      const auto moved = movement_.find({dept, r.code});
       if (int(i) == chart_.carryRow)
         yen = net;
+      else if (moved != movement_.end() && moved->second > 0)
+        // Budgeted near what the year brings, as a treasurer plans it.
+        yen = moved->second / Amount::kScale * rng_.between(85, 120) / 100 / 1000 * 1000;
       else if (std::find(chart_.income.begin(), chart_.income.end(), int(i)) != chart_.income.end())
         yen = rng_.spread(100000, 5000000, 1000) * scale / 10;
       else if (std::find(chart_.expense.begin(), chart_.expense.end(), int(i)) !=
@@ -339,6 +345,50 @@ class Generator {
     }
     m.filled = true;
     return m;
+  }
+
+  // Each department's movement of every posting account and sub-account over the
+  // journal, on the account's normal side: its own lines, and what department-0
+  // lines take away from the account (their apportioned shares are not worked out
+  // here). Budgets are set near the movement and opening balances high enough that
+  // no money, asset or liability ends the year below zero.
+  void movements(const QString& a) {
+    std::map<QString, int> side;  // code → FlgC of the posting rows
+    for (const Account& r : chart_.rows)
+      if (r.posting()) side[r.code] = r.flgC.value_or(0);
+    db::Query q(a);
+    q.execOrThrow(QStringLiteral(
+        R"(SELECT "FlgT", "Lcode", "Rcode", "LHcode", "RHcode", "Lkingaku", "Rkingaku")"
+        R"( FROM "denpyou1")"));
+    while (q.next()) {
+      const int dept = q.value(0).toInt();
+      for (int k : {1, 2}) {
+        const QString code = q.value(k).toString();
+        const auto it = side.find(code);
+        if (it == side.end()) continue;
+        const qint64 raw = q.value(k + 4).toLongLong();
+        const qint64 signedRaw = (k == 1) == (it->second == 0) ? raw : -raw;
+        const QString sub = q.value(k + 2).toString();
+        if (dept > 0) {
+          movement_[{dept, code}] += signedRaw;
+          if (!sub.isEmpty()) movement_[{dept, code + u'/' + sub}] += signedRaw;
+        } else if (signedRaw < 0) {
+          for (int d = 1; d <= o_.departments; ++d) {
+            movement_[{d, code}] += signedRaw;
+            if (!sub.isEmpty()) movement_[{d, code + u'/' + sub}] += signedRaw;
+          }
+        }
+      }
+    }
+  }
+
+  // The opening balance in yen that keeps key (an account, or "account/sub") of
+  // dept at or above zero by the year end, given the balance drawn at random.
+  qint64 covered(int dept, const QString& key, qint64 yen) const {
+    const auto it = movement_.find({dept, key});
+    if (it == movement_.end() || it->second >= 0) return yen;
+    const qint64 need = (-it->second / Amount::kScale) * 11 / 10;
+    return std::max(yen, (need + 999) / 1000 * 1000);
   }
 
   // A posting row's budget as the budget screen's formula pass stores it.
@@ -463,6 +513,8 @@ class Generator {
   Chart chart_;
   std::vector<int> weights_;
   std::vector<int> apportioned_;
+  // (department, code or "code/sub") → raw movement on the normal side
+  std::map<std::pair<int, QString>, qint64> movement_;
 };
 
 }  // namespace
