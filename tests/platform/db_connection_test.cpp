@@ -30,6 +30,29 @@ TEST(DbConnection, BindingCreatesMissingFolderAndFile) {
   EXPECT_TRUE(db::folderOf(db::AAA).isEmpty());
 }
 
+// A new work file has large pages whichever connection creates it; data files keep
+// the engine's default.
+TEST(DbConnection, NewWorkFilesGetLargePages) {
+  QTemporaryDir tmp;
+  const auto pageSize = [](const QString& connection) {
+    db::exec(connection, QStringLiteral("CREATE TABLE IF NOT EXISTS t (a INTEGER)"));
+    return db::scalar(connection, QStringLiteral("PRAGMA page_size")).toInt();
+  };
+  ASSERT_TRUE(db::bindFolder(db::WWW, tmp.path() + QStringLiteral("/a")));
+  EXPECT_EQ(pageSize(db::WWW), 65536);
+  db::closeConnection(db::WWW);
+  {
+    auto c = db::FolderConnection::open(tmp.path() + QStringLiteral("/b"),
+                                        db::FolderConnection::ReadWrite, nullptr,
+                                        db::fileNameOf(db::WWW));
+    ASSERT_TRUE(c.isOpen());
+    EXPECT_EQ(pageSize(c.name()), 65536);
+  }
+  ASSERT_TRUE(db::bindFolder(db::AAA, tmp.path() + QStringLiteral("/a")));
+  EXPECT_LT(pageSize(db::AAA), 65536);
+  db::closeConnection(db::AAA);
+}
+
 TEST_F(DbTest, FolderConnectionReadsAnotherFolderReadOnly) {
   QTemporaryDir otherDir;
   QString error;

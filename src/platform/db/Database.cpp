@@ -23,12 +23,13 @@ QString sqlError(const QSqlDatabase& d) {
   return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
-// A new work file gets large pages: its journal table is rewritten whole by every
-// computation, and large pages make that copy about a third cheaper. (The page
-// size of an existing file stays as it is.)
-bool applyPragmas(const QString& connection, bool fullSync, QString* error) {
+// A new work file, whoever creates it, gets large pages: its journal table is
+// rewritten whole by every computation, and large pages make that copy about a
+// third cheaper. (The page size of an existing file stays as it is.)
+bool applyPragmas(const QString& connection, const QString& fileName, bool fullSync,
+                  QString* error) {
   Query q(connection);
-  if ((connection == WWW && !q.exec(QStringLiteral("PRAGMA page_size=65536"))) ||
+  if ((fileName == fileNameOf(WWW) && !q.exec(QStringLiteral("PRAGMA page_size=65536"))) ||
       !q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
       (fullSync && !q.exec(QStringLiteral("PRAGMA synchronous=FULL")))) {
     if (error) *error = q.error();
@@ -85,7 +86,7 @@ bool bindFolder(const QString& connection, const QString& folder, QString* error
                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
   const QString path = folderPath(folder);
   if (!openFile(d, path, fileName, false, error)) return false;
-  if (!applyPragmas(connection, connection == AAA, error)) {
+  if (!applyPragmas(connection, fileName, connection == AAA, error)) {
     d.close();
     return false;
   }
@@ -137,7 +138,7 @@ FolderConnection FolderConnection::open(const QString& folder, Mode mode, QStrin
   }
   c.name_ = name;
   c.folder_ = path;
-  if (mode == ReadWrite && !applyPragmas(name, false, error)) c.close();
+  if (mode == ReadWrite && !applyPragmas(name, fileName, false, error)) c.close();
   return c;
 }
 
