@@ -1,7 +1,10 @@
 #include "books/ListParts.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSqlQueryModel>
+#include <QVBoxLayout>
 
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
@@ -30,6 +33,18 @@ QList<QLineEdit*> totalBoxes(int count) {
     boxes << e;
   }
   return boxes;
+}
+
+void layOutList(QDialog* screen, QBoxLayout* top, TLibXGrid* grid,
+                const QList<QLineEdit*>& totals) {
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  for (QLineEdit* e : totals) bottom->addWidget(e);
+  auto* layout = new QVBoxLayout(screen);
+  layout->addLayout(top);
+  layout->addWidget(grid, 1);
+  layout->addLayout(bottom);
+  screen->resize(900, 600);
 }
 
 }  // namespace books

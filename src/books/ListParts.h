@@ -5,6 +5,8 @@
 #include <QList>
 
 class FieldModel;
+class QBoxLayout;
+class QDialog;
 class QLineEdit;
 class QObject;
 class QSqlQueryModel;
@@ -18,5 +20,8 @@ TLibXGrid* queryGrid(QObject* owner, QSqlQueryModel*& query, FieldModel*& fields
 
 // "Edit1" … "Edit<count>": read-only totals, right-aligned.
 QList<QLineEdit*> totalBoxes(int count);
+
+// The screen's layout: the row top above the grid, the totals right-aligned below.
+void layOutList(QDialog* screen, QBoxLayout* top, TLibXGrid* grid, const QList<QLineEdit*>& totals);
 
 }  // namespace books

@@ -8,7 +8,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QVBoxLayout>
 
 #include "books/ListParts.h"
 #include "books/SubAccountTotals.h"
@@ -47,14 +46,7 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   top->addWidget(Button1);
   top->addWidget(Button2);
   top->addWidget(Button3);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  for (QLineEdit* e : sums) bottom->addWidget(e);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(LibXGrid1, 1);
-  layout->addLayout(bottom);
-  resize(900, 600);
+  books::layOutList(this, top, LibXGrid1, sums);
 
   runHandler([this] {
     for (const auto& a : subaccounttotals::accounts()) DBLookupComboBox1->addItem(a.name, a.code);

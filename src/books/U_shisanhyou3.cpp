@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
-#include <QVBoxLayout>
 
 #include "books/DescriptionTotals.h"
 #include "books/ListParts.h"
@@ -43,14 +42,7 @@ Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout;
   top->addWidget(Label1, 1);
   for (QPushButton* b : {Button1, Button2, Button3, Button4}) top->addWidget(b);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  for (QLineEdit* e : sums) bottom->addWidget(e);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(LibXGrid1, 1);
-  layout->addLayout(bottom);
-  resize(900, 600);
+  books::layOutList(this, top, LibXGrid1, sums);
 
   connect(Button3, &QPushButton::clicked, this, &Tshisanhyou3::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &QDialog::accept);

@@ -59,7 +59,6 @@ void bind(void* statement, int position, const Cell& cell, const QString& sql) {
 #endif
 }
 
-bool enabled() { return g_enabled.load(); }
 void setEnabled(bool on) { g_enabled.store(on); }
 
 bool available() {

@@ -20,7 +20,6 @@ void* handle(const QString& connection);
 // naming sql on failure.
 void bind(void* statement, int position, const Cell& cell, const QString& sql);
 
-bool enabled();
 void setEnabled(bool enabled);
 bool available();
 

@@ -47,7 +47,6 @@ RowBatch& RowBatch::addNull() {
 }
 
 RowBatch& RowBatch::addValue(const QVariant& value) {
-  if (value.metaType().id() == QMetaType::Bool) return add(qint64(value.toBool() ? 1 : 0));
   Cell c = Cell::of(value);
   if (c.kind == Cell::Real && !std::isfinite(c.real)) c = Cell();
   current().push_back(std::move(c));
