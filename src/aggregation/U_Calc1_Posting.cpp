@@ -5,6 +5,7 @@
 // statements issued grow with the chart and the descriptions, not with the lines.
 
 #include <QStringList>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -343,17 +344,32 @@ class Posting {
          QStringLiteral("kin0"), QStringLiteral("kinL"), QStringLiteral("kinR"),
          QStringLiteral("kin1"), QStringLiteral("kin2"), QStringLiteral("Cnt")});
     std::vector<std::string> codes(chart_.size());
+    for (size_t a = 0; a < chart_.size(); ++a) codes[a] = chart_[a].code.toStdString();
     std::vector<std::string> names(descriptionNames_.size());
+    for (size_t n = 0; n < names.size(); ++n) names[n] = descriptionNames_[n].toStdString();
+    // Rows go in in the table's key order (code, FlgC, tekiyoumei; texts compared
+    // bytewise as SQLite does), so that each lands at the end of its key index.
+    std::vector<const DescriptionRow*> order;
+    order.reserve(descriptions_.size());
+    for (const DescriptionRow& t : descriptions_) order.push_back(&t);
+    std::sort(order.begin(), order.end(), [&](const DescriptionRow* x, const DescriptionRow* y) {
+      const std::string& cx = codes[size_t(x->account)];
+      const std::string& cy = codes[size_t(y->account)];
+      if (const int k = cx.compare(cy); k != 0) return k < 0;
+      const int fx = chart_[size_t(x->account)].C();
+      const int fy = chart_[size_t(y->account)].C();
+      if (fx != fy) return fx < fy;
+      return names[size_t(x->description)] < names[size_t(y->description)];
+    });
     std::vector<db::Cell> cells(9);
-    for (const DescriptionRow& t : descriptions_) {
+    for (const DescriptionRow* p : order) {
+      const DescriptionRow& t = *p;
       const KamokuRow& row = chart_[size_t(t.account)];
       const int c = row.C();
       const qint64 kin0 = t.kin0.value, kinL = t.kinL.value, kinR = t.kinR.value;
       const qint64 kin1 = c == 0 ? kin0 + kinL - kinR : c == 1 ? kin0 + kinR - kinL : 0;
-      std::string& code = codes[size_t(t.account)];
-      if (code.empty()) code = row.code.toStdString();
-      std::string& name = names[size_t(t.description)];
-      if (name.empty()) name = descriptionNames_[size_t(t.description)].toStdString();
+      const std::string& code = codes[size_t(t.account)];
+      const std::string& name = names[size_t(t.description)];
       cells[0] = db::Cell::ofText(code);
       cells[1].setInteger(c);
       cells[2] = db::Cell::ofText(name);

@@ -5,9 +5,11 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "core/Apportion.h"
+#include "platform/db/BackgroundRows.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 
@@ -102,9 +104,9 @@ class AttachedDataSet {
  public:
   AttachedDataSet() {
     if (db::inTransaction(db::WWW) || !db::isOpen(db::AAA) || !db::isOpen(db::WWW)) return;
-    const QString file = db::database(db::AAA).databaseName();
-    ok_ = !file.isEmpty() &&
-          db::tryExec(db::WWW, QStringLiteral("ATTACH DATABASE ? AS ") + alias(), {file});
+    file_ = db::database(db::AAA).databaseName();
+    ok_ = !file_.isEmpty() &&
+          db::tryExec(db::WWW, QStringLiteral("ATTACH DATABASE ? AS ") + alias(), {file_});
   }
   ~AttachedDataSet() {
     if (ok_) db::tryExec(db::WWW, QStringLiteral("DETACH DATABASE ") + alias());
@@ -112,9 +114,11 @@ class AttachedDataSet {
   AttachedDataSet(const AttachedDataSet&) = delete;
   AttachedDataSet& operator=(const AttachedDataSet&) = delete;
   bool ok() const { return ok_; }
+  const QString& file() const { return file_; }
   static QString alias() { return QStringLiteral("\"data_set\""); }
 
  private:
+  QString file_;
   bool ok_ = false;
 };
 
@@ -129,17 +133,27 @@ struct Accumulation {
 // keeps the FlgT 0 rows of a summary department.
 void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
   const AttachedDataSet attached;  // detached after the transaction has ended
-  db::Transaction transaction(db::WWW);
-  if (emptyFirst) db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
-
   const Columns cols = journalColumns();
-  const Ratios ratios = loadRatios();
-  const bool allLines = departments.contains(0);
-  const auto at = [](int column) { return std::size_t(column); };
-
   QStringList selectCols;
   for (const QString& n : cols.names) selectCols << db::quoteId(n);
   const QString columnList = selectCols.join(u',');
+
+  // With the data set attached, its lines of department 0 (the apportioned ones,
+  // a small part of the journal) are read on a worker thread while the
+  // department's own lines are copied below, each read a pass of its own over
+  // the journal in stored order.
+  std::optional<db::BackgroundRows> zeroLines;
+  if (attached.ok())
+    zeroLines.emplace(attached.file(),
+                      QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" = 0")
+                          .arg(columnList));
+
+  db::Transaction transaction(db::WWW);
+  if (emptyFirst) db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
+
+  const Ratios ratios = loadRatios();
+  const bool allLines = departments.contains(0);
+  const auto at = [](int column) { return std::size_t(column); };
 
   // Accumulation rows already in the work journal are added to.
   std::map<std::pair<qint64, qint64>, Accumulation> acc;
@@ -189,7 +203,8 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     sql += QStringLiteral(" WHERE \"FlgT\" = 0 OR \"FlgT\" IN (%1)").arg(marks.join(u','));
   }
   if (!attached.ok()) sql += QStringLiteral(" ORDER BY \"SNo\", \"Sub_No\"");
-  db::ForwardReader lines(db::AAA, sql, binds);
+  std::optional<db::ForwardReader> lines;
+  if (!zeroLines || !zeroLines->started()) lines.emplace(db::AAA, sql, binds);
 
   // Own lines are written whole. The shares of an apportioned line differ from
   // the line only in FlgT, the amounts and FlgW: the line is written once into
@@ -213,12 +228,10 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
   qint64 lineId = 0;
   std::vector<qint64> sharesL;
   std::vector<qint64> sharesR;
-  std::vector<db::Cell> row(std::size_t(cols.names.size()));
   std::vector<db::Cell> outRow;
-  std::vector<db::Cell> lineRow(row.size() + 1);
+  std::vector<db::Cell> lineRow(std::size_t(cols.names.size()) + 1);
   std::vector<db::Cell> shareRow(5);
-  while (lines.next()) {
-    for (int i = 0; i < cols.names.size(); ++i) lines.cell(i, row[at(i)]);
+  const auto takeLine = [&](const std::vector<db::Cell>& row) {
     const int t = int(row[at(cols.flgT)].toInteger());
     const qint64 L = row[at(cols.lkin)].toInteger();
     const qint64 R = row[at(cols.rkin)].toInteger();
@@ -284,6 +297,23 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
         a.l += l;
         a.r += r;
       }
+    }
+  };
+  if (!lines) {
+    std::vector<std::vector<db::Cell>> rows;
+    try {
+      rows = zeroLines->take();
+    } catch (const db::DbError&) {
+      // Read again on the data set's own connection, which reports what fails.
+      lines.emplace(db::AAA, sql, binds);
+    }
+    for (const std::vector<db::Cell>& row : rows) takeLine(row);
+  }
+  if (lines) {
+    std::vector<db::Cell> row(std::size_t(cols.names.size()));
+    while (lines->next()) {
+      for (int i = 0; i < cols.names.size(); ++i) lines->cell(i, row[at(i)]);
+      takeLine(row);
     }
   }
   out.flush();

@@ -5,6 +5,7 @@
 #include "core/Apportion.h"
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
 #include "support/BoundDataSet.h"
 
 namespace {
@@ -55,19 +56,26 @@ QStringList workRows() {
   return out;
 }
 
-class WorkJournalTest : public BoundDataSetTest {
+// Every case both ways: with SQLite stepped directly (the apportioned lines are
+// then read on a worker thread) and through Qt SQL.
+class WorkJournalTest : public BoundDataSetTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     BoundDataSetTest::SetUp();
+    db::ForwardReader::setDirectEnabled(GetParam());
     addRatioColumns(3);
     addRatios("41101", {333, 333, 334});  // 会議費
     addRatios("41102", {400, 400, 200});
     addRatios("41103", {0, 500, 500});
     addRatios("51101", {}, 0);  // 雑収入: a row, not apportioned
   }
+  void TearDown() override {
+    db::ForwardReader::setDirectEnabled(true);
+    BoundDataSetTest::TearDown();
+  }
 };
 
-TEST_F(WorkJournalTest, InputDepartmentGetsItsLinesAndItsShares) {
+TEST_P(WorkJournalTest, InputDepartmentGetsItsLinesAndItsShares) {
   addLine(1, 1, 1, "41101", "11101", 5000);
   addLine(2, 1, 2, "41101", "11101", 7000);
   addLine(3, 1, 0, "41101", "11101", 1000);
@@ -91,7 +99,7 @@ TEST_F(WorkJournalTest, InputDepartmentGetsItsLinesAndItsShares) {
                          "3:5-1=334/334(0)", "3:6-1=-334/-334(0)", "3:7-1=300/300(1)"}));
 }
 
-TEST_F(WorkJournalTest, SummaryDepartmentKeepsOneAccumulationRowPerApportionedLine) {
+TEST_P(WorkJournalTest, SummaryDepartmentKeepsOneAccumulationRowPerApportionedLine) {
   addLine(1, 1, 1, "41101", "11101", 5000);
   addLine(2, 1, 3, "41101", "11101", 7000);
   addLine(3, 1, 0, "41101", "11101", 1000);
@@ -114,7 +122,7 @@ TEST_F(WorkJournalTest, SummaryDepartmentKeepsOneAccumulationRowPerApportionedLi
             value(db::AAA, "SELECT tekiyou1 || hizuke FROM denpyou1 WHERE SNo = 3").toString());
 }
 
-TEST_F(WorkJournalTest, AutomaticApportionmentCopiesEveryLineUnsplit) {
+TEST_P(WorkJournalTest, AutomaticApportionmentCopiesEveryLineUnsplit) {
   addLine(1, 1, 1, "41101", "11101", 5000);
   addLine(2, 1, 0, "41101", "11101", 1000);
   addLine(3, 1, 0, "11101", "11102", 0);
@@ -125,7 +133,7 @@ TEST_F(WorkJournalTest, AutomaticApportionmentCopiesEveryLineUnsplit) {
   EXPECT_EQ(workRows(), (QStringList{"0:1-1=5000/5000(1)", "0:2-1=1000/1000(1)", "0:4-1=0/0(1)"}));
 }
 
-TEST_F(WorkJournalTest, IssuesNoStatementPerJournalLine) {
+TEST_P(WorkJournalTest, IssuesNoStatementPerJournalLine) {
   {
     db::Transaction t(db::AAA);
     for (int i = 0; i < 3000; ++i)
@@ -145,7 +153,7 @@ TEST_F(WorkJournalTest, IssuesNoStatementPerJournalLine) {
   EXPECT_LT(db::statementCount(), 10 + 1400 / 20);
 }
 
-TEST_F(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) {
+TEST_P(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) {
   {
     db::Transaction t(db::AAA);
     for (int i = 1; i <= 1200; ++i) addLine(i, 1, 0, "41101", "11101", 1000);
@@ -168,7 +176,7 @@ TEST_F(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) 
   EXPECT_EQ(value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 1200);
 }
 
-TEST_F(WorkJournalTest, ChosenDepartmentsAreTheMarkedInputDepartmentsInCodeOrder) {
+TEST_P(WorkJournalTest, ChosenDepartmentsAreTheMarkedInputDepartmentsInCodeOrder) {
   addBumon(0, "合　計", {}, {});
   addBumon(3, "C", 1, 2);
   addBumon(1, "A", 1, 2);
@@ -177,5 +185,7 @@ TEST_F(WorkJournalTest, ChosenDepartmentsAreTheMarkedInputDepartmentsInCodeOrder
   sql(db::AAA, "UPDATE BUMON SET F11 = 1 WHERE code IN (0, 1, 2, 3)");
   EXPECT_EQ(WorkJournal::chosenDepartments(), (QList<int>{1, 3}));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, WorkJournalTest, ::testing::Values(true, false));
 
 }  // namespace

@@ -69,4 +69,6 @@ bool available() {
 #endif
 }
 
+bool enabled() { return available() && g_enabled.load(); }
+
 }  // namespace db::direct

@@ -22,5 +22,7 @@ void bind(void* statement, int position, const Cell& cell, const QString& sql);
 
 void setEnabled(bool enabled);
 bool available();
+// Built and not turned off.
+bool enabled();
 
 }  // namespace db::direct
