@@ -23,52 +23,53 @@ struct BackgroundRows::Impl {
 
 void BackgroundRows::Impl::read(const QByteArray& file, const QByteArray& statement) {
 #ifdef KAIKEI_SQLITE_DIRECT
-  sqlite3* handle = nullptr;
-  sqlite3_stmt* stmt = nullptr;
+  // Closed on every way out, an exception included.
+  struct Handles {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    ~Handles() {
+      sqlite3_finalize(stmt);
+      sqlite3_close(db);
+    }
+  } h;
   const auto fail = [&] {
-    error = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : "out of memory");
+    error = QString::fromUtf8(h.db ? sqlite3_errmsg(h.db) : "out of memory");
+    rows.clear();
   };
-  if (sqlite3_open_v2(file.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
-    fail();
-  } else {
-    sqlite3_busy_timeout(handle, 5000);
-    // A data file from elsewhere may hold views or triggers: nothing of its
-    // schema runs here.
-    sqlite3_exec(handle, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr);
-    if (sqlite3_prepare_v2(handle, statement.constData(), int(statement.size()), &stmt, nullptr) !=
-        SQLITE_OK) {
-      fail();
-    } else {
-      const int n = sqlite3_column_count(stmt);
-      int rc;
-      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<Cell>& row = rows.emplace_back(size_t(n));
-        for (int i = 0; i < n; ++i) {
-          Cell& c = row[size_t(i)];
-          switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER:
-              c.setInteger(sqlite3_column_int64(stmt, i));
-              break;
-            case SQLITE_FLOAT:
-              c.kind = Cell::Real;
-              c.real = sqlite3_column_double(stmt, i);
-              break;
-            case SQLITE_NULL:
-              break;
-            default:
-              c.kind = Cell::Text;
-              c.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                            size_t(sqlite3_column_bytes(stmt, i)));
-          }
-        }
+  if (sqlite3_open_v2(file.constData(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
+    return fail();
+  sqlite3_busy_timeout(h.db, 5000);
+  // A data file from elsewhere may hold views or triggers: nothing of its
+  // schema runs here.
+  sqlite3_exec(h.db, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr);
+  if (sqlite3_prepare_v2(h.db, statement.constData(), int(statement.size()), &h.stmt, nullptr) !=
+      SQLITE_OK)
+    return fail();
+  const int n = sqlite3_column_count(h.stmt);
+  int rc;
+  while ((rc = sqlite3_step(h.stmt)) == SQLITE_ROW) {
+    std::vector<Cell>& row = rows.emplace_back(size_t(n));
+    for (int i = 0; i < n; ++i) {
+      Cell& c = row[size_t(i)];
+      switch (sqlite3_column_type(h.stmt, i)) {
+        case SQLITE_INTEGER:
+          c.setInteger(sqlite3_column_int64(h.stmt, i));
+          break;
+        case SQLITE_FLOAT:
+          c.kind = Cell::Real;
+          c.real = sqlite3_column_double(h.stmt, i);
+          break;
+        case SQLITE_NULL:
+          break;
+        default:
+          c.kind = Cell::Text;
+          c.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(h.stmt, i)),
+                        size_t(sqlite3_column_bytes(h.stmt, i)));
       }
-      if (rc != SQLITE_DONE) fail();
     }
   }
-  if (!error.isEmpty()) rows.clear();
-  sqlite3_finalize(stmt);
-  sqlite3_close(handle);
+  if (rc != SQLITE_DONE) fail();
 #else
   Q_UNUSED(file);
   Q_UNUSED(statement);
@@ -81,7 +82,14 @@ BackgroundRows::BackgroundRows(const QString& file, const QString& sql)
   if (!direct::enabled() || file.isEmpty()) return;
   detail::countStatement();
   Impl* impl = d_.get();
-  d_->worker = std::thread([impl, f = file.toUtf8(), s = sql.toUtf8()] { impl->read(f, s); });
+  d_->worker = std::thread([impl, f = file.toUtf8(), s = sql.toUtf8()] {
+    try {
+      impl->read(f, s);
+    } catch (...) {  // out of memory: reported by take(), not by ending the program
+      impl->rows.clear();
+      impl->error = QStringLiteral("the rows could not be kept in memory");
+    }
+  });
 }
 
 BackgroundRows::~BackgroundRows() {
