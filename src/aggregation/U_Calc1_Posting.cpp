@@ -1,6 +1,7 @@
 // TCalc1.Calc1: posting of the work journal. One forward pass over the selected
-// lines sums every posting in memory, keyed by account, by account and
-// sub-account, by mirror number and by account and description; afterwards the
+// lines (on a large journal split into parts read side by side) sums every
+// posting in memory, keyed by account, by account and sub-account, by mirror
+// number and by account and description; afterwards the
 // changed rows of kamoku and hojokamoku are written and WTBL7 is filled, so the
 // statements issued grow with the chart and the descriptions, not with the lines.
 
@@ -17,6 +18,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
+#include "platform/db/ParallelScan.h"
 
 namespace {
 
@@ -76,122 +78,58 @@ QString descriptionKey(std::string_view tekiyou1) {
   return key.isEmpty() ? QStringLiteral("その他") : key;
 }
 
-class Posting {
+// The chart's lookups, built once and only read while lines are posted (by every
+// part of a split pass at once).
+class ChartIndex {
  public:
-  Posting(std::vector<KamokuRow>& chart, std::vector<agg::HojoRow>& subs)
-      : chart_(chart),
-        subs_(subs),
-        sums_(chart.size()),
-        subSums_(subs.size()),
-        subsOf_(chart.size()) {
-    for (size_t i = 0; i < chart_.size(); ++i) {
-      const QByteArray code = chart_[i].code.toUtf8();
+  ChartIndex(const std::vector<KamokuRow>& chart, const std::vector<agg::HojoRow>& subs)
+      : chart(chart), subCount(subs.size()), subsOf_(chart.size()) {
+    for (size_t i = 0; i < chart.size(); ++i) {
+      const QByteArray code = chart[i].code.toUtf8();
       const std::string_view view(code.constData(), size_t(code.size()));
       if (const int slot = digitSlot(view); slot >= 0)
         bySlot_[size_t(slot)] = int(i);
       else
         accounts_.emplace(std::string(view), int(i));
       // The first row in code order of each (FlgC, FlgB, FlgH).
-      linked_.emplace(linkKey(chart_[i].C(), chart_[i].B(), chart_[i].H()), int(i));
+      linked_.emplace(linkKey(chart[i].C(), chart[i].B(), chart[i].H()), int(i));
     }
-    for (size_t s = 0; s < subs_.size(); ++s) {
-      const QByteArray code = subs_[s].kamokuCode.toUtf8();
+    for (size_t s = 0; s < subs.size(); ++s) {
+      const QByteArray code = subs[s].kamokuCode.toUtf8();
       const int a = accountOf(std::string_view(code.constData(), size_t(code.size())));
       if (a < 0) continue;
-      const QByteArray hojo = subs_[s].hojoCode.toUtf8();
+      const QByteArray hojo = subs[s].hojoCode.toUtf8();
       subsOf_[size_t(a)].push_back({std::string(hojo.constData(), size_t(hojo.size())), int(s)});
     }
   }
 
-  void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF, int seiriMode,
-           int mikessaiMode) {
-    // The period is tested here rather than in SQL: the date column's numeric
-    // affinity would make SQLite try to read the bound dates as numbers on every
-    // line. As in SQL, only a date stored as text can lie in the period, and no
-    // line lies in a period without both ends.
-    if (!Kdate.isValid() || !Edate.isValid()) return;
-    QString sql = QStringLiteral(
-        "SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", "
-        "\"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM \"denpyou1\" NOT INDEXED WHERE "
-        "\"FlgT\" > 0");
-    if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
-    db::ForwardReader r(db::WWW, sql);
-    const QByteArray first = Kdate.toString(Qt::ISODate).toUtf8();
-    const QByteArray start = Sdate.toString(Qt::ISODate).toUtf8();
-    const QByteArray last = Edate.toString(Qt::ISODate).toUtf8();
-    const std::string_view takenFrom(first.constData(), size_t(first.size()));
-    const std::string_view periodStart(start.constData(), size_t(start.size()));
-    const std::string_view takenTo(last.constData(), size_t(last.size()));
-    while (r.next()) {
-      if (!r.isText(0)) continue;
-      const std::string_view date = r.text(0);
-      if (date < takenFrom || date > takenTo) continue;
-      const qint64 u = r.integer(8);
-      const qint64 v = r.integer(9);
-      if (mikessaiMode == 1 && v == 1) continue;
-      if (seiriMode == 1 && u == 1) continue;
-      const int a = accountOf(r.text(1));
-      const int b = accountOf(r.text(2));
-      if (a < 0 && b < 0) continue;
-      const bool datePeriod = date >= periodStart;
-      const bool inPeriod = datePeriod && (seiriMode != 2 || u == 1);
-      const int description = descriptionOf(r.text(7));
-      const int gA = a >= 0 ? chart_[size_t(a)].G() : 0;
-      const int gB = b >= 0 ? chart_[size_t(b)].G() : 0;
-      if (a >= 0) debit(a, gB, r.integer(5), r.text(3), description, inPeriod, datePeriod);
-      if (b >= 0) credit(b, gA, r.integer(6), r.text(4), description, inPeriod, datePeriod);
-    }
+  int accountOf(std::string_view code) const {
+    if (const int slot = digitSlot(code); slot >= 0) return bySlot_[size_t(slot)];
+    return lookup(accounts_, code);
   }
 
-  // Steps after the last line: sums into the rows, mirror rows, sub-account
-  // balances, description balances; then everything written.
-  void finish() {
-    for (size_t i = 0; i < chart_.size(); ++i) {
-      KamokuRow& row = chart_[i];
-      const AccountSums& s = sums_[i];
-      s.zenZan.applyTo(row.m[agg::ZenZan]);
-      s.kari.applyTo(row.m[agg::Kari]);
-      s.kashi.applyTo(row.m[agg::Kashi]);
-      row.dirty = s.zenZan.posted || s.kari.posted || s.kashi.posted;
-      const int g = row.G();
-      if (row.B() == 1 && g >= 12 && g <= 14) {
-        const size_t k = size_t(g - 12);
-        addTo(row.m[agg::ZenZan], mirrorOpening_[k]);
-        addTo(row.m[agg::Kari], mirrorDebit_[k]);
-        addTo(row.m[agg::Kashi], mirrorCredit_[k]);
-        row.dirty = true;
-      }
-    }
-    for (size_t a = 0; a < chart_.size(); ++a) {
-      const int c = chart_[a].C();
-      for (const auto& [hojo, s] : subsOf_[a]) {
-        agg::HojoRow& h = subs_[size_t(s)];
-        const AccountSums& sum = subSums_[size_t(s)];
-        sum.zenZan.applyTo(h.zenZan);
-        sum.kari.applyTo(h.kari);
-        sum.kashi.applyTo(h.kashi);
-        const qint64 zan = c == 0   ? agg::valueOf(h.kari) - agg::valueOf(h.kashi)
-                           : c == 1 ? agg::valueOf(h.kashi) - agg::valueOf(h.kari)
-                                    : 0;
-        h.zan = zan;
-        h.zanGoukei = agg::valueOf(h.zenZan) + zan;
-        h.sai = *h.zanGoukei - agg::valueOf(h.zenZan);
-        h.dirty = true;
-      }
-    }
-    agg::saveKamoku(db::WWW, chart_, {false, {agg::ZenZan, agg::Kari, agg::Kashi}, false});
-    agg::saveHojo(db::WWW, subs_);
-    writeDescriptions();
-  }
-
- private:
-  static qint64 linkKey(int c, int b, int h) {
-    return (qint64(c & 0xffff) << 40) | (qint64(b & 0xffff) << 20) | qint64(h & 0xfffff);
+  int subOf(int account, std::string_view hojo) const {
+    for (const auto& [code, s] : subsOf_[size_t(account)])
+      if (code == hojo) return s;
+    return -1;
   }
 
   int linkedRow(int c, int b, int h) const {
     const auto it = linked_.find(linkKey(c, b, h));
     return it == linked_.end() ? -1 : it->second;
+  }
+
+  // The sub-accounts of an account as (hojo code, index into hojokamoku).
+  const std::vector<std::pair<std::string, int>>& subsOf(size_t account) const {
+    return subsOf_[account];
+  }
+
+  const std::vector<KamokuRow>& chart;
+  const size_t subCount;
+
+ private:
+  static qint64 linkKey(int c, int b, int h) {
+    return (qint64(c & 0xffff) << 40) | (qint64(b & 0xffff) << 20) | qint64(h & 0xfffff);
   }
 
   // Account codes of up to five digits are found through a table indexed by their
@@ -206,27 +144,101 @@ class Posting {
     return int(code.size()) * 100000 + n;
   }
 
-  int accountOf(std::string_view code) const {
-    if (const int slot = digitSlot(code); slot >= 0) return bySlot_[size_t(slot)];
-    return lookup(accounts_, code);
+  std::vector<std::vector<std::pair<std::string, int>>> subsOf_;  // per account: hojo → sub
+  TextIndex accounts_;                                            // codes other than digit codes
+  std::vector<int> bySlot_ = std::vector<int>(600000, -1);        // digit codes
+  std::unordered_map<qint64, int> linked_;
+};
+
+// What decides whether a line is taken and where it goes.
+struct PostingPeriod {
+  std::string_view takenFrom, periodStart, takenTo;  // ISO dates
+  int seiriMode = 0;
+  int mikessaiMode = 0;
+};
+
+// The sums of the lines one pass reads (or one part of a split pass): per
+// account, per sub-account, per mirror number and per account and description.
+// Parts are added together with merge(); sums of whole yen units do not depend
+// on the order the lines came in.
+class PostingSums {
+ public:
+  explicit PostingSums(const ChartIndex& index)
+      : index_(index), sums_(index.chart.size()), subSums_(index.subCount) {}
+
+  // One line, read as: hizuke, Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku,
+  // tekiyou1, FlgU, FlgV.
+  template <class Row>
+  void line(const Row& r, const PostingPeriod& p) {
+    if (!r.isText(0)) return;
+    const std::string_view date = r.text(0);
+    if (date < p.takenFrom || date > p.takenTo) return;
+    const qint64 u = r.integer(8);
+    const qint64 v = r.integer(9);
+    if (p.mikessaiMode == 1 && v == 1) return;
+    if (p.seiriMode == 1 && u == 1) return;
+    const int a = index_.accountOf(r.text(1));
+    const int b = index_.accountOf(r.text(2));
+    if (a < 0 && b < 0) return;
+    const bool datePeriod = date >= p.periodStart;
+    const bool inPeriod = datePeriod && (p.seiriMode != 2 || u == 1);
+    const int description = descriptionOf(r.text(7));
+    const auto& chart = index_.chart;
+    const int gA = a >= 0 ? chart[size_t(a)].G() : 0;
+    const int gB = b >= 0 ? chart[size_t(b)].G() : 0;
+    if (a >= 0) debit(a, gB, r.integer(5), r.text(3), description, inPeriod, datePeriod);
+    if (b >= 0) credit(b, gA, r.integer(6), r.text(4), description, inPeriod, datePeriod);
   }
 
-  int subOf(int account, std::string_view hojo) const {
-    for (const auto& [code, s] : subsOf_[size_t(account)])
-      if (code == hojo) return s;
-    return -1;
+  void merge(const PostingSums& other) {
+    for (size_t i = 0; i < sums_.size(); ++i) add(sums_[i], other.sums_[i]);
+    for (size_t i = 0; i < subSums_.size(); ++i) add(subSums_[i], other.subSums_[i]);
+    for (size_t k = 0; k < 3; ++k) {
+      mirrorOpening_[k] += other.mirrorOpening_[k];
+      mirrorDebit_[k] += other.mirrorDebit_[k];
+      mirrorCredit_[k] += other.mirrorCredit_[k];
+    }
+    for (const DescriptionRow& o : other.descriptions_) {
+      DescriptionRow& t =
+          descriptionRow(o.account, idOf(other.descriptionNames_[size_t(o.description)]));
+      add(t.kin0, o.kin0);
+      add(t.kinL, o.kinL);
+      add(t.kinR, o.kinR);
+      t.cnt += o.cnt;
+    }
+  }
+
+  const std::vector<AccountSums>& sums() const { return sums_; }
+  const std::vector<AccountSums>& subSums() const { return subSums_; }
+  const qint64* mirrorOpening() const { return mirrorOpening_; }
+  const qint64* mirrorDebit() const { return mirrorDebit_; }
+  const qint64* mirrorCredit() const { return mirrorCredit_; }
+  const std::vector<DescriptionRow>& descriptions() const { return descriptions_; }
+  const std::vector<QString>& descriptionNames() const { return descriptionNames_; }
+
+ private:
+  static void add(Sum& to, const Sum& from) {
+    to.value += from.value;
+    to.posted = to.posted || from.posted;
+  }
+  static void add(AccountSums& to, const AccountSums& from) {
+    add(to.zenZan, from.zenZan);
+    add(to.kari, from.kari);
+    add(to.kashi, from.kashi);
+  }
+
+  int idOf(const QString& key) {
+    const int id = int(descriptionNames_.size());
+    const auto [it, added] = descriptionIds_.emplace(key, id);
+    if (!added) return it->second;
+    descriptionNames_.push_back(key);
+    rowsOfDescription_.emplace_back();
+    return id;
   }
 
   int descriptionOf(std::string_view tekiyou1) {
     if (const int known = lookup(rawDescriptions_, tekiyou1); known >= 0) return known;
-    const QString key = descriptionKey(tekiyou1);
-    int id = int(descriptionNames_.size());
-    const auto [it, added] = descriptionIds_.emplace(key, id);
-    if (added) {
-      descriptionNames_.push_back(key);
-      rowsOfDescription_.emplace_back();
-    } else
-      id = it->second;
+    const int id = idOf(descriptionKey(tekiyou1));
     rawDescriptions_.emplace(std::string(tekiyou1), id);
     return id;
   }
@@ -245,7 +257,7 @@ class Posting {
   // credit account's system code gOther.
   void debit(int a, int gOther, qint64 x, std::string_view hojo, int description, bool inPeriod,
              bool datePeriod) {
-    const KamokuRow& row = chart_[size_t(a)];
+    const KamokuRow& row = index_.chart[size_t(a)];
     const int c = row.C();
     DescriptionRow& t = descriptionRow(a, description);
     ++t.cnt;
@@ -270,7 +282,7 @@ class Posting {
         mirrorOpening_[size_t(g - 2)] += x;
     }
     if (gOther == 1 && row.H() != 0 && row.B() == 1) {
-      const int l = linkedRow(0, 2, row.H());
+      const int l = index_.linkedRow(0, 2, row.H());
       if (l >= 0) {
         if (inPeriod)
           sums_[size_t(l)].kari.add(x);
@@ -278,7 +290,7 @@ class Posting {
           sums_[size_t(l)].zenZan.add(x);
       }
     }
-    if (const int sub = subOf(a, hojo); sub >= 0) {
+    if (const int sub = index_.subOf(a, hojo); sub >= 0) {
       AccountSums& h = subSums_[size_t(sub)];
       if (inPeriod)
         h.kari.add(x);
@@ -291,7 +303,7 @@ class Posting {
 
   void credit(int b, int gOther, qint64 x, std::string_view hojo, int description, bool inPeriod,
               bool datePeriod) {
-    const KamokuRow& row = chart_[size_t(b)];
+    const KamokuRow& row = index_.chart[size_t(b)];
     const int c = row.C();
     DescriptionRow& t = descriptionRow(b, description);
     ++t.cnt;
@@ -316,7 +328,7 @@ class Posting {
         mirrorOpening_[size_t(g - 2)] -= x;
     }
     if (gOther == 1 && row.H() != 0 && row.B() == 1) {
-      const int l = linkedRow(1, 2, row.H());
+      const int l = index_.linkedRow(1, 2, row.H());
       if (l >= 0) {
         if (inPeriod)
           sums_[size_t(l)].kashi.add(x);
@@ -324,7 +336,7 @@ class Posting {
           sums_[size_t(l)].zenZan.add(x);
       }
     }
-    if (const int sub = subOf(b, hojo); sub >= 0) {
+    if (const int sub = index_.subOf(b, hojo); sub >= 0) {
       AccountSums& h = subSums_[size_t(sub)];
       if (inPeriod)
         h.kashi.add(x);
@@ -335,6 +347,128 @@ class Posting {
     }
   }
 
+  const ChartIndex& index_;
+  std::vector<AccountSums> sums_;
+  std::vector<AccountSums> subSums_;
+  qint64 mirrorOpening_[3] = {0, 0, 0};
+  qint64 mirrorDebit_[3] = {0, 0, 0};
+  qint64 mirrorCredit_[3] = {0, 0, 0};
+  TextIndex rawDescriptions_;  // tekiyou1 → description
+  std::unordered_map<QString, int> descriptionIds_;
+  std::vector<QString> descriptionNames_;
+  std::vector<std::vector<std::pair<int, int>>> rowsOfDescription_;  // (account, row)
+  std::vector<DescriptionRow> descriptions_;
+};
+
+// Reads the lines into sums (split over worker threads where that pays, see
+// db::ParallelScan) and writes the results into the work accounts.
+class Posting {
+ public:
+  Posting(std::vector<KamokuRow>& chart, std::vector<agg::HojoRow>& subs)
+      : chart_(chart), subs_(subs), index_(chart, subs), sums_(index_) {}
+
+  // splitAllowed: the work journal as committed is the one to post (no
+  // transaction of the caller holds changes of it), so other connections may
+  // read it.
+  void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF, int seiriMode,
+           int mikessaiMode, bool splitAllowed) {
+    // The period is tested here rather than in SQL: the date column's numeric
+    // affinity would make SQLite try to read the bound dates as numbers on every
+    // line. As in SQL, only a date stored as text can lie in the period, and no
+    // line lies in a period without both ends.
+    if (!Kdate.isValid() || !Edate.isValid()) return;
+    QString sql = QStringLiteral(
+        "SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", "
+        "\"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM \"denpyou1\" NOT INDEXED WHERE "
+        "\"FlgT\" > 0");
+    if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
+    const QByteArray first = Kdate.toString(Qt::ISODate).toUtf8();
+    const QByteArray start = Sdate.toString(Qt::ISODate).toUtf8();
+    const QByteArray last = Edate.toString(Qt::ISODate).toUtf8();
+    PostingPeriod period;
+    period.takenFrom = std::string_view(first.constData(), size_t(first.size()));
+    period.periodStart = std::string_view(start.constData(), size_t(start.size()));
+    period.takenTo = std::string_view(last.constData(), size_t(last.size()));
+    period.seiriMode = seiriMode;
+    period.mikessaiMode = mikessaiMode;
+
+    int parts = 1;
+    qint64 firstRow = 0, lastRow = -1;
+    if (splitAllowed) {
+      db::Query q(db::WWW);
+      q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
+      if (q.next() && !q.value(0).isNull()) {
+        firstRow = q.value(0).toLongLong();
+        lastRow = q.value(1).toLongLong();
+        parts = db::scanParts(lastRow - firstRow + 1);
+      }
+    }
+    if (parts <= 1) {
+      db::ForwardReader r(db::WWW, sql);
+      while (r.next()) sums_.line(r, period);
+      return;
+    }
+    // Each part sums its rowid range; the parts are then added together. Should
+    // the split read fail, the lines are read on the work connection instead,
+    // which reports what fails.
+    std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
+    try {
+      db::parallelScan(
+          db::database(db::WWW).databaseName(), sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"),
+          firstRow, lastRow, parts,
+          [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
+    } catch (const db::DbError&) {
+      db::ForwardReader r(db::WWW, sql);
+      while (r.next()) sums_.line(r, period);
+      return;
+    }
+    for (const PostingSums& p : partSums) sums_.merge(p);
+  }
+
+  // Steps after the last line: sums into the rows, mirror rows, sub-account
+  // balances, description balances; then everything written.
+  void finish() {
+    const auto& sums = sums_.sums();
+    for (size_t i = 0; i < chart_.size(); ++i) {
+      KamokuRow& row = chart_[i];
+      const AccountSums& s = sums[i];
+      s.zenZan.applyTo(row.m[agg::ZenZan]);
+      s.kari.applyTo(row.m[agg::Kari]);
+      s.kashi.applyTo(row.m[agg::Kashi]);
+      row.dirty = s.zenZan.posted || s.kari.posted || s.kashi.posted;
+      const int g = row.G();
+      if (row.B() == 1 && g >= 12 && g <= 14) {
+        const size_t k = size_t(g - 12);
+        addTo(row.m[agg::ZenZan], sums_.mirrorOpening()[k]);
+        addTo(row.m[agg::Kari], sums_.mirrorDebit()[k]);
+        addTo(row.m[agg::Kashi], sums_.mirrorCredit()[k]);
+        row.dirty = true;
+      }
+    }
+    const auto& subSums = sums_.subSums();
+    for (size_t a = 0; a < chart_.size(); ++a) {
+      const int c = chart_[a].C();
+      for (const auto& [hojo, s] : index_.subsOf(a)) {
+        agg::HojoRow& h = subs_[size_t(s)];
+        const AccountSums& sum = subSums[size_t(s)];
+        sum.zenZan.applyTo(h.zenZan);
+        sum.kari.applyTo(h.kari);
+        sum.kashi.applyTo(h.kashi);
+        const qint64 zan = c == 0   ? agg::valueOf(h.kari) - agg::valueOf(h.kashi)
+                           : c == 1 ? agg::valueOf(h.kashi) - agg::valueOf(h.kari)
+                                    : 0;
+        h.zan = zan;
+        h.zanGoukei = agg::valueOf(h.zenZan) + zan;
+        h.sai = *h.zanGoukei - agg::valueOf(h.zenZan);
+        h.dirty = true;
+      }
+    }
+    agg::saveKamoku(db::WWW, chart_, {false, {agg::ZenZan, agg::Kari, agg::Kashi}, false});
+    agg::saveHojo(db::WWW, subs_);
+    writeDescriptions();
+  }
+
+ private:
   // kin1 is the balance at the period end on the normal side, kin2 the movement;
   // every empty amount of a description row becomes 0.
   void writeDescriptions() {
@@ -345,13 +479,14 @@ class Posting {
          QStringLiteral("kin1"), QStringLiteral("kin2"), QStringLiteral("Cnt")});
     std::vector<std::string> codes(chart_.size());
     for (size_t a = 0; a < chart_.size(); ++a) codes[a] = chart_[a].code.toStdString();
-    std::vector<std::string> names(descriptionNames_.size());
-    for (size_t n = 0; n < names.size(); ++n) names[n] = descriptionNames_[n].toStdString();
+    const std::vector<QString>& descriptionNames = sums_.descriptionNames();
+    std::vector<std::string> names(descriptionNames.size());
+    for (size_t n = 0; n < names.size(); ++n) names[n] = descriptionNames[n].toStdString();
     // Rows go in in the table's key order (code, FlgC, tekiyoumei; texts compared
     // bytewise as SQLite does), so that each lands at the end of its key index.
     std::vector<const DescriptionRow*> order;
-    order.reserve(descriptions_.size());
-    for (const DescriptionRow& t : descriptions_) order.push_back(&t);
+    order.reserve(sums_.descriptions().size());
+    for (const DescriptionRow& t : sums_.descriptions()) order.push_back(&t);
     std::sort(order.begin(), order.end(), [&](const DescriptionRow* x, const DescriptionRow* y) {
       const std::string& cx = codes[size_t(x->account)];
       const std::string& cy = codes[size_t(y->account)];
@@ -368,11 +503,9 @@ class Posting {
       const int c = row.C();
       const qint64 kin0 = t.kin0.value, kinL = t.kinL.value, kinR = t.kinR.value;
       const qint64 kin1 = c == 0 ? kin0 + kinL - kinR : c == 1 ? kin0 + kinR - kinL : 0;
-      const std::string& code = codes[size_t(t.account)];
-      const std::string& name = names[size_t(t.description)];
-      cells[0] = db::Cell::ofText(code);
+      cells[0] = db::Cell::ofText(codes[size_t(t.account)]);
       cells[1].setInteger(c);
-      cells[2] = db::Cell::ofText(name);
+      cells[2] = db::Cell::ofText(names[size_t(t.description)]);
       cells[3].setInteger(kin0);
       cells[4].setInteger(kinL);
       cells[5].setInteger(kinR);
@@ -386,31 +519,20 @@ class Posting {
 
   std::vector<KamokuRow>& chart_;
   std::vector<agg::HojoRow>& subs_;
-  std::vector<AccountSums> sums_;
-  std::vector<AccountSums> subSums_;
-  std::vector<std::vector<std::pair<std::string, int>>> subsOf_;  // per account: hojo → sub
-  TextIndex accounts_;                                            // codes other than digit codes
-  std::vector<int> bySlot_ = std::vector<int>(600000, -1);        // digit codes
-  std::unordered_map<qint64, int> linked_;
-  qint64 mirrorOpening_[3] = {0, 0, 0};
-  qint64 mirrorDebit_[3] = {0, 0, 0};
-  qint64 mirrorCredit_[3] = {0, 0, 0};
-  TextIndex rawDescriptions_;  // tekiyou1 → description
-  std::unordered_map<QString, int> descriptionIds_;
-  std::vector<QString> descriptionNames_;
-  std::vector<std::vector<std::pair<int, int>>> rowsOfDescription_;  // (account, row)
-  std::vector<DescriptionRow> descriptions_;
+  ChartIndex index_;
+  PostingSums sums_;
 };
 
 }  // namespace
 
 void TCalc1::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF) {
   const TDM& dm = DM();
+  const bool splitAllowed = !db::inTransaction(db::WWW);
   db::Transaction tx(db::WWW);
   std::vector<KamokuRow> chart = agg::loadKamoku(db::WWW);
   std::vector<agg::HojoRow> subs = agg::loadHojo(db::WWW);
   Posting posting(chart, subs);
-  posting.run(Kdate, Sdate, Edate, naitoriF, dm.SeiriMode, dm.MikessaiMode);
+  posting.run(Kdate, Sdate, Edate, naitoriF, dm.SeiriMode, dm.MikessaiMode, splitAllowed);
   posting.finish();
   tx.commit();
 }

@@ -4,7 +4,10 @@
 // trial balance of each department and of the total. The balance sheet's
 // carry-over equals the income statement's, and its two sides agree.
 
+#include <QSqlRecord>
+
 #include "AggFixture.h"
+#include "platform/db/ParallelScan.h"
 
 namespace aggtest {
 namespace {
@@ -102,6 +105,54 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, SimulationTest, ::testing::Values(1, 2));
+
+// Every row of the tables the posting writes, as text.
+QStringList postedTables() {
+  QStringList rows;
+  for (const char* sql : {"SELECT * FROM kamoku ORDER BY code",
+                          "SELECT * FROM hojokamoku ORDER BY "
+                          "kamoku_CD, hojo_CD",
+                          "SELECT * FROM WTBL7 ORDER BY code, FlgC, tekiyoumei"}) {
+    db::Query q(db::WWW);
+    q.execOrThrow(QString::fromLatin1(sql));
+    while (q.next()) {
+      QStringList values;
+      for (int i = 0; i < q.record().count(); ++i)
+        values << (q.value(i).isNull() ? QStringLiteral("∅") : q.value(i).toString());
+      rows << values.join(u'|');
+    }
+  }
+  return rows;
+}
+
+// A large work journal is posted in parts read side by side; the figures are the
+// ones of one pass, under each adjusting option and for a summary department.
+TEST(SplitPosting, GivesTheFiguresOfOnePass) {
+  datagen::Options o;
+  o.departments = 3;
+  o.lines = 6000;
+  GeneratedDataSet set(o);
+  TDM& dm = set.dm();
+  TCalc1 calc;
+  for (const auto& [dept, seiri] : {std::pair{1, 0}, {2, 2}, {0, 1}}) {
+    SCOPED_TRACE(dept);
+    dm.CurBumonCode = dm.SelBumonCode = dept;
+    dm.CurBumonStr = QString::number(dept);
+    dm.BumonMode = dept > 0 ? 1 : 0;
+    dm.SeiriMode = seiri;
+    calc.makeDenpyou();
+    QStringList results[2];
+    for (int split : {0, 1}) {
+      db::setScanSplitFrom(split ? 1 : 0);
+      calc.CreateTable(false);
+      calc.Calc1(K, S, E, false);
+      results[split] = postedTables();
+    }
+    db::setScanSplitFrom(0);
+    EXPECT_GT(results[0].size(), 500);
+    EXPECT_EQ(results[0], results[1]);
+  }
+}
 
 }  // namespace
 }  // namespace aggtest

@@ -1,0 +1,119 @@
+#include "platform/db/ParallelScan.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "platform/db/DirectSqlite.h"
+#include "platform/db/Query.h"
+
+#ifdef KAIKEI_SQLITE_DIRECT
+#include <sqlite3.h>
+#endif
+
+namespace db {
+namespace {
+constexpr qint64 kDefaultSplitFrom = 40000;
+constexpr int kMostParts = 4;
+std::atomic<qint64> g_splitFrom{kDefaultSplitFrom};
+}  // namespace
+
+#ifdef KAIKEI_SQLITE_DIRECT
+bool ScanRow::isText(int column) const {
+  return sqlite3_column_type(static_cast<sqlite3_stmt*>(stmt_), column) == SQLITE_TEXT;
+}
+qint64 ScanRow::integer(int column) const {
+  return sqlite3_column_int64(static_cast<sqlite3_stmt*>(stmt_), column);
+}
+std::string_view ScanRow::text(int column) const {
+  auto* stmt = static_cast<sqlite3_stmt*>(stmt_);
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  if (!p) return {};
+  return std::string_view(p, size_t(sqlite3_column_bytes(stmt, column)));
+}
+#else
+bool ScanRow::isText(int) const { return false; }
+qint64 ScanRow::integer(int) const { return 0; }
+std::string_view ScanRow::text(int) const { return {}; }
+#endif
+
+int scanParts(qint64 rows) {
+  if (!direct::enabled() || rows < g_splitFrom.load()) return 1;
+  const int cores = int(std::thread::hardware_concurrency());
+  if (cores < 2) return 1;
+  return std::min(cores, kMostParts);
+}
+
+void setScanSplitFrom(qint64 rows) { g_splitFrom.store(rows > 0 ? rows : kDefaultSplitFrom); }
+
+void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 last, int parts,
+                  const std::function<void(int part, const ScanRow& row)>& onRow) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  if (parts < 1) parts = 1;
+  const QByteArray path = file.toUtf8();
+  const QByteArray statement = sql.toUtf8();
+  const qint64 span = last >= first ? last - first + 1 : 0;
+  std::vector<QString> errors(static_cast<size_t>(parts));
+  std::vector<std::exception_ptr> thrown(static_cast<size_t>(parts));
+  std::atomic<bool> stop{false};
+
+  const auto readPart = [&](int part) {
+    struct Handles {  // closed on every way out
+      sqlite3* db = nullptr;
+      sqlite3_stmt* stmt = nullptr;
+      ~Handles() {
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+      }
+    } h;
+    QString& error = errors[size_t(part)];
+    const auto fail = [&] {
+      error = QString::fromUtf8(h.db ? sqlite3_errmsg(h.db) : "out of memory");
+    };
+    try {
+      if (sqlite3_open_v2(path.constData(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                          nullptr) != SQLITE_OK)
+        return fail();
+      sqlite3_busy_timeout(h.db, 5000);
+      sqlite3_exec(h.db, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr);
+      if (sqlite3_prepare_v2(h.db, statement.constData(), int(statement.size()), &h.stmt,
+                             nullptr) != SQLITE_OK)
+        return fail();
+      const qint64 from = first + span * part / parts;
+      const qint64 to = first + span * (part + 1) / parts - 1;
+      const int n = sqlite3_bind_parameter_count(h.stmt);
+      sqlite3_bind_int64(h.stmt, n - 1, from);
+      sqlite3_bind_int64(h.stmt, n, to);
+      const ScanRow row(h.stmt);
+      int rc = SQLITE_DONE;
+      while (!stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(h.stmt)) == SQLITE_ROW)
+        onRow(part, row);
+      if (!stop.load() && rc != SQLITE_DONE) fail();
+    } catch (...) {
+      thrown[size_t(part)] = std::current_exception();
+    }
+    if (!error.isEmpty() || thrown[size_t(part)]) stop.store(true);
+  };
+
+  detail::countStatement();
+  std::vector<std::thread> workers;
+  for (int part = 1; part < parts; ++part) workers.emplace_back(readPart, part);
+  readPart(0);  // the caller's thread reads the first part
+  for (std::thread& w : workers) w.join();
+  for (int part = 0; part < parts; ++part) {
+    if (thrown[size_t(part)]) std::rethrow_exception(thrown[size_t(part)]);
+    if (!errors[size_t(part)].isEmpty()) throw DbError(errors[size_t(part)], sql);
+  }
+#else
+  Q_UNUSED(file);
+  Q_UNUSED(first);
+  Q_UNUSED(last);
+  Q_UNUSED(parts);
+  Q_UNUSED(onRow);
+  throw DbError(QStringLiteral("direct SQLite access is not built"), sql);
+#endif
+}
+
+}  // namespace db

@@ -1,0 +1,46 @@
+// ParallelScan: one SELECT over a rowid table, split into rowid ranges that are
+// read at the same time on worker threads, each on a read-only connection of its
+// own to the database file. For passes that only sum (the posting of the work
+// journal): every part's rows go to a callback on that part's thread, and the
+// caller adds the parts' sums together afterwards.
+//
+//   db::parallelScan(file, "SELECT ... FROM \"denpyou1\" WHERE rowid BETWEEN ? AND ?",
+//                    first, last, parts, [&](int part, const db::ScanRow& r) { ... });
+//
+// The reads see the file as last committed: callers use it only where the
+// connection bound to the file has no transaction open with changes of the table.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string_view>
+
+namespace db {
+
+// The current row of one part's statement, valid during the callback.
+class ScanRow {
+ public:
+  explicit ScanRow(void* statement) : stmt_(statement) {}
+  bool isText(int column) const;
+  qint64 integer(int column) const;         // 0 when NULL
+  std::string_view text(int column) const;  // empty when NULL
+
+ private:
+  void* stmt_;
+};
+
+// How many parts a scan of about `rows` rows is worth: 1 (read on the caller's
+// own connection instead) where the direct way of this layer is not available or
+// turned off, on a single core, or below a few tens of thousands of rows.
+int scanParts(qint64 rows);
+
+// The row count from which scans are split (tests lower it; 0 restores it).
+void setScanSplitFrom(qint64 rows);
+
+// Reads rowids first … last in `parts` ranges of equal width; sql takes the range
+// as its last two parameters. Waits for every part; throws DbError with the
+// first failure. A part's callback throwing ends that part and is rethrown.
+void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 last, int parts,
+                  const std::function<void(int part, const ScanRow& row)>& onRow);
+
+}  // namespace db

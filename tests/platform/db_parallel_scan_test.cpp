@@ -1,0 +1,82 @@
+// A scan split into rowid ranges reads every row once, on as many threads as
+// parts, and reports a failure of any part after all have ended.
+
+#include <atomic>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "DbFixture.h"
+#include "platform/db/ForwardReader.h"
+#include "platform/db/ParallelScan.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+class ParallelScanTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (!db::ForwardReader::directAvailable()) GTEST_SKIP() << "direct SQLite reads not built";
+    sql(QStringLiteral("CREATE TABLE t (a INTEGER, b VARCHAR(20))"));
+    db::Transaction tx(db::AAA);
+    for (int i = 1; i <= 1000; ++i)
+      sql(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {i, QStringLiteral("行%1").arg(i)});
+    tx.commit();
+  }
+  QString file() const { return db::database(db::AAA).databaseName(); }
+};
+
+TEST_F(ParallelScanTest, EveryRowOnceWhateverTheParts) {
+  for (int parts : {1, 3, 7}) {
+    std::vector<qint64> sums(static_cast<size_t>(parts), 0);
+    std::vector<std::set<std::thread::id>> threads(static_cast<size_t>(parts));
+    std::atomic<int> texts{0};
+    db::parallelScan(file(),
+                     QStringLiteral("SELECT a, b FROM t WHERE a % 2 = 1 AND rowid BETWEEN ? AND ?"),
+                     1, 1000, parts, [&](int part, const db::ScanRow& r) {
+                       sums[size_t(part)] += r.integer(0);
+                       threads[size_t(part)].insert(std::this_thread::get_id());
+                       if (r.isText(1) && !r.text(1).empty()) ++texts;
+                     });
+    qint64 total = 0;
+    std::set<std::thread::id> all;
+    for (int p = 0; p < parts; ++p) {
+      total += sums[size_t(p)];
+      EXPECT_EQ(threads[size_t(p)].size(), 1u);  // one thread per part
+      all.insert(threads[size_t(p)].begin(), threads[size_t(p)].end());
+    }
+    EXPECT_EQ(total, 500 * 500) << parts;  // the odd numbers 1 … 999
+    EXPECT_EQ(texts.load(), 500);
+    EXPECT_EQ(all.size(), size_t(parts));
+  }
+}
+
+TEST_F(ParallelScanTest, FailuresAreReportedAfterEveryPartHasEnded) {
+  const auto nothing = [](int, const db::ScanRow&) {};
+  EXPECT_THROW(
+      db::parallelScan(file(), QStringLiteral("SELECT nosuch FROM t WHERE rowid BETWEEN ? AND ?"),
+                       1, 1000, 3, nothing),
+      db::DbError);
+  EXPECT_THROW(
+      db::parallelScan(file(), QStringLiteral("SELECT a FROM t WHERE rowid BETWEEN ? AND ?"), 1,
+                       1000, 3,
+                       [](int part, const db::ScanRow&) {
+                         if (part == 2) throw std::runtime_error("stop");
+                       }),
+      std::runtime_error);
+}
+
+TEST_F(ParallelScanTest, SmallScansAndTheTurnedOffWayStayWhole) {
+  EXPECT_EQ(db::scanParts(1000), 1);
+  db::setScanSplitFrom(1);
+  EXPECT_EQ(db::scanParts(1000), std::thread::hardware_concurrency() > 1
+                                     ? std::min(4, int(std::thread::hardware_concurrency()))
+                                     : 1);
+  db::ForwardReader::setDirectEnabled(false);
+  EXPECT_EQ(db::scanParts(1000), 1);
+  db::ForwardReader::setDirectEnabled(true);
+  db::setScanSplitFrom(0);
+}
+
+}  // namespace
