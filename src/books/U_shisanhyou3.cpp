@@ -68,6 +68,9 @@ void Tshisanhyou3::load() {
     for (int c = 0; c < titles.size(); ++c) fields_->setDisplayLabel(c, titles[c]);
     for (int c = 2; c < 6; ++c) fields_->setDisplayFormat(c, QStringLiteral("#,#"));
     LibXGrid1->fetchAll();
+    // A description key holds up to 20 full-width characters: shown on one line.
+    LibXGrid1->setColumnWidth(
+        0, LibXGrid1->fontMetrics().horizontalAdvance(QString(20, QChar(0x3000))) + 12);
     const auto s = descriptiontotals::sums();
     Edit1->setText(trialbalance::footerText(s[0]));
     Edit2->setText(trialbalance::footerText(s[1]));
