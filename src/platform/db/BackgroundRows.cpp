@@ -22,57 +22,23 @@ struct BackgroundRows::Impl {
 };
 
 void BackgroundRows::Impl::read(const QByteArray& file, const QByteArray& statement) {
-#ifdef KAIKEI_SQLITE_DIRECT
-  // Closed on every way out, an exception included.
-  struct Handles {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    ~Handles() {
-      sqlite3_finalize(stmt);
-      sqlite3_close(db);
-    }
-  } h;
-  const auto fail = [&] {
-    error = QString::fromUtf8(h.db ? sqlite3_errmsg(h.db) : "out of memory");
-    rows.clear();
-  };
-  if (sqlite3_open_v2(file.constData(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK)
-    return fail();
-  sqlite3_busy_timeout(h.db, 5000);
-  // A data file from elsewhere may hold views or triggers: nothing of its
-  // schema runs here.
-  sqlite3_exec(h.db, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr);
-  if (sqlite3_prepare_v2(h.db, statement.constData(), int(statement.size()), &h.stmt, nullptr) !=
-      SQLITE_OK)
-    return fail();
-  const int n = sqlite3_column_count(h.stmt);
-  int rc;
-  while ((rc = sqlite3_step(h.stmt)) == SQLITE_ROW) {
-    std::vector<Cell>& row = rows.emplace_back(size_t(n));
-    for (int i = 0; i < n; ++i) {
-      Cell& c = row[size_t(i)];
-      switch (sqlite3_column_type(h.stmt, i)) {
-        case SQLITE_INTEGER:
-          c.setInteger(sqlite3_column_int64(h.stmt, i));
-          break;
-        case SQLITE_FLOAT:
-          c.kind = Cell::Real;
-          c.real = sqlite3_column_double(h.stmt, i);
-          break;
-        case SQLITE_NULL:
-          break;
-        default:
-          c.kind = Cell::Text;
-          c.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(h.stmt, i)),
-                        size_t(sqlite3_column_bytes(h.stmt, i)));
-      }
-    }
+  const direct::ReadOnlyStatement read(file, statement);
+  if (!read.statement()) {
+    error = read.error();
+    return;
   }
-  if (rc != SQLITE_DONE) fail();
-#else
-  Q_UNUSED(file);
-  Q_UNUSED(statement);
+#ifdef KAIKEI_SQLITE_DIRECT
+  auto* stmt = static_cast<sqlite3_stmt*>(read.statement());
+  const int n = sqlite3_column_count(stmt);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::vector<Cell>& row = rows.emplace_back(size_t(n));
+    for (int i = 0; i < n; ++i) direct::readCell(stmt, i, row[size_t(i)]);
+  }
+  if (rc != SQLITE_DONE) {
+    error = read.error();
+    rows.clear();
+  }
 #endif
 }
 

@@ -59,6 +59,67 @@ void bind(void* statement, int position, const Cell& cell, const QString& sql) {
 #endif
 }
 
+void readCell(void* statement, int column, Cell& out) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  auto* stmt = static_cast<sqlite3_stmt*>(statement);
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      out.setInteger(sqlite3_column_int64(stmt, column));
+      return;
+    case SQLITE_FLOAT:
+      out.kind = Cell::Real;
+      out.real = sqlite3_column_double(stmt, column);
+      return;
+    case SQLITE_NULL:
+      out.kind = Cell::Null;
+      return;
+    default: {
+      out.kind = Cell::Text;
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      out.text.assign(p ? p : "", p ? size_t(sqlite3_column_bytes(stmt, column)) : 0);
+    }
+  }
+#else
+  Q_UNUSED(statement);
+  Q_UNUSED(column);
+  out.kind = Cell::Null;
+#endif
+}
+
+ReadOnlyStatement::ReadOnlyStatement(const QByteArray& file, const QByteArray& sql) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  sqlite3* db = nullptr;
+  const int rc =
+      sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  db_ = db;
+  if (rc != SQLITE_OK) return;
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_exec(db, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK)
+    stmt_ = stmt;
+#else
+  Q_UNUSED(file);
+  Q_UNUSED(sql);
+#endif
+}
+
+ReadOnlyStatement::~ReadOnlyStatement() {
+#ifdef KAIKEI_SQLITE_DIRECT
+  sqlite3_finalize(static_cast<sqlite3_stmt*>(stmt_));
+  sqlite3_close(static_cast<sqlite3*>(db_));
+#endif
+}
+
+QString ReadOnlyStatement::error() const {
+#ifdef KAIKEI_SQLITE_DIRECT
+  if (db_) return QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(db_)));
+  return QStringLiteral("out of memory");
+#else
+  return QStringLiteral("direct SQLite access is not built");
+#endif
+}
+
 void setEnabled(bool on) { g_enabled.store(on); }
 
 bool available() {

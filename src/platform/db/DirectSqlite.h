@@ -20,6 +20,31 @@ void* handle(const QString& connection);
 // naming sql on failure.
 void bind(void* statement, int position, const Cell& cell, const QString& sql);
 
+// The value in a column of a prepared sqlite3_stmt*'s current row, kind kept,
+// into out (its text buffer reused).
+void readCell(void* statement, int column, Cell& out);
+
+// A read-only connection of its own to a database file with one statement
+// prepared on it, for reads on a worker thread (the connection is used by that
+// thread alone); closed when destroyed. A file from elsewhere runs nothing of
+// its schema (trusted_schema off). On failure statement() is null and error()
+// says why.
+class ReadOnlyStatement {
+ public:
+  ReadOnlyStatement(const QByteArray& file, const QByteArray& sql);
+  ~ReadOnlyStatement();
+  ReadOnlyStatement(const ReadOnlyStatement&) = delete;
+  ReadOnlyStatement& operator=(const ReadOnlyStatement&) = delete;
+
+  void* statement() const { return stmt_; }
+  // The connection's last error message.
+  QString error() const;
+
+ private:
+  void* db_ = nullptr;
+  void* stmt_ = nullptr;
+};
+
 void setEnabled(bool enabled);
 bool available();
 // Built and not turned off.

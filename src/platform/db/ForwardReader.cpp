@@ -108,24 +108,7 @@ std::string_view ForwardReader::text(int column) const {
 
 void ForwardReader::cell(int column, Cell& out) const {
 #ifdef KAIKEI_SQLITE_DIRECT
-  if (d_->direct) {
-    switch (sqlite3_column_type(d_->stmt, column)) {
-      case SQLITE_INTEGER:
-        out.setInteger(sqlite3_column_int64(d_->stmt, column));
-        return;
-      case SQLITE_FLOAT:
-        out.kind = Cell::Real;
-        out.real = sqlite3_column_double(d_->stmt, column);
-        return;
-      case SQLITE_NULL:
-        out.kind = Cell::Null;
-        return;
-      default:
-        out.kind = Cell::Text;
-        out.text.assign(text(column));
-        return;
-    }
-  }
+  if (d_->direct) return direct::readCell(d_->stmt, column, out);
 #endif
   out = Cell::of(d_->query->value(column));
 }

@@ -60,37 +60,24 @@ void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 
   std::atomic<bool> stop{false};
 
   const auto readPart = [&](int part) {
-    struct Handles {  // closed on every way out
-      sqlite3* db = nullptr;
-      sqlite3_stmt* stmt = nullptr;
-      ~Handles() {
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-      }
-    } h;
     QString& error = errors[size_t(part)];
-    const auto fail = [&] {
-      error = QString::fromUtf8(h.db ? sqlite3_errmsg(h.db) : "out of memory");
-    };
     try {
-      if (sqlite3_open_v2(path.constData(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                          nullptr) != SQLITE_OK)
-        return fail();
-      sqlite3_busy_timeout(h.db, 5000);
-      sqlite3_exec(h.db, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr);
-      if (sqlite3_prepare_v2(h.db, statement.constData(), int(statement.size()), &h.stmt,
-                             nullptr) != SQLITE_OK)
-        return fail();
-      const qint64 from = first + span * part / parts;
-      const qint64 to = first + span * (part + 1) / parts - 1;
-      const int n = sqlite3_bind_parameter_count(h.stmt);
-      sqlite3_bind_int64(h.stmt, n - 1, from);
-      sqlite3_bind_int64(h.stmt, n, to);
-      const ScanRow row(h.stmt);
-      int rc = SQLITE_DONE;
-      while (!stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(h.stmt)) == SQLITE_ROW)
-        onRow(part, row);
-      if (!stop.load() && rc != SQLITE_DONE) fail();
+      const direct::ReadOnlyStatement read(path, statement);
+      auto* stmt = static_cast<sqlite3_stmt*>(read.statement());
+      if (!stmt) {
+        error = read.error();
+      } else {
+        const qint64 from = first + span * part / parts;
+        const qint64 to = first + span * (part + 1) / parts - 1;
+        const int n = sqlite3_bind_parameter_count(stmt);
+        sqlite3_bind_int64(stmt, n - 1, from);
+        sqlite3_bind_int64(stmt, n, to);
+        const ScanRow row(stmt);
+        int rc = SQLITE_DONE;
+        while (!stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+          onRow(part, row);
+        if (!stop.load() && rc != SQLITE_DONE) error = read.error();
+      }
     } catch (...) {
       thrown[size_t(part)] = std::current_exception();
     }
