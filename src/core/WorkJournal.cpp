@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <optional>
 #include <vector>
 
 #include "core/Apportion.h"

@@ -1,6 +1,7 @@
 #include "AggFixture.h"
 
 #include <QDir>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace aggtest {
@@ -153,6 +154,19 @@ GeneratedDataSet::~GeneratedDataSet() {
   dm_.reset();
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previousDir_);
+}
+
+QStringList workTableRows(const QString& table) {
+  QStringList rows;
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(db::quoteId(table)));
+  while (q.next()) {
+    QStringList cells;
+    for (int i = 0; i < q.record().count(); ++i)
+      cells << (q.value(i).isNull() ? QStringLiteral("∅") : q.value(i).toString());
+    rows << cells.join(u'|');
+  }
+  return rows;
 }
 
 }  // namespace aggtest

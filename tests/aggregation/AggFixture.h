@@ -39,6 +39,10 @@ struct Line {
   QString debitSub = {}, creditSub = {};
 };
 
+// Every row of a work table ('WWW'), every column, as text ("∅" for an empty
+// value), ordered by its first three columns.
+QStringList workTableRows(const QString& table);
+
 class AggTest : public ::testing::Test {
  protected:
   AggTest();

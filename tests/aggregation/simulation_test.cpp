@@ -4,8 +4,6 @@
 // trial balance of each department and of the total. The balance sheet's
 // carry-over equals the income statement's, and its two sides agree.
 
-#include <QSqlRecord>
-
 #include "AggFixture.h"
 #include "platform/db/ParallelScan.h"
 
@@ -106,25 +104,6 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, SimulationTest, ::testing::Values(1, 2));
 
-// Every row of the tables the posting writes, as text.
-QStringList postedTables() {
-  QStringList rows;
-  for (const char* sql : {"SELECT * FROM kamoku ORDER BY code",
-                          "SELECT * FROM hojokamoku ORDER BY "
-                          "kamoku_CD, hojo_CD",
-                          "SELECT * FROM WTBL7 ORDER BY code, FlgC, tekiyoumei"}) {
-    db::Query q(db::WWW);
-    q.execOrThrow(QString::fromLatin1(sql));
-    while (q.next()) {
-      QStringList values;
-      for (int i = 0; i < q.record().count(); ++i)
-        values << (q.value(i).isNull() ? QStringLiteral("∅") : q.value(i).toString());
-      rows << values.join(u'|');
-    }
-  }
-  return rows;
-}
-
 // A large work journal is posted in parts read side by side; the figures are the
 // ones of one pass, under each adjusting option and for a summary department.
 TEST(SplitPosting, GivesTheFiguresOfOnePass) {
@@ -146,7 +125,8 @@ TEST(SplitPosting, GivesTheFiguresOfOnePass) {
       db::setScanSplitFrom(split ? 1 : 0);
       calc.CreateTable(false);
       calc.Calc1(K, S, E, false);
-      results[split] = postedTables();
+      results[split] =
+          workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("WTBL7");
     }
     db::setScanSplitFrom(0);
     EXPECT_GT(results[0].size(), 500);

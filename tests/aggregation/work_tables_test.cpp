@@ -2,7 +2,6 @@
 // an input and of a summary department; the statements the computation issues;
 // what an error in the middle of a step leaves behind.
 
-#include <QSqlRecord>
 #include <functional>
 
 #include "AggFixture.h"
@@ -11,20 +10,6 @@ namespace aggtest {
 namespace {
 
 const QDate K(2024, 4, 1), S(2024, 10, 1), E(2025, 3, 31);
-
-// Every row of a work table, every column, as text.
-QStringList dump(const QString& table) {
-  QStringList rows;
-  db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(db::quoteId(table)));
-  while (q.next()) {
-    QStringList cells;
-    for (int i = 0; i < q.record().count(); ++i)
-      cells << (q.value(i).isNull() ? QStringLiteral("∅") : q.value(i).toString());
-    rows << cells.join(u'|');
-  }
-  return rows;
-}
 
 // Closed means SQLite itself is in autocommit mode: a new BEGIN succeeds.
 bool transactionOpen() {
@@ -80,10 +65,12 @@ TEST_F(WorkTablesTest, InputDepartmentAccountsReadyForPosting) {
   EXPECT_TRUE(wtbl7().empty());
 
   // Building again gives the same tables.
-  const QStringList before = dump("kamoku") + dump("hojokamoku") + dump("denpyou1");
+  const QStringList before =
+      workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("denpyou1");
   calc1_.makeDenpyou();
   calc1_.CreateTable(false);
-  EXPECT_EQ(dump("kamoku") + dump("hojokamoku") + dump("denpyou1"), before);
+  EXPECT_EQ(workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("denpyou1"),
+            before);
 }
 
 TEST_F(WorkTablesTest, SummaryDepartmentSumsTheChosenDepartments) {
@@ -166,10 +153,10 @@ TEST_F(WorkTablesTest, WorkJournalTheSameInsideAnOpenTransaction) {
   for (bool input : {true, false}) {
     selectDepartment(input ? 1 : 0, input);
     calc1_.makeDenpyou();
-    const QStringList attached = dump("denpyou1");
+    const QStringList attached = workTableRows("denpyou1");
     db::Transaction outer(db::WWW);
     calc1_.makeDenpyou();
-    EXPECT_EQ(dump("denpyou1"), attached);
+    EXPECT_EQ(workTableRows("denpyou1"), attached);
     outer.commit();
     EXPECT_EQ(attached.size(), input ? 2 : 5);
   }
@@ -187,7 +174,7 @@ TEST_F(WorkTablesTest, SummaryWithoutChosenDepartments) {
   calc1_.CreateTable(false);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
   EXPECT_EQ(dm().CurBumonCode, 10);
-  EXPECT_EQ(dump("kamoku").size(), 2);
+  EXPECT_EQ(workTableRows("kamoku").size(), 2);
   for (const char* column : {"期首繰越", "予算", "前残高", "当初予算"})
     EXPECT_FALSE(work("10210", column).has_value()) << column;
 }
@@ -256,17 +243,18 @@ TEST_F(WorkTablesTest, AFailingStepRollsBack) {
   db::RecordWriter(db::WWW, "kamoku2").insert({{"SNo", 1}, {"FlgB", 2}, {"FlgC", 1}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
-    const QStringList before =
-        dump("kamoku") + dump("hojokamoku") + dump("denpyou1") + dump("WTBL7") + dump("kamoku2");
+    const QStringList before = workTableRows("kamoku") + workTableRows("hojokamoku") +
+                               workTableRows("denpyou1") + workTableRows("WTBL7") +
+                               workTableRows("kamoku2");
     db::exec(db::WWW,
              QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'injected'); END")
                  .arg(QString::fromUtf8(c.trigger)));
     EXPECT_THROW(c.run(calc1_), db::DbError);
     EXPECT_FALSE(transactionOpen());
     db::exec(db::WWW, "DROP TRIGGER fail");
-    EXPECT_EQ(
-        dump("kamoku") + dump("hojokamoku") + dump("denpyou1") + dump("WTBL7") + dump("kamoku2"),
-        before);
+    EXPECT_EQ(workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("denpyou1") +
+                  workTableRows("WTBL7") + workTableRows("kamoku2"),
+              before);
   }
 }
 
