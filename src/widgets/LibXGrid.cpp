@@ -248,10 +248,12 @@ bool TLibXGrid::CopyExcel() {
     written = !path.isEmpty() && writeSpreadsheet(path, progress);
   }
   if (!written) return fail(QStringLiteral("Ｅｘｃｅｌ出力中にエラーが発生しました。"), path);
+  // With no program for spreadsheet files the written file is kept and named.
   if (!shell::openDocument(path)) {
     return fail(QStringLiteral("Ｍｉｃｒｏｓｏｆｔ Ｅｘｃｅｌ が見つかりません。\n\n"
-                               "インストール後、再起動して下さい。"),
-                path);
+                               "インストール後、再起動して下さい。\n") +
+                    QDir::toNativeSeparators(path),
+                QString());
   }
   return true;
 }

@@ -379,7 +379,7 @@ TEST_F(Menu, WebPagesOpenInTheBrowserAndTheHomePageEndsTheProgram) {
   EXPECT_EQ(shell.opened, QList<QUrl>{QUrl(WebAddresses::newsPage())});
   EXPECT_FALSE(ui.endRequested());
 
-  ui.answer(Answer::No);
+  ui.answer(Answer::Cancel);
   click(Entry::HomePage);
   EXPECT_EQ(shell.opened.size(), 1);
   EXPECT_FALSE(ui.endRequested());

@@ -1,0 +1,11 @@
+#pragma once
+// Qt's own Japanese translation (standard buttons, file and print dialogs,
+// context menus of edit boxes), loaded once at start-up.
+
+class QCoreApplication;
+
+// Loads "qtbase_ja" from Qt's translations folder, else from the
+// "translations" folder beside the executable, and installs it on the
+// application. False when no translation was found; the message service then
+// sets the Japanese button texts itself.
+bool installJapaneseQtTranslation(QCoreApplication& app);
