@@ -5,7 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-bool installJapaneseQtTranslation(QCoreApplication& app) {
+QTranslator* installJapaneseQtTranslation(QCoreApplication& app) {
   auto* translator = new QTranslator(&app);
   const QStringList folders = {
       QLibraryInfo::path(QLibraryInfo::TranslationsPath),
@@ -13,8 +13,8 @@ bool installJapaneseQtTranslation(QCoreApplication& app) {
   for (const QString& folder : folders) {
     if (translator->load(QStringLiteral("qtbase_ja"), folder) &&
         QCoreApplication::installTranslator(translator))
-      return true;
+      return translator;
   }
   delete translator;
-  return false;
+  return nullptr;
 }

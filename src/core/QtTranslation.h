@@ -3,9 +3,10 @@
 // context menus of edit boxes), loaded once at start-up.
 
 class QCoreApplication;
+class QTranslator;
 
 // Loads "qtbase_ja" from Qt's translations folder, else from the
 // "translations" folder beside the executable, and installs it on the
-// application. False when no translation was found; the message service then
-// sets the Japanese button texts itself.
-bool installJapaneseQtTranslation(QCoreApplication& app);
+// application (which owns it). nullptr when no translation was found; the
+// message service then sets the Japanese button texts itself.
+QTranslator* installJapaneseQtTranslation(QCoreApplication& app);

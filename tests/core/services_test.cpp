@@ -4,10 +4,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 #include "core/Clock.h"
 #include "core/DesktopUi.h"
+#include "core/QtTranslation.h"
 #include "core/SilentAbort.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
@@ -88,11 +91,63 @@ TEST(DesktopUi, QuestionReturnsTheButtonPressed) {
   DesktopUi desktop;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->defaultButton(),
+                  static_cast<QAbstractButton*>(box->button(QMessageBox::Yes)));
         box->button(QMessageBox::No)->click();
+      }
     }
   });
   EXPECT_EQ(desktop.askYesNo(QStringLiteral("実行しますか。")), Answer::No);
+}
+
+// With Qt's Japanese translation and without it, the box shows the question's
+// icon and default and its buttons read in Japanese.
+TEST(DesktopUi, QuestionBoxHasItsIconDefaultAndJapaneseButtons) {
+  struct Seen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList texts;
+    bool defaultIsNo = false;
+  };
+  const auto askOnce = [](const Question& q, Answer* answer) {
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        seen.icon = box->icon();
+        for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+          seen.texts << (box->button(b) ? box->button(b)->text() : QString());
+        seen.defaultIsNo =
+            static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::No);
+        box->button(QMessageBox::Cancel)->click();
+      }
+    });
+    *answer = DesktopUi().ask(q);
+    return seen;
+  };
+  QTranslator* qt = installJapaneseQtTranslation(*QCoreApplication::instance());
+  for (bool translated : {true, false}) {
+    SCOPED_TRACE(translated ? "translated" : "own texts");
+    if (!translated && qt) {
+      QCoreApplication::removeTranslator(qt);
+      delete qt;
+      qt = nullptr;
+    }
+    Answer answer = Answer::Yes;
+    const Seen seen = askOnce({QStringLiteral("カーソルポインタがあるレコードを削除します。"),
+                               QuestionIcon::Warning, Buttons::YesNoCancel, Answer::No},
+                              &answer);
+    EXPECT_EQ(answer, Answer::Cancel);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_TRUE(seen.defaultIsNo);
+    ASSERT_EQ(seen.texts.size(), 3);
+    EXPECT_TRUE(seen.texts[0].startsWith(QStringLiteral("はい"))) << seen.texts[0].toStdString();
+    EXPECT_TRUE(seen.texts[1].startsWith(QStringLiteral("いいえ"))) << seen.texts[1].toStdString();
+    EXPECT_TRUE(seen.texts[2].startsWith(QStringLiteral("キャンセル")))
+        << seen.texts[2].toStdString();
+  }
 }
 
 TEST(DesktopUi, ProgressWindowRunsAndCloses) {
