@@ -3,6 +3,7 @@
 #include "app/LongLivedModules.h"
 #include "app/U_main.h"
 #include "core/QtTranslation.h"
+#include "core/ReportServices.h"
 #include "core/Ui.h"
 
 int main(int argc, char* argv[]) {
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
   // Standard buttons and dialogs in Japanese.
   installJapaneseQtTranslation(app);
+  installReportServices();
   // The main window first, then the long-lived modules in their order.
   Tmain mainWindow;
   LongLivedModules modules(mainWindow);

@@ -10,7 +10,7 @@
 #include "core/Ui.h"
 #include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
-#include "widgets/XlsxBook.h"
+#include "platform/report/XlsxBook.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/FieldText.h"
 #include "platform/db/Convert.h"
-#include "widgets/DisplayFormat.h"
+#include "platform/text/DisplayFormat.h"
 
 FieldModel::FieldModel(QObject* parent) : QIdentityProxyModel(parent) {}
 

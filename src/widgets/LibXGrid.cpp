@@ -21,7 +21,7 @@
 #include "platform/db/Cp932.h"
 #include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
-#include "widgets/XlsxBook.h"
+#include "platform/report/XlsxBook.h"
 
 // The small progress window of the exports: a bar, a label and, for the file
 // export, the cancel button. While it shows, the grid's form is disabled.

@@ -22,7 +22,7 @@
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
-#include "widgets/XlsxBook.h"
+#include "platform/report/XlsxBook.h"
 
 namespace {
 
