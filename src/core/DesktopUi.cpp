@@ -107,10 +107,16 @@ QString japaneseButtonText(int standardButton) {
 }
 
 bool DesktopUi::prompt(const QString& caption, const QString& label, QString& value) {
-  bool ok = false;
-  const QString v = QInputDialog::getText(owner(), caption, label, QLineEdit::Normal, value, &ok);
-  if (ok) value = v;
-  return ok;
+  QInputDialog dialog(owner());
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(label);
+  dialog.setTextValue(value);
+  // The cancel button in Japanese also without Qt's translation.
+  if (dialog.cancelButtonText().contains(QLatin1String("Cancel")))
+    dialog.setCancelButtonText(japaneseButtonText(QMessageBox::Cancel));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = dialog.textValue();
+  return true;
 }
 
 void DesktopUi::progressStart(const QString& caption, int maximum) {

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -156,4 +157,22 @@ TEST(DesktopUi, ProgressWindowRunsAndCloses) {
   for (int i = 1; i <= 10; ++i) desktop.progressStep(i);
   desktop.progressEnd();
   SUCCEED();
+}
+
+TEST(DesktopUi, PromptReturnsTheTextAndShowsAJapaneseCancel) {
+  DesktopUi desktop;
+  QStringList buttons;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QInputDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      for (auto* b : dialog->findChildren<QPushButton*>()) buttons << b->text();
+      dialog->setTextValue(QStringLiteral("2025年度会計"));
+      dialog->accept();
+    }
+  });
+  QString value = QStringLiteral("2024年度会計");
+  EXPECT_TRUE(desktop.prompt(QStringLiteral("会計の登録"), QStringLiteral("年度"), value));
+  EXPECT_EQ(value, QStringLiteral("2025年度会計"));
+  EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(u'|').toStdString();
 }
