@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "MenuFixture.h"
+#include "core/FiscalYear.h"
 #include "core/HeadLock.h"
 #include "core/WebAddresses.h"
 #include "platform/shell/Shell.h"
@@ -54,8 +55,8 @@ TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
 
   // What the program registers of the screens built so far.
   restart();
-  for (const char* name :
-       {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B", "Tshisanhyou1"})
+  for (const char* name : {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B",
+                           "Tshisanhyou1", "Thead", "TdataBackUpB"})
     EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
   // Every entry has its named button on its tab.
   for (const MenuEntry& e : menuEntries()) {
@@ -219,7 +220,7 @@ TEST_F(Menu, AfterAFolderChangeThePrintHeadCoversTheWholeFiscalYear) {
                         {QDate(2023, 3, 1), QDate(2024, 2, 29)},  // leap year
                         {QDate(2024, 2, 29), QDate(2025, 2, 28)}};
   for (const Case& c : cases) {
-    EXPECT_EQ(MainMenu::fiscalYearEnd(c.start), c.end) << c.start.toString().toStdString();
+    EXPECT_EQ(fiscalYearEnd(c.start), c.end) << c.start.toString().toStdString();
     for (Entry e : {Entry::DataPath, Entry::PathRec}) {
       DM().writeMHead({{QStringLiteral("会計期首"), c.start}});
       DM().writeDS_head({{QStringLiteral("自期日"), QDate(2000, 1, 1)},
