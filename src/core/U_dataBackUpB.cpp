@@ -144,6 +144,7 @@ void TdataBackUpB::FormActivate() {
   Edit1->setText(QDir::toNativeSeparators(dm_.DataPathName));
   Edit2->setText(QDir::toNativeSeparators(backup_.storedRoot()));
   setMode(backup_.storedMode());
+  Edit2->setFocus();
 }
 
 void TdataBackUpB::updateDestination() {

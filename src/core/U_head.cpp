@@ -201,6 +201,10 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   layout->addLayout(bottom);
   resize(826, 587);
 
+  // Its place stays reserved while it is hidden, so revealing it moves nothing.
+  QSizePolicy keep = RadioGroup4->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  RadioGroup4->setSizePolicy(keep);
   RadioGroup4->setVisible(false);
 }
 

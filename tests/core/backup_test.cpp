@@ -178,3 +178,26 @@ TEST(BackupDestination, NamedByTheMinuteInTimeStampedMode) {
   EXPECT_EQ(DataBackup::destination(QStringLiteral("/b/"), 1, at), QStringLiteral("/b/"));
   EXPECT_EQ(DataBackup::destination(QString(), 1, at), QDir::rootPath());
 }
+
+TEST_F(Backup, ABrowsedFolderInsideTheProgramFolderIsKeptRelative) {
+  const QString program = env.folders().programDir();
+  struct Case {
+    QString chosen, root;
+  };
+  const Case cases[] = {{program + QStringLiteral("bk/"), QStringLiteral("bk")},
+                        {root + QLatin1Char('/'), root}};
+  for (const Case& c : cases) {
+    TdataBackUpB form(env.dm());
+    form.chooseFolder = [&] { return c.chosen; };
+    form.show();
+    child<QPushButton>(form, "Button3")->click();
+    EXPECT_EQ(child<TLibEdit>(form, "Edit2")->text(), c.root);
+  }
+  // A relative root lies in the program folder, whatever the current folder.
+  QDir::setCurrent(root);
+  TdataBackUpB form(env.dm());
+  form.show();
+  run(form, QStringLiteral("bk"), 1);
+  EXPECT_EQ(houjinMeiOf(program + QStringLiteral("bk/data/")), QStringLiteral("組合"));
+  QDir::setCurrent(program);
+}
