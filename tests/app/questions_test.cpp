@@ -14,6 +14,7 @@
 #include "core/TableCsv.h"
 #include "core/U_LockFm.h"
 #include "core/U_PathRec.h"
+#include "core/U_head.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/LibXGrid.h"
 
@@ -96,6 +97,13 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
        },
        QStringLiteral("カーソルポインタがあるレコードを削除します。"), I::Warning, B::YesNoCancel,
        Answer::No},
+      {"seal picture delete",
+       [&] {
+         Thead form(DM());
+         form.show();
+         form.findChild<QPushButton*>(QStringLiteral("BtnClear1"))->click();
+       },
+       QStringLiteral("印影を削除します。"), I::Warning, B::YesNo, Answer::No},
       {"table CSV over a file",
        [&] {
          const QString path = folders.programDir() + QStringLiteral("head.csv");
