@@ -22,7 +22,9 @@ QList<Answer> answersOf(Buttons buttons);
 
 // One question: its text, icon, buttons and default button. Without a default
 // the first button is the default; a question asked before deleting or
-// overwriting names the button that keeps the data (keepsData()).
+// overwriting names the button that keeps the data (keepsData()), e.g.
+//   ui().ask({text, QuestionIcon::Warning, Buttons::YesNoCancel,
+//             Question::keepsData(Buttons::YesNoCancel)}) == Answer::Yes
 struct Question {
   Question(QString text, QuestionIcon icon = QuestionIcon::Question,
            Buttons buttons = Buttons::YesNo, std::optional<Answer> defaultButton = std::nullopt)
