@@ -8,6 +8,7 @@
 #include "core/U_LockFm.h"
 #include "core/U_PathRec.h"
 #include "core/U_ReIndex.h"
+#include "tax/U_syohizei.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -34,6 +35,9 @@ void registerScreens(LongLivedModules& modules) {
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
+
+  // Consumption tax.
+  r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
 }
 
 void unregisterScreens() {
