@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -158,11 +159,20 @@ double TaxWorkTables::includedTax(double a, double k, Rounding rounding) {
   return a > 0 ? std::trunc(a - a / k + r) : std::trunc(a - a / k - r);
 }
 
+namespace {
+
+// "%.5d-%.2d" into buf; the length written.
+int formatVoucherLine(char (&buf)[48], qint64 SNo, qint64 Sub_No) {
+  const int n = std::snprintf(buf, sizeof buf, "%.5lld-%.2lld", static_cast<long long>(SNo),
+                              static_cast<long long>(Sub_No));
+  return std::clamp(n, 0, int(sizeof buf) - 1);
+}
+
+}  // namespace
+
 QString TaxWorkTables::voucherLineNumber(qint64 SNo, qint64 Sub_No) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%.5lld-%.2lld", static_cast<long long>(SNo),
-                static_cast<long long>(Sub_No));
-  return QString::fromLatin1(buf);
+  return QString::fromLatin1(buf, formatVoucherLine(buf, SNo, Sub_No));
 }
 
 void TaxWorkTables::syohizeiDenpyou() {
@@ -212,24 +222,31 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
   std::unordered_map<std::string, Account> chart;
   readChart(chart);
 
-  QStringList cols9b = {QStringLiteral("SNo"),      QStringLiteral("denpyoNo"),
-                        QStringLiteral("code"),     QStringLiteral("kamoku"),
-                        QStringLiteral("flgC"),     QStringLiteral("tekiyo"),
-                        QStringLiteral("hizuke"),   QStringLiteral("kubun"),
-                        QStringLiteral("zeikubun"), QStringLiteral("kin")};
-  for (int c = 0; c < kClassSlots; ++c)
-    if (hasClassColumn(c)) cols9b << QStringLiteral("kin%1").arg(c);
+  // WTBL9b: a side fills kin and at most one class column, so its rows are
+  // written by one writer per class column with only the columns it fills.
+  const QStringList cols9b = {QStringLiteral("SNo"),      QStringLiteral("denpyoNo"),
+                              QStringLiteral("code"),     QStringLiteral("kamoku"),
+                              QStringLiteral("flgC"),     QStringLiteral("tekiyo"),
+                              QStringLiteral("hizuke"),   QStringLiteral("kubun"),
+                              QStringLiteral("zeikubun"), QStringLiteral("kin")};
+  std::array<std::unique_ptr<db::MultiRowInsert>, kClassSlots + 1> out9b;
+  const auto writer9b = [&](int c) -> db::MultiRowInsert& {
+    const size_t at = hasClassColumn(c) ? size_t(c) : kClassSlots;
+    if (!out9b[at]) {
+      QStringList cols = cols9b;
+      if (at < kClassSlots) cols << QStringLiteral("kin%1").arg(c);
+      out9b[at] = std::make_unique<db::MultiRowInsert>(db::WWW, QStringLiteral("WTBL9b"), cols);
+    }
+    return *out9b[at];
+  };
+  std::vector<Cell> row9b(size_t(cols9b.size()) + 1);
+  std::vector<Cell> base9b(size_t(cols9b.size()));
   const QStringList cols9 = {
       QStringLiteral("SNo"),    QStringLiteral("code"),   QStringLiteral("kamoku"),
       QStringLiteral("tekiyo"), QStringLiteral("hizuke"), QStringLiteral("kin2"),
       QStringLiteral("kin3"),   QStringLiteral("kin4"),   QStringLiteral("kin5")};
-  db::MultiRowInsert out9b(db::WWW, QStringLiteral("WTBL9b"), cols9b);
   db::MultiRowInsert out9(db::WWW, QStringLiteral("WTBL9"), cols9);
-  std::vector<Cell> row9b(size_t(cols9b.size()));
   std::vector<Cell> row9(size_t(cols9.size()));
-  // Position in row9b of each class column.
-  std::array<int, kClassSlots> slot9b{};
-  for (int c = 0, at = 10; c < kClassSlots; ++c) slot9b[size_t(c)] = hasClassColumn(c) ? at++ : -1;
 
   qint64 no9b = 0, no9 = 0;
   {
@@ -243,6 +260,7 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
 
     Side sides[2];
     std::string date, text;
+    char number[48];
     while (lines.next()) {
       ++counts.lines;
       const qint64 SNo = lines.integer(0), subNo = lines.integer(1);
@@ -257,7 +275,8 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
         s.mutableAccount = it == chart.end() ? nullptr : &it->second;
         s.account = s.mutableAccount;
       }
-      text = lineText(lines.text(9), lines.text(10));
+      // The description is built only for a line with a row to write.
+      if (sides[0].hasClass || sides[1].hasClass) text = lineText(lines.text(9), lines.text(10));
       const bool newRates = date >= switchDay;
       const double stdFactor = newRates ? newFactor : oldFactor;
 
@@ -281,7 +300,7 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
         const Side& s = sides[i];
         if (!s.hasClass) continue;
         setInt(row9b[0], ++no9b);
-        setText(row9b[1], utf8(voucherLineNumber(SNo, subNo)));
+        setText(row9b[1], std::string_view(number, size_t(formatVoucherLine(number, SNo, subNo))));
         setText(row9b[2], s.code);
         setText(row9b[3], s.account ? std::string_view(s.account->name20) : std::string_view());
         setOpt(row9b[4], s.flgC());
@@ -292,13 +311,18 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
           setReal(row9b[8], stdFactor);
         else
           setNull(row9b[8]);
-        for (size_t k = 9; k < row9b.size(); ++k) setNull(row9b[k]);
         const int sign = sideSign(s, i == 0);
-        if (sign != 0) {
+        if (sign != 0)
           setInt(row9b[9], sign * s.raw);
-          if (hasClassColumn(s.cls)) setInt(row9b[size_t(slot9b[size_t(s.cls)])], sign * s.raw);
+        else
+          setNull(row9b[9]);
+        if (hasClassColumn(s.cls)) {
+          row9b.back() = row9b[9];
+          writer9b(s.cls).add(row9b);
+        } else {
+          std::copy(row9b.begin(), row9b.end() - 1, base9b.begin());
+          writer9b(s.cls).add(base9b);
         }
-        out9b.add(row9b);
       }
 
       // WTBL9: every taxable side with its included tax. A reduced-rate class on
@@ -334,7 +358,8 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
       }
     }
   }
-  out9b.flush();
+  for (auto& w : out9b)
+    if (w) w->flush();
   out9.flush();
   counts.sides = no9b;
   counts.taxable = no9;
