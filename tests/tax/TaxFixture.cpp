@@ -81,13 +81,7 @@ void TaxTest::addLine(const Line& l) {
 void TaxTest::clearJournal() { db::exec(db::AAA, QStringLiteral("DELETE FROM denpyou1")); }
 
 void TaxTest::addDepartment(int code, bool input, bool chosen) {
-  db::RecordWriter(db::AAA, QStringLiteral("BUMON"))
-      .insert({{QStringLiteral("code"), code},
-               {QStringLiteral("Bumonmei"), QStringLiteral("部門%1").arg(code)},
-               {QStringLiteral("F1"), input ? 1 : 0},
-               {QStringLiteral("F4"), input ? 2 : 1},
-               {QStringLiteral("F11"), chosen ? 1 : 0},
-               {QStringLiteral("F12"), 1}});
+  t_.addDepartment(code, input, chosen);
 }
 
 void TaxTest::selectDepartment(int code, bool input) {
