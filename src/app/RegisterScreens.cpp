@@ -8,6 +8,7 @@
 #include "core/U_LockFm.h"
 #include "core/U_PathRec.h"
 #include "core/U_ReIndex.h"
+#include "masters/U_kamoku.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -26,6 +27,12 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("TReIndex"), [](QWidget*) {
     TReIndex(DM().DataPathName).Work();
     return 1;
+  });
+
+  // Master data.
+  r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
+    Tkamoku screen(parent);
+    return screen.exec();
   });
 
   // Aggregation: the period dialogs are the start-up instances.
