@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/TDM.h"
+#include "core/TemplateCharts.h"
 #include "masters/ChartLists.h"
 #include "masters/U_kamoku.h"
 #include "platform/db/Db.h"
@@ -171,6 +172,31 @@ TEST_F(KamokuScreenTest, LockedDataSetCannotBeChangedFromTheScreen) {
   EXPECT_EQ(chart(), before);
   EXPECT_EQ(departmentRows(), 0);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT count(*) FROM denpyou1").toInt(), 1);
+}
+
+TEST_F(KamokuScreenTest, TemplateModeEditsTheTemplateAndCopiesNothing) {
+  ASSERT_TRUE(TemplateCharts::ensure(t.folders().programDir()));
+  const QString folder = TemplateCharts::folder(t.folders().programDir(), 2);
+  {
+    Tkamoku s(nullptr, folder);
+    s.show();
+    EXPECT_TRUE(s.chart().templateMode());
+    auto* m = grid(s)->model();
+    int row = 0;
+    while (row < m->rowCount() && m->index(row, column(s, "補助科目")).data().toString() != "1")
+      ++row;
+    ASSERT_LT(row, m->rowCount());
+    goTo(s, row);
+    EXPECT_TRUE(child<QWidget>(s, "PanelHojo")->isVisible());
+    EXPECT_FALSE(child(s, "BtnHojo")->isVisible());
+    ASSERT_TRUE(m->setData(m->index(0, column(s, "科目名")), "ひな形の見出し"));
+    s.reject();
+  }
+  EXPECT_EQ(departmentRows(), 0);
+  EXPECT_EQ(chart(), "10000 資産の部,10220 普通預金,51100 会議費,51200 旅費");
+  db::FolderConnection conn = db::FolderConnection::open(folder, db::FolderConnection::ReadOnly);
+  EXPECT_EQ(db::scalar(conn.name(), "SELECT 科目名 FROM kamoku ORDER BY code LIMIT 1").toString(),
+            "ひな形の見出し");
 }
 
 TEST_F(KamokuScreenTest, ListReportsOfAccountsAndSubAccounts) {
