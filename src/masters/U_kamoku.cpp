@@ -344,7 +344,10 @@ void Tkamoku::buildUi() {
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
             updatePanel();
-            if (previous.isValid() && current.row() != previous.row() && table_->isDirty())
+            // Leaving an edited row writes it (a new row without a code brings the
+            // cursor back to it with the refusal).
+            if (previous.isValid() && current.row() != previous.row() &&
+                table_->isDirty(table_->index(previous.row(), 0)))
               QTimer::singleShot(0, this, [this] { runHandler([this] { post(); }); });
           });
   connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,

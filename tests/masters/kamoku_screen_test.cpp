@@ -124,7 +124,8 @@ TEST_F(KamokuScreenTest, GridEditsKeepJournalAccountsAndEnterWalksTheRow) {
   ASSERT_TRUE(m->setData(m->index(3, column(s, "科目名")), "交通費"));
   ASSERT_TRUE(m->setData(m->index(3, column(s, "科目ｺｰﾄﾞ")), "51300"));
   EXPECT_FALSE(m->setData(m->index(3, column(s, "消費税")), "16"));
-  ASSERT_TRUE(s.post());
+  goTo(s, 0);  // leaving the row writes it
+  QCoreApplication::processEvents();
   EXPECT_EQ(chart(), "10000 資産の部,10220 普通預金,51100 会議費,51300 交通費");
   goTo(s, 3);
   ui.answer(Answer::Yes);
@@ -141,7 +142,10 @@ TEST_F(KamokuScreenTest, GridEditsKeepJournalAccountsAndEnterWalksTheRow) {
   EXPECT_EQ(grid(s)->currentIndex().column(), column(s, "科目ｺｰﾄﾞ"));
 
   // A new row needs a code before it is written.
+  ui.clear();
   s.insertRow();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join("\n").toStdString();
   EXPECT_FALSE(s.post());
   EXPECT_EQ(ui.lastText(), "科目コードを入力してください。");
   const int row = grid(s)->currentIndex().row();
