@@ -3,13 +3,11 @@
 #include <QAbstractItemDelegate>
 #include <QDir>
 #include <QEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSqlError>
 #include <QSqlTableModel>
 #include <QTabWidget>
@@ -27,6 +25,7 @@
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
+#include "widgets/RadioGroup.h"
 
 KamokuDialogs& kamokuDialogs() {
   static KamokuDialogs dialogs;
@@ -238,16 +237,9 @@ void Tkamoku::buildUi() {
   auto* hojoCol = new QVBoxLayout(hojoPanel_);
   hojoButton_ = button(hojoPanel_, "BtnHojo", QStringLiteral("補助科目の設定"));
   hojoCol->addWidget(hojoButton_);
-  auto* names = new QGroupBox(QStringLiteral("部門別の名称"), hojoPanel_);
-  names->setObjectName(QStringLiteral("RadioGroup1"));
-  auto* namesRow = new QHBoxLayout(names);
-  suru_ = new QRadioButton(QStringLiteral("する"), names);
-  suru_->setObjectName(QStringLiteral("RadioSuru"));
-  shinai_ = new QRadioButton(QStringLiteral("しない"), names);
-  shinai_->setObjectName(QStringLiteral("RadioShinai"));
-  namesRow->addWidget(suru_);
-  namesRow->addWidget(shinai_);
-  hojoCol->addWidget(names);
+  names_ = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("部門別の名称"),
+                          {QStringLiteral("する"), QStringLiteral("しない")}, hojoPanel_, 2);
+  hojoCol->addWidget(names_);
   namesButton_ = button(hojoPanel_, "BtnBumonNames", QStringLiteral("部門別名称変更"));
   hojoCol->addWidget(namesButton_);
   namesNote_ =
@@ -289,7 +281,7 @@ void Tkamoku::buildUi() {
   grid_->installEventFilter(this);
 
   // Option row 151.
-  (ChartEditor::readDepartmentNames() == 0 ? suru_ : shinai_)->setChecked(true);
+  names_->setItemIndex(ChartEditor::readDepartmentNames());
 
   // Signals.
   connect(printKamoku, &QPushButton::clicked, this,
@@ -338,7 +330,7 @@ void Tkamoku::buildUi() {
       if (post()) kamokuDialogs().departmentNames(this);
     });
   });
-  connect(suru_, &QRadioButton::toggled, this, [this] { updatePanel(); });
+  connect(names_, &RadioGroup::itemIndexChanged, this, [this] { updatePanel(); });
   connect(grid_, &QAbstractItemView::doubleClicked, this,
           [this] { runHandler([this] { gridDoubleClick(); }); });
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -394,8 +386,7 @@ void Tkamoku::applyLock() {
        {"NavInsert", "NavDelete", "NavEdit", "NavPost", "NavCancel", "BtnCodeChange",
         "BtnKamokuWork", "BtnCsvIn", "BtnHojoIn", "BtnBumonNames"})
     findChild<QPushButton*>(QLatin1String(name))->setEnabled(false);
-  suru_->setEnabled(false);
-  shinai_->setEnabled(false);
+  names_->setEnabled(false);
 }
 
 void Tkamoku::refresh() {
@@ -428,8 +419,8 @@ void Tkamoku::updatePanel() {
   hojoPanel_->setVisible(hasSubAccounts);
   const bool tmpl = chart_->templateMode();
   hojoButton_->setVisible(!tmpl);
-  namesButton_->setVisible(!tmpl && suru_->isChecked());
-  namesNote_->setVisible(!tmpl && suru_->isChecked());
+  namesButton_->setVisible(!tmpl && names_->itemIndex() == 0);
+  namesNote_->setVisible(!tmpl && names_->itemIndex() == 0);
   hojoButton_->setEnabled(bool(kamokuDialogs().subAccounts));
   namesButton_->setEnabled(bool(kamokuDialogs().departmentNames) && !chart_->locked());
 }
@@ -569,11 +560,11 @@ bool Tkamoku::eventFilter(QObject* watched, QEvent* event) {
 void Tkamoku::done(int result) {
   if (closing_) return;
   if (!runHandler([this] {
-        if (!chart_->locked()) ChartEditor::writeDepartmentNames(suru_->isChecked() ? 0 : 1);
+        if (!chart_->locked()) ChartEditor::writeDepartmentNames(names_->itemIndex() == 0 ? 0 : 1);
         if (!post()) abortSilently();
         if (chart_->templateMode()) return;
         closing_ = true;
-        ChartPropagation(suru_->isChecked()).run();
+        ChartPropagation(names_->itemIndex() == 0).run();
       })) {
     closing_ = false;
     return;

@@ -19,12 +19,12 @@
 
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QSqlTableModel;
 class QWidget;
 class QFrame;
 class TLibGrid;
 class KamokuGridModel;
+class RadioGroup;
 
 // The dialogs the editor opens that are built with the sub-account and code
 // screens. An empty opener leaves its button disabled.
@@ -87,7 +87,6 @@ class Tkamoku : public QDialog {
   QPushButton* hojoButton_ = nullptr;
   QPushButton* namesButton_ = nullptr;
   QLabel* namesNote_ = nullptr;
-  QRadioButton* suru_ = nullptr;
-  QRadioButton* shinai_ = nullptr;
+  RadioGroup* names_ = nullptr;  // 部門別の名称: 0 する, 1 しない
   bool closing_ = false;
 };

@@ -84,16 +84,27 @@ TEST_F(KamokuScreenTest, PanelsFollowTheRowTheOptionAndTheTaxMethod) {
   EXPECT_FALSE(panel->isVisible());
   goTo(s, 1);
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_TRUE(child<QRadioButton>(s, "RadioShinai")->isChecked());
+  EXPECT_TRUE(child<QRadioButton>(s, "RadioGroup1_1")->isChecked());
   EXPECT_FALSE(child(s, "BtnBumonNames")->isVisible());
-  child<QRadioButton>(s, "RadioSuru")->click();
+  child<QRadioButton>(s, "RadioGroup1_0")->click();
   EXPECT_TRUE(child(s, "BtnBumonNames")->isVisible());
   EXPECT_TRUE(child<QLabel>(s, "LabelNote")->isVisible());
 
-  // Double-click on a heading row: not an input account.
+  // Double-click on a heading row: not an input account; on an input account with
+  // sub-accounts the sub-account editor opens for it.
   goTo(s, 0);
   s.gridDoubleClick();
   EXPECT_EQ(ui.lastText(), "ここは入力科目ではありませんので、補助科目の設定は出来ません。");
+  QStringList opened;
+  kamokuDialogs().subAccounts = [&](QWidget*, const ChartEditor&, const QString& code) {
+    opened << code;
+    const auto reset = qScopeGuard([] { kamokuDialogs().subAccounts = {}; });
+  };
+  goTo(s, 1);
+  s.gridDoubleClick();
+  goTo(s, 2);  // FlgD empty: nothing
+  s.gridDoubleClick();
+  EXPECT_EQ(opened, QStringList{"10220"});
 
   // The blank strip reveals the maintenance panel after its warning.
   EXPECT_FALSE(child<QWidget>(s, "PanelMaintenance")->isVisible());
@@ -168,7 +179,7 @@ TEST_F(KamokuScreenTest, LockedDataSetCannotBeChangedFromTheScreen) {
   for (const char* name : {"NavInsert", "NavDelete", "NavPost", "BtnCsvIn", "BtnHojoIn",
                            "BtnCodeChange", "BtnKamokuWork"})
     EXPECT_FALSE(child(s, name)->isEnabled()) << name;
-  EXPECT_FALSE(child<QRadioButton>(s, "RadioSuru")->isEnabled());
+  EXPECT_FALSE(child<QRadioButton>(s, "RadioGroup1_0")->isEnabled());
   s.insertRow();
   goTo(s, 2);
   s.deleteRow();
