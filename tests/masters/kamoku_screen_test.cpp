@@ -98,8 +98,8 @@ TEST_F(KamokuScreenTest, PanelsFollowTheRowTheOptionAndTheTaxMethod) {
   QStringList opened;
   kamokuDialogs().subAccounts = [&](QWidget*, const ChartEditor&, const QString& code) {
     opened << code;
-    const auto reset = qScopeGuard([] { kamokuDialogs().subAccounts = {}; });
   };
+  const auto reset = qScopeGuard([] { kamokuDialogs().subAccounts = {}; });
   goTo(s, 1);
   s.gridDoubleClick();
   goTo(s, 2);  // FlgD empty: nothing
