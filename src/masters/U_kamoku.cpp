@@ -438,6 +438,10 @@ void Tkamoku::moveNextCell() {
 }
 
 bool Tkamoku::post() {
+  // A cell still being typed in counts as entered.
+  const QModelIndex editing = grid_->currentIndex();
+  if (QWidget* editor = editing.isValid() ? grid_->indexWidget(editing) : nullptr)
+    grid_->itemDelegate()->setModelData(editor, model_, editing);
   if (!table_->isDirty()) return true;
   if (chart_->locked()) {
     table_->revertAll();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -161,8 +162,15 @@ TEST_F(KamokuScreenTest, GridEditsKeepJournalAccountsAndEnterWalksTheRow) {
   EXPECT_EQ(ui.lastText(), "科目コードを入力してください。");
   const int row = grid(s)->currentIndex().row();
   ASSERT_TRUE(m->setData(m->index(row, column(s, "科目ｺｰﾄﾞ")), "51150"));
-  ASSERT_TRUE(m->setData(m->index(row, column(s, "科目名")), "通信費"));
+  // The name is still being typed when the screen closes.
+  grid(s)->setCurrentIndex(m->index(row, column(s, "科目名")));
+  grid(s)->edit(grid(s)->currentIndex());
+  auto* editor = qobject_cast<QLineEdit*>(grid(s)->indexWidget(grid(s)->currentIndex()));
+  ASSERT_TRUE(editor);
+  editor->setText("通信費");
   s.reject();
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT 科目名 FROM kamoku WHERE code = '51150'").toString(),
+            "通信費");
   EXPECT_EQ(
       db::scalar(db::AAA, "SELECT group_concat(B_ID) FROM Mkamoku WHERE code = '51150'").toString(),
       "0,1,999,1000");
