@@ -17,6 +17,32 @@ TableRef tableRef(const QString& connection, const QString& table, const QString
   return t;
 }
 
+// A line whose key is empty is refused: department copies and clean-ups match
+// rows by these keys.
+std::function<QString(const QVariantMap&)> keysRequired(const QStringList& keys,
+                                                        const QString& message) {
+  return [keys, message](const QVariantMap& row) {
+    for (const QString& k : keys)
+      if (row.value(k).toString().isEmpty()) return message;
+    return QString();
+  };
+}
+
+TableRef kamokuRef(const QString& connection) {
+  TableRef t = tableRef(connection, QStringLiteral("kamoku"), TemplateCharts::kamokuFields());
+  t.beforePost = keysRequired({QStringLiteral("code")},
+                              QStringLiteral("科目コードがありませんので確認してください。"));
+  return t;
+}
+
+TableRef hojokamokuRef(const QString& connection) {
+  TableRef t =
+      tableRef(connection, QStringLiteral("hojokamoku"), TemplateCharts::hojokamokuFields());
+  t.beforePost = keysRequired({QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")},
+                              QStringLiteral("補助科目コードがありませんので確認してください。"));
+  return t;
+}
+
 TableRef kamoku2Ref() {
   QStringList fields{QStringLiteral("SNo"), QStringLiteral("code"), QStringLiteral("科目名")};
   for (const char* f :
@@ -25,11 +51,8 @@ TableRef kamoku2Ref() {
   TableRef t = tableRef(db::AAA, QStringLiteral("kamoku2"), fields);
   for (TableField& f : t.fields)
     if (f.name == QLatin1String("FlgF")) f.label = QStringLiteral("収入区分");
-  t.beforePost = [](const QVariantMap& row) {
-    return row.value(QStringLiteral("SNo")).isNull()
-               ? QStringLiteral("連番がありませんので確認してください。")
-               : QString();
-  };
+  t.beforePost = keysRequired({QStringLiteral("SNo")},
+                              QStringLiteral("連番がありませんので確認してください。"));
   return t;
 }
 
@@ -166,32 +189,24 @@ void ChartEditor::refuseWhenLocked() const {
 void ChartEditor::exportChart() const {
   // Which database the chart comes from, as a check before writing files.
   ui().information(templateMode_ ? folder_ : connection_);
-  TableToCsv(tableRef(connection_, QStringLiteral("kamoku"), TemplateCharts::kamokuFields()),
-             folder_ + kKamokuCsv);
+  TableToCsv(kamokuRef(connection_), folder_ + kKamokuCsv);
   if (!templateMode_) TableToCsv(kamoku2Ref(), folder_ + kKamoku2Csv);
 }
 
 void ChartEditor::importChart() const {
   refuseWhenLocked();
   db::Transaction t(connection_);
-  CsvToTable(folder_ + kKamokuCsv,
-             tableRef(connection_, QStringLiteral("kamoku"), TemplateCharts::kamokuFields()), 0);
-  CsvToTable(
-      folder_ + kHojoCsv,
-      tableRef(connection_, QStringLiteral("hojokamoku"), TemplateCharts::hojokamokuFields()), 0);
+  CsvToTable(folder_ + kKamokuCsv, kamokuRef(connection_), 0);
+  CsvToTable(folder_ + kHojoCsv, hojokamokuRef(connection_), 0);
   if (!templateMode_) CsvToTable(folder_ + kKamoku2Csv, kamoku2Ref(), 0);
   t.commit();
 }
 
 void ChartEditor::exportSubAccounts() const {
-  TableToCsv(
-      tableRef(connection_, QStringLiteral("hojokamoku"), TemplateCharts::hojokamokuFields()),
-      folder_ + kHojoCsv);
+  TableToCsv(hojokamokuRef(connection_), folder_ + kHojoCsv);
 }
 
 void ChartEditor::importSubAccounts() const {
   refuseWhenLocked();
-  CsvToTable(
-      folder_ + kHojoCsv,
-      tableRef(connection_, QStringLiteral("hojokamoku"), TemplateCharts::hojokamokuFields()), 0);
+  CsvToTable(folder_ + kHojoCsv, hojokamokuRef(connection_), 0);
 }

@@ -130,15 +130,37 @@ TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
   EXPECT_EQ(rows(db::AAA, "hojokamoku"), hojo);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT A01 FROM kamoku WHERE code = '10210'").toInt(), 3);
 
-  // A fund-flow line without its number stops the whole import.
-  QFile f(dir + "kamoku2.CSV");
-  ASSERT_TRUE(f.open(QIODevice::Append));
-  f.write(",\"10210\",\"番号なし\",,,,,,,,,,,\r\n");
-  f.close();
+  // A line without its key stops the whole import: the tables stay as they were.
   db::exec(db::AAA, "DELETE FROM kamoku WHERE code = '51100'");
-  EXPECT_THROW(chart.importChart(), SilentAbort);
-  EXPECT_EQ(ui.lastText(), "連番がありませんので確認してください。");
-  EXPECT_EQ(db::scalar(db::AAA, "SELECT count(*) FROM kamoku").toInt(), 1);
+  const QString state =
+      rows(db::AAA, "kamoku") + rows(db::AAA, "kamoku2") + rows(db::AAA, "hojokamoku");
+  struct Case {
+    const char* file;
+    const char* line;
+    QString message;
+  };
+  const Case cases[] = {
+      {"kamoku.CSV", ",\"コードなし\",,,,,,,,,,,\r\n",
+       "科目コードがありませんので確認してください。"},
+      {"kamoku2.CSV", ",\"10210\",\"番号なし\",,,,,,,,,,,\r\n",
+       "連番がありませんので確認してください。"},
+      {"hojokamoku.CSV", "\"10210\",,\"コードなし\"\r\n",
+       "補助科目コードがありませんので確認してください。"},
+  };
+  for (const Case& c : cases) {
+    QFile f(dir + c.file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray good = f.readAll();
+    f.write(c.line);
+    f.close();
+    EXPECT_THROW(chart.importChart(), SilentAbort) << c.file;
+    EXPECT_EQ(ui.lastText(), c.message) << c.file;
+    EXPECT_EQ(rows(db::AAA, "kamoku") + rows(db::AAA, "kamoku2") + rows(db::AAA, "hojokamoku"),
+              state);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(good);
+    f.close();
+  }
 
   // Locked: nothing is read in.
   t.dm().DataLock = 1;
