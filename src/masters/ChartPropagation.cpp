@@ -129,27 +129,21 @@ void ChartPropagation::propagate() {
   const QList<int> targets = targetDepartments();
   const int maximum = int(targets.size()) - 1;
 
-  QStringList accountColumns{QStringLiteral("科目名")};
-  accountColumns << kFlags;
-  ui().progressStart(kProgressCaption, maximum);
-  for (int i = 0; i < targets.size(); ++i) {
-    ui().progressStep(i);
-    copyRows(QStringLiteral("kamoku"), QStringLiteral("Mkamoku"), QStringLiteral("code"),
-             accountColumns, targets[i]);
-  }
-  ui().progressEnd();
-  deleteGone(QStringLiteral("kamoku"), QStringLiteral("Mkamoku"), QStringLiteral("code"));
-
-  QStringList lineColumns{QStringLiteral("code"), QStringLiteral("科目名")};
-  lineColumns << kFlags;
-  ui().progressStart(kProgressCaption, maximum);
-  for (int i = 0; i < targets.size(); ++i) {
-    ui().progressStep(i);
-    copyRows(QStringLiteral("kamoku2"), QStringLiteral("Mkamoku2"), QStringLiteral("SNo"),
-             lineColumns, targets[i]);
-  }
-  ui().progressEnd();
-  deleteGone(QStringLiteral("kamoku2"), QStringLiteral("Mkamoku2"), QStringLiteral("SNo"));
+  // One pass over the departments per table, then the codes that are gone.
+  const auto copyTable = [&](const QString& from, const QString& to, const QString& key,
+                             const QStringList& columns) {
+    ui().progressStart(kProgressCaption, maximum);
+    for (int i = 0; i < targets.size(); ++i) {
+      ui().progressStep(i);
+      copyRows(from, to, key, columns, targets[i]);
+    }
+    ui().progressEnd();
+    deleteGone(from, to, key);
+  };
+  copyTable(QStringLiteral("kamoku"), QStringLiteral("Mkamoku"), QStringLiteral("code"),
+            QStringList{QStringLiteral("科目名")} + kFlags);
+  copyTable(QStringLiteral("kamoku2"), QStringLiteral("Mkamoku2"), QStringLiteral("SNo"),
+            QStringList{QStringLiteral("code"), QStringLiteral("科目名")} + kFlags);
 
   ui().progressStart(kProgressCaption, maximum);
   for (int i = 0; i < targets.size(); ++i) {
