@@ -15,6 +15,7 @@
 #include "core/U_LockFm.h"
 #include "core/U_PathRec.h"
 #include "core/U_head.h"
+#include "masters/U_kamoku.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/LibXGrid.h"
 
@@ -104,6 +105,18 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
          form.findChild<QPushButton*>(QStringLiteral("BtnClear1"))->click();
        },
        QStringLiteral("印影を削除します。"), I::Warning, B::YesNo, Answer::No},
+      {"chart account delete",
+       [&] {
+         db::exec(db::AAA, QStringLiteral("DELETE FROM kamoku"));
+         db::exec(db::AAA, QStringLiteral("INSERT INTO kamoku (code, \"科目名\") VALUES "
+                                          "('51100', '会議費')"));
+         Tkamoku editor;
+         editor.show();
+         auto* grid = editor.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+         grid->setCurrentIndex(grid->model()->index(0, 0));
+         editor.findChild<QPushButton*>(QStringLiteral("NavDelete"))->click();
+       },
+       QStringLiteral("この科目を削除しますか？"), I::Question, B::YesNo, Answer::No},
       {"table CSV over a file",
        [&] {
          const QString path = folders.programDir() + QStringLiteral("head.csv");
