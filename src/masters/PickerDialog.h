@@ -1,0 +1,56 @@
+#pragma once
+// What the account, sub-account, department and recent-account lists share:
+// a modal dialog around a read-only grid over a PickerTable whose current row
+// follows the table's cursor both ways, and the rules that decide which rows
+// a picker accepts.
+
+#include <QDialog>
+#include <QSqlRecord>
+#include <functional>
+
+#include "widgets/LibGrid.h"
+
+class PickerTable;
+class QKeyEvent;
+
+namespace pickrules {
+// The account picker accepts a posting account (FlgA "0"; an empty FlgA is not
+// "0") that is neither a total or difference line (FlgG 110, 112, 119, 120,
+// 31, 41), nor FlgH 130, nor a balance-sheet system row (FlgB 1 with FlgG 901
+// to 919).
+bool kamokuSelectable(const QSqlRecord& row);
+// The department picker accepts an input department (F1 1) or department 0.
+bool bumonSelectable(const QSqlRecord& row);
+}  // namespace pickrules
+
+// A read-only, whole-row grid that hands its key presses to the dialog first.
+class PickerGrid : public TLibGrid {
+  Q_OBJECT
+ public:
+  explicit PickerGrid(QWidget* parent = nullptr);
+  // Returns true when it handled the key; other keys work as in any grid.
+  std::function<bool(QKeyEvent*)> onKey;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class PickerDialog : public QDialog {
+  Q_OBJECT
+ public:
+  PickerDialog(const QString& caption, QWidget* parent);
+
+  PickerGrid* grid() const { return grid_; }
+
+ protected:
+  // Puts the grid over the table (current row and cursor kept together).
+  void bindGrid(PickerTable* table);
+  void showEvent(QShowEvent* event) override;
+
+  PickerGrid* grid_ = nullptr;
+  PickerTable* table_ = nullptr;
+};
+
+// The digit keys of a grid: the digit typed, or nothing.
+QString typedDigit(const QKeyEvent* event);
+bool isEnter(const QKeyEvent* event);
