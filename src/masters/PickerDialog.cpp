@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "core/SilentAbort.h"
 #include "masters/PickerTable.h"
 
 namespace pickrules {
@@ -91,6 +92,30 @@ void PickerDialog::bindGrid(PickerTable* table) {
 
 void PickerDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (table_ && !table_->isOpen()) runHandler([this] { table_->open(); });
   if (table_ && table_->cursor() >= 0) grid_->setCurrentIndex(table_->index(table_->cursor(), 0));
   grid_->setFocus();
+}
+
+bool PickerDialog::typedCodeKey(QKeyEvent* event, QString& typed, const QString& column,
+                                const std::function<bool(const QSqlRecord&)>& acceptable) {
+  const QString digit = typedDigit(event);
+  if (!digit.isEmpty()) {
+    typed += digit;
+    return true;
+  }
+  const bool enter = isEnter(event);
+  if (!enter && event->text().isEmpty()) return false;
+  if (typed.isEmpty()) {
+    if (enter && table_->cursor() >= 0 && acceptable(table_->record(table_->cursor())))
+      accept();
+    else
+      table_->next();
+    return true;
+  }
+  if (enter) {
+    table_->findNearest(column, typed);
+    typed.clear();
+  }
+  return true;
 }

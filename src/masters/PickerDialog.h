@@ -43,9 +43,17 @@ class PickerDialog : public QDialog {
   PickerGrid* grid() const { return grid_; }
 
  protected:
-  // Puts the grid over the table (current row and cursor kept together).
+  // Puts the grid over the table (current row and cursor kept together). A
+  // table the caller has not opened is opened when the dialog is shown.
   void bindGrid(PickerTable* table);
   void showEvent(QShowEvent* event) override;
+  // The keys of a picker that jumps on a typed code: a digit is added to
+  // `typed`; with nothing typed, Enter closes on an acceptable row and any
+  // other character (Enter on a refused row too) moves one row down; Enter
+  // with a typed code moves to the first row whose `column` is not below it
+  // and empties the typed code. False for keys without text (arrows).
+  bool typedCodeKey(QKeyEvent* event, QString& typed, const QString& column,
+                    const std::function<bool(const QSqlRecord&)>& acceptable);
 
   PickerGrid* grid_ = nullptr;
   PickerTable* table_ = nullptr;

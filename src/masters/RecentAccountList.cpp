@@ -75,7 +75,6 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* par
 
 void RecentAccountList::showEvent(QShowEvent* event) {
   typedCode_.clear();
-  if (!Table1->isOpen()) runHandler([this] { Table1->open(); });
   PickerDialog::showEvent(event);
 }
 

@@ -25,7 +25,10 @@ Thojo_SEL2::Thojo_SEL2(QWidget* parent) : PickerDialog(QStringLiteral("補助科
   Table1->setObjectName(QStringLiteral("Table1"));
   grid_->setObjectName(QStringLiteral("DBGrid1"));
   bindGrid(Table1);
-  grid_->onKey = [this](QKeyEvent* e) { return gridKey(e); };
+  grid_->onKey = [this](QKeyEvent* e) {
+    return typedCodeKey(e, TypedCode, QStringLiteral("kamoku_CD"),
+                        [](const QSqlRecord&) { return true; });
+  };
   connect(grid_, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);
@@ -36,26 +39,4 @@ Thojo_SEL2::Thojo_SEL2(QWidget* parent) : PickerDialog(QStringLiteral("補助科
   grid_->setColumnWidth(1, 160);
   grid_->setColumnWidth(2, 70);
   resize(520, 460);
-}
-
-bool Thojo_SEL2::gridKey(QKeyEvent* event) {
-  const QString digit = typedDigit(event);
-  if (!digit.isEmpty()) {
-    TypedCode += digit;
-    return true;
-  }
-  const bool enter = isEnter(event);
-  if (!enter && event->text().isEmpty()) return false;
-  if (TypedCode.isEmpty()) {
-    if (enter)
-      accept();
-    else
-      Table1->next();
-    return true;
-  }
-  if (enter) {
-    Table1->findNearest(QStringLiteral("kamoku_CD"), TypedCode);
-    TypedCode.clear();
-  }
-  return true;
 }

@@ -16,7 +16,4 @@ class Thojo_SEL2 : public PickerDialog {
 
   // The digits typed into the grid since the last jump; outlives the form.
   static QString TypedCode;
-
- private:
-  bool gridKey(QKeyEvent* event);
 };

@@ -31,7 +31,9 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
   });
   grid_->setObjectName(QStringLiteral("DBGrid1"));
   bindGrid(Table1);
-  grid_->onKey = [this](QKeyEvent* e) { return gridKey(e); };
+  grid_->onKey = [this](QKeyEvent* e) {
+    return typedCodeKey(e, TypedCode, QStringLiteral("code"), pickrules::kamokuSelectable);
+  };
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
     if (pickrules::kamokuSelectable(Table1->record(Table1->cursor()))) accept();
   });
@@ -76,29 +78,6 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
   layout->addLayout(body, 1);
   grid_->setColumnWidth(0, 70);
   resize(560, 480);
-}
-
-bool Tkamoku_SEL::gridKey(QKeyEvent* event) {
-  const QString digit = typedDigit(event);
-  if (!digit.isEmpty()) {
-    TypedCode += digit;
-    return true;
-  }
-  const bool enter = isEnter(event);
-  if (!enter && event->text().isEmpty()) return false;  // arrows and the like
-  if (TypedCode.isEmpty()) {
-    if (enter && Table1->cursor() >= 0 &&
-        pickrules::kamokuSelectable(Table1->record(Table1->cursor())))
-      accept();
-    else
-      Table1->next();
-    return true;
-  }
-  if (enter) {
-    Table1->findNearest(QStringLiteral("code"), TypedCode);
-    TypedCode.clear();
-  }
-  return true;
 }
 
 void Tkamoku_SEL::applyNameFilter() {

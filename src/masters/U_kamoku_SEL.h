@@ -24,8 +24,4 @@ class Tkamoku_SEL : public PickerDialog {
   // Enter in the name filter and "解除".
   void applyNameFilter();
   void clearNameFilter();
-
- private:
-  bool gridKey(QKeyEvent* event);
-  void chooseCurrent();
 };
