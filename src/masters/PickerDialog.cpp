@@ -70,8 +70,10 @@ PickerDialog::PickerDialog(const QString& caption, QWidget* parent) : QDialog(pa
   grid_ = new PickerGrid(this);
 }
 
-void PickerDialog::bindGrid(PickerTable* table) {
+void PickerDialog::bindGrid(PickerTable* table, const QString& tableName) {
   table_ = table;
+  table->setObjectName(tableName);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
   grid_->setModel(table);
   const auto follow = [this](int row) {
     if (row < 0) return;

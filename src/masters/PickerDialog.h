@@ -43,9 +43,10 @@ class PickerDialog : public QDialog {
   PickerGrid* grid() const { return grid_; }
 
  protected:
-  // Puts the grid over the table (current row and cursor kept together). A
-  // table the caller has not opened is opened when the dialog is shown.
-  void bindGrid(PickerTable* table);
+  // Puts the grid ("DBGrid1") over the table, named tableName (current row
+  // and cursor kept together). A table the caller has not opened is opened
+  // when the dialog is shown.
+  void bindGrid(PickerTable* table, const QString& tableName);
   void showEvent(QShowEvent* event) override;
   // The keys of a picker that jumps on a typed code: a digit is added to
   // `typed`; with nothing typed, Enter closes on an acceptable row and any

@@ -31,11 +31,9 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* par
        {QStringLiteral("科目名"),
         debit ? QStringLiteral("借方科目名") : QStringLiteral("貸方科目名")}},
       this);
-  Table1->setObjectName(QStringLiteral("Table1"));
 
   DBGrid1 = grid_;
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  bindGrid(Table1);
+  bindGrid(Table1, QStringLiteral("Table1"));
   DBGrid1->onKey = [this](QKeyEvent* e) {
     bool handled = false;
     runHandler([&] { handled = gridKey(e); });

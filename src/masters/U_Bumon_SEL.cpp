@@ -20,13 +20,11 @@ TBumon_SEL::TBumon_SEL(QWidget* parent) : PickerDialog(QStringLiteral("部門選
        {QStringLiteral("部門名"), QStringLiteral("部門名")},
        {QStringLiteral("F1"), QStringLiteral("入力区分")}},
       this);
-  BumonTB->setObjectName(QStringLiteral("BumonTB"));
   BumonTB->setFilter(QStringLiteral("\"code\" > 0"), {});
   BumonTB->setRowColour([](const QSqlRecord& r) {
     return r.value(QStringLiteral("F1")).toString() == u"1" ? QColor() : QColor(Qt::blue);
   });
-  grid_->setObjectName(QStringLiteral("DBGrid1"));
-  bindGrid(BumonTB);
+  bindGrid(BumonTB, QStringLiteral("BumonTB"));
   grid_->onKey = [this](QKeyEvent* e) {
     if (isEnter(e)) runHandler([this] { choose(); });
     return !e->text().isEmpty() || isEnter(e);  // other character keys do nothing

@@ -14,9 +14,7 @@ Thojo_SEL::Thojo_SEL(QWidget* parent) : PickerDialog(QStringLiteral("補助科�
                            {{QStringLiteral("hojo_CD"), QStringLiteral("コード")},
                             {QStringLiteral("補助科目名"), QStringLiteral("補助科目名")}},
                            this);
-  Table1->setObjectName(QStringLiteral("Table1"));
-  grid_->setObjectName(QStringLiteral("DBGrid1"));
-  bindGrid(Table1);
+  bindGrid(Table1, QStringLiteral("Table1"));
   grid_->onKey = [this](QKeyEvent* e) {
     if (!isEnter(e)) return false;
     accept();

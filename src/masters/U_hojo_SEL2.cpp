@@ -22,9 +22,7 @@ Thojo_SEL2::Thojo_SEL2(QWidget* parent) : PickerDialog(QStringLiteral("補助科
        {QStringLiteral("hojo_CD"), QStringLiteral("補助code")},
        {QStringLiteral("補助科目名"), QStringLiteral("補助科目名")}},
       this);
-  Table1->setObjectName(QStringLiteral("Table1"));
-  grid_->setObjectName(QStringLiteral("DBGrid1"));
-  bindGrid(Table1);
+  bindGrid(Table1, QStringLiteral("Table1"));
   grid_->onKey = [this](QKeyEvent* e) {
     return typedCodeKey(e, TypedCode, QStringLiteral("kamoku_CD"),
                         [](const QSqlRecord&) { return true; });

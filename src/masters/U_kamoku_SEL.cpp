@@ -21,7 +21,6 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
                            {{QStringLiteral("code"), QStringLiteral("code")},
                             {QStringLiteral("科目名"), QStringLiteral("科目名")}},
                            this);
-  Table1->setObjectName(QStringLiteral("Table1"));
   Table1->setFilter(QStringLiteral("\"科目名\" LIKE ? ESCAPE '\\'"), {});
   // Refused rows in blue; accounts with sub-accounts in red, which wins.
   Table1->setRowColour([](const QSqlRecord& r) {
@@ -29,8 +28,7 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
     if (!pickrules::kamokuSelectable(r)) return QColor(Qt::blue);
     return QColor();
   });
-  grid_->setObjectName(QStringLiteral("DBGrid1"));
-  bindGrid(Table1);
+  bindGrid(Table1, QStringLiteral("Table1"));
   grid_->onKey = [this](QKeyEvent* e) {
     return typedCodeKey(e, TypedCode, QStringLiteral("code"), pickrules::kamokuSelectable);
   };
