@@ -7,6 +7,7 @@
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
 #include "core/FiscalYear.h"
+#include "core/SilentAbort.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
@@ -82,7 +83,7 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
     }
     return checkStamp(c, who);
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    ui().error(engineErrorText(e.message()));
     return false;
   }
 }

@@ -1,9 +1,13 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QTabWidget>
+#include <functional>
 
 #include "MenuFixture.h"
+#include "core/HeadLock.h"
 
 namespace {
 
@@ -164,4 +168,79 @@ TEST_F(MenuFixture, ClosingRemembersTheDepartmentForTheNextStart) {
   restart();
   EXPECT_EQ(DM().BumonTBCode, 2);
   EXPECT_EQ(window->menu().rememberedDepartment(), 2);
+}
+
+// A second program on the same program folder ends at once: the two would
+// share the work file.
+TEST_F(MenuFixture, ASecondProgramOnTheFolderSaysItIsRunningAndEnds) {
+  start();
+  ASSERT_FALSE(ui.endRequested());
+  addDepartments();
+  const QString running = InstanceLock::alreadyRunningText(DM().HomeDir);
+  // The first program keeps running: its lock is held by this process.
+  QLockFile first(InstanceLock::fileName(folders.workDir()));
+  first.setStaleLockTime(0);
+  restart();  // the window of the first one released its own lock
+  ASSERT_FALSE(ui.endRequested());
+  ui.clear();
+  window.reset();
+  modules.reset();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  ASSERT_TRUE(first.tryLock(0));
+  const QFileInfo work(folders.workDir() + QStringLiteral("work.db"));
+  const QDateTime workWritten = work.lastModified();
+  start();
+  EXPECT_TRUE(ui.endRequested());
+  EXPECT_EQ(ui.texts(), QStringList{running});
+  EXPECT_FALSE(db::isOpen(db::AAA));
+  EXPECT_FALSE(db::isOpen(db::WWW));
+  EXPECT_EQ(QFileInfo(work.filePath()).lastModified(), workWritten);
+  first.unlock();
+
+  // Once the first has ended, the program starts again.
+  ui.clear();
+  restart();
+  EXPECT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
+}
+
+// A program.db that exists but is empty, or is not ours, is never taken for a
+// first start: the start-up names the file and ends, writing nothing.
+TEST_F(MenuFixture, AProgramFileThatIsNotOursEndsTheStartWithoutSettingItUp) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> make;
+  };
+  const Case cases[] = {
+      {"empty", [](const QString& f) { QFile(f).open(QIODevice::WriteOnly); }},
+      {"another program's database",
+       [](const QString& f) {
+         auto c = db::FolderConnection::open(QFileInfo(f).absolutePath(),
+                                             db::FolderConnection::ReadWrite, nullptr,
+                                             QFileInfo(f).fileName());
+         db::exec(c.name(), QStringLiteral("CREATE TABLE \"Customers\" (\"id\" INTEGER)"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = programFile(QStringLiteral("program.db"));
+    QFile::remove(file);
+    c.make(file);
+    const QByteArray before = [&] {
+      QFile f(file);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ui.clear();
+    passwordAsked = 0;
+    restart();
+    EXPECT_TRUE(ui.endRequested());
+    EXPECT_EQ(ui.texts(),
+              QStringList{QStringLiteral("「%1」は、この会計のデータファイルではありませんので、"
+                                         "終了します。\nファイルをご確認ください。")
+                              .arg(QDir::toNativeSeparators(file))});
+    EXPECT_EQ(passwordAsked, 0);
+    EXPECT_FALSE(db::isOpen(db::HM));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+  }
 }

@@ -86,7 +86,7 @@ TEST_F(OpeningTest, DepartmentsAreLoadedAndInputDepartmentsChosen) {
             (std::array{0, 1, 1, 0, 0}));
   EXPECT_EQ(
       (std::array{dm.BumonF1Tbl[101], dm.BumonF1Tbl[102], dm.BumonF1Tbl[104], dm.BumonF1Tbl[105]}),
-      (std::array{0, 1234, 7, 0}));
+      (std::array{0, 1, 1, 0}));  // a password is set (kept only as a hash)
 }
 
 TEST_F(OpeningTest, MoreThan101DepartmentsAreRefused) {
@@ -129,7 +129,10 @@ TEST_F(TaxShiftTest, OnlyTheSimplifiedMethodShifts) {
 }
 
 TEST_F(TaxShiftTest, AnInterruptedShiftChangesNothing) {
-  sql("CREATE TRIGGER stop BEFORE UPDATE OF PM9 ON head BEGIN SELECT RAISE(ABORT, 'stop'); END");
+  // The mark cannot be written (a second row already holds it under a unique
+  // index) after the classes were shifted.
+  sql("INSERT INTO head (PM9) VALUES (1)");
+  sql("CREATE UNIQUE INDEX head_stop ON head (PM9) WHERE PM9 = 1");
   openEnds(DataSetOpener::unexpectedErrorText());
   EXPECT_EQ(classes(), before);
   EXPECT_EQ(value("SELECT PM9 FROM head").toInt(), 0);
@@ -178,11 +181,12 @@ TEST_F(RatioTest, PerMilleFirstMeansNothingToDo) {
 TEST_F(RatioTest, AnInterruptedConversionChangesNothing) {
   ratio("41100", 0, 100, 60, 40);
   ratio("41300", 0, 100, 30, 70);
-  sql("CREATE TRIGGER stop BEFORE UPDATE ON anbunwari WHEN OLD.code = '41300' "
-      "BEGIN SELECT RAISE(ABORT, 'stop'); END");
+  // 41300's ratio cannot become 300 (a unique index), after 41100's was raised.
+  ratio("41400", 1, 100, 300, 0);
+  sql("CREATE UNIQUE INDEX anbunwari_stop ON anbunwari (bumon1)");
   EXPECT_THROW(open(), SilentAbort);
   EXPECT_EQ(ui.lastText(), DataSetOpener::unexpectedErrorText());
-  EXPECT_EQ(ratios(), "41100 100 60 40 | 41300 100 30 70");
+  EXPECT_EQ(ratios(), "41100 100 60 40 | 41300 100 30 70 | 41400 100 300 0");
 }
 
 TEST_F(OpeningTest, LockIsShownWithItsDate) {
@@ -202,13 +206,19 @@ TEST_F(OpeningTest, LockIsShownWithItsDate) {
 }
 
 TEST_F(OpeningTest, TableCreationFailuresEndTheProgram) {
+  open();
+  db::closeConnection(db::AAA);
   {
     auto data = db::FolderConnection::open(dataFolder(), db::FolderConnection::ReadWrite);
-    db::exec(data.name(), "CREATE VIEW kamoku AS SELECT 1 AS code");
+    // An index holds the name of a table the script creates.
+    db::exec(data.name(), "DROP TABLE hojokamoku");
+    db::exec(data.name(), "CREATE INDEX hojokamoku ON head (PM1)");
   }
   openEnds(QStringLiteral("予期しないエラーが発生しましたので、終了します。(Make AAA)"));
   db::closeConnection(db::AAA);
+  db::closeConnection(db::WWW);
   QFile::remove(dataFolder() + "data.db");
+  QFile::remove(folders.workDir() + "work.db");
 
   {
     auto work = db::FolderConnection::open(folders.workDir(), db::FolderConnection::ReadWrite,
