@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QLockFile>
 #include <QSqlRecord>
@@ -224,9 +225,8 @@ TEST_F(Menu, ALeftOverSettingsLockIsTakenOverOrOfferedForTakingOver) {
   };
   const QByteArray host = QSysInfo::machineHostName().toUtf8();
   const Case cases[] = {
-      {"ended here", "999999999\n" + QCoreApplication::applicationName().toUtf8() + "\n" + host +
-                         "\n",
-       false},
+      {"ended here",
+       "999999999\n" + QCoreApplication::applicationName().toUtf8() + "\n" + host + "\n", false},
       {"empty", "", true},
       {"unreadable", "\xff\xfe\x00garbage", true},
       {"another machine", "4242\nzebQ3P7\nother-pc-of-the-union\n", true},

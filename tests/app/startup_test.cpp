@@ -175,23 +175,20 @@ TEST_F(MenuFixture, ClosingRemembersTheDepartmentForTheNextStart) {
 TEST_F(MenuFixture, ASecondProgramOnTheFolderSaysItIsRunningAndEnds) {
   start();
   ASSERT_FALSE(ui.endRequested());
-  addDepartments();
-  const QString running = InstanceLock::alreadyRunningText(DM().HomeDir);
+  shutDown();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   // The first program keeps running: its lock is held by this process.
   QLockFile first(InstanceLock::fileName(folders.workDir()));
   first.setStaleLockTime(0);
-  restart();  // the window of the first one released its own lock
-  ASSERT_FALSE(ui.endRequested());
-  ui.clear();
-  window.reset();
-  modules.reset();
-  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   ASSERT_TRUE(first.tryLock(0));
   const QFileInfo work(folders.workDir() + QStringLiteral("work.db"));
   const QDateTime workWritten = work.lastModified();
+  ui.clear();
+  passwordAsked = 0;
   start();
   EXPECT_TRUE(ui.endRequested());
-  EXPECT_EQ(ui.texts(), QStringList{running});
+  EXPECT_EQ(ui.texts(), QStringList{InstanceLock::alreadyRunningText(DM().HomeDir)});
+  EXPECT_EQ(passwordAsked, 0);
   EXPECT_FALSE(db::isOpen(db::AAA));
   EXPECT_FALSE(db::isOpen(db::WWW));
   EXPECT_EQ(QFileInfo(work.filePath()).lastModified(), workWritten);
@@ -199,6 +196,7 @@ TEST_F(MenuFixture, ASecondProgramOnTheFolderSaysItIsRunningAndEnds) {
 
   // Once the first has ended, the program starts again.
   ui.clear();
+  ui.resetEnd();
   restart();
   EXPECT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
 }
@@ -230,6 +228,7 @@ TEST_F(MenuFixture, AProgramFileThatIsNotOursEndsTheStartWithoutSettingItUp) {
       return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     ui.clear();
+    ui.resetEnd();
     passwordAsked = 0;
     restart();
     EXPECT_TRUE(ui.endRequested());
