@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/Clock.h"
+#include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
 #include "core/FiscalYear.h"
@@ -65,6 +66,13 @@ bool checkStamp(const QString& connection, FolderChooser who) {
 bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
   if (!datafolder::hasHeadTable(absoluteFolder)) {
     ui().warning(notADataFolderText());
+    return false;
+  }
+  // Nothing is written to a damaged file or to one whose triggers would fire.
+  const QString file = QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA));
+  const datafile::Check check = datafile::inspect(file, QStringLiteral("head"));
+  if (check.verdict != datafile::Verdict::Sound) {
+    ui().warning(datafile::refusalText(check, file, false));
     return false;
   }
   try {

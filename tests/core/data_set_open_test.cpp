@@ -1,7 +1,9 @@
 #include <QFile>
 
 #include "OpeningFixture.h"
+#include "core/BumonCheck.h"
 #include "core/FiscalYear.h"
+#include "core/PasswordHash.h"
 
 namespace {
 
@@ -237,4 +239,53 @@ TEST_F(OpeningTest, FolderOfTheOriginalEngineIsRefused) {
   openEnds(DataSetOpener::oldVersionText());
   EXPECT_FALSE(QFile::exists(dataFolder() + "data.db"));
   EXPECT_TRUE(pathName1().isEmpty());
+}
+
+// A data file holding a trigger is refused at its opening, by name, before
+// anything is bound to it or written to it.
+TEST_F(OpeningTest, ADataFileWithATriggerIsRefusedByName) {
+  open();
+  sql("CREATE TRIGGER keep AFTER UPDATE ON BUMON BEGIN SELECT 1; END");
+  db::closeConnection(db::AAA);
+  db::closeConnection(db::WWW);
+  QFile file(dataFolder() + "data.db");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  ui.clear();
+  EXPECT_THROW(open(), DataFolderRefused);
+  EXPECT_EQ(ui.texts(), QStringList{"「" + QDir::toNativeSeparators(dataFolder() + "data.db") +
+                                    "」には、この会計が作らないトリガー・ビューがありますので、"
+                                    "使用できません。\ntrigger keep"});
+  EXPECT_FALSE(ui.endRequested());
+  EXPECT_FALSE(db::isOpen(db::AAA));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+}
+
+// Clear-text department passwords (a data set from before hashing) hold only
+// hashes after the opening, and the passwords still open their departments.
+TEST_F(OpeningTest, ClearTextDepartmentPasswordsBecomeHashes) {
+  PasswordHash::setIterations(500);
+  struct Restore {
+    ~Restore() { PasswordHash::setIterations(PasswordHash::kDefaultIterations); }
+  } restore;
+  open();
+  sql("INSERT INTO BUMON (code, Bumonmei, F1, F2) VALUES (0, '合計', 0, NULL), "
+      "(1, '本部', 1, 'hon1'), (2, '支部', 1, NULL), (3, '青年部', 1, '4321')");
+  open();
+  EXPECT_EQ(rows(db::AAA, "SELECT code, F2 FROM BUMON ORDER BY code"), "0 - | 1 1 | 2 - | 3 1");
+  EXPECT_EQ(value("SELECT COUNT(*) FROM BUMON WHERE F2Hash LIKE '%hon1%' OR F2Hash LIKE "
+                  "'%4321%'")
+                .toInt(),
+            0);
+  const auto hashOf = [&](int code) {
+    return value("SELECT F2Hash FROM BUMON WHERE code = ?", {code});
+  };
+  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(1), "hon1"));
+  EXPECT_FALSE(bumoncheck::departmentPasswordAccepted(hashOf(1), "4321"));
+  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(3), "4321"));
+  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(2), ""));
+  EXPECT_EQ(dm.BumonF1Tbl[102], 1);
+  EXPECT_EQ(dm.BumonF1Tbl[104], 1);
 }
