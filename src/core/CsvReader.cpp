@@ -161,6 +161,7 @@ std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOpt
   int line = 1;
   int recordLine = 1;
   int quoteLine = 0;
+  int closeLine = 0;
   qsizetype start = 0;
   bool inQuotes = false;
   bool atStart = true;      // nothing of the current value read yet
@@ -200,12 +201,19 @@ std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOpt
       }
       inQuotes = false;
       afterClose = true;
+      closeLine = line;
       continue;
     }
     if (c == u',') {
       atStart = true;
       afterClose = false;
       continue;
+    }
+    if (afterClose && closeLine > quoteLine) {
+      // A quote that seemed to close a value over several lines opened the
+      // next value: the first one was never closed.
+      *error = atLine(quoteLine, QStringLiteral("ダブルクォーテーション（\"）が閉じていません。"));
+      return std::nullopt;
     }
     if (afterClose) {
       *error = atLine(line, QStringLiteral("ダブルクォーテーション（\"）で囲んだ値の後に"
