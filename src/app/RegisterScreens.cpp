@@ -10,6 +10,7 @@
 #include "core/U_ReIndex.h"
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
+#include "tax/U_syohizei.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -44,6 +45,9 @@ void registerScreens(LongLivedModules& modules) {
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
+
+  // Consumption tax.
+  r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
 }
 
 void unregisterScreens() {
