@@ -243,3 +243,41 @@ TEST_F(MenuFixture, AProgramFileThatIsNotOursEndsTheStartWithoutSettingItUp) {
     EXPECT_EQ(f.readAll(), before);
   }
 }
+
+// A stored data folder whose file cannot be used: its message, then the
+// data-folder dialog as for any refused folder; the chosen folder opens, and
+// leaving the dialog ends the program. The refused file is never written.
+TEST_F(MenuFixture, ARefusedDataFileLeadsToTheDataFolderDialog) {
+  start();
+  ASSERT_FALSE(ui.endRequested());
+  const QString file = programFile(QStringLiteral("2024/data.db"));
+  shutDown();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  ASSERT_TRUE(QFile(file).resize(0));
+  const QString refusal = QStringLiteral("「%1」は、この会計のデータファイルではありませんので、"
+                                         "ご確認ください。")
+                              .arg(QDir::toNativeSeparators(file));
+
+  ui.clear();
+  opened.clear();
+  nextDataPath = QStringLiteral("2025/");
+  start();
+  EXPECT_FALSE(ui.endRequested());
+  EXPECT_EQ(ui.texts(), QStringList{refusal});
+  EXPECT_EQ(opened, QStringList{QStringLiteral("TDataPath")});
+  EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2025/】"));
+  EXPECT_EQ(QFileInfo(file).size(), 0);
+
+  // Back on the refused folder, the dialog left without a folder.
+  DM().writeHeadM({{QStringLiteral("PathName1"), QStringLiteral("2024/")}});
+  shutDown();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  ui.clear();
+  createWindow();
+  fake(QStringLiteral("TDataPath"), [] { return 0; });
+  window->runStartup();
+  EXPECT_TRUE(ui.endRequested());
+  EXPECT_EQ(ui.texts(), QStringList{refusal});
+  EXPECT_FALSE(db::isOpen(db::AAA));
+  EXPECT_EQ(QFileInfo(file).size(), 0);
+}
