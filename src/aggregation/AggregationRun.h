@@ -4,6 +4,7 @@
 // department, the current department put back afterwards.
 
 #include <QDate>
+#include <QString>
 #include <functional>
 
 class AggregationSteps;
@@ -23,6 +24,21 @@ class UiRunProgress : public RunProgress {
   void start(int maximum) override;
   void step(int position) override;
   void end() override;
+};
+
+// Remembers the current department (code and text) and puts it back, and ends
+// the progress, when a run leaves, whichever way.
+class DepartmentScope {
+ public:
+  explicit DepartmentScope(RunProgress& progress);
+  ~DepartmentScope();
+  DepartmentScope(const DepartmentScope&) = delete;
+  DepartmentScope& operator=(const DepartmentScope&) = delete;
+
+ private:
+  RunProgress& progress_;
+  int code_;
+  QString str_;
 };
 
 struct LedgerTrialOptions {

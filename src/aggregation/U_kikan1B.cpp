@@ -1,49 +1,10 @@
 #include "aggregation/U_kikan1B.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
-#include <QCoreApplication>
-#include <QGroupBox>
-#include <QProgressBar>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "aggregation/AggregationRun.h"
-
-namespace {
-
-QButtonGroup* radioGroup(const QString& name, const QString& title, const QStringList& items,
-                         QWidget* parent, QVBoxLayout* into) {
-  auto* box = new QGroupBox(title, parent);
-  box->setObjectName(name);
-  auto* layout = new QVBoxLayout(box);
-  auto* group = new QButtonGroup(box);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* b = new QRadioButton(items[i], box);
-    b->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
-    group->addButton(b, i);
-    layout->addWidget(b);
-  }
-  group->button(0)->setChecked(true);
-  into->addWidget(box);
-  return group;
-}
-
-// The dialog's progress bar; lets pending window messages through, no user input.
-class BarProgress : public RunProgress {
- public:
-  explicit BarProgress(QProgressBar* bar) : bar_(bar) {}
-  void start(int maximum) override { bar_->setMaximum(maximum); }
-  void step(int position) override {
-    bar_->setValue(position);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  void end() override { bar_->setValue(0); }
-
- private:
-  QProgressBar* bar_;
-};
-
-}  // namespace
+#include "aggregation/PeriodDialogParts.h"
 
 Tkikan1B::Tkikan1B(AggregationSteps& steps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent), steps_(steps) {

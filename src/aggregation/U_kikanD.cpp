@@ -1,0 +1,92 @@
+#include "aggregation/U_kikanD.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "aggregation/MonthlyTables.h"
+#include "aggregation/PeriodDialogParts.h"
+#include "aggregation/PeriodRuns.h"
+#include "core/SilentAbort.h"
+#include "core/Ui.h"
+
+namespace {
+
+// No Regist row: the monthly dialog stores nothing.
+constexpr int kNoRegist = 0;
+
+}  // namespace
+
+TkikanD::TkikanD(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent)
+    : PeriodDialogBase(kNoRegist, parent), steps_(steps), statementSteps_(statementSteps) {
+  setObjectName(QStringLiteral("kikanD"));
+  seiri_ = radioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
+                      {QStringLiteral("含める"), QStringLiteral("整理伝票は除く")}, this,
+                      optionsLayout());
+  mikessai_ = radioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
+                         {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this,
+                         optionsLayout());
+
+  // The cancel button first in the tab order, then the run button and the dates.
+  auto* run = findChild<QPushButton*>(QStringLiteral("Button1"));
+  auto* cancel = findChild<QPushButton*>(QStringLiteral("Button2"));
+  setTabOrder(cancel, run);
+  setTabOrder(run, startYear());
+  setTabOrder(startYear(), startMonth());
+  setTabOrder(startMonth(), startDay());
+  setTabOrder(startDay(), endYear());
+  setTabOrder(endYear(), endMonth());
+  setTabOrder(endMonth(), endDay());
+
+  connect(startDay(), &QSpinBox::valueChanged, this, [this] { dayChanged(); });
+  connect(endDay(), &QSpinBox::valueChanged, this, [this] { dayChanged(); });
+}
+
+int TkikanD::seiriChoice() const { return seiri_->checkedId(); }
+int TkikanD::mikessaiChoice() const { return mikessai_->checkedId(); }
+
+void TkikanD::loadOptions(const std::optional<QSqlRecord>&) {}
+
+QVariantMap TkikanD::optionValues() const { return {}; }
+
+void TkikanD::done(int r) {
+  if (isRunning()) return;
+  // Nothing is stored at close.
+  QDialog::done(r);
+}
+
+void TkikanD::showEvent(QShowEvent* event) {
+  loading_ = true;
+  progressBar()->setValue(0);
+  PeriodDialogBase::showEvent(event);
+  // Always from the fiscal-year start, whatever start the last run used.
+  if (Kdate.isValid()) {
+    startYear()->setValue(Kdate.year());
+    startMonth()->setValue(Kdate.month());
+    startDay()->setValue(Kdate.day());
+  }
+  loading_ = false;
+}
+
+void TkikanD::dayChanged() {
+  if (loading_) return;
+  // Both dates are converted; the field keeps what was typed.
+  const QDate s(startYear()->value(), startMonth()->value(), startDay()->value());
+  const QDate e(endYear()->value(), endMonth()->value(), endDay()->value());
+  if (!s.isValid() || !e.isValid())
+    ui().error(QStringLiteral("日付に変換できない値が渡されました"));
+}
+
+void TkikanD::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
+  const QString refusal = monthly::periodRefusal(Kdate, Sdate, Edate);
+  if (!refusal.isEmpty()) {
+    ui().information(refusal);
+    startYear()->setFocus();
+    abortSilently();
+  }
+  BarProgress progress(progressBar());
+  PeriodRuns::monthly(Kdate, Sdate, Edate, {seiriChoice(), mikessaiChoice()}, steps_,
+                      statementSteps_, progress);
+}
