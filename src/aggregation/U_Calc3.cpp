@@ -31,11 +31,6 @@ struct StockLine {
 
 bool is(const std::optional<int>& flag, int value) { return flag && *flag == value; }
 
-Money moneyOf(const QVariant& v) {
-  if (v.isNull()) return std::nullopt;
-  return v.toLongLong();
-}
-
 std::optional<int> flagOf(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
   return v.toInt();
@@ -54,10 +49,10 @@ std::vector<SheetRow> loadSheet() {
     r.flgA = flagOf(q.value(2));
     r.flgC = flagOf(q.value(3));
     r.flgG = flagOf(q.value(4));
-    r.zenZan = moneyOf(q.value(5));
-    r.kari = moneyOf(q.value(6));
-    r.kashi = moneyOf(q.value(7));
-    r.zanGoukei = moneyOf(q.value(8));
+    r.zenZan = db::rawMoneyFromSql(q.value(5));
+    r.kari = db::rawMoneyFromSql(q.value(6));
+    r.kashi = db::rawMoneyFromSql(q.value(7));
+    r.zanGoukei = db::rawMoneyFromSql(q.value(8));
     rows.push_back(std::move(r));
   }
   return rows;

@@ -1,47 +1,38 @@
 #include "aggregation/U_kikan.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QFocusEvent>
 #include <QSpinBox>
 
-#include "aggregation/PeriodDialogParts.h"
 #include "aggregation/PeriodRuns.h"
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
 
 Tkikan::Tkikan(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent)
-    : PeriodDialogBase(kRegistId, parent), steps_(steps), statementSteps_(statementSteps) {
+    : PeriodDialogBase(kRegistId, parent),
+      steps_(steps),
+      statementSteps_(statementSteps),
+      choices_(this, optionsLayout()) {
   setObjectName(QStringLiteral("kikan"));
-  seiri_ = radioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
-                      {QStringLiteral("含める"), QStringLiteral("整理伝票は除く")}, this,
-                      optionsLayout());
-  mikessai_ = radioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
-                         {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this,
-                         optionsLayout());
 }
-
-int Tkikan::seiriChoice() const { return seiri_->checkedId(); }
-int Tkikan::mikessaiChoice() const { return mikessai_->checkedId(); }
 
 void Tkikan::loadOptions(const std::optional<QSqlRecord>& row) {
   if (!row) return;
-  seiri_->button(clampChoice(row->value(QStringLiteral("P1")), 2))->setChecked(true);
-  mikessai_->button(clampChoice(row->value(QStringLiteral("P2")), 2))->setChecked(true);
+  // A stored "整理伝票のみ" (2) of the ledger dialog selects "整理伝票は除く".
+  choices_.load(*row);
   const QVariant p3 = row->value(QStringLiteral("P3"));
   naitoriChoice_ = p3.isNull() ? 0 : p3.toInt();
 }
 
 QVariantMap Tkikan::optionValues() const {
-  return {{QStringLiteral("P1"), seiriChoice()},
-          {QStringLiteral("P2"), mikessaiChoice()},
-          {QStringLiteral("P3"), naitoriChoice_}};
+  QVariantMap values = choices_.values();
+  values.insert(QStringLiteral("P3"), naitoriChoice_);
+  return values;
 }
 
 void Tkikan::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
   BarProgress progress(progressBar());
-  PeriodRuns::statements(Kdate, Sdate, Edate, {seiriChoice(), mikessaiChoice()}, naitoriChoice_,
-                         steps_, statementSteps_, progress);
+  PeriodRuns::statements(Kdate, Sdate, Edate, choices_.options(), naitoriChoice_, steps_,
+                         statementSteps_, progress);
 }
 
 void Tkikan::checkStartDate() {

@@ -9,9 +9,9 @@
 // the start date.
 
 #include "aggregation/PeriodDialogBase.h"
+#include "aggregation/PeriodDialogParts.h"
 
 class AggregationSteps;
-class QButtonGroup;
 class StatementSteps;
 
 class Tkikan : public PeriodDialogBase {
@@ -22,8 +22,8 @@ class Tkikan : public PeriodDialogBase {
   // The steps must outlive the dialog.
   Tkikan(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent = nullptr);
 
-  int seiriChoice() const;
-  int mikessaiChoice() const;
+  int seiriChoice() const { return choices_.seiri(); }
+  int mikessaiChoice() const { return choices_.mikessai(); }
   int naitoriChoice() const { return naitoriChoice_; }
 
  protected:
@@ -37,8 +37,7 @@ class Tkikan : public PeriodDialogBase {
 
   AggregationSteps& steps_;
   StatementSteps& statementSteps_;
-  QButtonGroup* seiri_ = nullptr;
-  QButtonGroup* mikessai_ = nullptr;
+  VoucherChoices choices_;
   int naitoriChoice_ = 0;
   bool checkingStart_ = false;
 };

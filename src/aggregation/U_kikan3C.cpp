@@ -6,22 +6,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "aggregation/PeriodDialogParts.h"
 #include "aggregation/PeriodRuns.h"
 #include "core/TDM.h"
 
 Tkikan3C::Tkikan3C(BreakdownSteps& steps, QWidget* parent)
-    : PeriodDialogBase(kRegistId, parent), steps_(steps) {
+    : PeriodDialogBase(kRegistId, parent), steps_(steps), choices_(this, optionsLayout()) {
   setObjectName(QStringLiteral("kikan3C"));
   setWindowTitle(QStringLiteral("部門集計"));
   startYear()->setMinimum(1);
   endYear()->setMinimum(1);
-  seiri_ = radioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
-                      {QStringLiteral("含める"), QStringLiteral("整理伝票は除く")}, this,
-                      optionsLayout());
-  mikessai_ = radioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
-                         {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this,
-                         optionsLayout());
   amount_ = radioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("集計金額の選択"),
                        {QStringLiteral("残高合計（通常）"), QStringLiteral("指定期間残高")}, this,
                        optionsLayout());
@@ -33,26 +26,23 @@ Tkikan3C::Tkikan3C(BreakdownSteps& steps, QWidget* parent)
   top->insertWidget(top->indexOf(progressBar()) + 1, lines_);
 }
 
-int Tkikan3C::seiriChoice() const { return seiri_->checkedId(); }
-int Tkikan3C::mikessaiChoice() const { return mikessai_->checkedId(); }
 int Tkikan3C::amountChoice() const { return amount_->checkedId(); }
 
 void Tkikan3C::loadOptions(const std::optional<QSqlRecord>& row) {
   progressBar()->setValue(0);
   lines_->setValue(0);
   if (!row) return;
-  seiri_->button(clampChoice(row->value(QStringLiteral("P1")), 2))->setChecked(true);
-  mikessai_->button(clampChoice(row->value(QStringLiteral("P2")), 2))->setChecked(true);
-  amount_->button(clampChoice(row->value(QStringLiteral("P3")), 2))->setChecked(true);
+  choices_.load(*row);
+  checkStored(amount_, row->value(QStringLiteral("P3")));
   const QVariant p5 = row->value(QStringLiteral("P5"));
   flg999Choice_ = p5.isNull() ? 0 : p5.toInt();
 }
 
 QVariantMap Tkikan3C::optionValues() const {
-  return {{QStringLiteral("P1"), seiriChoice()},
-          {QStringLiteral("P2"), mikessaiChoice()},
-          {QStringLiteral("P3"), amountChoice()},
-          {QStringLiteral("P5"), flg999Choice_}};
+  QVariantMap values = choices_.values();
+  values.insert(QStringLiteral("P3"), amountChoice());
+  values.insert(QStringLiteral("P5"), flg999Choice_);
+  return values;
 }
 
 void Tkikan3C::beforeRun() { DM().Flg999Print = flg999Choice_ == 0 ? 1 : 0; }
@@ -60,6 +50,5 @@ void Tkikan3C::beforeRun() { DM().Flg999Print = flg999Choice_ == 0 ? 1 : 0; }
 void Tkikan3C::runSteps(const QDate& /*Kdate*/, const QDate& Sdate, const QDate& Edate) {
   BarProgress progress(progressBar());
   BarProgress lines(lines_);
-  PeriodRuns::breakdown(Sdate, Edate, {seiriChoice(), mikessaiChoice()}, amountChoice(), steps_,
-                        progress, lines);
+  PeriodRuns::breakdown(Sdate, Edate, choices_.options(), amountChoice(), steps_, progress, lines);
 }

@@ -9,6 +9,7 @@
 // the posting over the journal lines.
 
 #include "aggregation/PeriodDialogBase.h"
+#include "aggregation/PeriodDialogParts.h"
 
 class BreakdownSteps;
 class QButtonGroup;
@@ -22,8 +23,8 @@ class Tkikan3C : public PeriodDialogBase {
   // steps must outlive the dialog.
   explicit Tkikan3C(BreakdownSteps& steps, QWidget* parent = nullptr);
 
-  int seiriChoice() const;
-  int mikessaiChoice() const;
+  int seiriChoice() const { return choices_.seiri(); }
+  int mikessaiChoice() const { return choices_.mikessai(); }
   int amountChoice() const;
   int flg999Choice() const { return flg999Choice_; }
 
@@ -35,8 +36,7 @@ class Tkikan3C : public PeriodDialogBase {
 
  private:
   BreakdownSteps& steps_;
-  QButtonGroup* seiri_ = nullptr;
-  QButtonGroup* mikessai_ = nullptr;
+  VoucherChoices choices_;
   QButtonGroup* amount_ = nullptr;
   QProgressBar* lines_ = nullptr;
   int flg999Choice_ = 0;

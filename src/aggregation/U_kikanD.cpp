@@ -1,13 +1,10 @@
 #include "aggregation/U_kikanD.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "aggregation/MonthlyTables.h"
-#include "aggregation/PeriodDialogParts.h"
 #include "aggregation/PeriodRuns.h"
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
@@ -20,14 +17,11 @@ constexpr int kNoRegist = 0;
 }  // namespace
 
 TkikanD::TkikanD(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent)
-    : PeriodDialogBase(kNoRegist, parent), steps_(steps), statementSteps_(statementSteps) {
+    : PeriodDialogBase(kNoRegist, parent),
+      steps_(steps),
+      statementSteps_(statementSteps),
+      choices_(this, optionsLayout()) {
   setObjectName(QStringLiteral("kikanD"));
-  seiri_ = radioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
-                      {QStringLiteral("含める"), QStringLiteral("整理伝票は除く")}, this,
-                      optionsLayout());
-  mikessai_ = radioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
-                         {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this,
-                         optionsLayout());
 
   // The cancel button first in the tab order, then the run button and the dates.
   auto* run = findChild<QPushButton*>(QStringLiteral("Button1"));
@@ -43,9 +37,6 @@ TkikanD::TkikanD(AggregationSteps& steps, StatementSteps& statementSteps, QWidge
   connect(startDay(), &QSpinBox::valueChanged, this, [this] { dayChanged(); });
   connect(endDay(), &QSpinBox::valueChanged, this, [this] { dayChanged(); });
 }
-
-int TkikanD::seiriChoice() const { return seiri_->checkedId(); }
-int TkikanD::mikessaiChoice() const { return mikessai_->checkedId(); }
 
 void TkikanD::loadOptions(const std::optional<QSqlRecord>&) {}
 
@@ -87,6 +78,5 @@ void TkikanD::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edat
     abortSilently();
   }
   BarProgress progress(progressBar());
-  PeriodRuns::monthly(Kdate, Sdate, Edate, {seiriChoice(), mikessaiChoice()}, steps_,
-                      statementSteps_, progress);
+  PeriodRuns::monthly(Kdate, Sdate, Edate, choices_.options(), steps_, statementSteps_, progress);
 }

@@ -10,9 +10,9 @@
 // first in the tab order.
 
 #include "aggregation/PeriodDialogBase.h"
+#include "aggregation/PeriodDialogParts.h"
 
 class AggregationSteps;
-class QButtonGroup;
 class StatementSteps;
 
 class TkikanD : public PeriodDialogBase {
@@ -21,8 +21,8 @@ class TkikanD : public PeriodDialogBase {
   // The steps must outlive the dialog.
   TkikanD(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent = nullptr);
 
-  int seiriChoice() const;
-  int mikessaiChoice() const;
+  int seiriChoice() const { return choices_.seiri(); }
+  int mikessaiChoice() const { return choices_.mikessai(); }
 
   void done(int r) override;
 
@@ -37,7 +37,6 @@ class TkikanD : public PeriodDialogBase {
 
   AggregationSteps& steps_;
   StatementSteps& statementSteps_;
-  QButtonGroup* seiri_ = nullptr;
-  QButtonGroup* mikessai_ = nullptr;
+  VoucherChoices choices_;
   bool loading_ = false;
 };
