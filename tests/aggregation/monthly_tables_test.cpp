@@ -116,5 +116,18 @@ TEST_F(MonthlyTablesTest, SecondRunReplacesTheColumns) {
   }
 }
 
+// A creation that fails (here the work fund-flow table is missing) keeps the
+// tables of the last run whole.
+TEST_F(MonthlyTablesTest, FailedCreationKeepsTheLastTables) {
+  addAccount(-1, Account{"11010", "現金", 0, 1, 0, {}, 1, {}, {}});
+  calc5_.tukibetuCreateTB2(QDate(2024, 4, 1), QDate(2024, 6, 30), K);
+  db::dropTable(db::WWW, "kamoku2");
+  EXPECT_THROW(calc5_.tukibetuCreateTB2(QDate(2024, 4, 1), QDate(2025, 3, 31), K), db::DbError);
+  EXPECT_FALSE(db::inTransaction(db::WWW));
+  EXPECT_EQ(columns("Mtukibetu").mid(17), (QStringList{"前残高", "　4月", "　5月", "　6月", "計"}));
+  EXPECT_EQ(columns("Mtukibetu2").size(), 22);
+  EXPECT_EQ(workTableRows("Mtukibetu").size(), 1);
+}
+
 }  // namespace
 }  // namespace aggtest
