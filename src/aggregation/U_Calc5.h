@@ -31,6 +31,22 @@ class TCalc5 {
   // (SNo, 科目名, FlgA … FlgL, FlgAN, Code); the other columns stay empty. One
   // transaction: on an error the previous tables are kept. Throws db::DbError.
   void tukibetuCreateTB2(const QDate& Sdate, const QDate& Edate, const QDate& Kdate);
+
+  // ---- consolidation of the departments (U_Calc5_Consolidation.cpp) ----
+
+  // Copies the data set's Mkamoku, Mkamoku2, BUMON and Mhojokamoku into the
+  // work database, column by column in table order, in one transaction.
+  void WKDataCopy();
+  // Sums the chosen input departments (BUMON F1 = 1 and F11 = 1) of the work
+  // copies into the B_ID 0 rows, and the same plus B_ID 999 into the B_ID 1000
+  // rows, matching rows by their key (code, SNo, or sub-account); ratios of
+  // the income rows, heading rows emptied. The rows of departments not chosen
+  // are deleted first. One transaction.
+  void Goukei();
+  // The merged work journal of every chosen input department: the merge
+  // dialog marks them (its answer is not consulted), the work journal is
+  // rebuilt from them, and the current department is left at 0.
+  void WDenpyou1Calc();
 };
 
 // The module created at start; aborts when there is none.

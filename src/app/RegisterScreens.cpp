@@ -8,6 +8,9 @@
 #include "core/U_LockFm.h"
 #include "core/U_PathRec.h"
 #include "core/U_ReIndex.h"
+#include "core/U_dataBackUpB.h"
+#include "core/U_head.h"
+#include "tax/U_syohizei.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -19,6 +22,14 @@ void registerScreens(LongLivedModules& modules) {
   });
   r.add(QStringLiteral("TPathRec"), [](QWidget* parent) {
     TPathRec dialog(DM(), parent);
+    return dialog.exec();
+  });
+  r.add(QStringLiteral("Thead"), [](QWidget* parent) {
+    Thead dialog(DM(), parent);
+    return dialog.exec();
+  });
+  r.add(QStringLiteral("TdataBackUpB"), [](QWidget* parent) {
+    TdataBackUpB dialog(DM(), parent);
     return dialog.exec();
   });
   // The data-lock dialog is the start-up instance.
@@ -36,6 +47,9 @@ void registerScreens(LongLivedModules& modules) {
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
+
+  // Consumption tax.
+  r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
 }
 
 void unregisterScreens() {
