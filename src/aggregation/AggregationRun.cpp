@@ -16,10 +16,10 @@ QDate dateValue(const QVariant& v) {
 
 }  // namespace
 
-DepartmentScope::DepartmentScope(RunProgress& progress)
+RunScope::RunScope(RunProgress& progress)
     : progress_(progress), code_(DM().CurBumonCode), str_(DM().CurBumonStr) {}
 
-DepartmentScope::~DepartmentScope() {
+RunScope::~RunScope() {
   DM().CurBumonCode = code_;
   DM().CurBumonStr = str_;
   progress_.end();
@@ -46,7 +46,7 @@ bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const Q
   DM().SeiriMode = options.seiri;
   DM().MikessaiMode = options.mikessai;
 
-  DepartmentScope scope(progress);
+  RunScope scope(progress);
   if (DM().BumonMode > 0) {
     progress.start(5);
     progress.step(1);

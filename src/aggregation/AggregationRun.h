@@ -28,12 +28,12 @@ class UiRunProgress : public RunProgress {
 
 // Remembers the current department (code and text) and puts it back, and ends
 // the progress, when a run leaves, whichever way.
-class DepartmentScope {
+class RunScope {
  public:
-  explicit DepartmentScope(RunProgress& progress);
-  ~DepartmentScope();
-  DepartmentScope(const DepartmentScope&) = delete;
-  DepartmentScope& operator=(const DepartmentScope&) = delete;
+  explicit RunScope(RunProgress& progress);
+  ~RunScope();
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
 
  private:
   RunProgress& progress_;

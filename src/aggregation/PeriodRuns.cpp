@@ -25,7 +25,7 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
   AggregationRun::writePeriod(Sdate, Edate, &S, &E);
   setModes(options);
 
-  DepartmentScope scope(progress);
+  RunScope scope(progress);
   if (DM().BumonMode > 0) {
     progress.start(4);
     steps.makeDenpyou();
@@ -61,7 +61,7 @@ void PeriodRuns::monthly(const QDate& Kdate, const QDate& Sdate, const QDate& Ed
   AggregationRun::writePeriod(Sdate, Edate, &S, &E);
   setModes(options);
 
-  DepartmentScope scope(progress);
+  RunScope scope(progress);
   int position = 1;
   if (DM().BumonMode > 0) {
     progress.start(4);
@@ -87,7 +87,7 @@ void PeriodRuns::monthly(const QDate& Kdate, const QDate& Sdate, const QDate& Ed
 void PeriodRuns::breakdown(const QDate& Sdate, const QDate& Edate, const PeriodOptions& options,
                            int RG3, BreakdownSteps& steps, RunProgress& progress,
                            RunProgress& lines) {
-  DepartmentScope scope(progress);
+  RunScope scope(progress);
   progress.start(6);
   progress.step(1);
   QDate S, E;
