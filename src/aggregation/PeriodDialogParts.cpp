@@ -1,50 +1,35 @@
 #include "aggregation/PeriodDialogParts.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
-QButtonGroup* radioGroup(const QString& name, const QString& title, const QStringList& items,
-                         QWidget* parent, QVBoxLayout* into) {
-  auto* box = new QGroupBox(title, parent);
-  box->setObjectName(name);
-  auto* layout = new QVBoxLayout(box);
-  auto* group = new QButtonGroup(box);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* b = new QRadioButton(items[i], box);
-    b->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
-    group->addButton(b, i);
-    layout->addWidget(b);
-  }
-  group->button(0)->setChecked(true);
-  into->addWidget(box);
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+RadioGroup* addGroup(const QString& name, const QString& title, const QStringList& items,
+                     QWidget* parent, QVBoxLayout* into) {
+  auto* group = new RadioGroup(name, title, items, parent);
+  into->addWidget(group);
   return group;
 }
 
-void checkStored(QButtonGroup* group, const QVariant& stored) {
-  const int last = int(group->buttons().size()) - 1;
-  group->button(std::clamp(stored.isNull() ? 0 : stored.toInt(), 0, last))->setChecked(true);
-}
+}  // namespace
 
 VoucherChoices::VoucherChoices(QWidget* parent, QVBoxLayout* into)
-    : seiri_(radioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
-                        {QStringLiteral("含める"), QStringLiteral("整理伝票は除く")}, parent,
-                        into)),
-      mikessai_(radioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
-                           {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, parent,
-                           into)) {}
+    : seiri_(addGroup(QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
+                      {QStringLiteral("含める"), QStringLiteral("整理伝票は除く")}, parent, into)),
+      mikessai_(addGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
+                         {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, parent,
+                         into)) {}
 
-int VoucherChoices::seiri() const { return seiri_->checkedId(); }
-int VoucherChoices::mikessai() const { return mikessai_->checkedId(); }
+int VoucherChoices::seiri() const { return seiri_->itemIndex(); }
+int VoucherChoices::mikessai() const { return mikessai_->itemIndex(); }
 
-void VoucherChoices::load(const QSqlRecord& row) {
-  checkStored(seiri_, row.value(QStringLiteral("P1")));
-  checkStored(mikessai_, row.value(QStringLiteral("P2")));
+void VoucherChoices::set(int seiri, int mikessai) {
+  seiri_->setItemIndex(seiri);
+  mikessai_->setItemIndex(mikessai);
 }
 
 QVariantMap VoucherChoices::values() const {

@@ -18,7 +18,8 @@ Tkikan::Tkikan(AggregationSteps& steps, StatementSteps& statementSteps, QWidget*
 void Tkikan::loadOptions(const std::optional<QSqlRecord>& row) {
   if (!row) return;
   // A stored "整理伝票のみ" (2) of the ledger dialog selects "整理伝票は除く".
-  choices_.load(*row);
+  choices_.set(clampChoice(row->value(QStringLiteral("P1")), 2),
+               clampChoice(row->value(QStringLiteral("P2")), 2));
   const QVariant p3 = row->value(QStringLiteral("P3"));
   naitoriChoice_ = p3.isNull() ? 0 : p3.toInt();
 }

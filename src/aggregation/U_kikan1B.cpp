@@ -1,30 +1,31 @@
 #include "aggregation/U_kikan1B.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
+#include <QVBoxLayout>
 
 #include "aggregation/AggregationRun.h"
 #include "aggregation/PeriodDialogParts.h"
+#include "widgets/RadioGroup.h"
 
 Tkikan1B::Tkikan1B(AggregationSteps& steps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent), steps_(steps) {
   setObjectName(QStringLiteral("kikan1B"));
-  seiri_ = radioGroup(
+  seiri_ = new RadioGroup(
       QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
       {QStringLiteral("含める"), QStringLiteral("整理伝票を除く"), QStringLiteral("整理伝票のみ")},
-      this, optionsLayout());
-  mikessai_ = radioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
-                         {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this,
-                         optionsLayout());
+      this);
+  mikessai_ = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
+                             {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this);
+  optionsLayout()->addWidget(seiri_);
+  optionsLayout()->addWidget(mikessai_);
 }
 
-int Tkikan1B::seiriChoice() const { return seiri_->checkedId(); }
-int Tkikan1B::mikessaiChoice() const { return mikessai_->checkedId(); }
+int Tkikan1B::seiriChoice() const { return seiri_->itemIndex(); }
+int Tkikan1B::mikessaiChoice() const { return mikessai_->itemIndex(); }
 
 void Tkikan1B::loadOptions(const std::optional<QSqlRecord>& row) {
   if (!row) return;
-  seiri_->button(clampChoice(row->value(QStringLiteral("P1")), 3))->setChecked(true);
-  mikessai_->button(clampChoice(row->value(QStringLiteral("P2")), 2))->setChecked(true);
+  seiri_->setItemIndex(clampChoice(row->value(QStringLiteral("P1")), 3));
+  mikessai_->setItemIndex(clampChoice(row->value(QStringLiteral("P2")), 2));
   const QVariant p3 = row->value(QStringLiteral("P3"));
   naitoriChoice_ = p3.isNull() ? 0 : p3.toInt();
 }

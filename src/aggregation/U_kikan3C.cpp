@@ -1,13 +1,12 @@
 #include "aggregation/U_kikan3C.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "aggregation/PeriodRuns.h"
 #include "core/TDM.h"
+#include "widgets/RadioGroup.h"
 
 Tkikan3C::Tkikan3C(BreakdownSteps& steps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent), steps_(steps), choices_(this, optionsLayout()) {
@@ -15,9 +14,10 @@ Tkikan3C::Tkikan3C(BreakdownSteps& steps, QWidget* parent)
   setWindowTitle(QStringLiteral("部門集計"));
   startYear()->setMinimum(1);
   endYear()->setMinimum(1);
-  amount_ = radioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("集計金額の選択"),
-                       {QStringLiteral("残高合計（通常）"), QStringLiteral("指定期間残高")}, this,
-                       optionsLayout());
+  amount_ =
+      new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("集計金額の選択"),
+                     {QStringLiteral("残高合計（通常）"), QStringLiteral("指定期間残高")}, this);
+  optionsLayout()->addWidget(amount_);
   // The posting's bar, under the bar of the steps.
   lines_ = new QProgressBar(this);
   lines_->setObjectName(QStringLiteral("ProgressBar2"));
@@ -26,14 +26,15 @@ Tkikan3C::Tkikan3C(BreakdownSteps& steps, QWidget* parent)
   top->insertWidget(top->indexOf(progressBar()) + 1, lines_);
 }
 
-int Tkikan3C::amountChoice() const { return amount_->checkedId(); }
+int Tkikan3C::amountChoice() const { return amount_->itemIndex(); }
 
 void Tkikan3C::loadOptions(const std::optional<QSqlRecord>& row) {
   progressBar()->setValue(0);
   lines_->setValue(0);
   if (!row) return;
-  choices_.load(*row);
-  checkStored(amount_, row->value(QStringLiteral("P3")));
+  choices_.set(clampChoice(row->value(QStringLiteral("P1")), 2),
+               clampChoice(row->value(QStringLiteral("P2")), 2));
+  amount_->setItemIndex(clampChoice(row->value(QStringLiteral("P3")), 2));
   const QVariant p5 = row->value(QStringLiteral("P5"));
   flg999Choice_ = p5.isNull() ? 0 : p5.toInt();
 }

@@ -12,8 +12,8 @@
 #include "aggregation/PeriodDialogParts.h"
 
 class BreakdownSteps;
-class QButtonGroup;
 class QProgressBar;
+class RadioGroup;
 
 class Tkikan3C : public PeriodDialogBase {
   Q_OBJECT
@@ -37,7 +37,7 @@ class Tkikan3C : public PeriodDialogBase {
  private:
   BreakdownSteps& steps_;
   VoucherChoices choices_;
-  QButtonGroup* amount_ = nullptr;
+  RadioGroup* amount_ = nullptr;
   QProgressBar* lines_ = nullptr;
   int flg999Choice_ = 0;
 };
