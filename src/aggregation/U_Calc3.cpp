@@ -106,8 +106,22 @@ const SheetRow* referenceRow(const std::vector<SheetRow>& rows) {
   return &rows.back();
 }
 
-std::vector<StockLine> netAssetChanges(const std::vector<SheetRow>& rows, qint64 D) {
-  const auto items = [&rows](QChar side, Money SheetRow::*amount, std::vector<StockLine>& out) {
+// The captions of one part of Stock1: its heading, the heading and total of its
+// asset section, those of its liability section, and the part's total.
+struct PartCaptions {
+  const char16_t* heading;
+  const char16_t* assets;
+  const char16_t* assetsTotal;
+  const char16_t* debts;
+  const char16_t* debtsTotal;
+  const char16_t* total;
+};
+
+// One part of Stock1: the fund change (when above 0) and the items of amount, the
+// assets' then the liabilities'. Returns the part's total.
+qint64 part(const std::vector<SheetRow>& rows, const PartCaptions& captions,
+            Money SheetRow::*amount, qint64 fundChange, std::vector<StockLine>& out) {
+  const auto items = [&](QChar side) {
     qint64 sum = 0;
     for (const SheetRow& r : rows) {
       if (!is(r.flgA, 0) || is(r.flgG, 1) || !r.code.startsWith(side)) continue;
@@ -118,40 +132,33 @@ std::vector<StockLine> netAssetChanges(const std::vector<SheetRow>& rows, qint64
     }
     return sum;
   };
+  out.push_back(line(QString::fromUtf16(captions.heading)));
+  out.push_back(line(QString::fromUtf16(captions.assets)));
+  qint64 assets = 0;
+  if (fundChange > 0) {
+    out.push_back(amountLine(QStringLiteral("　　　当期収支差額"), 0, fundChange));
+    assets += fundChange;
+  }
+  assets += items(u'1');
+  out.push_back(amountLine(QString::fromUtf16(captions.assetsTotal), 1, assets));
+  out.push_back(line(QString::fromUtf16(captions.debts)));
+  const qint64 debts = items(u'2');
+  out.push_back(amountLine(QString::fromUtf16(captions.debtsTotal), 1, debts));
+  out.push_back(amountLine(QString::fromUtf16(captions.total), 2, assets + debts));
+  out.push_back(StockLine{});
+  return assets + debts;
+}
 
+std::vector<StockLine> netAssetChanges(const std::vector<SheetRow>& rows, qint64 D) {
   std::vector<StockLine> out;
-  out.push_back(line(QStringLiteral("１　増加の部")));
-  out.push_back(line(QStringLiteral("　(1) 資産増加額")));
-  qint64 assetsUp = 0;
-  if (D > 0) {
-    out.push_back(amountLine(QStringLiteral("　　　当期収支差額"), 0, D));
-    assetsUp += D;
-  }
-  assetsUp += items(u'1', &SheetRow::kari, out);
-  out.push_back(amountLine(QStringLiteral("　　　資産増加額合計"), 1, assetsUp));
-  out.push_back(line(QStringLiteral("　(2) 負債減少額")));
-  const qint64 debtsDown = items(u'2', &SheetRow::kari, out);
-  out.push_back(amountLine(QStringLiteral("　　　負債減少額合計"), 1, debtsDown));
-  const qint64 I = assetsUp + debtsDown;
-  out.push_back(amountLine(QStringLiteral("　増　加　額　合　計"), 2, I));
-  out.push_back(StockLine{});
-
-  out.push_back(line(QStringLiteral("２　減少の部")));
-  out.push_back(line(QStringLiteral("　(1) 資産減少額")));
-  qint64 assetsDown = 0;
-  if (D < 0) {
-    out.push_back(amountLine(QStringLiteral("　　　当期収支差額"), 0, -D));
-    assetsDown -= D;
-  }
-  assetsDown += items(u'1', &SheetRow::kashi, out);
-  out.push_back(amountLine(QStringLiteral("　　　資産減少額合計"), 1, assetsDown));
-  out.push_back(line(QStringLiteral("　(2) 負債増加額")));
-  const qint64 debtsUp = items(u'2', &SheetRow::kashi, out);
-  out.push_back(amountLine(QStringLiteral("　　　負債増加額合計"), 1, debtsUp));
-  const qint64 R = assetsDown + debtsUp;
-  out.push_back(amountLine(QStringLiteral("　減　少　額　合　計"), 2, R));
-  out.push_back(StockLine{});
-
+  const qint64 I = part(rows,
+                        {u"１　増加の部", u"　(1) 資産増加額", u"　　　資産増加額合計",
+                         u"　(2) 負債減少額", u"　　　負債減少額合計", u"　増　加　額　合　計"},
+                        &SheetRow::kari, D, out);
+  const qint64 R = part(rows,
+                        {u"２　減少の部", u"　(1) 資産減少額", u"　　　資産減少額合計",
+                         u"　(2) 負債増加額", u"　　　負債増加額合計", u"　減　少　額　合　計"},
+                        &SheetRow::kashi, -D, out);
   out.push_back(amountLine(QStringLiteral("　当期正味財産増減額"), 2, I - R));
   const SheetRow* ref = referenceRow(rows);
   out.push_back(amountLine(QStringLiteral("　前期繰越正味財産額"), 2, ref ? ref->zenZan : Money()));
