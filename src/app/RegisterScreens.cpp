@@ -48,6 +48,8 @@ void registerScreens(LongLivedModules& modules) {
 
   // Aggregation: the period dialogs are the start-up instances.
   r.add(QStringLiteral("Tkikan1B"), [&modules](QWidget*) { return modules.kikan1B().exec(); });
+  r.add(QStringLiteral("Tkikan"), [&modules](QWidget*) { return modules.kikan().exec(); });
+  r.add(QStringLiteral("TkikanD"), [&modules](QWidget*) { return modules.kikanD().exec(); });
 
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
