@@ -10,6 +10,7 @@
 #include "core/U_ReIndex.h"
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
+#include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
 
@@ -44,6 +45,10 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
     return screen.exec();
+  });
+  r.add(QStringLiteral("TShinnendo"), [](QWidget* parent) {
+    TShinnendo dialog(DM(), parent);
+    return dialog.exec();
   });
 
   // Aggregation: the period dialogs are the start-up instances.
