@@ -15,6 +15,7 @@
 #include "core/U_LockFm.h"
 #include "core/U_PathRec.h"
 #include "core/U_head.h"
+#include "masters/NewYearRollover.h"
 #include "masters/U_kamoku.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/LibXGrid.h"
@@ -117,6 +118,10 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
          editor.findChild<QPushButton*>(QStringLiteral("NavDelete"))->click();
        },
        QStringLiteral("この科目を削除しますか？"), I::Question, B::YesNo, Answer::No},
+      {"new fiscal year",
+       [&] { NewYearRollover(DM()).run(QStringLiteral("2025"), QDate(2025, 3, 31)); },
+       QStringLiteral("新年度更新処理を実行しますが、実行してもよろしいでしょうか？"), I::Warning,
+       B::YesNo, Answer::Yes},
       {"table CSV over a file",
        [&] {
          const QString path = folders.programDir() + QStringLiteral("head.csv");
