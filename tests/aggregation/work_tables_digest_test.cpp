@@ -8,51 +8,10 @@
 // A change to the generator or to the computation rules changes the digests on
 // purpose; set KAIKEI_PRINT_DIGESTS=1 to print the new ones.
 
-#include <QCryptographicHash>
-
 #include "AggFixture.h"
 
 namespace aggtest {
 namespace {
-
-const QStringList kTables = {"denpyou1", "kamoku", "kamoku2", "hojokamoku", "WTBL7"};
-
-// Every row of a table as text, sorted, hashed.
-QString digest(const QString& table) {
-  QStringList rows = workTableRows(table);
-  rows.sort();
-  QCryptographicHash h(QCryptographicHash::Sha256);
-  for (const QString& r : rows) {
-    h.addData(r.toUtf8());
-    h.addData("\n");
-  }
-  return QString::number(rows.size()) + u':' + QString::fromLatin1(h.result().toHex().left(16));
-}
-
-// The trial balance's computation of one department over the fiscal year, as its
-// period dialog runs it.
-QStringList computeAndDigest(TDM& dm, int department) {
-  const auto row = dm.bumonRow(department);
-  EXPECT_TRUE(row.has_value()) << department;
-  if (!row) return {};
-  dm.CurBumonCode = department;
-  dm.CurBumonStr = QString::number(department);
-  dm.SelBumonCode = department;
-  dm.BumonMode = row->value(QStringLiteral("F1")).toInt() == 1 ? 1 : 0;
-  dm.countBumon();
-  const QDate K = dm.MHead().value(QStringLiteral("会計期首")).toDate();
-  const QDate E = K.addYears(1).addDays(-1);
-  dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
-  TCalc1& c = calc1();
-  c.makeDenpyou();
-  c.CreateTable(dm.BumonMode == 0);
-  c.Calc1(K, K, E, false);
-  c.Calc2(false);
-  c.CalcC();
-  QStringList digests;
-  for (const QString& t : kTables) digests << t + u'=' + digest(t);
-  return digests;
-}
 
 void check(const char* name, const QStringList& actual, const QStringList& expected) {
   if (qEnvironmentVariableIsSet("KAIKEI_PRINT_DIGESTS"))
@@ -117,8 +76,10 @@ TEST(WorkTablesDigest, TheSameRowsAsTheOnePassBuild) {
                "(Lcode IN (SELECT code FROM anbunwari WHERE 合計 = 1000) OR Rcode IN (SELECT code "
                "FROM anbunwari WHERE 合計 = 1000))");
     EXPECT_GT(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE FlgT = 0").toInt(), 0);
-    for (std::size_t i = 0; i < c.computed.size(); ++i)
-      check(c.name, computeAndDigest(set.dm(), c.computed[i]), c.expected[i]);
+    for (std::size_t i = 0; i < c.computed.size(); ++i) {
+      computeFiscalYear(set.dm(), c.computed[i]);
+      check(c.name, workTableDigests(), c.expected[i]);
+    }
   }
 }
 
