@@ -57,11 +57,12 @@ struct Rows {
   }
 };
 
-void load(const std::string& file, Rows& rows) {
+void load(const std::string& file, Rows& rows, bool sorted) {
   sqlite3* db = open(file);
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT * FROM \"denpyou1\"", -1, &st, nullptr) != SQLITE_OK)
-    fail(sqlite3_errmsg(db));
+  const std::string sql = std::string("SELECT * FROM \"denpyou1\"") +
+                          (sorted ? " ORDER BY \"SNo\", \"Sub_No\", \"FlgT\"" : "");
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(db));
   rows.count = sqlite3_column_count(st);
   for (int i = 0; i < rows.count; ++i)
     rows.columns += std::string(i ? "," : "") + '"' + sqlite3_column_name(st, i) + '"';
@@ -135,24 +136,29 @@ int main(int argc, char* argv[]) {
   const QStringList args = app.arguments();
   if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
     std::printf(
-        "usage: kaikei-bench-sqlite-floor WORK.DB [--repeat N] [--sync FULL|NORMAL|OFF]\n"
+        "usage: kaikei-bench-sqlite-floor WORK.DB [--repeat N] [--sync FULL|NORMAL|OFF] "
+        "[--sorted]\n"
         "Writes the rows of WORK.DB's denpyou1 with a bare SQLite program (see the source's\n"
-        "head) and prints the median and range of the runs.\n");
+        "head) and prints the median and range of the runs. --sorted writes the rows in key\n"
+        "order instead of their stored order.\n");
     return args.size() < 2 ? 2 : 0;
   }
   int repeat = 5;
   std::string sync = "FULL";
-  for (int i = 2; i + 1 < args.size(); i += 2) {
+  bool sorted = false;
+  for (int i = 2; i < args.size(); ++i)
+    if (args[i] == QLatin1String("--sorted")) sorted = true;
+  for (int i = 2; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--repeat")) repeat = std::max(1, args[i + 1].toInt());
     if (args[i] == QLatin1String("--sync")) sync = args[i + 1].toStdString();
   }
   try {
     const std::string source = args[1].toStdString();
     Rows rows;
-    load(source, rows);
+    load(source, rows, sorted);
     const std::size_t n = rows.cells.size() / std::size_t(rows.count);
-    std::printf("%zu rows of %d columns from %s, synchronous=%s\n", n, rows.count, source.c_str(),
-                sync.c_str());
+    std::printf("%zu rows of %d columns from %s%s, synchronous=%s\n", n, rows.count, source.c_str(),
+                sorted ? " in key order" : "", sync.c_str());
     sqlite3* src = open(source);
     const std::string keyed = createSql(src, true), bare = createSql(src, false);
     QTemporaryDir dir(QDir(QString::fromStdString(source)).absoluteFilePath(QStringLiteral("..")) +
