@@ -8,16 +8,19 @@
 #include "app/U_main.h"
 #include "core/TDM.h"
 #include "core/U_DBIsamVup.h"
+#include "core/U_Fanc.h"
 #include "core/U_GaugeView.h"
 #include "core/U_MakeTable.h"
 #include "core/U_PassChk.h"
 #include "masters/U_heigou.h"
+#include "platform/db/Database.h"
 
 LongLivedModules::LongLivedModules(Tmain& mainWindow)
     : dm_(std::make_unique<TDM>()),
       dbIsamVup_(std::make_unique<TDBIsamVup>()),
       makeTable_(std::make_unique<TMakeTable>()),
       passChk_(std::make_unique<TPassChk>()),
+      fanc_(std::make_unique<TFanc>(db::AAA)),
       calc1_(std::make_unique<TCalc1>()),
       calc3_(std::make_unique<TCalc3>()),
       calc5_(std::make_unique<TCalc5>()),

@@ -1,10 +1,10 @@
 #pragma once
 // The forms and modules that live from start to end, created once after the
 // main window in the start order: TDM, TDBIsamVup, TMakeTable, TPassChk,
-// TCalc1, TCalc3, TCalc5, TGaugeView, Tkikan1B, TPW, TLockFm. The modules
-// still to come (the account-name lookup TFanc, the period dialogs Tkikan,
-// Tkikan3C and TkikanD and the budget pop-up TInput_Work3) join this list, at
-// their place in that order, with the issues that build them.
+// TFanc, TCalc1, TCalc3, TCalc5, TGaugeView, Tkikan1B, TPW, TLockFm. The
+// modules still to come (the period dialogs Tkikan, Tkikan3C and TkikanD and
+// the budget pop-up TInput_Work3) join this list, at their place in that
+// order, with the issues that build them.
 //
 // Registers the openers of the long-lived screens and of the screens built so
 // far, installs the merge dialog of the department check and gives the main
@@ -23,6 +23,7 @@ class TCalc3;
 class TCalc5;
 class TDBIsamVup;
 class TDM;
+class TFanc;
 class TGaugeView;
 class TMakeTable;
 class TPassChk;
@@ -46,6 +47,7 @@ class LongLivedModules {
   std::unique_ptr<TDBIsamVup> dbIsamVup_;
   std::unique_ptr<TMakeTable> makeTable_;
   std::unique_ptr<TPassChk> passChk_;
+  std::unique_ptr<TFanc> fanc_;
   std::unique_ptr<TCalc1> calc1_;
   std::unique_ptr<TCalc3> calc3_;
   std::unique_ptr<TCalc5> calc5_;

@@ -7,6 +7,7 @@
 #include "core/DataFolder.h"
 #include "core/DataSetOpen.h"
 #include "core/Download.h"
+#include "core/FiscalYear.h"
 #include "core/HeadLock.h"
 #include "core/ScreenRegistry.h"
 #include "core/SilentAbort.h"
@@ -78,12 +79,6 @@ QString MainMenu::executableNameMessage() {
 
 bool MainMenu::executablePresent(const QString& folder) {
   return QFileInfo(QDir(folder).filePath(executableFileName())).isFile();
-}
-
-QDate MainMenu::fiscalYearEnd(const QDate& start) {
-  if (!start.isValid()) return {};
-  if (start.month() == 2 && start.day() == 29) return QDate(start.year() + 1, 2, 28);
-  return start.addYears(1).addDays(-1);
 }
 
 QString MainMenu::updateDateText() { return QStringLiteral("最新更新日2023年07月27日"); }
@@ -324,11 +319,7 @@ bool MainMenu::departmentCheckWithoutMerge() {
 
 void MainMenu::restoreCurrentDirectory() { QDir::setCurrent(DM().HomeDir); }
 
-void MainMenu::setWholeFiscalYear() {
-  const QDate start = DM().MHead().value(QStringLiteral("会計期首")).toDate();
-  DM().writeDS_head(
-      {{QStringLiteral("自期日"), start}, {QStringLiteral("至期日"), fiscalYearEnd(start)}});
-}
+void MainMenu::setWholeFiscalYear() { printHeadToWholeFiscalYear(DM()); }
 
 void MainMenu::withHeadLock(const std::function<void()>& body) {
   HeadLock lock(db::folderOf(db::AAA));

@@ -91,10 +91,6 @@ class MainMenu {
   static QString executableNameMessage();
   static bool executablePresent(const QString& folder);
 
-  // 自期日 := 会計期首, 至期日 := one year later less one day. A year that starts
-  // on 29 February ends on 28 February.
-  static QDate fiscalYearEnd(const QDate& start);
-
   static QString updateDateText();
 
  private:

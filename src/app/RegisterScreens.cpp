@@ -8,6 +8,8 @@
 #include "core/U_LockFm.h"
 #include "core/U_PathRec.h"
 #include "core/U_ReIndex.h"
+#include "core/U_dataBackUpB.h"
+#include "core/U_head.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -19,6 +21,14 @@ void registerScreens(LongLivedModules& modules) {
   });
   r.add(QStringLiteral("TPathRec"), [](QWidget* parent) {
     TPathRec dialog(DM(), parent);
+    return dialog.exec();
+  });
+  r.add(QStringLiteral("Thead"), [](QWidget* parent) {
+    Thead dialog(DM(), parent);
+    return dialog.exec();
+  });
+  r.add(QStringLiteral("TdataBackUpB"), [](QWidget* parent) {
+    TdataBackUpB dialog(DM(), parent);
     return dialog.exec();
   });
   // The data-lock dialog is the start-up instance.

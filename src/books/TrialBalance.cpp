@@ -1,5 +1,6 @@
 #include "books/TrialBalance.h"
 
+#include "books/RowFilter.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
@@ -45,8 +46,10 @@ QString listSql(Tab tab, bool showZero) {
                 QStringLiteral(" FROM \"kamoku\" WHERE \"FlgB\" = ") +
                 (tab == BalanceSheet ? QStringLiteral("1") : QStringLiteral("2"));
   if (!showZero) {
-    sql += tab == BalanceSheet ? QStringLiteral(" AND (\"残高合計\" <> 0 OR \"前残高\" <> 0)")
-                               : QStringLiteral(" AND (\"残高合計\" <> 0 OR \"予算\" <> 0)");
+    sql += QStringLiteral(" AND ") +
+           rowfilter::anyNonZero({QStringLiteral("残高合計"), tab == BalanceSheet
+                                                                  ? QStringLiteral("前残高")
+                                                                  : QStringLiteral("予算")});
   }
   sql += tab == BalanceSheet ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"")
                              : QStringLiteral(" ORDER BY \"code\"");

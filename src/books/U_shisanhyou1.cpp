@@ -14,6 +14,7 @@
 
 #include "books/TrialBalance.h"
 #include "books/TrialBalanceOpen.h"
+#include "books/U_shisanhyou1PForm.h"
 #include "books/U_shisanhyou2.h"
 #include "books/U_shisanhyou3.h"
 #include "core/SilentAbort.h"
@@ -142,7 +143,6 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   Button3->setToolTip(QStringLiteral("カーソル位置の科目について、「摘要名」別に金額集計します。"));
   Button4 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button4"));
   Button4->setToolTip(QStringLiteral("貸借形式での印刷をします。"));
-  Button4->setEnabled(false);  // the print form comes with the trial balance prints
   Button5 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button5"));
   Button6 = named(new QPushButton(QStringLiteral("試算表について")), QStringLiteral("Button6"));
   Button7 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button7"));
@@ -178,6 +178,7 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, &Tshisanhyou1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tshisanhyou1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &Tshisanhyou1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &Tshisanhyou1::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &Tshisanhyou1::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &Tshisanhyou1::Button6Click);
   connect(Button7, &QPushButton::clicked, this, &QDialog::accept);
@@ -279,6 +280,15 @@ void Tshisanhyou1::Button3Click() {
     screen.Label1->setText(name);
     screen.setAccount(code);
     screen.exec();
+  }
+  refresh();
+}
+
+void Tshisanhyou1::Button4Click() {
+  {
+    Tshisanhyou1PForm form(this);
+    form.setStatement(PageControl1->currentIndex());
+    form.exec();
   }
   refresh();
 }

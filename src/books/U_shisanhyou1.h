@@ -55,6 +55,7 @@ class Tshisanhyou1 : public QDialog {
   void Button1Click();
   void Button2Click();
   void Button3Click();
+  void Button4Click();
   void Button5Click();
   void Button6Click();
 

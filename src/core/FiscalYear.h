@@ -1,6 +1,6 @@
 #pragma once
-// The fiscal year a new data set gets: 1 April of this year (of last year in
-// January and February) to 31 March of the next.
+// Fiscal years: the one a new data set gets, and the last day of the whole
+// fiscal year that starts on a given day.
 
 #include <QDate>
 
@@ -10,4 +10,16 @@ struct FiscalYear {
   QDate end;     // (year + 1)-03-31
 };
 
+// 1 April of this year (of last year in January and February) to 31 March of
+// the next.
 FiscalYear defaultFiscalYear(const QDate& today);
+
+// The last day of the fiscal year starting on start: the same day one year
+// later, minus one day. A start on 29 February ends on 28 February of the next
+// year. Invalid for an invalid start.
+QDate fiscalYearEnd(const QDate& start);
+
+class TDM;
+// The print head's period := the whole fiscal year of the data set: 自期日 :=
+// head.会計期首, 至期日 := its fiscalYearEnd.
+void printHeadToWholeFiscalYear(TDM& dm);

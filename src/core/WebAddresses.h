@@ -19,4 +19,9 @@ inline QString newExecutable() { return site() + QStringLiteral("download/zebQ3P
 // The remote-support program.
 inline QString remoteSupport() { return site() + QStringLiteral("download/TeamViewerQS.exe"); }
 
+// Manual documents of the screens.
+inline QString manualKaikeiKisyu() { return site() + QStringLiteral("manual/kaikeikisyu.html"); }
+inline QString manualSyohizei() { return site() + QStringLiteral("manual/syohizei.html"); }
+inline QString manualBackUp() { return site() + QStringLiteral("manual/backup.html"); }
+
 }  // namespace WebAddresses

@@ -1,10 +1,16 @@
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QDateEdit>
 #include <QLockFile>
+#include <QPushButton>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QUrl>
 
 #include "MenuFixture.h"
+#include "core/FiscalYear.h"
 #include "core/HeadLock.h"
+#include "core/U_head.h"
 #include "core/WebAddresses.h"
 #include "platform/shell/Shell.h"
 
@@ -54,8 +60,8 @@ TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
 
   // What the program registers of the screens built so far.
   restart();
-  for (const char* name :
-       {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B", "Tshisanhyou1"})
+  for (const char* name : {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B",
+                           "Tshisanhyou1", "Thead", "TdataBackUpB"})
     EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
   // Every entry has its named button on its tab.
   for (const MenuEntry& e : menuEntries()) {
@@ -219,7 +225,7 @@ TEST_F(Menu, AfterAFolderChangeThePrintHeadCoversTheWholeFiscalYear) {
                         {QDate(2023, 3, 1), QDate(2024, 2, 29)},  // leap year
                         {QDate(2024, 2, 29), QDate(2025, 2, 28)}};
   for (const Case& c : cases) {
-    EXPECT_EQ(MainMenu::fiscalYearEnd(c.start), c.end) << c.start.toString().toStdString();
+    EXPECT_EQ(fiscalYearEnd(c.start), c.end) << c.start.toString().toStdString();
     for (Entry e : {Entry::DataPath, Entry::PathRec}) {
       DM().writeMHead({{QStringLiteral("会計期首"), c.start}});
       DM().writeDS_head({{QStringLiteral("自期日"), QDate(2000, 1, 1)},
@@ -437,4 +443,23 @@ TEST_F(Menu, ARefusedCheckOnASettingsTabGoesBackToTheMenu) {
   window->PageControl1->setCurrentIndex(2);
   EXPECT_EQ(window->PageControl1->currentIndex(), 0);
   EXPECT_EQ(ui.texts().count(QStringLiteral("権限がないので、選択できません。")), 2);
+}
+
+TEST_F(MenuFixture, TheSettingsEntryOpensTheSettingsScreenAndShowsTheOrganisationAfterwards) {
+  start();
+  DM().writeHeadM({{QStringLiteral("法人名"), QStringLiteral("改名した組合")}});
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<Thead*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    shown = true;
+    HeadLock other(db::folderOf(db::AAA));
+    EXPECT_FALSE(other.tryLock());  // held while the screen is open
+    form->DBDateEdit1->setDate(QDate(2024, 4, 1));
+    form->Button3->click();
+  });
+  click(Entry::Head);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(window->L1->text(), QStringLiteral("改名した組合"));
+  EXPECT_EQ(DM().DS_head().value(QStringLiteral("至期日")).toDate(), QDate(2025, 3, 31));
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,9 +24,11 @@
 #include "aggregation/U_kikan1B.h"
 #include "books/TrialBalance.h"
 #include "books/TrialBalanceOpen.h"
+#include "books/TrialBalancePrint.h"
 #include "books/U_shisanhyou1.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "platform/report/Report.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 #include "widgets/FieldModel.h"
@@ -218,6 +221,35 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
   EXPECT_EQ(workValue(cash, QStringLiteral("残高合計")), cashYear);
   EXPECT_NE(workValue(cash, QStringLiteral("前残高")), cashOpening);
   showsComputedFigures("second half-year");
+}
+
+// Print A of both statements written as PDF from the computed work tables:
+// every posting row of the list prints with its closing balance. With
+// KAIKEI_PRINT_DIR set the files stay there to be looked at.
+TEST_P(TrialBalanceE2ETest, PrintAOfBothStatementsExportsToPdf) {
+  ScriptedUi ui;
+  ASSERT_EQ(runPeriod(nullptr, QDate(2024, 4, 1), QDate(2025, 3, 31)), Tkikan1B::kResultOk);
+  const QString keep = QString::fromLocal8Bit(qgetenv("KAIKEI_PRINT_DIR"));
+  const QString dir = keep.isEmpty() ? folders_.programDir() : keep;
+  for (const auto statement : {rowfilter::BalanceSheet, rowfilter::IncomeStatement}) {
+    trialbalanceprint::Options o;
+    o.statement = statement;
+    report::Report r;
+    trialbalanceprint::setUp(r, trialbalanceprint::PrintA, o);
+    const QString path =
+        QStringLiteral("%1/trial-balance-%2-%3.pdf").arg(dir).arg(GetParam()).arg(int(statement));
+    ASSERT_TRUE(r.exportPdf(path)) << r.errorString().toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    const qint64 cash = workValue(QStringLiteral("10210"), QStringLiteral("残高合計")) / kScale;
+    if (statement == rowfilter::BalanceSheet) {
+      bool found = false;
+      for (const auto& page : r.prepared().pages)
+        for (const auto& item : page.items)
+          if (item.name == QLatin1String("memoZan") && item.text == grouped(cash)) found = true;
+      EXPECT_TRUE(found);
+    }
+  }
+  EXPECT_TRUE(ui.texts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Departments, TrialBalanceE2ETest, ::testing::Values(1, 0),

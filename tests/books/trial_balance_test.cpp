@@ -189,7 +189,7 @@ TEST_F(TrialBalanceTest, ScreenShowsBothTabsFooterAndWarnings) {
   nextRun = nullptr;
   screen.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
   EXPECT_EQ(column(grid1->model(), 5).at(1), QStringLiteral("2,600"));
-  EXPECT_FALSE(screen.findChild<QPushButton*>(QStringLiteral("Button4"))->isEnabled());
+  EXPECT_TRUE(screen.findChild<QPushButton*>(QStringLiteral("Button4"))->isEnabled());
 }
 
 TEST_F(TrialBalanceTest, DrillDownsOpenTheTotalsOfTheCurrentRow) {

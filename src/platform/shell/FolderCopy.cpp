@@ -80,7 +80,9 @@ bool snapshot(const QString& source, const QString& target) {
   return ok;
 }
 
-bool passesIntegrityCheck(const QString& path) {
+}  // namespace
+
+bool databaseIsSound(const QString& path) {
   const QString name = newConnectionName();
   bool ok = false;
   {
@@ -97,6 +99,8 @@ bool passesIntegrityCheck(const QString& path) {
   QSqlDatabase::removeDatabase(name);
   return ok;
 }
+
+namespace {
 
 struct Plan {
   QStringList folders;                   // to create, parents first
@@ -137,7 +141,7 @@ bool isSqliteFile(const QString& path) {
 bool copyDatabase(const QString& source, const QString& target) {
   const QString partial = target + QStringLiteral(".partial");
   removeWithSidecars(partial);
-  if (!snapshot(source, partial) || !passesIntegrityCheck(partial)) {
+  if (!snapshot(source, partial) || !databaseIsSound(partial)) {
     removeWithSidecars(partial);
     return false;
   }

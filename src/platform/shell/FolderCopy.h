@@ -34,6 +34,9 @@ bool copyFile(const QString& source, const QString& target);
 // True for a file that starts with the SQLite header.
 bool isSqliteFile(const QString& path);
 
+// True when the database file opens and PRAGMA integrity_check finds it sound.
+bool databaseIsSound(const QString& path);
+
 // The snapshot copy of a database; true when the copy passed its check.
 bool copyDatabase(const QString& source, const QString& target);
 

@@ -1,0 +1,58 @@
+#include "books/RowFilter.h"
+
+#include "platform/db/Db.h"
+
+namespace rowfilter {
+
+QString value(const QString& column) {
+  return QStringLiteral("COALESCE(%1, 0)").arg(db::quoteId(column));
+}
+
+QString anyNonZero(const QStringList& amountColumns) {
+  QStringList parts;
+  for (const QString& c : amountColumns) parts << value(c) + QStringLiteral(" <> 0");
+  return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString all(const QStringList& fragments) {
+  QStringList parts;
+  for (const QString& f : fragments)
+    if (!f.isEmpty()) parts << QLatin1Char('(') + f + QLatin1Char(')');
+  return parts.isEmpty() ? QStringLiteral("1=1") : parts.join(QStringLiteral(" AND "));
+}
+
+QString zeroRows(Statement s, bool printZero, bool keepLargeZero) {
+  if (printZero) return QString();
+  QStringList amounts = {QStringLiteral("前残高"), QStringLiteral("借方"), QStringLiteral("貸方"),
+                         QStringLiteral("残高合計")};
+  if (s == IncomeStatement) amounts << QStringLiteral("予算");
+  QString f = anyNonZero(amounts);
+  if (keepLargeZero) f = f + QStringLiteral(" OR ") + value(QStringLiteral("FlgA")) + " >= 3";
+  return f;
+}
+
+QString printRange(int range) {
+  const QString flgA = value(QStringLiteral("FlgA"));
+  const QString flgG = value(QStringLiteral("FlgG"));
+  switch (range) {
+    case 1:
+      return value(QStringLiteral("FlgE")) + QStringLiteral(" <> 1 AND ") + flgG +
+             QStringLiteral(" <> 510");
+    case 2:
+      return flgA + QStringLiteral(" >= 2 OR ") + flgG + QStringLiteral(" = 999");
+    case 3:
+      return flgA + QStringLiteral(" >= 3 OR ") + flgG + QStringLiteral(" = 999");
+    default:
+      return QString();
+  }
+}
+
+QString statementRows(Statement s) {
+  if (s != BalanceSheet) return QString();
+  return QStringLiteral("NOT (") + value(QStringLiteral("FlgA")) + QStringLiteral(" = 5 AND ") +
+         value(QStringLiteral("FlgC")) + QStringLiteral(" = 0)");
+}
+
+QString hasLevel() { return QStringLiteral("\"FlgA\" IS NOT NULL"); }
+
+}  // namespace rowfilter

@@ -1,0 +1,213 @@
+#include "books/TrialBalancePrint.h"
+
+#include <QSqlRecord>
+#include <cmath>
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportUnits.h"
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initBooksReports() { Q_INIT_RESOURCE(books_reports); }
+
+namespace trialbalanceprint {
+
+namespace {
+
+const QString kAccountColumns = QStringLiteral(
+    "\"code\", \"科目名\", \"FlgA\", \"FlgB\", \"FlgC\", \"FlgE\", \"FlgG\", \"予算\", "
+    "\"前残高\", \"借方\", \"貸方\", \"残高合計\", \"差異\", \"比\"");
+
+const QStringList kAmounts = {
+    QStringLiteral("予算"), QStringLiteral("前残高"),   QStringLiteral("借方"),
+    QStringLiteral("貸方"), QStringLiteral("残高合計"), QStringLiteral("差異"),
+    QStringLiteral("kin0"), QStringLiteral("kinL"),     QStringLiteral("kinR"),
+    QStringLiteral("kin1"), QStringLiteral("kin2")};
+
+int intOr(const QSqlRecord& r, const char* field, int fallback) {
+  const QVariant v = r.value(QLatin1String(field));
+  return v.isNull() ? fallback : v.toInt();
+}
+
+QString textOr(const QSqlRecord& r, const char* field, const QString& fallback) {
+  const QVariant v = r.value(QLatin1String(field));
+  return v.isNull() ? fallback : v.toString();
+}
+
+int integerBox(const QString& text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  if (!ok) failWith(notAnIntegerText(text));
+  return v;
+}
+
+report::DataSet read(const QString& sql) {
+  db::Query q(db::WWW);
+  q.execOrThrow(sql);
+  report::DataSet data = report::DataSet::fromQuery(q.raw());
+  for (const QString& f : kAmounts)
+    if (data.hasField(f)) data.setAmountField(f);
+  return data;
+}
+
+QString templatePath(Layout layout, rowfilter::Statement s) {
+  if (layout == PrintC) return QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport3.xml");
+  return s == rowfilter::BalanceSheet
+             ? QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport1.xml")
+             : QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport2.xml");
+}
+
+// Amount objects of the three templates, whose zeros the options hide.
+const QStringList kAmountObjects = {
+    QStringLiteral("memoYosan"), QStringLiteral("memoZen"),   QStringLiteral("memoKari"),
+    QStringLiteral("memoKasi"),  QStringLiteral("memoZan"),   QStringLiteral("memoSai"),
+    QStringLiteral("memoHi"),    QStringLiteral("memoHZen"),  QStringLiteral("memoHKari"),
+    QStringLiteral("memoHKasi"), QStringLiteral("memoHZan"),  QStringLiteral("memoHSai"),
+    QStringLiteral("memoHHi"),   QStringLiteral("memoTCnt"),  QStringLiteral("memoTZen"),
+    QStringLiteral("memoTKari"), QStringLiteral("memoTKasi"), QStringLiteral("memoTZan"),
+    QStringLiteral("memoTSai")};
+
+Previewer g_previewer;
+
+}  // namespace
+
+void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
+
+void run(Layout layout, const Options& o, QWidget* parent) {
+  report::Report r;
+  setUp(r, layout, o);
+  if (g_previewer)
+    g_previewer(r, parent);
+  else
+    r.preview(parent);
+}
+
+Options loadOptions() {
+  Options o;
+  const auto row = DM().readRegist(kRegistId);
+  if (!row) return o;
+  o.zeroRows = intOr(*row, "P1", o.zeroRows);
+  o.range = intOr(*row, "P2", o.range);
+  o.largeZero = intOr(*row, "P7", o.largeZero);
+  o.shading = intOr(*row, "P8", o.shading);
+  o.spacing = textOr(*row, "S1", o.spacing);
+  o.fontSize = textOr(*row, "S2", o.fontSize);
+  return o;
+}
+
+void saveOptions(const Options& o) {
+  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.zeroRows},
+                               {QStringLiteral("P2"), o.range},
+                               {QStringLiteral("P7"), o.largeZero},
+                               {QStringLiteral("P8"), o.shading},
+                               {QStringLiteral("S1"), o.spacing},
+                               {QStringLiteral("S2"), o.fontSize}});
+}
+
+QString statementItem(rowfilter::Statement s) {
+  QString name = hasDM() ? DM().SyohyoMei[s == rowfilter::BalanceSheet ? 0 : 1] : QString();
+  if (name.isEmpty())
+    name =
+        s == rowfilter::BalanceSheet ? QStringLiteral("貸借対照表") : QStringLiteral("収支計算書");
+  return name + QStringLiteral("(試算表)");
+}
+
+QString title(rowfilter::Statement s, int seiriMode) {
+  QString t = statementItem(s);
+  if (seiriMode == 1) t += QStringLiteral(" 【整理伝票を除く】");
+  if (seiriMode == 2) t += QStringLiteral(" 【整理伝票のみ】");
+  return t;
+}
+
+QString rowFilter(const Options& o) {
+  return rowfilter::all({rowfilter::zeroRows(o.statement, o.zeroRows == 0, o.largeZero == 0),
+                         rowfilter::printRange(o.range), rowfilter::statementRows(o.statement),
+                         rowfilter::hasLevel()});
+}
+
+QString accountSql(Layout layout, const Options& o) {
+  const bool bs = o.statement == rowfilter::BalanceSheet;
+  QString rows = QStringLiteral("SELECT ") + kAccountColumns +
+                 QStringLiteral(" FROM \"kamoku\" WHERE \"FlgB\" = ") +
+                 (bs ? QStringLiteral("1") : QStringLiteral("2"));
+  if (layout == PrintA && !bs) {
+    rows += QStringLiteral(
+        " UNION ALL SELECT '99999', NULL, 0, 2, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+        "NULL, NULL WHERE NOT EXISTS (SELECT 1 FROM \"kamoku\" WHERE \"code\" = '99999')");
+  }
+  const QString order = bs && layout != PrintC ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"")
+                                               : QStringLiteral(" ORDER BY \"code\"");
+  return QStringLiteral("SELECT * FROM (") + rows + QStringLiteral(") WHERE ") + rowFilter(o) +
+         order;
+}
+
+double rowHeightMm(int spacingMm) {
+  return report::unitsToMm(std::trunc(spacingMm * report::kUnitsPerMm));
+}
+
+QString notAnIntegerText(const QString& text) {
+  return QStringLiteral("'%1' は有効な整数ではありません。").arg(text);
+}
+
+void setUp(report::Report& r, Layout layout, const Options& o) {
+  const int spacing = integerBox(o.spacing);
+  const int fontSize = integerBox(o.fontSize);
+  initBooksReports();
+  if (!r.load(templatePath(layout, o.statement))) failWith(r.errorString());
+
+  r.setDataSet(QStringLiteral("kamoku"), read(accountSql(layout, o)));
+  r.setDataSet(QStringLiteral("head"), read(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+  if (layout == PrintB) {
+    r.setDataSet(QStringLiteral("hojokamoku"),
+                 read(QStringLiteral("SELECT * FROM \"hojokamoku\" ORDER BY \"kamoku_CD\", "
+                                     "\"hojo_CD\"")));
+  } else if (layout == PrintA) {
+    // The sub-account band stays hidden: its fields, no rows.
+    r.setDataSet(QStringLiteral("hojokamoku"),
+                 read(QStringLiteral("SELECT * FROM \"hojokamoku\" WHERE 0")));
+  }
+  if (layout == PrintC) {
+    r.setDataSet(QStringLiteral("WTBL7"),
+                 read(QStringLiteral("SELECT * FROM \"WTBL7\" ORDER BY \"code\"")));
+  }
+  if (layout != PrintC) r.band(QStringLiteral("DetailData1")).setVisible(layout == PrintB);
+
+  // Row height through the shading shape; the band's font for its texts.
+  const double height = rowHeightMm(spacing);
+  for (const QString& name : {QStringLiteral("MasterData1"), QStringLiteral("DetailData1")}) {
+    report::Band& band = r.band(name);
+    band.setFontSize(fontSize);
+    band.setHeight(height);
+    for (const auto& object : band.objects())
+      if (object->kind() != report::ReportObject::Kind::Line) object->setHeight(height);
+  }
+
+  r.text(QStringLiteral("memoTitle")).setText(title(o.statement, hasDM() ? DM().SeiriMode : 0));
+  DM().reki(0);
+  const QSqlRecord head = DM().DS_head();
+  r.text(QStringLiteral("memoEnd"))
+      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1) +
+               QStringLiteral("  ") +
+               DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2));
+
+  // Shading of the level-3 rows: light grey, white elsewhere; without shading
+  // the shape only gives the row its height.
+  report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
+  if (o.shading == 0) {
+    const QColor grey = report::colorFromTColor(0x00E0E0E0);
+    r.onBeforePrint(QStringLiteral("MasterData1"), [&shape, grey](const report::Row& row) {
+      const QVariant flgA = row[QStringLiteral("FlgA")];
+      shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor(Qt::white));
+    });
+  } else {
+    shape.setFill(QColor());
+  }
+
+  const bool hide = o.zeroDisplay == 1;
+  for (const QString& name : kAmountObjects)
+    if (r.find(name)) r.text(name).setHideZeros(hide);
+}
+
+}  // namespace trialbalanceprint

@@ -1,0 +1,73 @@
+#include "core/DataBackup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlRecord>
+
+#include "core/DataFolder.h"
+#include "core/FileUtils.h"
+#include "core/TDM.h"
+#include "platform/db/Database.h"
+#include "platform/shell/FolderCopy.h"
+
+DataBackup::DataBackup(TDM& dm) : copier(CopyFolder), dm_(dm) {}
+
+QString DataBackup::defaultRoot() {
+#ifdef Q_OS_WIN
+  return QStringLiteral("C:\\会計保存");
+#else
+  return QDir::homePath() + QStringLiteral("/会計保存");
+#endif
+}
+
+QString DataBackup::storedRoot() const {
+  const QString root =
+      datafolder::normalised(dm_.HeadM().value(QStringLiteral("PathName2")).toString());
+  return root.isEmpty() ? defaultRoot() : root;
+}
+
+int DataBackup::storedMode() const {
+  return dm_.HeadM().value(QStringLiteral("PM13")).toInt() == Overwrite ? Overwrite : TimeStamped;
+}
+
+void DataBackup::store(const QString& root, int mode) {
+  dm_.writeHeadM({{QStringLiteral("PM13"), mode}, {QStringLiteral("PathName2"), root}});
+}
+
+QString DataBackup::destination(const QString& root, int mode, const QDateTime& now) {
+  QString dest = root;
+  if (dest.isEmpty()) dest = QDir::rootPath();
+  dest = datafolder::withTrailingSeparator(dest);
+  if (mode == TimeStamped) dest += now.toString(QStringLiteral("yyyy年MM月dd日HH時mm分"));
+  return dest;
+}
+
+QString DataBackup::absolute(const QString& folder) const {
+  return QDir::cleanPath(QDir(dm_.HomeDir).absoluteFilePath(folder));
+}
+
+QString DataBackup::source() const {
+  return QDir::cleanPath(datafolder::resolve(dm_.HomeDir, dm_.DataPathName));
+}
+
+QString DataBackup::destinationProblem(const QString& root, const QString& dest) const {
+  const QString refusal =
+      QStringLiteral("保存先のデータパス名が正しくないので、確かめてください。");
+  if (dest.size() < 2 || root.size() < 2) return refusal;
+#ifdef Q_OS_WIN
+  if (dest[1] == QLatin1Char(':') &&
+      (dest.size() < 3 || (dest[2] != QLatin1Char('\\') && dest[2] != QLatin1Char('/'))))
+    return refusal;
+#endif
+  // A backup inside the data folder would copy into itself.
+  if (shell::copyWouldNestInSource(source(), absolute(dest))) return refusal;
+  return QString();
+}
+
+bool DataBackup::run(const QString& dest) const {
+  const QString from = source();
+  const QString to = absolute(dest);
+  if (!copier || !copier(from, to)) return false;
+  const QString copied = QDir(shell::folderCopyTarget(from, to)).filePath(db::fileNameOf(db::AAA));
+  return QFileInfo(copied).isFile() && shell::databaseIsSound(copied);
+}

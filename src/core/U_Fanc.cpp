@@ -1,0 +1,95 @@
+#include "core/U_Fanc.h"
+
+#include <QList>
+#include <cstdlib>
+
+#include "core/TextUtils.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+TFanc* instance = nullptr;
+
+struct ChartRow {
+  QString name;
+  int flgA = 0;  // an empty flag reads as 0
+  int flgB = 0;
+  int flgE = 0;
+};
+
+QString cleanName(const QString& raw) {
+  QString name = DelSpace(raw);
+  const qsizetype slash = name.indexOf(QChar(0xFF0F));  // "／"
+  if (slash >= 0) name = name.mid(slash + 1);
+  return name;
+}
+
+}  // namespace
+
+TFanc::TFanc(const QString& connection) : connection_(connection) {
+  if (instance) std::abort();
+  instance = this;
+}
+
+TFanc::~TFanc() { instance = nullptr; }
+
+TFanc& Fanc() {
+  if (!instance) std::abort();
+  return *instance;
+}
+
+bool hasFanc() { return instance != nullptr; }
+
+QString TFanc::kamokumeiB(const QString& code) const {
+  // The key's row and every row before it, walking backwards.
+  db::Query q(connection_);
+  q.prepareOrThrow(QStringLiteral(
+      R"(SELECT "code", "科目名", "FlgA", "FlgB", "FlgE" FROM "kamoku" WHERE "code" <= ? )"
+      R"(ORDER BY "code" DESC)"));
+  q.addBind(code).execOrThrow();
+  QList<ChartRow> rows;
+  bool first = true;
+  while (q.next()) {
+    if (first && q.value(0).toString() != code) return QString();
+    first = false;
+    rows.append(
+        {q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()});
+  }
+  if (rows.isEmpty()) return QString();
+
+  QString major, medium, account, item;
+  int flgB = 0;
+  qsizetype at = 0;
+  for (; at < rows.size(); ++at) {
+    const ChartRow& r = rows[at];
+    flgB = r.flgB;
+    if (item.isEmpty() && r.flgE == 1) item = r.name;
+    if ((r.flgA == 0 && r.flgE != 1) || r.flgA == 1) {
+      account = r.name;
+      break;
+    }
+  }
+  // The second walk starts on the row the first one stopped on (the first row
+  // of the chart when it ran off).
+  for (at = qMin(at, rows.size() - 1); at < rows.size(); ++at) {
+    const ChartRow& r = rows[at];
+    if (medium.isEmpty() && r.flgA == 2) medium = r.name;
+    if (r.flgA == 3) {
+      major = r.name;
+      break;
+    }
+    if (r.flgA > 3) break;
+  }
+
+  QStringList parts;
+  if (flgB == 1)
+    parts = {medium, account, item};
+  else if (flgB > 1)
+    parts = {major, medium, account, item};
+  QString result;
+  for (const QString& part : parts) {
+    const QString name = cleanName(part);
+    if (!name.isEmpty()) result += name + QLatin1Char('/');
+  }
+  return result;
+}
