@@ -580,6 +580,9 @@ int main(int argc, char* argv[]) {
       period.K = date(from, period.K);
       period.S = date(start, period.K);
       period.E = date(to, period.E);
+      if (p.isSet(exportTo) && !QFileInfo(p.value(exportTo)).absoluteDir().exists())
+        fail(QStringLiteral("cannot write %1: no folder %2")
+                 .arg(p.value(exportTo), QFileInfo(p.value(exportTo)).absolutePath()));
       const int dept = p.value(department).toInt();
       const qint64 dataLines =
           db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toLongLong();
