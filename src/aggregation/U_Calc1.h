@@ -51,6 +51,22 @@ class TCalc1 {
   // empty or 9) show no amount.
   void CalcC();
 
+  // ---- year-end carry and purge (U_Calc1_YearEnd.cpp) ----
+
+  // Carries the work accounts of the current department into the new year, on
+  // the figures Calc2 leaves: closing balances become opening balances, the
+  // next-year budget the budget, the year's result the previous-year result.
+  // One transaction on 'WWW'.
+  void CalcB1();
+
+  // Removes the journal lines dated up to Edate from the data set and numbers
+  // the rest again in date order (one series, or per department by
+  // RenbanMode). Refuses (message, nothing changed, false) unless 'AAA' is
+  // bound to dataFolder. Delete, copy and table swap are one transaction: a
+  // failure leaves the journal as it was (the error, db::DbError, reaches the
+  // caller); a copy that does not hold every remaining line is refused.
+  bool CalcB2(const QDate& Edate, const QString& dataFolder);
+
  private:
   void CreateTableSum();
 };

@@ -21,6 +21,22 @@ class TCalc5 {
   // Internal-transaction elimination on the work journal of the current summary
   // department, by NaitoriMode and SelBumonCode (see InternalElimination.h).
   void naitoriDenpyou();
+
+  // ---- consolidation of the departments (U_Calc5_Consolidation.cpp) ----
+
+  // Copies the data set's Mkamoku, Mkamoku2, BUMON and Mhojokamoku into the
+  // work database, column by column in table order, in one transaction.
+  void WKDataCopy();
+  // Sums the chosen input departments (BUMON F1 = 1 and F11 = 1) of the work
+  // copies into the B_ID 0 rows, and the same plus B_ID 999 into the B_ID 1000
+  // rows, matching rows by their key (code, SNo, or sub-account); ratios of
+  // the income rows, heading rows emptied. The rows of departments not chosen
+  // are deleted first. One transaction.
+  void Goukei();
+  // The merged work journal of every chosen input department: the merge
+  // dialog marks them (its answer is not consulted), the work journal is
+  // rebuilt from them, and the current department is left at 0.
+  void WDenpyou1Calc();
 };
 
 // The module created at start; aborts when there is none.

@@ -231,6 +231,10 @@ bool MainMenu::isEnabled(const MenuEntry& entry) const {
   if (entry.id == Entry::Close) return true;
   if (!started_) return false;
   if (entry.viewOnlyDisabled && DM().ViewOnly == 1) return false;
+  // The tax entry needs only the screen of the data set's method.
+  if (entry.id == Entry::Syohizei)
+    return screens().has(DM().ZeiMode == 0 ? QStringLiteral("Tsyohizei")
+                                           : QStringLiteral("Tsyohizei2"));
   return screens().hasAll(entry.screens);
 }
 

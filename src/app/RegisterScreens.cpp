@@ -10,6 +10,8 @@
 #include "core/U_ReIndex.h"
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
+#include "masters/U_kamoku.h"
+#include "tax/U_syohizei.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -38,12 +40,21 @@ void registerScreens(LongLivedModules& modules) {
     return 1;
   });
 
+  // Master data.
+  r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
+    Tkamoku screen(parent);
+    return screen.exec();
+  });
+
   // Aggregation: the period dialogs are the start-up instances.
   r.add(QStringLiteral("Tkikan1B"), [&modules](QWidget*) { return modules.kikan1B().exec(); });
 
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
+
+  // Consumption tax.
+  r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
 }
 
 void unregisterScreens() {

@@ -50,6 +50,8 @@ bool passwordAccepted(int code, const QString& loginText) {
 
 void setMergeDialog(MergeDialog dialog) { mergeDialog() = std::move(dialog); }
 
+int showMergeDialog() { return mergeDialog() ? mergeDialog()() : 0; }
+
 void prepareDepartmentPasswords() {
   db::Transaction t(db::AAA);
   if (!db::hasColumn(db::AAA, u"BUMON", kHashColumn))

@@ -21,6 +21,8 @@ inline const QString kAutomatic = QStringLiteral("自動按分");
 // its HeigouC (1 = left by cancel). Installed once at start.
 using MergeDialog = std::function<int()>;
 void setMergeDialog(MergeDialog dialog);
+// Shows the installed merge dialog; its HeigouC, or 0 when none is installed.
+int showMergeDialog();
 
 // TDM.BumonChk for the department with this code (see TDM.h).
 bool run(TDM& dm, bool Bchk, int code);

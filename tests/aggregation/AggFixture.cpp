@@ -57,13 +57,7 @@ void AggTest::addSub(int dept, const QString& code, const QString& hojo,
 }
 
 void AggTest::addDepartment(int code, bool input, bool chosen) {
-  db::RecordWriter(db::AAA, QStringLiteral("BUMON"))
-      .insert({{QStringLiteral("code"), code},
-               {QStringLiteral("Bumonmei"), QStringLiteral("部門%1").arg(code)},
-               {QStringLiteral("F1"), input ? 1 : 0},
-               {QStringLiteral("F4"), input ? 2 : 1},
-               {QStringLiteral("F11"), chosen ? 1 : 0},
-               {QStringLiteral("F12"), 1}});
+  t_.addDepartment(code, input, chosen);
 }
 
 void AggTest::addLine(const Line& l) {

@@ -61,7 +61,7 @@ TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
   // What the program registers of the screens built so far.
   restart();
   for (const char* name : {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B",
-                           "Tshisanhyou1", "Thead", "TdataBackUpB"})
+                           "Tshisanhyou1", "Thead", "TdataBackUpB", "Tsyohizei"})
     EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
   // Every entry has its named button on its tab.
   for (const MenuEntry& e : menuEntries()) {
@@ -134,6 +134,16 @@ TEST_F(Menu, TaxEntryOpensTheScreenOfTheDataSetsMethod) {
     opened.clear();
     click(Entry::Syohizei);
     EXPECT_EQ(opened, (QStringList{"Theigou", QString::fromLatin1(screen)})) << pm3;
+  }
+}
+
+TEST_F(Menu, TaxEntryNeedsOnlyTheScreenOfTheDataSetsMethod) {
+  screens().remove(QStringLiteral("Tsyohizei2"));
+  for (const auto& [pm3, enabled] : {std::pair{0, true}, std::pair{1, false}}) {
+    DM().writeMHead({{QStringLiteral("PM3"), pm3}});
+    DM().ConstInitil();
+    window->updateEntries();
+    EXPECT_EQ(button(Entry::Syohizei)->isEnabled(), enabled) << pm3;
   }
 }
 

@@ -20,6 +20,11 @@ class TestDM {
   TDM& dm() { return *dm_; }
   const TestFolders& folders() const { return folders_; }
 
+  // A BUMON row of the data set named "部門<code>": an input department
+  // (F1 1, level 2) or a summary one (F1 0, level 1), chosen for summation
+  // (F11 1) when asked, counted in totals (F12 1).
+  void addDepartment(int code, bool input, bool chosen);
+
  private:
   TestFolders folders_;
   QString previousDir_;

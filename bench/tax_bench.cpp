@@ -1,0 +1,104 @@
+// kaikei-bench-tax: the work tables of a general-method consumption-tax run
+// (per-account totals by tax class, classed sides, taxable sides with their
+// included tax) on a generated data set, with the work journal they read.
+//
+//   kaikei-bench-tax [--lines 100000] [--departments 1] [--runs 5] [--seed 1]
+//
+// The current department is the summary department 0 with every input
+// department chosen, so the work journal holds every line of the year. Each
+// run times the work journal and the three tables apart; the median and the
+// range of the runs are printed.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "DataSetGenerator.h"
+#include "core/TDM.h"
+#include "core/U_MakeTable.h"
+#include "platform/db/Db.h"
+#include "tax/TaxWorkTables.h"
+
+namespace {
+
+struct Stats {
+  double median = 0, low = 0, high = 0;
+};
+
+Stats stats(QList<double> v) {
+  std::sort(v.begin(), v.end());
+  if (v.isEmpty()) return {};
+  return {v[v.size() / 2], v.first(), v.last()};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser p;
+  p.addHelpOption();
+  const QCommandLineOption lines("lines", "Journal lines.", "N", "100000");
+  const QCommandLineOption departments("departments", "Input departments.", "N", "1");
+  const QCommandLineOption runs("runs", "Timed runs.", "N", "5");
+  const QCommandLineOption seed("seed", "Generator seed.", "N", "1");
+  p.addOptions({lines, departments, runs, seed});
+  p.process(app);
+
+  QTemporaryDir dir;
+  datagen::Options o;
+  o.lines = p.value(lines).toLongLong();
+  o.departments = p.value(departments).toInt();
+  o.seed = p.value(seed).toULongLong();
+  o.fiscalStart = QDate(2019, 4, 1);  // a year across the rate switch
+  const datagen::Summary s = datagen::generate(dir.path(), o);
+
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(s.programDir);
+  {
+    TDM dm;
+    dm.DataPathName = s.dataDir;
+    dm.WorkDir = s.programDir + QStringLiteral("WKData/");
+    dm.DataPath();
+    TMakeTable make;
+    make.MkTableA();
+    make.MkTableW();
+    dm.ConstInitil();
+    db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET F11 = 1 WHERE F1 = 1"));
+    dm.CurBumonCode = 0;
+    dm.CurBumonStr = QStringLiteral("0");
+    dm.SelBumonCode = 0;
+    dm.BumonMode = 0;
+
+    const QDate from = o.fiscalStart, to = o.fiscalStart.addYears(1).addDays(-1);
+    std::printf("%lld journal lines, %d departments, period %s to %s\n",
+                static_cast<long long>(s.lines), s.departments,
+                qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)));
+    QList<double> journal, tables;
+    for (int run = 0; run < p.value(runs).toInt(); ++run) {
+      QElapsedTimer t;
+      t.start();
+      TaxWorkTables::syohizeiDenpyou();
+      journal << t.nsecsElapsed() / 1e9;
+      t.restart();
+      const TaxWorkTables::Counts c = TaxWorkTables::create(from, to);
+      tables << t.nsecsElapsed() / 1e9;
+      std::printf(
+          "run %d: work journal %.3f s, tables %.3f s (%lld lines read, %lld accounts, "
+          "%lld classed sides, %lld taxable sides)\n",
+          run + 1, journal.last(), tables.last(), static_cast<long long>(c.lines),
+          static_cast<long long>(c.accounts), static_cast<long long>(c.sides),
+          static_cast<long long>(c.taxable));
+    }
+    const Stats j = stats(journal), w = stats(tables);
+    std::printf("work journal: median %.3f s (%.3f to %.3f)\n", j.median, j.low, j.high);
+    std::printf("tax tables:   median %.3f s (%.3f to %.3f)\n", w.median, w.low, w.high);
+  }
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  QDir::setCurrent(previous);
+  return 0;
+}

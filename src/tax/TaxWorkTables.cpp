@@ -1,0 +1,394 @@
+#include "tax/TaxWorkTables.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "aggregation/AggregationRun.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "core/WorkJournal.h"
+#include "platform/db/Cp932.h"
+#include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
+
+namespace {
+
+using db::Cell;
+
+const QString kWtbl9a = QStringLiteral(
+    R"(CREATE TABLE IF NOT EXISTS "WTBL9a" ("code" VARCHAR(5), "flgC" INTEGER,)"
+    R"( "kamoku" VARCHAR(40), "flgF" INTEGER, "kin" MONEY, "kin0" MONEY, "kin1" MONEY,)"
+    R"( "kin2" MONEY, "kin3" MONEY, "kin4" MONEY, "kin5" MONEY, "kin6" MONEY, "kin7" MONEY,)"
+    R"( "kin8" MONEY, "kin9" MONEY, "kin10" MONEY, "kin11" MONEY, "kin12" MONEY,)"
+    R"( "kin13" MONEY, "kin14" MONEY, "kin15" MONEY, "kubun" INTEGER, PRIMARY KEY ("code"));)");
+
+// denpyoNo is 10 wide: a per-department voucher number has six digits
+// ("990001-03"); kamoku holds 20 characters (40 bytes).
+const QString kWtbl9b = QStringLiteral(
+    R"(CREATE TABLE IF NOT EXISTS "WTBL9b" ("SNo" INTEGER, "denpyoNo" VARCHAR(10),)"
+    R"( "code" VARCHAR(5), "kamoku" VARCHAR(40), "flgC" INTEGER, "flgB" INTEGER,)"
+    R"( "tekiyo" VARCHAR(80), "kin" MONEY, "kin0" MONEY, "kin1" MONEY, "kin2" MONEY,)"
+    R"( "kin3" MONEY, "kin4" MONEY, "kin5" MONEY, "kin6" MONEY, "kin7" MONEY, "kin8" MONEY,)"
+    R"( "kin9" MONEY, "kin10" MONEY, "kin11" MONEY, "kin12" MONEY, "kin13" MONEY,)"
+    R"( "kin14" MONEY, "kin15" MONEY, "hizuke" DATE, "kubun" INTEGER, "zeikubun" FLOAT,)"
+    R"( PRIMARY KEY ("SNo"));)");
+
+const QString kWtbl9 =
+    QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "WTBL9" ("SNo" INTEGER, "code" VARCHAR(5),)"
+                   R"( "kamoku" VARCHAR(40), "tekiyo" VARCHAR(80), "kin1" MONEY, "kin2" MONEY,)"
+                   R"( "kin3" MONEY, "kin4" MONEY, "kin5" MONEY, "kin6" MONEY, "hizuke" DATE,)"
+                   R"( "kubun" INTEGER, PRIMARY KEY ("SNo"));)");
+
+// The class columns a side adds to: kin0 … kin9 and kin11 … kin13 (slot 10
+// stays unused, as classes 10, 14 and above add to kin only).
+constexpr int kClassSlots = 14;
+bool hasClassColumn(int c) { return (c >= 0 && c <= 9) || (c >= 11 && c <= 13); }
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+// One account of the work chart, with its WTBL9a row once a side touched it.
+struct Account {
+  std::string code;
+  std::string name;    // without spaces
+  std::string name20;  // the same, cut to 20 characters
+  std::optional<qint64> flgB, flgC;
+  // WTBL9a
+  bool touched = false;
+  std::optional<qint64> flgF, kubun;
+  std::optional<qint64> kin;
+  std::array<std::optional<qint64>, kClassSlots> byClass{};
+};
+
+void add(std::optional<qint64>& sum, qint64 v) { sum = sum.value_or(0) + v; }
+
+// One side of a line as read.
+struct Side {
+  std::string code;
+  qint64 raw = 0;  // amount in 1/10000 yen
+  bool hasClass = false;
+  int cls = 0;
+  const Account* account = nullptr;
+  Account* mutableAccount = nullptr;
+  // FlgC of the account as the line query gives it (empty when missing).
+  std::optional<qint64> flgC() const { return account ? account->flgC : std::nullopt; }
+};
+
+// Sign of a side in its account's normal direction; 0 when the account's FlgC
+// is neither 0 nor 1 (a missing FlgC counts as 0).
+int sideSign(const Side& s, bool debit) {
+  const qint64 c = s.flgC().value_or(0);
+  if (c == 0) return debit ? 1 : -1;
+  if (c == 1) return debit ? -1 : 1;
+  return 0;
+}
+
+void setNull(Cell& c) { c.kind = Cell::Null; }
+void setInt(Cell& c, qint64 v) { c.setInteger(v); }
+void setOpt(Cell& c, const std::optional<qint64>& v) {
+  if (v)
+    c.setInteger(*v);
+  else
+    c.kind = Cell::Null;
+}
+void setText(Cell& c, std::string_view v) {
+  if (v.empty()) {
+    c.kind = Cell::Null;
+    return;
+  }
+  c.kind = Cell::Text;
+  c.text.assign(v);
+}
+void setReal(Cell& c, double v) {
+  c.kind = Cell::Real;
+  c.real = v;
+}
+
+// tekiyou1 + " " + tekiyou2, within 80 bytes of the Japanese code page. A UTF-8
+// text is never shorter than its CP932 form, so only longer texts are measured.
+std::string lineText(std::string_view t1, std::string_view t2) {
+  std::string s;
+  s.reserve(t1.size() + 1 + t2.size());
+  s.append(t1).append(" ").append(t2);
+  if (s.size() <= 80) return s;
+  return utf8(cp932::leftBytes(QString::fromUtf8(s.data(), qsizetype(s.size())), 80));
+}
+
+void readChart(std::unordered_map<std::string, Account>& chart) {
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral(R"(SELECT "code", "科目名", "FlgB", "FlgC" FROM "kamoku")"));
+  while (q.next()) {
+    Account a;
+    a.code = utf8(q.value(0).toString());
+    const QString name = DelSpace(q.value(1).toString());
+    a.name = utf8(name);
+    a.name20 = utf8(name.left(20));
+    if (!q.value(2).isNull()) a.flgB = q.value(2).toLongLong();
+    if (!q.value(3).isNull()) a.flgC = q.value(3).toLongLong();
+    chart.emplace(a.code, std::move(a));
+  }
+}
+
+// Puts the current department back when the run leaves.
+class DepartmentScope {
+ public:
+  DepartmentScope() : code_(DM().CurBumonCode), str_(DM().CurBumonStr) {}
+  ~DepartmentScope() {
+    DM().CurBumonCode = code_;
+    DM().CurBumonStr = str_;
+  }
+  DepartmentScope(const DepartmentScope&) = delete;
+  DepartmentScope& operator=(const DepartmentScope&) = delete;
+
+ private:
+  int code_;
+  QString str_;
+};
+
+}  // namespace
+
+double TaxWorkTables::includedTax(double a, double k, Rounding rounding) {
+  const double r = rounding == Rounding::Round ? 0.5 : rounding == Rounding::RoundUp ? 0.9 : 0.0;
+  return a > 0 ? std::trunc(a - a / k + r) : std::trunc(a - a / k - r);
+}
+
+namespace {
+
+// "%.5d-%.2d" into buf; the length written.
+int formatVoucherLine(char (&buf)[48], qint64 SNo, qint64 Sub_No) {
+  const int n = std::snprintf(buf, sizeof buf, "%.5lld-%.2lld", static_cast<long long>(SNo),
+                              static_cast<long long>(Sub_No));
+  return std::clamp(n, 0, int(sizeof buf) - 1);
+}
+
+}  // namespace
+
+QString TaxWorkTables::voucherLineNumber(qint64 SNo, qint64 Sub_No) {
+  char buf[48];
+  return QString::fromLatin1(buf, formatVoucherLine(buf, SNo, Sub_No));
+}
+
+void TaxWorkTables::syohizeiDenpyou() {
+  TDM& dm = DM();
+  dm.WkamokuCopy();
+  // Both builders empty the work journal before they fill it.
+  if (dm.BumonMode >= 1) {
+    dm.WdenpyoMake();
+  } else {
+    // Every chosen input department in one pass; the current department stays.
+    dm.WdenpyoMakeSum(WorkJournal::chosenDepartments());
+    QCoreApplication::processEvents();
+  }
+}
+
+TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rounding rounding) {
+  QDate S, E;
+  AggregationRun::writePeriod(from, to, &S, &E);
+  DepartmentScope keep;
+  syohizeiDenpyou();
+  const Counts counts = create(S, E, rounding);
+  // The result is computed with the rates of the period start, whatever the
+  // dates of the lines.
+  DM().ConstInitil2(S);
+  return counts;
+}
+
+TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, Rounding rounding) {
+  TDM& dm = DM();
+  // The standard factor on each side of the rate switch.
+  dm.ConstInitil2(dm.KaiseiBi.addDays(-1));
+  const double oldFactor = dm.StdKeisu;
+  dm.ConstInitil2(dm.KaiseiBi);
+  const double newFactor = dm.StdKeisu;
+  const double reducedFactor = 1.08;
+  const std::string switchDay = utf8(dm.KaiseiBi.toString(Qt::ISODate));
+
+  Counts counts;
+  db::Transaction tx(db::WWW);
+  for (const QString& t :
+       {QStringLiteral("WTBL9a"), QStringLiteral("WTBL9b"), QStringLiteral("WTBL9")})
+    db::dropTable(db::WWW, t);
+  db::runScript(db::WWW, kWtbl9a);
+  db::runScript(db::WWW, kWtbl9b);
+  db::runScript(db::WWW, kWtbl9);
+
+  std::unordered_map<std::string, Account> chart;
+  readChart(chart);
+
+  // WTBL9b: a side fills kin and at most one class column, so its rows are
+  // written by one writer per class column with only the columns it fills.
+  const QStringList cols9b = {QStringLiteral("SNo"),      QStringLiteral("denpyoNo"),
+                              QStringLiteral("code"),     QStringLiteral("kamoku"),
+                              QStringLiteral("flgC"),     QStringLiteral("tekiyo"),
+                              QStringLiteral("hizuke"),   QStringLiteral("kubun"),
+                              QStringLiteral("zeikubun"), QStringLiteral("kin")};
+  std::array<std::unique_ptr<db::MultiRowInsert>, kClassSlots + 1> out9b;
+  const auto writer9b = [&](int c) -> db::MultiRowInsert& {
+    const size_t at = hasClassColumn(c) ? size_t(c) : kClassSlots;
+    if (!out9b[at]) {
+      QStringList cols = cols9b;
+      if (at < kClassSlots) cols << QStringLiteral("kin%1").arg(c);
+      out9b[at] = std::make_unique<db::MultiRowInsert>(db::WWW, QStringLiteral("WTBL9b"), cols);
+    }
+    return *out9b[at];
+  };
+  std::vector<Cell> row9b(size_t(cols9b.size()) + 1);
+  std::vector<Cell> base9b(size_t(cols9b.size()));
+  const QStringList cols9 = {
+      QStringLiteral("SNo"),    QStringLiteral("code"),   QStringLiteral("kamoku"),
+      QStringLiteral("tekiyo"), QStringLiteral("hizuke"), QStringLiteral("kin2"),
+      QStringLiteral("kin3"),   QStringLiteral("kin4"),   QStringLiteral("kin5")};
+  db::MultiRowInsert out9(db::WWW, QStringLiteral("WTBL9"), cols9);
+  std::vector<Cell> row9(size_t(cols9.size()));
+
+  qint64 no9b = 0, no9 = 0;
+  {
+    db::ForwardReader lines(
+        db::WWW,
+        QStringLiteral(R"(SELECT "SNo", "Sub_No", "hizuke", "Lcode", "Rcode", "Lkingaku",)"
+                       R"( "Rkingaku", "LflgS", "RflgS", "tekiyou1", "tekiyou2" FROM "denpyou1")"
+                       R"( WHERE "FlgT" > 0 AND "hizuke" >= ? AND "hizuke" <= ?)"
+                       R"( ORDER BY "SNo", "Sub_No", "FlgT")"),
+        {from, to});
+
+    Side sides[2];
+    std::string date, text;
+    char number[48];
+    while (lines.next()) {
+      ++counts.lines;
+      const qint64 SNo = lines.integer(0), subNo = lines.integer(1);
+      date.assign(lines.text(2));
+      for (int i = 0; i < 2; ++i) {
+        Side& s = sides[i];
+        s.code.assign(lines.text(3 + i));
+        s.raw = lines.integer(5 + i);
+        s.hasClass = !lines.isNull(7 + i);
+        s.cls = s.hasClass ? int(lines.integer(7 + i)) : 0;
+        const auto it = chart.find(s.code);
+        s.mutableAccount = it == chart.end() ? nullptr : &it->second;
+        s.account = s.mutableAccount;
+      }
+      // The description is built only for a line with a row to write.
+      if (sides[0].hasClass || sides[1].hasClass) text = lineText(lines.text(9), lines.text(10));
+      const bool newRates = date >= switchDay;
+      const double stdFactor = newRates ? newFactor : oldFactor;
+
+      // WTBL9a: the accounts' amounts by class.
+      for (int i = 0; i < 2; ++i) {
+        const Side& s = sides[i];
+        Account* a = s.mutableAccount;
+        if (!a || a->flgB.value_or(0) <= 0) continue;
+        a->touched = true;
+        if (i == 0) a->kubun = s.hasClass ? std::optional<qint64>(s.cls) : std::nullopt;
+        const int sign = sideSign(s, i == 0);
+        if (!s.hasClass || sign == 0) continue;
+        const qint64 v = sign * s.raw;
+        add(a->kin, v);
+        if (hasClassColumn(s.cls)) add(a->byClass[size_t(s.cls)], v);
+        if (!a->flgF) a->flgF = s.cls;
+      }
+
+      // WTBL9b: every side with a class.
+      for (int i = 0; i < 2; ++i) {
+        const Side& s = sides[i];
+        if (!s.hasClass) continue;
+        setInt(row9b[0], ++no9b);
+        setText(row9b[1], std::string_view(number, size_t(formatVoucherLine(number, SNo, subNo))));
+        setText(row9b[2], s.code);
+        setText(row9b[3], s.account ? std::string_view(s.account->name20) : std::string_view());
+        setOpt(row9b[4], s.flgC());
+        setText(row9b[5], text);
+        setText(row9b[6], date);
+        setInt(row9b[7], s.cls);
+        if (i == 1)
+          setReal(row9b[8], stdFactor);
+        else
+          setNull(row9b[8]);
+        const int sign = sideSign(s, i == 0);
+        if (sign != 0)
+          setInt(row9b[9], sign * s.raw);
+        else
+          setNull(row9b[9]);
+        if (hasClassColumn(s.cls)) {
+          row9b.back() = row9b[9];
+          writer9b(s.cls).add(row9b);
+        } else {
+          std::copy(row9b.begin(), row9b.end() - 1, base9b.begin());
+          writer9b(s.cls).add(base9b);
+        }
+      }
+
+      // WTBL9: every taxable side with its included tax. A reduced-rate class on
+      // either side puts both sides at the reduced factor.
+      double k = stdFactor;
+      bool taxable[2];
+      for (int i = 0; i < 2; ++i) {
+        const int c = sides[i].cls;
+        if (c >= 11 && c <= 13) k = reducedFactor;
+        taxable[i] = c == 1 || c == 2 || (c >= 11 && c <= 13);
+      }
+      for (int i = 0; i < 2; ++i) {
+        if (!taxable[i]) continue;
+        const Side& s = sides[i];
+        const qint64 t = qint64(includedTax(double(s.raw) / Amount::kScale, k, rounding));
+        setInt(row9[0], ++no9);
+        setText(row9[1], s.code);
+        setText(row9[2], s.account ? std::string_view(s.account->name) : std::string_view());
+        setText(row9[3], text);
+        setText(row9[4], date);
+        for (size_t c = 5; c < row9.size(); ++c) setNull(row9[c]);
+        // Own side (debit of a debit-side account, credit of a credit-side one)
+        // adds, the other subtracts; the tax goes to 仮払 (kin3) or 仮受 (kin4).
+        const qint64 flgC = s.flgC().value_or(0);
+        const bool debit = i == 0;
+        if (flgC == 0 || flgC == 1) {
+          const qint64 sign = (flgC == 0) == debit ? 1 : -1;
+          const size_t amountColumn = s.cls >= 11 ? 8 : 5;  // kin5 (reduced) or kin2
+          setInt(row9[amountColumn], sign * s.raw);
+          setInt(row9[flgC == 0 ? 6 : 7], sign * t * Amount::kScale);
+        }
+        out9.add(row9);
+      }
+    }
+  }
+  for (auto& w : out9b)
+    if (w) w->flush();
+  out9.flush();
+  counts.sides = no9b;
+  counts.taxable = no9;
+
+  // WTBL9a in code order.
+  std::vector<const Account*> touched;
+  for (const auto& [code, a] : chart)
+    if (a.touched) touched.push_back(&a);
+  std::sort(touched.begin(), touched.end(),
+            [](const Account* x, const Account* y) { return x->code < y->code; });
+  QStringList cols9a = {QStringLiteral("code"), QStringLiteral("flgC"),  QStringLiteral("kamoku"),
+                        QStringLiteral("flgF"), QStringLiteral("kubun"), QStringLiteral("kin")};
+  for (int c = 0; c < kClassSlots; ++c)
+    if (hasClassColumn(c)) cols9a << QStringLiteral("kin%1").arg(c);
+  db::MultiRowInsert out9a(db::WWW, QStringLiteral("WTBL9a"), cols9a);
+  std::vector<Cell> row9a(size_t(cols9a.size()));
+  for (const Account* a : touched) {
+    setText(row9a[0], a->code);
+    setOpt(row9a[1], a->flgC);
+    setText(row9a[2], a->name);
+    setOpt(row9a[3], a->flgF);
+    setOpt(row9a[4], a->kubun);
+    setOpt(row9a[5], a->kin);
+    for (int c = 0, at = 6; c < kClassSlots; ++c)
+      if (hasClassColumn(c)) setOpt(row9a[size_t(at++)], a->byClass[size_t(c)]);
+    out9a.add(row9a);
+  }
+  out9a.flush();
+  counts.accounts = qint64(touched.size());
+  tx.commit();
+  return counts;
+}

@@ -1,0 +1,203 @@
+#include "tax/U_syohizei.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/ScreenRegistry.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "platform/db/Db.h"
+#include "platform/shell/Shell.h"
+
+namespace {
+
+const QString kBadDate = QStringLiteral("日付に誤りがあります。");
+
+QSpinBox* dateBox(const QString& name, int lo, int hi, QWidget* parent) {
+  auto* s = new QSpinBox(parent);
+  s->setObjectName(name);
+  s->setRange(lo, hi);
+  s->setKeyboardTracking(false);  // a typed day is checked once it is complete
+  s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  s->setMinimumWidth(hi > 100 ? 80 : 56);
+  return s;
+}
+
+// Restores the cursor of a widget when the run leaves, however it leaves.
+class WaitCursor {
+ public:
+  explicit WaitCursor(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
+  ~WaitCursor() { w_->unsetCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  QWidget* w_;
+};
+
+}  // namespace
+
+Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Tsyohizei"));
+  setWindowTitle(QStringLiteral("消費税計算"));
+  auto* top = new QVBoxLayout(this);
+
+  auto* title = new QLabel(QStringLiteral("集計期間"), this);
+  QFont f = title->font();
+  f.setPointSizeF(f.pointSizeF() * 1.3);
+  f.setBold(true);
+  title->setFont(f);
+  top->addWidget(title);
+
+  auto* grid = new QGridLayout;
+  QSpinBox** boxes[6] = {&SpinEdit1, &SpinEdit2, &SpinEdit3, &SpinEdit4, &SpinEdit5, &SpinEdit6};
+  const QString marks[2] = {QStringLiteral("自"), QStringLiteral("至")};
+  const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
+  for (int row = 0; row < 2; ++row) {
+    grid->addWidget(new QLabel(marks[row], this), row, 0);
+    for (int i = 0; i < 3; ++i) {
+      const int n = row * 3 + i;
+      *boxes[n] = dateBox(QStringLiteral("SpinEdit%1").arg(n + 1), i == 0 ? 1990 : 1,
+                          i == 0   ? 2999
+                          : i == 1 ? 12
+                                   : 31,
+                          this);
+      grid->addWidget(*boxes[n], row, 1 + i * 2);
+      grid->addWidget(new QLabel(units[i], this), row, 2 + i * 2);
+    }
+  }
+  grid->setColumnStretch(7, 1);
+  top->addLayout(grid);
+
+  // The rounding of the included tax: kept at truncation and not offered.
+  RadioGroup1 = new QGroupBox(this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  auto* rounding = new QHBoxLayout(RadioGroup1);
+  RadioButton1 = new QRadioButton(QStringLiteral("四捨五入"), RadioGroup1);
+  RadioButton2 = new QRadioButton(QStringLiteral("切り捨て"), RadioGroup1);
+  RadioButton3 = new QRadioButton(QStringLiteral("切り上げ"), RadioGroup1);
+  RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+  RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+  RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+  for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3}) rounding->addWidget(b);
+  RadioButton2->setChecked(true);
+  RadioGroup1->hide();
+  top->addWidget(RadioGroup1);
+
+  auto* buttons = new QHBoxLayout;
+  BitBtn1 = new QPushButton(QStringLiteral("実　行"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn2 = new QPushButton(QStringLiteral("閉じる"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  Panel8 = new QPushButton(QStringLiteral("操作説明"), this);
+  Panel8->setObjectName(QStringLiteral("Panel8"));
+  for (QPushButton* b : {BitBtn1, BitBtn2, Panel8}) {
+    b->setAutoDefault(false);
+    b->setMinimumHeight(32);
+  }
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  buttons->addStretch(1);
+  buttons->addWidget(Panel8);
+  top->addStretch(1);
+  top->addLayout(buttons);
+
+  connect(BitBtn1, &QPushButton::clicked, this, &Tsyohizei::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Panel8, &QPushButton::clicked, this, &Tsyohizei::Panel8Click);
+  connect(SpinEdit3, &QSpinBox::valueChanged, this, [this] { dayChanged(0); });
+  connect(SpinEdit6, &QSpinBox::valueChanged, this, [this] { dayChanged(1); });
+  resize(620, 250);
+}
+
+QString Tsyohizei::manualAddress() {
+  return WebAddresses::site() + QStringLiteral("manual/syohizei.html");
+}
+
+TaxWorkTables::Rounding Tsyohizei::rounding() const {
+  if (RadioButton1->isChecked()) return TaxWorkTables::Rounding::Round;
+  if (RadioButton3->isChecked()) return TaxWorkTables::Rounding::RoundUp;
+  return TaxWorkTables::Rounding::Truncate;
+}
+
+void Tsyohizei::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void Tsyohizei::FormActivate() {
+  runHandler([this] {
+    const QSqlRecord head = DM().DS_head();
+    Kdate = db::dateFromSql(head.value(QStringLiteral("会計期首")));
+    Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
+    Edate = db::dateFromSql(head.value(QStringLiteral("至期日")));
+    loading_ = true;
+    if (Sdate.isValid()) {
+      SpinEdit1->setValue(Sdate.year());
+      SpinEdit2->setValue(Sdate.month());
+      SpinEdit3->setValue(Sdate.day());
+    }
+    if (Edate.isValid()) {
+      SpinEdit4->setValue(Edate.year());
+      SpinEdit5->setValue(Edate.month());
+      SpinEdit6->setValue(Edate.day());
+    }
+    loading_ = false;
+  });
+}
+
+bool Tsyohizei::checkDate(int row, QDate* date) {
+  QSpinBox* y = row == 0 ? SpinEdit1 : SpinEdit4;
+  QSpinBox* m = row == 0 ? SpinEdit2 : SpinEdit5;
+  QSpinBox* d = row == 0 ? SpinEdit3 : SpinEdit6;
+  for (QSpinBox* b : {y, m, d}) b->interpretText();
+  const QDate v(y->value(), m->value(), d->value());
+  if (!v.isValid()) {
+    ui().error(kBadDate);
+    d->setFocus();
+    return false;
+  }
+  if (date) *date = v;
+  return true;
+}
+
+void Tsyohizei::dayChanged(int row) {
+  if (loading_) return;
+  checkDate(row, nullptr);
+}
+
+void Tsyohizei::BitBtn1Click() {
+  runHandler([this] {
+    QDate s, e;
+    if (!checkDate(0, &s) || !checkDate(1, &e)) return;
+    {
+      WaitCursor wait(BitBtn1);
+      TaxWorkTables::run(s, e, rounding());
+    }
+    const QSqlRecord head = DM().DS_head();
+    Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
+    Edate = db::dateFromSql(head.value(QStringLiteral("至期日")));
+    // The result screen reads the tables; until it exists the run ends here.
+    if (screens().has(QStringLiteral("Tsyohizei_fm")))
+      screens().open(QStringLiteral("Tsyohizei_fm"), this);
+  });
+}
+
+void Tsyohizei::Panel8Click() {
+  DM().HelpURL = manualAddress();
+  shell::openUrl(DM().HelpURL);
+}
+
+int openSyohizei(QWidget* parent) {
+  Tsyohizei screen(parent);
+  return screen.exec();
+}

@@ -1,0 +1,181 @@
+#include <QSqlRecord>
+
+#include "TaxFixture.h"
+#include "platform/db/Db.h"
+#include "tax/TaxGeneralCalc.h"
+#include "tax/TaxWorkTables.h"
+
+using namespace taxtest;
+
+namespace {
+
+const QDate kFrom(2019, 4, 1), kTo(2020, 3, 31);
+const QDate kNew(2019, 10, 1), kOld(2019, 9, 30);
+
+const QStringList kWtbl9Columns = {"code", "kin2", "kin3", "kin4", "kin5"};
+
+QStringList wtbl9() { return rows("WTBL9", kWtbl9Columns, "SNo"); }
+
+}  // namespace
+
+// One line at a time: the taxable sides of WTBL9 with the tax included in
+// their amounts.
+TEST_F(TaxTest, EachTaxableSideCarriesItsIncludedTax) {
+  struct Case {
+    const char* what;
+    Line line;
+    QStringList expected;  // code|kin2|kin3|kin4|kin5
+  };
+  const Case cases[] = {
+      {"10 % purchase", {kNew, "50100", 1, "10100", {}, 110}, {"50100|110|10|∅|∅"}},
+      {"8 % purchase before the switch", {kOld, "50100", 1, "10100", {}, 108}, {"50100|108|8|∅|∅"}},
+      {"itemised purchase", {kNew, "50100", 2, "10100", {}, 1100}, {"50100|1100|100|∅|∅"}},
+      {"reduced-rate sale", {kNew, "10100", {}, "40100", 11, 108}, {"40100|∅|∅|8|108"}},
+      // A reduced class on either side puts both sides at 1.08.
+      {"standard purchase against a reduced sale",
+       {kNew, "50100", 1, "40100", 11, 110},
+       {"50100|110|8|∅|∅", "40100|∅|∅|8|110"}},
+      // The other side of an account's normal direction is subtracted.
+      {"debit of an income account", {kNew, "40100", 1, "10100", {}, 110}, {"40100|-110|∅|-10|∅"}},
+      {"credit of an expense account",
+       {kNew, "10100", {}, "50100", 12, 1080},
+       {"50100|∅|-80|∅|-1080"}},
+      {"class 10 is not taxable", {kNew, "50100", 10, "10100", {}, 110}, {}},
+      {"specific income is not taxable", {kNew, "10100", {}, "40100", 3, 110}, {}},
+      {"no class", {kNew, "50100", {}, "10100", {}, 110}, {}},
+  };
+  for (const Case& c : cases) {
+    clearJournal();
+    addLine(c.line);
+    TaxWorkTables::run(kFrom, kTo);
+    EXPECT_EQ(wtbl9(), c.expected) << c.what;
+  }
+}
+
+TEST_F(TaxTest, IncludedTaxTruncatesTowardZero) {
+  using R = TaxWorkTables::Rounding;
+  EXPECT_EQ(TaxWorkTables::includedTax(110, 1.1, R::Truncate), 10);
+  EXPECT_EQ(TaxWorkTables::includedTax(-110, 1.1, R::Truncate), -10);
+  EXPECT_EQ(TaxWorkTables::includedTax(105, 1.1, R::Truncate), 9);  // 9.545…
+  EXPECT_EQ(TaxWorkTables::includedTax(-105, 1.1, R::Truncate), -9);
+  EXPECT_EQ(TaxWorkTables::includedTax(105, 1.1, R::Round), 10);
+  EXPECT_EQ(TaxWorkTables::includedTax(-105, 1.1, R::Round), -10);
+  EXPECT_EQ(TaxWorkTables::includedTax(101, 1.1, R::RoundUp), 10);  // 9.18… + 0.9
+  // Every whole amount up to 300,000 yen at both factors: the double result
+  // equals the exact one, a − ceil(a / k) with k = 11/10 and 27/25.
+  for (qint64 a = 1; a <= 300000; ++a) {
+    ASSERT_EQ(qint64(TaxWorkTables::includedTax(double(a), 1.1, R::Truncate)),
+              a - (10 * a + 10) / 11)
+        << a;
+    ASSERT_EQ(qint64(TaxWorkTables::includedTax(double(a), 1.08, R::Truncate)),
+              a - (25 * a + 26) / 27)
+        << a;
+  }
+}
+
+// One journal through all three tables: per-account totals by class, one row
+// per classed side with its voucher-line number, the taxable sides.
+TEST_F(TaxTest, OneJournalFillsTheThreeTables) {
+  const QString kanji20 = QString(20, QChar(u'漢'));
+  addLine({kNew, "50100", 1, "10100", {}, 110, 12, 3, 1, "文具", "購入"});
+  // A per-department number from 990001 up keeps every digit.
+  addLine({kOld, "10100", {}, "40100", 11, 108, 990001, 3});
+  // Class 10 adds to kin only; a heading row (FlgB 0) gets no total row.
+  addLine({kNew, "40100", 10, "49000", 0, 50, 13});
+  // 20 + 1 + 20 characters of text: cut to 80 bytes between characters.
+  addLine({kNew, "50200", 2, "10100", {}, 220, 14, 1, 1, kanji20, kanji20});
+  addLine({QDate(2020, 4, 1), "50100", 1, "10100", {}, 999, 15});  // after the period
+  addLine({kNew, "50100", 5, "40200", 4, 30, 16});
+  addLine({kNew, "50100", 1, "10100", {}, 777, 17, 1, 2});  // another department
+
+  const TaxWorkTables::Counts counts = TaxWorkTables::run(kFrom, kTo);
+  EXPECT_EQ(counts.lines, 5);
+
+  EXPECT_EQ(
+      rows("WTBL9a",
+           {"code", "flgC", "kamoku", "flgF", "kubun", "kin", "kin0", "kin1", "kin2", "kin4",
+            "kin5", "kin10", "kin11"},
+           "code"),
+      (QStringList{"10100|0|現金|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅", "40100|1|事業収入|10|10|58|∅|∅|∅|∅|∅|∅|108",
+                   "40200|1|受取利息|4|∅|30|∅|∅|∅|30|∅|∅|∅",
+                   "50100|0|消耗品費|1|5|140|∅|110|∅|∅|30|∅|∅",
+                   "50200|0|ABCDEFGHIJKLMNOPQRSTUVWXY|2|2|220|∅|∅|220|∅|∅|∅|∅"}));
+
+  EXPECT_EQ(
+      rows("WTBL9b",
+           {"SNo", "denpyoNo", "code", "kamoku", "flgC", "kubun", "zeikubun", "hizuke", "kin",
+            "kin0", "kin1", "kin2", "kin4", "kin5", "kin10", "kin11"},
+           "SNo"),
+      (QStringList{"1|00012-03|50100|消耗品費|0|1|∅|2019-10-01|110|∅|110|∅|∅|∅|∅|∅",
+                   "2|00013-01|40100|事業収入|1|10|∅|2019-10-01|-50|∅|∅|∅|∅|∅|∅|∅",
+                   "3|00013-01|49000|収入の部|1|0|1.1|2019-10-01|50|50|∅|∅|∅|∅|∅|∅",
+                   "4|00014-01|50200|ABCDEFGHIJKLMNOPQRST|0|2|∅|2019-10-01|220|∅|∅|220|∅|∅|∅|∅",
+                   "5|00016-01|50100|消耗品費|0|5|∅|2019-10-01|30|∅|∅|∅|∅|30|∅|∅",
+                   "6|00016-01|40200|受取利息|1|4|1.1|2019-10-01|30|∅|∅|∅|30|∅|∅|∅",
+                   "7|990001-03|40100|事業収入|1|11|1.08|2019-09-30|108|∅|∅|∅|∅|∅|∅|108"}));
+  EXPECT_EQ(rows("WTBL9b", {"tekiyo"}, "SNo").value(0), QStringLiteral("文具 購入"));
+  EXPECT_EQ(rows("WTBL9b", {"tekiyo"}, "SNo").value(3), kanji20 + u' ' + kanji20.left(19));
+
+  EXPECT_EQ(wtbl9(), (QStringList{"50100|110|10|∅|∅", "50200|220|20|∅|∅", "40100|∅|∅|8|108"}));
+  EXPECT_EQ(rows("WTBL9", {"SNo", "kamoku", "hizuke", "kin1", "kin6", "kubun"}, "SNo").value(2),
+            QStringLiteral("3|事業収入|2019-09-30|∅|∅|∅"));
+
+  // The totals the computation reads.
+  const TaxGeneralCalc::Sums income = TaxGeneralCalc::readSums(1);
+  const TaxGeneralCalc::Sums purchase = TaxGeneralCalc::readSums(0);
+  EXPECT_EQ(income.kin, 88);
+  EXPECT_EQ(income.kin4, 30);
+  EXPECT_EQ(income.kin11, 108);
+  EXPECT_EQ(purchase.kin, 360);
+  EXPECT_EQ(purchase.kin1, 110);
+  EXPECT_EQ(purchase.kin2, 220);
+
+  // A second run numbers its rows from 1 again.
+  TaxWorkTables::run(kFrom, kTo);
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT MIN(SNo) || '-' || MAX(SNo) FROM WTBL9b").toString(),
+            "1-7");
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT MIN(SNo) || '-' || MAX(SNo) FROM WTBL9").toString(), "1-3");
+}
+
+TEST_F(TaxTest, ASummaryDepartmentSumsItsChosenDepartmentsAndStaysCurrent) {
+  addDepartment(0, false, false);
+  addDepartment(1, true, false);
+  addDepartment(2, true, false);
+  addLine({kNew, "50100", 1, "10100", {}, 110, 0, 1, 1});
+  addLine({kNew, "50100", 1, "10100", {}, 220, 0, 1, 2});
+  selectDepartment(0, false);
+
+  // No chosen input department: three empty tables.
+  TaxWorkTables::run(kFrom, kTo);
+  for (const char* t : {"WTBL9a", "WTBL9b", "WTBL9"}) {
+    EXPECT_TRUE(db::tableExists(db::WWW, QString::fromLatin1(t))) << t;
+    EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0)
+        << t;
+  }
+  EXPECT_EQ(dm().CurBumonCode, 0);
+
+  db::exec(db::AAA, "UPDATE BUMON SET F11 = 1 WHERE F1 = 1");
+  TaxWorkTables::run(kFrom, kTo);
+  EXPECT_EQ(wtbl9(), (QStringList{"50100|110|10|∅|∅", "50100|220|20|∅|∅"}));
+  EXPECT_EQ(rows("WTBL9a", {"code", "kin1"}, "code"), (QStringList{"10100|∅", "50100|330"}));
+  // The summary department stays current, so a second run copies its chart again.
+  EXPECT_EQ(dm().CurBumonCode, 0);
+  EXPECT_EQ(dm().CurBumonStr, "0");
+}
+
+TEST_F(TaxTest, TheRunStoresThePeriodAndLoadsTheRatesOfItsStart) {
+  addLine({kNew, "50100", 1, "10100", {}, 110});
+  struct Case {
+    QDate from;
+    double std, reduced;
+  };
+  for (const Case& c : {Case{QDate(2019, 4, 1), 1.08, 0}, Case{kNew, 1.1, 1.08}}) {
+    TaxWorkTables::run(c.from, kTo);
+    const QSqlRecord head = dm().DS_head();
+    EXPECT_EQ(db::dateFromSql(head.value("自期日")), c.from);
+    EXPECT_EQ(db::dateFromSql(head.value("至期日")), kTo);
+    EXPECT_DOUBLE_EQ(dm().StdKeisu, c.std);
+    EXPECT_DOUBLE_EQ(dm().KeigenKeisu, c.reduced);
+    EXPECT_EQ(wtbl9(), QStringList{"50100|110|10|∅|∅"});  // the line's own date decides
+  }
+}
