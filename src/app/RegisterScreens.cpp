@@ -2,6 +2,7 @@
 
 #include "app/LongLivedModules.h"
 #include "books/TrialBalanceOpen.h"
+#include "books/U_tukibetu.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/U_DataPath.h"
@@ -58,6 +59,7 @@ void registerScreens(LongLivedModules& modules) {
 
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
+  r.add(QStringLiteral("Ttukibetu"), [](QWidget* parent) { return openMonthlyTotals(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
 
   // Consumption tax.

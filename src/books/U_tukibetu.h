@@ -1,0 +1,64 @@
+#pragma once
+// The monthly totals screen (月別集計): the balance-sheet accounts, the income
+// and expenditure accounts and the fund-flow lines, one column per month of the
+// period and a total. The tables are posted afresh at the opening and at each
+// change of the display options (books/MonthlyPosting.h).
+
+#include <QDialog>
+
+class FieldModel;
+class QCheckBox;
+class QPushButton;
+class QSqlQueryModel;
+class QTabWidget;
+class RadioGroup;
+class TLibXGrid;
+
+class Ttukibetu : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Ttukibetu(QWidget* parent = nullptr);
+  ~Ttukibetu() override;
+
+  RadioGroup* RadioGroup1;  // "月別増減" / "月別累計"
+  RadioGroup* RadioGroup2;  // "０円科目の表示"
+  QCheckBox* CheckBox1;     // "増減＋繰越額"
+  QPushButton* Button2;     // "印　　刷"
+  QPushButton* Button3;     // "エクセル出力"
+  QPushButton* Button1;     // close
+  QTabWidget* PageControl1;
+  QWidget* TabSheet1;
+  QWidget* TabSheet2;
+  QWidget* TabSheet3;
+  TLibXGrid* DBGrid1;
+  TLibXGrid* DBGrid2;
+  TLibXGrid* DBGrid3;
+
+  TLibXGrid* activeGrid() const;
+  // False after a posting stopped: the grids show no rows and printing is off.
+  bool posted() const { return posted_; }
+
+ public slots:
+  void RadioGroup1Click();
+  void RadioGroup2Click();
+  void PageControl1Change();
+  void Button2Click();
+  void Button3Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void post();
+  void openQueries();
+  void closeQueries();
+
+  QSqlQueryModel* query_[3];
+  FieldModel* fields_[3];
+  TLibXGrid* grid_[3];
+  bool posted_ = false;
+  bool shown_ = false;
+};
+
+// Shows the monthly totals screen modally, maximised, and releases it.
+int openMonthlyTotals(QWidget* parent);

@@ -1,0 +1,223 @@
+// The monthly totals screen over a small chart: the postings at the opening and
+// at each option change, the zero-row filter, the carry-forward box, the row
+// colours and a stopped posting.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
+#include <optional>
+
+#include "aggregation/U_Calc5.h"
+#include "books/MonthlyPosting.h"
+#include "books/U_tukibetu.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "support/ScriptedUi.h"
+#include "support/TestDM.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibXGrid.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+struct Row {
+  QString code;
+  int A, B, C;
+  std::optional<int> D = {}, G = {};
+  std::optional<qint64> zen = {};
+  int sNo = 0;  // > 0: a fund-flow line instead of an account
+};
+
+QVariant opt(std::optional<int> v) { return v ? QVariant(*v) : QVariant(); }
+
+class MonthlyScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DM().CurBumonCode = 1;
+    DM().CurBumonStr = QStringLiteral("1");
+    DM().SyohyoMei[0] = QStringLiteral("貸借対照表");
+    DM().SyohyoMei[1] = QStringLiteral("収支計算書");
+    const Row rows[] = {
+        {"10000", 9, 1, 0},
+        {"11000", 3, 1, 0, 1},  // a large account marked FlgD 1: red
+        {"11100", 0, 1, 0, {}, {}, 1000},
+        {"11200", 0, 1, 0, {}, {}, 500},  // only a brought-forward amount
+        {"11300", 0, 1, 0},               // nothing at all
+        {"21100", 0, 1, 1},
+        {"50000", 9, 2, 1},
+        {"51000", 0, 2, 1},
+        {"59100", 0, 3, 1, {}, 112},
+        {"59200", 0, 3, 1, {}, 111, 1000},
+        {"cash", 0, 2, 1, {}, {}, {}, 1},
+        {"zero", 0, 2, 1, {}, {}, {}, 2},
+        {"head", 3, 2, 1, 1, {}, {}, 3},
+    };
+    for (const Row& r : rows) add(r);
+    const QDate S(2024, 4, 1), E(2024, 6, 30);
+    DM().writeDS_head({{QStringLiteral("自期日"), S}, {QStringLiteral("至期日"), E}});
+    TCalc5().tukibetuCreateTB2(S, E, S);
+    line(QDate(2024, 4, 3), "11100", "51000", 100);
+    line(QDate(2024, 6, 3), "11100", "51000", 50);
+    line(QDate(2024, 5, 2), "59200", "21100", 30);
+  }
+  void add(const Row& r) {
+    const bool fund = r.sNo > 0;
+    QVariantMap flags = {{"code", r.code}, {"科目名", r.code}, {"FlgA", r.A},     {"FlgB", r.B},
+                         {"FlgC", r.C},    {"FlgD", opt(r.D)}, {"FlgG", opt(r.G)}};
+    if (fund) flags.insert("SNo", r.sNo);
+    QVariantMap m = flags;
+    m.insert("B_ID", 1);
+    db::RecordWriter(db::AAA, fund ? "Mkamoku2" : "Mkamoku").insert(m);
+    QVariantMap w = flags;
+    w.insert("前残高", r.zen ? QVariant(*r.zen) : QVariant());
+    db::RecordWriter(db::WWW, fund ? "kamoku2" : "kamoku").insert(w);
+  }
+  void line(const QDate& d, const QString& l, const QString& r, qint64 yen,
+            const QString& lh = {}) {
+    db::RecordWriter(db::WWW, "denpyou1")
+        .insert({{"SNo", ++sNo_},
+                 {"Sub_No", 1},
+                 {"FlgT", 1},
+                 {"hizuke", d},
+                 {"Lcode", l},
+                 {"Rcode", r},
+                 {"LHcode", lh.isEmpty() ? QVariant() : QVariant(lh)},
+                 {"Lkingaku", yen},
+                 {"Rkingaku", yen}});
+  }
+
+  // The shown cells of a grid: code (or line number), then the visible month
+  // and total texts, one string per row.
+  static QStringList shown(const TLibXGrid* grid) {
+    QStringList out;
+    const QAbstractItemModel* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (c != 1 && !grid->isColumnHidden(c)) cells << m->index(r, c).data().toString();
+      out << cells.join(u'|');
+    }
+    return out;
+  }
+  static QStringList keys(const TLibXGrid* grid) {
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      out << grid->model()->index(r, 1).data().toString();
+    return out;
+  }
+  static std::string row(const TLibXGrid* grid, const QString& name) {
+    const QStringList all = shown(grid), k = keys(grid);
+    const auto i = k.indexOf(name);
+    return i < 0 ? std::string() : all[i].toStdString();
+  }
+
+  TestDM dm_;
+  ScriptedUi ui_;
+  int sNo_ = 0;
+};
+
+}  // namespace
+
+TEST_F(MonthlyScreenTest, ModesRepostAndGiveTheFiguresOfAFreshOpening) {
+  Ttukibetu screen;
+  screen.show();
+  EXPECT_EQ(screen.PageControl1->tabText(0), "貸借対照表");
+  EXPECT_EQ(screen.PageControl1->tabText(2), "");
+  EXPECT_TRUE(screen.Button2->isEnabled());
+  // Movement: code, April, May, June, 計; fixed code and name columns.
+  EXPECT_EQ(row(screen.DBGrid1, "11100"), "11100|100||50|150");
+  EXPECT_EQ(row(screen.DBGrid1, "10000"), "10000||||");
+  EXPECT_EQ(screen.DBGrid1->fixedColumns(), 2);
+  EXPECT_EQ(screen.DBGrid1->model()->headerData(18, Qt::Horizontal).toString(), "4月");
+  const QStringList movement[3] = {shown(screen.DBGrid1), shown(screen.DBGrid2),
+                                   shown(screen.DBGrid3)};
+
+  screen.RadioGroup1->setItemIndex(1);
+  EXPECT_EQ(row(screen.DBGrid1, "11100"), "11100|1,100|1,100|1,150|");
+  EXPECT_EQ(row(screen.DBGrid1, "11200"), "11200|500|500|500|");
+  const QStringList cumulative = shown(screen.DBGrid2);
+  monthly::Posting p;  // a fresh opening in cumulative mode posts the same
+  ASSERT_TRUE(p.run(monthly::Cumulative, false));
+  screen.RadioGroup2->setItemIndex(0);
+  EXPECT_EQ(shown(screen.DBGrid2), cumulative);
+
+  screen.RadioGroup1->setItemIndex(0);
+  EXPECT_EQ(shown(screen.DBGrid1), movement[0]);
+  EXPECT_EQ(shown(screen.DBGrid2), movement[1]);
+  EXPECT_EQ(shown(screen.DBGrid3), movement[2]);
+  EXPECT_TRUE(ui_.texts().isEmpty());
+}
+
+TEST_F(MonthlyScreenTest, ZeroRowsHiddenOnEveryTabAndHeadingsKept) {
+  Ttukibetu screen;
+  screen.show();
+  screen.RadioGroup2->setItemIndex(1);  // "しない"
+  const QStringList bs = keys(screen.DBGrid1);
+  EXPECT_TRUE(bs.contains("10000"));
+  EXPECT_TRUE(bs.contains("11100"));
+  EXPECT_FALSE(bs.contains("11300"));
+  EXPECT_FALSE(bs.contains("11200"));  // brought forward only: no movement
+  EXPECT_TRUE(keys(screen.DBGrid2).contains("50000"));
+  EXPECT_FALSE(keys(screen.DBGrid3).contains("zero"));
+
+  screen.RadioGroup1->setItemIndex(1);  // the filter stays across repostings
+  EXPECT_TRUE(keys(screen.DBGrid1).contains("11200"));
+  EXPECT_FALSE(keys(screen.DBGrid1).contains("11300"));
+  screen.RadioGroup2->setItemIndex(0);
+  EXPECT_TRUE(keys(screen.DBGrid1).contains("11300"));
+}
+
+TEST_F(MonthlyScreenTest, CarryBoxOnlyOnTheSecondTabInMovementMode) {
+  Ttukibetu screen;
+  screen.show();
+  EXPECT_FALSE(screen.CheckBox1->isVisible());
+  screen.PageControl1->setCurrentIndex(1);
+  EXPECT_TRUE(screen.CheckBox1->isVisible());
+  const std::string before112 = row(screen.DBGrid2, "59100");
+  const std::string before111 = row(screen.DBGrid2, "59200");
+  screen.CheckBox1->setChecked(true);
+  EXPECT_EQ(row(screen.DBGrid2, "59100"), "59100|1,000|1,000|970|1,000");
+  EXPECT_EQ(row(screen.DBGrid2, "59200"), "59200|1,000|970|970|970");
+  EXPECT_NE(row(screen.DBGrid2, "59100"), before112);
+  EXPECT_NE(row(screen.DBGrid2, "59200"), before111);
+  screen.RadioGroup1->setItemIndex(1);
+  EXPECT_FALSE(screen.CheckBox1->isVisible());
+  screen.RadioGroup1->setItemIndex(0);
+  screen.PageControl1->setCurrentIndex(0);
+  EXPECT_FALSE(screen.CheckBox1->isVisible());
+}
+
+TEST_F(MonthlyScreenTest, RowColoursOnEveryTab) {
+  Ttukibetu screen;
+  screen.show();
+  const auto colour = [](TLibXGrid* grid, const QString& key) {
+    const int r = int(keys(grid).indexOf(key));
+    EXPECT_GE(r, 0) << key.toStdString();
+    QStyleOptionViewItem option;
+    option.palette.setColor(QPalette::Text, Qt::black);
+    grid->cellStyler()(grid->model()->index(r, 18), option);
+    return option.palette.color(QPalette::Text);
+  };
+  EXPECT_EQ(colour(screen.DBGrid1, "11000"), QColor(Qt::red));  // FlgA 3 and FlgD 1
+  EXPECT_EQ(colour(screen.DBGrid1, "11100"), QColor(Qt::black));
+  EXPECT_EQ(colour(screen.DBGrid3, "head"), QColor(Qt::red));
+  db::exec(db::AAA, "UPDATE \"Mkamoku\" SET \"FlgD\" = NULL WHERE \"code\" = '11000'");
+  screen.RadioGroup1->setItemIndex(1);
+  EXPECT_EQ(colour(screen.DBGrid1, "11000"), QColor(Qt::blue));
+}
+
+TEST_F(MonthlyScreenTest, AStoppedPostingShowsItsMessageOnceAndNoRows) {
+  db::exec(db::AAA, "UPDATE \"Mkamoku\" SET \"FlgG\" = 11 WHERE \"code\" = '11100'");
+  line(QDate(2024, 5, 9), "11100", "51000", 7, "900");
+  Ttukibetu screen;
+  screen.show();
+  EXPECT_EQ(ui_.texts(), QStringList{monthly::subAccountText()});
+  for (TLibXGrid* g : {screen.DBGrid1, screen.DBGrid2, screen.DBGrid3})
+    EXPECT_EQ(g->model()->rowCount(), 0);
+  EXPECT_FALSE(screen.Button2->isEnabled());
+  screen.RadioGroup2->setItemIndex(1);  // the filter does not bring rows back
+  EXPECT_EQ(screen.DBGrid1->model()->rowCount(), 0);
+}
