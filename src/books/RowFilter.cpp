@@ -47,6 +47,29 @@ QString printRange(int range) {
   }
 }
 
+QString monthlyZeroRows(bool printZero, bool keepLargeZero) {
+  if (printZero) return QString();
+  QString f = value(QStringLiteral("kubun")) + QStringLiteral(" = 1");
+  if (keepLargeZero) f += QStringLiteral(" OR ") + value(QStringLiteral("FlgA")) + " >= 3";
+  return f;
+}
+
+QString monthlyPrintRange(int range) {
+  const QString flgG = value(QStringLiteral("FlgG"));
+  const QString kept = QStringLiteral(" OR ") + flgG + QStringLiteral(" = 999 OR ") + flgG +
+                       QStringLiteral(" = 112");
+  switch (range) {
+    case 1:
+      return value(QStringLiteral("FlgE")) + QStringLiteral(" <> 1");
+    case 2:
+      return value(QStringLiteral("FlgA")) + QStringLiteral(" >= 2") + kept;
+    case 3:
+      return value(QStringLiteral("FlgA")) + QStringLiteral(" >= 3") + kept;
+    default:
+      return QString();
+  }
+}
+
 QString statementRows(Statement s) {
   if (s != BalanceSheet) return QString();
   return QStringLiteral("NOT (") + value(QStringLiteral("FlgA")) + QStringLiteral(" = 5 AND ") +

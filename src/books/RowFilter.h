@@ -34,6 +34,16 @@ QString printRange(int range);
 // The balance sheet never prints the debit-side total row of level 5.
 QString statementRows(Statement s);
 
+// ---- the rows of the monthly totals prints ----
+
+// Zero rows, judged by the posting's mark kubun (heading rows and rows with a
+// month): with printZero every row; otherwise marked rows, and with
+// keepLargeZero also rows of level 3 and above.
+QString monthlyZeroRows(bool printZero, bool keepLargeZero);
+// Print range: 0 every row; 1 without minor accounts (FlgE 1); 2 level 2 and
+// above; 3 level 3 and above (2 and 3 keep the FlgG 999 and 112 rows).
+QString monthlyPrintRange(int range);
+
 // Rows with an empty FlgA never print.
 QString hasLevel();
 

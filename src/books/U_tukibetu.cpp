@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "books/MonthlyPosting.h"
+#include "books/U_tukibetuPForm.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -205,6 +206,10 @@ void Ttukibetu::PageControl1Change() {
 
 void Ttukibetu::Button2Click() {
   if (!posted_) return;
+  TtukibetuPForm form(this);
+  form.RG3 = PageControl1->currentIndex();
+  form.setMode(RadioGroup1->itemIndex());
+  form.exec();
 }
 
 void Ttukibetu::Button3Click() {

@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTimer>
 #include <optional>
 
 #include "aggregation/U_Calc5.h"
 #include "books/MonthlyPosting.h"
+#include "books/MonthlyPrint.h"
 #include "books/U_tukibetu.h"
+#include "books/U_tukibetuPForm.h"
+#include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "platform/report/Report.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "widgets/FieldModel.h"
@@ -54,14 +60,17 @@ class MonthlyScreenTest : public ::testing::Test {
         {"cash", 0, 2, 1, {}, {}, {}, 1},
         {"zero", 0, 2, 1, {}, {}, {}, 2},
         {"head", 3, 2, 1, 1, {}, {}, 3},
+        {"59900", 0, 2, 1, {}, 999},
     };
     for (const Row& r : rows) add(r);
-    const QDate S(2024, 4, 1), E(2024, 6, 30);
-    DM().writeDS_head({{QStringLiteral("自期日"), S}, {QStringLiteral("至期日"), E}});
-    TCalc5().tukibetuCreateTB2(S, E, S);
+    period(QDate(2024, 4, 1), QDate(2024, 6, 30));
     line(QDate(2024, 4, 3), "11100", "51000", 100);
     line(QDate(2024, 6, 3), "11100", "51000", 50);
     line(QDate(2024, 5, 2), "59200", "21100", 30);
+  }
+  static void period(const QDate& S, const QDate& E) {
+    DM().writeDS_head({{QStringLiteral("自期日"), S}, {QStringLiteral("至期日"), E}});
+    TCalc5().tukibetuCreateTB2(S, E, QDate(2024, 4, 1));
   }
   void add(const Row& r) {
     const bool fund = r.sNo > 0;
@@ -220,4 +229,174 @@ TEST_F(MonthlyScreenTest, AStoppedPostingShowsItsMessageOnceAndNoRows) {
   EXPECT_FALSE(screen.Button2->isEnabled());
   screen.RadioGroup2->setItemIndex(1);  // the filter does not bring rows back
   EXPECT_EQ(screen.DBGrid1->model()->rowCount(), 0);
+}
+
+namespace {
+
+namespace mp = monthlyprint;
+
+struct Printed {
+  QString text;
+  QRectF rect;
+  double lineWidth;
+};
+
+// The items of a prepared print named `name`, over every page.
+std::vector<Printed> items(const report::Report& r, const QString& name) {
+  std::vector<Printed> out;
+  const report::PreparedReport& p = r.prepared();
+  for (int page = 0; page < p.pageCount(); ++page)
+    for (const auto& item : p.pages[size_t(page)].items)
+      if (item.name.compare(name, Qt::CaseInsensitive) == 0)
+        out.push_back({p.textOf(item, page), item.rect, item.lineWidth});
+  return out;
+}
+
+QStringList texts(const report::Report& r, const QString& name) {
+  QStringList out;
+  for (const Printed& p : items(r, name)) out << p.text;
+  return out;
+}
+
+// Prepares the print of the last posting.
+void prepare(report::Report& r, const mp::Options& o) {
+  mp::setUp(r, o);
+  ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+}
+
+}  // namespace
+
+TEST_F(MonthlyScreenTest, PrintPlacesTheMonthColumnsByPaperAndMargin) {
+  struct Case {
+    QDate end;
+    int paper, orientation;
+    QString margin;
+    int columns, width, paperWidth;
+  };
+  const Case cases[] = {
+      {QDate(2025, 3, 31), 0, 0, "15", 13, 8, 210},  // 12 months, A4 portrait
+      {QDate(2024, 6, 30), 0, 1, "15", 4, 50, 297},  // 3 months, A4 landscape
+      {QDate(2024, 6, 30), 1, 1, "x", 4, 85, 420},   // A3 landscape, margin read as 0
+      {QDate(2024, 6, 30), 1, 0, "20", 4, 49, 297},  // A3 portrait
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end.toString().toStdString() + " " + std::to_string(c.paper));
+    period(QDate(2024, 4, 1), c.end);
+    ASSERT_TRUE(monthly::Posting().run(monthly::Movement, false));
+    mp::Options o;
+    o.statement = 1;
+    o.zeroRows = 0;
+    o.paper = c.paper;
+    o.orientation = c.orientation;
+    o.margin = c.margin;
+    report::Report r;
+    prepare(r, o);
+    const int L = c.margin == "x" ? 0 : c.margin.toInt();
+    EXPECT_EQ(r.prepared().pages[0].paperMm.width(), c.paperWidth);
+    for (int k = 0; k < mp::kMaxColumns; ++k) {
+      const auto header = items(r, QStringLiteral("memo%1").arg(k + 3));
+      const auto cells = items(r, QStringLiteral("memo%1").arg(k + 34));
+      if (k >= c.columns) {
+        EXPECT_TRUE(header.empty() && cells.empty()) << k;
+        continue;
+      }
+      ASSERT_EQ(header.size(), 1u) << k;
+      EXPECT_NEAR(header[0].rect.x(), L + 70 + c.width * k, 0.01) << k;
+      EXPECT_NEAR(header[0].rect.width(), c.width, 0.01) << k;
+      ASSERT_FALSE(cells.empty());
+      EXPECT_NEAR(cells[0].rect.x(), L + 70 + c.width * k, 0.01) << k;
+    }
+    EXPECT_EQ(texts(r, "memo3").value(0), "4月");
+    EXPECT_EQ(texts(r, QStringLiteral("memo%1").arg(c.columns + 2)).value(0), "計");
+    const auto rule = items(r, "Line3");
+    ASSERT_EQ(rule.size(), 1u);
+    EXPECT_NEAR(rule[0].rect.width(), c.width * c.columns + 70, 0.01);
+  }
+}
+
+TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
+  ASSERT_TRUE(monthly::Posting().run(monthly::Cumulative, false));
+  DM().SeiriMode = 1;
+  mp::Options o;
+  o.statement = 1;
+  o.mode = 1;
+  o.zeroRows = 0;
+  o.zeroDisplay = 0;  // "する"
+  {
+    report::Report r;
+    prepare(r, o);
+    EXPECT_EQ(texts(r, "MemoTitle").value(0), "収支計算書の月別累計 【整理伝票を除く】");
+    EXPECT_TRUE(items(r, "Line4").empty());  // no rule between the groups
+    const QStringList names = texts(r, "memo33");
+    const int row = int(names.indexOf("51000"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(texts(r, "memo37").value(row).trimmed(), "0");  // the cumulative 計
+    EXPECT_EQ(texts(r, "memo34").value(row).trimmed(), "100");
+  }
+  o.zeroDisplay = 1;  // "しない"
+  {
+    report::Report r;
+    prepare(r, o);
+    const int row = int(texts(r, "memo33").indexOf("51000"));
+    EXPECT_EQ(texts(r, "memo37").value(row).trimmed(), "");
+  }
+  o.range = 2;  // level 2 and above, with the FlgG 999 and 112 rows
+  {
+    report::Report r;
+    prepare(r, o);
+    EXPECT_EQ(texts(r, "memo33"), (QStringList{"50000", "59100", "59900"}));
+  }
+  DM().SeiriMode = 0;
+  o.statement = 0;
+  o.range = 0;
+  {
+    report::Report r;
+    prepare(r, o);
+    EXPECT_EQ(items(r, "Line4").size(), 2u);  // after each side
+    EXPECT_NEAR(items(r, "Line4")[0].lineWidth, 1.5, 0.01);
+  }
+  o.statement = 2;
+  o.mode = 0;
+  {
+    report::Report r;
+    prepare(r, o);
+    EXPECT_EQ(texts(r, "MemoTitle").value(0), "の月別増減");
+  }
+}
+
+TEST_F(MonthlyScreenTest, PrintRefusesMoreColumnsThanTheTemplateHolds) {
+  period(QDate(2024, 4, 1), QDate(2025, 3, 31));
+  ASSERT_TRUE(monthly::Posting().run(monthly::Movement, false));
+  db::exec(db::WWW, "ALTER TABLE \"Mtukibetu\" ADD COLUMN \"extra\" MONEY");
+  report::Report r;
+  mp::Options o;
+  o.statement = 1;
+  EXPECT_FALSE(runHandler([&] { mp::setUp(r, o); }));
+  EXPECT_EQ(ui_.lastText(), mp::tooManyColumnsText());
+}
+
+TEST_F(MonthlyScreenTest, PrintFormFollowsTheTabAndKeepsItsOptions) {
+  Ttukibetu screen;
+  screen.show();
+  screen.PageControl1->setCurrentIndex(2);
+  int chosen = -1;
+  QTimer::singleShot(0, [&] {
+    auto* form = screen.findChild<TtukibetuPForm*>();
+    ASSERT_NE(form, nullptr);
+    chosen = form->RadioGroup3->itemIndex();
+    form->Edit2->setText("ab");  // kept as typed, read as 9 by the print
+    form->Edit4->setText("12");
+    form->RadioGroup5->setItemIndex(1);
+    EXPECT_EQ(form->Edit3->text(), "18");
+    EXPECT_EQ(mp::fontSize(form->options()), 9);
+    form->accept();
+  });
+  screen.Button2Click();
+  EXPECT_EQ(chosen, 2);
+  const mp::Options o = mp::loadOptions();
+  EXPECT_EQ(o.fontSize, "ab");
+  EXPECT_EQ(o.margin, "12");
+  EXPECT_EQ(o.paper, 1);
+  EXPECT_EQ(o.width, "18");
+  EXPECT_EQ(DM().readRegist(mp::kRegistId)->value("ID").toInt(), 210);
 }

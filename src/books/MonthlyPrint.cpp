@@ -1,0 +1,226 @@
+#include "books/MonthlyPrint.h"
+
+#include <QPageSize>
+#include <QSqlRecord>
+#include <cmath>
+
+#include "books/RowFilter.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportUnits.h"
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initMonthlyReports() { Q_INIT_RESOURCE(books_reports); }
+
+namespace monthlyprint {
+
+namespace {
+
+constexpr int kFirstMonth = 18;  // position of the first month column
+constexpr int kNameWidth = 70;   // mm of the name column
+
+int intOr(const QSqlRecord& r, const char* field, int fallback) {
+  const QVariant v = r.value(QLatin1String(field));
+  return v.isNull() ? fallback : v.toInt();
+}
+
+QString textOr(const QSqlRecord& r, const char* field, const QString& fallback) {
+  const QVariant v = r.value(QLatin1String(field));
+  return v.isNull() ? fallback : v.toString();
+}
+
+int number(const QString& text, int fallback) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  return ok ? v : fallback;
+}
+
+Previewer g_previewer;
+
+}  // namespace
+
+void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
+
+void run(const Options& o, QWidget* parent) {
+  report::Report r;
+  setUp(r, o);
+  if (g_previewer)
+    g_previewer(r, parent);
+  else
+    r.preview(parent);
+}
+
+Options loadOptions() {
+  Options o;
+  const auto row = DM().readRegist(kRegistId);
+  if (!row) return o;
+  o.zeroRows = intOr(*row, "P1", o.zeroRows);
+  o.largeZero = intOr(*row, "P3", o.largeZero);
+  o.zeroDisplay = intOr(*row, "P4", o.zeroDisplay);
+  o.shading = intOr(*row, "P8", o.shading);
+  o.range = intOr(*row, "P2", o.range);
+  o.paper = intOr(*row, "P11", o.paper);
+  o.orientation = intOr(*row, "P10", o.orientation);
+  o.spacing = textOr(*row, "S1", o.spacing);
+  o.fontSize = textOr(*row, "S2", o.fontSize);
+  o.width = textOr(*row, "S3", o.width);
+  const QString margin = textOr(*row, "S4", QString());
+  if (!margin.isEmpty()) o.margin = margin;
+  return o;
+}
+
+void saveOptions(const Options& o) {
+  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.zeroRows},
+                               {QStringLiteral("P3"), o.largeZero},
+                               {QStringLiteral("P4"), o.zeroDisplay},
+                               {QStringLiteral("P8"), o.shading},
+                               {QStringLiteral("P2"), o.range},
+                               {QStringLiteral("P11"), o.paper},
+                               {QStringLiteral("P10"), o.orientation},
+                               {QStringLiteral("S1"), o.spacing},
+                               {QStringLiteral("S2"), o.fontSize},
+                               {QStringLiteral("S3"), o.width},
+                               {QStringLiteral("S4"), o.margin}});
+}
+
+QString title(int statement, int mode, int seiriMode) {
+  QString t =
+      hasDM() && statement >= 0 && statement <= 2 ? DM().SyohyoMei[size_t(statement)] : QString();
+  t += mode == 1 ? QStringLiteral("の月別累計") : QStringLiteral("の月別増減");
+  if (seiriMode == 1) t += QStringLiteral(" 【整理伝票を除く】");
+  if (seiriMode == 2) t += QStringLiteral(" 【整理伝票のみ】");
+  return t;
+}
+
+QString rowFilter(const Options& o) {
+  return rowfilter::all({rowfilter::monthlyZeroRows(o.zeroRows == 0, o.largeZero == 0),
+                         rowfilter::monthlyPrintRange(o.range)});
+}
+
+QString rowsSql(const Options& o) {
+  const QString f = QStringLiteral(" AND ") + rowFilter(o);
+  switch (o.statement) {
+    case 0:
+      return QStringLiteral("SELECT * FROM \"Mtukibetu\" WHERE \"FlgB\" = 1") + f +
+             QStringLiteral(" ORDER BY \"FlgC\", \"code\"");
+    case 1:
+      return QStringLiteral("SELECT * FROM \"Mtukibetu\" WHERE \"FlgB\" >= 2") + f +
+             QStringLiteral(" ORDER BY \"code\"");
+    default:
+      return QStringLiteral("SELECT * FROM \"Mtukibetu2\" WHERE \"FlgB\" >= 2") + f +
+             QStringLiteral(" ORDER BY \"SNo\"");
+  }
+}
+
+int leftMargin(const Options& o) { return number(o.margin, 0); }
+int lineSpacing(const Options& o) { return number(o.spacing, 5); }
+int fontSize(const Options& o) { return number(o.fontSize, 9); }
+
+int paperWidth(int paper, int orientation) {
+  if (paper == 1) return orientation == 1 ? 420 : 297;
+  return orientation == 1 ? 297 : 210;
+}
+
+int columnWidth(int paperWidthMm, int leftMarginMm, int columns) {
+  if (columns <= 0) return 0;
+  return (paperWidthMm - leftMarginMm - kNameWidth - 10) / columns;
+}
+
+QString tooManyColumnsText() {
+  return QStringLiteral("月別集計の印刷は12か月までです。期間を12か月以内にしてください。");
+}
+
+void setUp(report::Report& r, const Options& o) {
+  initMonthlyReports();
+  if (!r.load(QStringLiteral(":/books/reports/TtukibetuPForm.frxReport1.xml")))
+    failWith(r.errorString());
+
+  const int seiri = hasDM() ? DM().SeiriMode : 0;
+  r.text(QStringLiteral("MemoTitle")).setText(title(o.statement, o.mode, seiri));
+  r.text(QStringLiteral("meisyou")).setText(hasDM() ? DM().HoujinMei : QString());
+  const QSqlRecord head = DM().DS_head();
+  DM().reki(0);
+  r.text(QStringLiteral("MemoStart"))
+      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1) +
+               QStringLiteral("   ") +
+               DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2));
+  r.text(QStringLiteral("bumonmei")).setText(head.value(QStringLiteral("施設名")).toString());
+
+  db::Query q(db::WWW);
+  q.execOrThrow(rowsSql(o));
+  report::DataSet data = report::DataSet::fromQuery(q.raw());
+  const QStringList fields = data.fields();
+  const int K = std::max(0, int(fields.size()) - kFirstMonth);
+  if (K > kMaxColumns) failWith(tooManyColumnsText());
+  for (int i = kFirstMonth; i < fields.size(); ++i) data.setAmountField(fields[i]);
+  data.setAmountField(QStringLiteral("前残高"));
+  r.setDataSet(QStringLiteral("tukibetu"), std::move(data));
+
+  const bool hideZeros = o.zeroDisplay == 1;
+  for (int k = 0; k < kMaxColumns; ++k) {
+    r.text(QStringLiteral("memo%1").arg(k + 3)).setVisible(false);
+    report::TextObject& cell = r.text(QStringLiteral("memo%1").arg(k + 34));
+    cell.setVisible(false);
+    cell.setHideZeros(hideZeros);
+  }
+
+  const int L = leftMargin(o);
+  const double rowHeight = report::unitsToMm(std::trunc(lineSpacing(o) * report::kUnitsPerMm));
+  report::Band& band = r.band(QStringLiteral("MasterData1"));
+  band.setHeight(rowHeight);
+  for (const auto& object : band.objects()) object->setHeight(rowHeight);
+
+  const int W = paperWidth(o.paper, o.orientation);
+  const int w = columnWidth(W, L, K);
+  for (int k = 0; k < K; ++k) {
+    QString caption = fields[kFirstMonth + k];
+    caption.replace(QChar(0x3000), QLatin1Char(' '));
+    report::TextObject& header = r.text(QStringLiteral("memo%1").arg(k + 3));
+    header.setText(caption.trimmed());
+    report::TextObject& cell = r.text(QStringLiteral("memo%1").arg(k + 34));
+    cell.setDataField(fields[kFirstMonth + k]);
+    const double left = w * k + kNameWidth;
+    for (report::TextObject* t : {&header, &cell}) {
+      t->setVisible(true);
+      t->setLeft(left);
+      t->setWidth(w);
+    }
+    // The last column carries the heavy rule on its right.
+    const double side = k == K - 1 ? 1.5 : 0.5;
+    header.frame().right.on = k != K - 1;
+    cell.frame().right.width = side;
+  }
+
+  const double total = double(w * K + kNameWidth);
+  for (const QString& name : {QStringLiteral("Line3"), QStringLiteral("Line4"),
+                              QStringLiteral("Shape1"), QStringLiteral("ShapeColor")})
+    r.shape(name).setWidth(total);
+  for (const QString& name :
+       {QStringLiteral("MemoTitle"), QStringLiteral("MemoStart"), QStringLiteral("memoPage")})
+    r.text(name).setWidth(total);
+  report::TextObject& unit = r.text(QStringLiteral("youshiki"));
+  unit.setLeft(total - unit.box().width());
+  r.shape(QStringLiteral("Line4")).setVisible(o.statement == 0);
+
+  band.setFontSize(fontSize(o));
+
+  report::PageSettings& page = r.page();
+  page.size = QPageSize(o.paper == 1 ? QPageSize::A3 : QPageSize::A4);
+  page.orientation = o.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+  page.left = L;
+  page.right = 10;
+  page.top = 10;
+  page.bottom = 5;
+
+  report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
+  shape.setVisible(o.shading == 0);
+  const QColor grey = report::colorFromTColor(0x00DFDFDF);
+  r.onBeforePrint(QStringLiteral("MasterData1"), [&shape, grey](const report::Row& row) {
+    const QVariant flgA = row[QStringLiteral("FlgA")];
+    shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor(Qt::white));
+  });
+}
+
+}  // namespace monthlyprint
