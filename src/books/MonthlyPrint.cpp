@@ -219,7 +219,8 @@ void setUp(report::Report& r, const Options& o) {
   const QColor grey = report::colorFromTColor(0x00DFDFDF);
   r.onBeforePrint(QStringLiteral("MasterData1"), [&shape, grey](const report::Row& row) {
     const QVariant flgA = row[QStringLiteral("FlgA")];
-    shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor(Qt::white));
+    // No fill elsewhere, so the cell rules of the rows stay whole.
+    shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor());
   });
 }
 

@@ -239,6 +239,7 @@ struct Printed {
   QString text;
   QRectF rect;
   double lineWidth;
+  QColor fill;
 };
 
 // The items of a prepared print named `name`, over every page.
@@ -248,7 +249,7 @@ std::vector<Printed> items(const report::Report& r, const QString& name) {
   for (int page = 0; page < p.pageCount(); ++page)
     for (const auto& item : p.pages[size_t(page)].items)
       if (item.name.compare(name, Qt::CaseInsensitive) == 0)
-        out.push_back({p.textOf(item, page), item.rect, item.lineWidth});
+        out.push_back({p.textOf(item, page), item.rect, item.lineWidth, item.fill});
   return out;
 }
 
@@ -354,6 +355,12 @@ TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
     prepare(r, o);
     EXPECT_EQ(items(r, "Line4").size(), 2u);  // after each side
     EXPECT_NEAR(items(r, "Line4")[0].lineWidth, 1.5, 0.01);
+    // Level-3 rows shaded light grey ($00DFDFDF), the others not filled.
+    const QStringList names = texts(r, "memo33");
+    const auto shapes = items(r, "ShapeColor");
+    ASSERT_EQ(shapes.size(), size_t(names.size()));
+    EXPECT_EQ(shapes[size_t(names.indexOf("11000"))].fill, QColor(0xDF, 0xDF, 0xDF));
+    EXPECT_FALSE(shapes[size_t(names.indexOf("11100"))].fill.isValid());
   }
   o.statement = 2;
   o.mode = 0;
