@@ -41,6 +41,7 @@ void registerScreens(LongLivedModules& modules) {
   });
 
   // Master data.
+  registerKamokuDialogs();
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
     return screen.exec();
@@ -59,5 +60,6 @@ void registerScreens(LongLivedModules& modules) {
 
 void unregisterScreens() {
   trialbalance::setPeriodDialog({});
+  kamokuDialogs() = {};
   screens().clear();
 }
