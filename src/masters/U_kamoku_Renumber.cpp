@@ -53,6 +53,7 @@ Tkamoku_Renumber::Tkamoku_Renumber(QWidget* parent, const ChartEditor& chart)
   layout->addWidget(note);
   layout->addLayout(form);
   layout->addLayout(buttons);
+  setMinimumWidth(380);
 
   connect(run, &QPushButton::clicked, this, [this] { runHandler([this] { execute(); }); });
 }
