@@ -1,6 +1,5 @@
 #include "masters/U_Hojokamoku.h"
 
-#include <QAbstractTableModel>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,21 +12,24 @@
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
 #include "masters/ChartEditor.h"
+#include "masters/SubAccountRowsModel.h"
 #include "platform/db/Db.h"
 #include "widgets/LibGrid.h"
 
 // The account's sub-accounts as the grid shows them. A row is written as soon
 // as it has a valid code; a row without one waits (and keeps the dialog open).
-class SubAccountGridModel : public QAbstractTableModel {
+struct SubAccountGridRow {
+  QString stored;  // code as stored, "" for a row not yet written
+  QString code, name;
+  bool pending = false;
+};
+
+class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
  public:
-  struct Row {
-    QString stored;  // code as stored, "" for a row not yet written
-    QString code, name;
-    bool pending = false;
-  };
+  using Row = SubAccountGridRow;
 
   SubAccountGridModel(const SubAccounts& logic, const QString& account, QObject* parent)
-      : QAbstractTableModel(parent), logic_(logic), account_(account) {}
+      : SubAccountRowsModel(QStringLiteral("コード"), parent), logic_(logic), account_(account) {}
 
   void reload() {
     beginResetModel();
@@ -35,25 +37,10 @@ class SubAccountGridModel : public QAbstractTableModel {
     for (const SubAccounts::Row& r : logic_.rows(account_)) rows_.append({r.code, r.code, r.name});
     endResetModel();
   }
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(rows_.size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : 2;
-  }
-  QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? QStringLiteral("コード") : QStringLiteral("補助科目名");
-  }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (!logic_.locked()) f |= Qt::ItemIsEditable;
     return index.isValid() ? f : Qt::NoItemFlags;
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    const Row& r = rows_[index.row()];
-    return index.column() == 0 ? r.code : r.name;
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (!index.isValid() || role != Qt::EditRole || logic_.locked()) return false;
@@ -130,7 +117,6 @@ class SubAccountGridModel : public QAbstractTableModel {
  private:
   const SubAccounts& logic_;
   QString account_;
-  QList<Row> rows_;
 };
 
 namespace {

@@ -1,6 +1,5 @@
 #include "masters/U_kamoku_hojo.h"
 
-#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,13 +11,14 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "masters/SubAccountRowsModel.h"
 #include "masters/SubAccounts.h"
 #include "widgets/LibGrid.h"
 
-class DepartmentNamesModel : public QAbstractTableModel {
+class DepartmentNamesModel : public SubAccountRowsModel<SubAccounts::Row> {
  public:
   DepartmentNamesModel(const QString& account, QObject* parent)
-      : QAbstractTableModel(parent), account_(account) {}
+      : SubAccountRowsModel(QStringLiteral("補助科目コード"), parent), account_(account) {}
 
   void load(int department) {
     beginResetModel();
@@ -26,26 +26,11 @@ class DepartmentNamesModel : public QAbstractTableModel {
     rows_ = SubAccounts::departmentRows(department, account_);
     endResetModel();
   }
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(rows_.size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : 2;
-  }
-  QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? QStringLiteral("補助科目コード") : QStringLiteral("補助科目名");
-  }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (index.column() == 1 && !(hasDM() && DM().DataLock == 1)) f |= Qt::ItemIsEditable;
     return f;
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    const SubAccounts::Row& r = rows_[index.row()];
-    return index.column() == 0 ? r.code : r.name;
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (!index.isValid() || index.column() != 1 || role != Qt::EditRole) return false;
@@ -64,7 +49,6 @@ class DepartmentNamesModel : public QAbstractTableModel {
  private:
   QString account_;
   int department_ = 0;
-  QList<SubAccounts::Row> rows_;
 };
 
 Tkamoku_hojo::Tkamoku_hojo(QWidget* parent, const QString& kamoku_CD)
