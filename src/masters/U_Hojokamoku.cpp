@@ -255,9 +255,9 @@ bool THojokamoku::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void THojokamoku::done(int result) {
-  // Ends a pending edit of the grid first.
-  if (QWidget* editor = grid_->indexWidget(grid_->currentIndex())) editor->clearFocus();
-  grid_->setFocus();
+  // Ends a pending edit of the grid first: leaving the cell commits an open
+  // editor.
+  grid_->setCurrentIndex(QModelIndex());
   bool ok = true;
   runHandler([this, &ok] { ok = model_->finish(); });
   if (!ok) return;

@@ -123,6 +123,7 @@ void Tkamoku_hojo::activate() {
 
 void Tkamoku_hojo::chooseDepartment(int position) {
   if (position < 0 || position >= list_->count() || position == shown_) return;
+  grid_->setCurrentIndex(QModelIndex());  // a pending name is written first
   TDM& dm = DM();
   // A change of the current department passes the department check (password
   // and rights) as from the main menu; summing is not asked here.
@@ -156,7 +157,7 @@ bool Tkamoku_hojo::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tkamoku_hojo::done(int result) {
-  grid_->setFocus();  // ends a pending edit (the editor commits on leaving)
+  grid_->setCurrentIndex(QModelIndex());  // leaving the cell commits an open editor
   QDialog::done(result);
 }
 

@@ -173,9 +173,15 @@ TEST_F(SubAccountsTest, EditorScreen) {
   grid->setCurrentIndex(m->index(2, 0));
   d.findChild<QPushButton*>("BtnDelete")->click();
   QTest::keyClick(grid, Qt::Key_Down);
+  // Closing posts a name still in its editor.
+  grid->setCurrentIndex(m->index(0, 1));
+  grid->edit(m->index(0, 1));
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->setText("労金");
   d.reject();
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(codes("10220"), "001:-,002:-");
+  EXPECT_EQ(codes("10220"), "001:労金,002:-");
 }
 
 TEST_F(SubAccountsTest, LockedEditorWritesNothing) {
@@ -213,8 +219,14 @@ TEST_F(SubAccountsTest, DepartmentNameEditorFollowsTheChosenDepartment) {
   EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "補助科目コード");
   EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
   EXPECT_FALSE(m->setData(m->index(0, 0), "007"));
-  ASSERT_TRUE(m->setData(m->index(0, 1), "本部の労金"));
   EXPECT_EQ(m->rowCount(), 5);  // no row can be added
+  // A name still in its editor is written before the department changes.
+  auto* grid = d.findChild<QTableView*>("DBGrid1");
+  grid->setCurrentIndex(m->index(0, 1));
+  grid->edit(m->index(0, 1));
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->setText("本部の労金");
 
   d.chooseDepartment(2);
   EXPECT_EQ(t.dm().CurBumonCode, 2);
