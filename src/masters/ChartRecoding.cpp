@@ -188,7 +188,9 @@ bool ChartRenumbering::run(const Request& r) const {
     ui().warning(ChartEditor::lockedMessage());
     return false;
   }
-  if (ui().askYesNoCancel(QStringLiteral("実行してもよいですか。")) != Answer::Yes) return false;
+  if (ui().ask({QStringLiteral("実行してもよいですか。"), QuestionIcon::Warning,
+                Buttons::YesNoCancel, Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes)
+    return false;
   const qint64 S = numberOrZero(r.start), E = numberOrZero(r.end), C = numberOrZero(r.newStart),
                T = numberOrZero(r.step);
   const qint64 A =

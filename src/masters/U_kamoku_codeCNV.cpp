@@ -83,7 +83,9 @@ Tkamoku_codeCNV::Tkamoku_codeCNV(QWidget* parent, const ChartEditor& chart)
 }
 
 void Tkamoku_codeCNV::execute() {
-  if (ui().askYesNo(QStringLiteral("この処理を実行しますか")) != Answer::Yes) return;
+  if (ui().ask({QStringLiteral("この処理を実行しますか"), QuestionIcon::Warning, Buttons::YesNo,
+                Question::keepsData(Buttons::YesNo)}) != Answer::Yes)
+    return;
   AccountCodeChange::Request r;
   r.oldCode = edits_[0]->text();
   r.newCode = edits_[1]->text();

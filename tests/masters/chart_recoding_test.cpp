@@ -244,7 +244,11 @@ TEST_F(ChartRecodingTest, RenumberingChecksCountAndDigits) {
   ui.clear();
   ui.answer(Answer::Cancel);
   EXPECT_FALSE(dataSetRenumbering().run({"20000", "20010", "30000", "10"}));
-  EXPECT_TRUE(ui.messages().size() == 1);  // the question only
+  ASSERT_EQ(ui.messages().size(), 1);  // the question only
+  EXPECT_EQ(ui.messages().first().text, "実行してもよいですか。");
+  EXPECT_EQ(ui.messages().first().icon, QuestionIcon::Warning);
+  EXPECT_EQ(ui.messages().first().buttons, Buttons::YesNoCancel);
+  EXPECT_EQ(ui.messages().first().defaultButton, Answer::No);
 }
 
 TEST_F(ChartRecodingTest, RenumberingMovesTheRangeInOrderWithEveryDepartmentsAmounts) {
@@ -348,7 +352,11 @@ TEST_F(ChartRecodingTest, ScreensRunTheToolsFromTheChartEditor) {
     ui.answer(Answer::Yes);
     d.findChild<QPushButton*>("BtnExecute")->click();
     EXPECT_EQ(db::scalar(db::AAA, "SELECT count(*) FROM kamoku WHERE code = '51200'").toInt(), 1);
-    EXPECT_EQ(ui.texts().first(), "この処理を実行しますか");
+    const ShownMessage& q = ui.messages().first();
+    EXPECT_EQ(q.text, "この処理を実行しますか");
+    EXPECT_EQ(q.icon, QuestionIcon::Warning);
+    EXPECT_EQ(q.buttons, Buttons::YesNo);
+    EXPECT_EQ(q.defaultButton, Answer::No);
   }
   {
     Tkamoku_Work w(nullptr, chart);
