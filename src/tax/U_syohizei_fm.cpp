@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -32,6 +33,12 @@ namespace {
 const QColor kGrey = report::colorFromTColor(0x00E0E0E0);
 const QColor kYellow = QColor(255, 255, 0);
 
+const int kBoxWidth = 104;
+// Column widths of the account and totals grids.
+const int kCodeWidth = 60;
+const int kNameWidth = 180;
+const int kAmountWidth = 110;
+
 enum Page { IncomePage = 0, ExpensePage = 1, ComputationPage = 2, Lines1Page = 3, Lines2Page = 4 };
 
 void paint(QLineEdit* box, const QColor& colour) {
@@ -48,6 +55,13 @@ QLabel* heading(const QString& t) {
   QFont f = l->font();
   f.setBold(true);
   l->setFont(f);
+  return l;
+}
+
+// A column heading as wide as the value boxes under it.
+QLabel* boxHeading(const QString& t) {
+  QLabel* l = heading(t);
+  l->setFixedWidth(kBoxWidth);
   return l;
 }
 
@@ -97,6 +111,10 @@ Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
   computation_ = std::make_unique<report::Report>();
   runHandler([this] { load(*computation_, computationTemplate()); });
 
+  // Maximised; 1024 × 710 when restored.
+  resize(1024, 710);
+  setWindowState(Qt::WindowMaximized);
+
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(Button1, &QPushButton::clicked, this, &Tsyohizei_fm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tsyohizei_fm::Button2Click);
@@ -127,9 +145,11 @@ QWidget* Tsyohizei_fm::makeAccountPage(TLibXGrid*& totals, TLibXGrid*& accounts,
   const bool income = QByteArray(totalsName) == "LibXGrid4";
   totals = newGrid(totalsName, income ? g4_ : g5_);
   accounts = newGrid(accountsName, income ? g1_ : g3_);
-  totals->setFixedHeight(totals->horizontalHeader()->sizeHint().height() +
-                         totals->verticalHeader()->defaultSectionSize() + 6);
   totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The sums scroll sideways with the accounts.
+  connect(accounts->horizontalScrollBar(), &QScrollBar::valueChanged, totals->horizontalScrollBar(),
+          &QScrollBar::setValue);
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(totals);
@@ -142,7 +162,7 @@ QLineEdit* Tsyohizei_fm::newBox(const QString& name) {
   e->setObjectName(name);
   e->setReadOnly(true);
   e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  e->setFixedWidth(110);
+  e->setFixedWidth(kBoxWidth);
   boxes_.insert(name, e);
   return e;
 }
@@ -153,7 +173,6 @@ QLabel* Tsyohizei_fm::newLabel(const QString& name, const QString& t) {
   QFont f = l->font();
   f.setPointSizeF(f.pointSizeF() * 0.9);
   l->setFont(f);
-  l->setMinimumWidth(190);
   labels_.insert(name, l);
   return l;
 }
@@ -198,12 +217,15 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   for (const Ratio& x : rs) {
     rg->addWidget(text(QString::fromUtf8(x.caption)), r, 0);
     QLineEdit* percent = newBox(QStringLiteral("E%1").arg(x.first));
+    QLineEdit* numerator = newBox(QStringLiteral("E%1").arg(x.first + 1));
+    QLineEdit* denominator = newBox(QStringLiteral("E%1").arg(x.first + 2));
+    for (QLineEdit* e : {percent, numerator, denominator}) e->setFixedWidth(kBoxWidth - 10);
     paint(percent, kGrey);
     rg->addWidget(percent, r, 1);
     rg->addWidget(text(QStringLiteral("＝")), r, 2);
-    rg->addWidget(newBox(QStringLiteral("E%1").arg(x.first + 1)), r, 3);
+    rg->addWidget(numerator, r, 3);
     rg->addWidget(text(QStringLiteral("／")), r, 4);
-    rg->addWidget(newBox(QStringLiteral("E%1").arg(x.first + 2)), r, 5);
+    rg->addWidget(denominator, r, 5);
     rg->addWidget(text(QStringLiteral("×１００")), r, 6);
     QLabel* n = text(QString::fromUtf8(x.numerator));
     QLabel* d = text(QString::fromUtf8(x.denominator));
@@ -234,35 +256,22 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
                                nullptr, 2);
   RadioGroup1->setItemIndex(0);
 
-  auto* head = new QGridLayout;
-  head->setColumnMinimumWidth(0, 300);
-  head->addWidget(heading(QStringLiteral("標準")), 0, 1);
-  head->addWidget(heading(QStringLiteral("軽減")), 0, 3);
-  head->addWidget(text(caption::kBase), 1, 0);
-  head->addWidget(newBox(QStringLiteral("F10")), 1, 1);
-  head->addWidget(newBox(QStringLiteral("F10gen")), 1, 3);
-  head->setColumnMinimumWidth(2, 190);
-  head->setColumnStretch(4, 1);
+  auto* head = rightGrid(nullptr);
+  head->addWidget(boxHeading(QStringLiteral("標準")), 0, 1, Qt::AlignRight);
+  head->addWidget(boxHeading(QStringLiteral("軽減")), 0, 2, Qt::AlignRight);
+  r = 1;
+  addLine(head, r, caption::kBase, QStringLiteral("F10"), QStringLiteral("F10gen"));
 
   Panel4 = makeMethodAPanel();
   Panel3 = makeMethodBPanel();
   Panel3->hide();
 
-  auto* tail = new QGridLayout;
-  tail->setColumnMinimumWidth(0, 300);
-  tail->addWidget(text(caption::kLine6), 0, 0);
-  tail->addWidget(newBox(QStringLiteral("E21")), 0, 1);
-  tail->addWidget(newBox(QStringLiteral("E21gen")), 0, 3);
-  tail->addWidget(text(caption::kLine7), 1, 0);
-  tail->addWidget(newBox(QStringLiteral("E22")), 1, 1);
-  tail->addWidget(newLabel(QStringLiteral("Label29"), QStringLiteral("( ⑥ ) * 0.282")), 1, 2);
-  tail->addWidget(newBox(QStringLiteral("E22gen")), 1, 3);
-  tail->addWidget(newLabel(QStringLiteral("Label30"), QStringLiteral("( ⑥ ) * 0.282")), 1, 4);
-  tail->addWidget(text(caption::kLine8), 2, 0);
-  tail->addWidget(newBox(QStringLiteral("E23")), 2, 1);
-  tail->addWidget(newBox(QStringLiteral("E23gen")), 2, 3);
-  tail->setColumnMinimumWidth(2, 190);
-  tail->setColumnStretch(4, 1);
+  auto* tail = rightGrid(nullptr);
+  r = 0;
+  addLine(tail, r, caption::kLine6, QStringLiteral("E21"), QStringLiteral("E21gen"));
+  addLine(tail, r, caption::kLine7, QStringLiteral("E22"), QStringLiteral("E22gen"),
+          {QStringLiteral("Label29"), {}, QStringLiteral("Label30"), {}});
+  addLine(tail, r, caption::kLine8, QStringLiteral("E23"), QStringLiteral("E23gen"));
 
   auto* right = new QVBoxLayout;
   right->addWidget(RadioGroup1);
@@ -286,61 +295,69 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   return scroll;
 }
 
+QGridLayout* Tsyohizei_fm::rightGrid(QWidget* owner) {
+  // The grids of the right block share their column widths, so the boxes of
+  // the base, of both method panels and of ⑥ … ⑧ line up.
+  auto* g = owner ? new QGridLayout(owner) : new QGridLayout;
+  g->setContentsMargins(0, 0, 0, 0);
+  g->setColumnMinimumWidth(0, 400);
+  g->setColumnMinimumWidth(1, 110);
+  g->setColumnMinimumWidth(2, 200);
+  g->setColumnStretch(3, 1);
+  return g;
+}
+
+void Tsyohizei_fm::addLine(QGridLayout* g, int& row, const QString& caption, const QString& std,
+                           const QString& reduced, const Formulas& formulas) {
+  g->addWidget(text(caption), row, 0);
+  g->addWidget(newBox(std), row, 1, Qt::AlignRight);
+  if (!reduced.isEmpty()) g->addWidget(newBox(reduced), row, 2, Qt::AlignRight);
+  ++row;
+  // Formula captions under their boxes.
+  if (formulas.std.isEmpty() && formulas.reduced.isEmpty()) return;
+  if (!formulas.std.isEmpty())
+    g->addWidget(newLabel(formulas.std, formulas.stdText), row, 0, 1, 2, Qt::AlignRight);
+  if (!formulas.reduced.isEmpty())
+    g->addWidget(newLabel(formulas.reduced, formulas.reducedText), row, 2, Qt::AlignRight);
+  ++row;
+}
+
 QWidget* Tsyohizei_fm::makeMethodAPanel() {
-  auto* panel = new QGroupBox;
+  auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("Panel4"));
-  auto* g = new QGridLayout(panel);
-  g->setColumnMinimumWidth(0, 288);
-  g->addWidget(heading(QStringLiteral("軽減８％")), 0, 3);
-  struct Row {
-    QString caption, box, formula, formulaText, reducedFormula, reducedText;
-  };
-  const Row rows[] = {
-      {caption::kLine1, "F11", "Label11", "", "Label27", ""},
-      {caption::kLine2A, "F12", "Label12", "", "Label28", ""},
-      {caption::kLine3A, "F13", "Label13", "", "Label39", ""},
-      {caption::kLine4, "F14", "Label14", "( ② - ③ ) * [Z]", "Label40", "( ② - ③ ) × [Z]"},
-      {caption::kLine5, "F15", "", "", "", ""}};
+  QGridLayout* g = rightGrid(panel);
+  g->addWidget(boxHeading(QStringLiteral("軽減８％")), 0, 2, Qt::AlignRight);
   int r = 1;
-  for (const Row& x : rows) {
-    g->addWidget(text(x.caption), r, 0);
-    g->addWidget(newBox(x.box), r, 1);
-    if (!x.formula.isEmpty()) g->addWidget(newLabel(x.formula, x.formulaText), r, 2);
-    g->addWidget(newBox(x.box + QStringLiteral("gen")), r, 3);
-    if (!x.reducedFormula.isEmpty()) g->addWidget(newLabel(x.reducedFormula, x.reducedText), r, 4);
-    ++r;
-  }
-  g->setColumnMinimumWidth(2, 190);
-  g->setColumnStretch(4, 1);
+  addLine(g, r, caption::kLine1, QStringLiteral("F11"), QStringLiteral("F11gen"),
+          {QStringLiteral("Label11"), {}, QStringLiteral("Label27"), {}});
+  addLine(g, r, caption::kLine2A, QStringLiteral("F12"), QStringLiteral("F12gen"),
+          {QStringLiteral("Label12"), {}, QStringLiteral("Label28"), {}});
+  addLine(g, r, caption::kLine3A, QStringLiteral("F13"), QStringLiteral("F13gen"),
+          {QStringLiteral("Label13"), {}, QStringLiteral("Label39"), {}});
+  addLine(g, r, caption::kLine4, QStringLiteral("F14"), QStringLiteral("F14gen"),
+          {QStringLiteral("Label14"), QStringLiteral("( ② - ③ ) * [Z]"), QStringLiteral("Label40"),
+           QStringLiteral("( ② - ③ ) × [Z]")});
+  addLine(g, r, caption::kLine5, QStringLiteral("F15"), QStringLiteral("F15gen"));
   return panel;
 }
 
 QWidget* Tsyohizei_fm::makeMethodBPanel() {
-  auto* panel = new QGroupBox;
+  auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("Panel3"));
-  auto* g = new QGridLayout(panel);
-  g->setColumnMinimumWidth(0, 288);
+  QGridLayout* g = rightGrid(panel);
   int r = 0;
-  const auto line = [&](const QString& caption, const QString& box, bool reduced, bool sub) {
-    QLabel* c = text(sub ? QStringLiteral("　　") + caption : caption);
-    g->addWidget(c, r, 0);
-    g->addWidget(newBox(box), r, 1);
-    if (reduced) g->addWidget(newBox(box + QStringLiteral("gen")), r, 3);
-    ++r;
-  };
-  line(caption::kLine1, QStringLiteral("E11"), true, false);
-  g->addWidget(newLabel(QStringLiteral("Label41"), {}), 0, 2);
-  g->addWidget(newLabel(QStringLiteral("Label42"), {}), 0, 4);
-  line(caption::kLine2B, QStringLiteral("E12"), true, false);
-  line(caption::kItemisedPart, QStringLiteral("E12b"), true, true);
-  line(caption::kApportionedPart, QStringLiteral("E12a"), true, true);
-  line(caption::kLine3B, QStringLiteral("E13"), true, false);
-  line(caption::kItemisedPart, QStringLiteral("E13b"), true, true);
-  line(caption::kApportionedPart, QStringLiteral("E13a"), true, true);
-  line(caption::kLine4, QStringLiteral("E14"), false, false);
-  line(caption::kLine5, QStringLiteral("E15"), true, false);
-  g->setColumnMinimumWidth(2, 190);
-  g->setColumnStretch(4, 1);
+  const QString indent = QStringLiteral("　　");
+  const auto gen = [](const char* box) { return QString::fromUtf8(box) + QStringLiteral("gen"); };
+  addLine(g, r, caption::kLine1, QStringLiteral("E11"), gen("E11"),
+          {QStringLiteral("Label41"), {}, QStringLiteral("Label42"), {}});
+  addLine(g, r, caption::kLine2B, QStringLiteral("E12"), gen("E12"));
+  addLine(g, r, indent + caption::kItemisedPart, QStringLiteral("E12b"), gen("E12b"));
+  addLine(g, r, indent + caption::kApportionedPart, QStringLiteral("E12a"), gen("E12a"));
+  addLine(g, r, caption::kLine3B, QStringLiteral("E13"), gen("E13"));
+  addLine(g, r, indent + caption::kItemisedPart, QStringLiteral("E13b"), gen("E13b"));
+  addLine(g, r, indent + caption::kApportionedPart, QStringLiteral("E13a"), gen("E13a"));
+  addLine(g, r, caption::kLine4, QStringLiteral("E14"), {});
+  addLine(g, r, caption::kLine5, QStringLiteral("E15"), gen("E15"));
   return panel;
 }
 
@@ -348,8 +365,6 @@ void Tsyohizei_fm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  resize(1024, 710);
-  setWindowState(windowState() | Qt::WindowMaximized);
   runHandler([this] {
     openQueries();
     Calc();
@@ -372,7 +387,13 @@ void Tsyohizei_fm::fill(TLibXGrid* grid, GridModels& models, const QString& sql,
       models.fields->setDisplayFormat(c, QStringLiteral("yy/mm/dd"));
   }
   grid->fetchAll();
-  grid->resizeColumnsToContents();
+  if (grid == LibXGrid1 || grid == LibXGrid3) {
+    grid->setColumnWidth(0, kCodeWidth);
+    grid->setColumnWidth(1, kNameWidth);
+    for (int c = 2; c < int(columns.size()); ++c) grid->setColumnWidth(c, kAmountWidth);
+  } else {
+    grid->resizeColumnsToContents();
+  }
 }
 
 void Tsyohizei_fm::openQueries() {
@@ -381,10 +402,41 @@ void Tsyohizei_fm::openQueries() {
        incomeTotalColumns());
   fill(LibXGrid5, g5_, totalsSql(0, expenseTotalColumns()), QStringLiteral("WTBL9a"),
        expenseTotalColumns());
+  alignTotals(LibXGrid4, incomeTotalColumns(), incomeAccountColumns());
+  alignTotals(LibXGrid5, expenseTotalColumns(), expenseAccountColumns());
   fill(LibXGrid2, g2_, lineList1Sql(&lineList1Columns()), QStringLiteral("WTBL9b"),
        lineList1Columns());
   fill(LibXGrid6, g6_, lineList2Sql(&lineList2Columns()), QStringLiteral("WTBL9"),
        lineList2Columns());
+}
+
+void Tsyohizei_fm::alignTotals(TLibXGrid* totals, const std::vector<Column>& columns,
+                               const std::vector<Column>& accounts) {
+  // The sums stand under the same amounts of the account grid: code and name
+  // columns as wide as the account grid's, each run of empty columns as wide
+  // as the account columns between its neighbours.
+  const auto accountAt = [&](const QString& field) {
+    for (int c = 0; c < int(accounts.size()); ++c)
+      if (accounts[c].field == field) return c;
+    return -1;
+  };
+  const int n = int(columns.size());
+  totals->setColumnWidth(0, kCodeWidth);
+  totals->setColumnWidth(1, kNameWidth);
+  for (int c = 2; c < n;) {
+    if (!columns[c].field.isEmpty()) {
+      totals->setColumnWidth(c++, kAmountWidth);
+      continue;
+    }
+    int end = c;
+    while (end < n && columns[end].field.isEmpty()) ++end;
+    const int before = accountAt(columns[c - 1].field);
+    const int after = end < n ? accountAt(columns[end].field) : before + 1;
+    const int width = std::max(0, after - before - 1) * kAmountWidth / (end - c);
+    for (; c < end; ++c) totals->setColumnWidth(c, width);
+  }
+  totals->setFixedHeight(totals->horizontalHeader()->height() + totals->rowHeight(0) +
+                         2 * totals->frameWidth());
 }
 
 void Tsyohizei_fm::openAccountQuery() {

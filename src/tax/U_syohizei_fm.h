@@ -21,6 +21,7 @@
 #include "tax/TaxGeneralCalc.h"
 
 class FieldModel;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,12 +82,20 @@ class Tsyohizei_fm : public QDialog {
   QWidget* makeAccountPage(TLibXGrid*& totals, TLibXGrid*& accounts, const char* totalsName,
                            const char* accountsName);
   QWidget* makeComputationPage();
+  struct Formulas {
+    QString std, stdText, reduced, reducedText;  // label names and design texts
+  };
+  QGridLayout* rightGrid(QWidget* owner);
+  void addLine(QGridLayout* g, int& row, const QString& caption, const QString& std,
+               const QString& reduced, const Formulas& formulas = {});
   QWidget* makeMethodAPanel();
   QWidget* makeMethodBPanel();
   QLineEdit* newBox(const QString& name);
   QLabel* newLabel(const QString& name, const QString& text);
   void openQueries();
   void openAccountQuery();
+  void alignTotals(TLibXGrid* totals, const std::vector<syohizeifm::Column>& columns,
+                   const std::vector<syohizeifm::Column>& accounts);
   void setBox(const QString& name, double value);
   void setBoxText(const QString& name, const QString& text);
 
