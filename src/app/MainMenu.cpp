@@ -94,12 +94,25 @@ void MainMenu::FormActivate() {
 void MainMenu::runStartup() {
   firstActivation_ = false;
   runHandler([this] { startup(); });
-  if (ui().endRequested()) view_.closeWindow();
+  if (ui().endRequested()) {
+    instanceLock_.reset();
+    view_.closeWindow();
+  }
 }
 
 void MainMenu::startup() {
   TDM& dm = DM();
   dm.EditionCode = kEditionCode;
+
+  // One running program per program folder: two would share the work file.
+  instanceLock_ =
+      std::make_unique<InstanceLock>(QDir(dm.HomeDir).filePath(QStringLiteral("WKData")));
+  if (!instanceLock_->acquire(InstanceLock::alreadyRunningText(dm.HomeDir),
+                              InstanceLock::seemsRunningText(dm.HomeDir)))
+    endProgram();
+
+  // A program.db that is empty, damaged or not ours is never set up afresh.
+  if (!dm.ProgramFileRefusal.isEmpty()) failAndEnd(dm.ProgramFileRefusal);
 
   // The program-folder tables exist before the login reads HeadM.
   try {
@@ -164,7 +177,18 @@ void MainMenu::startup() {
 
 void MainMenu::openDataSet() {
   view_.releaseDepartments();
-  const OpenedDataSet shown = DataSetOpener(DM()).open();
+  OpenedDataSet shown;
+  for (;;) {
+    try {
+      shown = DataSetOpener(DM()).open();
+      break;
+    } catch (const DataFolderRefused&) {
+      // As for any folder refused: the data-folder dialog, or the end.
+      view_.setCurrentTab(MenuTab::Settings);
+      if (openScreen(QStringLiteral("TDataPath")).value_or(0) != 1 || !takeChosenDataFolder())
+        endProgram();
+    }
+  }
   dataSetOpen_ = true;
   locked_ = shown.locked;
   view_.showDataPath(shown.caption);
@@ -327,10 +351,7 @@ void MainMenu::setWholeFiscalYear() { printHeadToWholeFiscalYear(DM()); }
 
 void MainMenu::withHeadLock(const std::function<void()>& body) {
   HeadLock lock(db::folderOf(db::AAA));
-  if (!lock.tryLock()) {
-    ui().information(QStringLiteral("他のユーザーが編集中なので実行できません。"));
-    return;
-  }
+  if (!lock.acquire(HeadLock::inUseText())) return;
   body();
 }
 

@@ -4,9 +4,11 @@
 #include <QFileInfo>
 
 #include "core/Clock.h"
+#include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
 #include "core/FiscalYear.h"
+#include "core/SilentAbort.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
@@ -66,6 +68,13 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
     ui().warning(notADataFolderText());
     return false;
   }
+  // Nothing is written to a damaged file or to one whose triggers would fire.
+  const QString file = QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA));
+  const datafile::Check check = datafile::inspect(file, QStringLiteral("head"));
+  if (check.verdict != datafile::Verdict::Sound) {
+    ui().warning(datafile::refusalText(check, file, false));
+    return false;
+  }
   try {
     QString error;
     auto folder =
@@ -82,7 +91,7 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
     }
     return checkStamp(c, who);
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    ui().error(engineErrorText(e.message()));
     return false;
   }
 }

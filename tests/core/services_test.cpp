@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/DesktopUi.h"
 #include "core/SilentAbort.h"
+#include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 
@@ -58,6 +59,42 @@ TEST(SilentAbort, UnexpectedExceptionIsShownNotPropagated) {
   ScriptedUi s;
   EXPECT_FALSE(runHandler([] { throw std::runtime_error("disk full"); }));
   EXPECT_EQ(s.lastText(), QStringLiteral("disk full"));
+}
+
+// An engine error reaches the user in Japanese, with the engine's own text as
+// detail (a real one: a write refused while another program holds the file).
+TEST(SilentAbort, EngineErrorsAreShownInJapaneseWithTheEnginesText) {
+  ScriptedUi s;
+  TestFolders folders;
+  auto holder = db::FolderConnection::open(folders.dataDir(), db::FolderConnection::ReadWrite);
+  auto other = db::FolderConnection::open(folders.dataDir(), db::FolderConnection::ReadWrite);
+  db::exec(holder.name(), QStringLiteral("CREATE TABLE t (x INTEGER)"));
+  db::exec(other.name(), QStringLiteral("PRAGMA busy_timeout = 0"));
+  db::exec(holder.name(), QStringLiteral("BEGIN IMMEDIATE"));
+  EXPECT_FALSE(
+      runHandler([&] { db::exec(other.name(), QStringLiteral("INSERT INTO t VALUES (1)")); }));
+  db::exec(holder.name(), QStringLiteral("ROLLBACK"));
+  ASSERT_EQ(s.messages().size(), 1);
+  EXPECT_EQ(s.messages()[0].kind, ShownMessage::Error);
+  EXPECT_TRUE(s.lastText().startsWith(QStringLiteral(
+      "データベースの処理でエラーが発生しました。\n他のプログラムがデータを使用中です。"
+      "しばらく待ってから、もう一度実行してください。\n\n（詳細：")))
+      << s.lastText().toStdString();
+  EXPECT_TRUE(s.lastText().contains(QStringLiteral("database is locked")));
+
+  const struct {
+    const char* detail;
+    QString text;
+  } cases[] = {
+      {"database disk image is malformed",
+       QStringLiteral("データベースの処理でエラーが発生しました。\nデータファイルが破損しています。"
+                      "バックアップコピーのデータで復旧してください。\n\n"
+                      "（詳細：database disk image is malformed）")},
+      {"no such table: x",
+       QStringLiteral("データベースの処理でエラーが発生しました。\n\n（詳細：no such table: x）")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(engineErrorText(QString::fromLatin1(c.detail)), c.text) << c.detail;
 }
 
 TEST(Clock, CanBeFixed) {

@@ -33,6 +33,8 @@ class ScriptedUi : public Ui {
   int progressSteps() const { return progressSteps_; }
   bool progressVisible() const { return progressVisible_; }
   void clear();
+  // The program runs again (a new start after an ended one).
+  void resetEnd() { ended_ = false; }
 
   void information(const QString& text) override;
   void warning(const QString& text) override;
