@@ -123,6 +123,12 @@ TEST_F(ResultScreen, OpensOnTheComputationAndTheExcelButtonFollowsThePage) {
     EXPECT_EQ(widget("Panel2")->isVisible(), c.excel) << c.page;
     EXPECT_EQ(screen_->excelGrid(), c.grid ? widget(c.grid) : nullptr) << c.page;
   }
+
+  // The button asks before handing the grid over; No ends quietly.
+  page(4);
+  ui_.answer(Answer::No);
+  QTest::mouseClick(screen_->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  EXPECT_EQ(ui_.texts(), QStringList{"Excelに出力しますか？"});
 }
 
 TEST_F(ResultScreen, ShowsTheComputationOfTheTotals) {
