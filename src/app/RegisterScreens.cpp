@@ -13,6 +13,7 @@
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
+#include "tax/U_syohizei_fm.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -63,6 +64,7 @@ void registerScreens(LongLivedModules& modules) {
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
+  r.add(QStringLiteral("Tsyohizei_fm"), [](QWidget* parent) { return openSyohizeiFm(parent); });
 }
 
 void unregisterScreens() {
