@@ -11,6 +11,7 @@
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
 #include "tax/U_syohizei.h"
+#include "tax/U_syohizei2.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -48,6 +49,7 @@ void registerScreens(LongLivedModules& modules) {
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
+  r.add(QStringLiteral("Tsyohizei2"), [](QWidget* parent) { return openSyohizei2(parent); });
 }
 
 void unregisterScreens() {

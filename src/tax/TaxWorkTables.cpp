@@ -188,11 +188,15 @@ void TaxWorkTables::syohizeiDenpyou() {
   }
 }
 
-TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rounding rounding) {
-  QDate S, E;
-  AggregationRun::writePeriod(from, to, &S, &E);
+void TaxWorkTables::journalForPeriod(const QDate& from, const QDate& to, QDate* S, QDate* E) {
+  AggregationRun::writePeriod(from, to, S, E);
   DepartmentScope keep;
   syohizeiDenpyou();
+}
+
+TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rounding rounding) {
+  QDate S, E;
+  journalForPeriod(from, to, &S, &E);
   const Counts counts = create(S, E, rounding);
   // The result is computed with the rates of the period start, whatever the
   // dates of the lines.

@@ -61,7 +61,7 @@ TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
   // What the program registers of the screens built so far.
   restart();
   for (const char* name : {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B",
-                           "Tshisanhyou1", "Thead", "TdataBackUpB", "Tsyohizei"})
+                           "Tshisanhyou1", "Thead", "TdataBackUpB", "Tsyohizei", "Tsyohizei2"})
     EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
   // Every entry has its named button on its tab.
   for (const MenuEntry& e : menuEntries()) {
