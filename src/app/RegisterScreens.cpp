@@ -10,6 +10,7 @@
 #include "core/U_ReIndex.h"
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
+#include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
 #include "tax/U_syohizei2.h"
 
@@ -38,6 +39,12 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("TReIndex"), [](QWidget*) {
     TReIndex(DM().DataPathName).Work();
     return 1;
+  });
+
+  // Master data.
+  r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
+    Tkamoku screen(parent);
+    return screen.exec();
   });
 
   // Aggregation: the period dialogs are the start-up instances.

@@ -1,0 +1,212 @@
+#include "masters/ChartEditor.h"
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/TableCsv.h"
+#include "core/TemplateCharts.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+
+namespace {
+
+TableRef tableRef(const QString& connection, const QString& table, const QStringList& fields) {
+  TableRef t;
+  t.connection = connection;
+  t.table = table;
+  for (const QString& f : fields) t.fields.append({f, QString()});
+  return t;
+}
+
+// A line whose key is empty is refused: department copies and clean-ups match
+// rows by these keys.
+std::function<QString(const QVariantMap&)> keysRequired(const QStringList& keys,
+                                                        const QString& message) {
+  return [keys, message](const QVariantMap& row) {
+    for (const QString& k : keys)
+      if (row.value(k).toString().isEmpty()) return message;
+    return QString();
+  };
+}
+
+TableRef kamokuRef(const QString& connection) {
+  TableRef t = tableRef(connection, QStringLiteral("kamoku"), TemplateCharts::kamokuFields());
+  t.beforePost = keysRequired({QStringLiteral("code")},
+                              QStringLiteral("科目コードがありませんので確認してください。"));
+  return t;
+}
+
+TableRef hojokamokuRef(const QString& connection) {
+  TableRef t =
+      tableRef(connection, QStringLiteral("hojokamoku"), TemplateCharts::hojokamokuFields());
+  t.beforePost = keysRequired({QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")},
+                              QStringLiteral("補助科目コードがありませんので確認してください。"));
+  return t;
+}
+
+TableRef kamoku2Ref() {
+  QStringList fields{QStringLiteral("SNo"), QStringLiteral("code"), QStringLiteral("科目名")};
+  for (const char* f :
+       {"FlgA", "FlgB", "FlgC", "FlgD", "FlgE", "FlgF", "FlgG", "FlgH", "FlgI", "FlgJ", "A01"})
+    fields << QLatin1String(f);
+  TableRef t = tableRef(db::AAA, QStringLiteral("kamoku2"), fields);
+  for (TableField& f : t.fields)
+    if (f.name == QLatin1String("FlgF")) f.label = QStringLiteral("収入区分");
+  t.beforePost = keysRequired({QStringLiteral("SNo")},
+                              QStringLiteral("連番がありませんので確認してください。"));
+  return t;
+}
+
+const QString kKamokuCsv = QStringLiteral("kamoku.CSV");
+const QString kKamoku2Csv = QStringLiteral("kamoku2.CSV");
+const QString kHojoCsv = QStringLiteral("hojokamoku.CSV");
+
+}  // namespace
+
+ChartEditor::ChartEditor(const QString& chartConnection, const QString& chartFolder,
+                         bool templateMode)
+    : connection_(chartConnection), folder_(chartFolder), templateMode_(templateMode) {}
+
+bool ChartEditor::locked() const { return hasDM() && DM().DataLock == 1; }
+
+QString ChartEditor::lockedMessage() {
+  return QStringLiteral("データがロックされていますので、変更できません。");
+}
+
+QString ChartEditor::notInputAccountMessage() {
+  return QStringLiteral("ここは入力科目ではありませんので、補助科目の設定は出来ません。");
+}
+
+QString ChartEditor::hiddenPanelWarning() {
+  return QStringLiteral(
+      "このボタンは、隠し機能です。万一このボタンが開いても絶対に実行しないでください。"
+      "入力した伝票・予算等が失われます。");
+}
+
+int ChartEditor::readDepartmentNames() {
+  const auto row = DM().readRegist(kOptionRow);
+  if (!row || row->value(QStringLiteral("P2")).isNull()) return 1;
+  return row->value(QStringLiteral("P2")).toInt() == 0 ? 0 : 1;
+}
+
+void ChartEditor::writeDepartmentNames(int value) {
+  DM().writeRegist(kOptionRow, {{QStringLiteral("P2"), value}});
+}
+
+bool ChartEditor::usedByJournal(const QString& code) const {
+  if (templateMode_ || code.isEmpty()) return false;
+  return !db::scalar(db::AAA,
+                     QStringLiteral("SELECT 1 FROM \"denpyou1\" WHERE \"Lcode\" = ? OR "
+                                    "\"Rcode\" = ? LIMIT 1"),
+                     {code, code})
+              .isNull();
+}
+
+QString ChartEditor::refusalToDelete(const QString& code) const {
+  if (locked()) return lockedMessage();
+  if (usedByJournal(code))
+    return QStringLiteral("科目コード %1 は伝票で使われていますので、削除できません。").arg(code);
+  return {};
+}
+
+QString ChartEditor::refusalToChangeCode(const QString& oldCode, const QString& newCode) const {
+  if (locked()) return lockedMessage();
+  if (const QString r = refusalOfCode(newCode); !r.isEmpty()) return r;
+  if (oldCode != newCode && usedByJournal(oldCode))
+    return QStringLiteral(
+               "科目コード %1 は伝票で使われていますので、ここでは変更できません。"
+               "「科目コードの付替え」で変更してください。")
+        .arg(oldCode);
+  return {};
+}
+
+QString ChartEditor::refusalOfCode(const QString& code) {
+  if (code.trimmed().isEmpty()) return QStringLiteral("科目コードを入力してください。");
+  return {};
+}
+
+QString ChartEditor::refusalOfTaxClass(const QVariant& value) {
+  if (value.isNull() || value.toString().trimmed().isEmpty()) return {};
+  bool ok = false;
+  const int v = value.toString().trimmed().toInt(&ok);
+  if (ok && v >= 0 && v <= 15) return {};
+  return QStringLiteral("%1 は範囲外の値です。0 から 15 の値を入力してください。")
+      .arg(value.toString());
+}
+
+std::optional<QColor> ChartEditor::rowColour(const QVariant& FlgD, const QVariant& FlgG) {
+  if (!FlgG.isNull()) {
+    const int g = FlgG.toInt();
+    if (g == 11 || g == 920) return QColor(Qt::blue);
+  }
+  if (!FlgD.isNull() && FlgD.toInt() == 1) return QColor(Qt::red);
+  return std::nullopt;
+}
+
+QStringList ChartEditor::helpLines() {
+  return {QStringLiteral("【小科目の設定】"),
+          QStringLiteral("①　集計科目のFlgAを「1」にする。"),
+          QStringLiteral("②　小科目に「1」をつける。"),
+          QString(),
+          QStringLiteral("【補助科目の設定】"),
+          QStringLiteral("①　補助科目に「１」をつける。"),
+          QStringLiteral("②　補助科目の設定ボタンを押す。")};
+}
+
+QStringList ChartEditor::taxLegend(int PM3) {
+  if (PM3 == 0)
+    return {QStringLiteral("【消費税区分】"),
+            QStringLiteral("空白　消費税対象外の科目"),
+            QStringLiteral("　０　　非課税科目"),
+            QStringLiteral("　１　　課税科目"),
+            QStringLiteral("　２　　課税個別対応科目"),
+            QStringLiteral("　３　　使途特定の特定収入"),
+            QStringLiteral("　４　　使途不特定の特定収入"),
+            QStringLiteral("　１１　課税科目8%"),
+            QStringLiteral("　１２　課税個別対応科目8%"),
+            QStringLiteral("　１３　使途特定の特定収入8%"),
+            QStringLiteral("注意"),
+            QStringLiteral("　３，４，１３は課税仕入に係る特定収入"),
+            QStringLiteral("　課税仕入に係らないものは空白")};
+  if (PM3 == 1) {
+    QStringList lines{QStringLiteral("【消費税区分】"), QStringLiteral("空白　消費税対象外の科目"),
+                      QStringLiteral("　０　　非課税科目")};
+    for (int i = 0; i < 12; ++i) {
+      const int rate = 90 - (i % 6) * 10;
+      lines << QStringLiteral("　%1　　みなし仕入率%2％(%3%)")
+                   .arg(i + 1)
+                   .arg(rate)
+                   .arg(i < 6 ? 8 : 10);
+    }
+    return lines;
+  }
+  return {};
+}
+
+void ChartEditor::refuseWhenLocked() const {
+  if (locked()) failWith(lockedMessage());
+}
+
+void ChartEditor::exportChart() const {
+  // Which database the chart comes from, as a check before writing files.
+  ui().information(templateMode_ ? folder_ : connection_);
+  TableToCsv(kamokuRef(connection_), folder_ + kKamokuCsv);
+  if (!templateMode_) TableToCsv(kamoku2Ref(), folder_ + kKamoku2Csv);
+}
+
+void ChartEditor::importChart() const {
+  refuseWhenLocked();
+  db::Transaction t(connection_);
+  CsvToTable(folder_ + kKamokuCsv, kamokuRef(connection_), 0);
+  CsvToTable(folder_ + kHojoCsv, hojokamokuRef(connection_), 0);
+  if (!templateMode_) CsvToTable(folder_ + kKamoku2Csv, kamoku2Ref(), 0);
+  t.commit();
+}
+
+void ChartEditor::exportSubAccounts() const {
+  TableToCsv(hojokamokuRef(connection_), folder_ + kHojoCsv);
+}
+
+void ChartEditor::importSubAccounts() const {
+  refuseWhenLocked();
+  CsvToTable(folder_ + kHojoCsv, hojokamokuRef(connection_), 0);
+}

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include "core/TDM.h"
+#include "core/TemplateCharts.h"
+#include "masters/ChartLists.h"
+#include "masters/U_kamoku.h"
+#include "platform/db/Db.h"
+#include "support/QtPrint.h"
+#include "support/ScriptedUi.h"
+#include "support/TestDM.h"
+
+namespace {
+
+class KamokuScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::exec(db::AAA,
+             "INSERT INTO BUMON (code, Bumonmei, F1) VALUES (0, '合計', NULL), (1, '本部', 1)");
+    db::exec(db::AAA, "INSERT INTO head (PM3) VALUES (1)");
+    db::exec(db::AAA,
+             "INSERT INTO kamoku (code, 科目名, FlgA, FlgD, FlgG) VALUES "
+             "('10000', '資産の部', 9, NULL, NULL), ('10220', '普通預金', 0, 1, 920), "
+             "('51100', '会議費', 0, NULL, NULL), ('51200', '旅費', 0, NULL, NULL)");
+    db::exec(db::AAA, "INSERT INTO hojokamoku VALUES ('10220', '001', '労働金庫')");
+    db::exec(db::AAA,
+             "INSERT INTO denpyou1 (SNo, Sub_No, Lcode, Rcode) VALUES (1, 1, '51100', '10220')");
+  }
+  template <class W = QPushButton>
+  static W* child(const Tkamoku& s, const char* name) {
+    auto* w = s.findChild<W*>(QLatin1String(name));
+    EXPECT_TRUE(w) << name;
+    return w;
+  }
+  static QTableView* grid(const Tkamoku& s) { return child<QTableView>(s, "DBGrid1"); }
+  static int column(const Tkamoku& s, const char* field) {
+    const auto* m = grid(s)->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(field)) return c;
+    return -1;
+  }
+  static void goTo(const Tkamoku& s, int row, const char* title = "科目ｺｰﾄﾞ") {
+    grid(s)->setCurrentIndex(grid(s)->model()->index(row, column(s, title)));
+  }
+  static QString chart() {
+    return db::scalar(db::AAA,
+                      "SELECT group_concat(code || ' ' || 科目名) FROM (SELECT * FROM "
+                      "kamoku ORDER BY code)")
+        .toString();
+  }
+  static int departmentRows() {
+    return db::scalar(db::AAA, "SELECT count(*) FROM Mkamoku").toInt();
+  }
+
+  TestDM t;
+  ScriptedUi ui;
+};
+
+TEST_F(KamokuScreenTest, PanelsFollowTheRowTheOptionAndTheTaxMethod) {
+  Tkamoku s;
+  s.show();
+  EXPECT_EQ(s.windowTitle(), "データパス名【" + t.dm().DataPathName + "】");
+  EXPECT_TRUE(child<QLabel>(s, "LabelTax")->text().contains("みなし仕入率90％(10%)"));
+  // Visible columns in order, with their titles.
+  QStringList titles;
+  const QHeaderView* h = grid(s)->horizontalHeader();
+  for (int v = 0; v < h->count(); ++v)
+    if (!h->isSectionHidden(h->logicalIndex(v)))
+      titles << grid(s)->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+  EXPECT_EQ(titles.join(','), "科目ｺｰﾄﾞ,科目名,FlgA,FlgB,FlgC,小科目,補助科目,FlgG,FlgH,消費税");
+  // Blue wins over red; the code column is coloured.
+  const QModelIndex blue = grid(s)->model()->index(1, column(s, "科目名"));
+  EXPECT_EQ(blue.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+
+  auto* panel = child<QWidget>(s, "PanelHojo");
+  goTo(s, 0);
+  EXPECT_FALSE(panel->isVisible());
+  goTo(s, 1);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(child<QRadioButton>(s, "RadioGroup1_1")->isChecked());
+  EXPECT_FALSE(child(s, "BtnBumonNames")->isVisible());
+  child<QRadioButton>(s, "RadioGroup1_0")->click();
+  EXPECT_TRUE(child(s, "BtnBumonNames")->isVisible());
+  EXPECT_TRUE(child<QLabel>(s, "LabelNote")->isVisible());
+
+  // Double-click on a heading row: not an input account; on an input account with
+  // sub-accounts the sub-account editor opens for it.
+  goTo(s, 0);
+  s.gridDoubleClick();
+  EXPECT_EQ(ui.lastText(), "ここは入力科目ではありませんので、補助科目の設定は出来ません。");
+  QStringList opened;
+  kamokuDialogs().subAccounts = [&](QWidget*, const ChartEditor&, const QString& code) {
+    opened << code;
+  };
+  const auto reset = qScopeGuard([] { kamokuDialogs().subAccounts = {}; });
+  goTo(s, 1);
+  s.gridDoubleClick();
+  goTo(s, 2);  // FlgD empty: nothing
+  s.gridDoubleClick();
+  EXPECT_EQ(opened, QStringList{"10220"});
+
+  // The blank strip reveals the maintenance panel after its warning.
+  EXPECT_FALSE(child<QWidget>(s, "PanelMaintenance")->isVisible());
+  QTest::mouseDClick(child<QLabel>(s, "PanelSecret"), Qt::LeftButton);
+  EXPECT_TRUE(child<QWidget>(s, "PanelMaintenance")->isVisible());
+  EXPECT_TRUE(ui.lastText().startsWith("このボタンは、隠し機能です。"));
+
+  // Closing stores the option and copies the chart into the departments.
+  s.reject();
+  EXPECT_EQ(ChartEditor::readDepartmentNames(), 0);
+  EXPECT_EQ(departmentRows(), 4 * 4);
+}
+
+TEST_F(KamokuScreenTest, GridEditsKeepJournalAccountsAndEnterWalksTheRow) {
+  Tkamoku s;
+  s.show();
+  auto* m = grid(s)->model();
+  // Recoding or deleting an account of the journal is refused.
+  goTo(s, 2);
+  EXPECT_FALSE(m->setData(m->index(2, column(s, "科目ｺｰﾄﾞ")), "51101"));
+  EXPECT_TRUE(ui.lastText().contains("科目コードの付替え"));
+  child(s, "NavDelete")->click();
+  EXPECT_TRUE(ui.lastText().contains("削除できません"));
+  EXPECT_EQ(ui.unansweredQuestions(), 0);
+
+  // An unused account is recoded, another deleted after the question.
+  goTo(s, 3, "科目名");
+  ASSERT_TRUE(m->setData(m->index(3, column(s, "科目名")), "交通費"));
+  ASSERT_TRUE(m->setData(m->index(3, column(s, "科目ｺｰﾄﾞ")), "51300"));
+  EXPECT_FALSE(m->setData(m->index(3, column(s, "消費税")), "16"));
+  goTo(s, 0);  // leaving the row writes it
+  QCoreApplication::processEvents();
+  EXPECT_EQ(chart(), "10000 資産の部,10220 普通預金,51100 会議費,51300 交通費");
+  goTo(s, 3);
+  ui.answer(Answer::Yes);
+  child(s, "NavDelete")->click();
+  EXPECT_EQ(chart(), "10000 資産の部,10220 普通預金,51100 会議費");
+
+  // Enter moves right, and from the last column to the next row's first.
+  goTo(s, 0);
+  QTest::keyClick(grid(s), Qt::Key_Return);
+  EXPECT_EQ(grid(s)->currentIndex().column(), column(s, "科目名"));
+  goTo(s, 0, "消費税");
+  QTest::keyClick(grid(s), Qt::Key_Return);
+  EXPECT_EQ(grid(s)->currentIndex().row(), 1);
+  EXPECT_EQ(grid(s)->currentIndex().column(), column(s, "科目ｺｰﾄﾞ"));
+
+  // A new row needs a code before it is written.
+  ui.clear();
+  s.insertRow();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join("\n").toStdString();
+  EXPECT_FALSE(s.post());
+  EXPECT_EQ(ui.lastText(), "科目コードを入力してください。");
+  const int row = grid(s)->currentIndex().row();
+  ASSERT_TRUE(m->setData(m->index(row, column(s, "科目ｺｰﾄﾞ")), "51150"));
+  // The name is still being typed when the screen closes.
+  grid(s)->setCurrentIndex(m->index(row, column(s, "科目名")));
+  grid(s)->edit(grid(s)->currentIndex());
+  auto* editor = qobject_cast<QLineEdit*>(grid(s)->indexWidget(grid(s)->currentIndex()));
+  ASSERT_TRUE(editor);
+  editor->setText("通信費");
+  s.reject();
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT 科目名 FROM kamoku WHERE code = '51150'").toString(),
+            "通信費");
+  EXPECT_EQ(
+      db::scalar(db::AAA, "SELECT group_concat(B_ID) FROM Mkamoku WHERE code = '51150'").toString(),
+      "0,1,999,1000");
+}
+
+TEST_F(KamokuScreenTest, LockedDataSetCannotBeChangedFromTheScreen) {
+  t.dm().DataLock = 1;
+  const QString before = chart();
+  Tkamoku s;
+  s.show();
+  auto* m = grid(s)->model();
+  EXPECT_FALSE(m->flags(m->index(2, column(s, "科目名"))) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->setData(m->index(2, column(s, "科目名")), "変更"));
+  for (const char* name : {"NavInsert", "NavDelete", "NavPost", "BtnCsvIn", "BtnHojoIn",
+                           "BtnCodeChange", "BtnKamokuWork"})
+    EXPECT_FALSE(child(s, name)->isEnabled()) << name;
+  EXPECT_FALSE(child<QRadioButton>(s, "RadioGroup1_0")->isEnabled());
+  s.insertRow();
+  goTo(s, 2);
+  s.deleteRow();
+  s.reject();
+  EXPECT_EQ(chart(), before);
+  EXPECT_EQ(departmentRows(), 0);
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT count(*) FROM denpyou1").toInt(), 1);
+}
+
+TEST_F(KamokuScreenTest, TemplateModeEditsTheTemplateAndCopiesNothing) {
+  ASSERT_TRUE(TemplateCharts::ensure(t.folders().programDir()));
+  const QString folder = TemplateCharts::folder(t.folders().programDir(), 2);
+  {
+    Tkamoku s(nullptr, folder);
+    s.show();
+    EXPECT_TRUE(s.chart().templateMode());
+    auto* m = grid(s)->model();
+    int row = 0;
+    while (row < m->rowCount() && m->index(row, column(s, "補助科目")).data().toString() != "1")
+      ++row;
+    ASSERT_LT(row, m->rowCount());
+    goTo(s, row);
+    EXPECT_TRUE(child<QWidget>(s, "PanelHojo")->isVisible());
+    EXPECT_FALSE(child(s, "BtnHojo")->isVisible());
+    ASSERT_TRUE(m->setData(m->index(0, column(s, "科目名")), "ひな形の見出し"));
+    s.reject();
+  }
+  EXPECT_EQ(departmentRows(), 0);
+  EXPECT_EQ(chart(), "10000 資産の部,10220 普通預金,51100 会議費,51200 旅費");
+  db::FolderConnection conn = db::FolderConnection::open(folder, db::FolderConnection::ReadOnly);
+  EXPECT_EQ(db::scalar(conn.name(), "SELECT 科目名 FROM kamoku ORDER BY code LIMIT 1").toString(),
+            "ひな形の見出し");
+}
+
+TEST_F(KamokuScreenTest, ListReportsOfAccountsAndSubAccounts) {
+  auto accounts = chartlists::accountList(db::AAA);
+  ASSERT_TRUE(accounts->prepare()) << accounts->errorString().toStdString();
+  const QString a = accounts->dump();
+  for (const char* text : {"総勘定科目の一覧表", "補助科目", "消費税", "普通預金", "920"})
+    EXPECT_TRUE(a.contains(QString::fromUtf8(text))) << text;
+  auto subs = chartlists::subAccountList(db::AAA);
+  ASSERT_TRUE(subs->prepare()) << subs->errorString().toStdString();
+  const QString b = subs->dump();
+  for (const char* text : {"補助科目の一覧表", "hojo_CD", "普通預金", "労働金庫"})
+    EXPECT_TRUE(b.contains(QString::fromUtf8(text))) << text;
+  const QString pdf = t.folders().root() + "/accounts.pdf";
+  ASSERT_TRUE(accounts->exportPdf(pdf));
+  EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+}  // namespace
