@@ -12,6 +12,7 @@
 #include "core/TextUtils.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
+#include "tax/TaxCells.h"
 #include "tax/TaxWorkTables.h"
 
 namespace {
@@ -52,20 +53,8 @@ struct AccountRow {
   std::array<std::array<Money, 3>, kSlots> cells{};
 };
 
-void setOpt(Cell& c, const Money& v) {
-  if (v)
-    c.setInteger(*v);
-  else
-    c.kind = Cell::Null;
-}
-void setText(Cell& c, std::string_view v) {
-  if (v.empty()) {
-    c.kind = Cell::Null;
-    return;
-  }
-  c.kind = Cell::Text;
-  c.text.assign(v);
-}
+using taxcells::setOpt;
+using taxcells::setText;
 
 // A side of a line as the line query gives it.
 struct Side {

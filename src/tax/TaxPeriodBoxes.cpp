@@ -1,7 +1,9 @@
 #include "tax/TaxPeriodBoxes.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -17,6 +19,33 @@ QSpinBox* dateBox(const QString& name, int lo, int hi, QWidget* parent) {
 }
 
 }  // namespace
+
+QLabel* taxPeriodTitle(QWidget* owner) {
+  auto* title = new QLabel(QStringLiteral("集計期間"), owner);
+  QFont f = title->font();
+  f.setPointSizeF(f.pointSizeF() * 1.3);
+  f.setBold(true);
+  title->setFont(f);
+  return title;
+}
+
+TaxScreenButtons taxScreenButtons(QWidget* owner) {
+  TaxScreenButtons b{new QPushButton(QStringLiteral("実　行"), owner),
+                     new QPushButton(QStringLiteral("閉じる"), owner),
+                     new QPushButton(QStringLiteral("操作説明"), owner), new QHBoxLayout};
+  b.run->setObjectName(QStringLiteral("BitBtn1"));
+  b.close->setObjectName(QStringLiteral("BitBtn2"));
+  b.manual->setObjectName(QStringLiteral("Panel8"));
+  for (QPushButton* button : {b.run, b.close, b.manual}) {
+    button->setAutoDefault(false);
+    button->setMinimumHeight(32);
+  }
+  b.row->addWidget(b.run);
+  b.row->addWidget(b.close);
+  b.row->addStretch(1);
+  b.row->addWidget(b.manual);
+  return b;
+}
 
 TaxPeriodBoxes::TaxPeriodBoxes(QWidget* owner) : grid_(new QGridLayout) {
   const QString marks[2] = {QStringLiteral("自"), QStringLiteral("至")};

@@ -1,14 +1,31 @@
 #pragma once
-// The period rows of the tax screens: "自" and "至", each with year, month and
-// day spin boxes (SpinEdit1…3 the start, SpinEdit4…6 the end; 1990–2999,
-// 1–12, 1–31), and the wait cursor of their run buttons.
+// The common parts of the tax screens: the heading, the period rows "自" and
+// "至", each with year, month and day spin boxes (SpinEdit1…3 the start,
+// SpinEdit4…6 the end; 1990–2999, 1–12, 1–31), the button row and the wait
+// cursor of the run button.
 
 #include <QDate>
 #include <array>
 
 class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
 class QSpinBox;
 class QWidget;
+
+// The heading "集計期間".
+QLabel* taxPeriodTitle(QWidget* owner);
+
+// The button row: BitBtn1 "実　行" and BitBtn2 "閉じる" at the left, Panel8
+// "操作説明" at the right.
+struct TaxScreenButtons {
+  QPushButton* run;
+  QPushButton* close;
+  QPushButton* manual;
+  QHBoxLayout* row;
+};
+TaxScreenButtons taxScreenButtons(QWidget* owner);
 
 class TaxPeriodBoxes {
  public:

@@ -18,6 +18,7 @@
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
+#include "tax/TaxCells.h"
 
 namespace {
 
@@ -92,20 +93,8 @@ int sideSign(const Side& s, bool debit) {
 
 void setNull(Cell& c) { c.kind = Cell::Null; }
 void setInt(Cell& c, qint64 v) { c.setInteger(v); }
-void setOpt(Cell& c, const std::optional<qint64>& v) {
-  if (v)
-    c.setInteger(*v);
-  else
-    c.kind = Cell::Null;
-}
-void setText(Cell& c, std::string_view v) {
-  if (v.empty()) {
-    c.kind = Cell::Null;
-    return;
-  }
-  c.kind = Cell::Text;
-  c.text.assign(v);
-}
+using taxcells::setOpt;
+using taxcells::setText;
 void setReal(Cell& c, double v) {
   c.kind = Cell::Real;
   c.real = v;

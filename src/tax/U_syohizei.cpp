@@ -29,12 +29,7 @@ Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("消費税計算"));
   auto* top = new QVBoxLayout(this);
 
-  auto* title = new QLabel(QStringLiteral("集計期間"), this);
-  QFont f = title->font();
-  f.setPointSizeF(f.pointSizeF() * 1.3);
-  f.setBold(true);
-  title->setFont(f);
-  top->addWidget(title);
+  top->addWidget(taxPeriodTitle(this));
 
   TaxPeriodBoxes period(this);
   SpinEdit1 = period.box(1);
@@ -60,23 +55,12 @@ Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
   RadioGroup1->hide();
   top->addWidget(RadioGroup1);
 
-  auto* buttons = new QHBoxLayout;
-  BitBtn1 = new QPushButton(QStringLiteral("実　行"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("閉じる"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  Panel8 = new QPushButton(QStringLiteral("操作説明"), this);
-  Panel8->setObjectName(QStringLiteral("Panel8"));
-  for (QPushButton* b : {BitBtn1, BitBtn2, Panel8}) {
-    b->setAutoDefault(false);
-    b->setMinimumHeight(32);
-  }
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch(1);
-  buttons->addWidget(Panel8);
+  const TaxScreenButtons buttons = taxScreenButtons(this);
+  BitBtn1 = buttons.run;
+  BitBtn2 = buttons.close;
+  Panel8 = buttons.manual;
   top->addStretch(1);
-  top->addLayout(buttons);
+  top->addLayout(buttons.row);
 
   connect(BitBtn1, &QPushButton::clicked, this, &Tsyohizei::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
