@@ -234,4 +234,16 @@ TEST_F(SimplifiedScreen, TheRunPreviewsTheChosenForm) {
   for (const char* text : {"消費税仕訳明細一覧表", "税込金額", "課税区分", "仕入率90％(8%)",
                            "仕入率40％(10%)", "会費", "24/06/10", "2,180"})
     EXPECT_TRUE(printed_[1].contains(QString::fromUtf8(text))) << text;
+
+  // A period without lines gives empty forms.
+  box(1)->setValue(2030);
+  box(4)->setValue(2030);
+  for (QRadioButton* b : screen_->findChildren<QRadioButton*>()) {
+    b->setChecked(true);
+    run();
+  }
+  EXPECT_EQ(printed_.size(), 4);
+  EXPECT_FALSE(printed_[2].contains(QStringLiteral("事業収入")));
+  EXPECT_FALSE(printed_[3].contains(QStringLiteral("事業収入")));
+  EXPECT_TRUE(ui_.texts().isEmpty()) << ui_.texts().join('|').toStdString();
 }
