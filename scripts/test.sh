@@ -9,6 +9,9 @@ WERROR=OFF
 [ "${CI:-}" = "true" ] && WERROR=ON
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAIKEI_SANITIZE=ON \
       -DKAIKEI_WERROR="$WERROR" -DKAIKEI_TESTS=ON -DKAIKEI_BENCH=OFF >/dev/null
+# A header that arrives through a merge is not among automoc's recorded
+# dependencies, so automoc would not run for it; running it again costs seconds.
+find "$BUILD" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$BUILD" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@"

@@ -94,12 +94,25 @@ void MainMenu::FormActivate() {
 void MainMenu::runStartup() {
   firstActivation_ = false;
   runHandler([this] { startup(); });
-  if (ui().endRequested()) view_.closeWindow();
+  if (ui().endRequested()) {
+    instanceLock_.reset();
+    view_.closeWindow();
+  }
 }
 
 void MainMenu::startup() {
   TDM& dm = DM();
   dm.EditionCode = kEditionCode;
+
+  // One running program per program folder: two would share the work file.
+  instanceLock_ =
+      std::make_unique<InstanceLock>(QDir(dm.HomeDir).filePath(QStringLiteral("WKData")));
+  if (!instanceLock_->acquire(InstanceLock::alreadyRunningText(dm.HomeDir),
+                              InstanceLock::seemsRunningText(dm.HomeDir)))
+    endProgram();
+
+  // A program.db that is empty, damaged or not ours is never set up afresh.
+  if (!dm.ProgramFileRefusal.isEmpty()) failAndEnd(dm.ProgramFileRefusal);
 
   // The program-folder tables exist before the login reads HeadM.
   try {
@@ -164,7 +177,18 @@ void MainMenu::startup() {
 
 void MainMenu::openDataSet() {
   view_.releaseDepartments();
-  const OpenedDataSet shown = DataSetOpener(DM()).open();
+  OpenedDataSet shown;
+  for (;;) {
+    try {
+      shown = DataSetOpener(DM()).open();
+      break;
+    } catch (const DataFolderRefused&) {
+      // As for any folder refused: the data-folder dialog, or the end.
+      view_.setCurrentTab(MenuTab::Settings);
+      if (openScreen(QStringLiteral("TDataPath")).value_or(0) != 1 || !takeChosenDataFolder())
+        endProgram();
+    }
+  }
   dataSetOpen_ = true;
   locked_ = shown.locked;
   view_.showDataPath(shown.caption);
@@ -327,10 +351,7 @@ void MainMenu::setWholeFiscalYear() { printHeadToWholeFiscalYear(DM()); }
 
 void MainMenu::withHeadLock(const std::function<void()>& body) {
   HeadLock lock(db::folderOf(db::AAA));
-  if (!lock.tryLock()) {
-    ui().information(QStringLiteral("他のユーザーが編集中なので実行できません。"));
-    return;
-  }
+  if (!lock.acquire(HeadLock::inUseText())) return;
   body();
 }
 
@@ -484,7 +505,8 @@ void MainMenu::NewsClick() {
 }
 
 void MainMenu::HomePageClick() {
-  if (!confirmed(ui().askYesNo(QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"))))
+  if (!confirmed(ui().ask({QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"),
+                           QuestionIcon::Warning, Buttons::YesCancel})))
     return;
   libMail_->HomePageAddress = WebAddresses::homePage();
   libMail_->GoHomePage();
@@ -492,7 +514,9 @@ void MainMenu::HomePageClick() {
 }
 
 void MainMenu::VersionUpClick() {
-  if (!confirmed(ui().askYesNo(QStringLiteral("バージョンアップを実行しますか。")))) return;
+  if (!confirmed(ui().ask({QStringLiteral("バージョンアップを実行しますか。"),
+                           QuestionIcon::Information, Buttons::YesNo})))
+    return;
 #ifdef Q_OS_WIN
   const QString updater = QStringLiteral("dload.exe");
 #else
@@ -506,9 +530,10 @@ void MainMenu::VersionUpClick() {
 
 void MainMenu::RemoteClick() {
   if (!confirmed(
-          ui().askYesNo(QStringLiteral("リモートメンテナンスが出来ます。\n"
-                                       "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
-                                       "②　使用中のIDとパスワードを連絡してください。"))))
+          ui().ask({QStringLiteral("リモートメンテナンスが出来ます。\n"
+                                   "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
+                                   "②　使用中のIDとパスワードを連絡してください。"),
+                    QuestionIcon::Information, Buttons::YesNo})))
     return;
 #ifdef Q_OS_WIN
   const QString program = QStringLiteral("TeamViewerQS.exe");
@@ -528,14 +553,15 @@ void MainMenu::ShinnendoClick() {
 void MainMenu::BumonInOutClick() { openScreen(QStringLiteral("TBumonInOut")); }
 
 void MainMenu::RepairClick() {
-  if (!confirmed(ui().askYesNo(
-          QStringLiteral("現在、把握しているデータファイルの破損で修復可能な作業を実行します。\n"
-                         "この処理を行う前に必ずデータフォルダのバックアップを取ってから実行して"
-                         "ください。\n"
-                         "この処理でも復旧しない場合は、障害が生じる前にバックアップをしたデータ"
-                         "ファイルで復旧させてください。\n"
-                         "この処理を実行する場合は 【はい】 中断する場合は 【いいえ】 "
-                         "を選んでください。    "))))
+  if (!confirmed(ui().ask(
+          {QStringLiteral("現在、把握しているデータファイルの破損で修復可能な作業を実行します。\n"
+                          "この処理を行う前に必ずデータフォルダのバックアップを取ってから実行して"
+                          "ください。\n"
+                          "この処理でも復旧しない場合は、障害が生じる前にバックアップをしたデータ"
+                          "ファイルで復旧させてください。\n"
+                          "この処理を実行する場合は 【はい】 中断する場合は 【いいえ】 "
+                          "を選んでください。    "),
+           QuestionIcon::Warning, Buttons::YesNo})))
     return;
   view_.releaseDepartments();
   ScopeExit reload([this] { view_.reloadDepartments(); });

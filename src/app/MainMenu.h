@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/MenuEntries.h"
@@ -136,6 +137,7 @@ class MainMenu {
   MenuView& view_;
   MenuModules modules_;
   TLibMail* libMail_;
+  std::unique_ptr<class InstanceLock> instanceLock_;  // held while the program runs
   bool firstActivation_ = true;
   bool started_ = false;
   bool dataSetOpen_ = false;

@@ -93,6 +93,147 @@ QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* c
   return values;
 }
 
+namespace {
+
+QString atLine(int line, const QString& text) {
+  return QStringLiteral("%1 行目：").arg(line) + text;
+}
+
+int lineOf(const QString& text, qsizetype position) {
+  int line = 1;
+  for (qsizetype i = 0; i < position && i < text.size(); ++i) {
+    if (text.at(i) == u'\n' ||
+        (text.at(i) == u'\r' && (i + 1 >= text.size() || text.at(i + 1) != u'\n')))
+      ++line;
+  }
+  return line;
+}
+
+// The file's text, or the line holding the first byte that cannot be decoded.
+std::optional<QString> decodeStrictly(const QByteArray& bytes, QString* error) {
+  const QString badBytes = QStringLiteral("文字として読めないバイトがあります。");
+  if (const auto bom = QStringConverter::encodingForData(bytes)) {
+    QStringDecoder decoder(*bom);
+    const QString text = decoder.decode(bytes);
+    const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+    if (!decoder.hasError() && bad < 0) return text;
+    *error = atLine(lineOf(text, bad < 0 ? text.size() : bad), badBytes);
+    return std::nullopt;
+  }
+  // A trail byte of the code page is never a line feed: the file can be
+  // decoded line by line, so the message names the line.
+  QString text;
+  int line = 1;
+  for (const QByteArray& part : bytes.split('\n')) {
+    QStringDecoder decoder("Shift_JIS");
+    const QString decoded = decoder.decode(part);
+    if (decoder.hasError() || decoded.contains(QChar::ReplacementCharacter)) {
+      *error = atLine(line + lineOf(decoded, decoded.indexOf(QChar::ReplacementCharacter)) - 1,
+                      QStringLiteral("シフトJISの") + badBytes);
+      return std::nullopt;
+    }
+    if (line > 1) text += u'\n';
+    text += decoded;
+    ++line;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOptions& options,
+                                               QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("ファイル %1 を開けません。").arg(path);
+    return std::nullopt;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    *error = QStringLiteral("ファイル %1 を読めません。").arg(path);
+    return std::nullopt;
+  }
+  const std::optional<QString> decoded = decodeStrictly(bytes, error);
+  if (!decoded) return std::nullopt;
+  const QString& text = *decoded;
+
+  QList<CsvRecord> records;
+  int line = 1;
+  int recordLine = 1;
+  int quoteLine = 0;
+  int closeLine = 0;
+  qsizetype start = 0;
+  bool inQuotes = false;
+  bool atStart = true;      // nothing of the current value read yet
+  bool afterClose = false;  // a quoted value has just closed
+  const auto endRecord = [&](qsizetype end) {
+    CsvRecord r;
+    r.line = recordLine;
+    r.text = text.mid(start, end - start);
+    r.values = splitCsvLine(r.text, options);
+    records.append(r);
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    const bool lineBreak = c == u'\r' || c == u'\n';
+    if (lineBreak && c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+      if (!inQuotes) endRecord(i);
+      ++i;
+    } else if (lineBreak && !inQuotes) {
+      endRecord(i);
+    }
+    if (lineBreak) {
+      ++line;
+      if (!inQuotes) {
+        start = i + 1;
+        recordLine = line;
+        atStart = true;
+        afterClose = false;
+      }
+      continue;
+    }
+    if (!options.quotedValues) continue;
+    if (inQuotes) {
+      if (c != u'"') continue;
+      if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+        ++i;
+        continue;
+      }
+      inQuotes = false;
+      afterClose = true;
+      closeLine = line;
+      continue;
+    }
+    if (c == u',') {
+      atStart = true;
+      afterClose = false;
+      continue;
+    }
+    if (afterClose && closeLine > quoteLine) {
+      // A quote that seemed to close a value over several lines opened the
+      // next value: the first one was never closed.
+      *error = atLine(quoteLine, QStringLiteral("ダブルクォーテーション（\"）が閉じていません。"));
+      return std::nullopt;
+    }
+    if (afterClose) {
+      *error = atLine(line, QStringLiteral("ダブルクォーテーション（\"）で囲んだ値の後に"
+                                           "カンマがありません。"));
+      return std::nullopt;
+    }
+    if (c == u'"' && atStart) {
+      inQuotes = true;
+      quoteLine = line;
+    }
+    atStart = false;
+  }
+  if (inQuotes) {
+    *error = atLine(quoteLine, QStringLiteral("ダブルクォーテーション（\"）が閉じていません。"));
+    return std::nullopt;
+  }
+  if (start < text.size()) endRecord(text.size());
+  return records;
+}
+
 std::optional<QStringList> readCsvLines(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;

@@ -39,3 +39,21 @@ QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* c
 // with a byte-order mark is read in that encoding, any other in CP932.
 // nullopt when the file does not exist or cannot be read.
 std::optional<QStringList> readCsvLines(const QString& path);
+
+// One record of a CSV file: its text (line breaks inside quoted values kept),
+// the line of the file it starts on (1-based) and its values.
+struct CsvRecord {
+  int line = 0;
+  QString text;
+  QStringList values;
+};
+
+// Reads a CSV file for an import, strictly: a quoted value may hold line
+// breaks (as the program's own writers write them), and the file is refused
+// as a whole, with a message naming the line ("12 行目：…"), when it cannot be
+// read, holds bytes that are not CP932 (or not of its byte-order mark's
+// encoding), or has a quoted value that never closes or is followed by
+// anything but a comma. Values are split with options; with quotedValues off
+// every line is one record. nullopt with *error set on refusal.
+std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOptions& options,
+                                               QString* error);

@@ -4,9 +4,11 @@
 #include <QFileInfo>
 
 #include "core/Clock.h"
+#include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
 #include "core/FiscalYear.h"
+#include "core/SilentAbort.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
@@ -66,6 +68,13 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
     ui().warning(notADataFolderText());
     return false;
   }
+  // Nothing is written to a damaged file or to one whose triggers would fire.
+  const QString file = QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA));
+  const datafile::Check check = datafile::inspect(file, QStringLiteral("head"));
+  if (check.verdict != datafile::Verdict::Sound) {
+    ui().warning(datafile::refusalText(check, file, false));
+    return false;
+  }
   try {
     QString error;
     auto folder =
@@ -75,14 +84,14 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
     db::exec(c, QStringLiteral("PRAGMA trusted_schema=OFF"));
     if (db::tableFormatVersion(c, kHead) == db::kOldTableFormat) {
       if (who == FolderChooser::DataPath &&
-          !confirmed(
-              ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"))))
+          !confirmed(ui().ask({QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"),
+                               QuestionIcon::Warning, Buttons::YesNo})))
         return false;
       db::setTableFormat(c, kHead, db::kCurrentTableFormat);
     }
     return checkStamp(c, who);
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    ui().error(engineErrorText(e.message()));
     return false;
   }
 }
@@ -131,8 +140,8 @@ bool DataPathLogic::execute(const QString& text) {
   if (QFileInfo(folder).isDir()) {
     if (!acceptDataFolder(folder, FolderChooser::DataPath)) return false;
   } else {
-    if (!confirmed(ui().askYesNoCancel(
-            QStringLiteral("新規にデータフォルダを作成しますがよろしいですか。"))))
+    if (!confirmed(ui().ask({QStringLiteral("新規にデータフォルダを作成しますがよろしいですか。"),
+                             QuestionIcon::Warning, Buttons::YesNoCancel})))
       return false;
     if (!MakeDirAll(folder)) {
       ui().warning(

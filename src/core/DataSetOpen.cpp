@@ -2,7 +2,9 @@
 
 #include <QDir>
 
+#include "core/BumonCheck.h"
 #include "core/Clock.h"
+#include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 #include "core/DataLockStore.h"
 #include "core/DataSetConversions.h"
@@ -70,14 +72,25 @@ OpenedDataSet DataSetOpener::open() {
   step(makeTablesErrorText(QStringLiteral("AAA")), [&] { TMakeTable().MkTableA(); });
   step(unexpected, [&] { initialiseHead(); });
   step(makeTablesErrorText(QStringLiteral("WWW")), [&] { TMakeTable().MkTableW(); });
+  if (!workSetAside_.isEmpty()) {
+    QString message;
+    step(unexpected, [&] { message = datafile::carryOverWorkTables(workSetAside_, db::WWW); });
+    ui().information(message);
+  }
 
   OpenedDataSet result;
   step(unexpected, [&] {
+    // The one-time conversions of an opening, all or nothing: clear-text
+    // department passwords become hashes, the 2019 tax classes shift, ratios
+    // in percent become per mille.
+    db::Transaction tx(AAA);
+    bumoncheck::prepareDepartmentPasswords();
     loadDepartments();
     dm_.CurBumonCode = -1;
     dm_.ConstInitil();
     result.caption = QStringLiteral("データパス名【") + dm_.DataPathName + QStringLiteral("】");
     conversions::anbunrituhenkou(AAA);
+    tx.commit();
     readLock(result);
   });
   return result;
@@ -85,11 +98,24 @@ OpenedDataSet DataSetOpener::open() {
 
 // 'AAA' on the data folder and 'WWW' on the work folder, both created when
 // missing. A folder of the original engine's files is refused before anything
-// is created in it.
+// is created in it; so is a data file that is empty, damaged, not ours or
+// holding triggers or views. A damaged work file is set aside and made afresh.
 void DataSetOpener::bindDataFolder() {
   dm_.WorkDir = db::folderPath(QDir(dm_.HomeDir).filePath(QStringLiteral("WKData")));
-  if (datafolder::isOriginalEngineFolder(datafolder::resolve(dm_.HomeDir, dm_.DataPathName)))
-    refuseOldVersion();
+  const QString folder = datafolder::resolve(dm_.HomeDir, dm_.DataPathName);
+  if (datafolder::isOriginalEngineFolder(folder)) refuseOldVersion();
+  const QString dataFile = QDir(folder).filePath(db::fileNameOf(AAA));
+  const datafile::Check check = datafile::inspect(dataFile, QStringLiteral("head"));
+  if (check.verdict != datafile::Verdict::Missing && check.verdict != datafile::Verdict::Sound) {
+    const QString text = datafile::refusalText(check, dataFile, false);
+    if (check.verdict == datafile::Verdict::Damaged)
+      ui().error(text);
+    else
+      ui().warning(text);
+    throw DataFolderRefused{};
+  }
+  db::closeConnection(db::WWW);
+  workSetAside_ = datafile::setAsideDamagedWorkFile(dm_.WorkDir);
   dm_.DataPath();
 }
 
@@ -97,8 +123,8 @@ void DataSetOpener::upgradeOldDataSet() {
   bool old = false;
   step(unexpectedErrorText(), [&] { old = TDBIsamVup::isOldDataSet(); });
   if (!old) return;
-  if (!confirmed(
-          ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"))))
+  if (!confirmed(ui().ask({QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"),
+                           QuestionIcon::Warning, Buttons::YesNo})))
     refuseOldVersion();
   step(unexpectedErrorText(), [&] { TDBIsamVup().DBIsamVUP2(); });
 }

@@ -8,11 +8,18 @@
 // Start-up and every menu action that changes the data folder or its structure
 // call open(). A failure shows its message and ends the program: open() then
 // leaves through endProgram() (a SilentAbort), so callers run it inside their
-// handler (runHandler) and do nothing further.
+// handler (runHandler) and do nothing further. A data file that cannot be used
+// leaves with DataFolderRefused instead, before anything is bound to it.
 
 #include <QString>
 
+#include "core/SilentAbort.h"
 #include "core/TDM.h"
+
+// The data folder's file cannot be used (empty, damaged, not a data file of
+// this program, or holding triggers or views): its message has been shown and
+// nothing was written to it. The caller offers the data-folder dialog.
+struct DataFolderRefused : SilentAbort {};
 
 // What the main window shows after an opening.
 struct OpenedDataSet {
@@ -49,4 +56,5 @@ class DataSetOpener {
   [[noreturn]] void refuseOldVersion();
 
   TDM& dm_;
+  QString workSetAside_;  // the damaged work file set aside by this opening
 };

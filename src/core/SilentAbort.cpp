@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/Ui.h"
+#include "platform/db/Query.h"
 
 void abortSilently() { throw SilentAbort{}; }
 
@@ -16,11 +17,28 @@ void endProgram() {
   throw SilentAbort{};
 }
 
+QString engineErrorText(const QString& detail) {
+  QString text = QStringLiteral("データベースの処理でエラーが発生しました。");
+  const QString d = detail.toLower();
+  if (d.contains(QLatin1String("locked")) || d.contains(QLatin1String("busy")))
+    text += QStringLiteral(
+        "\n他のプログラムがデータを使用中です。"
+        "しばらく待ってから、もう一度実行してください。");
+  else if (d.contains(QLatin1String("malformed")) || d.contains(QLatin1String("not a database")))
+    text += QStringLiteral(
+        "\nデータファイルが破損しています。"
+        "バックアップコピーのデータで復旧してください。");
+  return text + QStringLiteral("\n\n（詳細：%1）").arg(detail);
+}
+
 bool runHandler(const std::function<void()>& body) {
   try {
     body();
     return true;
   } catch (const SilentAbort&) {
+    return false;
+  } catch (const db::DbError& e) {
+    ui().error(engineErrorText(e.message()));
     return false;
   } catch (const std::exception& e) {
     ui().error(QString::fromUtf8(e.what()));

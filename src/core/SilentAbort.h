@@ -20,6 +20,11 @@ struct SilentAbort : std::exception {
 // Asks the application to end and leaves the current handler silently.
 [[noreturn]] void endProgram();
 
+// An engine error as the user sees it: a sentence in Japanese (what usually
+// causes it, where the engine's text tells), the engine's own text as detail.
+QString engineErrorText(const class QString& detail);
+
 // Runs a handler body. Returns true when it completed, false when it was
-// aborted (silently or by an unexpected exception, whose text is shown).
+// aborted (silently or by an unexpected exception, whose text is shown; an
+// engine error through engineErrorText).
 bool runHandler(const std::function<void()>& body);

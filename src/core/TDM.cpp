@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 
 #include "platform/db/Db.h"
@@ -45,8 +46,12 @@ void TDM::DMCreate() {
   TempDir = QDir::cleanPath(QDir::tempPath() + QStringLiteral("/$$")) + QLatin1Char('/');
   QDir().mkpath(TempDir);
   // 'HM' follows the program folder. A failure shows when the start-up first
-  // reads the program-folder tables.
-  db::bindFolder(db::HM, HomeDir);
+  // reads the program-folder tables. A file that exists but is not a sound
+  // program.db is never bound, so it is not taken for a first start.
+  const QString programFile = QDir(HomeDir).filePath(db::fileNameOf(db::HM));
+  const datafile::Check check = datafile::inspect(programFile, QStringLiteral("HeadM"));
+  ProgramFileRefusal = datafile::refusalText(check, programFile, true);
+  if (ProgramFileRefusal.isEmpty()) db::bindFolder(db::HM, HomeDir);
   Flg999Print = 1;
   CodeLen = 5;
   SumForwardF = 0;

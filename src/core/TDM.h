@@ -123,6 +123,9 @@ class TDM : public QObject {
   QString HomeDir;       // program folder, without a trailing separator
   QString DataPathName;  // data folder, with a trailing separator
   QString WorkDir;       // program folder + "WKData" + separator
+  // Why the program folder's program.db cannot be used (empty, damaged, not
+  // ours); 'HM' is then left unbound and the start-up ends with this message.
+  QString ProgramFileRefusal;
   QString HelpURL;
   QString TemplateDir;  // template chart folder while the department register uses one
   QString TempDir;      // the private temporary folder ("$$" below the system's)

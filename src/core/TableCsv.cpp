@@ -33,7 +33,7 @@ void reportFailures(Body&& body) {
     body();
     return;
   } catch (const db::DbError& e) {
-    message = e.message();
+    message = engineErrorText(e.message());
   } catch (const Refusal& e) {
     message = e.message;
   }
@@ -350,8 +350,9 @@ void TableCopy(const TableRef& source, const TableRef& dest, int mode) {
 
 void TableToCsv(const TableRef& table, const QString& fileName) {
   if (QFileInfo::exists(fileName) &&
-      ui().askYesNoCancel(QStringLiteral("同名のファイルがあります。上書をしてもよいですか？")) !=
-          Answer::Yes) {
+      ui().ask({QStringLiteral("同名のファイルがあります。上書をしてもよいですか？"),
+                QuestionIcon::Warning, Buttons::YesNoCancel,
+                Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes) {
     return;
   }
   reportFailures([&] {
@@ -407,8 +408,9 @@ void CsvToTable(const QString& fileName, const TableRef& table, int mode) {
   if (!QFileInfo::exists(fileName)) return;
 
   reportFailures([&] {
-    const auto lines = readCsvLines(fileName);
-    if (!lines) throw Refusal(QStringLiteral("ファイル %1 を開けません。").arg(fileName));
+    QString readError;
+    const auto lines = readCsvRecords(fileName, CsvOptions::tableCsv(), &readError);
+    if (!lines) throw Refusal(readError);
     Destination dst{table.connection, table.table, layoutOf(table.connection, table.table), &table};
     const QList<Field> fields = fieldsOf(table, dst.layout);
     QStringList fieldNames;
@@ -422,10 +424,10 @@ void CsvToTable(const QString& fileName, const TableRef& table, int mode) {
     if (mode == 0)
       db::exec(table.connection, QStringLiteral("DELETE FROM ") + db::quoteId(table.table));
     for (int n = 1; n < lines->size(); ++n) {
-      const QString& line = lines->at(n);
-      if (line.isEmpty()) continue;
-      const QStringList values = splitCsvLine(line, CsvOptions::tableCsv());
-      const QString where = QStringLiteral("%1 行目：").arg(n + 1);
+      const CsvRecord& line = lines->at(n);
+      if (line.text.isEmpty()) continue;
+      const QStringList& values = line.values;
+      const QString where = QStringLiteral("%1 行目：").arg(line.line);
       try {
         QVariantMap row;
         for (int i = first; i < qMin(values.size(), fields.size()); ++i) {

@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateEdit>
 #include <QLockFile>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -227,6 +229,65 @@ TEST_F(Menu, SettingsScreensAreRefusedWhileAnotherUserHoldsTheDataSet) {
   EXPECT_TRUE(after.tryLock());
 }
 
+// A head.lock that nothing on this machine holds: one left by a program that
+// ended here is taken over silently; an empty one, an unreadable one and one
+// from another machine make the refusal ask whether to take it over (No keeps
+// it and opens nothing, Yes takes it).
+TEST_F(Menu, ALeftOverSettingsLockIsTakenOverOrOfferedForTakingOver) {
+  struct Case {
+    const char* name;
+    QByteArray content;  // the lock file as left behind
+    bool asks;
+  };
+  const QByteArray host = QSysInfo::machineHostName().toUtf8();
+  const Case cases[] = {
+      {"ended here",
+       "999999999\n" + QCoreApplication::applicationName().toUtf8() + "\n" + host + "\n", false},
+      {"empty", "", true},
+      {"unreadable", "\xff\xfe\x00garbage", true},
+      {"another machine", "4242\nzebQ3P7\nother-pc-of-the-union\n", true},
+  };
+  const QString lockFile = HeadLock::fileName(db::folderOf(db::AAA));
+  const QString question = QStringLiteral("他のユーザーが編集中なので実行できません。");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto leave = [&] {
+      QFile f(lockFile);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.content);
+    };
+    const auto readBack = [&] {
+      QFile f(lockFile);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    if (c.asks) {
+      leave();
+      ui.clear();
+      opened.clear();
+      ui.answer(Answer::No);
+      click(Entry::Kamoku);
+      ASSERT_EQ(ui.messages().size(), 1);
+      EXPECT_EQ(ui.messages()[0].kind, ShownMessage::Question);
+      EXPECT_EQ(ui.messages()[0].icon, QuestionIcon::Warning);
+      EXPECT_EQ(ui.messages()[0].defaultButton, Answer::No);
+      EXPECT_TRUE(ui.lastText().startsWith(question)) << ui.lastText().toStdString();
+      EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("ロックを引き継ぎますか。")));
+      EXPECT_TRUE(opened.isEmpty());
+      EXPECT_EQ(readBack(), c.content);
+    }
+    leave();
+    ui.clear();
+    opened.clear();
+    if (c.asks) ui.answer(Answer::Yes);
+    click(Entry::Kamoku);
+    EXPECT_EQ(ui.messages().size(), c.asks ? 1 : 0);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Tkamoku")});
+    // Released when the screen closed.
+    HeadLock after(db::folderOf(db::AAA));
+    EXPECT_TRUE(after.tryLock());
+  }
+}
+
 TEST_F(Menu, AfterAFolderChangeThePrintHeadCoversTheWholeFiscalYear) {
   struct Case {
     QDate start, end;
@@ -395,7 +456,7 @@ TEST_F(Menu, WebPagesOpenInTheBrowserAndTheHomePageEndsTheProgram) {
   EXPECT_EQ(shell.opened, QList<QUrl>{QUrl(WebAddresses::newsPage())});
   EXPECT_FALSE(ui.endRequested());
 
-  ui.answer(Answer::No);
+  ui.answer(Answer::Cancel);
   click(Entry::HomePage);
   EXPECT_EQ(shell.opened.size(), 1);
   EXPECT_FALSE(ui.endRequested());

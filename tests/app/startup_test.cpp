@@ -1,9 +1,13 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QTabWidget>
+#include <functional>
 
 #include "MenuFixture.h"
+#include "core/HeadLock.h"
 
 namespace {
 
@@ -164,4 +168,116 @@ TEST_F(MenuFixture, ClosingRemembersTheDepartmentForTheNextStart) {
   restart();
   EXPECT_EQ(DM().BumonTBCode, 2);
   EXPECT_EQ(window->menu().rememberedDepartment(), 2);
+}
+
+// A second program on the same program folder ends at once: the two would
+// share the work file.
+TEST_F(MenuFixture, ASecondProgramOnTheFolderSaysItIsRunningAndEnds) {
+  start();
+  ASSERT_FALSE(ui.endRequested());
+  shutDown();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  // The first program keeps running: its lock is held by this process.
+  QLockFile first(InstanceLock::fileName(folders.workDir()));
+  first.setStaleLockTime(0);
+  ASSERT_TRUE(first.tryLock(0));
+  const QFileInfo work(folders.workDir() + QStringLiteral("work.db"));
+  const QDateTime workWritten = work.lastModified();
+  ui.clear();
+  passwordAsked = 0;
+  start();
+  EXPECT_TRUE(ui.endRequested());
+  EXPECT_EQ(ui.texts(), QStringList{InstanceLock::alreadyRunningText(DM().HomeDir)});
+  EXPECT_EQ(passwordAsked, 0);
+  EXPECT_FALSE(db::isOpen(db::AAA));
+  EXPECT_FALSE(db::isOpen(db::WWW));
+  EXPECT_EQ(QFileInfo(work.filePath()).lastModified(), workWritten);
+  first.unlock();
+
+  // Once the first has ended, the program starts again.
+  ui.clear();
+  ui.resetEnd();
+  restart();
+  EXPECT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
+}
+
+// A program.db that exists but is empty, or is not ours, is never taken for a
+// first start: the start-up names the file and ends, writing nothing.
+TEST_F(MenuFixture, AProgramFileThatIsNotOursEndsTheStartWithoutSettingItUp) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> make;
+  };
+  const Case cases[] = {
+      {"empty", [](const QString& f) { QFile(f).open(QIODevice::WriteOnly); }},
+      {"another program's database",
+       [](const QString& f) {
+         auto c = db::FolderConnection::open(QFileInfo(f).absolutePath(),
+                                             db::FolderConnection::ReadWrite, nullptr,
+                                             QFileInfo(f).fileName());
+         db::exec(c.name(), QStringLiteral("CREATE TABLE \"Customers\" (\"id\" INTEGER)"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = programFile(QStringLiteral("program.db"));
+    QFile::remove(file);
+    c.make(file);
+    const QByteArray before = [&] {
+      QFile f(file);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ui.clear();
+    ui.resetEnd();
+    passwordAsked = 0;
+    restart();
+    EXPECT_TRUE(ui.endRequested());
+    EXPECT_EQ(ui.texts(),
+              QStringList{QStringLiteral("「%1」は、この会計のデータファイルではありませんので、"
+                                         "終了します。\nファイルをご確認ください。")
+                              .arg(QDir::toNativeSeparators(file))});
+    EXPECT_EQ(passwordAsked, 0);
+    EXPECT_FALSE(db::isOpen(db::HM));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+  }
+}
+
+// A stored data folder whose file cannot be used: its message, then the
+// data-folder dialog as for any refused folder; the chosen folder opens, and
+// leaving the dialog ends the program. The refused file is never written.
+TEST_F(MenuFixture, ARefusedDataFileLeadsToTheDataFolderDialog) {
+  start();
+  ASSERT_FALSE(ui.endRequested());
+  const QString file = programFile(QStringLiteral("2024/data.db"));
+  shutDown();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  ASSERT_TRUE(QFile(file).resize(0));
+  const QString refusal = QStringLiteral("「%1」は、この会計のデータファイルではありませんので、"
+                                         "ご確認ください。")
+                              .arg(QDir::toNativeSeparators(file));
+
+  ui.clear();
+  opened.clear();
+  nextDataPath = QStringLiteral("2025/");
+  start();
+  EXPECT_FALSE(ui.endRequested());
+  EXPECT_EQ(ui.texts(), QStringList{refusal});
+  EXPECT_EQ(opened, QStringList{QStringLiteral("TDataPath")});
+  EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2025/】"));
+  EXPECT_EQ(QFileInfo(file).size(), 0);
+
+  // Back on the refused folder, the dialog left without a folder.
+  DM().writeHeadM({{QStringLiteral("PathName1"), QStringLiteral("2024/")}});
+  shutDown();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  ui.clear();
+  createWindow();
+  fake(QStringLiteral("TDataPath"), [] { return 0; });
+  window->runStartup();
+  EXPECT_TRUE(ui.endRequested());
+  EXPECT_EQ(ui.texts(), QStringList{refusal});
+  EXPECT_FALSE(db::isOpen(db::AAA));
+  EXPECT_EQ(QFileInfo(file).size(), 0);
 }

@@ -17,10 +17,8 @@
 #include <map>
 #include <memory>
 
+#include "CalcSteps.h"
 #include "DataSetGenerator.h"
-#include "aggregation/AggregationSteps.h"
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
 #include "aggregation/U_kikan1B.h"
 #include "books/TrialBalance.h"
 #include "books/TrialBalanceOpen.h"
@@ -37,23 +35,6 @@
 namespace {
 
 constexpr qint64 kScale = 10000;  // stored units per yen
-
-// The computation modules of the program, owned by the test.
-class CalcSteps : public AggregationSteps {
- public:
-  void makeDenpyou() override { c1_.makeDenpyou(); }
-  void naitoriDenpyou() override { c5_.naitoriDenpyou(); }
-  void CreateTable(bool flg) override { c1_.CreateTable(flg); }
-  void Calc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF) override {
-    c1_.Calc1(K, S, E, naitoriF);
-  }
-  void Calc2(bool naitoriF) override { c1_.Calc2(naitoriF); }
-  void CalcC() override { c1_.CalcC(); }
-
- private:
-  TCalc1 c1_;
-  TCalc5 c5_;
-};
 
 // Yen with thousands separators; zero empty (the lists' "#,#" and "#,###").
 QString grouped(qint64 yen) {

@@ -115,3 +115,63 @@ TEST(CsvReader, ReadsCp932OrTheEncodingOfItsByteOrderMark) {
             (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
   EXPECT_FALSE(readCsvLines(dir.filePath(QStringLiteral("missing.csv"))).has_value());
 }
+
+// Records for the importers: a quoted value keeps its line breaks (as the
+// program's own writers write it); a malformed file is refused as a whole with
+// the line that is wrong.
+TEST(CsvReader, RecordsKeepQuotedLineBreaksAndRefuseMalformedLines) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QStringList records;  // "line:value|value" of each record
+    QString error;        // empty: read
+  };
+  const QByteArray genkin = cp932::encode(QStringLiteral("現金"));
+  const Case cases[] = {
+      {"plain", "\"h\"\r\n1,\"" + genkin + "\"\r\n\r\n2,x", {"1:h", "2:1|現金", "3:", "4:2|x"}, {}},
+      {"line break in quotes",
+       "\"h\"\r\n1,\"a\r\nb\"\"c\",2\r\n3,\"d\ne\"\n4,e\r\n",
+       {"1:h", "2:1|a\r\nb\"c|2", "4:3|d\ne", "6:4|e"},
+       {}},
+      {"unterminated quote",
+       "h\r\n1,\"a\r\n2,b\r\n3,c\r\n",
+       {},
+       "2 行目：ダブルクォーテーション（\"）が閉じていません。"},
+      {"text after a closing quote",
+       "h\r\n1,a\r\n2,\"b\"c,3\r\n",
+       {},
+       "3 行目：ダブルクォーテーション（\"）で囲んだ値の後にカンマがありません。"},
+      {"bytes that are not CP932",
+       "h\r\n1,a\r\n2,\x81\x20\xff\r\n",
+       {},
+       "3 行目：シフトJISの文字として読めないバイトがあります。"},
+      {"bad UTF-8 after its mark",
+       "\xEF\xBB\xBFh\n1,a\n2,\xC3\x28\n",
+       {},
+       "3 行目：文字として読めないバイトがあります。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile f(dir.filePath(QString::fromLatin1(c.name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    QString error;
+    const auto records = readCsvRecords(f.fileName(), CsvOptions::voucherCsv(), &error);
+    if (!c.error.isEmpty()) {
+      EXPECT_FALSE(records.has_value());
+      EXPECT_EQ(error, c.error);
+      continue;
+    }
+    ASSERT_TRUE(records.has_value()) << error.toStdString();
+    QStringList got;
+    for (const CsvRecord& r : *records) got << QString::number(r.line) + u':' + r.values.join(u'|');
+    EXPECT_EQ(got, c.records);
+  }
+  QString error;
+  EXPECT_FALSE(
+      readCsvRecords(dir.filePath(QStringLiteral("missing.csv")), CsvOptions::tableCsv(), &error)
+          .has_value());
+  EXPECT_FALSE(error.isEmpty());
+}

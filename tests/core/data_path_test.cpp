@@ -148,6 +148,32 @@ TEST_F(DataPathTest, AFolderWithoutADataSetIsRefusedAndLeftAlone) {
   }
 }
 
+// A data file made elsewhere with a trigger or a view is refused by name
+// before anything is written to it (the stamp would fire the trigger).
+TEST_F(DataPathTest, AFolderWhoseFileHoldsTriggersOrViewsIsRefusedByName) {
+  dataSet("foreign", QString());
+  {
+    auto c = db::FolderConnection::open(folders.programDir() + "foreign",
+                                        db::FolderConnection::ReadWrite);
+    db::exec(c.name(), "CREATE TABLE log (x TEXT)");
+    db::exec(c.name(),
+             "CREATE TRIGGER stamp_log AFTER UPDATE ON head BEGIN INSERT INTO log VALUES "
+             "('x'); END");
+    db::exec(c.name(), "CREATE VIEW names AS SELECT 法人名 FROM head");
+  }
+  const QString file = QDir::toNativeSeparators(folders.programDir() + "foreign/data.db");
+  const QString refusal =
+      "「" + file +
+      "」には、この会計が作らないトリガー・ビューがありますので、使用できません。\n"
+      "trigger stamp_log\nview names";
+  ui.clear();
+  EXPECT_FALSE(dataPath.execute("foreign"));
+  EXPECT_FALSE(pathRec.select("foreign"));
+  EXPECT_EQ(ui.texts(), QStringList(2, refusal));
+  EXPECT_TRUE(stamp("foreign").isEmpty());
+  expectUnchanged();
+}
+
 TEST_F(DataPathTest, EditionStampRules) {
   const struct {
     QVariant stamp;

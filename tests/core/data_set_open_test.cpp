@@ -1,7 +1,9 @@
 #include <QFile>
 
 #include "OpeningFixture.h"
+#include "core/BumonCheck.h"
 #include "core/FiscalYear.h"
+#include "core/PasswordHash.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ TEST_F(OpeningTest, DepartmentsAreLoadedAndInputDepartmentsChosen) {
             (std::array{0, 1, 1, 0, 0}));
   EXPECT_EQ(
       (std::array{dm.BumonF1Tbl[101], dm.BumonF1Tbl[102], dm.BumonF1Tbl[104], dm.BumonF1Tbl[105]}),
-      (std::array{0, 1234, 7, 0}));
+      (std::array{0, 1, 1, 0}));  // a password is set (kept only as a hash)
 }
 
 TEST_F(OpeningTest, MoreThan101DepartmentsAreRefused) {
@@ -129,7 +131,10 @@ TEST_F(TaxShiftTest, OnlyTheSimplifiedMethodShifts) {
 }
 
 TEST_F(TaxShiftTest, AnInterruptedShiftChangesNothing) {
-  sql("CREATE TRIGGER stop BEFORE UPDATE OF PM9 ON head BEGIN SELECT RAISE(ABORT, 'stop'); END");
+  // The mark cannot be written (a second row already holds it under a unique
+  // index) after the classes were shifted.
+  sql("INSERT INTO head (PM9) VALUES (1)");
+  sql("CREATE UNIQUE INDEX head_stop ON head (PM9) WHERE PM9 = 1");
   openEnds(DataSetOpener::unexpectedErrorText());
   EXPECT_EQ(classes(), before);
   EXPECT_EQ(value("SELECT PM9 FROM head").toInt(), 0);
@@ -178,11 +183,12 @@ TEST_F(RatioTest, PerMilleFirstMeansNothingToDo) {
 TEST_F(RatioTest, AnInterruptedConversionChangesNothing) {
   ratio("41100", 0, 100, 60, 40);
   ratio("41300", 0, 100, 30, 70);
-  sql("CREATE TRIGGER stop BEFORE UPDATE ON anbunwari WHEN OLD.code = '41300' "
-      "BEGIN SELECT RAISE(ABORT, 'stop'); END");
+  // 41300's ratio cannot become 300 (a unique index), after 41100's was raised.
+  ratio("41400", 1, 100, 300, 0);
+  sql("CREATE UNIQUE INDEX anbunwari_stop ON anbunwari (bumon1)");
   EXPECT_THROW(open(), SilentAbort);
   EXPECT_EQ(ui.lastText(), DataSetOpener::unexpectedErrorText());
-  EXPECT_EQ(ratios(), "41100 100 60 40 | 41300 100 30 70");
+  EXPECT_EQ(ratios(), "41100 100 60 40 | 41300 100 30 70 | 41400 100 300 0");
 }
 
 TEST_F(OpeningTest, LockIsShownWithItsDate) {
@@ -202,13 +208,19 @@ TEST_F(OpeningTest, LockIsShownWithItsDate) {
 }
 
 TEST_F(OpeningTest, TableCreationFailuresEndTheProgram) {
+  open();
+  db::closeConnection(db::AAA);
   {
     auto data = db::FolderConnection::open(dataFolder(), db::FolderConnection::ReadWrite);
-    db::exec(data.name(), "CREATE VIEW kamoku AS SELECT 1 AS code");
+    // An index holds the name of a table the script creates.
+    db::exec(data.name(), "DROP TABLE hojokamoku");
+    db::exec(data.name(), "CREATE INDEX hojokamoku ON head (PM1)");
   }
   openEnds(QStringLiteral("予期しないエラーが発生しましたので、終了します。(Make AAA)"));
   db::closeConnection(db::AAA);
+  db::closeConnection(db::WWW);
   QFile::remove(dataFolder() + "data.db");
+  QFile::remove(folders.workDir() + "work.db");
 
   {
     auto work = db::FolderConnection::open(folders.workDir(), db::FolderConnection::ReadWrite,
@@ -227,4 +239,53 @@ TEST_F(OpeningTest, FolderOfTheOriginalEngineIsRefused) {
   openEnds(DataSetOpener::oldVersionText());
   EXPECT_FALSE(QFile::exists(dataFolder() + "data.db"));
   EXPECT_TRUE(pathName1().isEmpty());
+}
+
+// A data file holding a trigger is refused at its opening, by name, before
+// anything is bound to it or written to it.
+TEST_F(OpeningTest, ADataFileWithATriggerIsRefusedByName) {
+  open();
+  sql("CREATE TRIGGER keep AFTER UPDATE ON BUMON BEGIN SELECT 1; END");
+  db::closeConnection(db::AAA);
+  db::closeConnection(db::WWW);
+  QFile file(dataFolder() + "data.db");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  ui.clear();
+  EXPECT_THROW(open(), DataFolderRefused);
+  EXPECT_EQ(ui.texts(), QStringList{"「" + QDir::toNativeSeparators(dataFolder() + "data.db") +
+                                    "」には、この会計が作らないトリガー・ビューがありますので、"
+                                    "使用できません。\ntrigger keep"});
+  EXPECT_FALSE(ui.endRequested());
+  EXPECT_FALSE(db::isOpen(db::AAA));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+}
+
+// Clear-text department passwords (a data set from before hashing) hold only
+// hashes after the opening, and the passwords still open their departments.
+TEST_F(OpeningTest, ClearTextDepartmentPasswordsBecomeHashes) {
+  PasswordHash::setIterations(500);
+  struct Restore {
+    ~Restore() { PasswordHash::setIterations(PasswordHash::kDefaultIterations); }
+  } restore;
+  open();
+  sql("INSERT INTO BUMON (code, Bumonmei, F1, F2) VALUES (0, '合計', 0, NULL), "
+      "(1, '本部', 1, 'hon1'), (2, '支部', 1, NULL), (3, '青年部', 1, '4321')");
+  open();
+  EXPECT_EQ(rows(db::AAA, "SELECT code, F2 FROM BUMON ORDER BY code"), "0 - | 1 1 | 2 - | 3 1");
+  EXPECT_EQ(value("SELECT COUNT(*) FROM BUMON WHERE F2Hash LIKE '%hon1%' OR F2Hash LIKE "
+                  "'%4321%'")
+                .toInt(),
+            0);
+  const auto hashOf = [&](int code) {
+    return value("SELECT F2Hash FROM BUMON WHERE code = ?", {code});
+  };
+  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(1), "hon1"));
+  EXPECT_FALSE(bumoncheck::departmentPasswordAccepted(hashOf(1), "4321"));
+  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(3), "4321"));
+  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(2), ""));
+  EXPECT_EQ(dm.BumonF1Tbl[102], 1);
+  EXPECT_EQ(dm.BumonF1Tbl[104], 1);
 }

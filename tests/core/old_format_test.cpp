@@ -112,10 +112,10 @@ TEST_F(OldFormatTest, AFailedUpgradeLeavesTheDataSetOld) {
     auto data = db::FolderConnection::open(dataFolder(), db::FolderConnection::ReadWrite);
     db::exec(data.name(),
              "CREATE TABLE anbunwari (code VARCHAR(5), 科目名 VARCHAR(40), "
-             "FlgA INTEGER, FlgB INTEGER, FlgC INTEGER, 合計 INTEGER, PRIMARY KEY (code))");
-    db::exec(data.name(),
-             "CREATE TRIGGER stop BEFORE INSERT ON anbunwari "
-             "BEGIN SELECT RAISE(ABORT, 'stop'); END");
+             "FlgA INTEGER, FlgB INTEGER, FlgC INTEGER, 合計 INTEGER, "
+             // No row can be added: working out this column fails.
+             "stop INTEGER GENERATED ALWAYS AS (abs(-9223372036854775807 - 1)) STORED, "
+             "PRIMARY KEY (code))");
   }
   ui.answer(Answer::Yes);
   openEnds(DataSetOpener::unexpectedErrorText());

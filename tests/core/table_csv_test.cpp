@@ -139,6 +139,44 @@ TEST_F(TableCsvTest, RoundTripKeepsAmountsDatesFlagsAndNulls) {
   EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// A text holding a line break is written quoted and read back whole; a
+// malformed file is refused with its line before the table is emptied.
+TEST_F(TableCsvTest, LineBreaksRoundTripAndMalformedFilesWriteNothing) {
+  ScriptedUi ui;
+  db::exec(db::AAA, QStringLiteral("UPDATE kamoku SET \"科目名\" = ? WHERE code = 103"),
+           {QStringLiteral("預金\r\n普通口座")});
+  const QStringList before = rows();
+  const QString path = file(QStringLiteral("kamoku.CSV"));
+  TableToCsv(chart, path);
+  CsvToTable(path, chart, 0);
+  QStringList expected = before;
+  expected[0].replace(QStringLiteral("A\"B,C"), QStringLiteral("A\"BC"));
+  EXPECT_EQ(rows(), expected);
+  EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(u'|').toStdString();
+
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+  } bad[] = {
+      {"unterminated quote", "h\r\n201,\"a\r\n202,\"b\"\r\n",
+       QStringLiteral("2 行目：ダブルクォーテーション（\"）が閉じていません。")},
+      {"not CP932", "h\r\n201,\"a\"\r\n202,\"\x81\x7f\"\r\n",
+       QStringLiteral("3 行目：シフトJISの文字として読めないバイトがあります。")},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.name);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    ui.clear();
+    EXPECT_FALSE(runHandler([&] { CsvToTable(path, chart, 0); }));
+    EXPECT_EQ(ui.texts(), QStringList{c.message});
+    EXPECT_EQ(rows(), expected);
+  }
+}
+
 TEST_F(TableCsvTest, ModeOneUpdatesOnTheKeyAndAFilteredTableGetsNoNewRows) {
   ScriptedUi ui;
   const QString path = file(QStringLiteral("科目選択設定.CSV"));

@@ -151,7 +151,7 @@ TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
     QFile f(dir + c.file);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const QByteArray good = f.readAll();
-    f.write(c.line);
+    f.write(cp932::encode(QString::fromUtf8(c.line)));  // the files are CP932
     f.close();
     EXPECT_THROW(chart.importChart(), SilentAbort) << c.file;
     EXPECT_EQ(ui.lastText(), c.message) << c.file;

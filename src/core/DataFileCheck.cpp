@@ -1,0 +1,187 @@
+#include "core/DataFileCheck.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/Clock.h"
+#include "platform/db/Db.h"
+
+namespace datafile {
+namespace {
+
+// The work tables the user fills by hand or by use; everything else in the
+// work file is computed again.
+const QStringList& keptWorkTables() {
+  static const QStringList tables = {QStringLiteral("WKTBL0"), QStringLiteral("WKTBL1"),
+                                     QStringLiteral("TEKIYOU"), QStringLiteral("DMemH"),
+                                     QStringLiteral("DMem")};
+  return tables;
+}
+
+// "ok", or what is wrong.
+QString quickCheck(const QString& connection) {
+  db::Query q(connection);
+  if (!q.exec(QStringLiteral("PRAGMA quick_check"))) return q.error();
+  QStringList problems;
+  while (q.next()) problems << q.value(0).toString();
+  if (!q.error().isEmpty()) problems << q.error();
+  if (problems == QStringList{QStringLiteral("ok")}) return QStringLiteral("ok");
+  return problems.isEmpty() ? QStringLiteral("no result") : problems.join(u'\n');
+}
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+}  // namespace
+
+QStringList foreignObjects(const QString& connection) {
+  QStringList found;
+  db::Query q(connection);
+  q.execOrThrow(QStringLiteral(
+      "SELECT \"type\", \"name\" FROM \"sqlite_master\" WHERE \"type\" IN ('trigger', 'view') "
+      "ORDER BY \"type\", \"name\""));
+  while (q.next()) found << q.value(0).toString() + u' ' + q.value(1).toString();
+  return found;
+}
+
+Check inspect(const QString& filePath, const QString& requiredTable) {
+  Check result;
+  const QFileInfo info(filePath);
+  if (!info.exists()) return result;
+  if (info.size() == 0) {
+    result.verdict = Verdict::NotOurs;
+    return result;
+  }
+  QString error;
+  auto c = db::FolderConnection::open(info.absolutePath(), db::FolderConnection::ReadWrite, &error,
+                                      info.fileName());
+  if (!c.isOpen()) {
+    result.verdict = Verdict::Damaged;
+    result.detail = error;
+    return result;
+  }
+  const QString check = quickCheck(c.name());
+  if (check != QStringLiteral("ok")) {
+    result.verdict = Verdict::Damaged;
+    result.detail = check;
+    return result;
+  }
+  try {
+    if (!db::tableExists(c.name(), requiredTable)) {
+      result.verdict = Verdict::NotOurs;
+      return result;
+    }
+    result.foreignObjects = foreignObjects(c.name());
+  } catch (const db::DbError& e) {
+    result.verdict = Verdict::Damaged;
+    result.detail = e.message();
+    return result;
+  }
+  result.verdict = result.foreignObjects.isEmpty() ? Verdict::Sound : Verdict::Foreign;
+  return result;
+}
+
+QString refusalText(const Check& check, const QString& filePath, bool programEnds) {
+  const QString file = shown(filePath);
+  switch (check.verdict) {
+    case Verdict::Missing:
+    case Verdict::Sound:
+      break;
+    case Verdict::NotOurs:
+      return programEnds ? QStringLiteral(
+                               "「%1」は、この会計のデータファイルではありませんので、"
+                               "終了します。\nファイルをご確認ください。")
+                               .arg(file)
+                         : QStringLiteral(
+                               "「%1」は、この会計のデータファイルではありませんので、"
+                               "ご確認ください。")
+                               .arg(file);
+    case Verdict::Damaged:
+      return (programEnds ? QStringLiteral("「%1」が破損していますので、終了します。\n"
+                                           "バックアップコピーのファイルで復旧してください。")
+                          : QStringLiteral(
+                                "データファイル「%1」が破損していますので、開けません。\n"
+                                "このファイルには何も書き込んでいません。\n"
+                                "バックアップコピーのデータで復旧してください。\n"
+                                "開けるデータの破損は、補助作業メニューの「破損ファイルの修復」で"
+                                "修復できる場合があります。"))
+                 .arg(file) +
+             QStringLiteral("\n\n（詳細：%1）").arg(check.detail);
+    case Verdict::Foreign:
+      return QStringLiteral("「%1」には、この会計が作らないトリガー・ビューがありますので、%2\n%3")
+          .arg(file,
+               programEnds ? QStringLiteral("終了します。") : QStringLiteral("使用できません。"),
+               check.foreignObjects.join(u'\n'));
+  }
+  return QString();
+}
+
+QString setAsideDamagedWorkFile(const QString& workFolder) {
+  const QString file = QDir(workFolder).filePath(db::fileNameOf(db::WWW));
+  const QFileInfo info(file);
+  if (!info.exists()) return QString();
+  if (info.size() > 0) {
+    QString error;
+    auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
+                                        info.fileName());
+    if (c.isOpen() && quickCheck(c.name()) == QStringLiteral("ok")) return QString();
+  }
+  const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+  QString aside = file + u'.' + stamp + QStringLiteral(".damaged");
+  for (int n = 2; QFileInfo::exists(aside); ++n)
+    aside = file + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".damaged");
+  if (!QFile::rename(file, aside))
+    throw db::DbError(QStringLiteral("cannot rename %1").arg(shown(file)));
+  const QString journal = file + QStringLiteral("-journal");
+  if (QFileInfo::exists(journal)) QFile::rename(journal, aside + QStringLiteral("-journal"));
+  return aside;
+}
+
+QString carryOverWorkTables(const QString& setAsideFile, const QString& connection) {
+  int carried = 0;
+  const QFileInfo info(setAsideFile);
+  auto old = db::FolderConnection::open(info.absolutePath(), db::FolderConnection::ReadOnly,
+                                        nullptr, info.fileName());
+  if (old.isOpen()) {
+    db::Transaction tx(connection);
+    for (const QString& table : keptWorkTables()) {
+      try {
+        if (!db::tableExists(old.name(), table) || !db::tableExists(connection, table)) continue;
+        const QStringList oldColumns = db::tableLayout(old.name(), table).names();
+        QStringList columns;
+        for (const QString& c : db::tableLayout(connection, table).names())
+          if (oldColumns.contains(c, Qt::CaseInsensitive)) columns << db::quoteId(c);
+        if (columns.isEmpty()) continue;
+        const QString list = columns.join(u", ");
+        QStringList marks(columns.size(), QStringLiteral("?"));
+        db::Query read(old.name());
+        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(list, db::quoteId(table)))) continue;
+        db::Query write(connection);
+        write.prepareOrThrow(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                                 .arg(db::quoteId(table), list, marks.join(u", ")));
+        // Rows up to the first unreadable page are kept.
+        while (read.next()) {
+          for (int i = 0; i < columns.size(); ++i) write.bind(i, read.value(i));
+          write.execOrThrow();
+          ++carried;
+        }
+      } catch (const db::DbError&) {
+        // What could be read of this table stays; the next table is tried.
+      }
+    }
+    tx.commit();
+  }
+  const QString file = shown(QDir(info.absolutePath()).filePath(db::fileNameOf(db::WWW)));
+  return QStringLiteral(
+             "作業フォルダのファイル「%1」が破損していましたので、"
+             "「%2」に名前を変えて残し、新しく作成しました。\n"
+             "集計の結果は、次の集計で作り直されます。\n")
+             .arg(file, info.fileName()) +
+         (carried > 0 ? QStringLiteral("科目の学習テーブル・摘要・伝票のひな型は、"
+                                       "読み取れたものを引き継ぎました。")
+                      : QStringLiteral("科目の学習テーブル・摘要・伝票のひな型は、"
+                                       "読み取れませんでしたので、引き継いでいません。"));
+}
+
+}  // namespace datafile

@@ -1,0 +1,58 @@
+#pragma once
+// The check of a database file before the program uses it, and the recovery of
+// a damaged work file.
+//
+// A file copied short on a USB stick, overwritten or made by another program
+// must never be taken for a new, empty one and initialised: the program
+// folder's program.db and a data folder's data.db are looked at before they
+// are bound, and refused with a message that names the file. The work folder's
+// work.db holds figures that are computed again: a damaged one is set aside
+// under a time-stamped name and made afresh, carrying over what the user keeps
+// in it (the recently-used lists, remembered descriptions and voucher
+// templates) as far as it can still be read.
+
+#include <QString>
+#include <QStringList>
+
+namespace datafile {
+
+enum class Verdict {
+  Missing,  // no file: a first start or a new data folder
+  Sound,    // a database of this program
+  NotOurs,  // empty, or without the table every file of its kind holds
+  Damaged,  // cannot be read as a database, or fails SQLite's quick check
+  Foreign,  // holds triggers or views, which this program never creates
+};
+
+struct Check {
+  Verdict verdict = Verdict::Missing;
+  QString detail;              // the engine's text for a damaged file
+  QStringList foreignObjects;  // "trigger x", "view y"
+};
+
+// Looks at a database file without changing it (a hot journal left by a
+// program that stopped mid-write is rolled back, as any opening does).
+// requiredTable: "HeadM" for program.db, "head" for data.db.
+Check inspect(const QString& filePath, const QString& requiredTable);
+
+// Triggers and views of a connection's main file, as "trigger name" /
+// "view name".
+QStringList foreignObjects(const QString& connection);
+
+// The refusal message for a file that is not Sound (and not Missing).
+// programEnds: the program ends after it (program.db), else the data-folder
+// dialog follows.
+QString refusalText(const Check& check, const QString& filePath, bool programEnds);
+
+// A damaged work file (it cannot be opened or fails the quick check; an empty
+// one counts as damaged) is renamed "work.db.<yyyyMMdd-hhmmss>.damaged" in the
+// work folder and the path of the renamed file is returned; "" when the file
+// is missing or sound. Any journal beside it moves with it.
+QString setAsideDamagedWorkFile(const QString& workFolder);
+
+// Copies the user's tables of the set-aside work file into the fresh one on
+// connection (whose tables exist), as far as their rows can be read, and
+// returns the one message that tells the user.
+QString carryOverWorkTables(const QString& setAsideFile, const QString& connection);
+
+}  // namespace datafile
