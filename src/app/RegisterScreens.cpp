@@ -12,6 +12,7 @@
 #include "core/U_head.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
+#include "vouchers/U_Input3.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -43,6 +44,12 @@ void registerScreens(LongLivedModules& modules) {
   // Master data.
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
+    return screen.exec();
+  });
+
+  // Vouchers.
+  r.add(QStringLiteral("TInput3"), [](QWidget* parent) {
+    TInput3 screen(parent);
     return screen.exec();
   });
 
