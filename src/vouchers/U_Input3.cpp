@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,7 +58,11 @@ TInput3::TInput3(QWidget* parent)
   buildUi();
 }
 
-TInput3::~TInput3() { qApp->removeEventFilter(this); }
+TInput3::~TInput3() {
+  qApp->removeEventFilter(this);
+  // Boxes losing the focus while the screen goes must not reach it any more.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
 
 void TInput3::setWriter(std::unique_ptr<VoucherWriter> writer) { writer_ = std::move(writer); }
 
@@ -323,7 +328,8 @@ void TInput3::buildLines() {
   headings_ = new QWidget;
   headings_->setObjectName(QStringLiteral("Headings"));
   auto* h = new QHBoxLayout(headings_);
-  h->setContentsMargins(4, 0, 4, 0);
+  // Level with the line panels inside the scroll area, its bar included.
+  h->setContentsMargins(4, 0, 4 + style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
   h->setSpacing(2);
   const auto heading = [h](const QString& text, int width, int stretch = 0) {
     auto* l = label(text);
@@ -334,16 +340,16 @@ void TInput3::buildLines() {
     return l;
   };
   heading(QStringLiteral("No"), 30);
-  heading(QStringLiteral("借方科目コード"), 56);
-  heading(QStringLiteral("補助科目コード"), 40)->setWordWrap(true);
+  heading(QStringLiteral("借方科目コード"), 60);
+  heading(QStringLiteral("補助科目コード"), 52)->setWordWrap(true);
   heading(QStringLiteral("借方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 34)->setWordWrap(true);
-  heading(QStringLiteral("貸方科目コード"), 56);
-  heading(QStringLiteral("補助科目コード"), 40)->setWordWrap(true);
+  heading(QStringLiteral("消費税区分"), 48)->setWordWrap(true);
+  heading(QStringLiteral("貸方科目コード"), 60);
+  heading(QStringLiteral("補助科目コード"), 52)->setWordWrap(true);
   heading(QStringLiteral("貸方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 34)->setWordWrap(true);
-  heading(QStringLiteral("摘要名1／摘要名２"), 0, 1);
-  deptHeading_ = heading(QStringLiteral("部門"), 90);
+  heading(QStringLiteral("消費税区分"), 48)->setWordWrap(true);
+  heading(QStringLiteral("摘要名1\n摘要名２"), 0, 1);
+  deptHeading_ = heading(QStringLiteral("部門"), 110);
   for (QLabel* l : headings_->findChildren<QLabel*>()) {
     QFont f = l->font();
     f.setPointSize(8);

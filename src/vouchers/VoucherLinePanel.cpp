@@ -31,14 +31,14 @@ VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* par
   g->setVerticalSpacing(1);
   const auto right = Qt::AlignRight;
   g->addWidget(add(QStringLiteral("Sub_No"), 30, true, right), 0, 0);
-  g->addWidget(add(QStringLiteral("Lcode"), 56, false), 0, 1);
-  g->addWidget(add(QStringLiteral("LHcode"), 40, false), 0, 2);
+  g->addWidget(add(QStringLiteral("Lcode"), 60, false), 0, 1);
+  g->addWidget(add(QStringLiteral("LHcode"), 52, false), 0, 2);
   g->addWidget(add(QStringLiteral("LKingaku"), 110, false, right), 0, 3);
-  g->addWidget(add(QStringLiteral("LflgS"), 34, false, right), 0, 4);
-  g->addWidget(add(QStringLiteral("Rcode"), 56, false), 0, 5);
-  g->addWidget(add(QStringLiteral("RHcode"), 40, false), 0, 6);
+  g->addWidget(add(QStringLiteral("LflgS"), 48, false, right), 0, 4);
+  g->addWidget(add(QStringLiteral("Rcode"), 60, false), 0, 5);
+  g->addWidget(add(QStringLiteral("RHcode"), 52, false), 0, 6);
   g->addWidget(add(QStringLiteral("RKingaku"), 110, false, right), 0, 7);
-  g->addWidget(add(QStringLiteral("RflgS"), 34, false, right), 0, 8);
+  g->addWidget(add(QStringLiteral("RflgS"), 48, false, right), 0, 8);
   g->addWidget(add(QStringLiteral("tekiyou1"), 0, false), 0, 9);
   g->addWidget(add(QStringLiteral("Lkamoku"), 0, true), 1, 1, 1, 1);
   g->addWidget(add(QStringLiteral("LHkamoku"), 0, true), 1, 2, 1, 1);
@@ -59,7 +59,8 @@ VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* par
     fields_.value(QStringLiteral("flgT"))->hide();
     fields_.value(QStringLiteral("Bumonmei"))->hide();
   } else {
-    fields_.value(QStringLiteral("flgT"))->setFixedWidth(90);
+    fields_.value(QStringLiteral("flgT"))->setFixedWidth(110);
+    fields_.value(QStringLiteral("Bumonmei"))->setFixedWidth(110);
   }
   fields_.value(QStringLiteral("Lcode"))
       ->setToolTip(QStringLiteral("エンターキーを押すと、\n科目一覧または借方学習箱が出ます。"));
