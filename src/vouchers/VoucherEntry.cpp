@@ -33,6 +33,24 @@ QString text(const db::Query& q, const QString& column) {
 
 int intOr0(const db::Query& q, const QString& column) { return q.value(column).toInt(); }
 
+// The columns the journal and the work table share (names match case-insensitively).
+void readSharedColumns(const db::Query& q, TDenpyou3& e) {
+  e.LCode = text(q, QStringLiteral("Lcode"));
+  e.RCode = text(q, QStringLiteral("Rcode"));
+  e.LHCode = text(q, QStringLiteral("LHcode"));
+  e.RHCode = text(q, QStringLiteral("RHcode"));
+  e.Lkingaku = db::moneyFromSql(q.value(QStringLiteral("Lkingaku")));
+  e.Rkingaku = db::moneyFromSql(q.value(QStringLiteral("Rkingaku")));
+  e.tekiyou1 = text(q, QStringLiteral("tekiyou1"));
+  e.tekiyou2 = text(q, QStringLiteral("tekiyou2"));
+  e.LflgS = classText(q.value(QStringLiteral("LflgS")));
+  e.RflgS = classText(q.value(QStringLiteral("RflgS")));
+  e.flgT = classText(q.value(QStringLiteral("FlgT")));
+  e.flgU = intOr0(q, QStringLiteral("FlgU"));
+  e.flgV = intOr0(q, QStringLiteral("FlgV"));
+  e.flgW = intOr0(q, QStringLiteral("FlgW"));
+}
+
 void insertWorkRow(db::Query& ins, const TDenpyou3& e) {
   ins.bindAll({e.SNo,
                e.SuB_No,
@@ -188,26 +206,13 @@ bool VoucherEntry::loadStored(int sno) {
   while (q.next() && k < max) {
     TDenpyou3 e = TDenpyou3::empty(sno, k + 1);
     e.hizuke = db::dateFromSql(q.value(QStringLiteral("hizuke")));
-    e.LCode = text(q, QStringLiteral("Lcode"));
-    e.RCode = text(q, QStringLiteral("Rcode"));
-    e.LHCode = text(q, QStringLiteral("LHcode"));
-    e.RHCode = text(q, QStringLiteral("RHcode"));
-    e.Lkingaku = db::moneyFromSql(q.value(QStringLiteral("Lkingaku")));
-    e.Rkingaku = db::moneyFromSql(q.value(QStringLiteral("Rkingaku")));
+    readSharedColumns(q, e);
     e.Lkamoku = ZenSpaceTrim(text(q, QStringLiteral("LkamokuName")));
     e.Rkamoku = ZenSpaceTrim(text(q, QStringLiteral("RkamokuName")));
     e.LHkamoku = hojoName(e.LCode, e.LHCode);
     e.RHkamoku = hojoName(e.RCode, e.RHCode);
-    e.tekiyou1 = text(q, QStringLiteral("tekiyou1"));
-    e.tekiyou2 = text(q, QStringLiteral("tekiyou2"));
-    e.LflgS = classText(q.value(QStringLiteral("LflgS")));
-    e.RflgS = classText(q.value(QStringLiteral("RflgS")));
-    e.flgT = classText(q.value(QStringLiteral("FlgT")));
     e.Bumonmei = e.flgT == QLatin1String("0") ? QStringLiteral("自動按分")
                                               : ZenSpaceTrim(text(q, QStringLiteral("BumonName")));
-    e.flgU = intOr0(q, QStringLiteral("FlgU"));
-    e.flgV = intOr0(q, QStringLiteral("FlgV"));
-    e.flgW = intOr0(q, QStringLiteral("FlgW"));
     e.naitoriBumonmei =
         e.flgW != 0 ? ZenSpaceTrim(text(q, QStringLiteral("NaitoriName"))) : QString();
     e.LflgD = intOr0(q, QStringLiteral("LFlgD"));
@@ -255,26 +260,13 @@ QList<TDenpyou3> VoucherEntry::workRows() const {
     TDenpyou3 e;
     e.SNo = q.value(QStringLiteral("SNo")).toInt();
     e.SuB_No = int(std::lround(q.value(QStringLiteral("Sub_No")).toDouble()));
-    e.LCode = text(q, QStringLiteral("Lcode"));
-    e.RCode = text(q, QStringLiteral("Rcode"));
-    e.LHCode = text(q, QStringLiteral("LHcode"));
-    e.RHCode = text(q, QStringLiteral("RHcode"));
+    readSharedColumns(q, e);
     e.Lkamoku = text(q, QStringLiteral("Lkamoku"));
     e.Rkamoku = text(q, QStringLiteral("Rkamoku"));
     e.LHkamoku = text(q, QStringLiteral("LHkamoku"));
     e.RHkamoku = text(q, QStringLiteral("RHkamoku"));
-    e.Lkingaku = db::moneyFromSql(q.value(QStringLiteral("LKingaku")));
-    e.Rkingaku = db::moneyFromSql(q.value(QStringLiteral("RKingaku")));
-    e.tekiyou1 = text(q, QStringLiteral("tekiyou1"));
-    e.tekiyou2 = text(q, QStringLiteral("tekiyou2"));
     e.LflgF = classText(q.value(QStringLiteral("LflgF")));
     e.RflgF = classText(q.value(QStringLiteral("RflgF")));
-    e.LflgS = classText(q.value(QStringLiteral("LflgS")));
-    e.RflgS = classText(q.value(QStringLiteral("RflgS")));
-    e.flgT = classText(q.value(QStringLiteral("flgT")));
-    e.flgU = intOr0(q, QStringLiteral("flgU"));
-    e.flgV = intOr0(q, QStringLiteral("flgV"));
-    e.flgW = intOr0(q, QStringLiteral("flgW"));
     e.Bumonmei = text(q, QStringLiteral("Bumonmei"));
     e.naitoriBumonmei = text(q, QStringLiteral("naitoriBumonmei"));
     rows.append(e);
