@@ -564,8 +564,8 @@ bool TInput3::SaveAsk() {
   if (!entry_.isNewEntry() ||
       debit_->text().simplified().remove(QLatin1Char(' ')) == QLatin1String("0"))
     return true;
-  if (ui().askYesNo(QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。")) !=
-      Answer::Yes)
+  if (ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
+                QuestionIcon::Warning}) != Answer::Yes)
     return true;
   // A refused write keeps the typed voucher: the action does not go on.
   return writer_->write();
@@ -645,7 +645,9 @@ void TInput3::insertLine() {
 void TInput3::deleteLine() {
   if (DM().DataLock == 1) return;
   const int n = currentLine_;
-  if (ui().askYesNo(QStringLiteral("  枝番号%1  を削除しても良いですか？").arg(n)) != Answer::Yes)
+  if (ui().ask({QStringLiteral("  枝番号%1  を削除しても良いですか？").arg(n),
+                QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)}) !=
+      Answer::Yes)
     return;
   entry_.deleteLine(n);
   showVoucher();
@@ -655,7 +657,8 @@ void TInput3::deleteLine() {
 
 void TInput3::copyVoucher() {
   if (DM().DataLock == 1 || entry_.isNewEntry()) return;
-  if (ui().askYesNo(QStringLiteral("この伝票を新規データとして複写します。")) != Answer::Yes)
+  if (ui().ask({QStringLiteral("この伝票を新規データとして複写します。"),
+                QuestionIcon::Information}) != Answer::Yes)
     return;
   entry_.copyVoucher();
   number_->setText(QString::number(entry_.voucherNo()));
@@ -665,7 +668,8 @@ void TInput3::copyVoucher() {
 
 void TInput3::deleteVoucher() {
   if (entry_.isNewEntry()) return;
-  if (ui().askYesNo(QStringLiteral("画面の仕訳を削除します。\n削除してもよろしいですか。")) !=
+  if (ui().ask({QStringLiteral("画面の仕訳を削除します。\n削除してもよろしいですか。"),
+                QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)}) !=
       Answer::Yes)
     return;
   if (!entry_.deleteVoucher()) return;

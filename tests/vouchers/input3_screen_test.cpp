@@ -125,6 +125,8 @@ TEST_F(Input3ScreenTest, DeletingAVoucherAfterYes) {
   ui.answer(Answer::Yes);
   find<QPushButton>(s, "BtnDelete")->click();
   EXPECT_EQ(ui.messages().last().text, "画面の仕訳を削除します。\n削除してもよろしいですか。");
+  EXPECT_EQ(ui.messages().last().icon, QuestionIcon::Warning);
+  EXPECT_EQ(ui.messages().last().defaultButton, Answer::No);
   EXPECT_EQ(linesOf(1), 0);
   EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "2");
 }
