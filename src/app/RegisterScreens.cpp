@@ -13,6 +13,8 @@
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
+#include "tax/U_syohizei2.h"
+#include "tax/U_syohizei_fm.h"
 #include "vouchers/U_Input3.h"
 
 void registerScreens(LongLivedModules& modules) {
@@ -69,6 +71,8 @@ void registerScreens(LongLivedModules& modules) {
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
+  r.add(QStringLiteral("Tsyohizei_fm"), [](QWidget* parent) { return openSyohizeiFm(parent); });
+  r.add(QStringLiteral("Tsyohizei2"), [](QWidget* parent) { return openSyohizei2(parent); });
 }
 
 void unregisterScreens() {
