@@ -13,8 +13,9 @@
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
-#include "tax/U_syohizei_fm.h"
 #include "tax/U_syohizei2.h"
+#include "tax/U_syohizei_fm.h"
+#include "vouchers/U_Input3.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -52,6 +53,12 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("TShinnendo"), [](QWidget* parent) {
     TShinnendo dialog(DM(), parent);
     return dialog.exec();
+  });
+
+  // Vouchers.
+  r.add(QStringLiteral("TInput3"), [](QWidget* parent) {
+    TInput3 screen(parent);
+    return screen.exec();
   });
 
   // Aggregation: the period dialogs are the start-up instances.
