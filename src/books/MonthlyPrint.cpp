@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "books/PrintFormParts.h"
 #include "books/RowFilter.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr int kFirstMonth = 18;  // position of the first month column
 constexpr int kNameWidth = 70;   // mm of the name column
 
-int intOr(const QSqlRecord& r, const char* field, int fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toInt();
-}
-
-QString textOr(const QSqlRecord& r, const char* field, const QString& fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toString();
-}
-
 int number(const QString& text, int fallback) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
@@ -46,27 +37,24 @@ void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 void run(const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, o);
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
+  books::preview(r, g_previewer, parent);
 }
 
 Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = intOr(*row, "P1", o.zeroRows);
-  o.largeZero = intOr(*row, "P3", o.largeZero);
-  o.zeroDisplay = intOr(*row, "P4", o.zeroDisplay);
-  o.shading = intOr(*row, "P8", o.shading);
-  o.range = intOr(*row, "P2", o.range);
-  o.paper = intOr(*row, "P11", o.paper);
-  o.orientation = intOr(*row, "P10", o.orientation);
-  o.spacing = textOr(*row, "S1", o.spacing);
-  o.fontSize = textOr(*row, "S2", o.fontSize);
-  o.width = textOr(*row, "S3", o.width);
-  const QString margin = textOr(*row, "S4", QString());
+  o.zeroRows = books::intOr(*row, "P1", o.zeroRows);
+  o.largeZero = books::intOr(*row, "P3", o.largeZero);
+  o.zeroDisplay = books::intOr(*row, "P4", o.zeroDisplay);
+  o.shading = books::intOr(*row, "P8", o.shading);
+  o.range = books::intOr(*row, "P2", o.range);
+  o.paper = books::intOr(*row, "P11", o.paper);
+  o.orientation = books::intOr(*row, "P10", o.orientation);
+  o.spacing = books::textOr(*row, "S1", o.spacing);
+  o.fontSize = books::textOr(*row, "S2", o.fontSize);
+  o.width = books::textOr(*row, "S3", o.width);
+  const QString margin = books::textOr(*row, "S4", QString());
   if (!margin.isEmpty()) o.margin = margin;
   return o;
 }

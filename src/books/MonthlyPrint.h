@@ -6,13 +6,8 @@
 // row 210; the print form (TtukibetuPForm) only edits them.
 
 #include <QString>
-#include <functional>
 
-class QWidget;
-
-namespace report {
-class Report;
-}
+#include "books/PrintFormParts.h"
 
 namespace monthlyprint {
 
@@ -65,7 +60,7 @@ QString tooManyColumnsText();
 
 // Sets up the print and previews it modally. Tests replace the preview.
 void run(const Options& o, QWidget* parent);
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
+using Previewer = books::Previewer;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace monthlyprint

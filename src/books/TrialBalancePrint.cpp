@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "books/PrintFormParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -25,16 +26,6 @@ const QStringList kAmounts = {
     QStringLiteral("貸方"), QStringLiteral("残高合計"), QStringLiteral("差異"),
     QStringLiteral("kin0"), QStringLiteral("kinL"),     QStringLiteral("kinR"),
     QStringLiteral("kin1"), QStringLiteral("kin2")};
-
-int intOr(const QSqlRecord& r, const char* field, int fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toInt();
-}
-
-QString textOr(const QSqlRecord& r, const char* field, const QString& fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toString();
-}
 
 int integerBox(const QString& text) {
   bool ok = false;
@@ -78,22 +69,19 @@ void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
+  books::preview(r, g_previewer, parent);
 }
 
 Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = intOr(*row, "P1", o.zeroRows);
-  o.range = intOr(*row, "P2", o.range);
-  o.largeZero = intOr(*row, "P7", o.largeZero);
-  o.shading = intOr(*row, "P8", o.shading);
-  o.spacing = textOr(*row, "S1", o.spacing);
-  o.fontSize = textOr(*row, "S2", o.fontSize);
+  o.zeroRows = books::intOr(*row, "P1", o.zeroRows);
+  o.range = books::intOr(*row, "P2", o.range);
+  o.largeZero = books::intOr(*row, "P7", o.largeZero);
+  o.shading = books::intOr(*row, "P8", o.shading);
+  o.spacing = books::textOr(*row, "S1", o.spacing);
+  o.fontSize = books::textOr(*row, "S2", o.fontSize);
   return o;
 }
 

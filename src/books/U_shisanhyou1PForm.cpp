@@ -7,30 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "books/PrintFormParts.h"
 #include "books/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
 #include "widgets/RadioGroup.h"
-
-namespace {
-
-QLineEdit* numberBox(const QString& name) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setMaxLength(2);
-  e->setMaximumWidth(40);
-  e->setAlignment(Qt::AlignRight);
-  e->setInputMethodHints(Qt::ImhDigitsOnly);
-  return e;
-}
-
-QPushButton* button(const QString& name, const QString& text) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(name);
-  b->setMinimumHeight(32);
-  return b;
-}
-
-}  // namespace
 
 Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou1PForm"));
@@ -56,8 +36,8 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
                                 trialbalanceprint::statementItem(rowfilter::IncomeStatement)},
                                this);
 
-  Edit1 = numberBox(QStringLiteral("Edit1"));
-  Edit2 = numberBox(QStringLiteral("Edit2"));
+  Edit1 = books::numberBox(QStringLiteral("Edit1"));
+  Edit2 = books::numberBox(QStringLiteral("Edit2"));
   auto* sizes = new QGridLayout;
   sizes->addWidget(new QLabel(QStringLiteral("行間隔")), 0, 0);
   sizes->addWidget(Edit1, 0, 1);
@@ -68,12 +48,12 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   sizes->addWidget(new QLabel(QStringLiteral("(標準　9)")), 1, 3);
   sizes->setColumnStretch(4, 1);
 
-  Button1 = button(QStringLiteral("Button1"), QStringLiteral("印　刷　Ａ"));
-  Button2 = button(QStringLiteral("Button2"), QStringLiteral("印　刷　Ｂ"));
+  Button1 = books::formButton(QStringLiteral("Button1"), QStringLiteral("印　刷　Ａ"));
+  Button2 = books::formButton(QStringLiteral("Button2"), QStringLiteral("印　刷　Ｂ"));
   Button2->setToolTip(QStringLiteral("補助科目での金額集計が出来ます。"));
-  Button3 = button(QStringLiteral("Button3"), QStringLiteral("印　刷　C"));
+  Button3 = books::formButton(QStringLiteral("Button3"), QStringLiteral("印　刷　C"));
   Button3->setToolTip(QStringLiteral("摘要名での金額集計が出来ます。"));
-  BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
+  BitBtn1 = books::formButton(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
 
   auto* buttons = new QGridLayout;
   buttons->addWidget(Button1, 0, 0);

@@ -7,30 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "books/PrintFormParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "widgets/RadioGroup.h"
-
-namespace {
-
-QLineEdit* numberBox(const QString& name) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setMaxLength(2);
-  e->setMaximumWidth(40);
-  e->setAlignment(Qt::AlignRight);
-  e->setInputMethodHints(Qt::ImhDigitsOnly);
-  return e;
-}
-
-QPushButton* button(const QString& name, const QString& text) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(name);
-  b->setMinimumHeight(32);
-  return b;
-}
-
-}  // namespace
 
 TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("tukibetuPForm"));
@@ -63,10 +43,10 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
                                {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
   RadioGroup9->setVisible(false);
 
-  Edit1 = numberBox(QStringLiteral("Edit1"));
-  Edit2 = numberBox(QStringLiteral("Edit2"));
-  Edit3 = numberBox(QStringLiteral("Edit3"));
-  Edit4 = numberBox(QStringLiteral("Edit4"));
+  Edit1 = books::numberBox(QStringLiteral("Edit1"));
+  Edit2 = books::numberBox(QStringLiteral("Edit2"));
+  Edit3 = books::numberBox(QStringLiteral("Edit3"));
+  Edit4 = books::numberBox(QStringLiteral("Edit4"));
   Edit3->setVisible(false);
   auto* sizes = new QGridLayout;
   sizes->addWidget(new QLabel(QStringLiteral("行間隔")), 0, 0);
@@ -79,8 +59,8 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   sizes->addWidget(Edit4, 2, 1);
   sizes->setColumnStretch(3, 1);
 
-  Button2 = button(QStringLiteral("Button2"), QStringLiteral("印　　刷"));
-  BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
+  Button2 = books::formButton(QStringLiteral("Button2"), QStringLiteral("印　　刷"));
+  BitBtn1 = books::formButton(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
 
   auto* left = new QVBoxLayout;
   left->addWidget(RadioGroup3);
