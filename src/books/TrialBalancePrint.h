@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "books/RowFilter.h"
+#include "platform/report/DataSet.h"
 
 class QWidget;
 
@@ -68,5 +69,19 @@ void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 // The conversion message for a box that does not hold a whole number.
 QString notAnIntegerText(const QString& text);
+// The whole number a box holds; fails with the conversion message otherwise.
+int wholeNumber(const QString& text);
+
+// Rows of a statement on the work database, its money columns as amounts.
+report::DataSet readRows(const QString& sql);
+
+// Sets the row height (line spacing in mm, Trunc(mm × 3.7795) units) and the
+// font size of a row band: the band and every object in it but its lines.
+void setRowBand(report::Report& r, const QString& band, int spacingMm, int fontSize);
+
+// Shading of the level-3 rows through the shape "ShapeColor" of "MasterData1":
+// light grey on them, white elsewhere; without shading the shape only gives
+// the row its height.
+void shadeLargeAccounts(report::Report& r, bool on);
 
 }  // namespace trialbalanceprint
