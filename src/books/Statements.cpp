@@ -12,13 +12,13 @@ QList<ListColumn> listColumns(Tab tab) {
   const QString name = QStringLiteral("科　目　名");
   switch (tab) {
     case BalanceSheet:
-      return {{QStringLiteral("code"), QString(), QString()},
+      return {{QStringLiteral("code"), QStringLiteral("コード"), QString()},
               {QStringLiteral("科目名"), name, QString()},
               {QStringLiteral("残高合計"), QStringLiteral("当年度末"), QStringLiteral("#,###")},
               {QStringLiteral("前残高"), QStringLiteral("前年度末"), QStringLiteral("#,#")},
               {QStringLiteral("差異"), QStringLiteral("増    減"), QStringLiteral("#,#")}};
     case IncomeStatement:
-      return {{QStringLiteral("code"), QString(), QString()},
+      return {{QStringLiteral("code"), QStringLiteral("コード"), QString()},
               {QStringLiteral("科目名"), name, QString()},
               {QStringLiteral("予算"), QStringLiteral("予    算"), QStringLiteral("#,#")},
               {QStringLiteral("残高合計"), QStringLiteral("決    算"), QStringLiteral("#,#")},

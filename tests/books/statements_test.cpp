@@ -254,6 +254,13 @@ TEST_F(StatementsTest, ScreenListsTheFourStatementsAndFiltersZeroRows) {
   EXPECT_EQ(screen.LibXGrid4->model()->rowCount(), 2);
   EXPECT_EQ(screen.LibXGrid1->model()->headerData(2, Qt::Horizontal).toString(),
             QStringLiteral("当年度末"));
+  if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty()) {
+    screen.resize(1000, 420);
+    screen.grab().save(QDir(keep).filePath("screen.png"));
+    TkessansyoPForm form;
+    form.show();
+    form.grab().save(QDir(keep).filePath("form.png"));
+  }
 
   screen.RadioButton2->setChecked(true);
   const QStringList bs = column(screen.LibXGrid1, 1);
