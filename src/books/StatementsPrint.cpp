@@ -20,16 +20,6 @@ namespace tp = trialbalanceprint;
 
 namespace {
 
-int intOr(const QSqlRecord& r, const char* field, int fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toInt();
-}
-
-QString textOr(const QSqlRecord& r, const char* field, const QString& fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toString();
-}
-
 int integerOr(const QString& text, int fallback) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
@@ -71,23 +61,21 @@ int amountObjects(Layout layout, int statement) {
   return statement == CarryOver ? 2 : 3;
 }
 
-Previewer g_previewer;
-
 }  // namespace
 
 Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = intOr(*row, "P1", o.zeroRows);
-  o.largeZero = intOr(*row, "P7", o.largeZero);
-  o.zeroDisplay = intOr(*row, "P4", o.zeroDisplay);
-  o.range = intOr(*row, "P2", o.range);
-  o.shading = intOr(*row, "P8", o.shading);
-  o.pageNumbers = intOr(*row, "P6", o.pageNumbers);
-  o.startPage = textOr(*row, "S3", o.startPage);
-  o.spacing = textOr(*row, "S1", o.spacing);
-  o.fontSize = textOr(*row, "S2", o.fontSize);
+  o.zeroRows = tp::registInt(*row, "P1", o.zeroRows);
+  o.largeZero = tp::registInt(*row, "P7", o.largeZero);
+  o.zeroDisplay = tp::registInt(*row, "P4", o.zeroDisplay);
+  o.range = tp::registInt(*row, "P2", o.range);
+  o.shading = tp::registInt(*row, "P8", o.shading);
+  o.pageNumbers = tp::registInt(*row, "P6", o.pageNumbers);
+  o.startPage = tp::registText(*row, "S3", o.startPage);
+  o.spacing = tp::registText(*row, "S1", o.spacing);
+  o.fontSize = tp::registText(*row, "S2", o.fontSize);
   return o;
 }
 
@@ -151,15 +139,12 @@ bool offers(int statement, Layout layout) {
   return false;
 }
 
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
+void setPreviewer(Previewer previewer) { tp::setPreviewer(std::move(previewer)); }
 
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
+  tp::show(r, parent);
 }
 
 void setUp(report::Report& r, Layout layout, const Options& o) {

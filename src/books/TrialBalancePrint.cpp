@@ -26,16 +26,6 @@ const QStringList kAmounts = {
     QStringLiteral("kin0"), QStringLiteral("kinL"),     QStringLiteral("kinR"),
     QStringLiteral("kin1"), QStringLiteral("kin2"),     QStringLiteral("kin4")};
 
-int intOr(const QSqlRecord& r, const char* field, int fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toInt();
-}
-
-QString textOr(const QSqlRecord& r, const char* field, const QString& fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toString();
-}
-
 QString templatePath(Layout layout, rowfilter::Statement s) {
   if (layout == PrintC) return QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport3.xml");
   return s == rowfilter::BalanceSheet
@@ -97,9 +87,23 @@ void shadeLargeAccounts(report::Report& r, bool on) {
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
+int registInt(const QSqlRecord& r, const char* field, int fallback) {
+  const QVariant v = r.value(QLatin1String(field));
+  return v.isNull() ? fallback : v.toInt();
+}
+
+QString registText(const QSqlRecord& r, const char* field, const QString& fallback) {
+  const QVariant v = r.value(QLatin1String(field));
+  return v.isNull() ? fallback : v.toString();
+}
+
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);
+  show(r, parent);
+}
+
+void show(report::Report& r, QWidget* parent) {
   if (g_previewer)
     g_previewer(r, parent);
   else
@@ -110,12 +114,12 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = intOr(*row, "P1", o.zeroRows);
-  o.range = intOr(*row, "P2", o.range);
-  o.largeZero = intOr(*row, "P7", o.largeZero);
-  o.shading = intOr(*row, "P8", o.shading);
-  o.spacing = textOr(*row, "S1", o.spacing);
-  o.fontSize = textOr(*row, "S2", o.fontSize);
+  o.zeroRows = registInt(*row, "P1", o.zeroRows);
+  o.range = registInt(*row, "P2", o.range);
+  o.largeZero = registInt(*row, "P7", o.largeZero);
+  o.shading = registInt(*row, "P8", o.shading);
+  o.spacing = registText(*row, "S1", o.spacing);
+  o.fontSize = registText(*row, "S2", o.fontSize);
   return o;
 }
 

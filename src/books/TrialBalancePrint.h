@@ -11,6 +11,7 @@
 #include "books/RowFilter.h"
 #include "platform/report/DataSet.h"
 
+class QSqlRecord;
 class QWidget;
 
 namespace report {
@@ -37,6 +38,12 @@ struct Options {
 // Row 202 of Regist, or the defaults when there is none. zeroDisplay and the
 // statement keep their defaults.
 Options loadOptions();
+// A field of a Regist row, or the fallback when it is empty.
+int registInt(const QSqlRecord& row, const char* field, int fallback);
+QString registText(const QSqlRecord& row, const char* field, const QString& fallback);
+// Previews a set-up report modally (or hands it to the test previewer).
+void show(report::Report& r, QWidget* parent);
+
 // Writes row 202 (appended the first time).
 void saveOptions(const Options& o);
 

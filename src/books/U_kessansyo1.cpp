@@ -1,4 +1,5 @@
 #include "books/U_kessansyo1.h"
+#include "books/ListParts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,14 +81,7 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
   LibXGrid3 = grids_[2];
   LibXGrid4 = grids_[3];
 
-  RadioGroup1 =
-      named(new QGroupBox(QStringLiteral("０円科目の表示")), QStringLiteral("RadioGroup1"));
-  RadioButton1 = named(new QRadioButton(QStringLiteral("する")), QStringLiteral("RadioButton1"));
-  RadioButton2 = named(new QRadioButton(QStringLiteral("しない")), QStringLiteral("RadioButton2"));
-  RadioButton1->setChecked(true);
-  auto* radios = new QHBoxLayout(RadioGroup1);
-  radios->addWidget(RadioButton1);
-  radios->addWidget(RadioButton2);
+  RadioGroup1 = books::zeroRowChoice(RadioButton1, RadioButton2);
 
   Button1 = named(new QPushButton(QStringLiteral("決算書脚注")), QStringLiteral("Button1"));
   Button2 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button2"));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "books/ListParts.h"
 #include "core/SilentAbort.h"
 #include "widgets/RadioGroup.h"
 
@@ -15,20 +16,11 @@ namespace sp = statementsprint;
 namespace {
 
 QLineEdit* numberBox(const QString& name, int maxLength) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setMaxLength(maxLength);
-  e->setMaximumWidth(48);
-  e->setAlignment(Qt::AlignRight);
-  e->setInputMethodHints(Qt::ImhDigitsOnly);
-  return e;
+  return books::numberBox(name, maxLength, 48);
 }
 
 QPushButton* button(const QString& name, const QString& text) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(name);
-  b->setMinimumHeight(30);
-  return b;
+  return books::formButton(name, text, 30);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "ReportItems.h"
 #include "WorkTables.h"
 #include "books/StatementNotes.h"
 #include "books/StatementsPrint.h"
@@ -23,26 +24,11 @@
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
+using namespace reportitems;
 using namespace worktables;
 namespace sp = statementsprint;
 
 namespace {
-
-QStringList printed(const report::Report& r, const QString& object) {
-  QStringList out;
-  const report::PreparedReport& p = r.prepared();
-  for (int page = 0; page < p.pageCount(); ++page)
-    for (const auto& item : p.pages[size_t(page)].items)
-      if (item.name.compare(object, Qt::CaseInsensitive) == 0) out << p.textOf(item, page);
-  return out;
-}
-
-const report::PreparedItem* firstItem(const report::Report& r, const QString& object) {
-  for (const auto& page : r.prepared().pages)
-    for (const auto& item : page.items)
-      if (item.name.compare(object, Qt::CaseInsensitive) == 0) return &item;
-  return nullptr;
-}
 
 void prepare(report::Report& r, sp::Layout layout, const sp::Options& o) {
   sp::setUp(r, layout, o);
