@@ -14,6 +14,8 @@
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
+#include "tax/U_syohizei_fm.h"
+#include "tax/U_syohizei2.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -43,6 +45,7 @@ void registerScreens(LongLivedModules& modules) {
   });
 
   // Master data.
+  registerKamokuDialogs();
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
     return screen.exec();
@@ -64,9 +67,12 @@ void registerScreens(LongLivedModules& modules) {
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
+  r.add(QStringLiteral("Tsyohizei_fm"), [](QWidget* parent) { return openSyohizeiFm(parent); });
+  r.add(QStringLiteral("Tsyohizei2"), [](QWidget* parent) { return openSyohizei2(parent); });
 }
 
 void unregisterScreens() {
   trialbalance::setPeriodDialog({});
+  kamokuDialogs() = {};
   screens().clear();
 }
