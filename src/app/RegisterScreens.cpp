@@ -2,6 +2,7 @@
 
 #include "app/LongLivedModules.h"
 #include "books/TrialBalanceOpen.h"
+#include "books/U_kessansyo1.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/U_DataPath.h"
@@ -69,6 +70,7 @@ void registerScreens(LongLivedModules& modules) {
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
+  r.add(QStringLiteral("Tkessansyo1"), [](QWidget* parent) { return openStatements(parent); });
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });

@@ -7,27 +7,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "books/ListParts.h"
 #include "books/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
 
-QLineEdit* numberBox(const QString& name) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setMaxLength(2);
-  e->setMaximumWidth(40);
-  e->setAlignment(Qt::AlignRight);
-  e->setInputMethodHints(Qt::ImhDigitsOnly);
-  return e;
-}
+QLineEdit* numberBox(const QString& name) { return books::numberBox(name, 2, 40); }
 
 QPushButton* button(const QString& name, const QString& text) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(name);
-  b->setMinimumHeight(32);
-  return b;
+  return books::formButton(name, text, 32);
 }
 
 }  // namespace
