@@ -10,6 +10,7 @@
 #include "core/U_ReIndex.h"
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
+#include "masters/U_BumonM.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
 
@@ -41,6 +42,10 @@ void registerScreens(LongLivedModules& modules) {
   });
 
   // Master data.
+  r.add(QStringLiteral("TBumonM"), [](QWidget* parent) {
+    TBumonM screen(parent);
+    return screen.exec();
+  });
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
     return screen.exec();
