@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -156,6 +157,13 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new BumonStructu
   auto* notes = new QLabel(kNotes.join(u'\n'), this);
   notes->setObjectName(QStringLiteral("LabelNotes"));
   notes->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  {
+    // The examples line up in columns only in a fixed-pitch face.
+    QFont fixed(QStringLiteral("IPAGothic"));
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSizeF(notes->font().pointSizeF());
+    notes->setFont(fixed);
+  }
   middle->addWidget(notes);
   root->addLayout(middle, 1);
 
