@@ -9,31 +9,21 @@
 
 namespace {
 
-// Puts the current department back and ends the progress when the run leaves.
-class RunScope {
- public:
-  explicit RunScope(RunProgress& progress)
-      : progress_(progress), code_(DM().CurBumonCode), str_(DM().CurBumonStr) {}
-  ~RunScope() {
-    DM().CurBumonCode = code_;
-    DM().CurBumonStr = str_;
-    progress_.end();
-  }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
-
- private:
-  RunProgress& progress_;
-  int code_;
-  QString str_;
-};
-
 QDate dateValue(const QVariant& v) {
   if (v.userType() == QMetaType::QDate) return v.toDate();
   return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
 }  // namespace
+
+RunScope::RunScope(RunProgress& progress)
+    : progress_(progress), code_(DM().CurBumonCode), str_(DM().CurBumonStr) {}
+
+RunScope::~RunScope() {
+  DM().CurBumonCode = code_;
+  DM().CurBumonStr = str_;
+  progress_.end();
+}
 
 void UiRunProgress::start(int maximum) { ui().progressStart(QStringLiteral("集計期間"), maximum); }
 void UiRunProgress::step(int position) { ui().progressStep(position); }

@@ -4,6 +4,7 @@
 // department, the current department put back afterwards.
 
 #include <QDate>
+#include <QString>
 #include <functional>
 
 class AggregationSteps;
@@ -23,6 +24,21 @@ class UiRunProgress : public RunProgress {
   void start(int maximum) override;
   void step(int position) override;
   void end() override;
+};
+
+// Remembers the current department (code and text) and puts it back, and ends
+// the progress, when a run leaves, whichever way.
+class RunScope {
+ public:
+  explicit RunScope(RunProgress& progress);
+  ~RunScope();
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  RunProgress& progress_;
+  int code_;
+  QString str_;
 };
 
 struct LedgerTrialOptions {

@@ -1,10 +1,194 @@
 #include "aggregation/U_Calc3.h"
 
 #include <QtGlobal>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/db/Db.h"
 
 namespace {
 
 TCalc3* instance = nullptr;
+
+using Money = std::optional<qint64>;  // raw 1/10000 yen; nullopt = empty
+
+qint64 valueOf(const Money& m) { return m.value_or(0); }
+
+// A balance-sheet row of the work chart.
+struct SheetRow {
+  QString code;
+  QString name;
+  std::optional<int> flgA, flgC, flgG;
+  Money zenZan, kari, kashi, zanGoukei;
+};
+
+// A line of Stock1 or Stock2; a line without caption and amounts is the empty row.
+struct StockLine {
+  QString kamokumei;
+  std::array<Money, 7> kin{};
+};
+
+bool is(const std::optional<int>& flag, int value) { return flag && *flag == value; }
+
+std::optional<int> flagOf(const QVariant& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.toInt();
+}
+
+std::vector<SheetRow> loadSheet() {
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral(
+      "SELECT \"code\", \"科目名\", \"FlgA\", \"FlgC\", \"FlgG\", \"前残高\", \"借方\", \"貸方\", "
+      "\"残高合計\" FROM \"kamoku\" WHERE \"FlgB\" = 1 ORDER BY \"code\""));
+  std::vector<SheetRow> rows;
+  while (q.next()) {
+    SheetRow r;
+    r.code = q.value(0).toString();
+    r.name = q.value(1).toString();
+    r.flgA = flagOf(q.value(2));
+    r.flgC = flagOf(q.value(3));
+    r.flgG = flagOf(q.value(4));
+    r.zenZan = db::rawMoneyFromSql(q.value(5));
+    r.kari = db::rawMoneyFromSql(q.value(6));
+    r.kashi = db::rawMoneyFromSql(q.value(7));
+    r.zanGoukei = db::rawMoneyFromSql(q.value(8));
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+StockLine line(const QString& caption) { return StockLine{caption, {}}; }
+
+StockLine amountLine(const QString& caption, int column, Money amount) {
+  StockLine l{caption, {}};
+  l.kin[size_t(column)] = amount;
+  return l;
+}
+
+// The fund balances; sets D, the change of the net fund balance in the period.
+std::vector<StockLine> fundBalances(const std::vector<SheetRow>& rows, qint64* D) {
+  std::vector<StockLine> out;
+  qint64 sum1[2] = {0, 0}, sum4[2] = {0, 0};  // [0] debit side A, [1] credit side L
+  for (int side = 0; side < 2; ++side) {
+    for (const SheetRow& r : rows) {
+      if (!is(r.flgG, 1) || !is(r.flgC, side)) continue;
+      StockLine l = line(r.name);
+      l.kin[1] = r.zenZan;
+      l.kin[4] = r.zanGoukei;
+      out.push_back(l);
+      sum1[side] += valueOf(r.zenZan);
+      sum4[side] += valueOf(r.zanGoukei);
+    }
+    StockLine total = line(QStringLiteral("　　合　　　計"));
+    total.kin[1] = sum1[side];
+    total.kin[4] = sum4[side];
+    out.push_back(total);
+    out.push_back(StockLine{});
+  }
+  StockLine carried = line(QStringLiteral("次期繰越収支差額"));
+  carried.kin[1] = sum1[0] - sum1[1];
+  carried.kin[4] = sum4[0] - sum4[1];
+  out.push_back(carried);
+  *D = (sum4[0] - sum4[1]) - (sum1[0] - sum1[1]);
+  return out;
+}
+
+// The balance-sheet row whose balances close the statement.
+const SheetRow* referenceRow(const std::vector<SheetRow>& rows) {
+  if (rows.empty()) return nullptr;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!is(rows[i].flgG, 110)) continue;
+    // A 110 row that is the last balance-sheet row has no row after it: the
+    // closing lines then take that last row, as when there is no 110 row.
+    return i + 1 < rows.size() ? &rows[i + 1] : &rows.back();
+  }
+  return &rows.back();
+}
+
+// The captions of one part of Stock1: its heading, the heading and total of its
+// asset section, those of its liability section, and the part's total.
+struct PartCaptions {
+  const char16_t* heading;
+  const char16_t* assets;
+  const char16_t* assetsTotal;
+  const char16_t* debts;
+  const char16_t* debtsTotal;
+  const char16_t* total;
+};
+
+// One part of Stock1: the fund change (when above 0) and the items of amount, the
+// assets' then the liabilities'. Returns the part's total.
+qint64 part(const std::vector<SheetRow>& rows, const PartCaptions& captions,
+            Money SheetRow::*amount, qint64 fundChange, std::vector<StockLine>& out) {
+  const auto items = [&](QChar side) {
+    qint64 sum = 0;
+    for (const SheetRow& r : rows) {
+      if (!is(r.flgA, 0) || is(r.flgG, 1) || !r.code.startsWith(side)) continue;
+      const qint64 v = valueOf(r.*amount);
+      if (v == 0) continue;
+      out.push_back(amountLine(QStringLiteral("　") + r.name, 0, v));
+      sum += v;
+    }
+    return sum;
+  };
+  out.push_back(line(QString::fromUtf16(captions.heading)));
+  out.push_back(line(QString::fromUtf16(captions.assets)));
+  qint64 assets = 0;
+  if (fundChange > 0) {
+    out.push_back(amountLine(QStringLiteral("　　　当期収支差額"), 0, fundChange));
+    assets += fundChange;
+  }
+  assets += items(u'1');
+  out.push_back(amountLine(QString::fromUtf16(captions.assetsTotal), 1, assets));
+  out.push_back(line(QString::fromUtf16(captions.debts)));
+  const qint64 debts = items(u'2');
+  out.push_back(amountLine(QString::fromUtf16(captions.debtsTotal), 1, debts));
+  out.push_back(amountLine(QString::fromUtf16(captions.total), 2, assets + debts));
+  out.push_back(StockLine{});
+  return assets + debts;
+}
+
+std::vector<StockLine> netAssetChanges(const std::vector<SheetRow>& rows, qint64 D) {
+  std::vector<StockLine> out;
+  const qint64 I = part(rows,
+                        {u"１　増加の部", u"　(1) 資産増加額", u"　　　資産増加額合計",
+                         u"　(2) 負債減少額", u"　　　負債減少額合計", u"　増　加　額　合　計"},
+                        &SheetRow::kari, D, out);
+  const qint64 R = part(rows,
+                        {u"２　減少の部", u"　(1) 資産減少額", u"　　　資産減少額合計",
+                         u"　(2) 負債増加額", u"　　　負債増加額合計", u"　減　少　額　合　計"},
+                        &SheetRow::kashi, -D, out);
+  out.push_back(amountLine(QStringLiteral("　当期正味財産増減額"), 2, I - R));
+  const SheetRow* ref = referenceRow(rows);
+  out.push_back(amountLine(QStringLiteral("　前期繰越正味財産額"), 2, ref ? ref->zenZan : Money()));
+  out.push_back(
+      amountLine(QStringLiteral("　期末正味財産合計額"), 2, ref ? ref->zanGoukei : Money()));
+  return out;
+}
+
+const QString kStockColumns = QStringLiteral(
+    "\"kamokumei\" VARCHAR(40), \"kin0\" MONEY, \"kin1\" MONEY, \"kin2\" MONEY, \"kin3\" MONEY, "
+    "\"kin4\" MONEY, \"kin5\" MONEY, \"kin6\" MONEY, \"FlgA\" INTEGER, \"FlgE\" INTEGER");
+
+void writeStock(const QString& table, const std::vector<StockLine>& lines) {
+  db::dropTable(db::WWW, table);
+  db::runScript(db::WWW, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2);\n")
+                             .arg(db::quoteId(table), kStockColumns));
+  db::BatchInsert insert(db::WWW, table,
+                         {QStringLiteral("kamokumei"), QStringLiteral("kin0"),
+                          QStringLiteral("kin1"), QStringLiteral("kin2"), QStringLiteral("kin3"),
+                          QStringLiteral("kin4"), QStringLiteral("kin5"), QStringLiteral("kin6")});
+  for (const StockLine& l : lines) {
+    QVariantList values;
+    // The caption column holds 40 bytes: a long account name loses its end,
+    // never half a double-byte character.
+    values << (l.kamokumei.isEmpty() ? QVariant() : QVariant(cp932::leftBytes(l.kamokumei, 40)));
+    for (const Money& m : l.kin)
+      values << (m ? QVariant::fromValue(Amount::fromRaw(*m)) : QVariant());
+    insert.add(values);
+  }
+}
 
 }  // namespace
 
@@ -22,4 +206,15 @@ TCalc3::TCalc3() {
 
 TCalc3::~TCalc3() {
   if (instance == this) instance = nullptr;
+}
+
+void TCalc3::CalcA() {
+  const std::vector<SheetRow> rows = loadSheet();
+  qint64 D = 0;
+  const std::vector<StockLine> stock2 = fundBalances(rows, &D);
+  const std::vector<StockLine> stock1 = netAssetChanges(rows, D);
+  db::Transaction tx(db::WWW);
+  writeStock(QStringLiteral("Stock1"), stock1);
+  writeStock(QStringLiteral("Stock2"), stock2);
+  tx.commit();
 }

@@ -3,6 +3,7 @@
 // consolidation and the helpers the other computations share; created once at
 // start and never shown.
 
+#include <QDate>
 #include <QString>
 
 class TCalc5 {
@@ -21,6 +22,15 @@ class TCalc5 {
   // Internal-transaction elimination on the work journal of the current summary
   // department, by NaitoriMode and SelBumonCode (see InternalElimination.h).
   void naitoriDenpyou();
+
+  // Drops and creates the monthly totals tables Mtukibetu and Mtukibetu2 of
+  // 'WWW' with one month column per month of the period Sdate … Edate of the
+  // fiscal year starting at Kdate (see MonthlyTables.h), and appends their base
+  // rows: Mtukibetu one row per work-chart row in code order (code, 科目名,
+  // FlgA … FlgL, FlgAN), Mtukibetu2 one row per work fund-flow line in SNo order
+  // (SNo, 科目名, FlgA … FlgL, FlgAN, Code); the other columns stay empty. One
+  // transaction: on an error the previous tables are kept. Throws db::DbError.
+  void tukibetuCreateTB2(const QDate& Sdate, const QDate& Edate, const QDate& Kdate);
 
   // ---- consolidation of the departments (U_Calc5_Consolidation.cpp) ----
 

@@ -1,69 +1,31 @@
 #include "aggregation/U_kikan1B.h"
 
-#include <QButtonGroup>
-#include <QCoreApplication>
-#include <QGroupBox>
-#include <QProgressBar>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "aggregation/AggregationRun.h"
-
-namespace {
-
-QButtonGroup* radioGroup(const QString& name, const QString& title, const QStringList& items,
-                         QWidget* parent, QVBoxLayout* into) {
-  auto* box = new QGroupBox(title, parent);
-  box->setObjectName(name);
-  auto* layout = new QVBoxLayout(box);
-  auto* group = new QButtonGroup(box);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* b = new QRadioButton(items[i], box);
-    b->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
-    group->addButton(b, i);
-    layout->addWidget(b);
-  }
-  group->button(0)->setChecked(true);
-  into->addWidget(box);
-  return group;
-}
-
-// The dialog's progress bar; lets pending window messages through, no user input.
-class BarProgress : public RunProgress {
- public:
-  explicit BarProgress(QProgressBar* bar) : bar_(bar) {}
-  void start(int maximum) override { bar_->setMaximum(maximum); }
-  void step(int position) override {
-    bar_->setValue(position);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  void end() override { bar_->setValue(0); }
-
- private:
-  QProgressBar* bar_;
-};
-
-}  // namespace
+#include "aggregation/PeriodDialogParts.h"
+#include "widgets/RadioGroup.h"
 
 Tkikan1B::Tkikan1B(AggregationSteps& steps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent), steps_(steps) {
   setObjectName(QStringLiteral("kikan1B"));
-  seiri_ = radioGroup(
+  seiri_ = new RadioGroup(
       QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
       {QStringLiteral("含める"), QStringLiteral("整理伝票を除く"), QStringLiteral("整理伝票のみ")},
-      this, optionsLayout());
-  mikessai_ = radioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
-                         {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this,
-                         optionsLayout());
+      this);
+  mikessai_ = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
+                             {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this);
+  optionsLayout()->addWidget(seiri_);
+  optionsLayout()->addWidget(mikessai_);
 }
 
-int Tkikan1B::seiriChoice() const { return seiri_->checkedId(); }
-int Tkikan1B::mikessaiChoice() const { return mikessai_->checkedId(); }
+int Tkikan1B::seiriChoice() const { return seiri_->itemIndex(); }
+int Tkikan1B::mikessaiChoice() const { return mikessai_->itemIndex(); }
 
 void Tkikan1B::loadOptions(const std::optional<QSqlRecord>& row) {
   if (!row) return;
-  seiri_->button(clampChoice(row->value(QStringLiteral("P1")), 3))->setChecked(true);
-  mikessai_->button(clampChoice(row->value(QStringLiteral("P2")), 2))->setChecked(true);
+  seiri_->setItemIndex(clampChoice(row->value(QStringLiteral("P1")), 3));
+  mikessai_->setItemIndex(clampChoice(row->value(QStringLiteral("P2")), 2));
   const QVariant p3 = row->value(QStringLiteral("P3"));
   naitoriChoice_ = p3.isNull() ? 0 : p3.toInt();
 }

@@ -9,7 +9,7 @@
 #include "aggregation/PeriodDialogBase.h"
 
 class AggregationSteps;
-class QButtonGroup;
+class RadioGroup;
 
 class Tkikan1B : public PeriodDialogBase {
   Q_OBJECT
@@ -34,7 +34,7 @@ class Tkikan1B : public PeriodDialogBase {
 
  private:
   AggregationSteps& steps_;
-  QButtonGroup* seiri_ = nullptr;
-  QButtonGroup* mikessai_ = nullptr;
+  RadioGroup* seiri_ = nullptr;
+  RadioGroup* mikessai_ = nullptr;
   int naitoriChoice_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/LongLivedModules.h"
 
+#include "aggregation/ModuleStatementSteps.h"
 #include "aggregation/ModuleSteps.h"
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc3.h"
@@ -25,8 +26,11 @@ LongLivedModules::LongLivedModules(Tmain& mainWindow)
       calc3_(std::make_unique<TCalc3>()),
       calc5_(std::make_unique<TCalc5>()),
       steps_(std::make_unique<ModuleSteps>()),
+      statementSteps_(std::make_unique<ModuleStatementSteps>()),
       gaugeView_(std::make_unique<TGaugeView>()),
       kikan1B_(new Tkikan1B(*steps_, &mainWindow)),
+      kikan_(new Tkikan(*steps_, *statementSteps_, &mainWindow)),
+      kikanD_(new TkikanD(*steps_, *statementSteps_, &mainWindow)),
       pw_(new TPW(&mainWindow)),
       lockFm_(new TLockFm(&mainWindow)) {
   passChk_->setPasswordDialog(pw_);
@@ -41,5 +45,7 @@ LongLivedModules::~LongLivedModules() {
   passChk_->setPasswordDialog(nullptr);
   delete lockFm_;
   delete pw_;
+  delete kikanD_;
+  delete kikan_;
   delete kikan1B_;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The forms and modules that live from start to end, created once after the
 // main window in the start order: TDM, TDBIsamVup, TMakeTable, TPassChk,
-// TFanc, TCalc1, TCalc3, TCalc5, TGaugeView, Tkikan1B, TPW, TLockFm. The
-// modules still to come (the period dialogs Tkikan, Tkikan3C and TkikanD and
-// the budget pop-up TInput_Work3) join this list, at their place in that
-// order, with the issues that build them.
+// TFanc, TCalc1, TCalc3, TCalc5, TGaugeView, Tkikan1B, Tkikan, TkikanD, TPW,
+// TLockFm. The modules still to come (the breakdown period dialog Tkikan3C,
+// which waits for the breakdown computations, and the budget pop-up
+// TInput_Work3) join this list, at their place in that order, with the issues
+// that build them.
 //
 // Registers the openers of the long-lived screens and of the screens built so
 // far, installs the merge dialog of the department check and gives the main
@@ -13,10 +14,13 @@
 #include <QPointer>
 #include <memory>
 
+#include "aggregation/U_kikan.h"
 #include "aggregation/U_kikan1B.h"
+#include "aggregation/U_kikanD.h"
 #include "core/U_LockFm.h"
 #include "core/U_PW.h"
 
+class ModuleStatementSteps;
 class ModuleSteps;
 class TCalc1;
 class TCalc3;
@@ -41,6 +45,8 @@ class LongLivedModules {
   TPW& pw() { return *pw_; }
   TLockFm& lockFm() { return *lockFm_; }
   Tkikan1B& kikan1B() { return *kikan1B_; }
+  Tkikan& kikan() { return *kikan_; }
+  TkikanD& kikanD() { return *kikanD_; }
 
  private:
   std::unique_ptr<TDM> dm_;
@@ -52,9 +58,12 @@ class LongLivedModules {
   std::unique_ptr<TCalc3> calc3_;
   std::unique_ptr<TCalc5> calc5_;
   std::unique_ptr<ModuleSteps> steps_;  // the computations the period dialogs drive
+  std::unique_ptr<ModuleStatementSteps> statementSteps_;
   std::unique_ptr<TGaugeView> gaugeView_;
   // Dialogs of the main window (deleted with it when it goes first).
   QPointer<Tkikan1B> kikan1B_;
+  QPointer<Tkikan> kikan_;
+  QPointer<TkikanD> kikanD_;
   QPointer<TPW> pw_;
   QPointer<TLockFm> lockFm_;
 };

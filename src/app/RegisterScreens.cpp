@@ -11,6 +11,7 @@
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
 #include "masters/U_BumonM.h"
+#include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
 
@@ -50,9 +51,15 @@ void registerScreens(LongLivedModules& modules) {
     Tkamoku screen(parent);
     return screen.exec();
   });
+  r.add(QStringLiteral("TShinnendo"), [](QWidget* parent) {
+    TShinnendo dialog(DM(), parent);
+    return dialog.exec();
+  });
 
   // Aggregation: the period dialogs are the start-up instances.
   r.add(QStringLiteral("Tkikan1B"), [&modules](QWidget*) { return modules.kikan1B().exec(); });
+  r.add(QStringLiteral("Tkikan"), [&modules](QWidget*) { return modules.kikan().exec(); });
+  r.add(QStringLiteral("TkikanD"), [&modules](QWidget*) { return modules.kikanD().exec(); });
 
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });

@@ -23,5 +23,6 @@ inline QString remoteSupport() { return site() + QStringLiteral("download/TeamVi
 inline QString manualKaikeiKisyu() { return site() + QStringLiteral("manual/kaikeikisyu.html"); }
 inline QString manualSyohizei() { return site() + QStringLiteral("manual/syohizei.html"); }
 inline QString manualBackUp() { return site() + QStringLiteral("manual/backup.html"); }
+inline QString manualShinnendo() { return site() + QStringLiteral("manual/shinnendo.html"); }
 
 }  // namespace WebAddresses

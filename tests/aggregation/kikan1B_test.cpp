@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include "RecordingSteps.h"
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
 #include "aggregation/U_kikan1B.h"
@@ -19,39 +20,6 @@
 #include "support/TestDM.h"
 
 namespace {
-
-// Records the calls; makeDenpyou moves the current department as the summary
-// build does; a step can be made to fail.
-class RecordingSteps : public AggregationSteps {
- public:
-  QStringList calls;
-  QString failAt;
-  int departmentSeen = -1;
-
-  void makeDenpyou() override {
-    hit("makeDenpyou");
-    DM().CurBumonCode = 7;
-    DM().CurBumonStr = "7";
-  }
-  void naitoriDenpyou() override { hit("naitoriDenpyou"); }
-  void CreateTable(bool flg) override { hit(QString("CreateTable(%1)").arg(flg)); }
-  void Calc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF) override {
-    hit(QString("Calc1(%1,%2,%3,%4)")
-            .arg(K.toString(Qt::ISODate), S.toString(Qt::ISODate), E.toString(Qt::ISODate))
-            .arg(naitoriF));
-  }
-  void Calc2(bool naitoriF) override { hit(QString("Calc2(%1)").arg(naitoriF)); }
-  void CalcC() override {
-    departmentSeen = DM().CurBumonCode;
-    hit("CalcC");
-  }
-
- private:
-  void hit(const QString& name) {
-    calls << name;
-    if (!failAt.isEmpty() && name.startsWith(failAt)) throw db::DbError("disk I/O error");
-  }
-};
 
 class Kikan1BTest : public ::testing::Test {
  protected:

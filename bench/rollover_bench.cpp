@@ -1,0 +1,100 @@
+// kaikei-bench-rollover: the new-fiscal-year roll-over of a generated data set
+// (copy of the data folder, carry of every department, purge and renumbering
+// of the journal), timed over several runs from the same closing year.
+//
+//   kaikei-bench-rollover [--lines 100000] [--departments 30] [--runs 5] [--seed 1]
+//
+// Each run rolls the closing year into a new folder of its own; the closing
+// year is never written, so every run starts from the same data. The median
+// and the range of the runs are printed.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+#include "DataSetGenerator.h"
+#include "aggregation/U_Calc1.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "masters/NewYearRollover.h"
+#include "platform/db/Db.h"
+
+namespace {
+
+// Answers every question with Yes and prints the messages.
+class AnsweringUi : public Ui {
+ public:
+  void information(const QString& t) override { std::printf("info: %s\n", qPrintable(t)); }
+  void warning(const QString& t) override { std::printf("warning: %s\n", qPrintable(t)); }
+  void error(const QString& t) override { std::printf("error: %s\n", qPrintable(t)); }
+  Answer askYesNo(const QString&) override { return Answer::Yes; }
+  Answer askYesNoCancel(const QString&) override { return Answer::Yes; }
+  Answer askOkCancel(const QString&) override { return Answer::Ok; }
+  bool prompt(const QString&, const QString&, QString&) override { return false; }
+  void progressStart(const QString&, int) override {}
+  void progressStep(int) override {}
+  void progressEnd() override {}
+  void beep() override {}
+  void requestEnd() override {}
+  bool endRequested() const override { return false; }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser p;
+  p.addHelpOption();
+  const QCommandLineOption lines("lines", "Journal lines.", "N", "100000");
+  const QCommandLineOption departments("departments", "Input departments.", "N", "30");
+  const QCommandLineOption runs("runs", "Timed runs.", "N", "5");
+  const QCommandLineOption seed("seed", "Generator seed.", "N", "1");
+  p.addOptions({lines, departments, runs, seed});
+  p.process(app);
+
+  AnsweringUi answers;
+  setUi(&answers);
+  QTemporaryDir dir;
+  datagen::Options o;
+  o.lines = p.value(lines).toLongLong();
+  o.departments = p.value(departments).toInt();
+  o.seed = p.value(seed).toULongLong();
+  o.fiscalStart = QDate(2023, 4, 1);
+  const datagen::Summary s = datagen::generate(dir.path(), o);
+  std::printf("%lld journal lines, %d departments\n", static_cast<long long>(s.lines),
+              s.departments);
+
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(s.programDir);
+  int failures = 0;
+  {
+    TDM dm;
+    TCalc1 calc1;
+    dm.WorkDir = s.programDir + QStringLiteral("WKData/");
+    QList<double> times;
+    for (int run = 0; run < p.value(runs).toInt(); ++run) {
+      dm.DataPathName = s.dataDir;
+      dm.DataPath();
+      dm.RenbanMode = o.numbering;
+      QElapsedTimer t;
+      t.start();
+      const bool ok =
+          NewYearRollover(dm).run(QStringLiteral("next%1").arg(run + 1), QDate(2024, 3, 31));
+      times << t.nsecsElapsed() / 1e9;
+      if (!ok) ++failures;
+      std::printf("run %d: %.3f s%s\n", run + 1, times.last(), ok ? "" : " (failed)");
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.isEmpty())
+      std::printf("roll-over: median %.3f s (%.3f to %.3f)\n", times[times.size() / 2],
+                  times.first(), times.last());
+  }
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  QDir::setCurrent(previous);
+  setUi(nullptr);
+  return failures == 0 ? 0 : 1;
+}

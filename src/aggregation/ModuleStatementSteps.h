@@ -1,0 +1,11 @@
+#pragma once
+// The statement and monthly steps of the modules created at start (calc3(),
+// calc5()).
+
+#include "aggregation/PeriodSteps.h"
+
+class ModuleStatementSteps : public StatementSteps {
+ public:
+  void CalcA() override;
+  void tukibetuCreateTB2(const QDate& Sdate, const QDate& Edate, const QDate& Kdate) override;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Pieces the period dialogs share: the voucher choices and a run progress shown
+// on one of the dialog's progress bars.
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include "aggregation/AggregationRun.h"
+#include "aggregation/PeriodRuns.h"
+
+class QProgressBar;
+class QVBoxLayout;
+class QWidget;
+class RadioGroup;
+
+// The two voucher choices of the statements, breakdown and monthly dialogs:
+// RadioGroup1 "整理伝票の扱い" ("含める" 0, "整理伝票は除く" 1) and RadioGroup2
+// "未決済伝票の扱い" ("含める" 0, "未決済伝票は除く" 1).
+class VoucherChoices {
+ public:
+  VoucherChoices(QWidget* parent, QVBoxLayout* into);
+  int seiri() const;
+  int mikessai() const;
+  PeriodOptions options() const { return {seiri(), mikessai()}; }
+  void set(int seiri, int mikessai);
+  QVariantMap values() const;  // P1, P2
+
+ private:
+  RadioGroup* seiri_;
+  RadioGroup* mikessai_;
+};
+
+// A dialog's progress bar; each step lets pending window messages through (no
+// user input), end() puts the position back to 0.
+class BarProgress : public RunProgress {
+ public:
+  explicit BarProgress(QProgressBar* bar) : bar_(bar) {}
+  void start(int maximum) override;
+  void step(int position) override;
+  void end() override;
+
+ private:
+  QProgressBar* bar_;
+};

@@ -1,0 +1,96 @@
+// TCalc5: the monthly totals tables.
+
+#include "aggregation/MonthlyTables.h"
+#include "aggregation/U_Calc5.h"
+#include "platform/db/Db.h"
+
+namespace monthly {
+
+QString monthCaption(int m) { return QStringLiteral("　%1月").arg(m); }
+
+QStringList monthCaptions(const QDate& K, const QDate& S, const QDate& E) {
+  const int s = S.month() + (S.year() > K.year() ? 12 : 0);
+  const int e = E.month() + (E.year() > K.year() ? 12 : 0);
+  QStringList captions;
+  for (int m = s; m <= e; ++m) captions << monthCaption(m <= 12 ? m : m - 12);
+  return captions;
+}
+
+QString periodRefusal(const QDate& K, const QDate& S, const QDate& E) {
+  if (S > E) return QStringLiteral("集計期間の開始日が終了日より後になっています。");
+  const int months = (E.year() - S.year()) * 12 + E.month() - S.month() + 1;
+  if (months > 12) return QStringLiteral("月別集計の期間は12か月以内で指定してください。");
+  if (S.year() < K.year() || E.year() > K.year() + 1)
+    return QStringLiteral("月別集計の期間は%1年1月から%2年12月までの範囲で指定してください。")
+        .arg(K.year())
+        .arg(K.year() + 1);
+  return QString();
+}
+
+}  // namespace monthly
+
+namespace {
+
+const QStringList kFlags = {QStringLiteral("FlgA"), QStringLiteral("FlgB"), QStringLiteral("FlgC"),
+                            QStringLiteral("FlgD"), QStringLiteral("FlgE"), QStringLiteral("FlgF"),
+                            QStringLiteral("FlgG"), QStringLiteral("FlgH"), QStringLiteral("FlgI"),
+                            QStringLiteral("FlgJ"), QStringLiteral("FlgK"), QStringLiteral("FlgL"),
+                            QStringLiteral("FlgAN")};
+
+QString quoted(const QStringList& names) {
+  QStringList q;
+  for (const QString& n : names) q << db::quoteId(n);
+  return q.join(QStringLiteral(", "));
+}
+
+QString flagDefinitions() {
+  QStringList d;
+  for (const QString& f : kFlags) d << db::quoteId(f) + QStringLiteral(" INTEGER");
+  return d.join(QStringLiteral(", "));
+}
+
+QString moneyDefinitions(const QStringList& months) {
+  QStringList d;
+  for (const QString& m : months) d << db::quoteId(m) + QStringLiteral(" MONEY");
+  d << QStringLiteral("\"計\" MONEY");
+  return d.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+void TCalc5::tukibetuCreateTB2(const QDate& Sdate, const QDate& Edate, const QDate& Kdate) {
+  const QStringList months = monthly::monthCaptions(Kdate, Sdate, Edate);
+  const QString flags = flagDefinitions();
+  const QString amounts = moneyDefinitions(months);
+
+  db::Transaction tx(db::WWW);
+  db::dropTable(db::WWW, QStringLiteral("Mtukibetu"));
+  db::dropTable(db::WWW, QStringLiteral("Mtukibetu2"));
+  // Index names are given the table's name by the script runner
+  // (Mtukibetu_FlgCBcode), apart from those of the work chart.
+  db::runScript(
+      db::WWW,
+      QStringLiteral("CREATE TABLE IF NOT EXISTS \"Mtukibetu\" (\"code\" VARCHAR(5), \"科目名\" "
+                     "VARCHAR(40), %1, \"kubun\" INTEGER, \"dumy\" INTEGER, \"前残高\" MONEY, %2, "
+                     "PRIMARY KEY (\"code\"));\n"
+                     "CREATE INDEX IF NOT EXISTS \"FlgCBcode\" ON \"Mtukibetu\" (\"FlgC\", "
+                     "\"FlgB\", \"code\");\n"
+                     "CREATE TABLE IF NOT EXISTS \"Mtukibetu2\" (\"SNo\" INTEGER, \"科目名\" "
+                     "VARCHAR(40), %1, \"kubun\" INTEGER, \"Code\" VARCHAR(5), \"前残高\" MONEY, "
+                     "%2, PRIMARY KEY (\"SNo\"));\n"
+                     "CREATE INDEX IF NOT EXISTS \"Ccode\" ON \"Mtukibetu2\" (\"FlgC\", "
+                     "\"Code\");\n"
+                     "CREATE INDEX IF NOT EXISTS \"FlgCBcode\" ON \"Mtukibetu2\" (\"FlgC\", "
+                     "\"FlgB\", \"SNo\");\n")
+          .arg(flags, amounts));
+
+  const QString base = quoted(QStringList{QStringLiteral("科目名")} + kFlags);
+  db::exec(db::WWW, QStringLiteral("INSERT INTO \"Mtukibetu\" (\"code\", %1) SELECT \"code\", %1 "
+                                   "FROM \"kamoku\" ORDER BY \"code\"")
+                        .arg(base));
+  db::exec(db::WWW,
+           QStringLiteral("INSERT INTO \"Mtukibetu2\" (\"SNo\", %1, \"Code\") SELECT \"SNo\", %1, "
+                          "\"code\" FROM \"kamoku2\" ORDER BY \"SNo\"")
+               .arg(base));
+  tx.commit();
+}

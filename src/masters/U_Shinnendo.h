@@ -1,0 +1,45 @@
+#pragma once
+// TShinnendo ("新年度更新処理"): the new folder's name, the boundary between the
+// closing and the new year (proposed, editable after a double-click beside
+// it), the progress of the departments and "実    行". The run is
+// NewYearRollover's.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class TDM;
+class TLibEdit;
+
+class TShinnendo : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TShinnendo(TDM& dm, QWidget* parent = nullptr);
+
+  QLabel* Label2;       // the closing year's folder
+  TLibEdit* LibEdit1;   // the new folder
+  QSpinBox* SpinEdit1;  // year
+  QSpinBox* SpinEdit2;  // month
+  QSpinBox* SpinEdit3;  // day
+  QLabel* Label12;      // the blank label whose double-click unlocks the date
+  QProgressBar* Gauge1;
+  QLineEdit* Edit1;      // the department being carried
+  QPushButton* BitBtn1;  // "実    行"
+  QPushButton* BitBtn2;  // cancel
+  QPushButton* Button1;  // "新年度更新処理について"
+
+  // The three spin boxes become editable.
+  void unlockBoundary();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BitBtn1Click();
+  TDM& dm_;
+  bool shown_ = false;
+};

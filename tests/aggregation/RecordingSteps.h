@@ -1,0 +1,71 @@
+#pragma once
+// Computation steps that record their calls for the period-dialog tests;
+// makeDenpyou moves the current department as the summary build does, and a
+// step can be made to fail with an error or, after its own message, silently.
+
+#include <QDate>
+#include <QStringList>
+
+#include "aggregation/AggregationRun.h"
+#include "aggregation/AggregationSteps.h"
+#include "aggregation/PeriodSteps.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Query.h"
+
+class RecordingSteps : public AggregationSteps, public StatementSteps, public BreakdownSteps {
+ public:
+  QStringList calls;
+  QString failAt;           // the step (name prefix) that fails
+  QString silentFailure;    // its own message, shown before it leaves silently
+  int departmentSeen = -1;  // the current department when CalcC ran
+  int linesMaximum = -1;    // the maximum utiwakeCalc1 gave its progress
+
+  void makeDenpyou() override {
+    hit("makeDenpyou");
+    DM().CurBumonCode = 7;
+    DM().CurBumonStr = "7";
+  }
+  void naitoriDenpyou() override { hit("naitoriDenpyou"); }
+  void CreateTable(bool flg) override { hit(QString("CreateTable(%1)").arg(flg)); }
+  void Calc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF) override {
+    hit(QString("Calc1(%1,%2)").arg(dates(K, S, E)).arg(naitoriF));
+  }
+  void Calc2(bool naitoriF) override { hit(QString("Calc2(%1)").arg(naitoriF)); }
+  void CalcC() override {
+    departmentSeen = DM().CurBumonCode;
+    hit("CalcC");
+  }
+
+  void CalcA() override { hit("CalcA"); }
+  void tukibetuCreateTB2(const QDate& S, const QDate& E, const QDate& K) override {
+    hit(QString("tukibetuCreateTB2(%1)").arg(dates(S, E, K)));
+  }
+
+  void utiwakeCreateTable(int RG3, bool naitoriF) override {
+    hit(QString("utiwakeCreateTable(%1,%2)").arg(RG3).arg(naitoriF));
+  }
+  void utiwakeCalc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF,
+                    RunProgress& lines) override {
+    lines.start(linesMaximum = 250);
+    lines.step(200);
+    hit(QString("utiwakeCalc1(%1,%2)").arg(dates(K, S, E)).arg(naitoriF));
+  }
+  void utiwakeCalc2() override { hit("utiwakeCalc2"); }
+  void utiwakeCalc3() override { hit("utiwakeCalc3"); }
+  void utiwakeZero() override { hit("utiwakeZero"); }
+
+ private:
+  static QString dates(const QDate& a, const QDate& b, const QDate& c) {
+    return QStringList{a.toString(Qt::ISODate), b.toString(Qt::ISODate), c.toString(Qt::ISODate)}
+        .join(u',');
+  }
+  void hit(const QString& name) {
+    calls << name;
+    if (failAt.isEmpty() || !name.startsWith(failAt)) return;
+    if (silentFailure.isEmpty()) throw db::DbError("disk I/O error");
+    ui().information(silentFailure);
+    abortSilently();
+  }
+};
