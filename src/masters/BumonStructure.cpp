@@ -67,7 +67,27 @@ std::optional<int> BumonStructure::parseCode(const QString& text, int department
   return code;
 }
 
-void BumonStructure::reportFailure(const QString& detail) const { ui().error(kFailure + detail); }
+BumonStructure::Result BumonStructure::apply(const std::function<void()>& data,
+                                             const std::function<void()>& work,
+                                             const QList<std::pair<int, int>>& notes) {
+  try {
+    db::Transaction tx(db::AAA);
+    data();
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui().error(kFailure + e.message());
+    return Result::Failed;
+  }
+  try {
+    db::Transaction tx(db::WWW);
+    work();
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui().warning(kMoveWarning + e.message());
+  }
+  renameNotes(notes);
+  return Result::Done;
+}
 
 void BumonStructure::rebuildAnbunwari(int columns, const std::function<int(int)>& map) {
   QStringList defs{QStringLiteral("\"code\" VARCHAR(5)"), QStringLiteral("\"科目名\" VARCHAR(40)"),
@@ -158,7 +178,7 @@ std::optional<int> BumonStructure::addDepartment() {
     db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (?)"), {P});
     tx.commit();
   } catch (const db::DbError& e) {
-    reportFailure(e.message());
+    ui().error(kFailure + e.message());
     return std::nullopt;
   }
   return P;
@@ -233,28 +253,19 @@ BumonStructure::Result BumonStructure::insertAt(int P) {
   }
   QList<std::pair<int, int>> moves;
   for (int b = n + 1; b >= P + 1; --b) moves << std::pair{b, b - 1};
-  try {
-    db::Transaction tx(db::AAA);
-    rebuildAnbunwari(n + 1, [P](int k) { return k < P ? k : k + 1; });
-    // Downwards from the top, so that no code is taken while it is still in use.
-    for (const auto& [to, from] : moves) moveAaa(to, from);
-    for (const auto& [to, from] : moves)
-      db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
-    db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (?)"), {P});
-    tx.commit();
-  } catch (const db::DbError& e) {
-    reportFailure(e.message());
-    return Result::Failed;
-  }
-  try {
-    db::Transaction tx(db::WWW);
-    for (const auto& [to, from] : moves) moveWww(to, from);
-    tx.commit();
-  } catch (const db::DbError& e) {
-    ui().warning(kMoveWarning + e.message());
-  }
-  renameNotes(moves);
-  return Result::Done;
+  return apply(
+      [&] {
+        rebuildAnbunwari(n + 1, [P](int k) { return k < P ? k : k + 1; });
+        // Downwards from the top, so that no code is taken while it is still in use.
+        for (const auto& [to, from] : moves) moveAaa(to, from);
+        for (const auto& [to, from] : moves)
+          db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
+        db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (?)"), {P});
+      },
+      [&] {
+        for (const auto& [to, from] : moves) moveWww(to, from);
+      },
+      moves);
 }
 
 BumonStructure::Result BumonStructure::remove(int P) {
@@ -267,36 +278,28 @@ BumonStructure::Result BumonStructure::remove(int P) {
   if (P < 1 || P > n) return Result::Refused;
   QList<std::pair<int, int>> moves;
   for (int c = P + 1; c <= n; ++c) moves << std::pair{c - 1, c};
-  try {
-    db::Transaction tx(db::AAA);
-    for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
-      db::exec(db::AAA, QStringLiteral("DELETE FROM %1 WHERE B_ID = ?").arg(QLatin1String(t)), {P});
-    db::exec(db::AAA, QStringLiteral("DELETE FROM denpyou1 WHERE FlgT = ?"), {P});
-    rebuildAnbunwari(n - 1, [P](int k) { return k < P ? k : (k == P ? 0 : k - 1); });
-    // Upwards, so that each code is free before the next department takes it.
-    for (const auto& [to, from] : moves) moveAaa(to, from);
-    db::exec(db::AAA, QStringLiteral("DELETE FROM BUMON WHERE code = ?"), {P});
-    for (const auto& [to, from] : moves)
-      db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
-    tx.commit();
-  } catch (const db::DbError& e) {
-    reportFailure(e.message());
-    return Result::Failed;
-  }
-  try {
-    db::Transaction tx(db::WWW);
-    // The deleted department's templates would block its successor's move.
-    db::exec(db::WWW, QStringLiteral("DELETE FROM DMemH WHERE GID = ?"), {P});
-    db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID = ? OR FlgT = ?"), {P, P});
-    for (const auto& [to, from] : moves) moveWww(to, from);
-    tx.commit();
-  } catch (const db::DbError& e) {
-    ui().warning(kMoveWarning + e.message());
-  }
   QList<std::pair<int, int>> notes{{0, P}};
   notes << moves;
-  renameNotes(notes);
-  return Result::Done;
+  return apply(
+      [&] {
+        for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
+          db::exec(db::AAA, QStringLiteral("DELETE FROM %1 WHERE B_ID = ?").arg(QLatin1String(t)),
+                   {P});
+        db::exec(db::AAA, QStringLiteral("DELETE FROM denpyou1 WHERE FlgT = ?"), {P});
+        rebuildAnbunwari(n - 1, [P](int k) { return k < P ? k : (k == P ? 0 : k - 1); });
+        // Upwards, so that each code is free before the next department takes it.
+        for (const auto& [to, from] : moves) moveAaa(to, from);
+        db::exec(db::AAA, QStringLiteral("DELETE FROM BUMON WHERE code = ?"), {P});
+        for (const auto& [to, from] : moves)
+          db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
+      },
+      [&] {
+        // The deleted department's templates would block its successor's move.
+        db::exec(db::WWW, QStringLiteral("DELETE FROM DMemH WHERE GID = ?"), {P});
+        db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID = ? OR FlgT = ?"), {P, P});
+        for (const auto& [to, from] : moves) moveWww(to, from);
+      },
+      notes);
 }
 
 BumonStructure::Result BumonStructure::exchange(int a, int b) {
@@ -308,51 +311,44 @@ BumonStructure::Result BumonStructure::exchange(int a, int b) {
     return Result::Refused;
   }
   const QList<std::pair<int, int>> swap{{-1, a}, {a, b}, {b, -1}};
-  try {
-    db::Transaction tx(db::AAA);
-    if (db::tableExists(db::AAA, kRatios)) {
-      const QList<int> have = ratioColumns();
-      if (have.contains(a) && have.contains(b))
-        // The right-hand sides read the row's values before the update.
-        db::exec(db::AAA, QStringLiteral("UPDATE anbunwari SET %1 = %2, %2 = %1")
-                              .arg(db::quoteId(column(a)), db::quoteId(column(b))));
-    }
-    for (const auto& [to, from] : swap) {
-      for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
-        db::exec(db::AAA,
-                 QStringLiteral("UPDATE %1 SET B_ID = ? WHERE B_ID = ?").arg(QLatin1String(t)),
-                 {to, from});
-      db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgT = ? WHERE FlgT = ?"), {to, from});
-      if (dm_.NaitoriMode == 1)
-        db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgW = ? WHERE FlgW = ?"),
-                 {to, from});
-    }
-    if (dm_.RenbanMode == 1) {
-      // Through negative numbers, which no voucher uses, to the new department's series.
-      db::exec(db::AAA,
-               QStringLiteral("UPDATE denpyou1 SET SNo = -(FlgT * 10000 + (SNo % 10000)) "
-                              "WHERE FlgT IN (?, ?) AND SNo > 0"),
-               {a, b});
-      db::exec(db::AAA,
-               QStringLiteral("UPDATE denpyou1 SET SNo = -SNo WHERE FlgT IN (?, ?) AND SNo < 0"),
-               {a, b});
-    }
-    for (const auto& [to, from] : swap)
-      db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
-    tx.commit();
-  } catch (const db::DbError& e) {
-    reportFailure(e.message());
-    return Result::Failed;
-  }
-  if (dm_.RenbanMode == 1) {
-    try {
-      db::Transaction tx(db::WWW);
-      for (const auto& [to, from] : swap) moveWww(to, from);
-      tx.commit();
-    } catch (const db::DbError& e) {
-      ui().warning(kMoveWarning + e.message());
-    }
-  }
-  renameNotes(swap);
-  return Result::Done;
+  return apply(
+      [&] {
+        if (db::tableExists(db::AAA, kRatios)) {
+          const QList<int> have = ratioColumns();
+          if (have.contains(a) && have.contains(b))
+            // The right-hand sides read the row's values before the update.
+            db::exec(db::AAA, QStringLiteral("UPDATE anbunwari SET %1 = %2, %2 = %1")
+                                  .arg(db::quoteId(column(a)), db::quoteId(column(b))));
+        }
+        for (const auto& [to, from] : swap) {
+          for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
+            db::exec(db::AAA,
+                     QStringLiteral("UPDATE %1 SET B_ID = ? WHERE B_ID = ?").arg(QLatin1String(t)),
+                     {to, from});
+          db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgT = ? WHERE FlgT = ?"),
+                   {to, from});
+          if (dm_.NaitoriMode == 1)
+            db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgW = ? WHERE FlgW = ?"),
+                     {to, from});
+        }
+        if (dm_.RenbanMode == 1) {
+          // Through negative numbers, which no voucher uses, to the new department's series.
+          db::exec(db::AAA,
+                   QStringLiteral("UPDATE denpyou1 SET SNo = -(FlgT * 10000 + (SNo % 10000)) "
+                                  "WHERE FlgT IN (?, ?) AND SNo > 0"),
+                   {a, b});
+          db::exec(
+              db::AAA,
+              QStringLiteral("UPDATE denpyou1 SET SNo = -SNo WHERE FlgT IN (?, ?) AND SNo < 0"),
+              {a, b});
+        }
+        for (const auto& [to, from] : swap)
+          db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
+      },
+      [&] {
+        // Templates and descriptions are kept per department only with per-department numbering.
+        if (dm_.RenbanMode == 1)
+          for (const auto& [to, from] : swap) moveWww(to, from);
+      },
+      swap);
 }

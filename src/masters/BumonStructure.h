@@ -14,6 +14,7 @@
 // commit in one 'WWW' transaction of their own, then the notes files are renamed.
 // With the data locked nothing is written.
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -61,13 +62,15 @@ class BumonStructure {
   static std::optional<int> parseCode(const QString& text, int departments);
 
  private:
-  struct Renumber;
   // anbunwari with bumon1…bumon`columns`; old column k lands on map(k) (0: dropped).
   void rebuildAnbunwari(int columns, const std::function<int(int)>& map);
   void moveAaa(int to, int from);
   void moveWww(int to, int from);
   void renameNotes(const QList<std::pair<int, int>>& moves);  // (to, from), applied in order
-  void reportFailure(const QString& detail) const;
+  // The data-set part in one 'AAA' transaction (a failure rolls it back and is
+  // shown), then the work-folder part in one 'WWW' transaction, then the notes files.
+  Result apply(const std::function<void()>& data, const std::function<void()>& work,
+               const QList<std::pair<int, int>>& notes);
 
   TDM& dm_;
 };

@@ -1,5 +1,6 @@
 #include "masters/U_BumonM.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -287,8 +288,14 @@ int TBumonM::cursorCode() const {
 }
 
 bool TBumonM::post() {
-  if (grid_->currentIndex().isValid()) grid_->closePersistentEditor(grid_->currentIndex());
-  grid_->setFocus();  // commits an open editor
+  // An open cell editor (a child of the viewport) hands its text to the model first.
+  for (QWidget* editor : grid_->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!editor->isVisible()) continue;
+    QMetaObject::invokeMethod(grid_, "commitData", Q_ARG(QWidget*, editor));
+    QMetaObject::invokeMethod(
+        grid_, "closeEditor", Q_ARG(QWidget*, editor),
+        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+  }
   if (!table_->isDirty()) return true;
   if (!table_->submitAll()) {
     ui().error(table_->lastError().text());
@@ -296,11 +303,6 @@ bool TBumonM::post() {
     return false;
   }
   return true;
-}
-
-void TBumonM::structureDone() {
-  cancel_->setEnabled(false);
-  grid_->setFocus();
 }
 
 void TBumonM::Button7Click() {
@@ -319,18 +321,10 @@ void TBumonM::Button6Click() {
   if (!post()) return;
   const int code = cursorCode();
   if (code < 1) return;
-  if (!confirmed(ui().askYesNo(
-          QStringLiteral("カーソル行に部門を挿入できるようにします。実行してもいいですか。\n\n") +
-          kBackupAdvice)))
-    return;
   Pcode = code;
-  BumonStructure::Result r;
-  {
-    WaitCursor wait;
-    r = structure_->insertAt(Pcode);
-  }
-  refresh(Pcode + 1);
-  if (r == BumonStructure::Result::Done) structureDone();
+  runStructure(
+      QStringLiteral("カーソル行に部門を挿入できるようにします。実行してもいいですか。"),
+      [this] { return structure_->insertAt(Pcode); }, Pcode + 1);
 }
 
 void TBumonM::Button5Click() {
@@ -341,17 +335,26 @@ void TBumonM::Button5Click() {
   }
   const int code = cursorCode();
   if (code < 1) return;
-  if (!confirmed(ui().askYesNo(QStringLiteral("カーソルポインタがある部門を削除します。\n\n") +
-                               kBackupAdvice)))
-    return;
   Pcode = code;
+  runStructure(
+      QStringLiteral("カーソルポインタがある部門を削除します。"),
+      [this] { return structure_->remove(Pcode); }, Pcode);
+}
+
+bool TBumonM::runStructure(const QString& question,
+                           const std::function<BumonStructure::Result()>& operation,
+                           int cursorAfter) {
+  if (!confirmed(ui().askYesNo(question + QStringLiteral("\n\n") + kBackupAdvice))) return false;
   BumonStructure::Result r;
   {
     WaitCursor wait;
-    r = structure_->remove(Pcode);
+    r = operation();
   }
-  refresh(Pcode);
-  if (r == BumonStructure::Result::Done) structureDone();
+  refresh(cursorAfter);
+  if (r != BumonStructure::Result::Done) return false;
+  cancel_->setEnabled(false);
+  grid_->setFocus();
+  return true;
 }
 
 void TBumonM::Button3Click() {
@@ -366,18 +369,11 @@ void TBumonM::Button3Click() {
             .arg(n));
     return;
   }
-  if (!confirmed(ui().askYesNo(QStringLiteral("部門移動をします。実行してもいいですか。\n\n") +
-                               kBackupAdvice)))
-    return;
   a1COde = *a;
   a2Code = *b;
-  BumonStructure::Result r;
-  {
-    WaitCursor wait;
-    r = structure_->exchange(a1COde, a2Code);
-  }
-  refresh(1);
-  if (r == BumonStructure::Result::Done) structureDone();
+  runStructure(
+      QStringLiteral("部門移動をします。実行してもいいですか。"),
+      [this] { return structure_->exchange(a1COde, a2Code); }, 1);
 }
 
 void TBumonM::Button2Click() {

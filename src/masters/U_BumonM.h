@@ -6,14 +6,16 @@
 // editing. exec() returns 1 when "実　行" ran (flg), 0 otherwise.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+
+#include "masters/BumonStructure.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSqlTableModel;
 class QWidget;
-class BumonStructure;
 class BumonGridModel;
 class RadioGroup;
 class TLibXGrid;
@@ -37,7 +39,10 @@ class TBumonM : public QDialog {
   void refresh(int code);
   int cursorCode() const;
   bool post();
-  void structureDone();
+  // Asks (with the backup advice), runs the operation with the hourglass, shows
+  // the grid again on the code; after a done operation cancel stays disabled.
+  bool runStructure(const QString& question,
+                    const std::function<BumonStructure::Result()>& operation, int cursorAfter);
   void Button7Click();  // 部門の新規追加
   void Button6Click();  // 部門挿入
   void Button5Click();  // 部門削除

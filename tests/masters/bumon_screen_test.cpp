@@ -155,6 +155,22 @@ TEST_F(BumonScreenTest, StructureButtonsAskFirstAndMoveTheDepartments) {
   EXPECT_EQ(ui.unansweredQuestions(), 0);
 }
 
+// A name still in its cell editor is saved before "実　行" works.
+TEST_F(BumonScreenTest, OpenCellEditorIsSavedFirst) {
+  existingDataSet(1);
+  TBumonM s;
+  s.show();
+  auto* grid = child<QTableView>(s, "DBGrid1");
+  grid->setCurrentIndex(grid->model()->index(0, 1));
+  grid->edit(grid->currentIndex());
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->setText(QStringLiteral("一般会計"));
+  QTest::mouseClick(child(s, "Button2"), Qt::LeftButton);
+  EXPECT_TRUE(s.flg);
+  EXPECT_EQ(bumon(), "0:合　計:0:1 1:一般会計:2:1");
+}
+
 TEST_F(BumonScreenTest, LockedDataSetCannotBeChanged) {
   existingDataSet(2);
   t.dm().DataLock = 1;
