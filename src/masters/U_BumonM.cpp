@@ -75,9 +75,9 @@ struct WaitCursor {
 }  // namespace
 
 // The grid's model: code read-only and grey, nothing editable when locked.
-class BumonGridModel : public FieldModel {
+class BumonRegisterGridModel : public FieldModel {
  public:
-  BumonGridModel(QSqlTableModel* table, bool locked, QObject* parent)
+  BumonRegisterGridModel(QSqlTableModel* table, bool locked, QObject* parent)
       : FieldModel(parent), table_(table), locked_(locked) {
     setSourceModel(table);
     setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
@@ -212,7 +212,7 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new BumonStructu
   table_->setEditStrategy(QSqlTableModel::OnRowChange);
   table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
   table_->setFilter(QStringLiteral("code>0"));
-  model_ = new BumonGridModel(table_, structure_->locked(), this);
+  model_ = new BumonRegisterGridModel(table_, structure_->locked(), this);
   grid_->setModel(model_);
   const QList<std::pair<QString, QString>> columns{
       {QStringLiteral("code"), QStringLiteral("code")},
@@ -387,7 +387,7 @@ void TBumonM::Button2Click() {
     return;
   }
   QString folder;
-  if (!structure_->hasChart()) {
+  if (!structure_->hasChart() && !structure_->locked()) {
     if (!confirmed(ui().askYesNo(QStringLiteral("雛形科目の選択は間違いないですか。")))) return;
     folder = setup.templateFolder(radio_->itemIndex());
   }

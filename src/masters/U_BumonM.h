@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QSqlTableModel;
 class QWidget;
-class BumonGridModel;
+class BumonRegisterGridModel;
 class RadioGroup;
 class TLibXGrid;
 
@@ -54,7 +54,7 @@ class TBumonM : public QDialog {
 
   std::unique_ptr<BumonStructure> structure_;
   QSqlTableModel* table_ = nullptr;
-  BumonGridModel* model_ = nullptr;
+  BumonRegisterGridModel* model_ = nullptr;
   TLibXGrid* grid_ = nullptr;
   QLabel* backupLabel_ = nullptr;
   QWidget* panelStructure_ = nullptr;
