@@ -344,7 +344,11 @@ void TBumonM::Button5Click() {
 bool TBumonM::runStructure(const QString& question,
                            const std::function<BumonStructure::Result()>& operation,
                            int cursorAfter) {
-  if (!confirmed(ui().askYesNo(question + QStringLiteral("\n\n") + kBackupAdvice))) return false;
+  // Each rewrites the data set: No is the default.
+  if (!confirmed(
+          ui().ask({question + QStringLiteral("\n\n") + kBackupAdvice, QuestionIcon::Information,
+                    Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+    return false;
   BumonStructure::Result r;
   {
     WaitCursor wait;
@@ -388,7 +392,9 @@ void TBumonM::Button2Click() {
   }
   QString folder;
   if (!structure_->hasChart() && !structure_->locked()) {
-    if (!confirmed(ui().askYesNo(QStringLiteral("雛形科目の選択は間違いないですか。")))) return;
+    if (!confirmed(ui().ask(
+            {QStringLiteral("雛形科目の選択は間違いないですか。"), QuestionIcon::Warning})))
+      return;
     folder = setup.templateFolder(radio_->itemIndex());
   }
   DM().TemplateDir = folder;

@@ -86,6 +86,7 @@ TEST_F(BumonScreenTest, NewDataSetIsSetUpFromTheFirstTemplate) {
   QTest::mouseClick(child(s, "Button2"), Qt::LeftButton);
   EXPECT_TRUE(s.flg);
   EXPECT_EQ(s.result(), 1);
+  EXPECT_EQ(ui.messages().first().icon, QuestionIcon::Warning);
   EXPECT_EQ(ui.texts(), (QStringList{"雛形科目の選択は間違いないですか。",
                                      "次に”勘定科目設定”の画面に入りますが、科目変更をしない場合"
                                      "はそのまま閉じてください。"}));
@@ -134,6 +135,12 @@ TEST_F(BumonScreenTest, StructureButtonsAskFirstAndMoveTheDepartments) {
   ui.answer(Answer::No);
   QTest::mouseClick(child(s, "Button6"), Qt::LeftButton);
   EXPECT_EQ(bumon(), "0:合　計:0: 1:部門1:2:0 2:部門2:2:0 3:部門3:2:0");
+  const ShownMessage& asked = ui.messages().last();
+  EXPECT_EQ(asked.icon, QuestionIcon::Information);
+  EXPECT_EQ(asked.defaultButton, Answer::No);
+  EXPECT_TRUE(
+      asked.text.endsWith("\n\nこの処理を実行する前に必ずデータのバックアップコピーをして"
+                          "データを保全してください。"));
   ui.answer(Answer::Yes);
   QTest::mouseClick(child(s, "Button6"), Qt::LeftButton);
   EXPECT_EQ(bumon(), "0:合　計:0: 1:部門1:2:0 2::: 3:部門2:2:0 4:部門3:2:0");
