@@ -14,6 +14,9 @@
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
+#include "tax/U_syohizei2.h"
+#include "tax/U_syohizei_fm.h"
+#include "vouchers/U_Input3.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -43,10 +46,14 @@ void registerScreens(LongLivedModules& modules) {
   });
 
   // Master data.
+<<<<<<< HEAD
   r.add(QStringLiteral("TBumonM"), [](QWidget* parent) {
     TBumonM screen(parent);
     return screen.exec();
   });
+=======
+  registerKamokuDialogs();
+>>>>>>> main
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
     return screen.exec();
@@ -54,6 +61,12 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("TShinnendo"), [](QWidget* parent) {
     TShinnendo dialog(DM(), parent);
     return dialog.exec();
+  });
+
+  // Vouchers.
+  r.add(QStringLiteral("TInput3"), [](QWidget* parent) {
+    TInput3 screen(parent);
+    return screen.exec();
   });
 
   // Aggregation: the period dialogs are the start-up instances.
@@ -67,9 +80,12 @@ void registerScreens(LongLivedModules& modules) {
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
+  r.add(QStringLiteral("Tsyohizei_fm"), [](QWidget* parent) { return openSyohizeiFm(parent); });
+  r.add(QStringLiteral("Tsyohizei2"), [](QWidget* parent) { return openSyohizei2(parent); });
 }
 
 void unregisterScreens() {
   trialbalance::setPeriodDialog({});
+  kamokuDialogs() = {};
   screens().clear();
 }
