@@ -46,14 +46,11 @@ void registerScreens(LongLivedModules& modules) {
   });
 
   // Master data.
-<<<<<<< HEAD
+  registerKamokuDialogs();
   r.add(QStringLiteral("TBumonM"), [](QWidget* parent) {
     TBumonM screen(parent);
     return screen.exec();
   });
-=======
-  registerKamokuDialogs();
->>>>>>> main
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
     return screen.exec();
