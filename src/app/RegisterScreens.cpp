@@ -11,6 +11,7 @@
 #include "core/U_ReIndex.h"
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
+#include "masters/U_BumonM.h"
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
@@ -47,6 +48,10 @@ void registerScreens(LongLivedModules& modules) {
 
   // Master data.
   registerKamokuDialogs();
+  r.add(QStringLiteral("TBumonM"), [](QWidget* parent) {
+    TBumonM screen(parent);
+    return screen.exec();
+  });
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
     return screen.exec();
