@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchCommon.h"
 #include "DataSetGenerator.h"
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
@@ -25,20 +26,13 @@
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  QCommandLineParser p;
-  p.addHelpOption();
-  const QCommandLineOption lines("lines", "Journal lines.", "N", "100000");
-  const QCommandLineOption departments("departments", "Input departments.", "N", "1");
-  const QCommandLineOption runs("runs", "Timed runs.", "N", "5");
-  const QCommandLineOption seed("seed", "Generator seed.", "N", "1");
-  p.addOptions({lines, departments, runs, seed});
-  p.process(app);
+  const bench::CommonOptions common = bench::parseCommon(app, 1);
 
   QTemporaryDir dir;
   datagen::Options o;
-  o.lines = p.value(lines).toLongLong();
-  o.departments = p.value(departments).toInt();
-  o.seed = p.value(seed).toULongLong();
+  o.lines = common.lines;
+  o.departments = common.departments;
+  o.seed = common.seed;
   const datagen::Summary s = datagen::generate(dir.path(), o);
 
   const QString previous = QDir::currentPath();
@@ -66,7 +60,7 @@ int main(int argc, char* argv[]) {
     std::printf("%lld journal lines, %lld in the work journal of department 1\n",
                 static_cast<long long>(s.lines), static_cast<long long>(workLines));
     QList<double> times;
-    for (int run = 0; run < p.value(runs).toInt(); ++run) {
+    for (int run = 0; run < common.runs; ++run) {
       QElapsedTimer t;
       t.start();
       monthly::Posting posting;
@@ -74,10 +68,7 @@ int main(int argc, char* argv[]) {
       times << t.nsecsElapsed() / 1e9;
       std::printf("run %d: %.3f s%s\n", run + 1, times.last(), ok ? "" : " (stopped)");
     }
-    std::sort(times.begin(), times.end());
-    if (!times.isEmpty())
-      std::printf("monthly postings: median %.3f s (%.3f to %.3f)\n", times[times.size() / 2],
-                  times.first(), times.last());
+    bench::printMedian("monthly postings", times);
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previous);

@@ -2,6 +2,7 @@
 
 #include "app/LongLivedModules.h"
 #include "books/TrialBalanceOpen.h"
+#include "books/U_kessansyo1.h"
 #include "books/U_tukibetu.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
@@ -11,6 +12,7 @@
 #include "core/U_ReIndex.h"
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
+#include "masters/U_BumonM.h"
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
 #include "tax/U_syohizei.h"
@@ -47,6 +49,10 @@ void registerScreens(LongLivedModules& modules) {
 
   // Master data.
   registerKamokuDialogs();
+  r.add(QStringLiteral("TBumonM"), [](QWidget* parent) {
+    TBumonM screen(parent);
+    return screen.exec();
+  });
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
     return screen.exec();
@@ -71,6 +77,7 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
   r.add(QStringLiteral("Ttukibetu"), [](QWidget* parent) { return openMonthlyTotals(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
+  r.add(QStringLiteral("Tkessansyo1"), [](QWidget* parent) { return openStatements(parent); });
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });

@@ -1,8 +1,11 @@
 #include "books/ListParts.h"
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
@@ -45,6 +48,37 @@ void layOutList(QDialog* screen, QBoxLayout* top, TLibXGrid* grid,
   layout->addWidget(grid, 1);
   layout->addLayout(bottom);
   screen->resize(900, 600);
+}
+
+QGroupBox* zeroRowChoice(QRadioButton*& show, QRadioButton*& hide) {
+  auto* group = new QGroupBox(QStringLiteral("０円科目の表示"));
+  group->setObjectName(QStringLiteral("RadioGroup1"));
+  show = new QRadioButton(QStringLiteral("する"));
+  show->setObjectName(QStringLiteral("RadioButton1"));
+  hide = new QRadioButton(QStringLiteral("しない"));
+  hide->setObjectName(QStringLiteral("RadioButton2"));
+  show->setChecked(true);
+  auto* radios = new QHBoxLayout(group);
+  radios->addWidget(show);
+  radios->addWidget(hide);
+  return group;
+}
+
+QLineEdit* numberBox(const QString& name, int maxLength, int width) {
+  auto* e = new QLineEdit;
+  e->setObjectName(name);
+  e->setMaxLength(maxLength);
+  e->setMaximumWidth(width);
+  e->setAlignment(Qt::AlignRight);
+  e->setInputMethodHints(Qt::ImhDigitsOnly);
+  return e;
+}
+
+QPushButton* formButton(const QString& name, const QString& text, int minHeight) {
+  auto* b = new QPushButton(text);
+  b->setObjectName(name);
+  b->setMinimumHeight(minHeight);
+  return b;
 }
 
 }  // namespace books

@@ -88,6 +88,30 @@ void writeRows(const QString& table, const QString& keyColumn, const QStringList
   db::updateRows(db::WWW, table, {keyColumn}, columns, batch);
 }
 
+// The subtotals of both tables, from the last row to the first: a level-2 row
+// takes the posting rows below it up to the next row of level 2, 3 or above
+// "3" in text order, a level-3 row those up to the next of level 3 or above;
+// headings ("9") and group rows ("10") end neither. FlgG 119 counts negated.
+void subtotals(std::vector<Row*>& rows, size_t c) {
+  qint64 small = 0, large = 0;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    Row& r = **it;
+    const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
+    if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
+      small = large = 0;
+    } else if (r.flgA == QLatin1String("3")) {
+      put(r.cells[c], large);
+      small = large = 0;
+    } else if (r.flgA == QLatin1String("2")) {
+      put(r.cells[c], small);
+      small = 0;
+    } else if (r.flgA == QLatin1String("0")) {
+      small += v;
+      large += v;
+    }
+  }
+}
+
 // Level totals of the account table over rows (already filtered), in code
 // order; FlgA compared as text.
 void levelTotals(std::vector<Row*>& rows, bool differences) {
@@ -105,23 +129,7 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
         acc += val(r.cells[c]);
       }
     }
-    qint64 small = 0, large = 0;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-      Row& r = **it;
-      const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
-      if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
-        small = large = 0;
-      } else if (r.flgA == QLatin1String("3")) {
-        put(r.cells[c], large);
-        small = large = 0;
-      } else if (r.flgA == QLatin1String("2")) {
-        put(r.cells[c], small);
-        small = 0;
-      } else if (r.flgA == QLatin1String("0")) {
-        small += v;
-        large += v;
-      }
-    }
+    subtotals(rows, c);
     qint64 block = 0, total = 0, grand = 0;
     for (Row* p : rows) {
       Row& r = *p;
@@ -169,6 +177,8 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
 
 // Level totals of the fund-flow table, over its lines in SNo order.
 void levelTotals2(std::vector<Row>& rows, int n) {
+  std::vector<Row*> ptrs;
+  for (Row& r : rows) ptrs.push_back(&r);
   const size_t columns = size_t(n + 1);
   for (size_t c = 0; c < columns; ++c) {
     qint64 acc = 0;
@@ -183,23 +193,7 @@ void levelTotals2(std::vector<Row>& rows, int n) {
         acc += r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
       }
     }
-    qint64 small = 0, large = 0;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-      Row& r = *it;
-      const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
-      if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
-        small = large = 0;
-      } else if (r.flgA == QLatin1String("3")) {
-        put(r.cells[c], large);
-        small = large = 0;
-      } else if (r.flgA == QLatin1String("2")) {
-        put(r.cells[c], small);
-        small = 0;
-      } else if (r.flgA == QLatin1String("0")) {
-        small += v;
-        large += v;
-      }
-    }
+    subtotals(ptrs, c);
   }
   for (size_t c = 0; c < size_t(n); ++c) {  // months only
     qint64 block = 0, total = 0;

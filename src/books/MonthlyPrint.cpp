@@ -4,8 +4,8 @@
 #include <QSqlRecord>
 #include <cmath>
 
-#include "books/PrintFormParts.h"
 #include "books/RowFilter.h"
+#include "books/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -37,24 +37,27 @@ void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 void run(const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, o);
-  books::preview(r, g_previewer, parent);
+  if (g_previewer)
+    g_previewer(r, parent);
+  else
+    r.preview(parent);
 }
 
 Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = books::intOr(*row, "P1", o.zeroRows);
-  o.largeZero = books::intOr(*row, "P3", o.largeZero);
-  o.zeroDisplay = books::intOr(*row, "P4", o.zeroDisplay);
-  o.shading = books::intOr(*row, "P8", o.shading);
-  o.range = books::intOr(*row, "P2", o.range);
-  o.paper = books::intOr(*row, "P11", o.paper);
-  o.orientation = books::intOr(*row, "P10", o.orientation);
-  o.spacing = books::textOr(*row, "S1", o.spacing);
-  o.fontSize = books::textOr(*row, "S2", o.fontSize);
-  o.width = books::textOr(*row, "S3", o.width);
-  const QString margin = books::textOr(*row, "S4", QString());
+  o.zeroRows = trialbalanceprint::registInt(*row, "P1", o.zeroRows);
+  o.largeZero = trialbalanceprint::registInt(*row, "P3", o.largeZero);
+  o.zeroDisplay = trialbalanceprint::registInt(*row, "P4", o.zeroDisplay);
+  o.shading = trialbalanceprint::registInt(*row, "P8", o.shading);
+  o.range = trialbalanceprint::registInt(*row, "P2", o.range);
+  o.paper = trialbalanceprint::registInt(*row, "P11", o.paper);
+  o.orientation = trialbalanceprint::registInt(*row, "P10", o.orientation);
+  o.spacing = trialbalanceprint::registText(*row, "S1", o.spacing);
+  o.fontSize = trialbalanceprint::registText(*row, "S2", o.fontSize);
+  o.width = trialbalanceprint::registText(*row, "S3", o.width);
+  const QString margin = trialbalanceprint::registText(*row, "S4", QString());
   if (!margin.isEmpty()) o.margin = margin;
   return o;
 }

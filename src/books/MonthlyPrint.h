@@ -6,8 +6,13 @@
 // row 210; the print form (TtukibetuPForm) only edits them.
 
 #include <QString>
+#include <functional>
 
-#include "books/PrintFormParts.h"
+class QWidget;
+
+namespace report {
+class Report;
+}
 
 namespace monthlyprint {
 
@@ -60,7 +65,7 @@ QString tooManyColumnsText();
 
 // Sets up the print and previews it modally. Tests replace the preview.
 void run(const Options& o, QWidget* parent);
-using Previewer = books::Previewer;
+using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace monthlyprint

@@ -3,7 +3,6 @@
 #include <QSqlRecord>
 #include <cmath>
 
-#include "books/PrintFormParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -25,23 +24,7 @@ const QStringList kAmounts = {
     QStringLiteral("予算"), QStringLiteral("前残高"),   QStringLiteral("借方"),
     QStringLiteral("貸方"), QStringLiteral("残高合計"), QStringLiteral("差異"),
     QStringLiteral("kin0"), QStringLiteral("kinL"),     QStringLiteral("kinR"),
-    QStringLiteral("kin1"), QStringLiteral("kin2")};
-
-int integerBox(const QString& text) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  if (!ok) failWith(notAnIntegerText(text));
-  return v;
-}
-
-report::DataSet read(const QString& sql) {
-  db::Query q(db::WWW);
-  q.execOrThrow(sql);
-  report::DataSet data = report::DataSet::fromQuery(q.raw());
-  for (const QString& f : kAmounts)
-    if (data.hasField(f)) data.setAmountField(f);
-  return data;
-}
+    QStringLiteral("kin1"), QStringLiteral("kin2"),     QStringLiteral("kin4")};
 
 QString templatePath(Layout layout, rowfilter::Statement s) {
   if (layout == PrintC) return QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport3.xml");
@@ -64,24 +47,79 @@ Previewer g_previewer;
 
 }  // namespace
 
+int wholeNumber(const QString& text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  if (!ok) failWith(notAnIntegerText(text));
+  return v;
+}
+
+report::DataSet readRows(const QString& sql) {
+  db::Query q(db::WWW);
+  q.execOrThrow(sql);
+  report::DataSet data = report::DataSet::fromQuery(q.raw());
+  for (const QString& f : kAmounts)
+    if (data.hasField(f)) data.setAmountField(f);
+  return data;
+}
+
+void setRowBand(report::Report& r, const QString& name, int spacingMm, int fontSize) {
+  const double height = rowHeightMm(spacingMm);
+  report::Band& band = r.band(name);
+  band.setFontSize(fontSize);
+  band.setHeight(height);
+  for (const auto& object : band.objects())
+    if (object->kind() != report::ReportObject::Kind::Line) object->setHeight(height);
+}
+
+void shadeLargeAccounts(report::Report& r, bool on) {
+  report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
+  if (!on) {
+    shape.setFill(QColor());
+    return;
+  }
+  const QColor grey = report::colorFromTColor(0x00E0E0E0);
+  r.onBeforePrint(QStringLiteral("MasterData1"), [&shape, grey](const report::Row& row) {
+    const QVariant flgA = row[QStringLiteral("FlgA")];
+    shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor(Qt::white));
+  });
+}
+
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
+
+int registInt(const QSqlRecord& r, const char* field, int fallback) {
+  const QVariant v = r.value(QLatin1String(field));
+  return v.isNull() ? fallback : v.toInt();
+}
+
+QString registText(const QSqlRecord& r, const char* field, const QString& fallback) {
+  const QVariant v = r.value(QLatin1String(field));
+  return v.isNull() ? fallback : v.toString();
+}
 
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);
-  books::preview(r, g_previewer, parent);
+  show(r, parent);
+}
+
+void show(report::Report& r, QWidget* parent) {
+  if (g_previewer)
+    g_previewer(r, parent);
+  else
+    r.preview(parent);
 }
 
 Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = books::intOr(*row, "P1", o.zeroRows);
-  o.range = books::intOr(*row, "P2", o.range);
-  o.largeZero = books::intOr(*row, "P7", o.largeZero);
-  o.shading = books::intOr(*row, "P8", o.shading);
-  o.spacing = books::textOr(*row, "S1", o.spacing);
-  o.fontSize = books::textOr(*row, "S2", o.fontSize);
+  o.zeroRows = registInt(*row, "P1", o.zeroRows);
+  o.range = registInt(*row, "P2", o.range);
+  o.largeZero = registInt(*row, "P7", o.largeZero);
+  o.shading = registInt(*row, "P8", o.shading);
+  o.spacing = registText(*row, "S1", o.spacing);
+  o.fontSize = registText(*row, "S2", o.fontSize);
   return o;
 }
 
@@ -140,37 +178,31 @@ QString notAnIntegerText(const QString& text) {
 }
 
 void setUp(report::Report& r, Layout layout, const Options& o) {
-  const int spacing = integerBox(o.spacing);
-  const int fontSize = integerBox(o.fontSize);
+  const int spacing = wholeNumber(o.spacing);
+  const int fontSize = wholeNumber(o.fontSize);
   initBooksReports();
   if (!r.load(templatePath(layout, o.statement))) failWith(r.errorString());
 
-  r.setDataSet(QStringLiteral("kamoku"), read(accountSql(layout, o)));
-  r.setDataSet(QStringLiteral("head"), read(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+  r.setDataSet(QStringLiteral("kamoku"), readRows(accountSql(layout, o)));
+  r.setDataSet(QStringLiteral("head"), readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
   if (layout == PrintB) {
     r.setDataSet(QStringLiteral("hojokamoku"),
-                 read(QStringLiteral("SELECT * FROM \"hojokamoku\" ORDER BY \"kamoku_CD\", "
-                                     "\"hojo_CD\"")));
+                 readRows(QStringLiteral("SELECT * FROM \"hojokamoku\" ORDER BY \"kamoku_CD\", "
+                                         "\"hojo_CD\"")));
   } else if (layout == PrintA) {
     // The sub-account band stays hidden: its fields, no rows.
     r.setDataSet(QStringLiteral("hojokamoku"),
-                 read(QStringLiteral("SELECT * FROM \"hojokamoku\" WHERE 0")));
+                 readRows(QStringLiteral("SELECT * FROM \"hojokamoku\" WHERE 0")));
   }
   if (layout == PrintC) {
     r.setDataSet(QStringLiteral("WTBL7"),
-                 read(QStringLiteral("SELECT * FROM \"WTBL7\" ORDER BY \"code\"")));
+                 readRows(QStringLiteral("SELECT * FROM \"WTBL7\" ORDER BY \"code\"")));
   }
   if (layout != PrintC) r.band(QStringLiteral("DetailData1")).setVisible(layout == PrintB);
 
   // Row height through the shading shape; the band's font for its texts.
-  const double height = rowHeightMm(spacing);
-  for (const QString& name : {QStringLiteral("MasterData1"), QStringLiteral("DetailData1")}) {
-    report::Band& band = r.band(name);
-    band.setFontSize(fontSize);
-    band.setHeight(height);
-    for (const auto& object : band.objects())
-      if (object->kind() != report::ReportObject::Kind::Line) object->setHeight(height);
-  }
+  for (const QString& name : {QStringLiteral("MasterData1"), QStringLiteral("DetailData1")})
+    setRowBand(r, name, spacing, fontSize);
 
   r.text(QStringLiteral("memoTitle")).setText(title(o.statement, hasDM() ? DM().SeiriMode : 0));
   DM().reki(0);
@@ -180,18 +212,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
                QStringLiteral("  ") +
                DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2));
 
-  // Shading of the level-3 rows: light grey, white elsewhere; without shading
-  // the shape only gives the row its height.
-  report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
-  if (o.shading == 0) {
-    const QColor grey = report::colorFromTColor(0x00E0E0E0);
-    r.onBeforePrint(QStringLiteral("MasterData1"), [&shape, grey](const report::Row& row) {
-      const QVariant flgA = row[QStringLiteral("FlgA")];
-      shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor(Qt::white));
-    });
-  } else {
-    shape.setFill(QColor());
-  }
+  shadeLargeAccounts(r, o.shading == 0);
 
   const bool hide = o.zeroDisplay == 1;
   for (const QString& name : kAmountObjects)

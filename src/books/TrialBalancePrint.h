@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "books/RowFilter.h"
+#include "platform/report/DataSet.h"
 
+class QSqlRecord;
 class QWidget;
 
 namespace report {
@@ -36,6 +38,12 @@ struct Options {
 // Row 202 of Regist, or the defaults when there is none. zeroDisplay and the
 // statement keep their defaults.
 Options loadOptions();
+// A field of a Regist row, or the fallback when it is empty.
+int registInt(const QSqlRecord& row, const char* field, int fallback);
+QString registText(const QSqlRecord& row, const char* field, const QString& fallback);
+// Previews a set-up report modally (or hands it to the test previewer).
+void show(report::Report& r, QWidget* parent);
+
 // Writes row 202 (appended the first time).
 void saveOptions(const Options& o);
 
@@ -68,5 +76,19 @@ void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 // The conversion message for a box that does not hold a whole number.
 QString notAnIntegerText(const QString& text);
+// The whole number a box holds; fails with the conversion message otherwise.
+int wholeNumber(const QString& text);
+
+// Rows of a statement on the work database, its money columns as amounts.
+report::DataSet readRows(const QString& sql);
+
+// Sets the row height (line spacing in mm, Trunc(mm × 3.7795) units) and the
+// font size of a row band: the band and every object in it but its lines.
+void setRowBand(report::Report& r, const QString& band, int spacingMm, int fontSize);
+
+// Shading of the level-3 rows through the shape "ShapeColor" of "MasterData1":
+// light grey on them, white elsewhere; without shading the shape only gives
+// the row its height.
+void shadeLargeAccounts(report::Report& r, bool on);
 
 }  // namespace trialbalanceprint

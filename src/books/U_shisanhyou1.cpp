@@ -1,4 +1,5 @@
 #include "books/U_shisanhyou1.h"
+#include "books/ListParts.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -127,14 +128,7 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   setUpGrid(LibXGrid1, fields1_, trialbalance::BalanceSheet);
   setUpGrid(LibXGrid2, fields2_, trialbalance::IncomeStatement);
 
-  RadioGroup1 =
-      named(new QGroupBox(QStringLiteral("０円科目の表示")), QStringLiteral("RadioGroup1"));
-  RadioButton1 = named(new QRadioButton(QStringLiteral("する")), QStringLiteral("RadioButton1"));
-  RadioButton2 = named(new QRadioButton(QStringLiteral("しない")), QStringLiteral("RadioButton2"));
-  RadioButton1->setChecked(true);
-  auto* radios = new QHBoxLayout(RadioGroup1);
-  radios->addWidget(RadioButton1);
-  radios->addWidget(RadioButton2);
+  RadioGroup1 = books::zeroRowChoice(RadioButton1, RadioButton2);
 
   Button1 = named(new QPushButton(QStringLiteral("集計期間の変更")), QStringLiteral("Button1"));
   Button2 = named(new QPushButton(QStringLiteral("補助科目集計")), QStringLiteral("Button2"));

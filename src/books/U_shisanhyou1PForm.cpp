@@ -7,10 +7,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "books/PrintFormParts.h"
+#include "books/ListParts.h"
 #include "books/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
 #include "widgets/RadioGroup.h"
+
+namespace {
+
+QLineEdit* numberBox(const QString& name) { return books::numberBox(name, 2, 40); }
+
+QPushButton* button(const QString& name, const QString& text) {
+  return books::formButton(name, text, 32);
+}
+
+}  // namespace
 
 Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou1PForm"));
@@ -36,8 +46,8 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
                                 trialbalanceprint::statementItem(rowfilter::IncomeStatement)},
                                this);
 
-  Edit1 = books::numberBox(QStringLiteral("Edit1"));
-  Edit2 = books::numberBox(QStringLiteral("Edit2"));
+  Edit1 = numberBox(QStringLiteral("Edit1"));
+  Edit2 = numberBox(QStringLiteral("Edit2"));
   auto* sizes = new QGridLayout;
   sizes->addWidget(new QLabel(QStringLiteral("行間隔")), 0, 0);
   sizes->addWidget(Edit1, 0, 1);
@@ -48,12 +58,12 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   sizes->addWidget(new QLabel(QStringLiteral("(標準　9)")), 1, 3);
   sizes->setColumnStretch(4, 1);
 
-  Button1 = books::formButton(QStringLiteral("Button1"), QStringLiteral("印　刷　Ａ"));
-  Button2 = books::formButton(QStringLiteral("Button2"), QStringLiteral("印　刷　Ｂ"));
+  Button1 = button(QStringLiteral("Button1"), QStringLiteral("印　刷　Ａ"));
+  Button2 = button(QStringLiteral("Button2"), QStringLiteral("印　刷　Ｂ"));
   Button2->setToolTip(QStringLiteral("補助科目での金額集計が出来ます。"));
-  Button3 = books::formButton(QStringLiteral("Button3"), QStringLiteral("印　刷　C"));
+  Button3 = button(QStringLiteral("Button3"), QStringLiteral("印　刷　C"));
   Button3->setToolTip(QStringLiteral("摘要名での金額集計が出来ます。"));
-  BitBtn1 = books::formButton(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
+  BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
 
   auto* buttons = new QGridLayout;
   buttons->addWidget(Button1, 0, 0);

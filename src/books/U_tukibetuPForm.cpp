@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "books/PrintFormParts.h"
+#include "books/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "widgets/RadioGroup.h"
@@ -43,10 +43,10 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
                                {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
   RadioGroup9->setVisible(false);
 
-  Edit1 = books::numberBox(QStringLiteral("Edit1"));
-  Edit2 = books::numberBox(QStringLiteral("Edit2"));
-  Edit3 = books::numberBox(QStringLiteral("Edit3"));
-  Edit4 = books::numberBox(QStringLiteral("Edit4"));
+  Edit1 = books::numberBox(QStringLiteral("Edit1"), 2, 40);
+  Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
+  Edit3 = books::numberBox(QStringLiteral("Edit3"), 2, 40);
+  Edit4 = books::numberBox(QStringLiteral("Edit4"), 2, 40);
   Edit3->setVisible(false);
   auto* sizes = new QGridLayout;
   sizes->addWidget(new QLabel(QStringLiteral("行間隔")), 0, 0);
@@ -59,8 +59,8 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   sizes->addWidget(Edit4, 2, 1);
   sizes->setColumnStretch(3, 1);
 
-  Button2 = books::formButton(QStringLiteral("Button2"), QStringLiteral("印　　刷"));
-  BitBtn1 = books::formButton(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
+  Button2 = books::formButton(QStringLiteral("Button2"), QStringLiteral("印　　刷"), 32);
+  BitBtn1 = books::formButton(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), 32);
 
   auto* left = new QVBoxLayout;
   left->addWidget(RadioGroup3);

@@ -14,6 +14,7 @@
 #include "core/HeadLock.h"
 #include "core/U_head.h"
 #include "core/WebAddresses.h"
+#include "masters/U_BumonM.h"
 #include "platform/shell/Shell.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
 
   // What the program registers of the screens built so far.
   restart();
-  for (const char* name : {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B",
+  for (const char* name : {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B", "TBumonM",
                            "Tshisanhyou1", "Thead", "TdataBackUpB", "Tsyohizei", "Tsyohizei2"})
     EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
   // Every entry has its named button on its tab.
@@ -320,6 +321,33 @@ TEST_F(Menu, DepartmentRegisterMakesTheFirstRowCurrent) {
     EXPECT_EQ(DM().CurBumonCode, 0);
     EXPECT_EQ(DM().CurBumonStr, QStringLiteral("0"));
   }
+}
+
+// The real register on a new data set: "実　行" sets it up, the menu opens the
+// chart editor and lists the departments.
+TEST_F(MenuFixture, SettingUpANewDataSetListsItsDepartmentsAndOpensTheChartEditor) {
+  fakeAll(kAllScreens);
+  start();
+  ASSERT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
+  screens().add(QStringLiteral("TBumonM"), [this](QWidget* parent) {
+    opened << QStringLiteral("TBumonM");
+    TBumonM screen(parent);
+    QTimer::singleShot(0, &screen, [&screen] {
+      db::exec(db::AAA, "UPDATE BUMON SET Bumonmei = '一般会計', F1 = 1, F4 = 1 WHERE code = 1");
+      screen.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    });
+    return screen.exec();
+  });
+  opened.clear();
+  ui.clear();
+  ui.answer(Answer::Yes);  // the template chart
+  click(Entry::BumonM);
+  EXPECT_EQ(opened, (QStringList{"TBumonM", "Tkamoku"}));
+  EXPECT_GT(db::scalar(db::AAA, "SELECT count(*) FROM kamoku").toInt(), 50);
+  QAbstractItemModel* list = window->BumonGrid->model();
+  ASSERT_EQ(list->rowCount(), 2);
+  EXPECT_EQ(window->firstDepartment(), 0);
+  EXPECT_EQ(DM().CurBumonCode, 0);
 }
 
 TEST_F(Menu, TheLockedDataSetShowsItsDateAndHidesTheLockEntry) {

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "ReportItems.h"
 #include "WorkTables.h"
 #include "books/RowFilter.h"
 #include "books/TrialBalancePrint.h"
@@ -16,19 +17,11 @@
 #include "support/ScriptedUi.h"
 #include "widgets/RadioGroup.h"
 
+using namespace reportitems;
 using namespace worktables;
 namespace tp = trialbalanceprint;
 
 namespace {
-
-QStringList printed(const report::Report& r, const QString& object) {
-  QStringList out;
-  const report::PreparedReport& p = r.prepared();
-  for (int page = 0; page < p.pageCount(); ++page)
-    for (const auto& item : p.pages[size_t(page)].items)
-      if (item.name.compare(object, Qt::CaseInsensitive) == 0) out << p.textOf(item, page);
-  return out;
-}
 
 // Prepares a print and returns the names of its account rows.
 QStringList names(tp::Layout layout, const tp::Options& o, report::Report* keep = nullptr) {

@@ -1,0 +1,354 @@
+#include "masters/BumonStructure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+
+namespace {
+
+const QString kRatios = QStringLiteral("anbunwari");
+const QString kRatiosOld = QStringLiteral("TMPTB");
+
+QString column(int code) { return QStringLiteral("bumon%1").arg(code); }
+
+// Codes of the department columns of anbunwari by their names (bumon<k>).
+QList<int> ratioColumns() {
+  static const QRegularExpression re(QStringLiteral("^bumon([0-9]+)$"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  QList<int> codes;
+  for (const db::ColumnInfo& c : db::tableLayout(db::AAA, kRatios).columns) {
+    const auto m = re.match(c.name);
+    if (m.hasMatch()) codes << m.captured(1).toInt();
+  }
+  return codes;
+}
+
+int bumonRows() {
+  return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM BUMON")).toInt();
+}
+
+bool hasAccounts(int department) {
+  return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM Mkamoku WHERE B_ID = ?"),
+                    {department})
+             .toInt() > 0;
+}
+
+const QString kMoveWarning = QStringLiteral(
+    "部門の構成は変更しましたが、作業フォルダの伝票テンプレートと摘要の部門を移動できませんでした。"
+    "\n");
+const QString kFailure = QStringLiteral("部門の構成を変更できませんでしたので、元に戻しました。\n");
+
+}  // namespace
+
+BumonStructure::BumonStructure(TDM& dm) : dm_(dm) {}
+
+bool BumonStructure::locked() const { return dm_.DataLock == 1; }
+
+int BumonStructure::departmentCount() const {
+  return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM BUMON WHERE code > 0")).toInt();
+}
+
+bool BumonStructure::hasChart() const {
+  return !db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM kamoku LIMIT 1")).isNull();
+}
+
+std::optional<int> BumonStructure::parseCode(const QString& text, int departments) {
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+  const QString t = text.trimmed();
+  if (!digits.match(t).hasMatch()) return std::nullopt;
+  const int code = t.toInt();
+  if (code < 1 || code > departments) return std::nullopt;
+  return code;
+}
+
+BumonStructure::Result BumonStructure::apply(const std::function<void()>& data,
+                                             const std::function<void()>& work,
+                                             const QList<std::pair<int, int>>& notes) {
+  try {
+    db::Transaction tx(db::AAA);
+    data();
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui().error(kFailure + e.message());
+    return Result::Failed;
+  }
+  try {
+    db::Transaction tx(db::WWW);
+    work();
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui().warning(kMoveWarning + e.message());
+  }
+  renameNotes(notes);
+  return Result::Done;
+}
+
+void BumonStructure::rebuildAnbunwari(int columns, const std::function<int(int)>& map) {
+  QStringList defs{QStringLiteral("\"code\" VARCHAR(5)"), QStringLiteral("\"科目名\" VARCHAR(40)"),
+                   QStringLiteral("\"FlgA\" INTEGER"),    QStringLiteral("\"FlgB\" INTEGER"),
+                   QStringLiteral("\"FlgC\" INTEGER"),    QStringLiteral("\"合計\" INTEGER")};
+  for (int k = 1; k <= columns; ++k) defs << db::quoteId(column(k)) + QStringLiteral(" INTEGER");
+  defs << QStringLiteral("PRIMARY KEY (\"code\")");
+  const QString create =
+      QStringLiteral("CREATE TABLE IF NOT EXISTS \"anbunwari\" (%1);").arg(defs.join(u", "));
+
+  db::Transaction tx(db::AAA);
+  const bool existed = db::tableExists(db::AAA, kRatios);
+  QList<int> old;
+  if (existed) {
+    old = ratioColumns();
+    db::dropTable(db::AAA, kRatiosOld);
+    db::renameTable(db::AAA, kRatios, kRatiosOld);
+  }
+  db::runScript(db::AAA, create);
+  if (existed) {
+    QStringList to, from;
+    for (const QString& fixed :
+         {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
+          QStringLiteral("FlgB"), QStringLiteral("FlgC"), QStringLiteral("合計")}) {
+      if (!db::hasColumn(db::AAA, kRatiosOld, fixed)) continue;
+      to << db::quoteId(fixed);
+      from << db::quoteId(fixed);
+    }
+    for (int k : old) {
+      const int target = map(k);
+      if (target < 1 || target > columns) continue;
+      to << db::quoteId(column(target));
+      from << db::quoteId(column(k));
+    }
+    db::exec(db::AAA, QStringLiteral("INSERT INTO \"anbunwari\" (%1) SELECT %2 FROM \"TMPTB\"")
+                          .arg(to.join(u','), from.join(u',')));
+    db::dropTable(db::AAA, kRatiosOld);
+  }
+  tx.commit();
+}
+
+void BumonStructure::checkAnbunwari() {
+  if (locked()) return;
+  const int wanted = bumonRows() - 1;
+  if (wanted < 0) return;
+  if (db::tableExists(db::AAA, kRatios)) {
+    QList<int> have = ratioColumns();
+    std::sort(have.begin(), have.end());
+    bool same = have.size() == wanted;
+    for (int k = 0; same && k < wanted; ++k) same = have[k] == k + 1;
+    if (same) return;
+  }
+  rebuildAnbunwari(wanted, [](int k) { return k; });
+}
+
+bool BumonStructure::ensureTotalRow() {
+  if (locked()) return false;
+  db::Transaction tx(db::AAA);
+  bool created = false;
+  const QVariant firstName =
+      db::scalar(db::AAA, QStringLiteral("SELECT Bumonmei FROM BUMON ORDER BY code LIMIT 1"));
+  if (firstName.isNull() || firstName.toString().isEmpty()) {
+    db::exec(db::AAA, QStringLiteral("DELETE FROM BUMON WHERE code = 0"));
+    db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code, Bumonmei) VALUES (0, ?)"),
+             {QStringLiteral("合　計")});
+    created = true;
+  }
+  db::exec(db::AAA,
+           QStringLiteral("UPDATE BUMON SET F1 = NULL, F11 = NULL, F4 = 0 WHERE code = 0"));
+  tx.commit();
+  if (created && departmentCount() == 0) addDepartment();
+  return created;
+}
+
+std::optional<int> BumonStructure::addDepartment() {
+  if (locked()) return std::nullopt;
+  const int n = departmentCount();
+  if (n >= kMaxDepartments) {
+    ui().warning(QStringLiteral("部門は%1まで登録できます。").arg(kMaxDepartments));
+    return std::nullopt;
+  }
+  const int P =
+      db::scalar(db::AAA, QStringLiteral("SELECT coalesce(max(code), 0) FROM BUMON")).toInt() + 1;
+  try {
+    db::Transaction tx(db::AAA);
+    const int N = bumonRows() + 1;  // rows once the new one exists, total row included
+    rebuildAnbunwari(N - 1, [P](int k) { return k < P ? k : k + 1; });
+    db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (?)"), {P});
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui().error(kFailure + e.message());
+    return std::nullopt;
+  }
+  return P;
+}
+
+// Department `from` takes the code `to` in the data set ('AAA').
+void BumonStructure::moveAaa(int to, int from) {
+  for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
+    db::exec(db::AAA, QStringLiteral("UPDATE %1 SET B_ID = ? WHERE B_ID = ?").arg(QLatin1String(t)),
+             {to, from});
+  db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgT = ? WHERE FlgT = ?"), {to, from});
+  // FlgW names the counterpart department only in that mode; otherwise it is a
+  // mark (1) that must keep its value.
+  if (dm_.NaitoriMode == 1)
+    db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgW = ? WHERE FlgW = ?"), {to, from});
+  if (dm_.RenbanMode == 1)
+    db::exec(
+        db::AAA,
+        QStringLiteral("UPDATE denpyou1 SET SNo = FlgT * 10000 + (SNo % 10000) WHERE FlgT = ?"),
+        {to});
+}
+
+// The same in the work folder ('WWW'): templates and remembered descriptions.
+void BumonStructure::moveWww(int to, int from) {
+  db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET GID = ? WHERE GID = ?"), {to, from});
+  db::exec(db::WWW, QStringLiteral("UPDATE DMem SET GID = ?, FlgT = ? WHERE FlgT = ?"),
+           {to, to, from});
+  db::exec(db::WWW, QStringLiteral("UPDATE tekiyou SET BMNFlg = ? WHERE BMNFlg = ?"), {to, from});
+}
+
+void BumonStructure::renameNotes(const QList<std::pair<int, int>>& moves) {
+  // Final place of each original file: follow the moves in order.
+  QMap<int, int> finalOf;  // original code → final code (0: removed)
+  QMap<int, int> holder;   // current code → original code
+  for (const auto& [to, from] : moves) {
+    const int original = holder.contains(from) ? holder.take(from) : from;
+    if (to != 0) {  // -1 is the exchange's holding code
+      holder.insert(to, original);
+      finalOf.insert(original, to);
+    } else {
+      finalOf.insert(original, 0);
+    }
+  }
+  const QDir dir(dm_.DataPathName);
+  auto name = [](int code) { return QStringLiteral("cyuki%1.txt").arg(code); };
+  auto temp = [](int code) { return QStringLiteral("cyuki%1.txt.moving").arg(code); };
+  QList<int> moved;
+  for (auto it = finalOf.cbegin(); it != finalOf.cend(); ++it) {
+    if (!dir.exists(name(it.key()))) continue;
+    if (it.value() == 0) {
+      QFile::remove(dir.filePath(name(it.key())));
+      continue;
+    }
+    QFile::remove(dir.filePath(temp(it.key())));
+    if (QFile::rename(dir.filePath(name(it.key())), dir.filePath(temp(it.key()))))
+      moved << it.key();
+  }
+  for (int original : moved) {
+    const QString target = dir.filePath(name(finalOf.value(original)));
+    QFile::remove(target);
+    QFile::rename(dir.filePath(temp(original)), target);
+  }
+}
+
+BumonStructure::Result BumonStructure::insertAt(int P) {
+  if (locked()) return Result::Locked;
+  const int n = departmentCount();
+  if (P < 1 || P > n) return Result::Refused;
+  if (n >= kMaxDepartments) {
+    ui().warning(QStringLiteral("部門は%1まで登録できます。").arg(kMaxDepartments));
+    return Result::Refused;
+  }
+  QList<std::pair<int, int>> moves;
+  for (int b = n + 1; b >= P + 1; --b) moves << std::pair{b, b - 1};
+  return apply(
+      [&] {
+        rebuildAnbunwari(n + 1, [P](int k) { return k < P ? k : k + 1; });
+        // Downwards from the top, so that no code is taken while it is still in use.
+        for (const auto& [to, from] : moves) moveAaa(to, from);
+        for (const auto& [to, from] : moves)
+          db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
+        db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (?)"), {P});
+      },
+      [&] {
+        for (const auto& [to, from] : moves) moveWww(to, from);
+      },
+      moves);
+}
+
+BumonStructure::Result BumonStructure::remove(int P) {
+  if (locked()) return Result::Locked;
+  const int n = departmentCount();
+  if (n <= 1) {
+    ui().information(QStringLiteral("削除できる部門がありません。"));
+    return Result::Refused;
+  }
+  if (P < 1 || P > n) return Result::Refused;
+  QList<std::pair<int, int>> moves;
+  for (int c = P + 1; c <= n; ++c) moves << std::pair{c - 1, c};
+  QList<std::pair<int, int>> notes{{0, P}};
+  notes << moves;
+  return apply(
+      [&] {
+        for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
+          db::exec(db::AAA, QStringLiteral("DELETE FROM %1 WHERE B_ID = ?").arg(QLatin1String(t)),
+                   {P});
+        db::exec(db::AAA, QStringLiteral("DELETE FROM denpyou1 WHERE FlgT = ?"), {P});
+        rebuildAnbunwari(n - 1, [P](int k) { return k < P ? k : (k == P ? 0 : k - 1); });
+        // Upwards, so that each code is free before the next department takes it.
+        for (const auto& [to, from] : moves) moveAaa(to, from);
+        db::exec(db::AAA, QStringLiteral("DELETE FROM BUMON WHERE code = ?"), {P});
+        for (const auto& [to, from] : moves)
+          db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
+      },
+      [&] {
+        // The deleted department's templates would block its successor's move.
+        db::exec(db::WWW, QStringLiteral("DELETE FROM DMemH WHERE GID = ?"), {P});
+        db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID = ? OR FlgT = ?"), {P, P});
+        for (const auto& [to, from] : moves) moveWww(to, from);
+      },
+      notes);
+}
+
+BumonStructure::Result BumonStructure::exchange(int a, int b) {
+  if (locked()) return Result::Locked;
+  const int n = departmentCount();
+  if (a < 1 || b < 1 || a > n || b > n || a == b) return Result::Refused;
+  if (!hasAccounts(a) || !hasAccounts(b)) {
+    ui().information(QStringLiteral("この部門間の移動は出来ません。"));
+    return Result::Refused;
+  }
+  const QList<std::pair<int, int>> swap{{-1, a}, {a, b}, {b, -1}};
+  return apply(
+      [&] {
+        if (db::tableExists(db::AAA, kRatios)) {
+          const QList<int> have = ratioColumns();
+          if (have.contains(a) && have.contains(b))
+            // The right-hand sides read the row's values before the update.
+            db::exec(db::AAA, QStringLiteral("UPDATE anbunwari SET %1 = %2, %2 = %1")
+                                  .arg(db::quoteId(column(a)), db::quoteId(column(b))));
+        }
+        for (const auto& [to, from] : swap) {
+          for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
+            db::exec(db::AAA,
+                     QStringLiteral("UPDATE %1 SET B_ID = ? WHERE B_ID = ?").arg(QLatin1String(t)),
+                     {to, from});
+          db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgT = ? WHERE FlgT = ?"),
+                   {to, from});
+          if (dm_.NaitoriMode == 1)
+            db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgW = ? WHERE FlgW = ?"),
+                     {to, from});
+        }
+        if (dm_.RenbanMode == 1) {
+          // Through negative numbers, which no voucher uses, to the new department's series.
+          db::exec(db::AAA,
+                   QStringLiteral("UPDATE denpyou1 SET SNo = -(FlgT * 10000 + (SNo % 10000)) "
+                                  "WHERE FlgT IN (?, ?) AND SNo > 0"),
+                   {a, b});
+          db::exec(
+              db::AAA,
+              QStringLiteral("UPDATE denpyou1 SET SNo = -SNo WHERE FlgT IN (?, ?) AND SNo < 0"),
+              {a, b});
+        }
+        for (const auto& [to, from] : swap)
+          db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
+      },
+      [&] {
+        // Templates and descriptions are kept per department only with per-department numbering.
+        if (dm_.RenbanMode == 1)
+          for (const auto& [to, from] : swap) moveWww(to, from);
+      },
+      swap);
+}
