@@ -28,19 +28,12 @@ int number(const QString& text, int fallback) {
   return ok ? v : fallback;
 }
 
-Previewer g_previewer;
-
 }  // namespace
-
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 void run(const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, o);
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
+  trialbalanceprint::show(r, parent);
 }
 
 Options loadOptions() {

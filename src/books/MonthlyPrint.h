@@ -6,7 +6,6 @@
 // row 210; the print form (TtukibetuPForm) only edits them.
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -63,9 +62,8 @@ int paperWidth(int paper, int orientation);
 void setUp(report::Report& r, const Options& o);
 QString tooManyColumnsText();
 
-// Sets up the print and previews it modally. Tests replace the preview.
+// Sets up the print and previews it modally, through the books' shared preview
+// (tests replace it with trialbalanceprint::setPreviewer).
 void run(const Options& o, QWidget* parent);
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace monthlyprint

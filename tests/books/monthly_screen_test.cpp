@@ -15,6 +15,7 @@
 #include "aggregation/U_Calc5.h"
 #include "books/MonthlyPosting.h"
 #include "books/MonthlyPrint.h"
+#include "books/TrialBalancePrint.h"
 #include "books/U_tukibetu.h"
 #include "books/U_tukibetuPForm.h"
 #include "core/SilentAbort.h"
@@ -396,10 +397,16 @@ TEST_F(MonthlyScreenTest, PrintFormFollowsTheTabAndKeepsItsOptions) {
     form->RadioGroup5->setItemIndex(1);
     EXPECT_EQ(form->Edit3->text(), "18");
     EXPECT_EQ(mp::fontSize(form->options()), 9);
+    form->Button2->click();  // the print reaches the preview with the tab's statement
     form->accept();
   });
+  QString previewed;
+  trialbalanceprint::setPreviewer(
+      [&](report::Report& r, QWidget*) { previewed = r.text("MemoTitle").text(); });
   screen.Button2Click();
+  trialbalanceprint::setPreviewer({});
   EXPECT_EQ(chosen, 2);
+  EXPECT_EQ(previewed, "の月別増減");
   const mp::Options o = mp::loadOptions();
   EXPECT_EQ(o.fontSize, "ab");
   EXPECT_EQ(o.margin, "12");
