@@ -12,6 +12,7 @@
 #include "core/U_head.h"
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
+#include "masters/U_yosan.h"
 #include "tax/U_syohizei.h"
 
 void registerScreens(LongLivedModules& modules) {
@@ -44,6 +45,10 @@ void registerScreens(LongLivedModules& modules) {
   // Master data.
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
+    return screen.exec();
+  });
+  r.add(QStringLiteral("Tyosan"), [](QWidget* parent) {
+    Tyosan screen(parent);
     return screen.exec();
   });
   r.add(QStringLiteral("TShinnendo"), [](QWidget* parent) {

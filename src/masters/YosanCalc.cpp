@@ -11,9 +11,9 @@ namespace budget {
 namespace {
 
 const std::array<QString, kColumns> kNames = {
-    QStringLiteral("当初予算"),   QStringLiteral("補正額１"),     QStringLiteral("補正額２"),
-    QStringLiteral("補正額３"),   QStringLiteral("補正額４"),     QStringLiteral("補正額５"),
-    QStringLiteral("予算"),       QStringLiteral("前年度予算"),   QStringLiteral("予算増減額"),
+    QStringLiteral("当初予算"),   QStringLiteral("補正額１"),    QStringLiteral("補正額２"),
+    QStringLiteral("補正額３"),   QStringLiteral("補正額４"),    QStringLiteral("補正額５"),
+    QStringLiteral("予算"),       QStringLiteral("前年度予算"),  QStringLiteral("予算増減額"),
     QStringLiteral("次年度予算"), QStringLiteral("予算増減額２")};
 
 // A sum stored as a figure: empty when zero.
@@ -51,9 +51,7 @@ void enterThisYear(Row& row, const Switches& on) {
   row.v[Zougen] = stored(row.v[Yosan].raw() - row.v[Zennendo].raw());
 }
 
-void enterNextYear(Row& row) {
-  row.v[Zougen2] = stored(row.v[Jinendo].raw() - row.v[Yosan].raw());
-}
+void enterNextYear(Row& row) { row.v[Zougen2] = stored(row.v[Jinendo].raw() - row.v[Yosan].raw()); }
 
 void applyFormulas(Row& row, const Switches& on) {
   enterThisYear(row, on);
@@ -133,12 +131,23 @@ void computeTotals(std::vector<Row>& rows) {
     qint64 g150 = 0, g151 = 0, g111 = 0;
     for (Row& r : rows) {
       switch (r.FlgG) {
-        case 150: g150 = r.v[c].raw(); break;
-        case 151: g151 = r.v[c].raw(); break;
-        case 111: g111 = r.v[c].raw(); break;
-        case 152: r.v[c] = stored(g151 + g111); break;
-        case 153: r.v[c] = stored(g150 - g151); break;
-        default: break;
+        case 150:
+          g150 = r.v[c].raw();
+          break;
+        case 151:
+          g151 = r.v[c].raw();
+          break;
+        case 111:
+          g111 = r.v[c].raw();
+          break;
+        case 152:
+          r.v[c] = stored(g151 + g111);
+          break;
+        case 153:
+          r.v[c] = stored(g150 - g151);
+          break;
+        default:
+          break;
       }
     }
   }
@@ -170,9 +179,12 @@ const QString kSelect = QStringLiteral(
 
 QString sideCondition(Side side) {
   switch (side) {
-    case Side::Income: return QStringLiteral(R"( AND "FlgC" = 1)");
-    case Side::Expenditure: return QStringLiteral(R"( AND "FlgC" = 0)");
-    case Side::All: break;
+    case Side::Income:
+      return QStringLiteral(R"( AND "FlgC" = 1)");
+    case Side::Expenditure:
+      return QStringLiteral(R"( AND "FlgC" = 0)");
+    case Side::All:
+      break;
   }
   return QString();
 }
@@ -236,9 +248,7 @@ bool YosanCalc::setSwitch(int index, bool on) {
   return true;
 }
 
-std::vector<Row> YosanCalc::load(int bId, Side side) const {
-  return loadRows(db::AAA, bId, side);
-}
+std::vector<Row> YosanCalc::load(int bId, Side side) const { return loadRows(db::AAA, bId, side); }
 
 std::vector<Row> YosanCalc::recalc(int bId) {
   const Switches on = switches();
@@ -258,9 +268,10 @@ std::vector<Row> YosanCalc::recalc(int bId) {
     if (on[i]) budget += QStringLiteral(" + ") + amountExpr(columnName(Hosei1 + i));
   db::exec(db::AAA, QStringLiteral(R"(UPDATE "Mkamoku" SET "予算" = NULLIF(%1, 0))").arg(budget));
   db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "Mkamoku" SET )"
-                          R"("予算増減額" = NULLIF(COALESCE("予算", 0) - COALESCE("前年度予算", 0), 0), )"
-                          R"("予算増減額２" = NULLIF(COALESCE("次年度予算", 0) - COALESCE("予算", 0), 0))"));
+           QStringLiteral(
+               R"(UPDATE "Mkamoku" SET )"
+               R"("予算増減額" = NULLIF(COALESCE("予算", 0) - COALESCE("前年度予算", 0), 0), )"
+               R"("予算増減額２" = NULLIF(COALESCE("次年度予算", 0) - COALESCE("予算", 0), 0))"));
 
   std::vector<Row> rows = loadRows(db::AAA, bId, Side::All);
   computeTotals(rows);
@@ -272,8 +283,8 @@ std::vector<Row> YosanCalc::recalc(int bId) {
     set += db::quoteId(columnName(c)) + QStringLiteral(" = ?");
   }
   db::Query write(db::AAA);
-  write.prepareOrThrow(QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "code" = ?)")
-                           .arg(set));
+  write.prepareOrThrow(
+      QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "code" = ?)").arg(set));
   for (const Row& r : rows) {
     // Entered rows change only by the normalisation below.
     if (r.entered() && r.FlgG != 152 && r.FlgG != 153) continue;
@@ -327,10 +338,10 @@ bool YosanCalc::copyToNextYear(int bId, Side side) {
 }
 
 bool YosanCalc::copySums(int bId) {
-  const int sums = db::scalar(db::WWW,
-                              QStringLiteral(R"(SELECT COUNT(*) FROM "Mkamoku" WHERE "B_ID" = 0 )"
-                                             R"(AND "FlgB" = 2)"))
-                       .toInt();
+  const int sums =
+      db::scalar(db::WWW, QStringLiteral(R"(SELECT COUNT(*) FROM "Mkamoku" WHERE "B_ID" = 0 )"
+                                         R"(AND "FlgB" = 2)"))
+          .toInt();
   const int own = db::scalar(db::AAA,
                              QStringLiteral(R"(SELECT COUNT(*) FROM "Mkamoku" WHERE "B_ID" = ? )"
                                             R"(AND "FlgB" = 2)"),
@@ -340,7 +351,7 @@ bool YosanCalc::copySums(int bId) {
 
   // Matched by code: a missing or extra account never shifts the others.
   const std::vector<Row> source = loadRows(db::WWW, 0, Side::All);
-  const std::array<int, 10> copied = {Tousho, Hosei1, Hosei2, Hosei3, Hosei4,
+  const std::array<int, 10> copied = {Tousho, Hosei1, Hosei2,  Hosei3,   Hosei4,
                                       Hosei5, Yosan,  Jinendo, Zennendo, Zougen};
   QString set;
   for (std::size_t i = 0; i < copied.size(); ++i) {
