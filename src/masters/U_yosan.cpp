@@ -435,7 +435,8 @@ void Tyosan::departmentChange(int code) {
   // The refused department must not stay current: the check sets the current
   // department before its merge dialog can be cancelled.
   TDM& dm = DM();
-  const int oldCode = dm.CurBumonCode, oldMode = dm.BumonMode;
+  const int oldCode = dm.CurBumonCode, oldMode = dm.BumonMode, oldF1 = dm.BumonF1,
+            oldLevel = dm.BumonLevel, oldSel = dm.SelBumonCode;
   const QString oldStr = dm.CurBumonStr, oldName = dm.CurBumonName;
   const QVariant oldFacility = dm.DS_head().value(QStringLiteral("施設名"));
   if (dm.BumonChk(false, code)) {
@@ -449,6 +450,9 @@ void Tyosan::departmentChange(int code) {
     dm.CurBumonStr = oldStr;
     dm.CurBumonName = oldName;
     dm.BumonMode = oldMode;
+    dm.BumonF1 = oldF1;
+    dm.BumonLevel = oldLevel;
+    dm.SelBumonCode = oldSel;
     try {
       dm.writeDS_head({{QStringLiteral("施設名"), oldFacility}});
     } catch (const db::DbError&) {
