@@ -63,7 +63,7 @@ const std::vector<GridColumn>& columnsOf(int grid) {
   return grid == 1 ? first : second;
 }
 
-// Total and heading rows: blue on the screen's light orange.
+// Total and heading rows: blue on light blue.
 const QColor kTotalText(Qt::blue);
 const QColor kTotalBackground(0xC1, 0xDE, 0xFD);
 

@@ -261,17 +261,19 @@ std::vector<Row> YosanCalc::recalc(int bId) {
   }
 
   db::Transaction tx(db::AAA);
-  // Formula pass over every department, set-based: 予算 first, then the two
-  // differences from the new 予算.
-  QString budget = amountExpr(columnName(Tousho));
+  // Formula pass over every department in one set-based statement; rows whose
+  // three figures are already right are left alone.
+  QString sum = amountExpr(columnName(Tousho));
   for (int i = 0; i < 4; ++i)
-    if (on[i]) budget += QStringLiteral(" + ") + amountExpr(columnName(Hosei1 + i));
-  db::exec(db::AAA, QStringLiteral(R"(UPDATE "Mkamoku" SET "予算" = NULLIF(%1, 0))").arg(budget));
+    if (on[i]) sum += QStringLiteral(" + ") + amountExpr(columnName(Hosei1 + i));
+  const QString budget = QStringLiteral("NULLIF(%1, 0)").arg(sum);
+  const QString change = QStringLiteral(R"(NULLIF(%1 - COALESCE("前年度予算", 0), 0))").arg(sum);
+  const QString change2 = QStringLiteral(R"(NULLIF(COALESCE("次年度予算", 0) - (%1), 0))").arg(sum);
   db::exec(db::AAA,
-           QStringLiteral(
-               R"(UPDATE "Mkamoku" SET )"
-               R"("予算増減額" = NULLIF(COALESCE("予算", 0) - COALESCE("前年度予算", 0), 0), )"
-               R"("予算増減額２" = NULLIF(COALESCE("次年度予算", 0) - COALESCE("予算", 0), 0))"));
+           QStringLiteral(R"(UPDATE "Mkamoku" SET "予算" = %1, "予算増減額" = %2, )"
+                          R"("予算増減額２" = %3 WHERE "予算" IS NOT %1 OR "予算増減額" IS NOT %2 )"
+                          R"(OR "予算増減額２" IS NOT %3)")
+               .arg(budget, change, change2));
 
   std::vector<Row> rows = loadRows(db::AAA, bId, Side::All);
   computeTotals(rows);
