@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 
+#include "BenchCommon.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "masters/YosanCalc.h"
@@ -69,10 +69,7 @@ int main(int argc, char* argv[]) {
       times << t.nsecsElapsed() / 1e9;
       std::printf("run %d: %.3f s\n", run + 1, times.last());
     }
-    std::sort(times.begin(), times.end());
-    if (!times.isEmpty())
-      std::printf("recalculation: median %.3f s (%.3f to %.3f)\n", times[times.size() / 2],
-                  times.first(), times.last());
+    bench::printMedian("recalculation", times);
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previous);

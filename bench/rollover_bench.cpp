@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchCommon.h"
 #include "DataSetGenerator.h"
 #include "aggregation/U_Calc1.h"
 #include "core/TDM.h"
@@ -31,9 +32,9 @@ class AnsweringUi : public Ui {
   void information(const QString& t) override { std::printf("info: %s\n", qPrintable(t)); }
   void warning(const QString& t) override { std::printf("warning: %s\n", qPrintable(t)); }
   void error(const QString& t) override { std::printf("error: %s\n", qPrintable(t)); }
-  Answer askYesNo(const QString&) override { return Answer::Yes; }
-  Answer askYesNoCancel(const QString&) override { return Answer::Yes; }
-  Answer askOkCancel(const QString&) override { return Answer::Ok; }
+  Answer ask(const Question& q) override {
+    return q.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+  }
   bool prompt(const QString&, const QString&, QString&) override { return false; }
   void progressStart(const QString&, int) override {}
   void progressStep(int) override {}
@@ -47,22 +48,15 @@ class AnsweringUi : public Ui {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  QCommandLineParser p;
-  p.addHelpOption();
-  const QCommandLineOption lines("lines", "Journal lines.", "N", "100000");
-  const QCommandLineOption departments("departments", "Input departments.", "N", "30");
-  const QCommandLineOption runs("runs", "Timed runs.", "N", "5");
-  const QCommandLineOption seed("seed", "Generator seed.", "N", "1");
-  p.addOptions({lines, departments, runs, seed});
-  p.process(app);
+  const bench::CommonOptions common = bench::parseCommon(app, 30);
 
   AnsweringUi answers;
   setUi(&answers);
   QTemporaryDir dir;
   datagen::Options o;
-  o.lines = p.value(lines).toLongLong();
-  o.departments = p.value(departments).toInt();
-  o.seed = p.value(seed).toULongLong();
+  o.lines = common.lines;
+  o.departments = common.departments;
+  o.seed = common.seed;
   o.fiscalStart = QDate(2023, 4, 1);
   const datagen::Summary s = datagen::generate(dir.path(), o);
   std::printf("%lld journal lines, %d departments\n", static_cast<long long>(s.lines),
@@ -76,7 +70,7 @@ int main(int argc, char* argv[]) {
     TCalc1 calc1;
     dm.WorkDir = s.programDir + QStringLiteral("WKData/");
     QList<double> times;
-    for (int run = 0; run < p.value(runs).toInt(); ++run) {
+    for (int run = 0; run < common.runs; ++run) {
       dm.DataPathName = s.dataDir;
       dm.DataPath();
       dm.RenbanMode = o.numbering;
@@ -88,10 +82,7 @@ int main(int argc, char* argv[]) {
       if (!ok) ++failures;
       std::printf("run %d: %.3f s%s\n", run + 1, times.last(), ok ? "" : " (failed)");
     }
-    std::sort(times.begin(), times.end());
-    if (!times.isEmpty())
-      std::printf("roll-over: median %.3f s (%.3f to %.3f)\n", times[times.size() / 2],
-                  times.first(), times.last());
+    bench::printMedian("roll-over", times);
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previous);

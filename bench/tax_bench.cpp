@@ -18,42 +18,22 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchCommon.h"
 #include "DataSetGenerator.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 #include "tax/TaxWorkTables.h"
 
-namespace {
-
-struct Stats {
-  double median = 0, low = 0, high = 0;
-};
-
-Stats stats(QList<double> v) {
-  std::sort(v.begin(), v.end());
-  if (v.isEmpty()) return {};
-  return {v[v.size() / 2], v.first(), v.last()};
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  QCommandLineParser p;
-  p.addHelpOption();
-  const QCommandLineOption lines("lines", "Journal lines.", "N", "100000");
-  const QCommandLineOption departments("departments", "Input departments.", "N", "1");
-  const QCommandLineOption runs("runs", "Timed runs.", "N", "5");
-  const QCommandLineOption seed("seed", "Generator seed.", "N", "1");
-  p.addOptions({lines, departments, runs, seed});
-  p.process(app);
+  const bench::CommonOptions common = bench::parseCommon(app, 1);
 
   QTemporaryDir dir;
   datagen::Options o;
-  o.lines = p.value(lines).toLongLong();
-  o.departments = p.value(departments).toInt();
-  o.seed = p.value(seed).toULongLong();
+  o.lines = common.lines;
+  o.departments = common.departments;
+  o.seed = common.seed;
   o.fiscalStart = QDate(2019, 4, 1);  // a year across the rate switch
   const datagen::Summary s = datagen::generate(dir.path(), o);
 
@@ -79,7 +59,7 @@ int main(int argc, char* argv[]) {
                 static_cast<long long>(s.lines), s.departments,
                 qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)));
     QList<double> journal, tables;
-    for (int run = 0; run < p.value(runs).toInt(); ++run) {
+    for (int run = 0; run < common.runs; ++run) {
       QElapsedTimer t;
       t.start();
       TaxWorkTables::syohizeiDenpyou();
@@ -94,9 +74,8 @@ int main(int argc, char* argv[]) {
           static_cast<long long>(c.accounts), static_cast<long long>(c.sides),
           static_cast<long long>(c.taxable));
     }
-    const Stats j = stats(journal), w = stats(tables);
-    std::printf("work journal: median %.3f s (%.3f to %.3f)\n", j.median, j.low, j.high);
-    std::printf("tax tables:   median %.3f s (%.3f to %.3f)\n", w.median, w.low, w.high);
+    bench::printMedian("work journal", journal);
+    bench::printMedian("tax tables", tables);
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previous);

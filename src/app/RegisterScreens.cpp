@@ -14,6 +14,9 @@
 #include "masters/U_kamoku.h"
 #include "masters/U_yosan.h"
 #include "tax/U_syohizei.h"
+#include "tax/U_syohizei2.h"
+#include "tax/U_syohizei_fm.h"
+#include "vouchers/U_Input3.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -43,6 +46,7 @@ void registerScreens(LongLivedModules& modules) {
   });
 
   // Master data.
+  registerKamokuDialogs();
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
     return screen.exec();
@@ -56,6 +60,12 @@ void registerScreens(LongLivedModules& modules) {
     return dialog.exec();
   });
 
+  // Vouchers.
+  r.add(QStringLiteral("TInput3"), [](QWidget* parent) {
+    TInput3 screen(parent);
+    return screen.exec();
+  });
+
   // Aggregation: the period dialogs are the start-up instances.
   r.add(QStringLiteral("Tkikan1B"), [&modules](QWidget*) { return modules.kikan1B().exec(); });
   r.add(QStringLiteral("Tkikan"), [&modules](QWidget*) { return modules.kikan().exec(); });
@@ -67,9 +77,12 @@ void registerScreens(LongLivedModules& modules) {
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
+  r.add(QStringLiteral("Tsyohizei_fm"), [](QWidget* parent) { return openSyohizeiFm(parent); });
+  r.add(QStringLiteral("Tsyohizei2"), [](QWidget* parent) { return openSyohizei2(parent); });
 }
 
 void unregisterScreens() {
   trialbalance::setPeriodDialog({});
+  kamokuDialogs() = {};
   screens().clear();
 }

@@ -1,10 +1,10 @@
 #include "books/MonthlyPosting.h"
 
-#include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -34,15 +34,10 @@ Cell fromReader(const db::ForwardReader& r, int column) {
   if (r.isNull(column)) return std::nullopt;
   return r.integer(column);
 }
-QString textOf(const db::ForwardReader& r, int column) {
-  if (r.isNull(column)) return QString();
-  const std::string_view t = r.text(column);
-  return QString::fromUtf8(t.data(), qsizetype(t.size()));
-}
 
 // A row of either table: its flags and its cells (months, then 計).
 struct Row {
-  QString code;  // account code (Mtukibetu) or line code (Mtukibetu2)
+  std::string code;  // account code (Mtukibetu) or line code (Mtukibetu2), UTF-8
   qint64 sNo = 0;
   QString flgA;  // as text: the level totals compare it as text
   int flgB = 0, flgC = 0, flgE = 0, flgG = 0, flgH = 0;
@@ -60,7 +55,7 @@ std::vector<Row> readRows(const QString& table, const QString& code, const QStri
                                    .arg(code, number, db::quoteId(table), order));
   while (r.next()) {
     Row row;
-    row.code = textOf(r, 0);
+    row.code = std::string(r.text(0));
     row.flgA = r.isNull(1) ? QString() : QString::number(r.integer(1));
     row.flgB = int(r.integer(2));
     row.flgC = int(r.integer(3));
@@ -85,12 +80,36 @@ void writeRows(const QString& table, const QString& keyColumn, const QStringList
     if (byNumber)
       batch.addValue(qlonglong(row.sNo));
     else
-      batch.addValue(row.code);
+      batch.addValue(QString::fromStdString(row.code));
     batch.addValue(toVariant(row.zen));
     for (const Cell& c : row.cells) batch.addValue(toVariant(c));
     batch.addValue(row.kubun ? QVariant(1) : QVariant());
   }
   db::updateRows(db::WWW, table, {keyColumn}, columns, batch);
+}
+
+// The subtotals of both tables, from the last row to the first: a level-2 row
+// takes the posting rows below it up to the next row of level 2, 3 or above
+// "3" in text order, a level-3 row those up to the next of level 3 or above;
+// headings ("9") and group rows ("10") end neither. FlgG 119 counts negated.
+void subtotals(std::vector<Row*>& rows, size_t c) {
+  qint64 small = 0, large = 0;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    Row& r = **it;
+    const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
+    if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
+      small = large = 0;
+    } else if (r.flgA == QLatin1String("3")) {
+      put(r.cells[c], large);
+      small = large = 0;
+    } else if (r.flgA == QLatin1String("2")) {
+      put(r.cells[c], small);
+      small = 0;
+    } else if (r.flgA == QLatin1String("0")) {
+      small += v;
+      large += v;
+    }
+  }
 }
 
 // Level totals of the account table over rows (already filtered), in code
@@ -110,23 +129,7 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
         acc += val(r.cells[c]);
       }
     }
-    qint64 small = 0, large = 0;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-      Row& r = **it;
-      const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
-      if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
-        small = large = 0;
-      } else if (r.flgA == QLatin1String("3")) {
-        put(r.cells[c], large);
-        small = large = 0;
-      } else if (r.flgA == QLatin1String("2")) {
-        put(r.cells[c], small);
-        small = 0;
-      } else if (r.flgA == QLatin1String("0")) {
-        small += v;
-        large += v;
-      }
-    }
+    subtotals(rows, c);
     qint64 block = 0, total = 0, grand = 0;
     for (Row* p : rows) {
       Row& r = *p;
@@ -174,6 +177,8 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
 
 // Level totals of the fund-flow table, over its lines in SNo order.
 void levelTotals2(std::vector<Row>& rows, int n) {
+  std::vector<Row*> ptrs;
+  for (Row& r : rows) ptrs.push_back(&r);
   const size_t columns = size_t(n + 1);
   for (size_t c = 0; c < columns; ++c) {
     qint64 acc = 0;
@@ -188,23 +193,7 @@ void levelTotals2(std::vector<Row>& rows, int n) {
         acc += r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
       }
     }
-    qint64 small = 0, large = 0;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-      Row& r = *it;
-      const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
-      if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
-        small = large = 0;
-      } else if (r.flgA == QLatin1String("3")) {
-        put(r.cells[c], large);
-        small = large = 0;
-      } else if (r.flgA == QLatin1String("2")) {
-        put(r.cells[c], small);
-        small = 0;
-      } else if (r.flgA == QLatin1String("0")) {
-        small += v;
-        large += v;
-      }
-    }
+    subtotals(ptrs, c);
   }
   for (size_t c = 0; c < size_t(n); ++c) {  // months only
     qint64 block = 0, total = 0;
@@ -320,10 +309,10 @@ void Posting::readJournal() {
     const int c = (y - S_.year()) * 12 + (m - S_.month());
     if (c < 0 || c >= n_) continue;
     Line l;
-    l.lcode = textOf(r, 1);
-    l.rcode = textOf(r, 2);
-    l.lh = textOf(r, 3);
-    l.rh = textOf(r, 4);
+    l.lcode = std::string(r.text(1));
+    l.rcode = std::string(r.text(2));
+    l.lh = std::string(r.text(3));
+    l.rh = std::string(r.text(4));
     l.l = r.integer(5);
     l.r = r.integer(6);
     lines_.push_back(std::move(l));
@@ -342,15 +331,15 @@ bool Posting::post(Mode mode, bool withCarry) {
   const int n = n_;
   std::vector<Row> rows = readRows(QStringLiteral("Mtukibetu"), QStringLiteral("\"code\""),
                                    QStringLiteral("0"), QStringLiteral("\"code\""), n);
-  QHash<QString, size_t> index;
-  for (size_t i = 0; i < rows.size(); ++i) index.insert(rows[i].code, i);
+  std::unordered_map<std::string, size_t> index;
+  for (size_t i = 0; i < rows.size(); ++i) index.emplace(rows[i].code, i);
 
   // Brought forward from the work chart, by code; the redirect targets.
   {
     db::ForwardReader k(db::WWW, QStringLiteral("SELECT \"code\", \"前残高\" FROM \"kamoku\""));
     while (k.next()) {
-      const auto it = index.find(textOf(k, 0));
-      if (it != index.end()) rows[*it].zen = fromReader(k, 1);
+      const auto it = index.find(std::string(k.text(0)));
+      if (it != index.end()) rows[it->second].zen = fromReader(k, 1);
     }
   }
   std::vector<std::optional<size_t>> target(27);  // by system code 900 + i
@@ -361,9 +350,9 @@ bool Posting::post(Mode mode, bool withCarry) {
   }
 
   // The lines.
-  const auto redirect = [&](const QString& sub, int low, int high, size_t c, qint64 amount) {
+  const auto redirect = [&](const std::string& sub, int low, int high, size_t c, qint64 amount) {
     bool ok = false;
-    int no = sub.trimmed().toInt(&ok);
+    int no = QString::fromStdString(sub).trimmed().toInt(&ok);
     if (!ok) no = 0;
     if (no < low || no > high) return false;
     if (const auto t = target[size_t(no - 900)]) add(rows[*t].cells[c], amount);
@@ -373,7 +362,7 @@ bool Posting::post(Mode mode, bool withCarry) {
     const Line& l = lines_[i];
     const size_t c = size_t(lineColumn_[i]);
     if (const auto it = index.find(l.lcode); it != index.end()) {
-      Row& row = rows[*it];
+      Row& row = rows[it->second];
       const qint64 amount = row.flgC == 1 ? -l.l : l.l;
       add(row.cells[c], amount);
       bool ok = true;
@@ -385,7 +374,7 @@ bool Posting::post(Mode mode, bool withCarry) {
       }
     }
     if (const auto it = index.find(l.rcode); it != index.end()) {
-      Row& row = rows[*it];
+      Row& row = rows[it->second];
       const qint64 amount = row.flgC == 1 ? l.r : -l.r;
       add(row.cells[c], amount);
       if (row.flgG == 11 && !redirect(l.rh, 921, 926, c, amount)) {
@@ -465,37 +454,36 @@ void Posting::post2(Mode mode) {
                                    QStringLiteral("\"SNo\""), QStringLiteral("\"SNo\""), n);
   // Brought forward from the work fund-flow lines, by code (the first of a code).
   {
-    QHash<QString, Cell> zen;
+    std::unordered_map<std::string, Cell> zen;
     db::ForwardReader k(
         db::WWW, QStringLiteral("SELECT \"code\", \"前残高\" FROM \"kamoku2\" ORDER BY \"SNo\""));
-    while (k.next()) {
-      const QString code = textOf(k, 0);
-      if (!zen.contains(code)) zen.insert(code, fromReader(k, 1));
+    while (k.next()) zen.emplace(std::string(k.text(0)), fromReader(k, 1));
+    for (Row& r : rows) {
+      const auto it = zen.find(r.code);
+      r.zen = it == zen.end() ? Cell() : it->second;
     }
-    for (Row& r : rows) r.zen = zen.value(r.code);
   }
   // Lines by side and code; the first line of each link number in side and
   // code order.
-  QHash<QString, size_t> side[2];
+  std::unordered_map<std::string, size_t> side[2];
   std::vector<size_t> order(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     if (rows[a].flgC != rows[b].flgC) return rows[a].flgC < rows[b].flgC;
     return rows[a].code < rows[b].code;
   });
-  QHash<int, size_t> byLink;
+  std::unordered_map<int, size_t> byLink;
   for (size_t i : order) {
-    if ((rows[i].flgC == 0 || rows[i].flgC == 1) && !side[rows[i].flgC].contains(rows[i].code))
-      side[rows[i].flgC].insert(rows[i].code, i);
-    if (!byLink.contains(rows[i].flgH)) byLink.insert(rows[i].flgH, i);
+    if (rows[i].flgC == 0 || rows[i].flgC == 1) side[rows[i].flgC].emplace(rows[i].code, i);
+    byLink.emplace(rows[i].flgH, i);
   }
-  const auto line = [&](int s, const QString& code) -> Row* {
-    const auto it = side[s].constFind(code);
-    return it == side[s].constEnd() ? nullptr : &rows[*it];
+  const auto line = [&](int s, const std::string& code) -> Row* {
+    const auto it = side[s].find(code);
+    return it == side[s].end() ? nullptr : &rows[it->second];
   };
   const auto link = [&](int h) -> Row* {
-    const auto it = byLink.constFind(h);
-    return it == byLink.constEnd() ? nullptr : &rows[*it];
+    const auto it = byLink.find(h);
+    return it == byLink.end() ? nullptr : &rows[it->second];
   };
 
   // The flags of the work chart's accounts.
@@ -503,43 +491,49 @@ void Posting::post2(Mode mode) {
     QString g;
     int h = 0, b = 0, c = 0;
   };
-  QHash<QString, Flags> chart;
+  std::unordered_map<std::string, Flags> chart;
   {
     db::ForwardReader k(db::WWW, QStringLiteral("SELECT \"code\", \"FlgG\", \"FlgH\", \"FlgB\", "
                                                 "\"FlgC\" FROM \"kamoku\""));
     while (k.next())
-      chart.insert(textOf(k, 0), Flags{k.isNull(1) ? QString() : QString::number(k.integer(1)),
-                                       int(k.integer(2)), int(k.integer(3)), int(k.integer(4))});
+      chart.emplace(std::string(k.text(0)),
+                    Flags{k.isNull(1) ? QString() : QString::number(k.integer(1)),
+                          int(k.integer(2)), int(k.integer(3)), int(k.integer(4))});
   }
   const auto post = [](Row* target, size_t c, qint64 amount) {
     if (target) add(target->cells[c], amount);
   };
   // The debit side's line of side 1: its own, or the one its link number names.
-  const auto creditSideOfDebit = [&](const QString& code, int h, const QString& gR) -> Row* {
+  const auto creditSideOfDebit = [&](const std::string& code, int h, const QString& gR) -> Row* {
     Row* target = line(1, code);
     if (h == 11) {
-      if (Row* special = line(1, QStringLiteral("-1011"))) target = special;
+      if (Row* special = line(1, "-1011")) target = special;
     } else if (h == 14 && gR != QLatin1String("1")) {
-      if (Row* special = line(1, QStringLiteral("-1020"))) target = special;
+      if (Row* special = line(1, "-1020")) target = special;
     }
     return target;
   };
-  const auto debitSideOfCredit = [&](const QString& code, int h) -> Row* {
+  const auto debitSideOfCredit = [&](const std::string& code, int h) -> Row* {
     Row* target = line(0, code);
     const char* special = h == 13 ? "-0011" : h == 18 ? "-0012" : h == 12 ? "-0020" : nullptr;
     if (special)
-      if (Row* s = line(0, QString::fromLatin1(special))) target = s;
+      if (Row* s = line(0, special)) target = s;
     return target;
+  };
+  const Flags none;
+  const auto flagsOf = [&](const std::string& code) -> const Flags& {
+    const auto it = chart.find(code);
+    return it == chart.end() ? none : it->second;
   };
 
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& l = lines_[i];
     const size_t c = size_t(lineColumn_[i]);
     bool d = l.l != l.r;
-    const Flags L = chart.value(l.lcode);
-    const Flags R = chart.value(l.rcode);
+    const Flags& L = flagsOf(l.lcode);
+    const Flags& R = flagsOf(l.rcode);
     QString sideL, sideR;
-    if (!l.lcode.isEmpty()) {
+    if (!l.lcode.empty()) {
       if (line(0, l.lcode))
         sideL = QStringLiteral("0");
       else if (line(1, l.lcode))
@@ -579,7 +573,7 @@ void Posting::post2(Mode mode) {
   }
 
   // The funds line: the monthly movements of the FlgH 10 rows less the FlgH 20 rows.
-  if (Row* funds = line(0, QStringLiteral("#0020"))) {
+  if (Row* funds = line(0, "#0020")) {
     for (const auto& [h, months] : fundsRows_)
       for (int m = 0; m < n; ++m)
         if (months[size_t(m)])

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace monthly {
@@ -53,8 +54,7 @@ class Posting {
 
  private:
   struct Line {
-    QDate date;
-    QString lcode, rcode, lh, rh;
+    std::string lcode, rcode, lh, rh;  // UTF-8
     qint64 l = 0, r = 0;
     int flgU = 0, flgV = 0;
   };

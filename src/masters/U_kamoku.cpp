@@ -298,7 +298,7 @@ void Tkamoku::buildUi() {
   connect(codeChange, &QPushButton::clicked, this, [this] {
     runHandler([this] {
       if (!post()) return;
-      kamokuDialogs().codeChange(this);
+      kamokuDialogs().codeChange(this, *chart_);
       refresh();
     });
   });
@@ -306,7 +306,7 @@ void Tkamoku::buildUi() {
   connect(work, &QPushButton::clicked, this, [this] {
     runHandler([this] {
       if (!post()) return;
-      kamokuDialogs().chartWork(this);
+      kamokuDialogs().chartWork(this, *chart_);
       refresh();
     });
   });
@@ -327,7 +327,9 @@ void Tkamoku::buildUi() {
           [this] { runHandler([this] { subAccountButton(); }); });
   connect(namesButton_, &QPushButton::clicked, this, [this] {
     runHandler([this] {
-      if (post()) kamokuDialogs().departmentNames(this);
+      if (post())
+        kamokuDialogs().departmentNames(this, *chart_,
+                                        currentValue(QStringLiteral("code")).toString());
     });
   });
   connect(names_, &RadioGroup::itemIndexChanged, this, [this] { updatePanel(); });

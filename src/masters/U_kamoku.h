@@ -31,13 +31,18 @@ class RadioGroup;
 struct KamokuDialogs {
   // The sub-account editor of one account (chart connection, account code).
   std::function<void(QWidget* parent, const ChartEditor& chart, const QString& code)> subAccounts;
-  // The per-department sub-account names.
-  std::function<void(QWidget* parent)> departmentNames;
-  // The code change, and the chart work (renumbering).
-  std::function<void(QWidget* parent)> codeChange;
-  std::function<void(QWidget* parent)> chartWork;
+  // The per-department sub-account names of one account.
+  std::function<void(QWidget* parent, const ChartEditor& chart, const QString& code)>
+      departmentNames;
+  // The code change, and the chart work (renumbering, indentation), on the
+  // editor's chart (the template's in template mode).
+  std::function<void(QWidget* parent, const ChartEditor& chart)> codeChange;
+  std::function<void(QWidget* parent, const ChartEditor& chart)> chartWork;
 };
 KamokuDialogs& kamokuDialogs();
+// Fills kamokuDialogs() with the sub-account, code-change and chart-work
+// screens.
+void registerKamokuDialogs();
 
 class Tkamoku : public QDialog {
   Q_OBJECT

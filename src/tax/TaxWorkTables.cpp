@@ -18,6 +18,7 @@
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
+#include "tax/TaxCells.h"
 
 namespace {
 
@@ -92,20 +93,8 @@ int sideSign(const Side& s, bool debit) {
 
 void setNull(Cell& c) { c.kind = Cell::Null; }
 void setInt(Cell& c, qint64 v) { c.setInteger(v); }
-void setOpt(Cell& c, const std::optional<qint64>& v) {
-  if (v)
-    c.setInteger(*v);
-  else
-    c.kind = Cell::Null;
-}
-void setText(Cell& c, std::string_view v) {
-  if (v.empty()) {
-    c.kind = Cell::Null;
-    return;
-  }
-  c.kind = Cell::Text;
-  c.text.assign(v);
-}
+using taxcells::setOpt;
+using taxcells::setText;
 void setReal(Cell& c, double v) {
   c.kind = Cell::Real;
   c.real = v;
@@ -188,11 +177,15 @@ void TaxWorkTables::syohizeiDenpyou() {
   }
 }
 
-TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rounding rounding) {
-  QDate S, E;
-  AggregationRun::writePeriod(from, to, &S, &E);
+void TaxWorkTables::journalForPeriod(const QDate& from, const QDate& to, QDate* S, QDate* E) {
+  AggregationRun::writePeriod(from, to, S, E);
   DepartmentScope keep;
   syohizeiDenpyou();
+}
+
+TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rounding rounding) {
+  QDate S, E;
+  journalForPeriod(from, to, &S, &E);
   const Counts counts = create(S, E, rounding);
   // The result is computed with the rates of the period start, whatever the
   // dates of the lines.

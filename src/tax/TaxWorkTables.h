@@ -37,6 +37,11 @@ class TaxWorkTables {
   // summary department the merged work journal of every chosen input department.
   static void syohizeiDenpyou();
 
+  // The first steps of a run of either tax screen: the period written into the
+  // print head and read back as stored (S, E), then syohizeiDenpyou. The current
+  // department is the same afterwards.
+  static void journalForPeriod(const QDate& from, const QDate& to, QDate* S, QDate* E);
+
   // The three tables for the lines dated from..to (both included).
   static Counts create(const QDate& from, const QDate& to, Rounding rounding = Rounding::Truncate);
 

@@ -1,6 +1,5 @@
 #include "tax/U_syohizei.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,32 +16,11 @@
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
 #include "platform/shell/Shell.h"
+#include "tax/TaxPeriodBoxes.h"
 
 namespace {
 
 const QString kBadDate = QStringLiteral("日付に誤りがあります。");
-
-QSpinBox* dateBox(const QString& name, int lo, int hi, QWidget* parent) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(name);
-  s->setRange(lo, hi);
-  s->setKeyboardTracking(false);  // a typed day is checked once it is complete
-  s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-  s->setMinimumWidth(hi > 100 ? 80 : 56);
-  return s;
-}
-
-// Restores the cursor of a widget when the run leaves, however it leaves.
-class WaitCursor {
- public:
-  explicit WaitCursor(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
-  ~WaitCursor() { w_->unsetCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  QWidget* w_;
-};
 
 }  // namespace
 
@@ -51,32 +29,16 @@ Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("消費税計算"));
   auto* top = new QVBoxLayout(this);
 
-  auto* title = new QLabel(QStringLiteral("集計期間"), this);
-  QFont f = title->font();
-  f.setPointSizeF(f.pointSizeF() * 1.3);
-  f.setBold(true);
-  title->setFont(f);
-  top->addWidget(title);
+  top->addWidget(taxPeriodTitle(this));
 
-  auto* grid = new QGridLayout;
-  QSpinBox** boxes[6] = {&SpinEdit1, &SpinEdit2, &SpinEdit3, &SpinEdit4, &SpinEdit5, &SpinEdit6};
-  const QString marks[2] = {QStringLiteral("自"), QStringLiteral("至")};
-  const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
-  for (int row = 0; row < 2; ++row) {
-    grid->addWidget(new QLabel(marks[row], this), row, 0);
-    for (int i = 0; i < 3; ++i) {
-      const int n = row * 3 + i;
-      *boxes[n] = dateBox(QStringLiteral("SpinEdit%1").arg(n + 1), i == 0 ? 1990 : 1,
-                          i == 0   ? 2999
-                          : i == 1 ? 12
-                                   : 31,
-                          this);
-      grid->addWidget(*boxes[n], row, 1 + i * 2);
-      grid->addWidget(new QLabel(units[i], this), row, 2 + i * 2);
-    }
-  }
-  grid->setColumnStretch(7, 1);
-  top->addLayout(grid);
+  TaxPeriodBoxes period(this);
+  SpinEdit1 = period.box(1);
+  SpinEdit2 = period.box(2);
+  SpinEdit3 = period.box(3);
+  SpinEdit4 = period.box(4);
+  SpinEdit5 = period.box(5);
+  SpinEdit6 = period.box(6);
+  top->addLayout(period.grid());
 
   // The rounding of the included tax: kept at truncation and not offered.
   RadioGroup1 = new QGroupBox(this);
@@ -93,23 +55,12 @@ Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
   RadioGroup1->hide();
   top->addWidget(RadioGroup1);
 
-  auto* buttons = new QHBoxLayout;
-  BitBtn1 = new QPushButton(QStringLiteral("実　行"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("閉じる"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  Panel8 = new QPushButton(QStringLiteral("操作説明"), this);
-  Panel8->setObjectName(QStringLiteral("Panel8"));
-  for (QPushButton* b : {BitBtn1, BitBtn2, Panel8}) {
-    b->setAutoDefault(false);
-    b->setMinimumHeight(32);
-  }
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch(1);
-  buttons->addWidget(Panel8);
+  const TaxScreenButtons buttons = taxScreenButtons(this);
+  BitBtn1 = buttons.run;
+  BitBtn2 = buttons.close;
+  Panel8 = buttons.manual;
   top->addStretch(1);
-  top->addLayout(buttons);
+  top->addLayout(buttons.row);
 
   connect(BitBtn1, &QPushButton::clicked, this, &Tsyohizei::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -63,7 +63,7 @@ TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
   // What the program registers of the screens built so far.
   restart();
   for (const char* name : {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B",
-                           "Tshisanhyou1", "Thead", "TdataBackUpB", "Tsyohizei"})
+                           "Tshisanhyou1", "Thead", "TdataBackUpB", "Tsyohizei", "Tsyohizei2"})
     EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
   // Every entry has its named button on its tab.
   for (const MenuEntry& e : menuEntries()) {
@@ -533,4 +533,25 @@ TEST_F(MenuFixture, TheSettingsEntryOpensTheSettingsScreenAndShowsTheOrganisatio
   EXPECT_TRUE(shown);
   EXPECT_EQ(window->L1->text(), QStringLiteral("改名した組合"));
   EXPECT_EQ(DM().DS_head().value(QStringLiteral("至期日")).toDate(), QDate(2025, 3, 31));
+}
+
+TEST_F(MenuFixture, TheTaxEntryOpensTheSimplifiedScreenForTaxMethodTwo) {
+  start();
+  addDepartments();
+  fake(QStringLiteral("Theigou"));  // the department check
+  DM().writeMHead({{QStringLiteral("PM3"), 2}});
+  DM().ConstInitil();
+  window->updateEntries();
+  QString shown;
+  QTimer closer;  // ends with the test, whatever happens
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&shown] {
+    if (QWidget* screen = QApplication::activeModalWidget()) {
+      shown = screen->objectName();
+      screen->close();
+    }
+  });
+  closer.start(0);
+  click(Entry::Syohizei);
+  EXPECT_EQ(shown, QStringLiteral("Tsyohizei2")) << ui.texts().join(u'|').toStdString();
 }

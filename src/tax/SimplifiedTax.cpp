@@ -1,0 +1,211 @@
+#include "tax/SimplifiedTax.h"
+
+#include <QStringList>
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
+#include "tax/TaxCells.h"
+#include "tax/TaxWorkTables.h"
+
+namespace {
+
+using db::Cell;
+
+// Column slots of a WTBL9 row: 0 class 0 (kin/akin/bkin), 1…12 the business
+// classes (kin1…), 13 the total of classes 1 to 12 (kin0).
+constexpr int kSlots = 14;
+constexpr int kTotalSlot = 13;
+QString suffix(int slot) {
+  if (slot == 0) return QString();
+  return QString::number(slot == kTotalSlot ? 0 : slot);
+}
+const char* const kTriple[3] = {"kin", "akin", "bkin"};
+
+QString createWtbl9() {
+  QStringList cols = {QStringLiteral(R"("code" VARCHAR(5))"),
+                      QStringLiteral(R"("kamoku" VARCHAR(40))")};
+  for (int slot : {0, kTotalSlot})
+    for (const char* k : kTriple) cols << QStringLiteral("\"%1%2\" MONEY").arg(k, suffix(slot));
+  for (const char* k : kTriple)
+    for (int c = 1; c <= 12; ++c) cols << QStringLiteral("\"%1%2\" MONEY").arg(k).arg(c);
+  return QStringLiteral(R"(CREATE TABLE "WTBL9" (%1, PRIMARY KEY ("code"));)")
+      .arg(cols.join(QStringLiteral(", ")));
+}
+
+const QString kWtbl9B = QStringLiteral(
+    R"(CREATE TABLE "WTBL9B" ("SNo" INTEGER, "code" VARCHAR(5), "kamoku" VARCHAR(40),)"
+    R"( "FlgS" VARCHAR(5), "tekiyo" VARCHAR(60), "kin" MONEY, "hizuke" DATE,)"
+    R"( PRIMARY KEY ("SNo"));)");
+
+using Money = std::optional<qint64>;  // raw units; empty until posted
+void add(Money& m, qint64 v) { m = m.value_or(0) + v; }
+
+struct AccountRow {
+  std::string name;  // without spaces
+  std::array<std::array<Money, 3>, kSlots> cells{};
+};
+
+using taxcells::setOpt;
+using taxcells::setText;
+
+// A side of a line as the line query gives it.
+struct Side {
+  std::string_view code;
+  qint64 raw = 0;
+  int cls = 0;              // the side's class, empty as 0
+  bool hasDefault = false;  // the account has a default tax class (FlgF)
+  qint64 flgC = 0;          // the account's FlgC (missing as 0)
+  std::string_view name;    // the account's name as stored
+};
+
+}  // namespace
+
+int SimplifiedTax::ratePercent(int cls) { return cls >= 1 && cls <= 6 ? 8 : 10; }
+
+int SimplifiedTax::factorTenths(int cls) {
+  if (cls >= 1 && cls <= 6) return cls;
+  if (cls >= 7 && cls <= 12) return cls - 6;
+  return 0;
+}
+
+SimplifiedTax::SideTax SimplifiedTax::side(qint64 raw, int cls) {
+  const qint64 R = ratePercent(cls), Q = factorTenths(cls);
+  const qint64 magnitude = raw < 0 ? -raw : raw;
+  // x = Trunc(a / (1 + R/100) + 0.5) with a = raw / kScale, in integers.
+  const qint64 x =
+      (200 * magnitude + (100 + R) * Amount::kScale) / (2 * (100 + R) * Amount::kScale);
+  // t = Trunc(x × Q/10 × R/100 + 0.5).
+  const qint64 t = (2 * x * Q * R + 1000) / 2000;
+  return raw < 0 ? SideTax{-x, -t} : SideTax{x, t};
+}
+
+QString SimplifiedTax::classText(const QString& FlgS) {
+  bool ok = false;
+  const int c = FlgS.trimmed().toInt(&ok);
+  if (!ok || c < 1 || c > 12) return QString();
+  static const int ratios[6] = {90, 80, 70, 60, 50, 40};
+  return QStringLiteral("仕入率%1％(%2%)").arg(ratios[(c - 1) % 6]).arg(ratePercent(c));
+}
+
+SimplifiedTax::Counts SimplifiedTax::run(const QDate& from, const QDate& to) {
+  QDate S, E;
+  TaxWorkTables::journalForPeriod(from, to, &S, &E);
+  DM().ConstInitil2(S);
+  return create(S, E);
+}
+
+SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) {
+  Counts counts;
+  db::Transaction tx(db::WWW);
+  db::dropTable(db::WWW, QStringLiteral("WTBL9"));
+  db::dropTable(db::WWW, QStringLiteral("WTBL9B"));
+  db::runScript(db::WWW, createWtbl9());
+  db::runScript(db::WWW, kWtbl9B);
+
+  std::map<std::string, AccountRow> accounts;          // by code: written in code order
+  std::unordered_map<std::string, std::string> names;  // stored name -> without spaces
+  const auto plainName = [&names](std::string_view stored) -> const std::string& {
+    auto it = names.find(std::string(stored));
+    if (it == names.end()) {
+      const QString n = DelSpace(QString::fromUtf8(stored.data(), qsizetype(stored.size())));
+      it = names.emplace(std::string(stored), n.toStdString()).first;
+    }
+    return it->second;
+  };
+
+  const QStringList cols9B = {QStringLiteral("SNo"),    QStringLiteral("code"),
+                              QStringLiteral("kamoku"), QStringLiteral("FlgS"),
+                              QStringLiteral("tekiyo"), QStringLiteral("kin"),
+                              QStringLiteral("hizuke")};
+  db::MultiRowInsert out9B(db::WWW, QStringLiteral("WTBL9B"), cols9B);
+  std::vector<Cell> row9B(size_t(cols9B.size()));
+  {
+    db::ForwardReader lines(
+        db::WWW,
+        QStringLiteral(
+            R"(SELECT d."hizuke", d."Lcode", d."Rcode", d."Lkingaku", d."Rkingaku", d."LflgS",)"
+            R"( d."RflgS", d."tekiyou1", L."FlgC", L."科目名", L."FlgF", R."FlgC", R."科目名",)"
+            R"( R."FlgF" FROM "denpyou1" d LEFT JOIN "kamoku" L ON L."code" = d."Lcode")"
+            R"( LEFT JOIN "kamoku" R ON R."code" = d."Rcode")"
+            R"( WHERE d."FlgT" > 0 AND d."hizuke" >= ? AND d."hizuke" <= ?)"
+            R"( ORDER BY d."SNo", d."Sub_No", d."FlgT")"),
+        {from, to});
+    Side sides[2];
+    while (lines.next()) {
+      ++counts.lines;
+      for (int i = 0; i < 2; ++i) {
+        Side& s = sides[i];
+        s.code = lines.text(1 + i);
+        s.raw = lines.integer(3 + i);
+        s.cls = int(lines.integer(5 + i));
+        s.flgC = lines.integer(8 + 3 * i);
+        s.name = lines.text(9 + 3 * i);
+        s.hasDefault = !lines.isNull(10 + 3 * i);
+      }
+      // Income accounts: a credit adds, a debit (a refund or correction) subtracts.
+      for (int i = 0; i < 2; ++i) {
+        const Side& s = sides[i];
+        if (!s.hasDefault || s.flgC != 1) continue;
+        AccountRow& row = accounts[std::string(s.code)];
+        if (row.name.empty()) row.name = plainName(s.name);
+        const qint64 sign = i == 0 ? -1 : 1;
+        const SideTax st = side(sign * s.raw, s.cls);
+        const qint64 values[3] = {sign * s.raw, st.excluded * Amount::kScale,
+                                  st.tax * Amount::kScale};
+        if (s.cls == 0) {
+          for (int k = 0; k < 3; ++k) add(row.cells[0][size_t(k)], values[k]);
+        } else if (s.cls >= 1 && s.cls <= 12) {
+          for (int k = 0; k < 3; ++k) {
+            add(row.cells[size_t(s.cls)][size_t(k)], values[k]);
+            add(row.cells[kTotalSlot][size_t(k)], values[k]);
+          }
+        }
+      }
+      // The line list: every side whose account has a default class.
+      for (int i = 0; i < 2; ++i) {
+        const Side& s = sides[i];
+        if (!s.hasDefault) continue;
+        row9B[0].setInteger(++counts.sides);
+        setText(row9B[1], s.code);
+        setText(row9B[2], plainName(s.name));
+        setText(row9B[3], std::to_string(s.cls));
+        setText(row9B[4], lines.text(7));
+        // Signed by the account's normal side; an account of another FlgC
+        // gets no amount.
+        if (s.flgC == 0 || s.flgC == 1)
+          row9B[5].setInteger((s.flgC == 0) == (i == 0) ? s.raw : -s.raw);
+        else
+          row9B[5].kind = Cell::Null;
+        setText(row9B[6], lines.text(0));
+        out9B.add(row9B);
+      }
+    }
+  }
+  out9B.flush();
+
+  QStringList cols9 = {QStringLiteral("code"), QStringLiteral("kamoku")};
+  for (int slot = 0; slot < kSlots; ++slot)
+    for (const char* k : kTriple) cols9 << QStringLiteral("%1%2").arg(k, suffix(slot));
+  db::MultiRowInsert out9(db::WWW, QStringLiteral("WTBL9"), cols9);
+  std::vector<Cell> row9(size_t(cols9.size()));
+  for (const auto& [code, a] : accounts) {
+    setText(row9[0], code);
+    setText(row9[1], a.name);
+    size_t at = 2;
+    for (const auto& triple : a.cells)
+      for (const Money& m : triple) setOpt(row9[at++], m);
+    out9.add(row9);
+  }
+  out9.flush();
+  counts.accounts = qint64(accounts.size());
+  tx.commit();
+  return counts;
+}

@@ -1,0 +1,131 @@
+#pragma once
+// TInput3: the voucher entry screen ("伝票入力"). A thin screen over
+// VoucherEntry: the top band, the four tabs (entry, "仕訳一覧表", "仕訳検索",
+// "仕訳点検"), the entry tab's head panel, the line panels and the totals.
+// Writing goes through a VoucherWriter; the list, search and check tabs are
+// empty frames until their pages are built.
+
+#include <QDialog>
+#include <QList>
+#include <memory>
+
+#include "vouchers/VoucherEntry.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+class VoucherLinePanel;
+class VoucherWriter;
+
+class TInput3 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TInput3(QWidget* parent = nullptr);
+  ~TInput3() override;
+
+  VoucherEntry& entry() { return entry_; }
+  // The writer behind "書込（F7)" (replaces the default one).
+  void setWriter(std::unique_ptr<VoucherWriter> writer);
+
+  // Set-up and activation; false when the journal cannot be read (the screen
+  // then closes). exec() runs it.
+  bool setUp();
+  int exec() override;
+
+  // Loads the screen from the mode and the voucher list; refreshes the tax
+  // labels of the current line; the three totals.
+  void DataGet();
+  void DataGet2();
+  void TotalsRefresh();
+  // The save question before an action: true when the action may go on.
+  bool SaveAsk();
+  // The write action ("書込（F7)", F7).
+  void BitBtn6CliCk();
+
+  // The screen's department changes (the department box, or a tab showing
+  // another department's voucher): the department check runs; false and the
+  // old department kept when it refuses.
+  bool changeDepartment(int code);
+
+  int currentLine() const { return currentLine_; }
+  void setCurrentLine(int lineNo);
+  VoucherLinePanel* linePanel(int lineNo) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void buildUi();
+  QWidget* buildTopBand();
+  QWidget* buildHead();
+  void buildLines();
+  void fillDepartments();
+  void showMode();
+  void showVoucher();
+  void applyLock();
+  void lineEdited(int lineNo);
+  void navigate(void (VoucherEntry::*step)());
+  void searchNumber();
+  void newEntry();
+  void revert();
+  void insertLine();
+  void deleteLine();
+  void copyVoucher();
+  void deleteVoucher();
+  void openTool(const QString& screen, bool ask);
+  void readDate();
+
+  VoucherEntry entry_;
+  std::unique_ptr<VoucherWriter> writer_;
+  QList<VoucherLinePanel*> lines_;
+  int currentLine_ = 1;
+  bool settingUp_ = false;
+
+  QTabWidget* tabs_ = nullptr;
+  QWidget* entryTab_ = nullptr;
+  QWidget* topBand_ = nullptr;
+  QList<QPushButton*> navigator_;
+  QPushButton* work2_ = nullptr;
+  QPushButton* template_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* diary_ = nullptr;
+  QPushButton* cyosyo_ = nullptr;
+  QLabel* examples_ = nullptr;
+  QLabel* mode_ = nullptr;
+  QPushButton* close_ = nullptr;
+
+  QComboBox* bumonBox_ = nullptr;
+  QCheckBox* seiri_ = nullptr;
+  QCheckBox* mikessai_ = nullptr;
+  QLineEdit* number_ = nullptr;
+  QLineEdit* count_ = nullptr;
+  QPushButton* new_ = nullptr;
+  QPushButton* copy_ = nullptr;
+  QPushButton* tanpyo_ = nullptr;
+  QPushButton* write_ = nullptr;
+  QPushButton* delete_ = nullptr;
+  QPushButton* insertLine_ = nullptr;
+  QPushButton* deleteLine_ = nullptr;
+  QPushButton* revert_ = nullptr;
+  QLineEdit* year_ = nullptr;
+  QLineEdit* month_ = nullptr;
+  QLineEdit* day_ = nullptr;
+  QLineEdit* searchNo_ = nullptr;
+  QLabel* written_ = nullptr;
+  QCheckBox* popup_ = nullptr;
+  QCheckBox* small_ = nullptr;
+  QWidget* headings_ = nullptr;
+  QLabel* deptHeading_ = nullptr;
+  QScrollArea* grid_ = nullptr;
+  QListWidget* bumonList_ = nullptr;
+  QLabel* debit_ = nullptr;
+  QLabel* credit_ = nullptr;
+  QLabel* difference_ = nullptr;
+};

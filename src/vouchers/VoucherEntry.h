@@ -1,0 +1,126 @@
+#pragma once
+// The voucher being entered or corrected, without a window: the voucher list,
+// the two modes, loading a voucher into the line array and into the work
+// table wkdenpyo ('WWW'), line insert and delete, copy and delete of a voucher,
+// and the totals. The entry screen TInput3 reads and writes it.
+//
+// Shared state it keeps in the data module: DenpyoShinki (1 new entry, 0
+// correction), CurDenpyoNo (the number shown), MaxGyou, RenbanMode, DataLock.
+// Writing the journal is refused while the data set is locked.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+
+#include "platform/db/Amount.h"
+#include "vouchers/VoucherLine.h"
+
+class TDM;
+
+class VoucherEntry {
+ public:
+  struct Listed {
+    int SNo = 0;
+    QDate hizuke;
+  };
+  struct Totals {
+    Amount debit;
+    Amount credit;
+    Amount difference() const { return Amount::fromRaw(debit.raw() - credit.raw()); }
+  };
+
+  explicit VoucherEntry(TDM& dm);
+
+  // Grid rows that fit a screen this many pixels high.
+  static int gridRows(int screenHeight);
+  // The label of a tax class typed as text; empty for an empty class or one
+  // outside the label table.
+  static QString taxLabel(const std::array<QString, 51>& labels, const QString& taxClass);
+  // "%17.0n": thousands separators, no decimals, right-aligned in 17 characters.
+  static QString totalText(const Amount& amount);
+
+  // ---- set-up ----
+  // wkdenpyo dropped and created again.
+  void recreateWorkTable();
+  // The journal can be read (a test open).
+  bool journalReadable() const;
+
+  // ---- the screen's department (DenBumonCode) ----
+  int department() const { return department_; }
+  void setDepartment(int code) { department_ = code; }
+
+  // ---- the voucher list (distinct number and date, in number order) ----
+  // Read again: the whole journal with one series, the department's vouchers
+  // with per-department numbering. The position stays within the list.
+  void openList();
+  const QList<Listed>& list() const { return list_; }
+  int position() const { return position_; }
+  void setPosition(int index);
+  void first() { setPosition(0); }
+  void prior() { setPosition(position_ - 1); }
+  void next() { setPosition(position_ + 1); }
+  void last() { setPosition(int(list_.size()) - 1); }
+  // The listed voucher's number; 0 on an empty list.
+  int listedNumber() const;
+  // Walks the list from the first voucher to the one whose number text is this
+  // text; stays on the last voucher when none is. False when none matched.
+  bool locate(const QString& numberText);
+
+  // ---- modes and loading ----
+  bool isNewEntry() const;
+  void setNewEntry(bool on);
+  // Loads by the mode: a fresh voucher with the next number, or the listed
+  // voucher (a listed voucher without lines switches to new entry). Then
+  // wkdenpyo is refilled.
+  void DataGet();
+  int voucherNo() const;
+
+  // The line array and the voucher's head.
+  VoucherDraft& draft() { return draft_; }
+  const VoucherDraft& draft() const { return draft_; }
+  QDate date() const { return date_; }
+  void setDate(const QDate& date) { date_ = date; }
+  bool seiri() const { return seiri_; }        // "整理伝票"
+  bool mikessai() const { return mikessai_; }  // "未決済伝票"
+  void setMarks(bool seiri, bool mikessai) {
+    seiri_ = seiri;
+    mikessai_ = mikessai;
+  }
+
+  // ---- the work table ----
+  // wkdenpyo emptied and refilled with one row per used element of the array.
+  void fillWorkTable();
+  // Its rows in line order.
+  QList<TDenpyou3> workRows() const;
+  // Writes one row back (found by its line number).
+  void putWorkRow(const TDenpyou3& line);
+  Totals totals() const;
+
+  // ---- line and voucher operations ----
+  // Inserts an empty line before line n. Refused with the system's message when
+  // n is the last line or the last line has a code.
+  bool insertLine(int n);
+  // Deletes line n; the lines below move up and an empty last line is appended.
+  void deleteLine(int n);
+  // The shown voucher becomes a new voucher with a provisional number.
+  void copyVoucher();
+  // Deletes every line of the shown voucher from the journal, reopens the list
+  // at the old position (or the current one) and loads. False when locked.
+  bool deleteVoucher();
+
+ private:
+  int maxGyou() const;
+  void loadNew();
+  bool loadStored(int sno);
+  void emptyDraft(int sno);
+
+  TDM& dm_;
+  int department_ = 0;
+  QList<Listed> list_;
+  int position_ = -1;
+  VoucherDraft draft_{};
+  QDate date_;
+  bool seiri_ = false;
+  bool mikessai_ = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// One line of the voucher being edited (TDenpyou3) and the line array the entry
+// screen, the saving and the template dialog exchange lines through.
+//
+// Amounts are Amount values: an empty amount and an amount of 0 stay distinct.
+
+#include <QDate>
+#include <QString>
+#include <array>
+
+#include "platform/db/Amount.h"
+
+struct TDenpyou3 {
+  int SNo = 0;
+  int SuB_No = 0;
+  QDate hizuke;
+  QString LCode, RCode;
+  QString LHCode, RHCode;
+  Amount Lkingaku, Rkingaku;
+  QString Lkamoku, Rkamoku;
+  QString LHkamoku, RHkamoku;
+  QString tekiyou1, tekiyou2;
+  QString Bumonmei;
+  QString naitoriBumonmei;
+  QString LflgS, RflgS;  // tax class as text; empty when none
+  QString flgT;          // department code as text
+  int flgU = 0, flgV = 0, flgW = 0;
+  int LflgD = 0, RflgD = 0;
+  QString LflgF, RflgF;  // default tax class of the account
+
+  // An element with nothing but its numbers.
+  static TDenpyou3 empty(int voucherNo, int lineNo) {
+    TDenpyou3 line;
+    line.SNo = voucherNo;
+    line.SuB_No = lineNo;
+    return line;
+  }
+  bool hasCode() const { return !LCode.isEmpty() || !RCode.isEmpty(); }
+  friend bool operator==(const TDenpyou3&, const TDenpyou3&) = default;
+};
+
+using VoucherLine = TDenpyou3;
+
+// The line array: element k holds line k + 1; the first MaxGyou are in use.
+inline constexpr int kVoucherArraySize = 101;
+using VoucherDraft = std::array<TDenpyou3, kVoucherArraySize>;

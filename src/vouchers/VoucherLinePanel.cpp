@@ -1,0 +1,174 @@
+#include "vouchers/VoucherLinePanel.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QLocale>
+
+#include "vouchers/VoucherEntry.h"
+
+namespace {
+
+QString amountText(const Amount& a) {
+  return a.hasValue() ? QLocale(QLocale::English).toString(a.yen()) : QString();
+}
+
+Amount amountOf(const QString& text) {
+  const std::optional<Amount> a = Amount::parse(text);
+  return a ? *a : Amount();
+}
+
+}  // namespace
+
+VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* parent)
+    : QFrame(parent), lineNo_(lineNo) {
+  setObjectName(QStringLiteral("Line%1").arg(lineNo));
+  setFrameShape(QFrame::StyledPanel);
+  setFixedHeight(57);
+  auto* g = new QGridLayout(this);
+  g->setContentsMargins(2, 2, 2, 2);
+  g->setHorizontalSpacing(2);
+  g->setVerticalSpacing(1);
+  const auto right = Qt::AlignRight;
+  g->addWidget(add(QStringLiteral("Sub_No"), 30, true, right), 0, 0);
+  g->addWidget(add(QStringLiteral("Lcode"), 60, false), 0, 1);
+  g->addWidget(add(QStringLiteral("LHcode"), 52, false), 0, 2);
+  g->addWidget(add(QStringLiteral("LKingaku"), 110, false, right), 0, 3);
+  g->addWidget(add(QStringLiteral("LflgS"), 48, false, right), 0, 4);
+  g->addWidget(add(QStringLiteral("Rcode"), 60, false), 0, 5);
+  g->addWidget(add(QStringLiteral("RHcode"), 52, false), 0, 6);
+  g->addWidget(add(QStringLiteral("RKingaku"), 110, false, right), 0, 7);
+  g->addWidget(add(QStringLiteral("RflgS"), 48, false, right), 0, 8);
+  g->addWidget(add(QStringLiteral("tekiyou1"), 0, false), 0, 9);
+  g->addWidget(add(QStringLiteral("Lkamoku"), 0, true), 1, 1, 1, 1);
+  g->addWidget(add(QStringLiteral("LHkamoku"), 0, true), 1, 2, 1, 1);
+  g->addWidget(add(QStringLiteral("LkubunS"), 0, true), 1, 3, 1, 2);
+  g->addWidget(add(QStringLiteral("Rkamoku"), 0, true), 1, 5, 1, 1);
+  g->addWidget(add(QStringLiteral("RHkamoku"), 0, true), 1, 6, 1, 1);
+  g->addWidget(add(QStringLiteral("RkubunS"), 0, true), 1, 7, 1, 2);
+  g->addWidget(add(QStringLiteral("tekiyou2"), 0, false), 1, 9);
+  g->addWidget(add(QStringLiteral("flgT"), 34, false, right), 0, 10);
+  g->addWidget(add(QStringLiteral("Bumonmei"), 0, true), 1, 10);
+  // Names take the width of code and sub-account together.
+  g->addWidget(fields_.value(QStringLiteral("Lkamoku")), 1, 1, 1, 2);
+  g->addWidget(fields_.value(QStringLiteral("Rkamoku")), 1, 5, 1, 2);
+  fields_.value(QStringLiteral("LHkamoku"))->hide();
+  fields_.value(QStringLiteral("RHkamoku"))->hide();
+  g->setColumnStretch(9, 1);
+  if (!showDepartment) {
+    fields_.value(QStringLiteral("flgT"))->hide();
+    fields_.value(QStringLiteral("Bumonmei"))->hide();
+  } else {
+    fields_.value(QStringLiteral("flgT"))->setFixedWidth(110);
+    fields_.value(QStringLiteral("Bumonmei"))->setFixedWidth(110);
+  }
+  fields_.value(QStringLiteral("Lcode"))
+      ->setToolTip(QStringLiteral("エンターキーを押すと、\n科目一覧または借方学習箱が出ます。"));
+  fields_.value(QStringLiteral("LKingaku"))
+      ->setToolTip(QStringLiteral("金額を入れて、\nエンターキーを押してください。"));
+  fields_.value(QStringLiteral("RKingaku"))
+      ->setToolTip(QStringLiteral("空白のまま、\nエンターキーを押すと、金額が自動的に入ります。"));
+  fields_.value(QStringLiteral("tekiyou1"))
+      ->setToolTip(
+          QStringLiteral("空白の状態で、エンターキーを押すと\n摘要名の学習箱が出ます。\nまた、\n"
+                         "Ctrlキーを押しながら\n←　→キーを押すと、カーソルが移動します。"));
+  fields_.value(QStringLiteral("tekiyou2"))->setToolTip(QStringLiteral("摘要名の入力"));
+  setSmallText(false);
+}
+
+QLineEdit* VoucherLinePanel::add(const QString& name, int width, bool readOnly,
+                                 Qt::Alignment align) {
+  auto* e = new QLineEdit(this);
+  e->setObjectName(name);
+  e->setReadOnly(readOnly);
+  e->setAlignment(align | Qt::AlignVCenter);
+  if (width > 0) e->setFixedWidth(width);
+  if (readOnly) e->setFocusPolicy(Qt::ClickFocus);
+  e->installEventFilter(this);
+  connect(e, &QLineEdit::editingFinished, this, [this, e] {
+    if (!e->isReadOnly() && e->isModified()) {
+      e->setModified(false);
+      emit edited(lineNo_);
+    }
+  });
+  fields_.insert(name, e);
+  return e;
+}
+
+bool VoucherLinePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    emit entered(lineNo_);
+    // Amounts are edited without separators.
+    auto* e = qobject_cast<QLineEdit*>(watched);
+    if (e && (e->objectName() == QLatin1String("LKingaku") ||
+              e->objectName() == QLatin1String("RKingaku")))
+      e->setText(amountOf(e->text()).plainText());
+  } else if (event->type() == QEvent::FocusOut) {
+    auto* e = qobject_cast<QLineEdit*>(watched);
+    if (e && (e->objectName() == QLatin1String("LKingaku") ||
+              e->objectName() == QLatin1String("RKingaku"))) {
+      const bool modified = e->isModified();
+      e->setText(amountText(amountOf(e->text())));
+      e->setModified(modified);
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void VoucherLinePanel::display(const TDenpyou3& l, const std::array<QString, 51>& taxLabels) {
+  shown_ = l;
+  const auto set = [this](const char* name, const QString& text) {
+    QLineEdit* e = fields_.value(QLatin1String(name));
+    e->setText(text);
+    e->setModified(false);
+    e->setCursorPosition(0);
+  };
+  set("Sub_No", QString::number(lineNo_));
+  set("Lcode", l.LCode);
+  set("Lkamoku", l.LHkamoku.isEmpty() ? l.Lkamoku : l.Lkamoku + QStringLiteral(" / ") + l.LHkamoku);
+  set("LHcode", l.LHCode);
+  set("LHkamoku", l.LHkamoku);
+  set("LKingaku", amountText(l.Lkingaku));
+  set("LflgS", l.LflgS);
+  set("LkubunS", VoucherEntry::taxLabel(taxLabels, l.LflgS));
+  set("Rcode", l.RCode);
+  set("Rkamoku", l.RHkamoku.isEmpty() ? l.Rkamoku : l.Rkamoku + QStringLiteral(" / ") + l.RHkamoku);
+  set("RHcode", l.RHCode);
+  set("RHkamoku", l.RHkamoku);
+  set("RKingaku", amountText(l.Rkingaku));
+  set("RflgS", l.RflgS);
+  set("RkubunS", VoucherEntry::taxLabel(taxLabels, l.RflgS));
+  set("tekiyou1", l.tekiyou1);
+  set("tekiyou2", l.tekiyou2);
+  set("flgT", l.flgT);
+  set("Bumonmei", l.Bumonmei);
+}
+
+TDenpyou3 VoucherLinePanel::line() const {
+  TDenpyou3 l = shown_;
+  const auto get = [this](const char* name) {
+    return fields_.value(QLatin1String(name))->text().trimmed();
+  };
+  l.SuB_No = lineNo_;
+  l.LCode = get("Lcode");
+  l.LHCode = get("LHcode");
+  l.Lkingaku = amountOf(get("LKingaku"));
+  l.LflgS = get("LflgS");
+  l.RCode = get("Rcode");
+  l.RHCode = get("RHcode");
+  l.Rkingaku = amountOf(get("RKingaku"));
+  l.RflgS = get("RflgS");
+  l.tekiyou1 = fields_.value(QStringLiteral("tekiyou1"))->text();
+  l.tekiyou2 = fields_.value(QStringLiteral("tekiyou2"))->text();
+  l.flgT = get("flgT");
+  return l;
+}
+
+void VoucherLinePanel::setSmallText(bool small) {
+  for (const char* name : {"Lkamoku", "LHkamoku", "Rkamoku", "RHkamoku", "tekiyou1", "tekiyou2"}) {
+    QLineEdit* e = fields_.value(QLatin1String(name));
+    QFont f = e->font();
+    f.setPointSize(small ? 8 : 11);
+    e->setFont(f);
+  }
+}
