@@ -14,6 +14,7 @@
 #include "masters/U_BumonM.h"
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
+#include "masters/U_yosan.h"
 #include "tax/U_syohizei.h"
 #include "tax/U_syohizei2.h"
 #include "tax/U_syohizei_fm.h"
@@ -54,6 +55,10 @@ void registerScreens(LongLivedModules& modules) {
   });
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
+    return screen.exec();
+  });
+  r.add(QStringLiteral("Tyosan"), [](QWidget* parent) {
+    Tyosan screen(parent);
     return screen.exec();
   });
   r.add(QStringLiteral("TShinnendo"), [](QWidget* parent) {
