@@ -11,12 +11,15 @@
 #include <QFileInfo>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <vector>
 
 #include "DataSetGenerator.h"
+#include "aggregation/AggregationRun.h"
+#include "aggregation/AggregationSteps.h"
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
 #include "core/TDM.h"
@@ -107,11 +110,51 @@ struct Run {
   qint64 workLines = 0;
 };
 
+// The computation steps of the modules, each timed.
+class TimedSteps : public AggregationSteps {
+ public:
+  std::vector<Phase> phases;
+
+  void makeDenpyou() override {
+    time("work journal", [] { calc1().makeDenpyou(); });
+  }
+  void naitoriDenpyou() override {
+    time("elimination", [] { calc5().naitoriDenpyou(); });
+  }
+  void CreateTable(bool flg) override {
+    time("work accounts", [&] { calc1().CreateTable(flg); });
+  }
+  void Calc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF) override {
+    time("posting", [&] { calc1().Calc1(K, S, E, naitoriF); });
+  }
+  void Calc2(bool naitoriF) override {
+    time("balances", [&] { calc1().Calc2(naitoriF); });
+  }
+  void CalcC() override {
+    time("clean-up", [] { calc1().CalcC(); });
+  }
+
+ private:
+  void time(const char* name, const std::function<void()>& step) {
+    QElapsedTimer t;
+    t.start();
+    step();
+    phases.push_back({name, double(t.nsecsElapsed()) / 1e6});
+  }
+};
+
+class NoProgress : public RunProgress {
+ public:
+  void start(int) override {}
+  void step(int) override {}
+  void end() override {}
+};
+
 // The trial balance's computation for one department, as its period dialog runs
-// it: the period into the print head, then the steps; the current department is
-// put back afterwards.
-Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int seiri,
-                        int mikessai) {
+// it (internal transactions excluded when naitori is 1); the current department
+// is put back afterwards.
+Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int seiri, int mikessai,
+                        int naitori) {
   TDM& dm = set.dm();
   const auto row = dm.bumonRow(department);
   if (!row) fail(QStringLiteral("no department %1").arg(department));
@@ -121,42 +164,54 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   dm.BumonMode = row->value(QStringLiteral("F1")).toInt() == 1 ? 1 : 0;
   dm.CurBumonName = row->value(QStringLiteral("Bumonmei")).toString();
   dm.countBumon();
-  dm.writeDS_head({{QStringLiteral("自期日"), p.S}, {QStringLiteral("至期日"), p.E}});
-  dm.SeiriMode = seiri;
-  dm.MikessaiMode = mikessai;
 
   Run run;
+  TimedSteps steps;
+  NoProgress progress;
   resetPeakMemory();
-  QElapsedTimer total, t;
+  QElapsedTimer total;
   total.start();
-  const auto phase = [&](const char* name, const std::function<void()>& step) {
-    t.start();
-    step();
-    run.phases.push_back({name, double(t.nsecsElapsed()) / 1e6});
-  };
-  TCalc1& c = set.calc();
-  phase("work journal", [&] { c.makeDenpyou(); });
-  phase("work accounts", [&] { c.CreateTable(dm.BumonMode == 0); });
-  phase("posting", [&] { c.Calc1(p.K, p.S, p.E, false); });
-  phase("balances", [&] { c.Calc2(false); });
-  phase("clean-up", [&] { c.CalcC(); });
+  AggregationRun::ledgerTrial(p.K, p.S, p.E, {seiri, mikessai, naitori}, steps, progress);
   run.totalMs = double(total.nsecsElapsed()) / 1e6;
   run.peakMb = peakMemoryMb();
-  dm.CurBumonCode = department;
-  dm.CurBumonStr = QString::number(department);
+  run.phases = steps.phases;
   run.workLines =
       db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" > 0"))
           .toLongLong();
   return run;
 }
 
-void printRun(const QString& name, qint64 dataLines, const Run& r) {
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Median and range of the runs, in total and per phase; the largest peak.
+void printRuns(const QString& name, qint64 dataLines, const std::vector<Run>& runs) {
+  std::vector<double> totals;
+  double peak = -1;
+  for (const Run& r : runs) {
+    totals.push_back(r.totalMs);
+    peak = std::max(peak, r.peakMb);
+  }
+  const double mid = median(totals);
+  const qint64 workLines = runs.front().workLines;
   std::printf(
-      "%-26s %9lld lines %9lld work lines  total %8.1f ms  %6.2f M lines/s  peak %6.1f MB\n",
-      qPrintable(name), static_cast<long long>(dataLines), static_cast<long long>(r.workLines),
-      r.totalMs, r.totalMs > 0 ? double(r.workLines) / r.totalMs / 1000.0 : 0.0, r.peakMb);
+      "%-26s %9lld lines %9lld work lines  total %8.1f ms (%.1f-%.1f, %zu runs)  %6.2f M "
+      "lines/s  peak %6.1f MB\n",
+      qPrintable(name), static_cast<long long>(dataLines), static_cast<long long>(workLines), mid,
+      *std::min_element(totals.begin(), totals.end()),
+      *std::max_element(totals.begin(), totals.end()), runs.size(),
+      mid > 0 ? double(workLines) / mid / 1000.0 : 0.0, peak);
   std::printf("%-26s", "");
-  for (const Phase& ph : r.phases) std::printf("  %s %.1f ms", ph.name, ph.ms);
+  for (std::size_t i = 0; i < runs.front().phases.size(); ++i) {
+    std::vector<double> ms;
+    for (const Run& r : runs)
+      if (i < r.phases.size()) ms.push_back(r.phases[i].ms);
+    std::printf("  %s %.1f (%.1f-%.1f) ms", runs.front().phases[i].name, median(ms),
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+  }
   std::printf("\n");
   std::fflush(stdout);
 }
@@ -337,7 +392,7 @@ qint64 exportJournal(const QString& file, const Period& p) {
   };
   QFile out(file);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    fail(QStringLiteral("cannot write %1").arg(file));
+    fail(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
   QTextStream s(&out);
   s.setEncoding(QStringConverter::Utf8);
   s << "; journal of the work folder, " << p.K.toString(Qt::ISODate) << " to "
@@ -417,6 +472,10 @@ qint64 exportJournal(const QString& file, const Period& p) {
       if (const Acc* x = linked(1, ca->h)) s << "    (" << x->label << ")  " << amount(-rk) << "\n";
   }
   close();
+  s.flush();
+  if (s.status() != QTextStream::Ok || !out.flush() || out.error() != QFileDevice::NoError)
+    fail(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+  out.close();
   return lines;
 }
 
@@ -458,9 +517,10 @@ int main(int argc, char* argv[]) {
                                 QStringLiteral("Run only the scenarios whose name contains TEXT."),
                                 QStringLiteral("TEXT"));
   const QCommandLineOption repeat(QStringLiteral("repeat"),
-                                  QStringLiteral("Runs of each scenario (default 3; the best is "
-                                                 "reported with the first run's peak memory)."),
-                                  QStringLiteral("N"), QStringLiteral("3"));
+                                  QStringLiteral("Runs of each computation (default 5); the median "
+                                                 "and the range are reported, with the largest "
+                                                 "peak memory."),
+                                  QStringLiteral("N"), QStringLiteral("5"));
   const QCommandLineOption program(
       QStringLiteral("program"), QStringLiteral("Existing program folder."), QStringLiteral("DIR"));
   const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Existing data folder."),
@@ -483,14 +543,30 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption mikessai(QStringLiteral("mikessai"),
                                     QStringLiteral("Unsettled vouchers: 0 all, 1 without."),
                                     QStringLiteral("M"), QStringLiteral("0"));
+  const QCommandLineOption naitori(
+      QStringLiteral("naitori"),
+      QStringLiteral("Internal transactions: 0 included, 1 excluded (eliminated as the period "
+                     "dialog does for a summary department; default 0)."),
+      QStringLiteral("M"), QStringLiteral("0"));
   const QCommandLineOption exportTo(QStringLiteral("export"),
                                     QStringLiteral("Write the computed journal to FILE."),
                                     QStringLiteral("FILE"));
-  p.addOptions(
-      {root, only, repeat, program, data, department, from, start, to, seiri, mikessai, exportTo});
+  p.addOptions({root, only, repeat, program, data, department, from, start, to, seiri, mikessai,
+                naitori, exportTo});
   p.process(app);
 
+  const auto choice = [&](const QCommandLineOption& o, int highest) {
+    bool ok = false;
+    const int v = p.value(o).toInt(&ok);
+    if (!ok || v < 0 || v > highest)
+      fail(QStringLiteral("invalid --%1 %2").arg(o.names().first(), p.value(o)));
+    return v;
+  };
   try {
+    const int runs = choice(repeat, 1000);
+    if (runs < 1) fail(QStringLiteral("--repeat must be at least 1"));
+    const int seiriMode = choice(seiri, 2), mikessaiMode = choice(mikessai, 1),
+              naitoriMode = choice(naitori, 1);
     if (p.isSet(program) || p.isSet(data)) {
       if (!p.isSet(program) || !p.isSet(data)) fail(QStringLiteral("give --program and --data"));
       OpenDataSet set(QDir(p.value(program)).absolutePath(), QDir(p.value(data)).absolutePath());
@@ -504,12 +580,16 @@ int main(int argc, char* argv[]) {
       period.K = date(from, period.K);
       period.S = date(start, period.K);
       period.E = date(to, period.E);
+      if (p.isSet(exportTo) && !QFileInfo(p.value(exportTo)).absoluteDir().exists())
+        fail(QStringLiteral("cannot write %1: no folder %2")
+                 .arg(p.value(exportTo), QFileInfo(p.value(exportTo)).absolutePath()));
       const int dept = p.value(department).toInt();
       const qint64 dataLines =
           db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toLongLong();
-      const Run r =
-          computeTrialBalance(set, dept, period, p.value(seiri).toInt(), p.value(mikessai).toInt());
-      printRun(QStringLiteral("department %1").arg(dept), dataLines, r);
+      std::vector<Run> r;
+      for (int i = 0; i < runs; ++i)
+        r.push_back(computeTrialBalance(set, dept, period, seiriMode, mikessaiMode, naitoriMode));
+      printRuns(QStringLiteral("department %1").arg(dept), dataLines, r);
       if (p.isSet(exportTo)) {
         const qint64 n = exportJournal(p.value(exportTo), period);
         std::printf("wrote %lld lines to %s\n", static_cast<long long>(n),
@@ -526,7 +606,6 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("input-1M"), 1, 1000000, 0, 1},
         {QStringLiteral("total-30x100k-20pct-dept0"), 30, 100000, 20, 0},
     };
-    const int runs = qMax(1, p.value(repeat).toInt());
     for (const Scenario& s : scenarios) {
       if (p.isSet(only) && !s.name.contains(p.value(only))) continue;
       const datagen::Summary summary = prepare(base, s, 500);
@@ -535,13 +614,11 @@ int main(int argc, char* argv[]) {
           db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toLongLong();
       const int rows = db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM kamoku")).toInt();
       const Period period = fiscalYear(set.dm());
-      Run best;
-      for (int i = 0; i < runs; ++i) {
-        const Run r = computeTrialBalance(set, s.compute, period, 0, 0);
-        if (i == 0) best = r;
-        if (r.totalMs < best.totalMs) best = {r.phases, r.totalMs, best.peakMb, r.workLines};
-      }
-      printRun(QStringLiteral("%1 (%2 accounts)").arg(s.name).arg(rows), dataLines, best);
+      std::vector<Run> r;
+      for (int i = 0; i < runs; ++i)
+        r.push_back(
+            computeTrialBalance(set, s.compute, period, seiriMode, mikessaiMode, naitoriMode));
+      printRuns(QStringLiteral("%1 (%2 accounts)").arg(s.name).arg(rows), dataLines, r);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kaikei-bench-aggregation: %s\n", e.what());

@@ -33,6 +33,11 @@ int main(int argc, char* argv[]) {
       "a journal of vouchers dated across the fiscal year. The same options give a\n"
       "byte-identical journal.\n"
       "\n"
+      "FOLDER holds data only. To start the program on it, also put the program's\n"
+      "executable (zebQ3P7, from the build's src/app) into FOLDER and start it from\n"
+      "there: at start the program checks that its executable lies in its own folder\n"
+      "and ends otherwise. The benchmarks take FOLDER as it is.\n"
+      "\n"
       "Examples:\n"
       "  kaikei-datagen --seed 7 --departments 5 --lines 1000000 /tmp/bench\n"
       "  kaikei-datagen --chart-only --departments 3 /tmp/empty"));

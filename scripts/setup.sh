@@ -9,6 +9,7 @@ PKGS=(
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev
   sqlite3 libsqlite3-dev poppler-utils
+  qt6-translations-l10n
 )
 missing=()
 for p in "${PKGS[@]}"; do

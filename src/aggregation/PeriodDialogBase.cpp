@@ -155,6 +155,12 @@ bool PeriodDialogBase::checkedDates(QDate* S, QDate* E) {
     endDay()->setFocus();
     return false;
   }
+  // A period that ends before it starts would run and show meaningless figures.
+  if (s > e) {
+    ui().information(QStringLiteral("日付に誤りがあります。"));
+    startYear()->setFocus();
+    return false;
+  }
   *S = s;
   *E = e;
   return true;

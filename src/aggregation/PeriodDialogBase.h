@@ -3,6 +3,7 @@
 // end date fields (year, month, day spin boxes; Enter moves to the next date
 // field), the date check, the options row of Regist (read at every showing,
 // written at every close), the progress bar, the run and cancel buttons.
+// The date check refuses an impossible date and a start after the end.
 //
 // Results: 1 after a completed run, 2 when closed without running (cancel
 // button or close box). While a run is going the dialog cannot be closed.

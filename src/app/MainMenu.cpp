@@ -505,7 +505,8 @@ void MainMenu::NewsClick() {
 }
 
 void MainMenu::HomePageClick() {
-  if (!confirmed(ui().askYesNo(QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"))))
+  if (!confirmed(ui().ask({QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"),
+                           QuestionIcon::Warning, Buttons::YesCancel})))
     return;
   libMail_->HomePageAddress = WebAddresses::homePage();
   libMail_->GoHomePage();
@@ -513,7 +514,9 @@ void MainMenu::HomePageClick() {
 }
 
 void MainMenu::VersionUpClick() {
-  if (!confirmed(ui().askYesNo(QStringLiteral("バージョンアップを実行しますか。")))) return;
+  if (!confirmed(ui().ask({QStringLiteral("バージョンアップを実行しますか。"),
+                           QuestionIcon::Information, Buttons::YesNo})))
+    return;
 #ifdef Q_OS_WIN
   const QString updater = QStringLiteral("dload.exe");
 #else
@@ -527,9 +530,10 @@ void MainMenu::VersionUpClick() {
 
 void MainMenu::RemoteClick() {
   if (!confirmed(
-          ui().askYesNo(QStringLiteral("リモートメンテナンスが出来ます。\n"
-                                       "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
-                                       "②　使用中のIDとパスワードを連絡してください。"))))
+          ui().ask({QStringLiteral("リモートメンテナンスが出来ます。\n"
+                                   "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
+                                   "②　使用中のIDとパスワードを連絡してください。"),
+                    QuestionIcon::Information, Buttons::YesNo})))
     return;
 #ifdef Q_OS_WIN
   const QString program = QStringLiteral("TeamViewerQS.exe");
@@ -549,14 +553,15 @@ void MainMenu::ShinnendoClick() {
 void MainMenu::BumonInOutClick() { openScreen(QStringLiteral("TBumonInOut")); }
 
 void MainMenu::RepairClick() {
-  if (!confirmed(ui().askYesNo(
-          QStringLiteral("現在、把握しているデータファイルの破損で修復可能な作業を実行します。\n"
-                         "この処理を行う前に必ずデータフォルダのバックアップを取ってから実行して"
-                         "ください。\n"
-                         "この処理でも復旧しない場合は、障害が生じる前にバックアップをしたデータ"
-                         "ファイルで復旧させてください。\n"
-                         "この処理を実行する場合は 【はい】 中断する場合は 【いいえ】 "
-                         "を選んでください。    "))))
+  if (!confirmed(ui().ask(
+          {QStringLiteral("現在、把握しているデータファイルの破損で修復可能な作業を実行します。\n"
+                          "この処理を行う前に必ずデータフォルダのバックアップを取ってから実行して"
+                          "ください。\n"
+                          "この処理でも復旧しない場合は、障害が生じる前にバックアップをしたデータ"
+                          "ファイルで復旧させてください。\n"
+                          "この処理を実行する場合は 【はい】 中断する場合は 【いいえ】 "
+                          "を選んでください。    "),
+           QuestionIcon::Warning, Buttons::YesNo})))
     return;
   view_.releaseDepartments();
   ScopeExit reload([this] { view_.reloadDepartments(); });

@@ -2,12 +2,17 @@
 
 #include "app/LongLivedModules.h"
 #include "app/U_main.h"
+#include "core/QtTranslation.h"
+#include "core/ReportServices.h"
 #include "core/Ui.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
+  // Standard buttons and dialogs in Japanese.
+  installJapaneseQtTranslation(app);
+  installReportServices();
   // The main window first, then the long-lived modules in their order.
   Tmain mainWindow;
   LongLivedModules modules(mainWindow);

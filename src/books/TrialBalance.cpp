@@ -4,7 +4,7 @@
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
-#include "widgets/DisplayFormat.h"
+#include "platform/text/DisplayFormat.h"
 
 namespace trialbalance {
 

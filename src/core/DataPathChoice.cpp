@@ -84,8 +84,8 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
     db::exec(c, QStringLiteral("PRAGMA trusted_schema=OFF"));
     if (db::tableFormatVersion(c, kHead) == db::kOldTableFormat) {
       if (who == FolderChooser::DataPath &&
-          !confirmed(
-              ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"))))
+          !confirmed(ui().ask({QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"),
+                               QuestionIcon::Warning, Buttons::YesNo})))
         return false;
       db::setTableFormat(c, kHead, db::kCurrentTableFormat);
     }
@@ -140,8 +140,8 @@ bool DataPathLogic::execute(const QString& text) {
   if (QFileInfo(folder).isDir()) {
     if (!acceptDataFolder(folder, FolderChooser::DataPath)) return false;
   } else {
-    if (!confirmed(ui().askYesNoCancel(
-            QStringLiteral("新規にデータフォルダを作成しますがよろしいですか。"))))
+    if (!confirmed(ui().ask({QStringLiteral("新規にデータフォルダを作成しますがよろしいですか。"),
+                             QuestionIcon::Warning, Buttons::YesNoCancel})))
       return false;
     if (!MakeDirAll(folder)) {
       ui().warning(

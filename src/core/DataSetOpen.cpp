@@ -123,8 +123,8 @@ void DataSetOpener::upgradeOldDataSet() {
   bool old = false;
   step(unexpectedErrorText(), [&] { old = TDBIsamVup::isOldDataSet(); });
   if (!old) return;
-  if (!confirmed(
-          ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"))))
+  if (!confirmed(ui().ask({QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"),
+                           QuestionIcon::Warning, Buttons::YesNo})))
     refuseOldVersion();
   step(unexpectedErrorText(), [&] { TDBIsamVup().DBIsamVUP2(); });
 }

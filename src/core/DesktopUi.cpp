@@ -1,10 +1,12 @@
 #include "core/DesktopUi.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -25,15 +27,47 @@ Answer toAnswer(QMessageBox::StandardButton b) {
   }
 }
 
-Answer ask(const QString& text, QMessageBox::StandardButtons buttons,
-           QMessageBox::StandardButton def) {
-  QMessageBox box(QMessageBox::Question, title(), text, buttons, owner());
-  box.setDefaultButton(def);
-  return toAnswer(static_cast<QMessageBox::StandardButton>(box.exec()));
+QMessageBox::StandardButton standardButton(Answer a) {
+  switch (a) {
+    case Answer::Yes:
+      return QMessageBox::Yes;
+    case Answer::No:
+      return QMessageBox::No;
+    case Answer::Ok:
+      return QMessageBox::Ok;
+    case Answer::Cancel:
+      break;
+  }
+  return QMessageBox::Cancel;
+}
+
+QMessageBox::Icon boxIcon(QuestionIcon icon) {
+  switch (icon) {
+    case QuestionIcon::Information:
+      return QMessageBox::Information;
+    case QuestionIcon::Warning:
+      return QMessageBox::Warning;
+    case QuestionIcon::Error:
+      return QMessageBox::Critical;
+    case QuestionIcon::Question:
+      break;
+  }
+  return QMessageBox::Question;
+}
+
+// A button text Qt left untranslated (Latin letters only) gets the Japanese
+// one; a translated text (with its mnemonic) stays.
+void japaneseText(QMessageBox& box, QMessageBox::StandardButton which) {
+  QAbstractButton* b = box.button(which);
+  if (!b) return;
+  const QString text = b->text();
+  if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; })) return;
+  b->setText(japaneseButtonText(which));
 }
 
 void show(QMessageBox::Icon icon, const QString& text) {
   QMessageBox box(icon, title(), text, QMessageBox::Ok, owner());
+  japaneseText(box, QMessageBox::Ok);
   box.exec();
 }
 
@@ -43,21 +77,46 @@ void DesktopUi::information(const QString& text) { show(QMessageBox::Information
 void DesktopUi::warning(const QString& text) { show(QMessageBox::Warning, text); }
 void DesktopUi::error(const QString& text) { show(QMessageBox::Critical, text); }
 
-Answer DesktopUi::askYesNo(const QString& text) {
-  return ask(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+Answer DesktopUi::ask(const Question& question) {
+  const QList<Answer> offered = answersOf(question.buttons);
+  QMessageBox::StandardButtons buttons;
+  for (Answer a : offered) buttons |= standardButton(a);
+  QMessageBox box(boxIcon(question.icon), title(), question.text, buttons, owner());
+  for (Answer a : offered) japaneseText(box, standardButton(a));
+  box.setDefaultButton(standardButton(question.effectiveDefault()));
+  box.setEscapeButton(
+      standardButton(offered.contains(Answer::Cancel) ? Answer::Cancel : Answer::No));
+  const Answer a = toAnswer(static_cast<QMessageBox::StandardButton>(box.exec()));
+  if (offered.contains(a)) return a;
+  return offered.contains(Answer::Cancel) ? Answer::Cancel : Answer::No;
 }
-Answer DesktopUi::askYesNoCancel(const QString& text) {
-  return ask(text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-}
-Answer DesktopUi::askOkCancel(const QString& text) {
-  return ask(text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+
+QString japaneseButtonText(int standardButton) {
+  switch (standardButton) {
+    case QMessageBox::Yes:
+      return QStringLiteral("はい(&Y)");
+    case QMessageBox::No:
+      return QStringLiteral("いいえ(&N)");
+    case QMessageBox::Cancel:
+      return QStringLiteral("キャンセル");
+    case QMessageBox::Ok:
+      return QStringLiteral("OK");
+    default:
+      return QString();
+  }
 }
 
 bool DesktopUi::prompt(const QString& caption, const QString& label, QString& value) {
-  bool ok = false;
-  const QString v = QInputDialog::getText(owner(), caption, label, QLineEdit::Normal, value, &ok);
-  if (ok) value = v;
-  return ok;
+  QInputDialog dialog(owner());
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(label);
+  dialog.setTextValue(value);
+  // The cancel button in Japanese also without Qt's translation.
+  if (dialog.cancelButtonText().contains(QLatin1String("Cancel")))
+    dialog.setCancelButtonText(japaneseButtonText(QMessageBox::Cancel));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = dialog.textValue();
+  return true;
 }
 
 void DesktopUi::progressStart(const QString& caption, int maximum) {

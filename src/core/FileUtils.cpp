@@ -42,8 +42,10 @@ bool CopyFolder(const QString& source, const QString& destination) {
   MakeDirAll(dest);
   const QDir target(shell::folderCopyTarget(source, dest));
   if (target.exists() && !target.isEmpty() &&
-      !confirmed(ui().askYesNo(QStringLiteral("コピー先に同じ名前のファイルがあります。") +
-                               QLatin1Char('\n') + QStringLiteral("上書きしてもよいですか。"))))
+      !confirmed(
+          ui().ask({QStringLiteral("コピー先に同じ名前のファイルがあります。") + QLatin1Char('\n') +
+                        QStringLiteral("上書きしてもよいですか。"),
+                    QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
     return false;
   bool progressStarted = false;
   const bool ok = shell::copyFolderInto(source, dest, [&](int done, int total) {

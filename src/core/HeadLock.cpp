@@ -47,14 +47,14 @@ bool AdvisoryLock::acquire(const QString& refusal, const QString& questionLead) 
     ui().information(refusal);
     return false;
   }
-  // A warning question with No as its default button, once the question
-  // service offers icons and default buttons.
-  if (!confirmed(ui().askYesNo(
-          (questionLead.isEmpty() ? refusal : questionLead) + QStringLiteral("\n\n") + holder +
-          QStringLiteral("\nそのコンピュータで会計ソフトが正常に終了しなかったときに残ったもの"
-                         "であれば、ロックを引き継いで実行できます。\n"
-                         "他のユーザーが使用中でないことを確かめてください。\n"
-                         "ロックを引き継ぎますか。"))))
+  // Taking a lock over may let two users write: No is the default.
+  if (!confirmed(ui().ask(
+          {(questionLead.isEmpty() ? refusal : questionLead) + QStringLiteral("\n\n") + holder +
+               QStringLiteral("\nそのコンピュータで会計ソフトが正常に終了しなかったときに残ったもの"
+                              "であれば、ロックを引き継いで実行できます。\n"
+                              "他のユーザーが使用中でないことを確かめてください。\n"
+                              "ロックを引き継ぎますか。"),
+           QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
     return false;
   if (takeOver()) return true;
   ui().information(refusal);

@@ -350,8 +350,9 @@ void TableCopy(const TableRef& source, const TableRef& dest, int mode) {
 
 void TableToCsv(const TableRef& table, const QString& fileName) {
   if (QFileInfo::exists(fileName) &&
-      ui().askYesNoCancel(QStringLiteral("同名のファイルがあります。上書をしてもよいですか？")) !=
-          Answer::Yes) {
+      ui().ask({QStringLiteral("同名のファイルがあります。上書をしてもよいですか？"),
+                QuestionIcon::Warning, Buttons::YesNoCancel,
+                Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes) {
     return;
   }
   reportFailures([&] {

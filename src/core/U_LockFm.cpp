@@ -77,7 +77,9 @@ void TLockFm::FormActivate() {
 
 void TLockFm::Button1Click() {
   runHandler([this] {
-    if (!confirmed(ui().askYesNo(QStringLiteral("実行してもよいですか。")))) return;
+    if (!confirmed(ui().ask(
+            {QStringLiteral("実行してもよいですか。"), QuestionIcon::Warning, Buttons::YesNo})))
+      return;
     if (DataLockStore(db::AAA).lock(DateTimePicker1->date()) ==
         DataLockStore::Result::AlreadyLocked)
       ui().information(QStringLiteral("このデータは既にロックされています。"));

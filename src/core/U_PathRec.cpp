@@ -143,8 +143,9 @@ void TPathRec::Button2Click() {
   runHandler([this] {
     const int no = currentNo();
     if (no == 0) return;
-    if (ui().askYesNoCancel(QStringLiteral("カーソルポインタがあるレコードを削除します。")) !=
-        Answer::Yes)
+    if (ui().ask({QStringLiteral("カーソルポインタがあるレコードを削除します。"),
+                  QuestionIcon::Warning, Buttons::YesNoCancel,
+                  Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes)
       return;
     PathRecList::remove(no);
     reload(0);

@@ -266,7 +266,9 @@ void Thead::readImage(int i) {
 
 void Thead::clearImage(int i) {
   runHandler([this, i] {
-    if (!confirmed(ui().askYesNo(QStringLiteral("印影を削除します。")))) return;
+    if (!confirmed(ui().ask({QStringLiteral("印影を削除します。"), QuestionIcon::Warning,
+                             Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+      return;
     values_.images[i].clear();
     showImage(i);
   });

@@ -4,9 +4,42 @@
 // Logic classes call ui(); the desktop implementation shows real dialogs and a
 // scripted implementation answers in tests.
 
+#include <QList>
 #include <QString>
+#include <optional>
+#include <utility>
 
 enum class Answer { Ok, Cancel, Yes, No };
+
+// The icon of a question box.
+enum class QuestionIcon { Question, Information, Warning, Error };
+
+// The buttons of a question box, in the order they are offered.
+enum class Buttons { YesNo, YesNoCancel, OkCancel, YesCancel };
+
+// The answers a button set offers, in order.
+QList<Answer> answersOf(Buttons buttons);
+
+// One question: its text, icon, buttons and default button. Without a default
+// the first button is the default; a question asked before deleting or
+// overwriting names the button that keeps the data (keepsData()), e.g.
+//   ui().ask({text, QuestionIcon::Warning, Buttons::YesNoCancel,
+//             Question::keepsData(Buttons::YesNoCancel)}) == Answer::Yes
+struct Question {
+  Question(QString text, QuestionIcon icon = QuestionIcon::Question,
+           Buttons buttons = Buttons::YesNo, std::optional<Answer> defaultButton = std::nullopt)
+      : text(std::move(text)), icon(icon), buttons(buttons), defaultButton(defaultButton) {}
+
+  QString text;
+  QuestionIcon icon = QuestionIcon::Question;
+  Buttons buttons = Buttons::YesNo;
+  std::optional<Answer> defaultButton;
+
+  // The default button: the one named when the buttons offer it, else the first.
+  Answer effectiveDefault() const;
+  // The button that leaves stored data as it is: No when offered, else Cancel.
+  static Answer keepsData(Buttons buttons);
+};
 
 class Ui {
  public:
@@ -17,10 +50,22 @@ class Ui {
   virtual void warning(const QString& text) = 0;
   virtual void error(const QString& text) = 0;  // with the error icon
 
-  // Questions.
-  virtual Answer askYesNo(const QString& text) = 0;
-  virtual Answer askYesNoCancel(const QString& text) = 0;
-  virtual Answer askOkCancel(const QString& text) = 0;
+  // A question with its icon, buttons and default button; the answer is one of
+  // the offered buttons (closing the box answers Cancel when offered, else No).
+  virtual Answer ask(const Question& question) = 0;
+
+  // Shorthands kept from before questions carried their icon: question icon,
+  // the first button as default.
+  virtual Answer askYesNo(const QString& text) {
+    return ask({text, QuestionIcon::Question, Buttons::YesNo});
+  }
+  virtual Answer askYesNoCancel(const QString& text) {
+    return ask({text, QuestionIcon::Question, Buttons::YesNoCancel});
+  }
+  virtual Answer askOkCancel(const QString& text) {
+    return ask({text, QuestionIcon::Question, Buttons::OkCancel});
+  }
+
   // A one-line text prompt; returns false when cancelled.
   virtual bool prompt(const QString& caption, const QString& label, QString& value) = 0;
 

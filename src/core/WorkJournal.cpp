@@ -183,16 +183,29 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     // order it themselves.
     // "OR FAIL" spares SQLite a statement journal of every page the copy
     // overwrites: a failing copy throws, and the whole build is rolled back.
+    // The own lines of every department of a summary go over in one pass: a
+    // line of department d keeps FlgT d, so the rows are those of one copy per
+    // department, in the data set's order instead of department after department.
+    QStringList own;
+    QVariantList ownCodes;
     for (int d : departments) {
-      QStringList values = selectCols;
-      values[cols.flgT] = QStringLiteral("?");
-      db::exec(
-          db::WWW,
-          QStringLiteral("INSERT OR FAIL INTO \"denpyou1\" (%1) SELECT %2 FROM %3.\"denpyou1\" "
-                         "NOT INDEXED WHERE \"FlgT\" <> 0 AND (? = 0 OR \"FlgT\" = ?)")
-              .arg(columnList, values.join(u','), AttachedDataSet::alias()),
-          {d, d, d});
+      if (d == 0) {
+        QStringList values = selectCols;
+        values[cols.flgT] = QStringLiteral("0");
+        db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO \"denpyou1\" (%1) SELECT %2 FROM "
+                                         "%3.\"denpyou1\" NOT INDEXED WHERE \"FlgT\" <> 0")
+                              .arg(columnList, values.join(u','), AttachedDataSet::alias()));
+      } else if (!ownCodes.contains(d)) {
+        own << QStringLiteral("?");
+        ownCodes << d;
+      }
     }
+    if (!ownCodes.isEmpty())
+      db::exec(db::WWW,
+               QStringLiteral("INSERT OR FAIL INTO \"denpyou1\" (%1) SELECT %1 FROM "
+                              "%2.\"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%3)")
+                   .arg(columnList, AttachedDataSet::alias(), own.join(u',')),
+               ownCodes);
     sql += QStringLiteral(" NOT INDEXED WHERE \"FlgT\" = 0");
   } else if (!allLines) {
     QStringList marks;

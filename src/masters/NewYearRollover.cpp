@@ -81,7 +81,7 @@ bool NewYearRollover::run(const QString& newFolderText, const QDate& boundary) {
   const QString oldFolder = dm_.DataPathName;
   const QStringList files = QDir(oldFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 
-  if (!confirmed(ui().askYesNo(confirmText()))) return false;
+  if (!confirmed(ui().ask({confirmText(), QuestionIcon::Warning, Buttons::YesNo}))) return false;
   const QString newFolder = folderOf(newFolderText);
   if (newFolder.isEmpty()) {
     ui().warning(badNameText());

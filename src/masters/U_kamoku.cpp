@@ -494,7 +494,9 @@ void Tkamoku::deleteRow() {
     ui().warning(refusal);
     return;
   }
-  if (!confirmed(ui().askYesNo(QStringLiteral("この科目を削除しますか？")))) return;
+  if (!confirmed(ui().ask({QStringLiteral("この科目を削除しますか？"), QuestionIcon::Question,
+                           Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+    return;
   table_->removeRow(row);
   if (!table_->submitAll()) {
     ui().error(table_->lastError().text());

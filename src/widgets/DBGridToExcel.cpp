@@ -1,6 +1,7 @@
 #include "widgets/DBGridToExcel.h"
 
 #include <xlsxwriter.h>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
@@ -9,7 +10,7 @@
 #include "core/Ui.h"
 #include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
-#include "widgets/XlsxBook.h"
+#include "platform/report/XlsxBook.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ bool writeCell(XlsxBook& book, int row, int n, const CellValue& value, const QSt
 }  // namespace
 
 void DBGridToExcel(QTableView* grid) {
-  if (ui().askYesNo(QStringLiteral("Excelに出力しますか？")) != Answer::Yes) abortSilently();
+  if (ui().ask({QStringLiteral("Excelに出力しますか？"), QuestionIcon::Information,
+                Buttons::YesNo}) != Answer::Yes)
+    abortSilently();
 
   const auto cannotStart = [] {
     ui().information(QStringLiteral("Excelを起動できません。"));
@@ -84,8 +87,15 @@ void DBGridToExcel(QTableView* grid) {
     if (rows > 0) grid->setCurrentIndex(m->index(0, qMax(0, grid->currentIndex().column())));
     written = book.close();
   }
-  if (!written || !shell::openDocument(path)) {
+  if (!written) {
     QFile::remove(path);
     cannotStart();
+  }
+  // With no program for spreadsheet files the written file is kept and named,
+  // so the user can still open it.
+  if (!shell::openDocument(path)) {
+    ui().information(QStringLiteral("Excelを起動できません。") + QLatin1Char('\n') +
+                     QDir::toNativeSeparators(path));
+    abortSilently();
   }
 }

@@ -5,7 +5,7 @@
 
 #include "core/FieldText.h"
 #include "platform/db/Convert.h"
-#include "widgets/DisplayFormat.h"
+#include "platform/text/DisplayFormat.h"
 
 FieldModel::FieldModel(QObject* parent) : QIdentityProxyModel(parent) {}
 
@@ -25,10 +25,12 @@ void FieldModel::setColumnsFromTable(const QString& connection, const QString& t
   if (rowCount() > 0 && columnCount() > 0) {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   }
+  if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void FieldModel::setColumn(int column, const db::ColumnInfo& info) {
   columns_.insert(column, info);
+  emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 db::ColumnInfo FieldModel::columnInfo(int column) const {
@@ -130,6 +132,10 @@ QVariant FieldModel::headerData(int section, Qt::Orientation orientation, int ro
     if (role == gridrole::DisplayWidth) {
       const int w = displayWidth(section);
       return w > 0 ? QVariant(w) : QVariant();
+    }
+    if (role == gridrole::Kind) {
+      const auto it = columns_.find(section);
+      return it != columns_.end() ? QVariant(int(it->kind)) : QVariant();
     }
   }
   return QIdentityProxyModel::headerData(section, orientation, role);

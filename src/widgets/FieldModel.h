@@ -9,7 +9,8 @@
 // empty); RawTextRole the plain text of the value ("1234.5", "2024/04/01",
 // "True"); Qt::EditRole the plain text, and setData with a text stores it by
 // the column's kind. Header: Qt::DisplayRole the display label,
-// DisplayWidthRole the display width in characters (when known).
+// DisplayWidthRole the display width in characters (when known), Kind the
+// column kind (when known; a change of kinds is signalled as a header change).
 
 #include <QHash>
 #include <QIdentityProxyModel>
@@ -18,8 +19,8 @@
 
 namespace gridrole {
 // Cell roles RawText, Stored (the value as stored) and Kind (the column kind,
-// an int of db::ColumnKind); header role DisplayWidth. Proxy models on top of a
-// FieldModel pass them on.
+// an int of db::ColumnKind); header roles DisplayWidth and Kind. Proxy models
+// on top of a FieldModel pass them on.
 enum { RawText = Qt::UserRole + 0x100, DisplayWidth, Stored, Kind };
 }  // namespace gridrole
 

@@ -5,9 +5,9 @@
 
 #include "core/Clock.h"
 #include "core/Ui.h"
-#include "widgets/DisplayFormat.h"
+#include "platform/text/DisplayFormat.h"
 #include "widgets/FieldLink.h"
-#include "widgets/JapaneseText.h"
+#include "platform/text/JapaneseText.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "widgets/LibGrid.h"
 
 #include <QAbstractProxyModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -8,6 +9,8 @@
 #include <QSqlQueryModel>
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
+
+#include "widgets/FieldModel.h"
 
 namespace {
 
@@ -57,6 +60,12 @@ TLibGrid::TLibGrid(QWidget* parent) : QTableView(parent) {
   highlight_ = palette().brush(QPalette::Active, QPalette::Highlight);
   highlightedText_ = palette().brush(QPalette::Active, QPalette::HighlightedText);
   applyHighlight(false);
+  // Neither a screen's nor the user's resizing makes an amount column cut its figures.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int column, int, int size) {
+            if (size > 0 && isAmountColumn(column) && size < amountColumnWidth())
+              horizontalHeader()->resizeSection(column, amountColumnWidth());
+          });
 }
 
 // Selected cells show the highlight colours only while the grid has the
@@ -103,7 +112,14 @@ void TLibGrid::setModel(QAbstractItemModel* model) {
             Qt::UniqueConnection);
     connect(model, &QAbstractItemModel::columnsInserted, this, &TLibGrid::syncFixedColumns,
             Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::modelReset, this, &TLibGrid::widenAmountColumns,
+            Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &TLibGrid::widenAmountColumns,
+            Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &TLibGrid::widenAmountColumns,
+            Qt::UniqueConnection);
   }
+  widenAmountColumns();
   if (fixed_) {
     fixed_->setModel(model);
     fixed_->setSelectionModel(selectionModel());
@@ -172,6 +188,40 @@ void TLibGrid::layoutFixedView() {
   }
   fixed_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width,
                       viewport()->height() + horizontalHeader()->height());
+}
+
+bool TLibGrid::isAmountColumn(int column) const {
+  if (!model()) return false;
+  const QVariant kind = model()->headerData(column, Qt::Horizontal, gridrole::Kind);
+  return kind.isValid() && kind.toInt() == int(db::ColumnKind::Money);
+}
+
+int TLibGrid::amountColumnWidth() const {
+  const QFontMetrics fm(font());
+  const int figure = qMax(fm.horizontalAdvance(QStringLiteral("999,999,999,999")),
+                          fm.horizontalAdvance(QStringLiteral("△999,999,999,999")));
+  // The cell's text margins on both sides and the grid line.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  return figure + 2 * margin + 1;
+}
+
+void TLibGrid::widenAmountColumns() {
+  if (!model()) return;
+  const int least = amountColumnWidth();
+  for (int c = 0; c < model()->columnCount(); ++c) {
+    if (isAmountColumn(c) && columnWidth(c) < least && !isColumnHidden(c)) setColumnWidth(c, least);
+  }
+}
+
+int TLibGrid::sizeHintForColumn(int column) const {
+  const int hint = QTableView::sizeHintForColumn(column);
+  return isAmountColumn(column) ? qMax(hint, amountColumnWidth()) : hint;
+}
+
+void TLibGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    widenAmountColumns();
 }
 
 void TLibGrid::updateGeometries() {

@@ -8,7 +8,9 @@
 //  - a cell styler lets a screen adjust the drawing of every cell (colours,
 //    font) on top of the default drawing;
 //  - the first n columns can be fixed, staying in place while the other
-//    columns scroll.
+//    columns scroll;
+//  - an amount column (a MONEY column of a FieldModel below) is never
+//    narrower than the widest figure, "△999,999,999,999" in the grid's font.
 
 #include <QPen>
 #include <QTableView>
@@ -48,6 +50,10 @@ class TLibGrid : public QTableView {
   // being edited: nothing may be exported then.
   bool isBrowsing() const;
 
+  bool isAmountColumn(int column) const;
+  // The least width of an amount column in pixels.
+  int amountColumnWidth() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -57,11 +63,14 @@ class TLibGrid : public QTableView {
   void resizeEvent(QResizeEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void updateGeometries() override;
+  int sizeHintForColumn(int column) const override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void applyHighlight(bool focused);
   void layoutFixedView();
   void syncFixedColumns();
+  void widenAmountColumns();
 
   bool columnDrag_ = false;
   bool selectLine_ = false;

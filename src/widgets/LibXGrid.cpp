@@ -21,7 +21,7 @@
 #include "platform/db/Cp932.h"
 #include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
-#include "widgets/XlsxBook.h"
+#include "platform/report/XlsxBook.h"
 
 // The small progress window of the exports: a bar, a label and, for the file
 // export, the cancel button. While it shows, the grid's form is disabled.
@@ -248,10 +248,12 @@ bool TLibXGrid::CopyExcel() {
     written = !path.isEmpty() && writeSpreadsheet(path, progress);
   }
   if (!written) return fail(QStringLiteral("Ｅｘｃｅｌ出力中にエラーが発生しました。"), path);
+  // With no program for spreadsheet files the written file is kept and named.
   if (!shell::openDocument(path)) {
     return fail(QStringLiteral("Ｍｉｃｒｏｓｏｆｔ Ｅｘｃｅｌ が見つかりません。\n\n"
-                               "インストール後、再起動して下さい。"),
-                path);
+                               "インストール後、再起動して下さい。\n") +
+                    QDir::toNativeSeparators(path),
+                QString());
   }
   return true;
 }

@@ -2,7 +2,7 @@
 // this library, so they are defined here rather than in core.
 
 #include "core/TDM.h"
-#include "widgets/DisplayFormat.h"
+#include "platform/text/DisplayFormat.h"
 
 QString TDM::dspDate(const QDate& Adate, int Kubun) const {
   if (!Adate.isValid()) return QString();

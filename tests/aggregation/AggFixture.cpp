@@ -1,5 +1,6 @@
 #include "AggFixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSqlRecord>
 #include <QStringList>
@@ -135,8 +136,19 @@ std::map<QString, std::vector<qint64>> AggTest::wtbl7() {
 }
 
 GeneratedDataSet::GeneratedDataSet(const datagen::Options& options)
+    : folders_(std::make_unique<TestFolders>()), previousDir_(QDir::currentPath()) {
+  summary_ = datagen::generate(folders_->programDir(), options);
+  open();
+}
+
+GeneratedDataSet::GeneratedDataSet(const QString& programDir, const QString& dataDir)
     : previousDir_(QDir::currentPath()) {
-  summary_ = datagen::generate(folders_.programDir(), options);
+  summary_.programDir = programDir;
+  summary_.dataDir = dataDir;
+  open();
+}
+
+void GeneratedDataSet::open() {
   QDir::setCurrent(summary_.programDir);
   dm_ = std::make_unique<TDM>();
   dm_->DataPathName = summary_.dataDir;
@@ -161,6 +173,43 @@ QStringList workTableRows(const QString& table) {
     rows << cells.join(u'|');
   }
   return rows;
+}
+
+void computeFiscalYear(TDM& dm, int department) {
+  const auto row = dm.bumonRow(department);
+  if (!row) throw db::DbError(QStringLiteral("no department %1").arg(department));
+  dm.CurBumonCode = department;
+  dm.CurBumonStr = QString::number(department);
+  dm.SelBumonCode = department;
+  dm.BumonMode = row->value(QStringLiteral("F1")).toInt() == 1 ? 1 : 0;
+  dm.countBumon();
+  const QDate K = dm.MHead().value(QStringLiteral("会計期首")).toDate();
+  const QDate E = K.addYears(1).addDays(-1);
+  dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
+  TCalc1& c = calc1();
+  c.makeDenpyou();
+  c.CreateTable(dm.BumonMode == 0);
+  c.Calc1(K, K, E, false);
+  c.Calc2(false);
+  c.CalcC();
+}
+
+QStringList workTableDigests() {
+  QStringList digests;
+  for (const char* table : {"denpyou1", "kamoku", "kamoku2", "hojokamoku", "WTBL7"}) {
+    QStringList rows = workTableRows(QString::fromLatin1(table));
+    rows.sort();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& r : rows) {
+      h.addData(r.toUtf8());
+      h.addData("\n");
+    }
+    digests << QStringLiteral("%1=%2:%3")
+                   .arg(QLatin1String(table))
+                   .arg(rows.size())
+                   .arg(QString::fromLatin1(h.result().toHex().left(16)));
+  }
+  return digests;
 }
 
 }  // namespace aggtest

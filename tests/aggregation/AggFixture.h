@@ -86,6 +86,8 @@ class AggTest : public ::testing::Test {
 class GeneratedDataSet {
  public:
   explicit GeneratedDataSet(const datagen::Options& options);
+  // A data set the generator made earlier (in another process), opened again.
+  GeneratedDataSet(const QString& programDir, const QString& dataDir);
   ~GeneratedDataSet();
   GeneratedDataSet(const GeneratedDataSet&) = delete;
   GeneratedDataSet& operator=(const GeneratedDataSet&) = delete;
@@ -94,10 +96,21 @@ class GeneratedDataSet {
   const datagen::Summary& summary() const { return summary_; }
 
  private:
-  TestFolders folders_;
+  void open();
+
+  std::unique_ptr<TestFolders> folders_;
   QString previousDir_;
   datagen::Summary summary_;
   std::unique_ptr<TDM> dm_;
 };
+
+// The trial balance's computation of a department over the fiscal year, as its
+// period dialog runs it, on the data set dm has open (the computation modules
+// must exist).
+void computeFiscalYear(TDM& dm, int department);
+
+// "table=rows:digest" of every work table a computation leaves, each table's rows
+// sorted, so that two computations can be compared whatever order the rows have.
+QStringList workTableDigests();
 
 }  // namespace aggtest

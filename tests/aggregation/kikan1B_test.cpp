@@ -72,8 +72,8 @@ TEST_F(Kikan1BTest, ShowingLoadsFiscalYearPeriodAndDefaults) {
   EXPECT_EQ(find<QPushButton>("Button2")->text(), "キャンセル");
 }
 
-// Impossible dates: the message, the focus on the field to correct, nothing
-// written and nothing computed.
+// Impossible dates and a start after the end: the message, the focus on the
+// field to correct, nothing written and nothing computed.
 TEST_F(Kikan1BTest, ImpossibleDateIsRefused) {
   struct Case {
     int v[6];
@@ -81,7 +81,8 @@ TEST_F(Kikan1BTest, ImpossibleDateIsRefused) {
   };
   for (const Case& c :
        {Case{{2025, 2, 29, 2025, 3, 31}, "SpinEdit1"}, Case{{2024, 4, 1, 2024, 2, 30}, "SpinEdit6"},
-        Case{{2024, 4, 31, 2024, 5, 1}, "SpinEdit1"}}) {
+        Case{{2024, 4, 31, 2024, 5, 1}, "SpinEdit1"}, Case{{2025, 4, 1, 2025, 2, 28}, "SpinEdit1"},
+        Case{{2024, 3, 2, 2024, 3, 1}, "SpinEdit1"}}) {
     dlg_.show();
     dlg_.activateWindow();
     QApplication::setActiveWindow(&dlg_);
@@ -101,21 +102,21 @@ TEST_F(Kikan1BTest, InputDepartmentRun) {
   DM().writeRegist(3759, {{"P1", 2}, {"P2", 1}, {"P3", 1}});
   dlg_.show();
   EXPECT_EQ(dlg_.seiriChoice(), 2);
-  setDates(2024, 2, 29, 2024, 1, 31);  // leap day; a start after the end is accepted
+  setDates(2024, 2, 29, 2024, 2, 29);  // leap day; a one-day period
   run();
 
   EXPECT_TRUE(ui_.texts().isEmpty());
   EXPECT_EQ(dlg_.result(), 1);
   EXPECT_FALSE(dlg_.isVisible());
   EXPECT_EQ(headDate("自期日"), QDate(2024, 2, 29));
-  EXPECT_EQ(headDate("至期日"), QDate(2024, 1, 31));
+  EXPECT_EQ(headDate("至期日"), QDate(2024, 2, 29));
   EXPECT_EQ(DM().SeiriMode, 2);
   EXPECT_EQ(DM().MikessaiMode, 1);
   EXPECT_TRUE(dlg_.naitoriF);
   EXPECT_EQ(dlg_.ZAhyoji, 0);
   EXPECT_EQ(steps_.calls,
             (QStringList{"makeDenpyou", "CreateTable(0)",
-                         "Calc1(2024-04-01,2024-02-29,2024-01-31,1)", "Calc2(1)", "CalcC"}));
+                         "Calc1(2024-04-01,2024-02-29,2024-02-29,1)", "Calc2(1)", "CalcC"}));
   EXPECT_EQ(DM().CurBumonCode, 3);
   EXPECT_EQ(DM().CurBumonStr, "3");
   EXPECT_EQ(find<QProgressBar>("ProgressBar1")->value(), 0);

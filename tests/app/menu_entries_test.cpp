@@ -268,6 +268,8 @@ TEST_F(Menu, ALeftOverSettingsLockIsTakenOverOrOfferedForTakingOver) {
       click(Entry::Kamoku);
       ASSERT_EQ(ui.messages().size(), 1);
       EXPECT_EQ(ui.messages()[0].kind, ShownMessage::Question);
+      EXPECT_EQ(ui.messages()[0].icon, QuestionIcon::Warning);
+      EXPECT_EQ(ui.messages()[0].defaultButton, Answer::No);
       EXPECT_TRUE(ui.lastText().startsWith(question)) << ui.lastText().toStdString();
       EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("ロックを引き継ぎますか。")));
       EXPECT_TRUE(opened.isEmpty());
@@ -454,7 +456,7 @@ TEST_F(Menu, WebPagesOpenInTheBrowserAndTheHomePageEndsTheProgram) {
   EXPECT_EQ(shell.opened, QList<QUrl>{QUrl(WebAddresses::newsPage())});
   EXPECT_FALSE(ui.endRequested());
 
-  ui.answer(Answer::No);
+  ui.answer(Answer::Cancel);
   click(Entry::HomePage);
   EXPECT_EQ(shell.opened.size(), 1);
   EXPECT_FALSE(ui.endRequested());

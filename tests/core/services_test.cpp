@@ -3,11 +3,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 #include "core/Clock.h"
 #include "core/DesktopUi.h"
+#include "core/QtTranslation.h"
 #include "core/SilentAbort.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
@@ -125,11 +129,63 @@ TEST(DesktopUi, QuestionReturnsTheButtonPressed) {
   DesktopUi desktop;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->defaultButton(),
+                  static_cast<QAbstractButton*>(box->button(QMessageBox::Yes)));
         box->button(QMessageBox::No)->click();
+      }
     }
   });
   EXPECT_EQ(desktop.askYesNo(QStringLiteral("実行しますか。")), Answer::No);
+}
+
+// With Qt's Japanese translation and without it, the box shows the question's
+// icon and default and its buttons read in Japanese.
+TEST(DesktopUi, QuestionBoxHasItsIconDefaultAndJapaneseButtons) {
+  struct Seen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList texts;
+    bool defaultIsNo = false;
+  };
+  const auto askOnce = [](const Question& q, Answer* answer) {
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        seen.icon = box->icon();
+        for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+          seen.texts << (box->button(b) ? box->button(b)->text() : QString());
+        seen.defaultIsNo =
+            static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::No);
+        box->button(QMessageBox::Cancel)->click();
+      }
+    });
+    *answer = DesktopUi().ask(q);
+    return seen;
+  };
+  QTranslator* qt = installJapaneseQtTranslation(*QCoreApplication::instance());
+  for (bool translated : {true, false}) {
+    SCOPED_TRACE(translated ? "translated" : "own texts");
+    if (!translated && qt) {
+      QCoreApplication::removeTranslator(qt);
+      delete qt;
+      qt = nullptr;
+    }
+    Answer answer = Answer::Yes;
+    const Seen seen = askOnce({QStringLiteral("カーソルポインタがあるレコードを削除します。"),
+                               QuestionIcon::Warning, Buttons::YesNoCancel, Answer::No},
+                              &answer);
+    EXPECT_EQ(answer, Answer::Cancel);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_TRUE(seen.defaultIsNo);
+    ASSERT_EQ(seen.texts.size(), 3);
+    EXPECT_TRUE(seen.texts[0].startsWith(QStringLiteral("はい"))) << seen.texts[0].toStdString();
+    EXPECT_TRUE(seen.texts[1].startsWith(QStringLiteral("いいえ"))) << seen.texts[1].toStdString();
+    EXPECT_TRUE(seen.texts[2].startsWith(QStringLiteral("キャンセル")))
+        << seen.texts[2].toStdString();
+  }
 }
 
 TEST(DesktopUi, ProgressWindowRunsAndCloses) {
@@ -138,4 +194,22 @@ TEST(DesktopUi, ProgressWindowRunsAndCloses) {
   for (int i = 1; i <= 10; ++i) desktop.progressStep(i);
   desktop.progressEnd();
   SUCCEED();
+}
+
+TEST(DesktopUi, PromptReturnsTheTextAndShowsAJapaneseCancel) {
+  DesktopUi desktop;
+  QStringList buttons;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QInputDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      for (auto* b : dialog->findChildren<QPushButton*>()) buttons << b->text();
+      dialog->setTextValue(QStringLiteral("2025年度会計"));
+      dialog->accept();
+    }
+  });
+  QString value = QStringLiteral("2024年度会計");
+  EXPECT_TRUE(desktop.prompt(QStringLiteral("会計の登録"), QStringLiteral("年度"), value));
+  EXPECT_EQ(value, QStringLiteral("2025年度会計"));
+  EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(u'|').toStdString();
 }

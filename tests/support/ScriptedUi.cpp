@@ -24,20 +24,19 @@ void ScriptedUi::information(const QString& text) {
 void ScriptedUi::warning(const QString& text) { messages_.append({ShownMessage::Warning, text}); }
 void ScriptedUi::error(const QString& text) { messages_.append({ShownMessage::Error, text}); }
 
-Answer ScriptedUi::next(const QString& text, Answer fallback) {
-  messages_.append({ShownMessage::Question, text});
+Answer ScriptedUi::ask(const Question& q) {
+  messages_.append({ShownMessage::Question, q.text, q.icon, q.buttons, q.effectiveDefault()});
+  const QList<Answer> offered = answersOf(q.buttons);
   if (answers_.empty()) {
-    ADD_FAILURE() << "unscripted question: " << text.toStdString();
-    return fallback;
+    ADD_FAILURE() << "unscripted question: " << q.text.toStdString();
+    return offered.contains(Answer::Cancel) ? Answer::Cancel : Answer::No;
   }
   const Answer a = answers_.front();
   answers_.pop_front();
+  if (!offered.contains(a))
+    ADD_FAILURE() << "scripted answer is not a button of: " << q.text.toStdString();
   return a;
 }
-
-Answer ScriptedUi::askYesNo(const QString& text) { return next(text, Answer::No); }
-Answer ScriptedUi::askYesNoCancel(const QString& text) { return next(text, Answer::Cancel); }
-Answer ScriptedUi::askOkCancel(const QString& text) { return next(text, Answer::Cancel); }
 
 bool ScriptedUi::prompt(const QString& caption, const QString& label, QString& value) {
   messages_.append({ShownMessage::Question, caption + QLatin1Char('\n') + label});

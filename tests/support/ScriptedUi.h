@@ -1,6 +1,7 @@
 #pragma once
-// The UI service for tests: records every message, answers questions from a
-// queue, counts beeps. A question nobody scripted fails the running test.
+// The UI service for tests: records every message (questions with their icon,
+// buttons and default button), answers questions from a queue, counts beeps.
+// A question nobody scripted fails the running test.
 // Installed for its lifetime: construct one at the top of a test.
 
 #include <QList>
@@ -12,6 +13,10 @@
 struct ShownMessage {
   enum Kind { Information, Warning, Error, Question } kind;
   QString text;
+  // Questions only: how the box was asked.
+  QuestionIcon icon = QuestionIcon::Question;
+  Buttons buttons = Buttons::YesNo;
+  Answer defaultButton = Answer::Yes;
 };
 
 class ScriptedUi : public Ui {
@@ -39,9 +44,7 @@ class ScriptedUi : public Ui {
   void information(const QString& text) override;
   void warning(const QString& text) override;
   void error(const QString& text) override;
-  Answer askYesNo(const QString& text) override;
-  Answer askYesNoCancel(const QString& text) override;
-  Answer askOkCancel(const QString& text) override;
+  Answer ask(const Question& question) override;
   bool prompt(const QString& caption, const QString& label, QString& value) override;
   void progressStart(const QString& caption, int maximum) override;
   void progressStep(int position) override;
@@ -51,8 +54,6 @@ class ScriptedUi : public Ui {
   bool endRequested() const override { return ended_; }
 
  private:
-  Answer next(const QString& text, Answer fallback);
-
   QList<ShownMessage> messages_;
   std::deque<Answer> answers_;
   std::deque<QString> prompts_;

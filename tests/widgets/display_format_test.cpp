@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrint.h"
-#include "widgets/DisplayFormat.h"
-#include "widgets/JapaneseEra.h"
+#include "platform/text/DisplayFormat.h"
+#include "platform/text/JapaneseEra.h"
 
 namespace {
 

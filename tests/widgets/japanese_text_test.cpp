@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrint.h"
-#include "widgets/JapaneseText.h"
+#include "platform/text/JapaneseText.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSqlQueryModel>
 #include <QSqlTableModel>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -155,4 +157,57 @@ TEST(FieldModel, DisplayTextsFollowKindsAndFormats) {
     EXPECT_FALSE(fields.setData(fields.index(1, 1), QStringLiteral("abc")));
   }
   db::closeConnection(db::AAA);
+}
+
+// Amount columns are never narrower than the widest figure, whether the kinds
+// come before or after the rows, after a screen fits or narrows the column, in
+// a larger font; other columns keep their width.
+TEST(LibGrid, AmountColumnsShowTheWidestFigureWhole) {
+  TestFolders folders;
+  ASSERT_TRUE(db::bindFolder(db::WWW, folders.workDir()));
+  {
+    db::exec(db::WWW, QStringLiteral("CREATE TABLE k (code VARCHAR(5), \"借方\" MONEY, "
+                                     "\"貸方\" MONEY, n INTEGER)"));
+    db::exec(db::WWW, QStringLiteral("INSERT INTO k VALUES ('1', ?, ?, 1)"),
+             {qint64(24083182712) * 10000, qint64(-24083182712) * 10000});
+    QSqlQueryModel query;
+    FieldModel fields;
+    fields.setSourceModel(&query);
+    TLibGrid grid;
+    grid.setModel(&fields);
+    grid.resize(300, 200);
+    grid.show();
+    // As the list screens do: rows first, then the kinds and formats.
+    query.setQuery(QStringLiteral("SELECT * FROM k"), db::database(db::WWW));
+    fields.setColumnsFromTable(db::WWW, QStringLiteral("k"));
+    fields.setDisplayFormat(1, QStringLiteral("#,###"));
+    fields.setDisplayFormat(2, QStringLiteral("#,0;△#,0"));
+    ASSERT_EQ(fields.index(0, 1).data().toString(), QStringLiteral("24,083,182,712"));
+    ASSERT_EQ(fields.index(0, 2).data().toString(), QStringLiteral("△24,083,182,712"));
+
+    const auto shownWhole = [&](int column) {
+      const QString text = fields.index(0, column).data().toString();
+      const int margin =
+          grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+      const int room = grid.columnWidth(column) - 2 * margin;
+      return QFontMetrics(grid.font()).elidedText(text, Qt::ElideRight, room) == text;
+    };
+    const int other = grid.columnWidth(3);
+    EXPECT_TRUE(shownWhole(1));
+    EXPECT_TRUE(shownWhole(2));
+    EXPECT_EQ(grid.columnWidth(3), other);
+
+    grid.resizeColumnToContents(1);
+    grid.setColumnWidth(2, 20);
+    EXPECT_TRUE(shownWhole(1));
+    EXPECT_TRUE(shownWhole(2));
+
+    QFont larger = grid.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    grid.setFont(larger);
+    EXPECT_TRUE(shownWhole(1));
+    EXPECT_TRUE(shownWhole(2));
+    EXPECT_GE(grid.columnWidth(1), grid.amountColumnWidth());
+  }
+  db::closeConnection(db::WWW);
 }

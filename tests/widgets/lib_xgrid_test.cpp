@@ -22,7 +22,7 @@
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
-#include "widgets/XlsxBook.h"
+#include "platform/report/XlsxBook.h"
 
 namespace {
 
@@ -238,13 +238,16 @@ TEST_F(GridTest, CopyExcelWritesTheRowsAsASpreadsheetAndOpensIt) {
     EXPECT_FALSE(cells.contains(QStringLiteral("A27")));
     QFile::remove(opener.opened[0]);
   }
+  // No program opens spreadsheet files: the written file stays and is named.
   FakeOpener failing(false);
   EXPECT_FALSE(grid->CopyExcel());
-  EXPECT_EQ(ui.lastText(), QStringLiteral("Ｍｉｃｒｏｓｏｆｔ Ｅｘｃｅｌ が見つかりません。\n\n"
-                                          "インストール後、再起動して下さい。"));
-  EXPECT_EQ(ui.beeps(), 1);
   ASSERT_EQ(failing.opened.size(), 1);
-  EXPECT_FALSE(QFile::exists(failing.opened[0]));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Ｍｉｃｒｏｓｏｆｔ Ｅｘｃｅｌ が見つかりません。\n\n"
+                                          "インストール後、再起動して下さい。\n") +
+                               QDir::toNativeSeparators(failing.opened[0]));
+  EXPECT_EQ(ui.beeps(), 1);
+  EXPECT_TRUE(QFileInfo(failing.opened[0]).isFile());
+  QFile::remove(failing.opened[0]);
 }
 
 TEST_F(GridTest, DBGridToExcelWritesVisibleColumnsWithPlainValues) {
@@ -290,10 +293,17 @@ TEST_F(GridTest, DBGridToExcelWritesVisibleColumnsWithPlainValues) {
   EXPECT_FALSE(runHandler([&] { DBGridToExcel(grid.get()); }));
   EXPECT_EQ(opener.opened.size(), 1);
 
+  // No program opens spreadsheet files: the written file stays and is named.
   FakeOpener failing(false);
   ui.answer(Answer::Yes);
   EXPECT_FALSE(runHandler([&] { DBGridToExcel(grid.get()); }));
-  EXPECT_EQ(ui.lastText(), QStringLiteral("Excelを起動できません。"));
+  ASSERT_EQ(failing.opened.size(), 1);
+  const QString kept = failing.opened[0];
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("Excelを起動できません。\n") + QDir::toNativeSeparators(kept));
+  EXPECT_TRUE(QFileInfo(kept).isFile());
+  EXPECT_EQ(readXlsxCells(kept).value(QStringLiteral("A2")), QStringLiteral("001"));
+  QFile::remove(kept);
 }
 
 TEST(ExcelColumnName, LettersRunAToZThenAAToZZ) {

@@ -2,7 +2,7 @@
 
 #include "core/TDM.h"
 #include "support/TestDM.h"
-#include "widgets/DisplayFormat.h"
+#include "platform/text/DisplayFormat.h"
 
 TEST(TDMDates, dspDate) {
   struct Case {

@@ -3,10 +3,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "core/Clock.h"
-#include "core/Ui.h"
 #include "platform/report/LayoutEngine.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/ReportHost.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateLoader.h"
 
@@ -119,7 +118,7 @@ bool Report::prepare() {
                  .arg(template_.name, missing_.join(QStringLiteral(", ")));
     return false;
   }
-  LayoutEngine engine(template_, data_, Clock::now());
+  LayoutEngine engine(template_, data_, host().now());
   engine_ = &engine;
   const bool ok = engine.run(prepared_, &error_);
   engine_ = nullptr;
@@ -132,7 +131,7 @@ bool Report::prepare() {
 
 void Report::preview(QWidget* parent) {
   if (!prepare()) {
-    ui().error(error_);
+    host().error(error_);
     return;
   }
   ReportPreview dialog(prepared_, parent);
@@ -141,7 +140,7 @@ void Report::preview(QWidget* parent) {
 
 bool Report::print(QWidget* parent) {
   if (!prepare()) {
-    ui().error(error_);
+    host().error(error_);
     return false;
   }
   return ReportPreview::printWithDialog(prepared_, parent);
@@ -149,7 +148,7 @@ bool Report::print(QWidget* parent) {
 
 bool Report::exportPdf(const QString& path) {
   if (!prepare()) {
-    ui().error(error_);
+    host().error(error_);
     return false;
   }
   return ReportPreview::writePdfWithProgress(prepared_, path);
@@ -157,7 +156,7 @@ bool Report::exportPdf(const QString& path) {
 
 bool Report::exportXlsx(const QString& path) {
   if (!prepare()) {
-    ui().error(error_);
+    host().error(error_);
     return false;
   }
   return ReportPreview::writeXlsxAndOpen(prepared_, path);

@@ -14,8 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/Ui.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/ReportHost.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/report/ReportXlsx.h"
 #include "platform/shell/Shell.h"
@@ -182,16 +182,16 @@ void ReportPreview::chooseXlsx() {
 bool ReportPreview::exportXlsxTo(const QString& path) { return writeXlsxAndOpen(report_, path); }
 
 bool ReportPreview::writeXlsxAndOpen(const PreparedReport& report, const QString& path) {
-  ui().progressStart(QStringLiteral("Excel出力"), report.pageCount());
+  host().progressStart(QStringLiteral("Excel出力"), report.pageCount());
   QString error;
-  const bool ok = writeXlsx(report, path, &error, [](int page) { ui().progressStep(page); });
-  ui().progressEnd();
+  const bool ok = writeXlsx(report, path, &error, [](int page) { host().progressStep(page); });
+  host().progressEnd();
   if (!ok) {
-    ui().error(QStringLiteral("Excelファイルを作成できませんでした。\n%1").arg(path));
+    host().error(QStringLiteral("Excelファイルを作成できませんでした。\n%1").arg(path));
     return false;
   }
   if (!shell::openDocument(path)) {
-    ui().error(QStringLiteral("Excelファイルを開けませんでした。\n%1").arg(path));
+    host().error(QStringLiteral("Excelファイルを開けませんでした。\n%1").arg(path));
     return false;
   }
   return true;
@@ -200,11 +200,11 @@ bool ReportPreview::writeXlsxAndOpen(const PreparedReport& report, const QString
 bool ReportPreview::exportPdfTo(const QString& path) { return writePdfWithProgress(report_, path); }
 
 bool ReportPreview::writePdfWithProgress(const PreparedReport& report, const QString& path) {
-  ui().progressStart(QStringLiteral("PDF出力"), report.pageCount());
+  host().progressStart(QStringLiteral("PDF出力"), report.pageCount());
   QString error;
-  const bool ok = writePdf(report, path, &error, [](int page) { ui().progressStep(page); });
-  ui().progressEnd();
-  if (!ok) ui().error(QStringLiteral("PDFファイルを作成できませんでした。\n%1").arg(path));
+  const bool ok = writePdf(report, path, &error, [](int page) { host().progressStep(page); });
+  host().progressEnd();
+  if (!ok) host().error(QStringLiteral("PDFファイルを作成できませんでした。\n%1").arg(path));
   return ok;
 }
 
@@ -218,7 +218,7 @@ bool ReportPreview::printWithDialog(const PreparedReport& report, QWidget* paren
   if (dialog.exec() != QDialog::Accepted) return false;
   QString error;
   if (!printPages(report, printer, &error)) {
-    ui().error(QStringLiteral("印刷できませんでした。"));
+    host().error(QStringLiteral("印刷できませんでした。"));
     return false;
   }
   return true;

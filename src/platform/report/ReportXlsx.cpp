@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "widgets/XlsxBook.h"
+#include "platform/report/XlsxBook.h"
 
 namespace report {
 namespace {

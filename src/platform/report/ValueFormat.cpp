@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-#include "widgets/DisplayFormat.h"
+#include "platform/text/DisplayFormat.h"
 
 namespace report {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/XlsxBook.h"
+#include "platform/report/XlsxBook.h"
 
 #include <xlsxwriter.h>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "widgets/JapaneseEra.h"
+#include "platform/text/JapaneseEra.h"
 
 namespace jera {
 

@@ -1,4 +1,4 @@
-#include "widgets/JapaneseText.h"
+#include "platform/text/JapaneseText.h"
 
 #include <QDate>
 

@@ -1,12 +1,12 @@
-#include "widgets/DisplayFormat.h"
+#include "platform/text/DisplayFormat.h"
 #include "platform/db/VariantKind.h"
 
 #include <QTime>
 #include <cmath>
 #include <limits>
 
-#include "widgets/JapaneseEra.h"
-#include "widgets/JapaneseText.h"
+#include "platform/text/JapaneseEra.h"
+#include "platform/text/JapaneseText.h"
 
 namespace fmt {
 namespace {

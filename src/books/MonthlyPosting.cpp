@@ -1,0 +1,623 @@
+#include "books/MonthlyPosting.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
+#include "platform/db/RowBatch.h"
+
+namespace monthly {
+
+namespace {
+
+constexpr int kFirstMonth = 18;  // position of the first month column
+
+void add(Cell& c, qint64 v) { c = c.value_or(0) + v; }
+qint64 val(const Cell& c) { return c.value_or(0); }
+// "Write x": the cell holds x, or nothing when x is 0.
+void put(Cell& c, qint64 x) {
+  if (x == 0)
+    c.reset();
+  else
+    c = x;
+}
+bool roundsToNonZero(const Cell& c) { return c && std::llabs(*c) >= 5000; }
+
+QVariant toVariant(const Cell& c) { return c ? QVariant(qlonglong(*c)) : QVariant(); }
+Cell fromReader(const db::ForwardReader& r, int column) {
+  if (r.isNull(column)) return std::nullopt;
+  return r.integer(column);
+}
+QString textOf(const db::ForwardReader& r, int column) {
+  if (r.isNull(column)) return QString();
+  const std::string_view t = r.text(column);
+  return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+// A row of either table: its flags and its cells (months, then 計).
+struct Row {
+  QString code;  // account code (Mtukibetu) or line code (Mtukibetu2)
+  qint64 sNo = 0;
+  QString flgA;  // as text: the level totals compare it as text
+  int flgB = 0, flgC = 0, flgE = 0, flgG = 0, flgH = 0;
+  Cell zen;
+  std::vector<Cell> cells;  // N months, then 計
+  bool kubun = false;
+};
+
+// Reads a table's rows with its flags, in the given order.
+std::vector<Row> readRows(const QString& table, const QString& code, const QString& number,
+                          const QString& order, int n) {
+  std::vector<Row> rows;
+  db::ForwardReader r(db::WWW, QStringLiteral("SELECT %1, \"FlgA\", \"FlgB\", \"FlgC\", \"FlgE\", "
+                                              "\"FlgG\", \"FlgH\", %2 FROM %3 ORDER BY %4")
+                                   .arg(code, number, db::quoteId(table), order));
+  while (r.next()) {
+    Row row;
+    row.code = textOf(r, 0);
+    row.flgA = r.isNull(1) ? QString() : QString::number(r.integer(1));
+    row.flgB = int(r.integer(2));
+    row.flgC = int(r.integer(3));
+    row.flgE = int(r.integer(4));
+    row.flgG = int(r.integer(5));
+    row.flgH = int(r.integer(6));
+    row.sNo = r.integer(7);
+    row.cells.assign(size_t(n + 1), std::nullopt);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void writeRows(const QString& table, const QString& keyColumn, const QStringList& months,
+               const std::vector<Row>& rows, bool byNumber) {
+  QStringList columns = {QStringLiteral("前残高")};
+  columns += months;
+  columns << QStringLiteral("計") << QStringLiteral("kubun");
+  db::RowBatch batch;
+  for (const Row& row : rows) {
+    batch.row();
+    if (byNumber)
+      batch.addValue(qlonglong(row.sNo));
+    else
+      batch.addValue(row.code);
+    batch.addValue(toVariant(row.zen));
+    for (const Cell& c : row.cells) batch.addValue(toVariant(c));
+    batch.addValue(row.kubun ? QVariant(1) : QVariant());
+  }
+  db::updateRows(db::WWW, table, {keyColumn}, columns, batch);
+}
+
+// Level totals of the account table over rows (already filtered), in code
+// order; FlgA compared as text.
+void levelTotals(std::vector<Row*>& rows, bool differences) {
+  const size_t columns = rows.empty() ? 0 : rows.front()->cells.size();
+  for (size_t c = 0; c < columns; ++c) {
+    qint64 acc = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      Row& r = **it;
+      if (r.flgA > QLatin1String("1")) {
+        acc = 0;
+      } else if (r.flgA == QLatin1String("1")) {
+        put(r.cells[c], acc);
+        acc = 0;
+      } else if (r.flgA == QLatin1String("0") && r.flgE == 1) {
+        acc += val(r.cells[c]);
+      }
+    }
+    qint64 small = 0, large = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      Row& r = **it;
+      const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
+      if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
+        small = large = 0;
+      } else if (r.flgA == QLatin1String("3")) {
+        put(r.cells[c], large);
+        small = large = 0;
+      } else if (r.flgA == QLatin1String("2")) {
+        put(r.cells[c], small);
+        small = 0;
+      } else if (r.flgA == QLatin1String("0")) {
+        small += v;
+        large += v;
+      }
+    }
+    qint64 block = 0, total = 0, grand = 0;
+    for (Row* p : rows) {
+      Row& r = *p;
+      const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
+      if (r.flgA != QLatin1String("9") && r.flgA >= QLatin1String("6")) {
+        block = total = grand = 0;
+      } else if (r.flgA == QLatin1String("51")) {
+        put(r.cells[c], grand);
+        grand = 0;
+      } else if (r.flgA == QLatin1String("5")) {
+        put(r.cells[c], total);
+        total = block = 0;
+      } else if (r.flgA == QLatin1String("4")) {
+        put(r.cells[c], block);
+        block = 0;
+        if (r.flgC == 0) total = 0;
+      } else if (r.flgA == QLatin1String("0")) {
+        block += v;
+        total += v;
+        grand += v;
+      }
+    }
+    if (!differences) continue;
+    qint64 a6 = 0, a7 = 0, a8 = 0;
+    for (Row* p : rows) {
+      Row& r = *p;
+      if (r.flgA == QLatin1String("8")) {
+        put(r.cells[c], a8);
+        a7 = a6 = 0;
+      } else if (r.flgA == QLatin1String("7")) {
+        put(r.cells[c], a7);
+        a6 = 0;
+      } else if (r.flgA == QLatin1String("6")) {
+        put(r.cells[c], a6);
+        a6 = 0;
+      } else if (r.flgA == QLatin1String("0")) {
+        const qint64 v = r.flgC == 0 ? -val(r.cells[c]) : val(r.cells[c]);
+        a6 += v;
+        a7 += v;
+        a8 += v;
+      }
+    }
+  }
+}
+
+// Level totals of the fund-flow table, over its lines in SNo order.
+void levelTotals2(std::vector<Row>& rows, int n) {
+  const size_t columns = size_t(n + 1);
+  for (size_t c = 0; c < columns; ++c) {
+    qint64 acc = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      Row& r = *it;
+      if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
+        acc = 0;
+      } else if (r.flgA == QLatin1String("1")) {
+        put(r.cells[c], acc);
+        acc = 0;
+      } else if (r.flgA == QLatin1String("0") && r.flgE == 1) {
+        acc += r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
+      }
+    }
+    qint64 small = 0, large = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      Row& r = *it;
+      const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
+      if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
+        small = large = 0;
+      } else if (r.flgA == QLatin1String("3")) {
+        put(r.cells[c], large);
+        small = large = 0;
+      } else if (r.flgA == QLatin1String("2")) {
+        put(r.cells[c], small);
+        small = 0;
+      } else if (r.flgA == QLatin1String("0")) {
+        small += v;
+        large += v;
+      }
+    }
+  }
+  for (size_t c = 0; c < size_t(n); ++c) {  // months only
+    qint64 block = 0, total = 0;
+    for (Row& r : rows) {
+      if (r.flgA == QLatin1String("0")) {
+        const qint64 v = r.flgC == 0 ? -val(r.cells[c]) : val(r.cells[c]);
+        block += v;
+        total += v;
+      } else if (r.flgA == QLatin1String("5")) {
+        put(r.cells[c], r.flgC == 0 ? -total : total);
+        total = 0;
+      } else if (r.flgA == QLatin1String("4")) {
+        put(r.cells[c], r.flgC == 0 ? -block : block);
+        block = 0;
+      }
+    }
+    qint64 a1 = 0, a2 = 0, a3 = 0;
+    for (Row& r : rows) {
+      if (r.flgB != 2) continue;
+      if (r.flgA == QLatin1String("8")) {
+        put(r.cells[c], a3);
+      } else if (r.flgA == QLatin1String("7")) {
+        put(r.cells[c], a2);
+      } else if (r.flgA == QLatin1String("6")) {
+        put(r.cells[c], a1);
+        a1 = 0;
+      } else if (r.flgA == QLatin1String("0") || r.flgA == QLatin1String("10")) {
+        const qint64 v = r.flgC == 1 ? val(r.cells[c]) : -val(r.cells[c]);
+        a1 += v;
+        a2 += v;
+        a3 += v;
+      }
+    }
+  }
+}
+
+// Movement or cumulative values and the zero-row marks.
+void finish(std::vector<Row>& rows, int n, Mode mode, bool fromOpening) {
+  for (Row& r : rows) {
+    if (mode == Cumulative) {
+      if (n > 0) {
+        if (!fromOpening || r.flgG != 130) r.cells[0] = val(r.zen) + val(r.cells[0]);
+        for (int m = 1; m < n; ++m)
+          r.cells[size_t(m)] = val(r.cells[size_t(m)]) + val(r.cells[size_t(m - 1)]);
+      }
+      r.cells[size_t(n)].reset();
+    } else {
+      qint64 sum = 0;
+      for (int m = 0; m < n; ++m) sum += val(r.cells[size_t(m)]);
+      r.cells[size_t(n)] = sum;
+    }
+  }
+}
+
+void markRows(std::vector<Row>& rows, int n) {
+  for (Row& r : rows) {
+    r.kubun = r.flgA == QLatin1String("9");
+    for (int m = 0; m < n && !r.kubun; ++m) r.kubun = roundsToNonZero(r.cells[size_t(m)]);
+  }
+}
+
+}  // namespace
+
+QString subAccountText() {
+  return QStringLiteral(
+      "補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に"
+      "入って\"伝票点検\"で確認してください。");
+}
+
+QString monthCountText() {
+  return QStringLiteral(
+      "集計期間の月数が月別集計表と合いませんので、集計期間を設定し直してください。");
+}
+
+int monthCount(const QDate& S, const QDate& E) {
+  int em = E.month();
+  if (em < S.month()) em += 12;
+  return em - S.month() + 1;
+}
+
+int monthIndex(const QDate& S, const QDate& date) {
+  return (date.year() - S.year()) * 12 + (date.month() - S.month());
+}
+
+Posting::Posting() {
+  const QSqlRecord head = DM().DS_head();
+  S_ = db::dateFromSql(head.value(QStringLiteral("自期日")));
+  E_ = db::dateFromSql(head.value(QStringLiteral("至期日")));
+  n_ = S_.isValid() && E_.isValid() ? monthCount(S_, E_) : 0;
+  const QStringList names = db::tableLayout(db::WWW, QStringLiteral("Mtukibetu")).names();
+  if (names.size() > kFirstMonth + 1)
+    monthColumns_ = names.mid(kFirstMonth, names.size() - kFirstMonth - 1);
+}
+
+void Posting::readJournal() {
+  if (journalRead_) return;
+  journalRead_ = true;
+  const std::string from = S_.toString(Qt::ISODate).toStdString();
+  const std::string to = E_.toString(Qt::ISODate).toStdString();
+  const TDM& dm = DM();
+  db::ForwardReader r(db::WWW,
+                      QStringLiteral("SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", "
+                                     "\"RHcode\", \"Lkingaku\", \"Rkingaku\", \"FlgU\", \"FlgV\" "
+                                     "FROM \"denpyou1\" WHERE \"FlgT\" > 0 ORDER BY \"SNo\", "
+                                     "\"Sub_No\", \"FlgT\""));
+  while (r.next()) {
+    const std::string_view day = r.text(0);
+    if (day.size() < 10 || day < from || day.substr(0, 10) > to) continue;
+    if (dm.MikessaiMode == 1 && r.integer(8) == 1) continue;
+    if (dm.SeiriMode == 1 && r.integer(7) == 1) continue;
+    const int y = std::stoi(std::string(day.substr(0, 4)));
+    const int m = std::stoi(std::string(day.substr(5, 2)));
+    const int c = (y - S_.year()) * 12 + (m - S_.month());
+    if (c < 0 || c >= n_) continue;
+    Line l;
+    l.lcode = textOf(r, 1);
+    l.rcode = textOf(r, 2);
+    l.lh = textOf(r, 3);
+    l.rh = textOf(r, 4);
+    l.l = r.integer(5);
+    l.r = r.integer(6);
+    lines_.push_back(std::move(l));
+    lineColumn_.push_back(c);
+  }
+}
+
+bool Posting::post(Mode mode, bool withCarry) {
+  DM().WtukibetuCopy();
+  fundsRows_.clear();
+  if (n_ <= 0 || n_ != monthColumns_.size()) {
+    ui().warning(monthCountText());
+    return false;
+  }
+  readJournal();
+  const int n = n_;
+  std::vector<Row> rows = readRows(QStringLiteral("Mtukibetu"), QStringLiteral("\"code\""),
+                                   QStringLiteral("0"), QStringLiteral("\"code\""), n);
+  QHash<QString, size_t> index;
+  for (size_t i = 0; i < rows.size(); ++i) index.insert(rows[i].code, i);
+
+  // Brought forward from the work chart, by code; the redirect targets.
+  {
+    db::ForwardReader k(db::WWW, QStringLiteral("SELECT \"code\", \"前残高\" FROM \"kamoku\""));
+    while (k.next()) {
+      const auto it = index.find(textOf(k, 0));
+      if (it != index.end()) rows[*it].zen = fromReader(k, 1);
+    }
+  }
+  std::vector<std::optional<size_t>> target(27);  // by system code 900 + i
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int g = rows[i].flgG;
+    if (g >= 921 && g <= 926) target[size_t(g - 900)] = i;
+    if (rows[i].flgB == 1 && rows[i].flgC == 1 && g >= 901 && g <= 919) target[size_t(g - 900)] = i;
+  }
+
+  // The lines.
+  const auto redirect = [&](const QString& sub, int low, int high, size_t c, qint64 amount) {
+    bool ok = false;
+    int no = sub.trimmed().toInt(&ok);
+    if (!ok) no = 0;
+    if (no < low || no > high) return false;
+    if (const auto t = target[size_t(no - 900)]) add(rows[*t].cells[c], amount);
+    return true;
+  };
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    const size_t c = size_t(lineColumn_[i]);
+    if (const auto it = index.find(l.lcode); it != index.end()) {
+      Row& row = rows[*it];
+      const qint64 amount = row.flgC == 1 ? -l.l : l.l;
+      add(row.cells[c], amount);
+      bool ok = true;
+      if (row.flgG == 11) ok = redirect(l.lh, 921, 926, c, amount);
+      if (row.flgG == 920) ok = redirect(l.lh, 901, 919, c, amount);
+      if (!ok) {
+        ui().warning(subAccountText());
+        return false;
+      }
+    }
+    if (const auto it = index.find(l.rcode); it != index.end()) {
+      Row& row = rows[*it];
+      const qint64 amount = row.flgC == 1 ? l.r : -l.r;
+      add(row.cells[c], amount);
+      if (row.flgG == 11 && !redirect(l.rh, 921, 926, c, amount)) {
+        ui().warning(subAccountText());
+        return false;
+      }
+    }
+  }
+
+  // Net rows of both statements.
+  for (int m = 0; m < n; ++m) {
+    qint64 bs = 0, pl = 0;
+    for (const Row& r : rows) {
+      if (r.flgA != QLatin1String("0")) continue;
+      const qint64 v = val(r.cells[size_t(m)]);
+      if (r.flgB == 1) bs += r.flgC == 0 ? v : (r.flgC == 1 ? -v : 0);
+      if (r.flgB == 2) {
+        if (r.flgC == 1 || r.flgG == 119)
+          pl += v;
+        else if (r.flgC == 0)
+          pl -= v;
+      }
+    }
+    for (Row& r : rows) {
+      if (r.flgG == 110) r.cells[size_t(m)] = bs;
+      if (r.flgG == 120) r.cells[size_t(m)] = pl;
+    }
+  }
+
+  std::vector<Row*> income, balance;
+  for (Row& r : rows) {
+    if (r.flgB == 2) income.push_back(&r);
+    if (r.flgB == 1) balance.push_back(&r);
+  }
+  levelTotals(income, true);
+
+  const bool carry = withCarry && mode == Movement;
+  if (carry) {
+    qint64 carried = 0;
+    for (int m = 0; m < n; ++m) {
+      for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (it->flgG == 111) carried = m == 0 ? val(it->zen) : val(it->cells[size_t(m - 1)]);
+        if (it->flgG == 112) it->cells[size_t(m)] = carried;
+      }
+      for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (it->flgG != 111) continue;
+        add(it->cells[size_t(m)], carried);
+        break;
+      }
+    }
+  }
+  levelTotals(balance, false);
+
+  for (const Row& r : rows)
+    if (r.flgH == 10 || r.flgH == 20)
+      fundsRows_.emplace_back(r.flgH, std::vector<Cell>(r.cells.begin(), r.cells.begin() + n));
+
+  finish(rows, n, mode, true);
+  if (mode == Movement && carry) {
+    for (Row& r : rows) {
+      if (r.flgG == 112) r.cells[size_t(n)] = r.cells[0];
+      if (r.flgG == 111) r.cells[size_t(n)] = r.cells[size_t(n - 1)];
+    }
+  }
+  markRows(rows, n);
+
+  db::Transaction tx(db::WWW);
+  writeRows(QStringLiteral("Mtukibetu"), QStringLiteral("code"), monthColumns_, rows, false);
+  tx.commit();
+  return true;
+}
+
+void Posting::post2(Mode mode) {
+  readJournal();
+  const int n = n_;
+  std::vector<Row> rows = readRows(QStringLiteral("Mtukibetu2"), QStringLiteral("\"Code\""),
+                                   QStringLiteral("\"SNo\""), QStringLiteral("\"SNo\""), n);
+  // Brought forward from the work fund-flow lines, by code (the first of a code).
+  {
+    QHash<QString, Cell> zen;
+    db::ForwardReader k(
+        db::WWW, QStringLiteral("SELECT \"code\", \"前残高\" FROM \"kamoku2\" ORDER BY \"SNo\""));
+    while (k.next()) {
+      const QString code = textOf(k, 0);
+      if (!zen.contains(code)) zen.insert(code, fromReader(k, 1));
+    }
+    for (Row& r : rows) r.zen = zen.value(r.code);
+  }
+  // Lines by side and code; the first line of each link number in side and
+  // code order.
+  QHash<QString, size_t> side[2];
+  std::vector<size_t> order(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (rows[a].flgC != rows[b].flgC) return rows[a].flgC < rows[b].flgC;
+    return rows[a].code < rows[b].code;
+  });
+  QHash<int, size_t> byLink;
+  for (size_t i : order) {
+    if ((rows[i].flgC == 0 || rows[i].flgC == 1) && !side[rows[i].flgC].contains(rows[i].code))
+      side[rows[i].flgC].insert(rows[i].code, i);
+    if (!byLink.contains(rows[i].flgH)) byLink.insert(rows[i].flgH, i);
+  }
+  const auto line = [&](int s, const QString& code) -> Row* {
+    const auto it = side[s].constFind(code);
+    return it == side[s].constEnd() ? nullptr : &rows[*it];
+  };
+  const auto link = [&](int h) -> Row* {
+    const auto it = byLink.constFind(h);
+    return it == byLink.constEnd() ? nullptr : &rows[*it];
+  };
+
+  // The flags of the work chart's accounts.
+  struct Flags {
+    QString g;
+    int h = 0, b = 0, c = 0;
+  };
+  QHash<QString, Flags> chart;
+  {
+    db::ForwardReader k(db::WWW, QStringLiteral("SELECT \"code\", \"FlgG\", \"FlgH\", \"FlgB\", "
+                                                "\"FlgC\" FROM \"kamoku\""));
+    while (k.next())
+      chart.insert(textOf(k, 0), Flags{k.isNull(1) ? QString() : QString::number(k.integer(1)),
+                                       int(k.integer(2)), int(k.integer(3)), int(k.integer(4))});
+  }
+  const auto post = [](Row* target, size_t c, qint64 amount) {
+    if (target) add(target->cells[c], amount);
+  };
+  // The debit side's line of side 1: its own, or the one its link number names.
+  const auto creditSideOfDebit = [&](const QString& code, int h, const QString& gR) -> Row* {
+    Row* target = line(1, code);
+    if (h == 11) {
+      if (Row* special = line(1, QStringLiteral("-1011"))) target = special;
+    } else if (h == 14 && gR != QLatin1String("1")) {
+      if (Row* special = line(1, QStringLiteral("-1020"))) target = special;
+    }
+    return target;
+  };
+  const auto debitSideOfCredit = [&](const QString& code, int h) -> Row* {
+    Row* target = line(0, code);
+    const char* special = h == 13 ? "-0011" : h == 18 ? "-0012" : h == 12 ? "-0020" : nullptr;
+    if (special)
+      if (Row* s = line(0, QString::fromLatin1(special))) target = s;
+    return target;
+  };
+
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    const size_t c = size_t(lineColumn_[i]);
+    bool d = l.l != l.r;
+    const Flags L = chart.value(l.lcode);
+    const Flags R = chart.value(l.rcode);
+    QString sideL, sideR;
+    if (!l.lcode.isEmpty()) {
+      if (line(0, l.lcode))
+        sideL = QStringLiteral("0");
+      else if (line(1, l.lcode))
+        sideL = QStringLiteral("1");
+    }
+    if (line(1, l.rcode))
+      sideR = QStringLiteral("1");
+    else if (line(0, l.rcode))
+      sideR = QStringLiteral("0");
+    if (L.h == 11 || L.h == 14) {
+      sideL = QStringLiteral("1");
+      d = true;
+    }
+    if (R.h == 13 || R.h == 18 || R.h == 12) {
+      sideR = QStringLiteral("0");
+      d = true;
+    }
+    const bool f = L.g == QLatin1String("1") || R.g == QLatin1String("1") || d;
+
+    if ((L.b == 2 || R.b == 2) && !sideL.isEmpty() && !sideR.isEmpty()) {
+      if (!f && L.b == 2 && R.b == 1) continue;
+      if (sideL == QLatin1String("0")) post(line(0, l.lcode), c, l.l);
+      if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, -l.l);
+      if (sideR == QLatin1String("1")) post(line(1, l.rcode), c, l.r);
+      if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, -l.r);
+      continue;
+    }
+    if (L.h > 20 && L.h < 80) sideL = QStringLiteral("0");
+    if (!f) continue;
+    if (sideL == QLatin1String("0"))
+      post(L.c == 1 && L.h > 20 && L.h <= 80 ? link(L.h) : line(0, l.lcode), c, l.l);
+    if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, -l.l);
+    if (R.h > 20 && R.h < 80) sideR = QStringLiteral("1");
+    if (sideR == QLatin1String("1"))
+      post(R.h > 20 && R.h < 80 ? link(R.h) : line(1, l.rcode), c, l.r);
+    if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, -l.r);
+  }
+
+  // The funds line: the monthly movements of the FlgH 10 rows less the FlgH 20 rows.
+  if (Row* funds = line(0, QStringLiteral("#0020"))) {
+    for (const auto& [h, months] : fundsRows_)
+      for (int m = 0; m < n; ++m)
+        if (months[size_t(m)])
+          add(funds->cells[size_t(m)], h == 10 ? *months[size_t(m)] : -*months[size_t(m)]);
+  }
+
+  levelTotals2(rows, n);
+  finish(rows, n, mode, false);
+  markRows(rows, n);
+
+  db::Transaction tx(db::WWW);
+  writeRows(QStringLiteral("Mtukibetu2"), QStringLiteral("SNo"), monthColumns_, rows, true);
+  tx.commit();
+}
+
+void Posting::zero() {
+  const QStringList names = db::tableLayout(db::WWW, QStringLiteral("Mtukibetu")).names();
+  if (names.size() <= kFirstMonth) return;
+  const QStringList cells = names.mid(kFirstMonth);
+  QStringList toZero, toEmpty;
+  for (const QString& c : cells) {
+    toZero << QStringLiteral("%1 = COALESCE(%1, 0)").arg(db::quoteId(c));
+    toEmpty << QStringLiteral("%1 = NULL").arg(db::quoteId(c));
+  }
+  db::Transaction tx(db::WWW);
+  db::exec(db::WWW,
+           QStringLiteral("UPDATE \"Mtukibetu\" SET ") + toZero.join(QStringLiteral(", ")));
+  db::exec(db::WWW, QStringLiteral("UPDATE \"Mtukibetu\" SET ") +
+                        toEmpty.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE \"FlgA\" IS NULL OR \"FlgA\" = 9"));
+  tx.commit();
+}
+
+bool Posting::run(Mode mode, bool withCarry) {
+  if (!post(mode, withCarry)) return false;
+  post2(mode);
+  zero();
+  return true;
+}
+
+}  // namespace monthly

@@ -1,0 +1,75 @@
+#pragma once
+// The monthly totals: the account table Mtukibetu and the fund-flow table
+// Mtukibetu2 ('WWW', one column per month from position 18, then 計) rebuilt
+// from the work journal for the period of the print head. The screen runs
+// post() (the account table), post2() (the fund-flow lines) and zero() (the
+// clean-up of the account table), in that order, at its opening and at each
+// change of its display options.
+//
+// The work journal is read once; both tables are summed in memory and each is
+// written in one pass, in a transaction of its own. A sub-account code out of
+// range stops the account posting with its message and nothing is written.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace monthly {
+
+enum Mode { Movement = 0, Cumulative = 1 };
+
+// Month count of a period: N = Em − Sm + 1, Em raised by 12 when below Sm.
+int monthCount(const QDate& S, const QDate& E);
+// Index (0 … N−1) of the month column of a date within the period starting on S.
+int monthIndex(const QDate& S, const QDate& date);
+
+using Cell = std::optional<qint64>;  // stored units; empty = no amount
+
+QString subAccountText();
+QString monthCountText();
+
+class Posting {
+ public:
+  // Reads the period from the print head and the month columns of Mtukibetu.
+  Posting();
+
+  // Account table (refilled from the department's chart first). False after
+  // the sub-account message or a month count that does not fit the tables;
+  // nothing is posted then.
+  bool post(Mode mode, bool withCarry);
+  // Fund-flow table, after post().
+  void post2(Mode mode);
+  // Empty month and 計 cells of the account table become 0, then heading rows
+  // (FlgA empty or 9) lose them.
+  static void zero();
+
+  // The whole chain of the screen: post, post2 and zero; false when the
+  // account posting stopped (the tables then hold their base rows).
+  bool run(Mode mode, bool withCarry);
+
+  int months() const { return n_; }
+
+ private:
+  struct Line {
+    QDate date;
+    QString lcode, rcode, lh, rh;
+    qint64 l = 0, r = 0;
+    int flgU = 0, flgV = 0;
+  };
+  void readJournal();
+  int column(const QDate& date) const;  // -1 when outside the period or excluded
+
+  QDate S_, E_;
+  int n_ = 0;
+  QStringList monthColumns_;
+  bool journalRead_ = false;
+  std::vector<Line> lines_;  // in key order, lines of input departments within the period
+  std::vector<int> lineColumn_;
+  // The account table's month values of each code after the posting, before
+  // the cumulative step (the funds line of the fund-flow table reads them).
+  std::vector<std::pair<int, std::vector<Cell>>> fundsRows_;  // FlgH, months
+};
+
+}  // namespace monthly

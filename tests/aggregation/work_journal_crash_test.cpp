@@ -1,0 +1,89 @@
+// A computation killed at any moment leaves the work file sound: a child process
+// (this test program again) computes the trial balance of a generated data set
+// over and over and is killed at moments spread over a computation; each time the
+// work file opens, passes SQLite's integrity check, and the next computation gives
+// the same work tables as one never interrupted.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include "AggFixture.h"
+
+namespace aggtest {
+namespace {
+
+const char* const kProgramVar = "KAIKEI_CRASH_CHILD_PROGRAM";
+const char* const kDataVar = "KAIKEI_CRASH_CHILD_DATA";
+constexpr int kDepartment = 0;  // the summary department: every line, apportioned ones included
+
+// Run only as the child: computes until it is killed (or a minute has passed).
+TEST(WorkJournalCrash, Child) {
+  if (!qEnvironmentVariableIsSet(kProgramVar)) GTEST_SKIP() << "run by KilledComputation";
+  GeneratedDataSet set(qEnvironmentVariable(kProgramVar), qEnvironmentVariable(kDataVar));
+  TCalc1 calc;
+  TCalc5 calc5;
+  QElapsedTimer t;
+  t.start();
+  std::printf("computing\n");
+  std::fflush(stdout);
+  while (t.elapsed() < 60000) computeFiscalYear(set.dm(), kDepartment);
+}
+
+TEST(WorkJournalCrash, KilledComputationLeavesTheWorkFileSound) {
+  datagen::Options o;
+  o.seed = 21;
+  o.departments = 3;
+  o.lines = 8000;
+  TestFolders temporary;
+  const datagen::Summary folders = datagen::generate(temporary.programDir(), o);
+  QStringList expected;
+  qint64 computeMs = 0;
+  {
+    GeneratedDataSet set(folders.programDir, folders.dataDir);
+    TCalc1 calc;
+    TCalc5 calc5;
+    QElapsedTimer t;
+    t.start();
+    computeFiscalYear(set.dm(), kDepartment);
+    computeMs = qMax<qint64>(t.elapsed(), 20);
+    expected = workTableDigests();
+  }  // closed: the child has the files to itself
+
+  int hotJournals = 0;  // kills inside a write transaction
+  for (const double at : {0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 1.3}) {
+    SCOPED_TRACE(at);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kProgramVar), folders.programDir);
+    env.insert(QString::fromLatin1(kDataVar), folders.dataDir);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=WorkJournalCrash.Child")});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    bool computing = false;
+    while (!computing && child.waitForReadyRead(60000))
+      computing = child.readAllStandardOutput().contains("computing");
+    ASSERT_TRUE(computing) << child.readAllStandardError().toStdString();
+    QThread::msleep(static_cast<unsigned long>(double(computeMs) * at));
+    child.kill();
+    child.waitForFinished(30000);
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+        << child.readAllStandardOutput().toStdString()
+        << child.readAllStandardError().toStdString();
+
+    hotJournals += QFileInfo::exists(folders.programDir + "WKData/work.db-journal") ? 1 : 0;
+    GeneratedDataSet reopened(folders.programDir, folders.dataDir);
+    EXPECT_EQ(db::scalar(db::WWW, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    TCalc1 calc;
+    TCalc5 calc5;
+    computeFiscalYear(reopened.dm(), kDepartment);
+    EXPECT_EQ(workTableDigests(), expected);
+  }
+  EXPECT_GT(hotJournals, 0);
+}
+
+}  // namespace
+}  // namespace aggtest

@@ -1,0 +1,87 @@
+// The work tables of whole computations on generated data sets, compared with
+// digests recorded from the one-pass build of the work journal before it was
+// made faster: an input department, a summary department and, on a data set of
+// seven departments with many apportioned (department-0) lines, both kinds in
+// turn on the same work folder. Every table the computation leaves in work.db
+// counts, every row and column of it.
+//
+// A change to the generator or to the computation rules changes the digests on
+// purpose; set KAIKEI_PRINT_DIGESTS=1 to print the new ones.
+
+#include "AggFixture.h"
+
+namespace aggtest {
+namespace {
+
+void check(const char* name, const QStringList& actual, const QStringList& expected) {
+  if (qEnvironmentVariableIsSet("KAIKEI_PRINT_DIGESTS"))
+    std::printf("%s:\n  \"%s\"\n", name, qPrintable(actual.join(QStringLiteral("\",\n  \""))));
+  EXPECT_EQ(actual.join(u'\n').toStdString(), expected.join(u'\n').toStdString()) << name;
+}
+
+struct Case {
+  const char* name;
+  quint64 seed;
+  int departments;
+  qint64 lines;
+  std::vector<int> computed;  // departments computed in turn on one work folder
+  std::vector<QStringList> expected;
+};
+
+TEST(WorkTablesDigest, TheSameRowsAsTheOnePassBuild) {
+  const std::vector<Case> cases = {
+      {"input department",
+       11,
+       3,
+       3000,
+       {2},
+       {{"denpyou1=956:811017b4420739e5", "kamoku=102:033b7e2e24e6a17b",
+         "kamoku2=0:e3b0c44298fc1c14", "hojokamoku=6:dc7d078b1ce8cd72",
+         "WTBL7=725:143e12fbba8861db"}}},
+      {"summary department",
+       12,
+       5,
+       3000,
+       {0},
+       {{"denpyou1=3530:d0d45a2744834a0b", "kamoku=102:2d82aff403441fcc",
+         "kamoku2=0:e3b0c44298fc1c14", "hojokamoku=6:a94d543acdcbbe99",
+         "WTBL7=1453:6489542a1d1d416d"}}},
+      {"seven departments with department-0 lines",
+       13,
+       7,
+       4000,
+       {0, 7, 0},
+       {{"denpyou1=7164:4e00ef715c1dd284", "kamoku=102:340c82716190f362",
+         "kamoku2=0:e3b0c44298fc1c14", "hojokamoku=6:1bd0d78ba863fd11",
+         "WTBL7=1676:a412e7da9ca27695"},
+        {"denpyou1=836:2df49e0d7627de2c", "kamoku=102:ebe8e268e00ae212",
+         "kamoku2=0:e3b0c44298fc1c14", "hojokamoku=6:619f02540c512c51",
+         "WTBL7=685:c46d14da609bb069"},
+        {"denpyou1=7164:4e00ef715c1dd284", "kamoku=102:340c82716190f362",
+         "kamoku2=0:e3b0c44298fc1c14", "hojokamoku=6:1bd0d78ba863fd11",
+         "WTBL7=1676:a412e7da9ca27695"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    datagen::Options o;
+    o.seed = c.seed;
+    o.departments = c.departments;
+    o.lines = c.lines;
+    GeneratedDataSet set(o);
+    TCalc1 calc;
+    TCalc5 calc5;
+    if (c.departments == 7)  // many more apportioned lines than generated
+      db::exec(db::AAA,
+               "UPDATE denpyou1 SET FlgT = 0, FlgW = NULL WHERE FlgT <> 0 AND SNo % 5 = 0 AND "
+               "(Lcode IN (SELECT code FROM anbunwari WHERE 合計 = 1000) OR Rcode IN (SELECT code "
+               "FROM anbunwari WHERE 合計 = 1000))");
+    EXPECT_GT(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE FlgT = 0").toInt(), 0);
+    for (std::size_t i = 0; i < c.computed.size(); ++i) {
+      computeFiscalYear(set.dm(), c.computed[i]);
+      check(c.name, workTableDigests(), c.expected[i]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace aggtest
