@@ -76,6 +76,7 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("Tkikan1B"), [&modules](QWidget*) { return modules.kikan1B().exec(); });
   r.add(QStringLiteral("Tkikan"), [&modules](QWidget*) { return modules.kikan().exec(); });
   r.add(QStringLiteral("TkikanD"), [&modules](QWidget*) { return modules.kikanD().exec(); });
+  r.add(QStringLiteral("Tkikan3C"), [&modules](QWidget*) { return modules.kikan3C().exec(); });
 
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
