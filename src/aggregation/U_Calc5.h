@@ -6,6 +6,10 @@
 #include <QDate>
 #include <QString>
 
+#include "aggregation/BreakdownTable.h"
+
+class RunProgress;
+
 class TCalc5 {
  public:
   // Registers the module (only one may exist at a time).
@@ -47,6 +51,43 @@ class TCalc5 {
   // dialog marks them (its answer is not consulted), the work journal is
   // rebuilt from them, and the current department is left at 0.
   void WDenpyou1Calc();
+
+  // ---- department breakdown (U_Calc5_Breakdown*.cpp) ----
+
+  // Builds the column map of the chosen departments (BUMON F11 = 1) and the
+  // table `utiwake` of 'WWW' (every data-set account for kubun 1, 2 and 3), and
+  // loads the opening balances (RG3 = 0), the budgets and, with naitoriF and
+  // NaitoriMode < 2, the opening elimination of the inter-division accounts.
+  // The rows and amounts are one transaction. Throws db::DbError, or
+  // std::runtime_error when a chosen department's code lies outside 0 … 100.
+  void utiwakeCreateTable(int RG3, bool naitoriF);
+  // The money column of department B_ID, −1 when it has none.
+  int Bpoint(int B_ID) const { return utiwake_.point(B_ID); }
+  int Bpoint2(int B_ID) const { return utiwake_.point(B_ID); }
+  // Posts the work journal lines (FlgT > 0) of Sdate … Edate into the kubun 1
+  // rows, by department column (FlgT 999 into naitori), with the mirror rows,
+  // the linked rows and the redirects by sub-account. Runs the internal-
+  // transaction elimination first when naitoriF and NaitoriMode < 2. One read
+  // of the journal, one transaction. A redirect line with a sub-account out of
+  // range rolls everything back, shows its message and aborts silently.
+  // lines (may be null) shows the progress over the lines.
+  void utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
+                    RunProgress* lines = nullptr);
+  // Subtotal, total and difference rows of every money column.
+  void utiwakeCalc2();
+  // Group columns, 部門0, kei and chk.
+  void utiwakeCalc3();
+  // Empty amounts become 0; heading rows are emptied.
+  void utiwakeZero();
+
+  // The column map and captions of the last build.
+  const breakdown::Columns& utiwakeColumns() const { return utiwake_; }
+  // The money field names of `utiwake` in column order.
+  const QStringList& utiwakeMoneyFields() const { return utiwakeMoney_; }
+
+ private:
+  breakdown::Columns utiwake_;
+  QStringList utiwakeMoney_;
 };
 
 // The module created at start; aborts when there is none.

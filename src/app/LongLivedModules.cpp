@@ -1,5 +1,6 @@
 #include "app/LongLivedModules.h"
 
+#include "aggregation/ModuleBreakdownSteps.h"
 #include "aggregation/ModuleStatementSteps.h"
 #include "aggregation/ModuleSteps.h"
 #include "aggregation/U_Calc1.h"
@@ -27,10 +28,12 @@ LongLivedModules::LongLivedModules(Tmain& mainWindow)
       calc5_(std::make_unique<TCalc5>()),
       steps_(std::make_unique<ModuleSteps>()),
       statementSteps_(std::make_unique<ModuleStatementSteps>()),
+      breakdownSteps_(std::make_unique<ModuleBreakdownSteps>()),
       gaugeView_(std::make_unique<TGaugeView>()),
       kikan1B_(new Tkikan1B(*steps_, &mainWindow)),
       kikan_(new Tkikan(*steps_, *statementSteps_, &mainWindow)),
       kikanD_(new TkikanD(*steps_, *statementSteps_, &mainWindow)),
+      kikan3C_(new Tkikan3C(*breakdownSteps_, &mainWindow)),
       pw_(new TPW(&mainWindow)),
       lockFm_(new TLockFm(&mainWindow)) {
   passChk_->setPasswordDialog(pw_);
@@ -45,6 +48,7 @@ LongLivedModules::~LongLivedModules() {
   passChk_->setPasswordDialog(nullptr);
   delete lockFm_;
   delete pw_;
+  delete kikan3C_;
   delete kikanD_;
   delete kikan_;
   delete kikan1B_;

@@ -1,11 +1,10 @@
 #pragma once
 // The forms and modules that live from start to end, created once after the
 // main window in the start order: TDM, TDBIsamVup, TMakeTable, TPassChk,
-// TFanc, TCalc1, TCalc3, TCalc5, TGaugeView, Tkikan1B, Tkikan, TkikanD, TPW,
-// TLockFm. The modules still to come (the breakdown period dialog Tkikan3C,
-// which waits for the breakdown computations, and the budget pop-up
-// TInput_Work3) join this list, at their place in that order, with the issues
-// that build them.
+// TFanc, TCalc1, TCalc3, TCalc5, TGaugeView, Tkikan1B, Tkikan, TkikanD,
+// Tkikan3C, TPW, TLockFm. The module still to come (the budget pop-up
+// TInput_Work3) joins this list, at its place in that order, with the issue
+// that builds it.
 //
 // Registers the openers of the long-lived screens and of the screens built so
 // far, installs the merge dialog of the department check and gives the main
@@ -16,10 +15,12 @@
 
 #include "aggregation/U_kikan.h"
 #include "aggregation/U_kikan1B.h"
+#include "aggregation/U_kikan3C.h"
 #include "aggregation/U_kikanD.h"
 #include "core/U_LockFm.h"
 #include "core/U_PW.h"
 
+class ModuleBreakdownSteps;
 class ModuleStatementSteps;
 class ModuleSteps;
 class TCalc1;
@@ -47,6 +48,7 @@ class LongLivedModules {
   Tkikan1B& kikan1B() { return *kikan1B_; }
   Tkikan& kikan() { return *kikan_; }
   TkikanD& kikanD() { return *kikanD_; }
+  Tkikan3C& kikan3C() { return *kikan3C_; }
 
  private:
   std::unique_ptr<TDM> dm_;
@@ -59,11 +61,13 @@ class LongLivedModules {
   std::unique_ptr<TCalc5> calc5_;
   std::unique_ptr<ModuleSteps> steps_;  // the computations the period dialogs drive
   std::unique_ptr<ModuleStatementSteps> statementSteps_;
+  std::unique_ptr<ModuleBreakdownSteps> breakdownSteps_;
   std::unique_ptr<TGaugeView> gaugeView_;
   // Dialogs of the main window (deleted with it when it goes first).
   QPointer<Tkikan1B> kikan1B_;
   QPointer<Tkikan> kikan_;
   QPointer<TkikanD> kikanD_;
+  QPointer<Tkikan3C> kikan3C_;
   QPointer<TPW> pw_;
   QPointer<TLockFm> lockFm_;
 };

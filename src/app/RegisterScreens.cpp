@@ -15,6 +15,7 @@
 #include "masters/U_BumonM.h"
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
+#include "masters/U_yosan.h"
 #include "tax/U_syohizei.h"
 #include "tax/U_syohizei2.h"
 #include "tax/U_syohizei_fm.h"
@@ -57,6 +58,10 @@ void registerScreens(LongLivedModules& modules) {
     Tkamoku screen(parent);
     return screen.exec();
   });
+  r.add(QStringLiteral("Tyosan"), [](QWidget* parent) {
+    Tyosan screen(parent);
+    return screen.exec();
+  });
   r.add(QStringLiteral("TShinnendo"), [](QWidget* parent) {
     TShinnendo dialog(DM(), parent);
     return dialog.exec();
@@ -72,6 +77,7 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("Tkikan1B"), [&modules](QWidget*) { return modules.kikan1B().exec(); });
   r.add(QStringLiteral("Tkikan"), [&modules](QWidget*) { return modules.kikan().exec(); });
   r.add(QStringLiteral("TkikanD"), [&modules](QWidget*) { return modules.kikanD().exec(); });
+  r.add(QStringLiteral("Tkikan3C"), [&modules](QWidget*) { return modules.kikan3C().exec(); });
 
   // Books and statements.
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });

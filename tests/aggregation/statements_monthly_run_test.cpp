@@ -8,10 +8,12 @@
 #include <QTest>
 
 #include "AggFixture.h"
+#include "aggregation/ModuleBreakdownSteps.h"
 #include "aggregation/ModuleStatementSteps.h"
 #include "aggregation/ModuleSteps.h"
 #include "aggregation/U_Calc3.h"
 #include "aggregation/U_kikan.h"
+#include "aggregation/U_kikan3C.h"
 #include "aggregation/U_kikanD.h"
 #include "support/ScriptedUi.h"
 
@@ -85,6 +87,44 @@ TEST_F(StatementsMonthlyRun, MonthlyDialogCreatesTheMonthlyTables) {
   EXPECT_EQ(ui_.texts().size(), 1);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(db::tableLayout(db::WWW, u"Mtukibetu").names().size(), names.size());
+}
+
+TEST_F(StatementsMonthlyRun, BreakdownDialogBuildsTheBreakdownTable) {
+  db::RecordWriter chart(db::AAA, "kamoku");
+  chart.insert(
+      {{"code", "11100"}, {"科目名", "現金"}, {"FlgA", 0}, {"FlgB", 1}, {"FlgC", 0}, {"FlgG", 1}});
+  chart.insert({{"code", "12100"}, {"科目名", "什器備品"}, {"FlgA", 0}, {"FlgB", 1}, {"FlgC", 0}});
+  chart.insert({{"code", "41100"}, {"科目名", "会費収入"}, {"FlgA", 0}, {"FlgB", 2}, {"FlgC", 1}});
+  addAccounts(2, {{"11100", "現金", 0, 1, 0, {}, 1, {}, {{"期首繰越", 5000}}},
+                  {"41100", "会費収入", 0, 2, 1, {}, {}, {}, {{"予算", 9000}}}});
+  addLine({QDate(2024, 6, 1), "11100", "41100", 7000, "会費", 2});
+  addDepartment(0, false, true);
+  addDepartment(1, true, true);
+  addDepartment(2, true, true);
+  selectDepartment(0, false);
+
+  ModuleBreakdownSteps steps;
+  Tkikan3C dialog(steps);
+  run(dialog);
+  ASSERT_TRUE(ui_.texts().isEmpty()) << ui_.lastText().toStdString();
+  EXPECT_EQ(dialog.result(), 1);
+  EXPECT_EQ(calc5_.utiwakeColumns().UtiwakeCaption,
+            (QStringList{"部門1", "部門2", "合計", "内部取引消去", "計"}));
+  const auto cell = [](int kubun, const QString& code, const QString& field) {
+    return db::scalar(
+               db::WWW,
+               QStringLiteral("SELECT %1 FROM \"utiwake\" WHERE \"kubun\" = ? AND \"code\" = ?")
+                   .arg(db::quoteId(field)),
+               {kubun, code})
+               .toLongLong() /
+           10000;
+  };
+  EXPECT_EQ(cell(1, "11100", "部門1"), 120000);
+  EXPECT_EQ(cell(1, "11100", "部門2"), 12000);
+  EXPECT_EQ(cell(1, "11100", "kei"), 132000);
+  EXPECT_EQ(cell(1, "41100", "部門0"), 57000);
+  EXPECT_EQ(cell(2, "41100", "部門2"), 9000);
+  EXPECT_EQ(dm().CurBumonCode, 0);  // put back after the run
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// kaikei-bench-breakdown: the department breakdown of a generated data set for
+// its top summary department (every department chosen), step by step, over
+// several runs.
+//
+//   kaikei-bench-breakdown [--lines 100000] [--departments 30] [--runs 5] [--seed 1]
+//
+// Each run builds the merged work journal, the breakdown table, the posting
+// (with the internal-transaction elimination), the totals, the group columns
+// and the clean-up, as the breakdown dialog does. Medians and ranges printed.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "DataSetGenerator.h"
+#include "aggregation/U_Calc1.h"
+#include "aggregation/U_Calc5.h"
+#include "core/TDM.h"
+#include "core/U_MakeTable.h"
+#include "platform/db/Db.h"
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser p;
+  p.addHelpOption();
+  const QCommandLineOption lines("lines", "Journal lines.", "N", "100000");
+  const QCommandLineOption departments("departments", "Input departments.", "N", "30");
+  const QCommandLineOption runs("runs", "Timed runs.", "N", "5");
+  const QCommandLineOption seed("seed", "Generator seed.", "N", "1");
+  p.addOptions({lines, departments, runs, seed});
+  p.process(app);
+
+  QTemporaryDir dir;
+  datagen::Options o;
+  o.lines = p.value(lines).toLongLong();
+  o.departments = p.value(departments).toInt();
+  o.seed = p.value(seed).toULongLong();
+  const datagen::Summary s = datagen::generate(dir.path(), o);
+  std::printf("%lld journal lines, %d departments\n", static_cast<long long>(s.lines),
+              s.departments);
+
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(s.programDir);
+  {
+    TDM dm;
+    dm.DataPathName = s.dataDir;
+    dm.WorkDir = s.programDir + QStringLiteral("WKData/");
+    dm.DataPath();
+    TMakeTable make;
+    make.MkTableA();
+    make.MkTableW();
+    dm.ConstInitil();
+    TCalc1 calc1;
+    TCalc5 calc5;
+    db::exec(db::AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = 1, \"F12\" = 1"));
+    const QDate K = o.fiscalStart, E = o.fiscalStart.addYears(1).addDays(-1);
+
+    std::map<QString, QList<double>> times;
+    QStringList order;
+    for (int run = 0; run < p.value(runs).toInt(); ++run) {
+      dm.CurBumonCode = 0;
+      dm.CurBumonStr = QStringLiteral("0");
+      dm.SelBumonCode = 0;
+      dm.BumonMode = 0;
+      dm.BumonLevel = 0;
+      QElapsedTimer total, t;
+      total.start();
+      const auto phase = [&](const QString& name, const std::function<void()>& step) {
+        if (run == 0) order << name;
+        t.start();
+        step();
+        times[name] << t.nsecsElapsed() / 1e6;
+      };
+      phase("work journal", [&] { calc1.makeDenpyou(); });
+      qint64 statements = db::statementCount();
+      phase("table", [&] { calc5.utiwakeCreateTable(0, true); });
+      phase("posting", [&] { calc5.utiwakeCalc1(K, K, E, true); });
+      phase("totals", [&] { calc5.utiwakeCalc2(); });
+      phase("groups", [&] { calc5.utiwakeCalc3(); });
+      phase("clean-up", [&] { calc5.utiwakeZero(); });
+      statements = db::statementCount() - statements;
+      times["breakdown (without work journal)"]
+          << total.nsecsElapsed() / 1e6 - times["work journal"].last();
+      std::printf("run %d: %.1f ms, %lld statements after the work journal, %lld work lines\n",
+                  run + 1, total.nsecsElapsed() / 1e6, static_cast<long long>(statements),
+                  static_cast<long long>(
+                      db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\""))
+                          .toLongLong()));
+    }
+    order << QStringLiteral("breakdown (without work journal)");
+    for (const QString& name : order) {
+      QList<double> v = times[name];
+      std::sort(v.begin(), v.end());
+      std::printf("%-34s median %9.1f ms (%.1f to %.1f)\n", qPrintable(name), v[v.size() / 2],
+                  v.first(), v.last());
+    }
+  }
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  QDir::setCurrent(previous);
+  return 0;
+}

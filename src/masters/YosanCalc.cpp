@@ -1,0 +1,375 @@
+#include "masters/YosanCalc.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+
+namespace budget {
+
+namespace {
+
+const std::array<QString, kColumns> kNames = {
+    QStringLiteral("当初予算"),   QStringLiteral("補正額１"),    QStringLiteral("補正額２"),
+    QStringLiteral("補正額３"),   QStringLiteral("補正額４"),    QStringLiteral("補正額５"),
+    QStringLiteral("予算"),       QStringLiteral("前年度予算"),  QStringLiteral("予算増減額"),
+    QStringLiteral("次年度予算"), QStringLiteral("予算増減額２")};
+
+// A sum stored as a figure: empty when zero.
+Amount stored(qint64 raw) { return raw == 0 ? Amount() : Amount::fromRaw(raw); }
+
+// A posting amount counted with its side: income positive, expenditure negative.
+qint64 signedValue(const Row& row, int c) {
+  const qint64 v = row.v[c].raw();
+  return row.FlgC == 0 ? -v : v;
+}
+
+bool isHeading(const Row& row) {
+  const QString a = row.flgAText();
+  return a.isEmpty() || a == QLatin1String("9");
+}
+
+}  // namespace
+
+const QString& columnName(int column) { return kNames.at(column); }
+
+bool Row::entered() const {
+  const QString a = flgAText();
+  return a == QLatin1String("0") || a == QLatin1String("10");
+}
+
+Amount budgetOf(const Row& row, const Switches& on) {
+  qint64 sum = row.v[Tousho].raw();
+  for (int i = 0; i < 4; ++i)
+    if (on[i]) sum += row.v[Hosei1 + i].raw();
+  return stored(sum);
+}
+
+void enterThisYear(Row& row, const Switches& on) {
+  row.v[Yosan] = budgetOf(row, on);
+  row.v[Zougen] = stored(row.v[Yosan].raw() - row.v[Zennendo].raw());
+}
+
+void enterNextYear(Row& row) { row.v[Zougen2] = stored(row.v[Jinendo].raw() - row.v[Yosan].raw()); }
+
+void applyFormulas(Row& row, const Switches& on) {
+  enterThisYear(row, on);
+  enterNextYear(row);
+}
+
+void computeTotals(std::vector<Row>& rows) {
+  const QString three = QStringLiteral("3");
+  const QString six = QStringLiteral("6");
+  const QString nine = QStringLiteral("9");
+  for (int c = 0; c < kColumns; ++c) {
+    // Levels 1 to 3, from the last row to the first: signed sums.
+    qint64 s1 = 0, s2 = 0, s3 = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      Row& r = *it;
+      if (r.FlgA.isNull()) continue;
+      const QString a = r.flgAText();
+      if (a > three && a != nine) s1 = s2 = s3 = 0;
+      const auto total = [&](qint64 s) { r.v[c] = stored(r.FlgC == 0 ? -s : s); };
+      if (a == three) {
+        total(s3);
+        s1 = s2 = s3 = 0;
+      } else if (a == QLatin1String("2")) {
+        total(s2);
+        s1 = s2 = 0;
+      } else if (a == QLatin1String("1")) {
+        total(s1);
+        s1 = 0;
+      } else if (a == QLatin1String("0")) {
+        const qint64 v = signedValue(r, c);
+        s3 += v;
+        s2 += v;
+        if (r.FlgE == 1) s1 += v;
+      }
+    }
+    // Levels 4, 5 and 51, from the first row: plain sums.
+    qint64 a4 = 0, a5 = 0, a51 = 0;
+    for (Row& r : rows) {
+      if (r.FlgA.isNull()) continue;
+      const QString a = r.flgAText();
+      if (a >= six && a != nine) a4 = a5 = a51 = 0;
+      if (a == QLatin1String("51")) {
+        r.v[c] = stored(a51);
+        a51 = 0;
+      } else if (a == QLatin1String("5")) {
+        r.v[c] = stored(a5);
+        a5 = a4 = 0;
+      } else if (a == QLatin1String("4")) {
+        r.v[c] = stored(a4);
+        a4 = 0;
+      } else if (a == QLatin1String("0")) {
+        const qint64 v = r.v[c].raw();
+        a4 += v;
+        a5 += v;
+        a51 += v;
+      }
+    }
+    // Levels 6, 7 and 8: nets; 7 and 8 from the top of the statement.
+    qint64 d6 = 0, d7 = 0, d8 = 0;
+    for (Row& r : rows) {
+      const QString a = r.flgAText();
+      if (a == QLatin1String("8")) {
+        r.v[c] = stored(d8);
+      } else if (a == QLatin1String("7")) {
+        r.v[c] = stored(d7);
+      } else if (a == six) {
+        r.v[c] = stored(d6);
+        d6 = 0;
+      } else if (r.entered()) {
+        const qint64 v = signedValue(r, c);
+        d6 += v;
+        d7 += v;
+        d8 += v;
+      }
+    }
+    // System rows: the last value met of the rows 150, 151 and 111.
+    qint64 g150 = 0, g151 = 0, g111 = 0;
+    for (Row& r : rows) {
+      switch (r.FlgG) {
+        case 150:
+          g150 = r.v[c].raw();
+          break;
+        case 151:
+          g151 = r.v[c].raw();
+          break;
+        case 111:
+          g111 = r.v[c].raw();
+          break;
+        case 152:
+          r.v[c] = stored(g151 + g111);
+          break;
+        case 153:
+          r.v[c] = stored(g150 - g151);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
+
+void zeroSet(std::vector<Row>& rows) {
+  for (Row& r : rows) {
+    const bool heading = isHeading(r);
+    for (Amount& a : r.v) {
+      if (heading)
+        a = Amount();
+      else if (a.isEmpty())
+        a = Amount::fromRaw(qint64(0));
+    }
+  }
+}
+
+}  // namespace budget
+
+using namespace budget;
+
+namespace {
+
+const QString kSelect = QStringLiteral(
+    R"(SELECT "code", "科目名", "FlgA", "FlgC", "FlgE", "FlgG", "当初予算", "補正額１", )"
+    R"("補正額２", "補正額３", "補正額４", "補正額５", "予算", "前年度予算", "予算増減額", )"
+    R"("次年度予算", "予算増減額２", "注記", "注記２" FROM "Mkamoku" WHERE "B_ID" = ? )"
+    R"(AND "FlgB" = 2)");
+
+QString sideCondition(Side side) {
+  switch (side) {
+    case Side::Income:
+      return QStringLiteral(R"( AND "FlgC" = 1)");
+    case Side::Expenditure:
+      return QStringLiteral(R"( AND "FlgC" = 0)");
+    case Side::All:
+      break;
+  }
+  return QString();
+}
+
+Row readRow(const db::Query& q) {
+  Row r;
+  r.code = q.value(0).toString();
+  r.name = q.value(1).toString();
+  r.FlgA = q.value(2).isNull() ? QVariant() : QVariant(q.value(2).toString());
+  r.FlgC = q.value(3).toInt();
+  r.FlgE = q.value(4).toInt();
+  r.FlgG = q.value(5).toInt();
+  for (int c = 0; c < kColumns; ++c) r.v[c] = db::moneyFromSql(q.value(6 + c));
+  r.note = q.value(17).toString();
+  r.note2 = q.value(18).toString();
+  return r;
+}
+
+std::vector<Row> loadRows(const QString& connection, int bId, Side side) {
+  db::Query q(connection);
+  q.prepareOrThrow(kSelect + sideCondition(side) + QStringLiteral(R"( ORDER BY "code")"));
+  q.addBind(bId).execOrThrow();
+  std::vector<Row> rows;
+  while (q.next()) rows.push_back(readRow(q));
+  return rows;
+}
+
+QString amountExpr(const QString& column) {
+  return QStringLiteral("COALESCE(%1, 0)").arg(db::quoteId(column));
+}
+
+}  // namespace
+
+bool YosanCalc::locked() { return DM().DataLock == 1 || DM().ViewOnly != 0; }
+
+Switches YosanCalc::switches() const {
+  const QSqlRecord head = DM().MHead();
+  Switches on{};
+  for (int i = 0; i < 4; ++i) {
+    const QVariant v = head.value(QStringLiteral("chk%1").arg(i + 1));
+    on[i] = v.isNull() || v.toString().isEmpty() || v.toBool();
+  }
+  return on;
+}
+
+void YosanCalc::fillEmptySwitches() {
+  if (locked()) return;
+  const QSqlRecord head = DM().MHead();
+  QVariantMap values;
+  for (int i = 1; i <= 4; ++i) {
+    const QString name = QStringLiteral("chk%1").arg(i);
+    const QVariant v = head.value(name);
+    if (head.isEmpty() || v.isNull() || v.toString().isEmpty()) values.insert(name, true);
+  }
+  if (!values.isEmpty()) DM().writeMHead(values);
+}
+
+bool YosanCalc::setSwitch(int index, bool on) {
+  if (locked() || index < 0 || index > 3) return false;
+  DM().writeMHead({{QStringLiteral("chk%1").arg(index + 1), on}});
+  return true;
+}
+
+std::vector<Row> YosanCalc::load(int bId, Side side) const { return loadRows(db::AAA, bId, side); }
+
+std::vector<Row> YosanCalc::recalc(int bId) {
+  const Switches on = switches();
+  if (locked()) {
+    std::vector<Row> rows = loadRows(db::AAA, bId, Side::All);
+    for (Row& r : rows) applyFormulas(r, on);
+    computeTotals(rows);
+    zeroSet(rows);
+    return rows;
+  }
+
+  db::Transaction tx(db::AAA);
+  // Formula pass over every department in one set-based statement; rows whose
+  // three figures are already right are left alone.
+  QString sum = amountExpr(columnName(Tousho));
+  for (int i = 0; i < 4; ++i)
+    if (on[i]) sum += QStringLiteral(" + ") + amountExpr(columnName(Hosei1 + i));
+  const QString budget = QStringLiteral("NULLIF(%1, 0)").arg(sum);
+  const QString change = QStringLiteral(R"(NULLIF(%1 - COALESCE("前年度予算", 0), 0))").arg(sum);
+  const QString change2 = QStringLiteral(R"(NULLIF(COALESCE("次年度予算", 0) - (%1), 0))").arg(sum);
+  db::exec(db::AAA,
+           QStringLiteral(R"(UPDATE "Mkamoku" SET "予算" = %1, "予算増減額" = %2, )"
+                          R"("予算増減額２" = %3 WHERE "予算" IS NOT %1 OR "予算増減額" IS NOT %2 )"
+                          R"(OR "予算増減額２" IS NOT %3)")
+               .arg(budget, change, change2));
+
+  std::vector<Row> rows = loadRows(db::AAA, bId, Side::All);
+  computeTotals(rows);
+  zeroSet(rows);
+
+  QString set;
+  for (int c = 0; c < kColumns; ++c) {
+    if (c) set += QStringLiteral(", ");
+    set += db::quoteId(columnName(c)) + QStringLiteral(" = ?");
+  }
+  db::Query write(db::AAA);
+  write.prepareOrThrow(
+      QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "code" = ?)").arg(set));
+  for (const Row& r : rows) {
+    // Entered rows change only by the normalisation below.
+    if (r.entered() && r.FlgG != 152 && r.FlgG != 153) continue;
+    for (int c = 0; c < kColumns; ++c) write.bind(c, db::moneyToSql(r.v[c]));
+    write.bind(kColumns, bId).bind(kColumns + 1, r.code).execOrThrow();
+  }
+  // The normalisation of the stored rows, balances included.
+  QStringList zero;
+  for (int c = 0; c < kColumns; ++c) zero << columnName(c);
+  zero << QStringLiteral("期首繰越") << QStringLiteral("前残高") << QStringLiteral("借方")
+       << QStringLiteral("貸方") << QStringLiteral("残高");
+  QStringList assignments;
+  for (const QString& column : zero)
+    assignments << QStringLiteral(
+                       R"(%1 = CASE WHEN "FlgA" IS NULL OR CAST("FlgA" AS TEXT) IN ('', '9') )"
+                       R"(THEN NULL ELSE COALESCE(%1, 0) END)")
+                       .arg(db::quoteId(column));
+  db::exec(db::AAA,
+           QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "FlgB" = 2)")
+               .arg(assignments.join(QStringLiteral(", "))),
+           {bId});
+  tx.commit();
+  return rows;
+}
+
+bool YosanCalc::saveRow(int bId, const Row& row) {
+  if (locked()) return false;
+  QString set;
+  QVariantList binds;
+  for (int c = 0; c < kColumns; ++c) {
+    set += db::quoteId(columnName(c)) + QStringLiteral(" = ?, ");
+    binds << db::moneyToSql(row.v[c]);
+  }
+  set += QStringLiteral(R"("注記" = ?, "注記２" = ?)");
+  binds << (row.note.isEmpty() ? QVariant() : QVariant(row.note))
+        << (row.note2.isEmpty() ? QVariant() : QVariant(row.note2)) << bId << row.code;
+  db::exec(db::AAA,
+           QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "code" = ?)").arg(set),
+           binds);
+  return true;
+}
+
+bool YosanCalc::copyToNextYear(int bId, Side side) {
+  if (locked()) return false;
+  db::exec(db::AAA,
+           QStringLiteral(R"(UPDATE "Mkamoku" SET "次年度予算" = "予算" WHERE "B_ID" = ? )"
+                          R"(AND "FlgB" = 2)") +
+               sideCondition(side),
+           {bId});
+  return true;
+}
+
+bool YosanCalc::copySums(int bId) {
+  const int sums =
+      db::scalar(db::WWW, QStringLiteral(R"(SELECT COUNT(*) FROM "Mkamoku" WHERE "B_ID" = 0 )"
+                                         R"(AND "FlgB" = 2)"))
+          .toInt();
+  const int own = db::scalar(db::AAA,
+                             QStringLiteral(R"(SELECT COUNT(*) FROM "Mkamoku" WHERE "B_ID" = ? )"
+                                            R"(AND "FlgB" = 2)"),
+                             {bId})
+                      .toInt();
+  if (locked()) return sums == own;
+
+  // Matched by code: a missing or extra account never shifts the others.
+  const std::vector<Row> source = loadRows(db::WWW, 0, Side::All);
+  const std::array<int, 10> copied = {Tousho, Hosei1, Hosei2,  Hosei3,   Hosei4,
+                                      Hosei5, Yosan,  Jinendo, Zennendo, Zougen};
+  QString set;
+  for (std::size_t i = 0; i < copied.size(); ++i) {
+    if (i) set += QStringLiteral(", ");
+    set += db::quoteId(columnName(copied[i])) + QStringLiteral(" = ?");
+  }
+  db::Transaction tx(db::AAA);
+  db::Query write(db::AAA);
+  write.prepareOrThrow(QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "code" = ? )"
+                                      R"(AND "FlgB" = 2)")
+                           .arg(set));
+  for (const Row& r : source) {
+    int p = 0;
+    for (int c : copied) write.bind(p++, db::moneyToSql(r.v[c]));
+    write.bind(p, bId).bind(p + 1, r.code).execOrThrow();
+  }
+  tx.commit();
+  return sums == own;
+}
