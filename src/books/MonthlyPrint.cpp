@@ -107,6 +107,12 @@ int paperWidth(int paper, int orientation) {
   return orientation == 1 ? 297 : 210;
 }
 
+double amountFontSize(int fontPoints, int columnMm, int characters) {
+  // A half-width digit is about half an em wide; keep a millimetre of room.
+  const double fits = (columnMm - 1.0) / (characters * 0.5 * report::pointsToMm(1.0));
+  return std::max(4.0, std::min(double(fontPoints), std::floor(fits * 2) / 2));
+}
+
 int columnWidth(int paperWidthMm, int leftMarginMm, int columns) {
   if (columns <= 0) return 0;
   return (paperWidthMm - leftMarginMm - kNameWidth - 10) / columns;
@@ -140,6 +146,15 @@ void setUp(report::Report& r, const Options& o) {
   if (K > kMaxColumns) failWith(tooManyColumnsText());
   for (int i = kFirstMonth; i < fields.size(); ++i) data.setAmountField(fields[i]);
   data.setAmountField(QStringLiteral("前残高"));
+  // The widest amount of the month columns, in characters as printed
+  // ("-1,234,567"), so the cells' font can be made small enough to hold it.
+  int widest = 1;
+  for (int row = 0; row < data.rowCount(); ++row)
+    for (int i = kFirstMonth; i < fields.size(); ++i) {
+      const qint64 yen = data.value(row, i).toLongLong() / 10000;
+      const int digits = int(QString::number(std::llabs(yen)).size());
+      widest = std::max(widest, digits + (digits - 1) / 3 + (yen < 0 ? 1 : 0));
+    }
   r.setDataSet(QStringLiteral("tukibetu"), std::move(data));
 
   const bool hideZeros = o.zeroDisplay == 1;
@@ -171,6 +186,7 @@ void setUp(report::Report& r, const Options& o) {
       t->setLeft(left);
       t->setWidth(w);
     }
+    cell.setFontSize(amountFontSize(fontSize(o), w, widest));
     // The last column carries the heavy rule on its right.
     const double side = k == K - 1 ? 1.5 : 0.5;
     header.frame().right.on = k != K - 1;

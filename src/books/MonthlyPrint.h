@@ -55,6 +55,9 @@ int lineSpacing(const Options& o);
 int fontSize(const Options& o);
 // Column width in whole millimetres for K columns: Trunc((W − L − 80) / K).
 int columnWidth(int paperWidthMm, int leftMarginMm, int columns);
+// Font size of the amount cells: the form's size, or smaller (in half points,
+// not below 4) so that an amount of that many characters fits the column.
+double amountFontSize(int fontPoints, int columnMm, int characters);
 int paperWidth(int paper, int orientation);
 
 // Loads the template and binds the data and the options to it, ready to

@@ -316,6 +316,17 @@ TEST_F(MonthlyScreenTest, PrintPlacesTheMonthColumnsByPaperAndMargin) {
   }
 }
 
+TEST(MonthlyPrintFont, AmountCellsShrinkToHoldTheWidestAmount) {
+  struct Case {
+    int points, columnMm, characters;
+    double expected;
+  };
+  for (const Case& c : {Case{9, 50, 11, 9}, Case{9, 8, 7, 5.5}, Case{9, 8, 11, 4},
+                        Case{12, 85, 15, 12}, Case{9, 8, 3, 9}})
+    EXPECT_DOUBLE_EQ(mp::amountFontSize(c.points, c.columnMm, c.characters), c.expected)
+        << c.points << " " << c.columnMm << " " << c.characters;
+}
+
 TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
   ASSERT_TRUE(monthly::Posting().run(monthly::Cumulative, false));
   DM().SeiriMode = 1;
