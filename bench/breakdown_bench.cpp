@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 
+#include "BenchCommon.h"
 #include "DataSetGenerator.h"
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
@@ -27,20 +28,13 @@
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  QCommandLineParser p;
-  p.addHelpOption();
-  const QCommandLineOption lines("lines", "Journal lines.", "N", "100000");
-  const QCommandLineOption departments("departments", "Input departments.", "N", "30");
-  const QCommandLineOption runs("runs", "Timed runs.", "N", "5");
-  const QCommandLineOption seed("seed", "Generator seed.", "N", "1");
-  p.addOptions({lines, departments, runs, seed});
-  p.process(app);
+  const bench::CommonOptions common = bench::parseCommon(app, 30);
 
   QTemporaryDir dir;
   datagen::Options o;
-  o.lines = p.value(lines).toLongLong();
-  o.departments = p.value(departments).toInt();
-  o.seed = p.value(seed).toULongLong();
+  o.lines = common.lines;
+  o.departments = common.departments;
+  o.seed = common.seed;
   const datagen::Summary s = datagen::generate(dir.path(), o);
   std::printf("%lld journal lines, %d departments\n", static_cast<long long>(s.lines),
               s.departments);
@@ -63,7 +57,7 @@ int main(int argc, char* argv[]) {
 
     std::map<QString, QList<double>> times;
     QStringList order;
-    for (int run = 0; run < p.value(runs).toInt(); ++run) {
+    for (int run = 0; run < common.runs; ++run) {
       dm.CurBumonCode = 0;
       dm.CurBumonStr = QStringLiteral("0");
       dm.SelBumonCode = 0;

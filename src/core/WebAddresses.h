@@ -22,6 +22,7 @@ inline QString remoteSupport() { return site() + QStringLiteral("download/TeamVi
 // Manual documents of the screens.
 inline QString manualKaikeiKisyu() { return site() + QStringLiteral("manual/kaikeikisyu.html"); }
 inline QString manualSyohizei() { return site() + QStringLiteral("manual/syohizei.html"); }
+inline QString manualSyohizei2() { return site() + QStringLiteral("manual/syohizei2.html"); }
 inline QString manualBackUp() { return site() + QStringLiteral("manual/backup.html"); }
 inline QString manualShinnendo() { return site() + QStringLiteral("manual/shinnendo.html"); }
 

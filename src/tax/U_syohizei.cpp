@@ -70,9 +70,7 @@ Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
   resize(620, 250);
 }
 
-QString Tsyohizei::manualAddress() {
-  return WebAddresses::site() + QStringLiteral("manual/syohizei.html");
-}
+QString Tsyohizei::manualAddress() { return WebAddresses::manualSyohizei(); }
 
 TaxWorkTables::Rounding Tsyohizei::rounding() const {
   if (RadioButton1->isChecked()) return TaxWorkTables::Rounding::Round;

@@ -77,9 +77,7 @@ Tsyohizei2::Tsyohizei2(QWidget* parent)
 
 Tsyohizei2::~Tsyohizei2() = default;
 
-QString Tsyohizei2::manualAddress() {
-  return WebAddresses::site() + QStringLiteral("manual/syohizei2.html");
-}
+QString Tsyohizei2::manualAddress() { return WebAddresses::manualSyohizei2(); }
 
 simplifiedtaxprint::Form Tsyohizei2::form() const {
   return RadioButton2->isChecked() ? simplifiedtaxprint::LineList : simplifiedtaxprint::Summary;
