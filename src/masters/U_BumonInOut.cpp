@@ -86,6 +86,7 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   left->addWidget(choose);
   grid_ = new TLibXGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
+  grid_->setMinimumWidth(300);
   left->addWidget(grid_, 1);
   root->addLayout(left, 1);
 
@@ -152,7 +153,7 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   }
   head->moveSection(head->visualIndex(name), 0);
   head->moveSection(head->visualIndex(mark), 1);
-  grid_->setColumnWidth(name, 240);
+  grid_->setColumnWidth(name, 200);
   grid_->setColumnWidth(mark, 60);
   grid_->installEventFilter(this);
   if (table_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, mark));

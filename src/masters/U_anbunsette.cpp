@@ -158,8 +158,7 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   resize(1000, 700);
 
   auto* root = new QVBoxLayout(this);
-  auto* header = new QHBoxLayout;
-  auto* titles = new QVBoxLayout;
+  auto* titles = new QHBoxLayout;
   auto* title = new QLabel(QStringLiteral("按分比（1000分率）の設定"), this);
   title->setObjectName(QStringLiteral("Label1"));
   QFont big = title->font();
@@ -171,9 +170,11 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   note->setObjectName(QStringLiteral("Label2"));
   note->setStyleSheet(QStringLiteral("color: red;"));
   titles->addWidget(title);
-  titles->addWidget(note);
-  header->addLayout(titles);
-  header->addSpacing(24);
+  titles->addSpacing(24);
+  titles->addWidget(note, 0, Qt::AlignBottom);
+  titles->addStretch(1);
+  root->addLayout(titles);
+  auto* header = new QHBoxLayout;
 
   auto* copyDown = button("Button2", QStringLiteral("按分比自動設定"), this);
   auto* recalc = button("Button1", QStringLiteral("再計算"), this);
@@ -241,7 +242,11 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   runHandler([this] { activate(); });
 }
 
-Tanbunsette::~Tanbunsette() = default;
+Tanbunsette::~Tanbunsette() {
+  // The grid asks its model for rows while it is taken down, and the model
+  // reads them from this screen: the grid goes first.
+  delete grid_;
+}
 
 void Tanbunsette::activate() {
   Ckey = ratios_.firstCode();
