@@ -1,6 +1,5 @@
 #include "masters/U_BumonInOut.h"
 
-#include <QAbstractItemDelegate>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -193,14 +192,7 @@ QList<int> TBumonInOut::markedDepartments() const {
 }
 
 void TBumonInOut::post() {
-  // An open cell editor hands its text to the model first.
-  for (QWidget* editor : grid_->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (!editor->isVisible()) continue;
-    QMetaObject::invokeMethod(grid_, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(
-        grid_, "closeEditor", Q_ARG(QWidget*, editor),
-        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-  }
+  grid_->commitOpenEditor();
   // On a locked data set the marks hold for this visit only.
   if (exchange_.locked() || !table_->isDirty()) return;
   if (!table_->submitAll()) {

@@ -288,14 +288,7 @@ int TBumonM::cursorCode() const {
 }
 
 bool TBumonM::post() {
-  // An open cell editor (a child of the viewport) hands its text to the model first.
-  for (QWidget* editor : grid_->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (!editor->isVisible()) continue;
-    QMetaObject::invokeMethod(grid_, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(
-        grid_, "closeEditor", Q_ARG(QWidget*, editor),
-        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-  }
+  grid_->commitOpenEditor();
   if (!table_->isDirty()) return true;
   if (!table_->submitAll()) {
     ui().error(table_->lastError().text());

@@ -312,15 +312,7 @@ bool Tanbunsette::storeRatio(int row, int department, const QVariant& text) {
   return true;
 }
 
-void Tanbunsette::post() {
-  for (QWidget* editor : grid_->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (!editor->isVisible()) continue;
-    QMetaObject::invokeMethod(grid_, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(
-        grid_, "closeEditor", Q_ARG(QWidget*, editor),
-        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-  }
-}
+void Tanbunsette::post() { grid_->commitOpenEditor(); }
 
 void Tanbunsette::enter() {
   const QModelIndex at = grid_->currentIndex();

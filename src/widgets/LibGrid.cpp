@@ -244,6 +244,15 @@ QModelIndex TLibGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
   return current;
 }
 
+void TLibGrid::commitOpenEditor() {
+  // Editors are direct children of the viewport.
+  for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!editor->isVisible()) continue;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
 void TLibGrid::fetchAll() {
   if (!model()) return;
   while (model()->canFetchMore(QModelIndex())) model()->fetchMore(QModelIndex());

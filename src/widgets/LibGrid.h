@@ -42,6 +42,10 @@ class TLibGrid : public QTableView {
 
   void setModel(QAbstractItemModel* model) override;
 
+  // An open cell editor hands its text to the model and closes, as leaving the
+  // cell would; nothing happens when no cell is being edited.
+  void commitOpenEditor();
+
   // Loads every row of the model (SQL models fetch in portions).
   void fetchAll();
   // Number of rows after fetchAll().
