@@ -119,15 +119,14 @@ class AnbunGridModel : public QAbstractTableModel {
     const QModelIndexList before = persistentIndexList();
     QList<QString> codes;
     for (const QModelIndex& i : before) codes << s_->rows().at(i.row()).code;
-    const auto key = [&](const AnbunRatios::Row& r) -> QVariant {
-      if (column == Code) return r.code;
-      if (column == Name) return r.name;
-      const std::optional<qint64> v =
-          column == Total ? r.total : r.ratios.value(column - FirstDepartment);
-      return v ? QVariant(*v) : QVariant();
-    };
+    // Texts by their characters; numbers by value, an empty cell before any number.
     const auto less = [&](const AnbunRatios::Row& a, const AnbunRatios::Row& b) {
-      return QVariant::compare(key(a), key(b)) == QPartialOrdering::Less;
+      if (column == Code) return a.code < b.code;
+      if (column == Name) return a.name < b.name;
+      const auto value = [&](const AnbunRatios::Row& r) {
+        return column == Total ? r.total : r.ratios.value(column - FirstDepartment);
+      };
+      return value(a) < value(b);
     };
     std::stable_sort(s_->rows().begin(), s_->rows().end(),
                      [&](const AnbunRatios::Row& a, const AnbunRatios::Row& b) {

@@ -253,6 +253,23 @@ TEST_F(AnbunScreenTest, GridShowsTheDepartmentsAndEnterStoresTheTotal) {
   EXPECT_EQ(table().section(' ', 2, 2), "51100:1000:700/300/40");
 }
 
+// A title click sorts the rows; the cursor stays on its account.
+TEST_F(AnbunScreenTest, TitlesSortTheRows) {
+  ASSERT_TRUE(r.recreate());
+  ratios("05100", 300, {}, {});
+  ratios("51200", 900, {}, {});
+  ratios("51300", 100, {}, {});
+  Tanbunsette s;
+  auto* grid = child<QTableView>(s, "DBGrid2");
+  grid->setCurrentIndex(grid->model()->index(rowOf(s, "51300"), 3));
+  grid->sortByColumn(3, Qt::DescendingOrder);
+  QStringList codes;
+  for (const AnbunRatios::Row& row : s.rows()) codes << row.code;
+  EXPECT_EQ(codes, (QStringList{"51200", "05100", "51300", "50000", "51100"}));
+  EXPECT_EQ(s.rows()[grid->currentIndex().row()].code, "51300");
+  EXPECT_EQ(grid->model()->index(0, 3).data().toString(), "900");
+}
+
 TEST_F(AnbunScreenTest, TheScreenStaysOpenOnAnUnbalancedRow) {
   ASSERT_TRUE(r.recreate());
   ratios("51100", 600, 300, {});
