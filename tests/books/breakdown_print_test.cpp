@@ -238,6 +238,28 @@ TEST(BreakdownPrintTest, ListTakesAtMostTwentyColumns) {
   }
 }
 
+TEST(BreakdownPrintTest, StatementWithoutRowsPrintsItsHeadings) {
+  ScriptedUi ui;
+  GeneratedBreakdown data(3, 0);
+  db::exec(db::WWW, QStringLiteral("DELETE FROM \"utiwake\" WHERE \"kubun\" = 3"));
+  bp::Options o;
+  o.report = 3;
+  report::Report list;
+  ASSERT_TRUE(runHandler([&] { bp::setUpList(list, o); }));
+  ASSERT_TRUE(list.prepare()) << list.errorString().toStdString();
+  EXPECT_EQ(list.prepared().pageCount(), 1);
+  EXPECT_TRUE(reportitems::printed(list, "memo33").isEmpty());
+  EXPECT_EQ(reportitems::printed(list, "memo2").size(), 1);
+  report::Report cross;
+  ASSERT_TRUE(runHandler([&] { bp::setUpCrossTab(cross, o); }));
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM \"WKTBL\"").toLongLong(), 0);
+  EXPECT_GE(cross.crossTab("DBCross1").columnWidth, 20);
+  ASSERT_TRUE(cross.prepare()) << cross.errorString().toStdString();
+  EXPECT_EQ(cross.prepared().pageCount(), 1);
+  EXPECT_EQ(reportitems::printed(cross, "MemoTitle"), QStringList{"次年度予算内訳表"});
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
+}
+
 TEST(BreakdownPrintTest, RowFilterByOptions) {
   ScriptedUi ui;
   GeneratedBreakdown data(2, 300);

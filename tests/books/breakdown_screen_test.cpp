@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -115,6 +117,16 @@ TEST(BreakdownScreenTest, TabsShowDepartmentColumnsColouredByLevelAndFilterZeroR
             QColor(0xEF, 0xEF, 0xEF));
   EXPECT_FALSE(f->index(0, 10).data(Qt::BackgroundRole).isValid());
   EXPECT_EQ(Tbumonbetu::levelColour(4), QColor(0xF0, 0xFF, 0xF0));
+  // The header paints them whatever the style.
+  screen.PageControl1->setCurrentIndex(1);
+  QHeaderView* header = screen.grid(1)->horizontalHeader();
+  const QImage painted = header->grab().toImage();
+  const auto paintedAt = [&](int c) {
+    return QColor(painted.pixel(header->sectionViewportPosition(c) + 3, 3));
+  };
+  EXPECT_EQ(paintedAt(8), QColor(0xFF, 0xDF, 0xDF));
+  EXPECT_EQ(paintedAt(10), QColor(0xDF, 0xEF, 0xFF));
+  EXPECT_NE(paintedAt(11), QColor(0xDF, 0xEF, 0xFF));
 
   // "しない": on every tab the accounts whose department columns are all zero
   // go; the heading rows stay.
