@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "aggregation/U_Calc5.h"
+#include "books/MonthlyPrint.h"
 #include "books/RowFilter.h"
 #include "books/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr int kNameWidth = 70;        // mm of the list's name column
 constexpr int kRowTitleWidth = 75;    // mm of the cross-tab's row titles
 constexpr int kLeastCrossWidth = 20;  // mm
-
-int number(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
 
 // SyohyoMei slot of each report.
 constexpr int kTitleSlot[4] = {7, 8, 11, 14};
@@ -214,15 +209,12 @@ QString rowsSql(const Options& o, bool crossTab) {
                       : QStringLiteral(" ORDER BY \"code\""));
 }
 
-int leftMargin(const Options& o) { return number(o.margin, 0); }
-int fontSize(const Options& o) { return number(o.fontSize, 9); }
-int startPage(const Options& o) { return number(o.startPage, 1); }
+int leftMargin(const Options& o) { return trialbalanceprint::numberOr(o.margin, 0); }
+int fontSize(const Options& o) { return trialbalanceprint::numberOr(o.fontSize, 9); }
+int startPage(const Options& o) { return trialbalanceprint::numberOr(o.startPage, 1); }
 int lineSpacing(const Options& o) { return trialbalanceprint::wholeNumber(o.spacing); }
 
-int paperWidth(int paper, int orientation) {
-  if (paper == 1) return orientation == 1 ? 420 : 297;
-  return orientation == 1 ? 297 : 210;
-}
+int paperWidth(int paper, int orientation) { return monthlyprint::paperWidth(paper, orientation); }
 
 int listColumnWidth(int paperWidthMm, int leftMarginMm, int columns) {
   if (columns <= 0) return 0;
