@@ -281,8 +281,10 @@ void setUpList(report::Report& r, const Options& o) {
   }
 
   const double right = listColumnLeft(w, K);
+  // The right rule runs down the whole row.
   report::ShapeObject& rule = r.shape(QStringLiteral("Line2"));
   rule.setLeft(right);
+  rule.setHeight(rowHeight);
   for (const QString& name :
        {QStringLiteral("Line3"), QStringLiteral("Shape1"), QStringLiteral("ShapeColor")})
     r.shape(name).setWidth(right);

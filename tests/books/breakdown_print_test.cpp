@@ -15,6 +15,7 @@
 #include "books/U_BumonPForm.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportUnits.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "widgets/RadioGroup.h"
@@ -153,10 +154,16 @@ TEST(BreakdownPrintTest, ListPlacesTheLevelOneColumnsAndTotal) {
                       .toLongLong());
   // Page numbers from the start page.
   o.startPage = QStringLiteral("5");
+  o.spacing = QStringLiteral("8");
   report::Report numbered;
   ASSERT_TRUE(runHandler([&] { bp::setUpList(numbered, o); }));
   ASSERT_TRUE(numbered.prepare());
   EXPECT_EQ(reportitems::printed(numbered, "memoPage").value(0), "- 5 -");
+  // Rows of Trunc(8 × 3.7795) = 30 units, the right rule as high.
+  const double row = report::unitsToMm(30);
+  EXPECT_DOUBLE_EQ(numbered.band("MasterData1").height(), row);
+  EXPECT_DOUBLE_EQ(numbered.shape("Line2").box().height(), row);
+  EXPECT_DOUBLE_EQ(numbered.text("memo34").box().height(), row);
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
 }
 
