@@ -158,7 +158,8 @@ void setUp(report::Report& r, const Options& o, int bId) {
   r.text(QStringLiteral("MemoF1")).setHideZeros(hide);
   r.text(QStringLiteral("MemoF2")).setHideZeros(hide);
 
-  // Level-3 rows shaded; without shading the shapes only give the rows their height.
+  // Level-3 rows shaded, the others unfilled (so the row rules stay visible);
+  // without shading the shapes only give the rows their height.
   const QColor shade = report::colorFromTColor(0x00F0FFF5);
   const bool shading = o.shading == 0;
   for (const auto& [band, shape] : {std::pair{QStringLiteral("MasterDataL"), QStringLiteral("ShapeColorL")},
@@ -168,7 +169,7 @@ void setUp(report::Report& r, const Options& o, int bId) {
     if (!shading) continue;
     r.onBeforePrint(band, [&s, shade](const report::Row& row) {
       const QVariant flgA = row[QStringLiteral("FlgA")];
-      s.setFill(!flgA.isNull() && flgA.toInt() == 3 ? shade : QColor(Qt::white));
+      s.setFill(!flgA.isNull() && flgA.toInt() == 3 ? shade : QColor());
     });
   }
 }

@@ -137,7 +137,7 @@ TEST_F(KurikoshiPrintTest, LayoutTitleDateShadingAndZeros) {
   EXPECT_TRUE(dump.contains(QStringLiteral("\"本部\"")));
   EXPECT_TRUE(dump.contains(QStringLiteral("\"1 / 1\"")));
 
-  // Level-3 rows shaded, the others white; zero balances blank.
+  // Level-3 rows shaded, the others unfilled; zero balances blank.
   QString previousFill;
   QStringList shaded, blankZero;
   static const QRegularExpression rect(QStringLiteral(R"(rect ShapeColor[LR] .* fill=(\S+))"));
@@ -148,7 +148,7 @@ TEST_F(KurikoshiPrintTest, LayoutTitleDateShadingAndZeros) {
     if (const auto m = rect.match(l); m.hasMatch()) previousFill = m.captured(1);
     if (const auto m = name.match(l); m.hasMatch()) {
       lastCode = m.captured(1);
-      if (previousFill != QLatin1String("#ffffff")) shaded << lastCode + "=" + previousFill;
+      if (previousFill != QLatin1String("none")) shaded << lastCode + "=" + previousFill;
     }
     if (const auto m = amount.match(l); m.hasMatch() && m.captured(1).isEmpty()) blankZero << lastCode;
   }
@@ -165,6 +165,13 @@ TEST_F(KurikoshiPrintTest, LayoutTitleDateShadingAndZeros) {
       << plain.dump().toStdString();
 
   if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty()) {
+    // Enough rows for a second page, with names as the chart has them.
+    for (int i = 0; i < 70; ++i)
+      db::exec(db::AAA,
+               "INSERT INTO Mkamoku (B_ID, code, 科目名, FlgA, FlgB, FlgC, 期首繰越) VALUES (1, ?, "
+               "?, ?, 1, ?, ?)",
+               {QString::number(30000 + i), QStringLiteral("　　普通預金　第%1口").arg(i + 1),
+                i % 10 == 0 ? 3 : 0, i % 3 == 0 ? 1 : 0, db::moneyToSql(Amount::fromYen(123456 * i))});
     report::Report pdf;
     kp::Options shown;
     shown.zeroRows = 0;
