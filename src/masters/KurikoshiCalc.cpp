@@ -9,9 +9,7 @@
 
 namespace opening {
 
-bool editable(const Row& row) {
-  return (row.is(0) || row.is(10)) && !row.FlgD && row.FlgE != 10;
-}
+bool editable(const Row& row) { return (row.is(0) || row.is(10)) && !row.FlgD && row.FlgE != 10; }
 
 void computeLevels(std::vector<Row>& rows) {
   // Level 1, walking up: an FlgA 1 row takes the FlgE 1 rows below it up to
@@ -191,10 +189,14 @@ KurikoshiCalc::Result KurikoshiCalc::recalc(int bId, bool summary) {
   db::Transaction tx(db::AAA);
   if (summary) {
     db::Query write(db::AAA);
-    write.prepareOrThrow(QStringLiteral(R"(UPDATE "Mhojokamoku" SET "期首繰越" = ? )"
-                                        R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"));
+    write.prepareOrThrow(
+        QStringLiteral(R"(UPDATE "Mhojokamoku" SET "期首繰越" = ? )"
+                       R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"));
     for (const auto& [key, sum] : subAccounts)
-      write.bind(0, db::moneyToSql(sum)).bind(1, bId).bind(2, key.first).bind(3, key.second)
+      write.bind(0, db::moneyToSql(sum))
+          .bind(1, bId)
+          .bind(2, key.first)
+          .bind(3, key.second)
           .execOrThrow();
   }
   writeChanged(bId, before, result.rows);
@@ -222,8 +224,9 @@ bool KurikoshiCalc::saveBalance(int bId, const Row& row, const Amount& balance) 
 
 std::vector<SubRow> KurikoshiCalc::subAccounts(int bId, const QString& code) const {
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(R"(SELECT "hojo_CD", "補助科目名", "期首繰越" FROM "Mhojokamoku" )"
-                                  R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? ORDER BY "hojo_CD")"));
+  q.prepareOrThrow(
+      QStringLiteral(R"(SELECT "hojo_CD", "補助科目名", "期首繰越" FROM "Mhojokamoku" )"
+                     R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? ORDER BY "hojo_CD")"));
   q.addBind(bId).addBind(code).execOrThrow();
   std::vector<SubRow> rows;
   while (q.next())

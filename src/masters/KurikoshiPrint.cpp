@@ -151,8 +151,8 @@ void setUp(report::Report& r, const Options& o, int bId) {
   r.text(QStringLiteral("memoTitle")).setText(title(DM().SeiriMode));
   DM().reki(0);
   const QDate start = db::dateFromSql(DM().DS_head().value(QStringLiteral("会計期首")));
-  r.text(QStringLiteral("MemoEnd")).setText(start.isValid() ? DM().dspDate(start.addDays(-1), 0)
-                                                            : QString());
+  r.text(QStringLiteral("MemoEnd"))
+      .setText(start.isValid() ? DM().dspDate(start.addDays(-1), 0) : QString());
 
   const bool hide = o.zeroDisplay == 1;
   r.text(QStringLiteral("MemoF1")).setHideZeros(hide);
@@ -162,8 +162,9 @@ void setUp(report::Report& r, const Options& o, int bId) {
   // without shading the shapes only give the rows their height.
   const QColor shade = report::colorFromTColor(0x00F0FFF5);
   const bool shading = o.shading == 0;
-  for (const auto& [band, shape] : {std::pair{QStringLiteral("MasterDataL"), QStringLiteral("ShapeColorL")},
-                                    std::pair{QStringLiteral("MasterDataR"), QStringLiteral("ShapeColorR")}}) {
+  for (const auto& [band, shape] :
+       {std::pair{QStringLiteral("MasterDataL"), QStringLiteral("ShapeColorL")},
+        std::pair{QStringLiteral("MasterDataR"), QStringLiteral("ShapeColorR")}}) {
     report::ShapeObject& s = r.shape(shape);
     s.setFill(QColor());
     if (!shading) continue;

@@ -19,8 +19,8 @@ namespace kurikoshiprint {
 inline constexpr int kRegistId = 206;
 
 struct Options {
-  int zeroRows = 1;        // P1 "０円の科目": 0 印刷する, 1 印刷しない
-  int range = 0;           // P2 "印刷範囲": すべて / 小科目を除く / 準大科目以上 / 大科目以上
+  int zeroRows = 1;  // P1 "０円の科目": 0 印刷する, 1 印刷しない
+  int range = 0;  // P2 "印刷範囲": すべて / 小科目を除く / 準大科目以上 / 大科目以上
   int largeZero = 1;       // P3 "大科目の0円": 0 印刷する, 1 印刷しない
   int zeroDisplay = 1;     // P4 "０円の表示": 0 する, 1 しない
   int shading = 0;         // P8 "大科目の網掛け": 0 する, 1 しない

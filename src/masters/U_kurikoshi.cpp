@@ -113,7 +113,9 @@ class KurikoshiGridModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : kColumnCount;
   }
-  const Row& rowAt(int shownRow) const { return s_->rows().at(std::size_t(s_->shown().at(shownRow))); }
+  const Row& rowAt(int shownRow) const {
+    return s_->rows().at(std::size_t(s_->shown().at(shownRow)));
+  }
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
@@ -274,9 +276,10 @@ void Tkurikoshi::buildUi() {
       if (count == 0) return;
       const QModelIndex at = grid_->currentIndex();
       const int row = at.isValid() ? at.row() : 0;
-      const int to = m == 0 ? 0 : m == 1 ? std::max(0, row - 1)
-                                 : m == 2 ? std::min(count - 1, row + 1)
-                                          : count - 1;
+      const int to = m == 0   ? 0
+                     : m == 1 ? std::max(0, row - 1)
+                     : m == 2 ? std::min(count - 1, row + 1)
+                              : count - 1;
       grid_->setCurrentIndex(model_->index(to, BalanceColumn));
       grid_->setFocus();
     });
@@ -316,7 +319,8 @@ void Tkurikoshi::buildUi() {
   QPushButton* close = button("BitBtn1", QStringLiteral("閉じる"));
   connect(recalc, &QPushButton::clicked, this, &Tkurikoshi::recalcClick);
   connect(print, &QPushButton::clicked, this, &Tkurikoshi::printClick);
-  connect(excel, &QPushButton::clicked, this, [this] { runHandler([this] { DBGridToExcel(grid_); }); });
+  connect(excel, &QPushButton::clicked, this,
+          [this] { runHandler([this] { DBGridToExcel(grid_); }); });
   connect(subAccountButton_, &QPushButton::clicked, this, &Tkurikoshi::subAccountClick);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   subAccountButton_->hide();
@@ -488,7 +492,9 @@ void Tkurikoshi::enter() {
   const int keep = currentRow();
   const QModelIndex at = grid_->currentIndex();
   runHandler([this] { showFooter(calc_.goukeiSet(DM().CurBumonCode, rows_)); });
-  if (!shown_.empty()) emit model_->dataChanged(model_->index(0, 0), model_->index(int(shown_.size()) - 1, kColumnCount - 1));
+  if (!shown_.empty())
+    emit model_->dataChanged(model_->index(0, 0),
+                             model_->index(int(shown_.size()) - 1, kColumnCount - 1));
   if (keep < 0) return;
   goToRow(keep, at.column());
   const int next = grid_->currentIndex().row() + 1;
@@ -499,7 +505,9 @@ bool Tkurikoshi::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      enter();
+      // From the cell being edited the key only passes by: its editor posts
+      // first and then runs Enter (closeEditor).
+      if (!grid_->indexWidget(grid_->currentIndex())) enter();
       return true;
     }
   }

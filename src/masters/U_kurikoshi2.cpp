@@ -153,7 +153,9 @@ bool Tkurikoshi2::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      moveDown();
+      // From the cell being edited the key only passes by: its editor posts
+      // first and then moves down (closeEditor).
+      if (!grid_->indexWidget(grid_->currentIndex())) moveDown();
       return true;
     }
   }

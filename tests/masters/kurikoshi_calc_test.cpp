@@ -58,28 +58,52 @@ constexpr auto E = std::nullopt;
 TEST(KurikoshiLevels, TotalsFollowTheGridOrderFromThePostingRows) {
   const std::vector<LevelCase> cases = {
       {"levels 2 and 3 walking up",
-       {{3, 0, 0, E}, {2, 0, 0, E}, {0, 0, 0, 100}, {0, 0, 0, 50},
-        {2, 0, 0, E}, {0, 0, 0, 30}, {3, 0, 0, E}, {0, 0, 0, 7}},
+       {{3, 0, 0, E},
+        {2, 0, 0, E},
+        {0, 0, 0, 100},
+        {0, 0, 0, 50},
+        {2, 0, 0, E},
+        {0, 0, 0, 30},
+        {3, 0, 0, E},
+        {0, 0, 0, 7}},
        {180, 150, 100, 50, 30, 30, 7, 7},
-       187, 0},
+       187,
+       0},
       {"levels 4 and 5: a debit-side 4 starts a new 5, a credit-side one does not",
-       {{0, 0, 0, 100}, {0, 0, 0, 200}, {4, 0, 0, E}, {5, 0, 0, E},
-        {0, 1, 0, 50}, {0, 1, 0, 250}, {4, 1, 0, E}, {0, 1, 0, 10}, {4, 1, 0, E}, {5, 1, 0, E}},
+       {{0, 0, 0, 100},
+        {0, 0, 0, 200},
+        {4, 0, 0, E},
+        {5, 0, 0, E},
+        {0, 1, 0, 50},
+        {0, 1, 0, 250},
+        {4, 1, 0, E},
+        {0, 1, 0, 10},
+        {4, 1, 0, E},
+        {5, 1, 0, E}},
        {100, 200, 300, 0, 50, 250, 300, 10, 10, 310},
-       300, 310},
+       300,
+       310},
       {"level 1 over the minor rows, whatever their level; 10 counts in no total",
-       {{1, 0, 0, E}, {0, 0, 1, 40}, {10, 0, 1, 5}, {0, 0, 0, 8}, {1, 0, 0, E}, {0, 0, 1, 2},
+       {{1, 0, 0, E},
+        {0, 0, 1, 40},
+        {10, 0, 1, 5},
+        {0, 0, 0, 8},
+        {1, 0, 0, E},
+        {0, 0, 1, 2},
         {4, 0, 0, E}},
        {45, 40, 5, 8, 2, 2, 50},
-       50, 0},
+       50,
+       0},
       {"zero totals store 0, headings stay empty, empty posting rows become 0",
        {{9, 0, 0, 99}, {E, 0, 0, 5}, {3, 0, 0, E}, {0, 0, 0, E}, {5, 0, 0, E}},
        {E, E, 0, 0, 0},
-       0, 0},
+       0,
+       0},
       {"stored totals never feed another total",
        {{3, 0, 0, 1000}, {2, 0, 0, 500}, {0, 0, 0, 1}, {4, 0, 0, 777}},
        {1, 1, 1, 1},
-       1, 0},
+       1,
+       0},
   };
   for (const LevelCase& c : cases) {
     std::vector<Row> rows = rowsOf(c.rows);
@@ -97,7 +121,7 @@ TEST(KurikoshiLevels, EditingRule) {
     int FlgE;
     bool editable;
   };
-  const std::vector<Case> cases = {{0, E, 0, true},  {10, E, 0, true}, {0, 0, 0, false},
+  const std::vector<Case> cases = {{0, E, 0, true},  {10, E, 0, true},  {0, 0, 0, false},
                                    {0, 1, 0, false}, {0, E, 10, false}, {0, E, 1, true},
                                    {2, E, 0, false}, {9, E, 0, false},  {E, E, 0, false}};
   for (const Case& c : cases) {
@@ -131,10 +155,11 @@ class KurikoshiCalcTest : public ::testing::Test {
   }
   static void sub(const QString& connection, int bId, const QString& code, const QString& hojo,
                   qint64 yen) {
-    db::exec(connection,
-             "INSERT INTO Mhojokamoku (B_ID, kamoku_CD, hojo_CD, 補助科目名, 期首繰越) VALUES (?, ?, "
-             "?, ?, ?)",
-             {bId, code, hojo, QStringLiteral("補助") + hojo, db::moneyToSql(Amount::fromYen(yen))});
+    db::exec(
+        connection,
+        "INSERT INTO Mhojokamoku (B_ID, kamoku_CD, hojo_CD, 補助科目名, 期首繰越) VALUES (?, ?, "
+        "?, ?, ?)",
+        {bId, code, hojo, QStringLiteral("補助") + hojo, db::moneyToSql(Amount::fromYen(yen))});
   }
   static QVariant stored(int bId, const QString& code) {
     return db::scalar(db::AAA, "SELECT 期首繰越 FROM Mkamoku WHERE B_ID = ? AND code = ?",
@@ -157,9 +182,10 @@ class KurikoshiCalcTest : public ::testing::Test {
   }
   // The work copy's consolidated rows, as WKDataCopy and Goukei leave them.
   static void summed(const QString& code, int flgC, qint64 amount) {
-    db::exec(db::WWW,
-             "INSERT INTO Mkamoku (B_ID, code, FlgA, FlgB, FlgC, 期首繰越) VALUES (0, ?, 0, 1, ?, ?)",
-             {code, flgC, db::moneyToSql(Amount::fromYen(amount))});
+    db::exec(
+        db::WWW,
+        "INSERT INTO Mkamoku (B_ID, code, FlgA, FlgB, FlgC, 期首繰越) VALUES (0, ?, 0, 1, ?, ?)",
+        {code, flgC, db::moneyToSql(Amount::fromYen(amount))});
   }
 
   TestDM t;
@@ -233,12 +259,12 @@ TEST_F(KurikoshiCalcTest, SummaryDepartmentTakesTheSumsByKey) {
   EXPECT_EQ(yen(0, "10100"), 4);
   EXPECT_EQ(yen(0, "10000"), 4 + 1 + 300 + 20);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT count(*) FROM Mhojokamoku").toInt(), 2);
-  EXPECT_EQ(db::moneyFromSql(db::scalar(db::AAA,
-                                        "SELECT 期首繰越 FROM Mhojokamoku WHERE hojo_CD = '003'"))
+  EXPECT_EQ(db::moneyFromSql(
+                db::scalar(db::AAA, "SELECT 期首繰越 FROM Mhojokamoku WHERE hojo_CD = '003'"))
                 .yen(),
             250);
-  EXPECT_EQ(db::moneyFromSql(db::scalar(db::AAA,
-                                        "SELECT 期首繰越 FROM Mhojokamoku WHERE hojo_CD = '001'"))
+  EXPECT_EQ(db::moneyFromSql(
+                db::scalar(db::AAA, "SELECT 期首繰越 FROM Mhojokamoku WHERE hojo_CD = '001'"))
                 .yen(),
             0);
 }

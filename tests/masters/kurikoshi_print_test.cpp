@@ -34,8 +34,7 @@ class KurikoshiPrintTest : public ::testing::Test {
     t.addDepartment(1, true, true);
     t.dm().CurBumonCode = 1;
     t.dm().CurBumonStr = "1";
-    db::exec(db::WWW,
-             "INSERT INTO head (施設名, 会計期首) VALUES ('本部', '2023-04-01')");
+    db::exec(db::WWW, "INSERT INTO head (施設名, 会計期首) VALUES ('本部', '2023-04-01')");
     // code, FlgA, FlgC, FlgE, balance
     account("10000", 3, 0, 0, 0);
     account("10100", 2, 0, 0, 100);
@@ -132,8 +131,9 @@ TEST_F(KurikoshiPrintTest, LayoutTitleDateShadingAndZeros) {
   EXPECT_EQ(r.band("MasterDataL").font().size, 11);
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   const QString dump = r.dump();
-  EXPECT_TRUE(dump.contains(QStringLiteral("\" 貸 借 対 照 表 【整理伝票のみ】\""))) << dump.toStdString();
-    EXPECT_TRUE(dump.contains(QStringLiteral("\"2023年3月31日\""))) << dump.toStdString();
+  EXPECT_TRUE(dump.contains(QStringLiteral("\" 貸 借 対 照 表 【整理伝票のみ】\"")))
+      << dump.toStdString();
+  EXPECT_TRUE(dump.contains(QStringLiteral("\"2023年3月31日\""))) << dump.toStdString();
   EXPECT_TRUE(dump.contains(QStringLiteral("\"本部\"")));
   EXPECT_TRUE(dump.contains(QStringLiteral("\"1 / 1\"")));
 
@@ -150,7 +150,8 @@ TEST_F(KurikoshiPrintTest, LayoutTitleDateShadingAndZeros) {
       lastCode = m.captured(1);
       if (previousFill != QLatin1String("none")) shaded << lastCode + "=" + previousFill;
     }
-    if (const auto m = amount.match(l); m.hasMatch() && m.captured(1).isEmpty()) blankZero << lastCode;
+    if (const auto m = amount.match(l); m.hasMatch() && m.captured(1).isEmpty())
+      blankZero << lastCode;
   }
   EXPECT_EQ(shaded.join(' '), "10000=#f5fff0 20000=#f5fff0");
   EXPECT_EQ(blankZero.join(' '), "10000 10120 20200 29000");
@@ -161,17 +162,19 @@ TEST_F(KurikoshiPrintTest, LayoutTitleDateShadingAndZeros) {
   kp::setUp(plain, o, 1);
   ASSERT_TRUE(plain.prepare());
   EXPECT_FALSE(plain.dump().contains(QStringLiteral("#f5fff0")));
-  EXPECT_TRUE(plain.dump().contains(QRegularExpression(QStringLiteral(R"re(text MemoF1 .* " ?0")re"))))
+  EXPECT_TRUE(
+      plain.dump().contains(QRegularExpression(QStringLiteral(R"re(text MemoF1 .* " ?0")re"))))
       << plain.dump().toStdString();
 
   if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty()) {
     // Enough rows for a second page, with names as the chart has them.
     for (int i = 0; i < 70; ++i)
-      db::exec(db::AAA,
-               "INSERT INTO Mkamoku (B_ID, code, 科目名, FlgA, FlgB, FlgC, 期首繰越) VALUES (1, ?, "
-               "?, ?, 1, ?, ?)",
-               {QString::number(30000 + i), QStringLiteral("　　普通預金　第%1口").arg(i + 1),
-                i % 10 == 0 ? 3 : 0, i % 3 == 0 ? 1 : 0, db::moneyToSql(Amount::fromYen(123456 * i))});
+      db::exec(
+          db::AAA,
+          "INSERT INTO Mkamoku (B_ID, code, 科目名, FlgA, FlgB, FlgC, 期首繰越) VALUES (1, ?, "
+          "?, ?, 1, ?, ?)",
+          {QString::number(30000 + i), QStringLiteral("　　普通預金　第%1口").arg(i + 1),
+           i % 10 == 0 ? 3 : 0, i % 3 == 0 ? 1 : 0, db::moneyToSql(Amount::fromYen(123456 * i))});
     report::Report pdf;
     kp::Options shown;
     shown.zeroRows = 0;
@@ -187,8 +190,8 @@ TEST_F(KurikoshiPrintTest, SizesMustBeWholeNumbersFrom1To99) {
     const char* spacing;
     const char* font;
     bool prints;
-  } cases[] = {{"5", "9", true}, {"x", "9", false}, {"5", "", false},
-               {"0", "9", false}, {"5", "-1", false}, {"1.5", "9", false}, {" 7", "99", true}};
+  } cases[] = {{"5", "9", true},   {"x", "9", false},   {"5", "", false},  {"0", "9", false},
+               {"5", "-1", false}, {"1.5", "9", false}, {" 7", "99", true}};
   for (const Case& c : cases) {
     ui.clear();
     previews = 0;

@@ -8,15 +8,21 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "core/BumonCheck.h"
+#include "core/PasswordHash.h"
 #include "core/TDM.h"
+#include "masters/KurikoshiPrint.h"
 #include "masters/U_kurikoshi.h"
 #include "masters/U_kurikoshi2.h"
+#include "masters/U_kurikoshiPForm.h"
 #include "platform/db/Db.h"
+#include "platform/report/Report.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "widgets/LibEdit.h"
@@ -59,23 +65,24 @@ class KurikoshiScreenTest : public ::testing::Test {
 
   static void account(int bId, const QString& code, int flgA, int flgC, std::optional<int> flgD,
                       std::optional<qint64> yen) {
-    db::exec(db::AAA,
-             "INSERT INTO Mkamoku (B_ID, code, 科目名, FlgA, FlgB, FlgC, FlgD, 期首繰越) "
-             "VALUES (?, ?, ?, ?, 1, ?, ?, ?)",
-             {bId, code, QStringLiteral("科目") + code, flgA, flgC,
-              flgD ? QVariant(*flgD) : QVariant(),
-              yen ? db::moneyToSql(Amount::fromYen(*yen)) : QVariant()});
+    db::exec(
+        db::AAA,
+        "INSERT INTO Mkamoku (B_ID, code, 科目名, FlgA, FlgB, FlgC, FlgD, 期首繰越) "
+        "VALUES (?, ?, ?, ?, 1, ?, ?, ?)",
+        {bId, code, QStringLiteral("科目") + code, flgA, flgC, flgD ? QVariant(*flgD) : QVariant(),
+         yen ? db::moneyToSql(Amount::fromYen(*yen)) : QVariant()});
   }
   static std::optional<qint64> yen(int bId, const QString& code) {
-    const QVariant v = db::scalar(db::AAA, "SELECT 期首繰越 FROM Mkamoku WHERE B_ID = ? AND code = ?",
-                                  {bId, code});
+    const QVariant v = db::scalar(
+        db::AAA, "SELECT 期首繰越 FROM Mkamoku WHERE B_ID = ? AND code = ?", {bId, code});
     return v.isNull() ? std::nullopt : std::optional<qint64>(db::moneyFromSql(v).yen());
   }
   static QString snapshot(int bId) {
-    return db::scalar(db::AAA,
-                      "SELECT group_concat(code || ':' || ifnull(期首繰越, '-'), ';') FROM (SELECT * "
-                      "FROM Mkamoku WHERE B_ID = ? ORDER BY code)",
-                      {bId})
+    return db::scalar(
+               db::AAA,
+               "SELECT group_concat(code || ':' || ifnull(期首繰越, '-'), ';') FROM (SELECT * "
+               "FROM Mkamoku WHERE B_ID = ? ORDER BY code)",
+               {bId})
                .toString() +
            db::scalar(db::AAA,
                       "SELECT group_concat(hojo_CD || ':' || ifnull(期首繰越, '-'), ';') FROM "
@@ -162,8 +169,9 @@ TEST_F(KurikoshiScreenTest, SummaryDepartmentShowsTheSumsReadOnly) {
   EXPECT_EQ(yen(0, "11000"), 100 + 200);
   EXPECT_EQ(yen(0, "10000"), 300);
   EXPECT_EQ(yen(0, "20000"), 30);
-  EXPECT_EQ(db::moneyFromSql(db::scalar(db::AAA, "SELECT 期首繰越 FROM Mhojokamoku WHERE B_ID = 0 "
-                                                 "AND hojo_CD = '002'"))
+  EXPECT_EQ(db::moneyFromSql(db::scalar(db::AAA,
+                                        "SELECT 期首繰越 FROM Mhojokamoku WHERE B_ID = 0 "
+                                        "AND hojo_CD = '002'"))
                 .yen(),
             1 + 2);
   EXPECT_EQ(footer(s, "LibEdit1"), "300");
@@ -268,4 +276,64 @@ TEST_F(KurikoshiScreenTest, LockedNothingIsEditableOrWritten) {
   QString after;
   for (int b : {0, 1, 2}) after += snapshot(b);
   EXPECT_EQ(after, before);
+}
+
+TEST_F(KurikoshiScreenTest, ARefusedInputDepartmentIsSkippedAndTheOthersStillRecalculated) {
+  bumoncheck::prepareDepartmentPasswords();
+  db::exec(db::AAA, "UPDATE BUMON SET F2 = 1, F2Hash = ? WHERE code = 2",
+           {PasswordHash::make("x")});
+  t.dm().BumonPassF = 1;
+  const QString before = snapshot(2);
+  Tkurikoshi s;
+  EXPECT_EQ(ui.texts(), QStringList{"権限がないので、選択できません。"});
+  EXPECT_EQ(snapshot(2), before);
+  EXPECT_EQ(yen(1, "10000"), 100);
+  EXPECT_EQ(t.dm().CurBumonCode, 1);
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT 施設名 FROM head").toString(), "部門1");
+}
+
+TEST_F(KurikoshiScreenTest, TypingAndEnterPostTheCellAndRefreshTheFooters) {
+  Tkurikoshi s;
+  s.show();
+  auto* grid = child<QTableView>(s, "FixDBGrid1");
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(shownRowOf(s, "11000"), 2));
+  QApplication::setActiveWindow(&s);
+  QTest::keyClicks(grid, "7");
+  auto* editor = grid->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "777");
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The post and the move are queued behind the key.
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(yen(1, "11000"), 777);
+  EXPECT_EQ(footer(s, "LibEdit1"), "777");
+  EXPECT_EQ(grid->currentIndex().row(), shownRowOf(s, "11000") + 1);
+  s.reject();
+}
+
+TEST_F(KurikoshiScreenTest, PrintRecalculatesFirstAndPrintsTheDepartment) {
+  Tkurikoshi s;
+  db::exec(db::AAA, "UPDATE Mkamoku SET 期首繰越 = 5 WHERE B_ID = 1 AND code = '10000'");
+  QString dump;
+  kurikoshiprint::setPreviewer([&](report::Report& r, QWidget*) {
+    ASSERT_TRUE(r.prepare());
+    dump = r.dump();
+  });
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TkurikoshiPForm*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    form->RadioGroup2->setItemIndex(3);  // 大科目以上
+    form->Button1->click();
+    if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty())
+      form->grab().save(QDir(keep).filePath("kurikoshi_form.png"));
+    form->accept();
+  });
+  child<QPushButton>(s, "Button2")->click();
+  kurikoshiprint::setPreviewer({});
+  EXPECT_EQ(yen(1, "10000"), 100);
+  EXPECT_TRUE(dump.contains(QStringLiteral("\"科目10000\"")));
+  EXPECT_TRUE(dump.contains(QStringLiteral("\"100\"")));
+  EXPECT_FALSE(dump.contains(QStringLiteral("\"科目11000\"")));
 }
