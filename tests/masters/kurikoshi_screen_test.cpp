@@ -229,6 +229,8 @@ TEST_F(KurikoshiScreenTest, SubAccountDialogStoresTheSumIntoTheAccount) {
     EXPECT_EQ(sub->model()->headerData(0, Qt::Horizontal).toString(), "コード番号");
     EXPECT_EQ(sub->currentIndex().column(), 2);
     EXPECT_TRUE(sub->model()->setData(sub->model()->index(1, 2), "250"));
+    if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty())
+      dialog->grab().save(QDir(keep).filePath("kurikoshi2.png"));
     dialog->accept();
   });
   button->click();
