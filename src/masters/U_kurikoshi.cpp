@@ -18,6 +18,8 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "masters/BalanceGrid.h"
+#include "masters/SavedDepartment.h"
 #include "masters/U_kurikoshi2.h"
 #include "masters/U_kurikoshiPForm.h"
 #include "platform/db/Db.h"
@@ -45,47 +47,6 @@ enum Column { CodeColumn, NameColumn, BalanceColumn, kColumnCount };
 const QColor kPostingText(Qt::blue);
 const QColor kPostingBackground(0xC1, 0xDE, 0xFD);
 const QColor kAlternateBackground(0xF0, 0xFB, 0xFF);
-
-// What the department check changes, to put back when it refuses.
-struct DepartmentState {
-  int code, mode, f1, level, sel, renban, seireki;
-  QString str, name;
-  QDate kisyu;
-  QVariant facility;
-
-  static DepartmentState capture() {
-    const TDM& dm = DM();
-    return {dm.CurBumonCode,
-            dm.BumonMode,
-            dm.BumonF1,
-            dm.BumonLevel,
-            dm.SelBumonCode,
-            dm.RenbanMode,
-            dm.SeirekiMode,
-            dm.CurBumonStr,
-            dm.CurBumonName,
-            dm.KaikeiKisyu,
-            dm.DS_head().value(QStringLiteral("施設名"))};
-  }
-  void restore() const {
-    TDM& dm = DM();
-    dm.CurBumonCode = code;
-    dm.BumonMode = mode;
-    dm.BumonF1 = f1;
-    dm.BumonLevel = level;
-    dm.SelBumonCode = sel;
-    dm.RenbanMode = renban;
-    dm.SeirekiMode = seireki;
-    dm.CurBumonStr = str;
-    dm.CurBumonName = name;
-    dm.KaikeiKisyu = kisyu;
-    try {
-      dm.writeDS_head({{QStringLiteral("施設名"), facility}});
-    } catch (const db::DbError&) {
-      // The print head is refilled by the next check.
-    }
-  }
-};
 
 bool inputDepartment(int code) {
   const std::optional<QSqlRecord> b = DM().bumonRow(code);
@@ -122,16 +83,11 @@ class KurikoshiGridModel : public QAbstractTableModel {
     const Row& r = rowAt(index.row());
     switch (role) {
       case Qt::DisplayRole:
-        if (index.column() == CodeColumn) return r.code;
-        if (index.column() == NameColumn) return r.name;
-        return r.balance.display();
       case Qt::EditRole:
-        if (index.column() == BalanceColumn)
-          return r.balance.isZero() ? QString() : r.balance.plainText();
-        return data(index, Qt::DisplayRole);
       case Qt::TextAlignmentRole:
-        return index.column() == BalanceColumn ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                               : QVariant();
+        if (index.column() == BalanceColumn) return balancegrid::amountCell(r.balance, role);
+        if (role == Qt::TextAlignmentRole) return {};
+        return index.column() == CodeColumn ? r.code : r.name;
       case Qt::ForegroundRole:
         if (r.hasSubAccounts()) return QColor(Qt::red);
         if (r.is(0)) return kPostingText;
@@ -231,25 +187,15 @@ void Tkurikoshi::buildUi() {
   grid_->setObjectName(QStringLiteral("FixDBGrid1"));
   model_ = new KurikoshiGridModel(this);
   grid_->setModel(model_);
-  grid_->verticalHeader()->hide();
-  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                         QAbstractItemView::EditKeyPressed);
+  balancegrid::setUp(grid_, this);
   grid_->setColumnWidth(CodeColumn, 70);
   grid_->setColumnWidth(NameColumn, 240);
   grid_->setColumnWidth(BalanceColumn, 150);
   grid_->setFixedColumns(2);
-  grid_->installEventFilter(this);
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { subAccountClick(); });
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { currentRowChanged(); });
-  // Enter in the cell being edited posts it and then acts as Enter on the grid.
-  connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-          [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-            if (hint == QAbstractItemDelegate::SubmitModelCache)
-              QMetaObject::invokeMethod(this, &Tkurikoshi::enter, Qt::QueuedConnection);
-          });
+  balancegrid::onEditorPosted(grid_, this, [this] { enter(); });
 
   // The record navigator.
   auto* navigator = new QWidget(this);
@@ -426,7 +372,7 @@ void Tkurikoshi::kurikoshiCalc() {
 }
 
 bool Tkurikoshi::bumonCalc(int code) {
-  const DepartmentState before = DepartmentState::capture();
+  const SavedDepartment before = SavedDepartment::capture();
   if (!DM().BumonChk(false, code)) {
     // The check sets the department before its merge dialog can be
     // cancelled: the refused one must not stay current.
@@ -439,7 +385,7 @@ bool Tkurikoshi::bumonCalc(int code) {
 
 void Tkurikoshi::comboBox1Change(int code) {
   WaitCursor wait;
-  const DepartmentState shownBefore = DepartmentState::capture();
+  const SavedDepartment shownBefore = SavedDepartment::capture();
   const bool passedBefore = passed_;
   if (inputDepartment(code)) {
     // Every input department's totals are brought up to date.
@@ -502,22 +448,12 @@ void Tkurikoshi::enter() {
 }
 
 bool Tkurikoshi::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      // From the cell being edited the key only passes by: its editor posts
-      // first and then runs Enter (closeEditor).
-      if (!grid_->indexWidget(grid_->currentIndex())) enter();
-      return true;
-    }
-  }
+  if (watched == grid_ && balancegrid::enterPressed(grid_, event, [this] { enter(); })) return true;
   return QDialog::eventFilter(watched, event);
 }
 
 void Tkurikoshi::done(int result) {
-  // Leaving the cell posts an edit still open.
-  const QWidget* focus = QApplication::focusWidget();
-  if (focus && focus != grid_ && grid_->isAncestorOf(focus)) grid_->setCurrentIndex(QModelIndex());
+  balancegrid::postOpenEditor(grid_);
   if (passed_ && !KurikoshiCalc::locked()) {
     WaitCursor wait;
     kurikoshiCalc();

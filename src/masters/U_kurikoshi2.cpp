@@ -10,6 +10,7 @@
 
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "masters/BalanceGrid.h"
 #include "platform/db/Db.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
@@ -35,16 +36,11 @@ class SubBalanceModel : public QAbstractTableModel {
     const SubRow& r = d_->rows().at(std::size_t(index.row()));
     switch (role) {
       case Qt::DisplayRole:
-        if (index.column() == HojoColumn) return r.hojo;
-        if (index.column() == NameColumn) return r.name;
-        return r.balance.display();
       case Qt::EditRole:
-        if (index.column() == BalanceColumn)
-          return r.balance.isZero() ? QString() : r.balance.plainText();
-        return data(index, Qt::DisplayRole);
       case Qt::TextAlignmentRole:
-        return index.column() == BalanceColumn ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                               : QVariant();
+        if (index.column() == BalanceColumn) return balancegrid::amountCell(r.balance, role);
+        if (role == Qt::TextAlignmentRole) return {};
+        return index.column() == HojoColumn ? r.hojo : r.name;
       default:
         return {};
     }
@@ -93,20 +89,11 @@ Tkurikoshi2::Tkurikoshi2(KurikoshiCalc& calc, int bId, const QString& code, bool
   grid_->setObjectName(QStringLiteral("DBGrid1"));
   model_ = new SubBalanceModel(this);
   grid_->setModel(model_);
-  grid_->verticalHeader()->hide();
-  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                         QAbstractItemView::EditKeyPressed);
+  balancegrid::setUp(grid_, this);
   grid_->setColumnWidth(HojoColumn, 80);
   grid_->setColumnWidth(NameColumn, 180);
   grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->installEventFilter(this);
-  connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-          [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-            if (hint == QAbstractItemDelegate::SubmitModelCache)
-              QMetaObject::invokeMethod(this, &Tkurikoshi2::moveDown, Qt::QueuedConnection);
-          });
+  balancegrid::onEditorPosted(grid_, this, [this] { moveDown(); });
 
   auto* close = new QPushButton(QStringLiteral("閉じる"), this);
   close->setObjectName(QStringLiteral("BitBtn1"));
@@ -150,21 +137,12 @@ void Tkurikoshi2::moveDown() {
 }
 
 bool Tkurikoshi2::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      // From the cell being edited the key only passes by: its editor posts
-      // first and then moves down (closeEditor).
-      if (!grid_->indexWidget(grid_->currentIndex())) moveDown();
-      return true;
-    }
-  }
+  if (watched == grid_ && balancegrid::enterPressed(grid_, event, [this] { moveDown(); }))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 
 void Tkurikoshi2::done(int result) {
-  // Closing posts an edit still open.
-  const QWidget* focus = QApplication::focusWidget();
-  if (focus && focus != grid_ && grid_->isAncestorOf(focus)) grid_->setCurrentIndex(QModelIndex());
+  balancegrid::postOpenEditor(grid_);
   QDialog::done(result);
 }
