@@ -1,12 +1,9 @@
 #include "masters/U_kurikoshi.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -24,7 +21,6 @@
 #include "masters/U_kurikoshiPForm.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
-#include "widgets/FieldModel.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
@@ -40,7 +36,7 @@ const QString kRecalcFailed =
     QStringLiteral("繰越金を再計算できませんでしたので、元に戻しました。\n");
 const QString kFooterPattern = QStringLiteral("###,###,###,###,##0.####");
 
-enum Column { CodeColumn, NameColumn, BalanceColumn, kColumnCount };
+enum Column { CodeColumn, NameColumn, BalanceColumn };
 
 // Posting rows blue on light blue, accounts with sub-accounts red, every
 // other row on a lighter tint.
@@ -62,83 +58,6 @@ class WaitCursor {
 };
 
 }  // namespace
-
-// The rows shown of the screen's department.
-class KurikoshiGridModel : public QAbstractTableModel {
- public:
-  explicit KurikoshiGridModel(Tkurikoshi* screen) : QAbstractTableModel(screen), s_(screen) {}
-
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(s_->shown().size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : kColumnCount;
-  }
-  const Row& rowAt(int shownRow) const {
-    return s_->rows().at(std::size_t(s_->shown().at(shownRow)));
-  }
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    const Row& r = rowAt(index.row());
-    switch (role) {
-      case Qt::DisplayRole:
-      case Qt::EditRole:
-      case Qt::TextAlignmentRole:
-        if (index.column() == BalanceColumn) return balancegrid::amountCell(r.balance, role);
-        if (role == Qt::TextAlignmentRole) return {};
-        return index.column() == CodeColumn ? r.code : r.name;
-      case Qt::ForegroundRole:
-        if (r.hasSubAccounts()) return QColor(Qt::red);
-        if (r.is(0)) return kPostingText;
-        return {};
-      case Qt::BackgroundRole:
-        if (r.is(0)) return kPostingBackground;
-        if (index.row() % 2 == 1) return kAlternateBackground;
-        return {};
-      default:
-        return {};
-    }
-  }
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation != Qt::Horizontal)
-      return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole) {
-      switch (section) {
-        case CodeColumn:
-          return QStringLiteral("code");
-        case NameColumn:
-          return QStringLiteral("科目名");
-        default:
-          return QStringLiteral("期首繰越");
-      }
-    }
-    if (role == gridrole::Kind && section == BalanceColumn) return int(db::ColumnKind::Money);
-    return {};
-  }
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == BalanceColumn && s_->cellEditable(index.row()))
-      f |= Qt::ItemIsEditable;
-    return f;
-  }
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-    if (!s_->storeCell(index.row(), value)) return false;
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumnCount - 1));
-    return true;
-  }
-  void reset() {
-    beginResetModel();
-    endResetModel();
-  }
-  void rowChanged(int shownRow) {
-    emit dataChanged(index(shownRow, 0), index(shownRow, kColumnCount - 1));
-  }
-
- private:
-  Tkurikoshi* s_;
-};
 
 Tkurikoshi::Tkurikoshi(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Tkurikoshi"));
@@ -185,7 +104,31 @@ void Tkurikoshi::buildUi() {
 
   grid_ = new TLibGrid(this);
   grid_->setObjectName(QStringLiteral("FixDBGrid1"));
-  model_ = new KurikoshiGridModel(this);
+  auto rowAt = [this](int shownRow) -> const Row& {
+    return rows_.at(std::size_t(shown_.at(std::size_t(shownRow))));
+  };
+  balancegrid::Model::Source source;
+  source.count = [this] { return int(shown_.size()); };
+  source.text = [rowAt](int row, int column) {
+    return column == CodeColumn ? rowAt(row).code : rowAt(row).name;
+  };
+  source.balance = [rowAt](int row) { return rowAt(row).balance; };
+  source.editable = [this](int row) { return cellEditable(row); };
+  source.store = [this](int row, const QVariant& value) { return storeCell(row, value); };
+  source.colours = [rowAt](int row, int role) -> QVariant {
+    const Row& r = rowAt(row);
+    if (role == Qt::ForegroundRole) {
+      if (r.hasSubAccounts()) return QColor(Qt::red);
+      if (r.is(0)) return kPostingText;
+      return {};
+    }
+    if (r.is(0)) return kPostingBackground;
+    if (row % 2 == 1) return kAlternateBackground;
+    return {};
+  };
+  model_ = new balancegrid::Model(
+      this, {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("期首繰越")},
+      std::move(source));
   grid_->setModel(model_);
   balancegrid::setUp(grid_, this);
   grid_->setColumnWidth(CodeColumn, 70);
@@ -438,9 +381,7 @@ void Tkurikoshi::enter() {
   const int keep = currentRow();
   const QModelIndex at = grid_->currentIndex();
   runHandler([this] { showFooter(calc_.goukeiSet(DM().CurBumonCode, rows_)); });
-  if (!shown_.empty())
-    emit model_->dataChanged(model_->index(0, 0),
-                             model_->index(int(shown_.size()) - 1, kColumnCount - 1));
+  model_->allChanged();
   if (keep < 0) return;
   goToRow(keep, at.column());
   const int next = grid_->currentIndex().row() + 1;

@@ -18,7 +18,9 @@ class RadioGroup;
 class TLibEdit;
 class TLibGrid;
 class TCalc5;
-class KurikoshiGridModel;
+namespace balancegrid {
+class Model;
+}
 
 class Tkurikoshi : public QDialog {
   Q_OBJECT
@@ -71,7 +73,7 @@ class Tkurikoshi : public QDialog {
 
   QComboBox* departments_ = nullptr;
   TLibGrid* grid_ = nullptr;
-  KurikoshiGridModel* model_ = nullptr;
+  balancegrid::Model* model_ = nullptr;
   RadioGroup* zeroChoice_ = nullptr;
   TLibEdit* debitBox_ = nullptr;
   TLibEdit* creditBox_ = nullptr;

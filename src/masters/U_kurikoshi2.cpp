@@ -1,82 +1,19 @@
 #include "masters/U_kurikoshi2.h"
 
-#include <QAbstractTableModel>
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
 #include "masters/BalanceGrid.h"
-#include "platform/db/Db.h"
-#include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
 
 using namespace opening;
 
 namespace {
-enum Column { HojoColumn, NameColumn, BalanceColumn, kColumnCount };
+enum Column { HojoColumn, NameColumn, BalanceColumn };
 }  // namespace
-
-class SubBalanceModel : public QAbstractTableModel {
- public:
-  explicit SubBalanceModel(Tkurikoshi2* dialog) : QAbstractTableModel(dialog), d_(dialog) {}
-
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(d_->rows().size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : kColumnCount;
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    const SubRow& r = d_->rows().at(std::size_t(index.row()));
-    switch (role) {
-      case Qt::DisplayRole:
-      case Qt::EditRole:
-      case Qt::TextAlignmentRole:
-        if (index.column() == BalanceColumn) return balancegrid::amountCell(r.balance, role);
-        if (role == Qt::TextAlignmentRole) return {};
-        return index.column() == HojoColumn ? r.hojo : r.name;
-      default:
-        return {};
-    }
-  }
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation != Qt::Horizontal)
-      return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole) {
-      switch (section) {
-        case HojoColumn:
-          return QStringLiteral("コード番号");
-        case NameColumn:
-          return QStringLiteral("補助科目名");
-        default:
-          return QStringLiteral("期首繰越");
-      }
-    }
-    if (role == gridrole::Kind && section == BalanceColumn) return int(db::ColumnKind::Money);
-    return {};
-  }
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == BalanceColumn && !d_->readOnly())
-      f |= Qt::ItemIsEditable;
-    return f;
-  }
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-    if (!d_->storeCell(index.row(), value)) return false;
-    emit dataChanged(index, index);
-    return true;
-  }
-
- private:
-  Tkurikoshi2* d_;
-};
 
 Tkurikoshi2::Tkurikoshi2(KurikoshiCalc& calc, int bId, const QString& code, bool readOnly,
                          QWidget* parent)
@@ -87,7 +24,19 @@ Tkurikoshi2::Tkurikoshi2(KurikoshiCalc& calc, int bId, const QString& code, bool
 
   grid_ = new TLibGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
-  model_ = new SubBalanceModel(this);
+  balancegrid::Model::Source source;
+  source.count = [this] { return int(rows_.size()); };
+  source.text = [this](int row, int column) {
+    const SubRow& r = rows_.at(std::size_t(row));
+    return column == HojoColumn ? r.hojo : r.name;
+  };
+  source.balance = [this](int row) { return rows_.at(std::size_t(row)).balance; };
+  source.editable = [this](int) { return !readOnly_; };
+  source.store = [this](int row, const QVariant& value) { return storeCell(row, value); };
+  model_ = new balancegrid::Model(
+      this,
+      {QStringLiteral("コード番号"), QStringLiteral("補助科目名"), QStringLiteral("期首繰越")},
+      std::move(source));
   grid_->setModel(model_);
   balancegrid::setUp(grid_, this);
   grid_->setColumnWidth(HojoColumn, 80);

@@ -10,7 +10,9 @@
 #include "masters/KurikoshiCalc.h"
 
 class TLibGrid;
-class SubBalanceModel;
+namespace balancegrid {
+class Model;
+}
 
 class Tkurikoshi2 : public QDialog {
   Q_OBJECT
@@ -38,5 +40,5 @@ class Tkurikoshi2 : public QDialog {
   bool readOnly_;
   std::vector<opening::SubRow> rows_;
   TLibGrid* grid_ = nullptr;
-  SubBalanceModel* model_ = nullptr;
+  balancegrid::Model* model_ = nullptr;
 };
