@@ -1,6 +1,7 @@
 #include "masters/U_kurikoshi2.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
