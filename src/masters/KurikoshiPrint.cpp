@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -19,16 +20,6 @@ namespace {
 const QString kTemplate = QStringLiteral(":/masters/reports/TkurikoshiPForm.frxReportBS.xml");
 
 Previewer g_previewer;
-
-int registInt(const QSqlRecord& r, const char* field, int fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toInt();
-}
-
-QString registText(const QSqlRecord& r, const char* field, const QString& fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toString();
-}
 
 // The whole number of a size box; its message and a silent abort otherwise.
 int sizeOrFail(const QString& text, const QString& what) {
@@ -62,13 +53,13 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = registInt(*row, "P1", o.zeroRows);
-  o.range = registInt(*row, "P2", o.range);
-  o.largeZero = registInt(*row, "P3", o.largeZero);
-  o.zeroDisplay = registInt(*row, "P4", o.zeroDisplay);
-  o.shading = registInt(*row, "P8", o.shading);
-  o.spacing = registText(*row, "S1", o.spacing);
-  o.fontSize = registText(*row, "S2", o.fontSize);
+  o.zeroRows = regist::intOr(*row, "P1", o.zeroRows);
+  o.range = regist::intOr(*row, "P2", o.range);
+  o.largeZero = regist::intOr(*row, "P3", o.largeZero);
+  o.zeroDisplay = regist::intOr(*row, "P4", o.zeroDisplay);
+  o.shading = regist::intOr(*row, "P8", o.shading);
+  o.spacing = regist::textOr(*row, "S1", o.spacing);
+  o.fontSize = regist::textOr(*row, "S2", o.fontSize);
   return o;
 }
 
