@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,7 +153,7 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   head->moveSection(head->visualIndex(mark), 1);
   grid_->setColumnWidth(name, 200);
   grid_->setColumnWidth(mark, 60);
-  grid_->installEventFilter(this);
+  grid_->setEnterMovesDown(true);
   if (table_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, mark));
 
   const bool locked = exchange_.locked();
@@ -226,17 +225,4 @@ void TBumonInOut::done(int result) {
     exchange_.saveFolder(Edit1->text());
   });
   QDialog::done(result);
-}
-
-bool TBumonInOut::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QModelIndex cur = grid_->currentIndex();
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && cur.isValid()) {
-      if (cur.row() + 1 < model_->rowCount())
-        grid_->setCurrentIndex(model_->index(cur.row() + 1, cur.column()));
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }

@@ -32,9 +32,6 @@ class TBumonInOut : public QDialog {
   // Closing saves the pending marks and the folder typed.
   void done(int result) override;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void post();
   void Button1Click();  // 参照

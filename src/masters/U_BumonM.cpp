@@ -228,7 +228,7 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new BumonStructu
     head->moveSection(head->visualIndex(logical), i);
     grid_->setColumnWidth(logical, i == 1 ? 280 : 90);
   }
-  grid_->installEventFilter(this);
+  grid_->setEnterMovesDown(true);
 
   const bool locked = structure_->locked();
   for (QPushButton* b : {add_, swap, insert, remove}) b->setEnabled(!locked);
@@ -429,14 +429,6 @@ bool TBumonM::eventFilter(QObject* watched, QEvent* event) {
   if (watched == bum1_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
     bum2_->setFocus();
     return true;
-  }
-  if (watched == grid_) {
-    const QModelIndex cur = grid_->currentIndex();
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && cur.isValid()) {
-      if (cur.row() + 1 < model_->rowCount())
-        grid_->setCurrentIndex(model_->index(cur.row() + 1, cur.column()));
-      return true;
-    }
   }
   return QDialog::eventFilter(watched, event);
 }

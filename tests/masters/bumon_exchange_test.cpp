@@ -263,6 +263,9 @@ TEST_F(ExchangeTest, ScreenMarksTheTotalRowKeepsTheMarksAndTheFolder) {
   ASSERT_GE(name, 0);
   ASSERT_GE(mark, 0);
   EXPECT_FALSE(m->flags(m->index(0, name)) & Qt::ItemIsEditable);
+  grid->setCurrentIndex(m->index(0, mark));
+  QTest::keyClick(grid, Qt::Key_Return);  // Enter moves to the next row
+  EXPECT_EQ(grid->currentIndex().row(), 1);
   ASSERT_TRUE(m->setData(m->index(1, mark), "1"));
   EXPECT_EQ(s.markedDepartments(), QList<int>{2});
   EXPECT_EQ(db::scalar(db::AAA, "SELECT F15 FROM BUMON WHERE code = 2").toInt(), 1);
