@@ -153,7 +153,7 @@ TEST_F(Input3ScreenTest, ARefusedSaveKeepsTheTypedVoucherOnTheEntryTab) {
   l.Lkingaku = Amount::fromYen(800);
   s.entry().putWorkRow(l);
   s.TotalsRefresh();
-  ui.answer(Answer::Yes);  // the writer refuses (nothing is in place to store it)
+  ui.answer(Answer::Yes);  // the writer refuses: the voucher does not balance
   find<QTabWidget>(s, "PageControl1")->setCurrentIndex(1);
   EXPECT_EQ(find<QTabWidget>(s, "PageControl1")->currentIndex(), 0);
   EXPECT_EQ(s.entry().workRows()[0].Lkingaku, Amount::fromYen(800));
