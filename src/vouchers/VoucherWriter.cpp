@@ -209,11 +209,15 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
       return Outcome::Failed;
     }
     dm.CurDenpyoNo = number;
-    try {
-      entry_.openList();
-      entry_.locate(QString::number(number));
-    } catch (const std::exception&) {
-      ui().information(positionErrorText());
+    // The list positioned on the voucher written; a new entry is prepared from
+    // the list's end whatever its position, so there the reload reads it.
+    if (!entry_.isNewEntry()) {
+      try {
+        entry_.openList();
+        entry_.locate(QString::number(number));
+      } catch (const std::exception&) {
+        ui().information(positionErrorText());
+      }
     }
     try {
       entry_.DataGet();
