@@ -252,7 +252,8 @@ QWidget* TInput3::buildHead() {
   row1->addSpacing(12);
   written_ = label(QStringLiteral("書込完了"));
   written_->setObjectName(QStringLiteral("WriteDone"));
-  written_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+  written_->setStyleSheet(
+      QStringLiteral("background: #ffff00; color: #000000; font-weight: bold; padding: 2px 6px;"));
   written_->hide();
   row1->addWidget(written_);
   row1->addStretch(1);
@@ -590,6 +591,7 @@ void TInput3::BitBtn6CliCk() {
 bool TInput3::writeShown() {
   if (DM().DataLock == 1) return false;
   write_->setEnabled(false);
+  written_->hide();  // shown again only after this write's commit
   // Moving the focus ends the edit of the line in progress.
   if (auto* e = qobject_cast<QLineEdit*>(focusWidget()); e && e->isModified()) {
     if (auto* p = qobject_cast<VoucherLinePanel*>(e->parentWidget())) {

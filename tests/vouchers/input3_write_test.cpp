@@ -71,6 +71,15 @@ TEST_F(Input3WriteTest, F7WritesTheTypedVoucherAndStartsTheNextOne) {
   EXPECT_FALSE(find<QCheckBox>(s, "CheckMikessai")->isChecked());
   EXPECT_EQ(s.linePanel(1)->field("Lcode")->text(), "");
   EXPECT_TRUE(find<QPushButton>(s, "BitBtn6")->isEnabled());
+  // A refused write after it does not leave "書込完了" standing.
+  TDenpyou3 l = TDenpyou3::empty(s.entry().voucherNo(), 1);
+  l.LCode = "52000";
+  l.Lkingaku = Amount::fromYen(5);
+  l.flgT = "2";
+  s.entry().putWorkRow(l);
+  find<QPushButton>(s, "BitBtn6")->click();
+  EXPECT_EQ(ui.lastText(), "伝票が不備ですから登録できません。");
+  EXPECT_FALSE(find<QLabel>(s, "WriteDone")->isVisibleTo(&s));
 }
 
 TEST_F(Input3WriteTest, F7OnAnotherTabWritesNothing) {
