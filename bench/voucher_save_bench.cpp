@@ -22,30 +22,14 @@
 #include <cstdio>
 
 #include "BenchCommon.h"
+#include "BenchUi.h"
 #include "DataSetGenerator.h"
 #include "core/TDM.h"
-#include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherWriter.h"
 
 namespace {
-
-// Prints every message: a save of the benchmark is never refused.
-class PrintingUi : public Ui {
- public:
-  void information(const QString& t) override { std::printf("info: %s\n", qPrintable(t)); }
-  void warning(const QString& t) override { std::printf("warning: %s\n", qPrintable(t)); }
-  void error(const QString& t) override { std::printf("error: %s\n", qPrintable(t)); }
-  Answer ask(const Question&) override { return Answer::No; }
-  bool prompt(const QString&, const QString&, QString&) override { return false; }
-  void progressStart(const QString&, int) override {}
-  void progressStep(int) override {}
-  void progressEnd() override {}
-  void beep() override {}
-  void requestEnd() override {}
-  bool endRequested() const override { return false; }
-};
 
 class TimedWriter : public VoucherWriter {
  public:
@@ -74,8 +58,8 @@ int main(int argc, char* argv[]) {
   bench::CommonOptions common = bench::parseCommon(app, 3);
   if (!app.arguments().contains(QStringLiteral("--lines"))) common.lines = 1000000;
 
-  PrintingUi printing;
-  setUi(&printing);
+  bench::AnsweringUi answers;  // a save of the benchmark asks nothing
+  setUi(&answers);
   QTemporaryDir dir;
   datagen::Options o;
   o.lines = common.lines;

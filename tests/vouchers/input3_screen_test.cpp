@@ -17,12 +17,6 @@ namespace {
 
 class Input3ScreenTest : public VoucherFixture {
  protected:
-  template <typename T>
-  static T* find(QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
   static QString field(TInput3& s, int line, const char* name) {
     return s.linePanel(line)->field(QString::fromLatin1(name))->text();
   }

@@ -16,12 +16,6 @@ namespace {
 
 class Input3WriteTest : public VoucherFixture {
  protected:
-  template <typename T>
-  static T* find(QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
   static void type(TInput3& s, int line, const char* name, const char* text) {
     QLineEdit* e = s.linePanel(line)->field(QString::fromLatin1(name));
     e->setFocus();
@@ -32,6 +26,16 @@ class Input3WriteTest : public VoucherFixture {
     find<QLineEdit>(s, "EditYear")->setText(QString::fromLatin1(y));
     find<QLineEdit>(s, "EditMonth")->setText(QString::fromLatin1(m));
     find<QLineEdit>(s, "EditDay")->setText(QString::fromLatin1(d));
+  }
+  // Dated 2026-05-01, one balanced line of 300 yen in the grid.
+  static void balancedVoucher(TInput3& s) {
+    date(s, "2026", "5", "1");
+    TDenpyou3 l = TDenpyou3::empty(s.entry().voucherNo(), 1);
+    l.LCode = "52000";
+    l.RCode = "11100";
+    l.Lkingaku = l.Rkingaku = Amount::fromYen(300);
+    l.flgT = "1";
+    s.entry().putWorkRow(l);
   }
   // The screen shown and active, with its keys read before the fields.
   static void showActive(TInput3& s) {
@@ -120,13 +124,7 @@ TEST_F(Input3WriteTest, ARefusalKeepsWhatWasTypedAndShowsTheClearedSubAccount) {
 TEST_F(Input3WriteTest, AFailedWriteKeepsTheLinesOnTheScreen) {
   TInput3 s;
   ASSERT_TRUE(s.setUp());
-  date(s, "2026", "5", "1");
-  TDenpyou3 l = TDenpyou3::empty(s.entry().voucherNo(), 1);
-  l.LCode = "52000";
-  l.RCode = "11100";
-  l.Lkingaku = l.Rkingaku = Amount::fromYen(300);
-  l.flgT = "1";
-  s.entry().putWorkRow(l);
+  balancedVoucher(s);
   db::exec(
       db::AAA,
       "CREATE TEMP TRIGGER refuse BEFORE INSERT ON denpyou1 BEGIN SELECT RAISE(ABORT, 'x'); END");
@@ -141,13 +139,7 @@ TEST_F(Input3WriteTest, AFailedWriteKeepsTheLinesOnTheScreen) {
 TEST_F(Input3WriteTest, YesToTheSaveQuestionWritesBeforeTheTabChanges) {
   TInput3 s;
   ASSERT_TRUE(s.setUp());
-  date(s, "2026", "5", "1");
-  TDenpyou3 l = TDenpyou3::empty(s.entry().voucherNo(), 1);
-  l.LCode = "52000";
-  l.RCode = "11100";
-  l.Lkingaku = l.Rkingaku = Amount::fromYen(300);
-  l.flgT = "1";
-  s.entry().putWorkRow(l);
+  balancedVoucher(s);
   s.TotalsRefresh();
   ui.answer(Answer::Yes);
   auto* tabs = find<QTabWidget>(s, "PageControl1");
