@@ -565,6 +565,9 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
     auto* list = form.findChild<QComboBox*>("ComboBox1");
     auto* apportion = form.findChild<RadioGroup*>("RadioGroup8");
     EXPECT_EQ(list->currentIndex(), 2);  // department 1
+    // With KAIKEI_SCREENSHOT_PFORM=<file.png> the form is saved as a picture.
+    if (qEnvironmentVariableIsSet("KAIKEI_SCREENSHOT_PFORM"))
+      form.grab().save(qEnvironmentVariable("KAIKEI_SCREENSHOT_PFORM"));
     EXPECT_FALSE(apportion->isVisible());
     EXPECT_TRUE(form.findChild<QWidget*>("GroupBox1")->isVisible());
     EXPECT_EQ(form.findChild<QSpinBox*>("SpinEdit5")->value(), 9);
