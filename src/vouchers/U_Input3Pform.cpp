@@ -217,8 +217,9 @@ void TInput3Pform::FormShow() {
       LibEdit2->setText(TanpyoNo);
     }
     // The current department's entry, applied as a choice of the list.
-    const int entry = voucherprint::entryOfDepartment(dm.CurBumonCode);
-    MemoCBInd = entry < ComboBox1->count() ? entry : 0;
+    // Found by its code, so a gap in the department codes picks no other entry.
+    const int entry = ComboBox1->findData(dm.CurBumonCode <= 0 ? -1 : dm.CurBumonCode);
+    MemoCBInd = entry >= 0 ? entry : 0;
     {
       settingUp_ = true;
       ComboBox1->setCurrentIndex(MemoCBInd);
@@ -235,7 +236,7 @@ void TInput3Pform::departmentChanged(int index) {
   apportionOffered_ = false;
   voucherprint::DepartmentChange change;
   const bool done = runHandler(
-      [&] { change = voucherprint::changeDepartment(ComboBox1->itemData(index).toInt() + 1); });
+      [&] { change = voucherprint::changeDepartment(ComboBox1->itemData(index).toInt()); });
   if (!done || !change.found) return;
   RadioGroup8->setVisible(change.offerApportion);
   if (change.accepted) {

@@ -509,10 +509,8 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_EQ(entries[0].text, vp::texts::kAutomatic);
   EXPECT_EQ(entries[1].text, vp::texts::kTotal);
   EXPECT_EQ(entries[2].code, 1);
-  EXPECT_EQ(vprint::entryOfDepartment(0), 0);
-  EXPECT_EQ(vprint::entryOfDepartment(3), 4);
 
-  auto c = vprint::changeDepartment(0);  // 自動按分
+  auto c = vprint::changeDepartment(-1);  // 自動按分
   EXPECT_TRUE(c.accepted);
   EXPECT_TRUE(c.offerApportion);
   EXPECT_EQ(c.departmentText, "部門0");
@@ -520,7 +518,7 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_EQ(t.dm().CurBumonName, vp::texts::kAutomatic);
   EXPECT_EQ(t.dm().JA, 0);
 
-  c = vprint::changeDepartment(1);  // 合　　計: merged through the dialog
+  c = vprint::changeDepartment(0);  // 合　　計: merged through the dialog
   EXPECT_TRUE(c.accepted);
   EXPECT_TRUE(c.offerApportion);
   EXPECT_EQ(merges, 1);
@@ -528,17 +526,17 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_EQ(t.dm().JA, 0);
   EXPECT_EQ(t.dm().heigouShow, 0);
 
-  c = vprint::changeDepartment(3);  // department 2
+  c = vprint::changeDepartment(2);  // department 2
   EXPECT_TRUE(c.accepted);
   EXPECT_FALSE(c.offerApportion);
   EXPECT_EQ(t.dm().CurBumonCode, 2);
   EXPECT_EQ(t.dm().BumonMode, 1);
 
-  c = vprint::changeDepartment(20);  // no such department: nothing happens
+  c = vprint::changeDepartment(19);  // no such department: nothing happens
   EXPECT_FALSE(c.found);
   EXPECT_EQ(t.dm().CurBumonCode, 2);
 
-  c = vprint::changeDepartment(10);  // summary department 9
+  c = vprint::changeDepartment(9);  // summary department 9
   EXPECT_TRUE(c.accepted);
   EXPECT_TRUE(c.offerApportion);
   EXPECT_EQ(c.departmentText, "部門9");
@@ -547,7 +545,7 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
 
   // A check that throws still leaves both flags at 0.
   bumoncheck::setMergeDialog([]() -> int { throw db::DbError("broken"); });
-  EXPECT_THROW(vprint::changeDepartment(1), db::DbError);
+  EXPECT_THROW(vprint::changeDepartment(0), db::DbError);
   EXPECT_EQ(t.dm().JA, 0);
   EXPECT_EQ(t.dm().heigouShow, 0);
 }
@@ -601,6 +599,26 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
   EXPECT_EQ(row->value("S1").toString(), "abc");
   EXPECT_EQ(row->value("S2").toString(), "20");
   EXPECT_EQ(t.dm().DS_head().value("至期日").toDate(), QDate(2023, 9, 15));
+  EXPECT_EQ(t.dm().JA, 0);
+}
+
+TEST_F(VoucherPrintTest, FormPutsBackARefusedDepartment) {
+  db::exec(db::AAA, "UPDATE BUMON SET F2 = 'secret' WHERE code = 3");
+  bumoncheck::prepareDepartmentPasswords();
+  t.dm().BumonPassF = 1;
+  t.dm().LoginPassword.clear();
+  TInput3Pform form;
+  form.show();
+  auto* list = form.findChild<QComboBox*>("ComboBox1");
+  list->setCurrentIndex(0);  // 自動按分
+  EXPECT_EQ(t.dm().BumonMode, 999);
+  ui.clear();
+  list->setCurrentIndex(4);  // department 3: its password is not the login's
+  EXPECT_EQ(ui.lastText(), bumoncheck::kNoRight);
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_EQ(form.MemoCBInd, 0);
+  EXPECT_TRUE(form.findChild<QWidget*>("RadioGroup8")->isVisible());
+  EXPECT_EQ(t.dm().BumonMode, 999);
   EXPECT_EQ(t.dm().JA, 0);
 }
 

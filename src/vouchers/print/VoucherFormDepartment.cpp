@@ -39,14 +39,11 @@ QList<DepartmentEntry> departmentEntries() {
   return entries;
 }
 
-int entryOfDepartment(int code) { return code <= 0 ? 0 : code + 1; }
-
-DepartmentChange changeDepartment(int entry) {
+DepartmentChange changeDepartment(int code) {
   TDM& dm = DM();
   const FlagsBackToZero flags(dm);
   dm.JA = 0;
   DepartmentChange change;
-  const int code = entry - 1;
   const auto row = dm.bumonRow(code < 0 ? 0 : code);
   if (!row) return change;
   change.found = true;

@@ -1,8 +1,8 @@
 #pragma once
 // The department list of the voucher print form: "自動按分", "合　　計" and the
 // departments 1 upward; entry k stands for code k − 1 (−1: automatic
-// apportionment). Choosing an entry runs the department check the entry asks
-// for and leaves the current department of the shared module on it.
+// apportionment); the list keeps each entry's code as its item data. Choosing an entry runs the
+// department check the entry asks for and leaves the current department of the shared module on it.
 
 #include <QList>
 #include <QString>
@@ -16,8 +16,6 @@ struct DepartmentEntry {
 
 // The list's entries.
 QList<DepartmentEntry> departmentEntries();
-// The entry of a current department code (0 counts as −1).
-int entryOfDepartment(int code);
 
 struct DepartmentChange {
   bool found = false;           // the department row exists
@@ -28,11 +26,11 @@ struct DepartmentChange {
   QString departmentText;
 };
 
-// Applies a choice of the list: a summary department is checked without the
+// Applies a choice of the list, by its entry's code: a summary department is checked without the
 // merge dialog and then merged (TCalc5.WDenpyou1Calc, which shows it);
 // "自動按分" is checked with TDM.JA = 1; an input department with the
 // input-department requirement. TDM.JA and TDM.heigouShow are 0 afterwards,
 // whatever way it ends.
-DepartmentChange changeDepartment(int entry);
+DepartmentChange changeDepartment(int code);
 
 }  // namespace voucherprint
