@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <tuple>
 
+#include "books/ReportItems.h"
 #include "core/BumonCheck.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -55,15 +56,7 @@ QStringList column(const char* name) {
   return out;
 }
 
-// The texts an object printed, page after page.
-QStringList printed(const report::Report& r, const QString& object) {
-  QStringList out;
-  const report::PreparedReport& p = r.prepared();
-  for (int page = 0; page < p.pageCount(); ++page)
-    for (const auto& item : p.pages[size_t(page)].items)
-      if (item.name.compare(object, Qt::CaseInsensitive) == 0) out << p.textOf(item, page);
-  return out;
-}
+using reportitems::printed;
 
 vp::PrintLine lineOf(qint64 sno, qint64 sub, int flgT = 1) {
   vp::PrintLine l;
