@@ -595,6 +595,42 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
   EXPECT_EQ(t.dm().JA, 0);
 }
 
+TEST_F(VoucherPrintTest, FormPrintsTheLinesOfTheDepartmentItChose) {
+  bumoncheck::setMergeDialog([] { return 0; });
+  put(db::AAA, 10001, 1, 1, "51100", "11100", 100);
+  put(db::AAA, 20001, 1, 2, "51100", "11100", 200);
+  put(db::AAA, 990001, 1, 0, "51100", "11100", 300);
+  t.dm().writeRegist(1, {{"P2", 1}, {"S1", "0"}, {"S2", "999999"}});
+  QStringList numbers;
+  QStringList departments;
+  vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+    ASSERT_TRUE(rep.prepare());
+    numbers = printed(rep, "memoNo");
+    departments = printed(rep, "memoBumon");
+  });
+  TInput3Pform form;
+  form.show();
+  auto* list = form.findChild<QComboBox*>("ComboBox1");
+  auto* run = form.findChild<QPushButton*>("BitBtn1");
+  struct Case {
+    int index;
+    QStringList numbers;
+    QString department;
+  } cases[] = {
+      // An input department: its lines and its share of the apportioned line.
+      {2, {"伝票番号　10001-1", "伝票番号　990001-1"}, "部門1"},
+      {3, {"伝票番号　20001-1", "伝票番号　990001-1"}, "部門2"},
+      {0, {"伝票番号　990001-1"}, "部門0"},  // 自動按分
+      {1, {"伝票番号　10001-1", "伝票番号　20001-1", "伝票番号　990001-1"}, "部門0"},  // 合　　計
+  };
+  for (const Case& c : cases) {
+    list->setCurrentIndex(c.index);
+    run->click();
+    EXPECT_EQ(numbers, c.numbers) << c.index;
+    EXPECT_EQ(departments.value(0), c.department) << c.index;
+  }
+}
+
 TEST_F(VoucherPrintTest, FormPutsBackARefusedDepartment) {
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 'secret' WHERE code = 3");
   bumoncheck::prepareDepartmentPasswords();
