@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "DataSetGenerator.h"
+#include "books/ReportItems.h"
 #include "core/BumonCheck.h"
 #include "core/TDM.h"
 #include "masters/BudgetPrint.h"
@@ -28,6 +29,7 @@
 #include "widgets/RadioGroup.h"
 
 namespace bp = budgetprint;
+using namespace reportitems;
 
 namespace {
 
@@ -55,23 +57,6 @@ void addAccount(const Account& a) {
             a.flgG ? QVariant(a.flgG) : QVariant(), money(a.tousho), money(a.hosei1),
             money(a.hosei2), money(a.hosei3), money(a.hosei4), money(a.yosan), money(a.zennendo),
             money(a.jinendo), a.name + QStringLiteral("の注記")});
-}
-
-// The texts an object printed, page after page.
-QStringList printed(const report::Report& r, const QString& object) {
-  QStringList out;
-  const report::PreparedReport& p = r.prepared();
-  for (int page = 0; page < p.pageCount(); ++page)
-    for (const auto& item : p.pages[size_t(page)].items)
-      if (item.name.compare(object, Qt::CaseInsensitive) == 0) out << p.textOf(item, page);
-  return out;
-}
-
-const report::PreparedItem* firstItem(const report::Report& r, const QString& object) {
-  for (const auto& page : r.prepared().pages)
-    for (const auto& item : page.items)
-      if (item.name.compare(object, Qt::CaseInsensitive) == 0) return &item;
-  return nullptr;
 }
 
 class BudgetPrintTest : public ::testing::Test {
