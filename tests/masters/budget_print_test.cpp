@@ -335,6 +335,18 @@ TEST_F(BudgetPrintTest, TitlesPeriodHeadTextsShadingAndZeros) {
     }
   }
 
+  // A department without accounts: the head of the report and no lines.
+  for (const bp::Statement st : {bp::ThisYear, bp::Revised}) {
+    if (st == bp::Revised) bp::buildRevisedTable(3, 2);
+    report::Report e;
+    bp::setUp(e, st, bp::Options(), 3, 2);
+    ASSERT_TRUE(e.prepare()) << e.errorString().toStdString();
+    EXPECT_EQ(e.prepared().pageCount(), 1);
+    EXPECT_EQ(printed(e, QStringLiteral("memoTitle")).size(), 1);
+    EXPECT_EQ(printed(e, QStringLiteral("Memo16")).size(), 1);
+    EXPECT_TRUE(printed(e, QStringLiteral("memoKamoku")).isEmpty());
+  }
+
   // Breakdown by revision: six amounts, negatives with a minus sign.
   bp::Options b;
   report::Report rb;
