@@ -10,6 +10,7 @@
 
 #include "books/RowFilter.h"
 #include "platform/report/DataSet.h"
+#include "widgets/PrintParts.h"
 
 class QSqlRecord;
 class QWidget;
@@ -39,8 +40,8 @@ struct Options {
 // statement keep their defaults.
 Options loadOptions();
 // A field of a Regist row, or the fallback when it is empty.
-int registInt(const QSqlRecord& row, const char* field, int fallback);
-QString registText(const QSqlRecord& row, const char* field, const QString& fallback);
+using printparts::registInt;
+using printparts::registText;
 // Previews a set-up report modally (or hands it to the test previewer).
 void show(report::Report& r, QWidget* parent);
 
@@ -91,6 +92,6 @@ void setRowBand(report::Report& r, const QString& band, int spacingMm, int fontS
 // Shading of the level-3 rows through the shape "ShapeColor" of "MasterData1":
 // light grey on them, white elsewhere; without shading the shape only gives
 // the row its height.
-void shadeLargeAccounts(report::Report& r, bool on);
+using printparts::shadeLargeAccounts;
 
 }  // namespace trialbalanceprint

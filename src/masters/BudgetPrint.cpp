@@ -10,6 +10,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "widgets/PrintParts.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initBudgetReports() { Q_INIT_RESOURCE(budget_reports); }
@@ -76,16 +77,6 @@ QString templatePath(Statement s) {
   return QStringLiteral(":/masters/reports/TyosanPForm.frxReport1.xml");
 }
 
-int registInt(const QSqlRecord& r, const char* field, int fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toInt();
-}
-
-QString registText(const QSqlRecord& r, const char* field, const QString& fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toString();
-}
-
 // A whole number 1 to 99 typed in a box, or the message naming the box.
 int boxNumber(const QString& text, const QString& box) {
   bool ok = false;
@@ -128,17 +119,6 @@ void setRowBand(report::Report& r, int spacingMm, int points) {
   }
 }
 
-void shadeLargeAccounts(report::Report& r, bool on) {
-  report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
-  shape.setVisible(on);
-  if (!on) return;
-  const QColor grey = report::colorFromTColor(0x00E0E0E0);
-  r.onBeforePrint(QStringLiteral("MasterData1"), [&shape, grey](const report::Row& row) {
-    const QVariant flgA = row[QStringLiteral("FlgA")];
-    shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor(Qt::white));
-  });
-}
-
 void applyColumns(report::Report& r, bool remarks) {
   const Columns c = columns(remarks);
   for (const char* name : {"Memo16", "memoKamoku"}) {
@@ -164,21 +144,21 @@ Options loadOptions(int registId) {
   Options o;
   const auto row = DM().readRegist(registId);
   if (!row) return o;
-  o.zeroRows = registInt(*row, "P1", o.zeroRows);
-  o.range = registInt(*row, "P2", o.range);
-  o.zeroDisplay = registInt(*row, "P4", o.zeroDisplay);
+  o.zeroRows = printparts::registInt(*row, "P1", o.zeroRows);
+  o.range = printparts::registInt(*row, "P2", o.range);
+  o.zeroDisplay = printparts::registInt(*row, "P4", o.zeroDisplay);
   if (registId == kStatementRegistId) {
-    o.pageBreak = registInt(*row, "P5", o.pageBreak);
-    o.remarks = registInt(*row, "P6", o.remarks);
+    o.pageBreak = printparts::registInt(*row, "P5", o.pageBreak);
+    o.remarks = printparts::registInt(*row, "P6", o.remarks);
   } else {
-    o.printDate = registInt(*row, "P6", o.printDate);
+    o.printDate = printparts::registInt(*row, "P6", o.printDate);
   }
-  o.shading = registInt(*row, "P8", o.shading);
-  o.showOrganisation = registInt(*row, "P12", o.showOrganisation);
-  o.showDepartment = registInt(*row, "P13", o.showDepartment);
-  o.showDate = registInt(*row, "P14", o.showDate);
-  o.spacing = registText(*row, "S1", o.spacing);
-  o.fontSize = registText(*row, "S2", o.fontSize);
+  o.shading = printparts::registInt(*row, "P8", o.shading);
+  o.showOrganisation = printparts::registInt(*row, "P12", o.showOrganisation);
+  o.showDepartment = printparts::registInt(*row, "P13", o.showDepartment);
+  o.showDate = printparts::registInt(*row, "P14", o.showDate);
+  o.spacing = printparts::registText(*row, "S1", o.spacing);
+  o.fontSize = printparts::registText(*row, "S2", o.fontSize);
   return o;
 }
 
@@ -323,7 +303,8 @@ void setUp(report::Report& r, Statement s, const Options& o, int bId, int revisi
   r.text(QStringLiteral("Memohoujinmei")).setVisible(o.showOrganisation == 0);
   r.text(QStringLiteral("Memobumon")).setVisible(o.showDepartment == 0);
   r.text(QStringLiteral("SysMemo2")).setVisible(o.showDate == 0);
-  shadeLargeAccounts(r, o.shading == 0);
+  printparts::shadeLargeAccounts(r, o.shading == 0);
+  r.shape(QStringLiteral("ShapeColor")).setVisible(o.shading == 0);
 
   const int amounts = s == Revisions ? 6 : 3;
   for (int i = 1; i <= amounts; ++i)
