@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -79,6 +80,14 @@ void setRowBand(report::Report& r, const QString& name, int spacingMm, int fontS
 }
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
+
+int registInt(const QSqlRecord& r, const char* field, int fallback) {
+  return regist::intOr(r, field, fallback);
+}
+
+QString registText(const QSqlRecord& r, const char* field, const QString& fallback) {
+  return regist::textOr(r, field, fallback);
+}
 
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;

@@ -40,8 +40,8 @@ struct Options {
 // statement keep their defaults.
 Options loadOptions();
 // A field of a Regist row, or the fallback when it is empty.
-using printparts::registInt;
-using printparts::registText;
+int registInt(const QSqlRecord& row, const char* field, int fallback);
+QString registText(const QSqlRecord& row, const char* field, const QString& fallback);
 // Previews a set-up report modally (or hands it to the test previewer).
 void show(report::Report& r, QWidget* parent);
 

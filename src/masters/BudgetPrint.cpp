@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/FiscalYear.h"
+#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -144,21 +145,21 @@ Options loadOptions(int registId) {
   Options o;
   const auto row = DM().readRegist(registId);
   if (!row) return o;
-  o.zeroRows = printparts::registInt(*row, "P1", o.zeroRows);
-  o.range = printparts::registInt(*row, "P2", o.range);
-  o.zeroDisplay = printparts::registInt(*row, "P4", o.zeroDisplay);
+  o.zeroRows = regist::intOr(*row, "P1", o.zeroRows);
+  o.range = regist::intOr(*row, "P2", o.range);
+  o.zeroDisplay = regist::intOr(*row, "P4", o.zeroDisplay);
   if (registId == kStatementRegistId) {
-    o.pageBreak = printparts::registInt(*row, "P5", o.pageBreak);
-    o.remarks = printparts::registInt(*row, "P6", o.remarks);
+    o.pageBreak = regist::intOr(*row, "P5", o.pageBreak);
+    o.remarks = regist::intOr(*row, "P6", o.remarks);
   } else {
-    o.printDate = printparts::registInt(*row, "P6", o.printDate);
+    o.printDate = regist::intOr(*row, "P6", o.printDate);
   }
-  o.shading = printparts::registInt(*row, "P8", o.shading);
-  o.showOrganisation = printparts::registInt(*row, "P12", o.showOrganisation);
-  o.showDepartment = printparts::registInt(*row, "P13", o.showDepartment);
-  o.showDate = printparts::registInt(*row, "P14", o.showDate);
-  o.spacing = printparts::registText(*row, "S1", o.spacing);
-  o.fontSize = printparts::registText(*row, "S2", o.fontSize);
+  o.shading = regist::intOr(*row, "P8", o.shading);
+  o.showOrganisation = regist::intOr(*row, "P12", o.showOrganisation);
+  o.showDepartment = regist::intOr(*row, "P13", o.showDepartment);
+  o.showDate = regist::intOr(*row, "P14", o.showDate);
+  o.spacing = regist::textOr(*row, "S1", o.spacing);
+  o.fontSize = regist::textOr(*row, "S2", o.fontSize);
   return o;
 }
 

@@ -1,22 +1,11 @@
 #include "widgets/PrintParts.h"
 
-#include <QSqlRecord>
 #include <QVariant>
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 
 namespace printparts {
-
-int registInt(const QSqlRecord& r, const char* field, int fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toInt();
-}
-
-QString registText(const QSqlRecord& r, const char* field, const QString& fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toString();
-}
 
 void shadeLargeAccounts(report::Report& r, bool on) {
   report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
