@@ -2,27 +2,13 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
-
-namespace {
-
-QLineEdit* numberBox(const QString& name) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setMaxLength(2);
-  e->setMaximumWidth(40);
-  e->setAlignment(Qt::AlignRight);
-  e->setInputMethodHints(Qt::ImhDigitsOnly);
-  return e;
-}
-
-}  // namespace
 
 BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidget* parent)
     : QDialog(parent), registId_(registId) {
@@ -46,14 +32,7 @@ BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidg
   RadioGroup13 = group("RadioGroup13", QStringLiteral("部門名の表示"), yesNo);
   RadioGroup14 = group("RadioGroup14", QStringLiteral("打出し日の表示"), yesNo);
 
-  Edit1 = numberBox(QStringLiteral("Edit1"));
-  Edit2 = numberBox(QStringLiteral("Edit2"));
-  auto* sizes = new QGridLayout;
-  sizes->addWidget(new QLabel(QStringLiteral("行間隔\n(標準　5mm)")), 0, 0);
-  sizes->addWidget(Edit1, 0, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("フォントサイズ\n(標準　8)")), 1, 0);
-  sizes->addWidget(Edit2, 1, 1);
-  sizes->setColumnStretch(2, 1);
+  QGridLayout* sizes = printparts::sizeBoxes(Edit1, Edit2);
 
   grid_ = new QGridLayout;
   grid_->addWidget(RadioGroup1, 1, 0);
