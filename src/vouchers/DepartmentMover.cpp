@@ -1,0 +1,41 @@
+#include "vouchers/DepartmentMover.h"
+
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+#include "vouchers/JournalTools.h"
+
+bool DepartmentMover::move(const QString& from, const QString& to, int source, int target,
+                           bool oneSeries) {
+  if (!journaltools::writable()) return false;
+  if (ui().ask({QStringLiteral("伝票の部門を変更します。"), QuestionIcon::Information,
+                Buttons::YesNo}) != Answer::Yes)
+    return false;
+  if (from.trimmed().isEmpty() || to.trimmed().isEmpty() || target < 0 ||
+      (oneSeries && source < 0)) {
+    ui().information(QStringLiteral("設定項目が不備ですので、中断します。"));
+    return false;
+  }
+  const auto first = journaltools::integerOf(from);
+  if (!first) return false;
+  const auto last = journaltools::integerOf(to);
+  if (!last) return false;
+  db::Transaction tx(db::AAA);
+  if (oneSeries)
+    db::exec(db::AAA,
+             QStringLiteral(R"(UPDATE "denpyou1" SET "FlgT" = ?
+                 WHERE "SNo" >= ? AND "SNo" <= ? AND "FlgT" = ?)"),
+             {target, *first, *last, source});
+  else
+    db::exec(db::AAA,
+             QStringLiteral(R"(UPDATE "denpyou1" SET "FlgT" = ? WHERE "SNo" >= ? AND "SNo" <= ?)"),
+             {target, *first, *last});
+  tx.commit();
+  return true;
+}
+
+QString DepartmentMover::refusalOf(int code) {
+  const auto row = DM().bumonRow(code);
+  if (row && row->value(QStringLiteral("F1")).toInt() == 1) return QString();
+  return QStringLiteral("ここは小計ですので、選択できません。");
+}

@@ -1,0 +1,93 @@
+#include "vouchers/JournalRenumberer.h"
+
+#include <QStringList>
+
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "vouchers/VoucherNumbering.h"
+
+namespace {
+
+// The journal's columns after the number and the line number, copied as they are.
+const QString kColumns = QStringLiteral(
+    R"("hizuke", "Lcode", "Rcode", "LHcode", "RHcode", "Lkingaku", "Rkingaku", "tekiyou1",
+    "tekiyou2", "LflgS", "RflgS", "FlgT", "FlgU", "FlgV", "FlgW")");
+
+// Appends one pass to WTBL7: the lines chosen by `where`, grouped into vouchers by
+// (hizuke, old SNo) in date order, numbered base + 1, base + 2, ….
+void appendPass(const QString& where, const QVariantList& binds, int base) {
+  db::exec(db::AAA,
+           QStringLiteral(R"(INSERT INTO "WTBL7" ("SNo", "Sub_No", %1)
+      SELECT ? + DENSE_RANK() OVER (ORDER BY "hizuke", "SNo"),
+             ROW_NUMBER() OVER (PARTITION BY "hizuke", "SNo" ORDER BY "Sub_No"), %1
+      FROM "denpyou1" WHERE %2 ORDER BY "hizuke", "SNo", "Sub_No")")
+               .arg(kColumns, where),
+           QVariantList{base} + binds);
+}
+
+}  // namespace
+
+bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
+  TDM& dm = DM();
+  if (dm.DataLock == 1) return false;
+  {
+    db::Transaction tx(db::AAA);
+    db::exec(db::AAA, QStringLiteral(R"(DROP TABLE IF EXISTS "WTBL7")"));
+    db::exec(db::AAA, QStringLiteral(R"(CREATE TABLE "WTBL7" (
+      "SNo" INTEGER, "Sub_No" INTEGER, "hizuke" DATE, "Lcode" VARCHAR(5),
+      "Rcode" VARCHAR(5), "LHcode" VARCHAR(3), "RHcode" VARCHAR(3), "Lkingaku" MONEY,
+      "Rkingaku" MONEY, "tekiyou1" VARCHAR(40), "tekiyou2" VARCHAR(40), "LflgS" SMALLINT,
+      "RflgS" SMALLINT, "FlgT" SMALLINT, "FlgU" SMALLINT, "FlgV" SMALLINT,
+      "FlgW" SMALLINT, PRIMARY KEY ("SNo", "Sub_No")))"));
+
+    const VoucherNumbering numbering(renbanMode, 0);
+    if (renbanMode == 1) {
+      for (int d = 0; d <= bumonCount; ++d)
+        appendPass(QStringLiteral(R"("FlgT" = ?)"), {d}, numbering.renumberBase(d));
+      // The lines no pass reached, as one series above the highest new number.
+      const int top =
+          db::scalar(db::AAA, QStringLiteral(R"(SELECT COALESCE(MAX("SNo"), 0) FROM "WTBL7")"))
+              .toInt();
+      appendPass(QStringLiteral(R"("FlgT" IS NULL OR "FlgT" < 0 OR "FlgT" > ?)"), {bumonCount},
+                 top);
+    } else {
+      appendPass(QStringLiteral("1"), {}, 0);
+    }
+
+    const qint64 before =
+        db::scalar(db::AAA, QStringLiteral(R"(SELECT COUNT(*) FROM "denpyou1")")).toLongLong();
+    const qint64 after =
+        db::scalar(db::AAA, QStringLiteral(R"(SELECT COUNT(*) FROM "WTBL7")")).toLongLong();
+    if (before != after)
+      throw db::DbError(
+          QStringLiteral("伝票番号の付替えで仕訳の行数が一致しません（%1 → %2）。").arg(before).arg(after));
+
+    // The journal's own indexes, to be made again under their names.
+    QStringList indexes;
+    db::Query q(db::AAA);
+    q.prepareOrThrow(QStringLiteral(
+        R"(SELECT "sql" FROM sqlite_master WHERE type = 'index' AND tbl_name = 'denpyou1'
+           AND "sql" IS NOT NULL)"));
+    q.execOrThrow();
+    while (q.next()) indexes << q.value(0).toString();
+    q.finish();
+
+    db::exec(db::AAA, QStringLiteral(R"(DROP TABLE "denpyou1")"));
+    afterDrop();
+    db::exec(db::AAA, QStringLiteral(R"(ALTER TABLE "WTBL7" RENAME TO "denpyou1")"));
+    for (const QString& sql : indexes) db::exec(db::AAA, sql);
+    dm.writeMHead({{QStringLiteral("PM1"), renbanMode}});
+    tx.commit();
+  }
+  dm.RenbanMode = renbanMode;
+  return true;
+}
+
+bool JournalRenumberer::deleteRange(int from, int to) {
+  if (DM().DataLock == 1) return false;
+  db::Transaction tx(db::AAA);
+  db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" >= ? AND "SNo" <= ?)"),
+           {from, to});
+  tx.commit();
+  return true;
+}

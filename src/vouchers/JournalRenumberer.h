@@ -1,0 +1,42 @@
+#pragma once
+// Renumbering the journal (denpyou1 of 'AAA') by date, and deleting a range
+// of voucher numbers: the two tools of the voucher tools screen that rewrite
+// voucher numbers.
+//
+// The renumbering builds the new journal in the data folder's work table
+// WTBL7 (not the work folder's table of the same name), then drops denpyou1,
+// gives WTBL7 its name and re-creates the journal's indexes, all in one
+// transaction that is committed only when the new journal holds exactly as
+// many lines as the old one. A failure anywhere leaves the journal as it was.
+//
+// Numbering: lines are read in (hizuke, SNo, Sub_No) order; a new voucher
+// starts whenever the old number or the date changes, so a voucher of two
+// dates becomes two. With one series the vouchers are numbered 1, 2, …; per
+// department each department d = 0 … BumonCount is numbered on its own from
+// VoucherNumbering::renumberBase(d) + 1 (d × 10000 + 1, 990001 for d = 0).
+// Lines no department pass reaches (no department, or a code outside
+// 0 … BumonCount) are kept and numbered as one series above the highest new
+// number.
+
+#include <QString>
+
+class JournalRenumberer {
+ public:
+  virtual ~JournalRenumberer() = default;
+
+  // Renumbers with this numbering mode (0 one series, 1 per department) over
+  // departments 0 … bumonCount; writes head.PM1 := renbanMode in the same
+  // transaction and sets DM().RenbanMode after the commit. Writes nothing and
+  // returns false while the data set is locked. Throws db::DbError when the
+  // work fails (nothing changed then).
+  bool renumber(int renbanMode, int bumonCount);
+
+  // Deletes every line of every department with from ≤ SNo ≤ to. Nothing
+  // while the data set is locked (false).
+  static bool deleteRange(int from, int to);
+
+ protected:
+  // Called inside the transaction after the old journal was dropped (a seam
+  // for checking that a failure there loses nothing).
+  virtual void afterDrop() {}
+};

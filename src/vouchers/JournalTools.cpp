@@ -1,0 +1,316 @@
+#include "vouchers/JournalTools.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <vector>
+
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "masters/RecentLists.h"
+#include "platform/db/Db.h"
+#include "vouchers/JournalRenumberer.h"
+
+namespace journaltools {
+
+std::optional<int> integerOf(const QString& text) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  if (ok) return value;
+  ui().error(QStringLiteral("'%1' は有効な整数値ではありません。").arg(text));
+  return std::nullopt;
+}
+
+bool writable() { return DM().DataLock != 1; }
+
+}  // namespace journaltools
+
+using journaltools::integerOf;
+using journaltools::writable;
+
+namespace {
+
+const QString kCodeMap = QStringLiteral("Conv$$");
+
+struct Account {
+  std::optional<int> taxClass;  // FlgF
+  bool fund = false;            // FlgG = 1
+  bool hasSubAccounts = false;  // FlgD = 1
+  QString name;
+};
+
+QHash<QString, Account> chart() {
+  QHash<QString, Account> accounts;
+  db::Query q(db::AAA);
+  q.prepareOrThrow(QStringLiteral(R"(SELECT "code", "FlgF", "FlgG", "FlgD", "科目名" FROM "kamoku")"));
+  q.execOrThrow();
+  while (q.next()) {
+    Account a;
+    if (!q.value(1).isNull()) a.taxClass = q.value(1).toInt();
+    a.fund = q.value(2).toInt() == 1;
+    a.hasSubAccounts = q.value(3).toInt() == 1;
+    a.name = q.value(4).toString();
+    accounts.insert(q.value(0).toString(), a);
+  }
+  return accounts;
+}
+
+bool yes(const QString& text, QuestionIcon icon) {
+  return ui().ask({text, icon, Buttons::YesNo}) == Answer::Yes;
+}
+
+}  // namespace
+
+bool JournalTools::deleteRange(const QString& from, const QString& to) {
+  if (!writable()) return false;
+  if (from.trimmed().isEmpty() || to.trimmed().isEmpty()) {
+    ui().information(QStringLiteral("実行できません。"));
+    return false;
+  }
+  if (!yes(QStringLiteral("指定した範囲の伝票を削除します。"), QuestionIcon::Information))
+    return false;
+  const auto first = integerOf(from);
+  if (!first) return false;
+  const auto last = integerOf(to);
+  if (!last) return false;
+  return JournalRenumberer::deleteRange(*first, *last);
+}
+
+bool JournalTools::rebuildLearning() {
+  if (!writable()) return false;
+  if (!yes(QStringLiteral("学習箱の再構築を実行します。"), QuestionIcon::Information)) return false;
+
+  // The boxes are learned in memory in the journal's key order, then written.
+  QStringList debits;
+  QHash<QString, QStringList> credits;
+  struct Learned {
+    QString code1, code2, text;
+    int renNo;
+    QVariant bumon;
+  };
+  std::vector<Learned> descriptions;
+  QHash<QPair<QString, QString>, QSet<QString>> seen;
+  QHash<QPair<QString, QString>, int> pairRows;
+
+  db::Query q(db::AAA);
+  q.prepareOrThrow(QStringLiteral(
+      R"(SELECT "Lcode", "Rcode", "FlgT", "tekiyou1" FROM "denpyou1" ORDER BY "SNo", "Sub_No")"));
+  q.execOrThrow();
+  while (q.next()) {
+    const QString l = q.value(0).toString();
+    const QString r = q.value(1).toString();
+    if (!l.isEmpty()) {
+      if (!debits.contains(l)) {
+        if (debits.size() > RebuildDebitRows - 1) debits.removeLast();
+        debits << l;
+      }
+      QStringList& mine = credits[l];
+      if (!r.isEmpty() && !mine.contains(r)) mine << r;
+    }
+    const QString text = RecentLists::storedDescription(q.value(3).toString());
+    const QPair<QString, QString> pair(l, r);
+    QSet<QString>& texts = seen[pair];
+    if (!texts.contains(text)) {
+      texts.insert(text);
+      descriptions.push_back({l, r, text, ++pairRows[pair], q.value(2)});
+    }
+  }
+  q.finish();
+
+  db::Transaction tx(db::WWW);
+  for (const char* table : {"WKTBL0", "WKTBL1", "tekiyou"})
+    db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(db::quoteId(QString::fromLatin1(table))));
+  db::Query put0(db::WWW);
+  put0.prepareOrThrow(QStringLiteral(R"(INSERT INTO "WKTBL0" ("renNo", "code1") VALUES (?, ?))"));
+  for (int i = 0; i < debits.size(); ++i) put0.bindAll({i + 1, debits[i]}).execOrThrow();
+  db::Query put1(db::WWW);
+  put1.prepareOrThrow(
+      QStringLiteral(R"(INSERT INTO "WKTBL1" ("code1", "renNo", "code2") VALUES (?, ?, ?))"));
+  for (auto it = credits.cbegin(); it != credits.cend(); ++it)
+    for (int i = 0; i < it.value().size(); ++i)
+      put1.bindAll({it.key(), i + 1, it.value()[i]}).execOrThrow();
+  db::Query put2(db::WWW);
+  put2.prepareOrThrow(QStringLiteral(
+      R"(INSERT INTO "tekiyou" ("code1", "code2", "RenNo", "摘要名", "BMNFlg") VALUES (?, ?, ?, ?, ?))"));
+  for (const Learned& d : descriptions)
+    put2.bindAll({db::textToSql(d.code1), db::textToSql(d.code2), d.renNo, d.text, d.bumon})
+        .execOrThrow();
+  tx.commit();
+  return true;
+}
+
+bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QString& classFrom,
+                                 const QString& classTo, TaxMode mode) {
+  if (!writable()) return false;
+  if (!yes(QStringLiteral("消費税区分を一括設定します。"), QuestionIcon::Information)) return false;
+  int a = 0, b = 0;
+  if (mode != ClearAll) {
+    const auto fa = integerOf(classFrom);
+    if (!fa) return false;
+    const auto fb = integerOf(classTo);
+    if (!fb) return false;
+    a = *fa;
+    b = *fb;
+  }
+
+  db::Transaction tx(db::AAA);
+  const QVariantList period{db::dateToSql(from), db::dateToSql(to)};
+  if (mode == ClearAll) {
+    db::exec(db::AAA,
+             QStringLiteral(R"(UPDATE "denpyou1" SET "LflgS" = NULL, "RflgS" = NULL
+                 WHERE "hizuke" >= ? AND "hizuke" <= ?)"),
+             period);
+    tx.commit();
+    return true;
+  }
+
+  const QHash<QString, Account> accounts = chart();
+  const auto fund = [&](const QString& code) {
+    const auto it = accounts.constFind(code);
+    return it != accounts.cend() && it->fund;
+  };
+  // The class a side gets: nullopt keeps it, a null QVariant empties it.
+  const auto side = [&](bool simple, const QString& own,
+                        const QString& other) -> std::optional<QVariant> {
+    if (simple && !fund(other)) return QVariant();
+    const auto it = accounts.constFind(own);
+    if (it == accounts.cend() || !it->taxClass) return std::nullopt;
+    const int f = *it->taxClass;
+    if (f < a || f > b) return std::nullopt;
+    return mode == SetClass ? QVariant(f) : QVariant();
+  };
+
+  db::Query read(db::AAA);
+  read.prepareOrThrow(QStringLiteral(
+      R"(SELECT "SNo", "Sub_No", "Lcode", "Rcode", "Lkingaku", "Rkingaku", "LflgS", "RflgS"
+         FROM "denpyou1" WHERE "hizuke" >= ? AND "hizuke" <= ?)"));
+  read.bindAll(period).execOrThrow();
+  struct Change {
+    QVariant sno, sub, left, right;
+  };
+  std::vector<Change> changes;
+  const auto sameValue = [](const QVariant& x, const QVariant& y) {
+    return x.isNull() == y.isNull() && (x.isNull() || x.toInt() == y.toInt());
+  };
+  while (read.next()) {
+    const QString l = read.value(2).toString();
+    const QString r = read.value(3).toString();
+    const bool simple = read.value(4).toLongLong() == read.value(5).toLongLong();
+    QVariant left = read.value(6), right = read.value(7);
+    if (const auto v = side(simple, l, r)) left = *v;
+    if (const auto v = side(simple, r, l)) right = *v;
+    if (!sameValue(left, read.value(6)) || !sameValue(right, read.value(7)))
+      changes.push_back({read.value(0), read.value(1), left, right});
+  }
+  read.finish();
+  db::Query write(db::AAA);
+  write.prepareOrThrow(QStringLiteral(
+      R"(UPDATE "denpyou1" SET "LflgS" = ?, "RflgS" = ? WHERE "SNo" = ? AND "Sub_No" = ?)"));
+  for (const Change& c : changes) write.bindAll({c.left, c.right, c.sno, c.sub}).execOrThrow();
+  tx.commit();
+  return true;
+}
+
+bool JournalTools::changeTaxClass(const QString& oldClass, const QString& newClass) {
+  if (!writable()) return false;
+  if (oldClass.trimmed().isEmpty() || newClass.trimmed().isEmpty()) {
+    ui().information(
+        QStringLiteral("消費税コードが指定されていませんので変更を実行できませんでした。"));
+    return false;
+  }
+  if (!yes(QStringLiteral("消費税区分を変更しますので、必ずバックアップを取ってください。"
+                          "復元は出来ません。実行してもよいですか？"),
+           QuestionIcon::Warning))
+    return false;
+  const auto o = integerOf(oldClass);
+  if (!o) return false;
+  const auto n = integerOf(newClass);
+  if (!n) return false;
+  db::Transaction tx(db::AAA);
+  db::exec(db::AAA, QStringLiteral(R"(UPDATE "denpyou1"
+      SET "LflgS" = CASE WHEN "LflgS" = ? THEN ? ELSE "LflgS" END,
+          "RflgS" = CASE WHEN "RflgS" = ? THEN ? ELSE "RflgS" END
+      WHERE "LflgS" = ? OR "RflgS" = ?)"),
+           {*o, *n, *o, *n, *o, *o});
+  tx.commit();
+  return true;
+}
+
+QString JournalTools::refusalOfChosen(const QString& code) {
+  const QVariant flgD = db::scalar(
+      db::AAA, QStringLiteral(R"(SELECT "FlgD" FROM "kamoku" WHERE "code" = ?)"), {code});
+  return flgD.toInt() == 1
+             ? QStringLiteral("この科目には補助コードが付いていますので、選択できません。")
+             : QString();
+}
+
+bool JournalTools::removeSubCodes(const QString& code, const QString& name) {
+  if (!writable()) return false;
+  if (code.isEmpty()) {
+    ui().information(QStringLiteral("勘定科目が指定されていません。"));
+    return false;
+  }
+  if (!refusalOfChosen(code).isEmpty()) {
+    ui().information(QStringLiteral("補助科目がついている科目ですので処理を中止します。"));
+    return false;
+  }
+  if (!yes(name + QStringLiteral("の補助コードをすべて削除します。"), QuestionIcon::Warning))
+    return false;
+  db::Transaction tx(db::AAA);
+  db::exec(db::AAA, QStringLiteral(R"(UPDATE "denpyou1"
+      SET "LHcode" = CASE WHEN "Lcode" = ? THEN NULL ELSE "LHcode" END,
+          "RHcode" = CASE WHEN "Rcode" = ? THEN NULL ELSE "RHcode" END
+      WHERE "Lcode" = ? OR "Rcode" = ?)"),
+           {code, code, code, code});
+  tx.commit();
+  return true;
+}
+
+void JournalTools::makeCodeMap() {
+  db::Transaction tx(db::WWW);
+  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS %1").arg(db::quoteId(kCodeMap)));
+  db::exec(db::WWW, QStringLiteral(R"(CREATE TABLE %1 ("OldCode" VARCHAR(5), "NewCode" VARCHAR(5),
+      PRIMARY KEY ("OldCode")))")
+                        .arg(db::quoteId(kCodeMap)));
+  tx.commit();
+}
+
+bool JournalTools::reassignCodes() {
+  if (!writable()) return false;
+  if (ui().ask({QStringLiteral("科目コードの変更を行います。"), QuestionIcon::Warning,
+                Buttons::YesNoCancel}) != Answer::Yes)
+    return false;
+  QList<QPair<QString, QVariant>> map;
+  db::Query q(db::WWW);
+  q.prepareOrThrow(QStringLiteral(R"(SELECT "OldCode", "NewCode" FROM %1 ORDER BY "OldCode")")
+                       .arg(db::quoteId(kCodeMap)));
+  q.execOrThrow();
+  while (q.next())
+    if (!q.value(0).toString().isEmpty())
+      map.append({q.value(0).toString(), db::textToSql(q.value(1).toString())});
+  q.finish();
+  if (map.isEmpty()) return false;
+
+  // One statement maps each side once, so a chain A → B, B → C moves A to B only.
+  QString cases;
+  QVariantList binds;
+  for (const auto& [oldCode, newCode] : map) {
+    cases += QStringLiteral(" WHEN ? THEN ?");
+    binds << oldCode << newCode;
+  }
+  QVariantList all = binds + binds;
+  for (const auto& pair : map) all << pair.first;
+  for (const auto& pair : map) all << pair.first;
+  QStringList marks;
+  for (int i = 0; i < map.size(); ++i) marks << QStringLiteral("?");
+  const QString in = marks.join(u',');
+  db::Transaction tx(db::AAA);
+  db::exec(db::AAA,
+           QStringLiteral(R"(UPDATE "denpyou1" SET "Lcode" = CASE "Lcode"%1 ELSE "Lcode" END,
+                "Rcode" = CASE "Rcode"%1 ELSE "Rcode" END
+              WHERE "Lcode" IN (%2) OR "Rcode" IN (%2))")
+               .arg(cases, in),
+           all);
+  tx.commit();
+  return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// TInput_Work2 ("補助作業"): the voucher tools screen the voucher entry screen
+// opens. Range delete and renumbering by date (JournalRenumberer), the
+// maintenance tools (JournalTools), the account-code re-assignment
+// (TdenpyoReNo), the department change (Tdenpyo_Bhenkou, followed by the
+// renumbering) and the load from another data folder (Tdenpyo_Load).
+// Tool ３ (CSV exchange) and the outside-office form are not built yet: their
+// buttons stay disabled.
+
+#include <QDialog>
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RadioGroup;
+
+class TInput_Work2 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TInput_Work2(QWidget* parent = nullptr);
+
+  QLineEdit* Edit1;            // "伝票番号の範囲" from
+  QLineEdit* Edit2;            // … to
+  QPushButton* BtnDelete;      // １ "伝票削除の実行"
+  QPushButton* BtnRenumber;    // ２ "伝票番号の付替え"
+  RadioGroup* RadioGroup1;     // "伝票番号" (head.PM1)
+  QPushButton* BtnCsv;         // ３ "ＣＳＶ入力・出力"
+  QPushButton* BtnReNo;        // ４ "科目コードの付け替え"
+  QPushButton* BtnLearn;       // ５ "学習箱の再編成"
+  RadioGroup* RadioGroup2;     // ６ "範囲選択" (HeadM.PM15)
+  QPushButton* BtnBhenkou;     // ７ "伝票の部門変更"
+  QDateEdit* DateEdit1;        // ８ "期間範囲"
+  QDateEdit* DateEdit2;
+  QLineEdit* EditZ1;           // "消費税区分コードを入力" from
+  QLineEdit* EditZ2;           // … to
+  RadioGroup* RadioGroup3;     // "選択"
+  QPushButton* BtnTaxSet;      // "一括設定の実行"
+  QLineEdit* EditOld;          // ９ old class
+  QLineEdit* EditNew;          // new class
+  QPushButton* BtnTaxChange;   // "一括変更の実行"
+  QPushButton* BtnLoad;        // 10 "期間指定した伝票の読込"
+  QLineEdit* Edit3;            // 11 "削除対象の科目コード"
+  QLabel* KamokuName;          // the account's name
+  QPushButton* BtnHojoDelete;  // "補助コードの削除"
+  QPushButton* BtnOffice;      // "ツラノ税理士事務所（オプション）"
+  QPushButton* BtnClose;
+
+  // The renumbering of tool ２; without the question when asked is false.
+  void renumber(bool ask);
+  // Enter in the code box of tool 11.
+  void accountEntered();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void activate();
+  void deleteRange();
+  void openReNo();
+  void openBhenkou();
+  void openLoad();
+  void guarded(const std::function<bool()>& tool, bool closeAfter);
+  QLabel* hiddenSpot_ = nullptr;
+};

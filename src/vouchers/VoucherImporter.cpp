@@ -1,0 +1,125 @@
+#include "vouchers/VoucherImporter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <vector>
+
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+#include "vouchers/VoucherNumbering.h"
+
+namespace {
+
+const QString kCopied = QStringLiteral(
+    R"("hizuke", "Lcode", "Rcode", "LHcode", "RHcode", "Lkingaku", "Rkingaku", "tekiyou1",
+       "tekiyou2", "LflgS", "RflgS", "FlgT", "FlgU", "FlgV", "FlgW")");
+constexpr int kCopiedCount = 15;
+
+struct SourceLine {
+  int sno = 0;
+  QVariantList values;  // the copied columns
+};
+
+std::vector<SourceLine> readSource(const QString& connection, const QString& where,
+                                   const QVariantList& binds) {
+  std::vector<SourceLine> lines;
+  db::Query q(connection);
+  q.prepareOrThrow(QStringLiteral(R"(SELECT "SNo", %1 FROM "denpyou1" WHERE %2
+                                     ORDER BY "hizuke", "SNo", "Sub_No")")
+                       .arg(kCopied, where));
+  q.bindAll(binds).execOrThrow();
+  while (q.next()) {
+    SourceLine line;
+    line.sno = q.value(0).toInt();
+    for (int i = 1; i <= kCopiedCount; ++i) line.values << q.value(i);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+QString canonical(const QString& folder) {
+  const QFileInfo info(folder);
+  const QString path = info.canonicalFilePath();
+  return path.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : path;
+}
+
+}  // namespace
+
+int VoucherImporter::load(const QString& folder, const QDate& from, const QDate& to) {
+  TDM& dm = DM();
+  if (dm.DataLock == 1) return -1;
+  const QString dataFile = QDir(folder).filePath(QStringLiteral("data.db"));
+  if (folder.trimmed().isEmpty() || !QFileInfo(dataFile).isFile()) {
+    ui().information(QStringLiteral("読込先のデータフォルダにデータがありません。"));
+    return -1;
+  }
+  if (canonical(folder) == canonical(dm.DataPathName)) {
+    ui().information(QStringLiteral("開いているデータフォルダからは読み込めません。"));
+    return -1;
+  }
+  if (ui().ask({QStringLiteral("この処理を実行すると、読込先データから期間指定された伝票を読込ます。"
+                               "実行する前には必ず、バックアップを取ってください。"
+                               "実行してもよいですか。"),
+                QuestionIcon::Warning, Buttons::YesNoCancel}) != Answer::Yes)
+    return -1;
+
+  QString error;
+  db::FolderConnection source =
+      db::FolderConnection::open(folder, db::FolderConnection::ReadOnly, &error);
+  if (!source.isOpen()) {
+    ui().error(error);
+    return -1;
+  }
+  // Every source line of the run, per pass, read before the first write.
+  const QVariantList period{db::dateToSql(from), db::dateToSql(to)};
+  std::vector<std::pair<int, std::vector<SourceLine>>> passes;  // department (-1: all)
+  try {
+    if (dm.RenbanMode == 1) {
+      const int departments = dm.countBumon();
+      for (int d = 0; d < departments; ++d)
+        passes.emplace_back(d, readSource(source.name(),
+                                          QStringLiteral(R"("FlgT" = ? AND "hizuke" >= ? AND "hizuke" <= ?)"),
+                                          QVariantList{d} + period));
+    } else {
+      passes.emplace_back(-1, readSource(source.name(),
+                                         QStringLiteral(R"("hizuke" >= ? AND "hizuke" <= ?)"),
+                                         period));
+    }
+  } catch (const db::DbError& e) {
+    ui().error(e.message());
+    return -1;
+  }
+  source.close();
+
+  int appended = 0;
+  try {
+    db::Transaction tx(db::AAA);
+    const VoucherNumbering numbering(dm.RenbanMode, 0);
+    db::Query put(db::AAA);
+    put.prepareOrThrow(QStringLiteral(R"(INSERT INTO "denpyou1" ("SNo", "Sub_No", %1)
+        VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))")
+                           .arg(kCopied));
+    for (const auto& [department, lines] : passes) {
+      int counter = department < 0 ? VoucherNumbering::greatestOfJournal()
+                                   : numbering.loadCounterStart(department);
+      int lineNo = 0;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0 || lines[i].sno != lines[i - 1].sno) {
+          counter = VoucherNumbering::firstFree(counter + 1);
+          lineNo = 0;
+        }
+        put.bindAll(QVariantList{counter, ++lineNo} + lines[i].values).execOrThrow();
+        ++appended;
+      }
+    }
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui().error(e.message());
+    return -1;
+  }
+  ui().information(QString::number(appended) +
+                   QStringLiteral("件の仕訳の読み込みが完了しました。\n"
+                                  "二度読み込みをすると、重複読込になりますのでご注意ください。"));
+  return appended;
+}

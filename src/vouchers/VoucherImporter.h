@@ -1,0 +1,22 @@
+#pragma once
+// Loading the vouchers of a period from another data folder's journal into
+// the open data set ("期間指定した伝票の読込"). The source data.db is opened
+// read-only after checking it exists (nothing is ever made in the folder
+// typed), the open data folder itself is refused, the source lines are read
+// into memory first, and the lines are appended in one transaction.
+//
+// New numbers: with one series the counter starts at the journal's greatest
+// number; per department, department d = 0 … (BUMON rows − 1) starts at
+// VoucherNumbering::loadCounterStart(d). Each new source voucher takes the
+// next number no line holds yet, so a number of another department is skipped.
+
+#include <QDate>
+#include <QString>
+
+class VoucherImporter {
+ public:
+  // Asks the question, loads and shows the completion message; returns the
+  // number of lines appended, or -1 when nothing was loaded (refused, No,
+  // locked or failed; the journal is unchanged then).
+  static int load(const QString& folder, const QDate& from, const QDate& to);
+};
