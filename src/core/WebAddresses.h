@@ -28,7 +28,9 @@ inline QString manualShinnendo() { return site() + QStringLiteral("manual/shinne
 inline QString manualAnbunsette() { return site() + QStringLiteral("manual/anbunsette.html"); }
 inline QString manualBumonInOut() { return site() + QStringLiteral("manual/bumoninout.html"); }
 // The voucher tools screen: "補助作業について" and "操作説明".
-inline QString manualVoucherTools() { return site() + QStringLiteral("kaikei/kaikei_shiwake5.pdf"); }
+inline QString manualVoucherTools() {
+  return site() + QStringLiteral("kaikei/kaikei_shiwake5.pdf");
+}
 inline QString manualVoucherLoad() { return site() + QStringLiteral("Manual/denpyo_load.pdf"); }
 
 }  // namespace WebAddresses

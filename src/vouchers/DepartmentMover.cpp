@@ -22,8 +22,7 @@ bool DepartmentMover::move(const QString& from, const QString& to, int source, i
   if (!last) return false;
   db::Transaction tx(db::AAA);
   if (oneSeries)
-    db::exec(db::AAA,
-             QStringLiteral(R"(UPDATE "denpyou1" SET "FlgT" = ?
+    db::exec(db::AAA, QStringLiteral(R"(UPDATE "denpyou1" SET "FlgT" = ?
                  WHERE "SNo" >= ? AND "SNo" <= ? AND "FlgT" = ?)"),
              {target, *first, *last, source});
   else

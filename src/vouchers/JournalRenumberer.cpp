@@ -59,8 +59,9 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
     const qint64 after =
         db::scalar(db::AAA, QStringLiteral(R"(SELECT COUNT(*) FROM "WTBL7")")).toLongLong();
     if (before != after)
-      throw db::DbError(
-          QStringLiteral("伝票番号の付替えで仕訳の行数が一致しません（%1 → %2）。").arg(before).arg(after));
+      throw db::DbError(QStringLiteral("伝票番号の付替えで仕訳の行数が一致しません（%1 → %2）。")
+                            .arg(before)
+                            .arg(after));
 
     // The journal's own indexes, to be made again under their names.
     QStringList indexes;

@@ -42,7 +42,8 @@ struct Account {
 QHash<QString, Account> chart() {
   QHash<QString, Account> accounts;
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(R"(SELECT "code", "FlgF", "FlgG", "FlgD", "科目名" FROM "kamoku")"));
+  q.prepareOrThrow(
+      QStringLiteral(R"(SELECT "code", "FlgF", "FlgG", "FlgD", "科目名" FROM "kamoku")"));
   q.execOrThrow();
   while (q.next()) {
     Account a;
@@ -119,7 +120,8 @@ bool JournalTools::rebuildLearning() {
 
   db::Transaction tx(db::WWW);
   for (const char* table : {"WKTBL0", "WKTBL1", "tekiyou"})
-    db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(db::quoteId(QString::fromLatin1(table))));
+    db::exec(db::WWW,
+             QStringLiteral("DELETE FROM %1").arg(db::quoteId(QString::fromLatin1(table))));
   db::Query put0(db::WWW);
   put0.prepareOrThrow(QStringLiteral(R"(INSERT INTO "WKTBL0" ("renNo", "code1") VALUES (?, ?))"));
   for (int i = 0; i < debits.size(); ++i) put0.bindAll({i + 1, debits[i]}).execOrThrow();
@@ -156,8 +158,7 @@ bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QStri
   db::Transaction tx(db::AAA);
   const QVariantList period{db::dateToSql(from), db::dateToSql(to)};
   if (mode == ClearAll) {
-    db::exec(db::AAA,
-             QStringLiteral(R"(UPDATE "denpyou1" SET "LflgS" = NULL, "RflgS" = NULL
+    db::exec(db::AAA, QStringLiteral(R"(UPDATE "denpyou1" SET "LflgS" = NULL, "RflgS" = NULL
                  WHERE "hizuke" >= ? AND "hizuke" <= ?)"),
              period);
     tx.commit();

@@ -36,6 +36,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text,
   auto* b = new QPushButton(text, parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setAutoDefault(false);
+  b->setMinimumWidth(170);
   if (!hint.isEmpty()) b->setToolTip(hint);
   return b;
 }
@@ -52,6 +53,7 @@ QDateEdit* makeDate(QWidget* parent, const char* name) {
   d->setObjectName(QString::fromLatin1(name));
   d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   d->setCalendarPopup(true);
+  d->setMinimumWidth(130);
   return d;
 }
 
@@ -120,9 +122,9 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
   // ２ renumbering.
   BtnRenumber = makeButton(this, "BtnRenumber", QStringLiteral("伝票番号の付替え"));
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("伝票番号"),
-                               {QStringLiteral("全体の連番"), QStringLiteral("部門別の連番(既定)")},
-                               this, 2);
+  RadioGroup1 =
+      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("伝票番号"),
+                     {QStringLiteral("全体の連番"), QStringLiteral("部門別の連番(既定)")}, this, 2);
   add(QStringLiteral("２"), BtnRenumber,
       row({RadioGroup1, note(QStringLiteral("日付順に伝票番号を付けなおします。"))}));
 
@@ -168,9 +170,9 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   taxGrid->addWidget(new QLabel(QStringLiteral("期間範囲")), 0, 0);
   taxGrid->addWidget(row({DateEdit1, new QLabel(QStringLiteral("～")), DateEdit2}), 0, 1);
   taxGrid->addWidget(new QLabel(QStringLiteral("消費税区分コードを入力")), 1, 0);
-  taxGrid->addWidget(row({EditZ1, new QLabel(QStringLiteral("から")), EditZ2,
-                          new QLabel(QStringLiteral("まで"))}),
-                     1, 1);
+  taxGrid->addWidget(
+      row({EditZ1, new QLabel(QStringLiteral("から")), EditZ2, new QLabel(QStringLiteral("まで"))}),
+      1, 1);
   taxGrid->addWidget(RadioGroup3, 2, 0, 1, 2);
   add(QStringLiteral("８"), BtnTaxSet, taxSet);
 
@@ -252,7 +254,9 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   connect(BtnLoad, &QPushButton::clicked, this, &TInput_Work2::openLoad);
   connect(BtnHojoDelete, &QPushButton::clicked, this, [this] {
     guarded(
-        [this] { return JournalTools::removeSubCodes(Edit3->text().trimmed(), KamokuName->text()); },
+        [this] {
+          return JournalTools::removeSubCodes(Edit3->text().trimmed(), KamokuName->text());
+        },
         false);
   });
 

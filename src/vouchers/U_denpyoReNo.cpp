@@ -76,7 +76,8 @@ bool TdenpyoReNo::postMap() {
     const QString newCode = cell(row, 1);
     if (oldCode.isEmpty() && newCode.isEmpty()) continue;
     if (oldCode.isEmpty() || olds.contains(oldCode) || oldCode.size() > 5 || newCode.size() > 5) {
-      ui().information(QStringLiteral("変更前の科目コードが正しくありません。（%1行目）").arg(row + 1));
+      ui().information(
+          QStringLiteral("変更前の科目コードが正しくありません。（%1行目）").arg(row + 1));
       return false;
     }
     olds.insert(oldCode);
@@ -85,7 +86,8 @@ bool TdenpyoReNo::postMap() {
   db::Transaction tx(db::WWW);
   db::exec(db::WWW, QStringLiteral(R"(DELETE FROM "Conv$$")"));
   for (const auto& [oldCode, newCode] : pairs)
-    db::exec(db::WWW, QStringLiteral(R"(INSERT INTO "Conv$$" ("OldCode", "NewCode") VALUES (?, ?))"),
+    db::exec(db::WWW,
+             QStringLiteral(R"(INSERT INTO "Conv$$" ("OldCode", "NewCode") VALUES (?, ?))"),
              {oldCode, db::textToSql(newCode)});
   tx.commit();
   return true;

@@ -16,11 +16,11 @@ class Tdenpyo_Bhenkou : public QDialog {
   explicit Tdenpyo_Bhenkou(QWidget* parent = nullptr);
 
   int Gflg = 0;
-  QLineEdit* Edit1;        // "伝票の範囲" from
-  QLineEdit* Edit2;        // … to
-  QComboBox* ComboBox1;    // "変更前部門" (one series only)
-  QComboBox* ComboBox2;    // "変更後部門"
-  QPushButton* BtnRun;     // "部門変更の実行"
+  QLineEdit* Edit1;      // "伝票の範囲" from
+  QLineEdit* Edit2;      // … to
+  QComboBox* ComboBox1;  // "変更前部門" (one series only)
+  QComboBox* ComboBox2;  // "変更後部門"
+  QPushButton* BtnRun;   // "部門変更の実行"
   QPushButton* BtnClose;
 
   void run();

@@ -19,7 +19,7 @@
 Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_load"));
   setWindowTitle(QStringLiteral("伝票の読込"));
-  resize(640, 460);
+  resize(640, 380);
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
   auto* title = new QLabel(QStringLiteral("”指定した期間の仕訳”の読込"));
@@ -50,6 +50,7 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   for (QDateEdit* d : {DateEdit1, DateEdit2}) {
     d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     d->setCalendarPopup(true);
+    d->setMinimumWidth(130);
   }
   periodRow->addWidget(DateEdit1);
   periodRow->addWidget(new QLabel(QStringLiteral("～")));
@@ -62,15 +63,19 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   top->addWidget(periodBox);
 
   auto* use = new QLabel(QStringLiteral(
-      "データフォルダを会計事務所へ点検に預けている間、別のフォルダで伝票の入力を続けた場合に使います。"
+      "データフォルダを会計事務所へ点検に預けている間、別のフォルダで伝票の入力を続けた場合に使いま"
+      "す。"
       "戻ってきたデータフォルダを開いてから、その間に入力した伝票を別のフォルダから読み込み、"
       "戻ってきたデータフォルダを以後の作業用にします。"));
   use->setWordWrap(true);
   top->addWidget(use);
   auto* caution = new QLabel(QStringLiteral(
       "この処理を実行すると、すべての部門について\n"
-      "・ 指定した期間の伝票のみを追加読込をしますので、期間の指定は間違いの無いようにしてください。\n"
-      "・ 読込先のデータを追加読込しますので、必ずデータのバックアップを行ってから実行してください。"));
+      "・ "
+      "指定した期間の伝票のみを追加読込をしますので、期間の指定は間違いの無いようにしてください。\n"
+      "・ "
+      "読込先のデータを追加読込しますので、必ずデータのバックアップを行ってから実行してください"
+      "。"));
   caution->setObjectName(QStringLiteral("CautionPanel"));
   caution->setWordWrap(true);
   caution->setStyleSheet(QStringLiteral("background: #ffff80; padding: 6px;"));

@@ -20,7 +20,7 @@ class Tdenpyo_Load : public QDialog {
   QPushButton* BtnBrowse;  // "参　照"
   QDateEdit* DateEdit1;    // "期間指定"
   QDateEdit* DateEdit2;
-  QPushButton* BtnRun;     // "実　　行"
+  QPushButton* BtnRun;  // "実　　行"
   QPushButton* BtnClose;
 
   void run();

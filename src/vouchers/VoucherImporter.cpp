@@ -58,10 +58,11 @@ int VoucherImporter::load(const QString& folder, const QDate& from, const QDate&
     ui().information(QStringLiteral("開いているデータフォルダからは読み込めません。"));
     return -1;
   }
-  if (ui().ask({QStringLiteral("この処理を実行すると、読込先データから期間指定された伝票を読込ます。"
-                               "実行する前には必ず、バックアップを取ってください。"
-                               "実行してもよいですか。"),
-                QuestionIcon::Warning, Buttons::YesNoCancel}) != Answer::Yes)
+  if (ui().ask(
+          {QStringLiteral("この処理を実行すると、読込先データから期間指定された伝票を読込ます。"
+                          "実行する前には必ず、バックアップを取ってください。"
+                          "実行してもよいですか。"),
+           QuestionIcon::Warning, Buttons::YesNoCancel}) != Answer::Yes)
     return -1;
 
   QString error;
@@ -78,13 +79,14 @@ int VoucherImporter::load(const QString& folder, const QDate& from, const QDate&
     if (dm.RenbanMode == 1) {
       const int departments = dm.countBumon();
       for (int d = 0; d < departments; ++d)
-        passes.emplace_back(d, readSource(source.name(),
-                                          QStringLiteral(R"("FlgT" = ? AND "hizuke" >= ? AND "hizuke" <= ?)"),
-                                          QVariantList{d} + period));
+        passes.emplace_back(
+            d, readSource(source.name(),
+                          QStringLiteral(R"("FlgT" = ? AND "hizuke" >= ? AND "hizuke" <= ?)"),
+                          QVariantList{d} + period));
     } else {
-      passes.emplace_back(-1, readSource(source.name(),
-                                         QStringLiteral(R"("hizuke" >= ? AND "hizuke" <= ?)"),
-                                         period));
+      passes.emplace_back(
+          -1,
+          readSource(source.name(), QStringLiteral(R"("hizuke" >= ? AND "hizuke" <= ?)"), period));
     }
   } catch (const db::DbError& e) {
     ui().error(e.message());

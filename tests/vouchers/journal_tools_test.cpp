@@ -22,8 +22,7 @@ void put(const QString& connection, int sno, int sub, const char* date, QVariant
            "FlgT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
            {sno, sub, QString::fromLatin1(date), db::textToSql(QString::fromLatin1(lcode)),
             db::textToSql(QString::fromLatin1(rcode)), db::moneyToSql(Amount::fromYen(yen)),
-            db::moneyToSql(Amount::fromYen(yen)), QStringLiteral("%1-%2").arg(sno).arg(sub),
-            flgT});
+            db::moneyToSql(Amount::fromYen(yen)), QStringLiteral("%1-%2").arg(sno).arg(sub), flgT});
 }
 
 // "old-sub → new-sub" of every line, in new key order.
@@ -154,14 +153,14 @@ TEST_F(JournalToolsTest, LearningRebuildKeepsFortyOneDebitsAndCutsDescriptions) 
             JournalTools::RebuildDebitRows);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT code1 FROM WKTBL0 WHERE renNo = 40").toString(), "60039");
   EXPECT_EQ(db::scalar(db::WWW, "SELECT code1 FROM WKTBL0 WHERE renNo = 41").toString(), "60049");
-  EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM WKTBL0 WHERE code1 IS NULL OR code1 = ''")
-                .toInt(),
-            0);
+  EXPECT_EQ(
+      db::scalar(db::WWW, "SELECT COUNT(*) FROM WKTBL0 WHERE code1 IS NULL OR code1 = ''").toInt(),
+      0);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM WKTBL1").toInt(), 50);
-  EXPECT_EQ(db::scalar(db::WWW,
-                       "SELECT \"摘要名\" || '/' || BMNFlg FROM tekiyou WHERE code1 = '60000'")
-                .toString(),
-            "水道代／/1");
+  EXPECT_EQ(
+      db::scalar(db::WWW, "SELECT \"摘要名\" || '/' || BMNFlg FROM tekiyou WHERE code1 = '60000'")
+          .toString(),
+      "水道代／/1");
 }
 
 TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
@@ -195,17 +194,17 @@ TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
     db::exec(db::AAA, "UPDATE denpyou1 SET Rkingaku = ?, LflgS = ?, RflgS = ?",
              {db::moneyToSql(Amount::fromYen(c.ryen)), before[0].toInt(), before[1].toInt()});
     ui.answer(Answer::Yes);
-    ASSERT_TRUE(JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "1", "1",
-                                            c.mode));
+    ASSERT_TRUE(
+        JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "1", "1", c.mode));
     EXPECT_EQ(db::scalar(db::AAA,
                          "SELECT COALESCE(LflgS, '') || ',' || COALESCE(RflgS, '') FROM denpyou1 "
                          "WHERE SNo = 1")
                   .toString(),
               QString::fromLatin1(c.after))
         << c.mode << c.lcode << c.rcode << c.ryen;
-    EXPECT_EQ(db::scalar(db::AAA, "SELECT LflgS || ',' || RflgS FROM denpyou1 WHERE SNo = 2")
-                  .toString(),
-              QString::fromLatin1(c.before));
+    EXPECT_EQ(
+        db::scalar(db::AAA, "SELECT LflgS || ',' || RflgS FROM denpyou1 WHERE SNo = 2").toString(),
+        QString::fromLatin1(c.before));
   }
   ui.answer(Answer::Yes);
   EXPECT_FALSE(JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "a", "1",
@@ -223,8 +222,9 @@ TEST_F(JournalToolsTest, BulkTaxChangeReplacesEverySideAndRefusesAMissingClass) 
   ui.answer(Answer::Yes);
   ASSERT_TRUE(JournalTools::changeTaxClass("3", "4"));
   EXPECT_EQ(ui.messages().last().icon, QuestionIcon::Warning);
-  EXPECT_EQ(db::scalar(db::AAA, "SELECT group_concat(LflgS || RflgS, ' ') FROM "
-                                "(SELECT * FROM denpyou1 ORDER BY SNo)")
+  EXPECT_EQ(db::scalar(db::AAA,
+                       "SELECT group_concat(LflgS || RflgS, ' ') FROM "
+                       "(SELECT * FROM denpyou1 ORDER BY SNo)")
                 .toString(),
             "44 44 45");
 }
@@ -243,8 +243,9 @@ TEST_F(JournalToolsTest, SubCodeRemovalEmptiesOnlyTheAccountsSides) {
   ui.answer(Answer::Yes);
   ASSERT_TRUE(JournalTools::removeSubCodes("52000", "通信費"));
   EXPECT_EQ(ui.messages().last().text, "通信費の補助コードをすべて削除します。");
-  EXPECT_EQ(db::scalar(db::AAA, "SELECT group_concat(COALESCE(LHcode, '-') || COALESCE(RHcode, "
-                                "'-'), ' ') FROM (SELECT * FROM denpyou1 ORDER BY SNo)")
+  EXPECT_EQ(db::scalar(db::AAA,
+                       "SELECT group_concat(COALESCE(LHcode, '-') || COALESCE(RHcode, "
+                       "'-'), ' ') FROM (SELECT * FROM denpyou1 ORDER BY SNo)")
                 .toString(),
             "-002 001-");
 }
@@ -257,8 +258,9 @@ TEST_F(JournalToolsTest, CodeMapMovesEachSideOnceAndKeepsSubCodes) {
   db::exec(db::WWW, R"(INSERT INTO "Conv$$" VALUES ('52000', '11100'), ('11100', '51100'))");
   ui.answer(Answer::Yes);
   ASSERT_TRUE(JournalTools::reassignCodes());
-  EXPECT_EQ(db::scalar(db::AAA, "SELECT group_concat(Lcode || '/' || Rcode || '/' || LHcode, ' ') "
-                                "FROM (SELECT * FROM denpyou1 ORDER BY SNo)")
+  EXPECT_EQ(db::scalar(db::AAA,
+                       "SELECT group_concat(Lcode || '/' || Rcode || '/' || LHcode, ' ') "
+                       "FROM (SELECT * FROM denpyou1 ORDER BY SNo)")
                 .toString(),
             "11100/51100/001 51100/51100/001");
 }
@@ -290,11 +292,12 @@ TEST_F(VoucherLoadTest, OneSeriesFollowsTheGreatestNumber) {
   put(db::AAA, 120, 1, "2026-04-01", 1);
   ui.answer(Answer::Yes);
   EXPECT_EQ(VoucherImporter::load(folder, QDate(2026, 5, 1), QDate(2026, 6, 30)), 4);
-  EXPECT_EQ(journal(), (QStringList{"120-1>120-1", "3-1>121-1", "7-1>122-1", "7-2>122-2",
-                                    "8-1>123-1"}));
+  EXPECT_EQ(journal(),
+            (QStringList{"120-1>120-1", "3-1>121-1", "7-1>122-1", "7-2>122-2", "8-1>123-1"}));
   EXPECT_EQ(ui.messages().first().buttons, Buttons::YesNoCancel);
-  EXPECT_EQ(ui.lastText(), "4件の仕訳の読み込みが完了しました。\n"
-                           "二度読み込みをすると、重複読込になりますのでご注意ください。");
+  EXPECT_EQ(ui.lastText(),
+            "4件の仕訳の読み込みが完了しました。\n"
+            "二度読み込みをすると、重複読込になりますのでご注意ください。");
 }
 
 TEST_F(VoucherLoadTest, PerDepartmentStartsInTheDepartmentsRangeAndSkipsTakenNumbers) {
@@ -303,8 +306,8 @@ TEST_F(VoucherLoadTest, PerDepartmentStartsInTheDepartmentsRangeAndSkipsTakenNum
   put(db::AAA, 20002, 1, "2026-04-01", 1);  // a number of department 2's range held by 1
   ui.answer(Answer::Yes);
   EXPECT_EQ(VoucherImporter::load(folder, QDate(2026, 5, 1), QDate(2026, 6, 30)), 3);
-  EXPECT_EQ(journal(), (QStringList{"7-1>20001-1", "7-2>20001-2", "20002-1>20002-1",
-                                    "8-1>20003-1"}));
+  EXPECT_EQ(journal(),
+            (QStringList{"7-1>20001-1", "7-2>20001-2", "20002-1>20002-1", "8-1>20003-1"}));
 }
 
 TEST_F(VoucherLoadTest, AFolderWithoutDataOrTheOpenFolderIsRefusedAndNothingIsMade) {
@@ -332,8 +335,9 @@ TEST_F(JournalToolsTest, DepartmentChangeMovesTheRangeOfTheSourceDepartment) {
     put(db::AAA, 4, 1, "2026-04-10", 1);
     ui.answer(Answer::Yes);
     ASSERT_TRUE(DepartmentMover::move("2", "3", 1, 3, c.oneSeries));
-    EXPECT_EQ(db::scalar(db::AAA, "SELECT group_concat(FlgT, ' ') FROM "
-                                  "(SELECT * FROM denpyou1 ORDER BY SNo)")
+    EXPECT_EQ(db::scalar(db::AAA,
+                         "SELECT group_concat(FlgT, ' ') FROM "
+                         "(SELECT * FROM denpyou1 ORDER BY SNo)")
                   .toString(),
               QString::fromLatin1(c.after));
   }
