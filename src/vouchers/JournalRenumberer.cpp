@@ -4,6 +4,7 @@
 
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "vouchers/JournalTools.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace {
@@ -29,7 +30,7 @@ void appendPass(const QString& where, const QVariantList& binds, int base) {
 
 bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
   TDM& dm = DM();
-  if (dm.DataLock == 1) return false;
+  if (!journaltools::writable()) return false;
   {
     db::Transaction tx(db::AAA);
     db::exec(db::AAA, QStringLiteral(R"(DROP TABLE IF EXISTS "WTBL7")"));
@@ -85,7 +86,7 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
 }
 
 bool JournalRenumberer::deleteRange(int from, int to) {
-  if (DM().DataLock == 1) return false;
+  if (!journaltools::writable()) return false;
   db::Transaction tx(db::AAA);
   db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" >= ? AND "SNo" <= ?)"),
            {from, to});

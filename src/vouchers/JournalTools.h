@@ -25,7 +25,7 @@ namespace journaltools {
 // nullopt for a text that is not one.
 std::optional<int> integerOf(const QString& text);
 
-// True (after a message-free check) when the data set may be written.
+// True when the data set may be written: not locked, not opened view-only.
 bool writable();
 
 }  // namespace journaltools

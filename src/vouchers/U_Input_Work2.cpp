@@ -261,7 +261,7 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   });
 
   // Nothing here writes while the data set is locked.
-  const bool locked = DM().DataLock == 1;
+  const bool locked = !journaltools::writable();
   for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
                          BtnTaxChange, BtnLoad, BtnHojoDelete})
     b->setEnabled(!locked);
@@ -358,7 +358,7 @@ void TInput_Work2::accountEntered() {
 }
 
 void TInput_Work2::openReNo() {
-  if (DM().DataLock == 1) return;
+  if (!journaltools::writable()) return;
   {
     TdenpyoReNo form(this);
     form.exec();
@@ -367,7 +367,7 @@ void TInput_Work2::openReNo() {
 }
 
 void TInput_Work2::openBhenkou() {
-  if (DM().DataLock == 1) return;
+  if (!journaltools::writable()) return;
   int flag = 0;
   {
     Tdenpyo_Bhenkou form(this);
@@ -378,7 +378,7 @@ void TInput_Work2::openBhenkou() {
 }
 
 void TInput_Work2::openLoad() {
-  if (DM().DataLock == 1) return;
+  if (!journaltools::writable()) return;
   Tdenpyo_Load form(this);
   form.exec();
 }

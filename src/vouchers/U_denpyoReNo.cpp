@@ -46,7 +46,7 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
 
   BtnRun = new QPushButton(QStringLiteral("変換実行"));
   BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnRun->setEnabled(DM().DataLock != 1);
+  BtnRun->setEnabled(journaltools::writable());
   top->addWidget(BtnRun);
   for (QPushButton* b : {BtnClose, BtnInsert, BtnRemove, BtnRun}) b->setAutoDefault(false);
 

@@ -14,6 +14,7 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "vouchers/DepartmentMover.h"
+#include "vouchers/JournalTools.h"
 
 Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_Bhenkou"));
@@ -82,7 +83,7 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
 
   BtnRun = new QPushButton(QStringLiteral("部門変更の実行"));
   BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnRun->setEnabled(DM().DataLock != 1);
+  BtnRun->setEnabled(journaltools::writable());
   top->addWidget(BtnRun);
   top->addStretch(1);
   for (QPushButton* b : {BtnClose, BtnRun}) b->setAutoDefault(false);

@@ -14,6 +14,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
+#include "vouchers/JournalTools.h"
 #include "vouchers/VoucherImporter.h"
 
 Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
@@ -58,7 +59,7 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   periodRow->addStretch(1);
   BtnRun = new QPushButton(QStringLiteral("実　　行"));
   BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnRun->setEnabled(DM().DataLock != 1);
+  BtnRun->setEnabled(journaltools::writable());
   periodRow->addWidget(BtnRun);
   top->addWidget(periodBox);
 

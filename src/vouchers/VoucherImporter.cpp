@@ -7,6 +7,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
+#include "vouchers/JournalTools.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace {
@@ -48,7 +49,7 @@ QString canonical(const QString& folder) {
 
 int VoucherImporter::load(const QString& folder, const QDate& from, const QDate& to) {
   TDM& dm = DM();
-  if (dm.DataLock == 1) return -1;
+  if (!journaltools::writable()) return -1;
   const QString dataFile = QDir(folder).filePath(QStringLiteral("data.db"));
   if (folder.trimmed().isEmpty() || !QFileInfo(dataFile).isFile()) {
     ui().information(QStringLiteral("読込先のデータフォルダにデータがありません。"));

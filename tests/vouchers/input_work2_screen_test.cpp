@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "VoucherFixture.h"
 #include "platform/db/Db.h"
 #include "vouchers/U_Input_Work2.h"
+#include "vouchers/U_denpyoReNo.h"
 #include "vouchers/U_denpyo_Bhenkou.h"
 #include "widgets/RadioGroup.h"
 
@@ -50,13 +53,47 @@ TEST_F(InputWork2ScreenTest, RenumberingTakesTheChosenSeriesAndClosesTheScreen) 
   EXPECT_EQ(t.dm().HeadM().value("PM15").toInt(), 1);
 }
 
-TEST_F(InputWork2ScreenTest, ALockedDataSetDisablesEveryTool) {
-  t.dm().DataLock = 1;
+TEST_F(InputWork2ScreenTest, ALockedOrViewOnlyDataSetDisablesEveryTool) {
+  for (const auto& [lock, viewOnly] : {std::pair{1, 0}, std::pair{-1, 1}}) {
+    t.dm().DataLock = lock;
+    t.dm().ViewOnly = viewOnly;
+    TInput_Work2 s;
+    for (const char* name : {"BtnDelete", "BtnRenumber", "BtnReNo", "BtnLearn", "BtnBhenkou",
+                             "BtnTaxSet", "BtnTaxChange", "BtnLoad", "BtnHojoDelete"})
+      EXPECT_FALSE(find<QPushButton>(s, name)->isEnabled()) << name << viewOnly;
+    EXPECT_TRUE(find<QPushButton>(s, "BtnClose")->isEnabled());
+    s.renumber(false);
+    EXPECT_EQ(numbers(), "2:2 5:1");
+  }
+}
+
+TEST_F(InputWork2ScreenTest, AFiveDigitCodeShowsTheAccountsName) {
   TInput_Work2 s;
-  for (const char* name : {"BtnDelete", "BtnRenumber", "BtnReNo", "BtnLearn", "BtnBhenkou",
-                           "BtnTaxSet", "BtnTaxChange", "BtnLoad", "BtnHojoDelete"})
-    EXPECT_FALSE(find<QPushButton>(s, name)->isEnabled()) << name;
-  EXPECT_TRUE(find<QPushButton>(s, "BtnClose")->isEnabled());
+  find<QLineEdit>(s, "Edit3")->setText("52000");
+  s.accountEntered();
+  EXPECT_EQ(find<QLabel>(s, "KamokuName")->text(), "通信費");
+  find<QLineEdit>(s, "Edit3")->setText("59999");
+  s.accountEntered();
+  EXPECT_TRUE(find<QLabel>(s, "KamokuName")->text().isEmpty());
+}
+
+TEST_F(InputWork2ScreenTest, TheCodeMapRefusesAnOldCodeTwice) {
+  TdenpyoReNo form;
+  auto* grid = find<QTableWidget>(form, "DBGrid1");
+  grid->setRowCount(2);
+  for (int row = 0; row < 2; ++row) {
+    grid->setItem(row, 0, new QTableWidgetItem("52000"));
+    grid->setItem(row, 1, new QTableWidgetItem(row == 0 ? "11100" : "11300"));
+  }
+  EXPECT_FALSE(form.postMap());
+  EXPECT_EQ(ui.lastText(), "変更前の科目コードが正しくありません。（2行目）");
+  grid->item(1, 0)->setText("11100");
+  ui.answer(Answer::Yes);
+  find<QPushButton>(form, "BtnRun")->click();
+  EXPECT_EQ(numbers(), "2:2 5:1");
+  EXPECT_EQ(
+      db::scalar(db::AAA, "SELECT group_concat(Lcode || Rcode, ' ') FROM denpyou1").toString(),
+      "1110011300 1110011300");
 }
 
 TEST_F(InputWork2ScreenTest, DepartmentChangeIsFollowedByTheRenumbering) {
