@@ -24,6 +24,7 @@
 #include "platform/shell/Shell.h"
 #include "vouchers/JournalRenumberer.h"
 #include "vouchers/JournalTools.h"
+#include "vouchers/ToolFormParts.h"
 #include "vouchers/U_denpyoReNo.h"
 #include "vouchers/U_denpyo_Bhenkou.h"
 #include "vouchers/U_denpyo_load.h"
@@ -46,15 +47,6 @@ QLineEdit* makeBox(QWidget* parent, const char* name, int width) {
   e->setObjectName(QString::fromLatin1(name));
   e->setFixedWidth(width);
   return e;
-}
-
-QDateEdit* makeDate(QWidget* parent, const char* name) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(QString::fromLatin1(name));
-  d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  d->setCalendarPopup(true);
-  d->setMinimumWidth(130);
-  return d;
 }
 
 QLabel* number(const QString& text) {
@@ -157,8 +149,8 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
   // ８ bulk setting of tax classes.
   BtnTaxSet = makeButton(this, "BtnTaxSet", QStringLiteral("一括設定の実行"));
-  DateEdit1 = makeDate(this, "DateEdit1");
-  DateEdit2 = makeDate(this, "DateEdit2");
+  DateEdit1 = toolforms::dateBox("DateEdit1", this);
+  DateEdit2 = toolforms::dateBox("DateEdit2", this);
   EditZ1 = makeBox(this, "EditZ1", 50);
   EditZ2 = makeBox(this, "EditZ2", 50);
   RadioGroup3 = new RadioGroup(

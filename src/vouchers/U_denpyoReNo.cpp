@@ -12,21 +12,14 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
+#include "vouchers/ToolFormParts.h"
 
 TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyoReNo"));
   setWindowTitle(QStringLiteral("伝票の科目コードの付替"));
   resize(420, 480);
   auto* top = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("伝票の科目コードの変更"));
-  title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-  head->addWidget(title);
-  head->addStretch(1);
-  BtnClose = new QPushButton(QStringLiteral("閉じる"));
-  BtnClose->setObjectName(QStringLiteral("BtnClose"));
-  head->addWidget(BtnClose);
-  top->addLayout(head);
+  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("伝票の科目コードの変更"));
 
   auto* nav = new QHBoxLayout;
   BtnInsert = new QPushButton(QStringLiteral("行追加"));
@@ -50,7 +43,6 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   top->addWidget(BtnRun);
   for (QPushButton* b : {BtnClose, BtnInsert, BtnRemove, BtnRun}) b->setAutoDefault(false);
 
-  connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnInsert, &QPushButton::clicked, this, [this] {
     DBGrid1->insertRow(DBGrid1->rowCount());
     DBGrid1->setCurrentCell(DBGrid1->rowCount() - 1, 0);

@@ -15,20 +15,13 @@
 #include "platform/db/Db.h"
 #include "vouchers/DepartmentMover.h"
 #include "vouchers/JournalTools.h"
+#include "vouchers/ToolFormParts.h"
 
 Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_Bhenkou"));
   resize(560, 420);
   auto* top = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("伝票の部門一括変更"));
-  title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-  head->addWidget(title);
-  head->addStretch(1);
-  BtnClose = new QPushButton(QStringLiteral("閉じる"));
-  BtnClose->setObjectName(QStringLiteral("BtnClose"));
-  head->addWidget(BtnClose);
-  top->addLayout(head);
+  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("伝票の部門一括変更"));
   auto* notes = new QLabel(QStringLiteral(
       "必ずバックアップを取ってから行ってください。\n"
       "部門変更の実行後、この画面を閉じますと、全部門の伝票が日付順に並び変わりますので、"
@@ -87,7 +80,6 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   top->addWidget(BtnRun);
   top->addStretch(1);
   for (QPushButton* b : {BtnClose, BtnRun}) b->setAutoDefault(false);
-  connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Bhenkou::run);
 
   sourcePanel_->setVisible(DM().MHead().value(QStringLiteral("PM1")).toInt() == 0);

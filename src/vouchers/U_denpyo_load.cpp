@@ -15,6 +15,7 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
+#include "vouchers/ToolFormParts.h"
 #include "vouchers/VoucherImporter.h"
 
 Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
@@ -22,15 +23,7 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("伝票の読込"));
   resize(640, 380);
   auto* top = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("”指定した期間の仕訳”の読込"));
-  title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-  head->addWidget(title);
-  head->addStretch(1);
-  BtnClose = new QPushButton(QStringLiteral("閉じる"));
-  BtnClose->setObjectName(QStringLiteral("BtnClose"));
-  head->addWidget(BtnClose);
-  top->addLayout(head);
+  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("”指定した期間の仕訳”の読込"));
 
   auto* folderBox = new QGroupBox(QStringLiteral("読込先のデータフォルダの指定"));
   auto* folderRow = new QHBoxLayout(folderBox);
@@ -44,15 +37,8 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
 
   auto* periodBox = new QGroupBox(QStringLiteral("期間指定"));
   auto* periodRow = new QHBoxLayout(periodBox);
-  DateEdit1 = new QDateEdit;
-  DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-  DateEdit2 = new QDateEdit;
-  DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
-  for (QDateEdit* d : {DateEdit1, DateEdit2}) {
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    d->setCalendarPopup(true);
-    d->setMinimumWidth(130);
-  }
+  DateEdit1 = toolforms::dateBox("DateEdit1");
+  DateEdit2 = toolforms::dateBox("DateEdit2");
   periodRow->addWidget(DateEdit1);
   periodRow->addWidget(new QLabel(QStringLiteral("～")));
   periodRow->addWidget(DateEdit2);
@@ -84,7 +70,6 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   top->addStretch(1);
   for (QPushButton* b : {BtnClose, BtnBrowse, BtnRun}) b->setAutoDefault(false);
 
-  connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnBrowse, &QPushButton::clicked, this, [this] {
     const QString folder =
         QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());

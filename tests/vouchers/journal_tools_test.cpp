@@ -50,6 +50,14 @@ QStringList journalIndexes() {
   return names;
 }
 
+// An expression over every line in key order, joined by spaces.
+QString each(const char* expression) {
+  return db::scalar(db::AAA, QStringLiteral("SELECT group_concat(%1, ' ') FROM "
+                                            "(SELECT * FROM denpyou1 ORDER BY SNo, Sub_No)")
+                                 .arg(QString::fromLatin1(expression)))
+      .toString();
+}
+
 class FailingRenumberer : public JournalRenumberer {
  protected:
   void afterDrop() override { throw db::DbError(QStringLiteral("injected")); }
@@ -222,11 +230,7 @@ TEST_F(JournalToolsTest, BulkTaxChangeReplacesEverySideAndRefusesAMissingClass) 
   ui.answer(Answer::Yes);
   ASSERT_TRUE(JournalTools::changeTaxClass("3", "4"));
   EXPECT_EQ(ui.messages().last().icon, QuestionIcon::Warning);
-  EXPECT_EQ(db::scalar(db::AAA,
-                       "SELECT group_concat(LflgS || RflgS, ' ') FROM "
-                       "(SELECT * FROM denpyou1 ORDER BY SNo)")
-                .toString(),
-            "44 44 45");
+  EXPECT_EQ(each("LflgS || RflgS"), "44 44 45");
 }
 
 TEST_F(JournalToolsTest, SubCodeRemovalEmptiesOnlyTheAccountsSides) {
@@ -243,11 +247,7 @@ TEST_F(JournalToolsTest, SubCodeRemovalEmptiesOnlyTheAccountsSides) {
   ui.answer(Answer::Yes);
   ASSERT_TRUE(JournalTools::removeSubCodes("52000", "通信費"));
   EXPECT_EQ(ui.messages().last().text, "通信費の補助コードをすべて削除します。");
-  EXPECT_EQ(db::scalar(db::AAA,
-                       "SELECT group_concat(COALESCE(LHcode, '-') || COALESCE(RHcode, "
-                       "'-'), ' ') FROM (SELECT * FROM denpyou1 ORDER BY SNo)")
-                .toString(),
-            "-002 001-");
+  EXPECT_EQ(each("COALESCE(LHcode, '-') || COALESCE(RHcode, '-')"), "-002 001-");
 }
 
 TEST_F(JournalToolsTest, CodeMapMovesEachSideOnceAndKeepsSubCodes) {
@@ -258,11 +258,7 @@ TEST_F(JournalToolsTest, CodeMapMovesEachSideOnceAndKeepsSubCodes) {
   db::exec(db::WWW, R"(INSERT INTO "Conv$$" VALUES ('52000', '11100'), ('11100', '51100'))");
   ui.answer(Answer::Yes);
   ASSERT_TRUE(JournalTools::reassignCodes());
-  EXPECT_EQ(db::scalar(db::AAA,
-                       "SELECT group_concat(Lcode || '/' || Rcode || '/' || LHcode, ' ') "
-                       "FROM (SELECT * FROM denpyou1 ORDER BY SNo)")
-                .toString(),
-            "11100/51100/001 51100/51100/001");
+  EXPECT_EQ(each("Lcode || '/' || Rcode || '/' || LHcode"), "11100/51100/001 51100/51100/001");
 }
 
 class VoucherLoadTest : public VoucherFixture {
@@ -335,11 +331,7 @@ TEST_F(JournalToolsTest, DepartmentChangeMovesTheRangeOfTheSourceDepartment) {
     put(db::AAA, 4, 1, "2026-04-10", 1);
     ui.answer(Answer::Yes);
     ASSERT_TRUE(DepartmentMover::move("2", "3", 1, 3, c.oneSeries));
-    EXPECT_EQ(db::scalar(db::AAA,
-                         "SELECT group_concat(FlgT, ' ') FROM "
-                         "(SELECT * FROM denpyou1 ORDER BY SNo)")
-                  .toString(),
-              QString::fromLatin1(c.after));
+    EXPECT_EQ(each("FlgT"), QString::fromLatin1(c.after));
   }
   ui.answer(Answer::Yes);
   EXPECT_FALSE(DepartmentMover::move("2", "3", -1, 3, true));
