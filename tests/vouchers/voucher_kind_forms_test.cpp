@@ -287,11 +287,22 @@ TEST_F(VoucherKindFormsTest, FormByKindCirclesAndPlacesTheDescriptions) {
     EXPECT_TRUE(printed(rep, "memoBumonmei").isEmpty());
     EXPECT_EQ(printed(rep, "rectNoMask").size(), 3);
   });
-  // An expense paid by an income account is a transfer.
+  // An expense paid by an income account is a transfer; all three kinds in one
+  // voucher (kept as a PDF in KAIKEI_VOUCHER_PDF when set).
   put(30, 1, "2023-07-01", "51100", "41100", 100);
   print(request(vp::ByKind, 30, 30), [](report::Report& rep) {
     EXPECT_EQ(printed(rep, "ellipseTransfer").size(), 1);
     EXPECT_TRUE(printed(rep, "ellipsePayment").isEmpty());
+  });
+  put(30, 2, "2023-07-01", "51100", "11100", 200);
+  put(30, 3, "2023-07-01", "11100", "41100", 300);
+  print(request(vp::ByKind, 30, 30), [](report::Report& rep) {
+    for (const char* kind : {"ellipseReceipt", "ellipsePayment", "ellipseTransfer"})
+      EXPECT_EQ(printed(rep, kind).size(), 1) << kind;
+    const QString folder = qEnvironmentVariable("KAIKEI_VOUCHER_PDF");
+    if (!folder.isEmpty()) {
+      EXPECT_TRUE(rep.exportPdf(QDir(folder).filePath(QStringLiteral("voucher-kinds.pdf"))));
+    }
   });
 }
 
