@@ -16,6 +16,7 @@
 #include "masters/U_BumonM.h"
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
+#include "masters/U_kurikoshi.h"
 #include "masters/U_yosan.h"
 #include "tax/U_syohizei.h"
 #include "tax/U_syohizei2.h"
@@ -58,6 +59,10 @@ void registerScreens(LongLivedModules& modules) {
   });
   r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
     Tkamoku screen(parent);
+    return screen.exec();
+  });
+  r.add(QStringLiteral("Tkurikoshi"), [](QWidget* parent) {
+    Tkurikoshi screen(parent);
     return screen.exec();
   });
   r.add(QStringLiteral("Tyosan"), [](QWidget* parent) {
