@@ -14,9 +14,9 @@ AccountLevels accountLevels(const QString& code, const QString& connection) {
   AccountLevels levels;
   if (code.isEmpty()) return levels;
   db::Query q(connection);
-  q.prepareOrThrow(QStringLiteral(
-      R"(SELECT "code", "科目名", "FlgA", "FlgE" FROM "kamoku" WHERE "code" <= ? )"
-      R"(ORDER BY "code" DESC)"));
+  q.prepareOrThrow(
+      QStringLiteral(R"(SELECT "code", "科目名", "FlgA", "FlgE" FROM "kamoku" WHERE "code" <= ? )"
+                     R"(ORDER BY "code" DESC)"));
   q.addBind(code).execOrThrow();
   if (!q.next() || q.value(0).toString() != code) return levels;
   const bool item = q.value(3).toInt() == 1;

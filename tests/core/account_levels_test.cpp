@@ -19,20 +19,13 @@ class AccountLevelsTest : public ::testing::Test {
       const char* name;
       QVariant flgA, flgE;
     };
-    for (const Row& r : {Row{"11100", "現　金", 0, null},
-                         Row{"50000", "事　業　費", 3, null},
-                         Row{"51000", "会議費", 2, null},
-                         Row{"51100", "会場費", 0, null},
-                         Row{"51200", "飲食費計", 1, null},
-                         Row{"51210", "飲食費／弁当", 0, 1},
-                         Row{"51220", "飲食費／茶菓", 0, 1},
-                         Row{"52000", "旅　費", 2, null},
-                         Row{"52010", "交　通　費", null, null},
-                         Row{"60000", "管理費", 3, null},
-                         Row{"61000", "事務費", 2, null},
-                         Row{"61100", "通信費", 0, null},
-                         Row{"61110", "通信費／切手", 0, 1},
-                         Row{"61200", "通信費計", 1, null},
+    for (const Row& r : {Row{"11100", "現　金", 0, null}, Row{"50000", "事　業　費", 3, null},
+                         Row{"51000", "会議費", 2, null}, Row{"51100", "会場費", 0, null},
+                         Row{"51200", "飲食費計", 1, null}, Row{"51210", "飲食費／弁当", 0, 1},
+                         Row{"51220", "飲食費／茶菓", 0, 1}, Row{"52000", "旅　費", 2, null},
+                         Row{"52010", "交　通　費", null, null}, Row{"60000", "管理費", 3, null},
+                         Row{"61000", "事務費", 2, null}, Row{"61100", "通信費", 0, null},
+                         Row{"61110", "通信費／切手", 0, 1}, Row{"61200", "通信費計", 1, null},
                          Row{"61210", "郵送／小包", 0, 1}})
       db::exec(db::AAA,
                R"(INSERT INTO "kamoku" ("code", "科目名", "FlgA", "FlgE") VALUES (?, ?, ?, ?))",

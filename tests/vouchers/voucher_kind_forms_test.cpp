@@ -55,9 +55,13 @@ TEST(VoucherKinds, CirclesByTheClassesOfEachLine) {
 }
 
 TEST(VoucherBudgetRules, CodesNamesAndYears) {
-  for (const auto& [code, expected] : std::vector<std::pair<QString, bool>>{
-           {"10000", false}, {"39999", false}, {"40000", true}, {"4000", true},
-           {"51100", true}, {"", false}, {"400", false}})
+  for (const auto& [code, expected] : std::vector<std::pair<QString, bool>>{{"10000", false},
+                                                                            {"39999", false},
+                                                                            {"40000", true},
+                                                                            {"4000", true},
+                                                                            {"51100", true},
+                                                                            {"", false},
+                                                                            {"400", false}})
     EXPECT_EQ(vb::qualifies(code), expected) << code.toStdString();
 
   // Everything through the character after the first "／" goes, then the blanks.
@@ -92,15 +96,12 @@ class VoucherKindFormsTest : public ::testing::Test {
     };
     // A chart with a fund account, a balance-sheet account from "4000" on,
     // an income account and an expense class with its levels.
-    for (const Account& a : {Account{"11100", "現　金", 0, 1, 0, 0, 1},
-                             Account{"21100", "未払金", 0, 1, 1, 0, 0},
-                             Account{"40000", "預り金", 0, 1, 1, 0, 0},
-                             Account{"41100", "組合費収入", 0, 2, 1, 0, 0},
-                             Account{"50000", "事　業　費", 3, 2, 0, 0, 0},
-                             Account{"51000", "会議費", 2, 2, 0, 0, 0},
-                             Account{"51100", "会場費", 0, 2, 0, 0, 0},
-                             Account{"51200", "飲食費計", 1, 2, 0, 0, 0},
-                             Account{"51210", "飲食費／弁当", 0, 2, 0, 1, 0}}) {
+    for (const Account& a :
+         {Account{"11100", "現　金", 0, 1, 0, 0, 1}, Account{"21100", "未払金", 0, 1, 1, 0, 0},
+          Account{"40000", "預り金", 0, 1, 1, 0, 0}, Account{"41100", "組合費収入", 0, 2, 1, 0, 0},
+          Account{"50000", "事　業　費", 3, 2, 0, 0, 0}, Account{"51000", "会議費", 2, 2, 0, 0, 0},
+          Account{"51100", "会場費", 0, 2, 0, 0, 0}, Account{"51200", "飲食費計", 1, 2, 0, 0, 0},
+          Account{"51210", "飲食費／弁当", 0, 2, 0, 1, 0}}) {
       for (const QString& c : {db::AAA, db::WWW})
         db::exec(c,
                  R"(INSERT INTO kamoku (code, "科目名", FlgA, FlgB, FlgC, FlgE, FlgG)
@@ -136,17 +137,15 @@ class VoucherKindFormsTest : public ::testing::Test {
   void TearDown() override { vprint::setPreviewer({}); }
 
   static void put(int sno, int sub, const char* date, const char* lcode, const char* rcode,
-                  qint64 yen, const char* tekiyou1 = "", const char* tekiyou2 = "",
-                  int flgT = 1) {
+                  qint64 yen, const char* tekiyou1 = "", const char* tekiyou2 = "", int flgT = 1) {
     const QVariant amount = db::moneyToSql(Amount::fromYen(yen));
-    db::exec(db::AAA,
-             "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, "
-             "tekiyou1, tekiyou2, LflgS, FlgT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {sno, sub, QString::fromUtf8(date), QString::fromUtf8(lcode),
-              QString::fromUtf8(rcode), amount, amount,
-              db::textToSql(QString::fromUtf8(tekiyou1)),
-              db::textToSql(QString::fromUtf8(tekiyou2)), sub == 1 ? QVariant(5) : QVariant(),
-              flgT});
+    db::exec(
+        db::AAA,
+        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, "
+        "tekiyou1, tekiyou2, LflgS, FlgT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {sno, sub, QString::fromUtf8(date), QString::fromUtf8(lcode), QString::fromUtf8(rcode),
+         amount, amount, db::textToSql(QString::fromUtf8(tekiyou1)),
+         db::textToSql(QString::fromUtf8(tekiyou2)), sub == 1 ? QVariant(5) : QVariant(), flgT});
   }
   static vprint::Request request(int layout, int from, int to) {
     vprint::Request r;
@@ -182,8 +181,7 @@ TEST_F(VoucherKindFormsTest, LevelNamesOfTheRequestForm) {
   vprint::Request r = request(vp::Request, 12, 12);
   print(r, [](report::Report& rep) {
     EXPECT_EQ(rep.prepared().pageCount(), 4);  // a form per line
-    EXPECT_EQ(printed(rep, "memoKan"),
-              (QStringList{"事業費", "事業費", QString(), QString()}));
+    EXPECT_EQ(printed(rep, "memoKan"), (QStringList{"事業費", "事業費", QString(), QString()}));
     EXPECT_EQ(printed(rep, "memoKou"), (QStringList{"会議費", "会議費", QString(), QString()}));
     EXPECT_EQ(printed(rep, "memoMoku"), (QStringList{"会場費", "飲食費計", "現金", "現金"}));
     EXPECT_EQ(printed(rep, "memoSetu"), (QStringList{QString(), "弁当", QString(), QString()}));
@@ -228,8 +226,9 @@ TEST_F(VoucherKindFormsTest, BudgetRowsOfTheVoucherAccounts) {
   });
   // The stored rows: figures, department and the literal stored name.
   db::Query q(db::WWW);
-  q.execOrThrow("SELECT Ycode, YTNo, Ykamokumei, yosangaku, kessangaku, tougaku, zangaku "
-                "FROM Wyosan ORDER BY Ycode");
+  q.execOrThrow(
+      "SELECT Ycode, YTNo, Ykamokumei, yosangaku, kessangaku, tougaku, zangaku "
+      "FROM Wyosan ORDER BY Ycode");
   QStringList rows;
   while (q.next())
     rows << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
@@ -238,8 +237,9 @@ TEST_F(VoucherKindFormsTest, BudgetRowsOfTheVoucherAccounts) {
                 .arg(db::moneyFromSql(q.value(4)).yen())
                 .arg(db::moneyFromSql(q.value(5)).yen())
                 .arg(db::moneyFromSql(q.value(6)).yen());
-  EXPECT_EQ(rows, (QStringList{"40000 1 預り金 0 400 400 0", "41100 1 組合費収入 0 12000 2000 -12000",
-                               "51100 1 会場費 0 7500 3000 -7500", "51210 1 当 0 800 800 -800"}));
+  EXPECT_EQ(rows,
+            (QStringList{"40000 1 預り金 0 400 400 0", "41100 1 組合費収入 0 12000 2000 -12000",
+                         "51100 1 会場費 0 7500 3000 -7500", "51210 1 当 0 800 800 -800"}));
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM Wyosan2 WHERE YSNo = 12").toInt(), 4);
 
   // With the department names left off the lines, the text names the line's department.
@@ -321,8 +321,7 @@ TEST(VoucherKindFormsGenerated, PdfPagesOfTheThreeForms) {
     dm.DataPathName = summary.dataDir;
     dm.WorkDir = summary.programDir + QStringLiteral("WKData/");
     dm.DataPath();
-    dm.ConstInitil();
-    TFanc fanc(db::AAA);
+    dm.ConstInitil();  // no account-name lookup alive: the budget rows make their own
     ASSERT_TRUE(dm.BumonChk(true, 1));
     dm.WkamokuCopy();  // as the entry screen that opens the form has done
     const int sno = db::scalar(db::AAA,
@@ -346,7 +345,14 @@ TEST(VoucherKindFormsGenerated, PdfPagesOfTheThreeForms) {
       r.to = options.fiscalStart.addYears(1).addDays(-1);
       const QString path =
           QDir(folder).filePath(QStringLiteral("voucher-layout%1.pdf").arg(layout));
-      vprint::setPreviewer([&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
+      vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+        EXPECT_TRUE(rep.exportPdf(path));
+        if (layout == vp::ByKindBudget) {  // every budget row names its account
+          const QStringList paths = printed(rep, "memoYpath");
+          EXPECT_FALSE(paths.isEmpty());
+          EXPECT_FALSE(paths.contains(QString()));
+        }
+      });
       EXPECT_GT(vprint::run(r, nullptr), 0) << layout;
       EXPECT_GT(QFileInfo(path).size(), 1000) << layout;
     }

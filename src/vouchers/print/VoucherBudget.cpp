@@ -1,6 +1,7 @@
 #include "vouchers/print/VoucherBudget.h"
 
 #include <QSet>
+#include <optional>
 
 #include "core/TextUtils.h"
 #include "core/U_Fanc.h"
@@ -34,12 +35,12 @@ struct Pair {
 qint64 debitLessCredit(const QString& code, const QVariant& department, const QString& filter,
                        const QVariant& bound) {
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(
-                       "SELECT COALESCE(SUM(CASE WHEN \"Lcode\" = ? THEN \"Lkingaku\" END), 0) - "
-                       "COALESCE(SUM(CASE WHEN \"Rcode\" = ? THEN \"Rkingaku\" END), 0) "
-                       "FROM \"denpyou1\" WHERE (\"Lcode\" = ? OR \"Rcode\" = ?) AND \"FlgT\" = ? "
-                       "AND %1")
-                       .arg(filter));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT COALESCE(SUM(CASE WHEN \"Lcode\" = ? THEN \"Lkingaku\" END), 0) - "
+                     "COALESCE(SUM(CASE WHEN \"Rcode\" = ? THEN \"Rkingaku\" END), 0) "
+                     "FROM \"denpyou1\" WHERE (\"Lcode\" = ? OR \"Rcode\" = ?) AND \"FlgT\" = ? "
+                     "AND %1")
+          .arg(filter));
   q.addBind(code).addBind(code).addBind(code).addBind(code).addBind(department).addBind(bound);
   q.execOrThrow();
   return q.next() ? q.value(0).toLongLong() : 0;
@@ -47,9 +48,7 @@ qint64 debitLessCredit(const QString& code, const QVariant& department, const QS
 
 }  // namespace
 
-bool qualifies(const QString& code) {
-  return !code.isEmpty() && code >= QLatin1String("4000");
-}
+bool qualifies(const QString& code) { return !code.isEmpty() && code >= QLatin1String("4000"); }
 
 QString storedName(const QString& name) {
   QString rest = name;
@@ -71,8 +70,9 @@ int build() {
   QSet<QString> seen;
   {
     db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral("SELECT \"SNo\", \"Lcode\", \"Rcode\", \"FlgT\", \"hizuke\" "
-                                 "FROM \"WTBL8\" ORDER BY \"SNo1\", \"SNo2\""));
+    q.execOrThrow(
+        QStringLiteral("SELECT \"SNo\", \"Lcode\", \"Rcode\", \"FlgT\", \"hizuke\" "
+                       "FROM \"WTBL8\" ORDER BY \"SNo1\", \"SNo2\""));
     while (q.next()) {
       const qint64 voucher = q.value(0).toLongLong();
       for (int side : {1, 2}) {
@@ -96,8 +96,9 @@ int build() {
   db::RowBatch rows;
   for (const Pair& p : pairs) {
     db::Query account(db::AAA);
-    account.prepareOrThrow(QStringLiteral("SELECT \"FlgC\", \"FlgB\", \"科目名\" FROM \"Mkamoku\" "
-                                          "WHERE \"B_ID\" = ? AND \"code\" = ?"));
+    account.prepareOrThrow(
+        QStringLiteral("SELECT \"FlgC\", \"FlgB\", \"科目名\" FROM \"Mkamoku\" "
+                       "WHERE \"B_ID\" = ? AND \"code\" = ?"));
     account.addBind(p.department).addBind(p.code).execOrThrow();
     qint64 settled = 0, voucher = 0, remaining = 0;
     QString name;
@@ -105,10 +106,10 @@ int build() {
       const int sign = account.value(0).toInt() == 1 ? -1 : 1;  // credit-side accounts
       const bool balanceSheet = account.value(1).toInt() == 1;
       name = storedName(account.value(2).toString());
-      settled = sign * debitLessCredit(p.code, p.department, QStringLiteral("\"hizuke\" <= ?"),
-                                       p.date);
-      voucher = sign * debitLessCredit(p.code, p.department, QStringLiteral("\"SNo\" = ?"),
-                                       p.voucher);
+      settled =
+          sign * debitLessCredit(p.code, p.department, QStringLiteral("\"hizuke\" <= ?"), p.date);
+      voucher =
+          sign * debitLessCredit(p.code, p.department, QStringLiteral("\"SNo\" = ?"), p.voucher);
       const qint64 budget = 0;  // the budget column prints 0
       remaining = balanceSheet ? 0 : budget - settled;
     }
@@ -127,9 +128,8 @@ int build() {
   db::insertRows(db::WWW, QStringLiteral("Wyosan"),
                  {QStringLiteral("YSNo"), QStringLiteral("Ycode"), QStringLiteral("Ykamokumei3"),
                   QStringLiteral("Ykamokumei2"), QStringLiteral("Ykamokumei"),
-                  QStringLiteral("YTNo"), QStringLiteral("yosangaku"),
-                  QStringLiteral("kessangaku"), QStringLiteral("tougaku"),
-                  QStringLiteral("zangaku")},
+                  QStringLiteral("YTNo"), QStringLiteral("yosangaku"), QStringLiteral("kessangaku"),
+                  QStringLiteral("tougaku"), QStringLiteral("zangaku")},
                  rows);
   transaction.commit();
   return rows.rows();
@@ -140,14 +140,18 @@ report::DataSet reportRows() {
                         QStringLiteral("yosangaku"), QStringLiteral("kessangaku"),
                         QStringLiteral("zangaku"), QStringLiteral("tougaku")});
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral("SELECT \"YSNo\", \"Ycode\", \"yosangaku\", \"kessangaku\", "
-                               "\"zangaku\", \"tougaku\" FROM \"Wyosan\" "
-                               "ORDER BY \"YSNo\", \"Ycode\""));
+  q.execOrThrow(
+      QStringLiteral("SELECT \"YSNo\", \"Ycode\", \"yosangaku\", \"kessangaku\", "
+                     "\"zangaku\", \"tougaku\" FROM \"Wyosan\" "
+                     "ORDER BY \"YSNo\", \"Ycode\""));
+  // The program's lookup when it runs; a lookup of its own otherwise.
+  std::optional<TFanc> own;
+  if (!hasFanc()) own.emplace(db::AAA);
   while (q.next()) {
     const QStringList parts =
         Fanc().kamokumeiB(q.value(1).toString()).split(u'/', Qt::SkipEmptyParts);
-    data.addRow({q.value(0), q.value(1), parts.join(QStringLiteral(" > ")), q.value(2),
-                 q.value(3), q.value(4), q.value(5)});
+    data.addRow({q.value(0), q.value(1), parts.join(QStringLiteral(" > ")), q.value(2), q.value(3),
+                 q.value(4), q.value(5)});
   }
   for (const char* amount : {"yosangaku", "kessangaku", "zangaku", "tougaku"}) {
     data.setAmountField(QLatin1String(amount));

@@ -40,10 +40,8 @@ Kinds kindsOf(const std::vector<LineSides>& lines) {
   for (const LineSides& l : lines) {
     const Side& d = l.debit;
     const Side& c = l.credit;
-    if ((d.B == 1 && c.B == 2) || (d.B == 1 && d.C == 0 && c.B == 1 && c.C == 1))
-      k.receipt = true;
-    if ((d.B == 2 && c.B == 1) || (d.B == 1 && d.C == 1 && c.B == 1 && c.C == 0))
-      k.payment = true;
+    if ((d.B == 1 && c.B == 2) || (d.B == 1 && d.C == 0 && c.B == 1 && c.C == 1)) k.receipt = true;
+    if ((d.B == 2 && c.B == 1) || (d.B == 1 && d.C == 1 && c.B == 1 && c.C == 0)) k.payment = true;
     if (d.B == 2 && c.B == 2) k.transfer = true;
   }
   return k;
@@ -61,10 +59,9 @@ QString requestYearText(const QDate& kaikeiKisyu) {
 QDate requestDate(const QDate& date) { return date.addDays(-14); }
 
 report::DataSet voucherRows(const report::DataSet& lines) {
-  report::DataSet data({QStringLiteral("SNo"), QStringLiteral("hizuke"),
-                        QStringLiteral("Bumonmei"), QStringLiteral("Lsum"), QStringLiteral("Rsum"),
-                        QStringLiteral("receipt"), QStringLiteral("payment"),
-                        QStringLiteral("transfer")});
+  report::DataSet data({QStringLiteral("SNo"), QStringLiteral("hizuke"), QStringLiteral("Bumonmei"),
+                        QStringLiteral("Lsum"), QStringLiteral("Rsum"), QStringLiteral("receipt"),
+                        QStringLiteral("payment"), QStringLiteral("transfer")});
   const QHash<QString, Side> chart = chartSides();
   int r = 0;
   while (r < lines.rowCount()) {
@@ -81,8 +78,8 @@ report::DataSet voucherRows(const report::DataSet& lines) {
                        sideOf(chart, lines.value(r, QStringLiteral("Rcode")))});
     }
     const Kinds k = kindsOf(sides);
-    data.addRow({voucher, date, department, lsum, rsum, int(k.receipt), int(k.payment),
-                 int(k.transfer)});
+    data.addRow(
+        {voucher, date, department, lsum, rsum, int(k.receipt), int(k.payment), int(k.transfer)});
   }
   markAmounts(data, {"Lsum", "Rsum"});
   return data;
