@@ -167,6 +167,9 @@ TEST_F(Input3KeysTest, AWholeVoucherTypedFromTheKeyboardIsSaved) {
   EXPECT_EQ(field(*s, 2, "tekiyou1")->text(), "切手代");
   ASSERT_EQ(focus(), at("tekiyou2", 2));
 
+  // KAIKEI_SCREENSHOT=<file>: the typed voucher as the user sees it before writing.
+  if (const QString shot = qEnvironmentVariable("KAIKEI_SCREENSHOT"); !shot.isEmpty())
+    s->grab().save(shot);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
   qApp->removeEventFilter(s.get());
   EXPECT_TRUE(ui.messages().isEmpty()) << ui.lastText().toStdString();
