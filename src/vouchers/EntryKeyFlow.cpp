@@ -346,6 +346,8 @@ void EntryKeyFlow::focusIn(QLineEdit* e, int line, Qt::FocusReason) {
 }
 
 void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
+  // The focus passing through on its way back to a refused date box.
+  if (refocusing_) return;
   TDM& dm = DM();
   const QString name = e->objectName();
   if (e == year_) return checkYear(e);
@@ -381,7 +383,7 @@ void EntryKeyFlow::checkYear(QLineEdit* e) {
   if (year <= 3000) return;
   ui().warning(QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。"));
   e->clear();
-  QTimer::singleShot(0, e, [e] { e->setFocus(); });
+  refocus(e);
 }
 
 void EntryKeyFlow::checkMonth(QLineEdit* e) {
@@ -391,7 +393,15 @@ void EntryKeyFlow::checkMonth(QLineEdit* e) {
   if (month >= 1 && month <= 12) return;
   ui().warning(QStringLiteral("もう一度,入れ直してください。"));
   e->clear();
-  QTimer::singleShot(0, e, [e] { e->setFocus(); });
+  refocus(e);
+}
+
+void EntryKeyFlow::refocus(QLineEdit* e) {
+  refocusing_ = true;
+  QTimer::singleShot(0, e, [this, e] {
+    e->setFocus();
+    refocusing_ = false;
+  });
 }
 
 void EntryKeyFlow::go(const Target& t, int line) {

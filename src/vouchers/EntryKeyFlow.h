@@ -52,6 +52,8 @@ class EntryKeyFlow : public QObject {
   void copyAbove(int line);
   void checkYear(QLineEdit* e);
   void checkMonth(QLineEdit* e);
+  // Puts the focus back into a refused date box once the current change is over.
+  void refocus(QLineEdit* e);
 
   // Moves the focus (a field of the line + t.line, kept within the lines).
   void go(const entrynav::Target& t, int line);
@@ -67,6 +69,7 @@ class EntryKeyFlow : public QObject {
   QLineEdit* month_ = nullptr;
   QLineEdit* day_ = nullptr;
   bool oneSeries_ = false;
+  bool refocusing_ = false;
   // Per side: the text the code field held when it got the focus, and the
   // code taken by the last Enter in it (they decide the default tax class).
   QString codeAtFocusIn_[2];

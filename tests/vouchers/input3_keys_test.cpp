@@ -253,6 +253,19 @@ TEST_F(Input3KeysTest, DateBoxChecks) {
       EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
     }
   }
+  // A refused year with an empty month: the month box the focus passed through
+  // is not checked on the way back.
+  ui.clear();
+  find<QLineEdit>(*s, "EditMonth")->clear();
+  QLineEdit* box = find<QLineEdit>(*s, "EditYear");
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, "4000");
+  enter();
+  QApplication::processEvents();
+  EXPECT_EQ(ui.texts(),
+            QStringList{"このシステムでは入力できませんのでバージョンアップして下さい。"});
+  EXPECT_EQ(focus(), at("EditYear", 0));
   // An empty year does not move on.
   QLineEdit* year = find<QLineEdit>(*s, "EditYear");
   year->setFocus();
