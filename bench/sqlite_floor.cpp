@@ -1,6 +1,7 @@
 // kaikei-bench-sqlite-floor: what SQLite itself takes to write a work journal, as
 // the floor for the work-journal build. Reads the rows of denpyou1 from a work
-// file (one a computation has left, e.g. below a benchmark data set) into memory,
+// folder's journal file (one a computation has left, e.g. below a benchmark data
+// set) into memory,
 // then writes them with a bare program: one prepared statement, one row a step,
 // one transaction, into
 //   fresh:         an empty table of the same layout (key and date index) in a new file
@@ -14,7 +15,7 @@
 // (and NORMAL/OFF for comparison with --sync). Prints the median and range of
 // --repeat runs for each, split into writing and commit.
 //
-//   kaikei-bench-sqlite-floor /tmp/kaikei-bench/input-100k/WKData/work.db
+//   kaikei-bench-sqlite-floor /tmp/kaikei-bench/input-100k/WKData/journal.db
 
 #include <sqlite3.h>
 
@@ -136,11 +137,12 @@ int main(int argc, char* argv[]) {
   const QStringList args = app.arguments();
   if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
     std::printf(
-        "usage: kaikei-bench-sqlite-floor WORK.DB [--repeat N] [--sync FULL|NORMAL|OFF] "
+        "usage: kaikei-bench-sqlite-floor JOURNAL.DB [--repeat N] [--sync FULL|NORMAL|OFF] "
         "[--sorted]\n"
-        "Writes the rows of WORK.DB's denpyou1 with a bare SQLite program (see the source's\n"
-        "head) and prints the median and range of the runs. --sorted writes the rows in key\n"
-        "order instead of their stored order.\n");
+        "Writes the rows of JOURNAL.DB's denpyou1 (WKData/journal.db of a computed work\n"
+        "folder) with a bare SQLite program (see the source's head) and prints the median\n"
+        "and range of the runs. --sorted writes the rows in key order instead of their\n"
+        "stored order.\n");
     return args.size() < 2 ? 2 : 0;
   }
   int repeat = 5;

@@ -351,7 +351,15 @@ TEST_F(MakeTableTest, EmptyFoldersGetEveryTableInItsLayout) {
   for (const QString& c : {db::HM, db::AAA, db::WWW}) {
     QStringList expected;
     for (const Golden& g : golden())
-      if (g.db == c) {
+      if (g.db == c && c == db::WWW && g.table == QLatin1String("denpyou1")) {
+        // The work journal lives in the work folder's journal file, found by its
+        // bare name on the work connection.
+        expectGoldenLayout(g);
+        EXPECT_FALSE(db::scalar(c,
+                                "SELECT 1 FROM journal.sqlite_master WHERE type = 'table' AND "
+                                "name = 'denpyou1'")
+                         .isNull());
+      } else if (g.db == c) {
         expected << g.table;
         EXPECT_EQ(columnsOf(g).size(), g.count) << g.table.toStdString();
         expectGoldenLayout(g);
