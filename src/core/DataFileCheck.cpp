@@ -141,6 +141,7 @@ QString setAsideDamagedWorkFile(const QString& workFolder) {
 bool removeDamagedJournalFile(const QString& workFolder) {
   const QString file = QDir(workFolder).filePath(db::kJournalFile);
   QFile::remove(file + QStringLiteral(".new"));
+  QFile::remove(file + QStringLiteral(".old"));
   const QFileInfo info(file);
   if (!info.exists()) return false;
   if (info.size() > 0) {

@@ -52,8 +52,9 @@ QString setAsideDamagedWorkFile(const QString& workFolder);
 
 // The work folder's journal file (db::kJournalFile) holds only figures that
 // every computation builds afresh: when it cannot be opened or fails the quick
-// check it is simply removed (with its rollback journal and a new file a
-// killed build left), and binding the work folder attaches an empty one.
+// check it is simply removed (with its rollback journal), and binding the work
+// folder attaches an empty one. The new and old files a killed build left
+// beside it are removed too.
 // Returns whether a damaged file was removed.
 bool removeDamagedJournalFile(const QString& workFolder);
 

@@ -124,10 +124,10 @@ class AttachedDataSet {
   bool ok_ = false;
 };
 
-// The table, then its date index.
+// The table, then its key and its date index.
 QStringList creationScript() {
   const QStringList create = db::splitScript(TMakeTable::MakeTableJ());
-  if (create.size() != 2) throw db::DbError(QStringLiteral("no work journal script"));
+  if (create.size() != 3) throw db::DbError(QStringLiteral("no work journal script"));
   return create;
 }
 
@@ -152,7 +152,8 @@ struct Accumulation {
 void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
   // A journal emptied first is built in a new file of its own, put in place of
   // the old one at the end: nothing has to be deleted, and the new file is
-  // written without rollback journal and syncs, its date index after the rows.
+  // written without rollback journal and syncs, its key and date index after
+  // the rows.
   // Inside a transaction of the caller it is rewritten in place.
   std::optional<db::FreshJournalFile> fresh;
   if (emptyFirst) fresh.emplace(db::WWW);
@@ -392,7 +393,10 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     }
     sums.flush();
   }
+  // The key and the date index of a new file, built from the rows (no-ops in
+  // place). Rows with the same key fail here as they would on insert.
   db::exec(db::WWW, create[1]);
+  db::exec(db::WWW, create[2]);
   transaction.commit();
   if (fresh) fresh->commit();
 }

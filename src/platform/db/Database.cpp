@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -203,15 +204,34 @@ void FreshJournalFile::commit() {
   // Nothing holds the old file now; a rollback journal of it would belong to
   // another file once the new one has its name.
   QFile::remove(file_ + QStringLiteral("-journal"));
+  // The old file is moved aside and removed on a thread of its own: giving
+  // back the pages of a large file takes the system a while.
+  namespace fs = std::filesystem;
+  const fs::path target(file_.toStdU16String());
+  const fs::path aside((file_ + QStringLiteral(".old")).toStdU16String());
   std::error_code failed;
-  std::filesystem::rename(std::filesystem::path(newFile_.toStdU16String()),
-                          std::filesystem::path(file_.toStdU16String()), failed);
-  if (failed) QFile::remove(newFile_);
+  fs::remove(aside, failed);
+  bool movedAside = false;
+  if (fs::exists(target, failed)) {
+    fs::rename(target, aside, failed);
+    movedAside = !failed;
+  }
+  std::error_code renameFailed;
+  fs::rename(fs::path(newFile_.toStdU16String()), target, renameFailed);
+  if (renameFailed) {
+    QFile::remove(newFile_);
+    if (movedAside) fs::rename(aside, target, failed);
+  } else if (movedAside) {
+    std::thread([aside] {
+      std::error_code ignored;
+      fs::remove(aside, ignored);
+    }).detach();
+  }
   if (!attachJournalFile(connection_, file_, &error)) throw DbError(error);
-  if (failed)
-    throw DbError(
-        QStringLiteral("cannot rename %1: %2")
-            .arg(QDir::toNativeSeparators(newFile_), QString::fromStdString(failed.message())));
+  if (renameFailed)
+    throw DbError(QStringLiteral("cannot rename %1: %2")
+                      .arg(QDir::toNativeSeparators(newFile_),
+                           QString::fromStdString(renameFailed.message())));
 }
 
 // --- FolderConnection ---
