@@ -74,6 +74,9 @@ void load(const std::string& file, Rows& rows, bool sorted) {
   sqlite3_close(db);
 }
 
+const std::string kKeyIndex =
+    "CREATE UNIQUE INDEX \"denpyou1_key\" ON \"denpyou1\" (\"SNo\", \"Sub_No\", \"FlgT\");";
+
 std::string createSql(sqlite3* from, bool keyed) {
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(from, "SELECT sql FROM sqlite_schema WHERE name = 'denpyou1'", -1, &st,
@@ -81,11 +84,11 @@ std::string createSql(sqlite3* from, bool keyed) {
   if (sqlite3_step(st) != SQLITE_ROW) fail("no denpyou1");
   std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
   sqlite3_finalize(st);
-  if (!keyed) {
-    const auto k = sql.find(",\n  PRIMARY KEY");
-    if (k == std::string::npos) fail("no key clause in " + sql);
-    sql = sql.substr(0, k) + "\n)";
-  }
+  // The journal file keeps the key as a unique index beside a table without
+  // one; an older work file had it as the table's primary key.
+  const auto k = sql.find(",\n  PRIMARY KEY");
+  if (!keyed && k != std::string::npos) sql = sql.substr(0, k) + "\n)";
+  if (keyed && k == std::string::npos) sql += ";" + kKeyIndex;
   return sql;
 }
 
@@ -93,8 +96,6 @@ struct Timing {
   double write = 0, commit = 0;
 };
 
-const std::string kKeyIndex =
-    "CREATE UNIQUE INDEX \"denpyou1_key\" ON \"denpyou1\" (\"SNo\", \"Sub_No\", \"FlgT\");";
 const std::string kDateIndex =
     "CREATE INDEX \"denpyou1_hizuke\" ON \"denpyou1\" (\"hizuke\", \"SNo\", \"Sub_No\");";
 

@@ -126,28 +126,30 @@ bool tableExists(const QString& connection, QStringView table) {
   return !storedTableName(connection, table).isEmpty();
 }
 
-QStringList tableNames(const QString& connection) {
+namespace {
+
+// User tables of one schema of a connection, without the table-format table.
+QStringList tablesOfSchema(const QString& connection, const QString& schema) {
   Query q(connection);
-  q.prepareOrThrow(
-       QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                      "'sqlite\\_%' ESCAPE '\\' AND name <> ? COLLATE NOCASE ORDER BY name"))
-      .bind(0, kTableFormatTable)
+  q.prepareOrThrow(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = ? AND type = "
+                                  "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name "
+                                  "<> ? COLLATE NOCASE ORDER BY name"))
+      .bind(0, schema)
+      .bind(1, kTableFormatTable)
       .execOrThrow();
   QStringList out;
   while (q.next()) out << q.value(0).toString();
   return out;
 }
 
+}  // namespace
+
+QStringList tableNames(const QString& connection) {
+  return tablesOfSchema(connection, QStringLiteral("main"));
+}
+
 QStringList journalTableNames(const QString& connection) {
-  Query q(connection);
-  q.prepareOrThrow(
-       QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = ? AND type = "
-                      "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"))
-      .bind(0, kJournalSchema)
-      .execOrThrow();
-  QStringList out;
-  while (q.next()) out << q.value(0).toString();
-  return out;
+  return tablesOfSchema(connection, kJournalSchema);
 }
 
 TableLayout tableLayout(const QString& connection, QStringView table) {
