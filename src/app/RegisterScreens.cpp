@@ -2,6 +2,7 @@
 
 #include "app/LongLivedModules.h"
 #include "books/TrialBalanceOpen.h"
+#include "books/U_bumonbetu.h"
 #include "books/U_kessansyo1.h"
 #include "books/U_tukibetu.h"
 #include "core/ScreenRegistry.h"
@@ -15,6 +16,7 @@
 #include "masters/U_BumonM.h"
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
+#include "masters/U_kurikoshi.h"
 #include "masters/U_yosan.h"
 #include "tax/U_syohizei.h"
 #include "tax/U_syohizei2.h"
@@ -58,6 +60,10 @@ void registerScreens(LongLivedModules& modules) {
     Tkamoku screen(parent);
     return screen.exec();
   });
+  r.add(QStringLiteral("Tkurikoshi"), [](QWidget* parent) {
+    Tkurikoshi screen(parent);
+    return screen.exec();
+  });
   r.add(QStringLiteral("Tyosan"), [](QWidget* parent) {
     Tyosan screen(parent);
     return screen.exec();
@@ -84,6 +90,7 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("Ttukibetu"), [](QWidget* parent) { return openMonthlyTotals(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
   r.add(QStringLiteral("Tkessansyo1"), [](QWidget* parent) { return openStatements(parent); });
+  r.add(QStringLiteral("Tbumonbetu"), [](QWidget* parent) { return openBreakdown(parent); });
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });
