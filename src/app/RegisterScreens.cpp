@@ -22,6 +22,7 @@
 #include "tax/U_syohizei2.h"
 #include "tax/U_syohizei_fm.h"
 #include "vouchers/U_Input3.h"
+#include "vouchers/U_input4.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -76,6 +77,10 @@ void registerScreens(LongLivedModules& modules) {
   // Vouchers.
   r.add(QStringLiteral("TInput3"), [](QWidget* parent) {
     TInput3 screen(parent);
+    return screen.exec();
+  });
+  r.add(QStringLiteral("Tinput4"), [](QWidget* parent) {
+    Tinput4 screen(parent);
     return screen.exec();
   });
 
