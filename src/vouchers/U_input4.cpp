@@ -435,6 +435,7 @@ void Tinput4::setUp() {
   toBefore_ = book_.to();
   fillFundAccounts();
   if (fundList_->count() > 0) book_.setFund(fundList_->itemData(0).toString());
+  fundCode_->setText(book_.fund());
   fillSubAccounts();
   busy_ = false;
   reload();

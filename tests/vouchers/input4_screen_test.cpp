@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -57,6 +58,7 @@ TEST_F(Input4ScreenTest, EnterOnAnEmptyCounterAccountOpensThePicker) {
   Tinput4 s;
   s.setUp();
   EXPECT_EQ(find<QLabel>(s, "Count")->text(), QStringLiteral("2"));
+  EXPECT_EQ(find<QLineEdit>(s, "FundCode")->text(), QStringLiteral("11100"));
   EXPECT_EQ(find<QLabel>(s, "Kurikoshi")->text(), QStringLiteral("¥"));
   QTest::mouseClick(find<QPushButton>(s, "BtnNew"), Qt::LeftButton);
   ASSERT_EQ(s.book().rows().size(), 3);
