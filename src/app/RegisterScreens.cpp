@@ -22,6 +22,7 @@
 #include "tax/U_syohizei2.h"
 #include "tax/U_syohizei_fm.h"
 #include "vouchers/U_Input3.h"
+#include "vouchers/U_Input3Pform.h"
 #include "vouchers/U_input4.h"
 
 void registerScreens(LongLivedModules& modules) {
@@ -78,6 +79,10 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("TInput3"), [](QWidget* parent) {
     TInput3 screen(parent);
     return screen.exec();
+  });
+  r.add(QStringLiteral("TInput3Pform"), [](QWidget* parent) {
+    TInput3Pform form(parent);
+    return form.exec();
   });
   r.add(QStringLiteral("Tinput4"), [](QWidget* parent) {
     Tinput4 screen(parent);
