@@ -6,7 +6,7 @@
 #include "platform/text/DisplayFormat.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
-static void initVoucherReports() { Q_INIT_RESOURCE(vouchers_reports); }
+static void initCashBookReports() { Q_INIT_RESOURCE(cashbook_reports); }
 
 namespace cashbookprint {
 
@@ -31,7 +31,7 @@ QString title(const CashBook& book) {
 }
 
 void setUp(report::Report& r, const CashBook& book, const CashBook::Figures& figures) {
-  initVoucherReports();
+  initCashBookReports();
   if (!r.load(kTemplate)) failWith(r.errorString());
   report::DataSet rows({QStringLiteral("SNo"), QStringLiteral("Sub_No"), QStringLiteral("hizuke"),
                         QStringLiteral("BCode"), QStringLiteral("kamokumei"),
