@@ -133,24 +133,20 @@ void CashBook::getdata() {
     base.FlgT = q.value(11).toInt();
     const QString lcode = text(q.value(3)), rcode = text(q.value(4));
     const QString lh = text(q.value(5)), rh = text(q.value(6));
-    const auto receipt = [&] {
+    // The fund account's side (a, ah), the counter side (b, bh) and the amount
+    // as a receipt or a payment.
+    const auto add = [&](const QString& a, const QString& ah, const QString& b, const QString& bh,
+                         bool receiptRow) {
       CashRow row = base;
-      row.ACode = lcode;
-      row.AHCode = lh;
-      row.BCode = rcode;
-      row.BHcode = rh;
-      row.Ikingaku = l;
+      row.ACode = a;
+      row.AHCode = ah;
+      row.BCode = b;
+      row.BHcode = bh;
+      (receiptRow ? row.Ikingaku : row.Okingaku) = l;
       all.append(row);
     };
-    const auto payment = [&] {
-      CashRow row = base;
-      row.ACode = rcode;
-      row.AHCode = rh;
-      row.BCode = lcode;
-      row.BHcode = lh;
-      row.Okingaku = l;
-      all.append(row);
-    };
+    const auto receipt = [&] { add(lcode, lh, rcode, rh, true); };
+    const auto payment = [&] { add(rcode, rh, lcode, lh, false); };
     if (lcode != rcode) {
       if (lcode == fund_)
         receipt();

@@ -22,6 +22,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "masters/PickerTable.h"
+#include "masters/SavedDepartment.h"
 #include "masters/U_hojo_SEL.h"
 #include "masters/U_kamoku_SEL.h"
 #include "masters/U_tekiyou.h"
@@ -508,16 +509,17 @@ void Tinput4::departmentChanged(int index) {
   TDM& dm = DM();
   const int code = bumonBox_->itemData(index).toInt();
   if (dm.bumonRow(code)) {
+    // A refused department must not stay current in the shared module.
+    const SavedDepartment before = SavedDepartment::capture();
+    struct NoMergeDialog {
+      TDM& dm;
+      ~NoMergeDialog() { dm.heigouShow = 0; }
+    } noMerge{dm};
     dm.heigouShow = 1;
-    bool ok = false;
-    try {
-      ok = dm.BumonChk(code != 0, code);
-    } catch (...) {
-      dm.heigouShow = 0;
-      throw;
+    if (!dm.BumonChk(code != 0, code)) {
+      before.restore();
+      return revert();
     }
-    dm.heigouShow = 0;
-    if (!ok) return revert();
   }
   bumonIndex_ = index;
   book_.setDepartment(code);

@@ -89,6 +89,31 @@ TEST_F(Input4ScreenTest, EnterOnAnEmptyCounterAccountOpensThePicker) {
   EXPECT_EQ(grid->currentIndex().column(), int(Tinput4::ColKamokumei));
 }
 
+TEST_F(Input4ScreenTest, TypedCellsCloseWithEnterAndTheFlowMovesOn) {
+  Tinput4 s;
+  s.setUp();
+  QTest::mouseClick(find<QPushButton>(s, "BtnNew"), Qt::LeftButton);
+  auto* grid = find<QTableView>(s, "DBGrid1");
+  const auto type = [&](int column, const QString& text) {
+    grid->setCurrentIndex(grid->model()->index(2, column));
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();        // commit, then the flow
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor
+  };
+  type(Tinput4::ColBCode, QStringLiteral("52000"));
+  EXPECT_EQ(s.book().rows()[2].kamokumei, QStringLiteral("通信費"));
+  EXPECT_EQ(grid->currentIndex().column(), int(Tinput4::ColOkingaku));
+  type(Tinput4::ColOkingaku, QStringLiteral("1,500"));
+  EXPECT_EQ(s.book().rows()[2].Okingaku.yen(), 1500);
+  EXPECT_EQ(grid->currentIndex().column(), int(Tinput4::ColTekiyou1));
+  QTest::mouseClick(find<QPushButton>(s, "BtnWrite"), Qt::LeftButton);
+  EXPECT_EQ(stored(5, 1), QStringLiteral("2026-05-10 52000  11100  1500 1500 1"));
+}
+
 TEST_F(Input4ScreenTest, AFailedSavePutsTheFundAccountBack) {
   Tinput4 s;
   s.setUp();
