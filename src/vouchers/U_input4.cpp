@@ -644,10 +644,18 @@ void Tinput4::rowLeft(int previous) {
   if (previous < 0 || previous >= book_.rows().size()) return;
   const CashRow& r = book_.rows()[previous];
   if (r.SNo == 0) {
-    // The grid's empty row, left without Enter: it goes away.
+    // The grid's empty row, left without Enter and untouched, goes away once
+    // the selection has moved.
     if (r.hizuke.isValid() || !r.BCode.isEmpty()) return;
-    book_.dropRow(previous);
-    model_->reset();
+    QTimer::singleShot(0, this, [this, previous] {
+      if (previous >= book_.rows().size() || book_.rows()[previous].SNo != 0) return;
+      const QModelIndex current = grid_->currentIndex();
+      if (current.row() == previous) return;
+      book_.dropRow(previous);
+      model_->reset();
+      showCount();
+      if (current.isValid()) select(current.row(), current.column());
+    });
     return;
   }
   if (!model_->edited) return;

@@ -80,13 +80,38 @@ TEST_F(Input4ScreenTest, EnterOnAnEmptyCounterAccountOpensThePicker) {
   // 通信費 is an expense (FlgC 0): the payment column is next.
   EXPECT_EQ(find<QTableView>(s, "DBGrid1")->currentIndex().column(), int(Tinput4::ColOkingaku));
 
-  // A typed five-character code is taken as it stands, even unknown.
+  // Down on the last row starts an empty row; leaving it untouched drops it.
   auto* grid = find<QTableView>(s, "DBGrid1");
+  grid->setCurrentIndex(grid->model()->index(2, Tinput4::ColHizuke));
+  QTest::keyClick(grid, Qt::Key_Down);
+  ASSERT_EQ(s.book().rows().size(), 4);
+  EXPECT_EQ(grid->currentIndex().row(), 3);
+  EXPECT_EQ(grid->currentIndex().column(), int(Tinput4::ColSNo));
+  EXPECT_EQ(find<QLabel>(s, "Count")->text(), QStringLiteral("4"));
+  QTest::keyClick(grid, Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_EQ(s.book().rows().size(), 3);
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+
+  // A typed five-character code is taken as it stands, even unknown.
   grid->model()->setData(grid->model()->index(2, Tinput4::ColBCode), QStringLiteral("99999"));
   enterOn(s, 2, Tinput4::ColBCode);
   EXPECT_EQ(s.book().rows()[2].BCode, QStringLiteral("99999"));
   EXPECT_TRUE(s.book().rows()[2].kamokumei.isEmpty());
   EXPECT_EQ(grid->currentIndex().column(), int(Tinput4::ColKamokumei));
+
+  // Enter on the empty row's number asks whether the row joins the voucher
+  // the user came from.
+  s.book().row(2).Okingaku = Amount::fromYen(40);
+  QTest::keyClick(grid, Qt::Key_Down);
+  ui.answer(Answer::Yes);
+  enterOn(s, 3, Tinput4::ColSNo);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("枝番追加ですか？"));
+  ASSERT_EQ(s.book().rows().size(), 4);
+  EXPECT_EQ(s.book().rows()[3].SNo, 5);
+  EXPECT_EQ(s.book().rows()[3].Sub_No, 2);
+  EXPECT_EQ(grid->currentIndex().column(), int(Tinput4::ColBCode));
+  EXPECT_EQ(linesOf(5), 1);
 }
 
 TEST_F(Input4ScreenTest, TypedCellsCloseWithEnterAndTheFlowMovesOn) {
