@@ -26,6 +26,7 @@
 #include "vouchers/U_Input3.h"
 #include "vouchers/U_Input3Pform.h"
 #include "vouchers/U_Input_Work2.h"
+#include "vouchers/U_input4.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -96,6 +97,10 @@ void registerScreens(LongLivedModules& modules) {
   });
   r.add(QStringLiteral("TInput_Work2"), [](QWidget* parent) {
     TInput_Work2 screen(parent);
+    return screen.exec();
+  });
+  r.add(QStringLiteral("Tinput4"), [](QWidget* parent) {
+    Tinput4 screen(parent);
     return screen.exec();
   });
 
