@@ -21,11 +21,11 @@ namespace {
 
 const QString kTable = QStringLiteral("zaisan");
 constexpr int kFontSize = 10;  // the template's
-const QStringList kColumnList = {
-    QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
-    QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("残高"),
-    QStringLiteral("注記"), QStringLiteral("kin0"),   QStringLiteral("kin1"),
-    QStringLiteral("kin2")};
+const QStringList kColumnList = {QStringLiteral("code"), QStringLiteral("科目名"),
+                                 QStringLiteral("FlgA"), QStringLiteral("FlgB"),
+                                 QStringLiteral("FlgC"), QStringLiteral("残高"),
+                                 QStringLiteral("注記"), QStringLiteral("kin0"),
+                                 QStringLiteral("kin1"), QStringLiteral("kin2")};
 
 QString columnsSql() {
   QStringList quoted;
@@ -40,9 +40,9 @@ QVariant flag(const QVariant& stored) {
 
 QVariantList values(const Row& r) {
   const auto money = [](const Amount& a) { return QVariant::fromValue(a); };
-  return {db::textToSql(r.code), db::textToSql(r.name), r.flgA,        r.flgB,
-          r.flgC,                money(r.balance),      db::textToSql(r.note), money(r.kin0),
-          money(r.kin1),         money(r.kin2)};
+  return {
+      db::textToSql(r.code), db::textToSql(r.name), r.flgA,        r.flgB,        r.flgC,
+      money(r.balance),      db::textToSql(r.note), money(r.kin0), money(r.kin1), money(r.kin2)};
 }
 
 // SQLite's order of the text primary key: NULL first, then by UTF-8 bytes.
@@ -52,8 +52,7 @@ bool codeBefore(const Row& a, const Row& b) {
 }
 
 bool codeUsed(const QString& code) {
-  return db::scalar(db::AAA,
-                    QStringLiteral("SELECT 1 FROM \"zaisan\" WHERE \"code\" = ?"), {code})
+  return db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM \"zaisan\" WHERE \"code\" = ?"), {code})
       .isValid();
 }
 
@@ -208,8 +207,7 @@ QString refusalOfNote(const QString& note) {
 void insertRow(const Row& row) {
   refuseWhenReadOnly();
   refuseCode(row.code);
-  if (codeUsed(row.code))
-    failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
+  if (codeUsed(row.code)) failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
   db::BatchInsert(db::AAA, kTable, kColumnList).add(values(row));
 }
 
@@ -223,7 +221,8 @@ void updateRow(const QString& oldCode, const Row& row) {
   QVariantList binds = values(row);
   binds.append(oldCode);
   db::exec(db::AAA,
-           QStringLiteral("UPDATE \"zaisan\" SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"code\" = ?"),
+           QStringLiteral("UPDATE \"zaisan\" SET ") + set.join(QStringLiteral(", ")) +
+               QStringLiteral(" WHERE \"code\" = ?"),
            binds);
 }
 
@@ -247,14 +246,14 @@ void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
   initInventoryReports();
   if (!r.load(QStringLiteral(":/books/reports/Tzaisan.frxReport1.xml"))) failWith(r.errorString());
 
-  report::DataSet data(
-      {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("注記"), QStringLiteral("残高")});
+  report::DataSet data({QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("注記"),
+                        QStringLiteral("残高")});
   data.setAmountField(QStringLiteral("残高"));
   for (const Row& row : printedRows(rows))
     data.addRow({row.code, row.name, row.note, db::moneyToSql(row.balance)});
   r.setDataSet(kTable, std::move(data));
-  r.setDataSet(QStringLiteral("head"), trialbalanceprint::readRows(
-                                           QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+  r.setDataSet(QStringLiteral("head"),
+               trialbalanceprint::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
 
   const QSqlRecord head = DM().DS_head();
   r.text(QStringLiteral("memoDate"))

@@ -98,10 +98,10 @@ void deleteRow(const QString& code);
 // ---- print ----
 
 struct PrintOptions {
-  int pageNumbers = 1;             // "ページ数の印刷": 0 する, 1 しない
+  int pageNumbers = 1;                      // "ページ数の印刷": 0 する, 1 しない
   QString startPage = QStringLiteral("1");  // "開始ページ番号"
-  int organisation = 0;            // "法人名の印刷": 0 する, 1 しない
-  int department = 0;              // "部門名の印刷": 0 する, 1 しない
+  int organisation = 0;                     // "法人名の印刷": 0 する, 1 しない
+  int department = 0;                       // "部門名の印刷": 0 する, 1 しない
   QString spacing = QStringLiteral("5");    // "行間" in mm
 };
 

@@ -201,8 +201,8 @@ class InventoryDelegate : public QStyledItemDelegate {
     switch (index.column()) {
       case Tzaisan::CodeColumn:
         edit->setMaxLength(pi::kCodeDigits);
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
         break;
       case Tzaisan::NameColumn:
@@ -302,11 +302,11 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   Label3 = label(QStringLiteral("Label3"), QStringLiteral("開始ページ番号"));
   Edit1 = books::numberBox(QStringLiteral("Edit1"), 4, 56);
   Edit1->setText(QStringLiteral("1"));
-  RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("法人名の印刷"),
-                               yesNo, this, 2);
+  RadioGroup2 =
+      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("法人名の印刷"), yesNo, this, 2);
   RadioGroup2->setItemIndex(0);
-  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("部門名の印刷"),
-                               yesNo, this, 2);
+  RadioGroup3 =
+      new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("部門名の印刷"), yesNo, this, 2);
   RadioGroup3->setItemIndex(0);
   Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
   Edit2->setText(QStringLiteral("5"));
@@ -362,8 +362,7 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   connect(nav("NavFirst"), &QPushButton::clicked, this, [go] { go(0); });
   connect(nav("NavPrior"), &QPushButton::clicked, this, [this, go] { go(currentRow() - 1); });
   connect(nav("NavNext"), &QPushButton::clicked, this, [this, go] { go(currentRow() + 1); });
-  connect(nav("NavLast"), &QPushButton::clicked, this,
-          [this, go] { go(fields_->rowCount() - 1); });
+  connect(nav("NavLast"), &QPushButton::clicked, this, [this, go] { go(fields_->rowCount() - 1); });
   connect(nav("NavInsert"), &QPushButton::clicked, this,
           [this] { runHandler([this] { insertRow(); }); });
   connect(nav("NavDelete"), &QPushButton::clicked, this,

@@ -30,9 +30,9 @@ class Tzaisan : public QDialog {
   ~Tzaisan() override;
 
   TLibGrid* DBGrid1;
-  QWidget* DBNavigator1;  // NavFirst … NavCancel
-  QLabel* Label1;         // "行を追加する場合"
-  QLabel* Label2;         // "[+]を押して、行挿入をしてください。"
+  QWidget* DBNavigator1;    // NavFirst … NavCancel
+  QLabel* Label1;           // "行を追加する場合"
+  QLabel* Label2;           // "[+]を押して、行挿入をしてください。"
   RadioGroup* RadioGroup1;  // "ページ数の印刷"
   QLabel* Label3;           // "開始ページ番号"
   QLineEdit* Edit1;         // start page

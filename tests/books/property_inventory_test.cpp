@@ -163,11 +163,12 @@ TEST_F(PropertyInventoryTest, RefreshKeepsNotesAndClosesWithTheNetAssets) {
        {"11100"},
        {"11100|現金|2500|", "11102|正味財産|1500|前期末", "11103|正味財産|0|"}},
       {"an inserted row stays with a note, a stored code not a number stays and is no maximum",
-       {{"20500", "寄贈品", {}, "絵画一点"}, {"20600", "メモ", {}, ""}, {"A01", "旧コード", 9, "残す"}},
+       {{"20500", "寄贈品", {}, "絵画一点"},
+        {"20600", "メモ", {}, ""},
+        {"A01", "旧コード", 9, "残す"}},
        {{"11100", "現金", 0, 1, 0, {}, {}, {}, {}, {}, {}, 2500, {}}},
        {"11100"},
-       {"11100|現金|2500|", "20500|寄贈品|-|絵画一点", "20501|正味財産|0|",
-        "A01|旧コード|9|残す"}},
+       {"11100|現金|2500|", "20500|寄贈品|-|絵画一点", "20501|正味財産|0|", "A01|旧コード|9|残す"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -457,7 +458,8 @@ TEST_F(PropertyInventoryTest, PrintListsTheRowsWithABalance) {
   ASSERT_EQ(previews, 1);
   EXPECT_EQ(names, (QStringList{"現金", "資産の部合計", "未払金", "負債の部合計", "正味財産"}));
   EXPECT_EQ(amounts, (QStringList{"2,500", "2,500", "△400", "1,000", "1,500"}));
-  EXPECT_EQ(title, (QStringList{QStringLiteral(" 財　産　目　録"), DM().dspDate(QDate(2025, 3, 31), 0)}));
+  EXPECT_EQ(title,
+            (QStringList{QStringLiteral(" 財　産　目　録"), DM().dspDate(QDate(2025, 3, 31), 0)}));
   EXPECT_EQ(head, (QStringList{QStringLiteral("資産・負債の内訳"), QStringLiteral("金額")}));
   EXPECT_TRUE(pages.isEmpty());  // page numbers off by default
   EXPECT_TRUE(houjin);
@@ -511,10 +513,22 @@ TEST_F(PropertyInventoryTest, PrintRowHeightFollowsTheSpacing) {
 TEST_F(PropertyInventoryTest, PrintExportsToPdf) {
   smallBalanceSheet();
   for (int i = 0; i < 70; ++i)
-    addAccount({QStringLiteral("12%1").arg(i, 3, 10, QChar('0')), QStringLiteral("備品%1").arg(i),
-                0, 1, 0, {}, {}, {}, {}, {}, {}, 1000 * (i + 1), {}});
+    addAccount({QStringLiteral("12%1").arg(i, 3, 10, QChar('0')),
+                QStringLiteral("備品%1").arg(i),
+                0,
+                1,
+                0,
+                {},
+                {},
+                {},
+                {},
+                {},
+                {},
+                1000 * (i + 1),
+                {}});
   store({"12000", "備品000", 5,
-         "事務所のコピー機　リース契約は令和七年三月まで、月額一万二千円、保守料込み、途中解約不可の契約"});
+         "事務所のコピー機　リース契約は令和七年三月まで、月額一万二千円、保守料込み、途中解約不可"
+         "の契約"});
   for (int i = 0; i < 70; ++i)
     db::exec(db::AAA, QStringLiteral("INSERT INTO \"kamoku\" (\"code\") VALUES (?)"),
              {QStringLiteral("12%1").arg(i, 3, 10, QChar('0'))});
