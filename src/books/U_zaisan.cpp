@@ -21,6 +21,7 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/DBNavigator.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
@@ -226,26 +227,7 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("財産目録"));
 
   // Navigator and the hint.
-  DBNavigator1 = new QWidget(this);
-  DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-  auto* navRow = new QHBoxLayout(DBNavigator1);
-  navRow->setContentsMargins(0, 0, 0, 0);
-  navRow->setSpacing(2);
-  struct NavButton {
-    const char* name;
-    const char* text;
-    const char* hint;
-  };
-  const NavButton navButtons[] = {
-      {"NavFirst", "|◀", "先頭"}, {"NavPrior", "◀", "前へ"},   {"NavNext", "▶", "次へ"},
-      {"NavLast", "▶|", "最後"},  {"NavInsert", "＋", "挿入"}, {"NavDelete", "－", "削除"},
-      {"NavEdit", "▲", "編集"},   {"NavPost", "✓", "確定"},    {"NavCancel", "✕", "取消"}};
-  for (const NavButton& n : navButtons) {
-    auto* b = button(DBNavigator1, QLatin1String(n.name), QString::fromUtf8(n.text));
-    b->setToolTip(QString::fromUtf8(n.hint));
-    b->setFixedWidth(36);
-    navRow->addWidget(b);
-  }
+  DBNavigator1 = createDBNavigator(this);
   Label1 = label(QStringLiteral("Label1"), QStringLiteral("行を追加する場合"));
   Label2 = label(QStringLiteral("Label2"), QStringLiteral("[+]を押して、行挿入をしてください。"));
   auto* top = new QHBoxLayout;
@@ -351,9 +333,7 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, showStart);
 
   // Navigator.
-  const auto nav = [this](const char* name) {
-    return DBNavigator1->findChild<QPushButton*>(QLatin1String(name));
-  };
+  const auto nav = [this](const char* name) { return navigatorButton(DBNavigator1, name); };
   const auto go = [this](int row) {
     if (row < 0 || row >= fields_->rowCount()) return;
     const QModelIndex cur = DBGrid1->currentIndex();
@@ -423,7 +403,7 @@ void Tzaisan::applyReadOnly() {
   rows_->setEditable(!readOnly_);
   if (readOnly_) DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (const char* name : {"NavInsert", "NavDelete", "NavEdit", "NavPost", "NavCancel"})
-    DBNavigator1->findChild<QPushButton*>(QLatin1String(name))->setEnabled(!readOnly_);
+    navigatorButton(DBNavigator1, name)->setEnabled(!readOnly_);
 }
 
 QList<pi::Row> Tzaisan::rows() const { return rows_->rows(); }
