@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "BenchCommon.h"
+#include "BenchUi.h"
 #include "DataSetGenerator.h"
 #include "aggregation/U_Calc1.h"
 #include "core/TDM.h"
@@ -24,33 +25,11 @@
 #include "masters/NewYearRollover.h"
 #include "platform/db/Db.h"
 
-namespace {
-
-// Answers every question with Yes and prints the messages.
-class AnsweringUi : public Ui {
- public:
-  void information(const QString& t) override { std::printf("info: %s\n", qPrintable(t)); }
-  void warning(const QString& t) override { std::printf("warning: %s\n", qPrintable(t)); }
-  void error(const QString& t) override { std::printf("error: %s\n", qPrintable(t)); }
-  Answer ask(const Question& q) override {
-    return q.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
-  }
-  bool prompt(const QString&, const QString&, QString&) override { return false; }
-  void progressStart(const QString&, int) override {}
-  void progressStep(int) override {}
-  void progressEnd() override {}
-  void beep() override {}
-  void requestEnd() override {}
-  bool endRequested() const override { return false; }
-};
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const bench::CommonOptions common = bench::parseCommon(app, 30);
 
-  AnsweringUi answers;
+  bench::AnsweringUi answers;
   setUi(&answers);
   QTemporaryDir dir;
   datagen::Options o;

@@ -39,6 +39,9 @@ CREATE TABLE IF NOT EXISTS "denpyou1" (
   PRIMARY KEY ("SNo", "Sub_No")
 );
 CREATE INDEX IF NOT EXISTS "denpyou1_hizuke" ON "denpyou1" ("hizuke", "SNo", "Sub_No");
+-- The voucher list and the greatest number, of one department and of the whole journal.
+CREATE INDEX IF NOT EXISTS "denpyou1_FlgT" ON "denpyou1" ("FlgT", "SNo", "hizuke");
+CREATE INDEX IF NOT EXISTS "denpyou1_SNo" ON "denpyou1" ("SNo", "hizuke");
 
 -- Chart of accounts.
 CREATE TABLE IF NOT EXISTS "kamoku" (

@@ -49,6 +49,16 @@ void applyRebuilds(const QString& connection, const QString& script,
     if (rule.due(connection)) TMakeTable::rebuild(connection, rule.table, script);
 }
 
+// The journal's indexes of the script that a data set from before them lacks
+// (they serve the voucher list and the voucher numbers).
+void addJournalIndexes(const QString& connection, const QString& script) {
+  if (!db::tableExists(connection, QStringLiteral("denpyou1"))) return;
+  for (const QString& line : script.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String(R"(CREATE INDEX IF NOT EXISTS "denpyou1_)")))
+      db::exec(connection, line.trimmed());
+  }
+}
+
 // Adds columns to a table, all or none.
 void addColumns(const QString& connection, const QString& table, const QStringList& columns,
                 const QString& declaredType) {
@@ -173,6 +183,7 @@ void TMakeTable::MkTableA() {
        without(QStringLiteral("zaisan"), QStringLiteral("kin1")),
        widthOf(head, QStringLiteral("法人名"), {40}), without(head, QStringLiteral("image1"))});
   addHeadPmColumns(c, QStringLiteral("AAA"));
+  addJournalIndexes(c, script);
   seedSyohizei(c);
   for (const QString& table : {QStringLiteral("kamoku"), QStringLiteral("kamoku2"),
                                QStringLiteral("Mkamoku"), QStringLiteral("Mkamoku2")}) {

@@ -254,7 +254,8 @@ QWidget* TInput3::buildHead() {
   row1->addSpacing(12);
   written_ = label(QStringLiteral("書込完了"));
   written_->setObjectName(QStringLiteral("WriteDone"));
-  written_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+  written_->setStyleSheet(
+      QStringLiteral("background: #ffff00; color: #000000; font-weight: bold; padding: 2px 6px;"));
   written_->hide();
   row1->addWidget(written_);
   row1->addStretch(1);
@@ -539,11 +540,16 @@ void TInput3::showMode() {
                 "background: #ff0000; color: #ffffff; font-weight: bold; padding: 4px;"));
 }
 
-void TInput3::showVoucher() {
+void TInput3::showLines() {
   const QList<TDenpyou3> rows = entry_.workRows();
   for (int i = 0; i < lines_.size(); ++i)
     lines_[i]->display(i < rows.size() ? rows[i] : TDenpyou3::empty(entry_.voucherNo(), i + 1),
                        DM().ZeiKubunMei);
+  TotalsRefresh();
+}
+
+void TInput3::showVoucher() {
+  showLines();
   const QDate d = entry_.date();
   year_->setText(d.isValid() ? QString::number(d.year()) : QString());
   month_->setText(d.isValid() ? QString::number(d.month()) : QString());
@@ -580,21 +586,56 @@ bool TInput3::SaveAsk() {
                 QuestionIcon::Warning}) != Answer::Yes)
     return true;
   // A refused write keeps the typed voucher: the action does not go on.
-  return writer_->write();
+  return writeShown();
 }
 
 void TInput3::BitBtn6CliCk() {
   if (DM().DataLock == 1) return;
-  write_->setEnabled(false);
-  day_->setFocus();
-  readDate();
-  entry_.setMarks(seiri_->isChecked(), mikessai_->isChecked());
-  const bool written = writer_->write();
-  write_->setEnabled(true);
-  if (written) {
-    DataGet();
-    written_->show();
+  if (tabs_->currentWidget() != entryTab_) {
+    // The grid's edit cannot be ended from another tab: nothing is written.
+    ui().information(
+        QStringLiteral("[エラー] 仕訳入力の画面が表示されていないため、書き込めません。"));
+    return;
   }
+  writeShown();
+}
+
+bool TInput3::writeShown() {
+  if (DM().DataLock == 1) return false;
+  write_->setEnabled(false);
+  written_->hide();  // shown again only after this write's commit
+  // Moving the focus ends the edit of the line in progress.
+  if (auto* e = qobject_cast<QLineEdit*>(focusWidget()); e && e->isModified()) {
+    if (auto* p = qobject_cast<VoucherLinePanel*>(e->parentWidget())) {
+      e->setModified(false);
+      lineEdited(p->lineNo());
+    }
+  }
+  day_->setFocus();
+  VoucherInput input;
+  input.year = year_->text();
+  input.month = month_->text();
+  input.day = day_->text();
+  input.seiri = seiri_->isChecked();
+  input.mikessai = mikessai_->isChecked();
+  const VoucherWriter::Outcome outcome = writer_->put(input);
+  write_->setEnabled(true);
+  switch (outcome) {
+    case VoucherWriter::Outcome::Written:
+      showMode();
+      showVoucher();
+      written_->show();
+      return true;
+    case VoucherWriter::Outcome::Refused:
+    case VoucherWriter::Outcome::Failed:
+      // The lines stay (with sub-accounts cleared by the checks); the date and
+      // the marks stay as typed.
+      showLines();
+      return false;
+    case VoucherWriter::Outcome::Locked:
+      return false;
+  }
+  return false;
 }
 
 void TInput3::setCurrentLine(int lineNo) {
@@ -707,13 +748,14 @@ void TInput3::openTool(const QString& screen, bool ask) {
 bool TInput3::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* w = qobject_cast<QWidget*>(watched);
-  if (!w || w->window() != this || tabs_->currentWidget() != entryTab_)
-    return QDialog::eventFilter(watched, event);
+  if (!w || w->window() != this) return QDialog::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_F7) {
+    BitBtn6CliCk();
+    return true;
+  }
+  if (tabs_->currentWidget() != entryTab_) return QDialog::eventFilter(watched, event);
   switch (key->key()) {
-    case Qt::Key_F7:
-      BitBtn6CliCk();
-      return true;
     case Qt::Key_F5:
       newEntry();
       return true;

@@ -69,6 +69,10 @@ class TInput3 : public QDialog {
   void fillDepartments();
   void showMode();
   void showVoucher();
+  void showLines();
+  // The write action without the tab check (also Yes to the save question):
+  // true when the voucher was written.
+  bool writeShown();
   void applyLock();
   void lineEdited(int lineNo);
   void navigate(void (VoucherEntry::*step)());

@@ -10,6 +10,7 @@
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace {
@@ -32,6 +33,26 @@ QString text(const db::Query& q, const QString& column) {
 }
 
 int intOr0(const db::Query& q, const QString& column) { return q.value(column).toInt(); }
+
+// A stored date: "yyyy-MM-dd" read directly, any other form through the
+// database layer's conversion.
+QDate listedDate(const db::ForwardReader& r, int column) {
+  if (r.isNull(column)) return QDate();
+  const std::string_view t = r.text(column);
+  const auto digits = [&t](std::size_t from, std::size_t n, int& out) {
+    out = 0;
+    for (std::size_t i = from; i < from + n; ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      out = out * 10 + (t[i] - '0');
+    }
+    return true;
+  };
+  int y = 0, m = 0, d = 0;
+  if (t.size() == 10 && t[4] == '-' && t[7] == '-' && digits(0, 4, y) && digits(5, 2, m) &&
+      digits(8, 2, d))
+    return QDate(y, m, d);
+  return db::dateFromSql(QString::fromUtf8(t.data(), qsizetype(t.size())));
+}
 
 // The columns the journal and the work table share (names match case-insensitively).
 void readSharedColumns(const db::Query& q, TDenpyou3& e) {
@@ -129,17 +150,17 @@ bool VoucherEntry::journalReadable() const {
 
 void VoucherEntry::openList() {
   list_.clear();
-  db::Query q(db::AAA);
-  if (dm_.RenbanMode == 1) {
-    q.prepareOrThrow(QStringLiteral(
-        R"(SELECT DISTINCT "SNo", "hizuke" FROM "denpyou1" WHERE "FlgT" = ? ORDER BY "SNo", "hizuke")"));
-    q.addBind(department_);
-  } else {
-    q.prepareOrThrow(QStringLiteral(
-        R"(SELECT DISTINCT "SNo", "hizuke" FROM "denpyou1" ORDER BY "SNo", "hizuke")"));
-  }
-  q.execOrThrow();
-  while (q.next()) list_.append({q.value(0).toInt(), db::dateFromSql(q.value(1))});
+  // One pass without a value object per row: a large journal has hundreds of
+  // thousands of vouchers, and the list is read again after every save.
+  const QString sql =
+      dm_.RenbanMode == 1
+          ? QStringLiteral(
+                R"(SELECT DISTINCT "SNo", "hizuke" FROM "denpyou1" WHERE "FlgT" = ? ORDER BY "SNo", "hizuke")")
+          : QStringLiteral(
+                R"(SELECT DISTINCT "SNo", "hizuke" FROM "denpyou1" ORDER BY "SNo", "hizuke")");
+  db::ForwardReader r(db::AAA, sql,
+                      dm_.RenbanMode == 1 ? QVariantList{department_} : QVariantList{});
+  while (r.next()) list_.append({int(r.integer(0)), listedDate(r, 1)});
   setPosition(position_);
 }
 

@@ -32,6 +32,8 @@ class VoucherEntry {
 
   explicit VoucherEntry(TDM& dm);
 
+  TDM& dm() const { return dm_; }
+
   // Grid rows that fit a screen this many pixels high.
   static int gridRows(int screenHeight);
   // The label of a tax class typed as text; empty for an empty class or one

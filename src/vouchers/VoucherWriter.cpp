@@ -1,9 +1,246 @@
 #include "vouchers/VoucherWriter.h"
 
+#include <QHash>
+#include <algorithm>
+
 #include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+#include "vouchers/JournalLine.h"
+#include "vouchers/VoucherEntry.h"
+#include "vouchers/VoucherNumbering.h"
+
+namespace {
+
+const QString kIncomplete = QStringLiteral("伝票が不備ですから登録できません。");
+
+// Lookups by key, each code read once per save.
+class KeyedInt {
+ public:
+  KeyedInt(const QString& sql) : q_(db::AAA) { q_.prepareOrThrow(sql); }
+  // The value for a code; nullopt when the code has no row.
+  std::optional<int> of(const QString& code) {
+    const auto it = cache_.constFind(code);
+    if (it != cache_.constEnd()) return *it;
+    q_.bindAll({code}).execOrThrow();
+    std::optional<int> v;
+    if (q_.next()) v = q_.value(0).toInt();
+    q_.finish();
+    cache_.insert(code, v);
+    return v;
+  }
+
+ private:
+  db::Query q_;
+  QHash<QString, std::optional<int>> cache_;
+};
+
+bool isBlank(const TDenpyou3& e) {
+  return e.Lkingaku.isEmpty() && e.Rkingaku.isEmpty() && e.tekiyou1.isEmpty() &&
+         e.tekiyou2.isEmpty();
+}
+
+bool sideIncomplete(const QString& code, const Amount& amount) {
+  return code.isEmpty() != amount.isEmpty();
+}
+
+QString lineMessage(int n, const char* rest) {
+  return QStringLiteral("番号【%1】").arg(n) + QString::fromUtf8(rest);
+}
+
+QString errorText(const std::exception& e) {
+  if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
+  return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+VoucherWriter::VoucherWriter(VoucherEntry& entry) : entry_(entry) {}
+
+QString VoucherWriter::writeErrorText() {
+  return QStringLiteral("書込み時のエラーB　　ホルネ工房にご連絡ください。");
+}
+
+QString VoucherWriter::positionErrorText() {
+  return QStringLiteral("書込み時のエラーD　　ホルネ工房にご連絡ください。");
+}
+
+std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& input,
+                                                           QDate* dateOut) {
+  TDM& dm = entry_.dm();
+
+  // 1. The date.
+  bool okY = false, okM = false, okD = false;
+  const int y = input.year.trimmed().toInt(&okY);
+  const int m = input.month.trimmed().toInt(&okM);
+  const int d = input.day.trimmed().toInt(&okD);
+  const QDate date(y, m, d);
+  if (!okY || !okM || !okD || !date.isValid())
+    return Refusal{QStringLiteral("[エラー] 年月日が正しい日付ではありません。")};
+  if (dm.KaikeiKisyu.isValid() && date < dm.KaikeiKisyu)
+    return Refusal{
+        QStringLiteral("会計期首よりも古い年月日になっていますので、訂正してください。")};
+  entry_.setDate(date);
+  entry_.setMarks(input.seiri, input.mikessai);
+  if (dateOut) *dateOut = date;
+
+  // 2. The line pass: the grid's lines into the line array.
+  KeyedInt flgD(QStringLiteral(R"(SELECT "FlgD" FROM "kamoku" WHERE "code" = ?)"));
+  const QList<TDenpyou3> rows = entry_.workRows();
+  const int max = std::min<int>(int(rows.size()), kVoucherArraySize - 1);
+  const QString department = QString::number(entry_.department());
+  QString lacking;
+  VoucherDraft& draft = entry_.draft();
+  for (int k = 0; k < max; ++k) {
+    TDenpyou3 row = rows[k];
+    bool cleared = false;
+    const auto side = [&](const QString& code, QString& sub, QString& subName, int& flag) {
+      if (code.isEmpty()) return;
+      const std::optional<int> f = flgD.of(code);
+      if (!f) return;
+      flag = *f;
+      if (*f == 1) {
+        if (sub.isEmpty()) lacking = code;
+      } else if (!sub.isEmpty() || !subName.isEmpty()) {
+        sub.clear();
+        subName.clear();
+        cleared = true;
+      }
+    };
+    side(row.LCode, row.LHCode, row.LHkamoku, row.LflgD);
+    side(row.RCode, row.RHCode, row.RHkamoku, row.RflgD);
+    if (cleared) entry_.putWorkRow(row);  // the clearing stays in the grid
+    TDenpyou3 e = row;
+    e.SNo = dm.CurDenpyoNo;
+    if (dm.RenbanMode != 0) e.flgT = department;
+    draft[std::size_t(k)] = e;
+  }
+  for (int k = max; k < std::min(dm.MaxGyou, kVoucherArraySize - 1); ++k)
+    draft[std::size_t(k)] = TDenpyou3::empty(dm.CurDenpyoNo, k + 1);
+  if (!lacking.isEmpty())
+    return Refusal{QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(lacking)};
+
+  // 3. Completeness.
+  for (int k = 0; k < max; ++k) {
+    const TDenpyou3& e = draft[std::size_t(k)];
+    if (sideIncomplete(e.LCode, e.Lkingaku) || sideIncomplete(e.RCode, e.Rkingaku) ||
+        (e.hasCode() && e.flgT.isEmpty()))
+      return Refusal{kIncomplete, true};
+  }
+
+  // 4. A department-0 line has exactly one apportioned account.
+  KeyedInt share(QStringLiteral(R"(SELECT "合計" FROM "anbunwari" WHERE "code" = ?)"));
+  for (int k = 0; k < max; ++k) {
+    const TDenpyou3& e = draft[std::size_t(k)];
+    if (e.flgT != QLatin1String("0") || e.LCode.isEmpty() || e.RCode.isEmpty()) continue;
+    const bool left = share.of(e.LCode).value_or(0) == 1000;
+    const bool right = share.of(e.RCode).value_or(0) == 1000;
+    if (!left && !right)
+      return Refusal{
+          lineMessage(k + 1, "の仕訳は、按分科目ではありませんので、伝票登録は出来ません。")};
+    if (left && right)
+      return Refusal{
+          lineMessage(k + 1, "の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。")};
+  }
+
+  // 5. A department-0 line is a single line with equal amounts.
+  for (int k = 0; k < max; ++k) {
+    const TDenpyou3& e = draft[std::size_t(k)];
+    if (e.flgT == QLatin1String("0") && e.Lkingaku != e.Rkingaku)
+      return Refusal{
+          lineMessage(k + 1, "の仕訳は複合仕訳になっていますので、伝票登録は出来ません。")};
+  }
+
+  // 6. The balance.
+  Amount debit, credit;
+  for (int k = 0; k < max; ++k) {
+    debit += draft[std::size_t(k)].Lkingaku;
+    credit += draft[std::size_t(k)].Rkingaku;
+  }
+  if (debit.raw() != credit.raw()) return Refusal{kIncomplete, true};
+  return std::nullopt;
+}
+
+int VoucherWriter::store(const QDate& date, bool seiri, bool mikessai) {
+  TDM& dm = entry_.dm();
+  db::Transaction tx(db::AAA);
+  int number = dm.CurDenpyoNo;
+  if (entry_.isNewEntry()) {
+    // The number is taken again inside the transaction. A number that already
+    // holds lines can only be another department's: the voucher moves on past
+    // it instead of replacing that voucher.
+    const VoucherNumbering numbering(dm.RenbanMode, entry_.department());
+    const int greatest = numbering.greatestListed();
+    if (greatest != 0)
+      number = VoucherNumbering::entryNumber(greatest, dm.RenbanMode, entry_.department());
+    number = VoucherNumbering::firstFree(number);
+  }
+  db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" = ?)"), {number});
+  JournalLineInsert insert(db::AAA);
+  const int max = std::min(dm.MaxGyou, kVoucherArraySize - 1);
+  for (int k = 0; k < max; ++k) {
+    TDenpyou3 e = entry_.draft()[std::size_t(k)];
+    if (isBlank(e)) continue;
+    e.flgU = seiri ? 1 : 0;
+    e.flgV = mikessai ? 1 : 0;
+    insert.insert(e, number, date);
+  }
+  tx.commit();
+  return number;
+}
+
+VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
+  TDM& dm = entry_.dm();
+  if (dm.DataLock == 1) return Outcome::Locked;
+  try {
+    QDate date;
+    if (const std::optional<Refusal> refusal = check(input, &date)) {
+      if (refusal->errorIcon)
+        ui().error(refusal->text);
+      else
+        ui().information(refusal->text);
+      return Outcome::Refused;
+    }
+    int number = 0;
+    try {
+      number = store(date, input.seiri, input.mikessai);
+    } catch (const std::exception&) {
+      ui().information(writeErrorText());
+      return Outcome::Failed;
+    }
+    dm.CurDenpyoNo = number;
+    // The list positioned on the voucher written; a new entry is prepared from
+    // the list's end whatever its position, so there the reload reads it.
+    if (!entry_.isNewEntry()) {
+      try {
+        entry_.openList();
+        entry_.locate(QString::number(number));
+      } catch (const std::exception&) {
+        ui().information(positionErrorText());
+      }
+    }
+    try {
+      entry_.DataGet();
+    } catch (const std::exception& e) {
+      // The voucher is stored; the screen shows what could be loaded.
+      ui().information(QStringLiteral("[エラー] ") + errorText(e));
+    }
+    return Outcome::Written;
+  } catch (const std::exception& e) {
+    ui().information(QStringLiteral("[エラー] ") + errorText(e));
+    return Outcome::Failed;
+  }
+}
 
 bool VoucherWriter::write() {
-  if (DM().DataLock == 1) return false;
-  // Validation and the journal write are not in place yet: nothing is stored.
-  return false;
+  const QDate d = entry_.date();
+  VoucherInput input;
+  if (d.isValid()) {
+    input.year = QString::number(d.year());
+    input.month = QString::number(d.month());
+    input.day = QString::number(d.day());
+  }
+  input.seiri = entry_.seiri();
+  input.mikessai = entry_.mikessai();
+  return put(input) == Outcome::Written;
 }

@@ -61,7 +61,8 @@ const QList<Golden>& golden() {
 
       {"AAA", "head", kHead, "", "", 50},
       {"AAA", "BUMON", kBumon, "code", "", 23},
-      {"AAA", "denpyou1", kDen, "SNo, Sub_No", "hizuke(hizuke SNo Sub_No)", 17},
+      {"AAA", "denpyou1", kDen, "SNo, Sub_No",
+       "hizuke(hizuke SNo Sub_No); FlgT(FlgT SNo hizuke); SNo(SNo hizuke)", 17},
       {"AAA", "kamoku",
        "code V5, 科目名 V40, " + kFlg + ", A00..A25 SI, B00..B25 I, SNo I, " + kMNP, "code",
        "FlgCBcode(FlgC FlgB code); FlgCBH(FlgC FlgB FlgH)", 71},
@@ -384,6 +385,18 @@ TEST_F(MakeTableTest, RunningAgainChangesNothingButTheWorkAccounts) {
   EXPECT_EQ(count(db::WWW, "SELECT COUNT(*) FROM kamoku2"), 0);
   EXPECT_EQ(count(db::WWW, "SELECT COUNT(*) FROM head"), 1);
   expectGoldenLayout(goldenOf("WWW", "kamoku2"));
+  EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(MakeTableTest, AJournalFromBeforeItsListIndexesGetsThem) {
+  runAll();
+  db::exec(db::AAA, "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (20001, 1, 2)");
+  db::exec(db::AAA, R"(DROP INDEX "denpyou1_FlgT")");
+  db::exec(db::AAA, R"(DROP INDEX "denpyou1_SNo")");
+  maker.MkTableA();
+  EXPECT_TRUE(db::indexExists(db::AAA, QStringLiteral("denpyou1_FlgT")));
+  EXPECT_TRUE(db::indexExists(db::AAA, QStringLiteral("denpyou1_SNo")));
+  EXPECT_EQ(count(db::AAA, "SELECT COUNT(*) FROM denpyou1"), 1);
   EXPECT_TRUE(ui.messages().isEmpty());
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QVariant>
+#include <QWidget>
 
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -59,6 +60,13 @@ class VoucherFixture : public ::testing::Test {
   }
   static int linesOf(int sno) {
     return db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE SNo = ?", {sno}).toInt();
+  }
+  // A component of a screen by its objectName (a failure when missing).
+  template <typename T>
+  static T* find(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
   }
   void perDepartment() {
     t.dm().writeMHead({{"PM1", 1}});

@@ -17,12 +17,6 @@ namespace {
 
 class Input3ScreenTest : public VoucherFixture {
  protected:
-  template <typename T>
-  static T* find(QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
   static QString field(TInput3& s, int line, const char* name) {
     return s.linePanel(line)->field(QString::fromLatin1(name))->text();
   }
@@ -153,7 +147,7 @@ TEST_F(Input3ScreenTest, ARefusedSaveKeepsTheTypedVoucherOnTheEntryTab) {
   l.Lkingaku = Amount::fromYen(800);
   s.entry().putWorkRow(l);
   s.TotalsRefresh();
-  ui.answer(Answer::Yes);  // the writer refuses (nothing is in place to store it)
+  ui.answer(Answer::Yes);  // the writer refuses: the voucher does not balance
   find<QTabWidget>(s, "PageControl1")->setCurrentIndex(1);
   EXPECT_EQ(find<QTabWidget>(s, "PageControl1")->currentIndex(), 0);
   EXPECT_EQ(s.entry().workRows()[0].Lkingaku, Amount::fromYen(800));

@@ -1,0 +1,143 @@
+// kaikei-bench-voucher-save: saving one 20-line voucher of the entry screen
+// into a generated journal, in both numbering modes.
+//
+//   kaikei-bench-voucher-save [--lines 1000000] [--departments 3] [--runs 5]
+//
+// The journal is generated with one series of numbers (per-department numbers
+// stop at 9999 vouchers a department); the per-department runs then number on
+// top of it, as after a change of the numbering mode.
+//
+// Each run puts 20 complete lines into the work table (not timed) and saves them
+// as a new voucher of department 1. "checks and write" is the validation and the
+// one-transaction write; "list and reload" is what follows a commit (the voucher
+// list read again, the next new voucher prepared); "whole save"
+// is both through the writer's one call. The voucher list's read is also timed
+// on its own. With KAIKEI_BENCH_NO_FLUSH set the data folder is written without
+// the forced flush, which shows what the disk's flush takes of a save.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "BenchCommon.h"
+#include "BenchUi.h"
+#include "DataSetGenerator.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "vouchers/VoucherEntry.h"
+#include "vouchers/VoucherWriter.h"
+
+namespace {
+
+class TimedWriter : public VoucherWriter {
+ public:
+  using VoucherWriter::VoucherWriter;
+  int storeNow(const QDate& date) { return store(date, false, false); }
+};
+
+void fillGrid(VoucherEntry& entry, const QString& debit, const QString& credit) {
+  db::Transaction tx(db::WWW);
+  for (int n = 1; n <= 20; ++n) {
+    TDenpyou3 e = TDenpyou3::empty(entry.voucherNo(), n);
+    e.LCode = debit;
+    e.RCode = credit;
+    e.Lkingaku = e.Rkingaku = Amount::fromYen(1000 + n);
+    e.tekiyou1 = QStringLiteral("ベンチマーク摘要%1").arg(n);
+    e.flgT = QStringLiteral("1");
+    entry.putWorkRow(e);
+  }
+  tx.commit();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  bench::CommonOptions common = bench::parseCommon(app, 3);
+  if (!app.arguments().contains(QStringLiteral("--lines"))) common.lines = 1000000;
+
+  bench::AnsweringUi answers;  // a save of the benchmark asks nothing
+  setUi(&answers);
+  QTemporaryDir dir;
+  datagen::Options o;
+  o.lines = common.lines;
+  o.departments = common.departments;
+  o.seed = common.seed;
+  o.numbering = 0;
+  const datagen::Summary s = datagen::generate(dir.path(), o);
+  std::printf("%lld journal lines in %lld vouchers, %d departments\n",
+              static_cast<long long>(s.lines), static_cast<long long>(s.vouchers), s.departments);
+
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(s.programDir);
+  int failures = 0;
+  {
+    TDM dm;
+    dm.WorkDir = s.programDir + QStringLiteral("WKData/");
+    dm.DataPathName = s.dataDir;
+    dm.DataPath();
+    dm.DataLock = -1;
+    dm.MaxGyou = 20;
+    // For comparison only: what the same saves take without the forced flush.
+    if (qEnvironmentVariableIsSet("KAIKEI_BENCH_NO_FLUSH"))
+      db::exec(db::AAA, QStringLiteral("PRAGMA synchronous=OFF"));
+    // Two accounts without sub-accounts.
+    db::Query q(db::AAA);
+    q.execOrThrow(QStringLiteral(
+        R"(SELECT "code" FROM "kamoku" WHERE COALESCE("FlgD", 0) <> 1 AND "code" IN
+           (SELECT "Lcode" FROM "denpyou1" LIMIT 1000) ORDER BY "code" LIMIT 2)"));
+    QStringList codes;
+    while (q.next()) codes << q.value(0).toString();
+    if (codes.size() < 2) {
+      std::fprintf(stderr, "no accounts without sub-accounts\n");
+      return 1;
+    }
+    for (int renban : {1, 0}) {
+      dm.RenbanMode = renban;
+      dm.DenpyoShinki = 1;
+      VoucherEntry entry(dm);
+      entry.setDepartment(1);
+      entry.recreateWorkTable();
+      entry.DataGet();
+      TimedWriter writer(entry);
+      VoucherInput input;
+      input.year = QString::number(o.fiscalStart.year());
+      input.month = QStringLiteral("6");
+      input.day = QStringLiteral("1");
+      QList<double> write, reload, whole, list;
+      for (int run = 0; run < common.runs; ++run) {
+        fillGrid(entry, codes[0], codes[1]);
+        QElapsedTimer t;
+        t.start();
+        QDate date;
+        if (writer.check(input, &date)) ++failures;
+        const int number = writer.storeNow(date);
+        write << t.nsecsElapsed() / 1e9;
+        t.restart();
+        dm.CurDenpyoNo = number;
+        entry.DataGet();  // a new entry: the list read again, the next number
+        reload << t.nsecsElapsed() / 1e9;
+
+        fillGrid(entry, codes[0], codes[1]);
+        t.restart();
+        if (writer.put(input) != VoucherWriter::Outcome::Written) ++failures;
+        whole << t.nsecsElapsed() / 1e9;
+        t.restart();
+        entry.openList();
+        list << t.nsecsElapsed() / 1e9;
+      }
+      std::printf("%s numbering (next number %d):\n", renban == 1 ? "per-department" : "one-series",
+                  entry.voucherNo());
+      bench::printMedian("  checks and write", write);
+      bench::printMedian("  list and reload", reload);
+      bench::printMedian("  whole save", whole);
+      bench::printMedian("  one read of the voucher list", list);
+    }
+  }
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  QDir::setCurrent(previous);
+  setUi(nullptr);
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,35 @@
+#include "vouchers/JournalLine.h"
+
+#include "core/TextUtils.h"
+#include "platform/db/Convert.h"
+
+namespace {
+
+constexpr int kDescriptionBytes = 40;
+
+QVariant classValue(const QString& text) {
+  bool ok = false;
+  const qint64 v = text.trimmed().toLongLong(&ok);
+  return ok ? QVariant(v) : QVariant();
+}
+
+QVariant markValue(int mark) { return mark == 1 ? QVariant(1) : QVariant(); }
+
+}  // namespace
+
+JournalLineInsert::JournalLineInsert(const QString& connection) : q_(connection) {
+  q_.prepareOrThrow(QStringLiteral(
+      R"(INSERT INTO "denpyou1" ("SNo", "Sub_No", "hizuke", "Lcode", "Rcode", "LHcode", "RHcode",
+         "Lkingaku", "Rkingaku", "tekiyou1", "tekiyou2", "LflgS", "RflgS", "FlgT", "FlgU", "FlgV",
+         "FlgW") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+}
+
+void JournalLineInsert::insert(const TDenpyou3& e, int voucherNo, const QDate& date) {
+  q_.bindAll(
+      {voucherNo, e.SuB_No, db::dateToSql(date), db::textToSql(e.LCode), db::textToSql(e.RCode),
+       db::textToSql(e.LHCode), db::textToSql(e.RHCode), db::moneyToSql(e.Lkingaku),
+       db::moneyToSql(e.Rkingaku), db::textToSql(LeftByteStr(e.tekiyou1, kDescriptionBytes)),
+       db::textToSql(LeftByteStr(e.tekiyou2, kDescriptionBytes)), classValue(e.LflgS),
+       classValue(e.RflgS), classValue(e.flgT), markValue(e.flgU), markValue(e.flgV), e.flgW});
+  q_.execOrThrow();
+}

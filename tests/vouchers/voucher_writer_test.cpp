@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "VoucherFixture.h"
+#include "vouchers/VoucherEntry.h"
+#include "vouchers/VoucherNumbering.h"
+#include "vouchers/VoucherWriter.h"
+
+namespace {
+
+// One grid line: codes with amounts (< 0 = empty), the line's department, a
+// sub-account and the first description.
+struct L {
+  int n;
+  const char* lcode = "";
+  qint64 lyen = -1;
+  const char* rcode = "";
+  qint64 ryen = -1;
+  const char* dept = "1";
+  const char* lh = "";
+  const char* t1 = "";
+};
+
+class VoucherWriterTest : public VoucherFixture {
+ protected:
+  void SetUp() override {
+    VoucherFixture::SetUp();
+    // 51200 has sub-accounts; 52000 and 51300 are apportioned; 11100 has a
+    // ratio row that is not complete.
+    for (const char* row : {"51200,備品費,1", "51300,水道光熱費,0"}) {
+      const QStringList v = QString::fromUtf8(row).split(u',');
+      db::exec(db::AAA, R"(INSERT INTO kamoku (code, "科目名", FlgA, FlgD) VALUES (?, ?, 0, ?))",
+               {v[0], v[1], v[2].toInt()});
+    }
+    for (const auto& [code, total] : {std::pair{"52000", 1000}, {"51300", 1000}, {"11100", 600}})
+      db::exec(db::AAA, R"(INSERT INTO anbunwari (code, "合計") VALUES (?, ?))",
+               {QString::fromLatin1(code), total});
+    t.dm().KaikeiKisyu = QDate(2026, 4, 1);
+    entry.recreateWorkTable();
+    entry.setDepartment(1);
+    entry.DataGet();
+  }
+
+  // The grid holds these lines and nothing else.
+  void grid(const std::vector<L>& lines) {
+    const auto money = [](qint64 yen) { return yen < 0 ? Amount() : Amount::fromYen(yen); };
+    db::Transaction tx(db::WWW);
+    for (int n = 1; n <= 20; ++n) entry.putWorkRow(TDenpyou3::empty(entry.voucherNo(), n));
+    for (const L& l : lines) {
+      TDenpyou3 e = TDenpyou3::empty(entry.voucherNo(), l.n);
+      e.LCode = QString::fromUtf8(l.lcode);
+      e.RCode = QString::fromUtf8(l.rcode);
+      e.Lkingaku = money(l.lyen);
+      e.Rkingaku = money(l.ryen);
+      e.flgT = QString::fromUtf8(l.dept);
+      e.LHCode = QString::fromUtf8(l.lh);
+      e.tekiyou1 = QString::fromUtf8(l.t1);
+      entry.putWorkRow(e);
+    }
+    tx.commit();
+  }
+  static VoucherInput on(const char* y, const char* m, const char* d, bool seiri = false) {
+    VoucherInput in;
+    in.year = QString::fromLatin1(y);
+    in.month = QString::fromLatin1(m);
+    in.day = QString::fromLatin1(d);
+    in.seiri = seiri;
+    return in;
+  }
+  static int journalLines() { return db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt(); }
+  // Opens a stored voucher in correction mode.
+  void correct(int sno) {
+    t.dm().DenpyoShinki = 0;
+    entry.openList();
+    ASSERT_TRUE(entry.locate(QString::number(sno)));
+    entry.DataGet();
+  }
+
+  VoucherEntry entry{t.dm()};
+  VoucherWriter writer{entry};
+};
+
+TEST_F(VoucherWriterTest, ChecksRunInOrderWithTheirMessages) {
+  const QString incomplete = "伝票が不備ですから登録できません。";
+  struct Case {
+    const char* what;
+    VoucherInput input;
+    std::vector<L> lines;
+    QString message;
+    bool errorIcon;
+  } cases[] = {
+      {"not a date",
+       on("2026", "2", "30"),
+       {{1, "52000", 100, "11100", 100}},
+       "[エラー] 年月日が正しい日付ではありません。",
+       false},
+      {"a box without a number",
+       on("2026", "x", "1"),
+       {},
+       "[エラー] 年月日が正しい日付ではありません。",
+       false},
+      {"before the fiscal-year start, before any line check",
+       on("2026", "3", "31"),
+       {{1, "52000", 100}},
+       "会計期首よりも古い年月日になっていますので、訂正してください。",
+       false},
+      {"the last account lacking a sub-account is named, before completeness",
+       on("2026", "5", "1"),
+       {{1, "52000", -1},
+        {2, "51100", 100, "11100", 100},
+        {4, "11100", 50, "51200", 50},
+        {5, "51300", 10, "11100", 10}},
+       "【51200】に補助科目がありませんので登録できません。",
+       false},
+      {"debit code without amount",
+       on("2026", "5", "1"),
+       {{1, "52000", -1, "11100", 100}},
+       incomplete,
+       true},
+      {"debit amount without code",
+       on("2026", "5", "1"),
+       {{1, "", 100, "11100", 100}},
+       incomplete,
+       true},
+      {"credit code without amount",
+       on("2026", "5", "1"),
+       {{1, "52000", 100, "11100", -1}},
+       incomplete,
+       true},
+      {"a code without a department",
+       on("2026", "5", "1"),
+       {{1, "52000", 100, "11100", 100, ""}},
+       incomplete,
+       true},
+      {"department 0: the first check runs over all lines before the second",
+       on("2026", "5", "1"),
+       {{1, "52000", 1000, "11100", 900, "0"}, {2, "11100", 5, "11300", 5, "0"}},
+       "番号【2】の仕訳は、按分科目ではありませんので、伝票登録は出来ません。",
+       false},
+      {"department 0 between two apportioned accounts",
+       on("2026", "5", "1"),
+       {{1, "11100", 5, "11300", 5}, {3, "52000", 7, "51300", 7, "0"}},
+       "番号【3】の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。",
+       false},
+      {"department 0 compound",
+       on("2026", "5", "1"),
+       {{1, "52000", 1000, "11100", 900, "0"}},
+       "番号【1】の仕訳は複合仕訳になっていますので、伝票登録は出来ません。",
+       false},
+      {"department 0 with one side",
+       on("2026", "5", "1"),
+       {{2, "52000", 1000, "", -1, "0"}},
+       "番号【2】の仕訳は複合仕訳になっていますので、伝票登録は出来ません。",
+       false},
+      {"unequal totals",
+       on("2026", "5", "1"),
+       {{1, "52000", 1000, "11100", 1000}, {2, "51300", 300}, {3, "", -1, "11100", 200}},
+       incomplete,
+       true},
+  };
+  for (const Case& c : cases) {
+    ui.clear();
+    grid(c.lines);
+    EXPECT_EQ(writer.put(c.input), VoucherWriter::Outcome::Refused) << c.what;
+    ASSERT_EQ(ui.messages().size(), 1) << c.what;
+    EXPECT_EQ(ui.lastText(), c.message) << c.what;
+    EXPECT_EQ(ui.messages().last().kind,
+              c.errorIcon ? ShownMessage::Error : ShownMessage::Information)
+        << c.what;
+    EXPECT_EQ(journalLines(), 0) << c.what;
+  }
+}
+
+TEST_F(VoucherWriterTest, AcceptedVouchersAndTheLinesAsWritten) {
+  // A compound voucher of one-sided lines, dated on the fiscal-year start; a
+  // description-only line; gaps in the line numbers; a department-0 line of
+  // one apportioned account; a sub-account of an account without them.
+  grid({{1, "52000", 1000, "", -1, "1", "009", "電話代"},
+        {2, "", -1, "11100", 1000},
+        {5, "", -1, "", -1, "1", "", "メモだけ"},
+        {7, "51300", 300, "11100", 300, "0"}});
+  ASSERT_EQ(writer.put(on("2026", "4", "1")), VoucherWriter::Outcome::Written);
+  EXPECT_TRUE(ui.messages().isEmpty()) << ui.lastText().toStdString();
+  db::Query q(db::AAA);
+  q.execOrThrow(
+      "SELECT SNo, Sub_No, hizuke, Lcode, Rcode, LHcode, Lkingaku IS NULL, Rkingaku IS NULL, "
+      "tekiyou1, FlgT, FlgU IS NULL, FlgV IS NULL, FlgW FROM denpyou1 ORDER BY Sub_No");
+  const auto text = [](const QVariant& v) { return v.isNull() ? QString("-") : v.toString(); };
+  struct Row {
+    int sub;
+    const char *lcode, *rcode, *lh;
+    bool lnull, rnull;
+    const char* t1;
+    int flgT;
+  } rows[] = {{1, "52000", "-", "-", false, true, "電話代", 1},
+              {2, "-", "11100", "-", true, false, "-", 1},
+              {5, "-", "-", "-", true, true, "メモだけ", 1},
+              {7, "51300", "11100", "-", false, false, "-", 0}};
+  for (const Row& r : rows) {
+    ASSERT_TRUE(q.next()) << r.sub;
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toInt(), r.sub);
+    EXPECT_EQ(q.value(2).toString(), "2026-04-01");
+    EXPECT_EQ(text(q.value(3)), QString::fromUtf8(r.lcode)) << r.sub;
+    EXPECT_EQ(text(q.value(4)), QString::fromUtf8(r.rcode)) << r.sub;
+    EXPECT_EQ(text(q.value(5)), QString::fromUtf8(r.lh)) << r.sub;
+    EXPECT_EQ(q.value(6).toBool(), r.lnull) << r.sub;
+    EXPECT_EQ(q.value(7).toBool(), r.rnull) << r.sub;
+    EXPECT_EQ(text(q.value(8)), QString::fromUtf8(r.t1)) << r.sub;
+    EXPECT_EQ(q.value(9).toInt(), r.flgT) << r.sub;
+    EXPECT_TRUE(q.value(10).toBool());
+    EXPECT_TRUE(q.value(11).toBool());
+    EXPECT_EQ(q.value(12).toInt(), 0);
+  }
+  EXPECT_FALSE(q.next());
+  // Reloaded: the next new voucher, the date kept.
+  EXPECT_TRUE(entry.isNewEntry());
+  EXPECT_EQ(entry.voucherNo(), 2);
+  EXPECT_EQ(entry.date(), QDate(2026, 4, 1));
+  EXPECT_TRUE(entry.workRows()[0].LCode.isEmpty());
+
+  // A date after the fiscal year's end is taken.
+  grid({{1, "52000", 5, "11100", 5}});
+  ASSERT_EQ(writer.put(on("2027", "6", "30")), VoucherWriter::Outcome::Written);
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT hizuke FROM denpyou1 WHERE SNo = 2").toString(),
+            "2027-06-30");
+}
+
+TEST_F(VoucherWriterTest, SubAccountsOfAccountsWithoutThemAreClearedEvenWhenRefused) {
+  TDenpyou3 e = TDenpyou3::empty(entry.voucherNo(), 1);
+  grid({});
+  e.LCode = "52000";
+  e.LHCode = "009";
+  e.LHkamoku = "ない補助";
+  e.Lkingaku = Amount::fromYen(10);
+  e.flgT = "1";
+  entry.putWorkRow(e);
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Refused);  // unbalanced
+  const TDenpyou3 shown = entry.workRows()[0];
+  EXPECT_TRUE(shown.LHCode.isEmpty());
+  EXPECT_TRUE(shown.LHkamoku.isEmpty());
+  EXPECT_EQ(shown.Lkingaku, Amount::fromYen(10));
+  // The line array keeps the copied lines.
+  EXPECT_EQ(entry.draft()[0].LCode, "52000");
+}
+
+TEST_F(VoucherWriterTest, DescriptionsAreCutToFortyBytes) {
+  const QString longText = QString(19, QChar(u'あ')) + QStringLiteral("abcd");  // 38 + 4 bytes
+  grid({{1, "52000", 5, "11100", 5}});
+  TDenpyou3 e = entry.workRows()[0];
+  e.tekiyou1 = longText;
+  e.tekiyou2 = QString(21, QChar(u'い'));
+  entry.putWorkRow(e);
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou1 FROM denpyou1").toString(),
+            QString(19, QChar(u'あ')) + "ab");
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou2 FROM denpyou1").toString(),
+            QString(20, QChar(u'い')));
+}
+
+TEST_F(VoucherWriterTest, CorrectionReplacesTheVoucherWithTheMarksOfTheBoxes) {
+  line(4, 1, 1, "52000", "11100", 100, 100);
+  line(4, 2, 1, "52000", "11100", 50, 50);
+  line(4, 3, 1, "52000", "11100", 25, 25);
+  db::exec(db::AAA, "UPDATE denpyou1 SET FlgW = 3 WHERE Sub_No = 1");
+  line(9, 1, 2, "52000", "11100", 7, 7);
+  correct(4);
+  TDenpyou3 second = entry.workRows()[1];
+  second.LCode.clear();
+  second.RCode.clear();
+  second.Lkingaku = second.Rkingaku = Amount();
+  second.tekiyou1.clear();
+  entry.putWorkRow(second);  // line 2 emptied on the screen
+  ASSERT_EQ(writer.put(on("2026", "4", "12", true)), VoucherWriter::Outcome::Written);
+  db::Query q(db::AAA);
+  q.execOrThrow("SELECT Sub_No, FlgU, FlgW, hizuke FROM denpyou1 WHERE SNo = 4 ORDER BY Sub_No");
+  const int expected[][2] = {{1, 3}, {3, 0}};
+  for (const auto& [sub, flgW] : expected) {
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), sub);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(q.value(2).toInt(), flgW);
+    EXPECT_EQ(q.value(3).toString(), "2026-04-12");
+  }
+  EXPECT_FALSE(q.next());
+  EXPECT_EQ(linesOf(9), 1);
+  // Reloaded as stored, still in correction mode; unticked clears the mark.
+  EXPECT_FALSE(entry.isNewEntry());
+  EXPECT_EQ(entry.voucherNo(), 4);
+  EXPECT_TRUE(entry.seiri());
+  ASSERT_EQ(writer.put(on("2026", "4", "12", false)), VoucherWriter::Outcome::Written);
+  EXPECT_EQ(
+      db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE SNo = 4 AND FlgU IS NULL").toInt(),
+      2);
+}
+
+TEST_F(VoucherWriterTest, AnEmptyVoucherDeletesInCorrectionAndWritesNothingWhenNew) {
+  line(3, 1, 1, "52000", "11100", 100, 100);
+  line(6, 1, 1, "52000", "11100", 60, 60);
+  entry.DataGet();
+  const int number = entry.voucherNo();
+  grid({});
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  EXPECT_EQ(journalLines(), 2);
+  EXPECT_EQ(entry.voucherNo(), number);
+
+  correct(3);
+  grid({});
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  EXPECT_EQ(linesOf(3), 0);
+  EXPECT_EQ(linesOf(6), 1);
+  // The list has no voucher 3 any more: the last one is shown.
+  EXPECT_EQ(entry.voucherNo(), 6);
+}
+
+TEST_F(VoucherWriterTest, AFailedWriteLeavesTheJournalAndTheScreenAsTheyWere) {
+  line(4, 1, 1, "52000", "11100", 100, 100);
+  line(4, 2, 1, "52000", "11100", 50, 50);
+  correct(4);
+  grid({{1, "52000", 1, "11100", 1}, {2, "52000", 2, "11100", 2}, {3, "52000", 3, "11100", 3}});
+  // The journal refuses the last line.
+  db::exec(db::AAA,
+           "CREATE TEMP TRIGGER refuse_last BEFORE INSERT ON denpyou1 WHEN NEW.Sub_No = 3 "
+           "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  EXPECT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Failed);
+  db::exec(db::AAA, "DROP TRIGGER refuse_last");
+  EXPECT_EQ(ui.lastText(), "書込み時のエラーB　　ホルネ工房にご連絡ください。");
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT SUM(Lkingaku) FROM denpyou1 WHERE SNo = 4").toLongLong(),
+            Amount::fromYen(150).raw());
+  EXPECT_EQ(linesOf(4), 2);
+  EXPECT_EQ(entry.workRows()[2].Lkingaku, Amount::fromYen(3));
+  EXPECT_FALSE(db::inTransaction(db::AAA));
+  // Written once the journal takes it.
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  EXPECT_EQ(linesOf(4), 3);
+}
+
+TEST_F(VoucherWriterTest, ALockedDataSetIsNeverWritten) {
+  grid({{1, "52000", 5, "11100", 5}});
+  t.dm().DataLock = 1;
+  EXPECT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Locked);
+  EXPECT_FALSE(writer.write());
+  EXPECT_EQ(journalLines(), 0);
+  EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(VoucherWriterTest, NewNumbersAreTakenAgainAndNeverReplaceAnotherDepartment) {
+  perDepartment();
+  line(9999, 1, 5, "52000", "11100", 1, 1);
+  line(10001, 1, 1, "52000", "11100", 1, 1);
+  line(990001, 1, 0, "52000", "11100", 1, 1);
+  line(57, 1, 2, "52000", "11100", 1, 1);
+  struct Case {
+    int department;
+    int shown;
+    std::vector<int> saved;  // numbers of consecutive saves
+  } cases[] = {
+      {2, 20058, {20058, 20059}},
+      {3, 30001, {30001, 30002}},
+      {5, 10000, {10000, 10002}},      // 10001 is department 1's voucher
+      {99, 990001, {990002, 990003}},  // 990001 is department 0's voucher
+  };
+  for (const Case& c : cases) {
+    entry.setDepartment(c.department);
+    t.dm().DenpyoShinki = 1;
+    entry.DataGet();
+    EXPECT_EQ(entry.voucherNo(), c.shown) << c.department;
+    for (int expected : c.saved) {
+      grid({{1, "52000", 10, "11100", 10, "7"}});
+      ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+      EXPECT_EQ(db::scalar(db::AAA, "SELECT FlgT FROM denpyou1 WHERE SNo = ? AND Lkingaku = ?",
+                           {expected, Amount::fromYen(10).raw()})
+                    .toInt(),
+                c.department)
+          << c.department << " " << expected;
+    }
+  }
+  for (int other : {10001, 990001, 9999, 57}) EXPECT_EQ(linesOf(other), 1) << other;
+  // A number taken by someone else meanwhile is taken again on save.
+  entry.setDepartment(2);
+  entry.DataGet();
+  EXPECT_EQ(entry.voucherNo(), 20060);
+  line(20060, 1, 2, "52000", "11100", 3, 3);
+  grid({{1, "52000", 10, "11100", 10}});
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  EXPECT_EQ(linesOf(20060), 1);
+  EXPECT_EQ(linesOf(20061), 1);
+}
+
+TEST_F(VoucherWriterTest, TheFirstFreeNumberEndsTheRunOfUsedOnes) {
+  for (int sno : {10001, 10002, 10004}) line(sno, 1, 1, "52000", "11100", 1, 1);
+  line(10002, 2, 2, "52000", "11100", 1, 1);
+  const std::pair<int, int> cases[] = {
+      {10001, 10003}, {10002, 10003}, {10003, 10003}, {10004, 10005}, {1, 1}};
+  for (const auto& [from, free] : cases) EXPECT_EQ(VoucherNumbering::firstFree(from), free) << from;
+}
+
+TEST_F(VoucherWriterTest, EveryWritersFormOfTheNumberingRule) {
+  struct Case {
+    const char* what;
+    int renban, department;
+    std::vector<std::pair<int, int>> journal;  // (SNo, FlgT)
+    int entry, cashBook, loadStart, renumberBase, importStart;
+  } cases[] = {
+      {"one series, empty", 0, 1, {}, 1, 1, 0, 0, 0},
+      {"one series", 0, 1, {{1, 1}, {2, 2}, {5, 2}}, 6, 6, 5, 0, 5},
+      {"per-dept leftovers",
+       0,
+       2,
+       {{10003, 1}, {20001, 2}, {990002, 0}},
+       990003,
+       990003,
+       990002,
+       0,
+       990002},
+      {"department 3 empty", 1, 3, {{5, 1}}, 30001, 30001, 30000, 30000, 30000},
+      {"department 3", 1, 3, {{30001, 3}}, 30002, 30002, 30001, 30000, 30001},
+      {"department 0 empty", 1, 0, {}, 990001, 990001, 990000, 990000, 990000},
+      {"department 0", 1, 0, {{990001, 0}}, 990002, 990002, 990001, 990000, 990001},
+      {"department 2 with an old 57", 1, 2, {{57, 2}}, 20058, 58, 57, 20000, 20057},
+      {"department 2, 57, 20003", 1, 2, {{57, 2}, {20003, 2}}, 20004, 20004, 20003, 20000, 20003},
+      {"department 5 with an old 9999", 1, 5, {{9999, 5}}, 10000, 10000, 9999, 50000, 9999},
+      {"department 1 at its bound", 1, 1, {{19999, 1}}, 20000, 20000, 19999, 10000, 19999},
+      {"department 99", 1, 99, {}, 990001, 990001, 990000, 990000, 990000},
+  };
+  for (const Case& c : cases) {
+    db::exec(db::AAA, "DELETE FROM denpyou1");
+    for (const auto& [sno, dept] : c.journal) line(sno, 1, dept, "52000", "11100", 1, 1);
+    t.dm().writeMHead({{"PM1", c.renban}});
+    const VoucherNumbering numbering(c.renban, c.department);
+    EXPECT_EQ(numbering.nextEntry(), c.entry) << c.what;
+    EXPECT_EQ(numbering.nextEntry(c.department), c.entry) << c.what;
+    EXPECT_EQ(VoucherNumbering::nextCashBook(c.department), c.cashBook) << c.what;
+    EXPECT_EQ(numbering.loadCounterStart(c.department), c.loadStart) << c.what;
+    EXPECT_EQ(numbering.renumberBase(c.department), c.renumberBase) << c.what;
+    EXPECT_EQ(numbering.importCounterStart(c.department), c.importStart) << c.what;
+  }
+}
+
+}  // namespace
