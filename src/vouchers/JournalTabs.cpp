@@ -125,6 +125,11 @@ JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
   grid_->setModel(model_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   v->addWidget(grid_, 1);
+  // Moving to a line makes it the voucher the entry tab opens.
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& i) {
+            if (i.isValid()) host_.touch(model_->sno(i.row()), model_->department(i.row()));
+          });
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
     if (host_.setEntryDate) host_.setEntryDate(model_->date(i.row()));
   });
@@ -140,11 +145,6 @@ std::optional<int> JournalListPanel::filterDepartment() const {
 }
 
 void JournalListPanel::showRow(int row) {
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& i) {
-            if (i.isValid()) host_.touch(model_->sno(i.row()), model_->department(i.row()));
-          },
-          Qt::UniqueConnection);
   for (int c : {JournalList::tekiyou1, JournalList::tekiyou2}) grid_->setColumnWidth(c, 200);
   grid_->setColumnWidth(JournalList::Lkamokumei, 130);
   grid_->setColumnWidth(JournalList::Rkamokumei, 130);
