@@ -146,6 +146,11 @@ std::optional<int> JournalListPanel::filterDepartment() const {
 
 void JournalListPanel::showRow(int row) {
   for (int c : {JournalList::tekiyou1, JournalList::tekiyou2}) grid_->setColumnWidth(c, 200);
+  for (int c : {JournalList::SNo, JournalList::hizuke, JournalList::Lkingaku, JournalList::Rkingaku})
+    grid_->setColumnWidth(c, 84);
+  for (int c : {JournalList::Lcode, JournalList::Rcode}) grid_->setColumnWidth(c, 64);
+  for (int c : {JournalList::Sub_No, JournalList::LHcode, JournalList::RHcode})
+    grid_->setColumnWidth(c, 44);
   grid_->setColumnWidth(JournalList::Lkamokumei, 130);
   grid_->setColumnWidth(JournalList::Rkamokumei, 130);
   for (int c = JournalList::ColumnCount; c < model_->columnCount(); ++c) grid_->hideColumn(c);
@@ -469,6 +474,12 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   grid_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   for (int c : {JournalSearchModel::tekiyou1, JournalSearchModel::tekiyou2})
     grid_->setColumnWidth(c, 180);
+  for (int c : {JournalSearchModel::SNo, JournalSearchModel::hizuke, JournalSearchModel::Lkingaku,
+                JournalSearchModel::Rkingaku})
+    grid_->setColumnWidth(c, 84);
+  for (int c : {JournalSearchModel::Lcode, JournalSearchModel::Rcode}) grid_->setColumnWidth(c, 64);
+  for (int c : {JournalSearchModel::Sub_No, JournalSearchModel::LHcode, JournalSearchModel::RHcode})
+    grid_->setColumnWidth(c, 44);
   for (int c : {JournalSearchModel::FlgU, JournalSearchModel::FlgV, JournalSearchModel::LflgS,
                 JournalSearchModel::RflgS, JournalSearchModel::FlgW, JournalSearchModel::FlgT})
     grid_->setColumnWidth(c, 44);
@@ -584,6 +595,7 @@ void JournalSearchPanel::enter() {
   bumonBox_->setVisible(bumonSelect_->itemIndex() == 1);
   bumonBox_->setCurrentIndex(bumonBox_->findData(host_.department()));
   model_->setLocked(DM().DataLock == 1);
+  grid_->setColumnHidden(JournalSearchModel::FlgT, DM().RenbanMode == 1);
 }
 
 void JournalSearchPanel::departmentChosen() {

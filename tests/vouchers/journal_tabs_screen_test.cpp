@@ -163,3 +163,28 @@ TEST_F(JournalTabsScreenTest, SearchReportSuppressesRepeatedDatesAndNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// With KAIKEI_SCREENSHOT_DIR set, the three tabs are saved as pictures there.
+TEST_F(JournalTabsScreenTest, TabsCanBePictured) {
+  const QString dir = qEnvironmentVariable("KAIKEI_SCREENSHOT_DIR");
+  TInput3 s;
+  ASSERT_TRUE(s.setUp());
+  s.resize(1300, 800);
+  s.show();
+  for (const char* tab : {"TabList", "TabSearch", "TabCheck"}) {
+    show(s, tab);
+    if (QString::fromLatin1(tab) == "TabSearch")
+      QTest::mouseClick(find<QPushButton>(s, "Button15"), Qt::LeftButton);
+    if (QString::fromLatin1(tab) == "TabCheck") {
+      line(10009, 1, 1, "12345", "11100", 1, 1);
+      ui.answer(Answer::Yes);
+      QTest::mouseClick(find<QPushButton>(s, "BitBtn10"), Qt::LeftButton);
+    }
+    if (!dir.isEmpty()) s.grab().save(dir + "/" + QString::fromLatin1(tab) + ".png");
+  }
+  EXPECT_EQ(find<QTableView>(s, "CheckGrid")->model()->rowCount(), 1);
+}
+
+}  // namespace
