@@ -747,5 +747,4 @@ void JournalCheckPanel::run() {
     return;
   }
   grid_->setCurrentIndex(model->index(0, 0));
-  host_.touch(findings.first().denpyoNo, findings.first().BumonCD);
 }

@@ -136,6 +136,10 @@ TEST_F(JournalTabsScreenTest, CheckTabListsFindingsOrSaysAllIsWell) {
   ASSERT_EQ(m->rowCount(), 1);
   EXPECT_EQ(m->index(0, 3).data().toString(), "12345(?\?)");
   EXPECT_EQ(m->index(0, 7).data().toString(), "不正な科目コード1");
+  // A click on the finding makes its voucher the one the entry tab opens.
+  auto* grid = find<QTableView>(s, "CheckGrid");
+  s.show();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(0, 7)).center());
   EXPECT_EQ(t.dm().OpenDenpyoNo, "10003");
   EXPECT_EQ(find<QComboBox>(s, "BumonBox")->currentData().toInt(), 2);
 }
