@@ -25,6 +25,7 @@
 #include "tax/U_syohizei_fm.h"
 #include "vouchers/U_Input3.h"
 #include "vouchers/U_Input3Pform.h"
+#include "vouchers/U_cyosyosettei.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -91,6 +92,10 @@ void registerScreens(LongLivedModules& modules) {
   });
   r.add(QStringLiteral("TInput3Pform"), [](QWidget* parent) {
     TInput3Pform form(parent);
+    return form.exec();
+  });
+  r.add(QStringLiteral("Tcyosyosettei"), [](QWidget* parent) {
+    Tcyosyosettei form(parent);
     return form.exec();
   });
 
