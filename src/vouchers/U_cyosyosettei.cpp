@@ -112,6 +112,7 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   DateKihyou->setCalendarPopup(true);
   DateKihyou->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   auto* method = new QFormLayout(PanelMethod);
+  method->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   method->addRow(QStringLiteral("収入・支出方法"), EditMethod);
   method->addRow(QStringLiteral("* 年度"), EditNendo);
   method->addRow(new QLabel(QStringLiteral("例）　2009年度")));
@@ -124,6 +125,7 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   CheckName = new QCheckBox(QStringLiteral("表示しない"));
   CheckName->setObjectName(QStringLiteral("CheckName"));
   auto* names = new QFormLayout;
+  names->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   names->addRow(EditKaikei);  // 会計名称: its label is hidden
   names->addRow(QStringLiteral("* 名称"), EditMeisyo);
   names->addRow(new QLabel(QStringLiteral("例）　○○○○　殿")));
@@ -216,6 +218,7 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   main->addLayout(top);
   main->addLayout(body);
 
+  setMinimumWidth(760);
   load(rf::loadOptions());
   connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { applyVisibility(); });
   connect(BtnPrint, &QPushButton::clicked, this, [this] { print(); });

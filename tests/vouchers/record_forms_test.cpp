@@ -377,6 +377,8 @@ TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
   EXPECT_EQ(form.PairChoice->checkedId(), -1);            // the pair choice is not kept
   EXPECT_TRUE(form.PanelPair->isVisible());
   EXPECT_TRUE(form.BtnPrint->isEnabled());
+  if (const QByteArray dir = qgetenv("KAIKEI_CYOSYO_PDF"); !dir.isEmpty())
+    form.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("form.png")));
 
   // A date set after the activation stays for the preview and later activations.
   form.DateKihyou->setDate(QDate(2025, 6, 30));
