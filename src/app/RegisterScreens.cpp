@@ -26,6 +26,7 @@
 #include "vouchers/U_Input3.h"
 #include "vouchers/U_Input3Pform.h"
 #include "vouchers/U_cyosyosettei.h"
+#include "vouchers/U_input4.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -97,6 +98,10 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("Tcyosyosettei"), [](QWidget* parent) {
     Tcyosyosettei form(parent);
     return form.exec();
+  });
+  r.add(QStringLiteral("Tinput4"), [](QWidget* parent) {
+    Tinput4 screen(parent);
+    return screen.exec();
   });
 
   // Aggregation: the period dialogs are the start-up instances.
