@@ -2,6 +2,7 @@
 
 #include "app/LongLivedModules.h"
 #include "books/TrialBalanceOpen.h"
+#include "books/U_bumonbetu.h"
 #include "books/U_kessansyo1.h"
 #include "books/U_tukibetu.h"
 #include "core/ScreenRegistry.h"
@@ -84,6 +85,7 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("Ttukibetu"), [](QWidget* parent) { return openMonthlyTotals(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
   r.add(QStringLiteral("Tkessansyo1"), [](QWidget* parent) { return openStatements(parent); });
+  r.add(QStringLiteral("Tbumonbetu"), [](QWidget* parent) { return openBreakdown(parent); });
 
   // Consumption tax.
   r.add(QStringLiteral("Tsyohizei"), [](QWidget* parent) { return openSyohizei(parent); });

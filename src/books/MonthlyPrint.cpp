@@ -22,12 +22,6 @@ namespace {
 constexpr int kFirstMonth = 18;  // position of the first month column
 constexpr int kNameWidth = 70;   // mm of the name column
 
-int number(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
-
 }  // namespace
 
 void run(const Options& o, QWidget* parent) {
@@ -98,9 +92,9 @@ QString rowsSql(const Options& o) {
   }
 }
 
-int leftMargin(const Options& o) { return number(o.margin, 0); }
-int lineSpacing(const Options& o) { return number(o.spacing, 5); }
-int fontSize(const Options& o) { return number(o.fontSize, 9); }
+int leftMargin(const Options& o) { return trialbalanceprint::numberOr(o.margin, 0); }
+int lineSpacing(const Options& o) { return trialbalanceprint::numberOr(o.spacing, 5); }
+int fontSize(const Options& o) { return trialbalanceprint::numberOr(o.fontSize, 9); }
 
 int paperWidth(int paper, int orientation) {
   if (paper == 1) return orientation == 1 ? 420 : 297;

@@ -76,6 +76,29 @@ QString statementRows(Statement s) {
          value(QStringLiteral("FlgC")) + QStringLiteral(" = 0)");
 }
 
+QString breakdownZeroRows(bool printZero, bool keepLargeZero) {
+  if (printZero) return QString();
+  return value(QStringLiteral("chk")) + QStringLiteral(" = 1 OR ") + value(QStringLiteral("FlgA")) +
+         (keepLargeZero ? QStringLiteral(" >= 3") : QStringLiteral(" >= 4"));
+}
+
+QString breakdownPrintRange(int range) {
+  switch (range) {
+    case 1:
+      return value(QStringLiteral("FlgE")) + QStringLiteral(" <> 1");
+    case 2:
+      return value(QStringLiteral("FlgA")) + QStringLiteral(" >= 2");
+    case 3:
+      return value(QStringLiteral("FlgA")) + QStringLiteral(" >= 3");
+    default:
+      return QString();
+  }
+}
+
+QString levelAtLeast(int least) {
+  return hasLevel() + QStringLiteral(" AND \"FlgA\" >= ") + QString::number(least);
+}
+
 QString hasLevel() { return QStringLiteral("\"FlgA\" IS NOT NULL"); }
 
 }  // namespace rowfilter

@@ -44,6 +44,18 @@ QString monthlyZeroRows(bool printZero, bool keepLargeZero);
 // above; 3 level 3 and above (2 and 3 keep the FlgG 999 and 112 rows).
 QString monthlyPrintRange(int range);
 
+// ---- the rows of the department breakdown prints ----
+
+// Zero rows, judged by the breakdown's mark chk: with printZero every row;
+// otherwise marked rows and rows of level 4 and above, or of level 3 and above
+// with keepLargeZero.
+QString breakdownZeroRows(bool printZero, bool keepLargeZero);
+// Print range: 0 every row; 1 without minor accounts (FlgE 1); 2 level 2 and
+// above; 3 level 3 and above.
+QString breakdownPrintRange(int range);
+// Rows with a level of at least least (rows without a level never).
+QString levelAtLeast(int least);
+
 // Rows with an empty FlgA never print.
 QString hasLevel();
 

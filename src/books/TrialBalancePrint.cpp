@@ -54,6 +54,12 @@ int wholeNumber(const QString& text) {
   return v;
 }
 
+int numberOr(const QString& text, int fallback) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  return ok ? v : fallback;
+}
+
 report::DataSet readRows(const QString& sql) {
   db::Query q(db::WWW);
   q.execOrThrow(sql);

@@ -78,6 +78,8 @@ void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 QString notAnIntegerText(const QString& text);
 // The whole number a box holds; fails with the conversion message otherwise.
 int wholeNumber(const QString& text);
+// The whole number a box holds, or the fallback when it holds none.
+int numberOr(const QString& text, int fallback);
 
 // Rows of a statement on the work database, its money columns as amounts.
 report::DataSet readRows(const QString& sql);
