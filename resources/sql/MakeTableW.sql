@@ -39,6 +39,9 @@ CREATE TABLE IF NOT EXISTS "denpyou1" (
   PRIMARY KEY ("SNo", "Sub_No", "FlgT")
 );
 CREATE INDEX IF NOT EXISTS "denpyou1_hizuke" ON "denpyou1" ("hizuke", "SNo", "Sub_No");
+-- One account's lines of a period (the ledger).
+CREATE INDEX IF NOT EXISTS "denpyou1_Lcode" ON "denpyou1" ("Lcode", "hizuke");
+CREATE INDEX IF NOT EXISTS "denpyou1_Rcode" ON "denpyou1" ("Rcode", "hizuke");
 
 -- Work accounts.
 CREATE TABLE IF NOT EXISTS "kamoku" (
