@@ -33,8 +33,7 @@ QString statement(const Choice& c) {
   if (levels.isEmpty() || categories.isEmpty()) return QString();
   QString sql = QStringLiteral(" Select * from \"kamoku\" Where (") + levels +
                 QStringLiteral(") and (") + categories + QStringLiteral(")");
-  if (c.used == 1)
-    sql += QStringLiteral(" and (\"借方\"<>0 or \"貸方\"<>0 or \"残高合計\"<>0)");
+  if (c.used == 1) sql += QStringLiteral(" and (\"借方\"<>0 or \"貸方\"<>0 or \"残高合計\"<>0)");
   return sql + QStringLiteral(" Order By \"code\" ");
 }
 

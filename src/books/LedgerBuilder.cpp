@@ -13,12 +13,12 @@ namespace ledger {
 namespace {
 
 const QStringList kColumns = {
-    QStringLiteral("SNo"),         QStringLiteral("Denpyou_No"), QStringLiteral("hizuke"),
-    QStringLiteral("tekiyou1"),    QStringLiteral("tekiyou2"),   QStringLiteral("Ahojokamoku"),
-    QStringLiteral("Lkingaku"),    QStringLiteral("Rkingaku"),   QStringLiteral("zandaka"),
-    QStringLiteral("aitekamoku"),  QStringLiteral("aiteCode"),   QStringLiteral("Bhojokamoku"),
-    QStringLiteral("Flg"),         QStringLiteral("Sub_No"),     QStringLiteral("Bumonmei"),
-    QStringLiteral("zei"),         QStringLiteral("FlgT"),       QStringLiteral("FlgU")};
+    QStringLiteral("SNo"),        QStringLiteral("Denpyou_No"), QStringLiteral("hizuke"),
+    QStringLiteral("tekiyou1"),   QStringLiteral("tekiyou2"),   QStringLiteral("Ahojokamoku"),
+    QStringLiteral("Lkingaku"),   QStringLiteral("Rkingaku"),   QStringLiteral("zandaka"),
+    QStringLiteral("aitekamoku"), QStringLiteral("aiteCode"),   QStringLiteral("Bhojokamoku"),
+    QStringLiteral("Flg"),        QStringLiteral("Sub_No"),     QStringLiteral("Bumonmei"),
+    QStringLiteral("zei"),        QStringLiteral("FlgT"),       QStringLiteral("FlgU")};
 
 // A text of 40 characters or more whose 40th is the first half of a surrogate
 // pair loses that half (the character would be split).
@@ -67,12 +67,12 @@ class RowSink {
 };
 
 struct LedgerBuilder::Ledger {
-  QString code;             // the account
-  QString hojo;             // the sub-account (sub-account ledgers)
+  QString code;  // the account
+  QString hojo;  // the sub-account (sub-account ledgers)
   bool subAccount = false;
-  QString carryText;        // empty: no carry-forward row
-  QVariant opening;         // 前残高 as stored
-  bool credit = false;      // normal side "1"
+  QString carryText;    // empty: no carry-forward row
+  QVariant opening;     // 前残高 as stored
+  bool credit = false;  // normal side "1"
   bool internalFilter = false;
 };
 
@@ -108,15 +108,16 @@ void LedgerBuilder::readPeriod() {
 
 void LedgerBuilder::createTable() {
   db::dropTable(db::WWW, kTable);
-  db::runScript(db::WWW, QStringLiteral(
-                             "CREATE TABLE IF NOT EXISTS \"WTBL2\" ("
-                             "\"SNo\" INTEGER, \"Denpyou_No\" INTEGER, \"hizuke\" DATE, "
-                             "\"tekiyou1\" VARCHAR(50), \"tekiyou2\" VARCHAR(50), "
-                             "\"Ahojokamoku\" VARCHAR(20), \"Lkingaku\" MONEY, \"Rkingaku\" MONEY, "
-                             "\"zandaka\" MONEY, \"aitekamoku\" VARCHAR(40), \"aiteCode\" VARCHAR(5), "
-                             "\"Bhojokamoku\" VARCHAR(20), \"Flg\" SMALLINT, \"Sub_No\" SMALLINT, "
-                             "\"Bumonmei\" VARCHAR(14), \"zei\" VARCHAR(10), \"FlgT\" INTEGER, "
-                             "\"FlgU\" INTEGER);"));
+  db::runScript(
+      db::WWW,
+      QStringLiteral("CREATE TABLE IF NOT EXISTS \"WTBL2\" ("
+                     "\"SNo\" INTEGER, \"Denpyou_No\" INTEGER, \"hizuke\" DATE, "
+                     "\"tekiyou1\" VARCHAR(50), \"tekiyou2\" VARCHAR(50), "
+                     "\"Ahojokamoku\" VARCHAR(20), \"Lkingaku\" MONEY, \"Rkingaku\" MONEY, "
+                     "\"zandaka\" MONEY, \"aitekamoku\" VARCHAR(40), \"aiteCode\" VARCHAR(5), "
+                     "\"Bhojokamoku\" VARCHAR(20), \"Flg\" SMALLINT, \"Sub_No\" SMALLINT, "
+                     "\"Bumonmei\" VARCHAR(14), \"zei\" VARCHAR(10), \"FlgT\" INTEGER, "
+                     "\"FlgU\" INTEGER);"));
 }
 
 Figures LedgerBuilder::MotoMake() {
@@ -124,8 +125,8 @@ Figures LedgerBuilder::MotoMake() {
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;
   readPeriod();
-  QString sql = QStringLiteral(
-      "SELECT \"code\", \"科目名\", \"FlgC\", \"前残高\" FROM \"kamoku\" WHERE ");
+  QString sql =
+      QStringLiteral("SELECT \"code\", \"科目名\", \"FlgC\", \"前残高\" FROM \"kamoku\" WHERE ");
   QVariantList binds;
   if (mode == 0) {
     sql += QStringLiteral("\"code\" = ?");
@@ -151,9 +152,10 @@ Figures LedgerBuilder::MotoMake() {
       const QString name = q.value(1).toString();
       l.credit = q.value(2).toString() == u"1";
       l.opening = q.value(3);
-      l.carryText = mode == 1 ? cutPair(QStringLiteral("【") + ZenSpaceTrim(name) +
-                                        QStringLiteral("】    繰越"))
-                              : kCarryForward;
+      l.carryText =
+          mode == 1
+              ? cutPair(QStringLiteral("【") + ZenSpaceTrim(name) + QStringLiteral("】    繰越"))
+              : kCarryForward;
       l.internalFilter = o_.naitoriF;
       ledgers.push_back(l);
     }
@@ -203,12 +205,12 @@ Figures LedgerBuilder::HojoMotoMake() {
   std::vector<Ledger> ledgers;
   if (mode == 1) {
     db::Query q(db::WWW);
-    q.prepareOrThrow(QStringLiteral(
-                         "SELECT h.\"kamoku_CD\", h.\"hojo_CD\", k.\"FlgC\" "
-                         "FROM \"hojokamoku\" h, \"kamoku\" k WHERE h.\"kamoku_CD\" = k.\"code\" "
-                         "AND h.\"kamoku_CD\" || h.\"hojo_CD\" >= ? "
-                         "AND h.\"kamoku_CD\" || h.\"hojo_CD\" <= ? "
-                         "ORDER BY h.\"kamoku_CD\", h.\"hojo_CD\""))
+    q.prepareOrThrow(
+         QStringLiteral("SELECT h.\"kamoku_CD\", h.\"hojo_CD\", k.\"FlgC\" "
+                        "FROM \"hojokamoku\" h, \"kamoku\" k WHERE h.\"kamoku_CD\" = k.\"code\" "
+                        "AND h.\"kamoku_CD\" || h.\"hojo_CD\" >= ? "
+                        "AND h.\"kamoku_CD\" || h.\"hojo_CD\" <= ? "
+                        "ORDER BY h.\"kamoku_CD\", h.\"hojo_CD\""))
         .bindAll({s_.MotoHojoFrom, s_.MotoHojoTo})
         .execOrThrow();
     while (q.next())
@@ -274,8 +276,7 @@ void LedgerBuilder::build(const Ledger& l, RowSink& out, Figures& figures) {
             "AND hl.\"hojo_CD\" = d.\"LHcode\" "
             "LEFT JOIN \"hojokamoku\" hr ON hr.\"kamoku_CD\" = d.\"Rcode\" "
             "AND hr.\"hojo_CD\" = d.\"RHcode\" WHERE ") +
-            where +
-            QStringLiteral(" ORDER BY d.\"hizuke\", d.\"SNo\", d.\"Sub_No\", d.\"FlgT\""),
+            where + QStringLiteral(" ORDER BY d.\"hizuke\", d.\"SNo\", d.\"Sub_No\", d.\"FlgT\""),
         binds);
     while (r.next()) {
       Line x;

@@ -29,21 +29,22 @@ namespace ledger {
 // The ledger's state, shared by the builders, the ledger screen and its print
 // (program-wide, like the unit variables of the ledger's unit).
 struct State {
-  QString MotoCode;         // account code (5 characters)
-  QString MotoHojo;         // sub-account code; empty while an account ledger is shown
-  QString MotoFlgC = "0";   // normal side of the account: "0" debit, "1" credit
-  int MotoMode = 0;         // next build: 0 one ledger, 1 every account/sub-account, 2 a range
-  QString MotoFrom, MotoTo;           // account codes bounding mode 2
-  QString MotoHojoFrom, MotoHojoTo;   // account + sub-account codes bounding mode 1 of the sub-account builder
-  int MotoKind = 0;         // the last build: 1 accounts, 2 sub-accounts
+  QString MotoCode;          // account code (5 characters)
+  QString MotoHojo;          // sub-account code; empty while an account ledger is shown
+  QString MotoFlgC = "0";    // normal side of the account: "0" debit, "1" credit
+  int MotoMode = 0;          // next build: 0 one ledger, 1 every account/sub-account, 2 a range
+  QString MotoFrom, MotoTo;  // account codes bounding mode 2
+  QString MotoHojoFrom,
+      MotoHojoTo;    // account + sub-account codes bounding mode 1 of the sub-account builder
+  int MotoKind = 0;  // the last build: 1 accounts, 2 sub-accounts
 };
 State& state();
 
 // What the builders read of the last computation.
 struct Options {
-  int bumonMode = 1;    // 0 summary department (lines of FlgT 0 are left out)
-  int seiriMode = 0;    // 1 adjusting lines (FlgU 1) not shown, 2 only they are
-  int mikessaiMode = 0; // 1 unsettled lines (FlgV 1) not shown
+  int bumonMode = 1;      // 0 summary department (lines of FlgT 0 are left out)
+  int seiriMode = 0;      // 1 adjusting lines (FlgU 1) not shown, 2 only they are
+  int mikessaiMode = 0;   // 1 unsettled lines (FlgV 1) not shown
   bool naitoriF = false;  // internal transactions (FlgW not 0) left out of account ledgers
 };
 // The options of the shared data module, with the period dialog's naitoriF.

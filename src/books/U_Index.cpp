@@ -40,9 +40,9 @@ TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QString(),
                                {QStringLiteral("全ての科目"), QStringLiteral("使用科目のみ")});
   RadioGroup4->setItemIndex(1);
-  RadioGroup1 = new RadioGroup(
-      QStringLiteral("RadioGroup1"), QStringLiteral("用紙規格"),
-      {QStringLiteral("KPC-T691B-R"), QStringLiteral("LBP-T691B-R(販売完了品)")});
+  RadioGroup1 =
+      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("用紙規格"),
+                     {QStringLiteral("KPC-T691B-R"), QStringLiteral("LBP-T691B-R(販売完了品)")});
   RadioGroup1->setItemIndex(0);
   Edit1 = new QLineEdit(QStringLiteral("8"));
   Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -17,14 +17,14 @@ class TIndex : public QDialog {
  public:
   explicit TIndex(QWidget* parent = nullptr);
 
-  QCheckBox* CheckBox1;  // 資産科目
-  QCheckBox* CheckBox2;  // 負債科目
-  QCheckBox* CheckBox3;  // 収入科目
-  QCheckBox* CheckBox4;  // 支出科目
-  QCheckBox* CheckBox5;  // 大科目(FlgA=3)
-  QCheckBox* CheckBox6;  // 中科目(FlgA=2)
-  QCheckBox* CheckBox7;  // 小科目の計科目(FlgA=1)
-  QCheckBox* CheckBox8;  // 入力科目(FlgA=0)
+  QCheckBox* CheckBox1;     // 資産科目
+  QCheckBox* CheckBox2;     // 負債科目
+  QCheckBox* CheckBox3;     // 収入科目
+  QCheckBox* CheckBox4;     // 支出科目
+  QCheckBox* CheckBox5;     // 大科目(FlgA=3)
+  QCheckBox* CheckBox6;     // 中科目(FlgA=2)
+  QCheckBox* CheckBox7;     // 小科目の計科目(FlgA=1)
+  QCheckBox* CheckBox8;     // 入力科目(FlgA=0)
   RadioGroup* RadioGroup4;  // 全ての科目 / 使用科目のみ
   RadioGroup* RadioGroup1;  // 用紙規格
   QLineEdit* Edit1;         // フォント数

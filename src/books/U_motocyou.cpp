@@ -37,14 +37,19 @@ struct GridColumn {
   const char* title;
   const char* exportLabel;  // nullptr: not exported
 };
-const GridColumn kGrid[] = {
-    {"Denpyou_No", "伝票番号", "伝票番号"}, {"hizuke", "日付", "日付"},
-    {"zei", "税区分", "税区分"},            {"aitekamoku", "相手科目", "相手科目"},
-    {"Bhojokamoku", "補助科目", nullptr},   {"tekiyou1", "摘要名１", "摘要名１"},
-    {"tekiyou2", "摘要名２", "摘要名２"},   {"Lkingaku", "借　　方", "借方金額"},
-    {"Rkingaku", "貸　　方", "貸方金額"},   {"zandaka", "残　　高", "残高"},
-    {"FlgT", "部門コード", "FlgT"},         {"FlgU", "決算整理", "決算整理"},
-    {"Ahojokamoku", "補助科目", "補助科目"}};
+const GridColumn kGrid[] = {{"Denpyou_No", "伝票番号", "伝票番号"},
+                            {"hizuke", "日付", "日付"},
+                            {"zei", "税区分", "税区分"},
+                            {"aitekamoku", "相手科目", "相手科目"},
+                            {"Bhojokamoku", "補助科目", nullptr},
+                            {"tekiyou1", "摘要名１", "摘要名１"},
+                            {"tekiyou2", "摘要名２", "摘要名２"},
+                            {"Lkingaku", "借　　方", "借方金額"},
+                            {"Rkingaku", "貸　　方", "貸方金額"},
+                            {"zandaka", "残　　高", "残高"},
+                            {"FlgT", "部門コード", "FlgT"},
+                            {"FlgU", "決算整理", "決算整理"},
+                            {"Ahojokamoku", "補助科目", "補助科目"}};
 constexpr int kGridColumns = int(std::size(kGrid));
 constexpr int kTekiyou2 = 6;
 // Hidden fields after the grid columns.
@@ -100,16 +105,27 @@ void describe(FieldModel* fields, bool forExport) {
 void Tmotocyou::setPrintActions(PrintActions actions) { printActions() = std::move(actions); }
 void Tmotocyou::setCsvFileChooser(FileChooser chooser) { csvChooser() = std::move(chooser); }
 
+bool Tmotocyou::correctable(const QVariant& voucher, const QVariant& flgT) {
+  return !voucher.isNull() && !flgT.isNull() && flgT.toInt() != 999;
+}
+
 QList<TableField> Tmotocyou::csvFields() {
   const auto f = [](const char* name, const char* label) {
     return TableField{QString::fromUtf8(name), QString::fromUtf8(label)};
   };
-  QList<TableField> fields = {
-      f("Denpyou_No", "伝票番号"), f("Sub_No", "枝番号"),      f("hizuke", "日付"),
-      f("aitekamoku", "相手科目"), f("Ahojokamoku", "補助科目"), f("Lkingaku", "借方金額"),
-      f("Rkingaku", "貸方金額"),   f("zandaka", "残高"),       f("tekiyou1", "摘要名１"),
-      f("tekiyou2", "摘要名２"),   f("Bhojokamoku", "Bhojokamoku"), f("SNo", "SNo"),
-      f("Flg", "Flg")};
+  QList<TableField> fields = {f("Denpyou_No", "伝票番号"),
+                              f("Sub_No", "枝番号"),
+                              f("hizuke", "日付"),
+                              f("aitekamoku", "相手科目"),
+                              f("Ahojokamoku", "補助科目"),
+                              f("Lkingaku", "借方金額"),
+                              f("Rkingaku", "貸方金額"),
+                              f("zandaka", "残高"),
+                              f("tekiyou1", "摘要名１"),
+                              f("tekiyou2", "摘要名２"),
+                              f("Bhojokamoku", "Bhojokamoku"),
+                              f("SNo", "SNo"),
+                              f("Flg", "Flg")};
   // The year and month of the date, "yyyymm".
   fields << TableField{QStringLiteral("nengatu"), QStringLiteral("nengatu"),
                        QStringLiteral("substr(\"hizuke\", 1, 4) || substr(\"hizuke\", 6, 2)")};
@@ -128,13 +144,13 @@ Tmotocyou::Tmotocyou(Tkikan1B* periodDialog, QWidget* parent)
   DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
   for (QLineEdit* e : {DBEdit1, DBEdit2}) {
     e->setAlignment(Qt::AlignCenter);
-    e->setMinimumWidth(QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("令和10年12月31日")) +
-                       16);
+    e->setMinimumWidth(
+        QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("令和10年12月31日")) + 16);
   }
   Edit1 = readOnlyBox(QStringLiteral("Edit1"));
   Edit2 = readOnlyBox(QStringLiteral("Edit2"));
-  Edit1->setMinimumWidth(180);
-  Edit2->setMinimumWidth(140);
+  Edit1->setMinimumWidth(140);
+  Edit2->setMinimumWidth(120);
   Button1 = named(new QPushButton(QStringLiteral("科目選択")), QStringLiteral("Button1"));
   Button3 = named(new QPushButton(QStringLiteral("補助科目")), QStringLiteral("Button3"));
   Button2 = named(new QPushButton(QStringLiteral("期間変更")), QStringLiteral("Button2"));
@@ -186,9 +202,12 @@ Tmotocyou::Tmotocyou(Tkikan1B* periodDialog, QWidget* parent)
   top->addWidget(Edit1, 1);
   top->addWidget(Button3);
   top->addWidget(Edit2, 1);
-  top->addSpacing(12);
-  for (QPushButton* b : {Button7, Button11, Button5, Button10, Button12, Button6}) top->addWidget(b);
-  top->addWidget(BitBtn1);
+
+  auto* actions = new QHBoxLayout;
+  for (QPushButton* b : {Button7, Button11, Button5, Button10, Button12, Button6})
+    actions->addWidget(b);
+  actions->addStretch();
+  actions->addWidget(BitBtn1);
 
   auto* Panel4 = named(new QFrame, QStringLiteral("Panel4"));
   Panel4->setFrameShape(QFrame::StyledPanel);
@@ -217,6 +236,7 @@ Tmotocyou::Tmotocyou(Tkikan1B* periodDialog, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  layout->addLayout(actions);
   layout->addLayout(second);
   layout->addWidget(DBGrid1, 1);
   layout->addLayout(footer);
@@ -412,9 +432,7 @@ void Tmotocyou::Button4Click() {
   const QVariant sNo = rowValue(row, QStringLiteral("SNo"));
   const QVariant voucher = rowValue(row, QStringLiteral("Denpyou_No"));
   const QVariant flgT = rowValue(row, QStringLiteral("FlgT"));
-  // Carry-forward, subtotal and total rows have no voucher; nor has an
-  // elimination line of the internal transactions (department 999).
-  if (voucher.isNull() || flgT.isNull() || flgT.toInt() == 999) {
+  if (!correctable(voucher, flgT)) {
     ui().information(kNoVoucher);
     return;
   }
@@ -517,13 +535,11 @@ void Tmotocyou::Button10Click() {
 
 void Tmotocyou::Button12Click() {
   allAccounts([this] {
-    const QString file = csvChooser()
-                             ? csvChooser()(this, QStringLiteral("motocyo.csv"))
-                             : QFileDialog::getSaveFileName(this, QString(),
-                                                            QStringLiteral("motocyo.csv"),
-                                                            QStringLiteral("csv (*.csv)"),
-                                                            nullptr,
-                                                            QFileDialog::DontConfirmOverwrite);
+    const QString file =
+        csvChooser() ? csvChooser()(this, QStringLiteral("motocyo.csv"))
+                     : QFileDialog::getSaveFileName(this, QString(), QStringLiteral("motocyo.csv"),
+                                                    QStringLiteral("csv (*.csv)"), nullptr,
+                                                    QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) return;
     QString path = file;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");

@@ -30,33 +30,33 @@ class Tmotocyou : public QDialog {
   explicit Tmotocyou(Tkikan1B* periodDialog, QWidget* parent = nullptr);
   ~Tmotocyou() override;
 
-  QLineEdit* DBEdit1;      // 自期日
-  QLineEdit* DBEdit2;      // 至期日
-  QLineEdit* Edit1;        // account shown
-  QLineEdit* Edit2;        // sub-account shown
-  QPushButton* Button1;    // "科目選択"
-  QPushButton* Button3;    // "補助科目"
-  QPushButton* Button2;    // "期間変更"
-  QPushButton* Button7;    // "印　　刷"
-  QPushButton* Button11;   // "一括印刷"
-  QPushButton* Button5;    // "エクセル出力"
-  QPushButton* Button10;   // "全科目エクセル"
-  QPushButton* Button12;   // "全科目CSV出力"
-  QPushButton* Button6;    // "インデックス"
-  QPushButton* Button4;    // "伝票の訂正"
-  QPushButton* Panel8;     // "総勘定元帳について"
-  QPushButton* BitBtn1;    // close
-  QLineEdit* Edit3;        // 件数
-  QLineEdit* EditEx1;      // total debit
-  QLineEdit* EditEx2;      // total credit
-  QLineEdit* EditEx3;      // closing balance
-  QLabel* Label5;          // tax-class legend
+  QLineEdit* DBEdit1;     // 自期日
+  QLineEdit* DBEdit2;     // 至期日
+  QLineEdit* Edit1;       // account shown
+  QLineEdit* Edit2;       // sub-account shown
+  QPushButton* Button1;   // "科目選択"
+  QPushButton* Button3;   // "補助科目"
+  QPushButton* Button2;   // "期間変更"
+  QPushButton* Button7;   // "印　　刷"
+  QPushButton* Button11;  // "一括印刷"
+  QPushButton* Button5;   // "エクセル出力"
+  QPushButton* Button10;  // "全科目エクセル"
+  QPushButton* Button12;  // "全科目CSV出力"
+  QPushButton* Button6;   // "インデックス"
+  QPushButton* Button4;   // "伝票の訂正"
+  QPushButton* Panel8;    // "総勘定元帳について"
+  QPushButton* BitBtn1;   // close
+  QLineEdit* Edit3;       // 件数
+  QLineEdit* EditEx1;     // total debit
+  QLineEdit* EditEx2;     // total credit
+  QLineEdit* EditEx3;     // closing balance
+  QLabel* Label5;         // tax-class legend
   TLibXGrid* DBGrid1;
 
   // The ledger print's two buttons (set by the print, once).
   struct PrintActions {
-    std::function<void(Tmotocyou&)> print;      // "印　　刷"
-    std::function<void(Tmotocyou&)> printAll;   // "一括印刷"
+    std::function<void(Tmotocyou&)> print;     // "印　　刷"
+    std::function<void(Tmotocyou&)> printAll;  // "一括印刷"
   };
   static void setPrintActions(PrintActions actions);
 
@@ -64,6 +64,11 @@ class Tmotocyou : public QDialog {
   // empty when cancelled.
   using FileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
   static void setCsvFileChooser(FileChooser chooser);
+
+  // Whether a row has a voucher to correct: not the carry-forward, subtotal
+  // and total rows (no voucher number), nor an elimination line of the
+  // internal transactions (department 999).
+  static bool correctable(const QVariant& voucher, const QVariant& flgT);
 
   // The CSV fields of "全科目CSV出力", in file order.
   static QList<TableField> csvFields();

@@ -86,8 +86,8 @@ class LedgerBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31));
-    for (const QString& t : {QStringLiteral("kamoku"), QStringLiteral("denpyou1"),
-                             QStringLiteral("hojokamoku")})
+    for (const QString& t :
+         {QStringLiteral("kamoku"), QStringLiteral("denpyou1"), QStringLiteral("hojokamoku")})
       db::exec(db::WWW, QStringLiteral("DELETE FROM ") + db::quoteId(t));
     addAccount({"10000", "資産の部", 3, 1, 0, {}, {}, {}, {}, {}, {}, {}, {}});
     addAccount({"10210", "現　　金", 0, 1, 0, {}, {}, {}, 5000, {}, {}, {}, {}});
@@ -230,9 +230,9 @@ TEST_F(LedgerBuilderTest, CounterAccountCompoundLinesAndBothSides) {
 }
 
 TEST_F(LedgerBuilderTest, OptionsAndDepartmentFilters) {
-  add({1, 1, "2024-04-05", "10210", "51000", 100, 100, "", 0});      // accumulation row
-  add({2, 1, "2024-04-06", "10210", "51000", 200, 200, "", 1, 1});   // adjusting
-  add({3, 1, "2024-04-07", "10210", "51000", 400, 400, "", 2, {}, 1});  // unsettled
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100, "", 0});             // accumulation row
+  add({2, 1, "2024-04-06", "10210", "51000", 200, 200, "", 1, 1});          // adjusting
+  add({3, 1, "2024-04-07", "10210", "51000", 400, 400, "", 2, {}, 1});      // unsettled
   add({4, 1, "2024-05-08", "10210", "51000", 800, 800, "", 2, {}, {}, 2});  // internal
   struct Case {
     const char* name;

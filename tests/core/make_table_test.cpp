@@ -86,7 +86,8 @@ const QList<Golden>& golden() {
 
       {"WWW", "head", kHead, "", "", 50},
       {"WWW", "BUMON", kBumon, "code", "", 23},
-      {"WWW", "denpyou1", kDen, "SNo, Sub_No, FlgT", "hizuke(hizuke SNo Sub_No); Lcode(Lcode hizuke); Rcode(Rcode hizuke)", 17},
+      {"WWW", "denpyou1", kDen, "SNo, Sub_No, FlgT",
+       "hizuke(hizuke SNo Sub_No); Lcode(Lcode hizuke); Rcode(Rcode hizuke)", 17},
       {"WWW", "kamoku", kMk + ", " + kMNP, "code",
        "FlgCBcode(FlgC FlgB code); FlgCBH(FlgC FlgB FlgH)", 43},
       {"WWW", "kamoku2", kMk2 + ", " + kMNP, "SNo",
