@@ -17,11 +17,13 @@
 #include "masters/U_BumonM.h"
 #include "masters/U_Shinnendo.h"
 #include "masters/U_kamoku.h"
+#include "masters/U_kurikoshi.h"
 #include "masters/U_yosan.h"
 #include "tax/U_syohizei.h"
 #include "tax/U_syohizei2.h"
 #include "tax/U_syohizei_fm.h"
 #include "vouchers/U_Input3.h"
+#include "vouchers/U_Input3Pform.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -60,6 +62,10 @@ void registerScreens(LongLivedModules& modules) {
     Tkamoku screen(parent);
     return screen.exec();
   });
+  r.add(QStringLiteral("Tkurikoshi"), [](QWidget* parent) {
+    Tkurikoshi screen(parent);
+    return screen.exec();
+  });
   r.add(QStringLiteral("Tyosan"), [](QWidget* parent) {
     Tyosan screen(parent);
     return screen.exec();
@@ -73,6 +79,10 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("TInput3"), [](QWidget* parent) {
     TInput3 screen(parent);
     return screen.exec();
+  });
+  r.add(QStringLiteral("TInput3Pform"), [](QWidget* parent) {
+    TInput3Pform form(parent);
+    return form.exec();
   });
 
   // Aggregation: the period dialogs are the start-up instances.

@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -94,13 +95,11 @@ void shadeLargeAccounts(report::Report& r, bool on) {
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 int registInt(const QSqlRecord& r, const char* field, int fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toInt();
+  return regist::intOr(r, field, fallback);
 }
 
 QString registText(const QSqlRecord& r, const char* field, const QString& fallback) {
-  const QVariant v = r.value(QLatin1String(field));
-  return v.isNull() ? fallback : v.toString();
+  return regist::textOr(r, field, fallback);
 }
 
 void run(Layout layout, const Options& o, QWidget* parent) {

@@ -18,6 +18,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "masters/SavedDepartment.h"
 #include "platform/db/Db.h"
 #include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
@@ -435,10 +436,7 @@ void Tyosan::departmentChange(int code) {
   // The refused department must not stay current: the check sets the current
   // department before its merge dialog can be cancelled.
   TDM& dm = DM();
-  const int oldCode = dm.CurBumonCode, oldMode = dm.BumonMode, oldF1 = dm.BumonF1,
-            oldLevel = dm.BumonLevel, oldSel = dm.SelBumonCode;
-  const QString oldStr = dm.CurBumonStr, oldName = dm.CurBumonName;
-  const QVariant oldFacility = dm.DS_head().value(QStringLiteral("施設名"));
+  const SavedDepartment before = SavedDepartment::capture();
   if (dm.BumonChk(false, code)) {
     settingSide_ = true;
     sideChoice_->setItemIndex(0);
@@ -446,18 +444,8 @@ void Tyosan::departmentChange(int code) {
     showDepartmentLabel();
     bumonYosanCalc();
   } else {
-    dm.CurBumonCode = oldCode;
-    dm.CurBumonStr = oldStr;
-    dm.CurBumonName = oldName;
-    dm.BumonMode = oldMode;
-    dm.BumonF1 = oldF1;
-    dm.BumonLevel = oldLevel;
-    dm.SelBumonCode = oldSel;
-    try {
-      dm.writeDS_head({{QStringLiteral("施設名"), oldFacility}});
-    } catch (const db::DbError&) {
-    }
-    selectDepartmentInList(oldCode);
+    before.restore();
+    selectDepartmentInList(before.code);
     showDepartmentLabel();
     ui().information(kCancelled);
   }

@@ -20,8 +20,10 @@
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "vouchers/U_Input3Pform.h"
 #include "vouchers/VoucherLinePanel.h"
 #include "vouchers/VoucherWriter.h"
+#include "vouchers/print/VoucherPrintTexts.h"
 
 namespace {
 
@@ -303,8 +305,18 @@ QWidget* TInput3::buildHead() {
   connect(insertLine_, &QPushButton::clicked, this, &TInput3::insertLine);
   connect(deleteLine_, &QPushButton::clicked, this, &TInput3::deleteLine);
   connect(revert_, &QPushButton::clicked, this, &TInput3::revert);
-  connect(tanpyo_, &QPushButton::clicked, this,
-          [this] { openTool(QStringLiteral("TInput3Pform"), false); });
+  connect(tanpyo_, &QPushButton::clicked, this, [this] {
+    // The voucher shown, printed in the department of the current line.
+    const VoucherLinePanel* p = linePanel(currentLine_);
+    const QString flgT = p ? p->field(QStringLiteral("flgT"))->text().trimmed() : QString();
+    bool ok = false;
+    const int department = flgT.toInt(&ok);
+    if (!ok) return ui().error(voucherpages::texts::notAnInteger(flgT));
+    DM().CurBumonCode = department;
+    TInput3Pform::presetSingle(number_->text());
+    openTool(QStringLiteral("TInput3Pform"), false);
+    TInput3Pform::presetSingle(QString());
+  });
   connect(searchNo_, &QLineEdit::returnPressed, this, &TInput3::searchNumber);
   connect(popup_, &QCheckBox::clicked, this, [this] { day_->setFocus(); });
   connect(small_, &QCheckBox::toggled, this, [this](bool on) {
@@ -723,6 +735,8 @@ void TInput3::openTool(const QString& screen, bool ask) {
   if (screen == QLatin1String("TInput_Work2") && DM().DataLock == 1) return;
   if (!screens().has(screen)) return;
   screens().open(screen, this);
+  // The print form leaves its own department current: the screen's again.
+  if (screen == QLatin1String("TInput3Pform")) changeDepartment(entry_.department());
   if (screen == QLatin1String("TInput_Work2")) {
     entry_.setNewEntry(true);
     setUp();

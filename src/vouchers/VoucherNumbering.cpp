@@ -58,3 +58,15 @@ bool VoucherNumbering::used(int number) {
                      {number})
               .isNull();
 }
+
+int VoucherNumbering::firstFree(int from) {
+  if (!used(from)) return from;
+  // The end of the run of used numbers that starts here, in one pass over the
+  // number index.
+  return db::scalar(db::AAA, QStringLiteral(R"(SELECT a."SNo" + 1 FROM "denpyou1" a
+          WHERE a."SNo" >= ? AND NOT EXISTS
+            (SELECT 1 FROM "denpyou1" b WHERE b."SNo" = a."SNo" + 1)
+          ORDER BY a."SNo" LIMIT 1)"),
+                    {from})
+      .toInt();
+}

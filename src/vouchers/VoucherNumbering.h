@@ -61,6 +61,8 @@ class VoucherNumbering {
 
   // True when the journal holds any line with this number.
   static bool used(int number);
+  // The first number from this one on that holds no line.
+  static int firstFree(int from);
 
  private:
   int renban_;

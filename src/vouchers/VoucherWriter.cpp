@@ -173,7 +173,7 @@ int VoucherWriter::store(const QDate& date, bool seiri, bool mikessai) {
     const int greatest = numbering.greatestListed();
     if (greatest != 0)
       number = VoucherNumbering::entryNumber(greatest, dm.RenbanMode, entry_.department());
-    while (VoucherNumbering::used(number)) ++number;
+    number = VoucherNumbering::firstFree(number);
   }
   db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" = ?)"), {number});
   JournalLineInsert insert(db::AAA);

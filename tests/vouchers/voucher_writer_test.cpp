@@ -389,6 +389,14 @@ TEST_F(VoucherWriterTest, NewNumbersAreTakenAgainAndNeverReplaceAnotherDepartmen
   EXPECT_EQ(linesOf(20061), 1);
 }
 
+TEST_F(VoucherWriterTest, TheFirstFreeNumberEndsTheRunOfUsedOnes) {
+  for (int sno : {10001, 10002, 10004}) line(sno, 1, 1, "52000", "11100", 1, 1);
+  line(10002, 2, 2, "52000", "11100", 1, 1);
+  const std::pair<int, int> cases[] = {
+      {10001, 10003}, {10002, 10003}, {10003, 10003}, {10004, 10005}, {1, 1}};
+  for (const auto& [from, free] : cases) EXPECT_EQ(VoucherNumbering::firstFree(from), free) << from;
+}
+
 TEST_F(VoucherWriterTest, EveryWritersFormOfTheNumberingRule) {
   struct Case {
     const char* what;

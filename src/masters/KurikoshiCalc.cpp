@@ -1,0 +1,257 @@
+#include "masters/KurikoshiCalc.h"
+
+#include <QSqlRecord>
+#include <map>
+#include <utility>
+
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+
+namespace opening {
+
+bool editable(const Row& row) { return (row.is(0) || row.is(10)) && !row.FlgD && row.FlgE != 10; }
+
+void computeLevels(std::vector<Row>& rows) {
+  // Level 1, walking up: an FlgA 1 row takes the FlgE 1 rows below it up to
+  // the next FlgA 1 row.
+  qint64 s1 = 0;
+  for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+    if (r->is(1)) {
+      r->balance = Amount::fromRaw(s1);
+      s1 = 0;
+    }
+    if (r->FlgE == 1) s1 += r->balance.raw();
+  }
+  // Levels 2 and 3, walking up: 2 up to the next 2 or 3, 3 up to the next 3.
+  qint64 s2 = 0, s3 = 0;
+  for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+    if (r->is(3)) {
+      r->balance = Amount::fromRaw(s3);
+      s3 = 0;
+      s2 = 0;
+    }
+    if (r->is(2)) {
+      r->balance = Amount::fromRaw(s2);
+      s2 = 0;
+    }
+    if (r->is(0)) {
+      s2 += r->balance.raw();
+      s3 += r->balance.raw();
+    }
+  }
+  // Levels 4 and 5, walking down.
+  qint64 s4 = 0, s5 = 0;
+  for (Row& r : rows) {
+    if (r.is(5)) {
+      r.balance = Amount::fromRaw(s5);
+      s5 = 0;
+    }
+    if (r.is(4)) {
+      r.balance = Amount::fromRaw(s4);
+      s4 = 0;
+      if (r.FlgC == 0) s5 = 0;
+    }
+    if (r.is(0)) {
+      s4 += r.balance.raw();
+      s5 += r.balance.raw();
+    }
+  }
+}
+
+Footer footer(const std::vector<Row>& rows) {
+  qint64 debit = 0, credit = 0;
+  for (const Row& r : rows)
+    if (r.is(0)) (r.FlgC == 1 ? credit : debit) += r.balance.raw();
+  return {Amount::fromRaw(debit), Amount::fromRaw(credit)};
+}
+
+Footer goukeiSet(std::vector<Row>& rows) {
+  const Footer f = footer(rows);
+  for (Row& r : rows) {
+    if (r.balance.isEmpty()) r.balance = Amount::fromRaw(0);
+    if (r.heading()) r.balance = Amount();
+  }
+  return f;
+}
+
+}  // namespace opening
+
+using namespace opening;
+
+namespace {
+
+std::optional<int> intOrEmpty(const QVariant& v) {
+  if (v.isNull() || v.toString().isEmpty()) return std::nullopt;
+  return v.toInt();
+}
+
+std::vector<Row> loadRows(int bId) {
+  db::Query q(db::AAA);
+  q.prepareOrThrow(QStringLiteral(
+      R"(SELECT "code", "科目名", "FlgA", "FlgC", "FlgD", "FlgE", "期首繰越" FROM "Mkamoku" )"
+      R"(WHERE "B_ID" = ? AND "FlgB" = 1 ORDER BY "FlgC", "code")"));
+  q.addBind(bId).execOrThrow();
+  std::vector<Row> rows;
+  while (q.next()) {
+    Row r;
+    r.code = q.value(0).toString();
+    r.name = q.value(1).toString();
+    r.FlgA = intOrEmpty(q.value(2));
+    r.FlgC = q.value(3).toInt();
+    r.FlgD = intOrEmpty(q.value(4));
+    r.FlgE = q.value(5).toInt();
+    r.balance = db::moneyFromSql(q.value(6));
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// Writes the balances that differ from what was read, in the caller's transaction.
+void writeChanged(int bId, const std::vector<Row>& before, const std::vector<Row>& after) {
+  db::Query write(db::AAA);
+  write.prepareOrThrow(
+      QStringLiteral(R"(UPDATE "Mkamoku" SET "期首繰越" = ? WHERE "B_ID" = ? AND "code" = ?)"));
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (i < before.size() && before[i].code == after[i].code &&
+        before[i].balance == after[i].balance)
+      continue;
+    write.bind(0, db::moneyToSql(after[i].balance))
+        .bind(1, bId)
+        .bind(2, after[i].code)
+        .execOrThrow();
+  }
+}
+
+int count(const QString& connection, const QString& sql, const QVariantList& binds = {}) {
+  return db::scalar(connection, sql, binds).toInt();
+}
+
+// The consolidated balances of the work copy's B_ID 0 rows, by key.
+std::map<QString, Amount> summedAccounts() {
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral(
+      R"(SELECT "code", "期首繰越" FROM "Mkamoku" WHERE "B_ID" = 0 AND "FlgB" = 1)"));
+  std::map<QString, Amount> sums;
+  while (q.next()) sums[q.value(0).toString()] = db::moneyFromSql(q.value(1));
+  return sums;
+}
+
+std::map<std::pair<QString, QString>, Amount> summedSubAccounts() {
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral(
+      R"(SELECT "kamoku_CD", "hojo_CD", "期首繰越" FROM "Mhojokamoku" WHERE "B_ID" = 0)"));
+  std::map<std::pair<QString, QString>, Amount> sums;
+  while (q.next())
+    sums[{q.value(0).toString(), q.value(1).toString()}] = db::moneyFromSql(q.value(2));
+  return sums;
+}
+
+bool inputDepartment(int bId) {
+  const std::optional<QSqlRecord> b = DM().bumonRow(bId);
+  return b && b->value(QStringLiteral("F1")).toInt() == 1;
+}
+
+}  // namespace
+
+bool KurikoshiCalc::locked() { return DM().DataLock == 1 || DM().ViewOnly != 0; }
+
+bool KurikoshiCalc::enterable(int bId) {
+  if (locked() || bId < 0 || bId > 100) return false;
+  return DM().BumonF1Tbl[std::size_t(bId)] == 1 && inputDepartment(bId);
+}
+
+std::vector<Row> KurikoshiCalc::load(int bId) const { return loadRows(bId); }
+
+KurikoshiCalc::Result KurikoshiCalc::recalc(int bId, bool summary) {
+  Result result;
+  const std::vector<Row> before = loadRows(bId);
+  result.rows = before;
+
+  std::map<QString, Amount> accounts;
+  std::map<std::pair<QString, QString>, Amount> subAccounts;
+  if (summary) {
+    accounts = summedAccounts();
+    subAccounts = summedSubAccounts();
+    result.accountsMatch = accounts.size() == before.size();
+    result.subAccountsMatch =
+        subAccounts.size() ==
+        std::size_t(count(db::AAA,
+                          QStringLiteral(R"(SELECT COUNT(*) FROM "Mhojokamoku" WHERE "B_ID" = ?)"),
+                          {bId}));
+    // Matched by key: a missing or extra row never shifts the others.
+    for (Row& r : result.rows)
+      if (const auto s = accounts.find(r.code); s != accounts.end()) r.balance = s->second;
+  }
+  computeLevels(result.rows);
+  result.footer = opening::goukeiSet(result.rows);
+  if (locked()) return result;
+
+  db::Transaction tx(db::AAA);
+  if (summary) {
+    db::Query write(db::AAA);
+    write.prepareOrThrow(
+        QStringLiteral(R"(UPDATE "Mhojokamoku" SET "期首繰越" = ? )"
+                       R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"));
+    for (const auto& [key, sum] : subAccounts)
+      write.bind(0, db::moneyToSql(sum))
+          .bind(1, bId)
+          .bind(2, key.first)
+          .bind(3, key.second)
+          .execOrThrow();
+  }
+  writeChanged(bId, before, result.rows);
+  tx.commit();
+  return result;
+}
+
+Footer KurikoshiCalc::goukeiSet(int bId, std::vector<Row>& rows) {
+  const std::vector<Row> before = rows;
+  const Footer f = opening::goukeiSet(rows);
+  if (locked()) return f;
+  db::Transaction tx(db::AAA);
+  writeChanged(bId, before, rows);
+  tx.commit();
+  return f;
+}
+
+bool KurikoshiCalc::saveBalance(int bId, const Row& row, const Amount& balance) {
+  if (!enterable(bId) || !editable(row)) return false;
+  db::exec(db::AAA,
+           QStringLiteral(R"(UPDATE "Mkamoku" SET "期首繰越" = ? WHERE "B_ID" = ? AND "code" = ?)"),
+           {db::moneyToSql(balance), bId, row.code});
+  return true;
+}
+
+std::vector<SubRow> KurikoshiCalc::subAccounts(int bId, const QString& code) const {
+  db::Query q(db::AAA);
+  q.prepareOrThrow(
+      QStringLiteral(R"(SELECT "hojo_CD", "補助科目名", "期首繰越" FROM "Mhojokamoku" )"
+                     R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? ORDER BY "hojo_CD")"));
+  q.addBind(bId).addBind(code).execOrThrow();
+  std::vector<SubRow> rows;
+  while (q.next())
+    rows.push_back({q.value(0).toString(), q.value(1).toString(), db::moneyFromSql(q.value(2))});
+  return rows;
+}
+
+bool KurikoshiCalc::saveSubBalance(int bId, const QString& code, const QString& hojo,
+                                   const Amount& balance) {
+  if (locked() || !inputDepartment(bId)) return false;
+  db::exec(db::AAA,
+           QStringLiteral(R"(UPDATE "Mhojokamoku" SET "期首繰越" = ? )"
+                          R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"),
+           {db::moneyToSql(balance), bId, code, hojo});
+  return true;
+}
+
+Amount KurikoshiCalc::storeSubAccountSum(int bId, const QString& code) {
+  qint64 sum = 0;
+  for (const SubRow& s : subAccounts(bId, code)) sum += s.balance.raw();
+  const Amount total = Amount::fromRaw(sum);
+  if (!locked())
+    db::exec(
+        db::AAA,
+        QStringLiteral(R"(UPDATE "Mkamoku" SET "期首繰越" = ? WHERE "B_ID" = ? AND "code" = ?)"),
+        {db::moneyToSql(total), bId, code});
+  return total;
+}

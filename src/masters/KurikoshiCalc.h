@@ -1,0 +1,110 @@
+#pragma once
+// KurikoshiCalc: the opening-balance rules of the opening-balance screen
+// without a window. The balance-sheet rows of one department (Mkamoku,
+// FlgB = 1) are held in memory in the screen's order (all debit rows, then all
+// credit rows, each in code order); the level totals, the normalisation with
+// the footer sums (GoukeiSet), the summary department's copy of the
+// consolidated sums and the sub-account sums work on them and write them back,
+// each in one transaction.
+//
+// With the data set locked (DataLock = 1) or opened view-only nothing is
+// written: the recalculation only computes the figures for display.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/db/Amount.h"
+
+namespace opening {
+
+// One balance-sheet row of a department.
+struct Row {
+  QString code;
+  QString name;
+  std::optional<int> FlgA;  // empty: a heading
+  int FlgC = 0;             // 0 debit side, 1 credit side
+  std::optional<int> FlgD;  // 1: the balance is the sum of the sub-accounts
+  int FlgE = 0;             // 1 minor account, 10 locked row
+  Amount balance;           // 期首繰越
+
+  bool is(int level) const { return FlgA && *FlgA == level; }
+  // A heading row (FlgA 9 or none) carries no balance.
+  bool heading() const { return !FlgA || *FlgA == 9; }
+  bool hasSubAccounts() const { return FlgD && *FlgD == 1; }
+};
+
+// The balance of the row can be typed: a posting row (FlgA 0) or a heading
+// entered like one (FlgA 10), without sub-accounts (any stored FlgD, 0
+// included, makes it read-only) and not locked (FlgE 10).
+bool editable(const Row& row);
+
+// The sums of the posting rows (FlgA 0) by side: "借方合計" and "貸方合計".
+struct Footer {
+  Amount debit;
+  Amount credit;
+};
+
+// The level totals over the rows in screen order, all from the posting rows:
+// level 1 (FlgA 1 over the FlgE 1 rows after it), levels 2 and 3 (walking up),
+// levels 4 and 5 (walking down; a debit-side level-4 row also starts a new
+// level-5 sum, a credit-side one does not).
+void computeLevels(std::vector<Row>& rows);
+
+// The footer sums, then the normalisation: an empty balance becomes 0, a
+// heading row's balance becomes empty.
+Footer goukeiSet(std::vector<Row>& rows);
+
+// The footer sums alone.
+Footer footer(const std::vector<Row>& rows);
+
+// One sub-account of an account.
+struct SubRow {
+  QString hojo;  // hojo_CD
+  QString name;  // 補助科目名
+  Amount balance;
+};
+
+}  // namespace opening
+
+class KurikoshiCalc {
+ public:
+  // Nothing may be written (DataLock = 1 or view-only).
+  static bool locked();
+  // Balances of this department can be typed: its entry in BumonF1Tbl and its
+  // BUMON row are input departments, and nothing is locked.
+  static bool enterable(int bId);
+
+  // The department's balance-sheet rows in screen order.
+  std::vector<opening::Row> load(int bId) const;
+
+  struct Result {
+    std::vector<opening::Row> rows;
+    opening::Footer footer;
+    bool accountsMatch = true;     // the summary sums and the rows agree in number
+    bool subAccountsMatch = true;  // the same for the sub-accounts
+  };
+  // The recalculation of one department. For a summary department the
+  // consolidated balances of the work copy (B_ID 0 rows, after WKDataCopy and
+  // Goukei) are first written into its accounts by code and into its
+  // sub-accounts by account and sub-account code. Then the level totals and
+  // the normalisation. One transaction on the data set, rolled back and thrown
+  // (db::DbError) on error. Locked: computed in memory only.
+  Result recalc(int bId, bool summary);
+
+  // The normalisation of the rows shown (Enter): footers returned, the rows
+  // written in one transaction. Locked: in memory only.
+  opening::Footer goukeiSet(int bId, std::vector<opening::Row>& rows);
+
+  // One typed balance of an account. Refused (false) when locked or when the
+  // row's balance cannot be typed.
+  bool saveBalance(int bId, const opening::Row& row, const Amount& balance);
+
+  // The sub-accounts of one account, in code order.
+  std::vector<opening::SubRow> subAccounts(int bId, const QString& code) const;
+  // One typed balance of a sub-account. Refused (false) when locked.
+  bool saveSubBalance(int bId, const QString& code, const QString& hojo, const Amount& balance);
+  // The sum of the account's sub-accounts (empty counts 0), stored as the
+  // account's balance unless locked. Returns the sum.
+  Amount storeSubAccountSum(int bId, const QString& code);
+};

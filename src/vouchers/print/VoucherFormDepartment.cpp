@@ -1,0 +1,68 @@
+#include "vouchers/print/VoucherFormDepartment.h"
+
+#include <QSqlRecord>
+
+#include "aggregation/U_Calc5.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "vouchers/print/VoucherPrintTexts.h"
+
+namespace voucherprint {
+
+namespace {
+
+// Puts TDM.JA and TDM.heigouShow back to 0 when the change ends, also when a
+// check or the merge throws.
+class FlagsBackToZero {
+ public:
+  explicit FlagsBackToZero(TDM& dm) : dm_(dm) {}
+  ~FlagsBackToZero() {
+    dm_.JA = 0;
+    dm_.heigouShow = 0;
+  }
+  FlagsBackToZero(const FlagsBackToZero&) = delete;
+  FlagsBackToZero& operator=(const FlagsBackToZero&) = delete;
+
+ private:
+  TDM& dm_;
+};
+
+}  // namespace
+
+QList<DepartmentEntry> departmentEntries() {
+  QList<DepartmentEntry> entries = {{-1, voucherpages::texts::kAutomatic},
+                                    {0, voucherpages::texts::kTotal}};
+  for (const QSqlRecord& row : DM().bumonRows()) {
+    const int code = row.value(QStringLiteral("code")).toInt();
+    if (code >= 1) entries.push_back({code, row.value(QStringLiteral("Bumonmei")).toString()});
+  }
+  return entries;
+}
+
+DepartmentChange changeDepartment(int code) {
+  TDM& dm = DM();
+  const FlagsBackToZero flags(dm);
+  dm.JA = 0;
+  DepartmentChange change;
+  const auto row = dm.bumonRow(code < 0 ? 0 : code);
+  if (!row) return change;
+  change.found = true;
+  change.departmentText = ZenSpaceTrim(row->value(QStringLiteral("Bumonmei")).toString());
+  if (code < 0) {
+    change.offerApportion = true;
+    dm.JA = 1;
+    change.accepted = dm.BumonChk(false, 0);
+  } else if (row->value(QStringLiteral("F1")).toInt() != 1 ||
+             row->value(QStringLiteral("F1")).isNull()) {
+    change.offerApportion = true;
+    dm.heigouShow = 1;
+    change.accepted = dm.BumonChk(false, code);
+    dm.heigouShow = 0;
+    if (change.accepted) TCalc5().WDenpyou1Calc();
+  } else {
+    change.accepted = dm.BumonChk(true, code);
+  }
+  return change;
+}
+
+}  // namespace voucherprint

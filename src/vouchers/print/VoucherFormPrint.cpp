@@ -1,0 +1,187 @@
+#include "vouchers/print/VoucherFormPrint.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSqlRecord>
+
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "platform/report/Report.h"
+#include "vouchers/print/VoucherPages.h"
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initVoucherForms() { Q_INIT_RESOURCE(voucher_forms); }
+
+namespace voucherprint {
+
+namespace {
+
+Previewer g_previewer;
+
+int intField(const QSqlRecord& row, const char* field, int fallback) {
+  const QVariant v = row.value(QLatin1String(field));
+  return v.isNull() ? fallback : v.toInt();
+}
+
+QString textField(const QSqlRecord& row, const char* field) {
+  return row.value(QLatin1String(field)).toString();
+}
+
+// The hourglass while a run builds and prepares its pages.
+class WaitCursor {
+ public:
+  WaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  }
+  ~WaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      QGuiApplication::restoreOverrideCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+report::DataSet printHead() {
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral(
+      "SELECT \"法人名\", \"職印１\", \"職印２\", \"職印３\", \"職印４\", \"職印５\", "
+      "\"image1\", \"image2\", \"image3\", \"image4\", \"image5\" FROM \"head\" LIMIT 1"));
+  return report::DataSet::fromQuery(q.raw());
+}
+
+void show(report::Report& r, QWidget* parent) {
+  if (g_previewer)
+    g_previewer(r, parent);
+  else
+    r.preview(parent);
+}
+
+}  // namespace
+
+Options loadOptions() {
+  Options o;
+  const auto row = DM().readRegist(kRegistId);
+  if (!row) return o;
+  o.layout = intField(*row, "P1", 0);
+  if (o.layout < 0 || o.layout >= voucherpages::kLayoutCount) o.layout = 0;
+  o.order = intField(*row, "P2", 0) == 1 ? 1 : 0;
+  o.counterpart = intField(*row, "P4", 0);
+  o.departmentName = intField(*row, "P5", 0);
+  o.numberPrint = intField(*row, "P8", 0);
+  o.receipt = intField(*row, "P9", 0);
+  o.kinds = intField(*row, "P10", 0);
+  o.apportion = intField(*row, "P11", 0);
+  o.fromNo = textField(*row, "S1");
+  o.toNo = textField(*row, "S2");
+  return o;
+}
+
+void saveOptions(const Options& o) {
+  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.layout},
+                               {QStringLiteral("P2"), o.order},
+                               {QStringLiteral("P4"), o.counterpart},
+                               {QStringLiteral("P5"), o.departmentName},
+                               {QStringLiteral("P8"), o.numberPrint},
+                               {QStringLiteral("P9"), o.receipt},
+                               {QStringLiteral("P10"), o.kinds},
+                               {QStringLiteral("P11"), o.apportion},
+                               {QStringLiteral("S1"), o.fromNo},
+                               {QStringLiteral("S2"), o.toNo}});
+}
+
+QString templatePath(int layout) {
+  switch (layout) {
+    case voucherpages::A4OneVoucher:
+    case voucherpages::A4TwoVouchers:
+    case voucherpages::A4One:
+      return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport3.xml");
+    case voucherpages::A4Twenty:
+      return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport5.xml");
+    case voucherpages::A5Seven:
+    case voucherpages::A5One:
+      return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport1.xml");
+    case voucherpages::B5Seven:
+      return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport2.xml");
+    case voucherpages::B5TwoVouchers:
+      return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport3B5.xml");
+    default:  // 6, 8 and 9 have forms of their own
+      return QString();
+  }
+}
+
+bool hasTemplate(int layout) { return !templatePath(layout).isEmpty(); }
+
+QString dateFormat(int seirekiMode) {
+  return seirekiMode == 1 ? QStringLiteral("yyyy年mm月dd日") : QStringLiteral("ggee年mm月dd日");
+}
+
+void setUp(report::Report& r, const Request& request, int seirekiMode) {
+  const Options& o = request.options;
+  const int layout = o.layout;
+  r.setDataSet(QStringLiteral("WTBL8"), voucherpages::reportRows(layout));
+  r.setDataSet(QStringLiteral("head"), printHead());
+
+  r.text(QStringLiteral("memoDate")).setDisplayFormat(dateFormat(seirekiMode));
+  r.text(QStringLiteral("memoBumon")).setText(request.departmentText);
+  r.text(QStringLiteral("memoBumonmei")).setVisible(o.departmentName == 0);
+  r.shape(QStringLiteral("rectNoMask")).setVisible(o.numberPrint == 1);
+  r.text(QStringLiteral("memoHoujin")).setVisible(o.houjin == 0);
+  // Page groups of the two-to-a-sheet layouts follow each other.
+  r.band(QStringLiteral("GroupHeader1"))
+      .setStartNewPage(layout != voucherpages::A4TwoVouchers &&
+                       layout != voucherpages::B5TwoVouchers);
+  if (layout == voucherpages::A4Twenty)
+    r.band(QStringLiteral("ChildReceipt")).setVisible(o.receipt == 0);
+
+  // The title names the type of the page group's first row.
+  report::TextObject& title = r.text(QStringLiteral("memoTitle"));
+  r.onBeforePrint(QStringLiteral("GroupHeader1"), [&title](const report::Row& row) {
+    title.setText(voucherpages::typeTitle(row[QStringLiteral("FlgC")]));
+  });
+  // "税" + class on each side that has a class.
+  report::TextObject& taxL = r.text(QStringLiteral("memoLtax"));
+  report::TextObject& taxR = r.text(QStringLiteral("memoRtax"));
+  r.onBeforePrint(QStringLiteral("MasterData1"), [&taxL, &taxR](const report::Row& row) {
+    taxL.setVisible(!row[QStringLiteral("L税区分")].toString().isEmpty());
+    taxR.setVisible(!row[QStringLiteral("R税区分")].toString().isEmpty());
+  });
+}
+
+int run(const Request& request, QWidget* parent) {
+  const WaitCursor wait;
+  TDM& dm = DM();
+  const Options& o = request.options;
+  dm.writeRegist(kRegistId, {{QStringLiteral("P10"), o.kinds}});
+  voucherpages::recreateTable();
+  dm.writeDS_head(
+      {{QStringLiteral("自期日"), request.from}, {QStringLiteral("至期日"), request.to}});
+  if (request.mode != voucherpages::kSummaryMode) {
+    dm.WkhojoCopy();
+    dm.WdenpyoMake();
+  }
+  voucherpages::LineQuery q;
+  q.mode = request.mode;
+  q.department = request.department;
+  q.byNumber = o.order == 1;
+  q.from = request.from;
+  q.to = request.to;
+  q.fromNo = voucherpages::rangeNumber(o.fromNo);
+  q.toNo = voucherpages::rangeNumber(o.toNo);
+  q.oncePerLine = request.apportionOffered && o.apportion == 1;
+  q.passwords = dm.BumonPassF == 1;
+  const int rows = voucherpages::build(q, o.layout, o.kinds == 1);
+  QCoreApplication::processEvents();
+  if (!hasTemplate(o.layout)) return rows;
+
+  initVoucherForms();
+  report::Report r(templatePath(o.layout));
+  setUp(r, request, dm.SeirekiMode);
+  show(r, parent);
+  return rows;
+}
+
+void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
+
+}  // namespace voucherprint

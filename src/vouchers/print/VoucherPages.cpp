@@ -1,0 +1,347 @@
+#include "vouchers/print/VoucherPages.h"
+
+#include <QHash>
+#include <utility>
+
+#include "core/TextUtils.h"
+#include "platform/db/Db.h"
+#include "vouchers/print/VoucherPrintTexts.h"
+
+namespace voucherpages {
+
+const QStringList kLineColumns = {
+    QStringLiteral("hizuke"),   QStringLiteral("Lcode"),    QStringLiteral("Rcode"),
+    QStringLiteral("LHcode"),   QStringLiteral("RHcode"),   QStringLiteral("Lkamoku"),
+    QStringLiteral("Rkamoku"),  QStringLiteral("LHkamoku"), QStringLiteral("RHkamoku"),
+    QStringLiteral("Lkingaku"), QStringLiteral("Rkingaku"), QStringLiteral("tekiyou1"),
+    QStringLiteral("tekiyou2"), QStringLiteral("Bumonmei"), QStringLiteral("LflgS"),
+    QStringLiteral("RflgS"),    QStringLiteral("FlgT"),     QStringLiteral("FlgU"),
+    QStringLiteral("FlgV"),     QStringLiteral("FlgW")};
+
+const QStringList kColumns = [] {
+  QStringList c = {QStringLiteral("SNo1"), QStringLiteral("SNo2"), QStringLiteral("SNo"),
+                   QStringLiteral("Sub_No")};
+  c << kLineColumns << QStringLiteral("FlgC");
+  return c;
+}();
+
+namespace {
+
+const QString kCreate = QStringLiteral(
+    "CREATE TABLE \"WTBL8\" (\n"
+    "  \"SNo1\" INTEGER, \"SNo2\" INTEGER, \"SNo\" INTEGER, \"Sub_No\" INTEGER,\n"
+    "  \"hizuke\" DATE, \"Lcode\" VARCHAR(5), \"Rcode\" VARCHAR(5), \"LHcode\" VARCHAR(3),\n"
+    "  \"RHcode\" VARCHAR(3), \"Lkamoku\" VARCHAR(40), \"Rkamoku\" VARCHAR(40),\n"
+    "  \"LHkamoku\" VARCHAR(20), \"RHkamoku\" VARCHAR(20), \"Lkingaku\" MONEY,\n"
+    "  \"Rkingaku\" MONEY, \"tekiyou1\" VARCHAR(40), \"tekiyou2\" VARCHAR(40),\n"
+    "  \"Bumonmei\" VARCHAR(80), \"LflgS\" SMALLINT, \"RflgS\" SMALLINT, \"FlgT\" SMALLINT,\n"
+    "  \"FlgU\" SMALLINT, \"FlgV\" SMALLINT, \"FlgW\" SMALLINT, \"FlgC\" SMALLINT,\n"
+    "  PRIMARY KEY (\"SNo1\", \"SNo2\")\n"
+    ");\n"
+    "CREATE INDEX \"WTBL8_hizuke\" ON \"WTBL8\" (\"hizuke\");\n");
+
+// The journal columns read, in this order.
+const QString kJournalColumns = QStringLiteral(
+    "\"SNo\", \"Sub_No\", \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", "
+    "\"Lkingaku\", \"Rkingaku\", \"tekiyou1\", \"tekiyou2\", \"LflgS\", \"RflgS\", "
+    "\"FlgT\", \"FlgU\", \"FlgV\", \"FlgW\"");
+
+QHash<QString, QString> accountNames(const QString& connection) {
+  QHash<QString, QString> names;
+  db::Query q(connection);
+  q.execOrThrow(QStringLiteral("SELECT \"code\", \"科目名\" FROM \"kamoku\""));
+  while (q.next()) names.insert(q.value(0).toString(), ZenSpaceTrim(q.value(1).toString()));
+  return names;
+}
+
+QHash<QString, QString> subAccountNames(const QString& connection) {
+  QHash<QString, QString> names;
+  db::Query q(connection);
+  q.execOrThrow(
+      QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\", \"補助科目名\" FROM \"hojokamoku\""));
+  while (q.next())
+    names.insert(q.value(0).toString() + u'\x1f' + q.value(1).toString(), q.value(2).toString());
+  return names;
+}
+
+QHash<int, QString> departmentNames() {
+  QHash<int, QString> names;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral("SELECT \"code\", \"Bumonmei\" FROM \"BUMON\""));
+  while (q.next())
+    if (!q.value(0).isNull()) names.insert(q.value(0).toInt(), DelSpace2(q.value(1).toString()));
+  return names;
+}
+
+// The department restriction of the query, with its bound value.
+QString departmentFilter(const LineQuery& q, QVariantList& binds) {
+  if (q.mode == kSummaryMode) return q.oncePerLine ? QString() : QStringLiteral("\"FlgT\" <> 0");
+  if (q.mode == kApportionMode)
+    return q.oncePerLine && !q.passwords ? QString() : QStringLiteral("\"FlgT\" = 0");
+  if (q.oncePerLine) return QString();
+  binds << q.department;
+  return QStringLiteral("\"FlgT\" = ?");
+}
+
+QVariant nameOrNull(const QString& name) { return name.isEmpty() ? QVariant() : QVariant(name); }
+
+}  // namespace
+
+Paging pagingOf(int layout) {
+  switch (layout) {
+    case A4Twenty:
+    case ByKind:
+    case ByKindBudget:
+      return {20, false};
+    case A5One:
+    case Request:
+    case A4One:
+      return {1, true};
+    default:
+      return {7, true};
+  }
+}
+
+qint64 rangeNumber(const QString& text) {
+  bool ok = false;
+  const qint64 n = text.trimmed().toLongLong(&ok);
+  return ok ? n : 0;
+}
+
+std::vector<PrintLine> readLines(const LineQuery& q) {
+  const QString connection = q.mode == kApportionMode ? db::AAA : db::WWW;
+  QVariantList binds;
+  QStringList where;
+  const QString department = departmentFilter(q, binds);
+  if (!department.isEmpty()) where << department;
+  QString order;
+  if (q.byNumber) {
+    where << QStringLiteral("\"SNo\" BETWEEN ? AND ?");
+    binds << q.fromNo << q.toNo;
+    order = QStringLiteral("\"SNo\", \"Sub_No\", \"FlgT\"");
+  } else {
+    where << QStringLiteral("\"hizuke\" BETWEEN ? AND ?");
+    binds << db::dateToSql(q.from) << db::dateToSql(q.to);
+    order = QStringLiteral("\"hizuke\", \"SNo\", \"Sub_No\", \"FlgT\"");
+  }
+  const QHash<QString, QString> accounts = accountNames(connection);
+  const QHash<QString, QString> subAccounts = subAccountNames(connection);
+  const QHash<int, QString> departments = departmentNames();
+
+  db::Query query(connection);
+  query.prepareOrThrow(QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE %2 ORDER BY %3")
+                           .arg(kJournalColumns, where.join(QStringLiteral(" AND ")), order));
+  query.bindAll(binds);
+  query.execOrThrow();
+  std::vector<PrintLine> lines;
+  while (query.next()) {
+    PrintLine line;
+    line.SNo = query.value(0).toLongLong();
+    line.Sub_No = query.value(1).toLongLong();
+    line.FlgT = query.value(13);
+    const QString lcode = query.value(3).toString();
+    const QString rcode = query.value(4).toString();
+    const QString lh = query.value(5).toString();
+    const QString rh = query.value(6).toString();
+    QString bumonmei;
+    if (!line.FlgT.isNull() && line.FlgT.toInt() == 0)
+      bumonmei = texts::kAutomatic;
+    else if (!line.FlgT.isNull())
+      bumonmei = departments.value(line.FlgT.toInt());
+    line.values = {query.value(2),
+                   query.value(3),
+                   query.value(4),
+                   query.value(5),
+                   query.value(6),
+                   nameOrNull(accounts.value(lcode)),
+                   nameOrNull(accounts.value(rcode)),
+                   nameOrNull(subAccounts.value(lcode + u'\x1f' + lh)),
+                   nameOrNull(subAccounts.value(rcode + u'\x1f' + rh)),
+                   query.value(7),
+                   query.value(8),
+                   query.value(9),
+                   query.value(10),
+                   nameOrNull(bumonmei),
+                   query.value(11),
+                   query.value(12),
+                   query.value(13),
+                   query.value(14),
+                   query.value(15),
+                   query.value(16)};
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void dropRepeats(std::vector<PrintLine>& lines) {
+  std::vector<PrintLine> kept;
+  kept.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const PrintLine& line = lines[i];
+    const bool repeat = i > 0 && lines[i - 1].SNo == line.SNo &&
+                        lines[i - 1].Sub_No == line.Sub_No &&
+                        !(!line.FlgT.isNull() && line.FlgT.toInt() == 0);
+    if (!repeat) kept.push_back(line);
+  }
+  lines = std::move(kept);
+}
+
+std::vector<Slot> paginate(const std::vector<PrintLine>& lines, const Paging& paging) {
+  std::vector<Slot> cells;
+  const int n = paging.perPage;
+  int group = 0;
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    // The voucher's lines are the run of rows with its number: its count comes
+    // from the same rows the cells read.
+    const qint64 sno = lines[i].SNo;
+    std::size_t end = i;
+    while (end < lines.size() && lines[end].SNo == sno) ++end;
+    while (i < end) {
+      ++group;
+      for (int s = 1; s <= n; ++s) {
+        if (i < end) {
+          cells.push_back({group, s, sno, int(i)});
+          ++i;
+        } else if (paging.fillers) {
+          cells.push_back({group, s, sno, std::nullopt});
+        } else {
+          break;
+        }
+      }
+    }
+  }
+  return cells;
+}
+
+std::optional<int> voucherType(const ChartEntry& debit, const ChartEntry& credit) {
+  const auto notFund = [](const ChartEntry& e) {
+    return e.has_value() && (e->isNull() || e->toInt() != 1);
+  };
+  std::optional<int> type;
+  if (notFund(debit)) type = 0;
+  if (notFund(credit)) type = type ? 2 : 1;
+  return type;
+}
+
+void harmonise(const std::vector<qint64>& vouchers, std::vector<std::optional<int>>& types) {
+  std::optional<int> reference;
+  for (std::size_t k = types.size(); k-- > 0;) {
+    const bool first = k + 1 == types.size() || vouchers[k + 1] != vouchers[k];
+    if (first) {
+      reference = types[k];
+    } else if (!reference) {
+      reference = types[k];
+    } else if (types[k] != reference) {
+      types[k] = 2;
+    }
+  }
+}
+
+QString typeTitle(const QVariant& type) {
+  if (type.isNull()) return texts::kTitle;
+  switch (type.toInt()) {
+    case 0:
+      return texts::kPaymentTitle;
+    case 1:
+      return texts::kReceiptTitle;
+    case 2:
+      return texts::kTransferTitle;
+    default:
+      return texts::kTitle;
+  }
+}
+
+void recreateTable() {
+  db::dropTable(db::WWW, QStringLiteral("WTBL8"));
+  db::runScript(db::WWW, kCreate);
+}
+
+int build(const LineQuery& q, int layout, bool typeDisplay) {
+  db::Transaction transaction(db::WWW);
+  std::vector<PrintLine> lines = readLines(q);
+  if (q.oncePerLine) dropRepeats(lines);
+  const std::vector<Slot> cells = paginate(lines, pagingOf(layout));
+
+  QHash<QString, QVariant> chart;  // code -> FlgG, the data set's own chart
+  if (typeDisplay) {
+    db::Query c(db::AAA);
+    c.execOrThrow(QStringLiteral("SELECT \"code\", \"FlgG\" FROM \"kamoku\""));
+    while (c.next()) chart.insert(c.value(0).toString(), c.value(1));
+  }
+  const auto entry = [&chart](const QVariant& code) -> ChartEntry {
+    const QString c = code.toString();
+    if (c.isEmpty() || !chart.contains(c)) return std::nullopt;
+    return chart.value(c);
+  };
+
+  std::vector<qint64> vouchers;
+  std::vector<std::optional<int>> types;
+  vouchers.reserve(cells.size());
+  types.reserve(cells.size());
+  for (const Slot& s : cells) {
+    vouchers.push_back(s.SNo);
+    if (!s.line) {
+      types.emplace_back();
+    } else if (!typeDisplay) {
+      types.emplace_back(2);
+    } else {
+      const QVariantList& v = lines[std::size_t(*s.line)].values;
+      types.push_back(voucherType(entry(v[1]), entry(v[2])));
+    }
+  }
+  if (layout != A5One) harmonise(vouchers, types);
+
+  db::RowBatch rows;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const Slot& s = cells[k];
+    rows.row().add(s.SNo1).add(s.SNo2).add(s.SNo);
+    if (s.line) {
+      const PrintLine& line = lines[std::size_t(*s.line)];
+      rows.add(line.Sub_No);
+      for (const QVariant& v : line.values) rows.addValue(v);
+    } else {
+      rows.addNull();
+      for (qsizetype c = 0; c < kLineColumns.size(); ++c) rows.addNull();
+    }
+    rows.add(types[k]);
+  }
+  db::insertRows(db::WWW, QStringLiteral("WTBL8"), kColumns, rows);
+  transaction.commit();
+  return rows.rows();
+}
+
+QVariant pageNo(const QVariant& subNo, int layout) {
+  if (subNo.isNull()) return {};
+  const qint64 n = subNo.toLongLong();
+  if (layout == A5One || layout == A4One) return n;
+  const qint64 per = layout == A4Twenty ? 20 : 7;
+  return (n - 1) / per + 1;
+}
+
+report::DataSet reportRows(int layout) {
+  QStringList fields = kColumns;
+  fields << QStringLiteral("L税区分") << QStringLiteral("R税区分") << QStringLiteral("PageNo");
+  report::DataSet data(fields);
+  db::Query q(db::WWW);
+  QStringList quoted;
+  for (const QString& c : kColumns) quoted << u'"' + c + u'"';
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM \"WTBL8\" ORDER BY \"SNo1\", \"SNo2\"")
+                    .arg(quoted.join(QStringLiteral(", "))));
+  const int lflgS = int(kColumns.indexOf(QStringLiteral("LflgS")));
+  const int rflgS = int(kColumns.indexOf(QStringLiteral("RflgS")));
+  const auto taxText = [](const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(v.toLongLong());
+  };
+  while (q.next()) {
+    QVariantList row;
+    for (qsizetype c = 0; c < kColumns.size(); ++c) row << q.value(int(c));
+    row << taxText(row[lflgS]) << taxText(row[rflgS]) << pageNo(row[3], layout);
+    data.addRow(row);
+  }
+  data.setAmountField(QStringLiteral("Lkingaku"));
+  data.setAmountField(QStringLiteral("Rkingaku"));
+  return data;
+}
+
+}  // namespace voucherpages
