@@ -14,8 +14,10 @@
 #include "core/U_ReIndex.h"
 #include "core/U_dataBackUpB.h"
 #include "core/U_head.h"
+#include "masters/U_BumonInOut.h"
 #include "masters/U_BumonM.h"
 #include "masters/U_Shinnendo.h"
+#include "masters/U_anbunsette.h"
 #include "masters/U_kamoku.h"
 #include "masters/U_kurikoshi.h"
 #include "masters/U_yosan.h"
@@ -68,6 +70,14 @@ void registerScreens(LongLivedModules& modules) {
   });
   r.add(QStringLiteral("Tyosan"), [](QWidget* parent) {
     Tyosan screen(parent);
+    return screen.exec();
+  });
+  r.add(QStringLiteral("Tanbunsette"), [](QWidget* parent) {
+    Tanbunsette screen(parent);
+    return screen.exec();
+  });
+  r.add(QStringLiteral("TBumonInOut"), [](QWidget* parent) {
+    TBumonInOut screen(parent);
     return screen.exec();
   });
   r.add(QStringLiteral("TShinnendo"), [](QWidget* parent) {

@@ -79,19 +79,6 @@ void setRowBand(report::Report& r, const QString& name, int spacingMm, int fontS
     if (object->kind() != report::ReportObject::Kind::Line) object->setHeight(height);
 }
 
-void shadeLargeAccounts(report::Report& r, bool on) {
-  report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
-  if (!on) {
-    shape.setFill(QColor());
-    return;
-  }
-  const QColor grey = report::colorFromTColor(0x00E0E0E0);
-  r.onBeforePrint(QStringLiteral("MasterData1"), [&shape, grey](const report::Row& row) {
-    const QVariant flgA = row[QStringLiteral("FlgA")];
-    shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor(Qt::white));
-  });
-}
-
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 int registInt(const QSqlRecord& r, const char* field, int fallback) {

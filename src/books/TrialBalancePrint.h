@@ -10,6 +10,7 @@
 
 #include "books/RowFilter.h"
 #include "platform/report/DataSet.h"
+#include "widgets/PrintParts.h"
 
 class QSqlRecord;
 class QWidget;
@@ -91,6 +92,6 @@ void setRowBand(report::Report& r, const QString& band, int spacingMm, int fontS
 // Shading of the level-3 rows through the shape "ShapeColor" of "MasterData1":
 // light grey on them, white elsewhere; without shading the shape only gives
 // the row its height.
-void shadeLargeAccounts(report::Report& r, bool on);
+using printparts::shadeLargeAccounts;
 
 }  // namespace trialbalanceprint

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
 #include <stdexcept>
 
 #include "core/CsvReader.h"
@@ -143,8 +144,9 @@ struct Destination {
   const TableRef* ref = nullptr;
 
   // rowid of the first row whose key columns hold the values (NULL and "" alike),
-  // among the rows the table shows; 0 when none.
-  qint64 find(const QStringList& keys, const QVariantList& values) const {
+  // among the rows the table shows; nullopt when none (a rowid may be 0 or
+  // negative: an INTEGER PRIMARY KEY such as BUMON.code is the rowid itself).
+  std::optional<qint64> find(const QStringList& keys, const QVariantList& values) const {
     QStringList where;
     QVariantList binds;
     for (int i = 0; i < keys.size(); ++i) {
@@ -167,7 +169,8 @@ struct Destination {
     sql += orderBy(layout) + QStringLiteral(" LIMIT 1");
     db::Query q(connection);
     q.prepareOrThrow(sql).bindAll(binds).execOrThrow();
-    return q.next() ? q.value(0).toLongLong() : 0;
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toLongLong();
   }
 
   // The whole stored row, column name → value.
@@ -185,16 +188,16 @@ struct Destination {
     return values;
   }
 
-  void check(const QVariantMap& values, qint64 rowid) const {
+  void check(const QVariantMap& values, std::optional<qint64> rowid) const {
     if (!ref->beforePost) return;
-    QVariantMap full = rowid ? row(rowid) : QVariantMap();
+    QVariantMap full = rowid ? row(*rowid) : QVariantMap();
     for (auto it = values.begin(); it != values.end(); ++it) full.insert(it.key(), it.value());
     const QString refusal = ref->beforePost(full);
     if (!refusal.isEmpty()) throw Refusal(refusal);
   }
 
   void insert(const QVariantMap& values) const {
-    check(values, 0);
+    check(values, std::nullopt);
     QStringList cols, marks;
     QVariantList binds;
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -330,7 +333,7 @@ void TableCopy(const TableRef& source, const TableRef& dest, int mode) {
       QVariantMap values;
       for (const auto& [from, to] : common)
         values.insert(to.name, convertValue(from, to, row.value(from.name)));
-      qint64 rowid = 0;
+      std::optional<qint64> rowid;
       if (mode == 0) {
         rowid = dst.find({}, {});
       } else {
@@ -347,7 +350,7 @@ void TableCopy(const TableRef& source, const TableRef& dest, int mode) {
         rowid = dst.find(keys, keyValues);
       }
       if (rowid) {
-        dst.update(rowid, values);
+        dst.update(*rowid, values);
       } else if (dest.filter.isEmpty()) {
         dst.insert(values);
       }
@@ -446,7 +449,7 @@ void CsvToTable(const QString& fileName, const TableRef& table, int mode) {
           if (!v) throw Refusal(where + error);
           row.insert(fields[i].column.name, *v);
         }
-        qint64 rowid = 0;
+        std::optional<qint64> rowid;
         if (mode > 0) {
           QVariantList keyValues;
           for (int k = 0; k < keys.size(); ++k) {
@@ -459,7 +462,7 @@ void CsvToTable(const QString& fileName, const TableRef& table, int mode) {
           rowid = dst.find(keys, keyValues);
         }
         if (rowid) {
-          dst.update(rowid, row);
+          dst.update(*rowid, row);
         } else if (table.filter.isEmpty()) {
           dst.insert(row);
         }

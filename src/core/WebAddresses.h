@@ -25,5 +25,7 @@ inline QString manualSyohizei() { return site() + QStringLiteral("manual/syohize
 inline QString manualSyohizei2() { return site() + QStringLiteral("manual/syohizei2.html"); }
 inline QString manualBackUp() { return site() + QStringLiteral("manual/backup.html"); }
 inline QString manualShinnendo() { return site() + QStringLiteral("manual/shinnendo.html"); }
+inline QString manualAnbunsette() { return site() + QStringLiteral("manual/anbunsette.html"); }
+inline QString manualBumonInOut() { return site() + QStringLiteral("manual/bumoninout.html"); }
 
 }  // namespace WebAddresses

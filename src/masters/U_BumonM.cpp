@@ -228,7 +228,7 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new BumonStructu
     head->moveSection(head->visualIndex(logical), i);
     grid_->setColumnWidth(logical, i == 1 ? 280 : 90);
   }
-  grid_->installEventFilter(this);
+  grid_->setEnterMovesDown(true);
 
   const bool locked = structure_->locked();
   for (QPushButton* b : {add_, swap, insert, remove}) b->setEnabled(!locked);
@@ -288,14 +288,7 @@ int TBumonM::cursorCode() const {
 }
 
 bool TBumonM::post() {
-  // An open cell editor (a child of the viewport) hands its text to the model first.
-  for (QWidget* editor : grid_->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (!editor->isVisible()) continue;
-    QMetaObject::invokeMethod(grid_, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(
-        grid_, "closeEditor", Q_ARG(QWidget*, editor),
-        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-  }
+  grid_->commitOpenEditor();
   if (!table_->isDirty()) return true;
   if (!table_->submitAll()) {
     ui().error(table_->lastError().text());
@@ -436,14 +429,6 @@ bool TBumonM::eventFilter(QObject* watched, QEvent* event) {
   if (watched == bum1_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
     bum2_->setFocus();
     return true;
-  }
-  if (watched == grid_) {
-    const QModelIndex cur = grid_->currentIndex();
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && cur.isValid()) {
-      if (cur.row() + 1 < model_->rowCount())
-        grid_->setCurrentIndex(model_->index(cur.row() + 1, cur.column()));
-      return true;
-    }
   }
   return QDialog::eventFilter(watched, event);
 }

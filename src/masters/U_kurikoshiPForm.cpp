@@ -2,28 +2,14 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
-
-namespace {
-
-QLineEdit* numberBox(const QString& name) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setMaxLength(2);
-  e->setAlignment(Qt::AlignRight);
-  e->setInputMethodHints(Qt::ImhDigitsOnly);
-  e->setFixedWidth(40);
-  return e;
-}
-
-}  // namespace
 
 TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("kurikoshiPForm"));
@@ -44,14 +30,7 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup5 =
       new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("大科目の網掛け"), yesNo, this);
 
-  Edit1 = numberBox(QStringLiteral("Edit1"));
-  Edit2 = numberBox(QStringLiteral("Edit2"));
-  auto* sizes = new QGridLayout;
-  sizes->addWidget(new QLabel(QStringLiteral("行間隔\n(標準　5mm)")), 0, 0);
-  sizes->addWidget(Edit1, 0, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("フォントサイズ\n(標準　8)")), 1, 0);
-  sizes->addWidget(Edit2, 1, 1);
-  sizes->setColumnStretch(2, 1);
+  QGridLayout* sizes = printparts::sizeBoxes(Edit1, Edit2);
 
   Button1 = new QPushButton(QStringLiteral("印　   刷"), this);
   Button1->setObjectName(QStringLiteral("Button1"));

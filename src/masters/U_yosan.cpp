@@ -19,6 +19,8 @@
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "masters/SavedDepartment.h"
+#include "masters/U_yosanPForm.h"
+#include "masters/U_yosanPForm2.h"
 #include "platform/db/Db.h"
 #include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
@@ -253,9 +255,6 @@ void Tyosan::buildUi() {
   };
   printButton_ = button("Button1", QStringLiteral("予算書印刷"));
   revisionPrintButton_ = button("Button4", QStringLiteral("補正予算書印刷"));
-  // The budget prints come with their own screens.
-  printButton_->setEnabled(false);
-  revisionPrintButton_->setEnabled(false);
   copyButton_ = button("Button2", QStringLiteral("予算複写（今年⇒次年）"));
   recalcButton_ = button("Button3", QStringLiteral("再計算"));
   QPushButton* excel = button("Button5", QStringLiteral("エクセル出力"));
@@ -263,6 +262,8 @@ void Tyosan::buildUi() {
   QPushButton* close = button("BitBtn1", QStringLiteral("閉じる"));
   copyButton_->setEnabled(!locked);
   recalcButton_->setEnabled(!locked);
+  connect(printButton_, &QPushButton::clicked, this, &Tyosan::printClick);
+  connect(revisionPrintButton_, &QPushButton::clicked, this, &Tyosan::revisionPrintClick);
   connect(copyButton_, &QPushButton::clicked, this, &Tyosan::copyClick);
   connect(recalcButton_, &QPushButton::clicked, this, &Tyosan::recalcClick);
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(currentGrid()); });
@@ -468,6 +469,22 @@ void Tyosan::recalcClick() {
     }
   }
   yosanCalc();
+}
+
+void Tyosan::printClick() {
+  // The revision switches are stored as they are clicked: nothing to post.
+  TyosanPForm form(DM().CurBumonCode, this);
+  form.setStatement(pages_->currentIndex());
+  form.exec();
+}
+
+void Tyosan::revisionPrintClick() {
+  revisionPrintButton_->setEnabled(false);
+  {
+    TyosanPForm2 form(DM().CurBumonCode, this);
+    form.exec();
+  }
+  revisionPrintButton_->setEnabled(true);
 }
 
 void Tyosan::copyClick() {

@@ -39,6 +39,8 @@ class Tyosan : public QDialog {
   void departmentChange(int code);  // DBLookupComboBox1CloseUp
   void recalcClick();               // "再計算"
   void copyClick();                 // "予算複写（今年⇒次年）"
+  void printClick();                // "予算書印刷"
+  void revisionPrintClick();        // "補正予算書印刷"
   void sideClick();                 // the statement-side choice
   void enter();                     // Enter in the grid shown
 

@@ -3,6 +3,7 @@
 #include <QAbstractProxyModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSqlError>
@@ -242,6 +243,27 @@ QModelIndex TLibGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     if (x < covered) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - covered);
   }
   return current;
+}
+
+void TLibGrid::keyPressEvent(QKeyEvent* event) {
+  const QModelIndex cur = currentIndex();
+  if (enterMovesDown_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      cur.isValid() && state() != EditingState) {
+    if (cur.row() + 1 < model()->rowCount())
+      setCurrentIndex(model()->index(cur.row() + 1, cur.column()));
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void TLibGrid::commitOpenEditor() {
+  // Editors are direct children of the viewport.
+  for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!editor->isVisible()) continue;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
 }
 
 void TLibGrid::fetchAll() {

@@ -42,6 +42,14 @@ class TLibGrid : public QTableView {
 
   void setModel(QAbstractItemModel* model) override;
 
+  // Enter on a cell that is not being edited moves the cursor to the next row,
+  // in the same column (off by default).
+  void setEnterMovesDown(bool on) { enterMovesDown_ = on; }
+
+  // An open cell editor hands its text to the model and closes, as leaving the
+  // cell would; nothing happens when no cell is being edited.
+  void commitOpenEditor();
+
   // Loads every row of the model (SQL models fetch in portions).
   void fetchAll();
   // Number of rows after fetchAll().
@@ -55,6 +63,7 @@ class TLibGrid : public QTableView {
   int amountColumnWidth() const;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -73,6 +82,7 @@ class TLibGrid : public QTableView {
   void widenAmountColumns();
 
   bool columnDrag_ = false;
+  bool enterMovesDown_ = false;
   bool selectLine_ = false;
   QPen selectedLine_;
   QBrush highlight_;

@@ -63,8 +63,9 @@ TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
 
   // What the program registers of the screens built so far.
   restart();
-  for (const char* name : {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B", "TBumonM",
-                           "Tshisanhyou1", "Thead", "TdataBackUpB", "Tsyohizei", "Tsyohizei2"})
+  for (const char* name :
+       {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B", "TBumonM", "Tshisanhyou1",
+        "Thead", "TdataBackUpB", "Tsyohizei", "Tsyohizei2", "Tanbunsette", "TBumonInOut"})
     EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
   // Every entry has its named button on its tab.
   for (const MenuEntry& e : menuEntries()) {

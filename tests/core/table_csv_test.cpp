@@ -349,3 +349,24 @@ TEST_F(TableCsvTest, TableCopyMatchesColumnsByName) {
   }));
   EXPECT_EQ(ui.lastText(), QStringLiteral("テーブル BUMON がありません。"));
 }
+
+// A key column declared INTEGER PRIMARY KEY is the row's rowid itself, and the
+// departments' total row has code 0: it is found and updated like any other.
+TEST_F(TableCsvTest, TableCopyFindsTheRowWhoseIntegerKeyIsZero) {
+  ScriptedUi ui;
+  const QString bumon = QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS BUMON (code INTEGER, Bumonmei VARCHAR(40), PRIMARY KEY (code));");
+  db::exec(db::AAA, bumon);
+  db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON VALUES (0, '合　計'), (1, '一般会計')"));
+  db::FolderConnection other = db::FolderConnection::open(folders.folder(QStringLiteral("other")),
+                                                          db::FolderConnection::ReadWrite);
+  ASSERT_TRUE(other.isOpen());
+  const TableRef src{db::AAA, QStringLiteral("BUMON"), {}, {}, {}, {}, {}};
+  const TableRef dst{other.name(), QStringLiteral("BUMON"), {}, {}, {}, bumon, {}};
+  TableCopy(src, dst, 1);
+  db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET Bumonmei = Bumonmei || '2'"));
+  EXPECT_TRUE(runHandler([&] { TableCopy(src, dst, 1); }));
+  EXPECT_EQ(rows(other.name(), QStringLiteral("SELECT * FROM BUMON ORDER BY code")),
+            (QStringList{QStringLiteral("0|合　計2"), QStringLiteral("1|一般会計2")}));
+  EXPECT_TRUE(ui.messages().isEmpty());
+}

@@ -1,0 +1,53 @@
+#include "widgets/PrintParts.h"
+
+#include <QVariant>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportUnits.h"
+
+namespace printparts {
+
+namespace {
+
+QLineEdit* numberBox(const QString& name) {
+  auto* e = new QLineEdit;
+  e->setObjectName(name);
+  e->setMaxLength(2);
+  e->setAlignment(Qt::AlignRight);
+  e->setInputMethodHints(Qt::ImhDigitsOnly);
+  e->setFixedWidth(40);
+  return e;
+}
+
+}  // namespace
+
+QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize) {
+  spacing = numberBox(QStringLiteral("Edit1"));
+  fontSize = numberBox(QStringLiteral("Edit2"));
+  auto* sizes = new QGridLayout;
+  sizes->addWidget(new QLabel(QStringLiteral("行間隔\n(標準　5mm)")), 0, 0);
+  sizes->addWidget(spacing, 0, 1);
+  sizes->addWidget(new QLabel(QStringLiteral("フォントサイズ\n(標準　8)")), 1, 0);
+  sizes->addWidget(fontSize, 1, 1);
+  sizes->setColumnStretch(2, 1);
+  return sizes;
+}
+
+void shadeLargeAccounts(report::Report& r, bool on) {
+  report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
+  if (!on) {
+    shape.setFill(QColor());
+    return;
+  }
+  const QColor grey = report::colorFromTColor(0x00E0E0E0);
+  r.onBeforePrint(QStringLiteral("MasterData1"), [&shape, grey](const report::Row& row) {
+    const QVariant flgA = row[QStringLiteral("FlgA")];
+    shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor(Qt::white));
+  });
+}
+
+}  // namespace printparts
