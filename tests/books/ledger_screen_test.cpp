@@ -18,6 +18,7 @@
 
 #include "CalcSteps.h"
 #include "DataSetGenerator.h"
+#include "GeneratedYear.h"
 #include "aggregation/U_kikan1B.h"
 #include "books/LedgerBuilder.h"
 #include "books/U_motocyou.h"
@@ -69,16 +70,11 @@ qint64 workValue(const QString& code, const char* column) {
 class LedgerScreenTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    previousDir_ = QDir::currentPath();
     datagen::Options o;
     o.departments = 2;
     o.lines = 400;
-    const datagen::Summary s = datagen::generate(folders_.programDir(), o);
-    QDir::setCurrent(s.programDir);
-    dm_ = std::make_unique<TDM>();
-    dm_->DataPathName = s.dataDir;
-    dm_->WorkDir = s.programDir + QStringLiteral("WKData/");
-    dm_->DataPath();
+    data_ = std::make_unique<GeneratedYear>(folders_.programDir(), o);
+    dm_ = &data_->dm();
     dm_->MotocyouMode = 1;
     const int dept = GetParam();  // 0: the summary of both departments
     dm_->CurBumonCode = dm_->SelBumonCode = dept;
@@ -103,9 +99,8 @@ class LedgerScreenTest : public ::testing::TestWithParam<int> {
     Tmotocyou::setCsvFileChooser({});
     kikan_.reset();
     steps_.reset();
-    dm_.reset();
-    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
-    QDir::setCurrent(previousDir_);
+    dm_ = nullptr;
+    data_.reset();
   }
 
   // The screen shown on the cash account's ledger.
@@ -130,8 +125,8 @@ class LedgerScreenTest : public ::testing::TestWithParam<int> {
 
   ScriptedUi ui;
   TestFolders folders_;
-  QString previousDir_;
-  std::unique_ptr<TDM> dm_;
+  std::unique_ptr<GeneratedYear> data_;
+  TDM* dm_ = nullptr;
   std::unique_ptr<CalcSteps> steps_;
   std::unique_ptr<Tkikan1B> kikan_;
 };
