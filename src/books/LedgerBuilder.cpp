@@ -53,6 +53,22 @@ QString text(const db::ForwardReader& r, int c) {
 
 int monthOf(const QString& isoDate) { return isoDate.mid(5, 2).toInt(); }
 
+// Every computation builds the work journal afresh with its key and date index
+// only; the ledger adds the indexes by account and date (one indexed query a
+// ledger) the first time it reads a new work journal.
+void indexByAccount() {
+  const QString schema = db::schemaOf(db::WWW, u"denpyou1");
+  if (schema.isEmpty()) return;
+  for (const char* side : {"Lcode", "Rcode"}) {
+    const QString column = QString::fromLatin1(side);
+    db::exec(db::WWW,
+             QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON \"denpyou1\" (%3, "
+                            "\"hizuke\")")
+                 .arg(db::quoteId(schema), db::quoteId(QStringLiteral("denpyou1_") + column),
+                      db::quoteId(column)));
+  }
+}
+
 }  // namespace
 
 // Rows of WTBL2, written in order.
@@ -125,6 +141,7 @@ Figures LedgerBuilder::MotoMake() {
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;
   readPeriod();
+  indexByAccount();
   QString sql =
       QStringLiteral("SELECT \"code\", \"科目名\", \"FlgC\", \"前残高\" FROM \"kamoku\" WHERE ");
   QVariantList binds;
@@ -177,6 +194,7 @@ Figures LedgerBuilder::HojoMotoMake() {
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;
   readPeriod();
+  indexByAccount();
 
   db::Transaction t(db::WWW);
   if (!db::tableExists(db::WWW, kTable))

@@ -3,7 +3,7 @@
 #include <QList>
 #include <cstdlib>
 
-#include "core/TextUtils.h"
+#include "core/AccountLevels.h"
 #include "platform/db/Query.h"
 
 namespace {
@@ -16,13 +16,6 @@ struct ChartRow {
   int flgB = 0;
   int flgE = 0;
 };
-
-QString cleanName(const QString& raw) {
-  QString name = DelSpace(raw);
-  const qsizetype slash = name.indexOf(QChar(0xFF0F));  // "／"
-  if (slash >= 0) name = name.mid(slash + 1);
-  return name;
-}
 
 }  // namespace
 
@@ -88,7 +81,7 @@ QString TFanc::kamokumeiB(const QString& code) const {
     parts = {major, medium, account, item};
   QString result;
   for (const QString& part : parts) {
-    const QString name = cleanName(part);
+    const QString name = levelName(part);
     if (!name.isEmpty()) result += name + QLatin1Char('/');
   }
   return result;

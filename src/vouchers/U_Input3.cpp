@@ -20,6 +20,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "vouchers/EntryKeyFlow.h"
 #include "vouchers/U_Input3Pform.h"
 #include "vouchers/VoucherLinePanel.h"
 #include "vouchers/VoucherWriter.h"
@@ -58,10 +59,14 @@ TInput3::TInput3(QWidget* parent)
   setObjectName(QStringLiteral("Input3"));
   setWindowTitle(QStringLiteral("伝票入力"));
   buildUi();
+  keys_ = new EntryKeyFlow(*this);
+  keys_->attachDateBoxes(year_, month_, day_);
 }
 
 TInput3::~TInput3() {
   qApp->removeEventFilter(this);
+  delete keys_;
+  keys_ = nullptr;
   // Boxes losing the focus while the screen goes must not reach it any more.
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
@@ -413,6 +418,7 @@ bool TInput3::setUp() {
     p->setSmallText(small_->isChecked());
     connect(p, &VoucherLinePanel::edited, this, &TInput3::lineEdited);
     connect(p, &VoucherLinePanel::entered, this, &TInput3::setCurrentLine);
+    keys_->attach(p, oneSeries);
     inner->layout()->addWidget(p);
     lines_ << p;
   }

@@ -20,6 +20,7 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QToolButton;
+class EntryKeyFlow;
 class VoucherLinePanel;
 class VoucherWriter;
 
@@ -56,6 +57,9 @@ class TInput3 : public QDialog {
   int currentLine() const { return currentLine_; }
   void setCurrentLine(int lineNo);
   VoucherLinePanel* linePanel(int lineNo) const;
+  int lineCount() const { return int(lines_.size()); }
+  // The keyboard of the entry tab (its lists can be replaced).
+  EntryKeyFlow& keyFlow() { return *keys_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +92,7 @@ class TInput3 : public QDialog {
 
   VoucherEntry entry_;
   std::unique_ptr<VoucherWriter> writer_;
+  EntryKeyFlow* keys_ = nullptr;
   QList<VoucherLinePanel*> lines_;
   int currentLine_ = 1;
   bool settingUp_ = false;

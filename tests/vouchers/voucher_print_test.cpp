@@ -568,9 +568,19 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
     EXPECT_EQ(t.dm().heigouShow, 0);
     EXPECT_TRUE(apportion->isVisible());
 
-    // Layouts with forms of their own are not offered yet.
-    EXPECT_FALSE(form.findChild<QAbstractButton*>("RadioGroup1_6")->isEnabled());
+    // Every layout is offered; "相手方表示" shows for layout 6 only and
+    // "伺い日付を空白にする" for layout 9 only.
+    for (int k = 0; k < vp::kLayoutCount; ++k)
+      EXPECT_TRUE(
+          form.findChild<QAbstractButton*>(QStringLiteral("RadioGroup1_%1").arg(k))->isEnabled())
+          << k;
     auto* layouts = form.findChild<RadioGroup*>("RadioGroup1");
+    layouts->setItemIndex(6);
+    EXPECT_TRUE(form.findChild<QWidget*>("RadioGroup3")->isVisible());
+    EXPECT_FALSE(form.findChild<QWidget*>("CheckBox1")->isVisible());
+    layouts->setItemIndex(9);
+    EXPECT_FALSE(form.findChild<QWidget*>("RadioGroup3")->isVisible());
+    EXPECT_TRUE(form.findChild<QWidget*>("CheckBox1")->isVisible());
     layouts->setItemIndex(2);
     EXPECT_TRUE(form.findChild<QWidget*>("RadioGroup6")->isVisible());
     layouts->setItemIndex(7);

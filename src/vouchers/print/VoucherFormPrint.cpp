@@ -8,7 +8,10 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "vouchers/print/VoucherBudget.h"
+#include "vouchers/print/VoucherKindForms.h"
 #include "vouchers/print/VoucherPages.h"
+#include "vouchers/print/VoucherPrintTexts.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initVoucherForms() { Q_INIT_RESOURCE(voucher_forms); }
@@ -106,7 +109,13 @@ QString templatePath(int layout) {
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport2.xml");
     case voucherpages::B5TwoVouchers:
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport3B5.xml");
-    default:  // 6, 8 and 9 have forms of their own
+    case voucherpages::ByKind:
+      return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport6.xml");
+    case voucherpages::ByKindBudget:
+      return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport9.xml");
+    case voucherpages::Request:
+      return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport7.xml");
+    default:
       return QString();
   }
 }
@@ -117,17 +126,109 @@ QString dateFormat(int seirekiMode) {
   return seirekiMode == 1 ? QStringLiteral("yyyy年mm月dd日") : QStringLiteral("ggee年mm月dd日");
 }
 
+namespace {
+
+// The settings every form but the one with budget shares; a form without one
+// of the objects skips its setting.
+void commonSettings(report::Report& r, const Request& request, int seirekiMode) {
+  const Options& o = request.options;
+  const auto text = [&r](const char* name) -> report::TextObject* {
+    auto* object = r.find(QLatin1String(name));
+    return object && object->kind() == report::ReportObject::Kind::Text
+               ? &r.text(QLatin1String(name))
+               : nullptr;
+  };
+  const auto setVisible = [&r](const char* name, bool visible) {
+    if (auto* object = r.find(QLatin1String(name))) object->setVisible(visible);
+  };
+  r.setDataSet(QStringLiteral("head"), printHead());
+  if (auto* date = text("memoDate")) date->setDisplayFormat(dateFormat(seirekiMode));
+  if (auto* department = text("memoBumon")) department->setText(request.departmentText);
+  setVisible("memoBumonmei", o.departmentName == 0);
+  setVisible("rectNoMask", o.numberPrint == 1);
+  setVisible("memoHoujin", o.houjin == 0);
+  setVisible("rectDateBlank", o.blankRequestDate);
+}
+
+// "税" + class on each side whose class is shown.
+void taxMarks(report::Report& r, const QString& band, bool zeroHidden) {
+  report::TextObject& taxL = r.text(QStringLiteral("memoLtax"));
+  report::TextObject& taxR = r.text(QStringLiteral("memoRtax"));
+  const auto shown = [zeroHidden](const QVariant& v) {
+    const QString t = v.toString();
+    return !t.isEmpty() && !(zeroHidden && t == QLatin1String("0"));
+  };
+  r.onBeforePrint(band, [&taxL, &taxR, shown](const report::Row& row) {
+    taxL.setVisible(shown(row[QStringLiteral("L税区分")]));
+    taxR.setVisible(shown(row[QStringLiteral("R税区分")]));
+  });
+}
+
+// Layout 6: a page per voucher, its kinds circled, the descriptions in the
+// boxes "相手方" and "摘要" as "相手方表示" places them.
+void setUpByKind(report::Report& r, const Request& request, int seirekiMode) {
+  const report::DataSet lines = voucherpages::reportRows(voucherpages::ByKind);
+  r.setDataSet(QStringLiteral("Vouchers"), voucherkinds::voucherRows(lines));
+  r.setDataSet(QStringLiteral("WTBL8"), lines);
+  commonSettings(r, request, seirekiMode);
+  const bool lower = request.options.counterpart == 1;  // 摘要名下段
+  r.text(QStringLiteral("memoAite"))
+      .setDataField(lower ? QStringLiteral("tekiyou2") : QStringLiteral("tekiyou1"));
+  r.text(QStringLiteral("memoTekiyou"))
+      .setDataField(lower ? QStringLiteral("tekiyou1") : QStringLiteral("tekiyou2"));
+  report::ShapeObject& receipt = r.shape(QStringLiteral("ellipseReceipt"));
+  report::ShapeObject& payment = r.shape(QStringLiteral("ellipsePayment"));
+  report::ShapeObject& transfer = r.shape(QStringLiteral("ellipseTransfer"));
+  r.onBeforePrint(QStringLiteral("MasterData1"),
+                  [&receipt, &payment, &transfer](const report::Row& row) {
+                    receipt.setVisible(row[QStringLiteral("receipt")].toInt() == 1);
+                    payment.setVisible(row[QStringLiteral("payment")].toInt() == 1);
+                    transfer.setVisible(row[QStringLiteral("transfer")].toInt() == 1);
+                  });
+  taxMarks(r, QStringLiteral("DetailData1"), false);
+}
+
+// Layout 8: a page per page group with the budget rows of its voucher.
+void setUpBudget(report::Report& r, const Request& request, int seirekiMode) {
+  const report::DataSet lines = voucherpages::reportRows(voucherpages::ByKindBudget);
+  r.setDataSet(QStringLiteral("Groups"), voucherkinds::pageGroupRows(lines));
+  r.setDataSet(QStringLiteral("WTBL8"), lines);
+  r.setDataSet(QStringLiteral("Wyosan"), voucherbudget::reportRows());
+  r.setDataSet(QStringLiteral("head"), printHead());
+  r.text(QStringLiteral("memoDate")).setDisplayFormat(dateFormat(seirekiMode));
+  r.text(QStringLiteral("memoYear"))
+      .setText(QStringLiteral("%1年度").arg(voucherbudget::fiscalYear(DM().KaikeiKisyu)));
+  // The department text: the total's with department names on the lines, else
+  // the first line's department.
+  report::TextObject& department = r.text(QStringLiteral("memoBumon"));
+  if (request.options.departmentName == 0) {
+    department.setText(voucherpages::texts::kBudgetTotal);
+  } else {
+    r.onBeforePrint(QStringLiteral("MasterData1"), [&department](const report::Row& row) {
+      department.setText(row[QStringLiteral("Bumonmei")].toString());
+    });
+  }
+  taxMarks(r, QStringLiteral("DetailData1"), true);
+}
+
+// Layout 9: a request form per line.
+void setUpRequest(report::Report& r, const Request& request, int seirekiMode) {
+  r.setDataSet(QStringLiteral("WTBL8"),
+               voucherkinds::requestRows(voucherpages::reportRows(voucherpages::Request)));
+  commonSettings(r, request, seirekiMode);
+  r.text(QStringLiteral("memoYear")).setText(voucherkinds::requestYearText(DM().KaikeiKisyu));
+}
+
+}  // namespace
+
 void setUp(report::Report& r, const Request& request, int seirekiMode) {
   const Options& o = request.options;
   const int layout = o.layout;
+  if (layout == voucherpages::ByKind) return setUpByKind(r, request, seirekiMode);
+  if (layout == voucherpages::ByKindBudget) return setUpBudget(r, request, seirekiMode);
+  if (layout == voucherpages::Request) return setUpRequest(r, request, seirekiMode);
   r.setDataSet(QStringLiteral("WTBL8"), voucherpages::reportRows(layout));
-  r.setDataSet(QStringLiteral("head"), printHead());
-
-  r.text(QStringLiteral("memoDate")).setDisplayFormat(dateFormat(seirekiMode));
-  r.text(QStringLiteral("memoBumon")).setText(request.departmentText);
-  r.text(QStringLiteral("memoBumonmei")).setVisible(o.departmentName == 0);
-  r.shape(QStringLiteral("rectNoMask")).setVisible(o.numberPrint == 1);
-  r.text(QStringLiteral("memoHoujin")).setVisible(o.houjin == 0);
+  commonSettings(r, request, seirekiMode);
   // Page groups of the two-to-a-sheet layouts follow each other.
   r.band(QStringLiteral("GroupHeader1"))
       .setStartNewPage(layout != voucherpages::A4TwoVouchers &&
@@ -140,13 +241,7 @@ void setUp(report::Report& r, const Request& request, int seirekiMode) {
   r.onBeforePrint(QStringLiteral("GroupHeader1"), [&title](const report::Row& row) {
     title.setText(voucherpages::typeTitle(row[QStringLiteral("FlgC")]));
   });
-  // "税" + class on each side that has a class.
-  report::TextObject& taxL = r.text(QStringLiteral("memoLtax"));
-  report::TextObject& taxR = r.text(QStringLiteral("memoRtax"));
-  r.onBeforePrint(QStringLiteral("MasterData1"), [&taxL, &taxR](const report::Row& row) {
-    taxL.setVisible(!row[QStringLiteral("L税区分")].toString().isEmpty());
-    taxR.setVisible(!row[QStringLiteral("R税区分")].toString().isEmpty());
-  });
+  taxMarks(r, QStringLiteral("MasterData1"), false);
 }
 
 int run(const Request& request, QWidget* parent) {
@@ -172,6 +267,7 @@ int run(const Request& request, QWidget* parent) {
   q.oncePerLine = request.apportionOffered && o.apportion == 1;
   q.passwords = dm.BumonPassF == 1;
   const int rows = voucherpages::build(q, o.layout, o.kinds == 1);
+  if (o.layout == voucherpages::ByKindBudget) voucherbudget::build();
   QCoreApplication::processEvents();
   if (!hasTemplate(o.layout)) return rows;
 

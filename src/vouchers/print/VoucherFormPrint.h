@@ -56,13 +56,14 @@ struct Request {
 };
 
 // "実　　行": stores P10, writes the period into the print head, rebuilds the
-// work journal where the mode asks for it, builds WTBL8 and previews the
-// layout. Returns the rows of WTBL8. An impossible period has been refused by
+// work journal where the mode asks for it, builds WTBL8 (and for the form
+// with budget Wyosan2 and Wyosan) and previews the layout. Returns the rows of WTBL8. An impossible period has been refused by
 // the caller. Database errors throw.
 int run(const Request& request, QWidget* parent);
 
-// Binds WTBL8 and the print head to a loaded template and applies the
-// options (the common settings before a preview).
+// Binds WTBL8 (and the layout's other rows) and the print head to a loaded
+// template and applies the options (the common settings before a preview;
+// the form with budget has settings of its own).
 void setUp(report::Report& r, const Request& request, int seirekiMode);
 
 // The date object's format for SeirekiMode.

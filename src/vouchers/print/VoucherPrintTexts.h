@@ -22,6 +22,10 @@ inline const QString kPaymentTitle = QStringLiteral("出金伝票");
 inline const QString kReceiptTitle = QStringLiteral("入金伝票");
 inline const QString kTransferTitle = QStringLiteral("振替伝票");
 
+// The department text of the form with budget while the lines name their
+// departments.
+inline const QString kBudgetTotal = QStringLiteral("合　計");
+
 // The layouts, by their stored index.
 inline const QStringList kLayouts = {
     QStringLiteral("７仕訳／頁　A4判用紙（１伝票）"),

@@ -1,0 +1,145 @@
+#include "vouchers/CodeLookup.h"
+
+#include "core/BumonCheck.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "core/Ui.h"
+#include "masters/RecentLists.h"
+#include "platform/db/Db.h"
+
+namespace codelookup {
+
+namespace {
+
+QString textOf(const QSqlRecord& row, const char* column) {
+  return row.value(QLatin1String(column)).toString().trimmed();
+}
+
+}  // namespace
+
+bool takesVouchers(const QSqlRecord& row) {
+  if (textOf(row, "FlgA") != u"0") return false;
+  if (textOf(row, "FlgG") == u"31") return false;
+  if (textOf(row, "FlgB") == u"2") {
+    bool ok = false;
+    const int h = textOf(row, "FlgH").toInt(&ok);
+    if (ok && h > 20 && h < 80) return false;
+  }
+  return true;
+}
+
+Account account(const QString& code) {
+  Account a;
+  if (code.isEmpty()) return a;
+  db::Query q(db::WWW);
+  q.prepareOrThrow(
+       "SELECT \"code\", \"科目名\", FlgA, FlgB, FlgD, FlgF, FlgG, FlgH FROM \"kamoku\" "
+       "WHERE \"code\" = ?")
+      .addBind(code)
+      .execOrThrow();
+  if (!q.next()) return a;
+  const QSqlRecord row = q.record();
+  a.found = true;
+  a.accepted = takesVouchers(row);
+  a.code = code;
+  a.name = ZenSpaceTrim(row.value(QStringLiteral("科目名")).toString());
+  a.hasSubAccounts = textOf(row, "FlgD") == u"1";
+  a.defaultClass = textOf(row, "FlgF");
+  return a;
+}
+
+std::optional<QString> subAccountName(const QString& account, const QString& sub) {
+  db::Query q(db::WWW);
+  q.prepareOrThrow(
+       "SELECT \"補助科目名\" FROM \"hojokamoku\" WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?")
+      .addBind(account)
+      .addBind(sub)
+      .execOrThrow();
+  if (!q.next()) return std::nullopt;
+  return ZenSpaceTrim(q.value(0).toString());
+}
+
+bool complete(const QString& code, int codeLen) { return code.size() == codeLen; }
+
+std::optional<QString> amountKey(const QString& text, const QString& key) {
+  if (key == u".") return text;
+  if (key == u"/") return text + QStringLiteral("000");
+  return std::nullopt;
+}
+
+TaxStep taxOnAmountEnter(const QString& defaultClass, const QString& codeTaken,
+                         const QString& codeAtFocusIn, const QString& currentClass) {
+  if (defaultClass.isEmpty()) return {QString(), false};
+  if (codeTaken != codeAtFocusIn && currentClass.isEmpty()) return {defaultClass, true};
+  return {currentClass, true};
+}
+
+TDenpyou3 copyOfAbove(const TDenpyou3& above, const TDenpyou3& line) {
+  TDenpyou3 copy = above;
+  copy.SNo = line.SNo;
+  copy.SuB_No = line.SuB_No;
+  copy.hizuke = line.hizuke;
+  copy.naitoriBumonmei = line.naitoriBumonmei;
+  return copy;
+}
+
+void clearDebit(TDenpyou3& l) {
+  l.LCode.clear();
+  l.Lkamoku.clear();
+  l.LHCode.clear();
+  l.LHkamoku.clear();
+  l.Lkingaku = Amount();
+  l.LflgS.clear();
+  l.LflgF.clear();
+  l.LflgD = 0;
+}
+
+void clearCredit(TDenpyou3& l) {
+  l.RCode.clear();
+  l.Rkamoku.clear();
+  l.RHCode.clear();
+  l.RHkamoku.clear();
+  l.Rkingaku = Amount();
+  l.RflgS.clear();
+  l.RflgF.clear();
+  l.RflgD = 0;
+}
+
+Department takeDepartment(TDM& dm, int code) {
+  Department d;
+  const std::optional<QSqlRecord> row = dm.bumonRow(code);
+  if (!row) {
+    ui().information(QStringLiteral("該当する部門がありません。"));
+    return d;
+  }
+  const ScopedFlag noMerge(dm.heigouShow);
+  if (!dm.BumonChk(code != 0, code)) {
+    d.outcome = DepartmentOutcome::Refused;
+    return d;
+  }
+  d.outcome = DepartmentOutcome::Taken;
+  d.name = code == 0 ? bumoncheck::kAutomatic
+                     : ZenSpaceTrim(row->value(QStringLiteral("Bumonmei")).toString());
+  return d;
+}
+
+Department takeDepartment(TDM& dm, const QString& typed) {
+  bool ok = false;
+  const int code = typed.trimmed().toInt(&ok);
+  if (!ok || code < 0) {
+    ui().information(QStringLiteral("該当する部門がありません。"));
+    return {};
+  }
+  return takeDepartment(dm, code);
+}
+
+void debitCodeLeft(const TDM& dm) {
+  if (complete(dm.SelLcode, dm.CodeLen)) RecentLists::useDebit(dm.SelLcode);
+}
+
+void creditCodeLeft(const TDM& dm) {
+  if (complete(dm.SelLcode, dm.CodeLen) && complete(dm.SelRcode, dm.CodeLen))
+    RecentLists::useCredit(dm.SelLcode, dm.SelRcode);
+}
+
+}  // namespace codelookup

@@ -1,0 +1,77 @@
+#pragma once
+// The keyboard of the voucher entry tab: one event filter over the date boxes
+// and every line field. Enter walks the path of EntryNavigation (it never
+// reaches a field or the dialog's default button), the arrow keys follow its
+// table, and the code, amount, description and department fields do their
+// look-ups on Enter (CodeLookup, EntryPickers). Leaving a code field updates
+// the recently-used lists.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "vouchers/EntryNavigation.h"
+#include "vouchers/VoucherLine.h"
+
+class EntryPickers;
+class QKeyEvent;
+class QLineEdit;
+class TInput3;
+class VoucherLinePanel;
+
+class EntryKeyFlow : public QObject {
+  Q_OBJECT
+ public:
+  explicit EntryKeyFlow(TInput3& screen);
+  ~EntryKeyFlow() override;
+
+  // The lists the fields open (replaces the default ones).
+  void setPickers(std::unique_ptr<EntryPickers> pickers);
+  // Follows the keys of the date boxes and of a line panel's fields.
+  void attachDateBoxes(QLineEdit* year, QLineEdit* month, QLineEdit* day);
+  void attach(VoucherLinePanel* panel, bool oneSeries);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum Side { Debit, Credit };
+  bool keyPress(QLineEdit* e, entrynav::Field f, int line, QKeyEvent* key);
+  void enter(QLineEdit* e, entrynav::Field f, int line);
+  bool arrow(entrynav::Field f, int line, entrynav::Arrow key, bool ctrl);
+  void focusIn(QLineEdit* e, int line, Qt::FocusReason reason);
+  void focusOut(QLineEdit* e, int line);
+
+  // The Enter steps; each answers the condition of its step of the path, or
+  // nothing when the focus stays.
+  std::optional<bool> enterCode(Side side, int line);
+  void enterSubAccount(Side side, int line);
+  bool enterAmount(Side side, int line);
+  void enterDescription1(int line);
+  std::optional<bool> enterDepartment(int line);
+  void copyAbove(int line);
+  void checkYear(QLineEdit* e);
+  void checkMonth(QLineEdit* e);
+  // Puts the focus back into a refused date box once the current change is over.
+  void refocus(QLineEdit* e);
+
+  // Moves the focus (a field of the line + t.line, kept within the lines).
+  void go(const entrynav::Target& t, int line);
+  QLineEdit* fieldAt(entrynav::Field f, int line) const;
+  // The line as typed and its return: into the work table, shown again with
+  // its labels, totals refreshed.
+  TDenpyou3 lineOf(int line) const;
+  void put(const TDenpyou3& l);
+
+  TInput3& screen_;
+  std::unique_ptr<EntryPickers> pickers_;
+  QLineEdit* year_ = nullptr;
+  QLineEdit* month_ = nullptr;
+  QLineEdit* day_ = nullptr;
+  bool oneSeries_ = false;
+  bool refocusing_ = false;
+  // Per side: the text the code field held when it got the focus, and the
+  // code taken by the last Enter in it (they decide the default tax class).
+  QString codeAtFocusIn_[2];
+  QString codeTaken_[2];
+};
