@@ -132,6 +132,16 @@ TEST_F(LedgerBuilderTest, AccountWithoutLinesGivesCarryForwardSubtotalAndTotal) 
   EXPECT_EQ(f.balance, 5000 * Y);
   EXPECT_EQ(ledger::figureText(f.balance), QStringLiteral("5,000"));
   EXPECT_EQ(ledger::state().MotoKind, 1);
+  // Each ledger is one indexed query on the work journal.
+  const QString schema = db::schemaOf(db::WWW, u"denpyou1");
+  for (const char* index : {"denpyou1_Lcode", "denpyou1_Rcode"})
+    EXPECT_FALSE(db::scalar(db::WWW,
+                            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' "
+                                           "AND name = ?")
+                                .arg(db::quoteId(schema)),
+                            {QString::fromLatin1(index)})
+                     .isNull())
+        << index;
 }
 
 TEST_F(LedgerBuilderTest, CreditSideAccountAddsCredits) {
