@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -18,11 +19,11 @@ class BudgetPopupTest : public VoucherFixture {
  protected:
   static void account(int dept, const char* code, const char* name, int flgC, int flgB,
                       qint64 opening) {
-    db::exec(
-        db::AAA,
-        R"(INSERT INTO Mkamoku (B_ID, code, "科目名", FlgC, FlgB, "期首繰越") VALUES (?, ?, ?, ?, ?, ?))",
-        {dept, QString::fromUtf8(code), QString::fromUtf8(name), flgC, flgB,
-         db::moneyToSql(Amount::fromYen(opening))});
+    db::exec(db::AAA,
+             R"(INSERT INTO Mkamoku (B_ID, code, "科目名", FlgA, FlgC, FlgB, "期首繰越")
+                VALUES (?, ?, ?, 0, ?, ?, ?))",
+             {dept, QString::fromUtf8(code), QString::fromUtf8(name), flgC, flgB,
+              db::moneyToSql(Amount::fromYen(opening))});
   }
   static void budget(int dept, int sno, const char* code, const char* name, int flgC, qint64 yen) {
     db::exec(
@@ -105,6 +106,43 @@ TEST_F(BudgetPopupTest, DoubleClickOnANameShowsTheLinesDepartmentAndAnyKeyCloses
   EXPECT_TRUE(closed);
   EXPECT_EQ(shown,
             QStringList({"  3 部門3", "52000 通信費", "予　　　算", "1,234", "34", "1,200"}));
+}
+
+TEST_F(BudgetPopupTest, TickedPopUpFollowsEachCodeEnterOfANewVoucher) {
+  account(1, "52000", "通信費", 0, 0, 0);
+  budget(1, 1, "52000", "通信費", 0, 50000);
+  account(1, "11100", "現金", 0, 1, 3000);
+  TInput3 s;
+  ASSERT_TRUE(s.setUp());
+  s.show();
+  s.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+  ASSERT_TRUE(s.entry().isNewEntry());
+  find<QCheckBox>(s, "CheckPopup")->setChecked(true);
+  QStringList shown;
+  const auto typeCode = [&](const char* name, const char* code) {
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<TInput_Work3*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr);
+      shown << find<QLabel>(*w, "KamokuLine")->text() + u'/' + find<QLabel>(*w, "Figure1")->text();
+      QTest::keyClick(w, Qt::Key_Return);
+    });
+    QLineEdit* e = s.linePanel(1)->field(QString::fromLatin1(name));
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromLatin1(code));
+    QTest::keyClick(e, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  typeCode("Lcode", "52000");
+  typeCode("Rcode", "11100");
+  EXPECT_EQ(shown, QStringList({"52000 通信費/50,000", "11100 現金/3,000"}));
+  // Unticked: no pop-up (a shown one would wait for a key).
+  find<QCheckBox>(s, "CheckPopup")->setChecked(false);
+  QLineEdit* e = s.linePanel(2)->field("Lcode");
+  e->setFocus();
+  QTest::keyClicks(e, "52000");
+  QTest::keyClick(e, Qt::Key_Return);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
