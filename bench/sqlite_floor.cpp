@@ -1,6 +1,7 @@
 // kaikei-bench-sqlite-floor: what SQLite itself takes to write a work journal, as
 // the floor for the work-journal build. Reads the rows of denpyou1 from a work
-// file (one a computation has left, e.g. below a benchmark data set) into memory,
+// folder's journal file (one a computation has left, e.g. below a benchmark data
+// set) into memory,
 // then writes them with a bare program: one prepared statement, one row a step,
 // one transaction, into
 //   fresh:         an empty table of the same layout (key and date index) in a new file
@@ -14,7 +15,7 @@
 // (and NORMAL/OFF for comparison with --sync). Prints the median and range of
 // --repeat runs for each, split into writing and commit.
 //
-//   kaikei-bench-sqlite-floor /tmp/kaikei-bench/input-100k/WKData/work.db
+//   kaikei-bench-sqlite-floor /tmp/kaikei-bench/input-100k/WKData/journal.db
 
 #include <sqlite3.h>
 
@@ -73,6 +74,9 @@ void load(const std::string& file, Rows& rows, bool sorted) {
   sqlite3_close(db);
 }
 
+const std::string kKeyIndex =
+    "CREATE UNIQUE INDEX \"denpyou1_key\" ON \"denpyou1\" (\"SNo\", \"Sub_No\", \"FlgT\");";
+
 std::string createSql(sqlite3* from, bool keyed) {
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(from, "SELECT sql FROM sqlite_schema WHERE name = 'denpyou1'", -1, &st,
@@ -80,11 +84,11 @@ std::string createSql(sqlite3* from, bool keyed) {
   if (sqlite3_step(st) != SQLITE_ROW) fail("no denpyou1");
   std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
   sqlite3_finalize(st);
-  if (!keyed) {
-    const auto k = sql.find(",\n  PRIMARY KEY");
-    if (k == std::string::npos) fail("no key clause in " + sql);
-    sql = sql.substr(0, k) + "\n)";
-  }
+  // The journal file keeps the key as a unique index beside a table without
+  // one; an older work file had it as the table's primary key.
+  const auto k = sql.find(",\n  PRIMARY KEY");
+  if (!keyed && k != std::string::npos) sql = sql.substr(0, k) + "\n)";
+  if (keyed && k == std::string::npos) sql += ";" + kKeyIndex;
   return sql;
 }
 
@@ -92,8 +96,6 @@ struct Timing {
   double write = 0, commit = 0;
 };
 
-const std::string kKeyIndex =
-    "CREATE UNIQUE INDEX \"denpyou1_key\" ON \"denpyou1\" (\"SNo\", \"Sub_No\", \"FlgT\");";
 const std::string kDateIndex =
     "CREATE INDEX \"denpyou1_hizuke\" ON \"denpyou1\" (\"hizuke\", \"SNo\", \"Sub_No\");";
 
@@ -136,11 +138,12 @@ int main(int argc, char* argv[]) {
   const QStringList args = app.arguments();
   if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
     std::printf(
-        "usage: kaikei-bench-sqlite-floor WORK.DB [--repeat N] [--sync FULL|NORMAL|OFF] "
+        "usage: kaikei-bench-sqlite-floor JOURNAL.DB [--repeat N] [--sync FULL|NORMAL|OFF] "
         "[--sorted]\n"
-        "Writes the rows of WORK.DB's denpyou1 with a bare SQLite program (see the source's\n"
-        "head) and prints the median and range of the runs. --sorted writes the rows in key\n"
-        "order instead of their stored order.\n");
+        "Writes the rows of JOURNAL.DB's denpyou1 (WKData/journal.db of a computed work\n"
+        "folder) with a bare SQLite program (see the source's head) and prints the median\n"
+        "and range of the runs. --sorted writes the rows in key order instead of their\n"
+        "stored order.\n");
     return args.size() < 2 ? 2 : 0;
   }
   int repeat = 5;

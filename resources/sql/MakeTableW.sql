@@ -29,16 +29,8 @@ CREATE TABLE IF NOT EXISTS "BUMON" (
   PRIMARY KEY ("code")
 );
 
--- Work journal.
-CREATE TABLE IF NOT EXISTS "denpyou1" (
-  "SNo" INTEGER, "Sub_No" INTEGER, "hizuke" DATE, "Lcode" VARCHAR(5),
-  "Rcode" VARCHAR(5), "LHcode" VARCHAR(3), "RHcode" VARCHAR(3), "Lkingaku" MONEY,
-  "Rkingaku" MONEY, "tekiyou1" VARCHAR(40), "tekiyou2" VARCHAR(40), "LflgS" SMALLINT,
-  "RflgS" SMALLINT, "FlgT" SMALLINT, "FlgU" SMALLINT, "FlgV" SMALLINT,
-  "FlgW" SMALLINT,
-  PRIMARY KEY ("SNo", "Sub_No", "FlgT")
-);
-CREATE INDEX IF NOT EXISTS "denpyou1_hizuke" ON "denpyou1" ("hizuke", "SNo", "Sub_No");
+-- The work journal (denpyou1) lives in the work folder's journal file:
+-- see MakeTableJ.sql.
 
 -- Work accounts.
 CREATE TABLE IF NOT EXISTS "kamoku" (

@@ -414,8 +414,8 @@ class Posting {
     std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
     try {
       db::parallelScan(
-          db::database(db::WWW).databaseName(), sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"),
-          firstRow, lastRow, parts,
+          db::attachedFile(db::WWW, db::kJournalSchema),
+          sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), firstRow, lastRow, parts,
           [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
     } catch (const db::DbError&) {
       db::ForwardReader r(db::WWW, sql);

@@ -138,6 +138,23 @@ QString setAsideDamagedWorkFile(const QString& workFolder) {
   return aside;
 }
 
+bool removeDamagedJournalFile(const QString& workFolder) {
+  const QString file = QDir(workFolder).filePath(db::kJournalFile);
+  QFile::remove(file + QStringLiteral(".new"));
+  QFile::remove(file + QStringLiteral(".old"));
+  const QFileInfo info(file);
+  if (!info.exists()) return false;
+  if (info.size() > 0) {
+    QString error;
+    auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
+                                        info.fileName());
+    if (c.isOpen() && quickCheck(c.name()) == QStringLiteral("ok")) return false;
+  }
+  QFile::remove(file);
+  QFile::remove(file + QStringLiteral("-journal"));
+  return true;
+}
+
 QString carryOverWorkTables(const QString& setAsideFile, const QString& connection) {
   int carried = 0;
   const QFileInfo info(setAsideFile);

@@ -50,6 +50,14 @@ QString refusalText(const Check& check, const QString& filePath, bool programEnd
 // is missing or sound. Any journal beside it moves with it.
 QString setAsideDamagedWorkFile(const QString& workFolder);
 
+// The work folder's journal file (db::kJournalFile) holds only figures that
+// every computation builds afresh: when it cannot be opened or fails the quick
+// check it is simply removed (with its rollback journal), and binding the work
+// folder attaches an empty one. The new and old files a killed build left
+// beside it are removed too.
+// Returns whether a damaged file was removed.
+bool removeDamagedJournalFile(const QString& workFolder);
+
 // Copies the user's tables of the set-aside work file into the fresh one on
 // connection (whose tables exist), as far as their rows can be read, and
 // returns the one message that tells the user.

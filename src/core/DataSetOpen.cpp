@@ -116,6 +116,7 @@ void DataSetOpener::bindDataFolder() {
   }
   db::closeConnection(db::WWW);
   workSetAside_ = datafile::setAsideDamagedWorkFile(dm_.WorkDir);
+  datafile::removeDamagedJournalFile(dm_.WorkDir);
   dm_.DataPath();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/LoginStore.h"
 #include "core/Ui.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -126,6 +127,7 @@ void fixChartNames(const QString& connection) {
 QString TMakeTable::MakeHeadM() { return resourceText(QStringLiteral("MakeHeadM.sql")); }
 QString TMakeTable::MakeTableA() { return resourceText(QStringLiteral("MakeTableA.sql")); }
 QString TMakeTable::MakeTableW() { return resourceText(QStringLiteral("MakeTableW.sql")); }
+QString TMakeTable::MakeTableJ() { return resourceText(QStringLiteral("MakeTableJ.sql")); }
 
 QStringList TMakeTable::scriptTables(const QString& script) {
   QStringList tables;
@@ -198,6 +200,7 @@ void TMakeTable::MkTableW() {
   const QString& c = db::WWW;
   db::dropTable(c, QStringLiteral("kamoku"));
   db::dropTable(c, QStringLiteral("kamoku2"));
+  WorkJournal::ensureTable();
   const QString script = MakeTableW();
   db::runScript(c, script);
   const QString head = QStringLiteral("head");

@@ -18,6 +18,9 @@ class TMakeTable {
   static QString MakeHeadM();
   static QString MakeTableA();
   static QString MakeTableW();
+  // The work journal in the work folder's journal file (schema "journal" of
+  // db::WWW): the table, then its date index, as two statements.
+  static QString MakeTableJ();
 
   // Tables a script creates, in script order.
   static QStringList scriptTables(const QString& script);
@@ -29,8 +32,9 @@ class TMakeTable {
   // rules, seeds an empty `syohizei` and fixes the chart names. Runs on db::AAA.
   void MkTableA();
   // Work-folder tables: recreates the work account tables `kamoku` and `kamoku2`
-  // empty, creates what is missing and applies the rebuild and column rules.
-  // Runs on db::WWW.
+  // empty, creates what is missing (the work journal in the journal file; a
+  // work journal of an older layout kept in work.db itself is dropped) and
+  // applies the rebuild and column rules. Runs on db::WWW.
   void MkTableW();
 
   // Each of the three throws db::DbError when a script or a column rule fails

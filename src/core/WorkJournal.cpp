@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/Apportion.h"
+#include "core/U_MakeTable.h"
 #include "platform/db/BackgroundRows.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
+#include "platform/db/Script.h"
 
 namespace {
 
@@ -122,6 +124,22 @@ class AttachedDataSet {
   bool ok_ = false;
 };
 
+// The table, then its key and its date index.
+QStringList creationScript() {
+  const QStringList create = db::splitScript(TMakeTable::MakeTableJ());
+  if (create.size() != 3) throw db::DbError(QStringLiteral("no work journal script"));
+  return create;
+}
+
+void dropOldLayout() {
+  if (!db::scalar(db::WWW,
+                  QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND "
+                                 "name = ? COLLATE NOCASE"),
+                  {kTable})
+           .isNull())
+    db::dropTable(db::WWW, kTable);  // the bare name finds work.db's own table first
+}
+
 struct Accumulation {
   std::vector<db::Cell> row;  // the line as stored, FlgT 0
   qint64 l = 0;
@@ -132,6 +150,18 @@ struct Accumulation {
 // each were built in turn. emptyFirst empties the work journal; accumulate
 // keeps the FlgT 0 rows of a summary department.
 void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
+  // A journal emptied first is built in a new file of its own, put in place of
+  // the old one at the end: nothing has to be deleted, and the new file is
+  // written without rollback journal and syncs, its key and date index after
+  // the rows.
+  // Inside a transaction of the caller it is rewritten in place.
+  std::optional<db::FreshJournalFile> fresh;
+  if (emptyFirst) fresh.emplace(db::WWW);
+  const bool inNewFile = fresh && fresh->active();
+  dropOldLayout();
+  const QStringList create = creationScript();
+  db::exec(db::WWW, create[0]);
+
   const AttachedDataSet attached;  // detached after the transaction has ended
   const Columns cols = journalColumns();
   QStringList selectCols;
@@ -149,7 +179,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
                           .arg(columnList));
 
   db::Transaction transaction(db::WWW);
-  if (emptyFirst) db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
+  if (emptyFirst && !inNewFile) db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
 
   const Ratios ratios = loadRatios();
   const bool allLines = departments.contains(0);
@@ -345,7 +375,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     else
       select << QStringLiteral("w.") + quoted[i];
   }
-  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO main.\"denpyou1\" (%1) SELECT %2 FROM "
+  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO \"denpyou1\" (%1) SELECT %2 FROM "
                                    "temp.\"wj_shares\" s JOIN temp.\"wj_lines\" w ON w.\"wj_id\" = "
                                    "s.\"wj_id\"")
                         .arg(quoted.join(u','), select.join(u',')));
@@ -363,7 +393,12 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     }
     sums.flush();
   }
+  // The key and the date index of a new file, built from the rows (no-ops in
+  // place). Rows with the same key fail here as they would on insert.
+  db::exec(db::WWW, create[1]);
+  db::exec(db::WWW, create[2]);
   transaction.commit();
+  if (fresh) fresh->commit();
 }
 
 }  // namespace
@@ -373,6 +408,11 @@ void WorkJournal::make(int d, int bumonMode, bool shinnendoMode) {
 }
 
 void WorkJournal::makeSummary(const QList<int>& departments) { build(departments, true, true); }
+
+void WorkJournal::ensureTable() {
+  dropOldLayout();
+  for (const QString& statement : creationScript()) db::exec(db::WWW, statement);
+}
 
 QList<int> WorkJournal::chosenDepartments() {
   QList<int> codes;

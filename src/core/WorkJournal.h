@@ -27,6 +27,11 @@ class WorkJournal {
   // give, accumulation rows included.
   static void makeSummary(const QList<int>& departments);
 
+  // Creates the work journal table (with its date index) in the work folder's
+  // journal file when missing. A work journal of an older layout kept in
+  // work.db itself is dropped first: it would hide the journal file's.
+  static void ensureTable();
+
   // Codes of the BUMON rows chosen for summation (F1 = 1 and F11 = 1), in code order.
   static QList<int> chosenDepartments();
 };

@@ -1,8 +1,10 @@
-// A computation killed at any moment leaves the work file sound: a child process
+// A computation killed at any moment leaves the work files sound: a child process
 // (this test program again) computes the trial balance of a generated data set
-// over and over and is killed at moments spread over a computation; each time the
-// work file opens, passes SQLite's integrity check, and the next computation gives
-// the same work tables as one never interrupted.
+// over and over and is killed at moments spread over a computation; each time
+// work.db and the journal file open and pass SQLite's integrity check, and the
+// next computation gives the same work tables as one never interrupted. A kill
+// inside the build of the work journal leaves only a half-written new journal
+// file, which the next opening throws away.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +13,7 @@
 #include <QThread>
 
 #include "AggFixture.h"
+#include "core/DataFileCheck.h"
 
 namespace aggtest {
 namespace {
@@ -52,7 +55,8 @@ TEST(WorkJournalCrash, KilledComputationLeavesTheWorkFileSound) {
     expected = workTableDigests();
   }  // closed: the child has the files to itself
 
-  int hotJournals = 0;  // kills inside a write transaction
+  int hotJournals = 0;  // kills inside a write transaction of work.db
+  int halfWritten = 0;  // kills inside the build of a new journal file
   for (const double at : {0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 1.3}) {
     SCOPED_TRACE(at);
     QProcess child;
@@ -74,15 +78,21 @@ TEST(WorkJournalCrash, KilledComputationLeavesTheWorkFileSound) {
         << child.readAllStandardOutput().toStdString()
         << child.readAllStandardError().toStdString();
 
-    hotJournals += QFileInfo::exists(folders.programDir + "WKData/work.db-journal") ? 1 : 0;
+    const QString work = folders.programDir + "WKData/";
+    hotJournals += QFileInfo::exists(work + "work.db-journal") ? 1 : 0;
+    halfWritten += QFileInfo::exists(work + "journal.db.new") ? 1 : 0;
+    datafile::removeDamagedJournalFile(work);  // as opening the data set does
+    EXPECT_FALSE(QFileInfo::exists(work + "journal.db.new"));
     GeneratedDataSet reopened(folders.programDir, folders.dataDir);
-    EXPECT_EQ(db::scalar(db::WWW, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    // Both files: work.db and the attached journal file.
+    EXPECT_EQ(db::integrityCheck(db::WWW), QStringList{QStringLiteral("ok")});
     TCalc1 calc;
     TCalc5 calc5;
     computeFiscalYear(reopened.dm(), kDepartment);
     EXPECT_EQ(workTableDigests(), expected);
   }
   EXPECT_GT(hotJournals, 0);
+  EXPECT_GT(halfWritten, 0);
 }
 
 }  // namespace

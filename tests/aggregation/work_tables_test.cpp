@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <QDir>
+
 #include "AggFixture.h"
 
 namespace aggtest {
@@ -234,6 +236,7 @@ TEST_F(WorkTablesTest, AFailingStepRollsBack) {
     const char* trigger;  // makes the step's last writes fail
     std::function<void(TCalc1&)> run;
   } cases[] = {
+      // The work journal written in place (a new journal file cannot be made).
       {"makeDenpyou", "BEFORE INSERT ON denpyou1", [](TCalc1& c) { c.makeDenpyou(); }},
       {"CreateTable", "BEFORE UPDATE ON hojokamoku", [](TCalc1& c) { c.CreateTable(false); }},
       {"Calc1", "BEFORE INSERT ON WTBL7", [](TCalc1& c) { c.Calc1(K, S, E, false); }},
@@ -246,12 +249,20 @@ TEST_F(WorkTablesTest, AFailingStepRollsBack) {
     const QStringList before = workTableRows("kamoku") + workTableRows("hojokamoku") +
                                workTableRows("denpyou1") + workTableRows("WTBL7") +
                                workTableRows("kamoku2");
+    const bool journal = QByteArray(c.trigger).endsWith("denpyou1");
+    const QString blocker = db::attachedFile(db::WWW, db::kJournalSchema) + ".new";
+    if (journal) {
+      ASSERT_TRUE(QDir().mkpath(blocker + "/blocked"));
+    }
     db::exec(db::WWW,
-             QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'injected'); END")
-                 .arg(QString::fromUtf8(c.trigger)));
+             QStringLiteral("CREATE TRIGGER %1 %2 BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                 .arg(journal ? "journal.fail" : "fail", QString::fromUtf8(c.trigger)));
     EXPECT_THROW(c.run(calc1_), db::DbError);
     EXPECT_FALSE(transactionOpen());
     db::exec(db::WWW, "DROP TRIGGER fail");
+    if (journal) {
+      ASSERT_TRUE(QDir(blocker).removeRecursively());
+    }
     EXPECT_EQ(workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("denpyou1") +
                   workTableRows("WTBL7") + workTableRows("kamoku2"),
               before);

@@ -352,7 +352,19 @@ TEST_F(MakeTableTest, EmptyFoldersGetEveryTableInItsLayout) {
   for (const QString& c : {db::HM, db::AAA, db::WWW}) {
     QStringList expected;
     for (const Golden& g : golden())
-      if (g.db == c) {
+      if (g.db == c && c == db::WWW && g.table == QLatin1String("denpyou1")) {
+        // The work journal lives in the work folder's journal file, found by its
+        // bare name on the work connection; its key is a unique index there.
+        EXPECT_EQ(actualColumns(g.db, g.table), describe(columnsOf(g)));
+        EXPECT_EQ(actualIndexes(g.db, g.table), (QStringList{"denpyou1_hizuke(hizuke SNo Sub_No)",
+                                                             "denpyou1_key(SNo Sub_No FlgT)"}));
+        for (const db::IndexInfo& ix : db::indexes(g.db, g.table))
+          EXPECT_EQ(ix.unique, ix.name == QLatin1String("denpyou1_key"));
+        EXPECT_FALSE(db::scalar(c,
+                                "SELECT 1 FROM journal.sqlite_master WHERE type = 'table' AND "
+                                "name = 'denpyou1'")
+                         .isNull());
+      } else if (g.db == c) {
         expected << g.table;
         EXPECT_EQ(columnsOf(g).size(), g.count) << g.table.toStdString();
         expectGoldenLayout(g);

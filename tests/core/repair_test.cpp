@@ -37,9 +37,12 @@ class RepairTest : public OpeningTest {
                {i, QDate(2024, 4, 1).addDays(i)});
     tx.commit();
     db::exec(connection, "PRAGMA writable_schema=ON");
+    // The work connection's work journal is in its journal file.
     db::exec(connection,
-             "UPDATE sqlite_master SET sql = 'CREATE INDEX \"denpyou1_hizuke\" ON \"denpyou1\" "
-             "(\"hizuke\" DESC, \"SNo\", \"Sub_No\")' WHERE name = 'denpyou1_hizuke'");
+             QStringLiteral("UPDATE %1.sqlite_master SET sql = 'CREATE INDEX \"denpyou1_hizuke\" "
+                            "ON \"denpyou1\" (\"hizuke\" DESC, \"SNo\", \"Sub_No\")' WHERE name = "
+                            "'denpyou1_hizuke'")
+                 .arg(connection == db::WWW ? QStringLiteral("journal") : QStringLiteral("main")));
     db::exec(connection, "PRAGMA writable_schema=OFF");
     rebind(connection);
   }
@@ -109,7 +112,8 @@ TEST_F(RepairTest, ReindexesAndOptimisesEveryTableAndRestoresKeys) {
   EXPECT_EQ(rows(db::AAA, "SELECT code, Bumonmei FROM BUMON ORDER BY code"), "0 合計 | 1 本部");
   EXPECT_TRUE(db::indexExists(db::AAA, u"Mkamoku_FlgCBcode"));
   EXPECT_EQ(rows(db::WWW, "SELECT renNo, code1 FROM WKTBL0 ORDER BY renNo"), "1 a | 2 b | 3 c");
-  EXPECT_EQ(ui.progressSteps(), db::tableNames(db::WWW).size());
+  // Every table of work.db and the journal file's work journal.
+  EXPECT_EQ(ui.progressSteps(), db::tableNames(db::WWW).size() + 1);
   EXPECT_FALSE(ui.progressVisible());
 }
 

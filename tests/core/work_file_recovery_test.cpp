@@ -51,3 +51,76 @@ TEST(WorkFileRecovery, TheUsersListsSurviveDamageElsewhereInTheFile) {
   EXPECT_FALSE(db::tableExists(db::WWW, u"filler"));
   EXPECT_TRUE(datafile::setAsideDamagedWorkFile(work).isEmpty());  // the new file is sound
 }
+
+// The journal file holds only the work journal, which every computation builds
+// again: whatever has become of it, the work folder opens with the user's
+// tables untouched and a work journal to build into.
+TEST(WorkFileRecovery, TheJournalFileIsRemovedWhenDamagedAndNeverStopsTheOpening) {
+  enum Damage { None, NotADatabase, LastPageOverwritten, LeftHalfBuilt };
+  const struct {
+    Damage damage;
+    bool removed;      // by the check at the opening
+    qint64 rowsAfter;  // work journal rows once the folder is open again
+  } cases[] = {
+      {None, false, 3000},
+      {NotADatabase, true, 0},
+      {LastPageOverwritten, true, 0},
+      {LeftHalfBuilt, false, 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.damage));
+    TestDM env;
+    const QString work = env.folders().workDir();
+    db::exec(db::WWW, "INSERT INTO WKTBL0 (renNo, code1, F) VALUES (1, '10210', 0)");
+    db::exec(db::WWW,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+             "INSERT INTO denpyou1 (SNo, Sub_No, FlgT, tekiyou1) SELECT i, 1, 1, "
+             "printf('%0200d', i) FROM n");
+    const int pageSize = db::scalar(db::WWW, "PRAGMA journal.page_size").toInt();
+    db::closeConnection(db::WWW);
+    {
+      QFile f(work + "journal.db");
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      if (c.damage == NotADatabase) {
+        f.resize(0);
+        f.write(QByteArray(4096, 'x'));
+      } else if (c.damage == LastPageOverwritten) {
+        ASSERT_TRUE(f.seek(f.size() - pageSize));
+        f.write(QByteArray(pageSize, '\x5a'));
+      }
+    }
+    if (c.damage == LeftHalfBuilt) {
+      QFile half(work + "journal.db.new");
+      ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+      half.write(QByteArray(1000, '\0'));
+    }
+    EXPECT_EQ(datafile::removeDamagedJournalFile(work), c.removed);
+    EXPECT_FALSE(QFile::exists(work + "journal.db.new"));
+    EXPECT_EQ(datafile::setAsideDamagedWorkFile(work), QString());  // work.db is sound
+
+    // A file that is not a database at all is replaced even without the check.
+    if (c.damage == NotADatabase) {
+      QFile f(work + "journal.db");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(db::bindFolder(db::WWW, work));
+    TMakeTable().MkTableW();
+    EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toLongLong(), c.rowsAfter);
+    EXPECT_EQ(db::scalar(db::WWW, "SELECT code1 FROM WKTBL0").toString(), "10210");
+    EXPECT_EQ(db::integrityCheck(db::WWW), QStringList{"ok"});
+  }
+}
+
+// A work folder of an older layout kept the work journal in work.db: it is
+// dropped (it would hide the journal file's) and built again where it belongs.
+TEST(WorkFileRecovery, AWorkJournalKeptInWorkDbIsDropped) {
+  TestDM env;
+  db::exec(db::WWW, "CREATE TABLE main.denpyou1 (SNo INTEGER, Sub_No INTEGER, FlgT SMALLINT)");
+  db::exec(db::WWW, "INSERT INTO main.denpyou1 VALUES (1, 1, 1)");
+  TMakeTable().MkTableW();
+  EXPECT_TRUE(
+      db::scalar(db::WWW, "SELECT 1 FROM main.sqlite_master WHERE name = 'denpyou1'").isNull());
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
+  EXPECT_TRUE(db::tableLayout(db::WWW, u"denpyou1").has(u"tekiyou2"));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 #include "core/Apportion.h"
@@ -160,18 +162,33 @@ TEST_P(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) 
     t.commit();
   }
   sql(db::WWW, "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (99, 1, 5)");
-  sql(db::WWW,
-      "CREATE TRIGGER fail BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 1100 "
-      "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  const QString journalFile = db::attachedFile(db::WWW, db::kJournalSchema);
+  const QString newFile = journalFile + ".new";
 
+  // In a new file: the summary of department 0 (every line) and department 1
+  // cannot keep the accumulation row of an apportioned line beside that line,
+  // which fails at the end of the build.
+  EXPECT_THROW(WorkJournal::makeSummary({0, 1}), db::DbError);
+  EXPECT_FALSE(db::inTransaction(db::WWW));
+  EXPECT_EQ(workRows(), QStringList{"5:99-1=0/0()"});
+  EXPECT_EQ(db::attachedFile(db::WWW, db::kJournalSchema), journalFile);
+  EXPECT_FALSE(QFileInfo::exists(newFile));
+
+  // In place (no new file can be made): a write refused half-way.
+  ASSERT_TRUE(QDir().mkpath(newFile + "/blocked"));
+  sql(db::WWW,
+      "CREATE TRIGGER journal.fail BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 1100 "
+      "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
   for (int mode : {1, 0}) {
     EXPECT_THROW(mode ? WorkJournal::make(1, 1, false) : WorkJournal::makeSummary({1, 2}),
                  db::DbError);
     EXPECT_FALSE(db::inTransaction(db::WWW));
     EXPECT_EQ(workRows(), QStringList{"5:99-1=0/0()"});
+    EXPECT_EQ(db::attachedFile(db::WWW, db::kJournalSchema), journalFile);
   }
-
   sql(db::WWW, "DROP TRIGGER fail");
+  ASSERT_TRUE(QDir(newFile).removeRecursively());
+
   WorkJournal::make(1, 1, false);
   EXPECT_EQ(value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 1200);
 }

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableFormat.h"
 
@@ -84,38 +85,83 @@ QStringList TableLayout::primaryKey() const {
   return out;
 }
 
+namespace {
+
+struct StoredTable {
+  QString schema;
+  QString name;
+};
+
+// A table of the connection's own file or, on the work connection, of its
+// journal file (whose tables are found by their bare names as long as the own
+// file has none of that name). Other attached files are not looked at.
+StoredTable findStoredTable(const QString& connection, QStringView table) {
+  Query q(connection);
+  q.prepareOrThrow(
+       QStringLiteral("SELECT schema, name FROM pragma_table_list WHERE type = 'table' AND "
+                      "name = ? COLLATE NOCASE AND schema IN ('main', ?) "
+                      "ORDER BY schema <> 'main' LIMIT 1"))
+      .bind(0, table.toString())
+      .bind(1, kJournalSchema)
+      .execOrThrow();
+  StoredTable t;
+  if (q.next()) {
+    t.schema = q.value(0).toString();
+    t.name = q.value(1).toString();
+  }
+  return t;
+}
+
+}  // namespace
+
+QString schemaOf(const QString& connection, QStringView table) {
+  return findStoredTable(connection, table).schema;
+}
+
 QString storedTableName(const QString& connection, QStringView table) {
-  return scalar(connection,
-                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                               "name = ? COLLATE NOCASE"),
-                {table.toString()})
-      .toString();
+  return findStoredTable(connection, table).name;
 }
 
 bool tableExists(const QString& connection, QStringView table) {
   return !storedTableName(connection, table).isEmpty();
 }
 
-QStringList tableNames(const QString& connection) {
+namespace {
+
+// User tables of one schema of a connection, without the table-format table.
+QStringList tablesOfSchema(const QString& connection, const QString& schema) {
   Query q(connection);
-  q.prepareOrThrow(
-       QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                      "'sqlite\\_%' ESCAPE '\\' AND name <> ? COLLATE NOCASE ORDER BY name"))
-      .bind(0, kTableFormatTable)
+  q.prepareOrThrow(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = ? AND type = "
+                                  "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name "
+                                  "<> ? COLLATE NOCASE ORDER BY name"))
+      .bind(0, schema)
+      .bind(1, kTableFormatTable)
       .execOrThrow();
   QStringList out;
   while (q.next()) out << q.value(0).toString();
   return out;
 }
 
+}  // namespace
+
+QStringList tableNames(const QString& connection) {
+  return tablesOfSchema(connection, QStringLiteral("main"));
+}
+
+QStringList journalTableNames(const QString& connection) {
+  return tablesOfSchema(connection, kJournalSchema);
+}
+
 TableLayout tableLayout(const QString& connection, QStringView table) {
   TableLayout layout;
-  layout.table = storedTableName(connection, table);
+  const StoredTable stored = findStoredTable(connection, table);
+  layout.table = stored.name;
   if (layout.table.isEmpty()) return layout;
   Query q(connection);
-  q.prepareOrThrow(
-       QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"))
+  q.prepareOrThrow(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?, ?) "
+                                  "ORDER BY cid"))
       .bind(0, layout.table)
+      .bind(1, stored.schema)
       .execOrThrow();
   while (q.next()) {
     ColumnInfo c;
@@ -143,14 +189,16 @@ int columnWidth(const QString& connection, QStringView table, QStringView column
 
 QList<IndexInfo> indexes(const QString& connection, QStringView table) {
   QList<IndexInfo> out;
-  const QString stored = storedTableName(connection, table);
-  if (stored.isEmpty()) return out;
+  const StoredTable stored = findStoredTable(connection, table);
+  if (stored.name.isEmpty()) return out;
   Query q(connection);
   q.prepareOrThrow(
-       QStringLiteral("SELECT il.name, il.\"unique\", m.sql FROM pragma_index_list(?) il "
-                      "JOIN sqlite_master m ON m.type = 'index' AND m.name = il.name "
-                      "WHERE il.origin = 'c' ORDER BY il.name"))
-      .bind(0, stored)
+       QStringLiteral("SELECT il.name, il.\"unique\", m.sql FROM pragma_index_list(?, ?) "
+                      "il JOIN %1.sqlite_master m ON m.type = 'index' AND m.name = "
+                      "il.name WHERE il.origin = 'c' ORDER BY il.name")
+           .arg(quoteId(stored.schema)))
+      .bind(0, stored.name)
+      .bind(1, stored.schema)
       .execOrThrow();
   while (q.next()) {
     IndexInfo i;
@@ -162,8 +210,9 @@ QList<IndexInfo> indexes(const QString& connection, QStringView table) {
   q.finish();
   for (IndexInfo& i : out) {
     Query c(connection);
-    c.prepareOrThrow(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"))
+    c.prepareOrThrow(QStringLiteral("SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno"))
         .bind(0, i.name)
+        .bind(1, stored.schema)
         .execOrThrow();
     while (c.next()) i.columns << c.value(0).toString();
   }

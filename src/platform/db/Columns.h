@@ -71,6 +71,14 @@ bool tableExists(const QString& connection, QStringView table);
 QString storedTableName(const QString& connection, QStringView table);
 // User tables of a database (no sqlite_* tables, no __table_format), sorted.
 QStringList tableNames(const QString& connection);
+// The tables of the journal file attached to a connection (the work
+// connection's), sorted; empty when none is attached. tableExists,
+// storedTableName, tableLayout and indexes also find these tables, as long as
+// the connection's own file has none of the same name.
+QStringList journalTableNames(const QString& connection);
+// The schema ("main", or "journal" for a table of the attached journal file)
+// that holds a table; empty when missing.
+QString schemaOf(const QString& connection, QStringView table);
 TableLayout tableLayout(const QString& connection, QStringView table);
 bool hasColumn(const QString& connection, QStringView table, QStringView column);
 // Declared width of a text column; 0 when missing or not text.

@@ -1,11 +1,14 @@
 #include "platform/db/Database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <filesystem>
+#include <thread>
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -59,6 +62,34 @@ bool openFile(QSqlDatabase& d, const QString& folder, const QString& fileName, b
   return true;
 }
 
+QString journalAlias() { return quoteId(kJournalSchema); }
+
+void removeFileAndJournal(const QString& file) {
+  QFile::remove(file);
+  QFile::remove(file + QStringLiteral("-journal"));
+}
+
+// Attaches a journal file as the journal schema. Its first page is read at once
+// (which also rolls back what a killed write left half done): a file that is not
+// a readable database is removed and an empty one attached instead.
+bool attachJournalFile(const QString& connection, const QString& file, QString* error) {
+  QString e;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const QString schema = journalAlias() + u'.';
+    if (tryExec(connection, QStringLiteral("ATTACH DATABASE ? AS ") + journalAlias(), {file}, &e) &&
+        tryExec(connection, QStringLiteral("PRAGMA %1page_size=65536").arg(schema), {}, &e) &&
+        tryExec(connection, QStringLiteral("SELECT COUNT(*) FROM %1sqlite_master").arg(schema), {},
+                &e) &&
+        tryExec(connection, QStringLiteral("PRAGMA %1journal_mode=DELETE").arg(schema), {}, &e) &&
+        tryExec(connection, QStringLiteral("PRAGMA %1synchronous=OFF").arg(schema), {}, &e))
+      return true;
+    tryExec(connection, QStringLiteral("DETACH DATABASE ") + journalAlias());
+    removeFileAndJournal(file);
+  }
+  if (error) *error = QStringLiteral("cannot attach %1: %2").arg(QDir::toNativeSeparators(file), e);
+  return false;
+}
+
 }  // namespace
 
 QString fileNameOf(const QString& connection) {
@@ -86,7 +117,9 @@ bool bindFolder(const QString& connection, const QString& folder, QString* error
                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
   const QString path = folderPath(folder);
   if (!openFile(d, path, fileName, false, error)) return false;
-  if (!applyPragmas(connection, fileName, connection == AAA, error)) {
+  if (!applyPragmas(connection, fileName, connection == AAA, error) ||
+      (connection == WWW &&
+       !attachJournalFile(connection, QDir(path).filePath(kJournalFile), error))) {
     d.close();
     return false;
   }
@@ -118,6 +151,87 @@ QString quoteId(QStringView identifier) {
 
 QString indexName(QStringView table, QStringView index) {
   return table.toString() + QLatin1Char('_') + index.toString();
+}
+
+QString attachedFile(const QString& connection, const QString& schema) {
+  if (!isOpen(connection)) return QString();
+  return scalar(connection, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ?"),
+                {schema})
+      .toString();
+}
+
+// --- FreshJournalFile ---
+
+FreshJournalFile::FreshJournalFile(const QString& connection) : connection_(connection) {
+  if (!isOpen(connection) || inTransaction(connection)) return;
+  file_ = attachedFile(connection, kJournalSchema);
+  if (file_.isEmpty()) return;
+  newFile_ = file_ + QStringLiteral(".new");
+  if (!tryExec(connection, QStringLiteral("DETACH DATABASE ") + journalAlias())) return;
+  removeFileAndJournal(newFile_);
+  const QString schema = journalAlias() + u'.';
+  // Large pages and a large cache: the table is written once, its indexes
+  // after the rows.
+  active_ =
+      tryExec(connection, QStringLiteral("ATTACH DATABASE ? AS ") + journalAlias(), {newFile_}) &&
+      tryExec(connection, QStringLiteral("PRAGMA %1page_size=65536").arg(schema)) &&
+      tryExec(connection, QStringLiteral("PRAGMA %1journal_mode=OFF").arg(schema)) &&
+      tryExec(connection, QStringLiteral("PRAGMA %1synchronous=OFF").arg(schema)) &&
+      tryExec(connection, QStringLiteral("PRAGMA %1cache_size=-65536").arg(schema));
+  if (!active_) restore();
+}
+
+FreshJournalFile::~FreshJournalFile() {
+  if (active_) restore();
+}
+
+void FreshJournalFile::restore() {
+  active_ = false;
+  tryExec(connection_, QStringLiteral("DETACH DATABASE ") + journalAlias());
+  QFile::remove(newFile_);
+  attachJournalFile(connection_, file_, nullptr);
+}
+
+void FreshJournalFile::commit() {
+  if (!active_) return;
+  active_ = false;
+  // A statement still reading it keeps the new file attached under its own
+  // name: its rows are the right ones, and the next build starts from there.
+  QString error;
+  if (!tryExec(connection_, QStringLiteral("DETACH DATABASE ") + journalAlias(), {}, &error))
+    throw DbError(
+        QStringLiteral("cannot detach %1: %2").arg(QDir::toNativeSeparators(newFile_), error));
+  // Nothing holds the old file now; a rollback journal of it would belong to
+  // another file once the new one has its name.
+  QFile::remove(file_ + QStringLiteral("-journal"));
+  // The old file is moved aside and removed on a thread of its own: giving
+  // back the pages of a large file takes the system a while.
+  namespace fs = std::filesystem;
+  const fs::path target(file_.toStdU16String());
+  const fs::path aside((file_ + QStringLiteral(".old")).toStdU16String());
+  std::error_code failed;
+  fs::remove(aside, failed);
+  bool movedAside = false;
+  if (fs::exists(target, failed)) {
+    fs::rename(target, aside, failed);
+    movedAside = !failed;
+  }
+  std::error_code renameFailed;
+  fs::rename(fs::path(newFile_.toStdU16String()), target, renameFailed);
+  if (renameFailed) {
+    QFile::remove(newFile_);
+    if (movedAside) fs::rename(aside, target, failed);
+  } else if (movedAside) {
+    std::thread([aside] {
+      std::error_code ignored;
+      fs::remove(aside, ignored);
+    }).detach();
+  }
+  if (!attachJournalFile(connection_, file_, &error)) throw DbError(error);
+  if (renameFailed)
+    throw DbError(QStringLiteral("cannot rename %1: %2")
+                      .arg(QDir::toNativeSeparators(newFile_),
+                           QString::fromStdString(renameFailed.message())));
 }
 
 // --- FolderConnection ---

@@ -19,9 +19,53 @@ QString fileNameOf(const QString& connection);
 
 // Binds a named database to a folder: closes the connection and reopens it on the
 // folder's file, creating the folder and the file when missing. Rollback journal
-// (never WAL); synchronous=FULL on 'AAA'. On failure returns false with the error
+// (never WAL); synchronous=FULL on 'AAA'. 'WWW' also gets the work folder's
+// journal file attached (see below). On failure returns false with the error
 // text and leaves the connection closed.
 bool bindFolder(const QString& connection, const QString& folder, QString* error = nullptr);
+
+// The work folder's second file, journal.db, attached to 'WWW' as the schema
+// "journal": it holds what every computation builds afresh (the work journal),
+// so that work.db, which also holds what the user keeps, never has to be
+// rewritten by a computation. Tables in it are found by their bare names. It
+// keeps a rollback journal, so a killed write leaves it as it was, but it is
+// never synced to the disk: a power cut can only cost figures that the next
+// computation builds again. A file that cannot be read as a database is
+// removed and an empty one takes its place.
+inline const QString kJournalSchema = QStringLiteral("journal");
+inline const QString kJournalFile = QStringLiteral("journal.db");
+
+// The file of an attached schema of a connection ("" when not attached).
+QString attachedFile(const QString& connection, const QString& schema);
+
+// A journal file built afresh for 'WWW' instead of being rewritten in place.
+// The constructor, outside any transaction of the connection, detaches the
+// current file and attaches an empty "journal.db.new" in its place under the
+// same schema, written without rollback journal and without syncs (nothing in
+// it counts until commit()). commit() detaches it, renames it over journal.db
+// and attaches that again. Without commit (an error, a killed program) the new
+// file is thrown away and the old one is attached again; the next build also
+// removes a new file a killed program left behind. When the connection is in
+// a transaction or the current file cannot be detached, active() is false and
+// nothing has changed: the caller writes in place.
+class FreshJournalFile {
+ public:
+  explicit FreshJournalFile(const QString& connection);
+  ~FreshJournalFile();
+  FreshJournalFile(const FreshJournalFile&) = delete;
+  FreshJournalFile& operator=(const FreshJournalFile&) = delete;
+
+  bool active() const { return active_; }
+  void commit();  // throws DbError when the new file cannot be put in place
+
+ private:
+  void restore();
+
+  QString connection_;
+  QString file_;     // journal.db
+  QString newFile_;  // journal.db.new
+  bool active_ = false;
+};
 
 // The folder a named database is bound to, with native separators and a trailing
 // separator; empty when not bound.

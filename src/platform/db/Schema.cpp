@@ -185,16 +185,23 @@ RebuildResult rebuildTable(const QString& connection, const QString& table, cons
 
 QStringList integrityCheck(const QString& connection, const QString& table) {
   Query q(connection);
-  q.execOrThrow(table.isEmpty() ? QStringLiteral("PRAGMA integrity_check")
-                                : QStringLiteral("PRAGMA integrity_check(%1)").arg(quoteId(table)));
+  const QString schema = table.isEmpty() ? QString() : schemaOf(connection, table);
+  q.execOrThrow(
+      table.isEmpty() ? QStringLiteral("PRAGMA integrity_check")
+      : schema.isEmpty()
+          ? QStringLiteral("PRAGMA integrity_check(%1)").arg(quoteId(table))
+          : QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(quoteId(schema), quoteId(table)));
   QStringList out;
   while (q.next()) out << q.value(0).toString();
   return out;
 }
 
 void reindex(const QString& connection, const QString& table) {
+  const QString schema = table.isEmpty() ? QString() : schemaOf(connection, table);
   exec(connection, table.isEmpty() ? QStringLiteral("REINDEX")
-                                   : QStringLiteral("REINDEX %1").arg(quoteId(table)));
+                   : schema.isEmpty()
+                       ? QStringLiteral("REINDEX %1").arg(quoteId(table))
+                       : QStringLiteral("REINDEX %1.%2").arg(quoteId(schema), quoteId(table)));
 }
 
 void vacuum(const QString& connection) { exec(connection, QStringLiteral("VACUUM")); }
