@@ -243,10 +243,11 @@ bool VoucherTemplateStore::regroup() {
     return v.isNull() ? QStringLiteral("-") : v.toString();
   };
   QSet<QString> lineKeys;
-  QHash<int, QVariant> groupOfCode;  // the FlgT of the first line of each code
+  QHash<int, QVariant> groupOfCode;  // the FlgT of the first line of each code, in the
+                                    // order of the regrouped keys
   {
     db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral("SELECT FlgT, SNo, Sub_No FROM DMem ORDER BY GID, SNo, Sub_No"));
+    q.execOrThrow(QStringLiteral("SELECT FlgT, SNo, Sub_No FROM DMem ORDER BY FlgT, SNo, Sub_No"));
     while (q.next()) {
       const QVariant flgT = q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toInt());
       const QString k = key(flgT) + u'/' + key(q.value(1)) + u'/' + key(q.value(2));
