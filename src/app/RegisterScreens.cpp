@@ -25,6 +25,7 @@
 #include "tax/U_syohizei_fm.h"
 #include "vouchers/U_Input3.h"
 #include "vouchers/U_Input3Pform.h"
+#include "vouchers/U_input4.h"
 
 void registerScreens(LongLivedModules& modules) {
   ScreenRegistry& r = screens();
@@ -92,6 +93,10 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("TInput3Pform"), [](QWidget* parent) {
     TInput3Pform form(parent);
     return form.exec();
+  });
+  r.add(QStringLiteral("Tinput4"), [](QWidget* parent) {
+    Tinput4 screen(parent);
+    return screen.exec();
   });
 
   // Aggregation: the period dialogs are the start-up instances.

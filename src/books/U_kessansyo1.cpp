@@ -14,6 +14,7 @@
 #include "books/Statements.h"
 #include "books/U_cyuki.h"
 #include "books/U_kessansyoPForm.h"
+#include "books/U_zaisan.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -86,7 +87,6 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
   Button1 = named(new QPushButton(QStringLiteral("決算書脚注")), QStringLiteral("Button1"));
   Button2 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button2"));
   Button3 = named(new QPushButton(QStringLiteral("財産目録印刷")), QStringLiteral("Button3"));
-  Button3->setEnabled(false);  // the property inventory is not part of this program yet
   Button4 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button4"));
   Button5 = named(new QPushButton(QStringLiteral("操作説明")), QStringLiteral("Button5"));
   Button6 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button6"));
@@ -103,6 +103,7 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
 
   connect(Button1, &QPushButton::clicked, this, &Tkessansyo1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tkessansyo1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &Tkessansyo1::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &Tkessansyo1::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &Tkessansyo1::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &QDialog::accept);
@@ -165,6 +166,8 @@ void Tkessansyo1::Button2Click() {
   form.setStatement(currentTab());
   form.exec();
 }
+
+void Tkessansyo1::Button3Click() { openPropertyInventory(this); }
 
 void Tkessansyo1::Button4Click() {
   Button4->setEnabled(false);

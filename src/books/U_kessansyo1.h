@@ -44,6 +44,7 @@ class Tkessansyo1 : public QDialog {
  public slots:
   void Button1Click();
   void Button2Click();
+  void Button3Click();
   void Button4Click();
   void Button5Click();
 

@@ -109,7 +109,7 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(column2);
   layout->addLayout(column3);
   layout->addLayout(buttons);
-  resize(750, 370);
+  resize(860, 370);  // wide enough for the "(標準　5mm)" hint beside its box
 
   connect(RadioGroup6, &RadioGroup::itemIndexChanged, this,
           [this](int index) { applyStatement(index); });

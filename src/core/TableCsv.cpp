@@ -257,19 +257,6 @@ QVariant convertValue(const db::ColumnInfo& from, const db::ColumnInfo& to, cons
   return *converted;
 }
 
-// The statements of a script that create one table and its indexes.
-QString tableScript(const QString& script, const QString& table) {
-  QStringList statements;
-  for (const QString& statement : db::splitScript(script)) {
-    const db::StatementInfo info = db::analyzeStatement(statement);
-    if (info.kind != db::StatementInfo::Other &&
-        info.table.compare(table, Qt::CaseInsensitive) == 0) {
-      statements.append(statement);
-    }
-  }
-  return statements.isEmpty() ? QString() : statements.join(QStringLiteral(";\n")) + u';';
-}
-
 }  // namespace
 
 // ---- TableCopy ------------------------------------------------------------------
@@ -285,7 +272,7 @@ void TableCopy(const TableRef& source, const TableRef& dest, int mode) {
       }
     }
     if (!db::tableExists(dest.connection, dest.table)) {
-      const QString script = tableScript(dest.createScript, dest.table);
+      const QString script = db::tableScript(dest.createScript, dest.table);
       if (script.isEmpty()) {
         throw Refusal(QStringLiteral("テーブル %1 がありません。").arg(dest.table));
       }

@@ -23,6 +23,7 @@
 #include "platform/db/Db.h"
 #include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/DBNavigator.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
@@ -196,26 +197,7 @@ void Tkamoku::buildUi() {
   root->addWidget(maintenance_);
 
   // Navigator.
-  auto* nav = new QWidget(this);
-  nav->setObjectName(QStringLiteral("DBNavigator1"));
-  auto* navRow = new QHBoxLayout(nav);
-  navRow->setContentsMargins(0, 0, 0, 0);
-  struct NavButton {
-    const char* name;
-    const char* text;
-    const char* hint;
-  };
-  const NavButton navButtons[] = {
-      {"NavFirst", "|◀", "先頭"}, {"NavPrior", "◀", "前へ"},   {"NavNext", "▶", "次へ"},
-      {"NavLast", "▶|", "最後"},  {"NavInsert", "＋", "挿入"}, {"NavDelete", "－", "削除"},
-      {"NavEdit", "▲", "編集"},   {"NavPost", "✓", "確定"},    {"NavCancel", "✕", "取消"}};
-  for (const NavButton& n : navButtons) {
-    auto* b = button(nav, n.name, QString::fromUtf8(n.text));
-    b->setToolTip(QString::fromUtf8(n.hint));
-    b->setFixedWidth(36);
-    navRow->addWidget(b);
-  }
-  navRow->addStretch(1);
+  auto* nav = createDBNavigator(this);
   root->addWidget(nav);
 
   // Grid (tab "勘定科目(B/S,P/L)") and the panels on its right.

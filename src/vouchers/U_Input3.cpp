@@ -94,6 +94,7 @@ void TInput3::buildUi() {
     tabs_->addTab(page, others[i]);
   }
   root->addWidget(tabs_, 1);
+  buildJournalTabs();
 
   auto* entryLayout = new QVBoxLayout(entryTab_);
   entryLayout->addWidget(buildHead());
@@ -139,6 +140,7 @@ void TInput3::buildUi() {
       tabs_->setCurrentWidget(entryTab_);
       return;
     }
+    journalTabChanged(index);
     // On the other tabs only the close button stays in the top band.
     for (QWidget* w : topBand_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       w->setVisible(entry || w == close_);

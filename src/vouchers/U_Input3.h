@@ -3,7 +3,7 @@
 // VoucherEntry: the top band, the four tabs (entry, "仕訳一覧表", "仕訳検索",
 // "仕訳点検"), the entry tab's head panel, the line panels and the totals.
 // Writing goes through a VoucherWriter; the list, search and check tabs are
-// empty frames until their pages are built.
+// panels of their own (JournalTabs.h).
 
 #include <QDialog>
 #include <QList>
@@ -23,6 +23,9 @@ class QToolButton;
 class EntryKeyFlow;
 class VoucherLinePanel;
 class VoucherWriter;
+class JournalListPanel;
+class JournalSearchPanel;
+class JournalCheckPanel;
 
 class TInput3 : public QDialog {
   Q_OBJECT
@@ -96,6 +99,9 @@ class TInput3 : public QDialog {
   void deleteVoucher();
   void openTool(const QString& screen, bool ask);
   void readDate();
+  // The list, search and check tabs (U_Input3Journal.cpp).
+  void buildJournalTabs();
+  void journalTabChanged(int index);
 
   VoucherEntry entry_;
   std::unique_ptr<VoucherWriter> writer_;
@@ -144,4 +150,8 @@ class TInput3 : public QDialog {
   QLabel* debit_ = nullptr;
   QLabel* credit_ = nullptr;
   QLabel* difference_ = nullptr;
+  JournalListPanel* listPanel_ = nullptr;
+  JournalSearchPanel* searchPanel_ = nullptr;
+  JournalCheckPanel* checkPanel_ = nullptr;
+  int journalTab_ = 0;
 };

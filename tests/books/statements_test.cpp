@@ -261,7 +261,6 @@ TEST_F(StatementsTest, ScreenListsTheFourStatementsAndFiltersZeroRows) {
   screen.hide();
   screen.show();
   EXPECT_FALSE(column(screen.LibXGrid1, 1).contains(QStringLiteral("新しい科目")));
-  EXPECT_FALSE(screen.Button3->isEnabled());
 }
 
 TEST_F(StatementsTest, PrintButtonOpensTheFormOnTheActiveTab) {

@@ -153,4 +153,14 @@ QString rewriteCreateIndex(const QString& statement, const StatementInfo& info,
   return s;
 }
 
+QString tableScript(const QString& script, const QString& table) {
+  QStringList statements;
+  for (const QString& statement : splitScript(script)) {
+    const StatementInfo info = analyzeStatement(statement);
+    if (info.kind != StatementInfo::Other && info.table.compare(table, Qt::CaseInsensitive) == 0)
+      statements.append(statement);
+  }
+  return statements.isEmpty() ? QString() : statements.join(QStringLiteral(";\n")) + u';';
+}
+
 }  // namespace db

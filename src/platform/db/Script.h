@@ -26,6 +26,10 @@ struct StatementInfo {
 
 StatementInfo analyzeStatement(const QString& statement);
 
+// The statements of a script that create one table and its indexes (the table
+// name compared case-insensitively); empty when the script has none.
+QString tableScript(const QString& script, const QString& table);
+
 // A CREATE INDEX statement with its index name and table name replaced (both quoted).
 QString rewriteCreateIndex(const QString& statement, const StatementInfo& info,
                            const QString& newIndex, const QString& newTable);

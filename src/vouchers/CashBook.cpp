@@ -1,0 +1,466 @@
+#include "vouchers/CashBook.h"
+
+#include <cmath>
+
+#include "core/Clock.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+#include "vouchers/VoucherNumbering.h"
+
+namespace {
+
+constexpr int kNameChars = 30;
+constexpr int kDescriptionBytes = 40;
+const QString kInvalidSub = QStringLiteral("???");
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+int intOr(const QVariant& v, int fallback = 0) { return v.isNull() ? fallback : v.toInt(); }
+
+qint64 wholeYen(const QVariant& sum) {
+  return std::llround(double(db::moneyFromSql(sum).raw()) / 10000.0);
+}
+
+QDate fiscalStart() {
+  return db::dateFromSql(
+      db::scalar(db::AAA, QStringLiteral(R"(SELECT "会計期首" FROM "head" LIMIT 1)")));
+}
+
+QString accountName(const QString& code) {
+  const QVariant v = db::scalar(
+      db::AAA, QStringLiteral(R"(SELECT "科目名" FROM "kamoku" WHERE "code" = ?)"), {code});
+  return ZenSpaceTrim(text(v)).left(kNameChars);
+}
+
+}  // namespace
+
+CashBook::CashBook(TDM& dm) : dm_(dm) {
+  to_ = Clock::today();
+  from_ = to_.addDays(-60);
+}
+
+bool CashBook::locked() const { return dm_.DataLock == 1; }
+
+void CashBook::setFund(const QString& code) {
+  fund_ = code;
+  fundSub_.clear();
+  const std::optional<CashAccount> a = account(code);
+  if (a && a->FlgD == 1) {
+    const auto subs = subAccounts(code);
+    if (!subs.isEmpty()) fundSub_ = subs.first().first;
+  }
+}
+
+void CashBook::setPeriod(const QDate& from, const QDate& to) {
+  from_ = from;
+  to_ = to;
+}
+
+QList<CashAccount> CashBook::fundAccounts() {
+  QList<CashAccount> out;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral(
+      R"(SELECT "code", "科目名", "FlgC", "FlgD" FROM "kamoku" WHERE "FlgG" = 1 ORDER BY "code")"));
+  while (q.next())
+    out.append(
+        {text(q.value(0)), ZenSpaceTrim(text(q.value(1))), intOr(q.value(2)), intOr(q.value(3))});
+  return out;
+}
+
+QList<std::pair<QString, QString>> CashBook::subAccounts(const QString& account) {
+  QList<std::pair<QString, QString>> out;
+  db::Query q(db::AAA);
+  q.prepareOrThrow(QStringLiteral(R"(SELECT "hojo_CD", "補助科目名" FROM "hojokamoku"
+      WHERE "kamoku_CD" = ? ORDER BY "hojo_CD")"));
+  q.bindAll({account}).execOrThrow();
+  while (q.next()) out.append({text(q.value(0)), text(q.value(1))});
+  return out;
+}
+
+std::optional<CashAccount> CashBook::account(const QString& code) {
+  if (code.isEmpty()) return std::nullopt;
+  db::Query q(db::AAA);
+  q.prepareOrThrow(
+      QStringLiteral(R"(SELECT "code", "科目名", "FlgC", "FlgD" FROM "kamoku" WHERE "code" = ?)"));
+  q.bindAll({code}).execOrThrow();
+  if (!q.next()) return std::nullopt;
+  return CashAccount{text(q.value(0)), ZenSpaceTrim(text(q.value(1))).left(kNameChars),
+                     intOr(q.value(2)), intOr(q.value(3))};
+}
+
+bool CashBook::apportioned(const QString& code) {
+  const QVariant v = db::scalar(
+      db::AAA, QStringLiteral(R"(SELECT "合計" FROM "anbunwari" WHERE "code" = ?)"), {code});
+  return intOr(v) == 1000;
+}
+
+QString CashBook::subAccountName(const QString& account, const QString& sub) {
+  if (account.isEmpty() || sub.isEmpty()) return QString();
+  return text(db::scalar(db::AAA, QStringLiteral(R"(SELECT "補助科目名" FROM "hojokamoku"
+      WHERE "kamoku_CD" = ? AND "hojo_CD" = ?)"),
+                         {account, sub}));
+}
+
+QString CashBook::rowName(const CashRow& row) {
+  return QString::number(row.SNo) + QStringLiteral("-") + QString::number(row.Sub_No);
+}
+
+void CashBook::getdata() {
+  loaded_ = false;
+  rows_.clear();
+  hiddenRows_ = 0;
+  capture_.reset();
+  db::Query q(db::AAA);
+  q.prepareOrThrow(QStringLiteral(
+      R"(SELECT "SNo", "Sub_No", "hizuke", "Lcode", "Rcode", "LHcode", "RHcode", "Lkingaku",
+         "Rkingaku", "tekiyou1", "tekiyou2", "FlgT" FROM "denpyou1"
+         WHERE "FlgT" = ? AND ("Lcode" = ? OR "Rcode" = ?) AND "hizuke" >= ? AND "hizuke" <= ?
+         ORDER BY "SNo", "Sub_No")"));
+  q.bindAll({department_, fund_, fund_, db::dateToSql(from_), db::dateToSql(to_)}).execOrThrow();
+  QList<CashRow> all;
+  while (q.next()) {
+    const Amount l = db::moneyFromSql(q.value(7));
+    const Amount r = db::moneyFromSql(q.value(8));
+    if (l.rawOptional() != r.rawOptional()) continue;  // half of a compound voucher
+    CashRow base;
+    base.SNo = q.value(0).toInt();
+    base.Sub_No = q.value(1).toInt();
+    base.hizuke = db::dateFromSql(q.value(2));
+    base.tekiyou1 = text(q.value(9));
+    base.tekiyou2 = text(q.value(10));
+    base.FlgT = q.value(11).toInt();
+    const QString lcode = text(q.value(3)), rcode = text(q.value(4));
+    const QString lh = text(q.value(5)), rh = text(q.value(6));
+    // The fund account's side (a, ah), the counter side (b, bh) and the amount
+    // as a receipt or a payment.
+    const auto add = [&](const QString& a, const QString& ah, const QString& b, const QString& bh,
+                         bool receiptRow) {
+      CashRow row = base;
+      row.ACode = a;
+      row.AHCode = ah;
+      row.BCode = b;
+      row.BHcode = bh;
+      (receiptRow ? row.Ikingaku : row.Okingaku) = l;
+      all.append(row);
+    };
+    const auto receipt = [&] { add(lcode, lh, rcode, rh, true); };
+    const auto payment = [&] { add(rcode, rh, lcode, lh, false); };
+    if (lcode != rcode) {
+      if (lcode == fund_)
+        receipt();
+      else
+        payment();
+    } else {
+      if (lh == fundSub_) receipt();
+      if (rh == fundSub_) payment();
+    }
+  }
+  for (CashRow& row : all) {
+    if (row.AHCode != fundSub_) {
+      ++hiddenRows_;
+      continue;
+    }
+    row.kamokumei = accountName(row.BCode);
+    row.hojomei = subAccountName(row.BCode, row.BHcode);
+    rows_.append(row);
+  }
+  loaded_ = true;
+}
+
+bool CashBook::putdata() {
+  if (locked()) return true;
+  invalidSub_ = false;
+  const QDate start = fiscalStart();
+  try {
+    db::Transaction tx(db::AAA);
+    const auto stop = [&](const CashRow& row, const QString& message) {
+      tx.commit();
+      ui().information(rowName(row) + message);
+      return false;
+    };
+    db::Query update(db::AAA);
+    update.prepareOrThrow(QStringLiteral(
+        R"(UPDATE "denpyou1" SET "hizuke" = ?, "Lcode" = ?, "LHcode" = ?, "Rcode" = ?,
+           "RHcode" = ?, "Lkingaku" = ?, "Rkingaku" = ?, "tekiyou1" = ?, "tekiyou2" = ?,
+           "FlgT" = ? WHERE "SNo" = ? AND "Sub_No" = ? AND "FlgT" = ?)"));
+    db::Query insert(db::AAA);
+    insert.prepareOrThrow(QStringLiteral(
+        R"(INSERT INTO "denpyou1" ("hizuke", "Lcode", "LHcode", "Rcode", "RHcode", "Lkingaku",
+           "Rkingaku", "tekiyou1", "tekiyou2", "FlgT", "SNo", "Sub_No")
+           VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    for (const CashRow& row : rows_) {
+      if (row.SNo == 0 || !row.hizuke.isValid() || row.ACode.isEmpty() || row.BCode.isEmpty() ||
+          (row.Ikingaku.isEmpty() && row.Okingaku.isEmpty())) {
+        incomplete_ = true;
+        return stop(row, QStringLiteral("は伝票が不備です。"));
+      }
+      incomplete_ = false;
+      if (row.BHcode == kInvalidSub) {
+        invalidSub_ = true;
+        return stop(row, QStringLiteral("補助科目コードが不正です。"));
+      }
+      // The entry screen refuses these two as well.
+      if (start.isValid() && row.hizuke < start) {
+        incomplete_ = true;
+        return stop(
+            row, QStringLiteral("会計期首よりも古い年月日になっていますので、訂正してください。"));
+      }
+      if (department_ == 0 && !apportioned(row.BCode)) {
+        incomplete_ = true;
+        return stop(row, QStringLiteral("この科目は按分対象科目ではありません。"));
+      }
+      const bool receipt = row.Ikingaku.hasValue();
+      const Amount amount = receipt ? row.Ikingaku : row.Okingaku;
+      const QString& lcode = receipt ? row.ACode : row.BCode;
+      const QString& lh = receipt ? row.AHCode : row.BHcode;
+      const QString& rcode = receipt ? row.BCode : row.ACode;
+      const QString& rh = receipt ? row.BHcode : row.AHCode;
+      const QVariantList values{db::dateToSql(row.hizuke),
+                                db::textToSql(lcode),
+                                db::textToSql(lh),
+                                db::textToSql(rcode),
+                                db::textToSql(rh),
+                                db::moneyToSql(amount),
+                                db::moneyToSql(amount),
+                                db::textToSql(LeftByteStr(row.tekiyou1, kDescriptionBytes)),
+                                db::textToSql(LeftByteStr(row.tekiyou2, kDescriptionBytes)),
+                                row.FlgT,
+                                row.SNo,
+                                row.Sub_No};
+      update.bindAll(values + QVariantList{row.FlgT}).execOrThrow();
+      if (update.rowsAffected() == 0) insert.bindAll(values).execOrThrow();
+    }
+    tx.commit();
+    return true;
+  } catch (const db::DbError& e) {
+    incomplete_ = true;
+    ui().information(QStringLiteral("[エラー] ") + e.message());
+    return false;
+  }
+}
+
+int CashBook::numberFor() const {
+  // The book's own form of the rule, moved on past a number that another
+  // department's voucher already holds.
+  return VoucherNumbering::firstFree(VoucherNumbering::nextCashBook(department_));
+}
+
+CashRow CashBook::newRow(int sno, int subNo, const QDate& date) const {
+  CashRow row;
+  row.SNo = sno;
+  row.Sub_No = subNo;
+  row.hizuke = date;
+  row.FlgT = department_;
+  row.ACode = fund_;
+  row.AHCode = fundSub_;
+  return row;
+}
+
+int CashBook::highestLine(int sno) {
+  return intOr(db::scalar(
+      db::AAA, QStringLiteral(R"(SELECT MAX("Sub_No") FROM "denpyou1" WHERE "SNo" = ?)"), {sno}));
+}
+
+std::optional<int> CashBook::newVoucher(const QDate& carried) {
+  if (locked() || !putdata()) return std::nullopt;
+  QDate date = carried;
+  if (!date.isValid()) date = rows_.isEmpty() ? Clock::today() : rows_.last().hizuke;
+  if (!date.isValid()) date = Clock::today();
+  rows_.append(newRow(numberFor(), 1, date));
+  capture_.reset();
+  return int(rows_.size()) - 1;
+}
+
+std::optional<int> CashBook::addLine(int current, std::optional<int> capturedSNo,
+                                     QDate capturedDate) {
+  if (locked()) return std::nullopt;
+  const bool haveCurrent = current >= 0 && current < rows_.size();
+  const int sno = capturedSNo ? *capturedSNo : (haveCurrent ? rows_[current].SNo : 0);
+  const QDate date =
+      capturedDate.isValid() ? capturedDate : (haveCurrent ? rows_[current].hizuke : QDate());
+  if (!putdata()) return std::nullopt;
+  capture_.reset();
+  if (rows_.isEmpty() || sno == 0) {
+    ui().information(QStringLiteral("伝票がありませんので伝票新規ボタンをクリックしてください。"));
+    return std::nullopt;
+  }
+  const int highest = highestLine(sno);
+  if (highest >= dm_.MaxGyou) {
+    ui().information(QStringLiteral("枝番号が") + QString::number(dm_.MaxGyou) +
+                     QStringLiteral("を超えますので、新規作成になります。"));
+    return newVoucher();
+  }
+  const CashRow row = newRow(sno, highest + 1, date);
+  int at = int(rows_.size());
+  if (rows_.last().SNo != sno) {
+    at = haveCurrent ? current + 1 : at;
+    for (int i = 0; i < rows_.size(); ++i)
+      if (rows_[i].SNo == sno && rows_[i].Sub_No == highest) at = i + 1;
+  }
+  rows_.insert(at, row);
+  return at;
+}
+
+std::optional<int> CashBook::startBlankRow(int current) {
+  if (rows_.isEmpty()) return std::nullopt;
+  if (locked()) return std::nullopt;
+  if (!capture_ && current >= 0 && current < rows_.size())
+    capture_ = Capture{rows_[current].SNo, rows_[current].hizuke};
+  CashRow blank;
+  blank.FlgT = department_;
+  rows_.append(blank);
+  return int(rows_.size()) - 1;
+}
+
+void CashBook::dropRow(int index) {
+  if (index >= 0 && index < rows_.size()) rows_.removeAt(index);
+}
+
+std::optional<int> CashBook::resolveBlankRow(int index, bool join) {
+  const std::optional<Capture> capture = capture_;
+  dropRow(index);
+  if (join && capture) return addLine(-1, capture->SNo, capture->hizuke);
+  return newVoucher();
+}
+
+bool CashBook::deleteRow(int index) {
+  if (locked() || index < 0 || index >= rows_.size()) return false;
+  if (lastSaveFailed()) {
+    ui().information(QStringLiteral("削除処理がうまくできませんでした。"));
+    return false;
+  }
+  const CashRow row = rows_[index];
+  if (ui().ask({rowName(row) + QStringLiteral("の伝票を削除してもよいですか？"),
+                QuestionIcon::Warning, Buttons::YesNo, Answer::No}) != Answer::Yes)
+    return false;
+  try {
+    db::Transaction tx(db::AAA);
+    db::exec(
+        db::AAA,
+        QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" = ? AND "Sub_No" = ? AND "FlgT" = ?)"),
+        {row.SNo, row.Sub_No, row.FlgT});
+    rows_.removeAt(index);
+    putdata();
+    // The voucher's remaining lines, of every department, numbered 1, 2, 3, …
+    // in line order; ascending, so a new number is always free.
+    QList<int> lines;
+    {
+      db::Query q(db::AAA);
+      q.prepareOrThrow(
+          QStringLiteral(R"(SELECT "Sub_No" FROM "denpyou1" WHERE "SNo" = ? ORDER BY "Sub_No")"));
+      q.bindAll({row.SNo}).execOrThrow();
+      while (q.next()) lines.append(q.value(0).toInt());
+    }
+    for (int i = 0; i < lines.size(); ++i)
+      if (lines[i] != i + 1)
+        db::exec(db::AAA,
+                 QStringLiteral(
+                     R"(UPDATE "denpyou1" SET "Sub_No" = ? WHERE "SNo" = ? AND "Sub_No" = ?)"),
+                 {i + 1, row.SNo, lines[i]});
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui().information(QStringLiteral("[エラー] ") + e.message());
+  }
+  setFund(fund_);
+  getdata();
+  incomplete_ = false;
+  return true;
+}
+
+bool CashBook::post(int index) {
+  if (!loaded_ || locked() || index < 0 || index >= rows_.size()) return false;
+  CashRow& row = rows_[index];
+  if (row.SNo == 0) return false;
+  if (const std::optional<CashAccount> a = account(row.BCode)) {
+    if (a->FlgD != 1 && !row.BHcode.isEmpty()) {
+      ui().information(
+          rowName(row) +
+          QStringLiteral(" この科目には補助コードはありませんので、補助コードを削除します。"));
+      row.BHcode.clear();
+      row.hojomei.clear();
+    } else if (a->FlgD == 1) {
+      const auto subs = subAccounts(row.BCode);
+      bool found = false;
+      for (const auto& s : subs) found = found || s.first == row.BHcode;
+      if (!subs.isEmpty() && !found && row.BHcode != kInvalidSub) {
+        ui().information(rowName(row) +
+                         QStringLiteral("不正な補助コードです。もしくは補助コードがありません。"));
+        row.BHcode = kInvalidSub;
+        row.hojomei.clear();
+      }
+    }
+  }
+  const int stored =
+      db::scalar(db::AAA, QStringLiteral(R"(SELECT COUNT(*) FROM "denpyou1" WHERE "SNo" = ?)"),
+                 {row.SNo})
+          .toInt();
+  if (stored > 1) {
+    const QDate first = db::dateFromSql(db::scalar(
+        db::AAA,
+        QStringLiteral(
+            R"(SELECT "hizuke" FROM "denpyou1" WHERE "SNo" = ? ORDER BY "Sub_No" LIMIT 1)"),
+        {row.SNo}));
+    if (first.isValid() && row.hizuke != first) {
+      ui().information(rowName(row) +
+                       QStringLiteral("同じ伝票番号には同じ日付で入力してください。"));
+      row.hizuke = first;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CashBook::setCounter(int index, const QString& code) {
+  CashRow& row = rows_[index];
+  row.BCode = code;
+  row.kamokumei = accountName(code);
+  row.hojomei = subAccountName(code, row.BHcode);
+}
+
+void CashBook::setCounterSub(int index, const QString& sub) {
+  CashRow& row = rows_[index];
+  row.BHcode = sub;
+  row.hojomei = subAccountName(row.BCode, sub);
+}
+
+CashBook::Figures CashBook::figures() const {
+  const bool withSub = !fundSub_.isEmpty();
+  QVariant opening;
+  if (withSub)
+    opening = db::scalar(db::AAA, QStringLiteral(R"(SELECT "期首繰越" FROM "Mhojokamoku"
+        WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"),
+                         {department_, fund_, fundSub_});
+  else
+    opening = db::scalar(
+        db::AAA,
+        QStringLiteral(R"(SELECT "期首繰越" FROM "Mkamoku" WHERE "B_ID" = ? AND "code" = ?)"),
+        {department_, fund_});
+  const auto sum = [&](const char* side, const QDate& a, const QDate& b) {
+    const QString s = QString::fromLatin1(side);
+    QString sql = QStringLiteral(R"(SELECT SUM("%1kingaku") FROM "denpyou1"
+        WHERE "%1code" = ? AND "FlgT" = ? AND "hizuke" >= ? AND "hizuke" <= ?)")
+                      .arg(s);
+    QVariantList binds{fund_, department_, db::dateToSql(a), db::dateToSql(b)};
+    if (withSub) {
+      sql += QStringLiteral(R"( AND "%1Hcode" = ?)").arg(s);
+      binds.append(fundSub_);
+    }
+    return wholeYen(db::scalar(db::AAA, sql, binds));
+  };
+  const QDate k = fiscalStart();
+  Figures f;
+  const qint64 before =
+      k.isValid() ? sum("L", k, from_.addDays(-1)) - sum("R", k, from_.addDays(-1)) : 0;
+  f.kurikoshi = wholeYen(opening) + before;
+  f.receipts = sum("L", from_, to_);
+  f.payments = sum("R", from_, to_);
+  f.balance = f.kurikoshi + f.receipts - f.payments;
+  return f;
+}
+
+std::optional<CashBook::Figures> CashBook::recalc() {
+  if (!putdata()) return std::nullopt;
+  return figures();
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The cash and deposit book ("現金・預金入力"): the receipts and payments of one
+// fund account (kamoku FlgG 1), optionally of one of its sub-accounts, for one
+// department and a period. Every row is one simple journal line of denpyou1
+// ('AAA'), the same amount on both sides: a receipt puts the fund account on
+// the debit side, a payment on the credit side.
+//
+// The rows are held here, in the order of the grid. The class shows its messages through ui() and
+// never writes while the data set is locked (DataLock 1): every save is then a successful no-op,
+// and adding or deleting rows is refused.
+//
+// Saving walks the listed rows in order and stops at the first row that is
+// incomplete, has the "???" sub-account, a date before 会計期首, or (for
+// department 0) a counter account that is not apportioned to every department;
+// the rows before it are written. The walk runs in one transaction, committed
+// at the stop or at the end; an error of the database rolls it back and counts
+// as a failed save.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "platform/db/Amount.h"
+
+class TDM;
+
+struct CashRow {
+  int SNo = 0;  // 0: none yet
+  int Sub_No = 0;
+  QDate hizuke;
+  QString BCode;
+  QString kamokumei;
+  QString BHcode;
+  QString hojomei;
+  Amount Ikingaku;  // receipt
+  Amount Okingaku;  // payment
+  QString tekiyou1;
+  QString tekiyou2;
+  QString ACode;
+  QString AHCode;
+  int FlgT = 0;
+};
+
+// An account as the book needs it.
+struct CashAccount {
+  QString code;
+  QString name;
+  int FlgC = 0;
+  int FlgD = 0;
+};
+
+class CashBook {
+ public:
+  explicit CashBook(TDM& dm);
+
+  // The selection.
+  int department() const { return department_; }
+  void setDepartment(int department) { department_ = department; }
+  const QString& fund() const { return fund_; }
+  const QString& fundSub() const { return fundSub_; }
+  // The fund account and its sub-account (the first one when the account
+  // has sub-accounts and none is given).
+  void setFund(const QString& code);
+  void setFundSub(const QString& sub) { fundSub_ = sub; }
+  QDate from() const { return from_; }
+  QDate to() const { return to_; }
+  void setPeriod(const QDate& from, const QDate& to);
+
+  // Lists of the selectors.
+  static QList<CashAccount> fundAccounts();  // FlgG 1, in code order
+  // (hojo_CD, 補助科目名) of an account of the data set, in code order.
+  static QList<std::pair<QString, QString>> subAccounts(const QString& account);
+  static std::optional<CashAccount> account(const QString& code);
+  // True when the account's anbunwari 合計 is 1000.
+  static bool apportioned(const QString& code);
+  // 補助科目名 of a counter sub-account.
+  static QString subAccountName(const QString& account, const QString& sub);
+
+  // Loading (getdata): the rows of the selection, the count.
+  void getdata();
+  bool loaded() const { return loaded_; }
+  const QList<CashRow>& rows() const { return rows_; }
+  CashRow& row(int index) { return rows_[index]; }
+  // Every loaded row of the fund account whichever sub-account, with the
+  // rows added since.
+  int count() const { return hiddenRows_ + int(rows_.size()); }
+
+  // Saving (putdata): true when saved (always while locked).
+  bool putdata();
+  bool lastSaveFailed() const { return incomplete_ || invalidSub_; }
+  void clearIncomplete() { incomplete_ = false; }
+
+  // A new voucher row at the end ("新規伝票"): saves first; the index of the
+  // new row, or nullopt when the save failed or the data set is locked.
+  std::optional<int> newVoucher(const QDate& carried = QDate());
+  // A line added to the voucher of a row ("枝番追加"): the index of the new
+  // row; a new voucher when the voucher has its last line, after the message.
+  // nullopt when nothing was added.
+  std::optional<int> addLine(int current, std::optional<int> capturedSNo = {},
+                             QDate capturedDate = QDate());
+  // Deletes a row after the question ("削　除"), saves and renumbers the
+  // voucher's lines; then reloads. False when nothing was deleted.
+  bool deleteRow(int index);
+
+  // The checks made when a row is posted (after the first load): true when
+  // the date was put back to the voucher's.
+  bool post(int index);
+  // Stores a counter account code typed or picked: name, sub-account name.
+  void setCounter(int index, const QString& code);
+  void setCounterSub(int index, const QString& sub);
+
+  // The four figures ("再  計  算"), whole yen.
+  struct Figures {
+    qint64 kurikoshi = 0, receipts = 0, payments = 0, balance = 0;
+  };
+  Figures figures() const;
+  // Saves, then computes; nullopt when the save failed.
+  std::optional<Figures> recalc();
+
+  static QString rowName(const CashRow& row);  // "57-2"
+
+  // The grid's own new row below the last one: an empty row without a number
+  // that remembers the row the user came from (its number and date). Enter
+  // on it asks whether it joins that voucher. nullopt while locked.
+  std::optional<int> startBlankRow(int current);
+  struct Capture {
+    int SNo = 0;
+    QDate hizuke;
+  };
+  const std::optional<Capture>& capture() const { return capture_; }
+  // Removes a row from the grid only (the empty row, or nothing stored).
+  void dropRow(int index);
+  // Enter on the empty row: Yes joins the captured voucher, No starts a new
+  // one; the index of the row made, or nullopt.
+  std::optional<int> resolveBlankRow(int index, bool join);
+
+ private:
+  int numberFor() const;
+  CashRow newRow(int sno, int subNo, const QDate& date) const;
+  bool locked() const;
+  static int highestLine(int sno);
+
+  TDM& dm_;
+  int department_ = 0;
+  QString fund_, fundSub_;
+  QDate from_, to_;
+  QList<CashRow> rows_;
+  int hiddenRows_ = 0;
+  bool loaded_ = false;
+  bool incomplete_ = false;
+  bool invalidSub_ = false;
+  std::optional<Capture> capture_;
+};

@@ -1,0 +1,145 @@
+#include "vouchers/JournalCheck.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+
+namespace {
+
+struct Account {
+  QVariant FlgA, FlgB, FlgD, FlgF, FlgH;
+};
+
+int gCleared = 0;
+
+bool empty(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+}  // namespace
+
+QString JournalCheck::cleanText() {
+  return QStringLiteral(
+      "点検の結果、不正な伝票はありませんでした。ただし、仕訳の間違いなどは点検の対象外です。");
+}
+
+int JournalCheck::lastCleared() { return gCleared; }
+
+QList<JournalFinding> JournalCheck::run(TDM& dm) {
+  gCleared = 0;
+  // The work chart, read once.
+  QHash<QString, Account> accounts;
+  {
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral(
+        "SELECT \"code\", \"FlgA\", \"FlgB\", \"FlgD\", \"FlgF\", \"FlgH\" FROM \"kamoku\""));
+    while (q.next())
+      accounts.insert(q.value(0).toString(),
+                      {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+  }
+  QSet<QString> subs;
+  {
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\" FROM \"hojokamoku\""));
+    while (q.next()) subs.insert(q.value(0).toString() + QLatin1Char('\x1f') + q.value(1).toString());
+  }
+
+  QList<JournalFinding> findings;
+  struct Clear {
+    int sno, sub;
+    bool left;
+  };
+  QList<Clear> clears;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral(
+      "SELECT \"SNo\", \"Sub_No\", \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", "
+      "\"LflgS\", \"RflgS\", \"FlgT\" FROM \"denpyou1\" ORDER BY \"SNo\", \"Sub_No\""));
+  while (q.next()) {
+    JournalFinding base;
+    base.denpyoNo = q.value(0).toInt();
+    base.denpyoSuB = q.value(1).toInt();
+    base.hizuke = db::dateFromSql(q.value(2));
+    base.BumonCD = q.value(9).toInt();
+    // Step by step, each for the debit side and then the credit side.
+    const auto side = [&](int step, bool left) {
+      const QString code = q.value(left ? 3 : 4).toString();
+      const QString sub = q.value(left ? 5 : 6).toString();
+      const QVariant tax = q.value(left ? 7 : 8);
+      const auto finding = [&](const QString& codeText, bool subMark, const char* memo) {
+        JournalFinding f = base;
+        (left ? f.LkamokuCD : f.RkamokuCD) = codeText;
+        if (subMark) (left ? f.LHkamokuCD : f.RHkamokuCD) = QStringLiteral("???");
+        f.Memo = QString::fromUtf8(memo);
+        findings << f;
+      };
+      const auto it = accounts.constFind(code);
+      if (it == accounts.constEnd()) {
+        if (step == 1 && !code.isEmpty())
+          finding(code + QStringLiteral("(?" "?)"), false, "不正な科目コード1");
+        return;
+      }
+      const Account& a = *it;
+      const int level = a.FlgH.toInt();
+      switch (step) {
+        case 0:
+          if (empty(a.FlgF) && !empty(tax)) clears << Clear{base.denpyoNo, base.denpyoSuB, left};
+          break;
+        case 2:
+          if (a.FlgA.toString() != QLatin1String("0") ||
+              (a.FlgB.toString() == QLatin1String("2") && level > 20 && level < 50))
+            finding(code + QStringLiteral("(?" "?)"), false, "不正な科目コード2");
+          break;
+        case 3:
+          if (a.FlgD.toInt() != 1) break;
+          if (sub.isEmpty())
+            finding(code, true, "補助科目がない");
+          else if (!subs.contains(code + QLatin1Char('\x1f') + sub))
+            finding(code, true, "補助科目が不正です");
+          break;
+        default:
+          break;
+      }
+    };
+    for (int step = 0; step < 4; ++step) {
+      side(step, true);
+      side(step, false);
+    }
+  }
+  q.finish();
+
+  // The tax classes, after the read and all at once; never on a locked data set.
+  if (!clears.isEmpty() && dm.DataLock != 1) {
+    db::Transaction tx(db::AAA);
+    db::Query left(db::AAA), right(db::AAA);
+    left.prepareOrThrow(QStringLiteral(
+        "UPDATE \"denpyou1\" SET \"LflgS\" = NULL WHERE \"SNo\" = ? AND \"Sub_No\" = ?"));
+    right.prepareOrThrow(QStringLiteral(
+        "UPDATE \"denpyou1\" SET \"RflgS\" = NULL WHERE \"SNo\" = ? AND \"Sub_No\" = ?"));
+    for (const Clear& c : clears) (c.left ? left : right).bindAll({c.sno, c.sub}).execOrThrow();
+    tx.commit();
+    gCleared = int(clears.size());
+  }
+
+  // WTBL10 made again with the findings.
+  db::Transaction tx(db::WWW);
+  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS \"WTBL10\""));
+  db::exec(db::WWW, QStringLiteral(
+                        "CREATE TABLE \"WTBL10\" (\"SNo\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                        "\"BumonCD\" INTEGER, \"denpyoNo\" INTEGER, \"denpyoSuB\" INTEGER, "
+                        "\"LkamokuCD\" VARCHAR(14), \"RkamokuCD\" VARCHAR(14), "
+                        "\"LHkamokuCD\" VARCHAR(14), \"RHkamokuCD\" VARCHAR(14), \"hizuke\" DATE, "
+                        "\"Lkingaku\" MONEY, \"Rkingaku\" MONEY, \"Memo\" VARCHAR(20))"));
+  db::Query insert(db::WWW);
+  insert.prepareOrThrow(QStringLiteral(
+      "INSERT INTO \"WTBL10\" (\"BumonCD\", \"denpyoNo\", \"denpyoSuB\", \"LkamokuCD\", "
+      "\"RkamokuCD\", \"LHkamokuCD\", \"RHkamokuCD\", \"hizuke\", \"Memo\") "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  for (const JournalFinding& f : findings)
+    insert
+        .bindAll({f.BumonCD, f.denpyoNo, f.denpyoSuB, db::textToSql(f.LkamokuCD),
+                  db::textToSql(f.RkamokuCD), db::textToSql(f.LHkamokuCD),
+                  db::textToSql(f.RHkamokuCD), db::bindable(f.hizuke), db::textToSql(f.Memo)})
+        .execOrThrow();
+  tx.commit();
+  return findings;
+}

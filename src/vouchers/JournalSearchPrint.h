@@ -1,0 +1,26 @@
+#pragma once
+// The print of the search result ("検索仕訳の一覧表"): the rows of wdenpyo in
+// the grid's order, two print lines each, the date and the voucher number not
+// repeated under the same value.
+
+#include <functional>
+
+#include "vouchers/JournalSearch.h"
+
+class QWidget;
+
+namespace report {
+class Report;
+}
+
+namespace journalsearchprint {
+
+// Loads the template and binds the rows of wdenpyo in this order.
+void setUp(report::Report& r, JournalSearch::Order order);
+// Sets up the print and previews it modally.
+void run(JournalSearch::Order order, QWidget* parent);
+
+using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
+void setPreviewer(Previewer previewer);  // empty: the report engine's preview
+
+}  // namespace journalsearchprint

@@ -1,0 +1,322 @@
+// The cash and deposit book without a window: loading, numbering, saving,
+// adding and deleting lines, the posting checks and the four figures.
+
+#include <functional>
+
+#include "CashBookFixture.h"
+
+namespace {
+
+QStringList listed(const CashBook& b) {
+  QStringList out;
+  for (const CashRow& r : b.rows())
+    out << QStringLiteral("%1-%2 %3 %4%5")
+               .arg(r.SNo)
+               .arg(r.Sub_No)
+               .arg(r.BCode)
+               .arg(r.Ikingaku.hasValue() ? QStringLiteral("I") : QStringLiteral("O"))
+               .arg((r.Ikingaku.hasValue() ? r.Ikingaku : r.Okingaku).yen());
+  return out;
+}
+
+}  // namespace
+
+using CashBookTest = CashBookFixture;
+
+TEST_F(CashBookTest, LoadListsSimpleLinesOfTheFundAndCountsCompoundOnesInTheFigures) {
+  jline(1, 1, 1, "2026-04-05", "11100", "", "51100", "001", 1000, 1000);   // receipt
+  jline(2, 1, 1, "2026-04-06", "52000", "", "11100", "", 500, 500);        // payment
+  jline(3, 1, 1, "2026-04-07", "11100", "", "51100", "", 700, 900);        // compound half
+  jline(4, 1, 1, "2026-04-08", "11300", "001", "11300", "002", 300, 300);  // both sides
+  jline(5, 1, 1, "2026-04-09", "11100", "", "52000", "", 0, 0);            // zero is a value
+  jline(6, 1, 2, "2026-04-09", "11100", "", "52000", "", 50, 50);          // other department
+  jline(7, 1, 1, "2026-03-31", "11100", "", "52000", "", 60, 60);          // before the period
+  jline(8, 1, 1, "2026-04-10", "11300", "002", "11300", "002", 40, 40);    // both on 002
+  jline(9, 1, 1, "2026-04-11", "11300", "001", "52000", "", 5, 5);         // sub-account 001
+
+  struct Case {
+    const char* fund;
+    const char* sub;
+    QStringList rows;
+    int count;
+  };
+  const QList<Case> cases{
+      {"11100", "", {"1-1 51100 I1000", "2-1 52000 O500", "5-1 52000 I0"}, 3},
+      {"11300", "002", {"4-1 11300 O300", "8-1 11300 I40", "8-1 11300 O40"}, 4},
+      {"11300", "001", {"4-1 11300 I300", "9-1 52000 I5"}, 2},
+  };
+  for (const Case& c : cases) {
+    CashBook b = book(1, c.fund, c.sub);
+    b.getdata();
+    EXPECT_EQ(listed(b), c.rows) << c.fund << "/" << c.sub;
+    EXPECT_EQ(b.count(), c.count) << c.fund << "/" << c.sub;
+  }
+  CashBook cash = book(1, "11100");
+  cash.getdata();
+  EXPECT_EQ(cash.rows()[0].kamokumei, QStringLiteral("消耗品費"));
+  EXPECT_EQ(cash.rows()[0].hojomei, QStringLiteral("文具"));
+  // The compound line counts: receipts 1000 + 700 + 0, payments 500.
+  const CashBook::Figures f = cash.figures();
+  EXPECT_EQ(f.receipts, 1700);
+  EXPECT_EQ(f.payments, 500);
+}
+
+TEST_F(CashBookTest, NewVoucherNumbersByTheBooksOwnFormPastOtherDepartmentsNumbers) {
+  struct Case {
+    const char* name;
+    int pm1;
+    QList<std::pair<int, int>> journal;  // (SNo, FlgT)
+    int department;
+    int expected;
+  };
+  const QList<Case> cases{
+      {"one series, empty", 0, {}, 2, 1},
+      {"one series", 0, {{1, 1}, {2, 2}, {5, 1}}, 2, 6},
+      {"department 3 without vouchers", 1, {{57, 2}}, 3, 30001},
+      {"department 0 without vouchers", 1, {{57, 2}}, 0, 990001},
+      {"department 2 with 57", 1, {{57, 2}, {3, 1}}, 2, 58},
+      {"58 held by department 3", 1, {{57, 2}, {58, 3}}, 2, 59},
+      {"58 and 59 held elsewhere", 1, {{57, 2}, {58, 3}, {59, 1}}, 2, 60},
+  };
+  for (const Case& c : cases) {
+    db::exec(db::AAA, "DELETE FROM denpyou1");
+    db::exec(db::AAA, "UPDATE head SET PM1 = ?", {c.pm1});
+    for (const auto& [sno, dept] : c.journal)
+      jline(sno, 1, dept, "2026-04-10", "11100", "", "52000", "", 10, 10);
+    CashBook b = book(c.department, "11100");
+    b.getdata();
+    const std::optional<int> at = b.newVoucher();
+    ASSERT_TRUE(at) << c.name;
+    EXPECT_EQ(b.rows()[*at].SNo, c.expected) << c.name;
+    EXPECT_EQ(b.rows()[*at].Sub_No, 1) << c.name;
+  }
+}
+
+TEST_F(CashBookTest, BalanceExample) {
+  db::exec(db::AAA, R"(INSERT INTO Mkamoku (B_ID, code, "期首繰越") VALUES (1, '11100', ?))",
+           {db::moneyToSql(Amount::fromYen(100000))});
+  jline(1, 1, 1, "2026-04-01", "11100", "", "51100", "", 5000, 5000);
+  jline(2, 1, 1, "2026-04-10", "52000", "", "11100", "", 2000, 2000);
+  CashBook b = book(1, "11100");
+  b.setPeriod(QDate(2026, 4, 5), QDate(2026, 4, 30));
+  b.getdata();
+  const std::optional<CashBook::Figures> f = b.recalc();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->kurikoshi, 105000);
+  EXPECT_EQ(f->receipts, 0);
+  EXPECT_EQ(f->payments, 2000);
+  EXPECT_EQ(f->balance, 103000);
+
+  // With a sub-account only its lines and its own opening balance count.
+  db::exec(
+      db::AAA,
+      R"(INSERT INTO Mhojokamoku (B_ID, kamoku_CD, hojo_CD, "期首繰越") VALUES (1, '11300', '002', ?))",
+      {db::moneyToSql(Amount::fromYen(700))});
+  jline(3, 1, 1, "2026-04-06", "11300", "002", "51100", "", 30, 30);
+  jline(4, 1, 1, "2026-04-06", "11300", "001", "51100", "", 99, 99);
+  CashBook dep = book(1, "11300", "002");
+  dep.setPeriod(QDate(2026, 4, 5), QDate(2026, 4, 30));
+  const CashBook::Figures g = dep.figures();
+  EXPECT_EQ(g.kurikoshi, 700);
+  EXPECT_EQ(g.receipts, 30);
+  EXPECT_EQ(g.balance, 730);
+}
+
+TEST_F(CashBookTest, SaveWritesRowsAsSimpleLinesAndStopsAtAFaultyRow) {
+  CashBook b = book(1, "11100");
+  b.getdata();
+  ASSERT_TRUE(b.newVoucher());
+  CashRow& r1 = b.row(0);
+  b.setCounter(0, QStringLiteral("51100"));
+  b.setCounterSub(0, QStringLiteral("001"));
+  r1.Ikingaku = Amount::fromYen(300);
+  r1.Okingaku = Amount::fromYen(200);       // both: the receipt wins
+  r1.tekiyou1 = QString(30, QChar(u'あ'));  // 60 bytes, cut to 40
+  ASSERT_TRUE(b.putdata());
+  EXPECT_EQ(stored(1, 1), QStringLiteral("2026-05-31 11100  51100 001 300 300 1"));
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou1 FROM denpyou1").toString(),
+            QString(20, QChar(u'あ')));
+
+  // A payment of 0 on a second row; an edit of the first keeps its line.
+  ASSERT_TRUE(b.newVoucher());
+  b.setCounter(1, QStringLiteral("52000"));
+  b.row(1).Okingaku = Amount::fromYen(0);
+  b.row(0).Ikingaku = Amount();
+  ASSERT_TRUE(b.putdata());
+  EXPECT_EQ(stored(1, 1), QStringLiteral("2026-05-31 51100 001 11100  200 200 1"));
+  EXPECT_EQ(stored(2, 1), QStringLiteral("2026-05-31 52000  11100  0 0 1"));
+
+  // Each stopping row: its message, the rows before it written, a failed mark.
+  struct Case {
+    const char* name;
+    std::function<void(CashRow&)> spoil;
+    QString message;
+  };
+  const QList<Case> cases{
+      {"no amount", [](CashRow& r) { r.Okingaku = Amount(); }, "2-1は伝票が不備です。"},
+      {"no counter", [](CashRow& r) { r.BCode.clear(); }, "2-1は伝票が不備です。"},
+      {"no date", [](CashRow& r) { r.hizuke = QDate(); }, "2-1は伝票が不備です。"},
+      {"???", [](CashRow& r) { r.BHcode = "???"; }, "2-1補助科目コードが不正です。"},
+      {"before 会計期首", [](CashRow& r) { r.hizuke = QDate(2026, 3, 31); },
+       "2-1会計期首よりも古い年月日になっていますので、訂正してください。"},
+  };
+  for (const Case& c : cases) {
+    CashBook s = book(1, "11100");
+    s.getdata();
+    ASSERT_TRUE(s.newVoucher());
+    s.setCounter(2, QStringLiteral("52000"));
+    s.row(2).Okingaku = Amount::fromYen(10);
+    s.row(0).tekiyou2 = QStringLiteral("edited");
+    c.spoil(s.row(1));
+    ui.clear();
+    EXPECT_FALSE(s.putdata()) << c.name;
+    EXPECT_EQ(ui.lastText(), c.message) << c.name;
+    EXPECT_TRUE(s.lastSaveFailed()) << c.name;
+    EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou2 FROM denpyou1 WHERE SNo = 1").toString(),
+              QStringLiteral("edited"))
+        << c.name;
+    EXPECT_EQ(stored(2, 1), QStringLiteral("2026-05-31 52000  11100  0 0 1")) << c.name;
+    EXPECT_EQ(linesOf(3), 0) << c.name;
+    db::exec(db::AAA, "UPDATE denpyou1 SET tekiyou2 = NULL");
+  }
+}
+
+TEST_F(CashBookTest, DepartmentZeroRowNeedsAnApportionedCounterAccount) {
+  db::exec(db::AAA,
+           R"(INSERT INTO anbunwari (code, "合計") VALUES ('52000', 1000), ('51100', 900))");
+  db::exec(db::AAA, "UPDATE head SET PM1 = 1");
+  CashBook b = book(0, "11100");
+  b.getdata();
+  ASSERT_TRUE(b.newVoucher());
+  b.setCounter(0, QStringLiteral("52000"));
+  b.row(0).Okingaku = Amount::fromYen(10);
+  ASSERT_TRUE(b.newVoucher());
+  b.setCounter(1, QStringLiteral("51100"));
+  b.row(1).Okingaku = Amount::fromYen(10);
+  EXPECT_FALSE(b.putdata());
+  EXPECT_EQ(ui.lastText(), QStringLiteral("990002-1この科目は按分対象科目ではありません。"));
+  EXPECT_EQ(linesOf(990001), 1);
+  EXPECT_EQ(linesOf(990002), 0);
+}
+
+TEST_F(CashBookTest, AnEngineErrorRollsTheWholeSaveBack) {
+  CashBook b = book(1, "11100");
+  b.getdata();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(b.newVoucher());
+    b.setCounter(i, QStringLiteral("52000"));
+    b.row(i).Okingaku = Amount::fromYen(10 + i);
+  }
+  ASSERT_EQ(journalLines(), 1);  // the first row, saved by the second "新規伝票"
+  b.row(0).Okingaku = Amount::fromYen(99);
+  db::exec(db::AAA,
+           "CREATE TEMP TRIGGER refuse BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 2 "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  EXPECT_FALSE(b.putdata());
+  EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("[エラー] ")));
+  EXPECT_TRUE(b.lastSaveFailed());
+  EXPECT_EQ(stored(1, 1), QStringLiteral("2026-05-31 52000  11100  10 10 1"));
+  EXPECT_EQ(journalLines(), 1);
+  EXPECT_FALSE(db::inTransaction(db::AAA));
+  db::exec(db::AAA, "DROP TRIGGER refuse");
+  EXPECT_TRUE(b.putdata());
+  EXPECT_EQ(stored(1, 1), QStringLiteral("2026-05-31 52000  11100  99 99 1"));
+  EXPECT_EQ(journalLines(), 2);
+}
+
+TEST_F(CashBookTest, DeletingTheMiddleLineRenumbersTheVoucher) {
+  for (int sub = 1; sub <= 3; ++sub)
+    jline(7, sub, 1, "2026-04-10", "52000", "", "11100", "", 10 * sub, 10 * sub);
+  jline(8, 1, 1, "2026-04-11", "52000", "", "11100", "", 5, 5);
+  CashBook b = book(1, "11100");
+  b.getdata();
+  ASSERT_EQ(b.rows().size(), 4);
+  ui.answer(Answer::No);
+  EXPECT_FALSE(b.deleteRow(1));
+  EXPECT_EQ(linesOf(7), 3);
+  ui.answer(Answer::Yes);
+  EXPECT_TRUE(b.deleteRow(1));
+  EXPECT_TRUE(ui.texts().contains(QStringLiteral("7-2の伝票を削除してもよいですか？")));
+  EXPECT_EQ(stored(7, 1), QStringLiteral("2026-04-10 52000  11100  10 10 1"));
+  EXPECT_EQ(stored(7, 2), QStringLiteral("2026-04-10 52000  11100  30 30 1"));
+  EXPECT_EQ(stored(7, 3), QStringLiteral("none"));
+  EXPECT_EQ(listed(b), (QStringList{"7-1 52000 O10", "7-2 52000 O30", "8-1 52000 O5"}));
+
+  // After a failed save deleting is refused until a save succeeds.
+  ASSERT_TRUE(b.newVoucher());
+  EXPECT_FALSE(b.putdata());
+  EXPECT_FALSE(b.deleteRow(0));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("削除処理がうまくできませんでした。"));
+  EXPECT_EQ(linesOf(7), 2);
+}
+
+TEST_F(CashBookTest, AddedLineTakesTheNextLineNumberOrANewVoucherAtTheLimit) {
+  jline(4, 1, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
+  jline(4, 2, 2, "2026-04-10", "52000", "", "11300", "", 10, 10);  // another department's line
+  jline(5, 1, 1, "2026-04-12", "52000", "", "11100", "", 10, 10);
+  CashBook b = book(1, "11100");
+  b.getdata();
+  const std::optional<int> at = b.addLine(0);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(*at, 1);  // after voucher 4's row, before voucher 5
+  EXPECT_EQ(b.rows()[1].SNo, 4);
+  EXPECT_EQ(b.rows()[1].Sub_No, 3);
+  EXPECT_EQ(b.rows()[1].hizuke, QDate(2026, 4, 10));
+  b.dropRow(1);
+
+  for (int sub = 1; sub <= 20; ++sub)
+    jline(20, sub, 1, "2026-04-20", "52000", "", "11100", "", 1, 1);
+  b.getdata();
+  const int last = int(b.rows().size()) - 1;
+  const std::optional<int> fresh = b.addLine(last);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("枝番号が20を超えますので、新規作成になります。"));
+  EXPECT_EQ(b.rows()[*fresh].SNo, 21);
+  EXPECT_EQ(b.rows()[*fresh].Sub_No, 1);
+}
+
+TEST_F(CashBookTest, PostingChecksSubAccountsAndTheVouchersDate) {
+  jline(4, 1, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
+  jline(4, 2, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
+  jline(6, 1, 1, "2026-04-11", "52000", "", "11100", "", 10, 10);
+  CashBook b = book(1, "11100");
+  b.getdata();
+  // A second line of a one-line voucher may carry another date.
+  b.row(2).hizuke = QDate(2026, 4, 15);
+  EXPECT_FALSE(b.post(2));
+  b.row(1).hizuke = QDate(2026, 4, 15);
+  EXPECT_TRUE(b.post(1));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("4-2同じ伝票番号には同じ日付で入力してください。"));
+  EXPECT_EQ(b.rows()[1].hizuke, QDate(2026, 4, 10));
+
+  b.row(0).BHcode = QStringLiteral("001");
+  b.post(0);
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("4-1 この科目には補助コードはありませんので、補助コードを削除します。"));
+  EXPECT_TRUE(b.rows()[0].BHcode.isEmpty());
+  b.setCounter(0, QStringLiteral("51100"));
+  b.post(0);
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("4-1不正な補助コードです。もしくは補助コードがありません。"));
+  EXPECT_EQ(b.rows()[0].BHcode, QStringLiteral("???"));
+  EXPECT_FALSE(b.putdata());
+  EXPECT_EQ(ui.lastText(), QStringLiteral("4-1補助科目コードが不正です。"));
+}
+
+TEST_F(CashBookTest, LockedDataSetIsNeverWritten) {
+  jline(4, 1, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
+  jline(4, 2, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
+  CashBook b = book(1, "11100");
+  b.getdata();
+  t.dm().DataLock = 1;
+  b.row(0).Okingaku = Amount::fromYen(999);
+  EXPECT_TRUE(b.putdata());
+  EXPECT_FALSE(b.newVoucher());
+  EXPECT_FALSE(b.addLine(0));
+  ui.answer(Answer::Yes);
+  EXPECT_FALSE(b.deleteRow(1));
+  EXPECT_TRUE(b.recalc());
+  EXPECT_EQ(stored(4, 1), QStringLiteral("2026-04-10 52000  11100  10 10 1"));
+  EXPECT_EQ(journalLines(), 2);
+  EXPECT_EQ(ui.unansweredQuestions(), 1);
+}
