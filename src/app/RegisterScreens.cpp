@@ -4,6 +4,7 @@
 #include "books/TrialBalanceOpen.h"
 #include "books/U_bumonbetu.h"
 #include "books/U_kessansyo1.h"
+#include "books/U_motocyou.h"
 #include "books/U_tukibetu.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
@@ -25,6 +26,7 @@
 #include "tax/U_syohizei_fm.h"
 #include "vouchers/U_Input3.h"
 #include "vouchers/U_Input3Pform.h"
+#include "vouchers/U_cyosyosettei.h"
 #include "vouchers/U_input4.h"
 
 void registerScreens(LongLivedModules& modules) {
@@ -94,6 +96,10 @@ void registerScreens(LongLivedModules& modules) {
     TInput3Pform form(parent);
     return form.exec();
   });
+  r.add(QStringLiteral("Tcyosyosettei"), [](QWidget* parent) {
+    Tcyosyosettei form(parent);
+    return form.exec();
+  });
   r.add(QStringLiteral("Tinput4"), [](QWidget* parent) {
     Tinput4 screen(parent);
     return screen.exec();
@@ -106,6 +112,8 @@ void registerScreens(LongLivedModules& modules) {
   r.add(QStringLiteral("Tkikan3C"), [&modules](QWidget*) { return modules.kikan3C().exec(); });
 
   // Books and statements.
+  r.add(QStringLiteral("Tmotocyou"),
+        [&modules](QWidget* parent) { return openLedger(&modules.kikan1B(), parent); });
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
   r.add(QStringLiteral("Ttukibetu"), [](QWidget* parent) { return openMonthlyTotals(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });

@@ -121,12 +121,10 @@ DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName) {
   return h;
 }
 
-bool run(TDM& dm, bool Bchk, int code) {
-  dm.countBumon();
+bool departmentAllowed(TDM& dm, bool Bchk, int code) {
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
   if (!row) return false;
-  const QVariant F1 = row->value(QStringLiteral("F1"));
-  if (Bchk && intOf(F1) != 1) {
+  if (Bchk && intOf(row->value(QStringLiteral("F1"))) != 1) {
     ui().information(kNotInput);
     return false;
   }
@@ -134,6 +132,14 @@ bool run(TDM& dm, bool Bchk, int code) {
     ui().information(kNoRight);
     return false;
   }
+  return true;
+}
+
+bool run(TDM& dm, bool Bchk, int code) {
+  dm.countBumon();
+  if (!departmentAllowed(dm, Bchk, code)) return false;
+  const std::optional<QSqlRecord> row = dm.bumonRow(code);
+  const QVariant F1 = row->value(QStringLiteral("F1"));
   dm.BumonF1 = intOf(F1);
   dm.BumonLevel = intOf(row->value(QStringLiteral("F4")));
   dm.BumonMode = intOf(F1) == 1 ? 1 : 0;

@@ -26,6 +26,10 @@ int showMergeDialog();
 
 // TDM.BumonChk for the department with this code (see TDM.h).
 bool run(TDM& dm, bool Bchk, int code);
+// Only the tests of that check, with its messages: the input-department test
+// (when Bchk) and the department password. Changes nothing; false also for an
+// unknown department.
+bool departmentAllowed(TDM& dm, bool Bchk, int code);
 
 // Department passwords are kept only as salted hashes, in BUMON.F2Hash; F2 then
 // says only that one is set. Adds F2Hash when missing and turns every password

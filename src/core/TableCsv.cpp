@@ -44,6 +44,7 @@ void reportFailures(Body&& body) {
 struct Field {
   db::ColumnInfo column;
   QString label;
+  QString expression;  // a calculated field's SQL, else empty
 };
 
 db::TableLayout layoutOf(const QString& connection, const QString& table) {
@@ -55,22 +56,31 @@ db::TableLayout layoutOf(const QString& connection, const QString& table) {
 QList<Field> fieldsOf(const TableRef& ref, const db::TableLayout& layout) {
   QList<Field> fields;
   if (ref.fields.isEmpty()) {
-    for (const db::ColumnInfo& c : layout.columns) fields.append({c, c.name});
+    for (const db::ColumnInfo& c : layout.columns) fields.append({c, c.name, QString()});
     return fields;
   }
   for (const TableField& f : ref.fields) {
+    if (!f.expression.isEmpty()) {
+      db::ColumnInfo calculated;
+      calculated.name = f.name;
+      fields.append({calculated, f.label.isEmpty() ? f.name : f.label, f.expression});
+      continue;
+    }
     const db::ColumnInfo* c = layout.find(f.name);
     if (!c) {
       throw Refusal(QStringLiteral("テーブル %1 に項目 %2 がありません。").arg(ref.table, f.name));
     }
-    fields.append({*c, f.label.isEmpty() ? c->name : f.label});
+    fields.append({*c, f.label.isEmpty() ? c->name : f.label, QString()});
   }
   return fields;
 }
 
 QString columnList(const QList<Field>& fields) {
   QStringList names;
-  for (const Field& f : fields) names.append(db::quoteId(f.column.name));
+  for (const Field& f : fields)
+    names.append(f.expression.isEmpty() ? db::quoteId(f.column.name)
+                                        : QStringLiteral("(") + f.expression +
+                                              QStringLiteral(") AS ") + db::quoteId(f.column.name));
   return names.join(QStringLiteral(", "));
 }
 

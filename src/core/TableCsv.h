@@ -22,6 +22,9 @@
 struct TableField {
   QString name;
   QString label;  // display label; empty = the name
+  // A calculated field (written only, by TableToCsv): an SQL expression over
+  // the table's columns, written in code; empty for a column of the table.
+  QString expression = {};
 };
 
 // A table as the routines see it. Names come from code, never from a file.

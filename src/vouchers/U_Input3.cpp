@@ -22,6 +22,7 @@
 #include "core/Ui.h"
 #include "vouchers/EntryKeyFlow.h"
 #include "vouchers/U_Input3Pform.h"
+#include "vouchers/U_cyosyosettei.h"
 #include "vouchers/VoucherLinePanel.h"
 #include "vouchers/VoucherWriter.h"
 #include "vouchers/print/VoucherPrintTexts.h"
@@ -213,8 +214,10 @@ QWidget* TInput3::buildTopBand() {
           [this] { openTool(QStringLiteral("TInput3Pform"), true); });
   connect(diary_, &QPushButton::clicked, this,
           [this] { openTool(QStringLiteral("TInput3Pform2"), true); });
-  connect(cyosyo_, &QPushButton::clicked, this,
-          [this] { openTool(QStringLiteral("Tcyosyosettei"), true); });
+  connect(cyosyo_, &QPushButton::clicked, this, [this] {
+    Tcyosyosettei::presetNumber(number_->text());
+    openTool(QStringLiteral("Tcyosyosettei"), true);
+  });
   return band;
 }
 

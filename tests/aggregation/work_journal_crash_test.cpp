@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <vector>
 
 #include "AggFixture.h"
 #include "core/DataFileCheck.h"
@@ -57,7 +58,14 @@ TEST(WorkJournalCrash, KilledComputationLeavesTheWorkFileSound) {
 
   int hotJournals = 0;  // kills inside a write transaction of work.db
   int halfWritten = 0;  // kills inside the build of a new journal file
-  for (const double at : {0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 1.3}) {
+  // The fixed moments first; on a loaded machine they may all miss one of the two kinds of
+  // write, so further moments spread over the computation follow until both were hit.
+  const std::vector<double> moments{0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 1.3};
+  constexpr int kMaxKills = 40;
+  for (int i = 0; i < kMaxKills; ++i) {
+    const bool fixed = i < int(moments.size());
+    if (!fixed && hotJournals > 0 && halfWritten > 0) break;
+    const double at = fixed ? moments[size_t(i)] : 0.02 + 0.96 * double((i * 37) % 97) / 97.0;
     SCOPED_TRACE(at);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -19,6 +19,7 @@
 
 #include "CalcSteps.h"
 #include "DataSetGenerator.h"
+#include "GeneratedYear.h"
 #include "aggregation/U_kikan1B.h"
 #include "books/TrialBalance.h"
 #include "books/TrialBalanceOpen.h"
@@ -57,16 +58,11 @@ qint64 workValue(const QString& code, const QString& column) {
 class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    previousDir_ = QDir::currentPath();
     datagen::Options o;
     o.departments = 2;
     o.lines = 400;
-    const datagen::Summary s = datagen::generate(folders_.programDir(), o);
-    QDir::setCurrent(s.programDir);
-    dm_ = std::make_unique<TDM>();
-    dm_->DataPathName = s.dataDir;
-    dm_->WorkDir = s.programDir + QStringLiteral("WKData/");
-    dm_->DataPath();
+    data_ = std::make_unique<GeneratedYear>(folders_.programDir(), o);
+    dm_ = &data_->dm();
     const int dept = GetParam();  // 0: the summary of both departments
     dm_->CurBumonCode = dm_->SelBumonCode = dept;
     dm_->CurBumonStr = QString::number(dept);
@@ -76,9 +72,8 @@ class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
   void TearDown() override {
     trialbalance::setPeriodDialog({});
     steps_.reset();
-    dm_.reset();
-    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
-    QDir::setCurrent(previousDir_);
+    dm_ = nullptr;
+    data_.reset();
   }
 
   // Runs the period dialog modally: the dates typed, then the run button.
@@ -125,8 +120,8 @@ class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
   }
 
   TestFolders folders_;
-  QString previousDir_;
-  std::unique_ptr<TDM> dm_;
+  std::unique_ptr<GeneratedYear> data_;
+  TDM* dm_ = nullptr;
   std::unique_ptr<CalcSteps> steps_;
 };
 

@@ -99,3 +99,27 @@ TEST(ReportLabels, RotatedTextIsDrawnAcross) {
 }
 
 }  // namespace
+
+TEST(ReportLabels, TurnedVerticalWritingRunsAcrossTheBox) {
+  Report r;
+  ASSERT_TRUE(loadXml(r, reportXml(QStringLiteral(R"(
+    <band name="Title1" type="title" height="40">
+      <text name="Name" box="10 10 24 12" vertical="true" rotation="90" size="11">普通預金</text>
+    </band>)")))
+                  .isEmpty());
+  ASSERT_TRUE(r.prepare());
+  const QImage page = renderPage(r.prepared(), 0, 100);
+  const double px = 100 / 25.4;
+  int left = page.width(), right = -1, top = page.height(), bottom = -1;
+  for (int y = 0; y < int(60 * px); ++y)
+    for (int x = 0; x < int(60 * px); ++x)
+      if (qGray(page.pixel(x, y)) < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  // Four 11 pt characters side by side (about 15 mm), one character high.
+  EXPECT_GT((right - left) / px, 12);
+  EXPECT_LT((bottom - top) / px, 6);
+}

@@ -70,8 +70,18 @@ class Painter {
     p_.setPen(s.color);
     p_.save();
     p_.setClipRect(rect(item.rect));
-    for (const VerticalGlyph& g : layoutVertical(text, s.font, item.rect.size())) {
-      QRectF cell = rect(g.cell.translated(item.rect.topLeft()));
+    QRectF frame = item.rect;  // where the cells are laid out, in mm
+    if (s.rotation != 0) {
+      // Written in the box turned the other way, then turned with it about its
+      // centre (rotation 90: the columns run left to right, the characters
+      // lying on their left side, as a vertical font prints across a box).
+      p_.translate(rect(item.rect).center());
+      p_.rotate(s.rotation == 270 ? 90 : -90);
+      frame = QRectF(-item.rect.height() / 2, -item.rect.width() / 2, item.rect.height(),
+                     item.rect.width());
+    }
+    for (const VerticalGlyph& g : layoutVertical(text, s.font, frame.size())) {
+      QRectF cell = rect(g.cell.translated(frame.topLeft()));
       if (g.raised) cell.translate(cell.width() * 0.6, -cell.height() * 0.6);
       if (g.turned) {
         p_.save();

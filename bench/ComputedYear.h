@@ -1,0 +1,78 @@
+#pragma once
+// A generated data set opened by the shared data module, with the work tables
+// of input department 1 computed for the whole fiscal year as the period
+// dialog of the ledger and the trial balance leaves them (makeDenpyou,
+// CreateTable, Calc1, Calc2, CalcC). The program folder is the current
+// directory while it lives; everything is closed and put back at the end.
+
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "BenchCommon.h"
+#include "DataSetGenerator.h"
+#include "aggregation/U_Calc1.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+
+namespace bench {
+
+class ComputedYear {
+ public:
+  // motocyouMode: the computation as the ledger's menu entry runs it.
+  explicit ComputedYear(const CommonOptions& common, bool motocyouMode = false) {
+    datagen::Options o;
+    o.lines = common.lines;
+    o.departments = common.departments;
+    o.seed = common.seed;
+    const datagen::Summary s = datagen::generate(dir_.path(), o);
+    lines = s.lines;
+    from = o.fiscalStart;
+    to = o.fiscalStart.addYears(1).addDays(-1);
+    previous_ = QDir::currentPath();
+    QDir::setCurrent(s.programDir);
+    dm_ = std::make_unique<TDM>();
+    TDM& dm = *dm_;
+    dm.DataPathName = s.dataDir;
+    dm.WorkDir = s.programDir + QStringLiteral("WKData/");
+    dm.DataPath();
+    dm.CurBumonCode = dm.SelBumonCode = 1;
+    dm.CurBumonStr = QStringLiteral("1");
+    dm.BumonMode = 1;
+    dm.MotocyouMode = motocyouMode ? 1 : 0;
+    dm.writeDS_head({{QStringLiteral("自期日"), from}, {QStringLiteral("至期日"), to}});
+    TCalc1 c1;
+    c1.makeDenpyou();
+    c1.CreateTable(false);
+    c1.Calc1(from, from, to, false);
+    c1.Calc2(false);
+    c1.CalcC();
+  }
+  ~ComputedYear() {
+    dm_.reset();
+    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+    QDir::setCurrent(previous_);
+  }
+  ComputedYear(const ComputedYear&) = delete;
+  ComputedYear& operator=(const ComputedYear&) = delete;
+
+  // "N journal lines, M in the work journal of department 1".
+  void printLines() const {
+    const qint64 workLines =
+        db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\"")).toLongLong();
+    std::printf("%lld journal lines, %lld in the work journal of department 1\n",
+                static_cast<long long>(lines), static_cast<long long>(workLines));
+  }
+
+  QDate from, to;  // the fiscal year
+  qint64 lines = 0;
+
+ private:
+  QTemporaryDir dir_;
+  QString previous_;
+  std::unique_ptr<TDM> dm_;
+};
+
+}  // namespace bench

@@ -1,0 +1,101 @@
+#pragma once
+// The account ledger (総勘定元帳) is kept nowhere: after the period dialog of
+// the ledger has rebuilt the work journal and the work accounts of the current
+// department, the builders here turn the work journal into the rows of the
+// work table WTBL2 ('WWW'), one ledger after the other. Each ledger is the
+// group of rows sharing Bumonmei (the 5-character account code, or account
+// code + sub-account code): a carry-forward row (SNo 0), the journal rows of
+// the period in date order with the counter account and the running balance,
+// a subtotal row (Flg 1) at each change of month and at the end, and a total
+// row.
+//
+// Row numbers: SNo = k + r, r the 0-based position of the line among the
+// period's lines of the ledger (also those the options leave out), k a counter
+// that starts at 1 and goes up before each journal and each subtotal row.
+// The date shows on the first shown row of each date; the balance shows on
+// the last line of each date (it stays empty while the next line of the
+// journal, shown or not, has the same date).
+//
+// WTBL2 has no key: readers read it in rowid order (the order written). A
+// build writes in one transaction on 'WWW' and shows no message; a database
+// error propagates (db::DbError) and leaves WTBL2 as it was before the build.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace ledger {
+
+// The ledger's state, shared by the builders, the ledger screen and its print
+// (program-wide, like the unit variables of the ledger's unit).
+struct State {
+  QString MotoCode;          // account code (5 characters)
+  QString MotoHojo;          // sub-account code; empty while an account ledger is shown
+  QString MotoFlgC = "0";    // normal side of the account: "0" debit, "1" credit
+  int MotoMode = 0;          // next build: 0 one ledger, 1 every account/sub-account, 2 a range
+  QString MotoFrom, MotoTo;  // account codes bounding mode 2
+  QString MotoHojoFrom,
+      MotoHojoTo;    // account + sub-account codes bounding mode 1 of the sub-account builder
+  int MotoKind = 0;  // the last build: 1 accounts, 2 sub-accounts
+};
+State& state();
+
+// What the builders read of the last computation.
+struct Options {
+  int bumonMode = 1;      // 0 summary department (lines of FlgT 0 are left out)
+  int seiriMode = 0;      // 1 adjusting lines (FlgU 1) not shown, 2 only they are
+  int mikessaiMode = 0;   // 1 unsettled lines (FlgV 1) not shown
+  bool naitoriF = false;  // internal transactions (FlgW not 0) left out of account ledgers
+};
+// The options of the shared data module, with the period dialog's naitoriF.
+Options currentOptions(bool naitoriF);
+
+// The figures of the last ledger built: journal rows, total debit, total
+// credit and closing balance (raw money units).
+struct Figures {
+  int count = 0;
+  qint64 debit = 0;
+  qint64 credit = 0;
+  qint64 balance = 0;
+};
+// "%.0n": thousands separators, no decimals.
+QString figureText(qint64 raw);
+
+inline const QString kTable = QStringLiteral("WTBL2");
+inline const QString kCarryForward = QStringLiteral("繰越");
+inline const QString kSubCarryForward = QStringLiteral("繰り越し");
+inline const QString kTotal = QStringLiteral("　　　　合　　　計");
+inline const QString kCompound = QStringLiteral("諸　口");
+// " ＊＊ 04 月　計　＊＊"
+QString monthSubtotalText(int month);
+
+class LedgerBuilder {
+ public:
+  LedgerBuilder(State& state, Options options) : s_(state), o_(options) {}
+
+  // MotoMake: the account ledgers of MotoMode (0 MotoCode; 1 every posting
+  // account; 2 the posting accounts from MotoFrom to MotoTo) into a new WTBL2.
+  Figures MotoMake();
+  // HojoMotoMake: the sub-account ledgers of MotoMode (0 MotoCode + MotoHojo
+  // with MotoFlgC; 1 every sub-account from MotoHojoFrom to MotoHojoTo) into
+  // the emptied WTBL2.
+  Figures HojoMotoMake();
+
+  // Called before each ledger's journal query (the screen lets window messages
+  // through there).
+  std::function<void()> beforeLedger;
+
+  // The layout of WTBL2 (dropped and created by MotoMake).
+  static void createTable();
+
+ private:
+  struct Ledger;
+  void readPeriod();
+  void build(const Ledger& ledger, class RowSink& out, Figures& figures);
+
+  State& s_;
+  Options o_;
+  QString from_, to_;  // the period of the print head, as stored
+};
+
+}  // namespace ledger

@@ -1,0 +1,443 @@
+#include "vouchers/print/RecordForms.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+#include "core/AccountLevels.h"
+#include "core/Clock.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+#include "platform/report/Report.h"
+#include "vouchers/print/RecordFormTexts.h"
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initRecordForms() { Q_INIT_RESOURCE(voucher_forms); }
+
+namespace recordforms {
+
+namespace {
+
+Previewer g_previewer;
+
+const QString kCreateCyosyo = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS \"Cyosyo\" (\n"
+    "  \"SNo\" INTEGER, \"SubNo\" INTEGER, \"hiduke\" DATE, \"bumon\" INTEGER,\n"
+    "  \"kubun\" INTEGER, \"kin\" MONEY,\n"
+    "  \"kan\" VARCHAR(40), \"kou\" VARCHAR(40), \"moku\" VARCHAR(40), \"setu\" VARCHAR(40),\n"
+    "  \"kan1\" VARCHAR(40), \"moku1\" VARCHAR(40), \"kamokumei\" VARCHAR(40),\n"
+    "  \"yobi1\" VARCHAR(100), \"teki1\" VARCHAR(40), \"teki2\" VARCHAR(40),\n"
+    "  \"syokumei1\" VARCHAR(12), \"syokumei2\" VARCHAR(12), \"syokumei3\" VARCHAR(12),\n"
+    "  \"syokumei4\" VARCHAR(12), \"syokumei5\" VARCHAR(12),\n"
+    "  \"yobi2\" VARCHAR(100), \"yobi3\" VARCHAR(100),\n"
+    "  \"Lcode\" VARCHAR(5), \"Rcode\" VARCHAR(5), \"LHcode\" VARCHAR(5), \"RHcode\" VARCHAR(5),\n"
+    "  \"Lkin\" MONEY, \"Rkin\" MONEY,\n"
+    "  \"Lteki1\" VARCHAR(40), \"Rteki1\" VARCHAR(40), \"Lteki2\" VARCHAR(40),\n"
+    "  \"Rteki2\" VARCHAR(40), \"kou1\" VARCHAR(40), \"setu1\" VARCHAR(40),\n"
+    "  \"kamokumei1\" VARCHAR(40), \"Lkamokumei\" VARCHAR(40), \"Rkamokumei\" VARCHAR(40)\n"
+    ");\n");
+
+const QString kCreateHeadM2 = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS \"HeadM2\" (\n"
+    "  \"SNo\" INTEGER PRIMARY KEY, \"ENo\" INTEGER,\n"
+    "  \"syokumei1\" VARCHAR(20), \"syokumei2\" VARCHAR(20), \"syokumei3\" VARCHAR(20),\n"
+    "  \"syokumei4\" VARCHAR(20), \"syokumei5\" VARCHAR(20), \"syokumei6\" VARCHAR(20),\n"
+    "  \"syokumei7\" VARCHAR(20), \"syokumei8\" VARCHAR(20), \"syokumei9\" VARCHAR(20),\n"
+    "  \"syokumei10\" VARCHAR(20),\n"
+    "  \"hoho\" VARCHAR(100), \"meisyo1\" VARCHAR(100), \"meisyo2\" VARCHAR(100)\n"
+    ");\n");
+
+QString text(const QSqlRecord& row, const QString& field) { return row.value(field).toString(); }
+
+int flag(const QSqlRecord& row, const QString& field) { return row.value(field).toInt(); }
+
+struct ChartAccount {
+  Side side;
+  QString name;
+};
+
+// The chart of the data set by code.
+QHash<QString, ChartAccount> chart() {
+  QHash<QString, ChartAccount> accounts;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral("SELECT \"code\", \"FlgB\", \"FlgC\", \"科目名\" FROM \"kamoku\""));
+  while (q.next())
+    accounts.insert(q.value(0).toString(),
+                    {{q.value(1).toInt(), q.value(2).toInt()}, levelName(q.value(3).toString())});
+  return accounts;
+}
+
+QString organisation() { return DM().DS_head().value(QStringLiteral("法人名")).toString(); }
+
+void show(report::Report& r, QWidget* parent) {
+  if (g_previewer)
+    g_previewer(r, parent);
+  else
+    r.preview(parent);
+}
+
+}  // namespace
+
+bool hasRun(int format) {
+  return format == Format4 || format == Format8 || format == Format9 || format == Format10 ||
+         format == Format12;
+}
+
+std::optional<int> kindOf(Side debit, Side credit, bool format4) {
+  if (debit.flgB == 2 && debit.flgC == 0) return kExpenditure;
+  if (credit.flgB == 2 && credit.flgC == 1) return kIncome;
+  if (!format4 && credit.flgB == 2 && debit.flgC == 0) return kIncome;
+  return std::nullopt;
+}
+
+QString currentYearText() { return QString::number(Clock::today().year()) + texts::kYearSuffix; }
+
+Options loadOptions() {
+  Options o;
+  if (const auto row = DM().readRegist(kRegistId)) {
+    o.method = text(*row, QStringLiteral("S4"));
+    o.kaikei = text(*row, QStringLiteral("S5"));
+    o.meisyo = text(*row, QStringLiteral("S6"));
+    o.receiptWording = text(*row, QStringLiteral("S7"));
+    o.issueDate = row->value(QStringLiteral("D1")).toDate();
+    o.hideReceiptName = flag(*row, QStringLiteral("P1"));
+  }
+  if (o.receiptWording.isEmpty()) o.receiptWording = texts::kReceiptWording;
+  if (const auto row = DM().readRegist2(kRegistId)) {
+    for (int i = 0; i < 8; ++i) o.titles[i] = text(*row, QStringLiteral("S%1").arg(i + 1));
+    o.codeFrom = text(*row, QStringLiteral("S9"));
+    o.codeTo = text(*row, QStringLiteral("S10"));
+    o.year = text(*row, QStringLiteral("S11"));
+    o.remarks = text(*row, QStringLiteral("S12"));
+    for (int i = 0; i < 6; ++i) o.pairs[i] = text(*row, QStringLiteral("S%1").arg(i + 13));
+    o.format = flag(*row, QStringLiteral("P1"));
+    if (o.format < 0 || o.format >= kFormatCount) o.format = 0;
+    o.tekiyou1 = flag(*row, QStringLiteral("P2"));
+    o.diagonal = flag(*row, QStringLiteral("P3"));
+    o.hideReceipt = flag(*row, QStringLiteral("P4"));
+    o.tekiyou2 = flag(*row, QStringLiteral("P5"));
+  }
+  if (o.year.isEmpty()) o.year = currentYearText();
+  return o;
+}
+
+void saveOptions(const Options& o) {
+  DM().writeRegist(kRegistId, {{QStringLiteral("S4"), o.method},
+                               {QStringLiteral("S5"), o.kaikei},
+                               {QStringLiteral("S6"), o.meisyo},
+                               {QStringLiteral("S7"), o.receiptWording},
+                               {QStringLiteral("D1"), o.issueDate},
+                               {QStringLiteral("P1"), o.hideReceiptName}});
+  QVariantMap second;
+  for (int i = 0; i < 8; ++i) second.insert(QStringLiteral("S%1").arg(i + 1), o.titles.value(i));
+  second.insert(QStringLiteral("S9"), o.codeFrom);
+  second.insert(QStringLiteral("S10"), o.codeTo);
+  second.insert(QStringLiteral("S11"), o.year);
+  second.insert(QStringLiteral("S12"), o.remarks);
+  for (int i = 0; i < 6; ++i) second.insert(QStringLiteral("S%1").arg(i + 13), o.pairs.value(i));
+  second.insert(QStringLiteral("P1"), o.format);
+  second.insert(QStringLiteral("P2"), o.tekiyou1);
+  second.insert(QStringLiteral("P3"), o.diagonal);
+  second.insert(QStringLiteral("P4"), o.hideReceipt);
+  second.insert(QStringLiteral("P5"), o.tekiyou2);
+  try {
+    DM().writeRegist2(kRegistId, second);
+  } catch (const db::DbError&) {
+    // The second row is a convenience: losing it must not stop the close.
+  }
+}
+
+void prepareTables() {
+  db::dropTable(db::WWW, QStringLiteral("Cyosyo"));
+  db::runScript(db::WWW, kCreateCyosyo);
+  db::runScript(db::HM, kCreateHeadM2);
+}
+
+std::optional<qint64> rangeNumber(const QString& text) {
+  bool ok = false;
+  const qint64 n = text.trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return n;
+}
+
+BuildResult build(qint64 from, qint64 to, int format) {
+  const TDM& dm = DM();
+  const QHash<QString, ChartAccount> accounts = chart();
+  QHash<QString, AccountLevels> levels;
+  const auto levelsOf = [&levels](const QString& code) {
+    auto it = levels.find(code);
+    if (it == levels.end()) it = levels.insert(code, accountLevels(code, db::AAA));
+    return *it;
+  };
+
+  db::Transaction transaction(db::WWW);
+  db::exec(db::WWW, QStringLiteral("DELETE FROM \"Cyosyo\""));
+  db::Query q(db::AAA);
+  const bool ownOnly = dm.BumonPassF == 1;
+  q.prepareOrThrow(QStringLiteral("SELECT \"SNo\", \"Sub_No\", \"hizuke\", \"FlgT\", \"Lcode\", "
+                                  "\"Rcode\", \"Lkingaku\", \"Rkingaku\", \"tekiyou1\", "
+                                  "\"tekiyou2\" FROM \"denpyou1\" WHERE \"SNo\" >= ? AND "
+                                  "\"SNo\" <= ? %1 ORDER BY \"SNo\", \"Sub_No\"")
+                       .arg(ownOnly ? QStringLiteral("AND \"FlgT\" = ?") : QString()));
+  q.addBind(from).addBind(to);
+  if (ownOnly) q.addBind(dm.CurBumonCode);
+  q.execOrThrow();
+
+  BuildResult result;
+  db::RowBatch rows;
+  while (q.next()) {
+    const QString lcode = q.value(4).toString(), rcode = q.value(5).toString();
+    const Side debit = accounts.value(lcode).side, credit = accounts.value(rcode).side;
+    const std::optional<int> kind = kindOf(debit, credit, format == Format4);
+    QString code, other;
+    QVariant amount;
+    if (kind == kIncome) {
+      code = rcode, other = lcode, amount = q.value(7);
+    } else if (kind == kExpenditure) {
+      code = lcode, other = rcode, amount = q.value(6);
+    }
+    const AccountLevels l = kind ? levelsOf(code) : AccountLevels{};
+    result.lastDepartment = q.value(3).isNull() ? std::nullopt : std::optional(q.value(3).toInt());
+    rows.row()
+        .addValue(q.value(0))
+        .addValue(q.value(1))
+        .addValue(q.value(2))
+        .addValue(q.value(3))
+        .add(kind)
+        .addValue(kind ? amount : QVariant())
+        .add(l.kan)
+        .add(l.kou)
+        .add(l.moku)
+        .add(l.setu)
+        .add(l.kan1)
+        .add(l.moku1)
+        .add(kind ? accounts.value(other).name : QString())
+        .add(code)
+        .addValue(q.value(8))
+        .addValue(q.value(9));
+  }
+  result.rows = rows.rows();
+  db::insertRows(
+      db::WWW, QStringLiteral("Cyosyo"),
+      {QStringLiteral("SNo"), QStringLiteral("SubNo"), QStringLiteral("hiduke"),
+       QStringLiteral("bumon"), QStringLiteral("kubun"), QStringLiteral("kin"),
+       QStringLiteral("kan"), QStringLiteral("kou"), QStringLiteral("moku"), QStringLiteral("setu"),
+       QStringLiteral("kan1"), QStringLiteral("moku1"), QStringLiteral("kamokumei"),
+       QStringLiteral("yobi1"), QStringLiteral("teki1"), QStringLiteral("teki2")},
+      rows);
+  transaction.commit();
+  return result;
+}
+
+qint64 executionSum(const QString& code, int side) {
+  if (code.isEmpty()) return 0;
+  const bool credit = side == 1;
+  return db::scalar(
+             db::AAA,
+             QStringLiteral("SELECT COALESCE(SUM(d.%1), 0) FROM \"denpyou1\" d "
+                            "JOIN \"kamoku\" k ON k.\"code\" = d.%2 "
+                            "WHERE d.%2 = ? AND COALESCE(k.\"FlgC\", 0) = ?")
+                 .arg(credit ? QStringLiteral("\"Rkingaku\"") : QStringLiteral("\"Lkingaku\""),
+                      credit ? QStringLiteral("\"Rcode\"") : QStringLiteral("\"Lcode\"")),
+             {code, side})
+      .toLongLong();
+}
+
+QString phiduke(const QDate& date) {
+  if (!date.isValid()) return QString();
+  return QStringLiteral("%1年   %2月   %3日").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+report::DataSet reportRows(std::optional<int> kubun) {
+  static const char* const kFields[] = {"SNo",       "SubNo", "hiduke", "bumon", "kubun", "kin",
+                                        "kan",       "kou",   "moku",   "setu",  "kan1",  "moku1",
+                                        "kamokumei", "yobi1", "teki1",  "teki2"};
+  QStringList fields;
+  for (const char* f : kFields) fields << QString::fromUtf8(f);
+  report::DataSet data(fields +
+                       QStringList{QStringLiteral("Pbumonmei"), QStringLiteral("予算"),
+                                   QStringLiteral("執行予定額累計"), QStringLiteral("出納済額累計"),
+                                   QStringLiteral("執行後予算"), QStringLiteral("Phiduke"),
+                                   QStringLiteral("LHkamoku"), QStringLiteral("RHkamoku")});
+  // Department names by a query of their own: the shared department cursor stays.
+  QHash<int, QString> departments;
+  {
+    db::Query b(db::AAA);
+    b.execOrThrow(QStringLiteral("SELECT \"code\", \"Bumonmei\" FROM \"BUMON\""));
+    while (b.next()) departments.insert(b.value(0).toInt(), b.value(1).toString());
+  }
+  db::Query q(db::WWW);
+  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM \"Cyosyo\" %2 ORDER BY \"SNo\", \"SubNo\"")
+                       .arg(fields.join(QStringLiteral(", ")),
+                            kubun ? QStringLiteral("WHERE \"kubun\" = ?") : QString()));
+  if (kubun) q.addBind(*kubun);
+  q.execOrThrow();
+  while (q.next()) {
+    QVariantList values;
+    for (int i = 0; i < fields.size(); ++i) values << q.value(i);
+    const QString code = q.value(13).toString();
+    const QVariant department = q.value(3);
+    qint64 budget = 0;
+    int side = 0;
+    if (!code.isEmpty()) {
+      db::Query m(db::AAA);
+      m.prepareOrThrow(QStringLiteral(
+          "SELECT \"予算\", \"FlgC\" FROM \"Mkamoku\" WHERE \"B_ID\" = ? AND \"code\" = ?"));
+      m.addBind(department).addBind(code).execOrThrow();
+      if (m.next()) {
+        budget = db::moneyFromSql(m.value(0)).raw();
+        side = m.value(1).toInt();
+      }
+    }
+    const qint64 s = executionSum(code, side);
+    const qint64 kin = db::moneyFromSql(q.value(5)).raw();
+    values << departments.value(department.toInt()) << budget << s << s - kin << budget - s
+           << phiduke(q.value(2).toDate()) << QString() << QString();
+    data.addRow(values);
+  }
+  for (const char* amount : {"kin", "予算", "執行予定額累計", "出納済額累計", "執行後予算"}) {
+    data.setAmountField(QString::fromUtf8(amount));
+    data.setDisplayFormat(QString::fromUtf8(amount), QStringLiteral("#,0"));
+  }
+  return data;
+}
+
+QString templatePath(int format, int kubun) {
+  switch (format) {
+    case Format4:
+      return kubun == kIncome ? QStringLiteral(":/vouchers/reports/Tcyosyosettei.frxReport1.xml")
+                              : QStringLiteral(":/vouchers/reports/Tcyosyosettei.frxReport2.xml");
+    case Format8:
+      return QStringLiteral(":/vouchers/reports/Tcyosyosettei.frxReport7.xml");
+    case Format9:
+      return QStringLiteral(":/vouchers/reports/Tcyosyosettei.frxReport8.xml");
+    case Format10:
+      return QStringLiteral(":/vouchers/reports/Tcyosyosettei.frxReport9.xml");
+    case Format12:
+      return QStringLiteral(":/vouchers/reports/Tcyosyosettei.frxReport10.xml");
+    default:
+      return QString();
+  }
+}
+
+namespace {
+
+// Seal titles: box i (from 1) gets titles[i - 1].
+void setSeals(report::Report& r, const QStringList& titles) {
+  for (int i = 0; i < titles.size(); ++i)
+    r.text(QStringLiteral("memoSyokumei%1").arg(i + 1)).setText(titles[i]);
+}
+
+void setCommon(report::Report& r, const Options& o, const report::DataSet& rows) {
+  r.setDataSet(QStringLiteral("Cyosyo"), rows);
+  r.text(QStringLiteral("memoNendo")).setText(o.year);
+  if (r.find(QStringLiteral("memoHoujin")))
+    r.text(QStringLiteral("memoHoujin")).setText(organisation());
+}
+
+// 書式４: income or expenditure rows; diagonals in the empty seal boxes.
+void setUpFormat4(report::Report& r, const Options& o, int kubun) {
+  const QStringList titles = o.titles.mid(0, 5);
+  setSeals(r, titles);
+  for (int i = 0; i < 5; ++i)
+    r.shape(QStringLiteral("lineSyasen%1").arg(i + 1))
+        .setVisible(o.diagonal == 1 && titles[i].isEmpty());
+  r.text(QStringLiteral("memoHoujin"))
+      .setText(organisation() + (kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
+  if (kubun == kExpenditure)
+    for (const char* name : {"memoMeisyo1", "memoMeisyo2", "memoMeisyo3"})
+      r.text(QLatin1String(name)).setText(o.meisyo);
+}
+
+void setUpFormat12(report::Report& r, const Options& o, int kubun) {
+  setSeals(r, o.titles.mid(0, 6));
+  r.text(QStringLiteral("memoKihyoubi"))
+      .setText(o.issueDate.isValid() ? o.issueDate.toString(QStringLiteral("yyyy/MM/dd"))
+                                     : QString());
+  r.text(QStringLiteral("memoKaikei")).setText(organisation());
+  r.text(QStringLiteral("memoTitle"))
+      .setText(kubun == kIncome ? texts::kIncomeSheet : texts::kPaymentSheet);
+  r.shape(QStringLiteral("rectWhite")).setVisible(kubun == kIncome);
+}
+
+void setUpFormat8(report::Report& r, const Options& o, int pairChoice) {
+  setSeals(r, {o.titles[0], o.titles[1], o.titles[2], o.titles[3], o.titles[4], o.titles[3],
+               texts::kKaigi});
+  if (pairChoice < 1 || pairChoice > 3) return;
+  const QString org = o.pairs[(pairChoice - 1) * 2], person = o.pairs[(pairChoice - 1) * 2 + 1];
+  r.text(QStringLiteral("memoAtena")).setText(texts::kAddresseeHead + org + texts::kAddresseeTail);
+  r.text(QStringLiteral("memoSyomei")).setText(texts::kSignatureHead + person + texts::kSealTail);
+}
+
+void setUpFormat9(report::Report& r, const Options& o, std::optional<int> department) {
+  setSeals(r, {o.titles[0], o.titles[1], o.titles[2], o.titles[3], o.titles[4], o.titles[0],
+               o.titles[1], o.titles[2], o.titles[3], o.titles[5]});
+  if (!department) return;
+  const int d = *department;
+  const int pair = d == 1 ? 0 : (d == 2 || d == 3) ? 1 : d == 4 ? 2 : -1;
+  if (pair < 0) {
+    r.text(QStringLiteral("memoAtena1")).setText(texts::kPadOther + o.pairs[0]);
+    return;
+  }
+  const QString org = o.pairs[pair * 2], person = o.pairs[pair * 2 + 1];
+  const QString pad = d == 1 ? texts::kPadLong : texts::kPadShort;
+  r.text(QStringLiteral("memoAtena1")).setText(org);
+  r.text(QStringLiteral("memoAtena2")).setText(texts::kPadLong + org + texts::kSecretary);
+  r.text(QStringLiteral("memoAtena3")).setText(pad + org);
+  r.text(QStringLiteral("memoSyomei")).setText(pad + person + texts::kSealTail);
+}
+
+void setUpFormat10(report::Report& r, const Options& o) {
+  setSeals(r, {o.titles[0], o.titles[1], o.titles[2], o.titles[3], o.titles[3], texts::kKaigi,
+               texts::kSyunyuSeiribo});
+}
+
+}  // namespace
+
+int run(const Request& request, QWidget* parent) {
+  const Options& o = request.options;
+  if (!hasRun(o.format)) {
+    ui().information(texts::kNoRun);
+    return 0;
+  }
+  const std::optional<qint64> from = rangeNumber(request.fromNo), to = rangeNumber(request.toNo);
+  if (!from || !to) {
+    ui().warning(texts::kBadRange);
+    return 0;
+  }
+  const BuildResult built = build(*from, *to, o.format);
+  initRecordForms();
+  int previews = 0;
+  // Each report holds its rows in memory before its preview opens.
+  const auto preview = [&](int kubun, const report::DataSet& rows,
+                           const std::function<void(report::Report&)>& setUp) {
+    report::Report r(templatePath(o.format, kubun));
+    setCommon(r, o, rows);
+    setUp(r);
+    ++previews;
+    show(r, parent);
+  };
+  if (o.format == Format4 || o.format == Format12) {
+    for (int kubun : {kIncome, kExpenditure}) {
+      const report::DataSet rows = reportRows(kubun);
+      if (rows.rowCount() == 0) continue;
+      preview(kubun, rows, [&](report::Report& r) {
+        if (o.format == Format4)
+          setUpFormat4(r, o, kubun);
+        else
+          setUpFormat12(r, o, kubun);
+      });
+    }
+    return previews;
+  }
+  preview(kIncome, reportRows(), [&](report::Report& r) {
+    if (o.format == Format8) setUpFormat8(r, o, request.pairChoice);
+    if (o.format == Format9) setUpFormat9(r, o, built.lastDepartment);
+    if (o.format == Format10) setUpFormat10(r, o);
+  });
+  return previews;
+}
+
+void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
+
+}  // namespace recordforms

@@ -1,0 +1,347 @@
+// The ledger builders over small work tables: row kinds, row numbers, dates
+// and balances, counter accounts, the options of the period dialog and the
+// department filters.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "WorkTables.h"
+#include "books/LedgerBuilder.h"
+#include "platform/db/Db.h"
+
+using namespace worktables;
+
+namespace {
+
+constexpr qint64 Y = 10000;  // stored units per yen
+
+struct LedgerRow {
+  qint64 sNo;
+  QVariant denpyouNo;
+  QString hizuke, tekiyou1;
+  std::optional<qint64> debit, credit, zandaka;
+  QString aitekamoku, aiteCode, ahojo, bhojo;
+  QVariant flg, bumonmei, zei, flgT;
+};
+
+std::optional<qint64> yenOf(const QVariant& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.toLongLong() / Y;
+}
+
+std::vector<LedgerRow> ledgerRows() {
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral(
+      "SELECT \"SNo\", \"Denpyou_No\", \"hizuke\", \"tekiyou1\", \"Lkingaku\", \"Rkingaku\", "
+      "\"zandaka\", \"aitekamoku\", \"aiteCode\", \"Ahojokamoku\", \"Bhojokamoku\", \"Flg\", "
+      "\"Bumonmei\", \"zei\", \"FlgT\" FROM \"WTBL2\" ORDER BY rowid"));
+  std::vector<LedgerRow> out;
+  while (q.next())
+    out.push_back({q.value(0).toLongLong(), q.value(1), q.value(2).toString(),
+                   q.value(3).toString(), yenOf(q.value(4)), yenOf(q.value(5)), yenOf(q.value(6)),
+                   q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
+                   q.value(10).toString(), q.value(11), q.value(12), q.value(13), q.value(14)});
+  return out;
+}
+
+std::vector<qint64> sNos(const std::vector<LedgerRow>& rows) {
+  std::vector<qint64> out;
+  for (const LedgerRow& r : rows) out.push_back(r.sNo);
+  return out;
+}
+
+// A journal line of the work journal with every field the ledger reads.
+struct J {
+  int sNo;
+  int subNo;
+  QString date;
+  QString lcode, rcode;
+  std::optional<qint64> debit, credit;
+  QString text = {};
+  int flgT = 1;
+  std::optional<int> flgU = {}, flgV = {}, flgW = {};
+  QString lh = {}, rh = {};
+  std::optional<int> lflgS = {}, rflgS = {};
+};
+
+void add(const J& j) {
+  const auto opt = [](std::optional<qint64> v, qint64 scale) {
+    return v ? QVariant(*v * scale) : QVariant();
+  };
+  const auto optI = [](std::optional<int> v) { return v ? QVariant(*v) : QVariant(); };
+  const auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+  db::exec(db::WWW,
+           QStringLiteral(
+               "INSERT INTO \"denpyou1\" (\"SNo\", \"Sub_No\", \"hizuke\", \"Lcode\", \"Rcode\", "
+               "\"LHcode\", \"RHcode\", \"Lkingaku\", \"Rkingaku\", \"tekiyou1\", \"LflgS\", "
+               "\"RflgS\", \"FlgT\", \"FlgU\", \"FlgV\", \"FlgW\") "
+               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+           {j.sNo, j.subNo, j.date, text(j.lcode), text(j.rcode), text(j.lh), text(j.rh),
+            opt(j.debit, Y), opt(j.credit, Y), text(j.text), optI(j.lflgS), optI(j.rflgS), j.flgT,
+            optI(j.flgU), optI(j.flgV), optI(j.flgW)});
+}
+
+class LedgerBuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    for (const QString& t :
+         {QStringLiteral("kamoku"), QStringLiteral("denpyou1"), QStringLiteral("hojokamoku")})
+      db::exec(db::WWW, QStringLiteral("DELETE FROM ") + db::quoteId(t));
+    addAccount({"10000", "資産の部", 3, 1, 0, {}, {}, {}, {}, {}, {}, {}, {}});
+    addAccount({"10210", "現　　金", 0, 1, 0, {}, {}, {}, 5000, {}, {}, {}, {}});
+    addAccount({"10300", "普通預金", 0, 1, 0, 1, {}, {}, 0, {}, {}, {}, {}});
+    addAccount({"51000", "組合費収入", 0, 2, 1, {}, {}, {}, 5000, {}, {}, {}, {}});
+    addAccount({"52000", "会議費", 0, 2, 0, {}, {}, {}, 0, {}, {}, {}, {}});
+    addSub(QStringLiteral("10300"), QStringLiteral("001"), QStringLiteral("労金"), 700, 0, 0, 0);
+    addSub(QStringLiteral("10300"), QStringLiteral("002"), QStringLiteral("郵貯"), 0, 0, 0, 0);
+    ledger::state() = ledger::State();
+  }
+
+  ledger::Figures account(const QString& code, ledger::Options o = {}) {
+    ledger::state().MotoCode = code;
+    return ledger::LedgerBuilder(ledger::state(), o).MotoMake();
+  }
+
+  TestDM dm;
+};
+
+}  // namespace
+
+TEST_F(LedgerBuilderTest, AccountWithoutLinesGivesCarryForwardSubtotalAndTotal) {
+  const ledger::Figures f = account(QStringLiteral("10210"));
+  const auto rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 1, 2}));
+  EXPECT_EQ(rows[0].tekiyou1, ledger::kCarryForward);
+  EXPECT_EQ(rows[0].zandaka, 5000);
+  EXPECT_FALSE(rows[0].debit || rows[0].credit);
+  EXPECT_EQ(rows[1].tekiyou1, QStringLiteral(" ＊＊ 00 月　計　＊＊"));
+  EXPECT_EQ(rows[1].flg, QVariant(1));
+  EXPECT_EQ(rows[1].debit, 0);
+  EXPECT_EQ(rows[1].credit, 0);
+  EXPECT_EQ(rows[1].zandaka, 5000);
+  EXPECT_EQ(rows[2].tekiyou1, QStringLiteral("　　　　合　　　計"));
+  EXPECT_TRUE(rows[2].flg.isNull());
+  EXPECT_EQ(rows[2].debit, 0);
+  EXPECT_EQ(rows[2].credit, 0);
+  EXPECT_EQ(rows[2].zandaka, 5000);
+  for (const LedgerRow& r : rows) EXPECT_EQ(r.bumonmei, QVariant(QStringLiteral("10210")));
+  EXPECT_EQ(f.count, 0);
+  EXPECT_EQ(f.balance, 5000 * Y);
+  EXPECT_EQ(ledger::figureText(f.balance), QStringLiteral("5,000"));
+  EXPECT_EQ(ledger::state().MotoKind, 1);
+  // Each ledger is one indexed query on the work journal.
+  const QString schema = db::schemaOf(db::WWW, u"denpyou1");
+  for (const char* index : {"denpyou1_Lcode", "denpyou1_Rcode"})
+    EXPECT_FALSE(db::scalar(db::WWW,
+                            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' "
+                                           "AND name = ?")
+                                .arg(db::quoteId(schema)),
+                            {QString::fromLatin1(index)})
+                     .isNull())
+        << index;
+}
+
+TEST_F(LedgerBuilderTest, CreditSideAccountAddsCredits) {
+  add({7, 1, "2024-04-10", "10210", "51000", 1000, 1000, "組合費"});
+  const ledger::Figures f = account(QStringLiteral("51000"));
+  const auto rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 2, 3, 4}));
+  EXPECT_EQ(rows[1].denpyouNo, QVariant(7));
+  EXPECT_FALSE(rows[1].debit);
+  EXPECT_EQ(rows[1].credit, 1000);
+  EXPECT_EQ(rows[1].zandaka, 6000);
+  EXPECT_EQ(rows[1].aitekamoku, QStringLiteral("現  金"));  // full-width blanks made half-width
+  EXPECT_EQ(rows[1].aiteCode, QStringLiteral("10210"));
+  EXPECT_EQ(rows[2].tekiyou1, ledger::monthSubtotalText(4));
+  EXPECT_EQ(rows[3].debit, 0);
+  EXPECT_EQ(rows[3].credit, 1000);
+  EXPECT_EQ(rows[3].zandaka, 6000);
+  EXPECT_EQ(f.count, 1);
+  EXPECT_EQ(f.credit, 1000 * Y);
+  EXPECT_EQ(ledger::state().MotoFlgC, QStringLiteral("1"));
+}
+
+TEST_F(LedgerBuilderTest, MonthSubtotalsNumberRowsAndRestartTheSums) {
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
+  add({2, 1, "2024-04-20", "52000", "10210", 30, 30});
+  add({3, 1, "2024-05-02", "10210", "51000", 200, 200});
+  // The same month number a year later: no subtotal between the two Aprils.
+  add({4, 1, "2025-04-01", "10210", "51000", 1, 1});
+  add({5, 1, "2025-04-02", "10210", "51000", 2, 2});
+  setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2024, 5, 31));
+  account(QStringLiteral("10210"));
+  auto rows = ledgerRows();
+  EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 2, 4, 5, 7, 8, 9}));
+  EXPECT_EQ(rows[3].tekiyou1, ledger::monthSubtotalText(4));
+  EXPECT_EQ(rows[3].debit, 100);
+  EXPECT_EQ(rows[3].credit, 30);
+  EXPECT_EQ(rows[3].zandaka, 5070);
+  EXPECT_EQ(rows[5].tekiyou1, ledger::monthSubtotalText(5));
+  EXPECT_EQ(rows[5].debit, 200);  // May starts again from 0
+  EXPECT_EQ(rows[5].credit, 0);
+  EXPECT_EQ(rows[6].debit, 300);
+  EXPECT_EQ(rows[6].credit, 30);
+  EXPECT_EQ(rows[6].zandaka, 5270);
+
+  db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"SNo\" = 3"));
+  setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 4, 30));
+  account(QStringLiteral("10210"));
+  rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[4].hizuke, QStringLiteral("2025-04-02"));
+  EXPECT_EQ(rows[5].tekiyou1, ledger::monthSubtotalText(4));
+  EXPECT_EQ(rows[5].debit, 103);
+}
+
+TEST_F(LedgerBuilderTest, DateOnFirstRowBalanceOnLastRowOfADate) {
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
+  add({2, 1, "2024-04-05", "10210", "51000", 200, 200});
+  // A third line of that date that the options leave out.
+  add({3, 1, "2024-04-05", "10210", "51000", 400, 400, "", 1, 1});
+  add({4, 1, "2024-04-06", "10210", "51000", 800, 800});
+  ledger::Options o;
+  o.seiriMode = 1;
+  account(QStringLiteral("10210"), o);
+  const auto rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[1].hizuke, QStringLiteral("2024-04-05"));
+  EXPECT_FALSE(rows[1].zandaka);
+  EXPECT_TRUE(rows[2].hizuke.isEmpty());
+  EXPECT_FALSE(rows[2].zandaka);  // the hidden third line has the same date
+  EXPECT_EQ(rows[3].hizuke, QStringLiteral("2024-04-06"));
+  EXPECT_EQ(rows[3].zandaka, 6100);
+  EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 2, 4, 7, 8, 9}));
+}
+
+TEST_F(LedgerBuilderTest, CounterAccountCompoundLinesAndBothSides) {
+  add({1, 1, "2024-04-05", "10210", "", 300, std::nullopt, "入金"});
+  add({1, 2, "2024-04-05", "", "51000", std::nullopt, 300, "入金"});
+  add({2, 1, "2024-04-06", "10210", "51000", 300, 100, "複合"});
+  add({3, 1, "2024-04-07", "10210", "10210", 50, 50, "振替", 1, {}, {}, {}, "", "", 2, 1});
+  account(QStringLiteral("10210"));
+  const auto rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[1].aitekamoku, ledger::kCompound);  // one-sided line of a compound voucher
+  EXPECT_TRUE(rows[1].aiteCode.isEmpty());
+  EXPECT_EQ(rows[2].aitekamoku, ledger::kCompound);  // 300 against 100
+  EXPECT_TRUE(rows[2].aiteCode.isEmpty());
+  EXPECT_EQ(rows[2].debit, 300);
+  EXPECT_FALSE(rows[2].credit);
+  // The account on both sides: one row with both amounts.
+  EXPECT_EQ(rows[3].debit, 50);
+  EXPECT_EQ(rows[3].credit, 50);
+  EXPECT_EQ(rows[3].aitekamoku, QStringLiteral("現  金"));
+  EXPECT_EQ(rows[3].zei, QVariant(QStringLiteral("2")));  // the debit side's class first
+  EXPECT_EQ(rows[3].zandaka, 5600);
+}
+
+TEST_F(LedgerBuilderTest, OptionsAndDepartmentFilters) {
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100, "", 0});             // accumulation row
+  add({2, 1, "2024-04-06", "10210", "51000", 200, 200, "", 1, 1});          // adjusting
+  add({3, 1, "2024-04-07", "10210", "51000", 400, 400, "", 2, {}, 1});      // unsettled
+  add({4, 1, "2024-05-08", "10210", "51000", 800, 800, "", 2, {}, {}, 2});  // internal
+  struct Case {
+    const char* name;
+    ledger::Options o;
+    std::vector<qint64> vouchers;
+  };
+  const Case cases[] = {
+      {"input department, all", {1, 0, 0, false}, {1, 2, 3, 4}},
+      {"summary department", {0, 0, 0, false}, {2, 3, 4}},
+      {"without adjusting", {1, 1, 0, false}, {1, 3, 4}},
+      {"adjusting only", {1, 2, 0, false}, {2}},
+      {"without unsettled", {1, 0, 1, false}, {1, 2, 4}},
+      {"without internal", {0, 0, 0, true}, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    account(QStringLiteral("10210"), c.o);
+    std::vector<qint64> vouchers;
+    for (const LedgerRow& r : ledgerRows())
+      if (!r.denpyouNo.isNull()) vouchers.push_back(r.denpyouNo.toLongLong());
+    EXPECT_EQ(vouchers, c.vouchers);
+  }
+  // Adjusting only: the first shown line opens the ledger, no subtotal before it.
+  account(QStringLiteral("10210"), {1, 2, 0, false});
+  const auto rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 3, 6, 7}));
+  EXPECT_EQ(rows[2].tekiyou1, ledger::monthSubtotalText(4));
+}
+
+TEST_F(LedgerBuilderTest, EveryAccountAndARange) {
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
+  ledger::state().MotoMode = 1;
+  ledger::LedgerBuilder(ledger::state(), {}).MotoMake();
+  EXPECT_EQ(ledger::state().MotoMode, 0);
+  QStringList carry;
+  for (const LedgerRow& r : ledgerRows())
+    if (r.sNo == 0) carry << r.bumonmei.toString() + u':' + r.tekiyou1;
+  EXPECT_EQ(carry, QStringList({"10210:【現  金】    繰越", "10300:【普通預金】    繰越",
+                                "51000:【組合費収入】    繰越", "52000:【会議費】    繰越"}));
+  EXPECT_EQ(ledger::state().MotoCode, QStringLiteral("52000"));
+
+  ledger::state().MotoMode = 2;
+  ledger::state().MotoFrom = QStringLiteral("10300");
+  ledger::state().MotoTo = QStringLiteral("51000");
+  ledger::LedgerBuilder(ledger::state(), {}).MotoMake();
+  QStringList groups;
+  for (const LedgerRow& r : ledgerRows())
+    if (r.sNo == 0) groups << r.bumonmei.toString() + u':' + r.tekiyou1;
+  EXPECT_EQ(groups, QStringList({"10300:繰越", "51000:繰越"}));
+}
+
+TEST_F(LedgerBuilderTest, SubAccountLedgers) {
+  add({1, 1, "2024-04-05", "10300", "51000", 100, 100, "", 1, {}, {}, 2, "001"});
+  add({2, 1, "2024-04-06", "52000", "10300", 30, 30, "", 1, {}, {}, {}, "", "002"});
+  add({3, 1, "2024-04-07", "10300", "10300", 10, 10, "", 1, {}, {}, {}, "002", "001"});
+  ledger::State& s = ledger::state();
+  s.MotoCode = QStringLiteral("10300");
+  s.MotoHojo = QStringLiteral("001");
+  s.MotoFlgC = QStringLiteral("0");
+  ledger::LedgerBuilder(s, {0, 0, 0, true}).HojoMotoMake();
+  EXPECT_EQ(s.MotoKind, 2);
+  auto rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].tekiyou1, ledger::kSubCarryForward);
+  EXPECT_EQ(rows[0].zandaka, 700);
+  // The internal line stays in the sub-account ledger.
+  EXPECT_EQ(rows[1].debit, 100);
+  EXPECT_EQ(rows[1].ahojo, QStringLiteral("労金"));
+  EXPECT_EQ(rows[2].credit, 10);  // own side: the credit side's sub-account
+  EXPECT_FALSE(rows[2].debit);
+  EXPECT_EQ(rows[2].ahojo, QStringLiteral("労金"));
+  EXPECT_EQ(rows[2].bhojo, QStringLiteral("郵貯"));
+  EXPECT_EQ(rows[4].zandaka, 790);
+  for (const LedgerRow& r : rows) EXPECT_EQ(r.bumonmei, QVariant(QStringLiteral("10300001")));
+
+  // Every sub-account of a range; one that is not in the work chart gets no
+  // carry-forward row.
+  s.MotoMode = 1;
+  s.MotoHojoFrom = QStringLiteral("10300000");
+  s.MotoHojoTo = QStringLiteral("10300999");
+  ledger::LedgerBuilder(s, {}).HojoMotoMake();
+  QStringList groups;
+  for (const LedgerRow& r : ledgerRows())
+    if (r.sNo == 0) groups << r.bumonmei.toString();
+  EXPECT_EQ(groups, QStringList({"10300001", "10300002"}));
+  s.MotoHojo = QStringLiteral("009");
+  ledger::LedgerBuilder(s, {}).HojoMotoMake();
+  rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].tekiyou1, ledger::monthSubtotalText(0));
+}
+
+TEST_F(LedgerBuilderTest, LongDescriptionsKeepWholeCharacters) {
+  // 39 characters and a character outside the basic plane at the 40th place.
+  const QString text = QString(39, QChar(u'あ')) + QString::fromUcs4(U"𠮷");
+  add({1, 1, "2024-04-05", "10210", "51000", 1, 1, text});
+  account(QStringLiteral("10210"));
+  const auto rows = ledgerRows();
+  EXPECT_FALSE(rows[1].tekiyou1.isEmpty());
+  EXPECT_FALSE(rows[1].tekiyou1.back().isSurrogate());
+}
