@@ -16,6 +16,7 @@
 #include "core/U_PassChk.h"
 #include "masters/U_heigou.h"
 #include "platform/db/Database.h"
+#include "vouchers/U_Input_Work3.h"
 
 LongLivedModules::LongLivedModules(Tmain& mainWindow)
     : dm_(std::make_unique<TDM>()),
@@ -34,6 +35,7 @@ LongLivedModules::LongLivedModules(Tmain& mainWindow)
       kikan_(new Tkikan(*steps_, *statementSteps_, &mainWindow)),
       kikanD_(new TkikanD(*steps_, *statementSteps_, &mainWindow)),
       kikan3C_(new Tkikan3C(*breakdownSteps_, &mainWindow)),
+      inputWork3_(new TInput_Work3(&mainWindow)),
       pw_(new TPW(&mainWindow)),
       lockFm_(new TLockFm(&mainWindow)) {
   passChk_->setPasswordDialog(pw_);
@@ -48,6 +50,7 @@ LongLivedModules::~LongLivedModules() {
   passChk_->setPasswordDialog(nullptr);
   delete lockFm_;
   delete pw_;
+  delete inputWork3_;
   delete kikan3C_;
   delete kikanD_;
   delete kikan_;

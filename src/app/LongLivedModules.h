@@ -2,9 +2,8 @@
 // The forms and modules that live from start to end, created once after the
 // main window in the start order: TDM, TDBIsamVup, TMakeTable, TPassChk,
 // TFanc, TCalc1, TCalc3, TCalc5, TGaugeView, Tkikan1B, Tkikan, TkikanD,
-// Tkikan3C, TPW, TLockFm. The module still to come (the budget pop-up
-// TInput_Work3) joins this list, at its place in that order, with the issue
-// that builds it.
+// Tkikan3C, TInput_Work3 (the budget pop-up of the entry screen), TPW,
+// TLockFm.
 //
 // Registers the openers of the long-lived screens and of the screens built so
 // far, installs the merge dialog of the department check and gives the main
@@ -30,6 +29,7 @@ class TDBIsamVup;
 class TDM;
 class TFanc;
 class TGaugeView;
+class TInput_Work3;
 class TMakeTable;
 class TPassChk;
 class Tmain;
@@ -68,6 +68,7 @@ class LongLivedModules {
   QPointer<Tkikan> kikan_;
   QPointer<TkikanD> kikanD_;
   QPointer<Tkikan3C> kikan3C_;
+  QPointer<TInput_Work3> inputWork3_;
   QPointer<TPW> pw_;
   QPointer<TLockFm> lockFm_;
 };

@@ -227,6 +227,8 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
   }
   codeTaken_[side] = selCode;
   put(l);
+  // "予算差異等のポップアップ": the figures of the account just taken.
+  if (screen_.budgetPopupOn() && !selCode.isEmpty()) screen_.showBudget(line, debit);
   if (!a.found) return std::nullopt;
   return a.hasSubAccounts;
 }

@@ -209,8 +209,7 @@ QWidget* TInput3::buildTopBand() {
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   connect(work2_, &QPushButton::clicked, this,
           [this] { openTool(QStringLiteral("TInput_Work2"), true); });
-  connect(template_, &QPushButton::clicked, this,
-          [this] { openTool(QStringLiteral("TShiwakeMem3"), false); });
+  connect(template_, &QPushButton::clicked, this, &TInput3::openTemplates);
   connect(print_, &QPushButton::clicked, this,
           [this] { openTool(QStringLiteral("TInput3Pform"), true); });
   connect(diary_, &QPushButton::clicked, this,
@@ -423,6 +422,7 @@ bool TInput3::setUp() {
     p->setSmallText(small_->isChecked());
     connect(p, &VoucherLinePanel::edited, this, &TInput3::lineEdited);
     connect(p, &VoucherLinePanel::entered, this, &TInput3::setCurrentLine);
+    connect(p, &VoucherLinePanel::nameDoubleClicked, this, &TInput3::showBudget);
     keys_->attach(p, oneSeries);
     inner->layout()->addWidget(p);
     lines_ << p;

@@ -63,6 +63,13 @@ class TInput3 : public QDialog {
   int lineCount() const { return int(lines_.size()); }
   // The keyboard of the entry tab (its lists can be replaced).
   EntryKeyFlow& keyFlow() { return *keys_; }
+  // The template dialog of the template button; after a template was chosen
+  // for a new voucher the lines are rebuilt from the line array.
+  void openTemplates();
+  // The budget pop-up for a side of a line; budgetPopupOn() tells whether it
+  // follows every code Enter ("予算差異等のポップアップ").
+  void showBudget(int lineNo, bool debit);
+  bool budgetPopupOn() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

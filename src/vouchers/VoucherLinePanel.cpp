@@ -96,6 +96,13 @@ QLineEdit* VoucherLinePanel::add(const QString& name, int width, bool readOnly,
 }
 
 bool VoucherLinePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    const QString name = watched->objectName();
+    if (name == QLatin1String("Lkamoku") || name == QLatin1String("Rkamoku")) {
+      emit nameDoubleClicked(lineNo_, name == QLatin1String("Lkamoku"));
+      return true;
+    }
+  }
   if (event->type() == QEvent::FocusIn) {
     emit entered(lineNo_);
     // Amounts are edited without separators.

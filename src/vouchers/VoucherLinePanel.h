@@ -27,6 +27,8 @@ class VoucherLinePanel : public QFrame {
  signals:
   void edited(int lineNo);
   void entered(int lineNo);
+  // A double click on the debit or credit account name.
+  void nameDoubleClicked(int lineNo, bool debit);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,299 @@
+#include "vouchers/VoucherTemplateStore.h"
+
+#include <QSet>
+
+#include "core/TDM.h"
+#include "core/U_MakeTable.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+#include "platform/db/Script.h"
+
+namespace {
+
+constexpr int kOptionsRegist = 10;
+
+// The columns of a template line besides its key, as stored.
+const char* const kLineColumns =
+    "Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku, tekiyou1, tekiyou2, LflgS, RflgS, FlgT, "
+    "FlgU, FlgV, FlgW, Lkamoku, Rkamoku, LHkamoku, RHkamoku, Bumonmei";
+
+QVariant classToSql(const QString& text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  return ok ? QVariant(v) : QVariant();
+}
+
+QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+bool headerExists(const QVariant& gid, int id) {
+  return db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM DMemH WHERE GID IS ? AND ID = ?"),
+                    {gid, id})
+             .toInt() > 0;
+}
+
+bool refuseDuplicate() {
+  ui().warning(VoucherTemplateStore::duplicateMessage());
+  return false;
+}
+
+QVariant departmentValue(int code) { return code < 0 ? QVariant() : QVariant(code); }
+
+}  // namespace
+
+QString VoucherTemplateStore::duplicateMessage() {
+  return QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。");
+}
+
+QString VoucherTemplateStore::noDepartmentMessage() {
+  return QStringLiteral("該当する部門がありません。");
+}
+
+void VoucherTemplateStore::ensureTables() {
+  QStringList missing;
+  for (const QString& statement : db::splitScript(TMakeTable::MakeTableW())) {
+    const db::StatementInfo info = db::analyzeStatement(statement);
+    if (info.table.compare(QLatin1String("DMemH"), Qt::CaseInsensitive) == 0 ||
+        info.table.compare(QLatin1String("DMem"), Qt::CaseInsensitive) == 0)
+      missing << statement;
+  }
+  const db::ScriptResult created = db::runScript(db::WWW, missing.join(QStringLiteral(";\n")));
+  for (const QString& table : created.createdTables)
+    if (table.compare(QLatin1String("DMemH"), Qt::CaseInsensitive) == 0)
+      db::exec(db::WWW, QStringLiteral("INSERT INTO DMemH (GID, ID, Name) VALUES (NULL, 1, ?)"),
+               {QStringLiteral("一時記憶")});
+  db::exec(db::WWW, QStringLiteral("CREATE INDEX IF NOT EXISTS \"ID\" ON DMemH([ID])"));
+}
+
+QList<VoucherTemplateStore::Header> VoucherTemplateStore::headers(std::optional<int> department) {
+  db::Query q(db::WWW);
+  if (department) {
+    q.prepareOrThrow(
+        QStringLiteral("SELECT GID, ID, Name FROM DMemH WHERE GID = ? ORDER BY ID, GID"));
+    q.addBind(*department);
+  } else {
+    q.prepareOrThrow(QStringLiteral("SELECT GID, ID, Name FROM DMemH ORDER BY ID, GID"));
+  }
+  q.execOrThrow();
+  QList<Header> list;
+  while (q.next())
+    list << Header{q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toInt()),
+                   q.value(1).toInt(), textOf(q.value(2))};
+  return list;
+}
+
+int VoucherTemplateStore::registrationCode(int typed, int base) {
+  return typed < 10000 ? base * 10000 + typed : typed;
+}
+
+int VoucherTemplateStore::load(const Header& header, VoucherDraft& draft, int maxGyou,
+                               bool zeroAmounts) {
+  const int max = std::clamp(maxGyou, 0, kVoucherArraySize);
+  db::Query q(db::WWW);
+  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM DMem WHERE GID IS ? AND SNo = ? ORDER BY Sub_No")
+                       .arg(QLatin1String(kLineColumns)));
+  q.addBind(header.GID).addBind(header.ID).execOrThrow();
+  int k = 0;
+  while (k < max && q.next()) {
+    TDenpyou3& e = draft[std::size_t(k)];
+    e.LCode = textOf(q.value(QStringLiteral("Lcode")));
+    e.RCode = textOf(q.value(QStringLiteral("Rcode")));
+    e.LHCode = textOf(q.value(QStringLiteral("LHcode")));
+    e.RHCode = textOf(q.value(QStringLiteral("RHcode")));
+    e.Lkingaku = zeroAmounts ? Amount() : db::moneyFromSql(q.value(QStringLiteral("Lkingaku")));
+    e.Rkingaku = zeroAmounts ? Amount() : db::moneyFromSql(q.value(QStringLiteral("Rkingaku")));
+    e.tekiyou1 = textOf(q.value(QStringLiteral("tekiyou1")));
+    e.tekiyou2 = textOf(q.value(QStringLiteral("tekiyou2")));
+    e.LflgS = textOf(q.value(QStringLiteral("LflgS")));
+    e.RflgS = textOf(q.value(QStringLiteral("RflgS")));
+    e.flgT = textOf(q.value(QStringLiteral("FlgT")));
+    e.flgU = q.value(QStringLiteral("FlgU")).toInt();
+    e.flgV = q.value(QStringLiteral("FlgV")).toInt();
+    e.flgW = q.value(QStringLiteral("FlgW")).toInt();
+    e.Lkamoku = textOf(q.value(QStringLiteral("Lkamoku")));
+    e.Rkamoku = textOf(q.value(QStringLiteral("Rkamoku")));
+    e.LHkamoku = textOf(q.value(QStringLiteral("LHkamoku")));
+    e.RHkamoku = textOf(q.value(QStringLiteral("RHkamoku")));
+    e.Bumonmei = textOf(q.value(QStringLiteral("Bumonmei")));
+    ++k;
+  }
+  const int loaded = k;
+  for (; k < max; ++k) {
+    TDenpyou3& e = draft[std::size_t(k)];
+    for (QString* s :
+         {&e.LCode, &e.RCode, &e.LHCode, &e.RHCode, &e.Lkamoku, &e.Rkamoku, &e.LHkamoku,
+          &e.RHkamoku, &e.tekiyou1, &e.tekiyou2, &e.Bumonmei, &e.LflgS, &e.RflgS, &e.flgT})
+      s->clear();
+    e.Lkingaku = Amount();
+    e.Rkingaku = Amount();
+    e.flgU = e.flgV = e.flgW = 0;
+  }
+  return loaded;
+}
+
+bool VoucherTemplateStore::registerVoucher(const Header& header, int department,
+                                           const VoucherDraft& draft, int maxGyou) {
+  const QVariant D = departmentValue(department);
+  const bool moves = !(header.GID.isNull() && D.isNull()) &&
+                     (header.GID.isNull() || D.isNull() || header.GID.toInt() != D.toInt());
+  if (moves && headerExists(D, header.ID)) return refuseDuplicate();
+  const int max = std::clamp(maxGyou, 0, kVoucherArraySize);
+  db::Transaction t(db::WWW);
+  // The header and its old lines leave their old group together.
+  db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS ? AND SNo = ?"),
+           {header.GID, header.ID});
+  if (!headerExists(header.GID, header.ID))
+    db::exec(db::WWW, QStringLiteral("INSERT INTO DMemH (GID, ID, Name) VALUES (?, ?, ?)"),
+             {D, header.ID, db::textToSql(header.Name, 20)});
+  else
+    db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET GID = ? WHERE GID IS ? AND ID = ?"),
+             {D, header.GID, header.ID});
+  db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS ? AND SNo = ?"), {D, header.ID});
+  db::Query insert(db::WWW);
+  insert.prepareOrThrow(
+      QStringLiteral("INSERT INTO DMem (GID, SNo, Sub_No, %1) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+          .arg(QLatin1String(kLineColumns)));
+  for (int k = 0; k < max; ++k) {
+    const TDenpyou3& e = draft[std::size_t(k)];
+    if (e.Lkingaku.isEmpty() && e.Rkingaku.isEmpty() && e.tekiyou1.isEmpty() &&
+        e.tekiyou2.isEmpty())
+      continue;
+    insert.bindAll({D,
+                    header.ID,
+                    k + 1,
+                    db::textToSql(e.LCode),
+                    db::textToSql(e.RCode),
+                    db::textToSql(e.LHCode),
+                    db::textToSql(e.RHCode),
+                    db::moneyToSql(e.Lkingaku),
+                    db::moneyToSql(e.Rkingaku),
+                    db::textToSql(e.tekiyou1),
+                    db::textToSql(e.tekiyou2),
+                    classToSql(e.LflgS),
+                    classToSql(e.RflgS),
+                    classToSql(e.flgT),
+                    e.flgU,
+                    e.flgV,
+                    e.flgW,
+                    db::textToSql(e.Lkamoku),
+                    db::textToSql(e.Rkamoku),
+                    db::textToSql(e.LHkamoku),
+                    db::textToSql(e.RHkamoku),
+                    db::textToSql(e.Bumonmei)});
+    insert.execOrThrow();
+  }
+  t.commit();
+  return true;
+}
+
+bool VoucherTemplateStore::addHeader(const Header& header) {
+  if (headerExists(header.GID, header.ID)) return refuseDuplicate();
+  db::exec(db::WWW, QStringLiteral("INSERT INTO DMemH (GID, ID, Name) VALUES (?, ?, ?)"),
+           {header.GID, header.ID, db::textToSql(header.Name, 20)});
+  return true;
+}
+
+bool VoucherTemplateStore::updateHeader(const Header& old, int newId, const QString& newName) {
+  if (newId != old.ID && headerExists(old.GID, newId)) return refuseDuplicate();
+  db::Transaction t(db::WWW);
+  db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET ID = ?, Name = ? WHERE GID IS ? AND ID = ?"),
+           {newId, db::textToSql(newName, 20), old.GID, old.ID});
+  if (newId != old.ID) {
+    // Lines left behind under a code no header has could never be loaded again.
+    db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS ? AND SNo = ?"),
+             {old.GID, newId});
+    db::exec(db::WWW, QStringLiteral("UPDATE DMem SET SNo = ? WHERE GID IS ? AND SNo = ?"),
+             {newId, old.GID, old.ID});
+  }
+  t.commit();
+  return true;
+}
+
+void VoucherTemplateStore::deleteHeader(const Header& header) {
+  db::Transaction t(db::WWW);
+  db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE SNo = ? AND GID IS ?"),
+           {header.ID, header.GID});
+  db::exec(db::WWW, QStringLiteral("DELETE FROM DMemH WHERE GID IS ? AND ID = ?"),
+           {header.GID, header.ID});
+  t.commit();
+}
+
+bool VoucherTemplateStore::moveDepartment(const Header& header, const QString& typed) {
+  bool ok = false;
+  const int T = typed.trimmed().toInt(&ok);
+  if (!ok || db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM BUMON WHERE code = ?"), {T})
+                     .toInt() == 0) {
+    ui().warning(noDepartmentMessage());
+    return false;
+  }
+  if (!header.GID.isNull() && header.GID.toInt() == T) return true;
+  if (headerExists(T, header.ID)) return refuseDuplicate();
+  db::Transaction t(db::WWW);
+  db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET GID = ? WHERE GID IS ? AND ID = ?"),
+           {T, header.GID, header.ID});
+  db::exec(db::WWW, QStringLiteral("UPDATE DMem SET GID = ? WHERE GID IS ? AND SNo = ?"),
+           {T, header.GID, header.ID});
+  t.commit();
+  return true;
+}
+
+bool VoucherTemplateStore::regroup() {
+  // The keys after the change, checked before anything is written.
+  const auto key = [](const QVariant& v) {
+    return v.isNull() ? QStringLiteral("-") : v.toString();
+  };
+  QSet<QString> lineKeys;
+  QHash<int, QVariant> groupOfCode;  // the FlgT of the first line of each code, in the
+                                    // order of the regrouped keys
+  {
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral("SELECT FlgT, SNo, Sub_No FROM DMem ORDER BY FlgT, SNo, Sub_No"));
+    while (q.next()) {
+      const QVariant flgT = q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toInt());
+      const QString k = key(flgT) + u'/' + key(q.value(1)) + u'/' + key(q.value(2));
+      if (lineKeys.contains(k)) return refuseDuplicate();
+      lineKeys.insert(k);
+      const int sno = q.value(1).toInt();
+      if (!groupOfCode.contains(sno)) groupOfCode.insert(sno, flgT);
+    }
+  }
+  const QList<Header> list = headers();
+  QSet<QString> headerKeys;
+  QList<QPair<Header, QVariant>> moves;
+  for (const Header& h : list) {
+    const QVariant gid = groupOfCode.contains(h.ID) ? groupOfCode.value(h.ID) : h.GID;
+    const QString k = key(gid) + u'/' + QString::number(h.ID);
+    if (headerKeys.contains(k)) return refuseDuplicate();
+    headerKeys.insert(k);
+    moves << qMakePair(h, gid);
+  }
+  db::Transaction t(db::WWW);
+  db::exec(db::WWW, QStringLiteral("UPDATE DMem SET GID = FlgT"));
+  // Headers go through a free key first so two swapped groups never meet.
+  const int parked =
+      db::scalar(db::WWW, QStringLiteral("SELECT COALESCE(MIN(ID), 0) FROM DMemH")).toInt();
+  int n = 0;
+  for (const auto& [h, gid] : moves)
+    db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET ID = ? WHERE GID IS ? AND ID = ?"),
+             {parked - 1 - n++, h.GID, h.ID});
+  n = 0;
+  for (const auto& [h, gid] : moves)
+    db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET GID = ?, ID = ? WHERE GID IS ? AND ID = ?"),
+             {gid, h.ID, h.GID, parked - 1 - n++});
+  t.commit();
+  return true;
+}
+
+VoucherTemplateStore::Options VoucherTemplateStore::readOptions(TDM& dm) {
+  Options o;
+  if (const std::optional<QSqlRecord> r = dm.readRegist(kOptionsRegist)) {
+    o.view = r->value(QStringLiteral("P1")).toInt() == 1 ? 1 : 0;
+    o.zeroAmounts = r->value(QStringLiteral("P2")).toInt() == 1;
+  }
+  return o;
+}
+
+void VoucherTemplateStore::writeOptions(TDM& dm, const Options& options) {
+  dm.writeRegist(kOptionsRegist, {{QStringLiteral("P1"), options.view},
+                                  {QStringLiteral("P2"), options.zeroAmounts ? 1 : 0}});
+}
