@@ -20,6 +20,7 @@
 #include "DataSetGenerator.h"
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
+#include "aggregation/JournalExport.h"
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
 #include "core/TDM.h"
@@ -331,154 +332,6 @@ datagen::Summary prepare(const QString& root, const Scenario& s, int chartRows) 
   return summary;
 }
 
-// ---- plain-text journal ----
-
-QString amount(qint64 raw) {
-  const qint64 yen = raw / Amount::kScale;
-  const qint64 rest = raw % Amount::kScale;
-  QString t = QString::number(yen);
-  if (rest != 0) {
-    QString frac = QString::number(qAbs(rest)).rightJustified(4, u'0');
-    while (frac.endsWith(u'0')) frac.chop(1);
-    if (yen == 0 && raw < 0) t = QStringLiteral("-0");
-    t += u'.' + frac;
-  }
-  return t + QStringLiteral(" JPY");
-}
-
-// Writes the work journal that the last computation took (lines with FlgT above 0
-// dated K … E) as a double-entry journal: an opening transaction with the opening
-// balances, then one transaction per voucher and department, one posting per line
-// side (debits positive, credits negative). The rows this system derives from the
-// postings (mirror rows of fixed assets and reserves, linked income-and-expenditure
-// rows, the brought-forward income row) appear as virtual postings in
-// parentheses, so that every account's balance can be compared with the trial
-// balance (残高合計 of a debit-side account, its negative for a credit-side one).
-qint64 exportJournal(const QString& file, const Period& p) {
-  struct Acc {
-    QString label;
-    int b = 0, c = 0, g = 0, h = 0, a = 0;
-    qint64 opening = 0;
-    bool hasOpening = false;
-  };
-  std::map<QString, Acc> chart;
-  std::vector<QString> order;
-  {
-    db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral(
-        "SELECT code, 科目名, FlgA, FlgB, FlgC, FlgG, FlgH, 期首繰越, 前残高 FROM kamoku ORDER BY "
-        "code"));
-    while (q.next()) {
-      Acc x;
-      const QString code = q.value(0).toString();
-      x.label = code + u' ' + TCalc5::surashdori(q.value(1).toString()).trimmed().remove(u'　');
-      x.a = q.value(2).toInt();
-      x.b = q.value(3).toInt();
-      x.c = q.value(4).toInt();
-      x.g = q.value(5).toInt();
-      x.h = q.value(6).toInt();
-      x.opening = q.value(7).toLongLong();
-      x.hasOpening = !q.value(7).isNull();
-      chart[code] = x;
-      order.push_back(code);
-    }
-  }
-  const auto linked = [&](int c, int h) -> const Acc* {
-    for (const QString& code : order) {
-      const Acc& x = chart[code];
-      if (x.c == c && x.b == 2 && x.h == h) return &x;
-    }
-    return nullptr;
-  };
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    fail(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
-  QTextStream s(&out);
-  s.setEncoding(QStringConverter::Utf8);
-  s << "; journal of the work folder, " << p.K.toString(Qt::ISODate) << " to "
-    << p.E.toString(Qt::ISODate) << "\n\n";
-
-  // Opening balances of the balance sheet; the carried-over balance also shows in
-  // the income statement's brought-forward row (FlgG 112 or 119).
-  s << p.K.toString(Qt::ISODate) << " opening balances\n";
-  qint64 net = 0, carried = 0;
-  for (const QString& code : order) {
-    const Acc& x = chart[code];
-    if (x.a != 0 || x.b != 1 || x.opening == 0) continue;
-    const qint64 signedRaw = x.c == 1 ? -x.opening : x.opening;
-    net += signedRaw;
-    if (x.g == 110) carried = x.opening;
-    s << "    " << x.label << "  " << amount(signedRaw) << "\n";
-  }
-  if (net != 0) s << "    9999 opening difference  " << amount(-net) << "\n";
-  for (const QString& code : order) {
-    const Acc& x = chart[code];
-    if ((x.g == 112 || x.g == 119) && carried != 0)
-      s << "    (" << x.label << ")  " << amount(-carried) << "\n";
-  }
-  s << "\n";
-
-  db::Query q(db::WWW);
-  q.prepareOrThrow(QStringLiteral(
-      "SELECT FlgT, SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1 FROM denpyou1 "
-      "WHERE FlgT > 0 AND hizuke >= ? AND hizuke <= ? ORDER BY hizuke, FlgT, SNo, Sub_No"));
-  q.bind(0, p.K).bind(1, p.E).execOrThrow();
-  qint64 lines = 0;
-  QString openKey;
-  qint64 balance = 0;
-  const auto close = [&] {
-    if (openKey.isEmpty()) return;
-    if (balance != 0) s << "    9998 unbalanced  " << amount(-balance) << "\n";
-    s << "\n";
-    openKey.clear();
-    balance = 0;
-  };
-  while (q.next()) {
-    ++lines;
-    const QString date = q.value(3).toString();
-    const QString key = date + u'|' + q.value(0).toString() + u'|' + q.value(1).toString();
-    if (key != openKey) {
-      close();
-      openKey = key;
-      s << date << " " << q.value(8).toString().replace(u'\n', u' ')
-        << "  ; dept:" << q.value(0).toString() << ", voucher:" << q.value(1).toString() << "\n";
-    }
-    const QString l = q.value(4).toString(), r = q.value(5).toString();
-    const qint64 lk = q.value(6).toLongLong(), rk = q.value(7).toLongLong();
-    const auto lit = chart.find(l), rit = chart.find(r);
-    const Acc* da = lit == chart.end() ? nullptr : &lit->second;
-    const Acc* ca = rit == chart.end() ? nullptr : &rit->second;
-    if (da) {
-      s << "    " << da->label << "  " << amount(lk) << "\n";
-      balance += lk;
-    }
-    if (ca) {
-      s << "    " << ca->label << "  " << amount(-rk) << "\n";
-      balance -= rk;
-    }
-    // Derived rows.
-    const int gd = da ? da->g : 0, gc = ca ? ca->g : 0;
-    if (da && gd >= 2 && gd <= 4 && gc != gd + 10)
-      for (const QString& code : order)
-        if (chart[code].b == 1 && chart[code].g == gd + 10)
-          s << "    (" << chart[code].label << ")  " << amount(-lk) << "\n";
-    if (ca && gc >= 2 && gc <= 4 && gd != gc + 10)
-      for (const QString& code : order)
-        if (chart[code].b == 1 && chart[code].g == gc + 10)
-          s << "    (" << chart[code].label << ")  " << amount(rk) << "\n";
-    if (da && gc == 1 && da->h != 0 && da->b == 1)
-      if (const Acc* x = linked(0, da->h)) s << "    (" << x->label << ")  " << amount(lk) << "\n";
-    if (ca && gd == 1 && ca->h != 0 && ca->b == 1)
-      if (const Acc* x = linked(1, ca->h)) s << "    (" << x->label << ")  " << amount(-rk) << "\n";
-  }
-  close();
-  s.flush();
-  if (s.status() != QTextStream::Ok || !out.flush() || out.error() != QFileDevice::NoError)
-    fail(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
-  out.close();
-  return lines;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -591,7 +444,9 @@ int main(int argc, char* argv[]) {
         r.push_back(computeTrialBalance(set, dept, period, seiriMode, mikessaiMode, naitoriMode));
       printRuns(QStringLiteral("department %1").arg(dept), dataLines, r);
       if (p.isSet(exportTo)) {
-        const qint64 n = exportJournal(p.value(exportTo), period);
+        QString error;
+        const qint64 n = journalexport::write(p.value(exportTo), period.K, period.E, &error);
+        if (n < 0) fail(error);
         std::printf("wrote %lld lines to %s\n", static_cast<long long>(n),
                     qPrintable(p.value(exportTo)));
       }

@@ -10,6 +10,7 @@ PKGS=(
   libgtest-dev libgmock-dev
   sqlite3 libsqlite3-dev poppler-utils
   qt6-translations-l10n
+  ledger
 )
 missing=()
 for p in "${PKGS[@]}"; do

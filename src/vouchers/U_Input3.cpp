@@ -488,7 +488,9 @@ void TInput3::fillDepartments() {
 int TInput3::exec() {
   if (!setUp()) return QDialog::Rejected;
   qApp->installEventFilter(this);
-  showMaximized();
+  // Maximised as it is shown by exec(): a window already visible before exec()
+  // would not become modal, and the main menu would stay usable behind it.
+  setWindowState(windowState() | Qt::WindowMaximized);
   const int result = QDialog::exec();
   qApp->removeEventFilter(this);
   return result;

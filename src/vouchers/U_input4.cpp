@@ -446,7 +446,9 @@ void Tinput4::setUp() {
 
 int Tinput4::exec() {
   setUp();
-  showMaximized();
+  // Maximised as it is shown by exec(): a window already visible before exec()
+  // would not become modal, and the main menu would stay usable behind it.
+  setWindowState(windowState() | Qt::WindowMaximized);
   grid_->setFocus();
   return QDialog::exec();
 }

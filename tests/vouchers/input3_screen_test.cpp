@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include "VoucherFixture.h"
 #include "vouchers/U_Input3.h"
@@ -218,3 +220,18 @@ TEST_F(Input3ScreenTest, PageKeysAndTheNumberSearchMoveThroughTheList) {
 }
 
 }  // namespace
+
+// exec() shows the screen maximised and modal: the main menu behind it takes
+// no clicks while a voucher is being typed.
+TEST_F(Input3ScreenTest, RunsModallyAndMaximised) {
+  TInput3 s;
+  bool modal = false, maximised = false;
+  QTimer::singleShot(0, &s, [&] {
+    modal = QApplication::activeModalWidget() == &s;
+    maximised = s.isMaximized();
+    s.reject();
+  });
+  s.exec();
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(maximised);
+}

@@ -220,3 +220,17 @@ TEST_F(Input4ScreenTest, PrintShowsTitleHeadingsRowsAndTheFourFigures) {
   if (const QByteArray keep = qgetenv("KAIKEI_KEEP_PDF"); !keep.isEmpty())
     QFile::copy(pdf, QString::fromLocal8Bit(keep));
 }
+
+// exec() shows the cash book maximised and modal, as every screen of the menu.
+TEST_F(Input4ScreenTest, RunsModallyAndMaximised) {
+  Tinput4 s;
+  bool modal = false, maximised = false;
+  QTimer::singleShot(0, &s, [&] {
+    modal = QApplication::activeModalWidget() == &s;
+    maximised = s.isMaximized();
+    s.reject();
+  });
+  s.exec();
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(maximised);
+}

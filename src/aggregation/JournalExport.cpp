@@ -1,0 +1,183 @@
+#include "aggregation/JournalExport.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <map>
+#include <vector>
+
+#include "aggregation/U_Calc5.h"
+#include "platform/db/Db.h"
+
+namespace journalexport {
+
+namespace {
+
+QString amount(qint64 raw) {
+  const qint64 yen = raw / Amount::kScale;
+  const qint64 rest = raw % Amount::kScale;
+  QString t = QString::number(yen);
+  if (rest != 0) {
+    QString frac = QString::number(qAbs(rest)).rightJustified(4, u'0');
+    while (frac.endsWith(u'0')) frac.chop(1);
+    if (yen == 0 && raw < 0) t = QStringLiteral("-0");
+    t += u'.' + frac;
+  }
+  return t + QStringLiteral(" JPY");
+}
+
+}  // namespace
+
+qint64 write(const QString& file, const QDate& from, const QDate& to, QString* error) {
+  struct Acc {
+    QString label;
+    int b = 0, c = 0, g = 0, h = 0, a = 0;
+    qint64 opening = 0;
+    bool hasOpening = false;
+  };
+  std::map<QString, Acc> chart;
+  std::vector<QString> order;
+  {
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral(
+        "SELECT code, 科目名, FlgA, FlgB, FlgC, FlgG, FlgH, 期首繰越, 前残高 FROM kamoku ORDER BY "
+        "code"));
+    while (q.next()) {
+      Acc x;
+      const QString code = q.value(0).toString();
+      x.label = code + u' ' + TCalc5::surashdori(q.value(1).toString()).trimmed().remove(u'　');
+      x.a = q.value(2).toInt();
+      x.b = q.value(3).toInt();
+      x.c = q.value(4).toInt();
+      x.g = q.value(5).toInt();
+      x.h = q.value(6).toInt();
+      x.opening = q.value(7).toLongLong();
+      x.hasOpening = !q.value(7).isNull();
+      chart[code] = x;
+      order.push_back(code);
+    }
+  }
+  const auto linked = [&](int c, int h) -> const Acc* {
+    for (const QString& code : order) {
+      const Acc& x = chart[code];
+      if (x.c == c && x.b == 2 && x.h == h) return &x;
+    }
+    return nullptr;
+  };
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (error) *error = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+    return -1;
+  }
+  QTextStream s(&out);
+  s.setEncoding(QStringConverter::Utf8);
+  s << "; journal of the work folder, " << from.toString(Qt::ISODate) << " to "
+    << to.toString(Qt::ISODate) << "\n\n";
+
+  // Opening balances of the balance sheet; the carried-over balance also shows in
+  // the income statement's brought-forward row (FlgG 112 or 119).
+  s << from.toString(Qt::ISODate) << " opening balances\n";
+  qint64 net = 0, carried = 0;
+  for (const QString& code : order) {
+    const Acc& x = chart[code];
+    if (x.a != 0 || x.b != 1 || x.opening == 0) continue;
+    const qint64 signedRaw = x.c == 1 ? -x.opening : x.opening;
+    net += signedRaw;
+    if (x.g == 110) carried = x.opening;
+    s << "    " << x.label << "  " << amount(signedRaw) << "\n";
+  }
+  if (net != 0) s << "    9999 opening difference  " << amount(-net) << "\n";
+  for (const QString& code : order) {
+    const Acc& x = chart[code];
+    if ((x.g == 112 || x.g == 119) && carried != 0)
+      s << "    (" << x.label << ")  " << amount(-carried) << "\n";
+  }
+  s << "\n";
+
+  db::Query q(db::WWW);
+  q.prepareOrThrow(QStringLiteral(
+      "SELECT FlgT, SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1 FROM denpyou1 "
+      "WHERE FlgT > 0 AND hizuke >= ? AND hizuke <= ? ORDER BY hizuke, FlgT, SNo, Sub_No"));
+  q.bind(0, from).bind(1, to).execOrThrow();
+  qint64 lines = 0;
+  // The period's income less expenditure as the postings sum it (credits
+  // negative), without the brought-forward row.
+  qint64 result = 0;
+  const auto income = [&result](const Acc* x, qint64 signedRaw) {
+    if (x && x->b == 2 && x->g != 112 && x->g != 119) result += signedRaw;
+  };
+  QString openKey;
+  qint64 balance = 0;
+  const auto close = [&] {
+    if (openKey.isEmpty()) return;
+    if (balance != 0) s << "    9998 unbalanced  " << amount(-balance) << "\n";
+    s << "\n";
+    openKey.clear();
+    balance = 0;
+  };
+  while (q.next()) {
+    ++lines;
+    const QString date = q.value(3).toString();
+    const QString key = date + u'|' + q.value(0).toString() + u'|' + q.value(1).toString();
+    if (key != openKey) {
+      close();
+      openKey = key;
+      s << date << " " << q.value(8).toString().replace(u'\n', u' ')
+        << "  ; dept:" << q.value(0).toString() << ", voucher:" << q.value(1).toString() << "\n";
+    }
+    const QString l = q.value(4).toString(), r = q.value(5).toString();
+    const qint64 lk = q.value(6).toLongLong(), rk = q.value(7).toLongLong();
+    const auto lit = chart.find(l), rit = chart.find(r);
+    const Acc* da = lit == chart.end() ? nullptr : &lit->second;
+    const Acc* ca = rit == chart.end() ? nullptr : &rit->second;
+    if (da) {
+      s << "    " << da->label << "  " << amount(lk) << "\n";
+      balance += lk;
+      income(da, lk);
+    }
+    if (ca) {
+      s << "    " << ca->label << "  " << amount(-rk) << "\n";
+      balance -= rk;
+      income(ca, -rk);
+    }
+    // Derived rows.
+    const int gd = da ? da->g : 0, gc = ca ? ca->g : 0;
+    if (da && gd >= 2 && gd <= 4 && gc != gd + 10)
+      for (const QString& code : order)
+        if (chart[code].b == 1 && chart[code].g == gd + 10)
+          s << "    (" << chart[code].label << ")  " << amount(-lk) << "\n";
+    if (ca && gc >= 2 && gc <= 4 && gd != gc + 10)
+      for (const QString& code : order)
+        if (chart[code].b == 1 && chart[code].g == gc + 10)
+          s << "    (" << chart[code].label << ")  " << amount(rk) << "\n";
+    if (da && gc == 1 && da->h != 0 && da->b == 1)
+      if (const Acc* x = linked(0, da->h)) {
+        s << "    (" << x->label << ")  " << amount(lk) << "\n";
+        income(x, lk);
+      }
+    if (ca && gd == 1 && ca->h != 0 && ca->b == 1)
+      if (const Acc* x = linked(1, ca->h)) {
+        s << "    (" << x->label << ")  " << amount(-rk) << "\n";
+        income(x, -rk);
+      }
+  }
+  close();
+  // The period's result closes into the balance sheet's carry-over (FlgG 110),
+  // whose closing balance the trial balance shows with it.
+  if (result != 0)
+    for (const QString& code : order) {
+      const Acc& x = chart[code];
+      if (x.b != 1 || x.g != 110) continue;
+      s << to.toString(Qt::ISODate) << " result of the period\n"
+        << "    (" << x.label << ")  " << amount(result) << "\n\n";
+      break;
+    }
+  s.flush();
+  if (s.status() != QTextStream::Ok || !out.flush() || out.error() != QFileDevice::NoError) {
+    if (error) *error = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+    return -1;
+  }
+  out.close();
+  return lines;
+}
+
+}  // namespace journalexport
