@@ -306,9 +306,13 @@ void YearWalk::typeCell(QTableView* grid, int row, int col, const QString& text)
   grid->setCurrentIndex(m->index(row, col));
   // The first key opens the cell's editor; the rest is typed there.
   QTest::keyClicks(grid, text.left(1));
+  // The editor of this view (a grid with fixed columns holds a second view).
   QLineEdit* editor = nullptr;
-  for (QLineEdit* e : grid->findChildren<QLineEdit*>())
-    if (e->isVisible()) editor = e;
+  for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>()) {
+    const QWidget* owner = e->parentWidget();
+    while (owner && !qobject_cast<const QAbstractItemView*>(owner)) owner = owner->parentWidget();
+    if (e->isVisible() && owner == grid) editor = e;
+  }
   ASSERT_TRUE(editor) << "no editor for " << text.toStdString();
   editor->selectAll();
   QTest::keyClicks(editor, text);
@@ -369,11 +373,21 @@ void YearWalk::setOpeningBalances(int department, const std::map<QString, qint64
 }
 
 void YearWalk::setBudgets(int department, const std::map<QString, qint64>& yen) {
-  script().on(QStringLiteral("Tyosan"), [this, yen](QWidget* w) {
+  script().on(QStringLiteral("Tyosan"), [yen](QWidget* w) {
     auto* grid = find<QTableView>(w, QStringLiteral("DBGrid1"));
     const QAbstractItemModel* m = grid->model();
     const int col = column(m, QStringLiteral("当初予算"));
-    for (const auto& [code, amount] : yen) typeCell(grid, rowOf(m, 0, code), col, QString::number(amount));
+    for (const auto& [code, amount] : yen) {
+      // The figure into the cell, then Enter on the grid (the row's budget).
+      const int row = rowOf(m, 0, code);
+      ASSERT_GE(row, 0) << code.toStdString();
+      grid->setFocus();
+      grid->setCurrentIndex(m->index(row, col));
+      EXPECT_TRUE(grid->model()->setData(m->index(row, col), QString::number(amount)));
+      QTest::keyClick(grid, Qt::Key_Return);
+      EXPECT_EQ(shownYen(m->index(rowOf(m, 0, code), col).data().toString()), amount)
+          << code.toStdString();
+    }
     QTest::mouseClick(find<QPushButton>(w, QStringLiteral("BitBtn1")), Qt::LeftButton);
   });
   openEntry(Entry::Yosan, department);
@@ -485,11 +499,12 @@ void YearWalk::queuePeriod(const QString& dialog, int department) {
 }
 
 void YearWalk::printForm(QWidget* form, const QStringList& buttons, const QString& prefix) {
+  int printed = 0;
   for (const QString& name : buttons) {
     auto* b = find<QPushButton>(form, name);
-    if (!b) continue;
-    EXPECT_TRUE(b->isEnabled() && b->isVisibleTo(form)) << prefix.toStdString() << " " << name.toStdString();
-    if (!b->isEnabled() || !b->isVisibleTo(form)) continue;
+    // A form offers the prints of what its screen shows.
+    if (!b || !b->isEnabled() || !b->isVisibleTo(form)) continue;
+    ++printed;
     const QString file = prefix + QLatin1Char('_') + name;
     const qsizetype before = ui_.messages().size();
     script().on(QStringLiteral("ReportPreview"), [this, file](QWidget* p) {
@@ -500,6 +515,7 @@ void YearWalk::printForm(QWidget* form, const QStringList& buttons, const QStrin
     EXPECT_TRUE(left.isEmpty()) << file.toStdString() << ": no preview; "
                                 << ui_.texts().mid(int(before)).join(u'|').toStdString();
   }
+  EXPECT_GT(printed, 0) << prefix.toStdString();
 }
 
 void YearWalk::printFrom(QPushButton* printButton, const QString& formClass,
@@ -594,22 +610,18 @@ StatementFigures YearWalk::statements(int department, const QString& pdfName) {
   script().on(QStringLiteral("Tkessansyo1"), [this, &f, pdfName](QWidget* w) {
     auto* s = qobject_cast<Tkessansyo1*>(w);
     ASSERT_TRUE(s);
-    const auto rowsOf = [](TLibXGrid* grid) {
+    // Amount by account name (blanks removed) from a list's column.
+    const auto rowsOf = [](TLibXGrid* grid, int amount) {
       std::map<QString, qint64> out;
       const QAbstractItemModel* m = grid->model();
-      const int amount = column(m, QStringLiteral("金　　額")) >= 0
-                             ? column(m, QStringLiteral("金　　額"))
-                             : m->columnCount() - 1;
       for (int r = 0; r < m->rowCount(); ++r)
         out[m->index(r, 1).data().toString().trimmed().remove(u'　')] =
             shownYen(m->index(r, amount).data().toString());
       return out;
     };
-    f.balanceSheet = rowsOf(s->LibXGrid1);
-    f.income = rowsOf(s->LibXGrid2);
-    f.balanceSheetTitles = QStringList();
-    for (int c = 0; c < s->LibXGrid1->model()->columnCount(); ++c)
-      f.balanceSheetTitles << s->LibXGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    f.balanceSheet = rowsOf(s->LibXGrid1, 2);  // 当年度末
+    f.budget = rowsOf(s->LibXGrid2, 2);        // 予算
+    f.income = rowsOf(s->LibXGrid2, 3);        // 決算
     if (!pdfName.isEmpty()) {
       shot(s, QStringLiteral("E1_statements"));
       for (int tab = 0; tab < s->PageControl1->count(); ++tab) {

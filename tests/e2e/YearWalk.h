@@ -82,8 +82,8 @@ struct TrialFigures {
 // The statements as shown: amount by account name (blanks removed).
 struct StatementFigures {
   std::map<QString, qint64> balanceSheet;
-  std::map<QString, qint64> income;
-  QStringList balanceSheetTitles;
+  std::map<QString, qint64> income;  // 決算
+  std::map<QString, qint64> budget;  // 予算
 };
 
 class YearWalk {

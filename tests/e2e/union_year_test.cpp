@@ -251,6 +251,14 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
     EXPECT_EQ(f.income.at(QStringLiteral("次期繰越収支差額(A)－(B)")), c.carry);
   }
   {
+    // Budget against the year's figures of the general account.
+    const StatementFigures f = walk.statements(kGeneral);
+    EXPECT_EQ(f.budget.at(QStringLiteral("一般組合費")), 3600000);
+    EXPECT_EQ(f.income.at(QStringLiteral("一般組合費")), 3600000);
+    EXPECT_EQ(f.budget.at(QStringLiteral("事務所賃借料")), 720000);
+    EXPECT_EQ(f.income.at(QStringLiteral("事務所賃借料")), 432000);
+  }
+  {
     const StatementFigures f = walk.statements(0);
     EXPECT_EQ(f.balanceSheet.at(QStringLiteral("資産合計")), totalAssets);
     EXPECT_EQ(f.income.at(QStringLiteral("次期繰越収支差額(A)－(B)")), totalCarry);
