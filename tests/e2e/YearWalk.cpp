@@ -123,7 +123,20 @@ void YearWalk::shot(QWidget* w, const QString& name) {
   const QString keep = keepFolder();
   if (keep.isEmpty() || !w) return;
   QDir().mkpath(keep);
+  // As on a desktop of 1280 × 960 (the offscreen screen is smaller).
+  const Qt::WindowStates state = w->windowState();
+  const QSize size = w->size();
+  if (state & Qt::WindowMaximized) {
+    w->setWindowState(state & ~Qt::WindowMaximized);
+    w->resize(1280, 900);
+    QApplication::processEvents();
+  }
   w->grab().save(QDir(keep).filePath(name + QStringLiteral(".png")));
+  if (state & Qt::WindowMaximized) {
+    w->resize(size);
+    w->setWindowState(state);
+    QApplication::processEvents();
+  }
 }
 
 int YearWalk::exportPdf(QWidget* previewWidget, const QString& name) {
@@ -198,6 +211,7 @@ void YearWalk::firstStart(const QString& organisation, const QString& dataFolder
   finishScript("first start");
   window_->resize(900, 640);
   window_->show();
+  shot(window_.get(), QStringLiteral("E1_main_menu"));
   ASSERT_FALSE(ui_.endRequested()) << ui_.texts().join(u'|').toStdString();
 }
 

@@ -272,8 +272,12 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
   walk.monthlyTotals(0);
 
   // Consumption tax of the union as a whole.
-  const qint64 payable = walk.consumptionTax(QStringLiteral("E1_tax"));
-  std::printf("[  TAX     ] payable %lld\n", static_cast<long long>(payable));
+  // Sales of goods 55,000 (tax included) against purchases of 1,102,000 typed
+  // with their taxable class (the cash book keeps no tax class): output tax
+  // 50,000 × 7.8 % = 3,900, input tax 1,102,000 × 7.8 / 110 = 78,141 (taxable
+  // sales 99.76 %: all of it deductible); ⑥ −74,241 cut to −74,200, local tax
+  // ⑦ −74,200 × 22 / 78 = −20,928 cut to −20,900: ⑧ a refund of 95,100.
+  EXPECT_EQ(walk.consumptionTax(QStringLiteral("E1_tax")), -95100);
 
   // A backup, then the new fiscal year.
   walk.backup(walk.folders().root() + QStringLiteral("/保存"));
