@@ -5,6 +5,8 @@
 // carry-over equals the income statement's, and its two sides agree.
 
 #include "AggFixture.h"
+#include "aggregation/AggregationRun.h"
+#include "aggregation/ModuleSteps.h"
 #include "platform/db/ParallelScan.h"
 
 namespace aggtest {
@@ -132,6 +134,51 @@ TEST(SplitPosting, GivesTheFiguresOfOnePass) {
     EXPECT_GT(results[0].size(), 500);
     EXPECT_EQ(results[0], results[1]);
   }
+}
+
+// The run's steps after the work journal share one transaction of the work
+// connection: the posting is still split over the work journal (which that
+// transaction has not written) and gives the figures of one pass; a step failing
+// at the end leaves the work accounts and the period as they were.
+TEST(LedgerTrialRun, StepsShareOneTransaction) {
+  datagen::Options o;
+  o.departments = 3;
+  o.lines = 6000;
+  GeneratedDataSet set(o);
+  TDM& dm = set.dm();
+  TCalc1 calc;
+  dm.CurBumonCode = dm.SelBumonCode = 1;
+  dm.CurBumonStr = QStringLiteral("1");
+  dm.BumonMode = 1;
+  ModuleSteps steps;
+  struct : RunProgress {
+    void start(int) override {}
+    void step(int) override {}
+    void end() override {}
+  } progress;
+  const auto workTables = [] {
+    return workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("WTBL7");
+  };
+  QStringList results[2];
+  for (int split : {0, 1}) {
+    db::setScanSplitFrom(split ? 1 : 0);
+    AggregationRun::ledgerTrial(K, S, E, {}, steps, progress);
+    EXPECT_FALSE(db::inTransaction(db::WWW));
+    results[split] = workTables();
+  }
+  db::setScanSplitFrom(0);
+  EXPECT_GT(results[0].size(), 500);
+  EXPECT_EQ(results[0], results[1]);
+
+  struct FailingAtTheEnd : ModuleSteps {
+    void CalcC() override { throw db::DbError(QStringLiteral("disk I/O error")); }
+  } failing;
+  EXPECT_THROW(AggregationRun::ledgerTrial(K, K, S.addDays(-1), {}, failing, progress),
+               db::DbError);
+  EXPECT_FALSE(db::inTransaction(db::WWW));
+  EXPECT_EQ(workTables(), results[1]);
+  EXPECT_EQ(db::dateFromSql(dm.DS_head().value(QStringLiteral("自期日"))), S);
+  EXPECT_EQ(db::dateFromSql(dm.DS_head().value(QStringLiteral("至期日"))), E);
 }
 
 }  // namespace
