@@ -106,13 +106,22 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, SimulationTest, ::testing::Values(1, 2));
 
-// A large work journal is posted in parts read side by side; the figures are the
-// ones of one pass, under each adjusting option and for a summary department.
-TEST(SplitPosting, GivesTheFiguresOfOnePass) {
+datagen::Options largeJournal() {
   datagen::Options o;
   o.departments = 3;
   o.lines = 6000;
-  GeneratedDataSet set(o);
+  return o;
+}
+
+// The work accounts the posting writes.
+QStringList postedTables() {
+  return workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("WTBL7");
+}
+
+// A large work journal is posted in parts read side by side; the figures are the
+// ones of one pass, under each adjusting option and for a summary department.
+TEST(SplitPosting, GivesTheFiguresOfOnePass) {
+  GeneratedDataSet set(largeJournal());
   TDM& dm = set.dm();
   TCalc1 calc;
   for (const auto& [dept, seiri] : {std::pair{1, 0}, {2, 2}, {0, 1}}) {
@@ -127,8 +136,7 @@ TEST(SplitPosting, GivesTheFiguresOfOnePass) {
       db::setScanSplitFrom(split ? 1 : 0);
       calc.CreateTable(false);
       calc.Calc1(K, S, E, false);
-      results[split] =
-          workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("WTBL7");
+      results[split] = postedTables();
     }
     db::setScanSplitFrom(0);
     EXPECT_GT(results[0].size(), 500);
@@ -141,10 +149,7 @@ TEST(SplitPosting, GivesTheFiguresOfOnePass) {
 // transaction has not written) and gives the figures of one pass; a step failing
 // at the end leaves the work accounts and the period as they were.
 TEST(LedgerTrialRun, StepsShareOneTransaction) {
-  datagen::Options o;
-  o.departments = 3;
-  o.lines = 6000;
-  GeneratedDataSet set(o);
+  GeneratedDataSet set(largeJournal());
   TDM& dm = set.dm();
   TCalc1 calc;
   dm.CurBumonCode = dm.SelBumonCode = 1;
@@ -156,15 +161,12 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
     void step(int) override {}
     void end() override {}
   } progress;
-  const auto workTables = [] {
-    return workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("WTBL7");
-  };
   QStringList results[2];
   for (int split : {0, 1}) {
     db::setScanSplitFrom(split ? 1 : 0);
     AggregationRun::ledgerTrial(K, S, E, {}, steps, progress);
     EXPECT_FALSE(db::inTransaction(db::WWW));
-    results[split] = workTables();
+    results[split] = postedTables();
   }
   db::setScanSplitFrom(0);
   EXPECT_GT(results[0].size(), 500);
@@ -176,7 +178,7 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   EXPECT_THROW(AggregationRun::ledgerTrial(K, K, S.addDays(-1), {}, failing, progress),
                db::DbError);
   EXPECT_FALSE(db::inTransaction(db::WWW));
-  EXPECT_EQ(workTables(), results[1]);
+  EXPECT_EQ(postedTables(), results[1]);
   EXPECT_EQ(db::dateFromSql(dm.DS_head().value(QStringLiteral("自期日"))), S);
   EXPECT_EQ(db::dateFromSql(dm.DS_head().value(QStringLiteral("至期日"))), E);
 }
