@@ -5,6 +5,7 @@
 #include "books/U_bumonbetu.h"
 #include "books/U_kessansyo1.h"
 #include "books/U_motocyou.h"
+#include "books/U_motocyou_P.h"
 #include "books/U_tukibetu.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
@@ -119,6 +120,7 @@ void registerScreens(LongLivedModules& modules) {
   // Books and statements.
   r.add(QStringLiteral("Tmotocyou"),
         [&modules](QWidget* parent) { return openLedger(&modules.kikan1B(), parent); });
+  installLedgerPrint();
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
   r.add(QStringLiteral("Ttukibetu"), [](QWidget* parent) { return openMonthlyTotals(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
@@ -133,6 +135,7 @@ void registerScreens(LongLivedModules& modules) {
 
 void unregisterScreens() {
   trialbalance::setPeriodDialog({});
+  Tmotocyou::setPrintActions({});
   kamokuDialogs() = {};
   screens().clear();
 }
