@@ -60,17 +60,10 @@ bool dropIfEmpty(const QString& key, const Options& o) {
   return false;
 }
 
+// The batch's accumulator, WTBL2's layout, created when missing and emptied.
 void createBatchTable() {
-  db::runScript(
-      db::WWW,
-      QStringLiteral("CREATE TABLE IF NOT EXISTS \"WTBL2C\" ("
-                     "\"SNo\" INTEGER, \"Denpyou_No\" INTEGER, \"hizuke\" DATE, "
-                     "\"tekiyou1\" VARCHAR(50), \"tekiyou2\" VARCHAR(50), "
-                     "\"Ahojokamoku\" VARCHAR(20), \"Lkingaku\" MONEY, \"Rkingaku\" MONEY, "
-                     "\"zandaka\" MONEY, \"aitekamoku\" VARCHAR(40), \"aiteCode\" VARCHAR(5), "
-                     "\"Bhojokamoku\" VARCHAR(20), \"Flg\" SMALLINT, \"Sub_No\" SMALLINT, "
-                     "\"Bumonmei\" VARCHAR(14), \"zei\" VARCHAR(10), \"FlgT\" INTEGER, "
-                     "\"FlgU\" INTEGER);"));
+  db::runScript(db::WWW, QStringLiteral("CREATE TABLE IF NOT EXISTS \"WTBL2C\" (") +
+                             ledger::LedgerBuilder::columnDefinitions() + QStringLiteral(");"));
   db::emptyTable(db::WWW, kBatchTable);
 }
 

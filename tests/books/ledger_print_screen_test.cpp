@@ -9,18 +9,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QTest>
-#include <QTimer>
-#include <functional>
 #include <map>
 #include <memory>
 
-#include "CalcSteps.h"
-#include "DataSetGenerator.h"
-#include "GeneratedYear.h"
+#include "LedgerYear.h"
 #include "ReportItems.h"
-#include "aggregation/U_kikan1B.h"
 #include "books/LedgerPrint.h"
 #include "books/TrialBalancePrint.h"
 #include "books/U_motocyou.h"
@@ -29,7 +22,6 @@
 #include "core/U_Fanc.h"
 #include "masters/PickerTable.h"
 #include "masters/U_hojo_SEL2.h"
-#include "masters/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "support/ScriptedUi.h"
@@ -38,26 +30,8 @@
 
 namespace {
 
-const QString kCash = QStringLiteral("10210");
-
-// Runs `answer` on the next dialog of type T that shows; closes it when the
-// answer left it open.
-template <class T>
-void whenModal(std::function<void(T&)> answer) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    T* dialog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) dialog = d;
-    if (!dialog) return;
-    timer->stop();
-    timer->deleteLater();
-    answer(*dialog);
-    if (dialog->isVisible()) dialog->reject();
-  });
-  timer->start();
-}
+using ledgeryear::kCash;
+using ledgeryear::whenModal;
 
 // What one page printed: its ledger's code line, its page numbers.
 struct Page {
@@ -89,41 +63,24 @@ class LedgerPrintScreenTest : public ::testing::Test {
     datagen::Options o;
     o.departments = 1;
     o.lines = 1200;
-    data_ = std::make_unique<GeneratedYear>(folders_.programDir(), o);
-    dm_ = &data_->dm();
-    dm_->MotocyouMode = 1;
-    dm_->CurBumonCode = dm_->SelBumonCode = 1;
-    dm_->CurBumonStr = QStringLiteral("1");
+    year_ = std::make_unique<ledgeryear::LedgerYear>(folders_.programDir(), o, 1);
+    dm_ = &year_->dm();
     dm_->CurBumonName = QStringLiteral("本部");
-    dm_->BumonMode = 1;
     dm_->SeirekiMode = 1;
     dm_->HoujinMei = QStringLiteral("テスト労働組合");
-    steps_ = std::make_unique<CalcSteps>();
-    kikan_ = std::make_unique<Tkikan1B>(*steps_);
-    ledger::state() = ledger::State();
-    QTimer::singleShot(0, kikan_.get(), [this] {
-      const int v[6] = {2024, 4, 1, 2025, 3, 31};
-      for (int i = 0; i < 6; ++i)
-        kikan_->findChild<QSpinBox*>(QStringLiteral("SpinEdit%1").arg(i + 1))->setValue(v[i]);
-      QTest::mouseClick(kikan_->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
-      if (kikan_->isVisible()) kikan_->reject();
-    });
-    ASSERT_EQ(kikan_->exec(), Tkikan1B::kResultOk);
+    ASSERT_TRUE(year_->compute());
     installLedgerPrint();
   }
   void TearDown() override {
     Tmotocyou::setPrintActions({});
     trialbalanceprint::setPreviewer({});
-    kikan_.reset();
-    steps_.reset();
     dm_ = nullptr;
-    data_.reset();
+    year_.reset();
   }
 
   std::unique_ptr<Tmotocyou> openOnCash() {
-    auto screen = std::make_unique<Tmotocyou>(kikan_.get());
-    whenModal<Tkamoku_SEL>(
-        [](Tkamoku_SEL& p) { p.Table1->findNearest(QStringLiteral("code"), kCash); });
+    auto screen = std::make_unique<Tmotocyou>(year_->kikan());
+    ledgeryear::pickAccount(kCash);
     screen->show();
     EXPECT_EQ(ledger::state().MotoCode, kCash);
     return screen;
@@ -131,10 +88,8 @@ class LedgerPrintScreenTest : public ::testing::Test {
 
   ScriptedUi ui;
   TestFolders folders_;
-  std::unique_ptr<GeneratedYear> data_;
+  std::unique_ptr<ledgeryear::LedgerYear> year_;
   TDM* dm_ = nullptr;
-  std::unique_ptr<CalcSteps> steps_;
-  std::unique_ptr<Tkikan1B> kikan_;
   TFanc fanc_{db::AAA};
 };
 

@@ -44,9 +44,7 @@ class LedgerPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31));
-    for (const QString& t :
-         {QStringLiteral("kamoku"), QStringLiteral("denpyou1"), QStringLiteral("hojokamoku")})
-      db::exec(db::WWW, QStringLiteral("DELETE FROM ") + db::quoteId(t));
+    emptyJournalTables();
     // code, name, FlgA, FlgB, FlgC, FlgD, FlgG, -, 前残高
     addAccount({"10000", "資産の部", 3, 1, 0, {}, {}, {}, {}, {}, {}, {}, {}});
     addAccount({"10210", "現金", 0, 1, 0, {}, {}, {}, 0, {}, {}, {}, {}});       // one line
