@@ -1,0 +1,221 @@
+#include "vouchers/U_Input3Pform2.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "vouchers/print/DayBookTexts.h"
+#include "vouchers/print/VoucherFormDepartment.h"
+#include "vouchers/print/VoucherPrintTexts.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+namespace texts = daybook::texts;
+
+QSpinBox* spin(const QString& name, int low, int high, int width) {
+  auto* s = new QSpinBox;
+  s->setObjectName(name);
+  s->setRange(low, high);
+  s->setMinimumWidth(width);
+  return s;
+}
+
+QDate dateOf(const QSpinBox* y, const QSpinBox* m, const QSpinBox* d) {
+  return QDate(y->value(), m->value(), d->value());
+}
+
+}  // namespace
+
+TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Input3Pform2"));
+  setWindowTitle(texts::kCaption);
+
+  ComboBox1 = new QComboBox;
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setMinimumWidth(200);
+  auto* departmentBox = new QGroupBox(texts::kDepartments);
+  departmentBox->setObjectName(QStringLiteral("GroupBoxBumon"));
+  (new QHBoxLayout(departmentBox))->addWidget(ComboBox1);
+
+  auto* periodBox = new QGroupBox(QStringLiteral("集計期間"));
+  periodBox->setObjectName(QStringLiteral("GroupBox1"));
+  SpinEdit1 = spin(QStringLiteral("SpinEdit1"), 1990, 2999, 70);
+  SpinEdit2 = spin(QStringLiteral("SpinEdit2"), 1, 12, 50);
+  SpinEdit3 = spin(QStringLiteral("SpinEdit3"), 1, 31, 50);
+  SpinEdit4 = spin(QStringLiteral("SpinEdit4"), 1990, 2999, 70);
+  SpinEdit5 = spin(QStringLiteral("SpinEdit5"), 1, 12, 50);
+  SpinEdit6 = spin(QStringLiteral("SpinEdit6"), 1, 31, 50);
+  auto* period = new QGridLayout(periodBox);
+  const auto dateRow = [period](int row, const QString& caption, QSpinBox* y, QSpinBox* m,
+                                QSpinBox* d) {
+    period->addWidget(new QLabel(caption), row, 0);
+    period->addWidget(y, row, 1);
+    period->addWidget(new QLabel(QStringLiteral("年")), row, 2);
+    period->addWidget(m, row, 3);
+    period->addWidget(new QLabel(QStringLiteral("月")), row, 4);
+    period->addWidget(d, row, 5);
+    period->addWidget(new QLabel(QStringLiteral("日")), row, 6);
+  };
+  dateRow(0, QStringLiteral("自"), SpinEdit1, SpinEdit2, SpinEdit3);
+  dateRow(1, QStringLiteral("至"), SpinEdit4, SpinEdit5, SpinEdit6);
+
+  RadioGroup1 =
+      new RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak, texts::kPageBreaks, this);
+  RadioGroup2 =
+      new RadioGroup(QStringLiteral("RadioGroup2"), texts::kDepartmentName, texts::kYesNo, this);
+  RadioGroup3 =
+      new RadioGroup(QStringLiteral("RadioGroup3"), texts::kPageNumbers, texts::kYesNo, this);
+  RadioGroup4 =
+      new RadioGroup(QStringLiteral("RadioGroup4"), texts::kApportion, texts::kApportions, this);
+  RadioGroup5 =
+      new RadioGroup(QStringLiteral("RadioGroup5"), texts::kNumberPrint, texts::kYesNo, this);
+  RadioGroup6 = new RadioGroup(QStringLiteral("RadioGroup6"), texts::kUnsettled,
+                               texts::kUnsettledChoices, this);
+  RadioGroup7 = new RadioGroup(QStringLiteral("RadioGroup7"), texts::kAdjusting,
+                               texts::kAdjustingChoices, this);
+  RadioGroup4->setVisible(false);
+
+  BitBtn1 = new QPushButton(texts::kRun);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setMinimumHeight(34);
+  BitBtn1->setDefault(true);
+  BitBtn2 = new QPushButton(QStringLiteral("閉じる"));
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2->setMinimumHeight(34);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(departmentBox);
+  left->addWidget(periodBox);
+  left->addWidget(RadioGroup4);
+  left->addWidget(RadioGroup6);
+  left->addWidget(RadioGroup7);
+  left->addStretch();
+  auto* right = new QVBoxLayout;
+  for (QWidget* w : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup5}) right->addWidget(w);
+  right->addStretch();
+  auto* options = new QHBoxLayout;
+  options->addLayout(left, 3);
+  options->addLayout(right, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(options);
+  layout->addLayout(buttons);
+
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!settingUp_) departmentChanged(index);
+  });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { execute(); });
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TInput3Pform2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TInput3Pform2::FormShow() {
+  runHandler([this] {
+    TDM& dm = DM();
+    settingUp_ = true;
+    ComboBox1->clear();
+    for (const voucherprint::DepartmentEntry& e : voucherprint::departmentEntries())
+      ComboBox1->addItem(e.text, e.code);
+    settingUp_ = false;
+    const QSqlRecord head = dm.DS_head();
+    const QDate from = head.value(QStringLiteral("自期日")).toDate();
+    const QDate f = from.isValid() ? from : QDate::currentDate();
+    const QDate to = head.value(QStringLiteral("至期日")).toDate();
+    const QDate t = to.isValid() ? to : f;
+    SpinEdit1->setValue(f.year());
+    SpinEdit2->setValue(f.month());
+    SpinEdit3->setValue(f.day());
+    SpinEdit4->setValue(t.year());
+    SpinEdit5->setValue(t.month());
+    SpinEdit6->setValue(t.day());
+    const daybook::Options o = daybook::loadOptions();
+    RadioGroup1->setItemIndex(o.pageBreak);
+    RadioGroup2->setItemIndex(o.departmentName);
+    RadioGroup3->setItemIndex(o.pageNumbers);
+    RadioGroup4->setItemIndex(o.apportion);
+    // The current department's entry (code 0 counts as "自動按分"), applied
+    // as a choice of the list; found by code, so a gap in the codes picks
+    // no other entry.
+    const int entry = ComboBox1->findData(dm.CurBumonCode <= 0 ? -1 : dm.CurBumonCode);
+    MemoCBInd = entry >= 0 ? entry : 0;
+    settingUp_ = true;
+    ComboBox1->setCurrentIndex(MemoCBInd);
+    settingUp_ = false;
+    departmentChanged(MemoCBInd);
+  });
+}
+
+void TInput3Pform2::departmentChanged(int index) {
+  if (index < 0) return;
+  const int code = ComboBox1->itemData(index).toInt();
+  voucherprint::DepartmentChange change;
+  const bool done = runHandler([&] { change = voucherprint::changeDepartment(code); });
+  if (!done || !change.found) return;
+  if (change.accepted) {
+    // "自動按分" (the option) belongs to a summary department or the total,
+    // never to the "自動按分" entry.
+    apportionOffered_ = change.offerApportion && code >= 0;
+    RadioGroup4->setVisible(apportionOffered_);
+    MemoCBInd = index;
+    return;
+  }
+  settingUp_ = true;
+  ComboBox1->setCurrentIndex(MemoCBInd);
+  settingUp_ = false;
+}
+
+QDate TInput3Pform2::fromDate() const { return dateOf(SpinEdit1, SpinEdit2, SpinEdit3); }
+QDate TInput3Pform2::toDate() const { return dateOf(SpinEdit4, SpinEdit5, SpinEdit6); }
+
+daybook::Options TInput3Pform2::options() const {
+  daybook::Options o;
+  o.pageBreak = RadioGroup1->itemIndex();
+  o.departmentName = RadioGroup2->itemIndex();
+  o.pageNumbers = RadioGroup3->itemIndex();
+  o.apportion = RadioGroup4->itemIndex();
+  o.numberPrint = RadioGroup5->itemIndex();
+  o.unsettled = RadioGroup6->itemIndex();
+  o.adjusting = RadioGroup7->itemIndex();
+  return o;
+}
+
+void TInput3Pform2::execute() {
+  runHandler([this] {
+    if (!fromDate().isValid() || !toDate().isValid()) {
+      ui().error(voucherpages::texts::kBadDate);
+      return;
+    }
+    daybook::Request request;
+    request.options = options();
+    request.from = fromDate();
+    request.to = toDate();
+    request.mode = DM().BumonMode;
+    request.department = DM().CurBumonCode;
+    request.apportionOffered = apportionOffered_;
+    daybook::run(request, this);
+  });
+}
+
+void TInput3Pform2::done(int result) {
+  runHandler([this] { daybook::saveOptions(options()); });
+  QDialog::done(result);
+}
