@@ -14,6 +14,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "vouchers/print/DayBookTexts.h"
+#include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 #include "widgets/RadioGroup.h"
@@ -21,18 +22,6 @@
 namespace {
 
 namespace texts = daybook::texts;
-
-QSpinBox* spin(const QString& name, int low, int high, int width) {
-  auto* s = new QSpinBox;
-  s->setObjectName(name);
-  s->setRange(low, high);
-  s->setMinimumWidth(width);
-  return s;
-}
-
-QDate dateOf(const QSpinBox* y, const QSpinBox* m, const QSpinBox* d) {
-  return QDate(y->value(), m->value(), d->value());
-}
 
 }  // namespace
 
@@ -47,27 +36,13 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
   departmentBox->setObjectName(QStringLiteral("GroupBoxBumon"));
   (new QHBoxLayout(departmentBox))->addWidget(ComboBox1);
 
-  auto* periodBox = new QGroupBox(QStringLiteral("集計期間"));
-  periodBox->setObjectName(QStringLiteral("GroupBox1"));
-  SpinEdit1 = spin(QStringLiteral("SpinEdit1"), 1990, 2999, 70);
-  SpinEdit2 = spin(QStringLiteral("SpinEdit2"), 1, 12, 50);
-  SpinEdit3 = spin(QStringLiteral("SpinEdit3"), 1, 31, 50);
-  SpinEdit4 = spin(QStringLiteral("SpinEdit4"), 1990, 2999, 70);
-  SpinEdit5 = spin(QStringLiteral("SpinEdit5"), 1, 12, 50);
-  SpinEdit6 = spin(QStringLiteral("SpinEdit6"), 1, 31, 50);
-  auto* period = new QGridLayout(periodBox);
-  const auto dateRow = [period](int row, const QString& caption, QSpinBox* y, QSpinBox* m,
-                                QSpinBox* d) {
-    period->addWidget(new QLabel(caption), row, 0);
-    period->addWidget(y, row, 1);
-    period->addWidget(new QLabel(QStringLiteral("年")), row, 2);
-    period->addWidget(m, row, 3);
-    period->addWidget(new QLabel(QStringLiteral("月")), row, 4);
-    period->addWidget(d, row, 5);
-    period->addWidget(new QLabel(QStringLiteral("日")), row, 6);
-  };
-  dateRow(0, QStringLiteral("自"), SpinEdit1, SpinEdit2, SpinEdit3);
-  dateRow(1, QStringLiteral("至"), SpinEdit4, SpinEdit5, SpinEdit6);
+  period_ = printforms::periodSpins(QStringLiteral("集計期間"));
+  SpinEdit1 = period_.spins[0];
+  SpinEdit2 = period_.spins[1];
+  SpinEdit3 = period_.spins[2];
+  SpinEdit4 = period_.spins[3];
+  SpinEdit5 = period_.spins[4];
+  SpinEdit6 = period_.spins[5];
 
   RadioGroup1 =
       new RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak, texts::kPageBreaks, this);
@@ -95,7 +70,7 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
 
   auto* left = new QVBoxLayout;
   left->addWidget(departmentBox);
-  left->addWidget(periodBox);
+  left->addWidget(period_.box);
   left->addWidget(RadioGroup4);
   left->addWidget(RadioGroup6);
   left->addWidget(RadioGroup7);
@@ -137,16 +112,8 @@ void TInput3Pform2::FormShow() {
       ComboBox1->addItem(e.text, e.code);
     settingUp_ = false;
     const QSqlRecord head = dm.DS_head();
-    const QDate from = head.value(QStringLiteral("自期日")).toDate();
-    const QDate f = from.isValid() ? from : QDate::currentDate();
-    const QDate to = head.value(QStringLiteral("至期日")).toDate();
-    const QDate t = to.isValid() ? to : f;
-    SpinEdit1->setValue(f.year());
-    SpinEdit2->setValue(f.month());
-    SpinEdit3->setValue(f.day());
-    SpinEdit4->setValue(t.year());
-    SpinEdit5->setValue(t.month());
-    SpinEdit6->setValue(t.day());
+    period_.set(head.value(QStringLiteral("自期日")).toDate(),
+                head.value(QStringLiteral("至期日")).toDate());
     const daybook::Options o = daybook::loadOptions();
     RadioGroup1->setItemIndex(o.pageBreak);
     RadioGroup2->setItemIndex(o.departmentName);
@@ -183,8 +150,8 @@ void TInput3Pform2::departmentChanged(int index) {
   settingUp_ = false;
 }
 
-QDate TInput3Pform2::fromDate() const { return dateOf(SpinEdit1, SpinEdit2, SpinEdit3); }
-QDate TInput3Pform2::toDate() const { return dateOf(SpinEdit4, SpinEdit5, SpinEdit6); }
+QDate TInput3Pform2::fromDate() const { return period_.from(); }
+QDate TInput3Pform2::toDate() const { return period_.to(); }
 
 daybook::Options TInput3Pform2::options() const {
   daybook::Options o;

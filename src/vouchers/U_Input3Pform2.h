@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "vouchers/print/DayBook.h"
+#include "vouchers/print/PeriodSpins.h"
 
 class QComboBox;
 class QPushButton;
@@ -52,6 +53,7 @@ class TInput3Pform2 : public QDialog {
   void departmentChanged(int index);
   void execute();
 
+  printforms::PeriodSpins period_;
   bool shown_ = false;
   bool settingUp_ = false;
   bool apportionOffered_ = false;

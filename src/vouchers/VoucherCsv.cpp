@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QSqlRecord>
+#include <functional>
 #include <vector>
 
 #include "core/Clock.h"
@@ -279,10 +280,21 @@ void writeOfficeLines(const std::vector<OfficeLine>& lines, int department) {
   tx.commit();
 }
 
-bool refuseLocked() {
-  if (journaltools::writable()) return false;
-  ui().warning(texts::kLocked);
-  return true;
+// An import: refused on a locked data set; a refused file or a database
+// error shows its message and gives -1.
+int runImport(const std::function<int()>& import) {
+  if (!journaltools::writable()) {
+    ui().warning(texts::kLocked);
+    return -1;
+  }
+  try {
+    return import();
+  } catch (const Refused& r) {
+    ui().error(r.message);
+  } catch (const db::DbError& e) {
+    ui().error(e.message());
+  }
+  return -1;
 }
 
 }  // namespace
@@ -304,33 +316,21 @@ void exportRange(qint64 from, qint64 to, const QString& fileName,
 }
 
 int importSystem(const QString& fileName, int mode, const Target& target) {
-  if (refuseLocked()) return -1;
-  try {
+  return runImport([&] {
     const std::vector<SystemLine> lines = readSystemFile(fileName, mode, target);
     writeSystemLines(lines, mode, target);
     ui().information(texts::imported(int(lines.size())));
     return int(lines.size());
-  } catch (const Refused& r) {
-    ui().error(r.message);
-  } catch (const db::DbError& e) {
-    ui().error(e.message());
-  }
-  return -1;
+  });
 }
 
 int importOutsideOffice(const QString& fileName, int department) {
-  if (refuseLocked()) return -1;
-  try {
+  return runImport([&] {
     const std::vector<OfficeLine> lines = readOfficeFile(fileName, department);
     writeOfficeLines(lines, department);
     ui().information(texts::officeImported(int(lines.size())));
     return int(lines.size());
-  } catch (const Refused& r) {
-    ui().error(r.message);
-  } catch (const db::DbError& e) {
-    ui().error(e.message());
-  }
-  return -1;
+  });
 }
 
 bool chooseOfficeDepartment(int department) {

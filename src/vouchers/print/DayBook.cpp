@@ -8,6 +8,7 @@
 #include "core/TextUtils.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "vouchers/print/VoucherFormPrint.h"
 #include "vouchers/print/VoucherPages.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -43,15 +44,6 @@ const QStringList kFields = {
     QStringLiteral("tekiyou1"), QStringLiteral("tekiyou2"), QStringLiteral("bumonmei"),
     QStringLiteral("部門名"),   QStringLiteral("L税区分"),  QStringLiteral("R税区分"),
     QStringLiteral("FlgT"),     QStringLiteral("FlgU"),     QStringLiteral("FlgV")};
-
-report::DataSet printHead() {
-  db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"法人名\", \"施設名\", \"自期日\", \"至期日\", \"職印１\", \"職印２\", \"職印３\", "
-      "\"職印４\", \"職印５\", \"image1\", \"image2\", \"image3\", \"image4\", \"image5\" "
-      "FROM \"head\" LIMIT 1"));
-  return report::DataSet::fromQuery(q.raw());
-}
 
 void show(report::Report& r, QWidget* parent) {
   if (g_previewer)
@@ -166,7 +158,7 @@ void setUp(report::Report& r, const Request& request, const report::DataSet& row
   r.setDataSet(QStringLiteral("lines"), rows);
   // The period prints through the formats TDM.reki gives the print head.
   dm.reki(0);
-  report::DataSet& head = r.setDataSet(QStringLiteral("head"), printHead());
+  report::DataSet& head = r.setDataSet(QStringLiteral("head"), voucherprint::printHead());
   for (const QString& field : {QStringLiteral("自期日"), QStringLiteral("至期日")})
     head.setDisplayFormat(field, dm.dispHeadFormat(field));
   r.band(QStringLiteral("GroupHeader1")).setStartNewPage(o.pageBreak == 0);
