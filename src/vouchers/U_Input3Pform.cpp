@@ -165,13 +165,6 @@ void TInput3Pform::showEvent(QShowEvent* event) {
 void TInput3Pform::FormShow() {
   runHandler([this] {
     TDM& dm = DM();
-    {
-      settingUp_ = true;
-      ComboBox1->clear();
-      for (const voucherprint::DepartmentEntry& e : voucherprint::departmentEntries())
-        ComboBox1->addItem(e.text, e.code);
-      settingUp_ = false;
-    }
     const QSqlRecord head = dm.DS_head();
     setDates(head.value(QStringLiteral("自期日")).toDate(),
              head.value(QStringLiteral("至期日")).toDate());
@@ -193,14 +186,9 @@ void TInput3Pform::FormShow() {
       LibEdit2->setText(TanpyoNo);
     }
     // The current department's entry, applied as a choice of the list.
-    // Found by its code, so a gap in the department codes picks no other entry.
-    const int entry = ComboBox1->findData(dm.CurBumonCode <= 0 ? -1 : dm.CurBumonCode);
-    MemoCBInd = entry >= 0 ? entry : 0;
-    {
-      settingUp_ = true;
-      ComboBox1->setCurrentIndex(MemoCBInd);
-      settingUp_ = false;
-    }
+    settingUp_ = true;
+    MemoCBInd = voucherprint::fillDepartmentList(*ComboBox1);
+    settingUp_ = false;
     departmentChanged(MemoCBInd);
     applyVisibility();
   });

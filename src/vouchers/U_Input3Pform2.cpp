@@ -106,11 +106,6 @@ void TInput3Pform2::showEvent(QShowEvent* event) {
 void TInput3Pform2::FormShow() {
   runHandler([this] {
     TDM& dm = DM();
-    settingUp_ = true;
-    ComboBox1->clear();
-    for (const voucherprint::DepartmentEntry& e : voucherprint::departmentEntries())
-      ComboBox1->addItem(e.text, e.code);
-    settingUp_ = false;
     const QSqlRecord head = dm.DS_head();
     period_.set(head.value(QStringLiteral("自期日")).toDate(),
                 head.value(QStringLiteral("至期日")).toDate());
@@ -119,13 +114,9 @@ void TInput3Pform2::FormShow() {
     RadioGroup2->setItemIndex(o.departmentName);
     RadioGroup3->setItemIndex(o.pageNumbers);
     RadioGroup4->setItemIndex(o.apportion);
-    // The current department's entry (code 0 counts as "自動按分"), applied
-    // as a choice of the list; found by code, so a gap in the codes picks
-    // no other entry.
-    const int entry = ComboBox1->findData(dm.CurBumonCode <= 0 ? -1 : dm.CurBumonCode);
-    MemoCBInd = entry >= 0 ? entry : 0;
+    // The current department's entry, applied as a choice of the list.
     settingUp_ = true;
-    ComboBox1->setCurrentIndex(MemoCBInd);
+    MemoCBInd = voucherprint::fillDepartmentList(*ComboBox1);
     settingUp_ = false;
     departmentChanged(MemoCBInd);
   });
