@@ -27,6 +27,7 @@
 #include "tax/U_syohizei_fm.h"
 #include "vouchers/U_Input3.h"
 #include "vouchers/U_Input3Pform.h"
+#include "vouchers/U_Input3Pform2.h"
 #include "vouchers/U_Input_Work2.h"
 #include "vouchers/U_cyosyosettei.h"
 #include "vouchers/U_input4.h"
@@ -96,6 +97,10 @@ void registerScreens(LongLivedModules& modules) {
   });
   r.add(QStringLiteral("TInput3Pform"), [](QWidget* parent) {
     TInput3Pform form(parent);
+    return form.exec();
+  });
+  r.add(QStringLiteral("TInput3Pform2"), [](QWidget* parent) {
+    TInput3Pform2 form(parent);
     return form.exec();
   });
   r.add(QStringLiteral("TInput_Work2"), [](QWidget* parent) {
