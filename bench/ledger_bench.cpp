@@ -1,23 +1,29 @@
 // kaikei-bench-ledger: the ledgers of every posting account of a generated
-// data set into one WTBL2, as "全科目CSV出力" and "全科目エクセル" build them.
+// data set into one WTBL2, as "全科目CSV出力" and "全科目エクセル" build them;
+// then the batch print "一括印刷": every ledger gathered and dropped as the
+// options ask, and the report's pages laid out.
 //
 //   kaikei-bench-ledger [--lines 100000] [--departments 1] [--runs 5] [--seed 1]
 //
 // The work tables are computed once for department 1 over the whole fiscal
-// year; each run then times the build of every account's ledger. The median
-// and the range of the runs are printed.
+// year; each run then times the build of every account's ledger, and each
+// run of the print the batch and the layout of its pages. The median and the
+// range of the runs are printed.
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "BenchCommon.h"
 #include "ComputedYear.h"
 #include "books/LedgerBuilder.h"
+#include "books/LedgerPrint.h"
 #include "platform/db/Db.h"
+#include "platform/report/Report.h"
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   const bench::CommonOptions common = bench::parseCommon(app, 1);
   bench::ComputedYear year(common, true);
   year.printLines();
@@ -40,5 +46,28 @@ int main(int argc, char* argv[]) {
                 static_cast<long long>(rows));
   }
   bench::printMedian("ledgers of every account", times);
+
+  QList<double> batch, layout;
+  for (int run = 0; run < common.runs; ++run) {
+    ledger::state() = ledger::State();
+    ledgerprint::Options o;
+    QElapsedTimer t;
+    t.start();
+    ledger::LedgerBuilder b(ledger::state(), ledger::currentOptions(false));
+    ledgerprint::fillBatch(b, o);
+    batch << t.nsecsElapsed() / 1e9;
+    t.restart();
+    report::Report r;
+    ledgerprint::setUp(r, o);
+    if (!r.prepare()) {
+      std::fprintf(stderr, "%s\n", qPrintable(r.errorString()));
+      return 1;
+    }
+    layout << t.nsecsElapsed() / 1e9;
+    std::printf("run %d: batch %.3f s, %d pages %.3f s\n", run + 1, batch.last(),
+                r.prepared().pageCount(), layout.last());
+  }
+  bench::printMedian("batch print: every ledger", batch);
+  bench::printMedian("batch print: pages laid out", layout);
   return 0;
 }

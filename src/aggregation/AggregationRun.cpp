@@ -6,6 +6,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Convert.h"
+#include "platform/db/Db.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ RunScope::~RunScope() {
   progress_.end();
 }
 
+AccountsTransaction::AccountsTransaction(const QDate& Sdate, const QDate& Edate, QDate* storedS,
+                                         QDate* storedE)
+    : transaction_(db::WWW) {
+  AggregationRun::writePeriod(Sdate, Edate, storedS, storedE);
+}
+
+void AccountsTransaction::commit() { transaction_.commit(); }
+
 void UiRunProgress::start(int maximum) { ui().progressStart(QStringLiteral("集計期間"), maximum); }
 void UiRunProgress::step(int position) { ui().progressStep(position); }
 void UiRunProgress::end() { ui().progressEnd(); }
@@ -41,16 +50,16 @@ bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const Q
                                  const LedgerTrialOptions& options, AggregationSteps& steps,
                                  RunProgress& progress) {
   const bool naitoriF = options.naitori == 1;
-  QDate S, E;
-  writePeriod(Sdate, Edate, &S, &E);
   DM().SeiriMode = options.seiri;
   DM().MikessaiMode = options.mikessai;
 
   RunScope scope(progress);
+  QDate S, E;
   if (DM().BumonMode > 0) {
     progress.start(5);
     progress.step(1);
     steps.makeDenpyou();
+    AccountsTransaction accounts(Sdate, Edate, &S, &E);
     progress.step(2);
     steps.CreateTable(false);
     progress.step(3);
@@ -59,12 +68,14 @@ bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const Q
     steps.Calc2(naitoriF);
     progress.step(5);
     steps.CalcC();
+    accounts.commit();
   } else {
     progress.start(6);
     progress.step(1);
     steps.makeDenpyou();
     progress.step(2);
     if (options.naitori == 1) steps.naitoriDenpyou();
+    AccountsTransaction accounts(Sdate, Edate, &S, &E);
     progress.step(3);
     steps.CreateTable(options.naitori != 0);
     progress.step(4);
@@ -73,6 +84,7 @@ bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const Q
     steps.Calc2(naitoriF);
     progress.step(6);
     steps.CalcC();
+    accounts.commit();
   }
   return naitoriF;
 }

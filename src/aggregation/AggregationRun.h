@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/Transaction.h"
+
 class AggregationSteps;
 
 // Progress of a run: start(maximum), step(position), end() (the position back to 0).
@@ -39,6 +41,21 @@ class RunScope {
   RunProgress& progress_;
   int code_;
   QString str_;
+};
+
+// The steps after the work journal (the period written, the work accounts, the
+// posting, the balances) in one transaction of the work connection: one commit
+// of work.db, each of which syncs the file several times, instead of one per
+// step, and an error leaves them all as they were. Rolled back unless commit()
+// was called.
+class AccountsTransaction {
+ public:
+  // Writes the period as AggregationRun::writePeriod does.
+  AccountsTransaction(const QDate& Sdate, const QDate& Edate, QDate* storedS, QDate* storedE);
+  void commit();
+
+ private:
+  db::Transaction transaction_;
 };
 
 struct LedgerTrialOptions {

@@ -1,6 +1,7 @@
 #include "aggregation/PeriodRuns.h"
 
 #include <QSqlRecord>
+#include <optional>
 
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
@@ -21,14 +22,15 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
                             const PeriodOptions& options, int naitori, AggregationSteps& steps,
                             StatementSteps& statementSteps, RunProgress& progress) {
   const bool N = naitori == 1;
-  QDate S, E;
-  AggregationRun::writePeriod(Sdate, Edate, &S, &E);
   setModes(options);
 
   RunScope scope(progress);
+  QDate S, E;
+  std::optional<AccountsTransaction> accounts;
   if (DM().BumonMode > 0) {
     progress.start(4);
     steps.makeDenpyou();
+    accounts.emplace(Sdate, Edate, &S, &E);
     progress.step(1);
     steps.CreateTable(false);
     progress.step(2);
@@ -41,6 +43,7 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
     steps.makeDenpyou();
     progress.step(1);
     if (N) steps.naitoriDenpyou();
+    accounts.emplace(Sdate, Edate, &S, &E);
     progress.step(2);
     steps.CreateTable(naitori != 0);
     progress.step(3);
@@ -50,6 +53,7 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
     progress.step(5);
   }
   steps.CalcC();
+  accounts->commit();
   progress.step(0);
   statementSteps.CalcA();
 }
@@ -57,8 +61,6 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
 void PeriodRuns::monthly(const QDate& Kdate, const QDate& Sdate, const QDate& Edate,
                          const PeriodOptions& options, AggregationSteps& steps,
                          StatementSteps& statementSteps, RunProgress& progress) {
-  QDate S, E;
-  AggregationRun::writePeriod(Sdate, Edate, &S, &E);
   setModes(options);
 
   RunScope scope(progress);
@@ -73,6 +75,8 @@ void PeriodRuns::monthly(const QDate& Kdate, const QDate& Sdate, const QDate& Ed
     progress.step(position);
     progress.step(++position);
   }
+  QDate S, E;
+  AccountsTransaction accounts(Sdate, Edate, &S, &E);
   steps.CreateTable(false);
   progress.step(++position);
   steps.Calc1(Kdate, S, E, false);
@@ -80,6 +84,7 @@ void PeriodRuns::monthly(const QDate& Kdate, const QDate& Sdate, const QDate& Ed
   steps.Calc2(false);
   progress.step(++position);
   steps.CalcC();
+  accounts.commit();
   progress.step(0);
   statementSteps.tukibetuCreateTB2(S, E, Kdate);
 }

@@ -16,6 +16,7 @@
 #include "aggregation/WorkChart.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "platform/db/DirectSqlite.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
 #include "platform/db/ParallelScan.h"
@@ -527,7 +528,10 @@ class Posting {
 
 void TCalc1::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF) {
   const TDM& dm = DM();
-  const bool splitAllowed = !db::inTransaction(db::WWW);
+  // An open transaction of the caller (the run's steps share one) may hold
+  // the work accounts, but the work journal must be the committed one.
+  const bool splitAllowed =
+      !db::inTransaction(db::WWW) || db::direct::schemaUnwritten(db::WWW, db::kJournalSchema);
   db::Transaction tx(db::WWW);
   std::vector<KamokuRow> chart = agg::loadKamoku(db::WWW);
   std::vector<agg::HojoRow> subs = agg::loadHojo(db::WWW);

@@ -5,6 +5,7 @@
 #include "books/U_bumonbetu.h"
 #include "books/U_kessansyo1.h"
 #include "books/U_motocyou.h"
+#include "books/U_motocyou_P.h"
 #include "books/U_tukibetu.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
@@ -26,6 +27,7 @@
 #include "tax/U_syohizei_fm.h"
 #include "vouchers/U_Input3.h"
 #include "vouchers/U_Input3Pform.h"
+#include "vouchers/U_Input3Pform2.h"
 #include "vouchers/U_Input_Work2.h"
 #include "vouchers/U_cyosyosettei.h"
 #include "vouchers/U_input4.h"
@@ -97,6 +99,10 @@ void registerScreens(LongLivedModules& modules) {
     TInput3Pform form(parent);
     return form.exec();
   });
+  r.add(QStringLiteral("TInput3Pform2"), [](QWidget* parent) {
+    TInput3Pform2 form(parent);
+    return form.exec();
+  });
   r.add(QStringLiteral("TInput_Work2"), [](QWidget* parent) {
     TInput_Work2 screen(parent);
     return screen.exec();
@@ -119,6 +125,7 @@ void registerScreens(LongLivedModules& modules) {
   // Books and statements.
   r.add(QStringLiteral("Tmotocyou"),
         [&modules](QWidget* parent) { return openLedger(&modules.kikan1B(), parent); });
+  installLedgerPrint();
   r.add(QStringLiteral("Tshisanhyou1"), [](QWidget* parent) { return openTrialBalance(parent); });
   r.add(QStringLiteral("Ttukibetu"), [](QWidget* parent) { return openMonthlyTotals(parent); });
   trialbalance::setPeriodDialog([&modules](QWidget*) { return modules.kikan1B().exec(); });
@@ -133,6 +140,7 @@ void registerScreens(LongLivedModules& modules) {
 
 void unregisterScreens() {
   trialbalance::setPeriodDialog({});
+  Tmotocyou::setPrintActions({});
   kamokuDialogs() = {};
   screens().clear();
 }

@@ -87,6 +87,8 @@ class LedgerBuilder {
 
   // The layout of WTBL2 (dropped and created by MotoMake).
   static void createTable();
+  // Its column definitions in order, for tables of the same layout.
+  static QString columnDefinitions();
 
  private:
   struct Ledger;

@@ -4,8 +4,9 @@
 // WTBL2 (books/LedgerBuilder.h). Account and sub-account choice, period
 // change, correction of a line's voucher in the voucher entry screen with the
 // recomputation after it, the spreadsheet and CSV exports and the index labels.
-// The print buttons ("印　　刷", "一括印刷") are the ledger print's: they stay
-// disabled until it is connected through setPrintActions().
+// The print buttons ("印　　刷", "一括印刷") are the ledger print's
+// (books/U_motocyou_P.h), connected at start through setPrintActions(); they
+// stay disabled until then.
 
 #include <QDialog>
 #include <functional>
@@ -80,6 +81,11 @@ class Tmotocyou : public QDialog {
   int rowCount() const;
   QVariant rowValue(int row, const QString& field) const;
   void selectSNo(qint64 sNo);
+  // The builders with the period dialog's options; the grid lets go of
+  // WTBL2 while others rebuild it (the builders above take it up again).
+  ledger::LedgerBuilder builder();
+  void openTable();
+  void closeTable();
 
  public slots:
   void Button1Click();
@@ -99,11 +105,8 @@ class Tmotocyou : public QDialog {
  private:
   void activate();
   void showHead();
-  void openTable();
-  void closeTable();
   void showFigures(const ledger::Figures& f);
   void adjustColumnWidth();
-  ledger::LedgerBuilder builder();
   // A view of the ledger for the spreadsheet: the exported columns with their
   // field labels.
   void exportToExcel();

@@ -749,7 +749,8 @@ void TInput3::openTool(const QString& screen, bool ask) {
   if (!screens().has(screen)) return;
   screens().open(screen, this);
   // The print form leaves its own department current: the screen's again.
-  if (screen == QLatin1String("TInput3Pform")) changeDepartment(entry_.department());
+  if (screen == QLatin1String("TInput3Pform") || screen == QLatin1String("TInput3Pform2"))
+    changeDepartment(entry_.department());
   if (screen == QLatin1String("TInput_Work2")) {
     entry_.setNewEntry(true);
     setUp();

@@ -17,6 +17,7 @@
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "platform/shell/Shell.h"
+#include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherPages.h"
 #include "vouchers/print/VoucherPrintTexts.h"
@@ -27,14 +28,6 @@ namespace {
 
 namespace texts = voucherpages::texts;
 
-QSpinBox* spin(const QString& name, int low, int high, int width) {
-  auto* s = new QSpinBox;
-  s->setObjectName(name);
-  s->setRange(low, high);
-  s->setMinimumWidth(width);
-  return s;
-}
-
 TLibEdit* rangeBox(const QString& name) {
   auto* e = new TLibEdit;
   e->setObjectName(name);
@@ -43,10 +36,6 @@ TLibEdit* rangeBox(const QString& name) {
 }
 
 QString g_single;  // presetSingle's voucher
-
-QDate dateOf(const QSpinBox* y, const QSpinBox* m, const QSpinBox* d) {
-  return QDate(y->value(), m->value(), d->value());
-}
 
 }  // namespace
 
@@ -67,27 +56,14 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   departmentBox->setObjectName(QStringLiteral("GroupBoxBumon"));
   (new QHBoxLayout(departmentBox))->addWidget(ComboBox1);
 
-  GroupBox1 = new QGroupBox(QStringLiteral("期間範囲"));
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  SpinEdit1 = spin(QStringLiteral("SpinEdit1"), 1990, 2999, 70);
-  SpinEdit2 = spin(QStringLiteral("SpinEdit2"), 1, 12, 50);
-  SpinEdit3 = spin(QStringLiteral("SpinEdit3"), 1, 31, 50);
-  SpinEdit4 = spin(QStringLiteral("SpinEdit4"), 1990, 2999, 70);
-  SpinEdit5 = spin(QStringLiteral("SpinEdit5"), 1, 12, 50);
-  SpinEdit6 = spin(QStringLiteral("SpinEdit6"), 1, 31, 50);
-  auto* period = new QGridLayout(GroupBox1);
-  const auto dateRow = [period](int row, const QString& caption, QSpinBox* y, QSpinBox* m,
-                                QSpinBox* d) {
-    period->addWidget(new QLabel(caption), row, 0);
-    period->addWidget(y, row, 1);
-    period->addWidget(new QLabel(QStringLiteral("年")), row, 2);
-    period->addWidget(m, row, 3);
-    period->addWidget(new QLabel(QStringLiteral("月")), row, 4);
-    period->addWidget(d, row, 5);
-    period->addWidget(new QLabel(QStringLiteral("日")), row, 6);
-  };
-  dateRow(0, QStringLiteral("自"), SpinEdit1, SpinEdit2, SpinEdit3);
-  dateRow(1, QStringLiteral("至"), SpinEdit4, SpinEdit5, SpinEdit6);
+  period_ = printforms::periodSpins(QStringLiteral("期間範囲"));
+  GroupBox1 = period_.box;
+  SpinEdit1 = period_.spins[0];
+  SpinEdit2 = period_.spins[1];
+  SpinEdit3 = period_.spins[2];
+  SpinEdit4 = period_.spins[3];
+  SpinEdit5 = period_.spins[4];
+  SpinEdit6 = period_.spins[5];
 
   GroupBox2 = new QGroupBox(QStringLiteral("伝票番号範囲"));
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -189,13 +165,6 @@ void TInput3Pform::showEvent(QShowEvent* event) {
 void TInput3Pform::FormShow() {
   runHandler([this] {
     TDM& dm = DM();
-    {
-      settingUp_ = true;
-      ComboBox1->clear();
-      for (const voucherprint::DepartmentEntry& e : voucherprint::departmentEntries())
-        ComboBox1->addItem(e.text, e.code);
-      settingUp_ = false;
-    }
     const QSqlRecord head = dm.DS_head();
     setDates(head.value(QStringLiteral("自期日")).toDate(),
              head.value(QStringLiteral("至期日")).toDate());
@@ -217,14 +186,9 @@ void TInput3Pform::FormShow() {
       LibEdit2->setText(TanpyoNo);
     }
     // The current department's entry, applied as a choice of the list.
-    // Found by its code, so a gap in the department codes picks no other entry.
-    const int entry = ComboBox1->findData(dm.CurBumonCode <= 0 ? -1 : dm.CurBumonCode);
-    MemoCBInd = entry >= 0 ? entry : 0;
-    {
-      settingUp_ = true;
-      ComboBox1->setCurrentIndex(MemoCBInd);
-      settingUp_ = false;
-    }
+    settingUp_ = true;
+    MemoCBInd = voucherprint::fillDepartmentList(*ComboBox1);
+    settingUp_ = false;
     departmentChanged(MemoCBInd);
     applyVisibility();
   });
@@ -265,19 +229,10 @@ void TInput3Pform::applyVisibility() {
   CheckBox1->setVisible(layout == voucherpages::Request);
 }
 
-void TInput3Pform::setDates(const QDate& from, const QDate& to) {
-  const QDate f = from.isValid() ? from : QDate::currentDate();
-  const QDate t = to.isValid() ? to : f;
-  SpinEdit1->setValue(f.year());
-  SpinEdit2->setValue(f.month());
-  SpinEdit3->setValue(f.day());
-  SpinEdit4->setValue(t.year());
-  SpinEdit5->setValue(t.month());
-  SpinEdit6->setValue(t.day());
-}
+void TInput3Pform::setDates(const QDate& from, const QDate& to) { period_.set(from, to); }
 
-QDate TInput3Pform::fromDate() const { return dateOf(SpinEdit1, SpinEdit2, SpinEdit3); }
-QDate TInput3Pform::toDate() const { return dateOf(SpinEdit4, SpinEdit5, SpinEdit6); }
+QDate TInput3Pform::fromDate() const { return period_.from(); }
+QDate TInput3Pform::toDate() const { return period_.to(); }
 
 voucherprint::Options TInput3Pform::options() const {
   voucherprint::Options o;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormPrint.h"
 
 class QCheckBox;
@@ -75,6 +76,7 @@ class TInput3Pform : public QDialog {
   void applyVisibility();
   void setDates(const QDate& from, const QDate& to);
 
+  printforms::PeriodSpins period_;
   bool shown_ = false;
   bool settingUp_ = false;
   QString departmentText_;

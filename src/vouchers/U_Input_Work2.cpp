@@ -25,6 +25,8 @@
 #include "vouchers/JournalRenumberer.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/ToolFormParts.h"
+#include "vouchers/U_CSV_Out.h"
+#include "vouchers/U_CSV_denpyo.h"
 #include "vouchers/U_denpyoReNo.h"
 #include "vouchers/U_denpyo_Bhenkou.h"
 #include "vouchers/U_denpyo_load.h"
@@ -120,10 +122,9 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   add(QStringLiteral("２"), BtnRenumber,
       row({RadioGroup1, note(QStringLiteral("日付順に伝票番号を付けなおします。"))}));
 
-  // ３ CSV exchange (built with the CSV forms).
+  // ３ CSV exchange.
   BtnCsv = makeButton(this, "BtnCsv", QStringLiteral("ＣＳＶ入力・出力"),
                       QStringLiteral("伝票データをＣＳＶファイルとして出力します。"));
-  BtnCsv->setEnabled(false);
   add(QStringLiteral("３"), BtnCsv,
       note(QStringLiteral("この操作は、十分なテストと機能を熟知してから実行してください。")));
 
@@ -204,7 +205,6 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   bottom->addWidget(hiddenSpot_);
   BtnOffice = makeButton(this, "BtnOffice", QStringLiteral("ツラノ税理士事務所（オプション）"));
   BtnOffice->setVisible(false);
-  BtnOffice->setEnabled(false);  // the outside-office CSV form is not built yet
   bottom->addWidget(BtnOffice);
   bottom->addStretch(1);
   auto* about = makeButton(this, "BtnAbout", QStringLiteral("補助作業について"));
@@ -244,6 +244,8 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
             false);
   });
   connect(BtnLoad, &QPushButton::clicked, this, &TInput_Work2::openLoad);
+  connect(BtnCsv, &QPushButton::clicked, this, &TInput_Work2::openCsv);
+  connect(BtnOffice, &QPushButton::clicked, this, &TInput_Work2::openOffice);
   connect(BtnHojoDelete, &QPushButton::clicked, this, [this] {
     guarded(
         [this] {
@@ -255,7 +257,7 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   // Nothing here writes while the data set is locked.
   const bool locked = !journaltools::writable();
   for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
-                         BtnTaxChange, BtnLoad, BtnHojoDelete})
+                         BtnTaxChange, BtnLoad, BtnHojoDelete, BtnOffice})
     b->setEnabled(!locked);
   activate();
 }
@@ -373,4 +375,26 @@ void TInput_Work2::openLoad() {
   if (!journaltools::writable()) return;
   Tdenpyo_Load form(this);
   form.exec();
+}
+
+namespace {
+
+// The forms of the CSV exchange get the entry screen's department.
+template <typename Form>
+void openWithDepartment(QWidget* parent) {
+  const TDM& dm = DM();
+  Form form(parent);
+  form.aBID = dm.CurBumonStr;
+  form.aBBID = dm.CurBumonCode;
+  form.aBumonmei = dm.CurBumonName;
+  form.exec();
+}
+
+}  // namespace
+
+void TInput_Work2::openCsv() { openWithDepartment<TCSV_Out>(this); }
+
+void TInput_Work2::openOffice() {
+  if (!journaltools::writable()) return;
+  openWithDepartment<TCSV_denpyo>(this);
 }

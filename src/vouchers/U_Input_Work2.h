@@ -3,9 +3,8 @@
 // opens. Range delete and renumbering by date (JournalRenumberer), the
 // maintenance tools (JournalTools), the account-code re-assignment
 // (TdenpyoReNo), the department change (Tdenpyo_Bhenkou, followed by the
-// renumbering) and the load from another data folder (Tdenpyo_Load).
-// Tool ３ (CSV exchange) and the outside-office form are not built yet: their
-// buttons stay disabled.
+// renumbering), the load from another data folder (Tdenpyo_Load), the CSV
+// exchange (TCSV_Out) and the outside-office import (TCSV_denpyo).
 
 #include <QDialog>
 #include <functional>
@@ -63,6 +62,8 @@ class TInput_Work2 : public QDialog {
   void openReNo();
   void openBhenkou();
   void openLoad();
+  void openCsv();
+  void openOffice();
   void guarded(const std::function<bool()>& tool, bool closeAfter);
   QLabel* hiddenSpot_ = nullptr;
 };

@@ -5,6 +5,8 @@
 // carry-over equals the income statement's, and its two sides agree.
 
 #include "AggFixture.h"
+#include "aggregation/AggregationRun.h"
+#include "aggregation/ModuleSteps.h"
 #include "platform/db/ParallelScan.h"
 
 namespace aggtest {
@@ -104,13 +106,22 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, SimulationTest, ::testing::Values(1, 2));
 
-// A large work journal is posted in parts read side by side; the figures are the
-// ones of one pass, under each adjusting option and for a summary department.
-TEST(SplitPosting, GivesTheFiguresOfOnePass) {
+datagen::Options largeJournal() {
   datagen::Options o;
   o.departments = 3;
   o.lines = 6000;
-  GeneratedDataSet set(o);
+  return o;
+}
+
+// The work accounts the posting writes.
+QStringList postedTables() {
+  return workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("WTBL7");
+}
+
+// A large work journal is posted in parts read side by side; the figures are the
+// ones of one pass, under each adjusting option and for a summary department.
+TEST(SplitPosting, GivesTheFiguresOfOnePass) {
+  GeneratedDataSet set(largeJournal());
   TDM& dm = set.dm();
   TCalc1 calc;
   for (const auto& [dept, seiri] : {std::pair{1, 0}, {2, 2}, {0, 1}}) {
@@ -125,13 +136,51 @@ TEST(SplitPosting, GivesTheFiguresOfOnePass) {
       db::setScanSplitFrom(split ? 1 : 0);
       calc.CreateTable(false);
       calc.Calc1(K, S, E, false);
-      results[split] =
-          workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("WTBL7");
+      results[split] = postedTables();
     }
     db::setScanSplitFrom(0);
     EXPECT_GT(results[0].size(), 500);
     EXPECT_EQ(results[0], results[1]);
   }
+}
+
+// The run's steps after the work journal share one transaction of the work
+// connection: the posting is still split over the work journal (which that
+// transaction has not written) and gives the figures of one pass; a step failing
+// at the end leaves the work accounts and the period as they were.
+TEST(LedgerTrialRun, StepsShareOneTransaction) {
+  GeneratedDataSet set(largeJournal());
+  TDM& dm = set.dm();
+  TCalc1 calc;
+  dm.CurBumonCode = dm.SelBumonCode = 1;
+  dm.CurBumonStr = QStringLiteral("1");
+  dm.BumonMode = 1;
+  ModuleSteps steps;
+  struct : RunProgress {
+    void start(int) override {}
+    void step(int) override {}
+    void end() override {}
+  } progress;
+  QStringList results[2];
+  for (int split : {0, 1}) {
+    db::setScanSplitFrom(split ? 1 : 0);
+    AggregationRun::ledgerTrial(K, S, E, {}, steps, progress);
+    EXPECT_FALSE(db::inTransaction(db::WWW));
+    results[split] = postedTables();
+  }
+  db::setScanSplitFrom(0);
+  EXPECT_GT(results[0].size(), 500);
+  EXPECT_EQ(results[0], results[1]);
+
+  struct FailingAtTheEnd : ModuleSteps {
+    void CalcC() override { throw db::DbError(QStringLiteral("disk I/O error")); }
+  } failing;
+  EXPECT_THROW(AggregationRun::ledgerTrial(K, K, S.addDays(-1), {}, failing, progress),
+               db::DbError);
+  EXPECT_FALSE(db::inTransaction(db::WWW));
+  EXPECT_EQ(postedTables(), results[1]);
+  EXPECT_EQ(db::dateFromSql(dm.DS_head().value(QStringLiteral("自期日"))), S);
+  EXPECT_EQ(db::dateFromSql(dm.DS_head().value(QStringLiteral("至期日"))), E);
 }
 
 }  // namespace

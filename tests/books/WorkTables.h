@@ -42,6 +42,13 @@ inline void setPeriod(const QDate& kisyu, const QDate& from, const QDate& to) {
                      {QStringLiteral("至期日"), to}});
 }
 
+// Empties the work chart, the work journal and the work sub-accounts.
+inline void emptyJournalTables() {
+  for (const QString& t :
+       {QStringLiteral("kamoku"), QStringLiteral("denpyou1"), QStringLiteral("hojokamoku")})
+    db::exec(db::WWW, QStringLiteral("DELETE FROM ") + db::quoteId(t));
+}
+
 struct Line {
   int sNo;
   int subNo;

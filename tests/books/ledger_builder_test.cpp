@@ -86,9 +86,7 @@ class LedgerBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31));
-    for (const QString& t :
-         {QStringLiteral("kamoku"), QStringLiteral("denpyou1"), QStringLiteral("hojokamoku")})
-      db::exec(db::WWW, QStringLiteral("DELETE FROM ") + db::quoteId(t));
+    emptyJournalTables();
     addAccount({"10000", "資産の部", 3, 1, 0, {}, {}, {}, {}, {}, {}, {}, {}});
     addAccount({"10210", "現　　金", 0, 1, 0, {}, {}, {}, 5000, {}, {}, {}, {}});
     addAccount({"10300", "普通預金", 0, 1, 0, 1, {}, {}, 0, {}, {}, {}, {}});

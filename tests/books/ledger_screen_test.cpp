@@ -19,6 +19,7 @@
 #include "CalcSteps.h"
 #include "DataSetGenerator.h"
 #include "GeneratedYear.h"
+#include "LedgerYear.h"
 #include "aggregation/U_kikan1B.h"
 #include "books/LedgerBuilder.h"
 #include "books/U_motocyou.h"
@@ -34,30 +35,9 @@
 
 namespace {
 
-const QString kCash = QStringLiteral("10210");
-
-// Runs `answer` on the next dialog of type T that shows, then closes it.
-template <class T>
-void whenModal(std::function<void(T&)> answer) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    T* dialog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) dialog = d;
-    if (!dialog) return;
-    timer->stop();
-    timer->deleteLater();
-    answer(*dialog);
-    if (dialog->isVisible()) dialog->reject();
-  });
-  timer->start();
-}
-
-void pickAccount(const QString& code) {
-  whenModal<Tkamoku_SEL>(
-      [code](Tkamoku_SEL& picker) { picker.Table1->findNearest(QStringLiteral("code"), code); });
-}
+using ledgeryear::kCash;
+using ledgeryear::pickAccount;
+using ledgeryear::whenModal;
 
 qint64 workValue(const QString& code, const char* column) {
   return db::scalar(db::WWW,
@@ -73,39 +53,20 @@ class LedgerScreenTest : public ::testing::TestWithParam<int> {
     datagen::Options o;
     o.departments = 2;
     o.lines = 400;
-    data_ = std::make_unique<GeneratedYear>(folders_.programDir(), o);
-    dm_ = &data_->dm();
-    dm_->MotocyouMode = 1;
-    const int dept = GetParam();  // 0: the summary of both departments
-    dm_->CurBumonCode = dm_->SelBumonCode = dept;
-    dm_->CurBumonStr = QString::number(dept);
-    dm_->CurBumonName = QStringLiteral("部門");
-    dm_->BumonMode = dept > 0 ? 1 : 0;
-    db::exec(db::AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = 1, \"F12\" = 1"));
-    steps_ = std::make_unique<CalcSteps>();
-    kikan_ = std::make_unique<Tkikan1B>(*steps_);
-    ledger::state() = ledger::State();
-    // The whole year through the period dialog.
-    QTimer::singleShot(0, kikan_.get(), [this] {
-      const int v[6] = {2024, 4, 1, 2025, 3, 31};
-      for (int i = 0; i < 6; ++i)
-        kikan_->findChild<QSpinBox*>(QStringLiteral("SpinEdit%1").arg(i + 1))->setValue(v[i]);
-      QTest::mouseClick(kikan_->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
-      if (kikan_->isVisible()) kikan_->reject();
-    });
-    ASSERT_EQ(kikan_->exec(), Tkikan1B::kResultOk);
+    // 0: the summary of both departments.
+    year_ = std::make_unique<ledgeryear::LedgerYear>(folders_.programDir(), o, GetParam());
+    dm_ = &year_->dm();
+    ASSERT_TRUE(year_->compute());
   }
   void TearDown() override {
     Tmotocyou::setCsvFileChooser({});
-    kikan_.reset();
-    steps_.reset();
     dm_ = nullptr;
-    data_.reset();
+    year_.reset();
   }
 
   // The screen shown on the cash account's ledger.
   std::unique_ptr<Tmotocyou> openOnCash() {
-    auto screen = std::make_unique<Tmotocyou>(kikan_.get());
+    auto screen = std::make_unique<Tmotocyou>(year_->kikan());
     pickAccount(kCash);
     screen->show();
     EXPECT_EQ(ledger::state().MotoCode, kCash);
@@ -125,10 +86,8 @@ class LedgerScreenTest : public ::testing::TestWithParam<int> {
 
   ScriptedUi ui;
   TestFolders folders_;
-  std::unique_ptr<GeneratedYear> data_;
+  std::unique_ptr<ledgeryear::LedgerYear> year_;
   TDM* dm_ = nullptr;
-  std::unique_ptr<CalcSteps> steps_;
-  std::unique_ptr<Tkikan1B> kikan_;
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "DbFixture.h"
 #include "platform/db/Database.h"
+#include "platform/db/DirectSqlite.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 TEST(DbConnection, BindingCreatesMissingFolderAndFile) {
   QTemporaryDir tmp;
@@ -51,6 +53,30 @@ TEST(DbConnection, NewWorkFilesGetLargePages) {
   ASSERT_TRUE(db::bindFolder(db::AAA, tmp.path() + QStringLiteral("/a")));
   EXPECT_LT(pageSize(db::AAA), 65536);
   db::closeConnection(db::AAA);
+}
+
+// Whether an open transaction of the work connection has written the journal
+// file: other connections reading that file see what this one sees only while
+// it has not.
+TEST(DbConnection, TellsWhetherTheJournalFileWasWritten) {
+  if (!db::direct::enabled()) GTEST_SKIP() << "no direct SQLite access in this build";
+  QTemporaryDir tmp;
+  ASSERT_TRUE(db::bindFolder(db::WWW, tmp.path()));
+  db::exec(db::WWW, QStringLiteral("CREATE TABLE main.t (a INTEGER)"));
+  db::exec(db::WWW, QStringLiteral("CREATE TABLE journal.u (a INTEGER)"));
+  EXPECT_TRUE(db::direct::schemaUnwritten(db::WWW, db::kJournalSchema));
+  {
+    db::Transaction tx(db::WWW);
+    db::exec(db::WWW, QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM u")).toInt(), 0);
+    EXPECT_TRUE(db::direct::schemaUnwritten(db::WWW, db::kJournalSchema));
+    EXPECT_FALSE(db::direct::schemaUnwritten(db::WWW, QStringLiteral("main")));
+    db::exec(db::WWW, QStringLiteral("INSERT INTO u VALUES (1)"));
+    EXPECT_FALSE(db::direct::schemaUnwritten(db::WWW, db::kJournalSchema));
+    tx.commit();
+  }
+  EXPECT_TRUE(db::direct::schemaUnwritten(db::WWW, db::kJournalSchema));
+  db::closeConnection(db::WWW);
 }
 
 TEST_F(DbTest, FolderConnectionReadsAnotherFolderReadOnly) {

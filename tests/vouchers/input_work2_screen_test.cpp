@@ -40,7 +40,7 @@ TEST_F(InputWork2ScreenTest, RenumberingTakesTheChosenSeriesAndClosesTheScreen) 
   perDepartment();
   TInput_Work2 s;
   EXPECT_EQ(find<RadioGroup>(s, "RadioGroup1")->itemIndex(), 1);
-  EXPECT_FALSE(find<QPushButton>(s, "BtnCsv")->isEnabled());
+  EXPECT_TRUE(find<QPushButton>(s, "BtnCsv")->isEnabled());
   EXPECT_FALSE(find<QPushButton>(s, "BtnOffice")->isVisibleTo(&s));
   find<RadioGroup>(s, "RadioGroup1")->setItemIndex(0);
   find<RadioGroup>(s, "RadioGroup2")->setItemIndex(1);
@@ -59,7 +59,7 @@ TEST_F(InputWork2ScreenTest, ALockedOrViewOnlyDataSetDisablesEveryTool) {
     t.dm().ViewOnly = viewOnly;
     TInput_Work2 s;
     for (const char* name : {"BtnDelete", "BtnRenumber", "BtnReNo", "BtnLearn", "BtnBhenkou",
-                             "BtnTaxSet", "BtnTaxChange", "BtnLoad", "BtnHojoDelete"})
+                             "BtnTaxSet", "BtnTaxChange", "BtnLoad", "BtnHojoDelete", "BtnOffice"})
       EXPECT_FALSE(find<QPushButton>(s, name)->isEnabled()) << name << viewOnly;
     EXPECT_TRUE(find<QPushButton>(s, "BtnClose")->isEnabled());
     s.renumber(false);

@@ -17,7 +17,10 @@ namespace {
 
 class VoucherPrintEntryTest : public VoucherFixture {
  protected:
-  void TearDown() override { screens().remove(QStringLiteral("TInput3Pform")); }
+  void TearDown() override {
+    screens().remove(QStringLiteral("TInput3Pform"));
+    screens().remove(QStringLiteral("TInput3Pform2"));
+  }
 };
 
 TEST_F(VoucherPrintEntryTest, SinglePrintPresetsTheFormToTheVoucherShown) {
@@ -58,6 +61,21 @@ TEST_F(VoucherPrintEntryTest, SinglePrintPresetsTheFormToTheVoucherShown) {
   s.findChild<QPushButton*>(QStringLiteral("BtnTanpyo"))->click();
   EXPECT_EQ(opened.size(), 2u);
   EXPECT_EQ(ui.lastText(), voucherpages::texts::notAnInteger(QString()));
+}
+
+TEST_F(VoucherPrintEntryTest, DayBookLeavesTheScreensDepartmentCurrentAfterwards) {
+  t.dm().CurBumonCode = 2;
+  int opened = 0;
+  screens().add(QStringLiteral("TInput3Pform2"), [&](QWidget*) {
+    ++opened;
+    DM().CurBumonCode = 0;  // the day book leaves its own department current
+    return 0;
+  });
+  TInput3 s;
+  ASSERT_TRUE(s.setUp());
+  s.findChild<QPushButton*>(QStringLiteral("BtnDiary"))->click();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(t.dm().CurBumonCode, 2);
 }
 
 }  // namespace

@@ -28,13 +28,18 @@ QString sqlError(const QSqlDatabase& d) {
 
 // A new work file, whoever creates it, gets large pages: its journal table is
 // rewritten whole by every computation, and large pages make that copy about a
-// third cheaper. (The page size of an existing file stays as it is.)
+// third cheaper. (The page size of an existing file stays as it is.) Deleted
+// rows of the work files are cleared within their pages but freed pages are not
+// overwritten (secure_delete FAST rather than the library's full setting): the
+// work accounts' tables are dropped and rebuilt by every computation, and
+// overwriting their pages cost as much as writing them.
 bool applyPragmas(const QString& connection, const QString& fileName, bool fullSync,
                   QString* error) {
   Query q(connection);
   if ((fileName == fileNameOf(WWW) && !q.exec(QStringLiteral("PRAGMA page_size=65536"))) ||
       !q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
-      (fullSync && !q.exec(QStringLiteral("PRAGMA synchronous=FULL")))) {
+      (fullSync && !q.exec(QStringLiteral("PRAGMA synchronous=FULL"))) ||
+      (fileName == fileNameOf(WWW) && !q.exec(QStringLiteral("PRAGMA secure_delete=FAST")))) {
     if (error) *error = q.error();
     return false;
   }

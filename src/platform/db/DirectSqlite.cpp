@@ -31,6 +31,19 @@ void* handle(const QString& connection) {
 #endif
 }
 
+bool schemaUnwritten(const QString& connection, const QString& schema) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  auto* db = static_cast<sqlite3*>(handle(connection));
+  if (!db) return false;
+  const int state = sqlite3_txn_state(db, schema.toUtf8().constData());
+  return state == SQLITE_TXN_NONE || state == SQLITE_TXN_READ;
+#else
+  Q_UNUSED(connection);
+  Q_UNUSED(schema);
+  return false;
+#endif
+}
+
 void bind(void* statement, int position, const Cell& cell, const QString& sql) {
 #ifdef KAIKEI_SQLITE_DIRECT
   auto* stmt = static_cast<sqlite3_stmt*>(statement);

@@ -16,6 +16,11 @@ namespace db::direct {
 // not built, turned off, or the connection is not open.
 void* handle(const QString& connection);
 
+// True when the connection's open transaction, if any, has written nothing to
+// the attached schema yet, so that other connections reading that file see what
+// this one sees. False when that cannot be told (the direct way not available).
+bool schemaUnwritten(const QString& connection, const QString& schema);
+
 // Binds cell to the 1-based position of a prepared sqlite3_stmt*; throws DbError
 // naming sql on failure.
 void bind(void* statement, int position, const Cell& cell, const QString& sql);

@@ -1,6 +1,8 @@
 #include "vouchers/print/VoucherFormDepartment.h"
 
+#include <QComboBox>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "aggregation/U_Calc5.h"
 #include "core/TDM.h"
@@ -37,6 +39,15 @@ QList<DepartmentEntry> departmentEntries() {
     if (code >= 1) entries.push_back({code, row.value(QStringLiteral("Bumonmei")).toString()});
   }
   return entries;
+}
+
+int fillDepartmentList(QComboBox& list) {
+  list.clear();
+  for (const DepartmentEntry& e : departmentEntries()) list.addItem(e.text, e.code);
+  const int code = DM().CurBumonCode;
+  const int entry = std::max(0, list.findData(code <= 0 ? -1 : code));
+  list.setCurrentIndex(entry);
+  return entry;
 }
 
 DepartmentChange changeDepartment(int code) {

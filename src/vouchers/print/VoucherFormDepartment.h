@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class QComboBox;
+
 namespace voucherprint {
 
 struct DepartmentEntry {
@@ -16,6 +18,11 @@ struct DepartmentEntry {
 
 // The list's entries.
 QList<DepartmentEntry> departmentEntries();
+// Fills a print form's list with the entries, each with its code as item
+// data, and shows the current department's entry (code 0 counts as
+// "自動按分"; found by code, so a gap in the codes picks no other entry).
+// Returns that entry's index.
+int fillDepartmentList(QComboBox& list);
 
 struct DepartmentChange {
   bool found = false;           // the department row exists

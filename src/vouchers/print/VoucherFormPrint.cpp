@@ -46,14 +46,6 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-report::DataSet printHead() {
-  db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"法人名\", \"職印１\", \"職印２\", \"職印３\", \"職印４\", \"職印５\", "
-      "\"image1\", \"image2\", \"image3\", \"image4\", \"image5\" FROM \"head\" LIMIT 1"));
-  return report::DataSet::fromQuery(q.raw());
-}
-
 void show(report::Report& r, QWidget* parent) {
   if (g_previewer)
     g_previewer(r, parent);
@@ -62,6 +54,15 @@ void show(report::Report& r, QWidget* parent) {
 }
 
 }  // namespace
+
+report::DataSet printHead() {
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral(
+      "SELECT \"法人名\", \"施設名\", \"自期日\", \"至期日\", \"職印１\", \"職印２\", "
+      "\"職印３\", \"職印４\", \"職印５\", \"image1\", \"image2\", \"image3\", \"image4\", "
+      "\"image5\" FROM \"head\" LIMIT 1"));
+  return report::DataSet::fromQuery(q.raw());
+}
 
 Options loadOptions() {
   Options o;

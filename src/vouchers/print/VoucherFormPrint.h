@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/report/DataSet.h"
+
 class QWidget;
 
 namespace report {
@@ -31,6 +33,10 @@ struct Options {
   int houjin = 0;                 // "法人名の表示": 0 する, 1 しない; not stored
   bool blankRequestDate = false;  // "伺い日付を空白にする"; not stored
 };
+
+// The print head's organisation, department, period, seal captions and
+// pictures, as the print forms' templates read it ("head").
+report::DataSet printHead();
 
 // Row 1 of Regist; an empty field keeps the first choice.
 Options loadOptions();
@@ -57,8 +63,8 @@ struct Request {
 
 // "実　　行": stores P10, writes the period into the print head, rebuilds the
 // work journal where the mode asks for it, builds WTBL8 (and for the form
-// with budget Wyosan2 and Wyosan) and previews the layout. Returns the rows of WTBL8. An impossible period has been refused by
-// the caller. Database errors throw.
+// with budget Wyosan2 and Wyosan) and previews the layout. Returns the rows of WTBL8. An impossible
+// period has been refused by the caller. Database errors throw.
 int run(const Request& request, QWidget* parent);
 
 // Binds WTBL8 (and the layout's other rows) and the print head to a loaded

@@ -114,6 +114,7 @@ std::vector<PrintLine> readLines(const LineQuery& q) {
   QStringList where;
   const QString department = departmentFilter(q, binds);
   if (!department.isEmpty()) where << department;
+  if (!q.marks.isEmpty()) where << u'(' + q.marks + u')';
   QString order;
   if (q.byNumber) {
     where << QStringLiteral("\"SNo\" BETWEEN ? AND ?");

@@ -58,6 +58,9 @@ struct LineQuery {
   // Department passwords in force (BumonPassF = 1): the apportionment mode
   // keeps to department 0 even when every line is asked for.
   bool passwords = false;
+  // A further condition on the journal's mark columns, a fixed text written
+  // in code (never built from input); empty for none.
+  QString marks;
 };
 
 // A range text read as a whole number; anything else counts as 0.

@@ -1,0 +1,60 @@
+#pragma once
+// The journal day book's option form ("仕訳日記帳の集計期間"): department,
+// period and the print options, and "実　　行". The voucher entry screen
+// opens it from "日記帳印刷". The print itself is vouchers/print/DayBook.h.
+
+#include <QDate>
+#include <QDialog>
+
+#include "vouchers/print/DayBook.h"
+#include "vouchers/print/PeriodSpins.h"
+
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class RadioGroup;
+
+class TInput3Pform2 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TInput3Pform2(QWidget* parent = nullptr);
+
+  // The department-list entry put back when a department is refused.
+  int MemoCBInd = 0;
+
+  QComboBox* ComboBox1;  // "会計部門の選択"
+  QSpinBox* SpinEdit1;   // 自 year, month, day
+  QSpinBox* SpinEdit2;
+  QSpinBox* SpinEdit3;
+  QSpinBox* SpinEdit4;  // 至 year, month, day
+  QSpinBox* SpinEdit5;
+  QSpinBox* SpinEdit6;
+  RadioGroup* RadioGroup1;  // "改ページの選択" (P3)
+  RadioGroup* RadioGroup2;  // "部門名の表示" (P2)
+  RadioGroup* RadioGroup3;  // "ページ数印刷" (P6)
+  RadioGroup* RadioGroup4;  // "自動按分" (P7)
+  RadioGroup* RadioGroup5;  // "伝票番号の印刷"
+  RadioGroup* RadioGroup6;  // "未決済伝票の扱い"
+  RadioGroup* RadioGroup7;  // "整理伝票の扱い"
+  QPushButton* BitBtn1;     // "実　　行"
+  QPushButton* BitBtn2;     // "閉じる"
+
+  daybook::Options options() const;
+  // The period of the spin edits; invalid when a date is impossible.
+  QDate fromDate() const;
+  QDate toDate() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void FormShow();
+  void departmentChanged(int index);
+  void execute();
+
+  printforms::PeriodSpins period_;
+  bool shown_ = false;
+  bool settingUp_ = false;
+  bool apportionOffered_ = false;
+};

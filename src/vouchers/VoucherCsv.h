@@ -1,0 +1,53 @@
+#pragma once
+// The journal's CSV exchange.
+//
+// System layout: the table CSV format (CP932, the 17 journal columns in table
+// order, a header line of the column names). The export writes the lines of a
+// range of voucher numbers; the import reads such a file back, keeping the
+// file's numbers (mode 0: a line of the same voucher and line number is
+// overwritten, cells left empty keep the stored value) or giving new numbers
+// (mode 1: a new voucher wherever column 0 changes between imported lines).
+//
+// Outside-office layout: the journal file of an outside accounting office
+// (department, —, date, debit code, —, debit amount, credit code, —, credit
+// amount, description, read marker), read into one department; a new voucher
+// on every change of date, lines not taken still using their numbers.
+//
+// Both imports refuse a locked or view-only data set, check the whole file
+// before writing (a refused line is named by its line in the file) and write
+// in one transaction, so a refused file leaves the journal as it was. New
+// numbers follow VoucherNumbering and skip any number the journal holds.
+
+#include <QString>
+#include <optional>
+
+namespace vouchercsv {
+
+// The export: the lines from ≤ SNo ≤ to, ordered by SNo and Sub_No, of every
+// department, or of one when given (department passwords in force). Writes
+// through QueryToCsv, which shows a failure and leaves the handler silently.
+void exportRange(qint64 from, qint64 to, const QString& fileName,
+                 std::optional<int> onlyDepartment);
+
+enum Mode { KeepNumbers = 0, NewNumbers = 1 };
+
+// The department the forms were opened for: aBID (its code as text), aBBID.
+struct Target {
+  QString aBID;
+  int aBBID = 0;
+};
+
+// Reads a system-layout file. Returns the number of lines written, or -1
+// when the import was refused (the message has been shown).
+int importSystem(const QString& fileName, int mode, const Target& target);
+
+// Reads an outside-office file into a department that passed its check.
+// Returns the number of lines read (taken or not), or -1 when refused.
+int importOutsideOffice(const QString& fileName, int department);
+
+// The outside office's department choice: the department check with the
+// input-department requirement and without the merge dialog; on success the
+// department is the program's current one.
+bool chooseOfficeDepartment(int department);
+
+}  // namespace vouchercsv

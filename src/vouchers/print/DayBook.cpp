@@ -1,0 +1,198 @@
+#include "vouchers/print/DayBook.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSqlRecord>
+
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "platform/db/Db.h"
+#include "platform/report/Report.h"
+#include "vouchers/print/VoucherFormPrint.h"
+#include "vouchers/print/VoucherPages.h"
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initDayBookForms() { Q_INIT_RESOURCE(voucher_forms); }
+
+namespace daybook {
+
+namespace {
+
+Previewer g_previewer;
+
+int intField(const QSqlRecord& row, const char* field) {
+  const QVariant v = row.value(QLatin1String(field));
+  return v.isNull() ? 0 : v.toInt();
+}
+
+int choice(int value, int last) { return value < 0 || value > last ? 0 : value; }
+
+// The line query's columns (voucherpages::kLineColumns) the day book reads.
+int column(const char* name) {
+  return int(voucherpages::kLineColumns.indexOf(QLatin1String(name)));
+}
+
+QString taxText(const QVariant& v) {
+  return v.isNull() ? QString() : QString::number(v.toLongLong());
+}
+
+const QStringList kFields = {
+    QStringLiteral("hizuke"),   QStringLiteral("SNo"),      QStringLiteral("Sub_No"),
+    QStringLiteral("denpyoNo"), QStringLiteral("Lcode"),    QStringLiteral("L科目名"),
+    QStringLiteral("LHkamoku"), QStringLiteral("Lkingaku"), QStringLiteral("Rcode"),
+    QStringLiteral("R科目名"),  QStringLiteral("RHkamoku"), QStringLiteral("Rkingaku"),
+    QStringLiteral("tekiyou1"), QStringLiteral("tekiyou2"), QStringLiteral("bumonmei"),
+    QStringLiteral("部門名"),   QStringLiteral("L税区分"),  QStringLiteral("R税区分"),
+    QStringLiteral("FlgT"),     QStringLiteral("FlgU"),     QStringLiteral("FlgV")};
+
+void show(report::Report& r, QWidget* parent) {
+  if (g_previewer)
+    g_previewer(r, parent);
+  else
+    r.preview(parent);
+}
+
+}  // namespace
+
+Options loadOptions() {
+  Options o;
+  const auto row = DM().readRegist(kRegistId);
+  if (!row) return o;
+  o.pageBreak = choice(intField(*row, "P3"), 1);
+  o.departmentName = choice(intField(*row, "P2"), 1);
+  o.pageNumbers = choice(intField(*row, "P6"), 1);
+  o.apportion = choice(intField(*row, "P7"), 1);
+  return o;
+}
+
+void saveOptions(const Options& o) {
+  DM().writeRegist(kRegistId, {{QStringLiteral("P3"), o.pageBreak},
+                               {QStringLiteral("P2"), o.departmentName},
+                               {QStringLiteral("P7"), o.apportion},
+                               {QStringLiteral("P6"), o.pageNumbers}});
+}
+
+QString markFilter(int adjusting, int unsettled) {
+  // Fixed fragments only: nothing of the user's reaches the text.
+  static const QString kAdjustingOnly = QStringLiteral("\"FlgU\" = 1");
+  static const QString kAdjustingLeftOut = QStringLiteral("(\"FlgU\" IS NULL OR \"FlgU\" <> 1)");
+  static const QString kUnsettledOnly = QStringLiteral("\"FlgV\" = 1");
+  static const QString kUnsettledLeftOut = QStringLiteral("(\"FlgV\" IS NULL OR \"FlgV\" <> 1)");
+  if (adjusting == Only && unsettled == Only)
+    return QStringLiteral("(%1 OR %2)").arg(kAdjustingOnly, kUnsettledOnly);
+  QStringList parts;
+  if (adjusting == Exclude) parts << kAdjustingLeftOut;
+  if (adjusting == Only) parts << kAdjustingOnly;
+  if (unsettled == Exclude) parts << kUnsettledLeftOut;
+  if (unsettled == Only) parts << kUnsettledOnly;
+  return parts.join(QStringLiteral(" AND "));
+}
+
+QString voucherNumberText(qint64 sno, qint64 subNo) {
+  return QString::number(sno) + QStringLiteral("-  ") + QString::number(subNo);
+}
+
+report::DataSet lines(const Request& request) {
+  voucherpages::LineQuery q;
+  q.mode = request.mode;
+  q.department = request.department;
+  q.from = request.from;
+  q.to = request.to;
+  // "按分表示しない" drops the department restriction of a summary department
+  // and prints each journal line once (its department-0 row).
+  q.oncePerLine = request.mode == voucherpages::kSummaryMode && request.apportionOffered &&
+                  request.options.apportion == 1;
+  q.passwords = DM().BumonPassF == 1;
+  q.marks = markFilter(request.options.adjusting, request.options.unsettled);
+  std::vector<voucherpages::PrintLine> read = voucherpages::readLines(q);
+  if (q.oncePerLine) voucherpages::dropRepeats(read);
+
+  QHash<int, QString> departments;
+  for (const QSqlRecord& row : DM().bumonRows())
+    departments.insert(row.value(QStringLiteral("code")).toInt(),
+                       row.value(QStringLiteral("Bumonmei")).toString());
+
+  static const int hizuke = column("hizuke"), lcode = column("Lcode"), rcode = column("Rcode"),
+                   lkamoku = column("Lkamoku"), rkamoku = column("Rkamoku"),
+                   lh = column("LHkamoku"), rh = column("RHkamoku"), lyen = column("Lkingaku"),
+                   ryen = column("Rkingaku"), t1 = column("tekiyou1"), t2 = column("tekiyou2"),
+                   lflgS = column("LflgS"), rflgS = column("RflgS"), flgU = column("FlgU"),
+                   flgV = column("FlgV");
+  report::DataSet data(kFields);
+  for (const voucherpages::PrintLine& line : read) {
+    const QVariantList& v = line.values;
+    const QString name = line.FlgT.isNull() ? QString() : departments.value(line.FlgT.toInt());
+    data.addRow({v[hizuke],
+                 line.SNo,
+                 line.Sub_No,
+                 voucherNumberText(line.SNo, line.Sub_No),
+                 v[lcode],
+                 v[lkamoku],
+                 v[lh],
+                 v[lyen],
+                 v[rcode],
+                 v[rkamoku],
+                 v[rh],
+                 v[ryen],
+                 v[t1],
+                 v[t2],
+                 name,
+                 ZenSpaceTrim(name),
+                 taxText(v[lflgS]),
+                 taxText(v[rflgS]),
+                 line.FlgT,
+                 v[flgU],
+                 v[flgV]});
+  }
+  data.setAmountField(QStringLiteral("Lkingaku"));
+  data.setAmountField(QStringLiteral("Rkingaku"));
+  data.setDisplayFormat(QStringLiteral("hizuke"), QStringLiteral("yyyy-mm-dd"));
+  return data;
+}
+
+QString templatePath() { return QStringLiteral(":/vouchers/reports/TInput3Pform2.frxReport1.xml"); }
+
+void setUp(report::Report& r, const Request& request, const report::DataSet& rows) {
+  const Options& o = request.options;
+  TDM& dm = DM();
+  r.setDataSet(QStringLiteral("lines"), rows);
+  // The period prints through the formats TDM.reki gives the print head.
+  dm.reki(0);
+  report::DataSet& head = r.setDataSet(QStringLiteral("head"), voucherprint::printHead());
+  for (const QString& field : {QStringLiteral("自期日"), QStringLiteral("至期日")})
+    head.setDisplayFormat(field, dm.dispHeadFormat(field));
+  r.band(QStringLiteral("GroupHeader1")).setStartNewPage(o.pageBreak == 0);
+  r.band(QStringLiteral("PageFooter1")).setVisible(o.pageNumbers == 0);
+  r.find(QStringLiteral("rectNoMask"))->setVisible(o.numberPrint == 1);
+  r.find(QStringLiteral("memoBumonmei"))->setVisible(o.departmentName == 0);
+  report::TextObject& taxL = r.text(QStringLiteral("memoLtax"));
+  report::TextObject& taxR = r.text(QStringLiteral("memoRtax"));
+  r.onBeforePrint(QStringLiteral("MasterData1"), [&taxL, &taxR](const report::Row& row) {
+    taxL.setVisible(!row[QStringLiteral("L税区分")].toString().isEmpty());
+    taxR.setVisible(!row[QStringLiteral("R税区分")].toString().isEmpty());
+  });
+}
+
+int run(const Request& request, QWidget* parent) {
+  TDM& dm = DM();
+  const QSqlRecord current = dm.DS_head();
+  dm.writeDS_head(
+      {{QStringLiteral("自期日"), request.from},
+       {QStringLiteral("至期日"), request.to},
+       {QStringLiteral("施設名"), DelSpace2(current.value(QStringLiteral("施設名")).toString())}});
+  if (request.mode != voucherpages::kSummaryMode && request.mode != voucherpages::kApportionMode) {
+    dm.WkhojoCopy();
+    dm.WdenpyoMake();
+  }
+  const report::DataSet rows = lines(request);
+  QCoreApplication::processEvents();
+  initDayBookForms();
+  report::Report r(templatePath());
+  setUp(r, request, rows);
+  show(r, parent);
+  return rows.rowCount();
+}
+
+void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
+
+}  // namespace daybook
