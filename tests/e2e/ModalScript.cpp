@@ -55,17 +55,19 @@ void ModalScript::poll() {
   QWidget* modal = QApplication::activeModalWidget();
   static const bool trace = qEnvironmentVariableIsSet("KAIKEI_E2E_TRACE");
   if (trace && waitedMs_ % 2000 == 0)
-    std::fprintf(stderr, "poll: modal %s/%s visible %d, next %s, running %d, waited %lld\n",
+    std::fprintf(stderr, "poll: modal %s/%s visible %d, next %s, busy %d, waited %lld\n",
                  modal ? qPrintable(modal->objectName()) : "-",
                  modal ? modal->metaObject()->className() : "-", modal ? modal->isVisible() : 0,
-                 steps_.empty() ? "-" : qPrintable(steps_.front().name), running_,
+                 steps_.empty() ? "-" : qPrintable(steps_.front().name), int(busy_.size()),
                  static_cast<long long>(waitedMs_));
   const bool known = std::any_of(claimed_.cbegin(), claimed_.cend(),
                                  [modal](const QPointer<QWidget>& w) { return w == modal; });
   if (steps_.empty()) {
     // A window nobody expects (a list, a question box of its own), or one
     // whose action has ended without closing it, is not left to block the walk.
-    if (modal && modal->isVisible() && (!known || running_ == 0)) {
+    const bool busy = std::any_of(busy_.cbegin(), busy_.cend(),
+                                  [modal](const QPointer<QWidget>& w) { return w == modal; });
+    if (modal && modal->isVisible() && (!known || !busy)) {
       waitedMs_ += kPollMs;
       if (waitedMs_ > kWaitMs) giveUp();
     } else {
@@ -91,9 +93,9 @@ void ModalScript::poll() {
   QPointer<QWidget> target(modal);
   QTimer::singleShot(0, this, [this, target, action = std::move(step.action)] {
     if (!target) return;
-    ++running_;
+    busy_ << target;
     action(target);
-    --running_;
+    busy_.removeOne(target);
     // A failed assertion left the action early: its window is closed here.
     if (::testing::Test::HasFatalFailure() && target && target->isVisible()) {
       failures_ << QStringLiteral("closed %1 after a failure").arg(target->objectName());

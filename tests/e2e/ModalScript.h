@@ -62,5 +62,6 @@ class ModalScript : public QObject {
   QStringList met_;
   QTimer timer_;
   qint64 waitedMs_ = 0;
-  int running_ = 0;  // actions running (their windows open)
+  // The windows whose actions are running (a nested window may be over them).
+  QList<QPointer<QWidget>> busy_;
 };

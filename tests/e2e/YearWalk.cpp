@@ -20,6 +20,8 @@
 #include "platform/db/Db.h"
 #include "platform/report/ReportPreview.h"
 #include "vouchers/U_Input3.h"
+#include "vouchers/VoucherCsvTexts.h"
+#include <QFileDialog>
 #include "aggregation/JournalExport.h"
 #include <QProcess>
 #include <QRegularExpression>
@@ -465,6 +467,10 @@ void YearWalk::typeVoucher(TInput3& s, const Voucher& v) {
       pressKey(Qt::Key_Return);
     }
   }
+  if (!shotBeforeWrite_.isEmpty()) {
+    shot(&s, shotBeforeWrite_);
+    shotBeforeWrite_.clear();
+  }
   ui_.clear();
   pressKey(Qt::Key_F7);  // 書込
   EXPECT_TRUE(ui_.texts().isEmpty())
@@ -475,6 +481,7 @@ void YearWalk::enterVouchers(int department, const std::vector<Voucher>& voucher
   // Department 0 (apportioned vouchers) is chosen in the screen's department
   // box: the total's row of the menu is not an input department.
   const int menuDepartment = department == 0 ? kGeneral : department;
+  if (department == kGeneral) shotBeforeWrite_ = QStringLiteral("E1_entry");
   script().on(QStringLiteral("TInput3"), [this, vouchers, department](QWidget* w) {
     auto* s = qobject_cast<TInput3*>(w);
     ASSERT_TRUE(s);
@@ -488,7 +495,6 @@ void YearWalk::enterVouchers(int department, const std::vector<Voucher>& voucher
       typeVoucher(*s, v);
       if (::testing::Test::HasFatalFailure()) break;
     }
-    shot(s, QStringLiteral("E1_entry_%1").arg(department));
     find<QPushButton>(s, QStringLiteral("BtnClose"))->click();
   });
   openEntry(Entry::Input3, menuDepartment);
@@ -608,9 +614,25 @@ void YearWalk::ledger(int department, const QString& code, qint64 expectedClosin
         EXPECT_EQ(ledger::state().MotoCode, code);
         EXPECT_EQ(shownYen(s->EditEx3->text()), expectedClosing) << code.toStdString();
         shot(s, QStringLiteral("E1_ledger"));
-        ledgerScreen_ = s;
-        if (ledgerPrint_) ledgerPrint_(s);
-        ledgerScreen_ = nullptr;
+        // "印　　刷" (this ledger) and "一括印刷" (every ledger), each through its form.
+        for (QPushButton* b : {s->Button7, s->Button11}) {
+          const QString file = b == s->Button7 ? QStringLiteral("E1_ledger_print")
+                                               : QStringLiteral("E1_ledger_all");
+          // The form closes on "印刷実行"; the preview follows.
+          script()
+              .on(QStringLiteral("Tmotocyou_P"),
+                  [](QWidget* form) {
+                    QTest::mouseClick(find<QPushButton>(form, QStringLiteral("BitBtn1")),
+                                      Qt::LeftButton);
+                  })
+              .on(QStringLiteral("ReportPreview"),
+                  [this, file](QWidget* p) { EXPECT_GT(exportPdf(p, file), 0); });
+          b->click();
+          EXPECT_TRUE(script().dropPending().isEmpty())
+              << file.toStdString() << ": no form or no preview; " << ui_.texts().join(u'|').toStdString();
+          // Back on the ledger shown before.
+          EXPECT_EQ(shownYen(s->EditEx3->text()), expectedClosing);
+        }
         s->BitBtn1->click();
       });
   openEntry(Entry::Motocyou, department);
@@ -958,6 +980,44 @@ int YearWalk::compareWithLedgerCli(int department, const TrialFigures& trial) {
               "a balance\n",
               department, compared, int(balances.size()));
   return compared;
+}
+
+// ---- the voucher CSV exchange ----
+
+void YearWalk::importVoucherCsv(int department, const QString& file, int lines) {
+  script().on(QStringLiteral("TInput3"), [this, file, lines](QWidget* w) {
+    script()
+        .on(QStringLiteral("TInput_Work2"),
+            [](QWidget* tools) {
+              QTest::mouseClick(find<QPushButton>(tools, QStringLiteral("BtnCsv")), Qt::LeftButton);
+              if (tools->isVisible()) qobject_cast<QDialog*>(tools)->reject();
+            })
+        .on(QStringLiteral("TCSV_Out"),
+            [this, lines](QWidget* form) {
+              // New voucher numbers for the imported lines.
+              find<RadioGroup>(form, QStringLiteral("RadioGroup1"))->setItemIndex(1);
+              shot(form, QStringLiteral("E1_csv_exchange"));
+              ui_.clear();
+              QTest::mouseClick(find<QPushButton>(form, QStringLiteral("BtnImport")),
+                                Qt::LeftButton);
+              EXPECT_EQ(ui_.texts(), QStringList{vouchercsv::texts::imported(lines)});
+              QTest::mouseClick(find<QPushButton>(form, QStringLiteral("BtnClose")),
+                                Qt::LeftButton);
+            })
+        // The file chosen in the file dialog.
+        .on(QStringLiteral("QFileDialog"), [file](QWidget* d) {
+          // The file's path typed into the name box, then Enter.
+          auto* name = find<QLineEdit>(d, QStringLiteral("fileNameEdit"));
+          ASSERT_TRUE(name);
+          name->setFocus();
+          name->setText(QDir::toNativeSeparators(file));
+          QTest::keyClick(name, Qt::Key_Return);
+        });
+    QTest::mouseClick(find<QPushButton>(w, QStringLiteral("BtnWork")), Qt::LeftButton);
+    QApplication::setActiveWindow(w);
+    find<QPushButton>(w, QStringLiteral("BtnClose"))->click();
+  });
+  openEntry(Entry::Input3, department);
 }
 
 }  // namespace e2e

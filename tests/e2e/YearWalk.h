@@ -106,6 +106,9 @@ class YearWalk {
                          const std::vector<QDate>& dates);
   void enterCashBook(int department, const std::vector<CashLine>& lines);
   void checkJournal(int department);
+  // The voucher tools' CSV exchange: `file` (the program's own layout) read
+  // with new voucher numbers into the department; `lines` journal lines.
+  void importVoucherCsv(int department, const QString& file, int lines);
   TrialFigures trialBalance(int department, const QString& pdfName = QString());
   void ledger(int department, const QString& code, qint64 expectedClosing);
   StatementFigures statements(int department, const QString& pdfName = QString());
@@ -138,13 +141,12 @@ class YearWalk {
   QStringList pdfs() const { return pdfs_; }
 
   QDate fiscalStart_;
+  QString shotBeforeWrite_;  // the next voucher's screenshot name, taken before F7
   QDate fiscalEnd() const { return fiscalStart_.addYears(1).addDays(-1); }
   // The last breakdown and monthly totals: titles, and the amounts by code.
   QStringList breakdownTitles_, monthlyTitles_;
   std::map<QString, QList<qint64>> breakdownRows_, monthlyRows_;
-  // What the ledger step does on the ledger screen before closing it (its print).
-  std::function<void(QWidget*)> ledgerPrint_;
-  QWidget* ledgerScreen_ = nullptr;
+
 
   std::map<QString, QString> stepsTaken;  // for the failure messages
 

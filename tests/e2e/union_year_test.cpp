@@ -7,7 +7,9 @@
 
 #include "YearWalk.h"
 #include "core/TDM.h"
+#include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
+#include <QFile>
 #include "support/TestFolders.h"
 
 using namespace e2e;
@@ -177,6 +179,30 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
                                  QStringLiteral("資料代")}});
   ASSERT_FALSE(HasFatalFailure());
 
+  // The mutual-aid account's lines kept by its committee in a spreadsheet,
+  // read in through the voucher tools' CSV exchange with new numbers.
+  const QString csv = walk.folders().root() + QStringLiteral("/共済追加.csv");
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cp932::encode(
+        QStringLiteral(R"("SNo","Sub_No","hizuke","Lcode","Rcode","LHcode","RHcode","Lkingaku",)"
+                       R"("Rkingaku","tekiyou1","tekiyou2","LflgS","RflgS","FlgT","FlgU","FlgV",)"
+                       R"("FlgW")"
+                       "\r\n"
+                       R"(1,1,"2024/06/30","10220","42010","001","",45000,45000,"共済掛金（追加）",)"
+                       R"("",,,3,,,)"
+                       "\r\n"
+                       R"(2,1,"2024/10/15","71030","10210","","",15000,15000,"弔慰金","",,,3,,,)"
+                       "\r\n")));
+  }
+  walk.importVoucherCsv(kMutual, csv, 2);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT count(*) FROM denpyou1 WHERE FlgT = 3 AND tekiyou1 = ?",
+                       {QStringLiteral("弔慰金")})
+                .toInt(),
+            1);
+
   // Before closing the year: the journal check finds nothing wrong.
   walk.checkJournal(kGeneral);
 
@@ -205,7 +231,7 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
         {QStringLiteral("30900"), 740000}},
        3040000,
        740000},
-      {kMutual, {{cash, 35000}, {bank, 702000}, {QStringLiteral("30900"), 737000}}, 737000, 737000},
+      {kMutual, {{cash, 20000}, {bank, 747000}, {QStringLiteral("30900"), 767000}}, 767000, 767000},
   };
 
   // Trial balance of each department, then of the total; the ledger-cli
@@ -226,7 +252,7 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
     }
     compared += walk.compareWithLedgerCli(c.department, t);
   }
-  const qint64 totalAssets = 4692820 + 3040000 + 737000, totalCarry = 4187820 + 740000 + 737000;
+  const qint64 totalAssets = 4692820 + 3040000 + 767000, totalCarry = 4187820 + 740000 + 767000;
   {
     const TrialFigures t = walk.trialBalance(0);
     EXPECT_TRUE(t.messages.isEmpty()) << t.messages.join(u'|').toStdString();
