@@ -99,8 +99,7 @@ void ModalScript::poll() {
     // A failed assertion left the action early: its window is closed here.
     if (::testing::Test::HasFatalFailure() && target && target->isVisible()) {
       failures_ << QStringLiteral("closed %1 after a failure").arg(target->objectName());
-      if (auto* d = qobject_cast<QDialog*>(target.data()))
-        d->reject();
+      if (auto* d = qobject_cast<QDialog*>(target.data())) d->reject();
       if (target && target->isVisible()) target->hide();
     }
   });

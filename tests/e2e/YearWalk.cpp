@@ -12,42 +12,42 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <cstdio>
+#include "aggregation/JournalExport.h"
 #include "app/LongLivedModules.h"
 #include "app/U_main.h"
-#include "core/PasswordHash.h"
-#include "core/TDM.h"
-#include "core/U_head.h"
-#include "platform/db/Db.h"
-#include "platform/report/ReportPreview.h"
-#include "vouchers/U_Input3.h"
-#include "vouchers/VoucherCsvTexts.h"
-#include <QFileDialog>
-#include "aggregation/JournalExport.h"
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <cstdio>
-#include "vouchers/U_input4.h"
-#include "tax/U_syohizei_fm.h"
-#include "core/U_dataBackUpB.h"
-#include "masters/U_Shinnendo.h"
-#include "widgets/LibEdit.h"
-#include <QRadioButton>
-#include <QStandardItemModel>
-#include <QTabWidget>
+#include "books/LedgerBuilder.h"
 #include "books/TrialBalance.h"
 #include "books/U_bumonbetu.h"
 #include "books/U_kessansyo1.h"
 #include "books/U_motocyou.h"
-#include "books/LedgerBuilder.h"
 #include "books/U_shisanhyou1.h"
 #include "books/U_tukibetu.h"
-#include "widgets/FieldModel.h"
-#include "widgets/LibXGrid.h"
-#include <QSpinBox>
-#include <QLabel>
+#include "core/PasswordHash.h"
+#include "core/TDM.h"
+#include "core/U_dataBackUpB.h"
+#include "core/U_head.h"
+#include "masters/U_Shinnendo.h"
+#include "platform/db/Db.h"
+#include "platform/report/ReportPreview.h"
+#include "tax/U_syohizei_fm.h"
+#include "vouchers/U_Input3.h"
+#include "vouchers/U_input4.h"
+#include "vouchers/VoucherCsvTexts.h"
 #include "vouchers/VoucherLinePanel.h"
+#include "widgets/FieldModel.h"
 #include "widgets/LibBtBtn.h"
+#include "widgets/LibEdit.h"
+#include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
 namespace e2e {
@@ -62,6 +62,19 @@ int rowOf(const QAbstractItemModel* m, int col, const QString& text) {
   for (int r = 0; r < m->rowCount(); ++r)
     if (m->index(r, col).data().toString().trimmed() == text) return r;
   return -1;
+}
+
+GridFigures readGrid(const QAbstractItemModel* m) {
+  GridFigures g;
+  EXPECT_GT(m->rowCount(), 10);
+  for (int c = 0; c < m->columnCount(); ++c)
+    g.titles << m->headerData(c, Qt::Horizontal).toString().trimmed();
+  for (int r = 0; r < m->rowCount(); ++r) {
+    QList<qint64> v;
+    for (int c = 2; c < m->columnCount(); ++c) v << shownYen(m->index(r, c).data().toString());
+    g.rows[m->index(r, 0).data().toString().trimmed()] = v;
+  }
+  return g;
 }
 
 qint64 shownYen(const QString& shown) {
@@ -96,7 +109,6 @@ void typeInto(QLineEdit* e, const QString& text) {
     QApplication::sendEvent(e, &commit);
   }
 }
-
 
 }  // namespace
 
@@ -230,7 +242,6 @@ void YearWalk::setFiscalYear(const QDate& start) {
   openEntry(Entry::Head);
 }
 
-
 // ---- departments and chart ----
 
 namespace {
@@ -252,8 +263,8 @@ void YearWalk::registerDepartments(const QStringList& names) {
           [this, names](QWidget* w) {
             auto* grid = find<QTableView>(w, QStringLiteral("DBGrid1"));
             for (int i = 0; i < names.size(); ++i) {
-              if (i > 0) QTest::mouseClick(find<QPushButton>(w, QStringLiteral("Button7")),
-                                           Qt::LeftButton);
+              if (i > 0)
+                QTest::mouseClick(find<QPushButton>(w, QStringLiteral("Button7")), Qt::LeftButton);
               const int row = grid->model()->rowCount() - 1;
               setCell(grid, row, QStringLiteral("部門の名称"), names[i]);
               setCell(grid, row, QStringLiteral("部門区分"), 1);
@@ -288,7 +299,8 @@ void YearWalk::editChartIn(QWidget* w) {
   setCell(grid, row, QStringLiteral("消費税"), 1);
   find<QPushButton>(w, QStringLiteral("NavPost"))->click();
   QApplication::processEvents();
-  ASSERT_GE(rowOf(m, codeColumn, QStringLiteral("74065")), 0) << ui_.texts().join(u'|').toStdString();
+  ASSERT_GE(rowOf(m, codeColumn, QStringLiteral("74065")), 0)
+      << ui_.texts().join(u'|').toStdString();
 
   // The bank account's sub-account: the union's account at the labour bank.
   const int bank = rowOf(m, codeColumn, QStringLiteral("10220"));
@@ -428,7 +440,6 @@ void pressKey(Qt::Key k) {
   QApplication::processEvents();
 }
 
-
 }  // namespace
 
 void YearWalk::typeVoucher(TInput3& s, const Voucher& v) {
@@ -451,19 +462,27 @@ void YearWalk::typeVoucher(TInput3& s, const Voucher& v) {
     const int lineNo = int(i) + 1;
     const QString amount = QString::number(l.yen);
     ASSERT_EQ(focused(), std::make_pair(QStringLiteral("Lcode"), lineNo))
-        << v.date.toString(Qt::ISODate).toStdString() << " " << ui_.texts().join(u'|').toStdString();
+        << v.date.toString(Qt::ISODate).toStdString() << " "
+        << ui_.texts().join(u'|').toStdString();
     for (int guard = 0; guard < 16; ++guard) {
       const auto [name, at] = focused();
       if (at != lineNo) break;
       auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
       ASSERT_TRUE(e);
-      if (name == QLatin1String("Lcode")) typeInto(e, l.debit);
-      else if (name == QLatin1String("LHcode")) typeInto(e, l.debitSub);
-      else if (name == QLatin1String("LKingaku")) typeInto(e, amount);
-      else if (name == QLatin1String("Rcode")) typeInto(e, l.credit);
-      else if (name == QLatin1String("RHcode")) typeInto(e, l.creditSub);
-      else if (name == QLatin1String("RKingaku")) typeInto(e, amount);
-      else if (name == QLatin1String("tekiyou1")) typeInto(e, l.text);
+      if (name == QLatin1String("Lcode"))
+        typeInto(e, l.debit);
+      else if (name == QLatin1String("LHcode"))
+        typeInto(e, l.debitSub);
+      else if (name == QLatin1String("LKingaku"))
+        typeInto(e, amount);
+      else if (name == QLatin1String("Rcode"))
+        typeInto(e, l.credit);
+      else if (name == QLatin1String("RHcode"))
+        typeInto(e, l.creditSub);
+      else if (name == QLatin1String("RKingaku"))
+        typeInto(e, amount);
+      else if (name == QLatin1String("tekiyou1"))
+        typeInto(e, l.text);
       pressKey(Qt::Key_Return);
     }
   }
@@ -573,9 +592,9 @@ TrialFigures YearWalk::trialBalance(int department, const QString& pdfName) {
       const QAbstractItemModel* m = grid->model();
       const bool bs = grid == s->LibXGrid1;
       const int closing = bs ? 5 : 6;
-      const int flgA = int(trialbalance::listColumns(bs ? trialbalance::BalanceSheet
-                                                        : trialbalance::IncomeStatement)
-                               .size());
+      const int flgA = int(
+          trialbalance::listColumns(bs ? trialbalance::BalanceSheet : trialbalance::IncomeStatement)
+              .size());
       for (int r = 0; r < m->rowCount(); ++r) {
         const QString code = m->index(r, 0).data().toString().trimmed();
         if (m->index(r, flgA).data(gridrole::Stored).toInt() != 0) continue;
@@ -616,8 +635,8 @@ void YearWalk::ledger(int department, const QString& code, qint64 expectedClosin
         shot(s, QStringLiteral("E1_ledger"));
         // "印　　刷" (this ledger) and "一括印刷" (every ledger), each through its form.
         for (QPushButton* b : {s->Button7, s->Button11}) {
-          const QString file = b == s->Button7 ? QStringLiteral("E1_ledger_print")
-                                               : QStringLiteral("E1_ledger_all");
+          const QString file =
+              b == s->Button7 ? QStringLiteral("E1_ledger_print") : QStringLiteral("E1_ledger_all");
           // The form closes on "印刷実行"; the preview follows.
           script()
               .on(QStringLiteral("Tmotocyou_P"),
@@ -629,7 +648,8 @@ void YearWalk::ledger(int department, const QString& code, qint64 expectedClosin
                   [this, file](QWidget* p) { EXPECT_GT(exportPdf(p, file), 0); });
           b->click();
           EXPECT_TRUE(script().dropPending().isEmpty())
-              << file.toStdString() << ": no form or no preview; " << ui_.texts().join(u'|').toStdString();
+              << file.toStdString() << ": no form or no preview; "
+              << ui_.texts().join(u'|').toStdString();
           // Back on the ledger shown before.
           EXPECT_EQ(shownYen(s->EditEx3->text()), expectedClosing);
         }
@@ -663,8 +683,8 @@ StatementFigures YearWalk::statements(int department, const QString& pdfName) {
       for (int tab = 0; tab < s->PageControl1->count(); ++tab) {
         s->PageControl1->setCurrentIndex(tab);
         printFrom(s->Button2, QStringLiteral("TkessansyoPForm"),
-                  {QStringLiteral("Button1"), QStringLiteral("Button2"),
-                   QStringLiteral("Button3"), QStringLiteral("Button4")},
+                  {QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3"),
+                   QStringLiteral("Button4")},
                   QStringLiteral("%1_tab%2").arg(pdfName).arg(tab + 1));
       }
     }
@@ -679,17 +699,7 @@ void YearWalk::breakdown(const QString& pdfName) {
   script().on(QStringLiteral("Tbumonbetu"), [this, pdfName](QWidget* w) {
     auto* s = qobject_cast<Tbumonbetu*>(w);
     ASSERT_TRUE(s);
-    const QAbstractItemModel* m = s->LibXGrid1->model();
-    EXPECT_GT(m->rowCount(), 10);
-    breakdownTitles_.clear();
-    for (int c = 0; c < m->columnCount(); ++c)
-      breakdownTitles_ << m->headerData(c, Qt::Horizontal).toString().trimmed();
-    breakdownRows_.clear();
-    for (int r = 0; r < m->rowCount(); ++r) {
-      QList<qint64> v;
-      for (int c = 2; c < m->columnCount(); ++c) v << shownYen(m->index(r, c).data().toString());
-      breakdownRows_[m->index(r, 0).data().toString().trimmed()] = v;
-    }
+    breakdown_ = readGrid(s->LibXGrid1->model());
     shot(s, QStringLiteral("E1_breakdown"));
     if (!pdfName.isEmpty())
       printFrom(s->Button1, QStringLiteral("TBumonPForm"),
@@ -704,17 +714,7 @@ void YearWalk::monthlyTotals(int department, const QString& pdfName) {
   script().on(QStringLiteral("Ttukibetu"), [this, pdfName](QWidget* w) {
     auto* s = qobject_cast<Ttukibetu*>(w);
     ASSERT_TRUE(s);
-    const QAbstractItemModel* m = s->DBGrid1->model();
-    EXPECT_GT(m->rowCount(), 10);
-    monthlyTitles_.clear();
-    for (int c = 0; c < m->columnCount(); ++c)
-      monthlyTitles_ << m->headerData(c, Qt::Horizontal).toString().trimmed();
-    monthlyRows_.clear();
-    for (int r = 0; r < m->rowCount(); ++r) {
-      QList<qint64> v;
-      for (int c = 0; c < m->columnCount(); ++c) v << shownYen(m->index(r, c).data().toString());
-      monthlyRows_[m->index(r, 0).data().toString().trimmed()] = v;
-    }
+    monthly_ = readGrid(s->DBGrid2->model());  // the income statement's months
     if (!pdfName.isEmpty()) {
       shot(s, QStringLiteral("E1_monthly"));
       printFrom(s->Button2, QStringLiteral("TtukibetuPForm"), {QStringLiteral("Button2")}, pdfName);
@@ -758,8 +758,8 @@ qint64 YearWalk::consumptionTax(const QString& pdfName) {
                         [this, file](QWidget* p) { EXPECT_GT(exportPdf(p, file), 0); });
             s->Button2->click();
             const QStringList left = script().dropPending();
-            EXPECT_TRUE(left.isEmpty()) << file.toStdString() << ": no preview; "
-                                        << ui_.texts().join(u'|').toStdString();
+            EXPECT_TRUE(left.isEmpty())
+                << file.toStdString() << ": no preview; " << ui_.texts().join(u'|').toStdString();
           }
         }
         s->BitBtn1->click();
@@ -776,9 +776,10 @@ void YearWalk::checkJournal(int department) {
     tabs->setCurrentWidget(find<QWidget>(tabs, QStringLiteral("TabCheck")));
     ui_.clear();
     QTest::mouseClick(find<QPushButton>(w, QStringLiteral("BitBtn10")), Qt::LeftButton);
-    EXPECT_EQ(ui_.texts(), QStringList{QStringLiteral(
-                               "点検の結果、不正な伝票はありませんでした。ただし、仕訳の間違いなどは"
-                               "点検の対象外です。")});
+    EXPECT_EQ(ui_.texts(),
+              QStringList{QStringLiteral(
+                  "点検の結果、不正な伝票はありませんでした。ただし、仕訳の間違いなどは"
+                  "点検の対象外です。")});
     EXPECT_EQ(find<QTableView>(w, QStringLiteral("CheckGrid"))->model()->rowCount(), 0);
     shot(w, QStringLiteral("E1_journal_check"));
     find<QPushButton>(w, QStringLiteral("BtnClose"))->click();
@@ -883,6 +884,9 @@ void YearWalk::backup(const QString& root) {
     find<QRadioButton>(form, QStringLiteral("RadioGroup1_0"))->click();
     ui_.clear();
     form->Button1->click();
+    EXPECT_TRUE(!ui_.texts().isEmpty() && ui_.texts().first().startsWith(QStringLiteral(
+                                              "データのバックアップは終わりました。")))
+        << ui_.texts().join(u'|').toStdString();
     if (form->isVisible()) form->Button4->click();
   });
   openEntry(Entry::BackUp);
@@ -923,8 +927,9 @@ int YearWalk::compareWithLedgerCli(int department, const TrialFigures& trial) {
     if (qEnvironmentVariable("CI") == QLatin1String("true")) {
       ADD_FAILURE() << "ledger (ledger-cli) is not installed: bash scripts/setup.sh installs it";
     } else {
-      std::printf("[  SKIPPED ] the ledger-cli comparison: ledger is not installed "
-                  "(bash scripts/setup.sh installs it)\n");
+      std::printf(
+          "[  SKIPPED ] the ledger-cli comparison: ledger is not installed "
+          "(bash scripts/setup.sh installs it)\n");
     }
     return 0;
   }
@@ -936,10 +941,10 @@ int YearWalk::compareWithLedgerCli(int department, const TrialFigures& trial) {
   EXPECT_GT(journalexport::write(file, fiscalStart_, fiscalEnd(), &error), 0)
       << error.toStdString();
   QProcess p;
-  p.start(ledgerCli, {QStringLiteral("-f"), file, QStringLiteral("balance"),
-                      QStringLiteral("--flat"), QStringLiteral("--no-total"),
-                      QStringLiteral("--format"),
-                      QStringLiteral("%(account)\t%(quantity(scrub(display_total)))\n")});
+  p.start(ledgerCli,
+          {QStringLiteral("-f"), file, QStringLiteral("balance"), QStringLiteral("--flat"),
+           QStringLiteral("--no-total"), QStringLiteral("--format"),
+           QStringLiteral("%(account)\t%(quantity(scrub(display_total)))\n")});
   EXPECT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   std::map<QString, qint64> balances;
@@ -976,9 +981,10 @@ int YearWalk::compareWithLedgerCli(int department, const TrialFigures& trial) {
     EXPECT_TRUE(expected.count(code) || yen == 0)
         << "department " << department << ": ledger-cli has " << code.toStdString()
         << " that the trial balance does not list";
-  std::printf("[  LEDGER  ] department %d: %d posting accounts compared with ledger-cli, %d with "
-              "a balance\n",
-              department, compared, int(balances.size()));
+  std::printf(
+      "[  LEDGER  ] department %d: %d posting accounts compared with ledger-cli, %d with "
+      "a balance\n",
+      department, compared, int(balances.size()));
   return compared;
 }
 

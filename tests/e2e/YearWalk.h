@@ -71,12 +71,19 @@ struct CashLine {
 
 // What a trial balance shows for one department.
 struct TrialFigures {
-  qint64 debitTotal = 0;   // the balance sheet's footer, debit side (yen)
-  qint64 creditTotal = 0;  // credit side
-  qint64 carryBs = 0;      // 次期繰越収支差額 of the balance sheet
-  qint64 carryPl = 0;      // of the income statement
+  qint64 debitTotal = 0;              // the balance sheet's footer, debit side (yen)
+  qint64 creditTotal = 0;             // credit side
+  qint64 carryBs = 0;                 // 次期繰越収支差額 of the balance sheet
+  qint64 carryPl = 0;                 // of the income statement
   std::map<QString, qint64> closing;  // 残高合計 of every posting account, by code (yen)
   QStringList messages;               // shown at opening (the carry-over check)
+};
+
+// A list as shown: its titles, and per code (first column) the amounts of the
+// columns after code and name.
+struct GridFigures {
+  QStringList titles;
+  std::map<QString, QList<qint64>> rows;
 };
 
 // The statements as shown: amount by account name (blanks removed).
@@ -143,10 +150,9 @@ class YearWalk {
   QDate fiscalStart_;
   QString shotBeforeWrite_;  // the next voucher's screenshot name, taken before F7
   QDate fiscalEnd() const { return fiscalStart_.addYears(1).addDays(-1); }
-  // The last breakdown and monthly totals: titles, and the amounts by code.
-  QStringList breakdownTitles_, monthlyTitles_;
-  std::map<QString, QList<qint64>> breakdownRows_, monthlyRows_;
-
+  // The last breakdown (its first tab) and monthly totals (the income
+  // statement's tab) as shown.
+  GridFigures breakdown_, monthly_;
 
   std::map<QString, QString> stepsTaken;  // for the failure messages
 
@@ -188,6 +194,8 @@ W* find(const QObject* root, const QString& name) {
 int column(const QAbstractItemModel* m, const QString& title);
 // The row of a grid whose column `col` shows `text` (-1 when none).
 int rowOf(const QAbstractItemModel* m, int col, const QString& text);
+
+GridFigures readGrid(const QAbstractItemModel* m);
 
 // Money as the screens show it ("1,234", "-1,234" or "△1,234"; empty is 0).
 qint64 shownYen(const QString& text);

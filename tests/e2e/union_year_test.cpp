@@ -5,11 +5,12 @@
 
 #include <cstdio>
 
+#include <QFile>
+#include <QFileInfo>
 #include "YearWalk.h"
 #include "core/TDM.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
-#include <QFile>
 #include "support/TestFolders.h"
 
 using namespace e2e;
@@ -28,20 +29,22 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
 
   // The departments from the balance-sheet template, then the chart: one new
   // account and the bank account's sub-account.
-  walk.registerDepartments({QStringLiteral("一般会計"), QStringLiteral("闘争資金会計"),
-                            QStringLiteral("共済会計")});
+  walk.registerDepartments(
+      {QStringLiteral("一般会計"), QStringLiteral("闘争資金会計"), QStringLiteral("共済会計")});
   EXPECT_EQ(db::scalar(db::AAA, "SELECT count(*) FROM BUMON WHERE F1 = 1").toInt(), 3);
   for (int d : kInputDepartments) {
-    EXPECT_EQ(db::scalar(db::AAA, "SELECT 科目名 FROM Mkamoku WHERE B_ID = ? AND code = '74065'", {d})
-                  .toString(),
-              QStringLiteral("　　会場使用料"))
+    EXPECT_EQ(
+        db::scalar(db::AAA, "SELECT 科目名 FROM Mkamoku WHERE B_ID = ? AND code = '74065'", {d})
+            .toString(),
+        QStringLiteral("　　会場使用料"))
         << d;
-    EXPECT_EQ(db::scalar(db::AAA,
-                         "SELECT 補助科目名 FROM Mhojokamoku WHERE B_ID = ? AND kamoku_CD = '10220' "
-                         "AND hojo_CD = '001'",
-                         {d})
-                  .toString(),
-              QStringLiteral("労働金庫"))
+    EXPECT_EQ(
+        db::scalar(db::AAA,
+                   "SELECT 補助科目名 FROM Mhojokamoku WHERE B_ID = ? AND kamoku_CD = '10220' "
+                   "AND hojo_CD = '001'",
+                   {d})
+            .toString(),
+        QStringLiteral("労働金庫"))
         << d;
   }
 
@@ -91,56 +94,69 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
   for (int m = 0; m < 12; ++m) {
     const QDate month = QDate(2024, 4, 1).addMonths(m);
     Voucher v{QDate(month.year(), month.month(), 25),
-              {{bank, roukin, QStringLiteral("41010"), {}, 300000,
+              {{bank,
+                roukin,
+                QStringLiteral("41010"),
+                {},
+                300000,
                 QStringLiteral("%1月分組合費").arg(month.month())}}};
     if (m % 4 == 0)  // new members join in spring, summer and winter
-      v.lines.push_back({bank, roukin, QStringLiteral("41030"), {}, 3000, QStringLiteral("加入金")});
+      v.lines.push_back(
+          {bank, roukin, QStringLiteral("41030"), {}, 3000, QStringLiteral("加入金")});
     general.push_back(v);
   }
-  general.push_back({QDate(2024, 6, 15),
-                     {{QStringLiteral("73010"), {}, cash, {}, 120000, QStringLiteral("定期大会会場費")},
-                      {QStringLiteral("74030"), {}, cash, {}, 66000, QStringLiteral("大会議案書印刷")}}});
-  general.push_back({QDate(2024, 7, 10),
-                     {{QStringLiteral("74065"), {}, cash, {}, 33000, QStringLiteral("執行委員会会場")}}});
-  general.push_back({QDate(2024, 9, 30),
-                     {{QStringLiteral("74020"), {}, cash, {}, 11000, QStringLiteral("コピー用紙")}}});
-  general.push_back({QDate(2024, 10, 5),
-                     {{QStringLiteral("11110"), {}, bank, roukin, 165000, QStringLiteral("事務机購入")}}});
-  general.push_back({QDate(2024, 12, 20),
-                     {{QStringLiteral("74010"), {}, bank, roukin, 22000, QStringLiteral("電話料金")}}});
+  general.push_back(
+      {QDate(2024, 6, 15),
+       {{QStringLiteral("73010"), {}, cash, {}, 120000, QStringLiteral("定期大会会場費")},
+        {QStringLiteral("74030"), {}, cash, {}, 66000, QStringLiteral("大会議案書印刷")}}});
+  general.push_back(
+      {QDate(2024, 7, 10),
+       {{QStringLiteral("74065"), {}, cash, {}, 33000, QStringLiteral("執行委員会会場")}}});
+  general.push_back(
+      {QDate(2024, 9, 30),
+       {{QStringLiteral("74020"), {}, cash, {}, 11000, QStringLiteral("コピー用紙")}}});
+  general.push_back(
+      {QDate(2024, 10, 5),
+       {{QStringLiteral("11110"), {}, bank, roukin, 165000, QStringLiteral("事務机購入")}}});
+  general.push_back(
+      {QDate(2024, 12, 20),
+       {{QStringLiteral("74010"), {}, bank, roukin, 22000, QStringLiteral("電話料金")}}});
   general.push_back({QDate(2025, 1, 31),
-                     {{QStringLiteral("77010"), {}, bank, roukin, 100000,
+                     {{QStringLiteral("77010"),
+                       {},
+                       bank,
+                       roukin,
+                       100000,
                        QStringLiteral("闘争資金会計へ繰出")}}});
-  general.push_back({QDate(2025, 3, 31),
-                     {{bank, roukin, QStringLiteral("43010"), {}, 120, QStringLiteral("預金利息")}}});
+  general.push_back(
+      {QDate(2025, 3, 31),
+       {{bank, roukin, QStringLiteral("43010"), {}, 120, QStringLiteral("預金利息")}}});
   walk.enterVouchers(kGeneral, general);
   ASSERT_FALSE(HasFatalFailure());
 
-  std::vector<Voucher> strike;
-  for (int m : {4, 7, 10, 1}) {
-    const int year = m < 4 ? 2025 : 2024;
-    strike.push_back({QDate(year, m, 28),
-                      {{bank, roukin, QStringLiteral("41020"), {}, 150000,
-                        QStringLiteral("臨時組合費")}}});
-  }
-  strike.push_back({QDate(2024, 11, 1),
-                    {{QStringLiteral("72500"), {}, bank, roukin, 80000, QStringLiteral("争議支援")}}});
-  strike.push_back({QDate(2025, 1, 31),
-                    {{bank, roukin, QStringLiteral("44010"), {}, 100000,
-                      QStringLiteral("一般会計より繰入")}}});
-  strike.push_back({QDate(2025, 3, 31),
-                    {{QStringLiteral("11220"), {}, bank, roukin, 300000,
-                      QStringLiteral("闘争資金積立")}}});
+  // One voucher a quarter of the year, on the day given.
+  const auto quarterly = [](int firstMonth, int day, const Line& line) {
+    std::vector<Voucher> out;
+    for (int q = 0; q < 4; ++q)
+      out.push_back({QDate(2024, firstMonth, day).addMonths(3 * q), {line}});
+    return out;
+  };
+  std::vector<Voucher> strike = quarterly(
+      4, 28, {bank, roukin, QStringLiteral("41020"), {}, 150000, QStringLiteral("臨時組合費")});
+  strike.push_back(
+      {QDate(2024, 11, 1),
+       {{QStringLiteral("72500"), {}, bank, roukin, 80000, QStringLiteral("争議支援")}}});
+  strike.push_back(
+      {QDate(2025, 1, 31),
+       {{bank, roukin, QStringLiteral("44010"), {}, 100000, QStringLiteral("一般会計より繰入")}}});
+  strike.push_back(
+      {QDate(2025, 3, 31),
+       {{QStringLiteral("11220"), {}, bank, roukin, 300000, QStringLiteral("闘争資金積立")}}});
   walk.enterVouchers(kStrike, strike);
   ASSERT_FALSE(HasFatalFailure());
 
-  std::vector<Voucher> mutual;
-  for (int m : {5, 8, 11, 2}) {
-    const int year = m < 4 ? 2025 : 2024;
-    mutual.push_back({QDate(year, m, 10),
-                      {{bank, roukin, QStringLiteral("42010"), {}, 90000,
-                        QStringLiteral("共済掛金")}}});
-  }
+  std::vector<Voucher> mutual = quarterly(
+      5, 10, {bank, roukin, QStringLiteral("42010"), {}, 90000, QStringLiteral("共済掛金")});
   mutual.push_back({QDate(2024, 9, 12),
                     {{QStringLiteral("71030"), {}, cash, {}, 20000, QStringLiteral("結婚祝金")}}});
   mutual.push_back({QDate(2024, 12, 3),
@@ -152,31 +168,33 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
   EXPECT_EQ(db::scalar(db::AAA, "SELECT count(DISTINCT SNo) FROM denpyou1").toInt(),
             int(general.size() + strike.size() + mutual.size()));
 
-
   // The quarterly fee to the federation: typed once, kept as a template and
   // entered from it afterwards.
-  walk.enterWithTemplate(kGeneral,
-                         {QDate(2024, 4, 30),
-                          {{QStringLiteral("76010"), {}, bank, roukin, 50000,
-                            QStringLiteral("上部団体会費")}}},
-                         QStringLiteral("上部団体会費"),
-                         {QDate(2024, 7, 31), QDate(2024, 10, 31), QDate(2025, 1, 31)});
+  walk.enterWithTemplate(
+      kGeneral,
+      {QDate(2024, 4, 30),
+       {{QStringLiteral("76010"), {}, bank, roukin, 50000, QStringLiteral("上部団体会費")}}},
+      QStringLiteral("上部団体会費"),
+      {QDate(2024, 7, 31), QDate(2024, 10, 31), QDate(2025, 1, 31)});
   ASSERT_FALSE(HasFatalFailure());
 
   // The office rent is shared: one voucher of department 0, apportioned.
   walk.enterVouchers(0, {{QDate(2024, 4, 30),
-                          {{QStringLiteral("74060"), {}, bank, roukin, 720000,
+                          {{QStringLiteral("74060"),
+                            {},
+                            bank,
+                            roukin,
+                            720000,
                             QStringLiteral("事務所家賃（年額）")}}}});
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(db::scalar(db::AAA, "SELECT count(*) FROM denpyou1 WHERE FlgT = 0").toInt(), 1);
 
   // Petty cash through the cash book.
-  walk.enterCashBook(kGeneral, {{QDate(2024, 5, 20), QStringLiteral("74020"), 5500, false,
-                                 QStringLiteral("文具")},
-                                {QDate(2024, 8, 8), QStringLiteral("74040"), 8800, false,
-                                 QStringLiteral("交通費")},
-                                {QDate(2024, 11, 11), QStringLiteral("43030"), 2000, true,
-                                 QStringLiteral("資料代")}});
+  walk.enterCashBook(
+      kGeneral,
+      {{QDate(2024, 5, 20), QStringLiteral("74020"), 5500, false, QStringLiteral("文具")},
+       {QDate(2024, 8, 8), QStringLiteral("74040"), 8800, false, QStringLiteral("交通費")},
+       {QDate(2024, 11, 11), QStringLiteral("43030"), 2000, true, QStringLiteral("資料代")}});
   ASSERT_FALSE(HasFatalFailure());
 
   // The mutual-aid account's lines kept by its committee in a spreadsheet,
@@ -185,16 +203,16 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
   {
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(cp932::encode(
-        QStringLiteral(R"("SNo","Sub_No","hizuke","Lcode","Rcode","LHcode","RHcode","Lkingaku",)"
-                       R"("Rkingaku","tekiyou1","tekiyou2","LflgS","RflgS","FlgT","FlgU","FlgV",)"
-                       R"("FlgW")"
-                       "\r\n"
-                       R"(1,1,"2024/06/30","10220","42010","001","",45000,45000,"共済掛金（追加）",)"
-                       R"("",,,3,,,)"
-                       "\r\n"
-                       R"(2,1,"2024/10/15","71030","10210","","",15000,15000,"弔慰金","",,,3,,,)"
-                       "\r\n")));
+    f.write(cp932::encode(QStringLiteral(
+        R"("SNo","Sub_No","hizuke","Lcode","Rcode","LHcode","RHcode","Lkingaku",)"
+        R"("Rkingaku","tekiyou1","tekiyou2","LflgS","RflgS","FlgT","FlgU","FlgV",)"
+        R"("FlgW")"
+        "\r\n"
+        R"(1,1,"2024/06/30","10220","42010","001","",45000,45000,"共済掛金（追加）",)"
+        R"("",,,3,,,)"
+        "\r\n"
+        R"(2,1,"2024/10/15","71030","10210","","",15000,15000,"弔慰金","",,,3,,,)"
+        "\r\n")));
   }
   walk.importVoucherCsv(kMutual, csv, 2);
   ASSERT_FALSE(HasFatalFailure());
@@ -290,11 +308,24 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
     EXPECT_EQ(f.income.at(QStringLiteral("次期繰越収支差額(A)－(B)")), totalCarry);
   }
 
-  // The breakdown of the total by department.
+  // The breakdown of the total by department: each department's assets and
+  // their sum.
   walk.breakdown(QStringLiteral("E1_breakdown"));
+  {
+    ASSERT_TRUE(walk.breakdown_.rows.count(QStringLiteral("19000")));
+    const QList<qint64> assets = walk.breakdown_.rows.at(QStringLiteral("19000"));
+    for (const Closing& c : closings) EXPECT_TRUE(assets.contains(c.assets)) << c.department;
+    EXPECT_TRUE(assets.contains(totalAssets));
+  }
 
   // Monthly totals: the general account's dues, month by month.
   walk.monthlyTotals(kGeneral, QStringLiteral("E1_monthly"));
+  {
+    ASSERT_TRUE(walk.monthly_.rows.count(QStringLiteral("41010")));
+    const QList<qint64> dues = walk.monthly_.rows.at(QStringLiteral("41010"));
+    EXPECT_EQ(dues.count(300000), 12);
+    EXPECT_TRUE(dues.contains(3600000));
+  }
   walk.monthlyTotals(0);
 
   // Consumption tax of the union as a whole.
@@ -307,7 +338,15 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
 
   // A backup, then the new fiscal year.
   walk.backup(walk.folders().root() + QStringLiteral("/保存"));
-  walk.rollOver(QStringLiteral("2025"));
+  EXPECT_TRUE(QFileInfo::exists(walk.folders().root() +
+                                QStringLiteral("/保存/2025年05月12日10時00分/2024/data.db")));
+  // The new year's folder beside the closing one.
+  const QString nextFolder = walk.folders().root() + QStringLiteral("/組合会計/2025/");
+  walk.rollOver(nextFolder);
+  EXPECT_TRUE(QFileInfo::exists(nextFolder + QStringLiteral("data.db")));
+  EXPECT_EQ(DM().HeadM().value(QStringLiteral("PathName1")).toString(), nextFolder);
+  EXPECT_EQ(DM().MHead().value(QStringLiteral("会計期首")).toDate(), QDate(2025, 4, 1));
+  EXPECT_TRUE(QFileInfo::exists(dataFolder + QStringLiteral("data.db")));  // the closed year stays
   for (const Closing& c : closings) {
     SCOPED_TRACE(c.department);
     const std::map<QString, qint64> opening = walk.openingBalances(c.department);

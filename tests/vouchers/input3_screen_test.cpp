@@ -7,10 +7,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
-#include <QApplication>
 
 #include "VoucherFixture.h"
+#include "support/ShownState.h"
 #include "vouchers/U_Input3.h"
 #include "vouchers/VoucherLinePanel.h"
 #include "vouchers/VoucherWriter.h"
@@ -225,13 +224,7 @@ TEST_F(Input3ScreenTest, PageKeysAndTheNumberSearchMoveThroughTheList) {
 // no clicks while a voucher is being typed.
 TEST_F(Input3ScreenTest, RunsModallyAndMaximised) {
   TInput3 s;
-  bool modal = false, maximised = false;
-  QTimer::singleShot(0, &s, [&] {
-    modal = QApplication::activeModalWidget() == &s;
-    maximised = s.isMaximized();
-    s.reject();
-  });
-  s.exec();
-  EXPECT_TRUE(modal);
-  EXPECT_TRUE(maximised);
+  const ShownState shown = execAndLook(s);
+  EXPECT_TRUE(shown.modal);
+  EXPECT_TRUE(shown.maximised);
 }

@@ -18,6 +18,7 @@
 #include "masters/U_kamoku_SEL.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportObjects.h"
+#include "support/ShownState.h"
 #include "vouchers/CashBookPrint.h"
 #include "vouchers/U_input4.h"
 
@@ -224,13 +225,7 @@ TEST_F(Input4ScreenTest, PrintShowsTitleHeadingsRowsAndTheFourFigures) {
 // exec() shows the cash book maximised and modal, as every screen of the menu.
 TEST_F(Input4ScreenTest, RunsModallyAndMaximised) {
   Tinput4 s;
-  bool modal = false, maximised = false;
-  QTimer::singleShot(0, &s, [&] {
-    modal = QApplication::activeModalWidget() == &s;
-    maximised = s.isMaximized();
-    s.reject();
-  });
-  s.exec();
-  EXPECT_TRUE(modal);
-  EXPECT_TRUE(maximised);
+  const ShownState shown = execAndLook(s);
+  EXPECT_TRUE(shown.modal);
+  EXPECT_TRUE(shown.maximised);
 }
