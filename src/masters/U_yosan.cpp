@@ -368,7 +368,13 @@ bool Tyosan::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == grid1_ || watched == grid2_)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      enter();
+      if (static_cast<TLibGrid*>(watched)->isBrowsing()) {
+        enter();
+      } else {
+        // Enter in an open cell editor: the editor hands its figure to the row once
+        // this key is done, and only then may the row be taken and the cursor move on.
+        QMetaObject::invokeMethod(this, [this] { enter(); }, Qt::QueuedConnection);
+      }
       return true;
     }
   }

@@ -406,13 +406,18 @@ void YearWalk::setBudgets(int department, const std::map<QString, qint64>& yen) 
     const QAbstractItemModel* m = grid->model();
     const int col = column(m, QStringLiteral("当初予算"));
     for (const auto& [code, amount] : yen) {
-      // The figure into the cell, then Enter on the grid (the row's budget).
+      // The figure typed into the cell's editor, then Enter (the row's budget).
       const int row = rowOf(m, 0, code);
       ASSERT_GE(row, 0) << code.toStdString();
       grid->setFocus();
       grid->setCurrentIndex(m->index(row, col));
-      EXPECT_TRUE(grid->model()->setData(m->index(row, col), QString::number(amount)));
-      QTest::keyClick(grid, Qt::Key_Return);
+      const QString digits = QString::number(amount);
+      QTest::keyClicks(grid, digits.left(1));
+      QWidget* editor = QApplication::focusWidget();
+      ASSERT_TRUE(editor && editor != grid) << code.toStdString();
+      QTest::keyClicks(editor, digits.mid(1));
+      QTest::keyClick(editor, Qt::Key_Return);
+      QApplication::processEvents();
       EXPECT_EQ(shownYen(m->index(rowOf(m, 0, code), col).data().toString()), amount)
           << code.toStdString();
     }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "core/BumonCheck.h"
 #include "core/TDM.h"
@@ -190,4 +191,23 @@ TEST_F(YosanScreenTest, EnterGivesTheRowItsBudgetWithTheSwitchesOn) {
   EXPECT_EQ(yen(1, "41100", "予算"), 1200);
   EXPECT_EQ(grid->currentIndex().row(), row + 1);
   EXPECT_FALSE(grid->model()->setData(grid->model()->index(rowOf(s, "41000"), 2), "5"));
+}
+
+TEST_F(YosanScreenTest, FigureTypedIntoTheCellIsTheRowsBudgetAfterEnter) {
+  Tyosan s;
+  s.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  auto* grid = child<QTableView>(s, "DBGrid1");
+  const int row = rowOf(s, "41100");
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(row, 2));  // 当初予算
+  QTest::keyClick(grid, Qt::Key_3);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && editor != grid);
+  QTest::keyClicks(editor, "00000");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the editor hands its text over after the key
+  EXPECT_EQ(yen(1, "41100", "当初予算"), 300000);
+  EXPECT_EQ(yen(1, "41100", "予算"), 300000);
+  EXPECT_EQ(grid->currentIndex().row(), row + 1);
 }
