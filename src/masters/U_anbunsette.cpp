@@ -390,7 +390,9 @@ bool Tanbunsette::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      runHandler([this] { enter(); });
+      // From an open cell editor the key arrives before the editor hands its
+      // figure over; the closing editor runs Enter once the figure is stored.
+      if (!grid_->indexWidget(grid_->currentIndex())) runHandler([this] { enter(); });
       return true;
     }
   }

@@ -151,9 +151,10 @@ class HeigouGrid : public QTableView {
     const QModelIndex current = currentIndex();
     if (current.isValid() && state() != EditingState && !event->text().isEmpty() && onKey)
       onKey(current.row());
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-      moveDown();
-    else
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      // From an open cell editor the closing editor moves down once its text is stored.
+      if (state() != EditingState) moveDown();
+    } else
       QTableView::keyPressEvent(event);
   }
 

@@ -538,9 +538,10 @@ bool Tkamoku::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    // Keys reach the grid itself only while no cell editor is open.
+    // Enter from an open cell editor also comes up to the grid, before the editor
+    // hands its text over; the closing editor moves on once the text is stored.
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      moveNextCell();
+      if (!grid_->indexWidget(grid_->currentIndex())) moveNextCell();
       return true;
     }
   }

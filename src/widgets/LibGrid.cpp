@@ -246,11 +246,19 @@ QModelIndex TLibGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 }
 
 void TLibGrid::keyPressEvent(QKeyEvent* event) {
-  const QModelIndex cur = currentIndex();
-  if (enterMovesDown_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      cur.isValid() && state() != EditingState) {
-    if (cur.row() + 1 < model()->rowCount())
+  const auto moveDown = [this] {
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() + 1 < model()->rowCount())
       setCurrentIndex(model()->index(cur.row() + 1, cur.column()));
+  };
+  if (enterMovesDown_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      currentIndex().isValid()) {
+    if (state() == EditingState)
+      // Enter from an open cell editor: the editor hands its text over once this
+      // key is done, and only then does the cursor move down.
+      QMetaObject::invokeMethod(this, moveDown, Qt::QueuedConnection);
+    else
+      moveDown();
     event->accept();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -251,6 +252,33 @@ TEST_F(AnbunScreenTest, GridShowsTheDepartmentsAndEnterStoresTheTotal) {
   QTest::keyClick(grid, Qt::Key_Return);  // not past the last column
   EXPECT_EQ(grid->currentIndex().column(), 5);
   EXPECT_EQ(table().section(' ', 2, 2), "51100:1000:700/300/40");
+}
+
+// A figure typed into a cell editor is stored before Enter totals the row and
+// moves on, one column only.
+TEST_F(AnbunScreenTest, FigureTypedIntoTheCellCountsInTheTotalAfterEnter) {
+  ASSERT_TRUE(r.recreate());
+  ratios("51100", {}, {}, 40);
+  Tanbunsette s;
+  s.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  auto* grid = child<QTableView>(s, "DBGrid2");
+  QAbstractItemModel* m = grid->model();
+  const int row = rowOf(s, "51100");
+  ASSERT_TRUE(m->setData(m->index(row, 4), "300"));
+  grid->setFocus();
+  grid->setCurrentIndex(m->index(row, 3));
+  grid->edit(grid->currentIndex());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_TRUE(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, "700");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the editor hands its text over after the key
+  QApplication::processEvents();
+  EXPECT_EQ(m->data(m->index(row, 3)).toString(), "700");
+  EXPECT_EQ(m->data(m->index(row, 2)).toString(), "1000");
+  EXPECT_EQ(grid->currentIndex().column(), 4);
 }
 
 // A title click sorts the rows; the cursor stays on its account.

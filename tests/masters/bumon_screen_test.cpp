@@ -203,3 +203,29 @@ TEST_F(BumonScreenTest, DoubleClickOnTheHeaderStripRevealsTemplateEditing) {
 }
 
 }  // namespace
+
+// A name typed into a cell editor is kept and Enter moves down from it, as from
+// a cell that is not being edited.
+TEST_F(BumonScreenTest, NameTypedIntoTheCellIsKeptAndEnterMovesDown) {
+  existingDataSet(3);
+  TBumonM s;
+  s.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  auto* grid = child<QTableView>(s, "DBGrid1");
+  QAbstractItemModel* m = grid->model();
+  grid->setFocus();
+  grid->setCurrentIndex(m->index(0, 1));
+  grid->edit(grid->currentIndex());
+  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  ASSERT_TRUE(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Kaikei");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the editor hands its text over after the key
+  EXPECT_EQ(m->index(0, 1).data().toString(), "Kaikei");
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  QTest::mouseClick(child(s, "Button2"), Qt::LeftButton);
+  EXPECT_TRUE(bumon().contains("1:Kaikei:")) << bumon().toStdString();
+}

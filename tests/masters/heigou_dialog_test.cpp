@@ -82,6 +82,8 @@ TEST_F(HeigouTest, TypingInF12MarksTheRowAndRunRecomputes) {
   QWidget* editor = QApplication::focusWidget();
   ASSERT_NE(editor, grid);
   QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the editor hands its text over after the key
+  QApplication::processEvents();
   EXPECT_EQ(db::scalar(db::AAA, "SELECT F12 FROM BUMON WHERE code = 3").toInt(), 1);
   EXPECT_EQ(chosen(), "1,2,3");
   EXPECT_EQ(grid->currentIndex().row(), 4);  // Enter moved on

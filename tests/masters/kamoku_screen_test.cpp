@@ -176,6 +176,29 @@ TEST_F(KamokuScreenTest, GridEditsKeepJournalAccountsAndEnterWalksTheRow) {
       "0,1,999,1000");
 }
 
+// A name typed into a cell editor is kept, and Enter moves on one cell only.
+TEST_F(KamokuScreenTest, NameTypedIntoTheCellIsKeptAndEnterMovesOneCell) {
+  Tkamoku s;
+  s.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  auto* m = grid(s)->model();
+  const int name = column(s, "科目名");
+  QHeaderView* header = grid(s)->horizontalHeader();
+  const int next = header->logicalIndex(header->visualIndex(name) + 1);
+  goTo(s, 3, "科目名");
+  child(s, "NavEdit")->click();
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_TRUE(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Travel");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the editor hands its text over after the key
+  QApplication::processEvents();
+  EXPECT_EQ(m->data(m->index(3, name)).toString(), "Travel");
+  EXPECT_EQ(grid(s)->currentIndex().row(), 3);
+  EXPECT_EQ(grid(s)->currentIndex().column(), next);
+}
+
 TEST_F(KamokuScreenTest, LockedDataSetCannotBeChangedFromTheScreen) {
   t.dm().DataLock = 1;
   const QString before = chart();
