@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -12,6 +11,7 @@
 #include "masters/U_anbunsette.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
+#include "support/CellTyping.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 
@@ -266,16 +266,7 @@ TEST_F(AnbunScreenTest, FigureTypedIntoTheCellCountsInTheTotalAfterEnter) {
   QAbstractItemModel* m = grid->model();
   const int row = rowOf(s, "51100");
   ASSERT_TRUE(m->setData(m->index(row, 4), "300"));
-  grid->setFocus();
-  grid->setCurrentIndex(m->index(row, 3));
-  grid->edit(grid->currentIndex());
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  ASSERT_TRUE(editor);
-  editor->selectAll();
-  QTest::keyClicks(editor, "700");
-  QTest::keyClick(editor, Qt::Key_Return);
-  QApplication::processEvents();  // the editor hands its text over after the key
-  QApplication::processEvents();
+  typeIntoCell(grid, m->index(row, 3), "700");
   EXPECT_EQ(m->data(m->index(row, 3)).toString(), "700");
   EXPECT_EQ(m->data(m->index(row, 2)).toString(), "1000");
   EXPECT_EQ(grid->currentIndex().column(), 4);

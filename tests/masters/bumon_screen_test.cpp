@@ -10,6 +10,7 @@
 #include "core/TemplateCharts.h"
 #include "masters/U_BumonM.h"
 #include "platform/db/Db.h"
+#include "support/CellTyping.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
@@ -213,15 +214,7 @@ TEST_F(BumonScreenTest, NameTypedIntoTheCellIsKeptAndEnterMovesDown) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
   auto* grid = child<QTableView>(s, "DBGrid1");
   QAbstractItemModel* m = grid->model();
-  grid->setFocus();
-  grid->setCurrentIndex(m->index(0, 1));
-  grid->edit(grid->currentIndex());
-  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
-  ASSERT_TRUE(editor);
-  editor->selectAll();
-  QTest::keyClicks(editor, "Kaikei");
-  QTest::keyClick(editor, Qt::Key_Return);
-  QApplication::processEvents();  // the editor hands its text over after the key
+  typeIntoCell(grid, m->index(0, 1), "Kaikei");
   EXPECT_EQ(m->index(0, 1).data().toString(), "Kaikei");
   EXPECT_EQ(grid->currentIndex().row(), 1);
   QTest::keyClick(grid, Qt::Key_Return);

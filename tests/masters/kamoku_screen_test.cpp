@@ -14,6 +14,7 @@
 #include "masters/ChartLists.h"
 #include "masters/U_kamoku.h"
 #include "platform/db/Db.h"
+#include "support/CellTyping.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
@@ -185,15 +186,7 @@ TEST_F(KamokuScreenTest, NameTypedIntoTheCellIsKeptAndEnterMovesOneCell) {
   const int name = column(s, "科目名");
   QHeaderView* header = grid(s)->horizontalHeader();
   const int next = header->logicalIndex(header->visualIndex(name) + 1);
-  goTo(s, 3, "科目名");
-  child(s, "NavEdit")->click();
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  ASSERT_TRUE(editor);
-  editor->selectAll();
-  QTest::keyClicks(editor, "Travel");
-  QTest::keyClick(editor, Qt::Key_Return);
-  QApplication::processEvents();  // the editor hands its text over after the key
-  QApplication::processEvents();
+  typeIntoCell(grid(s), m->index(3, name), "Travel");
   EXPECT_EQ(m->data(m->index(3, name)).toString(), "Travel");
   EXPECT_EQ(grid(s)->currentIndex().row(), 3);
   EXPECT_EQ(grid(s)->currentIndex().column(), next);
