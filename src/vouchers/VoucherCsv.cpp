@@ -149,20 +149,20 @@ void writeSystemLines(const std::vector<SystemLine>& lines, int mode, const Targ
     // The journal the form works on: one department's lines with numbering per
     // department, every line with one series.
     const bool restricted = dm.RenbanMode != 0;
+    // Per key: the lines holding it, and those of them in the target department.
+    db::Query find(db::AAA);
+    find.prepareOrThrow(
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(\"FlgT\" = ?), 0) FROM \"denpyou1\" "
+                       "WHERE \"SNo\" = ? AND \"Sub_No\" = ?"));
     for (const SystemLine& line : lines) {
       QVariantList key{line.sno, line.subNo};
-      const QVariant inList = db::scalar(
-          db::AAA,
-          QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" WHERE \"SNo\" = ? AND \"Sub_No\" = ?") +
-              (restricted ? QStringLiteral(" AND \"FlgT\" = ?") : QString()),
-          restricted ? key + QVariantList{target.aBBID} : key);
-      if (inList.toInt() == 0) {
-        if (db::scalar(
-                db::AAA,
-                QStringLiteral(
-                    "SELECT COUNT(*) FROM \"denpyou1\" WHERE \"SNo\" = ? AND \"Sub_No\" = ?"),
-                key)
-                .toInt() > 0)
+      find.bindAll(QVariantList{target.aBBID} + key).execOrThrow();
+      find.next();
+      const int held = find.value(0).toInt();
+      const int inList = restricted ? find.value(1).toInt() : held;
+      find.finish();
+      if (inList == 0) {
+        if (held > 0)
           throw Refused{
               texts::atLine(line.fileLine, texts::keyOfOtherDepartment(line.sno, line.subNo))};
         insertLine(put, line.sno, line.subNo, line);
