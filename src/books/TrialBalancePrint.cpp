@@ -1,7 +1,6 @@
 #include "books/TrialBalancePrint.h"
 
 #include <QSqlRecord>
-#include <cmath>
 
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
@@ -68,15 +67,6 @@ report::DataSet readRows(const QString& sql) {
   for (const QString& f : kAmounts)
     if (data.hasField(f)) data.setAmountField(f);
   return data;
-}
-
-void setRowBand(report::Report& r, const QString& name, int spacingMm, int fontSize) {
-  const double height = rowHeightMm(spacingMm);
-  report::Band& band = r.band(name);
-  band.setFontSize(fontSize);
-  band.setHeight(height);
-  for (const auto& object : band.objects())
-    if (object->kind() != report::ReportObject::Kind::Line) object->setHeight(height);
 }
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
@@ -159,10 +149,6 @@ QString accountSql(Layout layout, const Options& o) {
                                                : QStringLiteral(" ORDER BY \"code\"");
   return QStringLiteral("SELECT * FROM (") + rows + QStringLiteral(") WHERE ") + rowFilter(o) +
          order;
-}
-
-double rowHeightMm(int spacingMm) {
-  return report::unitsToMm(std::trunc(spacingMm * report::kUnitsPerMm));
 }
 
 QString notAnIntegerText(const QString& text) {

@@ -61,9 +61,8 @@ QString rowFilter(const Options& o);
 // accounts have none.
 QString accountSql(Layout layout, const Options& o);
 
-// Row height in millimetres for a line spacing in whole millimetres:
-// Trunc(mm × 3.7795) report units.
-double rowHeightMm(int spacingMm);
+// Row height in millimetres for a line spacing in whole millimetres.
+using printparts::rowHeightMm;
 
 // Loads the template of the print and binds the data and the options to it,
 // ready to preview. A line spacing or font size that is not a whole number
@@ -85,9 +84,8 @@ int numberOr(const QString& text, int fallback);
 // Rows of a statement on the work database, its money columns as amounts.
 report::DataSet readRows(const QString& sql);
 
-// Sets the row height (line spacing in mm, Trunc(mm × 3.7795) units) and the
-// font size of a row band: the band and every object in it but its lines.
-void setRowBand(report::Report& r, const QString& band, int spacingMm, int fontSize);
+// Sets the row height and the font size of a row band.
+using printparts::setRowBand;
 
 // Shading of the level-3 rows through the shape "ShapeColor" of "MasterData1":
 // light grey on them, white elsewhere; without shading the shape only gives

@@ -1,7 +1,6 @@
 #include "masters/BudgetPrint.h"
 
 #include <QSqlRecord>
-#include <cmath>
 #include <vector>
 
 #include "core/FiscalYear.h"
@@ -78,15 +77,6 @@ QString templatePath(Statement s) {
   return QStringLiteral(":/masters/reports/TyosanPForm.frxReport1.xml");
 }
 
-// A whole number 1 to 99 typed in a box, or the message naming the box.
-int boxNumber(const QString& text, const QString& box) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  if (!ok || v < 1 || v > 99)
-    failWith(QStringLiteral("%1は1から99までの整数で入力してください。").arg(box));
-  return v;
-}
-
 report::DataSet readRows(const QString& connection, const QString& sql, const QVariantList& binds) {
   db::Query q(connection);
   q.prepareOrThrow(sql);
@@ -108,7 +98,7 @@ bool isNumber(const QString& code) {
 // Row band: the row height given to the band and each of its objects but its
 // lines, the font size to the band and each of its texts.
 void setRowBand(report::Report& r, int spacingMm, int points) {
-  const double height = rowHeightMm(spacingMm);
+  const double height = printparts::rowHeightMm(spacingMm);
   report::Band& band = r.band(QStringLiteral("MasterData1"));
   band.setFontSize(points);
   band.setHeight(height);
@@ -216,12 +206,12 @@ Columns columns(bool remarks) {
   return {name, {name, name + amount, name + 2 * amount}, amount, remarks};
 }
 
-double rowHeightMm(int spacingMm) {
-  return report::unitsToMm(std::trunc(spacingMm * report::kUnitsPerMm));
+int lineSpacing(const Options& o) {
+  return printparts::sizeNumber(o.spacing, QStringLiteral("行間隔"));
 }
-
-int lineSpacing(const Options& o) { return boxNumber(o.spacing, QStringLiteral("行間隔")); }
-int fontSize(const Options& o) { return boxNumber(o.fontSize, QStringLiteral("フォントサイズ")); }
+int fontSize(const Options& o) {
+  return printparts::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
+}
 
 QString codeNotNumberText(const QString& code) {
   return QStringLiteral("科目コード「%1」が数字ではありませんので、補正予算書を作成できません。")

@@ -73,9 +73,6 @@ struct Columns {
   bool remarks;
 };
 Columns columns(bool remarks);
-// Height in mm of a row of `spacingMm` millimetres: Trunc(mm × 3.7795) units.
-double rowHeightMm(int spacingMm);
-
 // Line spacing and font size boxes: a whole number 1 to 99; otherwise the
 // message naming the box is shown and the print stops (failWith).
 int lineSpacing(const Options& o);

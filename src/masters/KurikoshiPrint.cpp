@@ -1,7 +1,6 @@
 #include "masters/KurikoshiPrint.h"
 
 #include <QSqlRecord>
-#include <cmath>
 
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
@@ -9,6 +8,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "widgets/PrintParts.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initKurikoshiReports() { Q_INIT_RESOURCE(kurikoshi_reports); }
@@ -21,13 +21,6 @@ const QString kTemplate = QStringLiteral(":/masters/reports/TkurikoshiPForm.frxR
 
 Previewer g_previewer;
 
-// The whole number of a size box; its message and a silent abort otherwise.
-int sizeOrFail(const QString& text, const QString& what) {
-  const std::optional<int> n = printNumber(text);
-  if (!n) failWith(what + QStringLiteral("は1から99までの整数で入力してください。"));
-  return *n;
-}
-
 // One side's rows on the data set, the department bound.
 report::DataSet sideRows(int flgC, const Options& o, int bId) {
   db::Query q(db::AAA);
@@ -36,15 +29,6 @@ report::DataSet sideRows(int flgC, const Options& o, int bId) {
   report::DataSet data = report::DataSet::fromQuery(q.raw());
   data.setAmountField(QStringLiteral("期首繰越"));
   return data;
-}
-
-// Row height and font size of one side's row band.
-void setRowBand(report::Report& r, const QString& name, double heightMm, int fontSize) {
-  report::Band& band = r.band(name);
-  band.setFontSize(fontSize);
-  band.setHeight(heightMm);
-  for (const auto& object : band.objects())
-    if (object->kind() != report::ReportObject::Kind::Line) object->setHeight(heightMm);
 }
 
 }  // namespace
@@ -113,16 +97,9 @@ QString title(int seiriMode) {
   return t;
 }
 
-std::optional<int> printNumber(const QString& text) {
-  bool ok = false;
-  const int n = text.trimmed().toInt(&ok);
-  if (!ok || n < 1 || n > 99) return std::nullopt;
-  return n;
-}
-
 void setUp(report::Report& r, const Options& o, int bId) {
-  const int spacing = sizeOrFail(o.spacing, QStringLiteral("行間隔"));
-  const int fontSize = sizeOrFail(o.fontSize, QStringLiteral("フォントサイズ"));
+  const int spacing = printparts::sizeNumber(o.spacing, QStringLiteral("行間隔"));
+  const int fontSize = printparts::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
   initKurikoshiReports();
   if (!r.load(kTemplate)) failWith(r.errorString());
 
@@ -134,10 +111,8 @@ void setUp(report::Report& r, const Options& o, int bId) {
     r.setDataSet(QStringLiteral("head"), report::DataSet::fromQuery(head.raw()));
   }
 
-  // Row height: the line spacing in mm as whole screen units.
-  const double height = report::unitsToMm(std::trunc(spacing * report::kUnitsPerMm));
-  setRowBand(r, QStringLiteral("MasterDataL"), height, fontSize);
-  setRowBand(r, QStringLiteral("MasterDataR"), height, fontSize);
+  printparts::setRowBand(r, QStringLiteral("MasterDataL"), spacing, fontSize);
+  printparts::setRowBand(r, QStringLiteral("MasterDataR"), spacing, fontSize);
 
   r.text(QStringLiteral("memoTitle")).setText(title(DM().SeiriMode));
   DM().reki(0);

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -42,10 +41,6 @@ QString sideSql(int flgC, const Options& o);
 
 // The report title for the adjusting-voucher mode (0 none, 1 excluded, 2 only).
 QString title(int seiriMode);
-
-// A line spacing or font size as typed: a whole number from 1 to 99, or
-// nullopt.
-std::optional<int> printNumber(const QString& text);
 
 // Loads the template and binds the department's rows and the options to it,
 // ready to preview. A line spacing or font size that is not a whole number

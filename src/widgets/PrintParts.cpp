@@ -1,11 +1,12 @@
 #include "widgets/PrintParts.h"
 
-#include <QVariant>
-
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariant>
+#include <cmath>
 
+#include "core/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 
@@ -35,6 +36,27 @@ QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize) {
   sizes->addWidget(fontSize, 1, 1);
   sizes->setColumnStretch(2, 1);
   return sizes;
+}
+
+int sizeNumber(const QString& text, const QString& box) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  if (!ok || v < 1 || v > 99)
+    failWith(QStringLiteral("%1は1から99までの整数で入力してください。").arg(box));
+  return v;
+}
+
+double rowHeightMm(int spacingMm) {
+  return report::unitsToMm(std::trunc(spacingMm * report::kUnitsPerMm));
+}
+
+void setRowBand(report::Report& r, const QString& name, int spacingMm, int fontSize) {
+  const double height = rowHeightMm(spacingMm);
+  report::Band& band = r.band(name);
+  band.setFontSize(fontSize);
+  band.setHeight(height);
+  for (const auto& object : band.objects())
+    if (object->kind() != report::ReportObject::Kind::Line) object->setHeight(height);
 }
 
 void shadeLargeAccounts(report::Report& r, bool on) {

@@ -1,9 +1,10 @@
 #pragma once
-// Pieces every print form uses: the line spacing and font size boxes and the
-// light-grey shading of the level-3 rows.
+// Pieces every print form uses: the line spacing and font size boxes, the
+// row height they give and the light-grey shading of the level-3 rows.
 
 class QGridLayout;
 class QLineEdit;
+class QString;
 
 namespace report {
 class Report;
@@ -14,6 +15,18 @@ namespace printparts {
 // The boxes "Edit1" (line spacing, "行間隔\n(標準　5mm)") and "Edit2" (font
 // size, "フォントサイズ\n(標準　8)"), two digits each, laid out with their labels.
 QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize);
+
+// The whole number 1 to 99 typed in a size box; otherwise the message
+// "<box>は1から99までの整数で入力してください。" and a silent abort (failWith).
+int sizeNumber(const QString& text, const QString& box);
+
+// Row height in millimetres for a line spacing in whole millimetres:
+// Trunc(mm × 3.7795) report units.
+double rowHeightMm(int spacingMm);
+
+// Sets the row height (rowHeightMm of the line spacing) and the font size of
+// a row band: the band and every object in it but its lines.
+void setRowBand(report::Report& r, const QString& band, int spacingMm, int fontSize);
 
 // Shading of the level-3 rows through the shape "ShapeColor" of "MasterData1":
 // light grey ($00E0E0E0) on rows whose FlgA is 3, white elsewhere; without

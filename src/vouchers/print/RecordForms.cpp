@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlRecord>
+#include <utility>
 
 #include "core/AccountLevels.h"
 #include "core/Clock.h"
@@ -272,6 +273,10 @@ report::DataSet reportRows(std::optional<int> kubun) {
                             kubun ? QStringLiteral("WHERE \"kubun\" = ?") : QString()));
   if (kubun) q.addBind(*kubun);
   q.execOrThrow();
+  // Budget and side of an account of a department, and the execution sum of
+  // an account on a side: looked up once each, however many lines share them.
+  QHash<QString, std::pair<qint64, int>> accounts;
+  QHash<QString, qint64> sums;
   while (q.next()) {
     QVariantList values;
     for (int i = 0; i < fields.size(); ++i) values << q.value(i);
@@ -280,16 +285,24 @@ report::DataSet reportRows(std::optional<int> kubun) {
     qint64 budget = 0;
     int side = 0;
     if (!code.isEmpty()) {
-      db::Query m(db::AAA);
-      m.prepareOrThrow(QStringLiteral(
-          "SELECT \"予算\", \"FlgC\" FROM \"Mkamoku\" WHERE \"B_ID\" = ? AND \"code\" = ?"));
-      m.addBind(department).addBind(code).execOrThrow();
-      if (m.next()) {
-        budget = db::moneyFromSql(m.value(0)).raw();
-        side = m.value(1).toInt();
+      const QString key = department.toString() + u'\x1f' + code;
+      auto found = accounts.constFind(key);
+      if (found == accounts.cend()) {
+        db::Query m(db::AAA);
+        m.prepareOrThrow(QStringLiteral(
+            "SELECT \"予算\", \"FlgC\" FROM \"Mkamoku\" WHERE \"B_ID\" = ? AND \"code\" = ?"));
+        m.addBind(department).addBind(code).execOrThrow();
+        std::pair<qint64, int> account{0, 0};
+        if (m.next()) account = {db::moneyFromSql(m.value(0)).raw(), m.value(1).toInt()};
+        found = accounts.insert(key, account);
       }
+      budget = found->first;
+      side = found->second;
     }
-    const qint64 s = executionSum(code, side);
+    const QString sumKey = QString::number(side) + u'\x1f' + code;
+    auto sum = sums.constFind(sumKey);
+    if (sum == sums.cend()) sum = sums.insert(sumKey, executionSum(code, side));
+    const qint64 s = *sum;
     const qint64 kin = db::moneyFromSql(q.value(5)).raw();
     values << departments.value(department.toInt()) << budget << s << s - kin << budget - s
            << phiduke(q.value(2).toDate()) << QString() << QString();
