@@ -1,5 +1,6 @@
 #include "books/LedgerBuilder.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/TDM.h"
@@ -205,20 +206,18 @@ Figures LedgerBuilder::HojoMotoMake() {
   else
     db::emptyTable(db::WWW, kTable);
 
-  const auto makeLedger = [](const QString& code, const QString& hojo, bool credit) {
+  // A sub-account ledger; one whose row stands in hojokamoku starts with the
+  // carry-forward row of its opening balance.
+  const auto subLedger = [](const QString& code, const QString& hojo, bool credit,
+                            std::optional<QVariant> opening) {
     Ledger l;
     l.code = code;
     l.hojo = hojo;
     l.subAccount = true;
     l.credit = credit;
-    db::Query q(db::WWW);
-    q.prepareOrThrow(QStringLiteral("SELECT \"前残高\" FROM \"hojokamoku\" "
-                                    "WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"))
-        .bindAll({code, hojo})
-        .execOrThrow();
-    if (q.next()) {
+    if (opening) {
       l.carryText = kSubCarryForward;
-      l.opening = q.value(0);
+      l.opening = *opening;
     }
     return l;
   };
@@ -227,7 +226,7 @@ Figures LedgerBuilder::HojoMotoMake() {
   if (mode == 1) {
     db::Query q(db::WWW);
     q.prepareOrThrow(
-         QStringLiteral("SELECT h.\"kamoku_CD\", h.\"hojo_CD\", k.\"FlgC\" "
+         QStringLiteral("SELECT h.\"kamoku_CD\", h.\"hojo_CD\", k.\"FlgC\", h.\"前残高\" "
                         "FROM \"hojokamoku\" h, \"kamoku\" k WHERE h.\"kamoku_CD\" = k.\"code\" "
                         "AND h.\"kamoku_CD\" || h.\"hojo_CD\" >= ? "
                         "AND h.\"kamoku_CD\" || h.\"hojo_CD\" <= ? "
@@ -235,10 +234,17 @@ Figures LedgerBuilder::HojoMotoMake() {
         .bindAll({s_.MotoHojoFrom, s_.MotoHojoTo})
         .execOrThrow();
     while (q.next())
-      ledgers.push_back(
-          makeLedger(q.value(0).toString(), q.value(1).toString(), q.value(2).toString() == u"1"));
+      ledgers.push_back(subLedger(q.value(0).toString(), q.value(1).toString(),
+                                  q.value(2).toString() == u"1", q.value(3)));
   } else {
-    ledgers.push_back(makeLedger(s_.MotoCode, s_.MotoHojo, s_.MotoFlgC == u"1"));
+    db::Query q(db::WWW);
+    q.prepareOrThrow(QStringLiteral("SELECT \"前残高\" FROM \"hojokamoku\" "
+                                    "WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"))
+        .bindAll({s_.MotoCode, s_.MotoHojo})
+        .execOrThrow();
+    std::optional<QVariant> opening;
+    if (q.next()) opening = q.value(0);
+    ledgers.push_back(subLedger(s_.MotoCode, s_.MotoHojo, s_.MotoFlgC == u"1", opening));
   }
 
   Figures figures;

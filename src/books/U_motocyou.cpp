@@ -321,38 +321,26 @@ ledger::LedgerBuilder Tmotocyou::builder() {
   return b;
 }
 
-void Tmotocyou::showFigures(const ledger::Figures& f) {
+void Tmotocyou::rebuild(ledger::Figures (ledger::LedgerBuilder::*make)()) {
+  closeTable();
+  ledger::Figures f;
+  try {
+    ledger::LedgerBuilder b = builder();
+    f = (b.*make)();
+  } catch (...) {
+    openTable();
+    throw;
+  }
   Edit3->setText(QString::number(f.count));
   EditEx1->setText(ledger::figureText(f.debit));
   EditEx2->setText(ledger::figureText(f.credit));
   EditEx3->setText(ledger::figureText(f.balance));
-}
-
-void Tmotocyou::MotoMake() {
-  closeTable();
-  ledger::Figures f;
-  try {
-    f = builder().MotoMake();
-  } catch (...) {
-    openTable();
-    throw;
-  }
-  showFigures(f);
   openTable();
 }
 
-void Tmotocyou::HojoMotoMake() {
-  closeTable();
-  ledger::Figures f;
-  try {
-    f = builder().HojoMotoMake();
-  } catch (...) {
-    openTable();
-    throw;
-  }
-  showFigures(f);
-  openTable();
-}
+void Tmotocyou::MotoMake() { rebuild(&ledger::LedgerBuilder::MotoMake); }
+
+void Tmotocyou::HojoMotoMake() { rebuild(&ledger::LedgerBuilder::HojoMotoMake); }
 
 int Tmotocyou::rowCount() const { return fields_->rowCount(); }
 

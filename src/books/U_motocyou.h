@@ -105,7 +105,9 @@ class Tmotocyou : public QDialog {
  private:
   void activate();
   void showHead();
-  void showFigures(const ledger::Figures& f);
+  // Builds the ledgers with the step given, shows its figures and the grid
+  // again (also after a failure).
+  void rebuild(ledger::Figures (ledger::LedgerBuilder::*make)());
   void adjustColumnWidth();
   // A view of the ledger for the spreadsheet: the exported columns with their
   // field labels.

@@ -132,11 +132,7 @@ QStringList creationScript() {
 }
 
 void dropOldLayout() {
-  if (!db::scalar(db::WWW,
-                  QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND "
-                                 "name = ? COLLATE NOCASE"),
-                  {kTable})
-           .isNull())
+  if (db::schemaOf(db::WWW, kTable) == u"main")
     db::dropTable(db::WWW, kTable);  // the bare name finds work.db's own table first
 }
 
