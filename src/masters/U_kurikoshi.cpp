@@ -389,7 +389,7 @@ bool Tkurikoshi::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tkurikoshi::done(int result) {
-  balancegrid::postOpenEditor(grid_);
+  grid_->commitOpenEditor();
   if (passed_ && !KurikoshiCalc::locked()) {
     WaitCursor wait;
     kurikoshiCalc();

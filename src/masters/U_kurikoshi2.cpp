@@ -93,6 +93,6 @@ bool Tkurikoshi2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tkurikoshi2::done(int result) {
-  balancegrid::postOpenEditor(grid_);
+  grid_->commitOpenEditor();
   QDialog::done(result);
 }
