@@ -260,10 +260,15 @@ AnbunRatios::Import AnbunRatios::importSelection(const QString& fileName) {
   }
   // The codes of the file that the chart does not have; the import below
   // updates existing rows only, so they add nothing.
-  const db::ColumnInfo* codeColumn = nullptr;
   const db::TableLayout layout = db::tableLayout(db::AAA, QStringLiteral("kamoku"));
-  codeColumn = layout.find(u"code");
+  const db::ColumnInfo* codeColumn = layout.find(u"code");
   if (!codeColumn) return result;
+  QSet<QString> chart;
+  {
+    db::Query q(db::AAA);
+    q.execOrThrow(QStringLiteral("SELECT \"code\" FROM \"kamoku\" WHERE \"code\" IS NOT NULL"));
+    while (q.next()) chart.insert(q.value(0).toString());
+  }
   QSet<QString> seen;
   for (int n = 1; n < records->size(); ++n) {
     const CsvRecord& line = records->at(n);
@@ -273,9 +278,7 @@ AnbunRatios::Import AnbunRatios::importSelection(const QString& fileName) {
     const QString text = code->toString();
     if (seen.contains(text)) continue;
     seen.insert(text);
-    if (db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM \"kamoku\" WHERE \"code\" = ?"), {text})
-            .isNull())
-      result.skipped << text;
+    if (!chart.contains(text)) result.skipped << text;
   }
   TableRef ref = selectionTable();
   ref.filter = QStringLiteral("\"code\" IS NOT NULL");

@@ -112,9 +112,4 @@ bool enterPressed(QAbstractItemView* grid, QEvent* event, const std::function<vo
   return true;
 }
 
-void postOpenEditor(QAbstractItemView* grid) {
-  // Leaving the cell posts it.
-  if (grid->indexWidget(grid->currentIndex())) grid->setCurrentIndex(QModelIndex());
-}
-
 }  // namespace balancegrid

@@ -60,7 +60,4 @@ void setUp(QAbstractItemView* grid, QObject* filter);
 void onEditorPosted(QAbstractItemView* grid, QObject* context, std::function<void()> onEnter);
 bool enterPressed(QAbstractItemView* grid, QEvent* event, const std::function<void()>& onEnter);
 
-// Posts the cell editor still open (a closing screen).
-void postOpenEditor(QAbstractItemView* grid);
-
 }  // namespace balancegrid

@@ -146,14 +146,14 @@ std::map<std::pair<QString, QString>, Amount> summedSubAccounts() {
   return sums;
 }
 
-bool inputDepartment(int bId) {
-  const std::optional<QSqlRecord> b = DM().bumonRow(bId);
-  return b && b->value(QStringLiteral("F1")).toInt() == 1;
-}
-
 }  // namespace
 
 bool KurikoshiCalc::locked() { return DM().DataLock == 1 || DM().ViewOnly != 0; }
+
+bool KurikoshiCalc::inputDepartment(int bId) {
+  const std::optional<QSqlRecord> b = DM().bumonRow(bId);
+  return b && b->value(QStringLiteral("F1")).toInt() == 1;
+}
 
 bool KurikoshiCalc::enterable(int bId) {
   if (locked() || bId < 0 || bId > 100) return false;

@@ -71,6 +71,8 @@ class KurikoshiCalc {
  public:
   // Nothing may be written (DataLock = 1 or view-only).
   static bool locked();
+  // The department's BUMON row is an input department (F1 = 1).
+  static bool inputDepartment(int bId);
   // Balances of this department can be typed: its entry in BumonF1Tbl and its
   // BUMON row are input departments, and nothing is locked.
   static bool enterable(int bId);

@@ -44,11 +44,6 @@ const QColor kPostingText(Qt::blue);
 const QColor kPostingBackground(0xC1, 0xDE, 0xFD);
 const QColor kAlternateBackground(0xF0, 0xFB, 0xFF);
 
-bool inputDepartment(int code) {
-  const std::optional<QSqlRecord> b = DM().bumonRow(code);
-  return b && b->value(QStringLiteral("F1")).toInt() == 1;
-}
-
 class WaitCursor {
  public:
   WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -288,7 +283,7 @@ void Tkurikoshi::showDepartment() {
   const int i = departments_->findData(code);
   if (i >= 0) departments_->setCurrentIndex(i);
   enterable_ = KurikoshiCalc::enterable(code);
-  summaryLabel_->setVisible(!inputDepartment(code));
+  summaryLabel_->setVisible(!KurikoshiCalc::inputDepartment(code));
   grid_->setCurrentIndex(QModelIndex());
   applyZeroChoice();
 }
@@ -330,7 +325,7 @@ void Tkurikoshi::comboBox1Change(int code) {
   WaitCursor wait;
   const SavedDepartment shownBefore = SavedDepartment::capture();
   const bool passedBefore = passed_;
-  if (inputDepartment(code)) {
+  if (KurikoshiCalc::inputDepartment(code)) {
     // Every input department's totals are brought up to date.
     for (const QSqlRecord& b : DM().bumonRows()) {
       const int other = b.value(QStringLiteral("code")).toInt();
@@ -394,7 +389,7 @@ bool Tkurikoshi::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tkurikoshi::done(int result) {
-  balancegrid::postOpenEditor(grid_);
+  grid_->commitOpenEditor();
   if (passed_ && !KurikoshiCalc::locked()) {
     WaitCursor wait;
     kurikoshiCalc();

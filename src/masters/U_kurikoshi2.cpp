@@ -43,7 +43,7 @@ Tkurikoshi2::Tkurikoshi2(KurikoshiCalc& calc, int bId, const QString& code, bool
   grid_->setColumnWidth(HojoColumn, 80);
   grid_->setColumnWidth(NameColumn, 180);
   grid_->horizontalHeader()->setStretchLastSection(true);
-  balancegrid::onEditorPosted(grid_, this, [this] { moveDown(); });
+  grid_->setEnterMovesDown(true);
 
   auto* close = new QPushButton(QStringLiteral("閉じる"), this);
   close->setObjectName(QStringLiteral("BitBtn1"));
@@ -80,19 +80,7 @@ void Tkurikoshi2::showEvent(QShowEvent* event) {
   grid_->setFocus();
 }
 
-void Tkurikoshi2::moveDown() {
-  const QModelIndex at = grid_->currentIndex();
-  if (at.isValid() && at.row() + 1 < model_->rowCount())
-    grid_->setCurrentIndex(model_->index(at.row() + 1, at.column()));
-}
-
-bool Tkurikoshi2::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && balancegrid::enterPressed(grid_, event, [this] { moveDown(); }))
-    return true;
-  return QDialog::eventFilter(watched, event);
-}
-
 void Tkurikoshi2::done(int result) {
-  balancegrid::postOpenEditor(grid_);
+  grid_->commitOpenEditor();
   QDialog::done(result);
 }

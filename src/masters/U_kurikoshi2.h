@@ -28,12 +28,9 @@ class Tkurikoshi2 : public QDialog {
   void done(int result) override;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
-  void moveDown();
-
   KurikoshiCalc& calc_;
   int bId_;
   QString code_;

@@ -23,6 +23,7 @@
 #include "masters/U_kurikoshiPForm.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "support/CellTyping.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "widgets/LibEdit.h"
@@ -248,6 +249,28 @@ TEST_F(KurikoshiScreenTest, SubAccountDialogStoresTheSumIntoTheAccount) {
     shot.grab().save(QDir(keep).filePath("kurikoshi_screen.png"));
     shot.reject();
   }
+}
+
+TEST_F(KurikoshiScreenTest, SubAccountDialogTypingAndEnterStoreTheCellAndMoveDown) {
+  Tkurikoshi s;
+  auto* grid = child<QTableView>(s, "FixDBGrid1");
+  grid->setCurrentIndex(grid->model()->index(shownRowOf(s, "12000"), 2));
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<Tkurikoshi2*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    seen = true;
+    auto* sub = child<QTableView>(*dialog, "DBGrid1");
+    typeIntoCell(sub, sub->model()->index(0, 2), "300");
+    EXPECT_EQ(dialog->rows()[0].balance.yen(), 300);
+    EXPECT_EQ(sub->currentIndex().row(), 1);
+    EXPECT_EQ(sub->currentIndex().column(), 2);
+    dialog->accept();
+  });
+  s.subAccountClick();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(yen(1, "12000"), 300 + 1);
+  s.reject();
 }
 
 TEST_F(KurikoshiScreenTest, LockedNothingIsEditableOrWritten) {
