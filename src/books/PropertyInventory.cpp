@@ -66,11 +66,11 @@ void refuseCode(const QString& code) {
 
 }  // namespace
 
-bool readOnly() { return hasDM() && (DM().ViewOnly == 1 || DM().DataLock == 1); }
+bool readOnly() { return hasDM() && DM().writeLocked(); }
 
 QString readOnlyMessage() {
   return hasDM() && DM().DataLock == 1
-             ? QStringLiteral("データがロックされていますので、変更できません。")
+             ? TDM::dataLockedText()
              : QStringLiteral("閲覧のみのため、変更できません。");
 }
 

@@ -45,7 +45,7 @@ QString load(const QString& file, const QString& templateFile) {
   return QString();
 }
 
-bool readOnly() { return DM().ViewOnly == 1 || DM().DataLock == 1; }
+bool readOnly() { return DM().writeLocked(); }
 
 bool representable(const QString& text) {
   const QString normalized = cp932::normalize(text);

@@ -155,6 +155,12 @@ class TDM : public QObject {
   int CodeLen = 5;
   int DataLock = -1;  // 1 locked, -1 not
   int ViewOnly = 0;
+  // The data set may not be changed: locked, or opened for viewing only.
+  bool writeLocked() const { return DataLock == 1 || ViewOnly != 0; }
+  // What a refused change says while the data set is locked.
+  static QString dataLockedText() {
+    return QStringLiteral("データがロックされていますので、変更できません。");
+  }
   QString LoginPassword;  // the text typed at login (kept in memory only)
   bool LoginRefused = false;
 

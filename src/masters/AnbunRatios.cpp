@@ -14,7 +14,6 @@
 namespace {
 
 const QString kTable = QStringLiteral("anbunwari");
-const QString kLocked = QStringLiteral("データがロックされていますので、変更できません。");
 // Accounts that take a row: statement classes 2, 3 and 4.
 const QString kChartRows = QStringLiteral("\"FlgB\" IN (2, 3, 4) AND \"code\" IS NOT NULL");
 
@@ -52,11 +51,11 @@ TableRef selectionTable() {
 
 AnbunRatios::AnbunRatios(TDM& dm) : dm_(dm) {}
 
-bool AnbunRatios::locked() const { return dm_.DataLock == 1 || dm_.ViewOnly != 0; }
+bool AnbunRatios::locked() const { return dm_.writeLocked(); }
 
 bool AnbunRatios::refuseWhenLocked() const {
   if (!locked()) return false;
-  ui().warning(kLocked);
+  ui().warning(TDM::dataLockedText());
   return true;
 }
 

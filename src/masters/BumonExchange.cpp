@@ -22,7 +22,6 @@ namespace {
 const QString kWrongFolder =
     QStringLiteral("データパス名の設定が間違っていますので、この処理は中止します。");
 const QString kBadPath = QStringLiteral("パス名が不正であるので、実行できません。");
-const QString kLocked = QStringLiteral("データがロックされていますので、変更できません。");
 const QString kJournal = QStringLiteral("denpyou1");
 
 // A refusal found while copying: shown after everything was rolled back.
@@ -171,7 +170,7 @@ bool usableFile(const QString& folder, bool mayBeMissing) {
 
 BumonExchange::BumonExchange(TDM& dm) : dm_(dm) {}
 
-bool BumonExchange::locked() const { return dm_.DataLock == 1 || dm_.ViewOnly != 0; }
+bool BumonExchange::locked() const { return dm_.writeLocked(); }
 
 void BumonExchange::markTotalRow() {
   if (locked()) return;
@@ -327,7 +326,7 @@ BumonExchange::Result BumonExchange::importDepartments(const QString& folderText
            Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes)
     return Result::Cancelled;
   if (locked()) {
-    ui().warning(kLocked);
+    ui().warning(TDM::dataLockedText());
     return Result::Locked;
   }
   const std::optional<QString> folder = checkedFolder(folderText);

@@ -69,7 +69,7 @@ ChartEditor::ChartEditor(const QString& chartConnection, const QString& chartFol
 bool ChartEditor::locked() const { return hasDM() && DM().DataLock == 1; }
 
 QString ChartEditor::lockedMessage() {
-  return QStringLiteral("データがロックされていますので、変更できません。");
+  return TDM::dataLockedText();
 }
 
 QString ChartEditor::notInputAccountMessage() {

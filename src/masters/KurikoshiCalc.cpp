@@ -148,7 +148,7 @@ std::map<std::pair<QString, QString>, Amount> summedSubAccounts() {
 
 }  // namespace
 
-bool KurikoshiCalc::locked() { return DM().DataLock == 1 || DM().ViewOnly != 0; }
+bool KurikoshiCalc::locked() { return DM().writeLocked(); }
 
 bool KurikoshiCalc::inputDepartment(int bId) {
   const std::optional<QSqlRecord> b = DM().bumonRow(bId);

@@ -218,7 +218,7 @@ QString amountExpr(const QString& column) {
 
 }  // namespace
 
-bool YosanCalc::locked() { return DM().DataLock == 1 || DM().ViewOnly != 0; }
+bool YosanCalc::locked() { return DM().writeLocked(); }
 
 Switches YosanCalc::switches() const {
   const QSqlRecord head = DM().MHead();

@@ -318,7 +318,7 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
     if (r.chkmdy) changed << r;
   if (changed.isEmpty()) return WriteOutcome::Nothing;
   if (dm.DataLock == 1) {
-    ui().information(QStringLiteral("データがロックされていますので、変更できません。"));
+    ui().information(TDM::dataLockedText());
     return WriteOutcome::Locked;
   }
   // Each changed line passes the save's line rules before anything is written.

@@ -21,7 +21,7 @@ std::optional<int> integerOf(const QString& text) {
   return std::nullopt;
 }
 
-bool writable() { return DM().DataLock != 1 && DM().ViewOnly == 0; }
+bool writable() { return !DM().writeLocked(); }
 
 }  // namespace journaltools
 

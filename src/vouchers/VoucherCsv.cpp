@@ -284,7 +284,7 @@ void writeOfficeLines(const std::vector<OfficeLine>& lines, int department) {
 // error shows its message and gives -1.
 int runImport(const std::function<int()>& import) {
   if (!journaltools::writable()) {
-    ui().warning(texts::kLocked);
+    ui().warning(TDM::dataLockedText());
     return -1;
   }
   try {

@@ -47,7 +47,6 @@ inline const QString kSystemFilter = QStringLiteral("ファイル (*.CSV *.csv)"
 inline const QString kOfficeFilter = QStringLiteral("CSV (*.CSV *.csv)");
 
 // Refusals of our own.
-inline const QString kLocked = QStringLiteral("データがロックされていますので、変更できません。");
 inline QString atLine(int line, const QString& text) {
   return QStringLiteral("%1 行目：").arg(line) + text;
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/TDM.h"
 #include "VoucherFixture.h"
 #include "core/Clock.h"
 #include "platform/db/Cp932.h"
@@ -247,9 +248,9 @@ TEST_F(VoucherCsvTest, ALockedDataSetRefusesBothImports) {
   write(office, {kOfficeHeader, "1,,2023/04/01,51100,,100,11100,,100,会費,"});
   t.dm().DataLock = 1;
   EXPECT_EQ(vouchercsv::importSystem(system, vouchercsv::NewNumbers, {"1", 1}), -1);
-  EXPECT_EQ(ui.lastText(), texts::kLocked);
+  EXPECT_EQ(ui.lastText(), TDM::dataLockedText());
   EXPECT_EQ(vouchercsv::importOutsideOffice(office, 1), -1);
-  EXPECT_EQ(ui.lastText(), texts::kLocked);
+  EXPECT_EQ(ui.lastText(), TDM::dataLockedText());
   EXPECT_TRUE(keys().isEmpty());
 }
 
