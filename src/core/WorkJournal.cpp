@@ -410,6 +410,8 @@ void WorkJournal::ensureTable() {
   for (const QString& statement : creationScript()) db::exec(db::WWW, statement);
 }
 
+void WorkJournal::ensureBuilt() {}
+
 QList<int> WorkJournal::chosenDepartments() {
   QList<int> codes;
   db::Query q(db::AAA);

@@ -32,6 +32,12 @@ class WorkJournal {
   // work.db itself is dropped first: it would hide the journal file's.
   static void ensureTable();
 
+  // The work journal as the last make()/makeSummary() asked for it. A build
+  // may be left pending until the journal is first needed (the posting of a
+  // computation reads the data set itself): every reader or writer of the work
+  // journal calls this first. Cheap when nothing is pending.
+  static void ensureBuilt();
+
   // Codes of the BUMON rows chosen for summation (F1 = 1 and F11 = 1), in code order.
   static QList<int> chosenDepartments();
 };
