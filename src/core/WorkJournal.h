@@ -11,6 +11,13 @@
 // order it themselves (ORDER BY "SNo", "Sub_No", "FlgT", or by the date index).
 
 #include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/db/Cell.h"
 
 class WorkJournal {
  public:
@@ -32,11 +39,47 @@ class WorkJournal {
   // work.db itself is dropped first: it would hide the journal file's.
   static void ensureTable();
 
-  // The work journal as the last make()/makeSummary() asked for it. A build
-  // may be left pending until the journal is first needed (the posting of a
-  // computation reads the data set itself): every reader or writer of the work
-  // journal calls this first. Cheap when nothing is pending.
+  // The work journal as the last make()/makeSummary() asked for it. While a
+  // Deferral lives, a build that empties the journal is left pending instead:
+  // the journal file then holds an empty table and a note of the build, and the
+  // posting of the computation reads the data set itself (pendingLines). Every
+  // other reader or writer of the work journal calls this first; it builds
+  // what is pending, in the data set's state of that moment. Cheap when nothing
+  // is pending.
   static void ensureBuilt();
+
+  class Deferral {
+   public:
+    Deferral();
+    ~Deferral();
+    Deferral(const Deferral&) = delete;
+    Deferral& operator=(const Deferral&) = delete;
+  };
+
+  // A pending build, as the posting reads it: the lines with FlgT > 0 the
+  // journal will hold are the data set's lines of `own` departments unchanged
+  // and the shares forEachShare() gives.
+  struct Pending {
+    QString dataSetFile;      // the data set's file ("" when not known)
+    QList<int> own;           // FlgT values (> 0) whose lines are copied unchanged
+    QList<int> departments;   // as make()/makeSummary() got them
+  };
+  static std::optional<Pending> pending();
+
+  // One apportioned share with FlgT > 0 of a pending build: department, the
+  // amounts, and whether FlgW is set to 0 (the line was split by ratios).
+  struct Share {
+    int department = 0;
+    qint64 l = 0;
+    qint64 r = 0;
+    bool split = false;
+  };
+  // For every apportioned line of the data set (FlgT 0) that gives shares
+  // with FlgT > 0 to the pending build: its `columns` as the data set stores
+  // them, and the shares. Throws db::DbError.
+  static void forEachShare(
+      const Pending& p, const QStringList& columns,
+      const std::function<void(const std::vector<db::Cell>& line, const std::vector<Share>&)>& f);
 
   // Codes of the BUMON rows chosen for summation (F1 = 1 and F11 = 1), in code order.
   static QList<int> chosenDepartments();
