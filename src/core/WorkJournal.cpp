@@ -533,7 +533,7 @@ void WorkJournal::forEachShare(
   const Ratios ratios = loadRatios();
   LineShares lineShares(ratios);
   db::ForwardReader lines(
-      db::AAA, QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" = 0")
+      db::AAA, QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" = 0")
                    .arg(selectCols.join(u',')));
   std::vector<db::Cell> row(std::size_t(cols.names.size()));
   std::vector<db::Cell> out(wanted.size());
