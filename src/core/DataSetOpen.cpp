@@ -116,7 +116,7 @@ void DataSetOpener::bindDataFolder() {
   }
   db::closeConnection(db::WWW);
   workSetAside_ = datafile::setAsideDamagedWorkFile(dm_.WorkDir);
-  datafile::removeDamagedJournalFile(dm_.WorkDir);  // TODO(lead): pending work journal
+  datafile::removeDamagedJournalFile(dm_.WorkDir);
   dm_.DataPath();
 }
 

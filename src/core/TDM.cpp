@@ -69,7 +69,6 @@ void TDM::DataPath() {
     throw db::DbError(error);
   // The folder may come from anywhere: the schema of its file is not trusted.
   db::exec(db::AAA, QStringLiteral("PRAGMA trusted_schema=OFF"));
-  // TODO(lead): pending work journal
   db::closeConnection(db::WWW);
   if (!db::bindFolder(db::WWW, WorkDir, &error)) throw db::DbError(error);
   SeiriMode = 0;

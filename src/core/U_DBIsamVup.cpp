@@ -28,7 +28,6 @@ void TDBIsamVup::DBIsamVUP2() {
   if (db::isOpen(db::WWW)) {
     db::Transaction work(db::WWW);
     markCurrent(db::WWW);
-    // TODO(lead): pending work journal
     db::dropTable(db::WWW, QStringLiteral("denpyou1"));
     work.commit();
   }

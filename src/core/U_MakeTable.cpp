@@ -200,7 +200,7 @@ void TMakeTable::MkTableW() {
   const QString& c = db::WWW;
   db::dropTable(c, QStringLiteral("kamoku"));
   db::dropTable(c, QStringLiteral("kamoku2"));
-  WorkJournal::ensureTable();  // TODO(lead): pending work journal
+  WorkJournal::ensureTable();
   const QString script = MakeTableW();
   db::runScript(c, script);
   const QString head = QStringLiteral("head");

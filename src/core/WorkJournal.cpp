@@ -181,11 +181,17 @@ QStringList creationScript() {
 }
 
 // The note of a pending build (see WorkJournal::ensureBuilt): at most one row.
+// It names the data set's file: the work folder outlives a change of data folder,
+// and a note of another data set's build is dropped unbuilt.
 const QString kPendingTable = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS \"journal\".\"wj_pending\" (\"departments\" TEXT, "
-    "\"accumulate\" INTEGER)");
+    "\"accumulate\" INTEGER, \"dataset\" TEXT)");
 
 int deferralDepth = 0;
+
+QString dataSetFile() {
+  return db::isOpen(db::AAA) ? db::database(db::AAA).databaseName() : QString();
+}
 
 // Every column of the work journal is one of the data set's journal: the lines a
 // pending build will copy can be read from the data set as they will stand.
@@ -196,7 +202,7 @@ bool copiesWhole() {
   if (!src.exists() || !dst.exists()) return false;
   for (const db::ColumnInfo& col : dst.columns)
     if (!src.has(col.name)) return false;
-  return !db::database(db::AAA).databaseName().isEmpty();
+  return !dataSetFile().isEmpty();
 }
 
 struct PendingNote {
@@ -204,13 +210,20 @@ struct PendingNote {
   bool accumulate = false;
 };
 
+// The note of a pending build of the data set now open; a note of another one
+// is removed.
 std::optional<PendingNote> pendingNote() {
   if (!db::isOpen(db::WWW)) return std::nullopt;
   db::Query q(db::WWW);
-  if (!q.exec(QStringLiteral("SELECT \"departments\", \"accumulate\" FROM \"journal\".\"wj_pending\" "
-                             "LIMIT 1")) ||
+  if (!q.exec(QStringLiteral("SELECT \"departments\", \"accumulate\", \"dataset\" FROM "
+                             "\"journal\".\"wj_pending\" LIMIT 1")) ||
       !q.next())
     return std::nullopt;  // nothing pending (or a journal file from before the note)
+  if (q.value(2).toString() != dataSetFile() || dataSetFile().isEmpty()) {
+    q.finish();
+    db::exec(db::WWW, QStringLiteral("DELETE FROM \"journal\".\"wj_pending\""));
+    return std::nullopt;
+  }
   PendingNote note;
   for (const QString& code : q.value(0).toString().split(u',', Qt::SkipEmptyParts))
     note.departments << code.toInt();
@@ -257,8 +270,8 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
     for (int d : departments) codes << QString::number(d);
     db::exec(db::WWW,
              QStringLiteral("INSERT INTO \"journal\".\"wj_pending\" (\"departments\", "
-                            "\"accumulate\") VALUES (?, ?)"),
-             {codes.join(u','), accumulate ? 1 : 0});
+                            "\"accumulate\", \"dataset\") VALUES (?, ?, ?)"),
+             {codes.join(u','), accumulate ? 1 : 0, dataSetFile()});
     transaction.commit();
     fresh->commit();
     return;
@@ -512,7 +525,7 @@ std::optional<WorkJournal::Pending> WorkJournal::pending() {
   p.departments = note->departments;
   for (int d : note->departments)
     if (d > 0 && !p.own.contains(d)) p.own << d;
-  if (db::isOpen(db::AAA)) p.dataSetFile = db::database(db::AAA).databaseName();
+  p.dataSetFile = dataSetFile();
   return p;
 }
 

@@ -144,6 +144,18 @@ TEST(WorkTablesDigest, APendingJournalGivesTheSameTables) {
     EXPECT_EQ(workTableDigests().join(u'\n').toStdString(), built.join(u'\n').toStdString());
   }
   db::setScanSplitFrom(0);
+
+  // A note left by another data set's computation (the work folder stays when the
+  // data folder changes) is dropped unbuilt.
+  {
+    WorkJournal::Deferral deferral;
+    computeFiscalYear(set.dm(), 2);
+  }
+  ASSERT_TRUE(WorkJournal::pending());
+  db::exec(db::WWW, "UPDATE journal.wj_pending SET dataset = dataset || '.other'");
+  EXPECT_FALSE(WorkJournal::pending());
+  WorkJournal::ensureBuilt();
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
 }
 
 }  // namespace
