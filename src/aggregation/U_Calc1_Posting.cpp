@@ -471,6 +471,12 @@ class Posting {
   // read where it would copy them from, the data set's own lines split over
   // worker threads as above, and the apportioned shares computed as it would.
   void runPending(const WorkJournal::Pending& p, const PostingPeriod& period, bool naitoriF) {
+    // The apportioned lines are read meanwhile (on a thread of their own).
+    WorkJournal::Shares shares(
+        p, {QStringLiteral("hizuke"), QStringLiteral("Lcode"), QStringLiteral("Rcode"),
+            QStringLiteral("LHcode"), QStringLiteral("RHcode"), QStringLiteral("Lkingaku"),
+            QStringLiteral("Rkingaku"), QStringLiteral("tekiyou1"), QStringLiteral("FlgU"),
+            QStringLiteral("FlgV"), QStringLiteral("FlgW")});
     if (!p.own.isEmpty()) {
       QStringList codes;
       for (int d : p.own) codes << QString::number(d);
@@ -509,20 +515,15 @@ class Posting {
         while (r.next()) sums_.line(r, period);
       }
     }
-    WorkJournal::forEachShare(
-        p,
-        {QStringLiteral("hizuke"), QStringLiteral("Lcode"), QStringLiteral("Rcode"),
-         QStringLiteral("LHcode"), QStringLiteral("RHcode"), QStringLiteral("Lkingaku"),
-         QStringLiteral("Rkingaku"), QStringLiteral("tekiyou1"), QStringLiteral("FlgU"),
-         QStringLiteral("FlgV"), QStringLiteral("FlgW")},
-        [&](const std::vector<db::Cell>& line, const std::vector<WorkJournal::Share>& shares) {
+    shares.forEach(
+        [&](const std::vector<db::Cell>& line, const std::vector<WorkJournal::Share>& lineShares) {
           // FlgW of a share split by ratios is 0; otherwise the line's.
           const db::Cell& w = line[10];
           const bool lineIsInternal =
               !(w.kind == db::Cell::Null || (w.kind == db::Cell::Integer && w.integer == 0) ||
                 (w.kind == db::Cell::Real && w.real == 0));
           ShareLine row(line);
-          for (const WorkJournal::Share& s : shares) {
+          for (const WorkJournal::Share& s : lineShares) {
             if (naitoriF && !s.split && lineIsInternal) continue;
             row.setAmounts(s.l, s.r);
             sums_.line(row, period);

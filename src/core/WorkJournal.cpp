@@ -529,41 +529,71 @@ std::optional<WorkJournal::Pending> WorkJournal::pending() {
   return p;
 }
 
-void WorkJournal::forEachShare(
-    const Pending& p, const QStringList& columns,
-    const std::function<void(const std::vector<db::Cell>&, const std::vector<Share>&)>& f) {
+struct WorkJournal::Shares::Impl {
+  Pending pending;
+  Ratios ratios;
+  QString sql;
+  std::size_t width = 0;  // the columns asked for; Lcode, Rcode, Lkingaku, Rkingaku follow
+  std::optional<db::BackgroundRows> background;
+};
+
+WorkJournal::Shares::Shares(const Pending& p, const QStringList& columns)
+    : d_(std::make_unique<Impl>()) {
+  d_->pending = p;
   const Columns cols = journalColumns();
-  std::vector<std::size_t> wanted;
+  QStringList select;
   for (const QString& name : columns) {
-    int i = -1;
-    for (int k = 0; k < cols.names.size() && i < 0; ++k)
-      if (cols.names[k].compare(name, Qt::CaseInsensitive) == 0) i = k;
-    if (i < 0) throw db::DbError(QStringLiteral("denpyou1 has no column %1").arg(name));
-    wanted.push_back(std::size_t(i));
+    if (!cols.names.contains(name, Qt::CaseInsensitive))
+      throw db::DbError(QStringLiteral("denpyou1 has no column %1").arg(name));
+    select << db::quoteId(name);
   }
-  QStringList selectCols;
-  for (const QString& n : cols.names) selectCols << db::quoteId(n);
-  const Ratios ratios = loadRatios();
-  LineShares lineShares(ratios);
-  db::ForwardReader lines(
-      db::AAA, QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" = 0")
-                   .arg(selectCols.join(u',')));
-  std::vector<db::Cell> row(std::size_t(cols.names.size()));
-  std::vector<db::Cell> out(wanted.size());
+  d_->width = std::size_t(select.size());
+  for (const int i : {cols.lcode, cols.rcode, cols.lkin, cols.rkin})
+    select << db::quoteId(cols.names[i]);
+  d_->ratios = loadRatios();
+  d_->sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" = 0").arg(select.join(u','));
+  if (!p.dataSetFile.isEmpty() && !db::inTransaction(db::AAA))
+    d_->background.emplace(p.dataSetFile, d_->sql);
+}
+
+WorkJournal::Shares::~Shares() = default;
+
+void WorkJournal::Shares::forEach(
+    const std::function<void(const std::vector<db::Cell>&, const std::vector<Share>&)>& f) {
+  const std::size_t w = d_->width;
+  LineShares lineShares(d_->ratios);
   std::vector<Share> shares;
-  while (lines.next()) {
-    for (int i = 0; i < cols.names.size(); ++i) lines.cell(i, row[std::size_t(i)]);
-    lineShares.take(row[std::size_t(cols.lcode)], row[std::size_t(cols.rcode)],
-                    row[std::size_t(cols.lkin)].toInteger(), row[std::size_t(cols.rkin)].toInteger());
+  std::vector<db::Cell> line(w);
+  const auto take = [&](const std::vector<db::Cell>& row) {
+    lineShares.take(row[w], row[w + 1], row[w + 2].toInteger(), row[w + 3].toInteger());
     shares.clear();
-    for (int d : p.departments) {
+    for (int d : d_->pending.departments) {
       Share s;
       s.department = d;
       if (d > 0 && lineShares.of(d, s.l, s.r, s.split)) shares.push_back(s);
     }
-    if (shares.empty()) continue;
-    for (std::size_t k = 0; k < wanted.size(); ++k) out[k] = row[wanted[k]];
-    f(out, shares);
+    if (shares.empty()) return;
+    std::copy(row.begin(), row.begin() + std::ptrdiff_t(w), line.begin());
+    f(line, shares);
+  };
+  if (d_->background && d_->background->started()) {
+    std::vector<std::vector<db::Cell>> rows;
+    bool read = true;
+    try {
+      rows = d_->background->take();
+    } catch (const db::DbError&) {
+      read = false;  // read again below on the data set's own connection, which reports it
+    }
+    if (read) {
+      for (const std::vector<db::Cell>& row : rows) take(row);
+      return;
+    }
+  }
+  db::ForwardReader lines(db::AAA, d_->sql);
+  std::vector<db::Cell> row(w + 4);
+  while (lines.next()) {
+    for (std::size_t i = 0; i < row.size(); ++i) lines.cell(int(i), row[i]);
+    take(row);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,12 +75,25 @@ class WorkJournal {
     qint64 r = 0;
     bool split = false;
   };
-  // For every apportioned line of the data set (FlgT 0) that gives shares
-  // with FlgT > 0 to the pending build: its `columns` as the data set stores
-  // them, and the shares. Throws db::DbError.
-  static void forEachShare(
-      const Pending& p, const QStringList& columns,
-      const std::function<void(const std::vector<db::Cell>& line, const std::vector<Share>&)>& f);
+  // The apportioned lines of the data set (FlgT 0) that give shares with
+  // FlgT > 0 to a pending build. They are read from construction on, on a
+  // worker thread where the data set's file can be read by a connection of its
+  // own, while the caller goes on; forEach() then hands over each line (its
+  // `columns` as the data set stores them) with its shares. Throws db::DbError.
+  class Shares {
+   public:
+    Shares(const Pending& p, const QStringList& columns);
+    ~Shares();
+    Shares(const Shares&) = delete;
+    Shares& operator=(const Shares&) = delete;
+    void forEach(
+        const std::function<void(const std::vector<db::Cell>& line, const std::vector<Share>&)>&
+            f);
+
+   private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+  };
 
   // Codes of the BUMON rows chosen for summation (F1 = 1 and F11 = 1), in code order.
   static QList<int> chosenDepartments();
