@@ -153,6 +153,11 @@ class ChartIndex {
   std::unordered_map<qint64, int> linked_;
 };
 
+// The columns of a line the posting reads, in the order PostingSums::line takes them.
+constexpr const char* kLineColumns =
+    "\"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", \"Rkingaku\", "
+    "\"tekiyou1\", \"FlgU\", \"FlgV\"";
+
 // What decides whether a line is taken and where it goes.
 struct PostingPeriod {
   std::string_view takenFrom, periodStart, takenTo;  // ISO dates
@@ -415,10 +420,8 @@ class Posting {
     // line. As in SQL, only a date stored as text can lie in the period, and no
     // line lies in a period without both ends.
     if (!Kdate.isValid() || !Edate.isValid()) return;
-    QString sql = QStringLiteral(
-        "SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", "
-        "\"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM \"denpyou1\" NOT INDEXED WHERE "
-        "\"FlgT\" > 0");
+    QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" > 0")
+                      .arg(QLatin1String(kLineColumns));
     if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
     const QByteArray first = Kdate.toString(Qt::ISODate).toUtf8();
     const QByteArray start = Sdate.toString(Qt::ISODate).toUtf8();
@@ -434,10 +437,22 @@ class Posting {
       return;
     }
 
+    postRows(db::WWW, splitAllowed ? db::attachedFile(db::WWW, db::kJournalSchema) : QString(),
+             sql, period);
+  }
+
+  // Posts the lines `sql` selects from "denpyou1" on `connection` (the posting's
+  // columns). Where `file` is given (the same table as last committed, readable
+  // by other connections) and the table is large, its rowid ranges are read side
+  // by side on worker threads, each part summing on its own, the parts added
+  // together afterwards. Should the split read fail, the lines are read on the
+  // connection itself, which reports what fails.
+  void postRows(const QString& connection, const QString& file, const QString& sql,
+                const PostingPeriod& period) {
     int parts = 1;
     qint64 firstRow = 0, lastRow = -1;
-    if (splitAllowed) {
-      db::Query q(db::WWW);
+    if (!file.isEmpty()) {
+      db::Query q(connection);
       q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
       if (q.next() && !q.value(0).isNull()) {
         firstRow = q.value(0).toLongLong();
@@ -445,31 +460,24 @@ class Posting {
         parts = db::scanParts(lastRow - firstRow + 1);
       }
     }
-    if (parts <= 1) {
-      db::ForwardReader r(db::WWW, sql);
-      while (r.next()) sums_.line(r, period);
-      return;
+    if (parts > 1) {
+      std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
+      try {
+        db::parallelScan(
+            file, sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), firstRow, lastRow, parts,
+            [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
+        for (const PostingSums& p : partSums) sums_.merge(p);
+        return;
+      } catch (const db::DbError&) {
+      }
     }
-    // Each part sums its rowid range; the parts are then added together. Should
-    // the split read fail, the lines are read on the work connection instead,
-    // which reports what fails.
-    std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
-    try {
-      db::parallelScan(
-          db::attachedFile(db::WWW, db::kJournalSchema),
-          sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), firstRow, lastRow, parts,
-          [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
-    } catch (const db::DbError&) {
-      db::ForwardReader r(db::WWW, sql);
-      while (r.next()) sums_.line(r, period);
-      return;
-    }
-    for (const PostingSums& p : partSums) sums_.merge(p);
+    db::ForwardReader r(connection, sql);
+    while (r.next()) sums_.line(r, period);
   }
 
   // The work journal is pending (see WorkJournal::ensureBuilt): its lines are
-  // read where it would copy them from, the data set's own lines split over
-  // worker threads as above, and the apportioned shares computed as it would.
+  // read where it would copy them from, the data set's own lines as postRows
+  // reads them, and the apportioned shares computed as the build would.
   void runPending(const WorkJournal::Pending& p, const PostingPeriod& period, bool naitoriF) {
     // The apportioned lines are read meanwhile (on a thread of their own).
     WorkJournal::Shares shares(
@@ -480,40 +488,11 @@ class Posting {
     if (!p.own.isEmpty()) {
       QStringList codes;
       for (int d : p.own) codes << QString::number(d);
-      QString sql = QStringLiteral(
-                        "SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", "
-                        "\"Lkingaku\", \"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM "
-                        "\"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%1)")
-                        .arg(codes.join(u','));
+      QString sql =
+          QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%2)")
+              .arg(QLatin1String(kLineColumns), codes.join(u','));
       if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
-      int parts = 1;
-      qint64 firstRow = 0, lastRow = -1;
-      if (!p.dataSetFile.isEmpty() && !db::inTransaction(db::AAA)) {
-        db::Query q(db::AAA);
-        q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
-        if (q.next() && !q.value(0).isNull()) {
-          firstRow = q.value(0).toLongLong();
-          lastRow = q.value(1).toLongLong();
-          parts = db::scanParts(lastRow - firstRow + 1);
-        }
-      }
-      bool read = false;
-      if (parts > 1) {
-        std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
-        try {
-          db::parallelScan(
-              p.dataSetFile, sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), firstRow, lastRow,
-              parts,
-              [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
-          for (const PostingSums& s : partSums) sums_.merge(s);
-          read = true;
-        } catch (const db::DbError&) {
-        }
-      }
-      if (!read) {
-        db::ForwardReader r(db::AAA, sql);
-        while (r.next()) sums_.line(r, period);
-      }
+      postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period);
     }
     shares.forEach(
         [&](const std::vector<db::Cell>& line, const std::vector<WorkJournal::Share>& lineShares) {

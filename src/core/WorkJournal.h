@@ -9,6 +9,11 @@
 // the db::DbError propagates. The rows are stored in the order the data set
 // stores its lines, not necessarily in key order: readers of the work journal
 // order it themselves (ORDER BY "SNo", "Sub_No", "FlgT", or by the date index).
+//
+// The trial balance's and the statements' computations read nothing of the
+// work journal but its posting: under a Deferral their build is only noted,
+// the posting reads the data set's lines and computes the shares itself, and
+// the journal is built when something else first reads it (ensureBuilt).
 
 #include <QList>
 #include <QString>
