@@ -22,6 +22,7 @@
 #include "aggregation/AggregationSteps.h"
 #include "aggregation/JournalExport.h"
 #include "aggregation/U_Calc1.h"
+#include "core/WorkJournal.h"
 #include "aggregation/U_Calc5.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
@@ -176,6 +177,13 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   run.totalMs = double(total.nsecsElapsed()) / 1e6;
   run.peakMb = peakMemoryMb();
   run.phases = steps.phases;
+  // The computation may leave the work journal to be built when a screen first
+  // reads it (the ledger does, the trial balance does not): that build is timed
+  // on its own, outside the total.
+  QElapsedTimer later;
+  later.start();
+  WorkJournal::ensureBuilt();
+  run.phases.push_back({"work journal when read (not in total)", double(later.nsecsElapsed()) / 1e6});
   run.workLines =
       db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" > 0"))
           .toLongLong();

@@ -1,9 +1,11 @@
 #include "aggregation/AggregationRun.h"
 
 #include <QSqlRecord>
+#include <optional>
 
 #include "aggregation/AggregationSteps.h"
 #include "core/TDM.h"
+#include "core/WorkJournal.h"
 #include "core/Ui.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"
@@ -54,6 +56,11 @@ bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const Q
   DM().MikessaiMode = options.mikessai;
 
   RunScope scope(progress);
+  // Nothing of this run reads the work journal but the posting, which reads
+  // the data set itself while the journal is pending; the elimination of a
+  // summary writes into the journal.
+  std::optional<WorkJournal::Deferral> deferral;
+  if (DM().BumonMode > 0 || options.naitori != 1) deferral.emplace();
   QDate S, E;
   if (DM().BumonMode > 0) {
     progress.start(5);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/TDM.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -134,6 +135,7 @@ void InternalElimination::createWtbl8() {
 }
 
 void InternalElimination::run(int mode, int selBumonCode) {
+  WorkJournal::ensureBuilt();  // outside the transaction below, as a build wants
   db::Transaction tx(db::WWW);
   createWtbl8();
 

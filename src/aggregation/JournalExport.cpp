@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "aggregation/U_Calc5.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
 namespace journalexport {
@@ -28,6 +29,7 @@ QString amount(qint64 raw) {
 }  // namespace
 
 qint64 write(const QString& file, const QDate& from, const QDate& to, QString* error) {
+  WorkJournal::ensureBuilt();
   struct Acc {
     QString label;
     int b = 0, c = 0, g = 0, h = 0, a = 0;

@@ -7,6 +7,7 @@
 #include "aggregation/AggregationSteps.h"
 #include "aggregation/PeriodSteps.h"
 #include "core/TDM.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Convert.h"
 
 namespace {
@@ -25,6 +26,9 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
   setModes(options);
 
   RunScope scope(progress);
+  // As in the trial balance's run: only the posting reads the work journal.
+  std::optional<WorkJournal::Deferral> deferral;
+  if (DM().BumonMode > 0 || !N) deferral.emplace();
   QDate S, E;
   std::optional<AccountsTransaction> accounts;
   if (DM().BumonMode > 0) {

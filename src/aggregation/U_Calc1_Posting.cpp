@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "aggregation/U_Calc1.h"
 #include "aggregation/WorkChart.h"
 #include "core/TDM.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 #include "platform/db/DirectSqlite.h"
 #include "platform/db/ForwardReader.h"
@@ -150,6 +152,11 @@ class ChartIndex {
   std::vector<int> bySlot_ = std::vector<int>(600000, -1);        // digit codes
   std::unordered_map<qint64, int> linked_;
 };
+
+// The columns of a line the posting reads, in the order PostingSums::line takes them.
+constexpr const char* kLineColumns =
+    "\"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", \"Rkingaku\", "
+    "\"tekiyou1\", \"FlgU\", \"FlgV\"";
 
 // What decides whether a line is taken and where it goes.
 struct PostingPeriod {
@@ -361,6 +368,41 @@ class PostingSums {
   std::vector<DescriptionRow> descriptions_;
 };
 
+// An apportioned line of a pending work journal as the posting reads it (the
+// columns of the posting's SELECT), with the amounts of one share: texts as
+// SQLite gives a column's text, integers as it converts.
+class ShareLine {
+ public:
+  explicit ShareLine(const std::vector<db::Cell>& cells) : cells_(cells), texts_(cells.size()) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const db::Cell& c = cells[i];
+      if (c.kind == db::Cell::Text)
+        texts_[i] = c.text;
+      else if (c.kind == db::Cell::Integer)
+        texts_[i] = std::to_string(c.integer);
+      else if (c.kind == db::Cell::Real)
+        texts_[i] = QString::number(c.real, 'g', 15).toStdString();
+    }
+  }
+  void setAmounts(qint64 l, qint64 r) {
+    l_ = l;
+    r_ = r;
+  }
+  bool isText(int column) const { return cells_[size_t(column)].kind == db::Cell::Text; }
+  qint64 integer(int column) const {
+    if (column == 5) return l_;
+    if (column == 6) return r_;
+    return cells_[size_t(column)].toInteger();
+  }
+  std::string_view text(int column) const { return texts_[size_t(column)]; }
+
+ private:
+  const std::vector<db::Cell>& cells_;
+  std::vector<std::string> texts_;
+  qint64 l_ = 0;
+  qint64 r_ = 0;
+};
+
 // Reads the lines into sums (split over worker threads where that pays, see
 // db::ParallelScan) and writes the results into the work accounts.
 class Posting {
@@ -372,16 +414,14 @@ class Posting {
   // transaction of the caller holds changes of it), so other connections may
   // read it.
   void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF, int seiriMode,
-           int mikessaiMode, bool splitAllowed) {
+           int mikessaiMode, bool splitAllowed, const std::optional<WorkJournal::Pending>& pending) {
     // The period is tested here rather than in SQL: the date column's numeric
     // affinity would make SQLite try to read the bound dates as numbers on every
     // line. As in SQL, only a date stored as text can lie in the period, and no
     // line lies in a period without both ends.
     if (!Kdate.isValid() || !Edate.isValid()) return;
-    QString sql = QStringLiteral(
-        "SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", "
-        "\"Rkingaku\", \"tekiyou1\", \"FlgU\", \"FlgV\" FROM \"denpyou1\" NOT INDEXED WHERE "
-        "\"FlgT\" > 0");
+    QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" > 0")
+                      .arg(QLatin1String(kLineColumns));
     if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
     const QByteArray first = Kdate.toString(Qt::ISODate).toUtf8();
     const QByteArray start = Sdate.toString(Qt::ISODate).toUtf8();
@@ -392,11 +432,27 @@ class Posting {
     period.takenTo = std::string_view(last.constData(), size_t(last.size()));
     period.seiriMode = seiriMode;
     period.mikessaiMode = mikessaiMode;
+    if (pending) {
+      runPending(*pending, period, naitoriF);
+      return;
+    }
 
+    postRows(db::WWW, splitAllowed ? db::attachedFile(db::WWW, db::kJournalSchema) : QString(),
+             sql, period);
+  }
+
+  // Posts the lines `sql` selects from "denpyou1" on `connection` (the posting's
+  // columns). Where `file` is given (the same table as last committed, readable
+  // by other connections) and the table is large, its rowid ranges are read side
+  // by side on worker threads, each part summing on its own, the parts added
+  // together afterwards. Should the split read fail, the lines are read on the
+  // connection itself, which reports what fails.
+  void postRows(const QString& connection, const QString& file, const QString& sql,
+                const PostingPeriod& period) {
     int parts = 1;
     qint64 firstRow = 0, lastRow = -1;
-    if (splitAllowed) {
-      db::Query q(db::WWW);
+    if (!file.isEmpty()) {
+      db::Query q(connection);
       q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
       if (q.next() && !q.value(0).isNull()) {
         firstRow = q.value(0).toLongLong();
@@ -404,26 +460,54 @@ class Posting {
         parts = db::scanParts(lastRow - firstRow + 1);
       }
     }
-    if (parts <= 1) {
-      db::ForwardReader r(db::WWW, sql);
-      while (r.next()) sums_.line(r, period);
-      return;
+    if (parts > 1) {
+      std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
+      try {
+        db::parallelScan(
+            file, sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), firstRow, lastRow, parts,
+            [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
+        for (const PostingSums& p : partSums) sums_.merge(p);
+        return;
+      } catch (const db::DbError&) {
+      }
     }
-    // Each part sums its rowid range; the parts are then added together. Should
-    // the split read fail, the lines are read on the work connection instead,
-    // which reports what fails.
-    std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
-    try {
-      db::parallelScan(
-          db::attachedFile(db::WWW, db::kJournalSchema),
-          sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), firstRow, lastRow, parts,
-          [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
-    } catch (const db::DbError&) {
-      db::ForwardReader r(db::WWW, sql);
-      while (r.next()) sums_.line(r, period);
-      return;
+    db::ForwardReader r(connection, sql);
+    while (r.next()) sums_.line(r, period);
+  }
+
+  // The work journal is pending (see WorkJournal::ensureBuilt): its lines are
+  // read where it would copy them from, the data set's own lines as postRows
+  // reads them, and the apportioned shares computed as the build would.
+  void runPending(const WorkJournal::Pending& p, const PostingPeriod& period, bool naitoriF) {
+    // The apportioned lines are read meanwhile (on a thread of their own).
+    WorkJournal::Shares shares(
+        p, {QStringLiteral("hizuke"), QStringLiteral("Lcode"), QStringLiteral("Rcode"),
+            QStringLiteral("LHcode"), QStringLiteral("RHcode"), QStringLiteral("Lkingaku"),
+            QStringLiteral("Rkingaku"), QStringLiteral("tekiyou1"), QStringLiteral("FlgU"),
+            QStringLiteral("FlgV"), QStringLiteral("FlgW")});
+    if (!p.own.isEmpty()) {
+      QStringList codes;
+      for (int d : p.own) codes << QString::number(d);
+      QString sql =
+          QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%2)")
+              .arg(QLatin1String(kLineColumns), codes.join(u','));
+      if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
+      postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period);
     }
-    for (const PostingSums& p : partSums) sums_.merge(p);
+    shares.forEach(
+        [&](const std::vector<db::Cell>& line, const std::vector<WorkJournal::Share>& lineShares) {
+          // FlgW of a share split by ratios is 0; otherwise the line's.
+          const db::Cell& w = line[10];
+          const bool lineIsInternal =
+              !(w.kind == db::Cell::Null || (w.kind == db::Cell::Integer && w.integer == 0) ||
+                (w.kind == db::Cell::Real && w.real == 0));
+          ShareLine row(line);
+          for (const WorkJournal::Share& s : lineShares) {
+            if (naitoriF && !s.split && lineIsInternal) continue;
+            row.setAmounts(s.l, s.r);
+            sums_.line(row, period);
+          }
+        });
   }
 
   // Steps after the last line: sums into the rows, mirror rows, sub-account
@@ -532,11 +616,12 @@ void TCalc1::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, b
   // the work accounts, but the work journal must be the committed one.
   const bool splitAllowed =
       !db::inTransaction(db::WWW) || db::direct::schemaUnwritten(db::WWW, db::kJournalSchema);
+  const std::optional<WorkJournal::Pending> pending = WorkJournal::pending();
   db::Transaction tx(db::WWW);
   std::vector<KamokuRow> chart = agg::loadKamoku(db::WWW);
   std::vector<agg::HojoRow> subs = agg::loadHojo(db::WWW);
   Posting posting(chart, subs);
-  posting.run(Kdate, Sdate, Edate, naitoriF, dm.SeiriMode, dm.MikessaiMode, splitAllowed);
+  posting.run(Kdate, Sdate, Edate, naitoriF, dm.SeiriMode, dm.MikessaiMode, splitAllowed, pending);
   posting.finish();
   tx.commit();
 }

@@ -12,6 +12,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
@@ -332,6 +333,7 @@ class BreakdownPosting {
 
 void TCalc5::utiwakeCalc1(const QDate& /*Kdate*/, const QDate& Sdate, const QDate& Edate,
                           bool naitoriF, RunProgress* lines) {
+  WorkJournal::ensureBuilt();
   const TDM& dm = DM();
   if (naitoriF && dm.NaitoriMode < 2) naitoriDenpyou();
 

@@ -5,6 +5,7 @@
 
 #include "core/TDM.h"
 #include "core/TextUtils.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/text/DisplayFormat.h"
@@ -141,6 +142,7 @@ void LedgerBuilder::createTable() {
 }
 
 Figures LedgerBuilder::MotoMake() {
+  WorkJournal::ensureBuilt();
   s_.MotoKind = 1;
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;
@@ -194,6 +196,7 @@ Figures LedgerBuilder::MotoMake() {
 }
 
 Figures LedgerBuilder::HojoMotoMake() {
+  WorkJournal::ensureBuilt();
   s_.MotoKind = 2;
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;

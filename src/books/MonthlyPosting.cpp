@@ -8,6 +8,7 @@
 
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/RowBatch.h"
@@ -291,6 +292,7 @@ Posting::Posting() {
 void Posting::readJournal() {
   if (journalRead_) return;
   journalRead_ = true;
+  WorkJournal::ensureBuilt();
   const std::string from = S_.toString(Qt::ISODate).toStdString();
   const std::string to = E_.toString(Qt::ISODate).toStdString();
   const TDM& dm = DM();

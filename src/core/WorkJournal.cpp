@@ -67,6 +67,55 @@ Ratios loadRatios() {
   return r;
 }
 
+// The shares of one apportioned line (FlgT 0) for the departments of a build.
+class LineShares {
+ public:
+  explicit LineShares(const Ratios& ratios) : ratios_(ratios) {}
+
+  void take(const db::Cell& lcode, const db::Cell& rcode, qint64 L, qint64 R) {
+    L_ = L;
+    R_ = R;
+    ratioL_ = ratioR_ = nullptr;
+    auto l = ratios_.byAccount.find(codeOf(lcode));
+    if (l != ratios_.byAccount.cend()) ratioL_ = &l->second;
+    auto r = ratios_.byAccount.find(codeOf(rcode));
+    if (r != ratios_.byAccount.cend()) ratioR_ = &r->second;
+    if (ratioL_) sharesL_ = apportion::shares(L, *ratioL_);
+    if (ratioR_ && !ratioL_) sharesR_ = apportion::shares(R, *ratioR_);
+  }
+
+  // Department d's amounts of the line taken and whether they were split by
+  // ratios; false when both are 0 (the department gets no row).
+  bool of(int d, qint64& l, qint64& r, bool& shared) const {
+    l = L_;
+    r = R_;
+    shared = false;
+    const auto slot = ratios_.slotOf.constFind(d);
+    const auto shareOf = [&](const std::vector<qint64>& s) -> qint64 {
+      return slot == ratios_.slotOf.cend() ? 0 : s[std::size_t(*slot)];
+    };
+    if (ratioL_) {
+      l = r = shareOf(sharesL_);
+      shared = true;
+    }
+    if (ratioR_) {
+      // The credit side's base is the debit share when both sides apply.
+      l = r = ratioL_ ? shareOf(apportion::shares(r, *ratioR_)) : shareOf(sharesR_);
+      shared = true;
+    }
+    return l != 0 || r != 0;
+  }
+
+ private:
+  const Ratios& ratios_;
+  qint64 L_ = 0;
+  qint64 R_ = 0;
+  const std::vector<qint64>* ratioL_ = nullptr;
+  const std::vector<qint64>* ratioR_ = nullptr;
+  std::vector<qint64> sharesL_;
+  std::vector<qint64> sharesR_;
+};
+
 struct Columns {
   QStringList names;
   int sno = -1, subNo = -1, lcode = -1, rcode = -1, lkin = -1, rkin = -1, flgT = -1, flgW = -1;
@@ -131,6 +180,57 @@ QStringList creationScript() {
   return create;
 }
 
+// The note of a pending build (see WorkJournal::ensureBuilt): at most one row.
+// It names the data set's file: the work folder outlives a change of data folder,
+// and a note of another data set's build is dropped unbuilt.
+const QString kPendingTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS \"journal\".\"wj_pending\" (\"departments\" TEXT, "
+    "\"accumulate\" INTEGER, \"dataset\" TEXT)");
+
+int deferralDepth = 0;
+
+QString dataSetFile() {
+  return db::isOpen(db::AAA) ? db::database(db::AAA).databaseName() : QString();
+}
+
+// Every column of the work journal is one of the data set's journal: the lines a
+// pending build will copy can be read from the data set as they will stand.
+bool copiesWhole() {
+  if (!db::isOpen(db::AAA)) return false;
+  const db::TableLayout src = db::tableLayout(db::AAA, kTable);
+  const db::TableLayout dst = db::tableLayout(db::WWW, kTable);
+  if (!src.exists() || !dst.exists()) return false;
+  for (const db::ColumnInfo& col : dst.columns)
+    if (!src.has(col.name)) return false;
+  return !dataSetFile().isEmpty();
+}
+
+struct PendingNote {
+  QList<int> departments;
+  bool accumulate = false;
+};
+
+// The note of a pending build of the data set now open; a note of another one
+// is removed.
+std::optional<PendingNote> pendingNote() {
+  if (!db::isOpen(db::WWW)) return std::nullopt;
+  db::Query q(db::WWW);
+  if (!q.exec(QStringLiteral("SELECT \"departments\", \"accumulate\", \"dataset\" FROM "
+                             "\"journal\".\"wj_pending\" LIMIT 1")) ||
+      !q.next())
+    return std::nullopt;  // nothing pending (or a journal file from before the note)
+  if (q.value(2).toString() != dataSetFile() || dataSetFile().isEmpty()) {
+    q.finish();
+    db::exec(db::WWW, QStringLiteral("DELETE FROM \"journal\".\"wj_pending\""));
+    return std::nullopt;
+  }
+  PendingNote note;
+  for (const QString& code : q.value(0).toString().split(u',', Qt::SkipEmptyParts))
+    note.departments << code.toInt();
+  note.accumulate = q.value(1).toInt() != 0;
+  return note;
+}
+
 void dropOldLayout() {
   if (db::schemaOf(db::WWW, kTable) == u"main")
     db::dropTable(db::WWW, kTable);  // the bare name finds work.db's own table first
@@ -145,7 +245,8 @@ struct Accumulation {
 // One pass over the data set's journal for the departments in order, as if
 // each were built in turn. emptyFirst empties the work journal; accumulate
 // keeps the FlgT 0 rows of a summary department.
-void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
+void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool mayDefer) {
+  if (!emptyFirst) WorkJournal::ensureBuilt();  // the rows are added to what is pending
   // A journal emptied first is built in a new file of its own, put in place of
   // the old one at the end: nothing has to be deleted, and the new file is
   // written without rollback journal and syncs, its key and date index after
@@ -157,6 +258,24 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
   dropOldLayout();
   const QStringList create = creationScript();
   db::exec(db::WWW, create[0]);
+  db::exec(db::WWW, kPendingTable);
+
+  if (mayDefer && inNewFile && deferralDepth > 0 && copiesWhole()) {
+    // Left pending: an empty journal with its key and date index, and the note
+    // of what to build.
+    db::Transaction transaction(db::WWW);
+    db::exec(db::WWW, create[1]);
+    db::exec(db::WWW, create[2]);
+    QStringList codes;
+    for (int d : departments) codes << QString::number(d);
+    db::exec(db::WWW,
+             QStringLiteral("INSERT INTO \"journal\".\"wj_pending\" (\"departments\", "
+                            "\"accumulate\", \"dataset\") VALUES (?, ?, ?)"),
+             {codes.join(u','), accumulate ? 1 : 0, dataSetFile()});
+    transaction.commit();
+    fresh->commit();
+    return;
+  }
 
   const AttachedDataSet attached;  // detached after the transaction has ended
   const Columns cols = journalColumns();
@@ -176,6 +295,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
 
   db::Transaction transaction(db::WWW);
   if (emptyFirst && !inNewFile) db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
+  if (!inNewFile) db::exec(db::WWW, QStringLiteral("DELETE FROM \"journal\".\"wj_pending\""));
 
   const Ratios ratios = loadRatios();
   const bool allLines = departments.contains(0);
@@ -265,8 +385,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
                                {QStringLiteral("wj_id"), QStringLiteral("t"), QStringLiteral("l"),
                                 QStringLiteral("r"), QStringLiteral("shared")});
   qint64 lineId = 0;
-  std::vector<qint64> sharesL;
-  std::vector<qint64> sharesR;
+  LineShares lineShares(ratios);
   std::vector<db::Cell> outRow;
   std::vector<db::Cell> lineRow(std::size_t(cols.names.size()) + 1);
   std::vector<db::Cell> shareRow(5);
@@ -274,16 +393,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
     const int t = int(row[at(cols.flgT)].toInteger());
     const qint64 L = row[at(cols.lkin)].toInteger();
     const qint64 R = row[at(cols.rkin)].toInteger();
-    const std::vector<qint64>* ratioL = nullptr;
-    const std::vector<qint64>* ratioR = nullptr;
-    if (t == 0) {
-      auto l = ratios.byAccount.find(codeOf(row[at(cols.lcode)]));
-      if (l != ratios.byAccount.cend()) ratioL = &l->second;
-      auto r = ratios.byAccount.find(codeOf(row[at(cols.rcode)]));
-      if (r != ratios.byAccount.cend()) ratioR = &r->second;
-      if (ratioL) sharesL = apportion::shares(L, *ratioL);
-      if (ratioR && !ratioL) sharesR = apportion::shares(R, *ratioR);
-    }
+    if (t == 0) lineShares.take(row[at(cols.lcode)], row[at(cols.rcode)], L, R);
     bool lineWritten = false;
     bool accumulated = false;
     for (int d : departments) {
@@ -295,23 +405,10 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
         out.add(outRow);
         continue;
       }
-      qint64 l = L;
-      qint64 r = R;
+      qint64 l = 0;
+      qint64 r = 0;
       bool shared = false;
-      const auto slot = ratios.slotOf.constFind(d);
-      const auto shareOf = [&](const std::vector<qint64>& s) -> qint64 {
-        return slot == ratios.slotOf.cend() ? 0 : s[std::size_t(*slot)];
-      };
-      if (ratioL) {
-        l = r = shareOf(sharesL);
-        shared = true;
-      }
-      if (ratioR) {
-        // The credit side's base is the debit share when both sides apply.
-        l = r = ratioL ? shareOf(apportion::shares(r, *ratioR)) : shareOf(sharesR);
-        shared = true;
-      }
-      if (l == 0 && r == 0) continue;
+      if (!lineShares.of(d, l, r, shared)) continue;
       if (!lineWritten) {
         ++lineId;
         lineRow[0].setInteger(lineId);
@@ -400,14 +497,104 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate) {
 }  // namespace
 
 void WorkJournal::make(int d, int bumonMode, bool shinnendoMode) {
-  build({d}, bumonMode > 0 || shinnendoMode, bumonMode == 0);
+  build({d}, bumonMode > 0 || shinnendoMode, bumonMode == 0, true);
 }
 
-void WorkJournal::makeSummary(const QList<int>& departments) { build(departments, true, true); }
+void WorkJournal::makeSummary(const QList<int>& departments) {
+  build(departments, true, true, true);
+}
 
 void WorkJournal::ensureTable() {
   dropOldLayout();
   for (const QString& statement : creationScript()) db::exec(db::WWW, statement);
+  db::exec(db::WWW, kPendingTable);
+}
+
+void WorkJournal::ensureBuilt() {
+  if (const std::optional<PendingNote> note = pendingNote())
+    build(note->departments, true, note->accumulate, false);
+}
+
+WorkJournal::Deferral::Deferral() { ++deferralDepth; }
+WorkJournal::Deferral::~Deferral() { --deferralDepth; }
+
+std::optional<WorkJournal::Pending> WorkJournal::pending() {
+  const std::optional<PendingNote> note = pendingNote();
+  if (!note) return std::nullopt;
+  Pending p;
+  p.departments = note->departments;
+  for (int d : note->departments)
+    if (d > 0 && !p.own.contains(d)) p.own << d;
+  p.dataSetFile = dataSetFile();
+  return p;
+}
+
+struct WorkJournal::Shares::Impl {
+  Pending pending;
+  Ratios ratios;
+  QString sql;
+  std::size_t width = 0;  // the columns asked for; Lcode, Rcode, Lkingaku, Rkingaku follow
+  std::optional<db::BackgroundRows> background;
+};
+
+WorkJournal::Shares::Shares(const Pending& p, const QStringList& columns)
+    : d_(std::make_unique<Impl>()) {
+  d_->pending = p;
+  const Columns cols = journalColumns();
+  QStringList select;
+  for (const QString& name : columns) {
+    if (!cols.names.contains(name, Qt::CaseInsensitive))
+      throw db::DbError(QStringLiteral("denpyou1 has no column %1").arg(name));
+    select << db::quoteId(name);
+  }
+  d_->width = std::size_t(select.size());
+  for (const int i : {cols.lcode, cols.rcode, cols.lkin, cols.rkin})
+    select << db::quoteId(cols.names[i]);
+  d_->ratios = loadRatios();
+  d_->sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" = 0").arg(select.join(u','));
+  if (!p.dataSetFile.isEmpty() && !db::inTransaction(db::AAA))
+    d_->background.emplace(p.dataSetFile, d_->sql);
+}
+
+WorkJournal::Shares::~Shares() = default;
+
+void WorkJournal::Shares::forEach(
+    const std::function<void(const std::vector<db::Cell>&, const std::vector<Share>&)>& f) {
+  const std::size_t w = d_->width;
+  LineShares lineShares(d_->ratios);
+  std::vector<Share> shares;
+  std::vector<db::Cell> line(w);
+  const auto take = [&](const std::vector<db::Cell>& row) {
+    lineShares.take(row[w], row[w + 1], row[w + 2].toInteger(), row[w + 3].toInteger());
+    shares.clear();
+    for (int d : d_->pending.departments) {
+      Share s;
+      s.department = d;
+      if (d > 0 && lineShares.of(d, s.l, s.r, s.split)) shares.push_back(s);
+    }
+    if (shares.empty()) return;
+    std::copy(row.begin(), row.begin() + std::ptrdiff_t(w), line.begin());
+    f(line, shares);
+  };
+  if (d_->background && d_->background->started()) {
+    std::vector<std::vector<db::Cell>> rows;
+    bool read = true;
+    try {
+      rows = d_->background->take();
+    } catch (const db::DbError&) {
+      read = false;  // read again below on the data set's own connection, which reports it
+    }
+    if (read) {
+      for (const std::vector<db::Cell>& row : rows) take(row);
+      return;
+    }
+  }
+  db::ForwardReader lines(db::AAA, d_->sql);
+  std::vector<db::Cell> row(w + 4);
+  while (lines.next()) {
+    for (std::size_t i = 0; i < row.size(); ++i) lines.cell(int(i), row[i]);
+    take(row);
+  }
 }
 
 QList<int> WorkJournal::chosenDepartments() {

@@ -9,8 +9,21 @@
 // the db::DbError propagates. The rows are stored in the order the data set
 // stores its lines, not necessarily in key order: readers of the work journal
 // order it themselves (ORDER BY "SNo", "Sub_No", "FlgT", or by the date index).
+//
+// The trial balance's and the statements' computations read nothing of the
+// work journal but its posting: under a Deferral their build is only noted,
+// the posting reads the data set's lines and computes the shares itself, and
+// the journal is built when something else first reads it (ensureBuilt).
 
 #include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/db/Cell.h"
 
 class WorkJournal {
  public:
@@ -31,6 +44,61 @@ class WorkJournal {
   // journal file when missing. A work journal of an older layout kept in
   // work.db itself is dropped first: it would hide the journal file's.
   static void ensureTable();
+
+  // The work journal as the last make()/makeSummary() asked for it. While a
+  // Deferral lives, a build that empties the journal is left pending instead:
+  // the journal file then holds an empty table and a note of the build, and the
+  // posting of the computation reads the data set itself (pendingLines). Every
+  // other reader or writer of the work journal calls this first; it builds
+  // what is pending, in the data set's state of that moment. Cheap when nothing
+  // is pending.
+  static void ensureBuilt();
+
+  class Deferral {
+   public:
+    Deferral();
+    ~Deferral();
+    Deferral(const Deferral&) = delete;
+    Deferral& operator=(const Deferral&) = delete;
+  };
+
+  // A pending build, as the posting reads it: the lines with FlgT > 0 the
+  // journal will hold are the data set's lines of `own` departments unchanged
+  // and the shares forEachShare() gives.
+  struct Pending {
+    QString dataSetFile;      // the data set's file ("" when not known)
+    QList<int> own;           // FlgT values (> 0) whose lines are copied unchanged
+    QList<int> departments;   // as make()/makeSummary() got them
+  };
+  static std::optional<Pending> pending();
+
+  // One apportioned share with FlgT > 0 of a pending build: department, the
+  // amounts, and whether FlgW is set to 0 (the line was split by ratios).
+  struct Share {
+    int department = 0;
+    qint64 l = 0;
+    qint64 r = 0;
+    bool split = false;
+  };
+  // The apportioned lines of the data set (FlgT 0) that give shares with
+  // FlgT > 0 to a pending build. They are read from construction on, on a
+  // worker thread where the data set's file can be read by a connection of its
+  // own, while the caller goes on; forEach() then hands over each line (its
+  // `columns` as the data set stores them) with its shares. Throws db::DbError.
+  class Shares {
+   public:
+    Shares(const Pending& p, const QStringList& columns);
+    ~Shares();
+    Shares(const Shares&) = delete;
+    Shares& operator=(const Shares&) = delete;
+    void forEach(
+        const std::function<void(const std::vector<db::Cell>& line, const std::vector<Share>&)>&
+            f);
+
+   private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+  };
 
   // Codes of the BUMON rows chosen for summation (F1 = 1 and F11 = 1), in code order.
   static QList<int> chosenDepartments();

@@ -10,6 +10,7 @@
 
 #include "core/TDM.h"
 #include "core/TextUtils.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "tax/TaxCells.h"
@@ -103,6 +104,7 @@ SimplifiedTax::Counts SimplifiedTax::run(const QDate& from, const QDate& to) {
 }
 
 SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) {
+  WorkJournal::ensureBuilt();
   Counts counts;
   db::Transaction tx(db::WWW);
   db::dropTable(db::WWW, QStringLiteral("WTBL9"));

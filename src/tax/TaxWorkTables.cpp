@@ -194,6 +194,7 @@ TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rou
 }
 
 TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, Rounding rounding) {
+  WorkJournal::ensureBuilt();
   TDM& dm = DM();
   // The standard factor on each side of the rate switch.
   dm.ConstInitil2(dm.KaiseiBi.addDays(-1));

@@ -175,7 +175,7 @@ QStringList workTableRows(const QString& table) {
   return rows;
 }
 
-void computeFiscalYear(TDM& dm, int department) {
+void computeFiscalYear(TDM& dm, int department, bool naitoriF) {
   const auto row = dm.bumonRow(department);
   if (!row) throw db::DbError(QStringLiteral("no department %1").arg(department));
   dm.CurBumonCode = department;
@@ -189,8 +189,8 @@ void computeFiscalYear(TDM& dm, int department) {
   TCalc1& c = calc1();
   c.makeDenpyou();
   c.CreateTable(dm.BumonMode == 0);
-  c.Calc1(K, K, E, false);
-  c.Calc2(false);
+  c.Calc1(K, K, E, naitoriF);
+  c.Calc2(naitoriF);
   c.CalcC();
 }
 

@@ -107,7 +107,7 @@ class GeneratedDataSet {
 // The trial balance's computation of a department over the fiscal year, as its
 // period dialog runs it, on the data set dm has open (the computation modules
 // must exist).
-void computeFiscalYear(TDM& dm, int department);
+void computeFiscalYear(TDM& dm, int department, bool naitoriF = false);
 
 // "table=rows:digest" of every work table a computation leaves, each table's rows
 // sorted, so that two computations can be compared whatever order the rows have.

@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <optional>
 #include <vector>
 
 #include "AggFixture.h"
 #include "core/DataFileCheck.h"
+#include "core/WorkJournal.h"
 
 namespace aggtest {
 namespace {
@@ -33,7 +35,15 @@ TEST(WorkJournalCrash, Child) {
   t.start();
   std::printf("computing\n");
   std::fflush(stdout);
-  while (t.elapsed() < 60000) computeFiscalYear(set.dm(), kDepartment);
+  // In turn as the trial balance computes (the work journal left pending, then
+  // built as the ledger reads it) and with the work journal built first.
+  for (bool deferred = true; t.elapsed() < 60000; deferred = !deferred) {
+    std::optional<WorkJournal::Deferral> deferral;
+    if (deferred) deferral.emplace();
+    computeFiscalYear(set.dm(), kDepartment);
+    deferral.reset();
+    WorkJournal::ensureBuilt();
+  }
 }
 
 TEST(WorkJournalCrash, KilledComputationLeavesTheWorkFileSound) {

@@ -9,6 +9,8 @@
 // purpose; set KAIKEI_PRINT_DIGESTS=1 to print the new ones.
 
 #include "AggFixture.h"
+#include "core/WorkJournal.h"
+#include "platform/db/ParallelScan.h"
 
 namespace aggtest {
 namespace {
@@ -81,6 +83,79 @@ TEST(WorkTablesDigest, TheSameRowsAsTheOnePassBuild) {
       check(c.name, workTableDigests(), c.expected[i]);
     }
   }
+}
+
+// A computation may leave its work journal pending: the posting then reads the
+// data set itself. Its work accounts and the journal built afterwards (also by
+// a later connection to the work folder) are those of building first, with and
+// without the exclusion of internal lines.
+TEST(WorkTablesDigest, APendingJournalGivesTheSameTables) {
+  datagen::Options o;
+  o.seed = 13;
+  o.departments = 7;
+  o.lines = 4000;
+  GeneratedDataSet set(o);
+  TCalc1 calc;
+  db::exec(db::AAA,
+           "UPDATE denpyou1 SET FlgT = 0, FlgW = NULL WHERE FlgT <> 0 AND SNo % 5 = 0 AND "
+           "(Lcode IN (SELECT code FROM anbunwari WHERE 合計 = 1000) OR Rcode IN (SELECT code "
+           "FROM anbunwari WHERE 合計 = 1000))");
+  // Department-0 lines of accounts without ratios (every department takes them
+  // whole), and internal lines among own and department-0 lines.
+  db::exec(db::AAA,
+           "UPDATE denpyou1 SET FlgT = 0 WHERE FlgT <> 0 AND SNo % 11 = 0 AND Lcode NOT IN "
+           "(SELECT code FROM anbunwari WHERE 合計 <> 0) AND Rcode NOT IN (SELECT code FROM "
+           "anbunwari WHERE 合計 <> 0)");
+  db::exec(db::AAA, "UPDATE denpyou1 SET FlgW = 1 WHERE SNo % 7 = 0");
+  for (const char* kind : {"Lcode IN (SELECT code FROM anbunwari WHERE 合計 <> 0)",
+                           "Lcode NOT IN (SELECT code FROM anbunwari WHERE 合計 <> 0)"})
+    ASSERT_GT(db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM denpyou1 WHERE FlgT = 0 "
+                                                 "AND FlgW = 1 AND %1")
+                                      .arg(QString::fromUtf8(kind)))
+                  .toInt(),
+              0)
+        << kind;
+  const struct {
+    int department;
+    bool naitori;
+    bool reopen;
+  } runs[] = {{2, false, false}, {2, true, false}, {0, false, false}, {5, true, true}};
+  db::setScanSplitFrom(500);  // the data set's lines read in parts as on a large journal
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.department);
+    SCOPED_TRACE(run.naitori);
+    computeFiscalYear(set.dm(), run.department, run.naitori);
+    ASSERT_FALSE(WorkJournal::pending());
+    const QStringList built = workTableDigests();
+    {
+      WorkJournal::Deferral deferral;
+      computeFiscalYear(set.dm(), run.department, run.naitori);
+    }
+    ASSERT_TRUE(WorkJournal::pending());
+    EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
+    if (run.reopen) {
+      const QString folder = db::folderOf(db::WWW);
+      db::closeConnection(db::WWW);
+      ASSERT_TRUE(db::bindFolder(db::WWW, folder));
+      ASSERT_TRUE(WorkJournal::pending());
+    }
+    WorkJournal::ensureBuilt();
+    EXPECT_FALSE(WorkJournal::pending());
+    EXPECT_EQ(workTableDigests().join(u'\n').toStdString(), built.join(u'\n').toStdString());
+  }
+  db::setScanSplitFrom(0);
+
+  // A note left by another data set's computation (the work folder stays when the
+  // data folder changes) is dropped unbuilt.
+  {
+    WorkJournal::Deferral deferral;
+    computeFiscalYear(set.dm(), 2);
+  }
+  ASSERT_TRUE(WorkJournal::pending());
+  db::exec(db::WWW, "UPDATE journal.wj_pending SET dataset = dataset || '.other'");
+  EXPECT_FALSE(WorkJournal::pending());
+  WorkJournal::ensureBuilt();
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
 }
 
 }  // namespace

@@ -112,8 +112,10 @@ TEST_F(RepairTest, ReindexesAndOptimisesEveryTableAndRestoresKeys) {
   EXPECT_EQ(rows(db::AAA, "SELECT code, Bumonmei FROM BUMON ORDER BY code"), "0 合計 | 1 本部");
   EXPECT_TRUE(db::indexExists(db::AAA, u"Mkamoku_FlgCBcode"));
   EXPECT_EQ(rows(db::WWW, "SELECT renNo, code1 FROM WKTBL0 ORDER BY renNo"), "1 a | 2 b | 3 c");
-  // Every table of work.db and the journal file's work journal.
-  EXPECT_EQ(ui.progressSteps(), db::tableNames(db::WWW).size() + 1);
+  // Every table of work.db and of the journal file (the work journal and the note
+  // of a build left pending).
+  EXPECT_EQ(db::journalTableNames(db::WWW).size(), 2);
+  EXPECT_EQ(ui.progressSteps(), db::tableNames(db::WWW).size() + 2);
   EXPECT_FALSE(ui.progressVisible());
 }
 

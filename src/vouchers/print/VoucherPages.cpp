@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/TextUtils.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 
@@ -110,6 +111,7 @@ qint64 rangeNumber(const QString& text) {
 
 std::vector<PrintLine> readLines(const LineQuery& q) {
   const QString connection = q.mode == kApportionMode ? db::AAA : db::WWW;
+  if (connection == db::WWW) WorkJournal::ensureBuilt();
   QVariantList binds;
   QStringList where;
   const QString department = departmentFilter(q, binds);
@@ -259,6 +261,8 @@ void recreateTable() {
 }
 
 int build(const LineQuery& q, int layout, bool typeDisplay) {
+  // Outside the transaction below, as a build wants; readLines asks again, cheaply.
+  if (q.mode != kApportionMode) WorkJournal::ensureBuilt();
   db::Transaction transaction(db::WWW);
   std::vector<PrintLine> lines = readLines(q);
   if (q.oncePerLine) dropRepeats(lines);
