@@ -336,6 +336,20 @@ TEST_F(VoucherKindFormsTest, BudgetFiguresOfManyVouchersAndTwoDepartments) {
             }));
 }
 
+TEST_F(VoucherKindFormsTest, BudgetRowsReadTheJournalPerAccountNotPerVoucher) {
+  // Vouchers 14 and 15 use only accounts voucher 12 uses as well.
+  put(14, 1, "2023-05-01", "51100", "11100", 200);
+  put(14, 2, "2023-05-01", "11100", "41100", 50);
+  put(15, 1, "2023-05-01", "51210", "41100", 70);
+  const auto statementsFor = [](const QList<int>& vouchers) {
+    layOut(vouchers);
+    db::resetStatementCount();
+    vb::build();
+    return db::statementCount();
+  };
+  EXPECT_EQ(statementsFor({12, 14, 15}), statementsFor({12}));
+}
+
 TEST_F(VoucherKindFormsTest, FormByKindCirclesAndPlacesTheDescriptions) {
   vprint::Request r = request(vp::ByKind, 12, 21);
   print(r, [](report::Report& rep) {
