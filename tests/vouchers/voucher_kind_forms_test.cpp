@@ -348,6 +348,20 @@ TEST_F(VoucherKindFormsTest, BudgetRowsReadTheJournalPerAccountNotPerVoucher) {
     return db::statementCount();
   };
   EXPECT_EQ(statementsFor({12, 14, 15}), statementsFor({12}));
+
+  // The printed rows name each account's path once, however many vouchers use it.
+  const auto reportStatementsFor = [](const QList<int>& vouchers) {
+    layOut(vouchers);
+    vb::build();
+    db::resetStatementCount();
+    const report::DataSet rows = vb::reportRows();
+    return std::pair(db::statementCount(), rows.rowCount());
+  };
+  const auto [once, onceRows] = reportStatementsFor({12});
+  const auto [many, manyRows] = reportStatementsFor({12, 14, 15});
+  EXPECT_EQ(onceRows, 4);
+  EXPECT_EQ(manyRows, 8);
+  EXPECT_EQ(many, once);
 }
 
 TEST_F(VoucherKindFormsTest, FormByKindCirclesAndPlacesTheDescriptions) {

@@ -237,9 +237,13 @@ report::DataSet reportRows() {
   // The program's lookup when it runs; a lookup of its own otherwise.
   std::optional<TFanc> own;
   if (!hasFanc()) own.emplace(db::AAA);
+  // The path of names once per account, however many vouchers use it.
+  QHash<QString, QString> paths;
   while (q.next()) {
-    const QStringList parts =
-        Fanc().kamokumeiB(q.value(1).toString()).split(u'/', Qt::SkipEmptyParts);
+    const QString code = q.value(1).toString();
+    auto path = paths.constFind(code);
+    if (path == paths.cend()) path = paths.insert(code, Fanc().kamokumeiB(code));
+    const QStringList parts = path->split(u'/', Qt::SkipEmptyParts);
     data.addRow({q.value(0), q.value(1), parts.join(QStringLiteral(" > ")), q.value(2), q.value(3),
                  q.value(4), q.value(5)});
   }
