@@ -204,6 +204,34 @@ TEST_F(VoucherKindFormsTest, LevelNamesOfTheRequestForm) {
   });
 }
 
+TEST_F(VoucherKindFormsTest, RequestRowsReadEachAccountsLevelsOnce) {
+  const auto rowsOf = [](int repeats) {
+    report::DataSet lines({"SNo", "Sub_No", "hizuke", "Lcode"});
+    for (int i = 0; i < repeats; ++i) {
+      lines.addRow({12, 2 * i + 1, "2023-05-01", "51210"});
+      lines.addRow({12, 2 * i + 2, "2023-05-01", "51100"});
+    }
+    lines.addRow({12, QVariant(), QVariant(), QVariant()});  // a filler slot
+    db::resetStatementCount();
+    report::DataSet rows = vk::requestRows(lines);
+    return std::pair(db::statementCount(), rows);
+  };
+  const auto [once, one] = rowsOf(1);
+  const auto [thrice, three] = rowsOf(3);
+  EXPECT_EQ(thrice, once);
+  ASSERT_EQ(three.rowCount(), 6);
+  for (int r = 0; r < three.rowCount(); ++r) {
+    const bool item = r % 2 == 0;
+    EXPECT_EQ(three.value(r, "kan").toString(), QStringLiteral("事業費")) << r;
+    EXPECT_EQ(three.value(r, "kou").toString(), QStringLiteral("会議費")) << r;
+    EXPECT_EQ(three.value(r, "moku").toString(), item ? QStringLiteral("飲食費計") : "会場費") << r;
+    EXPECT_EQ(three.value(r, "setu").toString(), item ? QStringLiteral("弁当") : QString()) << r;
+    EXPECT_EQ(three.value(r, "moku1").toString(), item ? "51210" : "51100") << r;
+    EXPECT_EQ(three.value(r, "Uhizuke").toString(), "2023-04-17") << r;
+  }
+  EXPECT_EQ(one.rowCount(), 2);
+}
+
 TEST_F(VoucherKindFormsTest, BudgetRowsOfTheVoucherAccounts) {
   vprint::Request r = request(vp::ByKindBudget, 12, 12);
   print(r, [](report::Report& rep) {
