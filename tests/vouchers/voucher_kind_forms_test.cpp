@@ -204,6 +204,34 @@ TEST_F(VoucherKindFormsTest, LevelNamesOfTheRequestForm) {
   });
 }
 
+TEST_F(VoucherKindFormsTest, RequestRowsReadEachAccountsLevelsOnce) {
+  const auto rowsOf = [](int repeats) {
+    report::DataSet lines({"SNo", "Sub_No", "hizuke", "Lcode"});
+    for (int i = 0; i < repeats; ++i) {
+      lines.addRow({12, 2 * i + 1, "2023-05-01", "51210"});
+      lines.addRow({12, 2 * i + 2, "2023-05-01", "51100"});
+    }
+    lines.addRow({12, QVariant(), QVariant(), QVariant()});  // a filler slot
+    db::resetStatementCount();
+    report::DataSet rows = vk::requestRows(lines);
+    return std::pair(db::statementCount(), rows);
+  };
+  const auto [once, one] = rowsOf(1);
+  const auto [thrice, three] = rowsOf(3);
+  EXPECT_EQ(thrice, once);
+  ASSERT_EQ(three.rowCount(), 6);
+  for (int r = 0; r < three.rowCount(); ++r) {
+    const bool item = r % 2 == 0;
+    EXPECT_EQ(three.value(r, "kan").toString(), QStringLiteral("事業費")) << r;
+    EXPECT_EQ(three.value(r, "kou").toString(), QStringLiteral("会議費")) << r;
+    EXPECT_EQ(three.value(r, "moku").toString(), item ? QStringLiteral("飲食費計") : "会場費") << r;
+    EXPECT_EQ(three.value(r, "setu").toString(), item ? QStringLiteral("弁当") : QString()) << r;
+    EXPECT_EQ(three.value(r, "moku1").toString(), item ? "51210" : "51100") << r;
+    EXPECT_EQ(three.value(r, "Uhizuke").toString(), "2023-04-17") << r;
+  }
+  EXPECT_EQ(one.rowCount(), 2);
+}
+
 TEST_F(VoucherKindFormsTest, BudgetRowsOfTheVoucherAccounts) {
   vprint::Request r = request(vp::ByKindBudget, 12, 12);
   print(r, [](report::Report& rep) {
@@ -255,6 +283,113 @@ TEST_F(VoucherKindFormsTest, BudgetRowsWithoutTheDepartmentAccountAreZero) {
     EXPECT_EQ(printed(rep, "memoKessan"), QStringList{"0"});
     EXPECT_EQ(printed(rep, "memoTou"), QStringList{"(0)"});
   });
+}
+
+// Lays the journal lines of the vouchers into WTBL8 in voucher and line order,
+// as the page builder copies them.
+static void layOut(const QList<int>& vouchers) {
+  vp::recreateTable();
+  db::Query q(db::AAA);
+  q.execOrThrow(
+      "SELECT SNo, Sub_No, hizuke, Lcode, Rcode, FlgT FROM denpyou1 ORDER BY SNo, Sub_No");
+  int slot = 0;
+  while (q.next()) {
+    if (!vouchers.contains(q.value(0).toInt())) continue;
+    ++slot;
+    db::exec(db::WWW,
+             "INSERT INTO WTBL8 (SNo1, SNo2, SNo, Sub_No, hizuke, Lcode, Rcode, FlgT) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+             {(slot - 1) / 20 + 1, (slot - 1) % 20 + 1, q.value(0), q.value(1), q.value(2),
+              q.value(3), q.value(4), q.value(5)});
+  }
+}
+
+static QStringList storedBudgetRows() {
+  db::Query q(db::WWW);
+  q.execOrThrow(
+      "SELECT YSNo, Ycode, YTNo, Ykamokumei, yosangaku, kessangaku, tougaku, zangaku "
+      "FROM Wyosan ORDER BY YSNo, Ycode");
+  QStringList rows;
+  while (q.next())
+    rows << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                     q.value(3).toString())
+                .arg(db::moneyFromSql(q.value(4)).yen())
+                .arg(db::moneyFromSql(q.value(5)).yen())
+                .arg(db::moneyFromSql(q.value(6)).yen())
+                .arg(db::moneyFromSql(q.value(7)).yen());
+  return rows;
+}
+
+TEST_F(VoucherKindFormsTest, BudgetFiguresOfManyVouchersAndTwoDepartments) {
+  // Department 1: a second voucher on 1 May (the same date as 12) with a
+  // transfer between two expenses, and a line whose debit amount is empty.
+  put(14, 1, "2023-05-01", "51100", "11100", 200);
+  put(14, 2, "2023-05-01", "11100", "41100", 50);
+  put(14, 3, "2023-05-01", "51210", "51100", 300);
+  db::exec(db::AAA,
+           "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, FlgT) "
+           "VALUES (15, 1, '2023-05-01', '51100', '41100', NULL, ?, 1)",
+           {db::moneyToSql(Amount::fromYen(700))});
+  // Department 2 has its own 51100 (under its own name) but no 41100; voucher 17
+  // starts in department 2 and has a line of department 1 as well.
+  db::exec(db::AAA,
+           R"(INSERT INTO Mkamoku (B_ID, code, "科目名", FlgA, FlgB, FlgC)
+              VALUES (2, '51100', '部門　会場費', 0, 2, 0))");
+  put(16, 1, "2023-05-01", "51100", "11100", 600, "", "", 2);
+  put(17, 1, "2023-05-02", "51100", "11100", 40, "", "", 2);
+  put(17, 2, "2023-05-02", "51100", "11100", 4, "", "", 1);
+  put(17, 3, "2023-05-02", "11100", "41100", 10, "", "", 2);
+
+  layOut({12, 14, 15, 16, 17, 20, 21});
+  EXPECT_EQ(vb::build(), 14);
+  // voucher, code, department, stored name, budget, settled to the voucher's
+  // date (equal dates in), the voucher's own, remaining.
+  EXPECT_EQ(storedBudgetRows(),
+            (QStringList{
+                "12 40000 1 預り金 0 400 400 0",              // balance sheet: nothing remains
+                "12 41100 1 組合費収入 0 12750 2000 -12750",  // credit side counts up
+                "12 51100 1 会場費 0 7400 3000 -7400",
+                "12 51210 1 当 0 1100 800 -1100",
+                "14 41100 1 組合費収入 0 12750 50 -12750",
+                "14 51100 1 会場費 0 7400 -100 -7400",  // 200 in, 300 transferred out
+                "14 51210 1 当 0 1100 300 -1100",
+                "15 41100 1 組合費収入 0 12750 700 -12750",
+                "15 51100 1 会場費 0 7400 0 -7400",  // the empty amount counts nothing
+                "16 51100 2 部門会場費 0 70600 600 -70600",
+                "17 41100 2  0 0 0 0",                      // no account of department 2
+                "17 51100 2 部門会場費 0 70640 40 -70640",  // department 1's 4 stays out
+                "20 51100 1 会場費 0 16404 9000 -16404",
+                "21 51210 1 当 0 2600 1500 -2600",
+            }));
+}
+
+TEST_F(VoucherKindFormsTest, BudgetRowsReadTheJournalPerAccountNotPerVoucher) {
+  // Vouchers 14 and 15 use only accounts voucher 12 uses as well.
+  put(14, 1, "2023-05-01", "51100", "11100", 200);
+  put(14, 2, "2023-05-01", "11100", "41100", 50);
+  put(15, 1, "2023-05-01", "51210", "41100", 70);
+  const auto statementsFor = [](const QList<int>& vouchers) {
+    layOut(vouchers);
+    db::resetStatementCount();
+    vb::build();
+    return db::statementCount();
+  };
+  EXPECT_EQ(statementsFor({12, 14, 15}), statementsFor({12}));
+
+  // The printed rows name each account's path once, however many vouchers use it.
+  const auto reportStatementsFor = [](const QList<int>& vouchers) {
+    layOut(vouchers);
+    vb::build();
+    db::resetStatementCount();
+    const report::DataSet rows = vb::reportRows();
+    return std::pair(db::statementCount(), rows.rowCount());
+  };
+  const auto [once, onceRows] = reportStatementsFor({12});
+  const auto [many, manyRows] = reportStatementsFor({12, 14, 15});
+  EXPECT_EQ(onceRows, 4);
+  EXPECT_EQ(manyRows, 8);
+  EXPECT_EQ(many, once);
 }
 
 TEST_F(VoucherKindFormsTest, FormByKindCirclesAndPlacesTheDescriptions) {

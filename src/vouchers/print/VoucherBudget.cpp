@@ -1,7 +1,11 @@
 #include "vouchers/print/VoucherBudget.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/TextUtils.h"
 #include "core/U_Fanc.h"
@@ -30,20 +34,92 @@ struct Pair {
   QVariant date;
 };
 
-// Debit minus credit of one account over the department's journal lines of a
-// filter (the bound values follow the account and the department).
-qint64 debitLessCredit(const QString& code, const QVariant& department, const QString& filter,
-                       const QVariant& bound) {
+// The department's row of an account.
+struct Account {
+  int sign = 1;  // -1 for a credit-side account
+  bool balanceSheet = false;
+  QString name;
+};
+
+// Pairs per statement below, well within the bound values a statement takes.
+constexpr std::size_t kChunk = 200;
+
+// A department value as a key: the same stored value gives the same key.
+QString departmentKey(const QVariant& department) {
+  if (department.isNull()) return QStringLiteral("null");
+  return QString::fromLatin1(department.metaType().name()) + u':' + department.toString();
+}
+
+// The department's accounts by code, one read per department.
+QHash<QString, Account> accountsOf(const QVariant& department) {
+  QHash<QString, Account> accounts;
   db::Query q(db::AAA);
   q.prepareOrThrow(
-      QStringLiteral("SELECT COALESCE(SUM(CASE WHEN \"Lcode\" = ? THEN \"Lkingaku\" END), 0) - "
-                     "COALESCE(SUM(CASE WHEN \"Rcode\" = ? THEN \"Rkingaku\" END), 0) "
-                     "FROM \"denpyou1\" WHERE (\"Lcode\" = ? OR \"Rcode\" = ?) AND \"FlgT\" = ? "
-                     "AND %1")
-          .arg(filter));
-  q.addBind(code).addBind(code).addBind(code).addBind(code).addBind(department).addBind(bound);
-  q.execOrThrow();
-  return q.next() ? q.value(0).toLongLong() : 0;
+      QStringLiteral("SELECT \"code\", \"FlgC\", \"FlgB\", \"科目名\" FROM \"Mkamoku\" "
+                     "WHERE \"B_ID\" = ?"));
+  q.addBind(department).execOrThrow();
+  while (q.next())
+    accounts.insert(q.value(0).toString(), {q.value(1).toInt() == 1 ? -1 : 1,
+                                            q.value(2).toInt() == 1, q.value(3).toString()});
+  return accounts;
+}
+
+// Debit minus credit of one account over its department's journal lines up to
+// each pair's date (equal dates in), for pairs of that account and department:
+// the lines summed per date once, then the dates up to each pair's added up.
+void settledUpTo(const std::vector<Pair>& pairs, const std::vector<std::size_t>& which,
+                 std::vector<qint64>& settled) {
+  const Pair& first = pairs[which.front()];
+  for (std::size_t from = 0; from < which.size(); from += kChunk) {
+    const std::size_t n = std::min(kChunk, which.size() - from);
+    db::Query q(db::AAA);
+    q.prepareOrThrow(
+        QStringLiteral(
+            "WITH \"g\"(\"day\", \"amount\") AS ("
+            "SELECT \"hizuke\", COALESCE(SUM(CASE WHEN \"Lcode\" = ? THEN \"Lkingaku\" END), 0) - "
+            "COALESCE(SUM(CASE WHEN \"Rcode\" = ? THEN \"Rkingaku\" END), 0) "
+            "FROM \"denpyou1\" WHERE (\"Lcode\" = ? OR \"Rcode\" = ?) AND \"FlgT\" = ? "
+            "GROUP BY \"hizuke\"), "
+            "\"p\"(\"i\", \"day\") AS (VALUES %1) "
+            "SELECT \"p\".\"i\", COALESCE(SUM(\"g\".\"amount\"), 0) FROM \"p\" "
+            "LEFT JOIN \"g\" ON \"g\".\"day\" <= \"p\".\"day\" GROUP BY \"p\".\"i\"")
+            .arg(QStringList(qsizetype(n), QStringLiteral("(?, ?)")).join(QStringLiteral(", "))));
+    q.addBind(first.code).addBind(first.code).addBind(first.code).addBind(first.code);
+    q.addBind(first.department);
+    for (std::size_t k = from; k < from + n; ++k)
+      q.addBind(qint64(which[k])).addBind(pairs[which[k]].date);
+    q.execOrThrow();
+    while (q.next()) settled[std::size_t(q.value(0).toLongLong())] = q.value(1).toLongLong();
+  }
+}
+
+// Debit minus credit of each pair's account over its voucher's lines of its
+// department, a grouped read per chunk of pairs.
+void voucherSums(const std::vector<Pair>& pairs, const std::vector<std::size_t>& which,
+                 std::vector<qint64>& sums) {
+  for (std::size_t from = 0; from < which.size(); from += kChunk) {
+    const std::size_t n = std::min(kChunk, which.size() - from);
+    db::Query q(db::AAA);
+    q.prepareOrThrow(
+        QStringLiteral("WITH \"p\"(\"i\", \"sno\", \"code\", \"dept\") AS (VALUES %1) "
+                       "SELECT \"p\".\"i\", "
+                       "COALESCE(SUM(CASE WHEN \"j\".\"Lcode\" = \"p\".\"code\" THEN "
+                       "\"j\".\"Lkingaku\" END), 0) - "
+                       "COALESCE(SUM(CASE WHEN \"j\".\"Rcode\" = \"p\".\"code\" THEN "
+                       "\"j\".\"Rkingaku\" END), 0) "
+                       "FROM \"p\" JOIN \"denpyou1\" AS \"j\" ON \"j\".\"SNo\" = \"p\".\"sno\" "
+                       "AND \"j\".\"FlgT\" = \"p\".\"dept\" "
+                       "AND (\"j\".\"Lcode\" = \"p\".\"code\" OR \"j\".\"Rcode\" = \"p\".\"code\") "
+                       "GROUP BY \"p\".\"i\"")
+            .arg(QStringList(qsizetype(n), QStringLiteral("(?, ?, ?, ?)"))
+                     .join(QStringLiteral(", "))));
+    for (std::size_t k = from; k < from + n; ++k) {
+      const Pair& p = pairs[which[k]];
+      q.addBind(qint64(which[k])).addBind(p.voucher).addBind(p.code).addBind(p.department);
+    }
+    q.execOrThrow();
+    while (q.next()) sums[std::size_t(q.value(0).toLongLong())] = q.value(1).toLongLong();
+  }
 }
 
 }  // namespace
@@ -93,25 +169,39 @@ int build() {
                   QStringLiteral("hizuke")},
                  pairRows);
 
+  // The departments' accounts once each; the figures of the pairs whose
+  // department has the account, read per account and department.
+  QHash<QString, QHash<QString, Account>> charts;
+  std::vector<std::optional<Account>> accountOf(pairs.size());
+  QHash<QString, std::vector<std::size_t>> byAccount;
+  std::vector<std::size_t> withAccount;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const Pair& p = pairs[i];
+    const QString department = departmentKey(p.department);
+    auto chart = charts.find(department);
+    if (chart == charts.end()) chart = charts.insert(department, accountsOf(p.department));
+    const auto account = chart->constFind(p.code);
+    if (account == chart->cend()) continue;
+    accountOf[i] = account.value();
+    byAccount[p.code + u'\x1f' + department].push_back(i);
+    withAccount.push_back(i);
+  }
+  std::vector<qint64> settledSums(pairs.size(), 0), voucherTotals(pairs.size(), 0);
+  for (const std::vector<std::size_t>& which : std::as_const(byAccount))
+    settledUpTo(pairs, which, settledSums);
+  if (!withAccount.empty()) voucherSums(pairs, withAccount, voucherTotals);
+
   db::RowBatch rows;
-  for (const Pair& p : pairs) {
-    db::Query account(db::AAA);
-    account.prepareOrThrow(
-        QStringLiteral("SELECT \"FlgC\", \"FlgB\", \"科目名\" FROM \"Mkamoku\" "
-                       "WHERE \"B_ID\" = ? AND \"code\" = ?"));
-    account.addBind(p.department).addBind(p.code).execOrThrow();
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const Pair& p = pairs[i];
     qint64 settled = 0, voucher = 0, remaining = 0;
     QString name;
-    if (account.next()) {
-      const int sign = account.value(0).toInt() == 1 ? -1 : 1;  // credit-side accounts
-      const bool balanceSheet = account.value(1).toInt() == 1;
-      name = storedName(account.value(2).toString());
-      settled =
-          sign * debitLessCredit(p.code, p.department, QStringLiteral("\"hizuke\" <= ?"), p.date);
-      voucher =
-          sign * debitLessCredit(p.code, p.department, QStringLiteral("\"SNo\" = ?"), p.voucher);
+    if (const std::optional<Account>& account = accountOf[i]) {
+      name = storedName(account->name);
+      settled = account->sign * settledSums[i];
+      voucher = account->sign * voucherTotals[i];
       const qint64 budget = 0;  // the budget column prints 0
-      remaining = balanceSheet ? 0 : budget - settled;
+      remaining = account->balanceSheet ? 0 : budget - settled;
     }
     rows.row()
         .add(p.voucher)
@@ -147,9 +237,13 @@ report::DataSet reportRows() {
   // The program's lookup when it runs; a lookup of its own otherwise.
   std::optional<TFanc> own;
   if (!hasFanc()) own.emplace(db::AAA);
+  // The path of names once per account, however many vouchers use it.
+  QHash<QString, QString> paths;
   while (q.next()) {
-    const QStringList parts =
-        Fanc().kamokumeiB(q.value(1).toString()).split(u'/', Qt::SkipEmptyParts);
+    const QString code = q.value(1).toString();
+    auto path = paths.constFind(code);
+    if (path == paths.cend()) path = paths.insert(code, Fanc().kamokumeiB(code));
+    const QStringList parts = path->split(u'/', Qt::SkipEmptyParts);
     data.addRow({q.value(0), q.value(1), parts.join(QStringLiteral(" > ")), q.value(2), q.value(3),
                  q.value(4), q.value(5)});
   }

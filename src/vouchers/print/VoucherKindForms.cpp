@@ -114,13 +114,17 @@ report::DataSet requestRows(const report::DataSet& lines) {
                              QStringLiteral("moku1")};
   fields << extra;
   report::DataSet data(fields);
+  // The levels once per account, however many lines use it.
+  QHash<QString, AccountLevels> levels;
   for (int r = 0; r < lines.rowCount(); ++r) {
     if (!isLine(lines, r)) continue;
     QVariantList row;
     for (int f = 0; f < lines.fields().size(); ++f) row << lines.value(r, f);
     const QDate date = db::dateFromSql(lines.value(r, QStringLiteral("hizuke")));
-    const AccountLevels l =
-        accountLevels(lines.value(r, QStringLiteral("Lcode")).toString(), db::AAA);
+    const QString code = lines.value(r, QStringLiteral("Lcode")).toString();
+    auto found = levels.constFind(code);
+    if (found == levels.cend()) found = levels.insert(code, accountLevels(code, db::AAA));
+    const AccountLevels& l = *found;
     row << db::dateToSql(requestDate(date)) << l.kan << l.kou << l.moku << l.setu << l.kan1
         << l.moku1;
     data.addRow(row);
