@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/BumonCheck.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -504,16 +505,10 @@ void TInput3::applyLock() {
 
 bool TInput3::changeDepartment(int code) {
   TDM& dm = DM();
-  dm.heigouShow = 1;
-  bool ok = false;
-  try {
-    ok = dm.BumonChk(code != 0, code);
-  } catch (...) {
-    dm.heigouShow = 0;
-    throw;
+  {
+    const ScopedFlag noMerge(dm.heigouShow);
+    if (!dm.BumonChk(code != 0, code)) return false;
   }
-  dm.heigouShow = 0;
-  if (!ok) return false;
   entry_.setDepartment(code);
   dm.CurBumonCode = code;
   dm.CurBumonStr = QString::number(code);

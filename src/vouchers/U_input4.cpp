@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/BumonCheck.h"
 #include "core/ScreenRegistry.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -513,11 +514,7 @@ void Tinput4::departmentChanged(int index) {
   if (dm.bumonRow(code)) {
     // A refused department must not stay current in the shared module.
     const SavedDepartment before = SavedDepartment::capture();
-    struct NoMergeDialog {
-      TDM& dm;
-      ~NoMergeDialog() { dm.heigouShow = 0; }
-    } noMerge{dm};
-    dm.heigouShow = 1;
+    const ScopedFlag noMerge(dm.heigouShow);
     if (!dm.BumonChk(code != 0, code)) {
       before.restore();
       return revert();
