@@ -567,7 +567,6 @@ void TInput3::showVoucher() {
   number_->setText(QString::number(entry_.voucherNo()));
   count_->setText(QString::number(entry_.list().size()));
   currentLine_ = 1;
-  TotalsRefresh();
   if (tabs_->currentWidget() == entryTab_) day_->setFocus();
 }
 
