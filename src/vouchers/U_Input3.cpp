@@ -443,7 +443,7 @@ bool TInput3::setUp() {
     department = 0;
     dm.CurBumonCode = 0;
     dm.CurBumonStr = QStringLiteral("0");
-    dm.CurBumonName = QStringLiteral("自動按分");
+    dm.CurBumonName = bumoncheck::kAutomatic;
   }
   entry_.setDepartment(department);
   if (entry_.isNewEntry()) dm.WkamokuCopy();
@@ -474,14 +474,14 @@ void TInput3::fillDepartments() {
   for (const QSqlRecord& r : DM().bumonRows()) {
     const int code = r.value(QStringLiteral("code")).toInt();
     const QString text = code == 0
-                             ? departmentItem(0, QStringLiteral("自動按分"))
+                             ? departmentItem(0, bumoncheck::kAutomatic)
                              : departmentItem(code, r.value(QStringLiteral("Bumonmei")).toString());
     bumonBox_->addItem(text, code);
     bumonList_->addItem(text);
   }
   if (bumonBox_->findData(0) < 0) {
-    bumonBox_->insertItem(0, departmentItem(0, QStringLiteral("自動按分")), 0);
-    bumonList_->insertItem(0, departmentItem(0, QStringLiteral("自動按分")));
+    bumonBox_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic), 0);
+    bumonList_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic));
   }
   bumonBox_->setCurrentIndex(std::max(0, bumonBox_->findData(entry_.department())));
 }

@@ -416,10 +416,10 @@ void Tinput4::setUp() {
     for (const QSqlRecord& r : dm.bumonRows()) {
       const int code = r.value(QStringLiteral("code")).toInt();
       bumonBox_->addItem(
-          code == 0 ? QStringLiteral("自動按分") : r.value(QStringLiteral("Bumonmei")).toString(),
+          code == 0 ? bumoncheck::kAutomatic : r.value(QStringLiteral("Bumonmei")).toString(),
           code);
     }
-    if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, QStringLiteral("自動按分"), 0);
+    if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, bumoncheck::kAutomatic, 0);
     const int current = std::max(0, dm.CurBumonCode);
     bumonBox_->setCurrentIndex(std::max(0, bumonBox_->findData(current)));
     bumonBox_->setEnabled(dm.BumonPassF != 1);
