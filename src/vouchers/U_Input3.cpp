@@ -364,24 +364,23 @@ void TInput3::buildLines() {
   };
   heading(QStringLiteral("No"), 30);
   heading(QStringLiteral("借方科目コード"), 60);
-  heading(QStringLiteral("補助科目コード"), 52)->setWordWrap(true);
+  heading(QStringLiteral("補助科目コード"), 52);
   heading(QStringLiteral("借方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 48)->setWordWrap(true);
+  heading(QStringLiteral("消費税区分"), 48);
   heading(QStringLiteral("貸方科目コード"), 60);
-  heading(QStringLiteral("補助科目コード"), 52)->setWordWrap(true);
+  heading(QStringLiteral("補助科目コード"), 52);
   heading(QStringLiteral("貸方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 48)->setWordWrap(true);
+  heading(QStringLiteral("消費税区分"), 48);
   heading(QStringLiteral("摘要名1\n摘要名２"), 0, 1);
   deptHeading_ = heading(QStringLiteral("部門"), 110);
+  // Small type on up to two lines: the code headings fit their boxes.
   for (QLabel* l : headings_->findChildren<QLabel*>()) {
     QFont f = l->font();
     f.setPointSize(8);
     l->setFont(f);
     l->setFixedHeight(34);
+    l->setWordWrap(true);
   }
-  // The code headings fit their boxes on two lines.
-  const QList<QLabel*> all = headings_->findChildren<QLabel*>();
-  for (QLabel* l : all) l->setWordWrap(true);
 
   grid_ = new QScrollArea;
   grid_->setObjectName(QStringLiteral("LineGrid"));
