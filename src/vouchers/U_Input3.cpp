@@ -665,7 +665,7 @@ void TInput3::readDate() {
   if (d.isValid()) entry_.setDate(d);
 }
 
-void TInput3::navigate(void (VoucherEntry::*step)()) {
+void TInput3::moveInList(void (VoucherEntry::*step)()) {
   if (entry_.isNewEntry()) {
     entry_.openList();
     entry_.last();
@@ -674,6 +674,10 @@ void TInput3::navigate(void (VoucherEntry::*step)()) {
   }
   entry_.setNewEntry(false);
   DataGet();
+}
+
+void TInput3::navigate(void (VoucherEntry::*step)()) {
+  moveInList(step);
   month_->setFocus();
 }
 
@@ -767,17 +771,10 @@ bool TInput3::eventFilter(QObject* watched, QEvent* event) {
       newEntry();
       return true;
     case Qt::Key_PageUp:
+      moveInList(&VoucherEntry::prior);
+      return true;
     case Qt::Key_PageDown:
-      if (entry_.isNewEntry()) {
-        entry_.openList();
-        entry_.last();
-      } else if (key->key() == Qt::Key_PageUp) {
-        entry_.prior();
-      } else {
-        entry_.next();
-      }
-      entry_.setNewEntry(false);
-      DataGet();
+      moveInList(&VoucherEntry::next);
       return true;
     default:
       return QDialog::eventFilter(watched, event);
