@@ -1,7 +1,6 @@
 #include "AggFixture.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -133,33 +132,6 @@ std::map<QString, std::vector<qint64>> AggTest::wtbl7() {
     rows[q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString()] = v;
   }
   return rows;
-}
-
-GeneratedDataSet::GeneratedDataSet(const datagen::Options& options)
-    : folders_(std::make_unique<TestFolders>()), previousDir_(QDir::currentPath()) {
-  summary_ = datagen::generate(folders_->programDir(), options);
-  open();
-}
-
-GeneratedDataSet::GeneratedDataSet(const QString& programDir, const QString& dataDir)
-    : previousDir_(QDir::currentPath()) {
-  summary_.programDir = programDir;
-  summary_.dataDir = dataDir;
-  open();
-}
-
-void GeneratedDataSet::open() {
-  QDir::setCurrent(summary_.programDir);
-  dm_ = std::make_unique<TDM>();
-  dm_->DataPathName = summary_.dataDir;
-  dm_->WorkDir = summary_.programDir + QStringLiteral("WKData/");
-  dm_->DataPath();
-}
-
-GeneratedDataSet::~GeneratedDataSet() {
-  dm_.reset();
-  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
-  QDir::setCurrent(previousDir_);
 }
 
 QStringList workTableRows(const QString& table) {

@@ -15,6 +15,7 @@
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
 #include "platform/db/Db.h"
+#include "support/GeneratedYear.h"
 #include "support/TestDM.h"
 
 namespace aggtest {
@@ -79,29 +80,6 @@ class AggTest : public ::testing::Test {
   TCalc1 calc1_;
   TCalc5 calc5_;
   int nextSNo_ = 1;
-};
-
-// A data set made by the generator, opened by a shared data module with the
-// computation modules: the program folder is the current directory while it lives.
-class GeneratedDataSet {
- public:
-  explicit GeneratedDataSet(const datagen::Options& options);
-  // A data set the generator made earlier (in another process), opened again.
-  GeneratedDataSet(const QString& programDir, const QString& dataDir);
-  ~GeneratedDataSet();
-  GeneratedDataSet(const GeneratedDataSet&) = delete;
-  GeneratedDataSet& operator=(const GeneratedDataSet&) = delete;
-
-  TDM& dm() { return *dm_; }
-  const datagen::Summary& summary() const { return summary_; }
-
- private:
-  void open();
-
-  std::unique_ptr<TestFolders> folders_;
-  QString previousDir_;
-  datagen::Summary summary_;
-  std::unique_ptr<TDM> dm_;
 };
 
 // The trial balance's computation of a department over the fiscal year, as its

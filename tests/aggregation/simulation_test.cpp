@@ -32,7 +32,7 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
   o.chart = GetParam();
   o.departments = 2;
   o.content = datagen::Content::ChartOnly;
-  GeneratedDataSet set(o);
+  GeneratedYear set(o);
   TDM& dm = set.dm();
   TCalc1 calc;
 
@@ -121,7 +121,7 @@ QStringList postedTables() {
 // A large work journal is posted in parts read side by side; the figures are the
 // ones of one pass, under each adjusting option and for a summary department.
 TEST(SplitPosting, GivesTheFiguresOfOnePass) {
-  GeneratedDataSet set(largeJournal());
+  GeneratedYear set(largeJournal());
   TDM& dm = set.dm();
   TCalc1 calc;
   for (const auto& [dept, seiri] : {std::pair{1, 0}, {2, 2}, {0, 1}}) {
@@ -149,7 +149,7 @@ TEST(SplitPosting, GivesTheFiguresOfOnePass) {
 // transaction has not written) and gives the figures of one pass; a step failing
 // at the end leaves the work accounts and the period as they were.
 TEST(LedgerTrialRun, StepsShareOneTransaction) {
-  GeneratedDataSet set(largeJournal());
+  GeneratedYear set(largeJournal());
   TDM& dm = set.dm();
   TCalc1 calc;
   dm.CurBumonCode = dm.SelBumonCode = 1;

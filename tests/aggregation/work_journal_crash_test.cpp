@@ -28,7 +28,7 @@ constexpr int kDepartment = 0;  // the summary department: every line, apportion
 // Run only as the child: computes until it is killed (or a minute has passed).
 TEST(WorkJournalCrash, Child) {
   if (!qEnvironmentVariableIsSet(kProgramVar)) GTEST_SKIP() << "run by KilledComputation";
-  GeneratedDataSet set(qEnvironmentVariable(kProgramVar), qEnvironmentVariable(kDataVar));
+  GeneratedYear set(qEnvironmentVariable(kProgramVar), qEnvironmentVariable(kDataVar));
   TCalc1 calc;
   TCalc5 calc5;
   QElapsedTimer t;
@@ -56,7 +56,7 @@ TEST(WorkJournalCrash, KilledComputationLeavesTheWorkFileSound) {
   QStringList expected;
   qint64 computeMs = 0;
   {
-    GeneratedDataSet set(folders.programDir, folders.dataDir);
+    GeneratedYear set(folders.programDir, folders.dataDir);
     TCalc1 calc;
     TCalc5 calc5;
     QElapsedTimer t;
@@ -101,7 +101,7 @@ TEST(WorkJournalCrash, KilledComputationLeavesTheWorkFileSound) {
     halfWritten += QFileInfo::exists(work + "journal.db.new") ? 1 : 0;
     datafile::removeDamagedJournalFile(work);  // as opening the data set does
     EXPECT_FALSE(QFileInfo::exists(work + "journal.db.new"));
-    GeneratedDataSet reopened(folders.programDir, folders.dataDir);
+    GeneratedYear reopened(folders.programDir, folders.dataDir);
     // Both files: work.db and the attached journal file.
     EXPECT_EQ(db::integrityCheck(db::WWW), QStringList{QStringLiteral("ok")});
     TCalc1 calc;

@@ -69,7 +69,7 @@ TEST(WorkTablesDigest, TheSameRowsAsTheOnePassBuild) {
     o.seed = c.seed;
     o.departments = c.departments;
     o.lines = c.lines;
-    GeneratedDataSet set(o);
+    GeneratedYear set(o);
     TCalc1 calc;
     TCalc5 calc5;
     if (c.departments == 7)  // many more apportioned lines than generated
@@ -94,7 +94,7 @@ TEST(WorkTablesDigest, APendingJournalGivesTheSameTables) {
   o.seed = 13;
   o.departments = 7;
   o.lines = 4000;
-  GeneratedDataSet set(o);
+  GeneratedYear set(o);
   TCalc1 calc;
   db::exec(db::AAA,
            "UPDATE denpyou1 SET FlgT = 0, FlgW = NULL WHERE FlgT <> 0 AND SNo % 5 = 0 AND "

@@ -280,7 +280,7 @@ TEST(WorkTablesGenerated, InputDepartmentOfAGeneratedDataSet) {
   o.seed = 5;
   o.departments = 2;
   o.lines = 400;
-  GeneratedDataSet set(o);
+  GeneratedYear set(o);
   TCalc1 calc;
   TDM& dm = set.dm();
   dm.BumonMode = 1;

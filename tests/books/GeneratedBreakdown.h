@@ -5,9 +5,7 @@
 // globals of the computation module. Tests may change BUMON before the build.
 
 #include <QDate>
-#include <QDir>
 #include <functional>
-#include <memory>
 
 #include "DataSetGenerator.h"
 #include "aggregation/U_Calc1.h"
@@ -15,26 +13,17 @@
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
-#include "support/TestFolders.h"
+#include "support/GeneratedYear.h"
 
 class GeneratedBreakdown {
  public:
   // departments input departments; lines 0 leaves the journal empty (chart,
   // departments and empty per-department copies only).
   explicit GeneratedBreakdown(int departments, qint64 lines,
-                              const std::function<void()>& beforeBuild = {}) {
-    previous_ = QDir::currentPath();
-    datagen::Options o;
-    o.departments = departments;
-    o.lines = lines;
-    if (lines == 0) o.content = datagen::Content::ChartOnly;
-    const datagen::Summary s = datagen::generate(folders_.programDir(), o);
-    QDir::setCurrent(s.programDir);
-    dm_ = std::make_unique<TDM>();
-    TDM& dm = *dm_;
-    dm.DataPathName = s.dataDir;
-    dm.WorkDir = s.programDir + QStringLiteral("WKData/");
-    dm.DataPath();
+                              const std::function<void()>& beforeBuild = {})
+      : year_(options(departments, lines)) {
+    const datagen::Options o = options(departments, lines);
+    TDM& dm = year_.dm();
     TMakeTable make;
     make.MkTableA();
     make.MkTableW();
@@ -60,22 +49,22 @@ class GeneratedBreakdown {
     calc5_.utiwakeCalc3();
     calc5_.utiwakeZero();
   }
-  ~GeneratedBreakdown() {
-    dm_.reset();
-    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
-    QDir::setCurrent(previous_);
-  }
   GeneratedBreakdown(const GeneratedBreakdown&) = delete;
   GeneratedBreakdown& operator=(const GeneratedBreakdown&) = delete;
 
-  TDM& dm() { return *dm_; }
-  const TestFolders& folders() const { return folders_; }
+  TDM& dm() { return year_.dm(); }
   QDate K, E;
 
  private:
-  TestFolders folders_;
-  QString previous_;
-  std::unique_ptr<TDM> dm_;
+  static datagen::Options options(int departments, qint64 lines) {
+    datagen::Options o;
+    o.departments = departments;
+    o.lines = lines;
+    if (lines == 0) o.content = datagen::Content::ChartOnly;
+    return o;
+  }
+
+  GeneratedYear year_;
   TCalc1 calc1_;
   TCalc5 calc5_;
 };

@@ -13,13 +13,13 @@
 
 #include "CalcSteps.h"
 #include "DataSetGenerator.h"
-#include "GeneratedYear.h"
 #include "aggregation/U_kikan1B.h"
 #include "books/LedgerBuilder.h"
 #include "core/TDM.h"
 #include "masters/PickerTable.h"
 #include "masters/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
+#include "support/GeneratedYear.h"
 
 namespace ledgeryear {
 

@@ -18,7 +18,6 @@
 
 #include "CalcSteps.h"
 #include "DataSetGenerator.h"
-#include "GeneratedYear.h"
 #include "LedgerYear.h"
 #include "aggregation/U_kikan1B.h"
 #include "books/LedgerBuilder.h"
@@ -28,6 +27,7 @@
 #include "masters/PickerTable.h"
 #include "masters/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
+#include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 #include "vouchers/U_Input3.h"

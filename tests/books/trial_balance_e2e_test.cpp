@@ -19,7 +19,6 @@
 
 #include "CalcSteps.h"
 #include "DataSetGenerator.h"
-#include "GeneratedYear.h"
 #include "aggregation/U_kikan1B.h"
 #include "books/TrialBalance.h"
 #include "books/TrialBalanceOpen.h"
@@ -28,6 +27,7 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 #include "widgets/FieldModel.h"

@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "DataSetGenerator.h"
 #include "books/ReportItems.h"
 #include "core/BumonCheck.h"
 #include "core/TDM.h"
@@ -23,6 +22,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "support/TestFolders.h"
@@ -518,45 +518,36 @@ TEST_F(BudgetPrintTest, BudgetScreenOpensThePrintFormsOnTheTabShown) {
 TEST(BudgetPrintGenerated, StatementAndRevisedBudgetExportToPdf) {
   ScriptedUi ui;
   TestFolders folders;
-  const QString previous = QDir::currentPath();
   datagen::Options o;
   o.departments = 2;
   o.lines = 10;
-  const datagen::Summary s = datagen::generate(folders.programDir(), o);
-  QDir::setCurrent(s.programDir);
-  {
-    TDM dm;
-    dm.DataPathName = s.dataDir;
-    dm.WorkDir = s.programDir + QStringLiteral("WKData/");
-    dm.DataPath();
-    dm.SeirekiMode = 1;
-    dm.HoujinMei = QStringLiteral("全国一般労働組合");
-    ASSERT_TRUE(dm.BumonChk(false, 1));
-    const QString keep = QString::fromLocal8Bit(qgetenv("KAIKEI_PRINT_DIR"));
-    const QString dir = keep.isEmpty() ? folders.programDir() : keep;
-    struct Case {
-      bp::Statement statement;
-      int revision;
-      int remarks;
-      const char* file;
-    };
-    for (const Case& c : {Case{bp::ThisYear, 1, 0, "budget-this-year.pdf"},
-                          Case{bp::Revisions, 1, 1, "budget-revisions.pdf"},
-                          Case{bp::Revised, 2, 1, "budget-revised-2.pdf"}}) {
-      bp::Options opt;
-      opt.remarks = c.remarks;
-      if (c.statement == bp::Revised) bp::buildRevisedTable(1, c.revision);
-      report::Report r;
-      bp::setUp(r, c.statement, opt, 1, c.revision);
-      const QString path = QDir(dir).filePath(QLatin1String(c.file));
-      ASSERT_TRUE(r.exportPdf(path)) << r.errorString().toStdString();
-      EXPECT_GT(QFileInfo(path).size(), 1000);
-      EXPECT_GT(printed(r, QStringLiteral("memoKamoku")).size(), 5) << c.file;
-      EXPECT_FALSE(printed(r, QStringLiteral("Memobumon")).value(0).isEmpty());
-      EXPECT_EQ(printed(r, QStringLiteral("Memohoujinmei")), QStringList{dm.HoujinMei});
-    }
-    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
+  GeneratedYear year(folders.programDir(), o);
+  TDM& dm = year.dm();
+  dm.SeirekiMode = 1;
+  dm.HoujinMei = QStringLiteral("全国一般労働組合");
+  ASSERT_TRUE(dm.BumonChk(false, 1));
+  const QString keep = QString::fromLocal8Bit(qgetenv("KAIKEI_PRINT_DIR"));
+  const QString dir = keep.isEmpty() ? folders.programDir() : keep;
+  struct Case {
+    bp::Statement statement;
+    int revision;
+    int remarks;
+    const char* file;
+  };
+  for (const Case& c : {Case{bp::ThisYear, 1, 0, "budget-this-year.pdf"},
+                        Case{bp::Revisions, 1, 1, "budget-revisions.pdf"},
+                        Case{bp::Revised, 2, 1, "budget-revised-2.pdf"}}) {
+    bp::Options opt;
+    opt.remarks = c.remarks;
+    if (c.statement == bp::Revised) bp::buildRevisedTable(1, c.revision);
+    report::Report r;
+    bp::setUp(r, c.statement, opt, 1, c.revision);
+    const QString path = QDir(dir).filePath(QLatin1String(c.file));
+    ASSERT_TRUE(r.exportPdf(path)) << r.errorString().toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    EXPECT_GT(printed(r, QStringLiteral("memoKamoku")).size(), 5) << c.file;
+    EXPECT_FALSE(printed(r, QStringLiteral("Memobumon")).value(0).isEmpty());
+    EXPECT_EQ(printed(r, QStringLiteral("Memohoujinmei")), QStringList{dm.HoujinMei});
   }
-  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
-  QDir::setCurrent(previous);
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
 }

@@ -8,14 +8,13 @@
 
 #include <QDir>
 
-#include "DataSetGenerator.h"
 #include "core/TDM.h"
 #include "masters/KurikoshiPrint.h"
 #include "masters/U_kurikoshi.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
-#include "support/TestFolders.h"
 #include "widgets/LibEdit.h"
 
 namespace {
@@ -36,49 +35,40 @@ QString balances() {
 }  // namespace
 
 TEST(KurikoshiGeneratedTest, StoredBalancesAreWhatTheRecalculationGivesAndTheSidesAgree) {
-  TestFolders folders;
-  const QString previousDir = QDir::currentPath();
+  ScriptedUi ui;
   datagen::Options options;
   options.lines = 50;
   options.departments = 3;
-  const datagen::Summary summary = datagen::generate(folders.programDir(), options);
-  QDir::setCurrent(summary.programDir);
-  {
-    ScriptedUi ui;
-    TDM dm;
-    dm.DataPathName = summary.dataDir;
-    dm.WorkDir = summary.programDir + QStringLiteral("WKData/");
-    dm.DataPath();
-    dm.ConstInitil();
-    for (const QSqlRecord& b : dm.bumonRows()) {
-      const int code = b.value(QStringLiteral("code")).toInt();
-      if (code >= 0 && code <= 100) dm.BumonF1Tbl[std::size_t(code)] = b.value("F1").toInt();
-    }
-    ASSERT_TRUE(dm.BumonChk(true, 1));
-    const QString before = balances();
-    {
-      Tkurikoshi s;
-      for (int code : {1, 2, 3, 0}) {
-        s.comboBox1Change(code);
-        ASSERT_EQ(dm.CurBumonCode, code);
-        const QString debit = s.findChild<TLibEdit*>("LibEdit1")->text();
-        EXPECT_EQ(debit, s.findChild<TLibEdit*>("LibEdit2")->text()) << code;
-        EXPECT_NE(debit, "0") << code;
-      }
-      EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
-      if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty()) {
-        s.comboBox1Change(1);
-        s.resize(760, 720);
-        s.show();
-        s.grab().save(QDir(keep).filePath("kurikoshi_generated.png"));
-        report::Report r;
-        kurikoshiprint::Options o;
-        kurikoshiprint::setUp(r, o, 1);
-        EXPECT_TRUE(r.exportPdf(QDir(keep).filePath("kurikoshi_generated.pdf")));
-      }
-      s.accept();
-    }
-    EXPECT_EQ(balances(), before);
+  GeneratedYear year(options);
+  TDM& dm = year.dm();
+  dm.ConstInitil();
+  for (const QSqlRecord& b : dm.bumonRows()) {
+    const int code = b.value(QStringLiteral("code")).toInt();
+    if (code >= 0 && code <= 100) dm.BumonF1Tbl[std::size_t(code)] = b.value("F1").toInt();
   }
-  QDir::setCurrent(previousDir);
+  ASSERT_TRUE(dm.BumonChk(true, 1));
+  const QString before = balances();
+  {
+    Tkurikoshi s;
+    for (int code : {1, 2, 3, 0}) {
+      s.comboBox1Change(code);
+      ASSERT_EQ(dm.CurBumonCode, code);
+      const QString debit = s.findChild<TLibEdit*>("LibEdit1")->text();
+      EXPECT_EQ(debit, s.findChild<TLibEdit*>("LibEdit2")->text()) << code;
+      EXPECT_NE(debit, "0") << code;
+    }
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
+    if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty()) {
+      s.comboBox1Change(1);
+      s.resize(760, 720);
+      s.show();
+      s.grab().save(QDir(keep).filePath("kurikoshi_generated.png"));
+      report::Report r;
+      kurikoshiprint::Options o;
+      kurikoshiprint::setUp(r, o, 1);
+      EXPECT_TRUE(r.exportPdf(QDir(keep).filePath("kurikoshi_generated.pdf")));
+    }
+    s.accept();
+  }
+  EXPECT_EQ(balances(), before);
 }

@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 
-#include "DataSetGenerator.h"
 #include "aggregation/U_Calc1.h"
 #include "core/DataLockStore.h"
 #include "core/DataPathChoice.h"
@@ -20,8 +19,8 @@
 #include "masters/NewYearRollover.h"
 #include "masters/U_Shinnendo.h"
 #include "platform/db/Db.h"
+#include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
-#include "support/TestFolders.h"
 #include "widgets/LibEdit.h"
 
 namespace {
@@ -51,21 +50,16 @@ QStringList readFile(const QString& file, const QString& sql) {
 class RolloverTest : public ::testing::TestWithParam<int> {
  protected:
   void open(const datagen::Options& o) {
-    previousDir_ = QDir::currentPath();
-    summary_ = datagen::generate(folders_.programDir(), o);
-    QDir::setCurrent(summary_.programDir);
-    dm_ = std::make_unique<TDM>();  // as right after start-up: no department check yet
-    dm_->DataPathName = summary_.dataDir;
-    dm_->WorkDir = summary_.programDir + QStringLiteral("WKData/");
-    dm_->DataPath();
+    year_ = std::make_unique<GeneratedYear>(o);
+    summary_ = year_->summary();
+    dm_ = &year_->dm();  // as right after start-up: no department check yet
     dm_->RenbanMode = o.numbering;
     calc1_ = std::make_unique<TCalc1>();
   }
   void TearDown() override {
     calc1_.reset();
-    dm_.reset();
-    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
-    if (!previousDir_.isEmpty()) QDir::setCurrent(previousDir_);
+    dm_ = nullptr;
+    year_.reset();
   }
   datagen::Options options(int numbering) {
     datagen::Options o;
@@ -90,10 +84,9 @@ class RolloverTest : public ::testing::TestWithParam<int> {
   QString oldFile() const { return summary_.dataDir + QStringLiteral("data.db"); }
   QString newFolder() const { return summary_.programDir + QStringLiteral("2024/"); }
 
-  TestFolders folders_;
-  QString previousDir_;
+  std::unique_ptr<GeneratedYear> year_;
   datagen::Summary summary_;
-  std::unique_ptr<TDM> dm_;
+  TDM* dm_ = nullptr;
   std::unique_ptr<TCalc1> calc1_;
   ScriptedUi ui_;
 };

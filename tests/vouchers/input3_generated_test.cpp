@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 
-#include "DataSetGenerator.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
-#include "support/TestFolders.h"
 #include "vouchers/U_Input3.h"
 #include "vouchers/VoucherLinePanel.h"
 
@@ -20,52 +18,41 @@ namespace {
 // ledger and shown whole, its totals those of the journal. With
 // KAIKEI_SCREENSHOT set to a file name the screen is saved there as a picture.
 TEST(Input3GeneratedTest, TheLongestVoucherOfAGeneratedDataSetIsShownWhole) {
-  TestFolders folders;
-  const QString previousDir = QDir::currentPath();
+  ScriptedUi ui;
   datagen::Options options;
   options.lines = 400;
-  const datagen::Summary summary = datagen::generate(folders.programDir(), options);
-  QDir::setCurrent(summary.programDir);
+  GeneratedYear year(options);
+  TDM& dm = year.dm();
+  dm.ConstInitil();
+  ASSERT_TRUE(dm.BumonChk(true, 1));
+  const int sno = db::scalar(db::AAA,
+                             "SELECT SNo FROM denpyou1 WHERE FlgT = 1 GROUP BY SNo "
+                             "ORDER BY COUNT(*) DESC, SNo LIMIT 1")
+                      .toInt();
+  const int lines =
+      db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE SNo = ?", {sno}).toInt();
+  ASSERT_GE(lines, 2);
+  dm.DenpyoShinki = 0;
+  dm.OpenDenpyoNo = QString::number(sno);
   {
-    ScriptedUi ui;
-    TDM dm;
-    dm.DataPathName = summary.dataDir;
-    dm.WorkDir = summary.programDir + QStringLiteral("WKData/");
-    dm.DataPath();
-    dm.ConstInitil();
-    ASSERT_TRUE(dm.BumonChk(true, 1));
-    const int sno = db::scalar(db::AAA,
-                               "SELECT SNo FROM denpyou1 WHERE FlgT = 1 GROUP BY SNo "
-                               "ORDER BY COUNT(*) DESC, SNo LIMIT 1")
-                        .toInt();
-    const int lines =
-        db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE SNo = ?", {sno}).toInt();
-    ASSERT_GE(lines, 2);
-    dm.DenpyoShinki = 0;
-    dm.OpenDenpyoNo = QString::number(sno);
-    {
-      TInput3 s;
-      ASSERT_TRUE(s.setUp());
-      EXPECT_EQ(s.findChild<QLineEdit*>("DenpyoNo")->text(), QString::number(sno));
-      for (int n = 1; n <= lines; ++n)
-        EXPECT_FALSE(s.linePanel(n)->line().Lkingaku.isEmpty() &&
-                     s.linePanel(n)->line().Rkingaku.isEmpty())
-            << n;
-      const Amount debit = db::moneyFromSql(
-          db::scalar(db::AAA, "SELECT SUM(Lkingaku) FROM denpyou1 WHERE SNo = ?", {sno}));
-      EXPECT_EQ(s.findChild<QLabel*>("DebitTotal")->text(), VoucherEntry::totalText(debit));
-      const QString shot = qEnvironmentVariable("KAIKEI_SCREENSHOT");
-      if (!shot.isEmpty()) {
-        s.resize(1280, 800);
-        s.show();
-        QTest::qWait(200);
-        s.grab().save(shot);
-      }
+    TInput3 s;
+    ASSERT_TRUE(s.setUp());
+    EXPECT_EQ(s.findChild<QLineEdit*>("DenpyoNo")->text(), QString::number(sno));
+    for (int n = 1; n <= lines; ++n)
+      EXPECT_FALSE(s.linePanel(n)->line().Lkingaku.isEmpty() &&
+                   s.linePanel(n)->line().Rkingaku.isEmpty())
+          << n;
+    const Amount debit = db::moneyFromSql(
+        db::scalar(db::AAA, "SELECT SUM(Lkingaku) FROM denpyou1 WHERE SNo = ?", {sno}));
+    EXPECT_EQ(s.findChild<QLabel*>("DebitTotal")->text(), VoucherEntry::totalText(debit));
+    const QString shot = qEnvironmentVariable("KAIKEI_SCREENSHOT");
+    if (!shot.isEmpty()) {
+      s.resize(1280, 800);
+      s.show();
+      QTest::qWait(200);
+      s.grab().save(shot);
     }
-    for (const QString& c : {db::AAA, db::WWW}) db::closeConnection(c);
   }
-  db::closeConnection(db::HM);
-  QDir::setCurrent(previousDir);
 }
 
 }  // namespace

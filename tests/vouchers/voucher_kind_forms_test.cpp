@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "DataSetGenerator.h"
 #include "books/ReportItems.h"
 #include "core/TDM.h"
 #include "core/U_Fanc.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "support/TestFolders.h"
@@ -310,55 +310,46 @@ TEST_F(VoucherKindFormsTest, FormByKindCirclesAndPlacesTheDescriptions) {
 // the PDF files are kept there, to be looked at.
 TEST(VoucherKindFormsGenerated, PdfPagesOfTheThreeForms) {
   TestFolders folders;
-  const QString previousDir = QDir::currentPath();
+  ScriptedUi ui;
   datagen::Options options;
   options.lines = 300;
-  const datagen::Summary summary = datagen::generate(folders.programDir(), options);
-  QDir::setCurrent(summary.programDir);
-  {
-    ScriptedUi ui;
-    TDM dm;
-    dm.DataPathName = summary.dataDir;
-    dm.WorkDir = summary.programDir + QStringLiteral("WKData/");
-    dm.DataPath();
-    dm.ConstInitil();  // no account-name lookup alive: the budget rows make their own
-    ASSERT_TRUE(dm.BumonChk(true, 1));
-    dm.WkamokuCopy();  // as the entry screen that opens the form has done
-    const int sno = db::scalar(db::AAA,
-                               "SELECT SNo FROM denpyou1 WHERE FlgT = 1 GROUP BY SNo "
-                               "ORDER BY COUNT(*) DESC, SNo LIMIT 1")
-                        .toInt();
-    db::exec(db::WWW, R"(UPDATE head SET "法人名" = '全国テスト労働組合', "職印１" = '委員長',
-                            "職印２" = '書記長', "職印３" = '会計')");
-    const QString folder =
-        qEnvironmentVariable("KAIKEI_VOUCHER_PDF", folders.programDir() + QStringLiteral("pdf"));
-    QDir().mkpath(folder);
-    for (int layout : {int(vp::ByKind), int(vp::ByKindBudget), int(vp::Request)}) {
-      vprint::Request r;
-      r.options.layout = layout;
-      r.options.order = 1;
-      r.options.fromNo = r.options.toNo = QString::number(sno);
-      r.mode = dm.BumonMode;
-      r.department = 1;
-      r.departmentText = QStringLiteral("部門1");
-      r.from = options.fiscalStart;
-      r.to = options.fiscalStart.addYears(1).addDays(-1);
-      const QString path =
-          QDir(folder).filePath(QStringLiteral("voucher-layout%1.pdf").arg(layout));
-      vprint::setPreviewer([&](report::Report& rep, QWidget*) {
-        EXPECT_TRUE(rep.exportPdf(path));
-        if (layout == vp::ByKindBudget) {  // every budget row names its account
-          const QStringList paths = printed(rep, "memoYpath");
-          EXPECT_FALSE(paths.isEmpty());
-          EXPECT_FALSE(paths.contains(QString()));
-        }
-      });
-      EXPECT_GT(vprint::run(r, nullptr), 0) << layout;
-      EXPECT_GT(QFileInfo(path).size(), 1000) << layout;
-    }
-    vprint::setPreviewer({});
+  GeneratedYear year(folders.programDir(), options);
+  TDM& dm = year.dm();
+  dm.ConstInitil();  // no account-name lookup alive: the budget rows make their own
+  ASSERT_TRUE(dm.BumonChk(true, 1));
+  dm.WkamokuCopy();  // as the entry screen that opens the form has done
+  const int sno = db::scalar(db::AAA,
+                             "SELECT SNo FROM denpyou1 WHERE FlgT = 1 GROUP BY SNo "
+                             "ORDER BY COUNT(*) DESC, SNo LIMIT 1")
+                      .toInt();
+  db::exec(db::WWW, R"(UPDATE head SET "法人名" = '全国テスト労働組合', "職印１" = '委員長',
+                          "職印２" = '書記長', "職印３" = '会計')");
+  const QString folder =
+      qEnvironmentVariable("KAIKEI_VOUCHER_PDF", folders.programDir() + QStringLiteral("pdf"));
+  QDir().mkpath(folder);
+  for (int layout : {int(vp::ByKind), int(vp::ByKindBudget), int(vp::Request)}) {
+    vprint::Request r;
+    r.options.layout = layout;
+    r.options.order = 1;
+    r.options.fromNo = r.options.toNo = QString::number(sno);
+    r.mode = dm.BumonMode;
+    r.department = 1;
+    r.departmentText = QStringLiteral("部門1");
+    r.from = options.fiscalStart;
+    r.to = options.fiscalStart.addYears(1).addDays(-1);
+    const QString path = QDir(folder).filePath(QStringLiteral("voucher-layout%1.pdf").arg(layout));
+    vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+      EXPECT_TRUE(rep.exportPdf(path));
+      if (layout == vp::ByKindBudget) {  // every budget row names its account
+        const QStringList paths = printed(rep, "memoYpath");
+        EXPECT_FALSE(paths.isEmpty());
+        EXPECT_FALSE(paths.contains(QString()));
+      }
+    });
+    EXPECT_GT(vprint::run(r, nullptr), 0) << layout;
+    EXPECT_GT(QFileInfo(path).size(), 1000) << layout;
   }
-  QDir::setCurrent(previousDir);
+  vprint::setPreviewer({});
 }
 
 }  // namespace
