@@ -435,9 +435,7 @@ void Tzaisan::reload(const QString& code, int column) {
 bool Tzaisan::post() {
   if (posting_) return false;
   // A cell still being typed in counts as entered.
-  const QModelIndex editing = DBGrid1->currentIndex();
-  if (QWidget* editor = editing.isValid() ? DBGrid1->indexWidget(editing) : nullptr)
-    DBGrid1->itemDelegate()->setModelData(editor, fields_, editing);
+  DBGrid1->commitOpenEditor();
   const int pending = rows_->pending();
   if (pending < 0) return true;
   // A new row left as it was inserted is dropped; nothing to refuse.

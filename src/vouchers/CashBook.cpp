@@ -1,6 +1,8 @@
 #include "vouchers/CashBook.h"
 
+#include <QHash>
 #include <cmath>
+#include <utility>
 
 #include "core/Clock.h"
 #include "core/TDM.h"
@@ -157,13 +159,22 @@ void CashBook::getdata() {
       if (rh == fundSub_) payment();
     }
   }
+  // The names, read once for each counter account and sub-account of the period.
+  QHash<QString, QString> names;
+  QHash<std::pair<QString, QString>, QString> subNames;
   for (CashRow& row : all) {
     if (row.AHCode != fundSub_) {
       ++hiddenRows_;
       continue;
     }
-    row.kamokumei = accountName(row.BCode);
-    row.hojomei = subAccountName(row.BCode, row.BHcode);
+    auto name = names.constFind(row.BCode);
+    if (name == names.cend()) name = names.insert(row.BCode, accountName(row.BCode));
+    row.kamokumei = *name;
+    const std::pair<QString, QString> sub{row.BCode, row.BHcode};
+    auto subName = subNames.constFind(sub);
+    if (subName == subNames.cend())
+      subName = subNames.insert(sub, subAccountName(row.BCode, row.BHcode));
+    row.hojomei = *subName;
     rows_.append(row);
   }
   loaded_ = true;

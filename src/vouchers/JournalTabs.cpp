@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/BumonCheck.h"
 #include "core/Clock.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
@@ -380,8 +381,8 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   bumonBox_->setMinimumWidth(160);
   for (const QSqlRecord& row : DM().bumonRows()) {
     const int code = row.value(QStringLiteral("code")).toInt();
-    const QString name = code == 0 ? QStringLiteral("自動按分")
-                                   : row.value(QStringLiteral("Bumonmei")).toString();
+    const QString name =
+        code == 0 ? bumoncheck::kAutomatic : row.value(QStringLiteral("Bumonmei")).toString();
     bumonBox_->addItem(QStringLiteral("%1 %2").arg(code, 2).arg(name), code);
   }
   auto* bumonRow = new QHBoxLayout;

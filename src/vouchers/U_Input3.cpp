@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/BumonCheck.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -363,24 +364,23 @@ void TInput3::buildLines() {
   };
   heading(QStringLiteral("No"), 30);
   heading(QStringLiteral("借方科目コード"), 60);
-  heading(QStringLiteral("補助科目コード"), 52)->setWordWrap(true);
+  heading(QStringLiteral("補助科目コード"), 52);
   heading(QStringLiteral("借方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 48)->setWordWrap(true);
+  heading(QStringLiteral("消費税区分"), 48);
   heading(QStringLiteral("貸方科目コード"), 60);
-  heading(QStringLiteral("補助科目コード"), 52)->setWordWrap(true);
+  heading(QStringLiteral("補助科目コード"), 52);
   heading(QStringLiteral("貸方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 48)->setWordWrap(true);
+  heading(QStringLiteral("消費税区分"), 48);
   heading(QStringLiteral("摘要名1\n摘要名２"), 0, 1);
   deptHeading_ = heading(QStringLiteral("部門"), 110);
+  // Small type on up to two lines: the code headings fit their boxes.
   for (QLabel* l : headings_->findChildren<QLabel*>()) {
     QFont f = l->font();
     f.setPointSize(8);
     l->setFont(f);
     l->setFixedHeight(34);
+    l->setWordWrap(true);
   }
-  // The code headings fit their boxes on two lines.
-  const QList<QLabel*> all = headings_->findChildren<QLabel*>();
-  for (QLabel* l : all) l->setWordWrap(true);
 
   grid_ = new QScrollArea;
   grid_->setObjectName(QStringLiteral("LineGrid"));
@@ -442,7 +442,7 @@ bool TInput3::setUp() {
     department = 0;
     dm.CurBumonCode = 0;
     dm.CurBumonStr = QStringLiteral("0");
-    dm.CurBumonName = QStringLiteral("自動按分");
+    dm.CurBumonName = bumoncheck::kAutomatic;
   }
   entry_.setDepartment(department);
   if (entry_.isNewEntry()) dm.WkamokuCopy();
@@ -473,14 +473,14 @@ void TInput3::fillDepartments() {
   for (const QSqlRecord& r : DM().bumonRows()) {
     const int code = r.value(QStringLiteral("code")).toInt();
     const QString text = code == 0
-                             ? departmentItem(0, QStringLiteral("自動按分"))
+                             ? departmentItem(0, bumoncheck::kAutomatic)
                              : departmentItem(code, r.value(QStringLiteral("Bumonmei")).toString());
     bumonBox_->addItem(text, code);
     bumonList_->addItem(text);
   }
   if (bumonBox_->findData(0) < 0) {
-    bumonBox_->insertItem(0, departmentItem(0, QStringLiteral("自動按分")), 0);
-    bumonList_->insertItem(0, departmentItem(0, QStringLiteral("自動按分")));
+    bumonBox_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic), 0);
+    bumonList_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic));
   }
   bumonBox_->setCurrentIndex(std::max(0, bumonBox_->findData(entry_.department())));
 }
@@ -504,16 +504,10 @@ void TInput3::applyLock() {
 
 bool TInput3::changeDepartment(int code) {
   TDM& dm = DM();
-  dm.heigouShow = 1;
-  bool ok = false;
-  try {
-    ok = dm.BumonChk(code != 0, code);
-  } catch (...) {
-    dm.heigouShow = 0;
-    throw;
+  {
+    const ScopedFlag noMerge(dm.heigouShow);
+    if (!dm.BumonChk(code != 0, code)) return false;
   }
-  dm.heigouShow = 0;
-  if (!ok) return false;
   entry_.setDepartment(code);
   dm.CurBumonCode = code;
   dm.CurBumonStr = QString::number(code);
@@ -572,7 +566,6 @@ void TInput3::showVoucher() {
   number_->setText(QString::number(entry_.voucherNo()));
   count_->setText(QString::number(entry_.list().size()));
   currentLine_ = 1;
-  TotalsRefresh();
   if (tabs_->currentWidget() == entryTab_) day_->setFocus();
 }
 
@@ -672,7 +665,7 @@ void TInput3::readDate() {
   if (d.isValid()) entry_.setDate(d);
 }
 
-void TInput3::navigate(void (VoucherEntry::*step)()) {
+void TInput3::moveInList(void (VoucherEntry::*step)()) {
   if (entry_.isNewEntry()) {
     entry_.openList();
     entry_.last();
@@ -681,6 +674,10 @@ void TInput3::navigate(void (VoucherEntry::*step)()) {
   }
   entry_.setNewEntry(false);
   DataGet();
+}
+
+void TInput3::navigate(void (VoucherEntry::*step)()) {
+  moveInList(step);
   month_->setFocus();
 }
 
@@ -774,17 +771,10 @@ bool TInput3::eventFilter(QObject* watched, QEvent* event) {
       newEntry();
       return true;
     case Qt::Key_PageUp:
+      moveInList(&VoucherEntry::prior);
+      return true;
     case Qt::Key_PageDown:
-      if (entry_.isNewEntry()) {
-        entry_.openList();
-        entry_.last();
-      } else if (key->key() == Qt::Key_PageUp) {
-        entry_.prior();
-      } else {
-        entry_.next();
-      }
-      entry_.setNewEntry(false);
-      DataGet();
+      moveInList(&VoucherEntry::next);
       return true;
     default:
       return QDialog::eventFilter(watched, event);

@@ -89,6 +89,9 @@ class TInput3 : public QDialog {
   bool writeShown();
   void applyLock();
   void lineEdited(int lineNo);
+  // Correction mode on the voucher the step reaches (in new-entry mode, the
+  // last of the list), loaded; navigate() then puts the focus in the month box.
+  void moveInList(void (VoucherEntry::*step)());
   void navigate(void (VoucherEntry::*step)());
   void searchNumber();
   void newEntry();

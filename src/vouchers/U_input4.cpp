@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/BumonCheck.h"
 #include "core/ScreenRegistry.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -415,10 +416,10 @@ void Tinput4::setUp() {
     for (const QSqlRecord& r : dm.bumonRows()) {
       const int code = r.value(QStringLiteral("code")).toInt();
       bumonBox_->addItem(
-          code == 0 ? QStringLiteral("自動按分") : r.value(QStringLiteral("Bumonmei")).toString(),
+          code == 0 ? bumoncheck::kAutomatic : r.value(QStringLiteral("Bumonmei")).toString(),
           code);
     }
-    if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, QStringLiteral("自動按分"), 0);
+    if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, bumoncheck::kAutomatic, 0);
     const int current = std::max(0, dm.CurBumonCode);
     bumonBox_->setCurrentIndex(std::max(0, bumonBox_->findData(current)));
     bumonBox_->setEnabled(dm.BumonPassF != 1);
@@ -513,11 +514,7 @@ void Tinput4::departmentChanged(int index) {
   if (dm.bumonRow(code)) {
     // A refused department must not stay current in the shared module.
     const SavedDepartment before = SavedDepartment::capture();
-    struct NoMergeDialog {
-      TDM& dm;
-      ~NoMergeDialog() { dm.heigouShow = 0; }
-    } noMerge{dm};
-    dm.heigouShow = 1;
+    const ScopedFlag noMerge(dm.heigouShow);
     if (!dm.BumonChk(code != 0, code)) {
       before.restore();
       return revert();

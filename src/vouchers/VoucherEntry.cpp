@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BumonCheck.h"
 #include "core/Clock.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
@@ -232,7 +233,7 @@ bool VoucherEntry::loadStored(int sno) {
     e.Rkamoku = ZenSpaceTrim(text(q, QStringLiteral("RkamokuName")));
     e.LHkamoku = hojoName(e.LCode, e.LHCode);
     e.RHkamoku = hojoName(e.RCode, e.RHCode);
-    e.Bumonmei = e.flgT == QLatin1String("0") ? QStringLiteral("自動按分")
+    e.Bumonmei = e.flgT == QLatin1String("0") ? bumoncheck::kAutomatic
                                               : ZenSpaceTrim(text(q, QStringLiteral("BumonName")));
     e.naitoriBumonmei =
         e.flgW != 0 ? ZenSpaceTrim(text(q, QStringLiteral("NaitoriName"))) : QString();

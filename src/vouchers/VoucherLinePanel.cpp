@@ -40,18 +40,16 @@ VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* par
   g->addWidget(add(QStringLiteral("RKingaku"), 110, false, right), 0, 7);
   g->addWidget(add(QStringLiteral("RflgS"), 48, false, right), 0, 8);
   g->addWidget(add(QStringLiteral("tekiyou1"), 0, false), 0, 9);
-  g->addWidget(add(QStringLiteral("Lkamoku"), 0, true), 1, 1, 1, 1);
+  // Names take the width of code and sub-account together.
+  g->addWidget(add(QStringLiteral("Lkamoku"), 0, true), 1, 1, 1, 2);
   g->addWidget(add(QStringLiteral("LHkamoku"), 0, true), 1, 2, 1, 1);
   g->addWidget(add(QStringLiteral("LkubunS"), 0, true), 1, 3, 1, 2);
-  g->addWidget(add(QStringLiteral("Rkamoku"), 0, true), 1, 5, 1, 1);
+  g->addWidget(add(QStringLiteral("Rkamoku"), 0, true), 1, 5, 1, 2);
   g->addWidget(add(QStringLiteral("RHkamoku"), 0, true), 1, 6, 1, 1);
   g->addWidget(add(QStringLiteral("RkubunS"), 0, true), 1, 7, 1, 2);
   g->addWidget(add(QStringLiteral("tekiyou2"), 0, false), 1, 9);
   g->addWidget(add(QStringLiteral("flgT"), 34, false, right), 0, 10);
   g->addWidget(add(QStringLiteral("Bumonmei"), 0, true), 1, 10);
-  // Names take the width of code and sub-account together.
-  g->addWidget(fields_.value(QStringLiteral("Lkamoku")), 1, 1, 1, 2);
-  g->addWidget(fields_.value(QStringLiteral("Rkamoku")), 1, 5, 1, 2);
   fields_.value(QStringLiteral("LHkamoku"))->hide();
   fields_.value(QStringLiteral("RHkamoku"))->hide();
   g->setColumnStretch(9, 1);

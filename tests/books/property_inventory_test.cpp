@@ -365,6 +365,50 @@ TEST_F(PropertyInventoryTest, ScreenEditsThroughTheNavigator) {
   EXPECT_EQ(next.rows().first().note, QStringLiteral("手提げ金庫"));
 }
 
+// Text still in an open cell editor counts as typed when the row is posted,
+// from the navigator or before printing or closing.
+TEST_F(PropertyInventoryTest, TextStillInItsEditorIsPosted) {
+  smallBalanceSheet();
+  Tzaisan screen;
+  screen.show();
+  TLibGrid* grid = screen.DBGrid1;
+  QAbstractItemModel* m = grid->model();
+  const auto openEditor = [grid](const QModelIndex& index) {
+    grid->setCurrentIndex(index);
+    if (!grid->indexWidget(index)) grid->edit(index);
+    return qobject_cast<QLineEdit*>(grid->indexWidget(index));
+  };
+
+  // A note on a stored row, posted through the navigator.
+  QLineEdit* editor = openEditor(m->index(0, Tzaisan::NoteColumn));
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("金庫"));
+  screen.findChild<QPushButton*>(QStringLiteral("NavPost"))->click();
+  QApplication::processEvents();
+  EXPECT_EQ(table().first(), QStringLiteral("11100|現金|2500|金庫"));
+
+  // The figures of a new row's code typed key by key, posted as they stand.
+  screen.findChild<QPushButton*>(QStringLiteral("NavInsert"))->click();
+  QApplication::processEvents();
+  const int row = grid->currentIndex().row();
+  editor = openEditor(m->index(row, Tzaisan::CodeColumn));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral("20500"));
+  EXPECT_TRUE(screen.post());
+  QApplication::processEvents();
+  EXPECT_TRUE(table().contains(QStringLiteral("20500||-|")));
+
+  // A name left in its editor is written when the screen closes.
+  const int stored = rowOf(m, QStringLiteral("20500"));
+  ASSERT_GE(stored, 0);
+  editor = openEditor(m->index(stored, Tzaisan::NameColumn));
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("寄贈品"));
+  screen.accept();
+  EXPECT_TRUE(table().contains(QStringLiteral("20500|寄贈品|-|")));
+  EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 TEST_F(PropertyInventoryTest, LockedOrViewOnlyWritesNothing) {
   for (const bool locked : {true, false}) {
     SCOPED_TRACE(locked ? "locked" : "view-only");
