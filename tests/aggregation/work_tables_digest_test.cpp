@@ -21,6 +21,15 @@ void check(const char* name, const QStringList& actual, const QStringList& expec
   EXPECT_EQ(actual.join(u'\n').toStdString(), expected.join(u'\n').toStdString()) << name;
 }
 
+// Many more apportioned lines than generated: every fifth voucher's lines of an
+// account apportioned in full become department-0 lines.
+void moreApportionedLines() {
+  db::exec(db::AAA,
+           "UPDATE denpyou1 SET FlgT = 0, FlgW = NULL WHERE FlgT <> 0 AND SNo % 5 = 0 AND "
+           "(Lcode IN (SELECT code FROM anbunwari WHERE 合計 = 1000) OR Rcode IN (SELECT code "
+           "FROM anbunwari WHERE 合計 = 1000))");
+}
+
 struct Case {
   const char* name;
   quint64 seed;
@@ -72,11 +81,7 @@ TEST(WorkTablesDigest, TheSameRowsAsTheOnePassBuild) {
     GeneratedYear set(o);
     TCalc1 calc;
     TCalc5 calc5;
-    if (c.departments == 7)  // many more apportioned lines than generated
-      db::exec(db::AAA,
-               "UPDATE denpyou1 SET FlgT = 0, FlgW = NULL WHERE FlgT <> 0 AND SNo % 5 = 0 AND "
-               "(Lcode IN (SELECT code FROM anbunwari WHERE 合計 = 1000) OR Rcode IN (SELECT code "
-               "FROM anbunwari WHERE 合計 = 1000))");
+    if (c.departments == 7) moreApportionedLines();
     EXPECT_GT(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE FlgT = 0").toInt(), 0);
     for (std::size_t i = 0; i < c.computed.size(); ++i) {
       computeFiscalYear(set.dm(), c.computed[i]);
@@ -96,10 +101,7 @@ TEST(WorkTablesDigest, APendingJournalGivesTheSameTables) {
   o.lines = 4000;
   GeneratedYear set(o);
   TCalc1 calc;
-  db::exec(db::AAA,
-           "UPDATE denpyou1 SET FlgT = 0, FlgW = NULL WHERE FlgT <> 0 AND SNo % 5 = 0 AND "
-           "(Lcode IN (SELECT code FROM anbunwari WHERE 合計 = 1000) OR Rcode IN (SELECT code "
-           "FROM anbunwari WHERE 合計 = 1000))");
+  moreApportionedLines();
   // Department-0 lines of accounts without ratios (every department takes them
   // whole), and internal lines among own and department-0 lines.
   db::exec(db::AAA,
