@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/BumonCheck.h"
 #include "core/Clock.h"
 #include "core/CsvReader.h"
 #include "core/FieldText.h"
@@ -335,15 +336,11 @@ int importOutsideOffice(const QString& fileName, int department) {
 
 bool chooseOfficeDepartment(int department) {
   TDM& dm = DM();
-  dm.heigouShow = 1;  // no merge dialog inside the check
   bool accepted = false;
-  try {
+  {
+    const ScopedFlag noMerge(dm.heigouShow);  // no merge dialog inside the check
     accepted = dm.BumonChk(true, department);
-  } catch (...) {
-    dm.heigouShow = 0;
-    throw;
   }
-  dm.heigouShow = 0;
   if (accepted) {
     dm.CurBumonCode = department;
     dm.CurBumonStr = QString::number(department);
