@@ -85,12 +85,7 @@ void run(Layout layout, const Options& o, QWidget* parent) {
   show(r, parent);
 }
 
-void show(report::Report& r, QWidget* parent) {
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
-}
+void show(report::Report& r, QWidget* parent) { report::preview(r, parent, g_previewer); }
 
 Options loadOptions() {
   Options o;

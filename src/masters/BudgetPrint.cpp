@@ -311,10 +311,7 @@ void run(Statement s, const Options& o, int bId, int revision, QWidget* parent) 
   if (s == Revised) buildRevisedTable(bId, revision);
   report::Report r;
   setUp(r, s, o, bId, revision);
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
+  report::preview(r, parent, g_previewer);
 }
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }

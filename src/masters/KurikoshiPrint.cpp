@@ -144,10 +144,7 @@ void setUp(report::Report& r, const Options& o, int bId) {
 void run(const Options& o, int bId, QWidget* parent) {
   report::Report r;
   setUp(r, o, bId);
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
+  report::preview(r, parent, g_previewer);
 }
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }

@@ -79,10 +79,7 @@ void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 void run(Form form, QWidget* parent) {
   report::Report r;
   setUp(r, form);
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
+  report::preview(r, parent, g_previewer);
 }
 
 }  // namespace simplifiedtaxprint

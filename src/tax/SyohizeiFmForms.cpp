@@ -299,11 +299,6 @@ void setReportText(report::Report& r, const QString& name, const QString& text) 
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-void preview(report::Report& r, QWidget* parent) {
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
-}
+void preview(report::Report& r, QWidget* parent) { report::preview(r, parent, g_previewer); }
 
 }  // namespace syohizeifm

@@ -55,10 +55,7 @@ void setUp(report::Report& r, const CashBook& book, const CashBook::Figures& fig
 void run(const CashBook& book, const CashBook::Figures& figures, QWidget* parent) {
   report::Report r;
   setUp(r, book, figures);
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
+  report::preview(r, parent, g_previewer);
 }
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }

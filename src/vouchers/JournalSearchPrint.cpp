@@ -29,10 +29,7 @@ void run(JournalSearch::Order order, QWidget* parent) {
   initSearchReports();
   report::Report r(QStringLiteral(":/vouchers/reports/TInput3.frxReport1.xml"));
   setUp(r, order);
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
+  report::preview(r, parent, g_previewer);
 }
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }

@@ -129,6 +129,14 @@ bool Report::prepare() {
   return ok;
 }
 
+void preview(Report& r, QWidget* parent,
+             const std::function<void(Report& r, QWidget* parent)>& instead) {
+  if (instead)
+    instead(r, parent);
+  else
+    r.preview(parent);
+}
+
 void Report::preview(QWidget* parent) {
   if (!prepare()) {
     host().error(error_);

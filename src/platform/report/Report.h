@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -97,5 +98,10 @@ class Report {
   PreparedReport prepared_;
   LayoutEngine* engine_ = nullptr;
 };
+
+// Shows r in the preview window, or hands it to `instead` when that is set (a
+// print module's stand-in, through which tests catch the report).
+void preview(Report& r, QWidget* parent,
+             const std::function<void(Report& r, QWidget* parent)>& instead);
 
 }  // namespace report

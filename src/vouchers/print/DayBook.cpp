@@ -45,13 +45,6 @@ const QStringList kFields = {
     QStringLiteral("部門名"),   QStringLiteral("L税区分"),  QStringLiteral("R税区分"),
     QStringLiteral("FlgT"),     QStringLiteral("FlgU"),     QStringLiteral("FlgV")};
 
-void show(report::Report& r, QWidget* parent) {
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
-}
-
 }  // namespace
 
 Options loadOptions() {
@@ -189,7 +182,7 @@ int run(const Request& request, QWidget* parent) {
   initDayBookForms();
   report::Report r(templatePath());
   setUp(r, request, rows);
-  show(r, parent);
+  report::preview(r, parent, g_previewer);
   return rows.rowCount();
 }
 

@@ -70,13 +70,6 @@ QHash<QString, ChartAccount> chart() {
 
 QString organisation() { return DM().DS_head().value(QStringLiteral("法人名")).toString(); }
 
-void show(report::Report& r, QWidget* parent) {
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
-}
-
 }  // namespace
 
 bool hasRun(int format) {
@@ -428,7 +421,7 @@ int run(const Request& request, QWidget* parent) {
     setCommon(r, o, rows);
     setUp(r);
     ++previews;
-    show(r, parent);
+    report::preview(r, parent, g_previewer);
   };
   if (o.format == Format4 || o.format == Format12) {
     for (int kubun : {kIncome, kExpenditure}) {

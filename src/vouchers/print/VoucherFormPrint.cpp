@@ -46,13 +46,6 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-void show(report::Report& r, QWidget* parent) {
-  if (g_previewer)
-    g_previewer(r, parent);
-  else
-    r.preview(parent);
-}
-
 }  // namespace
 
 report::DataSet printHead() {
@@ -275,7 +268,7 @@ int run(const Request& request, QWidget* parent) {
   initVoucherForms();
   report::Report r(templatePath(o.layout));
   setUp(r, request, dm.SeirekiMode);
-  show(r, parent);
+  report::preview(r, parent, g_previewer);
   return rows;
 }
 
