@@ -9,6 +9,11 @@
 class Amount {
  public:
   static constexpr qint64 kScale = 10000;  // units per yen
+  // The largest amount, either sign, that any input accepts: 99,999,999,999
+  // yen and four decimals. Every grid and print shows it whole, and a sum of
+  // up to 9,223 such amounts still fits the 64-bit units.
+  static constexpr qint64 kLimitYen = 99'999'999'999LL;
+  static constexpr qint64 kLimitRaw = kLimitYen * kScale + (kScale - 1);
 
   constexpr Amount() = default;  // empty
   static constexpr Amount fromYen(qint64 yen) { return Amount(yen * kScale); }
@@ -31,6 +36,8 @@ class Amount {
   qint64 yen() const;
   double toDouble() const { return double(raw()) / kScale; }
   constexpr bool isZero() const { return raw() == 0; }  // true for empty too
+  // Empty, or within ±kLimitRaw.
+  constexpr bool withinLimit() const { return raw() >= -kLimitRaw && raw() <= kLimitRaw; }
 
   enum class Negative { Minus, Triangle };
   // Whole yen with thousands separators: "1,234"; zero and empty give "" (an
