@@ -21,9 +21,8 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().t
 
 int intOr(const QVariant& v, int fallback = 0) { return v.isNull() ? fallback : v.toInt(); }
 
-qint64 wholeYen(const QVariant& sum) {
-  return std::llround(double(db::moneyFromSql(sum).raw()) / 10000.0);
-}
+// Whole yen, rounded half away from zero, on the exact units.
+qint64 wholeYen(const QVariant& sum) { return db::moneyFromSql(sum).yen(); }
 
 QDate fiscalStart() {
   return db::dateFromSql(
@@ -463,11 +462,11 @@ CashBook::Figures CashBook::figures() const {
   const QDate k = fiscalStart();
   Figures f;
   const qint64 before =
-      k.isValid() ? sum("L", k, from_.addDays(-1)) - sum("R", k, from_.addDays(-1)) : 0;
-  f.kurikoshi = wholeYen(opening) + before;
+      k.isValid() ? money::sub(sum("L", k, from_.addDays(-1)), sum("R", k, from_.addDays(-1))) : 0;
+  f.kurikoshi = money::add(wholeYen(opening), before);
   f.receipts = sum("L", from_, to_);
   f.payments = sum("R", from_, to_);
-  f.balance = f.kurikoshi + f.receipts - f.payments;
+  f.balance = money::sub(money::add(f.kurikoshi, f.receipts), f.payments);
   return f;
 }
 

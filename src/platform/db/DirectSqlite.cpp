@@ -63,12 +63,12 @@ void bind(void* statement, int position, const Cell& cell, const QString& sql) {
                                SQLITE_UTF8);
       break;
   }
-  if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), sql);
+  if (rc != SQLITE_OK) raise(QString::fromUtf8(sqlite3_errstr(rc)), sql);
 #else
   Q_UNUSED(statement);
   Q_UNUSED(position);
   Q_UNUSED(cell);
-  throw DbError(QStringLiteral("direct SQLite access is not built"), sql);
+  raise(QStringLiteral("direct SQLite access is not built"), sql);
 #endif
 }
 

@@ -226,15 +226,14 @@ BuildResult build(qint64 from, qint64 to, int format) {
 qint64 executionSum(const QString& code, int side) {
   if (code.isEmpty()) return 0;
   const bool credit = side == 1;
-  return db::scalar(
+  return db::checkedSum(db::scalar(
              db::AAA,
              QStringLiteral("SELECT COALESCE(SUM(d.%1), 0) FROM \"denpyou1\" d "
                             "JOIN \"kamoku\" k ON k.\"code\" = d.%2 "
                             "WHERE d.%2 = ? AND COALESCE(k.\"FlgC\", 0) = ?")
                  .arg(credit ? QStringLiteral("\"Rkingaku\"") : QStringLiteral("\"Lkingaku\""),
                       credit ? QStringLiteral("\"Rcode\"") : QStringLiteral("\"Lcode\"")),
-             {code, side})
-      .toLongLong();
+             {code, side}));
 }
 
 QString phiduke(const QDate& date) {
