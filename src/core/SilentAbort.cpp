@@ -32,12 +32,7 @@ QString engineErrorText(const QString& detail) {
   return text + QStringLiteral("\n\n（詳細：%1）").arg(detail);
 }
 
-QString amountOverflowText() {
-  return QStringLiteral(
-      "金額の合計が計算できる範囲を超えたため、処理を中止しました。"
-      "データは変更されていません。\n"
-      "入力されている金額に誤りがないか確認してください。");
-}
+QString amountOverflowText() { return QString::fromUtf8(AmountOverflow().what()); }
 
 bool runHandler(const std::function<void()>& body) {
   try {

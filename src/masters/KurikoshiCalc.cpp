@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "core/AmountLimit.h"
+#include "core/Ui.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
@@ -216,6 +218,10 @@ Footer KurikoshiCalc::goukeiSet(int bId, std::vector<Row>& rows) {
 
 bool KurikoshiCalc::saveBalance(int bId, const Row& row, const Amount& balance) {
   if (!enterable(bId) || !editable(row)) return false;
+  if (!balance.withinLimit()) {
+    ui().warning(amountLimitText());
+    return false;
+  }
   db::exec(db::AAA,
            QStringLiteral(R"(UPDATE "Mkamoku" SET "期首繰越" = ? WHERE "B_ID" = ? AND "code" = ?)"),
            {db::moneyToSql(balance), bId, row.code});
@@ -237,6 +243,10 @@ std::vector<SubRow> KurikoshiCalc::subAccounts(int bId, const QString& code) con
 bool KurikoshiCalc::saveSubBalance(int bId, const QString& code, const QString& hojo,
                                    const Amount& balance) {
   if (locked() || !inputDepartment(bId)) return false;
+  if (!balance.withinLimit()) {
+    ui().warning(amountLimitText());
+    return false;
+  }
   db::exec(db::AAA,
            QStringLiteral(R"(UPDATE "Mhojokamoku" SET "期首繰越" = ? )"
                           R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"),

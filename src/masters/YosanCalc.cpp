@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSqlRecord>
 
+#include "core/AmountLimit.h"
+#include "core/Ui.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
@@ -314,6 +316,13 @@ std::vector<Row> YosanCalc::recalc(int bId) {
 
 bool YosanCalc::saveRow(int bId, const Row& row) {
   if (locked()) return false;
+  // The figures entered (the others are computed from them).
+  for (const int c : {int(Tousho), int(Hosei1), int(Hosei2), int(Hosei3), int(Hosei4), int(Hosei5),
+                      int(Zennendo), int(Jinendo)})
+    if (!row.v[c].withinLimit()) {
+      ui().warning(amountLimitText());
+      return false;
+    }
   QString set;
   QVariantList binds;
   for (int c = 0; c < kColumns; ++c) {

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/AmountLimit.h"
 #include "core/BumonCheck.h"
 #include "core/ScreenRegistry.h"
 #include "core/SilentAbort.h"
@@ -164,6 +165,10 @@ class CashBookModel : public QAbstractTableModel {
         digits.remove(u',');
         const std::optional<Amount> a = Amount::parse(digits);
         if (!a) return false;
+        if (!a->withinLimit()) {
+          ui().warning(amountLimitText());
+          return false;
+        }
         (index.column() == Tinput4::ColIkingaku ? r.Ikingaku : r.Okingaku) = *a;
         break;
       }

@@ -480,3 +480,22 @@ TEST_F(Input3KeysTest, ArrowKeys) {
 }
 
 }  // namespace
+
+TEST_F(Input3KeysTest, AnAmountBeyondTheLimitKeepsTheFocusWithAMessage) {
+  auto s = open();
+  type(*s, 1, "Lcode", "52000");
+  enter();
+  ASSERT_EQ(focus(), at("LKingaku", 1));
+  QTest::keyClicks(QApplication::focusWidget(), "100000000000");
+  enter();
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")});
+  EXPECT_EQ(focus(), at("LKingaku", 1));
+  // The largest amount is taken and shown whole; the flow moves on.
+  ui.clear();
+  type(*s, 1, "LKingaku", "99999999999");
+  enter();
+  EXPECT_TRUE(ui.messages().isEmpty()) << ui.lastText().toStdString();
+  EXPECT_NE(focus(), at("LKingaku", 1));
+  EXPECT_EQ(field(*s, 1, "LKingaku")->text(), QStringLiteral("99,999,999,999"));
+  qApp->removeEventFilter(s.get());
+}

@@ -229,3 +229,36 @@ TEST_F(Input4ScreenTest, RunsModallyAndMaximised) {
   EXPECT_TRUE(shown.modal);
   EXPECT_TRUE(shown.maximised);
 }
+
+TEST_F(Input4ScreenTest, AnAmountBeyondTheLimitIsRefusedAndTheRowKeepsItsAmount) {
+  Tinput4 s;
+  s.setUp();
+  auto* grid = find<QTableView>(s, "DBGrid1");
+  struct Case {
+    int column;
+    const char* typed;
+    bool taken;
+  };
+  for (const Case& c : {Case{Tinput4::ColOkingaku, "100,000,000,000", false},
+                        Case{Tinput4::ColIkingaku, "-100000000000", false},
+                        Case{Tinput4::ColOkingaku, "99,999,999,999", true},
+                        Case{Tinput4::ColIkingaku, "-99999999999", true}}) {
+    ui.clear();
+    const CashRow before = s.book().rows()[0];
+    EXPECT_EQ(grid->model()->setData(grid->model()->index(0, c.column),
+                                     QString::fromLatin1(c.typed)),
+              c.taken)
+        << c.typed;
+    const Amount now = c.column == Tinput4::ColIkingaku ? s.book().rows()[0].Ikingaku
+                                                        : s.book().rows()[0].Okingaku;
+    if (c.taken) {
+      EXPECT_TRUE(ui.messages().isEmpty()) << c.typed;
+      EXPECT_EQ(now, *Amount::parse(QString::fromLatin1(c.typed))) << c.typed;
+    } else {
+      EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")})
+          << c.typed;
+      EXPECT_EQ(now, c.column == Tinput4::ColIkingaku ? before.Ikingaku : before.Okingaku)
+          << c.typed;
+    }
+  }
+}

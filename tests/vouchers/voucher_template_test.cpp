@@ -101,6 +101,24 @@ TEST_F(VoucherTemplateTest, RegisterKeepsPositionsAndLoadClosesTheGaps) {
   }
 }
 
+TEST_F(VoucherTemplateTest, AnAmountBeyondTheLimitIsNotRegistered) {
+  header(1, 5);
+  const QString before = snapshot();
+  VoucherDraft draft{};
+  draft[0] = element("51100", "11100", Amount::kLimitYen, "上限");
+  draft[3] = element("52000", "11300", Amount::kLimitYen + 1, "上限超");
+  EXPECT_FALSE(Store::registerVoucher({1, 5, "雛型"}, 1, draft, 20));
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral("番号【4】の金額は 99,999,999,999 円以内で入力してください。")});
+  EXPECT_EQ(snapshot(), before);
+  draft[3] = element("52000", "11300", -Amount::kLimitYen, "下限");
+  ASSERT_TRUE(Store::registerVoucher({1, 5, "雛型"}, 1, draft, 20));
+  VoucherDraft loaded{};
+  EXPECT_EQ(Store::load({1, 5, "雛型"}, loaded, 20, false), 2);
+  EXPECT_EQ(loaded[0].Lkingaku.display(), QStringLiteral("99,999,999,999"));
+  EXPECT_EQ(loaded[1].Rkingaku.display(), QStringLiteral("-99,999,999,999"));
+}
+
 TEST_F(VoucherTemplateTest, MissingTablesGetTheSeedRowWhoseLinesLoad) {
   db::exec(db::WWW, "DROP TABLE DMemH");
   db::exec(db::WWW, "DROP TABLE DMem");

@@ -87,4 +87,10 @@ Amount Amount::operator-(const Amount& o) const {
 
 Amount Amount::operator-() const { return isEmpty() ? Amount() : Amount(money::neg(raw())); }
 
+AmountOverflow::AmountOverflow()
+    : std::overflow_error(
+          "金額の合計が計算できる範囲を超えたため、処理を中止しました。"
+          "データは変更されていません。\n"
+          "入力されている金額に誤りがないか確認してください。") {}
+
 void money::overflow() { throw AmountOverflow(); }

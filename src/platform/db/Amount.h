@@ -67,9 +67,11 @@ Q_DECLARE_METATYPE(Amount)
 // A sum, difference or product of amounts beyond the 64-bit units. The
 // computation that meets it stops and writes nothing (its transaction rolls
 // back); the handler that started it shows one message.
+// what() is the message the user reads (UTF-8), so that any handler showing
+// an exception's text tells it the same way.
 class AmountOverflow : public std::overflow_error {
  public:
-  AmountOverflow() : std::overflow_error("amount overflow") {}
+  AmountOverflow();
 };
 
 // Checked arithmetic on raw units (1/10000 yen) for every sum over amounts:
