@@ -296,7 +296,8 @@ report::DataSet reportRows(std::optional<int> kubun) {
     if (sum == sums.cend()) sum = sums.insert(sumKey, executionSum(code, side));
     const qint64 s = *sum;
     const qint64 kin = db::moneyFromSql(q.value(5)).raw();
-    values << departments.value(department.toInt()) << budget << s << s - kin << budget - s
+    values << departments.value(department.toInt()) << budget << s << money::sub(s, kin)
+           << money::sub(budget, s)
            << phiduke(q.value(2).toDate()) << QString() << QString();
     data.addRow(values);
   }
