@@ -1,6 +1,7 @@
 #include "vouchers/U_input4.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -321,6 +322,9 @@ void Tinput4::buildUi() {
   for (int c = ColTekiyou2 + 1; c < ColumnCount; ++c) grid_->setColumnHidden(c, true);
   const int widths[] = {70, 40, 90, 70, 150, 44, 110, 100, 100, 200, 200};
   for (int c = 0; c <= ColTekiyou2; ++c) grid_->setColumnWidth(c, widths[c]);
+  // Every amount an input accepts shows whole.
+  for (int c : {ColIkingaku, ColOkingaku})
+    grid_->setColumnWidth(c, std::max(widths[c], grid_->amountColumnWidth()));
   grid_->verticalHeader()->setDefaultSectionSize(24);
   grid_->onEnter = [this] { runHandler([this] { enterKey(); }); };
   grid_->onBelowLast = [this] { runHandler([this] { belowLast(); }); };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -483,6 +484,19 @@ TEST_F(Input3KeysTest, ArrowKeys) {
 
 TEST_F(Input3KeysTest, AnAmountBeyondTheLimitKeepsTheFocusWithAMessage) {
   auto s = open();
+  // The widest amounts accepted show whole in both amount boxes of a line.
+  for (const char* name : {"LKingaku", "RKingaku"}) {
+    QLineEdit* e = field(*s, 1, name);
+    QStyleOptionFrame frame;
+    frame.initFrom(e);
+    frame.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, e);
+    const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &frame, e)
+                         .marginsRemoved(e->textMargins())
+                         .width() -
+                     2 * 2 - 1;  // the box's own side margins and the cursor
+    for (const Amount& a : {Amount::fromRaw(Amount::kLimitRaw), Amount::fromRaw(-Amount::kLimitRaw)})
+      EXPECT_LE(QFontMetrics(e->font()).horizontalAdvance(a.display()), room) << name;
+  }
   type(*s, 1, "Lcode", "52000");
   enter();
   ASSERT_EQ(focus(), at("LKingaku", 1));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -234,6 +235,16 @@ TEST_F(Input4ScreenTest, AnAmountBeyondTheLimitIsRefusedAndTheRowKeepsItsAmount)
   Tinput4 s;
   s.setUp();
   auto* grid = find<QTableView>(s, "DBGrid1");
+  // The widest amounts accepted show whole in both amount columns.
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  for (int column : {Tinput4::ColIkingaku, Tinput4::ColOkingaku})
+    for (const Amount& a : {Amount::fromRaw(Amount::kLimitRaw), Amount::fromRaw(-Amount::kLimitRaw)}) {
+      const QString text = a.display();
+      EXPECT_EQ(QFontMetrics(grid->font())
+                    .elidedText(text, Qt::ElideRight, grid->columnWidth(column) - 2 * margin),
+                text)
+          << column;
+    }
   struct Case {
     int column;
     const char* typed;
