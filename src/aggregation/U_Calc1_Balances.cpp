@@ -26,7 +26,8 @@ void take(KamokuRow& row, const Level& sum) {
 }
 
 void addRow(Level& sum, const KamokuRow& row) {
-  for (size_t i = 0; i < kLevel.size(); ++i) money::addTo(sum[i], valueOf(row.m[size_t(kLevel[i])]));
+  for (size_t i = 0; i < kLevel.size(); ++i)
+    money::addTo(sum[i], valueOf(row.m[size_t(kLevel[i])]));
 }
 
 qint64 v(const KamokuRow& row, KCol c) { return valueOf(row.m[size_t(c)]); }
@@ -274,9 +275,8 @@ class Walks {
           break;
         case 153:
           for (size_t i = 0; i < cols.size(); ++i)
-            r.m[cols[i]] =
-                (cols[i] == Kari || cols[i] == Kashi) ? money::add(r150[i], r151[i])
-                                                      : money::sub(r150[i], r151[i]);
+            r.m[cols[i]] = (cols[i] == Kari || cols[i] == Kashi) ? money::add(r150[i], r151[i])
+                                                                 : money::sub(r150[i], r151[i]);
           break;
         default:
           break;

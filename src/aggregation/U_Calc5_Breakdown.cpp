@@ -291,8 +291,10 @@ class BreakdownPosting {
       const auto it = linked_.find(linkKey(0, row.H()));
       if (it != linked_.end()) at(it->second, k).add(x);
     }
-    if (g == 11) redirect(target11_.data(), 921, 926, k, c == 0 ? x : c == 1 ? money::neg(x) : 0, hojo);
-    if (g == 920) redirect(target920_.data(), 901, 920, k, c == 0 ? x : c == 1 ? money::neg(x) : 0, hojo);
+    if (g == 11)
+      redirect(target11_.data(), 921, 926, k, c == 0 ? x : c == 1 ? money::neg(x) : 0, hojo);
+    if (g == 920)
+      redirect(target920_.data(), 901, 920, k, c == 0 ? x : c == 1 ? money::neg(x) : 0, hojo);
   }
 
   void credit(int b, size_t k, int dG, qint64 x, std::string_view hojo) {
@@ -305,7 +307,8 @@ class BreakdownPosting {
       const auto it = linked_.find(linkKey(1, row.H()));
       if (it != linked_.end()) at(it->second, k).add(x);
     }
-    if (g == 11) redirect(target11_.data(), 921, 926, k, c == 1 ? x : c == 0 ? money::neg(x) : 0, hojo);
+    if (g == 11)
+      redirect(target11_.data(), 921, 926, k, c == 1 ? x : c == 0 ? money::neg(x) : 0, hojo);
   }
 
   void redirect(const int* targets, int low, int high, size_t k, qint64 signedX,

@@ -129,9 +129,8 @@ void build(const QString& accountCode) {
       "\"kensu\") VALUES (?, ?, ?, ?, ?, ?)"));
   for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
     const Total& t = it.value();
-    const qint64 zandaka =
-        side == 0 ? money::sub(money::add(t.kurikoshi, t.lkin), t.rkin)
-                  : money::add(money::sub(t.kurikoshi, t.lkin), t.rkin);
+    const qint64 zandaka = side == 0 ? money::sub(money::add(t.kurikoshi, t.lkin), t.rkin)
+                                     : money::add(money::sub(t.kurikoshi, t.lkin), t.rkin);
     ins.bindAll({textOrNull(it.key()), t.kurikoshi, t.lkin, t.rkin, zandaka, t.kensu});
     ins.execOrThrow();
   }

@@ -558,7 +558,8 @@ void Posting::post2(Mode mode) {
     if ((L.b == 2 || R.b == 2) && !sideL.isEmpty() && !sideR.isEmpty()) {
       if (!f && L.b == 2 && R.b == 1) continue;
       if (sideL == QLatin1String("0")) post(line(0, l.lcode), c, l.l);
-      if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, money::neg(l.l));
+      if (sideL == QLatin1String("1"))
+        post(creditSideOfDebit(l.lcode, L.h, R.g), c, money::neg(l.l));
       if (sideR == QLatin1String("1")) post(line(1, l.rcode), c, l.r);
       if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, money::neg(l.r));
       continue;
@@ -579,7 +580,8 @@ void Posting::post2(Mode mode) {
     for (const auto& [h, months] : fundsRows_)
       for (int m = 0; m < n; ++m)
         if (months[size_t(m)])
-          add(funds->cells[size_t(m)], h == 10 ? *months[size_t(m)] : money::neg(*months[size_t(m)]));
+          add(funds->cells[size_t(m)],
+              h == 10 ? *months[size_t(m)] : money::neg(*months[size_t(m)]));
   }
 
   levelTotals2(rows, n);

@@ -7,4 +7,6 @@ QString amountLimitText() {
       .arg(Amount::fromYen(Amount::kLimitYen).display());
 }
 
-QString amountLimitText(const QString& where) { return where + QStringLiteral("の") + amountLimitText(); }
+QString amountLimitText(const QString& where) {
+  return where + QStringLiteral("の") + amountLimitText();
+}

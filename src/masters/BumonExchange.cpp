@@ -127,8 +127,7 @@ void refuseBeyondLimit(const QString& connection, const QString& name, const QSt
   if (q.next())
     throw Stop(QStringLiteral("入力元のデータの部門 %1 に、%2 円を超える金額があります（%3）。"
                               "\nこの処理は中止します。")
-                   .arg(q.value(0).toString(),
-                        Amount::fromYen(Amount::kLimitYen).display(), name));
+                   .arg(q.value(0).toString(), Amount::fromYen(Amount::kLimitYen).display(), name));
 }
 
 void refuseCollisions(const QList<qint64>& numbers) {

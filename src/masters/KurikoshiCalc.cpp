@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/AmountLimit.h"
-#include "core/Ui.h"
 #include "core/TDM.h"
+#include "core/Ui.h"
 #include "platform/db/Db.h"
 
 namespace opening {

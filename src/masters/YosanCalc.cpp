@@ -4,8 +4,8 @@
 #include <QSqlRecord>
 
 #include "core/AmountLimit.h"
-#include "core/Ui.h"
 #include "core/TDM.h"
+#include "core/Ui.h"
 #include "platform/db/Db.h"
 
 namespace budget {
@@ -53,7 +53,9 @@ void enterThisYear(Row& row, const Switches& on) {
   row.v[Zougen] = stored(money::sub(row.v[Yosan].raw(), row.v[Zennendo].raw()));
 }
 
-void enterNextYear(Row& row) { row.v[Zougen2] = stored(money::sub(row.v[Jinendo].raw(), row.v[Yosan].raw())); }
+void enterNextYear(Row& row) {
+  row.v[Zougen2] = stored(money::sub(row.v[Jinendo].raw(), row.v[Yosan].raw()));
+}
 
 void applyFormulas(Row& row, const Switches& on) {
   enterThisYear(row, on);

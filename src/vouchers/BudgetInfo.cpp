@@ -49,9 +49,8 @@ BudgetFigures BudgetInfo::read(int department, const QString& code) {
     q.finish();
     const Amount debit = sumOf("L", department, code);
     const Amount credit = sumOf("R", department, code);
-    f.posted =
-        Amount::fromRaw(flgC == 1 ? money::sub(credit.raw(), debit.raw())
-                                  : money::sub(debit.raw(), credit.raw()));
+    f.posted = Amount::fromRaw(flgC == 1 ? money::sub(credit.raw(), debit.raw())
+                                         : money::sub(debit.raw(), credit.raw()));
     if (balanceSheet) {
       f.budget = Amount::fromRaw(opening.raw());
       f.captions = {QStringLiteral("期首繰越"), QStringLiteral("増 減 額"),

@@ -1,7 +1,6 @@
 #include "vouchers/U_input4.h"
 
 #include <QAbstractTableModel>
-#include <algorithm>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/AmountLimit.h"
 #include "core/BumonCheck.h"

@@ -40,8 +40,12 @@ class AmountOverflowTest : public AggTest {
     addAccounts(0, chart);
     for (const Account& a : chart)
       db::RecordWriter(db::AAA, QStringLiteral("kamoku"))
-          .insert({{"code", a.code}, {"科目名", a.name}, {"FlgA", 0}, {"FlgB", *a.B},
-                   {"FlgC", *a.C}, {"FlgE", a.E ? QVariant(*a.E) : QVariant()}});
+          .insert({{"code", a.code},
+                   {"科目名", a.name},
+                   {"FlgA", 0},
+                   {"FlgB", *a.B},
+                   {"FlgC", *a.C},
+                   {"FlgE", a.E ? QVariant(*a.E) : QVariant()}});
   }
 
   // Lines of department 1 moving the largest accepted amount from income to cash.
@@ -91,12 +95,15 @@ TEST_F(AmountOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere
     std::function<qint64(AmountOverflowTest&)> figure;  // the sum that reaches the limit
   };
   const Computation computations[] = {
-      {"trial balance", &AmountOverflowTest::trialBalance,
+      {"trial balance",
+       &AmountOverflowTest::trialBalance,
        {"kamoku", "kamoku2", "hojokamoku", "WTBL7"},
        [](AmountOverflowTest& t) {
          return t.raw("SELECT \"借方\" FROM kamoku WHERE code = '11110'");
        }},
-      {"department breakdown", &AmountOverflowTest::breakdown, {"utiwake"},
+      {"department breakdown",
+       &AmountOverflowTest::breakdown,
+       {"utiwake"},
        [](AmountOverflowTest& t) {
          return t.raw("SELECT \"部門1\" FROM utiwake WHERE kubun = 1 AND code = '11110'");
        }},

@@ -245,7 +245,8 @@ TEST_F(KurikoshiCalcTest, AnOpeningBalanceBeyondTheLimitIsNotSaved) {
     ui.clear();
     EXPECT_FALSE(calc.saveBalance(1, row, a));
     EXPECT_FALSE(calc.saveSubBalance(1, "11000", "001", a));
-    EXPECT_EQ(ui.texts(), QStringList(2, QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")));
+    EXPECT_EQ(ui.texts(),
+              QStringList(2, QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")));
     EXPECT_EQ(snapshot(), before);
   }
   const Amount largest = Amount::fromRaw(Amount::kLimitRaw);

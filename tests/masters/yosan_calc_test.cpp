@@ -245,7 +245,8 @@ TEST_F(YosanCalcTest, AFigureBeyondTheLimitIsNotSaved) {
     Row r = row;
     r.v[column] = column == Zennendo ? -beyond : beyond;
     EXPECT_FALSE(calc.saveRow(1, r)) << column;
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")})
+    EXPECT_EQ(ui.texts(),
+              QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")})
         << column;
     EXPECT_EQ(snapshot(), before) << column;
   }

@@ -124,9 +124,9 @@ TEST_F(SqlSumTest, ASumBeyondTheUnitsStopsWhereverSqliteMeetsIt) {
       },
       AmountOverflow);
   // SQLite turns + and - beyond 64 bits into a REAL: read as a sum, it stops.
-  const QVariant difference = value(
-      QStringLiteral("SELECT (SELECT SUM(kin) FROM t WHERE g = 1) - (SELECT -SUM(kin) FROM t "
-                     "WHERE g = 1)"));
+  const QVariant difference =
+      value(QStringLiteral("SELECT (SELECT SUM(kin) FROM t WHERE g = 1) - (SELECT -SUM(kin) FROM t "
+                           "WHERE g = 1)"));
   EXPECT_THROW(db::checkedSum(difference), AmountOverflow);
   EXPECT_EQ(db::checkedSum(QVariant()), 0);
   EXPECT_EQ(db::checkedSum(QVariant(1234.0)), 1234);

@@ -30,7 +30,8 @@ class TaxOverflowTest : public TaxTest {
   }
   static QStringList tables() {
     return rows("WTBL9a", {"code", "kin", "kin1", "kin2"}, "code") +
-           rows("WTBL9b", {"code", "kin"}, "rowid") + rows("WTBL9", {"code", "kin2", "kin3"}, "SNo");
+           rows("WTBL9b", {"code", "kin"}, "rowid") +
+           rows("WTBL9", {"code", "kin2", "kin3"}, "SNo");
   }
 };
 

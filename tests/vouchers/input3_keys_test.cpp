@@ -5,8 +5,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QStyleOptionFrame>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -490,11 +490,13 @@ TEST_F(Input3KeysTest, AnAmountBeyondTheLimitKeepsTheFocusWithAMessage) {
     QStyleOptionFrame frame;
     frame.initFrom(e);
     frame.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, e);
-    const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &frame, e)
+    const int room = e->style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &frame, e)
                          .marginsRemoved(e->textMargins())
                          .width() -
                      2 * 2 - 1;  // the box's own side margins and the cursor
-    for (const Amount& a : {Amount::fromRaw(Amount::kLimitRaw), Amount::fromRaw(-Amount::kLimitRaw)})
+    for (const Amount& a :
+         {Amount::fromRaw(Amount::kLimitRaw), Amount::fromRaw(-Amount::kLimitRaw)})
       EXPECT_LE(QFontMetrics(e->font()).horizontalAdvance(a.display()), room) << name;
   }
   type(*s, 1, "Lcode", "52000");
@@ -502,7 +504,8 @@ TEST_F(Input3KeysTest, AnAmountBeyondTheLimitKeepsTheFocusWithAMessage) {
   ASSERT_EQ(focus(), at("LKingaku", 1));
   QTest::keyClicks(QApplication::focusWidget(), "100000000000");
   enter();
-  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")});
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")});
   EXPECT_EQ(focus(), at("LKingaku", 1));
   // The largest amount is taken and shown whole; the flow moves on.
   ui.clear();

@@ -238,7 +238,8 @@ TEST_F(Input4ScreenTest, AnAmountBeyondTheLimitIsRefusedAndTheRowKeepsItsAmount)
   // The widest amounts accepted show whole in both amount columns.
   const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
   for (int column : {Tinput4::ColIkingaku, Tinput4::ColOkingaku})
-    for (const Amount& a : {Amount::fromRaw(Amount::kLimitRaw), Amount::fromRaw(-Amount::kLimitRaw)}) {
+    for (const Amount& a :
+         {Amount::fromRaw(Amount::kLimitRaw), Amount::fromRaw(-Amount::kLimitRaw)}) {
       const QString text = a.display();
       EXPECT_EQ(QFontMetrics(grid->font())
                     .elidedText(text, Qt::ElideRight, grid->columnWidth(column) - 2 * margin),
@@ -256,9 +257,9 @@ TEST_F(Input4ScreenTest, AnAmountBeyondTheLimitIsRefusedAndTheRowKeepsItsAmount)
                         Case{Tinput4::ColIkingaku, "-99999999999", true}}) {
     ui.clear();
     const CashRow before = s.book().rows()[0];
-    EXPECT_EQ(grid->model()->setData(grid->model()->index(0, c.column),
-                                     QString::fromLatin1(c.typed)),
-              c.taken)
+    EXPECT_EQ(
+        grid->model()->setData(grid->model()->index(0, c.column), QString::fromLatin1(c.typed)),
+        c.taken)
         << c.typed;
     const Amount now = c.column == Tinput4::ColIkingaku ? s.book().rows()[0].Ikingaku
                                                         : s.book().rows()[0].Okingaku;
@@ -266,7 +267,8 @@ TEST_F(Input4ScreenTest, AnAmountBeyondTheLimitIsRefusedAndTheRowKeepsItsAmount)
       EXPECT_TRUE(ui.messages().isEmpty()) << c.typed;
       EXPECT_EQ(now, *Amount::parse(QString::fromLatin1(c.typed))) << c.typed;
     } else {
-      EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")})
+      EXPECT_EQ(ui.texts(),
+                QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")})
           << c.typed;
       EXPECT_EQ(now, c.column == Tinput4::ColIkingaku ? before.Ikingaku : before.Okingaku)
           << c.typed;

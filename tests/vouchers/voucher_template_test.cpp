@@ -108,8 +108,9 @@ TEST_F(VoucherTemplateTest, AnAmountBeyondTheLimitIsNotRegistered) {
   draft[0] = element("51100", "11100", Amount::kLimitYen, "上限");
   draft[3] = element("52000", "11300", Amount::kLimitYen + 1, "上限超");
   EXPECT_FALSE(Store::registerVoucher({1, 5, "雛型"}, 1, draft, 20));
-  EXPECT_EQ(ui.texts(),
-            QStringList{QStringLiteral("番号【4】の金額は 99,999,999,999 円以内で入力してください。")});
+  EXPECT_EQ(
+      ui.texts(),
+      QStringList{QStringLiteral("番号【4】の金額は 99,999,999,999 円以内で入力してください。")});
   EXPECT_EQ(snapshot(), before);
   draft[3] = element("52000", "11300", -Amount::kLimitYen, "下限");
   ASSERT_TRUE(Store::registerVoucher({1, 5, "雛型"}, 1, draft, 20));

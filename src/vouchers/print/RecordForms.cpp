@@ -226,14 +226,14 @@ BuildResult build(qint64 from, qint64 to, int format) {
 qint64 executionSum(const QString& code, int side) {
   if (code.isEmpty()) return 0;
   const bool credit = side == 1;
-  return db::checkedSum(db::scalar(
-             db::AAA,
-             QStringLiteral("SELECT COALESCE(SUM(d.%1), 0) FROM \"denpyou1\" d "
-                            "JOIN \"kamoku\" k ON k.\"code\" = d.%2 "
-                            "WHERE d.%2 = ? AND COALESCE(k.\"FlgC\", 0) = ?")
-                 .arg(credit ? QStringLiteral("\"Rkingaku\"") : QStringLiteral("\"Lkingaku\""),
-                      credit ? QStringLiteral("\"Rcode\"") : QStringLiteral("\"Lcode\"")),
-             {code, side}));
+  return db::checkedSum(
+      db::scalar(db::AAA,
+                 QStringLiteral("SELECT COALESCE(SUM(d.%1), 0) FROM \"denpyou1\" d "
+                                "JOIN \"kamoku\" k ON k.\"code\" = d.%2 "
+                                "WHERE d.%2 = ? AND COALESCE(k.\"FlgC\", 0) = ?")
+                     .arg(credit ? QStringLiteral("\"Rkingaku\"") : QStringLiteral("\"Lkingaku\""),
+                          credit ? QStringLiteral("\"Rcode\"") : QStringLiteral("\"Lcode\"")),
+                 {code, side}));
 }
 
 QString phiduke(const QDate& date) {
@@ -297,8 +297,7 @@ report::DataSet reportRows(std::optional<int> kubun) {
     const qint64 s = *sum;
     const qint64 kin = db::moneyFromSql(q.value(5)).raw();
     values << departments.value(department.toInt()) << budget << s << money::sub(s, kin)
-           << money::sub(budget, s)
-           << phiduke(q.value(2).toDate()) << QString() << QString();
+           << money::sub(budget, s) << phiduke(q.value(2).toDate()) << QString() << QString();
     data.addRow(values);
   }
   for (const char* amount : {"kin", "予算", "執行予定額累計", "出納済額累計", "執行後予算"}) {
