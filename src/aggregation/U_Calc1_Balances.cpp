@@ -27,7 +27,7 @@ void take(KamokuRow& row, const Level& sum) {
 
 void addRow(Level& sum, const KamokuRow& row) {
   for (size_t i = 0; i < kLevel.size(); ++i)
-    money::addTo(sum[i], valueOf(row.m[size_t(kLevel[i])]));
+    checked::addTo(sum[i], valueOf(row.m[size_t(kLevel[i])]));
 }
 
 qint64 v(const KamokuRow& row, KCol c) { return valueOf(row.m[size_t(c)]); }
@@ -95,14 +95,14 @@ class Walks {
         r.m[ZenJisseki] = p_;
       } else if (r.A() == 0) {
         if (r.C() == 0) {
-          money::addTo(n_, v(r, ZenZan));
-          money::addTo(p_, v(r, ZenJisseki));
+          checked::addTo(n_, v(r, ZenZan));
+          checked::addTo(p_, v(r, ZenJisseki));
         } else {
-          money::subFrom(n_, v(r, ZenZan));
-          money::subFrom(p_, v(r, ZenJisseki));
+          checked::subFrom(n_, v(r, ZenZan));
+          checked::subFrom(p_, v(r, ZenJisseki));
         }
-        money::addTo(c_, v(r, Kashi));
-        money::addTo(d_, v(r, Kari));
+        checked::addTo(c_, v(r, Kashi));
+        checked::addTo(d_, v(r, Kari));
       }
     }
   }
@@ -197,10 +197,10 @@ class Walks {
       } else if (a == 0) {
         for (size_t i = 0; i < kLevel.size(); ++i) {
           qint64 x = v(r, kLevel[i]);
-          if (r.C() == 0 && isOneOf(kLevel[i], {Yosan, ZenZan, ZenJisseki})) x = money::neg(x);
-          money::addTo(z0[i], x);
-          money::addTo(z1[i], x);
-          money::addTo(z2[i], x);
+          if (r.C() == 0 && isOneOf(kLevel[i], {Yosan, ZenZan, ZenJisseki})) x = checked::neg(x);
+          checked::addTo(z0[i], x);
+          checked::addTo(z1[i], x);
+          checked::addTo(z2[i], x);
         }
       }
     }
@@ -228,20 +228,20 @@ class Walks {
     for (KamokuRow& r : rows_) {
       const int c = r.C();
       const int a = r.A();
-      if (c == 0) r.m[Zan] = money::sub(v(r, Kari), v(r, Kashi));
+      if (c == 0) r.m[Zan] = checked::sub(v(r, Kari), v(r, Kashi));
       if (c == 1 || (r.B() <= 2 && isOneOf(a, {6, 7, 8})) || (r.H() == 100 && a == 6) ||
           r.G() == 130)
-        r.m[Zan] = money::sub(v(r, Kashi), v(r, Kari));
-      const qint64 total = money::add(v(r, ZenZan), v(r, Zan));
+        r.m[Zan] = checked::sub(v(r, Kashi), v(r, Kari));
+      const qint64 total = checked::add(v(r, ZenZan), v(r, Zan));
       r.m[ZanGoukei] = total;
-      r.m[Sai2] = money::sub(total, v(r, ZenJisseki));
+      r.m[Sai2] = checked::sub(total, v(r, ZenJisseki));
       if (r.B() == 2) {
-        r.m[Sai] = money::sub(v(r, Yosan), total);
+        r.m[Sai] = checked::sub(v(r, Yosan), total);
       } else if (r.G() == 130) {
         r.m[ZenZan] = r.m[Kishu];
-        r.m[Sai] = money::sub(total, v(r, Kishu));
+        r.m[Sai] = checked::sub(total, v(r, Kishu));
       } else {
-        r.m[Sai] = money::sub(total, v(r, ZenZan));
+        r.m[Sai] = checked::sub(total, v(r, ZenZan));
       }
       const qint64 budget = v(r, Yosan);
       if (budget != 0 && r.B() > 1)
@@ -271,12 +271,12 @@ class Walks {
           remember(r, r111);
           break;
         case 152:
-          for (size_t i = 0; i < cols.size(); ++i) r.m[cols[i]] = money::add(r151[i], r111[i]);
+          for (size_t i = 0; i < cols.size(); ++i) r.m[cols[i]] = checked::add(r151[i], r111[i]);
           break;
         case 153:
           for (size_t i = 0; i < cols.size(); ++i)
-            r.m[cols[i]] = (cols[i] == Kari || cols[i] == Kashi) ? money::add(r150[i], r151[i])
-                                                                 : money::sub(r150[i], r151[i]);
+            r.m[cols[i]] = (cols[i] == Kari || cols[i] == Kashi) ? checked::add(r150[i], r151[i])
+                                                                 : checked::sub(r150[i], r151[i]);
           break;
         default:
           break;
@@ -312,13 +312,13 @@ void fundFlowBalances(std::vector<Kamoku2Row>& rows) {
     const int a = r.flgA.value_or(0);
     const int b = r.flgB.value_or(0);
     if (c == 0) {
-      r.zan = money::sub(valueOf(r.kari), valueOf(r.kashi));
-      if (b <= 2 && isOneOf(a, {6, 7, 8})) r.zan = money::sub(valueOf(r.kashi), valueOf(r.kari));
+      r.zan = checked::sub(valueOf(r.kari), valueOf(r.kashi));
+      if (b <= 2 && isOneOf(a, {6, 7, 8})) r.zan = checked::sub(valueOf(r.kashi), valueOf(r.kari));
     } else if (c == 1) {
-      r.zan = money::sub(valueOf(r.kashi), valueOf(r.kari));
+      r.zan = checked::sub(valueOf(r.kashi), valueOf(r.kari));
     }
-    if (c == 0 || c == 1) r.zanGoukei = money::add(valueOf(r.zenZan), valueOf(r.zan));
-    r.sai = money::sub(valueOf(r.yosan), valueOf(r.zanGoukei));
+    if (c == 0 || c == 1) r.zanGoukei = checked::add(valueOf(r.zenZan), valueOf(r.zan));
+    r.sai = checked::sub(valueOf(r.yosan), valueOf(r.zanGoukei));
     const qint64 budget = valueOf(r.yosan);
     if (budget != 0 && b > 1 && a != 5) {
       const qint64 total = valueOf(r.zanGoukei);

@@ -28,7 +28,7 @@ std::optional<int> optInt(const QVariant& v) {
   return v.toInt();
 }
 
-void addTo(Money& cell, qint64 raw) { cell = money::add(cell.value_or(0), raw); }
+void addTo(Money& cell, qint64 raw) { cell = checked::add(cell.value_or(0), raw); }
 
 const QString kSubAccountMessage = QStringLiteral(
     "補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に入って\"伝票点検\"で確"
@@ -72,7 +72,7 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   utiwake_.UtiwakeCaption[n] = QStringLiteral("内部取引消去");
   utiwake_.UtiwakeCaption[n + 1] = QStringLiteral("計");
   utiwakeMoney_ = breakdown::moneyFields(chosen);
-  const size_t moneyColumns = size_t(utiwakeMoney_.size());
+  const size_t money = size_t(utiwakeMoney_.size());
   breakdown::createTable(utiwakeMoney_);
 
   // The rows: every account of the data set, once per kubun.
@@ -92,7 +92,7 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
       r.flgE = optInt(q.value(5));
       r.flgG = optInt(q.value(6));
       r.flgH = optInt(q.value(7));
-      r.m.resize(moneyColumns);
+      r.m.resize(money);
       base.push_back(std::move(r));
     }
   }
@@ -109,7 +109,7 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
 
   if (RG3 == 0) {
     // Opening balances of the balance-sheet accounts.
-    std::vector<qint64> fund(moneyColumns, 0);
+    std::vector<qint64> fund(money, 0);
     db::Query q(db::AAA);
     q.execOrThrow(QStringLiteral(
         "SELECT \"B_ID\", \"code\", \"FlgG\", \"期首繰越\" FROM \"Mkamoku\" WHERE \"B_ID\" "
@@ -119,22 +119,22 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
       if (k < 0) continue;
       const Money opening = db::rawMoneyFromSql(q.value(3));
       const int g = q.value(2).toInt();
-      if (g >= 901 && g <= 919) money::addTo(fund[size_t(k)], opening.value_or(0));
+      if (g >= 901 && g <= 919) checked::addTo(fund[size_t(k)], opening.value_or(0));
       const auto it = account.find(q.value(1).toString());
       if (it != account.end()) rows[it->second].m[size_t(k)] = opening;
     }
     // The walk in key order: the running sums of the 110/100 rows go into the
     // 112 rows, the fund openings into the 132 rows. The budget rows hold no
     // amounts yet, so every kubun's 112 and 132 rows get the kubun 1 sums.
-    std::vector<qint64> running(moneyColumns, 0);
+    std::vector<qint64> running(money, 0);
     for (Row& r : rows) {
       const int g = r.G();
       if (g == 110 || g == 100) {
-        for (size_t k = 0; k < moneyColumns; ++k) money::addTo(running[k], r.m[k].value_or(0));
+        for (size_t k = 0; k < money; ++k) checked::addTo(running[k], r.m[k].value_or(0));
       } else if (g == 112) {
-        for (size_t k = 0; k < moneyColumns; ++k) r.m[k] = running[k];
+        for (size_t k = 0; k < money; ++k) r.m[k] = running[k];
       } else if (g == 132) {
-        for (size_t k = 0; k < moneyColumns; ++k) r.m[k] = fund[k];
+        for (size_t k = 0; k < money; ++k) r.m[k] = fund[k];
       }
       if (g >= 921 && g <= 926) utiwake_.UtiwakeTarget11[size_t(g - 921)] = r.code;
       if (r.B() == 1 && r.C() == 1 && g >= 901 && g <= 920)
@@ -173,8 +173,8 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
       if (!match) continue;
       qint64 sum = 0;
       for (int k = 0; k + 1 < n; ++k)
-        if (utiwake_.inputColumn[size_t(k)]) money::addTo(sum, r.m[size_t(k)].value_or(0));
-      r.m[size_t(utiwake_.naitori())] = money::neg(sum);
+        if (utiwake_.inputColumn[size_t(k)]) checked::addTo(sum, r.m[size_t(k)].value_or(0));
+      r.m[size_t(utiwake_.naitori())] = checked::neg(sum);
     }
   }
 
@@ -190,7 +190,7 @@ struct Sum {
   qint64 value = 0;
   bool posted = false;
   void add(qint64 v) {
-    money::addTo(value, v);
+    checked::addTo(value, v);
     posted = true;
   }
 };
@@ -285,30 +285,30 @@ class BreakdownPosting {
     const Row& row = rowOf(a);
     const int c = row.C(), g = row.G();
     if (c == 0) at(a, k).add(x);
-    if (c == 1) at(a, k).add(money::neg(x));
-    if (g >= 2 && g <= 4 && cG != g + 10) money::addTo(mirror_[size_t(g - 2)][k], x);
+    if (c == 1) at(a, k).add(checked::neg(x));
+    if (g >= 2 && g <= 4 && cG != g + 10) checked::addTo(mirror_[size_t(g - 2)][k], x);
     if (cG == 1 && row.B() == 1 && row.H() != 0) {
       const auto it = linked_.find(linkKey(0, row.H()));
       if (it != linked_.end()) at(it->second, k).add(x);
     }
     if (g == 11)
-      redirect(target11_.data(), 921, 926, k, c == 0 ? x : c == 1 ? money::neg(x) : 0, hojo);
+      redirect(target11_.data(), 921, 926, k, c == 0 ? x : c == 1 ? checked::neg(x) : 0, hojo);
     if (g == 920)
-      redirect(target920_.data(), 901, 920, k, c == 0 ? x : c == 1 ? money::neg(x) : 0, hojo);
+      redirect(target920_.data(), 901, 920, k, c == 0 ? x : c == 1 ? checked::neg(x) : 0, hojo);
   }
 
   void credit(int b, size_t k, int dG, qint64 x, std::string_view hojo) {
     const Row& row = rowOf(b);
     const int c = row.C(), g = row.G();
     if (c == 1) at(b, k).add(x);
-    if (c == 0) at(b, k).add(money::neg(x));
-    if (g >= 2 && g <= 4 && dG != g + 10) money::subFrom(mirror_[size_t(g - 2)][k], x);
+    if (c == 0) at(b, k).add(checked::neg(x));
+    if (g >= 2 && g <= 4 && dG != g + 10) checked::subFrom(mirror_[size_t(g - 2)][k], x);
     if (dG == 1 && row.B() == 1 && row.H() != 0) {
       const auto it = linked_.find(linkKey(1, row.H()));
       if (it != linked_.end()) at(it->second, k).add(x);
     }
     if (g == 11)
-      redirect(target11_.data(), 921, 926, k, c == 1 ? x : c == 0 ? money::neg(x) : 0, hojo);
+      redirect(target11_.data(), 921, 926, k, c == 1 ? x : c == 0 ? checked::neg(x) : 0, hojo);
   }
 
   void redirect(const int* targets, int low, int high, size_t k, qint64 signedX,

@@ -21,7 +21,7 @@ class Acc {
   void add(const Row& r, qint64 sign = 1) {
     for (size_t k = 0; k < v_.size(); ++k)
       v_[k] =
-          sign < 0 ? money::sub(v_[k], r.m[k].value_or(0)) : money::add(v_[k], r.m[k].value_or(0));
+          sign < 0 ? checked::sub(v_[k], r.m[k].value_or(0)) : checked::add(v_[k], r.m[k].value_or(0));
   }
   void store(const Row& r) {
     for (size_t k = 0; k < v_.size(); ++k) v_[k] = r.m[k].value_or(0);
@@ -246,14 +246,14 @@ void TCalc5::utiwakeCalc3() {
       if (d->S3 == QLatin1String("30")) cell = G3, G3 = 0;
       const qint64 v = cell.value_or(0);
       if (v != 0 || r.A() == 9) c = 1;
-      if (d->F1 == 1) money::addTo(T0, v);
-      if (d->S1 == QLatin1String("1")) money::addTo(G1, v);
-      if (d->S2 == QLatin1String("1")) money::addTo(G2, v);
-      if (d->S3 == QLatin1String("1")) money::addTo(G3, v);
+      if (d->F1 == 1) checked::addTo(T0, v);
+      if (d->S1 == QLatin1String("1")) checked::addTo(G1, v);
+      if (d->S2 == QLatin1String("1")) checked::addTo(G2, v);
+      if (d->S3 == QLatin1String("1")) checked::addTo(G3, v);
     }
     r.m[bumon0] = T0;
     r.chk = c;
-    r.m[kei] = money::add(r.m[naitori].value_or(0), T0);
+    r.m[kei] = checked::add(r.m[naitori].value_or(0), T0);
   }
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

@@ -20,7 +20,7 @@ using Money = std::optional<qint64>;
 
 // Adds to an amount column: the column takes a value even when it was empty.
 // Throws AmountOverflow past the 64-bit units.
-inline void addTo(Money& column, qint64 raw) { column = money::add(column.value_or(0), raw); }
+inline void addTo(Money& column, qint64 raw) { column = checked::add(column.value_or(0), raw); }
 inline qint64 valueOf(const Money& m) { return m.value_or(0); }
 
 // Money columns of the work `kamoku`, in table order (the ratios 比 and 実績比

@@ -105,14 +105,14 @@ void build(const QString& accountCode) {
       std::optional<qint64> kuri, lkin, rkin;
       if (date < S) {
         // Before the period: a movement against the account's normal side lowers it.
-        if (lineSide != side) amount = money::neg(amount);
-        money::addTo(t.kurikoshi, amount);
+        if (lineSide != side) amount = checked::neg(amount);
+        checked::addTo(t.kurikoshi, amount);
         kuri = amount;
       } else if (lineSide == 0) {
-        money::addTo(t.lkin, amount);
+        checked::addTo(t.lkin, amount);
         lkin = amount;
       } else {
-        money::addTo(t.rkin, amount);
+        checked::addTo(t.rkin, amount);
         rkin = amount;
       }
       const QString other = q.value(lineSide == 0 ? 4 : 3).toString();
@@ -129,8 +129,8 @@ void build(const QString& accountCode) {
       "\"kensu\") VALUES (?, ?, ?, ?, ?, ?)"));
   for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
     const Total& t = it.value();
-    const qint64 zandaka = side == 0 ? money::sub(money::add(t.kurikoshi, t.lkin), t.rkin)
-                                     : money::add(money::sub(t.kurikoshi, t.lkin), t.rkin);
+    const qint64 zandaka = side == 0 ? checked::sub(checked::add(t.kurikoshi, t.lkin), t.rkin)
+                                     : checked::add(checked::sub(t.kurikoshi, t.lkin), t.rkin);
     ins.bindAll({textOrNull(it.key()), t.kurikoshi, t.lkin, t.rkin, zandaka, t.kensu});
     ins.execOrThrow();
   }

@@ -404,7 +404,7 @@ void LedgerBuilder::build(const Ledger& l, RowSink& out, Figures& figures) {
     row[6] = money(debit);
     row[7] = money(credit);
     const qint64 d = debit.value_or(0), c = credit.value_or(0);
-    money::addTo(balance, l.credit ? money::sub(c, d) : money::sub(d, c));
+    checked::addTo(balance, l.credit ? checked::sub(c, d) : checked::sub(d, c));
     const bool sameDateNext = r + 1 < n && lines[size_t(r + 1)].hizuke == x.hizuke;
     if (!sameDateNext) row[8] = balance;
     row[13] = x.subNo ? QVariant(*x.subNo) : QVariant();
@@ -414,10 +414,10 @@ void LedgerBuilder::build(const Ledger& l, RowSink& out, Figures& figures) {
     row[16] = x.flgT ? QVariant(*x.flgT) : QVariant();
     row[17] = x.flgU ? QVariant(*x.flgU) : QVariant();
     out.add(row);
-    money::addTo(monthDebit, d);
-    money::addTo(monthCredit, c);
-    money::addTo(totalDebit, d);
-    money::addTo(totalCredit, c);
+    checked::addTo(monthDebit, d);
+    checked::addTo(monthCredit, c);
+    checked::addTo(totalDebit, d);
+    checked::addTo(totalCredit, c);
     ++count;
     anyShown = true;
     lastMonth = month;

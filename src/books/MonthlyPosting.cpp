@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kFirstMonth = 18;  // position of the first month column
 
-void add(Cell& c, qint64 v) { c = money::add(c.value_or(0), v); }
+void add(Cell& c, qint64 v) { c = checked::add(c.value_or(0), v); }
 qint64 val(const Cell& c) { return c.value_or(0); }
 // "Write x": the cell holds x, or nothing when x is 0.
 void put(Cell& c, qint64 x) {
@@ -97,7 +97,7 @@ void subtotals(std::vector<Row*>& rows, size_t c) {
   qint64 small = 0, large = 0;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     Row& r = **it;
-    const qint64 v = r.flgG == 119 ? money::neg(val(r.cells[c])) : val(r.cells[c]);
+    const qint64 v = r.flgG == 119 ? checked::neg(val(r.cells[c])) : val(r.cells[c]);
     if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
       small = large = 0;
     } else if (r.flgA == QLatin1String("3")) {
@@ -107,8 +107,8 @@ void subtotals(std::vector<Row*>& rows, size_t c) {
       put(r.cells[c], small);
       small = 0;
     } else if (r.flgA == QLatin1String("0")) {
-      money::addTo(small, v);
-      money::addTo(large, v);
+      checked::addTo(small, v);
+      checked::addTo(large, v);
     }
   }
 }
@@ -127,14 +127,14 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
         put(r.cells[c], acc);
         acc = 0;
       } else if (r.flgA == QLatin1String("0") && r.flgE == 1) {
-        money::addTo(acc, val(r.cells[c]));
+        checked::addTo(acc, val(r.cells[c]));
       }
     }
     subtotals(rows, c);
     qint64 block = 0, total = 0, grand = 0;
     for (Row* p : rows) {
       Row& r = *p;
-      const qint64 v = r.flgG == 119 ? money::neg(val(r.cells[c])) : val(r.cells[c]);
+      const qint64 v = r.flgG == 119 ? checked::neg(val(r.cells[c])) : val(r.cells[c]);
       if (r.flgA != QLatin1String("9") && r.flgA >= QLatin1String("6")) {
         block = total = grand = 0;
       } else if (r.flgA == QLatin1String("51")) {
@@ -148,9 +148,9 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
         block = 0;
         if (r.flgC == 0) total = 0;
       } else if (r.flgA == QLatin1String("0")) {
-        money::addTo(block, v);
-        money::addTo(total, v);
-        money::addTo(grand, v);
+        checked::addTo(block, v);
+        checked::addTo(total, v);
+        checked::addTo(grand, v);
       }
     }
     if (!differences) continue;
@@ -167,10 +167,10 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
         put(r.cells[c], a6);
         a6 = 0;
       } else if (r.flgA == QLatin1String("0")) {
-        const qint64 v = r.flgC == 0 ? money::neg(val(r.cells[c])) : val(r.cells[c]);
-        money::addTo(a6, v);
-        money::addTo(a7, v);
-        money::addTo(a8, v);
+        const qint64 v = r.flgC == 0 ? checked::neg(val(r.cells[c])) : val(r.cells[c]);
+        checked::addTo(a6, v);
+        checked::addTo(a7, v);
+        checked::addTo(a8, v);
       }
     }
   }
@@ -191,7 +191,7 @@ void levelTotals2(std::vector<Row>& rows, int n) {
         put(r.cells[c], acc);
         acc = 0;
       } else if (r.flgA == QLatin1String("0") && r.flgE == 1) {
-        money::addTo(acc, r.flgG == 119 ? money::neg(val(r.cells[c])) : val(r.cells[c]));
+        checked::addTo(acc, r.flgG == 119 ? checked::neg(val(r.cells[c])) : val(r.cells[c]));
       }
     }
     subtotals(ptrs, c);
@@ -200,14 +200,14 @@ void levelTotals2(std::vector<Row>& rows, int n) {
     qint64 block = 0, total = 0;
     for (Row& r : rows) {
       if (r.flgA == QLatin1String("0")) {
-        const qint64 v = r.flgC == 0 ? money::neg(val(r.cells[c])) : val(r.cells[c]);
-        money::addTo(block, v);
-        money::addTo(total, v);
+        const qint64 v = r.flgC == 0 ? checked::neg(val(r.cells[c])) : val(r.cells[c]);
+        checked::addTo(block, v);
+        checked::addTo(total, v);
       } else if (r.flgA == QLatin1String("5")) {
-        put(r.cells[c], r.flgC == 0 ? money::neg(total) : total);
+        put(r.cells[c], r.flgC == 0 ? checked::neg(total) : total);
         total = 0;
       } else if (r.flgA == QLatin1String("4")) {
-        put(r.cells[c], r.flgC == 0 ? money::neg(block) : block);
+        put(r.cells[c], r.flgC == 0 ? checked::neg(block) : block);
         block = 0;
       }
     }
@@ -222,10 +222,10 @@ void levelTotals2(std::vector<Row>& rows, int n) {
         put(r.cells[c], a1);
         a1 = 0;
       } else if (r.flgA == QLatin1String("0") || r.flgA == QLatin1String("10")) {
-        const qint64 v = r.flgC == 1 ? val(r.cells[c]) : money::neg(val(r.cells[c]));
-        money::addTo(a1, v);
-        money::addTo(a2, v);
-        money::addTo(a3, v);
+        const qint64 v = r.flgC == 1 ? val(r.cells[c]) : checked::neg(val(r.cells[c]));
+        checked::addTo(a1, v);
+        checked::addTo(a2, v);
+        checked::addTo(a3, v);
       }
     }
   }
@@ -236,14 +236,14 @@ void finish(std::vector<Row>& rows, int n, Mode mode, bool fromOpening) {
   for (Row& r : rows) {
     if (mode == Cumulative) {
       if (n > 0) {
-        if (!fromOpening || r.flgG != 130) r.cells[0] = money::add(val(r.zen), val(r.cells[0]));
+        if (!fromOpening || r.flgG != 130) r.cells[0] = checked::add(val(r.zen), val(r.cells[0]));
         for (int m = 1; m < n; ++m)
-          r.cells[size_t(m)] = money::add(val(r.cells[size_t(m)]), val(r.cells[size_t(m - 1)]));
+          r.cells[size_t(m)] = checked::add(val(r.cells[size_t(m)]), val(r.cells[size_t(m - 1)]));
       }
       r.cells[size_t(n)].reset();
     } else {
       qint64 sum = 0;
-      for (int m = 0; m < n; ++m) money::addTo(sum, val(r.cells[size_t(m)]));
+      for (int m = 0; m < n; ++m) checked::addTo(sum, val(r.cells[size_t(m)]));
       r.cells[size_t(n)] = sum;
     }
   }
@@ -365,7 +365,7 @@ bool Posting::post(Mode mode, bool withCarry) {
     const size_t c = size_t(lineColumn_[i]);
     if (const auto it = index.find(l.lcode); it != index.end()) {
       Row& row = rows[it->second];
-      const qint64 amount = row.flgC == 1 ? money::neg(l.l) : l.l;
+      const qint64 amount = row.flgC == 1 ? checked::neg(l.l) : l.l;
       add(row.cells[c], amount);
       bool ok = true;
       if (row.flgG == 11) ok = redirect(l.lh, 921, 926, c, amount);
@@ -377,7 +377,7 @@ bool Posting::post(Mode mode, bool withCarry) {
     }
     if (const auto it = index.find(l.rcode); it != index.end()) {
       Row& row = rows[it->second];
-      const qint64 amount = row.flgC == 1 ? l.r : money::neg(l.r);
+      const qint64 amount = row.flgC == 1 ? l.r : checked::neg(l.r);
       add(row.cells[c], amount);
       if (row.flgG == 11 && !redirect(l.rh, 921, 926, c, amount)) {
         ui().warning(subAccountText());
@@ -392,12 +392,12 @@ bool Posting::post(Mode mode, bool withCarry) {
     for (const Row& r : rows) {
       if (r.flgA != QLatin1String("0")) continue;
       const qint64 v = val(r.cells[size_t(m)]);
-      if (r.flgB == 1) money::addTo(bs, r.flgC == 0 ? v : (r.flgC == 1 ? money::neg(v) : 0));
+      if (r.flgB == 1) checked::addTo(bs, r.flgC == 0 ? v : (r.flgC == 1 ? checked::neg(v) : 0));
       if (r.flgB == 2) {
         if (r.flgC == 1 || r.flgG == 119)
-          money::addTo(pl, v);
+          checked::addTo(pl, v);
         else if (r.flgC == 0)
-          money::subFrom(pl, v);
+          checked::subFrom(pl, v);
       }
     }
     for (Row& r : rows) {
@@ -559,20 +559,20 @@ void Posting::post2(Mode mode) {
       if (!f && L.b == 2 && R.b == 1) continue;
       if (sideL == QLatin1String("0")) post(line(0, l.lcode), c, l.l);
       if (sideL == QLatin1String("1"))
-        post(creditSideOfDebit(l.lcode, L.h, R.g), c, money::neg(l.l));
+        post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
       if (sideR == QLatin1String("1")) post(line(1, l.rcode), c, l.r);
-      if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, money::neg(l.r));
+      if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, checked::neg(l.r));
       continue;
     }
     if (L.h > 20 && L.h < 80) sideL = QStringLiteral("0");
     if (!f) continue;
     if (sideL == QLatin1String("0"))
       post(L.c == 1 && L.h > 20 && L.h <= 80 ? link(L.h) : line(0, l.lcode), c, l.l);
-    if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, money::neg(l.l));
+    if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
     if (R.h > 20 && R.h < 80) sideR = QStringLiteral("1");
     if (sideR == QLatin1String("1"))
       post(R.h > 20 && R.h < 80 ? link(R.h) : line(1, l.rcode), c, l.r);
-    if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, money::neg(l.r));
+    if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, checked::neg(l.r));
   }
 
   // The funds line: the monthly movements of the FlgH 10 rows less the FlgH 20 rows.
@@ -581,7 +581,7 @@ void Posting::post2(Mode mode) {
       for (int m = 0; m < n; ++m)
         if (months[size_t(m)])
           add(funds->cells[size_t(m)],
-              h == 10 ? *months[size_t(m)] : money::neg(*months[size_t(m)]));
+              h == 10 ? *months[size_t(m)] : checked::neg(*months[size_t(m)]));
   }
 
   levelTotals2(rows, n);

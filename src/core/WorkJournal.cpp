@@ -430,8 +430,8 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
           a.row[at(cols.flgT)].setInteger(0);
           accumulated = true;
         }
-        money::addTo(a.l, l);
-        money::addTo(a.r, r);
+        checked::addTo(a.l, l);
+        checked::addTo(a.r, r);
       }
     }
   };

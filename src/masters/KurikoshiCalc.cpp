@@ -22,7 +22,7 @@ void computeLevels(std::vector<Row>& rows) {
       r->balance = Amount::fromRaw(s1);
       s1 = 0;
     }
-    if (r->FlgE == 1) money::addTo(s1, r->balance.raw());
+    if (r->FlgE == 1) checked::addTo(s1, r->balance.raw());
   }
   // Levels 2 and 3, walking up: 2 up to the next 2 or 3, 3 up to the next 3.
   qint64 s2 = 0, s3 = 0;
@@ -37,8 +37,8 @@ void computeLevels(std::vector<Row>& rows) {
       s2 = 0;
     }
     if (r->is(0)) {
-      money::addTo(s2, r->balance.raw());
-      money::addTo(s3, r->balance.raw());
+      checked::addTo(s2, r->balance.raw());
+      checked::addTo(s3, r->balance.raw());
     }
   }
   // Levels 4 and 5, walking down.
@@ -54,8 +54,8 @@ void computeLevels(std::vector<Row>& rows) {
       if (r.FlgC == 0) s5 = 0;
     }
     if (r.is(0)) {
-      money::addTo(s4, r.balance.raw());
-      money::addTo(s5, r.balance.raw());
+      checked::addTo(s4, r.balance.raw());
+      checked::addTo(s5, r.balance.raw());
     }
   }
 }
@@ -63,7 +63,7 @@ void computeLevels(std::vector<Row>& rows) {
 Footer footer(const std::vector<Row>& rows) {
   qint64 debit = 0, credit = 0;
   for (const Row& r : rows)
-    if (r.is(0)) money::addTo(r.FlgC == 1 ? credit : debit, r.balance.raw());
+    if (r.is(0)) checked::addTo(r.FlgC == 1 ? credit : debit, r.balance.raw());
   return {Amount::fromRaw(debit), Amount::fromRaw(credit)};
 }
 
@@ -256,7 +256,7 @@ bool KurikoshiCalc::saveSubBalance(int bId, const QString& code, const QString& 
 
 Amount KurikoshiCalc::storeSubAccountSum(int bId, const QString& code) {
   qint64 sum = 0;
-  for (const SubRow& s : subAccounts(bId, code)) money::addTo(sum, s.balance.raw());
+  for (const SubRow& s : subAccounts(bId, code)) checked::addTo(sum, s.balance.raw());
   const Amount total = Amount::fromRaw(sum);
   if (!locked())
     db::exec(

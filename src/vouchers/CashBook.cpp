@@ -462,11 +462,11 @@ CashBook::Figures CashBook::figures() const {
   const QDate k = fiscalStart();
   Figures f;
   const qint64 before =
-      k.isValid() ? money::sub(sum("L", k, from_.addDays(-1)), sum("R", k, from_.addDays(-1))) : 0;
-  f.kurikoshi = money::add(wholeYen(opening), before);
+      k.isValid() ? checked::sub(sum("L", k, from_.addDays(-1)), sum("R", k, from_.addDays(-1))) : 0;
+  f.kurikoshi = checked::add(wholeYen(opening), before);
   f.receipts = sum("L", from_, to_);
   f.payments = sum("R", from_, to_);
-  f.balance = money::sub(money::add(f.kurikoshi, f.receipts), f.payments);
+  f.balance = checked::sub(checked::add(f.kurikoshi, f.receipts), f.payments);
   return f;
 }
 

@@ -42,19 +42,19 @@ TEST(AmountArithmetic, ChecksEveryOperationAtTheEdgeOfTheUnits) {
     std::optional<qint64> result;  // nullopt: overflow
   };
   const Case cases[] = {
-      {"add up to the top", [] { return money::add(kMax - 1, 1); }, kMax},
-      {"add past the top", [] { return money::add(kMax, 1); }, std::nullopt},
-      {"add past the bottom", [] { return money::add(kMin, -1); }, std::nullopt},
-      {"sub down to the bottom", [] { return money::sub(kMin + 1, 1); }, kMin},
-      {"sub past the bottom", [] { return money::sub(kMin, 1); }, std::nullopt},
-      {"sub past the top", [] { return money::sub(0, kMin); }, std::nullopt},
-      {"neg of the bottom", [] { return money::neg(kMin); }, std::nullopt},
-      {"neg of the top", [] { return money::neg(kMax); }, -kMax},
-      {"mul of 9,223 limits", [] { return money::mul(9223, Amount::kLimitRaw); },
+      {"add up to the top", [] { return checked::add(kMax - 1, 1); }, kMax},
+      {"add past the top", [] { return checked::add(kMax, 1); }, std::nullopt},
+      {"add past the bottom", [] { return checked::add(kMin, -1); }, std::nullopt},
+      {"sub down to the bottom", [] { return checked::sub(kMin + 1, 1); }, kMin},
+      {"sub past the bottom", [] { return checked::sub(kMin, 1); }, std::nullopt},
+      {"sub past the top", [] { return checked::sub(0, kMin); }, std::nullopt},
+      {"neg of the bottom", [] { return checked::neg(kMin); }, std::nullopt},
+      {"neg of the top", [] { return checked::neg(kMax); }, -kMax},
+      {"mul of 9,223 limits", [] { return checked::mul(9223, Amount::kLimitRaw); },
        9223 * Amount::kLimitRaw},
-      {"mul of 9,224 limits", [] { return money::mul(9224, Amount::kLimitRaw); }, std::nullopt},
-      {"mul by -1 of the bottom", [] { return money::mul(-1, kMin); }, std::nullopt},
-      {"mul of negatives", [] { return money::mul(-9223, -Amount::kLimitRaw); },
+      {"mul of 9,224 limits", [] { return checked::mul(9224, Amount::kLimitRaw); }, std::nullopt},
+      {"mul by -1 of the bottom", [] { return checked::mul(-1, kMin); }, std::nullopt},
+      {"mul of negatives", [] { return checked::mul(-9223, -Amount::kLimitRaw); },
        9223 * Amount::kLimitRaw},
   };
   for (const Case& c : cases) {

@@ -77,15 +77,15 @@ QString Amount::plainText() const {
 
 Amount Amount::operator+(const Amount& o) const {
   if (isEmpty() && o.isEmpty()) return Amount();
-  return Amount(money::add(raw(), o.raw()));
+  return Amount(checked::add(raw(), o.raw()));
 }
 
 Amount Amount::operator-(const Amount& o) const {
   if (isEmpty() && o.isEmpty()) return Amount();
-  return Amount(money::sub(raw(), o.raw()));
+  return Amount(checked::sub(raw(), o.raw()));
 }
 
-Amount Amount::operator-() const { return isEmpty() ? Amount() : Amount(money::neg(raw())); }
+Amount Amount::operator-() const { return isEmpty() ? Amount() : Amount(checked::neg(raw())); }
 
 AmountOverflow::AmountOverflow()
     : std::overflow_error(
@@ -93,4 +93,4 @@ AmountOverflow::AmountOverflow()
           "データは変更されていません。\n"
           "入力されている金額に誤りがないか確認してください。") {}
 
-void money::overflow() { throw AmountOverflow(); }
+void checked::overflow() { throw AmountOverflow(); }

@@ -77,7 +77,7 @@ class AmountOverflow : public std::overflow_error {
 // Checked arithmetic on raw units (1/10000 yen) for every sum over amounts:
 // a result beyond the 64-bit range throws AmountOverflow instead of wrapping.
 // As cheap as the plain operators when nothing overflows.
-namespace money {
+namespace checked {
 
 [[noreturn]] void overflow();  // throws AmountOverflow
 
@@ -125,4 +125,4 @@ inline qint64 neg(qint64 a) { return sub(0, a); }
 inline void addTo(qint64& sum, qint64 v) { sum = add(sum, v); }
 inline void subFrom(qint64& sum, qint64 v) { sum = sub(sum, v); }
 
-}  // namespace money
+}  // namespace checked

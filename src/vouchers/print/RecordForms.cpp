@@ -296,8 +296,8 @@ report::DataSet reportRows(std::optional<int> kubun) {
     if (sum == sums.cend()) sum = sums.insert(sumKey, executionSum(code, side));
     const qint64 s = *sum;
     const qint64 kin = db::moneyFromSql(q.value(5)).raw();
-    values << departments.value(department.toInt()) << budget << s << money::sub(s, kin)
-           << money::sub(budget, s) << phiduke(q.value(2).toDate()) << QString() << QString();
+    values << departments.value(department.toInt()) << budget << s << checked::sub(s, kin)
+           << checked::sub(budget, s) << phiduke(q.value(2).toDate()) << QString() << QString();
     data.addRow(values);
   }
   for (const char* amount : {"kin", "予算", "執行予定額累計", "出納済額累計", "執行後予算"}) {

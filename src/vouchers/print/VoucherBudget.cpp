@@ -198,10 +198,10 @@ int build() {
     QString name;
     if (const std::optional<Account>& account = accountOf[i]) {
       name = storedName(account->name);
-      settled = money::mul(account->sign, settledSums[i]);
-      voucher = money::mul(account->sign, voucherTotals[i]);
+      settled = checked::mul(account->sign, settledSums[i]);
+      voucher = checked::mul(account->sign, voucherTotals[i]);
       const qint64 budget = 0;  // the budget column prints 0
-      remaining = account->balanceSheet ? 0 : money::sub(budget, settled);
+      remaining = account->balanceSheet ? 0 : checked::sub(budget, settled);
     }
     rows.row()
         .add(p.voucher)
