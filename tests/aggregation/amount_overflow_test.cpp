@@ -28,13 +28,17 @@ class NoProgress : public RunProgress {
 };
 
 class AmountOverflowTest : public AggTest {
- protected:
+ public:  // the computations are named in the test's table
   AmountOverflowTest() {
-    addDepartment(0, false, false);
+    addDepartment(0, false, true);  // the breakdown's own column layout
     addDepartment(1, true, true);
+    // Each account closed by a total row, as a chart has them: the running
+    // totals start afresh after it.
     const std::vector<Account> chart = {
         {"11110", "現金", 0, 1, 0, 1, {}, {}, {}},
+        {"19000", "資産合計", 4, 1, 0, {}, {}, {}, {}},
         {"51110", "会費収入", 0, 2, 1, {}, {}, {}, {}},
+        {"59000", "収入合計", 4, 2, 1, {}, {}, {}, {}},
     };
     addAccounts(1, chart);
     addAccounts(0, chart);
@@ -42,7 +46,7 @@ class AmountOverflowTest : public AggTest {
       db::RecordWriter(db::AAA, QStringLiteral("kamoku"))
           .insert({{"code", a.code},
                    {"科目名", a.name},
-                   {"FlgA", 0},
+                   {"FlgA", *a.A},
                    {"FlgB", *a.B},
                    {"FlgC", *a.C},
                    {"FlgE", a.E ? QVariant(*a.E) : QVariant()}});
