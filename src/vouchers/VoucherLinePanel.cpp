@@ -1,9 +1,12 @@
 #include "vouchers/VoucherLinePanel.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "vouchers/VoucherEntry.h"
 
@@ -16,6 +19,35 @@ QString amountText(const Amount& a) {
 Amount amountOf(const QString& text) {
   const std::optional<Amount> a = Amount::parse(text);
   return a ? *a : Amount();
+}
+
+constexpr int kAmountWidth = 110;
+
+// The room for text in a box of the given width: the frame, the text margins,
+// the box's own side margins (2 each) and the cursor taken away.
+int textRoom(const QLineEdit* e, int width) {
+  QStyleOptionFrame frame;
+  frame.initFrom(e);
+  frame.rect = QRect(0, 0, width, e->height());
+  frame.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, e);
+  return e->style()
+             ->subElementRect(QStyle::SE_LineEditContents, &frame, e)
+             .marginsRemoved(e->textMargins())
+             .width() -
+         2 * 2 - 1;
+}
+
+// An amount box as wide as every amount an input accepts needs to show whole
+// in the box's font, and never narrower than kAmountWidth.
+void fitWidestAmount(QLineEdit* e) {
+  const int widest =
+      QFontMetrics(e->font()).horizontalAdvance(Amount::fromRaw(-Amount::kLimitRaw).display());
+  e->setFixedWidth(kAmountWidth + std::max(0, widest - textRoom(e, kAmountWidth)));
+}
+
+bool isAmountBox(const QObject* o) {
+  return o->objectName() == QLatin1String("LKingaku") ||
+         o->objectName() == QLatin1String("RKingaku");
 }
 
 }  // namespace
@@ -33,11 +65,13 @@ VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* par
   g->addWidget(add(QStringLiteral("Sub_No"), 30, true, right), 0, 0);
   g->addWidget(add(QStringLiteral("Lcode"), 60, false), 0, 1);
   g->addWidget(add(QStringLiteral("LHcode"), 52, false), 0, 2);
-  g->addWidget(add(QStringLiteral("LKingaku"), 110, false, right), 0, 3);
+  g->addWidget(add(QStringLiteral("LKingaku"), kAmountWidth, false, right), 0, 3);
   g->addWidget(add(QStringLiteral("LflgS"), 48, false, right), 0, 4);
   g->addWidget(add(QStringLiteral("Rcode"), 60, false), 0, 5);
   g->addWidget(add(QStringLiteral("RHcode"), 52, false), 0, 6);
-  g->addWidget(add(QStringLiteral("RKingaku"), 110, false, right), 0, 7);
+  g->addWidget(add(QStringLiteral("RKingaku"), kAmountWidth, false, right), 0, 7);
+  for (const char* name : {"LKingaku", "RKingaku"})
+    fitWidestAmount(fields_.value(QString::fromLatin1(name)));
   g->addWidget(add(QStringLiteral("RflgS"), 48, false, right), 0, 8);
   g->addWidget(add(QStringLiteral("tekiyou1"), 0, false), 0, 9);
   // Names take the width of code and sub-account together.
@@ -101,6 +135,8 @@ bool VoucherLinePanel::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (event->type() == QEvent::FontChange && isAmountBox(watched))
+    fitWidestAmount(static_cast<QLineEdit*>(watched));
   if (event->type() == QEvent::FocusIn) {
     emit entered(lineNo_);
     // Amounts are edited without separators.

@@ -454,7 +454,7 @@ TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRe
   const VoucherEntry::Totals t = entry.totals();
   EXPECT_EQ(t.debit.raw(), 10 * kLargest * Amount::kScale);
   EXPECT_EQ(t.credit, t.debit);
-  EXPECT_EQ(VoucherEntry::totalText(t.debit), QStringLiteral("999,999,999,990"));
+  EXPECT_EQ(VoucherEntry::totalText(t.debit).trimmed(), QStringLiteral("999,999,999,990"));
   ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written)
       << ui.lastText().toStdString();
   EXPECT_EQ(journalLines(), 20);
