@@ -189,8 +189,9 @@ TEST_F(Input3WriteTest, ClosingWithATypedVoucherAsksTheSaveQuestionFirst) {
       if (answer == Answer::Yes) ++vouchers;
       EXPECT_EQ(db::scalar(db::AAA, "SELECT COUNT(DISTINCT SNo) FROM denpyou1").toInt(), vouchers)
           << what;
-      if (answer == Answer::Cancel)
+      if (answer == Answer::Cancel) {
         EXPECT_EQ(s.linePanel(1)->field(QStringLiteral("LKingaku"))->text(), "300") << what;
+      }
       qApp->removeEventFilter(&s);
     }
   }
