@@ -19,6 +19,7 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/shell/Shell.h"
+#include "platform/text/DisplayFormat.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
@@ -125,10 +126,12 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
   runHandler([this] {
     setWindowTitle(DM().CurBumonName);
     const QSqlRecord head = DM().DS_head();
-    Label1->setText(
-        QStringLiteral("%1 ～ %2")
-            .arg(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0),
-                 DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0)));
+    // Each date in the short date format ("ddddd").
+    const auto shortDate = [&head](const char* column) {
+      return fmt::formatDate(QStringLiteral("ddddd"),
+                             db::dateFromSql(head.value(QString::fromUtf8(column))));
+    };
+    Label1->setText(QStringLiteral("%1 ～ %2").arg(shortDate("自期日"), shortDate("至期日")));
     openLists(false);
   });
 }

@@ -97,6 +97,7 @@ void describe(FieldModel* fields, bool forExport) {
         c, QString::fromUtf8(forExport && g.exportLabel ? g.exportLabel : g.title));
   }
   fields->setDisplayFormat(1, QStringLiteral("yy/mm/dd"));
+  fields->setAlignment(2, Qt::AlignCenter);  // 税区分
   for (int c : {7, 8, 9}) fields->setDisplayFormat(c, QStringLiteral("#,###"));
 }
 

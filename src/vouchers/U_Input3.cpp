@@ -781,7 +781,38 @@ bool TInput3::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+bool TInput3::typedNewVoucher() const {
+  if (!entry_.isNewEntry()) return false;
+  const auto typed = [](const TDenpyou3& l) {
+    return l.hasCode() || l.Lkingaku.hasValue() || l.Rkingaku.hasValue() ||
+           !l.tekiyou1.trimmed().isEmpty() || !l.tekiyou2.trimmed().isEmpty();
+  };
+  // The lines as stored in the work table, and a field still being typed.
+  for (const TDenpyou3& l : entry_.workRows())
+    if (typed(l)) return true;
+  for (const VoucherLinePanel* p : lines_)
+    if (typed(p->line())) return true;
+  return false;
+}
+
+bool TInput3::mayClose() {
+  // Nothing to lose, or nothing that could be written.
+  if (DM().DataLock == 1 || !typedNewVoucher()) return true;
+  switch (ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
+                    QuestionIcon::Warning, Buttons::YesNoCancel})) {
+    case Answer::Yes:
+      // A refused write keeps the screen open on the typed voucher.
+      return writeShown();
+    case Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TInput3::done(int result) {
+  // The close button, Esc and the window's close box all end here.
+  if (!mayClose()) return;
   DM().writeRegist(kPopupRegist, {{QStringLiteral("P1"), popup_->isChecked() ? 1 : 0}});
   QDialog::done(result);
 }

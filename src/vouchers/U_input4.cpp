@@ -200,18 +200,24 @@ class CashBookModel : public QAbstractTableModel {
 };
 
 // The grid: Enter runs the screen's flow, Down on the last row starts a new
-// row, any other key is refused while the data set is locked.
+// row, Ctrl+Del deletes the current record, any other key is refused while the
+// data set is locked.
 class CashGrid : public TLibXGrid {
  public:
   explicit CashGrid(QWidget* parent) : TLibXGrid(parent) {}
   std::function<void()> onEnter;
   std::function<void()> onBelowLast;
+  std::function<void()> onDeleteRecord;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != EditingState) {
       if (onEnter) onEnter();
+      return;
+    }
+    if (key == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+      if (onDeleteRecord) onDeleteRecord();
       return;
     }
     if (key == Qt::Key_Down && event->modifiers() == Qt::NoModifier && model() &&
@@ -328,6 +334,7 @@ void Tinput4::buildUi() {
   grid_->verticalHeader()->setDefaultSectionSize(24);
   grid_->onEnter = [this] { runHandler([this] { enterKey(); }); };
   grid_->onBelowLast = [this] { runHandler([this] { belowLast(); }); };
+  grid_->onDeleteRecord = [this] { runHandler([this] { deleteRecord(); }); };
   root->addWidget(grid_, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -599,13 +606,25 @@ void Tinput4::deleteRow() {
     book_.deleteRow(row);
     return;
   }
-  if (book_.deleteRow(row)) {
-    fillSubAccounts();
-    model_->reset();
-    showCount();
-    if (!book_.rows().isEmpty()) select(int(book_.rows().size()) - 1, ColHizuke);
-  }
+  book_.deleteRow(row);
+  fillSubAccounts();
+  model_->reset();
+  if (!book_.unsaved()) model_->edited = false;
+  showCount();
+  // A reloaded book shows its last row; kept rows stay where they were.
+  const int count = int(book_.rows().size());
+  if (count > 0) select(book_.unsaved() ? std::min(row, count - 1) : count - 1, ColHizuke);
   grid_->setFocus();
+}
+
+void Tinput4::deleteRecord() {
+  const QModelIndex current = grid_->currentIndex();
+  if (!current.isValid() || !book_.deleteRecord(current.row())) return;
+  model_->reset();
+  model_->edited = false;
+  showCount();
+  const int count = int(book_.rows().size());
+  if (count > 0) select(std::min(current.row(), count - 1), current.column());
 }
 
 void Tinput4::openInput3() {

@@ -1,13 +1,15 @@
 #include "vouchers/VoucherLinePanel.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
 
+#include "core/Ui.h"
 #include "vouchers/VoucherEntry.h"
 
 namespace {
@@ -50,6 +52,33 @@ bool isAmountBox(const QObject* o) {
          o->objectName() == QLatin1String("RKingaku");
 }
 
+// What an amount field holds while it is typed: digits with separators and a
+// leading minus.
+bool amountCharacters(const QString& text) {
+  static const QRegularExpression digits(QStringLiteral(R"(^\s*-?[0-9,]*\s*$)"));
+  return digits.match(text).hasMatch();
+}
+
+constexpr char kLastAmount[] = "lastAmountText";
+
+// An amount field refuses any other character, however it comes (key, paste,
+// input method): the amount it held stays, and the user is told.
+void guardAmount(QLineEdit* e) {
+  QObject::connect(e, &QLineEdit::textChanged, e, [e](const QString& text) {
+    if (amountCharacters(text)) e->setProperty(kLastAmount, text);
+  });
+  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+    if (amountCharacters(text)) return;
+    const QString kept = e->property(kLastAmount).toString();
+    const int cursor =
+        std::clamp(e->cursorPosition() - int(text.size() - kept.size()), 0, int(kept.size()));
+    e->setText(kept);
+    e->setModified(true);
+    e->setCursorPosition(cursor);
+    ui().warning(QStringLiteral("金額は数字で入力してください。"));
+  });
+}
+
 }  // namespace
 
 VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* parent)
@@ -84,6 +113,8 @@ VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* par
   g->addWidget(add(QStringLiteral("tekiyou2"), 0, false), 1, 9);
   g->addWidget(add(QStringLiteral("flgT"), 34, false, right), 0, 10);
   g->addWidget(add(QStringLiteral("Bumonmei"), 0, true), 1, 10);
+  guardAmount(fields_.value(QStringLiteral("LKingaku")));
+  guardAmount(fields_.value(QStringLiteral("RKingaku")));
   fields_.value(QStringLiteral("LHkamoku"))->hide();
   fields_.value(QStringLiteral("RHkamoku"))->hide();
   g->setColumnStretch(9, 1);

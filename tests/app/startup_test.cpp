@@ -187,7 +187,11 @@ TEST_F(MenuFixture, ASecondProgramOnTheFolderSaysItIsRunningAndEnds) {
   passwordAsked = 0;
   start();
   EXPECT_TRUE(ui.endRequested());
-  EXPECT_EQ(ui.texts(), QStringList{InstanceLock::alreadyRunningText(DM().HomeDir)});
+  EXPECT_EQ(
+      ui.texts(),
+      QStringList{
+          QStringLiteral("会計ソフトは、このフォルダ「%1」で既に起動していますので、終了します。")
+              .arg(QDir::toNativeSeparators(DM().HomeDir))});
   EXPECT_EQ(passwordAsked, 0);
   EXPECT_FALSE(db::isOpen(db::AAA));
   EXPECT_FALSE(db::isOpen(db::WWW));

@@ -169,7 +169,9 @@ TEST_F(MonthlyPostingTest, RedirectsBySubAccountAndStopsOnABadCode) {
   line({QDate(2024, 6, 1), "11500", "51000", 100, "900"});
   monthly::Posting bad;
   EXPECT_FALSE(bad.run(monthly::Movement, false));
-  EXPECT_EQ(ui_.lastText(), monthly::subAccountText());
+  EXPECT_EQ(ui_.lastText(),
+            QStringLiteral("補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に"
+                           "入って\"伝票点検\"で確認してください。"));
   EXPECT_EQ(acc("11500"), QStringList(4, QString()));  // no figures
   EXPECT_FALSE(db::inTransaction(db::WWW));
 }
@@ -264,5 +266,7 @@ TEST_F(MonthlyPostingTest, MonthCountHelpersAndARefusedPeriod) {
   DM().writeDS_head({{QStringLiteral("至期日"), QDate(2024, 9, 30)}});
   monthly::Posting p;
   EXPECT_FALSE(p.run(monthly::Movement, false));
-  EXPECT_EQ(ui_.lastText(), monthly::monthCountText());
+  EXPECT_EQ(ui_.lastText(),
+            QStringLiteral(
+                "集計期間の月数が月別集計表と合いませんので、集計期間を設定し直してください。"));
 }

@@ -224,7 +224,9 @@ TEST_F(MonthlyScreenTest, AStoppedPostingShowsItsMessageOnceAndNoRows) {
   line(QDate(2024, 5, 9), "11100", "51000", 7, "900");
   Ttukibetu screen;
   screen.show();
-  EXPECT_EQ(ui_.texts(), QStringList{monthly::subAccountText()});
+  EXPECT_EQ(ui_.texts(),
+            QStringList{QStringLiteral("補助科目コードに不正がありましたので、この処理を終了して伝"
+                                       "票入力画面に入って\"伝票点検\"で確認してください。")});
   for (TLibXGrid* g : {screen.DBGrid1, screen.DBGrid2, screen.DBGrid3})
     EXPECT_EQ(g->model()->rowCount(), 0);
   EXPECT_FALSE(screen.Button2->isEnabled());
@@ -391,7 +393,8 @@ TEST_F(MonthlyScreenTest, PrintRefusesMoreColumnsThanTheTemplateHolds) {
   mp::Options o;
   o.statement = 1;
   EXPECT_FALSE(runHandler([&] { mp::setUp(r, o); }));
-  EXPECT_EQ(ui_.lastText(), mp::tooManyColumnsText());
+  EXPECT_EQ(ui_.lastText(),
+            QStringLiteral("月別集計の印刷は12か月までです。期間を12か月以内にしてください。"));
 }
 
 TEST_F(MonthlyScreenTest, PrintFormFollowsTheTabAndKeepsItsOptions) {

@@ -276,7 +276,7 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
     form.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("x"));
     form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     EXPECT_EQ(previews, 1);
-    EXPECT_EQ(ui.lastText(), tp::notAnIntegerText(QStringLiteral("x")));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("'x' は有効な整数ではありません。"));
     form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
   }
   const auto row = DM().readRegist(tp::kRegistId);

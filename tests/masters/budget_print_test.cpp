@@ -145,7 +145,9 @@ TEST_F(BudgetPrintTest, ACodeThatIsNoNumberStopsTheRevisedBudgetNamingIt) {
   form.RadioGroup3->setItemIndex(1);
   form.Button1->click();
   EXPECT_EQ(previews, 0);
-  EXPECT_EQ(ui.texts(), QStringList{bp::codeNotNumberText(QStringLiteral("5A100"))});
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral(
+                "科目コード「5A100」が数字ではありませんので、補正予算書を作成できません。")});
   EXPECT_TRUE(ui.lastText().contains(QStringLiteral("5A100")));
   // The table of the last run is left as it was.
   EXPECT_EQ(yen(51100, "kin1"), 1000);

@@ -71,8 +71,10 @@ TEST_F(ChartEditorTest, AccountsOfTheJournalKeepTheirCodes) {
   EXPECT_EQ(ChartEditor(db::AAA, "x/", true).refusalToDelete("51100"), "");
 
   t.dm().DataLock = 1;
-  EXPECT_EQ(chart.refusalToDelete("99999"), ChartEditor::lockedMessage());
-  EXPECT_EQ(chart.refusalToChangeCode("", "99998"), ChartEditor::lockedMessage());
+  EXPECT_EQ(chart.refusalToDelete("99999"),
+            QStringLiteral("データがロックされていますので、変更できません。"));
+  EXPECT_EQ(chart.refusalToChangeCode("", "99998"),
+            QStringLiteral("データがロックされていますので、変更できません。"));
 }
 
 TEST_F(ChartEditorTest, TaxClassRangeColoursAndLegends) {
@@ -165,7 +167,7 @@ TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
   // Locked: nothing is read in.
   t.dm().DataLock = 1;
   EXPECT_THROW(chart.importSubAccounts(), SilentAbort);
-  EXPECT_EQ(ui.lastText(), ChartEditor::lockedMessage());
+  EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_EQ(rows(db::AAA, "hojokamoku"), hojo);
 }
 

@@ -231,21 +231,22 @@ TEST_F(RolloverRefusalTest, RefusalsAndAFailureChangeNothing) {
   ui_.clear();
   ui_.answer(Answer::Yes);
   EXPECT_FALSE(rollover.run(QStringLiteral("a*b"), E));
-  EXPECT_EQ(ui_.lastText(), NewYearRollover::badNameText());
+  EXPECT_EQ(ui_.lastText(), QStringLiteral("データパス名に誤りがありますので、訂正してください。"));
   unchanged("name");
 
   ui_.answer(Answer::Yes);
   EXPECT_FALSE(rollover.run(QStringLiteral("2024"), QDate(2024, 2, 31)));
-  EXPECT_EQ(ui_.lastText(), NewYearRollover::badDateText());
+  EXPECT_EQ(ui_.lastText(), QStringLiteral("日付に誤りがあります。"));
   ui_.answer(Answer::Yes);
   EXPECT_FALSE(rollover.run(QStringLiteral("2024"), QDate(2024, 4, 1)));
-  EXPECT_EQ(ui_.lastText(), NewYearRollover::badDateText());
+  EXPECT_EQ(ui_.lastText(), QStringLiteral("日付に誤りがあります。"));
   unchanged("date");
 
   QDir().mkpath(summary_.programDir + QStringLiteral("taken"));
   ui_.answer(Answer::Yes);
   EXPECT_FALSE(rollover.run(QStringLiteral("taken"), E));
-  EXPECT_EQ(ui_.lastText(), NewYearRollover::existsText());
+  EXPECT_EQ(ui_.lastText(),
+            QStringLiteral("同名のデータフォルダが既に存在しますので、実行できません。"));
   unchanged("exists");
 
   // A failure in the second department: back to the closing year, no new folder.

@@ -129,12 +129,12 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
   daybook::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare()) << rep.errorString().toStdString();
     ++previews;
-    EXPECT_EQ(printed(rep, "memoTitle").first(), daybook::texts::kTitle);
+    EXPECT_EQ(printed(rep, "memoTitle").first(), QStringLiteral("仕訳日記帳（仕訳伝票）"));
     EXPECT_EQ(printed(rep, "memoDayTotal"),
-              (QStringList{daybook::texts::kDayTotal, daybook::texts::kDayTotal}));
+              (QStringList{QStringLiteral("日　合　計"), QStringLiteral("日　合　計")}));
     EXPECT_EQ(printed(rep, "memoDayL"), (QStringList{"1,234", "50,000"}));
     EXPECT_EQ(printed(rep, "memoDayR"), (QStringList{"1,234", "50,000"}));
-    EXPECT_EQ(printed(rep, "memoGrandTotal"), QStringList{daybook::texts::kGrandTotal});
+    EXPECT_EQ(printed(rep, "memoGrandTotal"), QStringList{QStringLiteral("合　 　 計")});
     EXPECT_EQ(printed(rep, "memoTotalL"), QStringList{"51,234"});
     EXPECT_EQ(printed(rep, "memoNo"), (QStringList{"12-  3", "12-  4", "13-  1"}));
     EXPECT_EQ(printed(rep, "memoDate").first(), "2023-05-03");
@@ -217,7 +217,7 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
       form.grab().save(qEnvironmentVariable("KAIKEI_SCREENSHOT_DAYBOOK"));
     auto* list = form.findChild<QComboBox*>("ComboBox1");
     auto* apportion = form.findChild<RadioGroup*>("RadioGroup4");
-    EXPECT_EQ(form.windowTitle(), daybook::texts::kCaption);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("仕訳日記帳の集計期間"));
     EXPECT_EQ(list->currentIndex(), 2);  // department 1
     EXPECT_EQ(form.findChild<QSpinBox*>("SpinEdit5")->value(), 9);
     EXPECT_FALSE(apportion->isVisible());

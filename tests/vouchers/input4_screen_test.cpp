@@ -183,6 +183,8 @@ TEST_F(Input4ScreenTest, LockedDataSetIsUnchangedAfterEveryControl) {
   QTest::keyClick(grid, Qt::Key_Down);
   QTest::keyClick(grid, Qt::Key_Down);  // below the last row: refused
   EXPECT_EQ(s.book().rows().size(), 2);
+  QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);  // refused without a question
+  EXPECT_EQ(s.book().rows().size(), 2);
 
   QTest::mouseClick(find<QPushButton>(s, "BtnPrint"), Qt::LeftButton);
   EXPECT_EQ(previews, 1);
@@ -198,6 +200,23 @@ TEST_F(Input4ScreenTest, LockedDataSetIsUnchangedAfterEveryControl) {
   QTest::mouseClick(find<QPushButton>(s, "BtnClose"), Qt::LeftButton);
   EXPECT_EQ(s.result(), int(QDialog::Accepted));
   EXPECT_EQ(journal(), before);
+}
+
+// Ctrl+Del in the grid deletes the current row and its journal line after
+// the grid's question; the voucher's other line keeps its number.
+TEST_F(Input4ScreenTest, CtrlDelDeletesTheCurrentRecord) {
+  Tinput4 s;
+  s.setUp();
+  auto* grid = find<QTableView>(s, "DBGrid1");
+  grid->setCurrentIndex(grid->model()->index(0, Tinput4::ColTekiyou1));
+  ui.answer(Answer::Ok);
+  QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("この行を削除しますか？"));
+  EXPECT_EQ(journal(), QStringLiteral("4-2:52000/11100:3000000:"));
+  ASSERT_EQ(s.book().rows().size(), 1);
+  EXPECT_EQ(s.book().rows()[0].Sub_No, 2);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(find<QLabel>(s, "Count")->text(), QStringLiteral("1"));
 }
 
 TEST_F(Input4ScreenTest, PrintShowsTitleHeadingsRowsAndTheFourFigures) {

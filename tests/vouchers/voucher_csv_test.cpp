@@ -144,7 +144,7 @@ TEST_F(VoucherCsvTest, PerDepartmentKeepingNumbersTouchesOnlyTheFormsDepartment)
   EXPECT_EQ(keys(), (QStringList{"10001-1", "10001-2", "20001-1"}));
   EXPECT_EQ(db::scalar(db::AAA, "SELECT Lkingaku FROM denpyou1 WHERE SNo = 20001").toLongLong(),
             200 * 10000);
-  EXPECT_EQ(ui.lastText(), texts::imported(2));
+  EXPECT_EQ(ui.lastText(), QStringLiteral(" 2 件の仕訳を読込見ました。"));
 }
 
 TEST_F(VoucherCsvTest, NewNumbersFollowTheNumberingRule) {
@@ -218,9 +218,10 @@ TEST_F(VoucherCsvTest, ABadLineWritesNothingAndIsNamed) {
       {{systemLine("7", 1, 1), systemLine("7", 2, 1), systemLine("7", 3, 1, "abc")}, "4 行目："},
       {{systemLine("7", 1, 1), R"(7,2,"2023/02/30","51100","11100","","",1,1,"","",,,1,,,)"},
        "3 行目："},
-      {{systemLine("7", 1, 1), "7,2,\"x\""}, "3 行目：" + texts::kTooFewColumns},
-      {{systemLine("7", 1, 9)}, "2 行目：" + texts::badDepartment("9")},  // a summary department
-      {{systemLine("7", 1, 4)}, "2 行目：" + texts::badDepartment("4")},  // none
+      {{systemLine("7", 1, 1), "7,2,\"x\""}, "3 行目：項目の数が足りません（17 項目が必要です）。"},
+      {{systemLine("7", 1, 9)},
+       "2 行目：部門コード '9' の部門には読み込めません。"},  // a summary department
+      {{systemLine("7", 1, 4)}, "2 行目：部門コード '4' の部門には読み込めません。"},  // none
       {{systemLine("x", 1, 1)}, "2 行目："},
   };
   for (const Case& c : cases) {
@@ -237,7 +238,7 @@ TEST_F(VoucherCsvTest, ABadLineWritesNothingAndIsNamed) {
   const QString path = file("bad.csv");
   write(path, {kHeader, systemLine("10001", 1, 1), systemLine("20001", 1, 1)});
   EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1}), -1);
-  EXPECT_EQ(ui.lastText(), "3 行目：" + texts::keyOfOtherDepartment(20001, 1));
+  EXPECT_EQ(ui.lastText(), "3 行目：伝票番号 20001-1 は他の部門の仕訳にあります。");
   EXPECT_EQ(keys(), (QStringList{"1-1", "20001-1"}));
 }
 
@@ -248,9 +249,9 @@ TEST_F(VoucherCsvTest, ALockedDataSetRefusesBothImports) {
   write(office, {kOfficeHeader, "1,,2023/04/01,51100,,100,11100,,100,会費,"});
   t.dm().DataLock = 1;
   EXPECT_EQ(vouchercsv::importSystem(system, vouchercsv::NewNumbers, {"1", 1}), -1);
-  EXPECT_EQ(ui.lastText(), TDM::dataLockedText());
+  EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_EQ(vouchercsv::importOutsideOffice(office, 1), -1);
-  EXPECT_EQ(ui.lastText(), TDM::dataLockedText());
+  EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_TRUE(keys().isEmpty());
 }
 
@@ -289,11 +290,12 @@ TEST_F(VoucherCsvTest, OutsideOfficeNumbersPerDepartmentAndRefusals) {
     QString message;
   };
   const QList<Case> cases = {
-      {"3,,2023/04/05,51100,,1,11100,,1," + tooLong + ",", "3 行目：" + texts::kLineTooLong},
+      {"3,,2023/04/05,51100,,1,11100,,1," + tooLong + ",",
+       "3 行目：行が長すぎます（500 文字まで、1 項目 100 文字まで、18 項目まで）。"},
       {"3,,2023/04/05,51100,,1,11100,,1," + QString(101, u'y') + ",",
-       "3 行目：" + texts::kLineTooLong},
+       "3 行目：行が長すぎます（500 文字まで、1 項目 100 文字まで、18 項目まで）。"},
       {"3,,2023/04/05,51100,,1,11100,,1,d,,,,,,,,,",
-       "3 行目：" + texts::kLineTooLong},  // 19 columns
+       "3 行目：行が長すぎます（500 文字まで、1 項目 100 文字まで、18 項目まで）。"},  // 19 columns
       {"3,,2023/04/05,51100,,abc,11100,,1,d,", "3 行目："},
   };
   for (const Case& c : cases) {
@@ -335,13 +337,13 @@ TEST_F(VoucherCsvTest, ExchangeFormExportsAndImportsAndKeepsItsMode) {
     EXPECT_FALSE(QFile::exists(path));
     find<QLineEdit>(form, "Edit2")->setText("12");
     find<QPushButton>(form, "BtnExport")->click();
-    EXPECT_EQ(ui.lastText(), texts::kExported);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("ＣＳＶ出力が完了しました。"));
     EXPECT_EQ(readBack(path).size(), 2);
 
     find<RadioGroup>(form, "RadioGroup1")->setItemIndex(1);
     form.chooseOpenFile = [&] { return path; };
     find<QPushButton>(form, "BtnImport")->click();
-    EXPECT_EQ(ui.lastText(), texts::imported(1));
+    EXPECT_EQ(ui.lastText(), QStringLiteral(" 1 件の仕訳を読込見ました。"));
     EXPECT_EQ(keys(), (QStringList{"12-1", "13-1"}));
     find<QPushButton>(form, "BtnClose")->click();
   }
@@ -361,7 +363,7 @@ TEST_F(VoucherCsvTest, ExchangeFormExportsAndImportsAndKeepsItsMode) {
   list->setCurrentIndex(list->findData(2));
   form.chooseOpenFile = [&] { return office; };
   find<QPushButton>(form, "BitBtn1")->click();
-  EXPECT_EQ(ui.lastText(), texts::officeImported(1));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("仕訳件数【1】のデータ読込が完了しました。"));
   EXPECT_EQ(keys("FlgT = 2"), QStringList{"14-1"});
   EXPECT_EQ(form.result(), QDialog::Accepted);
 }

@@ -132,7 +132,8 @@ TEST_F(VoucherTemplateTest, MissingTablesGetTheSeedRowWhoseLinesLoad) {
   EXPECT_EQ(d[0].tekiyou1, "行2");
   // A header without a department is unique too.
   EXPECT_FALSE(Store::addHeader({{}, 1, "二つ目"}));
-  EXPECT_EQ(ui.lastText(), Store::duplicateMessage());
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。"));
   Store::ensureTables();  // nothing seeded twice
   EXPECT_EQ(list("SELECT COUNT(*) FROM DMemH"), "1");
 }
@@ -178,7 +179,8 @@ TEST_F(VoucherTemplateTest, RegisteringUnderAnotherGroupsHeaderMovesIt) {
   memLine(2, 7, 1);
   const QString before = snapshot();
   EXPECT_FALSE(Store::registerVoucher({2, 7, "雛型"}, 3, draft, 20));
-  EXPECT_EQ(ui.lastText(), Store::duplicateMessage());
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。"));
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -217,7 +219,8 @@ TEST_F(VoucherTemplateTest, RegroupFollowsTheLinesDepartmentsAndRefusesCollision
   memLine(3, 7, 1, 2);
   const QString before = snapshot();
   EXPECT_FALSE(Store::regroup());
-  EXPECT_EQ(ui.lastText(), Store::duplicateMessage());
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。"));
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -226,7 +229,8 @@ TEST_F(VoucherTemplateTest, ChangingACodeTakesTheLinesAlongAndRefusesATakenCode)
   header(1, 9);
   memLine(1, 7, 1);
   EXPECT_FALSE(Store::updateHeader({1, 7, "雛型"}, 9, "雛型"));
-  EXPECT_EQ(ui.lastText(), Store::duplicateMessage());
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。"));
   EXPECT_TRUE(Store::updateHeader({1, 7, "雛型"}, 10007, "改名"));
   EXPECT_EQ(snapshot(), "D1:10007:1 H1:10007:改名 H1:9:雛型");
 }
