@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -152,7 +153,7 @@ class AnbunGridModel : public QAbstractTableModel {
 
 Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   setObjectName(QStringLiteral("Tanbunsette"));
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("按分比（1000分率）の設定")));
   setWindowState(Qt::WindowMaximized);
   resize(1000, 700);
 
