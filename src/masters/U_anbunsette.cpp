@@ -124,8 +124,11 @@ class AnbunGridModel : public QAbstractTableModel {
     const auto less = [&](const AnbunRatios::Row& a, const AnbunRatios::Row& b) {
       if (column == Code) return a.code < b.code;
       if (column == Name) return a.name < b.name;
-      const auto value = [&](const AnbunRatios::Row& r) {
-        return column == Total ? r.total : r.ratios.value(column - FirstDepartment);
+      const auto value = [&](const AnbunRatios::Row& r) -> std::optional<qint64> {
+        if (column == Total) return r.total;
+        const qsizetype i = column - FirstDepartment;
+        if (i < 0 || i >= r.ratios.size()) return std::nullopt;
+        return r.ratios.at(i);
       };
       return value(a) < value(b);
     };

@@ -150,13 +150,14 @@ void TLibGrid::setFixedColumns(int n) {
     fixed_->setVerticalScrollMode(verticalScrollMode());
     fixed_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
     viewport()->stackUnder(fixed_);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int size) {
-              if (fixed_ && column < fixedColumns_) {
-                fixed_->setColumnWidth(column, size);
-                layoutFixedView();
-              }
-            });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+      // The width the column has now: a resize below its least width
+      // has been undone meanwhile.
+      if (fixed_ && column < fixedColumns_) {
+        fixed_->setColumnWidth(column, columnWidth(column));
+        layoutFixedView();
+      }
+    });
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
       if (fixed_) fixed_->setRowHeight(row, size);
     });
