@@ -14,6 +14,7 @@
 #include "aggregation/U_Calc5.h"
 #include "books/RowFilter.h"
 #include "books/U_BumonPForm.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
@@ -223,8 +224,7 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   runHandler([this] {
-    setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】") +
-                   DM().CurBumonName);
+    setWindowTitle(screenTitle(DM(), QStringLiteral("部門別集計"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
     DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0));
     DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));

@@ -15,6 +15,7 @@
 #include "books/U_cyuki.h"
 #include "books/U_kessansyoPForm.h"
 #include "books/U_zaisan.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -124,7 +125,7 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   runHandler([this] {
-    setWindowTitle(DM().CurBumonName);
+    setWindowTitle(screenTitle(DM(), QStringLiteral("決算書"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
     // Each date in the short date format ("ddddd").
     const auto shortDate = [&head](const char* column) {

@@ -15,6 +15,7 @@
 #include "aggregation/U_kikan1B.h"
 #include "books/U_Index.h"
 #include "core/BumonCheck.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -281,8 +282,7 @@ void Tmotocyou::resizeEvent(QResizeEvent* event) {
 }
 
 void Tmotocyou::activate() {
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】") +
-                 DM().CurBumonName);
+  setWindowTitle(screenTitle(DM(), QStringLiteral("勘定元帳"), DM().CurBumonName));
   runHandler([this] { showHead(); });
   if (!activated_) {
     activated_ = true;

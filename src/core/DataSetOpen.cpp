@@ -9,6 +9,7 @@
 #include "core/DataLockStore.h"
 #include "core/DataSetConversions.h"
 #include "core/FiscalYear.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/U_DBIsamVup.h"
 #include "core/U_MakeTable.h"
@@ -88,7 +89,7 @@ OpenedDataSet DataSetOpener::open() {
     loadDepartments();
     dm_.CurBumonCode = -1;
     dm_.ConstInitil();
-    result.caption = QStringLiteral("データパス名【") + dm_.DataPathName + QStringLiteral("】");
+    result.caption = dataPathCaption(dm_);
     conversions::anbunrituhenkou(AAA);
     tx.commit();
     readLock(result);

@@ -1,4 +1,5 @@
 #include "core/U_head.h"
+#include "core/ScreenTitle.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -226,7 +227,7 @@ void Thead::FormShow() {
     showImage(i);
   }
   RadioGroup4->setVisible(false);
-  setWindowTitle(QStringLiteral("データパス名【") + dm_.DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(dm_, QStringLiteral("会計期首")));
   DBDateEdit1->setFocus();
 }
 

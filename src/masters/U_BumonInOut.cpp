@@ -12,6 +12,7 @@
 #include <QSqlTableModel>
 #include <QVBoxLayout>
 
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -74,7 +75,7 @@ class BumonMarkGridModel : public FieldModel {
 
 TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   setObjectName(QStringLiteral("BumonInOut"));
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("部門データの入力・出力")));
   resize(720, 520);
 
   auto* root = new QHBoxLayout(this);

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/WebAddresses.h"
@@ -135,7 +136,7 @@ void TShinnendo::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   runHandler([this] {
-    setWindowTitle(QStringLiteral("データパス名【") + dm_.DataPathName + QStringLiteral("】"));
+    setWindowTitle(screenTitle(dm_, QStringLiteral("新年度更新処理")));
     const QDate boundary = NewYearRollover(dm_).proposedBoundary();
     if (boundary.isValid()) {
       SpinEdit1->setValue(boundary.year());

@@ -19,6 +19,7 @@
 
 #include "core/BumonCheck.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "vouchers/EntryKeyFlow.h"
@@ -366,11 +367,11 @@ void TInput3::buildLines() {
   heading(QStringLiteral("借方科目コード"), 60);
   heading(QStringLiteral("補助科目コード"), 52);
   heading(QStringLiteral("借方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 48);
+  heading(QStringLiteral("消費税\n区分"), 48);
   heading(QStringLiteral("貸方科目コード"), 60);
   heading(QStringLiteral("補助科目コード"), 52);
   heading(QStringLiteral("貸方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 48);
+  heading(QStringLiteral("消費税\n区分"), 48);
   heading(QStringLiteral("摘要名1\n摘要名２"), 0, 1);
   deptHeading_ = heading(QStringLiteral("部門"), 110);
   // Small type on up to two lines: the code headings fit their boxes.
@@ -461,7 +462,7 @@ bool TInput3::setUp() {
   settingUp_ = false;
   DataGet();
   applyLock();
-  setWindowTitle(QStringLiteral("データパス名【%1】").arg(dm.DataPathName));
+  setWindowTitle(screenTitle(dm, QStringLiteral("伝票入力")));
   day_->setFocus();
   return true;
 }

@@ -14,6 +14,7 @@
 
 #include "core/Clock.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
@@ -264,7 +265,7 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
 void TInput_Work2::activate() {
   TDM& dm = DM();
-  setWindowTitle(dm.CurBumonName.isEmpty() ? QStringLiteral("補助作業") : dm.CurBumonName);
+  setWindowTitle(screenTitle(dm, QStringLiteral("補助作業"), dm.CurBumonName));
   RadioGroup2->setItemIndex(dm.HeadM().value(QStringLiteral("PM15")).toInt());
   RadioGroup1->setItemIndex(dm.MHead().value(QStringLiteral("PM1")).toInt());
   DateEdit1->setDate(dm.KaikeiKisyu.isValid() ? dm.KaikeiKisyu : Clock::today());

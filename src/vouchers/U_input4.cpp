@@ -21,6 +21,7 @@
 #include "core/AmountLimit.h"
 #include "core/BumonCheck.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -458,7 +459,7 @@ void Tinput4::setUp() {
   busy_ = false;
   reload();
   applyLock();
-  setWindowTitle(QStringLiteral("データパス名【%1】").arg(dm.DataPathName));
+  setWindowTitle(screenTitle(dm, QStringLiteral("現金・預金入力")));
 }
 
 int Tinput4::exec() {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -103,13 +104,27 @@ VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* par
     fitWidestAmount(fields_.value(QString::fromLatin1(name)));
   g->addWidget(add(QStringLiteral("RflgS"), 48, false, right), 0, 8);
   g->addWidget(add(QStringLiteral("tekiyou1"), 0, false), 0, 9);
-  // Names take the width of code and sub-account together.
-  g->addWidget(add(QStringLiteral("Lkamoku"), 0, true), 1, 1, 1, 2);
-  g->addWidget(add(QStringLiteral("LHkamoku"), 0, true), 1, 2, 1, 1);
-  g->addWidget(add(QStringLiteral("LkubunS"), 0, true), 1, 3, 1, 2);
-  g->addWidget(add(QStringLiteral("Rkamoku"), 0, true), 1, 5, 1, 2);
-  g->addWidget(add(QStringLiteral("RHkamoku"), 0, true), 1, 6, 1, 1);
-  g->addWidget(add(QStringLiteral("RkubunS"), 0, true), 1, 7, 1, 2);
+  // Under code, sub-account, amount and tax class: the account's name (with
+  // its sub-account's) as wide as the tax label leaves room for.
+  const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("個別軽減8%")) + 10;
+  const auto nameRow = [this, labelWidth](const QString& name, const QString& sub,
+                                          const QString& label) {
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(add(name, 0, true), 1);
+    h->addWidget(add(sub, 0, true));
+    h->addWidget(add(label, labelWidth, true));
+    connect(fields_.value(name), &QLineEdit::textChanged, this,
+            [this, name] { fitName(fields_.value(name)); });
+    return h;
+  };
+  g->addLayout(
+      nameRow(QStringLiteral("Lkamoku"), QStringLiteral("LHkamoku"), QStringLiteral("LkubunS")), 1,
+      1, 1, 4);
+  g->addLayout(
+      nameRow(QStringLiteral("Rkamoku"), QStringLiteral("RHkamoku"), QStringLiteral("RkubunS")), 1,
+      5, 1, 4);
   g->addWidget(add(QStringLiteral("tekiyou2"), 0, false), 1, 9);
   g->addWidget(add(QStringLiteral("flgT"), 34, false, right), 0, 10);
   g->addWidget(add(QStringLiteral("Bumonmei"), 0, true), 1, 10);
@@ -237,10 +252,35 @@ TDenpyou3 VoucherLinePanel::line() const {
 }
 
 void VoucherLinePanel::setSmallText(bool small) {
+  namePoints_ = small ? 8 : 11;
   for (const char* name : {"Lkamoku", "LHkamoku", "Rkamoku", "RHkamoku", "tekiyou1", "tekiyou2"}) {
     QLineEdit* e = fields_.value(QLatin1String(name));
     QFont f = e->font();
-    f.setPointSize(small ? 8 : 11);
+    f.setPointSize(namePoints_);
     e->setFont(f);
   }
+  fitName(fields_.value(QStringLiteral("Lkamoku")));
+  fitName(fields_.value(QStringLiteral("Rkamoku")));
+}
+
+// A name longer than its box is shown in smaller type (down to 7 points)
+// rather than cut.
+void VoucherLinePanel::fitName(QLineEdit* e) {
+  if (!e) return;
+  const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+  const QMargins text = e->textMargins();
+  // The box's own margin of 2 pixels on each side and room for the cursor.
+  const int room = e->width() - 2 * frame - text.left() - text.right() - 6;
+  QFont f = e->font();
+  f.setPointSizeF(namePoints_);
+  while (f.pointSizeF() > kLeastNamePoints && QFontMetrics(f).horizontalAdvance(e->text()) > room)
+    f.setPointSizeF(f.pointSizeF() - 0.5);
+  if (f != e->font()) e->setFont(f);
+  e->setToolTip(f.pointSizeF() < namePoints_ ? e->text() : QString());
+}
+
+void VoucherLinePanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  fitName(fields_.value(QStringLiteral("Lkamoku")));
+  fitName(fields_.value(QStringLiteral("Rkamoku")));
 }

@@ -86,8 +86,7 @@ TEST(BreakdownScreenTest, TabsShowDepartmentColumnsColouredByLevelAndFilterZeroR
   screen.show();
   ASSERT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
 
-  EXPECT_EQ(screen.windowTitle(),
-            QStringLiteral("データパス名【") + data.dm().DataPathName + QStringLiteral("】合　計"));
+  EXPECT_EQ(screen.windowTitle(), QStringLiteral("部門別集計　データパス名【2024/】合　計"));
   const QStringList tabs = {"貸借対照表内訳表", "収支内訳表", "当年度予算内訳表",
                             "次年度予算内訳表"};
   const QStringList titles = {"コード",          "科目名",          departmentName(1),

@@ -142,7 +142,7 @@ TEST_F(TrialBalanceTest, ScreenShowsBothTabsFooterAndWarnings) {
   ASSERT_TRUE(tabs);
   EXPECT_EQ(tabs->tabText(0), QStringLiteral("貸借対照表（試算表）"));
   EXPECT_EQ(tabs->tabText(1), QStringLiteral("収支計算書（試算表）"));
-  EXPECT_TRUE(screen.windowTitle().startsWith(QStringLiteral("データパス名【")));
+  EXPECT_TRUE(screen.windowTitle().startsWith(QStringLiteral("試算表　データパス名【")));
 
   auto* grid1 = screen.findChild<TLibXGrid*>(QStringLiteral("LibXGrid1"));
   auto* grid2 = screen.findChild<TLibXGrid*>(QStringLiteral("LibXGrid2"));

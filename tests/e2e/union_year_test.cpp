@@ -11,11 +11,14 @@
 #include "core/TDM.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
+#include "support/QtWarnings.h"
 #include "support/TestFolders.h"
 
 using namespace e2e;
 
 TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
+  // Nothing of the year writes a Qt warning to the console.
+  QtWarnings warnings;
   FixedClock clock(QDate(2025, 5, 12));
   YearWalk walk;
   // A folder that does not exist yet: the program makes it.
@@ -356,4 +359,5 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
       EXPECT_EQ(opening.at(code), yen) << code.toStdString();
     }
   }
+  EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join(u'\n').toStdString();
 }

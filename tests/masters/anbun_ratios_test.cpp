@@ -217,7 +217,7 @@ TEST_F(AnbunScreenTest, AnEmptyTableAsksFirstAndNoStillFillsTheRows) {
   EXPECT_EQ(s.rows()[0].code, "05100");
   auto* grid = child<QTableView>(s, "DBGrid2");
   EXPECT_EQ(grid->model()->columnCount(), 3);
-  EXPECT_EQ(s.windowTitle(), "データパス名【" + t.dm().DataPathName + "】");
+  EXPECT_EQ(s.windowTitle(), "按分比（1000分率）の設定　データパス名【data/】");
 }
 
 TEST_F(AnbunScreenTest, GridShowsTheDepartmentsAndEnterStoresTheTotal) {

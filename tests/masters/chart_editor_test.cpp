@@ -107,6 +107,24 @@ TEST_F(ChartEditorTest, TaxClassRangeColoursAndLegends) {
   EXPECT_TRUE(ChartEditor::taxLegend(2).isEmpty());
 }
 
+TEST_F(ChartEditorTest, AnEditedNameKeepsItsLevelIndent) {
+  const struct {
+    const char *stored, *typed, *written;
+  } cases[] = {
+      {"　　旅費", "交通費", "　　交通費"},              // replaced whole: the indent is put back
+      {"　　旅費", "　　旅費交通費", "　　旅費交通費"},  // edited in place
+      {"　　旅費", "　旅費", "　旅費"},                  // a typed indent sets the level
+      {"　　旅費", " 旅費", " 旅費"},                    // half-width blanks count as an indent too
+      {"資産の部", "資産", "資産"},                      // a name without indent
+      {"", "会場使用料", "会場使用料"},                  // a new row
+      {"　　旅費", "", ""},                              // an emptied name stays empty
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChartEditor::keepLevelIndent(QString::fromUtf8(c.stored), QString::fromUtf8(c.typed)),
+              QString::fromUtf8(c.written))
+        << c.stored << " / " << c.typed;
+}
+
 TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
   const ChartEditor chart = dataSetChart();
   const QString dir = t.dm().DataPathName;
