@@ -40,7 +40,7 @@ std::string codeOf(const db::Cell& c) {
 // out too, so the shares always add up to the line.
 struct Ratios {
   QHash<int, int> slotOf;                                          // department code → slot
-  std::unordered_map<std::string, std::vector<qint64>> byAccount;  // only rows whose total is not 0
+  std::unordered_map<std::string, std::vector<qint64>> byAccount;  // only rows whose 合計 is not 0
 };
 
 Ratios loadRatios() {
@@ -61,7 +61,7 @@ Ratios loadRatios() {
     if (m.hasMatch() && input.contains(m.captured(1).toInt()))
       columns.emplace(m.captured(1).toInt(), c.name);
   }
-  QStringList select{db::quoteId(u"code")};
+  QStringList select{db::quoteId(u"code"), db::quoteId(u"合計")};
   for (const auto& [code, name] : columns) {
     r.slotOf.insert(code, int(r.slotOf.size()));
     select << db::quoteId(name);
@@ -70,13 +70,9 @@ Ratios loadRatios() {
   q.raw().setForwardOnly(true);
   q.execOrThrow(QStringLiteral("SELECT %1 FROM \"anbunwari\"").arg(select.join(u',')));
   while (q.next()) {
+    if (q.value(1).toLongLong() == 0) continue;  // not apportioned (total 0 or empty)
     std::vector<qint64> ratios(columns.size());
-    qint64 total = 0;
-    for (std::size_t k = 0; k < ratios.size(); ++k) {
-      ratios[k] = q.value(int(k) + 1).toLongLong();
-      total += ratios[k];
-    }
-    if (total == 0) continue;  // not apportioned
+    for (std::size_t k = 0; k < ratios.size(); ++k) ratios[k] = q.value(int(k) + 2).toLongLong();
     r.byAccount.emplace(q.value(0).toString().trimmed().toStdString(), std::move(ratios));
   }
   return r;
