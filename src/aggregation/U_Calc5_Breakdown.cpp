@@ -40,6 +40,7 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   const TDM& dm = DM();
   // Every slot is cleared, department 100 and the count slot included.
   utiwake_ = breakdown::Columns();
+  utiwakeRG3_ = RG3;
 
   const std::vector<breakdown::Department> chosen = breakdown::chosenDepartments();
   for (const breakdown::Department& d : chosen)
@@ -124,14 +125,16 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
       if (it != account.end()) rows[it->second].m[size_t(k)] = opening;
     }
     // The walk in key order: the running sums of the 110/100 rows go into the
-    // 112 rows, the fund openings into the 132 rows. The budget rows hold no
-    // amounts yet, so every kubun's 112 and 132 rows get the kubun 1 sums.
+    // 112 rows, and into the 119 rows (the brought-forward difference of the
+    // report form, which the trial balance opens with the same amount), the
+    // fund openings into the 132 rows. The budget rows hold no amounts yet, so
+    // every kubun's 112, 119 and 132 rows get the kubun 1 sums.
     std::vector<qint64> running(money, 0);
     for (Row& r : rows) {
       const int g = r.G();
       if (g == 110 || g == 100) {
         for (size_t k = 0; k < money; ++k) checked::addTo(running[k], r.m[k].value_or(0));
-      } else if (g == 112) {
+      } else if (g == 112 || g == 119) {
         for (size_t k = 0; k < money; ++k) r.m[k] = running[k];
       } else if (g == 132) {
         for (size_t k = 0; k < money; ++k) r.m[k] = fund[k];
@@ -334,8 +337,8 @@ class BreakdownPosting {
 
 }  // namespace
 
-void TCalc5::utiwakeCalc1(const QDate& /*Kdate*/, const QDate& Sdate, const QDate& Edate,
-                          bool naitoriF, RunProgress* lines) {
+void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
+                          RunProgress* lines) {
   WorkJournal::ensureBuilt();
   const TDM& dm = DM();
   if (naitoriF && dm.NaitoriMode < 2) naitoriDenpyou();
@@ -364,7 +367,12 @@ void TCalc5::utiwakeCalc1(const QDate& /*Kdate*/, const QDate& Sdate, const QDat
                            .toLongLong()));
       lines->step(0);
     }
-    const std::string from = Sdate.toString(Qt::ISODate).toStdString();
+    // With the opening balances (RG3 0) the lines of the fiscal year before the
+    // period count too: the actual rows then end on the balances at the
+    // period's end, as the trial balance's 残高合計. Without them (RG3 1) the
+    // actual rows are the movements of the period, as its 残高.
+    const QDate first = utiwakeRG3_ == 0 && Kdate.isValid() && Kdate < Sdate ? Kdate : Sdate;
+    const std::string from = first.toString(Qt::ISODate).toStdString();
     const std::string to = Edate.toString(Qt::ISODate).toStdString();
     db::ForwardReader r(
         db::WWW, QStringLiteral("SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", "

@@ -211,13 +211,17 @@ Figures LedgerBuilder::HojoMotoMake() {
 
   // A sub-account ledger; one whose row stands in hojokamoku starts with the
   // carry-forward row of its opening balance.
-  const auto subLedger = [](const QString& code, const QString& hojo, bool credit,
-                            std::optional<QVariant> opening) {
+  const auto subLedger = [this](const QString& code, const QString& hojo, bool credit,
+                                std::optional<QVariant> opening) {
     Ledger l;
     l.code = code;
     l.hojo = hojo;
     l.subAccount = true;
     l.credit = credit;
+    // Internal transactions are left out as from the account's own ledger, so
+    // both close on the balance the computation gave (the elimination lines of
+    // a summary department included).
+    l.internalFilter = o_.naitoriF;
     if (opening) {
       l.carryText = kSubCarryForward;
       l.opening = *opening;

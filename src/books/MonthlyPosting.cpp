@@ -231,6 +231,30 @@ void levelTotals2(std::vector<Row>& rows, int n) {
   }
 }
 
+// The rows the trial balance derives from others, in every month: 152 the
+// last 151 row plus the last 111 row before it, 153 the last 150 row less the
+// last 151 row, and the total row 88888 the sum of the two rows directly
+// before it.
+void derivedRows(std::vector<Row>& rows, int n) {
+  for (size_t c = 0; c < size_t(n); ++c) {
+    qint64 r150 = 0, r151 = 0, r111 = 0;
+    for (Row& r : rows) {
+      if (r.flgG == 150) r150 = val(r.cells[c]);
+      if (r.flgG == 151) r151 = val(r.cells[c]);
+      if (r.flgG == 111) r111 = val(r.cells[c]);
+      if (r.flgG == 152) put(r.cells[c], checked::add(r151, r111));
+      if (r.flgG == 153) put(r.cells[c], checked::sub(r150, r151));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].code != "88888") continue;
+      qint64 sum = 0;
+      for (size_t back = 1; back <= 2 && back <= i; ++back)
+        checked::addTo(sum, val(rows[i - back].cells[c]));
+      put(rows[i].cells[c], sum);
+    }
+  }
+}
+
 // Movement or cumulative values and the zero-row marks.
 void finish(std::vector<Row>& rows, int n, Mode mode, bool fromOpening) {
   for (Row& r : rows) {
@@ -351,6 +375,35 @@ bool Posting::post(Mode mode, bool withCarry) {
     if (rows[i].flgB == 1 && rows[i].flgC == 1 && g >= 901 && g <= 919) target[size_t(g - 900)] = i;
   }
 
+  // The mirror rows (balance sheet, FlgG 12, 13, 14) and the linked income
+  // and expenditure rows (the first FlgB 2 row of a side and link code), as
+  // the computation of the period posts them.
+  std::vector<size_t> mirrors[3];
+  std::unordered_map<qint64, size_t> linked;
+  const auto linkKey = [](int c, int h) { return (qint64(c) << 32) ^ qint64(quint32(h)); };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    if (r.flgB == 1 && r.flgG >= 12 && r.flgG <= 14) mirrors[r.flgG - 12].push_back(i);
+    if (r.flgB == 2) linked.emplace(linkKey(r.flgC, r.flgH), i);
+  }
+  // A debit (credit) of an account with FlgG 2, 3 or 4 is a credit (debit) of
+  // its mirror rows, on each row's own side.
+  const auto mirror = [&](int g, size_t c, qint64 debit, qint64 credit) {
+    for (size_t i : mirrors[g - 2]) {
+      Row& m = rows[i];
+      if (m.flgC == 0) add(m.cells[c], debit - credit);
+      if (m.flgC == 1) add(m.cells[c], credit - debit);
+    }
+  };
+  const auto link = [&](int side, int h, size_t c, qint64 amount) {
+    if (const auto it = linked.find(linkKey(side, h)); it != linked.end())
+      add(rows[it->second].cells[c], amount);
+  };
+  const auto flgGOf = [&](const std::string& code) {
+    const auto it = index.find(code);
+    return it == index.end() ? 0 : rows[it->second].flgG;
+  };
+
   // The lines.
   const auto redirect = [&](const std::string& sub, int low, int high, size_t c, qint64 amount) {
     bool ok = false;
@@ -363,10 +416,13 @@ bool Posting::post(Mode mode, bool withCarry) {
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& l = lines_[i];
     const size_t c = size_t(lineColumn_[i]);
+    const int dG = flgGOf(l.lcode), cG = flgGOf(l.rcode);
     if (const auto it = index.find(l.lcode); it != index.end()) {
       Row& row = rows[it->second];
       const qint64 amount = row.flgC == 1 ? checked::neg(l.l) : l.l;
       add(row.cells[c], amount);
+      if (row.flgG >= 2 && row.flgG <= 4 && cG != row.flgG + 10) mirror(row.flgG, c, 0, l.l);
+      if (cG == 1 && row.flgB == 1 && row.flgH != 0) link(0, row.flgH, c, l.l);
       bool ok = true;
       if (row.flgG == 11) ok = redirect(l.lh, 921, 926, c, amount);
       if (row.flgG == 920) ok = redirect(l.lh, 901, 919, c, amount);
@@ -379,6 +435,8 @@ bool Posting::post(Mode mode, bool withCarry) {
       Row& row = rows[it->second];
       const qint64 amount = row.flgC == 1 ? l.r : checked::neg(l.r);
       add(row.cells[c], amount);
+      if (row.flgG >= 2 && row.flgG <= 4 && dG != row.flgG + 10) mirror(row.flgG, c, l.r, 0);
+      if (dG == 1 && row.flgB == 1 && row.flgH != 0) link(1, row.flgH, c, l.r);
       if (row.flgG == 11 && !redirect(l.rh, 921, 926, c, amount)) {
         ui().warning(subAccountText());
         return false;
@@ -429,6 +487,7 @@ bool Posting::post(Mode mode, bool withCarry) {
     }
   }
   levelTotals(balance, false);
+  derivedRows(rows, n);
 
   for (const Row& r : rows)
     if (r.flgH == 10 || r.flgH == 20)

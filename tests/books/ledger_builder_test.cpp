@@ -301,13 +301,12 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   s.MotoCode = QStringLiteral("10300");
   s.MotoHojo = QStringLiteral("001");
   s.MotoFlgC = QStringLiteral("0");
-  ledger::LedgerBuilder(s, {0, 0, 0, true}).HojoMotoMake();
+  ledger::LedgerBuilder(s, {0, 0, 0, false}).HojoMotoMake();
   EXPECT_EQ(s.MotoKind, 2);
   auto rows = ledgerRows();
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].tekiyou1, QStringLiteral("繰り越し"));
   EXPECT_EQ(rows[0].zandaka, 700);
-  // The internal line stays in the sub-account ledger.
   EXPECT_EQ(rows[1].debit, 100);
   EXPECT_EQ(rows[1].ahojo, QStringLiteral("労金"));
   EXPECT_EQ(rows[2].credit, 10);  // own side: the credit side's sub-account
@@ -316,6 +315,13 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   EXPECT_EQ(rows[2].bhojo, QStringLiteral("郵貯"));
   EXPECT_EQ(rows[4].zandaka, 790);
   for (const LedgerRow& r : rows) EXPECT_EQ(r.bumonmei, QVariant(QStringLiteral("10300001")));
+  // Without internal transactions the internal line goes, as from the
+  // account's ledger.
+  ledger::LedgerBuilder(s, {0, 0, 0, true}).HojoMotoMake();
+  rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].credit, 10);
+  EXPECT_EQ(rows[3].zandaka, 690);
 
   // Every sub-account of a range; one that is not in the work chart gets no
   // carry-forward row.
