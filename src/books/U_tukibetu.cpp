@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "books/MonthlyPosting.h"
+#include "books/MonthlyPrint.h"
 #include "books/U_tukibetuPForm.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -133,7 +134,7 @@ void Ttukibetu::showEvent(QShowEvent* event) {
     if (hasDM()) {
       setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】") +
                      DM().CurBumonName);
-      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, DM().SyohyoMei[size_t(i)]);
+      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, monthlyprint::statementCaption(i));
     }
     post();
     PageControl1Change();

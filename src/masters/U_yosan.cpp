@@ -22,10 +22,10 @@
 #include "masters/U_yosanPForm.h"
 #include "masters/U_yosanPForm2.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
+#include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
 using namespace budget;
@@ -269,7 +269,7 @@ void Tyosan::buildUi() {
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(currentGrid()); });
   connect(help, &QPushButton::clicked, this, [] {
     DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/yosan.html");
-    shell::openUrl(DM().HelpURL);
+    openHelp(DM().HelpURL);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto tabButtons = [this] {
@@ -373,7 +373,8 @@ bool Tyosan::eventFilter(QObject* watched, QEvent* event) {
       } else {
         // Enter in an open cell editor: the editor hands its figure to the row once
         // this key is done, and only then may the row be taken and the cursor move on.
-        QMetaObject::invokeMethod(this, [this] { enter(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { enter(); }, Qt::QueuedConnection);
       }
       return true;
     }

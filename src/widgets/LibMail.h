@@ -32,3 +32,14 @@ class TLibMail : public QObject {
  private:
   bool result_ = false;
 };
+
+// Opens the manual document or web page of a help button or label through
+// TLibMail. When it cannot be opened (no browser or associated program, a
+// missing document) the user is told so through the UI service, with the
+// address to open by hand; false then.
+bool openHelp(const QString& address);
+QString helpNotOpenedText(const QString& address);
+
+class QWidget;
+// Makes a help panel (a label) open its document with openHelp when clicked.
+void attachHelp(QWidget* panel, const QString& address);
