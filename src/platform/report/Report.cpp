@@ -152,8 +152,13 @@ bool Report::prepare() {
     }
   }
   error_.clear();
-  prepared_.documentName =
-      documentName_.isEmpty() ? host().documentName(prepared_.titleText()) : documentName_;
+  if (documentName_.isEmpty()) {
+    // Named by the host after the title; a report without one is a "帳票".
+    const QString title = prepared_.titleText();
+    prepared_.documentName = host().documentName(title.isEmpty() ? QStringLiteral("帳票") : title);
+  } else {
+    prepared_.documentName = documentName_;
+  }
   return true;
 }
 
