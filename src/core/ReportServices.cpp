@@ -26,33 +26,37 @@ class ProgramHost : public report::Host {
   QString documentName(const QString& title) override { return printname::withDepartment(title); }
 
   std::optional<double> previewZoom() override {
-    if (hasDM()) try {
-        return previewsettings::zoom();
-      } catch (const db::DbError&) {
-      }
+    std::optional<double> zoom;
+    if (stored([&] { zoom = previewsettings::zoom(); })) return zoom;
     return Host::previewZoom();
   }
   void setPreviewZoom(double zoom) override {
     Host::setPreviewZoom(zoom);
-    if (hasDM()) try {
-        previewsettings::setZoom(zoom);
-      } catch (const db::DbError&) {
-      }
+    stored([&] { previewsettings::setZoom(zoom); });
   }
   QString exportFolder() override {
-    if (hasDM()) try {
-        const QString folder = previewsettings::exportFolder();
-        if (!folder.isEmpty()) return folder;
-      } catch (const db::DbError&) {
-      }
+    QString folder;
+    if (stored([&] { folder = previewsettings::exportFolder(); }) && !folder.isEmpty())
+      return folder;
     return Host::exportFolder();
   }
   void setExportFolder(const QString& folder) override {
     Host::setExportFolder(folder);
-    if (hasDM()) try {
-        previewsettings::setExportFolder(folder);
-      } catch (const db::DbError&) {
-      }
+    stored([&] { previewsettings::setExportFolder(folder); });
+  }
+
+ private:
+  // Runs a read or write of the stored settings: false without a data module
+  // or when the table fails.
+  template <class F>
+  static bool stored(F f) {
+    if (!hasDM()) return false;
+    try {
+      f();
+      return true;
+    } catch (const db::DbError&) {
+      return false;
+    }
   }
 };
 

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 class TLibMail : public QObject {
   Q_OBJECT
  public:
@@ -40,6 +42,5 @@ class TLibMail : public QObject {
 bool openHelp(const QString& address);
 QString helpNotOpenedText(const QString& address);
 
-class QWidget;
 // Makes a help panel (a label) open its document with openHelp when clicked.
 void attachHelp(QWidget* panel, const QString& address);

@@ -145,7 +145,8 @@ void ReportPreview::placeOnScreen() {
                                        wanted + kFrameAllowance.left() + kFrameAllowance.right())
                         : QRect(0, 0, wanted, 700);
   setGeometry(s ? frame.marginsRemoved(kFrameAllowance) : frame);
-  setZoom(openingZoom(host().previewZoom(), pagePixels(pageMm), width() - chrome));
+  // Drawn when the first page is shown.
+  chooseZoom(openingZoom(host().previewZoom(), pagePixels(pageMm), width() - chrome));
 }
 
 void ReportPreview::zoomChosen(int index) {
@@ -155,13 +156,17 @@ void ReportPreview::zoomChosen(int index) {
 }
 
 void ReportPreview::setZoom(double zoom) {
+  chooseZoom(zoom);
+  render();
+}
+
+void ReportPreview::chooseZoom(double zoom) {
   zoom_ = zoom;
   const int index = cbZoom->findData(zoom);
   if (index >= 0 && index != cbZoom->currentIndex()) {
     const QSignalBlocker block(cbZoom);
     cbZoom->setCurrentIndex(index);
   }
-  render();
 }
 
 double ReportPreview::effectiveZoom() const {
@@ -219,10 +224,12 @@ void ReportPreview::chooseXlsx() {
 
 namespace {
 
-// The folder of a written export, for the next proposal.
-bool keepFolder(bool written, const QString& path) {
-  if (written) host().setExportFolder(QFileInfo(path).absolutePath());
-  return written;
+// The folder of an export, for the next proposal, once its file is there
+// (a spreadsheet written but not opened included).
+bool keepFolder(bool done, const QString& path) {
+  const QFileInfo file(path);
+  if (file.exists()) host().setExportFolder(file.absolutePath());
+  return done;
 }
 
 }  // namespace

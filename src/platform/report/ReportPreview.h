@@ -55,6 +55,7 @@ class ReportPreview : public QDialog {
 
  private:
   void placeOnScreen();
+  void chooseZoom(double zoom);  // without drawing
   void render();
   void choosePdf();
   void chooseXlsx();
