@@ -21,8 +21,8 @@
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
 #include "platform/report/ReportUnits.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
@@ -299,7 +299,7 @@ void Tbumonbetu::Button2Click() {
 
 void Tbumonbetu::Panel2Click() {
   DM().HelpURL = manualAddress();
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }
 
 int openBreakdown(QWidget* parent) {

@@ -19,10 +19,10 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "platform/text/DisplayFormat.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -181,7 +181,7 @@ void Tkessansyo1::Button4Click() {
 
 void Tkessansyo1::Button5Click() {
   DM().HelpURL = statements::manualAddress();
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }
 
 int openStatements(QWidget* parent) {

@@ -24,10 +24,10 @@
 #include "masters/U_hojo_SEL2.h"
 #include "masters/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "vouchers/U_Input3.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -548,7 +548,7 @@ void Tmotocyou::Button6Click() {
 
 void Tmotocyou::Panel8Click() {
   DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/motocyou.html");
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }
 
 int openLedger(Tkikan1B* periodDialog, QWidget* parent) {

@@ -22,9 +22,9 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -295,5 +295,5 @@ void Tshisanhyou1::Button5Click() {
 
 void Tshisanhyou1::Button6Click() {
   DM().HelpURL = trialbalance::manualAddress();
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "books/MonthlyPosting.h"
+#include "books/MonthlyPrint.h"
 #include "books/U_tukibetuPForm.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
@@ -133,7 +134,7 @@ void Ttukibetu::showEvent(QShowEvent* event) {
   runHandler([this] {
     if (hasDM()) {
       setWindowTitle(screenTitle(DM(), QStringLiteral("月別集計"), DM().CurBumonName));
-      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, DM().SyohyoMei[size_t(i)]);
+      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, monthlyprint::statementCaption(i));
     }
     post();
     PageControl1Change();

@@ -18,8 +18,8 @@
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -167,7 +167,7 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
           [this] { runHandler([this] { Button3Click(); }); });
   connect(close, &QPushButton::clicked, this, [this] { done(0); });
   connect(help, &QPushButton::clicked, this,
-          [] { runHandler([] { shell::openUrl(WebAddresses::manualBumonInOut()); }); });
+          [] { runHandler([] { openHelp(WebAddresses::manualBumonInOut()); }); });
 
   chooseFolder = [this] {
     return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());

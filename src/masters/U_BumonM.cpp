@@ -26,9 +26,9 @@
 #include "masters/BumonStructure.h"
 #include "masters/U_kamoku.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
@@ -273,7 +273,7 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new BumonStructu
     });
   });
   connect(help, &QPushButton::clicked, this,
-          [] { shell::openUrl(WebAddresses::site() + QStringLiteral("manual/bumon.html")); });
+          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/bumon.html")); });
 
   runHandler([this] { activate(); });
 }

@@ -17,8 +17,8 @@
 #include "core/TDM.h"
 #include "core/WebAddresses.h"
 #include "masters/NewYearRollover.h"
-#include "platform/shell/Shell.h"
 #include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button1, &QPushButton::clicked, this, [this] {
     dm_.HelpURL = WebAddresses::manualShinnendo();
-    shell::openUrl(dm_.HelpURL);
+    openHelp(dm_.HelpURL);
   });
 }
 

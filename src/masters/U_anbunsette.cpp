@@ -20,8 +20,8 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
-#include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -230,7 +230,7 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   connect(csvIn, &QPushButton::clicked, this, [this] { runHandler([this] { csvInClick(); }); });
   connect(close, &QPushButton::clicked, this, [this] { done(0); });
   connect(help, &QPushButton::clicked, this,
-          [] { runHandler([] { shell::openUrl(WebAddresses::manualAnbunsette()); }); });
+          [] { runHandler([] { openHelp(WebAddresses::manualAnbunsette()); }); });
 
   chooseSaveFile = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"),

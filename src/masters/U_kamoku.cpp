@@ -22,11 +22,11 @@
 #include "masters/ChartLists.h"
 #include "masters/ChartPropagation.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
+#include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
 KamokuDialogs& kamokuDialogs() {
@@ -281,7 +281,7 @@ void Tkamoku::buildUi() {
     });
   });
   connect(help, &QPushButton::clicked, this,
-          [] { shell::openUrl(WebAddresses::site() + QStringLiteral("manual/kamoku.html")); });
+          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/kamoku.html")); });
   connect(codeChange, &QPushButton::clicked, this, [this] {
     runHandler([this] {
       if (!post()) return;

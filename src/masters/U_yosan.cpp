@@ -23,10 +23,10 @@
 #include "masters/U_yosanPForm.h"
 #include "masters/U_yosanPForm2.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
+#include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
 using namespace budget;
@@ -270,7 +270,7 @@ void Tyosan::buildUi() {
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(currentGrid()); });
   connect(help, &QPushButton::clicked, this, [] {
     DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/yosan.html");
-    shell::openUrl(DM().HelpURL);
+    openHelp(DM().HelpURL);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto tabButtons = [this] {

@@ -23,6 +23,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/WebAddresses.h"
 #include "masters/PickerTable.h"
 #include "masters/U_hojo_SEL.h"
 #include "masters/U_kamoku_SEL.h"
@@ -32,6 +33,7 @@
 #include "vouchers/JournalList.h"
 #include "vouchers/JournalSearchPrint.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -58,10 +60,11 @@ QLabel* nameLabel(const QString& name) {
   return l;
 }
 
-QLabel* help(const QString& name, const QString& text) {
+QLabel* help(const QString& name, const QString& text, const QString& address) {
   auto* l = new QLabel(text);
   l->setObjectName(name);
   l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
+  attachHelp(l, address);
   return l;
 }
 
@@ -118,8 +121,8 @@ JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
   top->addWidget(excel);
   top->addStretch(1);
-  top->addWidget(
-      help(QStringLiteral("HelpList"), QStringLiteral("仕訳一覧表及び仕訳検索について")));
+  top->addWidget(help(QStringLiteral("HelpList"), QStringLiteral("仕訳一覧表及び仕訳検索について"),
+                      WebAddresses::manualJournalList()));
   v->addLayout(top);
 
   model_ = new JournalList(this);
@@ -428,7 +431,8 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   notes->addSpacing(24);
   notes->addWidget(note2);
   notes->addStretch(1);
-  notes->addWidget(help(QStringLiteral("HelpSearch"), QStringLiteral("仕訳検索について")));
+  notes->addWidget(help(QStringLiteral("HelpSearch"), QStringLiteral("仕訳検索について"),
+                        WebAddresses::manualJournalSearch()));
   v->addLayout(notes);
 
   auto* conditions = new QHBoxLayout;
@@ -767,7 +771,8 @@ JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
   connect(run, &QPushButton::clicked, this, [this] { this->run(); });
   top->addWidget(run);
   top->addStretch(1);
-  top->addWidget(help(QStringLiteral("HelpCheck"), QStringLiteral("仕訳点検について")));
+  top->addWidget(help(QStringLiteral("HelpCheck"), QStringLiteral("仕訳点検について"),
+                      WebAddresses::manualJournalCheck()));
   v->addLayout(top);
   grid_ = table(QStringLiteral("CheckGrid"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

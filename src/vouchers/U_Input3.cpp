@@ -22,12 +22,14 @@
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WebAddresses.h"
 #include "vouchers/EntryKeyFlow.h"
 #include "vouchers/U_Input3Pform.h"
 #include "vouchers/U_cyosyosettei.h"
 #include "vouchers/VoucherLinePanel.h"
 #include "vouchers/VoucherWriter.h"
 #include "vouchers/print/VoucherPrintTexts.h"
+#include "widgets/LibMail.h"
 
 namespace {
 
@@ -302,6 +304,8 @@ QWidget* TInput3::buildHead() {
   help1->setObjectName(QStringLiteral("HelpEntry"));
   auto* help2 = label(QStringLiteral("ひな型登録・読込"));
   help2->setObjectName(QStringLiteral("HelpTemplate"));
+  attachHelp(help1, WebAddresses::manualVoucherEntry());
+  attachHelp(help2, WebAddresses::manualVoucherTemplates());
   for (QLabel* l : {help1, help2}) {
     l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 4px;"));
     row2->addWidget(l);

@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -663,9 +664,7 @@ void Tinput4::helpClicked() {
   if (ui().ask({QStringLiteral("インターネットへ接続　説明書を表示します。"), QuestionIcon::Warning,
                 Buttons::YesCancel}) != Answer::Yes)
     return;
-  TLibMail mail;
-  mail.HomePageAddress = TLibMail::ManualFolder() + QStringLiteral("genyokin_input.pdf");
-  mail.GoHomePage();
+  openHelp(QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("genyokin_input.pdf")));
 }
 
 void Tinput4::rowLeft(int previous) {

@@ -217,3 +217,47 @@ TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
   EXPECT_EQ(previewed, QStringLiteral("次年度予算内訳表"));
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
 }
+
+TEST(BreakdownScreenTest, GridsKeepTheirRowsWhileThePrintFormAndItsPreviewsAreOpen) {
+  ScriptedUi ui;
+  GeneratedBreakdown data(3, 100);
+  Tbumonbetu screen;
+  screen.show();
+  // Every shown cell of every tab's grid, a row a string.
+  const auto allCodes = [&screen] {
+    QList<QStringList> out;
+    for (int t = 0; t < 4; ++t) {
+      QStringList rows;
+      const QAbstractItemModel* m = screen.grid(t)->model();
+      for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+          if (!screen.grid(t)->isColumnHidden(c)) cells << m->index(r, c).data().toString();
+        rows << cells.join(u'|');
+      }
+      out << rows;
+    }
+    return out;
+  };
+  const QList<QStringList> shown = allCodes();
+  ASSERT_FALSE(shown[1].isEmpty());
+  QList<QList<QStringList>> seen;  // in the form, in the list's and the cross-tab's preview
+  trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+    EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
+    seen << allCodes();
+  });
+  QTimer::singleShot(0, [&] {
+    auto* form = screen.findChild<TBumonPForm*>();
+    ASSERT_NE(form, nullptr);
+    seen << allCodes();
+    form->Button1->click();
+    form->Button2->click();
+    form->accept();
+  });
+  screen.Button1->click();
+  trialbalanceprint::setPreviewer({});
+  ASSERT_EQ(seen.size(), 3);
+  for (const QList<QStringList>& codes : seen) EXPECT_EQ(codes, shown);
+  EXPECT_EQ(allCodes(), shown);
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
+}

@@ -292,6 +292,19 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
   EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), "6");
 }
 
+TEST_F(TrialBalancePrintTest, AnExportProposesTheStatementTheDepartmentAndThePeriod) {
+  smallChart();
+  DM().CurBumonName = QStringLiteral("一般会計");
+  QStringList files;
+  tp::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
+  tp::Options o;
+  tp::run(tp::PrintA, o, nullptr);
+  o.statement = rowfilter::IncomeStatement;
+  tp::run(tp::PrintA, o, nullptr);
+  EXPECT_EQ(files, (QStringList{"貸借対照表(試算表)_一般会計_2024年4月～2025年3月",
+                                "収支計算書(試算表)_一般会計_2024年4月～2025年3月"}));
+}
+
 TEST_F(TrialBalancePrintTest, TrialBalanceScreenOpensTheFormOnItsActiveTab) {
   smallChart();
   Tshisanhyou1 screen;

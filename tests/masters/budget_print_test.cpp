@@ -22,6 +22,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "support/FormLayout.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
@@ -552,4 +553,10 @@ TEST(BudgetPrintGenerated, StatementAndRevisedBudgetExportToPdf) {
     EXPECT_EQ(printed(r, QStringLiteral("Memohoujinmei")), QStringList{dm.HoujinMei});
   }
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
+}
+
+TEST_F(BudgetPrintTest, PrintFormKeepsItsLayoutWhateverTheOptionsAndStatement) {
+  TyosanPForm form(1);
+  form.show();
+  formlayout::expectFixedLayout(form);
 }

@@ -15,8 +15,10 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "support/FormLayout.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
+#include "vouchers/U_Input3Pform.h"
 #include "vouchers/U_Input3Pform2.h"
 #include "vouchers/print/DayBook.h"
 #include "vouchers/print/DayBookTexts.h"
@@ -244,4 +246,33 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
   const daybook::Options o = daybook::loadOptions();
   EXPECT_EQ(o.pageBreak, 1);
   EXPECT_EQ(o.adjusting, 0);
+}
+
+// The voucher print forms keep their layout whatever the options and the
+// department chosen: no button moves under the pointer.
+TEST_F(DayBookTest, PrintFormsKeepTheirLayoutWhateverTheOptionsAndDepartment) {
+  bumoncheck::setMergeDialog([] { return 0; });
+  t.dm().writeDS_head({{"自期日", QDate(2023, 4, 1)}, {"至期日", QDate(2023, 9, 30)}});
+  const auto departments = [](QWidget& form) {
+    const QMap<QString, QRect> start = formlayout::places(form);
+    auto* list = form.findChild<QComboBox*>("ComboBox1");
+    for (int i = 0; i < list->count(); ++i) {
+      list->setCurrentIndex(i);
+      EXPECT_EQ(formlayout::places(form), start) << "department entry " << i;
+    }
+  };
+  {
+    SCOPED_TRACE("仕訳日記帳");
+    TInput3Pform2 form;
+    form.show();
+    formlayout::expectFixedLayout(form);
+    departments(form);
+  }
+  {
+    SCOPED_TRACE("仕訳伝票");
+    TInput3Pform form;
+    form.show();
+    formlayout::expectFixedLayout(form);
+    departments(form);
+  }
 }

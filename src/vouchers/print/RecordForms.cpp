@@ -6,6 +6,7 @@
 
 #include "core/AccountLevels.h"
 #include "core/Clock.h"
+#include "core/PrintFileName.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
@@ -349,6 +350,8 @@ void setUpFormat4(report::Report& r, const Options& o, int kubun) {
         .setVisible(o.diagonal == 1 && titles[i].isEmpty());
   r.text(QStringLiteral("memoHoujin"))
       .setText(organisation() + (kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
+  r.setDocumentName(
+      printname::withDepartment(kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
   if (kubun == kExpenditure)
     for (const char* name : {"memoMeisyo1", "memoMeisyo2", "memoMeisyo3"})
       r.text(QLatin1String(name)).setText(o.meisyo);
