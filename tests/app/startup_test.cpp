@@ -8,6 +8,7 @@
 
 #include "MenuFixture.h"
 #include "core/HeadLock.h"
+#include "core/UnfinishedYear.h"
 
 namespace {
 
@@ -148,6 +149,19 @@ TEST_F(MenuFixture, LaterActivationsRunNoStartUpStep) {
   EXPECT_EQ(opened.count(QStringLiteral("TDataPath")), 1);
 }
 
+// What a new-year roll-over killed midway left in the program folder goes at
+// the next start.
+TEST_F(MenuFixture, TheStartClearsWhatAnInterruptedRollOverLeft) {
+  start();
+  const QString left = programFile(QStringLiteral(".2025-rollover-AbC123"));
+  ASSERT_TRUE(QDir().mkpath(left));
+  ASSERT_TRUE(unfinishedyear::mark(left, DM().HomeDir));
+  restart();
+  EXPECT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(left));
+  EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("2024/data.db"))));
+}
+
 TEST_F(MenuFixture, ClosingRemembersTheDepartmentForTheNextStart) {
   start();
   addDepartments();
@@ -254,8 +268,9 @@ TEST_F(MenuFixture, ARefusedDataFileLeadsToTheDataFolderDialog) {
   shutDown();
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   ASSERT_TRUE(QFile(file).resize(0));
-  const QString refusal = QStringLiteral("「%1」は、この会計のデータファイルではありませんので、"
-                                         "ご確認ください。")
+  const QString refusal = QStringLiteral(
+                              "「%1」は、この会計のデータファイルではありませんので、"
+                              "ご確認ください。")
                               .arg(QDir::toNativeSeparators(file));
 
   ui.clear();
