@@ -268,9 +268,8 @@ TEST_F(MenuFixture, ARefusedDataFileLeadsToTheDataFolderDialog) {
   shutDown();
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   ASSERT_TRUE(QFile(file).resize(0));
-  const QString refusal = QStringLiteral(
-                              "「%1」は、この会計のデータファイルではありませんので、"
-                              "ご確認ください。")
+  const QString refusal = QStringLiteral("「%1」は、この会計のデータファイルではありませんので、"
+                                         "ご確認ください。")
                               .arg(QDir::toNativeSeparators(file));
 
   ui.clear();
