@@ -55,8 +55,8 @@ int main(int argc, char* argv[]) {
       dm.RenbanMode = o.numbering;
       QElapsedTimer t;
       t.start();
-      const bool ok =
-          NewYearRollover(dm).run(QStringLiteral("next%1").arg(run + 1), QDate(2024, 3, 31));
+      const bool ok = NewYearRollover(dm).run(QStringLiteral("next%1").arg(run + 1),
+                                              QDate(2024, 3, 31)) == NewYearRollover::Outcome::Done;
       times << t.nsecsElapsed() / 1e9;
       if (!ok) ++failures;
       std::printf("run %d: %.3f s%s\n", run + 1, times.last(), ok ? "" : " (failed)");

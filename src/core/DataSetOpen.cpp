@@ -7,6 +7,7 @@
 #include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 #include "core/DataLockStore.h"
+#include "core/DataPathChoice.h"
 #include "core/DataSetConversions.h"
 #include "core/FiscalYear.h"
 #include "core/ScreenTitle.h"
@@ -14,6 +15,7 @@
 #include "core/U_DBIsamVup.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
+#include "core/UnfinishedYear.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -105,6 +107,10 @@ void DataSetOpener::bindDataFolder() {
   dm_.WorkDir = db::folderPath(QDir(dm_.HomeDir).filePath(QStringLiteral("WKData")));
   const QString folder = datafolder::resolve(dm_.HomeDir, dm_.DataPathName);
   if (datafolder::isOriginalEngineFolder(folder)) refuseOldVersion();
+  if (unfinishedyear::isMarked(folder)) {
+    ui().warning(unfinishedYearText());
+    throw DataFolderRefused{};
+  }
   const QString dataFile = QDir(folder).filePath(db::fileNameOf(AAA));
   const datafile::Check check = datafile::inspect(dataFile, QStringLiteral("head"));
   if (check.verdict != datafile::Verdict::Missing && check.verdict != datafile::Verdict::Sound) {

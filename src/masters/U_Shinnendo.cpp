@@ -121,8 +121,16 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   resize(640, layout->sizeHint().height());
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
-    runHandler([this] { BitBtn1Click(); });
-    accept();  // closes once the run ends, finished or stopped
+    bool refused = false;
+    runHandler([&] { refused = BitBtn1Click() == NewYearRollover::Outcome::Refused; });
+    // A refused name or boundary can be corrected here; otherwise the dialog
+    // closes once the run ends, finished or stopped.
+    if (refused) {
+      LibEdit1->setFocus();
+      LibEdit1->selectAll();
+      return;
+    }
+    accept();
   });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button1, &QPushButton::clicked, this, [this] {
@@ -144,7 +152,7 @@ void TShinnendo::showEvent(QShowEvent* event) {
       SpinEdit3->setValue(boundary.day());
     }
     Label2->setText(dm_.DataPathName);
-    LibEdit1->setText(dm_.DataPathName);
+    LibEdit1->setText(NewYearRollover(dm_).proposedFolder());
     LibEdit1->setFocus();
   });
 }
@@ -161,7 +169,7 @@ void TShinnendo::unlockBoundary() {
   }
 }
 
-void TShinnendo::BitBtn1Click() {
+NewYearRollover::Outcome TShinnendo::BitBtn1Click() {
   NewYearRollover rollover(dm_);
   rollover.progress = [this](int department, int count) {
     Gauge1->setMaximum(qMax(1, count - 1));
@@ -169,5 +177,6 @@ void TShinnendo::BitBtn1Click() {
     Edit1->setText(QString::number(department));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  rollover.run(LibEdit1->text(), QDate(SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value()));
+  return rollover.run(LibEdit1->text(),
+                      QDate(SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value()));
 }

@@ -8,6 +8,7 @@
 
 #include "MenuFixture.h"
 #include "core/HeadLock.h"
+#include "core/UnfinishedYear.h"
 
 namespace {
 
@@ -146,6 +147,19 @@ TEST_F(MenuFixture, LaterActivationsRunNoStartUpStep) {
   window->menu().FormActivate();
   EXPECT_EQ(passwordAsked, 1);
   EXPECT_EQ(opened.count(QStringLiteral("TDataPath")), 1);
+}
+
+// What a new-year roll-over killed midway left in the program folder goes at
+// the next start.
+TEST_F(MenuFixture, TheStartClearsWhatAnInterruptedRollOverLeft) {
+  start();
+  const QString left = programFile(QStringLiteral(".2025-rollover-AbC123"));
+  ASSERT_TRUE(QDir().mkpath(left));
+  ASSERT_TRUE(unfinishedyear::mark(left, DM().HomeDir));
+  restart();
+  EXPECT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(left));
+  EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("2024/data.db"))));
 }
 
 TEST_F(MenuFixture, ClosingRemembersTheDepartmentForTheNextStart) {
