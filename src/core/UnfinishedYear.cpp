@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "core/DataFolder.h"
@@ -49,6 +50,20 @@ QStringList registeredFolders(const QString& homeDir) {
   return folders;
 }
 
+// A working folder killed between its creation and the end of its mark: named
+// as the roll-over names its working folders, holding nothing but a mark that
+// is missing or a cut part of this program folder's.
+bool isUnmarkedStart(const QFileInfo& entry, const QString& home) {
+  static const QRegularExpression name(QStringLiteral("^\\..+-rollover-[A-Za-z0-9]{6}$"));
+  if (!name.match(entry.fileName()).hasMatch()) return false;
+  const QStringList inside = QDir(entry.absoluteFilePath())
+                                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot);
+  if (inside.isEmpty()) return true;
+  if (inside != QStringList{kMarkFile}) return false;
+  return home.startsWith(markOf(entry.absoluteFilePath()));
+}
+
 }  // namespace
 
 QString workingFolderTemplate(const QString& target) {
@@ -82,6 +97,10 @@ int clearLeftovers(const QString& homeDir, const QString& parent) {
       dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
   for (const QFileInfo& entry : entries) {
     const QString folder = entry.absoluteFilePath();
+    if (isUnmarkedStart(entry, home)) {
+      if (QDir(folder).removeRecursively()) ++removed;
+      continue;
+    }
     if (!isMarked(folder) || markOf(folder) != home) continue;
     if (registered.contains(key(folder))) {
       unmark(folder);

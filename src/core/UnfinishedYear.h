@@ -11,7 +11,8 @@
 // folder and by the next start: a marked folder of this program folder that
 // no year of the list names is removed whole; one the list or `PathName1`
 // names (the roll-over ended between the registration and the removal of the
-// mark) only loses its mark.
+// mark) only loses its mark. A working folder killed before its mark was
+// complete holds nothing else and goes too.
 
 #include <QString>
 

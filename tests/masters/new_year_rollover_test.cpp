@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -454,6 +456,19 @@ TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
   const QString renamed = leftover(QStringLiteral("2025"), home);
   const QString listed = leftover(QStringLiteral("2022"), home);
   const QString foreign = leftover(QStringLiteral("2021"), folders_.root());
+  // Killed before its mark was written, or halfway through writing it.
+  const QString bare = summary_.programDir + QStringLiteral(".2024-rollover-Bare01");
+  QDir().mkpath(bare);
+  const QString cut = summary_.programDir + QStringLiteral(".2024-rollover-Cut001");
+  QDir().mkpath(cut);
+  {
+    QFile f(cut + QStringLiteral("/rollover.unfinished"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QFileInfo(home).canonicalFilePath().left(3).toUtf8());
+  }
+  // A hidden folder of the user's that merely looks like one stays.
+  const QString own = summary_.programDir + QStringLiteral(".2024-rollover-Mine01");
+  QDir().mkpath(own + QStringLiteral("/notes"));
   PathRecList::setPath(PathRecList::add(), QStringLiteral("2022/"));
 
   for (const QString& f : {working, renamed, listed, foreign}) {
@@ -472,6 +487,9 @@ TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
   EXPECT_FALSE(QFileInfo::exists(renamed));
   EXPECT_FALSE(unfinishedyear::isMarked(listed));
   EXPECT_TRUE(unfinishedyear::isMarked(foreign));  // another program folder's
+  EXPECT_FALSE(QFileInfo::exists(bare));
+  EXPECT_FALSE(QFileInfo::exists(cut));
+  EXPECT_TRUE(QFileInfo::exists(own));
   ui_.clear();
   EXPECT_TRUE(acceptDataFolder(listed, FolderChooser::DataPath)) << ui_.lastText().toStdString();
 
