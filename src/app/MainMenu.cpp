@@ -503,18 +503,14 @@ void MainMenu::PathRecClick() {
   setWholeFiscalYear();
 }
 
-void MainMenu::NewsClick() {
-  libMail_->HomePageAddress = WebAddresses::newsPage();
-  libMail_->GoHomePage();
-}
+void MainMenu::NewsClick() { openWebPage(WebAddresses::newsPage()); }
 
 void MainMenu::HomePageClick() {
   if (!confirmed(ui().ask({QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"),
                            QuestionIcon::Warning, Buttons::YesCancel})))
     return;
-  libMail_->HomePageAddress = WebAddresses::homePage();
-  libMail_->GoHomePage();
-  endProgram();
+  // A page that did not open leaves the program running, its address shown.
+  if (openWebPage(WebAddresses::homePage())) endProgram();
 }
 
 void MainMenu::VersionUpClick() {

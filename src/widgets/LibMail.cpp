@@ -73,6 +73,18 @@ bool openHelp(const QString& address) {
   return mail.FResult();
 }
 
+QString pageNotOpenedText(const QString& address) {
+  return QStringLiteral("ページを開けませんでした。\n次のアドレスを開いてください。\n") + address;
+}
+
+bool openWebPage(const QString& address) {
+  TLibMail mail;
+  mail.HomePageAddress = address;
+  mail.GoHomePage();
+  if (!mail.FResult()) ui().warning(pageNotOpenedText(address.trimmed()));
+  return mail.FResult();
+}
+
 namespace {
 
 // Opens the document of the panel it watches on a click of the left button.

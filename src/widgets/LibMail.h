@@ -42,5 +42,9 @@ class TLibMail : public QObject {
 bool openHelp(const QString& address);
 QString helpNotOpenedText(const QString& address);
 
+// The same for a web page of the main menu (news, home page).
+bool openWebPage(const QString& address);
+QString pageNotOpenedText(const QString& address);
+
 // Makes a help panel (a label) open its document with openHelp when clicked.
 void attachHelp(QWidget* panel, const QString& address);

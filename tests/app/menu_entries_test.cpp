@@ -402,7 +402,7 @@ class FakeShell : public shell::Backend {
   ~FakeShell() override { shell::setBackend(nullptr); }
   bool openUrl(const QUrl& url) override {
     opened << url;
-    return true;
+    return opens;
   }
   bool startProgram(const QString& program, const QStringList& arguments, const QString&) override {
     started << program;
@@ -420,6 +420,7 @@ class FakeShell : public shell::Backend {
     QFile f(fileName);
     return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
   }
+  bool opens = true;
   bool downloads = true;
   bool startSucceeds = true;
   QByteArray publishedDigest;  // null: the body's own digest
@@ -497,6 +498,23 @@ TEST_F(Menu, WebPagesOpenInTheBrowserAndTheHomePageEndsTheProgram) {
   EXPECT_EQ(shell.opened.last(), QUrl(WebAddresses::homePage()));
   EXPECT_TRUE(ui.endRequested());
   EXPECT_EQ(DM().HeadM().value(QStringLiteral("PM12")).toInt(), 1);
+}
+
+// Without a browser the menu says so, with the address; the program goes on.
+TEST_F(Menu, AWebPageThatCannotBeOpenedSaysSoWithItsAddress) {
+  FakeShell shell;
+  shell.opens = false;
+  click(Entry::News);
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("ページを開けませんでした。\n次のアドレスを開いてください。\n") +
+                WebAddresses::newsPage());
+  ui.answer(Answer::Yes);
+  click(Entry::HomePage);
+  EXPECT_EQ(shell.opened.size(), 2);
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("ページを開けませんでした。\n次のアドレスを開いてください。\n") +
+                WebAddresses::homePage());
+  EXPECT_FALSE(ui.endRequested());
 }
 
 TEST_F(Menu, RepairAsksFirst) {
