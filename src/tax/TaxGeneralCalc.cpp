@@ -124,7 +124,14 @@ TaxGeneralCalc::Sums TaxGeneralCalc::readSums(int flgC) {
   if (!q.next()) return s;
   double* targets[] = {&s.kin,  &s.kin0, &s.kin1, &s.kin2,  &s.kin3,  &s.kin4,
                        &s.kin5, &s.kin6, &s.kin7, &s.kin11, &s.kin12, &s.kin13};
-  for (int i = 0; i < 12; ++i) *targets[i] = db::moneyFromSql(q.value(i)).toDouble();
+  for (int i = 0; i < 12; ++i) {
+    const Amount sum = db::moneyFromSql(q.value(i));
+    // The calculation runs in doubles, exact to the yen only for sums of a
+    // size one amount may have: a larger sum stops it rather than give a
+    // figure off by a yen.
+    if (!sum.withinLimit()) checked::overflow();
+    *targets[i] = sum.toDouble();
+  }
   return s;
 }
 

@@ -15,6 +15,8 @@
 class TaxGeneralCalc {
  public:
   // Column sums of WTBL9a over the rows of one side; empty sums are 0.
+  // readSums throws AmountOverflow for a sum beyond the limit of one amount
+  // (Amount::kLimitYen), past which doubles no longer keep every yen.
   struct Sums {
     double kin = 0, kin0 = 0, kin1 = 0, kin2 = 0, kin3 = 0, kin4 = 0, kin5 = 0, kin6 = 0, kin7 = 0;
     double kin11 = 0, kin12 = 0, kin13 = 0;

@@ -5,6 +5,7 @@
 #include "TaxFixture.h"
 #include "core/SilentAbort.h"
 #include "platform/db/Db.h"
+#include "tax/TaxGeneralCalc.h"
 #include "tax/TaxWorkTables.h"
 
 using namespace taxtest;
@@ -51,4 +52,21 @@ TEST_F(TaxOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere) {
   EXPECT_FALSE(runHandler([] { TaxWorkTables::run(kFrom, kTo); }));
   EXPECT_EQ(ui_.texts(), QStringList{amountOverflowText()});
   EXPECT_EQ(tables(), before);
+}
+
+// The tax form's calculation runs in doubles: a yearly sum within the limit of
+// one amount keeps every yen; a larger one stops it with the same message.
+TEST_F(TaxOverflowTest, TheFormsCalculationTakesSumsUpToTheLimitOfOneAmount) {
+  largestPurchases(1);
+  TaxWorkTables::run(kFrom, kTo);
+  const TaxGeneralCalc::Sums one = TaxGeneralCalc::readSums(0);
+  EXPECT_EQ(one.kin1, 99'999'999'999.9999);
+  // 99,999,999,999.9999 yen including 10 %: 90,909,090,909.0908 without it.
+  EXPECT_EQ(TaxGeneralCalc::T(one.kin1 / 1.1), 90'909'090'909.0);
+
+  largestPurchases(1);
+  TaxWorkTables::run(kFrom, kTo);
+  ui_.clear();
+  EXPECT_FALSE(runHandler([] { TaxGeneralCalc::readSums(0); }));
+  EXPECT_EQ(ui_.texts(), QStringList{amountOverflowText()});
 }
