@@ -17,7 +17,7 @@
 #include "BenchCommon.h"
 #include "ComputedYear.h"
 #include "books/LedgerBuilder.h"
-#include "books/LedgerPrint.h"
+#include "books/print/LedgerPrint.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 

@@ -11,12 +11,12 @@
 #include "core/TDM.h"
 #include "core/U_DBIsamVup.h"
 #include "core/U_Fanc.h"
-#include "core/U_GaugeView.h"
+#include "core/screens/U_GaugeView.h"
 #include "core/U_MakeTable.h"
-#include "core/U_PassChk.h"
-#include "masters/U_heigou.h"
+#include "core/screens/U_PassChk.h"
+#include "masters/screens/U_heigou.h"
 #include "platform/db/Database.h"
-#include "vouchers/U_Input_Work3.h"
+#include "vouchers/screens/U_Input_Work3.h"
 
 LongLivedModules::LongLivedModules(Tmain& mainWindow)
     : dm_(std::make_unique<TDM>()),

@@ -12,12 +12,12 @@
 #include <QPointer>
 #include <memory>
 
-#include "aggregation/U_kikan.h"
-#include "aggregation/U_kikan1B.h"
-#include "aggregation/U_kikan3C.h"
-#include "aggregation/U_kikanD.h"
-#include "core/U_LockFm.h"
-#include "core/U_PW.h"
+#include "aggregation/screens/U_kikan.h"
+#include "aggregation/screens/U_kikan1B.h"
+#include "aggregation/screens/U_kikan3C.h"
+#include "aggregation/screens/U_kikanD.h"
+#include "core/screens/U_LockFm.h"
+#include "core/screens/U_PW.h"
 
 class ModuleBreakdownSteps;
 class ModuleStatementSteps;

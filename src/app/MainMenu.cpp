@@ -14,7 +14,7 @@
 #include "core/TDM.h"
 #include "core/TemplateCharts.h"
 #include "core/U_MakeTable.h"
-#include "core/U_PassChk.h"
+#include "core/screens/U_PassChk.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
 #include "core/WebAddresses.h"

@@ -28,6 +28,28 @@ class ScreenRegistry {
 
   // Registers (or replaces) the opener of a screen.
   void add(const QString& name, Opener opener);
+  // The opener of a dialog built as Screen(parent), or as Screen(source(),
+  // parent) (source is called at each opening: DM, say), shown modally and
+  // released; its exec() result.
+  template <class Screen>
+  void addDialog(const QString& name) {
+    add(name, [](QWidget* parent) {
+      Screen screen(parent);
+      return screen.exec();
+    });
+  }
+  template <class Screen, class Source>
+  void addDialog(const QString& name, Source source) {
+    add(name, [source](QWidget* parent) {
+      Screen screen(source(), parent);
+      return screen.exec();
+    });
+  }
+  // The opener of a long-lived dialog, shown modally (the period dialogs).
+  template <class Dialog>
+  void addInstance(const QString& name, Dialog& dialog) {
+    add(name, [&dialog](QWidget*) { return dialog.exec(); });
+  }
   void remove(const QString& name);
   void clear();
 

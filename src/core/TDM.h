@@ -53,8 +53,7 @@ class TDM : public QObject {
   void ConstInitil2(const QDate& Ddate);
   // Date text by SeirekiMode: Kubun 0 full date, 1 period start ("…日から"),
   // 2 period end ("…日まで"); any other SeirekiMode or Kubun gives "".
-  // Defined in the widgets library (widgets/TDM_dates.cpp), next to the era
-  // formatting: code of the core library itself must not call it.
+  // Defined in core/TDM_dates.cpp.
   QString dspDate(const QDate& Adate, int Kubun) const;
   // Sets the display formats (date patterns) of the print head's 会計期首,
   // 自期日 and 至期日 from the print head's period; P = 1 shows 至期日 as a plain date.

@@ -4,7 +4,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
-#include "masters/RecentLists.h"
+#include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 
 namespace codelookup {

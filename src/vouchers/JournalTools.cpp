@@ -7,7 +7,7 @@
 
 #include "core/TDM.h"
 #include "core/Ui.h"
-#include "masters/RecentLists.h"
+#include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalRenumberer.h"
 

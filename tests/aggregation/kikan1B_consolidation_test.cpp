@@ -6,7 +6,7 @@
 #include "AggFixture.h"
 #include "ElimFixture.h"
 #include "aggregation/ModuleSteps.h"
-#include "aggregation/U_kikan1B.h"
+#include "aggregation/screens/U_kikan1B.h"
 #include "support/ScriptedUi.h"
 
 namespace aggtest {

@@ -14,7 +14,7 @@
 #include "RecordingSteps.h"
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
-#include "aggregation/U_kikan1B.h"
+#include "aggregation/screens/U_kikan1B.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

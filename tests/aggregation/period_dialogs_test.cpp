@@ -16,10 +16,10 @@
 #include <QTest>
 
 #include "RecordingSteps.h"
-#include "aggregation/U_kikan.h"
-#include "aggregation/U_kikan1B.h"
-#include "aggregation/U_kikan3C.h"
-#include "aggregation/U_kikanD.h"
+#include "aggregation/screens/U_kikan.h"
+#include "aggregation/screens/U_kikan1B.h"
+#include "aggregation/screens/U_kikan3C.h"
+#include "aggregation/screens/U_kikanD.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 

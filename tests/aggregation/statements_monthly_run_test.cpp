@@ -12,9 +12,9 @@
 #include "aggregation/ModuleStatementSteps.h"
 #include "aggregation/ModuleSteps.h"
 #include "aggregation/U_Calc3.h"
-#include "aggregation/U_kikan.h"
-#include "aggregation/U_kikan3C.h"
-#include "aggregation/U_kikanD.h"
+#include "aggregation/screens/U_kikan.h"
+#include "aggregation/screens/U_kikan3C.h"
+#include "aggregation/screens/U_kikanD.h"
 #include "support/ScriptedUi.h"
 
 namespace aggtest {

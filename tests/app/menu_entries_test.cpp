@@ -12,9 +12,9 @@
 #include "MenuFixture.h"
 #include "core/FiscalYear.h"
 #include "core/HeadLock.h"
-#include "core/U_head.h"
+#include "core/screens/U_head.h"
 #include "core/WebAddresses.h"
-#include "masters/U_BumonM.h"
+#include "masters/screens/U_BumonM.h"
 #include "platform/shell/Shell.h"
 
 namespace {

@@ -13,11 +13,11 @@
 
 #include "CalcSteps.h"
 #include "DataSetGenerator.h"
-#include "aggregation/U_kikan1B.h"
+#include "aggregation/screens/U_kikan1B.h"
 #include "books/LedgerBuilder.h"
 #include "core/TDM.h"
-#include "masters/PickerTable.h"
-#include "masters/U_kamoku_SEL.h"
+#include "pickers/PickerTable.h"
+#include "pickers/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
 

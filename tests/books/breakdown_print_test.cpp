@@ -10,9 +10,9 @@
 
 #include "GeneratedBreakdown.h"
 #include "ReportItems.h"
-#include "books/BreakdownPrint.h"
-#include "books/TrialBalancePrint.h"
-#include "books/U_BumonPForm.h"
+#include "books/screens/BreakdownPrint.h"
+#include "books/screens/TrialBalancePrint.h"
+#include "books/screens/U_BumonPForm.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"

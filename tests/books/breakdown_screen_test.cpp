@@ -14,9 +14,9 @@
 #include <QUrl>
 
 #include "GeneratedBreakdown.h"
-#include "books/TrialBalancePrint.h"
-#include "books/U_BumonPForm.h"
-#include "books/U_bumonbetu.h"
+#include "books/screens/TrialBalancePrint.h"
+#include "books/screens/U_BumonPForm.h"
+#include "books/screens/U_bumonbetu.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/shell/Shell.h"

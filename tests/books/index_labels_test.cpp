@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "WorkTables.h"
-#include "books/IndexLabels.h"
-#include "books/TrialBalancePrint.h"
-#include "books/U_Index.h"
+#include "books/print/IndexLabels.h"
+#include "books/screens/TrialBalancePrint.h"
+#include "books/screens/U_Index.h"
 #include "platform/report/Report.h"
 #include "support/ScriptedUi.h"
 #include "widgets/RadioGroup.h"

@@ -8,7 +8,7 @@
 
 #include "ReportItems.h"
 #include "WorkTables.h"
-#include "books/LedgerPrint.h"
+#include "books/print/LedgerPrint.h"
 #include "core/TDM.h"
 #include "core/U_Fanc.h"
 #include "platform/db/Db.h"

@@ -19,18 +19,20 @@
 #include "CalcSteps.h"
 #include "DataSetGenerator.h"
 #include "LedgerYear.h"
-#include "aggregation/U_kikan1B.h"
+#include "aggregation/screens/U_kikan1B.h"
 #include "books/LedgerBuilder.h"
-#include "books/U_motocyou.h"
+#include "books/screens/U_motocyou.h"
 #include "core/BumonCheck.h"
+#include "core/ScreenRegistry.h"
 #include "core/TDM.h"
-#include "masters/PickerTable.h"
-#include "masters/U_kamoku_SEL.h"
+#include "pickers/PickerTable.h"
+#include "pickers/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
-#include "vouchers/U_Input3.h"
+#include "vouchers/screens/Registration.h"
+#include "vouchers/screens/U_Input3.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -57,8 +59,11 @@ class LedgerScreenTest : public ::testing::TestWithParam<int> {
     year_ = std::make_unique<ledgeryear::LedgerYear>(folders_.programDir(), o, GetParam());
     dm_ = &year_->dm();
     ASSERT_TRUE(year_->compute());
+    // The ledger opens a voucher through the registry.
+    vouchers::registerScreens(screens());
   }
   void TearDown() override {
+    screens().clear();
     Tmotocyou::setCsvFileChooser({});
     dm_ = nullptr;
     year_.reset();

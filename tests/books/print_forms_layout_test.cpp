@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "books/U_BumonPForm.h"
-#include "books/U_kessansyoPForm.h"
-#include "books/U_motocyou_P.h"
-#include "books/U_shisanhyou1PForm.h"
-#include "books/U_tukibetuPForm.h"
+#include "books/screens/U_BumonPForm.h"
+#include "books/screens/U_kessansyoPForm.h"
+#include "books/screens/U_motocyou_P.h"
+#include "books/screens/U_shisanhyou1PForm.h"
+#include "books/screens/U_tukibetuPForm.h"
 #include "support/FormLayout.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

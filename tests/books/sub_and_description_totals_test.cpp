@@ -3,8 +3,8 @@
 #include "WorkTables.h"
 #include "books/DescriptionTotals.h"
 #include "books/SubAccountTotals.h"
-#include "books/U_shisanhyou2.h"
-#include "books/U_shisanhyou3.h"
+#include "books/screens/U_shisanhyou2.h"
+#include "books/screens/U_shisanhyou3.h"
 #include "support/ScriptedUi.h"
 #include "widgets/LibXGrid.h"
 

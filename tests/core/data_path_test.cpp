@@ -10,8 +10,8 @@
 #include "core/DataFolder.h"
 #include "core/DataPathChoice.h"
 #include "core/ScreenTitle.h"
-#include "core/U_DataPath.h"
-#include "core/U_PathRec.h"
+#include "core/screens/U_DataPath.h"
+#include "core/screens/U_PathRec.h"
 
 namespace {
 

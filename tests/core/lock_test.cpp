@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/DataLockStore.h"
-#include "core/U_LockFm.h"
+#include "core/screens/U_LockFm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/ScriptedUi.h"

@@ -8,9 +8,9 @@
 
 #include "core/LoginStore.h"
 #include "core/PasswordHash.h"
-#include "core/U_PW.h"
-#include "core/U_PassChk.h"
-#include "core/U_SetUphoujinmei.h"
+#include "core/screens/U_PW.h"
+#include "core/screens/U_PassChk.h"
+#include "core/screens/U_SetUphoujinmei.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/ScriptedUi.h"

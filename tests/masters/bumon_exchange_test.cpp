@@ -9,7 +9,7 @@
 
 #include "core/TDM.h"
 #include "masters/BumonExchange.h"
-#include "masters/U_BumonInOut.h"
+#include "masters/screens/U_BumonInOut.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

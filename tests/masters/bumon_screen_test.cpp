@@ -8,7 +8,7 @@
 
 #include "core/TDM.h"
 #include "core/TemplateCharts.h"
-#include "masters/U_BumonM.h"
+#include "masters/screens/U_BumonM.h"
 #include "platform/db/Db.h"
 #include "support/CellTyping.h"
 #include "support/QtPrint.h"

@@ -9,7 +9,7 @@
 
 #include "core/BumonCheck.h"
 #include "core/TDM.h"
-#include "masters/U_heigou.h"
+#include "masters/screens/U_heigou.h"
 #include "platform/db/Db.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedUi.h"

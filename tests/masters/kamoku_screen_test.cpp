@@ -11,8 +11,8 @@
 
 #include "core/TDM.h"
 #include "core/TemplateCharts.h"
-#include "masters/ChartLists.h"
-#include "masters/U_kamoku.h"
+#include "masters/print/ChartLists.h"
+#include "masters/screens/U_kamoku.h"
 #include "platform/db/Db.h"
 #include "support/CellTyping.h"
 #include "support/QtPrint.h"

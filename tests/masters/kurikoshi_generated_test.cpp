@@ -9,8 +9,8 @@
 #include <QDir>
 
 #include "core/TDM.h"
-#include "masters/KurikoshiPrint.h"
-#include "masters/U_kurikoshi.h"
+#include "masters/screens/KurikoshiPrint.h"
+#include "masters/screens/U_kurikoshi.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "support/GeneratedYear.h"

@@ -14,8 +14,8 @@
 
 #include "core/ReportServices.h"
 #include "core/TDM.h"
-#include "masters/KurikoshiPrint.h"
-#include "masters/U_kurikoshiPForm.h"
+#include "masters/screens/KurikoshiPrint.h"
+#include "masters/screens/U_kurikoshiPForm.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"

@@ -24,7 +24,7 @@
 #include "core/TDM.h"
 #include "core/UnfinishedYear.h"
 #include "masters/NewYearRollover.h"
-#include "masters/U_Shinnendo.h"
+#include "masters/screens/U_Shinnendo.h"
 #include "platform/db/Db.h"
 #include "platform/shell/FolderCopy.h"
 #include "support/GeneratedYear.h"

@@ -8,11 +8,11 @@
 #include <QTableView>
 #include <QTest>
 
-#include "masters/PickerTable.h"
-#include "masters/U_Bumon_SEL.h"
-#include "masters/U_hojo_SEL.h"
-#include "masters/U_hojo_SEL2.h"
-#include "masters/U_kamoku_SEL.h"
+#include "pickers/PickerTable.h"
+#include "pickers/U_Bumon_SEL.h"
+#include "pickers/U_hojo_SEL.h"
+#include "pickers/U_hojo_SEL2.h"
+#include "pickers/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

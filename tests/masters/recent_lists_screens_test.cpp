@@ -8,11 +8,11 @@
 #include <QTimer>
 
 #include "core/TDM.h"
-#include "masters/PickerTable.h"
-#include "masters/U_WKTBL0.h"
-#include "masters/U_WKTBL1.h"
-#include "masters/U_kamoku_SEL.h"
-#include "masters/U_tekiyou.h"
+#include "pickers/PickerTable.h"
+#include "pickers/U_WKTBL0.h"
+#include "pickers/U_WKTBL1.h"
+#include "pickers/U_kamoku_SEL.h"
+#include "pickers/U_tekiyou.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

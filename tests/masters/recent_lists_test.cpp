@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "masters/RecentLists.h"
+#include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 #include "support/TestDM.h"
 

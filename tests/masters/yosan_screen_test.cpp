@@ -12,7 +12,7 @@
 
 #include "core/BumonCheck.h"
 #include "core/TDM.h"
-#include "masters/U_yosan.h"
+#include "masters/screens/U_yosan.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

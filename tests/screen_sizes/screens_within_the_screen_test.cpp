@@ -26,7 +26,7 @@
 #include "app/U_main.h"
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
-#include "core/U_PassChk.h"
+#include "core/screens/U_PassChk.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"

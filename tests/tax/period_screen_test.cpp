@@ -8,7 +8,7 @@
 #include "core/ScreenRegistry.h"
 #include "platform/db/Db.h"
 #include "platform/shell/Shell.h"
-#include "tax/U_syohizei.h"
+#include "tax/screens/U_syohizei.h"
 
 using namespace taxtest;
 

@@ -9,9 +9,9 @@
 #include "TaxFixture.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
-#include "tax/SyohizeiFmForms.h"
+#include "tax/screens/SyohizeiFmForms.h"
 #include "tax/TaxWorkTables.h"
-#include "tax/U_syohizei_fm.h"
+#include "tax/screens/U_syohizei_fm.h"
 #include "widgets/LibXGrid.h"
 
 using namespace taxtest;

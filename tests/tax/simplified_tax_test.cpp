@@ -9,9 +9,9 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "tax/SimplifiedTax.h"
-#include "tax/SimplifiedTaxPrint.h"
+#include "tax/screens/SimplifiedTaxPrint.h"
 #include "tax/TaxWorkTables.h"
-#include "tax/U_syohizei2.h"
+#include "tax/screens/U_syohizei2.h"
 
 using namespace taxtest;
 

@@ -9,9 +9,9 @@
 
 #include "VoucherFixture.h"
 #include "vouchers/BudgetInfo.h"
-#include "vouchers/U_Input3.h"
-#include "vouchers/U_Input_Work3.h"
-#include "vouchers/VoucherLinePanel.h"
+#include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/U_Input_Work3.h"
+#include "vouchers/screens/VoucherLinePanel.h"
 
 namespace {
 

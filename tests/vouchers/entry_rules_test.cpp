@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "VoucherFixture.h"
-#include "masters/RecentLists.h"
+#include "pickers/RecentLists.h"
 #include "vouchers/CodeLookup.h"
 #include "vouchers/EntryNavigation.h"
 

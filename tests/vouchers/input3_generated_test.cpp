@@ -9,8 +9,8 @@
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
-#include "vouchers/U_Input3.h"
-#include "vouchers/VoucherLinePanel.h"
+#include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/VoucherLinePanel.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <functional>
 
 #include "VoucherFixture.h"
-#include "masters/RecentLists.h"
-#include "vouchers/U_Input3.h"
-#include "vouchers/VoucherLinePanel.h"
+#include "pickers/RecentLists.h"
+#include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/VoucherLinePanel.h"
 
 namespace {
 

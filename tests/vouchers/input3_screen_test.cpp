@@ -11,8 +11,8 @@
 
 #include "VoucherFixture.h"
 #include "support/ShownState.h"
-#include "vouchers/U_Input3.h"
-#include "vouchers/VoucherLinePanel.h"
+#include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/VoucherLinePanel.h"
 #include "vouchers/VoucherWriter.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include <QTimer>
 
 #include "CashBookFixture.h"
-#include "masters/PickerTable.h"
-#include "masters/U_kamoku_SEL.h"
+#include "pickers/PickerTable.h"
+#include "pickers/U_kamoku_SEL.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportObjects.h"
 #include "support/ShownState.h"
-#include "vouchers/CashBookPrint.h"
-#include "vouchers/U_input4.h"
+#include "vouchers/screens/CashBookPrint.h"
+#include "vouchers/screens/U_input4.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "VoucherFixture.h"
 #include "platform/db/Db.h"
-#include "vouchers/U_Input_Work2.h"
-#include "vouchers/U_denpyoReNo.h"
-#include "vouchers/U_denpyo_Bhenkou.h"
+#include "vouchers/screens/U_Input_Work2.h"
+#include "vouchers/screens/U_denpyoReNo.h"
+#include "vouchers/screens/U_denpyo_Bhenkou.h"
 #include "widgets/RadioGroup.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "core/Clock.h"
 #include "platform/report/Report.h"
 #include "vouchers/JournalList.h"
-#include "vouchers/JournalSearchPrint.h"
-#include "vouchers/JournalTabs.h"
-#include "vouchers/U_Input3.h"
+#include "vouchers/screens/JournalSearchPrint.h"
+#include "vouchers/screens/JournalTabs.h"
+#include "vouchers/screens/U_Input3.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "VoucherFixture.h"
 #include "core/ScreenRegistry.h"
-#include "vouchers/U_Input3.h"
-#include "vouchers/U_cyosyosettei.h"
+#include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/U_cyosyosettei.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/report/Report.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
-#include "vouchers/U_cyosyosettei.h"
+#include "vouchers/screens/U_cyosyosettei.h"
 #include "vouchers/print/RecordFormTexts.h"
 #include "vouchers/print/RecordForms.h"
 

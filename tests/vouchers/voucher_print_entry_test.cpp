@@ -8,9 +8,9 @@
 
 #include "VoucherFixture.h"
 #include "core/ScreenRegistry.h"
-#include "vouchers/U_Input3.h"
-#include "vouchers/U_Input3Pform.h"
-#include "vouchers/VoucherLinePanel.h"
+#include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/U_Input3Pform.h"
+#include "vouchers/screens/VoucherLinePanel.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/report/ValueFormat.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
-#include "vouchers/U_Input3Pform.h"
+#include "vouchers/screens/U_Input3Pform.h"
 #include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherFormPrint.h"
 #include "vouchers/print/VoucherPages.h"

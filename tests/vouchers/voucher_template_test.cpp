@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "VoucherFixture.h"
-#include "vouchers/U_Input3.h"
-#include "vouchers/U_shiwakeMem3.h"
-#include "vouchers/VoucherLinePanel.h"
+#include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/U_shiwakeMem3.h"
+#include "vouchers/screens/VoucherLinePanel.h"
 #include "vouchers/VoucherTemplateStore.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/U_head.h"
+#include "core/screens/U_head.h"
 #include "core/WebAddresses.h"
 #include "platform/shell/Shell.h"
 #include "support/ScriptedUi.h"

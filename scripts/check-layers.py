@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Checks that every include of src/ points down the layers.
+
+The layers are written once, at the top of src/CMakeLists.txt, as the list
+KAIKEI_LAYERS: one quoted entry a layer, from the bottom, each naming its
+libraries (folders below src/). A file may include a header of its own
+library or of a library in a lower layer; never one of a higher layer, nor
+one of another library of its own layer. Inside a subsystem (a library with
+screens/ and print/ folders) the logic at its root uses neither its screens/
+nor its print/, and print/ does not use screens/. A screen of another
+subsystem is never included: it is opened through the screen registry; only
+app, which calls each subsystem's registration, may include them.
+
+Prints one line per wrong include (file:line and why) and exits 1 when there
+is any; 0 otherwise.
+
+  scripts/check-layers.py [REPO]
+"""
+
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+PARTS = ("screens", "print")
+
+
+def read_layers(cmake_file):
+    text = open(cmake_file, encoding="utf-8").read()
+    m = re.search(r"set\(\s*KAIKEI_LAYERS\s+(.*?)\)", text, re.S)
+    if not m:
+        sys.exit(f"{cmake_file}: no set(KAIKEI_LAYERS ...) list")
+    body = re.sub(r"#[^\n]*", "", m.group(1))
+    layers = [entry.split() for entry in re.findall(r'"([^"]*)"', body)]
+    if not layers:
+        sys.exit(f"{cmake_file}: KAIKEI_LAYERS is empty")
+    return layers
+
+
+class Layers:
+    def __init__(self, layers):
+        self.rank = {}
+        for i, libs in enumerate(layers):
+            for lib in libs:
+                self.rank[lib] = i
+        # Longest folder first, so that core/screens wins over core.
+        self.libs = sorted(self.rank, key=len, reverse=True)
+
+    def place(self, path):
+        """(library, part) of a path below src/, or None outside every library.
+        part is "screens" or "print" inside a subsystem's folder of that name,
+        else "" (its logic)."""
+        for lib in self.libs:
+            if path == lib or path.startswith(lib + "/"):
+                rest = path[len(lib) + 1:]
+                first = rest.split("/", 1)[0] if "/" in rest else ""
+                return lib, first if first in PARTS else ""
+        return None
+
+
+def check(repo):
+    src = os.path.join(repo, "src")
+    layers = Layers(read_layers(os.path.join(src, "CMakeLists.txt")))
+    faults = []
+    for root, _, files in os.walk(src):
+        for name in sorted(files):
+            if not name.endswith((".h", ".hpp", ".cpp", ".cc")):
+                continue
+            file = os.path.join(root, name)
+            rel = os.path.relpath(file, src).replace(os.sep, "/")
+            own = layers.place(rel)
+            if own is None:
+                continue
+            lib, part = own
+            with open(file, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    target = m.group(1)
+                    if not os.path.exists(os.path.join(src, target)):
+                        continue  # a header of the same folder, generated, or outside src/
+                    other = layers.place(target)
+                    if other is None:
+                        continue
+                    why = fault(layers, lib, part, *other)
+                    if why:
+                        faults.append(f"src/{rel}:{number}: includes \"{target}\": {why}")
+    return faults
+
+
+def fault(layers, lib, part, olib, opart):
+    if olib == lib:
+        if part == "" and opart:
+            return f"the logic of {lib} uses its {opart}/"
+        if part == "print" and opart == "screens":
+            return f"{lib}/print uses {lib}/screens"
+        return None
+    if layers.rank[olib] > layers.rank[lib]:
+        return f"{olib} lies above {lib}"
+    if layers.rank[olib] == layers.rank[lib]:
+        return f"{olib} and {lib} lie in one layer"
+    if opart == "screens" and lib != "app":
+        return f"a screen of {olib}: open it through the screen registry"
+    return None
+
+
+def main():
+    repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    faults = check(os.path.abspath(repo))
+    for f in faults:
+        print(f)
+    if faults:
+        print(f"{len(faults)} include(s) against the layers of src/CMakeLists.txt")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

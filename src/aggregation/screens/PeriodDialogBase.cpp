@@ -1,0 +1,226 @@
+#include "aggregation/screens/PeriodDialogBase.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+
+namespace {
+
+QDate dateValue(const QVariant& v) {
+  if (v.userType() == QMetaType::QDate) return v.toDate();
+  return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QSpinBox* dateField(const QString& name, int lo, int hi, QWidget* parent) {
+  auto* s = new QSpinBox(parent);
+  s->setObjectName(name);
+  s->setRange(lo, hi);
+  s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  return s;
+}
+
+// Re-enables the run button and restores the cursor when the run leaves.
+class RunningScope {
+ public:
+  RunningScope(QPushButton* button, bool& running) : button_(button), running_(running) {
+    running_ = true;
+    button_->setEnabled(false);
+    button_->setCursor(Qt::WaitCursor);
+  }
+  ~RunningScope() {
+    button_->unsetCursor();
+    button_->setEnabled(true);
+    running_ = false;
+  }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  QPushButton* button_;
+  bool& running_;
+};
+
+}  // namespace
+
+PeriodDialogBase::PeriodDialogBase(int registId, QWidget* parent)
+    : QDialog(parent), registId_(registId) {
+  setWindowTitle(QStringLiteral("集計期間"));
+  auto* top = new QVBoxLayout(this);
+
+  kisyuLabel_ = new QLabel(this);
+  kisyuLabel_->setObjectName(QStringLiteral("Label1"));
+  kisyuLabel_->setAutoFillBackground(true);
+  kisyuLabel_->setStyleSheet(QStringLiteral("background-color: yellow;"));
+  top->addWidget(kisyuLabel_);
+  top->addWidget(new QLabel(QStringLiteral("集計期間"), this));
+
+  auto* grid = new QGridLayout;
+  const QString marks[2] = {QStringLiteral("自"), QStringLiteral("至")};
+  for (int row = 0; row < 2; ++row) {
+    grid->addWidget(new QLabel(marks[row], this), row, 0);
+    const int base = row * 3;
+    fields_[base] = dateField(QStringLiteral("SpinEdit%1").arg(base + 1), 1990, 2999, this);
+    fields_[base + 1] = dateField(QStringLiteral("SpinEdit%1").arg(base + 2), 1, 12, this);
+    fields_[base + 2] = dateField(QStringLiteral("SpinEdit%1").arg(base + 3), 1, 31, this);
+    const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
+    for (int i = 0; i < 3; ++i) {
+      grid->addWidget(fields_[base + i], row, 1 + i * 2);
+      grid->addWidget(new QLabel(units[i], this), row, 2 + i * 2);
+    }
+  }
+  top->addLayout(grid);
+  for (QSpinBox* f : fields_) f->installEventFilter(this);
+
+  optionsLayout_ = new QVBoxLayout;
+  top->addLayout(optionsLayout_);
+
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("ProgressBar1"));
+  progress_->setValue(0);
+  top->addWidget(progress_);
+
+  auto* buttons = new QHBoxLayout;
+  runButton_ = new QPushButton(QStringLiteral("実    行"), this);
+  runButton_->setObjectName(QStringLiteral("Button1"));
+  runButton_->setAutoDefault(false);
+  cancelButton_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  cancelButton_->setObjectName(QStringLiteral("Button2"));
+  cancelButton_->setAutoDefault(false);
+  buttons->addWidget(runButton_);
+  buttons->addWidget(cancelButton_);
+  top->addLayout(buttons);
+
+  // The run button comes first in the tab order.
+  setTabOrder(runButton_, fields_[0]);
+  for (int i = 0; i < 5; ++i) setTabOrder(fields_[i], fields_[i + 1]);
+
+  connect(runButton_, &QPushButton::clicked, this, [this] { runClicked(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+int PeriodDialogBase::clampChoice(const QVariant& stored, int count) {
+  const int v = stored.isNull() ? 0 : stored.toInt();
+  return std::clamp(v, 0, count - 1);
+}
+
+void PeriodDialogBase::loadFields() {
+  const QSqlRecord mhead = DM().MHead();
+  Kdate = dateValue(mhead.value(QStringLiteral("会計期首")));
+  kisyuLabel_->setText(
+      QStringLiteral("会計期首　") +
+      (Kdate.isValid() ? Kdate.toString(QStringLiteral("yyyy/MM/dd")) : QString()));
+
+  const QSqlRecord head = DM().DS_head();
+  const QDate s = dateValue(head.value(QStringLiteral("自期日")));
+  const QDate e = dateValue(head.value(QStringLiteral("至期日")));
+  if (s.isValid()) {
+    startYear()->setValue(s.year());
+    startMonth()->setValue(s.month());
+    startDay()->setValue(s.day());
+  }
+  if (e.isValid()) {
+    endYear()->setValue(e.year());
+    endMonth()->setValue(e.month());
+    endDay()->setValue(e.day());
+  }
+  loadOptions(DM().readRegist(registId_));
+}
+
+void PeriodDialogBase::showEvent(QShowEvent* event) {
+  runHandler([this] { loadFields(); });
+  QDialog::showEvent(event);
+}
+
+bool PeriodDialogBase::checkedDates(QDate* S, QDate* E) {
+  for (QSpinBox* f : fields_) f->interpretText();
+  const QDate s(startYear()->value(), startMonth()->value(), startDay()->value());
+  if (!s.isValid()) {
+    ui().information(QStringLiteral("日付に誤りがあります。"));
+    startYear()->setFocus();
+    return false;
+  }
+  const QDate e(endYear()->value(), endMonth()->value(), endDay()->value());
+  if (!e.isValid()) {
+    ui().information(QStringLiteral("日付に誤りがあります。"));
+    endDay()->setFocus();
+    return false;
+  }
+  // A period that ends before it starts would run and show meaningless figures.
+  if (s > e) {
+    ui().information(QStringLiteral("日付に誤りがあります。"));
+    startYear()->setFocus();
+    return false;
+  }
+  *S = s;
+  *E = e;
+  return true;
+}
+
+void PeriodDialogBase::runClicked() {
+  if (running_) return;
+  bool completed = false;
+  runHandler([&] {
+    beforeRun();
+    QDate s, e;
+    if (!checkedDates(&s, &e)) return;
+    RunningScope scope(runButton_, running_);
+    runSteps(Kdate, s, e);
+    completed = true;
+  });
+  progress_->setValue(0);
+  if (!completed) return;
+  if (isVisible())
+    done(kResultOk);
+  else
+    setResult(kResultOk);
+}
+
+void PeriodDialogBase::done(int r) {
+  if (running_) return;
+  runHandler([this] {
+    QVariantMap values = optionValues();
+    values.insert(QStringLiteral("ID"), registId_);
+    DM().writeRegist(registId_, values);
+  });
+  QDialog::done(r);
+}
+
+void PeriodDialogBase::reject() {
+  if (running_) return;
+  done(kResultCancel);
+}
+
+void PeriodDialogBase::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+bool PeriodDialogBase::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      for (int i = 0; i < 6; ++i) {
+        if (watched != fields_[i]) continue;
+        if (i < 5) {
+          fields_[i + 1]->setFocus();
+          fields_[i + 1]->selectAll();
+        }
+        return true;  // Enter never closes the dialog from a date field
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}

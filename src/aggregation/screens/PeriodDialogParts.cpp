@@ -1,0 +1,46 @@
+#include "aggregation/screens/PeriodDialogParts.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+RadioGroup* addGroup(const QString& name, const QString& title, const QStringList& items,
+                     QWidget* parent, QVBoxLayout* into) {
+  auto* group = new RadioGroup(name, title, items, parent);
+  into->addWidget(group);
+  return group;
+}
+
+}  // namespace
+
+VoucherChoices::VoucherChoices(QWidget* parent, QVBoxLayout* into)
+    : seiri_(addGroup(QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
+                      {QStringLiteral("含める"), QStringLiteral("整理伝票は除く")}, parent, into)),
+      mikessai_(addGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
+                         {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, parent,
+                         into)) {}
+
+int VoucherChoices::seiri() const { return seiri_->itemIndex(); }
+int VoucherChoices::mikessai() const { return mikessai_->itemIndex(); }
+
+void VoucherChoices::set(int seiri, int mikessai) {
+  seiri_->setItemIndex(seiri);
+  mikessai_->setItemIndex(mikessai);
+}
+
+QVariantMap VoucherChoices::values() const {
+  return {{QStringLiteral("P1"), seiri()}, {QStringLiteral("P2"), mikessai()}};
+}
+
+void BarProgress::start(int maximum) { bar_->setMaximum(maximum); }
+
+void BarProgress::step(int position) {
+  bar_->setValue(position);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void BarProgress::end() { bar_->setValue(0); }

@@ -1,0 +1,60 @@
+#include "aggregation/screens/U_kikan.h"
+
+#include <QFocusEvent>
+#include <QSpinBox>
+
+#include "aggregation/PeriodRuns.h"
+#include "core/SilentAbort.h"
+#include "core/Ui.h"
+
+Tkikan::Tkikan(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent)
+    : PeriodDialogBase(kRegistId, parent),
+      steps_(steps),
+      statementSteps_(statementSteps),
+      choices_(this, optionsLayout()) {
+  setObjectName(QStringLiteral("kikan"));
+}
+
+void Tkikan::loadOptions(const std::optional<QSqlRecord>& row) {
+  if (!row) return;
+  // A stored "整理伝票のみ" (2) of the ledger dialog selects "整理伝票は除く".
+  choices_.set(clampChoice(row->value(QStringLiteral("P1")), 2),
+               clampChoice(row->value(QStringLiteral("P2")), 2));
+  const QVariant p3 = row->value(QStringLiteral("P3"));
+  naitoriChoice_ = p3.isNull() ? 0 : p3.toInt();
+}
+
+QVariantMap Tkikan::optionValues() const {
+  QVariantMap values = choices_.values();
+  values.insert(QStringLiteral("P3"), naitoriChoice_);
+  return values;
+}
+
+void Tkikan::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
+  BarProgress progress(progressBar());
+  PeriodRuns::statements(Kdate, Sdate, Edate, choices_.options(), naitoriChoice_, steps_,
+                         statementSteps_, progress);
+}
+
+void Tkikan::checkStartDate() {
+  // The message box takes the focus from the field: the check must not run
+  // again for that, nor while its own message is up.
+  if (checkingStart_) return;
+  checkingStart_ = true;
+  runHandler([this] {
+    startDay()->interpretText();
+    if (QDate(startYear()->value(), startMonth()->value(), startDay()->value()).isValid()) return;
+    ui().information(QStringLiteral("日付に誤りがあります。"));
+    startDay()->setFocus();
+  });
+  checkingStart_ = false;
+}
+
+bool Tkikan::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == startDay() && event->type() == QEvent::FocusOut && isVisible()) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // Leaving the field, not the window (another window or a menu taking over).
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) checkStartDate();
+  }
+  return PeriodDialogBase::eventFilter(watched, event);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Tkikan1B: the period dialog of the general ledger and the trial balance
+// ("集計期間"). Created once at start and reused; its run writes the period into
+// the print head, sets the run options and computes the work tables of the
+// current department. Options in Regist row 3759: P1 adjusting vouchers
+// (RadioGroup1), P2 unsettled vouchers (RadioGroup2), P3 internal transactions
+// (kept, not offered).
+
+#include "aggregation/PeriodChoice.h"
+#include "aggregation/screens/PeriodDialogBase.h"
+
+class AggregationSteps;
+class RadioGroup;
+
+class Tkikan1B : public PeriodDialogBase, public PeriodChoice {
+  Q_OBJECT
+ public:
+  static constexpr int kRegistId = 3759;
+
+  // steps must outlive the dialog.
+  explicit Tkikan1B(AggregationSteps& steps, QWidget* parent = nullptr);
+
+  bool naitoriF = false;  // true when internal transactions are excluded (P3 = 1)
+  int ZAhyoji = 0;        // display of apportioned lines; no control sets it
+
+  int seiriChoice() const;
+  int mikessaiChoice() const;
+  int naitoriChoice() const { return naitoriChoice_; }
+
+  int choosePeriod() override { return exec(); }
+  void runAgain() override { runClicked(); }
+  bool excludesInternal() const override { return naitoriF; }
+
+ protected:
+  void loadOptions(const std::optional<QSqlRecord>& row) override;
+  QVariantMap optionValues() const override;
+  void beforeRun() override;
+  void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
+
+ private:
+  AggregationSteps& steps_;
+  RadioGroup* seiri_ = nullptr;
+  RadioGroup* mikessai_ = nullptr;
+  int naitoriChoice_ = 0;
+};

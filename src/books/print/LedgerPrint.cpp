@@ -1,0 +1,325 @@
+#include "books/print/LedgerPrint.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <optional>
+
+#include "core/PrintFileName.h"
+#include "core/RegistFields.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/U_Fanc.h"
+#include "platform/db/Amount.h"
+#include "platform/db/Db.h"
+#include "platform/report/Report.h"
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initLedgerReports() { Q_INIT_RESOURCE(books_reports); }
+
+namespace ledgerprint {
+
+namespace {
+
+const QString kTemplate = QStringLiteral(":/books/reports/Tmotocyou.frxReport1.xml");
+const QString kBatchTable = QStringLiteral("WTBL2C");
+
+// Rows of a ledger without a journal row: carry-forward, subtotal, total.
+constexpr int kEmptyLedgerRows = 3;
+// Amounts above this many yen print in the smaller font.
+constexpr qint64 kLargeYen = 999999999;
+constexpr double kAmountSize = 8;
+constexpr double kLargeAmountSize = 6.5;
+
+const QStringList kAmountFields = {QStringLiteral("Lkingaku"), QStringLiteral("Rkingaku"),
+                                   QStringLiteral("zandaka")};
+const QStringList kAmountObjects = {QStringLiteral("memoLkingaku"), QStringLiteral("memoRkingaku"),
+                                    QStringLiteral("memoZandaka")};
+// The department and adjusting-mark columns at the right edge.
+const QStringList kDepartmentColumn = {QStringLiteral("Memo17"), QStringLiteral("Memo18"),
+                                       QStringLiteral("Memo20"), QStringLiteral("Memo21")};
+
+// Deletes the rows of one ledger when rule 1 asks for it (few rows, and no
+// balance unless such ledgers are left out anyway); true when it did.
+bool dropIfEmpty(const QString& key, const Options& o) {
+  db::Query q(db::WWW);
+  q.prepareOrThrow(QStringLiteral("SELECT \"zandaka\" FROM \"WTBL2\" WHERE \"Bumonmei\" = ? "
+                                  "ORDER BY \"SNo\", rowid"))
+      .addBind(key)
+      .execOrThrow();
+  int n = 0;
+  QVariant last;
+  while (q.next()) {
+    ++n;
+    last = q.value(0);
+  }
+  if (n > kEmptyLedgerRows) return false;
+  const bool zero = last.isNull() || last.toLongLong() == 0;
+  if (o.noTransactions == 1 || zero) {
+    db::exec(db::WWW, QStringLiteral("DELETE FROM \"WTBL2\" WHERE \"Bumonmei\" = ?"), {key});
+    return true;
+  }
+  return false;
+}
+
+// The batch's accumulator, WTBL2's layout, created when missing and emptied.
+void createBatchTable() {
+  db::runScript(db::WWW, QStringLiteral("CREATE TABLE IF NOT EXISTS \"WTBL2C\" (") +
+                             ledger::LedgerBuilder::columnDefinitions() + QStringLiteral(");"));
+  db::emptyTable(db::WWW, kBatchTable);
+}
+
+void appendToBatch() {
+  db::exec(db::WWW,
+           QStringLiteral("INSERT INTO \"WTBL2C\" SELECT * FROM \"WTBL2\" ORDER BY rowid"));
+}
+
+}  // namespace
+
+Options loadOptions() {
+  Options o;
+  const auto row = DM().readRegist(kRegistId);
+  if (!row) return o;
+  o.pageNumbers = regist::intOr(*row, "P1", o.pageNumbers);
+  o.noTransactions = regist::intOr(*row, "P3", o.noTransactions);
+  o.departmentColumn = regist::intOr(*row, "P4", o.departmentColumn);
+  o.withSubAccounts = regist::intOr(*row, "P5", o.withSubAccounts);
+  return o;
+}
+
+void saveOptions(const Options& o) {
+  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.pageNumbers},
+                               {QStringLiteral("P3"), o.noTransactions},
+                               {QStringLiteral("P4"), o.departmentColumn},
+                               {QStringLiteral("P5"), o.withSubAccounts}});
+}
+
+void dropAccountLedgers(const Options& o) {
+  db::Transaction t(db::WWW);
+  struct Account {
+    QString code;
+    int flgB, flgG, flgD;
+  };
+  std::vector<Account> accounts;
+  {
+    db::Query q(db::WWW);
+    q.execOrThrow(
+        QStringLiteral("SELECT \"code\", \"FlgB\", \"FlgG\", \"FlgD\" FROM \"kamoku\" "
+                       "WHERE \"FlgA\" = 0 ORDER BY \"code\""));
+    while (q.next())
+      accounts.push_back(
+          {q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+  }
+  for (const Account& a : accounts) {
+    if (dropIfEmpty(a.code, o)) continue;
+    const bool systemRow = (a.flgB == 1 && a.flgG > 900 && a.flgG < 920) || a.flgG == 100 ||
+                           a.flgG == 110 || (o.withSubAccounts == 1 && a.flgD == 1);
+    if (systemRow)
+      db::exec(db::WWW, QStringLiteral("DELETE FROM \"WTBL2\" WHERE \"Bumonmei\" = ?"), {a.code});
+  }
+  t.commit();
+}
+
+void dropSubAccountLedgers(const Options& o) {
+  db::Transaction t(db::WWW);
+  QStringList keys;
+  {
+    db::Query q(db::WWW);
+    q.execOrThrow(
+        QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\" FROM \"hojokamoku\" "
+                       "ORDER BY \"kamoku_CD\", \"hojo_CD\""));
+    while (q.next()) keys << q.value(0).toString() + q.value(1).toString();
+  }
+  for (const QString& key : keys) dropIfEmpty(key, o);
+  t.commit();
+}
+
+void fill(ledger::LedgerBuilder& builder, const Options& o) {
+  ledger::State& s = ledger::state();
+  switch (o.range) {
+    case AccountRange:
+      s.MotoMode = 2;
+      s.MotoFrom = o.startCode;
+      s.MotoTo = o.endCode;
+      builder.MotoMake();
+      dropAccountLedgers(o);
+      break;
+    case AllAccounts:
+      s.MotoMode = 1;
+      builder.MotoMake();
+      dropAccountLedgers(o);
+      break;
+    case SubAccountRange:
+    case AllSubAccounts:
+      s.MotoMode = 1;
+      if (o.range == SubAccountRange) {
+        s.MotoHojoFrom = o.startAccount + o.startCode;
+        s.MotoHojoTo = o.endAccount + o.endCode;
+      } else {
+        s.MotoHojoFrom = QStringLiteral("00000000");
+        s.MotoHojoTo = QStringLiteral("99999999");
+      }
+      builder.HojoMotoMake();
+      dropSubAccountLedgers(o);
+      break;
+    default:
+      break;
+  }
+}
+
+void fillBatch(ledger::LedgerBuilder& builder, const Options& o) {
+  ledger::State& s = ledger::state();
+  db::Transaction t(db::WWW);
+  createBatchTable();
+  struct Account {
+    QString code, flgC;
+    bool subAccounts;
+  };
+  std::vector<Account> accounts;
+  {
+    db::Query q(db::WWW);
+    q.execOrThrow(
+        QStringLiteral("SELECT \"code\", \"FlgC\", \"FlgD\" FROM \"kamoku\" WHERE \"FlgA\" = 0 "
+                       "ORDER BY \"code\""));
+    while (q.next())
+      accounts.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() == 1});
+  }
+  for (const Account& a : accounts) {
+    if (!a.subAccounts) {
+      s.MotoMode = 0;
+      s.MotoCode = a.code;
+      s.MotoHojo.clear();
+      builder.MotoMake();
+      appendToBatch();
+      continue;
+    }
+    QStringList subAccounts;
+    {
+      db::Query q(db::WWW);
+      q.prepareOrThrow(
+           QStringLiteral("SELECT \"hojo_CD\" FROM \"hojokamoku\" WHERE \"kamoku_CD\" = ? "
+                          "ORDER BY \"hojo_CD\""))
+          .addBind(a.code)
+          .execOrThrow();
+      while (q.next()) subAccounts << q.value(0).toString();
+    }
+    for (const QString& hojo : subAccounts) {
+      s.MotoMode = 0;
+      s.MotoCode = a.code;
+      s.MotoHojo = hojo;
+      s.MotoFlgC = a.flgC == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+      builder.HojoMotoMake();
+      appendToBatch();
+    }
+  }
+  if (!db::tableExists(db::WWW, ledger::kTable)) ledger::LedgerBuilder::createTable();
+  db::emptyTable(db::WWW, ledger::kTable);
+  db::exec(db::WWW,
+           QStringLiteral("INSERT INTO \"WTBL2\" SELECT * FROM \"WTBL2C\" ORDER BY rowid"));
+  dropAccountLedgers(o);
+  t.commit();
+}
+
+Title ledgerTitle(const QString& key) {
+  std::optional<TFanc> own;
+  if (!hasFanc()) own.emplace(db::AAA);
+  const QString account = key.left(5);
+  const QString path = Fanc().kamokumeiB(account);
+  Title t;
+  if (key.size() <= 5) {
+    t.title = QStringLiteral("総勘定元帳　【") + path + QStringLiteral("】");
+    t.code = QStringLiteral("科目コード (") + account + QStringLiteral(")");
+    return t;
+  }
+  const QString hojo = key.mid(5);
+  const QVariant name = db::scalar(db::WWW,
+                                   QStringLiteral("SELECT \"補助科目名\" FROM \"hojokamoku\" "
+                                                  "WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"),
+                                   {account, hojo});
+  t.title = QStringLiteral("総勘定元帳　【") + path + name.toString() + QStringLiteral("】");
+  t.code =
+      QStringLiteral("科目コード (") + account + QStringLiteral("-") + hojo + QStringLiteral(")");
+  return t;
+}
+
+QString fileTitle(const QString& key) {
+  const QString account = key.left(5);
+  QString name =
+      db::scalar(db::WWW, QStringLiteral("SELECT \"科目名\" FROM \"kamoku\" WHERE \"code\" = ?"),
+                 {account})
+          .toString();
+  if (key.size() > 5)
+    name += QStringLiteral("・") +
+            db::scalar(db::WWW,
+                       QStringLiteral("SELECT \"補助科目名\" FROM \"hojokamoku\" "
+                                      "WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"),
+                       {account, key.mid(5)})
+                .toString();
+  return QStringLiteral("総勘定元帳【") + name.trimmed() + QStringLiteral("】");
+}
+
+QString periodText() {
+  const QSqlRecord head = DM().DS_head();
+  return DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1) +
+         QStringLiteral(" ") +
+         DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2);
+}
+
+void setUp(report::Report& r, const Options& o) {
+  initLedgerReports();
+  if (!r.load(kTemplate)) failWith(r.errorString());
+
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral("SELECT * FROM \"WTBL2\" ORDER BY rowid"));
+  report::DataSet& rows =
+      r.setDataSet(QStringLiteral("frxDBDataset1"), report::DataSet::fromQuery(q.raw()));
+  for (const QString& f : kAmountFields) rows.setAmountField(f);
+
+  r.text(QStringLiteral("MemoEdate")).setText(periodText());
+  // An export proposes the one ledger's account, or "総勘定元帳" for several.
+  db::Query ledgers(db::WWW);
+  ledgers.execOrThrow(
+      QStringLiteral("SELECT COUNT(DISTINCT \"Bumonmei\"), MIN(\"Bumonmei\") FROM \"WTBL2\""));
+  const bool one = ledgers.next() && ledgers.value(0).toInt() == 1;
+  r.setDocumentName(printname::withPrintHeadPeriod(one ? fileTitle(ledgers.value(1).toString())
+                                                       : QStringLiteral("総勘定元帳")));
+  r.text(QStringLiteral("Memohoujinmei")).setText(DM().HoujinMei);
+  r.text(QStringLiteral("MemoBumonmei")).setText(DM().CurBumonName);
+
+  for (const QString& name : kDepartmentColumn) r.text(name).setVisible(o.departmentColumn == 0);
+  report::Band& header = r.band(QStringLiteral("GroupHeader1"));
+  header.setStartNewPage(!o.noPageBreak);
+  // Two-sided printing: each ledger begins on the front of a sheet. Without
+  // page breaks the ledgers run on, and there is no sheet to begin.
+  header.setStartOnOddPage(o.duplex && !o.noPageBreak);
+  r.text(QStringLiteral("SysMemo1")).setVisible(o.pageNumbers == 0);
+
+  // Each ledger's pages carry its title: the header prints with the ledger's
+  // first row, and again with the row at the top of each further page.
+  auto titles = std::make_shared<QHash<QString, Title>>();
+  r.onBeforePrint(QStringLiteral("GroupHeader1"), [&r, titles](const report::Row& row) {
+    const QString key = row[QStringLiteral("Bumonmei")].toString();
+    auto it = titles->constFind(key);
+    if (it == titles->cend()) it = titles->insert(key, ledgerTitle(key));
+    r.text(QStringLiteral("MemoTitle")).setText(it->title);
+    r.text(QStringLiteral("MemokamokuCD")).setText(it->code);
+  });
+
+  const QColor grey = QColor(0xE0, 0xE0, 0xE0);
+  r.onBeforePrint(QStringLiteral("MasterData1"), [&r, grey](const report::Row& row) {
+    // Month subtotals are shaded.
+    r.shape(QStringLiteral("Shape1"))
+        .setFill(row[QStringLiteral("Flg")].toInt() == 1 ? grey : QColor(Qt::white));
+    const QVariant voucher = row[QStringLiteral("Denpyou_No")];
+    r.text(QStringLiteral("memoDenpyouNo"))
+        .setText(voucher.isNull() ? QString()
+                                  : voucher.toString() + QStringLiteral("-") +
+                                        row[QStringLiteral("Sub_No")].toString());
+    for (qsizetype i = 0; i < kAmountFields.size(); ++i) {
+      const qint64 raw = row[kAmountFields[i]].toLongLong();
+      const bool large = raw > kLargeYen * Amount::kScale || raw < -kLargeYen * Amount::kScale;
+      r.text(kAmountObjects[i]).setFontSize(large ? kLargeAmountSize : kAmountSize);
+    }
+  });
+}
+
+}  // namespace ledgerprint

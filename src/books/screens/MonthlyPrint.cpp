@@ -1,0 +1,257 @@
+#include "books/screens/MonthlyPrint.h"
+
+#include <QPageSize>
+#include <QSqlRecord>
+#include <cmath>
+
+#include "books/RowFilter.h"
+#include "books/screens/TrialBalancePrint.h"
+#include "core/PrintFileName.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportUnits.h"
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initMonthlyReports() { Q_INIT_RESOURCE(books_reports); }
+
+namespace monthlyprint {
+
+namespace {
+
+constexpr int kFirstMonth = 18;  // position of the first month column
+constexpr int kNameWidth = 70;   // mm of the name column
+
+}  // namespace
+
+void run(const Options& o, QWidget* parent) {
+  report::Report r;
+  setUp(r, o);
+  trialbalanceprint::show(r, parent);
+}
+
+Options loadOptions() {
+  Options o;
+  const auto row = DM().readRegist(kRegistId);
+  if (!row) return o;
+  o.zeroRows = trialbalanceprint::registInt(*row, "P1", o.zeroRows);
+  o.largeZero = trialbalanceprint::registInt(*row, "P3", o.largeZero);
+  o.zeroDisplay = trialbalanceprint::registInt(*row, "P4", o.zeroDisplay);
+  o.shading = trialbalanceprint::registInt(*row, "P8", o.shading);
+  o.range = trialbalanceprint::registInt(*row, "P2", o.range);
+  o.paper = trialbalanceprint::registInt(*row, "P11", o.paper);
+  o.orientation = trialbalanceprint::registInt(*row, "P10", o.orientation);
+  o.spacing = trialbalanceprint::registText(*row, "S1", o.spacing);
+  o.fontSize = trialbalanceprint::registText(*row, "S2", o.fontSize);
+  o.width = trialbalanceprint::registText(*row, "S3", o.width);
+  const QString margin = trialbalanceprint::registText(*row, "S4", QString());
+  if (!margin.isEmpty()) o.margin = margin;
+  return o;
+}
+
+void saveOptions(const Options& o) {
+  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.zeroRows},
+                               {QStringLiteral("P3"), o.largeZero},
+                               {QStringLiteral("P4"), o.zeroDisplay},
+                               {QStringLiteral("P8"), o.shading},
+                               {QStringLiteral("P2"), o.range},
+                               {QStringLiteral("P11"), o.paper},
+                               {QStringLiteral("P10"), o.orientation},
+                               {QStringLiteral("S1"), o.spacing},
+                               {QStringLiteral("S2"), o.fontSize},
+                               {QStringLiteral("S3"), o.width},
+                               {QStringLiteral("S4"), o.margin}});
+}
+
+QString title(int statement, int mode, int seiriMode) {
+  QString t =
+      hasDM() && statement >= 0 && statement <= 2 ? DM().SyohyoMei[size_t(statement)] : QString();
+  t += mode == 1 ? QStringLiteral("の月別累計") : QStringLiteral("の月別増減");
+  if (seiriMode == 1) t += QStringLiteral(" 【整理伝票を除く】");
+  if (seiriMode == 2) t += QStringLiteral(" 【整理伝票のみ】");
+  return t;
+}
+
+QString statementCaption(int statement) {
+  if (statement < 0 || statement > 2) return {};
+  const QString given = hasDM() ? DM().SyohyoMei[size_t(statement)] : QString();
+  if (!given.isEmpty()) return given;
+  static const char* const own[] = {"貸借対照表", "収支計算書", "資金収支計算書"};
+  return QString::fromUtf8(own[statement]);
+}
+
+QString documentName(int statement, int mode) {
+  return printname::withPrintHeadPeriod(
+      statementCaption(statement) +
+      (mode == 1 ? QStringLiteral("の月別累計") : QStringLiteral("の月別増減")));
+}
+
+QString rowFilter(const Options& o) {
+  return rowfilter::all({rowfilter::monthlyZeroRows(o.zeroRows == 0, o.largeZero == 0),
+                         rowfilter::monthlyPrintRange(o.range)});
+}
+
+QString rowsSql(const Options& o) {
+  const QString f = QStringLiteral(" AND ") + rowFilter(o);
+  switch (o.statement) {
+    case 0:
+      return QStringLiteral("SELECT * FROM \"Mtukibetu\" WHERE \"FlgB\" = 1") + f +
+             QStringLiteral(" ORDER BY \"FlgC\", \"code\"");
+    case 1:
+      return QStringLiteral("SELECT * FROM \"Mtukibetu\" WHERE \"FlgB\" >= 2") + f +
+             QStringLiteral(" ORDER BY \"code\"");
+    default:
+      return QStringLiteral("SELECT * FROM \"Mtukibetu2\" WHERE \"FlgB\" >= 2") + f +
+             QStringLiteral(" ORDER BY \"SNo\"");
+  }
+}
+
+int leftMargin(const Options& o) { return trialbalanceprint::numberOr(o.margin, 0); }
+int lineSpacing(const Options& o) { return trialbalanceprint::numberOr(o.spacing, 5); }
+int fontSize(const Options& o) { return trialbalanceprint::numberOr(o.fontSize, 9); }
+
+int paperWidth(int paper, int orientation) {
+  if (paper == 1) return orientation == 1 ? 420 : 297;
+  return orientation == 1 ? 297 : 210;
+}
+
+double amountWidth(int fontPoints, int characters) {
+  // A half-width digit is half an em wide; a millimetre for the cell's paddings.
+  return characters * 0.5 * report::pointsToMm(fontPoints) + 1.0;
+}
+
+int columnWidth(int paperWidthMm, int leftMarginMm, int columns) {
+  if (columns <= 0) return 0;
+  return (paperWidthMm - leftMarginMm - kNameWidth - 10) / columns;
+}
+
+ColumnPlan planColumns(int paperWidthMm, int leftMarginMm, int columns, double neededMm) {
+  ColumnPlan plan;
+  plan.perPart = columns;
+  plan.width = columnWidth(paperWidthMm, leftMarginMm, columns);
+  // Whole millimetres, as the columns are.
+  const double needed = std::ceil(neededMm);
+  const int room = paperWidthMm - leftMarginMm - kNameWidth - 10;
+  if (columns <= 0 || plan.width >= needed || room <= 0) return plan;
+  const int fit = std::max(1, int(room / needed));
+  plan.parts = (columns + fit - 1) / fit;
+  plan.perPart = (columns + plan.parts - 1) / plan.parts;
+  plan.width = columnWidth(paperWidthMm, leftMarginMm, plan.perPart);
+  return plan;
+}
+
+QString tooManyColumnsText() {
+  return QStringLiteral("月別集計の印刷は12か月までです。期間を12か月以内にしてください。");
+}
+
+void setUp(report::Report& r, const Options& o) {
+  initMonthlyReports();
+  if (!r.load(QStringLiteral(":/books/reports/TtukibetuPForm.frxReport1.xml")))
+    failWith(r.errorString());
+
+  const int seiri = hasDM() ? DM().SeiriMode : 0;
+  r.text(QStringLiteral("MemoTitle")).setText(title(o.statement, o.mode, seiri));
+  r.text(QStringLiteral("meisyou")).setText(hasDM() ? DM().HoujinMei : QString());
+  const QSqlRecord head = DM().DS_head();
+  DM().reki(0);
+  r.text(QStringLiteral("MemoStart"))
+      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1) +
+               QStringLiteral("   ") +
+               DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2));
+  r.text(QStringLiteral("bumonmei")).setText(head.value(QStringLiteral("施設名")).toString());
+
+  db::Query q(db::WWW);
+  q.execOrThrow(rowsSql(o));
+  report::DataSet data = report::DataSet::fromQuery(q.raw());
+  const QStringList fields = data.fields();
+  const int K = std::max(0, int(fields.size()) - kFirstMonth);
+  if (K > kMaxColumns) failWith(tooManyColumnsText());
+  for (int i = kFirstMonth; i < fields.size(); ++i) data.setAmountField(fields[i]);
+  data.setAmountField(QStringLiteral("前残高"));
+  // The widest amount of the month columns, in characters as printed
+  // ("-1,234,567"), so that the columns are made wide enough for it.
+  int widest = 1;
+  for (int row = 0; row < data.rowCount(); ++row)
+    for (int i = kFirstMonth; i < fields.size(); ++i) {
+      const qint64 yen = data.value(row, i).toLongLong() / 10000;
+      const int digits = int(QString::number(std::llabs(yen)).size());
+      widest = std::max(widest, digits + (digits - 1) / 3 + (yen < 0 ? 1 : 0));
+    }
+  r.setDataSet(QStringLiteral("tukibetu"), std::move(data));
+
+  const bool hideZeros = o.zeroDisplay == 1;
+  for (int k = 0; k < kMaxColumns; ++k)
+    r.text(QStringLiteral("memo%1").arg(k + 34)).setHideZeros(hideZeros);
+
+  const int L = leftMargin(o);
+  const double rowHeight = report::unitsToMm(std::trunc(lineSpacing(o) * report::kUnitsPerMm));
+  report::Band& band = r.band(QStringLiteral("MasterData1"));
+  band.setHeight(rowHeight);
+  for (const auto& object : band.objects()) object->setHeight(rowHeight);
+
+  const int W = paperWidth(o.paper, o.orientation);
+  const ColumnPlan plan = planColumns(W, L, K, amountWidth(fontSize(o), widest));
+  // Shows the columns first … first + count − 1 of the query, from the name
+  // column rightwards, and fits the rules and titles to them.
+  const auto place = [&r, fields, w = plan.width](int first, int count) {
+    for (int k = 0; k < kMaxColumns; ++k) {
+      report::TextObject& header = r.text(QStringLiteral("memo%1").arg(k + 3));
+      report::TextObject& cell = r.text(QStringLiteral("memo%1").arg(k + 34));
+      header.setVisible(k < count);
+      cell.setVisible(k < count);
+      if (k >= count) continue;
+      QString caption = fields[kFirstMonth + first + k];
+      caption.replace(QChar(0x3000), QLatin1Char(' '));
+      header.setText(caption.trimmed());
+      cell.setDataField(fields[kFirstMonth + first + k]);
+      const double left = w * k + kNameWidth;
+      for (report::TextObject* t : {&header, &cell}) {
+        t->setLeft(left);
+        t->setWidth(w);
+      }
+      // The last column carries the heavy rule on its right.
+      const bool last = k == count - 1;
+      header.frame().right.on = !last;
+      cell.frame().right.width = last ? 1.5 : 0.5;
+    }
+    const double total = double(w * count + kNameWidth);
+    for (const QString& name : {QStringLiteral("Line3"), QStringLiteral("Line4"),
+                                QStringLiteral("Shape1"), QStringLiteral("ShapeColor")})
+      r.shape(name).setWidth(total);
+    for (const QString& name :
+         {QStringLiteral("MemoTitle"), QStringLiteral("MemoStart"), QStringLiteral("memoPage")})
+      r.text(name).setWidth(total);
+    report::TextObject& unit = r.text(QStringLiteral("youshiki"));
+    unit.setLeft(total - unit.box().width());
+  };
+  place(0, plan.perPart);
+  if (plan.parts > 1)
+    r.setParts(plan.parts, [place, plan, K](int part) {
+      const int first = part * plan.perPart;
+      place(first, std::min(plan.perPart, K - first));
+    });
+  r.shape(QStringLiteral("Line4")).setVisible(o.statement == 0);
+  r.setDocumentName(documentName(o.statement, o.mode));
+
+  band.setFontSize(fontSize(o));
+
+  report::PageSettings& page = r.page();
+  page.size = QPageSize(o.paper == 1 ? QPageSize::A3 : QPageSize::A4);
+  page.orientation = o.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+  page.left = L;
+  page.right = 10;
+  page.top = 10;
+  page.bottom = 5;
+
+  report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
+  shape.setVisible(o.shading == 0);
+  const QColor grey = report::colorFromTColor(0x00DFDFDF);
+  r.onBeforePrint(QStringLiteral("MasterData1"), [&shape, grey](const report::Row& row) {
+    const QVariant flgA = row[QStringLiteral("FlgA")];
+    // No fill elsewhere, so the cell rules of the rows stay whole.
+    shape.setFill(!flgA.isNull() && flgA.toInt() == 3 ? grey : QColor());
+  });
+}
+
+}  // namespace monthlyprint

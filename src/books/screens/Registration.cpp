@@ -1,0 +1,30 @@
+#include "books/screens/Registration.h"
+
+#include "aggregation/PeriodChoice.h"
+#include "books/screens/TrialBalanceOpen.h"
+#include "books/screens/U_bumonbetu.h"
+#include "books/screens/U_kessansyo1.h"
+#include "books/screens/U_motocyou.h"
+#include "books/screens/U_motocyou_P.h"
+#include "books/screens/U_tukibetu.h"
+#include "core/ScreenRegistry.h"
+
+namespace books {
+
+void registerScreens(ScreenRegistry& r, PeriodChoice& ledgerPeriod) {
+  r.add(QStringLiteral("Tmotocyou"),
+        [&ledgerPeriod](QWidget* parent) { return openLedger(&ledgerPeriod, parent); });
+  installLedgerPrint();
+  r.add(QStringLiteral("Tshisanhyou1"), &openTrialBalance);
+  r.add(QStringLiteral("Ttukibetu"), &openMonthlyTotals);
+  trialbalance::setPeriodDialog([&ledgerPeriod](QWidget*) { return ledgerPeriod.choosePeriod(); });
+  r.add(QStringLiteral("Tkessansyo1"), &openStatements);
+  r.add(QStringLiteral("Tbumonbetu"), &openBreakdown);
+}
+
+void unregisterScreens() {
+  trialbalance::setPeriodDialog({});
+  Tmotocyou::setPrintActions({});
+}
+
+}  // namespace books

@@ -1,0 +1,263 @@
+#include "books/screens/StatementsPrint.h"
+
+#include <QFileInfo>
+#include <QSqlRecord>
+
+#include "books/RowFilter.h"
+#include "books/StatementNotes.h"
+#include "books/screens/TrialBalancePrint.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "platform/report/Report.h"
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initStatementReports() { Q_INIT_RESOURCE(books_reports); }
+
+namespace statementsprint {
+
+namespace tp = trialbalanceprint;
+
+namespace {
+
+int integerOr(const QString& text, int fallback) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  return ok ? v : fallback;
+}
+
+QString templatePath(Layout layout, int statement) {
+  int n = 1;
+  switch (layout) {
+    case PrintA:
+      n = statement + 1;
+      break;
+    case PrintB:
+      n = 1;
+      break;
+    case PrintC:
+      n = 5;
+      break;
+    case PrintA2:
+      n = 6;
+      break;
+  }
+  return QStringLiteral(":/books/reports/TkessansyoPForm.frxReport%1.xml").arg(n);
+}
+
+tp::Options filterOptions(const Options& o) {
+  tp::Options f;
+  f.zeroRows = o.zeroRows;
+  f.range = o.range;
+  f.largeZero = o.largeZero;
+  f.statement =
+      o.statement == IncomeStatement ? rowfilter::IncomeStatement : rowfilter::BalanceSheet;
+  return f;
+}
+
+// The number of amount objects (memoF1 … memoFn) whose zeros the options hide.
+int amountObjects(Layout layout, int statement) {
+  if (layout == PrintB || layout == PrintC) return 6;
+  return statement == CarryOver ? 2 : 3;
+}
+
+}  // namespace
+
+Options loadOptions() {
+  Options o;
+  const auto row = DM().readRegist(kRegistId);
+  if (!row) return o;
+  o.zeroRows = tp::registInt(*row, "P1", o.zeroRows);
+  o.largeZero = tp::registInt(*row, "P7", o.largeZero);
+  o.zeroDisplay = tp::registInt(*row, "P4", o.zeroDisplay);
+  o.range = tp::registInt(*row, "P2", o.range);
+  o.shading = tp::registInt(*row, "P8", o.shading);
+  o.pageNumbers = tp::registInt(*row, "P6", o.pageNumbers);
+  o.startPage = tp::registText(*row, "S3", o.startPage);
+  o.spacing = tp::registText(*row, "S1", o.spacing);
+  o.fontSize = tp::registText(*row, "S2", o.fontSize);
+  return o;
+}
+
+void saveOptions(const Options& o) {
+  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.zeroRows},
+                               {QStringLiteral("P7"), o.largeZero},
+                               {QStringLiteral("P4"), o.zeroDisplay},
+                               {QStringLiteral("P2"), o.range},
+                               {QStringLiteral("P8"), o.shading},
+                               {QStringLiteral("P6"), o.pageNumbers},
+                               {QStringLiteral("S3"), o.startPage},
+                               {QStringLiteral("S1"), o.spacing},
+                               {QStringLiteral("S2"), o.fontSize}});
+}
+
+QStringList statementItems() {
+  return {QStringLiteral("貸借対照表"), QStringLiteral("収支計算書"),
+          QStringLiteral("ストック式正味財産計算書"), QStringLiteral("次期繰越収支差額の内容")};
+}
+
+QString title(int statement) {
+  switch (statement) {
+    case BalanceSheet:
+      return QStringLiteral(" 貸 借 対 照 表");
+    case IncomeStatement:
+      return QStringLiteral("収 支 計 算 書");
+    case NetAssets:
+      return QStringLiteral("ストック式正味財産増減計算書");
+    default:
+      return QStringLiteral("次期繰越収支差額の内容");
+  }
+}
+
+QString rowFilter(const Options& o) { return tp::rowFilter(filterOptions(o)); }
+
+QString accountSql(Layout layout, const Options& o, int side) {
+  const bool bs = o.statement != IncomeStatement;
+  QString where = bs ? QStringLiteral("\"FlgB\" = 1") : QStringLiteral("\"FlgB\" = 2");
+  if (layout == PrintA2 && side >= 0)
+    where += QStringLiteral(" AND \"FlgC\" = %1").arg(side ? 1 : 0);
+  const QString order = bs && layout != PrintA2 ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"")
+                                                : QStringLiteral(" ORDER BY \"code\"");
+  return QStringLiteral("SELECT * FROM \"kamoku\" WHERE ") + where + QStringLiteral(" AND (") +
+         rowFilter(o) + QLatin1Char(')') + order;
+}
+
+int startPage(const QString& text) { return integerOr(text, 1); }
+
+int leftMargin(const QString& text) { return integerOr(text, 0); }
+
+bool offers(int statement, Layout layout) {
+  switch (layout) {
+    case PrintA:
+      return statement >= BalanceSheet && statement <= CarryOver;
+    case PrintB:
+    case PrintC:
+      return statement == BalanceSheet || statement == IncomeStatement;
+    case PrintA2:
+      return statement == BalanceSheet;
+  }
+  return false;
+}
+
+void setPreviewer(Previewer previewer) { tp::setPreviewer(std::move(previewer)); }
+
+void run(Layout layout, const Options& o, QWidget* parent) {
+  report::Report r;
+  setUp(r, layout, o);
+  tp::show(r, parent);
+}
+
+void setUp(report::Report& r, Layout layout, const Options& o) {
+  const int spacing = tp::wholeNumber(o.spacing);
+  const int fontSize = tp::wholeNumber(o.fontSize);
+  const int statement = o.statement;
+  const bool income = statement == IncomeStatement;
+  initStatementReports();
+  if (!r.load(templatePath(layout, statement))) failWith(r.errorString());
+
+  r.setDataSet(QStringLiteral("head"),
+               tp::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+  switch (layout) {
+    case PrintA2:
+      r.setDataSet(QStringLiteral("left"), tp::readRows(accountSql(layout, o, 0)));
+      r.setDataSet(QStringLiteral("right"), tp::readRows(accountSql(layout, o, 1)));
+      break;
+    case PrintA:
+      if (statement == NetAssets) {
+        r.setDataSet(QStringLiteral("Stock1"),
+                     tp::readRows(QStringLiteral("SELECT * FROM \"Stock1\" ORDER BY rowid")));
+        break;
+      }
+      if (statement == CarryOver) {
+        r.setDataSet(QStringLiteral("Stock2"),
+                     tp::readRows(QStringLiteral(
+                         "SELECT *, TRIM(REPLACE(\"kamokumei\", '　', ' ')) AS \"Tkamokumei\" "
+                         "FROM \"Stock2\" ORDER BY rowid")));
+        break;
+      }
+      [[fallthrough]];
+    default:
+      r.setDataSet(QStringLiteral("kamoku"), tp::readRows(accountSql(layout, o)));
+      break;
+  }
+
+  // Prints B and C: the detail rows and the columns of the statement.
+  if (layout == PrintB || (layout == PrintA && statement == BalanceSheet)) {
+    r.setDataSet(
+        QStringLiteral("hojokamoku"),
+        tp::readRows(layout == PrintB ? QStringLiteral("SELECT * FROM \"hojokamoku\" ORDER BY "
+                                                       "\"kamoku_CD\", \"hojo_CD\"")
+                                      : QStringLiteral("SELECT * FROM \"hojokamoku\" WHERE 0")));
+    r.band(QStringLiteral("DetailData1")).setVisible(layout == PrintB);
+  }
+  if (layout == PrintC)
+    r.setDataSet(QStringLiteral("WTBL7"),
+                 tp::readRows(QStringLiteral("SELECT * FROM \"WTBL7\" ORDER BY \"code\"")));
+  if (layout == PrintB || layout == PrintC) {
+    DM().reki(0);
+    if (income) {
+      r.text(QStringLiteral("h1")).setText(QStringLiteral("予　　算"));
+      r.text(QStringLiteral("h2")).setText(QStringLiteral("決　　算"));
+      r.text(QStringLiteral("h3")).setText(QStringLiteral("予算差異"));
+      r.text(QStringLiteral("memoF1")).setDataField(QStringLiteral("予算"));
+      r.text(QStringLiteral("memoF2")).setDataField(QStringLiteral("残高合計"));
+      // Detail rows: their closing balance alone, under "決　　算".
+      r.text(QStringLiteral("memoF4")).setVisible(false);
+      if (layout == PrintB)
+        r.text(QStringLiteral("memoF5")).setDataField(QStringLiteral("残高合計"));
+      r.text(QStringLiteral("memoF6")).setVisible(false);
+      if (layout == PrintB) r.band(QStringLiteral("GroupFooter1")).setVisible(false);
+    } else {
+      if (layout == PrintC) r.text(QStringLiteral("memoF5")).setVisible(false);
+    }
+  }
+
+  // The notes of the department under print A of the balance sheet; no
+  // template here.
+  if (layout == PrintA && statement == BalanceSheet) {
+    r.shape(QStringLiteral("lineEnd")).setVisible(false);
+    const QString file = statementnotes::currentFilePath();
+    QString notes;
+    const bool hasNotes = QFileInfo(file).isFile();
+    if (hasNotes) notes = statementnotes::load(file, QString());
+    r.text(QStringLiteral("memoNotes")).setText(notes);
+    r.band(QStringLiteral("Summary1")).setVisible(hasNotes);
+  } else if (layout == PrintB) {
+    // Print B closes with a rule under the income statement, without notes.
+    r.text(QStringLiteral("memoNotes")).setVisible(false);
+    r.band(QStringLiteral("Summary1")).setVisible(income);
+  }
+
+  // Page number: start + page − 1, between dashes.
+  report::TextObject& page = r.text(QStringLiteral("memoPage"));
+  page.setPageOffset(startPage(o.startPage) - 1);
+  page.setVisible(o.pageNumbers == 0);
+
+  // The carry-over statement keeps its own margin.
+  if (!(layout == PrintA && statement == CarryOver)) r.page().left = leftMargin(o.leftMargin);
+
+  if (layout != PrintA2) {
+    tp::setRowBand(r, QStringLiteral("MasterData1"), spacing, fontSize);
+    if (layout == PrintB || layout == PrintC)
+      tp::setRowBand(r, QStringLiteral("DetailData1"), spacing, fontSize);
+  }
+
+  r.text(QStringLiteral("memoTitle")).setText(title(statement));
+  const QSqlRecord head = DM().DS_head();
+  const QDate from = db::dateFromSql(head.value(QStringLiteral("自期日")));
+  const QDate to = db::dateFromSql(head.value(QStringLiteral("至期日")));
+  r.text(QStringLiteral("memoEnd"))
+      .setText(statement == BalanceSheet
+                   ? DM().dspDate(to, 0)
+                   : DM().dspDate(from, 1) + QStringLiteral("  ") + DM().dspDate(to, 2));
+  r.text(QStringLiteral("memoHoujin")).setVisible(o.showOrganisation == 0);
+  r.text(QStringLiteral("memoShisetu")).setVisible(o.showDepartment == 0);
+  r.text(QStringLiteral("memoDateTime")).setVisible(o.showDate == 0);
+
+  if (layout == PrintA2) return;  // the template's display, no shading
+  for (int i = 1; i <= amountObjects(layout, statement); ++i)
+    r.text(QStringLiteral("memoF%1").arg(i)).setHideZeros(o.zeroDisplay == 1);
+  tp::shadeLargeAccounts(r, o.shading == 0);
+}
+
+}  // namespace statementsprint

@@ -1,0 +1,51 @@
+#pragma once
+// The print form of the department breakdown: the options of Regist row 205,
+// the list print and the cross-tab print. The prints themselves are in
+// books/BreakdownPrint.h.
+
+#include <QDialog>
+
+#include "books/screens/BreakdownPrint.h"
+
+class QLineEdit;
+class QPushButton;
+class RadioGroup;
+
+class TBumonPForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TBumonPForm(QWidget* parent = nullptr);
+
+  RadioGroup* RadioGroup1;   // report choice
+  RadioGroup* RadioGroup2;   // "０円の科目"
+  RadioGroup* RadioGroup3;   // "印刷範囲"
+  RadioGroup* RadioGroup4;   // "大科目の0円"
+  RadioGroup* RadioGroup5;   // "０円の表示"
+  RadioGroup* RadioGroup6;   // department colours (hidden)
+  RadioGroup* RadioGroup7;   // orientation
+  RadioGroup* RadioGroup8;   // paper
+  RadioGroup* RadioGroup9;   // "指定しない" / "任意指定"
+  RadioGroup* RadioGroup10;  // "表示部門"
+  RadioGroup* RadioGroup11;  // "ページ数の印刷"
+  RadioGroup* RadioGroup12;  // "大科目の網掛"
+  QLineEdit* Edit1;          // line spacing (mm)
+  QLineEdit* Edit2;          // font size
+  QLineEdit* Edit3;          // width (hidden, stored back unchanged)
+  QLineEdit* Edit4;          // left margin (mm)
+  QLineEdit* Edit5;          // start page
+  QPushButton* Button1;      // "印　　　刷" (list)
+  QPushButton* Button2;      // "印刷" / "部門数が多い場合" (cross-tab)
+  QPushButton* BitBtn1;      // close
+
+  // The report the form starts on (the screen's active tab, 0 … 3).
+  void setReport(int report);
+  breakdownprint::Options options() const;
+
+ protected:
+  void done(int result) override;
+
+ private:
+  breakdownprint::Options printOptions();
+  void Button1Click();
+  void Button2Click();
+};

@@ -1,0 +1,110 @@
+#include "books/screens/U_Index.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "books/screens/TrialBalancePrint.h"
+#include "core/PrintFileName.h"
+#include "core/SilentAbort.h"
+#include "platform/report/Report.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+QCheckBox* box(const QString& name, const QString& text, bool checked) {
+  auto* b = new QCheckBox(text);
+  b->setObjectName(name);
+  b->setChecked(checked);
+  return b;
+}
+
+}  // namespace
+
+TIndex::TIndex(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Index"));
+  setWindowTitle(QStringLiteral("Index"));
+
+  CheckBox1 = box(QStringLiteral("CheckBox1"), QStringLiteral("資産科目"), true);
+  CheckBox2 = box(QStringLiteral("CheckBox2"), QStringLiteral("負債科目"), true);
+  CheckBox3 = box(QStringLiteral("CheckBox3"), QStringLiteral("収入科目"), true);
+  CheckBox4 = box(QStringLiteral("CheckBox4"), QStringLiteral("支出科目"), true);
+  CheckBox5 = box(QStringLiteral("CheckBox5"), QStringLiteral("大科目(FlgA=3)"), false);
+  CheckBox6 = box(QStringLiteral("CheckBox6"), QStringLiteral("中科目(FlgA=2)"), false);
+  CheckBox7 = box(QStringLiteral("CheckBox7"), QStringLiteral("小科目の計科目(FlgA=1)"), false);
+  CheckBox8 = box(QStringLiteral("CheckBox8"), QStringLiteral("入力科目(FlgA=0)"), true);
+  RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QString(),
+                               {QStringLiteral("全ての科目"), QStringLiteral("使用科目のみ")});
+  RadioGroup4->setItemIndex(1);
+  RadioGroup1 =
+      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("用紙規格"),
+                     {QStringLiteral("KPC-T691B-R"), QStringLiteral("LBP-T691B-R(販売完了品)")});
+  RadioGroup1->setItemIndex(0);
+  Edit1 = new QLineEdit(QStringLiteral("8"));
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setMaximumWidth(60);
+  Button2 = new QPushButton(QStringLiteral("実　　行"));
+  Button2->setObjectName(QStringLiteral("Button2"));
+  BitBtn2 = new QPushButton(QStringLiteral("キャンセル"));
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+  auto* levels = new QGroupBox;
+  auto* levelLayout = new QVBoxLayout(levels);
+  for (QCheckBox* b : {CheckBox5, CheckBox6, CheckBox7, CheckBox8}) levelLayout->addWidget(b);
+  auto* categories = new QGroupBox;
+  auto* categoryLayout = new QVBoxLayout(categories);
+  for (QCheckBox* b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) categoryLayout->addWidget(b);
+
+  auto* choices = new QHBoxLayout;
+  choices->addWidget(levels);
+  choices->addWidget(categories);
+  auto* options = new QHBoxLayout;
+  options->addWidget(RadioGroup4);
+  options->addWidget(RadioGroup1);
+  auto* font = new QHBoxLayout;
+  font->addWidget(new QLabel(QStringLiteral("フォント数")));
+  font->addWidget(Edit1);
+  font->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button2);
+  buttons->addWidget(BitBtn2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(
+      new QLabel(QStringLiteral("コクヨ　タックインデックス（大）A4　４２面　に対応しています。")));
+  layout->addLayout(choices);
+  layout->addLayout(options);
+  layout->addLayout(font);
+  layout->addLayout(buttons);
+
+  connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+indexlabels::Choice TIndex::choice() const {
+  indexlabels::Choice c;
+  c.asset = CheckBox1->isChecked();
+  c.liability = CheckBox2->isChecked();
+  c.income = CheckBox3->isChecked();
+  c.expense = CheckBox4->isChecked();
+  c.level3 = CheckBox5->isChecked();
+  c.level2 = CheckBox6->isChecked();
+  c.level1 = CheckBox7->isChecked();
+  c.level0 = CheckBox8->isChecked();
+  c.used = RadioGroup4->itemIndex();
+  c.stock = RadioGroup1->itemIndex();
+  return c;
+}
+
+void TIndex::Button2Click() {
+  report::Report r;
+  indexlabels::setUp(r, choice());
+  r.setDocumentName(printname::withDepartment(QStringLiteral("インデックスラベル")));
+  trialbalanceprint::show(r, this);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// TIndex ("Index"): the index labels of the ledger. The levels and categories
+// of the accounts, all or only the used ones, the label stock; 実行 previews
+// the labels (books/IndexLabels.h). Every opening starts from the defaults.
+
+#include <QDialog>
+
+#include "books/print/IndexLabels.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class RadioGroup;
+
+class TIndex : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TIndex(QWidget* parent = nullptr);
+
+  QCheckBox* CheckBox1;     // 資産科目
+  QCheckBox* CheckBox2;     // 負債科目
+  QCheckBox* CheckBox3;     // 収入科目
+  QCheckBox* CheckBox4;     // 支出科目
+  QCheckBox* CheckBox5;     // 大科目(FlgA=3)
+  QCheckBox* CheckBox6;     // 中科目(FlgA=2)
+  QCheckBox* CheckBox7;     // 小科目の計科目(FlgA=1)
+  QCheckBox* CheckBox8;     // 入力科目(FlgA=0)
+  RadioGroup* RadioGroup4;  // 全ての科目 / 使用科目のみ
+  RadioGroup* RadioGroup1;  // 用紙規格
+  QLineEdit* Edit1;         // フォント数
+  QPushButton* Button2;     // 実　　行
+  QPushButton* BitBtn2;     // cancel
+
+  indexlabels::Choice choice() const;
+
+ public slots:
+  void Button2Click();
+};

@@ -1,0 +1,67 @@
+#include "books/screens/U_cyuki.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "books/StatementNotes.h"
+#include "core/Ui.h"
+
+Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent)
+    : QDialog(parent), file_(file), readOnly_(statementnotes::readOnly()) {
+  setObjectName(QStringLiteral("cyuki"));
+  setWindowTitle(QStringLiteral("cyuki"));
+  Label1 = new QLabel(QStringLiteral("貸借対照表の脚注"));
+  Label1->setObjectName(QStringLiteral("Label1"));
+  BitBtn1 = new QPushButton(QStringLiteral("閉じる"));
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  Memo1 = new QPlainTextEdit;
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  QFont mincho(QStringLiteral("IPAMincho"));
+  mincho.setPointSize(11);
+  Memo1->setFont(mincho);
+  // Japanese input: no hint that would keep the input method off.
+  Memo1->setInputMethodHints(Qt::ImhNone);
+  Memo1->setPlainText(statementnotes::load(file, templateFile));
+  Memo1->setReadOnly(readOnly_);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(Label1);
+  top->addStretch();
+  top->addWidget(BitBtn1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(Memo1, 1);
+  resize(640, 420);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool Tcyuki::save() {
+  if (readOnly_) return true;
+  const QString text = Memo1->toPlainText();
+  if (!statementnotes::representable(text)) {
+    const Answer a = ui().ask({QStringLiteral("脚注にShift-JISで保存できない文字があります。"
+                                              "保存するとその文字は「?」に変わります。\n"
+                                              "編集に戻りますか？"),
+                               QuestionIcon::Warning, Buttons::YesNo, Answer::Yes});
+    if (a != Answer::No) return false;
+  }
+  const QString failure = statementnotes::save(file_, text);
+  if (failure.isEmpty()) return true;
+  const Answer a = ui().ask(
+      {failure + QStringLiteral("\n\n編集に戻りますか？（「いいえ」で保存せずに閉じます）"),
+       QuestionIcon::Error, Buttons::YesNo, Answer::Yes});
+  return a == Answer::No;
+}
+
+void Tcyuki::done(int result) {
+  if (!save()) return;
+  QDialog::done(result);
+}
+
+void editStatementNotes(QWidget* parent) {
+  Tcyuki editor(statementnotes::currentFilePath(), statementnotes::currentTemplatePath(), parent);
+  editor.exec();
+}

@@ -1,0 +1,191 @@
+#include "books/screens/U_kessansyo1.h"
+#include "books/screens/ListParts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "books/Statements.h"
+#include "books/screens/U_cyuki.h"
+#include "books/screens/U_kessansyoPForm.h"
+#include "books/screens/U_zaisan.h"
+#include "core/ScreenTitle.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "platform/text/DisplayFormat.h"
+#include "widgets/DBGridToExcel.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
+#include "widgets/LibXGrid.h"
+
+namespace {
+
+template <class T>
+T* named(T* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+// The account lists: blue rows of level 3, red rows with sub-accounts (red wins).
+void colourRows(TLibXGrid* grid, FieldModel* fields, int flagColumn) {
+  grid->setCellStyler([fields, flagColumn](const QModelIndex& index, QStyleOptionViewItem& option) {
+    const QVariant flgA = fields->index(index.row(), flagColumn).data(gridrole::Stored);
+    const QVariant flgD = fields->index(index.row(), flagColumn + 1).data(gridrole::Stored);
+    if (!flgD.isNull() && flgD.toInt() == 1)
+      option.palette.setColor(QPalette::Text, Qt::red);
+    else if (!flgA.isNull() && flgA.toInt() == 3)
+      option.palette.setColor(QPalette::Text, Qt::blue);
+  });
+}
+
+}  // namespace
+
+Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("kessansyo1"));
+  setWindowTitle(QStringLiteral("決算書"));
+
+  Label1 = named(new QLabel, QStringLiteral("Label1"));
+  QFont bold = Label1->font();
+  bold.setBold(true);
+  Label1->setFont(bold);
+
+  PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
+  const QStringList captions = {QStringLiteral("貸借対照表"), QStringLiteral("収支計算書"),
+                                QStringLiteral("ストック式正味財産計算書"),
+                                QStringLiteral("次期繰越収支差額の内容")};
+  for (int t = 0; t < 4; ++t) {
+    auto* sheet = named(new QWidget, QStringLiteral("TabSheet%1").arg(t + 1));
+    grids_[t] = named(new TLibXGrid(sheet), QStringLiteral("LibXGrid%1").arg(t + 1));
+    (new QVBoxLayout(sheet))->addWidget(grids_[t]);
+    PageControl1->addTab(sheet, captions[t]);
+    queries_[t] = new QSqlQueryModel(this);
+    fields_[t] = new FieldModel(this);
+    fields_[t]->setSourceModel(queries_[t]);
+    TLibXGrid* g = grids_[t];
+    g->setModel(fields_[t]);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setWordWrap(false);
+    if (t < 2) {
+      const int flags = int(statements::listColumns(statements::Tab(t)).size());
+      colourRows(g, fields_[t], flags);
+    }
+  }
+  LibXGrid1 = grids_[0];
+  LibXGrid2 = grids_[1];
+  LibXGrid3 = grids_[2];
+  LibXGrid4 = grids_[3];
+
+  RadioGroup1 = books::zeroRowChoice(RadioButton1, RadioButton2);
+
+  Button1 = named(new QPushButton(QStringLiteral("決算書脚注")), QStringLiteral("Button1"));
+  Button2 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button2"));
+  Button3 = named(new QPushButton(QStringLiteral("財産目録印刷")), QStringLiteral("Button3"));
+  Button4 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button4"));
+  Button5 = named(new QPushButton(QStringLiteral("操作説明")), QStringLiteral("Button5"));
+  Button6 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button6"));
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(Label1);
+  top->addWidget(RadioGroup1);
+  top->addStretch();
+  for (QPushButton* b : {Button1, Button2, Button3, Button4, Button5, Button6}) top->addWidget(b);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(PageControl1, 1);
+  resize(1080, 660);
+
+  connect(Button1, &QPushButton::clicked, this, &Tkessansyo1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &Tkessansyo1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &Tkessansyo1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &Tkessansyo1::Button4Click);
+  connect(Button5, &QPushButton::clicked, this, &Tkessansyo1::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &QDialog::accept);
+  connect(RadioButton1, &QRadioButton::toggled, this, [this] {
+    if (shown_) runHandler([this] { openLists(true); });
+  });
+}
+
+Tkessansyo1::~Tkessansyo1() { closeLists(); }
+
+TLibXGrid* Tkessansyo1::grid(int tab) const { return grids_[qBound(0, tab, 3)]; }
+
+int Tkessansyo1::currentTab() const { return PageControl1->currentIndex(); }
+
+void Tkessansyo1::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  runHandler([this] {
+    setWindowTitle(screenTitle(DM(), QStringLiteral("決算書"), DM().CurBumonName));
+    const QSqlRecord head = DM().DS_head();
+    // Each date in the short date format ("ddddd").
+    const auto shortDate = [&head](const char* column) {
+      return fmt::formatDate(QStringLiteral("ddddd"),
+                             db::dateFromSql(head.value(QString::fromUtf8(column))));
+    };
+    Label1->setText(QStringLiteral("%1 ～ %2").arg(shortDate("自期日"), shortDate("至期日")));
+    openLists(false);
+  });
+}
+
+void Tkessansyo1::openLists(bool accountsOnly) {
+  const bool showZero = RadioButton1->isChecked();
+  for (int t = 0; t < (accountsOnly ? 2 : 4); ++t) {
+    const auto tab = statements::Tab(t);
+    queries_[t]->setQuery(statements::listSql(tab, showZero), db::database(db::WWW));
+    fields_[t]->setColumnsFromTable(db::WWW, statements::listTable(tab));
+    const auto columns = statements::listColumns(tab);
+    for (int c = 0; c < columns.size(); ++c) {
+      if (!columns[c].title.isEmpty()) fields_[t]->setDisplayLabel(c, columns[c].title);
+      if (!columns[c].format.isEmpty()) fields_[t]->setDisplayFormat(c, columns[c].format);
+    }
+    if (t < 2) {
+      grids_[t]->setColumnHidden(int(columns.size()), true);
+      grids_[t]->setColumnHidden(int(columns.size()) + 1, true);
+    }
+    grids_[t]->fetchAll();
+    grids_[t]->resizeColumnToContents(t < 2 ? 1 : 0);
+  }
+}
+
+void Tkessansyo1::closeLists() {
+  for (QSqlQueryModel* q : queries_) q->clear();
+}
+
+void Tkessansyo1::Button1Click() {
+  runHandler([this] { editStatementNotes(this); });
+}
+
+void Tkessansyo1::Button2Click() {
+  TkessansyoPForm form(this);
+  form.setStatement(currentTab());
+  form.exec();
+}
+
+void Tkessansyo1::Button3Click() { openPropertyInventory(this); }
+
+void Tkessansyo1::Button4Click() {
+  Button4->setEnabled(false);
+  runHandler([this] { DBGridToExcel(activeGrid()); });
+  Button4->setEnabled(true);
+}
+
+void Tkessansyo1::Button5Click() {
+  DM().HelpURL = statements::manualAddress();
+  openHelp(DM().HelpURL);
+}
+
+int openStatements(QWidget* parent) {
+  Tkessansyo1 screen(parent);
+  screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
+  return screen.exec();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The print form of the financial statements: the options of Regist row 201
+// and those of one showing, and the buttons of prints A, B, C and A2. The
+// prints themselves are in books/StatementsPrint.h.
+
+#include <QDialog>
+
+#include "books/screens/StatementsPrint.h"
+
+class QLineEdit;
+class QPushButton;
+class RadioGroup;
+
+class TkessansyoPForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TkessansyoPForm(QWidget* parent = nullptr);
+
+  RadioGroup* RadioGroup1;   // "０円の科目"
+  RadioGroup* RadioGroup2;   // "印刷範囲"
+  RadioGroup* RadioGroup3;   // "大科目の0円"
+  RadioGroup* RadioGroup4;   // "大科目の網掛け"
+  RadioGroup* RadioGroup5;   // "０円の表示"
+  RadioGroup* RadioGroup6;   // statement choice
+  RadioGroup* RadioGroup7;   // "ページ数の印刷"
+  RadioGroup* RadioGroup8;   // "法人名の表示"
+  RadioGroup* RadioGroup9;   // "部門名の表示"
+  RadioGroup* RadioGroup10;  // "打出し日の表示"
+  QLineEdit* Edit1;          // line spacing (mm)
+  QLineEdit* Edit2;          // font size
+  QLineEdit* Edit3;          // start page
+  QLineEdit* Edit4;          // left margin (mm)
+  QPushButton* Button1;      // "印  刷  A"
+  QPushButton* Button2;      // "印 刷 Ｂ"
+  QPushButton* Button3;      // "印 刷Ｃ"
+  QPushButton* Button4;      // "印  刷  A2"
+  QPushButton* BitBtn1;      // close
+
+  // The statement choice (0 to 3), as the statements screen's active tab.
+  void setStatement(int index);
+  statementsprint::Options options() const;
+
+ protected:
+  void done(int result) override;
+
+ private:
+  void applyStatement(int index);
+  void print(statementsprint::Layout layout);
+};

@@ -1,0 +1,557 @@
+#include "books/screens/U_motocyou.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "aggregation/PeriodChoice.h"
+#include "core/ScreenRegistry.h"
+#include "books/screens/U_Index.h"
+#include "core/BumonCheck.h"
+#include "core/ScreenTitle.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "pickers/PickerTable.h"
+#include "pickers/U_hojo_SEL2.h"
+#include "pickers/U_kamoku_SEL.h"
+#include "platform/db/Db.h"
+#include "widgets/DBGridToExcel.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
+#include "widgets/LibXGrid.h"
+
+namespace {
+
+// Grid columns: field, title on the screen, label of the spreadsheet export.
+struct GridColumn {
+  const char* field;
+  const char* title;
+  const char* exportLabel;  // nullptr: not exported
+};
+const GridColumn kGrid[] = {{"Denpyou_No", "伝票番号", "伝票番号"},
+                            {"hizuke", "日付", "日付"},
+                            {"zei", "税区分", "税区分"},
+                            {"aitekamoku", "相手科目", "相手科目"},
+                            {"Bhojokamoku", "補助科目", nullptr},
+                            {"tekiyou1", "摘要名１", "摘要名１"},
+                            {"tekiyou2", "摘要名２", "摘要名２"},
+                            {"Lkingaku", "借　　方", "借方金額"},
+                            {"Rkingaku", "貸　　方", "貸方金額"},
+                            {"zandaka", "残　　高", "残高"},
+                            {"FlgT", "部門コード", "FlgT"},
+                            {"FlgU", "決算整理", "決算整理"},
+                            {"Ahojokamoku", "補助科目", "補助科目"}};
+constexpr int kGridColumns = int(std::size(kGrid));
+constexpr int kTekiyou2 = 6;
+// Hidden fields after the grid columns.
+const char* const kHidden[] = {"SNo", "Flg", "Sub_No", "Bumonmei"};
+
+const QString kNoVoucher = QStringLiteral("選択行には伝票が存在しません。");
+
+Tmotocyou::PrintActions& printActions() {
+  static Tmotocyou::PrintActions a;
+  return a;
+}
+
+Tmotocyou::FileChooser& csvChooser() {
+  static Tmotocyou::FileChooser c;
+  return c;
+}
+
+template <class T>
+T* named(T* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+QLineEdit* readOnlyBox(const QString& name, bool right = false) {
+  auto* e = named(new QLineEdit, name);
+  e->setReadOnly(true);
+  if (right) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return e;
+}
+
+QString gridSql() {
+  QStringList fields;
+  for (const GridColumn& c : kGrid) fields << db::quoteId(QString::fromUtf8(c.field));
+  for (const char* f : kHidden) fields << db::quoteId(QString::fromUtf8(f));
+  return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
+         QStringLiteral(" FROM \"WTBL2\" ORDER BY rowid");
+}
+
+// Labels and formats of a field model over the grid query.
+void describe(FieldModel* fields, bool forExport) {
+  fields->setColumnsFromTable(db::WWW, ledger::kTable);
+  for (int c = 0; c < kGridColumns; ++c) {
+    const GridColumn& g = kGrid[c];
+    fields->setDisplayLabel(
+        c, QString::fromUtf8(forExport && g.exportLabel ? g.exportLabel : g.title));
+  }
+  fields->setDisplayFormat(1, QStringLiteral("yy/mm/dd"));
+  fields->setAlignment(2, Qt::AlignCenter);  // 税区分
+  for (int c : {7, 8, 9}) fields->setDisplayFormat(c, QStringLiteral("#,###"));
+}
+
+}  // namespace
+
+void Tmotocyou::setPrintActions(PrintActions actions) { printActions() = std::move(actions); }
+void Tmotocyou::setCsvFileChooser(FileChooser chooser) { csvChooser() = std::move(chooser); }
+
+bool Tmotocyou::correctable(const QVariant& voucher, const QVariant& flgT) {
+  return !voucher.isNull() && !flgT.isNull() && flgT.toInt() != 999;
+}
+
+QList<TableField> Tmotocyou::csvFields() {
+  const auto f = [](const char* name, const char* label) {
+    return TableField{QString::fromUtf8(name), QString::fromUtf8(label)};
+  };
+  QList<TableField> fields = {f("Denpyou_No", "伝票番号"),
+                              f("Sub_No", "枝番号"),
+                              f("hizuke", "日付"),
+                              f("aitekamoku", "相手科目"),
+                              f("Ahojokamoku", "補助科目"),
+                              f("Lkingaku", "借方金額"),
+                              f("Rkingaku", "貸方金額"),
+                              f("zandaka", "残高"),
+                              f("tekiyou1", "摘要名１"),
+                              f("tekiyou2", "摘要名２"),
+                              f("Bhojokamoku", "Bhojokamoku"),
+                              f("SNo", "SNo"),
+                              f("Flg", "Flg")};
+  // The year and month of the date, "yyyymm".
+  fields << TableField{QStringLiteral("nengatu"), QStringLiteral("nengatu"),
+                       QStringLiteral("substr(\"hizuke\", 1, 4) || substr(\"hizuke\", 6, 2)")};
+  fields << f("aiteCode", "aiteCode") << f("Bumonmei", "Bumonmei") << f("zei", "税区分")
+         << f("FlgT", "FlgT") << f("FlgU", "決算整理");
+  return fields;
+}
+
+Tmotocyou::Tmotocyou(PeriodChoice* periodDialog, QWidget* parent)
+    : QDialog(parent), periodDialog_(periodDialog) {
+  setObjectName(QStringLiteral("motocyou"));
+  setWindowTitle(QStringLiteral("勘定元帳"));
+  ledger::state().MotoMode = 0;
+
+  DBEdit1 = readOnlyBox(QStringLiteral("DBEdit1"));
+  DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
+  for (QLineEdit* e : {DBEdit1, DBEdit2}) {
+    e->setAlignment(Qt::AlignCenter);
+    e->setMinimumWidth(
+        QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("令和10年12月31日")) + 16);
+  }
+  Edit1 = readOnlyBox(QStringLiteral("Edit1"));
+  Edit2 = readOnlyBox(QStringLiteral("Edit2"));
+  Edit1->setMinimumWidth(140);
+  Edit2->setMinimumWidth(120);
+  Button1 = named(new QPushButton(QStringLiteral("科目選択")), QStringLiteral("Button1"));
+  Button3 = named(new QPushButton(QStringLiteral("補助科目")), QStringLiteral("Button3"));
+  Button2 = named(new QPushButton(QStringLiteral("期間変更")), QStringLiteral("Button2"));
+  Button7 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button7"));
+  Button11 = named(new QPushButton(QStringLiteral("一括印刷")), QStringLiteral("Button11"));
+  Button11->setToolTip(QStringLiteral("総勘定元帳を補助科目も含めて一括印刷します。"));
+  Button5 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button5"));
+  Button10 = named(new QPushButton(QStringLiteral("全科目エクセル")), QStringLiteral("Button10"));
+  Button12 = named(new QPushButton(QStringLiteral("全科目CSV出力")), QStringLiteral("Button12"));
+  Button6 = named(new QPushButton(QStringLiteral("インデックス")), QStringLiteral("Button6"));
+  Button6->setToolTip(QStringLiteral("インデックスのタックシール印刷"));
+  Button4 = named(new QPushButton(QStringLiteral("伝票の訂正")), QStringLiteral("Button4"));
+  Panel8 = named(new QPushButton(QStringLiteral("総勘定元帳について")), QStringLiteral("Panel8"));
+  Panel8->setFlat(true);
+  Panel8->setCursor(Qt::PointingHandCursor);
+  Panel8->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+  BitBtn1 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("BitBtn1"));
+  Edit3 = readOnlyBox(QStringLiteral("Edit3"), true);
+  EditEx1 = readOnlyBox(QStringLiteral("EditEx1"), true);
+  EditEx2 = readOnlyBox(QStringLiteral("EditEx2"), true);
+  EditEx3 = readOnlyBox(QStringLiteral("EditEx3"), true);
+  Edit3->setMaximumWidth(80);
+  Label5 = named(new QLabel(QStringLiteral(
+                     "空白 対象外　０非課税　１課税　２課税個別対応科目　３使途特定　４不特定")),
+                 QStringLiteral("Label5"));
+
+  query_ = new QSqlQueryModel(this);
+  fields_ = new FieldModel(this);
+  fields_->setSourceModel(query_);
+  DBGrid1 = named(new TLibXGrid, QStringLiteral("DBGrid1"));
+  DBGrid1->setModel(fields_);
+  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid1->setAlternatingRowColors(true);
+  DBGrid1->setWordWrap(false);
+
+  const bool printReady = bool(printActions().print);
+  Button7->setEnabled(printReady);
+  Button11->setEnabled(bool(printActions().printAll));
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(DBEdit1);
+  top->addWidget(named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1")));
+  top->addWidget(DBEdit2);
+  top->addWidget(Button2);
+  top->addSpacing(12);
+  top->addWidget(Button1);
+  top->addWidget(Edit1, 1);
+  top->addWidget(Button3);
+  top->addWidget(Edit2, 1);
+
+  auto* actions = new QHBoxLayout;
+  for (QPushButton* b : {Button7, Button11, Button5, Button10, Button12, Button6})
+    actions->addWidget(b);
+  actions->addStretch();
+  actions->addWidget(BitBtn1);
+
+  auto* Panel4 = named(new QFrame, QStringLiteral("Panel4"));
+  Panel4->setFrameShape(QFrame::StyledPanel);
+  auto* panel4 = new QHBoxLayout(Panel4);
+  panel4->setContentsMargins(6, 2, 6, 2);
+  panel4->addWidget(new QLabel(
+      QStringLiteral("日付を変更した場合は「期間変更」ボタンを押して、再計算をしてください。")));
+  panel4->addWidget(Button4);
+
+  auto* second = new QHBoxLayout;
+  second->addWidget(Panel4);
+  second->addStretch();
+  second->addWidget(Panel8);
+
+  auto* footer = new QHBoxLayout;
+  footer->addWidget(Label5);
+  footer->addStretch();
+  footer->addWidget(new QLabel(QStringLiteral("件数")));
+  footer->addWidget(Edit3);
+  footer->addSpacing(12);
+  footer->addWidget(new QLabel(QStringLiteral("累計合計")));
+  for (QLineEdit* e : {EditEx1, EditEx2, EditEx3}) {
+    e->setMinimumWidth(120);
+    footer->addWidget(e);
+  }
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(actions);
+  layout->addLayout(second);
+  layout->addWidget(DBGrid1, 1);
+  layout->addLayout(footer);
+  resize(1180, 700);
+
+  connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
+  connect(Button3, &QPushButton::clicked, this, [this] { runHandler([this] { Button3Click(); }); });
+  connect(Button4, &QPushButton::clicked, this, [this] { runHandler([this] { Button4Click(); }); });
+  connect(Button5, &QPushButton::clicked, this, [this] { runHandler([this] { Button5Click(); }); });
+  connect(Button6, &QPushButton::clicked, this, [this] { runHandler([this] { Button6Click(); }); });
+  connect(Button10, &QPushButton::clicked, this,
+          [this] { runHandler([this] { Button10Click(); }); });
+  connect(Button12, &QPushButton::clicked, this,
+          [this] { runHandler([this] { Button12Click(); }); });
+  connect(Panel8, &QPushButton::clicked, this, [this] { runHandler([this] { Panel8Click(); }); });
+  connect(Button7, &QPushButton::clicked, this, [this] {
+    runHandler([this] {
+      if (printActions().print) printActions().print(*this);
+    });
+  });
+  connect(Button11, &QPushButton::clicked, this, [this] {
+    runHandler([this] {
+      if (printActions().printAll) printActions().printAll(*this);
+    });
+  });
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+Tmotocyou::~Tmotocyou() { closeTable(); }
+
+void Tmotocyou::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (hasDM() && DM().ViewOnly == 1) Button4->setEnabled(false);
+  activate();
+}
+
+void Tmotocyou::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  adjustColumnWidth();
+}
+
+void Tmotocyou::activate() {
+  setWindowTitle(screenTitle(DM(), QStringLiteral("勘定元帳"), DM().CurBumonName));
+  runHandler([this] { showHead(); });
+  if (!activated_) {
+    activated_ = true;
+    runHandler([this] { Button1Click(); });
+  }
+  adjustColumnWidth();
+}
+
+void Tmotocyou::adjustColumnWidth() {
+  DBGrid1->setColumnWidth(kTekiyou2, width() >= 1050 ? 236 : 80);
+}
+
+void Tmotocyou::showHead() {
+  const QSqlRecord head = DM().DS_head();
+  DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0));
+  DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
+}
+
+void Tmotocyou::openTable() {
+  query_->setQuery(gridSql(), db::database(db::WWW));
+  describe(fields_, false);
+  for (int c = kGridColumns; c < fields_->columnCount(); ++c) DBGrid1->setColumnHidden(c, true);
+  DBGrid1->fetchAll();
+  for (int c : {0, 2}) DBGrid1->resizeColumnToContents(c);
+  DBGrid1->setColumnWidth(3, 140);
+  DBGrid1->setColumnWidth(5, 236);
+  adjustColumnWidth();
+  if (fields_->rowCount() > 0) DBGrid1->setCurrentIndex(fields_->index(0, 0));
+}
+
+void Tmotocyou::closeTable() { query_->clear(); }
+
+ledger::LedgerBuilder Tmotocyou::builder() {
+  ledger::LedgerBuilder b(ledger::state(),
+                          ledger::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
+  b.beforeLedger = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  return b;
+}
+
+void Tmotocyou::rebuild(ledger::Figures (ledger::LedgerBuilder::*make)()) {
+  closeTable();
+  ledger::Figures f;
+  try {
+    ledger::LedgerBuilder b = builder();
+    f = (b.*make)();
+  } catch (...) {
+    openTable();
+    throw;
+  }
+  Edit3->setText(QString::number(f.count));
+  EditEx1->setText(ledger::figureText(f.debit));
+  EditEx2->setText(ledger::figureText(f.credit));
+  EditEx3->setText(ledger::figureText(f.balance));
+  openTable();
+}
+
+void Tmotocyou::MotoMake() { rebuild(&ledger::LedgerBuilder::MotoMake); }
+
+void Tmotocyou::HojoMotoMake() { rebuild(&ledger::LedgerBuilder::HojoMotoMake); }
+
+int Tmotocyou::rowCount() const { return fields_->rowCount(); }
+
+QVariant Tmotocyou::rowValue(int row, const QString& field) const {
+  const QSqlRecord r = query_->record(row);
+  return r.value(field);
+}
+
+void Tmotocyou::selectSNo(qint64 sNo) {
+  for (int r = 0; r < rowCount(); ++r) {
+    const QVariant v = rowValue(r, QStringLiteral("SNo"));
+    if (!v.isNull() && v.toLongLong() == sNo) {
+      DBGrid1->setCurrentIndex(fields_->index(r, 0));
+      DBGrid1->scrollTo(fields_->index(r, 0));
+      return;
+    }
+  }
+}
+
+void Tmotocyou::Button1Click() {
+  ledger::State& s = ledger::state();
+  if (s.MotoCode.isEmpty()) s.MotoCode = QStringLiteral("00000");
+  {
+    Tkamoku_SEL picker(this);
+    picker.Table1->open();
+    picker.Table1->findNearest(QStringLiteral("code"), s.MotoCode);
+    picker.exec();
+    // Whatever the result, the picker's current row is the choice.
+    if (picker.Table1->cursor() >= 0) {
+      s.MotoCode = picker.Table1->field(QStringLiteral("code")).toString();
+      s.MotoFlgC = picker.Table1->field(QStringLiteral("FlgC")).toString() == u"1"
+                       ? QStringLiteral("1")
+                       : QStringLiteral("0");
+      Edit1->setText(picker.Table1->field(QStringLiteral("科目名")).toString());
+    }
+    Edit2->clear();
+  }
+  s.MotoHojo.clear();
+  MotoMake();
+}
+
+void Tmotocyou::Button3Click() {
+  ledger::State& s = ledger::state();
+  if (s.MotoCode.isEmpty()) s.MotoCode = QStringLiteral("00000");
+  {
+    Thojo_SEL2 picker(this);
+    picker.Table1->open();
+    picker.Table1->findNearest(QStringLiteral("kamoku_CD"), s.MotoCode);
+    picker.exec();
+    if (picker.Table1->cursor() >= 0) {
+      s.MotoCode = picker.Table1->field(QStringLiteral("kamoku_CD")).toString();
+      s.MotoFlgC = picker.Table1->field(QStringLiteral("FlgC")).toString() == u"1"
+                       ? QStringLiteral("1")
+                       : QStringLiteral("0");
+      s.MotoHojo = picker.Table1->field(QStringLiteral("hojo_CD")).toString();
+      Edit1->clear();
+      Edit2->setText(picker.Table1->field(QStringLiteral("補助科目名")).toString());
+    }
+  }
+  HojoMotoMake();
+}
+
+void Tmotocyou::Button2Click() {
+  closeTable();
+  if (periodDialog_) periodDialog_->choosePeriod();
+  showHead();
+  Button1Click();
+}
+
+void Tmotocyou::Button4Click() {
+  const QModelIndex current = DBGrid1->currentIndex();
+  if (!current.isValid()) {
+    ui().information(kNoVoucher);
+    return;
+  }
+  const int row = current.row();
+  const QVariant sNo = rowValue(row, QStringLiteral("SNo"));
+  const QVariant voucher = rowValue(row, QStringLiteral("Denpyou_No"));
+  const QVariant flgT = rowValue(row, QStringLiteral("FlgT"));
+  if (!correctable(voucher, flgT)) {
+    ui().information(kNoVoucher);
+    return;
+  }
+  TDM& dm = DM();
+  const int department = flgT.toInt();
+  // The line's department becomes current only as the department check allows.
+  if (!bumoncheck::departmentAllowed(dm, true, department)) return;
+
+  const int code = dm.CurBumonCode;
+  const QString str = dm.CurBumonStr;
+  const int mode = dm.BumonMode;
+  const QString name = dm.CurBumonName;
+  dm.CurBumonCode = department;
+  dm.CurBumonStr = QString::number(department);
+  hide();
+  {
+    struct Restore {
+      Tmotocyou* screen;
+      TDM& dm;
+      int code;
+      QString str;
+      int mode;
+      QString name;
+      ~Restore() {
+        dm.CurBumonCode = code;
+        dm.CurBumonStr = str;
+        dm.BumonMode = mode;
+        dm.CurBumonName = name;
+        screen->show();
+      }
+    } restore{this, dm, code, str, mode, name};
+    dm.OpenDenpyoNo = QString::number(voucher.toLongLong());
+    dm.DenpyoShinki = 0;
+    screens().open(QStringLiteral("TInput3"), this);
+  }
+  showHead();
+
+  closeTable();
+  if (dm.BumonMode > 0)
+    dm.WdenpyoMake();
+  else if (periodDialog_)
+    periodDialog_->runAgain();
+  if (ledger::state().MotoKind == 2)
+    HojoMotoMake();
+  else
+    MotoMake();
+  if (!sNo.isNull()) selectSNo(sNo.toLongLong());
+}
+
+void Tmotocyou::exportToExcel() {
+  FieldModel exportFields;
+  exportFields.setSourceModel(query_);
+  describe(&exportFields, true);
+  QTableView view;
+  view.setModel(&exportFields);
+  for (int c = 0; c < exportFields.columnCount(); ++c)
+    view.setColumnHidden(c, c >= kGridColumns || !kGrid[c].exportLabel);
+  DBGridToExcel(&view);
+}
+
+void Tmotocyou::Button5Click() {
+  Button5->setEnabled(false);
+  struct Enable {
+    QPushButton* b;
+    ~Enable() { b->setEnabled(true); }
+  } enable{Button5};
+  exportToExcel();
+  if (fields_->rowCount() > 0) DBGrid1->setCurrentIndex(fields_->index(0, 0));
+}
+
+void Tmotocyou::allAccounts(const std::function<void()>& action) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ledger::State& s = ledger::state();
+  const QString code = s.MotoCode;
+  const QString flgC = s.MotoFlgC;
+  struct Back {
+    Tmotocyou* screen;
+    const QString& code;
+    const QString& flgC;
+    ~Back() {
+      ledger::State& s = ledger::state();
+      s.MotoCode = code;
+      s.MotoFlgC = flgC;
+      s.MotoHojo.clear();
+      s.MotoMode = 0;
+      screen->Edit2->clear();
+      runHandler([s = screen] { s->MotoMake(); });
+      QApplication::restoreOverrideCursor();
+    }
+  } back{this, code, flgC};
+  s.MotoMode = 1;
+  MotoMake();
+  action();
+}
+
+void Tmotocyou::Button10Click() {
+  allAccounts([this] { exportToExcel(); });
+}
+
+void Tmotocyou::Button12Click() {
+  allAccounts([this] {
+    const QString file =
+        csvChooser() ? csvChooser()(this, QStringLiteral("motocyo.csv"))
+                     : QFileDialog::getSaveFileName(this, QString(), QStringLiteral("motocyo.csv"),
+                                                    QStringLiteral("csv (*.csv)"), nullptr,
+                                                    QFileDialog::DontConfirmOverwrite);
+    if (file.isEmpty()) return;
+    QString path = file;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    closeTable();
+    TableRef table;
+    table.connection = db::WWW;
+    table.table = ledger::kTable;
+    table.fields = csvFields();
+    TableToCsv(table, path);
+  });
+}
+
+void Tmotocyou::Button6Click() {
+  TIndex form(this);
+  form.exec();
+}
+
+void Tmotocyou::Panel8Click() {
+  DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/motocyou.html");
+  openHelp(DM().HelpURL);
+}
+
+int openLedger(PeriodChoice* periodDialog, QWidget* parent) {
+  Tmotocyou screen(periodDialog, parent);
+  screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
+  return screen.exec();
+}

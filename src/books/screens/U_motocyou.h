@@ -1,0 +1,125 @@
+#pragma once
+// The ledger screen ("勘定元帳"): the account or sub-account ledger of the
+// current department for the period of the last computation, straight from
+// WTBL2 (books/LedgerBuilder.h). Account and sub-account choice, period
+// change, correction of a line's voucher in the voucher entry screen with the
+// recomputation after it, the spreadsheet and CSV exports and the index labels.
+// The print buttons ("印　　刷", "一括印刷") are the ledger print's
+// (books/U_motocyou_P.h), connected at start through setPrintActions(); they
+// stay disabled until then.
+
+#include <QDialog>
+#include <functional>
+
+#include "books/LedgerBuilder.h"
+#include "core/TableCsv.h"
+
+class FieldModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+class TLibXGrid;
+class PeriodChoice;
+
+class Tmotocyou : public QDialog {
+  Q_OBJECT
+ public:
+  // periodDialog: the program's period dialog of the ledger (may be null: no
+  // period change, and no recomputation of a summary department).
+  explicit Tmotocyou(PeriodChoice* periodDialog, QWidget* parent = nullptr);
+  ~Tmotocyou() override;
+
+  QLineEdit* DBEdit1;     // 自期日
+  QLineEdit* DBEdit2;     // 至期日
+  QLineEdit* Edit1;       // account shown
+  QLineEdit* Edit2;       // sub-account shown
+  QPushButton* Button1;   // "科目選択"
+  QPushButton* Button3;   // "補助科目"
+  QPushButton* Button2;   // "期間変更"
+  QPushButton* Button7;   // "印　　刷"
+  QPushButton* Button11;  // "一括印刷"
+  QPushButton* Button5;   // "エクセル出力"
+  QPushButton* Button10;  // "全科目エクセル"
+  QPushButton* Button12;  // "全科目CSV出力"
+  QPushButton* Button6;   // "インデックス"
+  QPushButton* Button4;   // "伝票の訂正"
+  QPushButton* Panel8;    // "総勘定元帳について"
+  QPushButton* BitBtn1;   // close
+  QLineEdit* Edit3;       // 件数
+  QLineEdit* EditEx1;     // total debit
+  QLineEdit* EditEx2;     // total credit
+  QLineEdit* EditEx3;     // closing balance
+  QLabel* Label5;         // tax-class legend
+  TLibXGrid* DBGrid1;
+
+  // The ledger print's two buttons (set by the print, once).
+  struct PrintActions {
+    std::function<void(Tmotocyou&)> print;     // "印　　刷"
+    std::function<void(Tmotocyou&)> printAll;  // "一括印刷"
+  };
+  static void setPrintActions(PrintActions actions);
+
+  // The save dialog of "全科目CSV出力" (tests replace it): the chosen file, or
+  // empty when cancelled.
+  using FileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+  static void setCsvFileChooser(FileChooser chooser);
+
+  // Whether a row has a voucher to correct: not the carry-forward, subtotal
+  // and total rows (no voucher number), nor an elimination line of the
+  // internal transactions (department 999).
+  static bool correctable(const QVariant& voucher, const QVariant& flgT);
+
+  // The CSV fields of "全科目CSV出力", in file order.
+  static QList<TableField> csvFields();
+
+  // The builders with the screen's figures; rebuild by the kind of the last build.
+  void MotoMake();
+  void HojoMotoMake();
+  // Rows of the grid and the SNo of a row (for reselecting).
+  int rowCount() const;
+  QVariant rowValue(int row, const QString& field) const;
+  void selectSNo(qint64 sNo);
+  // The builders with the period dialog's options; the grid lets go of
+  // WTBL2 while others rebuild it (the builders above take it up again).
+  ledger::LedgerBuilder builder();
+  void openTable();
+  void closeTable();
+
+ public slots:
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button5Click();
+  void Button6Click();
+  void Button10Click();
+  void Button12Click();
+  void Panel8Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void activate();
+  void showHead();
+  // Builds the ledgers with the step given, shows its figures and the grid
+  // again (also after a failure).
+  void rebuild(ledger::Figures (ledger::LedgerBuilder::*make)());
+  void adjustColumnWidth();
+  // A view of the ledger for the spreadsheet: the exported columns with their
+  // field labels.
+  void exportToExcel();
+  // "全科目…": every account's ledger, the action, then the remembered ledger.
+  void allAccounts(const std::function<void()>& action);
+
+  PeriodChoice* periodDialog_;
+  QSqlQueryModel* query_;
+  FieldModel* fields_;
+  bool activated_ = false;
+};
+
+// Shows the ledger screen modally, maximised, and releases it.
+int openLedger(PeriodChoice* periodDialog, QWidget* parent);

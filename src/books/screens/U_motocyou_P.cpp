@@ -1,0 +1,276 @@
+#include "books/screens/U_motocyou_P.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "books/screens/TrialBalancePrint.h"
+#include "books/screens/U_motocyou.h"
+#include "core/SilentAbort.h"
+#include "pickers/PickerTable.h"
+#include "pickers/U_hojo_SEL2.h"
+#include "pickers/U_kamoku_SEL.h"
+#include "platform/report/Report.h"
+#include "widgets/PrintParts.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+QLabel* label(const QString& name, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  return l;
+}
+
+}  // namespace
+
+Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("motocyou_P"));
+  setWindowTitle(QStringLiteral("総勘定元帳の印刷"));
+  const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
+
+  RadioGroup2 = new RadioGroup(
+      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲の選択"),
+      {QStringLiteral("画面に表示されている科目を印刷する。"),
+       QStringLiteral("範囲指定印刷（勘定科目）"), QStringLiteral("範囲指定印刷（補助科目）"),
+       QStringLiteral("すべて印刷（勘定科目）"), QStringLiteral("すべて印刷（補助科目）")},
+      this);
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameShape(QFrame::StyledPanel);
+  Button1 = new QPushButton(QStringLiteral("印刷開始科目"), Panel1);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2 = new QPushButton(QStringLiteral("印刷終了科目"), Panel1);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Label1 = label(QStringLiteral("Label1"), Panel1);
+  Label2 = label(QStringLiteral("Label2"), Panel1);
+  Label3 = label(QStringLiteral("Label3"), Panel1);
+  Label4 = label(QStringLiteral("Label4"), Panel1);
+  Label5 = label(QStringLiteral("Label5"), Panel1);
+  Label7 = label(QStringLiteral("Label7"), Panel1);
+  Label5->hide();
+  Label7->hide();
+  auto* range = new QGridLayout(Panel1);
+  range->addWidget(Button1, 0, 0);
+  range->addWidget(Label1, 0, 1);
+  range->addWidget(Label2, 0, 2);
+  range->addWidget(Button2, 1, 0);
+  range->addWidget(Label3, 1, 1);
+  range->addWidget(Label4, 1, 2);
+  range->setColumnMinimumWidth(1, 60);
+  range->setColumnStretch(2, 1);
+
+  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"),
+                               QStringLiteral("範囲期間内に取引のない科目"), printOrNot, this, 2);
+  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ番号"),
+                               printOrNot, this, 2);
+  CheckBox1 = new QCheckBox(QStringLiteral("両面印刷時科目改頁"), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox2 = new QCheckBox(QStringLiteral("科目改頁しないで印刷"), this);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("右端の部門表示"),
+                               printOrNot, this, 2);
+  RadioGroup5 = new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("補助科目付き科目"),
+                               printOrNot, this, 2);
+  BitBtn1 = new QPushButton(QStringLiteral("印刷実行"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setDefault(true);
+  BitBtn2 = new QPushButton(QStringLiteral("キャンセル"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+  rangeSide_ = new QWidget(this);
+  auto* left = new QVBoxLayout(rangeSide_);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->addWidget(RadioGroup2);
+  left->addWidget(Panel1);
+  left->addStretch();
+  auto* right = new QVBoxLayout;
+  right->addWidget(RadioGroup3);
+  right->addWidget(RadioGroup5);
+  right->addWidget(RadioGroup1);
+  right->addWidget(RadioGroup4);
+  right->addWidget(CheckBox1);
+  right->addWidget(CheckBox2);
+  right->addStretch();
+  auto* options = new QHBoxLayout;
+  options->addWidget(rangeSide_, 3);
+  options->addLayout(right, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(options);
+  layout->addLayout(buttons);
+
+  connect(RadioGroup2, &RadioGroup::itemIndexChanged, this,
+          [this](int index) { RadioGroup2Click(index); });
+  connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+  // The stored options are read once, when the form is made: a return from
+  // a picker leaves what the user has chosen since.
+  runHandler([this] {
+    const ledgerprint::Options o = ledgerprint::loadOptions();
+    RadioGroup1->setItemIndex(o.pageNumbers);
+    RadioGroup3->setItemIndex(o.noTransactions);
+    RadioGroup4->setItemIndex(o.departmentColumn);
+    RadioGroup5->setItemIndex(o.withSubAccounts);
+  });
+  // The options that come and go keep their places: "印刷実行" stays put.
+  printparts::keepPlaces({Panel1, RadioGroup3, RadioGroup5});
+  RadioGroup2->setItemIndex(ledgerprint::Shown);
+  RadioGroup2Click(ledgerprint::Shown);
+  resize(640, 300);
+}
+
+void Tmotocyou_P::setBatch() {
+  batch_ = true;
+  RadioGroup2->setItemIndex(ledgerprint::Shown);
+  rangeSide_->hide();
+  RadioGroup3->show();
+  RadioGroup5->hide();
+  resize(640, 300);
+}
+
+void Tmotocyou_P::RadioGroup2Click(int index) {
+  if (batch_) return;
+  Panel1->setVisible(index == ledgerprint::AccountRange || index == ledgerprint::SubAccountRange);
+  RadioGroup3->setVisible(index != ledgerprint::Shown);
+  RadioGroup5->setVisible(index == ledgerprint::AccountRange || index == ledgerprint::AllAccounts);
+}
+
+void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
+  const int item = RadioGroup2->itemIndex();
+  if (item == ledgerprint::AccountRange) {
+    Tkamoku_SEL picker(this);
+    picker.Table1->open();
+    if (!code->text().isEmpty()) picker.Table1->findNearest(QStringLiteral("code"), code->text());
+    picker.exec();
+    if (picker.Table1->cursor() < 0) return;
+    code->setText(picker.Table1->field(QStringLiteral("code")).toString());
+    name->setText(picker.Table1->field(QStringLiteral("科目名")).toString());
+  } else if (item == ledgerprint::SubAccountRange) {
+    Thojo_SEL2 picker(this);
+    picker.Table1->open();
+    if (!account->text().isEmpty())
+      picker.Table1->findNearest(QStringLiteral("kamoku_CD"), account->text());
+    picker.exec();
+    if (picker.Table1->cursor() < 0) return;
+    account->setText(picker.Table1->field(QStringLiteral("kamoku_CD")).toString());
+    code->setText(picker.Table1->field(QStringLiteral("hojo_CD")).toString());
+    name->setText(picker.Table1->field(QStringLiteral("補助科目名")).toString());
+  }
+}
+
+void Tmotocyou_P::Button1Click() { pick(Label1, Label2, Label5); }
+void Tmotocyou_P::Button2Click() { pick(Label3, Label4, Label7); }
+
+ledgerprint::Options Tmotocyou_P::options() const {
+  ledgerprint::Options o;
+  o.range = batch_ ? ledgerprint::Shown : RadioGroup2->itemIndex();
+  o.startCode = Label1->text();
+  o.startName = Label2->text();
+  o.startAccount = Label5->text();
+  o.endCode = Label3->text();
+  o.endName = Label4->text();
+  o.endAccount = Label7->text();
+  o.noTransactions = RadioGroup3->itemIndex();
+  o.pageNumbers = RadioGroup1->itemIndex();
+  o.duplex = CheckBox1->isChecked();
+  o.noPageBreak = CheckBox2->isChecked();
+  o.departmentColumn = RadioGroup4->itemIndex();
+  o.withSubAccounts = RadioGroup5->itemIndex();
+  return o;
+}
+
+void Tmotocyou_P::done(int result) {
+  runHandler([this] { ledgerprint::saveOptions(options()); });
+  QDialog::done(result);
+}
+
+namespace {
+
+// Puts back the ledger the screen showed before a print and rebuilds it.
+class ShownLedger {
+ public:
+  explicit ShownLedger(Tmotocyou& screen) : screen_(screen), saved_(ledger::state()) {}
+  ~ShownLedger() {
+    ledger::State& s = ledger::state();
+    s.MotoKind = saved_.MotoKind;
+    s.MotoCode = saved_.MotoCode;
+    s.MotoHojo = saved_.MotoHojo;
+    s.MotoFlgC = saved_.MotoFlgC;
+    s.MotoMode = 0;
+    runHandler([this] {
+      if (saved_.MotoKind == 2)
+        screen_.HojoMotoMake();
+      else
+        screen_.MotoMake();
+    });
+  }
+  ShownLedger(const ShownLedger&) = delete;
+  ShownLedger& operator=(const ShownLedger&) = delete;
+
+ private:
+  Tmotocyou& screen_;
+  ledger::State saved_;
+};
+
+struct BusyCursor {
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+void preview(Tmotocyou& screen, const ledgerprint::Options& o) {
+  report::Report r;
+  {
+    BusyCursor busy;
+    ledgerprint::setUp(r, o);
+  }
+  trialbalanceprint::show(r, &screen);
+}
+
+}  // namespace
+
+// The grid keeps the rows it shows while the option form and the preview are
+// open: its rows are read whole when it is filled, so rewriting WTBL2 for the
+// print does not touch them, and the ledger shown is rebuilt afterwards.
+void printLedgers(Tmotocyou& screen) {
+  ShownLedger back(screen);
+  Tmotocyou_P form(&screen);
+  if (form.exec() != QDialog::Accepted) return;
+  const ledgerprint::Options o = form.options();
+  {
+    BusyCursor busy;
+    ledger::LedgerBuilder b = screen.builder();
+    ledgerprint::fill(b, o);
+  }
+  preview(screen, o);
+}
+
+void printAllLedgers(Tmotocyou& screen) {
+  Tmotocyou_P form(&screen);
+  form.setBatch();
+  // Cancel: nothing printed, the screen keeps its ledger.
+  if (form.exec() != QDialog::Accepted) return;
+  const ledgerprint::Options o = form.options();
+  ShownLedger back(screen);
+  {
+    BusyCursor busy;
+    ledger::LedgerBuilder b = screen.builder();
+    ledgerprint::fillBatch(b, o);
+  }
+  preview(screen, o);
+}
+
+void installLedgerPrint() { Tmotocyou::setPrintActions({&printLedgers, &printAllLedgers}); }

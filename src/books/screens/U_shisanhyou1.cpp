@@ -1,0 +1,299 @@
+#include "books/screens/U_shisanhyou1.h"
+#include "books/screens/ListParts.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "books/TrialBalance.h"
+#include "books/screens/TrialBalanceOpen.h"
+#include "books/screens/U_shisanhyou1PForm.h"
+#include "books/screens/U_shisanhyou2.h"
+#include "books/screens/U_shisanhyou3.h"
+#include "core/ScreenTitle.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "platform/db/Db.h"
+#include "widgets/DBGridToExcel.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
+#include "widgets/LibXGrid.h"
+
+namespace {
+
+const QColor kPaleGreen(0xDF, 0xFF, 0xDF);
+const QColor kPaleYellow(0xFF, 0xFF, 0xDF);
+const QColor kLime(0x00, 0xFF, 0x00);
+const QColor kYellow(0xFF, 0xFF, 0x00);
+
+int closingColumn(trialbalance::Tab tab) { return tab == trialbalance::BalanceSheet ? 5 : 6; }
+
+template <class T>
+T* named(T* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+QLineEdit* readOnlyBox(const QString& name) {
+  auto* e = named(new QLineEdit, name);
+  e->setReadOnly(true);
+  return e;
+}
+
+void setUpGrid(TLibXGrid* grid, FieldModel* fields, trialbalance::Tab tab) {
+  grid->setModel(fields);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setWordWrap(false);
+  const int columns = int(trialbalance::listColumns(tab).size());
+  const int closing = closingColumn(tab);
+  grid->setCellStyler(
+      [fields, columns, closing](const QModelIndex& index, QStyleOptionViewItem& option) {
+        if (index.column() <= 1) option.backgroundBrush = kPaleGreen;
+        if (index.column() == closing) option.backgroundBrush = kPaleYellow;
+        const QVariant flgA = fields->index(index.row(), columns).data(gridrole::Stored);
+        const QVariant flgD = fields->index(index.row(), columns + 1).data(gridrole::Stored);
+        if (!flgD.isNull() && flgD.toInt() == 1)
+          option.palette.setColor(QPalette::Text, Qt::red);
+        else if (!flgA.isNull() && flgA.toInt() == 3)
+          option.palette.setColor(QPalette::Text, Qt::blue);
+      });
+}
+
+void openList(QSqlQueryModel* query, FieldModel* fields, TLibXGrid* grid, trialbalance::Tab tab,
+              bool showZero) {
+  query->setQuery(trialbalance::listSql(tab, showZero), db::database(db::WWW));
+  fields->setColumnsFromTable(db::WWW, QStringLiteral("kamoku"));
+  const auto columns = trialbalance::listColumns(tab);
+  for (int c = 0; c < columns.size(); ++c) {
+    if (!columns[c].title.isEmpty()) fields->setDisplayLabel(c, columns[c].title);
+    if (!columns[c].format.isEmpty()) fields->setDisplayFormat(c, columns[c].format);
+  }
+  // Titles: lime over code and name, yellow over the closing balance (kept by
+  // the query model until the list is closed).
+  for (int c : {0, 1}) fields->setHeaderData(c, Qt::Horizontal, kLime, Qt::BackgroundRole);
+  fields->setHeaderData(closingColumn(tab), Qt::Horizontal, kYellow, Qt::BackgroundRole);
+  grid->setColumnHidden(int(columns.size()), true);
+  grid->setColumnHidden(int(columns.size()) + 1, true);
+  grid->fetchAll();
+  grid->resizeColumnToContents(1);
+}
+
+}  // namespace
+
+Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("shisanhyou1"));
+  setWindowTitle(QStringLiteral("試算表"));
+
+  DBEdit1 = readOnlyBox(QStringLiteral("DBEdit1"));
+  DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
+  Label1 = named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1"));
+  for (QLineEdit* e : {DBEdit1, DBEdit2}) {
+    e->setStyleSheet(QStringLiteral("color: white; background: blue; font-weight: bold;"));
+    e->setAlignment(Qt::AlignCenter);
+    // Wide enough for the longest date of the period ("令和10年12月31日"), in bold.
+    QFont bold = e->font();
+    bold.setBold(true);
+    e->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("令和10年12月31日")) +
+                       16);
+  }
+
+  PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
+  TabSheet1 = named(new QWidget, QStringLiteral("TabSheet1"));
+  TabSheet2 = named(new QWidget, QStringLiteral("TabSheet2"));
+  LibXGrid1 = named(new TLibXGrid(TabSheet1), QStringLiteral("LibXGrid1"));
+  LibXGrid2 = named(new TLibXGrid(TabSheet2), QStringLiteral("LibXGrid2"));
+  (new QVBoxLayout(TabSheet1))->addWidget(LibXGrid1);
+  (new QVBoxLayout(TabSheet2))->addWidget(LibXGrid2);
+  const auto& titles = hasDM() ? DM().SyohyoMei : std::array<QString, 25>{};
+  const QString bs = titles[0].isEmpty() ? QStringLiteral("貸借対照表") : titles[0];
+  const QString pl = titles[1].isEmpty() ? QStringLiteral("収支計算書") : titles[1];
+  PageControl1->addTab(TabSheet1, bs + QStringLiteral("（試算表）"));
+  PageControl1->addTab(TabSheet2, pl + QStringLiteral("（試算表）"));
+
+  query1_ = new QSqlQueryModel(this);
+  query2_ = new QSqlQueryModel(this);
+  fields1_ = new FieldModel(this);
+  fields2_ = new FieldModel(this);
+  fields1_->setSourceModel(query1_);
+  fields2_->setSourceModel(query2_);
+  setUpGrid(LibXGrid1, fields1_, trialbalance::BalanceSheet);
+  setUpGrid(LibXGrid2, fields2_, trialbalance::IncomeStatement);
+
+  RadioGroup1 = books::zeroRowChoice(RadioButton1, RadioButton2);
+
+  Button1 = named(new QPushButton(QStringLiteral("集計期間の変更")), QStringLiteral("Button1"));
+  Button2 = named(new QPushButton(QStringLiteral("補助科目集計")), QStringLiteral("Button2"));
+  Button2->setToolTip(QStringLiteral("補助科目を付けた科目で実行してください。"));
+  Button3 = named(new QPushButton(QStringLiteral("摘要名集計")), QStringLiteral("Button3"));
+  Button3->setToolTip(QStringLiteral("カーソル位置の科目について、「摘要名」別に金額集計します。"));
+  Button4 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button4"));
+  Button4->setToolTip(QStringLiteral("貸借形式での印刷をします。"));
+  Button5 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button5"));
+  Button6 = named(new QPushButton(QStringLiteral("試算表について")), QStringLiteral("Button6"));
+  Button7 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button7"));
+
+  Label3 = named(new QLabel, QStringLiteral("Label3"));
+  Label4 = named(new QLabel, QStringLiteral("Label4"));
+  EditEx1 = readOnlyBox(QStringLiteral("EditEx1"));
+  EditEx2 = readOnlyBox(QStringLiteral("EditEx2"));
+  for (QLineEdit* e : {EditEx1, EditEx2}) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(DBEdit1);
+  top->addWidget(Label1);
+  top->addWidget(DBEdit2);
+  top->addWidget(Button1);
+  top->addWidget(RadioGroup1);
+  top->addStretch();
+  for (QPushButton* b : {Button2, Button3, Button4, Button5, Button6, Button7}) top->addWidget(b);
+
+  auto* footer = new QGridLayout;
+  footer->addWidget(Label3, 0, 1);
+  footer->addWidget(EditEx1, 0, 2);
+  footer->addWidget(Label4, 1, 1);
+  footer->addWidget(EditEx2, 1, 2);
+  footer->setColumnStretch(0, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(PageControl1, 1);
+  layout->addLayout(footer);
+  resize(1080, 660);  // room for a screenful of accounts
+
+  connect(Button1, &QPushButton::clicked, this, &Tshisanhyou1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &Tshisanhyou1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &Tshisanhyou1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &Tshisanhyou1::Button4Click);
+  connect(Button5, &QPushButton::clicked, this, &Tshisanhyou1::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &Tshisanhyou1::Button6Click);
+  connect(Button7, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PageControl1, &QTabWidget::currentChanged, this,
+          [this] { runHandler([this] { refreshFooter(); }); });
+  connect(RadioButton1, &QRadioButton::toggled, this,
+          [this] { runHandler([this] { openLists(); }); });
+}
+
+Tshisanhyou1::~Tshisanhyou1() { closeLists(); }
+
+TLibXGrid* Tshisanhyou1::activeGrid() const {
+  return PageControl1->currentIndex() == 0 ? LibXGrid1 : LibXGrid2;
+}
+
+void Tshisanhyou1::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  if (hasDM()) setWindowTitle(screenTitle(DM(), QStringLiteral("試算表"), DM().CurBumonName));
+  refresh();
+}
+
+void Tshisanhyou1::refresh() {
+  runHandler([this] {
+    showHead();
+    trialbalance::checkCarryOvers();
+    refreshFooter();
+    openLists();
+  });
+}
+
+void Tshisanhyou1::showHead() {
+  const QSqlRecord head = DM().DS_head();
+  DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0));
+  DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
+}
+
+void Tshisanhyou1::openLists() {
+  const bool showZero = RadioButton1->isChecked();
+  openList(query1_, fields1_, LibXGrid1, trialbalance::BalanceSheet, showZero);
+  openList(query2_, fields2_, LibXGrid2, trialbalance::IncomeStatement, showZero);
+}
+
+void Tshisanhyou1::closeLists() {
+  query1_->clear();
+  query2_->clear();
+}
+
+void Tshisanhyou1::refreshFooter() {
+  const auto f =
+      trialbalance::footer(PageControl1->currentIndex() == 0 ? trialbalance::BalanceSheet
+                                                             : trialbalance::IncomeStatement);
+  Label3->setText(f.upperLabel);
+  Label4->setText(f.lowerLabel);
+  EditEx1->setText(trialbalance::footerText(f.upper));
+  EditEx2->setText(trialbalance::footerText(f.lower));
+}
+
+bool Tshisanhyou1::currentRow(QVariant& flgA, QVariant& flgD, QString& code, QString& name) const {
+  TLibXGrid* grid = activeGrid();
+  const QAbstractItemModel* m = grid->model();
+  if (!m || m->rowCount() == 0) return false;
+  const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+  const int n = PageControl1->currentIndex() == 0 ? 6 : 9;
+  code = m->index(row, 0).data(gridrole::RawText).toString();
+  name = m->index(row, 1).data(gridrole::RawText).toString();
+  flgA = m->index(row, n).data(gridrole::Stored);
+  flgD = m->index(row, n + 1).data(gridrole::Stored);
+  return true;
+}
+
+void Tshisanhyou1::Button1Click() {
+  closeLists();
+  trialbalance::runPeriodDialog(this);
+  refresh();
+}
+
+void Tshisanhyou1::Button2Click() {
+  QVariant flgA, flgD;
+  QString code, name;
+  if (!currentRow(flgA, flgD, code, name)) return;
+  {
+    Tshisanhyou2 screen(this);
+    screen.setAccount(trialbalance::subAccountChoice(flgD, code));
+    screen.exec();
+  }
+  refresh();
+}
+
+void Tshisanhyou1::Button3Click() {
+  QVariant flgA, flgD;
+  QString code, name;
+  if (!currentRow(flgA, flgD, code, name)) return;
+  if (!trialbalance::descriptionAllowed(flgA)) return;
+  {
+    Tshisanhyou3 screen(this);
+    screen.Label1->setText(name);
+    screen.setAccount(code);
+    screen.exec();
+  }
+  refresh();
+}
+
+void Tshisanhyou1::Button4Click() {
+  {
+    Tshisanhyou1PForm form(this);
+    form.setStatement(PageControl1->currentIndex());
+    form.exec();
+  }
+  refresh();
+}
+
+void Tshisanhyou1::Button5Click() {
+  Button5->setEnabled(false);
+  runHandler([this] { DBGridToExcel(activeGrid()); });
+  Button5->setEnabled(true);
+}
+
+void Tshisanhyou1::Button6Click() {
+  DM().HelpURL = trialbalance::manualAddress();
+  openHelp(DM().HelpURL);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The print form of the trial balance: the options of prints A, B and C
+// (Regist row 202) and the three print buttons. The prints themselves are in
+// books/TrialBalancePrint.h.
+
+#include <QDialog>
+
+#include "books/screens/TrialBalancePrint.h"
+
+class QLineEdit;
+class QPushButton;
+class RadioGroup;
+
+class Tshisanhyou1PForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tshisanhyou1PForm(QWidget* parent = nullptr);
+
+  RadioGroup* RadioGroup1;  // "０円の科目"
+  RadioGroup* RadioGroup2;  // "印刷範囲"
+  RadioGroup* RadioGroup3;  // "大科目の0円"
+  RadioGroup* RadioGroup4;  // "大科目の網掛け"
+  RadioGroup* RadioGroup5;  // "０円表示(印刷Aのみ)"
+  RadioGroup* RadioGroup6;  // statement choice
+  QLineEdit* Edit1;         // line spacing (mm)
+  QLineEdit* Edit2;         // font size
+  QPushButton* Button1;     // "印　刷　Ａ"
+  QPushButton* Button2;     // "印　刷　Ｂ"
+  QPushButton* Button3;     // "印　刷　C"
+  QPushButton* BitBtn1;     // close
+
+  // The statement choice: 0 balance sheet, 1 income and expenditure.
+  void setStatement(int index);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  trialbalanceprint::Options options() const;
+  void print(int layout);
+  void loadOptions();
+  bool shown_ = false;
+};

@@ -1,0 +1,97 @@
+#include "books/screens/U_shisanhyou2.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+#include "books/screens/ListParts.h"
+#include "books/SubAccountTotals.h"
+#include "books/TrialBalance.h"
+#include "core/SilentAbort.h"
+#include "platform/db/Db.h"
+#include "widgets/DBGridToExcel.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibXGrid.h"
+
+Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("shisanhyou2"));
+  setWindowTitle(QStringLiteral("補助科目集計"));
+
+  DBLookupComboBox1 = new QComboBox;
+  DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+  DBLookupComboBox1->setMaxVisibleItems(15);
+  LibXGrid1 = books::queryGrid(this, query_, fields_);
+
+  const QList<QLineEdit*> sums = books::totalBoxes(4);
+  Edit1 = sums[0];
+  Edit2 = sums[1];
+  Edit3 = sums[2];
+  Edit4 = sums[3];
+
+  Button1 = new QPushButton(QStringLiteral("印      刷"));
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setEnabled(false);  // the print comes with the trial balance prints
+  Button2 = new QPushButton(QStringLiteral("エクセル出力"));
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button3 = new QPushButton(QStringLiteral("閉じる"));
+  Button3->setObjectName(QStringLiteral("Button3"));
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(DBLookupComboBox1, 1);
+  top->addWidget(Button1);
+  top->addWidget(Button2);
+  top->addWidget(Button3);
+  books::layOutList(this, top, LibXGrid1, sums);
+
+  runHandler([this] {
+    for (const auto& a : subaccounttotals::accounts()) DBLookupComboBox1->addItem(a.name, a.code);
+  });
+  connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
+          [this] { runHandler([this] { choose(); }); });
+  connect(Button2, &QPushButton::clicked, this, &Tshisanhyou2::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+Tshisanhyou2::~Tshisanhyou2() { query_->clear(); }
+
+void Tshisanhyou2::setAccount(const QString& code) {
+  runHandler([&] {
+    const int at = DBLookupComboBox1->findData(subaccounttotals::initialChoice(code));
+    if (at == DBLookupComboBox1->currentIndex())
+      choose();
+    else
+      DBLookupComboBox1->setCurrentIndex(at);
+  });
+}
+
+void Tshisanhyou2::choose() {
+  const QString choice = DBLookupComboBox1->currentData().toString();
+  if (choice.isEmpty()) return;
+  const auto range = subaccounttotals::range(choice);
+  QSqlQuery q(db::database(db::WWW));
+  q.prepare(subaccounttotals::listSql());
+  q.addBindValue(range.first);
+  q.addBindValue(range.second);
+  if (!q.exec()) throw db::DbError(q.lastError().text(), subaccounttotals::listSql());
+  query_->setQuery(std::move(q));
+  fields_->setColumnsFromTable(db::WWW, QStringLiteral("hojokamoku"));
+  fields_->setDisplayLabel(0, QStringLiteral("科目No"));
+  fields_->setDisplayLabel(2, QStringLiteral("補助科目No"));
+  for (int c = 4; c < 8; ++c) fields_->setDisplayFormat(c, QStringLiteral("#,#"));
+  LibXGrid1->fetchAll();
+
+  const auto s = subaccounttotals::sums(choice);
+  Edit1->setText(trialbalance::footerText(s[0]));
+  Edit2->setText(trialbalance::footerText(s[1]));
+  Edit3->setText(trialbalance::footerText(s[2]));
+  Edit4->setText(trialbalance::footerText(s[3]));
+}
+
+void Tshisanhyou2::Button2Click() {
+  runHandler([this] { DBGridToExcel(LibXGrid1); });
+}

@@ -1,0 +1,84 @@
+#include "books/screens/U_shisanhyou3.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+
+#include "books/DescriptionTotals.h"
+#include "books/screens/ListParts.h"
+#include "books/TrialBalance.h"
+#include "core/SilentAbort.h"
+#include "platform/db/Db.h"
+#include "widgets/DBGridToExcel.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibXGrid.h"
+
+Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("shisanhyou3"));
+  setWindowTitle(QStringLiteral("摘要名による集計"));
+
+  Label1 = new QLabel;
+  Label1->setObjectName(QStringLiteral("Label1"));
+  LibXGrid1 = books::queryGrid(this, query_, fields_);
+
+  const QList<QLineEdit*> sums = books::totalBoxes(4);
+  Edit1 = sums[0];
+  Edit2 = sums[1];
+  Edit3 = sums[2];
+  Edit4 = sums[3];
+
+  Button1 = new QPushButton(QStringLiteral("印      刷"));
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2 = new QPushButton(QStringLiteral("仕訳明細印刷"));
+  Button2->setObjectName(QStringLiteral("Button2"));
+  for (QPushButton* b : {Button1, Button2}) b->setEnabled(false);  // prints come later
+  Button3 = new QPushButton(QStringLiteral("エクセル出力"));
+  Button3->setObjectName(QStringLiteral("Button3"));
+  Button4 = new QPushButton(QStringLiteral("閉じる"));
+  Button4->setObjectName(QStringLiteral("Button4"));
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(Label1, 1);
+  for (QPushButton* b : {Button1, Button2, Button3, Button4}) top->addWidget(b);
+  books::layOutList(this, top, LibXGrid1, sums);
+
+  connect(Button3, &QPushButton::clicked, this, &Tshisanhyou3::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+Tshisanhyou3::~Tshisanhyou3() { query_->clear(); }
+
+void Tshisanhyou3::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!loaded_) load();
+}
+
+void Tshisanhyou3::load() {
+  loaded_ = true;
+  runHandler([this] {
+    query_->clear();
+    descriptiontotals::build(account_);
+    query_->setQuery(descriptiontotals::listSql(), db::database(db::WWW));
+    fields_->setColumnsFromTable(db::WWW, QStringLiteral("Wktbl4"));
+    const QStringList titles{QStringLiteral("摘　　要　　名"), QStringLiteral("件数"),
+                             QStringLiteral("前月残高"),       QStringLiteral("借方"),
+                             QStringLiteral("貸方"),           QStringLiteral("残高")};
+    for (int c = 0; c < titles.size(); ++c) fields_->setDisplayLabel(c, titles[c]);
+    for (int c = 2; c < 6; ++c) fields_->setDisplayFormat(c, QStringLiteral("#,#"));
+    LibXGrid1->fetchAll();
+    // A description key holds up to 20 full-width characters: shown on one line.
+    LibXGrid1->setColumnWidth(
+        0, LibXGrid1->fontMetrics().horizontalAdvance(QString(20, QChar(0x3000))) + 12);
+    const auto s = descriptiontotals::sums();
+    Edit1->setText(trialbalance::footerText(s[0]));
+    Edit2->setText(trialbalance::footerText(s[1]));
+    Edit3->setText(trialbalance::footerText(s[2]));
+    Edit4->setText(trialbalance::footerText(s[3]));
+  });
+}
+
+void Tshisanhyou3::Button3Click() {
+  runHandler([this] { DBGridToExcel(LibXGrid1); });
+}

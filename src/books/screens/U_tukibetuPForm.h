@@ -1,0 +1,49 @@
+#pragma once
+// The print form of the monthly totals: the options of Regist row 210 and the
+// print button. The print itself is in books/MonthlyPrint.h.
+
+#include <QDialog>
+
+#include "books/screens/MonthlyPrint.h"
+
+class QLineEdit;
+class QPushButton;
+class RadioGroup;
+
+class TtukibetuPForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TtukibetuPForm(QWidget* parent = nullptr);
+
+  // The statement: 0 balance sheet, 1 income and expenditure, 2 fund flow.
+  // Set by the screen before showing; the print takes it from the choice.
+  int RG3 = 0;
+
+  RadioGroup* RadioGroup3;  // statement choice
+  RadioGroup* RadioGroup1;  // "０円の科目"
+  RadioGroup* RadioGroup7;  // "大科目の0円"
+  RadioGroup* RadioGroup8;  // "０円の表示"
+  RadioGroup* RadioGroup4;  // "大科目の網掛け"
+  RadioGroup* RadioGroup2;  // "印刷範囲"
+  RadioGroup* RadioGroup5;  // paper
+  RadioGroup* RadioGroup6;  // orientation
+  RadioGroup* RadioGroup9;  // mode (hidden)
+  QLineEdit* Edit1;         // line spacing (mm)
+  QLineEdit* Edit2;         // font size
+  QLineEdit* Edit3;         // width (hidden, stored back unchanged)
+  QLineEdit* Edit4;         // left margin (mm)
+  QPushButton* Button2;     // "印　　刷"
+  QPushButton* BitBtn1;     // close
+
+  // The screen's "月別増減" (0) / "月別累計" (1) choice.
+  void setMode(int mode);
+  monthlyprint::Options options() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void Button2Click();
+  bool shown_ = false;
+};

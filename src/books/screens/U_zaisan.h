@@ -1,0 +1,85 @@
+#pragma once
+// The property inventory screen ("財産目録"): the rows of `zaisan`, refreshed
+// from the last statements computation at the opening, in a grid whose code,
+// name and note the user edits through a navigator; the print options, the
+// print and the Excel hand-over.
+//
+// Edits are held for the current row and written when it is posted (the
+// navigator's post, leaving the row, printing, closing). In a view-only
+// session or on a locked data set the refreshed rows are only shown: the grid
+// and the navigator's writing buttons are read-only from the start.
+
+#include <QDialog>
+#include <QList>
+
+#include "books/screens/PropertyInventory.h"
+
+class FieldModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RadioGroup;
+class TLibGrid;
+class InventoryRows;
+class InventoryDelegate;
+
+class Tzaisan : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tzaisan(QWidget* parent = nullptr);
+  ~Tzaisan() override;
+
+  TLibGrid* DBGrid1;
+  QWidget* DBNavigator1;    // NavFirst … NavCancel
+  QLabel* Label1;           // "行を追加する場合"
+  QLabel* Label2;           // "[+]を押して、行挿入をしてください。"
+  RadioGroup* RadioGroup1;  // "ページ数の印刷"
+  QLabel* Label3;           // "開始ページ番号"
+  QLineEdit* Edit1;         // start page
+  RadioGroup* RadioGroup2;  // "法人名の印刷"
+  RadioGroup* RadioGroup3;  // "部門名の印刷"
+  QLineEdit* Edit2;         // "行間"
+  QPushButton* Button1;     // "印　刷"
+  QPushButton* Button2;     // "エクセル出力"
+  QPushButton* BitBtn1;     // close
+
+  // Grid columns.
+  enum Column { CodeColumn = 0, NameColumn, NoteColumn, BalanceColumn };
+
+  bool readOnly() const { return readOnly_; }
+  // The rows as shown (a pending edit included).
+  QList<propertyinventory::Row> rows() const;
+  propertyinventory::PrintOptions printOptions() const;
+
+  // Navigator actions on the current row.
+  bool post();
+  void insertRow();
+  void deleteRow();
+  void cancelEdits();
+
+  void Button1Click();
+  void Button2Click();
+
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void refresh();
+  void reload(const QString& code, int column);
+  void moveNextColumn();
+  void applyReadOnly();
+  int currentRow() const;
+
+  InventoryRows* rows_;
+  FieldModel* fields_;
+  InventoryDelegate* delegate_;
+  bool readOnly_ = false;
+  bool shown_ = false;
+  bool posting_ = false;
+};
+
+// Shows the property inventory modally and releases it.
+int openPropertyInventory(QWidget* parent);

@@ -1,0 +1,27 @@
+#include "core/screens/Registration.h"
+
+#include "core/ScreenRegistry.h"
+#include "core/TDM.h"
+#include "core/U_ReIndex.h"
+#include "core/screens/U_DataPath.h"
+#include "core/screens/U_LockFm.h"
+#include "core/screens/U_PathRec.h"
+#include "core/screens/U_dataBackUpB.h"
+#include "core/screens/U_head.h"
+
+namespace core {
+
+void registerScreens(ScreenRegistry& r, TLockFm& lockFm) {
+  r.addDialog<TDataPath>(QStringLiteral("TDataPath"), &DM);
+  r.addDialog<TPathRec>(QStringLiteral("TPathRec"), &DM);
+  r.addDialog<Thead>(QStringLiteral("Thead"), &DM);
+  r.addDialog<TdataBackUpB>(QStringLiteral("TdataBackUpB"), &DM);
+  r.addInstance(QStringLiteral("TLockFm"), lockFm);
+  // The repair has no window of its own.
+  r.add(QStringLiteral("TReIndex"), [](QWidget*) {
+    TReIndex(DM().DataPathName).Work();
+    return 1;
+  });
+}
+
+}  // namespace core

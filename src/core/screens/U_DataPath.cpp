@@ -1,0 +1,118 @@
+#include "core/screens/U_DataPath.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/SilentAbort.h"
+
+namespace {
+
+QLabel* label(const QString& name, const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+}  // namespace
+
+TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic_(dm) {
+  setObjectName(QStringLiteral("TDataPath"));
+  setWindowTitle(QStringLiteral("データパス名の設定"));
+  setModal(true);
+
+  Label1 = label(QStringLiteral("Label1"), QString(), this);
+  auto* label2 =
+      label(QStringLiteral("Label2"),
+            QStringLiteral("新しいデータパス名を指定すると、データフォルダは自動作成されます。\n"
+                           "通常はこの例のようにしてください。"),
+            this);
+  auto* label3 =
+      label(QStringLiteral("Label3"),
+            QStringLiteral("相対パス名になります。\n"
+                           "ドライブ名を指定しない場合は、会計ソフトのフォルダの中にデータ"
+                           "フォルダが作成されます。\n"
+                           "USBメモリー等で運用する場合はこの方法が便利です。"),
+            this);
+  auto* label4 = label(QStringLiteral("Label4"),
+                       QStringLiteral("ネットワークで運用する場合の例です。\n"
+                                      "設定する場合は、ネットワークの管理者に相談してください。"),
+                       this);
+  Label5 = label(QStringLiteral("Label5"), QString(), this);
+  Label6 = label(QStringLiteral("Label6"), QString(), this);
+  Label7 = label(QStringLiteral("Label7"), QString(), this);
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setMaxLength(100);
+  Button1 = new QPushButton(QStringLiteral("参照"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2 = new QPushButton(QStringLiteral("実　行"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  connect(Button1, &QPushButton::clicked, this, &TDataPath::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TDataPath::Button2Click);
+
+  browseFolder = [](QWidget* parent, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("フォルダ参照"), start);
+  };
+
+  auto* examples = new QGridLayout;
+  examples->addWidget(Label5, 0, 0);
+  examples->addWidget(label3, 0, 1);
+  examples->addWidget(Label6, 1, 0);
+  examples->addWidget(Label7, 2, 0);
+  examples->addWidget(label4, 2, 1);
+  auto* edit = new QHBoxLayout;
+  edit->addWidget(Edit1, 1);
+  edit->addWidget(Button1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  layout->addWidget(label2);
+  layout->addLayout(examples);
+  layout->addLayout(edit);
+  layout->addLayout(buttons);
+}
+
+void TDataPath::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void TDataPath::FormActivate() {
+  runHandler([this] {
+    Label1->setText(dm_.HomeDir + QStringLiteral("　この中にデータフォルダができます。"));
+    const QStringList ex = DataPathLogic::examples(DataPathLogic::exampleYear(Clock::today()),
+                                                   QSysInfo::machineHostName());
+    Label5->setText(ex.value(0));
+    Label6->setText(ex.value(1));
+    Label7->setText(ex.value(2));
+    Edit1->setText(logic_.activate());
+  });
+}
+
+void TDataPath::Button1Click() {
+  runHandler([this] {
+    const QString start = datafolder::resolve(dm_.HomeDir, Edit1->text());
+    const QString chosen = browseFolder(this, start);
+    if (!chosen.isEmpty()) Edit1->setText(logic_.browsed(chosen));
+  });
+}
+
+void TDataPath::Button2Click() {
+  bool done = false;
+  runHandler([&] {
+    done = logic_.execute(Edit1->text());
+    if (!done) Edit1->setText(logic_.stored());
+  });
+  if (done) accept();
+}

@@ -1,0 +1,56 @@
+#include "core/screens/U_PassChk.h"
+
+#include <memory>
+
+#include "core/LoginStore.h"
+#include "core/TDM.h"
+#include "core/screens/U_PW.h"
+#include "core/screens/U_SetUphoujinmei.h"
+#include "core/Ui.h"
+#include "platform/db/Database.h"
+
+TPassChk::TPassChk(QObject* parent) : QObject(parent) {
+  askPassword = [this](bool showDefault) { return runPasswordDialog(showDefault); };
+  askHoujinMei = [] {
+    TSetUphoujinmei dialog;
+    dialog.exec();
+  };
+}
+
+TPassChk::~TPassChk() = default;
+
+QString TPassChk::runPasswordDialog(bool showDefault) {
+  std::unique_ptr<TPW> own;
+  TPW* dialog = dialog_;
+  if (!dialog) {
+    own = std::make_unique<TPW>();
+    dialog = own.get();
+  }
+  dialog->prepare(showDefault);
+  dialog->exec();
+  return dialog->password();
+}
+
+bool TPassChk::StartInt() {
+  TDM& dm = DM();
+  LoginStore store(db::HM);
+  store.prepare();
+  const LoginSettings settings = store.read();
+  dm.HoujinMei = settings.houjinMei;
+
+  dm.ViewOnly = 0;
+  dm.LoginPassword = askPassword(!settings.userPasswordSet);
+  switch (checkLoginPassword(settings, dm.LoginPassword)) {
+    case LoginAccess::Full:
+      break;
+    case LoginAccess::ViewOnly:
+      dm.ViewOnly = 1;
+      break;
+    case LoginAccess::Refused:
+      dm.LoginRefused = true;
+      ui().information(QStringLiteral("ユーザーパスワードが違いますので、終了します。"));
+      return false;
+  }
+  if (dm.HoujinMei.isEmpty()) askHoujinMei();
+  return true;
+}

@@ -1,0 +1,81 @@
+#include "core/screens/U_SetUphoujinmei.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/LoginStore.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "platform/db/Database.h"
+
+TSetUphoujinmei::TSetUphoujinmei(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("TSetUphoujinmei"));
+  setWindowTitle(QStringLiteral("法人名登録"));
+  setModal(true);
+
+  auto label = [this](const QString& name, const QString& text) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(name);
+    return l;
+  };
+  Label1 = label(QStringLiteral("Label1"), QStringLiteral("法人名の登録"));
+  Label2 = label(QStringLiteral("Label2"), QStringLiteral("例）"));
+  Label3 = label(QStringLiteral("Label3"), QString());
+  Label4 = label(QStringLiteral("Label4"), QString());
+  Label5 = label(QStringLiteral("Label5"), QString());
+  Label6 = label(QStringLiteral("Label6"), QString());
+
+  DBEdit1 = new QLineEdit(this);
+  DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+  DBEdit1->setAttribute(Qt::WA_InputMethodEnabled, true);
+
+  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setDefault(true);
+  connect(Button1, &QPushButton::clicked, this, &TSetUphoujinmei::Button1Click);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  layout->addWidget(Label2);
+  for (QLabel* l : {Label3, Label4, Label5, Label6}) layout->addWidget(l);
+  layout->addWidget(DBEdit1);
+  layout->addWidget(Button1, 0, Qt::AlignHCenter);
+
+  FormActivate();
+}
+
+void TSetUphoujinmei::FormActivate() { DBEdit1->setText(LoginStore(db::HM).read().houjinMei); }
+
+void TSetUphoujinmei::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QTimer::singleShot(0, DBEdit1, [this] { DBEdit1->setFocus(); });
+}
+
+void TSetUphoujinmei::Button1Click() {
+  runHandler([this] {
+    const QString name = DelSpace(DBEdit1->text());
+    if (name.isEmpty()) return;
+    LoginStore(db::HM).setHoujinMei(DBEdit1->text());
+    DM().HoujinMei = name;
+    stored_ = true;
+    accept();
+  });
+}
+
+void TSetUphoujinmei::done(int result) {
+  if (!stored_) return;  // cannot be left without a name
+  QDialog::done(result);
+}
+
+void TSetUphoujinmei::closeEvent(QCloseEvent* event) {
+  if (!stored_)
+    event->ignore();
+  else
+    QDialog::closeEvent(event);
+}

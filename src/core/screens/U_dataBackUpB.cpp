@@ -1,0 +1,189 @@
+#include "core/screens/U_dataBackUpB.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
+
+TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), backup_(dm) {
+  setObjectName(QStringLiteral("TdataBackUpB"));
+  setWindowTitle(QStringLiteral("データのバックアップ"));
+  setModal(true);
+
+  Panel1 = new QLabel(QStringLiteral("時系列のバックアップコピー"), this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setAlignment(Qt::AlignCenter);
+  QFont heading = Panel1->font();
+  heading.setPointSizeF(heading.pointSizeF() * 1.4);
+  heading.setBold(true);
+  Panel1->setFont(heading);
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setReadOnly(true);
+  Edit2 = new TLibEdit(this);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  Edit2->setEditType(TEditType::Strin);
+  Edit3 = new QLineEdit(this);
+  Edit3->setObjectName(QStringLiteral("Edit3"));
+  Edit3->setReadOnly(true);
+
+  RadioGroup1 = new QGroupBox(QStringLiteral("保存方式"), this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  auto* modes = new QButtonGroup(RadioGroup1);
+  auto* modeLayout = new QHBoxLayout(RadioGroup1);
+  const QString captions[] = {QStringLiteral("時系列保存"), QStringLiteral("上書保存")};
+  for (int i = 0; i < 2; ++i) {
+    auto* radio = new QRadioButton(captions[i], RadioGroup1);
+    radio->setObjectName(QStringLiteral("RadioGroup1_%1").arg(i));
+    modes->addButton(radio, i);
+    modeLayout->addWidget(radio);
+  }
+  modeLayout->addStretch();
+
+  Button1 = new QPushButton(QStringLiteral("実　　行"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2 = new QPushButton(QStringLiteral("操作説明"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button3 = new QPushButton(QStringLiteral("参　照"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  Button4 = new QPushButton(QStringLiteral("閉じる"), this);
+  Button4->setObjectName(QStringLiteral("Button4"));
+
+  auto* note = new QLabel(
+#ifdef Q_OS_WIN
+      QStringLiteral("例）　C:\\会計保存\n"
+                     "　Cドライブの「会計保存」のフォルダの中にコピーします。\n"
+                     "　保存先にデータフォルダが無い場合は自動的に作成します。\n"
+                     "  【注意】\n"
+                     "　　　[\\]マークは、半角文字です。\n"
+                     "　　　原則として時系列で保存してください。"),
+#else
+      QStringLiteral("例）　") + DataBackup::defaultRoot() +
+          QStringLiteral("\n"
+                         "　ホームフォルダの「会計保存」のフォルダの中にコピーします。\n"
+                         "　保存先にデータフォルダが無い場合は自動的に作成します。\n"
+                         "  【注意】\n"
+                         "　　　原則として時系列で保存してください。"),
+#endif
+      this);
+  note->setObjectName(QStringLiteral("Label5"));
+
+  connect(Edit2, &QLineEdit::textChanged, this, &TdataBackUpB::updateDestination);
+  connect(modes, &QButtonGroup::idClicked, this, &TdataBackUpB::updateDestination);
+  connect(Button1, &QPushButton::clicked, this, &TdataBackUpB::Button1Click);
+  connect(Button2, &QPushButton::clicked, this,
+          [] { runHandler([] { openHelp(WebAddresses::manualBackUp()); }); });
+  connect(Button3, &QPushButton::clicked, this, &TdataBackUpB::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &QDialog::accept);
+
+  chooseFolder = [this] {
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit2->text());
+  };
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("保存元パス名"), this), 0, 0);
+  grid->addWidget(Edit1, 0, 1, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("保存先"), this), 1, 0);
+  grid->addWidget(Edit2, 1, 1);
+  grid->addWidget(Button3, 1, 2);
+  grid->addWidget(RadioGroup1, 2, 1, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("保存先パス名"), this), 3, 0);
+  grid->addWidget(Edit3, 3, 1, 1, 2);
+  grid->setColumnStretch(1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Button2);
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button4);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Panel1);
+  layout->addLayout(grid);
+  layout->addWidget(note);
+  layout->addStretch();
+  layout->addLayout(buttons);
+  resize(620, 380);
+}
+
+int TdataBackUpB::mode() const {
+  auto* modes = RadioGroup1->findChild<QButtonGroup*>();
+  return modes->checkedId() == DataBackup::Overwrite ? DataBackup::Overwrite
+                                                     : DataBackup::TimeStamped;
+}
+
+void TdataBackUpB::setMode(int mode) {
+  auto* modes = RadioGroup1->findChild<QButtonGroup*>();
+  modes->button(mode == DataBackup::Overwrite ? 1 : 0)->setChecked(true);
+  updateDestination();
+}
+
+void TdataBackUpB::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  runHandler([this] { FormActivate(); });
+}
+
+void TdataBackUpB::FormActivate() {
+  Edit1->setText(QDir::toNativeSeparators(dm_.DataPathName));
+  Edit2->setText(QDir::toNativeSeparators(backup_.storedRoot()));
+  setMode(backup_.storedMode());
+  Edit2->setFocus();
+}
+
+void TdataBackUpB::updateDestination() {
+  Edit3->setText(DataBackup::destination(Edit2->text(), mode(), Clock::now()));
+}
+
+void TdataBackUpB::Button3Click() {
+  runHandler([this] {
+    const QString chosen = chooseFolder ? chooseFolder() : QString();
+    if (chosen.isEmpty()) return;
+    QString root = datafolder::relativeToProgramFolder(dm_.HomeDir, chosen);
+    while (root.size() > 1 && (root.endsWith(QLatin1Char('/')) || root.endsWith(QDir::separator())))
+      root.chop(1);
+    Edit2->setText(QDir::toNativeSeparators(root));
+  });
+}
+
+void TdataBackUpB::Button1Click() {
+  runHandler([this] {
+    updateDestination();
+    const QString root = Edit2->text();
+    const QString dest = Edit3->text();
+    const QString problem = backup_.destinationProblem(root, dest);
+    if (!problem.isEmpty()) {
+      ui().information(problem);
+      return;
+    }
+    Button1->setEnabled(false);
+    if (!backup_.run(dest)) {
+      ui().information(QStringLiteral("保存先が正しくありません。"));
+      return;
+    }
+    ui().information(QStringLiteral("データのバックアップは終わりました。\n保存先は　") + dest +
+                     QStringLiteral("　のフォルダの中です。"));
+    accept();
+  });
+}
+
+void TdataBackUpB::done(int result) {
+  runHandler([this] { backup_.store(Edit2->text(), mode()); });
+  QDialog::done(result);
+}

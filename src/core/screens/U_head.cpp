@@ -1,0 +1,309 @@
+#include "core/screens/U_head.h"
+#include "core/ScreenTitle.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
+
+namespace {
+
+QGroupBox* radioGroup(QWidget* parent, const QString& name, const QString& caption,
+                      const QStringList& items) {
+  auto* box = new QGroupBox(caption, parent);
+  box->setObjectName(name);
+  auto* buttons = new QButtonGroup(box);
+  buttons->setObjectName(name + QStringLiteral("Items"));
+  auto* layout = new QHBoxLayout(box);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* radio = new QRadioButton(items[i], box);
+    radio->setObjectName(name + QStringLiteral("_%1").arg(i));
+    buttons->addButton(radio, i);
+    layout->addWidget(radio);
+  }
+  layout->addStretch();
+  return box;
+}
+
+QString fullWidthDigit(int n) { return QChar(0xFF10 + n); }
+
+constexpr int kImageSize = 56;
+
+}  // namespace
+
+int Thead::itemIndex(QGroupBox* group) {
+  auto* buttons = group->findChild<QButtonGroup*>();
+  return buttons ? buttons->checkedId() : -1;
+}
+
+void Thead::setItemIndex(QGroupBox* group, int index) {
+  if (auto* buttons = group->findChild<QButtonGroup*>())
+    if (QAbstractButton* b = buttons->button(index)) b->setChecked(true);
+}
+
+Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm) {
+  setObjectName(QStringLiteral("Thead"));
+  setModal(true);
+
+  // Fiscal-year start.
+  Label1 = new QLabel(QStringLiteral("会計期首"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->installEventFilter(this);
+  DBDateEdit1 = new QDateEdit(this);
+  DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
+  DBDateEdit1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  DBDateEdit1->setCalendarPopup(true);
+  auto* example = new QLabel(QStringLiteral("例）　1999/04/01"), this);
+  example->setObjectName(QStringLiteral("Label2"));
+  Button1 = new QPushButton(QStringLiteral("会計期首について"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  connect(Button1, &QPushButton::clicked, this,
+          [] { runHandler([] { openHelp(WebAddresses::manualKaikeiKisyu()); }); });
+
+  RadioGroup1 = radioGroup(this, QStringLiteral("RadioGroup1"), QStringLiteral("印刷時の表示選択"),
+                           {QStringLiteral("和暦表示"), QStringLiteral("西暦表示")});
+  RadioGroup2 = radioGroup(
+      this, QStringLiteral("RadioGroup2"), QStringLiteral("消費税計算の選択"),
+      {QStringLiteral("本則計算"), QStringLiteral("簡易計算"), QStringLiteral("しない")});
+  Button2 = new QPushButton(QStringLiteral("消費税計算について"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  connect(Button2, &QPushButton::clicked, this,
+          [] { runHandler([] { openHelp(WebAddresses::manualSyohizei()); }); });
+
+  // Lines per voucher: hidden; a double-click on the blank area beside its
+  // place reveals it.
+  RadioGroup4 = radioGroup(this, QStringLiteral("RadioGroup4"), QStringLiteral("1頁の最大仕訳数"),
+                           {QStringLiteral("20仕訳"), QStringLiteral("99仕訳")});
+  Panel5 = new QLabel(this);
+  Panel5->setObjectName(QStringLiteral("Panel5"));
+  Panel5->setMinimumHeight(40);
+  Panel5->installEventFilter(this);
+
+  // Passwords: never shown; a box left empty changes nothing.
+  auto* passwords = new QGroupBox(QStringLiteral("パスワード"), this);
+  passwords->setObjectName(QStringLiteral("GroupBox2"));
+  Edit1 = new QLineEdit(passwords);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setEchoMode(QLineEdit::Password);
+  Edit1->setMaxLength(4);
+  Edit2 = new QLineEdit(passwords);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  Edit2->setEchoMode(QLineEdit::Password);
+  Edit2->setMaxLength(5);
+  for (QLineEdit* e : {Edit1, Edit2}) {
+    e->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText);
+    e->setPlaceholderText(QStringLiteral("変更する場合のみ入力"));
+  }
+  auto* passLayout = new QGridLayout(passwords);
+  passLayout->addWidget(new QLabel(QStringLiteral("ユーザーパスワード（4桁の数値）"), passwords), 0,
+                        0);
+  passLayout->addWidget(Edit1, 0, 1);
+  passLayout->addWidget(new QLabel(QStringLiteral("見るだけパスワード（5桁の数値）"), passwords), 1,
+                        0);
+  passLayout->addWidget(Edit2, 1, 1);
+
+  // Seals.
+  auto* seals = new QGroupBox(QStringLiteral("職印"), this);
+  seals->setObjectName(QStringLiteral("GroupBox1"));
+  auto* sealLayout = new QGridLayout(seals);
+  for (int i = 0; i < 5; ++i) {
+    const QString n = QString::number(i + 1);
+    auto* caption = new QLabel(QStringLiteral("職印") + fullWidthDigit(i + 1) +
+                                   (i == 0 ? QStringLiteral("(5文字)") : QString()),
+                               seals);
+    DBEdit[i] = new TLibEdit(seals);
+    DBEdit[i]->setObjectName(QStringLiteral("DBEdit") + n);
+    DBEdit[i]->setEditType(TEditType::Strin);
+    DBEdit[i]->setMaxLength(12);
+    DBImage[i] = new QLabel(seals);
+    DBImage[i]->setObjectName(QStringLiteral("DBImage") + n);
+    DBImage[i]->setFixedSize(kImageSize, kImageSize);
+    DBImage[i]->setFrameShape(QFrame::Box);
+    DBImage[i]->setAlignment(Qt::AlignCenter);
+    BtnRead[i] = new QPushButton(QStringLiteral("読込"), seals);
+    BtnRead[i]->setObjectName(QStringLiteral("BtnRead") + n);
+    BtnClear[i] = new QPushButton(QStringLiteral("削除"), seals);
+    BtnClear[i]->setObjectName(QStringLiteral("BtnClear") + n);
+    connect(BtnRead[i], &QPushButton::clicked, this, [this, i] { readImage(i); });
+    connect(BtnClear[i], &QPushButton::clicked, this, [this, i] { clearImage(i); });
+    sealLayout->addWidget(caption, i, 0);
+    sealLayout->addWidget(DBEdit[i], i, 1);
+    sealLayout->addWidget(DBImage[i], i, 2);
+    sealLayout->addWidget(BtnRead[i], i, 3);
+    sealLayout->addWidget(BtnClear[i], i, 4);
+  }
+  auto* note = new QLabel(
+      QStringLiteral("印影印刷を行いたい場合　【試作機能】\n"
+                     "　・　あらかじめペイントあるいは印影作成ツールで印影を作成してください。\n"
+                     "　　　ファイル形式は”bmp”で保存してください。\n"
+                     "　・　読込ボタンを押して保存した印影ファイルを読み込みます。"),
+      this);
+  note->setObjectName(QStringLiteral("Label10"));
+
+  Button3 = new QPushButton(QStringLiteral("閉じる"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
+
+  chooseBitmap = [this] {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("印影の読込"), QString(),
+                                        QStringLiteral("ビットマップ (*.bmp)"));
+  };
+
+  // Layout: settings on the left, seals on the right.
+  auto* start = new QGridLayout;
+  start->addWidget(Label1, 0, 0);
+  start->addWidget(DBDateEdit1, 0, 1);
+  start->addWidget(example, 0, 2);
+  start->addWidget(Button1, 1, 1, 1, 2, Qt::AlignLeft);
+  start->setColumnStretch(3, 1);
+  auto* tax = new QHBoxLayout;
+  tax->addWidget(RadioGroup2, 1);
+  tax->addWidget(Button2, 0, Qt::AlignBottom);
+  auto* lines = new QHBoxLayout;
+  lines->addWidget(RadioGroup4, 1);
+  lines->addWidget(Panel5, 1);
+  auto* left = new QVBoxLayout;
+  left->addLayout(start);
+  left->addWidget(RadioGroup1);
+  left->addLayout(tax);
+  left->addLayout(lines);
+  left->addWidget(passwords);
+  left->addStretch();
+  auto* right = new QVBoxLayout;
+  right->addWidget(seals);
+  right->addWidget(note);
+  right->addStretch();
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(Button3);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns, 1);
+  layout->addLayout(bottom);
+  resize(826, 587);
+
+  // Its place stays reserved while it is hidden, so revealing it moves nothing.
+  QSizePolicy keep = RadioGroup4->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  RadioGroup4->setSizePolicy(keep);
+  RadioGroup4->setVisible(false);
+}
+
+void Thead::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  runHandler([this] { FormShow(); });
+}
+
+void Thead::FormShow() {
+  values_ = settings_.read();
+  DBDateEdit1->setDate(values_.kaikeiKisyu.isValid() ? values_.kaikeiKisyu : QDate(2000, 4, 1));
+  setItemIndex(RadioGroup1, values_.PM2);
+  setItemIndex(RadioGroup2, values_.PM3);
+  setItemIndex(RadioGroup4, values_.PM5 == 0 ? 0 : 1);
+  for (int i = 0; i < 5; ++i) {
+    DBEdit[i]->setText(values_.syokuin[i]);
+    showImage(i);
+  }
+  RadioGroup4->setVisible(false);
+  setWindowTitle(screenTitle(dm_, QStringLiteral("会計期首")));
+  DBDateEdit1->setFocus();
+}
+
+bool Thead::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == Panel5) revealLinesPerVoucher();
+    if (watched == Label1) enableLinesPerVoucher();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Thead::revealLinesPerVoucher() {
+  RadioGroup4->setVisible(true);
+  ui().information(HeadSettings::linesPerVoucherMessage(values_.PM5));
+  RadioGroup4->setEnabled(HeadSettings::linesPerVoucherEnabled(values_.PM5));
+}
+
+void Thead::enableLinesPerVoucher() {
+  if (RadioGroup4->isVisible()) RadioGroup4->setEnabled(true);
+}
+
+void Thead::readImage(int i) {
+  runHandler([this, i] {
+    const QString path = chooseBitmap ? chooseBitmap() : QString();
+    if (path.isEmpty()) return;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
+      ui().information(QStringLiteral("印影のファイルを読み込めませんでした。"));
+      return;
+    }
+    values_.images[i] = bytes;
+    showImage(i);
+  });
+}
+
+void Thead::clearImage(int i) {
+  runHandler([this, i] {
+    if (!confirmed(ui().ask({QStringLiteral("印影を削除します。"), QuestionIcon::Warning,
+                             Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+      return;
+    values_.images[i].clear();
+    showImage(i);
+  });
+}
+
+void Thead::showImage(int i) {
+  const QImage image = QImage::fromData(values_.images[i]);
+  if (image.isNull()) {
+    DBImage[i]->clear();
+    return;
+  }
+  DBImage[i]->setPixmap(QPixmap::fromImage(image).scaled(
+      kImageSize - 2, kImageSize - 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+bool Thead::FormClose() {
+  HeadSettingsValues v = values_;
+  v.kaikeiKisyu = DBDateEdit1->date();
+  v.PM2 = qMax(0, itemIndex(RadioGroup1));
+  v.PM3 = qMax(0, itemIndex(RadioGroup2));
+  v.PM5 = qMax(0, itemIndex(RadioGroup4));
+  for (int i = 0; i < 5; ++i) v.syokuin[i] = DBEdit[i]->ExitText();
+  return settings_.close(v, Edit1->text(), Edit2->text());
+}
+
+void Thead::done(int result) {
+  if (closed_) return QDialog::done(result);
+  bool stored = false;
+  // A database error has been reported by the handler; the screen closes then.
+  const bool ran = runHandler([this, &stored] { stored = FormClose(); });
+  if (ran && !stored) {
+    // A refused password: the screen stays open.
+    return;
+  }
+  closed_ = true;
+  QDialog::done(result);
+}

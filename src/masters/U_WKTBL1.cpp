@@ -1,9 +1,0 @@
-#include "masters/U_WKTBL1.h"
-
-namespace {
-QString typedCode;  // the list's typed code, kept between uses
-}  // namespace
-
-TWKTBL1::TWKTBL1(QWidget* parent) : RecentAccountList(Credit, typedCode, parent) {
-  setObjectName(QStringLiteral("WKTBL1"));
-}

@@ -1,0 +1,54 @@
+#pragma once
+// What the two budget print forms (TyosanPForm, TyosanPForm2) share: the
+// option groups, the line spacing and font size boxes, their Regist row (read
+// when the form is built, written when it closes) and the layout around them.
+// The prints themselves are in masters/BudgetPrint.h.
+
+#include <QDialog>
+
+#include "masters/screens/BudgetPrint.h"
+
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class RadioGroup;
+
+class BudgetPrintForm : public QDialog {
+  Q_OBJECT
+ public:
+  RadioGroup* RadioGroup1;   // "０円の科目" (P1)
+  RadioGroup* RadioGroup2;   // "印刷範囲" (P2)
+  RadioGroup* RadioGroup4;   // "０円の表示" (P4)
+  RadioGroup* RadioGroup7;   // "大科目の0円" (not stored)
+  RadioGroup* RadioGroup8;   // "大科目の網掛け" (P8)
+  RadioGroup* RadioGroup12;  // "法人名の表示" (P12)
+  RadioGroup* RadioGroup13;  // "部門名の表示" (P13)
+  RadioGroup* RadioGroup14;  // "打出し日の表示" (P14)
+  RadioGroup* RemarksGroup;  // "摘要欄の印刷"
+  QLineEdit* Edit1;          // line spacing (S1)
+  QLineEdit* Edit2;          // font size (S2)
+
+  // The options as the form shows them.
+  budgetprint::Options options() const;
+
+ protected:
+  // remarksName: the object name of the "摘要欄の印刷" group.
+  BudgetPrintForm(int registId, const QString& remarksName, QWidget* parent);
+  // The subclass's choice above the option groups of the first column.
+  void addChoice(QWidget* choice);
+  // A button appended to the row under the options.
+  QPushButton* addButton(const char* name, const QString& text);
+  void done(int result) override;
+
+ private:
+  // RadioGroup1Click: "大科目の0円" shown while zero rows are not printed.
+  void zeroRowsClick();
+
+  int registId_;
+  // The options read from the Regist row: the hidden ones ("改ページ",
+  // "印刷年月日") are written back as they were read.
+  budgetprint::Options stored_;
+  QGridLayout* grid_;
+  QHBoxLayout* buttons_;
+};

@@ -1,0 +1,28 @@
+#include "masters/screens/Registration.h"
+
+#include "core/ScreenRegistry.h"
+#include "core/TDM.h"
+#include "masters/screens/U_BumonInOut.h"
+#include "masters/screens/U_BumonM.h"
+#include "masters/screens/U_Shinnendo.h"
+#include "masters/screens/U_anbunsette.h"
+#include "masters/screens/U_kamoku.h"
+#include "masters/screens/U_kurikoshi.h"
+#include "masters/screens/U_yosan.h"
+
+namespace masters {
+
+void registerScreens(ScreenRegistry& r) {
+  registerKamokuDialogs();
+  r.addDialog<TBumonM>(QStringLiteral("TBumonM"));
+  r.addDialog<Tkamoku>(QStringLiteral("Tkamoku"));
+  r.addDialog<Tkurikoshi>(QStringLiteral("Tkurikoshi"));
+  r.addDialog<Tyosan>(QStringLiteral("Tyosan"));
+  r.addDialog<Tanbunsette>(QStringLiteral("Tanbunsette"));
+  r.addDialog<TBumonInOut>(QStringLiteral("TBumonInOut"));
+  r.addDialog<TShinnendo>(QStringLiteral("TShinnendo"), &DM);
+}
+
+void unregisterScreens() { kamokuDialogs() = {}; }
+
+}  // namespace masters

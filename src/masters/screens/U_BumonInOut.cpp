@@ -1,0 +1,229 @@
+#include "masters/screens/U_BumonInOut.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlTableModel>
+#include <QVBoxLayout>
+
+#include "core/ScreenTitle.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "platform/db/Db.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
+#include "widgets/LibXGrid.h"
+
+namespace {
+
+QPushButton* button(const char* name, const QString& text, QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+// How a folder is to be written, in lines.
+QString folderNote() {
+#ifdef Q_OS_WIN
+  return QStringLiteral(
+      "入力または出力先のフォルダ名が\n"
+      "Ｄドライブでフォルダ名が会計データ\\2005nen　である場合は\n"
+      "D:\\会計データ\\2005nen\\\n"
+      "のようにフルパス名で設定してください。");
+#else
+  return QStringLiteral(
+             "入力または出力先のフォルダ名が\n"
+             "ホームフォルダの会計データ/2005nen　である場合は\n") +
+         db::folderPath(QDir::home().filePath(QStringLiteral("会計データ/2005nen"))) +
+         QStringLiteral("\nのようにフルパス名で設定してください。");
+#endif
+}
+
+}  // namespace
+
+// The grid's model: the department name cannot be edited; nothing can be
+// typed on a locked data set.
+class BumonMarkGridModel : public FieldModel {
+ public:
+  BumonMarkGridModel(QSqlTableModel* table, QObject* parent) : FieldModel(parent), table_(table) {
+    setSourceModel(table);
+    setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = FieldModel::flags(index);
+    if (index.column() != table_->fieldIndex(QStringLiteral("F15"))) f &= ~Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role == Qt::EditRole && index.column() != table_->fieldIndex(QStringLiteral("F15")))
+      return false;
+    return FieldModel::setData(index, value, role);
+  }
+
+ private:
+  QSqlTableModel* table_;
+};
+
+TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
+  setObjectName(QStringLiteral("BumonInOut"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("部門データの入力・出力")));
+  resize(720, 520);
+
+  auto* root = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* choose = new QLabel(QStringLiteral("選択は 1 を入れる"), this);
+  choose->setObjectName(QStringLiteral("Label1"));
+  left->addWidget(choose);
+  grid_ = new TLibXGrid(this);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  grid_->setMinimumWidth(300);
+  left->addWidget(grid_, 1);
+  root->addLayout(left, 1);
+
+  auto* right = new QVBoxLayout;
+  auto* caption = new QLabel(QStringLiteral("部門データの入力・出力"), this);
+  caption->setObjectName(QStringLiteral("LabelCaption"));
+  QFont big = caption->font();
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  big.setBold(true);
+  caption->setFont(big);
+  right->addWidget(caption);
+  right->addSpacing(12);
+  auto* pathLabel = new QLabel(QStringLiteral("入力・出力先のデータパス名"), this);
+  pathLabel->setObjectName(QStringLiteral("Label2"));
+  right->addWidget(pathLabel);
+  auto* pathRow = new QHBoxLayout;
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setMinimumWidth(300);
+  Edit1->setMaxLength(100);
+  auto* browse = button("Button1", QStringLiteral("参照"), this);
+  pathRow->addWidget(Edit1, 1);
+  pathRow->addWidget(browse);
+  right->addLayout(pathRow);
+  auto* note = new QLabel(folderNote(), this);
+  note->setObjectName(QStringLiteral("Label3"));
+  right->addWidget(note);
+  right->addSpacing(12);
+  auto* exportButton = button("Button2", QStringLiteral("エクスポート（出力）"), this);
+  auto* importButton = button("Button3", QStringLiteral("インポート（入力）"), this);
+  right->addWidget(exportButton);
+  right->addWidget(importButton);
+  right->addStretch(1);
+  auto* bottom = new QHBoxLayout;
+  auto* help = button("PanelHelp", QStringLiteral("操作説明"), this);
+  auto* close = button("BitBtn1", QStringLiteral("閉じる"), this);
+  bottom->addWidget(help);
+  bottom->addStretch(1);
+  bottom->addWidget(close);
+  right->addLayout(bottom);
+  root->addLayout(right);
+
+  // FormShow: the total row is always carried along.
+  runHandler([this] { exchange_.markTotalRow(); });
+
+  table_ = new QSqlTableModel(this, db::database(db::AAA));
+  table_->setTable(QStringLiteral("BUMON"));
+  // A mark is stored as it is typed; on a locked data set it holds for this visit only.
+  table_->setEditStrategy(exchange_.locked() ? QSqlTableModel::OnManualSubmit
+                                             : QSqlTableModel::OnFieldChange);
+  table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
+  table_->setFilter(QStringLiteral("code>0"));
+  table_->select();
+  model_ = new BumonMarkGridModel(table_, this);
+  grid_->setModel(model_);
+  for (int c = 0; c < table_->columnCount(); ++c) grid_->setColumnHidden(c, true);
+  const int name = table_->fieldIndex(QStringLiteral("Bumonmei"));
+  const int mark = table_->fieldIndex(QStringLiteral("F15"));
+  QHeaderView* head = grid_->horizontalHeader();
+  for (const auto& [column, title] :
+       {std::pair{name, QStringLiteral("部門名")}, std::pair{mark, QStringLiteral("マーク")}}) {
+    grid_->setColumnHidden(column, false);
+    model_->setDisplayLabel(column, title);
+  }
+  head->moveSection(head->visualIndex(name), 0);
+  head->moveSection(head->visualIndex(mark), 1);
+  grid_->setColumnWidth(name, 200);
+  grid_->setColumnWidth(mark, 60);
+  grid_->setEnterMovesDown(true);
+  if (table_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, mark));
+
+  const bool locked = exchange_.locked();
+  importButton->setEnabled(!locked);
+
+  connect(browse, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(); }); });
+  connect(exportButton, &QPushButton::clicked, this,
+          [this] { runHandler([this] { Button2Click(); }); });
+  connect(importButton, &QPushButton::clicked, this,
+          [this] { runHandler([this] { Button3Click(); }); });
+  connect(close, &QPushButton::clicked, this, [this] { done(0); });
+  connect(help, &QPushButton::clicked, this,
+          [] { runHandler([] { openHelp(WebAddresses::manualBumonInOut()); }); });
+
+  chooseFolder = [this] {
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());
+  };
+
+  const QString saved = exchange_.savedFolder();
+  if (!saved.isEmpty()) Edit1->setText(saved);
+  Edit1->setFocus();
+}
+
+TBumonInOut::~TBumonInOut() = default;
+
+QList<int> TBumonInOut::markedDepartments() const {
+  QList<int> codes;
+  const int code = table_->fieldIndex(QStringLiteral("code"));
+  const int mark = table_->fieldIndex(QStringLiteral("F15"));
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    const QVariant m = table_->data(table_->index(r, mark));
+    if (!m.isNull() && m.toInt() == 1) codes << table_->data(table_->index(r, code)).toInt();
+  }
+  return codes;
+}
+
+void TBumonInOut::post() {
+  grid_->commitOpenEditor();
+  // On a locked data set the marks hold for this visit only.
+  if (exchange_.locked() || !table_->isDirty()) return;
+  if (!table_->submitAll()) {
+    ui().error(table_->lastError().text());
+    table_->revertAll();
+  }
+}
+
+void TBumonInOut::Button1Click() {
+  const QString folder = chooseFolder ? chooseFolder() : QString();
+  if (!folder.isEmpty()) Edit1->setText(db::folderPath(folder));
+}
+
+void TBumonInOut::Button2Click() {
+  post();
+  if (exchange_.exportDepartments(Edit1->text(), markedDepartments()) ==
+      BumonExchange::Result::Done)
+    done(1);
+}
+
+void TBumonInOut::Button3Click() {
+  post();
+  if (exchange_.importDepartments(Edit1->text(), markedDepartments()) ==
+      BumonExchange::Result::Done)
+    done(1);
+}
+
+void TBumonInOut::done(int result) {
+  runHandler([this] {
+    post();
+    exchange_.saveFolder(Edit1->text());
+  });
+  QDialog::done(result);
+}

@@ -1,0 +1,460 @@
+#include "masters/screens/U_BumonM.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "masters/AnbunRatios.h"
+#include "masters/BumonSetup.h"
+#include "masters/BumonStructure.h"
+#include "masters/screens/U_kamoku.h"
+#include "platform/db/Db.h"
+#include "widgets/DBGridToExcel.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
+#include "widgets/LibXGrid.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+const QColor kReadOnlyColumn(220, 220, 220);
+
+const QString kBackupAdvice = QStringLiteral(
+    "この処理を実行する前に必ずデータのバックアップコピーをしてデータを保全してください。");
+
+const QStringList kNotes{QStringLiteral("【部門区分】"),
+                         QStringLiteral("上位階層　　１"),
+                         QStringLiteral("下位階層　　２～４"),
+                         QString(),
+                         QStringLiteral("【入力区分】"),
+                         QStringLiteral("入力を行う部門のみに１を入"),
+                         QStringLiteral("れてください。"),
+                         QString(),
+                         QStringLiteral("(設定例１) 　    　部門 入力"),
+                         QStringLiteral("　　一般会計　　　　1   1"),
+                         QStringLiteral("　　救援会計　　　　1   1"),
+                         QString(),
+                         QStringLiteral("(設定例２) 　    　部門 入力"),
+                         QStringLiteral("組合活動　　　　　　1"),
+                         QStringLiteral("　　○○　　　　　　2   1"),
+                         QStringLiteral("　　△△　　　　　　2   1"),
+                         QStringLiteral("収益事業　      　  1"),
+                         QStringLiteral("　　会館運営　　　　2   1"),
+                         QStringLiteral("　　駐車場　　　　　2   1")};
+
+QPushButton* button(const char* name, const QString& text, QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+// The hourglass while a structure operation runs.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+// BUMON as the grid writes it: a row's change and the ratios it affects are one
+// transaction. A department that stops being an input department loses the
+// ratios of its column, which no journal line is apportioned by any more.
+class BumonRegisterTable : public QSqlTableModel {
+ public:
+  BumonRegisterTable(QObject* parent, const QSqlDatabase& db) : QSqlTableModel(parent, db) {}
+
+ protected:
+  bool updateRowInTable(int row, const QSqlRecord& values) override {
+    QList<AnbunRatios::Department> cleared;
+    try {
+      db::Transaction tx(db::AAA);
+      if (!QSqlTableModel::updateRowInTable(row, values)) return false;
+      cleared = AnbunRatios(DM()).clearSummaryColumns();
+      tx.commit();
+    } catch (const db::DbError& e) {
+      setLastError(QSqlError(e.message(), QString(), QSqlError::TransactionError));
+      return false;
+    }
+    if (!cleared.isEmpty()) ui().information(AnbunRatios::clearedText(cleared));
+    return true;
+  }
+};
+
+// The grid's model: code read-only and grey, nothing editable when locked.
+class BumonRegisterGridModel : public FieldModel {
+ public:
+  BumonRegisterGridModel(QSqlTableModel* table, bool locked, QObject* parent)
+      : FieldModel(parent), table_(table), locked_(locked) {
+    setSourceModel(table);
+    setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (index.column() == table_->fieldIndex(QStringLiteral("code"))) {
+      if (role == Qt::BackgroundRole) return kReadOnlyColumn;
+      if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    }
+    return FieldModel::data(index, role);
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = FieldModel::flags(index);
+    if (locked_ || index.column() == table_->fieldIndex(QStringLiteral("code")))
+      f &= ~Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role == Qt::EditRole &&
+        (locked_ || index.column() == table_->fieldIndex(QStringLiteral("code"))))
+      return false;
+    return FieldModel::setData(index, value, role);
+  }
+
+ private:
+  QSqlTableModel* table_;
+  bool locked_;
+};
+
+TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new BumonStructure(DM())) {
+  setObjectName(QStringLiteral("BumonM"));
+  setWindowTitle(QStringLiteral("部門登録"));
+  resize(857, 700);
+
+  auto* root = new QVBoxLayout(this);
+
+  // Header: backup advice, buttons, template choice; the blank strip at its right
+  // reveals the template editing on a double-click.
+  auto* header = new QHBoxLayout;
+  auto* headLeft = new QVBoxLayout;
+  backupLabel_ =
+      new QLabel(QStringLiteral("部門の追加・挿入・削除・移動などは、復元できませんので\n"
+                                "データのバックアップをしてから、おこなってください。"),
+                 this);
+  backupLabel_->setObjectName(QStringLiteral("LabelBackup"));
+  backupLabel_->setStyleSheet(QStringLiteral("color: red;"));
+  headLeft->addWidget(backupLabel_);
+  auto* buttons = new QHBoxLayout;
+  run_ = button("Button2", QStringLiteral("実　行"), this);
+  run_->setToolTip(QStringLiteral("勘定科目の設定モードに入ります。"));
+  cancel_ = button("BitBtn1", QStringLiteral("キャンセル"), this);
+  add_ = button("Button7", QStringLiteral("部門の新規追加"), this);
+  auto* help = button("Button8", QStringLiteral("操作説明"), this);
+  kamokuEdit_ = button("Button1", QStringLiteral("科目編集"), this);
+  kamokuEdit_->hide();
+  auto* excel = button("Button4", QStringLiteral("エクセル出力"), this);
+  for (QPushButton* b : {run_, cancel_, add_, kamokuEdit_, excel, help}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  headLeft->addLayout(buttons);
+  header->addLayout(headLeft, 1);
+  radio_ = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ひな形科目の選択"),
+                          {QStringLiteral("貸借型（前期繰越金が収入の部に入る）"),
+                           QStringLiteral("報告型（前期繰越金が収支差額の後に入る）")},
+                          this);
+  header->addWidget(radio_);
+  panelSecret_ = new QFrame(this);
+  panelSecret_->setObjectName(QStringLiteral("PanelSecret"));
+  panelSecret_->setMinimumWidth(40);
+  panelSecret_->installEventFilter(this);
+  header->addWidget(panelSecret_);
+  root->addLayout(header);
+
+  // Grid and the notes beside it.
+  auto* middle = new QHBoxLayout;
+  grid_ = new TLibXGrid(this);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  middle->addWidget(grid_, 1);
+  auto* notes = new QLabel(kNotes.join(u'\n'), this);
+  notes->setObjectName(QStringLiteral("LabelNotes"));
+  notes->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  {
+    // The examples line up in columns only in a fixed-pitch face.
+    QFont fixed(QStringLiteral("IPAGothic"));
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSizeF(notes->font().pointSizeF());
+    notes->setFont(fixed);
+  }
+  middle->addWidget(notes);
+  root->addLayout(middle, 1);
+
+  // Structure panel.
+  panelStructure_ = new QFrame(this);
+  panelStructure_->setObjectName(QStringLiteral("PanelStructure"));
+  static_cast<QFrame*>(panelStructure_)->setFrameShape(QFrame::StyledPanel);
+  auto* ps = new QVBoxLayout(panelStructure_);
+  auto* swapRow = new QHBoxLayout;
+  bum1_ = new QLineEdit(panelStructure_);
+  bum1_->setObjectName(QStringLiteral("Bum1"));
+  bum2_ = new QLineEdit(panelStructure_);
+  bum2_->setObjectName(QStringLiteral("Bum2"));
+  for (QLineEdit* e : {bum1_, bum2_}) {
+    e->setMaxLength(2);
+    e->setFixedWidth(40);
+    e->setAlignment(Qt::AlignCenter);
+  }
+  bum1_->installEventFilter(this);
+  auto* swap = button("Button3", QStringLiteral("部門移動の実行"), panelStructure_);
+  auto* insert = button("Button6", QStringLiteral("部門挿入"), panelStructure_);
+  auto* remove = button("Button5", QStringLiteral("部門削除"), panelStructure_);
+  swapRow->addWidget(bum1_);
+  swapRow->addWidget(label(QStringLiteral("→"), panelStructure_));
+  swapRow->addWidget(label(QStringLiteral("部門入替"), panelStructure_));
+  swapRow->addWidget(label(QStringLiteral("←"), panelStructure_));
+  swapRow->addWidget(bum2_);
+  swapRow->addWidget(swap);
+  swapRow->addSpacing(24);
+  swapRow->addWidget(insert);
+  swapRow->addWidget(remove);
+  swapRow->addStretch(1);
+  ps->addLayout(swapRow);
+  auto* caution =
+      new QLabel(QStringLiteral("【注意】新規の部門登録以外では、必ずこの部門挿入や削除を"
+                                "行わないと、データが移動しません。"),
+                 panelStructure_);
+  caution->setStyleSheet(QStringLiteral("color: red;"));
+  ps->addWidget(caution);
+  root->addWidget(panelStructure_);
+
+  // Model over BUMON.
+  table_ = new BumonRegisterTable(this, db::database(db::AAA));
+  table_->setTable(QStringLiteral("BUMON"));
+  table_->setEditStrategy(QSqlTableModel::OnRowChange);
+  table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
+  table_->setFilter(QStringLiteral("code>0"));
+  model_ = new BumonRegisterGridModel(table_, structure_->locked(), this);
+  grid_->setModel(model_);
+  const QList<std::pair<QString, QString>> columns{
+      {QStringLiteral("code"), QStringLiteral("code")},
+      {QStringLiteral("Bumonmei"), QStringLiteral("部門の名称")},
+      {QStringLiteral("F4"), QStringLiteral("部門区分")},
+      {QStringLiteral("F1"), QStringLiteral("入力区分=1")}};
+  for (int c = 0; c < table_->columnCount(); ++c) grid_->setColumnHidden(c, true);
+  QHeaderView* head = grid_->horizontalHeader();
+  for (int i = 0; i < columns.size(); ++i) {
+    const int logical = table_->fieldIndex(columns[i].first);
+    grid_->setColumnHidden(logical, false);
+    model_->setDisplayLabel(logical, columns[i].second);
+    head->moveSection(head->visualIndex(logical), i);
+    grid_->setColumnWidth(logical, i == 1 ? 280 : 90);
+  }
+  grid_->setEnterMovesDown(true);
+
+  const bool locked = structure_->locked();
+  for (QPushButton* b : {add_, swap, insert, remove}) b->setEnabled(!locked);
+
+  connect(add_, &QPushButton::clicked, this, [this] { runHandler([this] { Button7Click(); }); });
+  connect(insert, &QPushButton::clicked, this, [this] { runHandler([this] { Button6Click(); }); });
+  connect(remove, &QPushButton::clicked, this, [this] { runHandler([this] { Button5Click(); }); });
+  connect(swap, &QPushButton::clicked, this, [this] { runHandler([this] { Button3Click(); }); });
+  connect(run_, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(kamokuEdit_, &QPushButton::clicked, this,
+          [this] { runHandler([this] { KamokuEditClick(); }); });
+  connect(excel, &QPushButton::clicked, this, [this] {
+    runHandler([this] {
+      if (post()) DBGridToExcel(grid_);
+    });
+  });
+  connect(help, &QPushButton::clicked, this,
+          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/bumon.html")); });
+
+  runHandler([this] { activate(); });
+}
+
+TBumonM::~TBumonM() = default;
+
+void TBumonM::activate() {
+  if (!structure_->locked()) {
+    db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS NULL"));
+    structure_->checkAnbunwari();
+    newTable_ = structure_->ensureTotalRow();
+  }
+  radio_->setItemIndex(0);
+  const bool existing = structure_->hasChart();
+  radio_->setVisible(!existing);
+  panelStructure_->setVisible(existing);
+  backupLabel_->setVisible(existing);
+  refresh(1);
+}
+
+void TBumonM::refresh(int code) {
+  table_->select();
+  int row = table_->rowCount() - 1;
+  for (int r = 0; r < table_->rowCount(); ++r)
+    if (table_->data(table_->index(r, table_->fieldIndex(QStringLiteral("code")))).toInt() ==
+        code) {
+      row = r;
+      break;
+    }
+  if (row >= 0)
+    grid_->setCurrentIndex(model_->index(row, table_->fieldIndex(QStringLiteral("Bumonmei"))));
+}
+
+int TBumonM::cursorCode() const {
+  const QModelIndex cur = grid_->currentIndex();
+  if (!cur.isValid()) return 0;
+  return table_->data(table_->index(cur.row(), table_->fieldIndex(QStringLiteral("code")))).toInt();
+}
+
+bool TBumonM::post() {
+  grid_->commitOpenEditor();
+  if (!table_->isDirty()) return true;
+  if (!table_->submitAll()) {
+    ui().error(table_->lastError().text());
+    table_->revertAll();
+    return false;
+  }
+  return true;
+}
+
+void TBumonM::Button7Click() {
+  if (!post()) return;
+  cancel_->setEnabled(false);
+  panelStructure_->hide();
+  const std::optional<int> P = structure_->addDepartment();
+  if (!P) return;
+  Pcode = *P;
+  refresh(Pcode);
+  grid_->setFocus();
+  grid_->edit(grid_->currentIndex());
+}
+
+void TBumonM::Button6Click() {
+  if (!post()) return;
+  const int code = cursorCode();
+  if (code < 1) return;
+  Pcode = code;
+  runStructure(
+      QStringLiteral("カーソル行に部門を挿入できるようにします。実行してもいいですか。"),
+      [this] { return structure_->insertAt(Pcode); }, Pcode + 1);
+}
+
+void TBumonM::Button5Click() {
+  if (!post()) return;
+  if (structure_->departmentCount() <= 1) {
+    structure_->remove(cursorCode());  // refuses with its message
+    return;
+  }
+  const int code = cursorCode();
+  if (code < 1) return;
+  Pcode = code;
+  runStructure(
+      QStringLiteral("カーソルポインタがある部門を削除します。"),
+      [this] { return structure_->remove(Pcode); }, Pcode);
+}
+
+bool TBumonM::runStructure(const QString& question,
+                           const std::function<BumonStructure::Result()>& operation,
+                           int cursorAfter) {
+  // Each rewrites the data set: No is the default.
+  if (!confirmed(
+          ui().ask({question + QStringLiteral("\n\n") + kBackupAdvice, QuestionIcon::Information,
+                    Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+    return false;
+  BumonStructure::Result r;
+  {
+    WaitCursor wait;
+    r = operation();
+  }
+  refresh(cursorAfter);
+  if (r != BumonStructure::Result::Done) return false;
+  cancel_->setEnabled(false);
+  grid_->setFocus();
+  return true;
+}
+
+void TBumonM::Button3Click() {
+  if (!post()) return;
+  if (bum1_->text().trimmed().isEmpty() || bum2_->text().trimmed().isEmpty()) return;
+  const int n = structure_->departmentCount();
+  const auto a = BumonStructure::parseCode(bum1_->text(), n);
+  const auto b = BumonStructure::parseCode(bum2_->text(), n);
+  if (!a || !b || *a == *b) {
+    ui().warning(
+        QStringLiteral("入れ替える二つの部門の番号を、1 から %1 の範囲で入力してください。")
+            .arg(n));
+    return;
+  }
+  a1COde = *a;
+  a2Code = *b;
+  runStructure(
+      QStringLiteral("部門移動をします。実行してもいいですか。"),
+      [this] { return structure_->exchange(a1COde, a2Code); }, 1);
+}
+
+void TBumonM::Button2Click() {
+  if (!post()) return;
+  BumonSetup setup(DM());
+  setup.cleanUp(newTable_);
+  newTable_ = false;
+  refresh(cursorCode());
+  if (const std::optional<int> code = setup.departmentWithoutLevel()) {
+    ui().warning(QString::number(*code) + QStringLiteral(" に部門区分がありません。"));
+    return;
+  }
+  QString folder;
+  if (!structure_->hasChart() && !structure_->locked()) {
+    if (!confirmed(ui().ask(
+            {QStringLiteral("雛形科目の選択は間違いないですか。"), QuestionIcon::Warning})))
+      return;
+    folder = setup.templateFolder(radio_->itemIndex());
+  }
+  DM().TemplateDir = folder;
+  const bool ok = setup.setUp(folder);
+  DM().TemplateDir.clear();
+  if (!ok) return;
+  ui().information(QStringLiteral(
+      "次に”勘定科目設定”の画面に入りますが、科目変更をしない場合はそのまま閉じてください。"));
+  flg = true;
+  done(1);
+}
+
+void TBumonM::BitBtn1Click() {
+  if (table_->isDirty()) post();
+  flg = false;
+  DM().TemplateDir.clear();
+  done(0);
+}
+
+void TBumonM::KamokuEditClick() {
+  DM().TemplateDir = BumonSetup(DM()).templateFolder(radio_->itemIndex());
+  Tkamoku editor(this, DM().TemplateDir);
+  editor.exec();
+}
+
+void TBumonM::showTemplateEditing() {
+  radio_->show();
+  kamokuEdit_->show();
+  add_->hide();
+}
+
+bool TBumonM::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panelSecret_ && event->type() == QEvent::MouseButtonDblClick) {
+    showTemplateEditing();
+    return true;
+  }
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (watched == bum1_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    bum2_->setFocus();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,182 @@
+#include "masters/screens/U_Shinnendo.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/ScreenTitle.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/WebAddresses.h"
+#include "masters/NewYearRollover.h"
+#include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
+
+namespace {
+
+template <class T>
+T* named(T* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+QSpinBox* dateBox(const QString& name, int minimum, int maximum) {
+  auto* s = named(new QSpinBox, name);
+  s->setRange(minimum, maximum);
+  s->setReadOnly(true);
+  s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  s->setAlignment(Qt::AlignRight);
+  return s;
+}
+
+}  // namespace
+
+TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+  setObjectName(QStringLiteral("Shinnendo"));
+  setWindowTitle(QStringLiteral("新年度更新処理"));
+
+  auto* banner = new QLabel(QStringLiteral("新年度更新処理"));
+  QFont big = banner->font();
+  big.setPointSizeF(big.pointSizeF() * 1.6);
+  big.setBold(true);
+  banner->setFont(big);
+  auto* note =
+      new QLabel(QStringLiteral("すべての部門（経理区分）が同時に新年度更新処理されます。"));
+
+  Label2 = named(new QLabel, QStringLiteral("Label2"));
+  Label2->setFrameShape(QFrame::Panel);
+  Label2->setFrameShadow(QFrame::Sunken);
+  LibEdit1 = named(new TLibEdit, QStringLiteral("LibEdit1"));
+  LibEdit1->setEditType(TEditType::Strin);
+  LibEdit1->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
+
+  auto* folders = new QGridLayout;
+  folders->addWidget(new QLabel(QStringLiteral("前年度")), 0, 0);
+  folders->addWidget(Label2, 0, 1);
+  folders->addWidget(new QLabel(QStringLiteral("↓")), 1, 1, Qt::AlignHCenter);
+  folders->addWidget(new QLabel(QStringLiteral("新年度")), 2, 0);
+  folders->addWidget(LibEdit1, 2, 1);
+  folders->addWidget(new QLabel(QStringLiteral("データパス名")), 2, 2);
+  folders->addWidget(new QLabel(QStringLiteral("新年度のデータパス名を入れてください。")), 3, 1);
+  folders->setColumnStretch(1, 1);
+
+  auto* boundary = named(new QGroupBox(QStringLiteral("前年度　と　新年度　の境になる期日")),
+                         QStringLiteral("Panel1"));
+  SpinEdit1 = dateBox(QStringLiteral("SpinEdit1"), 1, 2999);
+  SpinEdit2 = dateBox(QStringLiteral("SpinEdit2"), 1, 12);
+  SpinEdit3 = dateBox(QStringLiteral("SpinEdit3"), 1, 31);
+  auto* dates = new QHBoxLayout;
+  dates->addWidget(SpinEdit1);
+  dates->addWidget(new QLabel(QStringLiteral("年")));
+  dates->addWidget(SpinEdit2);
+  dates->addWidget(new QLabel(QStringLiteral("月")));
+  dates->addWidget(SpinEdit3);
+  dates->addWidget(new QLabel(QStringLiteral("日")));
+  Label12 = named(new QLabel(QStringLiteral("　　")), QStringLiteral("Label12"));
+  Label12->setMinimumWidth(40);
+  Label12->installEventFilter(this);
+  dates->addWidget(Label12);
+  auto* dateNote = new QLabel(
+      QStringLiteral("正しい期日が自動的に出ます。\n\n違っている場合はこの処理を中断して、"
+                     "会計期首期日や会計の\n選択をもう一度、確認してください。"));
+  auto* boundaryLayout = new QHBoxLayout(boundary);
+  boundaryLayout->addLayout(dates);
+  boundaryLayout->addWidget(dateNote, 1);
+
+  Gauge1 = named(new QProgressBar, QStringLiteral("Gauge1"));
+  Gauge1->setValue(0);
+  Edit1 = named(new QLineEdit, QStringLiteral("Edit1"));
+  Edit1->setReadOnly(true);
+  Edit1->setMaximumWidth(60);
+  Edit1->setAlignment(Qt::AlignRight);
+  auto* progressRow = new QHBoxLayout;
+  progressRow->addWidget(Gauge1, 1);
+  progressRow->addWidget(Edit1);
+
+  BitBtn1 = named(new QPushButton(QStringLiteral("実    行")), QStringLiteral("BitBtn1"));
+  BitBtn2 = named(new QPushButton(QStringLiteral("キャンセル")), QStringLiteral("BitBtn2"));
+  Button1 =
+      named(new QPushButton(QStringLiteral("新年度更新処理について")), QStringLiteral("Button1"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Button1);
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(banner);
+  layout->addWidget(note);
+  layout->addLayout(folders);
+  layout->addWidget(boundary);
+  layout->addLayout(progressRow);
+  layout->addLayout(buttons);
+  resize(640, layout->sizeHint().height());
+
+  connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    bool refused = false;
+    runHandler([&] { refused = BitBtn1Click() == NewYearRollover::Outcome::Refused; });
+    // A refused name or boundary can be corrected here; otherwise the dialog
+    // closes once the run ends, finished or stopped.
+    if (refused) {
+      LibEdit1->setFocus();
+      LibEdit1->selectAll();
+      return;
+    }
+    accept();
+  });
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    dm_.HelpURL = WebAddresses::manualShinnendo();
+    openHelp(dm_.HelpURL);
+  });
+}
+
+void TShinnendo::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  runHandler([this] {
+    setWindowTitle(screenTitle(dm_, QStringLiteral("新年度更新処理")));
+    const QDate boundary = NewYearRollover(dm_).proposedBoundary();
+    if (boundary.isValid()) {
+      SpinEdit1->setValue(boundary.year());
+      SpinEdit2->setValue(boundary.month());
+      SpinEdit3->setValue(boundary.day());
+    }
+    Label2->setText(dm_.DataPathName);
+    LibEdit1->setText(NewYearRollover(dm_).proposedFolder());
+    LibEdit1->setFocus();
+  });
+}
+
+bool TShinnendo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label12 && event->type() == QEvent::MouseButtonDblClick) unlockBoundary();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TShinnendo::unlockBoundary() {
+  for (QSpinBox* s : {SpinEdit1, SpinEdit2, SpinEdit3}) {
+    s->setReadOnly(false);
+    s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  }
+}
+
+NewYearRollover::Outcome TShinnendo::BitBtn1Click() {
+  NewYearRollover rollover(dm_);
+  rollover.progress = [this](int department, int count) {
+    Gauge1->setMaximum(qMax(1, count - 1));
+    Gauge1->setValue(department);
+    Edit1->setText(QString::number(department));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  return rollover.run(LibEdit1->text(),
+                      QDate(SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value()));
+}

@@ -1,0 +1,327 @@
+#include "masters/screens/U_heigou.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/BumonCheck.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "platform/db/Db.h"
+#include "widgets/ScreenFit.h"
+
+// BUMON as the dialog's grid shows it: code, Bumonmei, F1, F4 read-only; F12
+// and F3 edited by the user.
+class BumonGridModel : public QAbstractTableModel {
+ public:
+  enum Column { Code, Name, F1, F4, F12, F3, ColumnCount };
+
+  explicit BumonGridModel(BumonTree& tree, QObject* parent)
+      : QAbstractTableModel(parent), tree_(tree) {}
+
+  void reload() {
+    beginResetModel();
+    rows_.clear();
+    db::Query q(db::AAA);
+    q.execOrThrow(QStringLiteral(
+        "SELECT \"code\", \"Bumonmei\", \"F1\", \"F4\", \"F12\", \"F3\", \"F11\" FROM \"BUMON\" "
+        "ORDER BY \"code\""));
+    while (q.next()) {
+      Row r;
+      for (int i = 0; i < 7; ++i) r.v[i] = q.value(i);
+      rows_ << r;
+    }
+    endResetModel();
+  }
+
+  int codeAt(int row) const { return rows_.value(row).v[Code].toInt(); }
+  int rowOf(int code) const {
+    for (int i = 0; i < rows_.size(); ++i)
+      if (rows_[i].v[Code].toInt() == code) return i;
+    return -1;
+  }
+  // Called after a change to a row: marks F11 from F12 as a key press does.
+  std::function<void(int code)> onRowChanged;
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : ColumnCount;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const Row& r = rows_[index.row()];
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return r.v[index.column()].isNull() ? QVariant(QString()) : r.v[index.column()];
+      case Qt::BackgroundRole:
+        if (r.v[6].toInt() == 1 && r.v[F1].toInt() == 1) return QColor(255, 128, 128);
+        if (index.column() < F12) return QColor(235, 240, 245);
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal)
+      return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+      static const char* titles[] = {"code",     "Bumonmei",   "入力区分=1",
+                                     "部門区分", "集計対象=1", "非表示=1"};
+      return QString::fromUtf8(titles[section]);
+    }
+    if (role == Qt::FontRole && section >= F12) {
+      QFont f;
+      f.setBold(true);
+      return f;
+    }
+    return {};
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() >= F12) f |= Qt::ItemIsEditable;
+    return f;
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || index.column() < F12) return false;
+    const QString text = value.toString().trimmed();
+    std::optional<int> v;
+    if (!text.isEmpty()) {
+      bool ok = false;
+      v = text.toInt(&ok);
+      if (!ok) return false;
+    }
+    const int code = codeAt(index.row());
+    bool accepted = false;
+    runHandler([&] {
+      accepted = tree_.setFlag(
+          code, index.column() == F12 ? QStringLiteral("F12") : QStringLiteral("F3"), v);
+      if (accepted && onRowChanged) onRowChanged(code);
+    });
+    if (accepted) refreshRow(index.row());
+    return accepted;
+  }
+
+  void refreshRow(int row) {
+    db::Query q(db::AAA);
+    q.prepareOrThrow(QStringLiteral(
+        "SELECT \"code\", \"Bumonmei\", \"F1\", \"F4\", \"F12\", \"F3\", \"F11\" FROM \"BUMON\" "
+        "WHERE \"code\" = ?"));
+    q.addBind(codeAt(row)).execOrThrow();
+    if (!q.next()) return;
+    for (int i = 0; i < 7; ++i) rows_[row].v[i] = q.value(i);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+  }
+
+ private:
+  struct Row {
+    QVariant v[7];  // code, Bumonmei, F1, F4, F12, F3, F11
+  };
+  BumonTree& tree_;
+  QList<Row> rows_;
+};
+
+namespace {
+
+// The grid: every key press marks the current row from its F12; Enter moves on.
+class HeigouGrid : public QTableView {
+ public:
+  explicit HeigouGrid(QWidget* parent) : QTableView(parent) {}
+  std::function<void(int row)> onKey;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    // A key that types something marks the current row before it moves on
+    // (an edit started by the key marks it again when it is stored).
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && state() != EditingState && !event->text().isEmpty() && onKey)
+      onKey(current.row());
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      // From an open cell editor the closing editor moves down once its text is stored.
+      if (state() != EditingState) moveDown();
+    } else
+      QTableView::keyPressEvent(event);
+  }
+
+ public:
+  void moveDown() {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() + 1 < model()->rowCount())
+      setCurrentIndex(model()->index(current.row() + 1, current.column()));
+  }
+};
+
+QLabel* note(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
+  setObjectName(QStringLiteral("heigou"));
+  setWindowTitle(QStringLiteral("heigou"));
+  setModal(true);
+
+  auto* heading = new QLabel(QStringLiteral("合計処理を取りたい会計の選択"), this);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
+
+  model_ = new BumonGridModel(tree_, this);
+  model_->onRowChanged = [this](int code) { rowKeyPressed(model_->rowOf(code)); };
+  auto* grid = new HeigouGrid(this);
+  grid->onKey = [this](int row) { rowKeyPressed(row); };
+  FixDBGrid1 = grid;
+  FixDBGrid1->setObjectName(QStringLiteral("FixDBGrid1"));
+  FixDBGrid1->setModel(model_);
+  FixDBGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
+  FixDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  FixDBGrid1->verticalHeader()->hide();
+  // Enter in a cell editor stores the value, then moves to the next row.
+  connect(FixDBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [grid](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+            if (hint == QAbstractItemDelegate::SubmitModelCache) grid->moveDown();
+          });
+
+  runButton_ = new QPushButton(QStringLiteral("実　　行"), this);
+  runButton_->setObjectName(QStringLiteral("Button1"));
+  LibBtBtn1 = new QPushButton(QStringLiteral("キャンセル"), this);
+  LibBtBtn1->setObjectName(QStringLiteral("LibBtBtn1"));
+  connect(runButton_, &QPushButton::clicked, this, [this] { runHandler([this] { execute(); }); });
+  connect(LibBtBtn1, &QPushButton::clicked, this, &Theigou::reject);
+
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel(QStringLiteral("合計の名称"), this));
+  nameRow->addWidget(Edit1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(runButton_);
+  buttons->addWidget(LibBtBtn1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading);
+  layout->addLayout(nameRow);
+  layout->addWidget(note(QStringLiteral("【集計対象】　集計したい部門に「１」をいれます。"), this));
+  layout->addWidget(note(
+      QStringLiteral("【非表示】　集計対象のうち、非表示にしたい部門は「１」を入れる。　"), this));
+  layout->addWidget(note(QStringLiteral("赤くマークされた部門が集計されます。"), this));
+  layout->addWidget(
+      note(QStringLiteral("外す場合は１をとってエンターキーを押してください。"), this));
+  layout->addWidget(FixDBGrid1, 1);
+  layout->addWidget(note(QStringLiteral("赤くマークされた部門が集計されます。"), this));
+  layout->addWidget(
+      note(QStringLiteral("外す場合は１をとってエンターキーを押してください。"), this));
+  layout->addLayout(buttons);
+  resize(640, 520);
+}
+
+Theigou::~Theigou() = default;
+
+void Theigou::install() {
+  bumoncheck::setMergeDialog([] {
+    Theigou dialog(QApplication::activeWindow());
+    dialog.exec();
+    return dialog.HeigouC;
+  });
+}
+
+void Theigou::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  runHandler([this] { activate(); });
+}
+
+void Theigou::activate() {
+  TDM& dm = DM();
+  tree_.clearChoice();
+  const std::optional<QSqlRecord> row = dm.bumonRow(dm.CurBumonCode);
+  Edit1->setText(row ? row->value(QStringLiteral("Bumonmei")).toString()
+                     : QStringLiteral("合　計"));
+  tree_.make(dm.CurBumonCode);
+  model_->reload();
+  fitColumns();
+  const int current = std::max(0, model_->rowOf(dm.CurBumonCode));
+  if (model_->rowCount() > 0)
+    FixDBGrid1->setCurrentIndex(model_->index(current, BumonGridModel::Name));
+  runButton_->setFocus();
+}
+
+// Every name on one line, the grid as wide as its columns and the dialog
+// wide enough for the grid (the screen's edge permitting).
+void Theigou::fitColumns() {
+  FixDBGrid1->setWordWrap(false);
+  FixDBGrid1->resizeColumnsToContents();
+  int width = 2 * FixDBGrid1->frameWidth() + FixDBGrid1->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < model_->columnCount(); ++c) width += FixDBGrid1->columnWidth(c);
+  FixDBGrid1->setMinimumWidth(width);
+  if (QLayout* l = layout()) l->activate();
+  const int wanted = std::max(this->width(), minimumSizeHint().width());
+  resize(std::min(wanted, screenfit::availableArea(this).width()), height());
+}
+
+void Theigou::execute() {
+  tree_.make(DM().CurBumonCode);
+  HeigouC = 0;
+  accept();
+}
+
+void Theigou::rowKeyPressed(int row) {
+  if (row < 0 || row >= model_->rowCount()) return;
+  runHandler([&] {
+    const TDM& dm = DM();
+    // With department passwords in force only the chosen department's own
+    // range can be marked.
+    tree_.markFromF12(model_->codeAt(row),
+                      dm.BumonPassF == 1 ? std::optional<int>(dm.CurBumonCode) : std::nullopt);
+    model_->refreshRow(row);
+  });
+}
+
+void Theigou::closeEvent(QCloseEvent* event) {
+  closeBox_ = true;  // the window's own close box counts as "実　　行"
+  QDialog::closeEvent(event);
+  closeBox_ = false;
+}
+
+void Theigou::reject() {
+  if (!closeBox_) HeigouC = 1;
+  QDialog::reject();
+}
+
+void Theigou::done(int result) {
+  if (!closing_) {
+    closing_ = true;
+    runHandler([this] {
+      TDM& dm = DM();
+      const QString name = Edit1->text();
+      tree_.rename(dm.CurBumonCode, name);
+      dm.CurBumonName = name;
+      dm.writeDS_head({{QStringLiteral("施設名"), ZenSpaceTrim(name)}});
+    });
+  }
+  QDialog::done(result);
+}

@@ -1,0 +1,570 @@
+#include "masters/screens/U_kamoku.h"
+
+#include <QAbstractItemDelegate>
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlTableModel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/ScreenTitle.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "masters/print/ChartLists.h"
+#include "masters/ChartPropagation.h"
+#include "platform/db/Db.h"
+#include "widgets/DBGridToExcel.h"
+#include "widgets/DBNavigator.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibGrid.h"
+#include "widgets/LibMail.h"
+#include "widgets/RadioGroup.h"
+
+KamokuDialogs& kamokuDialogs() {
+  static KamokuDialogs dialogs;
+  return dialogs;
+}
+
+namespace {
+
+// The grid's columns: field and title, in order.
+const QList<QPair<QString, QString>> kColumns = {
+    {QStringLiteral("code"), QStringLiteral("科目ｺｰﾄﾞ")},
+    {QStringLiteral("科目名"), QStringLiteral("科目名")},
+    {QStringLiteral("FlgA"), QStringLiteral("FlgA")},
+    {QStringLiteral("FlgB"), QStringLiteral("FlgB")},
+    {QStringLiteral("FlgC"), QStringLiteral("FlgC")},
+    {QStringLiteral("FlgE"), QStringLiteral("小科目")},
+    {QStringLiteral("FlgD"), QStringLiteral("補助科目")},
+    {QStringLiteral("FlgG"), QStringLiteral("FlgG")},
+    {QStringLiteral("FlgH"), QStringLiteral("FlgH")},
+    {QStringLiteral("FlgF"), QStringLiteral("消費税")}};
+
+const QColor kCodeColumn(255, 255, 204);
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
+  return l;
+}
+
+}  // namespace
+
+// The grid's model: colours, the code column, and the checks of ChartEditor
+// before a cell is written.
+class KamokuGridModel : public FieldModel {
+ public:
+  KamokuGridModel(const ChartEditor& chart, QSqlTableModel* table, QObject* parent)
+      : FieldModel(parent), chart_(chart), table_(table) {
+    setSourceModel(table);
+    setColumnsFromTable(chart.connection(), QStringLiteral("kamoku"));
+  }
+
+  QVariant raw(int row, const QString& field) const {
+    return table_->data(table_->index(row, table_->fieldIndex(field)), Qt::EditRole);
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::ForegroundRole) {
+      if (auto c = ChartEditor::rowColour(raw(index.row(), QStringLiteral("FlgD")),
+                                          raw(index.row(), QStringLiteral("FlgG"))))
+        return *c;
+    }
+    if (index.column() == table_->fieldIndex(QStringLiteral("code"))) {
+      if (role == Qt::BackgroundRole) return kCodeColumn;
+      if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    }
+    return FieldModel::data(index, role);
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = FieldModel::flags(index);
+    if (chart_.locked()) f &= ~Qt::ItemIsEditable;
+    return f;
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole) return FieldModel::setData(index, value, role);
+    if (chart_.locked()) return false;
+    QString refusal;
+    const QString field = columnName(index.column());
+    if (field == QLatin1String("code")) {
+      const QString old = raw(index.row(), field).toString();
+      if (old == value.toString()) return true;
+      refusal = chart_.refusalToChangeCode(old, value.toString());
+    } else if (field == QLatin1String("FlgF")) {
+      refusal = ChartEditor::refusalOfTaxClass(value);
+    } else if (field == QStringLiteral("科目名")) {
+      const QString name =
+          ChartEditor::keepLevelIndent(raw(index.row(), field).toString(), value.toString());
+      return FieldModel::setData(index, name, role);
+    }
+    if (!refusal.isEmpty()) {
+      ui().warning(refusal);
+      return false;
+    }
+    return FieldModel::setData(index, value, role);
+  }
+
+ private:
+  const ChartEditor& chart_;
+  QSqlTableModel* table_;
+};
+
+Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder) : QDialog(parent) {
+  setObjectName(QStringLiteral("kamoku"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  if (templateFolder.isEmpty()) {
+    chart_ = std::make_unique<ChartEditor>(db::AAA, DM().DataPathName, false);
+  } else {
+    QString error;
+    templateConnection_ =
+        db::FolderConnection::open(templateFolder, db::FolderConnection::ReadWrite, &error);
+    if (!templateConnection_.isOpen()) throw db::DbError(error);
+    chart_ = std::make_unique<ChartEditor>(templateConnection_.name(),
+                                           db::folderPath(templateFolder), true);
+  }
+  buildUi();
+  refresh();
+  applyLock();
+  updatePanel();
+  setWindowTitle(screenTitle(DM(), QStringLiteral("勘定科目の設定")));
+  setWindowState(Qt::WindowMaximized);
+}
+
+Tkamoku::~Tkamoku() {
+  // The views and models go before the template connection they read.
+  delete grid_;
+  grid_ = nullptr;
+  delete model_;
+  delete table_;
+}
+
+void Tkamoku::buildUi() {
+  auto* root = new QVBoxLayout(this);
+
+  // Top panel: hint, buttons, and the blank strip that reveals the maintenance panel.
+  auto* top = new QFrame(this);
+  top->setObjectName(QStringLiteral("Panel1"));
+  top->setFrameShape(QFrame::StyledPanel);
+  auto* topRow = new QHBoxLayout(top);
+  topRow->addWidget(
+      label(top, "Label1", QStringLiteral("補助科目の設定は補助 = 1にして、ダブルクリック")));
+  topRow->addStretch(1);
+  auto* printKamoku = button(top, "BtnPrintKamoku", QStringLiteral("科目印刷"));
+  auto* printHojo = button(top, "BtnPrintHojo", QStringLiteral("補助科目印刷"));
+  auto* excel = button(top, "BtnExcel", QStringLiteral("エクセル出力"));
+  auto* help = button(top, "BtnHelp", QStringLiteral("操作説明"));
+  auto* codeChange = button(top, "BtnCodeChange", QStringLiteral("科目コードの付替え"));
+  auto* close = button(top, "BtnClose", QStringLiteral("閉じる"));
+  for (QPushButton* b : {printKamoku, printHojo, excel, help, codeChange, close})
+    topRow->addWidget(b);
+  secretStrip_ = label(top, "PanelSecret", QString());
+  secretStrip_->setFixedWidth(40);
+  secretStrip_->installEventFilter(this);
+  topRow->addWidget(secretStrip_);
+  root->addWidget(top);
+
+  // The hidden maintenance panel.
+  maintenance_ = new QFrame(this);
+  maintenance_->setObjectName(QStringLiteral("PanelMaintenance"));
+  maintenance_->setAutoFillBackground(true);
+  maintenance_->setStyleSheet(QStringLiteral("#PanelMaintenance { background: #ff4040; }"));
+  auto* mRow = new QHBoxLayout(maintenance_);
+  auto* work = button(maintenance_, "BtnKamokuWork", QStringLiteral("科目設定作業"));
+  work->setToolTip(QStringLiteral("科目挿入が出来なくなったら実行してください。"));
+  auto* csvOut = button(maintenance_, "BtnCsvOut", QStringLiteral("ＣＳＶ出力"));
+  auto* csvIn = button(maintenance_, "BtnCsvIn", QStringLiteral("ＣＳＶ入力"));
+  auto* hojoOut = button(maintenance_, "BtnHojoOut", QStringLiteral("補助科目出力"));
+  auto* hojoIn = button(maintenance_, "BtnHojoIn", QStringLiteral("補助科目入力"));
+  mRow->addWidget(work);
+  mRow->addWidget(label(maintenance_, "LabelWorkHint",
+                        QStringLiteral("科目挿入が出来なくなったら実行してください。")));
+  mRow->addStretch(1);
+  for (QPushButton* b : {csvOut, csvIn, hojoOut, hojoIn}) mRow->addWidget(b);
+  maintenance_->hide();
+  root->addWidget(maintenance_);
+
+  // Navigator.
+  auto* nav = createDBNavigator(this);
+  root->addWidget(nav);
+
+  // Grid (tab "勘定科目(B/S,P/L)") and the panels on its right.
+  auto* middle = new QHBoxLayout;
+  auto* tabs = new QTabWidget(this);
+  tabs->setObjectName(QStringLiteral("PageControl1"));
+  grid_ = new TLibGrid(tabs);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  tabs->addTab(grid_, QStringLiteral("勘定科目(B/S,P/L)"));
+  middle->addWidget(tabs, 1);
+
+  auto* right = new QVBoxLayout;
+  auto* helpText = label(this, "LabelHelp", ChartEditor::helpLines().join(QLatin1Char('\n')));
+  right->addWidget(helpText);
+
+  hojoPanel_ = new QFrame(this);
+  hojoPanel_->setObjectName(QStringLiteral("PanelHojo"));
+  hojoPanel_->setFrameShape(QFrame::StyledPanel);
+  auto* hojoCol = new QVBoxLayout(hojoPanel_);
+  hojoButton_ = button(hojoPanel_, "BtnHojo", QStringLiteral("補助科目の設定"));
+  hojoCol->addWidget(hojoButton_);
+  names_ = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("部門別の名称"),
+                          {QStringLiteral("する"), QStringLiteral("しない")}, hojoPanel_, 2);
+  hojoCol->addWidget(names_);
+  namesButton_ = button(hojoPanel_, "BtnBumonNames", QStringLiteral("部門別名称変更"));
+  hojoCol->addWidget(namesButton_);
+  namesNote_ =
+      label(hojoPanel_, "LabelNote",
+            QStringLiteral("補助科目の設定の後で\n補助科目名は会計別の名称変更も可能です。"));
+  hojoCol->addWidget(namesNote_);
+  right->addWidget(hojoPanel_);
+
+  auto* legend = label(this, "LabelTax", QString());
+  const QSqlRecord head = DM().MHead();
+  const int pm3 = head.isEmpty() || head.value(QStringLiteral("PM3")).isNull()
+                      ? 0
+                      : head.value(QStringLiteral("PM3")).toInt();
+  legend->setText(ChartEditor::taxLegend(pm3).join(QLatin1Char('\n')));
+  legend->setVisible(!legend->text().isEmpty());
+  right->addWidget(legend);
+  right->addStretch(1);
+  middle->addLayout(right);
+  root->addLayout(middle, 1);
+
+  // Model.
+  table_ = new QSqlTableModel(nullptr, db::database(chart_->connection()));
+  table_->setTable(QStringLiteral("kamoku"));
+  table_->setEditStrategy(QSqlTableModel::OnManualSubmit);
+  table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
+  model_ = new KamokuGridModel(*chart_, table_, nullptr);
+  for (int c = 0; c < model_->columnCount(); ++c) model_->setDisplayLabel(c, model_->columnName(c));
+  grid_->setModel(model_);
+  QHeaderView* header = grid_->horizontalHeader();
+  for (int c = 0; c < table_->columnCount(); ++c) grid_->setColumnHidden(c, true);
+  for (int i = 0; i < kColumns.size(); ++i) {
+    const int logical = table_->fieldIndex(kColumns[i].first);
+    grid_->setColumnHidden(logical, false);
+    model_->setDisplayLabel(logical, kColumns[i].second);
+    header->moveSection(header->visualIndex(logical), i);
+    grid_->setColumnWidth(logical, i == 1 ? 260 : 72);
+  }
+  grid_->setSelectLine(true);
+  grid_->installEventFilter(this);
+
+  // Option row 151.
+  names_->setItemIndex(ChartEditor::readDepartmentNames());
+
+  // Signals.
+  connect(printKamoku, &QPushButton::clicked, this,
+          [this] { runHandler([this] { printAccounts(); }); });
+  connect(printHojo, &QPushButton::clicked, this,
+          [this] { runHandler([this] { printSubAccounts(); }); });
+  connect(excel, &QPushButton::clicked, this, [this] {
+    runHandler([this] {
+      if (post()) DBGridToExcel(grid_);
+    });
+  });
+  connect(help, &QPushButton::clicked, this,
+          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/kamoku.html")); });
+  connect(codeChange, &QPushButton::clicked, this, [this] {
+    runHandler([this] {
+      if (!post()) return;
+      kamokuDialogs().codeChange(this, *chart_);
+      refresh();
+    });
+  });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(work, &QPushButton::clicked, this, [this] {
+    runHandler([this] {
+      if (!post()) return;
+      kamokuDialogs().chartWork(this, *chart_);
+      refresh();
+    });
+  });
+  const auto csv = [this](void (ChartEditor::*action)() const) {
+    return [this, action] {
+      runHandler([this, action] {
+        if (!post()) return;
+        const auto reload = qScopeGuard([this] { refresh(); });
+        (chart_.get()->*action)();
+      });
+    };
+  };
+  connect(csvOut, &QPushButton::clicked, this, csv(&ChartEditor::exportChart));
+  connect(csvIn, &QPushButton::clicked, this, csv(&ChartEditor::importChart));
+  connect(hojoOut, &QPushButton::clicked, this, csv(&ChartEditor::exportSubAccounts));
+  connect(hojoIn, &QPushButton::clicked, this, csv(&ChartEditor::importSubAccounts));
+  connect(hojoButton_, &QPushButton::clicked, this,
+          [this] { runHandler([this] { subAccountButton(); }); });
+  connect(namesButton_, &QPushButton::clicked, this, [this] {
+    runHandler([this] {
+      if (post())
+        kamokuDialogs().departmentNames(this, *chart_,
+                                        currentValue(QStringLiteral("code")).toString());
+    });
+  });
+  connect(names_, &RadioGroup::itemIndexChanged, this, [this] { updatePanel(); });
+  connect(grid_, &QAbstractItemView::doubleClicked, this,
+          [this] { runHandler([this] { gridDoubleClick(); }); });
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current, const QModelIndex& previous) {
+            updatePanel();
+            // Leaving an edited row writes it (a new row without a code brings the
+            // cursor back to it with the refusal).
+            if (previous.isValid() && current.row() != previous.row() &&
+                table_->isDirty(table_->index(previous.row(), 0)))
+              QTimer::singleShot(0, this, [this] { runHandler([this] { post(); }); });
+          });
+  connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+            if (hint == QAbstractItemDelegate::SubmitModelCache)
+              QTimer::singleShot(0, this, [this] { moveNextCell(); });
+          });
+
+  const auto nav_ = [this](const char* name) {
+    return findChild<QPushButton*>(QLatin1String(name));
+  };
+  const auto go = [this](int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    const QModelIndex cur = grid_->currentIndex();
+    grid_->setCurrentIndex(model_->index(
+        row, cur.isValid() ? cur.column() : table_->fieldIndex(QStringLiteral("code"))));
+  };
+  connect(nav_("NavFirst"), &QPushButton::clicked, this, [go] { go(0); });
+  connect(nav_("NavPrior"), &QPushButton::clicked, this, [this, go] { go(currentRow() - 1); });
+  connect(nav_("NavNext"), &QPushButton::clicked, this, [this, go] { go(currentRow() + 1); });
+  connect(nav_("NavLast"), &QPushButton::clicked, this, [this, go] {
+    grid_->fetchAll();
+    go(model_->rowCount() - 1);
+  });
+  connect(nav_("NavInsert"), &QPushButton::clicked, this,
+          [this] { runHandler([this] { insertRow(); }); });
+  connect(nav_("NavDelete"), &QPushButton::clicked, this,
+          [this] { runHandler([this] { deleteRow(); }); });
+  connect(nav_("NavEdit"), &QPushButton::clicked, this, [this] {
+    if (grid_->currentIndex().isValid()) grid_->edit(grid_->currentIndex());
+  });
+  connect(nav_("NavPost"), &QPushButton::clicked, this, [this] { runHandler([this] { post(); }); });
+  connect(nav_("NavCancel"), &QPushButton::clicked, this, [this] { cancelEdits(); });
+
+  // Buttons whose dialogs are not available stay disabled.
+  codeChange->setEnabled(bool(kamokuDialogs().codeChange));
+  work->setEnabled(bool(kamokuDialogs().chartWork));
+}
+
+void Tkamoku::applyLock() {
+  if (!chart_->locked()) return;
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (const char* name :
+       {"NavInsert", "NavDelete", "NavEdit", "NavPost", "NavCancel", "BtnCodeChange",
+        "BtnKamokuWork", "BtnCsvIn", "BtnHojoIn", "BtnBumonNames"})
+    findChild<QPushButton*>(QLatin1String(name))->setEnabled(false);
+  names_->setEnabled(false);
+}
+
+void Tkamoku::refresh() {
+  const QString code = currentValue(QStringLiteral("code")).toString();
+  table_->select();
+  grid_->fetchAll();
+  int row = 0;
+  for (int r = 0; r < table_->rowCount(); ++r)
+    if (model_->raw(r, QStringLiteral("code")).toString() == code) row = r;
+  if (model_->rowCount() > 0) {
+    const QModelIndex cur = grid_->currentIndex();
+    grid_->setCurrentIndex(model_->index(
+        row, cur.isValid() ? cur.column() : table_->fieldIndex(QStringLiteral("code"))));
+  }
+  updatePanel();
+}
+
+int Tkamoku::currentRow() const {
+  const QModelIndex cur = grid_ ? grid_->currentIndex() : QModelIndex();
+  return cur.isValid() ? cur.row() : -1;
+}
+
+QVariant Tkamoku::currentValue(const QString& field) const {
+  const int row = currentRow();
+  return row < 0 ? QVariant() : model_->raw(row, field);
+}
+
+void Tkamoku::updatePanel() {
+  const bool hasSubAccounts = currentValue(QStringLiteral("FlgD")).toInt() == 1;
+  hojoPanel_->setVisible(hasSubAccounts);
+  const bool tmpl = chart_->templateMode();
+  hojoButton_->setVisible(!tmpl);
+  namesButton_->setVisible(!tmpl && names_->itemIndex() == 0);
+  namesNote_->setVisible(!tmpl && names_->itemIndex() == 0);
+  hojoButton_->setEnabled(bool(kamokuDialogs().subAccounts));
+  namesButton_->setEnabled(bool(kamokuDialogs().departmentNames) && !chart_->locked());
+}
+
+void Tkamoku::moveNextCell() {
+  const QModelIndex cur = grid_->currentIndex();
+  if (!cur.isValid()) return;
+  QHeaderView* header = grid_->horizontalHeader();
+  const int visual = header->visualIndex(cur.column());
+  if (visual + 1 < kColumns.size()) {
+    grid_->setCurrentIndex(model_->index(cur.row(), header->logicalIndex(visual + 1)));
+  } else if (cur.row() + 1 < model_->rowCount()) {
+    grid_->setCurrentIndex(model_->index(cur.row() + 1, header->logicalIndex(0)));
+  }
+}
+
+bool Tkamoku::post() {
+  // A cell still being typed in counts as entered.
+  const QModelIndex editing = grid_->currentIndex();
+  if (QWidget* editor = editing.isValid() ? grid_->indexWidget(editing) : nullptr)
+    grid_->itemDelegate()->setModelData(editor, model_, editing);
+  if (!table_->isDirty()) return true;
+  if (chart_->locked()) {
+    table_->revertAll();
+    ui().warning(ChartEditor::lockedMessage());
+    return false;
+  }
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    if (!table_->isDirty(table_->index(r, 0))) continue;
+    const QString refusal =
+        ChartEditor::refusalOfCode(model_->raw(r, QStringLiteral("code")).toString());
+    if (!refusal.isEmpty()) {
+      grid_->setCurrentIndex(model_->index(r, table_->fieldIndex(QStringLiteral("code"))));
+      ui().warning(refusal);
+      return false;
+    }
+  }
+  const QString code = currentValue(QStringLiteral("code")).toString();
+  const int column = grid_->currentIndex().column();
+  if (!table_->submitAll()) {
+    ui().error(table_->lastError().text());
+    return false;
+  }
+  grid_->fetchAll();
+  for (int r = 0; r < table_->rowCount(); ++r)
+    if (model_->raw(r, QStringLiteral("code")).toString() == code)
+      grid_->setCurrentIndex(model_->index(r, column < 0 ? 0 : column));
+  updatePanel();
+  return true;
+}
+
+void Tkamoku::insertRow() {
+  if (chart_->locked() || !post()) return;
+  const int row = std::max(currentRow(), 0);
+  table_->insertRow(row);
+  grid_->setCurrentIndex(model_->index(row, table_->fieldIndex(QStringLiteral("code"))));
+  grid_->edit(grid_->currentIndex());
+}
+
+void Tkamoku::deleteRow() {
+  const int row = currentRow();
+  if (row < 0) return;
+  const QString code = currentValue(QStringLiteral("code")).toString();
+  const bool pendingInsert = table_->isDirty(table_->index(row, 0)) &&
+                             table_->headerData(row, Qt::Vertical).toString() == QLatin1String("*");
+  if (pendingInsert) {
+    table_->revertRow(row);
+    return;
+  }
+  if (const QString refusal = chart_->refusalToDelete(code); !refusal.isEmpty()) {
+    ui().warning(refusal);
+    return;
+  }
+  if (!confirmed(ui().ask({QStringLiteral("この科目を削除しますか？"), QuestionIcon::Question,
+                           Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+    return;
+  table_->removeRow(row);
+  if (!table_->submitAll()) {
+    ui().error(table_->lastError().text());
+    table_->revertAll();
+  }
+  grid_->fetchAll();
+  if (model_->rowCount() > 0)
+    grid_->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1),
+                                         table_->fieldIndex(QStringLiteral("code"))));
+  updatePanel();
+}
+
+void Tkamoku::cancelEdits() {
+  table_->revertAll();
+  updatePanel();
+}
+
+void Tkamoku::printAccounts() {
+  auto* b = findChild<QPushButton*>(QStringLiteral("BtnPrintKamoku"));
+  b->setEnabled(false);
+  const auto enable = qScopeGuard([b] { b->setEnabled(true); });
+  if (!post()) return;
+  chartlists::accountList(chart_->connection())->preview(this);
+}
+
+void Tkamoku::printSubAccounts() {
+  if (!post()) return;
+  chartlists::subAccountList(chart_->connection())->preview(this);
+}
+
+void Tkamoku::subAccountButton() {
+  if (currentValue(QStringLiteral("FlgD")).toInt() != 1 || !kamokuDialogs().subAccounts) return;
+  if (!post()) return;
+  kamokuDialogs().subAccounts(this, *chart_, currentValue(QStringLiteral("code")).toString());
+}
+
+void Tkamoku::gridDoubleClick() {
+  const QVariant flgA = currentValue(QStringLiteral("FlgA"));
+  if (flgA.toString() != QLatin1String("0")) {
+    ui().information(ChartEditor::notInputAccountMessage());
+    return;
+  }
+  subAccountButton();
+}
+
+void Tkamoku::revealMaintenance() {
+  ui().information(ChartEditor::hiddenPanelWarning());
+  maintenance_->show();
+}
+
+bool Tkamoku::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == secretStrip_ && event->type() == QEvent::MouseButtonDblClick) {
+    revealMaintenance();
+    return true;
+  }
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Enter from an open cell editor also comes up to the grid, before the editor
+    // hands its text over; the closing editor moves on once the text is stored.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (!grid_->indexWidget(grid_->currentIndex())) moveNextCell();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tkamoku::done(int result) {
+  if (closing_) return;
+  if (!runHandler([this] {
+        if (!chart_->locked()) ChartEditor::writeDepartmentNames(names_->itemIndex() == 0 ? 0 : 1);
+        if (!post()) abortSilently();
+        if (chart_->templateMode()) return;
+        closing_ = true;
+        ChartPropagation(names_->itemIndex() == 0).run();
+      })) {
+    closing_ = false;
+    return;
+  }
+  closing_ = false;
+  QDialog::done(result);
+}

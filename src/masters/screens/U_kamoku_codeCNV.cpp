@@ -1,0 +1,105 @@
+#include "masters/screens/U_kamoku_codeCNV.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "masters/ChartEditor.h"
+#include "masters/ChartRecoding.h"
+#include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
+
+Tkamoku_codeCNV::Tkamoku_codeCNV(QWidget* parent, const ChartEditor& chart)
+    : QDialog(parent), chart_(chart) {
+  setObjectName(QStringLiteral("kamoku_codeCNV"));
+  setWindowTitle(QStringLiteral("科目のコード変更"));
+
+  auto* heading = new QLabel(QStringLiteral("科目コードの変更"), this);
+  heading->setObjectName(QStringLiteral("LabelHeading"));
+  QFont f = heading->font();
+  f.setPointSizeF(f.pointSizeF() * 1.4);
+  f.setBold(true);
+  heading->setFont(f);
+  auto* tab = new QLabel(QStringLiteral("項目移動はTabキー"), this);
+  tab->setObjectName(QStringLiteral("LabelTab"));
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("変更前"), this), 0, 1, Qt::AlignCenter);
+  grid->addWidget(new QLabel(QStringLiteral("変更後"), this), 0, 3, Qt::AlignCenter);
+  const char* names[6] = {"EditCode1",  "EditCode2",   "EditInSNo1",
+                          "EditInSNo2", "EditOutSNo1", "EditOutSNo2"};
+  const QString labels[3] = {QStringLiteral("勘定科目のコード"),
+                             QStringLiteral("収入の資金科目の連番"),
+                             QStringLiteral("支出の資金科目の連番")};
+  for (int row = 0; row < 3; ++row) {
+    grid->addWidget(new QLabel(labels[row], this), row + 1, 0);
+    for (int side = 0; side < 2; ++side) {
+      auto* e = new TLibEdit(this);
+      e->setObjectName(QLatin1String(names[row * 2 + side]));
+      e->setEditType(TEditType::Strin);
+      e->setMaxLength(row == 0 ? 5 : 9);
+      e->setFixedWidth(110);
+      edits_[row * 2 + side] = e;
+      grid->addWidget(e, row + 1, side == 0 ? 1 : 3);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("⇒"), this), row + 1, 2, Qt::AlignCenter);
+  }
+
+  auto* manual =
+      new QLabel(QStringLiteral("ここをダブルクリックして、必ず説明書を読んでください。"), this);
+  manual->setObjectName(QStringLiteral("LabelManual"));
+  manual->setStyleSheet(QStringLiteral("color: green;"));
+  manual->installEventFilter(this);
+  manual_ = manual;
+
+  auto* run = new QPushButton(QStringLiteral("実　行"), this);
+  run->setObjectName(QStringLiteral("BtnExecute"));
+  run->setAutoDefault(false);
+  run->setEnabled(!chart_.locked());
+  auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+  close->setObjectName(QStringLiteral("BtnClose"));
+  close->setAutoDefault(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(run);
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading);
+  layout->addWidget(tab);
+  layout->addLayout(grid);
+  layout->addSpacing(8);
+  layout->addWidget(manual);
+  layout->addLayout(buttons);
+
+  connect(run, &QPushButton::clicked, this, [this] { runHandler([this] { execute(); }); });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tkamoku_codeCNV::execute() {
+  if (ui().ask({QStringLiteral("この処理を実行しますか"), QuestionIcon::Warning, Buttons::YesNo,
+                Question::keepsData(Buttons::YesNo)}) != Answer::Yes)
+    return;
+  AccountCodeChange::Request r;
+  r.oldCode = edits_[0]->text();
+  r.newCode = edits_[1]->text();
+  r.incomeOld = edits_[2]->text();
+  r.incomeNew = edits_[3]->text();
+  r.expenseOld = edits_[4]->text();
+  r.expenseNew = edits_[5]->text();
+  AccountCodeChange(chart_.connection(), chart_.templateMode()).run(r);
+}
+
+bool Tkamoku_codeCNV::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == manual_ && event->type() == QEvent::MouseButtonDblClick) {
+    openHelp(WebAddresses::site() + QStringLiteral("manual/kamoku_codecnv.html"));
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}

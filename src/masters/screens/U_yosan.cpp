@@ -1,0 +1,524 @@
+#include "masters/screens/U_yosan.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "aggregation/U_Calc5.h"
+#include "core/BumonCheck.h"
+#include "core/ScreenTitle.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "masters/SavedDepartment.h"
+#include "masters/screens/U_yosanPForm.h"
+#include "masters/screens/U_yosanPForm2.h"
+#include "platform/db/Db.h"
+#include "widgets/DBGridToExcel.h"
+#include "widgets/FieldModel.h"
+#include "widgets/LibGrid.h"
+#include "widgets/LibMail.h"
+#include "widgets/RadioGroup.h"
+
+using namespace budget;
+
+namespace {
+
+const QString kCancelled = QStringLiteral("計算は中止されました。");
+const QString kCountMismatch = QStringLiteral("WM科目とAM科目が一致していません。");
+const QString kCopyQuestion = QStringLiteral("今年度の予算を次年度に複写しますか？");
+const QString kSummaryLabel = QStringLiteral("計の部門なので、データ入力は出来ません。");
+
+// Fields of a grid column: the eleven amounts by index, else these.
+enum Field { Code = -1, Name = -2, Note = -3, Note2 = -4 };
+
+struct GridColumn {
+  int field;
+  QString title;
+  bool readOnly;  // always, whatever the editing rule
+};
+
+const std::vector<GridColumn>& columnsOf(int grid) {
+  static const std::vector<GridColumn> first = {{Code, QStringLiteral("code"), true},
+                                                {Name, QStringLiteral("科目名"), true},
+                                                {Tousho, QStringLiteral("当初予算"), false},
+                                                {Hosei1, QStringLiteral("補正額１"), false},
+                                                {Hosei2, QStringLiteral("補正額２"), false},
+                                                {Hosei3, QStringLiteral("補正額３"), false},
+                                                {Hosei4, QStringLiteral("補正額４"), false},
+                                                {Yosan, QStringLiteral("予    算"), true},
+                                                {Zennendo, QStringLiteral("前年度予算"), false},
+                                                {Zougen, QStringLiteral("予算増減額"), true},
+                                                {Note, QStringLiteral("科目注記"), false}};
+  static const std::vector<GridColumn> second = {
+      {Code, QStringLiteral("code"), true},           {Name, QStringLiteral("科目名"), true},
+      {Jinendo, QStringLiteral("次年度予算"), false}, {Yosan, QStringLiteral("本年度予算"), true},
+      {Zougen2, QStringLiteral("予算増減額"), true},  {Tousho, QStringLiteral("当初予算"), true},
+      {Note2, QStringLiteral("科目注記"), false}};
+  return grid == 1 ? first : second;
+}
+
+// Total and heading rows: blue on light blue.
+const QColor kTotalText(Qt::blue);
+const QColor kTotalBackground(0xC1, 0xDE, 0xFD);
+
+}  // namespace
+
+// The rows of the screen as one of its two grids shows them.
+class BudgetGridModel : public QAbstractTableModel {
+ public:
+  BudgetGridModel(Tyosan* screen, int grid)
+      : QAbstractTableModel(screen), s_(screen), grid_(grid) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(s_->rows().size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(columnsOf(grid_).size());
+  }
+  int field(int column) const { return columnsOf(grid_).at(column).field; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const Row& r = s_->rows().at(index.row());
+    const int f = field(index.column());
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        switch (f) {
+          case Code:
+            return r.code;
+          case Name:
+            return r.name;
+          case Note:
+            return r.note;
+          case Note2:
+            return r.note2;
+          default:
+            return role == Qt::EditRole ? QVariant(r.v[f].isZero() ? QString() : r.v[f].plainText())
+                                        : QVariant(r.v[f].display());
+        }
+      case Qt::TextAlignmentRole:
+        return f >= 0 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+      case Qt::ForegroundRole:
+        return r.entered() ? QVariant() : QVariant(kTotalText);
+      case Qt::BackgroundRole:
+        return r.entered() ? QVariant() : QVariant(kTotalBackground);
+      default:
+        return {};
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal)
+      return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) return columnsOf(grid_).at(section).title;
+    if (role == gridrole::Kind && field(section) >= 0) return int(db::ColumnKind::Money);
+    return {};
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid()) return f;
+    const GridColumn& c = columnsOf(grid_).at(index.column());
+    const bool note = c.field == Note || c.field == Note2;
+    if (!c.readOnly && s_->editable(grid_, index.row(), note)) f |= Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    if (!s_->storeCell(grid_, index.row(), field(index.column()), value)) return false;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return true;
+  }
+  void reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+ private:
+  Tyosan* s_;
+  int grid_;
+};
+
+Tyosan::Tyosan(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Tyosan"));
+  if (!hasCalc5()) ownCalc5_ = std::make_unique<TCalc5>();
+  buildUi();
+
+  // FormShow.
+  const QSqlRecord printHead = DM().DS_head();
+  headFrom_ = printHead.value(QStringLiteral("自期日"));
+  headTo_ = printHead.value(QStringLiteral("至期日"));
+  try {
+    calc_.fillEmptySwitches();
+  } catch (const db::DbError&) {
+    // A failure while setting the switches is of no consequence here.
+  }
+  const Switches on = calc_.switches();
+  for (int i = 0; i < 4; ++i) {
+    const QSignalBlocker block(switches_[i]);
+    switches_[i]->setChecked(on[i]);
+  }
+  selectDepartmentInList(DM().CurBumonCode);
+  departmentChange(DM().CurBumonCode);
+  yosanCalc();
+}
+
+Tyosan::~Tyosan() = default;
+
+void Tyosan::buildUi() {
+  setWindowTitle(screenTitle(DM(), QStringLiteral("予算設定")));
+  setWindowState(Qt::WindowMaximized);
+  const bool locked = YosanCalc::locked();
+
+  auto* top = new QHBoxLayout;
+  departments_ = new QComboBox(this);
+  departments_->setObjectName(QStringLiteral("DBLookupComboBox1"));
+  departments_->setMaxVisibleItems(20);
+  departments_->setMinimumContentsLength(16);
+  for (const QSqlRecord& b : DM().bumonRows())
+    departments_->addItem(b.value(QStringLiteral("Bumonmei")).toString(),
+                          b.value(QStringLiteral("code")).toInt());
+  connect(departments_, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int i) { departmentChange(departments_->itemData(i).toInt()); });
+  top->addWidget(new QLabel(QStringLiteral("部門"), this));
+  top->addWidget(departments_);
+
+  sideChoice_ = new RadioGroup(
+      QStringLiteral("RadioGroup4"), QString(),
+      {QStringLiteral("全科目"), QStringLiteral("収　入"), QStringLiteral("支　出")}, this, 3);
+  connect(sideChoice_, &RadioGroup::itemIndexChanged, this, [this] {
+    if (!settingSide_) sideClick();
+  });
+  top->addWidget(sideChoice_);
+
+  auto* switchBox = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    switches_[i] = new QCheckBox(QStringLiteral("補正額") + QChar(0xFF11 + i), this);
+    switches_[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+    switches_[i]->setEnabled(!locked);
+    connect(switches_[i], &QCheckBox::toggled, this, [this, i](bool on) {
+      try {
+        calc_.setSwitch(i, on);
+      } catch (const db::DbError& e) {
+        ui().error(e.message());
+      }
+    });
+    switchBox->addWidget(switches_[i]);
+  }
+  auto* switchNote = new QLabel(QStringLiteral("チェックをはずすと合計されません。"), this);
+  switchNote->setObjectName(QStringLiteral("Label1"));
+  switchNote->setStyleSheet(QStringLiteral("background: yellow; padding: 2px;"));
+  switchBox->addWidget(switchNote);
+  top->addLayout(switchBox);
+  top->addStretch(1);
+
+  summaryLabel_ = new QLabel(kSummaryLabel, this);
+  summaryLabel_->setObjectName(QStringLiteral("Label2"));
+  summaryLabel_->setStyleSheet(QStringLiteral("background: yellow; padding: 2px;"));
+  summaryLabel_->hide();
+
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral("PageControl1"));
+  auto makeGrid = [this](int n, BudgetGridModel*& model) {
+    auto* grid = new TLibGrid(this);
+    grid->setObjectName(QStringLiteral("DBGrid%1").arg(n));
+    model = new BudgetGridModel(this, n);
+    grid->setModel(model);
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed);
+    grid->setColumnWidth(0, 60);
+    grid->setColumnWidth(1, 200);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->installEventFilter(this);
+    return grid;
+  };
+  grid1_ = makeGrid(1, model1_);
+  grid2_ = makeGrid(2, model2_);
+  pages_->addTab(grid1_, QStringLiteral("当年度予算書"));
+  pages_->addTab(grid2_, QStringLiteral("次年度予算書"));
+
+  auto button = [this](const char* name, const QString& text) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QLatin1String(name));
+    return b;
+  };
+  printButton_ = button("Button1", QStringLiteral("予算書印刷"));
+  revisionPrintButton_ = button("Button4", QStringLiteral("補正予算書印刷"));
+  copyButton_ = button("Button2", QStringLiteral("予算複写（今年⇒次年）"));
+  recalcButton_ = button("Button3", QStringLiteral("再計算"));
+  QPushButton* excel = button("Button5", QStringLiteral("エクセル出力"));
+  QPushButton* help = button("Panel8", QStringLiteral("予算書について"));
+  QPushButton* close = button("BitBtn1", QStringLiteral("閉じる"));
+  copyButton_->setEnabled(!locked);
+  recalcButton_->setEnabled(!locked);
+  connect(printButton_, &QPushButton::clicked, this, &Tyosan::printClick);
+  connect(revisionPrintButton_, &QPushButton::clicked, this, &Tyosan::revisionPrintClick);
+  connect(copyButton_, &QPushButton::clicked, this, &Tyosan::copyClick);
+  connect(recalcButton_, &QPushButton::clicked, this, &Tyosan::recalcClick);
+  connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(currentGrid()); });
+  connect(help, &QPushButton::clicked, this, [] {
+    DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/yosan.html");
+    openHelp(DM().HelpURL);
+  });
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  auto tabButtons = [this] {
+    revisionPrintButton_->setVisible(pages_->currentIndex() == 0);
+    copyButton_->setVisible(pages_->currentIndex() == 1);
+  };
+  connect(pages_, &QTabWidget::currentChanged, this, tabButtons);
+  tabButtons();
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {printButton_, revisionPrintButton_, copyButton_, recalcButton_, excel})
+    buttons->addWidget(b);
+  buttons->addStretch(1);
+  buttons->addWidget(help);
+  buttons->addWidget(close);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(summaryLabel_, 0, Qt::AlignLeft);
+  layout->addWidget(pages_, 1);
+  layout->addLayout(buttons);
+  resize(1100, 700);
+}
+
+Side Tyosan::side() const {
+  switch (sideChoice_->itemIndex()) {
+    case 1:
+      return Side::Income;
+    case 2:
+      return Side::Expenditure;
+    default:
+      return Side::All;
+  }
+}
+
+TLibGrid* Tyosan::currentGrid() const { return pages_->currentIndex() == 1 ? grid2_ : grid1_; }
+
+bool Tyosan::editable(int /*grid*/, int row, bool noteColumn) const {
+  if (YosanCalc::locked()) return false;
+  if (noteColumn) return true;
+  if (!input_) return false;
+  return rows_.at(row).entered();
+}
+
+bool Tyosan::storeCell(int grid, int row, int field, const QVariant& value) {
+  Row r = rows_.at(row);
+  if (field == Note || field == Note2) {
+    (field == Note ? r.note : r.note2) = value.toString();
+  } else if (field >= 0) {
+    const std::optional<Amount> a = Amount::parse(value.toString());
+    if (!a) return false;
+    r.v[field] = *a;
+    // A changed figure gives its row's budget and change at once, as Enter does.
+    if (grid == 1)
+      enterThisYear(r, calc_.switches());
+    else
+      enterNextYear(r);
+  } else {
+    return false;
+  }
+  try {
+    if (!calc_.saveRow(DM().CurBumonCode, r)) return false;
+  } catch (const db::DbError& e) {
+    ui().error(e.message());
+    return false;
+  }
+  rows_[row] = r;
+  return true;
+}
+
+void Tyosan::enter() {
+  TLibGrid* grid = currentGrid();
+  const QModelIndex at = grid->currentIndex();
+  if (!at.isValid()) return;
+  const int row = at.row();
+  if (!YosanCalc::locked() && rows_.at(row).entered()) {
+    Row r = rows_.at(row);
+    if (grid == grid1_)
+      enterThisYear(r, calc_.switches());
+    else
+      enterNextYear(r);
+    try {
+      calc_.saveRow(DM().CurBumonCode, r);
+      rows_[row] = r;
+    } catch (const db::DbError& e) {
+      ui().error(e.message());
+    }
+    emit grid->model()->dataChanged(grid->model()->index(row, 0),
+                                    grid->model()->index(row, grid->model()->columnCount() - 1));
+  }
+  if (row + 1 < grid->model()->rowCount())
+    grid->setCurrentIndex(grid->model()->index(row + 1, at.column()));
+}
+
+bool Tyosan::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == grid1_ || watched == grid2_)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (static_cast<TLibGrid*>(watched)->isBrowsing()) {
+        enter();
+      } else {
+        // Enter in an open cell editor: the editor hands its figure to the row once
+        // this key is done, and only then may the row be taken and the cursor move on.
+        QMetaObject::invokeMethod(
+            this, [this] { enter(); }, Qt::QueuedConnection);
+      }
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tyosan::reload() {
+  rows_ = calc_.load(DM().CurBumonCode, side());
+  model1_->reset();
+  model2_->reset();
+}
+
+void Tyosan::yosanCalc() {
+  try {
+    const std::vector<Row> all = calc_.recalc(DM().CurBumonCode);
+    if (YosanCalc::locked()) {
+      // Nothing stored: show the figures as computed.
+      rows_.clear();
+      const Side s = side();
+      for (const Row& r : all)
+        if (s == Side::All || (s == Side::Income) == (r.FlgC == 1)) rows_.push_back(r);
+      model1_->reset();
+      model2_->reset();
+      return;
+    }
+  } catch (const db::DbError& e) {
+    ui().error(QStringLiteral("予算を再計算できませんでしたので、元に戻しました。\n") +
+               e.message());
+  }
+  reload();
+}
+
+void Tyosan::bumonYosanCalc() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (DM().BumonMode == 0) {
+    try {
+      calc5().WKDataCopy();
+      calc5().Goukei();
+      {
+        settingSide_ = true;
+        sideChoice_->setItemIndex(0);
+        settingSide_ = false;
+      }
+      if (!calc_.copySums(DM().CurBumonCode)) ui().warning(kCountMismatch);
+    } catch (const db::DbError& e) {
+      ui().error(e.message());
+    }
+  }
+  yosanCalc();
+  QGuiApplication::restoreOverrideCursor();
+}
+
+void Tyosan::selectDepartmentInList(int code) {
+  const int i = departments_->findData(code);
+  if (i >= 0) departments_->setCurrentIndex(i);
+}
+
+void Tyosan::showDepartmentLabel() {
+  const std::optional<QSqlRecord> b = DM().bumonRow(DM().CurBumonCode);
+  input_ = b && b->value(QStringLiteral("F1")).toInt() == 1;
+  summaryLabel_->setVisible(!input_);
+}
+
+void Tyosan::departmentChange(int code) {
+  bumonYosanCalc();
+  // The refused department must not stay current: the check sets the current
+  // department before its merge dialog can be cancelled.
+  TDM& dm = DM();
+  const SavedDepartment before = SavedDepartment::capture();
+  if (dm.BumonChk(false, code)) {
+    settingSide_ = true;
+    sideChoice_->setItemIndex(0);
+    settingSide_ = false;
+    showDepartmentLabel();
+    bumonYosanCalc();
+  } else {
+    before.restore();
+    selectDepartmentInList(before.code);
+    showDepartmentLabel();
+    ui().information(kCancelled);
+  }
+}
+
+void Tyosan::sideClick() {
+  bumonYosanCalc();
+  reload();
+}
+
+void Tyosan::recalcClick() {
+  departmentChange(departments_->currentData().toInt());
+  if (DM().CurBumonCode == 0) {
+    bumoncheck::showMergeDialog();
+    try {
+      calc5().WKDataCopy();
+      calc5().Goukei();
+    } catch (const db::DbError& e) {
+      ui().error(e.message());
+    }
+  }
+  yosanCalc();
+}
+
+void Tyosan::printClick() {
+  // The revision switches are stored as they are clicked: nothing to post.
+  TyosanPForm form(DM().CurBumonCode, this);
+  form.setStatement(pages_->currentIndex());
+  form.exec();
+}
+
+void Tyosan::revisionPrintClick() {
+  revisionPrintButton_->setEnabled(false);
+  {
+    TyosanPForm2 form(DM().CurBumonCode, this);
+    form.exec();
+  }
+  revisionPrintButton_->setEnabled(true);
+}
+
+void Tyosan::copyClick() {
+  if (YosanCalc::locked()) return;
+  if (ui().ask({kCopyQuestion, QuestionIcon::Warning, Buttons::YesNo}) != Answer::Yes) return;
+  try {
+    calc_.copyToNextYear(DM().CurBumonCode, side());
+  } catch (const db::DbError& e) {
+    ui().error(e.message());
+  }
+  reload();
+  currentGrid()->setCurrentIndex(currentGrid()->model()->index(0, 2));
+}
+
+void Tyosan::done(int result) {
+  // FormClose: the print head's period back, pending edit posted, recalculation.
+  try {
+    DM().writeDS_head({{QStringLiteral("自期日"), headFrom_}, {QStringLiteral("至期日"), headTo_}});
+  } catch (const db::DbError& e) {
+    ui().error(e.message());
+  }
+  // Leaving the cell posts an edit still open.
+  for (TLibGrid* grid : {grid1_, grid2_}) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != grid && grid->isAncestorOf(focus)) grid->setCurrentIndex(QModelIndex());
+  }
+  yosanCalc();
+  QDialog::done(result);
+}

@@ -1,0 +1,47 @@
+#include "masters/screens/U_yosanPForm.h"
+
+#include <QPushButton>
+
+#include "core/SilentAbort.h"
+#include "widgets/PrintParts.h"
+#include "widgets/RadioGroup.h"
+
+TyosanPForm::TyosanPForm(int bId, QWidget* parent)
+    : BudgetPrintForm(budgetprint::kStatementRegistId, QStringLiteral("RadioGroup6"), parent),
+      bId_(bId) {
+  setObjectName(QStringLiteral("yosanPForm"));
+  setWindowTitle(QStringLiteral("予算書印刷"));
+  RadioGroup3 =
+      new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
+                     {QStringLiteral("当年度予算書"), QStringLiteral("次年度予算書")}, this, 2);
+  addChoice(RadioGroup3);
+
+  Button1 = addButton("Button1", QStringLiteral("印　刷　Ａ"));
+  Button2 = addButton("Button2", QStringLiteral("印　刷　Ｂ"));
+  BitBtn1 = addButton("BitBtn1", QStringLiteral("閉じる"));
+
+  // "印　刷　Ｂ" comes and goes with the statement and keeps its place.
+  printparts::keepPlaces({Button2});
+  connect(RadioGroup3, &RadioGroup::itemIndexChanged, this, &TyosanPForm::statementClick);
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    print(RadioGroup3->itemIndex() == 1 ? budgetprint::NextYear : budgetprint::ThisYear);
+  });
+  connect(Button2, &QPushButton::clicked, this, [this] { print(budgetprint::Revisions); });
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  statementClick();
+  resize(770, 350);
+}
+
+void TyosanPForm::setStatement(int index) {
+  RadioGroup3->setItemIndex(index);
+  statementClick();
+}
+
+void TyosanPForm::statementClick() { Button2->setVisible(RadioGroup3->itemIndex() == 0); }
+
+void TyosanPForm::print(budgetprint::Statement s) {
+  // "印　刷　Ｂ" is this year's only, whatever the buttons show.
+  if (s == budgetprint::Revisions && RadioGroup3->itemIndex() != 0) return;
+  const budgetprint::Options o = options();
+  runHandler([&] { budgetprint::run(s, o, bId_, 1, this); });
+}

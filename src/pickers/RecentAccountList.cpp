@@ -1,0 +1,142 @@
+#include "pickers/RecentAccountList.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "pickers/PickerTable.h"
+#include "pickers/RecentLists.h"
+#include "pickers/U_kamoku_SEL.h"
+#include "platform/db/Database.h"
+
+RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* parent)
+    : PickerDialog(side == Debit ? QStringLiteral("借方科目の自動学習テーブル")
+                                 : QStringLiteral("貸方科目の自動学習テーブル"),
+                   parent),
+      side_(side),
+      typedCode_(typedCode) {
+  const bool debit = side == Debit;
+  Table1 = new PickerTable(
+      db::WWW,
+      QStringLiteral("SELECT w.*, k.\"科目名\" AS \"科目名\" FROM \"%1\" w "
+                     "LEFT JOIN \"kamoku\" k ON k.\"code\" = w.\"%2\"")
+          .arg(debit ? QStringLiteral("WKTBL0") : QStringLiteral("WKTBL1"), codeColumn()),
+      QStringLiteral("w.\"renNo\""),
+      {{codeColumn(), debit ? QStringLiteral("科目ｺｰﾄﾞ") : QStringLiteral("科目コード")},
+       {QStringLiteral("科目名"),
+        debit ? QStringLiteral("借方科目名") : QStringLiteral("貸方科目名")}},
+      this);
+
+  DBGrid1 = grid_;
+  bindGrid(Table1, QStringLiteral("Table1"));
+  DBGrid1->onKey = [this](QKeyEvent* e) {
+    bool handled = false;
+    runHandler([&] { handled = gridKey(e); });
+    return handled;
+  };
+  DBGrid1->setColumnWidth(0, 90);
+
+  Button1 = new QPushButton(QStringLiteral("不要科目の削除"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2 = new QPushButton(QStringLiteral("科目一覧"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button3 = new QPushButton(QStringLiteral("キャンセル"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(false);
+  connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { deleteRow(); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { runHandler([this] { pickFrom(Table1->field(codeColumn()).toString()); }); });
+  connect(Button3, &QPushButton::clicked, this, &RecentAccountList::reject);
+
+  auto* note1 = new QLabel(QStringLiteral("科目の選択はエンターキーを押してください。"), this);
+  auto* note2 = new QLabel(QStringLiteral("必要な科目がない場合は、[科目一覧] を押すか、"
+                                          "科目コードの一部を入れてエンターキーを押してください。"),
+                           this);
+  note2->setWordWrap(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Button1);
+  buttons->addStretch(1);
+  buttons->addWidget(Button2);
+  buttons->addWidget(Button3);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(note1);
+  layout->addWidget(note2);
+  layout->addWidget(DBGrid1, 1);
+  layout->addLayout(buttons);
+  resize(420, 480);
+}
+
+void RecentAccountList::showEvent(QShowEvent* event) {
+  typedCode_.clear();
+  PickerDialog::showEvent(event);
+}
+
+bool RecentAccountList::gridKey(QKeyEvent* event) {
+  const QString digit = typedDigit(event);
+  if (!digit.isEmpty()) {
+    typedCode_ += digit;
+    return true;
+  }
+  if (!isEnter(event)) return false;
+  if (!typedCode_.isEmpty()) {
+    const QString code = typedCode_;
+    typedCode_.clear();
+    pickFrom(code);
+  } else {
+    takeRow();
+  }
+  return true;
+}
+
+void RecentAccountList::takeRow() {
+  if (Table1->cursor() < 0) return;
+  setResult(Table1->field(codeColumn()).toString(),
+            Table1->field(QStringLiteral("科目名")).toString());
+  accept();
+}
+
+// The account picker, positioned on the first code not below `code`; its
+// cursor row becomes the result and the list closes.
+void RecentAccountList::pickFrom(const QString& code) {
+  std::unique_ptr<Tkamoku_SEL> own;
+  Tkamoku_SEL* picker = picker_;
+  if (!picker) {
+    own = std::make_unique<Tkamoku_SEL>(this);
+    picker = own.get();
+  }
+  if (!picker->Table1->isOpen()) picker->Table1->open();
+  picker->Table1->findNearest(QStringLiteral("code"), code);
+  picker->exec();
+  setResult(picker->Table1->field(QStringLiteral("code")).toString(),
+            picker->Table1->field(QStringLiteral("科目名")).toString());
+  accept();
+}
+
+void RecentAccountList::deleteRow() {
+  if (Table1->cursor() < 0) return;
+  const int renNo = Table1->field(QStringLiteral("renNo")).toInt();
+  if (side_ == Debit)
+    RecentLists::removeDebit(renNo);
+  else
+    RecentLists::removeCredit(Table1->field(QStringLiteral("code1")).toString(), renNo);
+  const int row = Table1->cursor();
+  Table1->refresh();
+  Table1->setCursor(std::min(row, Table1->rowCountNow() - 1));
+  DBGrid1->setFocus();
+}
+
+void RecentAccountList::setResult(const QString& code, const QString& name) {
+  TDM& dm = DM();
+  (side_ == Debit ? dm.SelLcode : dm.SelRcode) = code;
+  (side_ == Debit ? dm.SelLkamoku : dm.SelRkamoku) = name;
+}
+
+void RecentAccountList::reject() {
+  setResult(QString(), QString());
+  QDialog::reject();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What TWKTBL0 and TWKTBL1 share: a list of recently used accounts (code and
+// the work chart's name) with the keys, buttons and result of both.
+
+#include "pickers/PickerDialog.h"
+
+class QPushButton;
+class Tkamoku_SEL;
+
+class RecentAccountList : public PickerDialog {
+  Q_OBJECT
+ public:
+  PickerTable* Table1 = nullptr;
+  PickerGrid* DBGrid1 = nullptr;
+  QPushButton* Button1 = nullptr;  // "不要科目の削除"
+  QPushButton* Button2 = nullptr;  // "科目一覧"
+  QPushButton* Button3 = nullptr;  // cancel
+
+  // The entry screen's account picker, used for "科目一覧" and a typed code;
+  // without one the list makes its own when needed.
+  void setAccountPicker(Tkamoku_SEL* picker) { picker_ = picker; }
+
+  // Esc and the cancel button: the result is emptied.
+  void reject() override;
+
+ protected:
+  enum Side { Debit, Credit };
+  // typedCode: the list's own digits typed into the grid since it was activated.
+  RecentAccountList(Side side, QString& typedCode, QWidget* parent);
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool gridKey(QKeyEvent* event);
+  void takeRow();
+  void pickFrom(const QString& code);
+  void deleteRow();
+  void setResult(const QString& code, const QString& name);
+  QString codeColumn() const {
+    return side_ == Debit ? QStringLiteral("code1") : QStringLiteral("code2");
+  }
+
+  Side side_;
+  QString& typedCode_;
+  Tkamoku_SEL* picker_ = nullptr;
+};

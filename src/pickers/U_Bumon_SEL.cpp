@@ -1,0 +1,51 @@
+#include "pickers/U_Bumon_SEL.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "core/Ui.h"
+#include "pickers/PickerTable.h"
+#include "platform/db/Database.h"
+
+TBumon_SEL::TBumon_SEL(QWidget* parent) : PickerDialog(QStringLiteral("部門選択"), parent) {
+  setObjectName(QStringLiteral("Bumon_SEL"));
+  BumonTB = new PickerTable(
+      db::AAA,
+      QStringLiteral("SELECT *, CASE WHEN \"code\" = 0 THEN '自動按分' ELSE \"Bumonmei\" END "
+                     "AS \"部門名\" FROM \"BUMON\""),
+      QStringLiteral("\"code\""),
+      {{QStringLiteral("code"), QStringLiteral("code")},
+       {QStringLiteral("部門名"), QStringLiteral("部門名")},
+       {QStringLiteral("F1"), QStringLiteral("入力区分")}},
+      this);
+  BumonTB->setFilter(QStringLiteral("\"code\" > 0"), {});
+  BumonTB->setRowColour([](const QSqlRecord& r) {
+    return r.value(QStringLiteral("F1")).toString() == u"1" ? QColor() : QColor(Qt::blue);
+  });
+  bindGrid(BumonTB, QStringLiteral("BumonTB"));
+  grid_->onKey = [this](QKeyEvent* e) {
+    if (isEnter(e)) runHandler([this] { choose(); });
+    return !e->text().isEmpty() || isEnter(e);  // other character keys do nothing
+  };
+  connect(grid_, &QAbstractItemView::doubleClicked, this,
+          [this] { runHandler([this] { choose(); }); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(
+      QStringLiteral("選択してエンターキーを押すか、ダブルクリックをしてください。"), this));
+  layout->addWidget(grid_, 1);
+  grid_->setColumnWidth(0, 50);
+  grid_->setColumnWidth(1, 220);
+  resize(420, 420);
+}
+
+void TBumon_SEL::choose() {
+  if (BumonTB->cursor() < 0) return;
+  if (pickrules::bumonSelectable(BumonTB->record(BumonTB->cursor()))) {
+    accept();
+    return;
+  }
+  ui().information(QStringLiteral("入力部門ではないために選択できません。"));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// TBumon_SEL: the department picker ("部門選択"). The caller opens BumonTB,
+// finds the department to start from and, for a counterpart department,
+// switches the filter on (departments only, no "自動按分" row) while the
+// picker is shown; it reads code and Bumonmei of the cursor row afterwards.
+
+#include "pickers/PickerDialog.h"
+
+class TBumon_SEL : public PickerDialog {
+  Q_OBJECT
+ public:
+  explicit TBumon_SEL(QWidget* parent = nullptr);
+
+  PickerTable* BumonTB = nullptr;
+
+ private:
+  void choose();
+};

@@ -1,0 +1,30 @@
+#include "pickers/U_hojo_SEL.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "pickers/PickerTable.h"
+#include "platform/db/Database.h"
+
+Thojo_SEL::Thojo_SEL(QWidget* parent) : PickerDialog(QStringLiteral("補助科目選択"), parent) {
+  setObjectName(QStringLiteral("hojo_SEL"));
+  Table1 = new PickerTable(db::WWW, QStringLiteral("SELECT * FROM \"hojokamoku\""),
+                           QStringLiteral("\"kamoku_CD\", \"hojo_CD\""),
+                           {{QStringLiteral("hojo_CD"), QStringLiteral("コード")},
+                            {QStringLiteral("補助科目名"), QStringLiteral("補助科目名")}},
+                           this);
+  bindGrid(Table1, QStringLiteral("Table1"));
+  grid_->onKey = [this](QKeyEvent* e) {
+    if (!isEnter(e)) return false;
+    accept();
+    return true;
+  };
+  connect(grid_, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("エンターキーまたはダブルクリックで選択選択"), this));
+  layout->addWidget(grid_, 1);
+  grid_->setColumnWidth(0, 60);
+  resize(360, 420);
+}

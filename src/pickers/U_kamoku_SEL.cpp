@@ -1,0 +1,94 @@
+#include "pickers/U_kamoku_SEL.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "pickers/PickerTable.h"
+#include "pickers/RecentLists.h"
+#include "platform/db/Database.h"
+
+QString Tkamoku_SEL::TypedCode;
+
+Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目選択"), parent) {
+  setObjectName(QStringLiteral("kamoku_SEL"));
+  Table1 = new PickerTable(db::AAA, QStringLiteral("SELECT * FROM \"kamoku\""),
+                           QStringLiteral("\"code\""),
+                           {{QStringLiteral("code"), QStringLiteral("code")},
+                            {QStringLiteral("科目名"), QStringLiteral("科目名")}},
+                           this);
+  Table1->setFilter(QStringLiteral("\"科目名\" LIKE ? ESCAPE '\\'"), {});
+  // Refused rows in blue; accounts with sub-accounts in red, which wins.
+  Table1->setRowColour([](const QSqlRecord& r) {
+    if (r.value(QStringLiteral("FlgD")).toString() == u"1") return QColor(Qt::red);
+    if (!pickrules::kamokuSelectable(r)) return QColor(Qt::blue);
+    return QColor();
+  });
+  bindGrid(Table1, QStringLiteral("Table1"));
+  grid_->onKey = [this](QKeyEvent* e) {
+    return typedCodeKey(e, TypedCode, QStringLiteral("code"), pickrules::kamokuSelectable);
+  };
+  connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
+    if (pickrules::kamokuSelectable(Table1->record(Table1->cursor()))) accept();
+  });
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
+  connect(Edit1, &QLineEdit::returnPressed, this,
+          [this] { runHandler([this] { applyNameFilter(); }); });
+  Button1 = new QPushButton(QStringLiteral("解除"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setAutoDefault(false);
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { runHandler([this] { clearNameFilter(); }); });
+
+  auto* heading = new QLabel(QStringLiteral("科目の選択"), this);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  auto* jump = new QLabel(QStringLiteral("科目コードジャンプ"), this);
+  jump->setFont(bold);
+  auto* narrow = new QLabel(QStringLiteral("科目名での絞り込み"), this);
+  narrow->setFont(bold);
+  auto* filterRow = new QHBoxLayout;
+  filterRow->addWidget(Edit1, 1);
+  filterRow->addWidget(Button1);
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(jump);
+  side->addWidget(new QLabel(QStringLiteral("例）　科目コード ＋ Enter "), this));
+  side->addSpacing(12);
+  side->addWidget(narrow);
+  side->addWidget(new QLabel(QStringLiteral("例）　消耗品 　＋　Enter "), this));
+  side->addLayout(filterRow);
+  side->addStretch(1);
+
+  auto* body = new QHBoxLayout;
+  body->addWidget(grid_, 1);
+  body->addLayout(side);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading);
+  layout->addLayout(body, 1);
+  grid_->setColumnWidth(0, 70);
+  resize(560, 480);
+}
+
+void Tkamoku_SEL::applyNameFilter() {
+  Table1->setFilter(QStringLiteral("\"科目名\" LIKE ? ESCAPE '\\'"), {likeContains(Edit1->text())});
+  Table1->setFiltered(true);
+  Table1->refresh();
+  grid_->setFocus();
+}
+
+void Tkamoku_SEL::clearNameFilter() {
+  Table1->setFiltered(false);
+  Table1->refresh();
+  Edit1->clear();
+  TypedCode.clear();
+  grid_->setFocus();
+}

@@ -1,0 +1,16 @@
+#include "tax/screens/Registration.h"
+
+#include "core/ScreenRegistry.h"
+#include "tax/screens/U_syohizei.h"
+#include "tax/screens/U_syohizei2.h"
+#include "tax/screens/U_syohizei_fm.h"
+
+namespace tax {
+
+void registerScreens(ScreenRegistry& r) {
+  r.add(QStringLiteral("Tsyohizei"), &openSyohizei);
+  r.add(QStringLiteral("Tsyohizei_fm"), &openSyohizeiFm);
+  r.add(QStringLiteral("Tsyohizei2"), &openSyohizei2);
+}
+
+}  // namespace tax

@@ -1,0 +1,152 @@
+#include "tax/screens/U_syohizei.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/ScreenRegistry.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "platform/db/Db.h"
+#include "tax/screens/TaxPeriodBoxes.h"
+#include "widgets/LibMail.h"
+
+namespace {
+
+const QString kBadDate = QStringLiteral("日付に誤りがあります。");
+
+}  // namespace
+
+Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Tsyohizei"));
+  setWindowTitle(QStringLiteral("消費税計算"));
+  auto* top = new QVBoxLayout(this);
+
+  top->addWidget(taxPeriodTitle(this));
+
+  TaxPeriodBoxes period(this);
+  SpinEdit1 = period.box(1);
+  SpinEdit2 = period.box(2);
+  SpinEdit3 = period.box(3);
+  SpinEdit4 = period.box(4);
+  SpinEdit5 = period.box(5);
+  SpinEdit6 = period.box(6);
+  top->addLayout(period.grid());
+
+  // The rounding of the included tax: kept at truncation and not offered.
+  RadioGroup1 = new QGroupBox(this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  auto* rounding = new QHBoxLayout(RadioGroup1);
+  RadioButton1 = new QRadioButton(QStringLiteral("四捨五入"), RadioGroup1);
+  RadioButton2 = new QRadioButton(QStringLiteral("切り捨て"), RadioGroup1);
+  RadioButton3 = new QRadioButton(QStringLiteral("切り上げ"), RadioGroup1);
+  RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+  RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+  RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+  for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3}) rounding->addWidget(b);
+  RadioButton2->setChecked(true);
+  RadioGroup1->hide();
+  top->addWidget(RadioGroup1);
+
+  const TaxScreenButtons buttons = taxScreenButtons(this);
+  BitBtn1 = buttons.run;
+  BitBtn2 = buttons.close;
+  Panel8 = buttons.manual;
+  top->addStretch(1);
+  top->addLayout(buttons.row);
+
+  connect(BitBtn1, &QPushButton::clicked, this, &Tsyohizei::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Panel8, &QPushButton::clicked, this, &Tsyohizei::Panel8Click);
+  connect(SpinEdit3, &QSpinBox::valueChanged, this, [this] { dayChanged(0); });
+  connect(SpinEdit6, &QSpinBox::valueChanged, this, [this] { dayChanged(1); });
+  resize(620, 250);
+}
+
+QString Tsyohizei::manualAddress() { return WebAddresses::manualSyohizei(); }
+
+TaxWorkTables::Rounding Tsyohizei::rounding() const {
+  if (RadioButton1->isChecked()) return TaxWorkTables::Rounding::Round;
+  if (RadioButton3->isChecked()) return TaxWorkTables::Rounding::RoundUp;
+  return TaxWorkTables::Rounding::Truncate;
+}
+
+void Tsyohizei::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void Tsyohizei::FormActivate() {
+  runHandler([this] {
+    const QSqlRecord head = DM().DS_head();
+    Kdate = db::dateFromSql(head.value(QStringLiteral("会計期首")));
+    Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
+    Edate = db::dateFromSql(head.value(QStringLiteral("至期日")));
+    loading_ = true;
+    if (Sdate.isValid()) {
+      SpinEdit1->setValue(Sdate.year());
+      SpinEdit2->setValue(Sdate.month());
+      SpinEdit3->setValue(Sdate.day());
+    }
+    if (Edate.isValid()) {
+      SpinEdit4->setValue(Edate.year());
+      SpinEdit5->setValue(Edate.month());
+      SpinEdit6->setValue(Edate.day());
+    }
+    loading_ = false;
+  });
+}
+
+bool Tsyohizei::checkDate(int row, QDate* date) {
+  QSpinBox* y = row == 0 ? SpinEdit1 : SpinEdit4;
+  QSpinBox* m = row == 0 ? SpinEdit2 : SpinEdit5;
+  QSpinBox* d = row == 0 ? SpinEdit3 : SpinEdit6;
+  for (QSpinBox* b : {y, m, d}) b->interpretText();
+  const QDate v(y->value(), m->value(), d->value());
+  if (!v.isValid()) {
+    ui().error(kBadDate);
+    d->setFocus();
+    return false;
+  }
+  if (date) *date = v;
+  return true;
+}
+
+void Tsyohizei::dayChanged(int row) {
+  if (loading_) return;
+  checkDate(row, nullptr);
+}
+
+void Tsyohizei::BitBtn1Click() {
+  runHandler([this] {
+    QDate s, e;
+    if (!checkDate(0, &s) || !checkDate(1, &e)) return;
+    {
+      WaitCursor wait(BitBtn1);
+      TaxWorkTables::run(s, e, rounding());
+    }
+    const QSqlRecord head = DM().DS_head();
+    Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
+    Edate = db::dateFromSql(head.value(QStringLiteral("至期日")));
+    // The result screen reads the tables; until it exists the run ends here.
+    if (screens().has(QStringLiteral("Tsyohizei_fm")))
+      screens().open(QStringLiteral("Tsyohizei_fm"), this);
+  });
+}
+
+void Tsyohizei::Panel8Click() {
+  DM().HelpURL = manualAddress();
+  openHelp(DM().HelpURL);
+}
+
+int openSyohizei(QWidget* parent) {
+  Tsyohizei screen(parent);
+  return screen.exec();
+}

@@ -1,0 +1,142 @@
+#include "tax/screens/U_syohizei2.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "platform/db/Db.h"
+#include "tax/SimplifiedTax.h"
+#include "tax/screens/TaxPeriodBoxes.h"
+#include "widgets/LibMail.h"
+
+namespace {
+const QString kBadDate = QStringLiteral("日付に誤りがあります。");
+}  // namespace
+
+Tsyohizei2::Tsyohizei2(QWidget* parent)
+    : QDialog(parent), period_(std::make_unique<TaxPeriodBoxes>(this)) {
+  setObjectName(QStringLiteral("Tsyohizei2"));
+  setWindowTitle(QStringLiteral("消費税計算"));
+  auto* top = new QVBoxLayout(this);
+
+  top->addWidget(taxPeriodTitle(this));
+
+  SpinEdit1 = period_->box(1);
+  SpinEdit2 = period_->box(2);
+  SpinEdit3 = period_->box(3);
+  SpinEdit4 = period_->box(4);
+  SpinEdit5 = period_->box(5);
+  SpinEdit6 = period_->box(6);
+
+  RadioGroup3 = new QGroupBox(QStringLiteral("選　択"), this);
+  RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
+  auto* forms = new QVBoxLayout(RadioGroup3);
+  RadioButton1 = new QRadioButton(QStringLiteral("消費税集計一覧表"), RadioGroup3);
+  RadioButton2 = new QRadioButton(QStringLiteral("消費税取引明細書"), RadioGroup3);
+  RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+  RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+  forms->addWidget(RadioButton1);
+  forms->addWidget(RadioButton2);
+  RadioButton1->setChecked(true);
+
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(period_->grid(), 1);
+  middle->addWidget(RadioGroup3);
+  top->addLayout(middle);
+
+  Label1 = new QLabel(QStringLiteral("消費税の簡易計算において不具合がありましたので、\n"
+                                     "操作説明書の　”改良及び不具合修正”　を見てください。"),
+                      this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setStyleSheet(QStringLiteral("color: #c00000;"));
+  top->addWidget(Label1);
+
+  const TaxScreenButtons buttons = taxScreenButtons(this);
+  BitBtn1 = buttons.run;
+  BitBtn2 = buttons.close;
+  Panel8 = buttons.manual;
+  top->addStretch(1);
+  top->addLayout(buttons.row);
+
+  connect(BitBtn1, &QPushButton::clicked, this, &Tsyohizei2::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Panel8, &QPushButton::clicked, this, &Tsyohizei2::Panel8Click);
+  connect(SpinEdit3, &QSpinBox::valueChanged, this, [this] { dayChanged(0); });
+  connect(SpinEdit6, &QSpinBox::valueChanged, this, [this] { dayChanged(1); });
+  resize(690, 320);
+}
+
+Tsyohizei2::~Tsyohizei2() = default;
+
+QString Tsyohizei2::manualAddress() { return WebAddresses::manualSyohizei2(); }
+
+simplifiedtaxprint::Form Tsyohizei2::form() const {
+  return RadioButton2->isChecked() ? simplifiedtaxprint::LineList : simplifiedtaxprint::Summary;
+}
+
+void Tsyohizei2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void Tsyohizei2::readPeriod() {
+  const QSqlRecord head = DM().DS_head();
+  Kdate = db::dateFromSql(head.value(QStringLiteral("会計期首")));
+  Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
+  Edate = db::dateFromSql(head.value(QStringLiteral("至期日")));
+}
+
+void Tsyohizei2::FormActivate() {
+  runHandler([this] {
+    readPeriod();
+    loading_ = true;
+    period_->show(0, Sdate);
+    period_->show(1, Edate);
+    loading_ = false;
+  });
+}
+
+void Tsyohizei2::dayChanged(int row) {
+  if (loading_) return;
+  if (!period_->date(row).isValid()) ui().error(kBadDate);
+}
+
+void Tsyohizei2::BitBtn1Click() {
+  runHandler([this] {
+    const QDate s = period_->date(0);
+    if (!s.isValid()) {
+      ui().error(kBadDate);
+      SpinEdit1->setFocus();
+      return;
+    }
+    const QDate e = period_->date(1);
+    if (!e.isValid()) {
+      ui().error(kBadDate);
+      SpinEdit6->setFocus();
+      return;
+    }
+    WaitCursor wait(BitBtn1);
+    SimplifiedTax::run(s, e);
+    readPeriod();
+    simplifiedtaxprint::run(form(), this);
+  });
+}
+
+void Tsyohizei2::Panel8Click() {
+  DM().HelpURL = manualAddress();
+  openHelp(DM().HelpURL);
+}
+
+int openSyohizei2(QWidget* parent) {
+  Tsyohizei2 screen(parent);
+  return screen.exec();
+}

@@ -1,0 +1,455 @@
+#include "vouchers/screens/EntryKeyFlow.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+
+#include "core/AmountLimit.h"
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "core/Ui.h"
+#include "vouchers/CodeLookup.h"
+#include "vouchers/screens/EntryPickers.h"
+#include "vouchers/screens/U_Input3.h"
+#include "vouchers/VoucherEntry.h"
+#include "vouchers/screens/VoucherLinePanel.h"
+#include "vouchers/print/VoucherPrintTexts.h"
+
+using entrynav::Arrow;
+using entrynav::Field;
+using entrynav::Target;
+
+namespace {
+
+constexpr int kDescriptionBytes = 40;
+constexpr int kSubAccountLength = 3;
+
+bool isEnterKey(const QKeyEvent* key) {
+  return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+std::optional<Arrow> arrowOf(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Up:
+      return Arrow::Up;
+    case Qt::Key_Down:
+      return Arrow::Down;
+    case Qt::Key_Left:
+      return Arrow::Left;
+    case Qt::Key_Right:
+      return Arrow::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A focus change that is not the user's: a list or a message opening over the
+// screen and closing again.
+bool windowChange(Qt::FocusReason reason) {
+  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+EntryKeyFlow::EntryKeyFlow(TInput3& screen)
+    : QObject(&screen), screen_(screen), pickers_(std::make_unique<EntryPickers>(&screen)) {}
+
+EntryKeyFlow::~EntryKeyFlow() = default;
+
+void EntryKeyFlow::setPickers(std::unique_ptr<EntryPickers> pickers) {
+  pickers_ = std::move(pickers);
+}
+
+void EntryKeyFlow::attachDateBoxes(QLineEdit* year, QLineEdit* month, QLineEdit* day) {
+  year_ = year;
+  month_ = month;
+  day_ = day;
+  for (QLineEdit* e : {year, month, day}) e->installEventFilter(this);
+}
+
+void EntryKeyFlow::attach(VoucherLinePanel* panel, bool oneSeries) {
+  oneSeries_ = oneSeries;
+  for (QLineEdit* e : panel->findChildren<QLineEdit*>()) e->installEventFilter(this);
+  panel->field(QStringLiteral("Lcode"))->setMaxLength(5);
+  panel->field(QStringLiteral("Rcode"))->setMaxLength(5);
+  panel->field(QStringLiteral("LHcode"))->setMaxLength(kSubAccountLength);
+  panel->field(QStringLiteral("RHcode"))->setMaxLength(kSubAccountLength);
+}
+
+bool EntryKeyFlow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
+  auto* e = qobject_cast<QLineEdit*>(watched);
+  if (!e) return false;
+  const auto* panel = qobject_cast<VoucherLinePanel*>(e->parentWidget());
+  // A field whose line is being taken down is no longer followed.
+  if (!panel && e != year_ && e != month_ && e != day_) return false;
+  const int line = panel ? panel->lineNo() : screen_.currentLine();
+  if (type == QEvent::FocusIn) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (!windowChange(reason)) runHandler([&] { focusIn(e, line, reason); });
+    return false;
+  }
+  if (type == QEvent::FocusOut) {
+    if (!windowChange(static_cast<QFocusEvent*>(event)->reason()))
+      runHandler([&] { focusOut(e, line); });
+    return false;
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  const std::optional<Field> f = entrynav::fieldOf(e->objectName());
+  if (isEnterKey(key)) {
+    // Enter never reaches a field or the dialog's default button.
+    if (f && !e->isReadOnly()) runHandler([&] { enter(e, *f, line); });
+    return true;
+  }
+  if (!f || e->isReadOnly()) return false;
+  bool handled = false;
+  runHandler([&] { handled = keyPress(e, *f, line, key); });
+  return handled;
+}
+
+bool EntryKeyFlow::keyPress(QLineEdit* e, Field f, int line, QKeyEvent* key) {
+  if (const std::optional<Arrow> a = arrowOf(key))
+    return arrow(f, line, *a, key->modifiers().testFlag(Qt::ControlModifier));
+  if (f == Field::LKingaku || f == Field::RKingaku) {
+    if (const std::optional<QString> text = codelookup::amountKey(e->text(), key->text())) {
+      if (*text != e->text()) {
+        e->setText(*text);
+        e->setModified(true);
+      }
+      return true;
+    }
+  }
+  if (f == Field::Lcode && key->text() == u"*") {
+    copyAbove(line);
+    return true;
+  }
+  return false;
+}
+
+void EntryKeyFlow::enter(QLineEdit* e, Field f, int line) {
+  if (entrynav::isDateBox(f)) line = screen_.currentLine();
+  bool holds = true;
+  switch (f) {
+    case Field::Year:
+    case Field::Month:
+      holds = !e->text().trimmed().isEmpty();
+      break;
+    case Field::Day:
+      break;
+    case Field::Lcode:
+    case Field::Rcode: {
+      const std::optional<bool> subAccounts = enterCode(f == Field::Lcode ? Debit : Credit, line);
+      if (!subAccounts) return;  // not found: the focus stays
+      holds = *subAccounts;
+      break;
+    }
+    case Field::LHcode:
+    case Field::RHcode:
+      enterSubAccount(f == Field::LHcode ? Debit : Credit, line);
+      break;
+    case Field::LKingaku:
+    case Field::RKingaku: {
+      const std::optional<bool> toClass = enterAmount(f == Field::LKingaku ? Debit : Credit, line);
+      if (!toClass) return;  // beyond the limit: the focus stays
+      holds = *toClass;
+      break;
+    }
+    case Field::LflgS:
+    case Field::RflgS:
+      put(lineOf(line));
+      break;
+    case Field::Tekiyou1:
+      enterDescription1(line);
+      break;
+    case Field::Tekiyou2: {
+      TDenpyou3 l = lineOf(line);
+      l.tekiyou2 = LeftByteStr(e->text(), kDescriptionBytes);
+      put(l);
+      holds = oneSeries_;
+      break;
+    }
+    case Field::Bumon: {
+      const std::optional<bool> taken = enterDepartment(line);
+      if (!taken) return;
+      holds = *taken;
+      break;
+    }
+  }
+  const entrynav::EnterStep& step = entrynav::enterStep(f);
+  const std::optional<Target>& target = holds ? step.then : step.otherwise;
+  if (target) go(*target, line);
+}
+
+std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
+  TDM& dm = DM();
+  const bool debit = side == Debit;
+  const QString typed = fieldAt(debit ? Field::Lcode : Field::Rcode, line)->text().trimmed();
+  QString taken;
+  if (typed.size() >= dm.CodeLen)
+    taken = typed;
+  else if (!typed.isEmpty())
+    taken = pickers_->account(typed);
+  else if (debit)
+    taken = pickers_->debitList() ? dm.SelLcode : pickers_->account(QString());
+  else
+    taken = pickers_->creditList(dm.SelLcode) ? dm.SelRcode : pickers_->account(QString());
+
+  QString& selCode = debit ? dm.SelLcode : dm.SelRcode;
+  QString& selName = debit ? dm.SelLkamoku : dm.SelRkamoku;
+  const codelookup::Account a = codelookup::account(taken);
+  if (a.found && a.accepted) {
+    selCode = a.code;
+    selName = a.name;
+  } else {
+    // Not found, or an account that takes no voucher lines: no message.
+    selCode.clear();
+    selName.clear();
+  }
+
+  TDenpyou3 l = lineOf(line);
+  (debit ? l.LflgF : l.RflgF) = a.defaultClass;
+  (debit ? l.LCode : l.RCode) = selCode;
+  (debit ? l.Lkamoku : l.Rkamoku) = ZenSpaceTrim(selName);
+  (debit ? l.LflgD : l.RflgD) = a.hasSubAccounts ? 1 : 0;
+  if (a.found && !a.hasSubAccounts) {
+    (debit ? l.LHCode : l.RHCode).clear();
+    (debit ? l.LHkamoku : l.RHkamoku).clear();
+  }
+  if (debit) {
+    // One series: a line without a department takes the current one.
+    if (oneSeries_ && l.flgT.isEmpty() && dm.CurBumonCode >= 0) {
+      const codelookup::Department d = codelookup::takeDepartment(dm, dm.CurBumonCode);
+      if (d.outcome == codelookup::DepartmentOutcome::Taken) {
+        l.flgT = dm.CurBumonStr;
+        l.Bumonmei = d.name;
+      }
+    }
+    dm.SelRcode.clear();
+  }
+  codeTaken_[side] = selCode;
+  put(l);
+  // "予算差異等のポップアップ": the figures of the account just taken.
+  if (screen_.budgetPopupOn() && !selCode.isEmpty()) screen_.showBudget(line, debit);
+  if (!a.found) return std::nullopt;
+  return a.hasSubAccounts;
+}
+
+void EntryKeyFlow::enterSubAccount(Side side, int line) {
+  TDM& dm = DM();
+  const bool debit = side == Debit;
+  TDenpyou3 l = lineOf(line);
+  const QString account = debit ? l.LCode : l.RCode;
+  const QString typed = fieldAt(debit ? Field::LHcode : Field::RHcode, line)->text().trimmed();
+  const QString code = typed.size() >= kSubAccountLength ? typed : pickers_->subAccount(account);
+  (debit ? dm.SelLHcode : dm.SelRHcode) = code;
+  (debit ? l.LHCode : l.RHCode) = code;
+  (debit ? l.LHkamoku : l.RHkamoku) =
+      code.isEmpty() ? QString() : codelookup::subAccountName(account, code).value_or(QString());
+  put(l);
+}
+
+std::optional<bool> EntryKeyFlow::enterAmount(Side side, int line) {
+  const bool debit = side == Debit;
+  TDenpyou3 l = lineOf(line);
+  if (!(debit ? l.Lkingaku : l.Rkingaku).withinLimit()) {
+    ui().warning(amountLimitText());
+    return std::nullopt;
+  }
+  if (!debit && !l.LCode.isEmpty() && fieldAt(Field::RKingaku, line)->text().trimmed().isEmpty())
+    l.Rkingaku = l.Lkingaku;
+  QString& taxClass = debit ? l.LflgS : l.RflgS;
+  const codelookup::TaxStep step = codelookup::taxOnAmountEnter(
+      debit ? l.LflgF : l.RflgF, codeTaken_[side], codeAtFocusIn_[side], taxClass);
+  taxClass = step.taxClass;
+  put(l);
+  return step.toClassField;
+}
+
+void EntryKeyFlow::enterDescription1(int line) {
+  TDM& dm = DM();
+  TDenpyou3 l = lineOf(line);
+  const QString text = fieldAt(Field::Tekiyou1, line)->text();
+  if (!text.trimmed().isEmpty() || (l.LCode.isEmpty() && l.RCode.isEmpty())) {
+    dm.SelTekiyou = text;
+  } else {
+    dm.SelLcode = fieldAt(Field::Lcode, line)->text().trimmed();
+    dm.SelRcode = fieldAt(Field::Rcode, line)->text().trimmed();
+    dm.SelTekiyou.clear();
+    pickers_->descriptions();
+  }
+  l = lineOf(line);
+  l.tekiyou1 = LeftByteStr(dm.SelTekiyou, kDescriptionBytes);
+  put(l);
+}
+
+std::optional<bool> EntryKeyFlow::enterDepartment(int line) {
+  TDM& dm = DM();
+  QString typed = fieldAt(Field::Bumon, line)->text().trimmed();
+  if (typed.isEmpty()) {
+    const std::optional<int> picked = pickers_->department();
+    if (!picked) return std::nullopt;
+    typed = QString::number(*picked);
+  }
+  const codelookup::Department d = codelookup::takeDepartment(dm, typed);
+  TDenpyou3 l = lineOf(line);
+  if (d.outcome != codelookup::DepartmentOutcome::Taken) {
+    // Emptied; the focus stays for another code.
+    l.flgT.clear();
+    l.Bumonmei.clear();
+    put(l);
+    return std::nullopt;
+  }
+  l.flgT = dm.CurBumonStr;
+  l.Bumonmei = d.name;
+  put(l);
+  return true;
+}
+
+void EntryKeyFlow::copyAbove(int line) {
+  if (line <= 1) return;
+  put(codelookup::copyOfAbove(lineOf(line - 1), lineOf(line)));
+  go({Field::Tekiyou1, 0}, line);
+}
+
+bool EntryKeyFlow::arrow(Field f, int line, Arrow key, bool ctrl) {
+  if (entrynav::isDateBox(f)) line = screen_.currentLine();
+  const entrynav::ArrowMove m = entrynav::arrowMove(f, key);
+  if (ctrl && entrynav::ctrlKeepsOrdinary(f) && !m.alsoWithCtrl) return false;
+  if (m.stop) return true;
+  if (!m.then) return false;
+  bool holds = true;
+  switch (m.condition) {
+    case entrynav::ArrowCondition::Always:
+      break;
+    case entrynav::ArrowCondition::TargetHoldsValue:
+      holds = !fieldAt(m.then->field, line)->text().trimmed().isEmpty();
+      break;
+    case entrynav::ArrowCondition::FirstLine:
+      holds = line == 1;
+      break;
+    case entrynav::ArrowCondition::OneSeries:
+      holds = oneSeries_;
+      break;
+  }
+  const std::optional<Target>& target = holds ? m.then : m.otherwise;
+  if (!target) return false;
+  go(*target, line);
+  return true;
+}
+
+void EntryKeyFlow::focusIn(QLineEdit* e, int line, Qt::FocusReason) {
+  const QString name = e->objectName();
+  if (name == u"Lcode") codeAtFocusIn_[Debit] = e->text().trimmed();
+  if (name == u"Rcode") codeAtFocusIn_[Credit] = e->text().trimmed();
+  // Read-only boxes pass the focus on to the field they belong with.
+  std::optional<Field> next;
+  if (name == u"LHkamoku" || name == u"LkubunS") next = Field::LKingaku;
+  if (name == u"RHkamoku" || name == u"RkubunS" || name == u"Bumonmei") next = Field::RKingaku;
+  if (name == u"Sub_No") next = Field::Lcode;
+  if (next) {
+    QLineEdit* target = fieldAt(*next, line);
+    QTimer::singleShot(0, target, [target] { target->setFocus(Qt::TabFocusReason); });
+  }
+}
+
+void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
+  // The focus passing through on its way back to a refused date box.
+  if (refocusing_) return;
+  TDM& dm = DM();
+  const QString name = e->objectName();
+  if (e == year_) return checkYear(e);
+  if (e == month_) return checkMonth(e);
+  if (name == u"Lcode" || name == u"Rcode") {
+    const bool debit = name == u"Lcode";
+    if (e->text().trimmed().isEmpty()) {
+      TDenpyou3 l = lineOf(line);
+      if (debit)
+        codelookup::clearDebit(l);
+      else
+        codelookup::clearCredit(l);
+      put(l);
+    }
+    if (debit)
+      codelookup::debitCodeLeft(dm);
+    else
+      codelookup::creditCodeLeft(dm);
+    return;
+  }
+  if (name == u"RKingaku" && screen_.entry().department() == 0) {
+    const TDenpyou3 l = lineOf(line);
+    if (l.Rkingaku != l.Lkingaku)
+      ui().warning(
+          QStringLiteral("自動按分仕訳では複合仕訳は出来ません。単一仕訳にしてください。"));
+  }
+}
+
+void EntryKeyFlow::checkYear(QLineEdit* e) {
+  bool ok = false;
+  const int year = e->text().trimmed().toInt(&ok);
+  if (!ok) return ui().error(voucherpages::texts::notAnInteger(e->text()));
+  if (year <= 3000) return;
+  ui().warning(QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。"));
+  e->clear();
+  refocus(e);
+}
+
+void EntryKeyFlow::checkMonth(QLineEdit* e) {
+  bool ok = false;
+  const int month = e->text().trimmed().toInt(&ok);
+  if (!ok) return ui().error(voucherpages::texts::notAnInteger(e->text()));
+  if (month >= 1 && month <= 12) return;
+  ui().warning(QStringLiteral("もう一度,入れ直してください。"));
+  e->clear();
+  refocus(e);
+}
+
+void EntryKeyFlow::refocus(QLineEdit* e) {
+  refocusing_ = true;
+  QTimer::singleShot(0, e, [this, e] {
+    e->setFocus();
+    refocusing_ = false;
+  });
+}
+
+void EntryKeyFlow::go(const Target& t, int line) {
+  QLineEdit* target = nullptr;
+  switch (t.field) {
+    case Field::Year:
+      target = year_;
+      break;
+    case Field::Month:
+      target = month_;
+      break;
+    case Field::Day:
+      target = day_;
+      break;
+    default:
+      target = fieldAt(t.field, std::clamp(line + t.line, 1, screen_.lineCount()));
+  }
+  if (!target) return;
+  target->setFocus(Qt::TabFocusReason);
+  for (QWidget* p = target->parentWidget(); p; p = p->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      area->ensureWidgetVisible(target);
+      break;
+    }
+  }
+}
+
+QLineEdit* EntryKeyFlow::fieldAt(Field f, int line) const {
+  const VoucherLinePanel* p = screen_.linePanel(line);
+  return p ? p->field(entrynav::fieldName(f)) : nullptr;
+}
+
+TDenpyou3 EntryKeyFlow::lineOf(int line) const { return screen_.linePanel(line)->line(); }
+
+void EntryKeyFlow::put(const TDenpyou3& l) {
+  VoucherLinePanel* p = screen_.linePanel(l.SuB_No);
+  if (!p) return;
+  screen_.entry().putWorkRow(l);
+  p->display(l, DM().ZeiKubunMei);
+  screen_.TotalsRefresh();
+}

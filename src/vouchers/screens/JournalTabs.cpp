@@ -1,0 +1,819 @@
+#include "vouchers/screens/JournalTabs.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/BumonCheck.h"
+#include "core/Clock.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "pickers/PickerTable.h"
+#include "pickers/U_hojo_SEL.h"
+#include "pickers/U_kamoku_SEL.h"
+#include "platform/db/Db.h"
+#include "platform/text/DisplayFormat.h"
+#include "vouchers/JournalCheck.h"
+#include "vouchers/JournalList.h"
+#include "vouchers/screens/JournalSearchPrint.h"
+#include "widgets/DBGridToExcel.h"
+#include "widgets/LibMail.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+QPushButton* button(const QString& name, const QString& text) {
+  auto* b = new QPushButton(text);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLineEdit* box(const QString& name, int width, int maxLength) {
+  auto* e = new QLineEdit;
+  e->setObjectName(name);
+  e->setFixedWidth(width);
+  e->setMaxLength(maxLength);
+  return e;
+}
+
+QLabel* nameLabel(const QString& name) {
+  auto* l = new QLabel;
+  l->setObjectName(name);
+  l->setMinimumWidth(150);
+  return l;
+}
+
+QLabel* help(const QString& name, const QString& text, const QString& address) {
+  auto* l = new QLabel(text);
+  l->setObjectName(name);
+  l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
+  attachHelp(l, address);
+  return l;
+}
+
+QTableView* table(const QString& name) {
+  auto* t = new QTableView;
+  t->setObjectName(name);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->verticalHeader()->setDefaultSectionSize(22);
+  t->verticalHeader()->hide();
+  return t;
+}
+
+// The hourglass for the duration of a scope.
+class Hourglass {
+ public:
+  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+QString amountText(const Amount& a, const char* pattern = "#,0") {
+  return a.isEmpty() ? QString() : fmt::formatAmount(QString::fromLatin1(pattern), a.raw());
+}
+
+QString money(const Amount& a) {
+  return QStringLiteral("¥") + fmt::formatAmount(QStringLiteral("#,0"), a.raw());
+}
+
+}  // namespace
+
+// ===================================================================== list
+
+JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
+    : QWidget(parent), host_(std::move(host)) {
+  auto* v = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* group = new QGroupBox(QStringLiteral("すべての一覧表"));
+  group->setObjectName(QStringLiteral("RadioGroup5"));
+  auto* g = new QHBoxLayout(group);
+  order_ = new QButtonGroup(this);
+  const QStringList items = {QStringLiteral("伝票番号"), QStringLiteral("日　付")};
+  for (int i = 0; i < items.size(); ++i) {
+    auto* r = new QRadioButton(items[i]);
+    r->setObjectName(QStringLiteral("RadioGroup5_%1").arg(i));
+    order_->addButton(r, i);
+    g->addWidget(r);
+  }
+  connect(order_, &QButtonGroup::idClicked, this, [this] { orderChanged(); });
+  top->addWidget(group);
+  QPushButton* day = button(QStringLiteral("Button11"), QStringLiteral("当日絞込"));
+  connect(day, &QPushButton::clicked, this, [this] { today(); });
+  top->addWidget(day);
+  QPushButton* excel = button(QStringLiteral("ListExcel"), QStringLiteral("エクセル出力"));
+  connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
+  top->addWidget(excel);
+  top->addStretch(1);
+  top->addWidget(help(QStringLiteral("HelpList"), QStringLiteral("仕訳一覧表及び仕訳検索について"),
+                      WebAddresses::manualJournalList()));
+  v->addLayout(top);
+
+  model_ = new JournalList(this);
+  grid_ = table(QStringLiteral("ListGrid"));
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  v->addWidget(grid_, 1);
+  // Moving to a line makes it the voucher the entry tab opens.
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& i) {
+            if (i.isValid()) host_.touch(model_->sno(i.row()), model_->department(i.row()));
+          });
+  connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    if (host_.setEntryDate) host_.setEntryDate(model_->date(i.row()));
+  });
+  connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    host_.touch(model_->sno(i.row()), model_->department(i.row()));
+    host_.openEntry();
+  });
+}
+
+std::optional<int> JournalListPanel::filterDepartment() const {
+  if (DM().RenbanMode != 1) return std::nullopt;
+  return host_.department();
+}
+
+void JournalListPanel::showRow(int row) {
+  for (int c : {JournalList::tekiyou1, JournalList::tekiyou2}) grid_->setColumnWidth(c, 200);
+  for (int c :
+       {JournalList::SNo, JournalList::hizuke, JournalList::Lkingaku, JournalList::Rkingaku})
+    grid_->setColumnWidth(c, 84);
+  for (int c : {JournalList::Lcode, JournalList::Rcode}) grid_->setColumnWidth(c, 64);
+  for (int c : {JournalList::Sub_No, JournalList::LHcode, JournalList::RHcode})
+    grid_->setColumnWidth(c, 44);
+  grid_->setColumnWidth(JournalList::Lkamokumei, 130);
+  grid_->setColumnWidth(JournalList::Rkamokumei, 130);
+  for (int c = JournalList::ColumnCount; c < model_->columnCount(); ++c) grid_->hideColumn(c);
+  if (row >= 0) grid_->setCurrentIndex(model_->index(row, 0));
+}
+
+void JournalListPanel::enter() {
+  DM().DenpyoShinki = 0;
+  DM().OpenDenpyoNo.clear();
+  if (order_->checkedId() < 0) today();
+  grid_->setFocus();
+}
+
+void JournalListPanel::orderChanged() {
+  std::optional<std::pair<int, int>> remembered;
+  const QModelIndex current = grid_->currentIndex();
+  if (current.isValid())
+    remembered = std::pair{model_->sno(current.row()), model_->sub(current.row())};
+  const JournalList::Order order =
+      order_->checkedId() == 1 ? JournalList::Order::Date : JournalList::Order::Number;
+  model_->openOrdered(order, filterDepartment());
+  showRow(model_->returnRow(remembered, host_.entryDate()));
+}
+
+void JournalListPanel::today() {
+  const QDate day = host_.entryDate();
+  model_->openDay(day, filterDepartment());
+  order_->setExclusive(false);
+  for (QAbstractButton* b : order_->buttons()) b->setChecked(false);
+  order_->setExclusive(true);
+  showRow(model_->rowCount() > 0 ? 0 : -1);
+}
+
+// ============================================================ search model
+
+JournalSearchModel::JournalSearchModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void JournalSearchModel::reload(JournalSearch::Order order) {
+  beginResetModel();
+  rows_ = JournalSearch::rows(order);
+  endResetModel();
+}
+
+int JournalSearchModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(rows_.size());
+}
+int JournalSearchModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant JournalSearchModel::data(const QModelIndex& index, int role) const {
+  const JournalSearchRow& r = rows_[index.row()];
+  if (role == Qt::ForegroundRole && r.compound()) return QBrush(Qt::blue);
+  if (role == Qt::TextAlignmentRole) {
+    switch (index.column()) {
+      case SNo:
+      case Sub_No:
+      case Lkingaku:
+      case Rkingaku:
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+      default:
+        return QVariant();
+    }
+  }
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
+  const bool edit = role == Qt::EditRole;
+  switch (index.column()) {
+    case SNo:
+      return r.SNo;
+    case Sub_No:
+      return r.Sub_No;
+    case hizuke:
+      return fmt::formatDate(QStringLiteral("yyyy/mm/dd"), r.hizuke);
+    case FlgU:
+      return r.FlgU;
+    case FlgV:
+      return r.FlgV;
+    case Lkingaku:
+      return edit ? r.Lkingaku.plainText() : amountText(r.Lkingaku);
+    case Rkingaku:
+      return edit ? r.Rkingaku.plainText() : amountText(r.Rkingaku);
+    case LflgS:
+      return r.LflgS;
+    case Lcode:
+      return r.Lcode;
+    case Lkamokumei:
+      return r.Lkamokumei;
+    case LHcode:
+      return r.LHcode;
+    case LHkamokumei:
+      return r.LHkamokumei;
+    case RflgS:
+      return r.RflgS;
+    case Rcode:
+      return r.Rcode;
+    case Rkamokumei:
+      return r.Rkamokumei;
+    case RHcode:
+      return r.RHcode;
+    case RHkamokumei:
+      return r.RHkamokumei;
+    case tekiyou1:
+      return r.tekiyou1;
+    case tekiyou2:
+      return r.tekiyou2;
+    case FlgW:
+      return r.FlgW;
+    case FlgT:
+      return r.FlgT;
+    default:
+      return QVariant();
+  }
+}
+
+QVariant JournalSearchModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  static const QStringList titles = {
+      "伝票番号", "枝番",           "日付",     "*1",       "*2",
+      "借方金額", "貸方金額",       "借方税",   "借方科目", "借方科目名",
+      "補助",     "借方補助科目名", "貸方税",   "貸方科目", "貸方科目名",
+      "補助",     "貸方補助科目名", "摘要名１", "摘要名２", "内取",
+      "部門"};
+  return titles.value(section);
+}
+
+Qt::ItemFlags JournalSearchModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  if (locked_ || rows_[index.row()].compound()) return f;
+  switch (index.column()) {
+    case SNo:
+    case Sub_No:
+    case hizuke:
+    case Rkingaku:
+    case Lkamokumei:
+    case LHkamokumei:
+    case Rkamokumei:
+    case RHkamokumei:
+      return f;
+    default:
+      return f | Qt::ItemIsEditable;
+  }
+}
+
+bool JournalSearchModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+  JournalSearchRow r = rows_[index.row()];
+  const QString text = value.toString().trimmed();
+  // A whole number within bounds, or empty.
+  const auto flag = [&](QVariant& target, int high) {
+    if (text.isEmpty()) {
+      target = QVariant();
+      return true;
+    }
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 0 || n > high) return false;
+    target = n;
+    return true;
+  };
+  const auto sub = [&](const QString& code, QString& target, QString& name) {
+    if (text.isEmpty()) {
+      target.clear();
+      name.clear();
+      return true;
+    }
+    const std::optional<QString> n = JournalSearch::subAccountName(code, text);
+    if (!n) return false;  // the edit is cancelled
+    target = text;
+    name = *n;
+    return true;
+  };
+  const auto account = [&](QString& target, QString& name, const QString& subCode,
+                           QString& subName) {
+    if (text.isEmpty()) {
+      target.clear();
+      name.clear();
+      return true;
+    }
+    const std::optional<QString> n = JournalSearch::accountName(text);
+    if (!n) return false;  // the edit is cancelled
+    target = text;
+    name = *n;
+    if (!subCode.isEmpty())
+      subName = JournalSearch::subAccountName(text, subCode).value_or(QString());
+    return true;
+  };
+  bool ok = true;
+  switch (index.column()) {
+    case FlgU:
+      ok = flag(r.FlgU, 1);
+      break;
+    case FlgV:
+      ok = flag(r.FlgV, 1);
+      break;
+    case LflgS:
+      ok = flag(r.LflgS, 20);
+      break;
+    case RflgS:
+      ok = flag(r.RflgS, 20);
+      break;
+    case FlgW:
+      ok = flag(r.FlgW, 32767);
+      break;
+    case Lkingaku: {
+      const std::optional<Amount> a = Amount::parse(text);
+      ok = a.has_value();
+      if (ok) r.Lkingaku = *a;
+      break;
+    }
+    case Lcode:
+      ok = account(r.Lcode, r.Lkamokumei, r.LHcode, r.LHkamokumei);
+      break;
+    case Rcode:
+      ok = account(r.Rcode, r.Rkamokumei, r.RHcode, r.RHkamokumei);
+      break;
+    case LHcode:
+      ok = sub(r.Lcode, r.LHcode, r.LHkamokumei);
+      break;
+    case RHcode:
+      ok = sub(r.Rcode, r.RHcode, r.RHkamokumei);
+      break;
+    case tekiyou1:
+      r.tekiyou1 = LeftByteStr(value.toString(), 40);
+      break;
+    case tekiyou2:
+      r.tekiyou2 = LeftByteStr(value.toString(), 40);
+      break;
+    case FlgT: {
+      bool isNumber = false;
+      const int code = text.toInt(&isNumber);
+      if (!isNumber) return false;
+      // A line's department changes only to one the department check accepts.
+      const QString refusal = JournalSearch::departmentRefusal(DM(), code);
+      if (!refusal.isEmpty()) {
+        ui().information(refusal);
+        return false;
+      }
+      r.FlgT = code;
+      break;
+    }
+    default:
+      return false;
+  }
+  if (!ok) return false;
+  if (!JournalSearch::putRow(r)) return false;
+  r.Rkingaku = r.Lkingaku;
+  r.chkmdy = true;
+  rows_[index.row()] = r;
+  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+  emit rowEdited();
+  return true;
+}
+
+// ================================================================== search
+
+JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
+    : QWidget(parent), host_(std::move(host)) {
+  auto* v = new QVBoxLayout(this);
+  auto* notes = new QHBoxLayout;
+  auto* note1 =
+      new QLabel(QStringLiteral("複合仕訳がある場合は、検索条件により\n"
+                                "借方合計＝貸方合計にならない場合もあります。"));
+  note1->setObjectName(QStringLiteral("SearchNote1"));
+  auto* note2 =
+      new QLabel(QStringLiteral("単一仕訳は、この画面でも編集できます。\n"
+                                "複合仕訳（青色）の場合は、ダブルクリックして\n"
+                                "「仕訳入力」画面で編集してください。"));
+  note2->setObjectName(QStringLiteral("SearchNote2"));
+  note2->setStyleSheet(QStringLiteral("color: #0000c0;"));
+  notes->addWidget(note1);
+  notes->addSpacing(24);
+  notes->addWidget(note2);
+  notes->addStretch(1);
+  notes->addWidget(help(QStringLiteral("HelpSearch"), QStringLiteral("仕訳検索について"),
+                        WebAddresses::manualJournalSearch()));
+  v->addLayout(notes);
+
+  auto* conditions = new QHBoxLayout;
+  // Department and voucher kind.
+  auto* left = new QVBoxLayout;
+  bumonSelect_ = new RadioGroup(QStringLiteral("BumonSelect"), QStringLiteral("部門選択"),
+                                {QStringLiteral("すべて"), QStringLiteral("部門別")}, nullptr, 2);
+  bumonSelect_->setItemIndex(1);
+  bumonBox_ = new QComboBox;
+  bumonBox_->setObjectName(QStringLiteral("SearchBumon"));
+  bumonBox_->setMinimumWidth(160);
+  for (const QSqlRecord& row : DM().bumonRows()) {
+    const int code = row.value(QStringLiteral("code")).toInt();
+    const QString name =
+        code == 0 ? bumoncheck::kAutomatic : row.value(QStringLiteral("Bumonmei")).toString();
+    bumonBox_->addItem(QStringLiteral("%1 %2").arg(code, 2).arg(name), code);
+  }
+  auto* bumonRow = new QHBoxLayout;
+  bumonRow->addWidget(bumonSelect_);
+  bumonRow->addWidget(bumonBox_);
+  left->addLayout(bumonRow);
+  kind_ = new RadioGroup(QStringLiteral("DenpyoKind"), QStringLiteral("伝票区分"),
+                         {QStringLiteral("すべての伝票"), QStringLiteral("決算整理伝票のみ[*1]"),
+                          QStringLiteral("未決済伝票のみ[*2]"), QStringLiteral("内部取引仕訳のみ")},
+                         nullptr, 2);
+  kind_->setItemIndex(0);
+  left->addWidget(kind_);
+  conditions->addLayout(left);
+
+  // Codes and description.
+  auto* codes = new QGroupBox;
+  auto* cg = new QGridLayout(codes);
+  debit_ = box(QStringLiteral("SearchL"), 60, 5);
+  credit_ = box(QStringLiteral("SearchR"), 60, 5);
+  debitSub_ = box(QStringLiteral("SearchLH"), 40, 3);
+  creditSub_ = box(QStringLiteral("SearchRH"), 40, 3);
+  debitName_ = nameLabel(QStringLiteral("SearchLName"));
+  creditName_ = nameLabel(QStringLiteral("SearchRName"));
+  debitSubName_ = nameLabel(QStringLiteral("SearchLHName"));
+  creditSubName_ = nameLabel(QStringLiteral("SearchRHName"));
+  text_ = box(QStringLiteral("SearchTekiyou"), 260, 40);
+  cg->addWidget(new QLabel(QStringLiteral("科目")), 0, 0);
+  cg->addWidget(new QLabel(QStringLiteral("借方")), 0, 1);
+  cg->addWidget(debit_, 0, 2);
+  cg->addWidget(debitName_, 0, 3);
+  cg->addWidget(new QLabel(QStringLiteral("貸方")), 0, 4);
+  cg->addWidget(credit_, 0, 5);
+  cg->addWidget(creditName_, 0, 6);
+  cg->addWidget(new QLabel(QStringLiteral("補助科目")), 1, 0);
+  cg->addWidget(new QLabel(QStringLiteral("借方")), 1, 1);
+  cg->addWidget(debitSub_, 1, 2);
+  cg->addWidget(debitSubName_, 1, 3);
+  cg->addWidget(new QLabel(QStringLiteral("貸方")), 1, 4);
+  cg->addWidget(creditSub_, 1, 5);
+  cg->addWidget(creditSubName_, 1, 6);
+  cg->addWidget(new QLabel(QStringLiteral("摘要名")), 2, 0);
+  cg->addWidget(text_, 2, 1, 1, 4);
+  conditions->addWidget(codes);
+
+  // Period, amounts, order.
+  auto* ranges = new QGridLayout;
+  from_ = new QDateEdit;
+  from_->setObjectName(QStringLiteral("DateFrom"));
+  to_ = new QDateEdit;
+  to_->setObjectName(QStringLiteral("DateTo"));
+  for (QDateEdit* d : {from_, to_}) {
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    d->setCalendarPopup(true);
+  }
+  from_->setDate(DM().KaikeiKisyu.isValid() ? DM().KaikeiKisyu : Clock::today());
+  to_->setDate(Clock::today());
+  lower_ = box(QStringLiteral("AmountFrom"), 110, 16);
+  upper_ = box(QStringLiteral("AmountTo"), 110, 16);
+  ranges->addWidget(new QLabel(QStringLiteral("期間範囲")), 0, 0);
+  ranges->addWidget(from_, 0, 1);
+  ranges->addWidget(new QLabel(QStringLiteral("から")), 0, 2);
+  ranges->addWidget(to_, 0, 3);
+  ranges->addWidget(new QLabel(QStringLiteral("まで")), 0, 4);
+  ranges->addWidget(new QLabel(QStringLiteral("金額範囲")), 1, 0);
+  ranges->addWidget(lower_, 1, 1);
+  ranges->addWidget(new QLabel(QStringLiteral("から")), 1, 2);
+  ranges->addWidget(upper_, 1, 3);
+  ranges->addWidget(new QLabel(QStringLiteral("まで")), 1, 4);
+  order_ = new RadioGroup(QStringLiteral("SearchOrder"), QStringLiteral("並び順"),
+                          {QStringLiteral("伝票番号"), QStringLiteral("日付")}, nullptr, 2);
+  order_->setItemIndex(0);
+  ranges->addWidget(order_, 2, 0, 1, 5);
+  // Under the department and the voucher kind, so that the conditions fit a
+  // screen 1280 pixels wide.
+  left->addLayout(ranges);
+
+  auto* buttons = new QVBoxLayout;
+  run_ = button(QStringLiteral("Button15"), QStringLiteral("検索実行"));
+  confirm_ = button(QStringLiteral("Button10"), QStringLiteral("変更を確定"));
+  print_ = button(QStringLiteral("Button2"), QStringLiteral("印　刷"));
+  QPushButton* excel = button(QStringLiteral("SearchExcel"), QStringLiteral("エクセル出力"));
+  for (QPushButton* b : {run_, confirm_, print_, excel}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  conditions->addLayout(buttons);
+  conditions->addStretch(1);
+  v->addLayout(conditions);
+  confirm_->setEnabled(false);
+
+  model_ = new JournalSearchModel(this);
+  grid_ = table(QStringLiteral("SearchGrid"));
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  for (int c : {JournalSearchModel::tekiyou1, JournalSearchModel::tekiyou2})
+    grid_->setColumnWidth(c, 180);
+  for (int c : {JournalSearchModel::SNo, JournalSearchModel::hizuke, JournalSearchModel::Lkingaku,
+                JournalSearchModel::Rkingaku})
+    grid_->setColumnWidth(c, 84);
+  for (int c : {JournalSearchModel::Lcode, JournalSearchModel::Rcode}) grid_->setColumnWidth(c, 64);
+  for (int c : {JournalSearchModel::Sub_No, JournalSearchModel::LHcode, JournalSearchModel::RHcode})
+    grid_->setColumnWidth(c, 44);
+  for (int c : {JournalSearchModel::FlgU, JournalSearchModel::FlgV, JournalSearchModel::LflgS,
+                JournalSearchModel::RflgS, JournalSearchModel::FlgW, JournalSearchModel::FlgT})
+    grid_->setColumnWidth(c, 44);
+  v->addWidget(grid_, 1);
+  auto* footer = new QHBoxLayout;
+  footer->addStretch(1);
+  const auto total = [footer](const QString& name, const QString& caption) {
+    footer->addWidget(new QLabel(caption));
+    auto* value = new QLabel;
+    value->setObjectName(name);
+    value->setMinimumWidth(150);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setStyleSheet(QStringLiteral("background: #ffff80; padding: 2px 6px;"));
+    footer->addWidget(value);
+    return value;
+  };
+  count_ = total(QStringLiteral("SearchCount"), QStringLiteral("件数"));
+  debitSum_ = total(QStringLiteral("SearchDebit"), QStringLiteral("借方合計"));
+  creditSum_ = total(QStringLiteral("SearchCredit"), QStringLiteral("貸方合計"));
+  v->addLayout(footer);
+
+  connect(bumonSelect_, &RadioGroup::itemIndexChanged, this, [this](int i) {
+    bumonBox_->setVisible(i == 1);
+    departmentChosen();
+  });
+  connect(bumonBox_, &QComboBox::activated, this, [this] { departmentChosen(); });
+  connect(run_, &QPushButton::clicked, this, [this] { search(); });
+  connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(print_, &QPushButton::clicked, this, [this] { print(); });
+  connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
+  connect(model_, &JournalSearchModel::rowEdited, this, [this] {
+    pending_ = true;
+    confirm_->setEnabled(true);
+    showFooter();
+  });
+  connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    const JournalSearchRow& r = model_->row(i.row());
+    host_.touch(r.SNo, r.FlgT.toInt());
+  });
+  connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    const JournalSearchRow r = model_->row(i.row());
+    confirm();
+    host_.touch(r.SNo, r.FlgT.toInt());
+    host_.openEntry();
+  });
+  for (QLineEdit* e : {debit_, credit_, debitSub_, creditSub_, text_, lower_, upper_})
+    e->installEventFilter(this);
+}
+
+bool JournalSearchPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(watched, event);
+  if (watched == debit_)
+    accountEnter(debit_, debitName_, credit_);
+  else if (watched == credit_)
+    accountEnter(credit_, creditName_, text_);
+  else if (watched == debitSub_)
+    subEnter(debitSub_, debit_, debitSubName_, creditSub_);
+  else if (watched == creditSub_)
+    subEnter(creditSub_, credit_, creditSubName_, text_);
+  else if (watched == text_)
+    lower_->setFocus();
+  else if (watched == lower_)
+    upper_->setFocus();
+  else if (watched == upper_)
+    run_->setFocus();  // the next step is the search itself
+  return true;
+}
+
+void JournalSearchPanel::accountEnter(QLineEdit* box, QLabel* name, QWidget* next) {
+  const QString code = box->text().trimmed();
+  if (code.isEmpty()) {
+    name->clear();
+    next->setFocus();
+    return;
+  }
+  if (code.size() == 5) {
+    const std::optional<QString> n = JournalSearch::accountName(code);
+    name->setText(n ? *n : QStringLiteral("該当なし"));
+    if (n) next->setFocus();
+    return;
+  }
+  Tkamoku_SEL picker(this);
+  if (!picker.Table1->isOpen()) picker.Table1->open();
+  picker.Table1->findNearest(QStringLiteral("code"), code);
+  if (picker.exec() == QDialog::Accepted) {
+    box->setText(DelSpace(picker.Table1->field(QStringLiteral("code")).toString()));
+    name->setText(DelSpace(picker.Table1->field(QStringLiteral("科目名")).toString()));
+  }
+  next->setFocus();
+}
+
+void JournalSearchPanel::subEnter(QLineEdit* box, QLineEdit* account, QLabel* name, QWidget* next) {
+  if (box->text().trimmed().isEmpty()) {
+    name->clear();
+  } else {
+    Thojo_SEL picker(this);
+    const QString code = account->text().trimmed();
+    if (!code.isEmpty()) picker.Table1->setRange(QStringLiteral("kamoku_CD"), code);
+    picker.Table1->open();
+    if (picker.exec() == QDialog::Accepted) {
+      box->setText(DelSpace(picker.Table1->field(QStringLiteral("hojo_CD")).toString()));
+      name->setText(DelSpace(picker.Table1->field(QStringLiteral("補助科目名")).toString()));
+    }
+  }
+  next->setFocus();
+}
+
+void JournalSearchPanel::enter() {
+  DM().DenpyoShinki = 0;
+  bumonBox_->setVisible(bumonSelect_->itemIndex() == 1);
+  bumonBox_->setCurrentIndex(bumonBox_->findData(host_.department()));
+  model_->setLocked(DM().DataLock == 1);
+  grid_->setColumnHidden(JournalSearchModel::FlgT, DM().RenbanMode == 1);
+}
+
+void JournalSearchPanel::departmentChosen() {
+  const int code = bumonBox_->currentData().toInt();
+  const int before = host_.department();
+  const auto back = [&] { bumonBox_->setCurrentIndex(bumonBox_->findData(host_.department())); };
+  if (code == before) return;
+  if (!host_.changeDepartment(code)) return back();
+  if (code != 0 && DM().BumonF1Tbl[std::size_t(std::clamp(code, 0, 100))] != 1) {
+    ui().information(QStringLiteral("ここは[入力部門]ではありませんので、選択できません。"));
+    host_.changeDepartment(before);
+    return back();
+  }
+}
+
+JournalSearch::Order JournalSearchPanel::order() const {
+  return order_->itemIndex() == 1 ? JournalSearch::Order::Date : JournalSearch::Order::Number;
+}
+
+JournalSearchConditions JournalSearchPanel::conditions() const {
+  JournalSearchConditions c;
+  c.debit = debit_->text();
+  c.credit = credit_->text();
+  c.debitSub = debitSub_->text();
+  c.creditSub = creditSub_->text();
+  c.text = text_->text();
+  if (bumonSelect_->itemIndex() == 1) c.department = host_.department();
+  c.lower = lower_->text();
+  c.upper = upper_->text();
+  c.from = from_->date();
+  c.to = to_->date();
+  c.kind = JournalSearchConditions::Kind(kind_->itemIndex());
+  return c;
+}
+
+void JournalSearchPanel::search() {
+  if (!confirm()) return;
+  run_->setEnabled(false);
+  {
+    Hourglass wait;
+    try {
+      if (search_.run(conditions())) model_->reload(order());
+    } catch (const db::DbError& e) {
+      ui().information(QStringLiteral("[エラー] ") + e.message());
+    }
+  }
+  run_->setEnabled(true);
+  if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
+  showFooter();
+}
+
+void JournalSearchPanel::showFooter() {
+  const JournalSearch::Totals t = JournalSearch::totals();
+  count_->setText(QString::number(t.count));
+  debitSum_->setText(money(t.debit));
+  creditSum_->setText(money(t.credit));
+}
+
+bool JournalSearchPanel::confirm() {
+  if (!pending_) return true;
+  if (ui().ask({QStringLiteral("変更したデータを保存しますか。"), QuestionIcon::Warning,
+                Buttons::YesNo, Answer::Yes}) != Answer::Yes)
+    return true;  // the changes stay pending until the tab changes
+  if (QWidget* editor = QApplication::focusWidget(); editor && grid_->isAncestorOf(editor))
+    grid_->setFocus();  // the edit in progress is posted
+  try {
+    const JournalSearch::WriteOutcome out = search_.writeBack(DM());
+    if (out == JournalSearch::WriteOutcome::Refused || out == JournalSearch::WriteOutcome::Locked)
+      return false;
+  } catch (const db::DbError& e) {
+    ui().information(QStringLiteral("[エラー] ") + e.message());
+    return false;
+  }
+  pending_ = false;
+  confirm_->setEnabled(false);
+  model_->reload(order());
+  if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
+  return true;
+}
+
+void JournalSearchPanel::clearPending() {
+  if (!pending_) return;
+  JournalSearch::forgetChanges();
+  pending_ = false;
+  confirm_->setEnabled(false);
+  model_->reload(order());
+  showFooter();
+}
+
+void JournalSearchPanel::print() {
+  if (!search_.hasResult()) return;
+  journalsearchprint::run(order(), this);
+}
+
+// =================================================================== check
+
+JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
+    : QWidget(parent), host_(std::move(host)) {
+  auto* v = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* say = new QLabel(
+      QStringLiteral("「点検」ボタンを押してください。リストアップされなければ正常です。"));
+  say->setObjectName(QStringLiteral("CheckNote"));
+  top->addWidget(say);
+  QPushButton* run = button(QStringLiteral("BitBtn10"), QStringLiteral("仕訳の点検"));
+  connect(run, &QPushButton::clicked, this, [this] { this->run(); });
+  top->addWidget(run);
+  top->addStretch(1);
+  top->addWidget(help(QStringLiteral("HelpCheck"), QStringLiteral("仕訳点検について"),
+                      WebAddresses::manualJournalCheck()));
+  v->addLayout(top);
+  grid_ = table(QStringLiteral("CheckGrid"));
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  auto* model = new QStandardItemModel(0, 9, this);
+  model->setHorizontalHeaderLabels({"伝票Ｎｏ", "枝番", "日付", "借方科目コード", "借方補助科目",
+                                    "貸方科目コード", "貸方補助科目", "メモ", "部門"});
+  grid_->setModel(model);
+  grid_->setColumnWidth(7, 160);
+  v->addWidget(grid_, 1);
+  connect(grid_, &QTableView::clicked, this, [this, model](const QModelIndex& i) {
+    host_.touch(model->item(i.row(), 0)->text().toInt(), model->item(i.row(), 8)->text().toInt());
+  });
+}
+
+void JournalCheckPanel::run() {
+  auto* model = static_cast<QStandardItemModel*>(grid_->model());
+  model->removeRows(0, model->rowCount());
+  QList<JournalFinding> findings;
+  {
+    Hourglass wait;
+    try {
+      findings = JournalCheck::run(DM());
+    } catch (const db::DbError& e) {
+      ui().information(QStringLiteral("[エラー] ") + e.message());
+      return;
+    }
+  }
+  for (const JournalFinding& f : findings) {
+    QList<QStandardItem*> items;
+    for (const QString& s :
+         {QString::number(f.denpyoNo), QString::number(f.denpyoSuB),
+          fmt::formatDate(QStringLiteral("yyyy/mm/dd"), f.hizuke), f.LkamokuCD, f.LHkamokuCD,
+          f.RkamokuCD, f.RHkamokuCD, f.Memo, QString::number(f.BumonCD)})
+      items << new QStandardItem(s);
+    model->appendRow(items);
+  }
+  if (findings.isEmpty()) {
+    ui().information(JournalCheck::cleanText());
+    DM().OpenDenpyoNo.clear();
+    host_.touch(0, host_.department());
+    return;
+  }
+  grid_->setCurrentIndex(model->index(0, 0));
+}

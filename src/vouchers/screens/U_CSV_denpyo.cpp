@@ -1,0 +1,113 @@
+#include "vouchers/screens/U_CSV_denpyo.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "vouchers/VoucherCsv.h"
+#include "vouchers/VoucherCsvTexts.h"
+
+namespace {
+
+namespace texts = vouchercsv::texts;
+
+}  // namespace
+
+TCSV_denpyo::TCSV_denpyo(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("CSV_denpyo"));
+  setWindowTitle(texts::kOfficeCaption);
+
+  auto* panel = new QLabel(texts::kOfficePanel, this);
+  panel->setObjectName(QStringLiteral("Panel1"));
+  panel->setAlignment(Qt::AlignCenter);
+  panel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;"));
+
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setMinimumWidth(240);
+  auto* departments = new QGroupBox(texts::kDepartments, this);
+  departments->setObjectName(QStringLiteral("GroupBoxBumon"));
+  (new QHBoxLayout(departments))->addWidget(ComboBox1);
+
+  auto* note = new QGroupBox(texts::kNote, this);
+  note->setObjectName(QStringLiteral("GroupBoxNote"));
+  auto* noteLines = new QVBoxLayout(note);
+  for (const QString& line : texts::kNoteLines) noteLines->addWidget(new QLabel(line, note));
+
+  BitBtn1 = new QPushButton(texts::kRun, this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setMinimumSize(140, 34);
+  BitBtn1->setAutoDefault(false);
+  BtnClose = new QPushButton(QStringLiteral("閉じる"), this);
+  BtnClose->setObjectName(QStringLiteral("BtnClose"));
+  BtnClose->setMinimumSize(100, 34);
+  BtnClose->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BtnClose);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(panel);
+  layout->addWidget(departments);
+  layout->addWidget(note);
+  layout->addLayout(buttons);
+
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { runClick(); });
+  connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  chooseOpenFile = [this] {
+    return QFileDialog::getOpenFileName(
+        this, texts::kOfficeCaption, QDir(DM().HomeDir).filePath(proposedFileName(DM().HoujinMei)),
+        texts::kOfficeFilter);
+  };
+}
+
+QString TCSV_denpyo::proposedFileName(const QString& houjinMei) {
+  QString name = houjinMei;
+  for (const QChar c : QStringLiteral("\\/:*?\"<>|")) name.replace(c, u'_');
+  return name + QStringLiteral(".CSV");
+}
+
+void TCSV_denpyo::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  runHandler([this] {
+    TDM& dm = DM();
+    ComboBox1->clear();
+    for (const QSqlRecord& row : dm.bumonRows())
+      ComboBox1->addItem(row.value(QStringLiteral("Bumonmei")).toString(),
+                         row.value(QStringLiteral("code")).toInt());
+    const int current = ComboBox1->findData(dm.BumonPassF == 1 ? aBBID : dm.CurBumonCode);
+    ComboBox1->setCurrentIndex(current >= 0 ? current : 0);
+    // With department passwords the list stays on the entry screen's department.
+    ComboBox1->setEnabled(dm.BumonPassF != 1);
+  });
+}
+
+void TCSV_denpyo::runClick() {
+  bool finished = false;
+  runHandler([this, &finished] {
+    const int department = ComboBox1->currentData().toInt();
+    // A refused department leaves the form open for another choice.
+    if (!vouchercsv::chooseOfficeDepartment(department)) return;
+    finished = true;
+    const QString file = chooseOpenFile();
+    QDir::setCurrent(DM().HomeDir);
+    if (!file.isEmpty()) vouchercsv::importOutsideOffice(file, department);
+  });
+  if (finished) accept();
+}
+
+void TCSV_denpyo::done(int result) {
+  QDir::setCurrent(DM().HomeDir);
+  QDialog::done(result);
+}

@@ -1,0 +1,823 @@
+#include "vouchers/screens/U_Input3.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/BumonCheck.h"
+#include "core/ScreenRegistry.h"
+#include "core/ScreenTitle.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "vouchers/screens/EntryKeyFlow.h"
+#include "vouchers/screens/U_Input3Pform.h"
+#include "vouchers/screens/U_cyosyosettei.h"
+#include "vouchers/screens/VoucherLinePanel.h"
+#include "vouchers/VoucherWriter.h"
+#include "vouchers/print/VoucherPrintTexts.h"
+#include "widgets/LibMail.h"
+
+namespace {
+
+constexpr int kPopupRegist = 7345;
+
+QPushButton* button(const QString& name, const QString& text, const QString& hint = QString()) {
+  auto* b = new QPushButton(text);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  if (!hint.isEmpty()) b->setToolTip(hint);
+  return b;
+}
+
+QLabel* label(const QString& text, QWidget* parent = nullptr) { return new QLabel(text, parent); }
+
+QLineEdit* edit(const QString& name, int width, int maxLength = 0) {
+  auto* e = new QLineEdit;
+  e->setObjectName(name);
+  e->setFixedWidth(width);
+  if (maxLength > 0) e->setMaxLength(maxLength);
+  return e;
+}
+
+QString departmentItem(int code, const QString& name) {
+  return QStringLiteral("%1 %2").arg(code, 2).arg(name);
+}
+
+}  // namespace
+
+TInput3::TInput3(QWidget* parent)
+    : QDialog(parent), entry_(DM()), writer_(std::make_unique<VoucherWriter>(entry_)) {
+  setObjectName(QStringLiteral("Input3"));
+  setWindowTitle(QStringLiteral("伝票入力"));
+  buildUi();
+  keys_ = new EntryKeyFlow(*this);
+  keys_->attachDateBoxes(year_, month_, day_);
+}
+
+TInput3::~TInput3() {
+  qApp->removeEventFilter(this);
+  delete keys_;
+  keys_ = nullptr;
+  // Boxes losing the focus while the screen goes must not reach it any more.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+void TInput3::setWriter(std::unique_ptr<VoucherWriter> writer) { writer_ = std::move(writer); }
+
+void TInput3::buildUi() {
+  auto* root = new QVBoxLayout(this);
+  topBand_ = buildTopBand();
+  root->addWidget(topBand_);
+
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName(QStringLiteral("PageControl1"));
+  entryTab_ = new QWidget;
+  entryTab_->setObjectName(QStringLiteral("TabEntry"));
+  tabs_->addTab(entryTab_, QStringLiteral("仕訳入力"));
+  const QStringList others = {QStringLiteral("仕訳一覧表"), QStringLiteral("仕訳検索"),
+                              QStringLiteral("仕訳点検")};
+  const QStringList otherNames = {QStringLiteral("TabList"), QStringLiteral("TabSearch"),
+                                  QStringLiteral("TabCheck")};
+  for (int i = 0; i < others.size(); ++i) {
+    auto* page = new QWidget;
+    page->setObjectName(otherNames[i]);
+    new QVBoxLayout(page);
+    tabs_->addTab(page, others[i]);
+  }
+  root->addWidget(tabs_, 1);
+  buildJournalTabs();
+
+  auto* entryLayout = new QVBoxLayout(entryTab_);
+  entryLayout->addWidget(buildHead());
+  buildLines();
+  auto* body = new QHBoxLayout;
+  auto* gridColumn = new QVBoxLayout;
+  gridColumn->addWidget(headings_);
+  gridColumn->addWidget(grid_, 1);
+  auto* totals = new QHBoxLayout;
+  totals->addStretch(1);
+  const auto total = [totals](const QString& name, const QString& caption) {
+    auto* cap = label(caption);
+    auto* value = label(QString());
+    value->setObjectName(name);
+    value->setMinimumWidth(140);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : {cap, value}) {
+      l->setAutoFillBackground(true);
+      l->setStyleSheet(QStringLiteral("background: #ffff80; padding: 2px 6px;"));
+    }
+    totals->addWidget(cap);
+    totals->addWidget(value);
+    return value;
+  };
+  debit_ = total(QStringLiteral("DebitTotal"), QStringLiteral("借方合計"));
+  credit_ = total(QStringLiteral("CreditTotal"), QStringLiteral("貸方合計"));
+  difference_ = total(QStringLiteral("Difference"), QStringLiteral("差額"));
+  gridColumn->addLayout(totals);
+  body->addLayout(gridColumn, 1);
+  bumonList_ = new QListWidget;
+  bumonList_->setObjectName(QStringLiteral("BumonList"));
+  bumonList_->setFixedWidth(150);
+  bumonList_->setFocusPolicy(Qt::NoFocus);
+  body->addWidget(bumonList_);
+  entryLayout->addLayout(body, 1);
+
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (settingUp_) return;
+    const bool entry = tabs_->widget(index) == entryTab_;
+    if (!entry && !SaveAsk()) {
+      // The typed voucher stays on the screen.
+      const QSignalBlocker block(tabs_);
+      tabs_->setCurrentWidget(entryTab_);
+      return;
+    }
+    journalTabChanged(index);
+    // On the other tabs only the close button stays in the top band.
+    for (QWidget* w : topBand_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      w->setVisible(entry || w == close_);
+    if (!entry) return;
+    // Back on the entry tab: the department the box shows, checked as from the menu.
+    const int code = bumonBox_->currentData().toInt();
+    if (code != entry_.department() && !changeDepartment(code)) {
+      const int i = bumonBox_->findData(entry_.department());
+      const QSignalBlocker block(bumonBox_);
+      bumonBox_->setCurrentIndex(i);
+    }
+    entry_.openList();
+    entry_.last();
+    if (!DM().OpenDenpyoNo.isEmpty()) entry_.locate(DM().OpenDenpyoNo);
+    entry_.setNewEntry(false);
+    DM().WkhojoCopy();
+    DataGet();
+  });
+}
+
+QWidget* TInput3::buildTopBand() {
+  auto* band = new QWidget;
+  band->setObjectName(QStringLiteral("TopBand"));
+  auto* h = new QHBoxLayout(band);
+  h->setContentsMargins(0, 0, 0, 0);
+  const QStringList navNames = {QStringLiteral("NavFirst"), QStringLiteral("NavPrior"),
+                                QStringLiteral("NavNext"), QStringLiteral("NavLast")};
+  const QStringList navTexts = {QStringLiteral("|◀"), QStringLiteral("◀"), QStringLiteral("▶"),
+                                QStringLiteral("▶|")};
+  const QStringList navHints = {QStringLiteral("最初の伝票"), QStringLiteral("前の伝票"),
+                                QStringLiteral("次の伝票"), QStringLiteral("最後の伝票")};
+  void (VoucherEntry::*steps[])() = {&VoucherEntry::first, &VoucherEntry::prior,
+                                     &VoucherEntry::next, &VoucherEntry::last};
+  for (int i = 0; i < 4; ++i) {
+    QPushButton* b = button(navNames[i], navTexts[i], navHints[i]);
+    b->setFixedWidth(36);
+    auto step = steps[i];
+    connect(b, &QPushButton::clicked, this, [this, step] { navigate(step); });
+    navigator_ << b;
+    h->addWidget(b);
+  }
+  h->addSpacing(12);
+  work2_ = button(QStringLiteral("BtnWork"), QStringLiteral("補助作業"),
+                  QStringLiteral("伝票番号のﾘﾅﾝﾊﾞﾘﾝｸﾞなど"));
+  template_ = button(QStringLiteral("BtnTemplate"), QStringLiteral("雛型読出"));
+  print_ = button(QStringLiteral("BtnPrint"), QStringLiteral("伝票印刷"),
+                  QStringLiteral("仕訳伝票を印刷します。"));
+  diary_ = button(QStringLiteral("BtnDiary"), QStringLiteral("日記帳印刷"),
+                  QStringLiteral("仕訳日記帳を印刷します。"));
+  cyosyo_ = button(QStringLiteral("BtnCyosyo"), QStringLiteral("調　書"));
+  for (QPushButton* b : {work2_, template_, print_, diary_, cyosyo_}) h->addWidget(b);
+  examples_ = label(QStringLiteral("労働組合会計の仕訳例"));
+  examples_->setObjectName(QStringLiteral("ShiwakeRei"));
+  examples_->setStyleSheet(
+      QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 8px;"));
+  h->addWidget(examples_);
+  h->addStretch(1);
+  mode_ = label(QString());
+  mode_->setObjectName(QStringLiteral("ModeLabel"));
+  mode_->setMinimumWidth(160);
+  mode_->setAlignment(Qt::AlignCenter);
+  h->addWidget(mode_);
+  close_ = button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"));
+  h->addWidget(close_);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(work2_, &QPushButton::clicked, this,
+          [this] { openTool(QStringLiteral("TInput_Work2"), true); });
+  connect(template_, &QPushButton::clicked, this, &TInput3::openTemplates);
+  connect(print_, &QPushButton::clicked, this,
+          [this] { openTool(QStringLiteral("TInput3Pform"), true); });
+  connect(diary_, &QPushButton::clicked, this,
+          [this] { openTool(QStringLiteral("TInput3Pform2"), true); });
+  connect(cyosyo_, &QPushButton::clicked, this, [this] {
+    Tcyosyosettei::presetNumber(number_->text());
+    openTool(QStringLiteral("Tcyosyosettei"), true);
+  });
+  return band;
+}
+
+QWidget* TInput3::buildHead() {
+  auto* head = new QWidget;
+  head->setObjectName(QStringLiteral("HeadPanel"));
+  auto* g = new QGridLayout(head);
+  g->setContentsMargins(0, 0, 0, 0);
+
+  auto* row1 = new QHBoxLayout;
+  bumonBox_ = new QComboBox;
+  bumonBox_->setObjectName(QStringLiteral("BumonBox"));
+  bumonBox_->setMinimumWidth(180);
+  row1->addWidget(bumonBox_);
+  seiri_ = new QCheckBox(QStringLiteral("整理伝票"));
+  seiri_->setObjectName(QStringLiteral("CheckSeiri"));
+  mikessai_ = new QCheckBox(QStringLiteral("未決済伝票"));
+  mikessai_->setObjectName(QStringLiteral("CheckMikessai"));
+  row1->addWidget(seiri_);
+  row1->addWidget(mikessai_);
+  row1->addSpacing(12);
+  row1->addWidget(label(QStringLiteral("伝票番号")));
+  number_ = edit(QStringLiteral("DenpyoNo"), 80);
+  number_->setReadOnly(true);
+  number_->setAlignment(Qt::AlignRight);
+  count_ = edit(QStringLiteral("DenpyoCount"), 60);
+  count_->setReadOnly(true);
+  count_->setAlignment(Qt::AlignRight);
+  count_->setFocusPolicy(Qt::NoFocus);
+  row1->addWidget(number_);
+  row1->addWidget(count_);
+  row1->addSpacing(12);
+  row1->addWidget(label(QStringLiteral("年月日")));
+  year_ = edit(QStringLiteral("EditYear"), 52, 4);
+  month_ = edit(QStringLiteral("EditMonth"), 32, 2);
+  day_ = edit(QStringLiteral("EditDay"), 32, 2);
+  row1->addWidget(year_);
+  row1->addWidget(label(QStringLiteral("年")));
+  row1->addWidget(month_);
+  row1->addWidget(label(QStringLiteral("月")));
+  row1->addWidget(day_);
+  row1->addWidget(label(QStringLiteral("日")));
+  row1->addSpacing(12);
+  written_ = label(QStringLiteral("書込完了"));
+  written_->setObjectName(QStringLiteral("WriteDone"));
+  written_->setStyleSheet(
+      QStringLiteral("background: #ffff00; color: #000000; font-weight: bold; padding: 2px 6px;"));
+  written_->hide();
+  row1->addWidget(written_);
+  row1->addStretch(1);
+  row1->addWidget(label(QStringLiteral("伝票番号検索")));
+  searchNo_ = edit(QStringLiteral("SearchNo"), 80);
+  row1->addWidget(searchNo_);
+  g->addLayout(row1, 0, 0);
+
+  auto* row2 = new QHBoxLayout;
+  new_ = button(QStringLiteral("BtnNew"), QStringLiteral("新規登録(F5)"),
+                QStringLiteral("新規登録のモードになります。"));
+  copy_ = button(QStringLiteral("BtnCopy"), QStringLiteral("伝票複写"),
+                 QStringLiteral("部門間の伝票移動をします。"));
+  tanpyo_ = button(QStringLiteral("BtnTanpyo"), QStringLiteral("単票印刷"),
+                   QStringLiteral("表示されている伝票を印刷します。"));
+  write_ = button(QStringLiteral("BitBtn6"), QStringLiteral("書込（F7)"),
+                  QStringLiteral("画面のデータを書き込みます。"));
+  delete_ = button(QStringLiteral("BtnDelete"), QStringLiteral("伝票削除"));
+  insertLine_ = button(QStringLiteral("BtnInsertLine"), QStringLiteral("行挿入"));
+  deleteLine_ = button(QStringLiteral("BtnDeleteLine"), QStringLiteral("行削除"));
+  revert_ = button(QStringLiteral("BtnRevert"), QStringLiteral("編集前に戻す"));
+  for (QPushButton* b : {new_, copy_, tanpyo_, write_, delete_, insertLine_, deleteLine_, revert_})
+    row2->addWidget(b);
+  row2->addSpacing(12);
+  popup_ = new QCheckBox(QStringLiteral("予算差異等のポップアップ"));
+  popup_->setObjectName(QStringLiteral("CheckPopup"));
+  small_ = new QCheckBox(QStringLiteral("科目名・摘要名表示を小さい文字"));
+  small_->setObjectName(QStringLiteral("CheckSmall"));
+  row2->addWidget(popup_);
+  row2->addWidget(small_);
+  row2->addStretch(1);
+  auto* help1 = label(QStringLiteral("仕訳入力について"));
+  help1->setObjectName(QStringLiteral("HelpEntry"));
+  auto* help2 = label(QStringLiteral("ひな型登録・読込"));
+  help2->setObjectName(QStringLiteral("HelpTemplate"));
+  attachHelp(help1, WebAddresses::manualVoucherEntry());
+  attachHelp(help2, WebAddresses::manualVoucherTemplates());
+  for (QLabel* l : {help1, help2}) {
+    l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 4px;"));
+    row2->addWidget(l);
+  }
+  g->addLayout(row2, 1, 0);
+
+  write_->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  connect(new_, &QPushButton::clicked, this, &TInput3::newEntry);
+  connect(copy_, &QPushButton::clicked, this, &TInput3::copyVoucher);
+  connect(write_, &QPushButton::clicked, this, &TInput3::BitBtn6CliCk);
+  connect(delete_, &QPushButton::clicked, this, &TInput3::deleteVoucher);
+  connect(insertLine_, &QPushButton::clicked, this, &TInput3::insertLine);
+  connect(deleteLine_, &QPushButton::clicked, this, &TInput3::deleteLine);
+  connect(revert_, &QPushButton::clicked, this, &TInput3::revert);
+  connect(tanpyo_, &QPushButton::clicked, this, [this] {
+    // The voucher shown, printed in the department of the current line.
+    const VoucherLinePanel* p = linePanel(currentLine_);
+    const QString flgT = p ? p->field(QStringLiteral("flgT"))->text().trimmed() : QString();
+    bool ok = false;
+    const int department = flgT.toInt(&ok);
+    if (!ok) return ui().error(voucherpages::texts::notAnInteger(flgT));
+    DM().CurBumonCode = department;
+    TInput3Pform::presetSingle(number_->text());
+    openTool(QStringLiteral("TInput3Pform"), false);
+    TInput3Pform::presetSingle(QString());
+  });
+  connect(searchNo_, &QLineEdit::returnPressed, this, &TInput3::searchNumber);
+  connect(popup_, &QCheckBox::clicked, this, [this] { day_->setFocus(); });
+  connect(small_, &QCheckBox::toggled, this, [this](bool on) {
+    for (VoucherLinePanel* p : lines_) p->setSmallText(on);
+  });
+  for (QLineEdit* e : {year_, month_, day_})
+    connect(e, &QLineEdit::editingFinished, this, &TInput3::readDate);
+  connect(day_, &QLineEdit::editingFinished, this, [this] { written_->hide(); });
+  connect(bumonBox_, &QComboBox::currentIndexChanged, this, [this](int) {
+    if (settingUp_) return;
+    const int code = bumonBox_->currentData().toInt();
+    if (code == entry_.department()) return;
+    if (!changeDepartment(code)) {
+      const QSignalBlocker block(bumonBox_);
+      bumonBox_->setCurrentIndex(bumonBox_->findData(entry_.department()));
+    }
+  });
+  return head;
+}
+
+void TInput3::buildLines() {
+  headings_ = new QWidget;
+  headings_->setObjectName(QStringLiteral("Headings"));
+  auto* h = new QHBoxLayout(headings_);
+  // Level with the line panels inside the scroll area, its bar included.
+  h->setContentsMargins(4, 0, 4 + style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+  h->setSpacing(2);
+  const auto heading = [h](const QString& text, int width, int stretch = 0) {
+    auto* l = label(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("background: #d8e4f0; border: 1px solid #a0b0c0;"));
+    if (width > 0) l->setFixedWidth(width);
+    h->addWidget(l, stretch);
+    return l;
+  };
+  heading(QStringLiteral("No"), 30);
+  heading(QStringLiteral("借方科目コード"), 60);
+  heading(QStringLiteral("補助科目コード"), 52);
+  heading(QStringLiteral("借方金額"), 110);
+  heading(QStringLiteral("消費税\n区分"), 48);
+  heading(QStringLiteral("貸方科目コード"), 60);
+  heading(QStringLiteral("補助科目コード"), 52);
+  heading(QStringLiteral("貸方金額"), 110);
+  heading(QStringLiteral("消費税\n区分"), 48);
+  heading(QStringLiteral("摘要名1\n摘要名２"), 0, 1);
+  deptHeading_ = heading(QStringLiteral("部門"), 110);
+  // Small type on up to two lines: the code headings fit their boxes.
+  for (QLabel* l : headings_->findChildren<QLabel*>()) {
+    QFont f = l->font();
+    f.setPointSize(8);
+    l->setFont(f);
+    l->setFixedHeight(34);
+    l->setWordWrap(true);
+  }
+
+  grid_ = new QScrollArea;
+  grid_->setObjectName(QStringLiteral("LineGrid"));
+  grid_->setWidgetResizable(true);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* inner = new QWidget;
+  new QVBoxLayout(inner);
+  inner->layout()->setContentsMargins(0, 0, 0, 0);
+  inner->layout()->setSpacing(0);
+  grid_->setWidget(inner);
+}
+
+bool TInput3::setUp() {
+  settingUp_ = true;
+  TDM& dm = DM();
+  tabs_->setCurrentWidget(entryTab_);
+  const QString classes =
+      dm.ZeiMode == 0
+          ? QStringLiteral(
+                "0　非課税\n1　課　税\n2　免　税\n3　使途特定\n4　不特定\n5　その他特定\n6　その他"
+                "２")
+          : QStringLiteral(
+                "0 非課税\n1 率90(8%)\n2 率80(8%)\n3 率70(8%)\n4 率60(8%)\n5 率50(8%)\n6 率40(8%)\n"
+                "7 率90(10%)\n8 率80(10%)\n9 率70(10%)\n10 率60(10%)\n11 率50(10%)\n12 率40(10%)");
+  const std::optional<QSqlRecord> option = dm.readRegist(kPopupRegist);
+  popup_->setChecked(option && option->value(QStringLiteral("P1")).toInt() == 1);
+  if (!dm.readRegist(1)) dm.writeRegist(1, {});
+
+  // Lines: one panel per line, the visible rows by the screen's height.
+  const bool oneSeries = dm.RenbanMode == 0;
+  QWidget* inner = grid_->widget();
+  qDeleteAll(lines_);
+  lines_.clear();
+  const int max = std::clamp(dm.MaxGyou, 1, kVoucherArraySize - 1);
+  for (int n = 1; n <= max; ++n) {
+    auto* p = new VoucherLinePanel(n, oneSeries, inner);
+    p->field(QStringLiteral("LflgS"))->setToolTip(classes);
+    p->field(QStringLiteral("RflgS"))->setToolTip(classes);
+    p->setSmallText(small_->isChecked());
+    connect(p, &VoucherLinePanel::edited, this, &TInput3::lineEdited);
+    connect(p, &VoucherLinePanel::entered, this, &TInput3::setCurrentLine);
+    connect(p, &VoucherLinePanel::nameDoubleClicked, this, &TInput3::showBudget);
+    keys_->attach(p, oneSeries);
+    inner->layout()->addWidget(p);
+    lines_ << p;
+  }
+  static_cast<QVBoxLayout*>(inner->layout())->addStretch(1);
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int rows = std::max(1, VoucherEntry::gridRows(screen ? screen->geometry().height() : 768));
+  grid_->setMinimumHeight(std::min(rows, max) * 57 + 4);
+  deptHeading_->setVisible(oneSeries);
+  bumonList_->setVisible(oneSeries);
+  bumonBox_->setVisible(!oneSeries);
+  bumonBox_->setEnabled(dm.BumonPassF != 1);
+
+  // The screen's department.
+  int department = dm.CurBumonCode < 0 ? 0 : dm.CurBumonCode;
+  if (!entry_.isNewEntry() && dm.OpenDenpyoNo.toLongLong() > 990000) {
+    department = 0;
+    dm.CurBumonCode = 0;
+    dm.CurBumonStr = QStringLiteral("0");
+    dm.CurBumonName = bumoncheck::kAutomatic;
+  }
+  entry_.setDepartment(department);
+  if (entry_.isNewEntry()) dm.WkamokuCopy();
+  fillDepartments();
+
+  entry_.recreateWorkTable();
+  if (!entry_.journalReadable()) {
+    ui().error(QStringLiteral("問題が発生！！"));
+    settingUp_ = false;
+    return false;
+  }
+  if (entry_.isNewEntry()) entry_.setDate(QDate());
+  entry_.openList();
+  entry_.last();
+  if (!entry_.isNewEntry()) entry_.locate(dm.OpenDenpyoNo);
+  settingUp_ = false;
+  DataGet();
+  applyLock();
+  setWindowTitle(screenTitle(dm, QStringLiteral("伝票入力")));
+  day_->setFocus();
+  return true;
+}
+
+void TInput3::fillDepartments() {
+  const QSignalBlocker block(bumonBox_);
+  bumonBox_->clear();
+  bumonList_->clear();
+  for (const QSqlRecord& r : DM().bumonRows()) {
+    const int code = r.value(QStringLiteral("code")).toInt();
+    const QString text = code == 0
+                             ? departmentItem(0, bumoncheck::kAutomatic)
+                             : departmentItem(code, r.value(QStringLiteral("Bumonmei")).toString());
+    bumonBox_->addItem(text, code);
+    bumonList_->addItem(text);
+  }
+  if (bumonBox_->findData(0) < 0) {
+    bumonBox_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic), 0);
+    bumonList_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic));
+  }
+  bumonBox_->setCurrentIndex(std::max(0, bumonBox_->findData(entry_.department())));
+}
+
+int TInput3::exec() {
+  if (!setUp()) return QDialog::Rejected;
+  qApp->installEventFilter(this);
+  // Maximised as it is shown by exec(): a window already visible before exec()
+  // would not become modal, and the main menu would stay usable behind it.
+  setWindowState(windowState() | Qt::WindowMaximized);
+  const int result = QDialog::exec();
+  qApp->removeEventFilter(this);
+  return result;
+}
+
+void TInput3::applyLock() {
+  const bool locked = DM().DataLock == 1;
+  for (QPushButton* b : {new_, copy_, write_, delete_, insertLine_, deleteLine_, revert_, work2_})
+    b->setEnabled(!locked);
+}
+
+bool TInput3::changeDepartment(int code) {
+  TDM& dm = DM();
+  {
+    const ScopedFlag noMerge(dm.heigouShow);
+    if (!dm.BumonChk(code != 0, code)) return false;
+  }
+  entry_.setDepartment(code);
+  dm.CurBumonCode = code;
+  dm.CurBumonStr = QString::number(code);
+  dm.CurBumonName = bumonBox_->itemText(bumonBox_->findData(code));
+  dm.BumonMode = code == 0 ? 999 : code;
+  {
+    const QSignalBlocker block(bumonBox_);
+    bumonBox_->setCurrentIndex(bumonBox_->findData(code));
+  }
+  if (dm.RenbanMode == 1 || entry_.isNewEntry()) {
+    entry_.openList();
+    entry_.last();
+    dm.WkhojoCopy();
+    DataGet();
+  }
+  return true;
+}
+
+void TInput3::DataGet() {
+  entry_.DataGet();
+  showMode();
+  showVoucher();
+}
+
+void TInput3::showMode() {
+  const bool fresh = entry_.isNewEntry();
+  template_->setText(fresh ? QStringLiteral("雛型読出") : QStringLiteral("雛型登録"));
+  template_->setToolTip(fresh ? QStringLiteral("登録した振替仕訳の雛型を読み込みます。")
+                              : QStringLiteral("画面の振替伝票を雛型として登録します。"));
+  for (QPushButton* b : {copy_, revert_, delete_, new_}) b->setVisible(!fresh);
+  tanpyo_->setEnabled(!fresh);
+  mode_->setText(fresh ? QStringLiteral("新規登録モード") : QStringLiteral("訂正モード"));
+  mode_->setStyleSheet(
+      fresh
+          ? QStringLiteral("background: #ffff00; color: #000000; font-weight: bold; padding: 4px;")
+          : QStringLiteral(
+                "background: #ff0000; color: #ffffff; font-weight: bold; padding: 4px;"));
+}
+
+void TInput3::showLines() {
+  const QList<TDenpyou3> rows = entry_.workRows();
+  for (int i = 0; i < lines_.size(); ++i)
+    lines_[i]->display(i < rows.size() ? rows[i] : TDenpyou3::empty(entry_.voucherNo(), i + 1),
+                       DM().ZeiKubunMei);
+  TotalsRefresh();
+}
+
+void TInput3::showVoucher() {
+  showLines();
+  const QDate d = entry_.date();
+  year_->setText(d.isValid() ? QString::number(d.year()) : QString());
+  month_->setText(d.isValid() ? QString::number(d.month()) : QString());
+  day_->setText(d.isValid() ? QString::number(d.day()) : QString());
+  seiri_->setChecked(entry_.seiri());
+  mikessai_->setChecked(entry_.mikessai());
+  number_->setText(QString::number(entry_.voucherNo()));
+  count_->setText(QString::number(entry_.list().size()));
+  currentLine_ = 1;
+  if (tabs_->currentWidget() == entryTab_) day_->setFocus();
+}
+
+void TInput3::DataGet2() {
+  VoucherLinePanel* p = linePanel(currentLine_);
+  if (!p) return;
+  const TDenpyou3 l = p->line();
+  p->field(QStringLiteral("LkubunS"))->setText(VoucherEntry::taxLabel(DM().ZeiKubunMei, l.LflgS));
+  p->field(QStringLiteral("RkubunS"))->setText(VoucherEntry::taxLabel(DM().ZeiKubunMei, l.RflgS));
+}
+
+void TInput3::TotalsRefresh() {
+  const VoucherEntry::Totals t = entry_.totals();
+  debit_->setText(VoucherEntry::totalText(t.debit));
+  credit_->setText(VoucherEntry::totalText(t.credit));
+  difference_->setText(VoucherEntry::totalText(t.difference()));
+}
+
+bool TInput3::SaveAsk() {
+  if (!entry_.isNewEntry() ||
+      debit_->text().simplified().remove(QLatin1Char(' ')) == QLatin1String("0"))
+    return true;
+  if (ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
+                QuestionIcon::Warning}) != Answer::Yes)
+    return true;
+  // A refused write keeps the typed voucher: the action does not go on.
+  return writeShown();
+}
+
+void TInput3::BitBtn6CliCk() {
+  if (DM().DataLock == 1) return;
+  if (tabs_->currentWidget() != entryTab_) {
+    // The grid's edit cannot be ended from another tab: nothing is written.
+    ui().information(
+        QStringLiteral("[エラー] 仕訳入力の画面が表示されていないため、書き込めません。"));
+    return;
+  }
+  writeShown();
+}
+
+bool TInput3::writeShown() {
+  if (DM().DataLock == 1) return false;
+  write_->setEnabled(false);
+  written_->hide();  // shown again only after this write's commit
+  // Moving the focus ends the edit of the line in progress.
+  if (auto* e = qobject_cast<QLineEdit*>(focusWidget()); e && e->isModified()) {
+    if (auto* p = qobject_cast<VoucherLinePanel*>(e->parentWidget())) {
+      e->setModified(false);
+      lineEdited(p->lineNo());
+    }
+  }
+  day_->setFocus();
+  VoucherInput input;
+  input.year = year_->text();
+  input.month = month_->text();
+  input.day = day_->text();
+  input.seiri = seiri_->isChecked();
+  input.mikessai = mikessai_->isChecked();
+  const VoucherWriter::Outcome outcome = writer_->put(input);
+  write_->setEnabled(true);
+  switch (outcome) {
+    case VoucherWriter::Outcome::Written:
+      showMode();
+      showVoucher();
+      written_->show();
+      return true;
+    case VoucherWriter::Outcome::Refused:
+    case VoucherWriter::Outcome::Failed:
+      // The lines stay (with sub-accounts cleared by the checks); the date and
+      // the marks stay as typed.
+      showLines();
+      return false;
+    case VoucherWriter::Outcome::Locked:
+      return false;
+  }
+  return false;
+}
+
+void TInput3::setCurrentLine(int lineNo) {
+  if (lineNo < 1 || lineNo > lines_.size()) return;
+  currentLine_ = lineNo;
+}
+
+VoucherLinePanel* TInput3::linePanel(int lineNo) const { return lines_.value(lineNo - 1, nullptr); }
+
+void TInput3::lineEdited(int lineNo) {
+  VoucherLinePanel* p = linePanel(lineNo);
+  if (!p) return;
+  entry_.putWorkRow(p->line());
+  currentLine_ = lineNo;
+  DataGet2();
+  TotalsRefresh();
+}
+
+void TInput3::readDate() {
+  const QDate d(year_->text().toInt(), month_->text().toInt(), day_->text().toInt());
+  if (d.isValid()) entry_.setDate(d);
+}
+
+void TInput3::moveInList(void (VoucherEntry::*step)()) {
+  if (entry_.isNewEntry()) {
+    entry_.openList();
+    entry_.last();
+  } else {
+    (entry_.*step)();
+  }
+  entry_.setNewEntry(false);
+  DataGet();
+}
+
+void TInput3::navigate(void (VoucherEntry::*step)()) {
+  moveInList(step);
+  month_->setFocus();
+}
+
+void TInput3::searchNumber() {
+  const QString text = searchNo_->text().trimmed();
+  if (text.isEmpty()) return;
+  entry_.locate(text);
+  entry_.setNewEntry(false);
+  DataGet();
+}
+
+void TInput3::newEntry() {
+  entry_.setNewEntry(true);
+  DataGet();
+}
+
+void TInput3::revert() { DataGet(); }
+
+void TInput3::insertLine() {
+  if (DM().DataLock == 1) return;
+  const int n = currentLine_;
+  if (!entry_.insertLine(n)) return;
+  showVoucher();
+  currentLine_ = n + 1;
+  if (VoucherLinePanel* p = linePanel(n + 1)) p->field(QStringLiteral("Lcode"))->setFocus();
+}
+
+void TInput3::deleteLine() {
+  if (DM().DataLock == 1) return;
+  const int n = currentLine_;
+  if (ui().ask({QStringLiteral("  枝番号%1  を削除しても良いですか？").arg(n),
+                QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)}) !=
+      Answer::Yes)
+    return;
+  entry_.deleteLine(n);
+  showVoucher();
+  currentLine_ = n;
+  if (VoucherLinePanel* p = linePanel(n)) p->field(QStringLiteral("Lcode"))->setFocus();
+}
+
+void TInput3::copyVoucher() {
+  if (DM().DataLock == 1 || entry_.isNewEntry()) return;
+  if (ui().ask({QStringLiteral("この伝票を新規データとして複写します。"),
+                QuestionIcon::Information}) != Answer::Yes)
+    return;
+  entry_.copyVoucher();
+  number_->setText(QString::number(entry_.voucherNo()));
+  showMode();
+  tanpyo_->setVisible(false);
+}
+
+void TInput3::deleteVoucher() {
+  if (entry_.isNewEntry()) return;
+  if (ui().ask({QStringLiteral("画面の仕訳を削除します。\n削除してもよろしいですか。"),
+                QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)}) !=
+      Answer::Yes)
+    return;
+  if (!entry_.deleteVoucher()) return;
+  showMode();
+  showVoucher();
+}
+
+void TInput3::openTool(const QString& screen, bool ask) {
+  if (ask && !SaveAsk()) return;
+  if (screen == QLatin1String("TInput_Work2") && DM().DataLock == 1) return;
+  if (!screens().has(screen)) return;
+  screens().open(screen, this);
+  // The print form leaves its own department current: the screen's again.
+  if (screen == QLatin1String("TInput3Pform") || screen == QLatin1String("TInput3Pform2"))
+    changeDepartment(entry_.department());
+  if (screen == QLatin1String("TInput_Work2")) {
+    entry_.setNewEntry(true);
+    setUp();
+  } else {
+    DataGet();
+  }
+}
+
+bool TInput3::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || w->window() != this) return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_F7) {
+    BitBtn6CliCk();
+    return true;
+  }
+  if (tabs_->currentWidget() != entryTab_) return QDialog::eventFilter(watched, event);
+  switch (key->key()) {
+    case Qt::Key_F5:
+      newEntry();
+      return true;
+    case Qt::Key_PageUp:
+      moveInList(&VoucherEntry::prior);
+      return true;
+    case Qt::Key_PageDown:
+      moveInList(&VoucherEntry::next);
+      return true;
+    default:
+      return QDialog::eventFilter(watched, event);
+  }
+}
+
+bool TInput3::typedNewVoucher() const {
+  if (!entry_.isNewEntry()) return false;
+  const auto typed = [](const TDenpyou3& l) {
+    return l.hasCode() || l.Lkingaku.hasValue() || l.Rkingaku.hasValue() ||
+           !l.tekiyou1.trimmed().isEmpty() || !l.tekiyou2.trimmed().isEmpty();
+  };
+  // The lines as stored in the work table, and a field still being typed.
+  for (const TDenpyou3& l : entry_.workRows())
+    if (typed(l)) return true;
+  for (const VoucherLinePanel* p : lines_)
+    if (typed(p->line())) return true;
+  return false;
+}
+
+bool TInput3::mayClose() {
+  // Nothing to lose, or nothing that could be written.
+  if (DM().DataLock == 1 || !typedNewVoucher()) return true;
+  switch (ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
+                    QuestionIcon::Warning, Buttons::YesNoCancel})) {
+    case Answer::Yes:
+      // A refused write keeps the screen open on the typed voucher.
+      return writeShown();
+    case Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TInput3::done(int result) {
+  // The close button, Esc and the window's close box all end here.
+  if (!mayClose()) return;
+  DM().writeRegist(kPopupRegist, {{QStringLiteral("P1"), popup_->isChecked() ? 1 : 0}});
+  QDialog::done(result);
+}

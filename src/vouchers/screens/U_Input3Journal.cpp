@@ -1,0 +1,66 @@
+// The list, search and check tabs of the entry screen: the panels and what
+// they may do to the entry tab.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/TDM.h"
+#include "vouchers/screens/JournalTabs.h"
+#include "vouchers/screens/U_Input3.h"
+
+void TInput3::buildJournalTabs() {
+  JournalTabHost host;
+  host.entryDate = [this] {
+    bool y = false, m = false, d = false;
+    const QDate date(year_->text().trimmed().toInt(&y), month_->text().trimmed().toInt(&m),
+                     day_->text().trimmed().toInt(&d));
+    return y && m && d ? date : QDate();
+  };
+  host.setEntryDate = [this](const QDate& date) {
+    if (!date.isValid()) return;
+    year_->setText(QString::number(date.year()));
+    month_->setText(QString::number(date.month()));
+    day_->setText(QString::number(date.day()));
+  };
+  host.touch = [this](int sno, int department) {
+    DM().OpenDenpyoNo = sno > 0 ? QString::number(sno) : QString();
+    const int i = bumonBox_->findData(department);
+    if (i < 0) return;
+    const QSignalBlocker block(bumonBox_);
+    bumonBox_->setCurrentIndex(i);
+  };
+  host.openEntry = [this] { tabs_->setCurrentWidget(entryTab_); };
+  host.changeDepartment = [this](int code) { return changeDepartment(code); };
+  host.department = [this] { return entry_.department(); };
+
+  const auto place = [this](const char* name, QWidget* panel) {
+    QWidget* page = tabs_->findChild<QWidget*>(QLatin1String(name));
+    page->layout()->setContentsMargins(0, 0, 0, 0);
+    page->layout()->addWidget(panel);
+  };
+  listPanel_ = new JournalListPanel(host);
+  searchPanel_ = new JournalSearchPanel(host);
+  checkPanel_ = new JournalCheckPanel(host);
+  place("TabList", listPanel_);
+  place("TabSearch", searchPanel_);
+  place("TabCheck", checkPanel_);
+}
+
+void TInput3::journalTabChanged(int index) {
+  // Leaving the search: its pending corrections are offered for writing, and
+  // forgotten once the tab has changed.
+  if (tabs_->widget(journalTab_) == searchPanel_->parentWidget()) {
+    searchPanel_->confirm();
+    searchPanel_->clearPending();
+  }
+  journalTab_ = index;
+  QWidget* page = tabs_->widget(index);
+  if (page == listPanel_->parentWidget())
+    listPanel_->enter();
+  else if (page == searchPanel_->parentWidget())
+    searchPanel_->enter();
+  else if (page == checkPanel_->parentWidget())
+    DM().DenpyoShinki = 0;
+}

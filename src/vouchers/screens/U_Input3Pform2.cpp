@@ -1,0 +1,182 @@
+#include "vouchers/screens/U_Input3Pform2.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "vouchers/print/DayBookTexts.h"
+#include "vouchers/print/PeriodSpins.h"
+#include "vouchers/print/VoucherFormDepartment.h"
+#include "vouchers/print/VoucherPrintTexts.h"
+#include "widgets/PrintParts.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+namespace texts = daybook::texts;
+
+}  // namespace
+
+TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Input3Pform2"));
+  setWindowTitle(texts::kCaption);
+
+  ComboBox1 = new QComboBox;
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setMinimumWidth(200);
+  auto* departmentBox = new QGroupBox(texts::kDepartments);
+  departmentBox->setObjectName(QStringLiteral("GroupBoxBumon"));
+  (new QHBoxLayout(departmentBox))->addWidget(ComboBox1);
+
+  period_ = printforms::periodSpins(QStringLiteral("集計期間"));
+  SpinEdit1 = period_.spins[0];
+  SpinEdit2 = period_.spins[1];
+  SpinEdit3 = period_.spins[2];
+  SpinEdit4 = period_.spins[3];
+  SpinEdit5 = period_.spins[4];
+  SpinEdit6 = period_.spins[5];
+
+  RadioGroup1 =
+      new RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak, texts::kPageBreaks, this);
+  RadioGroup2 =
+      new RadioGroup(QStringLiteral("RadioGroup2"), texts::kDepartmentName, texts::kYesNo, this);
+  RadioGroup3 =
+      new RadioGroup(QStringLiteral("RadioGroup3"), texts::kPageNumbers, texts::kYesNo, this);
+  RadioGroup4 =
+      new RadioGroup(QStringLiteral("RadioGroup4"), texts::kApportion, texts::kApportions, this);
+  RadioGroup5 =
+      new RadioGroup(QStringLiteral("RadioGroup5"), texts::kNumberPrint, texts::kYesNo, this);
+  RadioGroup6 = new RadioGroup(QStringLiteral("RadioGroup6"), texts::kUnsettled,
+                               texts::kUnsettledChoices, this);
+  RadioGroup7 = new RadioGroup(QStringLiteral("RadioGroup7"), texts::kAdjusting,
+                               texts::kAdjustingChoices, this);
+  RadioGroup4->setVisible(false);
+  // "自動按分" comes and goes with the department and keeps its place.
+  printparts::keepPlaces({RadioGroup4});
+
+  BitBtn1 = new QPushButton(texts::kRun);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setMinimumHeight(34);
+  BitBtn1->setDefault(true);
+  BitBtn2 = new QPushButton(QStringLiteral("閉じる"));
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2->setMinimumHeight(34);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(departmentBox);
+  left->addWidget(period_.box);
+  left->addWidget(RadioGroup4);
+  left->addWidget(RadioGroup6);
+  left->addWidget(RadioGroup7);
+  left->addStretch();
+  auto* right = new QVBoxLayout;
+  for (QWidget* w : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup5}) right->addWidget(w);
+  right->addStretch();
+  auto* options = new QHBoxLayout;
+  options->addLayout(left, 3);
+  options->addLayout(right, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(options);
+  layout->addLayout(buttons);
+
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!settingUp_) departmentChanged(index);
+  });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { execute(); });
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TInput3Pform2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TInput3Pform2::FormShow() {
+  runHandler([this] {
+    TDM& dm = DM();
+    const QSqlRecord head = dm.DS_head();
+    period_.set(head.value(QStringLiteral("自期日")).toDate(),
+                head.value(QStringLiteral("至期日")).toDate());
+    const daybook::Options o = daybook::loadOptions();
+    RadioGroup1->setItemIndex(o.pageBreak);
+    RadioGroup2->setItemIndex(o.departmentName);
+    RadioGroup3->setItemIndex(o.pageNumbers);
+    RadioGroup4->setItemIndex(o.apportion);
+    // The current department's entry, applied as a choice of the list.
+    settingUp_ = true;
+    MemoCBInd = voucherprint::fillDepartmentList(*ComboBox1);
+    settingUp_ = false;
+    departmentChanged(MemoCBInd);
+  });
+}
+
+void TInput3Pform2::departmentChanged(int index) {
+  if (index < 0) return;
+  const int code = ComboBox1->itemData(index).toInt();
+  voucherprint::DepartmentChange change;
+  const bool done = runHandler([&] { change = voucherprint::changeDepartment(code); });
+  if (!done || !change.found) return;
+  if (change.accepted) {
+    // "自動按分" (the option) belongs to a summary department or the total,
+    // never to the "自動按分" entry.
+    apportionOffered_ = change.offerApportion && code >= 0;
+    RadioGroup4->setVisible(apportionOffered_);
+    MemoCBInd = index;
+    return;
+  }
+  settingUp_ = true;
+  ComboBox1->setCurrentIndex(MemoCBInd);
+  settingUp_ = false;
+}
+
+QDate TInput3Pform2::fromDate() const { return period_.from(); }
+QDate TInput3Pform2::toDate() const { return period_.to(); }
+
+daybook::Options TInput3Pform2::options() const {
+  daybook::Options o;
+  o.pageBreak = RadioGroup1->itemIndex();
+  o.departmentName = RadioGroup2->itemIndex();
+  o.pageNumbers = RadioGroup3->itemIndex();
+  o.apportion = RadioGroup4->itemIndex();
+  o.numberPrint = RadioGroup5->itemIndex();
+  o.unsettled = RadioGroup6->itemIndex();
+  o.adjusting = RadioGroup7->itemIndex();
+  return o;
+}
+
+void TInput3Pform2::execute() {
+  runHandler([this] {
+    if (!fromDate().isValid() || !toDate().isValid()) {
+      ui().error(voucherpages::texts::kBadDate);
+      return;
+    }
+    daybook::Request request;
+    request.options = options();
+    request.from = fromDate();
+    request.to = toDate();
+    request.mode = DM().BumonMode;
+    request.department = DM().CurBumonCode;
+    request.apportionOffered = apportionOffered_;
+    daybook::run(request, this);
+  });
+}
+
+void TInput3Pform2::done(int result) {
+  runHandler([this] { daybook::saveOptions(options()); });
+  QDialog::done(result);
+}

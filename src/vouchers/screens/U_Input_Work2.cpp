@@ -1,0 +1,401 @@
+#include "vouchers/screens/U_Input_Work2.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Clock.h"
+#include "core/ScreenRegistry.h"
+#include "core/ScreenTitle.h"
+#include "core/TDM.h"
+#include "core/TextUtils.h"
+#include "core/Ui.h"
+#include "core/WebAddresses.h"
+#include "pickers/PickerTable.h"
+#include "pickers/U_kamoku_SEL.h"
+#include "platform/db/Db.h"
+#include "vouchers/JournalRenumberer.h"
+#include "vouchers/JournalTools.h"
+#include "vouchers/screens/ToolFormParts.h"
+#include "vouchers/screens/U_CSV_Out.h"
+#include "vouchers/screens/U_CSV_denpyo.h"
+#include "vouchers/screens/U_denpyoReNo.h"
+#include "vouchers/screens/U_denpyo_Bhenkou.h"
+#include "vouchers/screens/U_denpyo_load.h"
+#include "widgets/LibMail.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint = QString()) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  b->setMinimumWidth(170);
+  if (!hint.isEmpty()) b->setToolTip(hint);
+  return b;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name, int width) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setFixedWidth(width);
+  return e;
+}
+
+QLabel* number(const QString& text) {
+  auto* l = new QLabel(text);
+  l->setStyleSheet(QStringLiteral("font-weight: bold; color: #000080;"));
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return l;
+}
+
+QWidget* row(std::initializer_list<QWidget*> widgets) {
+  auto* w = new QWidget;
+  auto* h = new QHBoxLayout(w);
+  h->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* c : widgets) h->addWidget(c);
+  h->addStretch(1);
+  return w;
+}
+
+}  // namespace
+
+TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Input_Work2"));
+  setWindowTitle(QStringLiteral("補助作業"));
+  resize(850, 744);
+  auto* top = new QVBoxLayout(this);
+
+  auto* warning = new QLabel(QStringLiteral(
+      "この操作を実行すると、データは元には復元できませんので、バックアップコピーをしてから行って"
+      "ください。"));
+  warning->setObjectName(QStringLiteral("WarningPanel"));
+  warning->setWordWrap(true);
+  warning->setStyleSheet(
+      QStringLiteral("background: #ffff80; color: #c00000; font-weight: bold; padding: 6px;"));
+  top->addWidget(warning);
+
+  auto* grid = new QGridLayout;
+  grid->setColumnStretch(2, 1);
+  top->addLayout(grid);
+  int r = 0;
+  const auto add = [&](const QString& no, QWidget* button, QWidget* detail) {
+    grid->addWidget(number(no), r, 0);
+    if (button) grid->addWidget(button, r, 1);
+    if (detail) grid->addWidget(detail, r, 2);
+    ++r;
+  };
+  const auto note = [](const QString& text) {
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    return l;
+  };
+
+  // １ range delete.
+  Edit1 = makeBox(this, "Edit1", 100);
+  Edit2 = makeBox(this, "Edit2", 100);
+  BtnDelete = makeButton(this, "BtnDelete", QStringLiteral("伝票削除の実行"));
+  auto* range = new QGroupBox(QStringLiteral("伝票番号の範囲"));
+  range->setObjectName(QStringLiteral("GroupBox1"));
+  auto* rangeRow = new QHBoxLayout(range);
+  rangeRow->addWidget(Edit1);
+  rangeRow->addWidget(new QLabel(QStringLiteral("～")));
+  rangeRow->addWidget(Edit2);
+  rangeRow->addStretch(1);
+  add(QStringLiteral("１"), BtnDelete, range);
+  connect(Edit1, &QLineEdit::returnPressed, Edit2, qOverload<>(&QWidget::setFocus));
+
+  // ２ renumbering.
+  BtnRenumber = makeButton(this, "BtnRenumber", QStringLiteral("伝票番号の付替え"));
+  RadioGroup1 =
+      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("伝票番号"),
+                     {QStringLiteral("全体の連番"), QStringLiteral("部門別の連番(既定)")}, this, 2);
+  add(QStringLiteral("２"), BtnRenumber,
+      row({RadioGroup1, note(QStringLiteral("日付順に伝票番号を付けなおします。"))}));
+
+  // ３ CSV exchange.
+  BtnCsv = makeButton(this, "BtnCsv", QStringLiteral("ＣＳＶ入力・出力"),
+                      QStringLiteral("伝票データをＣＳＶファイルとして出力します。"));
+  add(QStringLiteral("３"), BtnCsv,
+      note(QStringLiteral("この操作は、十分なテストと機能を熟知してから実行してください。")));
+
+  // ４ account-code re-assignment.
+  BtnReNo = makeButton(this, "BtnReNo", QStringLiteral("科目コードの付け替え"));
+  add(QStringLiteral("４"), BtnReNo, nullptr);
+
+  // ５ learning boxes.
+  BtnLearn = makeButton(this, "BtnLearn", QStringLiteral("学習箱の再編成"),
+                        QStringLiteral("現在の仕訳伝票に基づいて、仕訳パターンの学習機能を\n"
+                                       "再編集します。"));
+  add(QStringLiteral("５"), BtnLearn, nullptr);
+
+  // ６ descriptions kept per department.
+  RadioGroup2 = new RadioGroup(
+      QStringLiteral("RadioGroup2"), QStringLiteral("範囲選択"),
+      {QStringLiteral("部門を区別しない（既定値）"), QStringLiteral("部門別に学習する")}, this, 2);
+  add(QStringLiteral("６"), note(QStringLiteral("摘要名の学習箱の範囲選択")), RadioGroup2);
+
+  // ７ department change.
+  BtnBhenkou = makeButton(this, "BtnBhenkou", QStringLiteral("伝票の部門変更"));
+  add(QStringLiteral("７"), BtnBhenkou, nullptr);
+
+  // ８ bulk setting of tax classes.
+  BtnTaxSet = makeButton(this, "BtnTaxSet", QStringLiteral("一括設定の実行"));
+  DateEdit1 = toolforms::dateBox("DateEdit1", this);
+  DateEdit2 = toolforms::dateBox("DateEdit2", this);
+  EditZ1 = makeBox(this, "EditZ1", 50);
+  EditZ2 = makeBox(this, "EditZ2", 50);
+  RadioGroup3 = new RadioGroup(
+      QStringLiteral("RadioGroup3"), QStringLiteral("選択"),
+      {QStringLiteral("設　定"), QStringLiteral("解　除"), QStringLiteral("すべて解除")}, this, 3);
+  auto* taxSet = new QGroupBox(QStringLiteral("消費税区分の一括設定"));
+  taxSet->setObjectName(QStringLiteral("GroupBox8"));
+  auto* taxGrid = new QGridLayout(taxSet);
+  taxGrid->addWidget(new QLabel(QStringLiteral("期間範囲")), 0, 0);
+  taxGrid->addWidget(row({DateEdit1, new QLabel(QStringLiteral("～")), DateEdit2}), 0, 1);
+  taxGrid->addWidget(new QLabel(QStringLiteral("消費税区分コードを入力")), 1, 0);
+  taxGrid->addWidget(
+      row({EditZ1, new QLabel(QStringLiteral("から")), EditZ2, new QLabel(QStringLiteral("まで"))}),
+      1, 1);
+  taxGrid->addWidget(RadioGroup3, 2, 0, 1, 2);
+  add(QStringLiteral("８"), BtnTaxSet, taxSet);
+
+  // ９ bulk change of a tax class.
+  BtnTaxChange = makeButton(this, "BtnTaxChange", QStringLiteral("一括変更の実行"));
+  EditOld = makeBox(this, "EditOld", 50);
+  EditNew = makeBox(this, "EditNew", 50);
+  auto* taxChange = new QGroupBox(QStringLiteral("消費税区分の一括変更"));
+  taxChange->setObjectName(QStringLiteral("GroupBox9"));
+  auto* changeRow = new QHBoxLayout(taxChange);
+  changeRow->addWidget(EditOld);
+  changeRow->addWidget(new QLabel(QStringLiteral("→")));
+  changeRow->addWidget(EditNew);
+  changeRow->addStretch(1);
+  add(QStringLiteral("９"), BtnTaxChange, taxChange);
+
+  // 10 load from another data folder.
+  BtnLoad = makeButton(this, "BtnLoad", QStringLiteral("期間指定した伝票の読込"));
+  add(QStringLiteral("10"), BtnLoad, nullptr);
+
+  // 11 sub-account codes of an account.
+  BtnHojoDelete = makeButton(this, "BtnHojoDelete", QStringLiteral("補助コードの削除"));
+  Edit3 = makeBox(this, "Edit3", 70);
+  KamokuName = new QLabel;
+  KamokuName->setObjectName(QStringLiteral("KamokuName"));
+  KamokuName->setMinimumWidth(240);
+  add(QStringLiteral("11"), BtnHojoDelete,
+      row({new QLabel(QStringLiteral("削除対象の科目コード")), Edit3, KamokuName}));
+  connect(Edit3, &QLineEdit::returnPressed, this, &TInput_Work2::accountEntered);
+
+  top->addStretch(1);
+  auto* bottom = new QHBoxLayout;
+  hiddenSpot_ = new QLabel;
+  hiddenSpot_->setObjectName(QStringLiteral("HiddenSpot"));
+  hiddenSpot_->setFixedSize(40, 24);
+  hiddenSpot_->installEventFilter(this);
+  bottom->addWidget(hiddenSpot_);
+  BtnOffice = makeButton(this, "BtnOffice", QStringLiteral("ツラノ税理士事務所（オプション）"));
+  BtnOffice->setVisible(false);
+  bottom->addWidget(BtnOffice);
+  bottom->addStretch(1);
+  auto* about = makeButton(this, "BtnAbout", QStringLiteral("補助作業について"));
+  auto* manual = makeButton(this, "BtnManual", QStringLiteral("操作説明"));
+  BtnClose = makeButton(this, "BtnClose", QStringLiteral("閉じる"));
+  for (QWidget* w : {static_cast<QWidget*>(about), static_cast<QWidget*>(manual),
+                     static_cast<QWidget*>(BtnClose)})
+    bottom->addWidget(w);
+  top->addLayout(bottom);
+
+  connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  connect(about, &QPushButton::clicked, this, [] {
+    DM().HelpURL = WebAddresses::manualVoucherTools();
+    openHelp(DM().HelpURL);
+  });
+  connect(manual, &QPushButton::clicked, this, [] {
+    DM().HelpURL = WebAddresses::manualVoucherLoad();
+    openHelp(DM().HelpURL);
+  });
+  connect(BtnDelete, &QPushButton::clicked, this, &TInput_Work2::deleteRange);
+  connect(BtnRenumber, &QPushButton::clicked, this, [this] { renumber(true); });
+  connect(BtnReNo, &QPushButton::clicked, this, &TInput_Work2::openReNo);
+  connect(BtnLearn, &QPushButton::clicked, this,
+          [this] { guarded(&JournalTools::rebuildLearning, true); });
+  connect(BtnBhenkou, &QPushButton::clicked, this, &TInput_Work2::openBhenkou);
+  connect(BtnTaxSet, &QPushButton::clicked, this, [this] {
+    guarded(
+        [this] {
+          return JournalTools::setTaxClasses(DateEdit1->date(), DateEdit2->date(), EditZ1->text(),
+                                             EditZ2->text(),
+                                             JournalTools::TaxMode(RadioGroup3->itemIndex()));
+        },
+        true);
+  });
+  connect(BtnTaxChange, &QPushButton::clicked, this, [this] {
+    guarded([this] { return JournalTools::changeTaxClass(EditOld->text(), EditNew->text()); },
+            false);
+  });
+  connect(BtnLoad, &QPushButton::clicked, this, &TInput_Work2::openLoad);
+  connect(BtnCsv, &QPushButton::clicked, this, &TInput_Work2::openCsv);
+  connect(BtnOffice, &QPushButton::clicked, this, &TInput_Work2::openOffice);
+  connect(BtnHojoDelete, &QPushButton::clicked, this, [this] {
+    guarded(
+        [this] {
+          return JournalTools::removeSubCodes(Edit3->text().trimmed(), KamokuName->text());
+        },
+        false);
+  });
+
+  // Nothing here writes while the data set is locked.
+  const bool locked = !journaltools::writable();
+  for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
+                         BtnTaxChange, BtnLoad, BtnHojoDelete, BtnOffice})
+    b->setEnabled(!locked);
+  activate();
+}
+
+void TInput_Work2::activate() {
+  TDM& dm = DM();
+  setWindowTitle(screenTitle(dm, QStringLiteral("補助作業"), dm.CurBumonName));
+  RadioGroup2->setItemIndex(dm.HeadM().value(QStringLiteral("PM15")).toInt());
+  RadioGroup1->setItemIndex(dm.MHead().value(QStringLiteral("PM1")).toInt());
+  DateEdit1->setDate(dm.KaikeiKisyu.isValid() ? dm.KaikeiKisyu : Clock::today());
+  DateEdit2->setDate(Clock::today());
+}
+
+void TInput_Work2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  activate();
+}
+
+void TInput_Work2::done(int result) {
+  TDM& dm = DM();
+  if (dm.HeadM().value(QStringLiteral("PM15")).toInt() != RadioGroup2->itemIndex()) {
+    try {
+      dm.writeHeadM({{QStringLiteral("PM15"), RadioGroup2->itemIndex()}});
+    } catch (const db::DbError& e) {
+      ui().error(e.message());
+    }
+  }
+  QDir::setCurrent(dm.HomeDir);
+  QDialog::done(result);
+}
+
+bool TInput_Work2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == hiddenSpot_ && event->type() == QEvent::MouseButtonDblClick) {
+    BtnOffice->setVisible(!BtnOffice->isVisible());
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TInput_Work2::guarded(const std::function<bool()>& tool, bool closeAfter) {
+  bool ran = false;
+  {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+      ran = tool();
+    } catch (const db::DbError& e) {
+      QApplication::restoreOverrideCursor();
+      ui().error(QStringLiteral("[エラー] ") + e.message());
+      return;
+    }
+    QApplication::restoreOverrideCursor();
+  }
+  if (ran && closeAfter) accept();
+}
+
+void TInput_Work2::deleteRange() {
+  guarded([this] { return JournalTools::deleteRange(Edit1->text(), Edit2->text()); }, false);
+}
+
+void TInput_Work2::renumber(bool ask) {
+  if (ask && ui().ask({QStringLiteral("伝票番号を日付順に付け直します。"),
+                       QuestionIcon::Information, Buttons::YesNo}) != Answer::Yes)
+    return;
+  const int mode = RadioGroup1->itemIndex();
+  guarded([mode] { return JournalRenumberer().renumber(mode, DM().BumonCount); }, true);
+}
+
+void TInput_Work2::accountEntered() {
+  const QString code = Edit3->text().trimmed();
+  if (code.isEmpty()) return;
+  if (code.size() == 5) {
+    KamokuName->setText(
+        db::scalar(db::AAA, QStringLiteral(R"(SELECT "科目名" FROM "kamoku" WHERE "code" = ?)"),
+                   {code})
+            .toString());
+    return;
+  }
+  Tkamoku_SEL picker(this);
+  if (!picker.Table1->isOpen()) picker.Table1->open();
+  picker.Table1->findNearest(QStringLiteral("code"), code);
+  if (picker.exec() != QDialog::Accepted) return;
+  const QString chosen = picker.Table1->field(QStringLiteral("code")).toString();
+  const QString refusal = JournalTools::refusalOfChosen(chosen);
+  if (!refusal.isEmpty()) {
+    ui().information(refusal);
+    Edit3->clear();
+    KamokuName->clear();
+    return;
+  }
+  Edit3->setText(chosen);
+  KamokuName->setText(DelSpace(picker.Table1->field(QStringLiteral("科目名")).toString()));
+}
+
+void TInput_Work2::openReNo() {
+  if (!journaltools::writable()) return;
+  {
+    TdenpyoReNo form(this);
+    form.exec();
+  }
+  accept();
+}
+
+void TInput_Work2::openBhenkou() {
+  if (!journaltools::writable()) return;
+  int flag = 0;
+  {
+    Tdenpyo_Bhenkou form(this);
+    form.exec();
+    flag = form.Gflg;
+  }
+  if (flag == 1) renumber(false);
+}
+
+void TInput_Work2::openLoad() {
+  if (!journaltools::writable()) return;
+  Tdenpyo_Load form(this);
+  form.exec();
+}
+
+namespace {
+
+// The forms of the CSV exchange get the entry screen's department.
+template <typename Form>
+void openWithDepartment(QWidget* parent) {
+  const TDM& dm = DM();
+  Form form(parent);
+  form.aBID = dm.CurBumonStr;
+  form.aBBID = dm.CurBumonCode;
+  form.aBumonmei = dm.CurBumonName;
+  form.exec();
+}
+
+}  // namespace
+
+void TInput_Work2::openCsv() { openWithDepartment<TCSV_Out>(this); }
+
+void TInput_Work2::openOffice() {
+  if (!journaltools::writable()) return;
+  openWithDepartment<TCSV_denpyo>(this);
+}

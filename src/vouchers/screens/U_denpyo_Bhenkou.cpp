@@ -1,0 +1,112 @@
+#include "vouchers/screens/U_denpyo_Bhenkou.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/ScreenTitle.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+#include "vouchers/DepartmentMover.h"
+#include "vouchers/JournalTools.h"
+#include "vouchers/screens/ToolFormParts.h"
+
+Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("denpyo_Bhenkou"));
+  resize(560, 420);
+  auto* top = new QVBoxLayout(this);
+  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("伝票の部門一括変更"));
+  auto* notes = new QLabel(QStringLiteral(
+      "必ずバックアップを取ってから行ってください。\n"
+      "部門変更の実行後、この画面を閉じますと、全部門の伝票が日付順に並び変わりますので、"
+      "伝票番号が変更されます。"));
+  notes->setWordWrap(true);
+  notes->setStyleSheet(QStringLiteral("color: #c00000;"));
+  top->addWidget(notes);
+
+  auto* range = new QGroupBox(QStringLiteral("伝票の範囲"));
+  auto* rangeRow = new QHBoxLayout(range);
+  Edit1 = new QLineEdit;
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit2 = new QLineEdit;
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  for (QLineEdit* e : {Edit1, Edit2}) e->setFixedWidth(100);
+  rangeRow->addWidget(Edit1);
+  rangeRow->addWidget(new QLabel(QStringLiteral("～")));
+  rangeRow->addWidget(Edit2);
+  rangeRow->addStretch(1);
+  top->addWidget(range);
+  connect(Edit1, &QLineEdit::returnPressed, Edit2, qOverload<>(&QWidget::setFocus));
+
+  const QList<QSqlRecord> departments = DM().bumonRows();
+  const auto makeList = [&](const char* name) {
+    auto* list = new QComboBox;
+    list->setObjectName(QString::fromLatin1(name));
+    // Each entry carries its department's code (entry k is code k − 1 when
+    // the codes run without gaps).
+    list->addItem(QStringLiteral("クリックして選択"), -1);
+    for (const QSqlRecord& row : departments)
+      list->addItem(row.value(QStringLiteral("Bumonmei")).toString(),
+                    row.value(QStringLiteral("code")).toInt());
+    list->setMinimumWidth(240);
+    connect(list, &QComboBox::activated, this, [this, list] { listChosen(list); });
+    return list;
+  };
+  auto* source = new QGroupBox(QStringLiteral("変更前部門"));
+  sourcePanel_ = source;
+  auto* sourceRow = new QVBoxLayout(source);
+  ComboBox1 = makeList("ComboBox1");
+  sourceRow->addWidget(ComboBox1);
+  auto* sourceNote = new QLabel(QStringLiteral(
+      "範囲指定した伝票のうち、変更前部門に該当する伝票のみを変更後部門へ移動します。"));
+  sourceNote->setWordWrap(true);
+  sourceRow->addWidget(sourceNote);
+  top->addWidget(source);
+  auto* target = new QGroupBox(QStringLiteral("変更後部門"));
+  auto* targetRow = new QVBoxLayout(target);
+  ComboBox2 = makeList("ComboBox2");
+  targetRow->addWidget(ComboBox2);
+  top->addWidget(target);
+
+  BtnRun = new QPushButton(QStringLiteral("部門変更の実行"));
+  BtnRun->setObjectName(QStringLiteral("BtnRun"));
+  BtnRun->setEnabled(journaltools::writable());
+  top->addWidget(BtnRun);
+  top->addStretch(1);
+  for (QPushButton* b : {BtnClose, BtnRun}) b->setAutoDefault(false);
+  connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Bhenkou::run);
+
+  sourcePanel_->setVisible(DM().MHead().value(QStringLiteral("PM1")).toInt() == 0);
+  setWindowTitle(screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
+}
+
+void Tdenpyo_Bhenkou::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  setWindowTitle(screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
+}
+
+void Tdenpyo_Bhenkou::listChosen(QComboBox* list) {
+  if (list->currentIndex() <= 0) return;
+  const QString refusal = DepartmentMover::refusalOf(list->currentData().toInt());
+  if (refusal.isEmpty()) return;
+  ui().information(refusal);
+  list->setCurrentIndex(0);
+}
+
+void Tdenpyo_Bhenkou::run() {
+  const bool oneSeries = DM().MHead().value(QStringLiteral("PM1")).toInt() == 0;
+  try {
+    if (DepartmentMover::move(Edit1->text(), Edit2->text(), ComboBox1->currentData().toInt(),
+                              ComboBox2->currentData().toInt(), oneSeries))
+      Gflg = 1;
+  } catch (const db::DbError& e) {
+    ui().error(QStringLiteral("[エラー] ") + e.message());
+  }
+}

@@ -1,0 +1,105 @@
+#include "vouchers/screens/U_denpyo_load.h"
+
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Clock.h"
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "platform/db/Db.h"
+#include "vouchers/JournalTools.h"
+#include "vouchers/screens/ToolFormParts.h"
+#include "vouchers/VoucherImporter.h"
+
+Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("denpyo_load"));
+  setWindowTitle(QStringLiteral("伝票の読込"));
+  resize(640, 380);
+  auto* top = new QVBoxLayout(this);
+  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("”指定した期間の仕訳”の読込"));
+
+  auto* folderBox = new QGroupBox(QStringLiteral("読込先のデータフォルダの指定"));
+  auto* folderRow = new QHBoxLayout(folderBox);
+  Edit1 = new QLineEdit;
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  BtnBrowse = new QPushButton(QStringLiteral("参　照"));
+  BtnBrowse->setObjectName(QStringLiteral("BtnBrowse"));
+  folderRow->addWidget(Edit1, 1);
+  folderRow->addWidget(BtnBrowse);
+  top->addWidget(folderBox);
+
+  auto* periodBox = new QGroupBox(QStringLiteral("期間指定"));
+  auto* periodRow = new QHBoxLayout(periodBox);
+  DateEdit1 = toolforms::dateBox("DateEdit1");
+  DateEdit2 = toolforms::dateBox("DateEdit2");
+  periodRow->addWidget(DateEdit1);
+  periodRow->addWidget(new QLabel(QStringLiteral("～")));
+  periodRow->addWidget(DateEdit2);
+  periodRow->addStretch(1);
+  BtnRun = new QPushButton(QStringLiteral("実　　行"));
+  BtnRun->setObjectName(QStringLiteral("BtnRun"));
+  BtnRun->setEnabled(journaltools::writable());
+  periodRow->addWidget(BtnRun);
+  top->addWidget(periodBox);
+
+  auto* use = new QLabel(QStringLiteral(
+      "データフォルダを会計事務所へ点検に預けている間、別のフォルダで伝票の入力を続けた場合に使いま"
+      "す。"
+      "戻ってきたデータフォルダを開いてから、その間に入力した伝票を別のフォルダから読み込み、"
+      "戻ってきたデータフォルダを以後の作業用にします。"));
+  use->setWordWrap(true);
+  top->addWidget(use);
+  auto* caution = new QLabel(QStringLiteral(
+      "この処理を実行すると、すべての部門について\n"
+      "・ "
+      "指定した期間の伝票のみを追加読込をしますので、期間の指定は間違いの無いようにしてください。\n"
+      "・ "
+      "読込先のデータを追加読込しますので、必ずデータのバックアップを行ってから実行してください"
+      "。"));
+  caution->setObjectName(QStringLiteral("CautionPanel"));
+  caution->setWordWrap(true);
+  caution->setStyleSheet(QStringLiteral("background: #ffff80; padding: 6px;"));
+  top->addWidget(caution);
+  top->addStretch(1);
+  for (QPushButton* b : {BtnClose, BtnBrowse, BtnRun}) b->setAutoDefault(false);
+
+  connect(BtnBrowse, &QPushButton::clicked, this, [this] {
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());
+    if (!folder.isEmpty()) Edit1->setText(QDir::toNativeSeparators(folder));
+  });
+  connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Load::run);
+
+  DateEdit1->setDate(Clock::today());
+  DateEdit2->setDate(Clock::today());
+  const auto options = DM().readRegist(RegistId);
+  if (options && !options->value(QStringLiteral("D1")).isNull()) {
+    Edit1->setText(options->value(QStringLiteral("S1")).toString());
+    DateEdit1->setDate(db::dateFromSql(options->value(QStringLiteral("D1"))));
+    const QDate d2 = db::dateFromSql(options->value(QStringLiteral("D2")));
+    if (d2.isValid()) DateEdit2->setDate(d2);
+  }
+}
+
+void Tdenpyo_Load::run() {
+  if (VoucherImporter::load(Edit1->text().trimmed(), DateEdit1->date(), DateEdit2->date()) >= 0)
+    accept();
+}
+
+void Tdenpyo_Load::done(int result) {
+  try {
+    DM().writeRegist(RegistId, {{QStringLiteral("S1"), Edit1->text()},
+                                {QStringLiteral("D1"), DateEdit1->date()},
+                                {QStringLiteral("D2"), DateEdit2->date()}});
+  } catch (const db::DbError& e) {
+    ui().error(e.message());
+  }
+  QDialog::done(result);
+}

@@ -1,0 +1,331 @@
+#include "vouchers/screens/U_shiwakeMem3.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include "core/TDM.h"
+#include "core/Ui.h"
+#include "widgets/LibMail.h"
+#include "widgets/LibXGrid.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+enum Column { ColId, ColName, ColGid };
+
+QPushButton* button(const QString& name, const QString& text) {
+  auto* b = new QPushButton(text);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(parent), draft_(draft) {
+  setObjectName(QStringLiteral("ShiwakeMem3"));
+  setWindowTitle(QStringLiteral("仕訳の雛型"));
+  resize(590, 600);
+  auto* v = new QVBoxLayout(this);
+
+  auto* top = new QWidget;
+  top->setObjectName(QStringLiteral("PanelTop"));
+  auto* tv = new QVBoxLayout(top);
+  tv->setContentsMargins(0, 0, 0, 0);
+  auto* note = new QLabel(QStringLiteral(
+      "↓キーを押して追加登録が出来ます。登録したい場所にカーソルポインタを移動させて、"
+      "「登録」ボタンを押してください。"));
+  note->setWordWrap(true);
+  tv->addWidget(note);
+  auto* navRow = new QHBoxLayout;
+  help_ = new QLabel(QStringLiteral("詳細説明、ここをダブルクリック"));
+  help_->setObjectName(QStringLiteral("HelpLabel"));
+  help_->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
+  help_->installEventFilter(this);
+  navRow->addWidget(help_);
+  navRow->addStretch(1);
+  const QList<std::tuple<const char*, const char*, const char*>> nav = {
+      {"NavFirst", "|◀", "先頭"}, {"NavPrior", "◀", "前へ"},   {"NavNext", "▶", "次へ"},
+      {"NavLast", "▶|", "最後"},  {"NavInsert", "＋", "追加"}, {"NavDelete", "－", "削除"}};
+  for (const auto& [name, text, hint] : nav) {
+    QPushButton* b = button(QString::fromLatin1(name), QString::fromUtf8(text));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setFixedWidth(36);
+    navigator_ << b;
+    navRow->addWidget(b);
+  }
+  tv->addLayout(navRow);
+  v->addWidget(top);
+
+  model_ = new QStandardItemModel(0, 3, this);
+  model_->setHorizontalHeaderLabels(
+      {QStringLiteral("登録ｺｰﾄﾞ"), QStringLiteral("名　　称"), QStringLiteral("部門")});
+  grid_ = new TLibXGrid;
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  grid_->setModel(model_);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setColumnWidth(ColId, 90);
+  grid_->setColumnWidth(ColName, 280);
+  grid_->setColumnWidth(ColGid, 60);
+  grid_->verticalHeader()->setVisible(false);
+  grid_->installEventFilter(this);
+  v->addWidget(grid_, 1);
+  connect(model_, &QStandardItemModel::itemChanged, this,
+          [this](QStandardItem* item) { itemChanged(item->row(), item->column()); });
+
+  auto* options = new QHBoxLayout;
+  view_ = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("選択"),
+                         {QStringLiteral("全体"), QStringLiteral("部門別")}, nullptr, 2);
+  amounts_ = new RadioGroup(QStringLiteral("RadioGroup2"), QString(),
+                            {QStringLiteral("金額も含む複写"), QStringLiteral("金額は0円にする")},
+                            nullptr, 2);
+  options->addWidget(view_);
+  options->addWidget(amounts_);
+  v->addLayout(options);
+  connect(view_, &RadioGroup::itemIndexChanged, this, [this] { refresh(); });
+
+  auto* buttons = new QHBoxLayout;
+  select_ = button(QStringLiteral("BtnSelect"), QStringLiteral("選　択"));
+  regist_ = button(QStringLiteral("BtnRegist"), QStringLiteral("登　録"));
+  excel_ = button(QStringLiteral("BtnExcel"), QStringLiteral("エクセル"));
+  cancel_ = button(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"));
+  for (QPushButton* b : {select_, regist_, excel_, cancel_}) buttons->addWidget(b);
+  v->addLayout(buttons);
+
+  auto* bottom = new QHBoxLayout;
+  movePanel_ = new QWidget;
+  movePanel_->setObjectName(QStringLiteral("PanelMove"));
+  auto* mh = new QHBoxLayout(movePanel_);
+  mh->setContentsMargins(0, 0, 0, 0);
+  mh->addWidget(new QLabel(QStringLiteral("移動先部門")));
+  edit1_ = new QLineEdit;
+  edit1_->setObjectName(QStringLiteral("Edit1"));
+  edit1_->setFixedWidth(60);
+  mh->addWidget(edit1_);
+  QPushButton* move = button(QStringLiteral("BtnMove"), QStringLiteral("部門移動"));
+  mh->addWidget(move);
+  bottom->addWidget(movePanel_);
+  bottom->addStretch(1);
+  spot_ = new QLabel;
+  spot_->setObjectName(QStringLiteral("LabelRegroup"));
+  spot_->setFixedSize(40, 20);
+  spot_->installEventFilter(this);
+  bottom->addWidget(spot_);
+  v->addLayout(bottom);
+
+  connect(select_, &QPushButton::clicked, this, &TShiwakeMem3::choose);
+  connect(regist_, &QPushButton::clicked, this, &TShiwakeMem3::registerNow);
+  connect(excel_, &QPushButton::clicked, this, [this] { grid_->CopyExcel(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    DM().MemResult = 0;
+    reject();
+  });
+  connect(move, &QPushButton::clicked, this, &TShiwakeMem3::moveDepartment);
+  connect(navigator_[0], &QPushButton::clicked, this, [this] { setCurrentRow(0); });
+  connect(navigator_[1], &QPushButton::clicked, this,
+          [this] { setCurrentRow(std::max(0, grid_->currentIndex().row() - 1)); });
+  connect(navigator_[2], &QPushButton::clicked, this,
+          [this] { setCurrentRow(grid_->currentIndex().row() + 1); });
+  connect(navigator_[3], &QPushButton::clicked, this,
+          [this] { setCurrentRow(model_->rowCount() - 1); });
+  connect(navigator_[4], &QPushButton::clicked, this, &TShiwakeMem3::appendRow);
+  connect(navigator_[5], &QPushButton::clicked, this, &TShiwakeMem3::deleteHeader);
+}
+
+TShiwakeMem3::~TShiwakeMem3() = default;
+
+void TShiwakeMem3::activate() {
+  TDM& dm = DM();
+  const VoucherTemplateStore::Options o = VoucherTemplateStore::readOptions(dm);
+  VoucherTemplateStore::ensureTables();
+  const bool load = shinki == 1;
+  select_->setVisible(load);
+  regist_->setVisible(!load);
+  amounts_->setVisible(load);
+  movePanel_->setVisible(load && dm.RenbanMode == 1);
+  grid_->setEditTriggers(load ? QAbstractItemView::NoEditTriggers
+                              : QAbstractItemView::DoubleClicked |
+                                    QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed);
+  for (QPushButton* b : {navigator_[4]}) b->setEnabled(!load);
+  view_->setVisible(dm.RenbanMode == 1);
+  filling_ = true;
+  view_->setItemIndex(dm.RenbanMode == 1 ? o.view : 0);
+  amounts_->setItemIndex(o.zeroAmounts ? 1 : 0);
+  filling_ = false;
+  refresh();
+  setCurrentRow(0);
+}
+
+int TShiwakeMem3::exec() {
+  activate();
+  return QDialog::exec();
+}
+
+int TShiwakeMem3::base() const {
+  return view_->itemIndex() == 1 ? std::max(0, DM().CurBumonCode) : 0;
+}
+
+void TShiwakeMem3::refresh() {
+  if (filling_) return;
+  const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+  std::optional<int> department;
+  if (view_->itemIndex() == 1) department = DM().CurBumonCode;
+  shown_ = VoucherTemplateStore::headers(department);
+  filling_ = true;
+  model_->setRowCount(0);
+  for (const VoucherTemplateStore::Header& h : shown_) {
+    auto* id = new QStandardItem(QString::number(h.ID));
+    id->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* gid = new QStandardItem(h.GID.isNull() ? QString() : h.GID.toString());
+    gid->setEditable(false);
+    gid->setBackground(QColor(0xd4, 0xd0, 0xc8));
+    gid->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    model_->appendRow({id, new QStandardItem(h.Name), gid});
+  }
+  filling_ = false;
+  setCurrentRow(std::min(row, model_->rowCount() - 1));
+}
+
+void TShiwakeMem3::setCurrentRow(int row) {
+  if (row < 0 || row >= model_->rowCount()) return;
+  const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : ColId;
+  grid_->setCurrentIndex(model_->index(row, column));
+}
+
+std::optional<VoucherTemplateStore::Header> TShiwakeMem3::currentHeader() const {
+  const int row = grid_->currentIndex().row();
+  if (row < 0 || row >= shown_.size()) return std::nullopt;
+  return shown_[row];
+}
+
+void TShiwakeMem3::appendRow() {
+  if (shinki == 1) return;  // no new template while choosing one
+  if (model_->rowCount() > shown_.size()) {
+    setCurrentRow(model_->rowCount() - 1);
+    return;
+  }
+  filling_ = true;
+  auto* gid = new QStandardItem(DM().CurBumonStr);
+  gid->setEditable(false);
+  gid->setBackground(QColor(0xd4, 0xd0, 0xc8));
+  model_->appendRow({new QStandardItem, new QStandardItem, gid});
+  filling_ = false;
+  grid_->setCurrentIndex(model_->index(model_->rowCount() - 1, ColId));
+}
+
+void TShiwakeMem3::itemChanged(int row, int column) {
+  if (filling_ || shinki == 1) return;
+  const QString idText = model_->item(row, ColId)->text().trimmed();
+  const QString name = model_->item(row, ColName)->text();
+  bool ok = false;
+  const int typed = idText.toInt(&ok);
+  if (row >= shown_.size()) {
+    // A new row is stored once it has a code.
+    if (!ok) return;
+    const QString cur = DM().CurBumonStr;
+    const QVariant gid = cur.isEmpty() ? QVariant() : QVariant(cur.toInt());
+    VoucherTemplateStore::addHeader(
+        {gid, VoucherTemplateStore::registrationCode(typed, base()), name});
+  } else {
+    const VoucherTemplateStore::Header& old = shown_[row];
+    const int id =
+        column == ColId && ok ? VoucherTemplateStore::registrationCode(typed, base()) : old.ID;
+    VoucherTemplateStore::updateHeader(old, id, name);
+  }
+  refresh();
+}
+
+void TShiwakeMem3::choose() {
+  const std::optional<VoucherTemplateStore::Header> h = currentHeader();
+  if (!h) return;
+  VoucherTemplateStore::load(*h, draft_, DM().MaxGyou, amounts_->itemIndex() == 1);
+  DM().MemResult = 1;
+  accept();
+}
+
+void TShiwakeMem3::registerNow() {
+  const std::optional<VoucherTemplateStore::Header> h = currentHeader();
+  if (!h) return;
+  if (!VoucherTemplateStore::registerVoucher(*h, DM().CurBumonCode, draft_, DM().MaxGyou)) {
+    refresh();
+    return;
+  }
+  DM().MemResult = 1;
+  accept();
+}
+
+void TShiwakeMem3::moveDepartment() {
+  const std::optional<VoucherTemplateStore::Header> h = currentHeader();
+  if (!h || DM().RenbanMode != 1) return;
+  if (ui().ask({QStringLiteral("部門区分の変更を実行します。"), QuestionIcon::Warning,
+                Buttons::YesNo}) != Answer::Yes)
+    return;
+  VoucherTemplateStore::moveDepartment(*h, edit1_->text());
+  refresh();
+}
+
+void TShiwakeMem3::regroup() {
+  VoucherTemplateStore::regroup();
+  refresh();
+}
+
+void TShiwakeMem3::deleteHeader() {
+  const std::optional<VoucherTemplateStore::Header> h = currentHeader();
+  if (!h) {
+    refresh();  // an unstored new row just goes
+    return;
+  }
+  if (ui().ask({QStringLiteral("「%1」を削除してもよろしいですか。").arg(h->Name),
+                QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)}) !=
+      Answer::Yes)
+    return;
+  VoucherTemplateStore::deleteHeader(*h);
+  refresh();
+}
+
+bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == spot_) {
+      regroup();
+      return true;
+    }
+    if (watched == help_) {
+      openHelp(QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("shiwake_mem.pdf")));
+      return true;
+    }
+  }
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QModelIndex at = grid_->currentIndex();
+    if (key->key() == Qt::Key_Down && at.row() == model_->rowCount() - 1) {
+      appendRow();
+      return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && at.isValid()) {
+      // Enter walks the row's columns; from the name on to the next row.
+      if (at.column() == ColName)
+        grid_->setCurrentIndex(
+            model_->index(std::min(at.row() + 1, model_->rowCount() - 1), ColId));
+      else
+        grid_->setCurrentIndex(model_->index(at.row(), at.column() + 1));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TShiwakeMem3::done(int result) {
+  if (result != QDialog::Accepted) DM().MemResult = 0;
+  VoucherTemplateStore::writeOptions(DM(),
+                                     {view_->itemIndex() == 1 ? 1 : 0, amounts_->itemIndex() == 1});
+  QDialog::done(result);
+}

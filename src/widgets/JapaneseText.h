@@ -1,4 +1,0 @@
-#pragma once
-// Moved to platform/text (the report engine uses it too); kept so that the
-// older include path still compiles.
-#include "platform/text/JapaneseText.h"
