@@ -11,7 +11,7 @@
 #include "core/TDM.h"
 #include "core/U_DBIsamVup.h"
 #include "core/U_Fanc.h"
-#include "core/screens/U_GaugeView.h"
+#include "core/U_GaugeView.h"
 #include "core/U_MakeTable.h"
 #include "core/screens/U_PassChk.h"
 #include "masters/screens/U_heigou.h"

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "core/screens/U_GaugeView.h"
+#include "core/U_GaugeView.h"
 #include "core/Ui.h"
 
 // The Japanese text of a standard message-box button (a

@@ -1,4 +1,4 @@
-#include "core/screens/U_GaugeView.h"
+#include "core/U_GaugeView.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
