@@ -11,6 +11,7 @@ PKGS=(
   sqlite3 libsqlite3-dev poppler-utils
   qt6-translations-l10n
   ledger
+  python3
 )
 missing=()
 for p in "${PKGS[@]}"; do

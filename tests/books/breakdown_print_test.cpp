@@ -10,8 +10,8 @@
 
 #include "GeneratedBreakdown.h"
 #include "ReportItems.h"
-#include "books/screens/BreakdownPrint.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/BreakdownPrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_BumonPForm.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"

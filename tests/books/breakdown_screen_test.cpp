@@ -14,7 +14,7 @@
 #include <QUrl>
 
 #include "GeneratedBreakdown.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_BumonPForm.h"
 #include "books/screens/U_bumonbetu.h"
 #include "core/SilentAbort.h"

@@ -8,7 +8,7 @@
 
 #include "WorkTables.h"
 #include "books/print/IndexLabels.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_Index.h"
 #include "platform/report/Report.h"
 #include "support/ScriptedUi.h"

@@ -15,7 +15,7 @@
 #include "LedgerYear.h"
 #include "ReportItems.h"
 #include "books/print/LedgerPrint.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_motocyou.h"
 #include "books/screens/U_motocyou_P.h"
 #include "core/TDM.h"

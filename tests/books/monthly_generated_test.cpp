@@ -14,7 +14,7 @@
 #include "CalcSteps.h"
 #include "aggregation/U_Calc5.h"
 #include "books/MonthlyPosting.h"
-#include "books/screens/MonthlyPrint.h"
+#include "books/print/MonthlyPrint.h"
 #include "books/screens/U_tukibetu.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"

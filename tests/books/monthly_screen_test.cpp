@@ -15,8 +15,8 @@
 
 #include "aggregation/U_Calc5.h"
 #include "books/MonthlyPosting.h"
-#include "books/screens/MonthlyPrint.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/MonthlyPrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_tukibetu.h"
 #include "books/screens/U_tukibetuPForm.h"
 #include "core/SilentAbort.h"

@@ -12,8 +12,9 @@
 
 #include "ReportItems.h"
 #include "WorkTables.h"
-#include "books/screens/PropertyInventory.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/PropertyInventory.h"
+#include "books/print/PropertyInventoryPrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_kessansyo1.h"
 #include "books/screens/U_zaisan.h"
 #include "core/SilentAbort.h"

@@ -14,7 +14,7 @@
 #include "ReportItems.h"
 #include "WorkTables.h"
 #include "books/StatementNotes.h"
-#include "books/screens/StatementsPrint.h"
+#include "books/print/StatementsPrint.h"
 #include "books/screens/U_cyuki.h"
 #include "books/screens/U_kessansyo1.h"
 #include "books/screens/U_kessansyoPForm.h"

@@ -22,7 +22,7 @@
 #include "aggregation/screens/U_kikan1B.h"
 #include "books/TrialBalance.h"
 #include "books/screens/TrialBalanceOpen.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_shisanhyou1.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"

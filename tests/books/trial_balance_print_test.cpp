@@ -9,7 +9,7 @@
 #include "ReportItems.h"
 #include "WorkTables.h"
 #include "books/RowFilter.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_shisanhyou1.h"
 #include "books/screens/U_shisanhyou1PForm.h"
 #include "platform/report/Report.h"

@@ -15,7 +15,7 @@
 #include "books/ReportItems.h"
 #include "core/BumonCheck.h"
 #include "core/TDM.h"
-#include "masters/screens/BudgetPrint.h"
+#include "masters/print/BudgetPrint.h"
 #include "masters/screens/U_yosan.h"
 #include "masters/screens/U_yosanPForm.h"
 #include "masters/screens/U_yosanPForm2.h"

@@ -14,7 +14,7 @@
 
 #include "core/ReportServices.h"
 #include "core/TDM.h"
-#include "masters/screens/KurikoshiPrint.h"
+#include "masters/print/KurikoshiPrint.h"
 #include "masters/screens/U_kurikoshiPForm.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"

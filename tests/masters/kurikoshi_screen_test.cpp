@@ -17,7 +17,7 @@
 #include "core/BumonCheck.h"
 #include "core/PasswordHash.h"
 #include "core/TDM.h"
-#include "masters/screens/KurikoshiPrint.h"
+#include "masters/print/KurikoshiPrint.h"
 #include "masters/screens/U_kurikoshi.h"
 #include "masters/screens/U_kurikoshi2.h"
 #include "masters/screens/U_kurikoshiPForm.h"

@@ -9,7 +9,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "tax/SimplifiedTax.h"
-#include "tax/screens/SimplifiedTaxPrint.h"
+#include "tax/print/SimplifiedTaxPrint.h"
 #include "tax/TaxWorkTables.h"
 #include "tax/screens/U_syohizei2.h"
 

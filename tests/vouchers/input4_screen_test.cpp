@@ -20,7 +20,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportObjects.h"
 #include "support/ShownState.h"
-#include "vouchers/screens/CashBookPrint.h"
+#include "vouchers/print/CashBookPrint.h"
 #include "vouchers/screens/U_input4.h"
 
 namespace {

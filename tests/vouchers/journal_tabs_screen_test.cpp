@@ -13,7 +13,7 @@
 #include "core/Clock.h"
 #include "platform/report/Report.h"
 #include "vouchers/JournalList.h"
-#include "vouchers/screens/JournalSearchPrint.h"
+#include "vouchers/print/JournalSearchPrint.h"
 #include "vouchers/screens/JournalTabs.h"
 #include "vouchers/screens/U_Input3.h"
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "books/screens/BreakdownPrint.h"
+#include "books/print/BreakdownPrint.h"
 
 class QLineEdit;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"

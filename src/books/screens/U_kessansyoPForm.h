@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "books/screens/StatementsPrint.h"
+#include "books/print/StatementsPrint.h"
 
 class QLineEdit;
 class QPushButton;

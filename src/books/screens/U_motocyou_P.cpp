@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_motocyou.h"
 #include "core/SilentAbort.h"
 #include "pickers/PickerTable.h"

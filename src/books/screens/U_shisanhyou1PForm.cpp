@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "books/screens/ListParts.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 
 class QLineEdit;
 class QPushButton;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "books/MonthlyPosting.h"
-#include "books/screens/MonthlyPrint.h"
+#include "books/print/MonthlyPrint.h"
 #include "books/screens/U_tukibetuPForm.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"

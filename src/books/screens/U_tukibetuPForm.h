@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "books/screens/MonthlyPrint.h"
+#include "books/print/MonthlyPrint.h"
 
 class QLineEdit;
 class QPushButton;

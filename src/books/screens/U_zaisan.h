@@ -12,7 +12,8 @@
 #include <QDialog>
 #include <QList>
 
-#include "books/screens/PropertyInventory.h"
+#include "books/PropertyInventory.h"
+#include "books/print/PropertyInventoryPrint.h"
 
 class FieldModel;
 class QLabel;

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "masters/screens/BudgetPrint.h"
+#include "masters/print/BudgetPrint.h"
 
 class QGridLayout;
 class QHBoxLayout;

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "masters/screens/KurikoshiPrint.h"
+#include "masters/print/KurikoshiPrint.h"
 
 class QLineEdit;
 class QPushButton;

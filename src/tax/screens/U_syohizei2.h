@@ -15,7 +15,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "tax/screens/SimplifiedTaxPrint.h"
+#include "tax/print/SimplifiedTaxPrint.h"
 
 class QGroupBox;
 class QLabel;

@@ -31,7 +31,7 @@
 #include "platform/text/DisplayFormat.h"
 #include "vouchers/JournalCheck.h"
 #include "vouchers/JournalList.h"
-#include "vouchers/screens/JournalSearchPrint.h"
+#include "vouchers/print/JournalSearchPrint.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"

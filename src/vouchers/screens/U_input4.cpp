@@ -31,7 +31,7 @@
 #include "pickers/U_hojo_SEL.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "pickers/U_tekiyou.h"
-#include "vouchers/screens/CashBookPrint.h"
+#include "vouchers/print/CashBookPrint.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"

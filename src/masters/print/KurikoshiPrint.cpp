@@ -1,4 +1,4 @@
-#include "masters/screens/KurikoshiPrint.h"
+#include "masters/print/KurikoshiPrint.h"
 
 #include <QSqlRecord>
 

@@ -1,4 +1,4 @@
-#include "vouchers/screens/CashBookPrint.h"
+#include "vouchers/print/CashBookPrint.h"
 
 #include "core/SilentAbort.h"
 #include "platform/db/Convert.h"

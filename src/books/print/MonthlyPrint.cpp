@@ -1,11 +1,11 @@
-#include "books/screens/MonthlyPrint.h"
+#include "books/print/MonthlyPrint.h"
 
 #include <QPageSize>
 #include <QSqlRecord>
 #include <cmath>
 
 #include "books/RowFilter.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"

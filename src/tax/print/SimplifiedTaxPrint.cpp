@@ -1,4 +1,4 @@
-#include "tax/screens/SimplifiedTaxPrint.h"
+#include "tax/print/SimplifiedTaxPrint.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>

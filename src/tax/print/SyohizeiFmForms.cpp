@@ -1,4 +1,4 @@
-#include "tax/screens/SyohizeiFmForms.h"
+#include "tax/print/SyohizeiFmForms.h"
 
 #include <QSqlRecord>
 

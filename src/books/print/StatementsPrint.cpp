@@ -1,11 +1,11 @@
-#include "books/screens/StatementsPrint.h"
+#include "books/print/StatementsPrint.h"
 
 #include <QFileInfo>
 #include <QSqlRecord>
 
 #include "books/RowFilter.h"
 #include "books/StatementNotes.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"

@@ -1,4 +1,4 @@
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 
 #include <QSqlRecord>
 

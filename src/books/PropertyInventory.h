@@ -20,12 +20,6 @@
 
 #include "platform/db/Amount.h"
 
-class QWidget;
-
-namespace report {
-class Report;
-}
-
 namespace propertyinventory {
 
 // A row of `zaisan`. A null code or flag is stored as NULL.
@@ -95,24 +89,7 @@ void insertRow(const Row& row);
 void updateRow(const QString& oldCode, const Row& row);
 void deleteRow(const QString& code);
 
-// ---- print ----
-
-struct PrintOptions {
-  int pageNumbers = 1;                      // "ページ数の印刷": 0 する, 1 しない
-  QString startPage = QStringLiteral("1");  // "開始ページ番号"
-  int organisation = 0;                     // "法人名の印刷": 0 する, 1 しない
-  int department = 0;                       // "部門名の印刷": 0 する, 1 しない
-  QString spacing = QStringLiteral("5");    // "行間" in mm
-};
-
 // The rows the print lists: a non-zero balance, in code order.
 QList<Row> printedRows(const QList<Row>& rows);
-
-// Loads the template and binds the rows and options. A line spacing that is
-// not a whole number fails with the conversion message (failWith).
-void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o);
-// Sets up the print and previews it (or hands it to the test previewer of
-// the books' prints).
-void print(const QList<Row>& rows, const PrintOptions& o, QWidget* parent);
 
 }  // namespace propertyinventory

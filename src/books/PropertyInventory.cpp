@@ -1,26 +1,19 @@
-#include "books/screens/PropertyInventory.h"
+#include "books/PropertyInventory.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 
-#include "books/screens/StatementsPrint.h"
-#include "books/screens/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
-#include "platform/report/Report.h"
-
-// Outside any namespace, as Q_INIT_RESOURCE requires.
-static void initInventoryReports() { Q_INIT_RESOURCE(books_reports); }
 
 namespace propertyinventory {
 
 namespace {
 
 const QString kTable = QStringLiteral("zaisan");
-constexpr int kFontSize = 10;  // the template's
 const QStringList kColumnList = {QStringLiteral("code"), QStringLiteral("科目名"),
                                  QStringLiteral("FlgA"), QStringLiteral("FlgB"),
                                  QStringLiteral("FlgC"), QStringLiteral("残高"),
@@ -231,47 +224,13 @@ void deleteRow(const QString& code) {
   db::exec(db::AAA, QStringLiteral("DELETE FROM \"zaisan\" WHERE \"code\" = ?"), {code});
 }
 
-// ---- print ----
-
+// The print lists these.
 QList<Row> printedRows(const QList<Row>& rows) {
   QList<Row> out;
   for (const Row& r : rows)
     if (!r.balance.isZero()) out.append(r);
   std::stable_sort(out.begin(), out.end(), codeBefore);
   return out;
-}
-
-void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
-  const int spacing = trialbalanceprint::wholeNumber(o.spacing);
-  initInventoryReports();
-  if (!r.load(QStringLiteral(":/books/reports/Tzaisan.frxReport1.xml"))) failWith(r.errorString());
-
-  report::DataSet data({QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("注記"),
-                        QStringLiteral("残高")});
-  data.setAmountField(QStringLiteral("残高"));
-  for (const Row& row : printedRows(rows))
-    data.addRow({row.code, row.name, row.note, db::moneyToSql(row.balance)});
-  r.setDataSet(kTable, std::move(data));
-  r.setDataSet(QStringLiteral("head"),
-               trialbalanceprint::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
-
-  const QSqlRecord head = DM().DS_head();
-  r.text(QStringLiteral("memoDate"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
-  r.text(QStringLiteral("memoHoujin")).setVisible(o.organisation == 0);
-  r.text(QStringLiteral("memoShisetu")).setVisible(o.department == 0);
-
-  report::TextObject& page = r.text(QStringLiteral("memoPage"));
-  page.setPageOffset(statementsprint::startPage(o.startPage) - 1);
-  page.setVisible(o.pageNumbers == 0);
-
-  trialbalanceprint::setRowBand(r, QStringLiteral("MasterData1"), spacing, kFontSize);
-}
-
-void print(const QList<Row>& rows, const PrintOptions& o, QWidget* parent) {
-  report::Report r;
-  setUp(r, rows, o);
-  trialbalanceprint::show(r, parent);
 }
 
 }  // namespace propertyinventory

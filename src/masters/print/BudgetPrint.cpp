@@ -1,4 +1,4 @@
-#include "masters/screens/BudgetPrint.h"
+#include "masters/print/BudgetPrint.h"
 
 #include <QSqlRecord>
 #include <vector>

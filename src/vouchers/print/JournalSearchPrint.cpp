@@ -1,4 +1,4 @@
-#include "vouchers/screens/JournalSearchPrint.h"
+#include "vouchers/print/JournalSearchPrint.h"
 
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"

@@ -1,4 +1,4 @@
-#include "books/screens/BreakdownPrint.h"
+#include "books/print/BreakdownPrint.h"
 
 #include <QPageSize>
 #include <QSqlRecord>
@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "aggregation/U_Calc5.h"
-#include "books/screens/MonthlyPrint.h"
+#include "books/print/MonthlyPrint.h"
 #include "books/RowFilter.h"
-#include "books/screens/TrialBalancePrint.h"
+#include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
