@@ -1,0 +1,262 @@
+// The ledger print over small work tables: which ledgers the drop pass takes
+// out for each range and option, the batch's ledgers, the stored options and
+// the titles.
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "books/ReportItems.h"
+#include "books/WorkTables.h"
+#include "books/print/LedgerPrint.h"
+#include "core/TDM.h"
+#include "core/U_Fanc.h"
+#include "platform/db/Db.h"
+#include "platform/report/Report.h"
+
+using namespace worktables;
+
+namespace {
+
+constexpr qint64 Y = 10000;
+
+void line(int sNo, const QString& date, const QString& lcode, const QString& rcode, qint64 yen,
+          const QString& lh = {}, const QString& rh = {}) {
+  db::exec(db::WWW,
+           QStringLiteral("INSERT INTO \"denpyou1\" (\"SNo\", \"Sub_No\", \"hizuke\", \"Lcode\", "
+                          "\"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", \"Rkingaku\", "
+                          "\"FlgT\") VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, 1)"),
+           {sNo, date, lcode, rcode, lh.isEmpty() ? QVariant() : QVariant(lh),
+            rh.isEmpty() ? QVariant() : QVariant(rh), yen * Y, yen * Y});
+}
+
+// The ledgers left in WTBL2, in table order.
+QStringList ledgers() {
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral("SELECT \"Bumonmei\" FROM \"WTBL2\" ORDER BY rowid"));
+  QStringList out;
+  while (q.next())
+    if (out.isEmpty() || out.last() != q.value(0).toString()) out << q.value(0).toString();
+  return out;
+}
+
+class LedgerPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    emptyJournalTables();
+    // code, name, FlgA, FlgB, FlgC, FlgD, FlgG, -, 前残高
+    addAccount({"10000", "資産の部", 3, 1, 0, {}, {}, {}, {}, {}, {}, {}, {}});
+    addAccount({"10210", "現金", 0, 1, 0, {}, {}, {}, 0, {}, {}, {}, {}});       // one line
+    addAccount({"10220", "小口現金", 0, 1, 0, {}, {}, {}, 0, {}, {}, {}, {}});   // nothing
+    addAccount({"10230", "仮払金", 0, 1, 0, {}, {}, {}, 5000, {}, {}, {}, {}});  // balance only
+    addAccount({"10300", "普通預金", 0, 1, 0, 1, {}, {}, 0, {}, {}, {}, {}});    // sub-accounts
+    addAccount({"19000", "資産計", 0, 1, 0, {}, 900, {}, 0, {}, {}, {}, {}});
+    addAccount({"19100", "資産合計", 0, 1, 0, {}, 905, {}, 0, {}, {}, {}, {}});
+    addAccount({"19200", "別途資産", 0, 1, 0, {}, 920, {}, 0, {}, {}, {}, {}});
+    addAccount({"29000", "次年度繰越収支差額", 0, 1, 1, {}, 110, {}, 3000, {}, {}, {}, {}});
+    addAccount({"51000", "組合費収入", 0, 2, 1, {}, {}, {}, 0, {}, {}, {}, {}});
+    addAccount({"52000", "会議費", 0, 2, 0, {}, 905, {}, 0, {}, {}, {}, {}});
+    addAccount({"59000", "前年度繰越収支差額", 0, 2, 1, {}, 100, {}, 0, {}, {}, {}, {}});
+    addSub(QStringLiteral("10300"), QStringLiteral("001"), QStringLiteral("労金"), 700, 0, 0, 0);
+    addSub(QStringLiteral("10300"), QStringLiteral("002"), QStringLiteral("郵貯"), 0, 0, 0, 0);
+    addSub(QStringLiteral("10300"), QStringLiteral("003"), QStringLiteral("信金"), 0, 0, 0, 0);
+    line(1, "2024-05-01", "10210", "51000", 100);
+    line(2, "2024-05-02", "10300", "51000", 200, "003");
+    line(3, "2024-05-03", "19000", "51000", 1);
+    line(4, "2024-05-04", "19100", "51000", 1);
+    line(5, "2024-05-05", "19200", "51000", 1);
+    line(6, "2024-05-06", "52000", "29000", 1);
+    line(7, "2024-05-07", "59000", "10210", 1);
+    ledger::state() = ledger::State();
+  }
+
+  TestDM dm;
+};
+
+enum Run { Accounts, SubAccounts, Batch };
+
+struct DropCase {
+  const char* what;
+  Run run;
+  int noTransactions;   // 0 印刷する, 1 印刷しない
+  int withSubAccounts;  // 0 印刷する, 1 印刷しない
+  QStringList printed;
+};
+
+}  // namespace
+
+TEST_F(LedgerPrintTest, DropPassLeavesOutTheLedgersTheOptionsExclude) {
+  const DropCase cases[] = {
+      // Accounts with a journal line print; an empty ledger (three rows) is
+      // dropped, and a balance alone keeps it only under "印刷する". FlgG 100
+      // and 110 and balance-sheet rows of FlgG 901 to 919 never print.
+      {"all accounts, without transactions not printed",
+       Accounts,
+       1,
+       0,
+       {"10210", "10300", "19000", "19200", "51000", "52000"}},
+      {"all accounts, without transactions printed",
+       Accounts,
+       0,
+       0,
+       {"10210", "10230", "10300", "19000", "19200", "51000", "52000"}},
+      {"all accounts, accounts with sub-accounts not printed",
+       Accounts,
+       1,
+       1,
+       {"10210", "19000", "19200", "51000", "52000"}},
+      // Sub-account ledgers: the first rule only.
+      {"all sub-accounts, without transactions not printed", SubAccounts, 1, 0, {"10300003"}},
+      {"all sub-accounts, without transactions printed",
+       SubAccounts,
+       0,
+       0,
+       {"10300001", "10300003"}},
+      // The batch: one ledger per sub-account, empty ones too, and none for
+      // their account; the accounts as above.
+      {"batch",
+       Batch,
+       1,
+       0,
+       {"10210", "10300001", "10300002", "10300003", "19000", "19200", "51000", "52000"}},
+      {"batch, accounts with sub-accounts not printed",
+       Batch,
+       0,
+       1,
+       {"10210", "10230", "10300001", "10300002", "10300003", "19000", "19200", "51000", "52000"}},
+  };
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ledgerprint::Options o;
+    o.noTransactions = c.noTransactions;
+    o.withSubAccounts = c.withSubAccounts;
+    ledger::LedgerBuilder b(ledger::state(), {});
+    if (c.run == Batch) {
+      ledgerprint::fillBatch(b, o);
+    } else {
+      o.range = c.run == Accounts ? ledgerprint::AllAccounts : ledgerprint::AllSubAccounts;
+      ledgerprint::fill(b, o);
+    }
+    EXPECT_EQ(ledgers(), c.printed);
+  }
+  // The batch's accumulator holds every ledger built, before the drop pass.
+  EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("SELECT COUNT(DISTINCT \"Bumonmei\") FROM "
+                                               "\"WTBL2C\""))
+                .toInt(),
+            13);
+}
+
+TEST_F(LedgerPrintTest, RangesSelectTheirLedgers) {
+  ledgerprint::Options o;
+  o.noTransactions = 0;
+  o.range = ledgerprint::AccountRange;
+  o.startCode = QStringLiteral("10220");
+  o.endCode = QStringLiteral("19100");
+  ledger::LedgerBuilder b(ledger::state(), {});
+  ledgerprint::fill(b, o);
+  EXPECT_EQ(ledgers(), QStringList({"10230", "10300", "19000"}));
+
+  o.range = ledgerprint::SubAccountRange;
+  o.startAccount = o.endAccount = QStringLiteral("10300");
+  o.startCode = QStringLiteral("002");
+  o.endCode = QStringLiteral("003");
+  ledgerprint::fill(b, o);
+  EXPECT_EQ(ledgers(), QStringList({"10300003"}));
+
+  // A range whose bounds were not picked selects nothing.
+  o.startCode = o.endCode = o.startAccount = o.endAccount = QString();
+  o.range = ledgerprint::AccountRange;
+  ledgerprint::fill(b, o);
+  EXPECT_TRUE(ledgers().isEmpty());
+}
+
+TEST_F(LedgerPrintTest, StoredOptionsRoundTripAndStartAtTheirDefaults) {
+  ledgerprint::Options o = ledgerprint::loadOptions();
+  EXPECT_EQ(o.noTransactions, 1);
+  EXPECT_EQ(o.pageNumbers, 0);
+  EXPECT_EQ(o.departmentColumn, 1);
+  EXPECT_EQ(o.withSubAccounts, 0);
+  o.noTransactions = 0;
+  o.pageNumbers = 1;
+  o.departmentColumn = 0;
+  o.withSubAccounts = 1;
+  o.duplex = true;
+  ledgerprint::saveOptions(o);
+  const ledgerprint::Options back = ledgerprint::loadOptions();
+  EXPECT_EQ(back.noTransactions, 0);
+  EXPECT_EQ(back.pageNumbers, 1);
+  EXPECT_EQ(back.departmentColumn, 0);
+  EXPECT_EQ(back.withSubAccounts, 1);
+  EXPECT_FALSE(back.duplex);  // not stored
+}
+
+TEST_F(LedgerPrintTest, PeriodTextIsWesternWithBlankPaddedMonthsAndDays) {
+  DM().SeirekiMode = 1;
+  EXPECT_EQ(ledgerprint::periodText(), QStringLiteral("2024年 4月 1日から 2025年 3月31日まで"));
+}
+
+TEST_F(LedgerPrintTest, PageBreaksPerLedgerAsTheOptionsAsk) {
+  ledgerprint::Options o;
+  o.range = ledgerprint::AllAccounts;
+  o.noTransactions = 0;
+  ledger::LedgerBuilder b(ledger::state(), {});
+  ledgerprint::fill(b, o);
+  ASSERT_EQ(ledgers().size(), 7);
+
+  struct Case {
+    const char* what;
+    bool duplex, noPageBreak;
+    int pages, blanks;
+  };
+  for (const Case& c : {Case{"a page per ledger", false, false, 7, 0},
+                        Case{"each ledger from an odd page", true, false, 13, 6},
+                        Case{"ledgers run on", false, true, 2, 0},
+                        Case{"ledgers run on, two-sided", true, true, 2, 0}}) {
+    SCOPED_TRACE(c.what);
+    o.duplex = c.duplex;
+    o.noPageBreak = c.noPageBreak;
+    report::Report r;
+    ledgerprint::setUp(r, o);
+    ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+    const report::PreparedReport& p = r.prepared();
+    EXPECT_EQ(p.pageCount(), c.pages);
+    int blanks = 0;
+    for (const auto& page : p.pages) blanks += page.blank ? 1 : 0;
+    EXPECT_EQ(blanks, c.blanks);
+    // Every ledger is titled, on its own page or under the one before.
+    QStringList codes = reportitems::printed(r, QStringLiteral("MemokamokuCD"));
+    codes.removeDuplicates();
+    EXPECT_EQ(codes.size(), 7);
+    EXPECT_EQ(codes.first(), QStringLiteral("科目コード (10210)"));
+    // The header is at the top of every page.
+    for (int page = 0; page < p.pageCount(); ++page) {
+      if (p.pages[size_t(page)].blank) continue;
+      EXPECT_TRUE(p.texts(page).first().startsWith(QStringLiteral("総勘定元帳　【")));
+    }
+  }
+}
+
+TEST_F(LedgerPrintTest, RowsShadeMonthSubtotalsAndPrintOptionalColumns) {
+  ledgerprint::Options o;
+  o.range = ledgerprint::AccountRange;
+  o.startCode = o.endCode = QStringLiteral("10210");
+  o.departmentColumn = 0;
+  o.pageNumbers = 1;
+  ledger::LedgerBuilder b(ledger::state(), {});
+  ledgerprint::fill(b, o);
+  report::Report r;
+  ledgerprint::setUp(r, o);
+  ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+  EXPECT_TRUE(reportitems::printed(r, QStringLiteral("SysMemo1")).isEmpty());
+  EXPECT_EQ(reportitems::printed(r, QStringLiteral("Memo17")), QStringList({"部門"}));
+  // Voucher number and line; none on the rows without a voucher.
+  EXPECT_EQ(reportitems::printed(r, QStringLiteral("memoDenpyouNo")),
+            QStringList({"", "1-1", "7-1", "", ""}));
+  // Month subtotal rows (Flg 1) on light grey, the others on white.
+  QStringList fills;
+  for (const auto& page : r.prepared().pages)
+    for (const auto& item : page.items)
+      if (item.name == u"Shape1") fills << item.fill.name();
+  EXPECT_EQ(fills, QStringList({"#ffffff", "#ffffff", "#ffffff", "#e0e0e0", "#ffffff"}));
+}

@@ -1,0 +1,36 @@
+// "調　書" of the voucher entry screen opens the record form options at the
+// screen's voucher.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "vouchers/VoucherFixture.h"
+#include "core/ScreenRegistry.h"
+#include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/U_cyosyosettei.h"
+
+namespace {
+
+class RecordFormsEntryTest : public VoucherFixture {};
+
+TEST_F(RecordFormsEntryTest, OpensTheFormAtTheCurrentVoucher) {
+  line(990003, 1, 0, "51100", "11100", 1200, 1200);
+  t.dm().DenpyoShinki = 0;
+  t.dm().OpenDenpyoNo = "990003";
+  QStringList range;
+  screens().add(QStringLiteral("Tcyosyosettei"), [&range](QWidget* parent) {
+    Tcyosyosettei form(parent);
+    range << form.EditFrom->text() << form.EditTo->text();
+    return 0;
+  });
+  TInput3 s;
+  ASSERT_TRUE(s.setUp());
+  QTest::mouseClick(s.findChild<QPushButton*>(QStringLiteral("BtnCyosyo")), Qt::LeftButton);
+  screens().remove(QStringLiteral("Tcyosyosettei"));
+  EXPECT_EQ(range, (QStringList{"990003", "990003"}));
+}
+
+}  // namespace
