@@ -15,7 +15,7 @@
 #include "BenchCommon.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
-#include "masters/YosanCalc.h"
+#include "masters/BudgetCalc.h"
 #include "platform/db/Db.h"
 
 int main(int argc, char* argv[]) {
@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
       }
       tx.commit();
     }
-    YosanCalc calc;
+    BudgetCalc calc;
     QList<double> times;
     for (int run = 0; run < p.value(runs).toInt(); ++run) {
       QElapsedTimer t;

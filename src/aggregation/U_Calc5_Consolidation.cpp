@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "aggregation/U_Calc5.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"

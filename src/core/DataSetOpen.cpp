@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/Clock.h"
 #include "core/DataFileCheck.h"
 #include "core/DataFolder.h"

@@ -1,6 +1,6 @@
 // TDM's department check and work-table builders: thin forwards to the logic
 // classes that hold them.
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "core/WorkAccounts.h"
 #include "core/WorkJournal.h"

@@ -17,7 +17,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
-#include "masters/KurikoshiCalc.h"
+#include "masters/OpeningBalanceCalc.h"
 #include "platform/db/Db.h"
 #include "platform/shell/FolderCopy.h"
 
@@ -261,7 +261,7 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   }
   // The total row opens the new year with the sums of what the input
   // departments carried.
-  KurikoshiCalc().recalcAsTotal(0);
+  OpeningBalanceCalc().recalcAsTotal(0);
   if (!c1.CalcB2(E, folder)) abortSilently();
   dm_.ShinnendoMode = 0;
 

@@ -1,6 +1,6 @@
 #include "vouchers/CodeLookup.h"
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/Clock.h"
 #include "core/CsvReader.h"
 #include "core/FieldText.h"

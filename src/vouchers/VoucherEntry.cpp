@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/Clock.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"

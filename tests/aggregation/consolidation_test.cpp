@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "AggFixture.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "support/ScriptedUi.h"
 
 using namespace aggtest;

@@ -17,7 +17,7 @@
 
 #include "app/LongLivedModules.h"
 #include "app/U_main.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"

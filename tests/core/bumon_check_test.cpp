@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/PasswordHash.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"

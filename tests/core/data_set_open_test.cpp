@@ -1,7 +1,7 @@
 #include <QFile>
 
 #include "OpeningFixture.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/FiscalYear.h"
 #include "core/PasswordHash.h"
 

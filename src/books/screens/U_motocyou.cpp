@@ -15,7 +15,7 @@
 #include "aggregation/PeriodChoice.h"
 #include "core/ScreenRegistry.h"
 #include "books/screens/U_Index.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"

@@ -209,14 +209,14 @@ void TBumonInOut::Button1Click() {
 void TBumonInOut::Button2Click() {
   post();
   if (exchange_.exportDepartments(Edit1->text(), markedDepartments()) ==
-      BumonExchange::Result::Done)
+      DepartmentExchange::Result::Done)
     done(1);
 }
 
 void TBumonInOut::Button3Click() {
   post();
   if (exchange_.importDepartments(Edit1->text(), markedDepartments()) ==
-      BumonExchange::Result::Done)
+      DepartmentExchange::Result::Done)
     done(1);
 }
 

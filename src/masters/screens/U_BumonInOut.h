@@ -2,14 +2,14 @@
 // TBumonInOut: the department data exchange ("部門データの入力・出力"). The
 // departments with their marks ("マーク", 1 = chosen), the folder of the other
 // data set, "エクスポート（出力）" and "インポート（入力）". The rules live in
-// BumonExchange; with the data locked the marks are not stored and the import
+// DepartmentExchange; with the data locked the marks are not stored and the import
 // is disabled.
 
 #include <QDialog>
 #include <QList>
 #include <functional>
 
-#include "masters/BumonExchange.h"
+#include "masters/DepartmentExchange.h"
 
 class QLineEdit;
 class QPushButton;
@@ -38,7 +38,7 @@ class TBumonInOut : public QDialog {
   void Button2Click();  // エクスポート（出力）
   void Button3Click();  // インポート（入力）
 
-  BumonExchange exchange_;
+  DepartmentExchange exchange_;
   QSqlTableModel* table_ = nullptr;
   BumonMarkGridModel* model_ = nullptr;
   TLibXGrid* grid_ = nullptr;

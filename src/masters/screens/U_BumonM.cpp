@@ -21,9 +21,9 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
-#include "masters/AnbunRatios.h"
-#include "masters/BumonSetup.h"
-#include "masters/BumonStructure.h"
+#include "masters/ApportionRatios.h"
+#include "masters/DepartmentSetup.h"
+#include "masters/DepartmentStructure.h"
 #include "masters/screens/U_kamoku.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
@@ -85,17 +85,17 @@ class BumonRegisterTable : public QSqlTableModel {
 
  protected:
   bool updateRowInTable(int row, const QSqlRecord& values) override {
-    QList<AnbunRatios::Department> cleared;
+    QList<ApportionRatios::Department> cleared;
     try {
       db::Transaction tx(db::AAA);
       if (!QSqlTableModel::updateRowInTable(row, values)) return false;
-      cleared = AnbunRatios(DM()).clearSummaryColumns();
+      cleared = ApportionRatios(DM()).clearSummaryColumns();
       tx.commit();
     } catch (const db::DbError& e) {
       setLastError(QSqlError(e.message(), QString(), QSqlError::TransactionError));
       return false;
     }
-    if (!cleared.isEmpty()) ui().information(AnbunRatios::clearedText(cleared));
+    if (!cleared.isEmpty()) ui().information(ApportionRatios::clearedText(cleared));
     return true;
   }
 };
@@ -133,7 +133,7 @@ class BumonRegisterGridModel : public FieldModel {
   bool locked_;
 };
 
-TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new BumonStructure(DM())) {
+TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentStructure(DM())) {
   setObjectName(QStringLiteral("BumonM"));
   setWindowTitle(QStringLiteral("部門登録"));
   resize(857, 700);
@@ -361,20 +361,20 @@ void TBumonM::Button5Click() {
 }
 
 bool TBumonM::runStructure(const QString& question,
-                           const std::function<BumonStructure::Result()>& operation,
+                           const std::function<DepartmentStructure::Result()>& operation,
                            int cursorAfter) {
   // Each rewrites the data set: No is the default.
   if (!confirmed(
           ui().ask({question + QStringLiteral("\n\n") + kBackupAdvice, QuestionIcon::Information,
                     Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
     return false;
-  BumonStructure::Result r;
+  DepartmentStructure::Result r;
   {
     WaitCursor wait;
     r = operation();
   }
   refresh(cursorAfter);
-  if (r != BumonStructure::Result::Done) return false;
+  if (r != DepartmentStructure::Result::Done) return false;
   cancel_->setEnabled(false);
   grid_->setFocus();
   return true;
@@ -384,8 +384,8 @@ void TBumonM::Button3Click() {
   if (!post()) return;
   if (bum1_->text().trimmed().isEmpty() || bum2_->text().trimmed().isEmpty()) return;
   const int n = structure_->departmentCount();
-  const auto a = BumonStructure::parseCode(bum1_->text(), n);
-  const auto b = BumonStructure::parseCode(bum2_->text(), n);
+  const auto a = DepartmentStructure::parseCode(bum1_->text(), n);
+  const auto b = DepartmentStructure::parseCode(bum2_->text(), n);
   if (!a || !b || *a == *b) {
     ui().warning(
         QStringLiteral("入れ替える二つの部門の番号を、1 から %1 の範囲で入力してください。")
@@ -401,7 +401,7 @@ void TBumonM::Button3Click() {
 
 void TBumonM::Button2Click() {
   if (!post()) return;
-  BumonSetup setup(DM());
+  DepartmentSetup setup(DM());
   setup.cleanUp(newTable_);
   newTable_ = false;
   refresh(cursorCode());
@@ -434,7 +434,7 @@ void TBumonM::BitBtn1Click() {
 }
 
 void TBumonM::KamokuEditClick() {
-  DM().TemplateDir = BumonSetup(DM()).templateFolder(radio_->itemIndex());
+  DM().TemplateDir = DepartmentSetup(DM()).templateFolder(radio_->itemIndex());
   Tkamoku editor(this, DM().TemplateDir);
   editor.exec();
 }

@@ -1,15 +1,15 @@
 #pragma once
 // TBumonM: the department register ("部門登録"). The grid of the departments
 // (name, level, input flag), adding, inserting, deleting and exchanging
-// departments with all their data (BumonStructure), "実　行" which sets a new
-// data set up from a template chart (BumonSetup), and the hidden template
+// departments with all their data (DepartmentStructure), "実　行" which sets a new
+// data set up from a template chart (DepartmentSetup), and the hidden template
 // editing. exec() returns 1 when "実　行" ran (flg), 0 otherwise.
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 
-#include "masters/BumonStructure.h"
+#include "masters/DepartmentStructure.h"
 
 class QLabel;
 class QLineEdit;
@@ -42,7 +42,7 @@ class TBumonM : public QDialog {
   // Asks (with the backup advice), runs the operation with the hourglass, shows
   // the grid again on the code; after a done operation cancel stays disabled.
   bool runStructure(const QString& question,
-                    const std::function<BumonStructure::Result()>& operation, int cursorAfter);
+                    const std::function<DepartmentStructure::Result()>& operation, int cursorAfter);
   void Button7Click();  // 部門の新規追加
   void Button6Click();  // 部門挿入
   void Button5Click();  // 部門削除
@@ -52,7 +52,7 @@ class TBumonM : public QDialog {
   void KamokuEditClick();
   void showTemplateEditing();
 
-  std::unique_ptr<BumonStructure> structure_;
+  std::unique_ptr<DepartmentStructure> structure_;
   QSqlTableModel* table_ = nullptr;
   BumonRegisterGridModel* model_ = nullptr;
   TLibXGrid* grid_ = nullptr;

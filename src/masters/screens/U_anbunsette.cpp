@@ -61,14 +61,14 @@ class AnbunGridModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : FirstDepartment + int(s_->departments().size());
   }
-  const AnbunRatios::Department* department(int column) const {
+  const ApportionRatios::Department* department(int column) const {
     const int i = column - FirstDepartment;
     return i >= 0 && i < s_->departments().size() ? &s_->departments()[i] : nullptr;
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    const AnbunRatios::Row& r = s_->rows().at(index.row());
+    const ApportionRatios::Row& r = s_->rows().at(index.row());
     const int c = index.column();
     switch (role) {
       case Qt::DisplayRole:
@@ -121,10 +121,10 @@ class AnbunGridModel : public QAbstractTableModel {
     QList<QString> codes;
     for (const QModelIndex& i : before) codes << s_->rows().at(i.row()).code;
     // Texts by their characters; numbers by value, an empty cell before any number.
-    const auto less = [&](const AnbunRatios::Row& a, const AnbunRatios::Row& b) {
+    const auto less = [&](const ApportionRatios::Row& a, const ApportionRatios::Row& b) {
       if (column == Code) return a.code < b.code;
       if (column == Name) return a.name < b.name;
-      const auto value = [&](const AnbunRatios::Row& r) -> std::optional<qint64> {
+      const auto value = [&](const ApportionRatios::Row& r) -> std::optional<qint64> {
         if (column == Total) return r.total;
         const qsizetype i = column - FirstDepartment;
         if (i < 0 || i >= r.ratios.size()) return std::nullopt;
@@ -133,7 +133,7 @@ class AnbunGridModel : public QAbstractTableModel {
       return value(a) < value(b);
     };
     std::stable_sort(s_->rows().begin(), s_->rows().end(),
-                     [&](const AnbunRatios::Row& a, const AnbunRatios::Row& b) {
+                     [&](const ApportionRatios::Row& a, const ApportionRatios::Row& b) {
                        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
                      });
     QModelIndexList after;
@@ -308,7 +308,7 @@ bool Tanbunsette::storeRatio(int row, int department, const QVariant& text) {
     }
     value = v;
   }
-  AnbunRatios::Row& r = rows_[row];
+  ApportionRatios::Row& r = rows_[row];
   if (!ratios_.setRatio(r.code, department, value)) return false;
   for (int i = 0; i < departments_.size(); ++i)
     if (departments_[i].code == department) r.ratios[i] = value;
@@ -320,7 +320,7 @@ void Tanbunsette::post() { grid_->commitOpenEditor(); }
 void Tanbunsette::enter() {
   const QModelIndex at = grid_->currentIndex();
   if (!at.isValid()) return;
-  AnbunRatios::Row& r = rows_[at.row()];
+  ApportionRatios::Row& r = rows_[at.row()];
   if (r.posting() && !ratios_.locked() && ratios_.storeTotal(r.code)) {
     qint64 sum = 0;
     for (int i = 0; i < departments_.size(); ++i)

@@ -7,12 +7,12 @@
 // "テーブル新規作成"; the CSV exchange of the chart's account-selection
 // columns. The screen
 // cannot be left while a posting row's total is other than 1000 or 0. The
-// rules live in AnbunRatios; with the data locked nothing is written.
+// rules live in ApportionRatios; with the data locked nothing is written.
 
 #include <QDialog>
 #include <functional>
 
-#include "masters/AnbunRatios.h"
+#include "masters/ApportionRatios.h"
 
 class QPushButton;
 class TLibXGrid;
@@ -34,9 +34,9 @@ class Tanbunsette : public QDialog {
   void done(int result) override;
 
   // Used by the grid model.
-  const QList<AnbunRatios::Department>& departments() const { return departments_; }
-  const QList<AnbunRatios::Row>& rows() const { return rows_; }
-  QList<AnbunRatios::Row>& rows() { return rows_; }
+  const QList<ApportionRatios::Department>& departments() const { return departments_; }
+  const QList<ApportionRatios::Row>& rows() const { return rows_; }
+  QList<ApportionRatios::Row>& rows() { return rows_; }
   bool locked() const { return ratios_.locked(); }
   bool storeRatio(int row, int department, const QVariant& text);
 
@@ -56,9 +56,9 @@ class Tanbunsette : public QDialog {
   void csvOutClick();       // CSV出力
   void csvInClick();        // CSV入力
 
-  AnbunRatios ratios_;
-  QList<AnbunRatios::Department> departments_;
-  QList<AnbunRatios::Row> rows_;
+  ApportionRatios ratios_;
+  QList<ApportionRatios::Department> departments_;
+  QList<ApportionRatios::Row> rows_;
   TLibXGrid* grid_ = nullptr;
   AnbunGridModel* model_ = nullptr;
   QList<QPushButton*> writing_;

@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
@@ -27,7 +27,7 @@ class BumonGridModel : public QAbstractTableModel {
  public:
   enum Column { Code, Name, F1, F4, F12, F3, ColumnCount };
 
-  explicit BumonGridModel(BumonTree& tree, QObject* parent)
+  explicit BumonGridModel(DepartmentTree& tree, QObject* parent)
       : QAbstractTableModel(parent), tree_(tree) {}
 
   void reload() {
@@ -134,7 +134,7 @@ class BumonGridModel : public QAbstractTableModel {
   struct Row {
     QVariant v[7];  // code, Bumonmei, F1, F4, F12, F3, F11
   };
-  BumonTree& tree_;
+  DepartmentTree& tree_;
   QList<Row> rows_;
 };
 

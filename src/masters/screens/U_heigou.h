@@ -1,11 +1,11 @@
 #pragma once
 // Theigou: the modal merge dialog in which the user chooses the departments a
 // summary department adds up (BUMON.F12 "集計対象=1", F3 "非表示=1") and names
-// the total. The summation tree itself is BumonTree's.
+// the total. The summation tree itself is DepartmentTree's.
 
 #include <QDialog>
 
-#include "masters/BumonTree.h"
+#include "masters/DepartmentTree.h"
 
 class QLineEdit;
 class QPushButton;
@@ -39,7 +39,7 @@ class Theigou : public QDialog {
   void execute();
   void rowKeyPressed(int row);
 
-  BumonTree tree_;
+  DepartmentTree tree_;
   BumonGridModel* model_ = nullptr;
   QLineEdit* Edit1 = nullptr;
   QTableView* FixDBGrid1 = nullptr;

@@ -283,8 +283,8 @@ void Tkurikoshi::showDepartment() {
   const int code = DM().CurBumonCode;
   const int i = departments_->findData(code);
   if (i >= 0) departments_->setCurrentIndex(i);
-  enterable_ = KurikoshiCalc::enterable(code);
-  summaryLabel_->setVisible(!KurikoshiCalc::inputDepartment(code));
+  enterable_ = OpeningBalanceCalc::enterable(code);
+  summaryLabel_->setVisible(!OpeningBalanceCalc::inputDepartment(code));
   grid_->setCurrentIndex(QModelIndex());
   applyZeroChoice();
 }
@@ -297,7 +297,7 @@ void Tkurikoshi::kurikoshiCalc() {
       calc5().WKDataCopy();
       calc5().Goukei();
     }
-    KurikoshiCalc::Result r = calc_.recalc(code, summary);
+    OpeningBalanceCalc::Result r = calc_.recalc(code, summary);
     if (!r.accountsMatch) ui().information(kAccountsDiffer);
     if (!r.subAccountsMatch) ui().information(kSubAccountsDiffer);
     rows_ = std::move(r.rows);
@@ -326,7 +326,7 @@ void Tkurikoshi::comboBox1Change(int code) {
   WaitCursor wait;
   const SavedDepartment shownBefore = SavedDepartment::capture();
   const bool passedBefore = passed_;
-  if (KurikoshiCalc::inputDepartment(code)) {
+  if (OpeningBalanceCalc::inputDepartment(code)) {
     // Every input department's totals are brought up to date.
     for (const QSqlRecord& b : DM().bumonRows()) {
       const int other = b.value(QStringLiteral("code")).toInt();
@@ -363,7 +363,7 @@ void Tkurikoshi::subAccountClick() {
   const QString code = rows_[std::size_t(i)].code;
   const int bId = DM().CurBumonCode;
   {
-    const bool readOnly = DM().BumonMode == 0 || KurikoshiCalc::locked();
+    const bool readOnly = DM().BumonMode == 0 || OpeningBalanceCalc::locked();
     Tkurikoshi2 dialog(calc_, bId, code, readOnly, this);
     dialog.exec();
   }
@@ -391,7 +391,7 @@ bool Tkurikoshi::eventFilter(QObject* watched, QEvent* event) {
 
 void Tkurikoshi::done(int result) {
   grid_->commitOpenEditor();
-  if (passed_ && !KurikoshiCalc::locked()) {
+  if (passed_ && !OpeningBalanceCalc::locked()) {
     WaitCursor wait;
     kurikoshiCalc();
   }

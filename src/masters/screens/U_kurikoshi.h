@@ -2,14 +2,14 @@
 // Tkurikoshi: the opening-balance screen ("繰越金設定"). Per department the
 // balance brought forward of every balance-sheet account, with its subtotal
 // and total rows kept equal to the sums of their items; a summary department
-// shows the sums of its input departments. The rules live in KurikoshiCalc;
+// shows the sums of its input departments. The rules live in OpeningBalanceCalc;
 // with the data set locked or view-only nothing is written.
 
 #include <QDialog>
 #include <memory>
 #include <vector>
 
-#include "masters/KurikoshiCalc.h"
+#include "masters/OpeningBalanceCalc.h"
 
 class QComboBox;
 class QLabel;
@@ -62,7 +62,7 @@ class Tkurikoshi : public QDialog {
   int currentRow() const;  // index into rows_, -1 when none
   void goToRow(int rowIndex, int column);
 
-  KurikoshiCalc calc_;
+  OpeningBalanceCalc calc_;
   std::unique_ptr<TCalc5> ownCalc5_;
   std::vector<opening::Row> rows_;
   std::vector<int> shown_;

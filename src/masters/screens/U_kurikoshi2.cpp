@@ -16,7 +16,7 @@ namespace {
 enum Column { HojoColumn, NameColumn, BalanceColumn };
 }  // namespace
 
-Tkurikoshi2::Tkurikoshi2(KurikoshiCalc& calc, int bId, const QString& code, bool readOnly,
+Tkurikoshi2::Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code, bool readOnly,
                          QWidget* parent)
     : QDialog(parent), calc_(calc), bId_(bId), code_(code), readOnly_(readOnly) {
   setObjectName(QStringLiteral("Tkurikoshi2"));

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "masters/print/KurikoshiPrint.h"
+#include "masters/print/OpeningBalancePrint.h"
 
 class QLineEdit;
 class QPushButton;

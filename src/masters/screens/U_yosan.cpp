@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "aggregation/U_Calc5.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -177,7 +177,7 @@ Tyosan::~Tyosan() = default;
 void Tyosan::buildUi() {
   setWindowTitle(screenTitle(DM(), QStringLiteral("予算設定")));
   setWindowState(Qt::WindowMaximized);
-  const bool locked = YosanCalc::locked();
+  const bool locked = BudgetCalc::locked();
 
   auto* top = new QHBoxLayout;
   departments_ = new QComboBox(this);
@@ -309,7 +309,7 @@ Side Tyosan::side() const {
 TLibGrid* Tyosan::currentGrid() const { return pages_->currentIndex() == 1 ? grid2_ : grid1_; }
 
 bool Tyosan::editable(int /*grid*/, int row, bool noteColumn) const {
-  if (YosanCalc::locked()) return false;
+  if (BudgetCalc::locked()) return false;
   if (noteColumn) return true;
   if (!input_) return false;
   return rows_.at(row).entered();
@@ -346,7 +346,7 @@ void Tyosan::enter() {
   const QModelIndex at = grid->currentIndex();
   if (!at.isValid()) return;
   const int row = at.row();
-  if (!YosanCalc::locked() && rows_.at(row).entered()) {
+  if (!BudgetCalc::locked() && rows_.at(row).entered()) {
     Row r = rows_.at(row);
     if (grid == grid1_)
       enterThisYear(r, calc_.switches());
@@ -392,7 +392,7 @@ void Tyosan::reload() {
 void Tyosan::yosanCalc() {
   try {
     const std::vector<Row> all = calc_.recalc(DM().CurBumonCode);
-    if (YosanCalc::locked()) {
+    if (BudgetCalc::locked()) {
       // Nothing stored: show the figures as computed.
       rows_.clear();
       const Side s = side();
@@ -496,7 +496,7 @@ void Tyosan::revisionPrintClick() {
 }
 
 void Tyosan::copyClick() {
-  if (YosanCalc::locked()) return;
+  if (BudgetCalc::locked()) return;
   if (ui().ask({kCopyQuestion, QuestionIcon::Warning, Buttons::YesNo}) != Answer::Yes) return;
   try {
     calc_.copyToNextYear(DM().CurBumonCode, side());

@@ -4,14 +4,14 @@
 // resulting budget, last year's budget, change) and next year, with a note per
 // account and year; the revision switches of the data set; a summary
 // department shows the sums of its input departments. The rules live in
-// YosanCalc; with the data set locked or view-only nothing is written.
+// BudgetCalc; with the data set locked or view-only nothing is written.
 
 #include <QDate>
 #include <QDialog>
 #include <memory>
 #include <vector>
 
-#include "masters/YosanCalc.h"
+#include "masters/BudgetCalc.h"
 
 class QCheckBox;
 class QComboBox;
@@ -62,7 +62,7 @@ class Tyosan : public QDialog {
   void selectDepartmentInList(int code);
   TLibGrid* currentGrid() const;
 
-  YosanCalc calc_;
+  BudgetCalc calc_;
   std::unique_ptr<TCalc5> ownCalc5_;
   std::vector<budget::Row> rows_;
   bool input_ = true;

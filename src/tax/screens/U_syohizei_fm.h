@@ -17,7 +17,7 @@
 #include <QHash>
 #include <memory>
 
-#include "tax/print/SyohizeiFmForms.h"
+#include "tax/print/TaxResultForms.h"
 #include "tax/TaxGeneralCalc.h"
 
 class FieldModel;

@@ -18,7 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/Clock.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"

@@ -20,7 +20,7 @@
 #include <algorithm>
 
 #include "core/AmountLimit.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/ScreenRegistry.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"

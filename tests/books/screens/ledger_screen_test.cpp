@@ -22,7 +22,7 @@
 #include "aggregation/screens/U_kikan1B.h"
 #include "books/LedgerBuilder.h"
 #include "books/screens/U_motocyou.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "pickers/PickerTable.h"

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "books/ReportItems.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "masters/print/BudgetPrint.h"
 #include "masters/screens/U_yosan.h"

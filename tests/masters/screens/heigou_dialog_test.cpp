@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "masters/screens/U_heigou.h"
 #include "platform/db/Db.h"

@@ -9,7 +9,7 @@
 #include <QDir>
 
 #include "core/TDM.h"
-#include "masters/print/KurikoshiPrint.h"
+#include "masters/print/OpeningBalancePrint.h"
 #include "masters/screens/U_kurikoshi.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"

@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/PasswordHash.h"
 #include "core/TDM.h"
-#include "masters/print/KurikoshiPrint.h"
+#include "masters/print/OpeningBalancePrint.h"
 #include "masters/screens/U_kurikoshi.h"
 #include "masters/screens/U_kurikoshi2.h"
 #include "masters/screens/U_kurikoshiPForm.h"

@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "masters/screens/U_yosan.h"
 #include "platform/db/Db.h"

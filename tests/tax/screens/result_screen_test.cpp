@@ -9,7 +9,7 @@
 #include "tax/TaxFixture.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
-#include "tax/print/SyohizeiFmForms.h"
+#include "tax/print/TaxResultForms.h"
 #include "tax/TaxWorkTables.h"
 #include "tax/screens/U_syohizei_fm.h"
 #include "widgets/LibXGrid.h"

@@ -14,7 +14,7 @@
 #include <tuple>
 
 #include "books/ReportItems.h"
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"

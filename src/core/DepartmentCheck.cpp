@@ -1,4 +1,4 @@
-#include "core/BumonCheck.h"
+#include "core/DepartmentCheck.h"
 
 #include <QSqlRecord>
 

@@ -9,9 +9,9 @@
 
 class TDM;
 
-class BumonSetup {
+class DepartmentSetup {
  public:
-  explicit BumonSetup(TDM& dm);
+  explicit DepartmentSetup(TDM& dm);
 
   // On a table made on this visit: rows without name and level go and the rest
   // are renumbered 1, 2, 3 … in code order (the ratio columns follow); with no

@@ -1,4 +1,4 @@
-#include "masters/BumonExchange.h"
+#include "masters/DepartmentExchange.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,19 +160,19 @@ TableRef rowsOf(const QString& connection, const QString& name, const QString& c
 // Runs the copy; a refusal, an engine error or a copy routine's own failure
 // (already shown) gives Failed after the transactions inside rolled back.
 template <class Body>
-BumonExchange::Result guarded(Body&& body) {
+DepartmentExchange::Result guarded(Body&& body) {
   try {
     body();
-    return BumonExchange::Result::Done;
+    return DepartmentExchange::Result::Done;
   } catch (const Stop& s) {
     ui().warning(s.message);
-    return BumonExchange::Result::Refused;
+    return DepartmentExchange::Result::Refused;
   } catch (const db::DbError& e) {
     ui().error(engineErrorText(e.message()));
   } catch (const SilentAbort&) {
     // The copy routine has shown why.
   }
-  return BumonExchange::Result::Failed;
+  return DepartmentExchange::Result::Failed;
 }
 
 // The data file of another folder may be used: missing (export only) or sound.
@@ -192,26 +192,26 @@ bool usableFile(const QString& folder, bool mayBeMissing) {
 
 }  // namespace
 
-BumonExchange::BumonExchange(TDM& dm) : dm_(dm) {}
+DepartmentExchange::DepartmentExchange(TDM& dm) : dm_(dm) {}
 
-bool BumonExchange::locked() const { return dm_.writeLocked(); }
+bool DepartmentExchange::locked() const { return dm_.writeLocked(); }
 
-void BumonExchange::markTotalRow() {
+void DepartmentExchange::markTotalRow() {
   if (locked()) return;
   db::exec(db::AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F15\" = 1 WHERE \"code\" = 0"));
 }
 
-QString BumonExchange::savedFolder() const {
+QString DepartmentExchange::savedFolder() const {
   const QSqlRecord r = dm_.HeadM();
   return r.contains(QStringLiteral("PathName3")) ? r.value(QStringLiteral("PathName3")).toString()
                                                  : QString();
 }
 
-void BumonExchange::saveFolder(const QString& text) {
+void DepartmentExchange::saveFolder(const QString& text) {
   dm_.writeHeadM({{QStringLiteral("PathName3"), text}});
 }
 
-bool BumonExchange::isOwnFolder(const QString& folder) const {
+bool DepartmentExchange::isOwnFolder(const QString& folder) const {
   const QString typed = canonical(QDir(dm_.HomeDir).absoluteFilePath(folder));
   const QString dataFile = db::database(db::AAA).databaseName();
   QStringList own{canonical(QFileInfo(dataFile).absolutePath()),
@@ -226,7 +226,7 @@ bool BumonExchange::isOwnFolder(const QString& folder) const {
   return samePath(typedFile, QFileInfo(dataFile).canonicalFilePath());
 }
 
-std::optional<QString> BumonExchange::checkedFolder(const QString& text) const {
+std::optional<QString> DepartmentExchange::checkedFolder(const QString& text) const {
   if (text.trimmed().isEmpty()) {
     ui().warning(kBadPath);
     return std::nullopt;
@@ -239,7 +239,7 @@ std::optional<QString> BumonExchange::checkedFolder(const QString& text) const {
   return QDir(dm_.HomeDir).absoluteFilePath(folder);
 }
 
-BumonExchange::Result BumonExchange::exportDepartments(const QString& folderText,
+DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& folderText,
                                                        const QList<int>& marked) {
   if (ui().ask(
           {QStringLiteral("マークを付けた部門のデータを　指定したデータフォルダに出力します。"),
@@ -342,7 +342,7 @@ BumonExchange::Result BumonExchange::exportDepartments(const QString& folderText
   return result;
 }
 
-BumonExchange::Result BumonExchange::importDepartments(const QString& folderText,
+DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& folderText,
                                                        const QList<int>& marked) {
   if (ui().ask(
           {QStringLiteral("マークを付けた部門のデータを 指定したデータフォルダから入力します。"),

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "core/TDM.h"
-#include "masters/BumonExchange.h"
+#include "masters/DepartmentExchange.h"
 #include "masters/screens/U_BumonInOut.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using Result = BumonExchange::Result;
+using Result = DepartmentExchange::Result;
 
 const QString kWrongFolder =
     QStringLiteral("データパス名の設定が間違っていますので、この処理は中止します。");
@@ -99,7 +99,7 @@ class ExchangeTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  BumonExchange ex{t.dm()};
+  DepartmentExchange ex{t.dm()};
 };
 
 TEST_F(ExchangeTest, ExportIntoANewFolderCreatesTheTablesWithTheMarkedDepartments) {

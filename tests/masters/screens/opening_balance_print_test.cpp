@@ -14,7 +14,7 @@
 
 #include "core/ReportServices.h"
 #include "core/TDM.h"
-#include "masters/print/KurikoshiPrint.h"
+#include "masters/print/OpeningBalancePrint.h"
 #include "masters/screens/U_kurikoshiPForm.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -28,7 +28,7 @@ namespace kp = kurikoshiprint;
 
 namespace {
 
-class KurikoshiPrintTest : public ::testing::Test {
+class OpeningBalancePrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
     installReportServices();
@@ -82,7 +82,7 @@ class KurikoshiPrintTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(KurikoshiPrintTest, RowsOfEachSidePerOption) {
+TEST_F(OpeningBalancePrintTest, RowsOfEachSidePerOption) {
   struct Case {
     int zeroRows, range, largeZero;
     const char* left;
@@ -108,7 +108,7 @@ TEST_F(KurikoshiPrintTest, RowsOfEachSidePerOption) {
   }
 }
 
-TEST_F(KurikoshiPrintTest, ConditionIsMadeOfFixedPiecesAndTheDepartmentIsBound) {
+TEST_F(OpeningBalancePrintTest, ConditionIsMadeOfFixedPiecesAndTheDepartmentIsBound) {
   kp::Options o;
   o.zeroRows = 1;
   o.largeZero = 0;
@@ -119,7 +119,7 @@ TEST_F(KurikoshiPrintTest, ConditionIsMadeOfFixedPiecesAndTheDepartmentIsBound) 
   EXPECT_TRUE(kp::sideSql(1, o).contains(QStringLiteral("\"B_ID\" = :bid")));
 }
 
-TEST_F(KurikoshiPrintTest, LayoutTitleDateShadingAndZeros) {
+TEST_F(OpeningBalancePrintTest, LayoutTitleDateShadingAndZeros) {
   t.dm().SeirekiMode = 1;
   t.dm().SeiriMode = 2;
   kp::Options o;
@@ -184,7 +184,7 @@ TEST_F(KurikoshiPrintTest, LayoutTitleDateShadingAndZeros) {
   }
 }
 
-TEST_F(KurikoshiPrintTest, SizesMustBeWholeNumbersFrom1To99) {
+TEST_F(OpeningBalancePrintTest, SizesMustBeWholeNumbersFrom1To99) {
   int previews = 0;
   kp::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   struct Case {
@@ -207,7 +207,7 @@ TEST_F(KurikoshiPrintTest, SizesMustBeWholeNumbersFrom1To99) {
   kp::setPreviewer({});
 }
 
-TEST_F(KurikoshiPrintTest, FormKeepsItsOptionsInRow206) {
+TEST_F(OpeningBalancePrintTest, FormKeepsItsOptionsInRow206) {
   {
     TkurikoshiPForm form;
     EXPECT_EQ(form.RadioGroup1->itemIndex(), 1);
@@ -240,7 +240,7 @@ TEST_F(KurikoshiPrintTest, FormKeepsItsOptionsInRow206) {
   EXPECT_EQ(again.Edit2->text(), "x");
 }
 
-TEST_F(KurikoshiPrintTest, PrintFormKeepsItsLayoutWhateverTheOptions) {
+TEST_F(OpeningBalancePrintTest, PrintFormKeepsItsLayoutWhateverTheOptions) {
   TkurikoshiPForm form;
   form.show();
   formlayout::expectFixedLayout(form);

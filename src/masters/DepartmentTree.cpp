@@ -1,17 +1,17 @@
-#include "masters/BumonTree.h"
+#include "masters/DepartmentTree.h"
 
 #include "platform/db/Db.h"
 
 namespace bumontree {
 namespace {
 
-int levelOf(const BumonTreeRow& r) { return r.F4.value_or(0); }
-bool isSummary(const BumonTreeRow& r) { return !r.F1.has_value(); }
-bool isInput(const BumonTreeRow& r) { return r.F1 == 1; }
+int levelOf(const DepartmentTreeRow& r) { return r.F4.value_or(0); }
+bool isSummary(const DepartmentTreeRow& r) { return !r.F1.has_value(); }
+bool isInput(const DepartmentTreeRow& r) { return r.F1 == 1; }
 
 }  // namespace
 
-QList<int> choiceRange(const QList<BumonTreeRow>& rows, int current) {
+QList<int> choiceRange(const QList<DepartmentTreeRow>& rows, int current) {
   QList<int> range;
   int level0 = 0;
   for (int i = 0; i < rows.size(); ++i) {
@@ -26,15 +26,15 @@ QList<int> choiceRange(const QList<BumonTreeRow>& rows, int current) {
   return range;
 }
 
-void make(QList<BumonTreeRow>& rows, int current) {
+void make(QList<DepartmentTreeRow>& rows, int current) {
   // 1. Clear.
-  for (BumonTreeRow& r : rows) {
+  for (DepartmentTreeRow& r : rows) {
     r.F5to10.fill(std::nullopt);
     r.F11.reset();
     r.S.fill(QString());
   }
   // 2. Marks.
-  for (BumonTreeRow& r : rows) {
+  for (DepartmentTreeRow& r : rows) {
     const int level = levelOf(r);
     if (isSummary(r)) {
       if (level >= 1 && level <= 4) r.S[level - 1] = QString::number(level * 10);
@@ -47,7 +47,7 @@ void make(QList<BumonTreeRow>& rows, int current) {
   for (int k = 1; k <= 4; ++k) {
     int c = 0;
     int a = 0;
-    for (BumonTreeRow& r : rows) {
+    for (DepartmentTreeRow& r : rows) {
       if (r.code <= 0 || r.S[k - 1].isEmpty()) continue;
       if (isSummary(r)) {
         c = r.code;
@@ -60,7 +60,7 @@ void make(QList<BumonTreeRow>& rows, int current) {
   // 4. Choice.
   const QList<int> range = choiceRange(rows, current);
   for (int n = 0; n < range.size(); ++n) {
-    BumonTreeRow& r = rows[range[n]];
+    DepartmentTreeRow& r = rows[range[n]];
     if (n == 0 || r.F12 == 1) r.F11 = 1;
   }
 }
@@ -78,16 +78,16 @@ QVariant sqlInt(std::optional<int> v) { return v ? QVariant(*v) : QVariant(); }
 
 }  // namespace
 
-BumonTree::BumonTree(const QString& connection) : connection_(connection) {}
+DepartmentTree::DepartmentTree(const QString& connection) : connection_(connection) {}
 
-QList<BumonTreeRow> BumonTree::load() const {
-  QList<BumonTreeRow> rows;
+QList<DepartmentTreeRow> DepartmentTree::load() const {
+  QList<DepartmentTreeRow> rows;
   db::Query q(connection_);
   q.execOrThrow(QStringLiteral(
       "SELECT \"code\", \"F1\", \"F4\", \"F12\", \"F5\", \"F6\", \"F7\", \"F8\", \"F9\", "
       "\"F10\", \"F11\", \"S1\", \"S2\", \"S3\", \"S4\", \"S5\" FROM \"BUMON\" ORDER BY \"code\""));
   while (q.next()) {
-    BumonTreeRow r;
+    DepartmentTreeRow r;
     r.code = q.value(0).toInt();
     r.F1 = optInt(q.value(1));
     r.F4 = optInt(q.value(2));
@@ -100,14 +100,14 @@ QList<BumonTreeRow> BumonTree::load() const {
   return rows;
 }
 
-void BumonTree::clearChoice() {
+void DepartmentTree::clearChoice() {
   db::Transaction t(connection_);
   db::exec(connection_, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = NULL"));
   t.commit();
 }
 
-void BumonTree::make(int current) {
-  QList<BumonTreeRow> rows = load();
+void DepartmentTree::make(int current) {
+  QList<DepartmentTreeRow> rows = load();
   bumontree::make(rows, current);
   db::Transaction t(connection_);
   db::Query q(connection_);
@@ -115,7 +115,7 @@ void BumonTree::make(int current) {
       "UPDATE \"BUMON\" SET \"F5\" = ?, \"F6\" = ?, \"F7\" = ?, \"F8\" = ?, \"F9\" = ?, "
       "\"F10\" = ?, \"F11\" = ?, \"S1\" = ?, \"S2\" = ?, \"S3\" = ?, \"S4\" = ?, \"S5\" = ? "
       "WHERE \"code\" = ?"));
-  for (const BumonTreeRow& r : rows) {
+  for (const DepartmentTreeRow& r : rows) {
     QVariantList v;
     for (const auto& p : r.F5to10) v << sqlInt(p);
     v << sqlInt(r.F11);
@@ -126,12 +126,12 @@ void BumonTree::make(int current) {
   t.commit();
 }
 
-void BumonTree::markFromF12(int code, std::optional<int> restrictToCurrent) {
+void DepartmentTree::markFromF12(int code, std::optional<int> restrictToCurrent) {
   const QVariant f12 = db::scalar(
       connection_, QStringLiteral("SELECT \"F12\" FROM \"BUMON\" WHERE \"code\" = ?"), {code});
   bool mark = !f12.isNull();
   if (mark && restrictToCurrent) {
-    const QList<BumonTreeRow> rows = load();
+    const QList<DepartmentTreeRow> rows = load();
     bool inside = false;
     for (int i : bumontree::choiceRange(rows, *restrictToCurrent)) inside |= rows[i].code == code;
     mark = inside;
@@ -142,7 +142,7 @@ void BumonTree::markFromF12(int code, std::optional<int> restrictToCurrent) {
   t.commit();
 }
 
-bool BumonTree::rename(int current, const QString& name) {
+bool DepartmentTree::rename(int current, const QString& name) {
   db::Transaction t(connection_);
   db::RecordWriter w(connection_, QStringLiteral("BUMON"));
   const int n = w.update({{QStringLiteral("Bumonmei"), name}}, {{QStringLiteral("code"), current}});
@@ -150,7 +150,7 @@ bool BumonTree::rename(int current, const QString& name) {
   return n > 0;
 }
 
-bool BumonTree::setFlag(int code, const QString& column, std::optional<int> value) {
+bool DepartmentTree::setFlag(int code, const QString& column, std::optional<int> value) {
   const bool f12 = column.compare(QLatin1String("F12"), Qt::CaseInsensitive) == 0;
   const bool f3 = column.compare(QLatin1String("F3"), Qt::CaseInsensitive) == 0;
   if (!f12 && !f3) return false;

@@ -8,7 +8,7 @@
 
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
-#include "masters/AnbunRatios.h"
+#include "masters/ApportionRatios.h"
 #include "masters/screens/U_BumonM.h"
 #include "masters/screens/U_anbunsette.h"
 #include "platform/db/Cp932.h"
@@ -57,7 +57,7 @@ class AnbunTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  AnbunRatios r{t.dm()};
+  ApportionRatios r{t.dm()};
 };
 
 TEST_F(AnbunTest, NewTableHasOneColumnPerDepartmentAndTheChartsRowsWithTheirCodesAsWritten) {
@@ -68,7 +68,7 @@ TEST_F(AnbunTest, NewTableHasOneColumnPerDepartmentAndTheChartsRowsWithTheirCode
   EXPECT_EQ(table(), "05100::// 50000::// 51100::// 51200::// 51300:://");
   EXPECT_EQ(db::scalar(db::AAA, "SELECT 科目名 || FlgA FROM anbunwari WHERE code = '50000'"),
             "支出の部9");
-  const QList<AnbunRatios::Department> d = r.departments();
+  const QList<ApportionRatios::Department> d = r.departments();
   ASSERT_EQ(d.size(), 3);
   EXPECT_EQ(d[0].title, "一般 会計");
   EXPECT_TRUE(d[1].input);
@@ -175,7 +175,7 @@ TEST_F(AnbunTest, SelectionCsvUpdatesTheChartsOwnCodesAndNamesTheOthers) {
                                    "\"59999\",\"見出し\",1\r\n"
                                    "\"05100\",\"会費収入\",3\r\n")));
   f.close();
-  const AnbunRatios::Import done = r.importSelection(file);
+  const ApportionRatios::Import done = r.importSelection(file);
   EXPECT_TRUE(done.done);
   EXPECT_EQ(done.skipped, QStringList{"59999"});
   EXPECT_EQ(db::scalar(db::AAA,
@@ -373,7 +373,7 @@ TEST_F(AnbunScreenTest, TitlesSortTheRows) {
   grid->setCurrentIndex(grid->model()->index(rowOf(s, "51300"), 3));
   grid->sortByColumn(3, Qt::DescendingOrder);
   QStringList codes;
-  for (const AnbunRatios::Row& row : s.rows()) codes << row.code;
+  for (const ApportionRatios::Row& row : s.rows()) codes << row.code;
   EXPECT_EQ(codes, (QStringList{"51200", "05100", "51300", "50000", "51100"}));
   EXPECT_EQ(s.rows()[grid->currentIndex().row()].code, "51300");
   EXPECT_EQ(grid->model()->index(0, 3).data().toString(), "900");

@@ -1,4 +1,4 @@
-#include "masters/BumonStructure.h"
+#include "masters/DepartmentStructure.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,19 +45,19 @@ const QString kFailure = QStringLiteral("部門の構成を変更できません
 
 }  // namespace
 
-BumonStructure::BumonStructure(TDM& dm) : dm_(dm) {}
+DepartmentStructure::DepartmentStructure(TDM& dm) : dm_(dm) {}
 
-bool BumonStructure::locked() const { return dm_.DataLock == 1; }
+bool DepartmentStructure::locked() const { return dm_.DataLock == 1; }
 
-int BumonStructure::departmentCount() const {
+int DepartmentStructure::departmentCount() const {
   return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM BUMON WHERE code > 0")).toInt();
 }
 
-bool BumonStructure::hasChart() const {
+bool DepartmentStructure::hasChart() const {
   return !db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM kamoku LIMIT 1")).isNull();
 }
 
-std::optional<int> BumonStructure::parseCode(const QString& text, int departments) {
+std::optional<int> DepartmentStructure::parseCode(const QString& text, int departments) {
   static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
   const QString t = text.trimmed();
   if (!digits.match(t).hasMatch()) return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<int> BumonStructure::parseCode(const QString& text, int department
   return code;
 }
 
-BumonStructure::Result BumonStructure::apply(const std::function<void()>& data,
+DepartmentStructure::Result DepartmentStructure::apply(const std::function<void()>& data,
                                              const WorkPart& work,
                                              const QList<std::pair<int, int>>& notes) {
   try {
@@ -88,7 +88,7 @@ BumonStructure::Result BumonStructure::apply(const std::function<void()>& data,
   return Result::Done;
 }
 
-void BumonStructure::rebuildAnbunwari(int columns, const std::function<int(int)>& map) {
+void DepartmentStructure::rebuildAnbunwari(int columns, const std::function<int(int)>& map) {
   QStringList defs{QStringLiteral("\"code\" VARCHAR(5)"), QStringLiteral("\"科目名\" VARCHAR(40)"),
                    QStringLiteral("\"FlgA\" INTEGER"),    QStringLiteral("\"FlgB\" INTEGER"),
                    QStringLiteral("\"FlgC\" INTEGER"),    QStringLiteral("\"合計\" INTEGER")};
@@ -128,7 +128,7 @@ void BumonStructure::rebuildAnbunwari(int columns, const std::function<int(int)>
   tx.commit();
 }
 
-void BumonStructure::checkAnbunwari() {
+void DepartmentStructure::checkAnbunwari() {
   if (locked()) return;
   const int wanted = bumonRows() - 1;
   if (wanted < 0) return;
@@ -142,7 +142,7 @@ void BumonStructure::checkAnbunwari() {
   rebuildAnbunwari(wanted, [](int k) { return k; });
 }
 
-bool BumonStructure::ensureTotalRow() {
+bool DepartmentStructure::ensureTotalRow() {
   if (locked()) return false;
   db::Transaction tx(db::AAA);
   bool created = false;
@@ -161,7 +161,7 @@ bool BumonStructure::ensureTotalRow() {
   return created;
 }
 
-std::optional<int> BumonStructure::addDepartment() {
+std::optional<int> DepartmentStructure::addDepartment() {
   if (locked()) return std::nullopt;
   const int n = departmentCount();
   if (n >= kMaxDepartments) {
@@ -184,7 +184,7 @@ std::optional<int> BumonStructure::addDepartment() {
 }
 
 // Department `from` takes the code `to` in the data set ('AAA').
-void BumonStructure::moveAaa(int to, int from) {
+void DepartmentStructure::moveAaa(int to, int from) {
   for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
     db::exec(db::AAA, QStringLiteral("UPDATE %1 SET B_ID = ? WHERE B_ID = ?").arg(QLatin1String(t)),
              {to, from});
@@ -201,7 +201,7 @@ void BumonStructure::moveAaa(int to, int from) {
 }
 
 // The same in the work folder's file: templates and remembered descriptions.
-void BumonStructure::moveWww(const db::AttachedFile& work, int to, int from) {
+void DepartmentStructure::moveWww(const db::AttachedFile& work, int to, int from) {
   if (work.hasTable(QStringLiteral("DMemH")))
     db::exec(db::AAA, QStringLiteral("UPDATE %1DMemH SET GID = ? WHERE GID = ?").arg(work.prefix()),
              {to, from});
@@ -216,7 +216,7 @@ void BumonStructure::moveWww(const db::AttachedFile& work, int to, int from) {
              {to, from});
 }
 
-void BumonStructure::renameNotes(const QList<std::pair<int, int>>& moves) {
+void DepartmentStructure::renameNotes(const QList<std::pair<int, int>>& moves) {
   // Final place of each original file: follow the moves in order.
   QMap<int, int> finalOf;  // original code → final code (0: removed)
   QMap<int, int> holder;   // current code → original code
@@ -250,7 +250,7 @@ void BumonStructure::renameNotes(const QList<std::pair<int, int>>& moves) {
   }
 }
 
-BumonStructure::Result BumonStructure::insertAt(int P) {
+DepartmentStructure::Result DepartmentStructure::insertAt(int P) {
   if (locked()) return Result::Locked;
   const int n = departmentCount();
   if (P < 1 || P > n) return Result::Refused;
@@ -275,7 +275,7 @@ BumonStructure::Result BumonStructure::insertAt(int P) {
       moves);
 }
 
-BumonStructure::Result BumonStructure::remove(int P) {
+DepartmentStructure::Result DepartmentStructure::remove(int P) {
   if (locked()) return Result::Locked;
   const int n = departmentCount();
   if (n <= 1) {
@@ -315,7 +315,7 @@ BumonStructure::Result BumonStructure::remove(int P) {
       notes);
 }
 
-BumonStructure::Result BumonStructure::exchange(int a, int b) {
+DepartmentStructure::Result DepartmentStructure::exchange(int a, int b) {
   if (locked()) return Result::Locked;
   const int n = departmentCount();
   if (a < 1 || b < 1 || a > n || b > n || a == b) return Result::Refused;

@@ -1,4 +1,4 @@
-#include "tax/print/SyohizeiFmForms.h"
+#include "tax/print/TaxResultForms.h"
 
 #include <QSqlRecord>
 

@@ -1,4 +1,4 @@
-#include "masters/AnbunRatios.h"
+#include "masters/ApportionRatios.h"
 
 #include <QSet>
 
@@ -49,17 +49,17 @@ TableRef selectionTable() {
 
 }  // namespace
 
-AnbunRatios::AnbunRatios(TDM& dm) : dm_(dm) {}
+ApportionRatios::ApportionRatios(TDM& dm) : dm_(dm) {}
 
-bool AnbunRatios::locked() const { return dm_.writeLocked(); }
+bool ApportionRatios::locked() const { return dm_.writeLocked(); }
 
-bool AnbunRatios::refuseWhenLocked() const {
+bool ApportionRatios::refuseWhenLocked() const {
   if (!locked()) return false;
   ui().warning(TDM::dataLockedText());
   return true;
 }
 
-QList<AnbunRatios::Department> AnbunRatios::departments() const {
+QList<ApportionRatios::Department> ApportionRatios::departments() const {
   const db::TableLayout layout = db::tableLayout(db::AAA, kTable);
   QList<Department> out;
   db::Query q(db::AAA);
@@ -78,26 +78,26 @@ QList<AnbunRatios::Department> AnbunRatios::departments() const {
   return out;
 }
 
-QString AnbunRatios::inputSum() const {
+QString ApportionRatios::inputSum() const {
   QStringList terms;
   for (const Department& d : departments())
     if (d.input) terms << QStringLiteral("coalesce(%1, 0)").arg(db::quoteId(d.column));
   return terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" + "));
 }
 
-bool AnbunRatios::hasRows() const {
+bool ApportionRatios::hasRows() const {
   return db::tableExists(db::AAA, kTable) &&
          !db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM \"anbunwari\" LIMIT 1")).isNull();
 }
 
-QString AnbunRatios::firstCode() const {
+QString ApportionRatios::firstCode() const {
   if (!db::tableExists(db::AAA, kTable)) return QString();
   return db::scalar(db::AAA, QStringLiteral("SELECT \"code\" FROM \"anbunwari\" ORDER BY \"code\" "
                                             "LIMIT 1"))
       .toString();
 }
 
-QList<AnbunRatios::Row> AnbunRatios::rows() const {
+QList<ApportionRatios::Row> ApportionRatios::rows() const {
   QList<Row> out;
   if (!db::tableExists(db::AAA, kTable)) return out;
   const QList<Department> deps = departments();
@@ -119,7 +119,7 @@ QList<AnbunRatios::Row> AnbunRatios::rows() const {
   return out;
 }
 
-bool AnbunRatios::recreate() {
+bool ApportionRatios::recreate() {
   if (refuseWhenLocked()) return false;
   QList<int> codes;
   {
@@ -141,7 +141,7 @@ bool AnbunRatios::recreate() {
   return made && fillFromChart();
 }
 
-bool AnbunRatios::fillFromChart() {
+bool ApportionRatios::fillFromChart() {
   if (locked() || !db::tableExists(db::AAA, kTable)) return false;
   return write([&] {
     db::exec(db::AAA, QStringLiteral(
@@ -161,7 +161,7 @@ bool AnbunRatios::fillFromChart() {
   });
 }
 
-bool AnbunRatios::setRatio(const QString& code, int department, std::optional<qint64> value) {
+bool ApportionRatios::setRatio(const QString& code, int department, std::optional<qint64> value) {
   if (locked()) return false;
   for (const Department& d : departments()) {
     if (d.code != department) continue;
@@ -176,7 +176,7 @@ bool AnbunRatios::setRatio(const QString& code, int department, std::optional<qi
   return false;
 }
 
-bool AnbunRatios::storeTotal(const QString& code) {
+bool ApportionRatios::storeTotal(const QString& code) {
   if (locked()) return false;
   return write([&] {
     db::exec(db::AAA,
@@ -187,7 +187,7 @@ bool AnbunRatios::storeTotal(const QString& code) {
   });
 }
 
-bool AnbunRatios::recalc() {
+bool ApportionRatios::recalc() {
   if (locked()) return false;
   return write([&] {
     db::exec(db::AAA, QStringLiteral("UPDATE \"anbunwari\" SET \"合計\" = %1 WHERE \"FlgA\" = 0")
@@ -195,7 +195,7 @@ bool AnbunRatios::recalc() {
   });
 }
 
-bool AnbunRatios::copyDown(const QString& code) {
+bool ApportionRatios::copyDown(const QString& code) {
   if (refuseWhenLocked()) return false;
   QStringList sets;
   QStringList columns;
@@ -219,7 +219,7 @@ bool AnbunRatios::copyDown(const QString& code) {
   });
 }
 
-QList<AnbunRatios::Department> AnbunRatios::clearSummaryColumns() {
+QList<ApportionRatios::Department> ApportionRatios::clearSummaryColumns() {
   QList<Department> cleared;
   if (!db::tableExists(db::AAA, kTable)) return cleared;
   QStringList sets;
@@ -241,7 +241,7 @@ QList<AnbunRatios::Department> AnbunRatios::clearSummaryColumns() {
   return cleared;
 }
 
-QString AnbunRatios::clearedText(const QList<Department>& departments) {
+QString ApportionRatios::clearedText(const QList<Department>& departments) {
   QStringList names;
   for (const Department& d : departments) names << QStringLiteral("%1 %2").arg(d.code).arg(d.title);
   return names.join(QStringLiteral("、")) +
@@ -250,7 +250,7 @@ QString AnbunRatios::clearedText(const QList<Department>& departments) {
              "「自動按分比設定」で按分比の合計が1000になるように設定し直してください。");
 }
 
-std::optional<QString> AnbunRatios::firstUnbalanced() const {
+std::optional<QString> ApportionRatios::firstUnbalanced() const {
   if (!db::tableExists(db::AAA, kTable)) return std::nullopt;
   const QVariant code =
       db::scalar(db::AAA,
@@ -261,7 +261,7 @@ std::optional<QString> AnbunRatios::firstUnbalanced() const {
   return code.toString();
 }
 
-std::optional<QString> AnbunRatios::leave() {
+std::optional<QString> ApportionRatios::leave() {
   if (locked()) return std::nullopt;
   recalc();
   const std::optional<QString> bad = firstUnbalanced();
@@ -271,7 +271,7 @@ std::optional<QString> AnbunRatios::leave() {
   return bad;
 }
 
-void AnbunRatios::exportSelection(const QString& fileName) const {
+void ApportionRatios::exportSelection(const QString& fileName) const {
   try {
     TableToCsv(selectionTable(), fileName);
   } catch (const SilentAbort&) {
@@ -279,7 +279,7 @@ void AnbunRatios::exportSelection(const QString& fileName) const {
   }
 }
 
-AnbunRatios::Import AnbunRatios::importSelection(const QString& fileName) {
+ApportionRatios::Import ApportionRatios::importSelection(const QString& fileName) {
   Import result;
   if (refuseWhenLocked()) return result;
   QString error;

@@ -1,4 +1,4 @@
-#include "masters/print/KurikoshiPrint.h"
+#include "masters/print/OpeningBalancePrint.h"
 
 #include <QSqlRecord>
 

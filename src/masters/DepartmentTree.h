@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-struct BumonTreeRow {
+struct DepartmentTreeRow {
   int code = 0;
   std::optional<int> F1;   // 1 input department, empty summary department
   std::optional<int> F4;   // summation level 1..4
@@ -28,20 +28,20 @@ namespace bumontree {
 // marks and the enclosing summary departments, then marks the choice walk from
 // current (a code; rows with a code ≥ current, stopping at the first row whose
 // level is not above the first row's; NULL levels count 0).
-void make(QList<BumonTreeRow>& rows, int current);
+void make(QList<DepartmentTreeRow>& rows, int current);
 
 // The rows the choice walk from current covers (indexes into rows).
-QList<int> choiceRange(const QList<BumonTreeRow>& rows, int current);
+QList<int> choiceRange(const QList<DepartmentTreeRow>& rows, int current);
 
 }  // namespace bumontree
 
 // BUMON of a connection (normally db::AAA) for the merge dialog. Every write is
 // one transaction; database errors throw db::DbError.
-class BumonTree {
+class DepartmentTree {
  public:
-  explicit BumonTree(const QString& connection);
+  explicit DepartmentTree(const QString& connection);
 
-  QList<BumonTreeRow> load() const;
+  QList<DepartmentTreeRow> load() const;
 
   // On activation of the dialog: every row's F11 emptied.
   void clearChoice();

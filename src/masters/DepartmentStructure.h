@@ -25,7 +25,7 @@ namespace db {
 class AttachedFile;
 }
 
-class BumonStructure {
+class DepartmentStructure {
  public:
   static constexpr int kMaxDepartments = 100;
 
@@ -36,7 +36,7 @@ class BumonStructure {
     Failed    // a database error: everything rolled back (message shown)
   };
 
-  explicit BumonStructure(TDM& dm);
+  explicit DepartmentStructure(TDM& dm);
 
   bool locked() const;
   // Departments (BUMON rows with code > 0).

@@ -1,16 +1,16 @@
-#include "masters/BumonSetup.h"
+#include "masters/DepartmentSetup.h"
 
 #include <QStringList>
 
 #include "core/TDM.h"
 #include "core/TemplateCharts.h"
 #include "core/Ui.h"
-#include "masters/BumonStructure.h"
+#include "masters/DepartmentStructure.h"
 #include "platform/db/Db.h"
 
-BumonSetup::BumonSetup(TDM& dm) : dm_(dm) {}
+DepartmentSetup::DepartmentSetup(TDM& dm) : dm_(dm) {}
 
-void BumonSetup::cleanUp(bool newTable) {
+void DepartmentSetup::cleanUp(bool newTable) {
   if (dm_.DataLock == 1) return;
   db::Transaction tx(db::AAA);
   if (newTable) {
@@ -28,11 +28,11 @@ void BumonSetup::cleanUp(bool newTable) {
   }
   if (db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM BUMON WHERE code > 0")).toInt() == 0)
     db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (1)"));
-  BumonStructure(dm_).checkAnbunwari();
+  DepartmentStructure(dm_).checkAnbunwari();
   tx.commit();
 }
 
-std::optional<int> BumonSetup::departmentWithoutLevel() const {
+std::optional<int> DepartmentSetup::departmentWithoutLevel() const {
   const QVariant code = db::scalar(
       db::AAA, QStringLiteral("SELECT code FROM BUMON WHERE code > 0 AND (F4 IS NULL OR F4 <= 0) "
                               "ORDER BY code LIMIT 1"));
@@ -40,11 +40,11 @@ std::optional<int> BumonSetup::departmentWithoutLevel() const {
   return code.toInt();
 }
 
-QString BumonSetup::templateFolder(int item) const {
+QString DepartmentSetup::templateFolder(int item) const {
   return TemplateCharts::folder(dm_.HomeDir, item == 1 ? 2 : 1);
 }
 
-bool BumonSetup::setUp(const QString& folder) {
+bool DepartmentSetup::setUp(const QString& folder) {
   if (dm_.DataLock == 1) return true;
   const QStringList fields{QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
                            QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("FlgD"),

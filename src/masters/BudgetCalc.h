@@ -1,5 +1,5 @@
 #pragma once
-// YosanCalc: the budget rules of the budget screen without a window. Rows of one
+// BudgetCalc: the budget rules of the budget screen without a window. Rows of one
 // department's income-and-expenditure accounts (Mkamoku, FlgB = 2) are held in
 // memory; the recalculation (formula pass over every department, level totals,
 // system rows, normalisation), the Enter formulas, the summary department's
@@ -76,10 +76,10 @@ void zeroSet(std::vector<Row>& rows);
 
 }  // namespace budget
 
-class YosanCalc {
+class BudgetCalc {
  public:
   // Works on the data set ('AAA') and, for the summary sums, the work copy ('WWW').
-  YosanCalc() = default;
+  BudgetCalc() = default;
 
   // Nothing may be written (DataLock = 1 or view-only).
   static bool locked();

@@ -1,4 +1,4 @@
-#include "masters/KurikoshiCalc.h"
+#include "masters/OpeningBalanceCalc.h"
 
 #include <QSqlRecord>
 #include <map>
@@ -150,27 +150,27 @@ std::map<std::pair<QString, QString>, Amount> summedSubAccounts() {
 
 }  // namespace
 
-bool KurikoshiCalc::locked() { return DM().writeLocked(); }
+bool OpeningBalanceCalc::locked() { return DM().writeLocked(); }
 
-bool KurikoshiCalc::inputDepartment(int bId) {
+bool OpeningBalanceCalc::inputDepartment(int bId) {
   const std::optional<QSqlRecord> b = DM().bumonRow(bId);
   return b && b->value(QStringLiteral("F1")).toInt() == 1;
 }
 
-bool KurikoshiCalc::enterable(int bId) {
+bool OpeningBalanceCalc::enterable(int bId) {
   if (locked() || bId < 0 || bId > 100) return false;
   return DM().BumonF1Tbl[std::size_t(bId)] == 1 && inputDepartment(bId);
 }
 
-std::vector<Row> KurikoshiCalc::load(int bId) const { return loadRows(bId); }
+std::vector<Row> OpeningBalanceCalc::load(int bId) const { return loadRows(bId); }
 
-KurikoshiCalc::Result KurikoshiCalc::recalc(int bId, bool summary) {
+OpeningBalanceCalc::Result OpeningBalanceCalc::recalc(int bId, bool summary) {
   if (!summary) return recalcWith(bId, nullptr);
   const Sums sums{summedAccounts(), summedSubAccounts()};
   return recalcWith(bId, &sums);
 }
 
-KurikoshiCalc::Result KurikoshiCalc::recalcAsTotal(int bId) {
+OpeningBalanceCalc::Result OpeningBalanceCalc::recalcAsTotal(int bId) {
   Sums sums;
   // Every account and sub-account of the department starts at zero, so that one
   // no input department holds is not left with an old balance.
@@ -201,7 +201,7 @@ KurikoshiCalc::Result KurikoshiCalc::recalcAsTotal(int bId) {
   return recalcWith(bId, &sums);
 }
 
-KurikoshiCalc::Result KurikoshiCalc::recalcWith(int bId, const Sums* sums) {
+OpeningBalanceCalc::Result OpeningBalanceCalc::recalcWith(int bId, const Sums* sums) {
   Result result;
   const std::vector<Row> before = loadRows(bId);
   result.rows = before;
@@ -240,7 +240,7 @@ KurikoshiCalc::Result KurikoshiCalc::recalcWith(int bId, const Sums* sums) {
   return result;
 }
 
-Footer KurikoshiCalc::goukeiSet(int bId, std::vector<Row>& rows) {
+Footer OpeningBalanceCalc::goukeiSet(int bId, std::vector<Row>& rows) {
   const std::vector<Row> before = rows;
   const Footer f = opening::goukeiSet(rows);
   if (locked()) return f;
@@ -250,7 +250,7 @@ Footer KurikoshiCalc::goukeiSet(int bId, std::vector<Row>& rows) {
   return f;
 }
 
-bool KurikoshiCalc::saveBalance(int bId, const Row& row, const Amount& balance) {
+bool OpeningBalanceCalc::saveBalance(int bId, const Row& row, const Amount& balance) {
   if (!enterable(bId) || !editable(row)) return false;
   if (!balance.withinLimit()) {
     ui().warning(amountLimitText());
@@ -262,7 +262,7 @@ bool KurikoshiCalc::saveBalance(int bId, const Row& row, const Amount& balance) 
   return true;
 }
 
-std::vector<SubRow> KurikoshiCalc::subAccounts(int bId, const QString& code) const {
+std::vector<SubRow> OpeningBalanceCalc::subAccounts(int bId, const QString& code) const {
   db::Query q(db::AAA);
   q.prepareOrThrow(
       QStringLiteral(R"(SELECT "hojo_CD", "補助科目名", "期首繰越" FROM "Mhojokamoku" )"
@@ -274,7 +274,7 @@ std::vector<SubRow> KurikoshiCalc::subAccounts(int bId, const QString& code) con
   return rows;
 }
 
-bool KurikoshiCalc::saveSubBalance(int bId, const QString& code, const QString& hojo,
+bool OpeningBalanceCalc::saveSubBalance(int bId, const QString& code, const QString& hojo,
                                    const Amount& balance) {
   if (locked() || !inputDepartment(bId)) return false;
   if (!balance.withinLimit()) {
@@ -288,7 +288,7 @@ bool KurikoshiCalc::saveSubBalance(int bId, const QString& code, const QString& 
   return true;
 }
 
-Amount KurikoshiCalc::storeSubAccountSum(int bId, const QString& code) {
+Amount OpeningBalanceCalc::storeSubAccountSum(int bId, const QString& code) {
   qint64 sum = 0;
   for (const SubRow& s : subAccounts(bId, code)) checked::addTo(sum, s.balance.raw());
   const Amount total = Amount::fromRaw(sum);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TDM.h"
-#include "masters/KurikoshiCalc.h"
+#include "masters/OpeningBalanceCalc.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
@@ -136,7 +136,7 @@ TEST(KurikoshiLevels, EditingRule) {
 
 namespace {
 
-class KurikoshiCalcTest : public ::testing::Test {
+class OpeningBalanceCalcTest : public ::testing::Test {
  protected:
   void SetUp() override {
     t.addDepartment(0, false, false);
@@ -190,12 +190,12 @@ class KurikoshiCalcTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  KurikoshiCalc calc;
+  OpeningBalanceCalc calc;
 };
 
 }  // namespace
 
-TEST_F(KurikoshiCalcTest, RecalculationWalksDebitRowsThenCreditRowsAndStoresEveryRow) {
+TEST_F(OpeningBalanceCalcTest, RecalculationWalksDebitRowsThenCreditRowsAndStoresEveryRow) {
   // 11500 is a credit-side account among the assets' codes: it moves into the
   // credit block, before the credit side's first total, so the walk up takes
   // it into the assets' level-3 total; the level-5 totals keep to their sides.
@@ -211,7 +211,7 @@ TEST_F(KurikoshiCalcTest, RecalculationWalksDebitRowsThenCreditRowsAndStoresEver
   account(1, "50000", 0, 0, 999, E, 2);  // income statement: not on this screen
   account(2, "10000", 3, 0, 77);
 
-  const KurikoshiCalc::Result r = calc.recalc(1, false);
+  const OpeningBalanceCalc::Result r = calc.recalc(1, false);
   QStringList order;
   for (const Row& row : r.rows) order << row.code;
   EXPECT_EQ(order.join(' '), "10000 11000 12000 19000 11500 20000 21000 22000 29000");
@@ -235,7 +235,7 @@ TEST_F(KurikoshiCalcTest, RecalculationWalksDebitRowsThenCreditRowsAndStoresEver
   EXPECT_EQ(yen(1, "11000"), 5);
 }
 
-TEST_F(KurikoshiCalcTest, AnOpeningBalanceBeyondTheLimitIsNotSaved) {
+TEST_F(OpeningBalanceCalcTest, AnOpeningBalanceBeyondTheLimitIsNotSaved) {
   account(1, "11000", 0, 0, 100);
   sub(db::AAA, 1, "11000", "001", 10);
   const Row row = calc.recalc(1, false).rows[0];
@@ -255,7 +255,7 @@ TEST_F(KurikoshiCalcTest, AnOpeningBalanceBeyondTheLimitIsNotSaved) {
   EXPECT_EQ(db::moneyFromSql(stored(1, "11000")), -largest);
 }
 
-TEST_F(KurikoshiCalcTest, SummaryDepartmentTakesTheSumsByKey) {
+TEST_F(OpeningBalanceCalcTest, SummaryDepartmentTakesTheSumsByKey) {
   for (const char* code : {"11000", "12000", "13000"}) account(0, code, 0, 0, 1);
   account(0, "10000", 3, 0, {});
   account(0, "10100", 0, 0, 4);  // no sum for it: kept
@@ -270,7 +270,7 @@ TEST_F(KurikoshiCalcTest, SummaryDepartmentTakesTheSumsByKey) {
   sub(db::WWW, 0, "12000", "003", 250);
   sub(db::WWW, 0, "12000", "004", 1);
 
-  const KurikoshiCalc::Result r = calc.recalc(0, true);
+  const OpeningBalanceCalc::Result r = calc.recalc(0, true);
   EXPECT_FALSE(r.accountsMatch);
   EXPECT_FALSE(r.subAccountsMatch);
   EXPECT_EQ(yen(0, "11000"), 1);
@@ -289,7 +289,7 @@ TEST_F(KurikoshiCalcTest, SummaryDepartmentTakesTheSumsByKey) {
             0);
 }
 
-TEST_F(KurikoshiCalcTest, SubAccountSumBecomesTheAccountsBalance) {
+TEST_F(OpeningBalanceCalcTest, SubAccountSumBecomesTheAccountsBalance) {
   account(1, "11000", 0, 0, 999, 1);
   sub(db::AAA, 1, "11000", "001", 120);
   sub(db::AAA, 1, "11000", "002", 30);
@@ -302,7 +302,7 @@ TEST_F(KurikoshiCalcTest, SubAccountSumBecomesTheAccountsBalance) {
   EXPECT_FALSE(calc.saveSubBalance(0, "11000", "001", Amount::fromYen(1)));  // summary department
 }
 
-TEST_F(KurikoshiCalcTest, LockedOrViewOnlyWritesNothing) {
+TEST_F(OpeningBalanceCalcTest, LockedOrViewOnlyWritesNothing) {
   account(1, "10000", 3, 0, 5);
   account(1, "11000", 0, 0, 100);
   account(1, "11100", 0, 0, 100, 1);
@@ -312,7 +312,7 @@ TEST_F(KurikoshiCalcTest, LockedOrViewOnlyWritesNothing) {
   for (int mode = 0; mode < 2; ++mode) {
     t.dm().DataLock = mode == 0 ? 1 : -1;
     t.dm().ViewOnly = mode == 1 ? 1 : 0;
-    const KurikoshiCalc::Result r = calc.recalc(1, false);
+    const OpeningBalanceCalc::Result r = calc.recalc(1, false);
     EXPECT_EQ(r.rows[0].balance.yen(), 200) << mode;  // computed for display
     std::vector<Row> rows = r.rows;
     calc.goukeiSet(1, rows);
@@ -320,12 +320,12 @@ TEST_F(KurikoshiCalcTest, LockedOrViewOnlyWritesNothing) {
     EXPECT_FALSE(calc.saveBalance(1, r.rows[1], Amount::fromYen(1)));
     EXPECT_FALSE(calc.saveSubBalance(1, "11100", "001", Amount::fromYen(1)));
     EXPECT_EQ(calc.storeSubAccountSum(1, "11100").yen(), 7);
-    EXPECT_FALSE(KurikoshiCalc::enterable(1));
+    EXPECT_FALSE(OpeningBalanceCalc::enterable(1));
     EXPECT_EQ(snapshot(), before) << mode;
   }
 }
 
-TEST_F(KurikoshiCalcTest, FailedRecalculationLeavesTheDepartmentAsItWas) {
+TEST_F(OpeningBalanceCalcTest, FailedRecalculationLeavesTheDepartmentAsItWas) {
   account(1, "10000", 3, 0, {});
   account(1, "11000", 0, 0, 100);
   account(1, "12000", 0, 0, {});

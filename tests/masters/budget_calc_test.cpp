@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "masters/YosanCalc.h"
+#include "masters/BudgetCalc.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
@@ -112,7 +112,7 @@ TEST(BudgetRules, FifthRevisionReachesTotalsButNotTheBudget) {
 
 namespace {
 
-class YosanCalcTest : public ::testing::Test {
+class BudgetCalcTest : public ::testing::Test {
  protected:
   void SetUp() override {
     t.addDepartment(0, false, false);
@@ -146,12 +146,12 @@ class YosanCalcTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  YosanCalc calc;
+  BudgetCalc calc;
 };
 
 }  // namespace
 
-TEST_F(YosanCalcTest, RecalculationWritesFormulasEverywhereAndTotalsForTheDepartmentOnly) {
+TEST_F(BudgetCalcTest, RecalculationWritesFormulasEverywhereAndTotalsForTheDepartmentOnly) {
   db::exec(db::AAA, "INSERT INTO head (chk1, chk2, chk3, chk4) VALUES (1, 0, NULL, 1)");
   calc.fillEmptySwitches();
   EXPECT_EQ((calc.switches()), (Switches{true, false, true, true}));
@@ -180,7 +180,7 @@ TEST_F(YosanCalcTest, RecalculationWritesFormulasEverywhereAndTotalsForTheDepart
   EXPECT_TRUE(cell(1, "51100", "残高合計").isNull());
 }
 
-TEST_F(YosanCalcTest, LockedDataSetIsComputedForDisplayButNothingIsWritten) {
+TEST_F(BudgetCalcTest, LockedDataSetIsComputedForDisplayButNothingIsWritten) {
   db::exec(db::AAA, "INSERT INTO head (chk1, chk2, chk3, chk4) VALUES (NULL, 0, 1, 1)");
   account(1, "51000", 3, 1, {});
   account(1, "51100", 0, 1, 1000);
@@ -203,7 +203,7 @@ TEST_F(YosanCalcTest, LockedDataSetIsComputedForDisplayButNothingIsWritten) {
   }
 }
 
-TEST_F(YosanCalcTest, CopyToNextYearTakesOnlyTheSideShown) {
+TEST_F(BudgetCalcTest, CopyToNextYearTakesOnlyTheSideShown) {
   account(1, "41000", 0, 1, 100);
   account(1, "51000", 0, 0, 200);
   db::exec(db::AAA, "UPDATE Mkamoku SET 予算 = 当初予算, 次年度予算 = ?", {db::moneyToSql(yen(9))});
@@ -212,7 +212,7 @@ TEST_F(YosanCalcTest, CopyToNextYearTakesOnlyTheSideShown) {
   EXPECT_EQ(yenOf(cell(1, "51000", "次年度予算")), 9);
 }
 
-TEST_F(YosanCalcTest, SummarySumsAreCopiedByCodeWithoutNotes) {
+TEST_F(BudgetCalcTest, SummarySumsAreCopiedByCodeWithoutNotes) {
   // The work copy's sums lack 51100 and have extra 59000 and 59100.
   for (const auto& [code, yenValue] : std::vector<std::pair<QString, qint64>>{
            {"51000", 700}, {"51200", 30}, {"59000", 5}, {"59100", 6}}) {
@@ -231,7 +231,7 @@ TEST_F(YosanCalcTest, SummarySumsAreCopiedByCodeWithoutNotes) {
   EXPECT_EQ(cell(0, "51200", "注記").toString(), "自分の注記");
 }
 
-TEST_F(YosanCalcTest, AFigureBeyondTheLimitIsNotSaved) {
+TEST_F(BudgetCalcTest, AFigureBeyondTheLimitIsNotSaved) {
   db::exec(db::AAA, "INSERT INTO head (chk1, chk2, chk3, chk4) VALUES (1, 1, 1, 1)");
   calc.fillEmptySwitches();
   account(1, "51000", 3, 1, {});

@@ -1,4 +1,4 @@
-#include "masters/YosanCalc.h"
+#include "masters/BudgetCalc.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -222,9 +222,9 @@ QString amountExpr(const QString& column) {
 
 }  // namespace
 
-bool YosanCalc::locked() { return DM().writeLocked(); }
+bool BudgetCalc::locked() { return DM().writeLocked(); }
 
-Switches YosanCalc::switches() const {
+Switches BudgetCalc::switches() const {
   const QSqlRecord head = DM().MHead();
   Switches on{};
   for (int i = 0; i < 4; ++i) {
@@ -234,7 +234,7 @@ Switches YosanCalc::switches() const {
   return on;
 }
 
-void YosanCalc::fillEmptySwitches() {
+void BudgetCalc::fillEmptySwitches() {
   if (locked()) return;
   const QSqlRecord head = DM().MHead();
   QVariantMap values;
@@ -246,15 +246,15 @@ void YosanCalc::fillEmptySwitches() {
   if (!values.isEmpty()) DM().writeMHead(values);
 }
 
-bool YosanCalc::setSwitch(int index, bool on) {
+bool BudgetCalc::setSwitch(int index, bool on) {
   if (locked() || index < 0 || index > 3) return false;
   DM().writeMHead({{QStringLiteral("chk%1").arg(index + 1), on}});
   return true;
 }
 
-std::vector<Row> YosanCalc::load(int bId, Side side) const { return loadRows(db::AAA, bId, side); }
+std::vector<Row> BudgetCalc::load(int bId, Side side) const { return loadRows(db::AAA, bId, side); }
 
-std::vector<Row> YosanCalc::recalc(int bId) {
+std::vector<Row> BudgetCalc::recalc(int bId) {
   const Switches on = switches();
   if (locked()) {
     std::vector<Row> rows = loadRows(db::AAA, bId, Side::All);
@@ -316,7 +316,7 @@ std::vector<Row> YosanCalc::recalc(int bId) {
   return rows;
 }
 
-bool YosanCalc::saveRow(int bId, const Row& row) {
+bool BudgetCalc::saveRow(int bId, const Row& row) {
   if (locked()) return false;
   // The figures entered (the others are computed from them).
   for (const int c : {int(Tousho), int(Hosei1), int(Hosei2), int(Hosei3), int(Hosei4), int(Hosei5),
@@ -340,7 +340,7 @@ bool YosanCalc::saveRow(int bId, const Row& row) {
   return true;
 }
 
-bool YosanCalc::copyToNextYear(int bId, Side side) {
+bool BudgetCalc::copyToNextYear(int bId, Side side) {
   if (locked()) return false;
   db::exec(db::AAA,
            QStringLiteral(R"(UPDATE "Mkamoku" SET "次年度予算" = "予算" WHERE "B_ID" = ? )"
@@ -350,7 +350,7 @@ bool YosanCalc::copyToNextYear(int bId, Side side) {
   return true;
 }
 
-bool YosanCalc::copySums(int bId) {
+bool BudgetCalc::copySums(int bId) {
   const int sums =
       db::scalar(db::WWW, QStringLiteral(R"(SELECT COUNT(*) FROM "Mkamoku" WHERE "B_ID" = 0 )"
                                          R"(AND "FlgB" = 2)"))

@@ -20,7 +20,7 @@
 
 class TDM;
 
-class AnbunRatios {
+class ApportionRatios {
  public:
   static constexpr int kFull = 1000;
 
@@ -43,7 +43,7 @@ class AnbunRatios {
     QStringList skipped;  // codes of the file that the chart does not have
   };
 
-  explicit AnbunRatios(TDM& dm);
+  explicit ApportionRatios(TDM& dm);
 
   bool locked() const;
 

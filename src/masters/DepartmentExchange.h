@@ -26,7 +26,7 @@
 
 class TDM;
 
-class BumonExchange {
+class DepartmentExchange {
  public:
   enum class Result {
     Done,
@@ -36,7 +36,7 @@ class BumonExchange {
     Failed      // an engine or file error: everything rolled back (message shown)
   };
 
-  explicit BumonExchange(TDM& dm);
+  explicit DepartmentExchange(TDM& dm);
 
   bool locked() const;
 

@@ -1,5 +1,5 @@
 #pragma once
-// KurikoshiCalc: the opening-balance rules of the opening-balance screen
+// OpeningBalanceCalc: the opening-balance rules of the opening-balance screen
 // without a window. The balance-sheet rows of one department (Mkamoku,
 // FlgB = 1) are held in memory in the screen's order (all debit rows, then all
 // credit rows, each in code order); the level totals, the normalisation with
@@ -69,7 +69,7 @@ struct SubRow {
 
 }  // namespace opening
 
-class KurikoshiCalc {
+class OpeningBalanceCalc {
  public:
   // Nothing may be written (DataLock = 1 or view-only).
   static bool locked();
