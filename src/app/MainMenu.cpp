@@ -14,10 +14,10 @@
 #include "core/TDM.h"
 #include "core/TemplateCharts.h"
 #include "core/U_MakeTable.h"
-#include "core/screens/U_PassChk.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
 #include "core/WebAddresses.h"
+#include "core/screens/U_PassChk.h"
 #include "platform/db/Db.h"
 #include "widgets/LibMail.h"
 

@@ -2,13 +2,13 @@
 
 #include <QDir>
 
-#include "core/DepartmentCheck.h"
 #include "core/Clock.h"
 #include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 #include "core/DataLockStore.h"
 #include "core/DataPathChoice.h"
 #include "core/DataSetConversions.h"
+#include "core/DepartmentCheck.h"
 #include "core/FiscalYear.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"

@@ -240,7 +240,7 @@ std::optional<QString> DepartmentExchange::checkedFolder(const QString& text) co
 }
 
 DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& folderText,
-                                                       const QList<int>& marked) {
+                                                                 const QList<int>& marked) {
   if (ui().ask(
           {QStringLiteral("マークを付けた部門のデータを　指定したデータフォルダに出力します。"),
            QuestionIcon::Warning, Buttons::YesNoCancel,
@@ -343,7 +343,7 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
 }
 
 DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& folderText,
-                                                       const QList<int>& marked) {
+                                                                 const QList<int>& marked) {
   if (ui().ask(
           {QStringLiteral("マークを付けた部門のデータを 指定したデータフォルダから入力します。"),
            QuestionIcon::Warning, Buttons::YesNoCancel,

@@ -67,8 +67,8 @@ std::optional<int> DepartmentStructure::parseCode(const QString& text, int depar
 }
 
 DepartmentStructure::Result DepartmentStructure::apply(const std::function<void()>& data,
-                                             const WorkPart& work,
-                                             const QList<std::pair<int, int>>& notes) {
+                                                       const WorkPart& work,
+                                                       const QList<std::pair<int, int>>& notes) {
   try {
     // The work file joins the data set's transaction: both are written or
     // neither, whatever stops the program in between.

@@ -275,7 +275,7 @@ std::vector<SubRow> OpeningBalanceCalc::subAccounts(int bId, const QString& code
 }
 
 bool OpeningBalanceCalc::saveSubBalance(int bId, const QString& code, const QString& hojo,
-                                   const Amount& balance) {
+                                        const Amount& balance) {
   if (locked() || !inputDepartment(bId)) return false;
   if (!balance.withinLimit()) {
     ui().warning(amountLimitText());

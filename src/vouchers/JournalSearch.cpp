@@ -243,8 +243,8 @@ QList<JournalSearchRow> JournalSearch::rows(Order order) {
 
 JournalSearch::Totals JournalSearch::totals() {
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      "SELECT COUNT(*), SUM(\"Lkingaku\"), SUM(\"Rkingaku\") FROM \"wdenpyo\""));
+  q.execOrThrow(
+      QStringLiteral("SELECT COUNT(*), SUM(\"Lkingaku\"), SUM(\"Rkingaku\") FROM \"wdenpyo\""));
   Totals t;
   if (q.next()) {
     t.count = q.value(0).toInt();
@@ -262,19 +262,34 @@ bool JournalSearch::putRow(JournalSearchRow r) {
   }();
   if (before.SNo == 0 || before.compound()) return false;
   r.Rkingaku = r.Lkingaku;
-  db::exec(db::WWW,
-           QStringLiteral(
-               "UPDATE \"wdenpyo\" SET \"Lcode\" = ?, \"Rcode\" = ?, \"LHcode\" = ?, \"RHcode\" = ?, "
-               "\"Lkingaku\" = ?, \"Rkingaku\" = ?, \"tekiyou1\" = ?, \"tekiyou2\" = ?, "
-               "\"LflgS\" = ?, \"RflgS\" = ?, \"FlgT\" = ?, \"FlgU\" = ?, \"FlgV\" = ?, "
-               "\"FlgW\" = ?, \"Lkamokumei\" = ?, \"Rkamokumei\" = ?, \"LHkamokumei\" = ?, "
-               "\"RHkamokumei\" = ?, \"chkmdy\" = 1 WHERE \"SNo\" = ? AND \"Sub_No\" = ?"),
-           {db::textToSql(r.Lcode), db::textToSql(r.Rcode), db::textToSql(r.LHcode),
-            db::textToSql(r.RHcode), db::moneyToSql(r.Lkingaku), db::moneyToSql(r.Rkingaku),
-            db::textToSql(LeftByteStr(r.tekiyou1, 40)), db::textToSql(LeftByteStr(r.tekiyou2, 40)),
-            r.LflgS, r.RflgS, r.FlgT, r.FlgU, r.FlgV, r.FlgW, db::textToSql(r.Lkamokumei),
-            db::textToSql(r.Rkamokumei), db::textToSql(r.LHkamokumei),
-            db::textToSql(r.RHkamokumei), r.SNo, r.Sub_No});
+  db::exec(
+      db::WWW,
+      QStringLiteral(
+          "UPDATE \"wdenpyo\" SET \"Lcode\" = ?, \"Rcode\" = ?, \"LHcode\" = ?, \"RHcode\" = ?, "
+          "\"Lkingaku\" = ?, \"Rkingaku\" = ?, \"tekiyou1\" = ?, \"tekiyou2\" = ?, "
+          "\"LflgS\" = ?, \"RflgS\" = ?, \"FlgT\" = ?, \"FlgU\" = ?, \"FlgV\" = ?, "
+          "\"FlgW\" = ?, \"Lkamokumei\" = ?, \"Rkamokumei\" = ?, \"LHkamokumei\" = ?, "
+          "\"RHkamokumei\" = ?, \"chkmdy\" = 1 WHERE \"SNo\" = ? AND \"Sub_No\" = ?"),
+      {db::textToSql(r.Lcode),
+       db::textToSql(r.Rcode),
+       db::textToSql(r.LHcode),
+       db::textToSql(r.RHcode),
+       db::moneyToSql(r.Lkingaku),
+       db::moneyToSql(r.Rkingaku),
+       db::textToSql(LeftByteStr(r.tekiyou1, 40)),
+       db::textToSql(LeftByteStr(r.tekiyou2, 40)),
+       r.LflgS,
+       r.RflgS,
+       r.FlgT,
+       r.FlgU,
+       r.FlgV,
+       r.FlgW,
+       db::textToSql(r.Lkamokumei),
+       db::textToSql(r.Rkamokumei),
+       db::textToSql(r.LHkamokumei),
+       db::textToSql(r.RHkamokumei),
+       r.SNo,
+       r.Sub_No});
   return true;
 }
 
@@ -308,7 +323,8 @@ QString JournalSearch::departmentRefusal(TDM& dm, int code) {
 }
 
 int JournalSearch::pendingCount() {
-  return db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"wdenpyo\" WHERE \"chkmdy\" = 1"))
+  return db::scalar(db::WWW,
+                    QStringLiteral("SELECT COUNT(*) FROM \"wdenpyo\" WHERE \"chkmdy\" = 1"))
       .toInt();
 }
 
@@ -328,7 +344,8 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
       if (!refusal.isEmpty() || code.isEmpty()) return;
       // The chart the save reads.
       const QVariant flgD = db::scalar(
-          db::AAA, QStringLiteral("SELECT COALESCE(\"FlgD\", 0) FROM \"kamoku\" WHERE \"code\" = ?"),
+          db::AAA,
+          QStringLiteral("SELECT COALESCE(\"FlgD\", 0) FROM \"kamoku\" WHERE \"code\" = ?"),
           {code});
       if (!flgD.isValid()) {
         refusal = kIncomplete;
@@ -360,11 +377,11 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
       };
       const bool left = apportioned(r.Lcode), right = apportioned(r.Rcode);
       if (!left && !right)
-        refusal = lineMessage(r.Sub_No,
-                              "の仕訳は、按分科目ではありませんので、伝票登録は出来ません。");
+        refusal =
+            lineMessage(r.Sub_No, "の仕訳は、按分科目ではありませんので、伝票登録は出来ません。");
       else if (left && right)
-        refusal = lineMessage(r.Sub_No,
-                              "の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。");
+        refusal =
+            lineMessage(r.Sub_No, "の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。");
     }
     if (!refusal.isEmpty()) {
       ui().information(refusal);
@@ -384,8 +401,8 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
           .bindAll({r.SNo, r.Sub_No, db::bindable(r.hizuke), db::textToSql(r.Lcode),
                     db::textToSql(r.Rcode), db::textToSql(r.LHcode), db::textToSql(r.RHcode),
                     db::moneyToSql(r.Lkingaku), db::moneyToSql(r.Rkingaku),
-                    db::textToSql(r.tekiyou1), db::textToSql(r.tekiyou2), r.LflgS, r.RflgS,
-                    r.FlgT, r.FlgU, r.FlgV, r.FlgW, r.SNo, r.Sub_No})
+                    db::textToSql(r.tekiyou1), db::textToSql(r.tekiyou2), r.LflgS, r.RflgS, r.FlgT,
+                    r.FlgU, r.FlgV, r.FlgW, r.SNo, r.Sub_No})
           .execOrThrow();
     }
     tx.commit();
@@ -408,7 +425,8 @@ void JournalSearch::forgetChanges() {
   if (keys.isEmpty()) return;
   db::Transaction tx(db::WWW);
   for (const auto& [sno, sub] : keys) {
-    db::exec(db::WWW, QStringLiteral("DELETE FROM \"wdenpyo\" WHERE \"SNo\" = ? AND \"Sub_No\" = ?"),
+    db::exec(db::WWW,
+             QStringLiteral("DELETE FROM \"wdenpyo\" WHERE \"SNo\" = ? AND \"Sub_No\" = ?"),
              {sno, sub});
     db::Query source(db::AAA);
     source.prepareOrThrow(statement(QStringLiteral("d.\"SNo\" = ? AND d.\"Sub_No\" = ?")));

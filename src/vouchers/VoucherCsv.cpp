@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/DepartmentCheck.h"
 #include "core/Clock.h"
 #include "core/CsvReader.h"
+#include "core/DepartmentCheck.h"
 #include "core/FieldText.h"
 #include "core/TDM.h"
 #include "core/TableCsv.h"

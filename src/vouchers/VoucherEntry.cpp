@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/DepartmentCheck.h"
 #include "core/Clock.h"
+#include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/U_MakeTable.h"

@@ -12,8 +12,8 @@
 #include "MenuFixture.h"
 #include "core/FiscalYear.h"
 #include "core/HeadLock.h"
-#include "core/screens/U_head.h"
 #include "core/WebAddresses.h"
+#include "core/screens/U_head.h"
 #include "masters/screens/U_BumonM.h"
 #include "platform/shell/Shell.h"
 

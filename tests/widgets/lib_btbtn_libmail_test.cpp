@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/screens/U_head.h"
 #include "core/WebAddresses.h"
+#include "core/screens/U_head.h"
 #include "platform/shell/Shell.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

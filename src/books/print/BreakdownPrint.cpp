@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "aggregation/U_Calc5.h"
-#include "books/print/MonthlyPrint.h"
 #include "books/RowFilter.h"
+#include "books/print/MonthlyPrint.h"
 #include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
 #include "core/SilentAbort.h"

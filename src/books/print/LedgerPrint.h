@@ -5,7 +5,7 @@
 // posting account, an account with sub-accounts as one ledger per
 // sub-account, gathered in WTBL2C and copied back into WTBL2. A drop pass
 // then takes out the ledgers the options leave out. The options live in
-// Regist row 600; the option form is Tmotocyou_P (books/U_motocyou_P.h).
+// Regist row 600; the option form is Tmotocyou_P (books/screens/U_motocyou_P.h).
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The print form of the department breakdown: the options of Regist row 205,
 // the list print and the cross-tab print. The prints themselves are in
-// books/BreakdownPrint.h.
+// books/print/BreakdownPrint.h.
 
 #include <QDialog>
 

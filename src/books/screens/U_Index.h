@@ -1,7 +1,7 @@
 #pragma once
 // TIndex ("Index"): the index labels of the ledger. The levels and categories
 // of the accounts, all or only the used ones, the label stock; 実行 previews
-// the labels (books/IndexLabels.h). Every opening starts from the defaults.
+// the labels (books/print/IndexLabels.h). Every opening starts from the defaults.
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The print form of the financial statements: the options of Regist row 201
 // and those of one showing, and the buttons of prints A, B, C and A2. The
-// prints themselves are in books/StatementsPrint.h.
+// prints themselves are in books/print/StatementsPrint.h.
 
 #include <QDialog>
 

@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "aggregation/PeriodChoice.h"
-#include "core/ScreenRegistry.h"
 #include "books/screens/U_Index.h"
 #include "core/DepartmentCheck.h"
+#include "core/ScreenRegistry.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -316,8 +316,8 @@ void Tmotocyou::openTable() {
 void Tmotocyou::closeTable() { query_->clear(); }
 
 ledger::LedgerBuilder Tmotocyou::builder() {
-  ledger::LedgerBuilder b(ledger::state(),
-                          ledger::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
+  ledger::LedgerBuilder b(
+      ledger::state(), ledger::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
   b.beforeLedger = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
   return b;
 }

@@ -5,7 +5,7 @@
 // change, correction of a line's voucher in the voucher entry screen with the
 // recomputation after it, the spreadsheet and CSV exports and the index labels.
 // The print buttons ("印　　刷", "一括印刷") are the ledger print's
-// (books/U_motocyou_P.h), connected at start through setPrintActions(); they
+// (books/screens/U_motocyou_P.h), connected at start through setPrintActions(); they
 // stay disabled until then.
 
 #include <QDialog>

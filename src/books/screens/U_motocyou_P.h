@@ -2,7 +2,7 @@
 // The ledger print's option form ("総勘定元帳の印刷"): what to print, the range
 // bounds picked from the account or sub-account picker, and the print
 // options, the stored ones kept in Regist row 600. The print itself is in
-// books/LedgerPrint.h; printLedgers() and printAllLedgers() are the ledger
+// books/print/LedgerPrint.h; printLedgers() and printAllLedgers() are the ledger
 // screen's "印　　刷" and "一括印刷".
 
 #include <QDialog>

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "books/screens/ListParts.h"
 #include "books/print/TrialBalancePrint.h"
+#include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The print form of the trial balance: the options of prints A, B and C
 // (Regist row 202) and the three print buttons. The prints themselves are in
-// books/TrialBalancePrint.h.
+// books/print/TrialBalancePrint.h.
 
 #include <QDialog>
 

@@ -9,9 +9,9 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
-#include "books/screens/ListParts.h"
 #include "books/SubAccountTotals.h"
 #include "books/TrialBalance.h"
+#include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"

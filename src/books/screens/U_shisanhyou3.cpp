@@ -7,8 +7,8 @@
 #include <QSqlQueryModel>
 
 #include "books/DescriptionTotals.h"
-#include "books/screens/ListParts.h"
 #include "books/TrialBalance.h"
+#include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The print form of the monthly totals: the options of Regist row 210 and the
-// print button. The print itself is in books/MonthlyPrint.h.
+// print button. The print itself is in books/print/MonthlyPrint.h.
 
 #include <QDialog>
 

@@ -4,9 +4,9 @@
 
 #include "core/LoginStore.h"
 #include "core/TDM.h"
+#include "core/Ui.h"
 #include "core/screens/U_PW.h"
 #include "core/screens/U_SetUphoujinmei.h"
-#include "core/Ui.h"
 #include "platform/db/Database.h"
 
 TPassChk::TPassChk(QObject* parent) : QObject(parent) {

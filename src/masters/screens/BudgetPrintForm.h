@@ -2,7 +2,7 @@
 // What the two budget print forms (TyosanPForm, TyosanPForm2) share: the
 // option groups, the line spacing and font size boxes, their Regist row (read
 // when the form is built, written when it closes) and the layout around them.
-// The prints themselves are in masters/BudgetPrint.h.
+// The prints themselves are in masters/print/BudgetPrint.h.
 
 #include <QDialog>
 

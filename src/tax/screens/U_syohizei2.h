@@ -3,7 +3,7 @@
 // the data set's tax method is not the general one). It shows the period of
 // the print head; its run writes the chosen period back, builds the work
 // journal and the simplified tables (tax/SimplifiedTax.h) and previews the
-// chosen form (tax/SimplifiedTaxPrint.h). An impossible date shows
+// chosen form (tax/print/SimplifiedTaxPrint.h). An impossible date shows
 // "日付に誤りがあります。" and nothing runs.
 //
 // Object names: SpinEdit1..3 (start year, month, day), SpinEdit4..6 (end),

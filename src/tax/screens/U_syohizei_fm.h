@@ -17,8 +17,8 @@
 #include <QHash>
 #include <memory>
 
-#include "tax/print/TaxResultForms.h"
 #include "tax/TaxGeneralCalc.h"
+#include "tax/print/TaxResultForms.h"
 
 class FieldModel;
 class QGridLayout;

@@ -13,9 +13,8 @@ journalsearchprint::Previewer g_previewer;
 }
 
 void setUp(report::Report& r, JournalSearch::Order order) {
-  report::DataSet lines(
-      {"SNo", "Sub_No", "hizuke", "Lkingaku", "Lcode", "LHcode", "Lkamokumei", "tekiyou1",
-       "tekiyou2", "Rkingaku", "Rcode", "RHcode", "Rkamokumei"});
+  report::DataSet lines({"SNo", "Sub_No", "hizuke", "Lkingaku", "Lcode", "LHcode", "Lkamokumei",
+                         "tekiyou1", "tekiyou2", "Rkingaku", "Rcode", "RHcode", "Rkamokumei"});
   for (const JournalSearchRow& row : JournalSearch::rows(order))
     lines.addRow({row.SNo, row.Sub_No, row.hizuke, db::moneyToSql(row.Lkingaku), row.Lcode,
                   row.LHcode, row.Lkamokumei, row.tekiyou1, row.tekiyou2,

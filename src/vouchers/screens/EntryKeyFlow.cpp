@@ -11,11 +11,11 @@
 #include "core/TextUtils.h"
 #include "core/Ui.h"
 #include "vouchers/CodeLookup.h"
+#include "vouchers/VoucherEntry.h"
+#include "vouchers/print/VoucherPrintTexts.h"
 #include "vouchers/screens/EntryPickers.h"
 #include "vouchers/screens/U_Input3.h"
-#include "vouchers/VoucherEntry.h"
 #include "vouchers/screens/VoucherLinePanel.h"
-#include "vouchers/print/VoucherPrintTexts.h"
 
 using entrynav::Arrow;
 using entrynav::Field;

@@ -18,8 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/DepartmentCheck.h"
 #include "core/Clock.h"
+#include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"

@@ -22,12 +22,12 @@ class RadioGroup;
 
 // What the tabs need of the entry screen.
 struct JournalTabHost {
-  std::function<QDate()> entryDate;                 // the date boxes; invalid when not a date
-  std::function<void(const QDate&)> setEntryDate;   // a list click
+  std::function<QDate()> entryDate;                    // the date boxes; invalid when not a date
+  std::function<void(const QDate&)> setEntryDate;      // a list click
   std::function<void(int sno, int department)> touch;  // OpenDenpyoNo and the department box
-  std::function<void()> openEntry;                  // the entry tab, loading OpenDenpyoNo
-  std::function<bool(int code)> changeDepartment;   // the department check; false refused
-  std::function<int()> department;                  // DenBumonCode
+  std::function<void()> openEntry;                     // the entry tab, loading OpenDenpyoNo
+  std::function<bool(int code)> changeDepartment;      // the department check; false refused
+  std::function<int()> department;                     // DenBumonCode
 };
 
 // ---- "仕訳一覧表" ----
@@ -59,8 +59,27 @@ class JournalSearchModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Column {
-    SNo, Sub_No, hizuke, FlgU, FlgV, Lkingaku, Rkingaku, LflgS, Lcode, Lkamokumei, LHcode,
-    LHkamokumei, RflgS, Rcode, Rkamokumei, RHcode, RHkamokumei, tekiyou1, tekiyou2, FlgW, FlgT,
+    SNo,
+    Sub_No,
+    hizuke,
+    FlgU,
+    FlgV,
+    Lkingaku,
+    Rkingaku,
+    LflgS,
+    Lcode,
+    Lkamokumei,
+    LHcode,
+    LHkamokumei,
+    RflgS,
+    Rcode,
+    Rkamokumei,
+    RHcode,
+    RHkamokumei,
+    tekiyou1,
+    tekiyou2,
+    FlgW,
+    FlgT,
     ColumnCount
   };
   explicit JournalSearchModel(QObject* parent = nullptr);

@@ -23,12 +23,12 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "vouchers/VoucherWriter.h"
+#include "vouchers/print/VoucherPrintTexts.h"
 #include "vouchers/screens/EntryKeyFlow.h"
 #include "vouchers/screens/U_Input3Pform.h"
 #include "vouchers/screens/U_cyosyosettei.h"
 #include "vouchers/screens/VoucherLinePanel.h"
-#include "vouchers/VoucherWriter.h"
-#include "vouchers/print/VoucherPrintTexts.h"
 #include "widgets/LibMail.h"
 
 namespace {

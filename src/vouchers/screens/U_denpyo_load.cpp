@@ -15,8 +15,8 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
-#include "vouchers/screens/ToolFormParts.h"
 #include "vouchers/VoucherImporter.h"
+#include "vouchers/screens/ToolFormParts.h"
 
 Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_load"));

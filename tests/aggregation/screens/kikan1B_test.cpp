@@ -11,9 +11,9 @@
 #include <QStringList>
 #include <QTest>
 
-#include "aggregation/RecordingSteps.h"
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
+#include "aggregation/RecordingSteps.h"
 #include "aggregation/screens/U_kikan1B.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"

@@ -16,11 +16,11 @@
 #include <functional>
 #include <memory>
 
-#include "books/CalcSteps.h"
 #include "DataSetGenerator.h"
-#include "books/LedgerYear.h"
 #include "aggregation/screens/U_kikan1B.h"
+#include "books/CalcSteps.h"
 #include "books/LedgerBuilder.h"
+#include "books/LedgerYear.h"
 #include "books/screens/U_motocyou.h"
 #include "core/DepartmentCheck.h"
 #include "core/ScreenRegistry.h"

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "books/CalcSteps.h"
 #include "aggregation/U_Calc5.h"
+#include "books/CalcSteps.h"
 #include "books/MonthlyPosting.h"
 #include "books/print/MonthlyPrint.h"
 #include "books/screens/U_tukibetu.h"

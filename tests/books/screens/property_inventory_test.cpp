@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "books/PropertyInventory.h"
 #include "books/ReportItems.h"
 #include "books/WorkTables.h"
-#include "books/PropertyInventory.h"
 #include "books/print/PropertyInventoryPrint.h"
 #include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_kessansyo1.h"

@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "books/ReportItems.h"
-#include "books/WorkTables.h"
 #include "books/StatementNotes.h"
+#include "books/WorkTables.h"
 #include "books/print/StatementsPrint.h"
 #include "books/screens/U_cyuki.h"
 #include "books/screens/U_kessansyo1.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "books/WorkTables.h"
 #include "books/DescriptionTotals.h"
 #include "books/SubAccountTotals.h"
+#include "books/WorkTables.h"
 #include "books/screens/U_shisanhyou2.h"
 #include "books/screens/U_shisanhyou3.h"
 #include "support/ScriptedUi.h"

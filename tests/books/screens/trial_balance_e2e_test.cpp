@@ -17,12 +17,12 @@
 #include <map>
 #include <memory>
 
-#include "books/CalcSteps.h"
 #include "DataSetGenerator.h"
 #include "aggregation/screens/U_kikan1B.h"
+#include "books/CalcSteps.h"
 #include "books/TrialBalance.h"
-#include "books/screens/TrialBalanceOpen.h"
 #include "books/print/TrialBalancePrint.h"
+#include "books/screens/TrialBalanceOpen.h"
 #include "books/screens/U_shisanhyou1.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "books/ReportItems.h"
-#include "books/WorkTables.h"
 #include "books/RowFilter.h"
+#include "books/WorkTables.h"
 #include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_shisanhyou1.h"
 #include "books/screens/U_shisanhyou1PForm.h"

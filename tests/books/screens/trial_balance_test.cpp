@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "books/WorkTables.h"
 #include "books/TrialBalance.h"
+#include "books/WorkTables.h"
 #include "books/screens/TrialBalanceOpen.h"
 #include "books/screens/U_shisanhyou1.h"
 #include "books/screens/U_shisanhyou2.h"

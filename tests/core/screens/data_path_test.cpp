@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/OpeningFixture.h"
 #include "core/DataFolder.h"
 #include "core/DataPathChoice.h"
+#include "core/OpeningFixture.h"
 #include "core/ScreenTitle.h"
 #include "core/screens/U_DataPath.h"
 #include "core/screens/U_PathRec.h"

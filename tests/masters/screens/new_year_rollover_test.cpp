@@ -193,7 +193,8 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
   ASSERT_EQ(rollover.run(QStringLiteral("2024"), E), NewYearRollover::Outcome::Done)
       << ui_.lastText().toStdString();
   EXPECT_EQ(ui_.texts(),
-            (QStringList{"新年度更新処理を実行しますが、実行してもよろしいでしょうか？", "新年度更新処理が終了しました。"}));
+            (QStringList{"新年度更新処理を実行しますが、実行してもよろしいでしょうか？",
+                         "新年度更新処理が終了しました。"}));
 
   EXPECT_EQ(QDir(db::folderOf(db::AAA)).absolutePath(), QDir(newFolder()).absolutePath());
   EXPECT_EQ(db::dateFromSql(dm_->MHead().value(QStringLiteral("会計期首"))), QDate(2024, 4, 1));
@@ -430,7 +431,8 @@ TEST_F(RolloverRefusalTest, DialogProposesTheNextYearAndStaysOpenOnARefusal) {
   ui_.answer(Answer::Yes);
   dialog.BitBtn1->click();
   EXPECT_EQ(ui_.texts(),
-            (QStringList{"新年度更新処理を実行しますが、実行してもよろしいでしょうか？", "新年度更新処理が終了しました。"}));
+            (QStringList{"新年度更新処理を実行しますが、実行してもよろしいでしょうか？",
+                         "新年度更新処理が終了しました。"}));
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
   EXPECT_EQ(dm_->DataPathName, QStringLiteral("2024b") + QDir::separator());

@@ -4,10 +4,10 @@
 #include <QTest>
 #include <QUrl>
 
-#include "tax/TaxFixture.h"
 #include "core/ScreenRegistry.h"
 #include "platform/db/Db.h"
 #include "platform/shell/Shell.h"
+#include "tax/TaxFixture.h"
 #include "tax/screens/U_syohizei.h"
 
 using namespace taxtest;

@@ -6,11 +6,11 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "tax/TaxFixture.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
-#include "tax/print/TaxResultForms.h"
+#include "tax/TaxFixture.h"
 #include "tax/TaxWorkTables.h"
+#include "tax/print/TaxResultForms.h"
 #include "tax/screens/U_syohizei_fm.h"
 #include "widgets/LibXGrid.h"
 

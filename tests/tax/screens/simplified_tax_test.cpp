@@ -5,12 +5,12 @@
 #include <QTest>
 #include <cmath>
 
-#include "tax/TaxFixture.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "tax/SimplifiedTax.h"
-#include "tax/print/SimplifiedTaxPrint.h"
+#include "tax/TaxFixture.h"
 #include "tax/TaxWorkTables.h"
+#include "tax/print/SimplifiedTaxPrint.h"
 #include "tax/screens/U_syohizei2.h"
 
 using namespace taxtest;

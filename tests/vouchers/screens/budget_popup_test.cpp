@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "vouchers/VoucherFixture.h"
 #include "vouchers/BudgetInfo.h"
+#include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/U_Input_Work3.h"
 #include "vouchers/screens/VoucherLinePanel.h"

@@ -18,11 +18,11 @@
 #include "support/FormLayout.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
-#include "vouchers/screens/U_Input3Pform.h"
-#include "vouchers/screens/U_Input3Pform2.h"
 #include "vouchers/print/DayBook.h"
 #include "vouchers/print/DayBookTexts.h"
 #include "vouchers/print/VoucherFormPrint.h"
+#include "vouchers/screens/U_Input3Pform.h"
+#include "vouchers/screens/U_Input3Pform2.h"
 #include "widgets/RadioGroup.h"
 
 using reportitems::printed;

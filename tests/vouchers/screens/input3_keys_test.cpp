@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "vouchers/VoucherFixture.h"
 #include "pickers/RecentLists.h"
+#include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
 

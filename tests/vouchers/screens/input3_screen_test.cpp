@@ -9,11 +9,11 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "vouchers/VoucherFixture.h"
 #include "support/ShownState.h"
+#include "vouchers/VoucherFixture.h"
+#include "vouchers/VoucherWriter.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
-#include "vouchers/VoucherWriter.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "vouchers/CashBookFixture.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportObjects.h"
 #include "support/ShownState.h"
+#include "vouchers/CashBookFixture.h"
 #include "vouchers/print/CashBookPrint.h"
 #include "vouchers/screens/U_input4.h"
 

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "vouchers/VoucherFixture.h"
 #include "platform/db/Db.h"
+#include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input_Work2.h"
 #include "vouchers/screens/U_denpyoReNo.h"
 #include "vouchers/screens/U_denpyo_Bhenkou.h"

@@ -9,10 +9,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include "vouchers/VoucherFixture.h"
 #include "core/Clock.h"
 #include "platform/report/Report.h"
 #include "vouchers/JournalList.h"
+#include "vouchers/VoucherFixture.h"
 #include "vouchers/print/JournalSearchPrint.h"
 #include "vouchers/screens/JournalTabs.h"
 #include "vouchers/screens/U_Input3.h"
@@ -127,8 +127,9 @@ TEST_F(JournalTabsScreenTest, CheckTabListsFindingsOrSaysAllIsWell) {
   ASSERT_TRUE(s.setUp());
   show(s, "TabCheck");
   QTest::mouseClick(find<QPushButton>(s, "BitBtn10"), Qt::LeftButton);
-  EXPECT_EQ(ui.lastText(),
-            "点検の結果、不正な伝票はありませんでした。ただし、仕訳の間違いなどは点検の対象外です。");
+  EXPECT_EQ(
+      ui.lastText(),
+      "点検の結果、不正な伝票はありませんでした。ただし、仕訳の間違いなどは点検の対象外です。");
   EXPECT_EQ(find<QTableView>(s, "CheckGrid")->model()->rowCount(), 0);
   line(10003, 1, 2, "12345", "11100", 1, 1);
   QTest::mouseClick(find<QPushButton>(s, "BitBtn10"), Qt::LeftButton);
@@ -139,7 +140,8 @@ TEST_F(JournalTabsScreenTest, CheckTabListsFindingsOrSaysAllIsWell) {
   // A click on the finding makes its voucher the one the entry tab opens.
   auto* grid = find<QTableView>(s, "CheckGrid");
   s.show();
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(0, 7)).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(m->index(0, 7)).center());
   EXPECT_EQ(t.dm().OpenDenpyoNo, "10003");
   EXPECT_EQ(find<QComboBox>(s, "BumonBox")->currentData().toInt(), 2);
 }

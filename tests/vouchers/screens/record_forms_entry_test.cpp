@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "vouchers/VoucherFixture.h"
 #include "core/ScreenRegistry.h"
+#include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/U_cyosyosettei.h"
 

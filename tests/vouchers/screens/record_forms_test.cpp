@@ -21,9 +21,9 @@
 #include "platform/report/Report.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
-#include "vouchers/screens/U_cyosyosettei.h"
 #include "vouchers/print/RecordFormTexts.h"
 #include "vouchers/print/RecordForms.h"
+#include "vouchers/screens/U_cyosyosettei.h"
 
 namespace rf = recordforms;
 using reportitems::printed;

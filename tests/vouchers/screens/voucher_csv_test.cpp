@@ -11,15 +11,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "vouchers/VoucherFixture.h"
 #include "core/Clock.h"
 #include "core/TDM.h"
 #include "platform/db/Cp932.h"
-#include "vouchers/screens/U_CSV_Out.h"
-#include "vouchers/screens/U_CSV_denpyo.h"
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvCheck.h"
 #include "vouchers/VoucherCsvTexts.h"
+#include "vouchers/VoucherFixture.h"
+#include "vouchers/screens/U_CSV_Out.h"
+#include "vouchers/screens/U_CSV_denpyo.h"
 #include "widgets/RadioGroup.h"
 
 namespace texts = vouchercsv::texts;

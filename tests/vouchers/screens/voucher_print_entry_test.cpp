@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "vouchers/VoucherFixture.h"
 #include "core/ScreenRegistry.h"
+#include "vouchers/VoucherFixture.h"
+#include "vouchers/print/VoucherPrintTexts.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/U_Input3Pform.h"
 #include "vouchers/screens/VoucherLinePanel.h"
-#include "vouchers/print/VoucherPrintTexts.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "platform/report/ValueFormat.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
-#include "vouchers/screens/U_Input3Pform.h"
 #include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherFormPrint.h"
 #include "vouchers/print/VoucherPages.h"
 #include "vouchers/print/VoucherPrintTexts.h"
+#include "vouchers/screens/U_Input3Pform.h"
 #include "widgets/LibEdit.h"
 #include "widgets/RadioGroup.h"
 

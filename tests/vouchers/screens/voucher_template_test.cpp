@@ -8,10 +8,10 @@
 #include <QTimer>
 
 #include "vouchers/VoucherFixture.h"
+#include "vouchers/VoucherTemplateStore.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/U_shiwakeMem3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
-#include "vouchers/VoucherTemplateStore.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
