@@ -9,6 +9,7 @@ DataSet::DataSet(const QStringList& fields) {
   for (const QString& f : fields) {
     // A name that comes twice (a join) finds its first column.
     if (!index_.contains(f.toLower())) index_.insert(f.toLower(), int(fields_.size()));
+    if (!exact_.contains(f)) exact_.insert(f, index_.value(f.toLower()));
     fields_.append(f);
   }
   for (qsizetype i = 0; i < fields_.size(); ++i) formats_.append(QString());
@@ -29,7 +30,11 @@ DataSet DataSet::fromQuery(QSqlQuery& query) {
   return data;
 }
 
-int DataSet::fieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
+int DataSet::fieldIndex(const QString& name) const {
+  // Callbacks mostly spell a field as the data set does.
+  const auto it = exact_.constFind(name);
+  return it != exact_.cend() ? *it : index_.value(name.toLower(), -1);
+}
 
 int DataSet::requireField(const QString& name) const {
   const int i = fieldIndex(name);

@@ -50,6 +50,7 @@ class DataSet {
 
   QStringList fields_;
   QHash<QString, int> index_;  // lower-case name -> column
+  QHash<QString, int> exact_;  // name as given -> column
   std::vector<QVariantList> rows_;
   QStringList formats_;
   std::vector<bool> amounts_;

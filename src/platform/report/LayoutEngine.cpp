@@ -433,9 +433,32 @@ struct LayoutEngine::Impl {
     return font;
   }
 
+  // The font of a text object, made again only when its settings changed
+  // (making a QFont costs more than laying out its text).
+  struct ResolvedFont {
+    QString family;
+    double size = 0;
+    bool bold = false;
+    QFont font;
+  };
+  QHash<const TextObject*, ResolvedFont> fonts;
+
+  const QFont& fontOf(const TextObject& o) {
+    const FontSpec& own = o.font();
+    const FontSpec& band = o.band()->font();
+    const QString family = own.family.value_or(
+        band.family.value_or(t.font.family.value_or(QStringLiteral("IPAMincho"))));
+    const double size = own.size.value_or(band.size.value_or(t.font.size.value_or(9)));
+    const bool bold = own.bold.value_or(band.bold.value_or(t.font.bold.value_or(false)));
+    auto it = fonts.find(&o);
+    if (it == fonts.end() || it->family != family || it->size != size || it->bold != bold)
+      it = fonts.insert(&o, ResolvedFont{family, size, bold, fontFor(own, *o.band())});
+    return it->font;
+  }
+
   std::shared_ptr<const TextStyle> styleFor(const TextObject& o) {
     TextStyle s;
-    s.font = fontFor(o.font(), *o.band());
+    s.font = fontOf(o);
     s.color = o.color();
     s.fill = o.fill();
     s.hAlign = o.hAlign();
@@ -472,6 +495,7 @@ struct LayoutEngine::Impl {
 
   Instance build(const Band& band, const Row& row) {
     Instance inst;
+    inst.entries.reserve(band.objects().size());
     double grownBottom = 0;
     double contentBottom = 0;
     bool anyFixed = false;
@@ -491,7 +515,8 @@ struct LayoutEngine::Impl {
         case ReportObject::Kind::Text: {
           const auto& text = static_cast<const TextObject&>(o);
           item.text = resolveText(text, item);
-          item.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+          if (item.text.contains(u'\r'))
+            item.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
           item.style = styleFor(text);
           e.suppress = text.suppressRepeats() && item.pageParts.empty();
           if (text.grows()) {

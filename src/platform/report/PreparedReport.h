@@ -51,6 +51,14 @@ struct PreparedItem {
 };
 
 struct PreparedPage {
+  // Moved, never copied, when the pages of a long report grow (QPageSize
+  // itself has no move constructor).
+  PreparedPage() = default;
+  PreparedPage(const PreparedPage&) = default;
+  PreparedPage& operator=(const PreparedPage&) = default;
+  PreparedPage(PreparedPage&&) noexcept = default;
+  PreparedPage& operator=(PreparedPage&&) noexcept = default;
+
   QPageSize size;
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   QSizeF paperMm;
