@@ -9,6 +9,9 @@
 #include <QList>
 #include <algorithm>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace bench {
 
@@ -43,8 +46,12 @@ inline CommonOptions parseCommon(QCoreApplication& app, int defaultDepartments) 
           p.value(seed).toULongLong(), p.value(dataSet)};
 }
 
-// Resets the peak resident size of the process to its current size (Linux).
+// Resets the peak resident size of the process to its current size (Linux),
+// after handing back to the system what earlier runs freed.
 inline void resetPeakMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
   QFile f(QStringLiteral("/proc/self/clear_refs"));
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }

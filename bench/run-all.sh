@@ -85,10 +85,12 @@ bench() {
   local log
   log=$(log_of "$path")
   echo "running: $path" >&2
-  if ! "$@" >"$log" 2>&1; then
-    echo "  failed, see $log" >&2
-    printf '%s\tfailed\t\t\t\t%s\n' "$path" "$target" >>"$RESULTS"
-    return 0
+  local status=0
+  "$@" >"$log" 2>&1 || status=$?
+  if [ "$status" != 0 ]; then
+    echo "  exit status $status, see $log" >&2
+    # A program that fails after its runs keeps its figures, marked.
+    grep -qP "^@result\t\Q$label\E\t" "$log" && path="$path [exit status $status]"
   fi
   result "$path" "$label" "$target" "$log"
 }
@@ -182,7 +184,7 @@ awk -F'\t' '
   {
     median = $2; range = ""; peak = ""
     if ($2 ~ /^[0-9.]+$/) {
-      if ($3 != "") { median = secs($2) " s"; range = secs($3) "–" secs($4) " s" }
+      if ($3 != "") { median = secs($2) " s"; range = secs($3) "-" secs($4) " s" }
       else median = sprintf("%.2f", $2)
     }
     if ($5 != "" && $5 >= 0) peak = sprintf("%.0f MB", $5)
