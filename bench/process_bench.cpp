@@ -10,6 +10,7 @@
 // journal do. The parent times each child from its start to its end; the
 // child reports its peak memory and its own phases.
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlRecord>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -125,8 +127,17 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
 
 // ---- the parent ----
 
+// Processor time (user and system) of the children that ended so far.
+double childrenCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 struct ChildRun {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system time, threads included
   double peakMb = -1;
   QString phases;
 };
@@ -144,6 +155,7 @@ class Parent {
                    extra);
     p.setWorkingDirectory(program_);
     p.setProcessChannelMode(QProcess::SeparateChannels);
+    const double cpuBefore = childrenCpuSeconds();
     QElapsedTimer t;
     t.start();
     p.start();
@@ -151,6 +163,7 @@ class Parent {
     p.waitForFinished(-1);
     ChildRun r;
     r.seconds = double(t.nsecsElapsed()) / 1e9;
+    r.cpuSeconds = childrenCpuSeconds() - cpuBefore;
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     const QString err = QString::fromUtf8(p.readAllStandardError());
     if (work != QStringLiteral("crash") &&
@@ -173,19 +186,21 @@ class Parent {
   // Runs `work` n times (each after `before`, untimed, when given) and prints
   // every run and the median line under `label`.
   void timed(const char* label, const QString& work, int n, const QString& before = QString(),
-             QList<double>* times = nullptr) const {
-    QList<double> seconds;
+             QList<double>* times = nullptr, QList<double>* cpuTimes = nullptr) const {
+    QList<double> seconds, cpu;
     double peak = -1;
     for (int i = 0; i < n; ++i) {
       if (!before.isEmpty()) run(before);
       const ChildRun r = run(work);
       seconds << r.seconds;
+      cpu << r.cpuSeconds;
       peak = std::max(peak, r.peakMb);
-      std::printf("%s run %d: %.3f s (%s ms), peak %.0f MB\n", label, i + 1, r.seconds,
-                  qPrintable(r.phases), r.peakMb);
+      std::printf("%s run %d: %.3f s, processor %.3f s (%s ms), peak %.0f MB\n", label, i + 1,
+                  r.seconds, r.cpuSeconds, qPrintable(r.phases), r.peakMb);
     }
     bench::printMedian(label, seconds, peak);
     if (times) *times = seconds;
+    if (cpuTimes) *cpuTimes = cpu;
   }
 
  private:
@@ -291,10 +306,11 @@ int main(int argc, char* argv[]) {
 
     const QString journal = QDir(folder).filePath(QStringLiteral("bench-process.journal"));
     parent.run(QStringLiteral("export"), {QStringLiteral("--export"), journal});
-    QList<double> ours, theirs;
-    parent.timed("whole process", QStringLiteral("trial"), n, QString(), &ours);
+    QList<double> ours, theirs, oursCpu, theirsCpu;
+    parent.timed("whole process", QStringLiteral("trial"), n, QString(), &ours, &oursCpu);
     for (int i = 0; i < n; ++i) {
       QProcess ledger;
+      const double cpuBefore = childrenCpuSeconds();
       QElapsedTimer t;
       t.start();
       ledger.start(QStringLiteral("ledger"),
@@ -302,15 +318,24 @@ int main(int argc, char* argv[]) {
       if (!ledger.waitForStarted(-1)) fail(QStringLiteral("ledger (ledger-cli) is not installed"));
       ledger.waitForFinished(-1);
       theirs << double(t.nsecsElapsed()) / 1e9;
+      theirsCpu << childrenCpuSeconds() - cpuBefore;
       if (ledger.exitCode() != 0)
         fail(QStringLiteral("ledger failed: %1")
                  .arg(QString::fromUtf8(ledger.readAllStandardError())));
-      std::printf("ledger-cli run %d: %.3f s\n", i + 1, theirs.last());
+      std::printf("ledger-cli run %d: %.3f s, processor %.3f s\n", i + 1, theirs.last(),
+                  theirsCpu.last());
     }
     bench::printMedian("ledger-cli bal", theirs);
+    // The ratio of the medians; on a busy machine the processor times are
+    // the steadier comparison (a process waiting for a processor or the disk
+    // uses none).
     const double ratio = median(ours) / median(theirs);
-    std::printf("whole process / ledger-cli: %.2f\n@ratio\twhole process / ledger-cli\t%.3f\n",
-                ratio, ratio);
+    const double cpuRatio = median(oursCpu) / median(theirsCpu);
+    std::printf(
+        "whole process / ledger-cli: %.2f (processor time: %.2f)\n"
+        "@ratio\twhole process / ledger-cli\t%.3f\n"
+        "@ratio\twhole process / ledger-cli, processor time\t%.3f\n",
+        ratio, cpuRatio, ratio, cpuRatio);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kaikei-bench-process: %s\n", e.what());
     return 1;

@@ -102,12 +102,13 @@ also() {
   result "$1" "$2" "$3" "$(log_of "$4")"
 }
 
-# The ratio line of the process benchmark: path, target, the path whose log holds it.
+# A ratio line of the process benchmark: path, target, the path whose log
+# holds it, the ratio's name.
 ratio() {
   local path=$1 target=$2
   wanted "$3" || return 0
   local value
-  value=$(grep -P '^@ratio\t' "$(log_of "$3")" 2>/dev/null | cut -f3 || true)
+  value=$(grep -P "^@ratio\t\Q$4\E\t" "$(log_of "$3")" 2>/dev/null | cut -f3 || true)
   printf '%s\t%s\t\t\t-1\t%s\n' "$path" "${value:-no result}" "$target" >>"$RESULTS"
 }
 
@@ -128,7 +129,9 @@ bench "whole process, 100,000-line department" "whole process" "" \
   "$BIN/kaikei-bench-process" --program "$AGG/input-100k" --runs "$RUNS" --ledger-cli
 also "ledger-cli bal, the same journal" "ledger-cli bal" "" "whole process, 100,000-line department"
 ratio "whole process / ledger-cli, 100,000-line department" "≤ 0.2" \
-  "whole process, 100,000-line department"
+  "whole process, 100,000-line department" "whole process / ledger-cli"
+ratio "the same, by processor time" "" \
+  "whole process, 100,000-line department" "whole process / ledger-cli, processor time"
 
 if wanted "first ledger"; then
   D1M=$(data_set d1-1M --departments 1 --lines 1000000)

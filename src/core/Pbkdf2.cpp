@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace pbkdf2 {
 namespace {
 
@@ -63,6 +68,68 @@ void compress(State& h, const std::uint8_t* block) {
   h[7] += k;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KAIKEI_SHA_NI 1
+// One block with the processor's SHA instructions (the state as compress()
+// keeps it).
+__attribute__((target("sha,sse4.1,ssse3"))) void compressSha(State& h, const std::uint8_t* block) {
+  const __m128i swap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0]));
+  __m128i state1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4]));
+  tmp = _mm_shuffle_epi32(tmp, 0xB1);                // CDAB
+  state1 = _mm_shuffle_epi32(state1, 0x1B);          // EFGH
+  __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);  // ABEF
+  state1 = _mm_blend_epi16(state1, tmp, 0xF0);       // CDGH
+  const __m128i abef = state0, cdgh = state1;
+  __m128i m[4];
+  for (int i = 0; i < 4; ++i)
+    m[i] =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), swap);
+  // Sixteen groups of four rounds; the schedule's next words made on the way.
+  for (int g = 0; g < 16; ++g) {
+    __m128i msg =
+        _mm_add_epi32(m[g % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * g])));
+    state1 = _mm_sha256rnds2_epu32(state1, state0, msg);
+    if (g >= 3 && g <= 14) {
+      __m128i& next = m[(g + 1) % 4];
+      next = _mm_add_epi32(next, _mm_alignr_epi8(m[g % 4], m[(g + 3) % 4], 4));
+      next = _mm_sha256msg2_epu32(next, m[g % 4]);
+    }
+    msg = _mm_shuffle_epi32(msg, 0x0E);
+    state0 = _mm_sha256rnds2_epu32(state0, state1, msg);
+    if (g >= 1 && g <= 12) m[(g + 3) % 4] = _mm_sha256msg1_epu32(m[(g + 3) % 4], m[g % 4]);
+  }
+  state0 = _mm_add_epi32(state0, abef);
+  state1 = _mm_add_epi32(state1, cdgh);
+  tmp = _mm_shuffle_epi32(state0, 0x1B);        // FEBA
+  state1 = _mm_shuffle_epi32(state1, 0xB1);     // DCHG
+  state0 = _mm_blend_epi16(tmp, state1, 0xF0);  // DCBA
+  state1 = _mm_alignr_epi8(state1, tmp, 8);     // ABEF
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[0]), state0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), state1);
+}
+
+bool processorHasSha() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  const bool sse = (c & (1u << 9)) && (c & (1u << 19));  // SSSE3, SSE4.1
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return sse && (b & (1u << 29));  // SHA
+}
+#endif
+
+bool portableOnly = false;
+
+// The block function of this processor.
+using Compress = void (*)(State&, const std::uint8_t*);
+Compress blockFunction() {
+#ifdef KAIKEI_SHA_NI
+  static const bool sha = processorHasSha();
+  if (sha && !portableOnly) return compressSha;
+#endif
+  return compress;
+}
+
 void putWord(std::uint8_t* out, std::uint32_t v) {
   out[0] = std::uint8_t(v >> 24);
   out[1] = std::uint8_t(v >> 16);
@@ -72,23 +139,23 @@ void putWord(std::uint8_t* out, std::uint32_t v) {
 
 // The digest of what follows one block already in `state`: `bytes` of message,
 // padded as SHA-256 pads a message of 64 + size bytes.
-State finish(State state, const std::uint8_t* bytes, std::size_t size) {
+State finish(Compress block, State state, const std::uint8_t* bytes, std::size_t size) {
   const std::uint64_t bits = (64 + std::uint64_t(size)) * 8;  // the key block counts too
-  std::uint8_t block[64];
+  std::uint8_t buffer[64];
   while (size >= 64) {
-    compress(state, bytes);
+    block(state, bytes);
     bytes += 64;
     size -= 64;
   }
-  std::memset(block, 0, sizeof block);
-  std::memcpy(block, bytes, size);
-  block[size] = 0x80;
+  std::memset(buffer, 0, sizeof buffer);
+  std::memcpy(buffer, bytes, size);
+  buffer[size] = 0x80;
   if (size >= 56) {
-    compress(state, block);
-    std::memset(block, 0, sizeof block);
+    block(state, buffer);
+    std::memset(buffer, 0, sizeof buffer);
   }
-  for (int i = 0; i < 8; ++i) block[63 - i] = std::uint8_t(bits >> (8 * i));
-  compress(state, block);
+  for (int i = 0; i < 8; ++i) buffer[63 - i] = std::uint8_t(bits >> (8 * i));
+  block(state, buffer);
   return state;
 }
 
@@ -108,8 +175,11 @@ struct DigestBlock {
 
 }  // namespace
 
+void usePortable(bool portable) { portableOnly = portable; }
+
 QByteArray sha256(const QByteArray& password, const QByteArray& salt, int rounds, int keyBytes) {
   if (rounds < 1 || keyBytes < 1) return QByteArray();
+  const Compress block = blockFunction();
   // The HMAC key, one block: a longer password is hashed first.
   std::uint8_t key[64] = {};
   const QByteArray k = password.size() > 64
@@ -119,9 +189,9 @@ QByteArray sha256(const QByteArray& password, const QByteArray& salt, int rounds
   std::uint8_t pad[64];
   State inner = kInitial, outer = kInitial;
   for (int i = 0; i < 64; ++i) pad[i] = key[i] ^ 0x36;
-  compress(inner, pad);
+  block(inner, pad);
   for (int i = 0; i < 64; ++i) pad[i] = key[i] ^ 0x5c;
-  compress(outer, pad);
+  block(outer, pad);
 
   QByteArray out;
   DigestBlock u;
@@ -129,23 +199,23 @@ QByteArray sha256(const QByteArray& password, const QByteArray& salt, int rounds
   for (std::uint32_t index = 1; out.size() < keyBytes; ++index) {
     putWord(reinterpret_cast<std::uint8_t*>(first.data()) + salt.size(), index);
     // U1 = HMAC(salt || index), then Uj = HMAC(Uj-1); T is their exclusive or.
-    u.set(finish(inner, reinterpret_cast<const std::uint8_t*>(first.constData()),
+    u.set(finish(block, inner, reinterpret_cast<const std::uint8_t*>(first.constData()),
                  std::size_t(first.size())));
     State s = outer;
-    compress(s, u.bytes);
+    block(s, u.bytes);
     State t = s;
     for (int r = 1; r < rounds; ++r) {
       u.set(s);
       s = inner;
-      compress(s, u.bytes);
+      block(s, u.bytes);
       u.set(s);
       s = outer;
-      compress(s, u.bytes);
+      block(s, u.bytes);
       for (std::size_t w = 0; w < 8; ++w) t[w] ^= s[w];
     }
-    std::uint8_t block[32];
-    for (int i = 0; i < 8; ++i) putWord(block + 4 * i, t[std::size_t(i)]);
-    out.append(reinterpret_cast<const char*>(block), 32);
+    std::uint8_t bytes[32];
+    for (int i = 0; i < 8; ++i) putWord(bytes + 4 * i, t[std::size_t(i)]);
+    out.append(reinterpret_cast<const char*>(bytes), 32);
   }
   out.truncate(keyBytes);
   return out;

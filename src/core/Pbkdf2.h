@@ -3,7 +3,8 @@
 // password hashes. The login derives one key of 100,000 rounds at every
 // start: the HMAC's inner and outer key blocks are hashed once, so that each
 // round costs two SHA-256 blocks and no allocation, a quarter of what a
-// general HMAC takes.
+// general HMAC takes. Where the processor has SHA instructions (x86-64), the
+// blocks are hashed with them.
 
 #include <QByteArray>
 
@@ -12,5 +13,8 @@ namespace pbkdf2 {
 // The first keyBytes bytes of the key derived from password and salt in the
 // given number of rounds (at least 1).
 QByteArray sha256(const QByteArray& password, const QByteArray& salt, int rounds, int keyBytes);
+
+// Tests: the portable block function even where the processor's would do.
+void usePortable(bool portable);
 
 }  // namespace pbkdf2

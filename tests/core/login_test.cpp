@@ -69,13 +69,18 @@ TEST(PasswordHash, TheKeyDerivationIsPbkdf2HmacSha256) {
       {bytes(100, 'q'), bytes(60, 's'), 4, 33},
       {QStringLiteral("パスワード").toUtf8(), bytes(130, 't'), 17, 96},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.password.toStdString());
-    EXPECT_EQ(pbkdf2::sha256(c.password, c.salt, c.rounds, c.keyBytes).toHex(),
-              QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, c.password, c.salt,
-                                                 c.rounds, c.keyBytes)
-                  .toHex());
+  // The processor's SHA instructions where it has them, and the portable way.
+  for (const bool portable : {false, true}) {
+    pbkdf2::usePortable(portable);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.password.toStdString() << (portable ? " portable" : ""));
+      EXPECT_EQ(pbkdf2::sha256(c.password, c.salt, c.rounds, c.keyBytes).toHex(),
+                QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, c.password, c.salt,
+                                                   c.rounds, c.keyBytes)
+                    .toHex());
+    }
   }
+  pbkdf2::usePortable(false);
   // RFC 7914, section 11.
   EXPECT_EQ(pbkdf2::sha256("passwd", "salt", 1, 64).toHex(),
             QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
