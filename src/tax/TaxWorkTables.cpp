@@ -1,6 +1,7 @@
 #include "tax/TaxWorkTables.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -168,35 +169,6 @@ TaxLine lineOf(const db::ForwardReader& r) {
   return l;
 }
 
-// An apportioned line of a pending work journal with its shares with FlgT > 0,
-// as the journal will hold them.
-struct SharedLine {
-  qint64 SNo = 0, subNo = 0;
-  std::vector<Cell> cells;  // lineColumns()
-  std::vector<WorkJournal::Share> shares;
-};
-
-std::string_view textOf(const Cell& c) {
-  return c.kind == Cell::Text ? std::string_view(c.text) : std::string_view();
-}
-
-TaxLine lineOf(const SharedLine& s, const WorkJournal::Share& share) {
-  TaxLine l;
-  l.SNo = s.SNo;
-  l.subNo = s.subNo;
-  l.date = textOf(s.cells[2]);
-  for (int i = 0; i < 2; ++i) {
-    l.code[i] = textOf(s.cells[size_t(3 + i)]);
-    l.raw[i] = i == 0 ? share.l : share.r;
-    const Cell& c = s.cells[size_t(7 + i)];
-    l.hasClass[i] = !c.isNull();
-    l.cls[i] = l.hasClass[i] ? int(c.toInteger()) : 0;
-  }
-  l.text1 = textOf(s.cells[9]);
-  l.text2 = textOf(s.cells[10]);
-  return l;
-}
-
 // The lines of the work journal with FlgT > 0 dated from..to, in the order
 // "SNo", "Sub_No", "FlgT", handed to f. A pending work journal is not built:
 // its lines are read where the build would copy them from (the data set's
@@ -224,52 +196,54 @@ void forEachLine(const QString& from, const QString& to,
     return;
   }
 
-  // The apportioned lines in key order, each share in department order.
-  std::vector<SharedLine> shared;
-  {
-    WorkJournal::Shares apportioned(*pending, lineColumns());
-    apportioned.forEach(
-        [&](const std::vector<Cell>& line, const std::vector<WorkJournal::Share>& lineShares) {
-          const Cell& date = line[2];
-          if (date.kind != Cell::Text || date.text < first || date.text > last) return;
-          shared.push_back({line[0].toInteger(), line[1].toInteger(), line, lineShares});
-          std::stable_sort(shared.back().shares.begin(), shared.back().shares.end(),
-                           [](const WorkJournal::Share& x, const WorkJournal::Share& y) {
-                             return x.department < y.department;
-                           });
-        });
-  }
-  std::stable_sort(shared.begin(), shared.end(), [](const SharedLine& x, const SharedLine& y) {
-    return x.SNo != y.SNo ? x.SNo < y.SNo : x.subNo < y.subNo;
-  });
-
-  // The own lines in key order (along the journal's key, not sorted anew), the
-  // shares merged in: a data set's line has a key of its own, so a share never
-  // meets an own line of the same key.
-  auto next = shared.cbegin();
-  const auto put = [&](const SharedLine& line) {
-    for (const WorkJournal::Share& s : line.shares) f(lineOf(line, s));
-  };
-  const auto sharesBefore = [&](qint64 SNo, qint64 subNo) {
-    for (; next != shared.cend() && (next->SNo < SNo || (next->SNo == SNo && next->subNo < subNo));
-         ++next)
-      put(*next);
-  };
-  if (!pending->own.isEmpty()) {
-    QStringList codes;
-    for (int d : pending->own) codes << QString::number(d);
-    db::ForwardReader lines(db::AAA,
-                            QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE +\"FlgT\" IN (%2) "
-                                           "ORDER BY \"SNo\", \"Sub_No\"")
-                                .arg(selectedColumns(), codes.join(u',')));
-    while (lines.next()) {
-      if (!inPeriod(lines)) continue;
-      const TaxLine line = lineOf(lines);
-      sharesBefore(line.SNo, line.subNo);
+  // One pass over the data set's journal in key order: a line of an own
+  // department as it is, an apportioned one (FlgT 0) as its shares, in the
+  // order of their departments; lines of other departments (or none) are
+  // left out, as the build leaves them.
+  QSet<qint64> own;
+  for (int d : pending->own) own.insert(d);
+  QList<int> order = pending->departments;
+  std::sort(order.begin(), order.end());
+  const bool inOrder = order == pending->departments;
+  WorkJournal::ShareCalculator shares(*pending);
+  db::ForwardReader lines(db::AAA, QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" ORDER BY "
+                                                  "\"SNo\", \"Sub_No\"")
+                                       .arg(selectedColumns()));
+  const int flgT = int(lineColumns().size());
+  Cell lcode, rcode, t;
+  std::vector<WorkJournal::Share> sorted;
+  while (lines.next()) {
+    lines.cell(flgT, t);
+    // As SQL compares the stored department with 0 and with the own ones.
+    const bool zero =
+        (t.kind == Cell::Integer && t.integer == 0) || (t.kind == Cell::Real && t.real == 0);
+    const bool ownLine =
+        (t.kind == Cell::Integer && own.contains(t.integer)) ||
+        (t.kind == Cell::Real && t.real == std::trunc(t.real) && own.contains(qint64(t.real)));
+    if ((!zero && !ownLine) || !inPeriod(lines)) continue;
+    TaxLine line = lineOf(lines);
+    if (ownLine) {
+      f(line);
+      continue;
+    }
+    lines.cell(3, lcode);
+    lines.cell(4, rcode);
+    const std::vector<WorkJournal::Share>* lineShares =
+        &shares.of(lcode, rcode, lines.integer(5), lines.integer(6));
+    if (!inOrder) {
+      sorted = *lineShares;
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [](const WorkJournal::Share& x, const WorkJournal::Share& y) {
+                         return x.department < y.department;
+                       });
+      lineShares = &sorted;
+    }
+    for (const WorkJournal::Share& share : *lineShares) {
+      line.raw[0] = share.l;
+      line.raw[1] = share.r;
       f(line);
     }
   }
-  for (; next != shared.cend(); ++next) put(*next);
 }
 
 // Puts the current department back when the run leaves.
