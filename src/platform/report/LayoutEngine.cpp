@@ -897,6 +897,9 @@ struct LayoutEngine::Impl {
 
   void startPage() {
     PreparedPage page;
+    // A page holds about as many items as the one before: room for them at
+    // once, instead of a vector that doubles (and moves them) as it fills.
+    if (!out->pages.empty()) page.items.reserve(out->pages.back().items.size());
     page.size = t.page.size;
     page.orientation = t.page.orientation;
     page.paperMm = t.page.paperMm();
