@@ -54,8 +54,8 @@ int main(int argc, char* argv[]) {
       peak.start();
       QElapsedTimer t;
       t.start();
-      const bool ok =
-          NewYearRollover(dm).run(QStringLiteral("next%1").arg(run + 1), QDate(2024, 3, 31));
+      const bool ok = NewYearRollover(dm).run(QStringLiteral("next%1").arg(run + 1),
+                                              QDate(2024, 3, 31)) == NewYearRollover::Outcome::Done;
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       if (!ok) ++failures;

@@ -186,8 +186,8 @@ void InternalElimination::run(int mode, int selBumonCode) {
     auto it = lines.find(key);
     Line line;
     if (it != lines.end()) {
-      line.L = it->L.value_or(0) - rowL;
-      line.R = it->R.value_or(0) - rowR;
+      line.L = checked::sub(it->L.value_or(0), rowL);
+      line.R = checked::sub(it->R.value_or(0), rowR);
     } else {
       line.L = -rowL;
       line.R = -rowR;

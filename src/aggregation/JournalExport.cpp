@@ -82,16 +82,16 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
   for (const QString& code : order) {
     const Acc& x = chart[code];
     if (x.a != 0 || x.b != 1 || x.opening == 0) continue;
-    const qint64 signedRaw = x.c == 1 ? -x.opening : x.opening;
-    net += signedRaw;
+    const qint64 signedRaw = x.c == 1 ? checked::neg(x.opening) : x.opening;
+    checked::addTo(net, signedRaw);
     if (x.g == 110) carried = x.opening;
     s << "    " << x.label << "  " << amount(signedRaw) << "\n";
   }
-  if (net != 0) s << "    9999 opening difference  " << amount(-net) << "\n";
+  if (net != 0) s << "    9999 opening difference  " << amount(checked::neg(net)) << "\n";
   for (const QString& code : order) {
     const Acc& x = chart[code];
     if ((x.g == 112 || x.g == 119) && carried != 0)
-      s << "    (" << x.label << ")  " << amount(-carried) << "\n";
+      s << "    (" << x.label << ")  " << amount(checked::neg(carried)) << "\n";
   }
   s << "\n";
 
@@ -105,13 +105,13 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
   // negative), without the brought-forward row.
   qint64 result = 0;
   const auto income = [&result](const Acc* x, qint64 signedRaw) {
-    if (x && x->b == 2 && x->g != 112 && x->g != 119) result += signedRaw;
+    if (x && x->b == 2 && x->g != 112 && x->g != 119) checked::addTo(result, signedRaw);
   };
   QString openKey;
   qint64 balance = 0;
   const auto close = [&] {
     if (openKey.isEmpty()) return;
-    if (balance != 0) s << "    9998 unbalanced  " << amount(-balance) << "\n";
+    if (balance != 0) s << "    9998 unbalanced  " << amount(checked::neg(balance)) << "\n";
     s << "\n";
     openKey.clear();
     balance = 0;
@@ -133,13 +133,13 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
     const Acc* ca = rit == chart.end() ? nullptr : &rit->second;
     if (da) {
       s << "    " << da->label << "  " << amount(lk) << "\n";
-      balance += lk;
+      checked::addTo(balance, lk);
       income(da, lk);
     }
     if (ca) {
-      s << "    " << ca->label << "  " << amount(-rk) << "\n";
-      balance -= rk;
-      income(ca, -rk);
+      s << "    " << ca->label << "  " << amount(checked::neg(rk)) << "\n";
+      checked::subFrom(balance, rk);
+      income(ca, checked::neg(rk));
     }
     // Derived rows.
     const int gd = da ? da->g : 0, gc = ca ? ca->g : 0;
@@ -158,8 +158,8 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
       }
     if (ca && gd == 1 && ca->h != 0 && ca->b == 1)
       if (const Acc* x = linked(1, ca->h)) {
-        s << "    (" << x->label << ")  " << amount(-rk) << "\n";
-        income(x, -rk);
+        s << "    (" << x->label << ")  " << amount(checked::neg(rk)) << "\n";
+        income(x, checked::neg(rk));
       }
   }
   close();

@@ -9,6 +9,7 @@
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
 #include "platform/db/Convert.h"
+#include "platform/db/Db.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ void PeriodRuns::breakdown(const QDate& Sdate, const QDate& Edate, const PeriodO
   setModes(options);
 
   steps.makeDenpyou();
+  // The breakdown's steps share one transaction: a step that fails (an
+  // overflow of a sum among them) leaves the breakdown as it was.
+  db::Transaction breakdownTable(db::WWW);
   progress.step(2);
   steps.utiwakeCreateTable(RG3, true);
   progress.step(3);
@@ -115,4 +119,5 @@ void PeriodRuns::breakdown(const QDate& Sdate, const QDate& Edate, const PeriodO
   steps.utiwakeCalc3();
   progress.step(6);
   steps.utiwakeZero();
+  breakdownTable.commit();
 }

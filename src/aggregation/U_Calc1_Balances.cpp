@@ -26,7 +26,8 @@ void take(KamokuRow& row, const Level& sum) {
 }
 
 void addRow(Level& sum, const KamokuRow& row) {
-  for (size_t i = 0; i < kLevel.size(); ++i) sum[i] += valueOf(row.m[size_t(kLevel[i])]);
+  for (size_t i = 0; i < kLevel.size(); ++i)
+    checked::addTo(sum[i], valueOf(row.m[size_t(kLevel[i])]));
 }
 
 qint64 v(const KamokuRow& row, KCol c) { return valueOf(row.m[size_t(c)]); }
@@ -93,11 +94,15 @@ class Walks {
         r.m[Kashi] = d_;
         r.m[ZenJisseki] = p_;
       } else if (r.A() == 0) {
-        const qint64 sign = r.C() == 0 ? 1 : -1;
-        n_ += sign * v(r, ZenZan);
-        p_ += sign * v(r, ZenJisseki);
-        c_ += v(r, Kashi);
-        d_ += v(r, Kari);
+        if (r.C() == 0) {
+          checked::addTo(n_, v(r, ZenZan));
+          checked::addTo(p_, v(r, ZenJisseki));
+        } else {
+          checked::subFrom(n_, v(r, ZenZan));
+          checked::subFrom(p_, v(r, ZenJisseki));
+        }
+        checked::addTo(c_, v(r, Kashi));
+        checked::addTo(d_, v(r, Kari));
       }
     }
   }
@@ -192,10 +197,10 @@ class Walks {
       } else if (a == 0) {
         for (size_t i = 0; i < kLevel.size(); ++i) {
           qint64 x = v(r, kLevel[i]);
-          if (r.C() == 0 && isOneOf(kLevel[i], {Yosan, ZenZan, ZenJisseki})) x = -x;
-          z0[i] += x;
-          z1[i] += x;
-          z2[i] += x;
+          if (r.C() == 0 && isOneOf(kLevel[i], {Yosan, ZenZan, ZenJisseki})) x = checked::neg(x);
+          checked::addTo(z0[i], x);
+          checked::addTo(z1[i], x);
+          checked::addTo(z2[i], x);
         }
       }
     }
@@ -223,20 +228,20 @@ class Walks {
     for (KamokuRow& r : rows_) {
       const int c = r.C();
       const int a = r.A();
-      if (c == 0) r.m[Zan] = v(r, Kari) - v(r, Kashi);
+      if (c == 0) r.m[Zan] = checked::sub(v(r, Kari), v(r, Kashi));
       if (c == 1 || (r.B() <= 2 && isOneOf(a, {6, 7, 8})) || (r.H() == 100 && a == 6) ||
           r.G() == 130)
-        r.m[Zan] = v(r, Kashi) - v(r, Kari);
-      const qint64 total = v(r, ZenZan) + v(r, Zan);
+        r.m[Zan] = checked::sub(v(r, Kashi), v(r, Kari));
+      const qint64 total = checked::add(v(r, ZenZan), v(r, Zan));
       r.m[ZanGoukei] = total;
-      r.m[Sai2] = total - v(r, ZenJisseki);
+      r.m[Sai2] = checked::sub(total, v(r, ZenJisseki));
       if (r.B() == 2) {
-        r.m[Sai] = v(r, Yosan) - total;
+        r.m[Sai] = checked::sub(v(r, Yosan), total);
       } else if (r.G() == 130) {
         r.m[ZenZan] = r.m[Kishu];
-        r.m[Sai] = total - v(r, Kishu);
+        r.m[Sai] = checked::sub(total, v(r, Kishu));
       } else {
-        r.m[Sai] = total - v(r, ZenZan);
+        r.m[Sai] = checked::sub(total, v(r, ZenZan));
       }
       const qint64 budget = v(r, Yosan);
       if (budget != 0 && r.B() > 1)
@@ -266,12 +271,12 @@ class Walks {
           remember(r, r111);
           break;
         case 152:
-          for (size_t i = 0; i < cols.size(); ++i) r.m[cols[i]] = r151[i] + r111[i];
+          for (size_t i = 0; i < cols.size(); ++i) r.m[cols[i]] = checked::add(r151[i], r111[i]);
           break;
         case 153:
           for (size_t i = 0; i < cols.size(); ++i)
-            r.m[cols[i]] =
-                (cols[i] == Kari || cols[i] == Kashi) ? r150[i] + r151[i] : r150[i] - r151[i];
+            r.m[cols[i]] = (cols[i] == Kari || cols[i] == Kashi) ? checked::add(r150[i], r151[i])
+                                                                 : checked::sub(r150[i], r151[i]);
           break;
         default:
           break;
@@ -307,13 +312,13 @@ void fundFlowBalances(std::vector<Kamoku2Row>& rows) {
     const int a = r.flgA.value_or(0);
     const int b = r.flgB.value_or(0);
     if (c == 0) {
-      r.zan = valueOf(r.kari) - valueOf(r.kashi);
-      if (b <= 2 && isOneOf(a, {6, 7, 8})) r.zan = valueOf(r.kashi) - valueOf(r.kari);
+      r.zan = checked::sub(valueOf(r.kari), valueOf(r.kashi));
+      if (b <= 2 && isOneOf(a, {6, 7, 8})) r.zan = checked::sub(valueOf(r.kashi), valueOf(r.kari));
     } else if (c == 1) {
-      r.zan = valueOf(r.kashi) - valueOf(r.kari);
+      r.zan = checked::sub(valueOf(r.kashi), valueOf(r.kari));
     }
-    if (c == 0 || c == 1) r.zanGoukei = valueOf(r.zenZan) + valueOf(r.zan);
-    r.sai = valueOf(r.yosan) - valueOf(r.zanGoukei);
+    if (c == 0 || c == 1) r.zanGoukei = checked::add(valueOf(r.zenZan), valueOf(r.zan));
+    r.sai = checked::sub(valueOf(r.yosan), valueOf(r.zanGoukei));
     const qint64 budget = valueOf(r.yosan);
     if (budget != 0 && b > 1 && a != 5) {
       const qint64 total = valueOf(r.zanGoukei);

@@ -51,7 +51,11 @@ struct Sum {
   qint64 value = 0;
   bool posted = false;
   void add(qint64 v) {
-    value += v;
+    checked::addTo(value, v);
+    posted = true;
+  }
+  void sub(qint64 v) {
+    checked::subFrom(value, v);
     posted = true;
   }
   void applyTo(Money& column) const {
@@ -202,9 +206,9 @@ class PostingSums {
     for (size_t i = 0; i < sums_.size(); ++i) add(sums_[i], other.sums_[i]);
     for (size_t i = 0; i < subSums_.size(); ++i) add(subSums_[i], other.subSums_[i]);
     for (size_t k = 0; k < 3; ++k) {
-      mirrorOpening_[k] += other.mirrorOpening_[k];
-      mirrorDebit_[k] += other.mirrorDebit_[k];
-      mirrorCredit_[k] += other.mirrorCredit_[k];
+      checked::addTo(mirrorOpening_[k], other.mirrorOpening_[k]);
+      checked::addTo(mirrorDebit_[k], other.mirrorDebit_[k]);
+      checked::addTo(mirrorCredit_[k], other.mirrorCredit_[k]);
     }
     for (const DescriptionRow& o : other.descriptions_) {
       DescriptionRow& t =
@@ -226,7 +230,7 @@ class PostingSums {
 
  private:
   static void add(Sum& to, const Sum& from) {
-    to.value += from.value;
+    checked::addTo(to.value, from.value);
     to.posted = to.posted || from.posted;
   }
   static void add(AccountSums& to, const AccountSums& from) {
@@ -272,7 +276,7 @@ class PostingSums {
     if (datePeriod)
       t.kinL.add(x);
     else
-      t.kin0.add(c == 1 ? -x : x);
+      t.kin0.add(c == 1 ? checked::neg(x) : x);
 
     AccountSums& s = sums_[size_t(a)];
     if (inPeriod)
@@ -280,14 +284,14 @@ class PostingSums {
     else if (c == 0)
       s.zenZan.add(x);
     else if (c == 1)
-      s.zenZan.add(-x);
+      s.zenZan.sub(x);
 
     const int g = row.G();
     if (g >= 2 && g <= 4 && gOther != g + 10) {
       if (inPeriod)
-        mirrorCredit_[size_t(g - 2)] += x;
+        checked::addTo(mirrorCredit_[size_t(g - 2)], x);
       else
-        mirrorOpening_[size_t(g - 2)] += x;
+        checked::addTo(mirrorOpening_[size_t(g - 2)], x);
     }
     if (gOther == 1 && row.H() != 0 && row.B() == 1) {
       const int l = index_.linkedRow(0, 2, row.H());
@@ -305,7 +309,7 @@ class PostingSums {
       else if (c == 0)
         h.zenZan.add(x);
       else if (c == 1)
-        h.zenZan.add(-x);
+        h.zenZan.sub(x);
     }
   }
 
@@ -318,7 +322,7 @@ class PostingSums {
     if (datePeriod)
       t.kinR.add(x);
     else
-      t.kin0.add(c == 0 ? -x : x);
+      t.kin0.add(c == 0 ? checked::neg(x) : x);
 
     AccountSums& s = sums_[size_t(b)];
     if (inPeriod)
@@ -326,14 +330,14 @@ class PostingSums {
     else if (c == 1)
       s.zenZan.add(x);
     else if (c == 0)
-      s.zenZan.add(-x);
+      s.zenZan.sub(x);
 
     const int g = row.G();
     if (g >= 2 && g <= 4 && gOther != g + 10) {
       if (inPeriod)
-        mirrorDebit_[size_t(g - 2)] += x;
+        checked::addTo(mirrorDebit_[size_t(g - 2)], x);
       else
-        mirrorOpening_[size_t(g - 2)] -= x;
+        checked::subFrom(mirrorOpening_[size_t(g - 2)], x);
     }
     if (gOther == 1 && row.H() != 0 && row.B() == 1) {
       const int l = index_.linkedRow(1, 2, row.H());
@@ -351,7 +355,7 @@ class PostingSums {
       else if (c == 1)
         h.zenZan.add(x);
       else if (c == 0)
-        h.zenZan.add(-x);
+        h.zenZan.sub(x);
     }
   }
 
@@ -539,12 +543,12 @@ class Posting {
         sum.zenZan.applyTo(h.zenZan);
         sum.kari.applyTo(h.kari);
         sum.kashi.applyTo(h.kashi);
-        const qint64 zan = c == 0   ? agg::valueOf(h.kari) - agg::valueOf(h.kashi)
-                           : c == 1 ? agg::valueOf(h.kashi) - agg::valueOf(h.kari)
+        const qint64 zan = c == 0   ? checked::sub(agg::valueOf(h.kari), agg::valueOf(h.kashi))
+                           : c == 1 ? checked::sub(agg::valueOf(h.kashi), agg::valueOf(h.kari))
                                     : 0;
         h.zan = zan;
-        h.zanGoukei = agg::valueOf(h.zenZan) + zan;
-        h.sai = *h.zanGoukei - agg::valueOf(h.zenZan);
+        h.zanGoukei = checked::add(agg::valueOf(h.zenZan), zan);
+        h.sai = checked::sub(*h.zanGoukei, agg::valueOf(h.zenZan));
         h.dirty = true;
       }
     }
@@ -587,7 +591,9 @@ class Posting {
       const KamokuRow& row = chart_[size_t(t.account)];
       const int c = row.C();
       const qint64 kin0 = t.kin0.value, kinL = t.kinL.value, kinR = t.kinR.value;
-      const qint64 kin1 = c == 0 ? kin0 + kinL - kinR : c == 1 ? kin0 + kinR - kinL : 0;
+      const qint64 kin1 = c == 0   ? checked::sub(checked::add(kin0, kinL), kinR)
+                          : c == 1 ? checked::sub(checked::add(kin0, kinR), kinL)
+                                   : 0;
       cells[0] = db::Cell::ofText(codes[size_t(t.account)]);
       cells[1].setInteger(c);
       cells[2] = db::Cell::ofText(names[size_t(t.description)]);
@@ -595,7 +601,7 @@ class Posting {
       cells[4].setInteger(kinL);
       cells[5].setInteger(kinR);
       cells[6].setInteger(kin1);
-      cells[7].setInteger(kin1 - kin0);
+      cells[7].setInteger(checked::sub(kin1, kin0));
       cells[8].setInteger(t.cnt);
       out.add(cells);
     }

@@ -77,8 +77,8 @@ std::vector<StockLine> fundBalances(const std::vector<SheetRow>& rows, qint64* D
       l.kin[1] = r.zenZan;
       l.kin[4] = r.zanGoukei;
       out.push_back(l);
-      sum1[side] += valueOf(r.zenZan);
-      sum4[side] += valueOf(r.zanGoukei);
+      checked::addTo(sum1[side], valueOf(r.zenZan));
+      checked::addTo(sum4[side], valueOf(r.zanGoukei));
     }
     StockLine total = line(QStringLiteral("　　合　　　計"));
     total.kin[1] = sum1[side];
@@ -87,10 +87,10 @@ std::vector<StockLine> fundBalances(const std::vector<SheetRow>& rows, qint64* D
     out.push_back(StockLine{});
   }
   StockLine carried = line(QStringLiteral("次期繰越収支差額"));
-  carried.kin[1] = sum1[0] - sum1[1];
-  carried.kin[4] = sum4[0] - sum4[1];
+  carried.kin[1] = checked::sub(sum1[0], sum1[1]);
+  carried.kin[4] = checked::sub(sum4[0], sum4[1]);
   out.push_back(carried);
-  *D = (sum4[0] - sum4[1]) - (sum1[0] - sum1[1]);
+  *D = checked::sub(*carried.kin[4], *carried.kin[1]);
   return out;
 }
 
@@ -128,7 +128,7 @@ qint64 part(const std::vector<SheetRow>& rows, const PartCaptions& captions,
       const qint64 v = valueOf(r.*amount);
       if (v == 0) continue;
       out.push_back(amountLine(QStringLiteral("　") + r.name, 0, v));
-      sum += v;
+      checked::addTo(sum, v);
     }
     return sum;
   };
@@ -137,16 +137,17 @@ qint64 part(const std::vector<SheetRow>& rows, const PartCaptions& captions,
   qint64 assets = 0;
   if (fundChange > 0) {
     out.push_back(amountLine(QStringLiteral("　　　当期収支差額"), 0, fundChange));
-    assets += fundChange;
+    checked::addTo(assets, fundChange);
   }
-  assets += items(u'1');
+  checked::addTo(assets, items(u'1'));
   out.push_back(amountLine(QString::fromUtf16(captions.assetsTotal), 1, assets));
   out.push_back(line(QString::fromUtf16(captions.debts)));
   const qint64 debts = items(u'2');
   out.push_back(amountLine(QString::fromUtf16(captions.debtsTotal), 1, debts));
-  out.push_back(amountLine(QString::fromUtf16(captions.total), 2, assets + debts));
+  const qint64 total = checked::add(assets, debts);
+  out.push_back(amountLine(QString::fromUtf16(captions.total), 2, total));
   out.push_back(StockLine{});
-  return assets + debts;
+  return total;
 }
 
 std::vector<StockLine> netAssetChanges(const std::vector<SheetRow>& rows, qint64 D) {
@@ -158,8 +159,8 @@ std::vector<StockLine> netAssetChanges(const std::vector<SheetRow>& rows, qint64
   const qint64 R = part(rows,
                         {u"２　減少の部", u"　(1) 資産減少額", u"　　　資産減少額合計",
                          u"　(2) 負債増加額", u"　　　負債増加額合計", u"　減　少　額　合　計"},
-                        &SheetRow::kashi, -D, out);
-  out.push_back(amountLine(QStringLiteral("　当期正味財産増減額"), 2, I - R));
+                        &SheetRow::kashi, checked::neg(D), out);
+  out.push_back(amountLine(QStringLiteral("　当期正味財産増減額"), 2, checked::sub(I, R)));
   const SheetRow* ref = referenceRow(rows);
   out.push_back(amountLine(QStringLiteral("　前期繰越正味財産額"), 2, ref ? ref->zenZan : Money()));
   out.push_back(

@@ -64,16 +64,20 @@ class TCalc5 {
   // The money column of department B_ID, −1 when it has none.
   int Bpoint(int B_ID) const { return utiwake_.point(B_ID); }
   int Bpoint2(int B_ID) const { return utiwake_.point(B_ID); }
-  // Posts the work journal lines (FlgT > 0) of Sdate … Edate into the kubun 1
-  // rows, by department column (FlgT 999 into naitori), with the mirror rows,
-  // the linked rows and the redirects by sub-account. Runs the internal-
-  // transaction elimination first when naitoriF and NaitoriMode < 2. One read
-  // of the journal, one transaction. A redirect line with a sub-account out of
-  // range rolls everything back, shows its message and aborts silently.
-  // lines (may be null) shows the progress over the lines.
+  // Posts the work journal lines (FlgT > 0) into the kubun 1 rows: those of
+  // Kdate … Edate after a build with the opening balances (RG3 0: the balances
+  // at Edate), those of Sdate … Edate after one without (RG3 1: the movements
+  // of the period); by department column (FlgT 999 into naitori), with the
+  // mirror rows, the linked rows and the redirects by sub-account. Runs the
+  // internal-transaction elimination first when naitoriF and NaitoriMode < 2.
+  // One read of the journal, one transaction. A redirect line with a
+  // sub-account out of range rolls everything back, shows its message and
+  // aborts silently. lines (may be null) shows the progress over the lines.
   void utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
                     RunProgress* lines = nullptr);
-  // Subtotal, total and difference rows of every money column.
+  // Subtotal, total and difference rows of every money column, within each
+  // kubun, as the trial balance forms them (the rows 152, 153 and 88888
+  // included).
   void utiwakeCalc2();
   // Group columns, 部門0, kei and chk.
   void utiwakeCalc3();
@@ -88,6 +92,7 @@ class TCalc5 {
  private:
   breakdown::Columns utiwake_;
   QStringList utiwakeMoney_;
+  int utiwakeRG3_ = 0;  // the choice of amounts of the last build
 };
 
 // The module created at start; aborts when there is none.

@@ -28,7 +28,7 @@ std::optional<int> optInt(const QVariant& v) {
   return v.toInt();
 }
 
-void addTo(Money& cell, qint64 raw) { cell = cell.value_or(0) + raw; }
+void addTo(Money& cell, qint64 raw) { cell = checked::add(cell.value_or(0), raw); }
 
 const QString kSubAccountMessage = QStringLiteral(
     "補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に入って\"伝票点検\"で確"
@@ -40,6 +40,7 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   const TDM& dm = DM();
   // Every slot is cleared, department 100 and the count slot included.
   utiwake_ = breakdown::Columns();
+  utiwakeRG3_ = RG3;
 
   const std::vector<breakdown::Department> chosen = breakdown::chosenDepartments();
   for (const breakdown::Department& d : chosen)
@@ -119,19 +120,21 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
       if (k < 0) continue;
       const Money opening = db::rawMoneyFromSql(q.value(3));
       const int g = q.value(2).toInt();
-      if (g >= 901 && g <= 919) fund[size_t(k)] += opening.value_or(0);
+      if (g >= 901 && g <= 919) checked::addTo(fund[size_t(k)], opening.value_or(0));
       const auto it = account.find(q.value(1).toString());
       if (it != account.end()) rows[it->second].m[size_t(k)] = opening;
     }
     // The walk in key order: the running sums of the 110/100 rows go into the
-    // 112 rows, the fund openings into the 132 rows. The budget rows hold no
-    // amounts yet, so every kubun's 112 and 132 rows get the kubun 1 sums.
+    // 112 rows, and into the 119 rows (the brought-forward difference of the
+    // report form, which the trial balance opens with the same amount), the
+    // fund openings into the 132 rows. The budget rows hold no amounts yet, so
+    // every kubun's 112, 119 and 132 rows get the kubun 1 sums.
     std::vector<qint64> running(money, 0);
     for (Row& r : rows) {
       const int g = r.G();
       if (g == 110 || g == 100) {
-        for (size_t k = 0; k < money; ++k) running[k] += r.m[k].value_or(0);
-      } else if (g == 112) {
+        for (size_t k = 0; k < money; ++k) checked::addTo(running[k], r.m[k].value_or(0));
+      } else if (g == 112 || g == 119) {
         for (size_t k = 0; k < money; ++k) r.m[k] = running[k];
       } else if (g == 132) {
         for (size_t k = 0; k < money; ++k) r.m[k] = fund[k];
@@ -173,8 +176,8 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
       if (!match) continue;
       qint64 sum = 0;
       for (int k = 0; k + 1 < n; ++k)
-        if (utiwake_.inputColumn[size_t(k)]) sum += r.m[size_t(k)].value_or(0);
-      r.m[size_t(utiwake_.naitori())] = -sum;
+        if (utiwake_.inputColumn[size_t(k)]) checked::addTo(sum, r.m[size_t(k)].value_or(0));
+      r.m[size_t(utiwake_.naitori())] = checked::neg(sum);
     }
   }
 
@@ -190,7 +193,7 @@ struct Sum {
   qint64 value = 0;
   bool posted = false;
   void add(qint64 v) {
-    value += v;
+    checked::addTo(value, v);
     posted = true;
   }
 };
@@ -285,27 +288,30 @@ class BreakdownPosting {
     const Row& row = rowOf(a);
     const int c = row.C(), g = row.G();
     if (c == 0) at(a, k).add(x);
-    if (c == 1) at(a, k).add(-x);
-    if (g >= 2 && g <= 4 && cG != g + 10) mirror_[size_t(g - 2)][k] += x;
+    if (c == 1) at(a, k).add(checked::neg(x));
+    if (g >= 2 && g <= 4 && cG != g + 10) checked::addTo(mirror_[size_t(g - 2)][k], x);
     if (cG == 1 && row.B() == 1 && row.H() != 0) {
       const auto it = linked_.find(linkKey(0, row.H()));
       if (it != linked_.end()) at(it->second, k).add(x);
     }
-    if (g == 11) redirect(target11_.data(), 921, 926, k, c == 0 ? x : c == 1 ? -x : 0, hojo);
-    if (g == 920) redirect(target920_.data(), 901, 920, k, c == 0 ? x : c == 1 ? -x : 0, hojo);
+    if (g == 11)
+      redirect(target11_.data(), 921, 926, k, c == 0 ? x : c == 1 ? checked::neg(x) : 0, hojo);
+    if (g == 920)
+      redirect(target920_.data(), 901, 920, k, c == 0 ? x : c == 1 ? checked::neg(x) : 0, hojo);
   }
 
   void credit(int b, size_t k, int dG, qint64 x, std::string_view hojo) {
     const Row& row = rowOf(b);
     const int c = row.C(), g = row.G();
     if (c == 1) at(b, k).add(x);
-    if (c == 0) at(b, k).add(-x);
-    if (g >= 2 && g <= 4 && dG != g + 10) mirror_[size_t(g - 2)][k] -= x;
+    if (c == 0) at(b, k).add(checked::neg(x));
+    if (g >= 2 && g <= 4 && dG != g + 10) checked::subFrom(mirror_[size_t(g - 2)][k], x);
     if (dG == 1 && row.B() == 1 && row.H() != 0) {
       const auto it = linked_.find(linkKey(1, row.H()));
       if (it != linked_.end()) at(it->second, k).add(x);
     }
-    if (g == 11) redirect(target11_.data(), 921, 926, k, c == 1 ? x : c == 0 ? -x : 0, hojo);
+    if (g == 11)
+      redirect(target11_.data(), 921, 926, k, c == 1 ? x : c == 0 ? checked::neg(x) : 0, hojo);
   }
 
   void redirect(const int* targets, int low, int high, size_t k, qint64 signedX,
@@ -331,8 +337,8 @@ class BreakdownPosting {
 
 }  // namespace
 
-void TCalc5::utiwakeCalc1(const QDate& /*Kdate*/, const QDate& Sdate, const QDate& Edate,
-                          bool naitoriF, RunProgress* lines) {
+void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
+                          RunProgress* lines) {
   WorkJournal::ensureBuilt();
   const TDM& dm = DM();
   if (naitoriF && dm.NaitoriMode < 2) naitoriDenpyou();
@@ -361,7 +367,12 @@ void TCalc5::utiwakeCalc1(const QDate& /*Kdate*/, const QDate& Sdate, const QDat
                            .toLongLong()));
       lines->step(0);
     }
-    const std::string from = Sdate.toString(Qt::ISODate).toStdString();
+    // With the opening balances (RG3 0) the lines of the fiscal year before the
+    // period count too: the actual rows then end on the balances at the
+    // period's end, as the trial balance's 残高合計. Without them (RG3 1) the
+    // actual rows are the movements of the period, as its 残高.
+    const QDate first = utiwakeRG3_ == 0 && Kdate.isValid() && Kdate < Sdate ? Kdate : Sdate;
+    const std::string from = first.toString(Qt::ISODate).toStdString();
     const std::string to = Edate.toString(Qt::ISODate).toStdString();
     db::ForwardReader r(
         db::WWW, QStringLiteral("SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", "

@@ -19,7 +19,9 @@ class Acc {
  public:
   explicit Acc(size_t n) : v_(n, 0) {}
   void add(const Row& r, qint64 sign = 1) {
-    for (size_t k = 0; k < v_.size(); ++k) v_[k] += sign * r.m[k].value_or(0);
+    for (size_t k = 0; k < v_.size(); ++k)
+      v_[k] =
+          sign < 0 ? checked::sub(v_[k], r.m[k].value_or(0)) : checked::add(v_[k], r.m[k].value_or(0));
   }
   void store(const Row& r) {
     for (size_t k = 0; k < v_.size(); ++k) v_[k] = r.m[k].value_or(0);
@@ -43,19 +45,10 @@ void backward(std::vector<Row>& rows, F&& f) {
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) f(*it);
 }
 
-}  // namespace
-
-void TCalc5::utiwakeCalc2() {
-  db::Transaction tx(db::WWW);
-  std::vector<Row> rows = breakdown::load(utiwakeMoney_);
-  const size_t n = size_t(utiwakeMoney_.size());
-
-  // 1. Accounts kept out of the breakdown: gone before any total is formed.
-  if (!DM().Flg999Print)
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [](const Row& r) { return r.H() == 999 || r.H() == 990; }),
-               rows.end());
-
+// The totals of one kubun's rows (the actual figures, the budget or the
+// next-year budget), each money column as the trial balance of its department
+// forms them on the same rows: no walk runs on from one kubun into the next.
+void levelTotals(std::vector<Row>& rows, size_t n) {
   // 2. Level totals of the classes 3, 4 and 6, afresh in each kubun.
   for (const int cls : {3, 4, 6}) {
     Acc L0(n), L1(n), L2(n), L3(n);
@@ -118,9 +111,8 @@ void TCalc5::utiwakeCalc2() {
     });
   }
 
-  // 4. Balance-sheet net. As the breakdown has always done it, N runs on over
-  // the kubun boundaries, so the 110 rows of the budget kubun carry the actual
-  // net as well (pinned by a test).
+  // 4. Balance-sheet net: the 110 rows of the budget kubun hold the net of the
+  // balance-sheet budgets (none are loaded, so 0), not the actual net.
   {
     Acc N(n);
     forward(rows, [&](Row& r) {
@@ -134,9 +126,7 @@ void TCalc5::utiwakeCalc2() {
     });
   }
 
-  // 5. Minor-account subtotals. M, too, runs across the kubun: minor accounts
-  // before the first FlgA 1 row of a kubun go into the last FlgA 1 row of the
-  // kubun before it.
+  // 5. Minor-account subtotals.
   {
     Acc M(n);
     backward(rows, [&](Row& r) {
@@ -218,6 +208,59 @@ void TCalc5::utiwakeCalc2() {
     });
   }
 
+  // 11. The rows 152 and 153 of the actual figures, as the trial balance
+  // derives them: 152 the last 151 row plus the last 111 row before it, 153
+  // the last 150 row less the last 151 row. Budgets stay as the walks left them.
+  {
+    Row r150, r151, r111;
+    for (Row* r : {&r150, &r151, &r111}) r->m.assign(n, Money());
+    forward(rows, [&](Row& r) {
+      if (r.kubun != 1) return;
+      const int g = r.G();
+      if (g == 150) r150 = r;
+      if (g == 151) r151 = r;
+      if (g == 111) r111 = r;
+      if (g == 152 || g == 153) {
+        Acc sum(n);
+        sum.add(g == 152 ? r151 : r150);
+        sum.add(g == 152 ? r111 : r151, g == 152 ? 1 : -1);
+        sum.giveTo(r);
+      }
+    });
+  }
+
+  // 12. The total row 88888: the sum of the two rows directly before it.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].code != QLatin1String("88888")) continue;
+    Acc sum(n);
+    for (size_t back = 1; back <= 2 && back <= i; ++back) sum.add(rows[i - back]);
+    sum.giveTo(rows[i]);
+  }
+}
+
+}  // namespace
+
+void TCalc5::utiwakeCalc2() {
+  db::Transaction tx(db::WWW);
+  std::vector<Row> rows = breakdown::load(utiwakeMoney_);
+  const size_t n = size_t(utiwakeMoney_.size());
+
+  // 1. Accounts kept out of the breakdown: gone before any total is formed.
+  if (!DM().Flg999Print)
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const Row& r) { return r.H() == 999 || r.H() == 990; }),
+               rows.end());
+
+  // The rows are in key order (kubun, code): each kubun is one run.
+  for (auto begin = rows.begin(); begin != rows.end();) {
+    const auto end =
+        std::find_if(begin, rows.end(), [&](const Row& r) { return r.kubun != begin->kubun; });
+    std::vector<Row> kubun(std::make_move_iterator(begin), std::make_move_iterator(end));
+    levelTotals(kubun, n);
+    std::move(kubun.begin(), kubun.end(), begin);
+    begin = end;
+  }
+
   breakdown::save(utiwakeMoney_, rows);
   tx.commit();
 }
@@ -244,14 +287,14 @@ void TCalc5::utiwakeCalc3() {
       if (d->S3 == QLatin1String("30")) cell = G3, G3 = 0;
       const qint64 v = cell.value_or(0);
       if (v != 0 || r.A() == 9) c = 1;
-      if (d->F1 == 1) T0 += v;
-      if (d->S1 == QLatin1String("1")) G1 += v;
-      if (d->S2 == QLatin1String("1")) G2 += v;
-      if (d->S3 == QLatin1String("1")) G3 += v;
+      if (d->F1 == 1) checked::addTo(T0, v);
+      if (d->S1 == QLatin1String("1")) checked::addTo(G1, v);
+      if (d->S2 == QLatin1String("1")) checked::addTo(G2, v);
+      if (d->S3 == QLatin1String("1")) checked::addTo(G3, v);
     }
     r.m[bumon0] = T0;
     r.chk = c;
-    r.m[kei] = r.m[naitori].value_or(0) + T0;
+    r.m[kei] = checked::add(r.m[naitori].value_or(0), T0);
   }
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

@@ -12,12 +12,15 @@
 #include <optional>
 #include <vector>
 
+#include "platform/db/Amount.h"
+
 namespace agg {
 
 using Money = std::optional<qint64>;
 
 // Adds to an amount column: the column takes a value even when it was empty.
-inline void addTo(Money& column, qint64 raw) { column = column.value_or(0) + raw; }
+// Throws AmountOverflow past the 64-bit units.
+inline void addTo(Money& column, qint64 raw) { column = checked::add(column.value_or(0), raw); }
 inline qint64 valueOf(const Money& m) { return m.value_or(0); }
 
 // Money columns of the work `kamoku`, in table order (the ratios 比 and 実績比

@@ -16,6 +16,7 @@
 #include "core/U_MakeTable.h"
 #include "core/U_PassChk.h"
 #include "core/Ui.h"
+#include "core/UnfinishedYear.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
 #include "widgets/LibMail.h"
@@ -143,6 +144,9 @@ void MainMenu::startup() {
 
   // Every date text of the program is written "yyyy/MM/dd" already; there is
   // no process-wide format to set.
+
+  // What a new-year roll-over cut short left behind goes before any folder is opened.
+  unfinishedyear::clearAtStart(dm.HomeDir);
 
   QSqlRecord headM;
   try {

@@ -5,6 +5,7 @@
 #include "core/QtTranslation.h"
 #include "core/ReportServices.h"
 #include "core/Ui.h"
+#include "widgets/ScreenFit.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
   // Standard buttons and dialogs in Japanese.
   installJapaneseQtTranslation(app);
   installReportServices();
+  // Every window opens within the screen's usable area.
+  screenfit::install(app);
   // The main window first, then the long-lived modules in their order.
   Tmain mainWindow;
   LongLivedModules modules(mainWindow);

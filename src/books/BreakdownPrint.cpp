@@ -9,6 +9,7 @@
 #include "books/MonthlyPrint.h"
 #include "books/RowFilter.h"
 #include "books/TrialBalancePrint.h"
+#include "core/PrintFileName.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
@@ -55,9 +56,14 @@ void setHeadTexts(report::Report& r, const Options& o) {
   r.text(QStringLiteral("meisyou")).setText(hasDM() ? DM().HoujinMei : QString());
   r.text(QStringLiteral("youshiki")).setText(QString());
   const QSqlRecord head = DM().DS_head();
-  r.text(QStringLiteral("MemoStart"))
-      .setText(periodText(o.report, db::dateFromSql(head.value(QStringLiteral("自期日"))),
-                          db::dateFromSql(head.value(QStringLiteral("至期日")))));
+  const QDate from = db::dateFromSql(head.value(QStringLiteral("自期日")));
+  const QDate to = db::dateFromSql(head.value(QStringLiteral("至期日")));
+  r.text(QStringLiteral("MemoStart")).setText(periodText(o.report, from, to));
+  // The file name of an export names the period printed: the balance sheet's
+  // end date, the next year's budget a year later.
+  const int years = o.report == 3 ? 1 : 0;
+  r.setDocumentName(printname::make(title(o.report), DM().CurBumonName,
+                                    o.report == 0 ? to : from.addYears(years), to.addYears(years)));
   report::TextObject& page = r.text(QStringLiteral("memoPage"));
   page.setPageOffset(startPage(o) - 1);
   page.setVisible(o.pageNumbers == 0);

@@ -105,14 +105,14 @@ void build(const QString& accountCode) {
       std::optional<qint64> kuri, lkin, rkin;
       if (date < S) {
         // Before the period: a movement against the account's normal side lowers it.
-        if (lineSide != side) amount = -amount;
-        t.kurikoshi += amount;
+        if (lineSide != side) amount = checked::neg(amount);
+        checked::addTo(t.kurikoshi, amount);
         kuri = amount;
       } else if (lineSide == 0) {
-        t.lkin += amount;
+        checked::addTo(t.lkin, amount);
         lkin = amount;
       } else {
-        t.rkin += amount;
+        checked::addTo(t.rkin, amount);
         rkin = amount;
       }
       const QString other = q.value(lineSide == 0 ? 4 : 3).toString();
@@ -129,8 +129,8 @@ void build(const QString& accountCode) {
       "\"kensu\") VALUES (?, ?, ?, ?, ?, ?)"));
   for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
     const Total& t = it.value();
-    const qint64 zandaka =
-        side == 0 ? t.kurikoshi + t.lkin - t.rkin : t.kurikoshi - t.lkin + t.rkin;
+    const qint64 zandaka = side == 0 ? checked::sub(checked::add(t.kurikoshi, t.lkin), t.rkin)
+                                     : checked::add(checked::sub(t.kurikoshi, t.lkin), t.rkin);
     ins.bindAll({textOrNull(it.key()), t.kurikoshi, t.lkin, t.rkin, zandaka, t.kensu});
     ins.execOrThrow();
   }
@@ -143,7 +143,7 @@ std::array<qint64, 4> sums() {
       "SELECT SUM(\"kurikoshi\"), SUM(\"Lkin\"), SUM(\"Rkin\"), SUM(\"zandaka\") FROM \"Wktbl4\""));
   std::array<qint64, 4> s{};
   if (q.next())
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = q.value(i).toLongLong();
+    for (int i = 0; i < 4; ++i) s[size_t(i)] = db::checkedSum(q.value(i));
   return s;
 }
 

@@ -111,7 +111,7 @@ Options currentOptions(bool naitoriF) {
 }
 
 QString figureText(qint64 raw) {
-  return fmt::format(QStringLiteral("%.0n"), {double(raw) / double(Amount::kScale)});
+  return fmt::formatAmount(QStringLiteral("#,##0"), raw);  // exact, no float rounding
 }
 
 QString monthSubtotalText(int month) {
@@ -211,13 +211,17 @@ Figures LedgerBuilder::HojoMotoMake() {
 
   // A sub-account ledger; one whose row stands in hojokamoku starts with the
   // carry-forward row of its opening balance.
-  const auto subLedger = [](const QString& code, const QString& hojo, bool credit,
-                            std::optional<QVariant> opening) {
+  const auto subLedger = [this](const QString& code, const QString& hojo, bool credit,
+                                std::optional<QVariant> opening) {
     Ledger l;
     l.code = code;
     l.hojo = hojo;
     l.subAccount = true;
     l.credit = credit;
+    // Internal transactions are left out as from the account's own ledger, so
+    // both close on the balance the computation gave (the elimination lines of
+    // a summary department included).
+    l.internalFilter = o_.naitoriF;
     if (opening) {
       l.carryText = kSubCarryForward;
       l.opening = *opening;
@@ -404,7 +408,7 @@ void LedgerBuilder::build(const Ledger& l, RowSink& out, Figures& figures) {
     row[6] = money(debit);
     row[7] = money(credit);
     const qint64 d = debit.value_or(0), c = credit.value_or(0);
-    balance += l.credit ? c - d : d - c;
+    checked::addTo(balance, l.credit ? checked::sub(c, d) : checked::sub(d, c));
     const bool sameDateNext = r + 1 < n && lines[size_t(r + 1)].hizuke == x.hizuke;
     if (!sameDateNext) row[8] = balance;
     row[13] = x.subNo ? QVariant(*x.subNo) : QVariant();
@@ -414,10 +418,10 @@ void LedgerBuilder::build(const Ledger& l, RowSink& out, Figures& figures) {
     row[16] = x.flgT ? QVariant(*x.flgT) : QVariant();
     row[17] = x.flgU ? QVariant(*x.flgU) : QVariant();
     out.add(row);
-    monthDebit += d;
-    monthCredit += c;
-    totalDebit += d;
-    totalCredit += c;
+    checked::addTo(monthDebit, d);
+    checked::addTo(monthCredit, c);
+    checked::addTo(totalDebit, d);
+    checked::addTo(totalCredit, c);
     ++count;
     anyShown = true;
     lastMonth = month;

@@ -45,7 +45,7 @@ struct Options {
   int bumonMode = 1;      // 0 summary department (lines of FlgT 0 are left out)
   int seiriMode = 0;      // 1 adjusting lines (FlgU 1) not shown, 2 only they are
   int mikessaiMode = 0;   // 1 unsettled lines (FlgV 1) not shown
-  bool naitoriF = false;  // internal transactions (FlgW not 0) left out of account ledgers
+  bool naitoriF = false;  // internal transactions (FlgW not 0) left out of every ledger
 };
 // The options of the shared data module, with the period dialog's naitoriF.
 Options currentOptions(bool naitoriF);

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <optional>
 
+#include "core/PrintFileName.h"
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -240,6 +241,22 @@ Title ledgerTitle(const QString& key) {
   return t;
 }
 
+QString fileTitle(const QString& key) {
+  const QString account = key.left(5);
+  QString name =
+      db::scalar(db::WWW, QStringLiteral("SELECT \"科目名\" FROM \"kamoku\" WHERE \"code\" = ?"),
+                 {account})
+          .toString();
+  if (key.size() > 5)
+    name += QStringLiteral("・") +
+            db::scalar(db::WWW,
+                       QStringLiteral("SELECT \"補助科目名\" FROM \"hojokamoku\" "
+                                      "WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"),
+                       {account, key.mid(5)})
+                .toString();
+  return QStringLiteral("総勘定元帳【") + name.trimmed() + QStringLiteral("】");
+}
+
 QString periodText() {
   const QSqlRecord head = DM().DS_head();
   return DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1) +
@@ -258,6 +275,13 @@ void setUp(report::Report& r, const Options& o) {
   for (const QString& f : kAmountFields) rows.setAmountField(f);
 
   r.text(QStringLiteral("MemoEdate")).setText(periodText());
+  // An export proposes the one ledger's account, or "総勘定元帳" for several.
+  db::Query ledgers(db::WWW);
+  ledgers.execOrThrow(
+      QStringLiteral("SELECT COUNT(DISTINCT \"Bumonmei\"), MIN(\"Bumonmei\") FROM \"WTBL2\""));
+  const bool one = ledgers.next() && ledgers.value(0).toInt() == 1;
+  r.setDocumentName(printname::withPrintHeadPeriod(one ? fileTitle(ledgers.value(1).toString())
+                                                       : QStringLiteral("総勘定元帳")));
   r.text(QStringLiteral("Memohoujinmei")).setText(DM().HoujinMei);
   r.text(QStringLiteral("MemoBumonmei")).setText(DM().CurBumonName);
 

@@ -77,6 +77,9 @@ struct Title {
   QString code;
 };
 Title ledgerTitle(const QString& key);
+// The title an export's file name begins with: "総勘定元帳【現金】", with
+// "・" and the sub-account's name for a sub-account ledger.
+QString fileTitle(const QString& key);
 
 // "2024年 4月 1日から 2025年 3月31日まで": the period of the print head.
 QString periodText();

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kFirstMonth = 18;  // position of the first month column
 
-void add(Cell& c, qint64 v) { c = c.value_or(0) + v; }
+void add(Cell& c, qint64 v) { c = checked::add(c.value_or(0), v); }
 qint64 val(const Cell& c) { return c.value_or(0); }
 // "Write x": the cell holds x, or nothing when x is 0.
 void put(Cell& c, qint64 x) {
@@ -97,7 +97,7 @@ void subtotals(std::vector<Row*>& rows, size_t c) {
   qint64 small = 0, large = 0;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     Row& r = **it;
-    const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
+    const qint64 v = r.flgG == 119 ? checked::neg(val(r.cells[c])) : val(r.cells[c]);
     if (r.flgA != QLatin1String("9") && r.flgA > QLatin1String("3")) {
       small = large = 0;
     } else if (r.flgA == QLatin1String("3")) {
@@ -107,8 +107,8 @@ void subtotals(std::vector<Row*>& rows, size_t c) {
       put(r.cells[c], small);
       small = 0;
     } else if (r.flgA == QLatin1String("0")) {
-      small += v;
-      large += v;
+      checked::addTo(small, v);
+      checked::addTo(large, v);
     }
   }
 }
@@ -127,14 +127,14 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
         put(r.cells[c], acc);
         acc = 0;
       } else if (r.flgA == QLatin1String("0") && r.flgE == 1) {
-        acc += val(r.cells[c]);
+        checked::addTo(acc, val(r.cells[c]));
       }
     }
     subtotals(rows, c);
     qint64 block = 0, total = 0, grand = 0;
     for (Row* p : rows) {
       Row& r = *p;
-      const qint64 v = r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
+      const qint64 v = r.flgG == 119 ? checked::neg(val(r.cells[c])) : val(r.cells[c]);
       if (r.flgA != QLatin1String("9") && r.flgA >= QLatin1String("6")) {
         block = total = grand = 0;
       } else if (r.flgA == QLatin1String("51")) {
@@ -148,9 +148,9 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
         block = 0;
         if (r.flgC == 0) total = 0;
       } else if (r.flgA == QLatin1String("0")) {
-        block += v;
-        total += v;
-        grand += v;
+        checked::addTo(block, v);
+        checked::addTo(total, v);
+        checked::addTo(grand, v);
       }
     }
     if (!differences) continue;
@@ -167,10 +167,10 @@ void levelTotals(std::vector<Row*>& rows, bool differences) {
         put(r.cells[c], a6);
         a6 = 0;
       } else if (r.flgA == QLatin1String("0")) {
-        const qint64 v = r.flgC == 0 ? -val(r.cells[c]) : val(r.cells[c]);
-        a6 += v;
-        a7 += v;
-        a8 += v;
+        const qint64 v = r.flgC == 0 ? checked::neg(val(r.cells[c])) : val(r.cells[c]);
+        checked::addTo(a6, v);
+        checked::addTo(a7, v);
+        checked::addTo(a8, v);
       }
     }
   }
@@ -191,7 +191,7 @@ void levelTotals2(std::vector<Row>& rows, int n) {
         put(r.cells[c], acc);
         acc = 0;
       } else if (r.flgA == QLatin1String("0") && r.flgE == 1) {
-        acc += r.flgG == 119 ? -val(r.cells[c]) : val(r.cells[c]);
+        checked::addTo(acc, r.flgG == 119 ? checked::neg(val(r.cells[c])) : val(r.cells[c]));
       }
     }
     subtotals(ptrs, c);
@@ -200,14 +200,14 @@ void levelTotals2(std::vector<Row>& rows, int n) {
     qint64 block = 0, total = 0;
     for (Row& r : rows) {
       if (r.flgA == QLatin1String("0")) {
-        const qint64 v = r.flgC == 0 ? -val(r.cells[c]) : val(r.cells[c]);
-        block += v;
-        total += v;
+        const qint64 v = r.flgC == 0 ? checked::neg(val(r.cells[c])) : val(r.cells[c]);
+        checked::addTo(block, v);
+        checked::addTo(total, v);
       } else if (r.flgA == QLatin1String("5")) {
-        put(r.cells[c], r.flgC == 0 ? -total : total);
+        put(r.cells[c], r.flgC == 0 ? checked::neg(total) : total);
         total = 0;
       } else if (r.flgA == QLatin1String("4")) {
-        put(r.cells[c], r.flgC == 0 ? -block : block);
+        put(r.cells[c], r.flgC == 0 ? checked::neg(block) : block);
         block = 0;
       }
     }
@@ -222,11 +222,35 @@ void levelTotals2(std::vector<Row>& rows, int n) {
         put(r.cells[c], a1);
         a1 = 0;
       } else if (r.flgA == QLatin1String("0") || r.flgA == QLatin1String("10")) {
-        const qint64 v = r.flgC == 1 ? val(r.cells[c]) : -val(r.cells[c]);
-        a1 += v;
-        a2 += v;
-        a3 += v;
+        const qint64 v = r.flgC == 1 ? val(r.cells[c]) : checked::neg(val(r.cells[c]));
+        checked::addTo(a1, v);
+        checked::addTo(a2, v);
+        checked::addTo(a3, v);
       }
+    }
+  }
+}
+
+// The rows the trial balance derives from others, in every month: 152 the
+// last 151 row plus the last 111 row before it, 153 the last 150 row less the
+// last 151 row, and the total row 88888 the sum of the two rows directly
+// before it.
+void derivedRows(std::vector<Row>& rows, int n) {
+  for (size_t c = 0; c < size_t(n); ++c) {
+    qint64 r150 = 0, r151 = 0, r111 = 0;
+    for (Row& r : rows) {
+      if (r.flgG == 150) r150 = val(r.cells[c]);
+      if (r.flgG == 151) r151 = val(r.cells[c]);
+      if (r.flgG == 111) r111 = val(r.cells[c]);
+      if (r.flgG == 152) put(r.cells[c], checked::add(r151, r111));
+      if (r.flgG == 153) put(r.cells[c], checked::sub(r150, r151));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].code != "88888") continue;
+      qint64 sum = 0;
+      for (size_t back = 1; back <= 2 && back <= i; ++back)
+        checked::addTo(sum, val(rows[i - back].cells[c]));
+      put(rows[i].cells[c], sum);
     }
   }
 }
@@ -236,14 +260,14 @@ void finish(std::vector<Row>& rows, int n, Mode mode, bool fromOpening) {
   for (Row& r : rows) {
     if (mode == Cumulative) {
       if (n > 0) {
-        if (!fromOpening || r.flgG != 130) r.cells[0] = val(r.zen) + val(r.cells[0]);
+        if (!fromOpening || r.flgG != 130) r.cells[0] = checked::add(val(r.zen), val(r.cells[0]));
         for (int m = 1; m < n; ++m)
-          r.cells[size_t(m)] = val(r.cells[size_t(m)]) + val(r.cells[size_t(m - 1)]);
+          r.cells[size_t(m)] = checked::add(val(r.cells[size_t(m)]), val(r.cells[size_t(m - 1)]));
       }
       r.cells[size_t(n)].reset();
     } else {
       qint64 sum = 0;
-      for (int m = 0; m < n; ++m) sum += val(r.cells[size_t(m)]);
+      for (int m = 0; m < n; ++m) checked::addTo(sum, val(r.cells[size_t(m)]));
       r.cells[size_t(n)] = sum;
     }
   }
@@ -351,6 +375,35 @@ bool Posting::post(Mode mode, bool withCarry) {
     if (rows[i].flgB == 1 && rows[i].flgC == 1 && g >= 901 && g <= 919) target[size_t(g - 900)] = i;
   }
 
+  // The mirror rows (balance sheet, FlgG 12, 13, 14) and the linked income
+  // and expenditure rows (the first FlgB 2 row of a side and link code), as
+  // the computation of the period posts them.
+  std::vector<size_t> mirrors[3];
+  std::unordered_map<qint64, size_t> linked;
+  const auto linkKey = [](int c, int h) { return (qint64(c) << 32) ^ qint64(quint32(h)); };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    if (r.flgB == 1 && r.flgG >= 12 && r.flgG <= 14) mirrors[r.flgG - 12].push_back(i);
+    if (r.flgB == 2) linked.emplace(linkKey(r.flgC, r.flgH), i);
+  }
+  // A debit (credit) of an account with FlgG 2, 3 or 4 is a credit (debit) of
+  // its mirror rows, on each row's own side.
+  const auto mirror = [&](int g, size_t c, qint64 debit, qint64 credit) {
+    for (size_t i : mirrors[g - 2]) {
+      Row& m = rows[i];
+      if (m.flgC == 0) add(m.cells[c], debit - credit);
+      if (m.flgC == 1) add(m.cells[c], credit - debit);
+    }
+  };
+  const auto link = [&](int side, int h, size_t c, qint64 amount) {
+    if (const auto it = linked.find(linkKey(side, h)); it != linked.end())
+      add(rows[it->second].cells[c], amount);
+  };
+  const auto flgGOf = [&](const std::string& code) {
+    const auto it = index.find(code);
+    return it == index.end() ? 0 : rows[it->second].flgG;
+  };
+
   // The lines.
   const auto redirect = [&](const std::string& sub, int low, int high, size_t c, qint64 amount) {
     bool ok = false;
@@ -363,10 +416,13 @@ bool Posting::post(Mode mode, bool withCarry) {
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& l = lines_[i];
     const size_t c = size_t(lineColumn_[i]);
+    const int dG = flgGOf(l.lcode), cG = flgGOf(l.rcode);
     if (const auto it = index.find(l.lcode); it != index.end()) {
       Row& row = rows[it->second];
-      const qint64 amount = row.flgC == 1 ? -l.l : l.l;
+      const qint64 amount = row.flgC == 1 ? checked::neg(l.l) : l.l;
       add(row.cells[c], amount);
+      if (row.flgG >= 2 && row.flgG <= 4 && cG != row.flgG + 10) mirror(row.flgG, c, 0, l.l);
+      if (cG == 1 && row.flgB == 1 && row.flgH != 0) link(0, row.flgH, c, l.l);
       bool ok = true;
       if (row.flgG == 11) ok = redirect(l.lh, 921, 926, c, amount);
       if (row.flgG == 920) ok = redirect(l.lh, 901, 919, c, amount);
@@ -377,8 +433,10 @@ bool Posting::post(Mode mode, bool withCarry) {
     }
     if (const auto it = index.find(l.rcode); it != index.end()) {
       Row& row = rows[it->second];
-      const qint64 amount = row.flgC == 1 ? l.r : -l.r;
+      const qint64 amount = row.flgC == 1 ? l.r : checked::neg(l.r);
       add(row.cells[c], amount);
+      if (row.flgG >= 2 && row.flgG <= 4 && dG != row.flgG + 10) mirror(row.flgG, c, l.r, 0);
+      if (dG == 1 && row.flgB == 1 && row.flgH != 0) link(1, row.flgH, c, l.r);
       if (row.flgG == 11 && !redirect(l.rh, 921, 926, c, amount)) {
         ui().warning(subAccountText());
         return false;
@@ -392,12 +450,12 @@ bool Posting::post(Mode mode, bool withCarry) {
     for (const Row& r : rows) {
       if (r.flgA != QLatin1String("0")) continue;
       const qint64 v = val(r.cells[size_t(m)]);
-      if (r.flgB == 1) bs += r.flgC == 0 ? v : (r.flgC == 1 ? -v : 0);
+      if (r.flgB == 1) checked::addTo(bs, r.flgC == 0 ? v : (r.flgC == 1 ? checked::neg(v) : 0));
       if (r.flgB == 2) {
         if (r.flgC == 1 || r.flgG == 119)
-          pl += v;
+          checked::addTo(pl, v);
         else if (r.flgC == 0)
-          pl -= v;
+          checked::subFrom(pl, v);
       }
     }
     for (Row& r : rows) {
@@ -429,6 +487,7 @@ bool Posting::post(Mode mode, bool withCarry) {
     }
   }
   levelTotals(balance, false);
+  derivedRows(rows, n);
 
   for (const Row& r : rows)
     if (r.flgH == 10 || r.flgH == 20)
@@ -558,20 +617,21 @@ void Posting::post2(Mode mode) {
     if ((L.b == 2 || R.b == 2) && !sideL.isEmpty() && !sideR.isEmpty()) {
       if (!f && L.b == 2 && R.b == 1) continue;
       if (sideL == QLatin1String("0")) post(line(0, l.lcode), c, l.l);
-      if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, -l.l);
+      if (sideL == QLatin1String("1"))
+        post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
       if (sideR == QLatin1String("1")) post(line(1, l.rcode), c, l.r);
-      if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, -l.r);
+      if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, checked::neg(l.r));
       continue;
     }
     if (L.h > 20 && L.h < 80) sideL = QStringLiteral("0");
     if (!f) continue;
     if (sideL == QLatin1String("0"))
       post(L.c == 1 && L.h > 20 && L.h <= 80 ? link(L.h) : line(0, l.lcode), c, l.l);
-    if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, -l.l);
+    if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
     if (R.h > 20 && R.h < 80) sideR = QStringLiteral("1");
     if (sideR == QLatin1String("1"))
       post(R.h > 20 && R.h < 80 ? link(R.h) : line(1, l.rcode), c, l.r);
-    if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, -l.r);
+    if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, checked::neg(l.r));
   }
 
   // The funds line: the monthly movements of the FlgH 10 rows less the FlgH 20 rows.
@@ -579,7 +639,8 @@ void Posting::post2(Mode mode) {
     for (const auto& [h, months] : fundsRows_)
       for (int m = 0; m < n; ++m)
         if (months[size_t(m)])
-          add(funds->cells[size_t(m)], h == 10 ? *months[size_t(m)] : -*months[size_t(m)]);
+          add(funds->cells[size_t(m)],
+              h == 10 ? *months[size_t(m)] : checked::neg(*months[size_t(m)]));
   }
 
   levelTotals2(rows, n);

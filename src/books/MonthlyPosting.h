@@ -6,6 +6,14 @@
 // clean-up of the account table), in that order, at its opening and at each
 // change of its display options.
 //
+// Each line moves what it moves on the trial balance, in its month: its two
+// accounts, the rows its sub-account redirects to, the mirror rows of the
+// balance sheet (FlgG 12, 13, 14) and the linked income and expenditure rows
+// (FlgH); the rows the trial balance derives from others (FlgG 152, 153, the
+// total row 88888) are formed the same way. So the cumulative view's last
+// month is the trial balance's closing balance and the movement view's months
+// add up to its movement.
+//
 // The work journal is read once; both tables are summed in memory and each is
 // written in one pass, in a transaction of its own. A sub-account code out of
 // range stops the account posting with its message and nothing is written.

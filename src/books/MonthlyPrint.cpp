@@ -6,6 +6,7 @@
 
 #include "books/RowFilter.h"
 #include "books/TrialBalancePrint.h"
+#include "core/PrintFileName.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -72,6 +73,20 @@ QString title(int statement, int mode, int seiriMode) {
   return t;
 }
 
+QString statementCaption(int statement) {
+  if (statement < 0 || statement > 2) return {};
+  const QString given = hasDM() ? DM().SyohyoMei[size_t(statement)] : QString();
+  if (!given.isEmpty()) return given;
+  static const char* const own[] = {"貸借対照表", "収支計算書", "資金収支計算書"};
+  return QString::fromUtf8(own[statement]);
+}
+
+QString documentName(int statement, int mode) {
+  return printname::withPrintHeadPeriod(
+      statementCaption(statement) +
+      (mode == 1 ? QStringLiteral("の月別累計") : QStringLiteral("の月別増減")));
+}
+
 QString rowFilter(const Options& o) {
   return rowfilter::all({rowfilter::monthlyZeroRows(o.zeroRows == 0, o.largeZero == 0),
                          rowfilter::monthlyPrintRange(o.range)});
@@ -101,15 +116,29 @@ int paperWidth(int paper, int orientation) {
   return orientation == 1 ? 297 : 210;
 }
 
-double amountFontSize(int fontPoints, int columnMm, int characters) {
-  // A half-width digit is about half an em wide; keep a millimetre of room.
-  const double fits = (columnMm - 1.0) / (characters * 0.5 * report::pointsToMm(1.0));
-  return std::max(4.0, std::min(double(fontPoints), std::floor(fits * 2) / 2));
+double amountWidth(int fontPoints, int characters) {
+  // A half-width digit is half an em wide; a millimetre for the cell's paddings.
+  return characters * 0.5 * report::pointsToMm(fontPoints) + 1.0;
 }
 
 int columnWidth(int paperWidthMm, int leftMarginMm, int columns) {
   if (columns <= 0) return 0;
   return (paperWidthMm - leftMarginMm - kNameWidth - 10) / columns;
+}
+
+ColumnPlan planColumns(int paperWidthMm, int leftMarginMm, int columns, double neededMm) {
+  ColumnPlan plan;
+  plan.perPart = columns;
+  plan.width = columnWidth(paperWidthMm, leftMarginMm, columns);
+  // Whole millimetres, as the columns are.
+  const double needed = std::ceil(neededMm);
+  const int room = paperWidthMm - leftMarginMm - kNameWidth - 10;
+  if (columns <= 0 || plan.width >= needed || room <= 0) return plan;
+  const int fit = std::max(1, int(room / needed));
+  plan.parts = (columns + fit - 1) / fit;
+  plan.perPart = (columns + plan.parts - 1) / plan.parts;
+  plan.width = columnWidth(paperWidthMm, leftMarginMm, plan.perPart);
+  return plan;
 }
 
 QString tooManyColumnsText() {
@@ -141,7 +170,7 @@ void setUp(report::Report& r, const Options& o) {
   for (int i = kFirstMonth; i < fields.size(); ++i) data.setAmountField(fields[i]);
   data.setAmountField(QStringLiteral("前残高"));
   // The widest amount of the month columns, in characters as printed
-  // ("-1,234,567"), so the cells' font can be made small enough to hold it.
+  // ("-1,234,567"), so that the columns are made wide enough for it.
   int widest = 1;
   for (int row = 0; row < data.rowCount(); ++row)
     for (int i = kFirstMonth; i < fields.size(); ++i) {
@@ -152,12 +181,8 @@ void setUp(report::Report& r, const Options& o) {
   r.setDataSet(QStringLiteral("tukibetu"), std::move(data));
 
   const bool hideZeros = o.zeroDisplay == 1;
-  for (int k = 0; k < kMaxColumns; ++k) {
-    r.text(QStringLiteral("memo%1").arg(k + 3)).setVisible(false);
-    report::TextObject& cell = r.text(QStringLiteral("memo%1").arg(k + 34));
-    cell.setVisible(false);
-    cell.setHideZeros(hideZeros);
-  }
+  for (int k = 0; k < kMaxColumns; ++k)
+    r.text(QStringLiteral("memo%1").arg(k + 34)).setHideZeros(hideZeros);
 
   const int L = leftMargin(o);
   const double rowHeight = report::unitsToMm(std::trunc(lineSpacing(o) * report::kUnitsPerMm));
@@ -166,37 +191,48 @@ void setUp(report::Report& r, const Options& o) {
   for (const auto& object : band.objects()) object->setHeight(rowHeight);
 
   const int W = paperWidth(o.paper, o.orientation);
-  const int w = columnWidth(W, L, K);
-  for (int k = 0; k < K; ++k) {
-    QString caption = fields[kFirstMonth + k];
-    caption.replace(QChar(0x3000), QLatin1Char(' '));
-    report::TextObject& header = r.text(QStringLiteral("memo%1").arg(k + 3));
-    header.setText(caption.trimmed());
-    report::TextObject& cell = r.text(QStringLiteral("memo%1").arg(k + 34));
-    cell.setDataField(fields[kFirstMonth + k]);
-    const double left = w * k + kNameWidth;
-    for (report::TextObject* t : {&header, &cell}) {
-      t->setVisible(true);
-      t->setLeft(left);
-      t->setWidth(w);
+  const ColumnPlan plan = planColumns(W, L, K, amountWidth(fontSize(o), widest));
+  // Shows the columns first … first + count − 1 of the query, from the name
+  // column rightwards, and fits the rules and titles to them.
+  const auto place = [&r, fields, w = plan.width](int first, int count) {
+    for (int k = 0; k < kMaxColumns; ++k) {
+      report::TextObject& header = r.text(QStringLiteral("memo%1").arg(k + 3));
+      report::TextObject& cell = r.text(QStringLiteral("memo%1").arg(k + 34));
+      header.setVisible(k < count);
+      cell.setVisible(k < count);
+      if (k >= count) continue;
+      QString caption = fields[kFirstMonth + first + k];
+      caption.replace(QChar(0x3000), QLatin1Char(' '));
+      header.setText(caption.trimmed());
+      cell.setDataField(fields[kFirstMonth + first + k]);
+      const double left = w * k + kNameWidth;
+      for (report::TextObject* t : {&header, &cell}) {
+        t->setLeft(left);
+        t->setWidth(w);
+      }
+      // The last column carries the heavy rule on its right.
+      const bool last = k == count - 1;
+      header.frame().right.on = !last;
+      cell.frame().right.width = last ? 1.5 : 0.5;
     }
-    cell.setFontSize(amountFontSize(fontSize(o), w, widest));
-    // The last column carries the heavy rule on its right.
-    const double side = k == K - 1 ? 1.5 : 0.5;
-    header.frame().right.on = k != K - 1;
-    cell.frame().right.width = side;
-  }
-
-  const double total = double(w * K + kNameWidth);
-  for (const QString& name : {QStringLiteral("Line3"), QStringLiteral("Line4"),
-                              QStringLiteral("Shape1"), QStringLiteral("ShapeColor")})
-    r.shape(name).setWidth(total);
-  for (const QString& name :
-       {QStringLiteral("MemoTitle"), QStringLiteral("MemoStart"), QStringLiteral("memoPage")})
-    r.text(name).setWidth(total);
-  report::TextObject& unit = r.text(QStringLiteral("youshiki"));
-  unit.setLeft(total - unit.box().width());
+    const double total = double(w * count + kNameWidth);
+    for (const QString& name : {QStringLiteral("Line3"), QStringLiteral("Line4"),
+                                QStringLiteral("Shape1"), QStringLiteral("ShapeColor")})
+      r.shape(name).setWidth(total);
+    for (const QString& name :
+         {QStringLiteral("MemoTitle"), QStringLiteral("MemoStart"), QStringLiteral("memoPage")})
+      r.text(name).setWidth(total);
+    report::TextObject& unit = r.text(QStringLiteral("youshiki"));
+    unit.setLeft(total - unit.box().width());
+  };
+  place(0, plan.perPart);
+  if (plan.parts > 1)
+    r.setParts(plan.parts, [place, plan, K](int part) {
+      const int first = part * plan.perPart;
+      place(first, std::min(plan.perPart, K - first));
+    });
   r.shape(QStringLiteral("Line4")).setVisible(o.statement == 0);
+  r.setDocumentName(documentName(o.statement, o.mode));
 
   band.setFontSize(fontSize(o));
 

@@ -2,8 +2,12 @@
 // The print of the monthly totals: one statement side of the monthly tables as
 // last posted (balance sheet, income and expenditure, fund flow), one row per
 // account or line and one column per month plus 計, the columns placed from
-// the number of months, the paper and the left margin. Options live in Regist
-// row 210; the print form (TtukibetuPForm) only edits them.
+// the number of months, the paper and the left margin. Amounts print at the
+// font size of the options; when the widest amount does not fit the columns
+// of one page, the month columns are spread over parts of fewer, wider
+// columns, each part printed after the other with the account names again.
+// Options live in Regist row 210; the print form (TtukibetuPForm) only edits
+// them.
 
 #include <QString>
 
@@ -44,6 +48,13 @@ void saveOptions(const Options& o);
 // Report title: the statement title, "の月別累計" or "の月別増減", and the
 // adjusting-voucher suffix of the last period dialog's mode.
 QString title(int statement, int mode, int seiriMode);
+// The statement's caption on the screen's tab and the form's choice: its
+// statement title, or its own name where the data set gives none
+// ("資金収支計算書" for the fund flow).
+QString statementCaption(int statement);
+// The file name an export proposes: the caption and mode, the department and
+// the print head's period.
+QString documentName(int statement, int mode);
 
 // The filter of the rows for these options, and the statement of the rows.
 QString rowFilter(const Options& o);
@@ -55,9 +66,17 @@ int lineSpacing(const Options& o);
 int fontSize(const Options& o);
 // Column width in whole millimetres for K columns: Trunc((W − L − 80) / K).
 int columnWidth(int paperWidthMm, int leftMarginMm, int columns);
-// Font size of the amount cells: the form's size, or smaller (in half points,
-// not below 4) so that an amount of that many characters fits the column.
-double amountFontSize(int fontPoints, int columnMm, int characters);
+// Width in mm an amount of that many characters needs at that font size.
+double amountWidth(int fontPoints, int characters);
+// How the K columns are printed: all of them `width` mm wide on each page
+// when the needed width fits, else in `parts` parts (one after the other) of
+// at most `perPart` columns, each as wide as the paper allows.
+struct ColumnPlan {
+  int parts = 1;
+  int perPart = 0;
+  int width = 0;  // mm
+};
+ColumnPlan planColumns(int paperWidthMm, int leftMarginMm, int columns, double neededMm);
 int paperWidth(int paper, int orientation);
 
 // Loads the template and binds the data and the options to it, ready to

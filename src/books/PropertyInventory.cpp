@@ -124,7 +124,7 @@ QList<Row> refreshed(QList<Row> rows, const QList<Account>& accounts,
   Row closing;
   closing.code = QString::number(highest + 1);
   closing.name = kClosingName;
-  closing.balance = Amount::fromRaw(assets - liabilities);
+  closing.balance = Amount::fromRaw(checked::sub(assets, liabilities));
   rows.append(closing);
 
   std::stable_sort(rows.begin(), rows.end(), codeBefore);

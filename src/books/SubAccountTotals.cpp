@@ -44,7 +44,7 @@ std::array<qint64, 4> sums(const QString& choice) {
   q.addBind(r.first).addBind(r.second).execOrThrow();
   std::array<qint64, 4> s{};
   if (q.next())
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = q.value(i).toLongLong();
+    for (int i = 0; i < 4; ++i) s[size_t(i)] = db::checkedSum(q.value(i));
   return s;
 }
 

@@ -102,8 +102,8 @@ Footer footer(Tab tab) {
   while (q.next()) {
     if (q.value(0).isNull()) continue;
     const int side = q.value(0).toInt();
-    if (side == 0) f.upper = q.value(1).toLongLong();
-    if (side == 1) f.lower = q.value(1).toLongLong();
+    if (side == 0) f.upper = db::checkedSum(q.value(1));
+    if (side == 1) f.lower = db::checkedSum(q.value(1));
   }
   return f;
 }

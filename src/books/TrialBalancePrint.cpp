@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 
+#include "core/PrintFileName.h"
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -85,7 +86,17 @@ void run(Layout layout, const Options& o, QWidget* parent) {
   show(r, parent);
 }
 
-void show(report::Report& r, QWidget* parent) { report::preview(r, parent, g_previewer); }
+void show(report::Report& r, QWidget* parent) {
+  // The books print the period of the print head: an export proposes it with
+  // the title and the department, unless the print named its file itself.
+  if (r.documentName().isEmpty()) {
+    const report::ReportObject* title = r.find(QStringLiteral("memoTitle"));
+    if (title && title->kind() == report::ReportObject::Kind::Text)
+      r.setDocumentName(
+          printname::withPrintHeadPeriod(static_cast<const report::TextObject*>(title)->text()));
+  }
+  report::preview(r, parent, g_previewer);
+}
 
 Options loadOptions() {
   Options o;

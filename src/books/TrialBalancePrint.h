@@ -42,7 +42,9 @@ Options loadOptions();
 // A field of a Regist row, or the fallback when it is empty.
 int registInt(const QSqlRecord& row, const char* field, int fallback);
 QString registText(const QSqlRecord& row, const char* field, const QString& fallback);
-// Previews a set-up report modally (or hands it to the test previewer).
+// Previews a set-up report modally (or hands it to the test previewer). A
+// report without a document name gets its title ("memoTitle"), the department
+// and the print head's period as the file name an export proposes.
 void show(report::Report& r, QWidget* parent);
 
 // Writes row 202 (appended the first time).

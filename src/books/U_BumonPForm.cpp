@@ -10,6 +10,7 @@
 #include "books/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
@@ -124,6 +125,8 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup11->setItemIndex(0);
   RadioGroup12->setItemIndex(0);
   RadioGroup10->setVisible(false);
+  // The options that come and go keep their places: the buttons stay put.
+  printparts::keepPlaces({RadioGroup4, RadioGroup9, RadioGroup10});
   runHandler([this] {
     const breakdownprint::Options o = breakdownprint::loadOptions();
     RadioGroup2->setItemIndex(o.zeroRows);

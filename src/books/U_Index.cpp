@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "books/TrialBalancePrint.h"
+#include "core/PrintFileName.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "widgets/RadioGroup.h"
@@ -104,5 +105,6 @@ indexlabels::Choice TIndex::choice() const {
 void TIndex::Button2Click() {
   report::Report r;
   indexlabels::setUp(r, choice());
+  r.setDocumentName(printname::withDepartment(QStringLiteral("インデックスラベル")));
   trialbalanceprint::show(r, this);
 }

@@ -14,14 +14,15 @@
 #include "aggregation/U_Calc5.h"
 #include "books/RowFilter.h"
 #include "books/U_BumonPForm.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
 #include "platform/report/ReportUnits.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
@@ -223,8 +224,7 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   runHandler([this] {
-    setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】") +
-                   DM().CurBumonName);
+    setWindowTitle(screenTitle(DM(), QStringLiteral("部門別集計"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
     DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0));
     DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
@@ -299,7 +299,7 @@ void Tbumonbetu::Button2Click() {
 
 void Tbumonbetu::Panel2Click() {
   DM().HelpURL = manualAddress();
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }
 
 int openBreakdown(QWidget* parent) {

@@ -15,12 +15,14 @@
 #include "books/U_cyuki.h"
 #include "books/U_kessansyoPForm.h"
 #include "books/U_zaisan.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
+#include "platform/text/DisplayFormat.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -123,12 +125,14 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   runHandler([this] {
-    setWindowTitle(DM().CurBumonName);
+    setWindowTitle(screenTitle(DM(), QStringLiteral("決算書"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
-    Label1->setText(
-        QStringLiteral("%1 ～ %2")
-            .arg(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0),
-                 DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0)));
+    // Each date in the short date format ("ddddd").
+    const auto shortDate = [&head](const char* column) {
+      return fmt::formatDate(QStringLiteral("ddddd"),
+                             db::dateFromSql(head.value(QString::fromUtf8(column))));
+    };
+    Label1->setText(QStringLiteral("%1 ～ %2").arg(shortDate("自期日"), shortDate("至期日")));
     openLists(false);
   });
 }
@@ -177,7 +181,7 @@ void Tkessansyo1::Button4Click() {
 
 void Tkessansyo1::Button5Click() {
   DM().HelpURL = statements::manualAddress();
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }
 
 int openStatements(QWidget* parent) {

@@ -9,6 +9,7 @@
 
 #include "books/ListParts.h"
 #include "core/SilentAbort.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 namespace sp = statementsprint;
@@ -110,6 +111,9 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(column3);
   layout->addLayout(buttons);
   resize(860, 370);  // wide enough for the "(標準　5mm)" hint beside its box
+  // The options and buttons a statement does not offer keep their places.
+  printparts::keepPlaces({RadioGroup1, RadioGroup3, RadioGroup5, RadioGroup2, RadioGroup4, Button2,
+                          Button3, Button4, labelB, labelC});
 
   connect(RadioGroup6, &RadioGroup::itemIndexChanged, this,
           [this](int index) { applyStatement(index); });

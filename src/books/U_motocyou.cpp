@@ -15,6 +15,7 @@
 #include "aggregation/U_kikan1B.h"
 #include "books/U_Index.h"
 #include "core/BumonCheck.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -23,10 +24,10 @@
 #include "masters/U_hojo_SEL2.h"
 #include "masters/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "vouchers/U_Input3.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -97,6 +98,7 @@ void describe(FieldModel* fields, bool forExport) {
         c, QString::fromUtf8(forExport && g.exportLabel ? g.exportLabel : g.title));
   }
   fields->setDisplayFormat(1, QStringLiteral("yy/mm/dd"));
+  fields->setAlignment(2, Qt::AlignCenter);  // 税区分
   for (int c : {7, 8, 9}) fields->setDisplayFormat(c, QStringLiteral("#,###"));
 }
 
@@ -280,8 +282,7 @@ void Tmotocyou::resizeEvent(QResizeEvent* event) {
 }
 
 void Tmotocyou::activate() {
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】") +
-                 DM().CurBumonName);
+  setWindowTitle(screenTitle(DM(), QStringLiteral("勘定元帳"), DM().CurBumonName));
   runHandler([this] { showHead(); });
   if (!activated_) {
     activated_ = true;
@@ -547,7 +548,7 @@ void Tmotocyou::Button6Click() {
 
 void Tmotocyou::Panel8Click() {
   DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/motocyou.html");
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }
 
 int openLedger(Tkikan1B* periodDialog, QWidget* parent) {

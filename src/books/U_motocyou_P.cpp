@@ -16,6 +16,7 @@
 #include "masters/U_hojo_SEL2.h"
 #include "masters/U_kamoku_SEL.h"
 #include "platform/report/Report.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -123,6 +124,8 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
     RadioGroup4->setItemIndex(o.departmentColumn);
     RadioGroup5->setItemIndex(o.withSubAccounts);
   });
+  // The options that come and go keep their places: "印刷実行" stays put.
+  printparts::keepPlaces({Panel1, RadioGroup3, RadioGroup5});
   RadioGroup2->setItemIndex(ledgerprint::Shown);
   RadioGroup2Click(ledgerprint::Shown);
   resize(640, 300);
@@ -142,8 +145,6 @@ void Tmotocyou_P::RadioGroup2Click(int index) {
   Panel1->setVisible(index == ledgerprint::AccountRange || index == ledgerprint::SubAccountRange);
   RadioGroup3->setVisible(index != ledgerprint::Shown);
   RadioGroup5->setVisible(index == ledgerprint::AccountRange || index == ledgerprint::AllAccounts);
-  adjustSize();
-  resize(640, height());
 }
 
 void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
@@ -241,9 +242,11 @@ void preview(Tmotocyou& screen, const ledgerprint::Options& o) {
 
 }  // namespace
 
+// The grid keeps the rows it shows while the option form and the preview are
+// open: its rows are read whole when it is filled, so rewriting WTBL2 for the
+// print does not touch them, and the ledger shown is rebuilt afterwards.
 void printLedgers(Tmotocyou& screen) {
   ShownLedger back(screen);
-  screen.closeTable();
   Tmotocyou_P form(&screen);
   if (form.exec() != QDialog::Accepted) return;
   const ledgerprint::Options o = form.options();
@@ -262,7 +265,6 @@ void printAllLedgers(Tmotocyou& screen) {
   if (form.exec() != QDialog::Accepted) return;
   const ledgerprint::Options o = form.options();
   ShownLedger back(screen);
-  screen.closeTable();
   {
     BusyCursor busy;
     ledger::LedgerBuilder b = screen.builder();

@@ -18,12 +18,13 @@
 #include "books/U_shisanhyou1PForm.h"
 #include "books/U_shisanhyou2.h"
 #include "books/U_shisanhyou3.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -192,8 +193,7 @@ void Tshisanhyou1::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (hasDM())
-    setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  if (hasDM()) setWindowTitle(screenTitle(DM(), QStringLiteral("試算表"), DM().CurBumonName));
   refresh();
 }
 
@@ -295,5 +295,5 @@ void Tshisanhyou1::Button5Click() {
 
 void Tshisanhyou1::Button6Click() {
   DM().HelpURL = trialbalance::manualAddress();
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }

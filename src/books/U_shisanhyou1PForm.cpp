@@ -10,6 +10,7 @@
 #include "books/ListParts.h"
 #include "books/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -91,6 +92,8 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(options);
   layout->addLayout(buttons);
 
+  // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
+  printparts::keepPlaces({RadioGroup3});
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup3->setVisible(index == 1); });
   connect(Button1, &QPushButton::clicked, this, [this] { print(trialbalanceprint::PrintA); });

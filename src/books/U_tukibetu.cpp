@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "books/MonthlyPosting.h"
+#include "books/MonthlyPrint.h"
 #include "books/U_tukibetuPForm.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -131,9 +133,8 @@ void Ttukibetu::showEvent(QShowEvent* event) {
   shown_ = true;
   runHandler([this] {
     if (hasDM()) {
-      setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】") +
-                     DM().CurBumonName);
-      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, DM().SyohyoMei[size_t(i)]);
+      setWindowTitle(screenTitle(DM(), QStringLiteral("月別集計"), DM().CurBumonName));
+      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, monthlyprint::statementCaption(i));
     }
     post();
     PageControl1Change();

@@ -10,6 +10,7 @@
 #include "books/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
@@ -21,7 +22,9 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   RadioGroup3 =
       new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
-                     {QStringLiteral("貸借対照表"), QStringLiteral("収支計算書"), QString()}, this);
+                     {monthlyprint::statementCaption(0), monthlyprint::statementCaption(1),
+                      monthlyprint::statementCaption(2)},
+                     this);
   RadioGroup1 =
       new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
   RadioGroup7 = new RadioGroup(QStringLiteral("RadioGroup7"), QStringLiteral("大科目の0円"),
@@ -84,6 +87,8 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(middle);
   layout->addLayout(right);
 
+  // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
+  printparts::keepPlaces({RadioGroup7});
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup7->setVisible(index == 1); });
   connect(Button2, &QPushButton::clicked, this, &TtukibetuPForm::Button2Click);
@@ -112,7 +117,8 @@ void TtukibetuPForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (hasDM()) RadioGroup3->setItemTexts({DM().SyohyoMei[0], DM().SyohyoMei[1], DM().SyohyoMei[2]});
+  RadioGroup3->setItemTexts({monthlyprint::statementCaption(0), monthlyprint::statementCaption(1),
+                             monthlyprint::statementCaption(2)});
   RadioGroup3->setItemIndex(RG3);
   RadioGroup7->setVisible(RadioGroup1->itemIndex() == 1);
 }

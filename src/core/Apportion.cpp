@@ -1,5 +1,7 @@
 #include "core/Apportion.h"
 
+#include "platform/db/Amount.h"
+
 namespace apportion {
 namespace {
 
@@ -11,7 +13,7 @@ constexpr qint64 kDivisor = 1000 * kYen;  // per mille, then to whole yen
 qint64 wholeYen(qint64 r, qint64 base) {
   const qint64 q = base / kDivisor;
   const qint64 m = base % kDivisor;
-  return r * q + (r * m) / kDivisor;
+  return checked::add(checked::mul(r, q), checked::mul(r, m) / kDivisor);
 }
 
 }  // namespace
@@ -23,14 +25,14 @@ std::vector<qint64> shares(qint64 base, const std::vector<qint64>& ratios) {
   std::size_t bestIndex = ratios.size();  // none
   for (std::size_t k = 0; k < ratios.size(); ++k) {
     const qint64 r = ratios[k];
-    out[k] = wholeYen(r, base) * kYen;
-    sum += out[k];
+    out[k] = checked::mul(wholeYen(r, base), kYen);
+    checked::addTo(sum, out[k]);
     if (r > best) {
       best = r;
       bestIndex = k;
     }
   }
-  if (bestIndex < ratios.size()) out[bestIndex] += base - sum;
+  if (bestIndex < ratios.size()) checked::addTo(out[bestIndex], checked::sub(base, sum));
   return out;
 }
 

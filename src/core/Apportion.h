@@ -11,7 +11,8 @@ namespace apportion {
 // department in code order). Each share is r × base / 1000 truncated toward
 // zero to whole yen; the remainder base − Σ shares goes to the first department
 // with the largest positive ratio. With no positive ratio nothing takes the
-// remainder. Exact for any base a MONEY column holds (no overflow).
+// remainder. Exact for any base a MONEY column holds; ratios whose shares
+// leave the 64-bit units throw AmountOverflow.
 std::vector<qint64> shares(qint64 base, const std::vector<qint64>& ratios);
 
 }  // namespace apportion

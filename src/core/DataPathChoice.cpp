@@ -11,6 +11,7 @@
 #include "core/SilentAbort.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
+#include "core/UnfinishedYear.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -64,6 +65,10 @@ bool checkStamp(const QString& connection, FolderChooser who) {
 }  // namespace
 
 bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
+  if (unfinishedyear::isMarked(absoluteFolder)) {
+    ui().warning(unfinishedYearText());
+    return false;
+  }
   if (!datafolder::hasHeadTable(absoluteFolder)) {
     ui().warning(notADataFolderText());
     return false;
@@ -94,6 +99,12 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
     ui().error(engineErrorText(e.message()));
     return false;
   }
+}
+
+QString unfinishedYearText() {
+  return QStringLiteral(
+      "このデータフォルダは新年度更新処理の途中で中断されたものですので、使用できません。\n"
+      "新年度更新処理をもう一度実行してください。");
 }
 
 // --- TDataPath ---

@@ -20,7 +20,10 @@ enum class FolderChooser { DataPath, PathRec };
 // asks first, and No stops silently); the edition stamp in `head`.`PassWord`
 // must be this edition's (an empty one is stamped; the former edition's is
 // re-stamped by TDataPath and refused by TPathRec). True when accepted.
+// A folder a new-year roll-over left unfinished is refused first
+// (unfinishedYearText()).
 bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who);
+QString unfinishedYearText();
 
 class DataPathLogic {
  public:

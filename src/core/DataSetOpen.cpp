@@ -7,12 +7,15 @@
 #include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 #include "core/DataLockStore.h"
+#include "core/DataPathChoice.h"
 #include "core/DataSetConversions.h"
 #include "core/FiscalYear.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/U_DBIsamVup.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
+#include "core/UnfinishedYear.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -88,7 +91,7 @@ OpenedDataSet DataSetOpener::open() {
     loadDepartments();
     dm_.CurBumonCode = -1;
     dm_.ConstInitil();
-    result.caption = QStringLiteral("データパス名【") + dm_.DataPathName + QStringLiteral("】");
+    result.caption = dataPathCaption(dm_);
     conversions::anbunrituhenkou(AAA);
     tx.commit();
     readLock(result);
@@ -106,6 +109,10 @@ void DataSetOpener::bindDataFolder() {
   dm_.WorkDir = db::folderPath(QDir(dm_.HomeDir).filePath(QStringLiteral("WKData")));
   const QString folder = datafolder::resolve(dm_.HomeDir, dm_.DataPathName);
   if (datafolder::isOriginalEngineFolder(folder)) refuseOldVersion();
+  if (unfinishedyear::isMarked(folder)) {
+    ui().warning(unfinishedYearText());
+    throw DataFolderRefused{};
+  }
   const QString dataFile = QDir(folder).filePath(db::fileNameOf(AAA));
   const datafile::Depth depth = dm_.FullFileCheck ? datafile::Depth::Full : datafile::Depth::Quick;
   const datafile::Check check = datafile::inspect(dataFile, QStringLiteral("head"), depth);

@@ -117,9 +117,10 @@ std::optional<QVariant> fromString(const db::ColumnInfo& column, const QString& 
         return refuse(text, column, QStringLiteral("数値"), error);
       }
       if (column.kind == db::ColumnKind::Float) return QVariant(v);
+      // As far as an amount reaches (Amount::fromDouble gives none beyond).
+      if (std::fabs(v) > 9e14) return refuse(text, column, QStringLiteral("金額"), error);
       const auto exact = Amount::parse(t);
       const Amount a = exact ? *exact : Amount::fromDouble(v);
-      if (std::fabs(v) >= 9.2e14) return refuse(text, column, QStringLiteral("金額"), error);
       return db::moneyToSql(a);
     }
     case db::ColumnKind::Time:

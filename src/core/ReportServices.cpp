@@ -1,11 +1,18 @@
 #include "core/ReportServices.h"
 
 #include "core/Clock.h"
+#include "core/PreviewSettings.h"
+#include "core/PrintFileName.h"
+#include "core/TDM.h"
 #include "core/Ui.h"
+#include "platform/db/Query.h"
 #include "platform/report/ReportHost.h"
 
 namespace {
 
+// The preview's zoom and export folder live in the program folder's Regist
+// while a data module is there; otherwise, or when the table cannot be read
+// or written, the engine's own memory keeps them until the program ends.
 class ProgramHost : public report::Host {
  public:
   QDateTime now() const override { return Clock::now(); }
@@ -15,6 +22,42 @@ class ProgramHost : public report::Host {
   }
   void progressStep(int position) override { ui().progressStep(position); }
   void progressEnd() override { ui().progressEnd(); }
+
+  QString documentName(const QString& title) override { return printname::withDepartment(title); }
+
+  std::optional<double> previewZoom() override {
+    std::optional<double> zoom;
+    if (stored([&] { zoom = previewsettings::zoom(); })) return zoom;
+    return Host::previewZoom();
+  }
+  void setPreviewZoom(double zoom) override {
+    Host::setPreviewZoom(zoom);
+    stored([&] { previewsettings::setZoom(zoom); });
+  }
+  QString exportFolder() override {
+    QString folder;
+    if (stored([&] { folder = previewsettings::exportFolder(); }) && !folder.isEmpty())
+      return folder;
+    return Host::exportFolder();
+  }
+  void setExportFolder(const QString& folder) override {
+    Host::setExportFolder(folder);
+    stored([&] { previewsettings::setExportFolder(folder); });
+  }
+
+ private:
+  // Runs a read or write of the stored settings: false without a data module
+  // or when the table fails.
+  template <class F>
+  static bool stored(F f) {
+    if (!hasDM()) return false;
+    try {
+      f();
+      return true;
+    } catch (const db::DbError&) {
+      return false;
+    }
+  }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/Ui.h"
+#include "platform/db/Amount.h"
 #include "platform/db/Query.h"
 
 void abortSilently() { throw SilentAbort{}; }
@@ -31,6 +32,8 @@ QString engineErrorText(const QString& detail) {
   return text + QStringLiteral("\n\n（詳細：%1）").arg(detail);
 }
 
+QString amountOverflowText() { return QString::fromUtf8(AmountOverflow().what()); }
+
 bool runHandler(const std::function<void()>& body) {
   try {
     body();
@@ -39,6 +42,9 @@ bool runHandler(const std::function<void()>& body) {
     return false;
   } catch (const db::DbError& e) {
     ui().error(engineErrorText(e.message()));
+    return false;
+  } catch (const AmountOverflow&) {
+    ui().error(amountOverflowText());
     return false;
   } catch (const std::exception& e) {
     ui().error(QString::fromUtf8(e.what()));

@@ -24,7 +24,12 @@ struct SilentAbort : std::exception {
 // causes it, where the engine's text tells), the engine's own text as detail.
 QString engineErrorText(const class QString& detail);
 
+// The message of a computation stopped by a sum of amounts beyond what the
+// program can hold (AmountOverflow); nothing of it was written.
+QString amountOverflowText();
+
 // Runs a handler body. Returns true when it completed, false when it was
 // aborted (silently or by an unexpected exception, whose text is shown; an
-// engine error through engineErrorText).
+// engine error through engineErrorText, an overflow of amounts through
+// amountOverflowText).
 bool runHandler(const std::function<void()>& body);

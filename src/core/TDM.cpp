@@ -1,6 +1,7 @@
 #include "core/TDM.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
@@ -42,9 +43,10 @@ void TDM::DMCreate() {
   db::closeConnection(db::WWW);
   db::closeConnection(db::HM);
   HomeDir = QDir::currentPath();
-  // The private temporary folder; any error here is ignored.
-  TempDir = QDir::cleanPath(QDir::tempPath() + QStringLiteral("/$$")) + QLatin1Char('/');
-  QDir().mkpath(TempDir);
+  // The private temporary folder, of a name no other program or user shares;
+  // any error here is ignored.
+  tempDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kaikei-XXXXXX"));
+  TempDir = tempDir_->isValid() ? tempDir_->path() + QLatin1Char('/') : QString();
   // 'HM' follows the program folder. A failure shows when the start-up first
   // reads the program-folder tables. A file that exists but is not a sound
   // program.db is never bound, so it is not taken for a first start.

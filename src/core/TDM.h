@@ -21,7 +21,10 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <array>
+#include <memory>
 #include <optional>
+
+class QTemporaryDir;
 
 class TDM : public QObject {
   Q_OBJECT
@@ -33,7 +36,9 @@ class TDM : public QObject {
   // ---- operations ----
 
   // Module creation: constants, 'HM' bound to the current directory, 'AAA' and
-  // 'WWW' closed, the private temporary folder created (errors ignored).
+  // 'WWW' closed, the private temporary folder created (errors ignored): a
+  // folder of a unique name below the system's temporary folder, removed with
+  // the module.
   void DMCreate();
   // Binds 'AAA' to DataPathName (created when missing; a relative name lies in
   // HomeDir), with the file's schema not trusted, and 'WWW' to WorkDir;
@@ -132,7 +137,7 @@ class TDM : public QObject {
   bool FullFileCheck = false;
   QString HelpURL;
   QString TemplateDir;  // template chart folder while the department register uses one
-  QString TempDir;      // the private temporary folder ("$$" below the system's)
+  QString TempDir;      // the private temporary folder; empty when it could not be made
 
   int CurBumonCode = -1;
   QString CurBumonStr;
@@ -223,6 +228,8 @@ class TDM : public QObject {
 
  private:
   void shiftTaxClasses2019();
+
+  std::unique_ptr<QTemporaryDir> tempDir_;
 };
 
 // The shared data module (the one constructed); aborts when there is none.

@@ -18,8 +18,8 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
-#include "platform/shell/Shell.h"
 #include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
 
 TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), backup_(dm) {
   setObjectName(QStringLiteral("TdataBackUpB"));
@@ -89,7 +89,7 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
   connect(modes, &QButtonGroup::idClicked, this, &TdataBackUpB::updateDestination);
   connect(Button1, &QPushButton::clicked, this, &TdataBackUpB::Button1Click);
   connect(Button2, &QPushButton::clicked, this,
-          [] { runHandler([] { shell::openUrl(WebAddresses::manualBackUp()); }); });
+          [] { runHandler([] { openHelp(WebAddresses::manualBackUp()); }); });
   connect(Button3, &QPushButton::clicked, this, &TdataBackUpB::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &QDialog::accept);
 

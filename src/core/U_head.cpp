@@ -1,4 +1,5 @@
 #include "core/U_head.h"
+#include "core/ScreenTitle.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -20,8 +21,8 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
-#include "platform/shell/Shell.h"
 #include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   Button1 = new QPushButton(QStringLiteral("会計期首について"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   connect(Button1, &QPushButton::clicked, this,
-          [] { runHandler([] { shell::openUrl(WebAddresses::manualKaikeiKisyu()); }); });
+          [] { runHandler([] { openHelp(WebAddresses::manualKaikeiKisyu()); }); });
 
   RadioGroup1 = radioGroup(this, QStringLiteral("RadioGroup1"), QStringLiteral("印刷時の表示選択"),
                            {QStringLiteral("和暦表示"), QStringLiteral("西暦表示")});
@@ -85,7 +86,7 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   Button2 = new QPushButton(QStringLiteral("消費税計算について"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   connect(Button2, &QPushButton::clicked, this,
-          [] { runHandler([] { shell::openUrl(WebAddresses::manualSyohizei()); }); });
+          [] { runHandler([] { openHelp(WebAddresses::manualSyohizei()); }); });
 
   // Lines per voucher: hidden; a double-click on the blank area beside its
   // place reveals it.
@@ -226,7 +227,7 @@ void Thead::FormShow() {
     showImage(i);
   }
   RadioGroup4->setVisible(false);
-  setWindowTitle(QStringLiteral("データパス名【") + dm_.DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(dm_, QStringLiteral("会計期首")));
   DBDateEdit1->setFocus();
 }
 

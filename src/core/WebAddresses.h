@@ -32,5 +32,13 @@ inline QString manualVoucherTools() {
   return site() + QStringLiteral("kaikei/kaikei_shiwake5.pdf");
 }
 inline QString manualVoucherLoad() { return site() + QStringLiteral("Manual/denpyo_load.pdf"); }
+// The help panels of the voucher entry screen and its journal tabs.
+inline QString manualVoucherEntry() { return site() + QStringLiteral("manual/shiwake_input.html"); }
+inline QString manualVoucherTemplates() { return site() + QStringLiteral("manual/hinagata.html"); }
+inline QString manualJournalList() { return site() + QStringLiteral("manual/shiwake_list.html"); }
+inline QString manualJournalSearch() {
+  return site() + QStringLiteral("manual/shiwake_search.html");
+}
+inline QString manualJournalCheck() { return site() + QStringLiteral("manual/shiwake_check.html"); }
 
 }  // namespace WebAddresses

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,8 +33,11 @@ std::string codeOf(const db::Cell& c) {
   return plain ? t : QString::fromStdString(t).trimmed().toStdString();
 }
 
-// anbunwari: per account code its ratios, one slot per department column
-// ("bumon" + code, read by name) in code order.
+// anbunwari: per account code its ratios, one slot per input department's
+// column ("bumon" + code, read by name) in code order. A summary department
+// takes no share: a value left in its column is not read, as the ratio
+// screen's total (合計, the sum of the input departments' columns) leaves it
+// out too, so the shares always add up to the line.
 struct Ratios {
   QHash<int, int> slotOf;                                          // department code → slot
   std::unordered_map<std::string, std::vector<qint64>> byAccount;  // only rows whose 合計 is not 0
@@ -43,12 +47,19 @@ Ratios loadRatios() {
   Ratios r;
   const db::TableLayout l = db::tableLayout(db::AAA, QStringLiteral("anbunwari"));
   if (!l.exists() || !l.has(QStringLiteral("合計")) || !l.has(QStringLiteral("code"))) return r;
+  QSet<int> input;
+  {
+    db::Query b(db::AAA);
+    b.execOrThrow(QStringLiteral("SELECT \"code\" FROM \"BUMON\" WHERE \"F1\" = 1"));
+    while (b.next()) input.insert(b.value(0).toInt());
+  }
   static const QRegularExpression re(QStringLiteral("^bumon([0-9]+)$"),
                                      QRegularExpression::CaseInsensitiveOption);
   std::map<int, QString> columns;  // code → column, in code order
   for (const db::ColumnInfo& c : l.columns) {
     const auto m = re.match(c.name);
-    if (m.hasMatch()) columns.emplace(m.captured(1).toInt(), c.name);
+    if (m.hasMatch() && input.contains(m.captured(1).toInt()))
+      columns.emplace(m.captured(1).toInt(), c.name);
   }
   QStringList select{db::quoteId(u"code"), db::quoteId(u"合計")};
   for (const auto& [code, name] : columns) {
@@ -430,8 +441,8 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
           a.row[at(cols.flgT)].setInteger(0);
           accumulated = true;
         }
-        a.l += l;
-        a.r += r;
+        checked::addTo(a.l, l);
+        checked::addTo(a.r, r);
       }
     }
   };

@@ -219,6 +219,37 @@ bool AnbunRatios::copyDown(const QString& code) {
   });
 }
 
+QList<AnbunRatios::Department> AnbunRatios::clearSummaryColumns() {
+  QList<Department> cleared;
+  if (!db::tableExists(db::AAA, kTable)) return cleared;
+  QStringList sets;
+  for (const Department& d : departments()) {
+    if (d.input) continue;
+    const QString c = db::quoteId(d.column);
+    if (!db::scalar(db::AAA,
+                    QStringLiteral("SELECT 1 FROM \"anbunwari\" WHERE coalesce(%1, 0) <> 0 LIMIT 1")
+                        .arg(c))
+             .isNull())
+      cleared << d;
+    sets << QStringLiteral("%1 = NULL").arg(c);
+  }
+  if (cleared.isEmpty()) return cleared;
+  db::exec(db::AAA, QStringLiteral("UPDATE \"anbunwari\" SET %1").arg(sets.join(u", ")));
+  db::exec(
+      db::AAA,
+      QStringLiteral("UPDATE \"anbunwari\" SET \"合計\" = %1 WHERE \"FlgA\" = 0").arg(inputSum()));
+  return cleared;
+}
+
+QString AnbunRatios::clearedText(const QList<Department>& departments) {
+  QStringList names;
+  for (const Department& d : departments) names << QStringLiteral("%1 %2").arg(d.code).arg(d.title);
+  return names.join(QStringLiteral("、")) +
+         QStringLiteral(
+             " は入力部門ではありませんので、按分比を消去しました。\n"
+             "「自動按分比設定」で按分比の合計が1000になるように設定し直してください。");
+}
+
 std::optional<QString> AnbunRatios::firstUnbalanced() const {
   if (!db::tableExists(db::AAA, kTable)) return std::nullopt;
   const QVariant code =

@@ -80,6 +80,16 @@ class AnbunRatios {
   // fails. Nothing is checked on a locked data set, where nothing can be corrected.
   std::optional<QString> leave();
 
+  // A department that is no longer an input department keeps no ratios: the
+  // columns of every summary department are emptied and each posting row's 合計
+  // is the sum of the input departments' columns again. Runs inside the
+  // caller's 'AAA' transaction (the change of BUMON that made the department a
+  // summary department); gives the departments whose column held a ratio.
+  // Throws db::DbError.
+  QList<Department> clearSummaryColumns();
+  // The message after clearSummaryColumns() emptied the columns of departments.
+  static QString clearedText(const QList<Department>& departments);
+
   // "CSV出力": code, 科目名 and A00…A20 of the chart into a table CSV file.
   void exportSelection(const QString& fileName) const;
   // "CSV入力": such a file into the chart's rows of the same code; codes the

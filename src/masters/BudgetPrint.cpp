@@ -243,11 +243,11 @@ void buildRevisedTable(int bId, int revision) {
       // Empty amounts count as 0.
       // Columns 10 to 14: 当初予算, 補正額１ … 補正額４.
       qint64 before = 0;
-      for (int f = 10; f < 10 + k; ++f) before += db::moneyFromSql(q.value(f)).raw();
+      for (int f = 10; f < 10 + k; ++f) checked::addTo(before, db::moneyFromSql(q.value(f)).raw());
       const qint64 change = db::moneyFromSql(q.value(10 + k)).raw();
       v << db::moneyToSql(std::optional<qint64>(before))
         << db::moneyToSql(std::optional<qint64>(change))
-        << db::moneyToSql(std::optional<qint64>(before + change));
+        << db::moneyToSql(std::optional<qint64>(checked::add(before, change)));
     }
     v << QVariant() << q.value(15);
     lines.push_back(v);

@@ -55,6 +55,8 @@ BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidg
   layout->addLayout(grid_, 1);
   layout->addLayout(bottom);
 
+  // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
+  printparts::keepPlaces({RadioGroup7});
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
   connect(RadioGroup4, &RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
 

@@ -106,6 +106,30 @@ QList<qint64> collisions(const QString& connection, const QList<int>& department
   return out;
 }
 
+// Refuses a department whose amounts on `connection` lie beyond the limit
+// every input keeps (either sign, the stored units compared as they are).
+void refuseBeyondLimit(const QString& connection, const QString& name, const QString& column,
+                       const QList<int>& departments) {
+  QStringList beyond;
+  for (const db::ColumnInfo& c : db::tableLayout(connection, name).columns)
+    if (c.kind == db::ColumnKind::Money)
+      beyond << QStringLiteral("%1 > ? OR %1 < ?").arg(db::quoteId(c.name));
+  if (beyond.isEmpty()) return;
+  QVariantList binds = values(departments);
+  for (qsizetype i = 0; i < beyond.size(); ++i) binds << Amount::kLimitRaw << -Amount::kLimitRaw;
+  db::Query q(connection);
+  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3) AND (%4) ORDER BY %1 LIMIT 1")
+                       .arg(db::quoteId(column), db::quoteId(name),
+                            placeholders(int(departments.size())),
+                            beyond.join(QStringLiteral(" OR "))))
+      .bindAll(binds)
+      .execOrThrow();
+  if (q.next())
+    throw Stop(QStringLiteral("入力元のデータの部門 %1 に、%2 円を超える金額があります（%3）。"
+                              "\nこの処理は中止します。")
+                   .arg(q.value(0).toString(), Amount::fromYen(Amount::kLimitYen).display(), name));
+}
+
 void refuseCollisions(const QList<qint64>& numbers) {
   if (numbers.isEmpty()) return;
   QStringList shown;
@@ -352,6 +376,9 @@ BumonExchange::Result BumonExchange::importDepartments(const QString& folderText
             QStringLiteral("入力元のデータにテーブル %1 がありません。").arg(QLatin1String(name)));
     }
     refuseCollisions(collisions(db::AAA, chosen, lineKeys(from, chosen)));
+    for (const char* name : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
+      refuseBeyondLimit(from, QLatin1String(name), QStringLiteral("B_ID"), chosen);
+    refuseBeyondLimit(from, kJournal, QStringLiteral("FlgT"), chosen);
     db::Transaction tx(db::AAA);
     for (int k : chosen) {
       // Only the rows the open data set has are overwritten.

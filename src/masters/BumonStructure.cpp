@@ -39,9 +39,8 @@ bool hasAccounts(int department) {
              .toInt() > 0;
 }
 
-const QString kMoveWarning = QStringLiteral(
-    "部門の構成は変更しましたが、作業フォルダの伝票テンプレートと摘要の部門を移動できませんでした。"
-    "\n");
+// The schema the work folder's file is attached under for a change.
+const QString kWorkSchema = QStringLiteral("work");
 const QString kFailure = QStringLiteral("部門の構成を変更できませんでしたので、元に戻しました。\n");
 
 }  // namespace
@@ -68,22 +67,22 @@ std::optional<int> BumonStructure::parseCode(const QString& text, int department
 }
 
 BumonStructure::Result BumonStructure::apply(const std::function<void()>& data,
-                                             const std::function<void()>& work,
+                                             const WorkPart& work,
                                              const QList<std::pair<int, int>>& notes) {
   try {
+    // The work file joins the data set's transaction: both are written or
+    // neither, whatever stops the program in between.
+    std::optional<db::AttachedFile> workFile;
+    if (db::isOpen(db::WWW))
+      workFile.emplace(db::AAA, kWorkSchema,
+                       QDir(db::folderOf(db::WWW)).filePath(db::fileNameOf(db::WWW)));
     db::Transaction tx(db::AAA);
     data();
+    if (workFile) work(*workFile);
     tx.commit();
   } catch (const db::DbError& e) {
     ui().error(kFailure + e.message());
     return Result::Failed;
-  }
-  try {
-    db::Transaction tx(db::WWW);
-    work();
-    tx.commit();
-  } catch (const db::DbError& e) {
-    ui().warning(kMoveWarning + e.message());
   }
   renameNotes(notes);
   return Result::Done;
@@ -201,12 +200,20 @@ void BumonStructure::moveAaa(int to, int from) {
         {to});
 }
 
-// The same in the work folder ('WWW'): templates and remembered descriptions.
-void BumonStructure::moveWww(int to, int from) {
-  db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET GID = ? WHERE GID = ?"), {to, from});
-  db::exec(db::WWW, QStringLiteral("UPDATE DMem SET GID = ?, FlgT = ? WHERE FlgT = ?"),
-           {to, to, from});
-  db::exec(db::WWW, QStringLiteral("UPDATE tekiyou SET BMNFlg = ? WHERE BMNFlg = ?"), {to, from});
+// The same in the work folder's file: templates and remembered descriptions.
+void BumonStructure::moveWww(const db::AttachedFile& work, int to, int from) {
+  if (work.hasTable(QStringLiteral("DMemH")))
+    db::exec(db::AAA, QStringLiteral("UPDATE %1DMemH SET GID = ? WHERE GID = ?").arg(work.prefix()),
+             {to, from});
+  if (work.hasTable(QStringLiteral("DMem")))
+    db::exec(
+        db::AAA,
+        QStringLiteral("UPDATE %1DMem SET GID = ?, FlgT = ? WHERE FlgT = ?").arg(work.prefix()),
+        {to, to, from});
+  if (work.hasTable(QStringLiteral("tekiyou")))
+    db::exec(db::AAA,
+             QStringLiteral("UPDATE %1tekiyou SET BMNFlg = ? WHERE BMNFlg = ?").arg(work.prefix()),
+             {to, from});
 }
 
 void BumonStructure::renameNotes(const QList<std::pair<int, int>>& moves) {
@@ -262,8 +269,8 @@ BumonStructure::Result BumonStructure::insertAt(int P) {
           db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
         db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (?)"), {P});
       },
-      [&] {
-        for (const auto& [to, from] : moves) moveWww(to, from);
+      [&](const db::AttachedFile& work) {
+        for (const auto& [to, from] : moves) moveWww(work, to, from);
       },
       moves);
 }
@@ -293,11 +300,17 @@ BumonStructure::Result BumonStructure::remove(int P) {
         for (const auto& [to, from] : moves)
           db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
       },
-      [&] {
+      [&](const db::AttachedFile& work) {
         // The deleted department's templates would block its successor's move.
-        db::exec(db::WWW, QStringLiteral("DELETE FROM DMemH WHERE GID = ?"), {P});
-        db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID = ? OR FlgT = ?"), {P, P});
-        for (const auto& [to, from] : moves) moveWww(to, from);
+        if (work.hasTable(QStringLiteral("DMemH")))
+          db::exec(db::AAA, QStringLiteral("DELETE FROM %1DMemH WHERE GID = ?").arg(work.prefix()),
+                   {P});
+        if (work.hasTable(QStringLiteral("DMem")))
+          db::exec(
+              db::AAA,
+              QStringLiteral("DELETE FROM %1DMem WHERE GID = ? OR FlgT = ?").arg(work.prefix()),
+              {P, P});
+        for (const auto& [to, from] : moves) moveWww(work, to, from);
       },
       notes);
 }
@@ -345,10 +358,10 @@ BumonStructure::Result BumonStructure::exchange(int a, int b) {
         for (const auto& [to, from] : swap)
           db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
       },
-      [&] {
+      [&](const db::AttachedFile& work) {
         // Templates and descriptions are kept per department only with per-department numbering.
         if (dm_.RenbanMode == 1)
-          for (const auto& [to, from] : swap) moveWww(to, from);
+          for (const auto& [to, from] : swap) moveWww(work, to, from);
       },
       swap);
 }

@@ -9,9 +9,10 @@
 //   'WWW'  voucher templates (DMemH/DMem GID, DMem FlgT) and remembered
 //          descriptions (tekiyou BMNFlg);
 //   files  the statement notes "cyuki<code>.txt" of the data folder.
-// Each operation runs in one 'AAA' transaction (the anbunwari rebuild included):
-// a failure leaves the data set as it was. The work-folder steps run after that
-// commit in one 'WWW' transaction of their own, then the notes files are renamed.
+// Each operation runs in one transaction of 'AAA' with the work folder's file
+// attached to it (the anbunwari rebuild included), so the data set and the work
+// folder change together or not at all: a failure, or a program killed at any
+// moment, leaves both as they were. Then the notes files are renamed.
 // With the data locked nothing is written.
 
 #include <QList>
@@ -20,6 +21,9 @@
 #include <optional>
 
 class TDM;
+namespace db {
+class AttachedFile;
+}
 
 class BumonStructure {
  public:
@@ -64,12 +68,14 @@ class BumonStructure {
  private:
   // anbunwari with bumon1…bumon`columns`; old column k lands on map(k) (0: dropped).
   void rebuildAnbunwari(int columns, const std::function<int(int)>& map);
+  using WorkPart = std::function<void(const db::AttachedFile&)>;
   void moveAaa(int to, int from);
-  void moveWww(int to, int from);
+  void moveWww(const db::AttachedFile& work, int to, int from);
   void renameNotes(const QList<std::pair<int, int>>& moves);  // (to, from), applied in order
-  // The data-set part in one 'AAA' transaction (a failure rolls it back and is
-  // shown), then the work-folder part in one 'WWW' transaction, then the notes files.
-  Result apply(const std::function<void()>& data, const std::function<void()>& work,
+  // The data-set part and the work-folder part (on 'AAA', the work file
+  // attached) in one transaction (a failure rolls both back and is shown),
+  // then the notes files.
+  Result apply(const std::function<void()>& data, const WorkPart& work,
                const QList<std::pair<int, int>>& notes);
 
   TDM& dm_;

@@ -68,9 +68,7 @@ ChartEditor::ChartEditor(const QString& chartConnection, const QString& chartFol
 
 bool ChartEditor::locked() const { return hasDM() && DM().DataLock == 1; }
 
-QString ChartEditor::lockedMessage() {
-  return TDM::dataLockedText();
-}
+QString ChartEditor::lockedMessage() { return TDM::dataLockedText(); }
 
 QString ChartEditor::notInputAccountMessage() {
   return QStringLiteral("ここは入力科目ではありませんので、補助科目の設定は出来ません。");
@@ -131,6 +129,16 @@ QString ChartEditor::refusalOfTaxClass(const QVariant& value) {
   if (ok && v >= 0 && v <= 15) return {};
   return QStringLiteral("%1 は範囲外の値です。0 から 15 の値を入力してください。")
       .arg(value.toString());
+}
+
+QString ChartEditor::keepLevelIndent(const QString& stored, const QString& typed) {
+  const auto indentOf = [](const QString& name) {
+    qsizetype n = 0;
+    while (n < name.size() && (name[n] == u'　' || name[n] == u' ')) ++n;
+    return name.left(n);
+  };
+  if (typed.isEmpty() || !indentOf(typed).isEmpty()) return typed;
+  return indentOf(stored) + typed;
 }
 
 std::optional<QColor> ChartEditor::rowColour(const QVariant& FlgD, const QVariant& FlgG) {

@@ -42,6 +42,14 @@ class ChartEditor {
   static QString refusalOfTaxClass(const QVariant& value);
   bool usedByJournal(const QString& code) const;
 
+  // An account name as written when the user edits it: the blanks it starts
+  // with (full-width "　" or half-width) show the account's level in the chart
+  // and in every print of it. Typed text that starts with blanks of its own sets
+  // the level anew; otherwise the stored name's leading blanks are put back in
+  // front of it, so replacing the whole name keeps the level. An emptied name
+  // stays empty.
+  static QString keepLevelIndent(const QString& stored, const QString& typed);
+
   // Text colour of a grid row: blue for FlgG 11 or 920, red for FlgD 1 (blue
   // wins), none otherwise.
   static std::optional<QColor> rowColour(const QVariant& FlgD, const QVariant& FlgG);

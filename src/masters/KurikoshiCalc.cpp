@@ -4,7 +4,9 @@
 #include <map>
 #include <utility>
 
+#include "core/AmountLimit.h"
 #include "core/TDM.h"
+#include "core/Ui.h"
 #include "platform/db/Db.h"
 
 namespace opening {
@@ -20,7 +22,7 @@ void computeLevels(std::vector<Row>& rows) {
       r->balance = Amount::fromRaw(s1);
       s1 = 0;
     }
-    if (r->FlgE == 1) s1 += r->balance.raw();
+    if (r->FlgE == 1) checked::addTo(s1, r->balance.raw());
   }
   // Levels 2 and 3, walking up: 2 up to the next 2 or 3, 3 up to the next 3.
   qint64 s2 = 0, s3 = 0;
@@ -35,8 +37,8 @@ void computeLevels(std::vector<Row>& rows) {
       s2 = 0;
     }
     if (r->is(0)) {
-      s2 += r->balance.raw();
-      s3 += r->balance.raw();
+      checked::addTo(s2, r->balance.raw());
+      checked::addTo(s3, r->balance.raw());
     }
   }
   // Levels 4 and 5, walking down.
@@ -52,8 +54,8 @@ void computeLevels(std::vector<Row>& rows) {
       if (r.FlgC == 0) s5 = 0;
     }
     if (r.is(0)) {
-      s4 += r.balance.raw();
-      s5 += r.balance.raw();
+      checked::addTo(s4, r.balance.raw());
+      checked::addTo(s5, r.balance.raw());
     }
   }
 }
@@ -61,7 +63,7 @@ void computeLevels(std::vector<Row>& rows) {
 Footer footer(const std::vector<Row>& rows) {
   qint64 debit = 0, credit = 0;
   for (const Row& r : rows)
-    if (r.is(0)) (r.FlgC == 1 ? credit : debit) += r.balance.raw();
+    if (r.is(0)) checked::addTo(r.FlgC == 1 ? credit : debit, r.balance.raw());
   return {Amount::fromRaw(debit), Amount::fromRaw(credit)};
 }
 
@@ -163,36 +165,70 @@ bool KurikoshiCalc::enterable(int bId) {
 std::vector<Row> KurikoshiCalc::load(int bId) const { return loadRows(bId); }
 
 KurikoshiCalc::Result KurikoshiCalc::recalc(int bId, bool summary) {
+  if (!summary) return recalcWith(bId, nullptr);
+  const Sums sums{summedAccounts(), summedSubAccounts()};
+  return recalcWith(bId, &sums);
+}
+
+KurikoshiCalc::Result KurikoshiCalc::recalcAsTotal(int bId) {
+  Sums sums;
+  // Every account and sub-account of the department starts at zero, so that one
+  // no input department holds is not left with an old balance.
+  db::Query q(db::AAA);
+  q.prepareOrThrow(QStringLiteral(
+      R"(SELECT t."code", m."期首繰越" FROM "Mkamoku" t LEFT JOIN "Mkamoku" m )"
+      R"(ON m."code" = t."code" AND m."B_ID" IN (SELECT "code" FROM "BUMON" WHERE "F1" = 1) )"
+      R"(WHERE t."B_ID" = ? AND t."FlgB" = 1)"));
+  q.addBind(bId).execOrThrow();
+  while (q.next()) {
+    Amount& sum =
+        sums.accounts.try_emplace(q.value(0).toString(), Amount::fromRaw(0)).first->second;
+    sum += db::moneyFromSql(q.value(1));
+  }
+  db::Query h(db::AAA);
+  h.prepareOrThrow(QStringLiteral(
+      R"(SELECT t."kamoku_CD", t."hojo_CD", m."期首繰越" FROM "Mhojokamoku" t )"
+      R"(LEFT JOIN "Mhojokamoku" m ON m."kamoku_CD" = t."kamoku_CD" AND m."hojo_CD" = t."hojo_CD" )"
+      R"(AND m."B_ID" IN (SELECT "code" FROM "BUMON" WHERE "F1" = 1) WHERE t."B_ID" = ?)"));
+  h.addBind(bId).execOrThrow();
+  while (h.next()) {
+    Amount& sum =
+        sums.subAccounts
+            .try_emplace({h.value(0).toString(), h.value(1).toString()}, Amount::fromRaw(0))
+            .first->second;
+    sum += db::moneyFromSql(h.value(2));
+  }
+  return recalcWith(bId, &sums);
+}
+
+KurikoshiCalc::Result KurikoshiCalc::recalcWith(int bId, const Sums* sums) {
   Result result;
   const std::vector<Row> before = loadRows(bId);
   result.rows = before;
 
-  std::map<QString, Amount> accounts;
-  std::map<std::pair<QString, QString>, Amount> subAccounts;
-  if (summary) {
-    accounts = summedAccounts();
-    subAccounts = summedSubAccounts();
-    result.accountsMatch = accounts.size() == before.size();
+  if (sums) {
+    result.accountsMatch = sums->accounts.size() == before.size();
     result.subAccountsMatch =
-        subAccounts.size() ==
+        sums->subAccounts.size() ==
         std::size_t(count(db::AAA,
                           QStringLiteral(R"(SELECT COUNT(*) FROM "Mhojokamoku" WHERE "B_ID" = ?)"),
                           {bId}));
     // Matched by key: a missing or extra row never shifts the others.
     for (Row& r : result.rows)
-      if (const auto s = accounts.find(r.code); s != accounts.end()) r.balance = s->second;
+      if (const auto s = sums->accounts.find(r.code); s != sums->accounts.end())
+        r.balance = s->second;
   }
   computeLevels(result.rows);
   result.footer = opening::goukeiSet(result.rows);
   if (locked()) return result;
 
   db::Transaction tx(db::AAA);
-  if (summary) {
+  if (sums) {
     db::Query write(db::AAA);
     write.prepareOrThrow(
         QStringLiteral(R"(UPDATE "Mhojokamoku" SET "期首繰越" = ? )"
                        R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"));
-    for (const auto& [key, sum] : subAccounts)
+    for (const auto& [key, sum] : sums->subAccounts)
       write.bind(0, db::moneyToSql(sum))
           .bind(1, bId)
           .bind(2, key.first)
@@ -216,6 +252,10 @@ Footer KurikoshiCalc::goukeiSet(int bId, std::vector<Row>& rows) {
 
 bool KurikoshiCalc::saveBalance(int bId, const Row& row, const Amount& balance) {
   if (!enterable(bId) || !editable(row)) return false;
+  if (!balance.withinLimit()) {
+    ui().warning(amountLimitText());
+    return false;
+  }
   db::exec(db::AAA,
            QStringLiteral(R"(UPDATE "Mkamoku" SET "期首繰越" = ? WHERE "B_ID" = ? AND "code" = ?)"),
            {db::moneyToSql(balance), bId, row.code});
@@ -237,6 +277,10 @@ std::vector<SubRow> KurikoshiCalc::subAccounts(int bId, const QString& code) con
 bool KurikoshiCalc::saveSubBalance(int bId, const QString& code, const QString& hojo,
                                    const Amount& balance) {
   if (locked() || !inputDepartment(bId)) return false;
+  if (!balance.withinLimit()) {
+    ui().warning(amountLimitText());
+    return false;
+  }
   db::exec(db::AAA,
            QStringLiteral(R"(UPDATE "Mhojokamoku" SET "期首繰越" = ? )"
                           R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"),
@@ -246,7 +290,7 @@ bool KurikoshiCalc::saveSubBalance(int bId, const QString& code, const QString& 
 
 Amount KurikoshiCalc::storeSubAccountSum(int bId, const QString& code) {
   qint64 sum = 0;
-  for (const SubRow& s : subAccounts(bId, code)) sum += s.balance.raw();
+  for (const SubRow& s : subAccounts(bId, code)) checked::addTo(sum, s.balance.raw());
   const Amount total = Amount::fromRaw(sum);
   if (!locked())
     db::exec(

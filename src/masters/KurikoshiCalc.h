@@ -11,7 +11,9 @@
 // written: the recalculation only computes the figures for display.
 
 #include <QString>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Amount.h"
@@ -93,6 +95,11 @@ class KurikoshiCalc {
   // the normalisation. One transaction on the data set, rolled back and thrown
   // (db::DbError) on error. Locked: computed in memory only.
   Result recalc(int bId, bool summary);
+  // The recalculation of the total row (department 0) as the new-year roll-over
+  // leaves it: every balance-sheet account and sub-account of the department
+  // takes the sum of the input departments' balances (BUMON F1 = 1), then the
+  // level totals and the normalisation. One transaction, as recalc.
+  Result recalcAsTotal(int bId = 0);
 
   // The normalisation of the rows shown (Enter): footers returned, the rows
   // written in one transaction. Locked: in memory only.
@@ -109,4 +116,14 @@ class KurikoshiCalc {
   // The sum of the account's sub-accounts (empty counts 0), stored as the
   // account's balance unless locked. Returns the sum.
   Amount storeSubAccountSum(int bId, const QString& code);
+
+ private:
+  // Balances by account code, and by account and sub-account code.
+  struct Sums {
+    std::map<QString, Amount> accounts;
+    std::map<std::pair<QString, QString>, Amount> subAccounts;
+  };
+  // The recalculation, with the sums (when given) written into the accounts
+  // and sub-accounts first.
+  Result recalcWith(int bId, const Sums* sums);
 };

@@ -4,14 +4,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSqlRecord>
+#include <QTemporaryDir>
+#include <stdexcept>
 
 #include "aggregation/U_Calc1.h"
+#include "core/DataFolder.h"
 #include "core/DataPathChoice.h"
 #include "core/FiscalYear.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/UnfinishedYear.h"
+#include "masters/KurikoshiCalc.h"
 #include "platform/db/Db.h"
 #include "platform/shell/FolderCopy.h"
 
@@ -33,10 +39,10 @@ bool hasForbiddenCharacter(const QString& text) {
 // The outermost folder of path that does not exist yet (what mkpath creates).
 QString firstMissing(const QString& path) {
   QString missing;
-  QDir dir(QDir::cleanPath(path));
-  while (!dir.exists()) {
-    missing = dir.absolutePath();
-    if (!dir.cdUp()) break;
+  for (QFileInfo f(QDir::cleanPath(QDir(path).absolutePath())); !f.exists();
+       f = QFileInfo(f.absolutePath())) {
+    missing = f.absoluteFilePath();
+    if (f.absolutePath() == f.absoluteFilePath()) break;  // the root
   }
   return missing;
 }
@@ -53,6 +59,10 @@ class OverrideCursor {
   }
 };
 
+QDate headStart(const TDM& dm) {
+  return db::dateFromSql(dm.MHead().value(QStringLiteral("会計期首")));
+}
+
 }  // namespace
 
 QString NewYearRollover::confirmText() {
@@ -65,47 +75,86 @@ QString NewYearRollover::existsText() {
   return QStringLiteral("同名のデータフォルダが既に存在しますので、実行できません。");
 }
 QString NewYearRollover::badDateText() { return QStringLiteral("日付に誤りがあります。"); }
+QString NewYearRollover::doneText() { return QStringLiteral("新年度更新処理が終了しました。"); }
 
-QDate NewYearRollover::proposedBoundary() const {
-  return fiscalYearEnd(db::dateFromSql(dm_.MHead().value(QStringLiteral("会計期首"))));
+QDate NewYearRollover::proposedBoundary() const { return fiscalYearEnd(headStart(dm_)); }
+
+QString NewYearRollover::proposedFolder() const {
+  const QDate start = headStart(dm_);
+  // Named as the data-folder dialog stores it: relative inside the program folder.
+  const QString current = datafolder::relativeToProgramFolder(
+      dm_.HomeDir, datafolder::resolve(dm_.HomeDir, dm_.DataPathName));
+  return nextFolderName(current, start.isValid() ? start.year() : 0);
 }
 
-QString NewYearRollover::folderOf(const QString& text) {
+QString NewYearRollover::nextFolderName(const QString& current, int year) {
+  const QString next = QStringLiteral("%1").arg(year + 1, 4, 10, QLatin1Char('0'));
+  QString name = current;
+  while (name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'))) name.chop(1);
+  const qsizetype lastStart =
+      qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1;
+  // The year as a number of its own: not part of a longer run of digits.
+  const QRegularExpression yearText(
+      QStringLiteral("(?<![0-9])%1(?![0-9])").arg(year, 4, 10, QLatin1Char('0')));
+  qsizetype at = -1;
+  for (auto it = yearText.globalMatch(name, lastStart); it.hasNext();)
+    at = it.next().capturedStart();
+  if (year <= 0 || at < 0) return next;
+  return name.left(at) + next + name.mid(at + 4);
+}
+
+QString NewYearRollover::folderOf(const QString& text) const {
   if (text.trimmed().isEmpty() || hasForbiddenCharacter(text)) return QString();
-  QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(text));
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return QDir::toNativeSeparators(folder);
+  return datafolder::resolve(dm_.HomeDir, text);
 }
 
-bool NewYearRollover::run(const QString& newFolderText, const QDate& boundary) {
+NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, const QDate& boundary) {
   const QString oldFolder = dm_.DataPathName;
-  const QStringList files = QDir(oldFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-
-  if (!confirmed(ui().ask({confirmText(), QuestionIcon::Warning, Buttons::YesNo}))) return false;
   const QString newFolder = folderOf(newFolderText);
   if (newFolder.isEmpty()) {
     ui().warning(badNameText());
-    return false;
+    return Outcome::Refused;
   }
-  const QDate start = db::dateFromSql(dm_.MHead().value(QStringLiteral("会計期首")));
+  const QString target = QDir::cleanPath(QDir::fromNativeSeparators(newFolder));
+  const QString parent = QFileInfo(target).absolutePath();
+  try {
+    // What an interrupted roll-over left beside the new folder goes first.
+    unfinishedyear::clearLeftovers(dm_.HomeDir, parent);
+  } catch (const db::DbError&) {
+    // A leftover that stays is never opened; the next start tries again.
+  }
+  if (QFileInfo::exists(target)) {
+    ui().warning(existsText());
+    return Outcome::Refused;
+  }
+  const QDate start = headStart(dm_);
   if (!boundary.isValid() || !start.isValid() || boundary < start ||
       boundary > fiscalYearEnd(start)) {
     ui().warning(badDateText());
-    return false;
+    return Outcome::Refused;
   }
+  if (!confirmed(ui().ask({confirmText(), QuestionIcon::Warning, Buttons::YesNo})))
+    return Outcome::Stopped;
 
   OverrideCursor busy;
-  const QString created = firstMissing(newFolder);
-  if (created.isEmpty() || !QDir().mkpath(newFolder)) {
-    ui().warning(existsText());
-    return false;
+  const QString oldPath = datafolder::resolve(dm_.HomeDir, oldFolder);
+  const QStringList files = QDir(oldPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  const QString createdParent = firstMissing(parent);
+  if (!QDir().mkpath(parent)) {
+    ui().warning(badNameText());
+    return Outcome::Refused;
   }
-
-  // Back to the closing year; the half-made new folder goes.
+  QTemporaryDir work(unfinishedyear::workingFolderTemplate(target));
+  const int oldLock = dm_.DataLock;
+  bool renamed = false;
+  // Back to the closing year; nothing of the new one stays.
   const auto undo = [&] {
     dm_.ShinnendoMode = 0;
+    dm_.DataLock = oldLock;
     db::closeConnection(db::AAA);
-    QDir(created).removeRecursively();
+    work.remove();
+    if (renamed) QDir(target).removeRecursively();
+    if (!createdParent.isEmpty()) QDir(createdParent).removeRecursively();
     dm_.DataPathName = oldFolder;
     try {
       dm_.DataPath();
@@ -113,21 +162,46 @@ bool NewYearRollover::run(const QString& newFolderText, const QDate& boundary) {
       // The menu opens the data set again and reports what it finds.
     }
   };
+  if (!work.isValid() || !unfinishedyear::mark(work.path(), dm_.HomeDir)) {
+    undo();
+    ui().error(QStringLiteral("新年度のデータフォルダーを作成できませんでした。") +
+               QLatin1Char('\n') + QDir::toNativeSeparators(parent));
+    return Outcome::Stopped;
+  }
 
   // Every file of the old folder; databases as checked snapshots.
   for (const QString& f : files) {
-    if (!shell::copyFile(QDir(oldFolder).filePath(f), QDir(newFolder).filePath(f))) {
+    if (!shell::copyFile(QDir(oldPath).filePath(f), QDir(work.path()).filePath(f))) {
       undo();
       ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") + QLatin1Char('\n') +
-                 QDir(oldFolder).filePath(f));
-      return false;
+                 QDir(oldPath).filePath(f));
+      return Outcome::Stopped;
     }
   }
 
+  const QString stored = datafolder::relativeToProgramFolder(dm_.HomeDir, target);
+  const QDate newStart = fiscalYearEnd(start).addDays(1);
   try {
-    dm_.DataPathName = newFolder;
+    dm_.DataPathName = db::folderPath(work.path());
     dm_.DataPath();
-    rollForward(newFolder, boundary, newFolderText);
+    rollForward(dm_.DataPathName, boundary);
+    check(newStart);
+    // Complete and checked: the new year takes its name.
+    db::closeConnection(db::AAA);
+    if (!QDir().rename(work.path(), target))
+      throw std::runtime_error(QStringLiteral("cannot rename %1")
+                                   .arg(QDir::toNativeSeparators(work.path()))
+                                   .toStdString());
+    renamed = true;
+    work.setAutoRemove(false);
+    // Only now the new folder is a year of the list and the one to open.
+    PathRecList::ensureTable();
+    db::Transaction tx(db::HM);
+    const int no = PathRecList::add();
+    PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
+    PathRecList::setPath(no, stored);
+    dm_.writeHeadM({{QStringLiteral("PathName1"), stored}});
+    tx.commit();
   } catch (const SilentAbort&) {
     undo();
     throw;
@@ -135,15 +209,28 @@ bool NewYearRollover::run(const QString& newFolderText, const QDate& boundary) {
     undo();
     ui().error(QStringLiteral("新年度更新処理を正常に実行できませんでした。") + QLatin1Char('\n') +
                QString::fromUtf8(e.what()));
-    return false;
+    return Outcome::Stopped;
   }
-  return true;
+
+  // The year is registered: what follows cannot take it back. A mark that
+  // stays goes with the next start.
+  unfinishedyear::unmark(target);
+  try {
+    dm_.DataPathName = stored;
+    dm_.DataPath();
+    dm_.writeDS_head({{QStringLiteral("自期日"), newStart},
+                      {QStringLiteral("至期日"), fiscalYearEnd(newStart)}});
+  } catch (const std::exception&) {
+    // The menu opens the data set again and reports what it finds.
+  }
+  ui().information(doneText());
+  return Outcome::Done;
 }
 
-void NewYearRollover::rollForward(const QString& newFolder, const QDate& E,
-                                  const QString& yearText) {
+void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   // A locked closing year gives an unlocked new year.
   db::exec(db::AAA, QStringLiteral("DELETE FROM \"LockF\""));
+  dm_.DataLock = -1;
   const QSqlRecord head = dm_.MHead();
   const QDate K = db::dateFromSql(head.value(QStringLiteral("会計期首")));
   dm_.RenbanMode = head.value(QStringLiteral("PM1")).toInt();
@@ -172,22 +259,21 @@ void NewYearRollover::rollForward(const QString& newFolder, const QDate& E,
     c1.CalcB1();
     dm_.CopyWdataToMdata();
   }
-  if (!c1.CalcB2(E, newFolder)) abortSilently();
+  // The total row opens the new year with the sums of what the input
+  // departments carried.
+  KurikoshiCalc().recalcAsTotal(0);
+  if (!c1.CalcB2(E, folder)) abortSilently();
   dm_.ShinnendoMode = 0;
 
   const QDate newStart = fiscalYearEnd(K).addDays(1);
   dm_.writeMHead({{QStringLiteral("会計期首"), newStart}});
   dm_.KaikeiKisyu = newStart;
+}
 
-  dm_.writeDS_head(
-      {{QStringLiteral("自期日"), newStart}, {QStringLiteral("至期日"), fiscalYearEnd(newStart)}});
-
-  // Only now the new folder is the one to open and a year of the list.
-  PathRecList::ensureTable();
-  db::Transaction tx(db::HM);
-  const int no = PathRecList::add();
-  PathRecList::setYear(no, yearText + QStringLiteral(" 年度会計"));
-  PathRecList::setPath(no, newFolder);
-  dm_.writeHeadM({{QStringLiteral("PathName1"), newFolder}});
-  tx.commit();
+void NewYearRollover::check(const QDate& newStart) {
+  const QStringList integrity = db::integrityCheck(db::AAA);
+  if (integrity != QStringList{QStringLiteral("ok")})
+    throw db::DbError(integrity.join(QLatin1Char('\n')));
+  if (headStart(dm_) != newStart)
+    throw db::DbError(QStringLiteral("the fiscal year did not move on"));
 }

@@ -1,14 +1,19 @@
 #pragma once
 // The new-fiscal-year roll-over: the open data folder is copied into a new
 // folder, the copy becomes the open data set, every department's balances and
-// budgets are carried into the new year there, the closing year's vouchers are
-// removed and the rest numbered again, the fiscal-year start moves on one year
-// and the new folder joins the fiscal-year list. The closing year's folder is
-// never written.
+// budgets are carried into the new year there, the total row's opening
+// balances become the sums of the input departments', the closing year's
+// vouchers are removed and the rest numbered again, the fiscal-year start
+// moves on one year and the new folder joins the fiscal-year list. The closing
+// year's folder and program.db are never written until the new year is done.
 //
-// The new folder becomes the remembered data folder (HeadM.PathName1) and
-// enters PathRec only after every step has succeeded; on any failure the old
-// data set is bound again and the folder this run created is removed.
+// The new year is built in a working folder of its own beside the new folder
+// (see core/UnfinishedYear.h); it takes the new folder's name by one rename
+// only when it is complete and checked, and then enters PathRec and
+// HeadM.PathName1, stored relative to the program folder when it lies inside
+// it. On any failure the old data set is bound again and nothing of the new
+// year stays; a run killed midway leaves nothing that is listed or opened as
+// a year, and the next roll-over or the next start removes what it left.
 
 #include <QDate>
 #include <QString>
@@ -20,29 +25,47 @@ class NewYearRollover {
  public:
   explicit NewYearRollover(TDM& dm) : dm_(dm) {}
 
+  // How a run ended.
+  enum class Outcome {
+    Done,     // the new year is open
+    Refused,  // the folder name or the boundary was refused: the dialog stays
+    Stopped   // not confirmed, or failed (its message shown): the old year is open
+  };
+
   // The proposed boundary: the last day of the fiscal year of head.会計期首.
   QDate proposedBoundary() const;
+  // The proposed name of the new folder (see nextFolderName).
+  QString proposedFolder() const;
+  // The name proposed for the year after the one stored as `current` whose
+  // fiscal year starts in `year`: the current name without its trailing
+  // separator and with the last occurrence of that year in its last folder
+  // name replaced by the next year ("2023/" → "2024", "D:\会計\2023nen\" →
+  // "D:\会計\2024nen"); a name without that year gives the next year alone.
+  static QString nextFolderName(const QString& current, int year);
 
   // Called once per department with its number and the count of departments.
   std::function<void(int department, int count)> progress;
 
-  // "実    行": asks, checks the folder text and the boundary, and rolls over.
-  // True when the new year is open. Messages go through the UI service.
-  bool run(const QString& newFolderText, const QDate& boundary);
+  // "実    行": checks the folder text and the boundary, asks, and rolls over.
+  // Messages go through the UI service; a finished run says so.
+  Outcome run(const QString& newFolderText, const QDate& boundary);
 
-  // The folder a typed text names: relative to the program folder (the
-  // current directory), with a trailing separator. Empty when the text is not
-  // a folder name (empty, or holding a character folder names cannot hold).
-  static QString folderOf(const QString& text);
+  // The folder a typed text names, absolute, with a trailing separator; a
+  // relative name lies in the program folder. Empty when the text is not a
+  // folder name (empty, or holding a character folder names cannot hold).
+  QString folderOf(const QString& text) const;
 
   // Messages.
   static QString confirmText();
   static QString badNameText();
   static QString existsText();
   static QString badDateText();
+  static QString doneText();
 
  private:
-  void rollForward(const QString& newFolder, const QDate& boundary, const QString& yearText);
+  void rollForward(const QString& folder, const QDate& boundary);
+  // The rolled-over data set is sound and in its new year.
+  void check(const QDate& newStart);
 
   TDM& dm_;
 };

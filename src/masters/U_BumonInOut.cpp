@@ -12,13 +12,14 @@
 #include <QSqlTableModel>
 #include <QVBoxLayout>
 
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -74,7 +75,7 @@ class BumonMarkGridModel : public FieldModel {
 
 TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   setObjectName(QStringLiteral("BumonInOut"));
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("部門データの入力・出力")));
   resize(720, 520);
 
   auto* root = new QHBoxLayout(this);
@@ -166,7 +167,7 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
           [this] { runHandler([this] { Button3Click(); }); });
   connect(close, &QPushButton::clicked, this, [this] { done(0); });
   connect(help, &QPushButton::clicked, this,
-          [] { runHandler([] { shell::openUrl(WebAddresses::manualBumonInOut()); }); });
+          [] { runHandler([] { openHelp(WebAddresses::manualBumonInOut()); }); });
 
   chooseFolder = [this] {
     return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());

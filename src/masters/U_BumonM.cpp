@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QVBoxLayout>
 
@@ -20,13 +21,14 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "masters/AnbunRatios.h"
 #include "masters/BumonSetup.h"
 #include "masters/BumonStructure.h"
 #include "masters/U_kamoku.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
@@ -73,6 +75,30 @@ struct WaitCursor {
 };
 
 }  // namespace
+
+// BUMON as the grid writes it: a row's change and the ratios it affects are one
+// transaction. A department that stops being an input department loses the
+// ratios of its column, which no journal line is apportioned by any more.
+class BumonRegisterTable : public QSqlTableModel {
+ public:
+  BumonRegisterTable(QObject* parent, const QSqlDatabase& db) : QSqlTableModel(parent, db) {}
+
+ protected:
+  bool updateRowInTable(int row, const QSqlRecord& values) override {
+    QList<AnbunRatios::Department> cleared;
+    try {
+      db::Transaction tx(db::AAA);
+      if (!QSqlTableModel::updateRowInTable(row, values)) return false;
+      cleared = AnbunRatios(DM()).clearSummaryColumns();
+      tx.commit();
+    } catch (const db::DbError& e) {
+      setLastError(QSqlError(e.message(), QString(), QSqlError::TransactionError));
+      return false;
+    }
+    if (!cleared.isEmpty()) ui().information(AnbunRatios::clearedText(cleared));
+    return true;
+  }
+};
 
 // The grid's model: code read-only and grey, nothing editable when locked.
 class BumonRegisterGridModel : public FieldModel {
@@ -207,7 +233,7 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new BumonStructu
   root->addWidget(panelStructure_);
 
   // Model over BUMON.
-  table_ = new QSqlTableModel(this, db::database(db::AAA));
+  table_ = new BumonRegisterTable(this, db::database(db::AAA));
   table_->setTable(QStringLiteral("BUMON"));
   table_->setEditStrategy(QSqlTableModel::OnRowChange);
   table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
@@ -247,7 +273,7 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new BumonStructu
     });
   });
   connect(help, &QPushButton::clicked, this,
-          [] { shell::openUrl(WebAddresses::site() + QStringLiteral("manual/bumon.html")); });
+          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/bumon.html")); });
 
   runHandler([this] { activate(); });
 }

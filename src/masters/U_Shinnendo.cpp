@@ -12,12 +12,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/WebAddresses.h"
 #include "masters/NewYearRollover.h"
-#include "platform/shell/Shell.h"
 #include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
 
 namespace {
 
@@ -120,13 +121,21 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   resize(640, layout->sizeHint().height());
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
-    runHandler([this] { BitBtn1Click(); });
-    accept();  // closes once the run ends, finished or stopped
+    bool refused = false;
+    runHandler([&] { refused = BitBtn1Click() == NewYearRollover::Outcome::Refused; });
+    // A refused name or boundary can be corrected here; otherwise the dialog
+    // closes once the run ends, finished or stopped.
+    if (refused) {
+      LibEdit1->setFocus();
+      LibEdit1->selectAll();
+      return;
+    }
+    accept();
   });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button1, &QPushButton::clicked, this, [this] {
     dm_.HelpURL = WebAddresses::manualShinnendo();
-    shell::openUrl(dm_.HelpURL);
+    openHelp(dm_.HelpURL);
   });
 }
 
@@ -135,7 +144,7 @@ void TShinnendo::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   runHandler([this] {
-    setWindowTitle(QStringLiteral("データパス名【") + dm_.DataPathName + QStringLiteral("】"));
+    setWindowTitle(screenTitle(dm_, QStringLiteral("新年度更新処理")));
     const QDate boundary = NewYearRollover(dm_).proposedBoundary();
     if (boundary.isValid()) {
       SpinEdit1->setValue(boundary.year());
@@ -143,7 +152,7 @@ void TShinnendo::showEvent(QShowEvent* event) {
       SpinEdit3->setValue(boundary.day());
     }
     Label2->setText(dm_.DataPathName);
-    LibEdit1->setText(dm_.DataPathName);
+    LibEdit1->setText(NewYearRollover(dm_).proposedFolder());
     LibEdit1->setFocus();
   });
 }
@@ -160,7 +169,7 @@ void TShinnendo::unlockBoundary() {
   }
 }
 
-void TShinnendo::BitBtn1Click() {
+NewYearRollover::Outcome TShinnendo::BitBtn1Click() {
   NewYearRollover rollover(dm_);
   rollover.progress = [this](int department, int count) {
     Gauge1->setMaximum(qMax(1, count - 1));
@@ -168,5 +177,6 @@ void TShinnendo::BitBtn1Click() {
     Edit1->setText(QString::number(department));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  rollover.run(LibEdit1->text(), QDate(SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value()));
+  return rollover.run(LibEdit1->text(),
+                      QDate(SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value()));
 }

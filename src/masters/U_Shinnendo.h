@@ -2,9 +2,12 @@
 // TShinnendo ("新年度更新処理"): the new folder's name, the boundary between the
 // closing and the new year (proposed, editable after a double-click beside
 // it), the progress of the departments and "実    行". The run is
-// NewYearRollover's.
+// NewYearRollover's; the folder box proposes the next year's folder, and a
+// refused folder name or boundary leaves the dialog open for correction.
 
 #include <QDialog>
+
+#include "masters/NewYearRollover.h"
 
 class QLabel;
 class QLineEdit;
@@ -39,7 +42,7 @@ class TShinnendo : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BitBtn1Click();
+  NewYearRollover::Outcome BitBtn1Click();
   TDM& dm_;
   bool shown_ = false;
 };

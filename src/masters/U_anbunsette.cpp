@@ -15,12 +15,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
-#include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
+#include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -123,8 +124,11 @@ class AnbunGridModel : public QAbstractTableModel {
     const auto less = [&](const AnbunRatios::Row& a, const AnbunRatios::Row& b) {
       if (column == Code) return a.code < b.code;
       if (column == Name) return a.name < b.name;
-      const auto value = [&](const AnbunRatios::Row& r) {
-        return column == Total ? r.total : r.ratios.value(column - FirstDepartment);
+      const auto value = [&](const AnbunRatios::Row& r) -> std::optional<qint64> {
+        if (column == Total) return r.total;
+        const qsizetype i = column - FirstDepartment;
+        if (i < 0 || i >= r.ratios.size()) return std::nullopt;
+        return r.ratios.at(i);
       };
       return value(a) < value(b);
     };
@@ -152,7 +156,7 @@ class AnbunGridModel : public QAbstractTableModel {
 
 Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   setObjectName(QStringLiteral("Tanbunsette"));
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("按分比（1000分率）の設定")));
   setWindowState(Qt::WindowMaximized);
   resize(1000, 700);
 
@@ -226,7 +230,7 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   connect(csvIn, &QPushButton::clicked, this, [this] { runHandler([this] { csvInClick(); }); });
   connect(close, &QPushButton::clicked, this, [this] { done(0); });
   connect(help, &QPushButton::clicked, this,
-          [] { runHandler([] { shell::openUrl(WebAddresses::manualAnbunsette()); }); });
+          [] { runHandler([] { openHelp(WebAddresses::manualAnbunsette()); }); });
 
   chooseSaveFile = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"),

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "platform/db/Db.h"
+#include "widgets/ScreenFit.h"
 
 // BUMON as the dialog's grid shows it: code, Bumonmei, F1, F4 read-only; F12
 // and F3 edited by the user.
@@ -261,10 +263,24 @@ void Theigou::activate() {
                      : QStringLiteral("合　計"));
   tree_.make(dm.CurBumonCode);
   model_->reload();
+  fitColumns();
   const int current = std::max(0, model_->rowOf(dm.CurBumonCode));
   if (model_->rowCount() > 0)
     FixDBGrid1->setCurrentIndex(model_->index(current, BumonGridModel::Name));
   runButton_->setFocus();
+}
+
+// Every name on one line, the grid as wide as its columns and the dialog
+// wide enough for the grid (the screen's edge permitting).
+void Theigou::fitColumns() {
+  FixDBGrid1->setWordWrap(false);
+  FixDBGrid1->resizeColumnsToContents();
+  int width = 2 * FixDBGrid1->frameWidth() + FixDBGrid1->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < model_->columnCount(); ++c) width += FixDBGrid1->columnWidth(c);
+  FixDBGrid1->setMinimumWidth(width);
+  if (QLayout* l = layout()) l->activate();
+  const int wanted = std::max(this->width(), minimumSizeHint().width());
+  resize(std::min(wanted, screenfit::availableArea(this).width()), height());
 }
 
 void Theigou::execute() {

@@ -35,6 +35,7 @@ class Theigou : public QDialog {
 
  private:
   void activate();
+  void fitColumns();
   void execute();
   void rowKeyPressed(int row);
 

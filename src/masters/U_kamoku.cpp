@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -21,11 +22,11 @@
 #include "masters/ChartLists.h"
 #include "masters/ChartPropagation.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
+#include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
 KamokuDialogs& kamokuDialogs() {
@@ -109,6 +110,10 @@ class KamokuGridModel : public FieldModel {
       refusal = chart_.refusalToChangeCode(old, value.toString());
     } else if (field == QLatin1String("FlgF")) {
       refusal = ChartEditor::refusalOfTaxClass(value);
+    } else if (field == QStringLiteral("科目名")) {
+      const QString name =
+          ChartEditor::keepLevelIndent(raw(index.row(), field).toString(), value.toString());
+      return FieldModel::setData(index, name, role);
     }
     if (!refusal.isEmpty()) {
       ui().warning(refusal);
@@ -139,7 +144,7 @@ Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder) : QDialog(paren
   refresh();
   applyLock();
   updatePanel();
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("勘定科目の設定")));
   setWindowState(Qt::WindowMaximized);
 }
 
@@ -276,7 +281,7 @@ void Tkamoku::buildUi() {
     });
   });
   connect(help, &QPushButton::clicked, this,
-          [] { shell::openUrl(WebAddresses::site() + QStringLiteral("manual/kamoku.html")); });
+          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/kamoku.html")); });
   connect(codeChange, &QPushButton::clicked, this, [this] {
     runHandler([this] {
       if (!post()) return;

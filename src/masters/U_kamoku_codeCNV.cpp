@@ -12,8 +12,8 @@
 #include "core/WebAddresses.h"
 #include "masters/ChartEditor.h"
 #include "masters/ChartRecoding.h"
-#include "platform/shell/Shell.h"
 #include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
 
 Tkamoku_codeCNV::Tkamoku_codeCNV(QWidget* parent, const ChartEditor& chart)
     : QDialog(parent), chart_(chart) {
@@ -98,7 +98,7 @@ void Tkamoku_codeCNV::execute() {
 
 bool Tkamoku_codeCNV::eventFilter(QObject* watched, QEvent* event) {
   if (watched == manual_ && event->type() == QEvent::MouseButtonDblClick) {
-    shell::openUrl(WebAddresses::site() + QStringLiteral("manual/kamoku_codecnv.html"));
+    openHelp(WebAddresses::site() + QStringLiteral("manual/kamoku_codecnv.html"));
     return true;
   }
   return QDialog::eventFilter(watched, event);

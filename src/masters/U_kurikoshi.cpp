@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "aggregation/U_Calc5.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -69,7 +70,7 @@ Tkurikoshi::Tkurikoshi(QWidget* parent) : QDialog(parent) {
 Tkurikoshi::~Tkurikoshi() = default;
 
 void Tkurikoshi::buildUi() {
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("繰越金設定")));
 
   departments_ = new QComboBox(this);
   departments_->setObjectName(QStringLiteral("ComboBox1"));

@@ -62,6 +62,8 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   resize(540, 340);
 
+  // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
+  printparts::keepPlaces({RadioGroup3});
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup3->setVisible(index != 0); });
   connect(Button1, &QPushButton::clicked, this, &TkurikoshiPForm::print);

@@ -15,6 +15,7 @@
 
 #include "aggregation/U_Calc5.h"
 #include "core/BumonCheck.h"
+#include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
@@ -22,10 +23,10 @@
 #include "masters/U_yosanPForm.h"
 #include "masters/U_yosanPForm2.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibGrid.h"
+#include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
 using namespace budget;
@@ -174,7 +175,7 @@ Tyosan::Tyosan(QWidget* parent) : QDialog(parent) {
 Tyosan::~Tyosan() = default;
 
 void Tyosan::buildUi() {
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("予算設定")));
   setWindowState(Qt::WindowMaximized);
   const bool locked = YosanCalc::locked();
 
@@ -269,7 +270,7 @@ void Tyosan::buildUi() {
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(currentGrid()); });
   connect(help, &QPushButton::clicked, this, [] {
     DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/yosan.html");
-    shell::openUrl(DM().HelpURL);
+    openHelp(DM().HelpURL);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto tabButtons = [this] {
@@ -373,7 +374,8 @@ bool Tyosan::eventFilter(QObject* watched, QEvent* event) {
       } else {
         // Enter in an open cell editor: the editor hands its figure to the row once
         // this key is done, and only then may the row be taken and the cursor move on.
-        QMetaObject::invokeMethod(this, [this] { enter(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { enter(); }, Qt::QueuedConnection);
       }
       return true;
     }

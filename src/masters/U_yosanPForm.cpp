@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/SilentAbort.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 TyosanPForm::TyosanPForm(int bId, QWidget* parent)
@@ -19,6 +20,8 @@ TyosanPForm::TyosanPForm(int bId, QWidget* parent)
   Button2 = addButton("Button2", QStringLiteral("印　刷　Ｂ"));
   BitBtn1 = addButton("BitBtn1", QStringLiteral("閉じる"));
 
+  // "印　刷　Ｂ" comes and goes with the statement and keeps its place.
+  printparts::keepPlaces({Button2});
   connect(RadioGroup3, &RadioGroup::itemIndexChanged, this, &TyosanPForm::statementClick);
   connect(Button1, &QPushButton::clicked, this, [this] {
     print(RadioGroup3->itemIndex() == 1 ? budgetprint::NextYear : budgetprint::ThisYear);

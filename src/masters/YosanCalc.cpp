@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QSqlRecord>
 
+#include "core/AmountLimit.h"
 #include "core/TDM.h"
+#include "core/Ui.h"
 #include "platform/db/Db.h"
 
 namespace budget {
@@ -22,7 +24,7 @@ Amount stored(qint64 raw) { return raw == 0 ? Amount() : Amount::fromRaw(raw); }
 // A posting amount counted with its side: income positive, expenditure negative.
 qint64 signedValue(const Row& row, int c) {
   const qint64 v = row.v[c].raw();
-  return row.FlgC == 0 ? -v : v;
+  return row.FlgC == 0 ? checked::neg(v) : v;
 }
 
 bool isHeading(const Row& row) {
@@ -42,16 +44,18 @@ bool Row::entered() const {
 Amount budgetOf(const Row& row, const Switches& on) {
   qint64 sum = row.v[Tousho].raw();
   for (int i = 0; i < 4; ++i)
-    if (on[i]) sum += row.v[Hosei1 + i].raw();
+    if (on[i]) checked::addTo(sum, row.v[Hosei1 + i].raw());
   return stored(sum);
 }
 
 void enterThisYear(Row& row, const Switches& on) {
   row.v[Yosan] = budgetOf(row, on);
-  row.v[Zougen] = stored(row.v[Yosan].raw() - row.v[Zennendo].raw());
+  row.v[Zougen] = stored(checked::sub(row.v[Yosan].raw(), row.v[Zennendo].raw()));
 }
 
-void enterNextYear(Row& row) { row.v[Zougen2] = stored(row.v[Jinendo].raw() - row.v[Yosan].raw()); }
+void enterNextYear(Row& row) {
+  row.v[Zougen2] = stored(checked::sub(row.v[Jinendo].raw(), row.v[Yosan].raw()));
+}
 
 void applyFormulas(Row& row, const Switches& on) {
   enterThisYear(row, on);
@@ -70,7 +74,7 @@ void computeTotals(std::vector<Row>& rows) {
       if (r.FlgA.isNull()) continue;
       const QString a = r.flgAText();
       if (a > three && a != nine) s1 = s2 = s3 = 0;
-      const auto total = [&](qint64 s) { r.v[c] = stored(r.FlgC == 0 ? -s : s); };
+      const auto total = [&](qint64 s) { r.v[c] = stored(r.FlgC == 0 ? checked::neg(s) : s); };
       if (a == three) {
         total(s3);
         s1 = s2 = s3 = 0;
@@ -82,9 +86,9 @@ void computeTotals(std::vector<Row>& rows) {
         s1 = 0;
       } else if (a == QLatin1String("0")) {
         const qint64 v = signedValue(r, c);
-        s3 += v;
-        s2 += v;
-        if (r.FlgE == 1) s1 += v;
+        checked::addTo(s3, v);
+        checked::addTo(s2, v);
+        if (r.FlgE == 1) checked::addTo(s1, v);
       }
     }
     // Levels 4, 5 and 51, from the first row: plain sums.
@@ -104,9 +108,9 @@ void computeTotals(std::vector<Row>& rows) {
         a4 = 0;
       } else if (a == QLatin1String("0")) {
         const qint64 v = r.v[c].raw();
-        a4 += v;
-        a5 += v;
-        a51 += v;
+        checked::addTo(a4, v);
+        checked::addTo(a5, v);
+        checked::addTo(a51, v);
       }
     }
     // Levels 6, 7 and 8: nets; 7 and 8 from the top of the statement.
@@ -122,9 +126,9 @@ void computeTotals(std::vector<Row>& rows) {
         d6 = 0;
       } else if (r.entered()) {
         const qint64 v = signedValue(r, c);
-        d6 += v;
-        d7 += v;
-        d8 += v;
+        checked::addTo(d6, v);
+        checked::addTo(d7, v);
+        checked::addTo(d8, v);
       }
     }
     // System rows: the last value met of the rows 150, 151 and 111.
@@ -141,10 +145,10 @@ void computeTotals(std::vector<Row>& rows) {
           g111 = r.v[c].raw();
           break;
         case 152:
-          r.v[c] = stored(g151 + g111);
+          r.v[c] = stored(checked::add(g151, g111));
           break;
         case 153:
-          r.v[c] = stored(g150 - g151);
+          r.v[c] = stored(checked::sub(g150, g151));
           break;
         default:
           break;
@@ -314,6 +318,13 @@ std::vector<Row> YosanCalc::recalc(int bId) {
 
 bool YosanCalc::saveRow(int bId, const Row& row) {
   if (locked()) return false;
+  // The figures entered (the others are computed from them).
+  for (const int c : {int(Tousho), int(Hosei1), int(Hosei2), int(Hosei3), int(Hosei4), int(Hosei5),
+                      int(Zennendo), int(Jinendo)})
+    if (!row.v[c].withinLimit()) {
+      ui().warning(amountLimitText());
+      return false;
+    }
   QString set;
   QVariantList binds;
   for (int c = 0; c < kColumns; ++c) {

@@ -47,7 +47,7 @@ const QString kWtbl9B = QStringLiteral(
     R"( PRIMARY KEY ("SNo"));)");
 
 using Money = std::optional<qint64>;  // raw units; empty until posted
-void add(Money& m, qint64 v) { m = m.value_or(0) + v; }
+void add(Money& m, qint64 v) { m = checked::add(m.value_or(0), v); }
 
 struct AccountRow {
   std::string name;  // without spaces
@@ -79,12 +79,12 @@ int SimplifiedTax::factorTenths(int cls) {
 
 SimplifiedTax::SideTax SimplifiedTax::side(qint64 raw, int cls) {
   const qint64 R = ratePercent(cls), Q = factorTenths(cls);
-  const qint64 magnitude = raw < 0 ? -raw : raw;
+  const qint64 magnitude = raw < 0 ? checked::neg(raw) : raw;
   // x = Trunc(a / (1 + R/100) + 0.5) with a = raw / kScale, in integers.
-  const qint64 x =
-      (200 * magnitude + (100 + R) * Amount::kScale) / (2 * (100 + R) * Amount::kScale);
+  const qint64 x = checked::add(checked::mul(200, magnitude), (100 + R) * Amount::kScale) /
+                   (2 * (100 + R) * Amount::kScale);
   // t = Trunc(x × Q/10 × R/100 + 0.5).
-  const qint64 t = (2 * x * Q * R + 1000) / 2000;
+  const qint64 t = checked::add(checked::mul(2 * Q * R, x), 1000) / 2000;
   return raw < 0 ? SideTax{-x, -t} : SideTax{x, t};
 }
 
@@ -159,9 +159,10 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
         AccountRow& row = accounts[std::string(s.code)];
         if (row.name.empty()) row.name = plainName(s.name);
         const qint64 sign = i == 0 ? -1 : 1;
-        const SideTax st = side(sign * s.raw, s.cls);
-        const qint64 values[3] = {sign * s.raw, st.excluded * Amount::kScale,
-                                  st.tax * Amount::kScale};
+        const qint64 signedRaw = checked::mul(sign, s.raw);
+        const SideTax st = side(signedRaw, s.cls);
+        const qint64 values[3] = {signedRaw, checked::mul(st.excluded, Amount::kScale),
+                                  checked::mul(st.tax, Amount::kScale)};
         if (s.cls == 0) {
           for (int k = 0; k < 3; ++k) add(row.cells[0][size_t(k)], values[k]);
         } else if (s.cls >= 1 && s.cls <= 12) {
@@ -183,7 +184,7 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
         // Signed by the account's normal side; an account of another FlgC
         // gets no amount.
         if (s.flgC == 0 || s.flgC == 1)
-          row9B[5].setInteger((s.flgC == 0) == (i == 0) ? s.raw : -s.raw);
+          row9B[5].setInteger((s.flgC == 0) == (i == 0) ? s.raw : checked::neg(s.raw));
         else
           row9B[5].kind = Cell::Null;
         setText(row9B[6], lines.text(0));

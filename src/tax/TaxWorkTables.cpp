@@ -70,7 +70,7 @@ struct Account {
   std::array<std::optional<qint64>, kClassSlots> byClass{};
 };
 
-void add(std::optional<qint64>& sum, qint64 v) { sum = sum.value_or(0) + v; }
+void add(std::optional<qint64>& sum, qint64 v) { sum = checked::add(sum.value_or(0), v); }
 
 // One side of a line as read.
 struct Side {
@@ -413,7 +413,7 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
       if (i == 0) a->kubun = s.hasClass ? std::optional<qint64>(s.cls) : std::nullopt;
       const int sign = sideSign(s, i == 0);
       if (!s.hasClass || sign == 0) continue;
-      const qint64 v = sign * s.raw;
+      const qint64 v = checked::mul(sign, s.raw);
       add(a->kin, v);
       if (hasClassColumn(s.cls)) add(a->byClass[size_t(s.cls)], v);
       if (!a->flgF) a->flgF = s.cls;
@@ -437,7 +437,7 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
         setNull(row9b[8]);
       const int sign = sideSign(s, i == 0);
       if (sign != 0)
-        setInt(row9b[9], sign * s.raw);
+        setInt(row9b[9], checked::mul(sign, s.raw));
       else
         setNull(row9b[9]);
       if (hasClassColumn(s.cls)) {
@@ -475,8 +475,8 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
       if (flgC == 0 || flgC == 1) {
         const qint64 sign = (flgC == 0) == debit ? 1 : -1;
         const size_t amountColumn = s.cls >= 11 ? 8 : 5;  // kin5 (reduced) or kin2
-        setInt(row9[amountColumn], sign * s.raw);
-        setInt(row9[flgC == 0 ? 6 : 7], sign * t * Amount::kScale);
+        setInt(row9[amountColumn], checked::mul(sign, s.raw));
+        setInt(row9[flgC == 0 ? 6 : 7], checked::mul(sign, checked::mul(t, Amount::kScale)));
       }
       out9.add(row9);
     }

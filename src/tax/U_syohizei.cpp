@@ -15,8 +15,8 @@
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "tax/TaxPeriodBoxes.h"
+#include "widgets/LibMail.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ void Tsyohizei::BitBtn1Click() {
 
 void Tsyohizei::Panel8Click() {
   DM().HelpURL = manualAddress();
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }
 
 int openSyohizei(QWidget* parent) {

@@ -14,9 +14,9 @@
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "tax/SimplifiedTax.h"
 #include "tax/TaxPeriodBoxes.h"
+#include "widgets/LibMail.h"
 
 namespace {
 const QString kBadDate = QStringLiteral("日付に誤りがあります。");
@@ -133,7 +133,7 @@ void Tsyohizei2::BitBtn1Click() {
 
 void Tsyohizei2::Panel8Click() {
   DM().HelpURL = manualAddress();
-  shell::openUrl(DM().HelpURL);
+  openHelp(DM().HelpURL);
 }
 
 int openSyohizei2(QWidget* parent) {

@@ -20,8 +20,7 @@ Amount sumOf(const char* side, int department, const QString& code) {
 }  // namespace
 
 QString BudgetFigures::figureText(const Amount& amount) {
-  const qint64 yen = std::llround(double(amount.raw()) / double(Amount::kScale));
-  return QLocale(QLocale::English).toString(yen);
+  return QLocale(QLocale::English).toString(amount.yen());
 }
 
 BudgetFigures BudgetInfo::read(int department, const QString& code) {
@@ -50,13 +49,13 @@ BudgetFigures BudgetInfo::read(int department, const QString& code) {
     q.finish();
     const Amount debit = sumOf("L", department, code);
     const Amount credit = sumOf("R", department, code);
-    f.posted =
-        Amount::fromRaw((flgC == 1 ? credit.raw() - debit.raw() : debit.raw() - credit.raw()));
+    f.posted = Amount::fromRaw(flgC == 1 ? checked::sub(credit.raw(), debit.raw())
+                                         : checked::sub(debit.raw(), credit.raw()));
     if (balanceSheet) {
       f.budget = Amount::fromRaw(opening.raw());
       f.captions = {QStringLiteral("期首繰越"), QStringLiteral("増 減 額"),
                     QStringLiteral("残高合計")};
-      f.difference = Amount::fromRaw(f.budget.raw() + f.posted.raw());
+      f.difference = Amount::fromRaw(checked::add(f.budget.raw(), f.posted.raw()));
     } else {
       db::Query q2(db::AAA);
       q2.prepareOrThrow(QStringLiteral(
@@ -66,7 +65,7 @@ BudgetFigures BudgetInfo::read(int department, const QString& code) {
         f.budget = Amount::fromRaw(db::moneyFromSql(q2.value(0)).raw());
         name = q2.value(1).toString();
       }
-      f.difference = Amount::fromRaw(f.budget.raw() - f.posted.raw());
+      f.difference = Amount::fromRaw(checked::sub(f.budget.raw(), f.posted.raw()));
     }
   }
   f.accountLine = QStringLiteral("%1 %2").arg(code, 5).arg(DelSpace(name));

@@ -21,9 +21,8 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().t
 
 int intOr(const QVariant& v, int fallback = 0) { return v.isNull() ? fallback : v.toInt(); }
 
-qint64 wholeYen(const QVariant& sum) {
-  return std::llround(double(db::moneyFromSql(sum).raw()) / 10000.0);
-}
+// Whole yen, rounded half away from zero, on the exact units.
+qint64 wholeYen(const QVariant& sum) { return db::moneyFromSql(sum).yen(); }
 
 QDate fiscalStart() {
   return db::dateFromSql(
@@ -34,6 +33,15 @@ QString accountName(const QString& code) {
   const QVariant v = db::scalar(
       db::AAA, QStringLiteral(R"(SELECT "科目名" FROM "kamoku" WHERE "code" = ?)"), {code});
   return ZenSpaceTrim(text(v)).left(kNameChars);
+}
+
+// FlgF of every account that has one: the default tax class by code.
+QHash<QString, QVariant> defaultTaxClasses() {
+  QHash<QString, QVariant> out;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral(R"(SELECT "code", "FlgF" FROM "kamoku" WHERE "FlgF" IS NOT NULL)"));
+  while (q.next()) out.insert(text(q.value(0)), q.value(1));
+  return out;
 }
 
 }  // namespace
@@ -111,6 +119,7 @@ QString CashBook::rowName(const CashRow& row) {
 
 void CashBook::getdata() {
   loaded_ = false;
+  unsaved_ = false;
   rows_.clear();
   hiddenRows_ = 0;
   capture_.reset();
@@ -199,8 +208,9 @@ bool CashBook::putdata() {
     db::Query insert(db::AAA);
     insert.prepareOrThrow(QStringLiteral(
         R"(INSERT INTO "denpyou1" ("hizuke", "Lcode", "LHcode", "Rcode", "RHcode", "Lkingaku",
-           "Rkingaku", "tekiyou1", "tekiyou2", "FlgT", "SNo", "Sub_No")
-           VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+           "Rkingaku", "tekiyou1", "tekiyou2", "FlgT", "SNo", "Sub_No", "LflgS", "RflgS")
+           VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    std::optional<QHash<QString, QVariant>> classes;  // read at the first new line
     for (const CashRow& row : rows_) {
       if (row.SNo == 0 || !row.hizuke.isValid() || row.ACode.isEmpty() || row.BCode.isEmpty() ||
           (row.Ikingaku.isEmpty() && row.Okingaku.isEmpty())) {
@@ -241,9 +251,16 @@ bool CashBook::putdata() {
                                 row.SNo,
                                 row.Sub_No};
       update.bindAll(values + QVariantList{row.FlgT}).execOrThrow();
-      if (update.rowsAffected() == 0) insert.bindAll(values).execOrThrow();
+      if (update.rowsAffected() == 0) {
+        // A new line takes the default tax classes of its two accounts, as
+        // the entry screen gives them; a stored line keeps its own.
+        if (!classes) classes = defaultTaxClasses();
+        insert.bindAll(values + QVariantList{classes->value(lcode), classes->value(rcode)})
+            .execOrThrow();
+      }
     }
     tx.commit();
+    unsaved_ = false;
     return true;
   } catch (const db::DbError& e) {
     incomplete_ = true;
@@ -280,6 +297,7 @@ std::optional<int> CashBook::newVoucher(const QDate& carried) {
   if (!date.isValid()) date = rows_.isEmpty() ? Clock::today() : rows_.last().hizuke;
   if (!date.isValid()) date = Clock::today();
   rows_.append(newRow(numberFor(), 1, date));
+  unsaved_ = true;
   capture_.reset();
   return int(rows_.size()) - 1;
 }
@@ -311,6 +329,7 @@ std::optional<int> CashBook::addLine(int current, std::optional<int> capturedSNo
       if (rows_[i].SNo == sno && rows_[i].Sub_No == highest) at = i + 1;
   }
   rows_.insert(at, row);
+  unsaved_ = true;
   return at;
 }
 
@@ -336,6 +355,13 @@ std::optional<int> CashBook::resolveBlankRow(int index, bool join) {
   return newVoucher();
 }
 
+void CashBook::deleteStored(const CashRow& row) {
+  db::exec(
+      db::AAA,
+      QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" = ? AND "Sub_No" = ? AND "FlgT" = ?)"),
+      {row.SNo, row.Sub_No, row.FlgT});
+}
+
 bool CashBook::deleteRow(int index) {
   if (locked() || index < 0 || index >= rows_.size()) return false;
   if (lastSaveFailed()) {
@@ -343,40 +369,59 @@ bool CashBook::deleteRow(int index) {
     return false;
   }
   const CashRow row = rows_[index];
-  if (ui().ask({rowName(row) + QStringLiteral("の伝票を削除してもよいですか？"),
-                QuestionIcon::Warning, Buttons::YesNo, Answer::No}) != Answer::Yes)
+  const bool yes = ui().ask({rowName(row) + QStringLiteral("の伝票を削除してもよいですか？"),
+                             QuestionIcon::Warning, Buttons::YesNo, Answer::No}) == Answer::Yes;
+  if (!yes && unsaved_) {
+    // Reloading would lose what was typed: the rows stay.
+    incomplete_ = false;
     return false;
-  try {
-    db::Transaction tx(db::AAA);
-    db::exec(
-        db::AAA,
-        QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" = ? AND "Sub_No" = ? AND "FlgT" = ?)"),
-        {row.SNo, row.Sub_No, row.FlgT});
-    rows_.removeAt(index);
-    putdata();
-    // The voucher's remaining lines, of every department, numbered 1, 2, 3, …
-    // in line order; ascending, so a new number is always free.
-    QList<int> lines;
-    {
-      db::Query q(db::AAA);
-      q.prepareOrThrow(
-          QStringLiteral(R"(SELECT "Sub_No" FROM "denpyou1" WHERE "SNo" = ? ORDER BY "Sub_No")"));
-      q.bindAll({row.SNo}).execOrThrow();
-      while (q.next()) lines.append(q.value(0).toInt());
+  }
+  if (yes) {
+    try {
+      db::Transaction tx(db::AAA);
+      deleteStored(row);
+      rows_.removeAt(index);
+      if (!putdata()) {
+        // The rows stay unsaved in the grid, numbered as they are: the line
+        // is deleted, the voucher keeps a gap.
+        tx.commit();
+        return true;
+      }
+      // The voucher's remaining lines, of every department, numbered 1, 2, 3, …
+      // in line order; ascending, so a new number is always free.
+      QList<int> lines;
+      {
+        db::Query q(db::AAA);
+        q.prepareOrThrow(
+            QStringLiteral(R"(SELECT "Sub_No" FROM "denpyou1" WHERE "SNo" = ? ORDER BY "Sub_No")"));
+        q.bindAll({row.SNo}).execOrThrow();
+        while (q.next()) lines.append(q.value(0).toInt());
+      }
+      for (int i = 0; i < lines.size(); ++i)
+        if (lines[i] != i + 1)
+          db::exec(db::AAA,
+                   QStringLiteral(
+                       R"(UPDATE "denpyou1" SET "Sub_No" = ? WHERE "SNo" = ? AND "Sub_No" = ?)"),
+                   {i + 1, row.SNo, lines[i]});
+      tx.commit();
+    } catch (const db::DbError& e) {
+      ui().information(QStringLiteral("[エラー] ") + e.message());
     }
-    for (int i = 0; i < lines.size(); ++i)
-      if (lines[i] != i + 1)
-        db::exec(db::AAA,
-                 QStringLiteral(
-                     R"(UPDATE "denpyou1" SET "Sub_No" = ? WHERE "SNo" = ? AND "Sub_No" = ?)"),
-                 {i + 1, row.SNo, lines[i]});
-    tx.commit();
-  } catch (const db::DbError& e) {
-    ui().information(QStringLiteral("[エラー] ") + e.message());
   }
   setFund(fund_);
   getdata();
   incomplete_ = false;
+  return yes;
+}
+
+bool CashBook::deleteRecord(int index) {
+  if (locked() || index < 0 || index >= rows_.size()) return false;
+  if (ui().ask({QStringLiteral("この行を削除しますか？"), QuestionIcon::Question, Buttons::OkCancel,
+                Answer::Cancel}) != Answer::Ok)
+    return false;
+  const CashRow row = rows_[index];
+  if (row.SNo != 0) deleteStored(row);
+  rows_.removeAt(index);
   return true;
 }
 
@@ -424,6 +469,7 @@ bool CashBook::post(int index) {
 }
 
 void CashBook::setCounter(int index, const QString& code) {
+  unsaved_ = true;
   CashRow& row = rows_[index];
   row.BCode = code;
   row.kamokumei = accountName(code);
@@ -431,6 +477,7 @@ void CashBook::setCounter(int index, const QString& code) {
 }
 
 void CashBook::setCounterSub(int index, const QString& sub) {
+  unsaved_ = true;
   CashRow& row = rows_[index];
   row.BHcode = sub;
   row.hojomei = subAccountName(row.BCode, sub);
@@ -463,11 +510,11 @@ CashBook::Figures CashBook::figures() const {
   const QDate k = fiscalStart();
   Figures f;
   const qint64 before =
-      k.isValid() ? sum("L", k, from_.addDays(-1)) - sum("R", k, from_.addDays(-1)) : 0;
-  f.kurikoshi = wholeYen(opening) + before;
+      k.isValid() ? checked::sub(sum("L", k, from_.addDays(-1)), sum("R", k, from_.addDays(-1))) : 0;
+  f.kurikoshi = checked::add(wholeYen(opening), before);
   f.receipts = sum("L", from_, to_);
   f.payments = sum("R", from_, to_);
-  f.balance = f.kurikoshi + f.receipts - f.payments;
+  f.balance = checked::sub(checked::add(f.kurikoshi, f.receipts), f.payments);
   return f;
 }
 

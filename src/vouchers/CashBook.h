@@ -5,6 +5,10 @@
 // ('AAA'), the same amount on both sides: a receipt puts the fund account on
 // the debit side, a payment on the credit side.
 //
+// A line the book writes for the first time gets the default tax classes
+// (kamoku FlgF) of its two accounts, as the entry screen gives them; a stored
+// line keeps its classes, whatever the book changes in it.
+//
 // The rows are held here, in the order of the grid. The class shows its messages through ui() and
 // never writes while the data set is locked (DataLock 1): every save is then a successful no-op,
 // and adding or deleting rows is refused.
@@ -81,7 +85,14 @@ class CashBook {
   void getdata();
   bool loaded() const { return loaded_; }
   const QList<CashRow>& rows() const { return rows_; }
-  CashRow& row(int index) { return rows_[index]; }
+  // A row to change (the change counts as unsaved).
+  CashRow& row(int index) {
+    unsaved_ = true;
+    return rows_[index];
+  }
+  // True when the rows hold what the journal does not: cells changed or rows
+  // added since the last load or successful save.
+  bool unsaved() const { return unsaved_; }
   // Every loaded row of the fund account whichever sub-account, with the
   // rows added since.
   int count() const { return hiddenRows_ + int(rows_.size()); }
@@ -100,8 +111,16 @@ class CashBook {
   std::optional<int> addLine(int current, std::optional<int> capturedSNo = {},
                              QDate capturedDate = QDate());
   // Deletes a row after the question ("削　除"), saves and renumbers the
-  // voucher's lines; then reloads. False when nothing was deleted.
+  // voucher's lines. Whatever the answer, the fund sub-account goes back to
+  // the first one and the book is reloaded, except where that would throw
+  // away unsaved rows: after No, and after a save that failed (the line is
+  // then deleted without renumbering), the rows stay as they are. False when
+  // nothing was deleted.
   bool deleteRow(int index);
+  // The grid's own record deletion (Ctrl+Del), after its question: the row
+  // and its stored journal line go; the voucher's other lines keep their
+  // numbers, and nothing is saved or reloaded. False when nothing was deleted.
+  bool deleteRecord(int index);
 
   // The checks made when a row is posted (after the first load): true when
   // the date was put back to the voucher's.
@@ -140,6 +159,8 @@ class CashBook {
   CashRow newRow(int sno, int subNo, const QDate& date) const;
   bool locked() const;
   static int highestLine(int sno);
+  // Deletes the stored journal line of a row (none for a new row).
+  static void deleteStored(const CashRow& row);
 
   TDM& dm_;
   int department_ = 0;
@@ -150,5 +171,6 @@ class CashBook {
   bool loaded_ = false;
   bool incomplete_ = false;
   bool invalidSub_ = false;
+  bool unsaved_ = false;
   std::optional<Capture> capture_;
 };

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include "core/AmountLimit.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
@@ -150,9 +151,12 @@ void EntryKeyFlow::enter(QLineEdit* e, Field f, int line) {
       enterSubAccount(f == Field::LHcode ? Debit : Credit, line);
       break;
     case Field::LKingaku:
-    case Field::RKingaku:
-      holds = enterAmount(f == Field::LKingaku ? Debit : Credit, line);
+    case Field::RKingaku: {
+      const std::optional<bool> toClass = enterAmount(f == Field::LKingaku ? Debit : Credit, line);
+      if (!toClass) return;  // beyond the limit: the focus stays
+      holds = *toClass;
       break;
+    }
     case Field::LflgS:
     case Field::RflgS:
       put(lineOf(line));
@@ -247,9 +251,13 @@ void EntryKeyFlow::enterSubAccount(Side side, int line) {
   put(l);
 }
 
-bool EntryKeyFlow::enterAmount(Side side, int line) {
+std::optional<bool> EntryKeyFlow::enterAmount(Side side, int line) {
   const bool debit = side == Debit;
   TDenpyou3 l = lineOf(line);
+  if (!(debit ? l.Lkingaku : l.Rkingaku).withinLimit()) {
+    ui().warning(amountLimitText());
+    return std::nullopt;
+  }
   if (!debit && !l.LCode.isEmpty() && fieldAt(Field::RKingaku, line)->text().trimmed().isEmpty())
     l.Rkingaku = l.Lkingaku;
   QString& taxClass = debit ? l.LflgS : l.RflgS;

@@ -46,7 +46,7 @@ class EntryKeyFlow : public QObject {
   // nothing when the focus stays.
   std::optional<bool> enterCode(Side side, int line);
   void enterSubAccount(Side side, int line);
-  bool enterAmount(Side side, int line);
+  std::optional<bool> enterAmount(Side side, int line);
   void enterDescription1(int line);
   std::optional<bool> enterDepartment(int line);
   void copyAbove(int line);

@@ -248,8 +248,8 @@ JournalSearch::Totals JournalSearch::totals() {
   Totals t;
   if (q.next()) {
     t.count = q.value(0).toInt();
-    t.debit = Amount::fromRaw(q.value(1).toLongLong());
-    t.credit = Amount::fromRaw(q.value(2).toLongLong());
+    t.debit = Amount::fromRaw(db::checkedSum(q.value(1)));
+    t.credit = Amount::fromRaw(db::checkedSum(q.value(2)));
   }
   return t;
 }

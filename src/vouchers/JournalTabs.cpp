@@ -23,6 +23,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/WebAddresses.h"
 #include "masters/PickerTable.h"
 #include "masters/U_hojo_SEL.h"
 #include "masters/U_kamoku_SEL.h"
@@ -32,6 +33,7 @@
 #include "vouchers/JournalList.h"
 #include "vouchers/JournalSearchPrint.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -58,10 +60,11 @@ QLabel* nameLabel(const QString& name) {
   return l;
 }
 
-QLabel* help(const QString& name, const QString& text) {
+QLabel* help(const QString& name, const QString& text, const QString& address) {
   auto* l = new QLabel(text);
   l->setObjectName(name);
   l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
+  attachHelp(l, address);
   return l;
 }
 
@@ -118,7 +121,8 @@ JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
   top->addWidget(excel);
   top->addStretch(1);
-  top->addWidget(help(QStringLiteral("HelpList"), QStringLiteral("仕訳一覧表及び仕訳検索について")));
+  top->addWidget(help(QStringLiteral("HelpList"), QStringLiteral("仕訳一覧表及び仕訳検索について"),
+                      WebAddresses::manualJournalList()));
   v->addLayout(top);
 
   model_ = new JournalList(this);
@@ -147,7 +151,8 @@ std::optional<int> JournalListPanel::filterDepartment() const {
 
 void JournalListPanel::showRow(int row) {
   for (int c : {JournalList::tekiyou1, JournalList::tekiyou2}) grid_->setColumnWidth(c, 200);
-  for (int c : {JournalList::SNo, JournalList::hizuke, JournalList::Lkingaku, JournalList::Rkingaku})
+  for (int c :
+       {JournalList::SNo, JournalList::hizuke, JournalList::Lkingaku, JournalList::Rkingaku})
     grid_->setColumnWidth(c, 84);
   for (int c : {JournalList::Lcode, JournalList::Rcode}) grid_->setColumnWidth(c, 64);
   for (int c : {JournalList::Sub_No, JournalList::LHcode, JournalList::RHcode})
@@ -207,7 +212,10 @@ QVariant JournalSearchModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ForegroundRole && r.compound()) return QBrush(Qt::blue);
   if (role == Qt::TextAlignmentRole) {
     switch (index.column()) {
-      case SNo: case Sub_No: case Lkingaku: case Rkingaku:
+      case SNo:
+      case Sub_No:
+      case Lkingaku:
+      case Rkingaku:
         return int(Qt::AlignRight | Qt::AlignVCenter);
       default:
         return QVariant();
@@ -216,28 +224,50 @@ QVariant JournalSearchModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
   const bool edit = role == Qt::EditRole;
   switch (index.column()) {
-    case SNo: return r.SNo;
-    case Sub_No: return r.Sub_No;
-    case hizuke: return fmt::formatDate(QStringLiteral("yyyy/mm/dd"), r.hizuke);
-    case FlgU: return r.FlgU;
-    case FlgV: return r.FlgV;
-    case Lkingaku: return edit ? r.Lkingaku.plainText() : amountText(r.Lkingaku);
-    case Rkingaku: return edit ? r.Rkingaku.plainText() : amountText(r.Rkingaku);
-    case LflgS: return r.LflgS;
-    case Lcode: return r.Lcode;
-    case Lkamokumei: return r.Lkamokumei;
-    case LHcode: return r.LHcode;
-    case LHkamokumei: return r.LHkamokumei;
-    case RflgS: return r.RflgS;
-    case Rcode: return r.Rcode;
-    case Rkamokumei: return r.Rkamokumei;
-    case RHcode: return r.RHcode;
-    case RHkamokumei: return r.RHkamokumei;
-    case tekiyou1: return r.tekiyou1;
-    case tekiyou2: return r.tekiyou2;
-    case FlgW: return r.FlgW;
-    case FlgT: return r.FlgT;
-    default: return QVariant();
+    case SNo:
+      return r.SNo;
+    case Sub_No:
+      return r.Sub_No;
+    case hizuke:
+      return fmt::formatDate(QStringLiteral("yyyy/mm/dd"), r.hizuke);
+    case FlgU:
+      return r.FlgU;
+    case FlgV:
+      return r.FlgV;
+    case Lkingaku:
+      return edit ? r.Lkingaku.plainText() : amountText(r.Lkingaku);
+    case Rkingaku:
+      return edit ? r.Rkingaku.plainText() : amountText(r.Rkingaku);
+    case LflgS:
+      return r.LflgS;
+    case Lcode:
+      return r.Lcode;
+    case Lkamokumei:
+      return r.Lkamokumei;
+    case LHcode:
+      return r.LHcode;
+    case LHkamokumei:
+      return r.LHkamokumei;
+    case RflgS:
+      return r.RflgS;
+    case Rcode:
+      return r.Rcode;
+    case Rkamokumei:
+      return r.Rkamokumei;
+    case RHcode:
+      return r.RHcode;
+    case RHkamokumei:
+      return r.RHkamokumei;
+    case tekiyou1:
+      return r.tekiyou1;
+    case tekiyou2:
+      return r.tekiyou2;
+    case FlgW:
+      return r.FlgW;
+    case FlgT:
+      return r.FlgT;
+    default:
+      return QVariant();
   }
 }
 
@@ -245,9 +275,11 @@ QVariant JournalSearchModel::headerData(int section, Qt::Orientation orientation
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return QAbstractTableModel::headerData(section, orientation, role);
   static const QStringList titles = {
-      "伝票番号", "枝番",     "日付",   "*1",         "*2",     "借方金額",   "貸方金額",
-      "借方税",   "借方科目", "借方科目名", "補助", "借方補助科目名", "貸方税", "貸方科目",
-      "貸方科目名", "補助",   "貸方補助科目名", "摘要名１", "摘要名２", "内取", "部門"};
+      "伝票番号", "枝番",           "日付",     "*1",       "*2",
+      "借方金額", "貸方金額",       "借方税",   "借方科目", "借方科目名",
+      "補助",     "借方補助科目名", "貸方税",   "貸方科目", "貸方科目名",
+      "補助",     "貸方補助科目名", "摘要名１", "摘要名２", "内取",
+      "部門"};
   return titles.value(section);
 }
 
@@ -255,8 +287,14 @@ Qt::ItemFlags JournalSearchModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   if (locked_ || rows_[index.row()].compound()) return f;
   switch (index.column()) {
-    case SNo: case Sub_No: case hizuke: case Rkingaku: case Lkamokumei: case LHkamokumei:
-    case Rkamokumei: case RHkamokumei:
+    case SNo:
+    case Sub_No:
+    case hizuke:
+    case Rkingaku:
+    case Lkamokumei:
+    case LHkamokumei:
+    case Rkamokumei:
+    case RHkamokumei:
       return f;
     default:
       return f | Qt::ItemIsEditable;
@@ -302,28 +340,51 @@ bool JournalSearchModel::setData(const QModelIndex& index, const QVariant& value
     if (!n) return false;  // the edit is cancelled
     target = text;
     name = *n;
-    if (!subCode.isEmpty()) subName = JournalSearch::subAccountName(text, subCode).value_or(QString());
+    if (!subCode.isEmpty())
+      subName = JournalSearch::subAccountName(text, subCode).value_or(QString());
     return true;
   };
   bool ok = true;
   switch (index.column()) {
-    case FlgU: ok = flag(r.FlgU, 1); break;
-    case FlgV: ok = flag(r.FlgV, 1); break;
-    case LflgS: ok = flag(r.LflgS, 20); break;
-    case RflgS: ok = flag(r.RflgS, 20); break;
-    case FlgW: ok = flag(r.FlgW, 32767); break;
+    case FlgU:
+      ok = flag(r.FlgU, 1);
+      break;
+    case FlgV:
+      ok = flag(r.FlgV, 1);
+      break;
+    case LflgS:
+      ok = flag(r.LflgS, 20);
+      break;
+    case RflgS:
+      ok = flag(r.RflgS, 20);
+      break;
+    case FlgW:
+      ok = flag(r.FlgW, 32767);
+      break;
     case Lkingaku: {
       const std::optional<Amount> a = Amount::parse(text);
       ok = a.has_value();
       if (ok) r.Lkingaku = *a;
       break;
     }
-    case Lcode: ok = account(r.Lcode, r.Lkamokumei, r.LHcode, r.LHkamokumei); break;
-    case Rcode: ok = account(r.Rcode, r.Rkamokumei, r.RHcode, r.RHkamokumei); break;
-    case LHcode: ok = sub(r.Lcode, r.LHcode, r.LHkamokumei); break;
-    case RHcode: ok = sub(r.Rcode, r.RHcode, r.RHkamokumei); break;
-    case tekiyou1: r.tekiyou1 = LeftByteStr(value.toString(), 40); break;
-    case tekiyou2: r.tekiyou2 = LeftByteStr(value.toString(), 40); break;
+    case Lcode:
+      ok = account(r.Lcode, r.Lkamokumei, r.LHcode, r.LHkamokumei);
+      break;
+    case Rcode:
+      ok = account(r.Rcode, r.Rkamokumei, r.RHcode, r.RHkamokumei);
+      break;
+    case LHcode:
+      ok = sub(r.Lcode, r.LHcode, r.LHkamokumei);
+      break;
+    case RHcode:
+      ok = sub(r.Rcode, r.RHcode, r.RHkamokumei);
+      break;
+    case tekiyou1:
+      r.tekiyou1 = LeftByteStr(value.toString(), 40);
+      break;
+    case tekiyou2:
+      r.tekiyou2 = LeftByteStr(value.toString(), 40);
+      break;
     case FlgT: {
       bool isNumber = false;
       const int code = text.toInt(&isNumber);
@@ -337,7 +398,8 @@ bool JournalSearchModel::setData(const QModelIndex& index, const QVariant& value
       r.FlgT = code;
       break;
     }
-    default: return false;
+    default:
+      return false;
   }
   if (!ok) return false;
   if (!JournalSearch::putRow(r)) return false;
@@ -355,19 +417,22 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
     : QWidget(parent), host_(std::move(host)) {
   auto* v = new QVBoxLayout(this);
   auto* notes = new QHBoxLayout;
-  auto* note1 = new QLabel(QStringLiteral("複合仕訳がある場合は、検索条件により\n"
-                                          "借方合計＝貸方合計にならない場合もあります。"));
+  auto* note1 =
+      new QLabel(QStringLiteral("複合仕訳がある場合は、検索条件により\n"
+                                "借方合計＝貸方合計にならない場合もあります。"));
   note1->setObjectName(QStringLiteral("SearchNote1"));
-  auto* note2 = new QLabel(QStringLiteral("単一仕訳は、この画面でも編集できます。\n"
-                                          "複合仕訳（青色）の場合は、ダブルクリックして\n"
-                                          "「仕訳入力」画面で編集してください。"));
+  auto* note2 =
+      new QLabel(QStringLiteral("単一仕訳は、この画面でも編集できます。\n"
+                                "複合仕訳（青色）の場合は、ダブルクリックして\n"
+                                "「仕訳入力」画面で編集してください。"));
   note2->setObjectName(QStringLiteral("SearchNote2"));
   note2->setStyleSheet(QStringLiteral("color: #0000c0;"));
   notes->addWidget(note1);
   notes->addSpacing(24);
   notes->addWidget(note2);
   notes->addStretch(1);
-  notes->addWidget(help(QStringLiteral("HelpSearch"), QStringLiteral("仕訳検索について")));
+  notes->addWidget(help(QStringLiteral("HelpSearch"), QStringLiteral("仕訳検索について"),
+                        WebAddresses::manualJournalSearch()));
   v->addLayout(notes);
 
   auto* conditions = new QHBoxLayout;
@@ -455,7 +520,9 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
                           {QStringLiteral("伝票番号"), QStringLiteral("日付")}, nullptr, 2);
   order_->setItemIndex(0);
   ranges->addWidget(order_, 2, 0, 1, 5);
-  conditions->addLayout(ranges);
+  // Under the department and the voucher kind, so that the conditions fit a
+  // screen 1280 pixels wide.
+  left->addLayout(ranges);
 
   auto* buttons = new QVBoxLayout;
   run_ = button(QStringLiteral("Button15"), QStringLiteral("検索実行"));
@@ -574,8 +641,7 @@ void JournalSearchPanel::accountEnter(QLineEdit* box, QLabel* name, QWidget* nex
   next->setFocus();
 }
 
-void JournalSearchPanel::subEnter(QLineEdit* box, QLineEdit* account, QLabel* name,
-                                  QWidget* next) {
+void JournalSearchPanel::subEnter(QLineEdit* box, QLineEdit* account, QLabel* name, QWidget* next) {
   if (box->text().trimmed().isEmpty()) {
     name->clear();
   } else {
@@ -697,14 +763,16 @@ JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
     : QWidget(parent), host_(std::move(host)) {
   auto* v = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  auto* say = new QLabel(QStringLiteral("「点検」ボタンを押してください。リストアップされなければ正常です。"));
+  auto* say = new QLabel(
+      QStringLiteral("「点検」ボタンを押してください。リストアップされなければ正常です。"));
   say->setObjectName(QStringLiteral("CheckNote"));
   top->addWidget(say);
   QPushButton* run = button(QStringLiteral("BitBtn10"), QStringLiteral("仕訳の点検"));
   connect(run, &QPushButton::clicked, this, [this] { this->run(); });
   top->addWidget(run);
   top->addStretch(1);
-  top->addWidget(help(QStringLiteral("HelpCheck"), QStringLiteral("仕訳点検について")));
+  top->addWidget(help(QStringLiteral("HelpCheck"), QStringLiteral("仕訳点検について"),
+                      WebAddresses::manualJournalCheck()));
   v->addLayout(top);
   grid_ = table(QStringLiteral("CheckGrid"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

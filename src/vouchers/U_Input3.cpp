@@ -19,14 +19,17 @@
 
 #include "core/BumonCheck.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WebAddresses.h"
 #include "vouchers/EntryKeyFlow.h"
 #include "vouchers/U_Input3Pform.h"
 #include "vouchers/U_cyosyosettei.h"
 #include "vouchers/VoucherLinePanel.h"
 #include "vouchers/VoucherWriter.h"
 #include "vouchers/print/VoucherPrintTexts.h"
+#include "widgets/LibMail.h"
 
 namespace {
 
@@ -301,6 +304,8 @@ QWidget* TInput3::buildHead() {
   help1->setObjectName(QStringLiteral("HelpEntry"));
   auto* help2 = label(QStringLiteral("ひな型登録・読込"));
   help2->setObjectName(QStringLiteral("HelpTemplate"));
+  attachHelp(help1, WebAddresses::manualVoucherEntry());
+  attachHelp(help2, WebAddresses::manualVoucherTemplates());
   for (QLabel* l : {help1, help2}) {
     l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 4px;"));
     row2->addWidget(l);
@@ -366,11 +371,11 @@ void TInput3::buildLines() {
   heading(QStringLiteral("借方科目コード"), 60);
   heading(QStringLiteral("補助科目コード"), 52);
   heading(QStringLiteral("借方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 48);
+  heading(QStringLiteral("消費税\n区分"), 48);
   heading(QStringLiteral("貸方科目コード"), 60);
   heading(QStringLiteral("補助科目コード"), 52);
   heading(QStringLiteral("貸方金額"), 110);
-  heading(QStringLiteral("消費税区分"), 48);
+  heading(QStringLiteral("消費税\n区分"), 48);
   heading(QStringLiteral("摘要名1\n摘要名２"), 0, 1);
   deptHeading_ = heading(QStringLiteral("部門"), 110);
   // Small type on up to two lines: the code headings fit their boxes.
@@ -461,7 +466,7 @@ bool TInput3::setUp() {
   settingUp_ = false;
   DataGet();
   applyLock();
-  setWindowTitle(QStringLiteral("データパス名【%1】").arg(dm.DataPathName));
+  setWindowTitle(screenTitle(dm, QStringLiteral("伝票入力")));
   day_->setFocus();
   return true;
 }
@@ -781,7 +786,38 @@ bool TInput3::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+bool TInput3::typedNewVoucher() const {
+  if (!entry_.isNewEntry()) return false;
+  const auto typed = [](const TDenpyou3& l) {
+    return l.hasCode() || l.Lkingaku.hasValue() || l.Rkingaku.hasValue() ||
+           !l.tekiyou1.trimmed().isEmpty() || !l.tekiyou2.trimmed().isEmpty();
+  };
+  // The lines as stored in the work table, and a field still being typed.
+  for (const TDenpyou3& l : entry_.workRows())
+    if (typed(l)) return true;
+  for (const VoucherLinePanel* p : lines_)
+    if (typed(p->line())) return true;
+  return false;
+}
+
+bool TInput3::mayClose() {
+  // Nothing to lose, or nothing that could be written.
+  if (DM().DataLock == 1 || !typedNewVoucher()) return true;
+  switch (ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
+                    QuestionIcon::Warning, Buttons::YesNoCancel})) {
+    case Answer::Yes:
+      // A refused write keeps the screen open on the typed voucher.
+      return writeShown();
+    case Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TInput3::done(int result) {
+  // The close button, Esc and the window's close box all end here.
+  if (!mayClose()) return;
   DM().writeRegist(kPopupRegist, {{QStringLiteral("P1"), popup_->isChecked() ? 1 : 0}});
   QDialog::done(result);
 }

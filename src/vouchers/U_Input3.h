@@ -87,6 +87,11 @@ class TInput3 : public QDialog {
   // The write action without the tab check (also Yes to the save question):
   // true when the voucher was written.
   bool writeShown();
+  // A new voucher with anything typed in its lines.
+  bool typedNewVoucher() const;
+  // Before the screen closes: the save question for a typed new voucher (Yes
+  // writes, No drops it, Cancel stays); false when the screen stays.
+  bool mayClose();
   void applyLock();
   void lineEdited(int lineNo);
   // Correction mode on the voucher the step reaches (in new-entry mode, the

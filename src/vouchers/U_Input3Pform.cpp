@@ -16,12 +16,13 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
-#include "platform/shell/Shell.h"
 #include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherPages.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 #include "widgets/LibEdit.h"
+#include "widgets/LibMail.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -117,11 +118,17 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   HelpPanel->setObjectName(QStringLiteral("HelpPanel"));
   HelpPanel->setTextFormat(Qt::RichText);
 
+  // The options that come and go with the order, the layout and the
+  // department keep their places; the date and number ranges share one.
+  printparts::keepPlaces(
+      {GroupBox1, GroupBox2, RadioGroup3, RadioGroup6, RadioGroup7, RadioGroup8, CheckBox1});
+  auto* range = new QGridLayout;
+  range->addWidget(GroupBox1, 0, 0);
+  range->addWidget(GroupBox2, 0, 0);
   auto* left = new QVBoxLayout;
   left->addWidget(departmentBox);
   left->addWidget(RadioGroup2);
-  left->addWidget(GroupBox1);
-  left->addWidget(GroupBox2);
+  left->addLayout(range);
   left->addWidget(RadioGroup1);
   left->addStretch();
   auto* right = new QVBoxLayout;
@@ -149,9 +156,8 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { execute(); });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
-  connect(HelpPanel, &QLabel::linkActivated, this, [] {
-    shell::openUrl(WebAddresses::site() + QStringLiteral("manual/denpyou_insatu.html"));
-  });
+  connect(HelpPanel, &QLabel::linkActivated, this,
+          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/denpyou_insatu.html")); });
   applyVisibility();
 }
 

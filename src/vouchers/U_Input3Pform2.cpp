@@ -17,6 +17,7 @@
 #include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherPrintTexts.h"
+#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -59,6 +60,8 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
   RadioGroup7 = new RadioGroup(QStringLiteral("RadioGroup7"), texts::kAdjusting,
                                texts::kAdjustingChoices, this);
   RadioGroup4->setVisible(false);
+  // "自動按分" comes and goes with the department and keeps its place.
+  printparts::keepPlaces({RadioGroup4});
 
   BitBtn1 = new QPushButton(texts::kRun);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

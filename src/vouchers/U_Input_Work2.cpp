@@ -14,6 +14,7 @@
 
 #include "core/Clock.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
@@ -21,7 +22,6 @@
 #include "masters/PickerTable.h"
 #include "masters/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
-#include "platform/shell/Shell.h"
 #include "vouchers/JournalRenumberer.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/ToolFormParts.h"
@@ -30,6 +30,7 @@
 #include "vouchers/U_denpyoReNo.h"
 #include "vouchers/U_denpyo_Bhenkou.h"
 #include "vouchers/U_denpyo_load.h"
+#include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -218,11 +219,11 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(about, &QPushButton::clicked, this, [] {
     DM().HelpURL = WebAddresses::manualVoucherTools();
-    shell::openUrl(QUrl(DM().HelpURL));
+    openHelp(DM().HelpURL);
   });
   connect(manual, &QPushButton::clicked, this, [] {
     DM().HelpURL = WebAddresses::manualVoucherLoad();
-    shell::openUrl(QUrl(DM().HelpURL));
+    openHelp(DM().HelpURL);
   });
   connect(BtnDelete, &QPushButton::clicked, this, &TInput_Work2::deleteRange);
   connect(BtnRenumber, &QPushButton::clicked, this, [this] { renumber(true); });
@@ -264,7 +265,7 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
 void TInput_Work2::activate() {
   TDM& dm = DM();
-  setWindowTitle(dm.CurBumonName.isEmpty() ? QStringLiteral("補助作業") : dm.CurBumonName);
+  setWindowTitle(screenTitle(dm, QStringLiteral("補助作業"), dm.CurBumonName));
   RadioGroup2->setItemIndex(dm.HeadM().value(QStringLiteral("PM15")).toInt());
   RadioGroup1->setItemIndex(dm.MHead().value(QStringLiteral("PM1")).toInt());
   DateEdit1->setDate(dm.KaikeiKisyu.isValid() ? dm.KaikeiKisyu : Clock::today());

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
@@ -83,12 +84,12 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Bhenkou::run);
 
   sourcePanel_->setVisible(DM().MHead().value(QStringLiteral("PM1")).toInt() == 0);
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
 }
 
 void Tdenpyo_Bhenkou::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  setWindowTitle(QStringLiteral("データパス名【") + DM().DataPathName + QStringLiteral("】"));
+  setWindowTitle(screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
 }
 
 void Tdenpyo_Bhenkou::listChosen(QComboBox* list) {

@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,9 +17,12 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "core/AmountLimit.h"
 #include "core/BumonCheck.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -164,6 +168,10 @@ class CashBookModel : public QAbstractTableModel {
         digits.remove(u',');
         const std::optional<Amount> a = Amount::parse(digits);
         if (!a) return false;
+        if (!a->withinLimit()) {
+          ui().warning(amountLimitText());
+          return false;
+        }
         (index.column() == Tinput4::ColIkingaku ? r.Ikingaku : r.Okingaku) = *a;
         break;
       }
@@ -194,18 +202,24 @@ class CashBookModel : public QAbstractTableModel {
 };
 
 // The grid: Enter runs the screen's flow, Down on the last row starts a new
-// row, any other key is refused while the data set is locked.
+// row, Ctrl+Del deletes the current record, any other key is refused while the
+// data set is locked.
 class CashGrid : public TLibXGrid {
  public:
   explicit CashGrid(QWidget* parent) : TLibXGrid(parent) {}
   std::function<void()> onEnter;
   std::function<void()> onBelowLast;
+  std::function<void()> onDeleteRecord;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != EditingState) {
       if (onEnter) onEnter();
+      return;
+    }
+    if (key == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+      if (onDeleteRecord) onDeleteRecord();
       return;
     }
     if (key == Qt::Key_Down && event->modifiers() == Qt::NoModifier && model() &&
@@ -316,9 +330,13 @@ void Tinput4::buildUi() {
   for (int c = ColTekiyou2 + 1; c < ColumnCount; ++c) grid_->setColumnHidden(c, true);
   const int widths[] = {70, 40, 90, 70, 150, 44, 110, 100, 100, 200, 200};
   for (int c = 0; c <= ColTekiyou2; ++c) grid_->setColumnWidth(c, widths[c]);
+  // Every amount an input accepts shows whole.
+  for (int c : {ColIkingaku, ColOkingaku})
+    grid_->setColumnWidth(c, std::max(widths[c], grid_->amountColumnWidth()));
   grid_->verticalHeader()->setDefaultSectionSize(24);
   grid_->onEnter = [this] { runHandler([this] { enterKey(); }); };
   grid_->onBelowLast = [this] { runHandler([this] { belowLast(); }); };
+  grid_->onDeleteRecord = [this] { runHandler([this] { deleteRecord(); }); };
   root->addWidget(grid_, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -442,7 +460,7 @@ void Tinput4::setUp() {
   busy_ = false;
   reload();
   applyLock();
-  setWindowTitle(QStringLiteral("データパス名【%1】").arg(dm.DataPathName));
+  setWindowTitle(screenTitle(dm, QStringLiteral("現金・預金入力")));
 }
 
 int Tinput4::exec() {
@@ -590,13 +608,25 @@ void Tinput4::deleteRow() {
     book_.deleteRow(row);
     return;
   }
-  if (book_.deleteRow(row)) {
-    fillSubAccounts();
-    model_->reset();
-    showCount();
-    if (!book_.rows().isEmpty()) select(int(book_.rows().size()) - 1, ColHizuke);
-  }
+  book_.deleteRow(row);
+  fillSubAccounts();
+  model_->reset();
+  if (!book_.unsaved()) model_->edited = false;
+  showCount();
+  // A reloaded book shows its last row; kept rows stay where they were.
+  const int count = int(book_.rows().size());
+  if (count > 0) select(book_.unsaved() ? std::min(row, count - 1) : count - 1, ColHizuke);
   grid_->setFocus();
+}
+
+void Tinput4::deleteRecord() {
+  const QModelIndex current = grid_->currentIndex();
+  if (!current.isValid() || !book_.deleteRecord(current.row())) return;
+  model_->reset();
+  model_->edited = false;
+  showCount();
+  const int count = int(book_.rows().size());
+  if (count > 0) select(std::min(current.row(), count - 1), current.column());
 }
 
 void Tinput4::openInput3() {
@@ -634,9 +664,7 @@ void Tinput4::helpClicked() {
   if (ui().ask({QStringLiteral("インターネットへ接続　説明書を表示します。"), QuestionIcon::Warning,
                 Buttons::YesCancel}) != Answer::Yes)
     return;
-  TLibMail mail;
-  mail.HomePageAddress = TLibMail::ManualFolder() + QStringLiteral("genyokin_input.pdf");
-  mail.GoHomePage();
+  openHelp(QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("genyokin_input.pdf")));
 }
 
 void Tinput4::rowLeft(int previous) {

@@ -70,6 +70,7 @@ class Tinput4 : public QDialog {
   void newVoucher();
   void addLine();
   void deleteRow();
+  void deleteRecord();
   void openInput3();
   void closeBook();
   void print();

@@ -299,10 +299,7 @@ bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (watched == help_) {
-      TLibMail mail;
-      mail.HomePageAddress =
-          QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("shiwake_mem.pdf"));
-      mail.GoHomePage();
+      openHelp(QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("shiwake_mem.pdf")));
       return true;
     }
   }

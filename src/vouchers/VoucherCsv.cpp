@@ -12,8 +12,11 @@
 #include "core/TDM.h"
 #include "core/TableCsv.h"
 #include "core/Ui.h"
+#include "platform/db/Convert.h"
+#include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
+#include "vouchers/VoucherCsvCheck.h"
 #include "vouchers/VoucherCsvTexts.h"
 #include "vouchers/VoucherNumbering.h"
 
@@ -31,7 +34,6 @@ const QStringList kColumns = {
     QStringLiteral("tekiyou1"), QStringLiteral("tekiyou2"), QStringLiteral("LflgS"),
     QStringLiteral("RflgS"),    QStringLiteral("FlgT"),     QStringLiteral("FlgU"),
     QStringLiteral("FlgV"),     QStringLiteral("FlgW")};
-constexpr int kFlgT = 13;
 constexpr int kFirstValue = 2;  // hizuke … FlgW are written from the file's cells
 
 QString quotedList(const QStringList& names) {
@@ -45,12 +47,26 @@ struct Refused {
   QString message;
 };
 
+[[noreturn]] void refuse(int fileLine, const QString& text) {
+  throw Refused{texts::atLine(fileLine, text)};
+}
+
 // Sub-account codes come back from a spreadsheet without their zeros: the
 // text read as a whole number (0 when it is none), three digits.
 QString subAccountCode(const QString& text) {
   bool ok = false;
   const int n = text.trimmed().toInt(&ok);
   return QStringLiteral("%1").arg(ok ? n : 0, 3, 10, QLatin1Char('0'));
+}
+
+// A whole number as written: one optional sign and digits, blanks around it.
+bool plainInteger(const QString& text) {
+  const QString t = text.trimmed();
+  qsizetype i = (t.startsWith(u'+') || t.startsWith(u'-')) ? 1 : 0;
+  if (i >= t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (t.at(i) < u'0' || t.at(i) > u'9') return false;
+  return true;
 }
 
 // The input departments, by code.
@@ -63,6 +79,48 @@ QSet<int> inputDepartments() {
   return codes;
 }
 
+// The width of a text column of the journal.
+int widthOf(const db::TableLayout& layout, const char* column) {
+  const db::ColumnInfo* c = layout.find(QString::fromLatin1(column));
+  return c ? c->width : 0;
+}
+
+// Descriptions longer than their column are cut as every stored text is; the
+// completion message counts them.
+QString completion(const QString& message, int cut, int width) {
+  return cut == 0 ? message : message + u'\n' + texts::descriptionsCut(cut, width);
+}
+
+// The system layout's columns hizuke … FlgW by their place among the values.
+enum Value {
+  Hizuke,
+  Lcode,
+  Rcode,
+  LHcode,
+  RHcode,
+  Lkingaku,
+  Rkingaku,
+  Tekiyou1,
+  Tekiyou2,
+  FlgT = 11
+};
+using Row = std::vector<QVariant>;  // hizuke … FlgW in their stored form
+
+LineFacts factsOf(const Row& row) {
+  LineFacts f;
+  f.department = row[FlgT].toInt();
+  f.date = db::dateFromSql(row[Hizuke]);
+  for (int side = 0; side < 2; ++side) {
+    f.code[side] = row[Lcode + side].toString();
+    f.sub[side] = row[LHcode + side].toString();
+    f.amount[side] = db::moneyFromSql(row[Lkingaku + side]);
+    f.column[side] = kColumns[kFirstValue + Lcode + side];
+    f.subColumn[side] = kColumns[kFirstValue + LHcode + side];
+    f.amountColumn[side] = kColumns[kFirstValue + Lkingaku + side];
+  }
+  return f;
+}
+
 // One line of the system layout, checked.
 struct SystemLine {
   int fileLine = 0;
@@ -73,51 +131,90 @@ struct SystemLine {
   std::vector<std::optional<QVariant>> values;
 };
 
-SystemLine checkSystemLine(const CsvRecord& r, int mode, const db::TableLayout& layout) {
+struct SystemFile {
+  std::vector<SystemLine> lines;
+  int cut = 0;  // descriptions cut to their column
+};
+
+SystemLine checkSystemLine(const CsvRecord& r, int mode, const db::TableLayout& layout,
+                           const JournalRules& rules, int* cut) {
   SystemLine line;
   line.fileLine = r.line;
   line.voucherText = r.values[0];
-  const auto integer = [&r](int c) {
-    bool ok = false;
-    const qint64 v = r.values[c].trimmed().toLongLong(&ok);
-    if (!ok) throw Refused{texts::atLine(r.line, texts::notAnInteger(r.values[c], kColumns[c]))};
-    return v;
+  const auto number = [&r, &layout](int c) {
+    const QString& text = r.values[c];
+    if (!plainInteger(text)) refuse(r.line, texts::notAnInteger(text, kColumns[c]));
+    const qlonglong v = text.trimmed().toLongLong();
+    if (!db::toStorage(*layout.find(kColumns[c]), QVariant(v)))
+      refuse(r.line, texts::numberOutOfRange(text, kColumns[c]));
+    return qint64(v);
   };
   if (mode == KeepNumbers) {
-    line.sno = integer(0);
-    line.subNo = integer(1);
+    line.sno = number(0);
+    line.subNo = number(1);
   }
   for (int c = kFirstValue; c < kColumns.size(); ++c) {
+    const QString& column = kColumns[c];
+    const db::ColumnInfo& info = *layout.find(column);
     QString text = r.values[c];
     if (text.isEmpty()) {
       line.values.emplace_back();
       continue;
     }
-    if (kColumns[c] == QLatin1String("LHcode") || kColumns[c] == QLatin1String("RHcode"))
-      text = subAccountCode(text);
+    switch (c - kFirstValue) {
+      case Lcode:
+      case Rcode:
+        if (auto problem = codeWidthProblem(text, info.width, column)) refuse(r.line, *problem);
+        break;
+      case LHcode:
+      case RHcode:
+        if (codeWidthProblem(subAccountCode(text), info.width, column))
+          refuse(r.line, texts::codeTooLong(text, info.width, column));
+        text = subAccountCode(text);
+        break;
+      case Lkingaku:
+      case Rkingaku: {
+        const AmountCell amount = readAmount(text);
+        if (auto problem = amountProblem(amount, text, column)) refuse(r.line, *problem);
+        line.values.emplace_back(db::moneyToSql(amount.amount));
+        continue;
+      }
+      case Tekiyou1:
+      case Tekiyou2:
+        if (info.width > 0 && cp932::byteLength(text) > info.width) ++*cut;
+        break;
+      default:
+        if (info.kind == db::ColumnKind::Integer && !plainInteger(text))
+          refuse(r.line, texts::notAnInteger(text, column));
+        break;
+    }
     QString error;
-    const auto stored = fieldtext::fromString(*layout.find(kColumns[c]), text, &error);
-    if (!stored) throw Refused{texts::atLine(r.line, error)};
+    const auto stored = fieldtext::fromString(info, text, &error);
+    if (!stored) refuse(r.line, error);
+    if (c - kFirstValue == Hizuke) {
+      if (auto problem = rules.dateProblem(db::dateFromSql(*stored))) refuse(r.line, *problem);
+    }
     line.values.emplace_back(*stored);
   }
   return line;
 }
 
 // Every line of the file to be written, or a refusal.
-std::vector<SystemLine> readSystemFile(const QString& fileName, int mode, const Target& target) {
+SystemFile readSystemFile(const QString& fileName, int mode, const Target& target,
+                          const JournalRules& rules) {
   TDM& dm = DM();
   QString error;
   const auto records = readCsvRecords(fileName, CsvOptions::voucherCsv(), &error);
   if (!records) throw Refused{error};
   const db::TableLayout layout = db::tableLayout(db::AAA, QStringLiteral("denpyou1"));
   const QSet<int> inputs = inputDepartments();
-  std::vector<SystemLine> lines;
+  SystemFile file;
+  QHash<QString, int> keys;                          // the file's keys, each with its line
   for (qsizetype i = 1; i < records->size(); ++i) {  // the header line is skipped
     const CsvRecord& r = records->at(i);
     if (r.text.isEmpty()) break;  // an empty line ends the file
-    if (r.values.size() < kColumns.size())
-      throw Refused{texts::atLine(r.line, texts::kTooFewColumns)};
-    const QString flgT = r.values[kFlgT];
+    if (r.values.size() < kColumns.size()) refuse(r.line, texts::kTooFewColumns);
+    const QString flgT = r.values[kFirstValue + FlgT];
     if (flgT.isEmpty()) continue;
     if (dm.RenbanMode == 1 && flgT != target.aBID) continue;
     if (dm.RenbanMode != 0 && dm.RenbanMode != 1) continue;
@@ -126,10 +223,104 @@ std::vector<SystemLine> readSystemFile(const QString& fileName, int mode, const 
     const int department = flgT.trimmed().toInt(&ok);
     if (!ok || (department != 0 && !inputs.contains(department)) ||
         (dm.BumonPassF == 1 && department != target.aBBID))
-      throw Refused{texts::atLine(r.line, texts::badDepartment(flgT))};
-    lines.push_back(checkSystemLine(r, mode, layout));
+      refuse(r.line, texts::badDepartment(flgT));
+    SystemLine line = checkSystemLine(r, mode, layout, rules, &file.cut);
+    // Two lines of one key: the second would replace the first.
+    const QString key = mode == KeepNumbers ? QStringLiteral("%1-%2").arg(line.sno).arg(line.subNo)
+                                            : r.values[0].trimmed() + u'\n' + r.values[1].trimmed();
+    const auto seen = keys.constFind(key);
+    if (seen != keys.constEnd())
+      refuse(r.line, texts::duplicateKey(r.values[0].trimmed(), r.values[1].trimmed(), *seen));
+    keys.insert(key, r.line);
+    file.lines.push_back(std::move(line));
   }
-  return lines;
+  return file;
+}
+
+// The file's lines as they would stand in the journal, held to the journal's
+// rules, and the vouchers they make balanced. With the file's numbers a line
+// of the journal keeps what the file leaves empty, and a voucher counts its
+// stored lines that the file does not replace.
+void checkSystemVouchers(const std::vector<SystemLine>& lines, int mode, const Target& target,
+                         JournalRules& rules) {
+  const auto effective = [](const SystemLine& line, const Row& stored) {
+    Row row = stored;
+    for (std::size_t k = 0; k < line.values.size(); ++k)
+      if (line.values[k]) row[k] = *line.values[k];
+    return row;
+  };
+  const Row nothing(kColumns.size() - kFirstValue);
+  const auto checkRow = [&rules](const SystemLine& line, const Row& row) {
+    const QDate date = db::dateFromSql(row[Hizuke]);
+    if (!date.isValid()) refuse(line.fileLine, texts::noDate(kColumns[kFirstValue + Hizuke]));
+    if (auto problem = rules.dateProblem(date)) refuse(line.fileLine, *problem);
+    if (auto problem = rules.lineProblem(factsOf(row))) refuse(line.fileLine, *problem);
+  };
+  if (mode != KeepNumbers) {
+    VoucherTotals totals;
+    const SystemLine* first = nullptr;
+    const auto close = [&] {
+      if (first && !totals.balanced())
+        refuse(first->fileLine, totals.problem(texts::fileVoucher(first->voucherText.trimmed())));
+    };
+    for (const SystemLine& line : lines) {
+      const Row row = effective(line, nothing);
+      checkRow(line, row);
+      if (!first || first->voucherText != line.voucherText) {
+        close();
+        first = &line;
+        totals = VoucherTotals();
+      }
+      totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
+    }
+    close();
+    return;
+  }
+
+  // With the file's numbers: the stored lines of every voucher the file names.
+  const bool restricted = DM().RenbanMode != 0;
+  db::Query stored(db::AAA);
+  stored.prepareOrThrow(QStringLiteral("SELECT \"Sub_No\", %1 FROM \"denpyou1\" WHERE \"SNo\" = ?")
+                            .arg(quotedList(kColumns.mid(kFirstValue))));
+  struct Voucher {
+    const SystemLine* first = nullptr;
+    QHash<qint64, Row> stored;  // by Sub_No
+    QSet<qint64> replaced;
+    VoucherTotals totals;
+  };
+  QHash<qint64, Voucher> vouchers;
+  QList<qint64> order;
+  for (const SystemLine& line : lines) {
+    auto it = vouchers.find(line.sno);
+    if (it == vouchers.end()) {
+      Voucher v;
+      v.first = &line;
+      stored.bindAll({line.sno}).execOrThrow();
+      while (stored.next()) {
+        Row row;
+        for (int k = 1; k <= int(nothing.size()); ++k) row.push_back(stored.value(k));
+        v.stored.insert(stored.value(0).toLongLong(), row);
+      }
+      stored.finish();
+      it = vouchers.insert(line.sno, v);
+      order << line.sno;
+    }
+    const auto held = it->stored.constFind(line.subNo);
+    if (held != it->stored.constEnd() && restricted && (*held)[FlgT].toInt() != target.aBBID)
+      refuse(line.fileLine, texts::keyOfOtherDepartment(line.sno, line.subNo));
+    const Row row = effective(line, held != it->stored.constEnd() ? *held : nothing);
+    checkRow(line, row);
+    it->replaced.insert(line.subNo);
+    it->totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
+  }
+  for (const qint64 sno : order) {
+    Voucher& v = vouchers[sno];
+    for (auto s = v.stored.constBegin(); s != v.stored.constEnd(); ++s)
+      if (!v.replaced.contains(s.key()))
+        v.totals.add(db::moneyFromSql(s.value()[Lkingaku]), db::moneyFromSql(s.value()[Rkingaku]));
+    if (!v.totals.balanced())
+      refuse(v.first->fileLine, v.totals.problem(texts::fileVoucher(QString::number(sno))));
+  }
 }
 
 void insertLine(db::Query& put, qint64 sno, qint64 subNo, const SystemLine& line) {
@@ -163,9 +354,7 @@ void writeSystemLines(const std::vector<SystemLine>& lines, int mode, const Targ
       const int inList = restricted ? find.value(1).toInt() : held;
       find.finish();
       if (inList == 0) {
-        if (held > 0)
-          throw Refused{
-              texts::atLine(line.fileLine, texts::keyOfOtherDepartment(line.sno, line.subNo))};
+        if (held > 0) refuse(line.fileLine, texts::keyOfOtherDepartment(line.sno, line.subNo));
         insertLine(put, line.sno, line.subNo, line);
         continue;
       }
@@ -207,54 +396,105 @@ struct OfficeLine {
   QDate date;
   bool taken = false;
   QVariantList values;  // FlgT, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1
+  Amount debit, credit;
 };
 
+struct OfficeFile {
+  std::vector<OfficeLine> lines;
+  int cut = 0;
+};
+
+// A date "yyyy/mm/dd" (leading zeros optional); invalid when it is none.
 QDate officeDate(const QString& text) {
   const QStringList parts = text.trimmed().split(u'/');
-  if (parts.size() == 3) {
-    bool ok[3] = {false, false, false};
-    const QDate d(parts[0].toInt(&ok[0]), parts[1].toInt(&ok[1]), parts[2].toInt(&ok[2]));
-    if (ok[0] && ok[1] && ok[2] && d.isValid()) return d;
-  }
-  return Clock::today();  // an empty or unreadable date
+  if (parts.size() != 3) return QDate();
+  for (const QString& p : parts)
+    if (!plainInteger(p) || p.trimmed().startsWith(u'+') || p.trimmed().startsWith(u'-'))
+      return QDate();
+  return QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
 }
 
-std::vector<OfficeLine> readOfficeFile(const QString& fileName, int department) {
+OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules& rules) {
   CsvOptions whole;  // every line one record, split below
   whole.quotedValues = false;
   QString error;
   const auto records = readCsvRecords(fileName, whole, &error);
   if (!records) throw Refused{error};
   const db::TableLayout layout = db::tableLayout(db::AAA, QStringLiteral("denpyou1"));
+  const int codeWidth = widthOf(layout, "Lcode");
+  const int textWidth = widthOf(layout, "tekiyou1");
   const QString departmentText = QString::number(department);
-  std::vector<OfficeLine> lines;
+  OfficeFile file;
   for (qsizetype i = 1; i < records->size(); ++i) {  // the header line is skipped
     const CsvRecord& r = records->at(i);
     if (r.text.isEmpty()) break;
     bool cut = false;
     QStringList v = splitCsvLine(r.text, CsvOptions::outsideOffice(), &cut);
-    if (cut) throw Refused{texts::atLine(r.line, texts::kLineTooLong)};
+    if (cut) refuse(r.line, texts::kLineTooLong);
     while (v.size() < 11) v << QString();
     if (v[3].isEmpty()) break;  // an empty debit code ends the file
     OfficeLine line;
     line.fileLine = r.line;
-    line.date = officeDate(v[2]);
     line.taken = v[0] == departmentText && v[10].isEmpty();
-    if (line.taken) {
-      const auto stored = [&](const char* column, const QString& text) {
-        QString message;
-        const auto value =
-            fieldtext::fromString(*layout.find(QString::fromLatin1(column)), text, &message);
-        if (!value) throw Refused{texts::atLine(r.line, message)};
-        return *value;
-      };
-      line.values = QVariantList{QVariant(department),     stored("Lcode", v[3]),
-                                 stored("Rcode", v[6]),    stored("Lkingaku", v[5]),
-                                 stored("Rkingaku", v[8]), stored("tekiyou1", v[9])};
+    line.date = officeDate(v[2]);
+    if (!line.taken) {
+      // A line not taken only counts towards the numbering.
+      if (!line.date.isValid()) line.date = Clock::today();
+      file.lines.push_back(std::move(line));
+      continue;
     }
-    lines.push_back(std::move(line));
+    if (v[2].trimmed().isEmpty()) refuse(r.line, texts::noDate(texts::kOfficeDate));
+    if (!line.date.isValid()) refuse(r.line, texts::notADate(v[2], texts::kOfficeDate));
+    if (auto problem = rules.dateProblem(line.date)) refuse(r.line, *problem);
+    LineFacts facts;
+    facts.department = department;
+    facts.date = line.date;
+    facts.subAccountColumns = false;
+    const QString codeColumns[2] = {texts::kOfficeDebitCode, texts::kOfficeCreditCode};
+    const QString amountColumns[2] = {texts::kOfficeDebitAmount, texts::kOfficeCreditAmount};
+    for (int side = 0; side < 2; ++side) {
+      const QString& code = v[side == 0 ? 3 : 6];
+      const QString& amountText = v[side == 0 ? 5 : 8];
+      if (auto problem = codeWidthProblem(code, codeWidth, codeColumns[side]))
+        refuse(r.line, *problem);
+      const AmountCell amount = readAmount(amountText);
+      if (auto problem = amountProblem(amount, amountText, amountColumns[side]))
+        refuse(r.line, *problem);
+      facts.code[side] = code;
+      facts.amount[side] = amount.amount;
+      facts.column[side] = codeColumns[side];
+      facts.amountColumn[side] = amountColumns[side];
+    }
+    if (auto problem = rules.lineProblem(facts)) refuse(r.line, *problem);
+    if (textWidth > 0 && cp932::byteLength(v[9]) > textWidth) ++file.cut;
+    line.debit = facts.amount[0];
+    line.credit = facts.amount[1];
+    line.values = QVariantList{QVariant(department),         db::textToSql(facts.code[0]),
+                               db::textToSql(facts.code[1]), db::moneyToSql(line.debit),
+                               db::moneyToSql(line.credit),  db::textToSql(v[9], textWidth)};
+    file.lines.push_back(std::move(line));
   }
-  return lines;
+  // Each voucher the reading makes (consecutive lines of one date) balances
+  // over the lines taken.
+  VoucherTotals totals;
+  const OfficeLine* first = nullptr;  // the voucher's first line taken
+  const auto close = [&] {
+    if (first && !totals.balanced())
+      refuse(
+          first->fileLine,
+          totals.problem(texts::officeVoucher(first->date.toString(QStringLiteral("yyyy/MM/dd")))));
+    first = nullptr;
+    totals = VoucherTotals();
+  };
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const OfficeLine& line = file.lines[i];
+    if (i > 0 && line.date != file.lines[i - 1].date) close();
+    if (!line.taken) continue;
+    if (!first) first = &line;
+    totals.add(line.debit, line.credit);
+  }
+  close();
+  return file;
 }
 
 void writeOfficeLines(const std::vector<OfficeLine>& lines, int department) {
@@ -279,6 +519,15 @@ void writeOfficeLines(const std::vector<OfficeLine>& lines, int department) {
     put.bindAll(QVariantList{counter, subNo, db::dateToSql(line.date)} + line.values).execOrThrow();
   }
   tx.commit();
+}
+
+// A department the outside office's lines can go into: an input department,
+// or department 0 for the apportioned lines. A summary department holds no
+// lines of its own.
+bool officeDepartmentAccepted(int department) {
+  const std::optional<QSqlRecord> row = DM().bumonRow(department);
+  if (!row) return false;
+  return department == 0 || row->value(QStringLiteral("F1")).toInt() == 1;
 }
 
 // An import: refused on a locked data set; a refused file or a database
@@ -318,19 +567,27 @@ void exportRange(qint64 from, qint64 to, const QString& fileName,
 
 int importSystem(const QString& fileName, int mode, const Target& target) {
   return runImport([&] {
-    const std::vector<SystemLine> lines = readSystemFile(fileName, mode, target);
-    writeSystemLines(lines, mode, target);
-    ui().information(texts::imported(int(lines.size())));
-    return int(lines.size());
+    JournalRules rules;
+    const SystemFile file = readSystemFile(fileName, mode, target, rules);
+    checkSystemVouchers(file.lines, mode, target, rules);
+    writeSystemLines(file.lines, mode, target);
+    const int count = int(file.lines.size());
+    const int width = widthOf(db::tableLayout(db::AAA, QStringLiteral("denpyou1")), "tekiyou1");
+    ui().information(completion(texts::imported(count), file.cut, width));
+    return count;
   });
 }
 
 int importOutsideOffice(const QString& fileName, int department) {
   return runImport([&] {
-    const std::vector<OfficeLine> lines = readOfficeFile(fileName, department);
-    writeOfficeLines(lines, department);
-    ui().information(texts::officeImported(int(lines.size())));
-    return int(lines.size());
+    if (!officeDepartmentAccepted(department)) throw Refused{bumoncheck::kNotInput};
+    JournalRules rules;
+    const OfficeFile file = readOfficeFile(fileName, department, rules);
+    writeOfficeLines(file.lines, department);
+    const int count = int(file.lines.size());
+    const int width = widthOf(db::tableLayout(db::AAA, QStringLiteral("denpyou1")), "tekiyou1");
+    ui().information(completion(texts::officeImported(count), file.cut, width));
+    return count;
   });
 }
 
@@ -339,7 +596,9 @@ bool chooseOfficeDepartment(int department) {
   bool accepted = false;
   {
     const ScopedFlag noMerge(dm.heigouShow);  // no merge dialog inside the check
-    accepted = dm.BumonChk(true, department);
+    // Department 0 takes the apportioned lines; any other must be an input
+    // department.
+    accepted = dm.BumonChk(department != 0, department);
   }
   if (accepted) {
     dm.CurBumonCode = department;

@@ -14,8 +14,14 @@
 // on every change of date, lines not taken still using their numbers.
 //
 // Both imports refuse a locked or view-only data set, check the whole file
-// before writing (a refused line is named by its line in the file) and write
-// in one transaction, so a refused file leaves the journal as it was. New
+// before writing (a refused line is named by its line in the file, and the
+// column where it helps) and write in one transaction, so a refused file
+// leaves the journal as it was. A file is refused for an unbalanced voucher,
+// an account or sub-account not in the department's chart (VoucherCsvCheck.h),
+// a code or number longer than its column (a code is never cut), an impossible
+// date or one outside the fiscal year, an amount that is not a plain number or
+// lies beyond the amount limit, and two lines of one key. A description longer
+// than its column is cut, and the completion message says how many were. New
 // numbers follow VoucherNumbering and skip any number the journal holds.
 
 #include <QString>
@@ -41,13 +47,15 @@ struct Target {
 // when the import was refused (the message has been shown).
 int importSystem(const QString& fileName, int mode, const Target& target);
 
-// Reads an outside-office file into a department that passed its check.
-// Returns the number of lines read (taken or not), or -1 when refused.
+// Reads an outside-office file into a department that passed its check: an
+// input department, or department 0 for the apportioned lines (a summary
+// department is refused). Returns the number of lines read (taken or not), or
+// -1 when refused.
 int importOutsideOffice(const QString& fileName, int department);
 
-// The outside office's department choice: the department check with the
-// input-department requirement and without the merge dialog; on success the
-// department is the program's current one.
+// The outside office's department choice: the department check without the
+// merge dialog, requiring an input department unless the code is 0; on
+// success the department is the program's current one.
 bool chooseOfficeDepartment(int department);
 
 }  // namespace vouchercsv

@@ -62,5 +62,111 @@ inline QString keyOfOtherDepartment(qint64 sno, qint64 subNo) {
 }
 inline const QString kLineTooLong =
     QStringLiteral("行が長すぎます（500 文字まで、1 項目 100 文字まで、18 項目まで）。");
+inline QString numberOutOfRange(const QString& text, const QString& column) {
+  return QStringLiteral("'%1' は項目 %2 に入る範囲を超えています。").arg(text, column);
+}
+inline QString codeTooLong(const QString& text, int width, const QString& column) {
+  return QStringLiteral("'%1' は項目 %2 の桁数（%3 桁）より長いので読み込めません。")
+      .arg(text, column)
+      .arg(width);
+}
+inline QString notPlainAmount(const QString& text, const QString& column) {
+  return QStringLiteral(
+             "'%1' は金額として正しくありません（項目 %2）。金額は数字で書き、符号と小数点"
+             "（小数 4 桁まで）のほかは使えません。")
+      .arg(text, column);
+}
+inline QString beyondAmountLimit(const QString& text, const QString& limit, const QString& column) {
+  return QStringLiteral("'%1' は金額の上限（%2 円）を超えています（項目 %3）。")
+      .arg(text, limit, column);
+}
+inline QString notADate(const QString& text, const QString& column) {
+  return QStringLiteral("'%1' は日付として正しくありません（項目 %2）。").arg(text, column);
+}
+inline QString noDate(const QString& column) {
+  return QStringLiteral("日付がありません（項目 %1）。").arg(column);
+}
+inline QString outsideFiscalYear(const QString& date, const QString& first, const QString& last) {
+  return QStringLiteral("日付 %1 は会計年度（%2～%3）の外にあります。").arg(date, first, last);
+}
+inline QString accountNotInChart(const QString& code, int department, const QString& column) {
+  return QStringLiteral("科目コード '%1' は部門 %2 の勘定科目にありません（項目 %3）。")
+      .arg(code)
+      .arg(department)
+      .arg(column);
+}
+inline QString accountTakesNoLines(const QString& code, const QString& name,
+                                   const QString& column) {
+  return QStringLiteral("科目コード '%1'（%2）は仕訳を入力できない科目です（項目 %3）。")
+      .arg(code, name, column);
+}
+// The entry screen's own refusal of an account with sub-accounts without one.
+inline QString lacksSubAccount(const QString& code) {
+  return QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(code);
+}
+inline QString subAccountNotInChart(const QString& sub, const QString& code, int department,
+                                    const QString& column) {
+  return QStringLiteral(
+             "補助科目コード '%1' は部門 %2 の科目 '%3' の補助科目にありません（項目 %4）。")
+      .arg(sub)
+      .arg(department)
+      .arg(code, column);
+}
+inline QString subAccountNotTaken(const QString& sub, const QString& code, const QString& column) {
+  return QStringLiteral(
+             "科目 '%2' には補助科目がありませんので、補助科目コード '%1' は登録できません"
+             "（項目 %3）。")
+      .arg(sub, code, column);
+}
+inline QString subAccountWithoutAccount(const QString& sub, const QString& column) {
+  return QStringLiteral("科目コードのない補助科目コード '%1' は登録できません（項目 %2）。")
+      .arg(sub, column);
+}
+inline QString incompleteSide(const QString& codeColumn, const QString& amountColumn) {
+  return QStringLiteral(
+             "伝票が不備ですから登録できません。科目コードと金額は両方を入れてください"
+             "（項目 %1、%2）。")
+      .arg(codeColumn, amountColumn);
+}
+inline const QString kNotApportioned = QStringLiteral(
+    "自動按分（部門 0）の仕訳は、按分科目ではありませんので、伝票登録は出来ません。");
+inline const QString kBothApportioned = QStringLiteral(
+    "自動按分（部門 0）の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。");
+inline const QString kApportionedCompound =
+    QStringLiteral("自動按分（部門 0）の仕訳は複合仕訳になっていますので、伝票登録は出来ません。");
+inline QString unbalanced(const QString& voucher, const QString& debit, const QString& credit) {
+  return QStringLiteral("%1の借方合計 %2 円と貸方合計 %3 円が一致しません。")
+      .arg(voucher, debit, credit);
+}
+inline QString totalTooLarge(const QString& voucher) {
+  return QStringLiteral("%1の金額の合計が大きすぎます。").arg(voucher);
+}
+// How the refusals name a voucher: by its number in the file, or by the date
+// of the lines the outside office's file groups into one.
+inline QString fileVoucher(const QString& number) {
+  return QStringLiteral("伝票番号 %1 の伝票").arg(number);
+}
+inline QString officeVoucher(const QString& date) {
+  return QStringLiteral("この行から始まる %1 の伝票").arg(date);
+}
+inline QString duplicateKey(const QString& sno, const QString& subNo, int otherLine) {
+  return QStringLiteral("伝票番号 %1、行番号 %2 は %3 行目と重複しています。")
+      .arg(sno, subNo)
+      .arg(otherLine);
+}
+// Added to a completion message when descriptions were cut to their column.
+inline QString descriptionsCut(int count, int widthBytes) {
+  return QStringLiteral("長すぎる摘要 %1 件は、%2 バイト（全角 %3 文字）までに切り詰めました。")
+      .arg(count)
+      .arg(widthBytes)
+      .arg(widthBytes / 2);
+}
+// The outside office's columns, as the refusals name them.
+inline const QString kOfficeDate = QStringLiteral("日付");
+inline const QString kOfficeDebitCode = QStringLiteral("借方科目");
+inline const QString kOfficeDebitAmount = QStringLiteral("借方金額");
+inline const QString kOfficeCreditCode = QStringLiteral("貸方科目");
+inline const QString kOfficeCreditAmount = QStringLiteral("貸方金額");
+inline const QString kOfficeDescription = QStringLiteral("摘要");
 
 }  // namespace vouchercsv::texts

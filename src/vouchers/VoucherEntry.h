@@ -27,7 +27,7 @@ class VoucherEntry {
   struct Totals {
     Amount debit;
     Amount credit;
-    Amount difference() const { return Amount::fromRaw(debit.raw() - credit.raw()); }
+    Amount difference() const { return Amount::fromRaw(checked::sub(debit.raw(), credit.raw())); }
   };
 
   explicit VoucherEntry(TDM& dm);

@@ -2,9 +2,15 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
+#include "core/Ui.h"
 #include "vouchers/VoucherEntry.h"
 
 namespace {
@@ -16,6 +22,62 @@ QString amountText(const Amount& a) {
 Amount amountOf(const QString& text) {
   const std::optional<Amount> a = Amount::parse(text);
   return a ? *a : Amount();
+}
+
+constexpr int kAmountWidth = 110;
+
+// The room for text in a box of the given width: the frame, the text margins,
+// the box's own side margins (2 each) and the cursor taken away.
+int textRoom(const QLineEdit* e, int width) {
+  QStyleOptionFrame frame;
+  frame.initFrom(e);
+  frame.rect = QRect(0, 0, width, e->height());
+  frame.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, e);
+  return e->style()
+             ->subElementRect(QStyle::SE_LineEditContents, &frame, e)
+             .marginsRemoved(e->textMargins())
+             .width() -
+         2 * 2 - 1;
+}
+
+// An amount box as wide as every amount an input accepts needs to show whole
+// in the box's font, and never narrower than kAmountWidth.
+void fitWidestAmount(QLineEdit* e) {
+  const int widest =
+      QFontMetrics(e->font()).horizontalAdvance(Amount::fromRaw(-Amount::kLimitRaw).display());
+  e->setFixedWidth(kAmountWidth + std::max(0, widest - textRoom(e, kAmountWidth)));
+}
+
+bool isAmountBox(const QObject* o) {
+  return o->objectName() == QLatin1String("LKingaku") ||
+         o->objectName() == QLatin1String("RKingaku");
+}
+
+// What an amount field holds while it is typed: digits with separators and a
+// leading minus.
+bool amountCharacters(const QString& text) {
+  static const QRegularExpression digits(QStringLiteral(R"(^\s*-?[0-9,]*\s*$)"));
+  return digits.match(text).hasMatch();
+}
+
+constexpr char kLastAmount[] = "lastAmountText";
+
+// An amount field refuses any other character, however it comes (key, paste,
+// input method): the amount it held stays, and the user is told.
+void guardAmount(QLineEdit* e) {
+  QObject::connect(e, &QLineEdit::textChanged, e, [e](const QString& text) {
+    if (amountCharacters(text)) e->setProperty(kLastAmount, text);
+  });
+  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+    if (amountCharacters(text)) return;
+    const QString kept = e->property(kLastAmount).toString();
+    const int cursor =
+        std::clamp(e->cursorPosition() - int(text.size() - kept.size()), 0, int(kept.size()));
+    e->setText(kept);
+    e->setModified(true);
+    e->setCursorPosition(cursor);
+    ui().warning(QStringLiteral("金額は数字で入力してください。"));
+  });
 }
 
 }  // namespace
@@ -33,23 +95,41 @@ VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* par
   g->addWidget(add(QStringLiteral("Sub_No"), 30, true, right), 0, 0);
   g->addWidget(add(QStringLiteral("Lcode"), 60, false), 0, 1);
   g->addWidget(add(QStringLiteral("LHcode"), 52, false), 0, 2);
-  g->addWidget(add(QStringLiteral("LKingaku"), 110, false, right), 0, 3);
+  g->addWidget(add(QStringLiteral("LKingaku"), kAmountWidth, false, right), 0, 3);
   g->addWidget(add(QStringLiteral("LflgS"), 48, false, right), 0, 4);
   g->addWidget(add(QStringLiteral("Rcode"), 60, false), 0, 5);
   g->addWidget(add(QStringLiteral("RHcode"), 52, false), 0, 6);
-  g->addWidget(add(QStringLiteral("RKingaku"), 110, false, right), 0, 7);
+  g->addWidget(add(QStringLiteral("RKingaku"), kAmountWidth, false, right), 0, 7);
+  for (const char* name : {"LKingaku", "RKingaku"})
+    fitWidestAmount(fields_.value(QString::fromLatin1(name)));
   g->addWidget(add(QStringLiteral("RflgS"), 48, false, right), 0, 8);
   g->addWidget(add(QStringLiteral("tekiyou1"), 0, false), 0, 9);
-  // Names take the width of code and sub-account together.
-  g->addWidget(add(QStringLiteral("Lkamoku"), 0, true), 1, 1, 1, 2);
-  g->addWidget(add(QStringLiteral("LHkamoku"), 0, true), 1, 2, 1, 1);
-  g->addWidget(add(QStringLiteral("LkubunS"), 0, true), 1, 3, 1, 2);
-  g->addWidget(add(QStringLiteral("Rkamoku"), 0, true), 1, 5, 1, 2);
-  g->addWidget(add(QStringLiteral("RHkamoku"), 0, true), 1, 6, 1, 1);
-  g->addWidget(add(QStringLiteral("RkubunS"), 0, true), 1, 7, 1, 2);
+  // Under code, sub-account, amount and tax class: the account's name (with
+  // its sub-account's) as wide as the tax label leaves room for.
+  const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("個別軽減8%")) + 10;
+  const auto nameRow = [this, labelWidth](const QString& name, const QString& sub,
+                                          const QString& label) {
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(add(name, 0, true), 1);
+    h->addWidget(add(sub, 0, true));
+    h->addWidget(add(label, labelWidth, true));
+    connect(fields_.value(name), &QLineEdit::textChanged, this,
+            [this, name] { fitName(fields_.value(name)); });
+    return h;
+  };
+  g->addLayout(
+      nameRow(QStringLiteral("Lkamoku"), QStringLiteral("LHkamoku"), QStringLiteral("LkubunS")), 1,
+      1, 1, 4);
+  g->addLayout(
+      nameRow(QStringLiteral("Rkamoku"), QStringLiteral("RHkamoku"), QStringLiteral("RkubunS")), 1,
+      5, 1, 4);
   g->addWidget(add(QStringLiteral("tekiyou2"), 0, false), 1, 9);
   g->addWidget(add(QStringLiteral("flgT"), 34, false, right), 0, 10);
   g->addWidget(add(QStringLiteral("Bumonmei"), 0, true), 1, 10);
+  guardAmount(fields_.value(QStringLiteral("LKingaku")));
+  guardAmount(fields_.value(QStringLiteral("RKingaku")));
   fields_.value(QStringLiteral("LHkamoku"))->hide();
   fields_.value(QStringLiteral("RHkamoku"))->hide();
   g->setColumnStretch(9, 1);
@@ -101,6 +181,8 @@ bool VoucherLinePanel::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (event->type() == QEvent::FontChange && isAmountBox(watched))
+    fitWidestAmount(static_cast<QLineEdit*>(watched));
   if (event->type() == QEvent::FocusIn) {
     emit entered(lineNo_);
     // Amounts are edited without separators.
@@ -170,10 +252,35 @@ TDenpyou3 VoucherLinePanel::line() const {
 }
 
 void VoucherLinePanel::setSmallText(bool small) {
+  namePoints_ = small ? 8 : 11;
   for (const char* name : {"Lkamoku", "LHkamoku", "Rkamoku", "RHkamoku", "tekiyou1", "tekiyou2"}) {
     QLineEdit* e = fields_.value(QLatin1String(name));
     QFont f = e->font();
-    f.setPointSize(small ? 8 : 11);
+    f.setPointSize(namePoints_);
     e->setFont(f);
   }
+  fitName(fields_.value(QStringLiteral("Lkamoku")));
+  fitName(fields_.value(QStringLiteral("Rkamoku")));
+}
+
+// A name longer than its box is shown in smaller type (down to 7 points)
+// rather than cut.
+void VoucherLinePanel::fitName(QLineEdit* e) {
+  if (!e) return;
+  const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+  const QMargins text = e->textMargins();
+  // The box's own margin of 2 pixels on each side and room for the cursor.
+  const int room = e->width() - 2 * frame - text.left() - text.right() - 6;
+  QFont f = e->font();
+  f.setPointSizeF(namePoints_);
+  while (f.pointSizeF() > kLeastNamePoints && QFontMetrics(f).horizontalAdvance(e->text()) > room)
+    f.setPointSizeF(f.pointSizeF() - 0.5);
+  if (f != e->font()) e->setFont(f);
+  e->setToolTip(f.pointSizeF() < namePoints_ ? e->text() : QString());
+}
+
+void VoucherLinePanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  fitName(fields_.value(QStringLiteral("Lkamoku")));
+  fitName(fields_.value(QStringLiteral("Rkamoku")));
 }

@@ -32,11 +32,15 @@ class VoucherLinePanel : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  static constexpr double kLeastNamePoints = 7;
+  void fitName(QLineEdit* e);
   QLineEdit* add(const QString& name, int width, bool readOnly,
                  Qt::Alignment align = Qt::AlignLeft);
   int lineNo_;
+  int namePoints_ = 11;
   TDenpyou3 shown_;
   QHash<QString, QLineEdit*> fields_;
 };

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "core/AmountLimit.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
@@ -137,6 +138,13 @@ bool VoucherTemplateStore::registerVoucher(const Header& header, int department,
                      (header.GID.isNull() || D.isNull() || header.GID.toInt() != D.toInt());
   if (moves && headerExists(D, header.ID)) return refuseDuplicate();
   const int max = std::clamp(maxGyou, 0, kVoucherArraySize);
+  for (int k = 0; k < max; ++k) {
+    const TDenpyou3& e = draft[std::size_t(k)];
+    if (!e.Lkingaku.withinLimit() || !e.Rkingaku.withinLimit()) {
+      ui().warning(amountLimitText(QStringLiteral("番号【%1】").arg(k + 1)));
+      return false;
+    }
+  }
   db::Transaction t(db::WWW);
   // The header and its old lines leave their old group together.
   db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS ? AND SNo = ?"),

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <algorithm>
 
+#include "core/AmountLimit.h"
+#include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
@@ -151,7 +153,14 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& i
           lineMessage(k + 1, "の仕訳は複合仕訳になっていますので、伝票登録は出来ません。")};
   }
 
-  // 6. The balance.
+  // 6. Every amount within the limit, so the totals below are exact.
+  for (int k = 0; k < max; ++k) {
+    const TDenpyou3& e = draft[std::size_t(k)];
+    if (!e.Lkingaku.withinLimit() || !e.Rkingaku.withinLimit())
+      return Refusal{amountLimitText(QStringLiteral("番号【%1】").arg(k + 1)), true};
+  }
+
+  // 7. The balance.
   Amount debit, credit;
   for (int k = 0; k < max; ++k) {
     debit += draft[std::size_t(k)].Lkingaku;
@@ -226,6 +235,9 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
       ui().information(QStringLiteral("[エラー] ") + errorText(e));
     }
     return Outcome::Written;
+  } catch (const AmountOverflow&) {
+    ui().error(amountOverflowText());
+    return Outcome::Failed;
   } catch (const std::exception& e) {
     ui().information(QStringLiteral("[エラー] ") + errorText(e));
     return Outcome::Failed;

@@ -51,6 +51,10 @@ void FieldModel::setDisplayLabel(int column, const QString& label) {
 
 void FieldModel::setDisplayWidth(int column, int characters) { widths_.insert(column, characters); }
 
+void FieldModel::setAlignment(int column, Qt::Alignment alignment) {
+  alignments_.insert(column, alignment);
+}
+
 int FieldModel::displayWidth(int column) const {
   if (const auto it = widths_.find(column); it != widths_.end()) return *it;
   const db::ColumnInfo info = columnInfo(column);
@@ -102,6 +106,8 @@ QVariant FieldModel::data(const QModelIndex& index, int role) const {
     case gridrole::RawText:
       return fieldtext::asString(columnInfo(index.column()), storedValue(index));
     case Qt::TextAlignmentRole: {
+      if (const auto it = alignments_.find(index.column()); it != alignments_.end())
+        return QVariant::fromValue(*it);
       const QVariant own = QIdentityProxyModel::data(index, role);
       if (own.isValid()) return own;
       switch (columnInfo(index.column()).kind) {

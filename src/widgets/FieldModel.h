@@ -49,6 +49,9 @@ class FieldModel : public QIdentityProxyModel {
   void setDisplayFormat(int column, const QString& pattern);
   void setDisplayLabel(int column, const QString& label);
   void setDisplayWidth(int column, int characters);
+  // The alignment of a column's cells, in place of the one by its kind
+  // (numbers right, the rest as the source gives it).
+  void setAlignment(int column, Qt::Alignment alignment);
   // The display width in characters: as set, else the text width of the
   // column, else 0 (unknown).
   int displayWidth(int column) const;
@@ -68,4 +71,5 @@ class FieldModel : public QIdentityProxyModel {
   QHash<int, QString> formats_;
   QHash<int, QString> labels_;
   QHash<int, int> widths_;
+  QHash<int, Qt::Alignment> alignments_;
 };

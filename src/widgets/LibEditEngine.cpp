@@ -328,7 +328,9 @@ QString LibEditEngine::formatNumber(const QString& value) {
   QString intPart = point < 0 ? body : body.left(point);
   const QString frac = point < 0 ? QString() : body.mid(point + 1);
   while (intPart.startsWith(u'0')) intPart.remove(0, 1);
-  if (intPart.size() > 15) {
+  // Beyond twelve digits the number is past the limit below (and its units
+  // past 64 bits).
+  if (intPart.size() > 12) {
     beepIfChecking();
     return enterText_;
   }

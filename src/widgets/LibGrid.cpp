@@ -61,11 +61,11 @@ TLibGrid::TLibGrid(QWidget* parent) : QTableView(parent) {
   highlight_ = palette().brush(QPalette::Active, QPalette::Highlight);
   highlightedText_ = palette().brush(QPalette::Active, QPalette::HighlightedText);
   applyHighlight(false);
-  // Neither a screen's nor the user's resizing makes an amount column cut its figures.
+  // Neither a screen's nor the user's resizing cuts a title or an amount's figures.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int column, int, int size) {
-            if (size > 0 && isAmountColumn(column) && size < amountColumnWidth())
-              horizontalHeader()->resizeSection(column, amountColumnWidth());
+            if (size > 0 && size < leastColumnWidth(column))
+              horizontalHeader()->resizeSection(column, leastColumnWidth(column));
           });
 }
 
@@ -113,14 +113,14 @@ void TLibGrid::setModel(QAbstractItemModel* model) {
             Qt::UniqueConnection);
     connect(model, &QAbstractItemModel::columnsInserted, this, &TLibGrid::syncFixedColumns,
             Qt::UniqueConnection);
-    connect(model, &QAbstractItemModel::modelReset, this, &TLibGrid::widenAmountColumns,
+    connect(model, &QAbstractItemModel::modelReset, this, &TLibGrid::widenColumns,
             Qt::UniqueConnection);
-    connect(model, &QAbstractItemModel::columnsInserted, this, &TLibGrid::widenAmountColumns,
+    connect(model, &QAbstractItemModel::columnsInserted, this, &TLibGrid::widenColumns,
             Qt::UniqueConnection);
-    connect(model, &QAbstractItemModel::headerDataChanged, this, &TLibGrid::widenAmountColumns,
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &TLibGrid::widenColumns,
             Qt::UniqueConnection);
   }
-  widenAmountColumns();
+  widenColumns();
   if (fixed_) {
     fixed_->setModel(model);
     fixed_->setSelectionModel(selectionModel());
@@ -138,7 +138,9 @@ void TLibGrid::setFixedColumns(int n) {
   if (!fixed_) {
     fixed_ = new FixedColumnsView(this);
     fixed_->setObjectName(objectName() + QStringLiteral("_fixed"));
-    fixed_->setItemDelegate(itemDelegate());
+    // A delegate of its own: a view hears every editor its delegate commits,
+    // and one shared with the grid would be told of the grid's editors too.
+    fixed_->setItemDelegate(new GridDelegate(this, fixed_));
     fixed_->setPalette(palette());
     fixed_->setFocusPolicy(Qt::NoFocus);
     fixed_->verticalHeader()->hide();
@@ -148,13 +150,14 @@ void TLibGrid::setFixedColumns(int n) {
     fixed_->setVerticalScrollMode(verticalScrollMode());
     fixed_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
     viewport()->stackUnder(fixed_);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int size) {
-              if (fixed_ && column < fixedColumns_) {
-                fixed_->setColumnWidth(column, size);
-                layoutFixedView();
-              }
-            });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+      // The width the column has now: a resize below its least width
+      // has been undone meanwhile.
+      if (fixed_ && column < fixedColumns_) {
+        fixed_->setColumnWidth(column, columnWidth(column));
+        layoutFixedView();
+      }
+    });
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
       if (fixed_) fixed_->setRowHeight(row, size);
     });
@@ -206,23 +209,43 @@ int TLibGrid::amountColumnWidth() const {
   return figure + 2 * margin + 1;
 }
 
-void TLibGrid::widenAmountColumns() {
+int TLibGrid::leastColumnWidth(int column) const {
+  int least = 0;
+  if (!horizontalHeader()->isHidden()) least = horizontalHeader()->sectionSizeHint(column);
+  if (isAmountColumn(column)) least = qMax(least, amountColumnWidth());
+  return least;
+}
+
+void TLibGrid::widenColumns() {
   if (!model()) return;
-  const int least = amountColumnWidth();
   for (int c = 0; c < model()->columnCount(); ++c) {
-    if (isAmountColumn(c) && columnWidth(c) < least && !isColumnHidden(c)) setColumnWidth(c, least);
+    if (isColumnHidden(c)) continue;
+    const int least = leastColumnWidth(c);
+    if (columnWidth(c) < least) setColumnWidth(c, least);
   }
 }
 
 int TLibGrid::sizeHintForColumn(int column) const {
-  const int hint = QTableView::sizeHintForColumn(column);
+  int hint = QTableView::sizeHintForColumn(column);
+  // Qt measures the rows in view only; a list of ordinary length is measured
+  // whole, so that fitting a column to its contents cuts no row below.
+  const QAbstractItemModel* m = model();
+  if (m && m->rowCount() <= kRowsMeasured && !isColumnHidden(column)) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int line = showGrid() ? 1 : 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+      if (isRowHidden(r)) continue;
+      const QModelIndex index = m->index(r, column);
+      hint = qMax(hint, itemDelegateForIndex(index)->sizeHint(option, index).width() + line);
+    }
+  }
   return isAmountColumn(column) ? qMax(hint, amountColumnWidth()) : hint;
 }
 
 void TLibGrid::changeEvent(QEvent* event) {
   QTableView::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-    widenAmountColumns();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) widenColumns();
 }
 
 void TLibGrid::updateGeometries() {

@@ -61,6 +61,9 @@ class TLibGrid : public QTableView {
   bool isAmountColumn(int column) const;
   // The least width of an amount column in pixels.
   int amountColumnWidth() const;
+  // The least width of a column: its title whole, and an amount column's
+  // figures. Neither a screen's nor the user's resizing goes below it.
+  int leastColumnWidth(int column) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -76,10 +79,13 @@ class TLibGrid : public QTableView {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Lists up to this length are measured whole when a column is fitted to
+  // its contents.
+  static constexpr int kRowsMeasured = 5000;
   void applyHighlight(bool focused);
   void layoutFixedView();
   void syncFixedColumns();
-  void widenAmountColumns();
+  void widenColumns();
 
   bool columnDrag_ = false;
   bool enterMovesDown_ = false;

@@ -1,10 +1,14 @@
 #include "widgets/LibMail.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QUrl>
+#include <QWidget>
 
 #include "core/TDM.h"
+#include "core/Ui.h"
 #include "platform/shell/Shell.h"
 
 TLibMail::TLibMail(QObject* parent) : QObject(parent) {}
@@ -55,4 +59,44 @@ QUrl TLibMail::allowedUrl(const QString& address) {
 void TLibMail::GoHomePage() {
   const QUrl url = allowedUrl(HomePageAddress);
   result_ = !url.isEmpty() && shell::openUrl(url);
+}
+
+QString helpNotOpenedText(const QString& address) {
+  return QStringLiteral("説明書を開けませんでした。\n次のアドレスを開いてください。\n") + address;
+}
+
+bool openHelp(const QString& address) {
+  TLibMail mail;
+  mail.HomePageAddress = address;
+  mail.GoHomePage();
+  if (!mail.FResult()) ui().warning(helpNotOpenedText(address.trimmed()));
+  return mail.FResult();
+}
+
+namespace {
+
+// Opens the document of the panel it watches on a click of the left button.
+class HelpClick : public QObject {
+ public:
+  HelpClick(QWidget* panel, const QString& address) : QObject(panel), address_(address) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      openHelp(address_);
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QString address_;
+};
+
+}  // namespace
+
+void attachHelp(QWidget* panel, const QString& address) {
+  panel->setCursor(Qt::PointingHandCursor);
+  panel->installEventFilter(new HelpClick(panel, address));
 }

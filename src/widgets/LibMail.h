@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 class TLibMail : public QObject {
   Q_OBJECT
  public:
@@ -32,3 +34,13 @@ class TLibMail : public QObject {
  private:
   bool result_ = false;
 };
+
+// Opens the manual document or web page of a help button or label through
+// TLibMail. When it cannot be opened (no browser or associated program, a
+// missing document) the user is told so through the UI service, with the
+// address to open by hand; false then.
+bool openHelp(const QString& address);
+QString helpNotOpenedText(const QString& address);
+
+// Makes a help panel (a label) open its document with openHelp when clicked.
+void attachHelp(QWidget* panel, const QString& address);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
+#include <QWidget>
 #include <cmath>
 
 #include "core/SilentAbort.h"
@@ -25,6 +26,14 @@ QLineEdit* numberBox(const QString& name) {
 }
 
 }  // namespace
+
+void keepPlaces(std::initializer_list<QWidget*> widgets) {
+  for (QWidget* w : widgets) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
+}
 
 QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize) {
   spacing = numberBox(QStringLiteral("Edit1"));

@@ -2,9 +2,12 @@
 // Pieces every print form uses: the line spacing and font size boxes, the
 // row height they give and the light-grey shading of the level-3 rows.
 
+#include <initializer_list>
+
 class QGridLayout;
 class QLineEdit;
 class QString;
+class QWidget;
 
 namespace report {
 class Report;
@@ -19,6 +22,11 @@ QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize);
 // The whole number 1 to 99 typed in a size box; otherwise the message
 // "<box>は1から99までの整数で入力してください。" and a silent abort (failWith).
 int sizeNumber(const QString& text, const QString& box);
+
+// A print form keeps its layout while its options show and hide other options
+// or buttons (the buttons stay where the pointer is): each of these widgets
+// keeps its place, left blank, while it is hidden.
+void keepPlaces(std::initializer_list<QWidget*> widgets);
 
 // Row height in millimetres for a line spacing in whole millimetres:
 // Trunc(mm × 3.7795) report units.

@@ -385,11 +385,10 @@ TEST_F(BreakdownTotalsTest, Flg999PrintLeavesOutMarkedAccountsEverywhere) {
   }
 }
 
-// Steps 4 to 7 run on over the kubun boundary, as the breakdown always has:
-// the 110 row of the budget kubun carries the actual net, and a minor account
-// at the start of kubun 3 adds to the last FlgA 1 row of kubun 2. Level totals
-// of steps 2 and 8 start afresh in each kubun.
-TEST_F(BreakdownTotalsTest, RunningTotalsAcrossTheKubunBoundary) {
+// Every total stays within its kubun, as on the trial balance of the
+// department: the 110 row of the budget kubun holds no actual net, and a minor
+// account of the next kubun adds to no FlgA 1 row of this one.
+TEST_F(BreakdownTotalsTest, TotalsStayWithinTheirKubun) {
   chart({{"10500", "雑収入", 0, 2, 1, 1},
          {"11000", "小計", 1, 1, 0},
          {"11100", "現金", 0, 1, 0, 1},
@@ -413,17 +412,56 @@ TEST_F(BreakdownTotalsTest, RunningTotalsAcrossTheKubunBoundary) {
     Money kubun1, kubun2, kubun3;
   };
   const QList<Case> cases = {
-      {"11900", 500, 500, 500},  // net N: the actual net in every kubun
-      {"51900", 3, 70, 80},      // level totals afresh in each kubun
-      {"61900", 3, 21, 24},      // differences afresh in each kubun
-      // Minor subtotals M walk backwards over the boundary: 10500 of kubun 3 (13)
-      // lands in kubun 2's 11000, 10500 of kubun 2 (12) in kubun 1's.
-      {"11000", 512, 13, 0},
+      {"11900", 500, 0, 0},  // net N
+      {"51900", 3, 70, 80},  // level totals
+      {"61900", 3, 21, 24},  // differences
+      {"11000", 500, 0, 0},  // minor subtotals: 11100 only
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cell(1, c.code, "部門1"), c.kubun1) << c.code;
     EXPECT_EQ(cell(2, c.code, "部門1"), c.kubun2) << c.code;
     EXPECT_EQ(cell(3, c.code, "部門1"), c.kubun3) << c.code;
+  }
+}
+
+// The rows the trial balance derives: 合計 (88888) is the sum of the two rows
+// before it, actual and budget; the net-assets totals of the budget kubun hold
+// budgets (none), not the actual net.
+TEST_F(BreakdownTotalsTest, DerivedRowsAsOnTheTrialBalance) {
+  chart({{"11100", "現金", 0, 1, 0},
+         {"19000", "資産合計", 4, 1, 0},
+         {"30900", "次期繰越収支差額", 0, 1, 1, {}, 110},
+         {"31000", "正味財産合計", 4, 1, 1},
+         {"32000", "負債及び正味財産合計", 5, 1, 1},
+         {"41100", "会費収入", 0, 2, 1},
+         {"59000", "収入合計", 51, 2, 1, {}, 150},
+         {"71100", "会議費", 0, 2, 0},
+         {"85000", "支出合計", 51, 2, 0, {}, 151},
+         {"86000", "次期繰越収支差額", 8, 2, 1, {}, 111},
+         {"88888", "合計", 51, 2, 0, {}, 152}});
+  departments({{0, false, 0}, {1, true}});
+  perDept(1, "11100", 1, {}, 500);
+  perDept(1, "30900", 1, 110, 500);
+  perDept(1, "41100", 2, {}, {}, 1000, 1100);
+  perDept(1, "71100", 2, {}, {}, 800, 900);
+  line(1, "11100", "41100", 300);
+  line(1, "71100", "11100", 100);
+  all();
+
+  struct Case {
+    const char* code;
+    Money actual, budget, next;
+  };
+  const QList<Case> cases = {
+      {"11100", 700, 0, 0},     {"30900", 700, 0, 0},       {"31000", 700, 0, 0},
+      {"32000", 700, 0, 0},     {"59000", 300, 1000, 1100}, {"85000", 100, 800, 900},
+      {"86000", 200, 200, 200}, {"88888", 300, 1000, 1100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cell(1, c.code, "部門1"), c.actual) << c.code;
+    EXPECT_EQ(cell(2, c.code, "部門1"), c.budget) << c.code;
+    EXPECT_EQ(cell(3, c.code, "部門1"), c.next) << c.code;
+    EXPECT_EQ(cell(1, c.code, "kei"), c.actual) << c.code;
   }
 }
 

@@ -119,7 +119,10 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
        },
        QStringLiteral("この科目を削除しますか？"), I::Question, B::YesNo, Answer::No},
       {"new fiscal year",
-       [&] { NewYearRollover(DM()).run(QStringLiteral("2025"), QDate(2025, 3, 31)); },
+       [&] {
+         NewYearRollover rollover(DM());
+         rollover.run(QStringLiteral("2025"), rollover.proposedBoundary());
+       },
        QStringLiteral("新年度更新処理を実行しますが、実行してもよろしいでしょうか？"), I::Warning,
        B::YesNo, Answer::Yes},
       {"table CSV over a file",

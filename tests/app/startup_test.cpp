@@ -10,6 +10,7 @@
 #include "MenuFixture.h"
 #include "core/DataFileCheck.h"
 #include "core/HeadLock.h"
+#include "core/UnfinishedYear.h"
 
 namespace {
 
@@ -150,6 +151,19 @@ TEST_F(MenuFixture, LaterActivationsRunNoStartUpStep) {
   EXPECT_EQ(opened.count(QStringLiteral("TDataPath")), 1);
 }
 
+// What a new-year roll-over killed midway left in the program folder goes at
+// the next start.
+TEST_F(MenuFixture, TheStartClearsWhatAnInterruptedRollOverLeft) {
+  start();
+  const QString left = programFile(QStringLiteral(".2025-rollover-AbC123"));
+  ASSERT_TRUE(QDir().mkpath(left));
+  ASSERT_TRUE(unfinishedyear::mark(left, DM().HomeDir));
+  restart();
+  EXPECT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(left));
+  EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("2024/data.db"))));
+}
+
 TEST_F(MenuFixture, ClosingRemembersTheDepartmentForTheNextStart) {
   start();
   addDepartments();
@@ -189,7 +203,11 @@ TEST_F(MenuFixture, ASecondProgramOnTheFolderSaysItIsRunningAndEnds) {
   passwordAsked = 0;
   start();
   EXPECT_TRUE(ui.endRequested());
-  EXPECT_EQ(ui.texts(), QStringList{InstanceLock::alreadyRunningText(DM().HomeDir)});
+  EXPECT_EQ(
+      ui.texts(),
+      QStringList{
+          QStringLiteral("会計ソフトは、このフォルダ「%1」で既に起動していますので、終了します。")
+              .arg(QDir::toNativeSeparators(DM().HomeDir))});
   EXPECT_EQ(passwordAsked, 0);
   EXPECT_FALSE(db::isOpen(db::AAA));
   EXPECT_FALSE(db::isOpen(db::WWW));

@@ -21,8 +21,12 @@ class GeneratedBreakdown {
   // departments and empty per-department copies only).
   explicit GeneratedBreakdown(int departments, qint64 lines,
                               const std::function<void()>& beforeBuild = {})
-      : year_(options(departments, lines)) {
-    const datagen::Options o = options(departments, lines);
+      : GeneratedBreakdown(options(departments, lines), 0, QDate(), beforeBuild) {}
+  // The year generated with o, the breakdown of the period from `from` (the
+  // fiscal-year start when invalid) to the year's end, with "集計金額の選択" RG3.
+  GeneratedBreakdown(const datagen::Options& o, int RG3, const QDate& from,
+                     const std::function<void()>& beforeBuild = {})
+      : year_(o) {
     TDM& dm = year_.dm();
     TMakeTable make;
     make.MkTableA();
@@ -37,14 +41,15 @@ class GeneratedBreakdown {
     db::exec(db::AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = 1, \"F12\" = 1"));
     if (beforeBuild) beforeBuild();
     K = o.fiscalStart;
+    S = from.isValid() ? from : K;
     E = o.fiscalStart.addYears(1).addDays(-1);
     dm.writeDS_head({{QStringLiteral("会計期首"), K},
-                     {QStringLiteral("自期日"), K},
+                     {QStringLiteral("自期日"), S},
                      {QStringLiteral("至期日"), E},
                      {QStringLiteral("施設名"), dm.CurBumonName}});
     calc1_.makeDenpyou();
-    calc5_.utiwakeCreateTable(0, true);
-    calc5_.utiwakeCalc1(K, K, E, true);
+    calc5_.utiwakeCreateTable(RG3, true);
+    calc5_.utiwakeCalc1(K, S, E, true);
     calc5_.utiwakeCalc2();
     calc5_.utiwakeCalc3();
     calc5_.utiwakeZero();
@@ -53,7 +58,11 @@ class GeneratedBreakdown {
   GeneratedBreakdown& operator=(const GeneratedBreakdown&) = delete;
 
   TDM& dm() { return year_.dm(); }
-  QDate K, E;
+  // The computation modules the breakdown ran on, for other computations of
+  // the same year.
+  TCalc1& calc1() { return calc1_; }
+  TCalc5& calc5() { return calc5_; }
+  QDate K, S, E;
 
  private:
   static datagen::Options options(int departments, qint64 lines) {

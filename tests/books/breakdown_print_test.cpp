@@ -332,7 +332,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
     form.Button1->click();
     form.Button2->click();
     EXPECT_EQ(previews, 0);
-    EXPECT_EQ(ui.texts(), QStringList(2, trialbalanceprint::notAnIntegerText("x")));
+    EXPECT_EQ(ui.texts(), QStringList(2, QStringLiteral("'x' は有効な整数ではありません。")));
     form.Edit1->setText("6");
     form.Button2->click();
     EXPECT_EQ(previews, 1);

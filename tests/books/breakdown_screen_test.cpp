@@ -86,8 +86,7 @@ TEST(BreakdownScreenTest, TabsShowDepartmentColumnsColouredByLevelAndFilterZeroR
   screen.show();
   ASSERT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
 
-  EXPECT_EQ(screen.windowTitle(),
-            QStringLiteral("データパス名【") + data.dm().DataPathName + QStringLiteral("】合　計"));
+  EXPECT_EQ(screen.windowTitle(), QStringLiteral("部門別集計　データパス名【2024/】合　計"));
   const QStringList tabs = {"貸借対照表内訳表", "収支内訳表", "当年度予算内訳表",
                             "次年度予算内訳表"};
   const QStringList titles = {"コード",          "科目名",          departmentName(1),
@@ -216,5 +215,49 @@ TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
   trialbalanceprint::setPreviewer({});
   EXPECT_EQ(chosen, 3);
   EXPECT_EQ(previewed, QStringLiteral("次年度予算内訳表"));
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
+}
+
+TEST(BreakdownScreenTest, GridsKeepTheirRowsWhileThePrintFormAndItsPreviewsAreOpen) {
+  ScriptedUi ui;
+  GeneratedBreakdown data(3, 100);
+  Tbumonbetu screen;
+  screen.show();
+  // Every shown cell of every tab's grid, a row a string.
+  const auto allCodes = [&screen] {
+    QList<QStringList> out;
+    for (int t = 0; t < 4; ++t) {
+      QStringList rows;
+      const QAbstractItemModel* m = screen.grid(t)->model();
+      for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+          if (!screen.grid(t)->isColumnHidden(c)) cells << m->index(r, c).data().toString();
+        rows << cells.join(u'|');
+      }
+      out << rows;
+    }
+    return out;
+  };
+  const QList<QStringList> shown = allCodes();
+  ASSERT_FALSE(shown[1].isEmpty());
+  QList<QList<QStringList>> seen;  // in the form, in the list's and the cross-tab's preview
+  trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+    EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
+    seen << allCodes();
+  });
+  QTimer::singleShot(0, [&] {
+    auto* form = screen.findChild<TBumonPForm*>();
+    ASSERT_NE(form, nullptr);
+    seen << allCodes();
+    form->Button1->click();
+    form->Button2->click();
+    form->accept();
+  });
+  screen.Button1->click();
+  trialbalanceprint::setPreviewer({});
+  ASSERT_EQ(seen.size(), 3);
+  for (const QList<QStringList>& codes : seen) EXPECT_EQ(codes, shown);
+  EXPECT_EQ(allCodes(), shown);
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
 }

@@ -76,7 +76,8 @@ TEST_F(IndexLabelsTest, NothingTickedShowsAMessageAndPrintsNothing) {
   trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
   form.CheckBox8->setChecked(false);
   form.Button2->click();
-  EXPECT_EQ(ui.lastText(), indexlabels::kNothingChosen);
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("印刷する科目の階層と区分を、それぞれ一つ以上選んでください。"));
   EXPECT_FALSE(previewed);
   form.CheckBox8->setChecked(true);
   for (QCheckBox* b : {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4})

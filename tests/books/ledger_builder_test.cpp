@@ -112,7 +112,7 @@ TEST_F(LedgerBuilderTest, AccountWithoutLinesGivesCarryForwardSubtotalAndTotal) 
   const auto rows = ledgerRows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 1, 2}));
-  EXPECT_EQ(rows[0].tekiyou1, ledger::kCarryForward);
+  EXPECT_EQ(rows[0].tekiyou1, QStringLiteral("繰越"));
   EXPECT_EQ(rows[0].zandaka, 5000);
   EXPECT_FALSE(rows[0].debit || rows[0].credit);
   EXPECT_EQ(rows[1].tekiyou1, QStringLiteral(" ＊＊ 00 月　計　＊＊"));
@@ -154,7 +154,7 @@ TEST_F(LedgerBuilderTest, CreditSideAccountAddsCredits) {
   EXPECT_EQ(rows[1].zandaka, 6000);
   EXPECT_EQ(rows[1].aitekamoku, QStringLiteral("現  金"));  // full-width blanks made half-width
   EXPECT_EQ(rows[1].aiteCode, QStringLiteral("10210"));
-  EXPECT_EQ(rows[2].tekiyou1, ledger::monthSubtotalText(4));
+  EXPECT_EQ(rows[2].tekiyou1, QStringLiteral(" ＊＊ 04 月　計　＊＊"));
   EXPECT_EQ(rows[3].debit, 0);
   EXPECT_EQ(rows[3].credit, 1000);
   EXPECT_EQ(rows[3].zandaka, 6000);
@@ -174,11 +174,11 @@ TEST_F(LedgerBuilderTest, MonthSubtotalsNumberRowsAndRestartTheSums) {
   account(QStringLiteral("10210"));
   auto rows = ledgerRows();
   EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 2, 4, 5, 7, 8, 9}));
-  EXPECT_EQ(rows[3].tekiyou1, ledger::monthSubtotalText(4));
+  EXPECT_EQ(rows[3].tekiyou1, QStringLiteral(" ＊＊ 04 月　計　＊＊"));
   EXPECT_EQ(rows[3].debit, 100);
   EXPECT_EQ(rows[3].credit, 30);
   EXPECT_EQ(rows[3].zandaka, 5070);
-  EXPECT_EQ(rows[5].tekiyou1, ledger::monthSubtotalText(5));
+  EXPECT_EQ(rows[5].tekiyou1, QStringLiteral(" ＊＊ 05 月　計　＊＊"));
   EXPECT_EQ(rows[5].debit, 200);  // May starts again from 0
   EXPECT_EQ(rows[5].credit, 0);
   EXPECT_EQ(rows[6].debit, 300);
@@ -191,7 +191,7 @@ TEST_F(LedgerBuilderTest, MonthSubtotalsNumberRowsAndRestartTheSums) {
   rows = ledgerRows();
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[4].hizuke, QStringLiteral("2025-04-02"));
-  EXPECT_EQ(rows[5].tekiyou1, ledger::monthSubtotalText(4));
+  EXPECT_EQ(rows[5].tekiyou1, QStringLiteral(" ＊＊ 04 月　計　＊＊"));
   EXPECT_EQ(rows[5].debit, 103);
 }
 
@@ -223,9 +223,9 @@ TEST_F(LedgerBuilderTest, CounterAccountCompoundLinesAndBothSides) {
   account(QStringLiteral("10210"));
   const auto rows = ledgerRows();
   ASSERT_EQ(rows.size(), 6u);
-  EXPECT_EQ(rows[1].aitekamoku, ledger::kCompound);  // one-sided line of a compound voucher
+  EXPECT_EQ(rows[1].aitekamoku, QStringLiteral("諸　口"));  // one-sided line of a compound voucher
   EXPECT_TRUE(rows[1].aiteCode.isEmpty());
-  EXPECT_EQ(rows[2].aitekamoku, ledger::kCompound);  // 300 against 100
+  EXPECT_EQ(rows[2].aitekamoku, QStringLiteral("諸　口"));  // 300 against 100
   EXPECT_TRUE(rows[2].aiteCode.isEmpty());
   EXPECT_EQ(rows[2].debit, 300);
   EXPECT_FALSE(rows[2].credit);
@@ -268,7 +268,7 @@ TEST_F(LedgerBuilderTest, OptionsAndDepartmentFilters) {
   const auto rows = ledgerRows();
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 3, 6, 7}));
-  EXPECT_EQ(rows[2].tekiyou1, ledger::monthSubtotalText(4));
+  EXPECT_EQ(rows[2].tekiyou1, QStringLiteral(" ＊＊ 04 月　計　＊＊"));
 }
 
 TEST_F(LedgerBuilderTest, EveryAccountAndARange) {
@@ -301,13 +301,12 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   s.MotoCode = QStringLiteral("10300");
   s.MotoHojo = QStringLiteral("001");
   s.MotoFlgC = QStringLiteral("0");
-  ledger::LedgerBuilder(s, {0, 0, 0, true}).HojoMotoMake();
+  ledger::LedgerBuilder(s, {0, 0, 0, false}).HojoMotoMake();
   EXPECT_EQ(s.MotoKind, 2);
   auto rows = ledgerRows();
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0].tekiyou1, ledger::kSubCarryForward);
+  EXPECT_EQ(rows[0].tekiyou1, QStringLiteral("繰り越し"));
   EXPECT_EQ(rows[0].zandaka, 700);
-  // The internal line stays in the sub-account ledger.
   EXPECT_EQ(rows[1].debit, 100);
   EXPECT_EQ(rows[1].ahojo, QStringLiteral("労金"));
   EXPECT_EQ(rows[2].credit, 10);  // own side: the credit side's sub-account
@@ -316,6 +315,13 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   EXPECT_EQ(rows[2].bhojo, QStringLiteral("郵貯"));
   EXPECT_EQ(rows[4].zandaka, 790);
   for (const LedgerRow& r : rows) EXPECT_EQ(r.bumonmei, QVariant(QStringLiteral("10300001")));
+  // Without internal transactions the internal line goes, as from the
+  // account's ledger.
+  ledger::LedgerBuilder(s, {0, 0, 0, true}).HojoMotoMake();
+  rows = ledgerRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].credit, 10);
+  EXPECT_EQ(rows[3].zandaka, 690);
 
   // Every sub-account of a range; one that is not in the work chart gets no
   // carry-forward row.
@@ -331,7 +337,7 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   ledger::LedgerBuilder(s, {}).HojoMotoMake();
   rows = ledgerRows();
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].tekiyou1, ledger::monthSubtotalText(0));
+  EXPECT_EQ(rows[0].tekiyou1, QStringLiteral(" ＊＊ 00 月　計　＊＊"));
 }
 
 TEST_F(LedgerBuilderTest, LongDescriptionsKeepWholeCharacters) {

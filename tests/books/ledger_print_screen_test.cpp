@@ -26,6 +26,7 @@
 #include "platform/report/Report.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
+#include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -269,4 +270,50 @@ TEST_F(LedgerPrintScreenTest, SubAccountRangeFromTheFormThenTheShownLedgerAgain)
   // Back on the cash account's ledger.
   EXPECT_EQ(ledger::state().MotoKind, 1);
   EXPECT_EQ(s.rowValue(0, QStringLiteral("Bumonmei")).toString(), kCash);
+}
+
+TEST_F(LedgerPrintScreenTest, TheGridKeepsItsRowsWhileThePrintFormAndThePreviewAreOpen) {
+  auto screen = openOnCash();
+  Tmotocyou& s = *screen;
+  // Every row's voucher number, date and balance as the grid shows them.
+  const auto rows = [&s] {
+    QStringList out;
+    const QAbstractItemModel* m = s.DBGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (!s.DBGrid1->isColumnHidden(c)) cells << m->index(r, c).data().toString();
+      out << cells.join(u'|');
+    }
+    return out;
+  };
+  const QStringList shown = rows();
+  ASSERT_GT(shown.size(), 3);
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "一括印刷" : "印　　刷");
+    QStringList inForm, inPreview;
+    QString file;
+    trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+      inPreview = rows();
+      file = r.documentName();
+    });
+    whenModal<Tmotocyou_P>([&](Tmotocyou_P& form) {
+      inForm = rows();
+      if (!batch) form.RadioGroup2->setItemIndex(ledgerprint::AllAccounts);
+      form.BitBtn1->click();
+    });
+    (batch ? s.Button11 : s.Button7)->click();
+    EXPECT_EQ(inForm, shown);
+    EXPECT_EQ(inPreview, shown);
+    EXPECT_EQ(rows(), shown);
+    // An export of several ledgers proposes the book's name, the department and the period.
+    EXPECT_TRUE(file.startsWith(QStringLiteral("総勘定元帳_本部_"))) << file.toStdString();
+  }
+  // The one ledger shown: its own title.
+  QString file;
+  trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) { file = r.documentName(); });
+  whenModal<Tmotocyou_P>([](Tmotocyou_P& form) { form.BitBtn1->click(); });
+  s.Button7->click();
+  EXPECT_TRUE(file.startsWith(QStringLiteral("総勘定元帳【"))) << file.toStdString();
+  EXPECT_TRUE(file.contains(QStringLiteral("現金"))) << file.toStdString();
 }

@@ -114,6 +114,9 @@ TEST_P(LedgerScreenTest, ShowsTheLedgerAndRebuildsItAfterACorrection) {
   const QAbstractItemModel* m = s.DBGrid1->model();
   EXPECT_EQ(m->index(row, 1).data().toString(),
             db::dateFromSql(s.rowValue(row, "hizuke")).toString(QStringLiteral("yy/MM/dd")));
+  // The tax class column is centred.
+  EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("税区分"));
+  EXPECT_EQ(m->index(row, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
 
   // Correct the description of the line through the voucher entry screen.
   const qint64 sNo = s.rowValue(row, "SNo").toLongLong();
@@ -168,7 +171,7 @@ TEST_P(LedgerScreenTest, RowsWithoutAVoucherAndTheDepartmentCheck) {
   bool opened = false;
   whenModal<TInput3>([&](TInput3&) { opened = true; });
   s.Button4->click();
-  EXPECT_EQ(ui.lastText(), bumoncheck::kNotInput);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("ここは入力部門ではないので、選択できません。"));
   QTest::qWait(20);
   EXPECT_FALSE(opened);
   EXPECT_EQ(dm_->CurBumonCode, department);

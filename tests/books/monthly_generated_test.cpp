@@ -1,14 +1,25 @@
-// The monthly totals screen on a generated data set: the months of the
-// movement view add up to the period's movement of each account, and the
-// cumulative view ends on the balance the trial balance computes.
+// The monthly totals on a generated data set: the months of the movement view
+// add up to the period's movement of each account, the cumulative view ends on
+// the balance the trial balance computes, and twelve months print readably on
+// A4 portrait.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include "CalcSteps.h"
 #include "aggregation/U_Calc5.h"
+#include "books/MonthlyPosting.h"
+#include "books/MonthlyPrint.h"
 #include "books/U_tukibetu.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "widgets/RadioGroup.h"
@@ -71,4 +82,72 @@ TEST(MonthlyGeneratedTest, MovementAddsUpAndCumulativeEndsOnTheBalance) {
   EXPECT_EQ(cell(cash, QStringLiteral("計")),
             work(cash, QStringLiteral("借方")) - work(cash, QStringLiteral("貸方")));
   EXPECT_TRUE(ui.texts().isEmpty());
+}
+
+// The twelve months of the income and expenditure accounts on A4 portrait at
+// the form's default font size: every amount fits its column at that size,
+// the months that do not fit one page continue on the next part. The PDF goes
+// to KAIKEI_MONTHLY_PDF when set (to be looked at), else a temporary folder.
+TEST(MonthlyGeneratedTest, TwelveMonthIncomeStatementOnA4PortraitAsAPdf) {
+  ScriptedUi ui;
+  datagen::Options o;
+  o.departments = 2;
+  o.lines = 600;
+  GeneratedYear year(o);
+  TDM& dm = year.dm();
+  dm.CurBumonCode = dm.SelBumonCode = 1;
+  dm.CurBumonStr = QStringLiteral("1");
+  dm.CurBumonName = QStringLiteral("本部");
+  dm.HoujinMei = QStringLiteral("中央労働組合");
+  dm.SyohyoMei[0] = QStringLiteral("貸借対照表");
+  dm.SyohyoMei[1] = QStringLiteral("収支計算書");
+  dm.BumonMode = 1;
+  dm.SeirekiMode = 1;
+  const QDate K = o.fiscalStart, E = o.fiscalStart.addYears(1).addDays(-1);
+  dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
+  CalcSteps steps;
+  steps.makeDenpyou();
+  steps.CreateTable(false);
+  steps.Calc1(K, K, E, false);
+  steps.Calc2(false);
+  steps.CalcC();
+  calc5().tukibetuCreateTB2(K, E, K);
+  ASSERT_TRUE(monthly::Posting().run(monthly::Movement, false));
+
+  monthlyprint::Options print;  // A4 portrait, font size 9, left margin 15
+  print.statement = 1;
+  report::Report r;
+  monthlyprint::setUp(r, print);
+  ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+  const report::PreparedReport& p = r.prepared();
+  QStringList months;
+  for (int page = 0; page < p.pageCount(); ++page) {
+    EXPECT_EQ(p.pages[size_t(page)].paperMm, QSizeF(210, 297));
+    for (const auto& item : p.pages[size_t(page)].items) {
+      const int k = item.name.mid(4).toInt();
+      if (!item.name.startsWith(QStringLiteral("memo")) || k < 3) continue;
+      if (k <= 15 && !months.contains(p.textOf(item, page))) months << p.textOf(item, page);
+      if (k < 34) continue;
+      const QString amount = p.textOf(item, page).trimmed();
+      EXPECT_DOUBLE_EQ(item.style->font.pointSizeF(), 9);
+      EXPECT_GE(item.rect.width(), monthlyprint::amountWidth(9, int(amount.size())))
+          << amount.toStdString();
+    }
+  }
+  EXPECT_EQ(months.size(), 13) << months.join(u' ').toStdString();  // twelve months and 計
+  EXPECT_TRUE(months.contains(QStringLiteral("計")));
+  QTemporaryDir temporary;
+  const QString folder = qEnvironmentVariable("KAIKEI_MONTHLY_PDF", temporary.path());
+  const QString path = QDir(folder).filePath(QStringLiteral("monthly-income-a4.pdf"));
+  ASSERT_TRUE(r.exportPdf(path));
+  EXPECT_GT(QFileInfo(path).size(), 1000);
+  // KAIKEI_PREVIEW_SHOT=<png>: the screen with the preview open, to be looked at.
+  if (qEnvironmentVariableIsSet("KAIKEI_PREVIEW_SHOT")) {
+    report::ReportPreview preview(p);
+    preview.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    QTest::qWait(500);
+    preview.screen()->grabWindow(0).save(qEnvironmentVariable("KAIKEI_PREVIEW_SHOT"));
+  }
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
 }

@@ -169,9 +169,38 @@ TEST_F(MonthlyPostingTest, RedirectsBySubAccountAndStopsOnABadCode) {
   line({QDate(2024, 6, 1), "11500", "51000", 100, "900"});
   monthly::Posting bad;
   EXPECT_FALSE(bad.run(monthly::Movement, false));
-  EXPECT_EQ(ui_.lastText(), monthly::subAccountText());
+  EXPECT_EQ(ui_.lastText(),
+            QStringLiteral("補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に"
+                           "入って\"伝票点検\"で確認してください。"));
   EXPECT_EQ(acc("11500"), QStringList(4, QString()));  // no figures
   EXPECT_FALSE(db::inTransaction(db::WWW));
+}
+
+// A fixed asset bought and sold through a fund account moves its mirror row
+// (FlgG 12) and the linked income or expenditure row (FlgH 21) in the month of
+// the line, as on the trial balance; the balance-sheet net (FlgG 110) follows.
+TEST_F(MonthlyPostingTest, MirrorAndLinkedRowsInTheMonthOfTheirLine) {
+  account({"10210", 0, 1, 0, {}, 1, {}, 1000});    // cash (a fund account)
+  account({"11110", 0, 1, 0, {}, 2, 21, 400});     // fixtures
+  account({"30110", 0, 1, 1, {}, 12, {}, 400});    // their mirror
+  account({"30900", 0, 1, 1, {}, 110, {}, 1000});  // the net
+  account({"45010", 0, 2, 1, {}, {}, 21});         // sale of fixed assets
+  account({"78010", 0, 2, 0, {}, {}, 21});         // purchase of fixed assets
+  period(QDate(2024, 4, 1), QDate(2024, 6, 30));
+  line({QDate(2024, 5, 10), "11110", "10210", 300});  // bought
+  line({QDate(2024, 6, 20), "10210", "11110", 100});  // sold
+  monthly::Posting p;
+  ASSERT_TRUE(p.run(monthly::Movement, false));
+  //                                   4    5      6     計
+  EXPECT_EQ(acc("11110"), (QStringList{"0", "300", "-100", "200"}));
+  EXPECT_EQ(acc("30110"), (QStringList{"0", "300", "-100", "200"}));
+  EXPECT_EQ(acc("78010"), (QStringList{"0", "300", "0", "300"}));
+  EXPECT_EQ(acc("45010"), (QStringList{"0", "0", "100", "100"}));
+  // The net: the purchase is spent (-300), the sale received (+100).
+  EXPECT_EQ(acc("30900"), (QStringList{"0", "-300", "100", "-200"}));
+  ASSERT_TRUE(p.run(monthly::Cumulative, false));
+  EXPECT_EQ(acc("30110"), (QStringList{"400", "700", "600", "0"}));
+  EXPECT_EQ(acc("30900"), (QStringList{"1000", "700", "800", "0"}));
 }
 
 TEST_F(MonthlyPostingTest, CarryForwardCumulativeAndMinorTotals) {
@@ -264,5 +293,7 @@ TEST_F(MonthlyPostingTest, MonthCountHelpersAndARefusedPeriod) {
   DM().writeDS_head({{QStringLiteral("至期日"), QDate(2024, 9, 30)}});
   monthly::Posting p;
   EXPECT_FALSE(p.run(monthly::Movement, false));
-  EXPECT_EQ(ui_.lastText(), monthly::monthCountText());
+  EXPECT_EQ(ui_.lastText(),
+            QStringLiteral(
+                "集計期間の月数が月別集計表と合いませんので、集計期間を設定し直してください。"));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,7 +136,7 @@ TEST_F(MonthlyScreenTest, ModesRepostAndGiveTheFiguresOfAFreshOpening) {
   Ttukibetu screen;
   screen.show();
   EXPECT_EQ(screen.PageControl1->tabText(0), "貸借対照表");
-  EXPECT_EQ(screen.PageControl1->tabText(2), "");
+  EXPECT_EQ(screen.PageControl1->tabText(2), "資金収支計算書");  // the data set gives none
   EXPECT_TRUE(screen.Button2->isEnabled());
   // Movement: code, April, May, June, 計; fixed code and name columns.
   EXPECT_EQ(row(screen.DBGrid1, "11100"), "11100|100||50|150");
@@ -224,7 +225,9 @@ TEST_F(MonthlyScreenTest, AStoppedPostingShowsItsMessageOnceAndNoRows) {
   line(QDate(2024, 5, 9), "11100", "51000", 7, "900");
   Ttukibetu screen;
   screen.show();
-  EXPECT_EQ(ui_.texts(), QStringList{monthly::subAccountText()});
+  EXPECT_EQ(ui_.texts(),
+            QStringList{QStringLiteral("補助科目コードに不正がありましたので、この処理を終了して伝"
+                                       "票入力画面に入って\"伝票点検\"で確認してください。")});
   for (TLibXGrid* g : {screen.DBGrid1, screen.DBGrid2, screen.DBGrid3})
     EXPECT_EQ(g->model()->rowCount(), 0);
   EXPECT_FALSE(screen.Button2->isEnabled());
@@ -241,6 +244,8 @@ struct Printed {
   QRectF rect;
   double lineWidth;
   QColor fill;
+  int page;
+  std::shared_ptr<const report::TextStyle> style;  // texts only
 };
 
 // The items of a prepared print named `name`, over every page.
@@ -250,7 +255,8 @@ std::vector<Printed> items(const report::Report& r, const QString& name) {
   for (int page = 0; page < p.pageCount(); ++page)
     for (const auto& item : p.pages[size_t(page)].items)
       if (item.name.compare(name, Qt::CaseInsensitive) == 0)
-        out.push_back({p.textOf(item, page), item.rect, item.lineWidth, item.fill});
+        out.push_back(
+            {p.textOf(item, page), item.rect, item.lineWidth, item.fill, page, item.style});
   return out;
 }
 
@@ -316,15 +322,108 @@ TEST_F(MonthlyScreenTest, PrintPlacesTheMonthColumnsByPaperAndMargin) {
   }
 }
 
-TEST(MonthlyPrintFont, AmountCellsShrinkToHoldTheWidestAmount) {
+TEST(MonthlyPrintColumns, FewerWiderColumnsPerPartWhenTheAmountsDoNotFit) {
   struct Case {
-    int points, columnMm, characters;
-    double expected;
+    int paper, margin, columns;
+    double needed;
+    int parts, perPart, width;
   };
-  for (const Case& c : {Case{9, 50, 11, 9}, Case{9, 8, 7, 5.5}, Case{9, 8, 11, 4},
-                        Case{12, 85, 15, 12}, Case{9, 8, 3, 9}})
-    EXPECT_DOUBLE_EQ(mp::amountFontSize(c.points, c.columnMm, c.characters), c.expected)
-        << c.points << " " << c.columnMm << " " << c.characters;
+  for (const Case& c : {
+           Case{210, 15, 13, 5.8, 1, 13, 8},     // small amounts: the plain layout
+           Case{210, 15, 13, 16.9, 3, 5, 23},    // "12,345,678" at 9 points on A4 portrait
+           Case{210, 15, 13, 15.3, 2, 7, 16},    // "1,234,567"
+           Case{210, 15, 4, 16.9, 1, 4, 28},     // three months fit
+           Case{297, 15, 13, 15.3, 2, 7, 28},    // 15 mm columns are 0.3 mm short
+           Case{420, 15, 13, 16.9, 1, 13, 25},   // A3 landscape
+           Case{210, 15, 13, 200, 13, 1, 115},   // one column a part, as wide as the paper
+           Case{210, 150, 13, 16.9, 1, 13, -1},  // no room at all: left as the form says
+       }) {
+    const mp::ColumnPlan plan = mp::planColumns(c.paper, c.margin, c.columns, c.needed);
+    EXPECT_EQ(plan.parts, c.parts) << c.paper << " " << c.needed;
+    EXPECT_EQ(plan.perPart, c.perPart) << c.paper << " " << c.needed;
+    EXPECT_EQ(plan.width, c.width) << c.paper << " " << c.needed;
+  }
+  // Half an em a character at the form's font size, and a millimetre of room.
+  EXPECT_NEAR(mp::amountWidth(9, 10), 16.875, 1e-9);
+  EXPECT_NEAR(mp::amountWidth(12, 3), 7.35, 1e-9);
+}
+
+TEST_F(MonthlyScreenTest, A4PortraitPrintsAtTheFontSizeSetWithTheMonthsContinuedInParts) {
+  period(QDate(2024, 4, 1), QDate(2025, 3, 31));
+  line(QDate(2024, 9, 3), "11100", "51000", 12345678);
+  ASSERT_TRUE(monthly::Posting().run(monthly::Movement, false));
+  mp::Options o;  // A4 portrait, left margin 15, font size 9
+  o.statement = 1;
+  o.zeroRows = 0;
+  report::Report r;
+  prepare(r, o);
+  // "12,345,678" needs 17 mm at 9 points: 13 columns of 8 mm would not hold
+  // it, so five 23 mm columns a part, each part on its own page.
+  ASSERT_EQ(r.prepared().pageCount(), 3);
+  EXPECT_EQ(texts(r, "memo3"), (QStringList{"4月", "9月", "2月"}));
+  EXPECT_EQ(texts(r, "memo7"), (QStringList{"8月", "1月"}));
+  EXPECT_EQ(texts(r, "memo5").value(2), "計");
+  EXPECT_TRUE(texts(r, "memo8").isEmpty());
+  for (const Printed& h : items(r, "memo4")) EXPECT_NEAR(h.rect.width(), 23, 0.01);
+  const QStringList names = texts(r, "memo33");
+  const int rows = int(names.size()) / 3;
+  ASSERT_GT(rows, 0);
+  EXPECT_EQ(names.mid(0, rows), names.mid(rows, rows));  // every part lists every account
+  const int row = int(names.indexOf("51000"));
+  EXPECT_EQ(texts(r, "memo34").value(rows + row).trimmed().remove(u'-'), "12,345,678");
+
+  // The amounts at the size set; every row framed on the left, every part's
+  // last column on the right, the rules as wide as each part.
+  for (int k = 0; k < 5; ++k)
+    for (const Printed& cell : items(r, QStringLiteral("memo%1").arg(k + 34))) {
+      ASSERT_TRUE(cell.style);
+      EXPECT_DOUBLE_EQ(cell.style->font.pointSizeF(), 9);
+      const bool last = k == (cell.page == 2 ? 2 : 4);
+      EXPECT_NEAR(cell.style->frame.right.width, last ? 1.5 : 0.5, 1e-9);
+    }
+  for (const Printed& name : items(r, "memo33")) {
+    EXPECT_TRUE(name.style->frame.left.on);
+    EXPECT_NEAR(name.style->frame.left.width, 1.5, 1e-9);
+  }
+  std::vector<double> rules;
+  for (const Printed& rule : items(r, "Line3")) rules.push_back(rule.rect.width());
+  EXPECT_EQ(rules, (std::vector<double>{185, 185, 139}));
+  EXPECT_EQ(texts(r, "memoPage"), (QStringList{"1", "2", "3"}));
+
+  // At any font size set, every amount fits its column at that size.
+  for (const QString& size : {QStringLiteral("9"), QStringLiteral("12"), QStringLiteral("16")}) {
+    o.fontSize = size;
+    report::Report sized;
+    prepare(sized, o);
+    for (int k = 0; k < mp::kMaxColumns; ++k)
+      for (const Printed& cell : items(sized, QStringLiteral("memo%1").arg(k + 34))) {
+        EXPECT_DOUBLE_EQ(cell.style->font.pointSizeF(), size.toInt());
+        EXPECT_GE(cell.rect.width(), mp::amountWidth(size.toInt(), int(cell.text.trimmed().size())))
+            << size.toStdString() << " " << cell.text.toStdString();
+      }
+  }
+}
+
+TEST_F(MonthlyScreenTest, TheFundFlowStatementHasItsOwnNameOnTheTabTheFormAndTheFile) {
+  ASSERT_TRUE(DM().SyohyoMei[2].isEmpty());  // as a data set gives it
+  EXPECT_EQ(mp::statementCaption(0), "貸借対照表");
+  EXPECT_EQ(mp::statementCaption(2), "資金収支計算書");
+  Ttukibetu screen;
+  screen.show();
+  EXPECT_EQ(screen.PageControl1->tabText(2), "資金収支計算書");
+  TtukibetuPForm form;
+  form.show();
+  EXPECT_EQ(form.RadioGroup3->findChild<QAbstractButton*>("RadioGroup3_2")->text(),
+            "資金収支計算書");
+  DM().CurBumonName = QStringLiteral("本部");
+  EXPECT_EQ(mp::documentName(2, 1), "資金収支計算書の月別累計_本部_2024年4月～2024年6月");
+  // The print keeps the statement's title as the data set gives it.
+  mp::Options o;
+  o.statement = 2;
+  report::Report r;
+  mp::setUp(r, o);
+  EXPECT_EQ(r.text("MemoTitle").text(), "の月別増減");
+  EXPECT_EQ(r.documentName(), "資金収支計算書の月別増減_本部_2024年4月～2024年6月");
 }
 
 TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
@@ -391,7 +490,8 @@ TEST_F(MonthlyScreenTest, PrintRefusesMoreColumnsThanTheTemplateHolds) {
   mp::Options o;
   o.statement = 1;
   EXPECT_FALSE(runHandler([&] { mp::setUp(r, o); }));
-  EXPECT_EQ(ui_.lastText(), mp::tooManyColumnsText());
+  EXPECT_EQ(ui_.lastText(),
+            QStringLiteral("月別集計の印刷は12か月までです。期間を12か月以内にしてください。"));
 }
 
 TEST_F(MonthlyScreenTest, PrintFormFollowsTheTabAndKeepsItsOptions) {

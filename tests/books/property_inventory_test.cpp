@@ -443,7 +443,9 @@ TEST_F(PropertyInventoryTest, LockedOrViewOnlyWritesNothing) {
     pi::Row row;
     row.code = QStringLiteral("20000");
     EXPECT_FALSE(runHandler([&] { pi::insertRow(row); }));
-    EXPECT_EQ(ui.lastText(), pi::readOnlyMessage());
+    EXPECT_EQ(ui.lastText(),
+              locked ? QStringLiteral("データがロックされていますので、変更できません。")
+                     : QStringLiteral("閲覧のみのため、変更できません。"));
     EXPECT_EQ(snapshot(), before);
 
     // Without the table, nothing is created.
@@ -536,7 +538,7 @@ TEST_F(PropertyInventoryTest, PrintListsTheRowsWithABalance) {
   screen.Edit2->setText(QStringLiteral("a"));
   screen.Button1->click();
   EXPECT_EQ(previews, before);
-  EXPECT_EQ(ui.lastText(), trialbalanceprint::notAnIntegerText(QStringLiteral("a")));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("'a' は有効な整数ではありません。"));
 }
 
 TEST_F(PropertyInventoryTest, PrintRowHeightFollowsTheSpacing) {

@@ -224,8 +224,9 @@ TEST_F(StatementsTest, AFailedWriteOrLostCharactersKeepTheEditorOpenWithItsText)
 TEST_F(StatementsTest, ScreenListsTheFourStatementsAndFiltersZeroRows) {
   Tkessansyo1 screen;
   screen.show();
-  EXPECT_EQ(screen.windowTitle(), QStringLiteral("本部"));
-  EXPECT_TRUE(screen.Label1->text().contains(QStringLiteral(" ～ ")));
+  EXPECT_TRUE(screen.windowTitle().startsWith(QStringLiteral("決算書　データパス名【")));
+  EXPECT_TRUE(screen.windowTitle().endsWith(QStringLiteral("】本部")));
+  EXPECT_EQ(screen.Label1->text(), QStringLiteral("2024/04/01 ～ 2025/03/31"));
   const auto column = [](TLibXGrid* g, int c) {
     QStringList out;
     for (int r = 0; r < g->model()->rowCount(); ++r)

@@ -276,7 +276,7 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
     form.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("x"));
     form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     EXPECT_EQ(previews, 1);
-    EXPECT_EQ(ui.lastText(), tp::notAnIntegerText(QStringLiteral("x")));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("'x' は有効な整数ではありません。"));
     form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
   }
   const auto row = DM().readRegist(tp::kRegistId);
@@ -290,6 +290,19 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
   EXPECT_EQ(again.findChild<RadioGroup*>(QStringLiteral("RadioGroup2"))->itemIndex(), 2);
   EXPECT_EQ(again.findChild<RadioGroup*>(QStringLiteral("RadioGroup5"))->itemIndex(), 1);
   EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), "6");
+}
+
+TEST_F(TrialBalancePrintTest, AnExportProposesTheStatementTheDepartmentAndThePeriod) {
+  smallChart();
+  DM().CurBumonName = QStringLiteral("一般会計");
+  QStringList files;
+  tp::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
+  tp::Options o;
+  tp::run(tp::PrintA, o, nullptr);
+  o.statement = rowfilter::IncomeStatement;
+  tp::run(tp::PrintA, o, nullptr);
+  EXPECT_EQ(files, (QStringList{"貸借対照表(試算表)_一般会計_2024年4月～2025年3月",
+                                "収支計算書(試算表)_一般会計_2024年4月～2025年3月"}));
 }
 
 TEST_F(TrialBalancePrintTest, TrialBalanceScreenOpensTheFormOnItsActiveTab) {

@@ -82,7 +82,9 @@ TEST_F(TrialBalanceTest, CarryOverCheckWarnsOnAnyDifference) {
     const auto v = trialbalance::checkCarryOvers();
     EXPECT_EQ(v.bs, c.bs * 10000);
     EXPECT_EQ(v.pl, c.pl * 10000);
-    EXPECT_EQ(ui.texts(), c.warned ? QStringList{trialbalance::mismatchText()} : QStringList{})
+    EXPECT_EQ(ui.texts(), c.warned ? QStringList{QStringLiteral(
+                                         "画面下部の金額が一致していませんので、調べてください。")}
+                                   : QStringList{})
         << c.bs << " " << c.pl;
   }
   // Without carry-over rows both sides count 0, not what an earlier check found.
@@ -134,12 +136,13 @@ TEST_F(TrialBalanceTest, ScreenShowsBothTabsFooterAndWarnings) {
 
   Tshisanhyou1 screen;
   screen.show();
-  EXPECT_EQ(ui.texts(), QStringList{trialbalance::mismatchText()});
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral("画面下部の金額が一致していませんので、調べてください。")});
   auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
   ASSERT_TRUE(tabs);
   EXPECT_EQ(tabs->tabText(0), QStringLiteral("貸借対照表（試算表）"));
   EXPECT_EQ(tabs->tabText(1), QStringLiteral("収支計算書（試算表）"));
-  EXPECT_TRUE(screen.windowTitle().startsWith(QStringLiteral("データパス名【")));
+  EXPECT_TRUE(screen.windowTitle().startsWith(QStringLiteral("試算表　データパス名【")));
 
   auto* grid1 = screen.findChild<TLibXGrid*>(QStringLiteral("LibXGrid1"));
   auto* grid2 = screen.findChild<TLibXGrid*>(QStringLiteral("LibXGrid2"));
@@ -174,7 +177,8 @@ TEST_F(TrialBalanceTest, ScreenShowsBothTabsFooterAndWarnings) {
   nextRun = [] { setClosing(QStringLiteral("11100"), 2600); };
   screen.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
   EXPECT_EQ(periodRuns, 1);
-  EXPECT_EQ(ui.texts(), QStringList{trialbalance::mismatchText()});
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral("画面下部の金額が一致していませんので、調べてください。")});
   EXPECT_EQ(column(grid1->model(), 5).at(1), QStringLiteral("2,600"));
   EXPECT_EQ(grid1->model()->rowCount(), 6);
 

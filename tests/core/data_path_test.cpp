@@ -9,6 +9,7 @@
 #include "OpeningFixture.h"
 #include "core/DataFolder.h"
 #include "core/DataPathChoice.h"
+#include "core/ScreenTitle.h"
 #include "core/U_DataPath.h"
 #include "core/U_PathRec.h"
 
@@ -95,6 +96,25 @@ const QString kOtherEdition =
     "「ぬらぽて会計」のデータですが、他の会計のデータですので実行できません。";
 
 }  // namespace
+
+#ifndef Q_OS_WIN
+// The window titles show the folder as the data-folder dialog does, also after
+// a roll-over stored the new year's folder in full.
+TEST_F(DataPathTest, TitlesShowTheFolderAsTheDialogDoes) {
+  const struct {
+    QString stored, shown;
+  } cases[] = {{"2024/", "2024/"},
+               {QDir(dm.HomeDir).filePath("2025/"), "2025/"},
+               {"/srv/data/2025/", "/srv/data/2025/"}};
+  for (const auto& c : cases) {
+    dm.DataPathName = c.stored;
+    EXPECT_EQ(dataPathCaption(dm), "データパス名【" + c.shown + "】") << c.stored.toStdString();
+  }
+  EXPECT_EQ(screenTitle(dm, "勘定元帳", "一般会計"),
+            "勘定元帳　データパス名【/srv/data/2025/】一般会計");
+  EXPECT_EQ(screenTitle(dm, "伝票入力"), "伝票入力　データパス名【/srv/data/2025/】");
+}
+#endif
 
 TEST_F(DataPathTest, AnEmptyNameBecomesTheExampleYearOnActivation) {
   for (const auto& [today, name] : {std::pair{QDate(2024, 2, 15), QString("2023/")},

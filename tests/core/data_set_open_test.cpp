@@ -7,6 +7,9 @@
 
 namespace {
 
+const QString kUnexpectedError =
+    QStringLiteral("予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。");
+
 QString rows(const QString& connection, const QString& sql) {
   QStringList out;
   db::Query q(connection);
@@ -95,7 +98,7 @@ TEST_F(OpeningTest, MoreThan101DepartmentsAreRefused) {
   open();
   for (int code = 0; code <= 101; ++code)
     sql("INSERT INTO BUMON (code, Bumonmei, F1) VALUES (?, 'x', 1)", {code});
-  openEnds(DataSetOpener::unexpectedErrorText());
+  openEnds(kUnexpectedError);
   EXPECT_EQ(DataSetOpener::unexpectedErrorText(),
             QStringLiteral(
                 "予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。"));
@@ -135,7 +138,7 @@ TEST_F(TaxShiftTest, AnInterruptedShiftChangesNothing) {
   // index) after the classes were shifted.
   sql("INSERT INTO head (PM9) VALUES (1)");
   sql("CREATE UNIQUE INDEX head_stop ON head (PM9) WHERE PM9 = 1");
-  openEnds(DataSetOpener::unexpectedErrorText());
+  openEnds(kUnexpectedError);
   EXPECT_EQ(classes(), before);
   EXPECT_EQ(value("SELECT PM9 FROM head").toInt(), 0);
 }
@@ -187,7 +190,7 @@ TEST_F(RatioTest, AnInterruptedConversionChangesNothing) {
   ratio("41400", 1, 100, 300, 0);
   sql("CREATE UNIQUE INDEX anbunwari_stop ON anbunwari (bumon1)");
   EXPECT_THROW(open(), SilentAbort);
-  EXPECT_EQ(ui.lastText(), DataSetOpener::unexpectedErrorText());
+  EXPECT_EQ(ui.lastText(), kUnexpectedError);
   EXPECT_EQ(ratios(), "41100 100 60 40 | 41300 100 30 70 | 41400 100 300 0");
 }
 
@@ -236,7 +239,8 @@ TEST_F(OpeningTest, FolderOfTheOriginalEngineIsRefused) {
   QFile dat(dataFolder() + "KAMOKU.DAT");
   ASSERT_TRUE(dat.open(QIODevice::WriteOnly));
   dat.close();
-  openEnds(DataSetOpener::oldVersionText());
+  openEnds(QStringLiteral(
+      "データのバージョンが異なるので、このソフトでは実行できませんので、終了します。"));
   EXPECT_FALSE(QFile::exists(dataFolder() + "data.db"));
   EXPECT_TRUE(pathName1().isEmpty());
 }

@@ -73,7 +73,7 @@ class HeadScreen : public ::testing::Test {
 TEST_F(HeadScreen, ClosingStoresTheSettingsAndGivesThePrintHeadTheWholeYear) {
   Thead form(dm());
   form.show();
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("データパス名【") + dm().DataPathName + "】");
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("会計期首　データパス名【data/】"));
   EXPECT_EQ(child<QDateEdit>(form, "DBDateEdit1")->date(), QDate(2023, 4, 1));
   EXPECT_TRUE(child<QRadioButton>(form, "RadioGroup1_1")->isChecked());
   EXPECT_TRUE(child<QRadioButton>(form, "RadioGroup2_0")->isChecked());

@@ -101,7 +101,8 @@ TEST_F(OldFormatTest, YesUpgradesLayoutsAndConvertsTheOldData) {
 
 TEST_F(OldFormatTest, NoClearsTheDataFolderAndEndsTheProgram) {
   ui.answer(Answer::No);
-  openEnds(DataSetOpener::oldVersionText());
+  openEnds(QStringLiteral(
+      "データのバージョンが異なるので、このソフトでは実行できませんので、終了します。"));
   EXPECT_TRUE(pathName1().isEmpty());
   EXPECT_EQ(format(db::AAA, "kamoku"), "3.00");
   EXPECT_FALSE(db::tableExists(db::AAA, u"anbunwari"));
@@ -118,7 +119,8 @@ TEST_F(OldFormatTest, AFailedUpgradeLeavesTheDataSetOld) {
              "PRIMARY KEY (code))");
   }
   ui.answer(Answer::Yes);
-  openEnds(DataSetOpener::unexpectedErrorText());
+  openEnds(QStringLiteral(
+      "予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。"));
   EXPECT_EQ(format(db::AAA, "kamoku"), "3.00");
   EXPECT_FALSE(db::hasColumn(db::AAA, u"head", u"image1"));
   EXPECT_FALSE(db::hasColumn(db::AAA, u"anbunwari", u"bumon1"));

@@ -42,7 +42,16 @@ TEST(TDM, CreationAndDataPathBindTheFolders) {
   EXPECT_EQ(dm.CodeLen, 5);
   EXPECT_EQ(dm.Flg999Print, 1);
   EXPECT_EQ(dm.CurBumonCode, -1);
+  // The private temporary folder: a name of its own, gone with the module.
   EXPECT_TRUE(QFileInfo(dm.TempDir).isDir());
+  EXPECT_FALSE(dm.TempDir.contains(QStringLiteral("$$")));
+  {
+    const QString first = dm.TempDir;
+    dm.DMCreate();
+    EXPECT_NE(dm.TempDir, first);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo(dm.TempDir).isDir());
+  }
 
   // A data folder that does not exist yet is created; the run options reset.
   dm.DataPathName = t.folders().root() + QStringLiteral("/2024/nested/");

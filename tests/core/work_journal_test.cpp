@@ -194,6 +194,7 @@ TEST_P(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) 
 }
 
 TEST_P(WorkJournalTest, ChosenDepartmentsAreTheMarkedInputDepartmentsInCodeOrder) {
+  sql(db::AAA, "DELETE FROM BUMON");
   addBumon(0, "合　計", {}, {});
   addBumon(3, "C", 1, 2);
   addBumon(1, "A", 1, 2);

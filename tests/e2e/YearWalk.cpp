@@ -1011,7 +1011,8 @@ void YearWalk::importVoucherCsv(int department, const QString& file, int lines) 
               ui_.clear();
               QTest::mouseClick(find<QPushButton>(form, QStringLiteral("BtnImport")),
                                 Qt::LeftButton);
-              EXPECT_EQ(ui_.texts(), QStringList{vouchercsv::texts::imported(lines)});
+              EXPECT_EQ(ui_.texts(),
+                        QStringList{QStringLiteral(" %1 件の仕訳を読込見ました。").arg(lines)});
               QTest::mouseClick(find<QPushButton>(form, QStringLiteral("BtnClose")),
                                 Qt::LeftButton);
             })

@@ -11,11 +11,14 @@
 #include "core/TDM.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
+#include "support/QtWarnings.h"
 #include "support/TestFolders.h"
 
 using namespace e2e;
 
 TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
+  // Nothing of the year writes a Qt warning to the console.
+  QtWarnings warnings;
   FixedClock clock(QDate(2025, 5, 12));
   YearWalk walk;
   // A folder that does not exist yet: the program makes it.
@@ -329,12 +332,13 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
   walk.monthlyTotals(0);
 
   // Consumption tax of the union as a whole.
-  // Sales of goods 55,000 (tax included) against purchases of 1,102,000 typed
-  // with their taxable class (the cash book keeps no tax class): output tax
-  // 50,000 × 7.8 % = 3,900, input tax 1,102,000 × 7.8 / 110 = 78,141 (taxable
-  // sales 99.76 %: all of it deductible); ⑥ −74,241 cut to −74,200, local tax
-  // ⑦ −74,200 × 22 / 78 = −20,928 cut to −20,900: ⑧ a refund of 95,100.
-  EXPECT_EQ(walk.consumptionTax(QStringLiteral("E1_tax")), -95100);
+  // Sales of goods 55,000 (tax included) against purchases of 1,116,300 with
+  // their taxable class (1,102,000 typed as vouchers, 14,300 through the cash
+  // book, whose lines take their accounts' classes): output tax 50,000 × 7.8 %
+  // = 3,900, input tax 1,116,300 × 7.8 / 110 = 79,155 (taxable sales 99.76 %:
+  // all of it deductible); ⑥ −75,255 cut to −75,200, local tax ⑦ −75,200 ×
+  // 22 / 78 = −21,210 cut to −21,200: ⑧ a refund of 96,400.
+  EXPECT_EQ(walk.consumptionTax(QStringLiteral("E1_tax")), -96400);
 
   // A backup, then the new fiscal year.
   walk.backup(walk.folders().root() + QStringLiteral("/保存"));
@@ -355,4 +359,5 @@ TEST(UnionYear, FromAnEmptyFolderToTheNextYearsOpeningBalances) {
       EXPECT_EQ(opening.at(code), yen) << code.toStdString();
     }
   }
+  EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join(u'\n').toStdString();
 }

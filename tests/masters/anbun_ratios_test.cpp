@@ -7,7 +7,9 @@
 #include <QTest>
 
 #include "core/TDM.h"
+#include "core/WorkJournal.h"
 #include "masters/AnbunRatios.h"
+#include "masters/U_BumonM.h"
 #include "masters/U_anbunsette.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
@@ -187,6 +189,94 @@ TEST_F(AnbunTest, SelectionCsvUpdatesTheChartsOwnCodesAndNamesTheOthers) {
             "ませんでした。\n59999");
 }
 
+// ---- the ratios as the work journal applies them ----
+
+// The work journal's amounts of each department for a department-0 line of
+// 1,000 yen on 51100, as "department=yen".
+QStringList sharesOfALine() {
+  db::exec(db::AAA, "DELETE FROM denpyou1");
+  db::exec(db::AAA,
+           "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, FlgT) "
+           "VALUES (1, 1, '2024-05-01', '51100', '11100', 10000000, 10000000, 0)");
+  QStringList out;
+  for (int d : {1, 2, 3}) {
+    WorkJournal::make(d, 1, false);
+    out << QStringLiteral("%1=%2").arg(d).arg(
+        db::scalar(db::WWW, "SELECT coalesce(sum(Lkingaku), 0) FROM denpyou1").toLongLong() /
+        10000);
+  }
+  return out;
+}
+
+// A ratio left in a summary department's column counts neither in the screen's
+// total nor in the shares: the input departments share the whole line.
+TEST_F(AnbunTest, SharesGoToTheInputDepartmentsOfTheScreensTotal) {
+  ASSERT_TRUE(r.recreate());
+  ratios("51100", 500, 500, 300, 1000);
+  {
+    Tanbunsette s;
+    s.show();
+    s.reject();
+    EXPECT_FALSE(s.isVisible());  // 500 + 500: the screen lets it pass
+  }
+  EXPECT_TRUE(ui.texts().isEmpty());
+  EXPECT_EQ(table().section(' ', 2, 2), "51100:1000:500/500/300");
+  EXPECT_EQ(sharesOfALine(), (QStringList{"1=500", "2=500", "3=0"}));
+}
+
+// A department that the register turns into a summary department loses its
+// ratios with the same change; the ratio screen then asks for the remaining
+// shares to add up to 1000, and the line is shared by the input departments.
+TEST_F(AnbunTest, ADepartmentTurnedIntoASummaryDepartmentLosesItsRatios) {
+  db::exec(db::AAA, "UPDATE BUMON SET F1 = 1 WHERE code = 3");
+  ASSERT_TRUE(r.recreate());
+  ratios("51100", 400, 300, 300, 1000);
+  ratios("51200", 500, 500, {}, 1000);
+  EXPECT_EQ(sharesOfALine(), (QStringList{"1=400", "2=300", "3=300"}));
+  {
+    TBumonM s;
+    auto* grid = s.findChild<QTableView*>("DBGrid1");
+    ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
+    int column = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal).toString() == "入力区分=1") column = c;
+    ASSERT_GE(column, 0);
+    ASSERT_TRUE(m->setData(m->index(2, column), QString()));  // department 3
+    QTest::mouseClick(s.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+  }
+  EXPECT_EQ(ui.texts(),
+            QStringList{"3 組合活動 は入力部門ではありませんので、按分比を消去しました。\n"
+                        "「自動按分比設定」で按分比の合計が1000になるように設定し直して"
+                        "ください。"});
+  EXPECT_TRUE(db::scalar(db::AAA, "SELECT F1 FROM BUMON WHERE code = 3").isNull());
+  EXPECT_EQ(table().section(' ', 2, 3), "51100:700:400/300/ 51200:1000:500/500/");
+  // Already split lines add up to the line all the same.
+  EXPECT_EQ(sharesOfALine(), (QStringList{"1=700", "2=300", "3=0"}));
+
+  {
+    Tanbunsette s;
+    s.show();
+    s.reject();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(ui.lastText(), kRefused);
+    ratios("51100", 500, 500, {});
+    s.reject();
+    EXPECT_FALSE(s.isVisible());
+  }
+  EXPECT_EQ(sharesOfALine(), (QStringList{"1=500", "2=500", "3=0"}));
+
+  // Renaming a department clears nothing more and says nothing.
+  {
+    TBumonM s;
+    QAbstractItemModel* m = s.findChild<QTableView*>("DBGrid1")->model();
+    ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("一般会計")));
+    QTest::mouseClick(s.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+  }
+  EXPECT_EQ(ui.texts().size(), 2);
+  EXPECT_EQ(table().section(' ', 2, 3), "51100:1000:500/500/ 51200:1000:500/500/");
+}
+
 // ---- the screen ----
 
 class AnbunScreenTest : public AnbunTest {
@@ -217,7 +307,7 @@ TEST_F(AnbunScreenTest, AnEmptyTableAsksFirstAndNoStillFillsTheRows) {
   EXPECT_EQ(s.rows()[0].code, "05100");
   auto* grid = child<QTableView>(s, "DBGrid2");
   EXPECT_EQ(grid->model()->columnCount(), 3);
-  EXPECT_EQ(s.windowTitle(), "データパス名【" + t.dm().DataPathName + "】");
+  EXPECT_EQ(s.windowTitle(), "按分比（1000分率）の設定　データパス名【data/】");
 }
 
 TEST_F(AnbunScreenTest, GridShowsTheDepartmentsAndEnterStoresTheTotal) {

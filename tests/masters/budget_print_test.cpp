@@ -22,6 +22,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "support/FormLayout.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
@@ -145,7 +146,9 @@ TEST_F(BudgetPrintTest, ACodeThatIsNoNumberStopsTheRevisedBudgetNamingIt) {
   form.RadioGroup3->setItemIndex(1);
   form.Button1->click();
   EXPECT_EQ(previews, 0);
-  EXPECT_EQ(ui.texts(), QStringList{bp::codeNotNumberText(QStringLiteral("5A100"))});
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral(
+                "科目コード「5A100」が数字ではありませんので、補正予算書を作成できません。")});
   EXPECT_TRUE(ui.lastText().contains(QStringLiteral("5A100")));
   // The table of the last run is left as it was.
   EXPECT_EQ(yen(51100, "kin1"), 1000);
@@ -550,4 +553,10 @@ TEST(BudgetPrintGenerated, StatementAndRevisedBudgetExportToPdf) {
     EXPECT_EQ(printed(r, QStringLiteral("Memohoujinmei")), QStringList{dm.HoujinMei});
   }
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
+}
+
+TEST_F(BudgetPrintTest, PrintFormKeepsItsLayoutWhateverTheOptionsAndStatement) {
+  TyosanPForm form(1);
+  form.show();
+  formlayout::expectFixedLayout(form);
 }

@@ -227,6 +227,49 @@ TEST_F(ExchangeTest, AnImportWhoseVoucherNumbersCollideChangesNothing) {
   EXPECT_EQ(journal(db::AAA), "10001-1:1:100 20001-1:1:1 30001-1:3:300");
 }
 
+TEST_F(ExchangeTest, AnImportHoldingAnAmountBeyondTheLimitChangesNothing) {
+  const QString folder = otherDataSet();
+  const QString limit = QString::number(Amount::kLimitRaw);
+  const QString beyond = QString::number(Amount::kLimitRaw + 1);
+  struct Case {
+    const char* what;
+    QString sql;  // on the other data set, department 2
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the largest amount", "UPDATE denpyou1 SET Lkingaku = " + limit + " WHERE FlgT = 2", false},
+      {"a line", "UPDATE denpyou1 SET Rkingaku = -" + beyond + " WHERE FlgT = 2", true},
+      {"an account's budget", "UPDATE Mkamoku SET 予算 = " + beyond + " WHERE B_ID = 2", true},
+      {"a fund-flow line", "UPDATE Mkamoku2 SET 予算 = " + beyond + " WHERE B_ID = 2", true},
+      {"a sub-account's opening", "UPDATE Mhojokamoku SET 期首繰越 = " + beyond + " WHERE B_ID = 2",
+       true},
+  };
+  for (const Case& c : cases) {
+    {
+      auto src = db::FolderConnection::open(folder, db::FolderConnection::ReadWrite);
+      db::exec(src.name(), c.sql);
+    }
+    ui.clear();
+    const QString before = everything();
+    ui.answer(Answer::Yes);
+    const Result result = ex.importDepartments(folder, {2});
+    if (!c.refused) {
+      EXPECT_EQ(result, Result::Done) << c.what;
+      continue;
+    }
+    EXPECT_EQ(result, Result::Refused) << c.what;
+    EXPECT_EQ(everything(), before) << c.what;
+    EXPECT_TRUE(ui.lastText().startsWith(
+        QStringLiteral("入力元のデータの部門 2 に、99,999,999,999 円を超える金額があります")))
+        << ui.lastText().toStdString();
+    auto src = db::FolderConnection::open(folder, db::FolderConnection::ReadWrite);
+    db::exec(src.name(), "UPDATE denpyou1 SET Rkingaku = 0 WHERE FlgT = 2");
+    db::exec(src.name(), "UPDATE Mkamoku SET 予算 = 0 WHERE B_ID = 2");
+    db::exec(src.name(), "UPDATE Mkamoku2 SET 予算 = 0 WHERE B_ID = 2");
+    db::exec(src.name(), "UPDATE Mhojokamoku SET 期首繰越 = 0 WHERE B_ID = 2");
+  }
+}
+
 TEST_F(ExchangeTest, ALockedDataSetImportsNothing) {
   const QString folder = otherDataSet();
   t.dm().DataLock = 1;

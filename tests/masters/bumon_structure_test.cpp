@@ -218,6 +218,32 @@ TEST_F(BumonStructureTest, FailureOrLockLeavesEverythingAsItWas) {
   EXPECT_EQ(everything(), before);
 }
 
+// A failure in the work folder's part, once the data set's part is written:
+// the data set and the work folder stay as they were together, so templates
+// and descriptions never follow a move the data set did not make.
+TEST_F(BumonStructureTest, AFailureInTheWorkFolderPartLeavesBothAsTheyWere) {
+  const QString before = everything();
+  db::exec(db::WWW,
+           "CREATE TRIGGER refuse BEFORE UPDATE ON tekiyou BEGIN SELECT RAISE(ABORT, "
+           "'injected'); END");
+  const QList<std::pair<const char*, std::function<BumonStructure::Result()>>> cases{
+      {"insert", [&] { return s.insertAt(2); }},
+      {"delete", [&] { return s.remove(2); }},
+      {"exchange", [&] { return s.exchange(1, 3); }}};
+  for (const auto& [name, run] : cases) {
+    ui.clear();
+    EXPECT_EQ(run(), BumonStructure::Result::Failed) << name;
+    EXPECT_TRUE(ui.lastText().contains("injected")) << name;
+    EXPECT_EQ(everything(), before) << name;
+    EXPECT_FALSE(db::inTransaction(db::AAA)) << name;
+  }
+  db::exec(db::WWW, "DROP TRIGGER refuse");
+  ASSERT_EQ(s.exchange(1, 3), BumonStructure::Result::Done);
+  EXPECT_EQ(names(), "1:部門3 2:部門2 3:部門1 4:部門4");
+  EXPECT_EQ(list(db::WWW, "SELECT BMNFlg || ':' || 摘要名 AS x FROM tekiyou ORDER BY BMNFlg"),
+            "1:摘要3 2:摘要2 3:摘要1 4:摘要4");
+}
+
 TEST_F(BumonStructureTest, RefusalsWithTheirMessages) {
   db::exec(db::AAA, "DELETE FROM Mkamoku WHERE B_ID = 4");
   EXPECT_EQ(s.exchange(1, 4), BumonStructure::Result::Refused);

@@ -71,8 +71,10 @@ TEST_F(ChartEditorTest, AccountsOfTheJournalKeepTheirCodes) {
   EXPECT_EQ(ChartEditor(db::AAA, "x/", true).refusalToDelete("51100"), "");
 
   t.dm().DataLock = 1;
-  EXPECT_EQ(chart.refusalToDelete("99999"), ChartEditor::lockedMessage());
-  EXPECT_EQ(chart.refusalToChangeCode("", "99998"), ChartEditor::lockedMessage());
+  EXPECT_EQ(chart.refusalToDelete("99999"),
+            QStringLiteral("データがロックされていますので、変更できません。"));
+  EXPECT_EQ(chart.refusalToChangeCode("", "99998"),
+            QStringLiteral("データがロックされていますので、変更できません。"));
 }
 
 TEST_F(ChartEditorTest, TaxClassRangeColoursAndLegends) {
@@ -103,6 +105,24 @@ TEST_F(ChartEditorTest, TaxClassRangeColoursAndLegends) {
   EXPECT_EQ(simplified[9], "　7　　みなし仕入率90％(10%)");
   EXPECT_EQ(simplified[14], "　12　　みなし仕入率40％(10%)");
   EXPECT_TRUE(ChartEditor::taxLegend(2).isEmpty());
+}
+
+TEST_F(ChartEditorTest, AnEditedNameKeepsItsLevelIndent) {
+  const struct {
+    const char *stored, *typed, *written;
+  } cases[] = {
+      {"　　旅費", "交通費", "　　交通費"},              // replaced whole: the indent is put back
+      {"　　旅費", "　　旅費交通費", "　　旅費交通費"},  // edited in place
+      {"　　旅費", "　旅費", "　旅費"},                  // a typed indent sets the level
+      {"　　旅費", " 旅費", " 旅費"},                    // half-width blanks count as an indent too
+      {"資産の部", "資産", "資産"},                      // a name without indent
+      {"", "会場使用料", "会場使用料"},                  // a new row
+      {"　　旅費", "", ""},                              // an emptied name stays empty
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChartEditor::keepLevelIndent(QString::fromUtf8(c.stored), QString::fromUtf8(c.typed)),
+              QString::fromUtf8(c.written))
+        << c.stored << " / " << c.typed;
 }
 
 TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
@@ -165,7 +185,7 @@ TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
   // Locked: nothing is read in.
   t.dm().DataLock = 1;
   EXPECT_THROW(chart.importSubAccounts(), SilentAbort);
-  EXPECT_EQ(ui.lastText(), ChartEditor::lockedMessage());
+  EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_EQ(rows(db::AAA, "hojokamoku"), hojo);
 }
 

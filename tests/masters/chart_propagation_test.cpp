@@ -197,7 +197,8 @@ TEST_F(ChartPropagationTest, LockedOrFailingPropagationLeavesEveryTableAsItWas) 
       workBefore);
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_EQ(ui.messages()[0].kind, ShownMessage::Error);
-  EXPECT_TRUE(ui.lastText().startsWith(ChartPropagation::failureMessage()))
+  EXPECT_TRUE(ui.lastText().startsWith(
+      QStringLiteral("勘定科目を各部門へ反映できませんでしたので、元に戻しました。")))
       << ui.lastText().toStdString();
   EXPECT_TRUE(ui.lastText().contains("disk full"));
   EXPECT_FALSE(ui.progressVisible());

@@ -152,7 +152,9 @@ TEST_F(ChartRecodingTest, FailedCodeChangeLeavesBothDatabasesAsTheyWere) {
   for (const Case& c : cases) {
     ui.clear();
     EXPECT_FALSE(dataSetChange().run(c.request)) << c.why;
-    EXPECT_EQ(ui.lastText(), AccountCodeChange::failureMessage()) << c.why;
+    EXPECT_EQ(ui.lastText(),
+              QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。"))
+        << c.why;
     EXPECT_EQ(aaa(), a) << c.why;
     EXPECT_EQ(www(), w) << c.why;
     EXPECT_FALSE(db::inTransaction(db::AAA));

@@ -68,7 +68,8 @@ class KamokuScreenTest : public ::testing::Test {
 TEST_F(KamokuScreenTest, PanelsFollowTheRowTheOptionAndTheTaxMethod) {
   Tkamoku s;
   s.show();
-  EXPECT_EQ(s.windowTitle(), "データパス名【" + t.dm().DataPathName + "】");
+  // The data folder below the program folder reads as the data-folder dialog shows it.
+  EXPECT_EQ(s.windowTitle(), "勘定科目の設定　データパス名【data/】");
   EXPECT_TRUE(child<QLabel>(s, "LabelTax")->text().contains("みなし仕入率90％(10%)"));
   // Visible columns in order, with their titles.
   QStringList titles;
@@ -190,6 +191,33 @@ TEST_F(KamokuScreenTest, NameTypedIntoTheCellIsKeptAndEnterMovesOneCell) {
   EXPECT_EQ(m->data(m->index(3, name)).toString(), "Travel");
   EXPECT_EQ(grid(s)->currentIndex().row(), 3);
   EXPECT_EQ(grid(s)->currentIndex().column(), next);
+}
+
+// The leading full-width blanks of a name show the account's level; a name
+// replaced as a whole (select all, type) keeps them, in the table and in the
+// printed chart.
+TEST_F(KamokuScreenTest, ReplacingANameKeepsTheLevelIndent) {
+  db::exec(db::AAA, "UPDATE kamoku SET 科目名 = '　　旅費' WHERE code = '51200'");
+  Tkamoku s;
+  s.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  auto* m = grid(s)->model();
+  const int name = column(s, "科目名");
+  const auto stored = [] {
+    return db::scalar(db::AAA, "SELECT 科目名 FROM kamoku WHERE code = '51200'").toString();
+  };
+  typeIntoCell(grid(s), m->index(3, name), "Travel");
+  child(s, "NavPost")->click();
+  EXPECT_EQ(stored(), "　　Travel");
+  auto accounts = chartlists::accountList(db::AAA);
+  ASSERT_TRUE(accounts->prepare());
+  EXPECT_TRUE(accounts->dump().contains("　　Travel"));
+
+  // Blanks typed in front set the level anew.
+  typeIntoCell(grid(s), m->index(3, name), " Trip");
+  child(s, "NavPost")->click();
+  EXPECT_EQ(stored(), " Trip");
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
 }
 
 TEST_F(KamokuScreenTest, LockedDataSetCannotBeChangedFromTheScreen) {

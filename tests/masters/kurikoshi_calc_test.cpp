@@ -235,6 +235,26 @@ TEST_F(KurikoshiCalcTest, RecalculationWalksDebitRowsThenCreditRowsAndStoresEver
   EXPECT_EQ(yen(1, "11000"), 5);
 }
 
+TEST_F(KurikoshiCalcTest, AnOpeningBalanceBeyondTheLimitIsNotSaved) {
+  account(1, "11000", 0, 0, 100);
+  sub(db::AAA, 1, "11000", "001", 10);
+  const Row row = calc.recalc(1, false).rows[0];
+  const QString before = snapshot();
+  const Amount beyond = Amount::fromRaw(Amount::kLimitRaw + 1);
+  for (const Amount& a : {beyond, -beyond}) {
+    ui.clear();
+    EXPECT_FALSE(calc.saveBalance(1, row, a));
+    EXPECT_FALSE(calc.saveSubBalance(1, "11000", "001", a));
+    EXPECT_EQ(ui.texts(),
+              QStringList(2, QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")));
+    EXPECT_EQ(snapshot(), before);
+  }
+  const Amount largest = Amount::fromRaw(Amount::kLimitRaw);
+  EXPECT_TRUE(calc.saveBalance(1, row, -largest));
+  EXPECT_TRUE(calc.saveSubBalance(1, "11000", "001", largest));
+  EXPECT_EQ(db::moneyFromSql(stored(1, "11000")), -largest);
+}
+
 TEST_F(KurikoshiCalcTest, SummaryDepartmentTakesTheSumsByKey) {
   for (const char* code : {"11000", "12000", "13000"}) account(0, code, 0, 0, 1);
   account(0, "10000", 3, 0, {});

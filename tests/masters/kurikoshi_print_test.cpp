@@ -19,6 +19,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "support/FormLayout.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "widgets/RadioGroup.h"
@@ -237,4 +238,10 @@ TEST_F(KurikoshiPrintTest, FormKeepsItsOptionsInRow206) {
   EXPECT_EQ(again.RadioGroup2->itemIndex(), 2);
   EXPECT_TRUE(again.RadioGroup3->isHidden());
   EXPECT_EQ(again.Edit2->text(), "x");
+}
+
+TEST_F(KurikoshiPrintTest, PrintFormKeepsItsLayoutWhateverTheOptions) {
+  TkurikoshiPForm form;
+  form.show();
+  formlayout::expectFixedLayout(form);
 }

@@ -1,10 +1,15 @@
 // The new-fiscal-year roll-over on generated data sets: the copy, the carry of
-// every department, the purge and renumbering, the new fiscal year and the
-// list of years, and the refusals and failures that must change nothing.
+// every department and of the total row, the purge and renumbering, the new
+// fiscal year and the list of years (relative to the program folder), the
+// dialog's proposal, refusals and messages, the refusals and failures that
+// must change nothing, and what an interrupted run leaves behind.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -15,10 +20,13 @@
 #include "aggregation/U_Calc1.h"
 #include "core/DataLockStore.h"
 #include "core/DataPathChoice.h"
+#include "core/DataSetOpen.h"
 #include "core/TDM.h"
+#include "core/UnfinishedYear.h"
 #include "masters/NewYearRollover.h"
 #include "masters/U_Shinnendo.h"
 #include "platform/db/Db.h"
+#include "platform/shell/FolderCopy.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "widgets/LibEdit.h"
@@ -50,7 +58,7 @@ QStringList readFile(const QString& file, const QString& sql) {
 class RolloverTest : public ::testing::TestWithParam<int> {
  protected:
   void open(const datagen::Options& o) {
-    year_ = std::make_unique<GeneratedYear>(o);
+    year_ = std::make_unique<GeneratedYear>(folders_.programDir(), o);
     summary_ = year_->summary();
     dm_ = &year_->dm();  // as right after start-up: no department check yet
     dm_->RenbanMode = o.numbering;
@@ -81,9 +89,44 @@ class RolloverTest : public ::testing::TestWithParam<int> {
                  {QStringLiteral("Rkingaku"), qint64(1000)},
                  {QStringLiteral("FlgT"), dept}});
   }
+  // The total row's (department 0) opening balances of posting accounts and
+  // sub-accounts, by account / sub-account, beside the sums of the input
+  // departments' (first, second).
+  static std::map<QString, std::pair<qint64, qint64>> totalOpeningsAndInputSums() {
+    std::map<QString, std::pair<qint64, qint64>> out;
+    const QString inputs = QStringLiteral("(SELECT code FROM BUMON WHERE F1 = 1)");
+    db::Query q(db::AAA);
+    q.execOrThrow(
+        QStringLiteral(
+            "SELECT t.code, coalesce(t.期首繰越, 0), (SELECT coalesce(sum(m.期首繰越), 0) "
+            "FROM Mkamoku m WHERE m.code = t.code AND m.B_ID IN %1) FROM Mkamoku t "
+            "WHERE t.B_ID = 0 AND t.FlgB = 1 AND t.FlgA = 0 "
+            "UNION ALL SELECT t.kamoku_CD || '/' || t.hojo_CD, coalesce(t.期首繰越, 0), "
+            "(SELECT coalesce(sum(m.期首繰越), 0) FROM Mhojokamoku m WHERE m.kamoku_CD = "
+            "t.kamoku_CD AND m.hojo_CD = t.hojo_CD AND m.B_ID IN %1) FROM Mhojokamoku t "
+            "WHERE t.B_ID = 0")
+            .arg(inputs));
+    while (q.next())
+      out[q.value(0).toString()] = {q.value(1).toLongLong(), q.value(2).toLongLong()};
+    return out;
+  }
+  static std::map<QString, qint64> totalOpenings() {
+    std::map<QString, qint64> out;
+    for (const auto& [key, sums] : totalOpeningsAndInputSums()) out[key] = sums.first;
+    return out;
+  }
   QString oldFile() const { return summary_.dataDir + QStringLiteral("data.db"); }
   QString newFolder() const { return summary_.programDir + QStringLiteral("2024/"); }
 
+  // What the program folder holds, by name.
+  QStringList programEntries() const {
+    QStringList names =
+        QDir(summary_.programDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+  }
+
+  TestFolders folders_;
   std::unique_ptr<GeneratedYear> year_;
   datagen::Summary summary_;
   TDM* dm_ = nullptr;
@@ -133,6 +176,7 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
       budget[key] = m.value(2);
     }
   }
+  const std::map<QString, qint64> totalBefore = totalOpenings();
   dm_->BumonCount = 0;  // as after start-up
   const QStringList oldBefore =
       readFile(oldFile(),
@@ -146,7 +190,10 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
   ui_.answer(Answer::Yes);
   NewYearRollover rollover(*dm_);
   EXPECT_EQ(rollover.proposedBoundary(), E);
-  ASSERT_TRUE(rollover.run(QStringLiteral("2024"), E)) << ui_.lastText().toStdString();
+  ASSERT_EQ(rollover.run(QStringLiteral("2024"), E), NewYearRollover::Outcome::Done)
+      << ui_.lastText().toStdString();
+  EXPECT_EQ(ui_.texts(),
+            (QStringList{"新年度更新処理を実行しますが、実行してもよろしいでしょうか？", "新年度更新処理が終了しました。"}));
 
   EXPECT_EQ(QDir(db::folderOf(db::AAA)).absolutePath(), QDir(newFolder()).absolutePath());
   EXPECT_EQ(db::dateFromSql(dm_->MHead().value(QStringLiteral("会計期首"))), QDate(2024, 4, 1));
@@ -186,13 +233,25 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
   else
     EXPECT_EQ(numbers, (QStringList{"0:2", "1:3", "2:1"}));
 
-  // The year list, the remembered folder and the print head.
+  // The total row opens with the sums of what the input departments carried,
+  // not with last year's openings.
+  const std::map<QString, qint64> totalNow = totalOpenings();
+  ASSERT_EQ(totalNow.size(), totalBefore.size());
+  int changed = 0;
+  for (const auto& [key, sums] : totalOpeningsAndInputSums()) {
+    EXPECT_EQ(sums.first, sums.second) << key.toStdString();
+    if (totalBefore.at(key) != sums.first) ++changed;
+  }
+  EXPECT_GT(changed, 3);
+  // The year list, the remembered folder and the print head: the new folder
+  // lies in the program folder and is stored relative to it.
   const auto rows = PathRecList::rows();
   ASSERT_FALSE(rows.isEmpty());
   EXPECT_EQ(rows.last().No, lastNo + 1);
   EXPECT_EQ(rows.last().year, QStringLiteral("2024 年度会計"));
-  EXPECT_EQ(QDir(rows.last().path).absolutePath(), QDir(newFolder()).absolutePath());
+  EXPECT_EQ(rows.last().path, QStringLiteral("2024") + QDir::separator());
   EXPECT_EQ(dm_->HeadM().value(QStringLiteral("PathName1")).toString(), rows.last().path);
+  EXPECT_EQ(dm_->DataPathName, rows.last().path);
   EXPECT_EQ(db::dateFromSql(dm_->DS_head().value(QStringLiteral("自期日"))), QDate(2024, 4, 1));
   EXPECT_EQ(db::dateFromSql(dm_->DS_head().value(QStringLiteral("至期日"))), QDate(2025, 3, 31));
   EXPECT_EQ(dm_->ShinnendoMode, 0);
@@ -214,55 +273,67 @@ TEST_F(RolloverRefusalTest, RefusalsAndAFailureChangeNothing) {
   DataLockStore(db::AAA).lock(QDate(2024, 5, 31));
   const QString pathName = dm_->HeadM().value(QStringLiteral("PathName1")).toString();
   const int years = int(PathRecList::rows().size());
+  QStringList entries = programEntries();
   const QDate E(2024, 3, 31);
   const auto unchanged = [&](const char* what) {
     SCOPED_TRACE(what);
     EXPECT_EQ(QDir(db::folderOf(db::AAA)).absolutePath(), QDir(summary_.dataDir).absolutePath());
     EXPECT_EQ(dm_->HeadM().value(QStringLiteral("PathName1")).toString(), pathName);
     EXPECT_EQ(PathRecList::rows().size(), years);
-    EXPECT_FALSE(QDir(newFolder()).exists());
+    EXPECT_EQ(programEntries(), entries);
   };
 
   NewYearRollover rollover(*dm_);
   ui_.answer(Answer::No);
-  EXPECT_FALSE(rollover.run(QStringLiteral("2024"), E));
+  EXPECT_EQ(rollover.run(QStringLiteral("2024"), E), NewYearRollover::Outcome::Stopped);
   unchanged("no");
 
-  ui_.clear();
-  ui_.answer(Answer::Yes);
-  EXPECT_FALSE(rollover.run(QStringLiteral("a*b"), E));
-  EXPECT_EQ(ui_.lastText(), NewYearRollover::badNameText());
-  unchanged("name");
-
-  ui_.answer(Answer::Yes);
-  EXPECT_FALSE(rollover.run(QStringLiteral("2024"), QDate(2024, 2, 31)));
-  EXPECT_EQ(ui_.lastText(), NewYearRollover::badDateText());
-  ui_.answer(Answer::Yes);
-  EXPECT_FALSE(rollover.run(QStringLiteral("2024"), QDate(2024, 4, 1)));
-  EXPECT_EQ(ui_.lastText(), NewYearRollover::badDateText());
-  unchanged("date");
-
+  // Refusals come before the question, which is then not asked.
   QDir().mkpath(summary_.programDir + QStringLiteral("taken"));
-  ui_.answer(Answer::Yes);
-  EXPECT_FALSE(rollover.run(QStringLiteral("taken"), E));
-  EXPECT_EQ(ui_.lastText(), NewYearRollover::existsText());
-  unchanged("exists");
+  const QStringList before = programEntries();
+  const struct {
+    const char* folder;
+    QDate boundary;
+    QString message;
+  } refusals[] = {{"a*b", E, "データパス名に誤りがありますので、訂正してください。"},
+                  {"", E, "データパス名に誤りがありますので、訂正してください。"},
+                  {"taken", E, "同名のデータフォルダが既に存在しますので、実行できません。"},
+                  {"2024", QDate(2024, 2, 31), "日付に誤りがあります。"},
+                  {"2024", QDate(2024, 4, 1), "日付に誤りがあります。"}};
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.folder);
+    ui_.clear();
+    EXPECT_EQ(rollover.run(QString::fromUtf8(r.folder), r.boundary),
+              NewYearRollover::Outcome::Refused);
+    EXPECT_EQ(ui_.texts(), QStringList{r.message});
+    EXPECT_EQ(programEntries(), before);
+  }
+  QDir(summary_.programDir + QStringLiteral("taken")).removeRecursively();
 
-  // A failure in the second department: back to the closing year, no new folder.
+  // A failure in the second department: back to the closing year, nothing of
+  // the new one left, not even the parent folders it made.
   rollover.progress = [](int department, int) {
     if (department == 2) throw db::DbError(QStringLiteral("disk full"));
   };
-  ui_.answer(Answer::Yes);
-  EXPECT_FALSE(rollover.run(QStringLiteral("2024"), E));
-  unchanged("failure");
-  EXPECT_TRUE(DataLockStore(db::AAA).read().locked);
+  for (const char* name : {"2024", "new/years/2024"}) {
+    SCOPED_TRACE(name);
+    ui_.answer(Answer::Yes);
+    EXPECT_EQ(rollover.run(QString::fromUtf8(name), E), NewYearRollover::Outcome::Stopped);
+    EXPECT_TRUE(ui_.lastText().contains("disk full"));
+    unchanged("failure");
+    EXPECT_TRUE(DataLockStore(db::AAA).read().locked);
+  }
 
   // A locked closing year gives an unlocked new year.
   rollover.progress = nullptr;
   ui_.answer(Answer::Yes);
-  ASSERT_TRUE(rollover.run(QStringLiteral("2024"), E)) << ui_.lastText().toStdString();
+  ASSERT_EQ(rollover.run(QStringLiteral("2024"), E), NewYearRollover::Outcome::Done)
+      << ui_.lastText().toStdString();
   EXPECT_FALSE(DataLockStore(db::AAA).read().locked);
   EXPECT_EQ(readFile(oldFile(), "SELECT COUNT(*) FROM \"LockF\""), QStringList{"1"});
+  entries << QStringLiteral("2024");
+  entries.sort();
+  EXPECT_EQ(programEntries(), entries);
 }
 
 TEST_F(RolloverRefusalTest, AYearStartingOnTheTwentyNinthOfFebruary) {
@@ -274,13 +345,68 @@ TEST_F(RolloverRefusalTest, AYearStartingOnTheTwentyNinthOfFebruary) {
   NewYearRollover rollover(*dm_);
   EXPECT_EQ(rollover.proposedBoundary(), QDate(2025, 2, 28));
   ui_.answer(Answer::Yes);
-  ASSERT_TRUE(rollover.run(QStringLiteral("next"), QDate(2025, 2, 28)));
+  ASSERT_EQ(rollover.run(QStringLiteral("next"), QDate(2025, 2, 28)),
+            NewYearRollover::Outcome::Done);
   EXPECT_EQ(db::dateFromSql(dm_->MHead().value(QStringLiteral("会計期首"))), QDate(2025, 3, 1));
 }
 
-TEST_F(RolloverRefusalTest, DialogProposesTheBoundaryAndUnlocksItOnDoubleClick) {
+// The year list keeps working when the program folder moves: the new year is
+// stored relative to it, as the data-folder dialog stores a folder inside it.
+TEST_F(RolloverRefusalTest, TheNewYearFollowsAMovedProgramFolder) {
   datagen::Options o = options(0);
   o.content = datagen::Content::ChartOnly;
+  o.departments = 1;
+  open(o);
+  ui_.answer(Answer::Yes);
+  ASSERT_EQ(NewYearRollover(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
+            NewYearRollover::Outcome::Done);
+  dm_ = nullptr;
+  year_.reset();
+
+  const QString moved = folders_.root() + QStringLiteral("/moved/");
+  ASSERT_TRUE(QDir().rename(QDir::cleanPath(summary_.programDir), QDir::cleanPath(moved)));
+  GeneratedYear again(moved, moved + QStringLiteral("2023/"));
+  TDM& dm = again.dm();
+  const QString stored = dm.HeadM().value(QStringLiteral("PathName1")).toString();
+  EXPECT_EQ(stored, QStringLiteral("2024") + QDir::separator());
+  PathRecList list(dm);
+  EXPECT_TRUE(list.select(PathRecList::rows().last().path)) << ui_.lastText().toStdString();
+  EXPECT_EQ(dm.DataPathName, stored);
+  dm.DataPath();
+  EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(),
+            QDir(moved + QStringLiteral("2024")).canonicalPath());
+  EXPECT_EQ(db::dateFromSql(dm.MHead().value(QStringLiteral("会計期首"))), QDate(2024, 4, 1));
+}
+
+TEST(RolloverFolderName, ProposesTheNextYear) {
+  const QChar sep = QDir::separator();
+  const struct {
+    QString current;
+    int year;
+    QString proposed;
+  } cases[] = {
+      {QStringLiteral("2023") + sep, 2023, QStringLiteral("2024")},
+      {QStringLiteral("data") + sep, 2023, QStringLiteral("2024")},
+      {QStringLiteral("kaikei2023") + sep, 2023, QStringLiteral("kaikei2024")},
+      {QStringLiteral("D:\\会計データ\\2005nen\\"), 2005,
+       QStringLiteral("D:\\会計データ\\2006nen")},
+      {QStringLiteral("/home/kumiai/2023/"), 2023, QStringLiteral("/home/kumiai/2024")},
+      // Only the last folder's own year counts.
+      {QStringLiteral("/2023/data/"), 2023, QStringLiteral("2024")},
+      {QStringLiteral("20231/"), 2023, QStringLiteral("2024")},
+      {QStringLiteral("2023-2023/"), 2023, QStringLiteral("2023-2024")},
+      {QStringLiteral("2023/"), 2024, QStringLiteral("2025")},
+      {QString(), 2023, QStringLiteral("2024")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NewYearRollover::nextFolderName(c.current, c.year), c.proposed)
+        << c.current.toStdString();
+}
+
+TEST_F(RolloverRefusalTest, DialogProposesTheNextYearAndStaysOpenOnARefusal) {
+  datagen::Options o = options(0);
+  o.content = datagen::Content::ChartOnly;
+  o.departments = 1;
   open(o);
   TShinnendo dialog(*dm_);
   dialog.show();
@@ -288,7 +414,93 @@ TEST_F(RolloverRefusalTest, DialogProposesTheBoundaryAndUnlocksItOnDoubleClick) 
   EXPECT_EQ(dialog.SpinEdit2->value(), 3);
   EXPECT_EQ(dialog.SpinEdit3->value(), 31);
   EXPECT_TRUE(dialog.SpinEdit1->isReadOnly());
-  EXPECT_EQ(dialog.LibEdit1->text(), dm_->DataPathName);
+  EXPECT_EQ(dialog.LibEdit1->text(), QStringLiteral("2024"));
   dialog.unlockBoundary();
   EXPECT_FALSE(dialog.SpinEdit3->isReadOnly());
+
+  // An existing folder: the message, no question, and the dialog stays for another name.
+  QDir().mkpath(summary_.programDir + QStringLiteral("2024"));
+  dialog.BitBtn1->click();
+  EXPECT_EQ(ui_.texts(), QStringList{"同名のデータフォルダが既に存在しますので、実行できません。"});
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), 0);
+
+  dialog.LibEdit1->setText(QStringLiteral("2024b"));
+  ui_.clear();
+  ui_.answer(Answer::Yes);
+  dialog.BitBtn1->click();
+  EXPECT_EQ(ui_.texts(),
+            (QStringList{"新年度更新処理を実行しますが、実行してもよろしいでしょうか？", "新年度更新処理が終了しました。"}));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+  EXPECT_EQ(dm_->DataPathName, QStringLiteral("2024b") + QDir::separator());
+}
+
+// What a run killed midway leaves is never opened as a year, and goes with
+// the next start or the next roll-over beside it; a year the list names that
+// still carries its mark (killed just before the mark went) only loses it.
+TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
+  datagen::Options o = options(0);
+  o.content = datagen::Content::ChartOnly;
+  o.departments = 1;
+  open(o);
+  const QString home = dm_->HomeDir;
+  const auto leftover = [&](const QString& name, const QString& markedFor) {
+    const QString folder = summary_.programDir + name;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shell::copyFile(oldFile(), folder + QStringLiteral("/data.db")));
+    EXPECT_TRUE(unfinishedyear::mark(folder, markedFor));
+    return folder;
+  };
+  const QString working = leftover(QStringLiteral(".2024-rollover-AbC123"), home);
+  const QString renamed = leftover(QStringLiteral("2025"), home);
+  const QString listed = leftover(QStringLiteral("2022"), home);
+  const QString foreign = leftover(QStringLiteral("2021"), folders_.root());
+  // Killed before its mark was written, or halfway through writing it.
+  const QString bare = summary_.programDir + QStringLiteral(".2024-rollover-Bare01");
+  QDir().mkpath(bare);
+  const QString cut = summary_.programDir + QStringLiteral(".2024-rollover-Cut001");
+  QDir().mkpath(cut);
+  {
+    QFile f(cut + QStringLiteral("/rollover.unfinished"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QFileInfo(home).canonicalFilePath().left(3).toUtf8());
+  }
+  // A hidden folder of the user's that merely looks like one stays.
+  const QString own = summary_.programDir + QStringLiteral(".2024-rollover-Mine01");
+  QDir().mkpath(own + QStringLiteral("/notes"));
+  PathRecList::setPath(PathRecList::add(), QStringLiteral("2022/"));
+
+  for (const QString& f : {working, renamed, listed, foreign}) {
+    ui_.clear();
+    EXPECT_FALSE(acceptDataFolder(f, FolderChooser::DataPath)) << f.toStdString();
+    EXPECT_EQ(ui_.lastText(), unfinishedYearText());
+  }
+  dm_->DataPathName = QStringLiteral("2025/");
+  EXPECT_THROW(DataSetOpener(*dm_).open(), DataFolderRefused);
+  EXPECT_EQ(ui_.lastText(), unfinishedYearText());
+  dm_->DataPathName = summary_.dataDir;
+  dm_->DataPath();
+
+  unfinishedyear::clearAtStart(home);
+  EXPECT_FALSE(QFileInfo::exists(working));
+  EXPECT_FALSE(QFileInfo::exists(renamed));
+  EXPECT_FALSE(unfinishedyear::isMarked(listed));
+  EXPECT_TRUE(unfinishedyear::isMarked(foreign));  // another program folder's
+  EXPECT_FALSE(QFileInfo::exists(bare));
+  EXPECT_FALSE(QFileInfo::exists(cut));
+  EXPECT_TRUE(QFileInfo::exists(own));
+  ui_.clear();
+  EXPECT_TRUE(acceptDataFolder(listed, FolderChooser::DataPath)) << ui_.lastText().toStdString();
+
+  // The next roll-over under the same name clears what a killed one left.
+  const QString again = leftover(QStringLiteral("2024"), home);
+  leftover(QStringLiteral(".2024-rollover-XyZ789"), home);
+  ui_.answer(Answer::Yes);
+  ASSERT_EQ(NewYearRollover(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
+            NewYearRollover::Outcome::Done)
+      << ui_.lastText().toStdString();
+  EXPECT_FALSE(unfinishedyear::isMarked(again));
+  EXPECT_FALSE(QFileInfo::exists(summary_.programDir + QStringLiteral(".2024-rollover-XyZ789")));
+  EXPECT_EQ(db::dateFromSql(dm_->MHead().value(QStringLiteral("会計期首"))), QDate(2024, 4, 1));
 }

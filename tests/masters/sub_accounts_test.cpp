@@ -64,7 +64,9 @@ TEST_F(SubAccountsTest, CodeRule) {
 TEST_F(SubAccountsTest, GeneratorReadsTheCountBeforeItDeletes) {
   const SubAccounts s(db::AAA);
   for (const char* bad : {"abc", "", "0", "1000", "-3", "3.5"}) {
-    EXPECT_EQ(s.generate("10220", QString::fromUtf8(bad)), SubAccounts::countMessage()) << bad;
+    EXPECT_EQ(s.generate("10220", QString::fromUtf8(bad)),
+              QStringLiteral("作成する数は1から999までの数字で入力してください。"))
+        << bad;
     EXPECT_EQ(codes("10220"), "001:労金,002:郵便,003:みずほ,005:信金,009:農協") << bad;
   }
   EXPECT_EQ(s.generate("10220", "3"), "");
@@ -76,9 +78,12 @@ TEST_F(SubAccountsTest, GeneratorReadsTheCountBeforeItDeletes) {
             "999");
 
   t.dm().DataLock = 1;
-  EXPECT_EQ(s.generate("10220", "5"), ChartEditor::lockedMessage());
-  EXPECT_EQ(s.post("10220", "", {"004", "x"}), ChartEditor::lockedMessage());
-  EXPECT_EQ(s.remove("10220", "001"), ChartEditor::lockedMessage());
+  EXPECT_EQ(s.generate("10220", "5"),
+            QStringLiteral("データがロックされていますので、変更できません。"));
+  EXPECT_EQ(s.post("10220", "", {"004", "x"}),
+            QStringLiteral("データがロックされていますので、変更できません。"));
+  EXPECT_EQ(s.remove("10220", "001"),
+            QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_EQ(codes("10220"), "001:-,002:-,003:-");
 }
 

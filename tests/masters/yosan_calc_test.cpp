@@ -230,3 +230,34 @@ TEST_F(YosanCalcTest, SummarySumsAreCopiedByCodeWithoutNotes) {
   EXPECT_EQ(yenOf(cell(0, "51100", "当初予算")), 3);
   EXPECT_EQ(cell(0, "51200", "注記").toString(), "自分の注記");
 }
+
+TEST_F(YosanCalcTest, AFigureBeyondTheLimitIsNotSaved) {
+  db::exec(db::AAA, "INSERT INTO head (chk1, chk2, chk3, chk4) VALUES (1, 1, 1, 1)");
+  calc.fillEmptySwitches();
+  account(1, "51000", 3, 1, {});
+  account(1, "51100", 0, 1, 1000);
+  const Row row = calc.recalc(1)[1];
+  const QString before = snapshot();
+  const Amount largest = Amount::fromYen(Amount::kLimitYen);
+  const Amount beyond = Amount::fromRaw(Amount::kLimitRaw + 1);
+  for (const int column : {int(Tousho), int(Hosei3), int(Zennendo), int(Jinendo)}) {
+    ui.clear();
+    Row r = row;
+    r.v[column] = column == Zennendo ? -beyond : beyond;
+    EXPECT_FALSE(calc.saveRow(1, r)) << column;
+    EXPECT_EQ(ui.texts(),
+              QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")})
+        << column;
+    EXPECT_EQ(snapshot(), before) << column;
+  }
+  // The largest figure in every entered column: its sums (beyond the limit
+  // themselves) are exact.
+  Row r = row;
+  for (const int column : {int(Tousho), int(Hosei1), int(Hosei2), int(Hosei3), int(Hosei4)})
+    r.v[column] = largest;
+  applyFormulas(r, calc.switches());
+  ASSERT_TRUE(calc.saveRow(1, r));
+  EXPECT_EQ(yenOf(cell(1, "51100", "予算")), 5 * Amount::kLimitYen);
+  calc.recalc(1);
+  EXPECT_EQ(yenOf(cell(1, "51000", "予算")), 5 * Amount::kLimitYen);
+}

@@ -26,8 +26,10 @@ void BoundDataSetTest::addBumon(int code, const QString& name, std::optional<int
 }
 
 void BoundDataSetTest::addRatioColumns(int departments) {
-  for (int k = 1; k <= departments; ++k)
+  for (int k = 1; k <= departments; ++k) {
     db::addColumn(db::AAA, "anbunwari", QStringLiteral("bumon%1").arg(k), "INTEGER");
+    addBumon(k, QStringLiteral("部門%1").arg(k), 1, 2);
+  }
 }
 
 void BoundDataSetTest::addRatios(const QString& code, const QList<int>& ratios,

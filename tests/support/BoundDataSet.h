@@ -24,7 +24,8 @@ class BoundDataSetTest : public ::testing::Test {
   // A BUMON row: F1 1 = input department, empty = summary department.
   void addBumon(int code, const QString& name, std::optional<int> F1, std::optional<int> F4 = {},
                 std::optional<int> F12 = {});
-  // anbunwari with one "bumon<k>" column for k = 1..departments.
+  // anbunwari with one "bumon<k>" column for k = 1..departments, each an
+  // input department of BUMON.
   void addRatioColumns(int departments);
   // An anbunwari row: its ratios (per mille, in department order) and 合計
   // (their sum unless given).

@@ -320,3 +320,144 @@ TEST_F(CashBookTest, LockedDataSetIsNeverWritten) {
   EXPECT_EQ(journalLines(), 2);
   EXPECT_EQ(ui.unansweredQuestions(), 1);
 }
+
+// The tax classes of "LflgS|RflgS" of a stored line, an empty one "∅".
+static QString classes(int sno, int sub) {
+  db::Query q(db::AAA);
+  q.prepareOrThrow("SELECT LflgS, RflgS FROM denpyou1 WHERE SNo = ? AND Sub_No = ?");
+  q.bindAll({sno, sub}).execOrThrow();
+  if (!q.next()) return QStringLiteral("none");
+  const auto cell = [&](int i) {
+    return q.value(i).isNull() ? QStringLiteral("∅") : q.value(i).toString();
+  };
+  return cell(0) + u'|' + cell(1);
+}
+
+// A line the book writes first takes the default classes (FlgF) of its two
+// accounts, as the entry screen gives them, so the consumption tax sees it; a
+// stored line keeps its own classes, also after a later save of the book.
+TEST_F(CashBookTest, ANewLineTakesItsAccountsDefaultTaxClassesAndAStoredLineKeepsItsOwn) {
+  // 現金 without a class as in the template charts; 通信費 and 消耗品費 class
+  // 1, 普通預金 class 0 (non-taxable is a class, not none).
+  db::exec(db::AAA, "UPDATE kamoku SET FlgF = NULL WHERE code = '11100'");
+  db::exec(db::AAA, "UPDATE kamoku SET FlgF = 0 WHERE code = '11300'");
+  jline(4, 1, 1, "2026-04-10", "52000", "", "11100", "", 100, 100);
+  jline(4, 2, 1, "2026-04-10", "52000", "", "11100", "", 200, 200);
+  db::exec(db::AAA, "UPDATE denpyou1 SET LflgS = 5 WHERE SNo = 4 AND Sub_No = 1");
+  CashBook b = book(1, "11100");
+  b.getdata();
+  b.row(0).Okingaku = Amount::fromYen(150);
+  b.row(1).tekiyou1 = QStringLiteral("changed");
+
+  struct NewRow {
+    const char* counter;
+    const char* sub;
+    bool receipt;
+    int sno;
+    const char* classes;
+  };
+  const NewRow added[] = {
+      {"52000", "", false, 5, "1|∅"},    // the 5,000-yen payment of 通信費
+      {"51100", "001", true, 6, "∅|1"},  // a receipt: the fund on the debit side
+      {"11300", "001", false, 7, "0|∅"},
+  };
+  for (const NewRow& n : added) {
+    const std::optional<int> at = b.newVoucher();
+    ASSERT_TRUE(at) << n.counter;
+    b.setCounter(*at, QString::fromLatin1(n.counter));
+    b.setCounterSub(*at, QString::fromLatin1(n.sub));
+    (n.receipt ? b.row(*at).Ikingaku : b.row(*at).Okingaku) = Amount::fromYen(5000);
+  }
+  ASSERT_TRUE(b.putdata());
+  EXPECT_EQ(classes(4, 1), QStringLiteral("5|∅"));
+  EXPECT_EQ(classes(4, 2), QStringLiteral("∅|∅"));
+  for (const NewRow& n : added) EXPECT_EQ(classes(n.sno, 1), n.classes) << n.counter;
+  EXPECT_EQ(stored(5, 1), QStringLiteral("2026-04-10 52000  11100  5000 5000 1"));
+
+  // Saved again, changed or not, the lines keep the classes they have.
+  b.getdata();
+  b.row(2).Okingaku = Amount::fromYen(4000);
+  ASSERT_TRUE(b.putdata());
+  EXPECT_EQ(classes(5, 1), QStringLiteral("1|∅"));
+  EXPECT_EQ(classes(4, 2), QStringLiteral("∅|∅"));
+}
+
+// Ctrl+Del, the grid's own record deletion: after its question the row and
+// its journal line go, the voucher's other lines keep their numbers, and the
+// book is neither saved nor reloaded.
+TEST_F(CashBookTest, TheGridsOwnDeletionDeletesTheLineWithoutRenumbering) {
+  for (int sub = 1; sub <= 3; ++sub)
+    jline(7, sub, 1, "2026-04-10", "52000", "", "11100", "", 10 * sub, 10 * sub);
+  CashBook b = book(1, "11100");
+  b.getdata();
+  b.row(2).tekiyou1 = QStringLiteral("typed");
+  ui.answer(Answer::Cancel);
+  EXPECT_FALSE(b.deleteRecord(1));
+  EXPECT_EQ(ui.messages().last().buttons, Buttons::OkCancel);
+  EXPECT_EQ(ui.messages().last().defaultButton, Answer::Cancel);
+  EXPECT_EQ(linesOf(7), 3);
+  ui.answer(Answer::Ok);
+  EXPECT_TRUE(b.deleteRecord(1));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("この行を削除しますか？"));
+  EXPECT_EQ(stored(7, 2), QStringLiteral("none"));
+  EXPECT_EQ(stored(7, 3), QStringLiteral("2026-04-10 52000  11100  30 30 1"));
+  EXPECT_EQ(listed(b), (QStringList{"7-1 52000 O10", "7-3 52000 O30"}));
+  EXPECT_EQ(b.rows()[1].tekiyou1, QStringLiteral("typed"));  // not reloaded, not saved
+  EXPECT_TRUE(b.unsaved());
+
+  // A row not stored yet leaves the grid only.
+  const std::optional<int> fresh = b.newVoucher();  // saves "typed" first
+  ASSERT_TRUE(fresh);
+  ui.answer(Answer::Ok);
+  EXPECT_TRUE(b.deleteRecord(*fresh));
+  EXPECT_EQ(listed(b), (QStringList{"7-1 52000 O10", "7-3 52000 O30"}));
+  EXPECT_EQ(journalLines(), 2);
+
+  t.dm().DataLock = 1;
+  EXPECT_FALSE(b.deleteRecord(0));  // no question while locked
+  EXPECT_EQ(journalLines(), 2);
+  EXPECT_EQ(ui.unansweredQuestions(), 0);
+}
+
+// "削　除": whatever the answer, the fund sub-account goes back to the first
+// one and the book is reloaded, except where the reload would lose rows not
+// yet written: then the rows stay as they are.
+TEST_F(CashBookTest, TheDeleteQuestionReloadsWhateverTheAnswerUnlessRowsAreUnsaved) {
+  jline(7, 1, 1, "2026-04-10", "52000", "", "11300", "001", 10, 10);
+  jline(8, 1, 1, "2026-04-11", "52000", "", "11300", "002", 20, 20);
+  CashBook b = book(1, "11300", "002");
+  b.getdata();
+  ASSERT_EQ(listed(b), QStringList{"8-1 52000 O20"});
+
+  // No, with a typed description: nothing changes.
+  b.row(0).tekiyou1 = QStringLiteral("typed");
+  ui.answer(Answer::No);
+  EXPECT_FALSE(b.deleteRow(0));
+  EXPECT_EQ(b.fundSub(), QStringLiteral("002"));
+  EXPECT_EQ(b.rows()[0].tekiyou1, QStringLiteral("typed"));
+  EXPECT_TRUE(b.unsaved());
+
+  // No, with everything written: the first sub-account, reloaded.
+  ASSERT_TRUE(b.putdata());
+  ui.answer(Answer::No);
+  EXPECT_FALSE(b.deleteRow(0));
+  EXPECT_EQ(b.fundSub(), QStringLiteral("001"));
+  EXPECT_EQ(listed(b), QStringList{"7-1 52000 O10"});
+  EXPECT_EQ(linesOf(8), 1);
+
+  // Yes while a new row cannot be saved: the line goes, unrenumbered, and the
+  // typed row stays in the grid with its message; deleting waits for a save.
+  jline(7, 2, 1, "2026-04-10", "52000", "", "11300", "001", 30, 30);
+  b.getdata();
+  const std::optional<int> fresh = b.newVoucher();
+  ASSERT_TRUE(fresh);
+  b.row(*fresh).tekiyou1 = QStringLiteral("typed");
+  ui.answer(Answer::Yes);
+  EXPECT_TRUE(b.deleteRow(0));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("9-1は伝票が不備です。"));
+  EXPECT_EQ(stored(7, 1), QStringLiteral("none"));
+  EXPECT_EQ(linesOf(7), 1);  // 7-2 keeps its number
+  EXPECT_EQ(listed(b), (QStringList{"7-2 52000 O30", "9-1  O0"}));
+  EXPECT_EQ(b.rows()[1].tekiyou1, QStringLiteral("typed"));
+  EXPECT_TRUE(b.lastSaveFailed());
+}

@@ -15,8 +15,10 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "support/FormLayout.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
+#include "vouchers/U_Input3Pform.h"
 #include "vouchers/U_Input3Pform2.h"
 #include "vouchers/print/DayBook.h"
 #include "vouchers/print/DayBookTexts.h"
@@ -129,12 +131,12 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
   daybook::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare()) << rep.errorString().toStdString();
     ++previews;
-    EXPECT_EQ(printed(rep, "memoTitle").first(), daybook::texts::kTitle);
+    EXPECT_EQ(printed(rep, "memoTitle").first(), QStringLiteral("仕訳日記帳（仕訳伝票）"));
     EXPECT_EQ(printed(rep, "memoDayTotal"),
-              (QStringList{daybook::texts::kDayTotal, daybook::texts::kDayTotal}));
+              (QStringList{QStringLiteral("日　合　計"), QStringLiteral("日　合　計")}));
     EXPECT_EQ(printed(rep, "memoDayL"), (QStringList{"1,234", "50,000"}));
     EXPECT_EQ(printed(rep, "memoDayR"), (QStringList{"1,234", "50,000"}));
-    EXPECT_EQ(printed(rep, "memoGrandTotal"), QStringList{daybook::texts::kGrandTotal});
+    EXPECT_EQ(printed(rep, "memoGrandTotal"), QStringList{QStringLiteral("合　 　 計")});
     EXPECT_EQ(printed(rep, "memoTotalL"), QStringList{"51,234"});
     EXPECT_EQ(printed(rep, "memoNo"), (QStringList{"12-  3", "12-  4", "13-  1"}));
     EXPECT_EQ(printed(rep, "memoDate").first(), "2023-05-03");
@@ -217,7 +219,7 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
       form.grab().save(qEnvironmentVariable("KAIKEI_SCREENSHOT_DAYBOOK"));
     auto* list = form.findChild<QComboBox*>("ComboBox1");
     auto* apportion = form.findChild<RadioGroup*>("RadioGroup4");
-    EXPECT_EQ(form.windowTitle(), daybook::texts::kCaption);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("仕訳日記帳の集計期間"));
     EXPECT_EQ(list->currentIndex(), 2);  // department 1
     EXPECT_EQ(form.findChild<QSpinBox*>("SpinEdit5")->value(), 9);
     EXPECT_FALSE(apportion->isVisible());
@@ -244,4 +246,33 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
   const daybook::Options o = daybook::loadOptions();
   EXPECT_EQ(o.pageBreak, 1);
   EXPECT_EQ(o.adjusting, 0);
+}
+
+// The voucher print forms keep their layout whatever the options and the
+// department chosen: no button moves under the pointer.
+TEST_F(DayBookTest, PrintFormsKeepTheirLayoutWhateverTheOptionsAndDepartment) {
+  bumoncheck::setMergeDialog([] { return 0; });
+  t.dm().writeDS_head({{"自期日", QDate(2023, 4, 1)}, {"至期日", QDate(2023, 9, 30)}});
+  const auto departments = [](QWidget& form) {
+    const QMap<QString, QRect> start = formlayout::places(form);
+    auto* list = form.findChild<QComboBox*>("ComboBox1");
+    for (int i = 0; i < list->count(); ++i) {
+      list->setCurrentIndex(i);
+      EXPECT_EQ(formlayout::places(form), start) << "department entry " << i;
+    }
+  };
+  {
+    SCOPED_TRACE("仕訳日記帳");
+    TInput3Pform2 form;
+    form.show();
+    formlayout::expectFixedLayout(form);
+    departments(form);
+  }
+  {
+    SCOPED_TRACE("仕訳伝票");
+    TInput3Pform form;
+    form.show();
+    formlayout::expectFixedLayout(form);
+    departments(form);
+  }
 }

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -479,4 +480,96 @@ TEST_F(Input3KeysTest, ArrowKeys) {
   qApp->removeEventFilter(s.get());
 }
 
+// Esc closes a list, which then gives its current row as ever; in a field of
+// the screen it closes the screen, after the save question for the typed
+// voucher (Cancel stays, No drops it).
+TEST_F(Input3KeysTest, EscClosesAListOnlyAndAsksBeforeTheScreenCloses) {
+  auto s = open();
+  type(*s, 1, "Lcode", "51100");
+  enter();
+  ASSERT_EQ(focus(), at("LHcode", 1));
+  QString escaped;
+  QTimer::singleShot(0, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    ASSERT_NE(w, nullptr);
+    escaped = w->objectName();
+    QTest::keyClick(w->findChild<QTableView*>("DBGrid1"), Qt::Key_Escape);
+  });
+  enter();  // an empty sub-account: the sub-account list
+  EXPECT_EQ(escaped, "hojo_SEL");
+  EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(field(*s, 1, "LHcode")->text(), "001");
+  ASSERT_EQ(focus(), at("LKingaku", 1));
+  QTest::keyClicks(QApplication::focusWidget(), "500");
+  EXPECT_TRUE(ui.messages().isEmpty());
+
+  ui.answer(Answer::Cancel);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(ui.texts(), QStringList{"入力されたデータはまだ保存されていませんので、保存します。"});
+  EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(field(*s, 1, "LKingaku")->text(), "500");
+  ui.answer(Answer::No);
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(s->isVisible());
+  EXPECT_EQ(linesOf(1), 0);
+  qApp->removeEventFilter(s.get());
+}
+
+// Letters in an amount are refused with a message, however they come; the
+// amount typed so far stays and typing goes on.
+TEST_F(Input3KeysTest, LettersInAnAmountAreRefusedAndTheAmountStays) {
+  auto s = open();
+  QLineEdit* amount = field(*s, 1, "LKingaku");
+  amount->setFocus();
+  QTest::keyClicks(amount, "5000");
+  QTest::keyClicks(amount, "x");
+  EXPECT_EQ(amount->text(), "5000");
+  EXPECT_EQ(ui.texts(), QStringList{"金額は数字で入力してください。"});
+  QInputMethodEvent commit;  // from the input method
+  commit.setCommitString(QStringLiteral("五千"));
+  QApplication::sendEvent(amount, &commit);
+  EXPECT_EQ(amount->text(), "5000");
+  EXPECT_EQ(ui.texts().size(), 2);
+  QTest::keyClicks(amount, "0");
+  enter();
+  EXPECT_EQ(amount->text(), "50,000");
+  EXPECT_EQ(s->entry().workRows().value(0).Lkingaku.yen(), 50000);
+  qApp->removeEventFilter(s.get());
+}
+
 }  // namespace
+
+TEST_F(Input3KeysTest, AnAmountBeyondTheLimitKeepsTheFocusWithAMessage) {
+  auto s = open();
+  // The widest amounts accepted show whole in both amount boxes of a line.
+  for (const char* name : {"LKingaku", "RKingaku"}) {
+    QLineEdit* e = field(*s, 1, name);
+    QStyleOptionFrame frame;
+    frame.initFrom(e);
+    frame.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, e);
+    const int room = e->style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &frame, e)
+                         .marginsRemoved(e->textMargins())
+                         .width() -
+                     2 * 2 - 1;  // the box's own side margins and the cursor
+    for (const Amount& a :
+         {Amount::fromRaw(Amount::kLimitRaw), Amount::fromRaw(-Amount::kLimitRaw)})
+      EXPECT_LE(QFontMetrics(e->font()).horizontalAdvance(a.display()), room) << name;
+  }
+  type(*s, 1, "Lcode", "52000");
+  enter();
+  ASSERT_EQ(focus(), at("LKingaku", 1));
+  QTest::keyClicks(QApplication::focusWidget(), "100000000000");
+  enter();
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")});
+  EXPECT_EQ(focus(), at("LKingaku", 1));
+  // The largest amount is taken and shown whole; the flow moves on.
+  ui.clear();
+  type(*s, 1, "LKingaku", "99999999999");
+  enter();
+  EXPECT_TRUE(ui.messages().isEmpty()) << ui.lastText().toStdString();
+  EXPECT_NE(focus(), at("LKingaku", 1));
+  EXPECT_EQ(field(*s, 1, "LKingaku")->text(), QStringLiteral("99,999,999,999"));
+  qApp->removeEventFilter(s.get());
+}

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -228,3 +229,39 @@ TEST_F(Input3ScreenTest, RunsModallyAndMaximised) {
   EXPECT_TRUE(shown.modal);
   EXPECT_TRUE(shown.maximised);
 }
+
+namespace {
+
+// The account's and the sub-account's names and the tax label are read whole
+// on a line of a 1280-pixel-wide entry screen: a long name is set smaller,
+// never cut.
+TEST(VoucherLinePanelTest, NamesAndTaxLabelsAreNotCut) {
+  VoucherLinePanel panel(1, true);
+  panel.resize(1040, panel.height());
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  std::array<QString, 51> labels;
+  labels[12] = "個別軽減8%";
+  const auto whole = [](const QLineEdit* e) {
+    const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+    return QFontMetrics(e->font()).horizontalAdvance(e->text()) <= e->width() - 2 * frame - 4;
+  };
+  for (const char* sub : {"ゆうちょ", "ゆうちょ銀行", "労働金庫本店営業部普通口座"}) {
+    TDenpyou3 l;
+    l.Lkamoku = "普通預金";
+    l.LHkamoku = QString::fromUtf8(sub);
+    l.LflgS = "12";
+    l.Rkamoku = "未払金";
+    panel.display(l, labels);
+    QApplication::processEvents();
+    const QLineEdit* name = panel.field("Lkamoku");
+    EXPECT_EQ(name->text(), "普通預金 / " + QString::fromUtf8(sub));
+    EXPECT_TRUE(whole(name)) << sub << " at " << name->font().pointSizeF() << " pt";
+    EXPECT_GE(name->font().pointSizeF(), 7);
+    EXPECT_TRUE(whole(panel.field("LkubunS")));
+  }
+  // A short name keeps the full size.
+  EXPECT_EQ(panel.field("Rkamoku")->font().pointSizeF(), 11);
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
+#include <string>
 
 #include "VoucherFixture.h"
 #include "vouchers/U_Input3.h"
@@ -146,6 +148,82 @@ TEST_F(Input3WriteTest, YesToTheSaveQuestionWritesBeforeTheTabChanges) {
   tabs->setCurrentIndex(1);
   EXPECT_EQ(tabs->currentIndex(), 1);
   EXPECT_EQ(linesOf(1), 1);
+}
+
+const QString kSaveQuestion =
+    QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。");
+
+// Closing the screen, whichever way, with a typed new voucher asks the save
+// question first: Yes writes and closes, No drops the voucher and closes,
+// Cancel stays on the screen with the voucher.
+TEST_F(Input3WriteTest, ClosingWithATypedVoucherAsksTheSaveQuestionFirst) {
+  const std::pair<const char*, std::function<void(TInput3&)>> routes[] = {
+      {"close button",
+       [](TInput3& s) { QTest::mouseClick(find<QPushButton>(s, "BtnClose"), Qt::LeftButton); }},
+      {"Esc in a field",
+       [](TInput3& s) {
+         QTest::keyClick(s.linePanel(2)->field(QStringLiteral("tekiyou1")), Qt::Key_Escape);
+       }},
+      {"close box", [](TInput3& s) { s.close(); }},
+  };
+  int vouchers = 0;
+  for (const auto& [route, close] : routes) {
+    for (const Answer answer : {Answer::Cancel, Answer::No, Answer::Yes}) {
+      const std::string what = std::string(route) + " " + std::to_string(int(answer));
+      ui.clear();
+      TInput3 s;
+      ASSERT_TRUE(s.setUp());
+      showActive(s);
+      date(s, "2026", "5", "1");
+      type(s, 1, "Lcode", "52000");
+      type(s, 1, "LKingaku", "300");
+      type(s, 1, "Rcode", "11100");
+      type(s, 1, "RKingaku", "300");
+      type(s, 1, "flgT", "1");  // still being typed when the screen closes
+      ui.answer(answer);
+      close(s);
+      ASSERT_EQ(ui.messages().size(), 1) << what;
+      EXPECT_EQ(ui.lastText(), kSaveQuestion) << what;
+      EXPECT_EQ(ui.messages()[0].buttons, Buttons::YesNoCancel) << what;
+      EXPECT_EQ(s.isVisible(), answer == Answer::Cancel) << what;
+      if (answer == Answer::Yes) ++vouchers;
+      EXPECT_EQ(db::scalar(db::AAA, "SELECT COUNT(DISTINCT SNo) FROM denpyou1").toInt(), vouchers)
+          << what;
+      if (answer == Answer::Cancel) {
+        EXPECT_EQ(s.linePanel(1)->field(QStringLiteral("LKingaku"))->text(), "300") << what;
+      }
+      qApp->removeEventFilter(&s);
+    }
+  }
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT group_concat(FlgT) FROM denpyou1").toString(), "1,1,1");
+}
+
+// A write refused after Yes keeps the screen and the voucher; a screen with
+// nothing typed closes without a question.
+TEST_F(Input3WriteTest, ARefusedWriteOnClosingStaysAndAnEmptyVoucherClosesSilently) {
+  {
+    TInput3 s;
+    ASSERT_TRUE(s.setUp());
+    showActive(s);
+    date(s, "2026", "5", "1");
+    type(s, 1, "Lcode", "52000");
+    type(s, 1, "LKingaku", "300");  // no credit side: unbalanced
+    ui.answer(Answer::Yes);
+    s.close();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(ui.texts(), (QStringList{kSaveQuestion, "伝票が不備ですから登録できません。"}));
+    EXPECT_EQ(s.linePanel(1)->field(QStringLiteral("Lcode"))->text(), "52000");
+    EXPECT_EQ(linesOf(1), 0);
+    qApp->removeEventFilter(&s);
+  }
+  ui.clear();
+  TInput3 s;
+  ASSERT_TRUE(s.setUp());
+  showActive(s);
+  s.close();
+  EXPECT_FALSE(s.isVisible());
+  EXPECT_TRUE(ui.messages().isEmpty());
+  qApp->removeEventFilter(&s);
 }
 
 }  // namespace

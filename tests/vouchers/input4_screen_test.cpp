@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +183,8 @@ TEST_F(Input4ScreenTest, LockedDataSetIsUnchangedAfterEveryControl) {
   QTest::keyClick(grid, Qt::Key_Down);
   QTest::keyClick(grid, Qt::Key_Down);  // below the last row: refused
   EXPECT_EQ(s.book().rows().size(), 2);
+  QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);  // refused without a question
+  EXPECT_EQ(s.book().rows().size(), 2);
 
   QTest::mouseClick(find<QPushButton>(s, "BtnPrint"), Qt::LeftButton);
   EXPECT_EQ(previews, 1);
@@ -197,6 +200,23 @@ TEST_F(Input4ScreenTest, LockedDataSetIsUnchangedAfterEveryControl) {
   QTest::mouseClick(find<QPushButton>(s, "BtnClose"), Qt::LeftButton);
   EXPECT_EQ(s.result(), int(QDialog::Accepted));
   EXPECT_EQ(journal(), before);
+}
+
+// Ctrl+Del in the grid deletes the current row and its journal line after
+// the grid's question; the voucher's other line keeps its number.
+TEST_F(Input4ScreenTest, CtrlDelDeletesTheCurrentRecord) {
+  Tinput4 s;
+  s.setUp();
+  auto* grid = find<QTableView>(s, "DBGrid1");
+  grid->setCurrentIndex(grid->model()->index(0, Tinput4::ColTekiyou1));
+  ui.answer(Answer::Ok);
+  QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("この行を削除しますか？"));
+  EXPECT_EQ(journal(), QStringLiteral("4-2:52000/11100:3000000:"));
+  ASSERT_EQ(s.book().rows().size(), 1);
+  EXPECT_EQ(s.book().rows()[0].Sub_No, 2);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(find<QLabel>(s, "Count")->text(), QStringLiteral("1"));
 }
 
 TEST_F(Input4ScreenTest, PrintShowsTitleHeadingsRowsAndTheFourFigures) {
@@ -228,4 +248,49 @@ TEST_F(Input4ScreenTest, RunsModallyAndMaximised) {
   const ShownState shown = execAndLook(s);
   EXPECT_TRUE(shown.modal);
   EXPECT_TRUE(shown.maximised);
+}
+
+TEST_F(Input4ScreenTest, AnAmountBeyondTheLimitIsRefusedAndTheRowKeepsItsAmount) {
+  Tinput4 s;
+  s.setUp();
+  auto* grid = find<QTableView>(s, "DBGrid1");
+  // The widest amounts accepted show whole in both amount columns.
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  for (int column : {Tinput4::ColIkingaku, Tinput4::ColOkingaku})
+    for (const Amount& a :
+         {Amount::fromRaw(Amount::kLimitRaw), Amount::fromRaw(-Amount::kLimitRaw)}) {
+      const QString text = a.display();
+      EXPECT_EQ(QFontMetrics(grid->font())
+                    .elidedText(text, Qt::ElideRight, grid->columnWidth(column) - 2 * margin),
+                text)
+          << column;
+    }
+  struct Case {
+    int column;
+    const char* typed;
+    bool taken;
+  };
+  for (const Case& c : {Case{Tinput4::ColOkingaku, "100,000,000,000", false},
+                        Case{Tinput4::ColIkingaku, "-100000000000", false},
+                        Case{Tinput4::ColOkingaku, "99,999,999,999", true},
+                        Case{Tinput4::ColIkingaku, "-99999999999", true}}) {
+    ui.clear();
+    const CashRow before = s.book().rows()[0];
+    EXPECT_EQ(
+        grid->model()->setData(grid->model()->index(0, c.column), QString::fromLatin1(c.typed)),
+        c.taken)
+        << c.typed;
+    const Amount now = c.column == Tinput4::ColIkingaku ? s.book().rows()[0].Ikingaku
+                                                        : s.book().rows()[0].Okingaku;
+    if (c.taken) {
+      EXPECT_TRUE(ui.messages().isEmpty()) << c.typed;
+      EXPECT_EQ(now, *Amount::parse(QString::fromLatin1(c.typed))) << c.typed;
+    } else {
+      EXPECT_EQ(ui.texts(),
+                QStringList{QStringLiteral("金額は 99,999,999,999 円以内で入力してください。")})
+          << c.typed;
+      EXPECT_EQ(now, c.column == Tinput4::ColIkingaku ? before.Ikingaku : before.Okingaku)
+          << c.typed;
+    }
+  }
 }

@@ -197,7 +197,7 @@ TEST_F(RecordFormsTest, DatesAndYearTexts) {
   EXPECT_EQ(rf::phiduke(QDate(2023, 12, 25)), QStringLiteral("2023年   12月   25日"));
   Clock::setFixed(QDateTime(QDate(2025, 7, 1), QTime(9, 0)));
   EXPECT_EQ(rf::loadOptions().year, QStringLiteral("2025年度"));
-  EXPECT_EQ(rf::loadOptions().receiptWording, rf::texts::kReceiptWording);
+  EXPECT_EQ(rf::loadOptions().receiptWording, QStringLiteral("上記の金額確かに領収しました。"));
 }
 
 TEST_F(RecordFormsTest, RangesAreWholeNumbersAndOnlyTheOwnDepartmentUnderPasswords) {
@@ -206,7 +206,7 @@ TEST_F(RecordFormsTest, RangesAreWholeNumbersAndOnlyTheOwnDepartmentUnderPasswor
   rf::Request r = request(rf::Format8, 7, 7);
   r.fromNo = QStringLiteral("7 OR 1=1");
   EXPECT_EQ(print(r, [](report::Report&, int) {}), 0);
-  EXPECT_EQ(ui.texts(), QStringList{rf::texts::kBadRange});
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("伝票番号は整数で入力して下さい。")});
   r.fromNo = QStringLiteral("7");
   t.dm().BumonPassF = 1;
   EXPECT_EQ(rf::build(7, 7, rf::Format8).rows, 1);
@@ -216,7 +216,9 @@ TEST_F(RecordFormsTest, RangesAreWholeNumbersAndOnlyTheOwnDepartmentUnderPasswor
   ui.clear();
   r.options.format = 0;
   EXPECT_EQ(print(r, [](report::Report&, int) {}), 0);
-  EXPECT_EQ(ui.texts(), QStringList{rf::texts::kNoRun});
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral(
+                "この書式の調書印刷はありません。書式４、８、９、１０、１２を選んで下さい。")});
 }
 
 TEST_F(RecordFormsTest, Format4PrintsIncomeAndExpenditureApart) {
@@ -262,7 +264,8 @@ TEST_F(RecordFormsTest, Format12CoversTheRequestPartOfIncome) {
   r.options.issueDate = QDate(2023, 4, 20);
   const int previews = print(r, [](report::Report& rep, int n) {
     EXPECT_EQ(printed(rep, "memoTitle"),
-              QStringList{n == 0 ? rf::texts::kIncomeSheet : rf::texts::kPaymentSheet});
+              QStringList{n == 0 ? QStringLiteral("【　　収　　入　　票　　】")
+                                 : QStringLiteral("【　　支　　出　　票　　】")});
     EXPECT_EQ(printed(rep, "rectWhite").size(), n == 0 ? 1 : 0);
     EXPECT_EQ(printed(rep, "memoSyokumei6"), QStringList{"監査"});
     EXPECT_EQ(printed(rep, "memoKihyoubi"), QStringList{"2023/04/20"});
@@ -292,8 +295,8 @@ TEST_F(RecordFormsTest, SealTitlesAndNamesOfFormats8To10) {
   rf::Request r = request(rf::Format8, 10, 10);
   print(r, [&](report::Report& rep, int) {
     EXPECT_EQ(rep.prepared().pageCount(), 2);  // the balance-sheet line prints too
-    EXPECT_EQ(seals(rep, 7),
-              (QStringList{"委員長", "副委員長", "書記長", "会計", "", "会計", rf::texts::kKaigi}));
+    EXPECT_EQ(seals(rep, 7), (QStringList{"委員長", "副委員長", "書記長", "会計", "", "会計",
+                                          QStringLiteral("回　　　　　議")}));
     EXPECT_EQ(printed(rep, "memoAtena").value(0), QStringLiteral("○○○○殿"));
     EXPECT_EQ(printed(rep, "memoHiduke").value(0), QStringLiteral("2023年   4月   5日"));
     EXPECT_EQ(printed(rep, "memoDenpyoNo").value(1), QStringLiteral("伝票NO.10-2"));
@@ -338,8 +341,9 @@ TEST_F(RecordFormsTest, SealTitlesAndNamesOfFormats8To10) {
   // 書式１０
   r.options.format = rf::Format10;
   print(r, [&](report::Report& rep, int) {
-    EXPECT_EQ(seals(rep, 7), (QStringList{"委員長", "副委員長", "書記長", "会計", "会計",
-                                          rf::texts::kKaigi, rf::texts::kSyunyuSeiribo}));
+    EXPECT_EQ(seals(rep, 7),
+              (QStringList{"委員長", "副委員長", "書記長", "会計", "会計",
+                           QStringLiteral("回　　　　　議"), QStringLiteral("収入整理簿")}));
     EXPECT_EQ(printed(rep, "memoTuuti").value(0), QStringLiteral("2023年   4月   5日"));
   });
 }

@@ -5,18 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/TDM.h"
 #include "VoucherFixture.h"
 #include "core/Clock.h"
+#include "core/TDM.h"
 #include "platform/db/Cp932.h"
 #include "vouchers/U_CSV_Out.h"
 #include "vouchers/U_CSV_denpyo.h"
 #include "vouchers/VoucherCsv.h"
+#include "vouchers/VoucherCsvCheck.h"
 #include "vouchers/VoucherCsvTexts.h"
 #include "widgets/RadioGroup.h"
 
@@ -35,16 +37,36 @@ class VoucherCsvTest : public VoucherFixture {
   void SetUp() override {
     VoucherFixture::SetUp();
     Clock::setFixed(QDateTime(QDate(2023, 6, 30), QTime(9, 0)));
+    t.dm().writeMHead({{"会計期首", QDate(2023, 4, 1)}});
+    // The imports hold lines to each department's chart: a level total that
+    // takes no lines, 普通預金 with sub-accounts, 51100 and 52000 apportioned.
+    for (int department : {0, 1, 2, 3, 9}) {
+      for (const char* row : {"10000,流動資産,1,0", "11100,現金,0,0", "11300,普通預金,0,1",
+                              "51100,消耗品費,0,0", "52000,通信費,0,0"}) {
+        const QStringList v = QString::fromUtf8(row).split(u',');
+        db::exec(db::AAA,
+                 R"(INSERT INTO Mkamoku (B_ID, code, "科目名", FlgA, FlgD) VALUES (?, ?, ?, ?, ?))",
+                 {department, v[0], v[1], v[2].toInt(), v[3].toInt()});
+      }
+      for (const char* sub : {"000", "001", "007"})
+        db::exec(db::AAA,
+                 R"(INSERT INTO Mhojokamoku (B_ID, kamoku_CD, hojo_CD, "補助科目名") )"
+                 R"(VALUES (?, '11300', ?, '口座'))",
+                 {department, sub});
+    }
+    db::exec(db::AAA, R"(INSERT INTO anbunwari (code, "合計") VALUES ('51100', 1000), )"
+                      R"(('52000', 1000), ('11100', 0))");
   }
   void TearDown() override { Clock::setFixed(QDateTime()); }
 
   // A journal line with every column.
   static void put(int sno, int sub, int flgT, const QString& date, qint64 yen,
-                  const QString& tekiyou1, QVariant flgW = {}, QVariant lh = {}) {
+                  const QString& tekiyou1, QVariant flgW = {}, QVariant lh = {},
+                  const QString& lcode = "51100") {
     db::exec(db::AAA,
              "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, LHcode, Lkingaku, Rkingaku, "
-             "tekiyou1, FlgT, FlgW) VALUES (?, ?, ?, '51100', '11100', ?, ?, ?, ?, ?, ?)",
-             {sno, sub, date, lh, db::moneyToSql(Amount::fromYen(yen)),
+             "tekiyou1, FlgT, FlgW) VALUES (?, ?, ?, ?, '11100', ?, ?, ?, ?, ?, ?)",
+             {sno, sub, date, lcode, lh, db::moneyToSql(Amount::fromYen(yen)),
               db::moneyToSql(Amount::fromYen(yen)), db::textToSql(tekiyou1), flgT, flgW});
   }
   QString file(const char* name) const { return QDir(t.folders().dataDir()).filePath(name); }
@@ -87,12 +109,41 @@ class VoucherCsvTest : public VoucherFixture {
   }
   // A system-layout line of department flgT.
   static QString systemLine(const QString& sno, int sub, int flgT, const QString& yen = "100",
-                            const QString& lh = "") {
-    return QStringLiteral(R"(%1,%2,"2023/05/01","51100","11100","%3","",%4,%4,"摘要","",,,%5,,,)")
+                            const QString& lh = "", const QString& lcode = "51100") {
+    return QStringLiteral(R"(%1,%2,"2023/05/01","%3","11100","%4","",%5,%5,"摘要","",,,%6,,,)")
         .arg(sno)
         .arg(sub)
-        .arg(lh, yen)
+        .arg(lcode, lh, yen)
         .arg(flgT);
+  }
+  // A system-layout line of department 1, 51100 / 11100, 100 yen on
+  // 2023/05/01; changes replace cells by column name as the file holds them
+  // (text cells without their quotes, numbers bare).
+  static QString row(const QString& sno, int sub, const QMap<QString, QString>& changes = {}) {
+    QMap<QString, QString> cell{{"SNo", sno},
+                                {"Sub_No", QString::number(sub)},
+                                {"hizuke", "2023/05/01"},
+                                {"Lcode", "51100"},
+                                {"Rcode", "11100"},
+                                {"Lkingaku", "100"},
+                                {"Rkingaku", "100"},
+                                {"tekiyou1", "摘要"},
+                                {"FlgT", "1"}};
+    for (auto it = changes.begin(); it != changes.end(); ++it) cell[it.key()] = it.value();
+    const QStringList texts = {"hizuke", "Lcode",    "Rcode",   "LHcode",
+                               "RHcode", "tekiyou1", "tekiyou2"};
+    QStringList out;
+    for (const QString& c : QString::fromUtf8(kHeader).remove(u'"').split(u','))
+      out << (texts.contains(c) ? u'"' + cell.value(c) + u'"' : cell.value(c));
+    return out.join(u',');
+  }
+  // Every line of the journal, every column, as one digest.
+  static std::string digest() {
+    return std::to_string(lines("1").size()) + ':' +
+           QCryptographicHash::hash(QByteArray::fromStdString(journal()),
+                                    QCryptographicHash::Sha256)
+               .toHex()
+               .toStdString();
   }
 };
 
@@ -121,7 +172,8 @@ TEST_F(VoucherCsvTest, KeepingNumbersRewritesTheSameLines) {
           // The file is CP932: a character comes back as the code page's own
           // (MINUS SIGN as FULLWIDTH HYPHEN-MINUS).
           sub == 1 ? QStringLiteral("5\"の釘,10本") : cp932::normalize(u"～①㈱−"),
-          sub == 1 ? 1 : QVariant(), sub == 2 ? QVariant("001") : QVariant());
+          sub == 1 ? 1 : QVariant(), sub == 2 ? QVariant("001") : QVariant(),
+          sub == 2 ? "11300" : "51100");
   const std::string before = journal();
   const QString path = file("round.csv");
   vouchercsv::exportRange(100, 105, path, std::nullopt);
@@ -144,7 +196,7 @@ TEST_F(VoucherCsvTest, PerDepartmentKeepingNumbersTouchesOnlyTheFormsDepartment)
   EXPECT_EQ(keys(), (QStringList{"10001-1", "10001-2", "20001-1"}));
   EXPECT_EQ(db::scalar(db::AAA, "SELECT Lkingaku FROM denpyou1 WHERE SNo = 20001").toLongLong(),
             200 * 10000);
-  EXPECT_EQ(ui.lastText(), texts::imported(2));
+  EXPECT_EQ(ui.lastText(), QStringLiteral(" 2 件の仕訳を読込見ました。"));
 }
 
 TEST_F(VoucherCsvTest, NewNumbersFollowTheNumberingRule) {
@@ -186,8 +238,8 @@ TEST_F(VoucherCsvTest, NewNumbersSkipANumberAnotherDepartmentHolds) {
 TEST_F(VoucherCsvTest, SubAccountCodesAndSkippedLines) {
   perDepartment();
   const QString path = file("sub.csv");
-  write(path, {kHeader, systemLine("10001", 1, 1, "1", "7"), systemLine("10001", 2, 1, "1", "abc"),
-               systemLine("10001", 3, 1, "1", ""),
+  write(path, {kHeader, systemLine("10001", 1, 1, "1", "7", "11300"),
+               systemLine("10001", 2, 1, "1", "abc", "11300"), systemLine("10001", 3, 1, "1", ""),
                systemLine("10001", 4, 3),  // another department: skipped
                systemLine("10001", 5, 1).replace(",,,1,,,", ",,,01,,,"),  // "01" is not "1"
                systemLine("10001", 6, 1).replace(",,,1,,,", ",,,,,,")});  // no department
@@ -202,9 +254,9 @@ TEST_F(VoucherCsvTest, SubAccountCodesAndSkippedLines) {
 TEST_F(VoucherCsvTest, AnEmptyCellKeepsTheStoredValueInModeZero) {
   put(5, 1, 1, "2023-05-01", 100, "元の摘要", 1);
   const QString path = file("keep.csv");
-  write(path, {kHeader, R"(5,1,"2023/5/2","","","","",,200,"","",,,1,,,)"});
+  write(path, {kHeader, R"(5,1,"2023/5/2","","52000","","",,,"","",,,1,,,)"});
   vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1});
-  EXPECT_EQ(journal(), "5|1|2023-05-02|51100|11100|∅|∅|1000000|2000000|元の摘要|∅|∅|∅|1|∅|∅|1");
+  EXPECT_EQ(journal(), "5|1|2023-05-02|51100|52000|∅|∅|1000000|1000000|元の摘要|∅|∅|∅|1|∅|∅|1");
 }
 
 TEST_F(VoucherCsvTest, ABadLineWritesNothingAndIsNamed) {
@@ -218,9 +270,10 @@ TEST_F(VoucherCsvTest, ABadLineWritesNothingAndIsNamed) {
       {{systemLine("7", 1, 1), systemLine("7", 2, 1), systemLine("7", 3, 1, "abc")}, "4 行目："},
       {{systemLine("7", 1, 1), R"(7,2,"2023/02/30","51100","11100","","",1,1,"","",,,1,,,)"},
        "3 行目："},
-      {{systemLine("7", 1, 1), "7,2,\"x\""}, "3 行目：" + texts::kTooFewColumns},
-      {{systemLine("7", 1, 9)}, "2 行目：" + texts::badDepartment("9")},  // a summary department
-      {{systemLine("7", 1, 4)}, "2 行目：" + texts::badDepartment("4")},  // none
+      {{systemLine("7", 1, 1), "7,2,\"x\""}, "3 行目：項目の数が足りません（17 項目が必要です）。"},
+      {{systemLine("7", 1, 9)},
+       "2 行目：部門コード '9' の部門には読み込めません。"},  // a summary department
+      {{systemLine("7", 1, 4)}, "2 行目：部門コード '4' の部門には読み込めません。"},  // none
       {{systemLine("x", 1, 1)}, "2 行目："},
   };
   for (const Case& c : cases) {
@@ -237,7 +290,7 @@ TEST_F(VoucherCsvTest, ABadLineWritesNothingAndIsNamed) {
   const QString path = file("bad.csv");
   write(path, {kHeader, systemLine("10001", 1, 1), systemLine("20001", 1, 1)});
   EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1}), -1);
-  EXPECT_EQ(ui.lastText(), "3 行目：" + texts::keyOfOtherDepartment(20001, 1));
+  EXPECT_EQ(ui.lastText(), "3 行目：伝票番号 20001-1 は他の部門の仕訳にあります。");
   EXPECT_EQ(keys(), (QStringList{"1-1", "20001-1"}));
 }
 
@@ -248,9 +301,9 @@ TEST_F(VoucherCsvTest, ALockedDataSetRefusesBothImports) {
   write(office, {kOfficeHeader, "1,,2023/04/01,51100,,100,11100,,100,会費,"});
   t.dm().DataLock = 1;
   EXPECT_EQ(vouchercsv::importSystem(system, vouchercsv::NewNumbers, {"1", 1}), -1);
-  EXPECT_EQ(ui.lastText(), TDM::dataLockedText());
+  EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_EQ(vouchercsv::importOutsideOffice(office, 1), -1);
-  EXPECT_EQ(ui.lastText(), TDM::dataLockedText());
+  EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_TRUE(keys().isEmpty());
 }
 
@@ -262,7 +315,7 @@ TEST_F(VoucherCsvTest, OutsideOfficeLinesMakeAVoucherPerDate) {
          "1,本部,2023/4/1,51100,,200,11100,,200,２行目,",
          "1,本部,2023/04/02,51100,,300,11100,,300,読込済,1",  // read before: not taken
          "2,支部,2023/04/02,51100,,400,11100,,400,他部門,",   // another department
-         "1,本部,,51100,,500,11100,,500,日付なし,",           // today
+         "1,本部,2023/06/30,51100,,500,11100,,500,月末,",     // another date
          "1,本部,2023/04/03,,,600,11100,,600,終わり,",        // no debit code: the end
          "1,本部,2023/04/04,51100,,700,11100,,700,読まない,"});
   EXPECT_EQ(vouchercsv::importOutsideOffice(path, 1), 5);
@@ -270,7 +323,7 @@ TEST_F(VoucherCsvTest, OutsideOfficeLinesMakeAVoucherPerDate) {
   EXPECT_EQ(journal("SNo <> 41"),
             "42|1|2023-04-01|51100|11100|∅|∅|30000000|30000000|abc|∅|∅|∅|1|∅|∅|∅\n"
             "42|2|2023-04-01|51100|11100|∅|∅|2000000|2000000|２行目|∅|∅|∅|1|∅|∅|∅\n"
-            "44|1|2023-06-30|51100|11100|∅|∅|5000000|5000000|日付なし|∅|∅|∅|1|∅|∅|∅");
+            "44|1|2023-06-30|51100|11100|∅|∅|5000000|5000000|月末|∅|∅|∅|1|∅|∅|∅");
   // Voucher 43 (2 April) was used by the lines not taken.
 }
 
@@ -289,11 +342,12 @@ TEST_F(VoucherCsvTest, OutsideOfficeNumbersPerDepartmentAndRefusals) {
     QString message;
   };
   const QList<Case> cases = {
-      {"3,,2023/04/05,51100,,1,11100,,1," + tooLong + ",", "3 行目：" + texts::kLineTooLong},
+      {"3,,2023/04/05,51100,,1,11100,,1," + tooLong + ",",
+       "3 行目：行が長すぎます（500 文字まで、1 項目 100 文字まで、18 項目まで）。"},
       {"3,,2023/04/05,51100,,1,11100,,1," + QString(101, u'y') + ",",
-       "3 行目：" + texts::kLineTooLong},
+       "3 行目：行が長すぎます（500 文字まで、1 項目 100 文字まで、18 項目まで）。"},
       {"3,,2023/04/05,51100,,1,11100,,1,d,,,,,,,,,",
-       "3 行目：" + texts::kLineTooLong},  // 19 columns
+       "3 行目：行が長すぎます（500 文字まで、1 項目 100 文字まで、18 項目まで）。"},  // 19 columns
       {"3,,2023/04/05,51100,,abc,11100,,1,d,", "3 行目："},
   };
   for (const Case& c : cases) {
@@ -335,13 +389,13 @@ TEST_F(VoucherCsvTest, ExchangeFormExportsAndImportsAndKeepsItsMode) {
     EXPECT_FALSE(QFile::exists(path));
     find<QLineEdit>(form, "Edit2")->setText("12");
     find<QPushButton>(form, "BtnExport")->click();
-    EXPECT_EQ(ui.lastText(), texts::kExported);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("ＣＳＶ出力が完了しました。"));
     EXPECT_EQ(readBack(path).size(), 2);
 
     find<RadioGroup>(form, "RadioGroup1")->setItemIndex(1);
     form.chooseOpenFile = [&] { return path; };
     find<QPushButton>(form, "BtnImport")->click();
-    EXPECT_EQ(ui.lastText(), texts::imported(1));
+    EXPECT_EQ(ui.lastText(), QStringLiteral(" 1 件の仕訳を読込見ました。"));
     EXPECT_EQ(keys(), (QStringList{"12-1", "13-1"}));
     find<QPushButton>(form, "BtnClose")->click();
   }
@@ -361,7 +415,379 @@ TEST_F(VoucherCsvTest, ExchangeFormExportsAndImportsAndKeepsItsMode) {
   list->setCurrentIndex(list->findData(2));
   form.chooseOpenFile = [&] { return office; };
   find<QPushButton>(form, "BitBtn1")->click();
-  EXPECT_EQ(ui.lastText(), texts::officeImported(1));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("仕訳件数【1】のデータ読込が完了しました。"));
   EXPECT_EQ(keys("FlgT = 2"), QStringList{"14-1"});
   EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStoreNothing) {
+  // Voucher 1 balanced on one line; voucher 2 a compound one of two lines.
+  put(1, 1, 1, "2023-05-01", 100, "既存");
+  db::exec(db::AAA,
+           "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, FlgT) "
+           "VALUES (2, 1, '2023-05-02', '51100', NULL, 1000000, NULL, 1), "
+           "(2, 2, '2023-05-02', NULL, '11100', NULL, 1000000, 1)");
+  const std::string before = digest();
+  enum Layout { System, Office };
+  struct Case {
+    const char* what;
+    Layout layout;
+    QStringList lines;  // after a sound first line (file line 2)
+    QString message;
+    int mode = vouchercsv::KeepNumbers;
+  };
+  const QString limit = Amount::fromYen(Amount::kLimitYen).display();
+  const auto at = [](int line, const QString& text) { return texts::atLine(line, text); };
+  const QList<Case> cases = {
+      // The system layout.
+      {"unbalanced voucher",
+       System,
+       {row("7", 1, {{"Rcode", ""}, {"Rkingaku", ""}}),
+        row("7", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rkingaku", "90"}})},
+       "3 行目：伝票番号 7 の伝票の借方合計 100 円と貸方合計 90 円が一致しません。"},
+      {"unbalanced voucher, new numbers",
+       System,
+       {row("7", 1, {{"Rcode", ""}, {"Rkingaku", ""}}),
+        row("7", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rkingaku", "90"}})},
+       "3 行目：伝票番号 7 の伝票の借方合計 100 円と貸方合計 90 円が一致しません。",
+       vouchercsv::NewNumbers},
+      {"a stored line rewritten out of balance",
+       System,
+       {row("1", 1, {{"Lkingaku", ""}, {"Rkingaku", "50"}})},
+       at(3, texts::unbalanced(texts::fileVoucher("1"), "100", "50"))},
+      {"a stored voucher's other line left out of balance",
+       System,
+       {row("2", 1, {{"Rcode", ""}, {"Lkingaku", "999.5"}, {"Rkingaku", ""}})},
+       at(3, texts::unbalanced(texts::fileVoucher("2"), "999.5", "100"))},
+      {"unknown account",
+       System,
+       {row("7", 1, {{"Lcode", "ZZZZZ"}})},
+       "3 行目：科目コード 'ZZZZZ' は部門 1 の勘定科目にありません（項目 Lcode）。"},
+      {"unknown account, credit",
+       System,
+       {row("7", 1, {{"Rcode", "99999"}})},
+       at(3, texts::accountNotInChart("99999", 1, "Rcode"))},
+      {"unknown account, new numbers",
+       System,
+       {row("7", 1, {{"Lcode", "99999"}})},
+       at(3, texts::accountNotInChart("99999", 1, "Lcode")),
+       vouchercsv::NewNumbers},
+      {"a code longer than its column",
+       System,
+       {row("7", 1, {{"Lcode", "102109"}})},
+       "3 行目：'102109' は項目 Lcode の桁数（5 桁）より長いので読み込めません。"},
+      {"a sub-account code longer than its column",
+       System,
+       {row("7", 1, {{"Lcode", "11300"}, {"LHcode", "1234"}})},
+       at(3, texts::codeTooLong("1234", 3, "LHcode"))},
+      {"an account that takes no lines",
+       System,
+       {row("7", 1, {{"Lcode", "10000"}})},
+       at(3, texts::accountTakesNoLines("10000", "流動資産", "Lcode"))},
+      {"a sub-account not in the chart",
+       System,
+       {row("7", 1, {{"Rcode", "11300"}, {"RHcode", "9"}})},
+       at(3, texts::subAccountNotInChart("009", "11300", 1, "RHcode"))},
+      {"an account with sub-accounts without one",
+       System,
+       {row("7", 1, {{"Lcode", "11300"}})},
+       "3 行目：【11300】に補助科目がありませんので登録できません。"},
+      {"a sub-account of an account without them",
+       System,
+       {row("7", 1, {{"LHcode", "001"}})},
+       at(3, texts::subAccountNotTaken("001", "51100", "LHcode"))},
+      {"a code without its amount",
+       System,
+       {row("7", 1, {{"Rkingaku", ""}})},
+       at(3, texts::incompleteSide("Rcode", "Rkingaku"))},
+      {"an amount without its code",
+       System,
+       {row("7", 1, {{"Lcode", ""}})},
+       at(3, texts::incompleteSide("Lcode", "Lkingaku"))},
+      {"an impossible date",
+       System,
+       {row("7", 1, {{"hizuke", "2023/02/30"}})},
+       "3 行目：'2023/02/30' は日付として正しくありません（項目 hizuke）。"},
+      {"a date long before the year",
+       System,
+       {row("7", 1, {{"hizuke", "2001/01/01"}})},
+       "3 行目：日付 2001/01/01 は会計年度（2023/04/01～2024/03/31）の外にあります。"},
+      {"a date long after the year",
+       System,
+       {row("7", 1, {{"hizuke", "9999/12/31"}})},
+       at(3, texts::outsideFiscalYear("9999/12/31", "2023/04/01", "2024/03/31"))},
+      {"the day before the year",
+       System,
+       {row("7", 1, {{"hizuke", "2023/3/31"}})},
+       at(3, texts::outsideFiscalYear("2023/03/31", "2023/04/01", "2024/03/31"))},
+      {"the day after the year",
+       System,
+       {row("7", 1, {{"hizuke", "2024/04/01"}})},
+       at(3, texts::outsideFiscalYear("2024/04/01", "2023/04/01", "2024/03/31"))},
+      {"a new line without a date",
+       System,
+       {row("7", 1, {{"hizuke", ""}})},
+       at(3, texts::noDate("hizuke")),
+       vouchercsv::NewNumbers},
+      {"an amount with an exponent",
+       System,
+       {row("7", 1, {{"Lkingaku", "1e5"}})},
+       "3 行目：'1e5' は金額として正しくありません（項目 Lkingaku）。金額は数字で書き、"
+       "符号と小数点（小数 4 桁まで）のほかは使えません。"},
+      {"an amount with commas",
+       System,
+       {row("7", 1, {{"Rkingaku", R"("1,2,3")"}})},
+       at(3, texts::notPlainAmount("1,2,3", "Rkingaku"))},
+      {"an amount with five places",
+       System,
+       {row("7", 1, {{"Lkingaku", "100.12345"}})},
+       at(3, texts::notPlainAmount("100.12345", "Lkingaku"))},
+      {"an amount in full-width digits",
+       System,
+       {row("7", 1, {{"Lkingaku", "１００"}})},
+       at(3, texts::notPlainAmount("１００", "Lkingaku"))},
+      {"an amount with two signs",
+       System,
+       {row("7", 1, {{"Lkingaku", "+-100"}})},
+       at(3, texts::notPlainAmount("+-100", "Lkingaku"))},
+      {"an amount with two points",
+       System,
+       {row("7", 1, {{"Lkingaku", "1.0.0"}})},
+       at(3, texts::notPlainAmount("1.0.0", "Lkingaku"))},
+      {"an amount beyond the limit",
+       System,
+       {row("7", 1, {{"Lkingaku", "100000000000"}, {"Rkingaku", "100000000000"}})},
+       "3 行目：'100000000000' は金額の上限（" + limit + " 円）を超えています（項目 Lkingaku）。"},
+      {"a negative amount beyond the limit",
+       System,
+       {row("7", 1, {{"Lkingaku", "-99999999999.9999"}, {"Rkingaku", "-100000000000"}})},
+       at(3, texts::beyondAmountLimit("-100000000000", limit, "Rkingaku"))},
+      {"an amount of thirty digits",
+       System,
+       {row("7", 1,
+            {{"Lkingaku", "000000000000000000000000000001"},
+             {"Rkingaku", "100000000000000000000000000000"}})},
+       at(3, texts::beyondAmountLimit("100000000000000000000000000000", limit, "Rkingaku"))},
+      {"two lines of one key",
+       System,
+       {row("7", 1), row("7", 1, {{"tekiyou1", "二度目"}})},
+       "4 行目：伝票番号 7、行番号 1 は 3 行目と重複しています。"},
+      {"two lines of one key, new numbers",
+       System,
+       {row("7", 1), row("7", 1)},
+       at(4, texts::duplicateKey("7", "1", 3)),
+       vouchercsv::NewNumbers},
+      {"a voucher number beyond its column",
+       System,
+       {row("99999999999", 1)},
+       at(3, texts::numberOutOfRange("99999999999", "SNo"))},
+      {"a line number that is not a whole number",
+       System,
+       {row("7", 1, {{"Sub_No", "1.5"}})},
+       at(3, texts::notAnInteger("1.5", "Sub_No"))},
+      {"an apportioned line without an apportioned account",
+       System,
+       {row("990001", 1, {{"FlgT", "0"}, {"Lcode", "11300"}, {"LHcode", "001"}})},
+       at(3, texts::kNotApportioned)},
+      {"an apportioned line of two apportioned accounts",
+       System,
+       {row("990001", 1, {{"FlgT", "0"}, {"Rcode", "52000"}})},
+       at(3, texts::kBothApportioned)},
+      {"an apportioned compound line",
+       System,
+       {row("990001", 1, {{"FlgT", "0"}, {"Rkingaku", ""}, {"Rcode", ""}}),
+        row("990001", 2, {{"FlgT", "0"}, {"Lkingaku", ""}, {"Lcode", ""}})},
+       at(3, texts::kApportionedCompound)},
+
+      // The outside office's layout.
+      {"unbalanced voucher",
+       Office,
+       {"1,,2023/04/02,51100,,100,11100,,100,a,", "1,,2023/04/02,51100,,50,,,,b,"},
+       "3 行目：この行から始まる 2023/04/02 の伝票の借方合計 150 円と貸方合計 100 円が"
+       "一致しません。"},
+      {"unbalanced voucher after a line not taken",
+       Office,
+       {"2,,2023/04/02,51100,,100,11100,,100,a,", "1,,2023/04/02,52000,,50,,,,b,",
+        "1,,2023/04/03,52000,,50,11100,,50,c,"},
+       at(4, texts::unbalanced(texts::officeVoucher("2023/04/02"), "50", "0"))},
+      {"unknown account",
+       Office,
+       {"1,,2023/04/02,ZZZZZ,,100,11100,,100,a,"},
+       at(3, texts::accountNotInChart("ZZZZZ", 1, "借方科目"))},
+      {"unknown credit account",
+       Office,
+       {"1,,2023/04/02,51100,,100,99999,,100,a,"},
+       "3 行目：科目コード '99999' は部門 1 の勘定科目にありません（項目 貸方科目）。"},
+      {"a code longer than its column",
+       Office,
+       {"1,,2023/04/02,102109,,100,11100,,100,a,"},
+       at(3, texts::codeTooLong("102109", 5, "借方科目"))},
+      {"a code without its amount",
+       Office,
+       {"1,,2023/04/02,51100,,100,11100,,,a,"},
+       at(3, texts::incompleteSide("貸方科目", "貸方金額"))},
+      {"an impossible date",
+       Office,
+       {"1,,2025/02/30,51100,,100,11100,,100,a,"},
+       "3 行目：'2025/02/30' は日付として正しくありません（項目 日付）。"},
+      {"a date that is none",
+       Office,
+       {"1,,hello,51100,,100,11100,,100,a,"},
+       at(3, texts::notADate("hello", "日付"))},
+      {"no date", Office, {"1,,,51100,,100,11100,,100,a,"}, at(3, texts::noDate("日付"))},
+      {"a date before the year",
+       Office,
+       {"1,,2001/01/01,51100,,100,11100,,100,a,"},
+       at(3, texts::outsideFiscalYear("2001/01/01", "2023/04/01", "2024/03/31"))},
+      {"a date after the year",
+       Office,
+       {"1,,9999/12/31,51100,,100,11100,,100,a,"},
+       at(3, texts::outsideFiscalYear("9999/12/31", "2023/04/01", "2024/03/31"))},
+      {"an amount with an exponent",
+       Office,
+       {"1,,2023/04/02,51100,,1e5,11100,,1e5,a,"},
+       at(3, texts::notPlainAmount("1e5", "借方金額"))},
+      {"an amount with five places",
+       Office,
+       {"1,,2023/04/02,51100,,100.12345,11100,,100.12345,a,"},
+       at(3, texts::notPlainAmount("100.12345", "借方金額"))},
+      {"an amount beyond the limit",
+       Office,
+       {"1,,2023/04/02,51100,,1,11100,,100000000000,a,"},
+       at(3, texts::beyondAmountLimit("100000000000", limit, "貸方金額"))},
+  };
+  for (const Case& c : cases) {
+    const QString path = file("bad.csv");
+    if (c.layout == System) {
+      write(path, QStringList{kHeader, row("6", 1)} + c.lines);
+      EXPECT_EQ(vouchercsv::importSystem(path, c.mode, {"1", 1}), -1) << c.what;
+    } else {
+      write(path, QStringList{kOfficeHeader, "1,,2023/04/01,51100,,100,11100,,100,ok,"} + c.lines);
+      EXPECT_EQ(vouchercsv::importOutsideOffice(path, 1), -1) << c.what;
+    }
+    EXPECT_EQ(ui.lastText().toStdString(), c.message.toStdString()) << c.what;
+    EXPECT_EQ(digest(), before) << c.what;
+  }
+}
+
+TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
+  // Voucher 2: a compound voucher of two lines.
+  db::exec(db::AAA,
+           "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, FlgT) "
+           "VALUES (2, 1, '2023-05-02', '51100', NULL, 1000000, NULL, 1), "
+           "(2, 2, '2023-05-02', NULL, '11100', NULL, 1000000, 1)");
+  const QString longText = QString(100, u'長');  // 200 bytes
+  const QString path = file("sound.csv");
+  write(path, {kHeader,
+               // Line 1 of voucher 2 rewritten: it balances with the stored line 2.
+               row("2", 1, {{"Rcode", ""}, {"Rkingaku", ""}, {"tekiyou1", "書き換え"}}),
+               // A compound voucher: a debit line and a credit line.
+               row("3", 1, {{"Rcode", ""}, {"Rkingaku", ""}}),
+               row("3", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rcode", "11300"}, {"RHcode", "7"}}),
+               // The largest amounts, signs and places; descriptions too long.
+               row("4", 1,
+                   {{"Lkingaku", "99999999999.9999"},
+                    {"Rkingaku", "+99999999999.9999"},
+                    {"tekiyou1", longText},
+                    {"tekiyou2", longText}}),
+               row("4", 2, {{"Lkingaku", " -0.5 "}, {"Rkingaku", "-.5"}}),
+               // An apportioned line.
+               row("990001", 1, {{"FlgT", "0"}, {"hizuke", "2024/03/31"}})});
+  EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1}), 6);
+  EXPECT_EQ(ui.lastText().toStdString(),
+            " 6 件の仕訳を読込見ました。\n"
+            "長すぎる摘要 2 件は、40 バイト（全角 20 文字）までに切り詰めました。");
+  EXPECT_EQ(journal("SNo IN (2, 4)"),
+            "2|1|2023-05-01|51100|∅|∅|∅|1000000|∅|書き換え|∅|∅|∅|1|∅|∅|∅\n"
+            "2|2|2023-05-02|∅|11100|∅|∅|∅|1000000|∅|∅|∅|∅|1|∅|∅|∅\n"
+            "4|1|2023-05-01|51100|11100|∅|∅|999999999999999|999999999999999|" +
+                QString(20, u'長').toStdString() + "|" + QString(20, u'長').toStdString() +
+                "|∅|∅|1|∅|∅|∅\n"
+                "4|2|2023-05-01|51100|11100|∅|∅|-5000|-5000|摘要|∅|∅|∅|1|∅|∅|∅");
+  EXPECT_EQ(keys("SNo = 3 OR SNo = 990001"), (QStringList{"3-1", "3-2", "990001-1"}));
+
+  // The outside office: a compound voucher; a line not taken keeps its
+  // unreadable or earlier date and only counts towards the numbering; a
+  // quoted amount drops its commas; the layout has no sub-account columns,
+  // so an account with sub-accounts is taken without one.
+  db::exec(db::AAA, "DELETE FROM denpyou1");
+  const QString office = file("office.csv");
+  write(office,
+        {kOfficeHeader, "1,,2022/04/01,51100,,100,11100,,100,去年,1",
+         "2,,hello,51100,,100,11100,,100,他部門,", R"(1,,2023/04/02,51100,,"1,000",,,,借方,)",
+         "1,,2023/04/02,,,,11100,,1000," + longText + ","});
+  // The last line has no debit code: the reading ends before it.
+  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 1), -1);
+  EXPECT_EQ(ui.lastText().toStdString(),
+            texts::atLine(4, texts::unbalanced(texts::officeVoucher("2023/04/02"), "1,000", "0"))
+                .toStdString());
+  write(office,
+        {kOfficeHeader, "1,,2022/04/01,51100,,100,11100,,100,去年,1",
+         "2,,hello,51100,,100,11100,,100,他部門,", R"(1,,2023/04/02,51100,,"1,000",,,,借方,)",
+         "1,,2023/04/02,52000,,0,11300,,1000," + longText + ","});
+  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 1), 4);
+  EXPECT_EQ(ui.lastText().toStdString(),
+            "仕訳件数【4】のデータ読込が完了しました。\n"
+            "長すぎる摘要 1 件は、40 バイト（全角 20 文字）までに切り詰めました。");
+  EXPECT_EQ(journal(),
+            "3|1|2023-04-02|51100|∅|∅|∅|10000000|∅|借方|∅|∅|∅|1|∅|∅|∅\n"
+            "3|2|2023-04-02|52000|11300|∅|∅|0|10000000|" +
+                QString(20, u'長').toStdString() + "|∅|∅|∅|1|∅|∅|∅");
+}
+
+TEST_F(VoucherCsvTest, VoucherTotalsNeverWrap) {
+  // 9,224 of the largest amounts pass the 64-bit units: the sum is refused,
+  // never compared after wrapping round.
+  vouchercsv::VoucherTotals totals;
+  const Amount largest = Amount::fromRaw(Amount::kLimitRaw);
+  for (int i = 0; i < 9223; ++i) ASSERT_TRUE(totals.add(largest, largest));
+  EXPECT_TRUE(totals.balanced());
+  EXPECT_FALSE(totals.add(largest, largest));
+  EXPECT_FALSE(totals.balanced());
+  EXPECT_EQ(totals.problem(texts::fileVoucher("7")).toStdString(),
+            "伝票番号 7 の伝票の金額の合計が大きすぎます。");
+}
+
+TEST_F(VoucherCsvTest, OfficeImportTakesDepartmentZeroAndRefusesASummaryDepartment) {
+  // Department 0 as a data set holds it: the total, not an input department.
+  db::exec(db::AAA, "UPDATE BUMON SET F1 = NULL, F4 = 0 WHERE code = 0");
+  const QString office = file("office.csv");
+  write(office,
+        {kOfficeHeader, "0,,2023/04/01,51100,,1000,11100,,1000,按分,",
+         "1,,2023/04/01,51100,,5,11100,,5,部門1,", "9,,2023/04/02,51100,,7,11100,,7,集計,"});
+  const std::string before = digest();
+  const auto run = [&](int department) {
+    TCSV_denpyo form;
+    form.aBID = "1";
+    form.aBBID = 1;
+    form.show();
+    auto* list = find<QComboBox>(form, "ComboBox1");
+    list->setCurrentIndex(list->findData(department));
+    form.chooseOpenFile = [&] { return office; };
+    find<QPushButton>(form, "BitBtn1")->click();
+    return form.result();
+  };
+  // A summary department holds no lines of its own: refused, the form stays.
+  EXPECT_EQ(run(9), QDialog::Rejected);
+  EXPECT_EQ(ui.lastText().toStdString(), "ここは入力部門ではないので、選択できません。");
+  EXPECT_EQ(digest(), before);
+  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 9), -1);
+  EXPECT_EQ(ui.lastText().toStdString(), "ここは入力部門ではないので、選択できません。");
+  EXPECT_EQ(digest(), before);
+
+  EXPECT_EQ(run(0), QDialog::Accepted);
+  EXPECT_EQ(ui.lastText().toStdString(), texts::officeImported(3).toStdString());
+  EXPECT_EQ(t.dm().CurBumonCode, 0);
+  EXPECT_EQ(journal(), "1|1|2023-04-01|51100|11100|∅|∅|10000000|10000000|按分|∅|∅|∅|0|∅|∅|∅");
+
+  // Its lines are the apportioned ones.
+  db::exec(db::AAA, "DELETE FROM denpyou1");
+  write(office, {kOfficeHeader, "0,,2023/04/01,11100,,1000,11100,,1000,按分なし,"});
+  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 0), -1);
+  EXPECT_EQ(ui.lastText().toStdString(), texts::atLine(2, texts::kNotApportioned).toStdString());
+  write(office, {kOfficeHeader, "0,,2023/04/01,11100,,1000,52000,,999,按分,"});
+  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 0), -1);
+  EXPECT_EQ(ui.lastText().toStdString(),
+            texts::atLine(2, texts::kApportionedCompound).toStdString());
+  EXPECT_TRUE(keys().isEmpty());
 }

@@ -60,7 +60,7 @@ TEST_F(VoucherPrintEntryTest, SinglePrintPresetsTheFormToTheVoucherShown) {
   s.linePanel(1)->field(QStringLiteral("flgT"))->setText(QString());
   s.findChild<QPushButton*>(QStringLiteral("BtnTanpyo"))->click();
   EXPECT_EQ(opened.size(), 2u);
-  EXPECT_EQ(ui.lastText(), voucherpages::texts::notAnInteger(QString()));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("'' は有効な整数ではありません。"));
 }
 
 TEST_F(VoucherPrintEntryTest, DayBookLeavesTheScreensDepartmentCurrentAfterwards) {

@@ -219,10 +219,10 @@ TEST(VoucherPagesTypes, HarmonisingWalksUpFromTheLastRow) {
     T before, after;
     QString title;
   } cases[] = {
-      {{1, 1, 0}, {2, 2, 0}, vp::texts::kTransferTitle},
-      {{0, 1, 0}, {0, 2, 0}, vp::texts::kPaymentTitle},
-      {{1, 1, {}, {}, {}, {}, {}}, {1, 1, {}, {}, {}, {}, {}}, vp::texts::kReceiptTitle},
-      {{0, 0}, {0, 0}, vp::texts::kPaymentTitle},
+      {{1, 1, 0}, {2, 2, 0}, QStringLiteral("振替伝票")},
+      {{0, 1, 0}, {0, 2, 0}, QStringLiteral("出金伝票")},
+      {{1, 1, {}, {}, {}, {}, {}}, {1, 1, {}, {}, {}, {}, {}}, QStringLiteral("入金伝票")},
+      {{0, 0}, {0, 0}, QStringLiteral("出金伝票")},
   };
   for (Case& c : cases) {
     const std::vector<qint64> vouchers(c.before.size(), 7);
@@ -356,7 +356,7 @@ TEST_F(VoucherPrintTest, ApportionmentModePrintsOnlyDepartmentZeroUnlessEveryLin
   vp::build(q, vp::A4OneVoucher, false);
   EXPECT_EQ(keys().size(), 7u);
   EXPECT_EQ(column("SNo"), QStringList(7, "990001"));
-  EXPECT_EQ(column("Bumonmei").mid(0, 3), QStringList(3, vp::texts::kAutomatic));
+  EXPECT_EQ(column("Bumonmei").mid(0, 3), QStringList(3, QStringLiteral("自動按分")));
 
   q.oncePerLine = true;
   vp::recreateTable();
@@ -392,7 +392,7 @@ TEST_F(VoucherPrintTest, SummaryModePrintsASharedLineOnceUnderEveryLineShown) {
   vp::recreateTable();
   vp::build(q, vp::A4Twenty, false);
   EXPECT_EQ(column("SNo"), (QStringList{"20007", "990005"}));
-  EXPECT_EQ(column("Bumonmei")[1], vp::texts::kAutomatic);
+  EXPECT_EQ(column("Bumonmei")[1], QStringLiteral("自動按分"));
   EXPECT_EQ(column("Lkingaku")[1], QString::number(900 * 10000));
 }
 
@@ -405,7 +405,7 @@ TEST_F(VoucherPrintTest, FormOfSevenLinesPrintsTitleNumberAndSums) {
   vprint::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare()) << rep.errorString().toStdString();
     ++previews;
-    EXPECT_EQ(printed(rep, "memoTitle"), QStringList{vp::texts::kPaymentTitle});
+    EXPECT_EQ(printed(rep, "memoTitle"), QStringList{QStringLiteral("出金伝票")});
     EXPECT_EQ(printed(rep, "memoNo"), QStringList{QStringLiteral("伝票番号　12-1")});
     EXPECT_EQ(printed(rep, "memoLsum"), QStringList{QStringLiteral("35,200")});
     EXPECT_EQ(printed(rep, "memoRsum"), QStringList{QStringLiteral("35,200")});
@@ -499,8 +499,8 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   });
   const auto entries = vprint::departmentEntries();
   ASSERT_EQ(entries.size(), 6);
-  EXPECT_EQ(entries[0].text, vp::texts::kAutomatic);
-  EXPECT_EQ(entries[1].text, vp::texts::kTotal);
+  EXPECT_EQ(entries[0].text, QStringLiteral("自動按分"));
+  EXPECT_EQ(entries[1].text, QStringLiteral("合　　計"));
   EXPECT_EQ(entries[2].code, 1);
 
   auto c = vprint::changeDepartment(-1);  // 自動按分
@@ -508,7 +508,7 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_TRUE(c.offerApportion);
   EXPECT_EQ(c.departmentText, "部門0");
   EXPECT_EQ(t.dm().BumonMode, 999);
-  EXPECT_EQ(t.dm().CurBumonName, vp::texts::kAutomatic);
+  EXPECT_EQ(t.dm().CurBumonName, QStringLiteral("自動按分"));
   EXPECT_EQ(t.dm().JA, 0);
 
   c = vprint::changeDepartment(0);  // 合　　計: merged through the dialog
@@ -653,7 +653,7 @@ TEST_F(VoucherPrintTest, FormPutsBackARefusedDepartment) {
   EXPECT_EQ(t.dm().BumonMode, 999);
   ui.clear();
   list->setCurrentIndex(4);  // department 3: its password is not the login's
-  EXPECT_EQ(ui.lastText(), bumoncheck::kNoRight);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("権限がないので、選択できません。"));
   EXPECT_EQ(list->currentIndex(), 0);
   EXPECT_EQ(form.MemoCBInd, 0);
   EXPECT_TRUE(form.findChild<QWidget*>("RadioGroup8")->isVisible());
@@ -674,10 +674,10 @@ TEST_F(VoucherPrintTest, FormRefusesAnImpossibleDateAndStillSavesOnClose) {
     form.findChild<QSpinBox*>("SpinEdit6")->setValue(30);
     form.findChild<QPushButton*>("BitBtn1")->click();
     EXPECT_EQ(previews, 0);
-    EXPECT_EQ(ui.lastText(), vp::texts::kBadDate);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("日付に誤りがあります。"));
     ui.clear();
     form.findChild<QPushButton*>("BitBtn2")->click();
-    EXPECT_EQ(ui.lastText(), vp::texts::kBadDate);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("日付に誤りがあります。"));
   }
   EXPECT_EQ(t.dm().DS_head().value("至期日").toDate(), QDate(2023, 9, 30));  // kept
   EXPECT_EQ(t.dm().readRegist(1)->value("P1").toInt(), 3);                   // saved

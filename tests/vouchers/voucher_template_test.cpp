@@ -101,6 +101,25 @@ TEST_F(VoucherTemplateTest, RegisterKeepsPositionsAndLoadClosesTheGaps) {
   }
 }
 
+TEST_F(VoucherTemplateTest, AnAmountBeyondTheLimitIsNotRegistered) {
+  header(1, 5);
+  const QString before = snapshot();
+  VoucherDraft draft{};
+  draft[0] = element("51100", "11100", Amount::kLimitYen, "上限");
+  draft[3] = element("52000", "11300", Amount::kLimitYen + 1, "上限超");
+  EXPECT_FALSE(Store::registerVoucher({1, 5, "雛型"}, 1, draft, 20));
+  EXPECT_EQ(
+      ui.texts(),
+      QStringList{QStringLiteral("番号【4】の金額は 99,999,999,999 円以内で入力してください。")});
+  EXPECT_EQ(snapshot(), before);
+  draft[3] = element("52000", "11300", -Amount::kLimitYen, "下限");
+  ASSERT_TRUE(Store::registerVoucher({1, 5, "雛型"}, 1, draft, 20));
+  VoucherDraft loaded{};
+  EXPECT_EQ(Store::load({1, 5, "雛型"}, loaded, 20, false), 2);
+  EXPECT_EQ(loaded[0].Lkingaku.display(), QStringLiteral("99,999,999,999"));
+  EXPECT_EQ(loaded[1].Rkingaku.display(), QStringLiteral("-99,999,999,999"));
+}
+
 TEST_F(VoucherTemplateTest, MissingTablesGetTheSeedRowWhoseLinesLoad) {
   db::exec(db::WWW, "DROP TABLE DMemH");
   db::exec(db::WWW, "DROP TABLE DMem");
@@ -113,7 +132,8 @@ TEST_F(VoucherTemplateTest, MissingTablesGetTheSeedRowWhoseLinesLoad) {
   EXPECT_EQ(d[0].tekiyou1, "行2");
   // A header without a department is unique too.
   EXPECT_FALSE(Store::addHeader({{}, 1, "二つ目"}));
-  EXPECT_EQ(ui.lastText(), Store::duplicateMessage());
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。"));
   Store::ensureTables();  // nothing seeded twice
   EXPECT_EQ(list("SELECT COUNT(*) FROM DMemH"), "1");
 }
@@ -159,7 +179,8 @@ TEST_F(VoucherTemplateTest, RegisteringUnderAnotherGroupsHeaderMovesIt) {
   memLine(2, 7, 1);
   const QString before = snapshot();
   EXPECT_FALSE(Store::registerVoucher({2, 7, "雛型"}, 3, draft, 20));
-  EXPECT_EQ(ui.lastText(), Store::duplicateMessage());
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。"));
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -198,7 +219,8 @@ TEST_F(VoucherTemplateTest, RegroupFollowsTheLinesDepartmentsAndRefusesCollision
   memLine(3, 7, 1, 2);
   const QString before = snapshot();
   EXPECT_FALSE(Store::regroup());
-  EXPECT_EQ(ui.lastText(), Store::duplicateMessage());
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。"));
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -207,7 +229,8 @@ TEST_F(VoucherTemplateTest, ChangingACodeTakesTheLinesAlongAndRefusesATakenCode)
   header(1, 9);
   memLine(1, 7, 1);
   EXPECT_FALSE(Store::updateHeader({1, 7, "雛型"}, 9, "雛型"));
-  EXPECT_EQ(ui.lastText(), Store::duplicateMessage());
+  EXPECT_EQ(ui.lastText(),
+            QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。"));
   EXPECT_TRUE(Store::updateHeader({1, 7, "雛型"}, 10007, "改名"));
   EXPECT_EQ(snapshot(), "D1:10007:1 H1:10007:改名 H1:9:雛型");
 }

@@ -440,3 +440,45 @@ TEST_F(VoucherWriterTest, EveryWritersFormOfTheNumberingRule) {
 }
 
 }  // namespace
+
+// Each line's amount lies within the limit, so the totals of a voucher are
+// exact: twenty lines of the largest amount balance to the unit; an amount
+// beyond the limit (whose totals could once wrap around 2^64 units and pass
+// the balance check) is refused with its line named.
+TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRefused) {
+  constexpr qint64 kLargest = Amount::kLimitYen;
+  std::vector<L> full;
+  for (int n = 1; n <= 10; ++n) full.push_back({n, "52000", kLargest, "", -1});
+  for (int n = 11; n <= 20; ++n) full.push_back({n, "", -1, "11100", kLargest});
+  grid(full);
+  const VoucherEntry::Totals t = entry.totals();
+  EXPECT_EQ(t.debit.raw(), 10 * kLargest * Amount::kScale);
+  EXPECT_EQ(t.credit, t.debit);
+  EXPECT_EQ(VoucherEntry::totalText(t.debit).trimmed(), QStringLiteral("999,999,999,990"));
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written)
+      << ui.lastText().toStdString();
+  EXPECT_EQ(journalLines(), 20);
+
+  const qint64 wraps = 922'337'203'685'477LL;  // two of these pass 2^63 units
+  struct Case {
+    const char* what;
+    std::vector<L> lines;
+    const char* line;
+  } cases[] = {
+      {"one yen beyond", {{1, "52000", kLargest + 1, "11100", kLargest + 1}}, "1"},
+      {"debit totals beyond the 64-bit units",
+       {{1, "52000", wraps, "", -1}, {2, "52000", wraps, "", -1}, {3, "", -1, "11100", 1}},
+       "1"},
+  };
+  for (const Case& c : cases) {
+    ui.clear();
+    entry.recreateWorkTable();
+    grid(c.lines);
+    EXPECT_EQ(writer.put(on("2026", "5", "2")), VoucherWriter::Outcome::Refused) << c.what;
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("番号【%1】の金額は 99,999,999,999 円以内で"
+                                                     "入力してください。")
+                                          .arg(QLatin1String(c.line))})
+        << c.what;
+    EXPECT_EQ(journalLines(), 20) << c.what;
+  }
+}

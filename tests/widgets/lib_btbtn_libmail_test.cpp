@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,7 +12,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "core/U_head.h"
+#include "core/WebAddresses.h"
 #include "platform/shell/Shell.h"
+#include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "widgets/LibBtBtn.h"
 #include "widgets/LibMail.h"
@@ -161,6 +165,48 @@ TEST(LibMail, OpensWebAddressesAndManualDocumentsOnly) {
   mail.HomePageAddress = QStringLiteral("https://roukumi-kaikei.example/");
   mail.GoHomePage();
   EXPECT_FALSE(mail.FResult());
+}
+
+// Help buttons and panels open their document; when that cannot be done (no
+// browser on the desktop, a manual document missing) the user is told so, with
+// the address to open by hand.
+TEST(LibMail, AHelpThatCannotBeOpenedSaysSoWithItsAddress) {
+  TestDM t;
+  ScriptedUi ui;
+  RecordingOpener opener;
+  const QString address = WebAddresses::manualKaikeiKisyu();
+  EXPECT_TRUE(openHelp(address));
+  ASSERT_EQ(opener.opened.size(), 1);
+  EXPECT_TRUE(ui.messages().isEmpty());
+
+  shell::setOpener([](const QUrl&) { return false; });  // no browser
+  EXPECT_FALSE(openHelp(address));
+  ASSERT_EQ(ui.messages().size(), 1);
+  EXPECT_EQ(ui.messages()[0].kind, ShownMessage::Warning);
+  EXPECT_EQ(
+      ui.lastText(),
+      QStringLiteral("説明書を開けませんでした。\n次のアドレスを開いてください。\n") + address);
+
+  // A manual document that is not there: its path.
+  const QString document =
+      QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("genyokin_input.pdf"));
+  EXPECT_FALSE(openHelp(document));
+  EXPECT_TRUE(ui.lastText().endsWith(document));
+
+  // "会計期首について" of the settings screen, and a help panel clicked.
+  ui.clear();
+  {
+    Thead form(t.dm());
+    form.Button1->click();
+  }
+  ASSERT_EQ(ui.messages().size(), 1);
+  EXPECT_TRUE(ui.lastText().endsWith(address));
+  QLabel panel(QStringLiteral("仕訳入力について"));
+  attachHelp(&panel, WebAddresses::manualVoucherEntry());
+  panel.show();
+  QTest::mouseClick(&panel, Qt::LeftButton);
+  ASSERT_EQ(ui.messages().size(), 2);
+  EXPECT_TRUE(ui.lastText().endsWith(WebAddresses::manualVoucherEntry()));
 }
 
 }  // namespace

@@ -103,6 +103,29 @@ TEST(LibGrid, FixedColumnsStayWhileTheRestScrolls) {
   EXPECT_EQ(grid.fixedView(), nullptr);
 }
 
+// A column is never narrower than its title, also in the fixed columns'
+// overlay, and fitting a column to its contents takes in the rows out of view.
+TEST(LibGrid, TitlesAndRowsOutOfViewAreNotCut) {
+  QStandardItemModel model(300, 3);
+  model.setHorizontalHeaderLabels({"部門コード", "科目名", "金額"});
+  for (int r = 0; r < model.rowCount(); ++r) model.setItem(r, 1, new QStandardItem("現金"));
+  const QString longName = "次期繰越収支差額（Ａ）－（Ｂ）";
+  model.setItem(299, 1, new QStandardItem(longName));
+  TLibGrid grid;
+  grid.setModel(&model);
+  grid.resize(400, 200);
+  grid.setFixedColumns(2);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+  grid.setColumnWidth(0, 10);
+  EXPECT_GE(grid.columnWidth(0), grid.horizontalHeader()->sectionSizeHint(0));
+  EXPECT_EQ(grid.fixedView()->columnWidth(0), grid.columnWidth(0));
+  grid.resizeColumnToContents(1);
+  EXPECT_GT(grid.columnWidth(1), QFontMetrics(grid.font()).horizontalAdvance(longName));
+  EXPECT_EQ(grid.fixedView()->columnWidth(1), grid.columnWidth(1));
+}
+
 TEST(LibGrid, ColumnsMoveOnlyWithColumnDrag) {
   TLibGrid grid;
   EXPECT_FALSE(grid.horizontalHeader()->sectionsMovable());

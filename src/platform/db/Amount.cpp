@@ -17,7 +17,10 @@ QString groupThousands(qint64 v) {  // v >= 0
 
 }  // namespace
 
-Amount Amount::fromDouble(double yen) { return Amount(qint64(std::round(yen * double(kScale)))); }
+Amount Amount::fromDouble(double yen) {
+  if (!std::isfinite(yen) || std::fabs(yen) > 9e14) return Amount();
+  return Amount(qint64(std::round(yen * double(kScale))));
+}
 
 std::optional<Amount> Amount::parse(QStringView text) {
   QString t = text.trimmed().toString();
@@ -74,10 +77,20 @@ QString Amount::plainText() const {
 
 Amount Amount::operator+(const Amount& o) const {
   if (isEmpty() && o.isEmpty()) return Amount();
-  return Amount(raw() + o.raw());
+  return Amount(checked::add(raw(), o.raw()));
 }
 
 Amount Amount::operator-(const Amount& o) const {
   if (isEmpty() && o.isEmpty()) return Amount();
-  return Amount(raw() - o.raw());
+  return Amount(checked::sub(raw(), o.raw()));
 }
+
+Amount Amount::operator-() const { return isEmpty() ? Amount() : Amount(checked::neg(raw())); }
+
+AmountOverflow::AmountOverflow()
+    : std::overflow_error(
+          "金額の合計が計算できる範囲を超えたため、処理を中止しました。"
+          "データは変更されていません。\n"
+          "入力されている金額に誤りがないか確認してください。") {}
+
+void checked::overflow() { throw AmountOverflow(); }

@@ -4,7 +4,9 @@
 
 #include <QMetaType>
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 class Amount {
  public:
@@ -46,10 +48,11 @@ class Amount {
   // Plain number for files and copies: "1234", "-1234.5"; "" when empty.
   QString plainText() const;
 
-  // Sums treat empty as zero; empty + empty stays empty.
+  // Sums treat empty as zero; empty + empty stays empty. A result beyond the
+  // 64-bit units throws AmountOverflow.
   Amount operator+(const Amount& o) const;
   Amount operator-(const Amount& o) const;
-  Amount operator-() const { return isEmpty() ? Amount() : Amount(-raw()); }
+  Amount operator-() const;
   Amount& operator+=(const Amount& o) { return *this = *this + o; }
   Amount& operator-=(const Amount& o) { return *this = *this - o; }
   friend constexpr bool operator==(const Amount& a, const Amount& b) = default;
@@ -60,3 +63,66 @@ class Amount {
 };
 
 Q_DECLARE_METATYPE(Amount)
+
+// A sum, difference or product of amounts beyond the 64-bit units. The
+// computation that meets it stops and writes nothing (its transaction rolls
+// back); the handler that started it shows one message.
+// what() is the message the user reads (UTF-8), so that any handler showing
+// an exception's text tells it the same way.
+class AmountOverflow : public std::overflow_error {
+ public:
+  AmountOverflow();
+};
+
+// Checked arithmetic on raw units (1/10000 yen) for every sum over amounts:
+// a result beyond the 64-bit range throws AmountOverflow instead of wrapping.
+// As cheap as the plain operators when nothing overflows.
+namespace checked {
+
+[[noreturn]] void overflow();  // throws AmountOverflow
+
+inline qint64 add(qint64 a, qint64 b) {
+  qint64 r = 0;
+#if defined(__GNUC__) || defined(__clang__)
+  if (__builtin_add_overflow(a, b, &r)) overflow();
+#else
+  if ((b > 0 && a > INT64_MAX - b) || (b < 0 && a < INT64_MIN - b)) overflow();
+  r = a + b;
+#endif
+  return r;
+}
+
+inline qint64 sub(qint64 a, qint64 b) {
+  qint64 r = 0;
+#if defined(__GNUC__) || defined(__clang__)
+  if (__builtin_sub_overflow(a, b, &r)) overflow();
+#else
+  if ((b < 0 && a > INT64_MAX + b) || (b > 0 && a < INT64_MIN + b)) overflow();
+  r = a - b;
+#endif
+  return r;
+}
+
+inline qint64 mul(qint64 a, qint64 b) {
+  qint64 r = 0;
+#if defined(__GNUC__) || defined(__clang__)
+  if (__builtin_mul_overflow(a, b, &r)) overflow();
+#else
+  const bool negative = (a < 0) != (b < 0);
+  const quint64 ua = a < 0 ? 0 - quint64(a) : quint64(a);
+  const quint64 ub = b < 0 ? 0 - quint64(b) : quint64(b);
+  const quint64 limit = negative ? quint64(INT64_MAX) + 1 : quint64(INT64_MAX);
+  if (ua != 0 && ub > limit / ua) overflow();
+  const quint64 m = ua * ub;
+  r = negative ? qint64(0 - m) : qint64(m);
+#endif
+  return r;
+}
+
+inline qint64 neg(qint64 a) { return sub(0, a); }
+
+// sum += v, checked.
+inline void addTo(qint64& sum, qint64 v) { sum = add(sum, v); }
+inline void subFrom(qint64& sum, qint64 v) { sum = sub(sum, v); }
+
+}  // namespace checked

@@ -66,9 +66,9 @@ bool BackgroundRows::started() const { return d_->worker.joinable() || d_->taken
 
 std::vector<std::vector<Cell>> BackgroundRows::take() {
   if (d_->worker.joinable()) d_->worker.join();
-  if (d_->taken) throw DbError(QStringLiteral("rows already taken"), d_->sql);
+  if (d_->taken) raise(QStringLiteral("rows already taken"), d_->sql);
   d_->taken = true;
-  if (!d_->error.isEmpty()) throw DbError(d_->error, d_->sql);
+  if (!d_->error.isEmpty()) raise(d_->error, d_->sql);
   return std::move(d_->rows);
 }
 

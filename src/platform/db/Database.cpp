@@ -165,6 +165,41 @@ QString attachedFile(const QString& connection, const QString& schema) {
       .toString();
 }
 
+// --- AttachedFile ---
+
+AttachedFile::AttachedFile(const QString& connection, const QString& schema, const QString& file)
+    : connection_(connection), schema_(schema) {
+  if (inTransaction(connection))
+    throw DbError(QStringLiteral("cannot attach within a transaction"));
+  QString error;
+  if (!tryExec(connection, QStringLiteral("ATTACH DATABASE ? AS ") + quoteId(schema), {file},
+               &error))
+    throw DbError(
+        QStringLiteral("cannot attach %1: %2").arg(QDir::toNativeSeparators(file), error));
+  if (!tryExec(connection, QStringLiteral("PRAGMA %1journal_mode=DELETE").arg(prefix()), {},
+               &error) ||
+      !tryExec(connection, QStringLiteral("PRAGMA %1synchronous=FULL").arg(prefix()), {}, &error)) {
+    tryExec(connection, QStringLiteral("DETACH DATABASE ") + quoteId(schema));
+    throw DbError(
+        QStringLiteral("cannot attach %1: %2").arg(QDir::toNativeSeparators(file), error));
+  }
+}
+
+QString AttachedFile::prefix() const { return quoteId(schema_) + QLatin1Char('.'); }
+
+AttachedFile::~AttachedFile() {
+  tryExec(connection_, QStringLiteral("DETACH DATABASE ") + quoteId(schema_));
+}
+
+bool AttachedFile::hasTable(const QString& table) const {
+  return scalar(connection_,
+                QStringLiteral("SELECT 1 FROM %1sqlite_master WHERE type = 'table' AND name = ? "
+                               "COLLATE NOCASE")
+                    .arg(prefix()),
+                {table})
+      .isValid();
+}
+
 // --- FreshJournalFile ---
 
 FreshJournalFile::FreshJournalFile(const QString& connection) : connection_(connection) {

@@ -67,6 +67,30 @@ class FreshJournalFile {
   bool active_ = false;
 };
 
+// Another database file attached to a connection under a schema name while
+// the handle lives, with a rollback journal and full syncs, so that one
+// transaction of the connection writes both files all or nothing: SQLite
+// commits the two through one super-journal, and a program killed midway
+// leaves hot journals that roll both back when the files are next read.
+// Attach outside any transaction of the connection. The constructor throws
+// DbError when the file cannot be attached; the destructor detaches it.
+class AttachedFile {
+ public:
+  AttachedFile(const QString& connection, const QString& schema, const QString& file);
+  ~AttachedFile();
+  AttachedFile(const AttachedFile&) = delete;
+  AttachedFile& operator=(const AttachedFile&) = delete;
+
+  // "schema".
+  QString prefix() const;
+  // The table exists in the attached file.
+  bool hasTable(const QString& table) const;
+
+ private:
+  QString connection_;
+  QString schema_;
+};
+
 // The folder a named database is bound to, with native separators and a trailing
 // separator; empty when not bound.
 QString folderOf(const QString& connection);

@@ -63,13 +63,17 @@ void bind(void* statement, int position, const Cell& cell, const QString& sql, b
                                keep ? SQLITE_STATIC : SQLITE_TRANSIENT, SQLITE_UTF8);
       break;
   }
-  if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), sql);
+  if (rc != SQLITE_OK) raise(QString::fromUtf8(sqlite3_errstr(rc)), sql);
 #else
   Q_UNUSED(statement);
   Q_UNUSED(position);
   Q_UNUSED(cell);
+<<<<<<< HEAD
   Q_UNUSED(keep);
   throw DbError(QStringLiteral("direct SQLite access is not built"), sql);
+=======
+  raise(QStringLiteral("direct SQLite access is not built"), sql);
+>>>>>>> main
 #endif
 }
 

@@ -37,7 +37,7 @@ ForwardReader::ForwardReader(const QString& connection, const QString& sql,
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(d_->handle, utf8.constData(), int(utf8.size()), &d_->stmt, nullptr) !=
         SQLITE_OK)
-      throw DbError(QString::fromUtf8(sqlite3_errmsg(d_->handle)), sql);
+      raise(QString::fromUtf8(sqlite3_errmsg(d_->handle)), sql);
     for (int i = 0; i < binds.size(); ++i) direct::bind(d_->stmt, i + 1, Cell::of(binds[i]), sql);
     d_->direct = true;
     detail::countStatement();
@@ -56,7 +56,7 @@ bool ForwardReader::next() {
     const int rc = sqlite3_step(d_->stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(d_->handle)), d_->sql);
+    raise(QString::fromUtf8(sqlite3_errmsg(d_->handle)), d_->sql);
   }
 #endif
   if (!d_->query->next()) return false;

@@ -91,7 +91,7 @@ void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 
   for (std::thread& w : workers) w.join();
   for (int part = 0; part < parts; ++part) {
     if (thrown[size_t(part)]) std::rethrow_exception(thrown[size_t(part)]);
-    if (!errors[size_t(part)].isEmpty()) throw DbError(errors[size_t(part)], sql);
+    if (!errors[size_t(part)].isEmpty()) raise(errors[size_t(part)], sql);
   }
 #else
   Q_UNUSED(file);
@@ -99,7 +99,7 @@ void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 
   Q_UNUSED(last);
   Q_UNUSED(parts);
   Q_UNUSED(onRow);
-  throw DbError(QStringLiteral("direct SQLite access is not built"), sql);
+  raise(QStringLiteral("direct SQLite access is not built"), sql);
 #endif
 }
 

@@ -22,6 +22,28 @@ QString errorText(const QSqlError& e) {
 
 }  // namespace
 
+bool isIntegerOverflow(const QString& message) {
+  return message.contains(QLatin1String("integer overflow"), Qt::CaseInsensitive);
+}
+
+void raise(const QString& message, const QString& sql) {
+  if (isIntegerOverflow(message)) throw AmountOverflow();
+  throw DbError(message, sql);
+}
+
+qint64 checkedSum(const QVariant& value) {
+  if (value.isNull()) return 0;
+  const int type = value.metaType().id();
+  if (type == QMetaType::Double || type == QMetaType::Float) {
+    const double d = value.toDouble();
+    // A whole number within what doubles hold exactly is still the figure.
+    if (!(d >= -9007199254740992.0 && d <= 9007199254740992.0) || d != qint64(d))
+      throw AmountOverflow();
+    return qint64(d);
+  }
+  return value.toLongLong();
+}
+
 DbError::DbError(const QString& message, const QString& sql)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql) {}
 
@@ -54,7 +76,19 @@ bool Query::check(bool ok) {
   haveRecord_ = false;
   error_ = ok ? QString() : errorText(q_.lastError());
   if (!ok && error_.isEmpty()) error_ = QStringLiteral("database error");
+  // A SUM() beyond 64 bits is no failure of the database: it stops the
+  // computation as any other overflow of amounts does.
+  if (!ok && isIntegerOverflow(error_)) throw AmountOverflow();
   return ok;
+}
+
+bool Query::next() {
+  if (q_.next()) return true;
+  // A failing step (a SUM() of a later group beyond 64 bits) ends the rows as
+  // if there were no more; only the error tells it apart.
+  if (q_.lastError().type() != QSqlError::NoError && isIntegerOverflow(errorText(q_.lastError())))
+    throw AmountOverflow();
+  return false;
 }
 
 bool Query::prepare(const QString& sql) {

@@ -26,6 +26,16 @@ class DbError : public std::runtime_error {
   QString sql_;
 };
 
+// True for SQLite's "integer overflow" (a SUM() beyond 64 bits).
+bool isIntegerOverflow(const QString& message);
+// Throws AmountOverflow for an integer overflow, DbError otherwise.
+[[noreturn]] void raise(const QString& message, const QString& sql = QString());
+
+// A sum of amounts as SQL gives it (SUM(), or SUM() - SUM()): an integer, or
+// NULL read as 0. SQLite turns an integer + or - beyond 64 bits into a REAL
+// that has lost the figure's last digits: that throws AmountOverflow.
+qint64 checkedSum(const QVariant& value);
+
 // Statements executed through this layer since start or the last reset.
 qint64 statementCount();
 void resetStatementCount();
@@ -49,7 +59,8 @@ class Query {
   bool exec(const QString& sql);  // a statement without parameters
   QString error() const { return error_; }
 
-  // Throwing variants for logic code (DbError).
+  // Throwing variants for logic code (DbError). Every variant, and next(),
+  // throws AmountOverflow where SQLite reports an integer overflow.
   Query& prepareOrThrow(const QString& sql);
   Query& execOrThrow();
   Query& execOrThrow(const QString& sql);
@@ -60,7 +71,7 @@ class Query {
   Query& addBind(const QVariant& value);
   Query& bindAll(const QVariantList& values);  // positional, from 0
 
-  bool next() { return q_.next(); }
+  bool next();
   QVariant value(int column) const { return q_.value(column); }
   QVariant value(const QString& column) const;  // case-insensitive name
   bool isNull(const QString& column) const { return value(column).isNull(); }

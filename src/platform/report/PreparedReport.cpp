@@ -111,4 +111,13 @@ QStringList PreparedReport::texts(int page) const {
   return out;
 }
 
+QString PreparedReport::titleText() const {
+  if (pages.empty()) return {};
+  for (const PreparedItem& item : pages.front().items)
+    if (item.kind == ReportObject::Kind::Text &&
+        item.name.compare(QLatin1String("memoTitle"), Qt::CaseInsensitive) == 0)
+      return textOf(item, 0);
+  return {};
+}
+
 }  // namespace report

@@ -72,7 +72,8 @@ struct PreparedPage {
 
 class PreparedReport {
  public:
-  QString name;
+  QString name;          // the template's
+  QString documentName;  // what an export proposes as its file name (no extension)
   std::vector<PreparedPage> pages;
 
   int pageCount() const { return int(pages.size()); }
@@ -83,6 +84,9 @@ class PreparedReport {
   QString dump() const;
   // The printed texts of one page, in order.
   QStringList texts(int page) const;
+  // The report's title as printed: the first text named "memoTitle" (any
+  // case) on the first page; empty without one.
+  QString titleText() const;
 };
 
 }  // namespace report

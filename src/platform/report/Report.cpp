@@ -115,7 +115,12 @@ void Report::onAfterPrint(const QString& name, PrintCallback callback) {
     missing(name);
 }
 
-int Report::pageNumber() const { return engine_ ? engine_->pageNumber() : 0; }
+int Report::pageNumber() const { return engine_ ? pagesBefore_ + engine_->pageNumber() : 0; }
+
+void Report::setParts(int count, std::function<void(int part)> beforePart) {
+  parts_ = std::max(1, count);
+  beforePart_ = std::move(beforePart);
+}
 
 bool Report::prepare() {
   prepared_ = PreparedReport{};
@@ -125,15 +130,43 @@ bool Report::prepare() {
                  .arg(template_.name, missing_.join(QStringLiteral(", ")));
     return false;
   }
-  LayoutEngine engine(template_, data_, host().now());
-  engine_ = &engine;
-  const bool ok = engine.run(prepared_, &error_);
-  engine_ = nullptr;
-  if (ok)
-    error_.clear();
-  else
-    error_ = template_.name + QStringLiteral(": ") + error_;
-  return ok;
+  const QDateTime now = host().now();
+  for (int part = 0; part < parts_; ++part) {
+    if (beforePart_) beforePart_(part);
+    // The callbacks may ask for a name the template lacks.
+    if (!missing_.isEmpty()) {
+      prepared_ = PreparedReport{};
+      error_ = QStringLiteral("%1: no object or band named %2")
+                   .arg(template_.name, missing_.join(QStringLiteral(", ")));
+      return false;
+    }
+    PreparedReport piece;
+    LayoutEngine engine(template_, data_, now);
+    engine_ = &engine;
+    pagesBefore_ = prepared_.pageCount();
+    const bool ok = engine.run(piece, &error_);
+    engine_ = nullptr;
+    pagesBefore_ = 0;
+    if (!ok) {
+      prepared_ = PreparedReport{};
+      error_ = template_.name + QStringLiteral(": ") + error_;
+      return false;
+    }
+    if (part == 0) {
+      prepared_ = std::move(piece);
+    } else {
+      for (PreparedPage& page : piece.pages) prepared_.pages.push_back(std::move(page));
+    }
+  }
+  error_.clear();
+  if (documentName_.isEmpty()) {
+    // Named by the host after the title; a report without one is a "帳票".
+    const QString title = prepared_.titleText();
+    prepared_.documentName = host().documentName(title.isEmpty() ? QStringLiteral("帳票") : title);
+  } else {
+    prepared_.documentName = documentName_;
+  }
+  return true;
 }
 
 void preview(Report& r, QWidget* parent,

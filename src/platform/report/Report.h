@@ -67,6 +67,18 @@ class Report {
   void onBeforePrint(const QString& name, PrintCallback callback);
   void onAfterPrint(const QString& name, PrintCallback callback);
 
+  // A report printed in parts, one after another: prepare() lays the template
+  // out `count` times, each part from a new page, after calling
+  // `beforePart(part)` (from 0), which changes what a part shows (the columns
+  // of a table too wide for one page). Page numbers run on through the parts.
+  void setParts(int count, std::function<void(int part)> beforePart);
+
+  // The file name (without extension) the preview proposes for an export,
+  // for example "試算表_一般会計_2024年4月～2025年3月". Without one, the host
+  // makes it from the report's title (its first "memoTitle" text).
+  void setDocumentName(const QString& name) { documentName_ = name; }
+  QString documentName() const { return documentName_; }
+
   // While preparing: the page being filled, from 1.
   int pageNumber() const;
 
@@ -101,6 +113,10 @@ class Report {
   std::vector<std::unique_ptr<Band>> standInBands_;
   PreparedReport prepared_;
   LayoutEngine* engine_ = nullptr;
+  int pagesBefore_ = 0;  // pages of the parts already laid out
+  int parts_ = 1;
+  std::function<void(int part)> beforePart_;
+  QString documentName_;
 };
 
 // Shows r in the preview window, or hands it to `instead` when that is set (a

@@ -7,7 +7,9 @@ namespace report {
 
 namespace {
 Host* installed = nullptr;
-}
+std::optional<double> zoomKept;
+QString folderKept;
+}  // namespace
 
 QDateTime Host::now() const { return QDateTime::currentDateTime(); }
 
@@ -18,6 +20,12 @@ void Host::error(const QString& text) {
 void Host::progressStart(const QString&, int) {}
 void Host::progressStep(int) {}
 void Host::progressEnd() {}
+
+QString Host::documentName(const QString& title) { return title; }
+std::optional<double> Host::previewZoom() { return zoomKept; }
+void Host::setPreviewZoom(double zoom) { zoomKept = zoom; }
+QString Host::exportFolder() { return folderKept; }
+void Host::setExportFolder(const QString& folder) { folderKept = folder; }
 
 Host& host() {
   if (installed) return *installed;

@@ -1,11 +1,15 @@
 #pragma once
 // What the report engine needs of the program around it: the time printed by
-// [DATE] and [TIME], and the way to report a failure and show progress. The
-// program installs its own host at start-up (its clock and message service);
-// without one the engine uses the system clock and plain message boxes.
+// [DATE] and [TIME], the way to report a failure and show progress, the file
+// name an export proposes, and where the preview's zoom and the folder of the
+// last export are kept. The program installs its own host at start-up (its
+// clock, message service and settings); without one the engine uses the
+// system clock, plain message boxes, and remembers zoom and folder until the
+// program ends.
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace report {
 
@@ -17,6 +21,15 @@ class Host {
   virtual void progressStart(const QString& caption, int maximum);
   virtual void progressStep(int position);
   virtual void progressEnd();
+  // The file name (no extension) proposed for a report titled `title` whose
+  // print module named none; the default: the title.
+  virtual QString documentName(const QString& title);
+  // The zoom the user last chose in a preview (ReportPreview's zoom values).
+  virtual std::optional<double> previewZoom();
+  virtual void setPreviewZoom(double zoom);
+  // The folder a PDF or spreadsheet was last written to; empty: none yet.
+  virtual QString exportFolder();
+  virtual void setExportFolder(const QString& folder);
 };
 
 // The host in use; setHost(nullptr) restores the default one. The caller keeps

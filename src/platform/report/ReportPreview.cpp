@@ -3,16 +3,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportHost.h"
@@ -25,10 +29,20 @@ namespace {
 
 constexpr double kScreenDpi = 96;
 
+// Room for the window frame, which a window gets only once it is shown.
+const QMargins kFrameAllowance(8, 32, 8, 8);
+
+// The zoom choices: page width, whole page, then percentages.
+const double kZoomChoices[] = {0, -1, 0.5, 0.75, 1, 1.5, 2};
+
+double pagePixels(double mm) { return mm * kScreenDpi / kMmPerInch; }
+
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
+  // Narrower than the style's least width when the screen is narrow.
+  b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 16);
   return b;
 }
 
@@ -51,10 +65,11 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
   btnLast = button(QStringLiteral("btnLast"), QStringLiteral("最後"), this);
   cbZoom = new QComboBox(this);
   cbZoom->setObjectName(QStringLiteral("cbZoom"));
-  cbZoom->addItem(QStringLiteral("ページ幅"), 0.0);
-  cbZoom->addItem(QStringLiteral("ページ全体"), -1.0);
-  for (int percent : {50, 75, 100, 150, 200})
-    cbZoom->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+  for (double zoom : kZoomChoices)
+    cbZoom->addItem(zoom == 0  ? QStringLiteral("ページ幅")
+                    : zoom < 0 ? QStringLiteral("ページ全体")
+                               : QStringLiteral("%1%").arg(qRound(zoom * 100)),
+                    zoom);
   btnPrint = button(QStringLiteral("btnPrint"), QStringLiteral("印刷"), this);
   btnPdf = button(QStringLiteral("btnPdf"), QStringLiteral("PDF出力"), this);
   btnXlsx = button(QStringLiteral("btnXlsx"), QStringLiteral("Excel出力"), this);
@@ -83,7 +98,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(tools);
   layout->addWidget(scrollArea, 1);
-  resize(900, 1000);
+  placeOnScreen();
 
   connect(btnFirst, &QPushButton::clicked, this, [this] { showPage(0); });
   connect(btnPrior, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
@@ -118,16 +133,40 @@ void ReportPreview::showPage(int page) {
   scrollArea->verticalScrollBar()->setValue(0);
 }
 
-void ReportPreview::zoomChosen(int index) { setZoom(cbZoom->itemData(index).toDouble()); }
+void ReportPreview::placeOnScreen() {
+  const double pageMm = report_.pageCount() > 0 ? report_.pages.front().paperMm.width() : 210;
+  const QMargins m = layout()->contentsMargins();
+  const int chrome = m.left() + m.right() + 2 * scrollArea->frameWidth() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * lblPage->margin() + 4;
+  const int wanted =
+      std::max(minimumSizeHint().width(), int(std::ceil(pagePixels(pageMm))) + chrome);
+  const QScreen* s = screen();
+  const QRect frame = s ? previewFrame(s->availableGeometry(),
+                                       wanted + kFrameAllowance.left() + kFrameAllowance.right())
+                        : QRect(0, 0, wanted, 700);
+  setGeometry(s ? frame.marginsRemoved(kFrameAllowance) : frame);
+  // Drawn when the first page is shown.
+  chooseZoom(openingZoom(host().previewZoom(), pagePixels(pageMm), width() - chrome));
+}
+
+void ReportPreview::zoomChosen(int index) {
+  const double zoom = cbZoom->itemData(index).toDouble();
+  host().setPreviewZoom(zoom);
+  setZoom(zoom);
+}
 
 void ReportPreview::setZoom(double zoom) {
+  chooseZoom(zoom);
+  render();
+}
+
+void ReportPreview::chooseZoom(double zoom) {
   zoom_ = zoom;
   const int index = cbZoom->findData(zoom);
   if (index >= 0 && index != cbZoom->currentIndex()) {
     const QSignalBlocker block(cbZoom);
     cbZoom->setCurrentIndex(index);
   }
-  render();
 }
 
 double ReportPreview::effectiveZoom() const {
@@ -158,28 +197,46 @@ void ReportPreview::resizeEvent(QResizeEvent* event) {
   if (zoom_ <= 0) render();
 }
 
+QString ReportPreview::proposedPath(const QString& extension) const {
+  const QString folder = host().exportFolder();
+  const QDir dir = !folder.isEmpty() && QDir(folder).exists() ? QDir(folder) : QDir::home();
+  const QString name = report_.documentName.isEmpty() ? report_.titleText() : report_.documentName;
+  return dir.filePath(fileNameOf(name) + extension);
+}
+
 void ReportPreview::choosePdf() {
-  const QString suggested = QDir::home().filePath(
-      (report_.name.isEmpty() ? QStringLiteral("report") : report_.name) + QStringLiteral(".pdf"));
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに出力"), suggested,
-                                              QStringLiteral("PDF (*.pdf)"), nullptr,
-                                              QFileDialog::DontConfirmOverwrite);
+  QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("PDFファイルに出力"), proposedPath(QStringLiteral(".pdf")),
+      QStringLiteral("PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return;
   if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
   exportPdfTo(path);
 }
 
 void ReportPreview::chooseXlsx() {
-  const QString suggested = QDir::home().filePath(
-      (report_.name.isEmpty() ? QStringLiteral("report") : report_.name) + QStringLiteral(".xlsx"));
   QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Excelファイルに出力"),
-                                              suggested, QStringLiteral("Excel (*.xlsx)"));
+                                              proposedPath(QStringLiteral(".xlsx")),
+                                              QStringLiteral("Excel (*.xlsx)"));
   if (path.isEmpty()) return;
   if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
   exportXlsxTo(path);
 }
 
-bool ReportPreview::exportXlsxTo(const QString& path) { return writeXlsxAndOpen(report_, path); }
+namespace {
+
+// The folder of an export, for the next proposal, once its file is there
+// (a spreadsheet written but not opened included).
+bool keepFolder(bool done, const QString& path) {
+  const QFileInfo file(path);
+  if (file.exists()) host().setExportFolder(file.absolutePath());
+  return done;
+}
+
+}  // namespace
+
+bool ReportPreview::exportXlsxTo(const QString& path) {
+  return keepFolder(writeXlsxAndOpen(report_, path), path);
+}
 
 bool ReportPreview::writeXlsxAndOpen(const PreparedReport& report, const QString& path) {
   host().progressStart(QStringLiteral("Excel出力"), report.pageCount());
@@ -197,7 +254,9 @@ bool ReportPreview::writeXlsxAndOpen(const PreparedReport& report, const QString
   return true;
 }
 
-bool ReportPreview::exportPdfTo(const QString& path) { return writePdfWithProgress(report_, path); }
+bool ReportPreview::exportPdfTo(const QString& path) {
+  return keepFolder(writePdfWithProgress(report_, path), path);
+}
 
 bool ReportPreview::writePdfWithProgress(const PreparedReport& report, const QString& path) {
   host().progressStart(QStringLiteral("PDF出力"), report.pageCount());
@@ -222,6 +281,30 @@ bool ReportPreview::printWithDialog(const PreparedReport& report, QWidget* paren
     return false;
   }
   return true;
+}
+
+double openingZoom(std::optional<double> chosen, double pageWidthPx, double viewWidthPx) {
+  if (chosen && std::find(std::begin(kZoomChoices), std::end(kZoomChoices), *chosen) !=
+                    std::end(kZoomChoices))
+    return *chosen;
+  return pageWidthPx <= viewWidthPx ? 1 : 0;
+}
+
+QRect previewFrame(const QRect& available, int wantedWidth) {
+  const int width = std::clamp(wantedWidth, 1, std::max(1, available.width()));
+  return QRect(available.x() + (available.width() - width) / 2, available.y(), width,
+               available.height());
+}
+
+QString fileNameOf(const QString& documentName) {
+  static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+  QString out;
+  for (const QChar c : documentName) {
+    if (c.isSpace()) continue;
+    out += forbidden.contains(c) || c.category() == QChar::Other_Control ? QChar(u'_') : c;
+  }
+  while (out.endsWith(QLatin1Char('.'))) out.chop(1);
+  return out.isEmpty() ? QStringLiteral("帳票") : out;
 }
 
 }  // namespace report

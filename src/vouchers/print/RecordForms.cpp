@@ -6,6 +6,7 @@
 
 #include "core/AccountLevels.h"
 #include "core/Clock.h"
+#include "core/PrintFileName.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
@@ -226,15 +227,14 @@ BuildResult build(qint64 from, qint64 to, int format) {
 qint64 executionSum(const QString& code, int side) {
   if (code.isEmpty()) return 0;
   const bool credit = side == 1;
-  return db::scalar(
-             db::AAA,
-             QStringLiteral("SELECT COALESCE(SUM(d.%1), 0) FROM \"denpyou1\" d "
-                            "JOIN \"kamoku\" k ON k.\"code\" = d.%2 "
-                            "WHERE d.%2 = ? AND COALESCE(k.\"FlgC\", 0) = ?")
-                 .arg(credit ? QStringLiteral("\"Rkingaku\"") : QStringLiteral("\"Lkingaku\""),
-                      credit ? QStringLiteral("\"Rcode\"") : QStringLiteral("\"Lcode\"")),
-             {code, side})
-      .toLongLong();
+  return db::checkedSum(
+      db::scalar(db::AAA,
+                 QStringLiteral("SELECT COALESCE(SUM(d.%1), 0) FROM \"denpyou1\" d "
+                                "JOIN \"kamoku\" k ON k.\"code\" = d.%2 "
+                                "WHERE d.%2 = ? AND COALESCE(k.\"FlgC\", 0) = ?")
+                     .arg(credit ? QStringLiteral("\"Rkingaku\"") : QStringLiteral("\"Lkingaku\""),
+                          credit ? QStringLiteral("\"Rcode\"") : QStringLiteral("\"Lcode\"")),
+                 {code, side}));
 }
 
 QString phiduke(const QDate& date) {
@@ -297,8 +297,8 @@ report::DataSet reportRows(std::optional<int> kubun) {
     if (sum == sums.cend()) sum = sums.insert(sumKey, executionSum(code, side));
     const qint64 s = *sum;
     const qint64 kin = db::moneyFromSql(q.value(5)).raw();
-    values << departments.value(department.toInt()) << budget << s << s - kin << budget - s
-           << phiduke(q.value(2).toDate()) << QString() << QString();
+    values << departments.value(department.toInt()) << budget << s << checked::sub(s, kin)
+           << checked::sub(budget, s) << phiduke(q.value(2).toDate()) << QString() << QString();
     data.addRow(values);
   }
   for (const char* amount : {"kin", "予算", "執行予定額累計", "出納済額累計", "執行後予算"}) {
@@ -350,6 +350,8 @@ void setUpFormat4(report::Report& r, const Options& o, int kubun) {
         .setVisible(o.diagonal == 1 && titles[i].isEmpty());
   r.text(QStringLiteral("memoHoujin"))
       .setText(organisation() + (kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
+  r.setDocumentName(
+      printname::withDepartment(kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
   if (kubun == kExpenditure)
     for (const char* name : {"memoMeisyo1", "memoMeisyo2", "memoMeisyo3"})
       r.text(QLatin1String(name)).setText(o.meisyo);

@@ -89,7 +89,7 @@ void settledUpTo(const std::vector<Pair>& pairs, const std::vector<std::size_t>&
     for (std::size_t k = from; k < from + n; ++k)
       q.addBind(qint64(which[k])).addBind(pairs[which[k]].date);
     q.execOrThrow();
-    while (q.next()) settled[std::size_t(q.value(0).toLongLong())] = q.value(1).toLongLong();
+    while (q.next()) settled[std::size_t(q.value(0).toLongLong())] = db::checkedSum(q.value(1));
   }
 }
 
@@ -118,7 +118,7 @@ void voucherSums(const std::vector<Pair>& pairs, const std::vector<std::size_t>&
       q.addBind(qint64(which[k])).addBind(p.voucher).addBind(p.code).addBind(p.department);
     }
     q.execOrThrow();
-    while (q.next()) sums[std::size_t(q.value(0).toLongLong())] = q.value(1).toLongLong();
+    while (q.next()) sums[std::size_t(q.value(0).toLongLong())] = db::checkedSum(q.value(1));
   }
 }
 
@@ -198,10 +198,10 @@ int build() {
     QString name;
     if (const std::optional<Account>& account = accountOf[i]) {
       name = storedName(account->name);
-      settled = account->sign * settledSums[i];
-      voucher = account->sign * voucherTotals[i];
+      settled = checked::mul(account->sign, settledSums[i]);
+      voucher = checked::mul(account->sign, voucherTotals[i]);
       const qint64 budget = 0;  // the budget column prints 0
-      remaining = account->balanceSheet ? 0 : budget - settled;
+      remaining = account->balanceSheet ? 0 : checked::sub(budget, settled);
     }
     rows.row()
         .add(p.voucher)

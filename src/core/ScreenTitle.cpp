@@ -1,0 +1,18 @@
+#include "core/ScreenTitle.h"
+
+#include "core/DataFolder.h"
+#include "core/TDM.h"
+
+QString shownDataFolder(const TDM& dm) {
+  if (dm.DataPathName.isEmpty()) return QString();
+  return datafolder::relativeToProgramFolder(dm.HomeDir,
+                                             datafolder::resolve(dm.HomeDir, dm.DataPathName));
+}
+
+QString dataPathCaption(const TDM& dm) {
+  return QStringLiteral("データパス名【") + shownDataFolder(dm) + QStringLiteral("】");
+}
+
+QString screenTitle(const TDM& dm, const QString& screen, const QString& department) {
+  return screen + QStringLiteral("　") + dataPathCaption(dm) + department;
+}

@@ -1,0 +1,188 @@
+#include "vouchers/VoucherCsvCheck.h"
+
+#include <QSqlRecord>
+#include <limits>
+
+#include "core/FiscalYear.h"
+#include "core/TDM.h"
+#include "platform/db/Cp932.h"
+#include "platform/db/Db.h"
+#include "vouchers/CodeLookup.h"
+#include "vouchers/VoucherCsvTexts.h"
+
+namespace vouchercsv {
+
+namespace {
+
+constexpr int kMaxPlaces = 4;  // 1/10000 yen
+static_assert(Amount::kScale == 10000);
+
+QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd")); }
+
+// A total as the treasurer reads it: "1,234", with its decimals when it has any.
+QString totalText(qint64 raw) {
+  if (raw == 0) return QStringLiteral("0");
+  const Amount a = Amount::fromRaw(raw);
+  return raw % Amount::kScale == 0 ? a.display() : a.plainText();
+}
+
+bool addChecked(qint64& sum, qint64 value) {
+  if ((value > 0 && sum > std::numeric_limits<qint64>::max() - value) ||
+      (value < 0 && sum < std::numeric_limits<qint64>::min() - value))
+    return false;
+  sum += value;
+  return true;
+}
+
+}  // namespace
+
+AmountCell readAmount(const QString& text) {
+  const QString t = text.trimmed();
+  AmountCell cell;
+  if (t.isEmpty()) return cell;
+  cell.status = AmountCell::NotPlain;
+  qsizetype i = 0;
+  bool negative = false;
+  if (t.at(0) == u'+' || t.at(0) == u'-') {
+    negative = t.at(0) == u'-';
+    ++i;
+  }
+  QString whole, places;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if (c == u'.' && !point) {
+      point = true;
+    } else if (c >= u'0' && c <= u'9') {
+      (point ? places : whole).append(c);
+    } else {
+      return cell;
+    }
+  }
+  if (whole.isEmpty() && places.isEmpty()) return cell;
+  if (places.size() > kMaxPlaces) return cell;
+  // Leading zeros say nothing; more digits than the limit has are beyond it.
+  while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
+  if (whole.size() > 15) {
+    cell.status = AmountCell::BeyondLimit;
+    return cell;
+  }
+  const qint64 yen = whole.isEmpty() ? 0 : whole.toLongLong();
+  const qint64 fraction =
+      places.isEmpty() ? 0 : (places + QString(kMaxPlaces - places.size(), u'0')).toLongLong();
+  const qint64 raw = yen * Amount::kScale + fraction;  // below 10^19: fits
+  cell.amount = Amount::fromRaw(negative ? -raw : raw);
+  cell.status = cell.amount.withinLimit() ? AmountCell::Plain : AmountCell::BeyondLimit;
+  return cell;
+}
+
+std::optional<QString> amountProblem(const AmountCell& cell, const QString& text,
+                                     const QString& column) {
+  switch (cell.status) {
+    case AmountCell::Empty:
+    case AmountCell::Plain:
+      return std::nullopt;
+    case AmountCell::NotPlain:
+      return texts::notPlainAmount(text, column);
+    case AmountCell::BeyondLimit:
+      return texts::beyondAmountLimit(text, Amount::fromYen(Amount::kLimitYen).display(), column);
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> codeWidthProblem(const QString& text, int width, const QString& column) {
+  if (width > 0 && cp932::byteLength(text) > width) return texts::codeTooLong(text, width, column);
+  return std::nullopt;
+}
+
+JournalRules::JournalRules() {
+  first_ = db::dateFromSql(DM().MHead().value(QStringLiteral("会計期首")));
+  last_ = fiscalYearEnd(first_);
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral(R"(SELECT "code" FROM "anbunwari" WHERE "合計" = 1000)"));
+  while (q.next()) apportioned_.insert(q.value(0).toString());
+}
+
+std::optional<QString> JournalRules::dateProblem(const QDate& date) const {
+  // A data set without its first day has no year to hold the date to.
+  if (!first_.isValid() || (date >= first_ && date <= last_)) return std::nullopt;
+  return texts::outsideFiscalYear(dateText(date), dateText(first_), dateText(last_));
+}
+
+const JournalRules::Chart& JournalRules::chart(int department) {
+  const auto found = charts_.constFind(department);
+  if (found != charts_.constEnd()) return *found;
+  Chart c;
+  db::Query q(db::AAA);
+  q.prepareOrThrow(QStringLiteral(
+      R"(SELECT "code", "科目名", "FlgA", "FlgB", "FlgD", "FlgG", "FlgH" FROM "Mkamoku" )"
+      R"(WHERE "B_ID" = ?)"));
+  q.addBind(department).execOrThrow();
+  while (q.next()) {
+    const QSqlRecord row = q.record();
+    Account a;
+    a.takesVouchers = codelookup::takesVouchers(row);
+    a.hasSubAccounts = row.value(QStringLiteral("FlgD")).toString().trimmed() == u"1";
+    a.name = row.value(QStringLiteral("科目名")).toString().trimmed();
+    c.accounts.insert(row.value(QStringLiteral("code")).toString(), a);
+  }
+  db::Query s(db::AAA);
+  s.prepareOrThrow(
+      QStringLiteral(R"(SELECT "kamoku_CD", "hojo_CD" FROM "Mhojokamoku" WHERE "B_ID" = ?)"));
+  s.addBind(department).execOrThrow();
+  while (s.next()) c.subAccounts.insert(s.value(0).toString() + u'\n' + s.value(1).toString());
+  return *charts_.insert(department, c);
+}
+
+std::optional<QString> JournalRules::sideProblem(const LineFacts& line, int side) {
+  const QString& code = line.code[side];
+  const QString& sub = line.sub[side];
+  if (code.isEmpty() != line.amount[side].isEmpty())
+    return texts::incompleteSide(line.column[side], line.amountColumn[side]);
+  if (code.isEmpty()) {
+    if (!sub.isEmpty()) return texts::subAccountWithoutAccount(sub, line.subColumn[side]);
+    return std::nullopt;
+  }
+  const Chart& c = chart(line.department);
+  const auto account = c.accounts.constFind(code);
+  if (account == c.accounts.constEnd())
+    return texts::accountNotInChart(code, line.department, line.column[side]);
+  if (!account->takesVouchers)
+    return texts::accountTakesNoLines(code, account->name, line.column[side]);
+  if (!account->hasSubAccounts) {
+    if (!sub.isEmpty()) return texts::subAccountNotTaken(sub, code, line.subColumn[side]);
+  } else if (sub.isEmpty()) {
+    if (line.subAccountColumns) return texts::lacksSubAccount(code);
+  } else if (!c.subAccounts.contains(code + u'\n' + sub)) {
+    return texts::subAccountNotInChart(sub, code, line.department, line.subColumn[side]);
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> JournalRules::lineProblem(const LineFacts& line) {
+  for (int side = 0; side < 2; ++side)
+    if (auto problem = sideProblem(line, side)) return problem;
+  if (line.department == 0) {
+    // The apportioned lines: one apportioned account, the same amount on both sides.
+    if (!line.code[0].isEmpty() && !line.code[1].isEmpty()) {
+      const bool debit = apportioned_.contains(line.code[0]);
+      const bool credit = apportioned_.contains(line.code[1]);
+      if (!debit && !credit) return texts::kNotApportioned;
+      if (debit && credit) return texts::kBothApportioned;
+    }
+    if (line.amount[0] != line.amount[1]) return texts::kApportionedCompound;
+  }
+  return std::nullopt;
+}
+
+bool VoucherTotals::add(const Amount& debit, const Amount& credit) {
+  if (!addChecked(debit_, debit.raw()) || !addChecked(credit_, credit.raw())) overflow_ = true;
+  return !overflow_;
+}
+
+QString VoucherTotals::problem(const QString& voucher) const {
+  if (overflow_) return texts::totalTooLarge(voucher);
+  return texts::unbalanced(voucher, totalText(debit_), totalText(credit_));
+}
+
+}  // namespace vouchercsv

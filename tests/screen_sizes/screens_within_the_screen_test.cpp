@@ -1,0 +1,226 @@
+// Every registered screen, opened as the treasurer opens it, lies within the
+// usable area of a small desktop. The program runs on a 1280 × 720 screen
+// here (the test's platform configuration); the period dialogs run, so the
+// report screens show figures; every other window is looked at and closed.
+//
+// KAIKEI_SCREEN_SHOTS=<folder> keeps a picture of every window looked at.
+// Further windows (a print form's preview) are looked at the same way: open
+// them from a step of openEverything() and the looker meets them.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "DataSetGenerator.h"
+#include "app/LongLivedModules.h"
+#include "app/MainMenu.h"
+#include "app/MenuEntries.h"
+#include "app/U_main.h"
+#include "core/PasswordHash.h"
+#include "core/ScreenRegistry.h"
+#include "core/U_PassChk.h"
+#include "platform/db/Db.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolders.h"
+#include "widgets/LibBtBtn.h"
+#include "widgets/ScreenFit.h"
+
+namespace {
+
+// What a window looked like when it came.
+struct Look {
+  QString screen;  // its class ("TInput3")
+  QRect frame;     // with the window system's frame
+  QRect area;      // the screen's usable area
+  bool fits = false;
+  bool scrolls = false;  // its content had to be put into a scroll area
+};
+
+// Looks at each modal window as it becomes the active one, then leaves it:
+// the period dialogs and the merge dialog run, every other window closes.
+class Looker : public QObject {
+ public:
+  Looker() {
+    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    timer_.start(20);
+  }
+
+  void look(QWidget* w) {
+    Look l;
+    l.screen = QString::fromLatin1(w->metaObject()->className());
+    l.frame = w->frameGeometry();
+    l.area = screenfit::availableArea(w);
+    l.fits = screenfit::fitsScreen(w);
+    l.scrolls = w->property("screenfitScrolled").toBool();
+    looks << l;
+    const QString keep = qEnvironmentVariable("KAIKEI_SCREEN_SHOTS");
+    if (!keep.isEmpty()) {
+      QDir().mkpath(keep);
+      // As a window manager shows a maximised window (a bare X server does not).
+      if (w->isMaximized() && w->size() != l.area.size()) {
+        w->setGeometry(l.area);
+        QApplication::processEvents();
+      }
+      w->grab().save(QDir(keep).filePath(l.screen + QStringLiteral(".png")));
+      // The other pages of a report screen's tabs.
+      if (l.screen != QLatin1String("TInput3")) {
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+          if (!tabs->isVisibleTo(w)) continue;
+          const int shown = tabs->currentIndex();
+          for (int i = 0; i < tabs->count(); ++i) {
+            if (i == shown) continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            w->grab().save(QDir(keep).filePath(
+                QStringLiteral("%1_%2_%3.png").arg(l.screen, tabs->objectName()).arg(i)));
+          }
+          tabs->setCurrentIndex(shown);
+        }
+      }
+    }
+  }
+
+  bool met(const QString& screen) const {
+    return std::any_of(looks.begin(), looks.end(),
+                       [&](const Look& l) { return l.screen == screen; });
+  }
+
+  QList<Look> looks;
+
+ private:
+  void poll() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) {
+      current_ = nullptr;
+      return;
+    }
+    if (w == current_) return;
+    current_ = w;
+    // Once the window has been laid out and painted.
+    QTimer::singleShot(50, w, [this, w] {
+      look(w);
+      leave(w);
+    });
+  }
+
+  static void leave(QWidget* w) {
+    const QString name = QString::fromLatin1(w->metaObject()->className());
+    const bool runs = name.startsWith(QLatin1String("Tkikan")) || name == QLatin1String("Theigou");
+    auto* run = w->findChild<QPushButton*>(QStringLiteral("Button1"));
+    if (runs && run) {
+      run->click();
+    } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+      dialog->reject();
+    } else {
+      w->close();
+    }
+  }
+
+  QTimer timer_;
+  QPointer<QWidget> current_;
+};
+
+class ScreensWithinTheScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PasswordHash::setIterations(500);
+    previousDir_ = QDir::currentPath();
+    datagen::Options o;
+    o.departments = 3;
+    o.lines = 400;
+    const datagen::Summary s = datagen::generate(folders_.programDir(), o);
+    QDir::setCurrent(s.programDir);
+    QFile exe(s.programDir + MainMenu::executableFileName());
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    screenfit::install(*qApp);
+  }
+
+  void TearDown() override {
+    if (window_ && window_->isVisible()) window_->close();
+    modules_.reset();
+    window_.reset();
+    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+    QDir::setCurrent(previousDir_);
+  }
+
+  void start() {
+    window_ = std::make_unique<Tmain>();
+    modules_ = std::make_unique<LongLivedModules>(*window_);
+    modules_->passChk().askPassword = [](bool) { return QStringLiteral("5174"); };
+    window_->runStartup();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  // Each menu entry that opens a screen, on an input department (the
+  // breakdown on the total), then every registered screen no entry opened.
+  void openEverything() {
+    for (const MenuEntry& e : menuEntries()) {
+      if (e.screens.isEmpty() || e.id == Entry::Repair) continue;
+      TLibBtBtn* b = window_->button(e.id);
+      if (!b || !b->isEnabled() || !b->isVisibleTo(window_.get())) continue;
+      window_->locateDepartment(e.id == Entry::Bumonbetu ? 0 : 1);
+      window_->setCurrentTab(e.tab);
+      b->click();
+      QApplication::processEvents();
+    }
+    window_->locateDepartment(1);
+    for (const QString& name : screens().names()) {
+      // The repair has no window of its own.
+      if (name == QLatin1String("TReIndex") || looker_.met(name)) continue;
+      screens().open(name, window_.get());
+      QApplication::processEvents();
+    }
+  }
+
+  TestFolders folders_;
+  ScriptedUi ui_;
+  Looker looker_;
+  std::unique_ptr<Tmain> window_;
+  std::unique_ptr<LongLivedModules> modules_;
+  QString previousDir_;
+};
+
+TEST_F(ScreensWithinTheScreen, EveryRegisteredScreenOpensWithinTheUsableArea) {
+  // A day of the generated year: the screens show its vouchers.
+  FixedClock clock(QDate(2025, 3, 31));
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(ui_.endRequested()) << ui_.texts().join(u'|').toStdString();
+  const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+  std::printf("usable area %dx%d\n", desktop.width(), desktop.height());
+  looker_.look(window_.get());
+  openEverything();
+
+  for (const QString& name : screens().names()) {
+    if (name != QLatin1String("TReIndex")) {
+      EXPECT_TRUE(looker_.met(name)) << "never shown: " << name.toStdString();
+    }
+  }
+  for (const Look& l : looker_.looks) {
+    std::printf("%-16s %4dx%-4d at %4d,%-4d%s\n", qPrintable(l.screen), l.frame.width(),
+                l.frame.height(), l.frame.x(), l.frame.y(), l.scrolls ? "  (scrolls)" : "");
+    EXPECT_TRUE(l.fits) << l.screen.toStdString() << " " << l.frame.width() << "x"
+                        << l.frame.height() << "+" << l.frame.x() << "+" << l.frame.y()
+                        << " beyond " << l.area.width() << "x" << l.area.height();
+  }
+  // The screens of the first hour need no scrolling to be seen whole.
+  for (const char* name : {"Tmain", "TInput3", "Tinput4", "Tshisanhyou1", "Tkamoku", "Tkurikoshi",
+                           "Tyosan", "Thead", "TBumonM"}) {
+    for (const Look& l : looker_.looks) {
+      if (l.screen == QLatin1String(name)) {
+        EXPECT_FALSE(l.scrolls) << name;
+      }
+    }
+  }
+}
+
+}  // namespace
