@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "core/Clock.h"
 #include "platform/db/Db.h"
@@ -87,7 +88,9 @@ QString headerCheck(const QString& filePath) {
 // of every table of up to kWholeTableRows rows with its indexes, and of each
 // larger table the first and the last entry of its rows and of every index
 // (the paths from each root to both ends). "ok", or what is wrong.
-QString endsCheck(const QString& connection, const QString& filePath) {
+// wholeTable: whether a table of this name and greatest rowid is checked whole.
+QString endsCheck(const QString& connection, const QString& filePath,
+                  const std::function<bool(const QString& table, qint64 rows)>& wholeTable) {
   struct Table {
     QString name;
     QStringList indexes;
@@ -114,10 +117,12 @@ QString endsCheck(const QString& connection, const QString& filePath) {
     if (t.name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)) continue;
     const QString table = db::quoteId(t.name);
     db::Query size(connection);
-    const bool large = size.exec(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(table)) &&
-                       size.next() && size.value(0).toLongLong() > kWholeTableRows;
+    const qint64 rows =
+        size.exec(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(table)) && size.next()
+            ? size.value(0).toLongLong()
+            : 0;
     size.finish();
-    if (!large) {
+    if (wholeTable(t.name, rows)) {
       const QString check = quickCheck(connection, QStringLiteral("(%1)").arg(literal(t.name)));
       if (check != QStringLiteral("ok")) return check;
       continue;
@@ -149,11 +154,26 @@ QString endsCheck(const QString& connection, const QString& filePath) {
   return QStringLiteral("ok");
 }
 
-// The check of a file of the given depth on its open connection.
-QString checkAt(const QString& connection, const QString& filePath, Depth depth) {
+bool smallTable(const QString&, qint64 rows) { return rows <= kWholeTableRows; }
+
+// The check of a file of the given depth on its open connection. At the quick
+// depth a large file has its small tables checked whole, or those wholeTable
+// names.
+QString checkAt(const QString& connection, const QString& filePath, Depth depth,
+                const std::function<bool(const QString&, qint64)>& wholeTable = smallTable) {
   if (depth == Depth::Full || QFileInfo(filePath).size() <= wholeCheckLimit)
     return quickCheck(connection);
-  return endsCheck(connection, filePath);
+  return endsCheck(connection, filePath, wholeTable);
+}
+
+// Of a large work file the quick depth reads whole what the user keeps in it
+// and the small tables; a computed table of more rows, made afresh by the
+// computation that uses it, is looked at its ends.
+constexpr qint64 kWholeComputedRows = 1000;
+bool workTableWhole(const QString& table, qint64 rows) {
+  for (const QString& kept : keptWorkTables())
+    if (kept.compare(table, Qt::CaseInsensitive) == 0) return rows <= kWholeTableRows;
+  return rows <= kWholeComputedRows;
 }
 
 }  // namespace
@@ -252,7 +272,8 @@ QString setAsideDamagedWorkFile(const QString& workFolder, Depth depth) {
     QString error;
     auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
                                         info.fileName());
-    if (c.isOpen() && checkAt(c.name(), file, depth) == QStringLiteral("ok")) return QString();
+    if (c.isOpen() && checkAt(c.name(), file, depth, workTableWhole) == QStringLiteral("ok"))
+      return QString();
   }
   const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
   QString aside = file + u'.' + stamp + QStringLiteral(".damaged");

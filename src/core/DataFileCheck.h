@@ -34,8 +34,10 @@ enum class Depth {
   // full check all the same; a larger one its header against its size, its
   // schema, the full check of every table of up to 20,000 rows with its
   // indexes, and of each larger table the first and the last entry of its
-  // rows and of each index. Damage inside a large table then shows when it
-  // is read, at the next full check, or in "破損ファイルの修復".
+  // rows and of each index (of the work file, whole only the user's own
+  // tables of up to 20,000 rows and the others of up to 1,000). Damage inside
+  // a large table then shows when it is read, at the next full check, or in
+  // "破損ファイルの修復".
   Quick,
 };
 

@@ -101,3 +101,56 @@ TEST(FileCheckDepth, TheQuickCheckOfALargeFileReadsItsEndsAndSmallTablesWhole) {
     EXPECT_EQ(f.readAll(), bytes);
   }
 }
+
+// Of a large work file the quick depth reads whole what the user keeps in it;
+// a computed table of many rows only at its ends.
+TEST(FileCheckDepth, TheQuickCheckOfALargeWorkFileReadsTheUsersTablesWhole) {
+  TestDM env;
+  const QString work = env.folders().workDir();
+  const QString file = work + QStringLiteral("work.db");
+  db::exec(db::WWW, "INSERT INTO WKTBL0 (renNo, code1, F) VALUES (1, '10210', 0)");
+  db::exec(db::WWW, "CREATE TABLE computed (x TEXT)");
+  db::exec(db::WWW,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+           "INSERT INTO computed SELECT printf('%0100d', i) FROM n");
+  const auto page = [](const char* sql) {
+    return db::scalar(db::WWW, QString::fromUtf8(sql)).toInt();
+  };
+  const int pageSize = page("PRAGMA page_size");
+  const int innerLeaf = page(
+      "SELECT pageno FROM dbstat WHERE name = 'computed' AND pagetype = 'leaf' ORDER BY path "
+      "LIMIT 1 OFFSET 5");
+  const int keptRoot = page("SELECT rootpage FROM sqlite_master WHERE name = 'WKTBL0'");
+  ASSERT_GT(innerLeaf, 0);
+  db::closeConnection(db::WWW);
+  QFile original(file);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray sound = original.readAll();
+  original.close();
+
+  using datafile::Depth;
+  const struct {
+    const char* what;
+    int pageNo;
+    bool asideQuick, asideFull;
+  } cases[] = {
+      {"a leaf inside a computed table", innerLeaf, false, true},
+      {"the user's own table", keptRoot, true, true},
+  };
+  WholeCheckLimit everyFileIsLarge(1);
+  for (const auto& c : cases) {
+    for (const Depth depth : {Depth::Quick, Depth::Full}) {
+      SCOPED_TRACE(testing::Message() << c.what << (depth == Depth::Full ? " full" : " quick"));
+      for (const QString& f : QDir(work).entryList({QStringLiteral("work.db*")}, QDir::Files))
+        QFile::remove(work + f);
+      QByteArray bytes = sound;
+      bytes.replace(qsizetype(c.pageNo - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bytes);
+      f.close();
+      const bool aside = !datafile::setAsideDamagedWorkFile(work, depth).isEmpty();
+      EXPECT_EQ(aside, depth == Depth::Full ? c.asideFull : c.asideQuick);
+    }
+  }
+}
