@@ -608,6 +608,31 @@ void WorkJournal::Shares::forEach(
   }
 }
 
+struct WorkJournal::ShareCalculator::Impl {
+  explicit Impl(const Pending& p) : pending(p), ratios(loadRatios()), lineShares(ratios) {}
+  Pending pending;
+  Ratios ratios;
+  LineShares lineShares;
+  std::vector<Share> shares;
+};
+
+WorkJournal::ShareCalculator::ShareCalculator(const Pending& p) : d_(std::make_unique<Impl>(p)) {}
+
+WorkJournal::ShareCalculator::~ShareCalculator() = default;
+
+const std::vector<WorkJournal::Share>& WorkJournal::ShareCalculator::of(const db::Cell& lcode,
+                                                                        const db::Cell& rcode,
+                                                                        qint64 L, qint64 R) {
+  d_->lineShares.take(lcode, rcode, L, R);
+  d_->shares.clear();
+  for (int d : d_->pending.departments) {
+    Share s;
+    s.department = d;
+    if (d > 0 && d_->lineShares.of(d, s.l, s.r, s.split)) d_->shares.push_back(s);
+  }
+  return d_->shares;
+}
+
 QList<int> WorkJournal::chosenDepartments() {
   QList<int> codes;
   db::Query q(db::AAA);

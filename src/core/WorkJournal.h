@@ -66,9 +66,9 @@ class WorkJournal {
   // journal will hold are the data set's lines of `own` departments unchanged
   // and the shares forEachShare() gives.
   struct Pending {
-    QString dataSetFile;      // the data set's file ("" when not known)
-    QList<int> own;           // FlgT values (> 0) whose lines are copied unchanged
-    QList<int> departments;   // as make()/makeSummary() got them
+    QString dataSetFile;     // the data set's file ("" when not known)
+    QList<int> own;          // FlgT values (> 0) whose lines are copied unchanged
+    QList<int> departments;  // as make()/makeSummary() got them
   };
   static std::optional<Pending> pending();
 
@@ -92,8 +92,26 @@ class WorkJournal {
     Shares(const Shares&) = delete;
     Shares& operator=(const Shares&) = delete;
     void forEach(
-        const std::function<void(const std::vector<db::Cell>& line, const std::vector<Share>&)>&
-            f);
+        const std::function<void(const std::vector<db::Cell>& line, const std::vector<Share>&)>& f);
+
+   private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+  };
+
+  // The same shares computed line by line, for a reader that passes over the
+  // data set's journal itself (in key order, say) instead of taking the
+  // apportioned lines apart.
+  class ShareCalculator {
+   public:
+    explicit ShareCalculator(const Pending& p);
+    ~ShareCalculator();
+    ShareCalculator(const ShareCalculator&) = delete;
+    ShareCalculator& operator=(const ShareCalculator&) = delete;
+    // The shares with FlgT > 0 of an apportioned line (FlgT 0) with these
+    // codes and amounts, in the order of the pending build's departments;
+    // valid until the next call.
+    const std::vector<Share>& of(const db::Cell& lcode, const db::Cell& rcode, qint64 L, qint64 R);
 
    private:
     struct Impl;
