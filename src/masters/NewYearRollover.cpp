@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 #include "aggregation/U_Calc1.h"
@@ -240,6 +241,23 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   TCalc1& c1 = calc1();
   dm_.ShinnendoMode = 1;
   dm_.BumonMode = 1;
+  // Every department's lines are summed in one pass over the journal; a
+  // department whose work chart differs from its chart's rows builds its
+  // work journal and posts it as any computation does.
+  QList<int> departments;
+  {
+    db::Query q(db::AAA);
+    q.prepareOrThrow(QStringLiteral(
+        "SELECT DISTINCT \"B_ID\" FROM \"Mkamoku\" WHERE \"B_ID\" >= 1 AND \"B_ID\" < ?"));
+    q.addBind(count).execOrThrow();
+    while (q.next()) departments << q.value(0).toInt();
+  }
+  std::sort(departments.begin(), departments.end());
+  struct Release {
+    TCalc1& c1;
+    ~Release() { c1.releasePostings(); }
+  } release{c1};
+  c1.holdPostings(departments, K, K, E);
   for (int d = 1; d < count; ++d) {
     if (progress) progress(d, count);
     dm_.CurBumonCode = d;
@@ -252,9 +270,11 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
                    {d})
             .isValid();
     if (!hasAccounts) continue;
-    dm_.WdenpyoMake();
     c1.CreateTable(false);
-    c1.Calc1(K, K, E, false);
+    if (!c1.Calc1Held(K, K, E)) {
+      dm_.WdenpyoMake();
+      c1.Calc1(K, K, E, false);
+    }
     c1.Calc2(false);
     c1.CalcB1();
     dm_.CopyWdataToMdata();
