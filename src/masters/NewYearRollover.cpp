@@ -170,9 +170,14 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     return Outcome::Stopped;
   }
 
-  // Every file of the old folder; databases as checked snapshots.
+  // Every file of the old folder; databases as checked snapshots. Of the
+  // data set only the structure is checked here: the new year's is checked
+  // whole (indexes included) before it takes its name.
+  const QString dataFile = db::fileNameOf(db::AAA);
   for (const QString& f : files) {
-    if (!shell::copyFile(QDir(oldPath).filePath(f), QDir(work.path()).filePath(f))) {
+    if (!shell::copyFile(
+            QDir(oldPath).filePath(f), QDir(work.path()).filePath(f),
+            f == dataFile ? shell::DatabaseCheck::Quick : shell::DatabaseCheck::Full)) {
       undo();
       ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") + QLatin1Char('\n') +
                  QDir(oldPath).filePath(f));

@@ -138,12 +138,23 @@ struct SystemLine {
 // so that a large file is not held a second time as lines.
 struct SystemFile {
   CsvText csv;
-  db::TableLayout layout;
-  std::vector<std::size_t> taken;  // records of csv, in file order
-  int cut = 0;                     // descriptions cut to their column
+  std::vector<db::ColumnInfo> columns;  // kColumns as the journal declares them
+  std::vector<std::size_t> taken;       // records of csv, in file order
+  int cut = 0;                          // descriptions cut to their column
 };
 
-SystemLine checkSystemLine(const CsvRecord& r, int mode, const db::TableLayout& layout,
+// The journal's columns (kColumns) as its table declares them.
+std::vector<db::ColumnInfo> journalColumns(const db::TableLayout& layout) {
+  std::vector<db::ColumnInfo> columns;
+  for (const QString& name : kColumns) {
+    const db::ColumnInfo* c = layout.find(name);
+    if (!c) throw db::DbError(QStringLiteral("denpyou1 has no column %1").arg(name));
+    columns.push_back(*c);
+  }
+  return columns;
+}
+
+SystemLine checkSystemLine(const CsvRecord& r, int mode, const std::vector<db::ColumnInfo>& layout,
                            const JournalRules& rules, int* cut) {
   SystemLine line;
   line.fileLine = r.line;
@@ -152,7 +163,7 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const db::TableLayout& 
     const QString& text = r.values[c];
     if (!plainInteger(text)) refuse(r.line, texts::notAnInteger(text, kColumns[c]));
     const qlonglong v = text.trimmed().toLongLong();
-    if (!db::toStorage(*layout.find(kColumns[c]), QVariant(v)))
+    if (!db::toStorage(layout[std::size_t(c)], QVariant(v)))
       refuse(r.line, texts::numberOutOfRange(text, kColumns[c]));
     return qint64(v);
   };
@@ -162,7 +173,7 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const db::TableLayout& 
   }
   for (int c = kFirstValue; c < kColumns.size(); ++c) {
     const QString& column = kColumns[c];
-    const db::ColumnInfo& info = *layout.find(column);
+    const db::ColumnInfo& info = layout[std::size_t(c)];
     QString text = r.values[c];
     if (text.isEmpty()) {
       line.values.emplace_back();
@@ -215,8 +226,8 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
   if (!csv) throw Refused{error};
   SystemFile file;
   file.csv = std::move(*csv);
-  file.layout = db::tableLayout(db::AAA, QStringLiteral("denpyou1"));
-  const db::TableLayout& layout = file.layout;
+  file.columns = journalColumns(db::tableLayout(db::AAA, QStringLiteral("denpyou1")));
+  const std::vector<db::ColumnInfo>& layout = file.columns;
   const QSet<int> inputs = inputDepartments();
   QHash<QString, int> keys;                            // the file's keys, each with its line
   for (std::size_t i = 1; i < file.csv.size(); ++i) {  // the header line is skipped
@@ -251,7 +262,7 @@ void forEachLine(const SystemFile& file, int mode, const JournalRules& rules,
                  const std::function<void(const SystemLine&)>& f) {
   int cut = 0;  // counted by readSystemFile
   for (const std::size_t i : file.taken)
-    f(checkSystemLine(file.csv.record(i), mode, file.layout, rules, &cut));
+    f(checkSystemLine(file.csv.record(i), mode, file.columns, rules, &cut));
 }
 
 // A file line as it would stand in the journal: the stored line with what
