@@ -234,6 +234,12 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
 }
 
 void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
+  // The new year is written in one transaction, and the work tables in one:
+  // the steps' own transactions become savepoints of these, so the copy is
+  // synced to disk once, at the end, instead of at every step (it is not a
+  // year until it is complete, checked and renamed).
+  db::Transaction newYear(db::AAA);
+  db::Transaction work(db::WWW);
   // A locked closing year gives an unlocked new year.
   db::exec(db::AAA, QStringLiteral("DELETE FROM \"LockF\""));
   dm_.DataLock = -1;
@@ -292,6 +298,8 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
 
   const QDate newStart = fiscalYearEnd(K).addDays(1);
   dm_.writeMHead({{QStringLiteral("会計期首"), newStart}});
+  work.commit();
+  newYear.commit();
   dm_.KaikeiKisyu = newStart;
 }
 
