@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -218,8 +219,10 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const std::vector<db::C
 }
 
 // Every line of the file to be written, checked as a line, or a refusal.
+// onLine (when given) takes each line as soon as it has passed.
 SystemFile readSystemFile(const QString& fileName, int mode, const Target& target,
-                          const JournalRules& rules) {
+                          const JournalRules& rules,
+                          const std::function<void(const SystemLine&)>& onLine = {}) {
   TDM& dm = DM();
   QString error;
   std::optional<CsvText> csv = readCsvText(fileName, CsvOptions::voucherCsv(), &error);
@@ -253,6 +256,7 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
       refuse(r.line, texts::duplicateKey(r.values[0].trimmed(), r.values[1].trimmed(), *seen));
     keys.insert(key, r.line);
     file.taken.push_back(i);
+    if (onLine) onLine(line);
   }
   return file;
 }
@@ -282,12 +286,14 @@ void checkRow(JournalRules& rules, const SystemLine& line, const Row& row) {
   if (auto problem = rules.lineProblem(factsOf(row))) refuse(line.fileLine, *problem);
 }
 
-// With new numbers: the file's lines held to the journal's rules and the
-// vouchers they make balanced, each voucher written as soon as it has passed,
-// in the caller's transaction (a refusal rolls everything back). The numbers
-// the journal holds are read once; a new voucher takes the first number
-// above the last one given that the journal does not hold.
-void checkAndWriteNewNumbers(const SystemFile& file, const Target& target, JournalRules& rules) {
+// With new numbers: the file read, its lines held to the journal's rules and
+// the vouchers they make balanced, each voucher written as soon as it has
+// passed, in the caller's transaction (a refusal rolls everything back). The
+// vouchers are checked as the lines come, and their first refusal is the
+// file's only when no line of the whole file breaks a line check, which comes
+// first. The numbers the journal holds are read once; a new voucher takes the
+// first number above the last one given that the journal does not hold.
+SystemFile importNewNumbers(const QString& fileName, const Target& target, JournalRules& rules) {
   TDM& dm = DM();
   const VoucherNumbering numbering(dm.RenbanMode, target.aBBID);
   int counter = numbering.importCounterStart(target.aBBID);
@@ -329,22 +335,31 @@ void checkAndWriteNewNumbers(const SystemFile& file, const Target& target, Journ
     }
     pending.clear();
   };
-  forEachLine(file, NewNumbers, rules, [&](const SystemLine& line) {
-    const Row row = effective(line, nothing);
-    checkRow(rules, line, row);
-    if (firstLine == 0 || voucherText != line.voucherText) {
-      close();
-      firstLine = line.fileLine;
-      voucherText = line.voucherText;
-      totals = VoucherTotals();
-    }
-    totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
-    QVariantList values{QVariant(), QVariant()};
-    for (const auto& v : line.values) values << (v ? *v : QVariant());
-    pending.push_back(std::move(values));
-  });
+  std::exception_ptr stopped;  // what ended the vouchers' checks and writes
+  const SystemFile file =
+      readSystemFile(fileName, NewNumbers, target, rules, [&](const SystemLine& line) {
+        if (stopped) return;
+        try {
+          const Row row = effective(line, nothing);
+          checkRow(rules, line, row);
+          if (firstLine == 0 || voucherText != line.voucherText) {
+            close();
+            firstLine = line.fileLine;
+            voucherText = line.voucherText;
+            totals = VoucherTotals();
+          }
+          totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
+          QVariantList values{QVariant(), QVariant()};
+          for (const auto& v : line.values) values << (v ? *v : QVariant());
+          pending.push_back(std::move(values));
+        } catch (...) {
+          stopped = std::current_exception();
+        }
+      });
+  if (stopped) std::rethrow_exception(stopped);
   close();
   put.flush();
+  return file;
 }
 
 // With the file's numbers: the file's lines as they would stand in the
@@ -628,17 +643,19 @@ void exportRange(qint64 from, qint64 to, const QString& fileName,
 int importSystem(const QString& fileName, int mode, const Target& target) {
   return runImport([&] {
     JournalRules rules;
-    const SystemFile file = readSystemFile(fileName, mode, target, rules);
+    std::optional<SystemFile> read;
     if (mode == KeepNumbers) {
-      checkKeptNumbers(file, target, rules);
+      read.emplace(readSystemFile(fileName, mode, target, rules));
+      checkKeptNumbers(*read, target, rules);
       db::Transaction tx(db::AAA);
-      writeKeptNumbers(file, target, rules);
+      writeKeptNumbers(*read, target, rules);
       tx.commit();
     } else {
       db::Transaction tx(db::AAA);
-      checkAndWriteNewNumbers(file, target, rules);
+      read.emplace(importNewNumbers(fileName, target, rules));
       tx.commit();
     }
+    const SystemFile& file = *read;
     const int count = int(file.taken.size());
     const int width = widthOf(db::tableLayout(db::AAA, QStringLiteral("denpyou1")), "tekiyou1");
     ui().information(completion(texts::imported(count), file.cut, width));
