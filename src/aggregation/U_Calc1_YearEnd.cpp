@@ -86,9 +86,10 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
       rest << db::quoteId(c);
 
   // The lines that stay: those a DELETE of the lines dated up to Edate would
-  // leave (a line without a date stays). They alone are copied, and the
-  // journal with the others goes whole, so nothing is deleted line by line.
-  const QString stays = QStringLiteral(" WHERE (\"hizuke\" <= ?) IS NOT 1");
+  // leave (a line without a date stays), found through the date index. They
+  // alone are copied, and the journal with the others goes whole, so nothing
+  // is deleted line by line.
+  const QString stays = QStringLiteral(" WHERE \"hizuke\" > ? OR \"hizuke\" IS NULL");
   const QVariantList boundary{db::dateToSql(Edate)};
   db::Transaction tx(db::AAA);
   const qint64 remaining =
