@@ -6,12 +6,14 @@
 //
 // Each run rolls the closing year into a new folder of its own; the closing
 // year is never written, so every run starts from the same data. The median
-// and the range of the runs are printed.
+// and the range of the runs are printed. With KAIKEI_BENCH_KEEP set to a file
+// name, the first run's new data.db is copied there (to compare results).
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +61,11 @@ int main(int argc, char* argv[]) {
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       if (!ok) ++failures;
+      const QString keep = qEnvironmentVariable("KAIKEI_BENCH_KEEP");
+      if (ok && run == 0 && !keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(db::folderOf(db::AAA) + QStringLiteral("data.db"), keep);
+      }
       std::printf("run %d: %.3f s%s\n", run + 1, times.last(), ok ? "" : " (failed)");
     }
     bench::printMedian("roll-over", times, peak.mb());
