@@ -418,7 +418,8 @@ class Posting {
   // transaction of the caller holds changes of it), so other connections may
   // read it.
   void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF, int seiriMode,
-           int mikessaiMode, bool splitAllowed, const std::optional<WorkJournal::Pending>& pending) {
+           int mikessaiMode, bool splitAllowed,
+           const std::optional<WorkJournal::Pending>& pending) {
     // The period is tested here rather than in SQL: the date column's numeric
     // affinity would make SQLite try to read the bound dates as numbers on every
     // line. As in SQL, only a date stored as text can lie in the period, and no
@@ -441,8 +442,8 @@ class Posting {
       return;
     }
 
-    postRows(db::WWW, splitAllowed ? db::attachedFile(db::WWW, db::kJournalSchema) : QString(),
-             sql, period);
+    postRows(db::WWW, splitAllowed ? db::attachedFile(db::WWW, db::kJournalSchema) : QString(), sql,
+             period);
   }
 
   // Posts the lines `sql` selects from "denpyou1" on `connection` (the posting's
@@ -492,9 +493,8 @@ class Posting {
     if (!p.own.isEmpty()) {
       QStringList codes;
       for (int d : p.own) codes << QString::number(d);
-      QString sql =
-          QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%2)")
-              .arg(QLatin1String(kLineColumns), codes.join(u','));
+      QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%2)")
+                        .arg(QLatin1String(kLineColumns), codes.join(u','));
       if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
       postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period);
     }
@@ -512,6 +512,13 @@ class Posting {
             sums_.line(row, period);
           }
         });
+    // Rows a step wrote into the pending journal (the elimination lines of a summary).
+    if (p.changed) {
+      QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" > 0")
+                        .arg(QLatin1String(kLineColumns));
+      if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
+      postRows(db::WWW, QString(), sql, period);
+    }
   }
 
   // Steps after the last line: sums into the rows, mirror rows, sub-account
