@@ -20,8 +20,8 @@ class Acc {
   explicit Acc(size_t n) : v_(n, 0) {}
   void add(const Row& r, qint64 sign = 1) {
     for (size_t k = 0; k < v_.size(); ++k)
-      v_[k] = sign < 0 ? checked::sub(v_[k], r.m[k].value_or(0))
-                       : checked::add(v_[k], r.m[k].value_or(0));
+      v_[k] =
+          sign < 0 ? checked::sub(v_[k], r.m[k].value_or(0)) : checked::add(v_[k], r.m[k].value_or(0));
   }
   void store(const Row& r) {
     for (size_t k = 0; k < v_.size(); ++k) v_[k] = r.m[k].value_or(0);

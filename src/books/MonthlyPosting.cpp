@@ -627,8 +627,7 @@ void Posting::post2(Mode mode) {
     if (!f) continue;
     if (sideL == QLatin1String("0"))
       post(L.c == 1 && L.h > 20 && L.h <= 80 ? link(L.h) : line(0, l.lcode), c, l.l);
-    if (sideL == QLatin1String("1"))
-      post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
+    if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
     if (R.h > 20 && R.h < 80) sideR = QStringLiteral("1");
     if (sideR == QLatin1String("1"))
       post(R.h > 20 && R.h < 80 ? link(R.h) : line(1, l.rcode), c, l.r);

@@ -69,8 +69,9 @@ void refuseCode(const QString& code) {
 bool readOnly() { return hasDM() && DM().writeLocked(); }
 
 QString readOnlyMessage() {
-  return hasDM() && DM().DataLock == 1 ? TDM::dataLockedText()
-                                       : QStringLiteral("閲覧のみのため、変更できません。");
+  return hasDM() && DM().DataLock == 1
+             ? TDM::dataLockedText()
+             : QStringLiteral("閲覧のみのため、変更できません。");
 }
 
 std::optional<qint64> numericCode(const QString& code) {
