@@ -360,9 +360,9 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
   }
 
   const auto shown = [this](const JournalLine& x) {
-    if (o_.mikessaiMode == 1 && x.flgV == 1) return false;
-    if (o_.seiriMode == 1 && x.flgU == 1) return false;
-    if (o_.seiriMode == 2 && x.flgU != 1) return false;
+    if (o_.mikessaiMode == 1 && x.flgV() == 1) return false;
+    if (o_.seiriMode == 1 && x.flgU() == 1) return false;
+    if (o_.seiriMode == 2 && x.flgU() != 1) return false;
     return true;
   };
 
@@ -404,7 +404,7 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
     row[3] = textCell(x.text(T::Tekiyou1), 50, true);
     row[4] = textCell(x.text(T::Tekiyou2), 50, true);
     std::optional<qint64> debit, credit;
-    const bool compound = x.lkingaku != x.rkingaku;
+    const bool compound = x.lkingaku() != x.rkingaku();
     const std::string_view lcode = x.text(T::Lcode), rcode = x.text(T::Rcode);
     const std::string_view lhcode = x.text(T::LHcode), rhcode = x.text(T::RHcode);
     const bool ownDebit = lcode == code && (!l.subAccount || lhcode == hojo);
@@ -418,19 +418,19 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
         row[10] = textCell(counterCode, 5);
       }
     };
-    const db::Cell& lhname = names.subOf(lcode, x.lcodeNull, lhcode, x.lhcodeNull);
-    const db::Cell& rhname = names.subOf(rcode, x.rcodeNull, rhcode, x.rhcodeNull);
+    const db::Cell& lhname = names.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
+    const db::Cell& rhname = names.subOf(rcode, x.rcodeNull(), rhcode, x.rhcodeNull());
     if (ownDebit) {
-      debit = x.lkingaku;
+      debit = x.lkingaku();
       row[5] = lhname;
       row[11] = rhname;
-      counter(rcode, x.rcodeNull);
+      counter(rcode, x.rcodeNull());
     }
     if (ownCredit) {
-      credit = x.rkingaku;
+      credit = x.rkingaku();
       row[5] = rhname;
       row[11] = lhname;
-      counter(lcode, x.lcodeNull);
+      counter(lcode, x.lcodeNull());
     }
     row[6] = moneyCell(debit);
     row[7] = moneyCell(credit);
@@ -438,12 +438,12 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
     checked::addTo(balance, l.credit ? checked::sub(c, d) : checked::sub(d, c));
     const bool sameDateNext = r + 1 < n && dateOf(lines[size_t(r + 1)]->text(T::Hizuke)) == date;
     if (!sameDateNext) row[8].setInteger(balance);
-    row[13] = moneyCell(x.subNo);
+    row[13] = moneyCell(x.subNo());
     row[14] = bumonmei;
-    const std::optional<qint64> zei = x.lflgS ? x.lflgS : x.rflgS;
+    const std::optional<qint64> zei = x.lflgS() ? x.lflgS() : x.rflgS();
     if (zei) row[15] = db::Cell::ofText(std::to_string(*zei));
-    row[16] = moneyCell(x.flgT);
-    row[17] = moneyCell(x.flgU);
+    row[16] = moneyCell(x.flgT());
+    row[17] = moneyCell(x.flgU());
     out.add(row);
     checked::addTo(monthDebit, d);
     checked::addTo(monthCredit, c);

@@ -57,42 +57,40 @@ std::string keyOf(std::string_view code, std::string_view hojo, bool sub) {
   return key;
 }
 
-struct ReadLine {
-  JournalLine line;
-  db::Cell flgT, flgW;
-};
-
 // One row of kColumns into a line; false when the row lies outside the
 // period. Flags and amounts as the ledger's reader took them.
 template <class Row>
-bool readRow(const Row& r, const std::string& from, const std::string& to, ReadLine& out) {
+bool readRow(const Row& r, const std::string& from, const std::string& to, JournalLine& x) {
   if (!r.isText(Hizuke)) return false;
   const std::string_view date = r.text(Hizuke);
   if (date < from || date > to) return false;
-  JournalLine& x = out.line;
   const auto opt = [&r](int c) -> std::optional<qint64> {
     if (r.isNull(c)) return std::nullopt;
     return r.integer(c);
   };
+  x = JournalLine();
   x.sNo = r.integer(SNo);
-  x.subNo = opt(SubNo);
-  x.lkingaku = opt(Lkin);
-  x.rkingaku = opt(Rkin);
-  x.lflgS = opt(LflgS);
-  x.rflgS = opt(RflgS);
-  x.flgT = opt(FlgT);
-  x.flgU = opt(FlgU);
-  x.flgV = opt(FlgV);
-  x.lcodeNull = r.isNull(Lcode);
-  x.rcodeNull = r.isNull(Rcode);
-  x.lhcodeNull = r.isNull(LHcode);
-  x.rhcodeNull = r.isNull(RHcode);
+  x.set(JournalLine::SubNo, opt(SubNo));
+  x.set(JournalLine::Lkingaku, opt(Lkin));
+  x.set(JournalLine::Rkingaku, opt(Rkin));
+  x.set(JournalLine::LflgS, opt(LflgS));
+  x.set(JournalLine::RflgS, opt(RflgS));
+  x.set(JournalLine::FlgT, opt(FlgT));
+  x.set(JournalLine::FlgU, opt(FlgU));
+  x.set(JournalLine::FlgV, opt(FlgV));
+  if (r.isNull(Lcode)) x.setTextNull(JournalLine::Lcode);
+  if (r.isNull(Rcode)) x.setTextNull(JournalLine::Rcode);
+  if (r.isNull(LHcode)) x.setTextNull(JournalLine::LHcode);
+  if (r.isNull(RHcode)) x.setTextNull(JournalLine::RHcode);
   const std::string_view texts[JournalLine::kTexts] = {
       date,           r.text(Lcode), r.text(Rcode), r.text(LHcode),
       r.text(RHcode), r.text(Tek1),  r.text(Tek2)};
   x.setTexts(texts);
-  r.cell(FlgT, out.flgT);
-  r.cell(FlgW, out.flgW);
+  thread_local db::Cell cell;
+  r.cell(FlgT, cell);
+  x.apportioned = isZero(cell);
+  r.cell(FlgW, cell);
+  x.internal = !notInternal(cell);
   return true;
 }
 
@@ -143,23 +141,14 @@ LedgerJournal::LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAcco
     readWorkJournal();
   }
   for (auto& list : of_) {
-    std::stable_sort(list.begin(), list.end(), [this](std::uint32_t a, std::uint32_t b) {
-      const JournalLine& x = lines_[a];
-      const JournalLine& y = lines_[b];
-      if (const int c = x.text(JournalLine::Hizuke).compare(y.text(JournalLine::Hizuke)); c != 0)
+    std::stable_sort(list.begin(), list.end(), [](const JournalLine* x, const JournalLine* y) {
+      if (const int c = x->text(JournalLine::Hizuke).compare(y->text(JournalLine::Hizuke)); c != 0)
         return c < 0;
-      if (x.sNo != y.sNo) return x.sNo < y.sNo;
-      if (x.subNo != y.subNo) return x.subNo < y.subNo;
-      return x.flgT < y.flgT;
+      if (x->sNo != y->sNo) return x->sNo < y->sNo;
+      if (x->subNo() != y->subNo()) return x->subNo() < y->subNo();
+      return x->flgT() < y->flgT();
     });
   }
-}
-
-std::vector<const JournalLine*> LedgerJournal::linesOf(std::size_t ledger) const {
-  std::vector<const JournalLine*> out;
-  out.reserve(of_[ledger].size());
-  for (std::uint32_t i : of_[ledger]) out.push_back(&lines_[i]);
-  return out;
 }
 
 int LedgerJournal::ledgerOf(std::string_view code, std::string_view hojo) const {
@@ -184,16 +173,15 @@ int LedgerJournal::ledgerOf(std::string_view code, std::string_view hojo) const 
   return it == index_.end() ? -1 : it->second;
 }
 
-void LedgerJournal::assign(std::size_t i) {
-  const JournalLine& x = lines_[i];
-  const int l = x.lcodeNull || (subAccounts_ && x.lhcodeNull)
+void LedgerJournal::assign(const JournalLine& x) {
+  const int l = x.lcodeNull() || (subAccounts_ && x.lhcodeNull())
                     ? -1
                     : ledgerOf(x.text(JournalLine::Lcode), x.text(JournalLine::LHcode));
-  const int r = x.rcodeNull || (subAccounts_ && x.rhcodeNull)
+  const int r = x.rcodeNull() || (subAccounts_ && x.rhcodeNull())
                     ? -1
                     : ledgerOf(x.text(JournalLine::Rcode), x.text(JournalLine::RHcode));
-  if (l >= 0) of_[std::size_t(l)].push_back(std::uint32_t(i));
-  if (r >= 0 && r != l) of_[std::size_t(r)].push_back(std::uint32_t(i));
+  if (l >= 0) of_[std::size_t(l)].push_back(&x);
+  if (r >= 0 && r != l) of_[std::size_t(r)].push_back(&x);
 }
 
 template <class Row>
@@ -205,11 +193,6 @@ bool LedgerJournal::wanted(const Row& r) const {
          ledgerOf(r.text(Rcode), r.text(RHcode)) >= 0;
 }
 
-void LedgerJournal::keep(JournalLine&& line) {
-  lines_.push_back(std::move(line));
-  assign(lines_.size() - 1);
-}
-
 void LedgerJournal::readPending(const WorkJournal::Pending& p) {
   QStringList own;
   for (int d : p.own) own << QString::number(d);
@@ -219,11 +202,10 @@ void LedgerJournal::readPending(const WorkJournal::Pending& p) {
   sql += u')';
   const std::string from = filter_.from.toStdString();
   const std::string to = filter_.to.toStdString();
-  std::vector<std::vector<ReadLine>> parts;
-  const auto take = [&](const auto& row, std::vector<ReadLine>& out) {
+  const auto take = [&](const auto& row, std::vector<JournalLine>& out) {
     if (!wanted(row)) return;
-    ReadLine x;
-    if (readRow(row, from, to, x)) out.push_back(std::move(x));
+    out.emplace_back();
+    if (!readRow(row, from, to, out.back())) out.pop_back();
   };
 
   // The data set as last committed, read side by side where it is large.
@@ -237,11 +219,11 @@ void LedgerJournal::readPending(const WorkJournal::Pending& p) {
       q.finish();
       const int n = db::scanParts(last - first + 1);
       if (n > 1) {
-        parts.assign(std::size_t(n), {});
+        parts_.assign(std::size_t(n), {});
         try {
           db::parallelScan(
               p.dataSetFile, sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), first, last, n,
-              [&](int part, const db::ScanRow& row) { take(row, parts[std::size_t(part)]); });
+              [&](int part, const db::ScanRow& row) { take(row, parts_[std::size_t(part)]); });
           read = true;
         } catch (const db::DbError&) {
           // Read again below on the data set's own connection, which reports it.
@@ -250,36 +232,35 @@ void LedgerJournal::readPending(const WorkJournal::Pending& p) {
     }
   }
   if (!read) {
-    parts.assign(1, {});
+    parts_.assign(1, {});
     db::ForwardReader r(db::AAA, sql);
-    while (r.next()) take(r, parts[0]);
+    while (r.next()) take(r, parts_[0]);
   }
 
   // Own lines as stored; each apportioned line as the department's shares.
   WorkJournal::ShareCalculator shares(p);
-  for (std::vector<ReadLine>& part : parts) {
-    for (ReadLine& x : part) {
-      if (!isZero(x.flgT)) {
-        if (!filter_.internalOut || notInternal(x.flgW)) keep(std::move(x.line));
+  for (std::vector<JournalLine>& part : parts_) {
+    for (JournalLine& x : part) {
+      if (!x.apportioned) {
+        if (!filter_.internalOut || !x.internal) assign(x);
         continue;
       }
-      const JournalLine& line = x.line;
       const db::Cell lcode =
-          line.lcodeNull ? db::Cell() : db::Cell::ofText(line.text(JournalLine::Lcode));
+          x.lcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Lcode));
       const db::Cell rcode =
-          line.rcodeNull ? db::Cell() : db::Cell::ofText(line.text(JournalLine::Rcode));
+          x.rcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Rcode));
       for (const WorkJournal::Share& s :
-           shares.of(lcode, rcode, line.lkingaku.value_or(0), line.rkingaku.value_or(0))) {
+           shares.of(lcode, rcode, x.lkingaku().value_or(0), x.rkingaku().value_or(0))) {
         // FlgW of a share split by ratios is 0; otherwise the line's.
-        if (filter_.internalOut && !s.split && !notInternal(x.flgW)) continue;
-        JournalLine y = line;
-        y.flgT = s.department;
-        y.lkingaku = s.l;
-        y.rkingaku = s.r;
-        keep(std::move(y));
+        if (filter_.internalOut && !s.split && x.internal) continue;
+        JournalLine& y = shares_.emplace_back(x);
+        y.set(JournalLine::FlgT, s.department);
+        y.set(JournalLine::Lkingaku, s.l);
+        y.set(JournalLine::Rkingaku, s.r);
+        y.apportioned = false;
+        assign(y);
       }
     }
-    part = {};
   }
 }
 
@@ -305,13 +286,16 @@ void LedgerJournal::readWorkJournal() {
   const std::string from = filter_.from.toStdString();
   const std::string to = filter_.to.toStdString();
   db::ForwardReader r(db::WWW, sql, binds);
-  ReadLine x;
+  parts_.assign(1, {});
+  std::vector<JournalLine>& lines = parts_[0];
+  JournalLine x;
   while (r.next()) {
     if (!wanted(r) || !readRow(r, from, to, x)) continue;
-    if (filter_.summary && isZero(x.flgT)) continue;
-    if (filter_.internalOut && !notInternal(x.flgW)) continue;
-    keep(std::move(x.line));
+    if (filter_.summary && x.apportioned) continue;
+    if (filter_.internalOut && x.internal) continue;
+    lines.push_back(std::move(x));
   }
+  for (const JournalLine& line : lines) assign(line);
 }
 
 }  // namespace ledger

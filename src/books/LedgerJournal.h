@@ -21,6 +21,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,9 +33,10 @@
 
 namespace ledger {
 
-// One line of the work journal as a ledger reads it. Texts are UTF-8; an
-// empty code or text may stand for NULL (see the *Null flags where it matters).
-struct JournalLine {
+// One line of the work journal as a ledger reads it (kept small: a ledger may
+// hold a third of a large journal). Texts are UTF-8; a NULL code reads as "".
+class JournalLine {
+ public:
   enum TextField : std::uint8_t {
     Hizuke,
     Lcode,
@@ -45,18 +47,61 @@ struct JournalLine {
     Tekiyou2,
     kTexts
   };
+  enum Number : std::uint8_t {
+    SubNo,
+    Lkingaku,
+    Rkingaku,
+    LflgS,
+    RflgS,
+    FlgT,
+    FlgU,
+    FlgV,
+    kNumbers
+  };
+
   qint64 sNo = 0;
-  std::optional<qint64> subNo, lkingaku, rkingaku, lflgS, rflgS, flgT, flgU, flgV;
-  bool lcodeNull = true, rcodeNull = true, lhcodeNull = true, rhcodeNull = true;
 
   std::string_view text(TextField f) const {
     const std::uint16_t begin = f == 0 ? 0 : end_[f - 1];
     return std::string_view(buffer_).substr(begin, std::size_t(end_[f] - begin));
   }
   void setTexts(const std::string_view (&texts)[kTexts]);
+  bool textNull(TextField f) const { return (nulls_ & (1u << (int(kNumbers) + int(f)))) != 0; }
+  void setTextNull(TextField f) { nulls_ |= std::uint32_t(1u << (int(kNumbers) + int(f))); }
+
+  std::optional<qint64> value(Number n) const {
+    if (nulls_ & (1u << n)) return std::nullopt;
+    return number_[n];
+  }
+  void set(Number n, std::optional<qint64> v) {
+    number_[n] = v.value_or(0);
+    if (v)
+      nulls_ &= ~std::uint32_t(1u << n);
+    else
+      nulls_ |= std::uint32_t(1u << n);
+  }
+
+  std::optional<qint64> subNo() const { return value(SubNo); }
+  std::optional<qint64> lkingaku() const { return value(Lkingaku); }
+  std::optional<qint64> rkingaku() const { return value(Rkingaku); }
+  std::optional<qint64> lflgS() const { return value(LflgS); }
+  std::optional<qint64> rflgS() const { return value(RflgS); }
+  std::optional<qint64> flgT() const { return value(FlgT); }
+  std::optional<qint64> flgU() const { return value(FlgU); }
+  std::optional<qint64> flgV() const { return value(FlgV); }
+  bool lcodeNull() const { return textNull(Lcode); }
+  bool rcodeNull() const { return textNull(Rcode); }
+  bool lhcodeNull() const { return textNull(LHcode); }
+  bool rhcodeNull() const { return textNull(RHcode); }
+
+  // As read: FlgT stored as 0 (an apportioned line), FlgW neither NULL nor 0.
+  bool apportioned = false;
+  bool internal = false;
 
  private:
   std::string buffer_;
+  qint64 number_[kNumbers] = {};
+  std::uint32_t nulls_ = 0;
   std::uint16_t end_[kTexts] = {};
 };
 
@@ -76,7 +121,7 @@ class LedgerJournal {
   LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAccounts, const LineFilter& filter);
 
   // The lines of ledger i (in the order the ledgers were given), sorted.
-  std::vector<const JournalLine*> linesOf(std::size_t ledger) const;
+  const std::vector<const JournalLine*>& linesOf(std::size_t ledger) const { return of_[ledger]; }
 
   // True when the lines were read from the data set (the work journal pending).
   bool fromDataSet() const { return fromDataSet_; }
@@ -89,8 +134,7 @@ class LedgerJournal {
   int ledgerOf(std::string_view code, std::string_view hojo) const;
   template <class Row>
   bool wanted(const Row& r) const;
-  void keep(JournalLine&& line);
-  void assign(std::size_t line);
+  void assign(const JournalLine& line);
   void readPending(const WorkJournal::Pending& p);
   void readWorkJournal();
 
@@ -99,8 +143,10 @@ class LedgerJournal {
   std::vector<LedgerKey> codes_;
   std::vector<std::string> keys_;
   std::unordered_map<std::string, int, ViewHash, std::equal_to<>> index_;
-  std::vector<std::vector<std::uint32_t>> of_;
-  std::vector<JournalLine> lines_;
+  std::vector<std::vector<const JournalLine*>> of_;
+  // The lines, in parts as read; pointers to them stay valid.
+  std::vector<std::vector<JournalLine>> parts_;
+  std::deque<JournalLine> shares_;
   bool fromDataSet_ = false;
 };
 
