@@ -140,15 +140,16 @@ LedgerJournal::LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAcco
   } else {
     readWorkJournal();
   }
-  for (auto& list : of_) {
-    std::stable_sort(list.begin(), list.end(), [](const JournalLine* x, const JournalLine* y) {
-      if (const int c = x->text(JournalLine::Hizuke).compare(y->text(JournalLine::Hizuke)); c != 0)
-        return c < 0;
-      if (x->sNo != y->sNo) return x->sNo < y->sNo;
-      if (x->subNo() != y->subNo()) return x->subNo() < y->subNo();
-      return x->flgT() < y->flgT();
-    });
-  }
+  const auto before = [](const JournalLine* x, const JournalLine* y) {
+    if (const int c = x->text(JournalLine::Hizuke).compare(y->text(JournalLine::Hizuke)); c != 0)
+      return c < 0;
+    if (x->sNo != y->sNo) return x->sNo < y->sNo;
+    if (x->subNo() != y->subNo()) return x->subNo() < y->subNo();
+    return x->flgT() < y->flgT();
+  };
+  for (auto& list : of_)  // often read in order already
+    if (!std::is_sorted(list.begin(), list.end(), before))
+      std::stable_sort(list.begin(), list.end(), before);
 }
 
 int LedgerJournal::ledgerOf(std::string_view code, std::string_view hojo) const {
@@ -285,17 +286,49 @@ void LedgerJournal::readWorkJournal() {
   }
   const std::string from = filter_.from.toStdString();
   const std::string to = filter_.to.toStdString();
-  db::ForwardReader r(db::WWW, sql, binds);
-  parts_.assign(1, {});
-  std::vector<JournalLine>& lines = parts_[0];
-  JournalLine x;
-  while (r.next()) {
-    if (!wanted(r) || !readRow(r, from, to, x)) continue;
-    if (filter_.summary && x.apportioned) continue;
-    if (filter_.internalOut && x.internal) continue;
-    lines.push_back(std::move(x));
+  const auto take = [&](const auto& row, std::vector<JournalLine>& out) {
+    if (!wanted(row)) return;
+    out.emplace_back();
+    JournalLine& x = out.back();
+    if (!readRow(row, from, to, x) || (filter_.summary && x.apportioned) ||
+        (filter_.internalOut && x.internal))
+      out.pop_back();
+  };
+
+  // Several ledgers: the journal as last committed, read side by side where
+  // it is large.
+  bool read = false;
+  const QString file = keys_.size() > 1 && !db::inTransaction(db::WWW)
+                           ? db::attachedFile(db::WWW, db::kJournalSchema)
+                           : QString();
+  if (!file.isEmpty()) {
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
+    if (q.next() && !q.value(0).isNull()) {
+      const qint64 first = q.value(0).toLongLong();
+      const qint64 last = q.value(1).toLongLong();
+      q.finish();
+      const int n = db::scanParts(last - first + 1);
+      if (n > 1) {
+        parts_.assign(std::size_t(n), {});
+        try {
+          db::parallelScan(
+              file, sql + QStringLiteral(" WHERE rowid BETWEEN ? AND ?"), first, last, n,
+              [&](int part, const db::ScanRow& row) { take(row, parts_[std::size_t(part)]); });
+          read = true;
+        } catch (const db::DbError&) {
+          // Read again below on the connection itself, which reports it.
+        }
+      }
+    }
   }
-  for (const JournalLine& line : lines) assign(line);
+  if (!read) {
+    parts_.assign(1, {});
+    db::ForwardReader r(db::WWW, sql, binds);
+    while (r.next()) take(r, parts_[0]);
+  }
+  for (const std::vector<JournalLine>& part : parts_)
+    for (const JournalLine& line : part) assign(line);
 }
 
 }  // namespace ledger
