@@ -1,13 +1,14 @@
 // kaikei-bench-first-ledger: the first ledger a treasurer opens after a trial
-// balance: the ledger of one account, which first builds the work journal the
-// trial balance left to be built when read.
+// balance: the ledger of one account, while the work journal the trial
+// balance left to be built when read is still pending.
 //
 //   kaikei-bench-first-ledger [--lines 1000000] [--departments 1] [--runs 5] [--seed 1]
 //                             [--data-set DIR]
 //
 // Each run computes the trial balance of department 1 over the fiscal year
 // (untimed), then times the ledger of the posting account with the most
-// journal lines. The median and the range of the runs are printed.
+// journal lines (a side left empty names no account). The median and the
+// range of the runs are printed.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,9 +27,10 @@ int main(int argc, char* argv[]) {
   const QString account =
       db::scalar(db::AAA,
                  QStringLiteral("SELECT \"code\" FROM (SELECT \"Lcode\" AS \"code\" FROM "
-                                "\"denpyou1\" WHERE \"FlgT\" = 1 UNION ALL SELECT \"Rcode\" FROM "
-                                "\"denpyou1\" WHERE \"FlgT\" = 1) GROUP BY \"code\" ORDER BY "
-                                "COUNT(*) DESC, \"code\" LIMIT 1"))
+                                "\"denpyou1\" WHERE \"FlgT\" = 1 AND \"Lcode\" <> '' UNION ALL "
+                                "SELECT \"Rcode\" FROM \"denpyou1\" WHERE \"FlgT\" = 1 AND "
+                                "\"Rcode\" <> '') GROUP BY \"code\" ORDER BY COUNT(*) DESC, "
+                                "\"code\" LIMIT 1"))
           .toString();
   QList<double> times;
   bench::PeakMemory peak;

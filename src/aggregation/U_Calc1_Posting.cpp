@@ -514,6 +514,13 @@ class Posting {
             sums_.line(row, period);
           }
         });
+    // Rows a step wrote into the pending journal (the elimination lines of a summary).
+    if (p.changed) {
+      QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" > 0")
+                        .arg(QLatin1String(kLineColumns));
+      if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
+      postRows(db::WWW, QString(), sql, period);
+    }
   }
 
   // Sums made beforehand on a chart of the same keys (see TCalc1::holdPostings).

@@ -66,11 +66,28 @@ class WorkJournal {
   // journal will hold are the data set's lines of `own` departments unchanged
   // and the shares forEachShare() gives.
   struct Pending {
-    QString dataSetFile;     // the data set's file ("" when not known)
-    QList<int> own;          // FlgT values (> 0) whose lines are copied unchanged
-    QList<int> departments;  // as make()/makeSummary() got them
+    QString dataSetFile;      // the data set's file ("" when not known)
+    QList<int> own;           // FlgT values (> 0) whose lines are copied unchanged
+    QList<int> departments;   // as make()/makeSummary() got them
+    bool accumulate = false;  // a summary: the FlgT 0 rows sum each line's shares
+    bool changed = false;     // remarkPending() or rows written changed it
   };
   static std::optional<Pending> pending();
+
+  // Changes to a pending build by a step that would otherwise build it first
+  // (the elimination of internal transactions of a summary): FlgW of the rows
+  // with FlgT t (not 999) and FlgW w becomes n, and the rows the step writes
+  // into the (empty) pending table itself are added after the build's own.
+  // Both are kept with the note and applied by the build, in its transaction.
+  // Readers of a pending journal other than the posting build it first when
+  // `changed`; the posting reads the rows written itself. Call inside the
+  // caller's transaction on 'WWW'.
+  struct Remark {
+    qint64 flgT = 0;
+    qint64 flgW = 0;
+    qint64 to = 0;
+  };
+  static void remarkPending(const std::vector<Remark>& remarks);
 
   // One apportioned share with FlgT > 0 of a pending build: department, the
   // amounts, and whether FlgW is set to 0 (the line was split by ratios).
