@@ -12,7 +12,9 @@
 #include <memory>
 
 #include "BenchCommon.h"
-#include "DataSetGenerator.h"
+#include "BenchDataSet.h"
+#include "aggregation/AggregationRun.h"
+#include "aggregation/ModuleSteps.h"
 #include "aggregation/U_Calc1.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
@@ -23,11 +25,8 @@ class ComputedYear {
  public:
   // motocyouMode: the computation as the ledger's menu entry runs it.
   explicit ComputedYear(const CommonOptions& common, bool motocyouMode = false) {
-    datagen::Options o;
-    o.lines = common.lines;
-    o.departments = common.departments;
-    o.seed = common.seed;
-    const datagen::Summary s = datagen::generate(dir_.path(), o);
+    const datagen::Options o;
+    const datagen::Summary s = makeDataSet(common, o, dir_.path());
     lines = s.lines;
     from = o.fiscalStart;
     to = o.fiscalStart.addYears(1).addDays(-1);
@@ -43,12 +42,11 @@ class ComputedYear {
     dm.BumonMode = 1;
     dm.MotocyouMode = motocyouMode ? 1 : 0;
     dm.writeDS_head({{QStringLiteral("自期日"), from}, {QStringLiteral("至期日"), to}});
-    TCalc1 c1;
-    c1.makeDenpyou();
-    c1.CreateTable(false);
-    c1.Calc1(from, from, to, false);
-    c1.Calc2(false);
-    c1.CalcC();
+    calc1_.makeDenpyou();
+    calc1_.CreateTable(false);
+    calc1_.Calc1(from, from, to, false);
+    calc1_.Calc2(false);
+    calc1_.CalcC();
   }
   ~ComputedYear() {
     dm_.reset();
@@ -66,6 +64,19 @@ class ComputedYear {
                 static_cast<long long>(lines), static_cast<long long>(workLines));
   }
 
+  // The trial balance of department 1 over the fiscal year as its period
+  // dialog runs it: the work journal is left to be built when first read.
+  void trialBalance() {
+    class NoProgress : public RunProgress {
+     public:
+      void start(int) override {}
+      void step(int) override {}
+      void end() override {}
+    } progress;
+    ModuleSteps steps;
+    AggregationRun::ledgerTrial(from, from, to, {}, steps, progress);
+  }
+
   QDate from, to;  // the fiscal year
   qint64 lines = 0;
 
@@ -73,6 +84,7 @@ class ComputedYear {
   QTemporaryDir dir_;
   QString previous_;
   std::unique_ptr<TDM> dm_;
+  TCalc1 calc1_;
 };
 
 }  // namespace bench

@@ -22,10 +22,10 @@
 #include "aggregation/AggregationSteps.h"
 #include "aggregation/JournalExport.h"
 #include "aggregation/U_Calc1.h"
-#include "core/WorkJournal.h"
 #include "aggregation/U_Calc5.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -183,7 +183,8 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   QElapsedTimer later;
   later.start();
   WorkJournal::ensureBuilt();
-  run.phases.push_back({"work journal when read (not in total)", double(later.nsecsElapsed()) / 1e6});
+  run.phases.push_back(
+      {"work journal when read (not in total)", double(later.nsecsElapsed()) / 1e6});
   run.workLines =
       db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" > 0"))
           .toLongLong();
@@ -197,7 +198,9 @@ double median(std::vector<double> v) {
 }
 
 // Median and range of the runs, in total and per phase; the largest peak.
-void printRuns(const QString& name, qint64 dataLines, const std::vector<Run>& runs) {
+// result: the path's name in the line bench/run-all.sh gathers.
+void printRuns(const QString& name, const QString& result, qint64 dataLines,
+               const std::vector<Run>& runs) {
   std::vector<double> totals;
   double peak = -1;
   for (const Run& r : runs) {
@@ -222,6 +225,10 @@ void printRuns(const QString& name, qint64 dataLines, const std::vector<Run>& ru
                 *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
   }
   std::printf("\n");
+  // The line bench/run-all.sh gathers (seconds).
+  std::printf("@result\t%s\t%.4f\t%.4f\t%.4f\t%.1f\n", qPrintable(result), mid / 1000.0,
+              *std::min_element(totals.begin(), totals.end()) / 1000.0,
+              *std::max_element(totals.begin(), totals.end()) / 1000.0, peak);
   std::fflush(stdout);
 }
 
@@ -450,7 +457,8 @@ int main(int argc, char* argv[]) {
       std::vector<Run> r;
       for (int i = 0; i < runs; ++i)
         r.push_back(computeTrialBalance(set, dept, period, seiriMode, mikessaiMode, naitoriMode));
-      printRuns(QStringLiteral("department %1").arg(dept), dataLines, r);
+      printRuns(QStringLiteral("department %1").arg(dept),
+                QStringLiteral("trial balance of department %1").arg(dept), dataLines, r);
       if (p.isSet(exportTo)) {
         QString error;
         const qint64 n = journalexport::write(p.value(exportTo), period.K, period.E, &error);
@@ -481,7 +489,10 @@ int main(int argc, char* argv[]) {
       for (int i = 0; i < runs; ++i)
         r.push_back(
             computeTrialBalance(set, s.compute, period, seiriMode, mikessaiMode, naitoriMode));
-      printRuns(QStringLiteral("%1 (%2 accounts)").arg(s.name).arg(rows), dataLines, r);
+      printRuns(QStringLiteral("%1 (%2 accounts)").arg(s.name).arg(rows),
+                QStringLiteral("trial balance %1%2")
+                    .arg(s.name, naitoriMode == 1 ? QStringLiteral(" naitori") : QString()),
+                dataLines, r);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kaikei-bench-aggregation: %s\n", e.what());

@@ -19,7 +19,7 @@
 #include <map>
 
 #include "BenchCommon.h"
-#include "DataSetGenerator.h"
+#include "BenchDataSet.h"
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
 #include "core/TDM.h"
@@ -32,10 +32,7 @@ int main(int argc, char* argv[]) {
 
   QTemporaryDir dir;
   datagen::Options o;
-  o.lines = common.lines;
-  o.departments = common.departments;
-  o.seed = common.seed;
-  const datagen::Summary s = datagen::generate(dir.path(), o);
+  const datagen::Summary s = bench::makeDataSet(common, o, dir.path());
   std::printf("%lld journal lines, %d departments\n", static_cast<long long>(s.lines),
               s.departments);
 

@@ -4,6 +4,7 @@
 // options ask, and the report's pages laid out.
 //
 //   kaikei-bench-ledger [--lines 100000] [--departments 1] [--runs 5] [--seed 1]
+//                       [--data-set DIR]
 //
 // The work tables are computed once for department 1 over the whole fiscal
 // year; each run then times the build of every account's ledger, and each
@@ -33,29 +34,36 @@ int main(int argc, char* argv[]) {
           db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"kamoku\" WHERE \"FlgA\" = 0"))
               .toLongLong()));
   QList<double> times;
+  bench::PeakMemory peak;
   for (int run = 0; run < common.runs; ++run) {
     ledger::State state;
     state.MotoMode = 1;
+    peak.start();
     QElapsedTimer t;
     t.start();
     ledger::LedgerBuilder(state, ledger::currentOptions(false)).MotoMake();
     times << t.nsecsElapsed() / 1e9;
+    peak.stop();
     const qint64 rows =
         db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"WTBL2\"")).toLongLong();
     std::printf("run %d: %.3f s, %lld ledger rows\n", run + 1, times.last(),
                 static_cast<long long>(rows));
   }
-  bench::printMedian("ledgers of every account", times);
+  bench::printMedian("ledgers of every account", times, peak.mb());
 
   QList<double> batch, layout;
+  bench::PeakMemory batchPeak, layoutPeak;
   for (int run = 0; run < common.runs; ++run) {
     ledger::state() = ledger::State();
     ledgerprint::Options o;
+    batchPeak.start();
     QElapsedTimer t;
     t.start();
     ledger::LedgerBuilder b(ledger::state(), ledger::currentOptions(false));
     ledgerprint::fillBatch(b, o);
     batch << t.nsecsElapsed() / 1e9;
+    batchPeak.stop();
+    layoutPeak.start();
     t.restart();
     report::Report r;
     ledgerprint::setUp(r, o);
@@ -64,10 +72,11 @@ int main(int argc, char* argv[]) {
       return 1;
     }
     layout << t.nsecsElapsed() / 1e9;
+    layoutPeak.stop();
     std::printf("run %d: batch %.3f s, %d pages %.3f s\n", run + 1, batch.last(),
                 r.prepared().pageCount(), layout.last());
   }
-  bench::printMedian("batch print: every ledger", batch);
-  bench::printMedian("batch print: pages laid out", layout);
+  bench::printMedian("batch print: every ledger", batch, batchPeak.mb());
+  bench::printMedian("batch print: pages laid out", layout, layoutPeak.mb());
   return 0;
 }

@@ -1,13 +1,14 @@
-// kaikei-bench-tax: the work tables of a general-method consumption-tax run
-// (per-account totals by tax class, classed sides, taxable sides with their
-// included tax) on a generated data set, with the work journal they read.
+// kaikei-bench-tax: a general-method consumption-tax run as its period screen
+// starts it (the period, the work journal they read, and the work tables:
+// per-account totals by tax class, classed sides, taxable sides with their
+// included tax) on a generated data set.
 //
 //   kaikei-bench-tax [--lines 100000] [--departments 1] [--runs 5] [--seed 1]
+//                    [--data-set DIR]
 //
 // The current department is the summary department 0 with every input
-// department chosen, so the work journal holds every line of the year. Each
-// run times the work journal and the three tables apart; the median and the
-// range of the runs are printed.
+// department chosen, so the work journal holds every line of the year. The
+// median and the range of the runs are printed.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,7 +20,7 @@
 #include <memory>
 
 #include "BenchCommon.h"
-#include "DataSetGenerator.h"
+#include "BenchDataSet.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
@@ -31,11 +32,8 @@ int main(int argc, char* argv[]) {
 
   QTemporaryDir dir;
   datagen::Options o;
-  o.lines = common.lines;
-  o.departments = common.departments;
-  o.seed = common.seed;
   o.fiscalStart = QDate(2019, 4, 1);  // a year across the rate switch
-  const datagen::Summary s = datagen::generate(dir.path(), o);
+  const datagen::Summary s = bench::makeDataSet(common, o, dir.path());
 
   const QString previous = QDir::currentPath();
   QDir::setCurrent(s.programDir);
@@ -58,24 +56,23 @@ int main(int argc, char* argv[]) {
     std::printf("%lld journal lines, %d departments, period %s to %s\n",
                 static_cast<long long>(s.lines), s.departments,
                 qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)));
-    QList<double> journal, tables;
+    QList<double> times;
+    bench::PeakMemory peak;
     for (int run = 0; run < common.runs; ++run) {
+      peak.start();
       QElapsedTimer t;
       t.start();
-      TaxWorkTables::syohizeiDenpyou();
-      journal << t.nsecsElapsed() / 1e9;
-      t.restart();
-      const TaxWorkTables::Counts c = TaxWorkTables::create(from, to);
-      tables << t.nsecsElapsed() / 1e9;
+      const TaxWorkTables::Counts c = TaxWorkTables::run(from, to);
+      times << t.nsecsElapsed() / 1e9;
+      peak.stop();
       std::printf(
-          "run %d: work journal %.3f s, tables %.3f s (%lld lines read, %lld accounts, "
-          "%lld classed sides, %lld taxable sides)\n",
-          run + 1, journal.last(), tables.last(), static_cast<long long>(c.lines),
+          "run %d: %.3f s (%lld lines read, %lld accounts, %lld classed sides, %lld taxable "
+          "sides)\n",
+          run + 1, times.last(), static_cast<long long>(c.lines),
           static_cast<long long>(c.accounts), static_cast<long long>(c.sides),
           static_cast<long long>(c.taxable));
     }
-    bench::printMedian("work journal", journal);
-    bench::printMedian("tax tables", tables);
+    bench::printMedian("consumption tax: work journal and tables", times, peak.mb());
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previous);

@@ -5,8 +5,8 @@
 
 #include "aggregation/AggregationSteps.h"
 #include "core/TDM.h"
-#include "core/WorkJournal.h"
 #include "core/Ui.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"
 
@@ -58,9 +58,8 @@ bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const Q
   RunScope scope(progress);
   // Nothing of this run reads the work journal but the posting, which reads
   // the data set itself while the journal is pending; the elimination of a
-  // summary writes into the journal.
-  std::optional<WorkJournal::Deferral> deferral;
-  if (DM().BumonMode > 0 || options.naitori != 1) deferral.emplace();
+  // summary keeps its lines beside the pending journal.
+  WorkJournal::Deferral deferral;
   QDate S, E;
   if (DM().BumonMode > 0) {
     progress.start(5);

@@ -6,9 +6,14 @@
 #include <QSqlRecord>
 #include <optional>
 
+#include <map>
+#include <vector>
+
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
+#include "platform/db/Cell.h"
 #include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
 
 namespace {
 
@@ -30,6 +35,7 @@ const QStringList kColumns = {"SNo",    "Sub_No",   "hizuke",   "Lcode",    "Rco
 constexpr int kColL = 7;
 constexpr int kColR = 8;
 constexpr int kColT = 13;
+constexpr int kColW = 16;
 
 QString columnList() {
   QStringList q;
@@ -84,9 +90,10 @@ void applyRules(const AccountClass& debit, const AccountClass& credit, std::opti
 }
 
 // Mode 1: the lines whose counterpart is a chosen input department get 8000 - FlgT
-// when both departments share a non-empty group, else 9999. One statement; a
-// re-marked line leaves the set of department codes, so each line changes once.
-void remark(int selBumonCode) {
+// when both departments share a non-empty group, else 9999. The departments with
+// their group (at the level below the reported department) and whether chosen,
+// in temp."naitori_group".
+void createGroupTable(int selBumonCode) {
   const QList<QSqlRecord> rows = DM().bumonRows();
   int level = 0;
   for (const QSqlRecord& r : rows) {
@@ -100,20 +107,23 @@ void remark(int selBumonCode) {
   db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"naitori_group\""));
   db::exec(db::WWW, QStringLiteral("CREATE TEMP TABLE \"naitori_group\" (\"code\" INTEGER PRIMARY "
                                    "KEY, \"grp\" INTEGER, \"chosen\" INTEGER)"));
-  {
-    db::Query ins(db::WWW);
-    ins.prepareOrThrow(QStringLiteral(
-        "INSERT INTO temp.\"naitori_group\" (\"code\", \"grp\", \"chosen\") VALUES (?, ?, ?)"));
-    for (const QSqlRecord& r : rows) {
-      const bool chosen =
-          r.value(QStringLiteral("F1")).toInt() == 1 && r.value(QStringLiteral("F11")).toInt() == 1;
-      const int idx = r.indexOf(groupColumn);
-      const QVariant grp = idx >= 0 ? r.value(idx) : QVariant();
-      ins.bindAll(
-             {r.value(QStringLiteral("code")), grp.isNull() ? QVariant() : grp, chosen ? 1 : 0})
-          .execOrThrow();
-    }
+  db::Query ins(db::WWW);
+  ins.prepareOrThrow(QStringLiteral(
+      "INSERT INTO temp.\"naitori_group\" (\"code\", \"grp\", \"chosen\") VALUES (?, ?, ?)"));
+  for (const QSqlRecord& r : rows) {
+    const bool chosen =
+        r.value(QStringLiteral("F1")).toInt() == 1 && r.value(QStringLiteral("F11")).toInt() == 1;
+    const int idx = r.indexOf(groupColumn);
+    const QVariant grp = idx >= 0 ? r.value(idx) : QVariant();
+    ins.bindAll({r.value(QStringLiteral("code")), grp.isNull() ? QVariant() : grp, chosen ? 1 : 0})
+        .execOrThrow();
   }
+}
+
+// The re-marking on the work journal: one statement; a re-marked line leaves the
+// set of department codes, so each line changes once.
+void remark(int selBumonCode) {
+  createGroupTable(selBumonCode);
   db::exec(db::WWW,
            QStringLiteral(
                "UPDATE \"denpyou1\" SET \"FlgW\" = CASE WHEN "
@@ -127,6 +137,126 @@ void remark(int selBumonCode) {
   db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"naitori_group\""));
 }
 
+// The same re-marking as a table: for each FlgT a pending work journal holds
+// (its departments and 0) and each chosen department w, what FlgW = w becomes.
+std::vector<WorkJournal::Remark> remarks(int selBumonCode, const QList<int>& departments) {
+  createGroupTable(selBumonCode);
+  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"naitori_t\""));
+  db::exec(db::WWW,
+           QStringLiteral("CREATE TEMP TABLE \"naitori_t\" (\"code\" INTEGER PRIMARY KEY)"));
+  QList<int> codes = departments;
+  codes << 0;
+  for (int t : codes)
+    db::exec(db::WWW, QStringLiteral("INSERT OR IGNORE INTO temp.\"naitori_t\" VALUES (?)"), {t});
+  std::vector<WorkJournal::Remark> out;
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral(
+      "SELECT t.\"code\", w.\"code\", CASE WHEN (SELECT g1.\"grp\" FROM temp.\"naitori_group\" g1 "
+      "WHERE g1.\"code\" = t.\"code\") = w.\"grp\" THEN 8000 - t.\"code\" ELSE 9999 END "
+      "FROM temp.\"naitori_t\" t, temp.\"naitori_group\" w WHERE w.\"chosen\" = 1 "
+      "ORDER BY 1, 2"));
+  while (q.next())
+    out.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()});
+  q.finish();
+  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"naitori_t\""));
+  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"naitori_group\""));
+  return out;
+}
+
+// A numeric value as "=" and "IN" compare it with an integer.
+std::optional<qint64> wholeNumber(const db::Cell& c) {
+  if (c.kind == db::Cell::Integer) return c.integer;
+  if (c.kind == db::Cell::Real && c.real == double(qint64(c.real))) return qint64(c.real);
+  return std::nullopt;
+}
+
+// Whether FlgW (after re-marking) marks an internal line in this mode, as the
+// filters of run() find it: "= 1", "> 7000" (a text is greater than any
+// number), "= -1".
+bool internalIn(int mode, const db::Cell& w) {
+  switch (mode) {
+    case 0:
+      return (w.kind == db::Cell::Integer && w.integer == 1) ||
+             (w.kind == db::Cell::Real && w.real == 1);
+    case 1:
+      return (w.kind == db::Cell::Integer && w.integer > 7000) ||
+             (w.kind == db::Cell::Real && w.real > 7000) || w.kind == db::Cell::Text;
+    case 2:
+      return (w.kind == db::Cell::Integer && w.integer == -1) ||
+             (w.kind == db::Cell::Real && w.real == -1);
+    default:
+      return false;
+  }
+}
+
+// The internal rows a pending work journal will hold, in the order its build
+// writes them (the own lines, the apportioned lines' shares, the summary's
+// accumulation rows), into WTBL8; FlgW re-marked as the table says. Only lines
+// with FlgW set can give internal rows: a share split by ratios has FlgW 0.
+void pendingInternalRows(const WorkJournal::Pending& p, int mode,
+                         const std::vector<WorkJournal::Remark>& remarkTable) {
+  std::map<std::pair<qint64, qint64>, qint64> remarked;  // (FlgT, FlgW) → FlgW
+  for (const WorkJournal::Remark& r : remarkTable) remarked[{r.flgT, r.flgW}] = r.to;
+  const auto finish = [&](std::vector<db::Cell>& row) {
+    const std::optional<qint64> t = wholeNumber(row[kColT]);
+    const std::optional<qint64> w = wholeNumber(row[kColW]);
+    if (t && w && *t != InternalElimination::kEliminationDept) {
+      const auto it = remarked.find({*t, *w});
+      if (it != remarked.end()) row[kColW].setInteger(it->second);
+    }
+    return internalIn(mode, row[kColW]);
+  };
+
+  QStringList own;
+  for (int d : p.own) own << QString::number(d);
+  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE (\"FlgT\" = 0")
+                    .arg(columnList());
+  if (!own.isEmpty()) sql += QStringLiteral(" OR \"FlgT\" IN (%1)").arg(own.join(u','));
+  sql += QStringLiteral(") AND \"FlgW\" IS NOT NULL AND \"FlgW\" <> 0");
+
+  db::MultiRowInsert wtbl8(db::WWW, QStringLiteral("WTBL8"), kColumns);
+  std::vector<std::vector<db::Cell>> shares;
+  std::map<std::pair<qint64, qint64>, std::vector<db::Cell>> accumulation;
+  WorkJournal::ShareCalculator calculator(p);
+  db::ForwardReader r(db::AAA, sql);
+  std::vector<db::Cell> row(std::size_t(kColumns.size()));
+  while (r.next()) {
+    for (int i = 0; i < kColumns.size(); ++i) r.cell(i, row[std::size_t(i)]);
+    const bool apportioned = row[kColT].kind == db::Cell::Integer ? row[kColT].integer == 0
+                             : row[kColT].kind == db::Cell::Real  ? row[kColT].real == 0
+                                                                  : false;
+    if (!apportioned) {
+      if (finish(row)) wtbl8.add(row);
+      continue;
+    }
+    const std::vector<WorkJournal::Share>& lineShares =
+        calculator.of(row[3], row[4], row[kColL].toInteger(), row[kColR].toInteger());
+    if (lineShares.empty()) continue;
+    qint64 sumL = 0, sumR = 0;
+    for (const WorkJournal::Share& s : lineShares) {
+      std::vector<db::Cell> share = row;
+      share[kColT].setInteger(s.department);
+      share[kColL].setInteger(s.l);
+      share[kColR].setInteger(s.r);
+      if (s.split) share[kColW].setInteger(0);
+      if (finish(share)) shares.push_back(std::move(share));
+      checked::addTo(sumL, s.l);
+      checked::addTo(sumR, s.r);
+    }
+    if (p.accumulate) {
+      std::vector<db::Cell> sum = row;
+      sum[kColT].setInteger(0);
+      sum[kColL].setInteger(sumL);
+      sum[kColR].setInteger(sumR);
+      if (finish(sum))
+        accumulation.emplace(std::pair{row[0].toInteger(), row[1].toInteger()}, std::move(sum));
+    }
+  }
+  for (const std::vector<db::Cell>& share : shares) wtbl8.add(share);
+  for (const auto& [key, sum] : accumulation) wtbl8.add(sum);
+  wtbl8.flush();
+}
+
 }  // namespace
 
 void InternalElimination::createWtbl8() {
@@ -135,22 +265,46 @@ void InternalElimination::createWtbl8() {
 }
 
 void InternalElimination::run(int mode, int selBumonCode) {
-  WorkJournal::ensureBuilt();  // outside the transaction below, as a build wants
+  // A pending work journal stays pending: the internal rows it will hold are
+  // computed from the data set; the elimination lines written into it (and the
+  // re-marking) are kept as its changes, which the posting reads and its build
+  // applies.
+  // Otherwise the journal is built first, outside the transaction below, as a
+  // build wants.
+  std::optional<WorkJournal::Pending> pending = WorkJournal::pending();
+  if (pending && (pending->changed || pending->departments.contains(0) ||
+                  pending->departments.contains(kEliminationDept)))
+    pending.reset();
+  if (!pending) WorkJournal::ensureBuilt();
   db::Transaction tx(db::WWW);
   createWtbl8();
 
   // Elimination lines of an earlier run on the same journal would otherwise be
   // selected again and eliminate the lines a second time.
-  db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"FlgT\" = ?"),
-           {kEliminationDept});
+  if (!pending)
+    db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"FlgT\" = ?"),
+             {kEliminationDept});
 
   QString filter;
+  std::vector<WorkJournal::Remark> remarkTable;
   switch (mode) {
     case 0:
       filter = QStringLiteral("\"FlgW\" = 1");
       break;
     case 1:
-      remark(selBumonCode);
+      if (pending) {
+        remarkTable = remarks(selBumonCode, pending->departments);
+        // A chosen department 0 would re-mark lines without a mark.
+        for (const WorkJournal::Remark& r : remarkTable)
+          if (r.flgW == 0) {
+            tx.rollback();
+            WorkJournal::ensureBuilt();
+            run(mode, selBumonCode);
+            return;
+          }
+      } else {
+        remark(selBumonCode);
+      }
       filter = QStringLiteral("\"FlgW\" > 7000");
       break;
     case 2:
@@ -162,9 +316,12 @@ void InternalElimination::run(int mode, int selBumonCode) {
   }
 
   const QString cols = columnList();
-  db::exec(db::WWW,
-           QStringLiteral("INSERT INTO \"WTBL8\" (%1) SELECT %1 FROM \"denpyou1\" WHERE %2")
-               .arg(cols, filter));
+  if (pending)
+    pendingInternalRows(*pending, mode, remarkTable);
+  else
+    db::exec(db::WWW,
+             QStringLiteral("INSERT INTO \"WTBL8\" (%1) SELECT %1 FROM \"denpyou1\" WHERE %2")
+                 .arg(cols, filter));
 
   const QHash<QString, AccountClass> chart = loadChart();
 
@@ -197,18 +354,19 @@ void InternalElimination::run(int mode, int selBumonCode) {
                line.R);
     lines.insert(key, line);
   }
+  q.finish();
 
-  db::Query ins(db::WWW);
-  QStringList marks;
-  for (int i = 0; i < kColumns.size(); ++i) marks << QStringLiteral("?");
-  ins.prepareOrThrow(QStringLiteral("INSERT INTO \"denpyou1\" (%1) VALUES (%2)")
-                         .arg(cols, marks.join(QStringLiteral(", "))));
+  // Into the work journal; a pending one keeps them (and the re-marking) for
+  // its build.
+  if (!remarkTable.empty()) WorkJournal::remarkPending(remarkTable);
+  db::MultiRowInsert ins(db::WWW, QStringLiteral("denpyou1"), kColumns);
   for (const Line& line : std::as_const(lines)) {
     QVariantList values = line.values;
     values[kColL] = line.L ? QVariant(*line.L) : QVariant();
     values[kColR] = line.R ? QVariant(*line.R) : QVariant();
     values[kColT] = kEliminationDept;
-    ins.bindAll(values).execOrThrow();
+    ins.add(values);
   }
+  ins.flush();
   tx.commit();
 }

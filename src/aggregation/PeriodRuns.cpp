@@ -28,8 +28,7 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
 
   RunScope scope(progress);
   // As in the trial balance's run: only the posting reads the work journal.
-  std::optional<WorkJournal::Deferral> deferral;
-  if (DM().BumonMode > 0 || !N) deferral.emplace();
+  WorkJournal::Deferral deferral;
   QDate S, E;
   std::optional<AccountsTransaction> accounts;
   if (DM().BumonMode > 0) {

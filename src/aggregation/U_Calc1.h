@@ -19,6 +19,7 @@
 // MotocyouMode.
 
 #include <QDate>
+#include <QList>
 
 class TCalc1 {
  public:
@@ -50,6 +51,22 @@ class TCalc1 {
   // Final clean-up of the work chart: empty amounts become 0, heading rows (FlgA
   // empty or 9) show no amount.
   void CalcC();
+
+  // ---- the postings of many departments from one pass (U_Calc1_Posting.cpp) ----
+
+  // Reads the data set's journal once and holds, for each input or summary
+  // department of departments, the sums Calc1(Kdate, Sdate, Edate, false)
+  // would post from the work journal WdenpyoMake builds for it (its own lines
+  // and its shares of the apportioned ones), with SeiriMode and MikessaiMode 0.
+  // Held until releasePostings or the next holdPostings.
+  void holdPostings(const QList<int>& departments, const QDate& Kdate, const QDate& Sdate,
+                    const QDate& Edate);
+  void releasePostings();
+  // Calc1(Kdate, Sdate, Edate, false) of the current department from the held
+  // sums, without its work journal: false (nothing done) when none are held
+  // for it and this period, or its work chart (after CreateTable) is not the
+  // one they were made on.
+  bool Calc1Held(const QDate& Kdate, const QDate& Sdate, const QDate& Edate);
 
   // ---- year-end carry and purge (U_Calc1_YearEnd.cpp) ----
 

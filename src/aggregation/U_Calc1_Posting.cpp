@@ -7,6 +7,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -418,7 +420,8 @@ class Posting {
   // transaction of the caller holds changes of it), so other connections may
   // read it.
   void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF, int seiriMode,
-           int mikessaiMode, bool splitAllowed, const std::optional<WorkJournal::Pending>& pending) {
+           int mikessaiMode, bool splitAllowed,
+           const std::optional<WorkJournal::Pending>& pending) {
     // The period is tested here rather than in SQL: the date column's numeric
     // affinity would make SQLite try to read the bound dates as numbers on every
     // line. As in SQL, only a date stored as text can lie in the period, and no
@@ -441,8 +444,8 @@ class Posting {
       return;
     }
 
-    postRows(db::WWW, splitAllowed ? db::attachedFile(db::WWW, db::kJournalSchema) : QString(),
-             sql, period);
+    postRows(db::WWW, splitAllowed ? db::attachedFile(db::WWW, db::kJournalSchema) : QString(), sql,
+             period);
   }
 
   // Posts the lines `sql` selects from "denpyou1" on `connection` (the posting's
@@ -492,9 +495,8 @@ class Posting {
     if (!p.own.isEmpty()) {
       QStringList codes;
       for (int d : p.own) codes << QString::number(d);
-      QString sql =
-          QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%2)")
-              .arg(QLatin1String(kLineColumns), codes.join(u','));
+      QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%2)")
+                        .arg(QLatin1String(kLineColumns), codes.join(u','));
       if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
       postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period);
     }
@@ -512,7 +514,17 @@ class Posting {
             sums_.line(row, period);
           }
         });
+    // Rows a step wrote into the pending journal (the elimination lines of a summary).
+    if (p.changed) {
+      QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" > 0")
+                        .arg(QLatin1String(kLineColumns));
+      if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
+      postRows(db::WWW, QString(), sql, period);
+    }
   }
+
+  // Sums made beforehand on a chart of the same keys (see TCalc1::holdPostings).
+  void adopt(const PostingSums& held) { sums_.merge(held); }
 
   // Steps after the last line: sums into the rows, mirror rows, sub-account
   // balances, description balances; then everything written.
@@ -614,7 +626,167 @@ class Posting {
   PostingSums sums_;
 };
 
+// What decides where a line goes: per account its code and flags C, B, H and
+// G, per sub-account its account and code. Sums made on one chart are those of
+// another with the same keys.
+struct ChartKeys {
+  std::vector<KamokuRow> chart;
+  std::vector<agg::HojoRow> subs;
+
+  bool operator==(const ChartKeys& o) const {
+    if (chart.size() != o.chart.size() || subs.size() != o.subs.size()) return false;
+    for (size_t i = 0; i < chart.size(); ++i) {
+      const KamokuRow& a = chart[i];
+      const KamokuRow& b = o.chart[i];
+      if (a.code != b.code || a.C() != b.C() || a.B() != b.B() || a.H() != b.H() || a.G() != b.G())
+        return false;
+    }
+    for (size_t i = 0; i < subs.size(); ++i)
+      if (subs[i].kamokuCode != o.subs[i].kamokuCode || subs[i].hojoCode != o.subs[i].hojoCode)
+        return false;
+    return true;
+  }
+};
+
+std::optional<int> flagOf(const QVariant& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.toInt();
+}
+
+// A department's chart keys as its work chart will hold them after
+// CreateTable (rows of Mkamoku and Mhojokamoku of 'AAA' with its B_ID, in the
+// work chart's order).
+ChartKeys chartKeysOf(int department) {
+  ChartKeys k;
+  db::Query q(db::AAA);
+  q.prepareOrThrow(
+      QStringLiteral("SELECT \"code\", \"FlgB\", \"FlgC\", \"FlgG\", \"FlgH\" FROM "
+                     "\"Mkamoku\" WHERE \"B_ID\" = ? ORDER BY \"code\""));
+  q.addBind(department).execOrThrow();
+  while (q.next()) {
+    KamokuRow r;
+    r.code = q.value(0).toString();
+    r.flgB = flagOf(q.value(1));
+    r.flgC = flagOf(q.value(2));
+    r.flgG = flagOf(q.value(3));
+    r.flgH = flagOf(q.value(4));
+    k.chart.push_back(std::move(r));
+  }
+  db::Query h(db::AAA);
+  h.prepareOrThrow(
+      QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\" FROM \"Mhojokamoku\" WHERE "
+                     "\"B_ID\" = ? ORDER BY \"kamoku_CD\", \"hojo_CD\""));
+  h.addBind(department).execOrThrow();
+  while (h.next()) {
+    agg::HojoRow r;
+    r.kamokuCode = h.value(0).toString();
+    r.hojoCode = h.value(1).toString();
+    k.subs.push_back(std::move(r));
+  }
+  return k;
+}
+
+// The postings holdPostings made: per department the sums of its lines, on
+// the chart keys they were made for (departments of equal keys share one).
+struct HeldPostings {
+  QDate Kdate, Sdate, Edate;
+  std::vector<std::unique_ptr<ChartKeys>> keys;
+  std::vector<std::unique_ptr<ChartIndex>> indexes;  // one per keys
+  std::map<int, std::pair<const ChartKeys*, std::unique_ptr<PostingSums>>> byDepartment;
+};
+
+std::unique_ptr<HeldPostings> held;
+
 }  // namespace
+
+void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, const QDate& Sdate,
+                          const QDate& Edate) {
+  held.reset();
+  if (!Kdate.isValid() || !Edate.isValid() || departments.isEmpty()) return;
+  auto h = std::make_unique<HeldPostings>();
+  h->Kdate = Kdate;
+  h->Sdate = Sdate;
+  h->Edate = Edate;
+  std::unordered_map<int, PostingSums*> sumsOf;
+  for (const int d : departments) {
+    if (d <= 0 || h->byDepartment.count(d)) continue;
+    ChartKeys k = chartKeysOf(d);
+    size_t at = 0;
+    while (at < h->keys.size() && !(*h->keys[at] == k)) ++at;
+    if (at == h->keys.size()) {
+      h->keys.push_back(std::make_unique<ChartKeys>(std::move(k)));
+      h->indexes.push_back(
+          std::make_unique<ChartIndex>(h->keys.back()->chart, h->keys.back()->subs));
+    }
+    auto sums = std::make_unique<PostingSums>(*h->indexes[at]);
+    sumsOf[d] = sums.get();
+    h->byDepartment.emplace(d, std::make_pair(h->keys[at].get(), std::move(sums)));
+  }
+
+  const QByteArray first = Kdate.toString(Qt::ISODate).toUtf8();
+  const QByteArray start = Sdate.toString(Qt::ISODate).toUtf8();
+  const QByteArray last = Edate.toString(Qt::ISODate).toUtf8();
+  PostingPeriod period;
+  period.takenFrom = std::string_view(first.constData(), size_t(first.size()));
+  period.periodStart = std::string_view(start.constData(), size_t(start.size()));
+  period.takenTo = std::string_view(last.constData(), size_t(last.size()));
+
+  // One pass over the data set's journal: a department's own lines go to its
+  // sums as they are, each apportioned line (FlgT 0) to every department's
+  // sums as the share its work journal would hold.
+  WorkJournal::Pending pending;
+  for (const int d : departments)
+    if (d > 0) pending.departments << d;
+  WorkJournal::ShareCalculator shares(pending);
+  db::ForwardReader r(db::AAA, QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" NOT INDEXED")
+                                   .arg(QLatin1String(kLineColumns)));
+  constexpr int kFlgT = 10;
+  std::vector<db::Cell> cells(kFlgT);
+  db::Cell flgT;
+  while (r.next()) {
+    r.cell(kFlgT, flgT);
+    qint64 t = -1;
+    if (flgT.kind == db::Cell::Integer)
+      t = flgT.integer;
+    else if (flgT.kind == db::Cell::Real && flgT.real == double(qint64(flgT.real)))
+      t = qint64(flgT.real);
+    if (t > 0) {
+      const auto own = sumsOf.find(int(t));
+      if (own != sumsOf.end() && qint64(int(t)) == t) own->second->line(r, period);
+      continue;
+    }
+    if (t != 0) continue;
+    for (int i = 0; i < kFlgT; ++i) r.cell(i, cells[size_t(i)]);
+    const std::vector<WorkJournal::Share>& lineShares =
+        shares.of(cells[1], cells[2], cells[5].toInteger(), cells[6].toInteger());
+    if (lineShares.empty()) continue;
+    ShareLine row(cells);
+    for (const WorkJournal::Share& s : lineShares) {
+      row.setAmounts(s.l, s.r);
+      sumsOf.at(s.department)->line(row, period);
+    }
+  }
+  held = std::move(h);
+}
+
+void TCalc1::releasePostings() { held.reset(); }
+
+bool TCalc1::Calc1Held(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
+  const TDM& dm = DM();
+  if (!held || held->Kdate != Kdate || held->Sdate != Sdate || held->Edate != Edate ||
+      dm.SeiriMode != 0 || dm.MikessaiMode != 0)
+    return false;
+  const auto it = held->byDepartment.find(dm.CurBumonCode);
+  if (it == held->byDepartment.end()) return false;
+  db::Transaction tx(db::WWW);
+  ChartKeys work{agg::loadKamoku(db::WWW), agg::loadHojo(db::WWW)};
+  if (!(work == *it->second.first)) return false;
+  Posting posting(work.chart, work.subs);
+  posting.adopt(*it->second.second);
+  posting.finish();
+  tx.commit();
+  return true;
+}
 
 void TCalc1::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF) {
   const TDM& dm = DM();

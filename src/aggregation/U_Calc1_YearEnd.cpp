@@ -85,11 +85,16 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
         c.compare(QLatin1String("Sub_No"), Qt::CaseInsensitive) != 0)
       rest << db::quoteId(c);
 
+  // The lines that stay: those a DELETE of the lines dated up to Edate would
+  // leave (a line without a date stays), found through the date index. They
+  // alone are copied, and the journal with the others goes whole, so nothing
+  // is deleted line by line.
+  const QString stays = QStringLiteral(" WHERE \"hizuke\" > ? OR \"hizuke\" IS NULL");
+  const QVariantList boundary{db::dateToSql(Edate)};
   db::Transaction tx(db::AAA);
-  db::exec(db::AAA, QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"hizuke\" <= ?"),
-           {db::dateToSql(Edate)});
   const qint64 remaining =
-      db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\"")).toLongLong();
+      db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\"") + stays, boundary)
+          .toLongLong();
 
   db::dropTable(db::AAA, copy);
   QString createCopy = create;
@@ -115,9 +120,12 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
                            "ROW_NUMBER() OVER (PARTITION BY %1\"hizuke\", \"SNo\" ORDER BY "
                            "\"Sub_No\")")
                            .arg(perDepartment ? QStringLiteral("\"FlgT\", ") : QString());
-  db::exec(db::AAA, QStringLiteral("INSERT INTO %1 (\"SNo\", \"Sub_No\", %2) SELECT %3, %4, %2 "
-                                   "FROM \"denpyou1\"")
-                        .arg(db::quoteId(copy), rest.join(QStringLiteral(", ")), number, line));
+  db::exec(db::AAA,
+           QStringLiteral("INSERT INTO %1 (\"SNo\", \"Sub_No\", %2) SELECT %3, %4, %2 "
+                          "FROM \"denpyou1\"")
+                   .arg(db::quoteId(copy), rest.join(QStringLiteral(", ")), number, line) +
+               stays,
+           boundary);
   const qint64 copied =
       db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteId(copy)).toLongLong();
   if (copied != remaining) {

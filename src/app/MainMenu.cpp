@@ -111,6 +111,9 @@ void MainMenu::startup() {
   if (!instanceLock_->acquire(InstanceLock::alreadyRunningText(dm.HomeDir),
                               InstanceLock::seemsRunningText(dm.HomeDir)))
     endProgram();
+  // A program that ended without letting go of the lock may have left its
+  // files half written: the data set opened next is checked in full.
+  dm.FullFileCheck = instanceLock_->wasLeftBehind();
 
   // A program.db that is empty, damaged or not ours is never set up afresh.
   if (!dm.ProgramFileRefusal.isEmpty()) failAndEnd(dm.ProgramFileRefusal);

@@ -1,8 +1,12 @@
 #include "books/LedgerBuilder.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "books/LedgerJournal.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
@@ -29,55 +33,117 @@ QString cutPair(const QString& text) {
   return text;
 }
 
-QVariant money(std::optional<qint64> raw) { return raw ? QVariant(*raw) : QVariant(); }
-
-// One line of the journal query.
-struct Line {
-  qint64 sNo = 0;
-  std::optional<qint64> subNo;
-  QString hizuke;  // ISO date as stored
-  QString lcode, rcode, lhcode, rhcode;
-  std::optional<qint64> lkingaku, rkingaku;
-  QString tekiyou1, tekiyou2;
-  std::optional<qint64> lflgS, rflgS, flgT, flgU, flgV;
-  QString lname, rname, lhname, rhname;
-};
-
-std::optional<qint64> optInt(const db::ForwardReader& r, int c) {
-  if (r.isNull(c)) return std::nullopt;
-  return r.integer(c);
-}
-
-QString text(const db::ForwardReader& r, int c) {
-  const std::string_view v = r.text(c);
-  return QString::fromUtf8(v.data(), qsizetype(v.size()));
-}
-
-int monthOf(const QString& isoDate) { return isoDate.mid(5, 2).toInt(); }
-
-// Every computation builds the work journal afresh with its key and date index
-// only; the ledger adds the indexes by account and date (one indexed query a
-// ledger) the first time it reads a new work journal.
-void indexByAccount() {
-  const QString schema = db::schemaOf(db::WWW, u"denpyou1");
-  if (schema.isEmpty()) return;
-  for (const char* side : {"Lcode", "Rcode"}) {
-    const QString column = QString::fromLatin1(side);
-    db::exec(db::WWW,
-             QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON \"denpyou1\" (%3, "
-                            "\"hizuke\")")
-                 .arg(db::quoteId(schema), db::quoteId(QStringLiteral("denpyou1_") + column),
-                      db::quoteId(column)));
+// UTF-16 units of UTF-8 text.
+qsizetype utf16Length(std::string_view s) {
+  qsizetype n = 0;
+  for (const char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b & 0xC0) != 0x80) ++n;
+    if (b >= 0xF0) ++n;  // a pair of UTF-16 units
   }
+  return n;
+}
+
+QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A text column of WTBL2 as db::textToSql(text, width) stores it (after
+// cutPair where pairCut): empty is NULL, a text too wide is cut.
+db::Cell textCell(std::string_view utf8, int width, bool pairCut = false) {
+  if (utf8.empty()) return db::Cell();
+  const qsizetype units = utf16Length(utf8);
+  if (units * 2 <= width && (!pairCut || units < 40)) return db::Cell::ofText(utf8);
+  QString t = qtext(utf8);
+  if (pairCut) t = cutPair(t);
+  return db::Cell::of(db::textToSql(t, width));
+}
+
+db::Cell textCell(const QString& text) { return db::Cell::ofText(text.toStdString()); }
+
+db::Cell moneyCell(std::optional<qint64> raw) {
+  return raw ? db::Cell::ofInteger(*raw) : db::Cell();
+}
+
+// The first 10 characters of a stored date.
+std::string dateOf(std::string_view stored) {
+  if (stored.size() <= 10) return std::string(stored);
+  bool ascii = true;
+  for (std::size_t i = 0; i < 10 && ascii; ++i)
+    ascii = static_cast<unsigned char>(stored[i]) < 0x80;
+  if (ascii) return std::string(stored.substr(0, 10));
+  return qtext(stored).left(10).toStdString();
+}
+
+int monthOf(std::string_view isoDate) {
+  if (isoDate.size() >= 7 && isoDate[5] >= '0' && isoDate[5] <= '9' && isoDate[6] >= '0' &&
+      isoDate[6] <= '9' && static_cast<unsigned char>(isoDate[4]) < 0x80)
+    return (isoDate[5] - '0') * 10 + (isoDate[6] - '0');
+  return qtext(isoDate).mid(5, 2).toInt();
 }
 
 }  // namespace
+
+struct ViewHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using CellByText = std::unordered_map<std::string, db::Cell, ViewHash, std::equal_to<>>;
+
+// The names of the work accounts and sub-accounts as the ledger shows them:
+// the counter account's name without its full-width blanks, cut to 40 bytes;
+// a sub-account's name cut to 20 bytes (NULL where there is none).
+struct Names {
+  CellByText counter;  // account code → name
+  CellByText sub;      // account code + '\x1f' + sub-account code → name
+
+  static std::string subKey(std::string_view code, std::string_view hojo) {
+    std::string k(code);
+    k += '\x1f';
+    k += hojo;
+    return k;
+  }
+  static const db::Cell& find(const CellByText& m, std::string_view key) {
+    static const db::Cell none;
+    const auto it = m.find(key);
+    return it == m.end() ? none : it->second;
+  }
+  const db::Cell& counterOf(std::string_view code, bool null) const {
+    static const db::Cell none;
+    return null ? none : find(counter, code);
+  }
+  const db::Cell& subOf(std::string_view code, bool codeNull, std::string_view hojo,
+                        bool hojoNull) const {
+    static const db::Cell none;
+    if (codeNull || hojoNull) return none;
+    thread_local std::string key;
+    key = subKey(code, hojo);
+    return find(sub, key);
+  }
+
+  static Names load() {
+    Names n;
+    {
+      db::ForwardReader r(db::WWW, QStringLiteral("SELECT \"code\", \"科目名\" FROM \"kamoku\""));
+      while (r.next())
+        if (!r.isNull(0))
+          n.counter.emplace(std::string(r.text(0)),
+                            db::Cell::of(db::textToSql(ZenSpaceTrim(qtext(r.text(1))), 40)));
+    }
+    db::ForwardReader r(
+        db::WWW,
+        QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\", \"補助科目名\" FROM \"hojokamoku\""));
+    while (r.next())
+      if (!r.isNull(0) && !r.isNull(1))
+        n.sub.emplace(subKey(r.text(0), r.text(1)),
+                      db::Cell::of(db::textToSql(qtext(r.text(2)), 20)));
+    return n;
+  }
+};
 
 // Rows of WTBL2, written in order.
 class RowSink {
  public:
   RowSink() : insert_(db::WWW, kTable, kColumns) {}
-  void add(const QVariantList& row) { insert_.add(row); }
+  void add(const std::vector<db::Cell>& row) { insert_.add(row); }
   void flush() { insert_.flush(); }
 
  private:
@@ -91,7 +157,6 @@ struct LedgerBuilder::Ledger {
   QString carryText;    // empty: no carry-forward row
   QVariant opening;     // 前残高 as stored
   bool credit = false;  // normal side "1"
-  bool internalFilter = false;
 };
 
 State& state() {
@@ -141,13 +206,48 @@ void LedgerBuilder::createTable() {
                              columnDefinitions() + QStringLiteral(");"));
 }
 
+LineFilter LedgerBuilder::lineFilter() const {
+  LineFilter f;
+  f.from = from_;
+  f.to = to_;
+  f.summary = o_.bumonMode == 0;
+  f.internalOut = o_.naitoriF;
+  return f;
+}
+
+void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccounts,
+                             Figures& figures) {
+  // The lines first: a work journal built on reading is built outside the
+  // transaction below.
+  std::vector<LedgerKey> keys;
+  keys.reserve(ledgers.size());
+  for (const Ledger& l : ledgers) keys.push_back({l.code, l.hojo});
+  const LedgerJournal journal(keys, subAccounts, lineFilter());
+  const Names names = Names::load();
+
+  db::Transaction t(db::WWW);
+  if (subAccounts && db::tableExists(db::WWW, kTable))
+    db::emptyTable(db::WWW, kTable);
+  else
+    createTable();
+  RowSink out;
+  for (std::size_t i = 0; i < ledgers.size(); ++i) {
+    const Ledger& l = ledgers[i];
+    s_.MotoCode = l.code;
+    if (subAccounts) s_.MotoHojo = l.hojo;
+    s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
+    if (beforeLedger) beforeLedger();
+    build(l, journal.linesOf(i), names, out, figures);
+  }
+  out.flush();
+  t.commit();
+}
+
 Figures LedgerBuilder::MotoMake() {
-  WorkJournal::ensureBuilt();
   s_.MotoKind = 1;
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;
   readPeriod();
-  indexByAccount();
   QString sql =
       QStringLiteral("SELECT \"code\", \"科目名\", \"FlgC\", \"前残高\" FROM \"kamoku\" WHERE ");
   QVariantList binds;
@@ -163,8 +263,6 @@ Figures LedgerBuilder::MotoMake() {
   }
   sql += QStringLiteral(" ORDER BY \"code\"");
 
-  db::Transaction t(db::WWW);
-  createTable();
   std::vector<Ledger> ledgers;
   {
     db::Query q(db::WWW);
@@ -179,49 +277,31 @@ Figures LedgerBuilder::MotoMake() {
           mode == 1
               ? cutPair(QStringLiteral("【") + ZenSpaceTrim(name) + QStringLiteral("】    繰越"))
               : kCarryForward;
-      l.internalFilter = o_.naitoriF;
       ledgers.push_back(l);
     }
   }
   Figures figures;
-  RowSink out;
-  for (const Ledger& l : ledgers) {
-    s_.MotoCode = l.code;
-    s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
-    build(l, out, figures);
-  }
-  out.flush();
-  t.commit();
+  buildAll(ledgers, false, figures);
   return figures;
 }
 
 Figures LedgerBuilder::HojoMotoMake() {
-  WorkJournal::ensureBuilt();
   s_.MotoKind = 2;
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;
   readPeriod();
-  indexByAccount();
-
-  db::Transaction t(db::WWW);
-  if (!db::tableExists(db::WWW, kTable))
-    createTable();
-  else
-    db::emptyTable(db::WWW, kTable);
 
   // A sub-account ledger; one whose row stands in hojokamoku starts with the
-  // carry-forward row of its opening balance.
-  const auto subLedger = [this](const QString& code, const QString& hojo, bool credit,
-                                std::optional<QVariant> opening) {
+  // carry-forward row of its opening balance. Internal transactions are left
+  // out as from the account's own ledger, so both close on the balance the
+  // computation gave (the elimination lines of a summary department included).
+  const auto subLedger = [](const QString& code, const QString& hojo, bool credit,
+                            std::optional<QVariant> opening) {
     Ledger l;
     l.code = code;
     l.hojo = hojo;
     l.subAccount = true;
     l.credit = credit;
-    // Internal transactions are left out as from the account's own ledger, so
-    // both close on the balance the computation gave (the elimination lines of
-    // a summary department included).
-    l.internalFilter = o_.naitoriF;
     if (opening) {
       l.carryText = kSubCarryForward;
       l.opening = *opening;
@@ -255,93 +335,34 @@ Figures LedgerBuilder::HojoMotoMake() {
   }
 
   Figures figures;
-  RowSink out;
-  for (const Ledger& l : ledgers) {
-    s_.MotoCode = l.code;
-    s_.MotoHojo = l.hojo;
-    s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
-    build(l, out, figures);
-  }
-  out.flush();
-  t.commit();
+  buildAll(ledgers, true, figures);
   return figures;
 }
 
-void LedgerBuilder::build(const Ledger& l, RowSink& out, Figures& figures) {
-  const QString bumonmei = l.code + l.hojo;
+void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>& lines,
+                          const Names& names, RowSink& out, Figures& figures) {
+  using T = JournalLine;
+  const db::Cell bumonmei = textCell(l.code + l.hojo);
+  const std::string code = l.code.toStdString();
+  const std::string hojo = l.hojo.toStdString();
+  std::vector<db::Cell> row(std::size_t(kColumns.size()));
+  const auto clear = [&row] {
+    for (db::Cell& c : row) c.kind = db::Cell::Null;
+  };
   qint64 balance = l.opening.isNull() ? 0 : l.opening.toLongLong();
   if (!l.carryText.isEmpty()) {
-    QVariantList row(kColumns.size());
-    row[0] = 0;
-    row[3] = db::textToSql(l.carryText, 50);
-    row[8] = l.opening;
+    clear();
+    row[0].setInteger(0);
+    row[3] = db::Cell::of(db::textToSql(l.carryText, 50));
+    row[8] = db::Cell::of(l.opening);
     row[14] = bumonmei;
     out.add(row);
   }
 
-  if (beforeLedger) beforeLedger();
-  QString where;
-  QVariantList binds;
-  if (l.subAccount) {
-    where = QStringLiteral(
-        "((d.\"Lcode\" = ? AND d.\"LHcode\" = ?) OR (d.\"Rcode\" = ? AND d.\"RHcode\" = ?))");
-    binds << l.code << l.hojo << l.code << l.hojo;
-  } else {
-    where = QStringLiteral("(d.\"Lcode\" = ? OR d.\"Rcode\" = ?)");
-    binds << l.code << l.code;
-  }
-  where += QStringLiteral(" AND d.\"hizuke\" >= ? AND d.\"hizuke\" <= ?");
-  binds << from_ << to_;
-  if (o_.bumonMode == 0) where += QStringLiteral(" AND (d.\"FlgT\" IS NULL OR d.\"FlgT\" <> 0)");
-  if (l.internalFilter) where += QStringLiteral(" AND (d.\"FlgW\" IS NULL OR d.\"FlgW\" = 0)");
-
-  std::vector<Line> lines;
-  {
-    db::ForwardReader r(
-        db::WWW,
-        QStringLiteral(
-            "SELECT d.\"SNo\", d.\"Sub_No\", d.\"hizuke\", d.\"Lcode\", d.\"Rcode\", d.\"LHcode\", "
-            "d.\"RHcode\", d.\"Lkingaku\", d.\"Rkingaku\", d.\"tekiyou1\", d.\"tekiyou2\", "
-            "d.\"LflgS\", d.\"RflgS\", d.\"FlgT\", d.\"FlgU\", d.\"FlgV\", kl.\"科目名\", "
-            "kr.\"科目名\", hl.\"補助科目名\", hr.\"補助科目名\" FROM \"denpyou1\" d "
-            "LEFT JOIN \"kamoku\" kl ON kl.\"code\" = d.\"Lcode\" "
-            "LEFT JOIN \"kamoku\" kr ON kr.\"code\" = d.\"Rcode\" "
-            "LEFT JOIN \"hojokamoku\" hl ON hl.\"kamoku_CD\" = d.\"Lcode\" "
-            "AND hl.\"hojo_CD\" = d.\"LHcode\" "
-            "LEFT JOIN \"hojokamoku\" hr ON hr.\"kamoku_CD\" = d.\"Rcode\" "
-            "AND hr.\"hojo_CD\" = d.\"RHcode\" WHERE ") +
-            where + QStringLiteral(" ORDER BY d.\"hizuke\", d.\"SNo\", d.\"Sub_No\", d.\"FlgT\""),
-        binds);
-    while (r.next()) {
-      Line x;
-      x.sNo = r.integer(0);
-      x.subNo = optInt(r, 1);
-      x.hizuke = text(r, 2).left(10);
-      x.lcode = text(r, 3);
-      x.rcode = text(r, 4);
-      x.lhcode = text(r, 5);
-      x.rhcode = text(r, 6);
-      x.lkingaku = optInt(r, 7);
-      x.rkingaku = optInt(r, 8);
-      x.tekiyou1 = text(r, 9);
-      x.tekiyou2 = text(r, 10);
-      x.lflgS = optInt(r, 11);
-      x.rflgS = optInt(r, 12);
-      x.flgT = optInt(r, 13);
-      x.flgU = optInt(r, 14);
-      x.flgV = optInt(r, 15);
-      x.lname = text(r, 16);
-      x.rname = text(r, 17);
-      x.lhname = text(r, 18);
-      x.rhname = text(r, 19);
-      lines.push_back(std::move(x));
-    }
-  }
-
-  const auto shown = [this](const Line& x) {
-    if (o_.mikessaiMode == 1 && x.flgV == 1) return false;
-    if (o_.seiriMode == 1 && x.flgU == 1) return false;
-    if (o_.seiriMode == 2 && x.flgU != 1) return false;
+  const auto shown = [this](const JournalLine& x) {
+    if (o_.mikessaiMode == 1 && x.flgV() == 1) return false;
+    if (o_.seiriMode == 1 && x.flgU() == 1) return false;
+    if (o_.seiriMode == 2 && x.flgU() != 1) return false;
     return true;
   };
 
@@ -350,73 +371,79 @@ void LedgerBuilder::build(const Ledger& l, RowSink& out, Figures& figures) {
   int count = 0;
   int lastMonth = 0;
   bool anyShown = false;
-  QString lastDate;
+  std::string lastDate;
   const auto subtotal = [&](qint64 sNo, int month) {
-    QVariantList row(kColumns.size());
-    row[0] = sNo;
-    row[3] = monthSubtotalText(month);
-    row[6] = monthDebit;
-    row[7] = monthCredit;
-    row[8] = balance;
-    row[12] = 1;
+    clear();
+    row[0].setInteger(sNo);
+    row[3] = textCell(monthSubtotalText(month));
+    row[6].setInteger(monthDebit);
+    row[7].setInteger(monthCredit);
+    row[8].setInteger(balance);
+    row[12].setInteger(1);
     row[14] = bumonmei;
     out.add(row);
   };
+  const db::Cell compoundCell = textCell(kCompound);
 
   const qint64 n = qint64(lines.size());
   for (qint64 r = 0; r < n; ++r) {
-    const Line& x = lines[size_t(r)];
+    const JournalLine& x = *lines[size_t(r)];
     if (!shown(x)) continue;
-    const int month = monthOf(x.hizuke);
+    const std::string date = dateOf(x.text(T::Hizuke));
+    const int month = monthOf(date);
     if (anyShown && month != lastMonth) {
       subtotal(k + r, lastMonth);
       ++k;
       monthDebit = monthCredit = 0;
     }
     ++k;
-    QVariantList row(kColumns.size());
-    row[0] = k + r;
-    row[1] = x.sNo;
-    if (!anyShown || x.hizuke != lastDate) row[2] = x.hizuke;
-    row[3] = db::textToSql(cutPair(x.tekiyou1), 50);
-    row[4] = db::textToSql(cutPair(x.tekiyou2), 50);
+    clear();
+    row[0].setInteger(k + r);
+    row[1].setInteger(x.sNo);
+    if (!anyShown || date != lastDate) row[2] = db::Cell::ofText(date);
+    row[3] = textCell(x.text(T::Tekiyou1), 50, true);
+    row[4] = textCell(x.text(T::Tekiyou2), 50, true);
     std::optional<qint64> debit, credit;
-    const bool compound = x.lkingaku != x.rkingaku;
-    const bool ownDebit = x.lcode == l.code && (!l.subAccount || x.lhcode == l.hojo);
-    const bool ownCredit = x.rcode == l.code && (!l.subAccount || x.rhcode == l.hojo);
-    const auto counter = [&](const QString& name, const QString& code) {
+    const bool compound = x.lkingaku() != x.rkingaku();
+    const std::string_view lcode = x.text(T::Lcode), rcode = x.text(T::Rcode);
+    const std::string_view lhcode = x.text(T::LHcode), rhcode = x.text(T::RHcode);
+    const bool ownDebit = lcode == code && (!l.subAccount || lhcode == hojo);
+    const bool ownCredit = rcode == code && (!l.subAccount || rhcode == hojo);
+    const auto counter = [&](std::string_view counterCode, bool counterNull) {
       if (compound) {
-        row[9] = kCompound;
-        row[10] = QVariant();
+        row[9] = compoundCell;
+        row[10] = db::Cell();
       } else {
-        row[9] = db::textToSql(ZenSpaceTrim(name), 40);
-        row[10] = db::textToSql(code, 5);
+        row[9] = names.counterOf(counterCode, counterNull);
+        row[10] = textCell(counterCode, 5);
       }
     };
+    const db::Cell& lhname = names.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
+    const db::Cell& rhname = names.subOf(rcode, x.rcodeNull(), rhcode, x.rhcodeNull());
     if (ownDebit) {
-      debit = x.lkingaku;
-      row[5] = db::textToSql(x.lhname, 20);
-      row[11] = db::textToSql(x.rhname, 20);
-      counter(x.rname, x.rcode);
+      debit = x.lkingaku();
+      row[5] = lhname;
+      row[11] = rhname;
+      counter(rcode, x.rcodeNull());
     }
     if (ownCredit) {
-      credit = x.rkingaku;
-      row[5] = db::textToSql(x.rhname, 20);
-      row[11] = db::textToSql(x.lhname, 20);
-      counter(x.lname, x.lcode);
+      credit = x.rkingaku();
+      row[5] = rhname;
+      row[11] = lhname;
+      counter(lcode, x.lcodeNull());
     }
-    row[6] = money(debit);
-    row[7] = money(credit);
+    row[6] = moneyCell(debit);
+    row[7] = moneyCell(credit);
     const qint64 d = debit.value_or(0), c = credit.value_or(0);
     checked::addTo(balance, l.credit ? checked::sub(c, d) : checked::sub(d, c));
-    const bool sameDateNext = r + 1 < n && lines[size_t(r + 1)].hizuke == x.hizuke;
-    if (!sameDateNext) row[8] = balance;
-    row[13] = x.subNo ? QVariant(*x.subNo) : QVariant();
+    const bool sameDateNext = r + 1 < n && dateOf(lines[size_t(r + 1)]->text(T::Hizuke)) == date;
+    if (!sameDateNext) row[8].setInteger(balance);
+    row[13] = moneyCell(x.subNo());
     row[14] = bumonmei;
-    const std::optional<qint64> zei = x.lflgS ? x.lflgS : x.rflgS;
-    row[15] = zei ? QVariant(QString::number(*zei)) : QVariant();
-    row[16] = x.flgT ? QVariant(*x.flgT) : QVariant();
-    row[17] = x.flgU ? QVariant(*x.flgU) : QVariant();
+    const std::optional<qint64> zei = x.lflgS() ? x.lflgS() : x.rflgS();
+    if (zei) row[15] = db::Cell::ofText(std::to_string(*zei));
+    row[16] = moneyCell(x.flgT());
+    row[17] = moneyCell(x.flgU());
     out.add(row);
     checked::addTo(monthDebit, d);
     checked::addTo(monthCredit, c);
@@ -425,15 +452,15 @@ void LedgerBuilder::build(const Ledger& l, RowSink& out, Figures& figures) {
     ++count;
     anyShown = true;
     lastMonth = month;
-    lastDate = x.hizuke;
+    lastDate.assign(date);
   }
   subtotal(k + n, anyShown ? lastMonth : 0);
-  QVariantList row(kColumns.size());
-  row[0] = k + n + 1;
-  row[3] = kTotal;
-  row[6] = totalDebit;
-  row[7] = totalCredit;
-  row[8] = balance;
+  clear();
+  row[0].setInteger(k + n + 1);
+  row[3] = textCell(kTotal);
+  row[6].setInteger(totalDebit);
+  row[7].setInteger(totalCredit);
+  row[8].setInteger(balance);
   row[14] = bumonmei;
   out.add(row);
 

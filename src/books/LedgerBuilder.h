@@ -1,8 +1,9 @@
 #pragma once
 // The account ledger (総勘定元帳) is kept nowhere: after the period dialog of
 // the ledger has rebuilt the work journal and the work accounts of the current
-// department, the builders here turn the work journal into the rows of the
-// work table WTBL2 ('WWW'), one ledger after the other. Each ledger is the
+// department, the builders here turn the work journal's lines (read once for
+// all the ledgers asked, see LedgerJournal) into the rows of the work table
+// WTBL2 ('WWW'), one ledger after the other. Each ledger is the
 // group of rows sharing Bumonmei (the 5-character account code, or account
 // code + sub-account code): a carry-forward row (SNo 0), the journal rows of
 // the period in date order with the counter account and the running balance,
@@ -23,8 +24,12 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace ledger {
+
+struct JournalLine;
+struct LineFilter;
 
 // The ledger's state, shared by the builders, the ledger screen and its print
 // (program-wide, like the unit variables of the ledger's unit).
@@ -93,7 +98,10 @@ class LedgerBuilder {
  private:
   struct Ledger;
   void readPeriod();
-  void build(const Ledger& ledger, class RowSink& out, Figures& figures);
+  LineFilter lineFilter() const;
+  void buildAll(const std::vector<Ledger>& ledgers, bool subAccounts, Figures& figures);
+  void build(const Ledger& ledger, const std::vector<const JournalLine*>& lines,
+             const struct Names& names, class RowSink& out, Figures& figures);
 
   State& s_;
   Options o_;

@@ -120,6 +120,12 @@ std::optional<QString> decodeStrictly(const QByteArray& bytes, QString* error) {
     *error = atLine(lineOf(text, bad < 0 ? text.size() : bad), badBytes);
     return std::nullopt;
   }
+  // A file without a fault is decoded in one go.
+  {
+    QStringDecoder decoder("Shift_JIS");
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError() && !text.contains(QChar::ReplacementCharacter)) return text;
+  }
   // A trail byte of the code page is never a line feed: the file can be
   // decoded line by line, so the message names the line.
   QString text;
@@ -141,8 +147,7 @@ std::optional<QString> decodeStrictly(const QByteArray& bytes, QString* error) {
 
 }  // namespace
 
-std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOptions& options,
-                                               QString* error) {
+std::optional<CsvText> readCsvText(const QString& path, const CsvOptions& options, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     *error = QStringLiteral("ファイル %1 を開けません。").arg(path);
@@ -153,11 +158,13 @@ std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOpt
     *error = QStringLiteral("ファイル %1 を読めません。").arg(path);
     return std::nullopt;
   }
-  const std::optional<QString> decoded = decodeStrictly(bytes, error);
+  std::optional<QString> decoded = decodeStrictly(bytes, error);
   if (!decoded) return std::nullopt;
-  const QString& text = *decoded;
+  CsvText csv;
+  csv.options_ = options;
+  csv.text_ = std::move(*decoded);
+  const QString& text = csv.text_;
 
-  QList<CsvRecord> records;
   int line = 1;
   int recordLine = 1;
   int quoteLine = 0;
@@ -166,13 +173,7 @@ std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOpt
   bool inQuotes = false;
   bool atStart = true;      // nothing of the current value read yet
   bool afterClose = false;  // a quoted value has just closed
-  const auto endRecord = [&](qsizetype end) {
-    CsvRecord r;
-    r.line = recordLine;
-    r.text = text.mid(start, end - start);
-    r.values = splitCsvLine(r.text, options);
-    records.append(r);
-  };
+  const auto endRecord = [&](qsizetype end) { csv.spans_.push_back({recordLine, start, end}); };
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
     const bool lineBreak = c == u'\r' || c == u'\n';
@@ -231,7 +232,7 @@ std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOpt
     return std::nullopt;
   }
   if (start < text.size()) endRecord(text.size());
-  return records;
+  return csv;
 }
 
 std::optional<QStringList> readCsvLines(const QString& path) {
@@ -259,4 +260,23 @@ std::optional<QStringList> readCsvLines(const QString& path) {
   }
   if (start < text.size()) lines.append(text.mid(start));
   return lines;
+}
+
+CsvRecord CsvText::record(std::size_t i) const {
+  const Span& s = spans_[i];
+  CsvRecord r;
+  r.line = s.line;
+  r.text = text_.mid(s.start, s.end - s.start);
+  r.values = splitCsvLine(r.text, options_);
+  return r;
+}
+
+std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOptions& options,
+                                               QString* error) {
+  const std::optional<CsvText> csv = readCsvText(path, options, error);
+  if (!csv) return std::nullopt;
+  QList<CsvRecord> records;
+  records.reserve(qsizetype(csv->size()));
+  for (std::size_t i = 0; i < csv->size(); ++i) records.append(csv->record(i));
+  return records;
 }

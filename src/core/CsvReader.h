@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 struct CsvOptions {
   // true: a quote opens a quoted value only at the start of a value and ""
@@ -57,3 +58,27 @@ struct CsvRecord {
 // every line is one record. nullopt with *error set on refusal.
 std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOptions& options,
                                                QString* error);
+
+// A CSV file read and checked as readCsvRecords reads it, held as its text:
+// the records are split only when asked for, so a large file is not held a
+// second time as values.
+class CsvText {
+ public:
+  std::size_t size() const { return spans_.size(); }
+  // Record i (0-based, the header line included), split with the options
+  // the file was read with.
+  CsvRecord record(std::size_t i) const;
+
+ private:
+  friend std::optional<CsvText> readCsvText(const QString&, const CsvOptions&, QString*);
+  struct Span {
+    int line = 0;
+    qsizetype start = 0, end = 0;
+  };
+  CsvOptions options_;
+  QString text_;
+  std::vector<Span> spans_;
+};
+
+// The same checks and refusals as readCsvRecords.
+std::optional<CsvText> readCsvText(const QString& path, const CsvOptions& options, QString* error);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "core/Clock.h"
 #include "platform/db/Db.h"
@@ -20,10 +21,11 @@ const QStringList& keptWorkTables() {
   return tables;
 }
 
-// "ok", or what is wrong.
-QString quickCheck(const QString& connection) {
+// SQLite's quick check of the whole file, or of one table with its indexes
+// (argument "('name')"): "ok", or what is wrong.
+QString quickCheck(const QString& connection, const QString& argument = QString()) {
   db::Query q(connection);
-  if (!q.exec(QStringLiteral("PRAGMA quick_check"))) return q.error();
+  if (!q.exec(QStringLiteral("PRAGMA quick_check") + argument)) return q.error();
   QStringList problems;
   while (q.next()) problems << q.value(0).toString();
   if (!q.error().isEmpty()) problems << q.error();
@@ -33,7 +35,152 @@ QString quickCheck(const QString& connection) {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// A data set without its journal, the settings of the program folder and the
+// work file of a small department stay below this, and are checked whole.
+constexpr qint64 kDefaultWholeCheckLimit = 4 * 1024 * 1024;
+qint64 wholeCheckLimit = kDefaultWholeCheckLimit;
+
+// A table with more rows than this (by its greatest rowid) is looked at only
+// at its ends by the quick depth.
+constexpr qint64 kWholeTableRows = 20000;
+
+QString literal(const QString& text) {
+  QString t = text;
+  t.replace(u'\'', QStringLiteral("''"));
+  return u'\'' + t + u'\'';
+}
+
+// Runs a statement through all its rows: "" or what went wrong.
+QString readAll(const QString& connection, const QString& sql) {
+  db::Query q(connection);
+  if (!q.exec(sql)) return q.error();
+  while (q.next()) {
+  }
+  return q.error();
+}
+
+// The file's header against its size: a file cut short has fewer pages than
+// its header counts. Read after the connection's first statement, which has
+// rolled back any hot journal.
+QString headerCheck(const QString& filePath) {
+  QFile f(filePath);
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("cannot read the file");
+  const QByteArray h = f.read(100);
+  if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+    return QStringLiteral("file is not a database");
+  const auto be32 = [&](int at) {
+    return (quint32(quint8(h[at])) << 24) | (quint32(quint8(h[at + 1])) << 16) |
+           (quint32(quint8(h[at + 2])) << 8) | quint32(quint8(h[at + 3]));
+  };
+  qint64 pageSize = (quint8(h[16]) << 8) | quint8(h[17]);
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+    return QStringLiteral("invalid page size %1").arg(pageSize);
+  const quint32 pages = be32(28);
+  // The page count in the header holds while it was written by the same change
+  // as the change counter.
+  if (pages > 0 && be32(24) == be32(92) && f.size() < qint64(pages) * pageSize)
+    return QStringLiteral("file is shorter than its %1 pages").arg(pages);
+  return QString();
+}
+
+// The quick depth of a large file: the header, the schema, SQLite's quick check
+// of every table of up to kWholeTableRows rows with its indexes, and of each
+// larger table the first and the last entry of its rows and of every index
+// (the paths from each root to both ends). "ok", or what is wrong.
+// wholeTable: whether a table of this name and greatest rowid is checked whole.
+QString endsCheck(const QString& connection, const QString& filePath,
+                  const std::function<bool(const QString& table, qint64 rows)>& wholeTable) {
+  struct Table {
+    QString name;
+    QStringList indexes;
+  };
+  std::vector<Table> tables;
+  {
+    db::Query q(connection);
+    if (!q.exec(QStringLiteral("SELECT \"type\", \"name\", \"tbl_name\" FROM \"sqlite_master\" "
+                               "WHERE \"type\" IN ('table', 'index') ORDER BY \"type\" DESC")))
+      return q.error();
+    while (q.next()) {
+      if (q.value(0).toString() == u"table") {
+        tables.push_back({q.value(1).toString(), {}});
+        continue;
+      }
+      for (Table& t : tables)
+        if (t.name.compare(q.value(2).toString(), Qt::CaseInsensitive) == 0)
+          t.indexes << q.value(1).toString();
+    }
+    if (!q.error().isEmpty()) return q.error();
+  }
+  if (const QString header = headerCheck(filePath); !header.isEmpty()) return header;
+  for (const Table& t : tables) {
+    if (t.name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)) continue;
+    const QString table = db::quoteId(t.name);
+    db::Query size(connection);
+    const qint64 rows =
+        size.exec(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(table)) && size.next()
+            ? size.value(0).toLongLong()
+            : 0;
+    size.finish();
+    if (wholeTable(t.name, rows)) {
+      const QString check = quickCheck(connection, QStringLiteral("(%1)").arg(literal(t.name)));
+      if (check != QStringLiteral("ok")) return check;
+      continue;
+    }
+    for (const char* order : {"", " DESC"}) {
+      QString error = readAll(connection, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid%2 "
+                                                         "LIMIT 1")
+                                              .arg(table, QLatin1String(order)));
+      if (!error.isEmpty()) return error;
+      for (const QString& index : t.indexes) {
+        QStringList columns;
+        db::Query info(connection);
+        if (!info.exec(QStringLiteral("PRAGMA index_info(%1)").arg(literal(index))))
+          return info.error();
+        while (info.next())
+          if (!info.value(2).isNull())
+            columns << db::quoteId(info.value(2).toString()) + QLatin1String(order);
+        if (columns.isEmpty()) continue;  // an index on expressions only
+        QStringList selected = columns;
+        for (QString& c : selected) c.chop(int(qstrlen(order)));
+        error = readAll(connection, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 ORDER BY %4 "
+                                                   "LIMIT 1")
+                                        .arg(selected.join(u','), table, db::quoteId(index),
+                                             columns.join(u',')));
+        if (!error.isEmpty()) return error;
+      }
+    }
+  }
+  return QStringLiteral("ok");
+}
+
+bool smallTable(const QString&, qint64 rows) { return rows <= kWholeTableRows; }
+
+// The check of a file of the given depth on its open connection. At the quick
+// depth a large file has its small tables checked whole, or those wholeTable
+// names.
+QString checkAt(const QString& connection, const QString& filePath, Depth depth,
+                const std::function<bool(const QString&, qint64)>& wholeTable = smallTable) {
+  if (depth == Depth::Full || QFileInfo(filePath).size() <= wholeCheckLimit)
+    return quickCheck(connection);
+  return endsCheck(connection, filePath, wholeTable);
+}
+
+// Of a large work file the quick depth reads whole what the user keeps in it
+// and the small tables; a computed table of more rows, made afresh by the
+// computation that uses it, is looked at its ends.
+constexpr qint64 kWholeComputedRows = 1000;
+bool workTableWhole(const QString& table, qint64 rows) {
+  for (const QString& kept : keptWorkTables())
+    if (kept.compare(table, Qt::CaseInsensitive) == 0) return rows <= kWholeTableRows;
+  return rows <= kWholeComputedRows;
+}
+
 }  // namespace
+
+void setWholeCheckLimit(qint64 bytes) {
+  wholeCheckLimit = bytes > 0 ? bytes : kDefaultWholeCheckLimit;
+}
 
 QStringList foreignObjects(const QString& connection) {
   QStringList found;
@@ -45,7 +192,7 @@ QStringList foreignObjects(const QString& connection) {
   return found;
 }
 
-Check inspect(const QString& filePath, const QString& requiredTable) {
+Check inspect(const QString& filePath, const QString& requiredTable, Depth depth) {
   Check result;
   const QFileInfo info(filePath);
   if (!info.exists()) return result;
@@ -61,7 +208,7 @@ Check inspect(const QString& filePath, const QString& requiredTable) {
     result.detail = error;
     return result;
   }
-  const QString check = quickCheck(c.name());
+  const QString check = checkAt(c.name(), filePath, depth);
   if (check != QStringLiteral("ok")) {
     result.verdict = Verdict::Damaged;
     result.detail = check;
@@ -117,7 +264,7 @@ QString refusalText(const Check& check, const QString& filePath, bool programEnd
   return QString();
 }
 
-QString setAsideDamagedWorkFile(const QString& workFolder) {
+QString setAsideDamagedWorkFile(const QString& workFolder, Depth depth) {
   const QString file = QDir(workFolder).filePath(db::fileNameOf(db::WWW));
   const QFileInfo info(file);
   if (!info.exists()) return QString();
@@ -125,7 +272,8 @@ QString setAsideDamagedWorkFile(const QString& workFolder) {
     QString error;
     auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
                                         info.fileName());
-    if (c.isOpen() && quickCheck(c.name()) == QStringLiteral("ok")) return QString();
+    if (c.isOpen() && checkAt(c.name(), file, depth, workTableWhole) == QStringLiteral("ok"))
+      return QString();
   }
   const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
   QString aside = file + u'.' + stamp + QStringLiteral(".damaged");
@@ -138,7 +286,7 @@ QString setAsideDamagedWorkFile(const QString& workFolder) {
   return aside;
 }
 
-bool removeDamagedJournalFile(const QString& workFolder) {
+bool removeDamagedJournalFile(const QString& workFolder, Depth depth) {
   const QString file = QDir(workFolder).filePath(db::kJournalFile);
   QFile::remove(file + QStringLiteral(".new"));
   QFile::remove(file + QStringLiteral(".old"));
@@ -148,7 +296,7 @@ bool removeDamagedJournalFile(const QString& workFolder) {
     QString error;
     auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
                                         info.fileName());
-    if (c.isOpen() && quickCheck(c.name()) == QStringLiteral("ok")) return false;
+    if (c.isOpen() && checkAt(c.name(), file, depth) == QStringLiteral("ok")) return false;
   }
   QFile::remove(file);
   QFile::remove(file + QStringLiteral("-journal"));

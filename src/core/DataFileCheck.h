@@ -20,9 +20,30 @@ enum class Verdict {
   Missing,  // no file: a first start or a new data folder
   Sound,    // a database of this program
   NotOurs,  // empty, or without the table every file of its kind holds
-  Damaged,  // cannot be read as a database, or fails SQLite's quick check
+  Damaged,  // cannot be read as a database, or fails the check of its depth
   Foreign,  // holds triggers or views, which this program never creates
 };
+
+// How far a file is read by its check.
+enum class Depth {
+  // SQLite's quick check of every page: after a run of the program that did
+  // not end cleanly (its lock left behind). A data set of a million lines
+  // takes about a second.
+  Full,
+  // At every other opening: a file of up to wholeCheckLimit bytes gets the
+  // full check all the same; a larger one its header against its size, its
+  // schema, the full check of every table of up to 20,000 rows with its
+  // indexes, and of each larger table the first and the last entry of its
+  // rows and of each index (of the work file, whole only the user's own
+  // tables of up to 20,000 rows and the others of up to 1,000). Damage inside
+  // a large table then shows when it is read, at the next full check, or in
+  // "破損ファイルの修復".
+  Quick,
+};
+
+// The size up to which Depth::Quick checks a file whole (4 MB; tests make it
+// smaller; 0 puts the default back).
+void setWholeCheckLimit(qint64 bytes);
 
 struct Check {
   Verdict verdict = Verdict::Missing;
@@ -33,7 +54,7 @@ struct Check {
 // Looks at a database file without changing it (a hot journal left by a
 // program that stopped mid-write is rolled back, as any opening does).
 // requiredTable: "HeadM" for program.db, "head" for data.db.
-Check inspect(const QString& filePath, const QString& requiredTable);
+Check inspect(const QString& filePath, const QString& requiredTable, Depth depth = Depth::Quick);
 
 // Triggers and views of a connection's main file, as "trigger name" /
 // "view name".
@@ -44,19 +65,19 @@ QStringList foreignObjects(const QString& connection);
 // dialog follows.
 QString refusalText(const Check& check, const QString& filePath, bool programEnds);
 
-// A damaged work file (it cannot be opened or fails the quick check; an empty
-// one counts as damaged) is renamed "work.db.<yyyyMMdd-hhmmss>.damaged" in the
+// A damaged work file (it cannot be opened or fails the check of the depth; an
+// empty one counts as damaged) is renamed "work.db.<yyyyMMdd-hhmmss>.damaged" in the
 // work folder and the path of the renamed file is returned; "" when the file
 // is missing or sound. Any journal beside it moves with it.
-QString setAsideDamagedWorkFile(const QString& workFolder);
+QString setAsideDamagedWorkFile(const QString& workFolder, Depth depth = Depth::Quick);
 
 // The work folder's journal file (db::kJournalFile) holds only figures that
-// every computation builds afresh: when it cannot be opened or fails the quick
-// check it is simply removed (with its rollback journal), and binding the work
+// every computation builds afresh: when it cannot be opened or fails the check
+// of the depth it is simply removed (with its rollback journal), and binding the work
 // folder attaches an empty one. The new and old files a killed build left
 // beside it are removed too.
 // Returns whether a damaged file was removed.
-bool removeDamagedJournalFile(const QString& workFolder);
+bool removeDamagedJournalFile(const QString& workFolder, Depth depth = Depth::Quick);
 
 // Copies the user's tables of the set-aside work file into the fresh one on
 // connection (whose tables exist), as far as their rows can be read, and

@@ -103,6 +103,8 @@ OpenedDataSet DataSetOpener::open() {
 // missing. A folder of the original engine's files is refused before anything
 // is created in it; so is a data file that is empty, damaged, not ours or
 // holding triggers or views. A damaged work file is set aside and made afresh.
+// The files are checked in full after an unclean end (dm.FullFileCheck, kept
+// until a data folder has passed), quickly otherwise.
 void DataSetOpener::bindDataFolder() {
   dm_.WorkDir = db::folderPath(QDir(dm_.HomeDir).filePath(QStringLiteral("WKData")));
   const QString folder = datafolder::resolve(dm_.HomeDir, dm_.DataPathName);
@@ -112,7 +114,8 @@ void DataSetOpener::bindDataFolder() {
     throw DataFolderRefused{};
   }
   const QString dataFile = QDir(folder).filePath(db::fileNameOf(AAA));
-  const datafile::Check check = datafile::inspect(dataFile, QStringLiteral("head"));
+  const datafile::Depth depth = dm_.FullFileCheck ? datafile::Depth::Full : datafile::Depth::Quick;
+  const datafile::Check check = datafile::inspect(dataFile, QStringLiteral("head"), depth);
   if (check.verdict != datafile::Verdict::Missing && check.verdict != datafile::Verdict::Sound) {
     const QString text = datafile::refusalText(check, dataFile, false);
     if (check.verdict == datafile::Verdict::Damaged)
@@ -122,9 +125,10 @@ void DataSetOpener::bindDataFolder() {
     throw DataFolderRefused{};
   }
   db::closeConnection(db::WWW);
-  workSetAside_ = datafile::setAsideDamagedWorkFile(dm_.WorkDir);
-  datafile::removeDamagedJournalFile(dm_.WorkDir);
+  workSetAside_ = datafile::setAsideDamagedWorkFile(dm_.WorkDir, depth);
+  datafile::removeDamagedJournalFile(dm_.WorkDir, depth);
   dm_.DataPath();
+  dm_.FullFileCheck = false;
 }
 
 void DataSetOpener::upgradeOldDataSet() {

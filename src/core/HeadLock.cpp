@@ -15,7 +15,13 @@ AdvisoryLock::~AdvisoryLock() {
   if (file_.isLocked()) file_.unlock();
 }
 
-bool AdvisoryLock::tryLock() { return file_.isLocked() || file_.tryLock(0); }
+bool AdvisoryLock::tryLock() {
+  if (file_.isLocked()) return true;
+  const bool existed = QFileInfo::exists(fileName_);
+  if (!file_.tryLock(0)) return false;
+  leftBehind_ = existed;
+  return true;
+}
 
 bool AdvisoryLock::heldOnThisMachine(QString* holderText) const {
   qint64 pid = 0;

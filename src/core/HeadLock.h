@@ -24,6 +24,9 @@ class AdvisoryLock {
   // Takes the lock without waiting; false when another program holds it.
   bool tryLock();
   bool isLocked() const { return file_.isLocked(); }
+  // The lock file was there when this lock was taken: the program that held
+  // it ended without letting go (or the user took it over).
+  bool wasLeftBehind() const { return leftBehind_; }
 
   // Who holds the lock when tryLock() failed: a running program of this
   // machine (the lock is certainly in use), or else a holder that cannot be
@@ -46,6 +49,7 @@ class AdvisoryLock {
  private:
   QString fileName_;
   QLockFile file_;
+  bool leftBehind_ = false;
 };
 
 class HeadLock : public AdvisoryLock {

@@ -1,9 +1,9 @@
 #include "core/PasswordHash.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include "core/Pbkdf2.h"
 
 namespace PasswordHash {
 
@@ -15,8 +15,7 @@ constexpr int kKeyBytes = 32;
 const QLatin1String kScheme("pbkdf2-sha256");
 
 QByteArray derive(const QString& text, const QByteArray& salt, int iterations) {
-  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, text.toUtf8(), salt,
-                                            iterations, kKeyBytes);
+  return pbkdf2::sha256(text.toUtf8(), salt, iterations, kKeyBytes);
 }
 
 bool sameBytes(const QByteArray& a, const QByteArray& b) {

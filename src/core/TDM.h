@@ -130,6 +130,10 @@ class TDM : public QObject {
   // Why the program folder's program.db cannot be used (empty, damaged, not
   // ours); 'HM' is then left unbound and the start-up ends with this message.
   QString ProgramFileRefusal;
+  // The last run of the program on this program folder did not end cleanly
+  // (its lock was left behind): the next opening of a data set checks the data
+  // and work files fully (datafile::Depth::Full) and then clears it.
+  bool FullFileCheck = false;
   QString HelpURL;
   QString TemplateDir;  // template chart folder while the department register uses one
   QString TempDir;      // the private temporary folder; empty when it could not be made

@@ -247,6 +247,69 @@ void dropOldLayout() {
     db::dropTable(db::WWW, kTable);  // the bare name finds work.db's own table first
 }
 
+// Changes made to a pending build (see WorkJournal::remarkPending): the
+// re-marking kept beside the note, the rows written into the pending table
+// itself; read before the build replaces the journal file, applied in its
+// transaction.
+const QString kRemarkTable = QStringLiteral("\"journal\".\"wj_remark\"");
+
+struct PendingChanges {
+  std::vector<WorkJournal::Remark> remarks;
+  QStringList addedColumns;
+  std::vector<std::vector<db::Cell>> added;
+  bool empty() const { return remarks.empty() && added.empty(); }
+};
+
+PendingChanges pendingChanges() {
+  PendingChanges c;
+  db::Query r(db::WWW);
+  if (r.exec(QStringLiteral("SELECT \"t\", \"w\", \"n\" FROM %1").arg(kRemarkTable)))
+    while (r.next())
+      c.remarks.push_back(
+          {r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toLongLong()});
+  for (const db::ColumnInfo& col : db::tableLayout(db::WWW, kTable).columns)
+    c.addedColumns << col.name;
+  QStringList quoted;
+  for (const QString& n : c.addedColumns) quoted << db::quoteId(n);
+  db::ForwardReader a(db::WWW,
+                      QStringLiteral("SELECT %1 FROM \"journal\".\"denpyou1\" ORDER BY rowid")
+                          .arg(quoted.join(u',')));
+  while (a.next()) {
+    std::vector<db::Cell> row(std::size_t(c.addedColumns.size()));
+    for (int i = 0; i < c.addedColumns.size(); ++i) a.cell(i, row[std::size_t(i)]);
+    c.added.push_back(std::move(row));
+  }
+  return c;
+}
+
+// The changes on the rows just built, before their key is made: FlgW re-marked
+// (never on a row of department 999), then the rows added.
+void applyChanges(const PendingChanges& c) {
+  if (!c.remarks.empty()) {
+    db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_remark_t\""));
+    db::exec(db::WWW, QStringLiteral("CREATE TEMP TABLE \"wj_remark_t\" (\"t\" INTEGER, \"w\" "
+                                     "INTEGER, \"n\" INTEGER, PRIMARY KEY (\"t\", \"w\"))"));
+    db::MultiRowInsert remarks(db::WWW, QStringLiteral("wj_remark_t"),
+                               {QStringLiteral("t"), QStringLiteral("w"), QStringLiteral("n")},
+                               QStringLiteral("INSERT OR REPLACE"));
+    for (const WorkJournal::Remark& r : c.remarks) remarks.add(QVariantList{r.flgT, r.flgW, r.to});
+    remarks.flush();
+    db::exec(
+        db::WWW,
+        QStringLiteral("UPDATE \"denpyou1\" SET \"FlgW\" = (SELECT r.\"n\" FROM "
+                       "temp.\"wj_remark_t\" r WHERE r.\"t\" = \"denpyou1\".\"FlgT\" AND r.\"w\" = "
+                       "\"denpyou1\".\"FlgW\") WHERE \"FlgT\" <> 999 AND EXISTS (SELECT 1 FROM "
+                       "temp.\"wj_remark_t\" r WHERE r.\"t\" = \"denpyou1\".\"FlgT\" AND r.\"w\" = "
+                       "\"denpyou1\".\"FlgW\")"));
+    db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_remark_t\""));
+  }
+  if (!c.added.empty()) {
+    db::MultiRowInsert added(db::WWW, kTable, c.addedColumns);
+    for (const std::vector<db::Cell>& row : c.added) added.add(row);
+    added.flush();
+  }
+}
+
 struct Accumulation {
   std::vector<db::Cell> row;  // the line as stored, FlgT 0
   qint64 l = 0;
@@ -256,7 +319,8 @@ struct Accumulation {
 // One pass over the data set's journal for the departments in order, as if
 // each were built in turn. emptyFirst empties the work journal; accumulate
 // keeps the FlgT 0 rows of a summary department.
-void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool mayDefer) {
+void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool mayDefer,
+           const PendingChanges* changes = nullptr) {
   if (!emptyFirst) WorkJournal::ensureBuilt();  // the rows are added to what is pending
   // A journal emptied first is built in a new file of its own, put in place of
   // the old one at the end: nothing has to be deleted, and the new file is
@@ -306,7 +370,10 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
 
   db::Transaction transaction(db::WWW);
   if (emptyFirst && !inNewFile) db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
-  if (!inNewFile) db::exec(db::WWW, QStringLiteral("DELETE FROM \"journal\".\"wj_pending\""));
+  if (!inNewFile) {
+    db::exec(db::WWW, QStringLiteral("DELETE FROM \"journal\".\"wj_pending\""));
+    db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS ") + kRemarkTable);
+  }
 
   const Ratios ratios = loadRatios();
   const bool allLines = departments.contains(0);
@@ -497,6 +564,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
     }
     sums.flush();
   }
+  if (changes) applyChanges(*changes);
   // The key and the date index of a new file, built from the rows (no-ops in
   // place). Rows with the same key fail here as they would on insert.
   db::exec(db::WWW, create[1]);
@@ -522,8 +590,21 @@ void WorkJournal::ensureTable() {
 }
 
 void WorkJournal::ensureBuilt() {
-  if (const std::optional<PendingNote> note = pendingNote())
-    build(note->departments, true, note->accumulate, false);
+  if (const std::optional<PendingNote> note = pendingNote()) {
+    const PendingChanges changes = pendingChanges();  // the build replaces their file
+    build(note->departments, true, note->accumulate, false, &changes);
+  }
+}
+
+void WorkJournal::remarkPending(const std::vector<Remark>& remarks) {
+  db::exec(db::WWW, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"t\" INTEGER, \"w\" INTEGER, "
+                                   "\"n\" INTEGER)")
+                        .arg(kRemarkTable));
+  db::exec(db::WWW, QStringLiteral("DELETE FROM ") + kRemarkTable);
+  db::MultiRowInsert out(db::WWW, QStringLiteral("wj_remark"),
+                         {QStringLiteral("t"), QStringLiteral("w"), QStringLiteral("n")});
+  for (const Remark& r : remarks) out.add(QVariantList{r.flgT, r.flgW, r.to});
+  out.flush();
 }
 
 WorkJournal::Deferral::Deferral() { ++deferralDepth; }
@@ -534,6 +615,11 @@ std::optional<WorkJournal::Pending> WorkJournal::pending() {
   if (!note) return std::nullopt;
   Pending p;
   p.departments = note->departments;
+  p.accumulate = note->accumulate;
+  p.changed = db::tableLayout(db::WWW, QStringLiteral("wj_remark")).exists() ||
+              db::scalar(db::WWW, QStringLiteral("SELECT EXISTS (SELECT 1 FROM "
+                                                 "\"journal\".\"denpyou1\")"))
+                      .toInt() != 0;
   for (int d : note->departments)
     if (d > 0 && !p.own.contains(d)) p.own << d;
   p.dataSetFile = dataSetFile();
@@ -606,6 +692,31 @@ void WorkJournal::Shares::forEach(
     for (std::size_t i = 0; i < row.size(); ++i) lines.cell(int(i), row[i]);
     take(row);
   }
+}
+
+struct WorkJournal::ShareCalculator::Impl {
+  explicit Impl(const Pending& p) : pending(p), ratios(loadRatios()), lineShares(ratios) {}
+  Pending pending;
+  Ratios ratios;
+  LineShares lineShares;
+  std::vector<Share> shares;
+};
+
+WorkJournal::ShareCalculator::ShareCalculator(const Pending& p) : d_(std::make_unique<Impl>(p)) {}
+
+WorkJournal::ShareCalculator::~ShareCalculator() = default;
+
+const std::vector<WorkJournal::Share>& WorkJournal::ShareCalculator::of(const db::Cell& lcode,
+                                                                        const db::Cell& rcode,
+                                                                        qint64 L, qint64 R) {
+  d_->lineShares.take(lcode, rcode, L, R);
+  d_->shares.clear();
+  for (int d : d_->pending.departments) {
+    Share s;
+    s.department = d;
+    if (d > 0 && d_->lineShares.of(d, s.l, s.r, s.split)) d_->shares.push_back(s);
+  }
+  return d_->shares;
 }
 
 QList<int> WorkJournal::chosenDepartments() {

@@ -69,8 +69,25 @@ class WorkJournal {
     QString dataSetFile;      // the data set's file ("" when not known)
     QList<int> own;           // FlgT values (> 0) whose lines are copied unchanged
     QList<int> departments;   // as make()/makeSummary() got them
+    bool accumulate = false;  // a summary: the FlgT 0 rows sum each line's shares
+    bool changed = false;     // remarkPending() or rows written changed it
   };
   static std::optional<Pending> pending();
+
+  // Changes to a pending build by a step that would otherwise build it first
+  // (the elimination of internal transactions of a summary): FlgW of the rows
+  // with FlgT t (not 999) and FlgW w becomes n, and the rows the step writes
+  // into the (empty) pending table itself are added after the build's own.
+  // Both are kept with the note and applied by the build, in its transaction.
+  // Readers of a pending journal other than the posting build it first when
+  // `changed`; the posting reads the rows written itself. Call inside the
+  // caller's transaction on 'WWW'.
+  struct Remark {
+    qint64 flgT = 0;
+    qint64 flgW = 0;
+    qint64 to = 0;
+  };
+  static void remarkPending(const std::vector<Remark>& remarks);
 
   // One apportioned share with FlgT > 0 of a pending build: department, the
   // amounts, and whether FlgW is set to 0 (the line was split by ratios).
@@ -92,8 +109,26 @@ class WorkJournal {
     Shares(const Shares&) = delete;
     Shares& operator=(const Shares&) = delete;
     void forEach(
-        const std::function<void(const std::vector<db::Cell>& line, const std::vector<Share>&)>&
-            f);
+        const std::function<void(const std::vector<db::Cell>& line, const std::vector<Share>&)>& f);
+
+   private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+  };
+
+  // The same shares computed line by line, for a reader that passes over the
+  // data set's journal itself (in key order, say) instead of taking the
+  // apportioned lines apart.
+  class ShareCalculator {
+   public:
+    explicit ShareCalculator(const Pending& p);
+    ~ShareCalculator();
+    ShareCalculator(const ShareCalculator&) = delete;
+    ShareCalculator& operator=(const ShareCalculator&) = delete;
+    // The shares with FlgT > 0 of an apportioned line (FlgT 0) with these
+    // codes and amounts, in the order of the pending build's departments;
+    // valid until the next call.
+    const std::vector<Share>& of(const db::Cell& lcode, const db::Cell& rcode, qint64 L, qint64 R);
 
    private:
     struct Impl;

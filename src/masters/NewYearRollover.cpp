@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 #include "aggregation/U_Calc1.h"
@@ -169,9 +170,14 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     return Outcome::Stopped;
   }
 
-  // Every file of the old folder; databases as checked snapshots.
+  // Every file of the old folder; databases as checked snapshots. Of the
+  // data set only the structure is checked here: the new year's is checked
+  // whole (indexes included) before it takes its name.
+  const QString dataFile = db::fileNameOf(db::AAA);
   for (const QString& f : files) {
-    if (!shell::copyFile(QDir(oldPath).filePath(f), QDir(work.path()).filePath(f))) {
+    if (!shell::copyFile(
+            QDir(oldPath).filePath(f), QDir(work.path()).filePath(f),
+            f == dataFile ? shell::DatabaseCheck::Quick : shell::DatabaseCheck::Full)) {
       undo();
       ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") + QLatin1Char('\n') +
                  QDir(oldPath).filePath(f));
@@ -228,6 +234,12 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
 }
 
 void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
+  // The new year is written in one transaction, and the work tables in one:
+  // the steps' own transactions become savepoints of these, so the copy is
+  // synced to disk once, at the end, instead of at every step (it is not a
+  // year until it is complete, checked and renamed).
+  db::Transaction newYear(db::AAA);
+  db::Transaction work(db::WWW);
   // A locked closing year gives an unlocked new year.
   db::exec(db::AAA, QStringLiteral("DELETE FROM \"LockF\""));
   dm_.DataLock = -1;
@@ -240,6 +252,23 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   TCalc1& c1 = calc1();
   dm_.ShinnendoMode = 1;
   dm_.BumonMode = 1;
+  // Every department's lines are summed in one pass over the journal; a
+  // department whose work chart differs from its chart's rows builds its
+  // work journal and posts it as any computation does.
+  QList<int> departments;
+  {
+    db::Query q(db::AAA);
+    q.prepareOrThrow(QStringLiteral(
+        "SELECT DISTINCT \"B_ID\" FROM \"Mkamoku\" WHERE \"B_ID\" >= 1 AND \"B_ID\" < ?"));
+    q.addBind(count).execOrThrow();
+    while (q.next()) departments << q.value(0).toInt();
+  }
+  std::sort(departments.begin(), departments.end());
+  struct Release {
+    TCalc1& c1;
+    ~Release() { c1.releasePostings(); }
+  } release{c1};
+  c1.holdPostings(departments, K, K, E);
   for (int d = 1; d < count; ++d) {
     if (progress) progress(d, count);
     dm_.CurBumonCode = d;
@@ -252,9 +281,11 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
                    {d})
             .isValid();
     if (!hasAccounts) continue;
-    dm_.WdenpyoMake();
     c1.CreateTable(false);
-    c1.Calc1(K, K, E, false);
+    if (!c1.Calc1Held(K, K, E)) {
+      dm_.WdenpyoMake();
+      c1.Calc1(K, K, E, false);
+    }
     c1.Calc2(false);
     c1.CalcB1();
     dm_.CopyWdataToMdata();
@@ -267,6 +298,8 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
 
   const QDate newStart = fiscalYearEnd(K).addDays(1);
   dm_.writeMHead({{QStringLiteral("会計期首"), newStart}});
+  work.commit();
+  newYear.commit();
   dm_.KaikeiKisyu = newStart;
 }
 

@@ -1,10 +1,12 @@
 #include "tax/TaxWorkTables.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +127,125 @@ void readChart(std::unordered_map<std::string, Account>& chart) {
   }
 }
 
+// One line of the work journal as the tables read it (views valid while the
+// line is handled).
+struct TaxLine {
+  qint64 SNo = 0, subNo = 0;
+  std::string_view date, code[2], text1, text2;
+  qint64 raw[2] = {0, 0};
+  bool hasClass[2] = {false, false};
+  int cls[2] = {0, 0};
+};
+
+// The columns read, in the order the readers below expect them.
+const QStringList& lineColumns() {
+  static const QStringList columns = {
+      QStringLiteral("SNo"),      QStringLiteral("Sub_No"),  QStringLiteral("hizuke"),
+      QStringLiteral("Lcode"),    QStringLiteral("Rcode"),   QStringLiteral("Lkingaku"),
+      QStringLiteral("Rkingaku"), QStringLiteral("LflgS"),   QStringLiteral("RflgS"),
+      QStringLiteral("tekiyou1"), QStringLiteral("tekiyou2")};
+  return columns;
+}
+
+QString selectedColumns() {
+  QStringList quoted;
+  for (const QString& c : lineColumns()) quoted << db::quoteId(c);
+  return quoted.join(u',');
+}
+
+TaxLine lineOf(const db::ForwardReader& r) {
+  TaxLine l;
+  l.SNo = r.integer(0);
+  l.subNo = r.integer(1);
+  l.date = r.text(2);
+  for (int i = 0; i < 2; ++i) {
+    l.code[i] = r.text(3 + i);
+    l.raw[i] = r.integer(5 + i);
+    l.hasClass[i] = !r.isNull(7 + i);
+    l.cls[i] = l.hasClass[i] ? int(r.integer(7 + i)) : 0;
+  }
+  l.text1 = r.text(9);
+  l.text2 = r.text(10);
+  return l;
+}
+
+// The lines of the work journal with FlgT > 0 dated from..to, in the order
+// "SNo", "Sub_No", "FlgT", handed to f. A pending work journal is not built:
+// its lines are read where the build would copy them from (the data set's
+// lines of its own departments, and the shares of its apportioned lines), as
+// the trial balance's posting reads them.
+void forEachLine(const QString& from, const QString& to,
+                 const std::function<void(const TaxLine&)>& f) {
+  // The period is tested here rather than in SQL, where the date column's
+  // numeric affinity would have SQLite try each date as a number. As in SQL,
+  // only a date stored as text lies in the period.
+  const std::string first = from.toStdString(), last = to.toStdString();
+  const auto inPeriod = [&](const db::ForwardReader& r) {
+    if (!r.isText(2)) return false;
+    const std::string_view date = r.text(2);
+    return date >= first && date <= last;
+  };
+  const std::optional<WorkJournal::Pending> pending = WorkJournal::pending();
+  if (!pending) {
+    db::ForwardReader lines(
+        db::WWW, QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" > 0 ORDER BY "
+                                "\"SNo\", \"Sub_No\", \"FlgT\"")
+                     .arg(selectedColumns()));
+    while (lines.next())
+      if (inPeriod(lines)) f(lineOf(lines));
+    return;
+  }
+
+  // One pass over the data set's journal in key order: a line of an own
+  // department as it is, an apportioned one (FlgT 0) as its shares, in the
+  // order of their departments; lines of other departments (or none) are
+  // left out, as the build leaves them.
+  QSet<qint64> own;
+  for (int d : pending->own) own.insert(d);
+  QList<int> order = pending->departments;
+  std::sort(order.begin(), order.end());
+  const bool inOrder = order == pending->departments;
+  WorkJournal::ShareCalculator shares(*pending);
+  db::ForwardReader lines(db::AAA, QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" ORDER BY "
+                                                  "\"SNo\", \"Sub_No\"")
+                                       .arg(selectedColumns()));
+  const int flgT = int(lineColumns().size());
+  Cell lcode, rcode, t;
+  std::vector<WorkJournal::Share> sorted;
+  while (lines.next()) {
+    lines.cell(flgT, t);
+    // As SQL compares the stored department with 0 and with the own ones.
+    const bool zero =
+        (t.kind == Cell::Integer && t.integer == 0) || (t.kind == Cell::Real && t.real == 0);
+    const bool ownLine =
+        (t.kind == Cell::Integer && own.contains(t.integer)) ||
+        (t.kind == Cell::Real && t.real == std::trunc(t.real) && own.contains(qint64(t.real)));
+    if ((!zero && !ownLine) || !inPeriod(lines)) continue;
+    TaxLine line = lineOf(lines);
+    if (ownLine) {
+      f(line);
+      continue;
+    }
+    lines.cell(3, lcode);
+    lines.cell(4, rcode);
+    const std::vector<WorkJournal::Share>* lineShares =
+        &shares.of(lcode, rcode, lines.integer(5), lines.integer(6));
+    if (!inOrder) {
+      sorted = *lineShares;
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [](const WorkJournal::Share& x, const WorkJournal::Share& y) {
+                         return x.department < y.department;
+                       });
+      lineShares = &sorted;
+    }
+    for (const WorkJournal::Share& share : *lineShares) {
+      line.raw[0] = share.l;
+      line.raw[1] = share.r;
+      f(line);
+    }
+  }
+}
+
 // Puts the current department back when the run leaves.
 class DepartmentScope {
  public:
@@ -151,10 +272,26 @@ double TaxWorkTables::includedTax(double a, double k, Rounding rounding) {
 namespace {
 
 // "%.5d-%.2d" into buf; the length written.
+// v as "%.<digits>lld" does: at least `digits` digits, a '-' before them.
+char* putNumber(char* out, qint64 v, int digits) {
+  char reversed[24];
+  int n = 0;
+  quint64 u = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+  do {
+    reversed[n++] = char('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  while (n < digits) reversed[n++] = '0';
+  if (v < 0) *out++ = '-';
+  while (n > 0) *out++ = reversed[--n];
+  return out;
+}
+
 int formatVoucherLine(char (&buf)[48], qint64 SNo, qint64 Sub_No) {
-  const int n = std::snprintf(buf, sizeof buf, "%.5lld-%.2lld", static_cast<long long>(SNo),
-                              static_cast<long long>(Sub_No));
-  return std::clamp(n, 0, int(sizeof buf) - 1);
+  char* end = putNumber(buf, SNo, 5);
+  *end++ = '-';
+  end = putNumber(end, Sub_No, 2);
+  return int(end - buf);
 }
 
 }  // namespace
@@ -184,6 +321,9 @@ void TaxWorkTables::journalForPeriod(const QDate& from, const QDate& to, QDate* 
 }
 
 TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rounding rounding) {
+  // Nothing of the run reads the work journal but the tables, which read the
+  // data set themselves while the journal is pending.
+  WorkJournal::Deferral deferral;
   QDate S, E;
   journalForPeriod(from, to, &S, &E);
   const Counts counts = create(S, E, rounding);
@@ -194,7 +334,6 @@ TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rou
 }
 
 TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, Rounding rounding) {
-  WorkJournal::ensureBuilt();
   TDM& dm = DM();
   // The standard factor on each side of the rate switch.
   dm.ConstInitil2(dm.KaiseiBi.addDays(-1));
@@ -243,115 +382,105 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
   std::vector<Cell> row9(size_t(cols9.size()));
 
   qint64 no9b = 0, no9 = 0;
-  {
-    db::ForwardReader lines(
-        db::WWW,
-        QStringLiteral(R"(SELECT "SNo", "Sub_No", "hizuke", "Lcode", "Rcode", "Lkingaku",)"
-                       R"( "Rkingaku", "LflgS", "RflgS", "tekiyou1", "tekiyou2" FROM "denpyou1")"
-                       R"( WHERE "FlgT" > 0 AND "hizuke" >= ? AND "hizuke" <= ?)"
-                       R"( ORDER BY "SNo", "Sub_No", "FlgT")"),
-        {from, to});
+  std::string text;
+  char number[48];
+  Side sides[2];
+  forEachLine(from.toString(Qt::ISODate), to.toString(Qt::ISODate), [&](const TaxLine& line) {
+    ++counts.lines;
+    const qint64 SNo = line.SNo, subNo = line.subNo;
+    const std::string_view date = line.date;
+    for (int i = 0; i < 2; ++i) {
+      Side& s = sides[i];
+      s.code.assign(line.code[i]);
+      s.raw = line.raw[i];
+      s.hasClass = line.hasClass[i];
+      s.cls = line.cls[i];
+      const auto it = chart.find(s.code);
+      s.mutableAccount = it == chart.end() ? nullptr : &it->second;
+      s.account = s.mutableAccount;
+    }
+    // The description is built only for a line with a row to write.
+    if (sides[0].hasClass || sides[1].hasClass) text = lineText(line.text1, line.text2);
+    const bool newRates = date >= switchDay;
+    const double stdFactor = newRates ? newFactor : oldFactor;
 
-    Side sides[2];
-    std::string date, text;
-    char number[48];
-    while (lines.next()) {
-      ++counts.lines;
-      const qint64 SNo = lines.integer(0), subNo = lines.integer(1);
-      date.assign(lines.text(2));
-      for (int i = 0; i < 2; ++i) {
-        Side& s = sides[i];
-        s.code.assign(lines.text(3 + i));
-        s.raw = lines.integer(5 + i);
-        s.hasClass = !lines.isNull(7 + i);
-        s.cls = s.hasClass ? int(lines.integer(7 + i)) : 0;
-        const auto it = chart.find(s.code);
-        s.mutableAccount = it == chart.end() ? nullptr : &it->second;
-        s.account = s.mutableAccount;
-      }
-      // The description is built only for a line with a row to write.
-      if (sides[0].hasClass || sides[1].hasClass) text = lineText(lines.text(9), lines.text(10));
-      const bool newRates = date >= switchDay;
-      const double stdFactor = newRates ? newFactor : oldFactor;
+    // WTBL9a: the accounts' amounts by class.
+    for (int i = 0; i < 2; ++i) {
+      const Side& s = sides[i];
+      Account* a = s.mutableAccount;
+      if (!a || a->flgB.value_or(0) <= 0) continue;
+      a->touched = true;
+      if (i == 0) a->kubun = s.hasClass ? std::optional<qint64>(s.cls) : std::nullopt;
+      const int sign = sideSign(s, i == 0);
+      if (!s.hasClass || sign == 0) continue;
+      const qint64 v = checked::mul(sign, s.raw);
+      add(a->kin, v);
+      if (hasClassColumn(s.cls)) add(a->byClass[size_t(s.cls)], v);
+      if (!a->flgF) a->flgF = s.cls;
+    }
 
-      // WTBL9a: the accounts' amounts by class.
-      for (int i = 0; i < 2; ++i) {
-        const Side& s = sides[i];
-        Account* a = s.mutableAccount;
-        if (!a || a->flgB.value_or(0) <= 0) continue;
-        a->touched = true;
-        if (i == 0) a->kubun = s.hasClass ? std::optional<qint64>(s.cls) : std::nullopt;
-        const int sign = sideSign(s, i == 0);
-        if (!s.hasClass || sign == 0) continue;
-        const qint64 v = checked::mul(sign, s.raw);
-        add(a->kin, v);
-        if (hasClassColumn(s.cls)) add(a->byClass[size_t(s.cls)], v);
-        if (!a->flgF) a->flgF = s.cls;
-      }
-
-      // WTBL9b: every side with a class.
-      for (int i = 0; i < 2; ++i) {
-        const Side& s = sides[i];
-        if (!s.hasClass) continue;
-        setInt(row9b[0], ++no9b);
-        setText(row9b[1], std::string_view(number, size_t(formatVoucherLine(number, SNo, subNo))));
-        setText(row9b[2], s.code);
-        setText(row9b[3], s.account ? std::string_view(s.account->name20) : std::string_view());
-        setOpt(row9b[4], s.flgC());
-        setText(row9b[5], text);
-        setText(row9b[6], date);
-        setInt(row9b[7], s.cls);
-        if (i == 1)
-          setReal(row9b[8], stdFactor);
-        else
-          setNull(row9b[8]);
-        const int sign = sideSign(s, i == 0);
-        if (sign != 0)
-          setInt(row9b[9], checked::mul(sign, s.raw));
-        else
-          setNull(row9b[9]);
-        if (hasClassColumn(s.cls)) {
-          row9b.back() = row9b[9];
-          writer9b(s.cls).add(row9b);
-        } else {
-          std::copy(row9b.begin(), row9b.end() - 1, base9b.begin());
-          writer9b(s.cls).add(base9b);
-        }
-      }
-
-      // WTBL9: every taxable side with its included tax. A reduced-rate class on
-      // either side puts both sides at the reduced factor.
-      double k = stdFactor;
-      bool taxable[2];
-      for (int i = 0; i < 2; ++i) {
-        const int c = sides[i].cls;
-        if (c >= 11 && c <= 13) k = reducedFactor;
-        taxable[i] = c == 1 || c == 2 || (c >= 11 && c <= 13);
-      }
-      for (int i = 0; i < 2; ++i) {
-        if (!taxable[i]) continue;
-        const Side& s = sides[i];
-        const qint64 t = qint64(includedTax(double(s.raw) / Amount::kScale, k, rounding));
-        setInt(row9[0], ++no9);
-        setText(row9[1], s.code);
-        setText(row9[2], s.account ? std::string_view(s.account->name) : std::string_view());
-        setText(row9[3], text);
-        setText(row9[4], date);
-        for (size_t c = 5; c < row9.size(); ++c) setNull(row9[c]);
-        // Own side (debit of a debit-side account, credit of a credit-side one)
-        // adds, the other subtracts; the tax goes to 仮払 (kin3) or 仮受 (kin4).
-        const qint64 flgC = s.flgC().value_or(0);
-        const bool debit = i == 0;
-        if (flgC == 0 || flgC == 1) {
-          const qint64 sign = (flgC == 0) == debit ? 1 : -1;
-          const size_t amountColumn = s.cls >= 11 ? 8 : 5;  // kin5 (reduced) or kin2
-          setInt(row9[amountColumn], checked::mul(sign, s.raw));
-          setInt(row9[flgC == 0 ? 6 : 7], checked::mul(sign, checked::mul(t, Amount::kScale)));
-        }
-        out9.add(row9);
+    // WTBL9b: every side with a class.
+    for (int i = 0; i < 2; ++i) {
+      const Side& s = sides[i];
+      if (!s.hasClass) continue;
+      setInt(row9b[0], ++no9b);
+      setText(row9b[1], std::string_view(number, size_t(formatVoucherLine(number, SNo, subNo))));
+      setText(row9b[2], s.code);
+      setText(row9b[3], s.account ? std::string_view(s.account->name20) : std::string_view());
+      setOpt(row9b[4], s.flgC());
+      setText(row9b[5], text);
+      setText(row9b[6], date);
+      setInt(row9b[7], s.cls);
+      if (i == 1)
+        setReal(row9b[8], stdFactor);
+      else
+        setNull(row9b[8]);
+      const int sign = sideSign(s, i == 0);
+      if (sign != 0)
+        setInt(row9b[9], checked::mul(sign, s.raw));
+      else
+        setNull(row9b[9]);
+      if (hasClassColumn(s.cls)) {
+        row9b.back() = row9b[9];
+        writer9b(s.cls).add(row9b);
+      } else {
+        std::copy(row9b.begin(), row9b.end() - 1, base9b.begin());
+        writer9b(s.cls).add(base9b);
       }
     }
-  }
+
+    // WTBL9: every taxable side with its included tax. A reduced-rate class on
+    // either side puts both sides at the reduced factor.
+    double k = stdFactor;
+    bool taxable[2];
+    for (int i = 0; i < 2; ++i) {
+      const int c = sides[i].cls;
+      if (c >= 11 && c <= 13) k = reducedFactor;
+      taxable[i] = c == 1 || c == 2 || (c >= 11 && c <= 13);
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (!taxable[i]) continue;
+      const Side& s = sides[i];
+      const qint64 t = qint64(includedTax(double(s.raw) / Amount::kScale, k, rounding));
+      setInt(row9[0], ++no9);
+      setText(row9[1], s.code);
+      setText(row9[2], s.account ? std::string_view(s.account->name) : std::string_view());
+      setText(row9[3], text);
+      setText(row9[4], date);
+      for (size_t c = 5; c < row9.size(); ++c) setNull(row9[c]);
+      // Own side (debit of a debit-side account, credit of a credit-side one)
+      // adds, the other subtracts; the tax goes to 仮払 (kin3) or 仮受 (kin4).
+      const qint64 flgC = s.flgC().value_or(0);
+      const bool debit = i == 0;
+      if (flgC == 0 || flgC == 1) {
+        const qint64 sign = (flgC == 0) == debit ? 1 : -1;
+        const size_t amountColumn = s.cls >= 11 ? 8 : 5;  // kin5 (reduced) or kin2
+        setInt(row9[amountColumn], checked::mul(sign, s.raw));
+        setInt(row9[flgC == 0 ? 6 : 7], checked::mul(sign, checked::mul(t, Amount::kScale)));
+      }
+      out9.add(row9);
+    }
+  });
   for (auto& w : out9b)
     if (w) w->flush();
   out9.flush();

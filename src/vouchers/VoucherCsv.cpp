@@ -2,6 +2,8 @@
 
 #include <QSet>
 #include <QSqlRecord>
+#include <algorithm>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
+#include "platform/db/MultiRowInsert.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherCsvCheck.h"
 #include "vouchers/VoucherCsvTexts.h"
@@ -131,12 +134,28 @@ struct SystemLine {
   std::vector<std::optional<QVariant>> values;
 };
 
+// A system-layout file that passed the line checks: its text and the records
+// taken, each checked again (the same checks, passing) when it is next used,
+// so that a large file is not held a second time as lines.
 struct SystemFile {
-  std::vector<SystemLine> lines;
-  int cut = 0;  // descriptions cut to their column
+  CsvText csv;
+  std::vector<db::ColumnInfo> columns;  // kColumns as the journal declares them
+  std::vector<std::size_t> taken;       // records of csv, in file order
+  int cut = 0;                          // descriptions cut to their column
 };
 
-SystemLine checkSystemLine(const CsvRecord& r, int mode, const db::TableLayout& layout,
+// The journal's columns (kColumns) as its table declares them.
+std::vector<db::ColumnInfo> journalColumns(const db::TableLayout& layout) {
+  std::vector<db::ColumnInfo> columns;
+  for (const QString& name : kColumns) {
+    const db::ColumnInfo* c = layout.find(name);
+    if (!c) throw db::DbError(QStringLiteral("denpyou1 has no column %1").arg(name));
+    columns.push_back(*c);
+  }
+  return columns;
+}
+
+SystemLine checkSystemLine(const CsvRecord& r, int mode, const std::vector<db::ColumnInfo>& layout,
                            const JournalRules& rules, int* cut) {
   SystemLine line;
   line.fileLine = r.line;
@@ -145,7 +164,7 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const db::TableLayout& 
     const QString& text = r.values[c];
     if (!plainInteger(text)) refuse(r.line, texts::notAnInteger(text, kColumns[c]));
     const qlonglong v = text.trimmed().toLongLong();
-    if (!db::toStorage(*layout.find(kColumns[c]), QVariant(v)))
+    if (!db::toStorage(layout[std::size_t(c)], QVariant(v)))
       refuse(r.line, texts::numberOutOfRange(text, kColumns[c]));
     return qint64(v);
   };
@@ -155,7 +174,7 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const db::TableLayout& 
   }
   for (int c = kFirstValue; c < kColumns.size(); ++c) {
     const QString& column = kColumns[c];
-    const db::ColumnInfo& info = *layout.find(column);
+    const db::ColumnInfo& info = layout[std::size_t(c)];
     QString text = r.values[c];
     if (text.isEmpty()) {
       line.values.emplace_back();
@@ -199,19 +218,23 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const db::TableLayout& 
   return line;
 }
 
-// Every line of the file to be written, or a refusal.
+// Every line of the file to be written, checked as a line, or a refusal.
+// onLine (when given) takes each line as soon as it has passed.
 SystemFile readSystemFile(const QString& fileName, int mode, const Target& target,
-                          const JournalRules& rules) {
+                          const JournalRules& rules,
+                          const std::function<void(const SystemLine&)>& onLine = {}) {
   TDM& dm = DM();
   QString error;
-  const auto records = readCsvRecords(fileName, CsvOptions::voucherCsv(), &error);
-  if (!records) throw Refused{error};
-  const db::TableLayout layout = db::tableLayout(db::AAA, QStringLiteral("denpyou1"));
-  const QSet<int> inputs = inputDepartments();
+  std::optional<CsvText> csv = readCsvText(fileName, CsvOptions::voucherCsv(), &error);
+  if (!csv) throw Refused{error};
   SystemFile file;
-  QHash<QString, int> keys;                          // the file's keys, each with its line
-  for (qsizetype i = 1; i < records->size(); ++i) {  // the header line is skipped
-    const CsvRecord& r = records->at(i);
+  file.csv = std::move(*csv);
+  file.columns = journalColumns(db::tableLayout(db::AAA, QStringLiteral("denpyou1")));
+  const std::vector<db::ColumnInfo>& layout = file.columns;
+  const QSet<int> inputs = inputDepartments();
+  QHash<QString, int> keys;                            // the file's keys, each with its line
+  for (std::size_t i = 1; i < file.csv.size(); ++i) {  // the header line is skipped
+    const CsvRecord r = file.csv.record(i);
     if (r.text.isEmpty()) break;  // an empty line ends the file
     if (r.values.size() < kColumns.size()) refuse(r.line, texts::kTooFewColumns);
     const QString flgT = r.values[kFirstValue + FlgT];
@@ -232,69 +255,136 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
     if (seen != keys.constEnd())
       refuse(r.line, texts::duplicateKey(r.values[0].trimmed(), r.values[1].trimmed(), *seen));
     keys.insert(key, r.line);
-    file.lines.push_back(std::move(line));
+    file.taken.push_back(i);
+    if (onLine) onLine(line);
   }
   return file;
 }
 
-// The file's lines as they would stand in the journal, held to the journal's
-// rules, and the vouchers they make balanced. With the file's numbers a line
-// of the journal keeps what the file leaves empty, and a voucher counts its
-// stored lines that the file does not replace.
-void checkSystemVouchers(const std::vector<SystemLine>& lines, int mode, const Target& target,
-                         JournalRules& rules) {
-  const auto effective = [](const SystemLine& line, const Row& stored) {
-    Row row = stored;
-    for (std::size_t k = 0; k < line.values.size(); ++k)
-      if (line.values[k]) row[k] = *line.values[k];
-    return row;
-  };
-  const Row nothing(kColumns.size() - kFirstValue);
-  const auto checkRow = [&rules](const SystemLine& line, const Row& row) {
-    const QDate date = db::dateFromSql(row[Hizuke]);
-    if (!date.isValid()) refuse(line.fileLine, texts::noDate(kColumns[kFirstValue + Hizuke]));
-    if (auto problem = rules.dateProblem(date)) refuse(line.fileLine, *problem);
-    if (auto problem = rules.lineProblem(factsOf(row))) refuse(line.fileLine, *problem);
-  };
-  if (mode != KeepNumbers) {
-    VoucherTotals totals;
-    const SystemLine* first = nullptr;
-    const auto close = [&] {
-      if (first && !totals.balanced())
-        refuse(first->fileLine, totals.problem(texts::fileVoucher(first->voucherText.trimmed())));
-    };
-    for (const SystemLine& line : lines) {
-      const Row row = effective(line, nothing);
-      checkRow(line, row);
-      if (!first || first->voucherText != line.voucherText) {
-        close();
-        first = &line;
-        totals = VoucherTotals();
-      }
-      totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
-    }
-    close();
-    return;
-  }
+// Each line of a file readSystemFile passed, in file order.
+void forEachLine(const SystemFile& file, int mode, const JournalRules& rules,
+                 const std::function<void(const SystemLine&)>& f) {
+  int cut = 0;  // counted by readSystemFile
+  for (const std::size_t i : file.taken)
+    f(checkSystemLine(file.csv.record(i), mode, file.columns, rules, &cut));
+}
 
-  // With the file's numbers: the stored lines of every voucher the file names.
+// A file line as it would stand in the journal: the stored line with what
+// the file gives.
+Row effective(const SystemLine& line, const Row& stored) {
+  Row row = stored;
+  for (std::size_t k = 0; k < line.values.size(); ++k)
+    if (line.values[k]) row[k] = *line.values[k];
+  return row;
+}
+
+// A line held to the journal's rules.
+void checkRow(JournalRules& rules, const SystemLine& line, const Row& row) {
+  const QDate date = db::dateFromSql(row[Hizuke]);
+  if (!date.isValid()) refuse(line.fileLine, texts::noDate(kColumns[kFirstValue + Hizuke]));
+  if (auto problem = rules.dateProblem(date)) refuse(line.fileLine, *problem);
+  if (auto problem = rules.lineProblem(factsOf(row))) refuse(line.fileLine, *problem);
+}
+
+// With new numbers: the file read, its lines held to the journal's rules and
+// the vouchers they make balanced, each voucher written as soon as it has
+// passed, in the caller's transaction (a refusal rolls everything back). The
+// vouchers are checked as the lines come, and their first refusal is the
+// file's only when no line of the whole file breaks a line check, which comes
+// first. The numbers the journal holds are read once; a new voucher takes the
+// first number above the last one given that the journal does not hold.
+SystemFile importNewNumbers(const QString& fileName, const Target& target, JournalRules& rules) {
+  TDM& dm = DM();
+  const VoucherNumbering numbering(dm.RenbanMode, target.aBBID);
+  int counter = numbering.importCounterStart(target.aBBID);
+  std::vector<qint64> held;  // the journal's numbers above the counter, ascending
+  {
+    db::Query q(db::AAA);
+    q.raw().setForwardOnly(true);
+    q.prepareOrThrow(
+        QStringLiteral(R"(SELECT DISTINCT "SNo" FROM "denpyou1" WHERE "SNo" > ? ORDER BY "SNo")"));
+    q.addBind(counter).execOrThrow();
+    while (q.next()) held.push_back(q.value(0).toLongLong());
+  }
+  auto next = held.cbegin();
+  const auto firstFree = [&](int from) {
+    next = std::lower_bound(next, held.cend(), qint64(from));
+    while (next != held.cend() && *next == from) {
+      ++from;
+      ++next;
+    }
+    return from;
+  };
+
+  db::MultiRowInsert put(db::AAA, QStringLiteral("denpyou1"), kColumns);
+  const Row nothing(kColumns.size() - kFirstValue);
+  VoucherTotals totals;
+  int firstLine = 0;  // the file line of the voucher's first line
+  QString voucherText;
+  std::vector<QVariantList> pending;  // the voucher's lines, written once it balances
+  const auto close = [&] {
+    if (firstLine == 0) return;
+    if (!totals.balanced())
+      refuse(firstLine, totals.problem(texts::fileVoucher(voucherText.trimmed())));
+    counter = firstFree(counter + 1);
+    int subNo = 0;
+    for (QVariantList& values : pending) {
+      values[0] = counter;
+      values[1] = ++subNo;
+      put.add(values);
+    }
+    pending.clear();
+  };
+  std::exception_ptr stopped;  // what ended the vouchers' checks and writes
+  const SystemFile file =
+      readSystemFile(fileName, NewNumbers, target, rules, [&](const SystemLine& line) {
+        if (stopped) return;
+        try {
+          const Row row = effective(line, nothing);
+          checkRow(rules, line, row);
+          if (firstLine == 0 || voucherText != line.voucherText) {
+            close();
+            firstLine = line.fileLine;
+            voucherText = line.voucherText;
+            totals = VoucherTotals();
+          }
+          totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
+          QVariantList values{QVariant(), QVariant()};
+          for (const auto& v : line.values) values << (v ? *v : QVariant());
+          pending.push_back(std::move(values));
+        } catch (...) {
+          stopped = std::current_exception();
+        }
+      });
+  if (stopped) std::rethrow_exception(stopped);
+  close();
+  put.flush();
+  return file;
+}
+
+// With the file's numbers: the file's lines as they would stand in the
+// journal, held to the journal's rules, and the vouchers they make balanced.
+// A line of the journal keeps what the file leaves empty, and a voucher
+// counts its stored lines that the file does not replace.
+void checkKeptNumbers(const SystemFile& file, const Target& target, JournalRules& rules) {
+  const Row nothing(kColumns.size() - kFirstValue);
   const bool restricted = DM().RenbanMode != 0;
   db::Query stored(db::AAA);
   stored.prepareOrThrow(QStringLiteral("SELECT \"Sub_No\", %1 FROM \"denpyou1\" WHERE \"SNo\" = ?")
                             .arg(quotedList(kColumns.mid(kFirstValue))));
   struct Voucher {
-    const SystemLine* first = nullptr;
+    int firstLine = 0;
     QHash<qint64, Row> stored;  // by Sub_No
     QSet<qint64> replaced;
     VoucherTotals totals;
   };
   QHash<qint64, Voucher> vouchers;
   QList<qint64> order;
-  for (const SystemLine& line : lines) {
+  forEachLine(file, KeepNumbers, rules, [&](const SystemLine& line) {
     auto it = vouchers.find(line.sno);
     if (it == vouchers.end()) {
       Voucher v;
-      v.first = &line;
+      v.firstLine = line.fileLine;
       stored.bindAll({line.sno}).execOrThrow();
       while (stored.next()) {
         Row row;
@@ -309,17 +399,17 @@ void checkSystemVouchers(const std::vector<SystemLine>& lines, int mode, const T
     if (held != it->stored.constEnd() && restricted && (*held)[FlgT].toInt() != target.aBBID)
       refuse(line.fileLine, texts::keyOfOtherDepartment(line.sno, line.subNo));
     const Row row = effective(line, held != it->stored.constEnd() ? *held : nothing);
-    checkRow(line, row);
+    checkRow(rules, line, row);
     it->replaced.insert(line.subNo);
     it->totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
-  }
+  });
   for (const qint64 sno : order) {
     Voucher& v = vouchers[sno];
     for (auto s = v.stored.constBegin(); s != v.stored.constEnd(); ++s)
       if (!v.replaced.contains(s.key()))
         v.totals.add(db::moneyFromSql(s.value()[Lkingaku]), db::moneyFromSql(s.value()[Rkingaku]));
     if (!v.totals.balanced())
-      refuse(v.first->fileLine, v.totals.problem(texts::fileVoucher(QString::number(sno))));
+      refuse(v.firstLine, v.totals.problem(texts::fileVoucher(QString::number(sno))));
   }
 }
 
@@ -329,65 +419,50 @@ void insertLine(db::Query& put, qint64 sno, qint64 subNo, const SystemLine& line
   put.bindAll(binds).execOrThrow();
 }
 
-void writeSystemLines(const std::vector<SystemLine>& lines, int mode, const Target& target) {
+// With the file's numbers: each line inserted, or the stored line of its key
+// overwritten where the file gives a value, in the caller's transaction.
+void writeKeptNumbers(const SystemFile& file, const Target& target, const JournalRules& rules) {
   TDM& dm = DM();
-  db::Transaction tx(db::AAA);
   db::Query put(db::AAA);
   put.prepareOrThrow(
       QStringLiteral("INSERT INTO \"denpyou1\" (%1) VALUES (%2)")
           .arg(quotedList(kColumns),
                QStringList(kColumns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-  if (mode == KeepNumbers) {
-    // The journal the form works on: one department's lines with numbering per
-    // department, every line with one series.
-    const bool restricted = dm.RenbanMode != 0;
-    // Per key: the lines holding it, and those of them in the target department.
-    db::Query find(db::AAA);
-    find.prepareOrThrow(
-        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(\"FlgT\" = ?), 0) FROM \"denpyou1\" "
-                       "WHERE \"SNo\" = ? AND \"Sub_No\" = ?"));
-    for (const SystemLine& line : lines) {
-      QVariantList key{line.sno, line.subNo};
-      find.bindAll(QVariantList{target.aBBID} + key).execOrThrow();
-      find.next();
-      const int held = find.value(0).toInt();
-      const int inList = restricted ? find.value(1).toInt() : held;
-      find.finish();
-      if (inList == 0) {
-        if (held > 0) refuse(line.fileLine, texts::keyOfOtherDepartment(line.sno, line.subNo));
-        insertLine(put, line.sno, line.subNo, line);
-        continue;
-      }
-      // An empty cell keeps what the line holds.
-      QStringList sets;
-      QVariantList binds;
-      for (std::size_t k = 0; k < line.values.size(); ++k) {
-        if (!line.values[k]) continue;
-        sets << db::quoteId(kColumns[int(k) + kFirstValue]) + QStringLiteral(" = ?");
-        binds << *line.values[k];
-      }
-      if (sets.isEmpty()) continue;
-      db::Query update(db::AAA);
-      update.prepareOrThrow(
-          QStringLiteral("UPDATE \"denpyou1\" SET %1 WHERE \"SNo\" = ? AND \"Sub_No\" = ?")
-              .arg(sets.join(QStringLiteral(", "))));
-      update.bindAll(binds + key).execOrThrow();
+  // The journal the form works on: one department's lines with numbering per
+  // department, every line with one series.
+  const bool restricted = dm.RenbanMode != 0;
+  // Per key: the lines holding it, and those of them in the target department.
+  db::Query find(db::AAA);
+  find.prepareOrThrow(
+      QStringLiteral("SELECT COUNT(*), COALESCE(SUM(\"FlgT\" = ?), 0) FROM \"denpyou1\" "
+                     "WHERE \"SNo\" = ? AND \"Sub_No\" = ?"));
+  forEachLine(file, KeepNumbers, rules, [&](const SystemLine& line) {
+    QVariantList key{line.sno, line.subNo};
+    find.bindAll(QVariantList{target.aBBID} + key).execOrThrow();
+    find.next();
+    const int held = find.value(0).toInt();
+    const int inList = restricted ? find.value(1).toInt() : held;
+    find.finish();
+    if (inList == 0) {
+      if (held > 0) refuse(line.fileLine, texts::keyOfOtherDepartment(line.sno, line.subNo));
+      insertLine(put, line.sno, line.subNo, line);
+      return;
     }
-  } else {
-    const VoucherNumbering numbering(dm.RenbanMode, target.aBBID);
-    int counter = numbering.importCounterStart(target.aBBID);
-    int subNo = 0;
-    const QString* previous = nullptr;
-    for (const SystemLine& line : lines) {
-      if (!previous || *previous != line.voucherText) {
-        counter = VoucherNumbering::firstFree(counter + 1);
-        subNo = 0;
-      }
-      previous = &line.voucherText;
-      insertLine(put, counter, ++subNo, line);
+    // An empty cell keeps what the line holds.
+    QStringList sets;
+    QVariantList binds;
+    for (std::size_t k = 0; k < line.values.size(); ++k) {
+      if (!line.values[k]) continue;
+      sets << db::quoteId(kColumns[int(k) + kFirstValue]) + QStringLiteral(" = ?");
+      binds << *line.values[k];
     }
-  }
-  tx.commit();
+    if (sets.isEmpty()) return;
+    db::Query update(db::AAA);
+    update.prepareOrThrow(
+        QStringLiteral("UPDATE \"denpyou1\" SET %1 WHERE \"SNo\" = ? AND \"Sub_No\" = ?")
+            .arg(sets.join(QStringLiteral(", "))));
+    update.bindAll(binds + key).execOrThrow();
+  });
 }
 
 // One line of the outside-office layout, checked.
@@ -568,10 +643,20 @@ void exportRange(qint64 from, qint64 to, const QString& fileName,
 int importSystem(const QString& fileName, int mode, const Target& target) {
   return runImport([&] {
     JournalRules rules;
-    const SystemFile file = readSystemFile(fileName, mode, target, rules);
-    checkSystemVouchers(file.lines, mode, target, rules);
-    writeSystemLines(file.lines, mode, target);
-    const int count = int(file.lines.size());
+    std::optional<SystemFile> read;
+    if (mode == KeepNumbers) {
+      read.emplace(readSystemFile(fileName, mode, target, rules));
+      checkKeptNumbers(*read, target, rules);
+      db::Transaction tx(db::AAA);
+      writeKeptNumbers(*read, target, rules);
+      tx.commit();
+    } else {
+      db::Transaction tx(db::AAA);
+      read.emplace(importNewNumbers(fileName, target, rules));
+      tx.commit();
+    }
+    const SystemFile& file = *read;
+    const int count = int(file.taken.size());
     const int width = widthOf(db::tableLayout(db::AAA, QStringLiteral("denpyou1")), "tekiyou1");
     ui().information(completion(texts::imported(count), file.cut, width));
     return count;

@@ -61,29 +61,31 @@ void TLibMail::GoHomePage() {
   result_ = !url.isEmpty() && shell::openUrl(url);
 }
 
+namespace {
+
+// Opens the address through TLibMail; when it cannot be opened, says so with
+// the text what(address).
+bool openOrSay(const QString& address, QString (*what)(const QString&)) {
+  TLibMail mail;
+  mail.HomePageAddress = address;
+  mail.GoHomePage();
+  if (!mail.FResult()) ui().warning(what(address.trimmed()));
+  return mail.FResult();
+}
+
+}  // namespace
+
 QString helpNotOpenedText(const QString& address) {
   return QStringLiteral("説明書を開けませんでした。\n次のアドレスを開いてください。\n") + address;
 }
 
-bool openHelp(const QString& address) {
-  TLibMail mail;
-  mail.HomePageAddress = address;
-  mail.GoHomePage();
-  if (!mail.FResult()) ui().warning(helpNotOpenedText(address.trimmed()));
-  return mail.FResult();
-}
+bool openHelp(const QString& address) { return openOrSay(address, &helpNotOpenedText); }
 
 QString pageNotOpenedText(const QString& address) {
   return QStringLiteral("ページを開けませんでした。\n次のアドレスを開いてください。\n") + address;
 }
 
-bool openWebPage(const QString& address) {
-  TLibMail mail;
-  mail.HomePageAddress = address;
-  mail.GoHomePage();
-  if (!mail.FResult()) ui().warning(pageNotOpenedText(address.trimmed()));
-  return mail.FResult();
-}
+bool openWebPage(const QString& address) { return openOrSay(address, &pageNotOpenedText); }
 
 namespace {
 

@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
+#include <QProcess>
 #include <QTabWidget>
 #include <functional>
 
 #include "MenuFixture.h"
+#include "core/DataFileCheck.h"
 #include "core/HeadLock.h"
 #include "core/UnfinishedYear.h"
 
@@ -272,8 +274,9 @@ TEST_F(MenuFixture, ARefusedDataFileLeadsToTheDataFolderDialog) {
   shutDown();
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   ASSERT_TRUE(QFile(file).resize(0));
-  const QString refusal = QStringLiteral("「%1」は、この会計のデータファイルではありませんので、"
-                                         "ご確認ください。")
+  const QString refusal = QStringLiteral(
+                              "「%1」は、この会計のデータファイルではありませんので、"
+                              "ご確認ください。")
                               .arg(QDir::toNativeSeparators(file));
 
   ui.clear();
@@ -298,4 +301,86 @@ TEST_F(MenuFixture, ARefusedDataFileLeadsToTheDataFolderDialog) {
   EXPECT_EQ(ui.texts(), QStringList{refusal});
   EXPECT_FALSE(db::isOpen(db::AAA));
   EXPECT_EQ(QFileInfo(file).size(), 0);
+}
+
+// Damage inside a large journal passes the quick check of an ordinary start;
+// after a run that ended without letting go of its lock, the start checks the
+// files in full and refuses the data file, writing nothing to it.
+TEST_F(MenuFixture, AfterAnUncleanEndTheDataFileIsCheckedInFull) {
+  start();
+  ASSERT_FALSE(ui.endRequested());
+  db::exec(db::AAA,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+           "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, tekiyou1, FlgT) SELECT i, 1, "
+           "'2024-05-01', '10210', '41100', printf('摘要%06d', i), 1 FROM n");
+  const int pageSize = db::scalar(db::AAA, "PRAGMA page_size").toInt();
+  const int innerLeaf = db::scalar(db::AAA,
+                                   "SELECT pageno FROM dbstat WHERE name = 'denpyou1' AND pagetype "
+                                   "= 'leaf' ORDER BY path LIMIT 1 OFFSET 100")
+                            .toInt();
+  ASSERT_GT(innerLeaf, 0);
+  const QString file = programFile(QStringLiteral("2024/data.db"));
+  shutDown();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(innerLeaf - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\x5a'));
+  }
+  const auto bytes = [&] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray damaged = bytes();
+  // Every file counts as large while the test runs.
+  datafile::setWholeCheckLimit(1);
+  struct Restore {
+    ~Restore() { datafile::setWholeCheckLimit(0); }
+  } restore;
+
+  // An ordinary start: the quick check passes.
+  ui.clear();
+  restart();
+  EXPECT_FALSE(ui.endRequested());
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
+  EXPECT_TRUE(db::isOpen(db::AAA));
+
+  // The program ends without letting go of its lock: the lock file stays
+  // behind, naming a process that has ended.
+  shutDown();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  const QString lockFile = InstanceLock::fileName(folders.workDir());
+  QByteArray lock;
+  {
+    QLockFile held(lockFile);
+    ASSERT_TRUE(held.tryLock(0));
+    QFile f(lockFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    lock = f.readAll();
+  }
+  QProcess ended;
+  ended.start(QStringLiteral("true"));
+  ASSERT_TRUE(ended.waitForFinished());
+  const qint64 endedPid = ended.processId() > 0 ? ended.processId() : 0x3ffffe;
+  lock = QByteArray::number(endedPid) + lock.mid(lock.indexOf('\n'));
+  {
+    QFile f(lockFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lock);
+  }
+
+  ui.clear();
+  opened.clear();
+  createWindow();
+  fake(QStringLiteral("TDataPath"), [] { return 0; });
+  window->runStartup();
+  EXPECT_TRUE(ui.endRequested());
+  ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join(u'|').toStdString();
+  EXPECT_TRUE(ui.lastText().startsWith(
+      QStringLiteral("データファイル「%1」が破損しています").arg(QDir::toNativeSeparators(file))))
+      << ui.lastText().toStdString();
+  EXPECT_EQ(opened, QStringList{QStringLiteral("TDataPath")});
+  EXPECT_FALSE(db::isOpen(db::AAA));
+  EXPECT_EQ(bytes(), damaged);
 }

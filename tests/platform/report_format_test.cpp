@@ -33,6 +33,12 @@ TEST(ReportFormat, FieldValuesPrintThroughTheirDisplayFormat) {
       {3, "-  %2g", "", false, false, "-   3"},
       {7, "%.4d", "", false, false, "0007"},
       {qlonglong(12345670000LL), "%2.0n", "", true, false, "1,234,567"},
+      {qlonglong(-12345670000LL), "%2.0n", "", true, false, "-1,234,567"},
+      {qlonglong(12345675000LL), "%2.1n", "", true, false, "1,234,567.5"},
+      {qlonglong(12345670000LL), "%.2f", "", true, false, "1234567.00"},
+      {qlonglong(12345670000LL), "%d", "", true, false, "1234567"},
+      {qlonglong(12345670000LL), "%m", "", true, false, "¥1,234,567"},
+      {qlonglong(9223372036854770000LL), "%2.0n", "", true, false, "922,337,203,685,477"},
       {qlonglong(-12345670000LL), "#,0;△#,0", "", true, false, "△1,234,567"},
       {qlonglong(5000), "#,0.##", "", true, false, "0.5"},  // 1/2 yen
       {qlonglong(0), "#,0", "", true, true, ""},

@@ -1,7 +1,12 @@
 #include <QSqlRecord>
+#include <cstdio>
+#include <limits>
 
 #include "TaxFixture.h"
+#include "core/U_MakeTable.h"
+#include "core/WorkJournal.h"
 #include "platform/db/Db.h"
+#include "support/GeneratedYear.h"
 #include "tax/TaxGeneralCalc.h"
 #include "tax/TaxWorkTables.h"
 
@@ -70,6 +75,22 @@ TEST_F(TaxTest, IncludedTaxTruncatesTowardZero) {
     ASSERT_EQ(qint64(TaxWorkTables::includedTax(double(a), 1.08, R::Truncate)),
               a - (25 * a + 26) / 27)
         << a;
+  }
+}
+
+TEST_F(TaxTest, VoucherLineNumbersReadAsTheirFormatGivesThem) {
+  for (const auto& [sno, sub] : std::vector<std::pair<qint64, qint64>>{
+           {0, 0},
+           {12, 3},
+           {99999, 99},
+           {100000, 100},
+           {990001, 3},
+           {-7, -1},
+           {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}}) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.5lld-%.2lld", static_cast<long long>(sno),
+                  static_cast<long long>(sub));
+    EXPECT_EQ(TaxWorkTables::voucherLineNumber(sno, sub), QString::fromLatin1(expected));
   }
 }
 
@@ -177,5 +198,66 @@ TEST_F(TaxTest, TheRunStoresThePeriodAndLoadsTheRatesOfItsStart) {
     EXPECT_DOUBLE_EQ(dm().StdKeisu, c.std);
     EXPECT_DOUBLE_EQ(dm().KeigenKeisu, c.reduced);
     EXPECT_EQ(wtbl9(), QStringList{"50100|110|10|∅|∅"});  // the line's own date decides
+  }
+}
+
+// The run leaves the work journal to be built when read and reads the data set
+// itself: its own departments' lines and the shares of the apportioned lines,
+// in the journal's key order. Every row of the three tables is the one a built
+// work journal gives, for the summary of every department and for one input
+// department, over a period that cuts the year.
+TEST(TaxWorkTablesOfAPendingJournal, EqualThoseOfTheBuiltJournal) {
+  datagen::Options o;
+  o.departments = 4;
+  o.lines = 3000;
+  o.fiscalStart = QDate(2019, 4, 1);
+  GeneratedYear year(o);
+  TDM& dm = year.dm();
+  TMakeTable make;
+  make.MkTableA();
+  make.MkTableW();
+  dm.ConstInitil();
+  db::exec(db::AAA, "UPDATE BUMON SET F11 = 1 WHERE F1 = 1");
+  // Apportioned lines (department 0) are among those read.
+  ASSERT_GT(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE FlgT = 0").toInt(), 0);
+  const auto table = [](const QString& name) {
+    QStringList out;
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(name));
+    while (q.next()) {
+      QStringList v;
+      for (int i = 0; i < q.record().count(); ++i)
+        v << (q.value(i).isNull() ? QStringLiteral("∅") : q.value(i).toString());
+      out << v.join(u'|');
+    }
+    return out;
+  };
+  const auto tables = [&] {
+    return std::vector<QStringList>{table("WTBL9a"), table("WTBL9b"), table("WTBL9")};
+  };
+  struct Case {
+    int department;
+    QDate from, to;
+  };
+  for (const Case& c : {Case{0, QDate(2019, 4, 1), QDate(2020, 3, 31)},
+                        Case{0, QDate(2019, 7, 15), QDate(2019, 12, 31)},
+                        Case{2, QDate(2019, 4, 1), QDate(2020, 3, 31)}}) {
+    SCOPED_TRACE(c.department);
+    dm.CurBumonCode = dm.SelBumonCode = c.department;
+    dm.CurBumonStr = QString::number(c.department);
+    dm.BumonMode = c.department == 0 ? 0 : 1;
+
+    const TaxWorkTables::Counts pending = TaxWorkTables::run(c.from, c.to);
+    ASSERT_TRUE(WorkJournal::pending().has_value());
+    const std::vector<QStringList> fromDataSet = tables();
+
+    WorkJournal::ensureBuilt();
+    const TaxWorkTables::Counts built = TaxWorkTables::create(c.from, c.to);
+    EXPECT_EQ(built.lines, pending.lines);
+    EXPECT_EQ(built.sides, pending.sides);
+    EXPECT_EQ(built.taxable, pending.taxable);
+    EXPECT_GT(pending.taxable, 0);
+    const std::vector<QStringList> fromJournal = tables();
+    for (size_t i = 0; i < fromJournal.size(); ++i) EXPECT_EQ(fromDataSet[i], fromJournal[i]) << i;
   }
 }

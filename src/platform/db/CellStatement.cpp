@@ -35,7 +35,9 @@ void CellStatement::exec(const Cell* values, std::size_t count) {
 #ifdef KAIKEI_SQLITE_DIRECT
   if (stmt_) {
     auto* stmt = static_cast<sqlite3_stmt*>(stmt_);
-    for (std::size_t i = 0; i < count; ++i) direct::bind(stmt, int(i) + 1, values[i], sql_);
+    // The texts are read where they lie: the values outlive the step, and the
+    // bindings are cleared before this returns.
+    for (std::size_t i = 0; i < count; ++i) direct::bind(stmt, int(i) + 1, values[i], sql_, true);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);

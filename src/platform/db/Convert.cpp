@@ -85,6 +85,22 @@ std::optional<QVariant> floating(const QVariant& v) {
 }
 
 QDate parseDate(const QString& text) {
+  // The stored form "yyyy-MM-dd" read without the format parser.
+  if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+    int n[3] = {0, 0, 0};
+    bool digits = true;
+    for (qsizetype i = 0; i < 10 && digits; ++i) {
+      if (i == 4 || i == 7) continue;
+      const char16_t c = text[i].unicode();
+      digits = c >= u'0' && c <= u'9';
+      int& part = n[i < 4 ? 0 : i < 7 ? 1 : 2];
+      part = part * 10 + (c - u'0');
+    }
+    if (digits) {
+      const QDate d(n[0], n[1], n[2]);
+      if (d.isValid()) return d;
+    }
+  }
   const QString t = text.trimmed();
   for (const char* f : {"yyyy-MM-dd", "yyyy/MM/dd", "yyyy/M/d", "yyyy-M-d"}) {
     const QDate d = QDate::fromString(t, QLatin1String(f));

@@ -85,11 +85,16 @@ QString decode(QByteArrayView bytes) {
   return decoder.decode(bytes);
 }
 
-qsizetype byteLength(QStringView text) { return encode(text).size(); }
+qsizetype byteLength(QStringView text) {
+  bool ascii = true;
+  for (const QChar c : text) ascii = ascii && c.unicode() < 0x80;
+  return ascii ? text.size() : encode(text).size();
+}
 
 QString leftBytes(QStringView text, qsizetype maxBytes) {
   if (maxBytes <= 0) return QString();
-  if (text.size() * 2 <= maxBytes) return text.toString();  // at most two bytes a character
+  if (text.size() * 2 <= maxBytes) return text.toString();   // at most two bytes a character
+  if (byteLength(text) <= maxBytes) return text.toString();  // the sum of its characters' bytes
   const QString norm = normalize(text);
   QStringEncoder encoder(kCodec);
   qsizetype used = 0;

@@ -44,7 +44,7 @@ bool schemaUnwritten(const QString& connection, const QString& schema) {
 #endif
 }
 
-void bind(void* statement, int position, const Cell& cell, const QString& sql) {
+void bind(void* statement, int position, const Cell& cell, const QString& sql, bool keep) {
 #ifdef KAIKEI_SQLITE_DIRECT
   auto* stmt = static_cast<sqlite3_stmt*>(statement);
   int rc = SQLITE_OK;
@@ -59,8 +59,8 @@ void bind(void* statement, int position, const Cell& cell, const QString& sql) {
       rc = sqlite3_bind_double(stmt, position, cell.real);
       break;
     case Cell::Text:
-      rc = sqlite3_bind_text64(stmt, position, cell.text.data(), cell.text.size(), SQLITE_TRANSIENT,
-                               SQLITE_UTF8);
+      rc = sqlite3_bind_text64(stmt, position, cell.text.data(), cell.text.size(),
+                               keep ? SQLITE_STATIC : SQLITE_TRANSIENT, SQLITE_UTF8);
       break;
   }
   if (rc != SQLITE_OK) raise(QString::fromUtf8(sqlite3_errstr(rc)), sql);
@@ -68,7 +68,12 @@ void bind(void* statement, int position, const Cell& cell, const QString& sql) {
   Q_UNUSED(statement);
   Q_UNUSED(position);
   Q_UNUSED(cell);
+<<<<<<< HEAD
+  Q_UNUSED(keep);
+  throw DbError(QStringLiteral("direct SQLite access is not built"), sql);
+=======
   raise(QStringLiteral("direct SQLite access is not built"), sql);
+>>>>>>> main
 #endif
 }
 

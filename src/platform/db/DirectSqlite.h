@@ -23,7 +23,9 @@ bool schemaUnwritten(const QString& connection, const QString& schema);
 
 // Binds cell to the 1-based position of a prepared sqlite3_stmt*; throws DbError
 // naming sql on failure.
-void bind(void* statement, int position, const Cell& cell, const QString& sql);
+// keep: the statement keeps the text of the cell only until it is stepped,
+// reset and its bindings cleared, with the cell alive and unchanged (no copy).
+void bind(void* statement, int position, const Cell& cell, const QString& sql, bool keep = false);
 
 // The value in a column of a prepared sqlite3_stmt*'s current row, kind kept,
 // into out (its text buffer reused).

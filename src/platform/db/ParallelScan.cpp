@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/db/Cell.h"
 #include "platform/db/DirectSqlite.h"
 #include "platform/db/Query.h"
 
@@ -21,6 +22,9 @@ std::atomic<qint64> g_splitFrom{kDefaultSplitFrom};
 }  // namespace
 
 #ifdef KAIKEI_SQLITE_DIRECT
+bool ScanRow::isNull(int column) const {
+  return sqlite3_column_type(static_cast<sqlite3_stmt*>(stmt_), column) == SQLITE_NULL;
+}
 bool ScanRow::isText(int column) const {
   return sqlite3_column_type(static_cast<sqlite3_stmt*>(stmt_), column) == SQLITE_TEXT;
 }
@@ -33,10 +37,15 @@ std::string_view ScanRow::text(int column) const {
   if (!p) return {};
   return std::string_view(p, size_t(sqlite3_column_bytes(stmt, column)));
 }
+void ScanRow::cell(int column, Cell& out) const {
+  direct::readCell(static_cast<sqlite3_stmt*>(stmt_), column, out);
+}
 #else
+bool ScanRow::isNull(int) const { return true; }
 bool ScanRow::isText(int) const { return false; }
 qint64 ScanRow::integer(int) const { return 0; }
 std::string_view ScanRow::text(int) const { return {}; }
+void ScanRow::cell(int, Cell& out) const { out = Cell(); }
 #endif
 
 int scanParts(qint64 rows) {

@@ -17,13 +17,17 @@
 
 namespace db {
 
+struct Cell;
+
 // The current row of one part's statement, valid during the callback.
 class ScanRow {
  public:
   explicit ScanRow(void* statement) : stmt_(statement) {}
+  bool isNull(int column) const;
   bool isText(int column) const;
   qint64 integer(int column) const;         // 0 when NULL
   std::string_view text(int column) const;  // empty when NULL
+  void cell(int column, Cell& out) const;   // the value as stored (kind kept)
 
  private:
   void* stmt_;

@@ -9,6 +9,7 @@ DataSet::DataSet(const QStringList& fields) {
   for (const QString& f : fields) {
     // A name that comes twice (a join) finds its first column.
     if (!index_.contains(f.toLower())) index_.insert(f.toLower(), int(fields_.size()));
+    if (!exact_.contains(f)) exact_.insert(f, index_.value(f.toLower()));
     fields_.append(f);
   }
   for (qsizetype i = 0; i < fields_.size(); ++i) formats_.append(QString());
@@ -20,16 +21,19 @@ DataSet DataSet::fromQuery(QSqlQuery& query) {
   QStringList names;
   for (int i = 0; i < rec.count(); ++i) names.append(rec.fieldName(i));
   DataSet data(names);
+  const int width = rec.count();
   while (query.next()) {
-    QVariantList values;
-    values.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i) values.append(query.value(i));
-    data.rows_.push_back(std::move(values));
+    for (int i = 0; i < width; ++i) data.cells_.push_back(query.value(i));
+    ++data.rows_;
   }
   return data;
 }
 
-int DataSet::fieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
+int DataSet::fieldIndex(const QString& name) const {
+  // Callbacks mostly spell a field as the data set does.
+  const auto it = exact_.constFind(name);
+  return it != exact_.cend() ? *it : index_.value(name.toLower(), -1);
+}
 
 int DataSet::requireField(const QString& name) const {
   const int i = fieldIndex(name);
@@ -44,12 +48,13 @@ void DataSet::addRow(QVariantList values) {
              int(fields_.size()));
     values.resize(fields_.size());
   }
-  rows_.push_back(std::move(values));
+  for (QVariant& v : values) cells_.push_back(std::move(v));
+  ++rows_;
 }
 
 QVariant DataSet::value(int row, int field) const {
   if (row < 0 || row >= rowCount() || field < 0 || field >= fields_.size()) return QVariant();
-  return rows_[size_t(row)][field];
+  return cells_[size_t(row) * size_t(fields_.size()) + size_t(field)];
 }
 
 QVariant DataSet::value(int row, const QString& field) const {
@@ -59,7 +64,7 @@ QVariant DataSet::value(int row, const QString& field) const {
 void DataSet::setValue(int row, const QString& field, const QVariant& value) {
   const int f = requireField(field);
   if (f < 0 || row < 0 || row >= rowCount()) return;
-  rows_[size_t(row)][f] = value;
+  cells_[size_t(row) * size_t(fields_.size()) + size_t(f)] = value;
 }
 
 void DataSet::setDisplayFormat(const QString& field, const QString& format) {

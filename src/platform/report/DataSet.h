@@ -30,7 +30,7 @@ class DataSet {
   // Appends a row; missing trailing values are null, extra ones are an error
   // of the caller and are dropped.
   void addRow(QVariantList values);
-  int rowCount() const { return int(rows_.size()); }
+  int rowCount() const { return rows_; }
   QVariant value(int row, int field) const;
   QVariant value(int row, const QString& field) const;
   void setValue(int row, const QString& field, const QVariant& value);
@@ -50,7 +50,11 @@ class DataSet {
 
   QStringList fields_;
   QHash<QString, int> index_;  // lower-case name -> column
-  std::vector<QVariantList> rows_;
+  QHash<QString, int> exact_;  // name as given -> column
+  // The values row after row, fields_.size() to a row: one block for a data
+  // set of any length.
+  std::vector<QVariant> cells_;
+  int rows_ = 0;
   QStringList formats_;
   std::vector<bool> amounts_;
 };

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <algorithm>
+#include <limits>
 
 #include "platform/report/TextBox.h"
 #include "platform/report/TextTags.h"
@@ -24,17 +25,18 @@ bool isDataBand(const Band* b) {
 
 bool isIntegral(const QVariant& v) { return db::isIntegerVariant(v); }
 
-// A numeric value in yen (amounts are kept in 1/10000 yen); invalid for others.
-QVariant numberOf(const QVariant& v, bool amount) {
-  if (v.isNull()) return QVariant();
+// A numeric value in yen (amounts are kept in 1/10000 yen); NaN for others.
+double numberOf(const QVariant& v, bool amount) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  if (v.isNull()) return kNone;
   if (amount) {
     bool ok = false;
     const qlonglong raw = v.toLongLong(&ok);
-    return ok ? QVariant(raw / 10000.0) : QVariant();
+    return ok ? raw / 10000.0 : kNone;
   }
   if (isIntegral(v)) return v.toDouble();
   if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return v.toDouble();
-  return QVariant();
+  return kNone;
 }
 
 // A field as a text object refers to it.
@@ -52,6 +54,7 @@ struct CompiledText {
   std::vector<FieldRef> refs;  // per part (Field parts only)
   FieldRef fieldRef;           // the bound field
   bool hasPageParts = false;
+  QString last;  // the text printed last
 };
 
 struct Sum {
@@ -270,7 +273,7 @@ struct LayoutEngine::Impl {
     return r;
   }
 
-  const CompiledText& compile(const TextObject& o) {
+  CompiledText& compile(const TextObject& o) {
     CompiledText& c = compiled[&o];
     if (c.valid && c.literal == o.isLiteral() && c.text == o.text() && c.field == o.dataField() &&
         c.sum == o.sumField())
@@ -375,18 +378,25 @@ struct LayoutEngine::Impl {
   }
 
   // The text of a text object for the current rows; page-number parts go to
-  // item.pageParts.
+  // the item's extras. A text equal to the object's last one shares its
+  // characters (dates, names and classes repeat down a page).
   QString resolveText(const TextObject& o, PreparedItem& item) {
-    const CompiledText& c = compile(o);
+    CompiledText& c = compile(o);
     if (c.literal) return o.text();
+    const auto shared = [&c](QString text) {
+      if (text.isEmpty() || text == c.last) return text.isEmpty() ? text : c.last;
+      c.last = text;
+      return text;
+    };
     if (!o.dataField().isEmpty() || !o.sumField().isEmpty()) {
       const QVariant v =
           o.dataField().isEmpty() ? sumValue(sums[size_t(sumOf.value(&o))]) : valueOf(c.fieldRef);
       const ValueFormat f = formatFor(o, c.fieldRef);
       item.number = numberOf(v, f.amount);
-      return formatValue(v, f);
+      return shared(formatValue(v, f));
     }
     QString text;
+    std::vector<TextPart> pageParts;
     for (size_t i = 0; i < c.parts.size(); ++i) {
       const TextPart& p = c.parts[i];
       switch (p.kind) {
@@ -407,17 +417,19 @@ struct LayoutEngine::Impl {
           break;
         }
         default:
-          if (!text.isEmpty()) item.pageParts.push_back({TextPart::Literal, text, {}});
+          if (!text.isEmpty()) pageParts.push_back({TextPart::Literal, text, {}});
           text.clear();
-          item.pageParts.push_back(p);
+          pageParts.push_back(p);
       }
     }
     if (c.hasPageParts) {
-      if (!text.isEmpty()) item.pageParts.push_back({TextPart::Literal, text, {}});
+      if (!text.isEmpty()) pageParts.push_back({TextPart::Literal, text, {}});
       item.pageOffset = o.pageOffset();
+      item.extras = std::make_shared<const PreparedItemExtras>(
+          PreparedItemExtras{std::move(pageParts), QImage()});
       return QString();
     }
-    return text;
+    return shared(std::move(text));
   }
 
   QFont fontFor(const FontSpec& own, const Band& band) const {
@@ -433,9 +445,32 @@ struct LayoutEngine::Impl {
     return font;
   }
 
+  // The font of a text object, made again only when its settings changed
+  // (making a QFont costs more than laying out its text).
+  struct ResolvedFont {
+    QString family;
+    double size = 0;
+    bool bold = false;
+    QFont font;
+  };
+  QHash<const TextObject*, ResolvedFont> fonts;
+
+  const QFont& fontOf(const TextObject& o) {
+    const FontSpec& own = o.font();
+    const FontSpec& band = o.band()->font();
+    const QString family = own.family.value_or(
+        band.family.value_or(t.font.family.value_or(QStringLiteral("IPAMincho"))));
+    const double size = own.size.value_or(band.size.value_or(t.font.size.value_or(9)));
+    const bool bold = own.bold.value_or(band.bold.value_or(t.font.bold.value_or(false)));
+    auto it = fonts.find(&o);
+    if (it == fonts.end() || it->family != family || it->size != size || it->bold != bold)
+      it = fonts.insert(&o, ResolvedFont{family, size, bold, fontFor(own, *o.band())});
+    return it->font;
+  }
+
   std::shared_ptr<const TextStyle> styleFor(const TextObject& o) {
     TextStyle s;
-    s.font = fontFor(o.font(), *o.band());
+    s.font = fontOf(o);
     s.color = o.color();
     s.fill = o.fill();
     s.hAlign = o.hAlign();
@@ -472,6 +507,7 @@ struct LayoutEngine::Impl {
 
   Instance build(const Band& band, const Row& row) {
     Instance inst;
+    inst.entries.reserve(band.objects().size());
     double grownBottom = 0;
     double contentBottom = 0;
     bool anyFixed = false;
@@ -491,9 +527,10 @@ struct LayoutEngine::Impl {
         case ReportObject::Kind::Text: {
           const auto& text = static_cast<const TextObject&>(o);
           item.text = resolveText(text, item);
-          item.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+          if (item.text.contains(u'\r'))
+            item.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
           item.style = styleFor(text);
-          e.suppress = text.suppressRepeats() && item.pageParts.empty();
+          e.suppress = text.suppressRepeats() && !item.hasPageParts();
           if (text.grows()) {
             const double needed = measureTextHeight(item.text, item.style->font, item.rect.width());
             if (needed > item.rect.height()) item.rect.setHeight(needed);
@@ -511,7 +548,8 @@ struct LayoutEngine::Impl {
           break;
         }
         case ReportObject::Kind::Picture:
-          item.image = pictureFor(static_cast<const PictureObject&>(o));
+          item.extras = std::make_shared<const PreparedItemExtras>(
+              PreparedItemExtras{{}, pictureFor(static_cast<const PictureObject&>(o))});
           break;
         case ReportObject::Kind::Subreport:
         case ReportObject::Kind::CrossTab:
@@ -548,7 +586,7 @@ struct LayoutEngine::Impl {
 
   static bool isGrowingText(const Instance::Entry& e) {
     return e.object->kind() == ReportObject::Kind::Text &&
-           static_cast<const TextObject*>(e.object)->grows() && e.item.pageParts.empty();
+           static_cast<const TextObject*>(e.object)->grows() && !e.item.hasPageParts();
   }
   static bool hasGrowingText(const Instance& inst) {
     return std::any_of(inst.entries.begin(), inst.entries.end(), isGrowingText);
@@ -732,14 +770,15 @@ struct LayoutEngine::Impl {
     const auto rowStyle = styled(HAlign::Left);
     const auto cellStyle = styled(HAlign::Right);
     auto put = [&](double x, double h, double w, const QString& text,
-                   std::shared_ptr<const TextStyle> style, QVariant number = {}) {
+                   std::shared_ptr<const TextStyle> style,
+                   double number = std::numeric_limits<double>::quiet_NaN()) {
       PreparedItem item;
       item.kind = ReportObject::Kind::Text;
       item.name = ct.name();
       item.rect = QRectF(x, y, w, h);
       item.text = text;
       item.style = std::move(style);
-      item.number = std::move(number);
+      item.number = number;
       out->pages.back().items.push_back(std::move(item));
     };
 
@@ -872,6 +911,9 @@ struct LayoutEngine::Impl {
 
   void startPage() {
     PreparedPage page;
+    // A page holds about as many items as the one before: room for them at
+    // once, instead of a vector that doubles (and moves them) as it fills.
+    if (!out->pages.empty()) page.items.reserve(out->pages.back().items.size());
     page.size = t.page.size;
     page.orientation = t.page.orientation;
     page.paperMm = t.page.paperMm();

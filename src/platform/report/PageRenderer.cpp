@@ -101,7 +101,7 @@ class Painter {
       p_.setPen(pen(item.color, item.lineWidth));
     else
       p_.setPen(Qt::NoPen);
-    p_.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+    p_.setBrush(item.fill.isValid() ? QBrush(QColor(item.fill)) : QBrush(Qt::NoBrush));
     const QRectF box = rect(item.rect.normalized());
     if (item.kind == ReportObject::Kind::Rect)
       p_.drawRect(box);
@@ -118,12 +118,13 @@ class Painter {
   }
 
   void picture(const PreparedItem& item) {
-    if (item.image.isNull()) return;
+    const QImage& image = item.image();
+    if (image.isNull()) return;
     const QRectF box = rect(item.rect);
-    QSizeF size = item.image.size();
+    QSizeF size = image.size();
     size.scale(box.size(), Qt::KeepAspectRatio);
     const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
-    p_.drawImage(target, item.image);
+    p_.drawImage(target, image);
   }
 
  private:

@@ -17,9 +17,9 @@ bool operator==(const TextStyle& a, const TextStyle& b) {
 }
 
 QString PreparedReport::textOf(const PreparedItem& item, int page) const {
-  if (item.pageParts.empty()) return item.text;
+  if (!item.hasPageParts()) return item.text;
   QString out;
-  for (const TextPart& part : item.pageParts) {
+  for (const TextPart& part : item.pageParts()) {
     switch (part.kind) {
       case TextPart::Page:
         out += QString::number(page + 1 + item.pageOffset);
@@ -91,8 +91,8 @@ QString PreparedReport::dump() const {
         case ReportObject::Kind::Picture:
           out += QStringLiteral("  picture %1 %2,%3 %4x%5 image=%6x%7\n")
                      .arg(name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()))
-                     .arg(item.image.width())
-                     .arg(item.image.height());
+                     .arg(item.image().width())
+                     .arg(item.image().height());
           break;
         case ReportObject::Kind::Subreport:
         case ReportObject::Kind::CrossTab:

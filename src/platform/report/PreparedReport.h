@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -32,25 +34,74 @@ struct TextStyle {
 };
 bool operator==(const TextStyle& a, const TextStyle& b);
 
-struct PreparedItem {
-  ReportObject::Kind kind = ReportObject::Kind::Text;
-  QString name;  // the template object's name
-  QRectF rect;   // mm from the paper's top-left corner; a line runs from topLeft to bottomRight
-  // Text
-  QString text;
-  std::vector<TextPart> pageParts;  // set when the text holds page numbers
-  int pageOffset = 0;
-  std::shared_ptr<const TextStyle> style;
-  QVariant number;  // the value in yen when the text prints a numeric field or sum
-  // Shapes
-  QColor color;
-  QColor fill;
-  double lineWidth = 0;  // points
-  // Picture
+// A colour of a prepared item as 8-bit RGBA (what templates and print callbacks
+// set), in 8 bytes instead of a QColor's 16; it reads as a QColor.
+class ItemColor {
+ public:
+  ItemColor() = default;
+  ItemColor(const QColor& c) : rgba_(c.rgba()), valid_(c.isValid()) {}
+  ItemColor(Qt::GlobalColor c) : ItemColor(QColor(c)) {}
+  operator QColor() const { return valid_ ? QColor::fromRgba(rgba_) : QColor(); }
+  bool isValid() const { return valid_; }
+  QString name() const { return QColor(*this).name(); }
+  friend bool operator==(const ItemColor& a, const ItemColor& b) {
+    return a.valid_ == b.valid_ && (!a.valid_ || a.rgba_ == b.rgba_);
+  }
+  friend bool operator==(const ItemColor& a, const QColor& b) { return QColor(a) == b; }
+
+ private:
+  QRgb rgba_ = 0;
+  bool valid_ = false;
+};
+
+// What few items carry: the parts of a text that prints page numbers, a
+// picture's image.
+struct PreparedItemExtras {
+  std::vector<TextPart> pageParts;
   QImage image;
 };
 
+// One printed item. A long report holds millions of them: what most items lack
+// lives in the shared extras, and the sizes are kept small.
+struct PreparedItem {
+  ReportObject::Kind kind = ReportObject::Kind::Text;
+  int pageOffset = 0;  // added to the page numbers of pageParts()
+  QString name;        // the template object's name
+  QRectF rect;  // mm from the paper's top-left corner; a line runs from topLeft to bottomRight
+  // Text
+  QString text;
+  std::shared_ptr<const TextStyle> style;
+  // The value in yen when the text prints a numeric field or sum; NaN otherwise.
+  double number = std::numeric_limits<double>::quiet_NaN();
+  // Shapes
+  double lineWidth = 0;  // points
+  ItemColor color;
+  ItemColor fill;
+  std::shared_ptr<const PreparedItemExtras> extras;
+
+  bool hasNumber() const { return !std::isnan(number); }
+  // The parts of a text that holds page numbers; empty for any other.
+  const std::vector<TextPart>& pageParts() const {
+    static const std::vector<TextPart> none;
+    return extras ? extras->pageParts : none;
+  }
+  bool hasPageParts() const { return extras && !extras->pageParts.empty(); }
+  // A picture's image; null for any other item.
+  const QImage& image() const {
+    static const QImage none;
+    return extras ? extras->image : none;
+  }
+};
+
 struct PreparedPage {
+  // Moved, never copied, when the pages of a long report grow (QPageSize
+  // itself has no move constructor).
+  PreparedPage() = default;
+  PreparedPage(const PreparedPage&) = default;
+  PreparedPage& operator=(const PreparedPage&) = default;
+  PreparedPage(PreparedPage&&) noexcept = default;
+  PreparedPage& operator=(PreparedPage&&) noexcept = default;
+
   QPageSize size;
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   QSizeF paperMm;

@@ -19,6 +19,7 @@ Report::~Report() = default;
 
 bool Report::load(const QString& templatePath) {
   missing_.clear();
+  found_.clear();
   loaded_ = loadTemplateFile(templatePath, template_, &error_);
   if (loaded_) error_.clear();
   return loaded_;
@@ -26,6 +27,7 @@ bool Report::load(const QString& templatePath) {
 
 bool Report::load(QIODevice& device) {
   missing_.clear();
+  found_.clear();
   loaded_ = loadTemplate(device, template_, &error_);
   if (loaded_) error_.clear();
   return loaded_;
@@ -42,7 +44,12 @@ DataSet* Report::dataSet(const QString& name) {
   return it == data_.end() ? nullptr : &it->second;
 }
 
-ReportObject* Report::find(const QString& name) const { return template_.findObject(name); }
+ReportObject* Report::find(const QString& name) const {
+  if (ReportObject* known = found_.value(name)) return known;
+  ReportObject* o = template_.findObject(name);
+  if (o) found_.insert(name, o);
+  return o;
+}
 
 void Report::missing(const QString& name) {
   if (!missing_.contains(name)) missing_.append(name);

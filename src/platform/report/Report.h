@@ -15,6 +15,7 @@
 // name, so a misspelt name shows in the first test or print instead of crashing.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <map>
@@ -101,6 +102,9 @@ class Report {
   void missing(const QString& name);
 
   ReportTemplate template_;
+  // Objects found by the names asked for (callbacks ask for the same few on
+  // every row); emptied when a template is loaded.
+  mutable QHash<QString, ReportObject*> found_;
   bool loaded_ = false;
   QString error_;
   std::map<QString, DataSet> data_;

@@ -50,7 +50,8 @@ bool writeXlsx(const PreparedReport& report, const QString& path, QString* error
       if (item.kind != ReportObject::Kind::Text) continue;
       const QString text = report.textOf(item, p);
       if (text.trimmed().isEmpty()) continue;
-      pages[size_t(p)].push_back({item.rect.top(), item.rect.left(), text, item.number});
+      pages[size_t(p)].push_back({item.rect.top(), item.rect.left(), text,
+                                  item.hasNumber() ? QVariant(item.number) : QVariant()});
       lefts.push_back(item.rect.left());
     }
   }

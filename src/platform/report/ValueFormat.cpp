@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 #include "platform/text/DisplayFormat.h"
@@ -26,7 +27,13 @@ QString plainDouble(double d) {
 bool isFormatPattern(const QString& pattern) {
   static const QRegularExpression directive(
       QStringLiteral("%(\\d+:)?-?\\d*(\\.\\d*)?[dDuUxXsSfFnNmMgGeE]"));
-  return pattern.contains(directive);
+  // A report prints many values with the same few patterns.
+  thread_local QHash<QString, bool> known;
+  const auto it = known.constFind(pattern);
+  if (it != known.cend()) return *it;
+  const bool is = pattern.contains(directive);
+  if (known.size() < 256) known.insert(pattern, is);
+  return is;
 }
 
 QString formatValue(const QVariant& value, const ValueFormat& f) {
@@ -37,7 +44,14 @@ QString formatValue(const QVariant& value, const ValueFormat& f) {
     if (f.hideZeros && raw == 0) return QString();
     const double yen = double(raw) / 10000.0;
     if (f.pattern.isEmpty()) return plainDouble(yen);
-    if (isFormatPattern(f.pattern)) return fmt::format(f.pattern, {yen});
+    if (isFormatPattern(f.pattern)) {
+      // A whole number of yen within the fifteen digits a double's text keeps
+      // formats the same as an integer, without the double's decimal expansion.
+      constexpr qint64 kExactYen = 1000000000000000;
+      if (raw % 10000 == 0 && raw / 10000 < kExactYen && raw / 10000 > -kExactYen)
+        return fmt::format(f.pattern, {QVariant::fromValue(qlonglong(raw / 10000))});
+      return fmt::format(f.pattern, {yen});
+    }
     return fmt::formatAmount(f.pattern, raw);
   }
   if (isNumber(value)) {

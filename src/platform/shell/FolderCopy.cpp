@@ -82,7 +82,7 @@ bool snapshot(const QString& source, const QString& target) {
 
 }  // namespace
 
-bool databaseIsSound(const QString& path) {
+bool databaseIsSound(const QString& path, DatabaseCheck check) {
   const QString name = newConnectionName();
   bool ok = false;
   {
@@ -91,8 +91,9 @@ bool databaseIsSound(const QString& path) {
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (db.open()) {
       QSqlQuery q(db);
-      ok = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
-           q.value(0).toString() == QLatin1String("ok") && !q.next();
+      ok = q.exec(check == DatabaseCheck::Quick ? QStringLiteral("PRAGMA quick_check")
+                                                : QStringLiteral("PRAGMA integrity_check")) &&
+           q.next() && q.value(0).toString() == QLatin1String("ok") && !q.next();
     }
     db.close();
   }
@@ -138,10 +139,10 @@ bool isSqliteFile(const QString& path) {
   return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-bool copyDatabase(const QString& source, const QString& target) {
+bool copyDatabase(const QString& source, const QString& target, DatabaseCheck check) {
   const QString partial = target + QStringLiteral(".partial");
   removeWithSidecars(partial);
-  if (!snapshot(source, partial) || !databaseIsSound(partial)) {
+  if (!snapshot(source, partial) || !databaseIsSound(partial, check)) {
     removeWithSidecars(partial);
     return false;
   }
@@ -153,9 +154,13 @@ bool copyDatabase(const QString& source, const QString& target) {
 }
 
 bool copyFile(const QString& source, const QString& target) {
+  return copyFile(source, target, DatabaseCheck::Full);
+}
+
+bool copyFile(const QString& source, const QString& target, DatabaseCheck check) {
   if (!QFileInfo(source).isFile()) return false;
   if (resolvedPath(source).compare(resolvedPath(target), kPathCase) == 0) return false;
-  if (isSqliteFile(source)) return copyDatabase(source, target);
+  if (isSqliteFile(source)) return copyDatabase(source, target, check);
   if (QFileInfo::exists(target) && !QFile::remove(target)) return false;
   return QFile::copy(source, target);
 }

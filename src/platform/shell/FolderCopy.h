@@ -34,10 +34,19 @@ bool copyFile(const QString& source, const QString& target);
 // True for a file that starts with the SQLite header.
 bool isSqliteFile(const QString& path);
 
-// True when the database file opens and PRAGMA integrity_check finds it sound.
-bool databaseIsSound(const QString& path);
+// How a database is checked: PRAGMA integrity_check, or PRAGMA quick_check
+// (everything but whether each index holds its table's rows, in a fraction of
+// the time) for a copy whose result is checked whole later.
+enum class DatabaseCheck { Full, Quick };
+
+// True when the database file opens and the check finds it sound.
+bool databaseIsSound(const QString& path, DatabaseCheck check = DatabaseCheck::Full);
 
 // The snapshot copy of a database; true when the copy passed its check.
-bool copyDatabase(const QString& source, const QString& target);
+bool copyDatabase(const QString& source, const QString& target,
+                  DatabaseCheck check = DatabaseCheck::Full);
+
+// Copies one file to target as copyFile does, a database with the check given.
+bool copyFile(const QString& source, const QString& target, DatabaseCheck check);
 
 }  // namespace shell

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QLineEdit>
+#include <QPasswordDigestor>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QStyle>
@@ -8,6 +10,7 @@
 
 #include "core/LoginStore.h"
 #include "core/PasswordHash.h"
+#include "core/Pbkdf2.h"
 #include "core/screens/U_PW.h"
 #include "core/screens/U_PassChk.h"
 #include "core/screens/U_SetUphoujinmei.h"
@@ -47,6 +50,41 @@ TEST(PasswordHash, SaltedAndCheckedExactly) {
                                 QString(a).replace(QStringLiteral("$500$"), QStringLiteral("$0$"))})
     EXPECT_FALSE(PasswordHash::matches(broken, QStringLiteral("0012"))) << broken.toStdString();
   PasswordHash::setIterations(PasswordHash::kDefaultIterations);
+}
+
+// The derivation of the stored hashes gives the bytes of Qt's PBKDF2: keys of
+// one and of two blocks, passwords shorter than, as long as and longer than
+// the HMAC's block, salts whose first message fills one or two blocks.
+TEST(PasswordHash, TheKeyDerivationIsPbkdf2HmacSha256) {
+  const auto bytes = [](int n, char c) { return QByteArray(n, c); };
+  const struct {
+    QByteArray password, salt;
+    int rounds, keyBytes;
+  } cases[] = {
+      {"passwd", "salt", 1, 64},
+      {"5174", bytes(16, '\x9c'), 1000, 32},
+      {"", "", 2, 32},
+      {bytes(64, 'p'), bytes(51, 's'), 3, 40},
+      {bytes(65, 'p'), bytes(52, 's'), 5, 32},
+      {bytes(100, 'q'), bytes(60, 's'), 4, 33},
+      {QStringLiteral("パスワード").toUtf8(), bytes(130, 't'), 17, 96},
+  };
+  // The processor's SHA instructions where it has them, and the portable way.
+  for (const bool portable : {false, true}) {
+    pbkdf2::usePortable(portable);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.password.toStdString() << (portable ? " portable" : ""));
+      EXPECT_EQ(pbkdf2::sha256(c.password, c.salt, c.rounds, c.keyBytes).toHex(),
+                QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, c.password, c.salt,
+                                                   c.rounds, c.keyBytes)
+                    .toHex());
+    }
+  }
+  pbkdf2::usePortable(false);
+  // RFC 7914, section 11.
+  EXPECT_EQ(pbkdf2::sha256("passwd", "salt", 1, 64).toHex(),
+            QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                       "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
 }
 
 TEST_F(LoginTest, ComparisonTableThroughTheHashedStore) {

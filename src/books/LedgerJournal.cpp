@@ -1,0 +1,334 @@
+#include "books/LedgerJournal.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/WorkJournal.h"
+#include "platform/db/Cell.h"
+#include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
+#include "platform/db/ParallelScan.h"
+
+namespace ledger {
+
+namespace {
+
+// The columns read, in this order.
+constexpr const char* kColumns =
+    "\"SNo\", \"Sub_No\", \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", "
+    "\"Lkingaku\", \"Rkingaku\", \"tekiyou1\", \"tekiyou2\", \"LflgS\", \"RflgS\", \"FlgT\", "
+    "\"FlgU\", \"FlgV\", \"FlgW\"";
+enum Column {
+  SNo,
+  SubNo,
+  Hizuke,
+  Lcode,
+  Rcode,
+  LHcode,
+  RHcode,
+  Lkin,
+  Rkin,
+  Tek1,
+  Tek2,
+  LflgS,
+  RflgS,
+  FlgT,
+  FlgU,
+  FlgV,
+  FlgW
+};
+
+// A number stored as 0 (what "= 0" finds in a flag column).
+bool isZero(const db::Cell& c) {
+  return (c.kind == db::Cell::Integer && c.integer == 0) ||
+         (c.kind == db::Cell::Real && c.real == 0);
+}
+
+// Kept by "FlgW IS NULL OR FlgW = 0".
+bool notInternal(const db::Cell& w) { return w.kind == db::Cell::Null || isZero(w); }
+
+std::string keyOf(std::string_view code, std::string_view hojo, bool sub) {
+  std::string key(code);
+  if (sub) {
+    key += '\x1f';
+    key += hojo;
+  }
+  return key;
+}
+
+// One row of kColumns into a line; false when the row lies outside the
+// period. Flags and amounts as the ledger's reader took them.
+template <class Row>
+bool readRow(const Row& r, const std::string& from, const std::string& to, JournalLine& x) {
+  if (!r.isText(Hizuke)) return false;
+  const std::string_view date = r.text(Hizuke);
+  if (date < from || date > to) return false;
+  const auto opt = [&r](int c) -> std::optional<qint64> {
+    if (r.isNull(c)) return std::nullopt;
+    return r.integer(c);
+  };
+  x = JournalLine();
+  x.sNo = r.integer(SNo);
+  x.set(JournalLine::SubNo, opt(SubNo));
+  x.set(JournalLine::Lkingaku, opt(Lkin));
+  x.set(JournalLine::Rkingaku, opt(Rkin));
+  x.set(JournalLine::LflgS, opt(LflgS));
+  x.set(JournalLine::RflgS, opt(RflgS));
+  x.set(JournalLine::FlgT, opt(FlgT));
+  x.set(JournalLine::FlgU, opt(FlgU));
+  x.set(JournalLine::FlgV, opt(FlgV));
+  if (r.isNull(Lcode)) x.setTextNull(JournalLine::Lcode);
+  if (r.isNull(Rcode)) x.setTextNull(JournalLine::Rcode);
+  if (r.isNull(LHcode)) x.setTextNull(JournalLine::LHcode);
+  if (r.isNull(RHcode)) x.setTextNull(JournalLine::RHcode);
+  const std::string_view texts[JournalLine::kTexts] = {
+      date,           r.text(Lcode), r.text(Rcode), r.text(LHcode),
+      r.text(RHcode), r.text(Tek1),  r.text(Tek2)};
+  x.setTexts(texts);
+  thread_local db::Cell cell;
+  r.cell(FlgT, cell);
+  x.apportioned = isZero(cell);
+  r.cell(FlgW, cell);
+  x.internal = !notInternal(cell);
+  return true;
+}
+
+// Every computation builds the work journal afresh with its key and date index
+// only; the ledger adds the indexes by account and date (one indexed query a
+// ledger) the first time it reads one ledger of a new work journal.
+void indexByAccount() {
+  const QString schema = db::schemaOf(db::WWW, u"denpyou1");
+  if (schema.isEmpty()) return;
+  for (const char* side : {"Lcode", "Rcode"}) {
+    const QString column = QString::fromLatin1(side);
+    db::exec(db::WWW,
+             QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON \"denpyou1\" (%3, "
+                            "\"hizuke\")")
+                 .arg(db::quoteId(schema), db::quoteId(QStringLiteral("denpyou1_") + column),
+                      db::quoteId(column)));
+  }
+}
+
+}  // namespace
+
+void JournalLine::setTexts(const std::string_view (&texts)[kTexts]) {
+  buffer_.clear();
+  for (int f = 0; f < kTexts; ++f) {
+    buffer_.append(texts[f]);
+    end_[f] = std::uint16_t(std::min<std::size_t>(buffer_.size(), 0xffff));
+  }
+}
+
+LedgerJournal::LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAccounts,
+                             const LineFilter& filter)
+    : subAccounts_(subAccounts), filter_(filter), codes_(ledgers), of_(ledgers.size()) {
+  for (const LedgerKey& k : ledgers) {
+    // An empty code finds no line (as a NULL bound in SQL).
+    keys_.push_back(k.code.isEmpty() || (subAccounts && k.hojo.isEmpty())
+                        ? std::string()
+                        : keyOf(k.code.toStdString(), k.hojo.toStdString(), subAccounts));
+    if (!keys_.back().empty()) index_.emplace(keys_.back(), int(keys_.size() - 1));
+  }
+  const std::optional<WorkJournal::Pending> pending = WorkJournal::pending();
+  // A journal some step changed while pending (the elimination lines of a
+  // summary) is built and read.
+  if (pending && !pending->changed && !pending->departments.contains(0) &&
+      !pending->dataSetFile.isEmpty()) {
+    fromDataSet_ = true;
+    readPending(*pending);
+  } else {
+    readWorkJournal();
+  }
+  const auto before = [](const JournalLine* x, const JournalLine* y) {
+    if (const int c = x->text(JournalLine::Hizuke).compare(y->text(JournalLine::Hizuke)); c != 0)
+      return c < 0;
+    if (x->sNo != y->sNo) return x->sNo < y->sNo;
+    if (x->subNo() != y->subNo()) return x->subNo() < y->subNo();
+    return x->flgT() < y->flgT();
+  };
+  for (auto& list : of_)  // often read in order already
+    if (!std::is_sorted(list.begin(), list.end(), before))
+      std::stable_sort(list.begin(), list.end(), before);
+}
+
+int LedgerJournal::ledgerOf(std::string_view code, std::string_view hojo) const {
+  if (keys_.size() == 1) {
+    const std::string& k = keys_.front();
+    if (k.empty()) return -1;
+    if (!subAccounts_) return code == k ? 0 : -1;
+    return k.size() == code.size() + 1 + hojo.size() && k.compare(0, code.size(), code) == 0 &&
+                   k[code.size()] == '\x1f' && k.compare(code.size() + 1, hojo.size(), hojo) == 0
+               ? 0
+               : -1;
+  }
+  if (!subAccounts_) {
+    const auto it = index_.find(code);
+    return it == index_.end() ? -1 : it->second;
+  }
+  thread_local std::string key;
+  key.assign(code);
+  key += '\x1f';
+  key += hojo;
+  const auto it = index_.find(std::string_view(key));
+  return it == index_.end() ? -1 : it->second;
+}
+
+void LedgerJournal::assign(const JournalLine& x) {
+  const int l = x.lcodeNull() || (subAccounts_ && x.lhcodeNull())
+                    ? -1
+                    : ledgerOf(x.text(JournalLine::Lcode), x.text(JournalLine::LHcode));
+  const int r = x.rcodeNull() || (subAccounts_ && x.rhcodeNull())
+                    ? -1
+                    : ledgerOf(x.text(JournalLine::Rcode), x.text(JournalLine::RHcode));
+  if (l >= 0) of_[std::size_t(l)].push_back(&x);
+  if (r >= 0 && r != l) of_[std::size_t(r)].push_back(&x);
+}
+
+template <class Row>
+bool LedgerJournal::wanted(const Row& r) const {
+  if (!r.isNull(Lcode) && !(subAccounts_ && r.isNull(LHcode)) &&
+      ledgerOf(r.text(Lcode), r.text(LHcode)) >= 0)
+    return true;
+  return !r.isNull(Rcode) && !(subAccounts_ && r.isNull(RHcode)) &&
+         ledgerOf(r.text(Rcode), r.text(RHcode)) >= 0;
+}
+
+void LedgerJournal::readPending(const WorkJournal::Pending& p) {
+  QStringList own;
+  for (int d : p.own) own << QString::number(d);
+  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE (\"FlgT\" = 0")
+                    .arg(QLatin1String(kColumns));
+  if (!own.isEmpty()) sql += QStringLiteral(" OR \"FlgT\" IN (%1)").arg(own.join(u','));
+  sql += u')';
+  const std::string from = filter_.from.toStdString();
+  const std::string to = filter_.to.toStdString();
+  const auto take = [&](const auto& row, std::vector<JournalLine>& out) {
+    if (!wanted(row)) return;
+    out.emplace_back();
+    if (!readRow(row, from, to, out.back())) out.pop_back();
+  };
+
+  // The data set as last committed, read side by side where it is large.
+  bool read = false;
+  if (!db::inTransaction(db::AAA)) {
+    db::Query q(db::AAA);
+    q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
+    if (q.next() && !q.value(0).isNull()) {
+      const qint64 first = q.value(0).toLongLong();
+      const qint64 last = q.value(1).toLongLong();
+      q.finish();
+      const int n = db::scanParts(last - first + 1);
+      if (n > 1) {
+        parts_.assign(std::size_t(n), {});
+        try {
+          db::parallelScan(
+              p.dataSetFile, sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), first, last, n,
+              [&](int part, const db::ScanRow& row) { take(row, parts_[std::size_t(part)]); });
+          read = true;
+        } catch (const db::DbError&) {
+          // Read again below on the data set's own connection, which reports it.
+        }
+      }
+    }
+  }
+  if (!read) {
+    parts_.assign(1, {});
+    db::ForwardReader r(db::AAA, sql);
+    while (r.next()) take(r, parts_[0]);
+  }
+
+  // Own lines as stored; each apportioned line as the department's shares.
+  WorkJournal::ShareCalculator shares(p);
+  for (std::vector<JournalLine>& part : parts_) {
+    for (JournalLine& x : part) {
+      if (!x.apportioned) {
+        if (!filter_.internalOut || !x.internal) assign(x);
+        continue;
+      }
+      const db::Cell lcode =
+          x.lcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Lcode));
+      const db::Cell rcode =
+          x.rcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Rcode));
+      for (const WorkJournal::Share& s :
+           shares.of(lcode, rcode, x.lkingaku().value_or(0), x.rkingaku().value_or(0))) {
+        // FlgW of a share split by ratios is 0; otherwise the line's.
+        if (filter_.internalOut && !s.split && x.internal) continue;
+        JournalLine& y = shares_.emplace_back(x);
+        y.set(JournalLine::FlgT, s.department);
+        y.set(JournalLine::Lkingaku, s.l);
+        y.set(JournalLine::Rkingaku, s.r);
+        y.apportioned = false;
+        assign(y);
+      }
+    }
+  }
+}
+
+void LedgerJournal::readWorkJournal() {
+  WorkJournal::ensureBuilt();
+  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\"").arg(QLatin1String(kColumns));
+  QVariantList binds;
+  if (keys_.size() == 1) {
+    // One ledger: through the indexes by account.
+    indexByAccount();
+    const QString code = codes_.front().code;
+    if (subAccounts_) {
+      sql += QStringLiteral(
+          " WHERE ((\"Lcode\" = ? AND \"LHcode\" = ?) OR (\"Rcode\" = ? AND \"RHcode\" = ?))");
+      binds << code << codes_.front().hojo << code << codes_.front().hojo;
+    } else {
+      sql += QStringLiteral(" WHERE (\"Lcode\" = ? OR \"Rcode\" = ?)");
+      binds << code << code;
+    }
+    sql += QStringLiteral(" AND \"hizuke\" >= ? AND \"hizuke\" <= ?");
+    binds << filter_.from << filter_.to;
+  }
+  const std::string from = filter_.from.toStdString();
+  const std::string to = filter_.to.toStdString();
+  const auto take = [&](const auto& row, std::vector<JournalLine>& out) {
+    if (!wanted(row)) return;
+    out.emplace_back();
+    JournalLine& x = out.back();
+    if (!readRow(row, from, to, x) || (filter_.summary && x.apportioned) ||
+        (filter_.internalOut && x.internal))
+      out.pop_back();
+  };
+
+  // Several ledgers: the journal as last committed, read side by side where
+  // it is large.
+  bool read = false;
+  const QString file = keys_.size() > 1 && !db::inTransaction(db::WWW)
+                           ? db::attachedFile(db::WWW, db::kJournalSchema)
+                           : QString();
+  if (!file.isEmpty()) {
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
+    if (q.next() && !q.value(0).isNull()) {
+      const qint64 first = q.value(0).toLongLong();
+      const qint64 last = q.value(1).toLongLong();
+      q.finish();
+      const int n = db::scanParts(last - first + 1);
+      if (n > 1) {
+        parts_.assign(std::size_t(n), {});
+        try {
+          db::parallelScan(
+              file, sql + QStringLiteral(" WHERE rowid BETWEEN ? AND ?"), first, last, n,
+              [&](int part, const db::ScanRow& row) { take(row, parts_[std::size_t(part)]); });
+          read = true;
+        } catch (const db::DbError&) {
+          // Read again below on the connection itself, which reports it.
+        }
+      }
+    }
+  }
+  if (!read) {
+    parts_.assign(1, {});
+    db::ForwardReader r(db::WWW, sql, binds);
+    while (r.next()) take(r, parts_[0]);
+  }
+  for (const std::vector<JournalLine>& part : parts_)
+    for (const JournalLine& line : part) assign(line);
+}
+
+}  // namespace ledger

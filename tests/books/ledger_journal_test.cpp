@@ -1,0 +1,157 @@
+// The ledgers read from the data set while the work journal the computation
+// left pending is not built: on a generated year with several departments,
+// apportioned lines and internal transactions, every kind of ledger gives the
+// rows the built work journal gives, for input departments and the total,
+// with and without internal transactions, over the year and over a part of it.
+
+#include <gtest/gtest.h>
+
+#include "CalcSteps.h"
+#include "aggregation/AggregationRun.h"
+#include "books/LedgerBuilder.h"
+#include "core/TDM.h"
+#include "core/WorkJournal.h"
+#include "platform/db/Db.h"
+#include "platform/db/ParallelScan.h"
+#include "support/GeneratedYear.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+class NoProgress : public RunProgress {
+ public:
+  void start(int) override {}
+  void step(int) override {}
+  void end() override {}
+};
+
+// WTBL2 row by row, each value with its kind (quote() tells 1 from '1').
+QStringList ledgerRows() {
+  static const char* const columns[] = {
+      "SNo",      "Denpyou_No", "hizuke",   "tekiyou1",   "tekiyou2", "Ahojokamoku",
+      "Lkingaku", "Rkingaku",   "zandaka",  "aitekamoku", "aiteCode", "Bhojokamoku",
+      "Flg",      "Sub_No",     "Bumonmei", "zei",        "FlgT",     "FlgU"};
+  QStringList quoted;
+  for (const char* c : columns) quoted << QStringLiteral("quote(\"%1\")").arg(QLatin1String(c));
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM \"WTBL2\" ORDER BY rowid")
+                    .arg(quoted.join(QStringLiteral(" || '|' || "))));
+  QStringList rows;
+  while (q.next()) rows << q.value(0).toString();
+  return rows;
+}
+
+// Every kind of ledger the screens build, one after the other; the rows and
+// figures of each.
+QStringList everyLedger(bool naitoriF, const QString& subCode, const QString& subHojo) {
+  QStringList out;
+  const auto take = [&](const ledger::Figures& f) {
+    out << ledgerRows();
+    out << QStringLiteral("figures %1 %2 %3 %4")
+               .arg(f.count)
+               .arg(f.debit)
+               .arg(f.credit)
+               .arg(f.balance);
+  };
+  ledger::State& s = ledger::state();
+  const ledger::Options o = ledger::currentOptions(naitoriF);
+
+  s = ledger::State();
+  s.MotoMode = 1;
+  take(ledger::LedgerBuilder(s, o).MotoMake());
+
+  s = ledger::State();
+  s.MotoMode = 2;
+  s.MotoFrom = QStringLiteral("10000");
+  s.MotoTo = QStringLiteral("52999");
+  take(ledger::LedgerBuilder(s, o).MotoMake());
+
+  for (const QString& code : {QStringLiteral("10210"), QStringLiteral("10300")}) {
+    s = ledger::State();
+    s.MotoCode = code;
+    take(ledger::LedgerBuilder(s, o).MotoMake());
+  }
+
+  s = ledger::State();
+  s.MotoMode = 1;
+  s.MotoHojoFrom = QStringLiteral("00000000");
+  s.MotoHojoTo = QStringLiteral("99999999");
+  take(ledger::LedgerBuilder(s, o).HojoMotoMake());
+
+  s = ledger::State();
+  s.MotoCode = subCode;
+  s.MotoHojo = subHojo;
+  take(ledger::LedgerBuilder(s, o).HojoMotoMake());
+  return out;
+}
+
+}  // namespace
+
+TEST(LedgerFromDataSetTest, GivesTheRowsOfTheBuiltWorkJournal) {
+  ScriptedUi ui;
+  datagen::Options o;
+  o.departments = 3;
+  o.lines = 2500;
+  GeneratedYear year(o);
+  TDM& dm = year.dm();
+  db::exec(db::AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = 1, \"F12\" = 1"));
+  ASSERT_GT(db::scalar(db::AAA, "SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 0").toInt(), 0);
+  ASSERT_GT(db::scalar(db::AAA, "SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgW\" = 1").toInt(), 0);
+  db::Query sub(db::AAA);
+  sub.execOrThrow(QStringLiteral(
+      "SELECT \"Lcode\", \"LHcode\", COUNT(*) FROM \"denpyou1\" WHERE \"LHcode\" <> '' "
+      "GROUP BY 1, 2 ORDER BY 3 DESC LIMIT 1"));
+  ASSERT_TRUE(sub.next());
+  const QString subCode = sub.value(0).toString(), subHojo = sub.value(1).toString();
+  sub.finish();
+  db::setScanSplitFrom(500);  // the data set read in parts as on a large journal
+
+  const QDate K = o.fiscalStart, E = K.addYears(1).addDays(-1);
+  CalcSteps steps;
+  NoProgress progress;
+  struct Case {
+    int department;
+    int naitori;
+    int seiri;
+    int mikessai;
+    QDate from, to;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, K, E},
+      {2, 1, 0, 0, K, E},
+      {3, 0, 2, 1, K.addMonths(3), K.addMonths(9).addDays(-1)},
+      {0, 0, 0, 0, K, E},
+      {0, 0, 1, 0, K.addMonths(5), E},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("department %1 naitori %2 seiri %3 mikessai %4 from %5")
+                     .arg(c.department)
+                     .arg(c.naitori)
+                     .arg(c.seiri)
+                     .arg(c.mikessai)
+                     .arg(c.from.toString(Qt::ISODate))
+                     .toStdString());
+    dm.CurBumonCode = dm.SelBumonCode = c.department;
+    dm.CurBumonStr = QString::number(c.department);
+    dm.BumonMode = c.department > 0 ? 1 : 0;
+    LedgerTrialOptions options;
+    options.naitori = c.naitori;
+    options.seiri = c.seiri;
+    options.mikessai = c.mikessai;
+    const bool naitoriF = AggregationRun::ledgerTrial(K, c.from, c.to, options, steps, progress);
+    ASSERT_TRUE(WorkJournal::pending().has_value());
+
+    const QStringList fromDataSet = everyLedger(naitoriF, subCode, subHojo);
+    EXPECT_TRUE(WorkJournal::pending().has_value()) << "the ledgers built the work journal";
+    WorkJournal::ensureBuilt();
+    ASSERT_FALSE(WorkJournal::pending().has_value());
+    const QStringList fromWorkJournal = everyLedger(naitoriF, subCode, subHojo);
+
+    ASSERT_GT(fromWorkJournal.size(), 100);
+    ASSERT_EQ(fromDataSet.size(), fromWorkJournal.size());
+    for (qsizetype i = 0; i < fromDataSet.size(); ++i)
+      ASSERT_EQ(fromDataSet[i].toStdString(), fromWorkJournal[i].toStdString()) << "row " << i;
+  }
+  db::setScanSplitFrom(0);
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
+}
