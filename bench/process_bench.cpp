@@ -36,9 +36,9 @@
 #include "core/QtTranslation.h"
 #include "core/ReportServices.h"
 #include "core/TDM.h"
-#include "core/screens/U_PassChk.h"
 #include "core/Ui.h"
 #include "core/WorkJournal.h"
+#include "core/screens/U_PassChk.h"
 #include "platform/db/Db.h"
 
 namespace {
