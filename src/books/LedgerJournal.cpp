@@ -110,6 +110,41 @@ void indexByAccount() {
   }
 }
 
+// Reads the rows of sql, a query of "denpyou1" on connection, into parts
+// through take(row, part). Where file (the connection's file, empty for
+// none) holds many rows, they are read side by side over ranges of rowid
+// (sql + range, without binds); else, and when a part fails, on the
+// connection itself with binds, which reports the failure.
+template <class Take>
+void readParts(const QString& connection, const QString& file, const QString& sql,
+               const QString& range, const QVariantList& binds,
+               std::vector<std::vector<JournalLine>>& parts, const Take& take) {
+  if (!file.isEmpty()) {
+    db::Query q(connection);
+    q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
+    if (q.next() && !q.value(0).isNull()) {
+      const qint64 first = q.value(0).toLongLong();
+      const qint64 last = q.value(1).toLongLong();
+      q.finish();
+      const int n = db::scanParts(last - first + 1);
+      if (n > 1) {
+        parts.assign(std::size_t(n), {});
+        try {
+          db::parallelScan(
+              file, sql + range, first, last, n,
+              [&](int part, const db::ScanRow& row) { take(row, parts[std::size_t(part)]); });
+          return;
+        } catch (const db::DbError&) {
+          // Read again below.
+        }
+      }
+    }
+  }
+  parts.assign(1, {});
+  db::ForwardReader r(connection, sql, binds);
+  while (r.next()) take(r, parts[0]);
+}
+
 }  // namespace
 
 void JournalLine::setTexts(const std::string_view (&texts)[kTexts]) {
@@ -210,33 +245,8 @@ void LedgerJournal::readPending(const WorkJournal::Pending& p) {
   };
 
   // The data set as last committed, read side by side where it is large.
-  bool read = false;
-  if (!db::inTransaction(db::AAA)) {
-    db::Query q(db::AAA);
-    q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
-    if (q.next() && !q.value(0).isNull()) {
-      const qint64 first = q.value(0).toLongLong();
-      const qint64 last = q.value(1).toLongLong();
-      q.finish();
-      const int n = db::scanParts(last - first + 1);
-      if (n > 1) {
-        parts_.assign(std::size_t(n), {});
-        try {
-          db::parallelScan(
-              p.dataSetFile, sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), first, last, n,
-              [&](int part, const db::ScanRow& row) { take(row, parts_[std::size_t(part)]); });
-          read = true;
-        } catch (const db::DbError&) {
-          // Read again below on the data set's own connection, which reports it.
-        }
-      }
-    }
-  }
-  if (!read) {
-    parts_.assign(1, {});
-    db::ForwardReader r(db::AAA, sql);
-    while (r.next()) take(r, parts_[0]);
-  }
+  readParts(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql,
+            QStringLiteral(" AND rowid BETWEEN ? AND ?"), {}, parts_, take);
 
   // Own lines as stored; each apportioned line as the department's shares.
   WorkJournal::ShareCalculator shares(p);
@@ -297,36 +307,11 @@ void LedgerJournal::readWorkJournal() {
 
   // Several ledgers: the journal as last committed, read side by side where
   // it is large.
-  bool read = false;
   const QString file = keys_.size() > 1 && !db::inTransaction(db::WWW)
                            ? db::attachedFile(db::WWW, db::kJournalSchema)
                            : QString();
-  if (!file.isEmpty()) {
-    db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
-    if (q.next() && !q.value(0).isNull()) {
-      const qint64 first = q.value(0).toLongLong();
-      const qint64 last = q.value(1).toLongLong();
-      q.finish();
-      const int n = db::scanParts(last - first + 1);
-      if (n > 1) {
-        parts_.assign(std::size_t(n), {});
-        try {
-          db::parallelScan(
-              file, sql + QStringLiteral(" WHERE rowid BETWEEN ? AND ?"), first, last, n,
-              [&](int part, const db::ScanRow& row) { take(row, parts_[std::size_t(part)]); });
-          read = true;
-        } catch (const db::DbError&) {
-          // Read again below on the connection itself, which reports it.
-        }
-      }
-    }
-  }
-  if (!read) {
-    parts_.assign(1, {});
-    db::ForwardReader r(db::WWW, sql, binds);
-    while (r.next()) take(r, parts_[0]);
-  }
+  readParts(db::WWW, file, sql, QStringLiteral(" WHERE rowid BETWEEN ? AND ?"), binds, parts_,
+            take);
   for (const std::vector<JournalLine>& part : parts_)
     for (const JournalLine& line : part) assign(line);
 }
