@@ -200,6 +200,8 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
                                    .toStdString());
     renamed = true;
     work.setAutoRemove(false);
+    // The rename itself reaches the disk before the year list names the folder.
+    shell::syncFolderEntries(QFileInfo(target).absolutePath());
     // Only now the new folder is a year of the list and the one to open.
     PathRecList::ensureTable();
     db::Transaction tx(db::HM);

@@ -124,6 +124,17 @@ TEST(FolderCopy, ReplacedDatabaseLosesTheOldTargetsJournal) {
   EXPECT_EQ(inspect(target).rows, QList<int>{5});
 }
 
+// A folder's entries reach the disk; a folder that is not there says so
+// where folders can be synced.
+TEST(FolderCopy, FolderEntriesAreSynced) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  EXPECT_TRUE(shell::syncFolderEntries(dir.path()));
+#ifdef Q_OS_UNIX
+  EXPECT_FALSE(shell::syncFolderEntries(dir.filePath(QStringLiteral("missing"))));
+#endif
+}
+
 TEST(ShellDownload, RefusesUnsafeAddressesAndOversizedBodies) {
   LocalHttpServer server;
   server.route(QStringLiteral("/big"), QByteArray(2000, 'x'));

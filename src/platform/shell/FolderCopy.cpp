@@ -8,6 +8,11 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace shell {
 
 namespace {
@@ -184,6 +189,19 @@ bool copyFolderInto(const QString& source, const QString& destination,
     if (progress) progress(++done, total);
   }
   return ok;
+}
+
+bool syncFolderEntries(const QString& folder) {
+#ifdef Q_OS_UNIX
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+#else
+  Q_UNUSED(folder);
+  return true;
+#endif
 }
 
 }  // namespace shell

@@ -49,4 +49,9 @@ bool copyDatabase(const QString& source, const QString& target,
 // Copies one file to target as copyFile does, a database with the check given.
 bool copyFile(const QString& source, const QString& target, DatabaseCheck check);
 
+// Writes the entries of a folder (a rename into it, say) to the disk, where
+// the system allows folders to be synced (POSIX); true there when it was done
+// and always true elsewhere.
+bool syncFolderEntries(const QString& folder);
+
 }  // namespace shell
