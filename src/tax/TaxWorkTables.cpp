@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +24,9 @@
 #include "core/WorkJournal.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
+#include "platform/db/DirectSqlite.h"
 #include "platform/db/ForwardReader.h"
+#include "platform/db/ParallelScan.h"
 #include "tax/TaxCells.h"
 
 namespace {
@@ -153,7 +160,8 @@ QString selectedColumns() {
   return quoted.join(u',');
 }
 
-TaxLine lineOf(const db::ForwardReader& r) {
+template <typename Row>
+TaxLine lineOf(const Row& r) {
   TaxLine l;
   l.SNo = r.integer(0);
   l.subNo = r.integer(1);
@@ -169,6 +177,147 @@ TaxLine lineOf(const db::ForwardReader& r) {
   return l;
 }
 
+// A line of the data set as read on the worker thread: the texts kept, and the
+// codes as stored for an apportioned line's shares.
+struct ReadLine {
+  qint64 SNo = 0, subNo = 0;
+  std::string date, code[2], text1, text2;
+  qint64 raw[2] = {0, 0};
+  bool hasClass[2] = {false, false};
+  int cls[2] = {0, 0};
+  bool own = false;
+  Cell lcode, rcode;
+
+  template <typename Row>
+  void assign(const Row& r, bool ownLine) {
+    const TaxLine l = lineOf(r);
+    SNo = l.SNo;
+    subNo = l.subNo;
+    date.assign(l.date);
+    for (int i = 0; i < 2; ++i) {
+      code[i].assign(l.code[i]);
+      raw[i] = l.raw[i];
+      hasClass[i] = l.hasClass[i];
+      cls[i] = l.cls[i];
+    }
+    text1.assign(l.text1);
+    text2.assign(l.text2);
+    own = ownLine;
+    if (!own) {
+      r.cell(3, lcode);
+      r.cell(4, rcode);
+    }
+  }
+  TaxLine view() const {
+    TaxLine l;
+    l.SNo = SNo;
+    l.subNo = subNo;
+    l.date = date;
+    for (int i = 0; i < 2; ++i) {
+      l.code[i] = code[i];
+      l.raw[i] = raw[i];
+      l.hasClass[i] = hasClass[i];
+      l.cls[i] = cls[i];
+    }
+    l.text1 = text1;
+    l.text2 = text2;
+    return l;
+  }
+};
+
+// The data set's lines read on a worker thread, on a connection of its own,
+// while the lines read before them are handled: batches go from the reader to
+// the caller and back (their strings keep their room), at most a few ahead.
+class LineReader {
+ public:
+  using Filter = std::function<int(const db::ScanRow&)>;  // -1 leave out, 0 shares, 1 own
+
+  LineReader(const QString& file, const QString& sql, Filter filter) : filter_(std::move(filter)) {
+    worker_ = std::thread([this, file, sql] { read(file, sql); });
+  }
+  ~LineReader() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+  }
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next batch (empty at the end); the previous one goes back to the
+  // reader. Rethrows what the read failed with.
+  const std::vector<ReadLine>& next(std::size_t* count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (current_) {
+      spare_.push_back(std::move(current_));
+      changed_.notify_all();
+    }
+    changed_.wait(lock, [&] { return !ready_.empty() || done_; });
+    if (ready_.empty()) {
+      if (error_) std::rethrow_exception(error_);
+      *count = 0;
+      static const std::vector<ReadLine> none;
+      return none;
+    }
+    current_ = std::move(ready_.front().first);
+    *count = ready_.front().second;
+    ready_.pop_front();
+    changed_.notify_all();
+    return *current_;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 1024;
+  static constexpr std::size_t kAhead = 4;
+  struct Stopped {};
+
+  void read(const QString& file, const QString& sql) {
+    std::unique_ptr<std::vector<ReadLine>> batch;
+    std::size_t n = 0;
+    const auto hand = [&] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return ready_.size() < kAhead || stop_; });
+      if (stop_) throw Stopped{};
+      ready_.emplace_back(std::move(batch), n);
+      n = 0;
+      if (!spare_.empty()) {
+        batch = std::move(spare_.back());
+        spare_.pop_back();
+      }
+      changed_.notify_all();
+    };
+    try {
+      db::parallelScan(file, sql, 0, 0, 1, [&](int, const db::ScanRow& row) {
+        const int kind = filter_(row);
+        if (kind < 0) return;
+        if (!batch) batch = std::make_unique<std::vector<ReadLine>>(kBatch);
+        (*batch)[n++].assign(row, kind > 0);
+        if (n == kBatch) hand();
+      });
+      if (n > 0) hand();
+    } catch (const Stopped&) {
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      error_ = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+    changed_.notify_all();
+  }
+
+  Filter filter_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::pair<std::unique_ptr<std::vector<ReadLine>>, std::size_t>> ready_;
+  std::vector<std::unique_ptr<std::vector<ReadLine>>> spare_;
+  std::unique_ptr<std::vector<ReadLine>> current_;
+  bool stop_ = false, done_ = false;
+  std::exception_ptr error_;
+  std::thread worker_;
+};
+
 // The lines of the work journal with FlgT > 0 dated from..to, in the order
 // "SNo", "Sub_No", "FlgT", handed to f. A pending work journal is not built:
 // its lines are read where the build would copy them from (the data set's
@@ -180,7 +329,7 @@ void forEachLine(const QString& from, const QString& to,
   // numeric affinity would have SQLite try each date as a number. As in SQL,
   // only a date stored as text lies in the period.
   const std::string first = from.toStdString(), last = to.toStdString();
-  const auto inPeriod = [&](const db::ForwardReader& r) {
+  const auto inPeriod = [&](const auto& r) {
     if (!r.isText(2)) return false;
     const std::string_view date = r.text(2);
     return date >= first && date <= last;
@@ -206,30 +355,10 @@ void forEachLine(const QString& from, const QString& to,
   std::sort(order.begin(), order.end());
   const bool inOrder = order == pending->departments;
   WorkJournal::ShareCalculator shares(*pending);
-  db::ForwardReader lines(db::AAA, QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" ORDER BY "
-                                                  "\"SNo\", \"Sub_No\"")
-                                       .arg(selectedColumns()));
-  const int flgT = int(lineColumns().size());
-  Cell lcode, rcode, t;
   std::vector<WorkJournal::Share> sorted;
-  while (lines.next()) {
-    lines.cell(flgT, t);
-    // As SQL compares the stored department with 0 and with the own ones.
-    const bool zero =
-        (t.kind == Cell::Integer && t.integer == 0) || (t.kind == Cell::Real && t.real == 0);
-    const bool ownLine =
-        (t.kind == Cell::Integer && own.contains(t.integer)) ||
-        (t.kind == Cell::Real && t.real == std::trunc(t.real) && own.contains(qint64(t.real)));
-    if ((!zero && !ownLine) || !inPeriod(lines)) continue;
-    TaxLine line = lineOf(lines);
-    if (ownLine) {
-      f(line);
-      continue;
-    }
-    lines.cell(3, lcode);
-    lines.cell(4, rcode);
+  const auto withShares = [&](TaxLine& line, const Cell& lcode, const Cell& rcode) {
     const std::vector<WorkJournal::Share>* lineShares =
-        &shares.of(lcode, rcode, lines.integer(5), lines.integer(6));
+        &shares.of(lcode, rcode, line.raw[0], line.raw[1]);
     if (!inOrder) {
       sorted = *lineShares;
       std::stable_sort(sorted.begin(), sorted.end(),
@@ -243,6 +372,62 @@ void forEachLine(const QString& from, const QString& to,
       line.raw[1] = share.r;
       f(line);
     }
+  };
+  // As SQL compares the stored department with 0 and with the own ones: -1 a
+  // line left out, 0 an apportioned one, 1 one of an own department.
+  const int flgT = int(lineColumns().size());
+  const auto kindOf = [&](const auto& r) {
+    Cell t;
+    r.cell(flgT, t);
+    const bool zero =
+        (t.kind == Cell::Integer && t.integer == 0) || (t.kind == Cell::Real && t.real == 0);
+    const bool ownLine =
+        (t.kind == Cell::Integer && own.contains(t.integer)) ||
+        (t.kind == Cell::Real && t.real == std::trunc(t.real) && own.contains(qint64(t.real)));
+    if ((!zero && !ownLine) || !inPeriod(r)) return -1;
+    return ownLine ? 1 : 0;
+  };
+
+  // Where the data set's file can be read by a connection of its own, the lines
+  // are read on a worker thread while the tables are written here. The read
+  // is one part in key order: its range (0 … 0) only makes the condition true.
+  if (!pending->dataSetFile.isEmpty() && db::direct::enabled() &&
+      std::thread::hardware_concurrency() > 1) {
+    LineReader reader(pending->dataSetFile,
+                      QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" WHERE ? <= ? ORDER BY "
+                                     "\"SNo\", \"Sub_No\"")
+                          .arg(selectedColumns()),
+                      [&](const db::ScanRow& r) { return kindOf(r); });
+    std::size_t count = 0;
+    for (;;) {
+      const std::vector<ReadLine>& batch = reader.next(&count);
+      if (count == 0) return;
+      for (std::size_t i = 0; i < count; ++i) {
+        const ReadLine& read = batch[i];
+        TaxLine line = read.view();
+        if (read.own)
+          f(line);
+        else
+          withShares(line, read.lcode, read.rcode);
+      }
+    }
+  }
+
+  db::ForwardReader lines(db::AAA, QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" ORDER BY "
+                                                  "\"SNo\", \"Sub_No\"")
+                                       .arg(selectedColumns()));
+  Cell lcode, rcode;
+  while (lines.next()) {
+    const int kind = kindOf(lines);
+    if (kind < 0) continue;
+    TaxLine line = lineOf(lines);
+    if (kind > 0) {
+      f(line);
+      continue;
+    }
+    lines.cell(3, lcode);
+    lines.cell(4, rcode);
+    withShares(line, lcode, rcode);
   }
 }
 
