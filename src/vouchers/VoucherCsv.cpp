@@ -186,11 +186,13 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const std::vector<db::C
         if (auto problem = codeWidthProblem(text, info.width, column)) refuse(r.line, *problem);
         break;
       case LHcode:
-      case RHcode:
-        if (codeWidthProblem(subAccountCode(text), info.width, column))
+      case RHcode: {
+        QString code = subAccountCode(text);
+        if (codeWidthProblem(code, info.width, column))
           refuse(r.line, texts::codeTooLong(text, info.width, column));
-        text = subAccountCode(text);
+        text = std::move(code);
         break;
+      }
       case Lkingaku:
       case Rkingaku: {
         const AmountCell amount = readAmount(text);
@@ -200,7 +202,9 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const std::vector<db::C
       }
       case Tekiyou1:
       case Tekiyou2:
-        if (info.width > 0 && cp932::byteLength(text) > info.width) ++*cut;
+        // A character takes at most two bytes: a short text needs no count.
+        if (info.width > 0 && text.size() * 2 > info.width && cp932::byteLength(text) > info.width)
+          ++*cut;
         break;
       default:
         if (info.kind == db::ColumnKind::Integer && !plainInteger(text))
