@@ -42,6 +42,20 @@ qint64 work(const QString& code, const QString& column) {
       .toLongLong();
 }
 
+// The trial balance of the whole fiscal year from start, and its monthly
+// tables, as the period dialog of the monthly totals computes them.
+void computeMonthlyTables(TDM& dm, const QDate& start) {
+  const QDate K = start, E = start.addYears(1).addDays(-1);
+  dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
+  CalcSteps steps;
+  steps.makeDenpyou();
+  steps.CreateTable(false);
+  steps.Calc1(K, K, E, false);
+  steps.Calc2(false);
+  steps.CalcC();
+  calc5().tukibetuCreateTB2(K, E, K);
+}
+
 }  // namespace
 
 TEST(MonthlyGeneratedTest, MovementAddsUpAndCumulativeEndsOnTheBalance) {
@@ -54,15 +68,7 @@ TEST(MonthlyGeneratedTest, MovementAddsUpAndCumulativeEndsOnTheBalance) {
   dm.CurBumonCode = dm.SelBumonCode = 1;
   dm.CurBumonStr = QStringLiteral("1");
   dm.BumonMode = 1;
-  const QDate K = o.fiscalStart, E = o.fiscalStart.addYears(1).addDays(-1);
-  dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
-  CalcSteps steps;
-  steps.makeDenpyou();
-  steps.CreateTable(false);
-  steps.Calc1(K, K, E, false);
-  steps.Calc2(false);
-  steps.CalcC();
-  calc5().tukibetuCreateTB2(K, E, K);
+  computeMonthlyTables(dm, o.fiscalStart);
 
   Ttukibetu screen;
   screen.show();
@@ -103,15 +109,7 @@ TEST(MonthlyGeneratedTest, TwelveMonthIncomeStatementOnA4PortraitAsAPdf) {
   dm.SyohyoMei[1] = QStringLiteral("収支計算書");
   dm.BumonMode = 1;
   dm.SeirekiMode = 1;
-  const QDate K = o.fiscalStart, E = o.fiscalStart.addYears(1).addDays(-1);
-  dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
-  CalcSteps steps;
-  steps.makeDenpyou();
-  steps.CreateTable(false);
-  steps.Calc1(K, K, E, false);
-  steps.Calc2(false);
-  steps.CalcC();
-  calc5().tukibetuCreateTB2(K, E, K);
+  computeMonthlyTables(dm, o.fiscalStart);
   ASSERT_TRUE(monthly::Posting().run(monthly::Movement, false));
 
   monthlyprint::Options print;  // A4 portrait, font size 9, left margin 15
