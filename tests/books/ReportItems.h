@@ -13,7 +13,7 @@ inline QStringList printed(const report::Report& r, const QString& object) {
   const report::PreparedReport& p = r.prepared();
   for (int page = 0; page < p.pageCount(); ++page)
     for (const auto& item : p.pages[size_t(page)].items)
-      if (item.name.compare(object, Qt::CaseInsensitive) == 0) out << p.textOf(item, page);
+      if (item.name().compare(object, Qt::CaseInsensitive) == 0) out << p.textOf(item, page);
   return out;
 }
 
@@ -21,7 +21,7 @@ inline QStringList printed(const report::Report& r, const QString& object) {
 inline const report::PreparedItem* firstItem(const report::Report& r, const QString& object) {
   for (const auto& page : r.prepared().pages)
     for (const auto& item : page.items)
-      if (item.name.compare(object, Qt::CaseInsensitive) == 0) return &item;
+      if (item.name().compare(object, Qt::CaseInsensitive) == 0) return &item;
   return nullptr;
 }
 

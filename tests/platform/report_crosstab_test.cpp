@@ -63,8 +63,8 @@ TEST(ReportCrossTab, SortsSumsAndColoursCells) {
   EXPECT_EQ(heightCalls, 3);
   const auto& total = *cells[13].item;  // 収入合計 × 部門1
   EXPECT_DOUBLE_EQ(total.rect.height(), 7);
-  EXPECT_EQ(total.style->fill, QColor(224, 224, 224));
-  EXPECT_FALSE(cells[9].item->style->fill.isValid());
+  EXPECT_EQ(total.style()->fill, QColor(224, 224, 224));
+  EXPECT_FALSE(cells[9].item->style()->fill.isValid());
   EXPECT_DOUBLE_EQ(cells[0].item->rect.left(), 10);
   EXPECT_DOUBLE_EQ(cells[0].item->rect.top(), 20);
   EXPECT_DOUBLE_EQ(cells[1].item->rect.left(), 85);

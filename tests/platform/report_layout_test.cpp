@@ -27,8 +27,8 @@ QStringList sequence(const PreparedReport& p) {
   QStringList out;
   for (int i = 0; i < p.pageCount(); ++i)
     for (const auto& item : p.pages[size_t(i)].items)
-      if (item.kind == ReportObject::Kind::Text)
-        out << QStringLiteral("%1=%2").arg(item.name, p.textOf(item, i));
+      if (item.kind() == ReportObject::Kind::Text)
+        out << QStringLiteral("%1=%2").arg(item.name(), p.textOf(item, i));
   return out;
 }
 

@@ -115,7 +115,7 @@ TEST_F(SampleReport, DumpShowsTextsSumsAndPositions) {
   for (size_t i = 0; i < shapes.size(); ++i) {
     const bool grey =
         fees[i].text == QLatin1String("4,000") || fees[i].text == QLatin1String("5,000");
-    EXPECT_EQ(shapes[i].item->fill, grey ? kGrey : QColor(Qt::white)) << i;
+    EXPECT_EQ(shapes[i].item->fill(), grey ? kGrey : QColor(Qt::white)) << i;
     EXPECT_EQ(shapes[i].item->rect.top(), fees[i].item->rect.top());
   }
 }

@@ -77,8 +77,8 @@ TEST(ReportSubreport, TwoColumnsSideBySideEachWithItsData) {
   EXPECT_EQ(textsOf(p, QStringLiteral("totalR")), QStringList({"10"}));
   const auto shades = placed(p, QStringLiteral("ShadeL"));
   ASSERT_EQ(shades.size(), 3u);
-  EXPECT_EQ(shades[0].item->fill, QColor(245, 255, 240));
-  EXPECT_FALSE(shades[1].item->fill.isValid());
+  EXPECT_EQ(shades[0].item->fill(), QColor(245, 255, 240));
+  EXPECT_FALSE(shades[1].item->fill().isValid());
 }
 
 TEST(ReportSubreport, ALongColumnRunsOntoTheNextPageUnderItsHeader) {

@@ -33,7 +33,7 @@ inline std::vector<Placed> placed(const report::PreparedReport& p, const QString
   std::vector<Placed> out;
   for (int i = 0; i < p.pageCount(); ++i)
     for (const auto& item : p.pages[size_t(i)].items)
-      if (item.name == name) out.push_back({i, &item, p.textOf(item, i)});
+      if (item.name() == name) out.push_back({i, &item, p.textOf(item, i)});
   return out;
 }
 

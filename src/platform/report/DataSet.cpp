@@ -23,7 +23,7 @@ DataSet DataSet::fromQuery(QSqlQuery& query) {
   DataSet data(names);
   const int width = rec.count();
   while (query.next()) {
-    for (int i = 0; i < width; ++i) data.cells_.push_back(query.value(i));
+    for (int i = 0; i < width; ++i) data.append(query.value(i));
     ++data.rows_;
   }
   return data;
@@ -48,13 +48,22 @@ void DataSet::addRow(QVariantList values) {
              int(fields_.size()));
     values.resize(fields_.size());
   }
-  for (QVariant& v : values) cells_.push_back(std::move(v));
+  for (QVariant& v : values) append(std::move(v));
   ++rows_;
+}
+
+void DataSet::append(QVariant value) {
+  if (cellCount_ % kBlockCells == 0) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(kBlockCells);
+  }
+  blocks_.back().push_back(std::move(value));
+  ++cellCount_;
 }
 
 QVariant DataSet::value(int row, int field) const {
   if (row < 0 || row >= rowCount() || field < 0 || field >= fields_.size()) return QVariant();
-  return cells_[size_t(row) * size_t(fields_.size()) + size_t(field)];
+  return cell(size_t(row) * size_t(fields_.size()) + size_t(field));
 }
 
 QVariant DataSet::value(int row, const QString& field) const {
@@ -64,7 +73,7 @@ QVariant DataSet::value(int row, const QString& field) const {
 void DataSet::setValue(int row, const QString& field, const QVariant& value) {
   const int f = requireField(field);
   if (f < 0 || row < 0 || row >= rowCount()) return;
-  cells_[size_t(row) * size_t(fields_.size()) + size_t(f)] = value;
+  cell(size_t(row) * size_t(fields_.size()) + size_t(f)) = value;
 }
 
 void DataSet::setDisplayFormat(const QString& field, const QString& format) {

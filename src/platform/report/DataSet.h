@@ -51,9 +51,17 @@ class DataSet {
   QStringList fields_;
   QHash<QString, int> index_;  // lower-case name -> column
   QHash<QString, int> exact_;  // name as given -> column
-  // The values row after row, fields_.size() to a row: one block for a data
-  // set of any length.
-  std::vector<QVariant> cells_;
+  // The values row after row, fields_.size() to a row, in blocks of a fixed
+  // number of cells: a long data set grows without moving what it holds.
+  static constexpr int kBlockBits = 14;
+  static constexpr size_t kBlockCells = size_t(1) << kBlockBits;
+  void append(QVariant value);
+  QVariant& cell(size_t at) { return blocks_[at >> kBlockBits][at & (kBlockCells - 1)]; }
+  const QVariant& cell(size_t at) const {
+    return blocks_[at >> kBlockBits][at & (kBlockCells - 1)];
+  }
+  std::vector<std::vector<QVariant>> blocks_;
+  size_t cellCount_ = 0;
   int rows_ = 0;
   QStringList formats_;
   std::vector<bool> amounts_;

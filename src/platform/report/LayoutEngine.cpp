@@ -95,6 +95,8 @@ struct Instance {
   double height = 0;
 };
 
+ItemLookRef makeLook(ItemLook&& look) { return ItemLookRef(new ItemLook(std::move(look))); }
+
 QString keyText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
@@ -139,6 +141,8 @@ struct LayoutEngine::Impl {
   int runs = 0;
   QHash<const ReportObject*, QString> lastValues;
   QHash<const TextObject*, std::shared_ptr<const TextStyle>> styles;
+  QHash<const ReportObject*, ItemLookRef> looks;
+  std::vector<TextPart> pageParts;  // of the text being resolved
   QHash<const PictureObject*, std::pair<QByteArray, QImage>> pictures;
 
   Impl(const ReportTemplate& def, const std::map<QString, DataSet>& d, const QDateTime& n)
@@ -377,10 +381,12 @@ struct LayoutEngine::Impl {
       if ((group >= 0 && s.group == group) || (detail && s.detail == detail)) s.reset();
   }
 
-  // The text of a text object for the current rows; page-number parts go to
-  // the item's extras. A text equal to the object's last one shares its
-  // characters (dates, names and classes repeat down a page).
-  QString resolveText(const TextObject& o, PreparedItem& item) {
+  // The text of a text object for the current rows; a text that prints page
+  // numbers leaves its parts in `pageParts` instead. A text equal to the
+  // object's last one shares its characters (dates, names and classes repeat
+  // down a page).
+  QString resolveText(const TextObject& o, PreparedItem& item, std::vector<TextPart>& pageParts) {
+    pageParts.clear();
     CompiledText& c = compile(o);
     if (c.literal) return o.text();
     const auto shared = [&c](QString text) {
@@ -396,7 +402,6 @@ struct LayoutEngine::Impl {
       return shared(formatValue(v, f));
     }
     QString text;
-    std::vector<TextPart> pageParts;
     for (size_t i = 0; i < c.parts.size(); ++i) {
       const TextPart& p = c.parts[i];
       switch (p.kind) {
@@ -424,9 +429,6 @@ struct LayoutEngine::Impl {
     }
     if (c.hasPageParts) {
       if (!text.isEmpty()) pageParts.push_back({TextPart::Literal, text, {}});
-      item.pageOffset = o.pageOffset();
-      item.extras = std::make_shared<const PreparedItemExtras>(
-          PreparedItemExtras{std::move(pageParts), QImage()});
       return QString();
     }
     return shared(std::move(text));
@@ -468,9 +470,28 @@ struct LayoutEngine::Impl {
     return it->font;
   }
 
+  static bool sameSide(const FrameSide& a, const FrameSide& b) {
+    return a.on == b.on && (!a.on || a.width == b.width);
+  }
+
+  // The style made last for a text object still holds when nothing of the
+  // object's settings changed (what comparing the styles would tell, without
+  // making one).
+  static bool stillHolds(const TextStyle& s, const TextObject& o, const QFont& font) {
+    const Frame& f = o.frame();
+    return s.font == font && s.color == o.color() && s.fill == o.fill() && s.hAlign == o.hAlign() &&
+           s.vAlign == o.vAlign() && s.wrap == o.wordWrap() && sameSide(s.frame.left, f.left) &&
+           sameSide(s.frame.top, f.top) && sameSide(s.frame.right, f.right) &&
+           sameSide(s.frame.bottom, f.bottom) && s.frame.color == f.color &&
+           s.vertical == o.isVertical() && s.rotation == o.rotation();
+  }
+
   std::shared_ptr<const TextStyle> styleFor(const TextObject& o) {
+    const QFont& font = fontOf(o);
+    auto& cached = styles[&o];
+    if (cached && stillHolds(*cached, o, font)) return cached;
     TextStyle s;
-    s.font = fontOf(o);
+    s.font = font;
     s.color = o.color();
     s.fill = o.fill();
     s.hAlign = o.hAlign();
@@ -479,8 +500,7 @@ struct LayoutEngine::Impl {
     s.frame = o.frame();
     s.vertical = o.isVertical();
     s.rotation = o.rotation();
-    auto& cached = styles[&o];
-    if (!cached || !(*cached == s)) cached = std::make_shared<const TextStyle>(std::move(s));
+    cached = std::make_shared<const TextStyle>(std::move(s));
     return cached;
   }
 
@@ -505,6 +525,43 @@ struct LayoutEngine::Impl {
 
   // ---- bands ----
 
+  // What an item of a text object shares with the object's other items: the
+  // look made for its last item while the object stays as it was. A text
+  // printing page numbers has a look of its own, holding its parts.
+  ItemLookRef textLook(const TextObject& o, std::vector<TextPart>& pageParts) {
+    std::shared_ptr<const TextStyle> style = styleFor(o);
+    auto& cached = looks[&o];
+    if (pageParts.empty() && cached && cached->style == style) return cached;
+    ItemLook look;
+    look.kind = ReportObject::Kind::Text;
+    look.name = o.name();
+    look.style = std::move(style);
+    if (!pageParts.empty()) {
+      look.pageOffset = o.pageOffset();
+      look.pageParts = std::move(pageParts);
+      pageParts.clear();
+      return makeLook(std::move(look));
+    }
+    cached = makeLook(std::move(look));
+    return cached;
+  }
+
+  ItemLookRef shapeLook(const ShapeObject& o) {
+    const ItemColor color = o.color(), fill = o.fill();
+    auto& cached = looks[&o];
+    if (cached && cached->color == color && cached->fill == fill &&
+        cached->lineWidth == o.lineWidth())
+      return cached;
+    ItemLook look;
+    look.kind = o.kind();
+    look.name = o.name();
+    look.color = color;
+    look.fill = fill;
+    look.lineWidth = o.lineWidth();
+    cached = makeLook(std::move(look));
+    return cached;
+  }
+
   Instance build(const Band& band, const Row& row) {
     Instance inst;
     inst.entries.reserve(band.objects().size());
@@ -520,19 +577,18 @@ struct LayoutEngine::Impl {
       Instance::Entry e;
       e.object = &o;
       PreparedItem& item = e.item;
-      item.kind = o.kind();
-      item.name = o.name();
       item.rect = o.box();
       switch (o.kind()) {
         case ReportObject::Kind::Text: {
           const auto& text = static_cast<const TextObject&>(o);
-          item.text = resolveText(text, item);
+          item.text = resolveText(text, item, pageParts);
           if (item.text.contains(u'\r'))
             item.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-          item.style = styleFor(text);
+          item.look = textLook(text, pageParts);
           e.suppress = text.suppressRepeats() && !item.hasPageParts();
           if (text.grows()) {
-            const double needed = measureTextHeight(item.text, item.style->font, item.rect.width());
+            const double needed =
+                measureTextHeight(item.text, item.style()->font, item.rect.width());
             if (needed > item.rect.height()) item.rect.setHeight(needed);
             grownBottom = std::max(grownBottom, item.rect.bottom());
           }
@@ -540,17 +596,17 @@ struct LayoutEngine::Impl {
         }
         case ReportObject::Kind::Line:
         case ReportObject::Kind::Rect:
-        case ReportObject::Kind::Ellipse: {
-          const auto& shape = static_cast<const ShapeObject&>(o);
-          item.color = shape.color();
-          item.fill = shape.fill();
-          item.lineWidth = shape.lineWidth();
+        case ReportObject::Kind::Ellipse:
+          item.look = shapeLook(static_cast<const ShapeObject&>(o));
+          break;
+        case ReportObject::Kind::Picture: {
+          ItemLook look;
+          look.kind = o.kind();
+          look.name = o.name();
+          look.image = pictureFor(static_cast<const PictureObject&>(o));
+          item.look = makeLook(std::move(look));
           break;
         }
-        case ReportObject::Kind::Picture:
-          item.extras = std::make_shared<const PreparedItemExtras>(
-              PreparedItemExtras{{}, pictureFor(static_cast<const PictureObject&>(o))});
-          break;
         case ReportObject::Kind::Subreport:
         case ReportObject::Kind::CrossTab:
           break;
@@ -617,8 +673,8 @@ struct LayoutEngine::Impl {
           later.entries.push_back(std::move(e));
         } else if (isGrowingText(e) && r.bottom() > room + kEpsilon) {
           Instance::Entry rest = e;
-          const qsizetype cut =
-              splitTextToHeight(e.item.text, e.item.style->font, r.width(), room - r.top(), fresh);
+          const qsizetype cut = splitTextToHeight(e.item.text, e.item.style()->font, r.width(),
+                                                  room - r.top(), fresh);
           if (cut == 0) {  // not one line fits here
             e.item.rect.moveTop(0);
             later.entries.push_back(std::move(e));
@@ -631,7 +687,7 @@ struct LayoutEngine::Impl {
           if (rest.item.text.startsWith(u'\n')) rest.item.text.remove(0, 1);
           rest.item.rect =
               QRectF(r.left(), 0, r.width(),
-                     measureTextHeight(rest.item.text, rest.item.style->font, r.width()));
+                     measureTextHeight(rest.item.text, rest.item.style()->font, r.width()));
           rest.suppress = false;
           here.entries.push_back(std::move(e));
           if (!rest.item.text.isEmpty()) later.entries.push_back(std::move(rest));
@@ -761,23 +817,26 @@ struct LayoutEngine::Impl {
     base.frame.left.on = base.frame.top.on = base.frame.right.on = base.frame.bottom.on = true;
     base.frame.left.width = base.frame.top.width = base.frame.right.width =
         base.frame.bottom.width = 0.5;
+    auto looked = [&](std::shared_ptr<const TextStyle> style) {
+      ItemLook look;
+      look.name = ct.name();
+      look.style = std::move(style);
+      return makeLook(std::move(look));
+    };
     auto styled = [&](HAlign h) {
       TextStyle s = base;
       s.hAlign = h;
-      return std::make_shared<const TextStyle>(std::move(s));
+      return looked(std::make_shared<const TextStyle>(std::move(s)));
     };
     const auto titleStyle = styled(HAlign::Center);
     const auto rowStyle = styled(HAlign::Left);
     const auto cellStyle = styled(HAlign::Right);
-    auto put = [&](double x, double h, double w, const QString& text,
-                   std::shared_ptr<const TextStyle> style,
+    auto put = [&](double x, double h, double w, const QString& text, ItemLookRef look,
                    double number = std::numeric_limits<double>::quiet_NaN()) {
       PreparedItem item;
-      item.kind = ReportObject::Kind::Text;
-      item.name = ct.name();
       item.rect = QRectF(x, y, w, h);
       item.text = text;
-      item.style = std::move(style);
+      item.look = std::move(look);
       item.number = number;
       out->pages.back().items.push_back(std::move(item));
     };
@@ -814,10 +873,10 @@ struct LayoutEngine::Impl {
           if (ct.onPrintCell) ct.onPrintCell(tc);
           auto style = cellStyle;
           if (tc.fill.isValid() || tc.color != Qt::black) {
-            TextStyle s = *cellStyle;
+            TextStyle s = *cellStyle->style;
             s.fill = tc.fill;
             s.color = tc.color;
-            style = std::make_shared<const TextStyle>(std::move(s));
+            style = looked(std::make_shared<const TextStyle>(std::move(s)));
           }
           put(left + ct.rowTitleWidth + double(c - first) * ct.columnWidth, h, ct.columnWidth,
               formatValue(value, ValueFormat{ct.format, amount, ct.hideZeros}), style,

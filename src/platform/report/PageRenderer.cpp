@@ -30,7 +30,7 @@ class Painter {
   }
 
   void text(const PreparedItem& item, const QString& text) {
-    const TextStyle& s = *item.style;
+    const TextStyle& s = *item.style();
     const QRectF box = rect(item.rect);
     if (s.fill.isValid()) p_.fillRect(box, s.fill);
     if (s.vertical) {
@@ -63,7 +63,7 @@ class Painter {
   }
 
   void verticalText(const PreparedItem& item, const QString& text) {
-    const TextStyle& s = *item.style;
+    const TextStyle& s = *item.style();
     QFont font = s.font;
     font.setPixelSize(std::max(1, qRound(s.font.pointSizeF() * ptScale_)));
     p_.setFont(font);
@@ -97,13 +97,13 @@ class Painter {
   }
 
   void shape(const PreparedItem& item) {
-    if (item.lineWidth > 0 && item.color.isValid())
-      p_.setPen(pen(item.color, item.lineWidth));
+    if (item.lineWidth() > 0 && item.color().isValid())
+      p_.setPen(pen(item.color(), item.lineWidth()));
     else
       p_.setPen(Qt::NoPen);
-    p_.setBrush(item.fill.isValid() ? QBrush(QColor(item.fill)) : QBrush(Qt::NoBrush));
+    p_.setBrush(item.fill().isValid() ? QBrush(QColor(item.fill())) : QBrush(Qt::NoBrush));
     const QRectF box = rect(item.rect.normalized());
-    if (item.kind == ReportObject::Kind::Rect)
+    if (item.kind() == ReportObject::Kind::Rect)
       p_.drawRect(box);
     else
       p_.drawEllipse(box);
@@ -111,8 +111,8 @@ class Painter {
   }
 
   void line(const PreparedItem& item) {
-    if (item.lineWidth <= 0 || !item.color.isValid()) return;
-    p_.setPen(pen(item.color, item.lineWidth));
+    if (item.lineWidth() <= 0 || !item.color().isValid()) return;
+    p_.setPen(pen(item.color(), item.lineWidth()));
     const QRectF& r = item.rect;
     p_.drawLine(at(r.left(), r.top()), at(r.left() + r.width(), r.top() + r.height()));
   }
@@ -145,7 +145,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, int page) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   Painter p(painter, dpi);
   for (const PreparedItem& item : report.pages[size_t(page)].items) {
-    switch (item.kind) {
+    switch (item.kind()) {
       case ReportObject::Kind::Text:
         p.text(item, report.textOf(item, page));
         break;

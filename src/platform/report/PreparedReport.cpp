@@ -22,14 +22,14 @@ QString PreparedReport::textOf(const PreparedItem& item, int page) const {
   for (const TextPart& part : item.pageParts()) {
     switch (part.kind) {
       case TextPart::Page:
-        out += QString::number(page + 1 + item.pageOffset);
+        out += QString::number(page + 1 + item.pageOffset());
         break;
       case TextPart::TotalPages:
         out += QString::number(pageCount());
         break;
       case TextPart::GroupPage: {
         const int inGroup = pages[size_t(page)].groupPage;
-        out += QString::number((inGroup > 0 ? inGroup : page + 1) + item.pageOffset);
+        out += QString::number((inGroup > 0 ? inGroup : page + 1) + item.pageOffset());
         break;
       }
       case TextPart::GroupTotalPages: {
@@ -59,34 +59,34 @@ QString PreparedReport::dump() const {
                .arg(mm(page.paperMm.width()), mm(page.paperMm.height()),
                     page.blank ? QStringLiteral(" blank") : QString());
     for (const PreparedItem& item : page.items) {
-      const QString name = item.name.isEmpty() ? QStringLiteral("-") : item.name;
+      const QString name = item.name().isEmpty() ? QStringLiteral("-") : item.name();
       const QRectF& r = item.rect;
-      switch (item.kind) {
+      switch (item.kind()) {
         case ReportObject::Kind::Text: {
           QString text = textOf(item, p);
           text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
           out += QStringLiteral("  text %1 %2,%3 %4x%5 \"%6\"")
                      .arg(name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()), text);
-          if (item.style && item.style->fill.isValid())
-            out += QStringLiteral(" fill=%1").arg(item.style->fill.name());
-          if (item.style && item.style->vertical) out += QStringLiteral(" vertical");
-          if (item.style && item.style->rotation)
-            out += QStringLiteral(" rotation=%1").arg(item.style->rotation);
+          if (item.style() && item.style()->fill.isValid())
+            out += QStringLiteral(" fill=%1").arg(item.style()->fill.name());
+          if (item.style() && item.style()->vertical) out += QStringLiteral(" vertical");
+          if (item.style() && item.style()->rotation)
+            out += QStringLiteral(" rotation=%1").arg(item.style()->rotation);
           out += QLatin1Char('\n');
           break;
         }
         case ReportObject::Kind::Line:
           out += QStringLiteral("  line %1 %2,%3 -> %4,%5 w=%6\n")
                      .arg(name, mm(r.left()), mm(r.top()), mm(r.left() + r.width()),
-                          mm(r.top() + r.height()), QString::number(item.lineWidth));
+                          mm(r.top() + r.height()), QString::number(item.lineWidth()));
           break;
         case ReportObject::Kind::Rect:
         case ReportObject::Kind::Ellipse:
           out += QStringLiteral("  %1 %2 %3,%4 %5x%6 fill=%7\n")
-                     .arg(item.kind == ReportObject::Kind::Rect ? QStringLiteral("rect")
-                                                                : QStringLiteral("ellipse"),
+                     .arg(item.kind() == ReportObject::Kind::Rect ? QStringLiteral("rect")
+                                                                  : QStringLiteral("ellipse"),
                           name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()),
-                          colorName(item.fill));
+                          colorName(item.fill()));
           break;
         case ReportObject::Kind::Picture:
           out += QStringLiteral("  picture %1 %2,%3 %4x%5 image=%6x%7\n")
@@ -107,15 +107,15 @@ QStringList PreparedReport::texts(int page) const {
   QStringList out;
   if (page < 0 || page >= pageCount()) return out;
   for (const PreparedItem& item : pages[size_t(page)].items)
-    if (item.kind == ReportObject::Kind::Text) out.append(textOf(item, page));
+    if (item.kind() == ReportObject::Kind::Text) out.append(textOf(item, page));
   return out;
 }
 
 QString PreparedReport::titleText() const {
   if (pages.empty()) return {};
   for (const PreparedItem& item : pages.front().items)
-    if (item.kind == ReportObject::Kind::Text &&
-        item.name.compare(QLatin1String("memoTitle"), Qt::CaseInsensitive) == 0)
+    if (item.kind() == ReportObject::Kind::Text &&
+        item.name().compare(QLatin1String("memoTitle"), Qt::CaseInsensitive) == 0)
       return textOf(item, 0);
   return {};
 }

@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRectF>
+#include <QSharedData>
 #include <QString>
 #include <QVariant>
 #include <cmath>
@@ -54,42 +55,56 @@ class ItemColor {
   bool valid_ = false;
 };
 
-// What few items carry: the parts of a text that prints page numbers, a
-// picture's image.
-struct PreparedItemExtras {
-  std::vector<TextPart> pageParts;
-  QImage image;
-};
-
-// One printed item. A long report holds millions of them: what most items lack
-// lives in the shared extras, and the sizes are kept small.
-struct PreparedItem {
+// What the items printed from one template object in one state share: its
+// kind, name and look, and the parts of a text that prints page numbers or a
+// picture's image (these two belong to the one item that carries them).
+// Immutable once made; the layout hands out the same one for as long as the
+// object stays unchanged.
+struct ItemLook : QSharedData {
   ReportObject::Kind kind = ReportObject::Kind::Text;
-  int pageOffset = 0;  // added to the page numbers of pageParts()
+  int pageOffset = 0;  // added to the page numbers of pageParts
   QString name;        // the template object's name
-  QRectF rect;  // mm from the paper's top-left corner; a line runs from topLeft to bottomRight
   // Text
-  QString text;
   std::shared_ptr<const TextStyle> style;
-  // The value in yen when the text prints a numeric field or sum; NaN otherwise.
-  double number = std::numeric_limits<double>::quiet_NaN();
   // Shapes
   double lineWidth = 0;  // points
   ItemColor color;
   ItemColor fill;
-  std::shared_ptr<const PreparedItemExtras> extras;
+  std::vector<TextPart> pageParts;
+  QImage image;
+};
+
+using ItemLookRef = QExplicitlySharedDataPointer<const ItemLook>;
+
+// One printed item. A long report holds millions of them: each keeps only what
+// differs from item to item (its place, its text and value) and shares the rest
+// with the other items of its template object.
+struct PreparedItem {
+  QRectF rect;  // mm from the paper's top-left corner; a line runs from topLeft to bottomRight
+  QString text;
+  // The value in yen when the text prints a numeric field or sum; NaN otherwise.
+  double number = std::numeric_limits<double>::quiet_NaN();
+  ItemLookRef look;  // never null in a prepared report
+
+  ReportObject::Kind kind() const { return lookOrNone().kind; }
+  const QString& name() const { return lookOrNone().name; }
+  int pageOffset() const { return lookOrNone().pageOffset; }
+  const std::shared_ptr<const TextStyle>& style() const { return lookOrNone().style; }
+  double lineWidth() const { return lookOrNone().lineWidth; }
+  ItemColor color() const { return lookOrNone().color; }
+  ItemColor fill() const { return lookOrNone().fill; }
 
   bool hasNumber() const { return !std::isnan(number); }
   // The parts of a text that holds page numbers; empty for any other.
-  const std::vector<TextPart>& pageParts() const {
-    static const std::vector<TextPart> none;
-    return extras ? extras->pageParts : none;
-  }
-  bool hasPageParts() const { return extras && !extras->pageParts.empty(); }
+  const std::vector<TextPart>& pageParts() const { return lookOrNone().pageParts; }
+  bool hasPageParts() const { return !pageParts().empty(); }
   // A picture's image; null for any other item.
-  const QImage& image() const {
-    static const QImage none;
-    return extras ? extras->image : none;
+  const QImage& image() const { return lookOrNone().image; }
+
+ private:
+  const ItemLook& lookOrNone() const {
+    static const ItemLook none;
+    return look ? *look : none;
   }
 };
 

@@ -47,7 +47,7 @@ bool writeXlsx(const PreparedReport& report, const QString& path, QString* error
   std::vector<double> lefts;
   for (int p = 0; p < report.pageCount(); ++p) {
     for (const PreparedItem& item : report.pages[size_t(p)].items) {
-      if (item.kind != ReportObject::Kind::Text) continue;
+      if (item.kind() != ReportObject::Kind::Text) continue;
       const QString text = report.textOf(item, p);
       if (text.trimmed().isEmpty()) continue;
       pages[size_t(p)].push_back({item.rect.top(), item.rect.left(), text,

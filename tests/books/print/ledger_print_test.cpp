@@ -257,6 +257,6 @@ TEST_F(LedgerPrintTest, RowsShadeMonthSubtotalsAndPrintOptionalColumns) {
   QStringList fills;
   for (const auto& page : r.prepared().pages)
     for (const auto& item : page.items)
-      if (item.name == u"Shape1") fills << item.fill.name();
+      if (item.name() == u"Shape1") fills << item.fill().name();
   EXPECT_EQ(fills, QStringList({"#ffffff", "#ffffff", "#ffffff", "#e0e0e0", "#ffffff"}));
 }

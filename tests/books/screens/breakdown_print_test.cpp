@@ -205,7 +205,8 @@ TEST(BreakdownPrintTest, CrossTabHoldsOneRowPerPrintedCell) {
   bool shaded = false;
   for (const auto& page : r.prepared().pages)
     for (const auto& item : page.items)
-      if (item.name == "DBCross1" && item.style && item.style->fill == QColor(0xF5, 0xFF, 0xF0))
+      if (item.name() == "DBCross1" && item.style() &&
+          item.style()->fill == QColor(0xF5, 0xFF, 0xF0))
         shaded = true;
   EXPECT_TRUE(shaded);
 

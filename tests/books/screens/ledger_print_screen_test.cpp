@@ -48,10 +48,10 @@ std::vector<Page> pagesOf(const report::Report& r) {
     page.blank = p.pages[size_t(i)].blank;
     for (const auto& item : p.pages[size_t(i)].items) {
       const QString text = p.textOf(item, i);
-      if (item.name == u"MemoTitle" && page.title.isEmpty()) page.title = text;
-      if (item.name == u"MemokamokuCD" && page.code.isEmpty()) page.code = text;
-      if (item.name == u"SysMemo1") page.numbers = text;
-      if (item.name == u"SysMemo2") page.overall = text;
+      if (item.name() == u"MemoTitle" && page.title.isEmpty()) page.title = text;
+      if (item.name() == u"MemokamokuCD" && page.code.isEmpty()) page.code = text;
+      if (item.name() == u"SysMemo1") page.numbers = text;
+      if (item.name() == u"SysMemo2") page.overall = text;
     }
     out.push_back(page);
   }

@@ -122,12 +122,12 @@ TEST(MonthlyGeneratedTest, TwelveMonthIncomeStatementOnA4PortraitAsAPdf) {
   for (int page = 0; page < p.pageCount(); ++page) {
     EXPECT_EQ(p.pages[size_t(page)].paperMm, QSizeF(210, 297));
     for (const auto& item : p.pages[size_t(page)].items) {
-      const int k = item.name.mid(4).toInt();
-      if (!item.name.startsWith(QStringLiteral("memo")) || k < 3) continue;
+      const int k = item.name().mid(4).toInt();
+      if (!item.name().startsWith(QStringLiteral("memo")) || k < 3) continue;
       if (k <= 15 && !months.contains(p.textOf(item, page))) months << p.textOf(item, page);
       if (k < 34) continue;
       const QString amount = p.textOf(item, page).trimmed();
-      EXPECT_DOUBLE_EQ(item.style->font.pointSizeF(), 9);
+      EXPECT_DOUBLE_EQ(item.style()->font.pointSizeF(), 9);
       EXPECT_GE(item.rect.width(), monthlyprint::amountWidth(9, int(amount.size())))
           << amount.toStdString();
     }

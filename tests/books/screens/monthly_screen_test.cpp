@@ -254,9 +254,9 @@ std::vector<Printed> items(const report::Report& r, const QString& name) {
   const report::PreparedReport& p = r.prepared();
   for (int page = 0; page < p.pageCount(); ++page)
     for (const auto& item : p.pages[size_t(page)].items)
-      if (item.name.compare(name, Qt::CaseInsensitive) == 0)
+      if (item.name().compare(name, Qt::CaseInsensitive) == 0)
         out.push_back(
-            {p.textOf(item, page), item.rect, item.lineWidth, item.fill, page, item.style});
+            {p.textOf(item, page), item.rect, item.lineWidth(), item.fill(), page, item.style()});
   return out;
 }
 

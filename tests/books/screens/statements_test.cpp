@@ -444,7 +444,7 @@ TEST_F(StatementsTest, NetAssetsStatementsFollowTheZeroAndShadingChoices) {
     EXPECT_EQ(printed(r, "memoF1").value(1), c.zero);
     const report::PreparedItem* shape = firstItem(r, "ShapeColor");
     ASSERT_NE(shape, nullptr);
-    EXPECT_EQ(shape->fill == QColor(0xE0, 0xE0, 0xE0), c.grey);
+    EXPECT_EQ(shape->fill() == QColor(0xE0, 0xE0, 0xE0), c.grey);
   }
   sp::Options o;
   o.statement = sp::CarryOver;

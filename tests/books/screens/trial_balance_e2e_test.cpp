@@ -221,7 +221,7 @@ TEST_P(TrialBalanceE2ETest, PrintAOfBothStatementsExportsToPdf) {
       bool found = false;
       for (const auto& page : r.prepared().pages)
         for (const auto& item : page.items)
-          if (item.name == QLatin1String("memoZan") && item.text == grouped(cash)) found = true;
+          if (item.name() == QLatin1String("memoZan") && item.text == grouped(cash)) found = true;
       EXPECT_TRUE(found);
     }
   }

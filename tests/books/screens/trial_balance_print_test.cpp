@@ -186,16 +186,16 @@ TEST_F(TrialBalancePrintTest, TitleRowHeightShadingAndZeros) {
   QStringList amounts;
   const report::PreparedReport& p = r.prepared();
   for (const auto& item : p.pages[0].items) {
-    if (item.name == QLatin1String("memoName")) {
+    if (item.name() == QLatin1String("memoName")) {
       rowHeight = item.rect.height();
-      EXPECT_EQ(item.style->font.pointSizeF(), 11);
+      EXPECT_EQ(item.style()->font.pointSizeF(), 11);
     }
-    if (item.name == QLatin1String("ShapeColor")) {
+    if (item.name() == QLatin1String("ShapeColor")) {
       // Rows in print order: 資産の部, 流動資産 (level 3), 現金 ...
       if (!level3Fill.isValid() && item.rect.top() > 0 && amounts.size() == 1)
-        level3Fill = item.fill;
+        level3Fill = item.fill();
     }
-    if (item.name == QLatin1String("memoZan")) amounts << item.text;
+    if (item.name() == QLatin1String("memoZan")) amounts << item.text;
   }
   EXPECT_NEAR(report::mmToUnits(rowHeight), 18.0, 1e-6);
   EXPECT_EQ(level3Fill, report::colorFromTColor(0x00E0E0E0));

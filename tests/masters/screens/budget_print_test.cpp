@@ -330,7 +330,7 @@ TEST_F(BudgetPrintTest, TitlesPeriodHeadTextsShadingAndZeros) {
     EXPECT_EQ(printed(s, QStringLiteral("SysMemo2")).size(), c.show == 0 ? 1 : 0);
     QList<QColor> fills;
     for (const auto& item : s.prepared().pages[0].items)
-      if (item.name == QLatin1String("ShapeColor")) fills << item.fill;
+      if (item.name() == QLatin1String("ShapeColor")) fills << item.fill();
     if (c.shading == 0) {
       EXPECT_EQ(fills, (QList<QColor>{QColor(0xE0, 0xE0, 0xE0), QColor(Qt::white)}));
     } else {
@@ -366,7 +366,7 @@ TEST_F(BudgetPrintTest, SpacingAndFontSizeMustBeWholeNumbersFrom1To99) {
   bp::setPreviewer([&](report::Report& r, QWidget*) {
     ++previews;
     EXPECT_TRUE(r.prepare());
-    fontSize = firstItem(r, QStringLiteral("MemoF1"))->style->font.pointSizeF();
+    fontSize = firstItem(r, QStringLiteral("MemoF1"))->style()->font.pointSizeF();
   });
   TyosanPForm form(1);
   struct Case {
