@@ -23,7 +23,19 @@ DataSet DataSet::fromQuery(QSqlQuery& query) {
   DataSet data(names);
   const int width = rec.count();
   while (query.next()) {
-    for (int i = 0; i < width; ++i) data.append(query.value(i));
+    for (int i = 0; i < width; ++i) {
+      QVariant value = query.value(i);
+      // A text equal to the one above it (a date, an account, a class)
+      // shares its characters instead of holding a copy.
+      if (data.rows_ > 0 && value.typeId() == QMetaType::QString) {
+        const QVariant& above = data.cell(data.cellCount_ - size_t(width));
+        if (above.typeId() == QMetaType::QString &&
+            *static_cast<const QString*>(above.constData()) ==
+                *static_cast<const QString*>(value.constData()))
+          value = above;
+      }
+      data.append(std::move(value));
+    }
     ++data.rows_;
   }
   return data;

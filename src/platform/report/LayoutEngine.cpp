@@ -460,8 +460,11 @@ struct LayoutEngine::Impl {
   const QFont& fontOf(const TextObject& o) {
     const FontSpec& own = o.font();
     const FontSpec& band = o.band()->font();
-    const QString family = own.family.value_or(
-        band.family.value_or(t.font.family.value_or(QStringLiteral("IPAMincho"))));
+    static const QString kDefaultFamily = QStringLiteral("IPAMincho");
+    const QString& family = own.family      ? *own.family
+                            : band.family   ? *band.family
+                            : t.font.family ? *t.font.family
+                                            : kDefaultFamily;
     const double size = own.size.value_or(band.size.value_or(t.font.size.value_or(9)));
     const bool bold = own.bold.value_or(band.bold.value_or(t.font.bold.value_or(false)));
     auto it = fonts.find(&o);
