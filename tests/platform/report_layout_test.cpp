@@ -372,4 +372,52 @@ TEST(ReportLayout, AskingForAMissingNameFailsThePreparationInsteadOfCrashing) {
       << r.errorString().toStdString();
 }
 
+TEST(ReportLayout, ALongReportKeepsEachRowsLookAndItsPagesOutliveTheReport) {
+  // Thousands of rows: the data set holds its values in more than one block,
+  // and the items of the pages fill more than one block of their memory.
+  constexpr int kRows = 9000;
+  QString dump;
+  PreparedReport copy;
+  {
+    Report r;
+    ASSERT_TRUE(loadXml(r, reportXml(QStringLiteral(R"(
+      <band name="MasterData1" type="masterData" dataset="d" height="5">
+        <rect name="Shade" box="0 0 60 5" width="0"/>
+        <text name="N" box="0 0 30 5">[n]</text>
+        <text name="T" box="30 0 30 5">[t]</text>
+      </band>)")))
+                    .isEmpty());
+    DataSet d({"n", "t"});
+    for (int i = 0; i < kRows; ++i) d.addRow({i, QStringLiteral("行%1").arg(i / 3)});
+    r.setDataSet(QStringLiteral("d"), std::move(d));
+    // The look of an object changes by row; what an item shares with the
+    // items before it never changes with it.
+    r.onBeforePrint(QStringLiteral("MasterData1"), [&r](const Row& row) {
+      const int n = row[QStringLiteral("n")].toInt();
+      r.shape(QStringLiteral("Shade")).setFill(n % 7 == 0 ? QColor(Qt::gray) : QColor());
+      r.text(QStringLiteral("N")).setBold(n % 2 == 1);
+    });
+    ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+    const PreparedReport& p = r.prepared();
+    const auto shades = placed(p, QStringLiteral("Shade"));
+    const auto numbers = placed(p, QStringLiteral("N"));
+    const QStringList texts = textsOf(p, QStringLiteral("T"));
+    ASSERT_EQ(shades.size(), size_t(kRows));
+    ASSERT_EQ(numbers.size(), size_t(kRows));
+    ASSERT_EQ(texts.size(), kRows);
+    for (int i = 0; i < kRows; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shades[size_t(i)].item->fill().isValid(), i % 7 == 0);
+      EXPECT_EQ(numbers[size_t(i)].text, QString::number(i));
+      EXPECT_EQ(numbers[size_t(i)].item->style()->font.bold(), i % 2 == 1);
+      EXPECT_EQ(texts[i], QStringLiteral("行%1").arg(i / 3));
+    }
+    dump = p.dump();
+    copy = p;
+  }
+  EXPECT_EQ(copy.dump(), dump);
+  const PreparedReport moved = std::move(copy);
+  EXPECT_EQ(moved.dump(), dump);
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <vector>
 
+#include "platform/report/LargeBlocks.h"
+
 class QSqlQuery;
 
 namespace report {
@@ -53,14 +55,14 @@ class DataSet {
   QHash<QString, int> exact_;  // name as given -> column
   // The values row after row, fields_.size() to a row, in blocks of a fixed
   // number of cells: a long data set grows without moving what it holds.
-  static constexpr int kBlockBits = 14;
+  static constexpr int kBlockBits = 16;  // a large block of QVariants
   static constexpr size_t kBlockCells = size_t(1) << kBlockBits;
   void append(QVariant value);
   QVariant& cell(size_t at) { return blocks_[at >> kBlockBits][at & (kBlockCells - 1)]; }
   const QVariant& cell(size_t at) const {
     return blocks_[at >> kBlockBits][at & (kBlockCells - 1)];
   }
-  std::vector<std::vector<QVariant>> blocks_;
+  std::vector<std::vector<QVariant, LargeBlockAllocator<QVariant>>> blocks_;
   size_t cellCount_ = 0;
   int rows_ = 0;
   QStringList formats_;

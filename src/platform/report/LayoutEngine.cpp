@@ -142,6 +142,7 @@ struct LayoutEngine::Impl {
   QHash<const ReportObject*, QString> lastValues;
   QHash<const TextObject*, std::shared_ptr<const TextStyle>> styles;
   QHash<const ReportObject*, ItemLookRef> looks;
+  std::shared_ptr<ItemArena> arena = std::make_shared<ItemArena>();
   std::vector<TextPart> pageParts;  // of the text being resolved
   QHash<const PictureObject*, std::pair<QByteArray, QImage>> pictures;
 
@@ -973,6 +974,7 @@ struct LayoutEngine::Impl {
 
   void startPage() {
     PreparedPage page;
+    page.items = PreparedItems(ItemAllocator<PreparedItem>(arena));
     // A page holds about as many items as the one before: room for them at
     // once, instead of a vector that doubles (and moves them) as it fills.
     if (!out->pages.empty()) page.items.reserve(out->pages.back().items.size());

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/report/LargeBlocks.h"
+
 namespace report {
 
 static bool sameSide(const FrameSide& a, const FrameSide& b) {
@@ -14,6 +16,39 @@ bool operator==(const TextStyle& a, const TextStyle& b) {
          sameSide(a.frame.top, b.frame.top) && sameSide(a.frame.right, b.frame.right) &&
          sameSide(a.frame.bottom, b.frame.bottom) && a.frame.color == b.frame.color &&
          a.vertical == b.vertical && a.rotation == b.rotation;
+}
+
+namespace {
+// A short report's items fit the first block; a long report's go on in large
+// blocks.
+constexpr size_t kFirstBlock = size_t(256) << 10;
+constexpr size_t kArenaAlign = alignof(std::max_align_t);
+}  // namespace
+
+ItemArena::~ItemArena() {
+  for (const auto& [block, size] : blocks_) {
+    if (size % kLargeBlock == 0)
+      freeLargeBlock(block, size);
+    else
+      ::operator delete(block);
+  }
+}
+
+void* ItemArena::allocate(size_t bytes) {
+  bytes = (bytes + kArenaAlign - 1) / kArenaAlign * kArenaAlign;
+  if (bytes > left_) {
+    const size_t unit = blocks_.empty() ? kFirstBlock : kLargeBlock;
+    const size_t size = (bytes + unit - 1) / unit * unit;
+    blocks_.emplace_back(nullptr, size);  // freed even when the allocation throws
+    void* block = size % kLargeBlock == 0 ? allocateLargeBlock(size) : ::operator new(size);
+    blocks_.back().first = block;
+    next_ = static_cast<char*>(block);
+    left_ = size;
+  }
+  void* out = next_;
+  next_ += bytes;
+  left_ -= bytes;
+  return out;
 }
 
 QString PreparedReport::textOf(const PreparedItem& item, int page) const {

@@ -108,6 +108,62 @@ struct PreparedItem {
   }
 };
 
+// Memory for the items of the pages a layout prepares: taken in large blocks
+// (which the system may back with large pages, sparing a fault for every few
+// dozen items of a long report) and given back all at once when the last page
+// holding any of it goes. Not for use by two threads at once.
+class ItemArena {
+ public:
+  ItemArena() = default;
+  ~ItemArena();
+  ItemArena(const ItemArena&) = delete;
+  ItemArena& operator=(const ItemArena&) = delete;
+
+  void* allocate(size_t bytes);
+
+ private:
+  std::vector<std::pair<void*, size_t>> blocks_;
+  char* next_ = nullptr;
+  size_t left_ = 0;
+};
+
+// Allocates from an arena when it has one (the layout's pages), from the heap
+// otherwise (pages made or copied anywhere else).
+template <class T>
+class ItemAllocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::false_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+
+  ItemAllocator() = default;
+  explicit ItemAllocator(std::shared_ptr<ItemArena> arena) : arena_(std::move(arena)) {}
+  template <class U>
+  ItemAllocator(const ItemAllocator<U>& other) : arena_(other.arena_) {}
+
+  T* allocate(size_t n) {
+    if (!arena_) return std::allocator<T>().allocate(n);
+    return static_cast<T*>(arena_->allocate(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) {
+    if (!arena_) std::allocator<T>().deallocate(p, n);
+  }
+  // A copy of a page takes its memory from the heap.
+  ItemAllocator select_on_container_copy_construction() const { return ItemAllocator(); }
+
+  friend bool operator==(const ItemAllocator& a, const ItemAllocator& b) {
+    return a.arena_ == b.arena_;
+  }
+
+ private:
+  template <class U>
+  friend class ItemAllocator;
+  std::shared_ptr<ItemArena> arena_;
+};
+
+using PreparedItems = std::vector<PreparedItem, ItemAllocator<PreparedItem>>;
+
 struct PreparedPage {
   // Moved, never copied, when the pages of a long report grow (QPageSize
   // itself has no move constructor).
@@ -120,7 +176,7 @@ struct PreparedPage {
   QPageSize size;
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   QSizeF paperMm;
-  std::vector<PreparedItem> items;
+  PreparedItems items;
   bool blank = false;  // inserted so that a group begins on an odd page
   // Within a group whose page numbers reset: the page's number in its group
   // and the group's page count; 0 elsewhere.
