@@ -461,7 +461,7 @@ int main(int argc, char* argv[]) {
                 QStringLiteral("trial balance of department %1").arg(dept), dataLines, r);
       if (p.isSet(exportTo)) {
         QString error;
-        const qint64 n = journalexport::write(p.value(exportTo), period.K, period.E, &error);
+        const qint64 n = aggregation::write(p.value(exportTo), period.K, period.E, &error);
         if (n < 0) fail(error);
         std::printf("wrote %lld lines to %s\n", static_cast<long long>(n),
                     qPrintable(p.value(exportTo)));

@@ -111,7 +111,7 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
       phase("journal", t);
       if (work == Work::Export) {
         QString error;
-        if (journalexport::write(exportFile, K, E, &error) < 0) fail(error);
+        if (aggregation::write(exportFile, K, E, &error) < 0) fail(error);
       }
     }
     window->close();

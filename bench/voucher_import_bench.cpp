@@ -64,7 +64,7 @@ int main(int argc, char* argv[]) {
     dm.BumonMode = 1;
 
     const QString csv = QDir(dir.path()).filePath(QStringLiteral("department1.csv"));
-    vouchercsv::exportRange(0, std::numeric_limits<int>::max(), csv, 1);
+    vouchers::exportRange(0, std::numeric_limits<int>::max(), csv, 1);
     const qint64 lines =
         db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 1"))
             .toLongLong();
@@ -78,7 +78,7 @@ int main(int argc, char* argv[]) {
       peak.start();
       QElapsedTimer t;
       t.start();
-      const int n = vouchercsv::importSystem(csv, vouchercsv::NewNumbers, {QStringLiteral("1"), 1});
+      const int n = vouchers::importSystem(csv, vouchers::NewNumbers, {QStringLiteral("1"), 1});
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       if (n != lines) ++failures;

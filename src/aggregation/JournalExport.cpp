@@ -9,7 +9,7 @@
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
-namespace journalexport {
+namespace aggregation {
 
 namespace {
 
@@ -182,4 +182,4 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
   return lines;
 }
 
-}  // namespace journalexport
+}  // namespace aggregation

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace agg;
+using namespace aggregation;
 
 // The nine level columns the walks carry from row to row.
 constexpr std::array<KCol, 9> kLevel = {Yosan,     ZenZan, Kari,       Kashi, Zan,

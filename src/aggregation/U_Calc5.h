@@ -85,12 +85,12 @@ class TCalc5 {
   void utiwakeZero();
 
   // The column map and captions of the last build.
-  const breakdown::Columns& utiwakeColumns() const { return utiwake_; }
+  const aggregation::Columns& utiwakeColumns() const { return utiwake_; }
   // The money field names of `utiwake` in column order.
   const QStringList& utiwakeMoneyFields() const { return utiwakeMoney_; }
 
  private:
-  breakdown::Columns utiwake_;
+  aggregation::Columns utiwake_;
   QStringList utiwakeMoney_;
   int utiwakeRG3_ = 0;  // the choice of amounts of the last build
 };

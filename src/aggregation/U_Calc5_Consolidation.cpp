@@ -141,7 +141,7 @@ void TCalc5::Goukei() {
 void TCalc5::WDenpyou1Calc() {
   TDM& dm = DM();
   dm.BumonMode = 0;
-  bumoncheck::showMergeDialog();  // the marks it leaves are used, OK or cancel
+  core::showMergeDialog();  // the marks it leaves are used, OK or cancel
   // Emptied, then every chosen department's lines and shares in code order,
   // as a build per department in turn would leave them.
   dm.WdenpyoMakeSum(WorkJournal::chosenDepartments());

@@ -146,7 +146,7 @@ void MainMenu::startup() {
   // no process-wide format to set.
 
   // What a new-year roll-over cut short left behind goes before any folder is opened.
-  unfinishedyear::clearAtStart(dm.HomeDir);
+  core::clearAtStart(dm.HomeDir);
 
   QSqlRecord headM;
   try {
@@ -162,7 +162,7 @@ void MainMenu::startup() {
 
   bool dataPathDialogRan = false;
   if (dm.DataPathName.isEmpty() ||
-      !QFileInfo(datafolder::resolve(dm.HomeDir, dm.DataPathName)).isDir()) {
+      !QFileInfo(core::resolve(dm.HomeDir, dm.DataPathName)).isDir()) {
     dataPathDialogRan = true;
     view_.setCurrentTab(MenuTab::Settings);
     openScreen(QStringLiteral("TDataPath"));
@@ -506,14 +506,14 @@ void MainMenu::PathRecClick() {
   setWholeFiscalYear();
 }
 
-void MainMenu::NewsClick() { openWebPage(WebAddresses::newsPage()); }
+void MainMenu::NewsClick() { openWebPage(core::newsPage()); }
 
 void MainMenu::HomePageClick() {
   if (!confirmed(ui().ask({QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"),
                            QuestionIcon::Warning, Buttons::YesCancel})))
     return;
   // A page that did not open leaves the program running, its address shown.
-  if (openWebPage(WebAddresses::homePage())) endProgram();
+  if (openWebPage(core::homePage())) endProgram();
 }
 
 void MainMenu::VersionUpClick() {
@@ -526,8 +526,8 @@ void MainMenu::VersionUpClick() {
   const QString updater = QStringLiteral("dload");
 #endif
   const QString failed = QStringLiteral("バージョンアップが正常に出来ませんでした。");
-  if (DownloadAndStart(WebAddresses::updater(), QDir(DM().HomeDir).filePath(updater),
-                       {WebAddresses::newExecutable(), QString()}, failed, failed))
+  if (DownloadAndStart(core::updater(), QDir(DM().HomeDir).filePath(updater),
+                       {core::newExecutable(), QString()}, failed, failed))
     endProgram();
 }
 
@@ -543,7 +543,7 @@ void MainMenu::RemoteClick() {
 #else
   const QString program = QStringLiteral("TeamViewerQS");
 #endif
-  DownloadAndStart(WebAddresses::remoteSupport(), QDir(DM().HomeDir).filePath(program), {},
+  DownloadAndStart(core::remoteSupport(), QDir(DM().HomeDir).filePath(program), {},
                    QStringLiteral("メンテナンスツールが正常に出来ませんでした。"),
                    QStringLiteral("リモートメンテナンスが出来ませんでした。"));
 }

@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
   installJapaneseQtTranslation(app);
   installReportServices();
   // Every window opens within the screen's usable area.
-  screenfit::install(app);
+  widgets::install(app);
   // The main window first, then the long-lived modules in their order.
   Tmain mainWindow;
   LongLivedModules modules(mainWindow);

@@ -7,7 +7,7 @@
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
-namespace descriptiontotals {
+namespace books::descriptiontotals {
 
 namespace {
 
@@ -176,4 +176,4 @@ QList<Detail> details(const QString& description) {
   return list;
 }
 
-}  // namespace descriptiontotals
+}  // namespace books::descriptiontotals

@@ -10,7 +10,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/ParallelScan.h"
 
-namespace ledger {
+namespace books {
 
 namespace {
 
@@ -316,4 +316,4 @@ void LedgerJournal::readWorkJournal() {
     for (const JournalLine& line : part) assign(line);
 }
 
-}  // namespace ledger
+}  // namespace books

@@ -31,7 +31,7 @@
 
 #include "core/WorkJournal.h"
 
-namespace ledger {
+namespace books {
 
 // One line of the work journal as a ledger reads it (kept small: a ledger may
 // hold a third of a large journal). Texts are UTF-8; a NULL code reads as "".
@@ -150,4 +150,4 @@ class LedgerJournal {
   bool fromDataSet_ = false;
 };
 
-}  // namespace ledger
+}  // namespace books

@@ -13,7 +13,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/RowBatch.h"
 
-namespace monthly {
+namespace books::monthly {
 
 namespace {
 
@@ -677,4 +677,4 @@ bool Posting::run(Mode mode, bool withCarry) {
   return true;
 }
 
-}  // namespace monthly
+}  // namespace books::monthly

@@ -9,7 +9,7 @@
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 
-namespace propertyinventory {
+namespace books {
 
 namespace {
 
@@ -232,4 +232,4 @@ QList<Row> printedRows(const QList<Row>& rows) {
   return out;
 }
 
-}  // namespace propertyinventory
+}  // namespace books

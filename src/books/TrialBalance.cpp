@@ -6,7 +6,7 @@
 #include "platform/db/Db.h"
 #include "platform/text/DisplayFormat.h"
 
-namespace trialbalance {
+namespace books::trialbalance {
 
 namespace {
 CarryOvers g_last;
@@ -47,7 +47,7 @@ QString listSql(Tab tab, bool showZero) {
                 (tab == BalanceSheet ? QStringLiteral("1") : QStringLiteral("2"));
   if (!showZero) {
     sql += QStringLiteral(" AND ") +
-           rowfilter::anyNonZero({QStringLiteral("残高合計"), tab == BalanceSheet
+           books::anyNonZero({QStringLiteral("残高合計"), tab == BalanceSheet
                                                                   ? QStringLiteral("前残高")
                                                                   : QStringLiteral("予算")});
   }
@@ -121,6 +121,6 @@ bool descriptionAllowed(const QVariant& flgA) {
   return !flgA.isNull() && flgA.toString().trimmed() == QStringLiteral("0");
 }
 
-QString manualAddress() { return WebAddresses::site() + QStringLiteral("manual/shisanhyou.html"); }
+QString manualAddress() { return core::site() + QStringLiteral("manual/shisanhyou.html"); }
 
-}  // namespace trialbalance
+}  // namespace books::trialbalance

@@ -22,7 +22,7 @@ QString DataBackup::defaultRoot() {
 
 QString DataBackup::storedRoot() const {
   const QString root =
-      datafolder::normalised(dm_.HeadM().value(QStringLiteral("PathName2")).toString());
+      core::normalised(dm_.HeadM().value(QStringLiteral("PathName2")).toString());
   return root.isEmpty() ? defaultRoot() : root;
 }
 
@@ -37,7 +37,7 @@ void DataBackup::store(const QString& root, int mode) {
 QString DataBackup::destination(const QString& root, int mode, const QDateTime& now) {
   QString dest = root;
   if (dest.isEmpty()) dest = QDir::rootPath();
-  dest = datafolder::withTrailingSeparator(dest);
+  dest = core::withTrailingSeparator(dest);
   if (mode == TimeStamped) dest += now.toString(QStringLiteral("yyyy年MM月dd日HH時mm分"));
   return dest;
 }
@@ -47,7 +47,7 @@ QString DataBackup::absolute(const QString& folder) const {
 }
 
 QString DataBackup::source() const {
-  return QDir::cleanPath(datafolder::resolve(dm_.HomeDir, dm_.DataPathName));
+  return QDir::cleanPath(core::resolve(dm_.HomeDir, dm_.DataPathName));
 }
 
 QString DataBackup::destinationProblem(const QString& root, const QString& dest) const {

@@ -10,7 +10,7 @@
 
 class TDM;
 
-namespace bumoncheck {
+namespace core {
 
 // Texts of the two refusals.
 inline const QString kNotInput = QStringLiteral("ここは入力部門ではないので、選択できません。");
@@ -51,7 +51,7 @@ struct DataHead {
 // data set's PM1, PM2 and 会計期首.
 DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName);
 
-}  // namespace bumoncheck
+}  // namespace core
 
 // Sets an int flag of the shared data module (heigouShow, JA) for a scope and
 // puts the previous value back when the scope ends, whatever way it ends.

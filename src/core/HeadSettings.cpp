@@ -47,7 +47,7 @@ HeadSettingsValues HeadSettings::read() const {
 
 bool HeadSettings::hasLegacyUserPassword() const {
   const LoginSettings login = LoginStore(db::HM).read();
-  return login.userPasswordSet && PasswordHash::matches(login.userHash, kLegacyUserPassword);
+  return login.userPasswordSet && core::PasswordHash::matches(login.userHash, kLegacyUserPassword);
 }
 
 QString HeadSettings::userPasswordProblem(const QString& typed) {

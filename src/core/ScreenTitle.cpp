@@ -5,8 +5,8 @@
 
 QString shownDataFolder(const TDM& dm) {
   if (dm.DataPathName.isEmpty()) return QString();
-  return datafolder::relativeToProgramFolder(dm.HomeDir,
-                                             datafolder::resolve(dm.HomeDir, dm.DataPathName));
+  return core::relativeToProgramFolder(dm.HomeDir,
+                                             core::resolve(dm.HomeDir, dm.DataPathName));
 }
 
 QString dataPathCaption(const TDM& dm) {

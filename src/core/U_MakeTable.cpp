@@ -160,9 +160,9 @@ void TMakeTable::MkheadM() {
                  widthOf(QStringLiteral("Regist"), QStringLiteral("S1"), {50})});
   // The login's password hashes, added to a HeadM from before them.
   QStringList hashes;
-  for (const QString& column : loginColumns::all)
+  for (const QString& column : core::all)
     if (lacks(c, QStringLiteral("HeadM"), column)) hashes << column;
-  if (!hashes.isEmpty()) addColumns(c, QStringLiteral("HeadM"), hashes, loginColumns::declaredType);
+  if (!hashes.isEmpty()) addColumns(c, QStringLiteral("HeadM"), hashes, core::declaredType);
 }
 
 void TMakeTable::MkTableA() {

@@ -91,8 +91,8 @@ class LineShares {
     if (l != ratios_.byAccount.cend()) ratioL_ = &l->second;
     auto r = ratios_.byAccount.find(codeOf(rcode));
     if (r != ratios_.byAccount.cend()) ratioR_ = &r->second;
-    if (ratioL_) sharesL_ = apportion::shares(L, *ratioL_);
-    if (ratioR_ && !ratioL_) sharesR_ = apportion::shares(R, *ratioR_);
+    if (ratioL_) sharesL_ = core::shares(L, *ratioL_);
+    if (ratioR_ && !ratioL_) sharesR_ = core::shares(R, *ratioR_);
   }
 
   // Department d's amounts of the line taken and whether they were split by
@@ -111,7 +111,7 @@ class LineShares {
     }
     if (ratioR_) {
       // The credit side's base is the debit share when both sides apply.
-      l = r = ratioL_ ? shareOf(apportion::shares(r, *ratioR_)) : shareOf(sharesR_);
+      l = r = ratioL_ ? shareOf(core::shares(r, *ratioR_)) : shareOf(sharesR_);
       shared = true;
     }
     return l != 0 || r != 0;

@@ -303,7 +303,7 @@ ApportionRatios::Import ApportionRatios::importSelection(const QString& fileName
   for (int n = 1; n < records->size(); ++n) {
     const CsvRecord& line = records->at(n);
     if (line.text.isEmpty() || line.values.isEmpty()) continue;
-    const auto code = fieldtext::fromString(*codeColumn, line.values.first());
+    const auto code = core::fromString(*codeColumn, line.values.first());
     if (!code || code->isNull()) continue;
     const QString text = code->toString();
     if (seen.contains(text)) continue;

@@ -8,7 +8,7 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
-namespace budget {
+namespace masters::budget {
 
 namespace {
 
@@ -169,9 +169,9 @@ void zeroSet(std::vector<Row>& rows) {
   }
 }
 
-}  // namespace budget
+}  // namespace masters::budget
 
-using namespace budget;
+using namespace masters::budget;
 
 namespace {
 

@@ -178,15 +178,15 @@ DepartmentExchange::Result guarded(Body&& body) {
 // The data file of another folder may be used: missing (export only) or sound.
 bool usableFile(const QString& folder, bool mayBeMissing) {
   const QString file = QDir(folder).filePath(db::fileNameOf(db::AAA));
-  const datafile::Check check = datafile::inspect(file, QStringLiteral("head"));
-  if (check.verdict == datafile::Verdict::Sound) return true;
-  if (check.verdict == datafile::Verdict::Missing) {
+  const core::Check check = core::inspect(file, QStringLiteral("head"));
+  if (check.verdict == core::Verdict::Sound) return true;
+  if (check.verdict == core::Verdict::Missing) {
     if (mayBeMissing) return true;
     ui().warning(QStringLiteral("指定したフォルダにデータがありませんので、実行できません。\n%1")
                      .arg(folder));
     return false;
   }
-  ui().warning(datafile::refusalText(check, file, false));
+  ui().warning(core::refusalText(check, file, false));
   return false;
 }
 

@@ -83,8 +83,8 @@ QDate NewYearRollover::proposedBoundary() const { return fiscalYearEnd(headStart
 QString NewYearRollover::proposedFolder() const {
   const QDate start = headStart(dm_);
   // Named as the data-folder dialog stores it: relative inside the program folder.
-  const QString current = datafolder::relativeToProgramFolder(
-      dm_.HomeDir, datafolder::resolve(dm_.HomeDir, dm_.DataPathName));
+  const QString current = core::relativeToProgramFolder(
+      dm_.HomeDir, core::resolve(dm_.HomeDir, dm_.DataPathName));
   return nextFolderName(current, start.isValid() ? start.year() : 0);
 }
 
@@ -106,7 +106,7 @@ QString NewYearRollover::nextFolderName(const QString& current, int year) {
 
 QString NewYearRollover::folderOf(const QString& text) const {
   if (text.trimmed().isEmpty() || hasForbiddenCharacter(text)) return QString();
-  return datafolder::resolve(dm_.HomeDir, text);
+  return core::resolve(dm_.HomeDir, text);
 }
 
 NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, const QDate& boundary) {
@@ -120,7 +120,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   const QString parent = QFileInfo(target).absolutePath();
   try {
     // What an interrupted roll-over left beside the new folder goes first.
-    unfinishedyear::clearLeftovers(dm_.HomeDir, parent);
+    core::clearLeftovers(dm_.HomeDir, parent);
   } catch (const db::DbError&) {
     // A leftover that stays is never opened; the next start tries again.
   }
@@ -138,14 +138,14 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     return Outcome::Stopped;
 
   OverrideCursor busy;
-  const QString oldPath = datafolder::resolve(dm_.HomeDir, oldFolder);
+  const QString oldPath = core::resolve(dm_.HomeDir, oldFolder);
   const QStringList files = QDir(oldPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
   const QString createdParent = firstMissing(parent);
   if (!QDir().mkpath(parent)) {
     ui().warning(badNameText());
     return Outcome::Refused;
   }
-  QTemporaryDir work(unfinishedyear::workingFolderTemplate(target));
+  QTemporaryDir work(core::workingFolderTemplate(target));
   const int oldLock = dm_.DataLock;
   bool renamed = false;
   // Back to the closing year; nothing of the new one stays.
@@ -163,7 +163,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
       // The menu opens the data set again and reports what it finds.
     }
   };
-  if (!work.isValid() || !unfinishedyear::mark(work.path(), dm_.HomeDir)) {
+  if (!work.isValid() || !core::mark(work.path(), dm_.HomeDir)) {
     undo();
     ui().error(QStringLiteral("新年度のデータフォルダーを作成できませんでした。") +
                QLatin1Char('\n') + QDir::toNativeSeparators(parent));
@@ -185,7 +185,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     }
   }
 
-  const QString stored = datafolder::relativeToProgramFolder(dm_.HomeDir, target);
+  const QString stored = core::relativeToProgramFolder(dm_.HomeDir, target);
   const QDate newStart = fiscalYearEnd(start).addDays(1);
   try {
     dm_.DataPathName = db::folderPath(work.path());
@@ -222,7 +222,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
 
   // The year is registered: what follows cannot take it back. A mark that
   // stays goes with the next start.
-  unfinishedyear::unmark(target);
+  core::unmark(target);
   try {
     dm_.DataPathName = stored;
     dm_.DataPath();

@@ -6,7 +6,7 @@
 #include "core/SilentAbort.h"
 #include "pickers/PickerTable.h"
 
-namespace pickrules {
+namespace pickers {
 
 bool kamokuSelectable(const QSqlRecord& row) {
   const auto text = [&row](const char* name) {
@@ -32,7 +32,7 @@ bool bumonSelectable(const QSqlRecord& row) {
           row.value(QStringLiteral("code")).toInt() == 0);
 }
 
-}  // namespace pickrules
+}  // namespace pickers
 
 QString typedDigit(const QKeyEvent* event) {
   const QString t = event->text();

@@ -13,7 +13,7 @@
 class PickerTable;
 class QKeyEvent;
 
-namespace pickrules {
+namespace pickers {
 // The account picker accepts a posting account (FlgA "0"; an empty FlgA is not
 // "0") that is neither a total or difference line (FlgG 110, 112, 119, 120,
 // 31, 41), nor FlgH 130, nor a balance-sheet system row (FlgB 1 with FlgG 901
@@ -21,7 +21,7 @@ namespace pickrules {
 bool kamokuSelectable(const QSqlRecord& row);
 // The department picker accepts an input department (F1 1) or department 0.
 bool bumonSelectable(const QSqlRecord& row);
-}  // namespace pickrules
+}  // namespace pickers
 
 // A read-only, whole-row grid that hands its key presses to the dialog first.
 class PickerGrid : public TLibGrid {

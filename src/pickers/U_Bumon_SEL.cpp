@@ -43,7 +43,7 @@ TBumon_SEL::TBumon_SEL(QWidget* parent) : PickerDialog(QStringLiteral("部門選
 
 void TBumon_SEL::choose() {
   if (BumonTB->cursor() < 0) return;
-  if (pickrules::bumonSelectable(BumonTB->record(BumonTB->cursor()))) {
+  if (pickers::bumonSelectable(BumonTB->record(BumonTB->cursor()))) {
     accept();
     return;
   }

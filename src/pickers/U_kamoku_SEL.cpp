@@ -25,15 +25,15 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
   // Refused rows in blue; accounts with sub-accounts in red, which wins.
   Table1->setRowColour([](const QSqlRecord& r) {
     if (r.value(QStringLiteral("FlgD")).toString() == u"1") return QColor(Qt::red);
-    if (!pickrules::kamokuSelectable(r)) return QColor(Qt::blue);
+    if (!pickers::kamokuSelectable(r)) return QColor(Qt::blue);
     return QColor();
   });
   bindGrid(Table1, QStringLiteral("Table1"));
   grid_->onKey = [this](QKeyEvent* e) {
-    return typedCodeKey(e, TypedCode, QStringLiteral("code"), pickrules::kamokuSelectable);
+    return typedCodeKey(e, TypedCode, QStringLiteral("code"), pickers::kamokuSelectable);
   };
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
-    if (pickrules::kamokuSelectable(Table1->record(Table1->cursor()))) accept();
+    if (pickers::kamokuSelectable(Table1->record(Table1->cursor()))) accept();
   });
 
   Edit1 = new QLineEdit(this);

@@ -54,8 +54,8 @@ struct AccountRow {
   std::array<std::array<Money, 3>, kSlots> cells{};
 };
 
-using taxcells::setOpt;
-using taxcells::setText;
+using tax::setOpt;
+using tax::setText;
 
 // A side of a line as the line query gives it.
 struct Side {

@@ -102,8 +102,8 @@ int sideSign(const Side& s, bool debit) {
 
 void setNull(Cell& c) { c.kind = Cell::Null; }
 void setInt(Cell& c, qint64 v) { c.setInteger(v); }
-using taxcells::setOpt;
-using taxcells::setText;
+using tax::setOpt;
+using tax::setText;
 void setReal(Cell& c, double v) {
   c.kind = Cell::Real;
   c.real = v;

@@ -7,7 +7,7 @@
 #include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 
-namespace codelookup {
+namespace vouchers {
 
 namespace {
 
@@ -118,7 +118,7 @@ Department takeDepartment(TDM& dm, int code) {
     return d;
   }
   d.outcome = DepartmentOutcome::Taken;
-  d.name = code == 0 ? bumoncheck::kAutomatic
+  d.name = code == 0 ? core::kAutomatic
                      : ZenSpaceTrim(row->value(QStringLiteral("Bumonmei")).toString());
   return d;
 }
@@ -142,4 +142,4 @@ void creditCodeLeft(const TDM& dm) {
     RecentLists::useCredit(dm.SelLcode, dm.SelRcode);
 }
 
-}  // namespace codelookup
+}  // namespace vouchers

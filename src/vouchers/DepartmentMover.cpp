@@ -7,7 +7,7 @@
 
 bool DepartmentMover::move(const QString& from, const QString& to, int source, int target,
                            bool oneSeries) {
-  if (!journaltools::writable()) return false;
+  if (!vouchers::writable()) return false;
   if (ui().ask({QStringLiteral("伝票の部門を変更します。"), QuestionIcon::Information,
                 Buttons::YesNo}) != Answer::Yes)
     return false;
@@ -16,9 +16,9 @@ bool DepartmentMover::move(const QString& from, const QString& to, int source, i
     ui().information(QStringLiteral("設定項目が不備ですので、中断します。"));
     return false;
   }
-  const auto first = journaltools::integerOf(from);
+  const auto first = vouchers::integerOf(from);
   if (!first) return false;
-  const auto last = journaltools::integerOf(to);
+  const auto last = vouchers::integerOf(to);
   if (!last) return false;
   db::Transaction tx(db::AAA);
   if (oneSeries)

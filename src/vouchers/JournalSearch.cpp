@@ -313,12 +313,12 @@ std::optional<QString> JournalSearch::subAccountName(const QString& code, const 
 
 QString JournalSearch::departmentRefusal(TDM& dm, int code) {
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
-  if (!row) return bumoncheck::kNotInput;
-  if (code != 0 && row->value(QStringLiteral("F1")).toInt() != 1) return bumoncheck::kNotInput;
+  if (!row) return core::kNotInput;
+  if (code != 0 && row->value(QStringLiteral("F1")).toInt() != 1) return core::kNotInput;
   if (dm.BumonPassF == 1 && row->indexOf(QStringLiteral("F2Hash")) >= 0 &&
-      !bumoncheck::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")),
+      !core::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")),
                                               dm.LoginPassword))
-    return bumoncheck::kNoRight;
+    return core::kNoRight;
   return QString();
 }
 

@@ -11,7 +11,7 @@
 #include "platform/db/Db.h"
 #include "vouchers/JournalRenumberer.h"
 
-namespace journaltools {
+namespace vouchers {
 
 std::optional<int> integerOf(const QString& text) {
   bool ok = false;
@@ -23,10 +23,10 @@ std::optional<int> integerOf(const QString& text) {
 
 bool writable() { return !DM().writeLocked(); }
 
-}  // namespace journaltools
+}  // namespace vouchers
 
-using journaltools::integerOf;
-using journaltools::writable;
+using vouchers::integerOf;
+using vouchers::writable;
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <QString>
 #include <optional>
 
-namespace journaltools {
+namespace vouchers {
 
 // The integer typed into a box; shows the conversion message and answers
 // nullopt for a text that is not one.
@@ -28,7 +28,7 @@ std::optional<int> integerOf(const QString& text);
 // True when the data set may be written: not locked, not opened view-only.
 bool writable();
 
-}  // namespace journaltools
+}  // namespace vouchers
 
 class JournalTools {
  public:

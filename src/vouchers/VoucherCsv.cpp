@@ -23,11 +23,11 @@
 #include "vouchers/VoucherCsvTexts.h"
 #include "vouchers/VoucherNumbering.h"
 
-namespace vouchercsv {
+namespace vouchers {
 
 namespace {
 
-namespace texts = vouchercsv::texts;
+namespace texts = vouchers::csvtexts;
 
 // The journal's columns in table order: the system layout's 17 columns.
 const QStringList kColumns = {
@@ -212,7 +212,7 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const std::vector<db::C
         break;
     }
     QString error;
-    const auto stored = fieldtext::fromString(info, text, &error);
+    const auto stored = core::fromString(info, text, &error);
     if (!stored) refuse(r.line, error);
     if (c - kFirstValue == Hizuke) {
       if (auto problem = rules.dateProblem(db::dateFromSql(*stored))) refuse(r.line, *problem);
@@ -612,7 +612,7 @@ bool officeDepartmentAccepted(int department) {
 // An import: refused on a locked data set; a refused file or a database
 // error shows its message and gives -1.
 int runImport(const std::function<int()>& import) {
-  if (!journaltools::writable()) {
+  if (!vouchers::writable()) {
     ui().warning(TDM::dataLockedText());
     return -1;
   }
@@ -669,7 +669,7 @@ int importSystem(const QString& fileName, int mode, const Target& target) {
 
 int importOutsideOffice(const QString& fileName, int department) {
   return runImport([&] {
-    if (!officeDepartmentAccepted(department)) throw Refused{bumoncheck::kNotInput};
+    if (!officeDepartmentAccepted(department)) throw Refused{core::kNotInput};
     JournalRules rules;
     const OfficeFile file = readOfficeFile(fileName, department, rules);
     writeOfficeLines(file.lines, department);
@@ -696,4 +696,4 @@ bool chooseOfficeDepartment(int department) {
   return accepted;
 }
 
-}  // namespace vouchercsv
+}  // namespace vouchers

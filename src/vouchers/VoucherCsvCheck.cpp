@@ -10,7 +10,7 @@
 #include "vouchers/CodeLookup.h"
 #include "vouchers/VoucherCsvTexts.h"
 
-namespace vouchercsv {
+namespace vouchers {
 
 namespace {
 
@@ -121,7 +121,7 @@ const JournalRules::Chart& JournalRules::chart(int department) {
   while (q.next()) {
     const QSqlRecord row = q.record();
     Account a;
-    a.takesVouchers = codelookup::takesVouchers(row);
+    a.takesVouchers = vouchers::takesVouchers(row);
     a.hasSubAccounts = row.value(QStringLiteral("FlgD")).toString().trimmed() == u"1";
     a.name = row.value(QStringLiteral("科目名")).toString().trimmed();
     c.accounts.insert(row.value(QStringLiteral("code")).toString(), a);
@@ -185,4 +185,4 @@ QString VoucherTotals::problem(const QString& voucher) const {
   return texts::unbalanced(voucher, totalText(debit_), totalText(credit_));
 }
 
-}  // namespace vouchercsv
+}  // namespace vouchers

@@ -233,7 +233,7 @@ bool VoucherEntry::loadStored(int sno) {
     e.Rkamoku = ZenSpaceTrim(text(q, QStringLiteral("RkamokuName")));
     e.LHkamoku = hojoName(e.LCode, e.LHCode);
     e.RHkamoku = hojoName(e.RCode, e.RHCode);
-    e.Bumonmei = e.flgT == QLatin1String("0") ? bumoncheck::kAutomatic
+    e.Bumonmei = e.flgT == QLatin1String("0") ? core::kAutomatic
                                               : ZenSpaceTrim(text(q, QStringLiteral("BumonName")));
     e.naitoriBumonmei =
         e.flgW != 0 ? ZenSpaceTrim(text(q, QStringLiteral("NaitoriName"))) : QString();

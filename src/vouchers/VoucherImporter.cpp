@@ -49,7 +49,7 @@ QString canonical(const QString& folder) {
 
 int VoucherImporter::load(const QString& folder, const QDate& from, const QDate& to) {
   TDM& dm = DM();
-  if (!journaltools::writable()) return -1;
+  if (!vouchers::writable()) return -1;
   const QString dataFile = QDir(folder).filePath(QStringLiteral("data.db"));
   if (folder.trimmed().isEmpty() || !QFileInfo(dataFile).isFile()) {
     ui().information(QStringLiteral("読込先のデータフォルダにデータがありません。"));

@@ -59,7 +59,7 @@ void DBGridToExcel(QTableView* grid) {
     if (dateFormat) format_set_num_format(dateFormat, "yyyy/mm/dd");
     for (int n = 0; n < columns.size(); ++n) {
       const int c = columns[n];
-      const QVariant chars = m->headerData(c, Qt::Horizontal, gridrole::DisplayWidth);
+      const QVariant chars = m->headerData(c, Qt::Horizontal, widgets::DisplayWidth);
       const double width = chars.isValid() ? chars.toDouble()
                                            : double(grid->columnWidth(c)) /
                                                  qMax(1, grid->fontMetrics().averageCharWidth());
@@ -72,12 +72,12 @@ void DBGridToExcel(QTableView* grid) {
     for (int r = 0; r < rows; ++r) {
       for (int n = 0; n < columns.size(); ++n) {
         const QModelIndex index = m->index(r, columns[n]);
-        const QVariant raw = index.data(gridrole::RawText);
+        const QVariant raw = index.data(widgets::RawText);
         const QString text =
             raw.isValid() ? raw.toString() : index.data(Qt::DisplayRole).toString();
         if (!writeCell(book, r + 1, n, cellValue(index), text, dateFormat)) {
           const QModelIndex first = m->index(r, 0);
-          const QVariant id = first.data(gridrole::RawText);
+          const QVariant id = first.data(widgets::RawText);
           ui().information(QStringLiteral("エラー発生　レコードID ") +
                            (id.isValid() ? id.toString() : first.data().toString()));
           break;

@@ -20,10 +20,10 @@ void TLibBtBtn::setOriginalStyle(bool on) {
   setMinimumHeight(24);
 }
 
-bool TLibBtBtn::canTakeFocus(QWidget* target) { return focustarget::canTakeFocus(target); }
+bool TLibBtBtn::canTakeFocus(QWidget* target) { return widgets::canTakeFocus(target); }
 
 void TLibBtBtn::moveFocus(bool next) {
-  if (!focustarget::takePending(pending_)) focusNextPrevChild(next);
+  if (!widgets::takePending(pending_)) focusNextPrevChild(next);
 }
 
 void TLibBtBtn::keyPressEvent(QKeyEvent* event) {

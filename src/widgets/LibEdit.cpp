@@ -155,10 +155,10 @@ bool TLibEdit::fitsTextLimit(const QString& insert) const {
   return limit <= 0 || pos < limit;
 }
 
-bool TLibEdit::canTakeFocus(QWidget* target) { return focustarget::canTakeFocus(target); }
+bool TLibEdit::canTakeFocus(QWidget* target) { return widgets::canTakeFocus(target); }
 
 void TLibEdit::moveFocus(bool next) {
-  if (!focustarget::takePending(pending_)) focusNextPrevChild(next);
+  if (!widgets::takePending(pending_)) focusNextPrevChild(next);
 }
 
 void TLibEdit::keyPressEvent(QKeyEvent* event) {

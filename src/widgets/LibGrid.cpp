@@ -196,7 +196,7 @@ void TLibGrid::layoutFixedView() {
 
 bool TLibGrid::isAmountColumn(int column) const {
   if (!model()) return false;
-  const QVariant kind = model()->headerData(column, Qt::Horizontal, gridrole::Kind);
+  const QVariant kind = model()->headerData(column, Qt::Horizontal, widgets::Kind);
   return kind.isValid() && kind.toInt() == int(db::ColumnKind::Money);
 }
 

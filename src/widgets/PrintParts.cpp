@@ -11,7 +11,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 
-namespace printparts {
+namespace widgets {
 
 namespace {
 
@@ -81,4 +81,4 @@ void shadeLargeAccounts(report::Report& r, bool on) {
   });
 }
 
-}  // namespace printparts
+}  // namespace widgets

@@ -133,7 +133,7 @@ TEST_F(BreakdownTest, ColumnsOfTheChosenDepartments) {
   db::RecordWriter(db::AAA, "BUMON").insert({{"code", 4}, {"F1", 1}, {"F11", 0}});
   build();
 
-  const breakdown::Columns& c = calc5_.utiwakeColumns();
+  const aggregation::Columns& c = calc5_.utiwakeColumns();
   EXPECT_EQ(c.UtiwakeCount, 4);
   EXPECT_EQ(c.UtiwakeColumn[101], 6);
   EXPECT_EQ(calc5_.Bpoint(3), 0);
@@ -166,7 +166,7 @@ TEST_F(BreakdownTest, OnlyTheSummaryDepartmentAndAStaleDepartment100) {
 
   db::exec(db::AAA, "UPDATE \"BUMON\" SET \"F11\" = 0 WHERE \"code\" = 100");
   build();
-  const breakdown::Columns& c = calc5_.utiwakeColumns();
+  const aggregation::Columns& c = calc5_.utiwakeColumns();
   EXPECT_EQ(calc5_.Bpoint(100), -1);  // no stale slot
   EXPECT_EQ(c.UtiwakeColumn[101], 3);
   EXPECT_EQ(c.UtiwakeCaption, QStringList({"合計", "内部取引消去", "計"}));

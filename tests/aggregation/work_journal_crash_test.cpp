@@ -99,7 +99,7 @@ TEST(WorkJournalCrash, KilledComputationLeavesTheWorkFileSound) {
     const QString work = folders.programDir + "WKData/";
     hotJournals += QFileInfo::exists(work + "work.db-journal") ? 1 : 0;
     halfWritten += QFileInfo::exists(work + "journal.db.new") ? 1 : 0;
-    datafile::removeDamagedJournalFile(work);  // as opening the data set does
+    core::removeDamagedJournalFile(work);  // as opening the data set does
     EXPECT_FALSE(QFileInfo::exists(work + "journal.db.new"));
     GeneratedYear reopened(folders.programDir, folders.dataDir);
     // Both files: work.db and the attached journal file.

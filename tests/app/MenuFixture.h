@@ -31,7 +31,7 @@
 class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    PasswordHash::setIterations(500);
+    core::PasswordHash::setIterations(500);
     previousDir_ = QDir::currentPath();
     QDir::setCurrent(folders.programDir());
     QFile exe(programFile(MainMenu::executableFileName()));
@@ -65,7 +65,7 @@ class MenuFixture : public ::testing::Test {
       DM().HoujinMei = houjinMei;
     };
     // The merge dialog of summary departments: counted, left as mergeResult says.
-    bumoncheck::setMergeDialog([this] {
+    core::setMergeDialog([this] {
       ++mergeShown;
       opened << QStringLiteral("Theigou");
       return mergeResult;

@@ -457,7 +457,7 @@ TEST_F(Menu, VersionUpStartsOnlyAVerifiedUpdaterAndThenEnds) {
   ui.answer(Answer::Yes);
   click(Entry::VersionUp);
   ASSERT_EQ(shell.started.size(), 1);
-  EXPECT_EQ(shell.lastArguments, (QStringList{WebAddresses::newExecutable(), QString()}));
+  EXPECT_EQ(shell.lastArguments, (QStringList{core::newExecutable(), QString()}));
   EXPECT_TRUE(ui.endRequested());
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(ui.texts().count(QStringLiteral("バージョンアップを実行しますか。")), 4);
@@ -483,7 +483,7 @@ TEST_F(Menu, RemoteMaintenanceReportsEachFailure) {
 TEST_F(Menu, WebPagesOpenInTheBrowserAndTheHomePageEndsTheProgram) {
   FakeShell shell;
   click(Entry::News);
-  EXPECT_EQ(shell.opened, QList<QUrl>{QUrl(WebAddresses::newsPage())});
+  EXPECT_EQ(shell.opened, QList<QUrl>{QUrl(core::newsPage())});
   EXPECT_FALSE(ui.endRequested());
 
   ui.answer(Answer::Cancel);
@@ -495,7 +495,7 @@ TEST_F(Menu, WebPagesOpenInTheBrowserAndTheHomePageEndsTheProgram) {
   click(Entry::Input4);  // department 1 becomes current
   ui.answer(Answer::Yes);
   click(Entry::HomePage);
-  EXPECT_EQ(shell.opened.last(), QUrl(WebAddresses::homePage()));
+  EXPECT_EQ(shell.opened.last(), QUrl(core::homePage()));
   EXPECT_TRUE(ui.endRequested());
   EXPECT_EQ(DM().HeadM().value(QStringLiteral("PM12")).toInt(), 1);
 }
@@ -507,13 +507,13 @@ TEST_F(Menu, AWebPageThatCannotBeOpenedSaysSoWithItsAddress) {
   click(Entry::News);
   EXPECT_EQ(ui.lastText(),
             QStringLiteral("ページを開けませんでした。\n次のアドレスを開いてください。\n") +
-                WebAddresses::newsPage());
+                core::newsPage());
   ui.answer(Answer::Yes);
   click(Entry::HomePage);
   EXPECT_EQ(shell.opened.size(), 2);
   EXPECT_EQ(ui.lastText(),
             QStringLiteral("ページを開けませんでした。\n次のアドレスを開いてください。\n") +
-                WebAddresses::homePage());
+                core::homePage());
   EXPECT_FALSE(ui.endRequested());
 }
 

@@ -37,7 +37,7 @@ class Questions : public MenuFixture {
     start();
     ASSERT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
   }
-  QString dataFolder() const { return datafolder::resolve(DM().HomeDir, DM().DataPathName); }
+  QString dataFolder() const { return core::resolve(DM().HomeDir, DM().DataPathName); }
 };
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(MenuFixture, TheStartClearsWhatAnInterruptedRollOverLeft) {
   start();
   const QString left = programFile(QStringLiteral(".2025-rollover-AbC123"));
   ASSERT_TRUE(QDir().mkpath(left));
-  ASSERT_TRUE(unfinishedyear::mark(left, DM().HomeDir));
+  ASSERT_TRUE(core::mark(left, DM().HomeDir));
   restart();
   EXPECT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
   EXPECT_FALSE(QFileInfo::exists(left));
@@ -334,9 +334,9 @@ TEST_F(MenuFixture, AfterAnUncleanEndTheDataFileIsCheckedInFull) {
   };
   const QByteArray damaged = bytes();
   // Every file counts as large while the test runs.
-  datafile::setWholeCheckLimit(1);
+  core::setWholeCheckLimit(1);
   struct Restore {
-    ~Restore() { datafile::setWholeCheckLimit(0); }
+    ~Restore() { core::setWholeCheckLimit(0); }
   } restore;
 
   // An ordinary start: the quick check passes.

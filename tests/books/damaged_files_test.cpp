@@ -176,7 +176,7 @@ TEST_P(DamagedFileTest, IsRefusedOrSetAsideWithItsMessage) {
     const QString text = ui_.lastText();
     const bool program = name == QStringLiteral("program.db");
     if (c.damage == Damage::ZeroBytes) {
-      EXPECT_EQ(text, datafile::refusalText({datafile::Verdict::NotOurs, {}, {}}, file, program));
+      EXPECT_EQ(text, core::refusalText({core::Verdict::NotOurs, {}, {}}, file, program));
     } else {
       EXPECT_EQ(ui_.messages()[0].kind, ShownMessage::Error);
       EXPECT_TRUE(text.startsWith(

@@ -28,12 +28,12 @@ class NoProgress : public RunProgress {
 // Every sub-account ledger of the current department, internal transactions
 // excluded, as the ledger screen builds them after its period dialog.
 void subAccountLedgers() {
-  ledger::State& s = ledger::state();
-  s = ledger::State();
+  books::State& s = books::state();
+  s = books::State();
   s.MotoMode = 1;
   s.MotoHojoFrom = QStringLiteral("00000000");
   s.MotoHojoTo = QStringLiteral("99999999");
-  ledger::LedgerBuilder(s, ledger::currentOptions(true)).HojoMotoMake();
+  books::LedgerBuilder(s, books::currentOptions(true)).HojoMotoMake();
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ QStringList ledgerRows() {
 // figures of each.
 QStringList everyLedger(bool naitoriF, const QString& subCode, const QString& subHojo) {
   QStringList out;
-  const auto take = [&](const ledger::Figures& f) {
+  const auto take = [&](const books::Figures& f) {
     out << ledgerRows();
     out << QStringLiteral("figures %1 %2 %3 %4")
                .arg(f.count)
@@ -53,35 +53,35 @@ QStringList everyLedger(bool naitoriF, const QString& subCode, const QString& su
                .arg(f.credit)
                .arg(f.balance);
   };
-  ledger::State& s = ledger::state();
-  const ledger::Options o = ledger::currentOptions(naitoriF);
+  books::State& s = books::state();
+  const books::Options o = books::currentOptions(naitoriF);
 
-  s = ledger::State();
+  s = books::State();
   s.MotoMode = 1;
-  take(ledger::LedgerBuilder(s, o).MotoMake());
+  take(books::LedgerBuilder(s, o).MotoMake());
 
-  s = ledger::State();
+  s = books::State();
   s.MotoMode = 2;
   s.MotoFrom = QStringLiteral("10000");
   s.MotoTo = QStringLiteral("52999");
-  take(ledger::LedgerBuilder(s, o).MotoMake());
+  take(books::LedgerBuilder(s, o).MotoMake());
 
   for (const QString& code : {QStringLiteral("10210"), QStringLiteral("10300")}) {
-    s = ledger::State();
+    s = books::State();
     s.MotoCode = code;
-    take(ledger::LedgerBuilder(s, o).MotoMake());
+    take(books::LedgerBuilder(s, o).MotoMake());
   }
 
-  s = ledger::State();
+  s = books::State();
   s.MotoMode = 1;
   s.MotoHojoFrom = QStringLiteral("00000000");
   s.MotoHojoTo = QStringLiteral("99999999");
-  take(ledger::LedgerBuilder(s, o).HojoMotoMake());
+  take(books::LedgerBuilder(s, o).HojoMotoMake());
 
-  s = ledger::State();
+  s = books::State();
   s.MotoCode = subCode;
   s.MotoHojo = subHojo;
-  take(ledger::LedgerBuilder(s, o).HojoMotoMake());
+  take(books::LedgerBuilder(s, o).HojoMotoMake());
   return out;
 }
 

@@ -270,9 +270,9 @@ TEST_F(OpeningTest, ADataFileWithATriggerIsRefusedByName) {
 // Clear-text department passwords (a data set from before hashing) hold only
 // hashes after the opening, and the passwords still open their departments.
 TEST_F(OpeningTest, ClearTextDepartmentPasswordsBecomeHashes) {
-  PasswordHash::setIterations(500);
+  core::PasswordHash::setIterations(500);
   struct Restore {
-    ~Restore() { PasswordHash::setIterations(PasswordHash::kDefaultIterations); }
+    ~Restore() { core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations); }
   } restore;
   open();
   sql("INSERT INTO BUMON (code, Bumonmei, F1, F2) VALUES (0, '合計', 0, NULL), "
@@ -286,10 +286,10 @@ TEST_F(OpeningTest, ClearTextDepartmentPasswordsBecomeHashes) {
   const auto hashOf = [&](int code) {
     return value("SELECT F2Hash FROM BUMON WHERE code = ?", {code});
   };
-  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(1), "hon1"));
-  EXPECT_FALSE(bumoncheck::departmentPasswordAccepted(hashOf(1), "4321"));
-  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(3), "4321"));
-  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(2), ""));
+  EXPECT_TRUE(core::departmentPasswordAccepted(hashOf(1), "hon1"));
+  EXPECT_FALSE(core::departmentPasswordAccepted(hashOf(1), "4321"));
+  EXPECT_TRUE(core::departmentPasswordAccepted(hashOf(3), "4321"));
+  EXPECT_TRUE(core::departmentPasswordAccepted(hashOf(2), ""));
   EXPECT_EQ(dm.BumonF1Tbl[102], 1);
   EXPECT_EQ(dm.BumonF1Tbl[104], 1);
 }

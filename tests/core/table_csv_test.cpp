@@ -85,7 +85,7 @@ TEST(FieldText, FloatsHaveFifteenSignificantDigits) {
       {1.0 / 3, "0.333333333333333"},
   };
   for (const auto& [value, text] : cases) {
-    EXPECT_EQ(fieldtext::floatToStr(value), QString::fromLatin1(text)) << value;
+    EXPECT_EQ(core::floatToStr(value), QString::fromLatin1(text)) << value;
   }
 }
 

@@ -31,12 +31,12 @@ TEST(Apportion, SharesTruncateToYenAndGiveTheRemainderToTheFirstLargestRatio) {
       {{333, 667}, 900'000'000'000'000, {299'700'000'000'000, 600'300'000'000'000}},
   };
   for (const Case& c : cases) {
-    std::vector<qint64> got = apportion::shares(c.yen * Y, c.ratios);
+    std::vector<qint64> got = core::shares(c.yen * Y, c.ratios);
     for (qint64& g : got) g /= Y;
     EXPECT_EQ(got, c.expected) << c.yen;
   }
   // Fractions of a yen are cut off each share and land in the remainder.
-  EXPECT_EQ(apportion::shares(1000 * Y + 5000, {500, 500}),
+  EXPECT_EQ(core::shares(1000 * Y + 5000, {500, 500}),
             (std::vector<qint64>{500 * Y + 5000, 500 * Y}));
 }
 

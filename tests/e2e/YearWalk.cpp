@@ -115,7 +115,7 @@ void typeInto(QLineEdit* e, const QString& text) {
 YearWalk::YearWalk() {
   // Failures show at once, also when the output goes to a file.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  PasswordHash::setIterations(500);
+  core::PasswordHash::setIterations(500);
   previousDir_ = QDir::currentPath();
   QDir::setCurrent(folders_.programDir());
   // The program folder holds the executable's file, as an installed one does.
@@ -598,11 +598,11 @@ TrialFigures YearWalk::trialBalance(int department, const QString& pdfName) {
       const bool bs = grid == s->LibXGrid1;
       const int closing = bs ? 5 : 6;
       const int flgA = int(
-          trialbalance::listColumns(bs ? trialbalance::BalanceSheet : trialbalance::IncomeStatement)
+          books::trialbalance::listColumns(bs ? books::trialbalance::BalanceSheet : books::trialbalance::IncomeStatement)
               .size());
       for (int r = 0; r < m->rowCount(); ++r) {
         const QString code = m->index(r, 0).data().toString().trimmed();
-        if (m->index(r, flgA).data(gridrole::Stored).toInt() != 0) continue;
+        if (m->index(r, flgA).data(widgets::Stored).toInt() != 0) continue;
         f.closing[code] = shownYen(m->index(r, closing).data().toString());
       }
     }
@@ -635,7 +635,7 @@ void YearWalk::ledger(int department, const QString& code, qint64 expectedClosin
       .on(QStringLiteral("Tmotocyou"), [this, code, expectedClosing](QWidget* w) {
         auto* s = qobject_cast<Tmotocyou*>(w);
         ASSERT_TRUE(s);
-        EXPECT_EQ(ledger::state().MotoCode, code);
+        EXPECT_EQ(books::state().MotoCode, code);
         EXPECT_EQ(shownYen(s->EditEx3->text()), expectedClosing) << code.toStdString();
         shot(s, QStringLiteral("E1_ledger"));
         // "印　　刷" (this ledger) and "一括印刷" (every ledger), each through its form.
@@ -943,7 +943,7 @@ int YearWalk::compareWithLedgerCli(int department, const TrialFigures& trial) {
   const QString file = QDir(keep.isEmpty() ? folders_.folder(QStringLiteral("ledger")) : keep)
                            .filePath(QStringLiteral("department%1.journal").arg(department));
   QString error;
-  EXPECT_GT(journalexport::write(file, fiscalStart_, fiscalEnd(), &error), 0)
+  EXPECT_GT(aggregation::write(file, fiscalStart_, fiscalEnd(), &error), 0)
       << error.toStdString();
   QProcess p;
   p.start(ledgerCli,

@@ -9,7 +9,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 
-using namespace budget;
+using namespace masters::budget;
 
 namespace {
 

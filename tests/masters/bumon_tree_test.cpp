@@ -40,7 +40,7 @@ TEST(BumonTreeMake, ParentsAreTheNearestPrecedingSummaryDepartmentOfEachLevel) {
   QList<DepartmentTreeRow> rows{row(0, none, none), row(1, none, 1), row(2, none, 2),
                                 row(3, 1, 3),       row(4, none, 1), row(5, 1, 3),
                                 row(6, 2, 3),       row(7, 1, 1),    row(8, 1, none)};
-  bumontree::make(rows, 99);
+  masters::make(rows, 99);
   EXPECT_EQ(marks(rows), (QStringList{
                              "0:-,-,-,-|-,-,-,-|-",
                              "1:-,-,-,-|10,-,-,-|-",
@@ -77,7 +77,7 @@ TEST(BumonTreeMake, ChoiceWalksTheSubtreeOfTheCurrentDepartment) {
   };
   for (const Case& c : cases) {
     QList<DepartmentTreeRow> rows = base;
-    bumontree::make(rows, c.current);
+    masters::make(rows, c.current);
     QList<int> chosen;
     for (const DepartmentTreeRow& r : rows)
       if (r.F11 == 1) chosen << r.code;

@@ -11,7 +11,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 
-using namespace opening;
+using namespace masters::opening;
 
 namespace {
 

@@ -217,7 +217,7 @@ TEST(RolloverCrash, KilledRollOverLeavesNothingAndTheNextOneSucceeds) {
     if (i % 2 == 0) {
       // The next start clears what the run left.
       ASSERT_TRUE(db::bindFolder(db::HM, program));
-      unfinishedyear::clearAtStart(program);
+      core::clearAtStart(program);
       db::closeConnection(db::HM);
       EXPECT_EQ(entries(program), pristineEntries);
     }

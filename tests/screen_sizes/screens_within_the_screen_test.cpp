@@ -57,8 +57,8 @@ class Looker : public QObject {
     Look l;
     l.screen = QString::fromLatin1(w->metaObject()->className());
     l.frame = w->frameGeometry();
-    l.area = screenfit::availableArea(w);
-    l.fits = screenfit::fitsScreen(w);
+    l.area = widgets::availableArea(w);
+    l.fits = widgets::fitsScreen(w);
     l.scrolls = w->property("screenfitScrolled").toBool();
     looks << l;
     const QString keep = qEnvironmentVariable("KAIKEI_SCREEN_SHOTS");
@@ -131,7 +131,7 @@ class Looker : public QObject {
 class ScreensWithinTheScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    PasswordHash::setIterations(500);
+    core::PasswordHash::setIterations(500);
     previousDir_ = QDir::currentPath();
     datagen::Options o;
     o.departments = 3;
@@ -140,7 +140,7 @@ class ScreensWithinTheScreen : public ::testing::Test {
     QDir::setCurrent(s.programDir);
     QFile exe(s.programDir + MainMenu::executableFileName());
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    screenfit::install(*qApp);
+    widgets::install(*qApp);
   }
 
   void TearDown() override {

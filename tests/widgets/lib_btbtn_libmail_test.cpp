@@ -174,7 +174,7 @@ TEST(LibMail, AHelpThatCannotBeOpenedSaysSoWithItsAddress) {
   TestDM t;
   ScriptedUi ui;
   RecordingOpener opener;
-  const QString address = WebAddresses::manualKaikeiKisyu();
+  const QString address = core::manualKaikeiKisyu();
   EXPECT_TRUE(openHelp(address));
   ASSERT_EQ(opener.opened.size(), 1);
   EXPECT_TRUE(ui.messages().isEmpty());
@@ -202,11 +202,11 @@ TEST(LibMail, AHelpThatCannotBeOpenedSaysSoWithItsAddress) {
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_TRUE(ui.lastText().endsWith(address));
   QLabel panel(QStringLiteral("仕訳入力について"));
-  attachHelp(&panel, WebAddresses::manualVoucherEntry());
+  attachHelp(&panel, core::manualVoucherEntry());
   panel.show();
   QTest::mouseClick(&panel, Qt::LeftButton);
   ASSERT_EQ(ui.messages().size(), 2);
-  EXPECT_TRUE(ui.lastText().endsWith(WebAddresses::manualVoucherEntry()));
+  EXPECT_TRUE(ui.lastText().endsWith(core::manualVoucherEntry()));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void TkikanD::dayChanged() {
 }
 
 void TkikanD::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
-  const QString refusal = monthly::periodRefusal(Kdate, Sdate, Edate);
+  const QString refusal = aggregation::periodRefusal(Kdate, Sdate, Edate);
   if (!refusal.isEmpty()) {
     ui().information(refusal);
     startYear()->setFocus();

@@ -5,7 +5,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 
-namespace indexlabels {
+namespace books::indexlabels {
 
 namespace {
 
@@ -57,4 +57,4 @@ void setUp(report::Report& r, const Choice& c) {
   for (const QString& name : labels) d.addRow({name});
 }
 
-}  // namespace indexlabels
+}  // namespace books::indexlabels

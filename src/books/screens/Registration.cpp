@@ -17,13 +17,13 @@ void registerScreens(ScreenRegistry& r, PeriodChoice& ledgerPeriod) {
   installLedgerPrint();
   r.add(QStringLiteral("Tshisanhyou1"), &openTrialBalance);
   r.add(QStringLiteral("Ttukibetu"), &openMonthlyTotals);
-  trialbalance::setPeriodDialog([&ledgerPeriod](QWidget*) { return ledgerPeriod.choosePeriod(); });
+  books::trialbalance::setPeriodDialog([&ledgerPeriod](QWidget*) { return ledgerPeriod.choosePeriod(); });
   r.add(QStringLiteral("Tkessansyo1"), &openStatements);
   r.add(QStringLiteral("Tbumonbetu"), &openBreakdown);
 }
 
 void unregisterScreens() {
-  trialbalance::setPeriodDialog({});
+  books::trialbalance::setPeriodDialog({});
   Tmotocyou::setPrintActions({});
 }
 

@@ -2,7 +2,7 @@
 
 #include "books/screens/U_shisanhyou1.h"
 
-namespace trialbalance {
+namespace books::trialbalance {
 
 namespace {
 PeriodDialog& periodDialog() {
@@ -17,7 +17,7 @@ void runPeriodDialog(QWidget* parent) {
   if (periodDialog()) periodDialog()(parent);
 }
 
-}  // namespace trialbalance
+}  // namespace books::trialbalance
 
 int openTrialBalance(QWidget* parent) {
   Tshisanhyou1 screen(parent);

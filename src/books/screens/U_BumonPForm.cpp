@@ -126,9 +126,9 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup12->setItemIndex(0);
   RadioGroup10->setVisible(false);
   // The options that come and go keep their places: the buttons stay put.
-  printparts::keepPlaces({RadioGroup4, RadioGroup9, RadioGroup10});
+  widgets::keepPlaces({RadioGroup4, RadioGroup9, RadioGroup10});
   runHandler([this] {
-    const breakdownprint::Options o = breakdownprint::loadOptions();
+    const books::breakdownprint::Options o = books::breakdownprint::loadOptions();
     RadioGroup2->setItemIndex(o.zeroRows);
     RadioGroup3->setItemIndex(o.range);
     RadioGroup4->setItemIndex(o.largeZero);
@@ -147,8 +147,8 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
 
 void TBumonPForm::setReport(int report) { RadioGroup1->setItemIndex(report); }
 
-breakdownprint::Options TBumonPForm::options() const {
-  breakdownprint::Options o;
+books::breakdownprint::Options TBumonPForm::options() const {
+  books::breakdownprint::Options o;
   o.report = RadioGroup1->itemIndex();
   o.zeroRows = RadioGroup2->itemIndex();
   o.range = RadioGroup3->itemIndex();
@@ -169,24 +169,24 @@ breakdownprint::Options TBumonPForm::options() const {
   return o;
 }
 
-breakdownprint::Options TBumonPForm::printOptions() {
-  breakdownprint::Options o = options();
+books::breakdownprint::Options TBumonPForm::printOptions() {
+  books::breakdownprint::Options o = options();
   // "指定しない": the level choice follows the reported department's first level.
-  const std::vector<breakdownprint::Column> money = breakdownprint::moneyColumns();
-  o.levels = breakdownprint::levelChoice(o, money.empty() ? 0 : money.front().level);
+  const std::vector<books::breakdownprint::Column> money = books::breakdownprint::moneyColumns();
+  o.levels = books::breakdownprint::levelChoice(o, money.empty() ? 0 : money.front().level);
   RadioGroup10->setItemIndex(o.levels);
   return o;
 }
 
 void TBumonPForm::Button1Click() {
-  runHandler([this] { breakdownprint::runList(printOptions(), this); });
+  runHandler([this] { books::breakdownprint::runList(printOptions(), this); });
 }
 
 void TBumonPForm::Button2Click() {
-  runHandler([this] { breakdownprint::runCrossTab(printOptions(), this); });
+  runHandler([this] { books::breakdownprint::runCrossTab(printOptions(), this); });
 }
 
 void TBumonPForm::done(int result) {
-  runHandler([this] { breakdownprint::saveOptions(options()); });
+  runHandler([this] { books::breakdownprint::saveOptions(options()); });
   QDialog::done(result);
 }

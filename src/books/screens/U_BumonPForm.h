@@ -39,13 +39,13 @@ class TBumonPForm : public QDialog {
 
   // The report the form starts on (the screen's active tab, 0 … 3).
   void setReport(int report);
-  breakdownprint::Options options() const;
+  books::breakdownprint::Options options() const;
 
  protected:
   void done(int result) override;
 
  private:
-  breakdownprint::Options printOptions();
+  books::breakdownprint::Options printOptions();
   void Button1Click();
   void Button2Click();
 };

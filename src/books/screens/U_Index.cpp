@@ -87,8 +87,8 @@ TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-indexlabels::Choice TIndex::choice() const {
-  indexlabels::Choice c;
+books::indexlabels::Choice TIndex::choice() const {
+  books::indexlabels::Choice c;
   c.asset = CheckBox1->isChecked();
   c.liability = CheckBox2->isChecked();
   c.income = CheckBox3->isChecked();
@@ -104,7 +104,7 @@ indexlabels::Choice TIndex::choice() const {
 
 void TIndex::Button2Click() {
   report::Report r;
-  indexlabels::setUp(r, choice());
-  r.setDocumentName(printname::withDepartment(QStringLiteral("インデックスラベル")));
-  trialbalanceprint::show(r, this);
+  books::indexlabels::setUp(r, choice());
+  r.setDocumentName(core::printname::withDepartment(QStringLiteral("インデックスラベル")));
+  books::trialbalanceprint::show(r, this);
 }

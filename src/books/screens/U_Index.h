@@ -31,7 +31,7 @@ class TIndex : public QDialog {
   QPushButton* Button2;     // 実　　行
   QPushButton* BitBtn2;     // cancel
 
-  indexlabels::Choice choice() const;
+  books::indexlabels::Choice choice() const;
 
  public slots:
   void Button2Click();

@@ -128,7 +128,7 @@ QColor Tbumonbetu::levelColour(int level) {
 QColor Tbumonbetu::totalColour() { return report::colorFromTColor(0x00EFEFEF); }
 
 QString Tbumonbetu::manualAddress() {
-  return WebAddresses::site() + QStringLiteral("manual/utiwake.html");
+  return core::site() + QStringLiteral("manual/utiwake.html");
 }
 
 Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
@@ -235,7 +235,7 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
 
 void Tbumonbetu::openQueries() {
   const QString zero = RadioGroup1->itemIndex() == 1
-                           ? QStringLiteral(" AND ") + rowfilter::value(QStringLiteral("chk")) +
+                           ? QStringLiteral(" AND ") + books::value(QStringLiteral("chk")) +
                                  QStringLiteral(" = 1")
                            : QString();
   for (int t = 0; t < 4; ++t) {
@@ -250,7 +250,7 @@ void Tbumonbetu::openQueries() {
 void Tbumonbetu::setUpColumns(int t) {
   BreakdownFields* f = fields_[t];
   TLibXGrid* g = grid_[t];
-  const breakdown::Columns& columns = calc5().utiwakeColumns();
+  const aggregation::Columns& columns = calc5().utiwakeColumns();
   const int n = columns.UtiwakeCount;
   f->clearColours();
   f->setDisplayLabel(0, QStringLiteral("コード"));

@@ -10,7 +10,7 @@
 #include "core/Ui.h"
 
 Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent)
-    : QDialog(parent), file_(file), readOnly_(statementnotes::readOnly()) {
+    : QDialog(parent), file_(file), readOnly_(books::statementnotes::readOnly()) {
   setObjectName(QStringLiteral("cyuki"));
   setWindowTitle(QStringLiteral("cyuki"));
   Label1 = new QLabel(QStringLiteral("貸借対照表の脚注"));
@@ -24,7 +24,7 @@ Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent
   Memo1->setFont(mincho);
   // Japanese input: no hint that would keep the input method off.
   Memo1->setInputMethodHints(Qt::ImhNone);
-  Memo1->setPlainText(statementnotes::load(file, templateFile));
+  Memo1->setPlainText(books::statementnotes::load(file, templateFile));
   Memo1->setReadOnly(readOnly_);
 
   auto* top = new QHBoxLayout;
@@ -41,14 +41,14 @@ Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent
 bool Tcyuki::save() {
   if (readOnly_) return true;
   const QString text = Memo1->toPlainText();
-  if (!statementnotes::representable(text)) {
+  if (!books::statementnotes::representable(text)) {
     const Answer a = ui().ask({QStringLiteral("脚注にShift-JISで保存できない文字があります。"
                                               "保存するとその文字は「?」に変わります。\n"
                                               "編集に戻りますか？"),
                                QuestionIcon::Warning, Buttons::YesNo, Answer::Yes});
     if (a != Answer::No) return false;
   }
-  const QString failure = statementnotes::save(file_, text);
+  const QString failure = books::statementnotes::save(file_, text);
   if (failure.isEmpty()) return true;
   const Answer a = ui().ask(
       {failure + QStringLiteral("\n\n編集に戻りますか？（「いいえ」で保存せずに閉じます）"),
@@ -62,6 +62,6 @@ void Tcyuki::done(int result) {
 }
 
 void editStatementNotes(QWidget* parent) {
-  Tcyuki editor(statementnotes::currentFilePath(), statementnotes::currentTemplatePath(), parent);
+  Tcyuki editor(books::statementnotes::currentFilePath(), books::statementnotes::currentTemplatePath(), parent);
   editor.exec();
 }

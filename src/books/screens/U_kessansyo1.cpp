@@ -36,8 +36,8 @@ T* named(T* w, const QString& name) {
 // The account lists: blue rows of level 3, red rows with sub-accounts (red wins).
 void colourRows(TLibXGrid* grid, FieldModel* fields, int flagColumn) {
   grid->setCellStyler([fields, flagColumn](const QModelIndex& index, QStyleOptionViewItem& option) {
-    const QVariant flgA = fields->index(index.row(), flagColumn).data(gridrole::Stored);
-    const QVariant flgD = fields->index(index.row(), flagColumn + 1).data(gridrole::Stored);
+    const QVariant flgA = fields->index(index.row(), flagColumn).data(widgets::Stored);
+    const QVariant flgD = fields->index(index.row(), flagColumn + 1).data(widgets::Stored);
     if (!flgD.isNull() && flgD.toInt() == 1)
       option.palette.setColor(QPalette::Text, Qt::red);
     else if (!flgA.isNull() && flgA.toInt() == 3)
@@ -75,7 +75,7 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setWordWrap(false);
     if (t < 2) {
-      const int flags = int(statements::listColumns(statements::Tab(t)).size());
+      const int flags = int(books::statements::listColumns(books::statements::Tab(t)).size());
       colourRows(g, fields_[t], flags);
     }
   }
@@ -140,10 +140,10 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
 void Tkessansyo1::openLists(bool accountsOnly) {
   const bool showZero = RadioButton1->isChecked();
   for (int t = 0; t < (accountsOnly ? 2 : 4); ++t) {
-    const auto tab = statements::Tab(t);
-    queries_[t]->setQuery(statements::listSql(tab, showZero), db::database(db::WWW));
-    fields_[t]->setColumnsFromTable(db::WWW, statements::listTable(tab));
-    const auto columns = statements::listColumns(tab);
+    const auto tab = books::statements::Tab(t);
+    queries_[t]->setQuery(books::statements::listSql(tab, showZero), db::database(db::WWW));
+    fields_[t]->setColumnsFromTable(db::WWW, books::statements::listTable(tab));
+    const auto columns = books::statements::listColumns(tab);
     for (int c = 0; c < columns.size(); ++c) {
       if (!columns[c].title.isEmpty()) fields_[t]->setDisplayLabel(c, columns[c].title);
       if (!columns[c].format.isEmpty()) fields_[t]->setDisplayFormat(c, columns[c].format);
@@ -180,7 +180,7 @@ void Tkessansyo1::Button4Click() {
 }
 
 void Tkessansyo1::Button5Click() {
-  DM().HelpURL = statements::manualAddress();
+  DM().HelpURL = books::statements::manualAddress();
   openHelp(DM().HelpURL);
 }
 

@@ -38,12 +38,12 @@ class TkessansyoPForm : public QDialog {
 
   // The statement choice (0 to 3), as the statements screen's active tab.
   void setStatement(int index);
-  statementsprint::Options options() const;
+  books::statementsprint::Options options() const;
 
  protected:
   void done(int result) override;
 
  private:
   void applyStatement(int index);
-  void print(statementsprint::Layout layout);
+  void print(books::statementsprint::Layout layout);
 };

@@ -91,7 +91,7 @@ QString gridSql() {
 
 // Labels and formats of a field model over the grid query.
 void describe(FieldModel* fields, bool forExport) {
-  fields->setColumnsFromTable(db::WWW, ledger::kTable);
+  fields->setColumnsFromTable(db::WWW, books::kTable);
   for (int c = 0; c < kGridColumns; ++c) {
     const GridColumn& g = kGrid[c];
     fields->setDisplayLabel(
@@ -140,7 +140,7 @@ Tmotocyou::Tmotocyou(PeriodChoice* periodDialog, QWidget* parent)
     : QDialog(parent), periodDialog_(periodDialog) {
   setObjectName(QStringLiteral("motocyou"));
   setWindowTitle(QStringLiteral("勘定元帳"));
-  ledger::state().MotoMode = 0;
+  books::state().MotoMode = 0;
 
   DBEdit1 = readOnlyBox(QStringLiteral("DBEdit1"));
   DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
@@ -315,33 +315,33 @@ void Tmotocyou::openTable() {
 
 void Tmotocyou::closeTable() { query_->clear(); }
 
-ledger::LedgerBuilder Tmotocyou::builder() {
-  ledger::LedgerBuilder b(
-      ledger::state(), ledger::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
+books::LedgerBuilder Tmotocyou::builder() {
+  books::LedgerBuilder b(
+      books::state(), books::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
   b.beforeLedger = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
   return b;
 }
 
-void Tmotocyou::rebuild(ledger::Figures (ledger::LedgerBuilder::*make)()) {
+void Tmotocyou::rebuild(books::Figures (books::LedgerBuilder::*make)()) {
   closeTable();
-  ledger::Figures f;
+  books::Figures f;
   try {
-    ledger::LedgerBuilder b = builder();
+    books::LedgerBuilder b = builder();
     f = (b.*make)();
   } catch (...) {
     openTable();
     throw;
   }
   Edit3->setText(QString::number(f.count));
-  EditEx1->setText(ledger::figureText(f.debit));
-  EditEx2->setText(ledger::figureText(f.credit));
-  EditEx3->setText(ledger::figureText(f.balance));
+  EditEx1->setText(books::figureText(f.debit));
+  EditEx2->setText(books::figureText(f.credit));
+  EditEx3->setText(books::figureText(f.balance));
   openTable();
 }
 
-void Tmotocyou::MotoMake() { rebuild(&ledger::LedgerBuilder::MotoMake); }
+void Tmotocyou::MotoMake() { rebuild(&books::LedgerBuilder::MotoMake); }
 
-void Tmotocyou::HojoMotoMake() { rebuild(&ledger::LedgerBuilder::HojoMotoMake); }
+void Tmotocyou::HojoMotoMake() { rebuild(&books::LedgerBuilder::HojoMotoMake); }
 
 int Tmotocyou::rowCount() const { return fields_->rowCount(); }
 
@@ -362,7 +362,7 @@ void Tmotocyou::selectSNo(qint64 sNo) {
 }
 
 void Tmotocyou::Button1Click() {
-  ledger::State& s = ledger::state();
+  books::State& s = books::state();
   if (s.MotoCode.isEmpty()) s.MotoCode = QStringLiteral("00000");
   {
     Tkamoku_SEL picker(this);
@@ -384,7 +384,7 @@ void Tmotocyou::Button1Click() {
 }
 
 void Tmotocyou::Button3Click() {
-  ledger::State& s = ledger::state();
+  books::State& s = books::state();
   if (s.MotoCode.isEmpty()) s.MotoCode = QStringLiteral("00000");
   {
     Thojo_SEL2 picker(this);
@@ -428,7 +428,7 @@ void Tmotocyou::Button4Click() {
   TDM& dm = DM();
   const int department = flgT.toInt();
   // The line's department becomes current only as the department check allows.
-  if (!bumoncheck::departmentAllowed(dm, true, department)) return;
+  if (!core::departmentAllowed(dm, true, department)) return;
 
   const int code = dm.CurBumonCode;
   const QString str = dm.CurBumonStr;
@@ -464,7 +464,7 @@ void Tmotocyou::Button4Click() {
     dm.WdenpyoMake();
   else if (periodDialog_)
     periodDialog_->runAgain();
-  if (ledger::state().MotoKind == 2)
+  if (books::state().MotoKind == 2)
     HojoMotoMake();
   else
     MotoMake();
@@ -494,7 +494,7 @@ void Tmotocyou::Button5Click() {
 
 void Tmotocyou::allAccounts(const std::function<void()>& action) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ledger::State& s = ledger::state();
+  books::State& s = books::state();
   const QString code = s.MotoCode;
   const QString flgC = s.MotoFlgC;
   struct Back {
@@ -502,7 +502,7 @@ void Tmotocyou::allAccounts(const std::function<void()>& action) {
     const QString& code;
     const QString& flgC;
     ~Back() {
-      ledger::State& s = ledger::state();
+      books::State& s = books::state();
       s.MotoCode = code;
       s.MotoFlgC = flgC;
       s.MotoHojo.clear();
@@ -534,7 +534,7 @@ void Tmotocyou::Button12Click() {
     closeTable();
     TableRef table;
     table.connection = db::WWW;
-    table.table = ledger::kTable;
+    table.table = books::kTable;
     table.fields = csvFields();
     TableToCsv(table, path);
   });
@@ -546,7 +546,7 @@ void Tmotocyou::Button6Click() {
 }
 
 void Tmotocyou::Panel8Click() {
-  DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/motocyou.html");
+  DM().HelpURL = core::site() + QStringLiteral("manual/motocyou.html");
   openHelp(DM().HelpURL);
 }
 

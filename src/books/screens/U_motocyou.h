@@ -83,7 +83,7 @@ class Tmotocyou : public QDialog {
   void selectSNo(qint64 sNo);
   // The builders with the period dialog's options; the grid lets go of
   // WTBL2 while others rebuild it (the builders above take it up again).
-  ledger::LedgerBuilder builder();
+  books::LedgerBuilder builder();
   void openTable();
   void closeTable();
 
@@ -107,7 +107,7 @@ class Tmotocyou : public QDialog {
   void showHead();
   // Builds the ledgers with the step given, shows its figures and the grid
   // again (also after a failure).
-  void rebuild(ledger::Figures (ledger::LedgerBuilder::*make)());
+  void rebuild(books::Figures (books::LedgerBuilder::*make)());
   void adjustColumnWidth();
   // A view of the ledger for the spreadsheet: the exported columns with their
   // field labels.

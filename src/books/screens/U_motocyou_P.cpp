@@ -118,22 +118,22 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   // The stored options are read once, when the form is made: a return from
   // a picker leaves what the user has chosen since.
   runHandler([this] {
-    const ledgerprint::Options o = ledgerprint::loadOptions();
+    const books::ledgerprint::Options o = books::ledgerprint::loadOptions();
     RadioGroup1->setItemIndex(o.pageNumbers);
     RadioGroup3->setItemIndex(o.noTransactions);
     RadioGroup4->setItemIndex(o.departmentColumn);
     RadioGroup5->setItemIndex(o.withSubAccounts);
   });
   // The options that come and go keep their places: "印刷実行" stays put.
-  printparts::keepPlaces({Panel1, RadioGroup3, RadioGroup5});
-  RadioGroup2->setItemIndex(ledgerprint::Shown);
-  RadioGroup2Click(ledgerprint::Shown);
+  widgets::keepPlaces({Panel1, RadioGroup3, RadioGroup5});
+  RadioGroup2->setItemIndex(books::ledgerprint::Shown);
+  RadioGroup2Click(books::ledgerprint::Shown);
   resize(640, 300);
 }
 
 void Tmotocyou_P::setBatch() {
   batch_ = true;
-  RadioGroup2->setItemIndex(ledgerprint::Shown);
+  RadioGroup2->setItemIndex(books::ledgerprint::Shown);
   rangeSide_->hide();
   RadioGroup3->show();
   RadioGroup5->hide();
@@ -142,14 +142,14 @@ void Tmotocyou_P::setBatch() {
 
 void Tmotocyou_P::RadioGroup2Click(int index) {
   if (batch_) return;
-  Panel1->setVisible(index == ledgerprint::AccountRange || index == ledgerprint::SubAccountRange);
-  RadioGroup3->setVisible(index != ledgerprint::Shown);
-  RadioGroup5->setVisible(index == ledgerprint::AccountRange || index == ledgerprint::AllAccounts);
+  Panel1->setVisible(index == books::ledgerprint::AccountRange || index == books::ledgerprint::SubAccountRange);
+  RadioGroup3->setVisible(index != books::ledgerprint::Shown);
+  RadioGroup5->setVisible(index == books::ledgerprint::AccountRange || index == books::ledgerprint::AllAccounts);
 }
 
 void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
   const int item = RadioGroup2->itemIndex();
-  if (item == ledgerprint::AccountRange) {
+  if (item == books::ledgerprint::AccountRange) {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
     if (!code->text().isEmpty()) picker.Table1->findNearest(QStringLiteral("code"), code->text());
@@ -157,7 +157,7 @@ void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
     if (picker.Table1->cursor() < 0) return;
     code->setText(picker.Table1->field(QStringLiteral("code")).toString());
     name->setText(picker.Table1->field(QStringLiteral("科目名")).toString());
-  } else if (item == ledgerprint::SubAccountRange) {
+  } else if (item == books::ledgerprint::SubAccountRange) {
     Thojo_SEL2 picker(this);
     picker.Table1->open();
     if (!account->text().isEmpty())
@@ -173,9 +173,9 @@ void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
 void Tmotocyou_P::Button1Click() { pick(Label1, Label2, Label5); }
 void Tmotocyou_P::Button2Click() { pick(Label3, Label4, Label7); }
 
-ledgerprint::Options Tmotocyou_P::options() const {
-  ledgerprint::Options o;
-  o.range = batch_ ? ledgerprint::Shown : RadioGroup2->itemIndex();
+books::ledgerprint::Options Tmotocyou_P::options() const {
+  books::ledgerprint::Options o;
+  o.range = batch_ ? books::ledgerprint::Shown : RadioGroup2->itemIndex();
   o.startCode = Label1->text();
   o.startName = Label2->text();
   o.startAccount = Label5->text();
@@ -192,7 +192,7 @@ ledgerprint::Options Tmotocyou_P::options() const {
 }
 
 void Tmotocyou_P::done(int result) {
-  runHandler([this] { ledgerprint::saveOptions(options()); });
+  runHandler([this] { books::ledgerprint::saveOptions(options()); });
   QDialog::done(result);
 }
 
@@ -201,9 +201,9 @@ namespace {
 // Puts back the ledger the screen showed before a print and rebuilds it.
 class ShownLedger {
  public:
-  explicit ShownLedger(Tmotocyou& screen) : screen_(screen), saved_(ledger::state()) {}
+  explicit ShownLedger(Tmotocyou& screen) : screen_(screen), saved_(books::state()) {}
   ~ShownLedger() {
-    ledger::State& s = ledger::state();
+    books::State& s = books::state();
     s.MotoKind = saved_.MotoKind;
     s.MotoCode = saved_.MotoCode;
     s.MotoHojo = saved_.MotoHojo;
@@ -221,7 +221,7 @@ class ShownLedger {
 
  private:
   Tmotocyou& screen_;
-  ledger::State saved_;
+  books::State saved_;
 };
 
 struct BusyCursor {
@@ -231,13 +231,13 @@ struct BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-void preview(Tmotocyou& screen, const ledgerprint::Options& o) {
+void preview(Tmotocyou& screen, const books::ledgerprint::Options& o) {
   report::Report r;
   {
     BusyCursor busy;
-    ledgerprint::setUp(r, o);
+    books::ledgerprint::setUp(r, o);
   }
-  trialbalanceprint::show(r, &screen);
+  books::trialbalanceprint::show(r, &screen);
 }
 
 }  // namespace
@@ -249,11 +249,11 @@ void printLedgers(Tmotocyou& screen) {
   ShownLedger back(screen);
   Tmotocyou_P form(&screen);
   if (form.exec() != QDialog::Accepted) return;
-  const ledgerprint::Options o = form.options();
+  const books::ledgerprint::Options o = form.options();
   {
     BusyCursor busy;
-    ledger::LedgerBuilder b = screen.builder();
-    ledgerprint::fill(b, o);
+    books::LedgerBuilder b = screen.builder();
+    books::ledgerprint::fill(b, o);
   }
   preview(screen, o);
 }
@@ -263,12 +263,12 @@ void printAllLedgers(Tmotocyou& screen) {
   form.setBatch();
   // Cancel: nothing printed, the screen keeps its ledger.
   if (form.exec() != QDialog::Accepted) return;
-  const ledgerprint::Options o = form.options();
+  const books::ledgerprint::Options o = form.options();
   ShownLedger back(screen);
   {
     BusyCursor busy;
-    ledger::LedgerBuilder b = screen.builder();
-    ledgerprint::fillBatch(b, o);
+    books::LedgerBuilder b = screen.builder();
+    books::ledgerprint::fillBatch(b, o);
   }
   preview(screen, o);
 }

@@ -42,7 +42,7 @@ class Tmotocyou_P : public QDialog {
 
   // The batch print's form: no range choice.
   void setBatch();
-  ledgerprint::Options options() const;
+  books::ledgerprint::Options options() const;
 
   void Button1Click();
   void Button2Click();

@@ -43,8 +43,8 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   RadioGroup5 = new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円表示(印刷Aのみ)"),
                                yesNo, this);
   RadioGroup6 = new RadioGroup(QStringLiteral("RadioGroup6"), QString(),
-                               {trialbalanceprint::statementItem(rowfilter::BalanceSheet),
-                                trialbalanceprint::statementItem(rowfilter::IncomeStatement)},
+                               {books::trialbalanceprint::statementItem(books::BalanceSheet),
+                                books::trialbalanceprint::statementItem(books::IncomeStatement)},
                                this);
 
   Edit1 = numberBox(QStringLiteral("Edit1"));
@@ -93,12 +93,12 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  printparts::keepPlaces({RadioGroup3});
+  widgets::keepPlaces({RadioGroup3});
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup3->setVisible(index == 1); });
-  connect(Button1, &QPushButton::clicked, this, [this] { print(trialbalanceprint::PrintA); });
-  connect(Button2, &QPushButton::clicked, this, [this] { print(trialbalanceprint::PrintB); });
-  connect(Button3, &QPushButton::clicked, this, [this] { print(trialbalanceprint::PrintC); });
+  connect(Button1, &QPushButton::clicked, this, [this] { print(books::trialbalanceprint::PrintA); });
+  connect(Button2, &QPushButton::clicked, this, [this] { print(books::trialbalanceprint::PrintB); });
+  connect(Button3, &QPushButton::clicked, this, [this] { print(books::trialbalanceprint::PrintC); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
   loadOptions();
@@ -108,7 +108,7 @@ void Tshisanhyou1PForm::setStatement(int index) { RadioGroup6->setItemIndex(inde
 
 void Tshisanhyou1PForm::loadOptions() {
   runHandler([this] {
-    const trialbalanceprint::Options o = trialbalanceprint::loadOptions();
+    const books::trialbalanceprint::Options o = books::trialbalanceprint::loadOptions();
     RadioGroup1->setItemIndex(o.zeroRows);
     RadioGroup2->setItemIndex(o.range);
     RadioGroup3->setItemIndex(o.largeZero);
@@ -127,8 +127,8 @@ void Tshisanhyou1PForm::showEvent(QShowEvent* event) {
   RadioGroup3->setVisible(RadioGroup1->itemIndex() == 1);
 }
 
-trialbalanceprint::Options Tshisanhyou1PForm::options() const {
-  trialbalanceprint::Options o;
+books::trialbalanceprint::Options Tshisanhyou1PForm::options() const {
+  books::trialbalanceprint::Options o;
   o.zeroRows = RadioGroup1->itemIndex();
   o.range = RadioGroup2->itemIndex();
   o.largeZero = RadioGroup3->itemIndex();
@@ -137,16 +137,16 @@ trialbalanceprint::Options Tshisanhyou1PForm::options() const {
   o.spacing = Edit1->text();
   o.fontSize = Edit2->text();
   o.statement =
-      RadioGroup6->itemIndex() == 1 ? rowfilter::IncomeStatement : rowfilter::BalanceSheet;
+      RadioGroup6->itemIndex() == 1 ? books::IncomeStatement : books::BalanceSheet;
   return o;
 }
 
 void Tshisanhyou1PForm::print(int layout) {
-  const trialbalanceprint::Options o = options();
-  runHandler([&] { trialbalanceprint::run(trialbalanceprint::Layout(layout), o, this); });
+  const books::trialbalanceprint::Options o = options();
+  runHandler([&] { books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, this); });
 }
 
 void Tshisanhyou1PForm::done(int result) {
-  runHandler([this] { trialbalanceprint::saveOptions(options()); });
+  runHandler([this] { books::trialbalanceprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -37,7 +37,7 @@ class Tshisanhyou1PForm : public QDialog {
   void done(int result) override;
 
  private:
-  trialbalanceprint::Options options() const;
+  books::trialbalanceprint::Options options() const;
   void print(int layout);
   void loadOptions();
   bool shown_ = false;

@@ -49,7 +49,7 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   books::layOutList(this, top, LibXGrid1, sums);
 
   runHandler([this] {
-    for (const auto& a : subaccounttotals::accounts()) DBLookupComboBox1->addItem(a.name, a.code);
+    for (const auto& a : books::subaccounttotals::accounts()) DBLookupComboBox1->addItem(a.name, a.code);
   });
   connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
           [this] { runHandler([this] { choose(); }); });
@@ -61,7 +61,7 @@ Tshisanhyou2::~Tshisanhyou2() { query_->clear(); }
 
 void Tshisanhyou2::setAccount(const QString& code) {
   runHandler([&] {
-    const int at = DBLookupComboBox1->findData(subaccounttotals::initialChoice(code));
+    const int at = DBLookupComboBox1->findData(books::subaccounttotals::initialChoice(code));
     if (at == DBLookupComboBox1->currentIndex())
       choose();
     else
@@ -72,12 +72,12 @@ void Tshisanhyou2::setAccount(const QString& code) {
 void Tshisanhyou2::choose() {
   const QString choice = DBLookupComboBox1->currentData().toString();
   if (choice.isEmpty()) return;
-  const auto range = subaccounttotals::range(choice);
+  const auto range = books::subaccounttotals::range(choice);
   QSqlQuery q(db::database(db::WWW));
-  q.prepare(subaccounttotals::listSql());
+  q.prepare(books::subaccounttotals::listSql());
   q.addBindValue(range.first);
   q.addBindValue(range.second);
-  if (!q.exec()) throw db::DbError(q.lastError().text(), subaccounttotals::listSql());
+  if (!q.exec()) throw db::DbError(q.lastError().text(), books::subaccounttotals::listSql());
   query_->setQuery(std::move(q));
   fields_->setColumnsFromTable(db::WWW, QStringLiteral("hojokamoku"));
   fields_->setDisplayLabel(0, QStringLiteral("科目No"));
@@ -85,11 +85,11 @@ void Tshisanhyou2::choose() {
   for (int c = 4; c < 8; ++c) fields_->setDisplayFormat(c, QStringLiteral("#,#"));
   LibXGrid1->fetchAll();
 
-  const auto s = subaccounttotals::sums(choice);
-  Edit1->setText(trialbalance::footerText(s[0]));
-  Edit2->setText(trialbalance::footerText(s[1]));
-  Edit3->setText(trialbalance::footerText(s[2]));
-  Edit4->setText(trialbalance::footerText(s[3]));
+  const auto s = books::subaccounttotals::sums(choice);
+  Edit1->setText(books::trialbalance::footerText(s[0]));
+  Edit2->setText(books::trialbalance::footerText(s[1]));
+  Edit3->setText(books::trialbalance::footerText(s[2]));
+  Edit4->setText(books::trialbalance::footerText(s[3]));
 }
 
 void Tshisanhyou2::Button2Click() {

@@ -59,8 +59,8 @@ void Tshisanhyou3::load() {
   loaded_ = true;
   runHandler([this] {
     query_->clear();
-    descriptiontotals::build(account_);
-    query_->setQuery(descriptiontotals::listSql(), db::database(db::WWW));
+    books::descriptiontotals::build(account_);
+    query_->setQuery(books::descriptiontotals::listSql(), db::database(db::WWW));
     fields_->setColumnsFromTable(db::WWW, QStringLiteral("Wktbl4"));
     const QStringList titles{QStringLiteral("摘　　要　　名"), QStringLiteral("件数"),
                              QStringLiteral("前月残高"),       QStringLiteral("借方"),
@@ -71,11 +71,11 @@ void Tshisanhyou3::load() {
     // A description key holds up to 20 full-width characters: shown on one line.
     LibXGrid1->setColumnWidth(
         0, LibXGrid1->fontMetrics().horizontalAdvance(QString(20, QChar(0x3000))) + 12);
-    const auto s = descriptiontotals::sums();
-    Edit1->setText(trialbalance::footerText(s[0]));
-    Edit2->setText(trialbalance::footerText(s[1]));
-    Edit3->setText(trialbalance::footerText(s[2]));
-    Edit4->setText(trialbalance::footerText(s[3]));
+    const auto s = books::descriptiontotals::sums();
+    Edit1->setText(books::trialbalance::footerText(s[0]));
+    Edit2->setText(books::trialbalance::footerText(s[1]));
+    Edit3->setText(books::trialbalance::footerText(s[2]));
+    Edit4->setText(books::trialbalance::footerText(s[3]));
   });
 }
 

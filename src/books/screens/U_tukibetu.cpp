@@ -51,8 +51,8 @@ void setUpGrid(TLibXGrid* grid, FieldModel* fields) {
     const int a = columnOf(fields, QStringLiteral("FlgA"));
     const int d = columnOf(fields, QStringLiteral("FlgD"));
     if (a < 0 || d < 0) return;
-    const QVariant flgA = fields->index(index.row(), a).data(gridrole::Stored);
-    const QVariant flgD = fields->index(index.row(), d).data(gridrole::Stored);
+    const QVariant flgA = fields->index(index.row(), a).data(widgets::Stored);
+    const QVariant flgD = fields->index(index.row(), d).data(widgets::Stored);
     if (!flgD.isNull() && flgD.toInt() == 1)
       option.palette.setColor(QPalette::Text, Qt::red);
     else if (!flgA.isNull() && flgA.toInt() == 3)
@@ -134,7 +134,7 @@ void Ttukibetu::showEvent(QShowEvent* event) {
   runHandler([this] {
     if (hasDM()) {
       setWindowTitle(screenTitle(DM(), QStringLiteral("月別集計"), DM().CurBumonName));
-      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, monthlyprint::statementCaption(i));
+      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, books::monthlyprint::statementCaption(i));
     }
     post();
     PageControl1Change();
@@ -143,8 +143,8 @@ void Ttukibetu::showEvent(QShowEvent* event) {
 
 void Ttukibetu::post() {
   closeQueries();
-  const auto mode = RadioGroup1->itemIndex() == 1 ? monthly::Cumulative : monthly::Movement;
-  monthly::Posting posting;
+  const auto mode = RadioGroup1->itemIndex() == 1 ? books::monthly::Cumulative : books::monthly::Movement;
+  books::monthly::Posting posting;
   posted_ = posting.run(mode, CheckBox1->isChecked());
   Button2->setEnabled(posted_);
   openQueries();

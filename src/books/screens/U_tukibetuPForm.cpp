@@ -22,8 +22,8 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   RadioGroup3 =
       new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
-                     {monthlyprint::statementCaption(0), monthlyprint::statementCaption(1),
-                      monthlyprint::statementCaption(2)},
+                     {books::monthlyprint::statementCaption(0), books::monthlyprint::statementCaption(1),
+                      books::monthlyprint::statementCaption(2)},
                      this);
   RadioGroup1 =
       new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
@@ -88,14 +88,14 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(right);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  printparts::keepPlaces({RadioGroup7});
+  widgets::keepPlaces({RadioGroup7});
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup7->setVisible(index == 1); });
   connect(Button2, &QPushButton::clicked, this, &TtukibetuPForm::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
   runHandler([this] {
-    const monthlyprint::Options o = monthlyprint::loadOptions();
+    const books::monthlyprint::Options o = books::monthlyprint::loadOptions();
     RadioGroup1->setItemIndex(o.zeroRows);
     RadioGroup7->setItemIndex(o.largeZero);
     RadioGroup8->setItemIndex(o.zeroDisplay);
@@ -117,14 +117,14 @@ void TtukibetuPForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  RadioGroup3->setItemTexts({monthlyprint::statementCaption(0), monthlyprint::statementCaption(1),
-                             monthlyprint::statementCaption(2)});
+  RadioGroup3->setItemTexts({books::monthlyprint::statementCaption(0), books::monthlyprint::statementCaption(1),
+                             books::monthlyprint::statementCaption(2)});
   RadioGroup3->setItemIndex(RG3);
   RadioGroup7->setVisible(RadioGroup1->itemIndex() == 1);
 }
 
-monthlyprint::Options TtukibetuPForm::options() const {
-  monthlyprint::Options o;
+books::monthlyprint::Options TtukibetuPForm::options() const {
+  books::monthlyprint::Options o;
   o.statement = RadioGroup3->itemIndex();
   o.mode = RadioGroup9->itemIndex();
   o.zeroRows = RadioGroup1->itemIndex();
@@ -143,11 +143,11 @@ monthlyprint::Options TtukibetuPForm::options() const {
 
 void TtukibetuPForm::Button2Click() {
   RG3 = RadioGroup3->itemIndex();
-  const monthlyprint::Options o = options();
-  runHandler([&] { monthlyprint::run(o, this); });
+  const books::monthlyprint::Options o = options();
+  runHandler([&] { books::monthlyprint::run(o, this); });
 }
 
 void TtukibetuPForm::done(int result) {
-  runHandler([this] { monthlyprint::saveOptions(options()); });
+  runHandler([this] { books::monthlyprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -37,7 +37,7 @@ class TtukibetuPForm : public QDialog {
 
   // The screen's "月別増減" (0) / "月別累計" (1) choice.
   void setMode(int mode);
-  monthlyprint::Options options() const;
+  books::monthlyprint::Options options() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -26,7 +26,6 @@
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
 
-namespace pi = propertyinventory;
 
 // The rows of the grid with the edit of one row held until it is posted.
 // Values are the stored ones (texts, amounts in 1/10000 yen); the field model
@@ -35,14 +34,14 @@ class InventoryRows : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  void setRows(const QList<pi::Row>& rows) {
+  void setRows(const QList<books::Row>& rows) {
     beginResetModel();
     rows_ = rows;
     pending_ = -1;
     inserted_ = false;
     endResetModel();
   }
-  const QList<pi::Row>& rows() const { return rows_; }
+  const QList<books::Row>& rows() const { return rows_; }
   void setEditable(bool on) { editable_ = on; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -54,7 +53,7 @@ class InventoryRows : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
-    const pi::Row& r = rows_[index.row()];
+    const books::Row& r = rows_[index.row()];
     switch (index.column()) {
       case Tzaisan::CodeColumn:
         return r.code.isEmpty() ? QVariant() : QVariant(r.code);
@@ -84,7 +83,7 @@ class InventoryRows : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::EditRole || !index.isValid() || !editable_) return false;
     const QString text = value.toString();
-    pi::Row& r = rows_[index.row()];
+    books::Row& r = rows_[index.row()];
     QString& field = index.column() == Tzaisan::CodeColumn   ? r.code
                      : index.column() == Tzaisan::NameColumn ? r.name
                                                              : r.note;
@@ -92,13 +91,13 @@ class InventoryRows : public QAbstractTableModel {
     QString refusal;
     switch (index.column()) {
       case Tzaisan::CodeColumn:
-        refusal = pi::refusalOfCode(text);
+        refusal = books::refusalOfCode(text);
         break;
       case Tzaisan::NameColumn:
-        refusal = pi::refusalOfName(text);
+        refusal = books::refusalOfName(text);
         break;
       case Tzaisan::NoteColumn:
-        refusal = pi::refusalOfNote(text);
+        refusal = books::refusalOfNote(text);
         break;
       default:
         return false;
@@ -122,15 +121,15 @@ class InventoryRows : public QAbstractTableModel {
   // it was before the edit.
   int pending() const { return pending_; }
   bool inserted() const { return inserted_; }
-  const pi::Row& original() const { return original_; }
+  const books::Row& original() const { return original_; }
 
   void insertAt(int row) {
     beginInsertRows(QModelIndex(), row, row);
-    rows_.insert(row, pi::Row{});
+    rows_.insert(row, books::Row{});
     endInsertRows();
     pending_ = row;
     inserted_ = true;
-    original_ = pi::Row{};
+    original_ = books::Row{};
   }
 
   void cancel() {
@@ -150,11 +149,11 @@ class InventoryRows : public QAbstractTableModel {
   }
 
  private:
-  QList<pi::Row> rows_;
+  QList<books::Row> rows_;
   bool editable_ = false;
   int pending_ = -1;
   bool inserted_ = false;
-  pi::Row original_;
+  books::Row original_;
 };
 
 namespace {
@@ -201,16 +200,16 @@ class InventoryDelegate : public QStyledItemDelegate {
     if (!edit) return w;
     switch (index.column()) {
       case Tzaisan::CodeColumn:
-        edit->setMaxLength(pi::kCodeDigits);
+        edit->setMaxLength(books::kCodeDigits);
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
         break;
       case Tzaisan::NameColumn:
-        edit->setMaxLength(pi::kNameBytes);
+        edit->setMaxLength(books::kNameBytes);
         break;
       case Tzaisan::NoteColumn:
-        edit->setMaxLength(pi::kNoteChars);
+        edit->setMaxLength(books::kNoteChars);
         break;
       default:
         break;
@@ -253,7 +252,7 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   fields_->setColumn(BalanceColumn, balance);
   const QStringList titles = {QStringLiteral("コード"), QStringLiteral("科目名"),
                               QStringLiteral("注記"), QStringLiteral("年度末")};
-  const int widths[] = {pi::kCodeDigits, pi::kNameBytes, pi::kNoteBytes, 0};
+  const int widths[] = {books::kCodeDigits, books::kNameBytes, books::kNoteBytes, 0};
   for (int c = 0; c < 4; ++c) {
     fields_->setDisplayLabel(c, titles[c]);
     if (widths[c] > 0) fields_->setDisplayWidth(c, widths[c]);
@@ -382,13 +381,13 @@ void Tzaisan::showEvent(QShowEvent* event) {
 }
 
 void Tzaisan::refresh() {
-  readOnly_ = pi::readOnly();
-  QList<pi::Row> rows;
-  if (!runHandler([&] { rows = pi::refresh(!readOnly_); })) {
+  readOnly_ = books::readOnly();
+  QList<books::Row> rows;
+  if (!runHandler([&] { rows = books::refresh(!readOnly_); })) {
     // The data folder was left as it was: the rows are shown without writing.
     readOnly_ = true;
     try {
-      rows = pi::refresh(false);
+      rows = books::refresh(false);
     } catch (const std::exception&) {
       rows.clear();
     }
@@ -406,10 +405,10 @@ void Tzaisan::applyReadOnly() {
     navigatorButton(DBNavigator1, name)->setEnabled(!readOnly_);
 }
 
-QList<pi::Row> Tzaisan::rows() const { return rows_->rows(); }
+QList<books::Row> Tzaisan::rows() const { return rows_->rows(); }
 
-pi::PrintOptions Tzaisan::printOptions() const {
-  pi::PrintOptions o;
+books::PrintOptions Tzaisan::printOptions() const {
+  books::PrintOptions o;
   o.pageNumbers = RadioGroup1->itemIndex();
   o.startPage = Edit1->text();
   o.organisation = RadioGroup2->itemIndex();
@@ -424,7 +423,7 @@ int Tzaisan::currentRow() const {
 }
 
 void Tzaisan::reload(const QString& code, int column) {
-  rows_->setRows(pi::storedRows());
+  rows_->setRows(books::storedRows());
   int row = 0;
   for (int r = 0; r < rows_->rowCount(); ++r)
     if (rows_->rows()[r].code == code) row = r;
@@ -439,18 +438,18 @@ bool Tzaisan::post() {
   const int pending = rows_->pending();
   if (pending < 0) return true;
   // A new row left as it was inserted is dropped; nothing to refuse.
-  if (readOnly_ || (rows_->inserted() && rows_->rows()[pending] == pi::Row{})) {
+  if (readOnly_ || (rows_->inserted() && rows_->rows()[pending] == books::Row{})) {
     rows_->cancel();
     return !readOnly_;
   }
   posting_ = true;
-  const pi::Row row = rows_->rows()[pending];
+  const books::Row row = rows_->rows()[pending];
   const int column = DBGrid1->currentIndex().column();
   const bool ok = runHandler([&] {
     if (rows_->inserted())
-      pi::insertRow(row);
+      books::insertRow(row);
     else
-      pi::updateRow(rows_->original().code, row);
+      books::updateRow(rows_->original().code, row);
     reload(row.code, column);
   });
   if (!ok && rows_->pending() >= 0)
@@ -485,8 +484,8 @@ void Tzaisan::deleteRow() {
                            Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
     return;
   const QString code = rows_->rows()[current].code;
-  pi::deleteRow(code);
-  rows_->setRows(pi::storedRows());
+  books::deleteRow(code);
+  rows_->setRows(books::storedRows());
   if (fields_->rowCount() > 0)
     DBGrid1->setCurrentIndex(
         fields_->index(std::min(current, fields_->rowCount() - 1), NoteColumn));
@@ -512,7 +511,7 @@ void Tzaisan::Button1Click() {
   Button1->setEnabled(false);
   runHandler([this] {
     if (!post()) return;
-    pi::print(rows(), printOptions(), this);
+    books::print(rows(), printOptions(), this);
   });
   Button1->setEnabled(true);
 }

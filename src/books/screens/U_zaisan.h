@@ -49,8 +49,8 @@ class Tzaisan : public QDialog {
 
   bool readOnly() const { return readOnly_; }
   // The rows as shown (a pending edit included).
-  QList<propertyinventory::Row> rows() const;
-  propertyinventory::PrintOptions printOptions() const;
+  QList<books::Row> rows() const;
+  books::PrintOptions printOptions() const;
 
   // Navigator actions on the current row.
   bool post();

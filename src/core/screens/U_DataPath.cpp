@@ -102,7 +102,7 @@ void TDataPath::FormActivate() {
 
 void TDataPath::Button1Click() {
   runHandler([this] {
-    const QString start = datafolder::resolve(dm_.HomeDir, Edit1->text());
+    const QString start = core::resolve(dm_.HomeDir, Edit1->text());
     const QString chosen = browseFolder(this, start);
     if (!chosen.isEmpty()) Edit1->setText(logic_.browsed(chosen));
   });

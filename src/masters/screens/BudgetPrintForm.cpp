@@ -32,7 +32,7 @@ BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidg
   RadioGroup13 = group("RadioGroup13", QStringLiteral("部門名の表示"), yesNo);
   RadioGroup14 = group("RadioGroup14", QStringLiteral("打出し日の表示"), yesNo);
 
-  QGridLayout* sizes = printparts::sizeBoxes(Edit1, Edit2);
+  QGridLayout* sizes = widgets::sizeBoxes(Edit1, Edit2);
 
   grid_ = new QGridLayout;
   grid_->addWidget(RadioGroup1, 1, 0);
@@ -56,12 +56,12 @@ BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidg
   layout->addLayout(bottom);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  printparts::keepPlaces({RadioGroup7});
+  widgets::keepPlaces({RadioGroup7});
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
   connect(RadioGroup4, &RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
 
   // FormShow: the options of the Regist row.
-  runHandler([this] { stored_ = budgetprint::loadOptions(registId_); });
+  runHandler([this] { stored_ = masters::budgetprint::loadOptions(registId_); });
   RadioGroup1->setItemIndex(stored_.zeroRows);
   RadioGroup7->setItemIndex(stored_.largeZero);
   RadioGroup2->setItemIndex(stored_.range);
@@ -88,8 +88,8 @@ QPushButton* BudgetPrintForm::addButton(const char* name, const QString& text) {
 
 void BudgetPrintForm::zeroRowsClick() { RadioGroup7->setVisible(RadioGroup1->itemIndex() != 0); }
 
-budgetprint::Options BudgetPrintForm::options() const {
-  budgetprint::Options o = stored_;
+masters::budgetprint::Options BudgetPrintForm::options() const {
+  masters::budgetprint::Options o = stored_;
   o.zeroRows = RadioGroup1->itemIndex();
   o.largeZero = RadioGroup7->itemIndex();
   o.range = RadioGroup2->itemIndex();
@@ -106,6 +106,6 @@ budgetprint::Options BudgetPrintForm::options() const {
 
 void BudgetPrintForm::done(int result) {
   // FormClose: the options back into the Regist row.
-  runHandler([this] { budgetprint::saveOptions(registId_, options()); });
+  runHandler([this] { masters::budgetprint::saveOptions(registId_, options()); });
   QDialog::done(result);
 }

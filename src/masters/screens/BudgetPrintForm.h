@@ -30,7 +30,7 @@ class BudgetPrintForm : public QDialog {
   QLineEdit* Edit2;          // font size (S2)
 
   // The options as the form shows them.
-  budgetprint::Options options() const;
+  masters::budgetprint::Options options() const;
 
  protected:
   // remarksName: the object name of the "摘要欄の印刷" group.
@@ -48,7 +48,7 @@ class BudgetPrintForm : public QDialog {
   int registId_;
   // The options read from the Regist row: the hidden ones ("改ページ",
   // "印刷年月日") are written back as they were read.
-  budgetprint::Options stored_;
+  masters::budgetprint::Options stored_;
   QGridLayout* grid_;
   QHBoxLayout* buttons_;
 };

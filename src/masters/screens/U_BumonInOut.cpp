@@ -167,7 +167,7 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
           [this] { runHandler([this] { Button3Click(); }); });
   connect(close, &QPushButton::clicked, this, [this] { done(0); });
   connect(help, &QPushButton::clicked, this,
-          [] { runHandler([] { openHelp(WebAddresses::manualBumonInOut()); }); });
+          [] { runHandler([] { openHelp(core::manualBumonInOut()); }); });
 
   chooseFolder = [this] {
     return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());

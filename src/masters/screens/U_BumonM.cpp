@@ -273,7 +273,7 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
     });
   });
   connect(help, &QPushButton::clicked, this,
-          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/bumon.html")); });
+          [] { openHelp(core::site() + QStringLiteral("manual/bumon.html")); });
 
   runHandler([this] { activate(); });
 }

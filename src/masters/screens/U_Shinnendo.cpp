@@ -134,7 +134,7 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button1, &QPushButton::clicked, this, [this] {
-    dm_.HelpURL = WebAddresses::manualShinnendo();
+    dm_.HelpURL = core::manualShinnendo();
     openHelp(dm_.HelpURL);
   });
 }

@@ -86,7 +86,7 @@ class AnbunGridModel : public QAbstractTableModel {
       case Qt::ForegroundRole:
         if (!r.flgA || (*r.flgA != 0 && *r.flgA != 10)) return kHeadingRow;
         return {};
-      case gridrole::RawText:
+      case widgets::RawText:
         return data(index, Qt::EditRole);
       default:
         return {};
@@ -230,7 +230,7 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   connect(csvIn, &QPushButton::clicked, this, [this] { runHandler([this] { csvInClick(); }); });
   connect(close, &QPushButton::clicked, this, [this] { done(0); });
   connect(help, &QPushButton::clicked, this,
-          [] { runHandler([] { openHelp(WebAddresses::manualAnbunsette()); }); });
+          [] { runHandler([] { openHelp(core::manualAnbunsette()); }); });
 
   chooseSaveFile = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"),

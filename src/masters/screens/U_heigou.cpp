@@ -241,7 +241,7 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
 Theigou::~Theigou() = default;
 
 void Theigou::install() {
-  bumoncheck::setMergeDialog([] {
+  core::setMergeDialog([] {
     Theigou dialog(QApplication::activeWindow());
     dialog.exec();
     return dialog.HeigouC;
@@ -280,7 +280,7 @@ void Theigou::fitColumns() {
   FixDBGrid1->setMinimumWidth(width);
   if (QLayout* l = layout()) l->activate();
   const int wanted = std::max(this->width(), minimumSizeHint().width());
-  resize(std::min(wanted, screenfit::availableArea(this).width()), height());
+  resize(std::min(wanted, widgets::availableArea(this).width()), height());
 }
 
 void Theigou::execute() {

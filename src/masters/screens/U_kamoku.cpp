@@ -281,7 +281,7 @@ void Tkamoku::buildUi() {
     });
   });
   connect(help, &QPushButton::clicked, this,
-          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/kamoku.html")); });
+          [] { openHelp(core::site() + QStringLiteral("manual/kamoku.html")); });
   connect(codeChange, &QPushButton::clicked, this, [this] {
     runHandler([this] {
       if (!post()) return;
@@ -508,12 +508,12 @@ void Tkamoku::printAccounts() {
   b->setEnabled(false);
   const auto enable = qScopeGuard([b] { b->setEnabled(true); });
   if (!post()) return;
-  chartlists::accountList(chart_->connection())->preview(this);
+  masters::accountList(chart_->connection())->preview(this);
 }
 
 void Tkamoku::printSubAccounts() {
   if (!post()) return;
-  chartlists::subAccountList(chart_->connection())->preview(this);
+  masters::subAccountList(chart_->connection())->preview(this);
 }
 
 void Tkamoku::subAccountButton() {

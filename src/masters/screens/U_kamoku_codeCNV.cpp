@@ -98,7 +98,7 @@ void Tkamoku_codeCNV::execute() {
 
 bool Tkamoku_codeCNV::eventFilter(QObject* watched, QEvent* event) {
   if (watched == manual_ && event->type() == QEvent::MouseButtonDblClick) {
-    openHelp(WebAddresses::site() + QStringLiteral("manual/kamoku_codecnv.html"));
+    openHelp(core::site() + QStringLiteral("manual/kamoku_codecnv.html"));
     return true;
   }
   return QDialog::eventFilter(watched, event);

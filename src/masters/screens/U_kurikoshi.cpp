@@ -26,7 +26,7 @@
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
 
-using namespace opening;
+using namespace masters::opening;
 
 namespace {
 
@@ -103,7 +103,7 @@ void Tkurikoshi::buildUi() {
   auto rowAt = [this](int shownRow) -> const Row& {
     return rows_.at(std::size_t(shown_.at(std::size_t(shownRow))));
   };
-  balancegrid::Model::Source source;
+  masters::Model::Source source;
   source.count = [this] { return int(shown_.size()); };
   source.text = [rowAt](int row, int column) {
     return column == CodeColumn ? rowAt(row).code : rowAt(row).name;
@@ -122,11 +122,11 @@ void Tkurikoshi::buildUi() {
     if (row % 2 == 1) return kAlternateBackground;
     return {};
   };
-  model_ = new balancegrid::Model(
+  model_ = new masters::Model(
       this, {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("期首繰越")},
       std::move(source));
   grid_->setModel(model_);
-  balancegrid::setUp(grid_, this);
+  masters::setUp(grid_, this);
   grid_->setColumnWidth(CodeColumn, 70);
   grid_->setColumnWidth(NameColumn, 240);
   grid_->setColumnWidth(BalanceColumn, 150);
@@ -134,7 +134,7 @@ void Tkurikoshi::buildUi() {
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { subAccountClick(); });
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { currentRowChanged(); });
-  balancegrid::onEditorPosted(grid_, this, [this] { enter(); });
+  masters::onEditorPosted(grid_, this, [this] { enter(); });
 
   // The record navigator.
   auto* navigator = new QWidget(this);
@@ -385,7 +385,7 @@ void Tkurikoshi::enter() {
 }
 
 bool Tkurikoshi::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && balancegrid::enterPressed(grid_, event, [this] { enter(); })) return true;
+  if (watched == grid_ && masters::enterPressed(grid_, event, [this] { enter(); })) return true;
   return QDialog::eventFilter(watched, event);
 }
 

@@ -10,7 +10,7 @@
 #include "masters/screens/BalanceGrid.h"
 #include "widgets/LibGrid.h"
 
-using namespace opening;
+using namespace masters::opening;
 
 namespace {
 enum Column { HojoColumn, NameColumn, BalanceColumn };
@@ -25,7 +25,7 @@ Tkurikoshi2::Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code,
 
   grid_ = new TLibGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
-  balancegrid::Model::Source source;
+  masters::Model::Source source;
   source.count = [this] { return int(rows_.size()); };
   source.text = [this](int row, int column) {
     const SubRow& r = rows_.at(std::size_t(row));
@@ -34,12 +34,12 @@ Tkurikoshi2::Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code,
   source.balance = [this](int row) { return rows_.at(std::size_t(row)).balance; };
   source.editable = [this](int) { return !readOnly_; };
   source.store = [this](int row, const QVariant& value) { return storeCell(row, value); };
-  model_ = new balancegrid::Model(
+  model_ = new masters::Model(
       this,
       {QStringLiteral("コード番号"), QStringLiteral("補助科目名"), QStringLiteral("期首繰越")},
       std::move(source));
   grid_->setModel(model_);
-  balancegrid::setUp(grid_, this);
+  masters::setUp(grid_, this);
   grid_->setColumnWidth(HojoColumn, 80);
   grid_->setColumnWidth(NameColumn, 180);
   grid_->horizontalHeader()->setStretchLastSection(true);

@@ -30,7 +30,7 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup5 =
       new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("大科目の網掛け"), yesNo, this);
 
-  QGridLayout* sizes = printparts::sizeBoxes(Edit1, Edit2);
+  QGridLayout* sizes = widgets::sizeBoxes(Edit1, Edit2);
 
   Button1 = new QPushButton(QStringLiteral("印　   刷"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -63,7 +63,7 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   resize(540, 340);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  printparts::keepPlaces({RadioGroup3});
+  widgets::keepPlaces({RadioGroup3});
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup3->setVisible(index != 0); });
   connect(Button1, &QPushButton::clicked, this, &TkurikoshiPForm::print);
@@ -71,7 +71,7 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
 
   // FormShow: the stored options.
   runHandler([this] {
-    const kurikoshiprint::Options o = kurikoshiprint::loadOptions();
+    const masters::kurikoshiprint::Options o = masters::kurikoshiprint::loadOptions();
     RadioGroup1->setItemIndex(o.zeroRows);
     RadioGroup2->setItemIndex(o.range);
     RadioGroup3->setItemIndex(o.largeZero);
@@ -83,8 +83,8 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup3->setVisible(RadioGroup1->itemIndex() != 0);
 }
 
-kurikoshiprint::Options TkurikoshiPForm::options() const {
-  kurikoshiprint::Options o;
+masters::kurikoshiprint::Options TkurikoshiPForm::options() const {
+  masters::kurikoshiprint::Options o;
   o.zeroRows = RadioGroup1->itemIndex();
   o.range = RadioGroup2->itemIndex();
   o.largeZero = RadioGroup3->itemIndex();
@@ -96,11 +96,11 @@ kurikoshiprint::Options TkurikoshiPForm::options() const {
 }
 
 void TkurikoshiPForm::print() {
-  const kurikoshiprint::Options o = options();
-  runHandler([&] { kurikoshiprint::run(o, DM().CurBumonCode, this); });
+  const masters::kurikoshiprint::Options o = options();
+  runHandler([&] { masters::kurikoshiprint::run(o, DM().CurBumonCode, this); });
 }
 
 void TkurikoshiPForm::done(int result) {
-  runHandler([this] { kurikoshiprint::saveOptions(options()); });
+  runHandler([this] { masters::kurikoshiprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -15,7 +15,7 @@ class TkurikoshiPForm : public QDialog {
  public:
   explicit TkurikoshiPForm(QWidget* parent = nullptr);
 
-  kurikoshiprint::Options options() const;
+  masters::kurikoshiprint::Options options() const;
   void print();  // "印　   刷"
   void done(int result) override;
 

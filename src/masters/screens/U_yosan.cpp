@@ -29,7 +29,7 @@
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
-using namespace budget;
+using namespace masters::budget;
 
 namespace {
 
@@ -121,7 +121,7 @@ class BudgetGridModel : public QAbstractTableModel {
     if (orientation != Qt::Horizontal)
       return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) return columnsOf(grid_).at(section).title;
-    if (role == gridrole::Kind && field(section) >= 0) return int(db::ColumnKind::Money);
+    if (role == widgets::Kind && field(section) >= 0) return int(db::ColumnKind::Money);
     return {};
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -269,7 +269,7 @@ void Tyosan::buildUi() {
   connect(recalcButton_, &QPushButton::clicked, this, &Tyosan::recalcClick);
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(currentGrid()); });
   connect(help, &QPushButton::clicked, this, [] {
-    DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/yosan.html");
+    DM().HelpURL = core::site() + QStringLiteral("manual/yosan.html");
     openHelp(DM().HelpURL);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -468,7 +468,7 @@ void Tyosan::sideClick() {
 void Tyosan::recalcClick() {
   departmentChange(departments_->currentData().toInt());
   if (DM().CurBumonCode == 0) {
-    bumoncheck::showMergeDialog();
+    core::showMergeDialog();
     try {
       calc5().WKDataCopy();
       calc5().Goukei();

@@ -30,8 +30,8 @@ class Tyosan : public QDialog {
   ~Tyosan() override;
 
   // The rows shown (the side chosen), in code order.
-  const std::vector<budget::Row>& rows() const { return rows_; }
-  budget::Side side() const;
+  const std::vector<masters::budget::Row>& rows() const { return rows_; }
+  masters::budget::Side side() const;
   // Whether amounts (not notes) can be entered in the current department.
   bool inputDepartment() const { return input_; }
 
@@ -64,7 +64,7 @@ class Tyosan : public QDialog {
 
   BudgetCalc calc_;
   std::unique_ptr<TCalc5> ownCalc5_;
-  std::vector<budget::Row> rows_;
+  std::vector<masters::budget::Row> rows_;
   bool input_ = true;
   bool settingSide_ = false;
   QVariant headFrom_, headTo_;  // the print head's period when the screen opened

@@ -24,7 +24,7 @@ class TyosanPForm : public BudgetPrintForm {
 
  private:
   void statementClick();  // RadioGroup3Click
-  void print(budgetprint::Statement s);
+  void print(masters::budgetprint::Statement s);
 
   int bId_;
 };

@@ -6,7 +6,7 @@
 #include "widgets/RadioGroup.h"
 
 TyosanPForm2::TyosanPForm2(int bId, QWidget* parent)
-    : BudgetPrintForm(budgetprint::kRevisedRegistId, QStringLiteral("RadioGroup9"), parent),
+    : BudgetPrintForm(masters::budgetprint::kRevisedRegistId, QStringLiteral("RadioGroup9"), parent),
       bId_(bId) {
   setObjectName(QStringLiteral("yosanPForm2"));
   setWindowTitle(QStringLiteral("補正予算書"));
@@ -24,7 +24,7 @@ TyosanPForm2::TyosanPForm2(int bId, QWidget* parent)
 }
 
 void TyosanPForm2::print() {
-  const budgetprint::Options o = options();
+  const masters::budgetprint::Options o = options();
   const int revision = RadioGroup3->itemIndex() + 1;
-  runHandler([&] { budgetprint::run(budgetprint::Revised, o, bId_, revision, this); });
+  runHandler([&] { masters::budgetprint::run(masters::budgetprint::Revised, o, bId_, revision, this); });
 }

@@ -12,7 +12,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initSyohizei2Reports() { Q_INIT_RESOURCE(syohizei2_reports); }
 
-namespace simplifiedtaxprint {
+namespace tax::simplifiedtaxprint {
 
 namespace {
 
@@ -82,4 +82,4 @@ void run(Form form, QWidget* parent) {
   report::preview(r, parent, g_previewer);
 }
 
-}  // namespace simplifiedtaxprint
+}  // namespace tax::simplifiedtaxprint

@@ -11,7 +11,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initTaxReports() { Q_INIT_RESOURCE(tax_reports); }
 
-namespace syohizeifm {
+namespace tax::syohizeifm {
 
 namespace {
 
@@ -233,7 +233,7 @@ void bindLineList2(report::Report& r) {
 
 std::vector<std::pair<QString, QString>> computationTexts(const TaxGeneralCalc::Result& res,
                                                           const QString& methodItem) {
-  using namespace caption;
+  using namespace tax;
   const bool b = res.method == TaxGeneralCalc::Method::Itemised;
   const TaxGeneralCalc::Lines& s = res.standard;
   std::vector<std::pair<QString, QString>> t = {
@@ -301,4 +301,4 @@ void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 void preview(report::Report& r, QWidget* parent) { report::preview(r, parent, g_previewer); }
 
-}  // namespace syohizeifm
+}  // namespace tax::syohizeifm

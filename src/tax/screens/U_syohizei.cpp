@@ -70,7 +70,7 @@ Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
   resize(620, 250);
 }
 
-QString Tsyohizei::manualAddress() { return WebAddresses::manualSyohizei(); }
+QString Tsyohizei::manualAddress() { return core::manualSyohizei(); }
 
 TaxWorkTables::Rounding Tsyohizei::rounding() const {
   if (RadioButton1->isChecked()) return TaxWorkTables::Rounding::Round;

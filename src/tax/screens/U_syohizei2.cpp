@@ -77,10 +77,10 @@ Tsyohizei2::Tsyohizei2(QWidget* parent)
 
 Tsyohizei2::~Tsyohizei2() = default;
 
-QString Tsyohizei2::manualAddress() { return WebAddresses::manualSyohizei2(); }
+QString Tsyohizei2::manualAddress() { return core::manualSyohizei2(); }
 
-simplifiedtaxprint::Form Tsyohizei2::form() const {
-  return RadioButton2->isChecked() ? simplifiedtaxprint::LineList : simplifiedtaxprint::Summary;
+tax::simplifiedtaxprint::Form Tsyohizei2::form() const {
+  return RadioButton2->isChecked() ? tax::simplifiedtaxprint::LineList : tax::simplifiedtaxprint::Summary;
 }
 
 void Tsyohizei2::showEvent(QShowEvent* event) {
@@ -127,7 +127,7 @@ void Tsyohizei2::BitBtn1Click() {
     WaitCursor wait(BitBtn1);
     SimplifiedTax::run(s, e);
     readPeriod();
-    simplifiedtaxprint::run(form(), this);
+    tax::simplifiedtaxprint::run(form(), this);
   });
 }
 

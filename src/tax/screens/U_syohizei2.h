@@ -49,7 +49,7 @@ class Tsyohizei2 : public QDialog {
 
   static QString manualAddress();
   // The form the option group stands at.
-  simplifiedtaxprint::Form form() const;
+  tax::simplifiedtaxprint::Form form() const;
 
  public slots:
   void FormActivate();

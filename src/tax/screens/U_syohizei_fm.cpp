@@ -26,7 +26,7 @@
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
-using namespace syohizeifm;
+using namespace tax::syohizeifm;
 
 namespace {
 
@@ -441,13 +441,13 @@ void Tsyohizei_fm::alignTotals(TLibXGrid* totals, const std::vector<Column>& col
 
 void Tsyohizei_fm::openAccountQuery() {
   // Both account grids show the account query, each with its own columns.
-  fill(LibXGrid1, g1_, syohizeifm::accountSql(accountSide_, &incomeAccountColumns()),
+  fill(LibXGrid1, g1_, tax::syohizeifm::accountSql(accountSide_, &incomeAccountColumns()),
        QStringLiteral("WTBL9a"), incomeAccountColumns());
-  fill(LibXGrid3, g3_, syohizeifm::accountSql(accountSide_, &expenseAccountColumns()),
+  fill(LibXGrid3, g3_, tax::syohizeifm::accountSql(accountSide_, &expenseAccountColumns()),
        QStringLiteral("WTBL9a"), expenseAccountColumns());
 }
 
-QString Tsyohizei_fm::accountSql() const { return syohizeifm::accountSql(accountSide_); }
+QString Tsyohizei_fm::accountSql() const { return tax::syohizeifm::accountSql(accountSide_); }
 
 void Tsyohizei_fm::setBox(const QString& name, double value) {
   setBoxText(name, fmt::format(QStringLiteral("%.0n"), {value}));

@@ -94,8 +94,8 @@ class Tsyohizei_fm : public QDialog {
   QLabel* newLabel(const QString& name, const QString& text);
   void openQueries();
   void openAccountQuery();
-  void alignTotals(TLibXGrid* totals, const std::vector<syohizeifm::Column>& columns,
-                   const std::vector<syohizeifm::Column>& accounts);
+  void alignTotals(TLibXGrid* totals, const std::vector<tax::syohizeifm::Column>& columns,
+                   const std::vector<tax::syohizeifm::Column>& accounts);
   void setBox(const QString& name, double value);
   void setBoxText(const QString& name, const QString& text);
 
@@ -105,7 +105,7 @@ class Tsyohizei_fm : public QDialog {
   };
   TLibXGrid* newGrid(const char* name, GridModels& models);
   void fill(TLibXGrid* grid, GridModels& models, const QString& sql, const QString& table,
-            const std::vector<syohizeifm::Column>& columns);
+            const std::vector<tax::syohizeifm::Column>& columns);
 
   int accountSide_ = 1;  // 1 income, 0 expense
   bool shown_ = false;

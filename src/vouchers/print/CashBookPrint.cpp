@@ -8,7 +8,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initCashBookReports() { Q_INIT_RESOURCE(cashbook_reports); }
 
-namespace cashbookprint {
+namespace vouchers::cashbookprint {
 
 namespace {
 
@@ -60,4 +60,4 @@ void run(const CashBook& book, const CashBook::Figures& figures, QWidget* parent
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-}  // namespace cashbookprint
+}  // namespace vouchers::cashbookprint

@@ -16,7 +16,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initRecordForms() { Q_INIT_RESOURCE(voucher_forms); }
 
-namespace recordforms {
+namespace vouchers::recordforms {
 
 namespace {
 
@@ -351,7 +351,7 @@ void setUpFormat4(report::Report& r, const Options& o, int kubun) {
   r.text(QStringLiteral("memoHoujin"))
       .setText(organisation() + (kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
   r.setDocumentName(
-      printname::withDepartment(kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
+      core::printname::withDepartment(kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
   if (kubun == kExpenditure)
     for (const char* name : {"memoMeisyo1", "memoMeisyo2", "memoMeisyo3"})
       r.text(QLatin1String(name)).setText(o.meisyo);
@@ -448,4 +448,4 @@ int run(const Request& request, QWidget* parent) {
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-}  // namespace recordforms
+}  // namespace vouchers::recordforms

@@ -6,7 +6,7 @@
 #include "platform/db/Db.h"
 #include "platform/text/JapaneseEra.h"
 
-namespace voucherkinds {
+namespace vouchers::voucherkinds {
 
 namespace {
 
@@ -135,4 +135,4 @@ report::DataSet requestRows(const report::DataSet& lines) {
   return data;
 }
 
-}  // namespace voucherkinds
+}  // namespace vouchers::voucherkinds

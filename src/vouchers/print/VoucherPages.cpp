@@ -8,7 +8,7 @@
 #include "platform/db/Db.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 
-namespace voucherpages {
+namespace vouchers::voucherpages {
 
 const QStringList kLineColumns = {
     QStringLiteral("hizuke"),   QStringLiteral("Lcode"),    QStringLiteral("Rcode"),
@@ -349,4 +349,4 @@ report::DataSet reportRows(int layout) {
   return data;
 }
 
-}  // namespace voucherpages
+}  // namespace vouchers::voucherpages

@@ -17,9 +17,9 @@
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
 
-using entrynav::Arrow;
-using entrynav::Field;
-using entrynav::Target;
+using vouchers::entrynav::Arrow;
+using vouchers::entrynav::Field;
+using vouchers::entrynav::Target;
 
 namespace {
 
@@ -98,7 +98,7 @@ bool EntryKeyFlow::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   auto* key = static_cast<QKeyEvent*>(event);
-  const std::optional<Field> f = entrynav::fieldOf(e->objectName());
+  const std::optional<Field> f = vouchers::entrynav::fieldOf(e->objectName());
   if (isEnterKey(key)) {
     // Enter never reaches a field or the dialog's default button.
     if (f && !e->isReadOnly()) runHandler([&] { enter(e, *f, line); });
@@ -114,7 +114,7 @@ bool EntryKeyFlow::keyPress(QLineEdit* e, Field f, int line, QKeyEvent* key) {
   if (const std::optional<Arrow> a = arrowOf(key))
     return arrow(f, line, *a, key->modifiers().testFlag(Qt::ControlModifier));
   if (f == Field::LKingaku || f == Field::RKingaku) {
-    if (const std::optional<QString> text = codelookup::amountKey(e->text(), key->text())) {
+    if (const std::optional<QString> text = vouchers::amountKey(e->text(), key->text())) {
       if (*text != e->text()) {
         e->setText(*text);
         e->setModified(true);
@@ -130,7 +130,7 @@ bool EntryKeyFlow::keyPress(QLineEdit* e, Field f, int line, QKeyEvent* key) {
 }
 
 void EntryKeyFlow::enter(QLineEdit* e, Field f, int line) {
-  if (entrynav::isDateBox(f)) line = screen_.currentLine();
+  if (vouchers::entrynav::isDateBox(f)) line = screen_.currentLine();
   bool holds = true;
   switch (f) {
     case Field::Year:
@@ -178,7 +178,7 @@ void EntryKeyFlow::enter(QLineEdit* e, Field f, int line) {
       break;
     }
   }
-  const entrynav::EnterStep& step = entrynav::enterStep(f);
+  const vouchers::entrynav::EnterStep& step = vouchers::entrynav::enterStep(f);
   const std::optional<Target>& target = holds ? step.then : step.otherwise;
   if (target) go(*target, line);
 }
@@ -199,7 +199,7 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
 
   QString& selCode = debit ? dm.SelLcode : dm.SelRcode;
   QString& selName = debit ? dm.SelLkamoku : dm.SelRkamoku;
-  const codelookup::Account a = codelookup::account(taken);
+  const vouchers::Account a = vouchers::account(taken);
   if (a.found && a.accepted) {
     selCode = a.code;
     selName = a.name;
@@ -221,8 +221,8 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
   if (debit) {
     // One series: a line without a department takes the current one.
     if (oneSeries_ && l.flgT.isEmpty() && dm.CurBumonCode >= 0) {
-      const codelookup::Department d = codelookup::takeDepartment(dm, dm.CurBumonCode);
-      if (d.outcome == codelookup::DepartmentOutcome::Taken) {
+      const vouchers::Department d = vouchers::takeDepartment(dm, dm.CurBumonCode);
+      if (d.outcome == vouchers::DepartmentOutcome::Taken) {
         l.flgT = dm.CurBumonStr;
         l.Bumonmei = d.name;
       }
@@ -247,7 +247,7 @@ void EntryKeyFlow::enterSubAccount(Side side, int line) {
   (debit ? dm.SelLHcode : dm.SelRHcode) = code;
   (debit ? l.LHCode : l.RHCode) = code;
   (debit ? l.LHkamoku : l.RHkamoku) =
-      code.isEmpty() ? QString() : codelookup::subAccountName(account, code).value_or(QString());
+      code.isEmpty() ? QString() : vouchers::subAccountName(account, code).value_or(QString());
   put(l);
 }
 
@@ -261,7 +261,7 @@ std::optional<bool> EntryKeyFlow::enterAmount(Side side, int line) {
   if (!debit && !l.LCode.isEmpty() && fieldAt(Field::RKingaku, line)->text().trimmed().isEmpty())
     l.Rkingaku = l.Lkingaku;
   QString& taxClass = debit ? l.LflgS : l.RflgS;
-  const codelookup::TaxStep step = codelookup::taxOnAmountEnter(
+  const vouchers::TaxStep step = vouchers::taxOnAmountEnter(
       debit ? l.LflgF : l.RflgF, codeTaken_[side], codeAtFocusIn_[side], taxClass);
   taxClass = step.taxClass;
   put(l);
@@ -293,9 +293,9 @@ std::optional<bool> EntryKeyFlow::enterDepartment(int line) {
     if (!picked) return std::nullopt;
     typed = QString::number(*picked);
   }
-  const codelookup::Department d = codelookup::takeDepartment(dm, typed);
+  const vouchers::Department d = vouchers::takeDepartment(dm, typed);
   TDenpyou3 l = lineOf(line);
-  if (d.outcome != codelookup::DepartmentOutcome::Taken) {
+  if (d.outcome != vouchers::DepartmentOutcome::Taken) {
     // Emptied; the focus stays for another code.
     l.flgT.clear();
     l.Bumonmei.clear();
@@ -310,27 +310,27 @@ std::optional<bool> EntryKeyFlow::enterDepartment(int line) {
 
 void EntryKeyFlow::copyAbove(int line) {
   if (line <= 1) return;
-  put(codelookup::copyOfAbove(lineOf(line - 1), lineOf(line)));
+  put(vouchers::copyOfAbove(lineOf(line - 1), lineOf(line)));
   go({Field::Tekiyou1, 0}, line);
 }
 
 bool EntryKeyFlow::arrow(Field f, int line, Arrow key, bool ctrl) {
-  if (entrynav::isDateBox(f)) line = screen_.currentLine();
-  const entrynav::ArrowMove m = entrynav::arrowMove(f, key);
-  if (ctrl && entrynav::ctrlKeepsOrdinary(f) && !m.alsoWithCtrl) return false;
+  if (vouchers::entrynav::isDateBox(f)) line = screen_.currentLine();
+  const vouchers::entrynav::ArrowMove m = vouchers::entrynav::arrowMove(f, key);
+  if (ctrl && vouchers::entrynav::ctrlKeepsOrdinary(f) && !m.alsoWithCtrl) return false;
   if (m.stop) return true;
   if (!m.then) return false;
   bool holds = true;
   switch (m.condition) {
-    case entrynav::ArrowCondition::Always:
+    case vouchers::entrynav::ArrowCondition::Always:
       break;
-    case entrynav::ArrowCondition::TargetHoldsValue:
+    case vouchers::entrynav::ArrowCondition::TargetHoldsValue:
       holds = !fieldAt(m.then->field, line)->text().trimmed().isEmpty();
       break;
-    case entrynav::ArrowCondition::FirstLine:
+    case vouchers::entrynav::ArrowCondition::FirstLine:
       holds = line == 1;
       break;
-    case entrynav::ArrowCondition::OneSeries:
+    case vouchers::entrynav::ArrowCondition::OneSeries:
       holds = oneSeries_;
       break;
   }
@@ -367,15 +367,15 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
     if (e->text().trimmed().isEmpty()) {
       TDenpyou3 l = lineOf(line);
       if (debit)
-        codelookup::clearDebit(l);
+        vouchers::clearDebit(l);
       else
-        codelookup::clearCredit(l);
+        vouchers::clearCredit(l);
       put(l);
     }
     if (debit)
-      codelookup::debitCodeLeft(dm);
+      vouchers::debitCodeLeft(dm);
     else
-      codelookup::creditCodeLeft(dm);
+      vouchers::creditCodeLeft(dm);
     return;
   }
   if (name == u"RKingaku" && screen_.entry().department() == 0) {
@@ -389,7 +389,7 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
 void EntryKeyFlow::checkYear(QLineEdit* e) {
   bool ok = false;
   const int year = e->text().trimmed().toInt(&ok);
-  if (!ok) return ui().error(voucherpages::texts::notAnInteger(e->text()));
+  if (!ok) return ui().error(vouchers::voucherpages::texts::notAnInteger(e->text()));
   if (year <= 3000) return;
   ui().warning(QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。"));
   e->clear();
@@ -399,7 +399,7 @@ void EntryKeyFlow::checkYear(QLineEdit* e) {
 void EntryKeyFlow::checkMonth(QLineEdit* e) {
   bool ok = false;
   const int month = e->text().trimmed().toInt(&ok);
-  if (!ok) return ui().error(voucherpages::texts::notAnInteger(e->text()));
+  if (!ok) return ui().error(vouchers::voucherpages::texts::notAnInteger(e->text()));
   if (month >= 1 && month <= 12) return;
   ui().warning(QStringLiteral("もう一度,入れ直してください。"));
   e->clear();
@@ -441,7 +441,7 @@ void EntryKeyFlow::go(const Target& t, int line) {
 
 QLineEdit* EntryKeyFlow::fieldAt(Field f, int line) const {
   const VoucherLinePanel* p = screen_.linePanel(line);
-  return p ? p->field(entrynav::fieldName(f)) : nullptr;
+  return p ? p->field(vouchers::entrynav::fieldName(f)) : nullptr;
 }
 
 TDenpyou3 EntryKeyFlow::lineOf(int line) const { return screen_.linePanel(line)->line(); }

@@ -122,7 +122,7 @@ JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
   top->addWidget(excel);
   top->addStretch(1);
   top->addWidget(help(QStringLiteral("HelpList"), QStringLiteral("仕訳一覧表及び仕訳検索について"),
-                      WebAddresses::manualJournalList()));
+                      core::manualJournalList()));
   v->addLayout(top);
 
   model_ = new JournalList(this);
@@ -432,7 +432,7 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   notes->addWidget(note2);
   notes->addStretch(1);
   notes->addWidget(help(QStringLiteral("HelpSearch"), QStringLiteral("仕訳検索について"),
-                        WebAddresses::manualJournalSearch()));
+                        core::manualJournalSearch()));
   v->addLayout(notes);
 
   auto* conditions = new QHBoxLayout;
@@ -447,7 +447,7 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   for (const QSqlRecord& row : DM().bumonRows()) {
     const int code = row.value(QStringLiteral("code")).toInt();
     const QString name =
-        code == 0 ? bumoncheck::kAutomatic : row.value(QStringLiteral("Bumonmei")).toString();
+        code == 0 ? core::kAutomatic : row.value(QStringLiteral("Bumonmei")).toString();
     bumonBox_->addItem(QStringLiteral("%1 %2").arg(code, 2).arg(name), code);
   }
   auto* bumonRow = new QHBoxLayout;
@@ -754,7 +754,7 @@ void JournalSearchPanel::clearPending() {
 
 void JournalSearchPanel::print() {
   if (!search_.hasResult()) return;
-  journalsearchprint::run(order(), this);
+  vouchers::journalsearchprint::run(order(), this);
 }
 
 // =================================================================== check
@@ -772,7 +772,7 @@ JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
   top->addWidget(run);
   top->addStretch(1);
   top->addWidget(help(QStringLiteral("HelpCheck"), QStringLiteral("仕訳点検について"),
-                      WebAddresses::manualJournalCheck()));
+                      core::manualJournalCheck()));
   v->addLayout(top);
   grid_ = table(QStringLiteral("CheckGrid"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

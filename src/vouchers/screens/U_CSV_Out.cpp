@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace texts = vouchercsv::texts;
+namespace texts = vouchers::csvtexts;
 
 constexpr int kRegistId = 501;
 
@@ -127,22 +127,22 @@ void TCSV_Out::showEvent(QShowEvent* event) {
     BumonCaption->setVisible(perDepartment);
     BumonName->setVisible(perDepartment);
     BumonName->setText(aBumonmei);
-    BtnImport->setEnabled(journaltools::writable());
+    BtnImport->setEnabled(vouchers::writable());
   });
 }
 
 void TCSV_Out::exportClick() {
   runHandler([this] {
-    const auto from = journaltools::integerOf(Edit1->text());
+    const auto from = vouchers::integerOf(Edit1->text());
     if (!from) return;
-    const auto to = journaltools::integerOf(Edit2->text());
+    const auto to = vouchers::integerOf(Edit2->text());
     if (!to) return;
     const QString file = chooseSaveFile();
     QDir::setCurrent(DM().HomeDir);
     if (file.isEmpty()) return;
     // With department passwords only the form's own department is written.
     const std::optional<int> only = DM().BumonPassF == 1 ? std::optional<int>(aBBID) : std::nullopt;
-    vouchercsv::exportRange(*from, *to, file, only);
+    vouchers::exportRange(*from, *to, file, only);
     ui().information(texts::kExported);
   });
 }
@@ -152,7 +152,7 @@ void TCSV_Out::importClick() {
     const QString file = chooseOpenFile();
     QDir::setCurrent(DM().HomeDir);
     if (file.isEmpty()) return;
-    vouchercsv::importSystem(file, RadioGroup1->itemIndex(), {aBID, aBBID});
+    vouchers::importSystem(file, RadioGroup1->itemIndex(), {aBID, aBBID});
   });
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace texts = vouchercsv::texts;
+namespace texts = vouchers::csvtexts;
 
 }  // namespace
 
@@ -98,11 +98,11 @@ void TCSV_denpyo::runClick() {
   runHandler([this, &finished] {
     const int department = ComboBox1->currentData().toInt();
     // A refused department leaves the form open for another choice.
-    if (!vouchercsv::chooseOfficeDepartment(department)) return;
+    if (!vouchers::chooseOfficeDepartment(department)) return;
     finished = true;
     const QString file = chooseOpenFile();
     QDir::setCurrent(DM().HomeDir);
-    if (!file.isEmpty()) vouchercsv::importOutsideOffice(file, department);
+    if (!file.isEmpty()) vouchers::importOutsideOffice(file, department);
   });
   if (finished) accept();
 }

@@ -304,8 +304,8 @@ QWidget* TInput3::buildHead() {
   help1->setObjectName(QStringLiteral("HelpEntry"));
   auto* help2 = label(QStringLiteral("ひな型登録・読込"));
   help2->setObjectName(QStringLiteral("HelpTemplate"));
-  attachHelp(help1, WebAddresses::manualVoucherEntry());
-  attachHelp(help2, WebAddresses::manualVoucherTemplates());
+  attachHelp(help1, core::manualVoucherEntry());
+  attachHelp(help2, core::manualVoucherTemplates());
   for (QLabel* l : {help1, help2}) {
     l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 4px;"));
     row2->addWidget(l);
@@ -326,7 +326,7 @@ QWidget* TInput3::buildHead() {
     const QString flgT = p ? p->field(QStringLiteral("flgT"))->text().trimmed() : QString();
     bool ok = false;
     const int department = flgT.toInt(&ok);
-    if (!ok) return ui().error(voucherpages::texts::notAnInteger(flgT));
+    if (!ok) return ui().error(vouchers::voucherpages::texts::notAnInteger(flgT));
     DM().CurBumonCode = department;
     TInput3Pform::presetSingle(number_->text());
     openTool(QStringLiteral("TInput3Pform"), false);
@@ -447,7 +447,7 @@ bool TInput3::setUp() {
     department = 0;
     dm.CurBumonCode = 0;
     dm.CurBumonStr = QStringLiteral("0");
-    dm.CurBumonName = bumoncheck::kAutomatic;
+    dm.CurBumonName = core::kAutomatic;
   }
   entry_.setDepartment(department);
   if (entry_.isNewEntry()) dm.WkamokuCopy();
@@ -478,14 +478,14 @@ void TInput3::fillDepartments() {
   for (const QSqlRecord& r : DM().bumonRows()) {
     const int code = r.value(QStringLiteral("code")).toInt();
     const QString text = code == 0
-                             ? departmentItem(0, bumoncheck::kAutomatic)
+                             ? departmentItem(0, core::kAutomatic)
                              : departmentItem(code, r.value(QStringLiteral("Bumonmei")).toString());
     bumonBox_->addItem(text, code);
     bumonList_->addItem(text);
   }
   if (bumonBox_->findData(0) < 0) {
-    bumonBox_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic), 0);
-    bumonList_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic));
+    bumonBox_->insertItem(0, departmentItem(0, core::kAutomatic), 0);
+    bumonList_->insertItem(0, departmentItem(0, core::kAutomatic));
   }
   bumonBox_->setCurrentIndex(std::max(0, bumonBox_->findData(entry_.department())));
 }

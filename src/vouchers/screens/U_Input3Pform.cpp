@@ -27,7 +27,7 @@
 
 namespace {
 
-namespace texts = voucherpages::texts;
+namespace texts = vouchers::voucherpages::texts;
 
 TLibEdit* rangeBox(const QString& name) {
   auto* e = new TLibEdit;
@@ -57,7 +57,7 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   departmentBox->setObjectName(QStringLiteral("GroupBoxBumon"));
   (new QHBoxLayout(departmentBox))->addWidget(ComboBox1);
 
-  period_ = printforms::periodSpins(QStringLiteral("期間範囲"));
+  period_ = vouchers::periodSpins(QStringLiteral("期間範囲"));
   GroupBox1 = period_.box;
   SpinEdit1 = period_.spins[0];
   SpinEdit2 = period_.spins[1];
@@ -101,8 +101,8 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   // The forms by kind, with the budget and the payment request come with
   // their own templates; until then their layouts cannot be chosen.
-  for (int layout = 0; layout < voucherpages::kLayoutCount; ++layout)
-    if (!voucherprint::hasTemplate(layout))
+  for (int layout = 0; layout < vouchers::voucherpages::kLayoutCount; ++layout)
+    if (!vouchers::voucherprint::hasTemplate(layout))
       if (auto* b = RadioGroup1->findChild<QAbstractButton*>(
               QStringLiteral("RadioGroup1_%1").arg(layout)))
         b->setEnabled(false);
@@ -120,7 +120,7 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
 
   // The options that come and go with the order, the layout and the
   // department keep their places; the date and number ranges share one.
-  printparts::keepPlaces(
+  widgets::keepPlaces(
       {GroupBox1, GroupBox2, RadioGroup3, RadioGroup6, RadioGroup7, RadioGroup8, CheckBox1});
   auto* range = new QGridLayout;
   range->addWidget(GroupBox1, 0, 0);
@@ -157,7 +157,7 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, [this] { execute(); });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
   connect(HelpPanel, &QLabel::linkActivated, this,
-          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/denpyou_insatu.html")); });
+          [] { openHelp(core::site() + QStringLiteral("manual/denpyou_insatu.html")); });
   applyVisibility();
 }
 
@@ -174,8 +174,8 @@ void TInput3Pform::FormShow() {
     const QSqlRecord head = dm.DS_head();
     setDates(head.value(QStringLiteral("自期日")).toDate(),
              head.value(QStringLiteral("至期日")).toDate());
-    const voucherprint::Options o = voucherprint::loadOptions();
-    RadioGroup1->setItemIndex(voucherprint::hasTemplate(o.layout) ? o.layout : 0);
+    const vouchers::voucherprint::Options o = vouchers::voucherprint::loadOptions();
+    RadioGroup1->setItemIndex(vouchers::voucherprint::hasTemplate(o.layout) ? o.layout : 0);
     RadioGroup2->setItemIndex(o.order);
     RadioGroup3->setItemIndex(o.counterpart);
     RadioGroup4->setItemIndex(o.departmentName);
@@ -193,7 +193,7 @@ void TInput3Pform::FormShow() {
     }
     // The current department's entry, applied as a choice of the list.
     settingUp_ = true;
-    MemoCBInd = voucherprint::fillDepartmentList(*ComboBox1);
+    MemoCBInd = vouchers::voucherprint::fillDepartmentList(*ComboBox1);
     settingUp_ = false;
     departmentChanged(MemoCBInd);
     applyVisibility();
@@ -204,9 +204,9 @@ void TInput3Pform::departmentChanged(int index) {
   if (index < 0) return;
   RadioGroup8->setVisible(false);
   apportionOffered_ = false;
-  voucherprint::DepartmentChange change;
+  vouchers::voucherprint::DepartmentChange change;
   const bool done = runHandler(
-      [&] { change = voucherprint::changeDepartment(ComboBox1->itemData(index).toInt()); });
+      [&] { change = vouchers::voucherprint::changeDepartment(ComboBox1->itemData(index).toInt()); });
   if (!done || !change.found) return;
   RadioGroup8->setVisible(change.offerApportion);
   if (change.accepted) {
@@ -229,10 +229,10 @@ void TInput3Pform::applyVisibility() {
   const bool byNumber = RadioGroup2->itemIndex() == 1;
   GroupBox1->setVisible(!byNumber);
   GroupBox2->setVisible(byNumber);
-  RadioGroup3->setVisible(layout == voucherpages::ByKind);
-  RadioGroup6->setVisible(layout == voucherpages::A4Twenty);
-  RadioGroup7->setVisible(layout >= 0 && layout <= voucherpages::A5One);
-  CheckBox1->setVisible(layout == voucherpages::Request);
+  RadioGroup3->setVisible(layout == vouchers::voucherpages::ByKind);
+  RadioGroup6->setVisible(layout == vouchers::voucherpages::A4Twenty);
+  RadioGroup7->setVisible(layout >= 0 && layout <= vouchers::voucherpages::A5One);
+  CheckBox1->setVisible(layout == vouchers::voucherpages::Request);
 }
 
 void TInput3Pform::setDates(const QDate& from, const QDate& to) { period_.set(from, to); }
@@ -240,8 +240,8 @@ void TInput3Pform::setDates(const QDate& from, const QDate& to) { period_.set(fr
 QDate TInput3Pform::fromDate() const { return period_.from(); }
 QDate TInput3Pform::toDate() const { return period_.to(); }
 
-voucherprint::Options TInput3Pform::options() const {
-  voucherprint::Options o;
+vouchers::voucherprint::Options TInput3Pform::options() const {
+  vouchers::voucherprint::Options o;
   o.layout = RadioGroup1->itemIndex();
   o.order = RadioGroup2->itemIndex();
   o.counterpart = RadioGroup3->itemIndex();
@@ -263,7 +263,7 @@ void TInput3Pform::execute() {
       ui().error(texts::kBadDate);
       return;
     }
-    voucherprint::Request request;
+    vouchers::voucherprint::Request request;
     request.options = options();
     request.from = fromDate();
     request.to = toDate();
@@ -271,7 +271,7 @@ void TInput3Pform::execute() {
     request.department = DM().CurBumonCode;
     request.departmentText = departmentText_;
     request.apportionOffered = apportionOffered_;
-    voucherprint::run(request, this);
+    vouchers::voucherprint::run(request, this);
   });
 }
 
@@ -283,6 +283,6 @@ void TInput3Pform::done(int result) {
     else
       ui().error(texts::kBadDate);
   });
-  runHandler([this] { voucherprint::saveOptions(options()); });
+  runHandler([this] { vouchers::voucherprint::saveOptions(options()); });
   QDialog::done(result);
 }

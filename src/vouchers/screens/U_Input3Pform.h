@@ -60,7 +60,7 @@ class TInput3Pform : public QDialog {
   QLabel* HelpPanel;        // "仕訳印刷について"
 
   // The options as the controls show them.
-  voucherprint::Options options() const;
+  vouchers::voucherprint::Options options() const;
   // The period of the spin edits; invalid when a date is impossible.
   QDate fromDate() const;
   QDate toDate() const;
@@ -76,7 +76,7 @@ class TInput3Pform : public QDialog {
   void applyVisibility();
   void setDates(const QDate& from, const QDate& to);
 
-  printforms::PeriodSpins period_;
+  vouchers::PeriodSpins period_;
   bool shown_ = false;
   bool settingUp_ = false;
   QString departmentText_;

@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace texts = daybook::texts;
+namespace texts = vouchers::daybook::texts;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
   departmentBox->setObjectName(QStringLiteral("GroupBoxBumon"));
   (new QHBoxLayout(departmentBox))->addWidget(ComboBox1);
 
-  period_ = printforms::periodSpins(QStringLiteral("集計期間"));
+  period_ = vouchers::periodSpins(QStringLiteral("集計期間"));
   SpinEdit1 = period_.spins[0];
   SpinEdit2 = period_.spins[1];
   SpinEdit3 = period_.spins[2];
@@ -61,7 +61,7 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
                                texts::kAdjustingChoices, this);
   RadioGroup4->setVisible(false);
   // "自動按分" comes and goes with the department and keeps its place.
-  printparts::keepPlaces({RadioGroup4});
+  widgets::keepPlaces({RadioGroup4});
 
   BitBtn1 = new QPushButton(texts::kRun);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -112,14 +112,14 @@ void TInput3Pform2::FormShow() {
     const QSqlRecord head = dm.DS_head();
     period_.set(head.value(QStringLiteral("自期日")).toDate(),
                 head.value(QStringLiteral("至期日")).toDate());
-    const daybook::Options o = daybook::loadOptions();
+    const vouchers::daybook::Options o = vouchers::daybook::loadOptions();
     RadioGroup1->setItemIndex(o.pageBreak);
     RadioGroup2->setItemIndex(o.departmentName);
     RadioGroup3->setItemIndex(o.pageNumbers);
     RadioGroup4->setItemIndex(o.apportion);
     // The current department's entry, applied as a choice of the list.
     settingUp_ = true;
-    MemoCBInd = voucherprint::fillDepartmentList(*ComboBox1);
+    MemoCBInd = vouchers::voucherprint::fillDepartmentList(*ComboBox1);
     settingUp_ = false;
     departmentChanged(MemoCBInd);
   });
@@ -128,8 +128,8 @@ void TInput3Pform2::FormShow() {
 void TInput3Pform2::departmentChanged(int index) {
   if (index < 0) return;
   const int code = ComboBox1->itemData(index).toInt();
-  voucherprint::DepartmentChange change;
-  const bool done = runHandler([&] { change = voucherprint::changeDepartment(code); });
+  vouchers::voucherprint::DepartmentChange change;
+  const bool done = runHandler([&] { change = vouchers::voucherprint::changeDepartment(code); });
   if (!done || !change.found) return;
   if (change.accepted) {
     // "自動按分" (the option) belongs to a summary department or the total,
@@ -147,8 +147,8 @@ void TInput3Pform2::departmentChanged(int index) {
 QDate TInput3Pform2::fromDate() const { return period_.from(); }
 QDate TInput3Pform2::toDate() const { return period_.to(); }
 
-daybook::Options TInput3Pform2::options() const {
-  daybook::Options o;
+vouchers::daybook::Options TInput3Pform2::options() const {
+  vouchers::daybook::Options o;
   o.pageBreak = RadioGroup1->itemIndex();
   o.departmentName = RadioGroup2->itemIndex();
   o.pageNumbers = RadioGroup3->itemIndex();
@@ -162,21 +162,21 @@ daybook::Options TInput3Pform2::options() const {
 void TInput3Pform2::execute() {
   runHandler([this] {
     if (!fromDate().isValid() || !toDate().isValid()) {
-      ui().error(voucherpages::texts::kBadDate);
+      ui().error(vouchers::voucherpages::texts::kBadDate);
       return;
     }
-    daybook::Request request;
+    vouchers::daybook::Request request;
     request.options = options();
     request.from = fromDate();
     request.to = toDate();
     request.mode = DM().BumonMode;
     request.department = DM().CurBumonCode;
     request.apportionOffered = apportionOffered_;
-    daybook::run(request, this);
+    vouchers::daybook::run(request, this);
   });
 }
 
 void TInput3Pform2::done(int result) {
-  runHandler([this] { daybook::saveOptions(options()); });
+  runHandler([this] { vouchers::daybook::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -39,7 +39,7 @@ class TInput3Pform2 : public QDialog {
   QPushButton* BitBtn1;     // "実　　行"
   QPushButton* BitBtn2;     // "閉じる"
 
-  daybook::Options options() const;
+  vouchers::daybook::Options options() const;
   // The period of the spin edits; invalid when a date is impossible.
   QDate fromDate() const;
   QDate toDate() const;
@@ -53,7 +53,7 @@ class TInput3Pform2 : public QDialog {
   void departmentChanged(int index);
   void execute();
 
-  printforms::PeriodSpins period_;
+  vouchers::PeriodSpins period_;
   bool shown_ = false;
   bool settingUp_ = false;
   bool apportionOffered_ = false;

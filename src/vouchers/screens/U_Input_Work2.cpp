@@ -151,8 +151,8 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
   // ８ bulk setting of tax classes.
   BtnTaxSet = makeButton(this, "BtnTaxSet", QStringLiteral("一括設定の実行"));
-  DateEdit1 = toolforms::dateBox("DateEdit1", this);
-  DateEdit2 = toolforms::dateBox("DateEdit2", this);
+  DateEdit1 = vouchers::dateBox("DateEdit1", this);
+  DateEdit2 = vouchers::dateBox("DateEdit2", this);
   EditZ1 = makeBox(this, "EditZ1", 50);
   EditZ2 = makeBox(this, "EditZ2", 50);
   RadioGroup3 = new RadioGroup(
@@ -218,11 +218,11 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
   connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(about, &QPushButton::clicked, this, [] {
-    DM().HelpURL = WebAddresses::manualVoucherTools();
+    DM().HelpURL = core::manualVoucherTools();
     openHelp(DM().HelpURL);
   });
   connect(manual, &QPushButton::clicked, this, [] {
-    DM().HelpURL = WebAddresses::manualVoucherLoad();
+    DM().HelpURL = core::manualVoucherLoad();
     openHelp(DM().HelpURL);
   });
   connect(BtnDelete, &QPushButton::clicked, this, &TInput_Work2::deleteRange);
@@ -256,7 +256,7 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   });
 
   // Nothing here writes while the data set is locked.
-  const bool locked = !journaltools::writable();
+  const bool locked = !vouchers::writable();
   for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
                          BtnTaxChange, BtnLoad, BtnHojoDelete, BtnOffice})
     b->setEnabled(!locked);
@@ -353,7 +353,7 @@ void TInput_Work2::accountEntered() {
 }
 
 void TInput_Work2::openReNo() {
-  if (!journaltools::writable()) return;
+  if (!vouchers::writable()) return;
   {
     TdenpyoReNo form(this);
     form.exec();
@@ -362,7 +362,7 @@ void TInput_Work2::openReNo() {
 }
 
 void TInput_Work2::openBhenkou() {
-  if (!journaltools::writable()) return;
+  if (!vouchers::writable()) return;
   int flag = 0;
   {
     Tdenpyo_Bhenkou form(this);
@@ -373,7 +373,7 @@ void TInput_Work2::openBhenkou() {
 }
 
 void TInput_Work2::openLoad() {
-  if (!journaltools::writable()) return;
+  if (!vouchers::writable()) return;
   Tdenpyo_Load form(this);
   form.exec();
 }
@@ -396,6 +396,6 @@ void openWithDepartment(QWidget* parent) {
 void TInput_Work2::openCsv() { openWithDepartment<TCSV_Out>(this); }
 
 void TInput_Work2::openOffice() {
-  if (!journaltools::writable()) return;
+  if (!vouchers::writable()) return;
   openWithDepartment<TCSV_denpyo>(this);
 }

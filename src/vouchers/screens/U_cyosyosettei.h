@@ -40,7 +40,7 @@ class Tcyosyosettei : public QDialog {
   static void presetNumber(const QString& number);
 
   // The options as the controls hold them.
-  recordforms::Options options() const;
+  vouchers::recordforms::Options options() const;
   void done(int result) override;
 
   QLineEdit* EditFrom;
@@ -78,7 +78,7 @@ class Tcyosyosettei : public QDialog {
 
  private:
   void applyVisibility();
-  void load(const recordforms::Options& o);
+  void load(const vouchers::recordforms::Options& o);
   void print();
 
   bool activatedOnce_ = false;

@@ -19,7 +19,7 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("伝票の科目コードの付替"));
   resize(420, 480);
   auto* top = new QVBoxLayout(this);
-  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("伝票の科目コードの変更"));
+  BtnClose = vouchers::addTitleRow(top, this, QStringLiteral("伝票の科目コードの変更"));
 
   auto* nav = new QHBoxLayout;
   BtnInsert = new QPushButton(QStringLiteral("行追加"));
@@ -39,7 +39,7 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
 
   BtnRun = new QPushButton(QStringLiteral("変換実行"));
   BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnRun->setEnabled(journaltools::writable());
+  BtnRun->setEnabled(vouchers::writable());
   top->addWidget(BtnRun);
   for (QPushButton* b : {BtnClose, BtnInsert, BtnRemove, BtnRun}) b->setAutoDefault(false);
 

@@ -22,7 +22,7 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_Bhenkou"));
   resize(560, 420);
   auto* top = new QVBoxLayout(this);
-  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("伝票の部門一括変更"));
+  BtnClose = vouchers::addTitleRow(top, this, QStringLiteral("伝票の部門一括変更"));
   auto* notes = new QLabel(QStringLiteral(
       "必ずバックアップを取ってから行ってください。\n"
       "部門変更の実行後、この画面を閉じますと、全部門の伝票が日付順に並び変わりますので、"
@@ -77,7 +77,7 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
 
   BtnRun = new QPushButton(QStringLiteral("部門変更の実行"));
   BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnRun->setEnabled(journaltools::writable());
+  BtnRun->setEnabled(vouchers::writable());
   top->addWidget(BtnRun);
   top->addStretch(1);
   for (QPushButton* b : {BtnClose, BtnRun}) b->setAutoDefault(false);

@@ -23,7 +23,7 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("伝票の読込"));
   resize(640, 380);
   auto* top = new QVBoxLayout(this);
-  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("”指定した期間の仕訳”の読込"));
+  BtnClose = vouchers::addTitleRow(top, this, QStringLiteral("”指定した期間の仕訳”の読込"));
 
   auto* folderBox = new QGroupBox(QStringLiteral("読込先のデータフォルダの指定"));
   auto* folderRow = new QHBoxLayout(folderBox);
@@ -37,15 +37,15 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
 
   auto* periodBox = new QGroupBox(QStringLiteral("期間指定"));
   auto* periodRow = new QHBoxLayout(periodBox);
-  DateEdit1 = toolforms::dateBox("DateEdit1");
-  DateEdit2 = toolforms::dateBox("DateEdit2");
+  DateEdit1 = vouchers::dateBox("DateEdit1");
+  DateEdit2 = vouchers::dateBox("DateEdit2");
   periodRow->addWidget(DateEdit1);
   periodRow->addWidget(new QLabel(QStringLiteral("～")));
   periodRow->addWidget(DateEdit2);
   periodRow->addStretch(1);
   BtnRun = new QPushButton(QStringLiteral("実　　行"));
   BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnRun->setEnabled(journaltools::writable());
+  BtnRun->setEnabled(vouchers::writable());
   periodRow->addWidget(BtnRun);
   top->addWidget(periodBox);
 

@@ -434,10 +434,10 @@ void Tinput4::setUp() {
     for (const QSqlRecord& r : dm.bumonRows()) {
       const int code = r.value(QStringLiteral("code")).toInt();
       bumonBox_->addItem(
-          code == 0 ? bumoncheck::kAutomatic : r.value(QStringLiteral("Bumonmei")).toString(),
+          code == 0 ? core::kAutomatic : r.value(QStringLiteral("Bumonmei")).toString(),
           code);
     }
-    if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, bumoncheck::kAutomatic, 0);
+    if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, core::kAutomatic, 0);
     const int current = std::max(0, dm.CurBumonCode);
     bumonBox_->setCurrentIndex(std::max(0, bumonBox_->findData(current)));
     bumonBox_->setEnabled(dm.BumonPassF != 1);
@@ -645,17 +645,17 @@ void Tinput4::recalc() {
 }
 
 void Tinput4::showFigures(const CashBook::Figures& f) {
-  kurikoshi_->setText(cashbookprint::figureText(f.kurikoshi));
-  receipts_->setText(cashbookprint::figureText(f.receipts));
-  payments_->setText(cashbookprint::figureText(f.payments));
-  balance_->setText(cashbookprint::figureText(f.balance));
+  kurikoshi_->setText(vouchers::cashbookprint::figureText(f.kurikoshi));
+  receipts_->setText(vouchers::cashbookprint::figureText(f.receipts));
+  payments_->setText(vouchers::cashbookprint::figureText(f.payments));
+  balance_->setText(vouchers::cashbookprint::figureText(f.balance));
 }
 
 void Tinput4::print() {
   const std::optional<CashBook::Figures> f = book_.recalc();
   if (!f) return;
   showFigures(*f);
-  cashbookprint::run(book_, *f, this);
+  vouchers::cashbookprint::run(book_, *f, this);
 }
 
 void Tinput4::excel() { DBGridToExcel(grid_); }

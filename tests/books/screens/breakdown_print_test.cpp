@@ -311,7 +311,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
   ScriptedUi ui;
   GeneratedBreakdown data(2, 100);
   int previews = 0;
-  trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
+  books::trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   {
     TBumonPForm form;
     form.show();
@@ -338,7 +338,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
     EXPECT_EQ(previews, 1);
     form.accept();
   }
-  trialbalanceprint::setPreviewer({});
+  books::trialbalanceprint::setPreviewer({});
   const auto row = data.dm().readRegist(bp::kRegistId);
   ASSERT_TRUE(row.has_value());
   const bp::Options o = bp::loadOptions();

@@ -28,16 +28,16 @@ TEST(DataFolderNameTest, InsideTheProgramFolderIsStoredRelative) {
                {"/opt/Kaikei/2024", "/opt/Kaikei/2024/"},
                {"/srv/data/2024", "/srv/data/2024/"}};
   for (const auto& c : cases)
-    EXPECT_EQ(datafolder::relativeToProgramFolder(home, c.chosen), c.stored)
+    EXPECT_EQ(core::relativeToProgramFolder(home, c.chosen), c.stored)
         << c.chosen.toStdString();
 }
 
 TEST(DataFolderNameTest, RelativeNamesResolveAgainstTheProgramFolder) {
   const QString current = QDir::currentPath();
   QDir::setCurrent(QDir::tempPath());
-  EXPECT_EQ(datafolder::resolve("/opt/kaikei/", "2024/"), "/opt/kaikei/2024/");
-  EXPECT_EQ(datafolder::resolve("/opt/kaikei/", "2024\\"), "/opt/kaikei/2024/");
-  EXPECT_EQ(datafolder::resolve("/opt/kaikei/", "/srv/x"), "/srv/x/");
+  EXPECT_EQ(core::resolve("/opt/kaikei/", "2024/"), "/opt/kaikei/2024/");
+  EXPECT_EQ(core::resolve("/opt/kaikei/", "2024\\"), "/opt/kaikei/2024/");
+  EXPECT_EQ(core::resolve("/opt/kaikei/", "/srv/x"), "/srv/x/");
   QDir::setCurrent(current);
 }
 

@@ -25,7 +25,7 @@ namespace {
 class HeadScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    PasswordHash::setIterations(500);
+    core::PasswordHash::setIterations(500);
     LoginStore(db::HM).prepare();
     dm().writeHeadM({{QStringLiteral("法人名"), QStringLiteral("ぬらぽて労働組合")},
                      {QStringLiteral("郵便番号"), QStringLiteral("100-0001")},
@@ -40,7 +40,7 @@ class HeadScreen : public ::testing::Test {
                      {QStringLiteral("職印１"), QStringLiteral("委員長")}});
     dm().writeDS_head({{QStringLiteral("法人名"), QStringLiteral("x")}});
   }
-  void TearDown() override { PasswordHash::setIterations(PasswordHash::kDefaultIterations); }
+  void TearDown() override { core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations); }
 
   TDM& dm() { return env.dm(); }
   QVariant head(const QString& column) { return dm().MHead().value(column); }

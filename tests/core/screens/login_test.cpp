@@ -24,9 +24,9 @@ namespace {
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PasswordHash::setIterations(500);  // the rounds do not change what matches
+    core::PasswordHash::setIterations(500);  // the rounds do not change what matches
   }
-  void TearDown() override { PasswordHash::setIterations(PasswordHash::kDefaultIterations); }
+  void TearDown() override { core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations); }
 
   QVariant raw(const QString& column) {
     return db::scalar(db::HM, QStringLiteral("SELECT %1 FROM \"HeadM\"").arg(db::quoteId(column)));
@@ -38,18 +38,18 @@ class LoginTest : public ::testing::Test {
 }  // namespace
 
 TEST(PasswordHash, SaltedAndCheckedExactly) {
-  EXPECT_TRUE(PasswordHash::make(QStringLiteral("0012"))
+  EXPECT_TRUE(core::PasswordHash::make(QStringLiteral("0012"))
                   .startsWith(QStringLiteral("pbkdf2-sha256$100000$")));
-  PasswordHash::setIterations(500);
-  const QString a = PasswordHash::make(QStringLiteral("0012"));
-  const QString b = PasswordHash::make(QStringLiteral("0012"));
+  core::PasswordHash::setIterations(500);
+  const QString a = core::PasswordHash::make(QStringLiteral("0012"));
+  const QString b = core::PasswordHash::make(QStringLiteral("0012"));
   EXPECT_NE(a, b);  // own salt each
-  EXPECT_TRUE(PasswordHash::matches(b, QStringLiteral("0012")));
-  EXPECT_FALSE(PasswordHash::matches(b, QStringLiteral("12")));
+  EXPECT_TRUE(core::PasswordHash::matches(b, QStringLiteral("0012")));
+  EXPECT_FALSE(core::PasswordHash::matches(b, QStringLiteral("12")));
   for (const QString& broken : {QString(), QStringLiteral("0012"), a.section('$', 0, 2),
                                 QString(a).replace(QStringLiteral("$500$"), QStringLiteral("$0$"))})
-    EXPECT_FALSE(PasswordHash::matches(broken, QStringLiteral("0012"))) << broken.toStdString();
-  PasswordHash::setIterations(PasswordHash::kDefaultIterations);
+    EXPECT_FALSE(core::PasswordHash::matches(broken, QStringLiteral("0012"))) << broken.toStdString();
+  core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
 }
 
 // The derivation of the stored hashes gives the bytes of Qt's PBKDF2: keys of
@@ -71,18 +71,18 @@ TEST(PasswordHash, TheKeyDerivationIsPbkdf2HmacSha256) {
   };
   // The processor's SHA instructions where it has them, and the portable way.
   for (const bool portable : {false, true}) {
-    pbkdf2::usePortable(portable);
+    core::pbkdf2::usePortable(portable);
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.password.toStdString() << (portable ? " portable" : ""));
-      EXPECT_EQ(pbkdf2::sha256(c.password, c.salt, c.rounds, c.keyBytes).toHex(),
+      EXPECT_EQ(core::pbkdf2::sha256(c.password, c.salt, c.rounds, c.keyBytes).toHex(),
                 QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, c.password, c.salt,
                                                    c.rounds, c.keyBytes)
                     .toHex());
     }
   }
-  pbkdf2::usePortable(false);
+  core::pbkdf2::usePortable(false);
   // RFC 7914, section 11.
-  EXPECT_EQ(pbkdf2::sha256("passwd", "salt", 1, 64).toHex(),
+  EXPECT_EQ(core::pbkdf2::sha256("passwd", "salt", 1, 64).toHex(),
             QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
                        "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
 }
@@ -159,7 +159,7 @@ TEST_F(LoginTest, HeadMHoldsNoPasswordInClear) {
 
   store.setUserPassword(0);  // removed: the default applies again
   EXPECT_EQ(raw(QStringLiteral("PM5")).toInt(), 0);
-  EXPECT_TRUE(raw(loginColumns::userHash).isNull());
+  EXPECT_TRUE(raw(core::userHash).isNull());
   EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("5174")), LoginAccess::Full);
 }
 

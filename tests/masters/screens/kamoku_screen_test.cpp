@@ -209,7 +209,7 @@ TEST_F(KamokuScreenTest, ReplacingANameKeepsTheLevelIndent) {
   typeIntoCell(grid(s), m->index(3, name), "Travel");
   child(s, "NavPost")->click();
   EXPECT_EQ(stored(), "　　Travel");
-  auto accounts = chartlists::accountList(db::AAA);
+  auto accounts = masters::accountList(db::AAA);
   ASSERT_TRUE(accounts->prepare());
   EXPECT_TRUE(accounts->dump().contains("　　Travel"));
 
@@ -267,12 +267,12 @@ TEST_F(KamokuScreenTest, TemplateModeEditsTheTemplateAndCopiesNothing) {
 }
 
 TEST_F(KamokuScreenTest, ListReportsOfAccountsAndSubAccounts) {
-  auto accounts = chartlists::accountList(db::AAA);
+  auto accounts = masters::accountList(db::AAA);
   ASSERT_TRUE(accounts->prepare()) << accounts->errorString().toStdString();
   const QString a = accounts->dump();
   for (const char* text : {"総勘定科目の一覧表", "補助科目", "消費税", "普通預金", "920"})
     EXPECT_TRUE(a.contains(QString::fromUtf8(text))) << text;
-  auto subs = chartlists::subAccountList(db::AAA);
+  auto subs = masters::subAccountList(db::AAA);
   ASSERT_TRUE(subs->prepare()) << subs->errorString().toStdString();
   const QString b = subs->dump();
   for (const char* text : {"補助科目の一覧表", "hojo_CD", "普通預金", "労働金庫"})

@@ -451,7 +451,7 @@ TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
     const QString folder = summary_.programDir + name;
     QDir().mkpath(folder);
     EXPECT_TRUE(shell::copyFile(oldFile(), folder + QStringLiteral("/data.db")));
-    EXPECT_TRUE(unfinishedyear::mark(folder, markedFor));
+    EXPECT_TRUE(core::mark(folder, markedFor));
     return folder;
   };
   const QString working = leftover(QStringLiteral(".2024-rollover-AbC123"), home);
@@ -484,11 +484,11 @@ TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
   dm_->DataPathName = summary_.dataDir;
   dm_->DataPath();
 
-  unfinishedyear::clearAtStart(home);
+  core::clearAtStart(home);
   EXPECT_FALSE(QFileInfo::exists(working));
   EXPECT_FALSE(QFileInfo::exists(renamed));
-  EXPECT_FALSE(unfinishedyear::isMarked(listed));
-  EXPECT_TRUE(unfinishedyear::isMarked(foreign));  // another program folder's
+  EXPECT_FALSE(core::isMarked(listed));
+  EXPECT_TRUE(core::isMarked(foreign));  // another program folder's
   EXPECT_FALSE(QFileInfo::exists(bare));
   EXPECT_FALSE(QFileInfo::exists(cut));
   EXPECT_TRUE(QFileInfo::exists(own));
@@ -502,7 +502,7 @@ TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
   ASSERT_EQ(NewYearRollover(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
             NewYearRollover::Outcome::Done)
       << ui_.lastText().toStdString();
-  EXPECT_FALSE(unfinishedyear::isMarked(again));
+  EXPECT_FALSE(core::isMarked(again));
   EXPECT_FALSE(QFileInfo::exists(summary_.programDir + QStringLiteral(".2024-rollover-XyZ789")));
   EXPECT_EQ(db::dateFromSql(dm_->MHead().value(QStringLiteral("会計期首"))), QDate(2024, 4, 1));
 }

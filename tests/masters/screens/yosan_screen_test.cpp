@@ -18,7 +18,7 @@
 #include "support/TestDM.h"
 #include "widgets/RadioGroup.h"
 
-using namespace budget;
+using namespace masters::budget;
 
 namespace {
 
@@ -44,9 +44,9 @@ class YosanScreenTest : public ::testing::Test {
     t.dm().CurBumonStr = "1";
     t.dm().CurBumonName = "部門1";
     t.dm().BumonMode = 1;
-    bumoncheck::setMergeDialog([this] { return mergeAnswer; });
+    core::setMergeDialog([this] { return mergeAnswer; });
   }
-  void TearDown() override { bumoncheck::setMergeDialog({}); }
+  void TearDown() override { core::setMergeDialog({}); }
 
   static void account(int bId, const QString& code, const QString& flgA, int flgC,
                       std::optional<qint64> tousho) {

@@ -53,14 +53,14 @@ class ResultScreen : public TaxTest {
     addLine({QDate(2019, 10, 5), "10100", {}, "40100", 1, 1100000, 0, 1, 1, "会費"});
     addLine({QDate(2019, 11, 5), "10100", {}, "40200", 0, 30000});
     addLine({QDate(2019, 12, 5), "50100", 1, "10100", {}, 550000, 0, 1, 1, "文具"});
-    syohizeifm::setPreviewer([this](report::Report& r, QWidget*) {
+    tax::syohizeifm::setPreviewer([this](report::Report& r, QWidget*) {
       ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
       previews_.push_back({printed(r.dump(), QStringLiteral("memoTitle")), r.dump()});
     });
   }
   void TearDown() override {
     screen_.reset();
-    syohizeifm::setPreviewer({});
+    tax::syohizeifm::setPreviewer({});
   }
 
   void open(const QDate& from = kFrom) {

@@ -171,7 +171,7 @@ class SimplifiedScreen : public SimplifiedTaxTest {
   void SetUp() override {
     addLine({kDay, "10100", {}, "40100", 1, 1080, 0, 1, 1, "会費"});
     addLine({kDay, "10100", {}, "40100", 12, 1100});
-    simplifiedtaxprint::setPreviewer([this](report::Report& r, QWidget*) {
+    tax::simplifiedtaxprint::setPreviewer([this](report::Report& r, QWidget*) {
       ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
       printed_ << r.dump();
     });
@@ -181,7 +181,7 @@ class SimplifiedScreen : public SimplifiedTaxTest {
   }
   void TearDown() override {
     screen_.reset();
-    simplifiedtaxprint::setPreviewer({});
+    tax::simplifiedtaxprint::setPreviewer({});
   }
   QSpinBox* box(int n) {
     return screen_->findChild<QSpinBox*>(QStringLiteral("SpinEdit%1").arg(n));

@@ -42,10 +42,10 @@ class Input4ScreenTest : public CashBookFixture {
     CashBookFixture::SetUp();
     jline(4, 1, 1, "2026-05-10", "52000", "", "11100", "", 1200, 1200);
     jline(4, 2, 1, "2026-05-10", "52000", "", "11100", "", 300, 300);
-    cashbookprint::setPreviewer([this](report::Report&, QWidget*) { ++previews; });
+    vouchers::cashbookprint::setPreviewer([this](report::Report&, QWidget*) { ++previews; });
   }
   void TearDown() override {
-    cashbookprint::setPreviewer({});
+    vouchers::cashbookprint::setPreviewer({});
     CashBookFixture::TearDown();
   }
   void enterOn(Tinput4& s, int row, int column) {
@@ -233,7 +233,7 @@ TEST_F(Input4ScreenTest, PrintShowsTitleHeadingsRowsAndTheFourFigures) {
   const CashBook::Figures f = b.figures();
   EXPECT_EQ(f.balance, 250000 - 6000 + 45000);
   report::Report r;
-  cashbookprint::setUp(r, b, f);
+  vouchers::cashbookprint::setUp(r, b, f);
   EXPECT_EQ(r.text(QStringLiteral("memoTitle")).text(), QStringLiteral("普通預金    ゆうちょ"));
   EXPECT_EQ(r.text(QStringLiteral("memoBalance")).text(), QStringLiteral("289,000"));
   const QString pdf = t.folders().root() + QStringLiteral("/cashbook.pdf");

@@ -152,11 +152,11 @@ TEST_F(JournalTabsScreenTest, SearchReportSuppressesRepeatedDatesAndNumbers) {
   c.from = QDate(2026, 4, 1);
   c.to = QDate(2027, 3, 31);
   ASSERT_TRUE(search.run(c));
-  journalsearchprint::setPreviewer([](report::Report&, QWidget*) {});
-  journalsearchprint::run(JournalSearch::Order::Number, nullptr);  // loads the resources
-  journalsearchprint::setPreviewer({});
+  vouchers::journalsearchprint::setPreviewer([](report::Report&, QWidget*) {});
+  vouchers::journalsearchprint::run(JournalSearch::Order::Number, nullptr);  // loads the resources
+  vouchers::journalsearchprint::setPreviewer({});
   report::Report r(QStringLiteral(":/vouchers/reports/TInput3.frxReport1.xml"));
-  journalsearchprint::setUp(r, JournalSearch::Order::Number);
+  vouchers::journalsearchprint::setUp(r, JournalSearch::Order::Number);
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   const QString dump = r.dump();
   EXPECT_TRUE(dump.contains("検索仕訳の一覧表"));

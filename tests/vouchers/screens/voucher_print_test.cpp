@@ -102,7 +102,7 @@ class VoucherPrintTest : public ::testing::Test {
   }
   void TearDown() override {
     vprint::setPreviewer({});
-    bumoncheck::setMergeDialog({});
+    core::setMergeDialog({});
   }
 
   // A journal line: in 'AAA' or in the work journal of 'WWW'.
@@ -492,7 +492,7 @@ TEST_F(VoucherPrintTest, PdfPagesOfTheMainLayouts) {
 
 TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   int merges = 0;
-  bumoncheck::setMergeDialog([&] {
+  core::setMergeDialog([&] {
     ++merges;
     EXPECT_EQ(t.dm().heigouShow, 0);
     return 0;
@@ -537,7 +537,7 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_EQ(t.dm().BumonMode, 0);
 
   // A check that throws still leaves both flags at 0.
-  bumoncheck::setMergeDialog([]() -> int { throw db::DbError("broken"); });
+  core::setMergeDialog([]() -> int { throw db::DbError("broken"); });
   EXPECT_THROW(vprint::changeDepartment(0), db::DbError);
   EXPECT_EQ(t.dm().JA, 0);
   EXPECT_EQ(t.dm().heigouShow, 0);
@@ -545,7 +545,7 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
 
 TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
   int merges = 0;
-  bumoncheck::setMergeDialog([&] {
+  core::setMergeDialog([&] {
     ++merges;
     return 0;
   });
@@ -606,7 +606,7 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
 }
 
 TEST_F(VoucherPrintTest, FormPrintsTheLinesOfTheDepartmentItChose) {
-  bumoncheck::setMergeDialog([] { return 0; });
+  core::setMergeDialog([] { return 0; });
   put(db::AAA, 10001, 1, 1, "51100", "11100", 100);
   put(db::AAA, 20001, 1, 2, "51100", "11100", 200);
   put(db::AAA, 990001, 1, 0, "51100", "11100", 300);
@@ -643,7 +643,7 @@ TEST_F(VoucherPrintTest, FormPrintsTheLinesOfTheDepartmentItChose) {
 
 TEST_F(VoucherPrintTest, FormPutsBackARefusedDepartment) {
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 'secret' WHERE code = 3");
-  bumoncheck::prepareDepartmentPasswords();
+  core::prepareDepartmentPasswords();
   t.dm().BumonPassF = 1;
   t.dm().LoginPassword.clear();
   TInput3Pform form;
