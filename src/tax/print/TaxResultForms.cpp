@@ -233,7 +233,7 @@ void bindLineList2(report::Report& r) {
 
 std::vector<std::pair<QString, QString>> computationTexts(const TaxGeneralCalc::Result& res,
                                                           const QString& methodItem) {
-  using namespace tax;
+  using namespace caption;
   const bool b = res.method == TaxGeneralCalc::Method::Itemised;
   const TaxGeneralCalc::Lines& s = res.standard;
   std::vector<std::pair<QString, QString>> t = {
