@@ -45,8 +45,8 @@ QString templatePath(Layout layout, int statement) {
   return QStringLiteral(":/books/reports/TkessansyoPForm.frxReport%1.xml").arg(n);
 }
 
-books::Options filterOptions(const Options& o) {
-  books::Options f;
+tp::Options filterOptions(const Options& o) {
+  tp::Options f;
   f.zeroRows = o.zeroRows;
   f.range = o.range;
   f.largeZero = o.largeZero;
@@ -67,15 +67,15 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = books::registInt(*row, "P1", o.zeroRows);
-  o.largeZero = books::registInt(*row, "P7", o.largeZero);
-  o.zeroDisplay = books::registInt(*row, "P4", o.zeroDisplay);
-  o.range = books::registInt(*row, "P2", o.range);
-  o.shading = books::registInt(*row, "P8", o.shading);
-  o.pageNumbers = books::registInt(*row, "P6", o.pageNumbers);
-  o.startPage = books::registText(*row, "S3", o.startPage);
-  o.spacing = books::registText(*row, "S1", o.spacing);
-  o.fontSize = books::registText(*row, "S2", o.fontSize);
+  o.zeroRows = tp::registInt(*row, "P1", o.zeroRows);
+  o.largeZero = tp::registInt(*row, "P7", o.largeZero);
+  o.zeroDisplay = tp::registInt(*row, "P4", o.zeroDisplay);
+  o.range = tp::registInt(*row, "P2", o.range);
+  o.shading = tp::registInt(*row, "P8", o.shading);
+  o.pageNumbers = tp::registInt(*row, "P6", o.pageNumbers);
+  o.startPage = tp::registText(*row, "S3", o.startPage);
+  o.spacing = tp::registText(*row, "S1", o.spacing);
+  o.fontSize = tp::registText(*row, "S2", o.fontSize);
   return o;
 }
 
@@ -109,7 +109,7 @@ QString title(int statement) {
   }
 }
 
-QString rowFilter(const Options& o) { return books::rowFilter(filterOptions(o)); }
+QString rowFilter(const Options& o) { return tp::rowFilter(filterOptions(o)); }
 
 QString accountSql(Layout layout, const Options& o, int side) {
   const bool bs = o.statement != IncomeStatement;
@@ -139,45 +139,45 @@ bool offers(int statement, Layout layout) {
   return false;
 }
 
-void setPreviewer(Previewer previewer) { books::setPreviewer(std::move(previewer)); }
+void setPreviewer(Previewer previewer) { tp::setPreviewer(std::move(previewer)); }
 
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);
-  books::show(r, parent);
+  tp::show(r, parent);
 }
 
 void setUp(report::Report& r, Layout layout, const Options& o) {
-  const int spacing = books::wholeNumber(o.spacing);
-  const int fontSize = books::wholeNumber(o.fontSize);
+  const int spacing = tp::wholeNumber(o.spacing);
+  const int fontSize = tp::wholeNumber(o.fontSize);
   const int statement = o.statement;
   const bool income = statement == IncomeStatement;
   initStatementReports();
   if (!r.load(templatePath(layout, statement))) failWith(r.errorString());
 
   r.setDataSet(QStringLiteral("head"),
-               books::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+               tp::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
   switch (layout) {
     case PrintA2:
-      r.setDataSet(QStringLiteral("left"), books::readRows(accountSql(layout, o, 0)));
-      r.setDataSet(QStringLiteral("right"), books::readRows(accountSql(layout, o, 1)));
+      r.setDataSet(QStringLiteral("left"), tp::readRows(accountSql(layout, o, 0)));
+      r.setDataSet(QStringLiteral("right"), tp::readRows(accountSql(layout, o, 1)));
       break;
     case PrintA:
       if (statement == NetAssets) {
         r.setDataSet(QStringLiteral("Stock1"),
-                     books::readRows(QStringLiteral("SELECT * FROM \"Stock1\" ORDER BY rowid")));
+                     tp::readRows(QStringLiteral("SELECT * FROM \"Stock1\" ORDER BY rowid")));
         break;
       }
       if (statement == CarryOver) {
         r.setDataSet(QStringLiteral("Stock2"),
-                     books::readRows(QStringLiteral(
+                     tp::readRows(QStringLiteral(
                          "SELECT *, TRIM(REPLACE(\"kamokumei\", '　', ' ')) AS \"Tkamokumei\" "
                          "FROM \"Stock2\" ORDER BY rowid")));
         break;
       }
       [[fallthrough]];
     default:
-      r.setDataSet(QStringLiteral("kamoku"), books::readRows(accountSql(layout, o)));
+      r.setDataSet(QStringLiteral("kamoku"), tp::readRows(accountSql(layout, o)));
       break;
   }
 
@@ -185,14 +185,14 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   if (layout == PrintB || (layout == PrintA && statement == BalanceSheet)) {
     r.setDataSet(
         QStringLiteral("hojokamoku"),
-        books::readRows(layout == PrintB ? QStringLiteral("SELECT * FROM \"hojokamoku\" ORDER BY "
+        tp::readRows(layout == PrintB ? QStringLiteral("SELECT * FROM \"hojokamoku\" ORDER BY "
                                                        "\"kamoku_CD\", \"hojo_CD\"")
                                       : QStringLiteral("SELECT * FROM \"hojokamoku\" WHERE 0")));
     r.band(QStringLiteral("DetailData1")).setVisible(layout == PrintB);
   }
   if (layout == PrintC)
     r.setDataSet(QStringLiteral("WTBL7"),
-                 books::readRows(QStringLiteral("SELECT * FROM \"WTBL7\" ORDER BY \"code\"")));
+                 tp::readRows(QStringLiteral("SELECT * FROM \"WTBL7\" ORDER BY \"code\"")));
   if (layout == PrintB || layout == PrintC) {
     DM().reki(0);
     if (income) {
@@ -237,9 +237,9 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   if (!(layout == PrintA && statement == CarryOver)) r.page().left = leftMargin(o.leftMargin);
 
   if (layout != PrintA2) {
-    books::setRowBand(r, QStringLiteral("MasterData1"), spacing, fontSize);
+    tp::setRowBand(r, QStringLiteral("MasterData1"), spacing, fontSize);
     if (layout == PrintB || layout == PrintC)
-      books::setRowBand(r, QStringLiteral("DetailData1"), spacing, fontSize);
+      tp::setRowBand(r, QStringLiteral("DetailData1"), spacing, fontSize);
   }
 
   r.text(QStringLiteral("memoTitle")).setText(title(statement));
@@ -257,7 +257,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   if (layout == PrintA2) return;  // the template's display, no shading
   for (int i = 1; i <= amountObjects(layout, statement); ++i)
     r.text(QStringLiteral("memoF%1").arg(i)).setHideZeros(o.zeroDisplay == 1);
-  books::shadeLargeAccounts(r, o.shading == 0);
+  tp::shadeLargeAccounts(r, o.shading == 0);
 }
 
 }  // namespace books::statementsprint

@@ -42,7 +42,7 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup3 = group(3, QStringLiteral("大科目の0円"), printOrNot);
   RadioGroup4 = group(4, QStringLiteral("大科目の網掛け"), yesNo);
   RadioGroup5 = group(5, QStringLiteral("０円の表示"), yesNo);
-  RadioGroup6 = group(6, QString(), books::statementItems());
+  RadioGroup6 = group(6, QString(), sp::statementItems());
   RadioGroup7 = group(7, QStringLiteral("ページ数の印刷"),
                       {QStringLiteral("す　る"), QStringLiteral("しない")});
   RadioGroup8 = group(8, QStringLiteral("法人名の表示"), yesNo);
@@ -117,14 +117,14 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
 
   connect(RadioGroup6, &RadioGroup::itemIndexChanged, this,
           [this](int index) { applyStatement(index); });
-  connect(Button1, &QPushButton::clicked, this, [this] { print(books::PrintA); });
-  connect(Button2, &QPushButton::clicked, this, [this] { print(books::PrintB); });
-  connect(Button3, &QPushButton::clicked, this, [this] { print(books::PrintC); });
-  connect(Button4, &QPushButton::clicked, this, [this] { print(books::PrintA2); });
+  connect(Button1, &QPushButton::clicked, this, [this] { print(sp::PrintA); });
+  connect(Button2, &QPushButton::clicked, this, [this] { print(sp::PrintB); });
+  connect(Button3, &QPushButton::clicked, this, [this] { print(sp::PrintC); });
+  connect(Button4, &QPushButton::clicked, this, [this] { print(sp::PrintA2); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
-  books::Options o;
-  runHandler([&o] { o = books::loadOptions(); });
+  sp::Options o;
+  runHandler([&o] { o = sp::loadOptions(); });
   RadioGroup1->setItemIndex(o.zeroRows);
   RadioGroup2->setItemIndex(o.range);
   RadioGroup3->setItemIndex(o.largeZero);
@@ -138,8 +138,8 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   Edit2->setText(o.fontSize);
   Edit3->setText(o.startPage);
   Edit4->setText(o.leftMargin);
-  RadioGroup6->setItemIndex(books::BalanceSheet);
-  applyStatement(books::BalanceSheet);
+  RadioGroup6->setItemIndex(sp::BalanceSheet);
+  applyStatement(sp::BalanceSheet);
 }
 
 void TkessansyoPForm::setStatement(int index) {
@@ -148,18 +148,18 @@ void TkessansyoPForm::setStatement(int index) {
 }
 
 void TkessansyoPForm::applyStatement(int index) {
-  const bool chart = index == books::BalanceSheet || index == books::IncomeStatement;
+  const bool chart = index == sp::BalanceSheet || index == sp::IncomeStatement;
   for (RadioGroup* g : {RadioGroup1, RadioGroup3, RadioGroup5, RadioGroup2, RadioGroup4})
     g->setVisible(chart);
-  Button2->setVisible(books::offers(index, books::PrintB));
-  Button3->setVisible(books::offers(index, books::PrintC));
-  Button4->setVisible(books::offers(index, books::PrintA2));
+  Button2->setVisible(sp::offers(index, sp::PrintB));
+  Button3->setVisible(sp::offers(index, sp::PrintC));
+  Button4->setVisible(sp::offers(index, sp::PrintA2));
   findChild<QLabel*>(QStringLiteral("LabelB"))->setVisible(Button2->isVisibleTo(this));
   findChild<QLabel*>(QStringLiteral("LabelC"))->setVisible(Button3->isVisibleTo(this));
 }
 
-books::Options TkessansyoPForm::options() const {
-  books::Options o;
+sp::Options TkessansyoPForm::options() const {
+  sp::Options o;
   o.statement = RadioGroup6->itemIndex();
   o.zeroRows = RadioGroup1->itemIndex();
   o.range = RadioGroup2->itemIndex();
@@ -177,16 +177,16 @@ books::Options TkessansyoPForm::options() const {
   return o;
 }
 
-void TkessansyoPForm::print(books::Layout layout) {
-  const books::Options o = options();
-  if (!books::offers(o.statement, layout)) return;
-  const bool detail = layout == books::PrintB || layout == books::PrintC;
+void TkessansyoPForm::print(sp::Layout layout) {
+  const sp::Options o = options();
+  if (!sp::offers(o.statement, layout)) return;
+  const bool detail = layout == sp::PrintB || layout == sp::PrintC;
   if (detail) Button3->setEnabled(false);
-  runHandler([&] { books::run(layout, o, this); });
+  runHandler([&] { sp::run(layout, o, this); });
   if (detail) Button3->setEnabled(true);
 }
 
 void TkessansyoPForm::done(int result) {
-  runHandler([this] { books::saveOptions(options()); });
+  runHandler([this] { sp::saveOptions(options()); });
   QDialog::done(result);
 }

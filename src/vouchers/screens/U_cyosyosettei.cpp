@@ -71,7 +71,7 @@ void Tcyosyosettei::presetNumber(const QString& number) { g_number = number; }
 
 Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Tcyosyosettei"));
-  setWindowTitle(vouchers::texts::kCaption);
+  setWindowTitle(rf::texts::kCaption);
 
   // The range and the format.
   EditFrom = edit(QStringLiteral("EditFrom"));
@@ -86,13 +86,13 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   for (const char* name : {"書式１", "書式２", "書式３", "書式４", "書式５", "書式６", "書式７",
                            "書式８", "書式９", "書式１０", "書式１１", "書式１２"})
     ComboFormat->addItem(QString::fromUtf8(name));
-  BtnPrint = new QPushButton(vouchers::texts::kRun);
+  BtnPrint = new QPushButton(rf::texts::kRun);
   BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
   BtnClose = new QPushButton(QStringLiteral("閉じる"));
   BtnClose->setObjectName(QStringLiteral("BtnClose"));
 
   auto* top = new QGridLayout;
-  top->addWidget(new QLabel(vouchers::texts::kRangeHead), 0, 0, 1, 4);
+  top->addWidget(new QLabel(rf::texts::kRangeHead), 0, 0, 1, 4);
   top->addWidget(EditFrom, 1, 0);
   top->addWidget(new QLabel(QStringLiteral("～")), 1, 1);
   top->addWidget(EditTo, 1, 2);
@@ -219,7 +219,7 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   main->addLayout(body);
 
   setMinimumWidth(760);
-  load(vouchers::loadOptions());
+  load(rf::loadOptions());
   connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { applyVisibility(); });
   connect(BtnPrint, &QPushButton::clicked, this, [this] { print(); });
   connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -227,7 +227,7 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   applyVisibility();
 }
 
-void Tcyosyosettei::load(const vouchers::Options& o) {
+void Tcyosyosettei::load(const rf::Options& o) {
   EditMethod->setText(o.method);
   EditKaikei->setText(o.kaikei);
   EditMeisyo->setText(o.meisyo);
@@ -247,8 +247,8 @@ void Tcyosyosettei::load(const vouchers::Options& o) {
   CheckReceipt->setChecked(o.hideReceipt == 1);
 }
 
-vouchers::Options Tcyosyosettei::options() const {
-  vouchers::Options o;
+rf::Options Tcyosyosettei::options() const {
+  rf::Options o;
   o.method = EditMethod->text();
   o.kaikei = EditKaikei->text();
   o.meisyo = EditMeisyo->text();
@@ -278,13 +278,13 @@ void Tcyosyosettei::applyVisibility() {
   GroupTekiyou2->setVisible(v.tekiyou2);
   PanelBikou->setVisible(v.remarks);
   PanelPair->setVisible(v.pairs);
-  BtnPrint->setEnabled(vouchers::hasRun(format));
+  BtnPrint->setEnabled(rf::hasRun(format));
 }
 
 bool Tcyosyosettei::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) {
     try {
-      vouchers::prepareTables();
+      rf::prepareTables();
     } catch (const db::DbError& error) {
       ui().error(error.message());
     }
@@ -309,15 +309,15 @@ bool Tcyosyosettei::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void Tcyosyosettei::print() {
-  vouchers::Request request;
+  rf::Request request;
   request.options = options();
   request.fromNo = EditFrom->text();
   request.toNo = EditTo->text();
   request.pairChoice = qMax(0, PairChoice->checkedId());
   try {
     // Every run starts from a fresh table, as after an activation.
-    vouchers::prepareTables();
-    vouchers::run(request, this);
+    rf::prepareTables();
+    rf::run(request, this);
   } catch (const db::DbError& error) {
     ui().error(error.message());
   }
@@ -325,7 +325,7 @@ void Tcyosyosettei::print() {
 
 void Tcyosyosettei::done(int result) {
   try {
-    vouchers::saveOptions(options());
+    rf::saveOptions(options());
   } catch (const db::DbError& error) {
     ui().error(error.message());
   }

@@ -20,7 +20,7 @@
 #include "support/TestDM.h"
 #include "widgets/RadioGroup.h"
 
-namespace bp = breakdownprint;
+namespace bp = books::breakdownprint;
 
 namespace {
 

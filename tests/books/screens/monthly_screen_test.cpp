@@ -237,7 +237,7 @@ TEST_F(MonthlyScreenTest, AStoppedPostingShowsItsMessageOnceAndNoRows) {
 
 namespace {
 
-namespace mp = monthlyprint;
+namespace mp = books::monthlyprint;
 
 struct Printed {
   QString text;

@@ -26,7 +26,6 @@
 
 using namespace reportitems;
 using namespace worktables;
-namespace pi = propertyinventory;
 
 namespace {
 

@@ -26,12 +26,12 @@
 
 using namespace reportitems;
 using namespace worktables;
-namespace sp = statementsprint;
+namespace sp = books::statementsprint;
 
 namespace {
 
-void prepare(report::Report& r, books::Layout layout, const books::Options& o) {
-  books::setUp(r, layout, o);
+void prepare(report::Report& r, sp::Layout layout, const sp::Options& o) {
+  sp::setUp(r, layout, o);
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
 }
 
@@ -92,7 +92,7 @@ class StatementsTest : public ::testing::Test {
                                      "\"code\" = '21100'"));
     stockTables();
   }
-  void TearDown() override { books::setPreviewer({}); }
+  void TearDown() override { sp::setPreviewer({}); }
   QString notesFile(const QString& code) const {
     return dm.folders().dataDir() + "cyuki" + code + ".txt";
   }
@@ -311,7 +311,7 @@ TEST_F(StatementsTest, FormOffersThePrintsOfEachStatementAndWritesRow201) {
   form.Edit3->setText(QStringLiteral("7"));
   form.Edit4->setText(QStringLiteral("12"));
   form.accept();
-  const auto row = DM().readRegist(books::kRegistId);
+  const auto row = DM().readRegist(sp::kRegistId);
   ASSERT_TRUE(row.has_value());
   EXPECT_EQ(row->value("P4").toInt(), 0);
   EXPECT_EQ(row->value("P6").toInt(), 1);
@@ -342,27 +342,27 @@ TEST_F(StatementsTest, PageNumbersStartAtTheGivenPage) {
     QStringList pages;
   } cases[] = {{"5", {"- 5 -", "- 6 -"}}, {"x", {"- 1 -", "- 2 -"}}};
   for (const auto& c : cases) {
-    books::Options o;
+    sp::Options o;
     o.startPage = c.start;
     report::Report r;
-    prepare(r, books::PrintA, o);
+    prepare(r, sp::PrintA, o);
     const QStringList pages = printed(r, "memoPage");
     ASSERT_GE(pages.size(), 2);
     EXPECT_EQ(pages.mid(0, 2), c.pages);
   }
-  books::Options hidden;
+  sp::Options hidden;
   hidden.pageNumbers = 1;
   report::Report r;
-  prepare(r, books::PrintA, hidden);
+  prepare(r, sp::PrintA, hidden);
   EXPECT_TRUE(printed(r, "memoPage").isEmpty());
 }
 
 TEST_F(StatementsTest, BalanceSheetLeavesOutTheDebitTotalAndCarriesTheDepartmentsNotes) {
   writeBytes(templateFile(), cp932::encode(u"雛形の注記"));
-  books::Options o;
+  sp::Options o;
   {
     report::Report r;
-    prepare(r, books::PrintA, o);
+    prepare(r, sp::PrintA, o);
     const QStringList names = printed(r, "memoName");
     EXPECT_FALSE(names.contains(QStringLiteral("資産の部合計")));
     EXPECT_TRUE(names.contains(QStringLiteral("負債の部合計")));
@@ -373,17 +373,17 @@ TEST_F(StatementsTest, BalanceSheetLeavesOutTheDebitTotalAndCarriesTheDepartment
   writeBytes(notesFile("3"), cp932::encode(u"1. 重要な会計方針\n2. 注記"));
   {
     report::Report r;
-    prepare(r, books::PrintA, o);
+    prepare(r, sp::PrintA, o);
     EXPECT_EQ(printed(r, "memoNotes"), QStringList{QStringLiteral("1. 重要な会計方針\n2. 注記")});
   }
   {
     report::Report r;  // print B has no notes
-    prepare(r, books::PrintB, o);
+    prepare(r, sp::PrintB, o);
     EXPECT_TRUE(printed(r, "memoNotes").isEmpty());
   }
   {
     report::Report r;
-    prepare(r, books::PrintA2, o);
+    prepare(r, sp::PrintA2, o);
     const QStringList left = printed(r, "memoNameL");
     const QStringList right = printed(r, "memoNameR");
     EXPECT_FALSE(left.contains(QStringLiteral("資産の部合計")));
@@ -402,11 +402,11 @@ TEST_F(StatementsTest, LeftMarginAppliesToEveryLayoutButTheCarryOver) {
   } cases[] = {{0, "5", 5}, {1, "25", 25}, {2, "x", 0}, {3, "5", 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
-    books::Options o;
+    sp::Options o;
     o.statement = c.statement;
     o.leftMargin = c.margin;
     report::Report r;
-    prepare(r, books::PrintA, o);
+    prepare(r, sp::PrintA, o);
     const report::PreparedItem* name = firstItem(r, "memoName");
     ASSERT_NE(name, nullptr);
     EXPECT_DOUBLE_EQ(name->rect.left(), c.left);
@@ -416,10 +416,10 @@ TEST_F(StatementsTest, LeftMarginAppliesToEveryLayoutButTheCarryOver) {
 TEST_F(StatementsTest, IncomePrintBShowsOnlyTheClosingBalanceOfSubAccounts) {
   addSub("51000", "001", "組合費Ａ", 0, 0, 4000, 4000);
   db::exec(db::WWW, QStringLiteral("UPDATE \"hojokamoku\" SET \"予算\" = 70000000"));
-  books::Options o;
-  o.statement = books::IncomeStatement;
+  sp::Options o;
+  o.statement = sp::IncomeStatement;
   report::Report r;
-  prepare(r, books::PrintB, o);
+  prepare(r, sp::PrintB, o);
   EXPECT_EQ(printed(r, "h2"), QStringList{QStringLiteral("決　　算")});
   EXPECT_EQ(printed(r, "memoF5"), QStringList{QStringLiteral("4,000")});
   EXPECT_TRUE(printed(r, "memoF4").isEmpty());
@@ -435,21 +435,21 @@ TEST_F(StatementsTest, NetAssetsStatementsFollowTheZeroAndShadingChoices) {
     bool grey;
   } cases[] = {{1, 0, QString(), true}, {0, 1, QStringLiteral("0"), false}};
   for (const auto& c : cases) {
-    books::Options o;
-    o.statement = books::NetAssets;
+    sp::Options o;
+    o.statement = sp::NetAssets;
     o.zeroDisplay = c.zeroDisplay;
     o.shading = c.shading;
     report::Report r;
-    prepare(r, books::PrintA, o);
+    prepare(r, sp::PrintA, o);
     EXPECT_EQ(printed(r, "memoF1").value(1), c.zero);
     const report::PreparedItem* shape = firstItem(r, "ShapeColor");
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->fill == QColor(0xE0, 0xE0, 0xE0), c.grey);
   }
-  books::Options o;
-  o.statement = books::CarryOver;
+  sp::Options o;
+  o.statement = sp::CarryOver;
   report::Report r;
-  prepare(r, books::PrintA, o);
+  prepare(r, sp::PrintA, o);
   EXPECT_EQ(printed(r, "memoName"),
             (QStringList{QStringLiteral("闘争資金"), QStringLiteral("一般会計")}));
   EXPECT_EQ(printed(r, "memoF1").value(1), QString());
@@ -457,7 +457,7 @@ TEST_F(StatementsTest, NetAssetsStatementsFollowTheZeroAndShadingChoices) {
 
 TEST_F(StatementsTest, ANonIntegerSpacingShowsAMessageAndPrintsNothing) {
   int previews = 0;
-  books::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
+  sp::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   TkessansyoPForm form;
   form.Edit1->setText(QStringLiteral("a"));
   form.Button1->click();
@@ -475,16 +475,16 @@ TEST_F(StatementsTest, PrintsExportToPdf) {
   if (dir.isEmpty()) dir = dm.folders().dataDir();
   const struct {
     int statement;
-    books::Layout layout;
+    sp::Layout layout;
     const char* file;
-  } cases[] = {{0, books::PrintA, "bs_a.pdf"},   {1, books::PrintA, "pl_a.pdf"},
-               {0, books::PrintA2, "bs_a2.pdf"}, {2, books::PrintA, "stock1.pdf"},
-               {3, books::PrintA, "stock2.pdf"}, {1, books::PrintB, "pl_b.pdf"}};
+  } cases[] = {{0, sp::PrintA, "bs_a.pdf"},   {1, sp::PrintA, "pl_a.pdf"},
+               {0, sp::PrintA2, "bs_a2.pdf"}, {2, sp::PrintA, "stock1.pdf"},
+               {3, sp::PrintA, "stock2.pdf"}, {1, sp::PrintB, "pl_b.pdf"}};
   for (const auto& c : cases) {
-    books::Options o;
+    sp::Options o;
     o.statement = c.statement;
     report::Report r;
-    books::setUp(r, c.layout, o);
+    sp::setUp(r, c.layout, o);
     const QString path = QDir(dir).filePath(QLatin1String(c.file));
     ASSERT_TRUE(r.exportPdf(path)) << c.file;
     EXPECT_GT(QFileInfo(path).size(), 1000);

@@ -19,15 +19,15 @@
 
 using namespace reportitems;
 using namespace worktables;
-namespace tp = trialbalanceprint;
+namespace tp = books::trialbalanceprint;
 
 namespace {
 
 // Prepares a print and returns the names of its account rows.
-QStringList names(books::Layout layout, const books::Options& o, report::Report* keep = nullptr) {
+QStringList names(tp::Layout layout, const tp::Options& o, report::Report* keep = nullptr) {
   report::Report local;
   report::Report& r = keep ? *keep : local;
-  books::setUp(r, layout, o);
+  tp::setUp(r, layout, o);
   EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
   return printed(r, QStringLiteral("memoName"));
 }
@@ -65,7 +65,7 @@ class TrialBalancePrintTest : public ::testing::Test {
     db::exec(db::WWW, QStringLiteral("UPDATE \"head\" SET \"法人名\" = '中央労働組合', "
                                      "\"職印１\" = '委員長', \"職印２\" = '会計'"));
   }
-  void TearDown() override { books::setPreviewer({}); }
+  void TearDown() override { tp::setPreviewer({}); }
   TestDM dm;
   ScriptedUi ui;
 };
@@ -119,12 +119,12 @@ TEST_F(TrialBalancePrintTest, RowFilterChoosesTheRowsOfEachOptionCombination) {
       {books::IncomeStatement, 0, 1, 3, {"収入合計", "支出合計"}},
   };
   for (const Case& c : cases) {
-    books::Options o;
+    tp::Options o;
     o.statement = c.statement;
     o.zeroRows = c.zeroRows;
     o.largeZero = c.largeZero;
     o.range = c.range;
-    QStringList got = names(books::PrintB, o);
+    QStringList got = names(tp::PrintB, o);
     EXPECT_EQ(got, c.expected) << "statement " << c.statement << " zero " << c.zeroRows << " large "
                                << c.largeZero << " range " << c.range;
   }
@@ -132,25 +132,25 @@ TEST_F(TrialBalancePrintTest, RowFilterChoosesTheRowsOfEachOptionCombination) {
 
 TEST_F(TrialBalancePrintTest, IncomePrintAClosesWithAnEmptyRowOnlyWhenTheChartHasNone) {
   filterChart();
-  books::Options o;
+  tp::Options o;
   o.statement = books::IncomeStatement;
   o.zeroRows = 0;
   report::Report r;
-  names(books::PrintA, o, &r);
+  names(tp::PrintA, o, &r);
   const report::DataSet* rows = r.dataSet(QStringLiteral("kamoku"));
   ASSERT_TRUE(rows);
   EXPECT_EQ(rows->value(rows->rowCount() - 1, QStringLiteral("code")).toString(), "99999");
   // It has no amounts, so the zero-row filter drops it.
   o.zeroRows = 1;
   report::Report r2;
-  names(books::PrintA, o, &r2);
+  names(tp::PrintA, o, &r2);
   const report::DataSet* rows2 = r2.dataSet(QStringLiteral("kamoku"));
   EXPECT_NE(rows2->value(rows2->rowCount() - 1, QStringLiteral("code")).toString(), "99999");
   // A chart that has the account: no second one.
   addAccount({"99999", "予備", 0, 2, 0, {}, {}, {}, {}, {}, {}, {}, {}});
   o.zeroRows = 0;
   report::Report r3;
-  names(books::PrintA, o, &r3);
+  names(tp::PrintA, o, &r3);
   const report::DataSet* rows3 = r3.dataSet(QStringLiteral("kamoku"));
   int count = 0;
   for (int i = 0; i < rows3->rowCount(); ++i)
@@ -161,7 +161,7 @@ TEST_F(TrialBalancePrintTest, IncomePrintAClosesWithAnEmptyRowOnlyWhenTheChartHa
 
 TEST_F(TrialBalancePrintTest, TitleRowHeightShadingAndZeros) {
   smallChart();
-  books::Options o;
+  tp::Options o;
   o.zeroRows = 0;
   o.spacing = QStringLiteral("5");
   o.fontSize = QStringLiteral("11");
@@ -169,7 +169,7 @@ TEST_F(TrialBalancePrintTest, TitleRowHeightShadingAndZeros) {
   for (int mode : {0, 1, 2}) {
     DM().SeiriMode = mode;
     report::Report r;
-    names(books::PrintA, o, &r);
+    names(tp::PrintA, o, &r);
     const QStringList titles = printed(r, QStringLiteral("memoTitle"));
     ASSERT_EQ(titles.size(), 1);
     const QString expected[] = {"貸借対照表(試算表)", "貸借対照表(試算表) 【整理伝票を除く】",
@@ -179,7 +179,7 @@ TEST_F(TrialBalancePrintTest, TitleRowHeightShadingAndZeros) {
   DM().SeiriMode = 0;
 
   report::Report r;
-  names(books::PrintA, o, &r);
+  names(tp::PrintA, o, &r);
   // Line spacing 5 mm: rows of Trunc(5 × 3.7795) = 18 units.
   double rowHeight = -1;
   QColor level3Fill, postingFill;
@@ -204,7 +204,7 @@ TEST_F(TrialBalancePrintTest, TitleRowHeightShadingAndZeros) {
   EXPECT_TRUE(amounts.contains(QStringLiteral("2,500")));
   o.zeroDisplay = 0;
   report::Report shown;
-  names(books::PrintA, o, &shown);
+  names(tp::PrintA, o, &shown);
   // Only the heading row, which has no amounts at all, stays blank.
   EXPECT_EQ(printed(shown, QStringLiteral("memoZan")).count(QString()), 1);
   EXPECT_TRUE(printed(shown, QStringLiteral("memoZan")).contains(QStringLiteral("0")));
@@ -229,10 +229,10 @@ TEST_F(TrialBalancePrintTest, PrintBListsSubAccountsAndPrintCDescriptionTotals) 
   db::exec(db::WWW, QStringLiteral("INSERT INTO \"WTBL7\" VALUES ('11100', 0, '組合費', 0, "
                                    "30000000, 0, 30000000, 0, 3)"));
 
-  books::Options o;
+  tp::Options o;
   o.zeroRows = 0;
   report::Report b;
-  names(books::PrintB, o, &b);
+  names(tp::PrintB, o, &b);
   EXPECT_EQ(printed(b, QStringLiteral("memoHName")),
             (QStringList{QStringLiteral("             * A銀行"),
                          QStringLiteral("             * B銀行")}));
@@ -240,11 +240,11 @@ TEST_F(TrialBalancePrintTest, PrintBListsSubAccountsAndPrintCDescriptionTotals) 
             (QStringList{QStringLiteral("1,200"), QStringLiteral("300")}));
 
   report::Report a;
-  names(books::PrintA, o, &a);
+  names(tp::PrintA, o, &a);
   EXPECT_TRUE(printed(a, QStringLiteral("memoHName")).isEmpty());
 
   report::Report c;
-  names(books::PrintC, o, &c);
+  names(tp::PrintC, o, &c);
   EXPECT_EQ(printed(c, QStringLiteral("memoTName")),
             QStringList{QStringLiteral("             * 組合費")});
   EXPECT_EQ(printed(c, QStringLiteral("memoTCnt")), QStringList{QStringLiteral("3件")});
@@ -254,7 +254,7 @@ TEST_F(TrialBalancePrintTest, PrintBListsSubAccountsAndPrintCDescriptionTotals) 
 TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
   smallChart();
   int previews = 0;
-  books::setPreviewer([&](report::Report& r, QWidget*) {
+  tp::setPreviewer([&](report::Report& r, QWidget*) {
     EXPECT_TRUE(r.prepare());
     ++previews;
   });
@@ -279,7 +279,7 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
     EXPECT_EQ(ui.lastText(), QStringLiteral("'x' は有効な整数ではありません。"));
     form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
   }
-  const auto row = DM().readRegist(books::kRegistId);
+  const auto row = DM().readRegist(tp::kRegistId);
   ASSERT_TRUE(row.has_value());
   EXPECT_EQ(row->value("P1").toInt(), 0);
   EXPECT_EQ(row->value("P2").toInt(), 2);
@@ -296,11 +296,11 @@ TEST_F(TrialBalancePrintTest, AnExportProposesTheStatementTheDepartmentAndThePer
   smallChart();
   DM().CurBumonName = QStringLiteral("一般会計");
   QStringList files;
-  books::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
-  books::Options o;
-  books::run(books::PrintA, o, nullptr);
+  tp::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
+  tp::Options o;
+  tp::run(tp::PrintA, o, nullptr);
   o.statement = books::IncomeStatement;
-  books::run(books::PrintA, o, nullptr);
+  tp::run(tp::PrintA, o, nullptr);
   EXPECT_EQ(files, (QStringList{"貸借対照表(試算表)_一般会計_2024年4月～2025年3月",
                                 "収支計算書(試算表)_一般会計_2024年4月～2025年3月"}));
 }

@@ -24,7 +24,7 @@
 #include "support/TestDM.h"
 #include "widgets/RadioGroup.h"
 
-namespace kp = kurikoshiprint;
+namespace kp = masters::kurikoshiprint;
 
 namespace {
 

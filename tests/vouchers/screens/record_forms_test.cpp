@@ -25,7 +25,7 @@
 #include "vouchers/print/RecordForms.h"
 #include "vouchers/screens/U_cyosyosettei.h"
 
-namespace rf = recordforms;
+namespace rf = vouchers::recordforms;
 using reportitems::printed;
 
 namespace {
@@ -58,10 +58,10 @@ class RecordFormsTest : public ::testing::Test {
     for (int d = 1; d <= 5; ++d) t.addDepartment(d, true, d == 1);
     db::exec(db::WWW, R"(INSERT INTO head ("法人名") VALUES ('テスト労働組合'))");
     t.dm().CurBumonCode = 1;
-    vouchers::prepareTables();
+    rf::prepareTables();
   }
   void TearDown() override {
-    vouchers::setPreviewer({});
+    rf::setPreviewer({});
     Clock::setFixed({});
   }
 
@@ -88,9 +88,9 @@ class RecordFormsTest : public ::testing::Test {
     return rows;
   }
   // Runs a format and hands each prepared preview to check.
-  int print(const vouchers::Request& request, const std::function<void(report::Report&, int)>& check) {
+  int print(const rf::Request& request, const std::function<void(report::Report&, int)>& check) {
     int previews = 0;
-    vouchers::setPreviewer([&](report::Report& r, QWidget*) {
+    rf::setPreviewer([&](report::Report& r, QWidget*) {
       EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
       check(r, previews++);
       if (const QByteArray dir = qgetenv("KAIKEI_CYOSYO_PDF"); !dir.isEmpty())
@@ -99,10 +99,10 @@ class RecordFormsTest : public ::testing::Test {
                                       .arg(request.options.format + 1)
                                       .arg(previews)));
     });
-    return vouchers::run(request, nullptr);
+    return rf::run(request, nullptr);
   }
-  static vouchers::Request request(int format, int from, int to) {
-    vouchers::Request r;
+  static rf::Request request(int format, int from, int to) {
+    rf::Request r;
     r.options.format = format;
     r.options.year = QStringLiteral("2023年度");
     r.options.titles = {"委員長", "副委員長", "書記長", "会計", "", "監査", "七", "八"};
@@ -126,27 +126,27 @@ TEST_F(RecordFormsTest, ClassesEachLineByItsAccounts) {
     int format;
     QStringList rows;
   } cases[] = {
-      {vouchers::Format8,
+      {rf::Format8,
        {"0 1000 51100 現金", "1 2000 41100 現金", "1 300 51100 現金", "0 400 51100 組合費収入",
         "- -  "}},
-      {vouchers::Format4,
+      {rf::Format4,
        {"0 1000 51100 現金", "1 2000 41100 現金", "- -  ", "0 400 51100 組合費収入", "- -  "}},
   };
   for (const Case& c : cases) {
-    vouchers::build(1, 1, c.format);
+    rf::build(1, 1, c.format);
     EXPECT_EQ(cyosyo(), c.rows) << c.format;
   }
   // The same rule on its own, with empty flags as 0.
-  EXPECT_EQ(vouchers::kindOf({2, 0}, {2, 1}, true), vouchers::kExpenditure);
-  EXPECT_EQ(vouchers::kindOf({1, 0}, {2, 0}, true), std::nullopt);
-  EXPECT_EQ(vouchers::kindOf({1, 1}, {2, 0}, false), std::nullopt);
-  EXPECT_EQ(vouchers::kindOf({0, 0}, {0, 0}, false), std::nullopt);
+  EXPECT_EQ(rf::kindOf({2, 0}, {2, 1}, true), rf::kExpenditure);
+  EXPECT_EQ(rf::kindOf({1, 0}, {2, 0}, true), std::nullopt);
+  EXPECT_EQ(rf::kindOf({1, 1}, {2, 0}, false), std::nullopt);
+  EXPECT_EQ(rf::kindOf({0, 0}, {0, 0}, false), std::nullopt);
 }
 
 TEST_F(RecordFormsTest, ItemsPrintTheirLevels) {
   put(2, 1, "2023-04-10", "51210", "11100", 800, 1, "研修会", "弁当店");
   put(2, 2, "2023-04-10", "51100", "11100", 100);
-  vouchers::build(2, 2, vouchers::Format8);
+  rf::build(2, 2, rf::Format8);
   db::Query q(db::WWW);
   q.execOrThrow("SELECT kan, kou, moku, setu, kan1, moku1 FROM Cyosyo ORDER BY SubNo");
   QStringList rows;
@@ -165,8 +165,8 @@ TEST_F(RecordFormsTest, BudgetFiguresOfTheAccount) {
   put(3, 1, "2023-04-15", "51100", "11100", 30000, 2);
   put(4, 1, "2023-06-01", "51100", "11100", 7000);
   put(5, 1, "2023-06-02", "11100", "51100", 1000);  // a credit is not on the debit side
-  vouchers::build(2, 2, vouchers::Format12);
-  report::DataSet rows = vouchers::reportRows();
+  rf::build(2, 2, rf::Format12);
+  report::DataSet rows = rf::reportRows();
   ASSERT_EQ(rows.rowCount(), 1);
   const auto yen = [&rows](const char* field) {
     return rows.value(0, QString::fromUtf8(field)).toLongLong() / Amount::kScale;
@@ -180,38 +180,38 @@ TEST_F(RecordFormsTest, BudgetFiguresOfTheAccount) {
 
   // A chart whose side differs from the department account's counts nothing.
   db::exec(db::AAA, "UPDATE kamoku SET FlgC = 1 WHERE code = '51100'");
-  EXPECT_EQ(vouchers::executionSum("51100", 0), 0);
-  rows = vouchers::reportRows();
+  EXPECT_EQ(rf::executionSum("51100", 0), 0);
+  rows = rf::reportRows();
   EXPECT_EQ(rows.value(0, "執行予定額累計").toLongLong(), 0);
   EXPECT_EQ(rows.value(0, "執行後予算").toLongLong() / Amount::kScale, 100000);
   // Without the department account row: budget 0, debit side.
   db::exec(db::AAA, "DELETE FROM Mkamoku");
   db::exec(db::AAA, "UPDATE kamoku SET FlgC = 0 WHERE code = '51100'");
-  rows = vouchers::reportRows();
+  rows = rf::reportRows();
   EXPECT_EQ(rows.value(0, "予算").toLongLong(), 0);
   EXPECT_EQ(rows.value(0, "執行予定額累計").toLongLong() / Amount::kScale, 62000);
 }
 
 TEST_F(RecordFormsTest, DatesAndYearTexts) {
-  EXPECT_EQ(vouchers::phiduke(QDate(2023, 4, 5)), QStringLiteral("2023年   4月   5日"));
-  EXPECT_EQ(vouchers::phiduke(QDate(2023, 12, 25)), QStringLiteral("2023年   12月   25日"));
+  EXPECT_EQ(rf::phiduke(QDate(2023, 4, 5)), QStringLiteral("2023年   4月   5日"));
+  EXPECT_EQ(rf::phiduke(QDate(2023, 12, 25)), QStringLiteral("2023年   12月   25日"));
   Clock::setFixed(QDateTime(QDate(2025, 7, 1), QTime(9, 0)));
-  EXPECT_EQ(vouchers::loadOptions().year, QStringLiteral("2025年度"));
-  EXPECT_EQ(vouchers::loadOptions().receiptWording, QStringLiteral("上記の金額確かに領収しました。"));
+  EXPECT_EQ(rf::loadOptions().year, QStringLiteral("2025年度"));
+  EXPECT_EQ(rf::loadOptions().receiptWording, QStringLiteral("上記の金額確かに領収しました。"));
 }
 
 TEST_F(RecordFormsTest, RangesAreWholeNumbersAndOnlyTheOwnDepartmentUnderPasswords) {
   put(7, 1, "2023-04-10", "51100", "11100", 100, 1);
   put(7, 2, "2023-04-10", "51100", "11100", 200, 2);
-  vouchers::Request r = request(vouchers::Format8, 7, 7);
+  rf::Request r = request(rf::Format8, 7, 7);
   r.fromNo = QStringLiteral("7 OR 1=1");
   EXPECT_EQ(print(r, [](report::Report&, int) {}), 0);
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("伝票番号は整数で入力して下さい。")});
   r.fromNo = QStringLiteral("7");
   t.dm().BumonPassF = 1;
-  EXPECT_EQ(vouchers::build(7, 7, vouchers::Format8).rows, 1);
+  EXPECT_EQ(rf::build(7, 7, rf::Format8).rows, 1);
   t.dm().BumonPassF = 0;
-  EXPECT_EQ(vouchers::build(7, 7, vouchers::Format8).rows, 2);
+  EXPECT_EQ(rf::build(7, 7, rf::Format8).rows, 2);
   // A format without a run says so and prints nothing.
   ui.clear();
   r.options.format = 0;
@@ -225,7 +225,7 @@ TEST_F(RecordFormsTest, Format4PrintsIncomeAndExpenditureApart) {
   put(8, 1, "2023-04-10", "11100", "41100", 12000, 1, "組合費", "四月分");
   put(8, 2, "2023-04-10", "51100", "11100", 3000, 1, "大会", "会館");
   put(8, 3, "2023-04-10", "11200", "11100", 500);
-  vouchers::Request r = request(vouchers::Format4, 8, 8);
+  rf::Request r = request(rf::Format4, 8, 8);
   r.options.diagonal = 1;
   r.options.titles[0].clear();
   r.options.meisyo = QStringLiteral("執行委員長");
@@ -260,7 +260,7 @@ TEST_F(RecordFormsTest, Format4PrintsIncomeAndExpenditureApart) {
 TEST_F(RecordFormsTest, Format12CoversTheRequestPartOfIncome) {
   put(9, 1, "2023-04-10", "11100", "41100", 12000);
   put(9, 2, "2023-04-11", "51100", "11100", 3000, 1, "会館", "会場代");
-  vouchers::Request r = request(vouchers::Format12, 9, 9);
+  rf::Request r = request(rf::Format12, 9, 9);
   r.options.issueDate = QDate(2023, 4, 20);
   const int previews = print(r, [](report::Report& rep, int n) {
     EXPECT_EQ(printed(rep, "memoTitle"),
@@ -279,7 +279,7 @@ TEST_F(RecordFormsTest, Format12CoversTheRequestPartOfIncome) {
   });
   EXPECT_EQ(previews, 2);
   // A range without lines previews nothing.
-  EXPECT_EQ(print(request(vouchers::Format12, 90, 99), [](report::Report&, int) {}), 0);
+  EXPECT_EQ(print(request(rf::Format12, 90, 99), [](report::Report&, int) {}), 0);
 }
 
 TEST_F(RecordFormsTest, SealTitlesAndNamesOfFormats8To10) {
@@ -292,7 +292,7 @@ TEST_F(RecordFormsTest, SealTitlesAndNamesOfFormats8To10) {
     return titles;
   };
   // 書式８ without a pair keeps the template's lines.
-  vouchers::Request r = request(vouchers::Format8, 10, 10);
+  rf::Request r = request(rf::Format8, 10, 10);
   print(r, [&](report::Report& rep, int) {
     EXPECT_EQ(rep.prepared().pageCount(), 2);  // the balance-sheet line prints too
     EXPECT_EQ(seals(rep, 7), (QStringList{"委員長", "副委員長", "書記長", "会計", "", "会計",
@@ -310,7 +310,7 @@ TEST_F(RecordFormsTest, SealTitlesAndNamesOfFormats8To10) {
   });
 
   // 書式９: department 2 uses pair 2 behind the short padding.
-  r.options.format = vouchers::Format9;
+  r.options.format = rf::Format9;
   print(r, [&](report::Report& rep, int) {
     EXPECT_EQ(seals(rep, 10), (QStringList{"委員長", "副委員長", "書記長", "会計", "", "委員長",
                                            "副委員長", "書記長", "会計", "監査"}));
@@ -339,7 +339,7 @@ TEST_F(RecordFormsTest, SealTitlesAndNamesOfFormats8To10) {
   }
 
   // 書式１０
-  r.options.format = vouchers::Format10;
+  r.options.format = rf::Format10;
   print(r, [&](report::Report& rep, int) {
     EXPECT_EQ(seals(rep, 7),
               (QStringList{"委員長", "副委員長", "書記長", "会計", "会計",
@@ -357,7 +357,7 @@ TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
     EXPECT_EQ(form.EditFrom->text(), QStringLiteral("11"));
     EXPECT_EQ(form.EditTo->text(), QStringLiteral("11"));
     EXPECT_EQ(form.EditNendo->text(), QStringLiteral("2025年度"));
-    form.ComboFormat->setCurrentIndex(vouchers::Format9);
+    form.ComboFormat->setCurrentIndex(rf::Format9);
     form.EditSyokumei[2]->setText(QStringLiteral("書記長"));
     form.EditPair[3]->setText(QStringLiteral("連合花子"));
     form.EditMeisyo->setText(QStringLiteral("○○支部長"));
@@ -371,7 +371,7 @@ TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
   QApplication::setActiveWindow(&form);
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(&form, &activate);
-  EXPECT_EQ(form.ComboFormat->currentIndex(), vouchers::Format9);
+  EXPECT_EQ(form.ComboFormat->currentIndex(), rf::Format9);
   EXPECT_EQ(form.EditSyokumei[2]->text(), QStringLiteral("書記長"));
   EXPECT_EQ(form.EditPair[3]->text(), QStringLiteral("連合花子"));
   EXPECT_EQ(form.EditMeisyo->text(), QStringLiteral("○○支部長"));
@@ -387,7 +387,7 @@ TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
   // A date set after the activation stays for the preview and later activations.
   form.DateKihyou->setDate(QDate(2025, 6, 30));
   int previews = 0;
-  vouchers::setPreviewer([&](report::Report&, QWidget*) {
+  rf::setPreviewer([&](report::Report&, QWidget*) {
     ++previews;
     QApplication::sendEvent(&form, &activate);
   });

@@ -29,8 +29,8 @@
 #include "widgets/LibEdit.h"
 #include "widgets/RadioGroup.h"
 
-namespace vp = voucherpages;
-namespace vprint = voucherprint;
+namespace vp = vouchers::voucherpages;
+namespace vprint = vouchers::voucherprint;
 
 namespace {
 
