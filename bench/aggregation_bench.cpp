@@ -113,7 +113,7 @@ struct Run {
 };
 
 // The computation steps of the modules, each timed.
-class TimedSteps : public AggregationSteps {
+class TimedSteps : public aggregation::AggregationSteps {
  public:
   std::vector<Phase> phases;
 
@@ -145,7 +145,7 @@ class TimedSteps : public AggregationSteps {
   }
 };
 
-class NoProgress : public RunProgress {
+class NoProgress : public aggregation::RunProgress {
  public:
   void start(int) override {}
   void step(int) override {}
@@ -173,7 +173,7 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   resetPeakMemory();
   QElapsedTimer total;
   total.start();
-  AggregationRun::ledgerTrial(p.K, p.S, p.E, {seiri, mikessai, naitori}, steps, progress);
+  aggregation::AggregationRun::ledgerTrial(p.K, p.S, p.E, {seiri, mikessai, naitori}, steps, progress);
   run.totalMs = double(total.nsecsElapsed()) / 1e6;
   run.peakMb = peakMemoryMb();
   run.phases = steps.phases;
@@ -182,7 +182,7 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   // on its own, outside the total.
   QElapsedTimer later;
   later.start();
-  WorkJournal::ensureBuilt();
+  core::WorkJournal::ensureBuilt();
   run.phases.push_back(
       {"work journal when read (not in total)", double(later.nsecsElapsed()) / 1e6});
   run.workLines =

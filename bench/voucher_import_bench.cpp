@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const bench::CommonOptions common = bench::parseCommon(app, 1);
   QuietUi answers;
-  setUi(&answers);
+  core::setUi(&answers);
   QTemporaryDir dir;
   const datagen::Options o;
   const datagen::Summary s = bench::makeDataSet(common, o, dir.path());
@@ -89,6 +89,6 @@ int main(int argc, char* argv[]) {
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previous);
-  setUi(nullptr);
+  core::setUi(nullptr);
   return failures == 0 ? 0 : 1;
 }

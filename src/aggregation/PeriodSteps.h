@@ -11,6 +11,9 @@
 
 #include <QDate>
 
+
+namespace aggregation {
+
 class RunProgress;
 
 class StatementSteps {
@@ -38,3 +41,5 @@ class BreakdownSteps {
   virtual void utiwakeCalc3() = 0;
   virtual void utiwakeZero() = 0;
 };
+
+}  // namespace aggregation

@@ -12,6 +12,8 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
+using namespace aggregation;
+
 namespace {
 
 using namespace aggregation;

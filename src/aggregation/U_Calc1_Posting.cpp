@@ -25,6 +25,8 @@
 #include "platform/db/MultiRowInsert.h"
 #include "platform/db/ParallelScan.h"
 
+using namespace aggregation;
+
 namespace {
 
 using aggregation::addTo;
@@ -421,7 +423,7 @@ class Posting {
   // read it.
   void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF, int seiriMode,
            int mikessaiMode, bool splitAllowed,
-           const std::optional<WorkJournal::Pending>& pending) {
+           const std::optional<core::WorkJournal::Pending>& pending) {
     // The period is tested here rather than in SQL: the date column's numeric
     // affinity would make SQLite try to read the bound dates as numbers on every
     // line. As in SQL, only a date stored as text can lie in the period, and no
@@ -485,9 +487,9 @@ class Posting {
   // The work journal is pending (see WorkJournal::ensureBuilt): its lines are
   // read where it would copy them from, the data set's own lines as postRows
   // reads them, and the apportioned shares computed as the build would.
-  void runPending(const WorkJournal::Pending& p, const PostingPeriod& period, bool naitoriF) {
+  void runPending(const core::WorkJournal::Pending& p, const PostingPeriod& period, bool naitoriF) {
     // The apportioned lines are read meanwhile (on a thread of their own).
-    WorkJournal::Shares shares(
+    core::WorkJournal::Shares shares(
         p, {QStringLiteral("hizuke"), QStringLiteral("Lcode"), QStringLiteral("Rcode"),
             QStringLiteral("LHcode"), QStringLiteral("RHcode"), QStringLiteral("Lkingaku"),
             QStringLiteral("Rkingaku"), QStringLiteral("tekiyou1"), QStringLiteral("FlgU"),
@@ -501,14 +503,14 @@ class Posting {
       postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period);
     }
     shares.forEach(
-        [&](const std::vector<db::Cell>& line, const std::vector<WorkJournal::Share>& lineShares) {
+        [&](const std::vector<db::Cell>& line, const std::vector<core::WorkJournal::Share>& lineShares) {
           // FlgW of a share split by ratios is 0; otherwise the line's.
           const db::Cell& w = line[10];
           const bool lineIsInternal =
               !(w.kind == db::Cell::Null || (w.kind == db::Cell::Integer && w.integer == 0) ||
                 (w.kind == db::Cell::Real && w.real == 0));
           ShareLine row(line);
-          for (const WorkJournal::Share& s : lineShares) {
+          for (const core::WorkJournal::Share& s : lineShares) {
             if (naitoriF && !s.split && lineIsInternal) continue;
             row.setAmounts(s.l, s.r);
             sums_.line(row, period);
@@ -734,10 +736,10 @@ void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, con
   // One pass over the data set's journal: a department's own lines go to its
   // sums as they are, each apportioned line (FlgT 0) to every department's
   // sums as the share its work journal would hold.
-  WorkJournal::Pending pending;
+  core::WorkJournal::Pending pending;
   for (const int d : departments)
     if (d > 0) pending.departments << d;
-  WorkJournal::ShareCalculator shares(pending);
+  core::WorkJournal::ShareCalculator shares(pending);
   db::ForwardReader r(db::AAA, QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" NOT INDEXED")
                                    .arg(QLatin1String(kLineColumns)));
   constexpr int kFlgT = 10;
@@ -757,11 +759,11 @@ void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, con
     }
     if (t != 0) continue;
     for (int i = 0; i < kFlgT; ++i) r.cell(i, cells[size_t(i)]);
-    const std::vector<WorkJournal::Share>& lineShares =
+    const std::vector<core::WorkJournal::Share>& lineShares =
         shares.of(cells[1], cells[2], cells[5].toInteger(), cells[6].toInteger());
     if (lineShares.empty()) continue;
     ShareLine row(cells);
-    for (const WorkJournal::Share& s : lineShares) {
+    for (const core::WorkJournal::Share& s : lineShares) {
       row.setAmounts(s.l, s.r);
       sumsOf.at(s.department)->line(row, period);
     }
@@ -794,7 +796,7 @@ void TCalc1::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, b
   // the work accounts, but the work journal must be the committed one.
   const bool splitAllowed =
       !db::inTransaction(db::WWW) || db::direct::schemaUnwritten(db::WWW, db::kJournalSchema);
-  const std::optional<WorkJournal::Pending> pending = WorkJournal::pending();
+  const std::optional<core::WorkJournal::Pending> pending = core::WorkJournal::pending();
   db::Transaction tx(db::WWW);
   std::vector<KamokuRow> chart = aggregation::loadKamoku(db::WWW);
   std::vector<aggregation::HojoRow> subs = aggregation::loadHojo(db::WWW);

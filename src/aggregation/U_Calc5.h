@@ -8,7 +8,9 @@
 
 #include "aggregation/BreakdownTable.h"
 
+namespace aggregation {
 class RunProgress;
+}
 
 class TCalc5 {
  public:
@@ -74,7 +76,7 @@ class TCalc5 {
   // sub-account out of range rolls everything back, shows its message and
   // aborts silently. lines (may be null) shows the progress over the lines.
   void utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
-                    RunProgress* lines = nullptr);
+                    aggregation::RunProgress* lines = nullptr);
   // Subtotal, total and difference rows of every money column, within each
   // kubun, as the trial balance forms them (the rows 152, 153 and 88888
   // included).

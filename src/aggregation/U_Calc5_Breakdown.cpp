@@ -18,6 +18,8 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
 
+using namespace aggregation;
+
 using aggregation::Money;
 using aggregation::Row;
 
@@ -339,7 +341,7 @@ class BreakdownPosting {
 
 void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
                           RunProgress* lines) {
-  WorkJournal::ensureBuilt();
+  core::WorkJournal::ensureBuilt();
   const TDM& dm = DM();
   if (naitoriF && dm.NaitoriMode < 2) naitoriDenpyou();
 
@@ -398,7 +400,7 @@ void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& E
   }
   if (refused) {
     // Nothing of the posting was kept; the run stops here.
-    ui().warning(kSubAccountMessage);
-    abortSilently();
+    core::ui().warning(kSubAccountMessage);
+    core::abortSilently();
   }
 }

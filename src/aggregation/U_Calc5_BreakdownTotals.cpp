@@ -9,6 +9,8 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
+using namespace aggregation;
+
 using aggregation::Money;
 using aggregation::Row;
 

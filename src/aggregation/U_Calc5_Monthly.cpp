@@ -4,6 +4,8 @@
 #include "aggregation/U_Calc5.h"
 #include "platform/db/Db.h"
 
+using namespace aggregation;
+
 namespace aggregation {
 
 QString monthCaption(int m) { return QStringLiteral("　%1月").arg(m); }

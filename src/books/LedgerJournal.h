@@ -135,7 +135,7 @@ class LedgerJournal {
   template <class Row>
   bool wanted(const Row& r) const;
   void assign(const JournalLine& line);
-  void readPending(const WorkJournal::Pending& p);
+  void readPending(const core::WorkJournal::Pending& p);
   void readWorkJournal();
 
   bool subAccounts_;

@@ -78,7 +78,7 @@ QString mismatchText() {
 
 CarryOvers checkCarryOvers() {
   g_last = readCarryOvers();
-  if (!g_last.equal()) ui().warning(mismatchText());
+  if (!g_last.equal()) core::ui().warning(mismatchText());
   return g_last;
 }
 

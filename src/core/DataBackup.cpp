@@ -10,6 +10,8 @@
 #include "platform/db/Database.h"
 #include "platform/shell/FolderCopy.h"
 
+namespace core {
+
 DataBackup::DataBackup(TDM& dm) : copier(CopyFolder), dm_(dm) {}
 
 QString DataBackup::defaultRoot() {
@@ -71,3 +73,5 @@ bool DataBackup::run(const QString& dest) const {
   const QString copied = QDir(shell::folderCopyTarget(from, to)).filePath(db::fileNameOf(db::AAA));
   return QFileInfo(copied).isFile() && shell::databaseIsSound(copied);
 }
+
+}  // namespace core

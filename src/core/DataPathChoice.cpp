@@ -14,6 +14,8 @@
 #include "core/UnfinishedYear.h"
 #include "platform/db/Db.h"
 
+namespace core {
+
 namespace {
 
 const QString kHead = QStringLiteral("head");
@@ -231,3 +233,5 @@ bool PathRecList::select(const QString& path) {
   dm_.DataPathName = name;
   return true;
 }
+
+}  // namespace core

@@ -18,6 +18,8 @@
 #include "core/UnfinishedYear.h"
 #include "platform/db/Db.h"
 
+namespace core {
+
 namespace {
 
 const QString& AAA = db::AAA;
@@ -187,3 +189,5 @@ void DataSetOpener::readLock(OpenedDataSet& result) {
     result.lockText = QStringLiteral("このデータはロックされています。\nロック期日：") +
                       lock.date.toString(QStringLiteral("yyyy/MM/dd"));
 }
+
+}  // namespace core

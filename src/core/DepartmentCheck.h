@@ -51,7 +51,6 @@ struct DataHead {
 // data set's PM1, PM2 and 会計期首.
 DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName);
 
-}  // namespace core
 
 // Sets an int flag of the shared data module (heigouShow, JA) for a scope and
 // puts the previous value back when the scope ends, whatever way it ends.
@@ -66,3 +65,4 @@ class ScopedFlag {
   int& flag_;
   int previous_;
 };
+}  // namespace core

@@ -11,6 +11,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
+namespace core {
+
 namespace {
 
 // The user password that older versions set for every installation.
@@ -141,3 +143,5 @@ bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPa
   printHeadToWholeFiscalYear(dm_);
   return true;
 }
+
+}  // namespace core

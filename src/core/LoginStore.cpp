@@ -7,6 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+namespace core {
+
 namespace {
 
 const QString kTable = QStringLiteral("HeadM");
@@ -130,3 +132,5 @@ void LoginStore::setHoujinMei(const QString& name) {
            {db::textToSql(name, db::columnWidth(connection_, kTable, kName))});
   t.commit();
 }
+
+}  // namespace core

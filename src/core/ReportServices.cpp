@@ -8,6 +8,8 @@
 #include "platform/db/Query.h"
 #include "platform/report/ReportHost.h"
 
+namespace core {
+
 namespace {
 
 // The preview's zoom and export folder live in the program folder's Regist
@@ -66,3 +68,5 @@ void installReportServices() {
   static ProgramHost host;
   report::setHost(&host);
 }
+
+}  // namespace core

@@ -3,6 +3,8 @@
 #include "core/DataFolder.h"
 #include "core/TDM.h"
 
+namespace core {
+
 QString shownDataFolder(const TDM& dm) {
   if (dm.DataPathName.isEmpty()) return QString();
   return core::relativeToProgramFolder(dm.HomeDir,
@@ -16,3 +18,5 @@ QString dataPathCaption(const TDM& dm) {
 QString screenTitle(const TDM& dm, const QString& screen, const QString& department) {
   return screen + QStringLiteral("　") + dataPathCaption(dm) + department;
 }
+
+}  // namespace core

@@ -8,6 +8,8 @@
 
 #include "platform/db/Db.h"
 
+using namespace core;
+
 namespace {
 
 TDM* instance = nullptr;

@@ -5,6 +5,8 @@
 #include "core/WorkAccounts.h"
 #include "core/WorkJournal.h"
 
+using namespace core;
+
 bool TDM::BumonChk(bool Bchk, int code) { return core::run(*this, Bchk, code); }
 
 void TDM::WdenpyoMake() { WorkJournal::make(CurBumonCode, BumonMode, ShinnendoMode == 1); }

@@ -17,6 +17,8 @@
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
 
+using namespace core;
+
 namespace {
 
 // A failure the routine reports after everything it wrote was rolled back.

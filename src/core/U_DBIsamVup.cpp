@@ -4,6 +4,8 @@
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 
+using namespace core;
+
 namespace {
 
 const QString& AAA = db::AAA;

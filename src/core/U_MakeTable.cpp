@@ -9,6 +9,8 @@
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
+using namespace core;
+
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initSqlResources() { Q_INIT_RESOURCE(core_resources); }
 

@@ -16,6 +16,8 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/Script.h"
 
+namespace core {
+
 namespace {
 
 const QString kTable = QStringLiteral("denpyou1");
@@ -727,3 +729,5 @@ QList<int> WorkJournal::chosenDepartments() {
   while (q.next()) codes << q.value(0).toInt();
   return codes;
 }
+
+}  // namespace core

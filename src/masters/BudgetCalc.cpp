@@ -8,6 +8,8 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
+using namespace masters;
+
 namespace masters::budget {
 
 namespace {
@@ -322,7 +324,7 @@ bool BudgetCalc::saveRow(int bId, const Row& row) {
   for (const int c : {int(Tousho), int(Hosei1), int(Hosei2), int(Hosei3), int(Hosei4), int(Hosei5),
                       int(Zennendo), int(Jinendo)})
     if (!row.v[c].withinLimit()) {
-      ui().warning(amountLimitText());
+      core::ui().warning(core::amountLimitText());
       return false;
     }
   QString set;

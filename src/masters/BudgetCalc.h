@@ -76,6 +76,7 @@ void zeroSet(std::vector<Row>& rows);
 
 }  // namespace masters::budget
 
+namespace masters {
 class BudgetCalc {
  public:
   // Works on the data set ('AAA') and, for the summary sums, the work copy ('WWW').
@@ -115,3 +116,4 @@ class BudgetCalc {
   // runs). Does nothing when locked.
   bool copySums(int bId);
 };
+}  // namespace masters

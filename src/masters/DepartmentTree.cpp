@@ -2,6 +2,8 @@
 
 #include "platform/db/Db.h"
 
+using namespace masters;
+
 namespace masters {
 namespace {
 

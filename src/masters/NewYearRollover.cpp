@@ -22,6 +22,8 @@
 #include "platform/db/Db.h"
 #include "platform/shell/FolderCopy.h"
 
+namespace masters {
+
 namespace {
 
 // Characters a folder name of this program may not hold. The separator of
@@ -78,7 +80,7 @@ QString NewYearRollover::existsText() {
 QString NewYearRollover::badDateText() { return QStringLiteral("日付に誤りがあります。"); }
 QString NewYearRollover::doneText() { return QStringLiteral("新年度更新処理が終了しました。"); }
 
-QDate NewYearRollover::proposedBoundary() const { return fiscalYearEnd(headStart(dm_)); }
+QDate NewYearRollover::proposedBoundary() const { return core::fiscalYearEnd(headStart(dm_)); }
 
 QString NewYearRollover::proposedFolder() const {
   const QDate start = headStart(dm_);
@@ -113,7 +115,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   const QString oldFolder = dm_.DataPathName;
   const QString newFolder = folderOf(newFolderText);
   if (newFolder.isEmpty()) {
-    ui().warning(badNameText());
+    core::ui().warning(badNameText());
     return Outcome::Refused;
   }
   const QString target = QDir::cleanPath(QDir::fromNativeSeparators(newFolder));
@@ -125,16 +127,16 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     // A leftover that stays is never opened; the next start tries again.
   }
   if (QFileInfo::exists(target)) {
-    ui().warning(existsText());
+    core::ui().warning(existsText());
     return Outcome::Refused;
   }
   const QDate start = headStart(dm_);
   if (!boundary.isValid() || !start.isValid() || boundary < start ||
-      boundary > fiscalYearEnd(start)) {
-    ui().warning(badDateText());
+      boundary > core::fiscalYearEnd(start)) {
+    core::ui().warning(badDateText());
     return Outcome::Refused;
   }
-  if (!confirmed(ui().ask({confirmText(), QuestionIcon::Warning, Buttons::YesNo})))
+  if (!core::confirmed(core::ui().ask({confirmText(), core::QuestionIcon::Warning, core::Buttons::YesNo})))
     return Outcome::Stopped;
 
   OverrideCursor busy;
@@ -142,7 +144,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   const QStringList files = QDir(oldPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
   const QString createdParent = firstMissing(parent);
   if (!QDir().mkpath(parent)) {
-    ui().warning(badNameText());
+    core::ui().warning(badNameText());
     return Outcome::Refused;
   }
   QTemporaryDir work(core::workingFolderTemplate(target));
@@ -165,7 +167,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   };
   if (!work.isValid() || !core::mark(work.path(), dm_.HomeDir)) {
     undo();
-    ui().error(QStringLiteral("新年度のデータフォルダーを作成できませんでした。") +
+    core::ui().error(QStringLiteral("新年度のデータフォルダーを作成できませんでした。") +
                QLatin1Char('\n') + QDir::toNativeSeparators(parent));
     return Outcome::Stopped;
   }
@@ -179,14 +181,14 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
             QDir(oldPath).filePath(f), QDir(work.path()).filePath(f),
             f == dataFile ? shell::DatabaseCheck::Quick : shell::DatabaseCheck::Full)) {
       undo();
-      ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") + QLatin1Char('\n') +
+      core::ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") + QLatin1Char('\n') +
                  QDir(oldPath).filePath(f));
       return Outcome::Stopped;
     }
   }
 
   const QString stored = core::relativeToProgramFolder(dm_.HomeDir, target);
-  const QDate newStart = fiscalYearEnd(start).addDays(1);
+  const QDate newStart = core::fiscalYearEnd(start).addDays(1);
   try {
     dm_.DataPathName = db::folderPath(work.path());
     dm_.DataPath();
@@ -203,19 +205,19 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     // The rename itself reaches the disk before the year list names the folder.
     shell::syncFolderEntries(QFileInfo(target).absolutePath());
     // Only now the new folder is a year of the list and the one to open.
-    PathRecList::ensureTable();
+    core::PathRecList::ensureTable();
     db::Transaction tx(db::HM);
-    const int no = PathRecList::add();
-    PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
-    PathRecList::setPath(no, stored);
+    const int no = core::PathRecList::add();
+    core::PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
+    core::PathRecList::setPath(no, stored);
     dm_.writeHeadM({{QStringLiteral("PathName1"), stored}});
     tx.commit();
-  } catch (const SilentAbort&) {
+  } catch (const core::SilentAbort&) {
     undo();
     throw;
   } catch (const std::exception& e) {
     undo();
-    ui().error(QStringLiteral("新年度更新処理を正常に実行できませんでした。") + QLatin1Char('\n') +
+    core::ui().error(QStringLiteral("新年度更新処理を正常に実行できませんでした。") + QLatin1Char('\n') +
                QString::fromUtf8(e.what()));
     return Outcome::Stopped;
   }
@@ -227,11 +229,11 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     dm_.DataPathName = stored;
     dm_.DataPath();
     dm_.writeDS_head({{QStringLiteral("自期日"), newStart},
-                      {QStringLiteral("至期日"), fiscalYearEnd(newStart)}});
+                      {QStringLiteral("至期日"), core::fiscalYearEnd(newStart)}});
   } catch (const std::exception&) {
     // The menu opens the data set again and reports what it finds.
   }
-  ui().information(doneText());
+  core::ui().information(doneText());
   return Outcome::Done;
 }
 
@@ -295,10 +297,10 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   // The total row opens the new year with the sums of what the input
   // departments carried.
   OpeningBalanceCalc().recalcAsTotal(0);
-  if (!c1.CalcB2(E, folder)) abortSilently();
+  if (!c1.CalcB2(E, folder)) core::abortSilently();
   dm_.ShinnendoMode = 0;
 
-  const QDate newStart = fiscalYearEnd(K).addDays(1);
+  const QDate newStart = core::fiscalYearEnd(K).addDays(1);
   dm_.writeMHead({{QStringLiteral("会計期首"), newStart}});
   work.commit();
   newYear.commit();
@@ -312,3 +314,5 @@ void NewYearRollover::check(const QDate& newStart) {
   if (headStart(dm_) != newStart)
     throw db::DbError(QStringLiteral("the fiscal year did not move on"));
 }
+
+}  // namespace masters

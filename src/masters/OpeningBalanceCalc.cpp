@@ -9,6 +9,8 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
+using namespace masters;
+
 namespace masters::opening {
 
 bool editable(const Row& row) { return (row.is(0) || row.is(10)) && !row.FlgD && row.FlgE != 10; }
@@ -253,7 +255,7 @@ Footer OpeningBalanceCalc::goukeiSet(int bId, std::vector<Row>& rows) {
 bool OpeningBalanceCalc::saveBalance(int bId, const Row& row, const Amount& balance) {
   if (!enterable(bId) || !editable(row)) return false;
   if (!balance.withinLimit()) {
-    ui().warning(amountLimitText());
+    core::ui().warning(core::amountLimitText());
     return false;
   }
   db::exec(db::AAA,
@@ -278,7 +280,7 @@ bool OpeningBalanceCalc::saveSubBalance(int bId, const QString& code, const QStr
                                         const Amount& balance) {
   if (locked() || !inputDepartment(bId)) return false;
   if (!balance.withinLimit()) {
-    ui().warning(amountLimitText());
+    core::ui().warning(core::amountLimitText());
     return false;
   }
   db::exec(db::AAA,

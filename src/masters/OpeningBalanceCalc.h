@@ -69,6 +69,7 @@ struct SubRow {
 
 }  // namespace masters::opening
 
+namespace masters {
 class OpeningBalanceCalc {
  public:
   // Nothing may be written (DataLock = 1 or view-only).
@@ -127,3 +128,4 @@ class OpeningBalanceCalc {
   // and sub-accounts first.
   Result recalcWith(int bId, const Sums* sums);
 };
+}  // namespace masters

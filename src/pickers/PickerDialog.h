@@ -10,7 +10,10 @@
 
 #include "widgets/LibGrid.h"
 
+namespace pickers {
 class PickerTable;
+}
+
 class QKeyEvent;
 
 namespace pickers {
@@ -21,7 +24,6 @@ namespace pickers {
 bool kamokuSelectable(const QSqlRecord& row);
 // The department picker accepts an input department (F1 1) or department 0.
 bool bumonSelectable(const QSqlRecord& row);
-}  // namespace pickers
 
 // A read-only, whole-row grid that hands its key presses to the dialog first.
 class PickerGrid : public TLibGrid {
@@ -63,3 +65,4 @@ class PickerDialog : public QDialog {
 // The digit keys of a grid: the digit typed, or nothing.
 QString typedDigit(const QKeyEvent* event);
 bool isEnter(const QKeyEvent* event);
+}  // namespace pickers

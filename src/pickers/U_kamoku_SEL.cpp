@@ -12,6 +12,8 @@
 #include "pickers/RecentLists.h"
 #include "platform/db/Database.h"
 
+using namespace pickers;
+
 QString Tkamoku_SEL::TypedCode;
 
 Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目選択"), parent) {
@@ -40,12 +42,12 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
   connect(Edit1, &QLineEdit::returnPressed, this,
-          [this] { runHandler([this] { applyNameFilter(); }); });
+          [this] { core::runHandler([this] { applyNameFilter(); }); });
   Button1 = new QPushButton(QStringLiteral("解除"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setAutoDefault(false);
   connect(Button1, &QPushButton::clicked, this,
-          [this] { runHandler([this] { clearNameFilter(); }); });
+          [this] { core::runHandler([this] { clearNameFilter(); }); });
 
   auto* heading = new QLabel(QStringLiteral("科目の選択"), this);
   QFont bold = heading->font();

@@ -7,6 +7,8 @@
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherNumbering.h"
 
+namespace vouchers {
+
 namespace {
 
 // The journal's columns after the number and the line number, copied as they are.
@@ -93,3 +95,5 @@ bool JournalRenumberer::deleteRange(int from, int to) {
   tx.commit();
   return true;
 }
+
+}  // namespace vouchers

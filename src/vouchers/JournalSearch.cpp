@@ -8,6 +8,8 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
+namespace vouchers {
+
 namespace {
 
 // The 17 columns of a journal line, in order.
@@ -189,7 +191,7 @@ bool JournalSearch::run(const JournalSearchConditions& c) {
   QString refusal;
   const std::optional<JournalSearchQuery> q = condition(c, &refusal);
   if (!q) {
-    ui().information(refusal);
+    core::ui().information(refusal);
     return false;
   }
   ready_ = false;
@@ -334,7 +336,7 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
     if (r.chkmdy) changed << r;
   if (changed.isEmpty()) return WriteOutcome::Nothing;
   if (dm.DataLock == 1) {
-    ui().information(TDM::dataLockedText());
+    core::ui().information(TDM::dataLockedText());
     return WriteOutcome::Locked;
   }
   // Each changed line passes the save's line rules before anything is written.
@@ -384,7 +386,7 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
             lineMessage(r.Sub_No, "の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。");
     }
     if (!refusal.isEmpty()) {
-      ui().information(refusal);
+      core::ui().information(refusal);
       return WriteOutcome::Refused;
     }
   }
@@ -435,3 +437,5 @@ void JournalSearch::forgetChanges() {
   }
   tx.commit();
 }
+
+}  // namespace vouchers

@@ -28,7 +28,6 @@ std::optional<int> integerOf(const QString& text);
 // True when the data set may be written: not locked, not opened view-only.
 bool writable();
 
-}  // namespace vouchers
 
 class JournalTools {
  public:
@@ -56,3 +55,4 @@ class JournalTools {
   // B → C move A to B only); sub-account codes stay.
   static bool reassignCodes();
 };
+}  // namespace vouchers

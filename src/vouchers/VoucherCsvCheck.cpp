@@ -97,7 +97,7 @@ std::optional<QString> codeWidthProblem(const QString& text, int width, const QS
 
 JournalRules::JournalRules() {
   first_ = db::dateFromSql(DM().MHead().value(QStringLiteral("会計期首")));
-  last_ = fiscalYearEnd(first_);
+  last_ = core::fiscalYearEnd(first_);
   db::Query q(db::AAA);
   q.execOrThrow(QStringLiteral(R"(SELECT "code" FROM "anbunwari" WHERE "合計" = 1000)"));
   while (q.next()) apportioned_.insert(q.value(0).toString());

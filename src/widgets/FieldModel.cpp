@@ -7,6 +7,8 @@
 #include "platform/db/Convert.h"
 #include "platform/text/DisplayFormat.h"
 
+namespace widgets {
+
 FieldModel::FieldModel(QObject* parent) : QIdentityProxyModel(parent) {}
 
 QString FieldModel::columnName(int column) const {
@@ -167,3 +169,5 @@ CellValue cellValue(const QModelIndex& index) {
   if (!kind.isValid()) return {db::ColumnKind::Other, index.data(Qt::EditRole)};
   return {db::ColumnKind(kind.toInt()), index.data(widgets::Stored)};
 }
+
+}  // namespace widgets

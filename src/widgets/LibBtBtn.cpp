@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+using namespace widgets;
+
 TLibBtBtn::TLibBtBtn(QWidget* parent) : QPushButton(parent) { setOriginalStyle(true); }
 
 TLibBtBtn::TLibBtBtn(const QString& text, QWidget* parent) : QPushButton(text, parent) {

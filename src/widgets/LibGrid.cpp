@@ -13,6 +13,8 @@
 
 #include "widgets/FieldModel.h"
 
+using namespace widgets;
+
 namespace {
 
 // The default cell drawing of the grid, then the screen's own styler.

@@ -294,7 +294,7 @@ TEST_F(BreakdownPostingTest, SubAccountOutOfRangeRollsBackAndStops) {
   ScriptedUi ui;
   line(1, "11100", "41100", 100);
   line(1, "15100", "11100", 50, QDate(2024, 5, 2), "");  // "" reads as 0
-  EXPECT_THROW(post(), SilentAbort);
+  EXPECT_THROW(post(), core::SilentAbort);
   EXPECT_EQ(ui.lastText(),
             "補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に入って\"伝票点"
             "検\"で確認してください。");

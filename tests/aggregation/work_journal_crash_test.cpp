@@ -38,11 +38,11 @@ TEST(WorkJournalCrash, Child) {
   // In turn as the trial balance computes (the work journal left pending, then
   // built as the ledger reads it) and with the work journal built first.
   for (bool deferred = true; t.elapsed() < 60000; deferred = !deferred) {
-    std::optional<WorkJournal::Deferral> deferral;
+    std::optional<core::WorkJournal::Deferral> deferral;
     if (deferred) deferral.emplace();
     computeFiscalYear(set.dm(), kDepartment);
     deferral.reset();
-    WorkJournal::ensureBuilt();
+    core::WorkJournal::ensureBuilt();
   }
 }
 

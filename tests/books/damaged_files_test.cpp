@@ -26,7 +26,7 @@
 
 namespace {
 
-class NoProgress : public RunProgress {
+class NoProgress : public aggregation::RunProgress {
  public:
   void start(int) override {}
   void step(int) override {}
@@ -144,9 +144,9 @@ class DamagedFileTest : public ::testing::TestWithParam<Case> {
     }
     dm_->DataPathName = summary_.dataDir;
     try {
-      DataSetOpener(*dm_).open();
+      core::DataSetOpener(*dm_).open();
       return true;
-    } catch (const DataFolderRefused&) {
+    } catch (const core::DataFolderRefused&) {
       return false;
     }
   }
@@ -222,7 +222,7 @@ TEST_P(DamagedFileTest, IsRefusedOrSetAsideWithItsMessage) {
   dm_->BumonMode = 0;
   CalcSteps steps;
   NoProgress progress;
-  AggregationRun::ledgerTrial(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31), {}, steps,
+  aggregation::AggregationRun::ledgerTrial(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31), {}, steps,
                               progress);
   const QString cash = QStringLiteral("10210");
   const auto work = [&](const char* column) {

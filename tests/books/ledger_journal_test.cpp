@@ -18,7 +18,7 @@
 
 namespace {
 
-class NoProgress : public RunProgress {
+class NoProgress : public aggregation::RunProgress {
  public:
   void start(int) override {}
   void step(int) override {}
@@ -134,17 +134,17 @@ TEST(LedgerFromDataSetTest, GivesTheRowsOfTheBuiltWorkJournal) {
     dm.CurBumonCode = dm.SelBumonCode = c.department;
     dm.CurBumonStr = QString::number(c.department);
     dm.BumonMode = c.department > 0 ? 1 : 0;
-    LedgerTrialOptions options;
+    aggregation::LedgerTrialOptions options;
     options.naitori = c.naitori;
     options.seiri = c.seiri;
     options.mikessai = c.mikessai;
-    const bool naitoriF = AggregationRun::ledgerTrial(K, c.from, c.to, options, steps, progress);
-    ASSERT_TRUE(WorkJournal::pending().has_value());
+    const bool naitoriF = aggregation::AggregationRun::ledgerTrial(K, c.from, c.to, options, steps, progress);
+    ASSERT_TRUE(core::WorkJournal::pending().has_value());
 
     const QStringList fromDataSet = everyLedger(naitoriF, subCode, subHojo);
-    EXPECT_TRUE(WorkJournal::pending().has_value()) << "the ledgers built the work journal";
-    WorkJournal::ensureBuilt();
-    ASSERT_FALSE(WorkJournal::pending().has_value());
+    EXPECT_TRUE(core::WorkJournal::pending().has_value()) << "the ledgers built the work journal";
+    core::WorkJournal::ensureBuilt();
+    ASSERT_FALSE(core::WorkJournal::pending().has_value());
     const QStringList fromWorkJournal = everyLedger(naitoriF, subCode, subHojo);
 
     ASSERT_GT(fromWorkJournal.size(), 100);

@@ -84,7 +84,7 @@ TEST_F(BumonChkTest, SummaryDepartmentShowsTheMergeDialogAndCancelStops) {
 
   // Suppressed for one call, and the flag is back afterwards.
   {
-    ScopedFlag noDialog(dm.heigouShow);
+    core::ScopedFlag noDialog(dm.heigouShow);
     EXPECT_TRUE(dm.BumonChk(false, 0));
   }
   EXPECT_EQ(dm.heigouShow, 0);
@@ -96,7 +96,7 @@ TEST_F(BumonChkTest, SummaryDepartmentShowsTheMergeDialogAndCancelStops) {
 TEST_F(BumonChkTest, AutomaticApportionmentNamesTheDepartmentAndSetsMode999) {
   TDM& dm = t.dm();
   {
-    ScopedFlag ja(dm.JA);
+    core::ScopedFlag ja(dm.JA);
     EXPECT_TRUE(dm.BumonChk(false, 0));
   }
   EXPECT_EQ(dm.JA, 0);

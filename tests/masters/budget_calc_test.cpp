@@ -146,7 +146,7 @@ class BudgetCalcTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  BudgetCalc calc;
+  masters::BudgetCalc calc;
 };
 
 }  // namespace

@@ -105,21 +105,21 @@ TEST_F(EntryRulesTest, CopyOfTheLineAboveKeepsNumbersDateAndCounterpart) {
 
 TEST_F(EntryRulesTest, RecentListsFollowTheCodesTaken) {
   TDM& dm = t.dm();
-  RecentLists::useDebit("11100");
+  pickers::RecentLists::useDebit("11100");
   dm.SelLcode = "52000";
   dm.SelRcode = "";
   vouchers::debitCodeLeft(dm);
   vouchers::creditCodeLeft(dm);  // no credit code taken: WKTBL1 untouched
-  ASSERT_EQ(RecentLists::debitRows().size(), 2);
-  EXPECT_EQ(RecentLists::debitRows().first().code, "52000");
-  EXPECT_TRUE(RecentLists::creditRows("52000").isEmpty());
+  ASSERT_EQ(pickers::RecentLists::debitRows().size(), 2);
+  EXPECT_EQ(pickers::RecentLists::debitRows().first().code, "52000");
+  EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
   dm.SelRcode = "1110";  // incomplete
   vouchers::creditCodeLeft(dm);
-  EXPECT_TRUE(RecentLists::creditRows("52000").isEmpty());
+  EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
   dm.SelRcode = "11100";
   vouchers::creditCodeLeft(dm);
-  ASSERT_EQ(RecentLists::creditRows("52000").size(), 1);
-  EXPECT_EQ(RecentLists::creditRows("52000").first().code, "11100");
+  ASSERT_EQ(pickers::RecentLists::creditRows("52000").size(), 1);
+  EXPECT_EQ(pickers::RecentLists::creditRows("52000").first().code, "11100");
 }
 
 TEST_F(EntryRulesTest, DepartmentOfALine) {

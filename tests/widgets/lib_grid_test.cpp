@@ -147,7 +147,7 @@ TEST(FieldModel, DisplayTextsFollowKindsAndFormats) {
     table.setTable(QStringLiteral("t"));
     table.setSort(0, Qt::AscendingOrder);
     table.select();
-    FieldModel fields;
+    widgets::FieldModel fields;
     fields.setSourceModel(&table);
     fields.setColumnsFromTable(db::AAA, QStringLiteral("t"));
     fields.setDisplayFormat(1, QStringLiteral("#,#"));
@@ -194,7 +194,7 @@ TEST(LibGrid, AmountColumnsShowTheWidestFigureWhole) {
     db::exec(db::WWW, QStringLiteral("INSERT INTO k VALUES ('1', ?, ?, 1)"),
              {qint64(24083182712) * 10000, qint64(-24083182712) * 10000});
     QSqlQueryModel query;
-    FieldModel fields;
+    widgets::FieldModel fields;
     fields.setSourceModel(&query);
     TLibGrid grid;
     grid.setModel(&fields);

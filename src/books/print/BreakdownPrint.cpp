@@ -244,11 +244,11 @@ void setUpList(report::Report& r, const Options& o) {
   const std::vector<Column> columns = printedColumns(o);
   const int K = int(columns.size());
   if (K > kListColumns) {
-    ui().information(tooManyColumnsText(K));
-    abortSilently();
+    core::ui().information(tooManyColumnsText(K));
+    core::abortSilently();
   }
   if (!r.load(QStringLiteral(":/books/reports/TBumonPForm.frxReport2.xml")))
-    failWith(r.errorString());
+    core::failWith(r.errorString());
   setHeadTexts(r, o);
 
   db::Query q(db::WWW);
@@ -350,7 +350,7 @@ void setUpCrossTab(report::Report& r, const Options& o) {
   const std::vector<Column> columns = printedColumns(o);
   fillWorkTable(o, columns);
   if (!r.load(QStringLiteral(":/books/reports/TBumonPForm.frxReport1.xml")))
-    failWith(r.errorString());
+    core::failWith(r.errorString());
   setHeadTexts(r, o);
 
   db::Query q(db::WWW);

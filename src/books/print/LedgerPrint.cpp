@@ -266,7 +266,7 @@ QString periodText() {
 
 void setUp(report::Report& r, const Options& o) {
   initLedgerReports();
-  if (!r.load(kTemplate)) failWith(r.errorString());
+  if (!r.load(kTemplate)) core::failWith(r.errorString());
 
   db::Query q(db::WWW);
   q.execOrThrow(QStringLiteral("SELECT * FROM \"WTBL2\" ORDER BY rowid"));

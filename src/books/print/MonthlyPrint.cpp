@@ -148,7 +148,7 @@ QString tooManyColumnsText() {
 void setUp(report::Report& r, const Options& o) {
   initMonthlyReports();
   if (!r.load(QStringLiteral(":/books/reports/TtukibetuPForm.frxReport1.xml")))
-    failWith(r.errorString());
+    core::failWith(r.errorString());
 
   const int seiri = hasDM() ? DM().SeiriMode : 0;
   r.text(QStringLiteral("MemoTitle")).setText(title(o.statement, o.mode, seiri));
@@ -166,7 +166,7 @@ void setUp(report::Report& r, const Options& o) {
   report::DataSet data = report::DataSet::fromQuery(q.raw());
   const QStringList fields = data.fields();
   const int K = std::max(0, int(fields.size()) - kFirstMonth);
-  if (K > kMaxColumns) failWith(tooManyColumnsText());
+  if (K > kMaxColumns) core::failWith(tooManyColumnsText());
   for (int i = kFirstMonth; i < fields.size(); ++i) data.setAmountField(fields[i]);
   data.setAmountField(QStringLiteral("前残高"));
   // The widest amount of the month columns, in characters as printed

@@ -21,7 +21,7 @@ constexpr int kFontSize = 10;  // the template's
 void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
   const int spacing = books::trialbalanceprint::wholeNumber(o.spacing);
   initInventoryReports();
-  if (!r.load(QStringLiteral(":/books/reports/Tzaisan.frxReport1.xml"))) failWith(r.errorString());
+  if (!r.load(QStringLiteral(":/books/reports/Tzaisan.frxReport1.xml"))) core::failWith(r.errorString());
 
   report::DataSet data({QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("注記"),
                         QStringLiteral("残高")});

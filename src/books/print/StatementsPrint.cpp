@@ -153,7 +153,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   const int statement = o.statement;
   const bool income = statement == IncomeStatement;
   initStatementReports();
-  if (!r.load(templatePath(layout, statement))) failWith(r.errorString());
+  if (!r.load(templatePath(layout, statement))) core::failWith(r.errorString());
 
   r.setDataSet(QStringLiteral("head"),
                tp::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));

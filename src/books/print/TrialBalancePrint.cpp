@@ -51,7 +51,7 @@ Previewer g_previewer;
 int wholeNumber(const QString& text) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
-  if (!ok) failWith(notAnIntegerText(text));
+  if (!ok) core::failWith(notAnIntegerText(text));
   return v;
 }
 
@@ -165,7 +165,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   const int spacing = wholeNumber(o.spacing);
   const int fontSize = wholeNumber(o.fontSize);
   initBooksReports();
-  if (!r.load(templatePath(layout, o.statement))) failWith(r.errorString());
+  if (!r.load(templatePath(layout, o.statement))) core::failWith(r.errorString());
 
   r.setDataSet(QStringLiteral("kamoku"), readRows(accountSql(layout, o)));
   r.setDataSet(QStringLiteral("head"), readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));

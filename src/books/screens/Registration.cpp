@@ -11,7 +11,7 @@
 
 namespace books {
 
-void registerScreens(ScreenRegistry& r, PeriodChoice& ledgerPeriod) {
+void registerScreens(core::ScreenRegistry& r, aggregation::PeriodChoice& ledgerPeriod) {
   r.add(QStringLiteral("Tmotocyou"),
         [&ledgerPeriod](QWidget* parent) { return openLedger(&ledgerPeriod, parent); });
   installLedgerPrint();

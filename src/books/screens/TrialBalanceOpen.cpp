@@ -2,6 +2,8 @@
 
 #include "books/screens/U_shisanhyou1.h"
 
+using namespace books;
+
 namespace books::trialbalance {
 
 namespace {
@@ -19,7 +21,7 @@ void runPeriodDialog(QWidget* parent) {
 
 }  // namespace books::trialbalance
 
-int openTrialBalance(QWidget* parent) {
+int books::openTrialBalance(QWidget* parent) {
   Tshisanhyou1 screen(parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();

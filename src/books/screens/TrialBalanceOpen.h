@@ -17,5 +17,7 @@ void runPeriodDialog(QWidget* parent);
 
 }  // namespace books::trialbalance
 
+namespace books {
 // Shows the trial balance screen modally, maximised, and releases it.
 int openTrialBalance(QWidget* parent);
+}  // namespace books

@@ -9,6 +9,8 @@
 #include "books/StatementNotes.h"
 #include "core/Ui.h"
 
+using namespace books;
+
 Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent)
     : QDialog(parent), file_(file), readOnly_(books::statementnotes::readOnly()) {
   setObjectName(QStringLiteral("cyuki"));
@@ -42,18 +44,18 @@ bool Tcyuki::save() {
   if (readOnly_) return true;
   const QString text = Memo1->toPlainText();
   if (!books::statementnotes::representable(text)) {
-    const Answer a = ui().ask({QStringLiteral("脚注にShift-JISで保存できない文字があります。"
+    const core::Answer a = core::ui().ask({QStringLiteral("脚注にShift-JISで保存できない文字があります。"
                                               "保存するとその文字は「?」に変わります。\n"
                                               "編集に戻りますか？"),
-                               QuestionIcon::Warning, Buttons::YesNo, Answer::Yes});
-    if (a != Answer::No) return false;
+                               core::QuestionIcon::Warning, core::Buttons::YesNo, core::Answer::Yes});
+    if (a != core::Answer::No) return false;
   }
   const QString failure = books::statementnotes::save(file_, text);
   if (failure.isEmpty()) return true;
-  const Answer a = ui().ask(
+  const core::Answer a = core::ui().ask(
       {failure + QStringLiteral("\n\n編集に戻りますか？（「いいえ」で保存せずに閉じます）"),
-       QuestionIcon::Error, Buttons::YesNo, Answer::Yes});
-  return a == Answer::No;
+       core::QuestionIcon::Error, core::Buttons::YesNo, core::Answer::Yes});
+  return a == core::Answer::No;
 }
 
 void Tcyuki::done(int result) {
@@ -61,7 +63,7 @@ void Tcyuki::done(int result) {
   QDialog::done(result);
 }
 
-void editStatementNotes(QWidget* parent) {
+void books::editStatementNotes(QWidget* parent) {
   Tcyuki editor(books::statementnotes::currentFilePath(), books::statementnotes::currentTemplatePath(), parent);
   editor.exec();
 }

@@ -30,6 +30,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
+using namespace books;
+
 namespace {
 
 // Grid columns: field, title on the screen, label of the spreadsheet export.
@@ -90,7 +92,7 @@ QString gridSql() {
 }
 
 // Labels and formats of a field model over the grid query.
-void describe(FieldModel* fields, bool forExport) {
+void describe(widgets::FieldModel* fields, bool forExport) {
   fields->setColumnsFromTable(db::WWW, books::kTable);
   for (int c = 0; c < kGridColumns; ++c) {
     const GridColumn& g = kGrid[c];
@@ -111,11 +113,11 @@ bool Tmotocyou::correctable(const QVariant& voucher, const QVariant& flgT) {
   return !voucher.isNull() && !flgT.isNull() && flgT.toInt() != 999;
 }
 
-QList<TableField> Tmotocyou::csvFields() {
+QList<core::TableField> Tmotocyou::csvFields() {
   const auto f = [](const char* name, const char* label) {
-    return TableField{QString::fromUtf8(name), QString::fromUtf8(label)};
+    return core::TableField{QString::fromUtf8(name), QString::fromUtf8(label)};
   };
-  QList<TableField> fields = {f("Denpyou_No", "伝票番号"),
+  QList<core::TableField> fields = {f("Denpyou_No", "伝票番号"),
                               f("Sub_No", "枝番号"),
                               f("hizuke", "日付"),
                               f("aitekamoku", "相手科目"),
@@ -129,14 +131,14 @@ QList<TableField> Tmotocyou::csvFields() {
                               f("SNo", "SNo"),
                               f("Flg", "Flg")};
   // The year and month of the date, "yyyymm".
-  fields << TableField{QStringLiteral("nengatu"), QStringLiteral("nengatu"),
+  fields << core::TableField{QStringLiteral("nengatu"), QStringLiteral("nengatu"),
                        QStringLiteral("substr(\"hizuke\", 1, 4) || substr(\"hizuke\", 6, 2)")};
   fields << f("aiteCode", "aiteCode") << f("Bumonmei", "Bumonmei") << f("zei", "税区分")
          << f("FlgT", "FlgT") << f("FlgU", "決算整理");
   return fields;
 }
 
-Tmotocyou::Tmotocyou(PeriodChoice* periodDialog, QWidget* parent)
+Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
     : QDialog(parent), periodDialog_(periodDialog) {
   setObjectName(QStringLiteral("motocyou"));
   setWindowTitle(QStringLiteral("勘定元帳"));
@@ -180,7 +182,7 @@ Tmotocyou::Tmotocyou(PeriodChoice* periodDialog, QWidget* parent)
                  QStringLiteral("Label5"));
 
   query_ = new QSqlQueryModel(this);
-  fields_ = new FieldModel(this);
+  fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(query_);
   DBGrid1 = named(new TLibXGrid, QStringLiteral("DBGrid1"));
   DBGrid1->setModel(fields_);
@@ -244,24 +246,24 @@ Tmotocyou::Tmotocyou(PeriodChoice* periodDialog, QWidget* parent)
   layout->addLayout(footer);
   resize(1180, 700);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
-  connect(Button3, &QPushButton::clicked, this, [this] { runHandler([this] { Button3Click(); }); });
-  connect(Button4, &QPushButton::clicked, this, [this] { runHandler([this] { Button4Click(); }); });
-  connect(Button5, &QPushButton::clicked, this, [this] { runHandler([this] { Button5Click(); }); });
-  connect(Button6, &QPushButton::clicked, this, [this] { runHandler([this] { Button6Click(); }); });
+  connect(Button1, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(Button3, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button3Click(); }); });
+  connect(Button4, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button4Click(); }); });
+  connect(Button5, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button5Click(); }); });
+  connect(Button6, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button6Click(); }); });
   connect(Button10, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button10Click(); }); });
+          [this] { core::runHandler([this] { Button10Click(); }); });
   connect(Button12, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button12Click(); }); });
-  connect(Panel8, &QPushButton::clicked, this, [this] { runHandler([this] { Panel8Click(); }); });
+          [this] { core::runHandler([this] { Button12Click(); }); });
+  connect(Panel8, &QPushButton::clicked, this, [this] { core::runHandler([this] { Panel8Click(); }); });
   connect(Button7, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       if (printActions().print) printActions().print(*this);
     });
   });
   connect(Button11, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       if (printActions().printAll) printActions().printAll(*this);
     });
   });
@@ -282,11 +284,11 @@ void Tmotocyou::resizeEvent(QResizeEvent* event) {
 }
 
 void Tmotocyou::activate() {
-  setWindowTitle(screenTitle(DM(), QStringLiteral("勘定元帳"), DM().CurBumonName));
-  runHandler([this] { showHead(); });
+  setWindowTitle(core::screenTitle(DM(), QStringLiteral("勘定元帳"), DM().CurBumonName));
+  core::runHandler([this] { showHead(); });
   if (!activated_) {
     activated_ = true;
-    runHandler([this] { Button1Click(); });
+    core::runHandler([this] { Button1Click(); });
   }
   adjustColumnWidth();
 }
@@ -414,7 +416,7 @@ void Tmotocyou::Button2Click() {
 void Tmotocyou::Button4Click() {
   const QModelIndex current = DBGrid1->currentIndex();
   if (!current.isValid()) {
-    ui().information(kNoVoucher);
+    core::ui().information(kNoVoucher);
     return;
   }
   const int row = current.row();
@@ -422,7 +424,7 @@ void Tmotocyou::Button4Click() {
   const QVariant voucher = rowValue(row, QStringLiteral("Denpyou_No"));
   const QVariant flgT = rowValue(row, QStringLiteral("FlgT"));
   if (!correctable(voucher, flgT)) {
-    ui().information(kNoVoucher);
+    core::ui().information(kNoVoucher);
     return;
   }
   TDM& dm = DM();
@@ -455,7 +457,7 @@ void Tmotocyou::Button4Click() {
     } restore{this, dm, code, str, mode, name};
     dm.OpenDenpyoNo = QString::number(voucher.toLongLong());
     dm.DenpyoShinki = 0;
-    screens().open(QStringLiteral("TInput3"), this);
+    core::screens().open(QStringLiteral("TInput3"), this);
   }
   showHead();
 
@@ -472,7 +474,7 @@ void Tmotocyou::Button4Click() {
 }
 
 void Tmotocyou::exportToExcel() {
-  FieldModel exportFields;
+  widgets::FieldModel exportFields;
   exportFields.setSourceModel(query_);
   describe(&exportFields, true);
   QTableView view;
@@ -508,7 +510,7 @@ void Tmotocyou::allAccounts(const std::function<void()>& action) {
       s.MotoHojo.clear();
       s.MotoMode = 0;
       screen->Edit2->clear();
-      runHandler([s = screen] { s->MotoMake(); });
+      core::runHandler([s = screen] { s->MotoMake(); });
       QApplication::restoreOverrideCursor();
     }
   } back{this, code, flgC};
@@ -532,7 +534,7 @@ void Tmotocyou::Button12Click() {
     QString path = file;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     closeTable();
-    TableRef table;
+    core::TableRef table;
     table.connection = db::WWW;
     table.table = books::kTable;
     table.fields = csvFields();
@@ -547,10 +549,10 @@ void Tmotocyou::Button6Click() {
 
 void Tmotocyou::Panel8Click() {
   DM().HelpURL = core::site() + QStringLiteral("manual/motocyou.html");
-  openHelp(DM().HelpURL);
+  widgets::openHelp(DM().HelpURL);
 }
 
-int openLedger(PeriodChoice* periodDialog, QWidget* parent) {
+int books::openLedger(aggregation::PeriodChoice* periodDialog, QWidget* parent) {
   Tmotocyou screen(periodDialog, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();

@@ -19,6 +19,8 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
 namespace {
 
 QLabel* label(const QString& name, QWidget* parent) {
@@ -34,7 +36,7 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("総勘定元帳の印刷"));
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
 
-  RadioGroup2 = new RadioGroup(
+  RadioGroup2 = new widgets::RadioGroup(
       QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲の選択"),
       {QStringLiteral("画面に表示されている科目を印刷する。"),
        QStringLiteral("範囲指定印刷（勘定科目）"), QStringLiteral("範囲指定印刷（補助科目）"),
@@ -65,17 +67,17 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   range->setColumnMinimumWidth(1, 60);
   range->setColumnStretch(2, 1);
 
-  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"),
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
                                QStringLiteral("範囲期間内に取引のない科目"), printOrNot, this, 2);
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ番号"),
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ番号"),
                                printOrNot, this, 2);
   CheckBox1 = new QCheckBox(QStringLiteral("両面印刷時科目改頁"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox2 = new QCheckBox(QStringLiteral("科目改頁しないで印刷"), this);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-  RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("右端の部門表示"),
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("右端の部門表示"),
                                printOrNot, this, 2);
-  RadioGroup5 = new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("補助科目付き科目"),
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("補助科目付き科目"),
                                printOrNot, this, 2);
   BitBtn1 = new QPushButton(QStringLiteral("印刷実行"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -108,16 +110,16 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   layout->addLayout(options);
   layout->addLayout(buttons);
 
-  connect(RadioGroup2, &RadioGroup::itemIndexChanged, this,
+  connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup2Click(index); });
-  connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
+  connect(Button1, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button2Click(); }); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
   // The stored options are read once, when the form is made: a return from
   // a picker leaves what the user has chosen since.
-  runHandler([this] {
+  core::runHandler([this] {
     const books::ledgerprint::Options o = books::ledgerprint::loadOptions();
     RadioGroup1->setItemIndex(o.pageNumbers);
     RadioGroup3->setItemIndex(o.noTransactions);
@@ -192,7 +194,7 @@ books::ledgerprint::Options Tmotocyou_P::options() const {
 }
 
 void Tmotocyou_P::done(int result) {
-  runHandler([this] { books::ledgerprint::saveOptions(options()); });
+  core::runHandler([this] { books::ledgerprint::saveOptions(options()); });
   QDialog::done(result);
 }
 
@@ -209,7 +211,7 @@ class ShownLedger {
     s.MotoHojo = saved_.MotoHojo;
     s.MotoFlgC = saved_.MotoFlgC;
     s.MotoMode = 0;
-    runHandler([this] {
+    core::runHandler([this] {
       if (saved_.MotoKind == 2)
         screen_.HojoMotoMake();
       else
@@ -245,7 +247,7 @@ void preview(Tmotocyou& screen, const books::ledgerprint::Options& o) {
 // The grid keeps the rows it shows while the option form and the preview are
 // open: its rows are read whole when it is filled, so rewriting WTBL2 for the
 // print does not touch them, and the ledger shown is rebuilt afterwards.
-void printLedgers(Tmotocyou& screen) {
+void books::printLedgers(Tmotocyou& screen) {
   ShownLedger back(screen);
   Tmotocyou_P form(&screen);
   if (form.exec() != QDialog::Accepted) return;
@@ -258,7 +260,7 @@ void printLedgers(Tmotocyou& screen) {
   preview(screen, o);
 }
 
-void printAllLedgers(Tmotocyou& screen) {
+void books::printAllLedgers(Tmotocyou& screen) {
   Tmotocyou_P form(&screen);
   form.setBatch();
   // Cancel: nothing printed, the screen keeps its ledger.
@@ -273,4 +275,4 @@ void printAllLedgers(Tmotocyou& screen) {
   preview(screen, o);
 }
 
-void installLedgerPrint() { Tmotocyou::setPrintActions({&printLedgers, &printAllLedgers}); }
+void books::installLedgerPrint() { Tmotocyou::setPrintActions({&printLedgers, &printAllLedgers}); }

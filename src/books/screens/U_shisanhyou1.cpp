@@ -27,6 +27,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
+using namespace books;
+
 namespace {
 
 const QColor kPaleGreen(0xDF, 0xFF, 0xDF);
@@ -48,7 +50,7 @@ QLineEdit* readOnlyBox(const QString& name) {
   return e;
 }
 
-void setUpGrid(TLibXGrid* grid, FieldModel* fields, books::trialbalance::Tab tab) {
+void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields, books::trialbalance::Tab tab) {
   grid->setModel(fields);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,7 +71,7 @@ void setUpGrid(TLibXGrid* grid, FieldModel* fields, books::trialbalance::Tab tab
       });
 }
 
-void openList(QSqlQueryModel* query, FieldModel* fields, TLibXGrid* grid, books::trialbalance::Tab tab,
+void openList(QSqlQueryModel* query, widgets::FieldModel* fields, TLibXGrid* grid, books::trialbalance::Tab tab,
               bool showZero) {
   query->setQuery(books::trialbalance::listSql(tab, showZero), db::database(db::WWW));
   fields->setColumnsFromTable(db::WWW, QStringLiteral("kamoku"));
@@ -122,8 +124,8 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
 
   query1_ = new QSqlQueryModel(this);
   query2_ = new QSqlQueryModel(this);
-  fields1_ = new FieldModel(this);
-  fields2_ = new FieldModel(this);
+  fields1_ = new widgets::FieldModel(this);
+  fields2_ = new widgets::FieldModel(this);
   fields1_->setSourceModel(query1_);
   fields2_->setSourceModel(query2_);
   setUpGrid(LibXGrid1, fields1_, books::trialbalance::BalanceSheet);
@@ -178,9 +180,9 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   connect(Button6, &QPushButton::clicked, this, &Tshisanhyou1::Button6Click);
   connect(Button7, &QPushButton::clicked, this, &QDialog::accept);
   connect(PageControl1, &QTabWidget::currentChanged, this,
-          [this] { runHandler([this] { refreshFooter(); }); });
+          [this] { core::runHandler([this] { refreshFooter(); }); });
   connect(RadioButton1, &QRadioButton::toggled, this,
-          [this] { runHandler([this] { openLists(); }); });
+          [this] { core::runHandler([this] { openLists(); }); });
 }
 
 Tshisanhyou1::~Tshisanhyou1() { closeLists(); }
@@ -193,12 +195,12 @@ void Tshisanhyou1::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (hasDM()) setWindowTitle(screenTitle(DM(), QStringLiteral("試算表"), DM().CurBumonName));
+  if (hasDM()) setWindowTitle(core::screenTitle(DM(), QStringLiteral("試算表"), DM().CurBumonName));
   refresh();
 }
 
 void Tshisanhyou1::refresh() {
-  runHandler([this] {
+  core::runHandler([this] {
     showHead();
     books::trialbalance::checkCarryOvers();
     refreshFooter();
@@ -289,11 +291,11 @@ void Tshisanhyou1::Button4Click() {
 
 void Tshisanhyou1::Button5Click() {
   Button5->setEnabled(false);
-  runHandler([this] { DBGridToExcel(activeGrid()); });
+  core::runHandler([this] { DBGridToExcel(activeGrid()); });
   Button5->setEnabled(true);
 }
 
 void Tshisanhyou1::Button6Click() {
   DM().HelpURL = books::trialbalance::manualAddress();
-  openHelp(DM().HelpURL);
+  widgets::openHelp(DM().HelpURL);
 }

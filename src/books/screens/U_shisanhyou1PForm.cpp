@@ -13,6 +13,8 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
 namespace {
 
 QLineEdit* numberBox(const QString& name) { return books::numberBox(name, 2, 40); }
@@ -30,19 +32,19 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
   RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
                      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
                       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
                      this);
-  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("大科目の0円"),
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("大科目の0円"),
                                printOrNot, this);
   RadioGroup4 =
-      new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("大科目の網掛け"), yesNo, this);
-  RadioGroup5 = new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円表示(印刷Aのみ)"),
+      new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("大科目の網掛け"), yesNo, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円表示(印刷Aのみ)"),
                                yesNo, this);
-  RadioGroup6 = new RadioGroup(QStringLiteral("RadioGroup6"), QString(),
+  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QString(),
                                {books::trialbalanceprint::statementItem(books::BalanceSheet),
                                 books::trialbalanceprint::statementItem(books::IncomeStatement)},
                                this);
@@ -94,7 +96,7 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
   widgets::keepPlaces({RadioGroup3});
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup3->setVisible(index == 1); });
   connect(Button1, &QPushButton::clicked, this, [this] { print(books::trialbalanceprint::PrintA); });
   connect(Button2, &QPushButton::clicked, this, [this] { print(books::trialbalanceprint::PrintB); });
@@ -107,7 +109,7 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
 void Tshisanhyou1PForm::setStatement(int index) { RadioGroup6->setItemIndex(index); }
 
 void Tshisanhyou1PForm::loadOptions() {
-  runHandler([this] {
+  core::runHandler([this] {
     const books::trialbalanceprint::Options o = books::trialbalanceprint::loadOptions();
     RadioGroup1->setItemIndex(o.zeroRows);
     RadioGroup2->setItemIndex(o.range);
@@ -143,10 +145,10 @@ books::trialbalanceprint::Options Tshisanhyou1PForm::options() const {
 
 void Tshisanhyou1PForm::print(int layout) {
   const books::trialbalanceprint::Options o = options();
-  runHandler([&] { books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, this); });
+  core::runHandler([&] { books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, this); });
 }
 
 void Tshisanhyou1PForm::done(int result) {
-  runHandler([this] { books::trialbalanceprint::saveOptions(options()); });
+  core::runHandler([this] { books::trialbalanceprint::saveOptions(options()); });
   QDialog::done(result);
 }

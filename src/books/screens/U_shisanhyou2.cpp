@@ -18,6 +18,8 @@
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
 
+using namespace books;
+
 Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou2"));
   setWindowTitle(QStringLiteral("補助科目集計"));
@@ -48,11 +50,11 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   top->addWidget(Button3);
   books::layOutList(this, top, LibXGrid1, sums);
 
-  runHandler([this] {
+  core::runHandler([this] {
     for (const auto& a : books::subaccounttotals::accounts()) DBLookupComboBox1->addItem(a.name, a.code);
   });
   connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
-          [this] { runHandler([this] { choose(); }); });
+          [this] { core::runHandler([this] { choose(); }); });
   connect(Button2, &QPushButton::clicked, this, &Tshisanhyou2::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -60,7 +62,7 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
 Tshisanhyou2::~Tshisanhyou2() { query_->clear(); }
 
 void Tshisanhyou2::setAccount(const QString& code) {
-  runHandler([&] {
+  core::runHandler([&] {
     const int at = DBLookupComboBox1->findData(books::subaccounttotals::initialChoice(code));
     if (at == DBLookupComboBox1->currentIndex())
       choose();
@@ -93,5 +95,5 @@ void Tshisanhyou2::choose() {
 }
 
 void Tshisanhyou2::Button2Click() {
-  runHandler([this] { DBGridToExcel(LibXGrid1); });
+  core::runHandler([this] { DBGridToExcel(LibXGrid1); });
 }

@@ -15,6 +15,8 @@
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
 
+using namespace books;
+
 Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou3"));
   setWindowTitle(QStringLiteral("摘要名による集計"));
@@ -57,7 +59,7 @@ void Tshisanhyou3::showEvent(QShowEvent* event) {
 
 void Tshisanhyou3::load() {
   loaded_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     query_->clear();
     books::descriptiontotals::build(account_);
     query_->setQuery(books::descriptiontotals::listSql(), db::database(db::WWW));
@@ -80,5 +82,5 @@ void Tshisanhyou3::load() {
 }
 
 void Tshisanhyou3::Button3Click() {
-  runHandler([this] { DBGridToExcel(LibXGrid1); });
+  core::runHandler([this] { DBGridToExcel(LibXGrid1); });
 }

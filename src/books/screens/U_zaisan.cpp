@@ -26,6 +26,10 @@
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
+
+namespace books {
 
 // The rows of the grid with the edit of one row held until it is posted.
 // Values are the stored ones (texts, amounts in 1/10000 yen); the field model
@@ -103,7 +107,7 @@ class InventoryRows : public QAbstractTableModel {
         return false;
     }
     if (!refusal.isEmpty()) {
-      ui().warning(refusal);
+      core::ui().warning(refusal);
       return false;
     }
     if (pending_ != index.row()) {
@@ -156,6 +160,8 @@ class InventoryRows : public QAbstractTableModel {
   books::Row original_;
 };
 
+}  // namespace books
+
 namespace {
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
@@ -181,6 +187,8 @@ db::ColumnInfo textColumn(const QString& name) {
 }
 
 }  // namespace
+
+namespace books {
 
 // Cell editors: the code takes digits (no input method), the name and the
 // note at most their characters, in the input method the user chose.
@@ -221,12 +229,14 @@ class InventoryDelegate : public QStyledItemDelegate {
   mutable QPointer<QWidget> editor_;
 };
 
+}  // namespace books
+
 Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("zaisan"));
   setWindowTitle(QStringLiteral("財産目録"));
 
   // Navigator and the hint.
-  DBNavigator1 = createDBNavigator(this);
+  DBNavigator1 = widgets::createDBNavigator(this);
   Label1 = label(QStringLiteral("Label1"), QStringLiteral("行を追加する場合"));
   Label2 = label(QStringLiteral("Label2"), QStringLiteral("[+]を押して、行挿入をしてください。"));
   auto* top = new QHBoxLayout;
@@ -240,7 +250,7 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
 
   // Grid.
   rows_ = new InventoryRows(this);
-  fields_ = new FieldModel(this);
+  fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(rows_);
   fields_->setColumn(CodeColumn, textColumn(QStringLiteral("code")));
   fields_->setColumn(NameColumn, textColumn(QStringLiteral("科目名")));
@@ -277,17 +287,17 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
 
   // Print options (defaults at every opening).
   const QStringList yesNo = {QStringLiteral("す　る"), QStringLiteral("しない")};
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ数の印刷"),
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ数の印刷"),
                                yesNo, this, 2);
   RadioGroup1->setItemIndex(1);
   Label3 = label(QStringLiteral("Label3"), QStringLiteral("開始ページ番号"));
   Edit1 = books::numberBox(QStringLiteral("Edit1"), 4, 56);
   Edit1->setText(QStringLiteral("1"));
   RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("法人名の印刷"), yesNo, this, 2);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("法人名の印刷"), yesNo, this, 2);
   RadioGroup2->setItemIndex(0);
   RadioGroup3 =
-      new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("部門名の印刷"), yesNo, this, 2);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("部門名の印刷"), yesNo, this, 2);
   RadioGroup3->setItemIndex(0);
   Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
   Edit2->setText(QStringLiteral("5"));
@@ -329,10 +339,10 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
     Edit1->setVisible(on);
   };
   showStart();
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, showStart);
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, showStart);
 
   // Navigator.
-  const auto nav = [this](const char* name) { return navigatorButton(DBNavigator1, name); };
+  const auto nav = [this](const char* name) { return widgets::navigatorButton(DBNavigator1, name); };
   const auto go = [this](int row) {
     if (row < 0 || row >= fields_->rowCount()) return;
     const QModelIndex cur = DBGrid1->currentIndex();
@@ -343,9 +353,9 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   connect(nav("NavNext"), &QPushButton::clicked, this, [this, go] { go(currentRow() + 1); });
   connect(nav("NavLast"), &QPushButton::clicked, this, [this, go] { go(fields_->rowCount() - 1); });
   connect(nav("NavInsert"), &QPushButton::clicked, this,
-          [this] { runHandler([this] { insertRow(); }); });
+          [this] { core::runHandler([this] { insertRow(); }); });
   connect(nav("NavDelete"), &QPushButton::clicked, this,
-          [this] { runHandler([this] { deleteRow(); }); });
+          [this] { core::runHandler([this] { deleteRow(); }); });
   connect(nav("NavEdit"), &QPushButton::clicked, this, [this] {
     const QModelIndex cur = DBGrid1->currentIndex();
     if (!readOnly_ && cur.isValid()) DBGrid1->edit(cur);
@@ -383,7 +393,7 @@ void Tzaisan::showEvent(QShowEvent* event) {
 void Tzaisan::refresh() {
   readOnly_ = books::readOnly();
   QList<books::Row> rows;
-  if (!runHandler([&] { rows = books::refresh(!readOnly_); })) {
+  if (!core::runHandler([&] { rows = books::refresh(!readOnly_); })) {
     // The data folder was left as it was: the rows are shown without writing.
     readOnly_ = true;
     try {
@@ -402,7 +412,7 @@ void Tzaisan::applyReadOnly() {
   rows_->setEditable(!readOnly_);
   if (readOnly_) DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (const char* name : {"NavInsert", "NavDelete", "NavEdit", "NavPost", "NavCancel"})
-    navigatorButton(DBNavigator1, name)->setEnabled(!readOnly_);
+    widgets::navigatorButton(DBNavigator1, name)->setEnabled(!readOnly_);
 }
 
 QList<books::Row> Tzaisan::rows() const { return rows_->rows(); }
@@ -445,7 +455,7 @@ bool Tzaisan::post() {
   posting_ = true;
   const books::Row row = rows_->rows()[pending];
   const int column = DBGrid1->currentIndex().column();
-  const bool ok = runHandler([&] {
+  const bool ok = core::runHandler([&] {
     if (rows_->inserted())
       books::insertRow(row);
     else
@@ -480,8 +490,8 @@ void Tzaisan::deleteRow() {
   if (!post()) return;
   const int current = currentRow();
   if (current < 0) return;
-  if (!confirmed(ui().ask({QStringLiteral("この行を削除しますか？"), QuestionIcon::Question,
-                           Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+  if (!core::confirmed(core::ui().ask({QStringLiteral("この行を削除しますか？"), core::QuestionIcon::Question,
+                           core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
     return;
   const QString code = rows_->rows()[current].code;
   books::deleteRow(code);
@@ -509,7 +519,7 @@ void Tzaisan::moveNextColumn() {
 
 void Tzaisan::Button1Click() {
   Button1->setEnabled(false);
-  runHandler([this] {
+  core::runHandler([this] {
     if (!post()) return;
     books::print(rows(), printOptions(), this);
   });
@@ -518,7 +528,7 @@ void Tzaisan::Button1Click() {
 
 void Tzaisan::Button2Click() {
   Button2->setEnabled(false);
-  runHandler([this] {
+  core::runHandler([this] {
     if (post()) DBGridToExcel(DBGrid1);
   });
   Button2->setEnabled(true);
@@ -544,7 +554,7 @@ void Tzaisan::done(int result) {
   QDialog::done(result);
 }
 
-int openPropertyInventory(QWidget* parent) {
+int books::openPropertyInventory(QWidget* parent) {
   Tzaisan screen(parent);
   return screen.exec();
 }

@@ -13,6 +13,8 @@
 #include "core/DataFolder.h"
 #include "core/SilentAbort.h"
 
+using namespace core;
+
 namespace {
 
 QLabel* label(const QString& name, const QString& text, QWidget* parent) {

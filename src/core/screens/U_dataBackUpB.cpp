@@ -21,6 +21,8 @@
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 
+using namespace core;
+
 TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), backup_(dm) {
   setObjectName(QStringLiteral("TdataBackUpB"));
   setWindowTitle(QStringLiteral("データのバックアップ"));
@@ -89,7 +91,7 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
   connect(modes, &QButtonGroup::idClicked, this, &TdataBackUpB::updateDestination);
   connect(Button1, &QPushButton::clicked, this, &TdataBackUpB::Button1Click);
   connect(Button2, &QPushButton::clicked, this,
-          [] { runHandler([] { openHelp(core::manualBackUp()); }); });
+          [] { runHandler([] { widgets::openHelp(core::manualBackUp()); }); });
   connect(Button3, &QPushButton::clicked, this, &TdataBackUpB::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -196,7 +196,7 @@ QString title(Statement s, int revision, int seiriMode) {
 
 QString periodText(const QDate& fiscalStart) {
   return DM().dspDate(fiscalStart, 1) + QStringLiteral("    ") +
-         DM().dspDate(fiscalYearEnd(fiscalStart), 2);
+         DM().dspDate(core::fiscalYearEnd(fiscalStart), 2);
 }
 
 Columns columns(bool remarks) {
@@ -231,7 +231,7 @@ void buildRevisedTable(int bId, int revision) {
   std::vector<QVariantList> lines;
   while (q.next()) {
     const QString code = q.value(0).toString();
-    if (!isNumber(code)) failWith(codeNotNumberText(code));
+    if (!isNumber(code)) core::failWith(codeNotNumberText(code));
     QVariantList v;
     v << code.toLongLong() << q.value(1);
     for (int f = 2; f < 10; ++f) v << q.value(f);
@@ -272,7 +272,7 @@ void setUp(report::Report& r, Statement s, const Options& o, int bId, int revisi
   const int spacing = lineSpacing(o);
   const int points = fontSize(o);
   initBudgetReports();
-  if (!r.load(templatePath(s))) failWith(r.errorString());
+  if (!r.load(templatePath(s))) core::failWith(r.errorString());
 
   if (s == Revised)
     r.setDataSet(QStringLiteral("rows"), readRows(db::WWW, rowsSql(s, o), {}));

@@ -101,7 +101,7 @@ void setUp(report::Report& r, const Options& o, int bId) {
   const int spacing = widgets::sizeNumber(o.spacing, QStringLiteral("行間隔"));
   const int fontSize = widgets::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
   initKurikoshiReports();
-  if (!r.load(kTemplate)) failWith(r.errorString());
+  if (!r.load(kTemplate)) core::failWith(r.errorString());
 
   r.setDataSet(QStringLiteral("dsetBSL"), sideRows(0, o, bId));
   r.setDataSet(QStringLiteral("DsetBSR"), sideRows(1, o, bId));

@@ -10,22 +10,24 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+namespace masters {
+
 BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidget* parent)
     : QDialog(parent), registId_(registId) {
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   auto group = [this](const char* name, const QString& title, const QStringList& items) {
-    return new RadioGroup(QLatin1String(name), title, items, this, int(items.size()));
+    return new widgets::RadioGroup(QLatin1String(name), title, items, this, int(items.size()));
   };
   RadioGroup1 = group("RadioGroup1", QStringLiteral("０円の科目"), printOrNot);
   RadioGroup7 = group("RadioGroup7", QStringLiteral("大科目の0円"), printOrNot);
   RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
                      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
                       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
                      this);
   RadioGroup4 = group("RadioGroup4", QStringLiteral("０円の表示"), yesNo);
-  RemarksGroup = new RadioGroup(remarksName, QStringLiteral("摘要欄の印刷"),
+  RemarksGroup = new widgets::RadioGroup(remarksName, QStringLiteral("摘要欄の印刷"),
                                 {QStringLiteral("あり"), QStringLiteral("なし")}, this, 2);
   RadioGroup8 = group("RadioGroup8", QStringLiteral("大科目の網掛け"), yesNo);
   RadioGroup12 = group("RadioGroup12", QStringLiteral("法人名の表示"), yesNo);
@@ -57,11 +59,11 @@ BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidg
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
   widgets::keepPlaces({RadioGroup7});
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
-  connect(RadioGroup4, &RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
+  connect(RadioGroup4, &widgets::RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
 
   // FormShow: the options of the Regist row.
-  runHandler([this] { stored_ = masters::budgetprint::loadOptions(registId_); });
+  core::runHandler([this] { stored_ = masters::budgetprint::loadOptions(registId_); });
   RadioGroup1->setItemIndex(stored_.zeroRows);
   RadioGroup7->setItemIndex(stored_.largeZero);
   RadioGroup2->setItemIndex(stored_.range);
@@ -106,6 +108,8 @@ masters::budgetprint::Options BudgetPrintForm::options() const {
 
 void BudgetPrintForm::done(int result) {
   // FormClose: the options back into the Regist row.
-  runHandler([this] { masters::budgetprint::saveOptions(registId_, options()); });
+  core::runHandler([this] { masters::budgetprint::saveOptions(registId_, options()); });
   QDialog::done(result);
 }
+
+}  // namespace masters

@@ -14,7 +14,10 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibEdit;
 class TLibGrid;
 class TCalc5;
@@ -62,7 +65,7 @@ class Tkurikoshi : public QDialog {
   int currentRow() const;  // index into rows_, -1 when none
   void goToRow(int rowIndex, int column);
 
-  OpeningBalanceCalc calc_;
+  masters::OpeningBalanceCalc calc_;
   std::unique_ptr<TCalc5> ownCalc5_;
   std::vector<masters::opening::Row> rows_;
   std::vector<int> shown_;
@@ -74,7 +77,7 @@ class Tkurikoshi : public QDialog {
   QComboBox* departments_ = nullptr;
   TLibGrid* grid_ = nullptr;
   masters::Model* model_ = nullptr;
-  RadioGroup* zeroChoice_ = nullptr;
+  widgets::RadioGroup* zeroChoice_ = nullptr;
   TLibEdit* debitBox_ = nullptr;
   TLibEdit* creditBox_ = nullptr;
   QLabel* summaryLabel_ = nullptr;

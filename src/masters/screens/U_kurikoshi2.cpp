@@ -10,6 +10,8 @@
 #include "masters/screens/BalanceGrid.h"
 #include "widgets/LibGrid.h"
 
+using namespace masters;
+
 using namespace masters::opening;
 
 namespace {
@@ -21,7 +23,7 @@ Tkurikoshi2::Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code,
     : QDialog(parent), calc_(calc), bId_(bId), code_(code), readOnly_(readOnly) {
   setObjectName(QStringLiteral("Tkurikoshi2"));
   setWindowTitle(QStringLiteral("補助科目の繰越金設定"));
-  runHandler([this] { rows_ = calc_.subAccounts(bId_, code_); });
+  core::runHandler([this] { rows_ = calc_.subAccounts(bId_, code_); });
 
   grid_ = new TLibGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -62,12 +64,12 @@ Tkurikoshi2::Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code,
 bool Tkurikoshi2::storeCell(int row, const QVariant& value) {
   const std::optional<Amount> a = Amount::parse(value.toString().trimmed());
   if (!a) {
-    ui().beep();
+    core::ui().beep();
     return false;
   }
   SubRow& r = rows_.at(std::size_t(row));
   bool stored = false;
-  runHandler([&] { stored = calc_.saveSubBalance(bId_, code_, r.hojo, *a); });
+  core::runHandler([&] { stored = calc_.saveSubBalance(bId_, code_, r.hojo, *a); });
   if (stored) r.balance = *a;
   return stored;
 }

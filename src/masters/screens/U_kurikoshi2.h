@@ -17,7 +17,7 @@ class Model;
 class Tkurikoshi2 : public QDialog {
   Q_OBJECT
  public:
-  Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code, bool readOnly,
+  Tkurikoshi2(masters::OpeningBalanceCalc& calc, int bId, const QString& code, bool readOnly,
               QWidget* parent = nullptr);
 
   const std::vector<masters::opening::SubRow>& rows() const { return rows_; }
@@ -31,7 +31,7 @@ class Tkurikoshi2 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  OpeningBalanceCalc& calc_;
+  masters::OpeningBalanceCalc& calc_;
   int bId_;
   QString code_;
   bool readOnly_;

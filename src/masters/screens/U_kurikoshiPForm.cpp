@@ -11,6 +11,8 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace masters;
+
 TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("kurikoshiPForm"));
   setWindowTitle(QStringLiteral("kurikoshiPForm"));
@@ -18,17 +20,17 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
-  RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
+  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
                                {QStringLiteral("すべて印刷"), QStringLiteral("小科目を除く"),
                                 QStringLiteral("準大科目以上"), QStringLiteral("大科目以上")},
                                this);
-  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("大科目の0円"),
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("大科目の0円"),
                                printOrNot, this);
   RadioGroup4 =
-      new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("０円の表示"), yesNo, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("０円の表示"), yesNo, this);
   RadioGroup5 =
-      new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("大科目の網掛け"), yesNo, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("大科目の網掛け"), yesNo, this);
 
   QGridLayout* sizes = widgets::sizeBoxes(Edit1, Edit2);
 
@@ -64,13 +66,13 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
   widgets::keepPlaces({RadioGroup3});
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup3->setVisible(index != 0); });
   connect(Button1, &QPushButton::clicked, this, &TkurikoshiPForm::print);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
   // FormShow: the stored options.
-  runHandler([this] {
+  core::runHandler([this] {
     const masters::kurikoshiprint::Options o = masters::kurikoshiprint::loadOptions();
     RadioGroup1->setItemIndex(o.zeroRows);
     RadioGroup2->setItemIndex(o.range);
@@ -97,10 +99,10 @@ masters::kurikoshiprint::Options TkurikoshiPForm::options() const {
 
 void TkurikoshiPForm::print() {
   const masters::kurikoshiprint::Options o = options();
-  runHandler([&] { masters::kurikoshiprint::run(o, DM().CurBumonCode, this); });
+  core::runHandler([&] { masters::kurikoshiprint::run(o, DM().CurBumonCode, this); });
 }
 
 void TkurikoshiPForm::done(int result) {
-  runHandler([this] { masters::kurikoshiprint::saveOptions(options()); });
+  core::runHandler([this] { masters::kurikoshiprint::saveOptions(options()); });
   QDialog::done(result);
 }

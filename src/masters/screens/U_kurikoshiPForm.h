@@ -8,7 +8,9 @@
 
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
 
 class TkurikoshiPForm : public QDialog {
   Q_OBJECT
@@ -19,11 +21,11 @@ class TkurikoshiPForm : public QDialog {
   void print();  // "印　   刷"
   void done(int result) override;
 
-  RadioGroup* RadioGroup1 = nullptr;  // "０円の科目"
-  RadioGroup* RadioGroup2 = nullptr;  // "印刷範囲"
-  RadioGroup* RadioGroup3 = nullptr;  // "大科目の0円"
-  RadioGroup* RadioGroup4 = nullptr;  // "０円の表示"
-  RadioGroup* RadioGroup5 = nullptr;  // "大科目の網掛け"
+  widgets::RadioGroup* RadioGroup1 = nullptr;  // "０円の科目"
+  widgets::RadioGroup* RadioGroup2 = nullptr;  // "印刷範囲"
+  widgets::RadioGroup* RadioGroup3 = nullptr;  // "大科目の0円"
+  widgets::RadioGroup* RadioGroup4 = nullptr;  // "０円の表示"
+  widgets::RadioGroup* RadioGroup5 = nullptr;  // "大科目の網掛け"
   QLineEdit* Edit1 = nullptr;         // line spacing
   QLineEdit* Edit2 = nullptr;         // font size
   QPushButton* Button1 = nullptr;

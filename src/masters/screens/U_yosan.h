@@ -18,10 +18,15 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibGrid;
 class TCalc5;
+namespace masters {
 class BudgetGridModel;
+}
 
 class Tyosan : public QDialog {
   Q_OBJECT
@@ -62,7 +67,7 @@ class Tyosan : public QDialog {
   void selectDepartmentInList(int code);
   TLibGrid* currentGrid() const;
 
-  BudgetCalc calc_;
+  masters::BudgetCalc calc_;
   std::unique_ptr<TCalc5> ownCalc5_;
   std::vector<masters::budget::Row> rows_;
   bool input_ = true;
@@ -72,10 +77,10 @@ class Tyosan : public QDialog {
   QTabWidget* pages_ = nullptr;
   TLibGrid* grid1_ = nullptr;
   TLibGrid* grid2_ = nullptr;
-  BudgetGridModel* model1_ = nullptr;
-  BudgetGridModel* model2_ = nullptr;
+  masters::BudgetGridModel* model1_ = nullptr;
+  masters::BudgetGridModel* model2_ = nullptr;
   QCheckBox* switches_[4] = {};
-  RadioGroup* sideChoice_ = nullptr;
+  widgets::RadioGroup* sideChoice_ = nullptr;
   QComboBox* departments_ = nullptr;
   QLabel* summaryLabel_ = nullptr;
   QPushButton* printButton_ = nullptr;

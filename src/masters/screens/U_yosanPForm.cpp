@@ -6,13 +6,15 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace masters;
+
 TyosanPForm::TyosanPForm(int bId, QWidget* parent)
     : BudgetPrintForm(masters::budgetprint::kStatementRegistId, QStringLiteral("RadioGroup6"), parent),
       bId_(bId) {
   setObjectName(QStringLiteral("yosanPForm"));
   setWindowTitle(QStringLiteral("予算書印刷"));
   RadioGroup3 =
-      new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
+      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QString(),
                      {QStringLiteral("当年度予算書"), QStringLiteral("次年度予算書")}, this, 2);
   addChoice(RadioGroup3);
 
@@ -22,7 +24,7 @@ TyosanPForm::TyosanPForm(int bId, QWidget* parent)
 
   // "印　刷　Ｂ" comes and goes with the statement and keeps its place.
   widgets::keepPlaces({Button2});
-  connect(RadioGroup3, &RadioGroup::itemIndexChanged, this, &TyosanPForm::statementClick);
+  connect(RadioGroup3, &widgets::RadioGroup::itemIndexChanged, this, &TyosanPForm::statementClick);
   connect(Button1, &QPushButton::clicked, this, [this] {
     print(RadioGroup3->itemIndex() == 1 ? masters::budgetprint::NextYear : masters::budgetprint::ThisYear);
   });
@@ -43,5 +45,5 @@ void TyosanPForm::print(masters::budgetprint::Statement s) {
   // "印　刷　Ｂ" is this year's only, whatever the buttons show.
   if (s == masters::budgetprint::Revisions && RadioGroup3->itemIndex() != 0) return;
   const masters::budgetprint::Options o = options();
-  runHandler([&] { masters::budgetprint::run(s, o, bId_, 1, this); });
+  core::runHandler([&] { masters::budgetprint::run(s, o, bId_, 1, this); });
 }

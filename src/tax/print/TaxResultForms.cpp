@@ -205,7 +205,7 @@ QString computationTemplate() {
 
 void load(report::Report& r, const QString& path) {
   initTaxReports();
-  if (!r.load(path)) failWith(r.errorString());
+  if (!r.load(path)) core::failWith(r.errorString());
 }
 
 void setReportHead(report::Report& r, const QString& title) {

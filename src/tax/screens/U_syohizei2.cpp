@@ -18,6 +18,8 @@
 #include "tax/screens/TaxPeriodBoxes.h"
 #include "widgets/LibMail.h"
 
+using namespace tax;
+
 namespace {
 const QString kBadDate = QStringLiteral("日付に誤りがあります。");
 }  // namespace
@@ -96,7 +98,7 @@ void Tsyohizei2::readPeriod() {
 }
 
 void Tsyohizei2::FormActivate() {
-  runHandler([this] {
+  core::runHandler([this] {
     readPeriod();
     loading_ = true;
     period_->show(0, Sdate);
@@ -107,20 +109,20 @@ void Tsyohizei2::FormActivate() {
 
 void Tsyohizei2::dayChanged(int row) {
   if (loading_) return;
-  if (!period_->date(row).isValid()) ui().error(kBadDate);
+  if (!period_->date(row).isValid()) core::ui().error(kBadDate);
 }
 
 void Tsyohizei2::BitBtn1Click() {
-  runHandler([this] {
+  core::runHandler([this] {
     const QDate s = period_->date(0);
     if (!s.isValid()) {
-      ui().error(kBadDate);
+      core::ui().error(kBadDate);
       SpinEdit1->setFocus();
       return;
     }
     const QDate e = period_->date(1);
     if (!e.isValid()) {
-      ui().error(kBadDate);
+      core::ui().error(kBadDate);
       SpinEdit6->setFocus();
       return;
     }
@@ -133,10 +135,10 @@ void Tsyohizei2::BitBtn1Click() {
 
 void Tsyohizei2::Panel8Click() {
   DM().HelpURL = manualAddress();
-  openHelp(DM().HelpURL);
+  widgets::openHelp(DM().HelpURL);
 }
 
-int openSyohizei2(QWidget* parent) {
+int tax::openSyohizei2(QWidget* parent) {
   Tsyohizei2 screen(parent);
   return screen.exec();
 }

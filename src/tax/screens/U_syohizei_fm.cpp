@@ -26,6 +26,8 @@
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
+using namespace tax;
+
 using namespace tax::syohizeifm;
 
 namespace {
@@ -109,7 +111,7 @@ Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(PageControl1, 1);
 
   computation_ = std::make_unique<report::Report>();
-  runHandler([this] { load(*computation_, computationTemplate()); });
+  core::runHandler([this] { load(*computation_, computationTemplate()); });
 
   // Maximised; 1024 × 710 when restored.
   resize(1024, 710);
@@ -119,7 +121,7 @@ Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, &Tsyohizei_fm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tsyohizei_fm::Button2Click);
   connect(PageControl1, &QTabWidget::currentChanged, this, &Tsyohizei_fm::PageControl1Change);
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &Tsyohizei_fm::RadioGroup1Click);
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, &Tsyohizei_fm::RadioGroup1Click);
 }
 
 Tsyohizei_fm::~Tsyohizei_fm() {
@@ -134,7 +136,7 @@ TLibXGrid* Tsyohizei_fm::newGrid(const char* name, GridModels& models) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   models.query = new QSqlQueryModel(this);
-  models.fields = new FieldModel(this);
+  models.fields = new widgets::FieldModel(this);
   models.fields->setSourceModel(models.query);
   grid->setModel(models.fields);
   return grid;
@@ -252,7 +254,7 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   left->addStretch(1);
 
   // Right: the method, the taxable base, ① … ⑤ by method, ⑥ … ⑧.
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), caption::kMethodChoice, methodItems(),
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), caption::kMethodChoice, methodItems(),
                                nullptr, 2);
   RadioGroup1->setItemIndex(0);
 
@@ -365,7 +367,7 @@ void Tsyohizei_fm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     openQueries();
     Calc();
     for (const auto& [name, t] : formulaCaptions(TaxGeneralCalc::currentRates()))
@@ -458,7 +460,7 @@ void Tsyohizei_fm::setBoxText(const QString& name, const QString& t) {
 }
 
 void Tsyohizei_fm::Calc() {
-  runHandler([this] {
+  core::runHandler([this] {
     const auto method = RadioGroup1->itemIndex() == 1 ? TaxGeneralCalc::Method::Itemised
                                                       : TaxGeneralCalc::Method::LumpSum;
     result_ = TaxGeneralCalc::run(TaxGeneralCalc::readSums(1), TaxGeneralCalc::readSums(0),
@@ -514,7 +516,7 @@ void Tsyohizei_fm::Calc() {
 void Tsyohizei_fm::RadioGroup1Click() { Calc(); }
 
 void Tsyohizei_fm::PageControl1Change(int page) {
-  runHandler([this, page] {
+  core::runHandler([this, page] {
     Panel2->show();
     if (page == IncomePage) accountSide_ = 1;
     if (page == ExpensePage) accountSide_ = 0;
@@ -539,13 +541,13 @@ TLibXGrid* Tsyohizei_fm::excelGrid() const {
 }
 
 void Tsyohizei_fm::Button1Click() {
-  runHandler([this] {
+  core::runHandler([this] {
     if (TLibXGrid* grid = excelGrid()) DBGridToExcel(grid);
   });
 }
 
 void Tsyohizei_fm::Button2Click() {
-  runHandler([this] {
+  core::runHandler([this] {
     const int page = PageControl1->currentIndex();
     if (page == ComputationPage) {
       setReportHead(*computation_, kComputationTitle);
@@ -575,7 +577,7 @@ void Tsyohizei_fm::Button2Click() {
   });
 }
 
-int openSyohizeiFm(QWidget* parent) {
+int tax::openSyohizeiFm(QWidget* parent) {
   Tsyohizei_fm screen(parent);
   return screen.exec();
 }

@@ -32,7 +32,7 @@ QString title(const CashBook& book) {
 
 void setUp(report::Report& r, const CashBook& book, const CashBook::Figures& figures) {
   initCashBookReports();
-  if (!r.load(kTemplate)) failWith(r.errorString());
+  if (!r.load(kTemplate)) core::failWith(r.errorString());
   report::DataSet rows({QStringLiteral("SNo"), QStringLiteral("Sub_No"), QStringLiteral("hizuke"),
                         QStringLiteral("BCode"), QStringLiteral("kamokumei"),
                         QStringLiteral("Ikingaku"), QStringLiteral("Okingaku"),

@@ -17,6 +17,8 @@
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
 
+namespace vouchers {
+
 using vouchers::entrynav::Arrow;
 using vouchers::entrynav::Field;
 using vouchers::entrynav::Target;
@@ -89,24 +91,24 @@ bool EntryKeyFlow::eventFilter(QObject* watched, QEvent* event) {
   const int line = panel ? panel->lineNo() : screen_.currentLine();
   if (type == QEvent::FocusIn) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (!windowChange(reason)) runHandler([&] { focusIn(e, line, reason); });
+    if (!windowChange(reason)) core::runHandler([&] { focusIn(e, line, reason); });
     return false;
   }
   if (type == QEvent::FocusOut) {
     if (!windowChange(static_cast<QFocusEvent*>(event)->reason()))
-      runHandler([&] { focusOut(e, line); });
+      core::runHandler([&] { focusOut(e, line); });
     return false;
   }
   auto* key = static_cast<QKeyEvent*>(event);
   const std::optional<Field> f = vouchers::entrynav::fieldOf(e->objectName());
   if (isEnterKey(key)) {
     // Enter never reaches a field or the dialog's default button.
-    if (f && !e->isReadOnly()) runHandler([&] { enter(e, *f, line); });
+    if (f && !e->isReadOnly()) core::runHandler([&] { enter(e, *f, line); });
     return true;
   }
   if (!f || e->isReadOnly()) return false;
   bool handled = false;
-  runHandler([&] { handled = keyPress(e, *f, line, key); });
+  core::runHandler([&] { handled = keyPress(e, *f, line, key); });
   return handled;
 }
 
@@ -255,7 +257,7 @@ std::optional<bool> EntryKeyFlow::enterAmount(Side side, int line) {
   const bool debit = side == Debit;
   TDenpyou3 l = lineOf(line);
   if (!(debit ? l.Lkingaku : l.Rkingaku).withinLimit()) {
-    ui().warning(amountLimitText());
+    core::ui().warning(core::amountLimitText());
     return std::nullopt;
   }
   if (!debit && !l.LCode.isEmpty() && fieldAt(Field::RKingaku, line)->text().trimmed().isEmpty())
@@ -381,7 +383,7 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
   if (name == u"RKingaku" && screen_.entry().department() == 0) {
     const TDenpyou3 l = lineOf(line);
     if (l.Rkingaku != l.Lkingaku)
-      ui().warning(
+      core::ui().warning(
           QStringLiteral("自動按分仕訳では複合仕訳は出来ません。単一仕訳にしてください。"));
   }
 }
@@ -389,9 +391,9 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
 void EntryKeyFlow::checkYear(QLineEdit* e) {
   bool ok = false;
   const int year = e->text().trimmed().toInt(&ok);
-  if (!ok) return ui().error(vouchers::voucherpages::texts::notAnInteger(e->text()));
+  if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(e->text()));
   if (year <= 3000) return;
-  ui().warning(QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。"));
+  core::ui().warning(QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。"));
   e->clear();
   refocus(e);
 }
@@ -399,9 +401,9 @@ void EntryKeyFlow::checkYear(QLineEdit* e) {
 void EntryKeyFlow::checkMonth(QLineEdit* e) {
   bool ok = false;
   const int month = e->text().trimmed().toInt(&ok);
-  if (!ok) return ui().error(vouchers::voucherpages::texts::notAnInteger(e->text()));
+  if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(e->text()));
   if (month >= 1 && month <= 12) return;
-  ui().warning(QStringLiteral("もう一度,入れ直してください。"));
+  core::ui().warning(QStringLiteral("もう一度,入れ直してください。"));
   e->clear();
   refocus(e);
 }
@@ -453,3 +455,5 @@ void EntryKeyFlow::put(const TDenpyou3& l) {
   p->display(l, DM().ZeiKubunMei);
   screen_.TotalsRefresh();
 }
+
+}  // namespace vouchers

@@ -13,10 +13,13 @@
 #include "vouchers/EntryNavigation.h"
 #include "vouchers/VoucherLine.h"
 
-class EntryPickers;
 class QKeyEvent;
 class QLineEdit;
 class TInput3;
+
+namespace vouchers {
+
+class EntryPickers;
 class VoucherLinePanel;
 
 class EntryKeyFlow : public QObject {
@@ -75,3 +78,5 @@ class EntryKeyFlow : public QObject {
   QString codeAtFocusIn_[2];
   QString codeTaken_[2];
 };
+
+}  // namespace vouchers

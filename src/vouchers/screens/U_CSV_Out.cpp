@@ -17,6 +17,8 @@
 #include "vouchers/VoucherCsvTexts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace vouchers;
+
 namespace {
 
 namespace texts = vouchers::csvtexts;
@@ -64,7 +66,7 @@ TCSV_Out::TCSV_Out(QWidget* parent) : QDialog(parent) {
   range->addWidget(BtnExport);
 
   RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), texts::kModes, texts::kModeChoices, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kModes, texts::kModeChoices, this);
   BtnImport = button(this, "BtnImport", texts::kImport);
   BtnImport->setToolTip(texts::kImportHint);
   auto* import = new QHBoxLayout;
@@ -118,7 +120,7 @@ void TCSV_Out::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (activated_) return;
   activated_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     TDM& dm = DM();
     const auto row = dm.readRegist(kRegistId);
     if (!row) dm.writeRegist(kRegistId, {{QStringLiteral("P1"), QVariant()}});
@@ -132,7 +134,7 @@ void TCSV_Out::showEvent(QShowEvent* event) {
 }
 
 void TCSV_Out::exportClick() {
-  runHandler([this] {
+  core::runHandler([this] {
     const auto from = vouchers::integerOf(Edit1->text());
     if (!from) return;
     const auto to = vouchers::integerOf(Edit2->text());
@@ -143,12 +145,12 @@ void TCSV_Out::exportClick() {
     // With department passwords only the form's own department is written.
     const std::optional<int> only = DM().BumonPassF == 1 ? std::optional<int>(aBBID) : std::nullopt;
     vouchers::exportRange(*from, *to, file, only);
-    ui().information(texts::kExported);
+    core::ui().information(texts::kExported);
   });
 }
 
 void TCSV_Out::importClick() {
-  runHandler([this] {
+  core::runHandler([this] {
     const QString file = chooseOpenFile();
     QDir::setCurrent(DM().HomeDir);
     if (file.isEmpty()) return;
@@ -157,7 +159,7 @@ void TCSV_Out::importClick() {
 }
 
 void TCSV_Out::done(int result) {
-  runHandler([this] {
+  core::runHandler([this] {
     DM().writeRegist(kRegistId, {{QStringLiteral("P1"), RadioGroup1->itemIndex()}});
   });
   QDir::setCurrent(DM().HomeDir);

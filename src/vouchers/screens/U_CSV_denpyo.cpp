@@ -15,6 +15,8 @@
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvTexts.h"
 
+using namespace vouchers;
+
 namespace {
 
 namespace texts = vouchers::csvtexts;
@@ -80,7 +82,7 @@ void TCSV_denpyo::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (activated_) return;
   activated_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     TDM& dm = DM();
     ComboBox1->clear();
     for (const QSqlRecord& row : dm.bumonRows())
@@ -95,7 +97,7 @@ void TCSV_denpyo::showEvent(QShowEvent* event) {
 
 void TCSV_denpyo::runClick() {
   bool finished = false;
-  runHandler([this, &finished] {
+  core::runHandler([this, &finished] {
     const int department = ComboBox1->currentData().toInt();
     // A refused department leaves the form open for another choice.
     if (!vouchers::chooseOfficeDepartment(department)) return;

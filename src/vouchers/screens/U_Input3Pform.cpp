@@ -25,6 +25,8 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace vouchers;
+
 namespace {
 
 namespace texts = vouchers::voucherpages::texts;
@@ -78,25 +80,25 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
 
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   const QStringList withOrNot = {QStringLiteral("あり"), QStringLiteral("なし")};
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("選　　　　択"),
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("選　　　　択"),
                                texts::kLayouts, this);
-  RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("整列順"),
+  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("整列順"),
                                {QStringLiteral("日付順"), QStringLiteral("伝票番号順")}, this);
-  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("相手方表示"),
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("相手方表示"),
                                {QStringLiteral("摘要名上段"), QStringLiteral("摘要名下段")}, this);
-  RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("摘要欄の部門名表示"),
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("摘要欄の部門名表示"),
                                withOrNot, this);
   RadioGroup5 =
-      new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("伝票番号の印刷"), yesNo, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("伝票番号の印刷"), yesNo, this);
   RadioGroup6 =
-      new RadioGroup(QStringLiteral("RadioGroup6"), QStringLiteral("領収書表示"), withOrNot, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QStringLiteral("領収書表示"), withOrNot, this);
   RadioGroup7 =
-      new RadioGroup(QStringLiteral("RadioGroup7"), QStringLiteral("入金・出金・振替別表示"),
+      new widgets::RadioGroup(QStringLiteral("RadioGroup7"), QStringLiteral("入金・出金・振替別表示"),
                      {QStringLiteral("なし"), QStringLiteral("あり")}, this);
   RadioGroup8 =
-      new RadioGroup(QStringLiteral("RadioGroup8"), QStringLiteral("自動按分表示"), yesNo, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QStringLiteral("自動按分表示"), yesNo, this);
   RadioGroup9 =
-      new RadioGroup(QStringLiteral("RadioGroup9"), QStringLiteral("法人名の表示"), yesNo, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QStringLiteral("法人名の表示"), yesNo, this);
   CheckBox1 = new QCheckBox(QStringLiteral("伺い日付を空白にする"));
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   // The forms by kind, with the budget and the payment request come with
@@ -149,15 +151,15 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   layout->addLayout(options);
   layout->addLayout(buttons);
 
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });
-  connect(RadioGroup2, &RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });
+  connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!settingUp_) departmentChanged(index);
   });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { execute(); });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
   connect(HelpPanel, &QLabel::linkActivated, this,
-          [] { openHelp(core::site() + QStringLiteral("manual/denpyou_insatu.html")); });
+          [] { widgets::openHelp(core::site() + QStringLiteral("manual/denpyou_insatu.html")); });
   applyVisibility();
 }
 
@@ -169,7 +171,7 @@ void TInput3Pform::showEvent(QShowEvent* event) {
 }
 
 void TInput3Pform::FormShow() {
-  runHandler([this] {
+  core::runHandler([this] {
     TDM& dm = DM();
     const QSqlRecord head = dm.DS_head();
     setDates(head.value(QStringLiteral("自期日")).toDate(),
@@ -205,7 +207,7 @@ void TInput3Pform::departmentChanged(int index) {
   RadioGroup8->setVisible(false);
   apportionOffered_ = false;
   vouchers::voucherprint::DepartmentChange change;
-  const bool done = runHandler(
+  const bool done = core::runHandler(
       [&] { change = vouchers::voucherprint::changeDepartment(ComboBox1->itemData(index).toInt()); });
   if (!done || !change.found) return;
   RadioGroup8->setVisible(change.offerApportion);
@@ -258,9 +260,9 @@ vouchers::voucherprint::Options TInput3Pform::options() const {
 }
 
 void TInput3Pform::execute() {
-  runHandler([this] {
+  core::runHandler([this] {
     if (!fromDate().isValid() || !toDate().isValid()) {
-      ui().error(texts::kBadDate);
+      core::ui().error(texts::kBadDate);
       return;
     }
     vouchers::voucherprint::Request request;
@@ -276,13 +278,13 @@ void TInput3Pform::execute() {
 }
 
 void TInput3Pform::done(int result) {
-  runHandler([this] {
+  core::runHandler([this] {
     if (fromDate().isValid() && toDate().isValid())
       DM().writeDS_head(
           {{QStringLiteral("自期日"), fromDate()}, {QStringLiteral("至期日"), toDate()}});
     else
-      ui().error(texts::kBadDate);
+      core::ui().error(texts::kBadDate);
   });
-  runHandler([this] { vouchers::voucherprint::saveOptions(options()); });
+  core::runHandler([this] { vouchers::voucherprint::saveOptions(options()); });
   QDialog::done(result);
 }

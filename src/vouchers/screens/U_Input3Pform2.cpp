@@ -20,6 +20,8 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace vouchers;
+
 namespace {
 
 namespace texts = vouchers::daybook::texts;
@@ -46,18 +48,18 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
   SpinEdit6 = period_.spins[5];
 
   RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak, texts::kPageBreaks, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak, texts::kPageBreaks, this);
   RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), texts::kDepartmentName, texts::kYesNo, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), texts::kDepartmentName, texts::kYesNo, this);
   RadioGroup3 =
-      new RadioGroup(QStringLiteral("RadioGroup3"), texts::kPageNumbers, texts::kYesNo, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), texts::kPageNumbers, texts::kYesNo, this);
   RadioGroup4 =
-      new RadioGroup(QStringLiteral("RadioGroup4"), texts::kApportion, texts::kApportions, this);
+      new widgets::RadioGroup(QStringLiteral("RadioGroup4"), texts::kApportion, texts::kApportions, this);
   RadioGroup5 =
-      new RadioGroup(QStringLiteral("RadioGroup5"), texts::kNumberPrint, texts::kYesNo, this);
-  RadioGroup6 = new RadioGroup(QStringLiteral("RadioGroup6"), texts::kUnsettled,
+      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), texts::kNumberPrint, texts::kYesNo, this);
+  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), texts::kUnsettled,
                                texts::kUnsettledChoices, this);
-  RadioGroup7 = new RadioGroup(QStringLiteral("RadioGroup7"), texts::kAdjusting,
+  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"), texts::kAdjusting,
                                texts::kAdjustingChoices, this);
   RadioGroup4->setVisible(false);
   // "自動按分" comes and goes with the department and keeps its place.
@@ -107,7 +109,7 @@ void TInput3Pform2::showEvent(QShowEvent* event) {
 }
 
 void TInput3Pform2::FormShow() {
-  runHandler([this] {
+  core::runHandler([this] {
     TDM& dm = DM();
     const QSqlRecord head = dm.DS_head();
     period_.set(head.value(QStringLiteral("自期日")).toDate(),
@@ -129,7 +131,7 @@ void TInput3Pform2::departmentChanged(int index) {
   if (index < 0) return;
   const int code = ComboBox1->itemData(index).toInt();
   vouchers::voucherprint::DepartmentChange change;
-  const bool done = runHandler([&] { change = vouchers::voucherprint::changeDepartment(code); });
+  const bool done = core::runHandler([&] { change = vouchers::voucherprint::changeDepartment(code); });
   if (!done || !change.found) return;
   if (change.accepted) {
     // "自動按分" (the option) belongs to a summary department or the total,
@@ -160,9 +162,9 @@ vouchers::daybook::Options TInput3Pform2::options() const {
 }
 
 void TInput3Pform2::execute() {
-  runHandler([this] {
+  core::runHandler([this] {
     if (!fromDate().isValid() || !toDate().isValid()) {
-      ui().error(vouchers::voucherpages::texts::kBadDate);
+      core::ui().error(vouchers::voucherpages::texts::kBadDate);
       return;
     }
     vouchers::daybook::Request request;
@@ -177,6 +179,6 @@ void TInput3Pform2::execute() {
 }
 
 void TInput3Pform2::done(int result) {
-  runHandler([this] { vouchers::daybook::saveOptions(options()); });
+  core::runHandler([this] { vouchers::daybook::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace vouchers {
 // The option groups each format shows.
 struct CyosyoVisibility {
   bool method = false;    // 収入・支出方法, 年度, 起票日
@@ -30,6 +31,7 @@ struct CyosyoVisibility {
   bool operator==(const CyosyoVisibility&) const = default;
 };
 CyosyoVisibility cyosyoVisibility(int format);
+}  // namespace vouchers
 
 class Tcyosyosettei : public QDialog {
   Q_OBJECT

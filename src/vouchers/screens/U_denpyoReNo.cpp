@@ -14,6 +14,8 @@
 #include "vouchers/JournalTools.h"
 #include "vouchers/screens/ToolFormParts.h"
 
+using namespace vouchers;
+
 TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyoReNo"));
   setWindowTitle(QStringLiteral("伝票の科目コードの付替"));
@@ -68,7 +70,7 @@ bool TdenpyoReNo::postMap() {
     const QString newCode = cell(row, 1);
     if (oldCode.isEmpty() && newCode.isEmpty()) continue;
     if (oldCode.isEmpty() || olds.contains(oldCode) || oldCode.size() > 5 || newCode.size() > 5) {
-      ui().information(
+      core::ui().information(
           QStringLiteral("変更前の科目コードが正しくありません。（%1行目）").arg(row + 1));
       return false;
     }
@@ -90,6 +92,6 @@ void TdenpyoReNo::run() {
     if (!postMap()) return;
     JournalTools::reassignCodes();
   } catch (const db::DbError& e) {
-    ui().error(QStringLiteral("[エラー] ") + e.message());
+    core::ui().error(QStringLiteral("[エラー] ") + e.message());
   }
 }

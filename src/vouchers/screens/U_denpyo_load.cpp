@@ -18,6 +18,8 @@
 #include "vouchers/VoucherImporter.h"
 #include "vouchers/screens/ToolFormParts.h"
 
+using namespace vouchers;
+
 Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_load"));
   setWindowTitle(QStringLiteral("伝票の読込"));
@@ -77,8 +79,8 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   });
   connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Load::run);
 
-  DateEdit1->setDate(Clock::today());
-  DateEdit2->setDate(Clock::today());
+  DateEdit1->setDate(core::Clock::today());
+  DateEdit2->setDate(core::Clock::today());
   const auto options = DM().readRegist(RegistId);
   if (options && !options->value(QStringLiteral("D1")).isNull()) {
     Edit1->setText(options->value(QStringLiteral("S1")).toString());
@@ -99,7 +101,7 @@ void Tdenpyo_Load::done(int result) {
                                 {QStringLiteral("D1"), DateEdit1->date()},
                                 {QStringLiteral("D2"), DateEdit2->date()}});
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    core::ui().error(e.message());
   }
   QDialog::done(result);
 }

@@ -58,7 +58,7 @@ QStringList shownTitles(const Tbumonbetu& s, int tab) {
 
 QStringList shownCodes(const Tbumonbetu& s, int tab) {
   QStringList out;
-  const BreakdownFields* f = s.fields(tab);
+  const books::BreakdownFields* f = s.fields(tab);
   for (int r = 0; r < f->rowCount(); ++r) out << f->index(r, 0).data(widgets::RawText).toString();
   return out;
 }
@@ -104,7 +104,7 @@ TEST(BreakdownScreenTest, TabsShowDepartmentColumnsColouredByLevelAndFilterZeroR
 
   // Titles by level ($BBGGRR): level 1 #FFDFDF, level 2 #DFEFFF; 合計 untitled
   // with a grey body.
-  const BreakdownFields* f = screen.fields(1);
+  const books::BreakdownFields* f = screen.fields(1);
   const auto title = [&](int c) {
     return f->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color();
   };
@@ -166,7 +166,7 @@ TEST(BreakdownScreenTest, ExcelOfTheBudgetTabHoldsItsRowsWithTheShownCaptions) {
     opened << url.toLocalFile();
     return true;
   });
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   screen.Button2->click();
   shell::setOpener({});
   ASSERT_EQ(opened.size(), 1);

@@ -70,7 +70,7 @@ class LedgerPrintScreenTest : public ::testing::Test {
     dm_->SeirekiMode = 1;
     dm_->HoujinMei = QStringLiteral("テスト労働組合");
     ASSERT_TRUE(year_->compute());
-    installLedgerPrint();
+    books::installLedgerPrint();
   }
   void TearDown() override {
     Tmotocyou::setPrintActions({});

@@ -60,10 +60,10 @@ class LedgerScreenTest : public ::testing::TestWithParam<int> {
     dm_ = &year_->dm();
     ASSERT_TRUE(year_->compute());
     // The ledger opens a voucher through the registry.
-    vouchers::registerScreens(screens());
+    vouchers::registerScreens(core::screens());
   }
   void TearDown() override {
-    screens().clear();
+    core::screens().clear();
     Tmotocyou::setCsvFileChooser({});
     dm_ = nullptr;
     year_.reset();

@@ -489,7 +489,7 @@ TEST_F(MonthlyScreenTest, PrintRefusesMoreColumnsThanTheTemplateHolds) {
   report::Report r;
   mp::Options o;
   o.statement = 1;
-  EXPECT_FALSE(runHandler([&] { mp::setUp(r, o); }));
+  EXPECT_FALSE(core::runHandler([&] { mp::setUp(r, o); }));
   EXPECT_EQ(ui_.lastText(),
             QStringLiteral("月別集計の印刷は12か月までです。期間を12か月以内にしてください。"));
 }

@@ -352,10 +352,10 @@ TEST_F(PropertyInventoryTest, ScreenEditsThroughTheNavigator) {
 
   // Deleted after the question.
   grid->setCurrentIndex(m->index(rowOf(m, QStringLiteral("20500")), Tzaisan::NoteColumn));
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   screen.findChild<QPushButton*>(QStringLiteral("NavDelete"))->click();
   EXPECT_FALSE(table().contains(QStringLiteral("20500|寄贈品|-|絵画一点")));
-  EXPECT_EQ(ui.messages().last().defaultButton, Answer::No);
+  EXPECT_EQ(ui.messages().last().defaultButton, core::Answer::No);
 
   // An edit pending at closing is written; the note survives the next opening.
   typeInto(grid, 0, Tzaisan::NoteColumn, QStringLiteral("手提げ金庫"));
@@ -442,7 +442,7 @@ TEST_F(PropertyInventoryTest, LockedOrViewOnlyWritesNothing) {
     // The logic refuses too.
     books::Row row;
     row.code = QStringLiteral("20000");
-    EXPECT_FALSE(runHandler([&] { books::insertRow(row); }));
+    EXPECT_FALSE(core::runHandler([&] { books::insertRow(row); }));
     EXPECT_EQ(ui.lastText(),
               locked ? QStringLiteral("データがロックされていますので、変更できません。")
                      : QStringLiteral("閲覧のみのため、変更できません。"));

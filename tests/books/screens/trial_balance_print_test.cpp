@@ -262,13 +262,13 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
     Tshisanhyou1PForm form;
     form.setStatement(1);
     form.show();
-    auto* zero = form.findChild<RadioGroup*>(QStringLiteral("RadioGroup1"));
-    auto* large = form.findChild<RadioGroup*>(QStringLiteral("RadioGroup3"));
+    auto* zero = form.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup1"));
+    auto* large = form.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup3"));
     EXPECT_EQ(zero->itemIndex(), 1);  // defaults
     EXPECT_TRUE(large->isVisible());
     zero->setItemIndex(0);
     EXPECT_FALSE(large->isVisible());
-    form.findChild<RadioGroup*>(QStringLiteral("RadioGroup2"))->setItemIndex(2);
+    form.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup2"))->setItemIndex(2);
     form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("6"));
     form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     EXPECT_EQ(previews, 1);
@@ -287,8 +287,8 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
   EXPECT_EQ(row->value("S2").toString(), "x");  // written on close all the same
 
   Tshisanhyou1PForm again;
-  EXPECT_EQ(again.findChild<RadioGroup*>(QStringLiteral("RadioGroup2"))->itemIndex(), 2);
-  EXPECT_EQ(again.findChild<RadioGroup*>(QStringLiteral("RadioGroup5"))->itemIndex(), 1);
+  EXPECT_EQ(again.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup2"))->itemIndex(), 2);
+  EXPECT_EQ(again.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup5"))->itemIndex(), 1);
   EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), "6");
 }
 

@@ -266,12 +266,12 @@ TEST_F(TrialBalanceTest, SpreadsheetHandOverOfTheActiveTab) {
   screen.show();
   screen.PageControl1->setCurrentIndex(1);
 
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   screen.Button5->click();
   EXPECT_TRUE(opened.isEmpty());
   EXPECT_TRUE(screen.Button5->isEnabled());
 
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   screen.Button5->click();
   ASSERT_EQ(opened.size(), 1);
   const QString path = opened.first().toLocalFile();

@@ -88,10 +88,10 @@ TEST(PasswordHash, TheKeyDerivationIsPbkdf2HmacSha256) {
 }
 
 TEST_F(LoginTest, ComparisonTableThroughTheHashedStore) {
-  using A = LoginAccess;
+  using A = core::LoginAccess;
   struct Case {
     QString typed;
-    LoginAccess expected;
+    core::LoginAccess expected;
   };
   struct Setting {
     int pm5, pm4;
@@ -115,15 +115,15 @@ TEST_F(LoginTest, ComparisonTableThroughTheHashedStore) {
       {12, 77, {{QStringLiteral("00077"), A::ViewOnly}, {QStringLiteral("00000"), A::Refused}}},
       {12345, 12345, {{QStringLiteral("12345"), A::Full}}},  // matches both
   };
-  LoginStore store(db::HM);
+  core::LoginStore store(db::HM);
   store.prepare();
   for (const Setting& s : table) {
     store.setUserPassword(s.pm5);
     store.setViewOnlyPassword(s.pm4);
-    const LoginSettings settings = store.read();
+    const core::LoginSettings settings = store.read();
     EXPECT_EQ(settings.userPasswordSet, s.pm5 != 0);
     for (const Case& c : s.cases)
-      EXPECT_EQ(checkLoginPassword(settings, c.typed), c.expected)
+      EXPECT_EQ(core::checkLoginPassword(settings, c.typed), c.expected)
           << s.pm5 << "/" << s.pm4 << " typed " << c.typed.toStdString();
   }
 }
@@ -133,10 +133,10 @@ TEST_F(LoginTest, HeadMHoldsNoPasswordInClear) {
   db::exec(db::HM,
            QStringLiteral("INSERT INTO \"HeadM\" (\"法人名\", \"PM4\", \"PM5\") VALUES (?, ?, ?)"),
            {QStringLiteral("労組"), 98765, 4321});
-  LoginStore store(db::HM);
+  core::LoginStore store(db::HM);
   store.prepare();
-  EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("4321")), LoginAccess::Full);
-  EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("98765")), LoginAccess::ViewOnly);
+  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("4321")), core::LoginAccess::Full);
+  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("98765")), core::LoginAccess::ViewOnly);
 
   db::Query q(db::HM);
   ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"HeadM\"")));
@@ -160,7 +160,7 @@ TEST_F(LoginTest, HeadMHoldsNoPasswordInClear) {
   store.setUserPassword(0);  // removed: the default applies again
   EXPECT_EQ(raw(QStringLiteral("PM5")).toInt(), 0);
   EXPECT_TRUE(raw(core::userHash).isNull());
-  EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("5174")), LoginAccess::Full);
+  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("5174")), core::LoginAccess::Full);
 }
 
 TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
@@ -192,8 +192,8 @@ TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
   EXPECT_EQ(dm.LoginPassword, QStringLiteral("00000"));
   EXPECT_EQ(nameAsked, 1);
 
-  LoginStore(db::HM).setUserPassword(12);
-  LoginStore(db::HM).setHoujinMei(QStringLiteral("ぬらぽて　労組"));
+  core::LoginStore(db::HM).setUserPassword(12);
+  core::LoginStore(db::HM).setHoujinMei(QStringLiteral("ぬらぽて　労組"));
   typed = QStringLiteral("0012");
   EXPECT_TRUE(chk.StartInt());
   EXPECT_EQ(dm.ViewOnly, 0);
@@ -227,7 +227,7 @@ TEST(TPW, PasswordBoxAndClosingCountAsOk) {
 }
 
 TEST_F(LoginTest, OrganisationNameDialogNeedsANameAndKeepsItsBlanks) {
-  LoginStore(db::HM).prepare();
+  core::LoginStore(db::HM).prepare();
   TSetUphoujinmei dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("法人名登録"));
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);

@@ -136,12 +136,12 @@ TEST_F(KurikoshiScreenTest, AnInputDepartmentRecalculatesEveryInputDepartment) {
 
   // "しない" hides the rows without a balance; the footers still count every row.
   const std::size_t all = s.shown().size();
-  child<RadioGroup>(s, "RadioGroup1")->setItemIndex(1);
+  child<widgets::RadioGroup>(s, "RadioGroup1")->setItemIndex(1);
   EXPECT_EQ(s.shown().size(), all - 2);  // 12000 and 13000
   EXPECT_EQ(shownRowOf(s, "13000"), -1);
   s.enter();
   EXPECT_EQ(footer(s, "LibEdit1"), "100");
-  child<RadioGroup>(s, "RadioGroup1")->setItemIndex(0);
+  child<widgets::RadioGroup>(s, "RadioGroup1")->setItemIndex(0);
   EXPECT_EQ(s.shown().size(), all);
 }
 

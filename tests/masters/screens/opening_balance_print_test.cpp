@@ -31,7 +31,7 @@ namespace {
 class OpeningBalancePrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    installReportServices();
+    core::installReportServices();
     t.addDepartment(1, true, true);
     t.dm().CurBumonCode = 1;
     t.dm().CurBumonStr = "1";

@@ -64,7 +64,7 @@ class ResultScreen : public TaxTest {
   }
 
   void open(const QDate& from = kFrom) {
-    TaxWorkTables::run(from, kTo);
+    tax::TaxWorkTables::run(from, kTo);
     screen_ = std::make_unique<Tsyohizei_fm>();
     screen_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen_.get()));
@@ -126,7 +126,7 @@ TEST_F(ResultScreen, OpensOnTheComputationAndTheExcelButtonFollowsThePage) {
 
   // The button asks before handing the grid over; No ends quietly.
   page(4);
-  ui_.answer(Answer::No);
+  ui_.answer(core::Answer::No);
   QTest::mouseClick(screen_->findChild<QPushButton*>("Button1"), Qt::LeftButton);
   EXPECT_EQ(ui_.texts(), QStringList{"Excelに出力しますか？"});
 }

@@ -218,7 +218,7 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
     if (qEnvironmentVariableIsSet("KAIKEI_SCREENSHOT_DAYBOOK"))
       form.grab().save(qEnvironmentVariable("KAIKEI_SCREENSHOT_DAYBOOK"));
     auto* list = form.findChild<QComboBox*>("ComboBox1");
-    auto* apportion = form.findChild<RadioGroup*>("RadioGroup4");
+    auto* apportion = form.findChild<widgets::RadioGroup*>("RadioGroup4");
     EXPECT_EQ(form.windowTitle(), QStringLiteral("仕訳日記帳の集計期間"));
     EXPECT_EQ(list->currentIndex(), 2);  // department 1
     EXPECT_EQ(form.findChild<QSpinBox*>("SpinEdit5")->value(), 9);
@@ -230,9 +230,9 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
     EXPECT_EQ(t.dm().JA, 0);
     list->setCurrentIndex(1);
     apportion->setItemIndex(1);
-    form.findChild<RadioGroup*>("RadioGroup1")->setItemIndex(1);
-    form.findChild<RadioGroup*>("RadioGroup2")->setItemIndex(1);  // 部門名の表示: しない
-    form.findChild<RadioGroup*>("RadioGroup3")->setItemIndex(1);
+    form.findChild<widgets::RadioGroup*>("RadioGroup1")->setItemIndex(1);
+    form.findChild<widgets::RadioGroup*>("RadioGroup2")->setItemIndex(1);  // 部門名の表示: しない
+    form.findChild<widgets::RadioGroup*>("RadioGroup3")->setItemIndex(1);
     form.findChild<QPushButton*>("BitBtn2")->click();
   }
   const auto row = t.dm().readRegist(1);

@@ -36,7 +36,7 @@ class VoucherCsvTest : public VoucherFixture {
  protected:
   void SetUp() override {
     VoucherFixture::SetUp();
-    Clock::setFixed(QDateTime(QDate(2023, 6, 30), QTime(9, 0)));
+    core::Clock::setFixed(QDateTime(QDate(2023, 6, 30), QTime(9, 0)));
     t.dm().writeMHead({{"会計期首", QDate(2023, 4, 1)}});
     // The imports hold lines to each department's chart: a level total that
     // takes no lines, 普通預金 with sub-accounts, 51100 and 52000 apportioned.
@@ -57,7 +57,7 @@ class VoucherCsvTest : public VoucherFixture {
     db::exec(db::AAA, R"(INSERT INTO anbunwari (code, "合計") VALUES ('51100', 1000), )"
                       R"(('52000', 1000), ('11100', 0))");
   }
-  void TearDown() override { Clock::setFixed(QDateTime()); }
+  void TearDown() override { core::Clock::setFixed(QDateTime()); }
 
   // A journal line with every column.
   static void put(int sno, int sub, int flgT, const QString& date, qint64 yen,
@@ -392,7 +392,7 @@ TEST_F(VoucherCsvTest, ExchangeFormExportsAndImportsAndKeepsItsMode) {
     EXPECT_EQ(ui.lastText(), QStringLiteral("ＣＳＶ出力が完了しました。"));
     EXPECT_EQ(readBack(path).size(), 2);
 
-    find<RadioGroup>(form, "RadioGroup1")->setItemIndex(1);
+    find<widgets::RadioGroup>(form, "RadioGroup1")->setItemIndex(1);
     form.chooseOpenFile = [&] { return path; };
     find<QPushButton>(form, "BtnImport")->click();
     EXPECT_EQ(ui.lastText(), QStringLiteral(" 1 件の仕訳を読込見ました。"));

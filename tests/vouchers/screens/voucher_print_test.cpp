@@ -554,7 +554,7 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
     TInput3Pform form;
     form.show();
     auto* list = form.findChild<QComboBox*>("ComboBox1");
-    auto* apportion = form.findChild<RadioGroup*>("RadioGroup8");
+    auto* apportion = form.findChild<widgets::RadioGroup*>("RadioGroup8");
     EXPECT_EQ(list->currentIndex(), 2);  // department 1
     // With KAIKEI_SCREENSHOT_PFORM=<file.png> the form is saved as a picture.
     if (qEnvironmentVariableIsSet("KAIKEI_SCREENSHOT_PFORM"))
@@ -574,7 +574,7 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
       EXPECT_TRUE(
           form.findChild<QAbstractButton*>(QStringLiteral("RadioGroup1_%1").arg(k))->isEnabled())
           << k;
-    auto* layouts = form.findChild<RadioGroup*>("RadioGroup1");
+    auto* layouts = form.findChild<widgets::RadioGroup*>("RadioGroup1");
     layouts->setItemIndex(6);
     EXPECT_TRUE(form.findChild<QWidget*>("RadioGroup3")->isVisible());
     EXPECT_FALSE(form.findChild<QWidget*>("CheckBox1")->isVisible());
@@ -586,7 +586,7 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
     layouts->setItemIndex(7);
     EXPECT_FALSE(form.findChild<QWidget*>("RadioGroup6")->isVisible());
     EXPECT_FALSE(form.findChild<QWidget*>("RadioGroup7")->isVisible());
-    form.findChild<RadioGroup*>("RadioGroup2")->setItemIndex(1);
+    form.findChild<widgets::RadioGroup*>("RadioGroup2")->setItemIndex(1);
     EXPECT_FALSE(form.findChild<QWidget*>("GroupBox1")->isVisible());
     form.findChild<TLibEdit*>("LibEdit1")->setText("abc");
     form.findChild<TLibEdit*>("LibEdit2")->setText("20");
@@ -669,7 +669,7 @@ TEST_F(VoucherPrintTest, FormRefusesAnImpossibleDateAndStillSavesOnClose) {
   {
     TInput3Pform form;
     form.show();
-    form.findChild<RadioGroup*>("RadioGroup1")->setItemIndex(3);
+    form.findChild<widgets::RadioGroup*>("RadioGroup1")->setItemIndex(3);
     form.findChild<QSpinBox*>("SpinEdit5")->setValue(2);
     form.findChild<QSpinBox*>("SpinEdit6")->setValue(30);
     form.findChild<QPushButton*>("BitBtn1")->click();
@@ -697,7 +697,7 @@ TEST_F(VoucherPrintTest, SingleVoucherPresetPrintsThatVoucher) {
   TInput3Pform::presetSingle(QString());
   EXPECT_TRUE(form.TanpyoF);
   form.show();
-  EXPECT_EQ(form.findChild<RadioGroup*>("RadioGroup2")->itemIndex(), 1);
+  EXPECT_EQ(form.findChild<widgets::RadioGroup*>("RadioGroup2")->itemIndex(), 1);
   EXPECT_EQ(form.findChild<TLibEdit*>("LibEdit1")->text(), "12");
   EXPECT_EQ(form.findChild<TLibEdit*>("LibEdit2")->text(), "12");
   form.findChild<QPushButton*>("BitBtn1")->click();
