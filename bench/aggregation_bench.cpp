@@ -173,7 +173,8 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   resetPeakMemory();
   QElapsedTimer total;
   total.start();
-  aggregation::AggregationRun::ledgerTrial(p.K, p.S, p.E, {seiri, mikessai, naitori}, steps, progress);
+  aggregation::AggregationRun::ledgerTrial(p.K, p.S, p.E, {seiri, mikessai, naitori}, steps,
+                                           progress);
   run.totalMs = double(total.nsecsElapsed()) / 1e6;
   run.peakMb = peakMemoryMb();
   run.phases = steps.phases;

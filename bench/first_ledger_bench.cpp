@@ -42,8 +42,7 @@ int main(int argc, char* argv[]) {
     peak.start();
     QElapsedTimer t;
     t.start();
-    const books::Figures f =
-        books::LedgerBuilder(state, books::currentOptions(false)).MotoMake();
+    const books::Figures f = books::LedgerBuilder(state, books::currentOptions(false)).MotoMake();
     times << t.nsecsElapsed() / 1e9;
     peak.stop();
     std::printf("run %d: %.3f s, ledger of %s with %d journal rows\n", run + 1, times.last(),

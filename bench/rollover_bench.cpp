@@ -57,7 +57,8 @@ int main(int argc, char* argv[]) {
       QElapsedTimer t;
       t.start();
       const bool ok = masters::NewYearRollover(dm).run(QStringLiteral("next%1").arg(run + 1),
-                                              QDate(2024, 3, 31)) == masters::NewYearRollover::Outcome::Done;
+                                                       QDate(2024, 3, 31)) ==
+                      masters::NewYearRollover::Outcome::Done;
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       if (!ok) ++failures;

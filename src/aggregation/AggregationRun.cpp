@@ -38,7 +38,9 @@ AccountsTransaction::AccountsTransaction(const QDate& Sdate, const QDate& Edate,
 
 void AccountsTransaction::commit() { transaction_.commit(); }
 
-void UiRunProgress::start(int maximum) { core::ui().progressStart(QStringLiteral("集計期間"), maximum); }
+void UiRunProgress::start(int maximum) {
+  core::ui().progressStart(QStringLiteral("集計期間"), maximum);
+}
 void UiRunProgress::step(int position) { core::ui().progressStep(position); }
 void UiRunProgress::end() { core::ui().progressEnd(); }
 

@@ -9,7 +9,6 @@
 
 #include "platform/db/Transaction.h"
 
-
 namespace aggregation {
 
 class AggregationSteps;

@@ -7,7 +7,6 @@
 
 #include <QDate>
 
-
 namespace aggregation {
 
 class AggregationSteps;

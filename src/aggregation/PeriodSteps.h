@@ -11,7 +11,6 @@
 
 #include <QDate>
 
-
 namespace aggregation {
 
 class RunProgress;

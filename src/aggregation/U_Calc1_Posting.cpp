@@ -503,7 +503,8 @@ class Posting {
       postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period);
     }
     shares.forEach(
-        [&](const std::vector<db::Cell>& line, const std::vector<core::WorkJournal::Share>& lineShares) {
+        [&](const std::vector<db::Cell>& line,
+            const std::vector<core::WorkJournal::Share>& lineShares) {
           // FlgW of a share split by ratios is 0; otherwise the line's.
           const db::Cell& w = line[10];
           const bool lineIsInternal =
@@ -557,16 +558,19 @@ class Posting {
         sum.zenZan.applyTo(h.zenZan);
         sum.kari.applyTo(h.kari);
         sum.kashi.applyTo(h.kashi);
-        const qint64 zan = c == 0   ? checked::sub(aggregation::valueOf(h.kari), aggregation::valueOf(h.kashi))
-                           : c == 1 ? checked::sub(aggregation::valueOf(h.kashi), aggregation::valueOf(h.kari))
-                                    : 0;
+        const qint64 zan =
+            c == 0   ? checked::sub(aggregation::valueOf(h.kari), aggregation::valueOf(h.kashi))
+            : c == 1 ? checked::sub(aggregation::valueOf(h.kashi), aggregation::valueOf(h.kari))
+                     : 0;
         h.zan = zan;
         h.zanGoukei = checked::add(aggregation::valueOf(h.zenZan), zan);
         h.sai = checked::sub(*h.zanGoukei, aggregation::valueOf(h.zenZan));
         h.dirty = true;
       }
     }
-    aggregation::saveKamoku(db::WWW, chart_, {false, {aggregation::ZenZan, aggregation::Kari, aggregation::Kashi}, false});
+    aggregation::saveKamoku(
+        db::WWW, chart_,
+        {false, {aggregation::ZenZan, aggregation::Kari, aggregation::Kashi}, false});
     aggregation::saveHojo(db::WWW, subs_);
     writeDescriptions();
   }

@@ -163,8 +163,7 @@ void MainMenu::startup() {
   dm.DataPathName = headM.value(QStringLiteral("PathName1")).toString();
 
   bool dataPathDialogRan = false;
-  if (dm.DataPathName.isEmpty() ||
-      !QFileInfo(core::resolve(dm.HomeDir, dm.DataPathName)).isDir()) {
+  if (dm.DataPathName.isEmpty() || !QFileInfo(core::resolve(dm.HomeDir, dm.DataPathName)).isDir()) {
     dataPathDialogRan = true;
     view_.setCurrentTab(MenuTab::Settings);
     openScreen(QStringLiteral("TDataPath"));
@@ -267,7 +266,7 @@ bool MainMenu::isEnabled(const MenuEntry& entry) const {
   // The tax entry needs only the screen of the data set's method.
   if (entry.id == Entry::Syohizei)
     return core::screens().has(DM().ZeiMode == 0 ? QStringLiteral("Tsyohizei")
-                                           : QStringLiteral("Tsyohizei2"));
+                                                 : QStringLiteral("Tsyohizei2"));
   return core::screens().hasAll(entry.screens);
 }
 
@@ -485,7 +484,8 @@ void MainMenu::BumonbetuClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   const std::optional<QSqlRecord> row = DM().bumonRow(DM().BumonTBCode);
   if (row && intOf(row->value(QStringLiteral("F1"))) == 1) {
-    core::ui().information(QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。"));
+    core::ui().information(
+        QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。"));
     return;
   }
   report(QStringLiteral("Tkikan3C"), QStringLiteral("Tbumonbetu"));
@@ -511,8 +511,9 @@ void MainMenu::PathRecClick() {
 void MainMenu::NewsClick() { widgets::openWebPage(core::newsPage()); }
 
 void MainMenu::HomePageClick() {
-  if (!core::confirmed(core::ui().ask({QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"),
-                           core::QuestionIcon::Warning, core::Buttons::YesCancel})))
+  if (!core::confirmed(
+          core::ui().ask({QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"),
+                          core::QuestionIcon::Warning, core::Buttons::YesCancel})))
     return;
   // A page that did not open leaves the program running, its address shown.
   if (widgets::openWebPage(core::homePage())) core::endProgram();
@@ -520,7 +521,7 @@ void MainMenu::HomePageClick() {
 
 void MainMenu::VersionUpClick() {
   if (!core::confirmed(core::ui().ask({QStringLiteral("バージョンアップを実行しますか。"),
-                           core::QuestionIcon::Information, core::Buttons::YesNo})))
+                                       core::QuestionIcon::Information, core::Buttons::YesNo})))
     return;
 #ifdef Q_OS_WIN
   const QString updater = QStringLiteral("dload.exe");
@@ -529,16 +530,16 @@ void MainMenu::VersionUpClick() {
 #endif
   const QString failed = QStringLiteral("バージョンアップが正常に出来ませんでした。");
   if (core::DownloadAndStart(core::updater(), QDir(DM().HomeDir).filePath(updater),
-                       {core::newExecutable(), QString()}, failed, failed))
+                             {core::newExecutable(), QString()}, failed, failed))
     core::endProgram();
 }
 
 void MainMenu::RemoteClick() {
   if (!core::confirmed(
           core::ui().ask({QStringLiteral("リモートメンテナンスが出来ます。\n"
-                                   "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
-                                   "②　使用中のIDとパスワードを連絡してください。"),
-                    core::QuestionIcon::Information, core::Buttons::YesNo})))
+                                         "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
+                                         "②　使用中のIDとパスワードを連絡してください。"),
+                          core::QuestionIcon::Information, core::Buttons::YesNo})))
     return;
 #ifdef Q_OS_WIN
   const QString program = QStringLiteral("TeamViewerQS.exe");
@@ -546,8 +547,8 @@ void MainMenu::RemoteClick() {
   const QString program = QStringLiteral("TeamViewerQS");
 #endif
   core::DownloadAndStart(core::remoteSupport(), QDir(DM().HomeDir).filePath(program), {},
-                   QStringLiteral("メンテナンスツールが正常に出来ませんでした。"),
-                   QStringLiteral("リモートメンテナンスが出来ませんでした。"));
+                         QStringLiteral("メンテナンスツールが正常に出来ませんでした。"),
+                         QStringLiteral("リモートメンテナンスが出来ませんでした。"));
 }
 
 void MainMenu::ShinnendoClick() {

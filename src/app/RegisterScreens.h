@@ -2,7 +2,6 @@
 // The openers of every screen the menu reaches, registered in the screen
 // registry when the program starts. Each subsystem's issue adds its call here.
 
-
 namespace app {
 
 class LongLivedModules;

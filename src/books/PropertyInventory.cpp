@@ -199,7 +199,8 @@ QString refusalOfNote(const QString& note) {
 void insertRow(const Row& row) {
   refuseWhenReadOnly();
   refuseCode(row.code);
-  if (codeUsed(row.code)) core::failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
+  if (codeUsed(row.code))
+    core::failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
   db::BatchInsert(db::AAA, kTable, kColumnList).add(values(row));
 }
 

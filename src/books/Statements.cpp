@@ -64,7 +64,7 @@ QString listSql(Tab tab, bool showZero) {
   if (!showZero) {
     sql += QStringLiteral(" AND ") +
            books::anyNonZero({QStringLiteral("残高合計"),
-                                  bs ? QStringLiteral("期首繰越") : QStringLiteral("予算")});
+                              bs ? QStringLiteral("期首繰越") : QStringLiteral("予算")});
   }
   sql += bs ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"") : QStringLiteral(" ORDER BY \"code\"");
   return sql;

@@ -48,8 +48,8 @@ QString listSql(Tab tab, bool showZero) {
   if (!showZero) {
     sql += QStringLiteral(" AND ") +
            books::anyNonZero({QStringLiteral("残高合計"), tab == BalanceSheet
-                                                                  ? QStringLiteral("前残高")
-                                                                  : QStringLiteral("予算")});
+                                                              ? QStringLiteral("前残高")
+                                                              : QStringLiteral("予算")});
   }
   sql += tab == BalanceSheet ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"")
                              : QStringLiteral(" ORDER BY \"code\"");

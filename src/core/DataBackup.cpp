@@ -23,8 +23,7 @@ QString DataBackup::defaultRoot() {
 }
 
 QString DataBackup::storedRoot() const {
-  const QString root =
-      core::normalised(dm_.HeadM().value(QStringLiteral("PathName2")).toString());
+  const QString root = core::normalised(dm_.HeadM().value(QStringLiteral("PathName2")).toString());
   return root.isEmpty() ? defaultRoot() : root;
 }
 

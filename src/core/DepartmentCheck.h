@@ -51,7 +51,6 @@ struct DataHead {
 // data set's PM1, PM2 and 会計期首.
 DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName);
 
-
 // Sets an int flag of the shared data module (heigouShow, JA) for a scope and
 // puts the previous value back when the scope ends, whatever way it ends.
 class ScopedFlag {

@@ -58,8 +58,9 @@ bool core::DownloadVerified(const QString& url, const QString& fileName) {
   return true;
 }
 
-bool core::DownloadAndStart(const QString& url, const QString& fileName, const QStringList& arguments,
-                      const QString& downloadFailed, const QString& startFailed) {
+bool core::DownloadAndStart(const QString& url, const QString& fileName,
+                            const QStringList& arguments, const QString& downloadFailed,
+                            const QString& startFailed) {
   if (!DownloadVerified(url, fileName)) {
     ui().information(downloadFailed);
     return false;

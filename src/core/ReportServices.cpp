@@ -25,7 +25,9 @@ class ProgramHost : public report::Host {
   void progressStep(int position) override { ui().progressStep(position); }
   void progressEnd() override { ui().progressEnd(); }
 
-  QString documentName(const QString& title) override { return core::printname::withDepartment(title); }
+  QString documentName(const QString& title) override {
+    return core::printname::withDepartment(title);
+  }
 
   std::optional<double> previewZoom() override {
     std::optional<double> zoom;
@@ -38,8 +40,7 @@ class ProgramHost : public report::Host {
   }
   QString exportFolder() override {
     QString folder;
-    if (stored([&] { folder = core::exportFolder(); }) && !folder.isEmpty())
-      return folder;
+    if (stored([&] { folder = core::exportFolder(); }) && !folder.isEmpty()) return folder;
     return Host::exportFolder();
   }
   void setExportFolder(const QString& folder) override {

@@ -7,8 +7,7 @@ namespace core {
 
 QString shownDataFolder(const TDM& dm) {
   if (dm.DataPathName.isEmpty()) return QString();
-  return core::relativeToProgramFolder(dm.HomeDir,
-                                             core::resolve(dm.HomeDir, dm.DataPathName));
+  return core::relativeToProgramFolder(dm.HomeDir, core::resolve(dm.HomeDir, dm.DataPathName));
 }
 
 QString dataPathCaption(const TDM& dm) {

@@ -268,8 +268,8 @@ std::optional<QString> ApportionRatios::leave() {
   recalc();
   const std::optional<QString> bad = firstUnbalanced();
   if (bad)
-    core::ui().warning(*bad +
-                 QStringLiteral("は按分合計が1000になっていませんので、再設定してください。"));
+    core::ui().warning(
+        *bad + QStringLiteral("は按分合計が1000になっていませんので、再設定してください。"));
   return bad;
 }
 

@@ -93,7 +93,8 @@ class BudgetCalc {
   bool setSwitch(int index, bool on);
 
   // The department's rows (FlgB = 2, code order) of the chosen side.
-  std::vector<masters::budget::Row> load(int bId, masters::budget::Side side = masters::budget::Side::All) const;
+  std::vector<masters::budget::Row> load(
+      int bId, masters::budget::Side side = masters::budget::Side::All) const;
 
   // The recalculation: formula pass over every department's rows, level totals
   // and system rows of this department, then the normalisation; one transaction

@@ -11,7 +11,8 @@ namespace masters {
 
 namespace {
 
-core::TableRef tableRef(const QString& connection, const QString& table, const QStringList& fields) {
+core::TableRef tableRef(const QString& connection, const QString& table,
+                        const QStringList& fields) {
   core::TableRef t;
   t.connection = connection;
   t.table = table;
@@ -31,7 +32,8 @@ std::function<QString(const QVariantMap&)> keysRequired(const QStringList& keys,
 }
 
 core::TableRef kamokuRef(const QString& connection) {
-  core::TableRef t = tableRef(connection, QStringLiteral("kamoku"), core::TemplateCharts::kamokuFields());
+  core::TableRef t =
+      tableRef(connection, QStringLiteral("kamoku"), core::TemplateCharts::kamokuFields());
   t.beforePost = keysRequired({QStringLiteral("code")},
                               QStringLiteral("科目コードがありませんので確認してください。"));
   return t;

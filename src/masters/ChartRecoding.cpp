@@ -191,7 +191,8 @@ bool ChartRenumbering::run(const Request& r) const {
     return false;
   }
   if (core::ui().ask({QStringLiteral("実行してもよいですか。"), core::QuestionIcon::Warning,
-                core::Buttons::YesNoCancel, core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
+                      core::Buttons::YesNoCancel,
+                      core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return false;
   const qint64 S = numberOrZero(r.start), E = numberOrZero(r.end), C = numberOrZero(r.newStart),
                T = numberOrZero(r.step);

@@ -152,7 +152,8 @@ core::TableRef table(const QString& connection, const QString& name) {
 
 // The rows of one department. As a destination it only receives updates of
 // the rows it already has.
-core::TableRef rowsOf(const QString& connection, const QString& name, const QString& column, int code) {
+core::TableRef rowsOf(const QString& connection, const QString& name, const QString& column,
+                      int code) {
   core::TableRef ref = table(connection, name);
   ref.filter = db::quoteId(column) + QStringLiteral(" = ?");
   ref.filterValues = {code};
@@ -184,8 +185,9 @@ bool usableFile(const QString& folder, bool mayBeMissing) {
   if (check.verdict == core::Verdict::Sound) return true;
   if (check.verdict == core::Verdict::Missing) {
     if (mayBeMissing) return true;
-    core::ui().warning(QStringLiteral("指定したフォルダにデータがありませんので、実行できません。\n%1")
-                     .arg(folder));
+    core::ui().warning(
+        QStringLiteral("指定したフォルダにデータがありませんので、実行できません。\n%1")
+            .arg(folder));
     return false;
   }
   core::ui().warning(core::refusalText(check, file, false));
@@ -252,7 +254,8 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
   if (!folder) return Result::Refused;
   if (!QFileInfo(*folder).isDir()) {
     if (core::ui().ask({QStringLiteral("指定したデータフォルダが無いので作成します。"),
-                  core::QuestionIcon::Warning, core::Buttons::YesNoCancel}) != core::Answer::Yes)
+                        core::QuestionIcon::Warning, core::Buttons::YesNoCancel}) !=
+        core::Answer::Yes)
       return Result::Cancelled;
     if (!QDir().mkpath(*folder)) {
       core::ui().error(QStringLiteral("フォルダ「%1」を作成できません。").arg(*folder));
@@ -415,9 +418,10 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
       .execOrThrow();
   while (q.next()) missing << q.value(0).toString();
   if (!missing.isEmpty())
-    core::ui().warning(QStringLiteral("入力した仕訳に、この会計の勘定科目にない科目コードがあります。"
-                                "\n勘定科目設定で追加するまで、これらの仕訳は集計されません。\n") +
-                 missing.join(QStringLiteral("、")));
+    core::ui().warning(
+        QStringLiteral("入力した仕訳に、この会計の勘定科目にない科目コードがあります。"
+                       "\n勘定科目設定で追加するまで、これらの仕訳は集計されません。\n") +
+        missing.join(QStringLiteral("、")));
   return Result::Done;
 }
 

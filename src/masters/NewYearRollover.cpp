@@ -85,8 +85,8 @@ QDate NewYearRollover::proposedBoundary() const { return core::fiscalYearEnd(hea
 QString NewYearRollover::proposedFolder() const {
   const QDate start = headStart(dm_);
   // Named as the data-folder dialog stores it: relative inside the program folder.
-  const QString current = core::relativeToProgramFolder(
-      dm_.HomeDir, core::resolve(dm_.HomeDir, dm_.DataPathName));
+  const QString current =
+      core::relativeToProgramFolder(dm_.HomeDir, core::resolve(dm_.HomeDir, dm_.DataPathName));
   return nextFolderName(current, start.isValid() ? start.year() : 0);
 }
 
@@ -136,7 +136,8 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     core::ui().warning(badDateText());
     return Outcome::Refused;
   }
-  if (!core::confirmed(core::ui().ask({confirmText(), core::QuestionIcon::Warning, core::Buttons::YesNo})))
+  if (!core::confirmed(
+          core::ui().ask({confirmText(), core::QuestionIcon::Warning, core::Buttons::YesNo})))
     return Outcome::Stopped;
 
   OverrideCursor busy;
@@ -168,7 +169,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   if (!work.isValid() || !core::mark(work.path(), dm_.HomeDir)) {
     undo();
     core::ui().error(QStringLiteral("新年度のデータフォルダーを作成できませんでした。") +
-               QLatin1Char('\n') + QDir::toNativeSeparators(parent));
+                     QLatin1Char('\n') + QDir::toNativeSeparators(parent));
     return Outcome::Stopped;
   }
 
@@ -181,8 +182,8 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
             QDir(oldPath).filePath(f), QDir(work.path()).filePath(f),
             f == dataFile ? shell::DatabaseCheck::Quick : shell::DatabaseCheck::Full)) {
       undo();
-      core::ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") + QLatin1Char('\n') +
-                 QDir(oldPath).filePath(f));
+      core::ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") +
+                       QLatin1Char('\n') + QDir(oldPath).filePath(f));
       return Outcome::Stopped;
     }
   }
@@ -217,8 +218,8 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     throw;
   } catch (const std::exception& e) {
     undo();
-    core::ui().error(QStringLiteral("新年度更新処理を正常に実行できませんでした。") + QLatin1Char('\n') +
-               QString::fromUtf8(e.what()));
+    core::ui().error(QStringLiteral("新年度更新処理を正常に実行できませんでした。") +
+                     QLatin1Char('\n') + QString::fromUtf8(e.what()));
     return Outcome::Stopped;
   }
 

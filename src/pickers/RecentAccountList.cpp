@@ -50,9 +50,11 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* par
   Button3 = new QPushButton(QStringLiteral("キャンセル"), this);
   Button3->setObjectName(QStringLiteral("Button3"));
   for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, [this] { core::runHandler([this] { deleteRow(); }); });
-  connect(Button2, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { pickFrom(Table1->field(codeColumn()).toString()); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { deleteRow(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] { pickFrom(Table1->field(codeColumn()).toString()); });
+  });
   connect(Button3, &QPushButton::clicked, this, &RecentAccountList::reject);
 
   auto* note1 = new QLabel(QStringLiteral("科目の選択はエンターキーを押してください。"), this);

@@ -133,7 +133,8 @@ Ttekiyou::Ttekiyou(QWidget* parent) : QDialog(parent) {
   // Enter in a cell editor stores the text in the row, then chooses it.
   connect(DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
           [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-            if (hint == QAbstractItemDelegate::SubmitModelCache) core::runHandler([this] { choose(); });
+            if (hint == QAbstractItemDelegate::SubmitModelCache)
+              core::runHandler([this] { choose(); });
           });
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex&, const QModelIndex& previous) {
@@ -144,15 +145,18 @@ Ttekiyou::Ttekiyou(QWidget* parent) : QDialog(parent) {
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
   Edit1->installEventFilter(this);
-  connect(Edit1, &QLineEdit::returnPressed, this, [this] { core::runHandler([this] { search(); }); });
+  connect(Edit1, &QLineEdit::returnPressed, this,
+          [this] { core::runHandler([this] { search(); }); });
 
   Button1 = new QPushButton(QStringLiteral("不要な摘要名の削除"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button2 = new QPushButton(QStringLiteral("挿　　入"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   for (QPushButton* b : {Button1, Button2}) b->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, [this] { core::runHandler([this] { deleteRow(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { core::runHandler([this] { insertRow(); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { deleteRow(); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { insertRow(); }); });
 
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(new QLabel(QStringLiteral("検索"), this));

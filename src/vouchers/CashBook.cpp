@@ -314,13 +314,14 @@ std::optional<int> CashBook::addLine(int current, std::optional<int> capturedSNo
   if (!putdata()) return std::nullopt;
   capture_.reset();
   if (rows_.isEmpty() || sno == 0) {
-    core::ui().information(QStringLiteral("伝票がありませんので伝票新規ボタンをクリックしてください。"));
+    core::ui().information(
+        QStringLiteral("伝票がありませんので伝票新規ボタンをクリックしてください。"));
     return std::nullopt;
   }
   const int highest = highestLine(sno);
   if (highest >= dm_.MaxGyou) {
     core::ui().information(QStringLiteral("枝番号が") + QString::number(dm_.MaxGyou) +
-                     QStringLiteral("を超えますので、新規作成になります。"));
+                           QStringLiteral("を超えますので、新規作成になります。"));
     return newVoucher();
   }
   const CashRow row = newRow(sno, highest + 1, date);
@@ -372,7 +373,8 @@ bool CashBook::deleteRow(int index) {
   }
   const CashRow row = rows_[index];
   const bool yes = core::ui().ask({rowName(row) + QStringLiteral("の伝票を削除してもよいですか？"),
-                             core::QuestionIcon::Warning, core::Buttons::YesNo, core::Answer::No}) == core::Answer::Yes;
+                                   core::QuestionIcon::Warning, core::Buttons::YesNo,
+                                   core::Answer::No}) == core::Answer::Yes;
   if (!yes && unsaved_) {
     // Reloading would lose what was typed: the rows stay.
     incomplete_ = false;
@@ -418,8 +420,8 @@ bool CashBook::deleteRow(int index) {
 
 bool CashBook::deleteRecord(int index) {
   if (locked() || index < 0 || index >= rows_.size()) return false;
-  if (core::ui().ask({QStringLiteral("この行を削除しますか？"), core::QuestionIcon::Question, core::Buttons::OkCancel,
-                core::Answer::Cancel}) != core::Answer::Ok)
+  if (core::ui().ask({QStringLiteral("この行を削除しますか？"), core::QuestionIcon::Question,
+                      core::Buttons::OkCancel, core::Answer::Cancel}) != core::Answer::Ok)
     return false;
   const CashRow row = rows_[index];
   if (row.SNo != 0) deleteStored(row);
@@ -443,8 +445,9 @@ bool CashBook::post(int index) {
       bool found = false;
       for (const auto& s : subs) found = found || s.first == row.BHcode;
       if (!subs.isEmpty() && !found && row.BHcode != kInvalidSub) {
-        core::ui().information(rowName(row) +
-                         QStringLiteral("不正な補助コードです。もしくは補助コードがありません。"));
+        core::ui().information(
+            rowName(row) +
+            QStringLiteral("不正な補助コードです。もしくは補助コードがありません。"));
         row.BHcode = kInvalidSub;
         row.hojomei.clear();
       }
@@ -462,7 +465,7 @@ bool CashBook::post(int index) {
         {row.SNo}));
     if (first.isValid() && row.hizuke != first) {
       core::ui().information(rowName(row) +
-                       QStringLiteral("同じ伝票番号には同じ日付で入力してください。"));
+                             QStringLiteral("同じ伝票番号には同じ日付で入力してください。"));
       row.hizuke = first;
       return true;
     }

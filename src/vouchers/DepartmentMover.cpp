@@ -11,7 +11,7 @@ bool DepartmentMover::move(const QString& from, const QString& to, int source, i
                            bool oneSeries) {
   if (!vouchers::writable()) return false;
   if (core::ui().ask({QStringLiteral("伝票の部門を変更します。"), core::QuestionIcon::Information,
-                core::Buttons::YesNo}) != core::Answer::Yes)
+                      core::Buttons::YesNo}) != core::Answer::Yes)
     return false;
   if (from.trimmed().isEmpty() || to.trimmed().isEmpty() || target < 0 ||
       (oneSeries && source < 0)) {

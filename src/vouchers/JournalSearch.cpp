@@ -318,8 +318,7 @@ QString JournalSearch::departmentRefusal(TDM& dm, int code) {
   if (!row) return core::kNotInput;
   if (code != 0 && row->value(QStringLiteral("F1")).toInt() != 1) return core::kNotInput;
   if (dm.BumonPassF == 1 && row->indexOf(QStringLiteral("F2Hash")) >= 0 &&
-      !core::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")),
-                                              dm.LoginPassword))
+      !core::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")), dm.LoginPassword))
     return core::kNoRight;
   return QString();
 }

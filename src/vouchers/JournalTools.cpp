@@ -81,7 +81,8 @@ bool JournalTools::deleteRange(const QString& from, const QString& to) {
 
 bool JournalTools::rebuildLearning() {
   if (!writable()) return false;
-  if (!yes(QStringLiteral("学習箱の再構築を実行します。"), core::QuestionIcon::Information)) return false;
+  if (!yes(QStringLiteral("学習箱の再構築を実行します。"), core::QuestionIcon::Information))
+    return false;
 
   // The boxes are learned in memory in the journal's key order, then written.
   QStringList debits;
@@ -146,7 +147,8 @@ bool JournalTools::rebuildLearning() {
 bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QString& classFrom,
                                  const QString& classTo, TaxMode mode) {
   if (!writable()) return false;
-  if (!yes(QStringLiteral("消費税区分を一括設定します。"), core::QuestionIcon::Information)) return false;
+  if (!yes(QStringLiteral("消費税区分を一括設定します。"), core::QuestionIcon::Information))
+    return false;
   int a = 0, b = 0;
   if (mode != ClearAll) {
     const auto fa = integerOf(classFrom);
@@ -281,7 +283,7 @@ void JournalTools::makeCodeMap() {
 bool JournalTools::reassignCodes() {
   if (!writable()) return false;
   if (core::ui().ask({QStringLiteral("科目コードの変更を行います。"), core::QuestionIcon::Warning,
-                core::Buttons::YesNoCancel}) != core::Answer::Yes)
+                      core::Buttons::YesNoCancel}) != core::Answer::Yes)
     return false;
   QList<QPair<QString, QVariant>> map;
   db::Query q(db::WWW);

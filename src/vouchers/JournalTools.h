@@ -28,7 +28,6 @@ std::optional<int> integerOf(const QString& text);
 // True when the data set may be written: not locked, not opened view-only.
 bool writable();
 
-
 class JournalTools {
  public:
   // The modes of "選択": "設　定", "解　除", "すべて解除".

@@ -155,8 +155,9 @@ std::vector<db::ColumnInfo> journalColumns(const db::TableLayout& layout) {
   return columns;
 }
 
-SystemLine checkSystemLine(const core::CsvRecord& r, int mode, const std::vector<db::ColumnInfo>& layout,
-                           const JournalRules& rules, int* cut) {
+SystemLine checkSystemLine(const core::CsvRecord& r, int mode,
+                           const std::vector<db::ColumnInfo>& layout, const JournalRules& rules,
+                           int* cut) {
   SystemLine line;
   line.fileLine = r.line;
   line.voucherText = r.values[0];
@@ -229,7 +230,8 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
                           const std::function<void(const SystemLine&)>& onLine = {}) {
   TDM& dm = DM();
   QString error;
-  std::optional<core::CsvText> csv = core::readCsvText(fileName, core::CsvOptions::voucherCsv(), &error);
+  std::optional<core::CsvText> csv =
+      core::readCsvText(fileName, core::CsvOptions::voucherCsv(), &error);
   if (!csv) throw Refused{error};
   SystemFile file;
   file.csv = std::move(*csv);

@@ -85,13 +85,15 @@ std::optional<QString> amountProblem(const AmountCell& cell, const QString& text
     case AmountCell::NotPlain:
       return csvtexts::notPlainAmount(text, column);
     case AmountCell::BeyondLimit:
-      return csvtexts::beyondAmountLimit(text, Amount::fromYen(Amount::kLimitYen).display(), column);
+      return csvtexts::beyondAmountLimit(text, Amount::fromYen(Amount::kLimitYen).display(),
+                                         column);
   }
   return std::nullopt;
 }
 
 std::optional<QString> codeWidthProblem(const QString& text, int width, const QString& column) {
-  if (width > 0 && cp932::byteLength(text) > width) return csvtexts::codeTooLong(text, width, column);
+  if (width > 0 && cp932::byteLength(text) > width)
+    return csvtexts::codeTooLong(text, width, column);
   return std::nullopt;
 }
 

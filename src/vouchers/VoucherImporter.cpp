@@ -123,9 +123,10 @@ int VoucherImporter::load(const QString& folder, const QDate& from, const QDate&
     core::ui().error(e.message());
     return -1;
   }
-  core::ui().information(QString::number(appended) +
-                   QStringLiteral("件の仕訳の読み込みが完了しました。\n"
-                                  "二度読み込みをすると、重複読込になりますのでご注意ください。"));
+  core::ui().information(
+      QString::number(appended) +
+      QStringLiteral("件の仕訳の読み込みが完了しました。\n"
+                     "二度読み込みをすると、重複読込になりますのでご注意ください。"));
   return appended;
 }
 

@@ -24,7 +24,6 @@
 #include <QString>
 #include <optional>
 
-
 namespace vouchers {
 
 class VoucherEntry;

@@ -36,7 +36,7 @@ bool writeCell(XlsxBook& book, int row, int n, const CellValue& value, const QSt
 
 void DBGridToExcel(QTableView* grid) {
   if (core::ui().ask({QStringLiteral("Excelに出力しますか？"), core::QuestionIcon::Information,
-                core::Buttons::YesNo}) != core::Answer::Yes)
+                      core::Buttons::YesNo}) != core::Answer::Yes)
     core::abortSilently();
 
   const auto cannotStart = [] {
@@ -81,7 +81,7 @@ void DBGridToExcel(QTableView* grid) {
           const QModelIndex first = m->index(r, 0);
           const QVariant id = first.data(widgets::RawText);
           core::ui().information(QStringLiteral("エラー発生　レコードID ") +
-                           (id.isValid() ? id.toString() : first.data().toString()));
+                                 (id.isValid() ? id.toString() : first.data().toString()));
           break;
         }
       }
@@ -97,7 +97,7 @@ void DBGridToExcel(QTableView* grid) {
   // so the user can still open it.
   if (!shell::openDocument(path)) {
     core::ui().information(QStringLiteral("Excelを起動できません。") + QLatin1Char('\n') +
-                     QDir::toNativeSeparators(path));
+                           QDir::toNativeSeparators(path));
     core::abortSilently();
   }
 }

@@ -14,7 +14,9 @@
 #include "core/Ui.h"
 #include "platform/db/Query.h"
 
-class RecordingSteps : public aggregation::AggregationSteps, public aggregation::StatementSteps, public aggregation::BreakdownSteps {
+class RecordingSteps : public aggregation::AggregationSteps,
+                       public aggregation::StatementSteps,
+                       public aggregation::BreakdownSteps {
  public:
   QStringList calls;
   QString failAt;           // the step (name prefix) that fails

@@ -182,7 +182,8 @@ TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
       EXPECT_EQ(DM().heigouShow, 0);
       if (result == 1) {
         EXPECT_EQ(QDir::current(), QDir(folders.programDir()));
-        const bool resetsSeiri = c.entry == app::Entry::Motocyou || c.entry == app::Entry::Shisanhyou;
+        const bool resetsSeiri =
+            c.entry == app::Entry::Motocyou || c.entry == app::Entry::Shisanhyou;
         EXPECT_EQ(DM().SeiriMode, resetsSeiri ? 0 : 2);
       }
     }
@@ -209,7 +210,8 @@ TEST_F(Menu, SettingsScreensAreRefusedWhileAnotherUserHoldsTheDataSet) {
   QLockFile other(core::HeadLock::fileName(db::folderOf(db::AAA)));
   other.setStaleLockTime(0);
   ASSERT_TRUE(other.tryLock(0));
-  for (app::Entry e : {app::Entry::Kamoku, app::Entry::Anbunsette, app::Entry::Head, app::Entry::Yosan}) {
+  for (app::Entry e :
+       {app::Entry::Kamoku, app::Entry::Anbunsette, app::Entry::Head, app::Entry::Yosan}) {
     ui.clear();
     click(e);
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("他のユーザーが編集中なので実行できません。")})

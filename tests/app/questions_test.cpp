@@ -65,13 +65,15 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
        QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"), I::Warning, B::YesCancel,
        core::Answer::Yes},
       {"version up", [&] { click(app::Entry::VersionUp); },
-       QStringLiteral("バージョンアップを実行しますか。"), I::Information, B::YesNo, core::Answer::Yes},
+       QStringLiteral("バージョンアップを実行しますか。"), I::Information, B::YesNo,
+       core::Answer::Yes},
       {"remote maintenance", [&] { click(app::Entry::Remote); },
        QStringLiteral("リモートメンテナンスが出来ます。\n"
                       "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
                       "②　使用中のIDとパスワードを連絡してください。"),
        I::Information, B::YesNo, core::Answer::Yes},
-      {"repair", [&] { click(app::Entry::Repair); }, repairText, I::Warning, B::YesNo, core::Answer::Yes},
+      {"repair", [&] { click(app::Entry::Repair); }, repairText, I::Warning, B::YesNo,
+       core::Answer::Yes},
       {"data lock",
        [&] {
          TLockFm form;
@@ -196,7 +198,8 @@ TEST(Question, DefaultIsTheFirstButtonUnlessNamed) {
       {core::Buttons::YesNoCancel, core::Answer::No, core::Answer::No, core::Answer::No},
       {core::Buttons::OkCancel, std::nullopt, core::Answer::Ok, core::Answer::Cancel},
       {core::Buttons::YesCancel, core::Answer::Cancel, core::Answer::Cancel, core::Answer::Cancel},
-      {core::Buttons::YesCancel, core::Answer::No, core::Answer::Yes, core::Answer::Cancel},  // not offered: the first
+      {core::Buttons::YesCancel, core::Answer::No, core::Answer::Yes,
+       core::Answer::Cancel},  // not offered: the first
   };
   for (const Case& c : cases) {
     const core::Question q(QStringLiteral("?"), core::QuestionIcon::Warning, c.buttons, c.named);

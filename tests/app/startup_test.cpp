@@ -135,7 +135,8 @@ TEST_F(MenuFixture, TheExecutableNameCheckNamesThePlatformsFile) {
   EXPECT_EQ(app::MainMenu::executableNameMessage(),
             QStringLiteral("実行プログラムのファイル名が変更されているために実行できません。\n"
                            "ファイル名を　") +
-                app::MainMenu::executableFileName() + QStringLiteral(" に戻して実行してください。"));
+                app::MainMenu::executableFileName() +
+                QStringLiteral(" に戻して実行してください。"));
   // A folder of that name is not the program.
   TestFolders other;
   EXPECT_FALSE(app::MainMenu::executablePresent(other.programDir()));

@@ -222,8 +222,8 @@ TEST_P(DamagedFileTest, IsRefusedOrSetAsideWithItsMessage) {
   dm_->BumonMode = 0;
   CalcSteps steps;
   NoProgress progress;
-  aggregation::AggregationRun::ledgerTrial(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31), {}, steps,
-                              progress);
+  aggregation::AggregationRun::ledgerTrial(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31),
+                                           {}, steps, progress);
   const QString cash = QStringLiteral("10210");
   const auto work = [&](const char* column) {
     return db::scalar(db::WWW,

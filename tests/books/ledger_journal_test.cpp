@@ -138,7 +138,8 @@ TEST(LedgerFromDataSetTest, GivesTheRowsOfTheBuiltWorkJournal) {
     options.naitori = c.naitori;
     options.seiri = c.seiri;
     options.mikessai = c.mikessai;
-    const bool naitoriF = aggregation::AggregationRun::ledgerTrial(K, c.from, c.to, options, steps, progress);
+    const bool naitoriF =
+        aggregation::AggregationRun::ledgerTrial(K, c.from, c.to, options, steps, progress);
     ASSERT_TRUE(core::WorkJournal::pending().has_value());
 
     const QStringList fromDataSet = everyLedger(naitoriF, subCode, subHojo);

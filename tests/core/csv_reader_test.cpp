@@ -106,7 +106,8 @@ TEST(CsvReader, ReadsCp932OrTheEncodingOfItsByteOrderMark) {
   const QString text = expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 
   EXPECT_EQ(core::readCsvLines(write(QStringLiteral("a.csv"), cp932::encode(text))), expected);
-  EXPECT_EQ(core::readCsvLines(write(QStringLiteral("b.csv"), "\xEF\xBB\xBF" + text.toUtf8())), expected);
+  EXPECT_EQ(core::readCsvLines(write(QStringLiteral("b.csv"), "\xEF\xBB\xBF" + text.toUtf8())),
+            expected);
   QByteArray utf16("\xFF\xFE", 2);
   utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
   EXPECT_EQ(core::readCsvLines(write(QStringLiteral("c.csv"), utf16)), expected);
@@ -166,12 +167,13 @@ TEST(CsvReader, RecordsKeepQuotedLineBreaksAndRefuseMalformedLines) {
     }
     ASSERT_TRUE(records.has_value()) << error.toStdString();
     QStringList got;
-    for (const core::CsvRecord& r : *records) got << QString::number(r.line) + u':' + r.values.join(u'|');
+    for (const core::CsvRecord& r : *records)
+      got << QString::number(r.line) + u':' + r.values.join(u'|');
     EXPECT_EQ(got, c.records);
   }
   QString error;
-  EXPECT_FALSE(
-      core::readCsvRecords(dir.filePath(QStringLiteral("missing.csv")), core::CsvOptions::tableCsv(), &error)
-          .has_value());
+  EXPECT_FALSE(core::readCsvRecords(dir.filePath(QStringLiteral("missing.csv")),
+                                    core::CsvOptions::tableCsv(), &error)
+                   .has_value());
   EXPECT_FALSE(error.isEmpty());
 }

@@ -78,7 +78,7 @@ TEST(DownloadAndStart, StartsOnlyAProgramMatchingItsPublishedDigest) {
     s.clear();
     const QString file = tmp.filePath(name);
     EXPECT_FALSE(core::DownloadAndStart(server.url(QLatin1Char('/') + name), file, {}, failed,
-                                  QStringLiteral("start failed")));
+                                        QStringLiteral("start failed")));
     EXPECT_EQ(s.texts(), QStringList{failed});
     EXPECT_FALSE(QFileInfo::exists(file));
   }

@@ -35,9 +35,9 @@ TEST(PrintFileName, TitleDepartmentAndPeriodAsATreasurerNamesThem) {
       {"消費税計算", "本部", QDate(2024, 4, 1), QDate(), "消費税計算_本部"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(
-        core::printname::make(QString::fromUtf8(c.title), QString::fromUtf8(c.department), c.from, c.to),
-        QString::fromUtf8(c.name))
+    EXPECT_EQ(core::printname::make(QString::fromUtf8(c.title), QString::fromUtf8(c.department),
+                                    c.from, c.to),
+              QString::fromUtf8(c.name))
         << c.name;
 }
 

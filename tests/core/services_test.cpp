@@ -21,8 +21,9 @@ TEST(ScriptedUi, RecordsMessagesAnswersQuestionsAndCountsBeeps) {
   ScriptedUi s;
   s.answer(core::Answer::No);
   core::ui().information(QStringLiteral("書込完了"));
-  EXPECT_EQ(core::ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。")),
-            core::Answer::No);
+  EXPECT_EQ(
+      core::ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。")),
+      core::Answer::No);
   core::ui().beep();
   ASSERT_EQ(s.messages().size(), 2);
   EXPECT_EQ(s.messages()[0].kind, ShownMessage::Information);
@@ -75,8 +76,8 @@ TEST(SilentAbort, EngineErrorsAreShownInJapaneseWithTheEnginesText) {
   db::exec(holder.name(), QStringLiteral("CREATE TABLE t (x INTEGER)"));
   db::exec(other.name(), QStringLiteral("PRAGMA busy_timeout = 0"));
   db::exec(holder.name(), QStringLiteral("BEGIN IMMEDIATE"));
-  EXPECT_FALSE(
-      core::runHandler([&] { db::exec(other.name(), QStringLiteral("INSERT INTO t VALUES (1)")); }));
+  EXPECT_FALSE(core::runHandler(
+      [&] { db::exec(other.name(), QStringLiteral("INSERT INTO t VALUES (1)")); }));
   db::exec(holder.name(), QStringLiteral("ROLLBACK"));
   ASSERT_EQ(s.messages().size(), 1);
   EXPECT_EQ(s.messages()[0].kind, ShownMessage::Error);
@@ -174,9 +175,10 @@ TEST(DesktopUi, QuestionBoxHasItsIconDefaultAndJapaneseButtons) {
       qt = nullptr;
     }
     core::Answer answer = core::Answer::Yes;
-    const Seen seen = askOnce({QStringLiteral("カーソルポインタがあるレコードを削除します。"),
-                               core::QuestionIcon::Warning, core::Buttons::YesNoCancel, core::Answer::No},
-                              &answer);
+    const Seen seen =
+        askOnce({QStringLiteral("カーソルポインタがあるレコードを削除します。"),
+                 core::QuestionIcon::Warning, core::Buttons::YesNoCancel, core::Answer::No},
+                &answer);
     EXPECT_EQ(answer, core::Answer::Cancel);
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_TRUE(seen.defaultIsNo);

@@ -272,11 +272,12 @@ TEST_F(TableCsvTest, QueryToCsvWritesAmountsInYenWithoutAsking) {
   const QString path = file(QStringLiteral("denpyou.CSV"));
   writeFile(path, QStringLiteral("old"));
   QueryToCsv(
-      core::QueryRef{db::AAA,
-               QStringLiteral(
-                   "SELECT code, \"予算\", \"期日\" FROM kamoku WHERE code <= ? ORDER BY code"),
-               {103},
-               {QStringLiteral("kamoku")}},
+      core::QueryRef{
+          db::AAA,
+          QStringLiteral(
+              "SELECT code, \"予算\", \"期日\" FROM kamoku WHERE code <= ? ORDER BY code"),
+          {103},
+          {QStringLiteral("kamoku")}},
       path);
   EXPECT_EQ(readFile(path), cp932::encode(QStringLiteral("\"code\",\"予算\",\"期日\"\r\n"
                                                          "101,1234.5,\"2024/04/01\"\r\n"
@@ -338,7 +339,8 @@ TEST_F(TableCsvTest, TableCopyMatchesColumnsByName) {
   db::exec(db::AAA, QStringLiteral("INSERT INTO Mkamoku VALUES (1, 101, 5), (2, 101, 6)"));
   db::exec(other.name(), QStringLiteral("INSERT INTO Mkamoku VALUES (9, 101, 1), (9, 101, 3)"));
   TableCopy(
-      core::TableRef{db::AAA, QStringLiteral("Mkamoku"), {}, QStringLiteral("B_ID = ?"), {1}, {}, {}},
+      core::TableRef{
+          db::AAA, QStringLiteral("Mkamoku"), {}, QStringLiteral("B_ID = ?"), {1}, {}, {}},
       core::TableRef{other.name(), QStringLiteral("Mkamoku"), {}, {}, {}, {}, {}}, 2);
   EXPECT_EQ(rows(other.name(), QStringLiteral("SELECT B_ID, code, kin FROM Mkamoku ORDER BY B_ID")),
             (QStringList{QStringLiteral("1|101|5"), QStringLiteral("3|101|9")}));

@@ -180,8 +180,9 @@ TEST_P(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) 
       "CREATE TRIGGER journal.fail BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 1100 "
       "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
   for (int mode : {1, 0}) {
-    EXPECT_THROW(mode ? core::WorkJournal::make(1, 1, false) : core::WorkJournal::makeSummary({1, 2}),
-                 db::DbError);
+    EXPECT_THROW(
+        mode ? core::WorkJournal::make(1, 1, false) : core::WorkJournal::makeSummary({1, 2}),
+        db::DbError);
     EXPECT_FALSE(db::inTransaction(db::WWW));
     EXPECT_EQ(workRows(), QStringList{"5:99-1=0/0()"});
     EXPECT_EQ(db::attachedFile(db::WWW, db::kJournalSchema), journalFile);

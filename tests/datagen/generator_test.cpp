@@ -186,7 +186,8 @@ void checkStructure(const datagen::Summary& s, const datagen::Options& o) {
   const QString root = s.programDir;
   EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("WKData/work.db")));
   for (int k : {1, 2})
-    EXPECT_TRUE(QFileInfo::exists(core::TemplateCharts::folder(root, k) + QStringLiteral("data.db")));
+    EXPECT_TRUE(
+        QFileInfo::exists(core::TemplateCharts::folder(root, k) + QStringLiteral("data.db")));
   {
     auto hm = db::FolderConnection::open(root, db::FolderConnection::ReadOnly, nullptr,
                                          QStringLiteral("program.db"));

@@ -597,9 +597,10 @@ TrialFigures YearWalk::trialBalance(int department, const QString& pdfName) {
       const QAbstractItemModel* m = grid->model();
       const bool bs = grid == s->LibXGrid1;
       const int closing = bs ? 5 : 6;
-      const int flgA = int(
-          books::trialbalance::listColumns(bs ? books::trialbalance::BalanceSheet : books::trialbalance::IncomeStatement)
-              .size());
+      const int flgA =
+          int(books::trialbalance::listColumns(bs ? books::trialbalance::BalanceSheet
+                                                  : books::trialbalance::IncomeStatement)
+                  .size());
       for (int r = 0; r < m->rowCount(); ++r) {
         const QString code = m->index(r, 0).data().toString().trimmed();
         if (m->index(r, flgA).data(widgets::Stored).toInt() != 0) continue;
@@ -943,8 +944,7 @@ int YearWalk::compareWithLedgerCli(int department, const TrialFigures& trial) {
   const QString file = QDir(keep.isEmpty() ? folders_.folder(QStringLiteral("ledger")) : keep)
                            .filePath(QStringLiteral("department%1.journal").arg(department));
   QString error;
-  EXPECT_GT(aggregation::write(file, fiscalStart_, fiscalEnd(), &error), 0)
-      << error.toStdString();
+  EXPECT_GT(aggregation::write(file, fiscalStart_, fiscalEnd(), &error), 0) << error.toStdString();
   QProcess p;
   p.start(ledgerCli,
           {QStringLiteral("-f"), file, QStringLiteral("balance"), QStringLiteral("--flat"),

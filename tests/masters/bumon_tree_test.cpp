@@ -38,8 +38,8 @@ QStringList marks(const QList<masters::DepartmentTreeRow>& rows) {
 
 TEST(BumonTreeMake, ParentsAreTheNearestPrecedingSummaryDepartmentOfEachLevel) {
   QList<masters::DepartmentTreeRow> rows{row(0, none, none), row(1, none, 1), row(2, none, 2),
-                                row(3, 1, 3),       row(4, none, 1), row(5, 1, 3),
-                                row(6, 2, 3),       row(7, 1, 1),    row(8, 1, none)};
+                                         row(3, 1, 3),       row(4, none, 1), row(5, 1, 3),
+                                         row(6, 2, 3),       row(7, 1, 1),    row(8, 1, none)};
   masters::make(rows, 99);
   EXPECT_EQ(marks(rows), (QStringList{
                              "0:-,-,-,-|-,-,-,-|-",
@@ -62,10 +62,10 @@ TEST(BumonTreeMake, ChoiceWalksTheSubtreeOfTheCurrentDepartment) {
   };
   // 1 (sum L1), 2 (L2, F12 1), 3 (L2, F12 empty), 4 (L2, F12 1), 5 (sum L1), 6 (sum L2,
   // F12 1), 7 (L3, F12 0), 8 (L2, F12 1), 9 (sum L1), 10 (sum L1)
-  const QList<masters::DepartmentTreeRow> base{row(0, none, none), row(1, none, 1),    row(2, 1, 2, 1),
-                                      row(3, 1, 2),       row(4, 1, 2, 1),    row(5, none, 1),
-                                      row(6, none, 2, 1), row(7, 1, 3, 0),    row(8, 1, 2, 1),
-                                      row(9, none, 1, 1), row(10, none, 1, 1)};
+  const QList<masters::DepartmentTreeRow> base{
+      row(0, none, none), row(1, none, 1),    row(2, 1, 2, 1),    row(3, 1, 2),
+      row(4, 1, 2, 1),    row(5, none, 1),    row(6, none, 2, 1), row(7, 1, 3, 0),
+      row(8, 1, 2, 1),    row(9, none, 1, 1), row(10, none, 1, 1)};
   const Case cases[] = {
       {"skips an input department without F12 and walks on", 1, {1, 2, 4}},
       {"a summary department inside the range is marked too; F12 0 is not 1", 5, {5, 6, 8}},

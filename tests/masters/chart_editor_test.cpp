@@ -43,7 +43,9 @@ class ChartEditorTest : public ::testing::Test {
     if (!f.open(QIODevice::ReadOnly)) return "(missing)";
     return cp932::decode(f.readLine()).trimmed();
   }
-  masters::ChartEditor dataSetChart() { return masters::ChartEditor(db::AAA, t.dm().DataPathName, false); }
+  masters::ChartEditor dataSetChart() {
+    return masters::ChartEditor(db::AAA, t.dm().DataPathName, false);
+  }
 
   TestDM t;
   ScriptedUi ui;
@@ -120,7 +122,8 @@ TEST_F(ChartEditorTest, AnEditedNameKeepsItsLevelIndent) {
       {"　　旅費", "", ""},                              // an emptied name stays empty
   };
   for (const auto& c : cases)
-    EXPECT_EQ(masters::ChartEditor::keepLevelIndent(QString::fromUtf8(c.stored), QString::fromUtf8(c.typed)),
+    EXPECT_EQ(masters::ChartEditor::keepLevelIndent(QString::fromUtf8(c.stored),
+                                                    QString::fromUtf8(c.typed)),
               QString::fromUtf8(c.written))
         << c.stored << " / " << c.typed;
 }

@@ -143,7 +143,8 @@ TEST_F(ChartPropagationTest, DepartmentNamesOfSubAccountsFollowTheOption) {
   };
   for (const Case& c : cases) {
     renameAll();
-    ASSERT_EQ(masters::ChartPropagation(c.departmentNames).run(), masters::ChartPropagation::Result::Done);
+    ASSERT_EQ(masters::ChartPropagation(c.departmentNames).run(),
+              masters::ChartPropagation::Result::Done);
     EXPECT_EQ(subName(c.department, QString::fromUtf8(c.code)), c.expected)
         << c.departmentNames << " " << c.department << " " << c.code;
   }

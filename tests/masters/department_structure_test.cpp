@@ -213,7 +213,8 @@ TEST_F(DepartmentStructureTest, FailureOrLockLeavesEverythingAsItWas) {
   }
   db::exec(db::AAA, "DROP TRIGGER refuse");
   t.dm().DataLock = 1;
-  for (const Case& c : cases) EXPECT_EQ(c.run(), masters::DepartmentStructure::Result::Locked) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.run(), masters::DepartmentStructure::Result::Locked) << c.name;
   EXPECT_FALSE(s.addDepartment());
   EXPECT_EQ(everything(), before);
 }
@@ -294,7 +295,8 @@ TEST(BumonCodeText, ParsesDepartmentNumbersOnly) {
                {"a", std::nullopt},
                {"１", std::nullopt}};
   for (const auto& c : cases)
-    EXPECT_EQ(masters::DepartmentStructure::parseCode(QString::fromUtf8(c.text), 4), c.code) << c.text;
+    EXPECT_EQ(masters::DepartmentStructure::parseCode(QString::fromUtf8(c.text), 4), c.code)
+        << c.text;
 }
 
 }  // namespace

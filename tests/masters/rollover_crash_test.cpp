@@ -104,7 +104,8 @@ QStringList entries(const QString& folder, const QStringList& plus = {}) {
 }
 
 // The roll-over of the program folder's year 2023 into 2024, as the dialog runs it.
-masters::NewYearRollover::Outcome rollOver(const QString& programDir, ScriptedUi& ui, qint64* ms = nullptr) {
+masters::NewYearRollover::Outcome rollOver(const QString& programDir, ScriptedUi& ui,
+                                           qint64* ms = nullptr) {
   GeneratedYear set(programDir, programDir + QStringLiteral("2023/"));
   TCalc1 calc;
   ui.clear();
@@ -114,7 +115,8 @@ masters::NewYearRollover::Outcome rollOver(const QString& programDir, ScriptedUi
   const masters::NewYearRollover::Outcome outcome =
       masters::NewYearRollover(set.dm()).run(QStringLiteral("2024"), kBoundary);
   if (ms) *ms = t.elapsed();
-  EXPECT_EQ(outcome, masters::NewYearRollover::Outcome::Done) << ui.texts().join(u'|').toStdString();
+  EXPECT_EQ(outcome, masters::NewYearRollover::Outcome::Done)
+      << ui.texts().join(u'|').toStdString();
   return outcome;
 }
 
@@ -211,8 +213,10 @@ TEST(RolloverCrash, KilledRollOverLeavesNothingAndTheNextOneSucceeds) {
     for (const QString& name : entries(program)) {
       if (pristineEntries.contains(name)) continue;
       ++leftovers;
-      EXPECT_FALSE(core::acceptDataFolder(program + name, core::FolderChooser::DataPath)) << name.toStdString();
-      EXPECT_FALSE(core::acceptDataFolder(program + name, core::FolderChooser::PathRec)) << name.toStdString();
+      EXPECT_FALSE(core::acceptDataFolder(program + name, core::FolderChooser::DataPath))
+          << name.toStdString();
+      EXPECT_FALSE(core::acceptDataFolder(program + name, core::FolderChooser::PathRec))
+          << name.toStdString();
     }
     if (i % 2 == 0) {
       // The next start clears what the run left.

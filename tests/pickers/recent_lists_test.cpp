@@ -118,7 +118,9 @@ TEST_F(RecentListsTest, StoredDescriptionEndsAtTheFirstFullWidthSlash) {
       {"水道代／６月分", "水道代／"},     {"水道代", "水道代"},         {"／６月分", "／"},
       {"電話代／４月／５月", "電話代／"}, {"half/width", "half/width"}, {"", ""}};
   for (const auto& [in, out] : cases)
-    EXPECT_EQ(pickers::RecentLists::storedDescription(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    EXPECT_EQ(pickers::RecentLists::storedDescription(QString::fromUtf8(in)),
+              QString::fromUtf8(out))
+        << in;
 }
 
 TEST_F(RecentListsTest, ChosenDescriptionIsStoredCutAndRanksOverEveryDepartment) {
@@ -163,7 +165,8 @@ TEST_F(RecentListsTest, SearchMatchesTheTypedTextLiterally) {
   addDescription("52000", "11100", 6, "c:\\tmp", 1);
   const auto texts = [](const char* typed, std::optional<int> bumon = std::nullopt) {
     QStringList out;
-    for (const auto& d : pickers::RecentLists::search("52000", "11100", QString::fromUtf8(typed), bumon))
+    for (const auto& d :
+         pickers::RecentLists::search("52000", "11100", QString::fromUtf8(typed), bumon))
       out << d.text;
     return out.join(u',');
   };

@@ -40,7 +40,8 @@ class TaxOverflowTest : public TaxTest {
 
 TEST_F(TaxOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere) {
   largestPurchases(9223);
-  ASSERT_TRUE(core::runHandler([] { tax::TaxWorkTables::run(kFrom, kTo); })) << ui_.lastText().toStdString();
+  ASSERT_TRUE(core::runHandler([] { tax::TaxWorkTables::run(kFrom, kTo); }))
+      << ui_.lastText().toStdString();
   const qint64 fit = 9223 * Amount::kLimitRaw;
   EXPECT_EQ(rows("WTBL9a", {"code", "kin", "kin1"}, "code"),
             (QStringList{"10100|∅|∅", "50100|" + Amount::fromRaw(fit).plainText() + "|" +

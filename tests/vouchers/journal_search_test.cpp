@@ -25,7 +25,8 @@ void stored(int sno, int sub, const char* date, const char* lcode, const char* r
 
 QStringList keys(const QList<vouchers::JournalSearchRow>& rows) {
   QStringList out;
-  for (const vouchers::JournalSearchRow& r : rows) out << QStringLiteral("%1/%2").arg(r.SNo).arg(r.Sub_No);
+  for (const vouchers::JournalSearchRow& r : rows)
+    out << QStringLiteral("%1/%2").arg(r.SNo).arg(r.Sub_No);
   return out;
 }
 
@@ -61,21 +62,26 @@ TEST_F(JournalSearchTest, ConditionsSelectTheExpectedLines) {
     QStringList expected;
   };
   const Case cases[] = {
-      {"same code both sides", [](auto& c) { c.debit = c.credit = "11100"; },
+      {"same code both sides",
+       [](auto& c) { c.debit = c.credit = "11100"; },
        {"10001/1", "10002/1", "10003/2", "10004/1"}},
       {"debit only", [](auto& c) { c.debit = "11100"; }, {"10001/1"}},
       {"debit and credit", [](auto& c) { c.debit = "52000", c.credit = "11100"; }, {"10002/1"}},
       {"quote literally", [](auto& c) { c.text = "'"; }, {"10001/1"}},
       {"percent literally", [](auto& c) { c.text = "%"; }, {"10002/1"}},
       {"underscore literally", [](auto& c) { c.text = "_"; }, {"10004/1"}},
-      {"from 1000 to 0", [](auto& c) { c.lower = "1000", c.upper = "0"; },
+      {"from 1000 to 0",
+       [](auto& c) { c.lower = "1000", c.upper = "0"; },
        {"10001/1", "10002/1", "10003/1", "10003/2"}},
-      {"from 1000", [](auto& c) { c.lower = "1,000"; },
+      {"from 1000",
+       [](auto& c) { c.lower = "1,000"; },
        {"10001/1", "10002/1", "10003/1", "10003/2"}},
       {"to 1000", [](auto& c) { c.upper = "1000"; }, {"10002/1", "10004/1"}},
-      {"900 to 3000 with a code", [](auto& c) { c.lower = "900", c.upper = "3000", c.debit = "52000"; },
+      {"900 to 3000 with a code",
+       [](auto& c) { c.lower = "900", c.upper = "3000", c.debit = "52000"; },
        {"10002/1"}},
-      {"adjusting only", [](auto& c) { c.kind = vouchers::JournalSearchConditions::Adjusting; },
+      {"adjusting only",
+       [](auto& c) { c.kind = vouchers::JournalSearchConditions::Adjusting; },
        {"10003/1", "10003/2"}},
       {"department 2", [](auto& c) { c.department = 2; }, {"10003/1", "10003/2"}},
       {"April", [](auto& c) { c.to = QDate(2026, 4, 30); }, {"10001/1", "10002/1"}},
@@ -109,7 +115,8 @@ TEST_F(JournalSearchTest, TypedTextNeverBecomesStatementText) {
 TEST_F(JournalSearchTest, ResultCarriesNamesAndTotals) {
   vouchers::JournalSearch s;
   ASSERT_TRUE(s.run(all()));
-  const QList<vouchers::JournalSearchRow> rows = vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Date);
+  const QList<vouchers::JournalSearchRow> rows =
+      vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Date);
   ASSERT_EQ(rows.size(), 5);
   EXPECT_EQ(rows.last().Lkamokumei, "消耗品費");
   EXPECT_EQ(rows.last().LHkamokumei, "文 具");  // full-width blank made half-width
@@ -123,7 +130,8 @@ TEST_F(JournalSearchTest, ResultCarriesNamesAndTotals) {
 TEST_F(JournalSearchTest, CorrectedSingleLineIsWrittenBackWithBothAmounts) {
   vouchers::JournalSearch s;
   ASSERT_TRUE(s.run(all()));
-  QList<vouchers::JournalSearchRow> rows = vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number);
+  QList<vouchers::JournalSearchRow> rows =
+      vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number);
   vouchers::JournalSearchRow r = rows[0];
   r.Lkingaku = Amount::fromYen(3500);
   ASSERT_TRUE(vouchers::JournalSearch::putRow(r));
@@ -148,12 +156,14 @@ TEST_F(JournalSearchTest, CorrectedSingleLineIsWrittenBackWithBothAmounts) {
 TEST_F(JournalSearchTest, ForgottenChangesTakeTheJournalsLineAgain) {
   vouchers::JournalSearch s;
   ASSERT_TRUE(s.run(all()));
-  vouchers::JournalSearchRow r = vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number)[1];
+  vouchers::JournalSearchRow r =
+      vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number)[1];
   r.tekiyou1 = "書き換え";
   ASSERT_TRUE(vouchers::JournalSearch::putRow(r));
   vouchers::JournalSearch::forgetChanges();
   EXPECT_EQ(vouchers::JournalSearch::pendingCount(), 0);
-  EXPECT_EQ(vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number)[1].tekiyou1, "100%達成");
+  EXPECT_EQ(vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number)[1].tekiyou1,
+            "100%達成");
   EXPECT_EQ(s.writeBack(t.dm()), vouchers::JournalSearch::WriteOutcome::Nothing);
 }
 
@@ -185,7 +195,8 @@ TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
     k.department = 0;
     vouchers::JournalSearch s;
     ASSERT_TRUE(s.run(k));
-    vouchers::JournalSearchRow r = vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number).value(0);
+    vouchers::JournalSearchRow r =
+        vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number).value(0);
     ASSERT_EQ(r.SNo, 990001);
     c.edit(r);
     ASSERT_TRUE(vouchers::JournalSearch::putRow(r));

@@ -135,14 +135,16 @@ TEST_F(JournalToolsTest, ALockedDataSetKeepsTheJournalWhateverTheTool) {
   t.dm().DataLock = 1;
   EXPECT_FALSE(vouchers::JournalRenumberer().renumber(1, 4));
   EXPECT_FALSE(vouchers::JournalTools::deleteRange("1", "9"));
-  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(QDate(2026, 1, 1), QDate(2026, 12, 31), "1", "9",
-                                           vouchers::JournalTools::ClearAll));
+  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(QDate(2026, 1, 1), QDate(2026, 12, 31), "1",
+                                                     "9", vouchers::JournalTools::ClearAll));
   EXPECT_FALSE(vouchers::JournalTools::changeTaxClass("3", "4"));
   EXPECT_FALSE(vouchers::JournalTools::removeSubCodes("52000", "通信費"));
   EXPECT_FALSE(vouchers::JournalTools::reassignCodes());
   EXPECT_FALSE(vouchers::JournalTools::rebuildLearning());
   EXPECT_FALSE(vouchers::DepartmentMover::move("1", "9", 1, 2, true));
-  EXPECT_EQ(vouchers::VoucherImporter::load(t.folders().root(), QDate(2026, 1, 1), QDate(2026, 12, 31)), -1);
+  EXPECT_EQ(
+      vouchers::VoucherImporter::load(t.folders().root(), QDate(2026, 1, 1), QDate(2026, 12, 31)),
+      -1);
   EXPECT_EQ(journal(), before);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT LflgS || LHcode || FlgT FROM denpyou1").toString(),
             "30011");
@@ -202,8 +204,8 @@ TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
     db::exec(db::AAA, "UPDATE denpyou1 SET Rkingaku = ?, LflgS = ?, RflgS = ?",
              {db::moneyToSql(Amount::fromYen(c.ryen)), before[0].toInt(), before[1].toInt()});
     ui.answer(core::Answer::Yes);
-    ASSERT_TRUE(
-        vouchers::JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "1", "1", c.mode));
+    ASSERT_TRUE(vouchers::JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "1",
+                                                      "1", c.mode));
     EXPECT_EQ(db::scalar(db::AAA,
                          "SELECT COALESCE(LflgS, '') || ',' || COALESCE(RflgS, '') FROM denpyou1 "
                          "WHERE SNo = 1")
@@ -215,8 +217,8 @@ TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
         QString::fromLatin1(c.before));
   }
   ui.answer(core::Answer::Yes);
-  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "a", "1",
-                                           vouchers::JournalTools::SetClass));
+  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "a",
+                                                     "1", vouchers::JournalTools::SetClass));
 }
 
 TEST_F(JournalToolsTest, BulkTaxChangeReplacesEverySideAndRefusesAMissingClass) {
@@ -313,7 +315,9 @@ TEST_F(VoucherLoadTest, AFolderWithoutDataOrTheOpenFolderIsRefusedAndNothingIsMa
   EXPECT_EQ(ui.texts().size(), 1);
   EXPECT_FALSE(QFile::exists(QDir(empty).filePath("data.db")));
   ui.clear();
-  EXPECT_EQ(vouchers::VoucherImporter::load(t.dm().DataPathName, QDate(2026, 5, 1), QDate(2026, 6, 30)), -1);
+  EXPECT_EQ(
+      vouchers::VoucherImporter::load(t.dm().DataPathName, QDate(2026, 5, 1), QDate(2026, 6, 30)),
+      -1);
   EXPECT_EQ(ui.texts().size(), 1);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
 }

@@ -18,7 +18,8 @@ TEST(VoucherNumberingRule, OneSeriesAndPerDepartment) {
       {20003, 1, 2, 20004}, {9999, 1, 5, 10000}, {19999, 1, 1, 20000},   {0, 1, 99, 990001},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(vouchers::VoucherNumbering::entryNumber(c.greatest, c.renban, c.department), c.expected)
+    EXPECT_EQ(vouchers::VoucherNumbering::entryNumber(c.greatest, c.renban, c.department),
+              c.expected)
         << c.greatest << " " << c.renban << " " << c.department;
 }
 
@@ -42,7 +43,8 @@ TEST(VoucherEntryRules, GridRowsTaxLabelsAndTotals) {
       {"1", "課税"}, {"50", "末尾"}, {"51", ""}, {"99", ""}, {"-1", ""}, {"", ""}, {"x", ""}};
   for (const auto& [cls, label] : cases)
     EXPECT_EQ(vouchers::VoucherEntry::taxLabel(labels, cls), label) << cls.toStdString();
-  EXPECT_EQ(vouchers::VoucherEntry::totalText(Amount::fromYen(1234567)), QString("        1,234,567"));
+  EXPECT_EQ(vouchers::VoucherEntry::totalText(Amount::fromYen(1234567)),
+            QString("        1,234,567"));
   EXPECT_EQ(vouchers::VoucherEntry::totalText(Amount()), QString("                0"));
   EXPECT_EQ(vouchers::VoucherEntry::totalText(Amount::fromYen(-500)), QString("             -500"));
 }

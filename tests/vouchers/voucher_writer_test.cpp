@@ -61,7 +61,8 @@ class VoucherWriterTest : public VoucherFixture {
     }
     tx.commit();
   }
-  static vouchers::VoucherInput on(const char* y, const char* m, const char* d, bool seiri = false) {
+  static vouchers::VoucherInput on(const char* y, const char* m, const char* d,
+                                   bool seiri = false) {
     vouchers::VoucherInput in;
     in.year = QString::fromLatin1(y);
     in.month = QString::fromLatin1(m);
@@ -237,7 +238,8 @@ TEST_F(VoucherWriterTest, SubAccountsOfAccountsWithoutThemAreClearedEvenWhenRefu
   e.Lkingaku = Amount::fromYen(10);
   e.flgT = "1";
   entry.putWorkRow(e);
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Refused);  // unbalanced
+  ASSERT_EQ(writer.put(on("2026", "5", "1")),
+            vouchers::VoucherWriter::Outcome::Refused);  // unbalanced
   const TDenpyou3 shown = entry.workRows()[0];
   EXPECT_TRUE(shown.LHCode.isEmpty());
   EXPECT_TRUE(shown.LHkamoku.isEmpty());
@@ -394,7 +396,8 @@ TEST_F(VoucherWriterTest, TheFirstFreeNumberEndsTheRunOfUsedOnes) {
   line(10002, 2, 2, "52000", "11100", 1, 1);
   const std::pair<int, int> cases[] = {
       {10001, 10003}, {10002, 10003}, {10003, 10003}, {10004, 10005}, {1, 1}};
-  for (const auto& [from, free] : cases) EXPECT_EQ(vouchers::VoucherNumbering::firstFree(from), free) << from;
+  for (const auto& [from, free] : cases)
+    EXPECT_EQ(vouchers::VoucherNumbering::firstFree(from), free) << from;
 }
 
 TEST_F(VoucherWriterTest, EveryWritersFormOfTheNumberingRule) {
@@ -454,7 +457,8 @@ TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRe
   const vouchers::VoucherEntry::Totals t = entry.totals();
   EXPECT_EQ(t.debit.raw(), 10 * kLargest * Amount::kScale);
   EXPECT_EQ(t.credit, t.debit);
-  EXPECT_EQ(vouchers::VoucherEntry::totalText(t.debit).trimmed(), QStringLiteral("999,999,999,990"));
+  EXPECT_EQ(vouchers::VoucherEntry::totalText(t.debit).trimmed(),
+            QStringLiteral("999,999,999,990"));
   ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written)
       << ui.lastText().toStdString();
   EXPECT_EQ(journalLines(), 20);
@@ -474,7 +478,8 @@ TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRe
     ui.clear();
     entry.recreateWorkTable();
     grid(c.lines);
-    EXPECT_EQ(writer.put(on("2026", "5", "2")), vouchers::VoucherWriter::Outcome::Refused) << c.what;
+    EXPECT_EQ(writer.put(on("2026", "5", "2")), vouchers::VoucherWriter::Outcome::Refused)
+        << c.what;
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("番号【%1】の金額は 99,999,999,999 円以内で"
                                                      "入力してください。")
                                           .arg(QLatin1String(c.line))})

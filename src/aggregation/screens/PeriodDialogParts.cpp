@@ -11,7 +11,7 @@ namespace aggregation {
 namespace {
 
 widgets::RadioGroup* addGroup(const QString& name, const QString& title, const QStringList& items,
-                     QWidget* parent, QVBoxLayout* into) {
+                              QWidget* parent, QVBoxLayout* into) {
   auto* group = new widgets::RadioGroup(name, title, items, parent);
   into->addWidget(group);
   return group;

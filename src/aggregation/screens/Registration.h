@@ -13,7 +13,7 @@ class TkikanD;
 
 namespace aggregation {
 
-void registerScreens(core::ScreenRegistry& registry, Tkikan1B& kikan1B, Tkikan& kikan, TkikanD& kikanD,
-                     Tkikan3C& kikan3C);
+void registerScreens(core::ScreenRegistry& registry, Tkikan1B& kikan1B, Tkikan& kikan,
+                     TkikanD& kikanD, Tkikan3C& kikan3C);
 
 }  // namespace aggregation

@@ -25,7 +25,8 @@ class Tkikan : public aggregation::PeriodDialogBase {
   static constexpr int kRegistId = 3759;
 
   // The steps must outlive the dialog.
-  Tkikan(aggregation::AggregationSteps& steps, aggregation::StatementSteps& statementSteps, QWidget* parent = nullptr);
+  Tkikan(aggregation::AggregationSteps& steps, aggregation::StatementSteps& statementSteps,
+         QWidget* parent = nullptr);
 
   int seiriChoice() const { return choices_.seiri(); }
   int mikessaiChoice() const { return choices_.mikessai(); }

@@ -15,8 +15,9 @@ Tkikan1B::Tkikan1B(AggregationSteps& steps, QWidget* parent)
       QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
       {QStringLiteral("含める"), QStringLiteral("整理伝票を除く"), QStringLiteral("整理伝票のみ")},
       this);
-  mikessai_ = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
-                             {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this);
+  mikessai_ =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
+                              {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this);
   optionsLayout()->addWidget(seiri_);
   optionsLayout()->addWidget(mikessai_);
 }

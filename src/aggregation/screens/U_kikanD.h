@@ -24,7 +24,8 @@ class TkikanD : public aggregation::PeriodDialogBase {
   Q_OBJECT
  public:
   // The steps must outlive the dialog.
-  TkikanD(aggregation::AggregationSteps& steps, aggregation::StatementSteps& statementSteps, QWidget* parent = nullptr);
+  TkikanD(aggregation::AggregationSteps& steps, aggregation::StatementSteps& statementSteps,
+          QWidget* parent = nullptr);
 
   int seiriChoice() const { return choices_.seiri(); }
   int mikessaiChoice() const { return choices_.mikessai(); }

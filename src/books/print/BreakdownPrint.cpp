@@ -63,7 +63,8 @@ void setHeadTexts(report::Report& r, const Options& o) {
   // end date, the next year's budget a year later.
   const int years = o.report == 3 ? 1 : 0;
   r.setDocumentName(core::printname::make(title(o.report), DM().CurBumonName,
-                                    o.report == 0 ? to : from.addYears(years), to.addYears(years)));
+                                          o.report == 0 ? to : from.addYears(years),
+                                          to.addYears(years)));
   report::TextObject& page = r.text(QStringLiteral("memoPage"));
   page.setPageOffset(startPage(o) - 1);
   page.setVisible(o.pageNumbers == 0);
@@ -200,8 +201,7 @@ QString periodText(int report, const QDate& from, const QDate& to) {
 
 QString rowFilter(const Options& o, bool crossTab) {
   return books::all({books::breakdownZeroRows(o.zeroRows == 0, o.largeZero == 0),
-                         books::breakdownPrintRange(o.range),
-                         books::levelAtLeast(crossTab ? 0 : -1)});
+                     books::breakdownPrintRange(o.range), books::levelAtLeast(crossTab ? 0 : -1)});
 }
 
 QString rowsSql(const Options& o, bool crossTab) {
@@ -220,7 +220,9 @@ int fontSize(const Options& o) { return books::trialbalanceprint::numberOr(o.fon
 int startPage(const Options& o) { return books::trialbalanceprint::numberOr(o.startPage, 1); }
 int lineSpacing(const Options& o) { return books::trialbalanceprint::wholeNumber(o.spacing); }
 
-int paperWidth(int paper, int orientation) { return books::monthlyprint::paperWidth(paper, orientation); }
+int paperWidth(int paper, int orientation) {
+  return books::monthlyprint::paperWidth(paper, orientation);
+}
 
 int listColumnWidth(int paperWidthMm, int leftMarginMm, int columns) {
   if (columns <= 0) return 0;

@@ -280,8 +280,8 @@ void setUp(report::Report& r, const Options& o) {
   ledgers.execOrThrow(
       QStringLiteral("SELECT COUNT(DISTINCT \"Bumonmei\"), MIN(\"Bumonmei\") FROM \"WTBL2\""));
   const bool one = ledgers.next() && ledgers.value(0).toInt() == 1;
-  r.setDocumentName(core::printname::withPrintHeadPeriod(one ? fileTitle(ledgers.value(1).toString())
-                                                       : QStringLiteral("総勘定元帳")));
+  r.setDocumentName(core::printname::withPrintHeadPeriod(
+      one ? fileTitle(ledgers.value(1).toString()) : QStringLiteral("総勘定元帳")));
   r.text(QStringLiteral("Memohoujinmei")).setText(DM().HoujinMei);
   r.text(QStringLiteral("MemoBumonmei")).setText(DM().CurBumonName);
 

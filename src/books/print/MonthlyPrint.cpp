@@ -89,7 +89,7 @@ QString documentName(int statement, int mode) {
 
 QString rowFilter(const Options& o) {
   return books::all({books::monthlyZeroRows(o.zeroRows == 0, o.largeZero == 0),
-                         books::monthlyPrintRange(o.range)});
+                     books::monthlyPrintRange(o.range)});
 }
 
 QString rowsSql(const Options& o) {

@@ -21,7 +21,8 @@ constexpr int kFontSize = 10;  // the template's
 void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
   const int spacing = books::trialbalanceprint::wholeNumber(o.spacing);
   initInventoryReports();
-  if (!r.load(QStringLiteral(":/books/reports/Tzaisan.frxReport1.xml"))) core::failWith(r.errorString());
+  if (!r.load(QStringLiteral(":/books/reports/Tzaisan.frxReport1.xml")))
+    core::failWith(r.errorString());
 
   report::DataSet data({QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("注記"),
                         QStringLiteral("残高")});
@@ -29,8 +30,8 @@ void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
   for (const Row& row : printedRows(rows))
     data.addRow({row.code, row.name, row.note, db::moneyToSql(row.balance)});
   r.setDataSet(QStringLiteral("zaisan"), std::move(data));
-  r.setDataSet(QStringLiteral("head"),
-               books::trialbalanceprint::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+  r.setDataSet(QStringLiteral("head"), books::trialbalanceprint::readRows(
+                                           QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
 
   const QSqlRecord head = DM().DS_head();
   r.text(QStringLiteral("memoDate"))

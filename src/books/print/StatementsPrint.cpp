@@ -50,8 +50,7 @@ tp::Options filterOptions(const Options& o) {
   f.zeroRows = o.zeroRows;
   f.range = o.range;
   f.largeZero = o.largeZero;
-  f.statement =
-      o.statement == IncomeStatement ? books::IncomeStatement : books::BalanceSheet;
+  f.statement = o.statement == IncomeStatement ? books::IncomeStatement : books::BalanceSheet;
   return f;
 }
 

@@ -92,8 +92,8 @@ void show(report::Report& r, QWidget* parent) {
   if (r.documentName().isEmpty()) {
     const report::ReportObject* title = r.find(QStringLiteral("memoTitle"));
     if (title && title->kind() == report::ReportObject::Kind::Text)
-      r.setDocumentName(
-          core::printname::withPrintHeadPeriod(static_cast<const report::TextObject*>(title)->text()));
+      r.setDocumentName(core::printname::withPrintHeadPeriod(
+          static_cast<const report::TextObject*>(title)->text()));
   }
   report::preview(r, parent, g_previewer);
 }
@@ -123,8 +123,7 @@ void saveOptions(const Options& o) {
 QString statementItem(books::Statement s) {
   QString name = hasDM() ? DM().SyohyoMei[s == books::BalanceSheet ? 0 : 1] : QString();
   if (name.isEmpty())
-    name =
-        s == books::BalanceSheet ? QStringLiteral("貸借対照表") : QStringLiteral("収支計算書");
+    name = s == books::BalanceSheet ? QStringLiteral("貸借対照表") : QStringLiteral("収支計算書");
   return name + QStringLiteral("(試算表)");
 }
 
@@ -137,8 +136,8 @@ QString title(books::Statement s, int seiriMode) {
 
 QString rowFilter(const Options& o) {
   return books::all({books::zeroRows(o.statement, o.zeroRows == 0, o.largeZero == 0),
-                         books::printRange(o.range), books::statementRows(o.statement),
-                         books::hasLevel()});
+                     books::printRange(o.range), books::statementRows(o.statement),
+                     books::hasLevel()});
 }
 
 QString accountSql(Layout layout, const Options& o) {

@@ -17,7 +17,8 @@ void registerScreens(core::ScreenRegistry& r, aggregation::PeriodChoice& ledgerP
   installLedgerPrint();
   r.add(QStringLiteral("Tshisanhyou1"), &openTrialBalance);
   r.add(QStringLiteral("Ttukibetu"), &openMonthlyTotals);
-  books::trialbalance::setPeriodDialog([&ledgerPeriod](QWidget*) { return ledgerPeriod.choosePeriod(); });
+  books::trialbalance::setPeriodDialog(
+      [&ledgerPeriod](QWidget*) { return ledgerPeriod.choosePeriod(); });
   r.add(QStringLiteral("Tkessansyo1"), &openStatements);
   r.add(QStringLiteral("Tbumonbetu"), &openBreakdown);
 }

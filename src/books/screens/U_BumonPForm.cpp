@@ -25,35 +25,39 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   QStringList titles;
   for (int slot : {7, 8, 11, 14}) titles << (hasDM() ? DM().SyohyoMei[size_t(slot)] : QString());
   RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QString(), titles, this);
-  RadioGroup2 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円の科目"), printOrNot, this);
-  RadioGroup3 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("印刷範囲"),
-                     {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-                      QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-                     this);
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("大科目の0円"),
-                               printOrNot, this);
-  RadioGroup5 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円の表示"), yesNo, this, 2);
-  RadioGroup6 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QString(),
-                     {QStringLiteral("カラー表示する"), QStringLiteral("カラー表示しない")}, this);
+  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円の科目"),
+                                        printOrNot, this);
+  RadioGroup3 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup3"), QStringLiteral("印刷範囲"),
+      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
+       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
+      this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("大科目の0円"), printOrNot, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円の表示"),
+                                        yesNo, this, 2);
+  RadioGroup6 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup6"), QString(),
+      {QStringLiteral("カラー表示する"), QStringLiteral("カラー表示しない")}, this);
   RadioGroup6->setVisible(false);
   RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"), QString(),
-                               {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
-  RadioGroup8 = new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QString(),
-                               {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
-  RadioGroup9 = new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QString(),
-                               {QStringLiteral("指定しない"), QStringLiteral("任意指定")}, this, 2);
-  RadioGroup10 = new widgets::RadioGroup(QStringLiteral("RadioGroup10"), QStringLiteral("表示部門"),
-                                {QStringLiteral("すべて表示"), QStringLiteral("第３階層以上"),
-                                 QStringLiteral("第２階層以上"), QStringLiteral("第１階層のみ")},
-                                this);
-  RadioGroup11 = new widgets::RadioGroup(QStringLiteral("RadioGroup11"), QStringLiteral("ページ数の印刷"),
-                                {QStringLiteral("す　る"), QStringLiteral("しない")}, this, 2);
-  RadioGroup12 = new widgets::RadioGroup(QStringLiteral("RadioGroup12"), QStringLiteral("大科目の網掛"),
-                                yesNo, this, 2);
+                                        {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
+  RadioGroup8 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QString(),
+                              {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
+  RadioGroup9 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QString(),
+                              {QStringLiteral("指定しない"), QStringLiteral("任意指定")}, this, 2);
+  RadioGroup10 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup10"), QStringLiteral("表示部門"),
+                              {QStringLiteral("すべて表示"), QStringLiteral("第３階層以上"),
+                               QStringLiteral("第２階層以上"), QStringLiteral("第１階層のみ")},
+                              this);
+  RadioGroup11 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup11"), QStringLiteral("ページ数の印刷"),
+                              {QStringLiteral("す　る"), QStringLiteral("しない")}, this, 2);
+  RadioGroup12 = new widgets::RadioGroup(QStringLiteral("RadioGroup12"),
+                                         QStringLiteral("大科目の網掛"), yesNo, this, 2);
 
   Edit1 = books::numberBox(QStringLiteral("Edit1"), 2, 40);
   Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);

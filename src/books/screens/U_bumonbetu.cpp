@@ -129,9 +129,7 @@ QColor Tbumonbetu::levelColour(int level) {
 
 QColor Tbumonbetu::totalColour() { return report::colorFromTColor(0x00EFEFEF); }
 
-QString Tbumonbetu::manualAddress() {
-  return core::site() + QStringLiteral("manual/utiwake.html");
-}
+QString Tbumonbetu::manualAddress() { return core::site() + QStringLiteral("manual/utiwake.html"); }
 
 Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("bumonbetu"));
@@ -146,8 +144,9 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
         QStringLiteral("QLineEdit { color: white; background: blue; font-weight: bold; }"));
     e->setMinimumWidth(150);
   }
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円科目の表示"),
-                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
+  RadioGroup1 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円科目の表示"),
+                              {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   RadioGroup1->setItemIndex(0);
   Button1 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button1"));
   Button2 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button2"));
@@ -236,10 +235,10 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
 }
 
 void Tbumonbetu::openQueries() {
-  const QString zero = RadioGroup1->itemIndex() == 1
-                           ? QStringLiteral(" AND ") + books::value(QStringLiteral("chk")) +
-                                 QStringLiteral(" = 1")
-                           : QString();
+  const QString zero =
+      RadioGroup1->itemIndex() == 1
+          ? QStringLiteral(" AND ") + books::value(QStringLiteral("chk")) + QStringLiteral(" = 1")
+          : QString();
   for (int t = 0; t < 4; ++t) {
     query_[t]->setQuery(QStringLiteral("SELECT * FROM \"utiwake\" WHERE ") +
                             QString::fromUtf8(kTabRows[t]) + zero + QString::fromUtf8(kTabOrder[t]),

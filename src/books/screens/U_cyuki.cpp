@@ -44,10 +44,11 @@ bool Tcyuki::save() {
   if (readOnly_) return true;
   const QString text = Memo1->toPlainText();
   if (!books::statementnotes::representable(text)) {
-    const core::Answer a = core::ui().ask({QStringLiteral("脚注にShift-JISで保存できない文字があります。"
-                                              "保存するとその文字は「?」に変わります。\n"
-                                              "編集に戻りますか？"),
-                               core::QuestionIcon::Warning, core::Buttons::YesNo, core::Answer::Yes});
+    const core::Answer a =
+        core::ui().ask({QStringLiteral("脚注にShift-JISで保存できない文字があります。"
+                                       "保存するとその文字は「?」に変わります。\n"
+                                       "編集に戻りますか？"),
+                        core::QuestionIcon::Warning, core::Buttons::YesNo, core::Answer::Yes});
     if (a != core::Answer::No) return false;
   }
   const QString failure = books::statementnotes::save(file_, text);
@@ -64,6 +65,7 @@ void Tcyuki::done(int result) {
 }
 
 void books::editStatementNotes(QWidget* parent) {
-  Tcyuki editor(books::statementnotes::currentFilePath(), books::statementnotes::currentTemplatePath(), parent);
+  Tcyuki editor(books::statementnotes::currentFilePath(),
+                books::statementnotes::currentTemplatePath(), parent);
   editor.exec();
 }

@@ -115,7 +115,7 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   resize(860, 370);  // wide enough for the "(標準　5mm)" hint beside its box
   // The options and buttons a statement does not offer keep their places.
   widgets::keepPlaces({RadioGroup1, RadioGroup3, RadioGroup5, RadioGroup2, RadioGroup4, Button2,
-                          Button3, Button4, labelB, labelC});
+                       Button3, Button4, labelB, labelC});
 
   connect(RadioGroup6, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { applyStatement(index); });

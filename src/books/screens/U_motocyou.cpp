@@ -118,21 +118,22 @@ QList<core::TableField> Tmotocyou::csvFields() {
     return core::TableField{QString::fromUtf8(name), QString::fromUtf8(label)};
   };
   QList<core::TableField> fields = {f("Denpyou_No", "伝票番号"),
-                              f("Sub_No", "枝番号"),
-                              f("hizuke", "日付"),
-                              f("aitekamoku", "相手科目"),
-                              f("Ahojokamoku", "補助科目"),
-                              f("Lkingaku", "借方金額"),
-                              f("Rkingaku", "貸方金額"),
-                              f("zandaka", "残高"),
-                              f("tekiyou1", "摘要名１"),
-                              f("tekiyou2", "摘要名２"),
-                              f("Bhojokamoku", "Bhojokamoku"),
-                              f("SNo", "SNo"),
-                              f("Flg", "Flg")};
+                                    f("Sub_No", "枝番号"),
+                                    f("hizuke", "日付"),
+                                    f("aitekamoku", "相手科目"),
+                                    f("Ahojokamoku", "補助科目"),
+                                    f("Lkingaku", "借方金額"),
+                                    f("Rkingaku", "貸方金額"),
+                                    f("zandaka", "残高"),
+                                    f("tekiyou1", "摘要名１"),
+                                    f("tekiyou2", "摘要名２"),
+                                    f("Bhojokamoku", "Bhojokamoku"),
+                                    f("SNo", "SNo"),
+                                    f("Flg", "Flg")};
   // The year and month of the date, "yyyymm".
-  fields << core::TableField{QStringLiteral("nengatu"), QStringLiteral("nengatu"),
-                       QStringLiteral("substr(\"hizuke\", 1, 4) || substr(\"hizuke\", 6, 2)")};
+  fields << core::TableField{
+      QStringLiteral("nengatu"), QStringLiteral("nengatu"),
+      QStringLiteral("substr(\"hizuke\", 1, 4) || substr(\"hizuke\", 6, 2)")};
   fields << f("aiteCode", "aiteCode") << f("Bumonmei", "Bumonmei") << f("zei", "税区分")
          << f("FlgT", "FlgT") << f("FlgU", "決算整理");
   return fields;
@@ -246,17 +247,24 @@ Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
   layout->addLayout(footer);
   resize(1180, 700);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button2Click(); }); });
-  connect(Button3, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button3Click(); }); });
-  connect(Button4, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button4Click(); }); });
-  connect(Button5, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button5Click(); }); });
-  connect(Button6, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button6Click(); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(Button3, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button3Click(); }); });
+  connect(Button4, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button4Click(); }); });
+  connect(Button5, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button5Click(); }); });
+  connect(Button6, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button6Click(); }); });
   connect(Button10, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { Button10Click(); }); });
   connect(Button12, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { Button12Click(); }); });
-  connect(Panel8, &QPushButton::clicked, this, [this] { core::runHandler([this] { Panel8Click(); }); });
+  connect(Panel8, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Panel8Click(); }); });
   connect(Button7, &QPushButton::clicked, this, [this] {
     core::runHandler([this] {
       if (printActions().print) printActions().print(*this);
@@ -318,8 +326,8 @@ void Tmotocyou::openTable() {
 void Tmotocyou::closeTable() { query_->clear(); }
 
 books::LedgerBuilder Tmotocyou::builder() {
-  books::LedgerBuilder b(
-      books::state(), books::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
+  books::LedgerBuilder b(books::state(),
+                         books::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
   b.beforeLedger = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
   return b;
 }

@@ -67,18 +67,19 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   range->setColumnMinimumWidth(1, 60);
   range->setColumnStretch(2, 1);
 
-  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
-                               QStringLiteral("範囲期間内に取引のない科目"), printOrNot, this, 2);
+  RadioGroup3 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
+                              QStringLiteral("範囲期間内に取引のない科目"), printOrNot, this, 2);
   RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ番号"),
-                               printOrNot, this, 2);
+                                        printOrNot, this, 2);
   CheckBox1 = new QCheckBox(QStringLiteral("両面印刷時科目改頁"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox2 = new QCheckBox(QStringLiteral("科目改頁しないで印刷"), this);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("右端の部門表示"),
-                               printOrNot, this, 2);
-  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("補助科目付き科目"),
-                               printOrNot, this, 2);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("右端の部門表示"), printOrNot, this, 2);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
+                                        QStringLiteral("補助科目付き科目"), printOrNot, this, 2);
   BitBtn1 = new QPushButton(QStringLiteral("印刷実行"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setDefault(true);
@@ -112,8 +113,10 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
 
   connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup2Click(index); });
-  connect(Button1, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -144,9 +147,11 @@ void Tmotocyou_P::setBatch() {
 
 void Tmotocyou_P::RadioGroup2Click(int index) {
   if (batch_) return;
-  Panel1->setVisible(index == books::ledgerprint::AccountRange || index == books::ledgerprint::SubAccountRange);
+  Panel1->setVisible(index == books::ledgerprint::AccountRange ||
+                     index == books::ledgerprint::SubAccountRange);
   RadioGroup3->setVisible(index != books::ledgerprint::Shown);
-  RadioGroup5->setVisible(index == books::ledgerprint::AccountRange || index == books::ledgerprint::AllAccounts);
+  RadioGroup5->setVisible(index == books::ledgerprint::AccountRange ||
+                          index == books::ledgerprint::AllAccounts);
 }
 
 void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {

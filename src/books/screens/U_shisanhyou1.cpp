@@ -36,7 +36,9 @@ const QColor kPaleYellow(0xFF, 0xFF, 0xDF);
 const QColor kLime(0x00, 0xFF, 0x00);
 const QColor kYellow(0xFF, 0xFF, 0x00);
 
-int closingColumn(books::trialbalance::Tab tab) { return tab == books::trialbalance::BalanceSheet ? 5 : 6; }
+int closingColumn(books::trialbalance::Tab tab) {
+  return tab == books::trialbalance::BalanceSheet ? 5 : 6;
+}
 
 template <class T>
 T* named(T* w, const QString& name) {
@@ -71,8 +73,8 @@ void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields, books::trialbalance
       });
 }
 
-void openList(QSqlQueryModel* query, widgets::FieldModel* fields, TLibXGrid* grid, books::trialbalance::Tab tab,
-              bool showZero) {
+void openList(QSqlQueryModel* query, widgets::FieldModel* fields, TLibXGrid* grid,
+              books::trialbalance::Tab tab, bool showZero) {
   query->setQuery(books::trialbalance::listSql(tab, showZero), db::database(db::WWW));
   fields->setColumnsFromTable(db::WWW, QStringLiteral("kamoku"));
   const auto columns = books::trialbalance::listColumns(tab);
@@ -226,9 +228,9 @@ void Tshisanhyou1::closeLists() {
 }
 
 void Tshisanhyou1::refreshFooter() {
-  const auto f =
-      books::trialbalance::footer(PageControl1->currentIndex() == 0 ? books::trialbalance::BalanceSheet
-                                                             : books::trialbalance::IncomeStatement);
+  const auto f = books::trialbalance::footer(PageControl1->currentIndex() == 0
+                                                 ? books::trialbalance::BalanceSheet
+                                                 : books::trialbalance::IncomeStatement);
   Label3->setText(f.upperLabel);
   Label4->setText(f.lowerLabel);
   EditEx1->setText(books::trialbalance::footerText(f.upper));

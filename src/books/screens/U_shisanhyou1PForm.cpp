@@ -31,23 +31,24 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
 
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  RadioGroup1 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
-  RadioGroup2 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-                     {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-                      QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-                     this);
-  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("大科目の0円"),
-                               printOrNot, this);
-  RadioGroup4 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("大科目の網掛け"), yesNo, this);
-  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円表示(印刷Aのみ)"),
-                               yesNo, this);
-  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QString(),
-                               {books::trialbalanceprint::statementItem(books::BalanceSheet),
-                                books::trialbalanceprint::statementItem(books::IncomeStatement)},
-                               this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"),
+                                        printOrNot, this);
+  RadioGroup2 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
+       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
+      this);
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
+                                        QStringLiteral("大科目の0円"), printOrNot, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("大科目の網掛け"), yesNo, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
+                                        QStringLiteral("０円表示(印刷Aのみ)"), yesNo, this);
+  RadioGroup6 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QString(),
+                              {books::trialbalanceprint::statementItem(books::BalanceSheet),
+                               books::trialbalanceprint::statementItem(books::IncomeStatement)},
+                              this);
 
   Edit1 = numberBox(QStringLiteral("Edit1"));
   Edit2 = numberBox(QStringLiteral("Edit2"));
@@ -98,9 +99,12 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   widgets::keepPlaces({RadioGroup3});
   connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup3->setVisible(index == 1); });
-  connect(Button1, &QPushButton::clicked, this, [this] { print(books::trialbalanceprint::PrintA); });
-  connect(Button2, &QPushButton::clicked, this, [this] { print(books::trialbalanceprint::PrintB); });
-  connect(Button3, &QPushButton::clicked, this, [this] { print(books::trialbalanceprint::PrintC); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { print(books::trialbalanceprint::PrintA); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { print(books::trialbalanceprint::PrintB); });
+  connect(Button3, &QPushButton::clicked, this,
+          [this] { print(books::trialbalanceprint::PrintC); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
   loadOptions();
@@ -138,14 +142,14 @@ books::trialbalanceprint::Options Tshisanhyou1PForm::options() const {
   o.zeroDisplay = RadioGroup5->itemIndex();
   o.spacing = Edit1->text();
   o.fontSize = Edit2->text();
-  o.statement =
-      RadioGroup6->itemIndex() == 1 ? books::IncomeStatement : books::BalanceSheet;
+  o.statement = RadioGroup6->itemIndex() == 1 ? books::IncomeStatement : books::BalanceSheet;
   return o;
 }
 
 void Tshisanhyou1PForm::print(int layout) {
   const books::trialbalanceprint::Options o = options();
-  core::runHandler([&] { books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, this); });
+  core::runHandler(
+      [&] { books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, this); });
 }
 
 void Tshisanhyou1PForm::done(int result) {

@@ -51,7 +51,8 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   books::layOutList(this, top, LibXGrid1, sums);
 
   core::runHandler([this] {
-    for (const auto& a : books::subaccounttotals::accounts()) DBLookupComboBox1->addItem(a.name, a.code);
+    for (const auto& a : books::subaccounttotals::accounts())
+      DBLookupComboBox1->addItem(a.name, a.code);
   });
   connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
           [this] { core::runHandler([this] { choose(); }); });

@@ -68,11 +68,13 @@ Ttukibetu::Ttukibetu(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("tukibetu"));
   setWindowTitle(QStringLiteral("月別集計"));
 
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QString(),
-                               {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
+  RadioGroup1 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QString(),
+                              {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
   RadioGroup1->setItemIndex(0);
-  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円科目の表示"),
-                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
+  RadioGroup2 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円科目の表示"),
+                              {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   RadioGroup2->setItemIndex(0);
   CheckBox1 = named(new QCheckBox(QStringLiteral("増減＋繰越額")), QStringLiteral("CheckBox1"));
   CheckBox1->setVisible(false);
@@ -136,7 +138,8 @@ void Ttukibetu::showEvent(QShowEvent* event) {
   core::runHandler([this] {
     if (hasDM()) {
       setWindowTitle(core::screenTitle(DM(), QStringLiteral("月別集計"), DM().CurBumonName));
-      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, books::monthlyprint::statementCaption(i));
+      for (int i = 0; i < 3; ++i)
+        PageControl1->setTabText(i, books::monthlyprint::statementCaption(i));
     }
     post();
     PageControl1Change();
@@ -145,7 +148,8 @@ void Ttukibetu::showEvent(QShowEvent* event) {
 
 void Ttukibetu::post() {
   closeQueries();
-  const auto mode = RadioGroup1->itemIndex() == 1 ? books::monthly::Cumulative : books::monthly::Movement;
+  const auto mode =
+      RadioGroup1->itemIndex() == 1 ? books::monthly::Cumulative : books::monthly::Movement;
   books::monthly::Posting posting;
   posted_ = posting.run(mode, CheckBox1->isChecked());
   Button2->setEnabled(posted_);

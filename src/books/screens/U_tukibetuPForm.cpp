@@ -22,30 +22,32 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
 
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  RadioGroup3 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QString(),
-                     {books::monthlyprint::statementCaption(0), books::monthlyprint::statementCaption(1),
-                      books::monthlyprint::statementCaption(2)},
-                     this);
-  RadioGroup1 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
-  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"), QStringLiteral("大科目の0円"),
-                               printOrNot, this);
-  RadioGroup8 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QStringLiteral("０円の表示"), yesNo, this);
-  RadioGroup4 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("大科目の網掛け"), yesNo, this);
-  RadioGroup2 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-                     {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-                      QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-                     this);
-  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QString(),
-                               {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
+  RadioGroup3 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup3"), QString(),
+      {books::monthlyprint::statementCaption(0), books::monthlyprint::statementCaption(1),
+       books::monthlyprint::statementCaption(2)},
+      this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"),
+                                        printOrNot, this);
+  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"),
+                                        QStringLiteral("大科目の0円"), printOrNot, this);
+  RadioGroup8 = new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QStringLiteral("０円の表示"),
+                                        yesNo, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("大科目の網掛け"), yesNo, this);
+  RadioGroup2 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
+       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
+      this);
+  RadioGroup5 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QString(),
+                              {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
   RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QString(),
-                               {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
-  RadioGroup9 = new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QString(),
-                               {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
+                                        {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
+  RadioGroup9 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QString(),
+                              {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
   RadioGroup9->setVisible(false);
 
   Edit1 = books::numberBox(QStringLiteral("Edit1"), 2, 40);
@@ -119,7 +121,8 @@ void TtukibetuPForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  RadioGroup3->setItemTexts({books::monthlyprint::statementCaption(0), books::monthlyprint::statementCaption(1),
+  RadioGroup3->setItemTexts({books::monthlyprint::statementCaption(0),
+                             books::monthlyprint::statementCaption(1),
                              books::monthlyprint::statementCaption(2)});
   RadioGroup3->setItemIndex(RG3);
   RadioGroup7->setVisible(RadioGroup1->itemIndex() == 1);

@@ -28,7 +28,6 @@
 
 using namespace books;
 
-
 namespace books {
 
 // The rows of the grid with the edit of one row held until it is posted.
@@ -287,17 +286,17 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
 
   // Print options (defaults at every opening).
   const QStringList yesNo = {QStringLiteral("す　る"), QStringLiteral("しない")};
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ数の印刷"),
-                               yesNo, this, 2);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"),
+                                        QStringLiteral("ページ数の印刷"), yesNo, this, 2);
   RadioGroup1->setItemIndex(1);
   Label3 = label(QStringLiteral("Label3"), QStringLiteral("開始ページ番号"));
   Edit1 = books::numberBox(QStringLiteral("Edit1"), 4, 56);
   Edit1->setText(QStringLiteral("1"));
-  RadioGroup2 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("法人名の印刷"), yesNo, this, 2);
+  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"),
+                                        QStringLiteral("法人名の印刷"), yesNo, this, 2);
   RadioGroup2->setItemIndex(0);
-  RadioGroup3 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("部門名の印刷"), yesNo, this, 2);
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
+                                        QStringLiteral("部門名の印刷"), yesNo, this, 2);
   RadioGroup3->setItemIndex(0);
   Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
   Edit2->setText(QStringLiteral("5"));
@@ -342,7 +341,9 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, showStart);
 
   // Navigator.
-  const auto nav = [this](const char* name) { return widgets::navigatorButton(DBNavigator1, name); };
+  const auto nav = [this](const char* name) {
+    return widgets::navigatorButton(DBNavigator1, name);
+  };
   const auto go = [this](int row) {
     if (row < 0 || row >= fields_->rowCount()) return;
     const QModelIndex cur = DBGrid1->currentIndex();
@@ -490,8 +491,9 @@ void Tzaisan::deleteRow() {
   if (!post()) return;
   const int current = currentRow();
   if (current < 0) return;
-  if (!core::confirmed(core::ui().ask({QStringLiteral("この行を削除しますか？"), core::QuestionIcon::Question,
-                           core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
+  if (!core::confirmed(
+          core::ui().ask({QStringLiteral("この行を削除しますか？"), core::QuestionIcon::Question,
+                          core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
     return;
   const QString code = rows_->rows()[current].code;
   books::deleteRow(code);

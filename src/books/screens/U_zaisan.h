@@ -30,7 +30,7 @@ class TLibGrid;
 namespace books {
 class InventoryRows;
 class InventoryDelegate;
-}
+}  // namespace books
 
 class Tzaisan : public QDialog {
   Q_OBJECT

@@ -21,14 +21,14 @@ BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidg
   };
   RadioGroup1 = group("RadioGroup1", QStringLiteral("０円の科目"), printOrNot);
   RadioGroup7 = group("RadioGroup7", QStringLiteral("大科目の0円"), printOrNot);
-  RadioGroup2 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-                     {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-                      QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-                     this);
+  RadioGroup2 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
+       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
+      this);
   RadioGroup4 = group("RadioGroup4", QStringLiteral("０円の表示"), yesNo);
   RemarksGroup = new widgets::RadioGroup(remarksName, QStringLiteral("摘要欄の印刷"),
-                                {QStringLiteral("あり"), QStringLiteral("なし")}, this, 2);
+                                         {QStringLiteral("あり"), QStringLiteral("なし")}, this, 2);
   RadioGroup8 = group("RadioGroup8", QStringLiteral("大科目の網掛け"), yesNo);
   RadioGroup12 = group("RadioGroup12", QStringLiteral("法人名の表示"), yesNo);
   RadioGroup13 = group("RadioGroup13", QStringLiteral("部門名の表示"), yesNo);
@@ -59,8 +59,10 @@ BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidg
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
   widgets::keepPlaces({RadioGroup7});
-  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
-  connect(RadioGroup4, &widgets::RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
+          &BudgetPrintForm::zeroRowsClick);
+  connect(RadioGroup4, &widgets::RadioGroup::itemIndexChanged, this,
+          &BudgetPrintForm::zeroRowsClick);
 
   // FormShow: the options of the Regist row.
   core::runHandler([this] { stored_ = masters::budgetprint::loadOptions(registId_); });

@@ -58,7 +58,8 @@ namespace masters {
 // typed on a locked data set.
 class BumonMarkGridModel : public widgets::FieldModel {
  public:
-  BumonMarkGridModel(QSqlTableModel* table, QObject* parent) : widgets::FieldModel(parent), table_(table) {
+  BumonMarkGridModel(QSqlTableModel* table, QObject* parent)
+      : widgets::FieldModel(parent), table_(table) {
     setSourceModel(table);
     setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
   }
@@ -166,7 +167,8 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   const bool locked = exchange_.locked();
   importButton->setEnabled(!locked);
 
-  connect(browse, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(browse, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
   connect(exportButton, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { Button2Click(); }); });
   connect(importButton, &QPushButton::clicked, this,

@@ -104,8 +104,6 @@ class BumonRegisterTable : public QSqlTableModel {
   }
 };
 
-
-
 // The grid's model: code read-only and grey, nothing editable when locked.
 class BumonRegisterGridModel : public widgets::FieldModel {
  public:
@@ -172,10 +170,11 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
   buttons->addStretch(1);
   headLeft->addLayout(buttons);
   header->addLayout(headLeft, 1);
-  radio_ = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ひな形科目の選択"),
-                          {QStringLiteral("貸借型（前期繰越金が収入の部に入る）"),
-                           QStringLiteral("報告型（前期繰越金が収支差額の後に入る）")},
-                          this);
+  radio_ =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ひな形科目の選択"),
+                              {QStringLiteral("貸借型（前期繰越金が収入の部に入る）"),
+                               QStringLiteral("報告型（前期繰越金が収支差額の後に入る）")},
+                              this);
   header->addWidget(radio_);
   panelSecret_ = new QFrame(this);
   panelSecret_->setObjectName(QStringLiteral("PanelSecret"));
@@ -267,11 +266,16 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
   const bool locked = structure_->locked();
   for (QPushButton* b : {add_, swap, insert, remove}) b->setEnabled(!locked);
 
-  connect(add_, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button7Click(); }); });
-  connect(insert, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button6Click(); }); });
-  connect(remove, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button5Click(); }); });
-  connect(swap, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button3Click(); }); });
-  connect(run_, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(add_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button7Click(); }); });
+  connect(insert, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button6Click(); }); });
+  connect(remove, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button5Click(); }); });
+  connect(swap, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button3Click(); }); });
+  connect(run_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
   connect(cancel_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(kamokuEdit_, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { KamokuEditClick(); }); });
@@ -372,9 +376,9 @@ bool TBumonM::runStructure(const QString& question,
                            const std::function<DepartmentStructure::Result()>& operation,
                            int cursorAfter) {
   // Each rewrites the data set: No is the default.
-  if (!core::confirmed(
-          core::ui().ask({question + QStringLiteral("\n\n") + kBackupAdvice, core::QuestionIcon::Information,
-                    core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
+  if (!core::confirmed(core::ui().ask({question + QStringLiteral("\n\n") + kBackupAdvice,
+                                       core::QuestionIcon::Information, core::Buttons::YesNo,
+                                       core::Question::keepsData(core::Buttons::YesNo)})))
     return false;
   DepartmentStructure::Result r;
   {

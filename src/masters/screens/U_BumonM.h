@@ -47,7 +47,8 @@ class TBumonM : public QDialog {
   // Asks (with the backup advice), runs the operation with the hourglass, shows
   // the grid again on the code; after a done operation cancel stays disabled.
   bool runStructure(const QString& question,
-                    const std::function<masters::DepartmentStructure::Result()>& operation, int cursorAfter);
+                    const std::function<masters::DepartmentStructure::Result()>& operation,
+                    int cursorAfter);
   void Button7Click();  // 部門の新規追加
   void Button6Click();  // 部門挿入
   void Button5Click();  // 部門削除

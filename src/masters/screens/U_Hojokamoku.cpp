@@ -28,8 +28,6 @@ struct SubAccountGridRow {
   bool pending = false;
 };
 
-
-
 class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
  public:
   using Row = SubAccountGridRow;
@@ -112,7 +110,8 @@ class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
       }
       if (!r.pending) continue;
       if (r.code.isEmpty()) {
-        core::ui().warning(QStringLiteral("補助科目コードは001から999までの3桁で入力してください。"));
+        core::ui().warning(
+            QStringLiteral("補助科目コードは001から999までの3桁で入力してください。"));
         return false;
       }
       if (!post(i).isEmpty()) return false;

@@ -18,7 +18,7 @@ class TLibGrid;
 namespace masters {
 class SubAccountGridModel;
 class ChartEditor;
-}
+}  // namespace masters
 
 class THojokamoku : public QDialog {
   Q_OBJECT

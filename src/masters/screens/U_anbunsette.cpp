@@ -221,7 +221,8 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   // is stored by then, and Enter goes on as on a cell that is not edited.
   connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
           [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-            if (hint == QAbstractItemDelegate::SubmitModelCache) core::runHandler([this] { enter(); });
+            if (hint == QAbstractItemDelegate::SubmitModelCache)
+              core::runHandler([this] { enter(); });
           });
 
   writing_ = {copyDown, recalc, create, csvIn};
@@ -229,11 +230,14 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
 
   connect(copyDown, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { Button2Click(); }); });
-  connect(recalc, &QPushButton::clicked, this, [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(recalc, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
   connect(create, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { tableCreateClick(); }); });
-  connect(csvOut, &QPushButton::clicked, this, [this] { core::runHandler([this] { csvOutClick(); }); });
-  connect(csvIn, &QPushButton::clicked, this, [this] { core::runHandler([this] { csvInClick(); }); });
+  connect(csvOut, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { csvOutClick(); }); });
+  connect(csvIn, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { csvInClick(); }); });
   connect(close, &QPushButton::clicked, this, [this] { done(0); });
   connect(help, &QPushButton::clicked, this,
           [] { core::runHandler([] { widgets::openHelp(core::manualAnbunsette()); }); });
@@ -341,8 +345,8 @@ void Tanbunsette::enter() {
 void Tanbunsette::tableCreateClick() {
   post();
   if (core::ui().ask({QStringLiteral("現在の按分比率を削除してテーブルを新規作成します。"),
-                core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
-                core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
+                      core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
+                      core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return;
   ratios_.recreate();
   Ckey = ratios_.firstCode();
@@ -360,9 +364,10 @@ void Tanbunsette::Button2Click() {
   post();
   const QString code = cursorCode();
   if (code.isEmpty()) return;
-  if (core::ui().ask({QStringLiteral("カーソル行の按分比で、カーソル行以下の按分比を自動設定します。"),
-                core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
-                core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
+  if (core::ui().ask(
+          {QStringLiteral("カーソル行の按分比で、カーソル行以下の按分比を自動設定します。"),
+           core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
+           core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return;
   ratios_.copyDown(code);
   reload(code);

@@ -216,7 +216,8 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
   runButton_->setObjectName(QStringLiteral("Button1"));
   LibBtBtn1 = new QPushButton(QStringLiteral("キャンセル"), this);
   LibBtBtn1->setObjectName(QStringLiteral("LibBtBtn1"));
-  connect(runButton_, &QPushButton::clicked, this, [this] { core::runHandler([this] { execute(); }); });
+  connect(runButton_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { execute(); }); });
   connect(LibBtBtn1, &QPushButton::clicked, this, &Theigou::reject);
 
   auto* nameRow = new QHBoxLayout;

@@ -230,8 +230,9 @@ void Tkamoku::buildUi() {
   auto* hojoCol = new QVBoxLayout(hojoPanel_);
   hojoButton_ = button(hojoPanel_, "BtnHojo", QStringLiteral("補助科目の設定"));
   hojoCol->addWidget(hojoButton_);
-  names_ = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("部門別の名称"),
-                          {QStringLiteral("する"), QStringLiteral("しない")}, hojoPanel_, 2);
+  names_ =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("部門別の名称"),
+                              {QStringLiteral("する"), QStringLiteral("しない")}, hojoPanel_, 2);
   hojoCol->addWidget(names_);
   namesButton_ = button(hojoPanel_, "BtnBumonNames", QStringLiteral("部門別名称変更"));
   hojoCol->addWidget(namesButton_);
@@ -366,7 +367,8 @@ void Tkamoku::buildUi() {
   connect(nav_("NavEdit"), &QPushButton::clicked, this, [this] {
     if (grid_->currentIndex().isValid()) grid_->edit(grid_->currentIndex());
   });
-  connect(nav_("NavPost"), &QPushButton::clicked, this, [this] { core::runHandler([this] { post(); }); });
+  connect(nav_("NavPost"), &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { post(); }); });
   connect(nav_("NavCancel"), &QPushButton::clicked, this, [this] { cancelEdits(); });
 
   // Buttons whose dialogs are not available stay disabled.
@@ -489,8 +491,9 @@ void Tkamoku::deleteRow() {
     core::ui().warning(refusal);
     return;
   }
-  if (!core::confirmed(core::ui().ask({QStringLiteral("この科目を削除しますか？"), core::QuestionIcon::Question,
-                           core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
+  if (!core::confirmed(
+          core::ui().ask({QStringLiteral("この科目を削除しますか？"), core::QuestionIcon::Question,
+                          core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
     return;
   table_->removeRow(row);
   if (!table_->submitAll()) {

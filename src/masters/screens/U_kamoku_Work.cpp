@@ -37,7 +37,8 @@ Tkamoku_Work::Tkamoku_Work(QWidget* parent, const ChartEditor& chart)
 
   connect(renumber, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { this->renumber(); }); });
-  connect(indent, &QPushButton::clicked, this, [this] { core::runHandler([this] { this->indent(); }); });
+  connect(indent, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { this->indent(); }); });
 }
 
 void Tkamoku_Work::renumber() {

@@ -85,8 +85,9 @@ Tkamoku_codeCNV::Tkamoku_codeCNV(QWidget* parent, const ChartEditor& chart)
 }
 
 void Tkamoku_codeCNV::execute() {
-  if (core::ui().ask({QStringLiteral("この処理を実行しますか"), core::QuestionIcon::Warning, core::Buttons::YesNo,
-                core::Question::keepsData(core::Buttons::YesNo)}) != core::Answer::Yes)
+  if (core::ui().ask({QStringLiteral("この処理を実行しますか"), core::QuestionIcon::Warning,
+                      core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)}) !=
+      core::Answer::Yes)
     return;
   AccountCodeChange::Request r;
   r.oldCode = edits_[0]->text();

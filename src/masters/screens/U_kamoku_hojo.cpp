@@ -100,8 +100,9 @@ Tkamoku_hojo::Tkamoku_hojo(QWidget* parent, const QString& kamoku_CD)
   layout->addWidget(note);
   layout->addLayout(right, 1);
 
-  connect(list_, &QComboBox::activated, this,
-          [this](int position) { core::runHandler([this, position] { chooseDepartment(position); }); });
+  connect(list_, &QComboBox::activated, this, [this](int position) {
+    core::runHandler([this, position] { chooseDepartment(position); });
+  });
 }
 
 Tkamoku_hojo::~Tkamoku_hojo() = default;

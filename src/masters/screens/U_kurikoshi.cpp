@@ -84,8 +84,9 @@ void Tkurikoshi::buildUi() {
   connect(departments_, QOverload<int>::of(&QComboBox::activated), this,
           [this](int i) { comboBox1Change(departments_->itemData(i).toInt()); });
 
-  zeroChoice_ = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("0円表示"),
-                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
+  zeroChoice_ =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("0円表示"),
+                              {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   connect(zeroChoice_, &widgets::RadioGroup::itemIndexChanged, this, [this] { zeroClick(); });
 
   summaryLabel_ = new QLabel(kSummaryLabel, this);

@@ -19,18 +19,19 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
 
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  RadioGroup1 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
-  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-                               {QStringLiteral("すべて印刷"), QStringLiteral("小科目を除く"),
-                                QStringLiteral("準大科目以上"), QStringLiteral("大科目以上")},
-                               this);
-  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("大科目の0円"),
-                               printOrNot, this);
-  RadioGroup4 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("０円の表示"), yesNo, this);
-  RadioGroup5 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("大科目の網掛け"), yesNo, this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"),
+                                        printOrNot, this);
+  RadioGroup2 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+                              {QStringLiteral("すべて印刷"), QStringLiteral("小科目を除く"),
+                               QStringLiteral("準大科目以上"), QStringLiteral("大科目以上")},
+                              this);
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
+                                        QStringLiteral("大科目の0円"), printOrNot, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("０円の表示"),
+                                        yesNo, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
+                                        QStringLiteral("大科目の網掛け"), yesNo, this);
 
   QGridLayout* sizes = widgets::sizeBoxes(Edit1, Edit2);
 

@@ -410,7 +410,7 @@ void Tyosan::yosanCalc() {
     }
   } catch (const db::DbError& e) {
     core::ui().error(QStringLiteral("予算を再計算できませんでしたので、元に戻しました。\n") +
-               e.message());
+                     e.message());
   }
   reload();
 }
@@ -503,7 +503,9 @@ void Tyosan::revisionPrintClick() {
 
 void Tyosan::copyClick() {
   if (BudgetCalc::locked()) return;
-  if (core::ui().ask({kCopyQuestion, core::QuestionIcon::Warning, core::Buttons::YesNo}) != core::Answer::Yes) return;
+  if (core::ui().ask({kCopyQuestion, core::QuestionIcon::Warning, core::Buttons::YesNo}) !=
+      core::Answer::Yes)
+    return;
   try {
     calc_.copyToNextYear(DM().CurBumonCode, side());
   } catch (const db::DbError& e) {

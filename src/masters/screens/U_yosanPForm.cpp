@@ -9,13 +9,14 @@
 using namespace masters;
 
 TyosanPForm::TyosanPForm(int bId, QWidget* parent)
-    : BudgetPrintForm(masters::budgetprint::kStatementRegistId, QStringLiteral("RadioGroup6"), parent),
+    : BudgetPrintForm(masters::budgetprint::kStatementRegistId, QStringLiteral("RadioGroup6"),
+                      parent),
       bId_(bId) {
   setObjectName(QStringLiteral("yosanPForm"));
   setWindowTitle(QStringLiteral("予算書印刷"));
-  RadioGroup3 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QString(),
-                     {QStringLiteral("当年度予算書"), QStringLiteral("次年度予算書")}, this, 2);
+  RadioGroup3 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup3"), QString(),
+      {QStringLiteral("当年度予算書"), QStringLiteral("次年度予算書")}, this, 2);
   addChoice(RadioGroup3);
 
   Button1 = addButton("Button1", QStringLiteral("印　刷　Ａ"));
@@ -26,7 +27,8 @@ TyosanPForm::TyosanPForm(int bId, QWidget* parent)
   widgets::keepPlaces({Button2});
   connect(RadioGroup3, &widgets::RadioGroup::itemIndexChanged, this, &TyosanPForm::statementClick);
   connect(Button1, &QPushButton::clicked, this, [this] {
-    print(RadioGroup3->itemIndex() == 1 ? masters::budgetprint::NextYear : masters::budgetprint::ThisYear);
+    print(RadioGroup3->itemIndex() == 1 ? masters::budgetprint::NextYear
+                                        : masters::budgetprint::ThisYear);
   });
   connect(Button2, &QPushButton::clicked, this, [this] { print(masters::budgetprint::Revisions); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);

@@ -82,7 +82,8 @@ Tsyohizei2::~Tsyohizei2() = default;
 QString Tsyohizei2::manualAddress() { return core::manualSyohizei2(); }
 
 tax::simplifiedtaxprint::Form Tsyohizei2::form() const {
-  return RadioButton2->isChecked() ? tax::simplifiedtaxprint::LineList : tax::simplifiedtaxprint::Summary;
+  return RadioButton2->isChecked() ? tax::simplifiedtaxprint::LineList
+                                   : tax::simplifiedtaxprint::Summary;
 }
 
 void Tsyohizei2::showEvent(QShowEvent* event) {

@@ -121,7 +121,8 @@ Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, &Tsyohizei_fm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tsyohizei_fm::Button2Click);
   connect(PageControl1, &QTabWidget::currentChanged, this, &Tsyohizei_fm::PageControl1Change);
-  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, &Tsyohizei_fm::RadioGroup1Click);
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
+          &Tsyohizei_fm::RadioGroup1Click);
 }
 
 Tsyohizei_fm::~Tsyohizei_fm() {
@@ -254,8 +255,8 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   left->addStretch(1);
 
   // Right: the method, the taxable base, ① … ⑤ by method, ⑥ … ⑧.
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), caption::kMethodChoice, methodItems(),
-                               nullptr, 2);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), caption::kMethodChoice,
+                                        methodItems(), nullptr, 2);
   RadioGroup1->setItemIndex(0);
 
   auto* head = rightGrid(nullptr);

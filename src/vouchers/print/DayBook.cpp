@@ -93,8 +93,8 @@ report::DataSet lines(const Request& request) {
   q.to = request.to;
   // "按分表示しない" drops the department restriction of a summary department
   // and prints each journal line once (its department-0 row).
-  q.oncePerLine = request.mode == vouchers::voucherpages::kSummaryMode && request.apportionOffered &&
-                  request.options.apportion == 1;
+  q.oncePerLine = request.mode == vouchers::voucherpages::kSummaryMode &&
+                  request.apportionOffered && request.options.apportion == 1;
   q.passwords = DM().BumonPassF == 1;
   q.marks = markFilter(request.options.adjusting, request.options.unsettled);
   std::vector<vouchers::voucherpages::PrintLine> read = vouchers::voucherpages::readLines(q);
@@ -173,7 +173,8 @@ int run(const Request& request, QWidget* parent) {
       {{QStringLiteral("自期日"), request.from},
        {QStringLiteral("至期日"), request.to},
        {QStringLiteral("施設名"), DelSpace2(current.value(QStringLiteral("施設名")).toString())}});
-  if (request.mode != vouchers::voucherpages::kSummaryMode && request.mode != vouchers::voucherpages::kApportionMode) {
+  if (request.mode != vouchers::voucherpages::kSummaryMode &&
+      request.mode != vouchers::voucherpages::kApportionMode) {
     dm.WkhojoCopy();
     dm.WdenpyoMake();
   }

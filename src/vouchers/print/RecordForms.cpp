@@ -64,8 +64,8 @@ QHash<QString, ChartAccount> chart() {
   db::Query q(db::AAA);
   q.execOrThrow(QStringLiteral("SELECT \"code\", \"FlgB\", \"FlgC\", \"科目名\" FROM \"kamoku\""));
   while (q.next())
-    accounts.insert(q.value(0).toString(),
-                    {{q.value(1).toInt(), q.value(2).toInt()}, core::levelName(q.value(3).toString())});
+    accounts.insert(q.value(0).toString(), {{q.value(1).toInt(), q.value(2).toInt()},
+                                            core::levelName(q.value(3).toString())});
   return accounts;
 }
 
@@ -85,7 +85,9 @@ std::optional<int> kindOf(Side debit, Side credit, bool format4) {
   return std::nullopt;
 }
 
-QString currentYearText() { return QString::number(core::Clock::today().year()) + texts::kYearSuffix; }
+QString currentYearText() {
+  return QString::number(core::Clock::today().year()) + texts::kYearSuffix;
+}
 
 Options loadOptions() {
   Options o;
@@ -350,8 +352,8 @@ void setUpFormat4(report::Report& r, const Options& o, int kubun) {
         .setVisible(o.diagonal == 1 && titles[i].isEmpty());
   r.text(QStringLiteral("memoHoujin"))
       .setText(organisation() + (kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
-  r.setDocumentName(
-      core::printname::withDepartment(kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
+  r.setDocumentName(core::printname::withDepartment(kubun == kIncome ? texts::kIncomeTitle
+                                                                     : texts::kPaymentTitle));
   if (kubun == kExpenditure)
     for (const char* name : {"memoMeisyo1", "memoMeisyo2", "memoMeisyo3"})
       r.text(QLatin1String(name)).setText(o.meisyo);

@@ -184,7 +184,8 @@ void setUpByKind(report::Report& r, const Request& request, int seirekiMode) {
 
 // Layout 8: a page per page group with the budget rows of its voucher.
 void setUpBudget(report::Report& r, const Request& request, int seirekiMode) {
-  const report::DataSet lines = vouchers::voucherpages::reportRows(vouchers::voucherpages::ByKindBudget);
+  const report::DataSet lines =
+      vouchers::voucherpages::reportRows(vouchers::voucherpages::ByKindBudget);
   r.setDataSet(QStringLiteral("Groups"), vouchers::voucherkinds::pageGroupRows(lines));
   r.setDataSet(QStringLiteral("WTBL8"), lines);
   r.setDataSet(QStringLiteral("Wyosan"), vouchers::voucherbudget::reportRows());
@@ -208,9 +209,11 @@ void setUpBudget(report::Report& r, const Request& request, int seirekiMode) {
 // Layout 9: a request form per line.
 void setUpRequest(report::Report& r, const Request& request, int seirekiMode) {
   r.setDataSet(QStringLiteral("WTBL8"),
-               vouchers::voucherkinds::requestRows(vouchers::voucherpages::reportRows(vouchers::voucherpages::Request)));
+               vouchers::voucherkinds::requestRows(
+                   vouchers::voucherpages::reportRows(vouchers::voucherpages::Request)));
   commonSettings(r, request, seirekiMode);
-  r.text(QStringLiteral("memoYear")).setText(vouchers::voucherkinds::requestYearText(DM().KaikeiKisyu));
+  r.text(QStringLiteral("memoYear"))
+      .setText(vouchers::voucherkinds::requestYearText(DM().KaikeiKisyu));
 }
 
 }  // namespace

@@ -393,7 +393,8 @@ void EntryKeyFlow::checkYear(QLineEdit* e) {
   const int year = e->text().trimmed().toInt(&ok);
   if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(e->text()));
   if (year <= 3000) return;
-  core::ui().warning(QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。"));
+  core::ui().warning(
+      QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。"));
   e->clear();
   refocus(e);
 }

@@ -440,8 +440,9 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   auto* conditions = new QHBoxLayout;
   // Department and voucher kind.
   auto* left = new QVBoxLayout;
-  bumonSelect_ = new widgets::RadioGroup(QStringLiteral("BumonSelect"), QStringLiteral("部門選択"),
-                                {QStringLiteral("すべて"), QStringLiteral("部門別")}, nullptr, 2);
+  bumonSelect_ =
+      new widgets::RadioGroup(QStringLiteral("BumonSelect"), QStringLiteral("部門選択"),
+                              {QStringLiteral("すべて"), QStringLiteral("部門別")}, nullptr, 2);
   bumonSelect_->setItemIndex(1);
   bumonBox_ = new QComboBox;
   bumonBox_->setObjectName(QStringLiteral("SearchBumon"));
@@ -456,10 +457,11 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   bumonRow->addWidget(bumonSelect_);
   bumonRow->addWidget(bumonBox_);
   left->addLayout(bumonRow);
-  kind_ = new widgets::RadioGroup(QStringLiteral("DenpyoKind"), QStringLiteral("伝票区分"),
-                         {QStringLiteral("すべての伝票"), QStringLiteral("決算整理伝票のみ[*1]"),
-                          QStringLiteral("未決済伝票のみ[*2]"), QStringLiteral("内部取引仕訳のみ")},
-                         nullptr, 2);
+  kind_ = new widgets::RadioGroup(
+      QStringLiteral("DenpyoKind"), QStringLiteral("伝票区分"),
+      {QStringLiteral("すべての伝票"), QStringLiteral("決算整理伝票のみ[*1]"),
+       QStringLiteral("未決済伝票のみ[*2]"), QStringLiteral("内部取引仕訳のみ")},
+      nullptr, 2);
   kind_->setItemIndex(0);
   left->addWidget(kind_);
   conditions->addLayout(left);
@@ -518,8 +520,9 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   ranges->addWidget(new QLabel(QStringLiteral("から")), 1, 2);
   ranges->addWidget(upper_, 1, 3);
   ranges->addWidget(new QLabel(QStringLiteral("まで")), 1, 4);
-  order_ = new widgets::RadioGroup(QStringLiteral("SearchOrder"), QStringLiteral("並び順"),
-                          {QStringLiteral("伝票番号"), QStringLiteral("日付")}, nullptr, 2);
+  order_ =
+      new widgets::RadioGroup(QStringLiteral("SearchOrder"), QStringLiteral("並び順"),
+                              {QStringLiteral("伝票番号"), QStringLiteral("日付")}, nullptr, 2);
   order_->setItemIndex(0);
   ranges->addWidget(order_, 2, 0, 1, 5);
   // Under the department and the voucher kind, so that the conditions fit a
@@ -726,7 +729,7 @@ void JournalSearchPanel::showFooter() {
 bool JournalSearchPanel::confirm() {
   if (!pending_) return true;
   if (core::ui().ask({QStringLiteral("変更したデータを保存しますか。"), core::QuestionIcon::Warning,
-                core::Buttons::YesNo, core::Answer::Yes}) != core::Answer::Yes)
+                      core::Buttons::YesNo, core::Answer::Yes}) != core::Answer::Yes)
     return true;  // the changes stay pending until the tab changes
   if (QWidget* editor = QApplication::focusWidget(); editor && grid_->isAncestorOf(editor))
     grid_->setFocus();  // the edit in progress is posted

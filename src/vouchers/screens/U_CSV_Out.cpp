@@ -65,8 +65,8 @@ TCSV_Out::TCSV_Out(QWidget* parent) : QDialog(parent) {
   range->addStretch(1);
   range->addWidget(BtnExport);
 
-  RadioGroup1 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kModes, texts::kModeChoices, this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kModes,
+                                        texts::kModeChoices, this);
   BtnImport = button(this, "BtnImport", texts::kImport);
   BtnImport->setToolTip(texts::kImportHint);
   auto* import = new QHBoxLayout;

@@ -596,7 +596,7 @@ bool TInput3::SaveAsk() {
       debit_->text().simplified().remove(QLatin1Char(' ')) == QLatin1String("0"))
     return true;
   if (core::ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
-                core::QuestionIcon::Warning}) != core::Answer::Yes)
+                      core::QuestionIcon::Warning}) != core::Answer::Yes)
     return true;
   // A refused write keeps the typed voucher: the action does not go on.
   return writeShown();
@@ -716,8 +716,8 @@ void TInput3::deleteLine() {
   if (DM().DataLock == 1) return;
   const int n = currentLine_;
   if (core::ui().ask({QStringLiteral("  枝番号%1  を削除しても良いですか？").arg(n),
-                core::QuestionIcon::Warning, core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)}) !=
-      core::Answer::Yes)
+                      core::QuestionIcon::Warning, core::Buttons::YesNo,
+                      core::Question::keepsData(core::Buttons::YesNo)}) != core::Answer::Yes)
     return;
   entry_.deleteLine(n);
   showVoucher();
@@ -728,7 +728,7 @@ void TInput3::deleteLine() {
 void TInput3::copyVoucher() {
   if (DM().DataLock == 1 || entry_.isNewEntry()) return;
   if (core::ui().ask({QStringLiteral("この伝票を新規データとして複写します。"),
-                core::QuestionIcon::Information}) != core::Answer::Yes)
+                      core::QuestionIcon::Information}) != core::Answer::Yes)
     return;
   entry_.copyVoucher();
   number_->setText(QString::number(entry_.voucherNo()));
@@ -739,8 +739,8 @@ void TInput3::copyVoucher() {
 void TInput3::deleteVoucher() {
   if (entry_.isNewEntry()) return;
   if (core::ui().ask({QStringLiteral("画面の仕訳を削除します。\n削除してもよろしいですか。"),
-                core::QuestionIcon::Warning, core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)}) !=
-      core::Answer::Yes)
+                      core::QuestionIcon::Warning, core::Buttons::YesNo,
+                      core::Question::keepsData(core::Buttons::YesNo)}) != core::Answer::Yes)
     return;
   if (!entry_.deleteVoucher()) return;
   showMode();
@@ -805,8 +805,9 @@ bool TInput3::typedNewVoucher() const {
 bool TInput3::mayClose() {
   // Nothing to lose, or nothing that could be written.
   if (DM().DataLock == 1 || !typedNewVoucher()) return true;
-  switch (core::ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
-                    core::QuestionIcon::Warning, core::Buttons::YesNoCancel})) {
+  switch (
+      core::ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
+                      core::QuestionIcon::Warning, core::Buttons::YesNoCancel})) {
     case core::Answer::Yes:
       // A refused write keeps the screen open on the typed voucher.
       return writeShown();

@@ -80,25 +80,27 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
 
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   const QStringList withOrNot = {QStringLiteral("あり"), QStringLiteral("なし")};
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("選　　　　択"),
-                               texts::kLayouts, this);
-  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("整列順"),
-                               {QStringLiteral("日付順"), QStringLiteral("伝票番号順")}, this);
-  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("相手方表示"),
-                               {QStringLiteral("摘要名上段"), QStringLiteral("摘要名下段")}, this);
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("摘要欄の部門名表示"),
-                               withOrNot, this);
-  RadioGroup5 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("伝票番号の印刷"), yesNo, this);
-  RadioGroup6 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QStringLiteral("領収書表示"), withOrNot, this);
-  RadioGroup7 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup7"), QStringLiteral("入金・出金・振替別表示"),
-                     {QStringLiteral("なし"), QStringLiteral("あり")}, this);
-  RadioGroup8 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QStringLiteral("自動按分表示"), yesNo, this);
-  RadioGroup9 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QStringLiteral("法人名の表示"), yesNo, this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"),
+                                        QStringLiteral("選　　　　択"), texts::kLayouts, this);
+  RadioGroup2 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("整列順"),
+                              {QStringLiteral("日付順"), QStringLiteral("伝票番号順")}, this);
+  RadioGroup3 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("相手方表示"),
+                              {QStringLiteral("摘要名上段"), QStringLiteral("摘要名下段")}, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("摘要欄の部門名表示"), withOrNot, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
+                                        QStringLiteral("伝票番号の印刷"), yesNo, this);
+  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QStringLiteral("領収書表示"),
+                                        withOrNot, this);
+  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"),
+                                        QStringLiteral("入金・出金・振替別表示"),
+                                        {QStringLiteral("なし"), QStringLiteral("あり")}, this);
+  RadioGroup8 = new widgets::RadioGroup(QStringLiteral("RadioGroup8"),
+                                        QStringLiteral("自動按分表示"), yesNo, this);
+  RadioGroup9 = new widgets::RadioGroup(QStringLiteral("RadioGroup9"),
+                                        QStringLiteral("法人名の表示"), yesNo, this);
   CheckBox1 = new QCheckBox(QStringLiteral("伺い日付を空白にする"));
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   // The forms by kind, with the budget and the payment request come with
@@ -207,8 +209,9 @@ void TInput3Pform::departmentChanged(int index) {
   RadioGroup8->setVisible(false);
   apportionOffered_ = false;
   vouchers::voucherprint::DepartmentChange change;
-  const bool done = core::runHandler(
-      [&] { change = vouchers::voucherprint::changeDepartment(ComboBox1->itemData(index).toInt()); });
+  const bool done = core::runHandler([&] {
+    change = vouchers::voucherprint::changeDepartment(ComboBox1->itemData(index).toInt());
+  });
   if (!done || !change.found) return;
   RadioGroup8->setVisible(change.offerApportion);
   if (change.accepted) {

@@ -47,20 +47,20 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
   SpinEdit5 = period_.spins[4];
   SpinEdit6 = period_.spins[5];
 
-  RadioGroup1 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak, texts::kPageBreaks, this);
-  RadioGroup2 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), texts::kDepartmentName, texts::kYesNo, this);
-  RadioGroup3 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), texts::kPageNumbers, texts::kYesNo, this);
-  RadioGroup4 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup4"), texts::kApportion, texts::kApportions, this);
-  RadioGroup5 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), texts::kNumberPrint, texts::kYesNo, this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak,
+                                        texts::kPageBreaks, this);
+  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), texts::kDepartmentName,
+                                        texts::kYesNo, this);
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"), texts::kPageNumbers,
+                                        texts::kYesNo, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), texts::kApportion,
+                                        texts::kApportions, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), texts::kNumberPrint,
+                                        texts::kYesNo, this);
   RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), texts::kUnsettled,
-                               texts::kUnsettledChoices, this);
+                                        texts::kUnsettledChoices, this);
   RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"), texts::kAdjusting,
-                               texts::kAdjustingChoices, this);
+                                        texts::kAdjustingChoices, this);
   RadioGroup4->setVisible(false);
   // "自動按分" comes and goes with the department and keeps its place.
   widgets::keepPlaces({RadioGroup4});
@@ -131,7 +131,8 @@ void TInput3Pform2::departmentChanged(int index) {
   if (index < 0) return;
   const int code = ComboBox1->itemData(index).toInt();
   vouchers::voucherprint::DepartmentChange change;
-  const bool done = core::runHandler([&] { change = vouchers::voucherprint::changeDepartment(code); });
+  const bool done =
+      core::runHandler([&] { change = vouchers::voucherprint::changeDepartment(code); });
   if (!done || !change.found) return;
   if (change.accepted) {
     // "自動按分" (the option) belongs to a summary department or the total,

@@ -119,9 +119,9 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
   // ２ renumbering.
   BtnRenumber = makeButton(this, "BtnRenumber", QStringLiteral("伝票番号の付替え"));
-  RadioGroup1 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("伝票番号"),
-                     {QStringLiteral("全体の連番"), QStringLiteral("部門別の連番(既定)")}, this, 2);
+  RadioGroup1 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup1"), QStringLiteral("伝票番号"),
+      {QStringLiteral("全体の連番"), QStringLiteral("部門別の連番(既定)")}, this, 2);
   add(QStringLiteral("２"), BtnRenumber,
       row({RadioGroup1, note(QStringLiteral("日付順に伝票番号を付けなおします。"))}));
 
@@ -321,8 +321,9 @@ void TInput_Work2::deleteRange() {
 }
 
 void TInput_Work2::renumber(bool ask) {
-  if (ask && core::ui().ask({QStringLiteral("伝票番号を日付順に付け直します。"),
-                       core::QuestionIcon::Information, core::Buttons::YesNo}) != core::Answer::Yes)
+  if (ask &&
+      core::ui().ask({QStringLiteral("伝票番号を日付順に付け直します。"),
+                      core::QuestionIcon::Information, core::Buttons::YesNo}) != core::Answer::Yes)
     return;
   const int mode = RadioGroup1->itemIndex();
   guarded([mode] { return JournalRenumberer().renumber(mode, DM().BumonCount); }, true);

@@ -205,8 +205,6 @@ class CashBookModel : public QAbstractTableModel {
   CashBook& book_;
 };
 
-
-
 // The grid: Enter runs the screen's flow, Down on the last row starts a new
 // row, Ctrl+Del deletes the current record, any other key is refused while the
 // data set is locked.
@@ -442,8 +440,7 @@ void Tinput4::setUp() {
     for (const QSqlRecord& r : dm.bumonRows()) {
       const int code = r.value(QStringLiteral("code")).toInt();
       bumonBox_->addItem(
-          code == 0 ? core::kAutomatic : r.value(QStringLiteral("Bumonmei")).toString(),
-          code);
+          code == 0 ? core::kAutomatic : r.value(QStringLiteral("Bumonmei")).toString(), code);
     }
     if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, core::kAutomatic, 0);
     const int current = std::max(0, dm.CurBumonCode);
@@ -669,8 +666,8 @@ void Tinput4::print() {
 void Tinput4::excel() { DBGridToExcel(grid_); }
 
 void Tinput4::helpClicked() {
-  if (core::ui().ask({QStringLiteral("インターネットへ接続　説明書を表示します。"), core::QuestionIcon::Warning,
-                core::Buttons::YesCancel}) != core::Answer::Yes)
+  if (core::ui().ask({QStringLiteral("インターネットへ接続　説明書を表示します。"),
+                      core::QuestionIcon::Warning, core::Buttons::YesCancel}) != core::Answer::Yes)
     return;
   widgets::openHelp(QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("genyokin_input.pdf")));
 }
@@ -717,8 +714,9 @@ void Tinput4::enterKey() {
   const CashRow& r = book_.rows()[row];
   if (r.SNo == 0 && col == ColSNo) {
     if (locked()) return;
-    const bool join = core::ui().ask({QStringLiteral("枝番追加ですか？"), core::QuestionIcon::Question,
-                                core::Buttons::YesNo}) == core::Answer::Yes;
+    const bool join =
+        core::ui().ask({QStringLiteral("枝番追加ですか？"), core::QuestionIcon::Question,
+                        core::Buttons::YesNo}) == core::Answer::Yes;
     const std::optional<int> at = book_.resolveBlankRow(row, join);
     model_->reset();
     showCount();

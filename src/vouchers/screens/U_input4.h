@@ -19,7 +19,7 @@ class QPushButton;
 namespace vouchers {
 class CashBookModel;
 class CashGrid;
-}
+}  // namespace vouchers
 
 class Tinput4 : public QDialog {
   Q_OBJECT

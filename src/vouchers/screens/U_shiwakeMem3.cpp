@@ -85,10 +85,10 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
 
   auto* options = new QHBoxLayout;
   view_ = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("選択"),
-                         {QStringLiteral("全体"), QStringLiteral("部門別")}, nullptr, 2);
-  amounts_ = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QString(),
-                            {QStringLiteral("金額も含む複写"), QStringLiteral("金額は0円にする")},
-                            nullptr, 2);
+                                  {QStringLiteral("全体"), QStringLiteral("部門別")}, nullptr, 2);
+  amounts_ = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup2"), QString(),
+      {QStringLiteral("金額も含む複写"), QStringLiteral("金額は0円にする")}, nullptr, 2);
   options->addWidget(view_);
   options->addWidget(amounts_);
   v->addLayout(options);
@@ -269,7 +269,7 @@ void TShiwakeMem3::moveDepartment() {
   const std::optional<VoucherTemplateStore::Header> h = currentHeader();
   if (!h || DM().RenbanMode != 1) return;
   if (core::ui().ask({QStringLiteral("部門区分の変更を実行します。"), core::QuestionIcon::Warning,
-                core::Buttons::YesNo}) != core::Answer::Yes)
+                      core::Buttons::YesNo}) != core::Answer::Yes)
     return;
   VoucherTemplateStore::moveDepartment(*h, edit1_->text());
   refresh();
@@ -287,8 +287,8 @@ void TShiwakeMem3::deleteHeader() {
     return;
   }
   if (core::ui().ask({QStringLiteral("「%1」を削除してもよろしいですか。").arg(h->Name),
-                core::QuestionIcon::Warning, core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)}) !=
-      core::Answer::Yes)
+                      core::QuestionIcon::Warning, core::Buttons::YesNo,
+                      core::Question::keepsData(core::Buttons::YesNo)}) != core::Answer::Yes)
     return;
   VoucherTemplateStore::deleteHeader(*h);
   refresh();

@@ -135,7 +135,8 @@ TEST_F(LedgerPrintTest, DropPassLeavesOutTheLedgersTheOptionsExclude) {
     if (c.run == Batch) {
       books::ledgerprint::fillBatch(b, o);
     } else {
-      o.range = c.run == Accounts ? books::ledgerprint::AllAccounts : books::ledgerprint::AllSubAccounts;
+      o.range =
+          c.run == Accounts ? books::ledgerprint::AllAccounts : books::ledgerprint::AllSubAccounts;
       books::ledgerprint::fill(b, o);
     }
     EXPECT_EQ(ledgers(), c.printed);
@@ -193,7 +194,8 @@ TEST_F(LedgerPrintTest, StoredOptionsRoundTripAndStartAtTheirDefaults) {
 
 TEST_F(LedgerPrintTest, PeriodTextIsWesternWithBlankPaddedMonthsAndDays) {
   DM().SeirekiMode = 1;
-  EXPECT_EQ(books::ledgerprint::periodText(), QStringLiteral("2024年 4月 1日から 2025年 3月31日まで"));
+  EXPECT_EQ(books::ledgerprint::periodText(),
+            QStringLiteral("2024年 4月 1日から 2025年 3月31日まで"));
 }
 
 TEST_F(LedgerPrintTest, PageBreaksPerLedgerAsTheOptionsAsk) {

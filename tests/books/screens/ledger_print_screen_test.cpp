@@ -311,7 +311,8 @@ TEST_F(LedgerPrintScreenTest, TheGridKeepsItsRowsWhileThePrintFormAndThePreviewA
   }
   // The one ledger shown: its own title.
   QString file;
-  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) { file = r.documentName(); });
+  books::trialbalanceprint::setPreviewer(
+      [&](report::Report& r, QWidget*) { file = r.documentName(); });
   whenModal<Tmotocyou_P>([](Tmotocyou_P& form) { form.BitBtn1->click(); });
   s.Button7->click();
   EXPECT_TRUE(file.startsWith(QStringLiteral("総勘定元帳【"))) << file.toStdString();

@@ -255,7 +255,8 @@ TEST_F(PropertyInventoryTest, CodesNamesAndNotesAreCheckedAsTyped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const bool ok = books::refusalOfCode(c.code).isEmpty() && books::refusalOfName(c.name).isEmpty() &&
+    const bool ok = books::refusalOfCode(c.code).isEmpty() &&
+                    books::refusalOfName(c.name).isEmpty() &&
                     books::refusalOfNote(c.note).isEmpty();
     EXPECT_EQ(ok, c.accepted);
   }

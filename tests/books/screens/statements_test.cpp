@@ -135,7 +135,8 @@ TEST_F(StatementsTest, NotesEditorLoadsAndSavesTheDepartmentsFile) {
     if (c.templ != none) writeBytes(templateFile(), c.templ);
     DM().CurBumonStr = c.department;
     {
-      Tcyuki editor(books::statementnotes::currentFilePath(), books::statementnotes::currentTemplatePath());
+      Tcyuki editor(books::statementnotes::currentFilePath(),
+                    books::statementnotes::currentTemplatePath());
       EXPECT_EQ(editor.Memo1->toPlainText(), c.shown);
       EXPECT_EQ(editor.Label1->text(), QStringLiteral("貸借対照表の脚注"));
       editor.show();

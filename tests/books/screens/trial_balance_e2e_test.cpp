@@ -158,7 +158,8 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
     // balance.
     qint64 side[2] = {0, 0};
     const QAbstractItemModel* m = grid1->model();
-    const int flgA = int(books::trialbalance::listColumns(books::trialbalance::BalanceSheet).size());
+    const int flgA =
+        int(books::trialbalance::listColumns(books::trialbalance::BalanceSheet).size());
     for (int r = 0; r < m->rowCount(); ++r) {
       if (m->index(r, flgA).data(widgets::Stored).toInt() != 0) continue;
       const QString code = m->index(r, 0).data().toString();

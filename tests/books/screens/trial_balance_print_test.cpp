@@ -109,11 +109,7 @@ TEST_F(TrialBalancePrintTest, RowFilterChoosesTheRowsOfEachOptionCombination) {
        1,
        2,
        {"見出し", "流動資産", "準大科目", "九九九行", "負債及び正味財産合計"}},
-      {books::BalanceSheet,
-       0,
-       1,
-       3,
-       {"見出し", "流動資産", "九九九行", "負債及び正味財産合計"}},
+      {books::BalanceSheet, 0, 1, 3, {"見出し", "流動資産", "九九九行", "負債及び正味財産合計"}},
       // The income statement prints both level-5 rows; a budget alone keeps a row.
       {books::IncomeStatement, 1, 1, 0, {"組合費収入", "予算だけ", "収入合計"}},
       {books::IncomeStatement, 0, 1, 3, {"収入合計", "支出合計"}},

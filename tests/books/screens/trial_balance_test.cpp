@@ -57,7 +57,8 @@ TEST_F(TrialBalanceTest, FooterSumsThePostingRowsPerSide) {
   EXPECT_EQ(bs.upper, 4000 * 10000);
   EXPECT_EQ(bs.lower, 4000 * 10000);
   setClosing(QStringLiteral("21100"), 1234567);
-  EXPECT_EQ(books::trialbalance::footerText(books::trialbalance::footer(books::trialbalance::BalanceSheet).lower),
+  EXPECT_EQ(books::trialbalance::footerText(
+                books::trialbalance::footer(books::trialbalance::BalanceSheet).lower),
             QStringLiteral("1,237,567"));
   EXPECT_EQ(books::trialbalance::footerText(0), QStringLiteral("0"));
   EXPECT_EQ(books::trialbalance::footerText(-15000), QStringLiteral("-1.5"));
@@ -112,7 +113,8 @@ TEST_F(TrialBalanceTest, ZeroRowChoiceKeepsRowsWithOpeningOrBudget) {
   EXPECT_EQ(codes(books::trialbalance::BalanceSheet, false),
             (QStringList{"11000", "11100", "11200", "11300", "21100", "29000"}));
   // 51500: budget only stays; 52000 goes.
-  EXPECT_EQ(codes(books::trialbalance::IncomeStatement, false), (QStringList{"51000", "51500", "59000"}));
+  EXPECT_EQ(codes(books::trialbalance::IncomeStatement, false),
+            (QStringList{"51000", "51500", "59000"}));
   EXPECT_EQ(codes(books::trialbalance::IncomeStatement, true).size(), 4);
 }
 

@@ -83,7 +83,8 @@ TEST_F(Backup, TimeStampedCopyOfTheWholeDataFolder) {
   TdataBackUpB form(env.dm());
   form.show();
   EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), env.dm().DataPathName);
-  EXPECT_EQ(child<TLibEdit>(form, "Edit2")->text(), core::DataBackup::defaultRoot());  // nothing stored
+  EXPECT_EQ(child<TLibEdit>(form, "Edit2")->text(),
+            core::DataBackup::defaultRoot());  // nothing stored
   run(form, root, 0);
   const QString dest = root + QStringLiteral("/2024年05月01日09時30分");
   EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), dest);

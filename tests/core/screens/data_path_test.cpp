@@ -28,8 +28,7 @@ TEST(DataFolderNameTest, InsideTheProgramFolderIsStoredRelative) {
                {"/opt/Kaikei/2024", "/opt/Kaikei/2024/"},
                {"/srv/data/2024", "/srv/data/2024/"}};
   for (const auto& c : cases)
-    EXPECT_EQ(core::relativeToProgramFolder(home, c.chosen), c.stored)
-        << c.chosen.toStdString();
+    EXPECT_EQ(core::relativeToProgramFolder(home, c.chosen), c.stored) << c.chosen.toStdString();
 }
 
 TEST(DataFolderNameTest, RelativeNamesResolveAgainstTheProgramFolder) {
@@ -108,7 +107,8 @@ TEST_F(DataPathTest, TitlesShowTheFolderAsTheDialogDoes) {
                {"/srv/data/2025/", "/srv/data/2025/"}};
   for (const auto& c : cases) {
     dm.DataPathName = c.stored;
-    EXPECT_EQ(core::dataPathCaption(dm), "データパス名【" + c.shown + "】") << c.stored.toStdString();
+    EXPECT_EQ(core::dataPathCaption(dm), "データパス名【" + c.shown + "】")
+        << c.stored.toStdString();
   }
   EXPECT_EQ(core::screenTitle(dm, "勘定元帳", "一般会計"),
             "勘定元帳　データパス名【/srv/data/2025/】一般会計");

@@ -40,7 +40,9 @@ class HeadScreen : public ::testing::Test {
                      {QStringLiteral("職印１"), QStringLiteral("委員長")}});
     dm().writeDS_head({{QStringLiteral("法人名"), QStringLiteral("x")}});
   }
-  void TearDown() override { core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations); }
+  void TearDown() override {
+    core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
+  }
 
   TDM& dm() { return env.dm(); }
   QVariant head(const QString& column) { return dm().MHead().value(column); }
@@ -147,7 +149,8 @@ TEST_F(HeadScreen, PasswordsAreCheckedBeforeAnythingIsStored) {
   EXPECT_EQ(login(QStringLiteral("0012")), core::LoginAccess::Full);
   EXPECT_EQ(login(QStringLiteral("12")), core::LoginAccess::Refused);
   EXPECT_EQ(login(QStringLiteral("12345")), core::LoginAccess::ViewOnly);
-  EXPECT_EQ(login(QStringLiteral("5174")), core::LoginAccess::Refused);  // the default no longer applies
+  EXPECT_EQ(login(QStringLiteral("5174")),
+            core::LoginAccess::Refused);  // the default no longer applies
 }
 
 TEST_F(HeadScreen, TheOldBuiltInUserPasswordGivesWayToTheDefault) {

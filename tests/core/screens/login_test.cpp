@@ -26,7 +26,9 @@ class LoginTest : public ::testing::Test {
   void SetUp() override {
     core::PasswordHash::setIterations(500);  // the rounds do not change what matches
   }
-  void TearDown() override { core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations); }
+  void TearDown() override {
+    core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
+  }
 
   QVariant raw(const QString& column) {
     return db::scalar(db::HM, QStringLiteral("SELECT %1 FROM \"HeadM\"").arg(db::quoteId(column)));
@@ -48,7 +50,8 @@ TEST(PasswordHash, SaltedAndCheckedExactly) {
   EXPECT_FALSE(core::PasswordHash::matches(b, QStringLiteral("12")));
   for (const QString& broken : {QString(), QStringLiteral("0012"), a.section('$', 0, 2),
                                 QString(a).replace(QStringLiteral("$500$"), QStringLiteral("$0$"))})
-    EXPECT_FALSE(core::PasswordHash::matches(broken, QStringLiteral("0012"))) << broken.toStdString();
+    EXPECT_FALSE(core::PasswordHash::matches(broken, QStringLiteral("0012")))
+        << broken.toStdString();
   core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
 }
 
@@ -135,8 +138,10 @@ TEST_F(LoginTest, HeadMHoldsNoPasswordInClear) {
            {QStringLiteral("労組"), 98765, 4321});
   core::LoginStore store(db::HM);
   store.prepare();
-  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("4321")), core::LoginAccess::Full);
-  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("98765")), core::LoginAccess::ViewOnly);
+  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("4321")),
+            core::LoginAccess::Full);
+  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("98765")),
+            core::LoginAccess::ViewOnly);
 
   db::Query q(db::HM);
   ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"HeadM\"")));
@@ -160,7 +165,8 @@ TEST_F(LoginTest, HeadMHoldsNoPasswordInClear) {
   store.setUserPassword(0);  // removed: the default applies again
   EXPECT_EQ(raw(QStringLiteral("PM5")).toInt(), 0);
   EXPECT_TRUE(raw(core::userHash).isNull());
-  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("5174")), core::LoginAccess::Full);
+  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("5174")),
+            core::LoginAccess::Full);
 }
 
 TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {

@@ -99,8 +99,12 @@ class ChartRecodingTest : public ::testing::Test {
   static QString aaa() { return everything(db::AAA, kAaaColumns, 10); }
   static QString www() { return everything(db::WWW, kWwwColumns, 7); }
 
-  masters::AccountCodeChange dataSetChange() const { return masters::AccountCodeChange(db::AAA, false); }
-  masters::ChartRenumbering dataSetRenumbering() const { return masters::ChartRenumbering(db::AAA, false); }
+  masters::AccountCodeChange dataSetChange() const {
+    return masters::AccountCodeChange(db::AAA, false);
+  }
+  masters::ChartRenumbering dataSetRenumbering() const {
+    return masters::ChartRenumbering(db::AAA, false);
+  }
 
   TestDM t;
   ScriptedUi ui;
@@ -197,7 +201,8 @@ TEST_F(ChartRecodingTest, TemplateModeRecodesTheTemplateOnly) {
   db::exec(conn.name(), "INSERT INTO hojokamoku VALUES ('51100', '001', 'ひな形補助')");
   const QString a = aaa(), w = www();
 
-  ASSERT_TRUE(masters::AccountCodeChange(conn.name(), true).run({"51100", "51200", "", "", "", ""}));
+  ASSERT_TRUE(
+      masters::AccountCodeChange(conn.name(), true).run({"51100", "51200", "", "", "", ""}));
   EXPECT_EQ(db::scalar(conn.name(), "SELECT 科目名 FROM kamoku WHERE code = '51200'").toString(),
             "ひな形会議費");
   EXPECT_EQ(db::scalar(conn.name(), "SELECT 補助科目名 FROM hojokamoku WHERE kamoku_CD = '51200'")

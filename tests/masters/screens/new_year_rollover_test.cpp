@@ -493,7 +493,8 @@ TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
   EXPECT_FALSE(QFileInfo::exists(cut));
   EXPECT_TRUE(QFileInfo::exists(own));
   ui_.clear();
-  EXPECT_TRUE(core::acceptDataFolder(listed, core::FolderChooser::DataPath)) << ui_.lastText().toStdString();
+  EXPECT_TRUE(core::acceptDataFolder(listed, core::FolderChooser::DataPath))
+      << ui_.lastText().toStdString();
 
   // The next roll-over under the same name clears what a killed one left.
   const QString again = leftover(QStringLiteral("2024"), home);

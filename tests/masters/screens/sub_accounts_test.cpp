@@ -57,7 +57,8 @@ TEST_F(SubAccountsTest, CodeRule) {
   const Case cases[] = {{"01", ""},     {"0001", ""}, {"000", ""}, {"010", "010"}, {"001", "001"},
                         {"999", "999"}, {"0a1", ""},  {"", ""},    {"1 2", ""}};
   for (const Case& c : cases)
-    EXPECT_EQ(masters::SubAccounts::checkedCode(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept))
+    EXPECT_EQ(masters::SubAccounts::checkedCode(QString::fromUtf8(c.typed)),
+              QString::fromUtf8(c.kept))
         << c.typed;
 }
 

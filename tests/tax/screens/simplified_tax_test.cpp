@@ -161,7 +161,8 @@ TEST(SimplifiedTaxText, TheLineListNamesTheBusinessClass) {
                                                        {"", ""},
                                                        {"x", ""}};
   for (const auto& [flgS, text] : cases)
-    EXPECT_EQ(tax::SimplifiedTax::classText(QString::fromUtf8(flgS)), QString::fromUtf8(text)) << flgS;
+    EXPECT_EQ(tax::SimplifiedTax::classText(QString::fromUtf8(flgS)), QString::fromUtf8(text))
+        << flgS;
 }
 
 namespace {

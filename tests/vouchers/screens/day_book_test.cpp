@@ -204,7 +204,8 @@ TEST_F(DayBookTest, PdfPage) {
   const QString path = QDir(folder).filePath("daybook.pdf");
   vouchers::daybook::Request r = request();
   r.options.pageBreak = 1;
-  vouchers::daybook::setPreviewer([&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
+  vouchers::daybook::setPreviewer(
+      [&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
   vouchers::daybook::run(r, nullptr);
   EXPECT_GT(QFileInfo(path).size(), 1000);
 }
