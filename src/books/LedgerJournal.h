@@ -31,7 +31,7 @@
 
 #include "core/WorkJournal.h"
 
-namespace ledger {
+namespace books {
 
 // One line of the work journal as a ledger reads it (kept small: a ledger may
 // hold a third of a large journal). Texts are UTF-8; a NULL code reads as "".
@@ -135,7 +135,7 @@ class LedgerJournal {
   template <class Row>
   bool wanted(const Row& r) const;
   void assign(const JournalLine& line);
-  void readPending(const WorkJournal::Pending& p);
+  void readPending(const core::WorkJournal::Pending& p);
   void readWorkJournal();
 
   bool subAccounts_;
@@ -150,4 +150,4 @@ class LedgerJournal {
   bool fromDataSet_ = false;
 };
 
-}  // namespace ledger
+}  // namespace books
