@@ -1,8 +1,13 @@
 #include "books/LedgerBuilder.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -46,12 +51,22 @@ qsizetype utf16Length(std::string_view s) {
 
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+bool isAscii(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // A text column of WTBL2 as db::textToSql(text, width) stores it (after
-// cutPair where pairCut): empty is NULL, a text too wide is cut.
+// cutPair where pairCut): empty is NULL, a text too wide is cut. A text that
+// fits as it is (two bytes a character at most, one for ASCII) is kept as
+// read.
 db::Cell textCell(std::string_view utf8, int width, bool pairCut = false) {
   if (utf8.empty()) return db::Cell();
   const qsizetype units = utf16Length(utf8);
-  if (units * 2 <= width && (!pairCut || units < 40)) return db::Cell::ofText(utf8);
+  if ((!pairCut || units < 40) &&
+      (units * 2 <= width || (qsizetype(utf8.size()) <= width && isAscii(utf8))))
+    return db::Cell::ofText(utf8);
   QString t = qtext(utf8);
   if (pairCut) t = cutPair(t);
   return db::Cell::of(db::textToSql(t, width));
@@ -139,15 +154,75 @@ struct Names {
   }
 };
 
-// Rows of WTBL2, written in order.
+// Rows of WTBL2 in order, handed over in batches from the thread that makes
+// them to the thread that writes them (the one of the connection). At most a
+// few batches wait: a maker that runs ahead waits for the writer. A batch
+// starts where a ledger starts; what the maker throws ends its rows and is
+// rethrown by the writer where the rows end.
 class RowSink {
  public:
-  RowSink() : insert_(db::WWW, kTable, kColumns) {}
-  void add(const std::vector<db::Cell>& row) { insert_.add(row); }
-  void flush() { insert_.flush(); }
+  struct Batch {
+    int ledger = -1;  // the ledger whose rows start here (-1: none)
+    std::vector<db::Cell> cells;
+    std::exception_ptr error;
+    bool last = false;
+  };
+  struct Stopped {};  // thrown to the maker once the writer has given up
+
+  // The maker's side.
+  void startLedger(int ledger) {
+    hand();
+    batch_.ledger = ledger;
+  }
+  void add(const std::vector<db::Cell>& row) {
+    batch_.cells.insert(batch_.cells.end(), row.begin(), row.end());
+    if (batch_.cells.size() >= kBatchCells) hand();
+  }
+  void finish(std::exception_ptr error) {
+    batch_.error = std::move(error);
+    batch_.last = true;
+    push(std::move(batch_));
+  }
+
+  // The writer's side: the next batch, waiting for it.
+  Batch next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !queue_.empty(); });
+    Batch b = std::move(queue_.front());
+    queue_.pop_front();
+    changed_.notify_all();
+    return b;
+  }
+  // The writer gives up: the maker stops at its next batch.
+  void stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    changed_.notify_all();
+  }
 
  private:
-  db::MultiRowInsert insert_;
+  static constexpr std::size_t kBatchCells = 18 * 2048;
+  static constexpr std::size_t kWaiting = 4;
+
+  void hand() {
+    if (batch_.cells.empty() && batch_.ledger < 0) return;
+    push(std::move(batch_));
+    batch_ = Batch();
+    batch_.cells.reserve(kBatchCells);
+  }
+  void push(Batch&& b) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return stopped_ || queue_.size() < kWaiting; });
+    if (stopped_) throw Stopped();
+    queue_.push_back(std::move(b));
+    changed_.notify_all();
+  }
+
+  Batch batch_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> queue_;
+  bool stopped_ = false;
 };
 
 struct LedgerBuilder::Ledger {
@@ -230,16 +305,53 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
     db::emptyTable(db::WWW, kTable);
   else
     createTable();
-  RowSink out;
-  for (std::size_t i = 0; i < ledgers.size(); ++i) {
-    const Ledger& l = ledgers[i];
-    s_.MotoCode = l.code;
-    if (subAccounts) s_.MotoHojo = l.hojo;
-    s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
-    if (beforeLedger) beforeLedger();
-    build(l, journal.linesOf(i), names, out, figures);
+  // The rows are made on a worker thread while this one writes them.
+  RowSink rows;
+  Figures made;
+  std::thread maker([&] {
+    try {
+      for (std::size_t i = 0; i < ledgers.size(); ++i) {
+        rows.startLedger(int(i));
+        build(ledgers[i], journal.linesOf(i), names, rows, made);
+      }
+      rows.finish(nullptr);
+    } catch (const RowSink::Stopped&) {
+    } catch (...) {
+      try {
+        rows.finish(std::current_exception());
+      } catch (const RowSink::Stopped&) {
+      }
+    }
+  });
+  try {
+    db::MultiRowInsert out(db::WWW, kTable, kColumns);
+    const std::size_t width = std::size_t(kColumns.size());
+    std::vector<db::Cell> row(width);
+    for (;;) {
+      RowSink::Batch b = rows.next();
+      if (b.ledger >= 0) {
+        const Ledger& l = ledgers[std::size_t(b.ledger)];
+        s_.MotoCode = l.code;
+        if (subAccounts) s_.MotoHojo = l.hojo;
+        s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
+        if (beforeLedger) beforeLedger();
+      }
+      for (std::size_t at = 0; at + width <= b.cells.size(); at += width) {
+        std::move(b.cells.begin() + std::ptrdiff_t(at),
+                  b.cells.begin() + std::ptrdiff_t(at + width), row.begin());
+        out.add(row);
+      }
+      if (b.error) std::rethrow_exception(b.error);
+      if (b.last) break;
+    }
+    out.flush();
+  } catch (...) {
+    rows.stop();
+    maker.join();
+    throw;
   }
-  out.flush();
+  maker.join();
+  figures = made;
   t.commit();
 }
 
