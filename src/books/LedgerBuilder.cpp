@@ -1,8 +1,10 @@
 #include "books/LedgerBuilder.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
+#include "platform/db/CellStatement.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/text/DisplayFormat.h"
@@ -201,7 +204,7 @@ class RowSink {
   }
 
  private:
-  static constexpr std::size_t kBatchCells = 18 * 2048;
+  static constexpr std::size_t kBatchCells = 18 * 27 * 76;  // whole statements of rows
   static constexpr std::size_t kWaiting = 4;
 
   void hand() {
@@ -324,9 +327,27 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
     }
   });
   try {
-    db::MultiRowInsert out(db::WWW, kTable, kColumns);
+    // Written straight from the batches, a few rows a statement.
     const std::size_t width = std::size_t(kColumns.size());
-    std::vector<db::Cell> row(width);
+    const std::size_t most = std::max<std::size_t>(1, 500 / width);
+    std::vector<std::unique_ptr<db::CellStatement>> statements(most + 1);
+    const auto statementOf = [&](std::size_t count) -> db::CellStatement& {
+      std::unique_ptr<db::CellStatement>& st = statements[count];
+      if (!st) {
+        QStringList quoted, marks, values;
+        for (const QString& c : kColumns) {
+          quoted << db::quoteId(c);
+          marks << QStringLiteral("?");
+        }
+        const QString one = u'(' + marks.join(u',') + u')';
+        for (std::size_t r = 0; r < count; ++r) values << one;
+        st = std::make_unique<db::CellStatement>(
+            db::WWW,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(db::quoteId(kTable), quoted.join(QStringLiteral(", ")), values.join(u',')));
+      }
+      return *st;
+    };
     for (;;) {
       RowSink::Batch b = rows.next();
       if (b.ledger >= 0) {
@@ -336,15 +357,14 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
         s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
         if (beforeLedger) beforeLedger();
       }
-      for (std::size_t at = 0; at + width <= b.cells.size(); at += width) {
-        std::move(b.cells.begin() + std::ptrdiff_t(at),
-                  b.cells.begin() + std::ptrdiff_t(at + width), row.begin());
-        out.add(row);
+      const std::size_t n = b.cells.size() / width;
+      for (std::size_t at = 0; at < n; at += most) {
+        const std::size_t k = std::min(most, n - at);
+        statementOf(k).exec(b.cells.data() + at * width, k * width);
       }
       if (b.error) std::rethrow_exception(b.error);
       if (b.last) break;
     }
-    out.flush();
   } catch (...) {
     rows.stop();
     maker.join();
