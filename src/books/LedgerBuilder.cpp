@@ -196,6 +196,11 @@ class RowSink {
     changed_.notify_all();
     return b;
   }
+  // A batch written: its cells are let go on the maker's thread.
+  void giveBack(Batch&& b) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spent_.push_back(std::move(b));
+  }
   // The writer gives up: the maker stops at its next batch.
   void stop() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -210,8 +215,17 @@ class RowSink {
   void hand() {
     if (batch_.cells.empty() && batch_.ledger < 0) return;
     push(std::move(batch_));
-    batch_ = Batch();
-    batch_.cells.reserve(kBatchCells);
+    Batch next;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!spent_.empty()) {
+        next.cells = std::move(spent_.front().cells);
+        spent_.pop_front();
+      }
+    }
+    next.cells.clear();
+    next.cells.reserve(kBatchCells);
+    batch_ = std::move(next);
   }
   void push(Batch&& b) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -225,6 +239,7 @@ class RowSink {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Batch> queue_;
+  std::deque<Batch> spent_;
   bool stopped_ = false;
 };
 
@@ -364,6 +379,7 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
       }
       if (b.error) std::rethrow_exception(b.error);
       if (b.last) break;
+      rows.giveBack(std::move(b));
     }
   } catch (...) {
     rows.stop();
