@@ -8,13 +8,13 @@
 
 namespace bench {
 
-class AnsweringUi : public Ui {
+class AnsweringUi : public core::Ui {
  public:
   void information(const QString& t) override { std::printf("info: %s\n", qPrintable(t)); }
   void warning(const QString& t) override { std::printf("warning: %s\n", qPrintable(t)); }
   void error(const QString& t) override { std::printf("error: %s\n", qPrintable(t)); }
-  Answer ask(const Question& q) override {
-    return q.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+  core::Answer ask(const core::Question& q) override {
+    return q.buttons == core::Buttons::OkCancel ? core::Answer::Ok : core::Answer::Yes;
   }
   bool prompt(const QString&, const QString&, QString&) override { return false; }
   void progressStart(const QString&, int) override {}

@@ -67,14 +67,14 @@ class ComputedYear {
   // The trial balance of department 1 over the fiscal year as its period
   // dialog runs it: the work journal is left to be built when first read.
   void trialBalance() {
-    class NoProgress : public RunProgress {
+    class NoProgress : public aggregation::RunProgress {
      public:
       void start(int) override {}
       void step(int) override {}
       void end() override {}
     } progress;
-    ModuleSteps steps;
-    AggregationRun::ledgerTrial(from, from, to, {}, steps, progress);
+    aggregation::ModuleSteps steps;
+    aggregation::AggregationRun::ledgerTrial(from, from, to, {}, steps, progress);
   }
 
   QDate from, to;  // the fiscal year

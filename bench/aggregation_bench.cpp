@@ -113,7 +113,7 @@ struct Run {
 };
 
 // The computation steps of the modules, each timed.
-class TimedSteps : public AggregationSteps {
+class TimedSteps : public aggregation::AggregationSteps {
  public:
   std::vector<Phase> phases;
 
@@ -145,7 +145,7 @@ class TimedSteps : public AggregationSteps {
   }
 };
 
-class NoProgress : public RunProgress {
+class NoProgress : public aggregation::RunProgress {
  public:
   void start(int) override {}
   void step(int) override {}
@@ -173,7 +173,8 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   resetPeakMemory();
   QElapsedTimer total;
   total.start();
-  AggregationRun::ledgerTrial(p.K, p.S, p.E, {seiri, mikessai, naitori}, steps, progress);
+  aggregation::AggregationRun::ledgerTrial(p.K, p.S, p.E, {seiri, mikessai, naitori}, steps,
+                                           progress);
   run.totalMs = double(total.nsecsElapsed()) / 1e6;
   run.peakMb = peakMemoryMb();
   run.phases = steps.phases;
@@ -182,7 +183,7 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   // on its own, outside the total.
   QElapsedTimer later;
   later.start();
-  WorkJournal::ensureBuilt();
+  core::WorkJournal::ensureBuilt();
   run.phases.push_back(
       {"work journal when read (not in total)", double(later.nsecsElapsed()) / 1e6});
   run.workLines =
@@ -461,7 +462,7 @@ int main(int argc, char* argv[]) {
                 QStringLiteral("trial balance of department %1").arg(dept), dataLines, r);
       if (p.isSet(exportTo)) {
         QString error;
-        const qint64 n = journalexport::write(p.value(exportTo), period.K, period.E, &error);
+        const qint64 n = aggregation::write(p.value(exportTo), period.K, period.E, &error);
         if (n < 0) fail(error);
         std::printf("wrote %lld lines to %s\n", static_cast<long long>(n),
                     qPrintable(p.value(exportTo)));

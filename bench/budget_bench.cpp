@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
       }
       tx.commit();
     }
-    BudgetCalc calc;
+    masters::BudgetCalc calc;
     QList<double> times;
     for (int run = 0; run < p.value(runs).toInt(); ++run) {
       QElapsedTimer t;

@@ -36,14 +36,13 @@ int main(int argc, char* argv[]) {
   bench::PeakMemory peak;
   for (int run = 0; run < common.runs; ++run) {
     year.trialBalance();
-    ledger::State state;
+    books::State state;
     state.MotoMode = 0;
     state.MotoCode = account;
     peak.start();
     QElapsedTimer t;
     t.start();
-    const ledger::Figures f =
-        ledger::LedgerBuilder(state, ledger::currentOptions(false)).MotoMake();
+    const books::Figures f = books::LedgerBuilder(state, books::currentOptions(false)).MotoMake();
     times << t.nsecsElapsed() / 1e9;
     peak.stop();
     std::printf("run %d: %.3f s, ledger of %s with %d journal rows\n", run + 1, times.last(),

@@ -36,12 +36,12 @@ int main(int argc, char* argv[]) {
   QList<double> times;
   bench::PeakMemory peak;
   for (int run = 0; run < common.runs; ++run) {
-    ledger::State state;
+    books::State state;
     state.MotoMode = 1;
     peak.start();
     QElapsedTimer t;
     t.start();
-    ledger::LedgerBuilder(state, ledger::currentOptions(false)).MotoMake();
+    books::LedgerBuilder(state, books::currentOptions(false)).MotoMake();
     times << t.nsecsElapsed() / 1e9;
     peak.stop();
     const qint64 rows =
@@ -54,19 +54,19 @@ int main(int argc, char* argv[]) {
   QList<double> batch, layout;
   bench::PeakMemory batchPeak, layoutPeak;
   for (int run = 0; run < common.runs; ++run) {
-    ledger::state() = ledger::State();
-    ledgerprint::Options o;
+    books::state() = books::State();
+    books::ledgerprint::Options o;
     batchPeak.start();
     QElapsedTimer t;
     t.start();
-    ledger::LedgerBuilder b(ledger::state(), ledger::currentOptions(false));
-    ledgerprint::fillBatch(b, o);
+    books::LedgerBuilder b(books::state(), books::currentOptions(false));
+    books::ledgerprint::fillBatch(b, o);
     batch << t.nsecsElapsed() / 1e9;
     batchPeak.stop();
     layoutPeak.start();
     t.restart();
     report::Report r;
-    ledgerprint::setUp(r, o);
+    books::ledgerprint::setUp(r, o);
     if (!r.prepare()) {
       std::fprintf(stderr, "%s\n", qPrintable(r.errorString()));
       return 1;

@@ -45,7 +45,7 @@ namespace {
 
 [[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-class NoProgress : public RunProgress {
+class NoProgress : public aggregation::RunProgress {
  public:
   void start(int) override {}
   void step(int) override {}
@@ -67,9 +67,9 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   bench::AnsweringUi answers;
-  setUi(&answers);
-  installJapaneseQtTranslation(app);
-  installReportServices();
+  core::setUi(&answers);
+  core::installJapaneseQtTranslation(app);
+  core::installReportServices();
   QString phases;
   const auto phase = [&](const char* name, QElapsedTimer& t) {
     phases += QStringLiteral("\t%1 %2").arg(QLatin1String(name)).arg(msSince(t), 0, 'f', 1);
@@ -81,7 +81,7 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
   int result = 0;
   {
     auto window = std::make_unique<Tmain>();
-    auto modules = std::make_unique<LongLivedModules>(*window);
+    auto modules = std::make_unique<app::LongLivedModules>(*window);
     modules->passChk().askPassword = [](bool) { return QStringLiteral("5174"); };
     window->show();
     phase("window", t);
@@ -103,15 +103,15 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
       dm.CurBumonName = row->value(QStringLiteral("Bumonmei")).toString();
       const QDate K = dm.MHead().value(QStringLiteral("会計期首")).toDate();
       const QDate E = K.addYears(1).addDays(-1);
-      ModuleSteps steps;
+      aggregation::ModuleSteps steps;
       NoProgress progress;
-      AggregationRun::ledgerTrial(K, K, E, {}, steps, progress);
+      aggregation::AggregationRun::ledgerTrial(K, K, E, {}, steps, progress);
       phase("compute", t);
-      WorkJournal::ensureBuilt();
+      core::WorkJournal::ensureBuilt();
       phase("journal", t);
       if (work == Work::Export) {
         QString error;
-        if (journalexport::write(exportFile, K, E, &error) < 0) fail(error);
+        if (aggregation::write(exportFile, K, E, &error) < 0) fail(error);
       }
     }
     window->close();
@@ -121,7 +121,7 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   phase("exit", t);
   std::printf("@child%s\tpeak %.1f\n", qPrintable(phases), bench::peakMemoryMb());
-  setUi(nullptr);
+  core::setUi(nullptr);
   return result;
 }
 
@@ -283,7 +283,7 @@ int main(int argc, char* argv[]) {
     const QString folder = QDir(p.value(program)).absolutePath();
     if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("program.db"))))
       fail(QStringLiteral("no program folder %1").arg(folder));
-    const QString exe = QDir(folder).filePath(MainMenu::executableFileName());
+    const QString exe = QDir(folder).filePath(app::MainMenu::executableFileName());
     if (!QFileInfo::exists(exe)) {
       QFile f(exe);
       if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1").arg(exe));

@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
   const bench::CommonOptions common = bench::parseCommon(app, 30);
 
   bench::AnsweringUi answers;
-  setUi(&answers);
+  core::setUi(&answers);
   QTemporaryDir dir;
   datagen::Options o;
   o.fiscalStart = QDate(2023, 4, 1);
@@ -56,8 +56,9 @@ int main(int argc, char* argv[]) {
       peak.start();
       QElapsedTimer t;
       t.start();
-      const bool ok = NewYearRollover(dm).run(QStringLiteral("next%1").arg(run + 1),
-                                              QDate(2024, 3, 31)) == NewYearRollover::Outcome::Done;
+      const bool ok = masters::NewYearRollover(dm).run(QStringLiteral("next%1").arg(run + 1),
+                                                       QDate(2024, 3, 31)) ==
+                      masters::NewYearRollover::Outcome::Done;
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       if (!ok) ++failures;
@@ -72,6 +73,6 @@ int main(int argc, char* argv[]) {
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previous);
-  setUi(nullptr);
+  core::setUi(nullptr);
   return failures == 0 ? 0 : 1;
 }

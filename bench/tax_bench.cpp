@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
       peak.start();
       QElapsedTimer t;
       t.start();
-      const TaxWorkTables::Counts c = TaxWorkTables::run(from, to);
+      const tax::TaxWorkTables::Counts c = tax::TaxWorkTables::run(from, to);
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       std::printf(

@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const bench::CommonOptions common = bench::parseCommon(app, 1);
   QuietUi answers;
-  setUi(&answers);
+  core::setUi(&answers);
   QTemporaryDir dir;
   const datagen::Options o;
   const datagen::Summary s = bench::makeDataSet(common, o, dir.path());
@@ -64,7 +64,7 @@ int main(int argc, char* argv[]) {
     dm.BumonMode = 1;
 
     const QString csv = QDir(dir.path()).filePath(QStringLiteral("department1.csv"));
-    vouchercsv::exportRange(0, std::numeric_limits<int>::max(), csv, 1);
+    vouchers::exportRange(0, std::numeric_limits<int>::max(), csv, 1);
     const qint64 lines =
         db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 1"))
             .toLongLong();
@@ -78,7 +78,7 @@ int main(int argc, char* argv[]) {
       peak.start();
       QElapsedTimer t;
       t.start();
-      const int n = vouchercsv::importSystem(csv, vouchercsv::NewNumbers, {QStringLiteral("1"), 1});
+      const int n = vouchers::importSystem(csv, vouchers::NewNumbers, {QStringLiteral("1"), 1});
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       if (n != lines) ++failures;
@@ -89,6 +89,6 @@ int main(int argc, char* argv[]) {
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previous);
-  setUi(nullptr);
+  core::setUi(nullptr);
   return failures == 0 ? 0 : 1;
 }

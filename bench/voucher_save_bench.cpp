@@ -31,13 +31,13 @@
 
 namespace {
 
-class TimedWriter : public VoucherWriter {
+class TimedWriter : public vouchers::VoucherWriter {
  public:
-  using VoucherWriter::VoucherWriter;
+  using vouchers::VoucherWriter::VoucherWriter;
   int storeNow(const QDate& date) { return store(date, false, false); }
 };
 
-void fillGrid(VoucherEntry& entry, const QString& debit, const QString& credit) {
+void fillGrid(vouchers::VoucherEntry& entry, const QString& debit, const QString& credit) {
   db::Transaction tx(db::WWW);
   for (int n = 1; n <= 20; ++n) {
     TDenpyou3 e = TDenpyou3::empty(entry.voucherNo(), n);
@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
   if (!app.arguments().contains(QStringLiteral("--lines"))) common.lines = 1000000;
 
   bench::AnsweringUi answers;  // a save of the benchmark asks nothing
-  setUi(&answers);
+  core::setUi(&answers);
   QTemporaryDir dir;
   datagen::Options o;
   o.lines = common.lines;
@@ -97,12 +97,12 @@ int main(int argc, char* argv[]) {
     for (int renban : {1, 0}) {
       dm.RenbanMode = renban;
       dm.DenpyoShinki = 1;
-      VoucherEntry entry(dm);
+      vouchers::VoucherEntry entry(dm);
       entry.setDepartment(1);
       entry.recreateWorkTable();
       entry.DataGet();
       TimedWriter writer(entry);
-      VoucherInput input;
+      vouchers::VoucherInput input;
       input.year = QString::number(o.fiscalStart.year());
       input.month = QStringLiteral("6");
       input.day = QStringLiteral("1");
@@ -122,7 +122,7 @@ int main(int argc, char* argv[]) {
 
         fillGrid(entry, codes[0], codes[1]);
         t.restart();
-        if (writer.put(input) != VoucherWriter::Outcome::Written) ++failures;
+        if (writer.put(input) != vouchers::VoucherWriter::Outcome::Written) ++failures;
         whole << t.nsecsElapsed() / 1e9;
         t.restart();
         entry.openList();
@@ -138,6 +138,6 @@ int main(int argc, char* argv[]) {
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   QDir::setCurrent(previous);
-  setUi(nullptr);
+  core::setUi(nullptr);
   return failures == 0 ? 0 : 1;
 }

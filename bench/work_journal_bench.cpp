@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
   }
   const qint64 zero =
       db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE FlgT = 0").toLongLong();
-  const QList<int> chosen = WorkJournal::chosenDepartments();
+  const QList<int> chosen = core::WorkJournal::chosenDepartments();
   std::printf("%lld journal lines, %lld of department 0, %lld departments summed\n",
               static_cast<long long>(s.lines), static_cast<long long>(zero),
               static_cast<long long>(chosen.size()));
@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
     db::resetStatementCount();
     QElapsedTimer timer;
     timer.start();
-    WorkJournal::makeSummary(chosen);
+    core::WorkJournal::makeSummary(chosen);
     times << timer.nsecsElapsed() / 1e9;
     std::printf(
         "run %d: %.2f s, %lld statements, %lld work-journal rows\n", run + 1, times.last(),

@@ -62,7 +62,7 @@ struct Amounts {
 class Generator {
  public:
   Generator(const QString& programDir, const Options& o) : o_(o), rng_(o.seed) {
-    if (o.chart < TemplateCharts::kFirst || o.chart > TemplateCharts::kLast)
+    if (o.chart < core::TemplateCharts::kFirst || o.chart > core::TemplateCharts::kLast)
       fail(QStringLiteral("no template chart %1").arg(o.chart));
     if (o.departments < 1 || o.departments > 98) fail(QStringLiteral("departments must be 1 … 98"));
     if (o.lines < 0) fail(QStringLiteral("the number of lines cannot be negative"));
@@ -81,7 +81,7 @@ class Generator {
   Summary run() {
     QString err;
     if (!QDir().mkpath(program_)) fail(QStringLiteral("cannot create %1").arg(program_));
-    if (!TemplateCharts::ensure(program_, &err)) fail(err);
+    if (!core::TemplateCharts::ensure(program_, &err)) fail(err);
     {
       auto work = open(program_ + QStringLiteral("WKData"), db::fileNameOf(db::WWW));
       db::runScript(work.name(), TMakeTable::MakeTableW());
@@ -177,7 +177,7 @@ class Generator {
   // entry of the sub-accounts of the accounts that need them.
   void chart(const QString& a) {
     QString err;
-    auto t = db::FolderConnection::open(TemplateCharts::folder(program_, o_.chart),
+    auto t = db::FolderConnection::open(core::TemplateCharts::folder(program_, o_.chart),
                                         db::FolderConnection::ReadOnly, &err);
     if (!t.isOpen()) fail(err);
     db::Query q(t.name());

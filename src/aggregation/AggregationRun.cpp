@@ -10,6 +10,8 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"
 
+namespace aggregation {
+
 namespace {
 
 QDate dateValue(const QVariant& v) {
@@ -36,9 +38,11 @@ AccountsTransaction::AccountsTransaction(const QDate& Sdate, const QDate& Edate,
 
 void AccountsTransaction::commit() { transaction_.commit(); }
 
-void UiRunProgress::start(int maximum) { ui().progressStart(QStringLiteral("集計期間"), maximum); }
-void UiRunProgress::step(int position) { ui().progressStep(position); }
-void UiRunProgress::end() { ui().progressEnd(); }
+void UiRunProgress::start(int maximum) {
+  core::ui().progressStart(QStringLiteral("集計期間"), maximum);
+}
+void UiRunProgress::step(int position) { core::ui().progressStep(position); }
+void UiRunProgress::end() { core::ui().progressEnd(); }
 
 void AggregationRun::writePeriod(const QDate& Sdate, const QDate& Edate, QDate* storedS,
                                  QDate* storedE) {
@@ -59,7 +63,7 @@ bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const Q
   // Nothing of this run reads the work journal but the posting, which reads
   // the data set itself while the journal is pending; the elimination of a
   // summary keeps its lines beside the pending journal.
-  WorkJournal::Deferral deferral;
+  core::WorkJournal::Deferral deferral;
   QDate S, E;
   if (DM().BumonMode > 0) {
     progress.start(5);
@@ -94,3 +98,5 @@ bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const Q
   }
   return naitoriF;
 }
+
+}  // namespace aggregation

@@ -9,6 +9,8 @@
 
 #include "platform/db/Transaction.h"
 
+namespace aggregation {
+
 class AggregationSteps;
 
 // Progress of a run: start(maximum), step(position), end() (the position back to 0).
@@ -81,3 +83,5 @@ class AggregationRun {
   // Writes the period into the print head and reads it back as stored.
   static void writePeriod(const QDate& Sdate, const QDate& Edate, QDate* storedS, QDate* storedE);
 };
+
+}  // namespace aggregation

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+namespace aggregation {
+
 class AggregationSteps {
  public:
   virtual ~AggregationSteps() = default;
@@ -15,3 +17,5 @@ class AggregationSteps {
   virtual void Calc2(bool naitoriF) = 0;
   virtual void CalcC() = 0;
 };
+
+}  // namespace aggregation

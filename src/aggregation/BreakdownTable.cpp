@@ -4,7 +4,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
 
-namespace breakdown {
+namespace aggregation {
 
 namespace {
 
@@ -143,4 +143,4 @@ void save(const QStringList& money, const std::vector<Row>& rows) {
   out.flush();
 }
 
-}  // namespace breakdown
+}  // namespace aggregation

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace breakdown {
+namespace aggregation {
 
 using Money = std::optional<qint64>;
 
@@ -87,4 +87,4 @@ std::vector<Row> load(const QStringList& money);
 // Replaces every row of `utiwake` by rows. Throws db::DbError.
 void save(const QStringList& money, const std::vector<Row>& rows);
 
-}  // namespace breakdown
+}  // namespace aggregation

@@ -15,6 +15,8 @@
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 
+namespace aggregation {
+
 namespace {
 
 const QString kWtbl8Script = QStringLiteral(
@@ -139,7 +141,7 @@ void remark(int selBumonCode) {
 
 // The same re-marking as a table: for each FlgT a pending work journal holds
 // (its departments and 0) and each chosen department w, what FlgW = w becomes.
-std::vector<WorkJournal::Remark> remarks(int selBumonCode, const QList<int>& departments) {
+std::vector<core::WorkJournal::Remark> remarks(int selBumonCode, const QList<int>& departments) {
   createGroupTable(selBumonCode);
   db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"naitori_t\""));
   db::exec(db::WWW,
@@ -148,7 +150,7 @@ std::vector<WorkJournal::Remark> remarks(int selBumonCode, const QList<int>& dep
   codes << 0;
   for (int t : codes)
     db::exec(db::WWW, QStringLiteral("INSERT OR IGNORE INTO temp.\"naitori_t\" VALUES (?)"), {t});
-  std::vector<WorkJournal::Remark> out;
+  std::vector<core::WorkJournal::Remark> out;
   db::Query q(db::WWW);
   q.execOrThrow(QStringLiteral(
       "SELECT t.\"code\", w.\"code\", CASE WHEN (SELECT g1.\"grp\" FROM temp.\"naitori_group\" g1 "
@@ -193,10 +195,10 @@ bool internalIn(int mode, const db::Cell& w) {
 // writes them (the own lines, the apportioned lines' shares, the summary's
 // accumulation rows), into WTBL8; FlgW re-marked as the table says. Only lines
 // with FlgW set can give internal rows: a share split by ratios has FlgW 0.
-void pendingInternalRows(const WorkJournal::Pending& p, int mode,
-                         const std::vector<WorkJournal::Remark>& remarkTable) {
+void pendingInternalRows(const core::WorkJournal::Pending& p, int mode,
+                         const std::vector<core::WorkJournal::Remark>& remarkTable) {
   std::map<std::pair<qint64, qint64>, qint64> remarked;  // (FlgT, FlgW) → FlgW
-  for (const WorkJournal::Remark& r : remarkTable) remarked[{r.flgT, r.flgW}] = r.to;
+  for (const core::WorkJournal::Remark& r : remarkTable) remarked[{r.flgT, r.flgW}] = r.to;
   const auto finish = [&](std::vector<db::Cell>& row) {
     const std::optional<qint64> t = wholeNumber(row[kColT]);
     const std::optional<qint64> w = wholeNumber(row[kColW]);
@@ -217,7 +219,7 @@ void pendingInternalRows(const WorkJournal::Pending& p, int mode,
   db::MultiRowInsert wtbl8(db::WWW, QStringLiteral("WTBL8"), kColumns);
   std::vector<std::vector<db::Cell>> shares;
   std::map<std::pair<qint64, qint64>, std::vector<db::Cell>> accumulation;
-  WorkJournal::ShareCalculator calculator(p);
+  core::WorkJournal::ShareCalculator calculator(p);
   db::ForwardReader r(db::AAA, sql);
   std::vector<db::Cell> row(std::size_t(kColumns.size()));
   while (r.next()) {
@@ -229,11 +231,11 @@ void pendingInternalRows(const WorkJournal::Pending& p, int mode,
       if (finish(row)) wtbl8.add(row);
       continue;
     }
-    const std::vector<WorkJournal::Share>& lineShares =
+    const std::vector<core::WorkJournal::Share>& lineShares =
         calculator.of(row[3], row[4], row[kColL].toInteger(), row[kColR].toInteger());
     if (lineShares.empty()) continue;
     qint64 sumL = 0, sumR = 0;
-    for (const WorkJournal::Share& s : lineShares) {
+    for (const core::WorkJournal::Share& s : lineShares) {
       std::vector<db::Cell> share = row;
       share[kColT].setInteger(s.department);
       share[kColL].setInteger(s.l);
@@ -271,11 +273,11 @@ void InternalElimination::run(int mode, int selBumonCode) {
   // applies.
   // Otherwise the journal is built first, outside the transaction below, as a
   // build wants.
-  std::optional<WorkJournal::Pending> pending = WorkJournal::pending();
+  std::optional<core::WorkJournal::Pending> pending = core::WorkJournal::pending();
   if (pending && (pending->changed || pending->departments.contains(0) ||
                   pending->departments.contains(kEliminationDept)))
     pending.reset();
-  if (!pending) WorkJournal::ensureBuilt();
+  if (!pending) core::WorkJournal::ensureBuilt();
   db::Transaction tx(db::WWW);
   createWtbl8();
 
@@ -286,7 +288,7 @@ void InternalElimination::run(int mode, int selBumonCode) {
              {kEliminationDept});
 
   QString filter;
-  std::vector<WorkJournal::Remark> remarkTable;
+  std::vector<core::WorkJournal::Remark> remarkTable;
   switch (mode) {
     case 0:
       filter = QStringLiteral("\"FlgW\" = 1");
@@ -295,10 +297,10 @@ void InternalElimination::run(int mode, int selBumonCode) {
       if (pending) {
         remarkTable = remarks(selBumonCode, pending->departments);
         // A chosen department 0 would re-mark lines without a mark.
-        for (const WorkJournal::Remark& r : remarkTable)
+        for (const core::WorkJournal::Remark& r : remarkTable)
           if (r.flgW == 0) {
             tx.rollback();
-            WorkJournal::ensureBuilt();
+            core::WorkJournal::ensureBuilt();
             run(mode, selBumonCode);
             return;
           }
@@ -358,7 +360,7 @@ void InternalElimination::run(int mode, int selBumonCode) {
 
   // Into the work journal; a pending one keeps them (and the re-marking) for
   // its build.
-  if (!remarkTable.empty()) WorkJournal::remarkPending(remarkTable);
+  if (!remarkTable.empty()) core::WorkJournal::remarkPending(remarkTable);
   db::MultiRowInsert ins(db::WWW, QStringLiteral("denpyou1"), kColumns);
   for (const Line& line : std::as_const(lines)) {
     QVariantList values = line.values;
@@ -370,3 +372,5 @@ void InternalElimination::run(int mode, int selBumonCode) {
   ins.flush();
   tx.commit();
 }
+
+}  // namespace aggregation

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace aggregation {
+
 // Internal-transaction elimination on the work journal of a summary department.
 //
 // The lines marked as internal (FlgW, by the data set's marking mode) are copied
@@ -27,3 +30,5 @@ class InternalElimination {
   // Creates WTBL8 anew, empty, in the work-journal layout.
   static void createWtbl8();
 };
+
+}  // namespace aggregation

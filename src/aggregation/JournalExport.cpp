@@ -9,7 +9,7 @@
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
-namespace journalexport {
+namespace aggregation {
 
 namespace {
 
@@ -29,7 +29,7 @@ QString amount(qint64 raw) {
 }  // namespace
 
 qint64 write(const QString& file, const QDate& from, const QDate& to, QString* error) {
-  WorkJournal::ensureBuilt();
+  core::WorkJournal::ensureBuilt();
   struct Acc {
     QString label;
     int b = 0, c = 0, g = 0, h = 0, a = 0;
@@ -182,4 +182,4 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
   return lines;
 }
 
-}  // namespace journalexport
+}  // namespace aggregation

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-namespace journalexport {
+namespace aggregation {
 
 // Writes the work journal that the last computation took (lines with FlgT above 0
 // dated from … to) as a double-entry journal: an opening transaction with the
@@ -20,4 +20,4 @@ namespace journalexport {
 // journal lines written, or -1 with the reason in `error`.
 qint64 write(const QString& file, const QDate& from, const QDate& to, QString* error = nullptr);
 
-}  // namespace journalexport
+}  // namespace aggregation

@@ -3,6 +3,8 @@
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
 
+namespace aggregation {
+
 void ModuleBreakdownSteps::makeDenpyou() { calc1().makeDenpyou(); }
 void ModuleBreakdownSteps::utiwakeCreateTable(int RG3, bool naitoriF) {
   calc5().utiwakeCreateTable(RG3, naitoriF);
@@ -14,3 +16,5 @@ void ModuleBreakdownSteps::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, 
 void ModuleBreakdownSteps::utiwakeCalc2() { calc5().utiwakeCalc2(); }
 void ModuleBreakdownSteps::utiwakeCalc3() { calc5().utiwakeCalc3(); }
 void ModuleBreakdownSteps::utiwakeZero() { calc5().utiwakeZero(); }
+
+}  // namespace aggregation

@@ -3,6 +3,8 @@
 
 #include "aggregation/PeriodSteps.h"
 
+namespace aggregation {
+
 class ModuleBreakdownSteps : public BreakdownSteps {
  public:
   void makeDenpyou() override;
@@ -13,3 +15,5 @@ class ModuleBreakdownSteps : public BreakdownSteps {
   void utiwakeCalc3() override;
   void utiwakeZero() override;
 };
+
+}  // namespace aggregation

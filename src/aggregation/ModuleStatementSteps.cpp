@@ -3,9 +3,13 @@
 #include "aggregation/U_Calc3.h"
 #include "aggregation/U_Calc5.h"
 
+namespace aggregation {
+
 void ModuleStatementSteps::CalcA() { calc3().CalcA(); }
 
 void ModuleStatementSteps::tukibetuCreateTB2(const QDate& Sdate, const QDate& Edate,
                                              const QDate& Kdate) {
   calc5().tukibetuCreateTB2(Sdate, Edate, Kdate);
 }
+
+}  // namespace aggregation

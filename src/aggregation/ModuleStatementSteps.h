@@ -4,8 +4,12 @@
 
 #include "aggregation/PeriodSteps.h"
 
+namespace aggregation {
+
 class ModuleStatementSteps : public StatementSteps {
  public:
   void CalcA() override;
   void tukibetuCreateTB2(const QDate& Sdate, const QDate& Edate, const QDate& Kdate) override;
 };
+
+}  // namespace aggregation

@@ -3,6 +3,8 @@
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
 
+namespace aggregation {
+
 void ModuleSteps::makeDenpyou() { calc1().makeDenpyou(); }
 void ModuleSteps::naitoriDenpyou() { calc5().naitoriDenpyou(); }
 void ModuleSteps::CreateTable(bool flg) { calc1().CreateTable(flg); }
@@ -11,3 +13,5 @@ void ModuleSteps::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Eda
 }
 void ModuleSteps::Calc2(bool naitoriF) { calc1().Calc2(naitoriF); }
 void ModuleSteps::CalcC() { calc1().CalcC(); }
+
+}  // namespace aggregation

@@ -3,6 +3,8 @@
 
 #include "aggregation/AggregationSteps.h"
 
+namespace aggregation {
+
 class ModuleSteps : public AggregationSteps {
  public:
   void makeDenpyou() override;
@@ -12,3 +14,5 @@ class ModuleSteps : public AggregationSteps {
   void Calc2(bool naitoriF) override;
   void CalcC() override;
 };
+
+}  // namespace aggregation

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace monthly {
+namespace aggregation {
 
 constexpr int kFirstMonthColumn = 18;
 
@@ -33,4 +33,4 @@ QString monthCaption(int m);
 // of K's year to December of the next year); empty when it can.
 QString periodRefusal(const QDate& K, const QDate& S, const QDate& E);
 
-}  // namespace monthly
+}  // namespace aggregation

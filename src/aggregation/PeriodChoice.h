@@ -1,4 +1,7 @@
 #pragma once
+
+namespace aggregation {
+
 // What a report screen needs of the period dialog whose run computed its
 // figures: to show it again, to run it again for the period chosen, and
 // whether that run excluded internal transactions. The ledger's period
@@ -15,3 +18,5 @@ class PeriodChoice {
   // The last run excluded internal transactions.
   virtual bool excludesInternal() const = 0;
 };
+
+}  // namespace aggregation

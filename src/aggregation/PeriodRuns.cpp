@@ -11,6 +11,8 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"
 
+namespace aggregation {
+
 namespace {
 
 void setModes(const PeriodOptions& options) {
@@ -28,7 +30,7 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
 
   RunScope scope(progress);
   // As in the trial balance's run: only the posting reads the work journal.
-  WorkJournal::Deferral deferral;
+  core::WorkJournal::Deferral deferral;
   QDate S, E;
   std::optional<AccountsTransaction> accounts;
   if (DM().BumonMode > 0) {
@@ -120,3 +122,5 @@ void PeriodRuns::breakdown(const QDate& Sdate, const QDate& Edate, const PeriodO
   steps.utiwakeZero();
   breakdownTable.commit();
 }
+
+}  // namespace aggregation

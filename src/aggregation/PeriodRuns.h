@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+namespace aggregation {
+
 class AggregationSteps;
 class BreakdownSteps;
 class RunProgress;
@@ -42,3 +44,5 @@ class PeriodRuns {
   static void breakdown(const QDate& Sdate, const QDate& Edate, const PeriodOptions& options,
                         int RG3, BreakdownSteps& steps, RunProgress& progress, RunProgress& lines);
 };
+
+}  // namespace aggregation

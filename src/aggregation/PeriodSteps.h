@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+namespace aggregation {
+
 class RunProgress;
 
 class StatementSteps {
@@ -38,3 +40,5 @@ class BreakdownSteps {
   virtual void utiwakeCalc3() = 0;
   virtual void utiwakeZero() = 0;
 };
+
+}  // namespace aggregation

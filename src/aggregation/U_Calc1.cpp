@@ -80,7 +80,7 @@ void TCalc1::makeDenpyou() {
   } else {
     // The data set's journal is read once for all chosen departments; the result
     // is the one of making each of them current in turn and appending its lines.
-    const QList<int> departments = WorkJournal::chosenDepartments();
+    const QList<int> departments = core::WorkJournal::chosenDepartments();
     dm.WdenpyoMakeSum(departments);
     if (!departments.isEmpty()) {
       dm.CurBumonCode = departments.last();

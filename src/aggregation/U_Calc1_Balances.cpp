@@ -12,9 +12,11 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
+using namespace aggregation;
+
 namespace {
 
-using namespace agg;
+using namespace aggregation;
 
 // The nine level columns the walks carry from row to row.
 constexpr std::array<KCol, 9> kLevel = {Yosan,     ZenZan, Kari,       Kashi, Zan,

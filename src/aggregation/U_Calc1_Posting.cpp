@@ -25,11 +25,13 @@
 #include "platform/db/MultiRowInsert.h"
 #include "platform/db/ParallelScan.h"
 
+using namespace aggregation;
+
 namespace {
 
-using agg::addTo;
-using agg::KamokuRow;
-using agg::Money;
+using aggregation::addTo;
+using aggregation::KamokuRow;
+using aggregation::Money;
 
 struct ViewHash {
   using is_transparent = void;
@@ -91,7 +93,7 @@ QString descriptionKey(std::string_view tekiyou1) {
 // part of a split pass at once).
 class ChartIndex {
  public:
-  ChartIndex(const std::vector<KamokuRow>& chart, const std::vector<agg::HojoRow>& subs)
+  ChartIndex(const std::vector<KamokuRow>& chart, const std::vector<aggregation::HojoRow>& subs)
       : chart(chart), subCount(subs.size()), subsOf_(chart.size()) {
     for (size_t i = 0; i < chart.size(); ++i) {
       const QByteArray code = chart[i].code.toUtf8();
@@ -413,7 +415,7 @@ class ShareLine {
 // db::ParallelScan) and writes the results into the work accounts.
 class Posting {
  public:
-  Posting(std::vector<KamokuRow>& chart, std::vector<agg::HojoRow>& subs)
+  Posting(std::vector<KamokuRow>& chart, std::vector<aggregation::HojoRow>& subs)
       : chart_(chart), subs_(subs), index_(chart, subs), sums_(index_) {}
 
   // splitAllowed: the work journal as committed is the one to post (no
@@ -421,7 +423,7 @@ class Posting {
   // read it.
   void run(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF, int seiriMode,
            int mikessaiMode, bool splitAllowed,
-           const std::optional<WorkJournal::Pending>& pending) {
+           const std::optional<core::WorkJournal::Pending>& pending) {
     // The period is tested here rather than in SQL: the date column's numeric
     // affinity would make SQLite try to read the bound dates as numbers on every
     // line. As in SQL, only a date stored as text can lie in the period, and no
@@ -485,9 +487,9 @@ class Posting {
   // The work journal is pending (see WorkJournal::ensureBuilt): its lines are
   // read where it would copy them from, the data set's own lines as postRows
   // reads them, and the apportioned shares computed as the build would.
-  void runPending(const WorkJournal::Pending& p, const PostingPeriod& period, bool naitoriF) {
+  void runPending(const core::WorkJournal::Pending& p, const PostingPeriod& period, bool naitoriF) {
     // The apportioned lines are read meanwhile (on a thread of their own).
-    WorkJournal::Shares shares(
+    core::WorkJournal::Shares shares(
         p, {QStringLiteral("hizuke"), QStringLiteral("Lcode"), QStringLiteral("Rcode"),
             QStringLiteral("LHcode"), QStringLiteral("RHcode"), QStringLiteral("Lkingaku"),
             QStringLiteral("Rkingaku"), QStringLiteral("tekiyou1"), QStringLiteral("FlgU"),
@@ -501,14 +503,15 @@ class Posting {
       postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period);
     }
     shares.forEach(
-        [&](const std::vector<db::Cell>& line, const std::vector<WorkJournal::Share>& lineShares) {
+        [&](const std::vector<db::Cell>& line,
+            const std::vector<core::WorkJournal::Share>& lineShares) {
           // FlgW of a share split by ratios is 0; otherwise the line's.
           const db::Cell& w = line[10];
           const bool lineIsInternal =
               !(w.kind == db::Cell::Null || (w.kind == db::Cell::Integer && w.integer == 0) ||
                 (w.kind == db::Cell::Real && w.real == 0));
           ShareLine row(line);
-          for (const WorkJournal::Share& s : lineShares) {
+          for (const core::WorkJournal::Share& s : lineShares) {
             if (naitoriF && !s.split && lineIsInternal) continue;
             row.setAmounts(s.l, s.r);
             sums_.line(row, period);
@@ -533,16 +536,16 @@ class Posting {
     for (size_t i = 0; i < chart_.size(); ++i) {
       KamokuRow& row = chart_[i];
       const AccountSums& s = sums[i];
-      s.zenZan.applyTo(row.m[agg::ZenZan]);
-      s.kari.applyTo(row.m[agg::Kari]);
-      s.kashi.applyTo(row.m[agg::Kashi]);
+      s.zenZan.applyTo(row.m[aggregation::ZenZan]);
+      s.kari.applyTo(row.m[aggregation::Kari]);
+      s.kashi.applyTo(row.m[aggregation::Kashi]);
       row.dirty = s.zenZan.posted || s.kari.posted || s.kashi.posted;
       const int g = row.G();
       if (row.B() == 1 && g >= 12 && g <= 14) {
         const size_t k = size_t(g - 12);
-        addTo(row.m[agg::ZenZan], sums_.mirrorOpening()[k]);
-        addTo(row.m[agg::Kari], sums_.mirrorDebit()[k]);
-        addTo(row.m[agg::Kashi], sums_.mirrorCredit()[k]);
+        addTo(row.m[aggregation::ZenZan], sums_.mirrorOpening()[k]);
+        addTo(row.m[aggregation::Kari], sums_.mirrorDebit()[k]);
+        addTo(row.m[aggregation::Kashi], sums_.mirrorCredit()[k]);
         row.dirty = true;
       }
     }
@@ -550,22 +553,25 @@ class Posting {
     for (size_t a = 0; a < chart_.size(); ++a) {
       const int c = chart_[a].C();
       for (const auto& [hojo, s] : index_.subsOf(a)) {
-        agg::HojoRow& h = subs_[size_t(s)];
+        aggregation::HojoRow& h = subs_[size_t(s)];
         const AccountSums& sum = subSums[size_t(s)];
         sum.zenZan.applyTo(h.zenZan);
         sum.kari.applyTo(h.kari);
         sum.kashi.applyTo(h.kashi);
-        const qint64 zan = c == 0   ? checked::sub(agg::valueOf(h.kari), agg::valueOf(h.kashi))
-                           : c == 1 ? checked::sub(agg::valueOf(h.kashi), agg::valueOf(h.kari))
-                                    : 0;
+        const qint64 zan =
+            c == 0   ? checked::sub(aggregation::valueOf(h.kari), aggregation::valueOf(h.kashi))
+            : c == 1 ? checked::sub(aggregation::valueOf(h.kashi), aggregation::valueOf(h.kari))
+                     : 0;
         h.zan = zan;
-        h.zanGoukei = checked::add(agg::valueOf(h.zenZan), zan);
-        h.sai = checked::sub(*h.zanGoukei, agg::valueOf(h.zenZan));
+        h.zanGoukei = checked::add(aggregation::valueOf(h.zenZan), zan);
+        h.sai = checked::sub(*h.zanGoukei, aggregation::valueOf(h.zenZan));
         h.dirty = true;
       }
     }
-    agg::saveKamoku(db::WWW, chart_, {false, {agg::ZenZan, agg::Kari, agg::Kashi}, false});
-    agg::saveHojo(db::WWW, subs_);
+    aggregation::saveKamoku(
+        db::WWW, chart_,
+        {false, {aggregation::ZenZan, aggregation::Kari, aggregation::Kashi}, false});
+    aggregation::saveHojo(db::WWW, subs_);
     writeDescriptions();
   }
 
@@ -621,7 +627,7 @@ class Posting {
   }
 
   std::vector<KamokuRow>& chart_;
-  std::vector<agg::HojoRow>& subs_;
+  std::vector<aggregation::HojoRow>& subs_;
   ChartIndex index_;
   PostingSums sums_;
 };
@@ -631,7 +637,7 @@ class Posting {
 // another with the same keys.
 struct ChartKeys {
   std::vector<KamokuRow> chart;
-  std::vector<agg::HojoRow> subs;
+  std::vector<aggregation::HojoRow> subs;
 
   bool operator==(const ChartKeys& o) const {
     if (chart.size() != o.chart.size() || subs.size() != o.subs.size()) return false;
@@ -678,7 +684,7 @@ ChartKeys chartKeysOf(int department) {
                      "\"B_ID\" = ? ORDER BY \"kamoku_CD\", \"hojo_CD\""));
   h.addBind(department).execOrThrow();
   while (h.next()) {
-    agg::HojoRow r;
+    aggregation::HojoRow r;
     r.kamokuCode = h.value(0).toString();
     r.hojoCode = h.value(1).toString();
     k.subs.push_back(std::move(r));
@@ -734,10 +740,10 @@ void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, con
   // One pass over the data set's journal: a department's own lines go to its
   // sums as they are, each apportioned line (FlgT 0) to every department's
   // sums as the share its work journal would hold.
-  WorkJournal::Pending pending;
+  core::WorkJournal::Pending pending;
   for (const int d : departments)
     if (d > 0) pending.departments << d;
-  WorkJournal::ShareCalculator shares(pending);
+  core::WorkJournal::ShareCalculator shares(pending);
   db::ForwardReader r(db::AAA, QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" NOT INDEXED")
                                    .arg(QLatin1String(kLineColumns)));
   constexpr int kFlgT = 10;
@@ -757,11 +763,11 @@ void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, con
     }
     if (t != 0) continue;
     for (int i = 0; i < kFlgT; ++i) r.cell(i, cells[size_t(i)]);
-    const std::vector<WorkJournal::Share>& lineShares =
+    const std::vector<core::WorkJournal::Share>& lineShares =
         shares.of(cells[1], cells[2], cells[5].toInteger(), cells[6].toInteger());
     if (lineShares.empty()) continue;
     ShareLine row(cells);
-    for (const WorkJournal::Share& s : lineShares) {
+    for (const core::WorkJournal::Share& s : lineShares) {
       row.setAmounts(s.l, s.r);
       sumsOf.at(s.department)->line(row, period);
     }
@@ -779,7 +785,7 @@ bool TCalc1::Calc1Held(const QDate& Kdate, const QDate& Sdate, const QDate& Edat
   const auto it = held->byDepartment.find(dm.CurBumonCode);
   if (it == held->byDepartment.end()) return false;
   db::Transaction tx(db::WWW);
-  ChartKeys work{agg::loadKamoku(db::WWW), agg::loadHojo(db::WWW)};
+  ChartKeys work{aggregation::loadKamoku(db::WWW), aggregation::loadHojo(db::WWW)};
   if (!(work == *it->second.first)) return false;
   Posting posting(work.chart, work.subs);
   posting.adopt(*it->second.second);
@@ -794,10 +800,10 @@ void TCalc1::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, b
   // the work accounts, but the work journal must be the committed one.
   const bool splitAllowed =
       !db::inTransaction(db::WWW) || db::direct::schemaUnwritten(db::WWW, db::kJournalSchema);
-  const std::optional<WorkJournal::Pending> pending = WorkJournal::pending();
+  const std::optional<core::WorkJournal::Pending> pending = core::WorkJournal::pending();
   db::Transaction tx(db::WWW);
-  std::vector<KamokuRow> chart = agg::loadKamoku(db::WWW);
-  std::vector<agg::HojoRow> subs = agg::loadHojo(db::WWW);
+  std::vector<KamokuRow> chart = aggregation::loadKamoku(db::WWW);
+  std::vector<aggregation::HojoRow> subs = aggregation::loadHojo(db::WWW);
   Posting posting(chart, subs);
   posting.run(Kdate, Sdate, Edate, naitoriF, dm.SeiriMode, dm.MikessaiMode, splitAllowed, pending);
   posting.finish();

@@ -62,7 +62,7 @@ void TCalc1::CalcB1() {
 
 bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
   if (!db::isOpen(db::AAA) || samePath(db::folderOf(db::AAA)) != samePath(dataFolder)) {
-    ui().error(
+    core::ui().error(
         QStringLiteral("新年度のデータフォルダーが開かれていないため、前年度の仕訳を"
                        "削除できません。"));
     return false;
@@ -130,7 +130,7 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
       db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteId(copy)).toLongLong();
   if (copied != remaining) {
     tx.rollback();
-    ui().error(QStringLiteral("仕訳の番号付けで件数が合わないため、中止しました。"));
+    core::ui().error(QStringLiteral("仕訳の番号付けで件数が合わないため、中止しました。"));
     return false;
   }
   db::dropTable(db::AAA, journal);

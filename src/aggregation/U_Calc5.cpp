@@ -3,6 +3,8 @@
 #include "aggregation/InternalElimination.h"
 #include "core/TDM.h"
 
+using namespace aggregation;
+
 namespace {
 
 TCalc5* instance = nullptr;

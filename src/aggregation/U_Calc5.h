@@ -8,7 +8,9 @@
 
 #include "aggregation/BreakdownTable.h"
 
+namespace aggregation {
 class RunProgress;
+}
 
 class TCalc5 {
  public:
@@ -74,7 +76,7 @@ class TCalc5 {
   // sub-account out of range rolls everything back, shows its message and
   // aborts silently. lines (may be null) shows the progress over the lines.
   void utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
-                    RunProgress* lines = nullptr);
+                    aggregation::RunProgress* lines = nullptr);
   // Subtotal, total and difference rows of every money column, within each
   // kubun, as the trial balance forms them (the rows 152, 153 and 88888
   // included).
@@ -85,12 +87,12 @@ class TCalc5 {
   void utiwakeZero();
 
   // The column map and captions of the last build.
-  const breakdown::Columns& utiwakeColumns() const { return utiwake_; }
+  const aggregation::Columns& utiwakeColumns() const { return utiwake_; }
   // The money field names of `utiwake` in column order.
   const QStringList& utiwakeMoneyFields() const { return utiwakeMoney_; }
 
  private:
-  breakdown::Columns utiwake_;
+  aggregation::Columns utiwake_;
   QStringList utiwakeMoney_;
   int utiwakeRG3_ = 0;  // the choice of amounts of the last build
 };

@@ -18,8 +18,10 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
 
-using breakdown::Money;
-using breakdown::Row;
+using namespace aggregation;
+
+using aggregation::Money;
+using aggregation::Row;
 
 namespace {
 
@@ -39,15 +41,15 @@ const QString kSubAccountMessage = QStringLiteral(
 void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   const TDM& dm = DM();
   // Every slot is cleared, department 100 and the count slot included.
-  utiwake_ = breakdown::Columns();
+  utiwake_ = aggregation::Columns();
   utiwakeRG3_ = RG3;
 
-  const std::vector<breakdown::Department> chosen = breakdown::chosenDepartments();
-  for (const breakdown::Department& d : chosen)
-    if (d.code < 0 || d.code > breakdown::kMaxDepartment)
+  const std::vector<aggregation::Department> chosen = aggregation::chosenDepartments();
+  for (const aggregation::Department& d : chosen)
+    if (d.code < 0 || d.code > aggregation::kMaxDepartment)
       throw std::runtime_error(QStringLiteral("部門コード%1は内訳表の列にできません（0～%2）。")
                                    .arg(d.code)
-                                   .arg(breakdown::kMaxDepartment)
+                                   .arg(aggregation::kMaxDepartment)
                                    .toStdString());
   // The summary department itself is always among the chosen; without it there
   // is no column layout to build.
@@ -55,12 +57,12 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
     throw std::runtime_error(QStringLiteral("集計する部門が選択されていません。").toStdString());
   const int n = int(chosen.size());
   utiwake_.UtiwakeCount = n;
-  utiwake_.UtiwakeColumn[breakdown::kMaxDepartment + 1] = n + 2;
+  utiwake_.UtiwakeColumn[aggregation::kMaxDepartment + 1] = n + 2;
   utiwake_.UtiwakeCaption = QStringList(qsizetype(n + 2), QString());
   utiwake_.UtiwakeLevel.assign(size_t(n + 2), 0);
   utiwake_.inputColumn.assign(size_t(n + 2), false);
   for (int i = 0; i < n; ++i) {
-    const breakdown::Department& d = chosen[size_t(i)];
+    const aggregation::Department& d = chosen[size_t(i)];
     utiwake_.UtiwakeColumn[size_t(d.code)] = i;
     if (i > 0) {
       utiwake_.UtiwakeCaption[i - 1] = d.name;
@@ -72,9 +74,9 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   utiwake_.UtiwakeCaption[n - 1] = QStringLiteral("合計");
   utiwake_.UtiwakeCaption[n] = QStringLiteral("内部取引消去");
   utiwake_.UtiwakeCaption[n + 1] = QStringLiteral("計");
-  utiwakeMoney_ = breakdown::moneyFields(chosen);
+  utiwakeMoney_ = aggregation::moneyFields(chosen);
   const size_t money = size_t(utiwakeMoney_.size());
-  breakdown::createTable(utiwakeMoney_);
+  aggregation::createTable(utiwakeMoney_);
 
   // The rows: every account of the data set, once per kubun.
   std::vector<Row> base;
@@ -182,7 +184,7 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   }
 
   db::Transaction tx(db::WWW);
-  breakdown::save(utiwakeMoney_, rows);
+  aggregation::save(utiwakeMoney_, rows);
   tx.commit();
 }
 
@@ -214,7 +216,7 @@ struct SubAccountOutOfRange {};
 // from the rows until the last line has been read.
 class BreakdownPosting {
  public:
-  BreakdownPosting(std::vector<Row>& rows, const breakdown::Columns& columns,
+  BreakdownPosting(std::vector<Row>& rows, const aggregation::Columns& columns,
                    const std::unordered_map<std::string, int>& flgG)
       : rows_(rows), columns_(columns), flgG_(flgG), money_(size_t(columns.moneyCount())) {
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -323,7 +325,7 @@ class BreakdownPosting {
   }
 
   std::vector<Row>& rows_;
-  const breakdown::Columns& columns_;
+  const aggregation::Columns& columns_;
   const std::unordered_map<std::string, int>& flgG_;
   const size_t money_;
   std::vector<size_t> kubun1_;                   // slot → row
@@ -339,7 +341,7 @@ class BreakdownPosting {
 
 void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
                           RunProgress* lines) {
-  WorkJournal::ensureBuilt();
+  core::WorkJournal::ensureBuilt();
   const TDM& dm = DM();
   if (naitoriF && dm.NaitoriMode < 2) naitoriDenpyou();
 
@@ -353,7 +355,7 @@ void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& E
   bool refused = false;
   {
     db::Transaction tx(db::WWW);
-    std::vector<Row> rows = breakdown::load(utiwakeMoney_);
+    std::vector<Row> rows = aggregation::load(utiwakeMoney_);
     std::unordered_map<std::string, int> flgG;
     {
       db::ForwardReader k(db::AAA, QStringLiteral("SELECT \"code\", \"FlgG\" FROM \"kamoku\""));
@@ -392,13 +394,13 @@ void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& E
     }
     if (!refused) {
       posting.finish();
-      breakdown::save(utiwakeMoney_, rows);
+      aggregation::save(utiwakeMoney_, rows);
       tx.commit();
     }
   }
   if (refused) {
     // Nothing of the posting was kept; the run stops here.
-    ui().warning(kSubAccountMessage);
-    abortSilently();
+    core::ui().warning(kSubAccountMessage);
+    core::abortSilently();
   }
 }

@@ -9,8 +9,10 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
-using breakdown::Money;
-using breakdown::Row;
+using namespace aggregation;
+
+using aggregation::Money;
+using aggregation::Row;
 
 namespace {
 
@@ -242,7 +244,7 @@ void levelTotals(std::vector<Row>& rows, size_t n) {
 
 void TCalc5::utiwakeCalc2() {
   db::Transaction tx(db::WWW);
-  std::vector<Row> rows = breakdown::load(utiwakeMoney_);
+  std::vector<Row> rows = aggregation::load(utiwakeMoney_);
   const size_t n = size_t(utiwakeMoney_.size());
 
   // 1. Accounts kept out of the breakdown: gone before any total is formed.
@@ -261,14 +263,14 @@ void TCalc5::utiwakeCalc2() {
     begin = end;
   }
 
-  breakdown::save(utiwakeMoney_, rows);
+  aggregation::save(utiwakeMoney_, rows);
   tx.commit();
 }
 
 void TCalc5::utiwakeCalc3() {
-  const std::vector<breakdown::Department> chosen = breakdown::chosenDepartments();
+  const std::vector<aggregation::Department> chosen = aggregation::chosenDepartments();
   db::Transaction tx(db::WWW);
-  std::vector<Row> rows = breakdown::load(utiwakeMoney_);
+  std::vector<Row> rows = aggregation::load(utiwakeMoney_);
   const size_t bumon0 = size_t(utiwake_.bumon0());
   const size_t naitori = size_t(utiwake_.naitori());
   const size_t kei = size_t(utiwake_.kei());
@@ -298,17 +300,17 @@ void TCalc5::utiwakeCalc3() {
   }
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-  breakdown::save(utiwakeMoney_, rows);
+  aggregation::save(utiwakeMoney_, rows);
   tx.commit();
 }
 
 void TCalc5::utiwakeZero() {
   db::Transaction tx(db::WWW);
-  std::vector<Row> rows = breakdown::load(utiwakeMoney_);
+  std::vector<Row> rows = aggregation::load(utiwakeMoney_);
   for (Row& r : rows) {
     const bool heading = !r.flgA || *r.flgA == 9;
     for (Money& m : r.m) m = heading ? Money() : Money(m.value_or(0));
   }
-  breakdown::save(utiwakeMoney_, rows);
+  aggregation::save(utiwakeMoney_, rows);
   tx.commit();
 }

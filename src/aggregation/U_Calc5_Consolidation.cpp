@@ -9,6 +9,8 @@
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
+using namespace aggregation;
+
 namespace {
 
 QString list(const QStringList& names, const QString& pattern) {
@@ -141,10 +143,10 @@ void TCalc5::Goukei() {
 void TCalc5::WDenpyou1Calc() {
   TDM& dm = DM();
   dm.BumonMode = 0;
-  bumoncheck::showMergeDialog();  // the marks it leaves are used, OK or cancel
+  core::showMergeDialog();  // the marks it leaves are used, OK or cancel
   // Emptied, then every chosen department's lines and shares in code order,
   // as a build per department in turn would leave them.
-  dm.WdenpyoMakeSum(WorkJournal::chosenDepartments());
+  dm.WdenpyoMakeSum(core::WorkJournal::chosenDepartments());
   dm.CurBumonCode = 0;
   dm.CurBumonStr = QStringLiteral("0");
 }

@@ -4,7 +4,9 @@
 #include "aggregation/U_Calc5.h"
 #include "platform/db/Db.h"
 
-namespace monthly {
+using namespace aggregation;
+
+namespace aggregation {
 
 QString monthCaption(int m) { return QStringLiteral("　%1月").arg(m); }
 
@@ -27,7 +29,7 @@ QString periodRefusal(const QDate& K, const QDate& S, const QDate& E) {
   return QString();
 }
 
-}  // namespace monthly
+}  // namespace aggregation
 
 namespace {
 
@@ -59,7 +61,7 @@ QString moneyDefinitions(const QStringList& months) {
 }  // namespace
 
 void TCalc5::tukibetuCreateTB2(const QDate& Sdate, const QDate& Edate, const QDate& Kdate) {
-  const QStringList months = monthly::monthCaptions(Kdate, Sdate, Edate);
+  const QStringList months = aggregation::monthCaptions(Kdate, Sdate, Edate);
   const QString flags = flagDefinitions();
   const QString amounts = moneyDefinitions(months);
 

@@ -4,7 +4,7 @@
 
 #include "platform/db/Db.h"
 
-namespace agg {
+namespace aggregation {
 namespace {
 
 const std::array<const char16_t*, kKColCount> kKColNames = {
@@ -158,4 +158,4 @@ int saveHojo(const QString& connection, const std::vector<HojoRow>& rows) {
   return batch.rows();
 }
 
-}  // namespace agg
+}  // namespace aggregation

@@ -14,7 +14,7 @@
 
 #include "platform/db/Amount.h"
 
-namespace agg {
+namespace aggregation {
 
 using Money = std::optional<qint64>;
 
@@ -106,4 +106,4 @@ std::vector<HojoRow> loadHojo(const QString& connection);
 // Writes 前残高, 借方, 貸方, 残高, 残高合計 and 差異 of every dirty row.
 int saveHojo(const QString& connection, const std::vector<HojoRow>& rows);
 
-}  // namespace agg
+}  // namespace aggregation

@@ -18,6 +18,8 @@
 #include "platform/db/Database.h"
 #include "vouchers/screens/U_Input_Work3.h"
 
+namespace app {
+
 LongLivedModules::LongLivedModules(Tmain& mainWindow)
     : dm_(std::make_unique<TDM>()),
       dbIsamVup_(std::make_unique<TDBIsamVup>()),
@@ -27,9 +29,9 @@ LongLivedModules::LongLivedModules(Tmain& mainWindow)
       calc1_(std::make_unique<TCalc1>()),
       calc3_(std::make_unique<TCalc3>()),
       calc5_(std::make_unique<TCalc5>()),
-      steps_(std::make_unique<ModuleSteps>()),
-      statementSteps_(std::make_unique<ModuleStatementSteps>()),
-      breakdownSteps_(std::make_unique<ModuleBreakdownSteps>()),
+      steps_(std::make_unique<aggregation::ModuleSteps>()),
+      statementSteps_(std::make_unique<aggregation::ModuleStatementSteps>()),
+      breakdownSteps_(std::make_unique<aggregation::ModuleBreakdownSteps>()),
       gaugeView_(std::make_unique<TGaugeView>()),
       kikan1B_(new Tkikan1B(*steps_, &mainWindow)),
       kikan_(new Tkikan(*steps_, *statementSteps_, &mainWindow)),
@@ -56,3 +58,5 @@ LongLivedModules::~LongLivedModules() {
   delete kikan_;
   delete kikan1B_;
 }
+
+}  // namespace app

@@ -19,9 +19,18 @@
 #include "core/screens/U_LockFm.h"
 #include "core/screens/U_PW.h"
 
+namespace aggregation {
 class ModuleBreakdownSteps;
+}
+
+namespace aggregation {
 class ModuleStatementSteps;
+}
+
+namespace aggregation {
 class ModuleSteps;
+}
+
 class TCalc1;
 class TCalc3;
 class TCalc5;
@@ -33,6 +42,8 @@ class TInput_Work3;
 class TMakeTable;
 class TPassChk;
 class Tmain;
+
+namespace app {
 
 class LongLivedModules {
  public:
@@ -59,9 +70,9 @@ class LongLivedModules {
   std::unique_ptr<TCalc1> calc1_;
   std::unique_ptr<TCalc3> calc3_;
   std::unique_ptr<TCalc5> calc5_;
-  std::unique_ptr<ModuleSteps> steps_;  // the computations the period dialogs drive
-  std::unique_ptr<ModuleStatementSteps> statementSteps_;
-  std::unique_ptr<ModuleBreakdownSteps> breakdownSteps_;
+  std::unique_ptr<aggregation::ModuleSteps> steps_;  // the computations the period dialogs drive
+  std::unique_ptr<aggregation::ModuleStatementSteps> statementSteps_;
+  std::unique_ptr<aggregation::ModuleBreakdownSteps> breakdownSteps_;
   std::unique_ptr<TGaugeView> gaugeView_;
   // Dialogs of the main window (deleted with it when it goes first).
   QPointer<Tkikan1B> kikan1B_;
@@ -72,3 +83,5 @@ class LongLivedModules {
   QPointer<TPW> pw_;
   QPointer<TLockFm> lockFm_;
 };
+
+}  // namespace app

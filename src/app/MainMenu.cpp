@@ -21,6 +21,8 @@
 #include "platform/db/Db.h"
 #include "widgets/LibMail.h"
 
+namespace app {
+
 namespace {
 
 const QString kEditionCode = QStringLiteral("zebQ3P7");
@@ -51,8 +53,8 @@ int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
 // The start-up's database failures end the program after their message.
 [[noreturn]] void failAndEnd(const QString& message) {
-  ui().error(message);
-  endProgram();
+  core::ui().error(message);
+  core::endProgram();
 }
 
 }  // namespace
@@ -94,8 +96,8 @@ void MainMenu::FormActivate() {
 
 void MainMenu::runStartup() {
   firstActivation_ = false;
-  runHandler([this] { startup(); });
-  if (ui().endRequested()) {
+  core::runHandler([this] { startup(); });
+  if (core::ui().endRequested()) {
     instanceLock_.reset();
     view_.closeWindow();
   }
@@ -107,10 +109,10 @@ void MainMenu::startup() {
 
   // One running program per program folder: two would share the work file.
   instanceLock_ =
-      std::make_unique<InstanceLock>(QDir(dm.HomeDir).filePath(QStringLiteral("WKData")));
-  if (!instanceLock_->acquire(InstanceLock::alreadyRunningText(dm.HomeDir),
-                              InstanceLock::seemsRunningText(dm.HomeDir)))
-    endProgram();
+      std::make_unique<core::InstanceLock>(QDir(dm.HomeDir).filePath(QStringLiteral("WKData")));
+  if (!instanceLock_->acquire(core::InstanceLock::alreadyRunningText(dm.HomeDir),
+                              core::InstanceLock::seemsRunningText(dm.HomeDir)))
+    core::endProgram();
   // A program that ended without letting go of the lock may have left its
   // files half written: the data set opened next is checked in full.
   dm.FullFileCheck = instanceLock_->wasLeftBehind();
@@ -122,7 +124,7 @@ void MainMenu::startup() {
   try {
     TMakeTable().MkheadM();
   } catch (const db::DbError&) {
-    failAndEnd(DataSetOpener::unexpectedErrorText());
+    failAndEnd(core::DataSetOpener::unexpectedErrorText());
   }
 
   // Login.
@@ -130,29 +132,29 @@ void MainMenu::startup() {
   try {
     admitted = modules_.passChk->StartInt();
   } catch (const db::DbError&) {
-    failAndEnd(DataSetOpener::unexpectedErrorText());
+    failAndEnd(core::DataSetOpener::unexpectedErrorText());
   }
-  if (!admitted) endProgram();
+  if (!admitted) core::endProgram();
   // ViewOnly, LoginPassword and HoujinMei are set.
 
   view_.showUpdateDate(updateDateText());
 
   if (!executablePresent(dm.HomeDir)) {
-    ui().information(executableNameMessage());
-    endProgram();
+    core::ui().information(executableNameMessage());
+    core::endProgram();
   }
 
   // Every date text of the program is written "yyyy/MM/dd" already; there is
   // no process-wide format to set.
 
   // What a new-year roll-over cut short left behind goes before any folder is opened.
-  unfinishedyear::clearAtStart(dm.HomeDir);
+  core::clearAtStart(dm.HomeDir);
 
   QSqlRecord headM;
   try {
     headM = dm.HeadM();
   } catch (const db::DbError&) {
-    failAndEnd(DataSetOpener::unexpectedErrorText());
+    failAndEnd(core::DataSetOpener::unexpectedErrorText());
   }
   dm.BumonPassF = intOf(headM.value(QStringLiteral("PM8")));
   const QVariant pm12 = headM.value(QStringLiteral("PM12"));
@@ -161,20 +163,19 @@ void MainMenu::startup() {
   dm.DataPathName = headM.value(QStringLiteral("PathName1")).toString();
 
   bool dataPathDialogRan = false;
-  if (dm.DataPathName.isEmpty() ||
-      !QFileInfo(datafolder::resolve(dm.HomeDir, dm.DataPathName)).isDir()) {
+  if (dm.DataPathName.isEmpty() || !QFileInfo(core::resolve(dm.HomeDir, dm.DataPathName)).isDir()) {
     dataPathDialogRan = true;
     view_.setCurrentTab(MenuTab::Settings);
     openScreen(QStringLiteral("TDataPath"));
     // The dialog stores the folder in HeadM; left without one, there is no
     // data set to open.
     dm.DataPathName = dm.HeadM().value(QStringLiteral("PathName1")).toString();
-    if (dm.DataPathName.isEmpty()) endProgram();
+    if (dm.DataPathName.isEmpty()) core::endProgram();
   }
 
   // The template charts new data sets are set up from; a chart that cannot be
   // made now is reported when a set-up needs it.
-  TemplateCharts::ensure(dm.HomeDir);
+  core::TemplateCharts::ensure(dm.HomeDir);
   openDataSet();
   started_ = true;
   view_.updateEntries();
@@ -184,16 +185,16 @@ void MainMenu::startup() {
 
 void MainMenu::openDataSet() {
   view_.releaseDepartments();
-  OpenedDataSet shown;
+  core::OpenedDataSet shown;
   for (;;) {
     try {
-      shown = DataSetOpener(DM()).open();
+      shown = core::DataSetOpener(DM()).open();
       break;
-    } catch (const DataFolderRefused&) {
+    } catch (const core::DataFolderRefused&) {
       // As for any folder refused: the data-folder dialog, or the end.
       view_.setCurrentTab(MenuTab::Settings);
       if (openScreen(QStringLiteral("TDataPath")).value_or(0) != 1 || !takeChosenDataFolder())
-        endProgram();
+        core::endProgram();
     }
   }
   dataSetOpen_ = true;
@@ -210,7 +211,7 @@ void MainMenu::openDataSet() {
 
 void MainMenu::PageControl1Change() {
   if (!dataSetOpen_) return;
-  runHandler([this] {
+  core::runHandler([this] {
     WithoutMergeDialog noMerge;
     view_.updateEntries();
     const int tab = view_.currentTab();
@@ -247,7 +248,7 @@ void MainMenu::FormClose() {
 
 void MainMenu::departmentClicked(int code) {
   if (!dataSetOpen_) return;
-  runHandler([code] {
+  core::runHandler([code] {
     db::exec(db::AAA,
              QStringLiteral(R"(UPDATE "BUMON" SET "F11" = 1 WHERE "code" = ? AND "F1" = 1)"),
              {code});
@@ -264,9 +265,9 @@ bool MainMenu::isEnabled(const MenuEntry& entry) const {
   if (entry.viewOnlyDisabled && DM().ViewOnly == 1) return false;
   // The tax entry needs only the screen of the data set's method.
   if (entry.id == Entry::Syohizei)
-    return screens().has(DM().ZeiMode == 0 ? QStringLiteral("Tsyohizei")
-                                           : QStringLiteral("Tsyohizei2"));
-  return screens().hasAll(entry.screens);
+    return core::screens().has(DM().ZeiMode == 0 ? QStringLiteral("Tsyohizei")
+                                                 : QStringLiteral("Tsyohizei2"));
+  return core::screens().hasAll(entry.screens);
 }
 
 bool MainMenu::isVisible(const MenuEntry& entry) const {
@@ -277,7 +278,7 @@ bool MainMenu::isVisible(const MenuEntry& entry) const {
 
 void MainMenu::run(Entry entry) {
   if (!isEnabled(menuEntry(entry))) return;
-  runHandler([this, entry] {
+  core::runHandler([this, entry] {
     switch (entry) {
       case Entry::DataPath:
         return DataPathClick();
@@ -333,7 +334,7 @@ void MainMenu::run(Entry entry) {
         return RepairClick();
     }
   });
-  if (ui().endRequested()) {
+  if (core::ui().endRequested()) {
     view_.closeWindow();
     return;
   }
@@ -341,7 +342,7 @@ void MainMenu::run(Entry entry) {
 }
 
 std::optional<int> MainMenu::openScreen(const QString& name) {
-  return screens().open(name, view_.screenParent());
+  return core::screens().open(name, view_.screenParent());
 }
 
 // TDM.BumonChk on the list's current row.
@@ -354,11 +355,11 @@ bool MainMenu::departmentCheckWithoutMerge() {
 
 void MainMenu::restoreCurrentDirectory() { QDir::setCurrent(DM().HomeDir); }
 
-void MainMenu::setWholeFiscalYear() { printHeadToWholeFiscalYear(DM()); }
+void MainMenu::setWholeFiscalYear() { core::printHeadToWholeFiscalYear(DM()); }
 
 void MainMenu::withHeadLock(const std::function<void()>& body) {
-  HeadLock lock(db::folderOf(db::AAA));
-  if (!lock.acquire(HeadLock::inUseText())) return;
+  core::HeadLock lock(db::folderOf(db::AAA));
+  if (!lock.acquire(core::HeadLock::inUseText())) return;
   body();
 }
 
@@ -383,7 +384,7 @@ void MainMenu::DataPathClick() {
   openDataSet();
   setWholeFiscalYear();
   if (DM().countBumon() <= 1)
-    ui().information(QStringLiteral("初期設定メニューの部門登録を行ってください。"));
+    core::ui().information(QStringLiteral("初期設定メニューの部門登録を行ってください。"));
 }
 
 void MainMenu::BumonMClick() {
@@ -483,7 +484,8 @@ void MainMenu::BumonbetuClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   const std::optional<QSqlRecord> row = DM().bumonRow(DM().BumonTBCode);
   if (row && intOf(row->value(QStringLiteral("F1"))) == 1) {
-    ui().information(QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。"));
+    core::ui().information(
+        QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。"));
     return;
   }
   report(QStringLiteral("Tkikan3C"), QStringLiteral("Tbumonbetu"));
@@ -506,19 +508,20 @@ void MainMenu::PathRecClick() {
   setWholeFiscalYear();
 }
 
-void MainMenu::NewsClick() { openWebPage(WebAddresses::newsPage()); }
+void MainMenu::NewsClick() { widgets::openWebPage(core::newsPage()); }
 
 void MainMenu::HomePageClick() {
-  if (!confirmed(ui().ask({QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"),
-                           QuestionIcon::Warning, Buttons::YesCancel})))
+  if (!core::confirmed(
+          core::ui().ask({QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"),
+                          core::QuestionIcon::Warning, core::Buttons::YesCancel})))
     return;
   // A page that did not open leaves the program running, its address shown.
-  if (openWebPage(WebAddresses::homePage())) endProgram();
+  if (widgets::openWebPage(core::homePage())) core::endProgram();
 }
 
 void MainMenu::VersionUpClick() {
-  if (!confirmed(ui().ask({QStringLiteral("バージョンアップを実行しますか。"),
-                           QuestionIcon::Information, Buttons::YesNo})))
+  if (!core::confirmed(core::ui().ask({QStringLiteral("バージョンアップを実行しますか。"),
+                                       core::QuestionIcon::Information, core::Buttons::YesNo})))
     return;
 #ifdef Q_OS_WIN
   const QString updater = QStringLiteral("dload.exe");
@@ -526,26 +529,26 @@ void MainMenu::VersionUpClick() {
   const QString updater = QStringLiteral("dload");
 #endif
   const QString failed = QStringLiteral("バージョンアップが正常に出来ませんでした。");
-  if (DownloadAndStart(WebAddresses::updater(), QDir(DM().HomeDir).filePath(updater),
-                       {WebAddresses::newExecutable(), QString()}, failed, failed))
-    endProgram();
+  if (core::DownloadAndStart(core::updater(), QDir(DM().HomeDir).filePath(updater),
+                             {core::newExecutable(), QString()}, failed, failed))
+    core::endProgram();
 }
 
 void MainMenu::RemoteClick() {
-  if (!confirmed(
-          ui().ask({QStringLiteral("リモートメンテナンスが出来ます。\n"
-                                   "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
-                                   "②　使用中のIDとパスワードを連絡してください。"),
-                    QuestionIcon::Information, Buttons::YesNo})))
+  if (!core::confirmed(
+          core::ui().ask({QStringLiteral("リモートメンテナンスが出来ます。\n"
+                                         "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
+                                         "②　使用中のIDとパスワードを連絡してください。"),
+                          core::QuestionIcon::Information, core::Buttons::YesNo})))
     return;
 #ifdef Q_OS_WIN
   const QString program = QStringLiteral("TeamViewerQS.exe");
 #else
   const QString program = QStringLiteral("TeamViewerQS");
 #endif
-  DownloadAndStart(WebAddresses::remoteSupport(), QDir(DM().HomeDir).filePath(program), {},
-                   QStringLiteral("メンテナンスツールが正常に出来ませんでした。"),
-                   QStringLiteral("リモートメンテナンスが出来ませんでした。"));
+  core::DownloadAndStart(core::remoteSupport(), QDir(DM().HomeDir).filePath(program), {},
+                         QStringLiteral("メンテナンスツールが正常に出来ませんでした。"),
+                         QStringLiteral("リモートメンテナンスが出来ませんでした。"));
 }
 
 void MainMenu::ShinnendoClick() {
@@ -556,7 +559,7 @@ void MainMenu::ShinnendoClick() {
 void MainMenu::BumonInOutClick() { openScreen(QStringLiteral("TBumonInOut")); }
 
 void MainMenu::RepairClick() {
-  if (!confirmed(ui().ask(
+  if (!core::confirmed(core::ui().ask(
           {QStringLiteral("現在、把握しているデータファイルの破損で修復可能な作業を実行します。\n"
                           "この処理を行う前に必ずデータフォルダのバックアップを取ってから実行して"
                           "ください。\n"
@@ -564,9 +567,11 @@ void MainMenu::RepairClick() {
                           "ファイルで復旧させてください。\n"
                           "この処理を実行する場合は 【はい】 中断する場合は 【いいえ】 "
                           "を選んでください。    "),
-           QuestionIcon::Warning, Buttons::YesNo})))
+           core::QuestionIcon::Warning, core::Buttons::YesNo})))
     return;
   view_.releaseDepartments();
   ScopeExit reload([this] { view_.reloadDepartments(); });
   openScreen(QStringLiteral("TReIndex"));
 }
+
+}  // namespace app

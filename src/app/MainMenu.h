@@ -16,6 +16,11 @@
 class QWidget;
 class TLibMail;
 class TPassChk;
+namespace core {
+class InstanceLock;
+}
+
+namespace app {
 
 // What the logic needs of the window.
 class MenuView {
@@ -137,7 +142,7 @@ class MainMenu {
   MenuView& view_;
   MenuModules modules_;
   TLibMail* libMail_;
-  std::unique_ptr<class InstanceLock> instanceLock_;  // held while the program runs
+  std::unique_ptr<core::InstanceLock> instanceLock_;  // held while the program runs
   bool firstActivation_ = true;
   bool started_ = false;
   bool dataSetOpen_ = false;
@@ -145,3 +150,5 @@ class MainMenu {
   std::optional<int> remembered_;
   QString lastGridCode_;
 };
+
+}  // namespace app

@@ -1,5 +1,7 @@
 #include "app/MenuEntries.h"
 
+namespace app {
+
 namespace {
 
 QList<MenuEntry> buildEntries() {
@@ -113,3 +115,5 @@ const MenuEntry& menuEntry(Entry id) {
     if (e.id == id) return e;
   Q_UNREACHABLE();
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace app {
+
 enum class MenuTab { Settings = 0, Main = 1, Auxiliary = 2 };
 
 enum class Entry {
@@ -51,3 +53,5 @@ struct MenuEntry {
 // Every entry, in the order of its tab's layout.
 const QList<MenuEntry>& menuEntries();
 const MenuEntry& menuEntry(Entry id);
+
+}  // namespace app

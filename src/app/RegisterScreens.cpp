@@ -9,8 +9,10 @@
 #include "tax/screens/Registration.h"
 #include "vouchers/screens/Registration.h"
 
+namespace app {
+
 void registerScreens(LongLivedModules& modules) {
-  ScreenRegistry& r = screens();
+  core::ScreenRegistry& r = core::screens();
   core::registerScreens(r, modules.lockFm());
   masters::registerScreens(r);
   vouchers::registerScreens(r);
@@ -23,5 +25,7 @@ void registerScreens(LongLivedModules& modules) {
 void unregisterScreens() {
   books::unregisterScreens();
   masters::unregisterScreens();
-  screens().clear();
+  core::screens().clear();
 }
+
+}  // namespace app

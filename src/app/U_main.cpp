@@ -16,6 +16,8 @@
 #include "platform/db/Db.h"
 #include "widgets/LibBtBtn.h"
 
+using namespace app;
+
 namespace {
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {

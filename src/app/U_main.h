@@ -16,21 +16,21 @@ class QTabWidget;
 class QTableView;
 class TLibBtBtn;
 
-class Tmain : public QMainWindow, public MenuView {
+class Tmain : public QMainWindow, public app::MenuView {
   Q_OBJECT
  public:
   explicit Tmain(QWidget* parent = nullptr);
   ~Tmain() override;
 
-  MainMenu& menu() { return *menu_; }
+  app::MainMenu& menu() { return *menu_; }
   // The long-lived modules, created after the window.
-  void setModules(MenuModules modules) { menu_->setModules(modules); }
+  void setModules(app::MenuModules modules) { menu_->setModules(modules); }
 
   // The start-up (normally run by the first activation).
   void runStartup() { menu_->runStartup(); }
 
   // The entry's button.
-  TLibBtBtn* button(Entry entry) const { return buttons_.value(int(entry)); }
+  TLibBtBtn* button(app::Entry entry) const { return buttons_.value(int(entry)); }
 
   QLabel* Banner;
   QLabel* L1;
@@ -43,7 +43,7 @@ class Tmain : public QMainWindow, public MenuView {
   // ---- MenuView ----
   QWidget* screenParent() override { return this; }
   int currentTab() const override;
-  void setCurrentTab(MenuTab tab) override;
+  void setCurrentTab(app::MenuTab tab) override;
   void focusDepartments() override;
   void reloadDepartments() override;
   void releaseDepartments() override;
@@ -63,12 +63,12 @@ class Tmain : public QMainWindow, public MenuView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* buildTab(MenuTab tab);
+  QWidget* buildTab(app::MenuTab tab);
   std::optional<int> codeAt(int row) const;
   std::optional<int> currentCode() const;
   void currentRowChanged();
 
-  std::unique_ptr<MainMenu> menu_;
+  std::unique_ptr<app::MainMenu> menu_;
   QStandardItemModel* bumonModel_;
   QHash<int, TLibBtBtn*> buttons_;
   QHash<int, QWidget*> hints_;

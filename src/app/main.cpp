@@ -7,21 +7,23 @@
 #include "core/Ui.h"
 #include "widgets/ScreenFit.h"
 
+using namespace app;
+
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
   // Standard buttons and dialogs in Japanese.
-  installJapaneseQtTranslation(app);
-  installReportServices();
+  core::installJapaneseQtTranslation(app);
+  core::installReportServices();
   // Every window opens within the screen's usable area.
-  screenfit::install(app);
+  widgets::install(app);
   // The main window first, then the long-lived modules in their order.
   Tmain mainWindow;
   LongLivedModules modules(mainWindow);
   // The start-up runs on the window's first activation.
   mainWindow.show();
-  const int result = ui().endRequested() ? 0 : QApplication::exec();
+  const int result = core::ui().endRequested() ? 0 : QApplication::exec();
   // Ended from inside a screen: the menu still stores the current department.
   mainWindow.close();
   return result;

@@ -7,7 +7,7 @@
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
-namespace descriptiontotals {
+namespace books::descriptiontotals {
 
 namespace {
 
@@ -47,7 +47,7 @@ QString keyOf(const QString& tekiyou1) {
 }
 
 void build(const QString& accountCode) {
-  WorkJournal::ensureBuilt();
+  core::WorkJournal::ensureBuilt();
   const QSqlRecord head = DM().DS_head();
   const QDate K = db::dateFromSql(head.value(QStringLiteral("会計期首")));
   const QDate S = db::dateFromSql(head.value(QStringLiteral("自期日")));
@@ -176,4 +176,4 @@ QList<Detail> details(const QString& description) {
   return list;
 }
 
-}  // namespace descriptiontotals
+}  // namespace books::descriptiontotals

@@ -15,7 +15,7 @@
 #include <QString>
 #include <array>
 
-namespace descriptiontotals {
+namespace books::descriptiontotals {
 
 // The description key of a text: up to, not including, its first "／".
 QString keyOf(const QString& tekiyou1);
@@ -45,4 +45,4 @@ struct Detail {
 // The description is matched as a bound value, whatever characters it holds.
 QList<Detail> details(const QString& description);
 
-}  // namespace descriptiontotals
+}  // namespace books::descriptiontotals

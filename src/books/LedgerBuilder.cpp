@@ -22,7 +22,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/text/DisplayFormat.h"
 
-namespace ledger {
+namespace books {
 
 namespace {
 
@@ -618,4 +618,4 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
   figures.balance = balance;
 }
 
-}  // namespace ledger
+}  // namespace books

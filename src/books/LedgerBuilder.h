@@ -26,7 +26,7 @@
 #include <optional>
 #include <vector>
 
-namespace ledger {
+namespace books {
 
 struct JournalLine;
 struct LineFilter;
@@ -109,4 +109,4 @@ class LedgerBuilder {
   QString from_, to_;  // the period of the print head, as stored
 };
 
-}  // namespace ledger
+}  // namespace books

@@ -10,7 +10,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/ParallelScan.h"
 
-namespace ledger {
+namespace books {
 
 namespace {
 
@@ -166,7 +166,7 @@ LedgerJournal::LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAcco
                         : keyOf(k.code.toStdString(), k.hojo.toStdString(), subAccounts));
     if (!keys_.back().empty()) index_.emplace(keys_.back(), int(keys_.size() - 1));
   }
-  const std::optional<WorkJournal::Pending> pending = WorkJournal::pending();
+  const std::optional<core::WorkJournal::Pending> pending = core::WorkJournal::pending();
   // A journal some step changed while pending (the elimination lines of a
   // summary) is built and read.
   if (pending && !pending->changed && !pending->departments.contains(0) &&
@@ -253,7 +253,7 @@ QString LedgerJournal::accountCondition() const {
       .arg(list);
 }
 
-void LedgerJournal::readPending(const WorkJournal::Pending& p) {
+void LedgerJournal::readPending(const core::WorkJournal::Pending& p) {
   QStringList own;
   for (int d : p.own) own << QString::number(d);
   QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE %2(\"FlgT\" = 0")
@@ -273,7 +273,7 @@ void LedgerJournal::readPending(const WorkJournal::Pending& p) {
             QStringLiteral(" AND rowid BETWEEN ? AND ?"), {}, parts_, take);
 
   // Own lines as stored; each apportioned line as the department's shares.
-  WorkJournal::ShareCalculator shares(p);
+  core::WorkJournal::ShareCalculator shares(p);
   for (std::vector<JournalLine>& part : parts_) {
     for (JournalLine& x : part) {
       if (!x.apportioned) {
@@ -284,7 +284,7 @@ void LedgerJournal::readPending(const WorkJournal::Pending& p) {
           x.lcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Lcode));
       const db::Cell rcode =
           x.rcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Rcode));
-      for (const WorkJournal::Share& s :
+      for (const core::WorkJournal::Share& s :
            shares.of(lcode, rcode, x.lkingaku().value_or(0), x.rkingaku().value_or(0))) {
         // FlgW of a share split by ratios is 0; otherwise the line's.
         if (filter_.internalOut && !s.split && x.internal) continue;
@@ -300,7 +300,7 @@ void LedgerJournal::readPending(const WorkJournal::Pending& p) {
 }
 
 void LedgerJournal::readWorkJournal() {
-  WorkJournal::ensureBuilt();
+  core::WorkJournal::ensureBuilt();
   QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\"").arg(QLatin1String(kColumns));
   QVariantList binds;
   if (keys_.size() == 1) {
@@ -340,4 +340,4 @@ void LedgerJournal::readWorkJournal() {
     for (const JournalLine& line : part) assign(line);
 }
 
-}  // namespace ledger
+}  // namespace books

@@ -31,7 +31,7 @@
 
 #include "core/WorkJournal.h"
 
-namespace ledger {
+namespace books {
 
 // One line of the work journal as a ledger reads it (kept small: a ledger may
 // hold a third of a large journal). Texts are UTF-8; a NULL code reads as "".
@@ -136,7 +136,7 @@ class LedgerJournal {
   bool wanted(const Row& r) const;
   void assign(const JournalLine& line);
   QString accountCondition() const;
-  void readPending(const WorkJournal::Pending& p);
+  void readPending(const core::WorkJournal::Pending& p);
   void readWorkJournal();
 
   bool subAccounts_;
@@ -151,4 +151,4 @@ class LedgerJournal {
   bool fromDataSet_ = false;
 };
 
-}  // namespace ledger
+}  // namespace books

@@ -13,7 +13,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/RowBatch.h"
 
-namespace monthly {
+namespace books::monthly {
 
 namespace {
 
@@ -316,7 +316,7 @@ Posting::Posting() {
 void Posting::readJournal() {
   if (journalRead_) return;
   journalRead_ = true;
-  WorkJournal::ensureBuilt();
+  core::WorkJournal::ensureBuilt();
   const std::string from = S_.toString(Qt::ISODate).toStdString();
   const std::string to = E_.toString(Qt::ISODate).toStdString();
   const TDM& dm = DM();
@@ -350,7 +350,7 @@ bool Posting::post(Mode mode, bool withCarry) {
   DM().WtukibetuCopy();
   fundsRows_.clear();
   if (n_ <= 0 || n_ != monthColumns_.size()) {
-    ui().warning(monthCountText());
+    core::ui().warning(monthCountText());
     return false;
   }
   readJournal();
@@ -427,7 +427,7 @@ bool Posting::post(Mode mode, bool withCarry) {
       if (row.flgG == 11) ok = redirect(l.lh, 921, 926, c, amount);
       if (row.flgG == 920) ok = redirect(l.lh, 901, 919, c, amount);
       if (!ok) {
-        ui().warning(subAccountText());
+        core::ui().warning(subAccountText());
         return false;
       }
     }
@@ -438,7 +438,7 @@ bool Posting::post(Mode mode, bool withCarry) {
       if (row.flgG >= 2 && row.flgG <= 4 && dG != row.flgG + 10) mirror(row.flgG, c, l.r, 0);
       if (dG == 1 && row.flgB == 1 && row.flgH != 0) link(1, row.flgH, c, l.r);
       if (row.flgG == 11 && !redirect(l.rh, 921, 926, c, amount)) {
-        ui().warning(subAccountText());
+        core::ui().warning(subAccountText());
         return false;
       }
     }
@@ -677,4 +677,4 @@ bool Posting::run(Mode mode, bool withCarry) {
   return true;
 }
 
-}  // namespace monthly
+}  // namespace books::monthly

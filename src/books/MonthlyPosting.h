@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace monthly {
+namespace books::monthly {
 
 enum Mode { Movement = 0, Cumulative = 1 };
 
@@ -80,4 +80,4 @@ class Posting {
   std::vector<std::pair<int, std::vector<Cell>>> fundsRows_;  // FlgH, months
 };
 
-}  // namespace monthly
+}  // namespace books::monthly

@@ -9,7 +9,7 @@
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 
-namespace propertyinventory {
+namespace books {
 
 namespace {
 
@@ -50,11 +50,11 @@ bool codeUsed(const QString& code) {
 }
 
 void refuseWhenReadOnly() {
-  if (readOnly()) failWith(readOnlyMessage());
+  if (readOnly()) core::failWith(readOnlyMessage());
 }
 
 void refuseCode(const QString& code) {
-  if (const QString refusal = refusalOfCode(code); !refusal.isEmpty()) failWith(refusal);
+  if (const QString refusal = refusalOfCode(code); !refusal.isEmpty()) core::failWith(refusal);
 }
 
 }  // namespace
@@ -199,7 +199,8 @@ QString refusalOfNote(const QString& note) {
 void insertRow(const Row& row) {
   refuseWhenReadOnly();
   refuseCode(row.code);
-  if (codeUsed(row.code)) failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
+  if (codeUsed(row.code))
+    core::failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
   db::BatchInsert(db::AAA, kTable, kColumnList).add(values(row));
 }
 
@@ -207,7 +208,7 @@ void updateRow(const QString& oldCode, const Row& row) {
   refuseWhenReadOnly();
   refuseCode(row.code);
   if (row.code != oldCode && codeUsed(row.code))
-    failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
+    core::failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
   QStringList set;
   for (const QString& c : kColumnList) set << db::quoteId(c) + QStringLiteral(" = ?");
   QVariantList binds = values(row);
@@ -232,4 +233,4 @@ QList<Row> printedRows(const QList<Row>& rows) {
   return out;
 }
 
-}  // namespace propertyinventory
+}  // namespace books

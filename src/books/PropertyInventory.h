@@ -20,7 +20,7 @@
 
 #include "platform/db/Amount.h"
 
-namespace propertyinventory {
+namespace books {
 
 // A row of `zaisan`. A null code or flag is stored as NULL.
 struct Row {
@@ -92,4 +92,4 @@ void deleteRow(const QString& code);
 // The rows the print lists: a non-zero balance, in code order.
 QList<Row> printedRows(const QList<Row>& rows);
 
-}  // namespace propertyinventory
+}  // namespace books

@@ -2,7 +2,7 @@
 
 #include "platform/db/Db.h"
 
-namespace rowfilter {
+namespace books {
 
 QString value(const QString& column) {
   return QStringLiteral("COALESCE(%1, 0)").arg(db::quoteId(column));
@@ -101,4 +101,4 @@ QString levelAtLeast(int least) {
 
 QString hasLevel() { return QStringLiteral("\"FlgA\" IS NOT NULL"); }
 
-}  // namespace rowfilter
+}  // namespace books

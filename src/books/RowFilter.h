@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace rowfilter {
+namespace books {
 
 // "COALESCE("column", 0)".
 QString value(const QString& column);
@@ -59,4 +59,4 @@ QString levelAtLeast(int least);
 // Rows with an empty FlgA never print.
 QString hasLevel();
 
-}  // namespace rowfilter
+}  // namespace books

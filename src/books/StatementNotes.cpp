@@ -8,7 +8,7 @@
 #include "core/TDM.h"
 #include "platform/db/Cp932.h"
 
-namespace statementnotes {
+namespace books::statementnotes {
 
 QString filePath(const QString& dataPath, const QString& departmentCode) {
   return dataPath + QStringLiteral("cyuki") + departmentCode + QStringLiteral(".txt");
@@ -60,4 +60,4 @@ QString save(const QString& file, const QString& text) {
   return QStringLiteral("ファイル %1 に書き込めません。").arg(QDir::toNativeSeparators(file));
 }
 
-}  // namespace statementnotes
+}  // namespace books::statementnotes

@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace statementnotes {
+namespace books::statementnotes {
 
 // The department's notes file: dataPath (with its trailing separator) +
 // "cyuki" + department code + ".txt".
@@ -38,4 +38,4 @@ bool representable(const QString& text);
 // an empty string, or the message of the failure (the old file is then kept).
 QString save(const QString& file, const QString& text);
 
-}  // namespace statementnotes
+}  // namespace books::statementnotes

@@ -6,7 +6,7 @@
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
 
-namespace statements {
+namespace books::statements {
 
 QList<ListColumn> listColumns(Tab tab) {
   const QString name = QStringLiteral("科　目　名");
@@ -63,13 +63,13 @@ QString listSql(Tab tab, bool showZero) {
                 (bs ? QStringLiteral("1") : QStringLiteral("2"));
   if (!showZero) {
     sql += QStringLiteral(" AND ") +
-           rowfilter::anyNonZero({QStringLiteral("残高合計"),
-                                  bs ? QStringLiteral("期首繰越") : QStringLiteral("予算")});
+           books::anyNonZero({QStringLiteral("残高合計"),
+                              bs ? QStringLiteral("期首繰越") : QStringLiteral("予算")});
   }
   sql += bs ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"") : QStringLiteral(" ORDER BY \"code\"");
   return sql;
 }
 
-QString manualAddress() { return WebAddresses::site() + QStringLiteral("manual/kessansyo.html"); }
+QString manualAddress() { return core::site() + QStringLiteral("manual/kessansyo.html"); }
 
-}  // namespace statements
+}  // namespace books::statements

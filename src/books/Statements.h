@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace statements {
+namespace books::statements {
 
 enum Tab { BalanceSheet = 0, IncomeStatement = 1, NetAssets = 2, CarryOver = 3 };
 
@@ -29,4 +29,4 @@ QString listSql(Tab tab, bool showZero);
 // Address of the screen's manual document.
 QString manualAddress();
 
-}  // namespace statements
+}  // namespace books::statements

@@ -2,7 +2,7 @@
 
 #include "platform/db/Db.h"
 
-namespace subaccounttotals {
+namespace books::subaccounttotals {
 
 QString allName() { return QStringLiteral("　　　（　す　べ　て　表　示　）　　　　"); }
 
@@ -48,4 +48,4 @@ std::array<qint64, 4> sums(const QString& choice) {
   return s;
 }
 
-}  // namespace subaccounttotals
+}  // namespace books::subaccounttotals

@@ -8,7 +8,7 @@
 #include <QString>
 #include <array>
 
-namespace subaccounttotals {
+namespace books::subaccounttotals {
 
 // Key of the "all accounts" entry and its shown name.
 inline const QString kAll = QStringLiteral("00000");
@@ -31,4 +31,4 @@ QString listSql();
 // Sums of 前残高, 借方, 貸方 and 残高合計 over the range (stored units).
 std::array<qint64, 4> sums(const QString& choice);
 
-}  // namespace subaccounttotals
+}  // namespace books::subaccounttotals

@@ -6,7 +6,7 @@
 #include "platform/db/Db.h"
 #include "platform/text/DisplayFormat.h"
 
-namespace trialbalance {
+namespace books::trialbalance {
 
 namespace {
 CarryOvers g_last;
@@ -47,9 +47,9 @@ QString listSql(Tab tab, bool showZero) {
                 (tab == BalanceSheet ? QStringLiteral("1") : QStringLiteral("2"));
   if (!showZero) {
     sql += QStringLiteral(" AND ") +
-           rowfilter::anyNonZero({QStringLiteral("残高合計"), tab == BalanceSheet
-                                                                  ? QStringLiteral("前残高")
-                                                                  : QStringLiteral("予算")});
+           books::anyNonZero({QStringLiteral("残高合計"), tab == BalanceSheet
+                                                              ? QStringLiteral("前残高")
+                                                              : QStringLiteral("予算")});
   }
   sql += tab == BalanceSheet ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"")
                              : QStringLiteral(" ORDER BY \"code\"");
@@ -78,7 +78,7 @@ QString mismatchText() {
 
 CarryOvers checkCarryOvers() {
   g_last = readCarryOvers();
-  if (!g_last.equal()) ui().warning(mismatchText());
+  if (!g_last.equal()) core::ui().warning(mismatchText());
   return g_last;
 }
 
@@ -121,6 +121,6 @@ bool descriptionAllowed(const QVariant& flgA) {
   return !flgA.isNull() && flgA.toString().trimmed() == QStringLiteral("0");
 }
 
-QString manualAddress() { return WebAddresses::site() + QStringLiteral("manual/shisanhyou.html"); }
+QString manualAddress() { return core::site() + QStringLiteral("manual/shisanhyou.html"); }
 
-}  // namespace trialbalance
+}  // namespace books::trialbalance

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace trialbalance {
+namespace books::trialbalance {
 
 enum Tab { BalanceSheet = 0, IncomeStatement = 1 };
 
@@ -63,4 +63,4 @@ bool descriptionAllowed(const QVariant& flgA);
 // Address of the screen's manual document.
 QString manualAddress();
 
-}  // namespace trialbalance
+}  // namespace books::trialbalance

@@ -3,6 +3,8 @@
 #include "core/TextUtils.h"
 #include "platform/db/Query.h"
 
+namespace core {
+
 QString levelName(const QString& name) {
   QString clean = DelSpace(name);
   const qsizetype slash = clean.indexOf(QChar(0xFF0F));  // "／"
@@ -42,3 +44,5 @@ AccountLevels accountLevels(const QString& code, const QString& connection) {
   }
   return levels;
 }
+
+}  // namespace core

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace core {
+
 struct AccountLevels {
   QString kan, kou, moku, setu;
   QString kan1;   // code of the 款 row (FlgA 3)
@@ -24,3 +26,5 @@ AccountLevels accountLevels(const QString& code, const QString& connection);
 // An account name as the levels print it: every half- and full-width blank
 // removed, and everything up to and including the first "／".
 QString levelName(const QString& name);
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include "platform/db/Amount.h"
 
+namespace core {
+
 QString amountLimitText() {
   return QStringLiteral("金額は %1 円以内で入力してください。")
       .arg(Amount::fromYen(Amount::kLimitYen).display());
@@ -10,3 +12,5 @@ QString amountLimitText() {
 QString amountLimitText(const QString& where) {
   return where + QStringLiteral("の") + amountLimitText();
 }
+
+}  // namespace core

@@ -2,7 +2,7 @@
 
 #include "platform/db/Amount.h"
 
-namespace apportion {
+namespace core {
 namespace {
 
 constexpr qint64 kYen = 10000;            // raw units per yen
@@ -36,4 +36,4 @@ std::vector<qint64> shares(qint64 base, const std::vector<qint64>& ratios) {
   return out;
 }
 
-}  // namespace apportion
+}  // namespace core

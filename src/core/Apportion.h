@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <vector>
 
-namespace apportion {
+namespace core {
 
 // The shares of base for ratios[0..n-1] (ratio k belongs to the k-th
 // department in code order). Each share is r × base / 1000 truncated toward
@@ -15,4 +15,4 @@ namespace apportion {
 // leave the 64-bit units throw AmountOverflow.
 std::vector<qint64> shares(qint64 base, const std::vector<qint64>& ratios);
 
-}  // namespace apportion
+}  // namespace core

@@ -1,5 +1,7 @@
 #include "core/Clock.h"
 
+namespace core {
+
 namespace {
 QDateTime& fixedAt() {
   static QDateTime at;
@@ -12,3 +14,5 @@ QDate Clock::today() { return now().date(); }
 QDateTime Clock::now() { return fixedAt().isValid() ? fixedAt() : QDateTime::currentDateTime(); }
 
 void Clock::setFixed(const QDateTime& at) { fixedAt() = at; }
+
+}  // namespace core

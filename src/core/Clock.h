@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QDateTime>
 
+namespace core {
+
 class Clock {
  public:
   static QDate today();
@@ -11,3 +13,5 @@ class Clock {
   // Fixes the clock (tests); an invalid value restores the system clock.
   static void setFixed(const QDateTime& at);
 };
+
+}  // namespace core

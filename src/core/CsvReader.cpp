@@ -5,6 +5,8 @@
 
 #include "platform/db/Cp932.h"
 
+namespace core {
+
 CsvOptions CsvOptions::tableCsv() {
   CsvOptions o;
   o.maxValues = 1001;
@@ -280,3 +282,5 @@ std::optional<QList<CsvRecord>> readCsvRecords(const QString& path, const CsvOpt
   for (std::size_t i = 0; i < csv->size(); ++i) records.append(csv->record(i));
   return records;
 }
+
+}  // namespace core

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace core {
+
 struct CsvOptions {
   // true: a quote opens a quoted value only at the start of a value and ""
   // inside it stands for one quote; false: every quote toggles the quoted
@@ -82,3 +84,5 @@ class CsvText {
 
 // The same checks and refusals as readCsvRecords.
 std::optional<CsvText> readCsvText(const QString& path, const CsvOptions& options, QString* error);
+
+}  // namespace core

@@ -10,6 +10,8 @@
 #include "platform/db/Database.h"
 #include "platform/shell/FolderCopy.h"
 
+namespace core {
+
 DataBackup::DataBackup(TDM& dm) : copier(CopyFolder), dm_(dm) {}
 
 QString DataBackup::defaultRoot() {
@@ -21,8 +23,7 @@ QString DataBackup::defaultRoot() {
 }
 
 QString DataBackup::storedRoot() const {
-  const QString root =
-      datafolder::normalised(dm_.HeadM().value(QStringLiteral("PathName2")).toString());
+  const QString root = core::normalised(dm_.HeadM().value(QStringLiteral("PathName2")).toString());
   return root.isEmpty() ? defaultRoot() : root;
 }
 
@@ -37,7 +38,7 @@ void DataBackup::store(const QString& root, int mode) {
 QString DataBackup::destination(const QString& root, int mode, const QDateTime& now) {
   QString dest = root;
   if (dest.isEmpty()) dest = QDir::rootPath();
-  dest = datafolder::withTrailingSeparator(dest);
+  dest = core::withTrailingSeparator(dest);
   if (mode == TimeStamped) dest += now.toString(QStringLiteral("yyyy年MM月dd日HH時mm分"));
   return dest;
 }
@@ -47,7 +48,7 @@ QString DataBackup::absolute(const QString& folder) const {
 }
 
 QString DataBackup::source() const {
-  return QDir::cleanPath(datafolder::resolve(dm_.HomeDir, dm_.DataPathName));
+  return QDir::cleanPath(core::resolve(dm_.HomeDir, dm_.DataPathName));
 }
 
 QString DataBackup::destinationProblem(const QString& root, const QString& dest) const {
@@ -71,3 +72,5 @@ bool DataBackup::run(const QString& dest) const {
   const QString copied = QDir(shell::folderCopyTarget(from, to)).filePath(db::fileNameOf(db::AAA));
   return QFileInfo(copied).isFile() && shell::databaseIsSound(copied);
 }
+
+}  // namespace core

@@ -11,6 +11,8 @@
 
 class TDM;
 
+namespace core {
+
 class DataBackup {
  public:
   enum Mode { TimeStamped = 0, Overwrite = 1 };
@@ -55,3 +57,5 @@ class DataBackup {
   QString absolute(const QString& folder) const;
   TDM& dm_;
 };
+
+}  // namespace core

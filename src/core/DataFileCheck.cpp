@@ -9,7 +9,7 @@
 #include "core/Clock.h"
 #include "platform/db/Db.h"
 
-namespace datafile {
+namespace core {
 namespace {
 
 // The work tables the user fills by hand or by use; everything else in the
@@ -349,4 +349,4 @@ QString carryOverWorkTables(const QString& setAsideFile, const QString& connecti
                                        "読み取れませんでしたので、引き継いでいません。"));
 }
 
-}  // namespace datafile
+}  // namespace core

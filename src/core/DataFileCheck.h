@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace datafile {
+namespace core {
 
 enum class Verdict {
   Missing,  // no file: a first start or a new data folder
@@ -84,4 +84,4 @@ bool removeDamagedJournalFile(const QString& workFolder, Depth depth = Depth::Qu
 // returns the one message that tells the user.
 QString carryOverWorkTables(const QString& setAsideFile, const QString& connection);
 
-}  // namespace datafile
+}  // namespace core

@@ -5,7 +5,7 @@
 
 #include "platform/db/Db.h"
 
-namespace datafolder {
+namespace core {
 namespace {
 
 bool endsWithSeparator(const QString& s) {
@@ -67,4 +67,4 @@ bool hasHeadTable(const QString& absoluteFolder) {
   return c.isOpen() && db::tableExists(c.name(), u"head");
 }
 
-}  // namespace datafolder
+}  // namespace core

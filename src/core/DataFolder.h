@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace datafolder {
+namespace core {
 
 // The edition code this program stamps into `head`.`PassWord`, and the older
 // code it still takes over.
@@ -39,4 +39,4 @@ bool isOriginalEngineFolder(const QString& absoluteFolder);
 // The folder's database file exists and holds a `head` table. Creates nothing.
 bool hasHeadTable(const QString& absoluteFolder);
 
-}  // namespace datafolder
+}  // namespace core

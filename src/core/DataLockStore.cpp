@@ -3,6 +3,8 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Query.h"
 
+namespace core {
+
 DataLockStore::Result DataLockStore::lock(const QDate& date) const {
   db::Query q(connection_);
   q.prepareOrThrow(QStringLiteral("INSERT INTO \"LockF\" (\"Fkey\", \"Fdate\") SELECT ?, ? "
@@ -25,3 +27,5 @@ DataLockStore::State DataLockStore::read() const {
   }
   return s;
 }
+
+}  // namespace core

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+namespace core {
+
 class DataLockStore {
  public:
   static constexpr int kMarker = 9271;
@@ -27,3 +29,5 @@ class DataLockStore {
  private:
   QString connection_;
 };
+
+}  // namespace core

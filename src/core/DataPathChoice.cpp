@@ -14,6 +14,8 @@
 #include "core/UnfinishedYear.h"
 #include "platform/db/Db.h"
 
+namespace core {
+
 namespace {
 
 const QString kHead = QStringLiteral("head");
@@ -35,10 +37,10 @@ void writeStamp(const QString& connection, bool hasRow) {
     db::exec(connection,
              QStringLiteral("UPDATE \"head\" SET \"PassWord\" = ? WHERE rowid = "
                             "(SELECT min(rowid) FROM \"head\")"),
-             {datafolder::kEditionCode});
+             {core::kEditionCode});
   else
     db::exec(connection, QStringLiteral("INSERT INTO \"head\" (\"PassWord\") VALUES (?)"),
-             {datafolder::kEditionCode});
+             {core::kEditionCode});
 }
 
 bool checkStamp(const QString& connection, FolderChooser who) {
@@ -51,9 +53,9 @@ bool checkStamp(const QString& connection, FolderChooser who) {
     writeStamp(connection, hasRow);
     return true;
   }
-  if (stamp.compare(datafolder::kEditionCode, Qt::CaseInsensitive) == 0) return true;
+  if (stamp.compare(core::kEditionCode, Qt::CaseInsensitive) == 0) return true;
   if (who == FolderChooser::DataPath &&
-      stamp.compare(datafolder::kFormerEditionCode, Qt::CaseInsensitive) == 0) {
+      stamp.compare(core::kFormerEditionCode, Qt::CaseInsensitive) == 0) {
     writeStamp(connection, true);
     return true;
   }
@@ -65,19 +67,19 @@ bool checkStamp(const QString& connection, FolderChooser who) {
 }  // namespace
 
 bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
-  if (unfinishedyear::isMarked(absoluteFolder)) {
+  if (core::isMarked(absoluteFolder)) {
     ui().warning(unfinishedYearText());
     return false;
   }
-  if (!datafolder::hasHeadTable(absoluteFolder)) {
+  if (!core::hasHeadTable(absoluteFolder)) {
     ui().warning(notADataFolderText());
     return false;
   }
   // Nothing is written to a damaged file or to one whose triggers would fire.
   const QString file = QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA));
-  const datafile::Check check = datafile::inspect(file, QStringLiteral("head"));
-  if (check.verdict != datafile::Verdict::Sound) {
-    ui().warning(datafile::refusalText(check, file, false));
+  const core::Check check = core::inspect(file, QStringLiteral("head"));
+  if (check.verdict != core::Verdict::Sound) {
+    ui().warning(core::refusalText(check, file, false));
     return false;
   }
   try {
@@ -138,7 +140,7 @@ QString DataPathLogic::activate() {
 }
 
 QString DataPathLogic::browsed(const QString& chosen) const {
-  return datafolder::relativeToProgramFolder(dm_.HomeDir, chosen);
+  return core::relativeToProgramFolder(dm_.HomeDir, chosen);
 }
 
 bool DataPathLogic::execute(const QString& text) {
@@ -146,8 +148,8 @@ bool DataPathLogic::execute(const QString& text) {
     storePathName1(dm_, QString());
     return false;
   }
-  const QString name = datafolder::withTrailingSeparator(datafolder::normalised(text));
-  const QString folder = datafolder::resolve(dm_.HomeDir, name);
+  const QString name = core::withTrailingSeparator(core::normalised(text));
+  const QString folder = core::resolve(dm_.HomeDir, name);
   if (QFileInfo(folder).isDir()) {
     if (!acceptDataFolder(folder, FolderChooser::DataPath)) return false;
   } else {
@@ -220,8 +222,8 @@ void PathRecList::setPath(int no, const QString& text) {
 
 bool PathRecList::select(const QString& path) {
   if (path.isEmpty()) return false;
-  const QString name = datafolder::withTrailingSeparator(datafolder::normalised(path));
-  const QString folder = datafolder::resolve(dm_.HomeDir, name);
+  const QString name = core::withTrailingSeparator(core::normalised(path));
+  const QString folder = core::resolve(dm_.HomeDir, name);
   if (!QFileInfo(folder).isDir()) {
     ui().warning(QStringLiteral("データパス名が不正ですので、選択できません。"));
     return false;
@@ -231,3 +233,5 @@ bool PathRecList::select(const QString& path) {
   dm_.DataPathName = name;
   return true;
 }
+
+}  // namespace core

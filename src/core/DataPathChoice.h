@@ -13,6 +13,8 @@
 
 #include "core/TDM.h"
 
+namespace core {
+
 enum class FolderChooser { DataPath, PathRec };
 
 // Checks an existing folder chosen as data folder, with the refusals' messages:
@@ -78,3 +80,5 @@ class PathRecList {
  private:
   TDM& dm_;
 };
+
+}  // namespace core

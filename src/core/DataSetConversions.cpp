@@ -6,7 +6,7 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
-namespace conversions {
+namespace core {
 
 QList<RatioColumn> ratioColumns(const QString& connection) {
   static const QRegularExpression re(QStringLiteral("^bumon(\\d+)$"),
@@ -42,4 +42,4 @@ bool anbunrituhenkou(const QString& connection) {
   return true;
 }
 
-}  // namespace conversions
+}  // namespace core

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace conversions {
+namespace core {
 
 // TDM.anbunrituhenkou: ratios still kept in percent become per mille. The
 // `FlgA` = 0 rows of `anbunwari` are scanned in code order; the first whose
@@ -24,4 +24,4 @@ struct RatioColumn {
 };
 QList<RatioColumn> ratioColumns(const QString& connection);
 
-}  // namespace conversions
+}  // namespace core

@@ -18,6 +18,8 @@
 #include "core/UnfinishedYear.h"
 #include "platform/db/Db.h"
 
+namespace core {
+
 namespace {
 
 const QString& AAA = db::AAA;
@@ -77,7 +79,7 @@ OpenedDataSet DataSetOpener::open() {
   step(makeTablesErrorText(QStringLiteral("WWW")), [&] { TMakeTable().MkTableW(); });
   if (!workSetAside_.isEmpty()) {
     QString message;
-    step(unexpected, [&] { message = datafile::carryOverWorkTables(workSetAside_, db::WWW); });
+    step(unexpected, [&] { message = core::carryOverWorkTables(workSetAside_, db::WWW); });
     ui().information(message);
   }
 
@@ -87,12 +89,12 @@ OpenedDataSet DataSetOpener::open() {
     // department passwords become hashes, the 2019 tax classes shift, ratios
     // in percent become per mille.
     db::Transaction tx(AAA);
-    bumoncheck::prepareDepartmentPasswords();
+    core::prepareDepartmentPasswords();
     loadDepartments();
     dm_.CurBumonCode = -1;
     dm_.ConstInitil();
     result.caption = dataPathCaption(dm_);
-    conversions::anbunrituhenkou(AAA);
+    core::anbunrituhenkou(AAA);
     tx.commit();
     readLock(result);
   });
@@ -107,26 +109,26 @@ OpenedDataSet DataSetOpener::open() {
 // until a data folder has passed), quickly otherwise.
 void DataSetOpener::bindDataFolder() {
   dm_.WorkDir = db::folderPath(QDir(dm_.HomeDir).filePath(QStringLiteral("WKData")));
-  const QString folder = datafolder::resolve(dm_.HomeDir, dm_.DataPathName);
-  if (datafolder::isOriginalEngineFolder(folder)) refuseOldVersion();
-  if (unfinishedyear::isMarked(folder)) {
+  const QString folder = core::resolve(dm_.HomeDir, dm_.DataPathName);
+  if (core::isOriginalEngineFolder(folder)) refuseOldVersion();
+  if (core::isMarked(folder)) {
     ui().warning(unfinishedYearText());
     throw DataFolderRefused{};
   }
   const QString dataFile = QDir(folder).filePath(db::fileNameOf(AAA));
-  const datafile::Depth depth = dm_.FullFileCheck ? datafile::Depth::Full : datafile::Depth::Quick;
-  const datafile::Check check = datafile::inspect(dataFile, QStringLiteral("head"), depth);
-  if (check.verdict != datafile::Verdict::Missing && check.verdict != datafile::Verdict::Sound) {
-    const QString text = datafile::refusalText(check, dataFile, false);
-    if (check.verdict == datafile::Verdict::Damaged)
+  const core::Depth depth = dm_.FullFileCheck ? core::Depth::Full : core::Depth::Quick;
+  const core::Check check = core::inspect(dataFile, QStringLiteral("head"), depth);
+  if (check.verdict != core::Verdict::Missing && check.verdict != core::Verdict::Sound) {
+    const QString text = core::refusalText(check, dataFile, false);
+    if (check.verdict == core::Verdict::Damaged)
       ui().error(text);
     else
       ui().warning(text);
     throw DataFolderRefused{};
   }
   db::closeConnection(db::WWW);
-  workSetAside_ = datafile::setAsideDamagedWorkFile(dm_.WorkDir, depth);
-  datafile::removeDamagedJournalFile(dm_.WorkDir, depth);
+  workSetAside_ = core::setAsideDamagedWorkFile(dm_.WorkDir, depth);
+  core::removeDamagedJournalFile(dm_.WorkDir, depth);
   dm_.DataPath();
   dm_.FullFileCheck = false;
 }
@@ -187,3 +189,5 @@ void DataSetOpener::readLock(OpenedDataSet& result) {
     result.lockText = QStringLiteral("このデータはロックされています。\nロック期日：") +
                       lock.date.toString(QStringLiteral("yyyy/MM/dd"));
 }
+
+}  // namespace core

@@ -16,6 +16,8 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 
+namespace core {
+
 // The data folder's file cannot be used (empty, damaged, not a data file of
 // this program, or holding triggers or views): its message has been shown and
 // nothing was written to it. The caller offers the data-folder dialog.
@@ -58,3 +60,5 @@ class DataSetOpener {
   TDM& dm_;
   QString workSetAside_;  // the damaged work file set aside by this opening
 };
+
+}  // namespace core

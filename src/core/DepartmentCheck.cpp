@@ -8,7 +8,7 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
-namespace bumoncheck {
+namespace core {
 namespace {
 
 MergeDialog& mergeDialog() {
@@ -64,14 +64,14 @@ void prepareDepartmentPasswords() {
   for (const auto& [code, text] : found)
     db::exec(db::AAA,
              QStringLiteral("UPDATE \"BUMON\" SET \"F2\" = 1, \"F2Hash\" = ? WHERE \"code\" = ?"),
-             {PasswordHash::make(text), code});
+             {core::PasswordHash::make(text), code});
   t.commit();
 }
 
 bool departmentPasswordAccepted(const QVariant& F2Hash, const QString& loginText) {
   const QString hash = F2Hash.toString();
   if (hash.isEmpty()) return loginText.isEmpty();
-  return PasswordHash::matches(hash, loginText);
+  return core::PasswordHash::matches(hash, loginText);
 }
 
 DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName) {
@@ -159,4 +159,4 @@ bool run(TDM& dm, bool Bchk, int code) {
   return true;
 }
 
-}  // namespace bumoncheck
+}  // namespace core

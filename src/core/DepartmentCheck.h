@@ -10,7 +10,7 @@
 
 class TDM;
 
-namespace bumoncheck {
+namespace core {
 
 // Texts of the two refusals.
 inline const QString kNotInput = QStringLiteral("ここは入力部門ではないので、選択できません。");
@@ -51,8 +51,6 @@ struct DataHead {
 // data set's PM1, PM2 and 会計期首.
 DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName);
 
-}  // namespace bumoncheck
-
 // Sets an int flag of the shared data module (heigouShow, JA) for a scope and
 // puts the previous value back when the scope ends, whatever way it ends.
 class ScopedFlag {
@@ -66,3 +64,4 @@ class ScopedFlag {
   int& flag_;
   int previous_;
 };
+}  // namespace core

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <algorithm>
 
+namespace core {
+
 namespace {
 
 QWidget* owner() { return QApplication::activeWindow(); }
@@ -144,3 +146,5 @@ void DesktopUi::requestEnd() {
   // endRequested() and does not enter the loop.
   QCoreApplication::exit(0);
 }
+
+}  // namespace core

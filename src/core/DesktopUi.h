@@ -8,6 +8,8 @@
 #include "core/U_GaugeView.h"
 #include "core/Ui.h"
 
+namespace core {
+
 // The Japanese text of a standard message-box button (a
 // QMessageBox::StandardButton): "はい", "いいえ", "キャンセル", "OK".
 QString japaneseButtonText(int standardButton);
@@ -30,3 +32,5 @@ class DesktopUi : public Ui {
   QPointer<TGaugeView> gauge_;
   bool ended_ = false;
 };
+
+}  // namespace core

@@ -10,6 +10,8 @@
 #include "core/Ui.h"
 #include "platform/shell/Shell.h"
 
+using namespace core;
+
 namespace {
 
 // The first word of a ".sha256" file: 64 hex digits, or empty.
@@ -37,7 +39,7 @@ bool DownloadFile(const QString& url, const QString& fileName) {
   return shell::download(QUrl(url), fileName);
 }
 
-bool DownloadVerified(const QString& url, const QString& fileName) {
+bool core::DownloadVerified(const QString& url, const QString& fileName) {
   QTemporaryDir scratch;
   if (!scratch.isValid()) return false;
   const QString digestFile = scratch.filePath(QStringLiteral("digest"));
@@ -56,8 +58,9 @@ bool DownloadVerified(const QString& url, const QString& fileName) {
   return true;
 }
 
-bool DownloadAndStart(const QString& url, const QString& fileName, const QStringList& arguments,
-                      const QString& downloadFailed, const QString& startFailed) {
+bool core::DownloadAndStart(const QString& url, const QString& fileName,
+                            const QStringList& arguments, const QString& downloadFailed,
+                            const QString& startFailed) {
   if (!DownloadVerified(url, fileName)) {
     ui().information(downloadFailed);
     return false;

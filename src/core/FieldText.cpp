@@ -8,7 +8,7 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Cp932.h"
 
-namespace fieldtext {
+namespace core {
 
 QString floatToStr(double value) {
   if (value == 0 || !std::isfinite(value)) return value == 0 ? QStringLiteral("0") : QString();
@@ -134,4 +134,4 @@ std::optional<QVariant> fromString(const db::ColumnInfo& column, const QString& 
   return refuse(text, column, db::kindName(column.kind), error);
 }
 
-}  // namespace fieldtext
+}  // namespace core

@@ -11,7 +11,7 @@
 
 #include "platform/db/Columns.h"
 
-namespace fieldtext {
+namespace core {
 
 // A stored value (as read from SQLite) as plain text.
 QString asString(const db::ColumnInfo& column, const QVariant& stored);
@@ -25,4 +25,4 @@ QString floatToStr(double value);
 std::optional<QVariant> fromString(const db::ColumnInfo& column, const QString& text,
                                    QString* error = nullptr);
 
-}  // namespace fieldtext
+}  // namespace core

@@ -9,6 +9,8 @@
 #include "core/Ui.h"
 #include "platform/shell/FolderCopy.h"
 
+using namespace core;
+
 namespace {
 
 bool isSeparator(QChar c) {

@@ -2,6 +2,8 @@
 
 #include "core/TDM.h"
 
+namespace core {
+
 FiscalYear defaultFiscalYear(const QDate& today) {
   FiscalYear fy;
   fy.year = today.month() <= 2 ? today.year() - 1 : today.year();
@@ -23,3 +25,5 @@ void printHeadToWholeFiscalYear(TDM& dm) {
   dm.writeDS_head(
       {{QStringLiteral("自期日"), start}, {QStringLiteral("至期日"), fiscalYearEnd(start)}});
 }
+
+}  // namespace core

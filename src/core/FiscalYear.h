@@ -4,6 +4,10 @@
 
 #include <QDate>
 
+class TDM;
+
+namespace core {
+
 struct FiscalYear {
   int year = 0;  // the year it starts in
   QDate start;   // year-04-01
@@ -19,7 +23,8 @@ FiscalYear defaultFiscalYear(const QDate& today);
 // year. Invalid for an invalid start.
 QDate fiscalYearEnd(const QDate& start);
 
-class TDM;
 // The print head's period := the whole fiscal year of the data set: 自期日 :=
 // head.会計期首, 至期日 := its fiscalYearEnd.
 void printHeadToWholeFiscalYear(TDM& dm);
+
+}  // namespace core

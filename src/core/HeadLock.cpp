@@ -6,6 +6,8 @@
 
 #include "core/Ui.h"
 
+namespace core {
+
 AdvisoryLock::AdvisoryLock(const QString& fileName) : fileName_(fileName), file_(fileName) {
   // Never stale by age: a settings screen may stay open for hours.
   file_.setStaleLockTime(0);
@@ -92,3 +94,5 @@ QString InstanceLock::seemsRunningText(const QString& programFolder) {
   return QStringLiteral("会計ソフトは、このフォルダ「%1」で既に起動しているようです。")
       .arg(QDir::toNativeSeparators(programFolder));
 }
+
+}  // namespace core

@@ -14,6 +14,8 @@
 #include <QLockFile>
 #include <QString>
 
+namespace core {
+
 class AdvisoryLock {
  public:
   explicit AdvisoryLock(const QString& fileName);
@@ -71,3 +73,5 @@ class InstanceLock : public AdvisoryLock {
   // The same, leading the take-over question.
   static QString seemsRunningText(const QString& programFolder);
 };
+
+}  // namespace core

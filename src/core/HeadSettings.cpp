@@ -11,6 +11,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
+namespace core {
+
 namespace {
 
 // The user password that older versions set for every installation.
@@ -47,7 +49,7 @@ HeadSettingsValues HeadSettings::read() const {
 
 bool HeadSettings::hasLegacyUserPassword() const {
   const LoginSettings login = LoginStore(db::HM).read();
-  return login.userPasswordSet && PasswordHash::matches(login.userHash, kLegacyUserPassword);
+  return login.userPasswordSet && core::PasswordHash::matches(login.userHash, kLegacyUserPassword);
 }
 
 QString HeadSettings::userPasswordProblem(const QString& typed) {
@@ -141,3 +143,5 @@ bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPa
   printHeadToWholeFiscalYear(dm_);
   return true;
 }
+
+}  // namespace core

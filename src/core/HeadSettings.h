@@ -11,6 +11,8 @@
 
 class TDM;
 
+namespace core {
+
 struct HeadSettingsValues {
   QDate kaikeiKisyu;                 // 会計期首
   int PM2 = 0;                       // 0 era dates, 1 Western
@@ -58,3 +60,5 @@ class HeadSettings {
  private:
   TDM& dm_;
 };
+
+}  // namespace core

@@ -7,6 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+namespace core {
+
 namespace {
 
 const QString kTable = QStringLiteral("HeadM");
@@ -30,10 +32,10 @@ const QString kRowFilter = QStringLiteral(" WHERE rowid = (SELECT MIN(rowid) FRO
 
 LoginAccess checkLoginPassword(const LoginSettings& s, const QString& typed) {
   const QString& user = s.userPasswordSet ? s.userHash : s.defaultUserHash;
-  if (PasswordHash::matches(user, typed) || PasswordHash::matches(s.masterHash, typed))
+  if (core::PasswordHash::matches(user, typed) || core::PasswordHash::matches(s.masterHash, typed))
     return LoginAccess::Full;
   const QString& view = s.viewPasswordSet ? s.viewHash : s.defaultViewHash;
-  if (PasswordHash::matches(view, typed)) return LoginAccess::ViewOnly;
+  if (core::PasswordHash::matches(view, typed)) return LoginAccess::ViewOnly;
   return LoginAccess::Refused;
 }
 
@@ -45,7 +47,7 @@ void LoginStore::ensureRow() {
 }
 
 void LoginStore::prepare() {
-  using namespace loginColumns;
+  using namespace core;
   db::Transaction t(connection_);
   ensureRow();
   db::Query row(connection_);
@@ -76,12 +78,12 @@ void LoginStore::prepare() {
     if (missing[i])
       db::exec(connection_,
                QStringLiteral("UPDATE \"HeadM\" SET %1 = ?").arg(q(builtIn[i][0])) + kRowFilter,
-               {PasswordHash::make(builtIn[i][1])});
+               {core::PasswordHash::make(builtIn[i][1])});
   t.commit();
 }
 
 LoginSettings LoginStore::read() const {
-  using namespace loginColumns;
+  using namespace core;
   LoginSettings s;
   db::Query row(connection_);
   row.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM \"HeadM\"")
@@ -106,20 +108,20 @@ void LoginStore::setPassword(const QString& flagColumn, const QString& hashColum
   db::exec(connection_,
            QStringLiteral("UPDATE \"HeadM\" SET %1 = ?, %2 = ?").arg(q(flagColumn), q(hashColumn)) +
                kRowFilter,
-           {set ? 1 : 0, set ? QVariant(PasswordHash::make(text)) : QVariant()});
+           {set ? 1 : 0, set ? QVariant(core::PasswordHash::make(text)) : QVariant()});
 }
 
 void LoginStore::setUserPassword(int value) {
   db::Transaction t(connection_);
   ensureRow();
-  setPassword(kUserFlag, loginColumns::userHash, userText(value), value != 0);
+  setPassword(kUserFlag, core::userHash, userText(value), value != 0);
   t.commit();
 }
 
 void LoginStore::setViewOnlyPassword(int value) {
   db::Transaction t(connection_);
   ensureRow();
-  setPassword(kViewFlag, loginColumns::viewHash, viewText(value), value != 0);
+  setPassword(kViewFlag, core::viewHash, viewText(value), value != 0);
   t.commit();
 }
 
@@ -130,3 +132,5 @@ void LoginStore::setHoujinMei(const QString& name) {
            {db::textToSql(name, db::columnWidth(connection_, kTable, kName))});
   t.commit();
 }
+
+}  // namespace core

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace loginColumns {
+namespace core {
 inline const QString userHash = QStringLiteral("UserPassHash");
 inline const QString viewHash = QStringLiteral("ViewPassHash");
 inline const QString masterHash = QStringLiteral("MasterPassHash");
@@ -19,7 +19,6 @@ inline const QString defaultUserHash = QStringLiteral("DefUserPassHash");
 inline const QString defaultViewHash = QStringLiteral("DefViewPassHash");
 inline const QStringList all = {userHash, viewHash, masterHash, defaultUserHash, defaultViewHash};
 inline const QString declaredType = QStringLiteral("VARCHAR(200)");
-}  // namespace loginColumns
 
 struct LoginSettings {
   QString houjinMei;             // 法人名, as stored
@@ -65,3 +64,4 @@ class LoginStore {
                    bool set);
   QString connection_;
 };
+}  // namespace core

@@ -5,7 +5,7 @@
 
 #include "core/Pbkdf2.h"
 
-namespace PasswordHash {
+namespace core::PasswordHash {
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kKeyBytes = 32;
 const QLatin1String kScheme("pbkdf2-sha256");
 
 QByteArray derive(const QString& text, const QByteArray& salt, int iterations) {
-  return pbkdf2::sha256(text.toUtf8(), salt, iterations, kKeyBytes);
+  return core::pbkdf2::sha256(text.toUtf8(), salt, iterations, kKeyBytes);
 }
 
 bool sameBytes(const QByteArray& a, const QByteArray& b) {
@@ -52,4 +52,4 @@ bool matches(const QString& stored, const QString& text) {
   return sameBytes(derive(text, salt, iterations), key);
 }
 
-}  // namespace PasswordHash
+}  // namespace core::PasswordHash

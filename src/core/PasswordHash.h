@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace PasswordHash {
+namespace core::PasswordHash {
 
 constexpr int kDefaultIterations = 100000;
 
@@ -19,4 +19,4 @@ QString make(const QString& text);
 // True when text hashes to stored; false for an empty or malformed stored value.
 bool matches(const QString& stored, const QString& text);
 
-}  // namespace PasswordHash
+}  // namespace core::PasswordHash

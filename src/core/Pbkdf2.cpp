@@ -10,7 +10,7 @@
 #include <immintrin.h>
 #endif
 
-namespace pbkdf2 {
+namespace core::pbkdf2 {
 namespace {
 
 // ---- SHA-256 (FIPS 180-4) ----
@@ -221,4 +221,4 @@ QByteArray sha256(const QByteArray& password, const QByteArray& salt, int rounds
   return out;
 }
 
-}  // namespace pbkdf2
+}  // namespace core::pbkdf2

@@ -8,7 +8,7 @@
 
 #include <QByteArray>
 
-namespace pbkdf2 {
+namespace core::pbkdf2 {
 
 // The first keyBytes bytes of the key derived from password and salt in the
 // given number of rounds (at least 1).
@@ -17,4 +17,4 @@ QByteArray sha256(const QByteArray& password, const QByteArray& salt, int rounds
 // Tests: the portable block function even where the processor's would do.
 void usePortable(bool portable);
 
-}  // namespace pbkdf2
+}  // namespace core::pbkdf2

@@ -7,7 +7,7 @@
 #include "core/TDM.h"
 #include "platform/db/Cp932.h"
 
-namespace previewsettings {
+namespace core {
 
 namespace {
 
@@ -51,4 +51,4 @@ void setExportFolder(const QString& folder) {
   DM().writeRegist(kRegistId, values);
 }
 
-}  // namespace previewsettings
+}  // namespace core

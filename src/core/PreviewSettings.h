@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-namespace previewsettings {
+namespace core {
 
 inline constexpr int kRegistId = 900;
 inline constexpr int kFolderFields = 10;
@@ -21,4 +21,4 @@ void setZoom(double zoom);
 QString exportFolder();
 void setExportFolder(const QString& folder);
 
-}  // namespace previewsettings
+}  // namespace core

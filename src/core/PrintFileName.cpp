@@ -6,7 +6,7 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
-namespace printname {
+namespace core::printname {
 
 namespace {
 
@@ -59,4 +59,4 @@ QString withDepartment(const QString& title) {
   return make(title, hasDM() ? DM().CurBumonName : QString());
 }
 
-}  // namespace printname
+}  // namespace core::printname

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QString>
 
-namespace printname {
+namespace core::printname {
 
 // The period as a treasurer names it: "2024年4月～2025年3月" for whole
 // months, "2024年4月" for one whole month, one date for a single day (a
@@ -24,4 +24,4 @@ QString withPrintHeadPeriod(const QString& title);
 // With the current department alone.
 QString withDepartment(const QString& title);
 
-}  // namespace printname
+}  // namespace core::printname

@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace core {
+
 QTranslator* installJapaneseQtTranslation(QCoreApplication& app) {
   auto* translator = new QTranslator(&app);
   const QStringList folders = {
@@ -18,3 +20,5 @@ QTranslator* installJapaneseQtTranslation(QCoreApplication& app) {
   delete translator;
   return nullptr;
 }
+
+}  // namespace core

@@ -5,8 +5,12 @@
 class QCoreApplication;
 class QTranslator;
 
+namespace core {
+
 // Loads "qtbase_ja" from Qt's translations folder, else from the
 // "translations" folder beside the executable, and installs it on the
 // application (which owns it). nullptr when no translation was found; the
 // message service then sets the Japanese button texts itself.
 QTranslator* installJapaneseQtTranslation(QCoreApplication& app);
+
+}  // namespace core

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace regist {
+namespace core {
 
 inline int intOr(const QSqlRecord& row, const char* field, int fallback) {
   const QVariant v = row.value(QLatin1String(field));
@@ -18,4 +18,4 @@ inline QString textOr(const QSqlRecord& row, const char* field, const QString& f
   return v.isNull() ? fallback : v.toString();
 }
 
-}  // namespace regist
+}  // namespace core

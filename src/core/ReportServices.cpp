@@ -8,6 +8,8 @@
 #include "platform/db/Query.h"
 #include "platform/report/ReportHost.h"
 
+namespace core {
+
 namespace {
 
 // The preview's zoom and export folder live in the program folder's Regist
@@ -23,26 +25,27 @@ class ProgramHost : public report::Host {
   void progressStep(int position) override { ui().progressStep(position); }
   void progressEnd() override { ui().progressEnd(); }
 
-  QString documentName(const QString& title) override { return printname::withDepartment(title); }
+  QString documentName(const QString& title) override {
+    return core::printname::withDepartment(title);
+  }
 
   std::optional<double> previewZoom() override {
     std::optional<double> zoom;
-    if (stored([&] { zoom = previewsettings::zoom(); })) return zoom;
+    if (stored([&] { zoom = core::zoom(); })) return zoom;
     return Host::previewZoom();
   }
   void setPreviewZoom(double zoom) override {
     Host::setPreviewZoom(zoom);
-    stored([&] { previewsettings::setZoom(zoom); });
+    stored([&] { core::setZoom(zoom); });
   }
   QString exportFolder() override {
     QString folder;
-    if (stored([&] { folder = previewsettings::exportFolder(); }) && !folder.isEmpty())
-      return folder;
+    if (stored([&] { folder = core::exportFolder(); }) && !folder.isEmpty()) return folder;
     return Host::exportFolder();
   }
   void setExportFolder(const QString& folder) override {
     Host::setExportFolder(folder);
-    stored([&] { previewsettings::setExportFolder(folder); });
+    stored([&] { core::setExportFolder(folder); });
   }
 
  private:
@@ -66,3 +69,5 @@ void installReportServices() {
   static ProgramHost host;
   report::setHost(&host);
 }
+
+}  // namespace core

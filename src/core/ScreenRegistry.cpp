@@ -1,5 +1,7 @@
 #include "core/ScreenRegistry.h"
 
+namespace core {
+
 void ScreenRegistry::add(const QString& name, Opener opener) {
   if (opener)
     openers_.insert(name, std::move(opener));
@@ -37,3 +39,5 @@ ScreenRegistry& screens() {
   static ScreenRegistry registry;
   return registry;
 }
+
+}  // namespace core

@@ -22,6 +22,8 @@
 
 class QWidget;
 
+namespace core {
+
 class ScreenRegistry {
  public:
   using Opener = std::function<int(QWidget* parent)>;
@@ -66,3 +68,5 @@ class ScreenRegistry {
 
 // The program's one registry.
 ScreenRegistry& screens();
+
+}  // namespace core

@@ -3,10 +3,11 @@
 #include "core/DataFolder.h"
 #include "core/TDM.h"
 
+namespace core {
+
 QString shownDataFolder(const TDM& dm) {
   if (dm.DataPathName.isEmpty()) return QString();
-  return datafolder::relativeToProgramFolder(dm.HomeDir,
-                                             datafolder::resolve(dm.HomeDir, dm.DataPathName));
+  return core::relativeToProgramFolder(dm.HomeDir, core::resolve(dm.HomeDir, dm.DataPathName));
 }
 
 QString dataPathCaption(const TDM& dm) {
@@ -16,3 +17,5 @@ QString dataPathCaption(const TDM& dm) {
 QString screenTitle(const TDM& dm, const QString& screen, const QString& department) {
   return screen + QStringLiteral("　") + dataPathCaption(dm) + department;
 }
+
+}  // namespace core

@@ -11,6 +11,8 @@
 
 class TDM;
 
+namespace core {
+
 // The data folder as the data-folder dialog shows it.
 QString shownDataFolder(const TDM& dm);
 
@@ -20,3 +22,5 @@ QString dataPathCaption(const TDM& dm);
 // The screen's name, a full-width space and dataPathCaption, then the
 // department's name when one is given.
 QString screenTitle(const TDM& dm, const QString& screen, const QString& department = QString());
+
+}  // namespace core

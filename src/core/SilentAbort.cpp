@@ -6,6 +6,8 @@
 #include "platform/db/Amount.h"
 #include "platform/db/Query.h"
 
+namespace core {
+
 void abortSilently() { throw SilentAbort{}; }
 
 void failWith(const QString& message) {
@@ -54,3 +56,5 @@ bool runHandler(const std::function<void()>& body) {
     return false;
   }
 }
+
+}  // namespace core

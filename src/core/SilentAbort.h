@@ -8,6 +8,10 @@
 #include <exception>
 #include <functional>
 
+class QString;
+
+namespace core {
+
 struct SilentAbort : std::exception {
   const char* what() const noexcept override { return "silent abort"; }
 };
@@ -15,14 +19,14 @@ struct SilentAbort : std::exception {
 [[noreturn]] void abortSilently();
 
 // Shows the message as an error box, then aborts silently.
-[[noreturn]] void failWith(const class QString& message);
+[[noreturn]] void failWith(const QString& message);
 
 // Asks the application to end and leaves the current handler silently.
 [[noreturn]] void endProgram();
 
 // An engine error as the user sees it: a sentence in Japanese (what usually
 // causes it, where the engine's text tells), the engine's own text as detail.
-QString engineErrorText(const class QString& detail);
+QString engineErrorText(const QString& detail);
 
 // The message of a computation stopped by a sum of amounts beyond what the
 // program can hold (AmountOverflow); nothing of it was written.
@@ -33,3 +37,5 @@ QString amountOverflowText();
 // engine error through engineErrorText, an overflow of amounts through
 // amountOverflowText).
 bool runHandler(const std::function<void()>& body);
+
+}  // namespace core

@@ -8,6 +8,8 @@
 
 #include "platform/db/Db.h"
 
+using namespace core;
+
 namespace {
 
 TDM* instance = nullptr;
@@ -51,8 +53,8 @@ void TDM::DMCreate() {
   // reads the program-folder tables. A file that exists but is not a sound
   // program.db is never bound, so it is not taken for a first start.
   const QString programFile = QDir(HomeDir).filePath(db::fileNameOf(db::HM));
-  const datafile::Check check = datafile::inspect(programFile, QStringLiteral("HeadM"));
-  ProgramFileRefusal = datafile::refusalText(check, programFile, true);
+  const core::Check check = core::inspect(programFile, QStringLiteral("HeadM"));
+  ProgramFileRefusal = core::refusalText(check, programFile, true);
   if (ProgramFileRefusal.isEmpty()) db::bindFolder(db::HM, HomeDir);
   Flg999Print = 1;
   CodeLen = 5;
@@ -67,7 +69,7 @@ void TDM::DataPath() {
   QString error;
   // A relative data folder lies in the program folder, whatever the current
   // directory is.
-  if (!db::bindFolder(db::AAA, datafolder::resolve(HomeDir, DataPathName), &error))
+  if (!db::bindFolder(db::AAA, core::resolve(HomeDir, DataPathName), &error))
     throw db::DbError(error);
   // The folder may come from anywhere: the schema of its file is not trusted.
   db::exec(db::AAA, QStringLiteral("PRAGMA trusted_schema=OFF"));

@@ -5,7 +5,9 @@
 #include "core/WorkAccounts.h"
 #include "core/WorkJournal.h"
 
-bool TDM::BumonChk(bool Bchk, int code) { return bumoncheck::run(*this, Bchk, code); }
+using namespace core;
+
+bool TDM::BumonChk(bool Bchk, int code) { return core::run(*this, Bchk, code); }
 
 void TDM::WdenpyoMake() { WorkJournal::make(CurBumonCode, BumonMode, ShinnendoMode == 1); }
 

@@ -17,6 +17,8 @@
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
 
+using namespace core;
+
 namespace {
 
 // A failure the routine reports after everything it wrote was rolled back.
@@ -114,7 +116,7 @@ bool writtenBare(const db::ColumnInfo& column, const QVariant& value) {
 QString quoted(QString text) { return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
 QString csvValue(const db::ColumnInfo& column, const QVariant& stored) {
-  const QString text = fieldtext::asString(column, stored);
+  const QString text = core::asString(column, stored);
   return writtenBare(column, stored) ? text : quoted(text);
 }
 
@@ -262,7 +264,7 @@ QVariant convertValue(const db::ColumnInfo& from, const db::ColumnInfo& to, cons
     return v;
   }
   QString error;
-  const auto converted = fieldtext::fromString(to, fieldtext::asString(from, v), &error);
+  const auto converted = core::fromString(to, core::asString(from, v), &error);
   if (!converted) throw Refusal(error);
   return *converted;
 }
@@ -432,7 +434,7 @@ void CsvToTable(const QString& fileName, const TableRef& table, int mode) {
         QVariantMap row;
         for (int i = first; i < qMin(values.size(), fields.size()); ++i) {
           QString error;
-          const auto v = fieldtext::fromString(fields[i].column, values[i], &error);
+          const auto v = core::fromString(fields[i].column, values[i], &error);
           if (!v) throw Refusal(where + error);
           row.insert(fields[i].column.name, *v);
         }
@@ -442,7 +444,7 @@ void CsvToTable(const QString& fileName, const TableRef& table, int mode) {
           for (int k = 0; k < keys.size(); ++k) {
             const db::ColumnInfo* c = dst.layout.find(keys[k]);
             QString error;
-            const auto v = fieldtext::fromString(*c, values.value(k), &error);
+            const auto v = core::fromString(*c, values.value(k), &error);
             if (!v) throw Refusal(where + error);
             keyValues.append(*v);
           }

@@ -19,6 +19,7 @@
 #include <QVariantMap>
 #include <functional>
 
+namespace core {
 struct TableField {
   QString name;
   QString label;  // display label; empty = the name
@@ -55,20 +56,21 @@ struct QueryRef {
   QVariantList values;
   QStringList kindTables;
 };
+}  // namespace core
 
 // Copies every source row into the destination by column name. Mode 0
 // overwrites the destination's first row (an empty destination gets one);
 // modes 1 to 3 look the row up on the first 1 to 3 key columns of the
 // destination, update it when found and insert one otherwise.
-void TableCopy(const TableRef& source, const TableRef& dest, int mode);
+void TableCopy(const core::TableRef& source, const core::TableRef& dest, int mode);
 
 // Writes every row of the table; asks first when the file exists.
-void TableToCsv(const TableRef& table, const QString& fileName);
+void TableToCsv(const core::TableRef& table, const QString& fileName);
 
 // Writes every row of the query; never asks.
-void QueryToCsv(const QueryRef& query, const QString& fileName);
+void QueryToCsv(const core::QueryRef& query, const QString& fileName);
 
 // Reads a table CSV file into the table. A missing file does nothing. Mode 0
 // empties the table and appends every line; modes 1 to 3 update the row whose
 // first 1 to 3 key columns hold the line's first 1 to 3 values, else append.
-void CsvToTable(const QString& fileName, const TableRef& table, int mode);
+void CsvToTable(const QString& fileName, const core::TableRef& table, int mode);

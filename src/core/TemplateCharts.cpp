@@ -9,6 +9,8 @@
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 
+using namespace core;
+
 static void initTemplateChartResources() { Q_INIT_RESOURCE(template_charts); }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace core {
+
 class TemplateCharts {
  public:
   static constexpr int kFirst = 1;  // KM/Data1
@@ -39,3 +41,5 @@ class TemplateCharts {
   static QStringList kamokuFields();
   static QStringList hojokamokuFields();
 };
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 
+using namespace core;
+
 namespace {
 
 const QString& AAA = db::AAA;
@@ -103,7 +105,7 @@ void TDBIsamVup::convertRatios() {
                      QStringLiteral("FlgB"), QStringLiteral("合計")};
   QStringList source{QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
                      QStringLiteral("FlgB"), QStringLiteral("A00")};
-  for (const conversions::RatioColumn& c : conversions::ratioColumns(AAA)) {
+  for (const core::RatioColumn& c : core::ratioColumns(AAA)) {
     const QString chartColumn = QStringLiteral("A%1").arg(c.code, 2, 10, QLatin1Char('0'));
     if (c.code < 1 || !db::hasColumn(AAA, u"kamoku", chartColumn)) continue;
     target << c.name;

@@ -6,6 +6,8 @@
 #include "core/AccountLevels.h"
 #include "platform/db/Query.h"
 
+using namespace core;
+
 namespace {
 
 TFanc* instance = nullptr;

@@ -9,6 +9,8 @@
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
 
+using namespace core;
+
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initSqlResources() { Q_INIT_RESOURCE(core_resources); }
 
@@ -160,9 +162,9 @@ void TMakeTable::MkheadM() {
                  widthOf(QStringLiteral("Regist"), QStringLiteral("S1"), {50})});
   // The login's password hashes, added to a HeadM from before them.
   QStringList hashes;
-  for (const QString& column : loginColumns::all)
+  for (const QString& column : core::all)
     if (lacks(c, QStringLiteral("HeadM"), column)) hashes << column;
-  if (!hashes.isEmpty()) addColumns(c, QStringLiteral("HeadM"), hashes, loginColumns::declaredType);
+  if (!hashes.isEmpty()) addColumns(c, QStringLiteral("HeadM"), hashes, core::declaredType);
 }
 
 void TMakeTable::MkTableA() {

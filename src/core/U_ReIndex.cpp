@@ -4,6 +4,8 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
+using namespace core;
+
 namespace {
 
 bool repairOne(const QString& connection, const QString& table) {

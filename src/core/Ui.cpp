@@ -2,6 +2,8 @@
 
 #include "core/DesktopUi.h"
 
+namespace core {
+
 namespace {
 Ui* installed = nullptr;
 }
@@ -37,3 +39,5 @@ Answer Question::effectiveDefault() const {
 Answer Question::keepsData(Buttons buttons) {
   return answersOf(buttons).contains(Answer::No) ? Answer::No : Answer::Cancel;
 }
+
+}  // namespace core

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+namespace core {
+
 enum class Answer { Ok, Cancel, Yes, No };
 
 // The icon of a question box.
@@ -91,3 +93,5 @@ void setUi(Ui* service);
 
 // Yes-question shortcut: true when the user answered Yes (or OK).
 inline bool confirmed(Answer a) { return a == Answer::Yes || a == Answer::Ok; }
+
+}  // namespace core

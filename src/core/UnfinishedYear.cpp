@@ -9,7 +9,7 @@
 #include "core/DataFolder.h"
 #include "platform/db/Db.h"
 
-namespace unfinishedyear {
+namespace core {
 namespace {
 
 const QString kMarkFile = QStringLiteral("rollover.unfinished");
@@ -46,7 +46,7 @@ QStringList registeredFolders(const QString& homeDir) {
   QStringList folders;
   for (const QString& n : names)
     if (!n.trimmed().isEmpty())
-      folders << datafolder::resolve(homeDir, datafolder::withTrailingSeparator(n.trimmed()));
+      folders << core::resolve(homeDir, core::withTrailingSeparator(n.trimmed()));
   return folders;
 }
 
@@ -122,4 +122,4 @@ void clearAtStart(const QString& homeDir) {
   }
 }
 
-}  // namespace unfinishedyear
+}  // namespace core

@@ -16,7 +16,7 @@
 
 #include <QString>
 
-namespace unfinishedyear {
+namespace core {
 
 // The working folder's name pattern for QTemporaryDir: a hidden sibling of the
 // target, "<parent>/.<name>-rollover-XXXXXX".
@@ -40,4 +40,4 @@ int clearLeftovers(const QString& homeDir, const QString& parent);
 // that stays is never opened and goes with the next roll-over.
 void clearAtStart(const QString& homeDir);
 
-}  // namespace unfinishedyear
+}  // namespace core

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace WebAddresses {
+namespace core {
 
 inline QString site() { return QStringLiteral("https://roukumi-kaikei.example/"); }
 inline QString homePage() { return site(); }
@@ -41,4 +41,4 @@ inline QString manualJournalSearch() {
 }
 inline QString manualJournalCheck() { return site() + QStringLiteral("manual/shiwake_check.html"); }
 
-}  // namespace WebAddresses
+}  // namespace core

@@ -3,6 +3,8 @@
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 
+namespace core {
+
 namespace {
 
 const QStringList kComputed = {QStringLiteral("前残高"),   QStringLiteral("借方"),
@@ -143,3 +145,5 @@ void WorkAccounts::copyMonthlyBase(int department) {
              QStringLiteral("\"SNo\""), department);
   t.commit();
 }
+
+}  // namespace core

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace core {
+
 // The work accounts of 'WWW' (kamoku, kamoku2, hojokamoku) and the base rows of
 // the monthly tables, copied from and back to a department's rows of the data
 // set's per-department tables (Mkamoku, Mkamoku2, Mhojokamoku of 'AAA', key
@@ -27,3 +30,5 @@ class WorkAccounts {
   // (SNo, 科目名, FlgA … FlgL, Code); their other columns stay empty.
   static void copyMonthlyBase(int department);
 };
+
+}  // namespace core

@@ -16,6 +16,8 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/Script.h"
 
+namespace core {
+
 namespace {
 
 const QString kTable = QStringLiteral("denpyou1");
@@ -91,8 +93,8 @@ class LineShares {
     if (l != ratios_.byAccount.cend()) ratioL_ = &l->second;
     auto r = ratios_.byAccount.find(codeOf(rcode));
     if (r != ratios_.byAccount.cend()) ratioR_ = &r->second;
-    if (ratioL_) sharesL_ = apportion::shares(L, *ratioL_);
-    if (ratioR_ && !ratioL_) sharesR_ = apportion::shares(R, *ratioR_);
+    if (ratioL_) sharesL_ = core::shares(L, *ratioL_);
+    if (ratioR_ && !ratioL_) sharesR_ = core::shares(R, *ratioR_);
   }
 
   // Department d's amounts of the line taken and whether they were split by
@@ -111,7 +113,7 @@ class LineShares {
     }
     if (ratioR_) {
       // The credit side's base is the debit share when both sides apply.
-      l = r = ratioL_ ? shareOf(apportion::shares(r, *ratioR_)) : shareOf(sharesR_);
+      l = r = ratioL_ ? shareOf(core::shares(r, *ratioR_)) : shareOf(sharesR_);
       shared = true;
     }
     return l != 0 || r != 0;
@@ -727,3 +729,5 @@ QList<int> WorkJournal::chosenDepartments() {
   while (q.next()) codes << q.value(0).toInt();
   return codes;
 }
+
+}  // namespace core

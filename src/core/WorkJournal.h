@@ -25,6 +25,8 @@
 
 #include "platform/db/Cell.h"
 
+namespace core {
+
 class WorkJournal {
  public:
   // TDM.WdenpyoMake for department d under the department mode: the work
@@ -138,3 +140,5 @@ class WorkJournal {
   // Codes of the BUMON rows chosen for summation (F1 = 1 and F11 = 1), in code order.
   static QList<int> chosenDepartments();
 };
+
+}  // namespace core

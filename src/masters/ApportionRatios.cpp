@@ -11,6 +11,8 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
+namespace masters {
+
 namespace {
 
 const QString kTable = QStringLiteral("anbunwari");
@@ -27,7 +29,7 @@ bool write(Body&& body) {
     tx.commit();
     return true;
   } catch (const db::DbError& e) {
-    ui().error(engineErrorText(e.message()));
+    core::ui().error(core::engineErrorText(e.message()));
     return false;
   }
 }
@@ -38,8 +40,8 @@ std::optional<qint64> optionalNumber(const QVariant& v) {
 }
 
 // The account-selection columns of the chart that the CSV exchange carries.
-TableRef selectionTable() {
-  TableRef ref{db::AAA, QStringLiteral("kamoku"), {}, {}, {}, {}, {}};
+core::TableRef selectionTable() {
+  core::TableRef ref{db::AAA, QStringLiteral("kamoku"), {}, {}, {}, {}, {}};
   ref.fields.append({QStringLiteral("code"), {}});
   ref.fields.append({QStringLiteral("科目名"), {}});
   for (int i = 0; i <= 20; ++i)
@@ -55,7 +57,7 @@ bool ApportionRatios::locked() const { return dm_.writeLocked(); }
 
 bool ApportionRatios::refuseWhenLocked() const {
   if (!locked()) return false;
-  ui().warning(TDM::dataLockedText());
+  core::ui().warning(TDM::dataLockedText());
   return true;
 }
 
@@ -266,15 +268,15 @@ std::optional<QString> ApportionRatios::leave() {
   recalc();
   const std::optional<QString> bad = firstUnbalanced();
   if (bad)
-    ui().warning(*bad +
-                 QStringLiteral("は按分合計が1000になっていませんので、再設定してください。"));
+    core::ui().warning(
+        *bad + QStringLiteral("は按分合計が1000になっていませんので、再設定してください。"));
   return bad;
 }
 
 void ApportionRatios::exportSelection(const QString& fileName) const {
   try {
     TableToCsv(selectionTable(), fileName);
-  } catch (const SilentAbort&) {
+  } catch (const core::SilentAbort&) {
     // TableToCsv has shown why.
   }
 }
@@ -283,9 +285,9 @@ ApportionRatios::Import ApportionRatios::importSelection(const QString& fileName
   Import result;
   if (refuseWhenLocked()) return result;
   QString error;
-  const auto records = readCsvRecords(fileName, CsvOptions::tableCsv(), &error);
+  const auto records = core::readCsvRecords(fileName, core::CsvOptions::tableCsv(), &error);
   if (!records) {
-    ui().error(error);
+    core::ui().error(error);
     return result;
   }
   // The codes of the file that the chart does not have; the import below
@@ -301,20 +303,20 @@ ApportionRatios::Import ApportionRatios::importSelection(const QString& fileName
   }
   QSet<QString> seen;
   for (int n = 1; n < records->size(); ++n) {
-    const CsvRecord& line = records->at(n);
+    const core::CsvRecord& line = records->at(n);
     if (line.text.isEmpty() || line.values.isEmpty()) continue;
-    const auto code = fieldtext::fromString(*codeColumn, line.values.first());
+    const auto code = core::fromString(*codeColumn, line.values.first());
     if (!code || code->isNull()) continue;
     const QString text = code->toString();
     if (seen.contains(text)) continue;
     seen.insert(text);
     if (!chart.contains(text)) result.skipped << text;
   }
-  TableRef ref = selectionTable();
+  core::TableRef ref = selectionTable();
   ref.filter = QStringLiteral("\"code\" IS NOT NULL");
   try {
     CsvToTable(fileName, ref, 1);
-  } catch (const SilentAbort&) {
+  } catch (const core::SilentAbort&) {
     return result;  // CsvToTable has shown why and rolled back
   }
   result.done = true;
@@ -322,6 +324,8 @@ ApportionRatios::Import ApportionRatios::importSelection(const QString& fileName
   if (!result.skipped.isEmpty())
     text += QStringLiteral("\n勘定科目にない次のコードは読み込みませんでした。\n") +
             result.skipped.join(QStringLiteral("、"));
-  ui().information(text);
+  core::ui().information(text);
   return result;
 }
+
+}  // namespace masters

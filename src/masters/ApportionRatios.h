@@ -20,6 +20,8 @@
 
 class TDM;
 
+namespace masters {
+
 class ApportionRatios {
  public:
   static constexpr int kFull = 1000;
@@ -104,3 +106,5 @@ class ApportionRatios {
 
   TDM& dm_;
 };
+
+}  // namespace masters

@@ -8,7 +8,9 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
-namespace budget {
+using namespace masters;
+
+namespace masters::budget {
 
 namespace {
 
@@ -169,9 +171,9 @@ void zeroSet(std::vector<Row>& rows) {
   }
 }
 
-}  // namespace budget
+}  // namespace masters::budget
 
-using namespace budget;
+using namespace masters::budget;
 
 namespace {
 
@@ -322,7 +324,7 @@ bool BudgetCalc::saveRow(int bId, const Row& row) {
   for (const int c : {int(Tousho), int(Hosei1), int(Hosei2), int(Hosei3), int(Hosei4), int(Hosei5),
                       int(Zennendo), int(Jinendo)})
     if (!row.v[c].withinLimit()) {
-      ui().warning(amountLimitText());
+      core::ui().warning(core::amountLimitText());
       return false;
     }
   QString set;

@@ -16,7 +16,7 @@
 
 #include "platform/db/Amount.h"
 
-namespace budget {
+namespace masters::budget {
 
 // The eleven budget columns, in the order the totals are computed.
 enum Column {
@@ -74,8 +74,9 @@ void computeTotals(std::vector<Row>& rows);
 // (FlgA 9 or none) everything becomes empty.
 void zeroSet(std::vector<Row>& rows);
 
-}  // namespace budget
+}  // namespace masters::budget
 
+namespace masters {
 class BudgetCalc {
  public:
   // Works on the data set ('AAA') and, for the summary sums, the work copy ('WWW').
@@ -85,28 +86,29 @@ class BudgetCalc {
   static bool locked();
 
   // head.chk1 … chk4 of the data set (empty counts as on).
-  budget::Switches switches() const;
+  masters::budget::Switches switches() const;
   // Sets every empty switch to on. Not when locked.
   void fillEmptySwitches();
   // Stores one switch (index 0 … 3). Refused (false) when locked.
   bool setSwitch(int index, bool on);
 
   // The department's rows (FlgB = 2, code order) of the chosen side.
-  std::vector<budget::Row> load(int bId, budget::Side side = budget::Side::All) const;
+  std::vector<masters::budget::Row> load(
+      int bId, masters::budget::Side side = masters::budget::Side::All) const;
 
   // The recalculation: formula pass over every department's rows, level totals
   // and system rows of this department, then the normalisation; one transaction
   // (rolled back and thrown on error). Locked: computed in memory only.
   // Returns the department's rows as computed (every side).
-  std::vector<budget::Row> recalc(int bId);
+  std::vector<masters::budget::Row> recalc(int bId);
 
   // Writes the entered columns and notes of one row of the department (Enter,
   // or a cell edit). Refused (false) when locked.
-  bool saveRow(int bId, const budget::Row& row);
+  bool saveRow(int bId, const masters::budget::Row& row);
 
   // The copy to next year: 次年度予算 := 予算 on every row of the side shown.
   // Refused (false) when locked.
-  bool copyToNextYear(int bId, budget::Side side);
+  bool copyToNextYear(int bId, masters::budget::Side side);
 
   // The summary department's copy of the consolidated sums: the work copy's
   // B_ID 0 rows (FlgB = 2) written into this department's rows of the same code
@@ -115,3 +117,4 @@ class BudgetCalc {
   // runs). Does nothing when locked.
   bool copySums(int bId);
 };
+}  // namespace masters

@@ -7,10 +7,13 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
+namespace masters {
+
 namespace {
 
-TableRef tableRef(const QString& connection, const QString& table, const QStringList& fields) {
-  TableRef t;
+core::TableRef tableRef(const QString& connection, const QString& table,
+                        const QStringList& fields) {
+  core::TableRef t;
   t.connection = connection;
   t.table = table;
   for (const QString& f : fields) t.fields.append({f, QString()});
@@ -28,28 +31,29 @@ std::function<QString(const QVariantMap&)> keysRequired(const QStringList& keys,
   };
 }
 
-TableRef kamokuRef(const QString& connection) {
-  TableRef t = tableRef(connection, QStringLiteral("kamoku"), TemplateCharts::kamokuFields());
+core::TableRef kamokuRef(const QString& connection) {
+  core::TableRef t =
+      tableRef(connection, QStringLiteral("kamoku"), core::TemplateCharts::kamokuFields());
   t.beforePost = keysRequired({QStringLiteral("code")},
                               QStringLiteral("科目コードがありませんので確認してください。"));
   return t;
 }
 
-TableRef hojokamokuRef(const QString& connection) {
-  TableRef t =
-      tableRef(connection, QStringLiteral("hojokamoku"), TemplateCharts::hojokamokuFields());
+core::TableRef hojokamokuRef(const QString& connection) {
+  core::TableRef t =
+      tableRef(connection, QStringLiteral("hojokamoku"), core::TemplateCharts::hojokamokuFields());
   t.beforePost = keysRequired({QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")},
                               QStringLiteral("補助科目コードがありませんので確認してください。"));
   return t;
 }
 
-TableRef kamoku2Ref() {
+core::TableRef kamoku2Ref() {
   QStringList fields{QStringLiteral("SNo"), QStringLiteral("code"), QStringLiteral("科目名")};
   for (const char* f :
        {"FlgA", "FlgB", "FlgC", "FlgD", "FlgE", "FlgF", "FlgG", "FlgH", "FlgI", "FlgJ", "A01"})
     fields << QLatin1String(f);
-  TableRef t = tableRef(db::AAA, QStringLiteral("kamoku2"), fields);
-  for (TableField& f : t.fields)
+  core::TableRef t = tableRef(db::AAA, QStringLiteral("kamoku2"), fields);
+  for (core::TableField& f : t.fields)
     if (f.name == QLatin1String("FlgF")) f.label = QStringLiteral("収入区分");
   t.beforePost = keysRequired({QStringLiteral("SNo")},
                               QStringLiteral("連番がありませんので確認してください。"));
@@ -191,12 +195,12 @@ QStringList ChartEditor::taxLegend(int PM3) {
 }
 
 void ChartEditor::refuseWhenLocked() const {
-  if (locked()) failWith(lockedMessage());
+  if (locked()) core::failWith(lockedMessage());
 }
 
 void ChartEditor::exportChart() const {
   // Which database the chart comes from, as a check before writing files.
-  ui().information(templateMode_ ? folder_ : connection_);
+  core::ui().information(templateMode_ ? folder_ : connection_);
   TableToCsv(kamokuRef(connection_), folder_ + kKamokuCsv);
   if (!templateMode_) TableToCsv(kamoku2Ref(), folder_ + kKamoku2Csv);
 }
@@ -218,3 +222,5 @@ void ChartEditor::importSubAccounts() const {
   refuseWhenLocked();
   CsvToTable(folder_ + kHojoCsv, hojokamokuRef(connection_), 0);
 }
+
+}  // namespace masters

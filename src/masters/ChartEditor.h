@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace masters {
+
 class ChartEditor {
  public:
   // chartConnection: 'AAA', or in template mode a connection on the template
@@ -79,3 +81,5 @@ class ChartEditor {
   QString folder_;
   bool templateMode_;
 };
+
+}  // namespace masters

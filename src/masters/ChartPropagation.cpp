@@ -8,6 +8,8 @@
 #include "core/WorkAccounts.h"
 #include "platform/db/Db.h"
 
+namespace masters {
+
 namespace {
 
 const QStringList kFlags = {QStringLiteral("FlgA"), QStringLiteral("FlgB"), QStringLiteral("FlgC"),
@@ -112,14 +114,14 @@ ChartPropagation::Result ChartPropagation::run() {
     {
       db::Transaction t(db::AAA);
       propagate();
-      ui().progressEnd();
+      core::ui().progressEnd();
       t.commit();
     }
     // The work accounts follow department 1, as after choosing it in the menu.
-    WorkAccounts::copyToWork(1);
+    core::WorkAccounts::copyToWork(1);
   } catch (const db::DbError& e) {
-    ui().progressEnd();
-    ui().error(failureMessage() + QLatin1Char('\n') + e.message());
+    core::ui().progressEnd();
+    core::ui().error(failureMessage() + QLatin1Char('\n') + e.message());
     return Result::Failed;
   }
   return Result::Done;
@@ -132,12 +134,12 @@ void ChartPropagation::propagate() {
   // One pass over the departments per table, then the codes that are gone.
   const auto copyTable = [&](const QString& from, const QString& to, const QString& key,
                              const QStringList& columns) {
-    ui().progressStart(kProgressCaption, maximum);
+    core::ui().progressStart(kProgressCaption, maximum);
     for (int i = 0; i < targets.size(); ++i) {
-      ui().progressStep(i);
+      core::ui().progressStep(i);
       copyRows(from, to, key, columns, targets[i]);
     }
-    ui().progressEnd();
+    core::ui().progressEnd();
     deleteGone(from, to, key);
   };
   copyTable(QStringLiteral("kamoku"), QStringLiteral("Mkamoku"), QStringLiteral("code"),
@@ -145,9 +147,9 @@ void ChartPropagation::propagate() {
   copyTable(QStringLiteral("kamoku2"), QStringLiteral("Mkamoku2"), QStringLiteral("SNo"),
             QStringList{QStringLiteral("code"), QStringLiteral("科目名")} + kFlags);
 
-  ui().progressStart(kProgressCaption, maximum);
+  core::ui().progressStart(kProgressCaption, maximum);
   for (int i = 0; i < targets.size(); ++i) {
-    ui().progressStep(i);
+    core::ui().progressStep(i);
     const int department = targets[i];
     const bool pseudo = department == kAllDepartments || department == kOutside;
     copySubAccounts(department, departmentNames_ && !pseudo);
@@ -163,3 +165,5 @@ void ChartPropagation::propagate() {
                           "\"kamoku\" AS k WHERE k.\"code\" = \"hojokamoku\".\"kamoku_CD\" "
                           "AND k.\"FlgD\" = 1)"));
 }
+
+}  // namespace masters

@@ -22,6 +22,8 @@
 
 #include <QString>
 
+namespace masters {
+
 class ChartPropagation {
  public:
   enum class Result { Done, Locked, Failed };
@@ -41,3 +43,5 @@ class ChartPropagation {
 
   bool departmentNames_;
 };
+
+}  // namespace masters

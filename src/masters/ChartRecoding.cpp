@@ -9,6 +9,8 @@
 #include "masters/ChartEditor.h"
 #include "platform/db/Db.h"
 
+namespace masters {
+
 namespace {
 
 struct CodeColumn {
@@ -89,7 +91,7 @@ void moveWorkCodes(const ChartRenumbering::Moves& moves) {
     }
     tx.commit();
   } catch (const db::DbError& e) {
-    ui().warning(
+    core::ui().warning(
         QStringLiteral("摘要・最近使った科目・定型仕訳の科目コードは変更できませんでした。\n") +
         e.message());
   }
@@ -126,7 +128,7 @@ QString AccountCodeChange::failureMessage() {
 
 bool AccountCodeChange::run(const Request& r) const {
   if (dataLocked()) {
-    ui().warning(ChartEditor::lockedMessage());
+    core::ui().warning(ChartEditor::lockedMessage());
     return false;
   }
   const bool moveAccount = filled(r.oldCode, r.newCode);
@@ -149,7 +151,7 @@ bool AccountCodeChange::run(const Request& r) const {
     }
     tx.commit();
   } catch (const db::DbError&) {
-    ui().warning(failureMessage());
+    core::ui().warning(failureMessage());
     return false;
   }
   if (moveAccount && !templateMode_ && oldCode != newCode) moveWorkCodes({{oldCode, newCode}});
@@ -185,31 +187,32 @@ ChartRenumbering::Moves ChartRenumbering::plan(qint64 start, qint64 end, qint64 
 
 bool ChartRenumbering::run(const Request& r) const {
   if (dataLocked()) {
-    ui().warning(ChartEditor::lockedMessage());
+    core::ui().warning(ChartEditor::lockedMessage());
     return false;
   }
-  if (ui().ask({QStringLiteral("実行してもよいですか。"), QuestionIcon::Warning,
-                Buttons::YesNoCancel, Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes)
+  if (core::ui().ask({QStringLiteral("実行してもよいですか。"), core::QuestionIcon::Warning,
+                      core::Buttons::YesNoCancel,
+                      core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return false;
   const qint64 S = numberOrZero(r.start), E = numberOrZero(r.end), C = numberOrZero(r.newStart),
                T = numberOrZero(r.step);
   const qint64 A =
       db::scalar(connection_, QStringLiteral("SELECT COUNT(*) FROM kamoku")).toLongLong();
   if (C <= A) {
-    ui().warning(QStringLiteral("開始番号は最低でも%1以上が必要です。").arg(A));
+    core::ui().warning(QStringLiteral("開始番号は最低でも%1以上が必要です。").arg(A));
     return false;
   }
   if (r.newStart.size() != QString::number(C + T * A).size()) {
-    ui().warning(QStringLiteral("桁数が不足しています。"));
+    core::ui().warning(QStringLiteral("桁数が不足しています。"));
     return false;
   }
   const Moves moves = plan(S, E, C, T);
   if (moves.isEmpty()) {
-    ui().information(QStringLiteral("指定した範囲に科目がありません。"));
+    core::ui().information(QStringLiteral("指定した範囲に科目がありません。"));
     return false;
   }
   if (moves.size() > 1 && T <= 0) {
-    ui().warning(QStringLiteral("Stepは1以上の数を入力してください。"));
+    core::ui().warning(QStringLiteral("Stepは1以上の数を入力してください。"));
     return false;
   }
   // Temporary and final codes must not meet an account outside the range.
@@ -228,12 +231,12 @@ bool ChartRenumbering::run(const Request& r) const {
   for (qsizetype i = 0; i < moves.size(); ++i) {
     const QString& final = moves[i].second;
     if (final.size() > 5) {
-      ui().warning(QStringLiteral("新しい科目コード%1は5桁を超えます。").arg(final));
+      core::ui().warning(QStringLiteral("新しい科目コード%1は5桁を超えます。").arg(final));
       return false;
     }
     for (const QString& code : {temp(i), final})
       if (outside.contains(code)) {
-        ui().warning(
+        core::ui().warning(
             QStringLiteral("科目コード%1は範囲外の科目で使われていますので、実行できません。")
                 .arg(code));
         return false;
@@ -248,7 +251,7 @@ bool ChartRenumbering::run(const Request& r) const {
       for (const CodeColumn& c : columns) moveCode(connection_, c, temp(i), moves[i].second);
     tx.commit();
   } catch (const db::DbError& e) {
-    ui().warning(AccountCodeChange::failureMessage() + QLatin1Char('\n') + e.message());
+    core::ui().warning(AccountCodeChange::failureMessage() + QLatin1Char('\n') + e.message());
     return false;
   }
   if (!templateMode_) moveWorkCodes(moves);
@@ -298,3 +301,5 @@ QString ChartIndentation::run() const {
   }
   return QString();
 }
+
+}  // namespace masters

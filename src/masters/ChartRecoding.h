@@ -14,6 +14,8 @@
 #include <QPair>
 #include <QString>
 
+namespace masters {
+
 class AccountCodeChange {
  public:
   struct Request {
@@ -67,3 +69,5 @@ class ChartIndentation {
  private:
   QString connection_;
 };
+
+}  // namespace masters

@@ -17,6 +17,8 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
+namespace masters {
+
 namespace {
 
 const QString kWrongFolder =
@@ -140,8 +142,8 @@ void refuseCollisions(const QList<qint64>& numbers) {
              shown.join(QStringLiteral("、")));
 }
 
-TableRef table(const QString& connection, const QString& name) {
-  TableRef ref;
+core::TableRef table(const QString& connection, const QString& name) {
+  core::TableRef ref;
   ref.connection = connection;
   ref.table = name;
   ref.createScript = TMakeTable::MakeTableA();
@@ -150,8 +152,9 @@ TableRef table(const QString& connection, const QString& name) {
 
 // The rows of one department. As a destination it only receives updates of
 // the rows it already has.
-TableRef rowsOf(const QString& connection, const QString& name, const QString& column, int code) {
-  TableRef ref = table(connection, name);
+core::TableRef rowsOf(const QString& connection, const QString& name, const QString& column,
+                      int code) {
+  core::TableRef ref = table(connection, name);
   ref.filter = db::quoteId(column) + QStringLiteral(" = ?");
   ref.filterValues = {code};
   return ref;
@@ -165,11 +168,11 @@ DepartmentExchange::Result guarded(Body&& body) {
     body();
     return DepartmentExchange::Result::Done;
   } catch (const Stop& s) {
-    ui().warning(s.message);
+    core::ui().warning(s.message);
     return DepartmentExchange::Result::Refused;
   } catch (const db::DbError& e) {
-    ui().error(engineErrorText(e.message()));
-  } catch (const SilentAbort&) {
+    core::ui().error(core::engineErrorText(e.message()));
+  } catch (const core::SilentAbort&) {
     // The copy routine has shown why.
   }
   return DepartmentExchange::Result::Failed;
@@ -178,15 +181,16 @@ DepartmentExchange::Result guarded(Body&& body) {
 // The data file of another folder may be used: missing (export only) or sound.
 bool usableFile(const QString& folder, bool mayBeMissing) {
   const QString file = QDir(folder).filePath(db::fileNameOf(db::AAA));
-  const datafile::Check check = datafile::inspect(file, QStringLiteral("head"));
-  if (check.verdict == datafile::Verdict::Sound) return true;
-  if (check.verdict == datafile::Verdict::Missing) {
+  const core::Check check = core::inspect(file, QStringLiteral("head"));
+  if (check.verdict == core::Verdict::Sound) return true;
+  if (check.verdict == core::Verdict::Missing) {
     if (mayBeMissing) return true;
-    ui().warning(QStringLiteral("指定したフォルダにデータがありませんので、実行できません。\n%1")
-                     .arg(folder));
+    core::ui().warning(
+        QStringLiteral("指定したフォルダにデータがありませんので、実行できません。\n%1")
+            .arg(folder));
     return false;
   }
-  ui().warning(datafile::refusalText(check, file, false));
+  core::ui().warning(core::refusalText(check, file, false));
   return false;
 }
 
@@ -228,12 +232,12 @@ bool DepartmentExchange::isOwnFolder(const QString& folder) const {
 
 std::optional<QString> DepartmentExchange::checkedFolder(const QString& text) const {
   if (text.trimmed().isEmpty()) {
-    ui().warning(kBadPath);
+    core::ui().warning(kBadPath);
     return std::nullopt;
   }
   const QString folder = db::folderPath(text.trimmed());
   if (isOwnFolder(folder)) {
-    ui().warning(kWrongFolder);
+    core::ui().warning(kWrongFolder);
     return std::nullopt;
   }
   return QDir(dm_.HomeDir).absoluteFilePath(folder);
@@ -241,24 +245,25 @@ std::optional<QString> DepartmentExchange::checkedFolder(const QString& text) co
 
 DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& folderText,
                                                                  const QList<int>& marked) {
-  if (ui().ask(
+  if (core::ui().ask(
           {QStringLiteral("マークを付けた部門のデータを　指定したデータフォルダに出力します。"),
-           QuestionIcon::Warning, Buttons::YesNoCancel,
-           Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes)
+           core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
+           core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return Result::Cancelled;
   const std::optional<QString> folder = checkedFolder(folderText);
   if (!folder) return Result::Refused;
   if (!QFileInfo(*folder).isDir()) {
-    if (ui().ask({QStringLiteral("指定したデータフォルダが無いので作成します。"),
-                  QuestionIcon::Warning, Buttons::YesNoCancel}) != Answer::Yes)
+    if (core::ui().ask({QStringLiteral("指定したデータフォルダが無いので作成します。"),
+                        core::QuestionIcon::Warning, core::Buttons::YesNoCancel}) !=
+        core::Answer::Yes)
       return Result::Cancelled;
     if (!QDir().mkpath(*folder)) {
-      ui().error(QStringLiteral("フォルダ「%1」を作成できません。").arg(*folder));
+      core::ui().error(QStringLiteral("フォルダ「%1」を作成できません。").arg(*folder));
       return Result::Failed;
     }
     // Now that it exists, links and ".." in it resolve.
     if (isOwnFolder(*folder)) {
-      ui().warning(kWrongFolder);
+      core::ui().warning(kWrongFolder);
       return Result::Refused;
     }
   }
@@ -270,12 +275,12 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
   db::FolderConnection target =
       db::FolderConnection::open(*folder, db::FolderConnection::ReadWrite, &error);
   if (!target.isOpen()) {
-    ui().error(engineErrorText(error));
+    core::ui().error(core::engineErrorText(error));
     return Result::Failed;
   }
   const QString to = target.name();
-  if (db::tableExists(to, u"LockF") && DataLockStore(to).read().locked) {
-    ui().warning(QStringLiteral("出力先のデータはロックされていますので、出力できません。"));
+  if (db::tableExists(to, u"LockF") && core::DataLockStore(to).read().locked) {
+    core::ui().warning(QStringLiteral("出力先のデータはロックされていますので、出力できません。"));
     return Result::Refused;
   }
   QList<int> departments{0};
@@ -290,7 +295,7 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
     TableCopy(table(db::AAA, QStringLiteral("kamoku")), table(to, QStringLiteral("kamoku")), 1);
     TableCopy(table(db::AAA, QStringLiteral("kamoku2")), table(to, QStringLiteral("kamoku2")), 1);
     // Departments without their passwords.
-    TableRef bumon = table(db::AAA, QStringLiteral("BUMON"));
+    core::TableRef bumon = table(db::AAA, QStringLiteral("BUMON"));
     for (const QString& name : db::tableLayout(db::AAA, u"BUMON").names())
       if (name.compare(QStringLiteral("F2"), Qt::CaseInsensitive) != 0)
         bumon.fields.append({name, {}});
@@ -344,13 +349,13 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
 
 DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& folderText,
                                                                  const QList<int>& marked) {
-  if (ui().ask(
+  if (core::ui().ask(
           {QStringLiteral("マークを付けた部門のデータを 指定したデータフォルダから入力します。"),
-           QuestionIcon::Warning, Buttons::YesNoCancel,
-           Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes)
+           core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
+           core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return Result::Cancelled;
   if (locked()) {
-    ui().warning(TDM::dataLockedText());
+    core::ui().warning(TDM::dataLockedText());
     return Result::Locked;
   }
   const std::optional<QString> folder = checkedFolder(folderText);
@@ -360,7 +365,7 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
   db::FolderConnection source =
       db::FolderConnection::open(*folder, db::FolderConnection::ReadOnly, &error);
   if (!source.isOpen()) {
-    ui().error(engineErrorText(error));
+    core::ui().error(core::engineErrorText(error));
     return Result::Failed;
   }
   const QString from = source.name();
@@ -413,8 +418,11 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
       .execOrThrow();
   while (q.next()) missing << q.value(0).toString();
   if (!missing.isEmpty())
-    ui().warning(QStringLiteral("入力した仕訳に、この会計の勘定科目にない科目コードがあります。"
-                                "\n勘定科目設定で追加するまで、これらの仕訳は集計されません。\n") +
-                 missing.join(QStringLiteral("、")));
+    core::ui().warning(
+        QStringLiteral("入力した仕訳に、この会計の勘定科目にない科目コードがあります。"
+                       "\n勘定科目設定で追加するまで、これらの仕訳は集計されません。\n") +
+        missing.join(QStringLiteral("、")));
   return Result::Done;
 }
+
+}  // namespace masters

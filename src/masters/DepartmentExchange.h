@@ -26,6 +26,8 @@
 
 class TDM;
 
+namespace masters {
+
 class DepartmentExchange {
  public:
   enum class Result {
@@ -61,3 +63,5 @@ class DepartmentExchange {
 
   TDM& dm_;
 };
+
+}  // namespace masters

@@ -8,6 +8,8 @@
 #include "masters/DepartmentStructure.h"
 #include "platform/db/Db.h"
 
+namespace masters {
+
 DepartmentSetup::DepartmentSetup(TDM& dm) : dm_(dm) {}
 
 void DepartmentSetup::cleanUp(bool newTable) {
@@ -41,7 +43,7 @@ std::optional<int> DepartmentSetup::departmentWithoutLevel() const {
 }
 
 QString DepartmentSetup::templateFolder(int item) const {
-  return TemplateCharts::folder(dm_.HomeDir, item == 1 ? 2 : 1);
+  return core::TemplateCharts::folder(dm_.HomeDir, item == 1 ? 2 : 1);
 }
 
 bool DepartmentSetup::setUp(const QString& folder) {
@@ -55,11 +57,11 @@ bool DepartmentSetup::setUp(const QString& folder) {
   try {
     db::FolderConnection chart;
     if (!folder.isEmpty()) {
-      TemplateCharts::ensure(dm_.HomeDir);
+      core::TemplateCharts::ensure(dm_.HomeDir);
       QString error;
       chart = db::FolderConnection::open(folder, db::FolderConnection::ReadOnly, &error);
       if (!chart.isOpen() || !db::tableExists(chart.name(), u"kamoku")) {
-        ui().error(QStringLiteral("雛形科目を読めません。\n") + folder + u'\n' + error);
+        core::ui().error(QStringLiteral("雛形科目を読めません。\n") + folder + u'\n' + error);
         return false;
       }
     }
@@ -80,8 +82,10 @@ bool DepartmentSetup::setUp(const QString& folder) {
     db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET F12 = 1, F3 = NULL"));
     tx.commit();
   } catch (const db::DbError& e) {
-    ui().error(QStringLiteral("雛形科目を設定できませんでした。\n") + e.message());
+    core::ui().error(QStringLiteral("雛形科目を設定できませんでした。\n") + e.message());
     return false;
   }
   return true;
 }
+
+}  // namespace masters

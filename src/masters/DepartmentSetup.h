@@ -9,6 +9,8 @@
 
 class TDM;
 
+namespace masters {
+
 class DepartmentSetup {
  public:
   explicit DepartmentSetup(TDM& dm);
@@ -30,3 +32,5 @@ class DepartmentSetup {
  private:
   TDM& dm_;
 };
+
+}  // namespace masters

@@ -10,6 +10,8 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
+namespace masters {
+
 namespace {
 
 const QString kRatios = QStringLiteral("anbunwari");
@@ -81,7 +83,7 @@ DepartmentStructure::Result DepartmentStructure::apply(const std::function<void(
     if (workFile) work(*workFile);
     tx.commit();
   } catch (const db::DbError& e) {
-    ui().error(kFailure + e.message());
+    core::ui().error(kFailure + e.message());
     return Result::Failed;
   }
   renameNotes(notes);
@@ -165,7 +167,7 @@ std::optional<int> DepartmentStructure::addDepartment() {
   if (locked()) return std::nullopt;
   const int n = departmentCount();
   if (n >= kMaxDepartments) {
-    ui().warning(QStringLiteral("部門は%1まで登録できます。").arg(kMaxDepartments));
+    core::ui().warning(QStringLiteral("部門は%1まで登録できます。").arg(kMaxDepartments));
     return std::nullopt;
   }
   const int P =
@@ -177,7 +179,7 @@ std::optional<int> DepartmentStructure::addDepartment() {
     db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (?)"), {P});
     tx.commit();
   } catch (const db::DbError& e) {
-    ui().error(kFailure + e.message());
+    core::ui().error(kFailure + e.message());
     return std::nullopt;
   }
   return P;
@@ -255,7 +257,7 @@ DepartmentStructure::Result DepartmentStructure::insertAt(int P) {
   const int n = departmentCount();
   if (P < 1 || P > n) return Result::Refused;
   if (n >= kMaxDepartments) {
-    ui().warning(QStringLiteral("部門は%1まで登録できます。").arg(kMaxDepartments));
+    core::ui().warning(QStringLiteral("部門は%1まで登録できます。").arg(kMaxDepartments));
     return Result::Refused;
   }
   QList<std::pair<int, int>> moves;
@@ -279,7 +281,7 @@ DepartmentStructure::Result DepartmentStructure::remove(int P) {
   if (locked()) return Result::Locked;
   const int n = departmentCount();
   if (n <= 1) {
-    ui().information(QStringLiteral("削除できる部門がありません。"));
+    core::ui().information(QStringLiteral("削除できる部門がありません。"));
     return Result::Refused;
   }
   if (P < 1 || P > n) return Result::Refused;
@@ -320,7 +322,7 @@ DepartmentStructure::Result DepartmentStructure::exchange(int a, int b) {
   const int n = departmentCount();
   if (a < 1 || b < 1 || a > n || b > n || a == b) return Result::Refused;
   if (!hasAccounts(a) || !hasAccounts(b)) {
-    ui().information(QStringLiteral("この部門間の移動は出来ません。"));
+    core::ui().information(QStringLiteral("この部門間の移動は出来ません。"));
     return Result::Refused;
   }
   const QList<std::pair<int, int>> swap{{-1, a}, {a, b}, {b, -1}};
@@ -365,3 +367,5 @@ DepartmentStructure::Result DepartmentStructure::exchange(int a, int b) {
       },
       swap);
 }
+
+}  // namespace masters

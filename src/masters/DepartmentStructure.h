@@ -25,6 +25,8 @@ namespace db {
 class AttachedFile;
 }
 
+namespace masters {
+
 class DepartmentStructure {
  public:
   static constexpr int kMaxDepartments = 100;
@@ -80,3 +82,5 @@ class DepartmentStructure {
 
   TDM& dm_;
 };
+
+}  // namespace masters

@@ -2,7 +2,9 @@
 
 #include "platform/db/Db.h"
 
-namespace bumontree {
+using namespace masters;
+
+namespace masters {
 namespace {
 
 int levelOf(const DepartmentTreeRow& r) { return r.F4.value_or(0); }
@@ -65,7 +67,7 @@ void make(QList<DepartmentTreeRow>& rows, int current) {
   }
 }
 
-}  // namespace bumontree
+}  // namespace masters
 
 namespace {
 
@@ -108,7 +110,7 @@ void DepartmentTree::clearChoice() {
 
 void DepartmentTree::make(int current) {
   QList<DepartmentTreeRow> rows = load();
-  bumontree::make(rows, current);
+  masters::make(rows, current);
   db::Transaction t(connection_);
   db::Query q(connection_);
   q.prepareOrThrow(QStringLiteral(
@@ -133,7 +135,7 @@ void DepartmentTree::markFromF12(int code, std::optional<int> restrictToCurrent)
   if (mark && restrictToCurrent) {
     const QList<DepartmentTreeRow> rows = load();
     bool inside = false;
-    for (int i : bumontree::choiceRange(rows, *restrictToCurrent)) inside |= rows[i].code == code;
+    for (int i : masters::choiceRange(rows, *restrictToCurrent)) inside |= rows[i].code == code;
     mark = inside;
   }
   db::Transaction t(connection_);

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+namespace masters {
 struct DepartmentTreeRow {
   int code = 0;
   std::optional<int> F1;   // 1 input department, empty summary department
@@ -22,8 +23,6 @@ struct DepartmentTreeRow {
   std::optional<int> parent(int level) const { return F5to10[level - 1]; }  // F(level+4)
 };
 
-namespace bumontree {
-
 // BumonTreeMake on rows in code order: clears F5…F11 and S1…S5, sets the tree
 // marks and the enclosing summary departments, then marks the choice walk from
 // current (a code; rows with a code ≥ current, stopping at the first row whose
@@ -32,8 +31,6 @@ void make(QList<DepartmentTreeRow>& rows, int current);
 
 // The rows the choice walk from current covers (indexes into rows).
 QList<int> choiceRange(const QList<DepartmentTreeRow>& rows, int current);
-
-}  // namespace bumontree
 
 // BUMON of a connection (normally db::AAA) for the merge dialog. Every write is
 // one transaction; database errors throw db::DbError.
@@ -62,3 +59,4 @@ class DepartmentTree {
  private:
   QString connection_;
 };
+}  // namespace masters

@@ -22,6 +22,8 @@
 #include "platform/db/Db.h"
 #include "platform/shell/FolderCopy.h"
 
+namespace masters {
+
 namespace {
 
 // Characters a folder name of this program may not hold. The separator of
@@ -78,13 +80,13 @@ QString NewYearRollover::existsText() {
 QString NewYearRollover::badDateText() { return QStringLiteral("日付に誤りがあります。"); }
 QString NewYearRollover::doneText() { return QStringLiteral("新年度更新処理が終了しました。"); }
 
-QDate NewYearRollover::proposedBoundary() const { return fiscalYearEnd(headStart(dm_)); }
+QDate NewYearRollover::proposedBoundary() const { return core::fiscalYearEnd(headStart(dm_)); }
 
 QString NewYearRollover::proposedFolder() const {
   const QDate start = headStart(dm_);
   // Named as the data-folder dialog stores it: relative inside the program folder.
-  const QString current = datafolder::relativeToProgramFolder(
-      dm_.HomeDir, datafolder::resolve(dm_.HomeDir, dm_.DataPathName));
+  const QString current =
+      core::relativeToProgramFolder(dm_.HomeDir, core::resolve(dm_.HomeDir, dm_.DataPathName));
   return nextFolderName(current, start.isValid() ? start.year() : 0);
 }
 
@@ -106,46 +108,47 @@ QString NewYearRollover::nextFolderName(const QString& current, int year) {
 
 QString NewYearRollover::folderOf(const QString& text) const {
   if (text.trimmed().isEmpty() || hasForbiddenCharacter(text)) return QString();
-  return datafolder::resolve(dm_.HomeDir, text);
+  return core::resolve(dm_.HomeDir, text);
 }
 
 NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, const QDate& boundary) {
   const QString oldFolder = dm_.DataPathName;
   const QString newFolder = folderOf(newFolderText);
   if (newFolder.isEmpty()) {
-    ui().warning(badNameText());
+    core::ui().warning(badNameText());
     return Outcome::Refused;
   }
   const QString target = QDir::cleanPath(QDir::fromNativeSeparators(newFolder));
   const QString parent = QFileInfo(target).absolutePath();
   try {
     // What an interrupted roll-over left beside the new folder goes first.
-    unfinishedyear::clearLeftovers(dm_.HomeDir, parent);
+    core::clearLeftovers(dm_.HomeDir, parent);
   } catch (const db::DbError&) {
     // A leftover that stays is never opened; the next start tries again.
   }
   if (QFileInfo::exists(target)) {
-    ui().warning(existsText());
+    core::ui().warning(existsText());
     return Outcome::Refused;
   }
   const QDate start = headStart(dm_);
   if (!boundary.isValid() || !start.isValid() || boundary < start ||
-      boundary > fiscalYearEnd(start)) {
-    ui().warning(badDateText());
+      boundary > core::fiscalYearEnd(start)) {
+    core::ui().warning(badDateText());
     return Outcome::Refused;
   }
-  if (!confirmed(ui().ask({confirmText(), QuestionIcon::Warning, Buttons::YesNo})))
+  if (!core::confirmed(
+          core::ui().ask({confirmText(), core::QuestionIcon::Warning, core::Buttons::YesNo})))
     return Outcome::Stopped;
 
   OverrideCursor busy;
-  const QString oldPath = datafolder::resolve(dm_.HomeDir, oldFolder);
+  const QString oldPath = core::resolve(dm_.HomeDir, oldFolder);
   const QStringList files = QDir(oldPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
   const QString createdParent = firstMissing(parent);
   if (!QDir().mkpath(parent)) {
-    ui().warning(badNameText());
+    core::ui().warning(badNameText());
     return Outcome::Refused;
   }
-  QTemporaryDir work(unfinishedyear::workingFolderTemplate(target));
+  QTemporaryDir work(core::workingFolderTemplate(target));
   const int oldLock = dm_.DataLock;
   bool renamed = false;
   // Back to the closing year; nothing of the new one stays.
@@ -163,10 +166,10 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
       // The menu opens the data set again and reports what it finds.
     }
   };
-  if (!work.isValid() || !unfinishedyear::mark(work.path(), dm_.HomeDir)) {
+  if (!work.isValid() || !core::mark(work.path(), dm_.HomeDir)) {
     undo();
-    ui().error(QStringLiteral("新年度のデータフォルダーを作成できませんでした。") +
-               QLatin1Char('\n') + QDir::toNativeSeparators(parent));
+    core::ui().error(QStringLiteral("新年度のデータフォルダーを作成できませんでした。") +
+                     QLatin1Char('\n') + QDir::toNativeSeparators(parent));
     return Outcome::Stopped;
   }
 
@@ -179,14 +182,14 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
             QDir(oldPath).filePath(f), QDir(work.path()).filePath(f),
             f == dataFile ? shell::DatabaseCheck::Quick : shell::DatabaseCheck::Full)) {
       undo();
-      ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") + QLatin1Char('\n') +
-                 QDir(oldPath).filePath(f));
+      core::ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") +
+                       QLatin1Char('\n') + QDir(oldPath).filePath(f));
       return Outcome::Stopped;
     }
   }
 
-  const QString stored = datafolder::relativeToProgramFolder(dm_.HomeDir, target);
-  const QDate newStart = fiscalYearEnd(start).addDays(1);
+  const QString stored = core::relativeToProgramFolder(dm_.HomeDir, target);
+  const QDate newStart = core::fiscalYearEnd(start).addDays(1);
   try {
     dm_.DataPathName = db::folderPath(work.path());
     dm_.DataPath();
@@ -203,35 +206,35 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     // The rename itself reaches the disk before the year list names the folder.
     shell::syncFolderEntries(QFileInfo(target).absolutePath());
     // Only now the new folder is a year of the list and the one to open.
-    PathRecList::ensureTable();
+    core::PathRecList::ensureTable();
     db::Transaction tx(db::HM);
-    const int no = PathRecList::add();
-    PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
-    PathRecList::setPath(no, stored);
+    const int no = core::PathRecList::add();
+    core::PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
+    core::PathRecList::setPath(no, stored);
     dm_.writeHeadM({{QStringLiteral("PathName1"), stored}});
     tx.commit();
-  } catch (const SilentAbort&) {
+  } catch (const core::SilentAbort&) {
     undo();
     throw;
   } catch (const std::exception& e) {
     undo();
-    ui().error(QStringLiteral("新年度更新処理を正常に実行できませんでした。") + QLatin1Char('\n') +
-               QString::fromUtf8(e.what()));
+    core::ui().error(QStringLiteral("新年度更新処理を正常に実行できませんでした。") +
+                     QLatin1Char('\n') + QString::fromUtf8(e.what()));
     return Outcome::Stopped;
   }
 
   // The year is registered: what follows cannot take it back. A mark that
   // stays goes with the next start.
-  unfinishedyear::unmark(target);
+  core::unmark(target);
   try {
     dm_.DataPathName = stored;
     dm_.DataPath();
     dm_.writeDS_head({{QStringLiteral("自期日"), newStart},
-                      {QStringLiteral("至期日"), fiscalYearEnd(newStart)}});
+                      {QStringLiteral("至期日"), core::fiscalYearEnd(newStart)}});
   } catch (const std::exception&) {
     // The menu opens the data set again and reports what it finds.
   }
-  ui().information(doneText());
+  core::ui().information(doneText());
   return Outcome::Done;
 }
 
@@ -295,10 +298,10 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   // The total row opens the new year with the sums of what the input
   // departments carried.
   OpeningBalanceCalc().recalcAsTotal(0);
-  if (!c1.CalcB2(E, folder)) abortSilently();
+  if (!c1.CalcB2(E, folder)) core::abortSilently();
   dm_.ShinnendoMode = 0;
 
-  const QDate newStart = fiscalYearEnd(K).addDays(1);
+  const QDate newStart = core::fiscalYearEnd(K).addDays(1);
   dm_.writeMHead({{QStringLiteral("会計期首"), newStart}});
   work.commit();
   newYear.commit();
@@ -312,3 +315,5 @@ void NewYearRollover::check(const QDate& newStart) {
   if (headStart(dm_) != newStart)
     throw db::DbError(QStringLiteral("the fiscal year did not move on"));
 }
+
+}  // namespace masters

@@ -21,6 +21,8 @@
 
 class TDM;
 
+namespace masters {
+
 class NewYearRollover {
  public:
   explicit NewYearRollover(TDM& dm) : dm_(dm) {}
@@ -69,3 +71,5 @@ class NewYearRollover {
 
   TDM& dm_;
 };
+
+}  // namespace masters

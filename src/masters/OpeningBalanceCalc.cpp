@@ -9,7 +9,9 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
-namespace opening {
+using namespace masters;
+
+namespace masters::opening {
 
 bool editable(const Row& row) { return (row.is(0) || row.is(10)) && !row.FlgD && row.FlgE != 10; }
 
@@ -76,9 +78,9 @@ Footer goukeiSet(std::vector<Row>& rows) {
   return f;
 }
 
-}  // namespace opening
+}  // namespace masters::opening
 
-using namespace opening;
+using namespace masters::opening;
 
 namespace {
 
@@ -219,7 +221,7 @@ OpeningBalanceCalc::Result OpeningBalanceCalc::recalcWith(int bId, const Sums* s
         r.balance = s->second;
   }
   computeLevels(result.rows);
-  result.footer = opening::goukeiSet(result.rows);
+  result.footer = masters::opening::goukeiSet(result.rows);
   if (locked()) return result;
 
   db::Transaction tx(db::AAA);
@@ -242,7 +244,7 @@ OpeningBalanceCalc::Result OpeningBalanceCalc::recalcWith(int bId, const Sums* s
 
 Footer OpeningBalanceCalc::goukeiSet(int bId, std::vector<Row>& rows) {
   const std::vector<Row> before = rows;
-  const Footer f = opening::goukeiSet(rows);
+  const Footer f = masters::opening::goukeiSet(rows);
   if (locked()) return f;
   db::Transaction tx(db::AAA);
   writeChanged(bId, before, rows);
@@ -253,7 +255,7 @@ Footer OpeningBalanceCalc::goukeiSet(int bId, std::vector<Row>& rows) {
 bool OpeningBalanceCalc::saveBalance(int bId, const Row& row, const Amount& balance) {
   if (!enterable(bId) || !editable(row)) return false;
   if (!balance.withinLimit()) {
-    ui().warning(amountLimitText());
+    core::ui().warning(core::amountLimitText());
     return false;
   }
   db::exec(db::AAA,
@@ -278,7 +280,7 @@ bool OpeningBalanceCalc::saveSubBalance(int bId, const QString& code, const QStr
                                         const Amount& balance) {
   if (locked() || !inputDepartment(bId)) return false;
   if (!balance.withinLimit()) {
-    ui().warning(amountLimitText());
+    core::ui().warning(core::amountLimitText());
     return false;
   }
   db::exec(db::AAA,

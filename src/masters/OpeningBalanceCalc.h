@@ -18,7 +18,7 @@
 
 #include "platform/db/Amount.h"
 
-namespace opening {
+namespace masters::opening {
 
 // One balance-sheet row of a department.
 struct Row {
@@ -67,8 +67,9 @@ struct SubRow {
   Amount balance;
 };
 
-}  // namespace opening
+}  // namespace masters::opening
 
+namespace masters {
 class OpeningBalanceCalc {
  public:
   // Nothing may be written (DataLock = 1 or view-only).
@@ -80,11 +81,11 @@ class OpeningBalanceCalc {
   static bool enterable(int bId);
 
   // The department's balance-sheet rows in screen order.
-  std::vector<opening::Row> load(int bId) const;
+  std::vector<masters::opening::Row> load(int bId) const;
 
   struct Result {
-    std::vector<opening::Row> rows;
-    opening::Footer footer;
+    std::vector<masters::opening::Row> rows;
+    masters::opening::Footer footer;
     bool accountsMatch = true;     // the summary sums and the rows agree in number
     bool subAccountsMatch = true;  // the same for the sub-accounts
   };
@@ -103,14 +104,14 @@ class OpeningBalanceCalc {
 
   // The normalisation of the rows shown (Enter): footers returned, the rows
   // written in one transaction. Locked: in memory only.
-  opening::Footer goukeiSet(int bId, std::vector<opening::Row>& rows);
+  masters::opening::Footer goukeiSet(int bId, std::vector<masters::opening::Row>& rows);
 
   // One typed balance of an account. Refused (false) when locked or when the
   // row's balance cannot be typed.
-  bool saveBalance(int bId, const opening::Row& row, const Amount& balance);
+  bool saveBalance(int bId, const masters::opening::Row& row, const Amount& balance);
 
   // The sub-accounts of one account, in code order.
-  std::vector<opening::SubRow> subAccounts(int bId, const QString& code) const;
+  std::vector<masters::opening::SubRow> subAccounts(int bId, const QString& code) const;
   // One typed balance of a sub-account. Refused (false) when locked.
   bool saveSubBalance(int bId, const QString& code, const QString& hojo, const Amount& balance);
   // The sum of the account's sub-accounts (empty counts 0), stored as the
@@ -127,3 +128,4 @@ class OpeningBalanceCalc {
   // and sub-accounts first.
   Result recalcWith(int bId, const Sums* sums);
 };
+}  // namespace masters

@@ -5,6 +5,8 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
+namespace masters {
+
 SavedDepartment SavedDepartment::capture() {
   const TDM& dm = DM();
   SavedDepartment s;
@@ -40,3 +42,5 @@ void SavedDepartment::restore() const {
     // The next department check refills the print head.
   }
 }
+
+}  // namespace masters

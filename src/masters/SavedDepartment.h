@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace masters {
+
 struct SavedDepartment {
   int code = 0;
   QString str;
@@ -28,3 +30,5 @@ struct SavedDepartment {
   // next check.
   void restore() const;
 };
+
+}  // namespace masters

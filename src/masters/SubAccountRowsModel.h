@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace masters {
+
 template <class Row>
 class SubAccountRowsModel : public QAbstractTableModel {
  public:
@@ -34,3 +36,5 @@ class SubAccountRowsModel : public QAbstractTableModel {
  private:
   QString codeTitle_;
 };
+
+}  // namespace masters

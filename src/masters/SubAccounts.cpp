@@ -4,6 +4,8 @@
 #include "masters/ChartEditor.h"
 #include "platform/db/Db.h"
 
+namespace masters {
+
 namespace {
 
 bool dataLocked() { return hasDM() && DM().DataLock == 1; }
@@ -150,3 +152,5 @@ QString SubAccounts::setDepartmentName(int department, const QString& account, c
     return error;
   return QString();
 }
+
+}  // namespace masters

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace masters {
+
 class SubAccounts {
  public:
   struct Row {
@@ -56,3 +58,5 @@ class SubAccounts {
  private:
   QString connection_;
 };
+
+}  // namespace masters

@@ -6,7 +6,9 @@
 #include "core/SilentAbort.h"
 #include "pickers/PickerTable.h"
 
-namespace pickrules {
+using namespace pickers;
+
+namespace pickers {
 
 bool kamokuSelectable(const QSqlRecord& row) {
   const auto text = [&row](const char* name) {
@@ -32,14 +34,14 @@ bool bumonSelectable(const QSqlRecord& row) {
           row.value(QStringLiteral("code")).toInt() == 0);
 }
 
-}  // namespace pickrules
+}  // namespace pickers
 
-QString typedDigit(const QKeyEvent* event) {
+QString pickers::typedDigit(const QKeyEvent* event) {
   const QString t = event->text();
   return t.size() == 1 && t[0] >= u'0' && t[0] <= u'9' ? t : QString();
 }
 
-bool isEnter(const QKeyEvent* event) {
+bool pickers::isEnter(const QKeyEvent* event) {
   return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
@@ -94,7 +96,7 @@ void PickerDialog::bindGrid(PickerTable* table, const QString& tableName) {
 
 void PickerDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (table_ && !table_->isOpen()) runHandler([this] { table_->open(); });
+  if (table_ && !table_->isOpen()) core::runHandler([this] { table_->open(); });
   if (table_ && table_->cursor() >= 0) grid_->setCurrentIndex(table_->index(table_->cursor(), 0));
   grid_->setFocus();
 }

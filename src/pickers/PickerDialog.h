@@ -10,10 +10,13 @@
 
 #include "widgets/LibGrid.h"
 
+namespace pickers {
 class PickerTable;
+}
+
 class QKeyEvent;
 
-namespace pickrules {
+namespace pickers {
 // The account picker accepts a posting account (FlgA "0"; an empty FlgA is not
 // "0") that is neither a total or difference line (FlgG 110, 112, 119, 120,
 // 31, 41), nor FlgH 130, nor a balance-sheet system row (FlgB 1 with FlgG 901
@@ -21,7 +24,6 @@ namespace pickrules {
 bool kamokuSelectable(const QSqlRecord& row);
 // The department picker accepts an input department (F1 1) or department 0.
 bool bumonSelectable(const QSqlRecord& row);
-}  // namespace pickrules
 
 // A read-only, whole-row grid that hands its key presses to the dialog first.
 class PickerGrid : public TLibGrid {
@@ -63,3 +65,4 @@ class PickerDialog : public QDialog {
 // The digit keys of a grid: the digit typed, or nothing.
 QString typedDigit(const QKeyEvent* event);
 bool isEnter(const QKeyEvent* event);
+}  // namespace pickers

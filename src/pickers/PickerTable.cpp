@@ -4,6 +4,8 @@
 
 #include "platform/db/Db.h"
 
+namespace pickers {
+
 namespace {
 QString quoted(const QString& name) {
   return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -161,3 +163,5 @@ QVariant PickerTable::headerData(int section, Qt::Orientation orientation, int r
     return columns_[section].title;
   return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+}  // namespace pickers

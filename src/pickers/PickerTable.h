@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+namespace pickers {
+
 class PickerTable : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -97,3 +99,5 @@ class PickerTable : public QAbstractTableModel {
   bool filtered_ = false;
   std::function<QColor(const QSqlRecord&)> colour_;
 };
+
+}  // namespace pickers

@@ -14,6 +14,8 @@
 #include "pickers/U_kamoku_SEL.h"
 #include "platform/db/Database.h"
 
+namespace pickers {
+
 RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* parent)
     : PickerDialog(side == Debit ? QStringLiteral("借方科目の自動学習テーブル")
                                  : QStringLiteral("貸方科目の自動学習テーブル"),
@@ -36,7 +38,7 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* par
   bindGrid(Table1, QStringLiteral("Table1"));
   DBGrid1->onKey = [this](QKeyEvent* e) {
     bool handled = false;
-    runHandler([&] { handled = gridKey(e); });
+    core::runHandler([&] { handled = gridKey(e); });
     return handled;
   };
   DBGrid1->setColumnWidth(0, 90);
@@ -48,9 +50,11 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* par
   Button3 = new QPushButton(QStringLiteral("キャンセル"), this);
   Button3->setObjectName(QStringLiteral("Button3"));
   for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { deleteRow(); }); });
-  connect(Button2, &QPushButton::clicked, this,
-          [this] { runHandler([this] { pickFrom(Table1->field(codeColumn()).toString()); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { deleteRow(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] { pickFrom(Table1->field(codeColumn()).toString()); });
+  });
   connect(Button3, &QPushButton::clicked, this, &RecentAccountList::reject);
 
   auto* note1 = new QLabel(QStringLiteral("科目の選択はエンターキーを押してください。"), this);
@@ -140,3 +144,5 @@ void RecentAccountList::reject() {
   setResult(QString(), QString());
   QDialog::reject();
 }
+
+}  // namespace pickers

@@ -7,6 +7,8 @@
 class QPushButton;
 class Tkamoku_SEL;
 
+namespace pickers {
+
 class RecentAccountList : public PickerDialog {
   Q_OBJECT
  public:
@@ -43,3 +45,5 @@ class RecentAccountList : public PickerDialog {
   QString& typedCode_;
   Tkamoku_SEL* picker_ = nullptr;
 };
+
+}  // namespace pickers

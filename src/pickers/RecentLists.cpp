@@ -6,6 +6,8 @@
 
 #include "platform/db/Db.h"
 
+namespace pickers {
+
 namespace {
 
 const QString WKTBL0 = QStringLiteral("WKTBL0");
@@ -233,3 +235,5 @@ void RecentLists::removeDescription(const QString& code1, const QString& code2, 
     if (at >= 0) rows.removeAt(at);
   });
 }
+
+}  // namespace pickers

@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <optional>
 
+namespace pickers {
+
 class RecentLists {
  public:
   // Most rows the debit list keeps when a new account is added: a table that
@@ -81,3 +83,5 @@ class RecentLists {
 // A LIKE pattern that finds text anywhere, with "%", "_" and "\" escaped
 // (use with ESCAPE '\').
 QString likeContains(const QString& text);
+
+}  // namespace pickers

@@ -9,6 +9,8 @@
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"
 
+using namespace pickers;
+
 TBumon_SEL::TBumon_SEL(QWidget* parent) : PickerDialog(QStringLiteral("部門選択"), parent) {
   setObjectName(QStringLiteral("Bumon_SEL"));
   BumonTB = new PickerTable(
@@ -26,11 +28,11 @@ TBumon_SEL::TBumon_SEL(QWidget* parent) : PickerDialog(QStringLiteral("部門選
   });
   bindGrid(BumonTB, QStringLiteral("BumonTB"));
   grid_->onKey = [this](QKeyEvent* e) {
-    if (isEnter(e)) runHandler([this] { choose(); });
+    if (isEnter(e)) core::runHandler([this] { choose(); });
     return !e->text().isEmpty() || isEnter(e);  // other character keys do nothing
   };
   connect(grid_, &QAbstractItemView::doubleClicked, this,
-          [this] { runHandler([this] { choose(); }); });
+          [this] { core::runHandler([this] { choose(); }); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(
@@ -43,9 +45,9 @@ TBumon_SEL::TBumon_SEL(QWidget* parent) : PickerDialog(QStringLiteral("部門選
 
 void TBumon_SEL::choose() {
   if (BumonTB->cursor() < 0) return;
-  if (pickrules::bumonSelectable(BumonTB->record(BumonTB->cursor()))) {
+  if (pickers::bumonSelectable(BumonTB->record(BumonTB->cursor()))) {
     accept();
     return;
   }
-  ui().information(QStringLiteral("入力部門ではないために選択できません。"));
+  core::ui().information(QStringLiteral("入力部門ではないために選択できません。"));
 }

@@ -6,12 +6,12 @@
 
 #include "pickers/PickerDialog.h"
 
-class TBumon_SEL : public PickerDialog {
+class TBumon_SEL : public pickers::PickerDialog {
   Q_OBJECT
  public:
   explicit TBumon_SEL(QWidget* parent = nullptr);
 
-  PickerTable* BumonTB = nullptr;
+  pickers::PickerTable* BumonTB = nullptr;
 
  private:
   void choose();

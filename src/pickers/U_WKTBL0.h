@@ -6,7 +6,7 @@
 
 #include "pickers/RecentAccountList.h"
 
-class TWKTBL0 : public RecentAccountList {
+class TWKTBL0 : public pickers::RecentAccountList {
   Q_OBJECT
  public:
   explicit TWKTBL0(QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "pickers/U_WKTBL1.h"
 
+using namespace pickers;
+
 namespace {
 QString typedCode;  // the list's typed code, kept between uses
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "pickers/RecentAccountList.h"
 
-class TWKTBL1 : public RecentAccountList {
+class TWKTBL1 : public pickers::RecentAccountList {
   Q_OBJECT
  public:
   explicit TWKTBL1(QWidget* parent = nullptr);

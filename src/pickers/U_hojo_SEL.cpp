@@ -7,6 +7,8 @@
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"
 
+using namespace pickers;
+
 Thojo_SEL::Thojo_SEL(QWidget* parent) : PickerDialog(QStringLiteral("補助科目選択"), parent) {
   setObjectName(QStringLiteral("hojo_SEL"));
   Table1 = new PickerTable(db::WWW, QStringLiteral("SELECT * FROM \"hojokamoku\""),

@@ -6,10 +6,10 @@
 
 #include "pickers/PickerDialog.h"
 
-class Thojo_SEL : public PickerDialog {
+class Thojo_SEL : public pickers::PickerDialog {
   Q_OBJECT
  public:
   explicit Thojo_SEL(QWidget* parent = nullptr);
 
-  PickerTable* Table1 = nullptr;
+  pickers::PickerTable* Table1 = nullptr;
 };

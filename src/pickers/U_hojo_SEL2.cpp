@@ -7,6 +7,8 @@
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"
 
+using namespace pickers;
+
 QString Thojo_SEL2::TypedCode;
 
 Thojo_SEL2::Thojo_SEL2(QWidget* parent) : PickerDialog(QStringLiteral("補助科目選択"), parent) {

@@ -7,12 +7,12 @@
 
 #include "pickers/PickerDialog.h"
 
-class Thojo_SEL2 : public PickerDialog {
+class Thojo_SEL2 : public pickers::PickerDialog {
   Q_OBJECT
  public:
   explicit Thojo_SEL2(QWidget* parent = nullptr);
 
-  PickerTable* Table1 = nullptr;
+  pickers::PickerTable* Table1 = nullptr;
 
   // The digits typed into the grid since the last jump; outlives the form.
   static QString TypedCode;

@@ -12,6 +12,8 @@
 #include "pickers/RecentLists.h"
 #include "platform/db/Database.h"
 
+using namespace pickers;
+
 QString Tkamoku_SEL::TypedCode;
 
 Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目選択"), parent) {
@@ -25,27 +27,27 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
   // Refused rows in blue; accounts with sub-accounts in red, which wins.
   Table1->setRowColour([](const QSqlRecord& r) {
     if (r.value(QStringLiteral("FlgD")).toString() == u"1") return QColor(Qt::red);
-    if (!pickrules::kamokuSelectable(r)) return QColor(Qt::blue);
+    if (!pickers::kamokuSelectable(r)) return QColor(Qt::blue);
     return QColor();
   });
   bindGrid(Table1, QStringLiteral("Table1"));
   grid_->onKey = [this](QKeyEvent* e) {
-    return typedCodeKey(e, TypedCode, QStringLiteral("code"), pickrules::kamokuSelectable);
+    return typedCodeKey(e, TypedCode, QStringLiteral("code"), pickers::kamokuSelectable);
   };
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
-    if (pickrules::kamokuSelectable(Table1->record(Table1->cursor()))) accept();
+    if (pickers::kamokuSelectable(Table1->record(Table1->cursor()))) accept();
   });
 
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
   connect(Edit1, &QLineEdit::returnPressed, this,
-          [this] { runHandler([this] { applyNameFilter(); }); });
+          [this] { core::runHandler([this] { applyNameFilter(); }); });
   Button1 = new QPushButton(QStringLiteral("解除"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setAutoDefault(false);
   connect(Button1, &QPushButton::clicked, this,
-          [this] { runHandler([this] { clearNameFilter(); }); });
+          [this] { core::runHandler([this] { clearNameFilter(); }); });
 
   auto* heading = new QLabel(QStringLiteral("科目の選択"), this);
   QFont bold = heading->font();

@@ -9,12 +9,12 @@
 class QLineEdit;
 class QPushButton;
 
-class Tkamoku_SEL : public PickerDialog {
+class Tkamoku_SEL : public pickers::PickerDialog {
   Q_OBJECT
  public:
   explicit Tkamoku_SEL(QWidget* parent = nullptr);
 
-  PickerTable* Table1 = nullptr;
+  pickers::PickerTable* Table1 = nullptr;
   QLineEdit* Edit1 = nullptr;      // name filter
   QPushButton* Button1 = nullptr;  // "解除"
 

@@ -16,6 +16,10 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 
+using namespace pickers;
+
+namespace pickers {
+
 // The descriptions the list shows, then (outside the search results) one blank
 // row where a new description is typed. A text typed into a row stays pending
 // until the row is chosen or left.
@@ -78,6 +82,8 @@ class DescriptionModel : public QAbstractTableModel {
   std::optional<std::pair<int, QString>> pending_;
 };
 
+}  // namespace pickers
+
 namespace {
 
 // Enter in the grid chooses; Up on the first row goes to the search box.
@@ -122,12 +128,13 @@ Ttekiyou::Ttekiyou(QWidget* parent) : QDialog(parent) {
   DBGrid1->verticalHeader()->hide();
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->setAttribute(Qt::WA_InputMethodEnabled, true);
-  grid->onEnter = [this] { runHandler([this] { choose(); }); };
+  grid->onEnter = [this] { core::runHandler([this] { choose(); }); };
   grid->onUpFromTop = [this] { Edit1->setFocus(); };
   // Enter in a cell editor stores the text in the row, then chooses it.
   connect(DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
           [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-            if (hint == QAbstractItemDelegate::SubmitModelCache) runHandler([this] { choose(); });
+            if (hint == QAbstractItemDelegate::SubmitModelCache)
+              core::runHandler([this] { choose(); });
           });
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex&, const QModelIndex& previous) {
@@ -138,15 +145,18 @@ Ttekiyou::Ttekiyou(QWidget* parent) : QDialog(parent) {
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
   Edit1->installEventFilter(this);
-  connect(Edit1, &QLineEdit::returnPressed, this, [this] { runHandler([this] { search(); }); });
+  connect(Edit1, &QLineEdit::returnPressed, this,
+          [this] { core::runHandler([this] { search(); }); });
 
   Button1 = new QPushButton(QStringLiteral("不要な摘要名の削除"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button2 = new QPushButton(QStringLiteral("挿　　入"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   for (QPushButton* b : {Button1, Button2}) b->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { deleteRow(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { insertRow(); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { deleteRow(); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { insertRow(); }); });
 
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(new QLabel(QStringLiteral("検索"), this));
@@ -187,7 +197,7 @@ std::optional<int> Ttekiyou::departmentFilter() const {
 
 void Ttekiyou::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  runHandler([this] { activate(); });
+  core::runHandler([this] { activate(); });
 }
 
 void Ttekiyou::activate() {
@@ -263,13 +273,13 @@ void Ttekiyou::rowLeft(int previous) {
     QTimer::singleShot(0, this, [this, previous] {
       DBGrid1->setCurrentIndex(model_->index(previous, 0));
       restoring_ = false;
-      ui().information(QStringLiteral("エンターキーを押してください。"));
+      core::ui().information(QStringLiteral("エンターキーを押してください。"));
     });
     return;
   }
   const auto pending = model_->takePending();
   const TDM& dm = DM();
-  runHandler([&] {
+  core::runHandler([&] {
     RecentLists::setText(dm.SelLcode, dm.SelRcode, model_->at(previous)->renNo, pending->second);
   });
   const int current = DBGrid1->currentIndex().row();

@@ -11,7 +11,9 @@
 
 #include "pickers/RecentLists.h"
 
+namespace pickers {
 class DescriptionModel;
+}
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -49,6 +51,6 @@ class Ttekiyou : public QDialog {
   std::optional<int> departmentFilter() const;
   void rowLeft(int previous);
 
-  DescriptionModel* model_ = nullptr;
+  pickers::DescriptionModel* model_ = nullptr;
   bool restoring_ = false;
 };

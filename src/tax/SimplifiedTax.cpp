@@ -16,6 +16,8 @@
 #include "tax/TaxCells.h"
 #include "tax/TaxWorkTables.h"
 
+namespace tax {
+
 namespace {
 
 using db::Cell;
@@ -54,8 +56,8 @@ struct AccountRow {
   std::array<std::array<Money, 3>, kSlots> cells{};
 };
 
-using taxcells::setOpt;
-using taxcells::setText;
+using tax::setOpt;
+using tax::setText;
 
 // A side of a line as the line query gives it.
 struct Side {
@@ -104,7 +106,7 @@ SimplifiedTax::Counts SimplifiedTax::run(const QDate& from, const QDate& to) {
 }
 
 SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) {
-  WorkJournal::ensureBuilt();
+  core::WorkJournal::ensureBuilt();
   Counts counts;
   db::Transaction tx(db::WWW);
   db::dropTable(db::WWW, QStringLiteral("WTBL9"));
@@ -212,3 +214,5 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
   tx.commit();
   return counts;
 }
+
+}  // namespace tax

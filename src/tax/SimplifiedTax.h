@@ -20,6 +20,8 @@
 #include <QDate>
 #include <QString>
 
+namespace tax {
+
 class SimplifiedTax {
  public:
   // Tax-exclusive amount and net tax of one side, in whole yen.
@@ -59,3 +61,5 @@ class SimplifiedTax {
   // "仕入率90％(8%)" … "仕入率40％(10%)" for 1 to 12, empty otherwise.
   static QString classText(const QString& FlgS);
 };
+
+}  // namespace tax

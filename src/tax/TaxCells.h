@@ -7,7 +7,7 @@
 
 #include "platform/db/Cell.h"
 
-namespace taxcells {
+namespace tax {
 
 inline void setOpt(db::Cell& c, const std::optional<qint64>& v) {
   if (v)
@@ -25,4 +25,4 @@ inline void setText(db::Cell& c, std::string_view v) {
   c.text.assign(v);
 }
 
-}  // namespace taxcells
+}  // namespace tax

@@ -5,6 +5,8 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
+namespace tax {
+
 namespace {
 
 constexpr double kNudge = 0.0001;
@@ -140,3 +142,5 @@ TaxGeneralCalc::Rates TaxGeneralCalc::currentRates() {
   return {dm.StdKeisu,    dm.KokuRitu,       dm.ChihouHiritu,
           dm.KeigenKeisu, dm.KeigenKokuRitu, dm.KeigenChihouHiritu};
 }
+
+}  // namespace tax

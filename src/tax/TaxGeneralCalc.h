@@ -1,4 +1,7 @@
 #pragma once
+
+namespace tax {
+
 // The consumption tax of a period by the general method, with the rule for the
 // specific income of non-profit bodies: from the per-account totals of WTBL9a
 // (income accounts and expense accounts) and the rates of the period start it
@@ -88,3 +91,5 @@ class TaxGeneralCalc {
   // Trunc(v / unit + 0.0001, away from zero) × unit.
   static double cutTo(double v, double unit);
 };
+
+}  // namespace tax

@@ -29,6 +29,8 @@
 #include "platform/db/ParallelScan.h"
 #include "tax/TaxCells.h"
 
+namespace tax {
+
 namespace {
 
 using db::Cell;
@@ -102,8 +104,8 @@ int sideSign(const Side& s, bool debit) {
 
 void setNull(Cell& c) { c.kind = Cell::Null; }
 void setInt(Cell& c, qint64 v) { c.setInteger(v); }
-using taxcells::setOpt;
-using taxcells::setText;
+using tax::setOpt;
+using tax::setText;
 void setReal(Cell& c, double v) {
   c.kind = Cell::Real;
   c.real = v;
@@ -334,7 +336,7 @@ void forEachLine(const QString& from, const QString& to,
     const std::string_view date = r.text(2);
     return date >= first && date <= last;
   };
-  const std::optional<WorkJournal::Pending> pending = WorkJournal::pending();
+  const std::optional<core::WorkJournal::Pending> pending = core::WorkJournal::pending();
   if (!pending) {
     db::ForwardReader lines(
         db::WWW, QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" > 0 ORDER BY "
@@ -354,20 +356,20 @@ void forEachLine(const QString& from, const QString& to,
   QList<int> order = pending->departments;
   std::sort(order.begin(), order.end());
   const bool inOrder = order == pending->departments;
-  WorkJournal::ShareCalculator shares(*pending);
-  std::vector<WorkJournal::Share> sorted;
+  core::WorkJournal::ShareCalculator shares(*pending);
+  std::vector<core::WorkJournal::Share> sorted;
   const auto withShares = [&](TaxLine& line, const Cell& lcode, const Cell& rcode) {
-    const std::vector<WorkJournal::Share>* lineShares =
+    const std::vector<core::WorkJournal::Share>* lineShares =
         &shares.of(lcode, rcode, line.raw[0], line.raw[1]);
     if (!inOrder) {
       sorted = *lineShares;
       std::stable_sort(sorted.begin(), sorted.end(),
-                       [](const WorkJournal::Share& x, const WorkJournal::Share& y) {
+                       [](const core::WorkJournal::Share& x, const core::WorkJournal::Share& y) {
                          return x.department < y.department;
                        });
       lineShares = &sorted;
     }
-    for (const WorkJournal::Share& share : *lineShares) {
+    for (const core::WorkJournal::Share& share : *lineShares) {
       line.raw[0] = share.l;
       line.raw[1] = share.r;
       f(line);
@@ -494,13 +496,13 @@ void TaxWorkTables::syohizeiDenpyou() {
     dm.WdenpyoMake();
   } else {
     // Every chosen input department in one pass; the current department stays.
-    dm.WdenpyoMakeSum(WorkJournal::chosenDepartments());
+    dm.WdenpyoMakeSum(core::WorkJournal::chosenDepartments());
     QCoreApplication::processEvents();
   }
 }
 
 void TaxWorkTables::journalForPeriod(const QDate& from, const QDate& to, QDate* S, QDate* E) {
-  AggregationRun::writePeriod(from, to, S, E);
+  aggregation::AggregationRun::writePeriod(from, to, S, E);
   DepartmentScope keep;
   syohizeiDenpyou();
 }
@@ -508,7 +510,7 @@ void TaxWorkTables::journalForPeriod(const QDate& from, const QDate& to, QDate* 
 TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rounding rounding) {
   // Nothing of the run reads the work journal but the tables, which read the
   // data set themselves while the journal is pending.
-  WorkJournal::Deferral deferral;
+  core::WorkJournal::Deferral deferral;
   QDate S, E;
   journalForPeriod(from, to, &S, &E);
   const Counts counts = create(S, E, rounding);
@@ -700,3 +702,5 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
   tx.commit();
   return counts;
 }
+
+}  // namespace tax

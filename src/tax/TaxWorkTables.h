@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QString>
 
+namespace tax {
+
 class TaxWorkTables {
  public:
   // The rounding of the included tax of WTBL9. The period screen keeps it at
@@ -52,3 +54,5 @@ class TaxWorkTables {
   // "%.5d-%.2d" of a voucher and line number ("00012-03", "990001-03").
   static QString voucherLineNumber(qint64 SNo, qint64 Sub_No);
 };
+
+}  // namespace tax

@@ -6,6 +6,8 @@
 #include "core/TextUtils.h"
 #include "platform/db/Db.h"
 
+namespace vouchers {
+
 namespace {
 
 Amount sumOf(const char* side, int department, const QString& code) {
@@ -71,3 +73,5 @@ BudgetFigures BudgetInfo::read(int department, const QString& code) {
   f.accountLine = QStringLiteral("%1 %2").arg(code, 5).arg(DelSpace(name));
   return f;
 }
+
+}  // namespace vouchers

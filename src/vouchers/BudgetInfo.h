@@ -9,6 +9,8 @@
 
 #include "platform/db/Amount.h"
 
+namespace vouchers {
+
 struct BudgetFigures {
   QString departmentLine;  // code and name, empty when the department is unknown
   QString accountLine;     // code and name
@@ -25,3 +27,5 @@ class BudgetInfo {
  public:
   static BudgetFigures read(int department, const QString& code);
 };
+
+}  // namespace vouchers

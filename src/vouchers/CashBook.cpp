@@ -11,6 +11,8 @@
 #include "platform/db/Db.h"
 #include "vouchers/VoucherNumbering.h"
 
+namespace vouchers {
+
 namespace {
 
 constexpr int kNameChars = 30;
@@ -47,7 +49,7 @@ QHash<QString, QVariant> defaultTaxClasses() {
 }  // namespace
 
 CashBook::CashBook(TDM& dm) : dm_(dm) {
-  to_ = Clock::today();
+  to_ = core::Clock::today();
   from_ = to_.addDays(-60);
 }
 
@@ -197,7 +199,7 @@ bool CashBook::putdata() {
     db::Transaction tx(db::AAA);
     const auto stop = [&](const CashRow& row, const QString& message) {
       tx.commit();
-      ui().information(rowName(row) + message);
+      core::ui().information(rowName(row) + message);
       return false;
     };
     db::Query update(db::AAA);
@@ -264,7 +266,7 @@ bool CashBook::putdata() {
     return true;
   } catch (const db::DbError& e) {
     incomplete_ = true;
-    ui().information(QStringLiteral("[エラー] ") + e.message());
+    core::ui().information(QStringLiteral("[エラー] ") + e.message());
     return false;
   }
 }
@@ -294,8 +296,8 @@ int CashBook::highestLine(int sno) {
 std::optional<int> CashBook::newVoucher(const QDate& carried) {
   if (locked() || !putdata()) return std::nullopt;
   QDate date = carried;
-  if (!date.isValid()) date = rows_.isEmpty() ? Clock::today() : rows_.last().hizuke;
-  if (!date.isValid()) date = Clock::today();
+  if (!date.isValid()) date = rows_.isEmpty() ? core::Clock::today() : rows_.last().hizuke;
+  if (!date.isValid()) date = core::Clock::today();
   rows_.append(newRow(numberFor(), 1, date));
   unsaved_ = true;
   capture_.reset();
@@ -312,13 +314,14 @@ std::optional<int> CashBook::addLine(int current, std::optional<int> capturedSNo
   if (!putdata()) return std::nullopt;
   capture_.reset();
   if (rows_.isEmpty() || sno == 0) {
-    ui().information(QStringLiteral("伝票がありませんので伝票新規ボタンをクリックしてください。"));
+    core::ui().information(
+        QStringLiteral("伝票がありませんので伝票新規ボタンをクリックしてください。"));
     return std::nullopt;
   }
   const int highest = highestLine(sno);
   if (highest >= dm_.MaxGyou) {
-    ui().information(QStringLiteral("枝番号が") + QString::number(dm_.MaxGyou) +
-                     QStringLiteral("を超えますので、新規作成になります。"));
+    core::ui().information(QStringLiteral("枝番号が") + QString::number(dm_.MaxGyou) +
+                           QStringLiteral("を超えますので、新規作成になります。"));
     return newVoucher();
   }
   const CashRow row = newRow(sno, highest + 1, date);
@@ -365,12 +368,13 @@ void CashBook::deleteStored(const CashRow& row) {
 bool CashBook::deleteRow(int index) {
   if (locked() || index < 0 || index >= rows_.size()) return false;
   if (lastSaveFailed()) {
-    ui().information(QStringLiteral("削除処理がうまくできませんでした。"));
+    core::ui().information(QStringLiteral("削除処理がうまくできませんでした。"));
     return false;
   }
   const CashRow row = rows_[index];
-  const bool yes = ui().ask({rowName(row) + QStringLiteral("の伝票を削除してもよいですか？"),
-                             QuestionIcon::Warning, Buttons::YesNo, Answer::No}) == Answer::Yes;
+  const bool yes = core::ui().ask({rowName(row) + QStringLiteral("の伝票を削除してもよいですか？"),
+                                   core::QuestionIcon::Warning, core::Buttons::YesNo,
+                                   core::Answer::No}) == core::Answer::Yes;
   if (!yes && unsaved_) {
     // Reloading would lose what was typed: the rows stay.
     incomplete_ = false;
@@ -405,7 +409,7 @@ bool CashBook::deleteRow(int index) {
                    {i + 1, row.SNo, lines[i]});
       tx.commit();
     } catch (const db::DbError& e) {
-      ui().information(QStringLiteral("[エラー] ") + e.message());
+      core::ui().information(QStringLiteral("[エラー] ") + e.message());
     }
   }
   setFund(fund_);
@@ -416,8 +420,8 @@ bool CashBook::deleteRow(int index) {
 
 bool CashBook::deleteRecord(int index) {
   if (locked() || index < 0 || index >= rows_.size()) return false;
-  if (ui().ask({QStringLiteral("この行を削除しますか？"), QuestionIcon::Question, Buttons::OkCancel,
-                Answer::Cancel}) != Answer::Ok)
+  if (core::ui().ask({QStringLiteral("この行を削除しますか？"), core::QuestionIcon::Question,
+                      core::Buttons::OkCancel, core::Answer::Cancel}) != core::Answer::Ok)
     return false;
   const CashRow row = rows_[index];
   if (row.SNo != 0) deleteStored(row);
@@ -431,7 +435,7 @@ bool CashBook::post(int index) {
   if (row.SNo == 0) return false;
   if (const std::optional<CashAccount> a = account(row.BCode)) {
     if (a->FlgD != 1 && !row.BHcode.isEmpty()) {
-      ui().information(
+      core::ui().information(
           rowName(row) +
           QStringLiteral(" この科目には補助コードはありませんので、補助コードを削除します。"));
       row.BHcode.clear();
@@ -441,8 +445,9 @@ bool CashBook::post(int index) {
       bool found = false;
       for (const auto& s : subs) found = found || s.first == row.BHcode;
       if (!subs.isEmpty() && !found && row.BHcode != kInvalidSub) {
-        ui().information(rowName(row) +
-                         QStringLiteral("不正な補助コードです。もしくは補助コードがありません。"));
+        core::ui().information(
+            rowName(row) +
+            QStringLiteral("不正な補助コードです。もしくは補助コードがありません。"));
         row.BHcode = kInvalidSub;
         row.hojomei.clear();
       }
@@ -459,8 +464,8 @@ bool CashBook::post(int index) {
             R"(SELECT "hizuke" FROM "denpyou1" WHERE "SNo" = ? ORDER BY "Sub_No" LIMIT 1)"),
         {row.SNo}));
     if (first.isValid() && row.hizuke != first) {
-      ui().information(rowName(row) +
-                       QStringLiteral("同じ伝票番号には同じ日付で入力してください。"));
+      core::ui().information(rowName(row) +
+                             QStringLiteral("同じ伝票番号には同じ日付で入力してください。"));
       row.hizuke = first;
       return true;
     }
@@ -522,3 +527,5 @@ std::optional<CashBook::Figures> CashBook::recalc() {
   if (!putdata()) return std::nullopt;
   return figures();
 }
+
+}  // namespace vouchers

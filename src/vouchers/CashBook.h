@@ -29,6 +29,8 @@
 
 class TDM;
 
+namespace vouchers {
+
 struct CashRow {
   int SNo = 0;  // 0: none yet
   int Sub_No = 0;
@@ -174,3 +176,5 @@ class CashBook {
   bool unsaved_ = false;
   std::optional<Capture> capture_;
 };
+
+}  // namespace vouchers

@@ -7,7 +7,7 @@
 #include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 
-namespace codelookup {
+namespace vouchers {
 
 namespace {
 
@@ -109,16 +109,16 @@ Department takeDepartment(TDM& dm, int code) {
   Department d;
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
   if (!row) {
-    ui().information(QStringLiteral("該当する部門がありません。"));
+    core::ui().information(QStringLiteral("該当する部門がありません。"));
     return d;
   }
-  const ScopedFlag noMerge(dm.heigouShow);
+  const core::ScopedFlag noMerge(dm.heigouShow);
   if (!dm.BumonChk(code != 0, code)) {
     d.outcome = DepartmentOutcome::Refused;
     return d;
   }
   d.outcome = DepartmentOutcome::Taken;
-  d.name = code == 0 ? bumoncheck::kAutomatic
+  d.name = code == 0 ? core::kAutomatic
                      : ZenSpaceTrim(row->value(QStringLiteral("Bumonmei")).toString());
   return d;
 }
@@ -127,19 +127,19 @@ Department takeDepartment(TDM& dm, const QString& typed) {
   bool ok = false;
   const int code = typed.trimmed().toInt(&ok);
   if (!ok || code < 0) {
-    ui().information(QStringLiteral("該当する部門がありません。"));
+    core::ui().information(QStringLiteral("該当する部門がありません。"));
     return {};
   }
   return takeDepartment(dm, code);
 }
 
 void debitCodeLeft(const TDM& dm) {
-  if (complete(dm.SelLcode, dm.CodeLen)) RecentLists::useDebit(dm.SelLcode);
+  if (complete(dm.SelLcode, dm.CodeLen)) pickers::RecentLists::useDebit(dm.SelLcode);
 }
 
 void creditCodeLeft(const TDM& dm) {
   if (complete(dm.SelLcode, dm.CodeLen) && complete(dm.SelRcode, dm.CodeLen))
-    RecentLists::useCredit(dm.SelLcode, dm.SelRcode);
+    pickers::RecentLists::useCredit(dm.SelLcode, dm.SelRcode);
 }
 
-}  // namespace codelookup
+}  // namespace vouchers

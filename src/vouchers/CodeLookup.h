@@ -14,7 +14,7 @@
 
 class TDM;
 
-namespace codelookup {
+namespace vouchers {
 
 // An account of the work chart as the entry screen sees it.
 struct Account {
@@ -83,4 +83,4 @@ Department takeDepartment(TDM& dm, const QString& typed);
 void debitCodeLeft(const TDM& dm);
 void creditCodeLeft(const TDM& dm);
 
-}  // namespace codelookup
+}  // namespace vouchers

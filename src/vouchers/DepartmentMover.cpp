@@ -5,20 +5,22 @@
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
 
+namespace vouchers {
+
 bool DepartmentMover::move(const QString& from, const QString& to, int source, int target,
                            bool oneSeries) {
-  if (!journaltools::writable()) return false;
-  if (ui().ask({QStringLiteral("伝票の部門を変更します。"), QuestionIcon::Information,
-                Buttons::YesNo}) != Answer::Yes)
+  if (!vouchers::writable()) return false;
+  if (core::ui().ask({QStringLiteral("伝票の部門を変更します。"), core::QuestionIcon::Information,
+                      core::Buttons::YesNo}) != core::Answer::Yes)
     return false;
   if (from.trimmed().isEmpty() || to.trimmed().isEmpty() || target < 0 ||
       (oneSeries && source < 0)) {
-    ui().information(QStringLiteral("設定項目が不備ですので、中断します。"));
+    core::ui().information(QStringLiteral("設定項目が不備ですので、中断します。"));
     return false;
   }
-  const auto first = journaltools::integerOf(from);
+  const auto first = vouchers::integerOf(from);
   if (!first) return false;
-  const auto last = journaltools::integerOf(to);
+  const auto last = vouchers::integerOf(to);
   if (!last) return false;
   db::Transaction tx(db::AAA);
   if (oneSeries)
@@ -38,3 +40,5 @@ QString DepartmentMover::refusalOf(int code) {
   if (row && row->value(QStringLiteral("F1")).toInt() == 1) return QString();
   return QStringLiteral("ここは小計ですので、選択できません。");
 }
+
+}  // namespace vouchers

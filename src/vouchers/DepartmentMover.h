@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace vouchers {
+
 class DepartmentMover {
  public:
   // from/to: the voucher numbers as typed; source/target: department codes,
@@ -15,3 +17,5 @@ class DepartmentMover {
   // The refusal of a department chosen in either list, or empty.
   static QString refusalOf(int code);
 };
+
+}  // namespace vouchers

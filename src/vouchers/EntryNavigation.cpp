@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace entrynav {
+namespace vouchers::entrynav {
 
 namespace {
 
@@ -144,4 +144,4 @@ bool ctrlKeepsOrdinary(Field f) {
   return f == Field::Tekiyou1 || f == Field::Tekiyou2 || f == Field::Bumon;
 }
 
-}  // namespace entrynav
+}  // namespace vouchers::entrynav

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace entrynav {
+namespace vouchers::entrynav {
 
 // The fields the keys move between, in the order of a line.
 enum class Field {
@@ -86,4 +86,4 @@ ArrowMove arrowMove(Field f, Arrow key);
 // while Ctrl is held, unless the move says otherwise.
 bool ctrlKeepsOrdinary(Field f);
 
-}  // namespace entrynav
+}  // namespace vouchers::entrynav

@@ -6,6 +6,8 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
+namespace vouchers {
+
 namespace {
 
 struct Account {
@@ -143,3 +145,5 @@ QList<JournalFinding> JournalCheck::run(TDM& dm) {
   tx.commit();
   return findings;
 }
+
+}  // namespace vouchers

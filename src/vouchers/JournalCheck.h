@@ -20,6 +20,8 @@
 
 class TDM;
 
+namespace vouchers {
+
 struct JournalFinding {
   int BumonCD = 0;
   int denpyoNo = 0;
@@ -39,3 +41,5 @@ class JournalCheck {
   // Tax classes cleared by the last run (0 when locked).
   static int lastCleared();
 };
+
+}  // namespace vouchers

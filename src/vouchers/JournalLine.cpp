@@ -3,6 +3,8 @@
 #include "core/TextUtils.h"
 #include "platform/db/Convert.h"
 
+namespace vouchers {
+
 namespace {
 
 constexpr int kDescriptionBytes = 40;
@@ -33,3 +35,5 @@ void JournalLineInsert::insert(const TDenpyou3& e, int voucherNo, const QDate& d
        classValue(e.RflgS), classValue(e.flgT), markValue(e.flgU), markValue(e.flgV), e.flgW});
   q_.execOrThrow();
 }
+
+}  // namespace vouchers

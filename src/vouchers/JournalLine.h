@@ -13,6 +13,8 @@
 #include "platform/db/Query.h"
 #include "vouchers/VoucherLine.h"
 
+namespace vouchers {
+
 class JournalLineInsert {
  public:
   // Prepares the insert on a connection ('AAA' unless told otherwise).
@@ -25,3 +27,5 @@ class JournalLineInsert {
  private:
   db::Query q_;
 };
+
+}  // namespace vouchers

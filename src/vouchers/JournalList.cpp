@@ -8,6 +8,8 @@
 #include "platform/db/Db.h"
 #include "platform/text/DisplayFormat.h"
 
+namespace vouchers {
+
 namespace {
 
 const char* const kSelect =
@@ -148,3 +150,5 @@ QVariant JournalList::headerData(int section, Qt::Orientation orientation, int r
       "貸方金額", "摘要名１", "摘要名２", "補助", "借方補助科目", "補助", "貸方補助科目"};
   return section < titles.size() ? titles[section] : QVariant();
 }
+
+}  // namespace vouchers

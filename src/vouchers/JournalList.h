@@ -10,6 +10,8 @@
 #include <QSqlQueryModel>
 #include <optional>
 
+namespace vouchers {
+
 class JournalList : public QSqlQueryModel {
   Q_OBJECT
  public:
@@ -71,3 +73,5 @@ class JournalList : public QSqlQueryModel {
   QString where_;
   QVariantList binds_;
 };
+
+}  // namespace vouchers

@@ -7,6 +7,8 @@
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherNumbering.h"
 
+namespace vouchers {
+
 namespace {
 
 // The journal's columns after the number and the line number, copied as they are.
@@ -30,7 +32,7 @@ void appendPass(const QString& where, const QVariantList& binds, int base) {
 
 bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
   TDM& dm = DM();
-  if (!journaltools::writable()) return false;
+  if (!vouchers::writable()) return false;
   {
     db::Transaction tx(db::AAA);
     db::exec(db::AAA, QStringLiteral(R"(DROP TABLE IF EXISTS "WTBL7")"));
@@ -86,10 +88,12 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
 }
 
 bool JournalRenumberer::deleteRange(int from, int to) {
-  if (!journaltools::writable()) return false;
+  if (!vouchers::writable()) return false;
   db::Transaction tx(db::AAA);
   db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" >= ? AND "SNo" <= ?)"),
            {from, to});
   tx.commit();
   return true;
 }
+
+}  // namespace vouchers

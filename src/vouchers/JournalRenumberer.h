@@ -20,6 +20,8 @@
 
 #include <QString>
 
+namespace vouchers {
+
 class JournalRenumberer {
  public:
   virtual ~JournalRenumberer() = default;
@@ -40,3 +42,5 @@ class JournalRenumberer {
   // for checking that a failure there loses nothing).
   virtual void afterDrop() {}
 };
+
+}  // namespace vouchers

@@ -8,6 +8,8 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 
+namespace vouchers {
+
 namespace {
 
 // The 17 columns of a journal line, in order.
@@ -189,7 +191,7 @@ bool JournalSearch::run(const JournalSearchConditions& c) {
   QString refusal;
   const std::optional<JournalSearchQuery> q = condition(c, &refusal);
   if (!q) {
-    ui().information(refusal);
+    core::ui().information(refusal);
     return false;
   }
   ready_ = false;
@@ -313,12 +315,11 @@ std::optional<QString> JournalSearch::subAccountName(const QString& code, const 
 
 QString JournalSearch::departmentRefusal(TDM& dm, int code) {
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
-  if (!row) return bumoncheck::kNotInput;
-  if (code != 0 && row->value(QStringLiteral("F1")).toInt() != 1) return bumoncheck::kNotInput;
+  if (!row) return core::kNotInput;
+  if (code != 0 && row->value(QStringLiteral("F1")).toInt() != 1) return core::kNotInput;
   if (dm.BumonPassF == 1 && row->indexOf(QStringLiteral("F2Hash")) >= 0 &&
-      !bumoncheck::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")),
-                                              dm.LoginPassword))
-    return bumoncheck::kNoRight;
+      !core::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")), dm.LoginPassword))
+    return core::kNoRight;
   return QString();
 }
 
@@ -334,7 +335,7 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
     if (r.chkmdy) changed << r;
   if (changed.isEmpty()) return WriteOutcome::Nothing;
   if (dm.DataLock == 1) {
-    ui().information(TDM::dataLockedText());
+    core::ui().information(TDM::dataLockedText());
     return WriteOutcome::Locked;
   }
   // Each changed line passes the save's line rules before anything is written.
@@ -384,7 +385,7 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
             lineMessage(r.Sub_No, "の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。");
     }
     if (!refusal.isEmpty()) {
-      ui().information(refusal);
+      core::ui().information(refusal);
       return WriteOutcome::Refused;
     }
   }
@@ -435,3 +436,5 @@ void JournalSearch::forgetChanges() {
   }
   tx.commit();
 }
+
+}  // namespace vouchers

@@ -23,6 +23,8 @@
 
 class TDM;
 
+namespace vouchers {
+
 struct JournalSearchConditions {
   enum Kind { AllVouchers = 0, Adjusting = 1, Unsettled = 2, Internal = 3 };
   QString debit, credit;        // "借方", "貸方" account codes
@@ -105,3 +107,5 @@ class JournalSearch {
  private:
   bool ready_ = false;
 };
+
+}  // namespace vouchers

@@ -11,22 +11,24 @@
 #include "platform/db/Db.h"
 #include "vouchers/JournalRenumberer.h"
 
-namespace journaltools {
+using namespace vouchers;
+
+namespace vouchers {
 
 std::optional<int> integerOf(const QString& text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
   if (ok) return value;
-  ui().error(QStringLiteral("'%1' は有効な整数値ではありません。").arg(text));
+  core::ui().error(QStringLiteral("'%1' は有効な整数値ではありません。").arg(text));
   return std::nullopt;
 }
 
 bool writable() { return !DM().writeLocked(); }
 
-}  // namespace journaltools
+}  // namespace vouchers
 
-using journaltools::integerOf;
-using journaltools::writable;
+using vouchers::integerOf;
+using vouchers::writable;
 
 namespace {
 
@@ -56,8 +58,8 @@ QHash<QString, Account> chart() {
   return accounts;
 }
 
-bool yes(const QString& text, QuestionIcon icon) {
-  return ui().ask({text, icon, Buttons::YesNo}) == Answer::Yes;
+bool yes(const QString& text, core::QuestionIcon icon) {
+  return core::ui().ask({text, icon, core::Buttons::YesNo}) == core::Answer::Yes;
 }
 
 }  // namespace
@@ -65,10 +67,10 @@ bool yes(const QString& text, QuestionIcon icon) {
 bool JournalTools::deleteRange(const QString& from, const QString& to) {
   if (!writable()) return false;
   if (from.trimmed().isEmpty() || to.trimmed().isEmpty()) {
-    ui().information(QStringLiteral("実行できません。"));
+    core::ui().information(QStringLiteral("実行できません。"));
     return false;
   }
-  if (!yes(QStringLiteral("指定した範囲の伝票を削除します。"), QuestionIcon::Information))
+  if (!yes(QStringLiteral("指定した範囲の伝票を削除します。"), core::QuestionIcon::Information))
     return false;
   const auto first = integerOf(from);
   if (!first) return false;
@@ -79,7 +81,8 @@ bool JournalTools::deleteRange(const QString& from, const QString& to) {
 
 bool JournalTools::rebuildLearning() {
   if (!writable()) return false;
-  if (!yes(QStringLiteral("学習箱の再構築を実行します。"), QuestionIcon::Information)) return false;
+  if (!yes(QStringLiteral("学習箱の再構築を実行します。"), core::QuestionIcon::Information))
+    return false;
 
   // The boxes are learned in memory in the journal's key order, then written.
   QStringList debits;
@@ -108,7 +111,7 @@ bool JournalTools::rebuildLearning() {
       QStringList& mine = credits[l];
       if (!r.isEmpty() && !mine.contains(r)) mine << r;
     }
-    const QString text = RecentLists::storedDescription(q.value(3).toString());
+    const QString text = pickers::RecentLists::storedDescription(q.value(3).toString());
     const QPair<QString, QString> pair(l, r);
     QSet<QString>& texts = seen[pair];
     if (!texts.contains(text)) {
@@ -144,7 +147,8 @@ bool JournalTools::rebuildLearning() {
 bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QString& classFrom,
                                  const QString& classTo, TaxMode mode) {
   if (!writable()) return false;
-  if (!yes(QStringLiteral("消費税区分を一括設定します。"), QuestionIcon::Information)) return false;
+  if (!yes(QStringLiteral("消費税区分を一括設定します。"), core::QuestionIcon::Information))
+    return false;
   int a = 0, b = 0;
   if (mode != ClearAll) {
     const auto fa = integerOf(classFrom);
@@ -215,13 +219,13 @@ bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QStri
 bool JournalTools::changeTaxClass(const QString& oldClass, const QString& newClass) {
   if (!writable()) return false;
   if (oldClass.trimmed().isEmpty() || newClass.trimmed().isEmpty()) {
-    ui().information(
+    core::ui().information(
         QStringLiteral("消費税コードが指定されていませんので変更を実行できませんでした。"));
     return false;
   }
   if (!yes(QStringLiteral("消費税区分を変更しますので、必ずバックアップを取ってください。"
                           "復元は出来ません。実行してもよいですか？"),
-           QuestionIcon::Warning))
+           core::QuestionIcon::Warning))
     return false;
   const auto o = integerOf(oldClass);
   if (!o) return false;
@@ -248,14 +252,14 @@ QString JournalTools::refusalOfChosen(const QString& code) {
 bool JournalTools::removeSubCodes(const QString& code, const QString& name) {
   if (!writable()) return false;
   if (code.isEmpty()) {
-    ui().information(QStringLiteral("勘定科目が指定されていません。"));
+    core::ui().information(QStringLiteral("勘定科目が指定されていません。"));
     return false;
   }
   if (!refusalOfChosen(code).isEmpty()) {
-    ui().information(QStringLiteral("補助科目がついている科目ですので処理を中止します。"));
+    core::ui().information(QStringLiteral("補助科目がついている科目ですので処理を中止します。"));
     return false;
   }
-  if (!yes(name + QStringLiteral("の補助コードをすべて削除します。"), QuestionIcon::Warning))
+  if (!yes(name + QStringLiteral("の補助コードをすべて削除します。"), core::QuestionIcon::Warning))
     return false;
   db::Transaction tx(db::AAA);
   db::exec(db::AAA, QStringLiteral(R"(UPDATE "denpyou1"
@@ -278,8 +282,8 @@ void JournalTools::makeCodeMap() {
 
 bool JournalTools::reassignCodes() {
   if (!writable()) return false;
-  if (ui().ask({QStringLiteral("科目コードの変更を行います。"), QuestionIcon::Warning,
-                Buttons::YesNoCancel}) != Answer::Yes)
+  if (core::ui().ask({QStringLiteral("科目コードの変更を行います。"), core::QuestionIcon::Warning,
+                      core::Buttons::YesNoCancel}) != core::Answer::Yes)
     return false;
   QList<QPair<QString, QVariant>> map;
   db::Query q(db::WWW);

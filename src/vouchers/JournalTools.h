@@ -19,7 +19,7 @@
 #include <QString>
 #include <optional>
 
-namespace journaltools {
+namespace vouchers {
 
 // The integer typed into a box; shows the conversion message and answers
 // nullopt for a text that is not one.
@@ -27,8 +27,6 @@ std::optional<int> integerOf(const QString& text);
 
 // True when the data set may be written: not locked, not opened view-only.
 bool writable();
-
-}  // namespace journaltools
 
 class JournalTools {
  public:
@@ -56,3 +54,4 @@ class JournalTools {
   // B → C move A to B only); sub-account codes stay.
   static bool reassignCodes();
 };
+}  // namespace vouchers

@@ -23,11 +23,11 @@
 #include "vouchers/VoucherCsvTexts.h"
 #include "vouchers/VoucherNumbering.h"
 
-namespace vouchercsv {
+namespace vouchers {
 
 namespace {
 
-namespace texts = vouchercsv::texts;
+namespace texts = vouchers::csvtexts;
 
 // The journal's columns in table order: the system layout's 17 columns.
 const QStringList kColumns = {
@@ -138,7 +138,7 @@ struct SystemLine {
 // taken, each checked again (the same checks, passing) when it is next used,
 // so that a large file is not held a second time as lines.
 struct SystemFile {
-  CsvText csv;
+  core::CsvText csv;
   std::vector<db::ColumnInfo> columns;  // kColumns as the journal declares them
   std::vector<std::size_t> taken;       // records of csv, in file order
   int cut = 0;                          // descriptions cut to their column
@@ -155,8 +155,9 @@ std::vector<db::ColumnInfo> journalColumns(const db::TableLayout& layout) {
   return columns;
 }
 
-SystemLine checkSystemLine(const CsvRecord& r, int mode, const std::vector<db::ColumnInfo>& layout,
-                           const JournalRules& rules, int* cut) {
+SystemLine checkSystemLine(const core::CsvRecord& r, int mode,
+                           const std::vector<db::ColumnInfo>& layout, const JournalRules& rules,
+                           int* cut) {
   SystemLine line;
   line.fileLine = r.line;
   line.voucherText = r.values[0];
@@ -212,7 +213,7 @@ SystemLine checkSystemLine(const CsvRecord& r, int mode, const std::vector<db::C
         break;
     }
     QString error;
-    const auto stored = fieldtext::fromString(info, text, &error);
+    const auto stored = core::fromString(info, text, &error);
     if (!stored) refuse(r.line, error);
     if (c - kFirstValue == Hizuke) {
       if (auto problem = rules.dateProblem(db::dateFromSql(*stored))) refuse(r.line, *problem);
@@ -229,7 +230,8 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
                           const std::function<void(const SystemLine&)>& onLine = {}) {
   TDM& dm = DM();
   QString error;
-  std::optional<CsvText> csv = readCsvText(fileName, CsvOptions::voucherCsv(), &error);
+  std::optional<core::CsvText> csv =
+      core::readCsvText(fileName, core::CsvOptions::voucherCsv(), &error);
   if (!csv) throw Refused{error};
   SystemFile file;
   file.csv = std::move(*csv);
@@ -238,7 +240,7 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
   const QSet<int> inputs = inputDepartments();
   QHash<QString, int> keys;                            // the file's keys, each with its line
   for (std::size_t i = 1; i < file.csv.size(); ++i) {  // the header line is skipped
-    const CsvRecord r = file.csv.record(i);
+    const core::CsvRecord r = file.csv.record(i);
     if (r.text.isEmpty()) break;  // an empty line ends the file
     if (r.values.size() < kColumns.size()) refuse(r.line, texts::kTooFewColumns);
     const QString flgT = r.values[kFirstValue + FlgT];
@@ -494,10 +496,10 @@ QDate officeDate(const QString& text) {
 }
 
 OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules& rules) {
-  CsvOptions whole;  // every line one record, split below
+  core::CsvOptions whole;  // every line one record, split below
   whole.quotedValues = false;
   QString error;
-  const auto records = readCsvRecords(fileName, whole, &error);
+  const auto records = core::readCsvRecords(fileName, whole, &error);
   if (!records) throw Refused{error};
   const db::TableLayout layout = db::tableLayout(db::AAA, QStringLiteral("denpyou1"));
   const int codeWidth = widthOf(layout, "Lcode");
@@ -505,10 +507,10 @@ OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules&
   const QString departmentText = QString::number(department);
   OfficeFile file;
   for (qsizetype i = 1; i < records->size(); ++i) {  // the header line is skipped
-    const CsvRecord& r = records->at(i);
+    const core::CsvRecord& r = records->at(i);
     if (r.text.isEmpty()) break;
     bool cut = false;
-    QStringList v = splitCsvLine(r.text, CsvOptions::outsideOffice(), &cut);
+    QStringList v = core::splitCsvLine(r.text, core::CsvOptions::outsideOffice(), &cut);
     if (cut) refuse(r.line, texts::kLineTooLong);
     while (v.size() < 11) v << QString();
     if (v[3].isEmpty()) break;  // an empty debit code ends the file
@@ -518,7 +520,7 @@ OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules&
     line.date = officeDate(v[2]);
     if (!line.taken) {
       // A line not taken only counts towards the numbering.
-      if (!line.date.isValid()) line.date = Clock::today();
+      if (!line.date.isValid()) line.date = core::Clock::today();
       file.lines.push_back(std::move(line));
       continue;
     }
@@ -612,16 +614,16 @@ bool officeDepartmentAccepted(int department) {
 // An import: refused on a locked data set; a refused file or a database
 // error shows its message and gives -1.
 int runImport(const std::function<int()>& import) {
-  if (!journaltools::writable()) {
-    ui().warning(TDM::dataLockedText());
+  if (!vouchers::writable()) {
+    core::ui().warning(TDM::dataLockedText());
     return -1;
   }
   try {
     return import();
   } catch (const Refused& r) {
-    ui().error(r.message);
+    core::ui().error(r.message);
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    core::ui().error(e.message());
   }
   return -1;
 }
@@ -630,7 +632,7 @@ int runImport(const std::function<int()>& import) {
 
 void exportRange(qint64 from, qint64 to, const QString& fileName,
                  std::optional<int> onlyDepartment) {
-  QueryRef query;
+  core::QueryRef query;
   query.connection = db::AAA;
   query.sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"SNo\" BETWEEN ? AND ?")
                   .arg(quotedList(kColumns));
@@ -662,20 +664,20 @@ int importSystem(const QString& fileName, int mode, const Target& target) {
     const SystemFile& file = *read;
     const int count = int(file.taken.size());
     const int width = widthOf(db::tableLayout(db::AAA, QStringLiteral("denpyou1")), "tekiyou1");
-    ui().information(completion(texts::imported(count), file.cut, width));
+    core::ui().information(completion(texts::imported(count), file.cut, width));
     return count;
   });
 }
 
 int importOutsideOffice(const QString& fileName, int department) {
   return runImport([&] {
-    if (!officeDepartmentAccepted(department)) throw Refused{bumoncheck::kNotInput};
+    if (!officeDepartmentAccepted(department)) throw Refused{core::kNotInput};
     JournalRules rules;
     const OfficeFile file = readOfficeFile(fileName, department, rules);
     writeOfficeLines(file.lines, department);
     const int count = int(file.lines.size());
     const int width = widthOf(db::tableLayout(db::AAA, QStringLiteral("denpyou1")), "tekiyou1");
-    ui().information(completion(texts::officeImported(count), file.cut, width));
+    core::ui().information(completion(texts::officeImported(count), file.cut, width));
     return count;
   });
 }
@@ -684,7 +686,7 @@ bool chooseOfficeDepartment(int department) {
   TDM& dm = DM();
   bool accepted = false;
   {
-    const ScopedFlag noMerge(dm.heigouShow);  // no merge dialog inside the check
+    const core::ScopedFlag noMerge(dm.heigouShow);  // no merge dialog inside the check
     // Department 0 takes the apportioned lines; any other must be an input
     // department.
     accepted = dm.BumonChk(department != 0, department);
@@ -696,4 +698,4 @@ bool chooseOfficeDepartment(int department) {
   return accepted;
 }
 
-}  // namespace vouchercsv
+}  // namespace vouchers

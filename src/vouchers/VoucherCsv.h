@@ -27,7 +27,7 @@
 #include <QString>
 #include <optional>
 
-namespace vouchercsv {
+namespace vouchers {
 
 // The export: the lines from ≤ SNo ≤ to, ordered by SNo and Sub_No, of every
 // department, or of one when given (department passwords in force). Writes
@@ -58,4 +58,4 @@ int importOutsideOffice(const QString& fileName, int department);
 // success the department is the program's current one.
 bool chooseOfficeDepartment(int department);
 
-}  // namespace vouchercsv
+}  // namespace vouchers

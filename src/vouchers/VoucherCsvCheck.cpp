@@ -10,7 +10,7 @@
 #include "vouchers/CodeLookup.h"
 #include "vouchers/VoucherCsvTexts.h"
 
-namespace vouchercsv {
+namespace vouchers {
 
 namespace {
 
@@ -83,21 +83,23 @@ std::optional<QString> amountProblem(const AmountCell& cell, const QString& text
     case AmountCell::Plain:
       return std::nullopt;
     case AmountCell::NotPlain:
-      return texts::notPlainAmount(text, column);
+      return csvtexts::notPlainAmount(text, column);
     case AmountCell::BeyondLimit:
-      return texts::beyondAmountLimit(text, Amount::fromYen(Amount::kLimitYen).display(), column);
+      return csvtexts::beyondAmountLimit(text, Amount::fromYen(Amount::kLimitYen).display(),
+                                         column);
   }
   return std::nullopt;
 }
 
 std::optional<QString> codeWidthProblem(const QString& text, int width, const QString& column) {
-  if (width > 0 && cp932::byteLength(text) > width) return texts::codeTooLong(text, width, column);
+  if (width > 0 && cp932::byteLength(text) > width)
+    return csvtexts::codeTooLong(text, width, column);
   return std::nullopt;
 }
 
 JournalRules::JournalRules() {
   first_ = db::dateFromSql(DM().MHead().value(QStringLiteral("会計期首")));
-  last_ = fiscalYearEnd(first_);
+  last_ = core::fiscalYearEnd(first_);
   db::Query q(db::AAA);
   q.execOrThrow(QStringLiteral(R"(SELECT "code" FROM "anbunwari" WHERE "合計" = 1000)"));
   while (q.next()) apportioned_.insert(q.value(0).toString());
@@ -106,7 +108,7 @@ JournalRules::JournalRules() {
 std::optional<QString> JournalRules::dateProblem(const QDate& date) const {
   // A data set without its first day has no year to hold the date to.
   if (!first_.isValid() || (date >= first_ && date <= last_)) return std::nullopt;
-  return texts::outsideFiscalYear(dateText(date), dateText(first_), dateText(last_));
+  return csvtexts::outsideFiscalYear(dateText(date), dateText(first_), dateText(last_));
 }
 
 const JournalRules::Chart& JournalRules::chart(int department) {
@@ -121,7 +123,7 @@ const JournalRules::Chart& JournalRules::chart(int department) {
   while (q.next()) {
     const QSqlRecord row = q.record();
     Account a;
-    a.takesVouchers = codelookup::takesVouchers(row);
+    a.takesVouchers = vouchers::takesVouchers(row);
     a.hasSubAccounts = row.value(QStringLiteral("FlgD")).toString().trimmed() == u"1";
     a.name = row.value(QStringLiteral("科目名")).toString().trimmed();
     c.accounts.insert(row.value(QStringLiteral("code")).toString(), a);
@@ -138,23 +140,23 @@ std::optional<QString> JournalRules::sideProblem(const LineFacts& line, int side
   const QString& code = line.code[side];
   const QString& sub = line.sub[side];
   if (code.isEmpty() != line.amount[side].isEmpty())
-    return texts::incompleteSide(line.column[side], line.amountColumn[side]);
+    return csvtexts::incompleteSide(line.column[side], line.amountColumn[side]);
   if (code.isEmpty()) {
-    if (!sub.isEmpty()) return texts::subAccountWithoutAccount(sub, line.subColumn[side]);
+    if (!sub.isEmpty()) return csvtexts::subAccountWithoutAccount(sub, line.subColumn[side]);
     return std::nullopt;
   }
   const Chart& c = chart(line.department);
   const auto account = c.accounts.constFind(code);
   if (account == c.accounts.constEnd())
-    return texts::accountNotInChart(code, line.department, line.column[side]);
+    return csvtexts::accountNotInChart(code, line.department, line.column[side]);
   if (!account->takesVouchers)
-    return texts::accountTakesNoLines(code, account->name, line.column[side]);
+    return csvtexts::accountTakesNoLines(code, account->name, line.column[side]);
   if (!account->hasSubAccounts) {
-    if (!sub.isEmpty()) return texts::subAccountNotTaken(sub, code, line.subColumn[side]);
+    if (!sub.isEmpty()) return csvtexts::subAccountNotTaken(sub, code, line.subColumn[side]);
   } else if (sub.isEmpty()) {
-    if (line.subAccountColumns) return texts::lacksSubAccount(code);
+    if (line.subAccountColumns) return csvtexts::lacksSubAccount(code);
   } else if (!c.subAccounts.contains(code + u'\n' + sub)) {
-    return texts::subAccountNotInChart(sub, code, line.department, line.subColumn[side]);
+    return csvtexts::subAccountNotInChart(sub, code, line.department, line.subColumn[side]);
   }
   return std::nullopt;
 }
@@ -167,10 +169,10 @@ std::optional<QString> JournalRules::lineProblem(const LineFacts& line) {
     if (!line.code[0].isEmpty() && !line.code[1].isEmpty()) {
       const bool debit = apportioned_.contains(line.code[0]);
       const bool credit = apportioned_.contains(line.code[1]);
-      if (!debit && !credit) return texts::kNotApportioned;
-      if (debit && credit) return texts::kBothApportioned;
+      if (!debit && !credit) return csvtexts::kNotApportioned;
+      if (debit && credit) return csvtexts::kBothApportioned;
     }
-    if (line.amount[0] != line.amount[1]) return texts::kApportionedCompound;
+    if (line.amount[0] != line.amount[1]) return csvtexts::kApportionedCompound;
   }
   return std::nullopt;
 }
@@ -181,8 +183,8 @@ bool VoucherTotals::add(const Amount& debit, const Amount& credit) {
 }
 
 QString VoucherTotals::problem(const QString& voucher) const {
-  if (overflow_) return texts::totalTooLarge(voucher);
-  return texts::unbalanced(voucher, totalText(debit_), totalText(credit_));
+  if (overflow_) return csvtexts::totalTooLarge(voucher);
+  return csvtexts::unbalanced(voucher, totalText(debit_), totalText(credit_));
 }
 
-}  // namespace vouchercsv
+}  // namespace vouchers

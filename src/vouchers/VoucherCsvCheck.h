@@ -20,7 +20,7 @@
 
 #include "platform/db/Amount.h"
 
-namespace vouchercsv {
+namespace vouchers {
 
 // An amount cell as the imports accept it: digits, one optional sign in
 // front, one optional decimal point with at most four places (the MONEY
@@ -99,4 +99,4 @@ class VoucherTotals {
   bool overflow_ = false;
 };
 
-}  // namespace vouchercsv
+}  // namespace vouchers

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vouchercsv::texts {
+namespace vouchers::csvtexts {
 
 // TCSV_Out.
 inline const QString kCaption = QStringLiteral("ＣＳＶ入力・出力");
@@ -169,4 +169,4 @@ inline const QString kOfficeCreditCode = QStringLiteral("貸方科目");
 inline const QString kOfficeCreditAmount = QStringLiteral("貸方金額");
 inline const QString kOfficeDescription = QStringLiteral("摘要");
 
-}  // namespace vouchercsv::texts
+}  // namespace vouchers::csvtexts

@@ -14,6 +14,8 @@
 #include "platform/db/ForwardReader.h"
 #include "vouchers/VoucherNumbering.h"
 
+namespace vouchers {
+
 namespace {
 
 const QString kWork = QStringLiteral("wkdenpyo");
@@ -194,7 +196,7 @@ void VoucherEntry::loadNew() {
   openList();
   last();
   dm_.CurDenpyoNo = VoucherNumbering(dm_.RenbanMode, department_).nextEntry();
-  if (!date_.isValid()) date_ = Clock::today();
+  if (!date_.isValid()) date_ = core::Clock::today();
   emptyDraft(dm_.CurDenpyoNo);
   seiri_ = mikessai_ = false;
 }
@@ -233,7 +235,7 @@ bool VoucherEntry::loadStored(int sno) {
     e.Rkamoku = ZenSpaceTrim(text(q, QStringLiteral("RkamokuName")));
     e.LHkamoku = hojoName(e.LCode, e.LHCode);
     e.RHkamoku = hojoName(e.RCode, e.RHCode);
-    e.Bumonmei = e.flgT == QLatin1String("0") ? bumoncheck::kAutomatic
+    e.Bumonmei = e.flgT == QLatin1String("0") ? core::kAutomatic
                                               : ZenSpaceTrim(text(q, QStringLiteral("BumonName")));
     e.naitoriBumonmei =
         e.flgW != 0 ? ZenSpaceTrim(text(q, QStringLiteral("NaitoriName"))) : QString();
@@ -323,7 +325,7 @@ bool VoucherEntry::insertLine(int n) {
   QList<TDenpyou3> rows = workRows();
   const int max = maxGyou();
   if (n >= max || n < 1 || rows.isEmpty() || rows.last().hasCode()) {
-    ui().information(QStringLiteral("これ以上の挿入は出来ません。"));
+    core::ui().information(QStringLiteral("これ以上の挿入は出来ません。"));
     return false;
   }
   rows.removeLast();
@@ -358,3 +360,5 @@ bool VoucherEntry::deleteVoucher() {
   DataGet();
   return true;
 }
+
+}  // namespace vouchers

@@ -18,6 +18,8 @@
 
 class TDM;
 
+namespace vouchers {
+
 class VoucherEntry {
  public:
   struct Listed {
@@ -126,3 +128,5 @@ class VoucherEntry {
   bool seiri_ = false;
   bool mikessai_ = false;
 };
+
+}  // namespace vouchers

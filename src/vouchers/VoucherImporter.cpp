@@ -10,6 +10,8 @@
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherNumbering.h"
 
+namespace vouchers {
+
 namespace {
 
 const QString kCopied = QStringLiteral(
@@ -49,28 +51,28 @@ QString canonical(const QString& folder) {
 
 int VoucherImporter::load(const QString& folder, const QDate& from, const QDate& to) {
   TDM& dm = DM();
-  if (!journaltools::writable()) return -1;
+  if (!vouchers::writable()) return -1;
   const QString dataFile = QDir(folder).filePath(QStringLiteral("data.db"));
   if (folder.trimmed().isEmpty() || !QFileInfo(dataFile).isFile()) {
-    ui().information(QStringLiteral("読込先のデータフォルダにデータがありません。"));
+    core::ui().information(QStringLiteral("読込先のデータフォルダにデータがありません。"));
     return -1;
   }
   if (canonical(folder) == canonical(dm.DataPathName)) {
-    ui().information(QStringLiteral("開いているデータフォルダからは読み込めません。"));
+    core::ui().information(QStringLiteral("開いているデータフォルダからは読み込めません。"));
     return -1;
   }
-  if (ui().ask(
+  if (core::ui().ask(
           {QStringLiteral("この処理を実行すると、読込先データから期間指定された伝票を読込ます。"
                           "実行する前には必ず、バックアップを取ってください。"
                           "実行してもよいですか。"),
-           QuestionIcon::Warning, Buttons::YesNoCancel}) != Answer::Yes)
+           core::QuestionIcon::Warning, core::Buttons::YesNoCancel}) != core::Answer::Yes)
     return -1;
 
   QString error;
   db::FolderConnection source =
       db::FolderConnection::open(folder, db::FolderConnection::ReadOnly, &error);
   if (!source.isOpen()) {
-    ui().error(error);
+    core::ui().error(error);
     return -1;
   }
   // Every source line of the run, per pass, read before the first write.
@@ -90,7 +92,7 @@ int VoucherImporter::load(const QString& folder, const QDate& from, const QDate&
           readSource(source.name(), QStringLiteral(R"("hizuke" >= ? AND "hizuke" <= ?)"), period));
     }
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    core::ui().error(e.message());
     return -1;
   }
   source.close();
@@ -118,11 +120,14 @@ int VoucherImporter::load(const QString& folder, const QDate& from, const QDate&
     }
     tx.commit();
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    core::ui().error(e.message());
     return -1;
   }
-  ui().information(QString::number(appended) +
-                   QStringLiteral("件の仕訳の読み込みが完了しました。\n"
-                                  "二度読み込みをすると、重複読込になりますのでご注意ください。"));
+  core::ui().information(
+      QString::number(appended) +
+      QStringLiteral("件の仕訳の読み込みが完了しました。\n"
+                     "二度読み込みをすると、重複読込になりますのでご注意ください。"));
   return appended;
 }
+
+}  // namespace vouchers

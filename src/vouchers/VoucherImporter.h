@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QString>
 
+namespace vouchers {
+
 class VoucherImporter {
  public:
   // Asks the question, loads and shows the completion message; returns the
@@ -20,3 +22,5 @@ class VoucherImporter {
   // locked or failed; the journal is unchanged then).
   static int load(const QString& folder, const QDate& from, const QDate& to);
 };
+
+}  // namespace vouchers

@@ -39,8 +39,10 @@ struct TDenpyou3 {
   friend bool operator==(const TDenpyou3&, const TDenpyou3&) = default;
 };
 
+namespace vouchers {
 using VoucherLine = TDenpyou3;
 
 // The line array: element k holds line k + 1; the first MaxGyou are in use.
 inline constexpr int kVoucherArraySize = 101;
 using VoucherDraft = std::array<TDenpyou3, kVoucherArraySize>;
+}  // namespace vouchers

@@ -2,6 +2,8 @@
 
 #include "platform/db/Db.h"
 
+namespace vouchers {
+
 namespace {
 
 int intOrZero(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
@@ -70,3 +72,5 @@ int VoucherNumbering::firstFree(int from) {
                     {from})
       .toInt();
 }
+
+}  // namespace vouchers

@@ -24,6 +24,8 @@
 
 #include <QString>
 
+namespace vouchers {
+
 class VoucherNumbering {
  public:
   // renbanMode: head.PM1 as held by the data module (RenbanMode); department:
@@ -68,3 +70,5 @@ class VoucherNumbering {
   int renban_;
   int department_;
 };
+
+}  // namespace vouchers

@@ -9,6 +9,8 @@
 #include "platform/db/Db.h"
 #include "platform/db/Script.h"
 
+namespace vouchers {
+
 namespace {
 
 constexpr int kOptionsRegist = 10;
@@ -33,7 +35,7 @@ bool headerExists(const QVariant& gid, int id) {
 }
 
 bool refuseDuplicate() {
-  ui().warning(VoucherTemplateStore::duplicateMessage());
+  core::ui().warning(VoucherTemplateStore::duplicateMessage());
   return false;
 }
 
@@ -141,7 +143,7 @@ bool VoucherTemplateStore::registerVoucher(const Header& header, int department,
   for (int k = 0; k < max; ++k) {
     const TDenpyou3& e = draft[std::size_t(k)];
     if (!e.Lkingaku.withinLimit() || !e.Rkingaku.withinLimit()) {
-      ui().warning(amountLimitText(QStringLiteral("番号【%1】").arg(k + 1)));
+      core::ui().warning(core::amountLimitText(QStringLiteral("番号【%1】").arg(k + 1)));
       return false;
     }
   }
@@ -231,7 +233,7 @@ bool VoucherTemplateStore::moveDepartment(const Header& header, const QString& t
   const int T = typed.trimmed().toInt(&ok);
   if (!ok || db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM BUMON WHERE code = ?"), {T})
                      .toInt() == 0) {
-    ui().warning(noDepartmentMessage());
+    core::ui().warning(noDepartmentMessage());
     return false;
   }
   if (!header.GID.isNull() && header.GID.toInt() == T) return true;
@@ -305,3 +307,5 @@ void VoucherTemplateStore::writeOptions(TDM& dm, const Options& options) {
   dm.writeRegist(kOptionsRegist, {{QStringLiteral("P1"), options.view},
                                   {QStringLiteral("P2"), options.zeroAmounts ? 1 : 0}});
 }
+
+}  // namespace vouchers

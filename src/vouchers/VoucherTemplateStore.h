@@ -19,6 +19,8 @@
 
 class TDM;
 
+namespace vouchers {
+
 class VoucherTemplateStore {
  public:
   struct Header {
@@ -78,3 +80,5 @@ class VoucherTemplateStore {
   static Options readOptions(TDM& dm);
   static void writeOptions(TDM& dm, const Options& options);
 };
+
+}  // namespace vouchers

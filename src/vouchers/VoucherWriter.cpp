@@ -12,6 +12,8 @@
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherNumbering.h"
 
+namespace vouchers {
+
 namespace {
 
 const QString kIncomplete = QStringLiteral("伝票が不備ですから登録できません。");
@@ -157,7 +159,7 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& i
   for (int k = 0; k < max; ++k) {
     const TDenpyou3& e = draft[std::size_t(k)];
     if (!e.Lkingaku.withinLimit() || !e.Rkingaku.withinLimit())
-      return Refusal{amountLimitText(QStringLiteral("番号【%1】").arg(k + 1)), true};
+      return Refusal{core::amountLimitText(QStringLiteral("番号【%1】").arg(k + 1)), true};
   }
 
   // 7. The balance.
@@ -205,16 +207,16 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
     QDate date;
     if (const std::optional<Refusal> refusal = check(input, &date)) {
       if (refusal->errorIcon)
-        ui().error(refusal->text);
+        core::ui().error(refusal->text);
       else
-        ui().information(refusal->text);
+        core::ui().information(refusal->text);
       return Outcome::Refused;
     }
     int number = 0;
     try {
       number = store(date, input.seiri, input.mikessai);
     } catch (const std::exception&) {
-      ui().information(writeErrorText());
+      core::ui().information(writeErrorText());
       return Outcome::Failed;
     }
     dm.CurDenpyoNo = number;
@@ -225,21 +227,21 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
         entry_.openList();
         entry_.locate(QString::number(number));
       } catch (const std::exception&) {
-        ui().information(positionErrorText());
+        core::ui().information(positionErrorText());
       }
     }
     try {
       entry_.DataGet();
     } catch (const std::exception& e) {
       // The voucher is stored; the screen shows what could be loaded.
-      ui().information(QStringLiteral("[エラー] ") + errorText(e));
+      core::ui().information(QStringLiteral("[エラー] ") + errorText(e));
     }
     return Outcome::Written;
   } catch (const AmountOverflow&) {
-    ui().error(amountOverflowText());
+    core::ui().error(core::amountOverflowText());
     return Outcome::Failed;
   } catch (const std::exception& e) {
-    ui().information(QStringLiteral("[エラー] ") + errorText(e));
+    core::ui().information(QStringLiteral("[エラー] ") + errorText(e));
     return Outcome::Failed;
   }
 }
@@ -256,3 +258,5 @@ bool VoucherWriter::write() {
   input.mikessai = entry_.mikessai();
   return put(input) == Outcome::Written;
 }
+
+}  // namespace vouchers

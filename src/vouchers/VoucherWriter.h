@@ -24,6 +24,8 @@
 #include <QString>
 #include <optional>
 
+namespace vouchers {
+
 class VoucherEntry;
 
 // The head of the voucher as the screen holds it.
@@ -69,3 +71,5 @@ class VoucherWriter {
 
   VoucherEntry& entry_;
 };
+
+}  // namespace vouchers

@@ -12,6 +12,8 @@
 #include "widgets/FieldModel.h"
 #include "platform/report/XlsxBook.h"
 
+using namespace widgets;
+
 namespace {
 
 // Writes one cell from the stored value by its column's kind; false when the
@@ -33,13 +35,13 @@ bool writeCell(XlsxBook& book, int row, int n, const CellValue& value, const QSt
 }  // namespace
 
 void DBGridToExcel(QTableView* grid) {
-  if (ui().ask({QStringLiteral("Excelに出力しますか？"), QuestionIcon::Information,
-                Buttons::YesNo}) != Answer::Yes)
-    abortSilently();
+  if (core::ui().ask({QStringLiteral("Excelに出力しますか？"), core::QuestionIcon::Information,
+                      core::Buttons::YesNo}) != core::Answer::Yes)
+    core::abortSilently();
 
   const auto cannotStart = [] {
-    ui().information(QStringLiteral("Excelを起動できません。"));
-    abortSilently();
+    core::ui().information(QStringLiteral("Excelを起動できません。"));
+    core::abortSilently();
   };
   QAbstractItemModel* m = grid->model();
   const QString path = newSpreadsheetPath();
@@ -59,7 +61,7 @@ void DBGridToExcel(QTableView* grid) {
     if (dateFormat) format_set_num_format(dateFormat, "yyyy/mm/dd");
     for (int n = 0; n < columns.size(); ++n) {
       const int c = columns[n];
-      const QVariant chars = m->headerData(c, Qt::Horizontal, gridrole::DisplayWidth);
+      const QVariant chars = m->headerData(c, Qt::Horizontal, widgets::DisplayWidth);
       const double width = chars.isValid() ? chars.toDouble()
                                            : double(grid->columnWidth(c)) /
                                                  qMax(1, grid->fontMetrics().averageCharWidth());
@@ -72,14 +74,14 @@ void DBGridToExcel(QTableView* grid) {
     for (int r = 0; r < rows; ++r) {
       for (int n = 0; n < columns.size(); ++n) {
         const QModelIndex index = m->index(r, columns[n]);
-        const QVariant raw = index.data(gridrole::RawText);
+        const QVariant raw = index.data(widgets::RawText);
         const QString text =
             raw.isValid() ? raw.toString() : index.data(Qt::DisplayRole).toString();
         if (!writeCell(book, r + 1, n, cellValue(index), text, dateFormat)) {
           const QModelIndex first = m->index(r, 0);
-          const QVariant id = first.data(gridrole::RawText);
-          ui().information(QStringLiteral("エラー発生　レコードID ") +
-                           (id.isValid() ? id.toString() : first.data().toString()));
+          const QVariant id = first.data(widgets::RawText);
+          core::ui().information(QStringLiteral("エラー発生　レコードID ") +
+                                 (id.isValid() ? id.toString() : first.data().toString()));
           break;
         }
       }
@@ -94,8 +96,8 @@ void DBGridToExcel(QTableView* grid) {
   // With no program for spreadsheet files the written file is kept and named,
   // so the user can still open it.
   if (!shell::openDocument(path)) {
-    ui().information(QStringLiteral("Excelを起動できません。") + QLatin1Char('\n') +
-                     QDir::toNativeSeparators(path));
-    abortSilently();
+    core::ui().information(QStringLiteral("Excelを起動できません。") + QLatin1Char('\n') +
+                           QDir::toNativeSeparators(path));
+    core::abortSilently();
   }
 }

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+namespace widgets {
+
 QWidget* createDBNavigator(QWidget* parent) {
   auto* nav = new QWidget(parent);
   nav->setObjectName(QStringLiteral("DBNavigator1"));
@@ -32,3 +34,5 @@ QWidget* createDBNavigator(QWidget* parent) {
 QPushButton* navigatorButton(QWidget* navigator, const char* name) {
   return navigator->findChild<QPushButton*>(QLatin1String(name));
 }
+
+}  // namespace widgets

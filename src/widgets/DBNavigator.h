@@ -7,6 +7,10 @@
 class QPushButton;
 class QWidget;
 
+namespace widgets {
+
 QWidget* createDBNavigator(QWidget* parent);
 // A button of the navigator by name ("NavPost").
 QPushButton* navigatorButton(QWidget* navigator, const char* name);
+
+}  // namespace widgets

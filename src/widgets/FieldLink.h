@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+namespace widgets {
+
 class FieldLink : public QObject {
   Q_OBJECT
  public:
@@ -28,3 +30,5 @@ class FieldLink : public QObject {
   // written by code).
   void changed();
 };
+
+}  // namespace widgets

@@ -7,6 +7,8 @@
 #include "platform/db/Convert.h"
 #include "platform/text/DisplayFormat.h"
 
+namespace widgets {
+
 FieldModel::FieldModel(QObject* parent) : QIdentityProxyModel(parent) {}
 
 QString FieldModel::columnName(int column) const {
@@ -90,7 +92,7 @@ QString FieldModel::displayText(int column, const QVariant& stored) const {
         break;
     }
   }
-  return fieldtext::asString(info, stored);
+  return core::asString(info, stored);
 }
 
 QVariant FieldModel::data(const QModelIndex& index, int role) const {
@@ -98,13 +100,13 @@ QVariant FieldModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return displayText(index.column(), storedValue(index));
-    case gridrole::Stored:
+    case widgets::Stored:
       return storedValue(index);
-    case gridrole::Kind:
+    case widgets::Kind:
       return int(columnInfo(index.column()).kind);
     case Qt::EditRole:
-    case gridrole::RawText:
-      return fieldtext::asString(columnInfo(index.column()), storedValue(index));
+    case widgets::RawText:
+      return core::asString(columnInfo(index.column()), storedValue(index));
     case Qt::TextAlignmentRole: {
       if (const auto it = alignments_.find(index.column()); it != alignments_.end())
         return QVariant::fromValue(*it);
@@ -127,7 +129,7 @@ QVariant FieldModel::data(const QModelIndex& index, int role) const {
 bool FieldModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !sourceModel())
     return QIdentityProxyModel::setData(index, value, role);
-  const auto stored = fieldtext::fromString(columnInfo(index.column()), value.toString());
+  const auto stored = core::fromString(columnInfo(index.column()), value.toString());
   if (!stored) return false;
   return sourceModel()->setData(mapToSource(index), *stored, Qt::EditRole);
 }
@@ -135,11 +137,11 @@ bool FieldModel::setData(const QModelIndex& index, const QVariant& value, int ro
 QVariant FieldModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal) {
     if (role == Qt::DisplayRole && labels_.contains(section)) return labels_.value(section);
-    if (role == gridrole::DisplayWidth) {
+    if (role == widgets::DisplayWidth) {
       const int w = displayWidth(section);
       return w > 0 ? QVariant(w) : QVariant();
     }
-    if (role == gridrole::Kind) {
+    if (role == widgets::Kind) {
       const auto it = columns_.find(section);
       return it != columns_.end() ? QVariant(int(it->kind)) : QVariant();
     }
@@ -163,7 +165,9 @@ bool CellValue::isNumber() const {
 }
 
 CellValue cellValue(const QModelIndex& index) {
-  const QVariant kind = index.data(gridrole::Kind);
+  const QVariant kind = index.data(widgets::Kind);
   if (!kind.isValid()) return {db::ColumnKind::Other, index.data(Qt::EditRole)};
-  return {db::ColumnKind(kind.toInt()), index.data(gridrole::Stored)};
+  return {db::ColumnKind(kind.toInt()), index.data(widgets::Stored)};
 }
+
+}  // namespace widgets

@@ -17,12 +17,11 @@
 
 #include "platform/db/Columns.h"
 
-namespace gridrole {
+namespace widgets {
 // Cell roles RawText, Stored (the value as stored) and Kind (the column kind,
 // an int of db::ColumnKind); header roles DisplayWidth and Kind. Proxy models
 // on top of a FieldModel pass them on.
 enum { RawText = Qt::UserRole + 0x100, DisplayWidth, Stored, Kind };
-}  // namespace gridrole
 
 // The column kind and stored value behind a cell; a model without a FieldModel
 // below gives ColumnKind::Other and the cell's edit value.
@@ -73,3 +72,4 @@ class FieldModel : public QIdentityProxyModel {
   QHash<int, int> widths_;
   QHash<int, Qt::Alignment> alignments_;
 };
+}  // namespace widgets

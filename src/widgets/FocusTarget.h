@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace focustarget {
+namespace widgets {
 
 inline bool canTakeFocus(QWidget* target) {
   return target && target->isVisible() && target->isEnabled() &&
@@ -22,4 +22,4 @@ inline bool takePending(QPointer<QWidget>& pending) {
   return true;
 }
 
-}  // namespace focustarget
+}  // namespace widgets

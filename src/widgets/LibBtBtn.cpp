@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+using namespace widgets;
+
 TLibBtBtn::TLibBtBtn(QWidget* parent) : QPushButton(parent) { setOriginalStyle(true); }
 
 TLibBtBtn::TLibBtBtn(const QString& text, QWidget* parent) : QPushButton(text, parent) {
@@ -20,10 +22,10 @@ void TLibBtBtn::setOriginalStyle(bool on) {
   setMinimumHeight(24);
 }
 
-bool TLibBtBtn::canTakeFocus(QWidget* target) { return focustarget::canTakeFocus(target); }
+bool TLibBtBtn::canTakeFocus(QWidget* target) { return widgets::canTakeFocus(target); }
 
 void TLibBtBtn::moveFocus(bool next) {
-  if (!focustarget::takePending(pending_)) focusNextPrevChild(next);
+  if (!widgets::takePending(pending_)) focusNextPrevChild(next);
 }
 
 void TLibBtBtn::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,8 @@
 #include "core/Ui.h"
 #include "widgets/FieldLink.h"
 
+using namespace widgets;
+
 namespace {
 // Disabled boxes: window text on the active-border grey.
 const QColor kDisabledBase(180, 180, 180);
@@ -155,10 +157,10 @@ bool TLibEdit::fitsTextLimit(const QString& insert) const {
   return limit <= 0 || pos < limit;
 }
 
-bool TLibEdit::canTakeFocus(QWidget* target) { return focustarget::canTakeFocus(target); }
+bool TLibEdit::canTakeFocus(QWidget* target) { return widgets::canTakeFocus(target); }
 
 void TLibEdit::moveFocus(bool next) {
-  if (!focustarget::takePending(pending_)) focusNextPrevChild(next);
+  if (!widgets::takePending(pending_)) focusNextPrevChild(next);
 }
 
 void TLibEdit::keyPressEvent(QKeyEvent* event) {
@@ -252,7 +254,7 @@ void TLibEdit::keyPressEvent(QKeyEvent* event) {
       std::all_of(typed.begin(), typed.end(), [this](QChar c) { return engine_.acceptsChar(c); }) &&
       fitsTextLimit(typed);
   if (!accepted) {
-    ui().beep();
+    core::ui().beep();
     event->accept();
     return;
   }
@@ -279,7 +281,7 @@ void TLibEdit::inputMethodEvent(QInputMethodEvent* event) {
     if (tested && (!engine_.acceptsChar(c) || !fitsTextLimit(allowed + c))) break;
     allowed += c;
   }
-  if (allowed.size() != commit.size()) ui().beep();
+  if (allowed.size() != commit.size()) core::ui().beep();
   if (!allowed.isEmpty()) {
     markEdited();
     clearForFirstKey();
@@ -355,7 +357,7 @@ void TLibEdit::updateRecord() {
   dbModified_ = true;
   const QString value = ExitText();
   writing_ = true;
-  if (!link_->setText(value)) ui().beep();
+  if (!link_->setText(value)) core::ui().beep();
   engine_.UsingSet(value);
   // A column never ends in half of a surrogate pair.
   const QString column = link_->text();

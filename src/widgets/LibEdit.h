@@ -10,14 +10,16 @@
 
 #include "widgets/LibEditEngine.h"
 
+namespace widgets {
 class FieldLink;
+}
 
 class TLibEdit : public QLineEdit {
   Q_OBJECT
  public:
   explicit TLibEdit(QWidget* parent = nullptr);
 
-  LibEditEngine& engine() { return engine_; }
+  widgets::LibEditEngine& engine() { return engine_; }
 
   TEditType EditType() const { return engine_.EditType(); }
   // Sets the mode's pattern, MaxLength and alignment (right for Numin).
@@ -72,8 +74,8 @@ class TLibEdit : public QLineEdit {
   void setPasswordChar(QChar c);
 
   // The bound column (not owned; it must outlive the binding); nullptr unbinds.
-  FieldLink* Field() const { return link_; }
-  void setField(FieldLink* link);
+  widgets::FieldLink* Field() const { return link_; }
+  void setField(widgets::FieldLink* link);
   // True once the user changed the text since entering.
   bool DbModified() const { return dbModified_; }
 
@@ -82,7 +84,7 @@ class TLibEdit : public QLineEdit {
 
   QString ValStr(const QString& value) const { return engine_.ValStr(value); }
   static QString UsingStr(const QString& value, const QString& pattern) {
-    return LibEditEngine::UsingStr(value, pattern);
+    return widgets::LibEditEngine::UsingStr(value, pattern);
   }
   QString DateStr(const QString& value) { return engine_.DateStr(value); }
   std::optional<QDate> ChkDate(int y, int m, int d) { return engine_.ChkDate(y, m, d); }
@@ -109,8 +111,8 @@ class TLibEdit : public QLineEdit {
   void setShownText(const QString& text);
   int selectionOrCursor() const;
 
-  LibEditEngine engine_;
-  FieldLink* link_ = nullptr;
+  widgets::LibEditEngine engine_;
+  widgets::FieldLink* link_ = nullptr;
   bool originalStyle_ = true;
   bool enterKeyNextField_ = true;
   bool overWrite_ = false;

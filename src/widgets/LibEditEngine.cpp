@@ -9,6 +9,8 @@
 #include "widgets/FieldLink.h"
 #include "platform/text/JapaneseText.h"
 
+namespace widgets {
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
@@ -125,7 +127,7 @@ void LibEditEngine::setExitMaxChk(const QString& limit) {
 }
 
 void LibEditEngine::beepIfChecking() const {
-  if (checkBeep_) ui().beep();
+  if (checkBeep_) core::ui().beep();
 }
 
 bool LibEditEngine::acceptsChar(QChar c) const {
@@ -207,7 +209,7 @@ std::optional<QDate> LibEditEngine::ChkDate(int year, int month, int day) {
 
 QString LibEditEngine::DateStr(const QString& value) {
   const int base = eraBase(value);
-  const QDate today = today_ ? today_() : Clock::today();
+  const QDate today = today_ ? today_() : core::Clock::today();
   const QString text = ZenkakuToSpace(value);
 
   QStringList runs;
@@ -468,7 +470,7 @@ QString LibEditEngine::clampTo(const QString& v, const QString& limit) {
   if (!column.isEmpty() && column != limit) beepIfChecking();
   if (column != limit) {
     limitsHeld_ = true;
-    if (!link_->setText(limit)) ui().beep();
+    if (!link_->setText(limit)) core::ui().beep();
     limitsHeld_ = false;
   }
   return link_->text();
@@ -522,3 +524,5 @@ QString LibEditEngine::cutToLimit(const QString& text) const {
   if (limit <= 0 || text.size() < limit) return text;
   return text.left(text[limit - 1].isHighSurrogate() ? limit - 1 : limit);
 }
+
+}  // namespace widgets

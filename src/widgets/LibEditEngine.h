@@ -8,7 +8,9 @@
 #include <functional>
 #include <optional>
 
+namespace widgets {
 class FieldLink;
+}
 
 enum class TEditType {
   Strin,
@@ -24,6 +26,7 @@ enum class TEditType {
 };
 enum class TExitMode { None, Zenkaku, Hankaku };
 
+namespace widgets {
 class LibEditEngine {
  public:
   LibEditEngine();
@@ -117,3 +120,4 @@ class LibEditEngine {
   std::function<QDate()> today_;
   std::optional<QDate> date_;
 };
+}  // namespace widgets

@@ -13,6 +13,8 @@
 
 #include "widgets/FieldModel.h"
 
+using namespace widgets;
+
 namespace {
 
 // The default cell drawing of the grid, then the screen's own styler.
@@ -196,7 +198,7 @@ void TLibGrid::layoutFixedView() {
 
 bool TLibGrid::isAmountColumn(int column) const {
   if (!model()) return false;
-  const QVariant kind = model()->headerData(column, Qt::Horizontal, gridrole::Kind);
+  const QVariant kind = model()->headerData(column, Qt::Horizontal, widgets::Kind);
   return kind.isValid() && kind.toInt() == int(db::ColumnKind::Money);
 }
 

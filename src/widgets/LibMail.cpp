@@ -11,6 +11,8 @@
 #include "core/Ui.h"
 #include "platform/shell/Shell.h"
 
+using namespace widgets;
+
 TLibMail::TLibMail(QObject* parent) : QObject(parent) {}
 
 QString TLibMail::ManualFolder() {
@@ -69,23 +71,23 @@ bool openOrSay(const QString& address, QString (*what)(const QString&)) {
   TLibMail mail;
   mail.HomePageAddress = address;
   mail.GoHomePage();
-  if (!mail.FResult()) ui().warning(what(address.trimmed()));
+  if (!mail.FResult()) core::ui().warning(what(address.trimmed()));
   return mail.FResult();
 }
 
 }  // namespace
 
-QString helpNotOpenedText(const QString& address) {
+QString widgets::helpNotOpenedText(const QString& address) {
   return QStringLiteral("説明書を開けませんでした。\n次のアドレスを開いてください。\n") + address;
 }
 
-bool openHelp(const QString& address) { return openOrSay(address, &helpNotOpenedText); }
+bool widgets::openHelp(const QString& address) { return openOrSay(address, &helpNotOpenedText); }
 
-QString pageNotOpenedText(const QString& address) {
+QString widgets::pageNotOpenedText(const QString& address) {
   return QStringLiteral("ページを開けませんでした。\n次のアドレスを開いてください。\n") + address;
 }
 
-bool openWebPage(const QString& address) { return openOrSay(address, &pageNotOpenedText); }
+bool widgets::openWebPage(const QString& address) { return openOrSay(address, &pageNotOpenedText); }
 
 namespace {
 
@@ -110,7 +112,7 @@ class HelpClick : public QObject {
 
 }  // namespace
 
-void attachHelp(QWidget* panel, const QString& address) {
+void widgets::attachHelp(QWidget* panel, const QString& address) {
   panel->setCursor(Qt::PointingHandCursor);
   panel->installEventFilter(new HelpClick(panel, address));
 }

@@ -35,6 +35,7 @@ class TLibMail : public QObject {
   bool result_ = false;
 };
 
+namespace widgets {
 // Opens the manual document or web page of a help button or label through
 // TLibMail. When it cannot be opened (no browser or associated program, a
 // missing document) the user is told so through the UI service, with the
@@ -48,3 +49,4 @@ QString pageNotOpenedText(const QString& address);
 
 // Makes a help panel (a label) open its document with openHelp when clicked.
 void attachHelp(QWidget* panel, const QString& address);
+}  // namespace widgets

@@ -23,6 +23,10 @@
 #include "widgets/FieldModel.h"
 #include "platform/report/XlsxBook.h"
 
+using namespace widgets;
+
+namespace widgets {
+
 // The small progress window of the exports: a bar, a label and, for the file
 // export, the cancel button. While it shows, the grid's form is disabled.
 class GridProgress : public QWidget {
@@ -78,6 +82,8 @@ class GridProgress : public QWidget {
   QProgressBar* bar_;
   QLabel* label_;
 };
+
+}  // namespace widgets
 
 namespace {
 
@@ -181,8 +187,8 @@ int TLibXGrid::CopyCsvFile() {
   const auto fail = [&](const QString& message) {
     progress.reset();
     if (FShowErrDlg) {
-      ui().beep();
-      ui().error(message);
+      core::ui().beep();
+      core::ui().error(message);
     }
     return 0;
   };
@@ -234,8 +240,8 @@ bool TLibXGrid::CopyExcel() {
   const auto fail = [&](const QString& message, const QString& path) {
     if (!path.isEmpty()) QFile::remove(path);
     if (FShowErrDlg) {
-      ui().beep();
-      ui().error(message);
+      core::ui().beep();
+      core::ui().error(message);
     }
     return false;
   };

@@ -15,7 +15,9 @@
 
 #include "widgets/LibGrid.h"
 
+namespace widgets {
 class GridProgress;
+}
 
 class TLibXGrid : public TLibGrid {
   Q_OBJECT
@@ -54,7 +56,7 @@ class TLibXGrid : public TLibGrid {
   QList<int> exportColumns() const;
   QString exportLine(const QList<int>& columns, const std::function<QString(int)>& text) const;
   bool saveFileString() const;
-  bool writeSpreadsheet(const QString& path, GridProgress& progress);
+  bool writeSpreadsheet(const QString& path, widgets::GridProgress& progress);
 
   QStringList FileString;
   bool CancelFlg = false;

@@ -11,7 +11,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 
-namespace printparts {
+namespace widgets {
 
 namespace {
 
@@ -51,7 +51,7 @@ int sizeNumber(const QString& text, const QString& box) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
   if (!ok || v < 1 || v > 99)
-    failWith(QStringLiteral("%1は1から99までの整数で入力してください。").arg(box));
+    core::failWith(QStringLiteral("%1は1から99までの整数で入力してください。").arg(box));
   return v;
 }
 
@@ -81,4 +81,4 @@ void shadeLargeAccounts(report::Report& r, bool on) {
   });
 }
 
-}  // namespace printparts
+}  // namespace widgets

@@ -13,7 +13,7 @@ namespace report {
 class Report;
 }
 
-namespace printparts {
+namespace widgets {
 
 // The boxes "Edit1" (line spacing, "行間隔\n(標準　5mm)") and "Edit2" (font
 // size, "フォントサイズ\n(標準　8)"), two digits each, laid out with their labels.
@@ -41,4 +41,4 @@ void setRowBand(report::Report& r, const QString& band, int spacingMm, int fontS
 // shading the shape is left unfilled (it still gives the row its height).
 void shadeLargeAccounts(report::Report& r, bool on);
 
-}  // namespace printparts
+}  // namespace widgets

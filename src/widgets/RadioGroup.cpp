@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
+namespace widgets {
+
 RadioGroup::RadioGroup(const QString& name, const QString& title, const QStringList& items,
                        QWidget* parent, int columns)
     : QGroupBox(title, parent), group_(new QButtonGroup(this)) {
@@ -37,3 +39,5 @@ void RadioGroup::setItemTexts(const QStringList& texts) {
 }
 
 int RadioGroup::count() const { return int(group_->buttons().size()); }
+
+}  // namespace widgets

@@ -7,6 +7,8 @@
 
 class QButtonGroup;
 
+namespace widgets {
+
 class RadioGroup : public QGroupBox {
   Q_OBJECT
  public:
@@ -27,3 +29,5 @@ class RadioGroup : public QGroupBox {
  private:
   QButtonGroup* group_;
 };
+
+}  // namespace widgets

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-namespace screenfit {
+namespace widgets {
 
 namespace {
 
@@ -163,4 +163,4 @@ bool fitsScreen(const QWidget* w) {
   return area.contains(outer) && least.width() <= area.width() && least.height() <= area.height();
 }
 
-}  // namespace screenfit
+}  // namespace widgets

@@ -20,7 +20,7 @@
 class QApplication;
 class QWidget;
 
-namespace screenfit {
+namespace widgets {
 
 // Installs the filter on the application (once; later calls do nothing).
 void install(QApplication& app);
@@ -36,4 +36,4 @@ void fit(QWidget* window);
 // the usable area, and its content does not need more room than that.
 bool fitsScreen(const QWidget* window);
 
-}  // namespace screenfit
+}  // namespace widgets

@@ -14,7 +14,9 @@
 #include "core/Ui.h"
 #include "platform/db/Query.h"
 
-class RecordingSteps : public AggregationSteps, public StatementSteps, public BreakdownSteps {
+class RecordingSteps : public aggregation::AggregationSteps,
+                       public aggregation::StatementSteps,
+                       public aggregation::BreakdownSteps {
  public:
   QStringList calls;
   QString failAt;           // the step (name prefix) that fails
@@ -47,7 +49,7 @@ class RecordingSteps : public AggregationSteps, public StatementSteps, public Br
     hit(QString("utiwakeCreateTable(%1,%2)").arg(RG3).arg(naitoriF));
   }
   void utiwakeCalc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF,
-                    RunProgress& lines) override {
+                    aggregation::RunProgress& lines) override {
     lines.start(linesMaximum = 250);
     lines.step(200);
     hit(QString("utiwakeCalc1(%1,%2)").arg(dates(K, S, E)).arg(naitoriF));
@@ -65,7 +67,7 @@ class RecordingSteps : public AggregationSteps, public StatementSteps, public Br
     calls << name;
     if (failAt.isEmpty() || !name.startsWith(failAt)) return;
     if (silentFailure.isEmpty()) throw db::DbError("disk I/O error");
-    ui().information(silentFailure);
-    abortSilently();
+    core::ui().information(silentFailure);
+    core::abortSilently();
   }
 };

@@ -20,7 +20,7 @@ namespace {
 const QDate K(2024, 4, 1), E(2025, 3, 31);
 constexpr int kFit = 9223;  // lines of the largest amount a sum still holds
 
-class NoProgress : public RunProgress {
+class NoProgress : public aggregation::RunProgress {
  public:
   void start(int) override {}
   void step(int) override {}
@@ -67,19 +67,19 @@ class AmountOverflowTest : public AggTest {
 
   bool trialBalance() {
     selectDepartment(1, true);
-    return runHandler([] {
-      ModuleSteps steps;
+    return core::runHandler([] {
+      aggregation::ModuleSteps steps;
       NoProgress progress;
-      AggregationRun::ledgerTrial(K, K, E, {}, steps, progress);
+      aggregation::AggregationRun::ledgerTrial(K, K, E, {}, steps, progress);
     });
   }
 
   bool breakdown() {
     selectDepartment(0, false);
-    return runHandler([] {
-      ModuleBreakdownSteps steps;
+    return core::runHandler([] {
+      aggregation::ModuleBreakdownSteps steps;
       NoProgress progress, lines;
-      PeriodRuns::breakdown(K, E, {}, 0, steps, progress, lines);
+      aggregation::PeriodRuns::breakdown(K, E, {}, 0, steps, progress, lines);
     });
   }
 
@@ -128,7 +128,7 @@ TEST_F(AmountOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere
   for (const Computation& c : computations) {
     ui_.clear();
     EXPECT_FALSE(c.run(*this)) << c.what;
-    EXPECT_EQ(ui_.texts(), QStringList{amountOverflowText()}) << c.what;
+    EXPECT_EQ(ui_.texts(), QStringList{core::amountOverflowText()}) << c.what;
     for (const QString& t : c.tables)
       EXPECT_EQ(workTableRows(t), before[t]) << c.what << ": " << t.toStdString();
   }

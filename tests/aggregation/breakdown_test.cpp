@@ -133,7 +133,7 @@ TEST_F(BreakdownTest, ColumnsOfTheChosenDepartments) {
   db::RecordWriter(db::AAA, "BUMON").insert({{"code", 4}, {"F1", 1}, {"F11", 0}});
   build();
 
-  const breakdown::Columns& c = calc5_.utiwakeColumns();
+  const aggregation::Columns& c = calc5_.utiwakeColumns();
   EXPECT_EQ(c.UtiwakeCount, 4);
   EXPECT_EQ(c.UtiwakeColumn[101], 6);
   EXPECT_EQ(calc5_.Bpoint(3), 0);
@@ -166,7 +166,7 @@ TEST_F(BreakdownTest, OnlyTheSummaryDepartmentAndAStaleDepartment100) {
 
   db::exec(db::AAA, "UPDATE \"BUMON\" SET \"F11\" = 0 WHERE \"code\" = 100");
   build();
-  const breakdown::Columns& c = calc5_.utiwakeColumns();
+  const aggregation::Columns& c = calc5_.utiwakeColumns();
   EXPECT_EQ(calc5_.Bpoint(100), -1);  // no stale slot
   EXPECT_EQ(c.UtiwakeColumn[101], 3);
   EXPECT_EQ(c.UtiwakeCaption, QStringList({"合計", "内部取引消去", "計"}));
@@ -294,7 +294,7 @@ TEST_F(BreakdownPostingTest, SubAccountOutOfRangeRollsBackAndStops) {
   ScriptedUi ui;
   line(1, "11100", "41100", 100);
   line(1, "15100", "11100", 50, QDate(2024, 5, 2), "");  // "" reads as 0
-  EXPECT_THROW(post(), SilentAbort);
+  EXPECT_THROW(post(), core::SilentAbort);
   EXPECT_EQ(ui.lastText(),
             "補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に入って\"伝票点"
             "検\"で確認してください。");

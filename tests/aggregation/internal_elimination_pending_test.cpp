@@ -77,22 +77,22 @@ TEST(InternalEliminationPendingTest, GivesTheTablesOfEliminatingOnTheBuiltJourna
     dm.NaitoriMode = m.mode;
 
     computeTotalWithoutInternal(dm);
-    ASSERT_FALSE(WorkJournal::pending());
+    ASSERT_FALSE(core::WorkJournal::pending());
     const QStringList built = tables();
     ASSERT_GT(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1 WHERE FlgT = 999").toInt(), 0);
     ASSERT_GT(db::scalar(db::WWW, "SELECT COUNT(*) FROM WTBL8").toInt(), 0);
 
     {
-      WorkJournal::Deferral deferral;
+      core::WorkJournal::Deferral deferral;
       computeTotalWithoutInternal(dm);
     }
-    ASSERT_TRUE(WorkJournal::pending());
+    ASSERT_TRUE(core::WorkJournal::pending());
     // Only the elimination lines stand in the pending journal.
     EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1 WHERE FlgT <> 999").toInt(), 0);
     EXPECT_GT(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
     const QStringList pendingTables = tables();
-    WorkJournal::ensureBuilt();
-    EXPECT_FALSE(WorkJournal::pending());
+    core::WorkJournal::ensureBuilt();
+    EXPECT_FALSE(core::WorkJournal::pending());
     const QStringList afterBuild = tables();
     // The work accounts and WTBL8 before the build; everything after it.
     ASSERT_EQ(pendingTables.size(), built.size());

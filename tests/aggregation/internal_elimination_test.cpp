@@ -27,7 +27,7 @@ TEST_F(EliminationTest, Mode0TransferPairKeepsCash) {
   addWork(7, 1, 1, "52100", "11100", 3000, 3000, 0);
   addWork(8, 1, 2, "52100", "11100", 4000, 4000, {});
 
-  InternalElimination::run(0, 0);
+  aggregation::InternalElimination::run(0, 0);
 
   EXPECT_EQ(count(db::WWW, "SELECT COUNT(*) FROM \"WTBL8\""), 2);
   EXPECT_EQ(eliminationLines(), 2);
@@ -66,7 +66,7 @@ TEST_F(EliminationTest, EmptyingRulesBySide) {
   int sno = 1;
   for (const Case& c : cases) addWork(sno++, 1, 1, c.L, c.R, 500, 500, 1);
 
-  InternalElimination::run(0, 0);
+  aggregation::InternalElimination::run(0, 0);
 
   sno = 1;
   for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST_F(EliminationTest, ApportionedLineGivesOneEliminationLine) {
       addWork(9, 1, c.depts[i], "51100", "21100", c.shares[i], c.shares[i], 0);
     addWork(9, 1, 0, "51100", "21100", c.sum, c.sum, 1);
 
-    InternalElimination::run(0, 0);
+    aggregation::InternalElimination::run(0, 0);
 
     EXPECT_EQ(eliminationLines(), 1);
     const auto e = elim(9);
@@ -110,7 +110,7 @@ TEST_F(EliminationTest, MarkedCopiesFoldIntoOneLine) {
   addWork(9, 1, 2, "51100", "11100", 333, 333, 1, "二");
   addWork(9, 1, 3, "51100", "11100", 334, 334, 1, "三");
 
-  InternalElimination::run(0, 0);
+  aggregation::InternalElimination::run(0, 0);
 
   EXPECT_EQ(eliminationLines(), 1);
   const auto e = elim(9);
@@ -125,8 +125,8 @@ TEST_F(EliminationTest, MarkedCopiesFoldIntoOneLine) {
 // A second run on the same journal does not eliminate twice.
 TEST_F(EliminationTest, RunningTwiceKeepsOneElimination) {
   addWork(5, 1, 1, "51100", "11100", 100000, 100000, 1);
-  InternalElimination::run(0, 0);
-  InternalElimination::run(0, 0);
+  aggregation::InternalElimination::run(0, 0);
+  aggregation::InternalElimination::run(0, 0);
   EXPECT_EQ(eliminationLines(), 1);
   EXPECT_EQ(elim(5)->L, Money(-100000));
 }
@@ -134,7 +134,7 @@ TEST_F(EliminationTest, RunningTwiceKeepsOneElimination) {
 TEST_F(EliminationTest, Mode2SelectsMinusOneOnly) {
   addWork(1, 1, 1, "51100", "21100", 700, 700, -1);
   addWork(2, 1, 1, "51100", "21100", 800, 800, 1);
-  InternalElimination::run(2, 0);
+  aggregation::InternalElimination::run(2, 0);
   EXPECT_EQ(eliminationLines(), 1);
   EXPECT_EQ(elim(1)->L, Money(-700));
   EXPECT_FALSE(elim(2));
@@ -142,7 +142,7 @@ TEST_F(EliminationTest, Mode2SelectsMinusOneOnly) {
 
 TEST_F(EliminationTest, NoMarkedLineLeavesJournalAlone) {
   addWork(1, 1, 1, "51100", "21100", 700, 700, 0);
-  InternalElimination::run(0, 0);
+  aggregation::InternalElimination::run(0, 0);
   EXPECT_EQ(count(db::WWW, "SELECT COUNT(*) FROM \"WTBL8\""), 0);
   EXPECT_EQ(eliminationLines(), 0);
 }
@@ -163,7 +163,7 @@ TEST_F(EliminationTest, Mode1RemarksByGroup) {
   addWork(4, 1, 3, "51100", "21100", 300, 300, 12);
   addWork(5, 1, 8, "51100", "21100", 400, 400, 99);  // no such department
 
-  InternalElimination::run(1, 0);
+  aggregation::InternalElimination::run(1, 0);
 
   EXPECT_EQ(flgW(1, 3), 7997);
   EXPECT_EQ(flgW(2, 7), 7993);
@@ -189,11 +189,11 @@ TEST_F(EliminationTest, Mode1GroupColumnFollowsReportedLevel) {
   addWork(1, 1, 3, "51100", "21100", 100, 100, 7);
   addWork(2, 1, 3, "51100", "21100", 100, 100, 8);
 
-  InternalElimination::run(1, 50);
+  aggregation::InternalElimination::run(1, 50);
   EXPECT_EQ(flgW(1, 3), 9999);
   EXPECT_EQ(flgW(2, 3), 7997);
 
   db::exec(db::WWW, "UPDATE \"denpyou1\" SET \"FlgW\" = 8 WHERE \"SNo\" = 2");
-  InternalElimination::run(1, 90);
+  aggregation::InternalElimination::run(1, 90);
   EXPECT_EQ(flgW(2, 3), 9999);
 }

@@ -30,7 +30,7 @@ TEST(MonthlyColumnsTest, MonthCaptionsOfAPeriod) {
       {QDate(2024, 9, 1), QDate(2024, 6, 30), {}},  // end before start: no month
   };
   for (const Case& c : cases)
-    EXPECT_EQ(monthly::monthCaptions(K, c.S, c.E), c.expected)
+    EXPECT_EQ(aggregation::monthCaptions(K, c.S, c.E), c.expected)
         << c.S.toString(Qt::ISODate).toStdString();
 }
 
@@ -50,7 +50,7 @@ TEST(MonthlyColumnsTest, PeriodsTheLayoutHolds) {
       {QDate(2025, 6, 1), QDate(2026, 1, 31), "2024年1月から2025年12月"},
   };
   for (const Case& c : cases) {
-    const QString refusal = monthly::periodRefusal(K, c.S, c.E);
+    const QString refusal = aggregation::periodRefusal(K, c.S, c.E);
     if (c.refusal)
       EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refusal))) << refusal.toStdString();
     else
@@ -82,7 +82,7 @@ TEST_F(MonthlyTablesTest, TablesOfAFiscalYear) {
   EXPECT_EQ(columns("Mtukibetu2"),
             QStringList({"SNo", "科目名"}) + flags + QStringList({"kubun", "Code"}) + tail);
   // A line dated 2025-01 belongs at 18 + 12 + (1 − 4).
-  EXPECT_EQ(columns("Mtukibetu")[monthly::kFirstMonthColumn + 12 + (1 - 4)], "　1月");
+  EXPECT_EQ(columns("Mtukibetu")[aggregation::kFirstMonthColumn + 12 + (1 - 4)], "　1月");
   EXPECT_EQ(columns("Mtukibetu").indexOf("計"), 30);
 
   // Base rows: the chart's code, name and flags; nothing else written.

@@ -155,8 +155,8 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   dm.CurBumonCode = dm.SelBumonCode = 1;
   dm.CurBumonStr = QStringLiteral("1");
   dm.BumonMode = 1;
-  ModuleSteps steps;
-  struct : RunProgress {
+  aggregation::ModuleSteps steps;
+  struct : aggregation::RunProgress {
     void start(int) override {}
     void step(int) override {}
     void end() override {}
@@ -164,7 +164,7 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   QStringList results[2];
   for (int split : {0, 1}) {
     db::setScanSplitFrom(split ? 1 : 0);
-    AggregationRun::ledgerTrial(K, S, E, {}, steps, progress);
+    aggregation::AggregationRun::ledgerTrial(K, S, E, {}, steps, progress);
     EXPECT_FALSE(db::inTransaction(db::WWW));
     results[split] = postedTables();
   }
@@ -172,10 +172,10 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   EXPECT_GT(results[0].size(), 500);
   EXPECT_EQ(results[0], results[1]);
 
-  struct FailingAtTheEnd : ModuleSteps {
+  struct FailingAtTheEnd : aggregation::ModuleSteps {
     void CalcC() override { throw db::DbError(QStringLiteral("disk I/O error")); }
   } failing;
-  EXPECT_THROW(AggregationRun::ledgerTrial(K, K, S.addDays(-1), {}, failing, progress),
+  EXPECT_THROW(aggregation::AggregationRun::ledgerTrial(K, K, S.addDays(-1), {}, failing, progress),
                db::DbError);
   EXPECT_FALSE(db::inTransaction(db::WWW));
   EXPECT_EQ(postedTables(), results[1]);

@@ -38,11 +38,11 @@ TEST(WorkJournalCrash, Child) {
   // In turn as the trial balance computes (the work journal left pending, then
   // built as the ledger reads it) and with the work journal built first.
   for (bool deferred = true; t.elapsed() < 60000; deferred = !deferred) {
-    std::optional<WorkJournal::Deferral> deferral;
+    std::optional<core::WorkJournal::Deferral> deferral;
     if (deferred) deferral.emplace();
     computeFiscalYear(set.dm(), kDepartment);
     deferral.reset();
-    WorkJournal::ensureBuilt();
+    core::WorkJournal::ensureBuilt();
   }
 }
 
@@ -99,7 +99,7 @@ TEST(WorkJournalCrash, KilledComputationLeavesTheWorkFileSound) {
     const QString work = folders.programDir + "WKData/";
     hotJournals += QFileInfo::exists(work + "work.db-journal") ? 1 : 0;
     halfWritten += QFileInfo::exists(work + "journal.db.new") ? 1 : 0;
-    datafile::removeDamagedJournalFile(work);  // as opening the data set does
+    core::removeDamagedJournalFile(work);  // as opening the data set does
     EXPECT_FALSE(QFileInfo::exists(work + "journal.db.new"));
     GeneratedYear reopened(folders.programDir, folders.dataDir);
     // Both files: work.db and the attached journal file.

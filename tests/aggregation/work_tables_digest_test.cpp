@@ -127,22 +127,22 @@ TEST(WorkTablesDigest, APendingJournalGivesTheSameTables) {
     SCOPED_TRACE(run.department);
     SCOPED_TRACE(run.naitori);
     computeFiscalYear(set.dm(), run.department, run.naitori);
-    ASSERT_FALSE(WorkJournal::pending());
+    ASSERT_FALSE(core::WorkJournal::pending());
     const QStringList built = workTableDigests();
     {
-      WorkJournal::Deferral deferral;
+      core::WorkJournal::Deferral deferral;
       computeFiscalYear(set.dm(), run.department, run.naitori);
     }
-    ASSERT_TRUE(WorkJournal::pending());
+    ASSERT_TRUE(core::WorkJournal::pending());
     EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
     if (run.reopen) {
       const QString folder = db::folderOf(db::WWW);
       db::closeConnection(db::WWW);
       ASSERT_TRUE(db::bindFolder(db::WWW, folder));
-      ASSERT_TRUE(WorkJournal::pending());
+      ASSERT_TRUE(core::WorkJournal::pending());
     }
-    WorkJournal::ensureBuilt();
-    EXPECT_FALSE(WorkJournal::pending());
+    core::WorkJournal::ensureBuilt();
+    EXPECT_FALSE(core::WorkJournal::pending());
     EXPECT_EQ(workTableDigests().join(u'\n').toStdString(), built.join(u'\n').toStdString());
   }
   db::setScanSplitFrom(0);
@@ -150,13 +150,13 @@ TEST(WorkTablesDigest, APendingJournalGivesTheSameTables) {
   // A note left by another data set's computation (the work folder stays when the
   // data folder changes) is dropped unbuilt.
   {
-    WorkJournal::Deferral deferral;
+    core::WorkJournal::Deferral deferral;
     computeFiscalYear(set.dm(), 2);
   }
-  ASSERT_TRUE(WorkJournal::pending());
+  ASSERT_TRUE(core::WorkJournal::pending());
   db::exec(db::WWW, "UPDATE journal.wj_pending SET dataset = dataset || '.other'");
-  EXPECT_FALSE(WorkJournal::pending());
-  WorkJournal::ensureBuilt();
+  EXPECT_FALSE(core::WorkJournal::pending());
+  core::WorkJournal::ensureBuilt();
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
 }
 

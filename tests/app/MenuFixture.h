@@ -31,10 +31,10 @@
 class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    PasswordHash::setIterations(500);
+    core::PasswordHash::setIterations(500);
     previousDir_ = QDir::currentPath();
     QDir::setCurrent(folders.programDir());
-    QFile exe(programFile(MainMenu::executableFileName()));
+    QFile exe(programFile(app::MainMenu::executableFileName()));
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
   }
 
@@ -54,7 +54,7 @@ class MenuFixture : public ::testing::Test {
 
   void createWindow() {
     window = std::make_unique<Tmain>();
-    modules = std::make_unique<LongLivedModules>(*window);
+    modules = std::make_unique<app::LongLivedModules>(*window);
     modules->passChk().askPassword = [this](bool) {
       ++passwordAsked;
       return password;
@@ -65,7 +65,7 @@ class MenuFixture : public ::testing::Test {
       DM().HoujinMei = houjinMei;
     };
     // The merge dialog of summary departments: counted, left as mergeResult says.
-    bumoncheck::setMergeDialog([this] {
+    core::setMergeDialog([this] {
       ++mergeShown;
       opened << QStringLiteral("Theigou");
       return mergeResult;
@@ -75,7 +75,7 @@ class MenuFixture : public ::testing::Test {
       if (!nextDataPath.isNull()) DM().writeHeadM({{QStringLiteral("PathName1"), nextDataPath}});
       return 1;
     });
-    for (const auto& [name, opener] : fakes_) screens().add(name, opener);
+    for (const auto& [name, opener] : fakes_) core::screens().add(name, opener);
     window->updateEntries();
   }
 
@@ -103,14 +103,14 @@ class MenuFixture : public ::testing::Test {
       return result();
     };
     fakes_.emplace_back(name, opener);
-    screens().add(name, opener);
+    core::screens().add(name, opener);
   }
   void fakeAll(const QStringList& names) {
     for (const QString& n : names) fake(n);
     if (window) window->updateEntries();
   }
 
-  TLibBtBtn* button(Entry e) const { return window->button(e); }
+  TLibBtBtn* button(app::Entry e) const { return window->button(e); }
   // Shown on its tab (whichever tab is current).
   static bool shownOnTab(QWidget* w) {
     QWidget* page = w;
@@ -118,8 +118,8 @@ class MenuFixture : public ::testing::Test {
       page = page->parentWidget();
     return w->isVisibleTo(page);
   }
-  void click(Entry e) {
-    ASSERT_TRUE(button(e)->isEnabled()) << menuEntry(e).objectName.toStdString();
+  void click(app::Entry e) {
+    ASSERT_TRUE(button(e)->isEnabled()) << app::menuEntry(e).objectName.toStdString();
     button(e)->click();
   }
 
@@ -139,7 +139,7 @@ class MenuFixture : public ::testing::Test {
   TestFolders folders;
   ScriptedUi ui;
   std::unique_ptr<Tmain> window;
-  std::unique_ptr<LongLivedModules> modules;
+  std::unique_ptr<app::LongLivedModules> modules;
   QString password = QStringLiteral("5174");
   QString houjinMei = QStringLiteral("ぬらぽて労働組合");
   QString nextDataPath = QStringLiteral("2024/");
@@ -151,5 +151,5 @@ class MenuFixture : public ::testing::Test {
 
  private:
   QString previousDir_;
-  std::vector<std::pair<QString, ScreenRegistry::Opener>> fakes_;
+  std::vector<std::pair<QString, core::ScreenRegistry::Opener>> fakes_;
 };

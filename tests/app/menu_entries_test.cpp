@@ -46,29 +46,29 @@ class Menu : public MenuFixture {
 
 TEST_F(MenuFixture, AnEntryWaitsForItsScreensToBeRegistered) {
   start();
-  for (const char* name : {"TInput3", "Tkikan1B", "Tmotocyou"}) screens().remove(name);
+  for (const char* name : {"TInput3", "Tkikan1B", "Tmotocyou"}) core::screens().remove(name);
   window->updateEntries();
-  EXPECT_FALSE(button(Entry::Input3)->isEnabled());
-  EXPECT_FALSE(button(Entry::Motocyou)->isEnabled());
-  EXPECT_TRUE(button(Entry::News)->isEnabled());
-  EXPECT_TRUE(button(Entry::Close)->isEnabled());
+  EXPECT_FALSE(button(app::Entry::Input3)->isEnabled());
+  EXPECT_FALSE(button(app::Entry::Motocyou)->isEnabled());
+  EXPECT_TRUE(button(app::Entry::News)->isEnabled());
+  EXPECT_TRUE(button(app::Entry::Close)->isEnabled());
   fake(QStringLiteral("TInput3"));
   fake(QStringLiteral("Tmotocyou"));  // its period dialog is still missing
   window->updateEntries();
-  EXPECT_TRUE(button(Entry::Input3)->isEnabled());
-  EXPECT_FALSE(button(Entry::Motocyou)->isEnabled());
+  EXPECT_TRUE(button(app::Entry::Input3)->isEnabled());
+  EXPECT_FALSE(button(app::Entry::Motocyou)->isEnabled());
   fake(QStringLiteral("Tkikan1B"));
   window->updateEntries();
-  EXPECT_TRUE(button(Entry::Motocyou)->isEnabled());
+  EXPECT_TRUE(button(app::Entry::Motocyou)->isEnabled());
 
   // What the program registers of the screens built so far.
   restart();
   for (const char* name :
        {"TDataPath", "TPathRec", "TLockFm", "TReIndex", "Tkikan1B", "TBumonM", "Tshisanhyou1",
         "Thead", "TdataBackUpB", "Tsyohizei", "Tsyohizei2", "Tanbunsette", "TBumonInOut"})
-    EXPECT_TRUE(screens().has(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(core::screens().has(QString::fromLatin1(name))) << name;
   // Every entry has its named button on its tab.
-  for (const MenuEntry& e : menuEntries()) {
+  for (const app::MenuEntry& e : app::menuEntries()) {
     auto* b = window->findChild<TLibBtBtn*>(e.objectName);
     ASSERT_TRUE(b) << e.objectName.toStdString();
     EXPECT_EQ(b->text(), e.caption);
@@ -97,27 +97,27 @@ TEST_F(MenuFixture, AViewOnlyLoginDisablesEveryEntryThatWritesOrStartsAProgram) 
                                   "バージョンアップ",
                                   "リモートメンテナンス",
                                   "会計の登録＆変更"};
-  for (const MenuEntry& e : menuEntries())
+  for (const app::MenuEntry& e : app::menuEntries())
     EXPECT_EQ(button(e.id)->isEnabled(), !disabled.contains(e.caption)) << e.caption.toStdString();
-  EXPECT_TRUE(button(Entry::DataPath)->isEnabled());
+  EXPECT_TRUE(button(app::Entry::DataPath)->isEnabled());
 
   restart();  // the full password opens everything again
   password = QStringLiteral("5174");
   restart();
-  for (const MenuEntry& e : menuEntries())
+  for (const app::MenuEntry& e : app::menuEntries())
     EXPECT_TRUE(button(e.id)->isEnabled()) << e.caption.toStdString();
 }
 
 TEST_F(Menu, TheBreakdownIsOnlyForSummaryDepartments) {
   ASSERT_TRUE(window->locateDepartment(1));
-  click(Entry::Bumonbetu);
+  click(app::Entry::Bumonbetu);
   EXPECT_EQ(
       ui.texts(),
       QStringList{QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。")});
   EXPECT_TRUE(opened.isEmpty());
 
   ASSERT_TRUE(window->locateDepartment(0));
-  click(Entry::Bumonbetu);
+  click(app::Entry::Bumonbetu);
   EXPECT_EQ(opened, (QStringList{"Theigou", "Tkikan3C", "Tbumonbetu"}));
   EXPECT_EQ(DM().CurBumonCode, 0);
 
@@ -125,7 +125,7 @@ TEST_F(Menu, TheBreakdownIsOnlyForSummaryDepartments) {
   opened.clear();
   ui.clear();
   mergeResult = 1;
-  click(Entry::Bumonbetu);
+  click(app::Entry::Bumonbetu);
   EXPECT_EQ(opened, QStringList{"Theigou"});
   EXPECT_TRUE(ui.texts().isEmpty());
 }
@@ -136,31 +136,31 @@ TEST_F(Menu, TaxEntryOpensTheScreenOfTheDataSetsMethod) {
     DM().writeMHead({{QStringLiteral("PM3"), pm3}});
     DM().ConstInitil();
     opened.clear();
-    click(Entry::Syohizei);
+    click(app::Entry::Syohizei);
     EXPECT_EQ(opened, (QStringList{"Theigou", QString::fromLatin1(screen)})) << pm3;
   }
 }
 
 TEST_F(Menu, TaxEntryNeedsOnlyTheScreenOfTheDataSetsMethod) {
-  screens().remove(QStringLiteral("Tsyohizei2"));
+  core::screens().remove(QStringLiteral("Tsyohizei2"));
   for (const auto& [pm3, enabled] : {std::pair{0, true}, std::pair{1, false}}) {
     DM().writeMHead({{QStringLiteral("PM3"), pm3}});
     DM().ConstInitil();
     window->updateEntries();
-    EXPECT_EQ(button(Entry::Syohizei)->isEnabled(), enabled) << pm3;
+    EXPECT_EQ(button(app::Entry::Syohizei)->isEnabled(), enabled) << pm3;
   }
 }
 
 TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
   struct Case {
-    Entry entry;
+    app::Entry entry;
     const char* period;
     const char* screen;
   };
-  const Case cases[] = {{Entry::Motocyou, "Tkikan1B", "Tmotocyou"},
-                        {Entry::Shisanhyou, "Tkikan1B", "Tshisanhyou1"},
-                        {Entry::Tukibetu, "TkikanD", "Ttukibetu"},
-                        {Entry::Kessansyo, "Tkikan", "Tkessansyo1"}};
+  const Case cases[] = {{app::Entry::Motocyou, "Tkikan1B", "Tmotocyou"},
+                        {app::Entry::Shisanhyou, "Tkikan1B", "Tshisanhyou1"},
+                        {app::Entry::Tukibetu, "TkikanD", "Ttukibetu"},
+                        {app::Entry::Kessansyo, "Tkikan", "Tkessansyo1"}};
   ASSERT_TRUE(window->locateDepartment(0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -177,12 +177,13 @@ TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
       const QStringList expected = result == 2 ? QStringList{"Theigou", c.period}
                                                : QStringList{"Theigou", c.period, c.screen};
       EXPECT_EQ(opened, expected);
-      EXPECT_EQ(seenMotocyouMode, c.entry == Entry::Motocyou ? 1 : 0);
+      EXPECT_EQ(seenMotocyouMode, c.entry == app::Entry::Motocyou ? 1 : 0);
       EXPECT_EQ(DM().MotocyouMode, 0);
       EXPECT_EQ(DM().heigouShow, 0);
       if (result == 1) {
         EXPECT_EQ(QDir::current(), QDir(folders.programDir()));
-        const bool resetsSeiri = c.entry == Entry::Motocyou || c.entry == Entry::Shisanhyou;
+        const bool resetsSeiri =
+            c.entry == app::Entry::Motocyou || c.entry == app::Entry::Shisanhyou;
         EXPECT_EQ(DM().SeiriMode, resetsSeiri ? 0 : 2);
       }
     }
@@ -191,29 +192,30 @@ TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
 
 TEST_F(Menu, EntryOfVouchersNeedsAnInputDepartment) {
   ASSERT_TRUE(window->locateDepartment(0));
-  click(Entry::Input3);
+  click(app::Entry::Input3);
   EXPECT_EQ(ui.texts(),
             QStringList{QStringLiteral("ここは入力部門ではないので、選択できません。")});
   EXPECT_TRUE(opened.isEmpty());
 
   ASSERT_TRUE(window->locateDepartment(2));
   DM().DenpyoShinki = 0;
-  click(Entry::Input3);
-  click(Entry::Input4);
+  click(app::Entry::Input3);
+  click(app::Entry::Input4);
   EXPECT_EQ(opened, (QStringList{"TInput3", "Tinput4"}));
   EXPECT_EQ(DM().DenpyoShinki, 1);
   EXPECT_EQ(DM().CurBumonCode, 2);
 }
 
 TEST_F(Menu, SettingsScreensAreRefusedWhileAnotherUserHoldsTheDataSet) {
-  QLockFile other(HeadLock::fileName(db::folderOf(db::AAA)));
+  QLockFile other(core::HeadLock::fileName(db::folderOf(db::AAA)));
   other.setStaleLockTime(0);
   ASSERT_TRUE(other.tryLock(0));
-  for (Entry e : {Entry::Kamoku, Entry::Anbunsette, Entry::Head, Entry::Yosan}) {
+  for (app::Entry e :
+       {app::Entry::Kamoku, app::Entry::Anbunsette, app::Entry::Head, app::Entry::Yosan}) {
     ui.clear();
     click(e);
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("他のユーザーが編集中なので実行できません。")})
-        << menuEntry(e).objectName.toStdString();
+        << app::menuEntry(e).objectName.toStdString();
   }
   EXPECT_TRUE(opened.isEmpty());
   other.unlock();
@@ -221,13 +223,13 @@ TEST_F(Menu, SettingsScreensAreRefusedWhileAnotherUserHoldsTheDataSet) {
   // While the screen is open, the data set is held.
   bool heldWhileOpen = false;
   fake(QStringLiteral("Tkamoku"), [&] {
-    HeadLock second(db::folderOf(db::AAA));
+    core::HeadLock second(db::folderOf(db::AAA));
     heldWhileOpen = !second.tryLock();
     return 1;
   });
-  click(Entry::Kamoku);
+  click(app::Entry::Kamoku);
   EXPECT_TRUE(heldWhileOpen);
-  HeadLock after(db::folderOf(db::AAA));
+  core::HeadLock after(db::folderOf(db::AAA));
   EXPECT_TRUE(after.tryLock());
 }
 
@@ -249,7 +251,7 @@ TEST_F(Menu, ALeftOverSettingsLockIsTakenOverOrOfferedForTakingOver) {
       {"unreadable", "\xff\xfe\x00garbage", true},
       {"another machine", "4242\nzebQ3P7\nother-pc-of-the-union\n", true},
   };
-  const QString lockFile = HeadLock::fileName(db::folderOf(db::AAA));
+  const QString lockFile = core::HeadLock::fileName(db::folderOf(db::AAA));
   const QString question = QStringLiteral("他のユーザーが編集中なので実行できません。");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,12 +268,12 @@ TEST_F(Menu, ALeftOverSettingsLockIsTakenOverOrOfferedForTakingOver) {
       leave();
       ui.clear();
       opened.clear();
-      ui.answer(Answer::No);
-      click(Entry::Kamoku);
+      ui.answer(core::Answer::No);
+      click(app::Entry::Kamoku);
       ASSERT_EQ(ui.messages().size(), 1);
       EXPECT_EQ(ui.messages()[0].kind, ShownMessage::Question);
-      EXPECT_EQ(ui.messages()[0].icon, QuestionIcon::Warning);
-      EXPECT_EQ(ui.messages()[0].defaultButton, Answer::No);
+      EXPECT_EQ(ui.messages()[0].icon, core::QuestionIcon::Warning);
+      EXPECT_EQ(ui.messages()[0].defaultButton, core::Answer::No);
       EXPECT_TRUE(ui.lastText().startsWith(question)) << ui.lastText().toStdString();
       EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("ロックを引き継ぎますか。")));
       EXPECT_TRUE(opened.isEmpty());
@@ -280,12 +282,12 @@ TEST_F(Menu, ALeftOverSettingsLockIsTakenOverOrOfferedForTakingOver) {
     leave();
     ui.clear();
     opened.clear();
-    if (c.asks) ui.answer(Answer::Yes);
-    click(Entry::Kamoku);
+    if (c.asks) ui.answer(core::Answer::Yes);
+    click(app::Entry::Kamoku);
     EXPECT_EQ(ui.messages().size(), c.asks ? 1 : 0);
     EXPECT_EQ(opened, QStringList{QStringLiteral("Tkamoku")});
     // Released when the screen closed.
-    HeadLock after(db::folderOf(db::AAA));
+    core::HeadLock after(db::folderOf(db::AAA));
     EXPECT_TRUE(after.tryLock());
   }
 }
@@ -298,8 +300,8 @@ TEST_F(Menu, AfterAFolderChangeThePrintHeadCoversTheWholeFiscalYear) {
                         {QDate(2023, 3, 1), QDate(2024, 2, 29)},  // leap year
                         {QDate(2024, 2, 29), QDate(2025, 2, 28)}};
   for (const Case& c : cases) {
-    EXPECT_EQ(fiscalYearEnd(c.start), c.end) << c.start.toString().toStdString();
-    for (Entry e : {Entry::DataPath, Entry::PathRec}) {
+    EXPECT_EQ(core::fiscalYearEnd(c.start), c.end) << c.start.toString().toStdString();
+    for (app::Entry e : {app::Entry::DataPath, app::Entry::PathRec}) {
       DM().writeMHead({{QStringLiteral("会計期首"), c.start}});
       DM().writeDS_head({{QStringLiteral("自期日"), QDate(2000, 1, 1)},
                          {QStringLiteral("至期日"), QDate(2000, 1, 2)}});
@@ -316,7 +318,7 @@ TEST_F(Menu, DepartmentRegisterMakesTheFirstRowCurrent) {
   for (int setUp : {0, 1}) {
     opened.clear();
     fake(QStringLiteral("TBumonM"), [setUp] { return setUp; });
-    click(Entry::BumonM);
+    click(app::Entry::BumonM);
     EXPECT_EQ(opened, (setUp ? QStringList{"TBumonM", "Tkamoku"} : QStringList{"TBumonM"}));
     EXPECT_EQ(DM().BumonTBCode, 0);
     EXPECT_EQ(DM().CurBumonCode, 0);
@@ -330,7 +332,7 @@ TEST_F(MenuFixture, SettingUpANewDataSetListsItsDepartmentsAndOpensTheChartEdito
   fakeAll(kAllScreens);
   start();
   ASSERT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
-  screens().add(QStringLiteral("TBumonM"), [this](QWidget* parent) {
+  core::screens().add(QStringLiteral("TBumonM"), [this](QWidget* parent) {
     opened << QStringLiteral("TBumonM");
     TBumonM screen(parent);
     QTimer::singleShot(0, &screen, [&screen] {
@@ -341,8 +343,8 @@ TEST_F(MenuFixture, SettingUpANewDataSetListsItsDepartmentsAndOpensTheChartEdito
   });
   opened.clear();
   ui.clear();
-  ui.answer(Answer::Yes);  // the template chart
-  click(Entry::BumonM);
+  ui.answer(core::Answer::Yes);  // the template chart
+  click(app::Entry::BumonM);
   EXPECT_EQ(opened, (QStringList{"TBumonM", "Tkamoku"}));
   EXPECT_GT(db::scalar(db::AAA, "SELECT count(*) FROM kamoku").toInt(), 50);
   QAbstractItemModel* list = window->BumonGrid->model();
@@ -358,22 +360,22 @@ TEST_F(Menu, TheLockedDataSetShowsItsDateAndHidesTheLockEntry) {
     return 1;
   });
   window->updateEntries();
-  click(Entry::DataLock);
+  click(app::Entry::DataLock);
   EXPECT_EQ(DM().DataLock, 1);
   EXPECT_TRUE(shownOnTab(window->LabelLock));
   EXPECT_EQ(window->LabelLock->text(),
             QStringLiteral("このデータはロックされています。\nロック期日：2024/05/31"));
-  EXPECT_FALSE(shownOnTab(button(Entry::DataLock)));
+  EXPECT_FALSE(shownOnTab(button(app::Entry::DataLock)));
 }
 
 TEST_F(Menu, TabsCheckTheDepartmentWithoutTheMergeDialog) {
   window->PageControl1->setCurrentIndex(2);
   EXPECT_EQ(DM().CurBumonCode, 0);
   EXPECT_EQ(DM().heigouShow, 0);
-  EXPECT_TRUE(shownOnTab(button(Entry::BumonInOut)));
+  EXPECT_TRUE(shownOnTab(button(app::Entry::BumonInOut)));
   DM().RenbanMode = 0;
   window->PageControl1->setCurrentIndex(0);
-  EXPECT_FALSE(shownOnTab(button(Entry::BumonInOut)));
+  EXPECT_FALSE(shownOnTab(button(app::Entry::BumonInOut)));
 
   // The main tab goes back to the row the list was left on.
   window->PageControl1->setCurrentIndex(1);
@@ -435,29 +437,29 @@ TEST_F(Menu, VersionUpStartsOnlyAVerifiedUpdaterAndThenEnds) {
   const QString failed = QStringLiteral("バージョンアップが正常に出来ませんでした。");
   FakeShell shell;
   shell.downloads = false;
-  ui.answer(Answer::Yes);
-  click(Entry::VersionUp);
+  ui.answer(core::Answer::Yes);
+  click(app::Entry::VersionUp);
   EXPECT_EQ(ui.lastText(), failed);
   EXPECT_TRUE(shell.started.isEmpty());
   EXPECT_FALSE(ui.endRequested());
 
   shell.downloads = true;
   shell.publishedDigest = QByteArray(64, 'a');  // not the file's digest
-  ui.answer(Answer::Yes);
-  click(Entry::VersionUp);
+  ui.answer(core::Answer::Yes);
+  click(app::Entry::VersionUp);
   EXPECT_EQ(ui.lastText(), failed);
   EXPECT_TRUE(shell.started.isEmpty());
   EXPECT_FALSE(ui.endRequested());
 
-  ui.answer(Answer::No);
-  click(Entry::VersionUp);
+  ui.answer(core::Answer::No);
+  click(app::Entry::VersionUp);
   EXPECT_TRUE(shell.started.isEmpty());
 
   shell.publishedDigest = QByteArray();
-  ui.answer(Answer::Yes);
-  click(Entry::VersionUp);
+  ui.answer(core::Answer::Yes);
+  click(app::Entry::VersionUp);
   ASSERT_EQ(shell.started.size(), 1);
-  EXPECT_EQ(shell.lastArguments, (QStringList{WebAddresses::newExecutable(), QString()}));
+  EXPECT_EQ(shell.lastArguments, (QStringList{core::newExecutable(), QString()}));
   EXPECT_TRUE(ui.endRequested());
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(ui.texts().count(QStringLiteral("バージョンアップを実行しますか。")), 4);
@@ -466,15 +468,15 @@ TEST_F(Menu, VersionUpStartsOnlyAVerifiedUpdaterAndThenEnds) {
 TEST_F(Menu, RemoteMaintenanceReportsEachFailure) {
   FakeShell shell;
   shell.downloads = false;
-  ui.answer(Answer::Yes);
-  click(Entry::Remote);
+  ui.answer(core::Answer::Yes);
+  click(app::Entry::Remote);
   EXPECT_EQ(ui.lastText(), QStringLiteral("メンテナンスツールが正常に出来ませんでした。"));
   EXPECT_TRUE(shell.started.isEmpty());
 
   shell.downloads = true;
   shell.startSucceeds = false;
-  ui.answer(Answer::Yes);
-  click(Entry::Remote);
+  ui.answer(core::Answer::Yes);
+  click(app::Entry::Remote);
   EXPECT_EQ(ui.lastText(), QStringLiteral("リモートメンテナンスが出来ませんでした。"));
   EXPECT_EQ(shell.lastArguments, QStringList{});
   EXPECT_FALSE(ui.endRequested());
@@ -482,20 +484,20 @@ TEST_F(Menu, RemoteMaintenanceReportsEachFailure) {
 
 TEST_F(Menu, WebPagesOpenInTheBrowserAndTheHomePageEndsTheProgram) {
   FakeShell shell;
-  click(Entry::News);
-  EXPECT_EQ(shell.opened, QList<QUrl>{QUrl(WebAddresses::newsPage())});
+  click(app::Entry::News);
+  EXPECT_EQ(shell.opened, QList<QUrl>{QUrl(core::newsPage())});
   EXPECT_FALSE(ui.endRequested());
 
-  ui.answer(Answer::Cancel);
-  click(Entry::HomePage);
+  ui.answer(core::Answer::Cancel);
+  click(app::Entry::HomePage);
   EXPECT_EQ(shell.opened.size(), 1);
   EXPECT_FALSE(ui.endRequested());
 
   ASSERT_TRUE(window->locateDepartment(1));
-  click(Entry::Input4);  // department 1 becomes current
-  ui.answer(Answer::Yes);
-  click(Entry::HomePage);
-  EXPECT_EQ(shell.opened.last(), QUrl(WebAddresses::homePage()));
+  click(app::Entry::Input4);  // department 1 becomes current
+  ui.answer(core::Answer::Yes);
+  click(app::Entry::HomePage);
+  EXPECT_EQ(shell.opened.last(), QUrl(core::homePage()));
   EXPECT_TRUE(ui.endRequested());
   EXPECT_EQ(DM().HeadM().value(QStringLiteral("PM12")).toInt(), 1);
 }
@@ -504,25 +506,25 @@ TEST_F(Menu, WebPagesOpenInTheBrowserAndTheHomePageEndsTheProgram) {
 TEST_F(Menu, AWebPageThatCannotBeOpenedSaysSoWithItsAddress) {
   FakeShell shell;
   shell.opens = false;
-  click(Entry::News);
+  click(app::Entry::News);
   EXPECT_EQ(ui.lastText(),
             QStringLiteral("ページを開けませんでした。\n次のアドレスを開いてください。\n") +
-                WebAddresses::newsPage());
-  ui.answer(Answer::Yes);
-  click(Entry::HomePage);
+                core::newsPage());
+  ui.answer(core::Answer::Yes);
+  click(app::Entry::HomePage);
   EXPECT_EQ(shell.opened.size(), 2);
   EXPECT_EQ(ui.lastText(),
             QStringLiteral("ページを開けませんでした。\n次のアドレスを開いてください。\n") +
-                WebAddresses::homePage());
+                core::homePage());
   EXPECT_FALSE(ui.endRequested());
 }
 
 TEST_F(Menu, RepairAsksFirst) {
-  ui.answer(Answer::No);
-  click(Entry::Repair);
+  ui.answer(core::Answer::No);
+  click(app::Entry::Repair);
   EXPECT_TRUE(opened.isEmpty());
-  ui.answer(Answer::Yes);
-  click(Entry::Repair);
+  ui.answer(core::Answer::Yes);
+  click(app::Entry::Repair);
   EXPECT_EQ(opened, QStringList{"TReIndex"});
   EXPECT_EQ(window->BumonGrid->model()->rowCount(), 3);
 }
@@ -531,7 +533,7 @@ TEST_F(Menu, SettingsOfASummaryDepartmentSkipTheMergeDialog) {
   ASSERT_TRUE(window->locateDepartment(0));
   window->PageControl1->setCurrentIndex(0);
   window->PageControl1->setCurrentIndex(2);
-  click(Entry::Kurikoshi);
+  click(app::Entry::Kurikoshi);
   EXPECT_EQ(opened, QStringList{"Tkurikoshi"});
   EXPECT_EQ(mergeShown, 0);
   EXPECT_EQ(DM().heigouShow, 0);
@@ -539,13 +541,13 @@ TEST_F(Menu, SettingsOfASummaryDepartmentSkipTheMergeDialog) {
   // A refused check leaves the merge dialog to the next report.
   DM().BumonPassF = 1;  // no department password matches the login text
   opened.clear();
-  click(Entry::Yosan);
+  click(app::Entry::Yosan);
   EXPECT_EQ(ui.lastText(), QStringLiteral("権限がないので、選択できません。"));
   EXPECT_TRUE(opened.isEmpty());
   EXPECT_EQ(DM().heigouShow, 0);
   DM().BumonPassF = 0;
   fake(QStringLiteral("Tkikan1B"), [] { return 2; });
-  click(Entry::Shisanhyou);
+  click(app::Entry::Shisanhyou);
   EXPECT_EQ(mergeShown, 1);
 }
 
@@ -571,12 +573,12 @@ TEST_F(MenuFixture, TheSettingsEntryOpensTheSettingsScreenAndShowsTheOrganisatio
     auto* form = qobject_cast<Thead*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form);
     shown = true;
-    HeadLock other(db::folderOf(db::AAA));
+    core::HeadLock other(db::folderOf(db::AAA));
     EXPECT_FALSE(other.tryLock());  // held while the screen is open
     form->DBDateEdit1->setDate(QDate(2024, 4, 1));
     form->Button3->click();
   });
-  click(Entry::Head);
+  click(app::Entry::Head);
   EXPECT_TRUE(shown);
   EXPECT_EQ(window->L1->text(), QStringLiteral("改名した組合"));
   EXPECT_EQ(DM().DS_head().value(QStringLiteral("至期日")).toDate(), QDate(2025, 3, 31));
@@ -599,6 +601,6 @@ TEST_F(MenuFixture, TheTaxEntryOpensTheSimplifiedScreenForTaxMethodTwo) {
     }
   });
   closer.start(0);
-  click(Entry::Syohizei);
+  click(app::Entry::Syohizei);
   EXPECT_EQ(shown, QStringLiteral("Tsyohizei2")) << ui.texts().join(u'|').toStdString();
 }

@@ -37,21 +37,21 @@ class Questions : public MenuFixture {
     start();
     ASSERT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
   }
-  QString dataFolder() const { return datafolder::resolve(DM().HomeDir, DM().DataPathName); }
+  QString dataFolder() const { return core::resolve(DM().HomeDir, DM().DataPathName); }
 };
 
 }  // namespace
 
 TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
-  using I = QuestionIcon;
-  using B = Buttons;
+  using I = core::QuestionIcon;
+  using B = core::Buttons;
   struct Case {
     const char* name;
     std::function<void()> ask;
     QString text;
-    QuestionIcon icon;
-    Buttons buttons;
-    Answer defaultButton;
+    core::QuestionIcon icon;
+    core::Buttons buttons;
+    core::Answer defaultButton;
   };
   const QString repairText = QStringLiteral(
       "現在、把握しているデータファイルの破損で修復可能な作業を実行します。\n"
@@ -61,24 +61,26 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
       "この処理を実行する場合は 【はい】 中断する場合は 【いいえ】 を選んでください。    ");
   const QString upgrade = QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。");
   const QList<Case> cases = {
-      {"home page", [&] { click(Entry::HomePage); },
+      {"home page", [&] { click(app::Entry::HomePage); },
        QStringLiteral("インターネットへ接続　最新情報の確認が出来ます。"), I::Warning, B::YesCancel,
-       Answer::Yes},
-      {"version up", [&] { click(Entry::VersionUp); },
-       QStringLiteral("バージョンアップを実行しますか。"), I::Information, B::YesNo, Answer::Yes},
-      {"remote maintenance", [&] { click(Entry::Remote); },
+       core::Answer::Yes},
+      {"version up", [&] { click(app::Entry::VersionUp); },
+       QStringLiteral("バージョンアップを実行しますか。"), I::Information, B::YesNo,
+       core::Answer::Yes},
+      {"remote maintenance", [&] { click(app::Entry::Remote); },
        QStringLiteral("リモートメンテナンスが出来ます。\n"
                       "①　セキュリティーの警告が出たら”許可”を選んでください。\n"
                       "②　使用中のIDとパスワードを連絡してください。"),
-       I::Information, B::YesNo, Answer::Yes},
-      {"repair", [&] { click(Entry::Repair); }, repairText, I::Warning, B::YesNo, Answer::Yes},
+       I::Information, B::YesNo, core::Answer::Yes},
+      {"repair", [&] { click(app::Entry::Repair); }, repairText, I::Warning, B::YesNo,
+       core::Answer::Yes},
       {"data lock",
        [&] {
          TLockFm form;
          form.show();
          form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
        },
-       QStringLiteral("実行してもよいですか。"), I::Warning, B::YesNo, Answer::Yes},
+       QStringLiteral("実行してもよいですか。"), I::Warning, B::YesNo, core::Answer::Yes},
       {"folder copy over a copy",
        [&] {
          const QString source = folders.programDir() + QStringLiteral("src/2024/");
@@ -88,7 +90,7 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
          CopyFolder(source, target);
        },
        QStringLiteral("コピー先に同じ名前のファイルがあります。\n上書きしてもよいですか。"),
-       I::Warning, B::YesNo, Answer::No},
+       I::Warning, B::YesNo, core::Answer::No},
       {"fiscal-year list delete",
        [&] {
          db::exec(db::HM,
@@ -98,14 +100,14 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
          dialog.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
        },
        QStringLiteral("カーソルポインタがあるレコードを削除します。"), I::Warning, B::YesNoCancel,
-       Answer::No},
+       core::Answer::No},
       {"seal picture delete",
        [&] {
          Thead form(DM());
          form.show();
          form.findChild<QPushButton*>(QStringLiteral("BtnClear1"))->click();
        },
-       QStringLiteral("印影を削除します。"), I::Warning, B::YesNo, Answer::No},
+       QStringLiteral("印影を削除します。"), I::Warning, B::YesNo, core::Answer::No},
       {"chart account delete",
        [&] {
          db::exec(db::AAA, QStringLiteral("DELETE FROM kamoku"));
@@ -117,55 +119,55 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
          grid->setCurrentIndex(grid->model()->index(0, 0));
          editor.findChild<QPushButton*>(QStringLiteral("NavDelete"))->click();
        },
-       QStringLiteral("この科目を削除しますか？"), I::Question, B::YesNo, Answer::No},
+       QStringLiteral("この科目を削除しますか？"), I::Question, B::YesNo, core::Answer::No},
       {"new fiscal year",
        [&] {
-         NewYearRollover rollover(DM());
+         masters::NewYearRollover rollover(DM());
          rollover.run(QStringLiteral("2025"), rollover.proposedBoundary());
        },
        QStringLiteral("新年度更新処理を実行しますが、実行してもよろしいでしょうか？"), I::Warning,
-       B::YesNo, Answer::Yes},
+       B::YesNo, core::Answer::Yes},
       {"table CSV over a file",
        [&] {
          const QString path = folders.programDir() + QStringLiteral("head.csv");
          writeFile(path);
-         TableRef head;
+         core::TableRef head;
          head.connection = db::AAA;
          head.table = QStringLiteral("head");
          TableToCsv(head, path);
        },
        QStringLiteral("同名のファイルがあります。上書をしてもよいですか？"), I::Warning,
-       B::YesNoCancel, Answer::No},
+       B::YesNoCancel, core::Answer::No},
       {"chosen old data folder",
        [&] {
          db::setTableFormat(db::AAA, u"head", db::kOldTableFormat);
-         acceptDataFolder(dataFolder(), FolderChooser::DataPath);
+         core::acceptDataFolder(dataFolder(), core::FolderChooser::DataPath);
          db::setTableFormat(db::AAA, u"head", db::kCurrentTableFormat);
        },
-       upgrade, I::Warning, B::YesNo, Answer::Yes},
-      {"new data folder", [&] { DataPathLogic(DM()).execute(QStringLiteral("2030")); },
+       upgrade, I::Warning, B::YesNo, core::Answer::Yes},
+      {"new data folder", [&] { core::DataPathLogic(DM()).execute(QStringLiteral("2030")); },
        QStringLiteral("新規にデータフォルダを作成しますがよろしいですか。"), I::Warning,
-       B::YesNoCancel, Answer::Yes},
+       B::YesNoCancel, core::Answer::Yes},
       {"grid to spreadsheet",
        [&] {
          QStandardItemModel model(1, 1);
          TLibXGrid grid;
          grid.setModel(&model);
-         runHandler([&] { DBGridToExcel(&grid); });
+         core::runHandler([&] { DBGridToExcel(&grid); });
        },
-       QStringLiteral("Excelに出力しますか？"), I::Information, B::YesNo, Answer::Yes},
+       QStringLiteral("Excelに出力しますか？"), I::Information, B::YesNo, core::Answer::Yes},
       // Last: refusing ends the program.
       {"opened old data set",
        [&] {
          db::setTableFormat(db::AAA, u"kamoku", db::kOldTableFormat);
-         runHandler([] { DataSetOpener(DM()).open(); });
+         core::runHandler([] { core::DataSetOpener(DM()).open(); });
        },
-       upgrade, I::Warning, B::YesNo, Answer::Yes},
+       upgrade, I::Warning, B::YesNo, core::Answer::Yes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ui.clear();
-    ui.answer(Question::keepsData(c.buttons));
+    ui.answer(core::Question::keepsData(c.buttons));
     c.ask();
     EXPECT_EQ(ui.unansweredQuestions(), 0);
     const auto questions = [&] {
@@ -186,21 +188,22 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
 // the data.
 TEST(Question, DefaultIsTheFirstButtonUnlessNamed) {
   struct Case {
-    Buttons buttons;
-    std::optional<Answer> named;
-    Answer effective;
-    Answer keeps;
+    core::Buttons buttons;
+    std::optional<core::Answer> named;
+    core::Answer effective;
+    core::Answer keeps;
   };
   const Case cases[] = {
-      {Buttons::YesNo, std::nullopt, Answer::Yes, Answer::No},
-      {Buttons::YesNoCancel, Answer::No, Answer::No, Answer::No},
-      {Buttons::OkCancel, std::nullopt, Answer::Ok, Answer::Cancel},
-      {Buttons::YesCancel, Answer::Cancel, Answer::Cancel, Answer::Cancel},
-      {Buttons::YesCancel, Answer::No, Answer::Yes, Answer::Cancel},  // not offered: the first
+      {core::Buttons::YesNo, std::nullopt, core::Answer::Yes, core::Answer::No},
+      {core::Buttons::YesNoCancel, core::Answer::No, core::Answer::No, core::Answer::No},
+      {core::Buttons::OkCancel, std::nullopt, core::Answer::Ok, core::Answer::Cancel},
+      {core::Buttons::YesCancel, core::Answer::Cancel, core::Answer::Cancel, core::Answer::Cancel},
+      {core::Buttons::YesCancel, core::Answer::No, core::Answer::Yes,
+       core::Answer::Cancel},  // not offered: the first
   };
   for (const Case& c : cases) {
-    const Question q(QStringLiteral("?"), QuestionIcon::Warning, c.buttons, c.named);
+    const core::Question q(QStringLiteral("?"), core::QuestionIcon::Warning, c.buttons, c.named);
     EXPECT_EQ(q.effectiveDefault(), c.effective);
-    EXPECT_EQ(Question::keepsData(c.buttons), c.keeps);
+    EXPECT_EQ(core::Question::keepsData(c.buttons), c.keeps);
   }
 }

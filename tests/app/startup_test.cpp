@@ -52,7 +52,7 @@ TEST_F(MenuFixture, AFreshProgramFolderIsSetUpThroughTheDataFolderDialog) {
   // Another folder, still without departments.
   ui.clear();
   nextDataPath = QStringLiteral("2025/");
-  click(Entry::DataPath);
+  click(app::Entry::DataPath);
   EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("2025/data.db"))));
   EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2025/】"));
   EXPECT_EQ(ui.texts(),
@@ -62,7 +62,7 @@ TEST_F(MenuFixture, AFreshProgramFolderIsSetUpThroughTheDataFolderDialog) {
   ui.clear();
   nextDataPath = QString();
   DM().writeHeadM({{QStringLiteral("PathName1"), QVariant()}});
-  click(Entry::DataPath);
+  click(app::Entry::DataPath);
   EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2025/】"));
   EXPECT_EQ(db::folderOf(db::AAA), QDir::toNativeSeparators(programFile(QStringLiteral("2025/"))));
   EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("data.db"))));
@@ -72,7 +72,7 @@ TEST_F(MenuFixture, AFreshProgramFolderIsSetUpThroughTheDataFolderDialog) {
   // A registered department silences the reminder.
   addDepartments();
   ui.clear();
-  click(Entry::DataPath);
+  click(app::Entry::DataPath);
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
 
   // The next start finds the folder and shows the main tab.
@@ -95,7 +95,7 @@ class StartUpFailure : public MenuFixture, public ::testing::WithParamInterface<
 
 TEST_P(StartUpFailure, EndsTheProgramWithItsMessageAndCreatesNoDataFolder) {
   const StartFailure& c = GetParam();
-  if (!c.executable) QFile::remove(programFile(MainMenu::executableFileName()));
+  if (!c.executable) QFile::remove(programFile(app::MainMenu::executableFileName()));
   password = QString::fromLatin1(c.password);
   nextDataPath = c.dataPath ? QString::fromLatin1(c.dataPath) : QString();
   start();
@@ -122,25 +122,26 @@ INSTANTIATE_TEST_SUITE_P(
         StartFailure{"StoredDefaultText", "0000", true, "2024/",
                      QStringLiteral("ユーザーパスワードが違いますので、終了します。")},
         StartFailure{"ExecutableRenamed", "5174", false, "2024/",
-                     MainMenu::executableNameMessage()},
+                     app::MainMenu::executableNameMessage()},
         StartFailure{"DataFolderDialogLeftEmpty", "5174", true, nullptr, QString()}),
     [](const ::testing::TestParamInfo<StartFailure>& i) { return std::string(i.param.name); });
 
 TEST_F(MenuFixture, TheExecutableNameCheckNamesThePlatformsFile) {
 #ifdef Q_OS_WIN
-  EXPECT_EQ(MainMenu::executableFileName(), QStringLiteral("zebQ3P7.exe"));
+  EXPECT_EQ(app::MainMenu::executableFileName(), QStringLiteral("zebQ3P7.exe"));
 #else
-  EXPECT_EQ(MainMenu::executableFileName(), QStringLiteral("zebQ3P7"));
+  EXPECT_EQ(app::MainMenu::executableFileName(), QStringLiteral("zebQ3P7"));
 #endif
-  EXPECT_EQ(MainMenu::executableNameMessage(),
+  EXPECT_EQ(app::MainMenu::executableNameMessage(),
             QStringLiteral("実行プログラムのファイル名が変更されているために実行できません。\n"
                            "ファイル名を　") +
-                MainMenu::executableFileName() + QStringLiteral(" に戻して実行してください。"));
+                app::MainMenu::executableFileName() +
+                QStringLiteral(" に戻して実行してください。"));
   // A folder of that name is not the program.
   TestFolders other;
-  EXPECT_FALSE(MainMenu::executablePresent(other.programDir()));
-  QDir(other.programDir()).mkdir(MainMenu::executableFileName());
-  EXPECT_FALSE(MainMenu::executablePresent(other.programDir()));
+  EXPECT_FALSE(app::MainMenu::executablePresent(other.programDir()));
+  QDir(other.programDir()).mkdir(app::MainMenu::executableFileName());
+  EXPECT_FALSE(app::MainMenu::executablePresent(other.programDir()));
 }
 
 TEST_F(MenuFixture, LaterActivationsRunNoStartUpStep) {
@@ -157,7 +158,7 @@ TEST_F(MenuFixture, TheStartClearsWhatAnInterruptedRollOverLeft) {
   start();
   const QString left = programFile(QStringLiteral(".2025-rollover-AbC123"));
   ASSERT_TRUE(QDir().mkpath(left));
-  ASSERT_TRUE(unfinishedyear::mark(left, DM().HomeDir));
+  ASSERT_TRUE(core::mark(left, DM().HomeDir));
   restart();
   EXPECT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
   EXPECT_FALSE(QFileInfo::exists(left));
@@ -176,7 +177,7 @@ TEST_F(MenuFixture, ClosingRemembersTheDepartmentForTheNextStart) {
   fake(QStringLiteral("Tshisanhyou1"));
   window->updateEntries();
   ASSERT_TRUE(window->locateDepartment(2));
-  click(Entry::Shisanhyou);  // its department check makes 2 current
+  click(app::Entry::Shisanhyou);  // its department check makes 2 current
   EXPECT_EQ(DM().CurBumonStr, QStringLiteral("2"));
   window->close();
   EXPECT_EQ(headM(QStringLiteral("PM12")).toInt(), 2);
@@ -194,7 +195,7 @@ TEST_F(MenuFixture, ASecondProgramOnTheFolderSaysItIsRunningAndEnds) {
   shutDown();
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
   // The first program keeps running: its lock is held by this process.
-  QLockFile first(InstanceLock::fileName(folders.workDir()));
+  QLockFile first(core::InstanceLock::fileName(folders.workDir()));
   first.setStaleLockTime(0);
   ASSERT_TRUE(first.tryLock(0));
   const QFileInfo work(folders.workDir() + QStringLiteral("work.db"));
@@ -334,9 +335,9 @@ TEST_F(MenuFixture, AfterAnUncleanEndTheDataFileIsCheckedInFull) {
   };
   const QByteArray damaged = bytes();
   // Every file counts as large while the test runs.
-  datafile::setWholeCheckLimit(1);
+  core::setWholeCheckLimit(1);
   struct Restore {
-    ~Restore() { datafile::setWholeCheckLimit(0); }
+    ~Restore() { core::setWholeCheckLimit(0); }
   } restore;
 
   // An ordinary start: the quick check passes.
@@ -350,7 +351,7 @@ TEST_F(MenuFixture, AfterAnUncleanEndTheDataFileIsCheckedInFull) {
   // behind, naming a process that has ended.
   shutDown();
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
-  const QString lockFile = InstanceLock::fileName(folders.workDir());
+  const QString lockFile = core::InstanceLock::fileName(folders.workDir());
   QByteArray lock;
   {
     QLockFile held(lockFile);

@@ -6,7 +6,7 @@
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
 
-class CalcSteps : public AggregationSteps {
+class CalcSteps : public aggregation::AggregationSteps {
  public:
   void makeDenpyou() override { c1_.makeDenpyou(); }
   void naitoriDenpyou() override { c5_.naitoriDenpyou(); }

@@ -64,7 +64,7 @@ class LedgerYear {
     db::exec(db::AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = 1, \"F12\" = 1"));
     steps_ = std::make_unique<CalcSteps>();
     kikan_ = std::make_unique<Tkikan1B>(*steps_);
-    ledger::state() = ledger::State();
+    books::state() = books::State();
   }
   ~LedgerYear() {
     kikan_.reset();

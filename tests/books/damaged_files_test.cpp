@@ -26,7 +26,7 @@
 
 namespace {
 
-class NoProgress : public RunProgress {
+class NoProgress : public aggregation::RunProgress {
  public:
   void start(int) override {}
   void step(int) override {}
@@ -144,9 +144,9 @@ class DamagedFileTest : public ::testing::TestWithParam<Case> {
     }
     dm_->DataPathName = summary_.dataDir;
     try {
-      DataSetOpener(*dm_).open();
+      core::DataSetOpener(*dm_).open();
       return true;
-    } catch (const DataFolderRefused&) {
+    } catch (const core::DataFolderRefused&) {
       return false;
     }
   }
@@ -176,7 +176,7 @@ TEST_P(DamagedFileTest, IsRefusedOrSetAsideWithItsMessage) {
     const QString text = ui_.lastText();
     const bool program = name == QStringLiteral("program.db");
     if (c.damage == Damage::ZeroBytes) {
-      EXPECT_EQ(text, datafile::refusalText({datafile::Verdict::NotOurs, {}, {}}, file, program));
+      EXPECT_EQ(text, core::refusalText({core::Verdict::NotOurs, {}, {}}, file, program));
     } else {
       EXPECT_EQ(ui_.messages()[0].kind, ShownMessage::Error);
       EXPECT_TRUE(text.startsWith(
@@ -222,8 +222,8 @@ TEST_P(DamagedFileTest, IsRefusedOrSetAsideWithItsMessage) {
   dm_->BumonMode = 0;
   CalcSteps steps;
   NoProgress progress;
-  AggregationRun::ledgerTrial(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31), {}, steps,
-                              progress);
+  aggregation::AggregationRun::ledgerTrial(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31),
+                                           {}, steps, progress);
   const QString cash = QStringLiteral("10210");
   const auto work = [&](const char* column) {
     return db::scalar(db::WWW,

@@ -94,12 +94,12 @@ class LedgerBuilderTest : public ::testing::Test {
     addAccount({"52000", "会議費", 0, 2, 0, {}, {}, {}, 0, {}, {}, {}, {}});
     addSub(QStringLiteral("10300"), QStringLiteral("001"), QStringLiteral("労金"), 700, 0, 0, 0);
     addSub(QStringLiteral("10300"), QStringLiteral("002"), QStringLiteral("郵貯"), 0, 0, 0, 0);
-    ledger::state() = ledger::State();
+    books::state() = books::State();
   }
 
-  ledger::Figures account(const QString& code, ledger::Options o = {}) {
-    ledger::state().MotoCode = code;
-    return ledger::LedgerBuilder(ledger::state(), o).MotoMake();
+  books::Figures account(const QString& code, books::Options o = {}) {
+    books::state().MotoCode = code;
+    return books::LedgerBuilder(books::state(), o).MotoMake();
   }
 
   TestDM dm;
@@ -108,7 +108,7 @@ class LedgerBuilderTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(LedgerBuilderTest, AccountWithoutLinesGivesCarryForwardSubtotalAndTotal) {
-  const ledger::Figures f = account(QStringLiteral("10210"));
+  const books::Figures f = account(QStringLiteral("10210"));
   const auto rows = ledgerRows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 1, 2}));
@@ -128,8 +128,8 @@ TEST_F(LedgerBuilderTest, AccountWithoutLinesGivesCarryForwardSubtotalAndTotal) 
   for (const LedgerRow& r : rows) EXPECT_EQ(r.bumonmei, QVariant(QStringLiteral("10210")));
   EXPECT_EQ(f.count, 0);
   EXPECT_EQ(f.balance, 5000 * Y);
-  EXPECT_EQ(ledger::figureText(f.balance), QStringLiteral("5,000"));
-  EXPECT_EQ(ledger::state().MotoKind, 1);
+  EXPECT_EQ(books::figureText(f.balance), QStringLiteral("5,000"));
+  EXPECT_EQ(books::state().MotoKind, 1);
   // Each ledger is one indexed query on the work journal.
   const QString schema = db::schemaOf(db::WWW, u"denpyou1");
   for (const char* index : {"denpyou1_Lcode", "denpyou1_Rcode"})
@@ -144,7 +144,7 @@ TEST_F(LedgerBuilderTest, AccountWithoutLinesGivesCarryForwardSubtotalAndTotal) 
 
 TEST_F(LedgerBuilderTest, CreditSideAccountAddsCredits) {
   add({7, 1, "2024-04-10", "10210", "51000", 1000, 1000, "組合費"});
-  const ledger::Figures f = account(QStringLiteral("51000"));
+  const books::Figures f = account(QStringLiteral("51000"));
   const auto rows = ledgerRows();
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 2, 3, 4}));
@@ -160,7 +160,7 @@ TEST_F(LedgerBuilderTest, CreditSideAccountAddsCredits) {
   EXPECT_EQ(rows[3].zandaka, 6000);
   EXPECT_EQ(f.count, 1);
   EXPECT_EQ(f.credit, 1000 * Y);
-  EXPECT_EQ(ledger::state().MotoFlgC, QStringLiteral("1"));
+  EXPECT_EQ(books::state().MotoFlgC, QStringLiteral("1"));
 }
 
 TEST_F(LedgerBuilderTest, MonthSubtotalsNumberRowsAndRestartTheSums) {
@@ -201,7 +201,7 @@ TEST_F(LedgerBuilderTest, DateOnFirstRowBalanceOnLastRowOfADate) {
   // A third line of that date that the options leave out.
   add({3, 1, "2024-04-05", "10210", "51000", 400, 400, "", 1, 1});
   add({4, 1, "2024-04-06", "10210", "51000", 800, 800});
-  ledger::Options o;
+  books::Options o;
   o.seiriMode = 1;
   account(QStringLiteral("10210"), o);
   const auto rows = ledgerRows();
@@ -244,7 +244,7 @@ TEST_F(LedgerBuilderTest, OptionsAndDepartmentFilters) {
   add({4, 1, "2024-05-08", "10210", "51000", 800, 800, "", 2, {}, {}, 2});  // internal
   struct Case {
     const char* name;
-    ledger::Options o;
+    books::Options o;
     std::vector<qint64> vouchers;
   };
   const Case cases[] = {
@@ -273,20 +273,20 @@ TEST_F(LedgerBuilderTest, OptionsAndDepartmentFilters) {
 
 TEST_F(LedgerBuilderTest, EveryAccountAndARange) {
   add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
-  ledger::state().MotoMode = 1;
-  ledger::LedgerBuilder(ledger::state(), {}).MotoMake();
-  EXPECT_EQ(ledger::state().MotoMode, 0);
+  books::state().MotoMode = 1;
+  books::LedgerBuilder(books::state(), {}).MotoMake();
+  EXPECT_EQ(books::state().MotoMode, 0);
   QStringList carry;
   for (const LedgerRow& r : ledgerRows())
     if (r.sNo == 0) carry << r.bumonmei.toString() + u':' + r.tekiyou1;
   EXPECT_EQ(carry, QStringList({"10210:【現  金】    繰越", "10300:【普通預金】    繰越",
                                 "51000:【組合費収入】    繰越", "52000:【会議費】    繰越"}));
-  EXPECT_EQ(ledger::state().MotoCode, QStringLiteral("52000"));
+  EXPECT_EQ(books::state().MotoCode, QStringLiteral("52000"));
 
-  ledger::state().MotoMode = 2;
-  ledger::state().MotoFrom = QStringLiteral("10300");
-  ledger::state().MotoTo = QStringLiteral("51000");
-  ledger::LedgerBuilder(ledger::state(), {}).MotoMake();
+  books::state().MotoMode = 2;
+  books::state().MotoFrom = QStringLiteral("10300");
+  books::state().MotoTo = QStringLiteral("51000");
+  books::LedgerBuilder(books::state(), {}).MotoMake();
   QStringList groups;
   for (const LedgerRow& r : ledgerRows())
     if (r.sNo == 0) groups << r.bumonmei.toString() + u':' + r.tekiyou1;
@@ -297,11 +297,11 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   add({1, 1, "2024-04-05", "10300", "51000", 100, 100, "", 1, {}, {}, 2, "001"});
   add({2, 1, "2024-04-06", "52000", "10300", 30, 30, "", 1, {}, {}, {}, "", "002"});
   add({3, 1, "2024-04-07", "10300", "10300", 10, 10, "", 1, {}, {}, {}, "002", "001"});
-  ledger::State& s = ledger::state();
+  books::State& s = books::state();
   s.MotoCode = QStringLiteral("10300");
   s.MotoHojo = QStringLiteral("001");
   s.MotoFlgC = QStringLiteral("0");
-  ledger::LedgerBuilder(s, {0, 0, 0, false}).HojoMotoMake();
+  books::LedgerBuilder(s, {0, 0, 0, false}).HojoMotoMake();
   EXPECT_EQ(s.MotoKind, 2);
   auto rows = ledgerRows();
   ASSERT_EQ(rows.size(), 5u);
@@ -317,7 +317,7 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   for (const LedgerRow& r : rows) EXPECT_EQ(r.bumonmei, QVariant(QStringLiteral("10300001")));
   // Without internal transactions the internal line goes, as from the
   // account's ledger.
-  ledger::LedgerBuilder(s, {0, 0, 0, true}).HojoMotoMake();
+  books::LedgerBuilder(s, {0, 0, 0, true}).HojoMotoMake();
   rows = ledgerRows();
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1].credit, 10);
@@ -328,13 +328,13 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   s.MotoMode = 1;
   s.MotoHojoFrom = QStringLiteral("10300000");
   s.MotoHojoTo = QStringLiteral("10300999");
-  ledger::LedgerBuilder(s, {}).HojoMotoMake();
+  books::LedgerBuilder(s, {}).HojoMotoMake();
   QStringList groups;
   for (const LedgerRow& r : ledgerRows())
     if (r.sNo == 0) groups << r.bumonmei.toString();
   EXPECT_EQ(groups, QStringList({"10300001", "10300002"}));
   s.MotoHojo = QStringLiteral("009");
-  ledger::LedgerBuilder(s, {}).HojoMotoMake();
+  books::LedgerBuilder(s, {}).HojoMotoMake();
   rows = ledgerRows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].tekiyou1, QStringLiteral(" ＊＊ 00 月　計　＊＊"));
@@ -367,8 +367,8 @@ TEST_F(LedgerBuilderTest, ABuildThatFailsLeavesTheLedgerAsItWas) {
 
   // The screen's hook fails at the second of every account's ledgers.
   int called = 0;
-  ledger::state().MotoMode = 1;
-  ledger::LedgerBuilder b(ledger::state(), {});
+  books::state().MotoMode = 1;
+  books::LedgerBuilder b(books::state(), {});
   b.beforeLedger = [&called] {
     if (++called == 2) throw std::runtime_error("stopped");
   };
@@ -380,7 +380,7 @@ TEST_F(LedgerBuilderTest, ABuildThatFailsLeavesTheLedgerAsItWas) {
   constexpr qint64 kHuge = 500'000'000'000'000;  // yen; twice is more than the range holds
   add({2, 1, "2024-04-06", "52000", "10210", kHuge, kHuge});
   add({3, 1, "2024-04-07", "52000", "10300", kHuge, kHuge});
-  ledger::state().MotoMode = 1;
-  EXPECT_THROW(ledger::LedgerBuilder(ledger::state(), {}).MotoMake(), AmountOverflow);
+  books::state().MotoMode = 1;
+  EXPECT_THROW(books::LedgerBuilder(books::state(), {}).MotoMake(), AmountOverflow);
   EXPECT_EQ(shown(), before);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-class NoProgress : public RunProgress {
+class NoProgress : public aggregation::RunProgress {
  public:
   void start(int) override {}
   void step(int) override {}
@@ -28,12 +28,12 @@ class NoProgress : public RunProgress {
 // Every sub-account ledger of the current department, internal transactions
 // excluded, as the ledger screen builds them after its period dialog.
 void subAccountLedgers() {
-  ledger::State& s = ledger::state();
-  s = ledger::State();
+  books::State& s = books::state();
+  s = books::State();
   s.MotoMode = 1;
   s.MotoHojoFrom = QStringLiteral("00000000");
   s.MotoHojoTo = QStringLiteral("99999999");
-  ledger::LedgerBuilder(s, ledger::currentOptions(true)).HojoMotoMake();
+  books::LedgerBuilder(s, books::currentOptions(true)).HojoMotoMake();
 }
 
 }  // namespace
@@ -49,13 +49,13 @@ TEST(SubAccountLedgerWithoutInternalTest, ClosesOnTheComputedBalanceAndListsNoEl
   const QDate K = o.fiscalStart, E = K.addYears(1).addDays(-1);
   CalcSteps steps;
   NoProgress progress;
-  LedgerTrialOptions options;
+  aggregation::LedgerTrialOptions options;
   options.naitori = 1;
   const auto compute = [&](int d) {
     dm.CurBumonCode = dm.SelBumonCode = d;
     dm.CurBumonStr = QString::number(d);
     dm.BumonMode = d > 0 ? 1 : 0;
-    ASSERT_TRUE(AggregationRun::ledgerTrial(K, K, E, options, steps, progress));
+    ASSERT_TRUE(aggregation::AggregationRun::ledgerTrial(K, K, E, options, steps, progress));
   };
 
   // An input department: each ledger's total row ends on the sub-account's

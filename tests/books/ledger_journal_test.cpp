@@ -18,7 +18,7 @@
 
 namespace {
 
-class NoProgress : public RunProgress {
+class NoProgress : public aggregation::RunProgress {
  public:
   void start(int) override {}
   void step(int) override {}
@@ -45,7 +45,7 @@ QStringList ledgerRows() {
 // figures of each.
 QStringList everyLedger(bool naitoriF, const QString& subCode, const QString& subHojo) {
   QStringList out;
-  const auto take = [&](const ledger::Figures& f) {
+  const auto take = [&](const books::Figures& f) {
     out << ledgerRows();
     out << QStringLiteral("figures %1 %2 %3 %4")
                .arg(f.count)
@@ -53,35 +53,35 @@ QStringList everyLedger(bool naitoriF, const QString& subCode, const QString& su
                .arg(f.credit)
                .arg(f.balance);
   };
-  ledger::State& s = ledger::state();
-  const ledger::Options o = ledger::currentOptions(naitoriF);
+  books::State& s = books::state();
+  const books::Options o = books::currentOptions(naitoriF);
 
-  s = ledger::State();
+  s = books::State();
   s.MotoMode = 1;
-  take(ledger::LedgerBuilder(s, o).MotoMake());
+  take(books::LedgerBuilder(s, o).MotoMake());
 
-  s = ledger::State();
+  s = books::State();
   s.MotoMode = 2;
   s.MotoFrom = QStringLiteral("10000");
   s.MotoTo = QStringLiteral("52999");
-  take(ledger::LedgerBuilder(s, o).MotoMake());
+  take(books::LedgerBuilder(s, o).MotoMake());
 
   for (const QString& code : {QStringLiteral("10210"), QStringLiteral("10300")}) {
-    s = ledger::State();
+    s = books::State();
     s.MotoCode = code;
-    take(ledger::LedgerBuilder(s, o).MotoMake());
+    take(books::LedgerBuilder(s, o).MotoMake());
   }
 
-  s = ledger::State();
+  s = books::State();
   s.MotoMode = 1;
   s.MotoHojoFrom = QStringLiteral("00000000");
   s.MotoHojoTo = QStringLiteral("99999999");
-  take(ledger::LedgerBuilder(s, o).HojoMotoMake());
+  take(books::LedgerBuilder(s, o).HojoMotoMake());
 
-  s = ledger::State();
+  s = books::State();
   s.MotoCode = subCode;
   s.MotoHojo = subHojo;
-  take(ledger::LedgerBuilder(s, o).HojoMotoMake());
+  take(books::LedgerBuilder(s, o).HojoMotoMake());
   return out;
 }
 
@@ -134,17 +134,18 @@ TEST(LedgerFromDataSetTest, GivesTheRowsOfTheBuiltWorkJournal) {
     dm.CurBumonCode = dm.SelBumonCode = c.department;
     dm.CurBumonStr = QString::number(c.department);
     dm.BumonMode = c.department > 0 ? 1 : 0;
-    LedgerTrialOptions options;
+    aggregation::LedgerTrialOptions options;
     options.naitori = c.naitori;
     options.seiri = c.seiri;
     options.mikessai = c.mikessai;
-    const bool naitoriF = AggregationRun::ledgerTrial(K, c.from, c.to, options, steps, progress);
-    ASSERT_TRUE(WorkJournal::pending().has_value());
+    const bool naitoriF =
+        aggregation::AggregationRun::ledgerTrial(K, c.from, c.to, options, steps, progress);
+    ASSERT_TRUE(core::WorkJournal::pending().has_value());
 
     const QStringList fromDataSet = everyLedger(naitoriF, subCode, subHojo);
-    EXPECT_TRUE(WorkJournal::pending().has_value()) << "the ledgers built the work journal";
-    WorkJournal::ensureBuilt();
-    ASSERT_FALSE(WorkJournal::pending().has_value());
+    EXPECT_TRUE(core::WorkJournal::pending().has_value()) << "the ledgers built the work journal";
+    core::WorkJournal::ensureBuilt();
+    ASSERT_FALSE(core::WorkJournal::pending().has_value());
     const QStringList fromWorkJournal = everyLedger(naitoriF, subCode, subHojo);
 
     ASSERT_GT(fromWorkJournal.size(), 100);

@@ -134,9 +134,9 @@ TEST_F(MonthlyPostingTest, LinesLandInTheirMonthsAndExcludedLinesChangeNothing) 
   line({QDate(2024, 7, 1), "11200", "11200", 300});                 // same account both sides
   DM().MikessaiMode = 1;
   DM().SeiriMode = 1;
-  monthly::Posting p;
+  books::monthly::Posting p;
   EXPECT_EQ(p.months(), 12);
-  ASSERT_TRUE(p.run(monthly::Movement, false));
+  ASSERT_TRUE(p.run(books::monthly::Movement, false));
   //                              4    5    6    7    8    9    10   11   12   1       2    3    計
   EXPECT_EQ(acc("11100"),
             (QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "0", "1000", "0", "0", "1000"}));
@@ -159,16 +159,16 @@ TEST_F(MonthlyPostingTest, RedirectsBySubAccountAndStopsOnABadCode) {
   period(QDate(2024, 4, 1), QDate(2024, 6, 30));
   line({QDate(2024, 5, 10), "11500", "51000", 5000, "921"});
   line({QDate(2024, 5, 11), "51000", "21500", 800, {}, "901"});
-  monthly::Posting p;
-  ASSERT_TRUE(p.run(monthly::Movement, false));
+  books::monthly::Posting p;
+  ASSERT_TRUE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(acc("11500"), (QStringList{"0", "5000", "0", "5000"}));
   EXPECT_EQ(acc("11921"), (QStringList{"0", "5000", "0", "5000"}));
   EXPECT_EQ(acc("21500"), (QStringList{"0", "800", "0", "800"}));
   EXPECT_EQ(acc("21901").last(), "0");  // the credit side has no 920 redirect
 
   line({QDate(2024, 6, 1), "11500", "51000", 100, "900"});
-  monthly::Posting bad;
-  EXPECT_FALSE(bad.run(monthly::Movement, false));
+  books::monthly::Posting bad;
+  EXPECT_FALSE(bad.run(books::monthly::Movement, false));
   EXPECT_EQ(ui_.lastText(),
             QStringLiteral("補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に"
                            "入って\"伝票点検\"で確認してください。"));
@@ -189,8 +189,8 @@ TEST_F(MonthlyPostingTest, MirrorAndLinkedRowsInTheMonthOfTheirLine) {
   period(QDate(2024, 4, 1), QDate(2024, 6, 30));
   line({QDate(2024, 5, 10), "11110", "10210", 300});  // bought
   line({QDate(2024, 6, 20), "10210", "11110", 100});  // sold
-  monthly::Posting p;
-  ASSERT_TRUE(p.run(monthly::Movement, false));
+  books::monthly::Posting p;
+  ASSERT_TRUE(p.run(books::monthly::Movement, false));
   //                                   4    5      6     計
   EXPECT_EQ(acc("11110"), (QStringList{"0", "300", "-100", "200"}));
   EXPECT_EQ(acc("30110"), (QStringList{"0", "300", "-100", "200"}));
@@ -198,7 +198,7 @@ TEST_F(MonthlyPostingTest, MirrorAndLinkedRowsInTheMonthOfTheirLine) {
   EXPECT_EQ(acc("45010"), (QStringList{"0", "0", "100", "100"}));
   // The net: the purchase is spent (-300), the sale received (+100).
   EXPECT_EQ(acc("30900"), (QStringList{"0", "-300", "100", "-200"}));
-  ASSERT_TRUE(p.run(monthly::Cumulative, false));
+  ASSERT_TRUE(p.run(books::monthly::Cumulative, false));
   EXPECT_EQ(acc("30110"), (QStringList{"400", "700", "600", "0"}));
   EXPECT_EQ(acc("30900"), (QStringList{"1000", "700", "800", "0"}));
 }
@@ -221,14 +221,14 @@ TEST_F(MonthlyPostingTest, CarryForwardCumulativeAndMinorTotals) {
   line({QDate(2024, 4, 4), "12300", "99998", 100});
   line({QDate(2024, 4, 5), "13000", "99998", 10});
 
-  monthly::Posting p;
-  ASSERT_TRUE(p.run(monthly::Movement, true));
+  books::monthly::Posting p;
+  ASSERT_TRUE(p.run(books::monthly::Movement, true));
   EXPECT_EQ(acc("59100"), (QStringList{"1000", "1200", "1000"}));
   EXPECT_EQ(acc("59200"), (QStringList{"1200", "1150", "1150"}));
   EXPECT_EQ(acc("12000"),
             (QStringList{"100", "0", "100"}));  // only the minors up to the next level
 
-  ASSERT_TRUE(p.run(monthly::Cumulative, true));  // the carry works in movement mode only
+  ASSERT_TRUE(p.run(books::monthly::Cumulative, true));  // the carry works in movement mode only
   EXPECT_EQ(acc("11100"), (QStringList{"1100", "1150", "0"}));
   EXPECT_EQ(acc("13000"), (QStringList{"10", "10", "0"}));  // without its brought-forward
   EXPECT_EQ(acc("59200"), (QStringList{"1200", "1150", "0"}));
@@ -259,8 +259,8 @@ TEST_F(MonthlyPostingTest, FundFlowLines) {
   line({QDate(2024, 6, 12), "11200", "11100", 30});   // between the two fund accounts
   line({QDate(2024, 6, 13), "24000", "11100", 9});    // its credit-side line is missing
 
-  monthly::Posting p;
-  ASSERT_TRUE(p.run(monthly::Movement, false));
+  books::monthly::Posting p;
+  ASSERT_TRUE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(line2(7), (QStringList{"1000", "500", "", "1500"}));
   EXPECT_EQ(line2(2), (QStringList{"", "", "", "0"}));
   EXPECT_EQ(line2(3), (QStringList{"", "", "", "0"}));
@@ -273,26 +273,26 @@ TEST_F(MonthlyPostingTest, FundFlowLines) {
   // and "-0011" included), so April's receipts cancel against the funds line.
   EXPECT_EQ(line2(8), (QStringList{"", "", "69", "69"}));
 
-  ASSERT_TRUE(p.run(monthly::Cumulative, false));
+  ASSERT_TRUE(p.run(books::monthly::Cumulative, false));
   EXPECT_EQ(line2(7), (QStringList{"1040", "1540", "1540", ""}));
   EXPECT_EQ(line2(1), (QStringList{"1360", "1860", "1791", ""}));
 
   // Without "-0011" the FlgH 13 credit posts on its own debit-side line.
   db::exec(db::AAA, "DELETE FROM \"Mkamoku2\" WHERE \"code\" = '-0011'");
-  ASSERT_TRUE(p.run(monthly::Movement, false));
+  ASSERT_TRUE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(line2(5), (QStringList{"", "", "", "0"}));
   EXPECT_EQ(line2(4), (QStringList{"-60", "", "", "-60"}));
 }
 
 TEST_F(MonthlyPostingTest, MonthCountHelpersAndARefusedPeriod) {
-  EXPECT_EQ(monthly::monthCount(QDate(2024, 4, 1), QDate(2025, 3, 31)), 12);
-  EXPECT_EQ(monthly::monthCount(QDate(2025, 2, 1), QDate(2025, 3, 31)), 2);
-  EXPECT_EQ(monthly::monthIndex(QDate(2024, 4, 1), QDate(2025, 1, 15)), 9);
+  EXPECT_EQ(books::monthly::monthCount(QDate(2024, 4, 1), QDate(2025, 3, 31)), 12);
+  EXPECT_EQ(books::monthly::monthCount(QDate(2025, 2, 1), QDate(2025, 3, 31)), 2);
+  EXPECT_EQ(books::monthly::monthIndex(QDate(2024, 4, 1), QDate(2025, 1, 15)), 9);
   account({"11100", 0, 1, 0});
   period(QDate(2024, 4, 1), QDate(2024, 6, 30));
   DM().writeDS_head({{QStringLiteral("至期日"), QDate(2024, 9, 30)}});
-  monthly::Posting p;
-  EXPECT_FALSE(p.run(monthly::Movement, false));
+  books::monthly::Posting p;
+  EXPECT_FALSE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(ui_.lastText(),
             QStringLiteral(
                 "集計期間の月数が月別集計表と合いませんので、集計期間を設定し直してください。"));

@@ -78,14 +78,14 @@ TEST_P(MonthlyTrialBalanceTest, LastMonthIsTheClosingAndTheMonthsAddUpToTheMovem
       while (q.next()) tb[q.value(0).toString()] = {money(q.value(1)), money(q.value(2))};
     }
     const QStringList columns = db::tableLayout(db::WWW, QStringLiteral("Mtukibetu")).names();
-    const int n = monthly::monthCount(S, E);
+    const int n = books::monthly::monthCount(S, E);
     ASSERT_EQ(columns.size(), 18 + n + 1);
     QStringList months;
     for (int m = 0; m < n; ++m)
       months << QStringLiteral("COALESCE(%1, 0)").arg(db::quoteId(columns[18 + m]));
 
-    monthly::Posting cumulative;
-    ASSERT_TRUE(cumulative.run(monthly::Cumulative, false));
+    books::monthly::Posting cumulative;
+    ASSERT_TRUE(cumulative.run(books::monthly::Cumulative, false));
     {
       db::Query q(db::WWW);
       q.execOrThrow(QStringLiteral("SELECT \"code\", %1 FROM \"Mtukibetu\"")
@@ -98,8 +98,8 @@ TEST_P(MonthlyTrialBalanceTest, LastMonthIsTheClosingAndTheMonthsAddUpToTheMovem
                       .arg(code, yen(money(q.value(1))), yen(tb[code].first));
       }
     }
-    monthly::Posting movement;
-    ASSERT_TRUE(movement.run(monthly::Movement, false));
+    books::monthly::Posting movement;
+    ASSERT_TRUE(movement.run(books::monthly::Movement, false));
     {
       db::Query q(db::WWW);
       q.execOrThrow(QStringLiteral("SELECT \"code\", \"計\", %1, \"FlgA\" FROM \"Mtukibetu\"")

@@ -29,10 +29,10 @@ class OpeningTest : public ::testing::Test {
     db::closeConnection(db::HM);
   }
 
-  OpenedDataSet open() { return DataSetOpener(dm).open(); }
+  core::OpenedDataSet open() { return core::DataSetOpener(dm).open(); }
   // Opens and expects the program to end with the message.
   void openEnds(const QString& message) {
-    EXPECT_THROW(open(), SilentAbort);
+    EXPECT_THROW(open(), core::SilentAbort);
     EXPECT_TRUE(ui.endRequested());
     EXPECT_EQ(ui.lastText(), message);
   }

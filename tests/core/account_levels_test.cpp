@@ -58,7 +58,7 @@ TEST_F(AccountLevelsTest, LevelsByWalkingBackToTheMajorClass) {
       {"", "", "", "", "", "", ""},
   };
   for (const Case& c : cases) {
-    const AccountLevels l = accountLevels(QString::fromUtf8(c.code), db::AAA);
+    const core::AccountLevels l = core::accountLevels(QString::fromUtf8(c.code), db::AAA);
     EXPECT_EQ(l.kan, QString::fromUtf8(c.kan)) << c.code;
     EXPECT_EQ(l.kou, QString::fromUtf8(c.kou)) << c.code;
     EXPECT_EQ(l.moku, QString::fromUtf8(c.moku)) << c.code;

@@ -20,14 +20,14 @@ class BumonChkTest : public ::testing::Test {
          "INSERT INTO head (法人名, 代表者, 住所, 会計期首, 自期日, 至期日, 職印１, PM1, PM2) "
          "VALUES ('データの法人', '山田', '東京都', '2024-04-01', '2024-04-01', '2025-03-31', "
          "'印A', 1, 1)");
-    bumoncheck::setMergeDialog([this] {
+    core::setMergeDialog([this] {
       ++dialogShown;
       seenInDialog = t.dm().CurBumonCode;
       return dialogResult;
     });
     t.dm().HoujinMei = QStringLiteral("ログインの法人");
   }
-  void TearDown() override { bumoncheck::setMergeDialog({}); }
+  void TearDown() override { core::setMergeDialog({}); }
 
   static void exec(const QString& c, const QString& sql, const QVariantList& binds = {}) {
     db::exec(c, sql, binds);
@@ -84,7 +84,7 @@ TEST_F(BumonChkTest, SummaryDepartmentShowsTheMergeDialogAndCancelStops) {
 
   // Suppressed for one call, and the flag is back afterwards.
   {
-    ScopedFlag noDialog(dm.heigouShow);
+    core::ScopedFlag noDialog(dm.heigouShow);
     EXPECT_TRUE(dm.BumonChk(false, 0));
   }
   EXPECT_EQ(dm.heigouShow, 0);
@@ -96,7 +96,7 @@ TEST_F(BumonChkTest, SummaryDepartmentShowsTheMergeDialogAndCancelStops) {
 TEST_F(BumonChkTest, AutomaticApportionmentNamesTheDepartmentAndSetsMode999) {
   TDM& dm = t.dm();
   {
-    ScopedFlag ja(dm.JA);
+    core::ScopedFlag ja(dm.JA);
     EXPECT_TRUE(dm.BumonChk(false, 0));
   }
   EXPECT_EQ(dm.JA, 0);
@@ -137,7 +137,7 @@ TEST_F(BumonChkTest, PrintHeadRefillFillsEmptyColumnsAndAlwaysTakesSealsAndNames
 
 TEST_F(BumonChkTest, DepartmentPasswordsAreKeptAndComparedAsHashes) {
   TDM& dm = t.dm();
-  PasswordHash::setIterations(500);  // the rounds do not change what matches
+  core::PasswordHash::setIterations(500);  // the rounds do not change what matches
   dm.BumonPassF = 1;
   exec(db::AAA, "UPDATE BUMON SET F2 = 12 WHERE code = 2");
 
@@ -163,7 +163,7 @@ TEST_F(BumonChkTest, DepartmentPasswordsAreKeptAndComparedAsHashes) {
   dm.BumonPassF = 0;
   dm.LoginPassword = QStringLiteral("0012");
   EXPECT_TRUE(dm.BumonChk(true, 2));
-  PasswordHash::setIterations(PasswordHash::kDefaultIterations);
+  core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
 }
 
 }  // namespace

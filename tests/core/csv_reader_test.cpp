@@ -10,7 +10,7 @@ namespace {
 
 struct SplitCase {
   const char* name;
-  CsvOptions options;
+  core::CsvOptions options;
   QString line;
   QStringList values;
 };
@@ -18,9 +18,9 @@ struct SplitCase {
 }  // namespace
 
 TEST(CsvReader, SplitsEachLayout) {
-  const CsvOptions table = CsvOptions::tableCsv();
-  const CsvOptions vouchers = CsvOptions::voucherCsv();
-  const CsvOptions outside = CsvOptions::outsideOffice();
+  const core::CsvOptions table = core::CsvOptions::tableCsv();
+  const core::CsvOptions vouchers = core::CsvOptions::voucherCsv();
+  const core::CsvOptions outside = core::CsvOptions::outsideOffice();
   const SplitCase cases[] = {
       {"bare and quoted",
        table,
@@ -56,7 +56,7 @@ TEST(CsvReader, SplitsEachLayout) {
        {QStringLiteral("x")}},
   };
   for (const SplitCase& c : cases) {
-    EXPECT_EQ(splitCsvLine(c.line, c.options), c.values) << c.name;
+    EXPECT_EQ(core::splitCsvLine(c.line, c.options), c.values) << c.name;
   }
 }
 
@@ -64,18 +64,18 @@ TEST(CsvReader, LimitsCutLinesValuesAndColumns) {
   bool cut = false;
   QStringList many;
   for (int i = 0; i < 1005; ++i) many.append(QString::number(i));
-  const QStringList table = splitCsvLine(many.join(u','), CsvOptions::tableCsv(), &cut);
+  const QStringList table = core::splitCsvLine(many.join(u','), core::CsvOptions::tableCsv(), &cut);
   EXPECT_EQ(table.size(), 1001);
   EXPECT_EQ(table.last(), QStringLiteral("1000"));
   EXPECT_TRUE(cut);
 
-  const CsvOptions outside = CsvOptions::outsideOffice();
+  const core::CsvOptions outside = core::CsvOptions::outsideOffice();
   QStringList twenty;
   for (int i = 0; i < 20; ++i) twenty.append(QStringLiteral("v"));
-  EXPECT_EQ(splitCsvLine(twenty.join(u','), outside).size(), 18);
+  EXPECT_EQ(core::splitCsvLine(twenty.join(u','), outside).size(), 18);
 
   const QStringList longValue =
-      splitCsvLine(QString(150, u'あ') + QStringLiteral(",x"), outside, &cut);
+      core::splitCsvLine(QString(150, u'あ') + QStringLiteral(",x"), outside, &cut);
   EXPECT_EQ(longValue, (QStringList{QString(100, u'あ'), QStringLiteral("x")}));
   EXPECT_TRUE(cut);
 
@@ -83,13 +83,13 @@ TEST(CsvReader, LimitsCutLinesValuesAndColumns) {
   const QString line = u'"' + QString(120, u'a') + QStringLiteral("\",") + QString(99, u'b') +
                        u',' + QString(99, u'c') + u',' + QString(99, u'd') + u',' +
                        QString(99, u'e') + QStringLiteral(",zz");
-  const QStringList values = splitCsvLine(line, outside, &cut);
+  const QStringList values = core::splitCsvLine(line, outside, &cut);
   EXPECT_TRUE(cut);
   ASSERT_EQ(values.size(), 5);
   EXPECT_EQ(values[0], QString(100, u'a'));
   EXPECT_EQ(values[4].size(), 79);  // 500 - (120 + 1 + 3 * (99 + 1))
 
-  splitCsvLine(QStringLiteral("a,b"), outside, &cut);
+  core::splitCsvLine(QStringLiteral("a,b"), outside, &cut);
   EXPECT_FALSE(cut);
 }
 
@@ -105,15 +105,16 @@ TEST(CsvReader, ReadsCp932OrTheEncodingOfItsByteOrderMark) {
                              QString(), QStringLiteral("2,\"預金\"")};
   const QString text = expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 
-  EXPECT_EQ(readCsvLines(write(QStringLiteral("a.csv"), cp932::encode(text))), expected);
-  EXPECT_EQ(readCsvLines(write(QStringLiteral("b.csv"), "\xEF\xBB\xBF" + text.toUtf8())), expected);
+  EXPECT_EQ(core::readCsvLines(write(QStringLiteral("a.csv"), cp932::encode(text))), expected);
+  EXPECT_EQ(core::readCsvLines(write(QStringLiteral("b.csv"), "\xEF\xBB\xBF" + text.toUtf8())),
+            expected);
   QByteArray utf16("\xFF\xFE", 2);
   utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-  EXPECT_EQ(readCsvLines(write(QStringLiteral("c.csv"), utf16)), expected);
+  EXPECT_EQ(core::readCsvLines(write(QStringLiteral("c.csv"), utf16)), expected);
   // Bare LF and CR end lines too; no final line break.
-  EXPECT_EQ(readCsvLines(write(QStringLiteral("d.csv"), "a\nb\rc")),
+  EXPECT_EQ(core::readCsvLines(write(QStringLiteral("d.csv"), "a\nb\rc")),
             (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-  EXPECT_FALSE(readCsvLines(dir.filePath(QStringLiteral("missing.csv"))).has_value());
+  EXPECT_FALSE(core::readCsvLines(dir.filePath(QStringLiteral("missing.csv"))).has_value());
 }
 
 // Records for the importers: a quoted value keeps its line breaks (as the
@@ -158,7 +159,7 @@ TEST(CsvReader, RecordsKeepQuotedLineBreaksAndRefuseMalformedLines) {
     f.write(c.bytes);
     f.close();
     QString error;
-    const auto records = readCsvRecords(f.fileName(), CsvOptions::voucherCsv(), &error);
+    const auto records = core::readCsvRecords(f.fileName(), core::CsvOptions::voucherCsv(), &error);
     if (!c.error.isEmpty()) {
       EXPECT_FALSE(records.has_value());
       EXPECT_EQ(error, c.error);
@@ -166,12 +167,13 @@ TEST(CsvReader, RecordsKeepQuotedLineBreaksAndRefuseMalformedLines) {
     }
     ASSERT_TRUE(records.has_value()) << error.toStdString();
     QStringList got;
-    for (const CsvRecord& r : *records) got << QString::number(r.line) + u':' + r.values.join(u'|');
+    for (const core::CsvRecord& r : *records)
+      got << QString::number(r.line) + u':' + r.values.join(u'|');
     EXPECT_EQ(got, c.records);
   }
   QString error;
-  EXPECT_FALSE(
-      readCsvRecords(dir.filePath(QStringLiteral("missing.csv")), CsvOptions::tableCsv(), &error)
-          .has_value());
+  EXPECT_FALSE(core::readCsvRecords(dir.filePath(QStringLiteral("missing.csv")),
+                                    core::CsvOptions::tableCsv(), &error)
+                   .has_value());
   EXPECT_FALSE(error.isEmpty());
 }

@@ -33,7 +33,7 @@ TEST(FiscalYearTest, StartsInAprilOfLastYearInJanuaryAndFebruary) {
                {{2024, 1, 10}, {2023, 4, 1}, {2024, 3, 31}},
                {{2024, 12, 31}, {2024, 4, 1}, {2025, 3, 31}}};
   for (const auto& c : cases) {
-    const FiscalYear fy = defaultFiscalYear(c.today);
+    const core::FiscalYear fy = core::defaultFiscalYear(c.today);
     EXPECT_EQ(fy.start, c.start) << c.today.toString().toStdString();
     EXPECT_EQ(fy.end, c.end) << c.today.toString().toStdString();
   }
@@ -45,7 +45,7 @@ TEST_F(OpeningTest, NewFolderGetsEveryTableAndItsFiscalYear) {
         std::tuple{QDate(2024, 3, 1), QString("2024-04-01"), QString("2025-03-31")}}) {
     FixedClock clock(today);
     dm.DataPathName = today.toString(QStringLiteral("yyyyMMdd/"));
-    const OpenedDataSet opened = open();
+    const core::OpenedDataSet opened = open();
 
     // Relative to the program folder, whatever the current directory is.
     EXPECT_TRUE(QFile::exists(folders.programDir() + dm.DataPathName + "data.db"));
@@ -99,7 +99,7 @@ TEST_F(OpeningTest, MoreThan101DepartmentsAreRefused) {
   for (int code = 0; code <= 101; ++code)
     sql("INSERT INTO BUMON (code, Bumonmei, F1) VALUES (?, 'x', 1)", {code});
   openEnds(kUnexpectedError);
-  EXPECT_EQ(DataSetOpener::unexpectedErrorText(),
+  EXPECT_EQ(core::DataSetOpener::unexpectedErrorText(),
             QStringLiteral(
                 "予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。"));
 }
@@ -189,7 +189,7 @@ TEST_F(RatioTest, AnInterruptedConversionChangesNothing) {
   // 41300's ratio cannot become 300 (a unique index), after 41100's was raised.
   ratio("41400", 1, 100, 300, 0);
   sql("CREATE UNIQUE INDEX anbunwari_stop ON anbunwari (bumon1)");
-  EXPECT_THROW(open(), SilentAbort);
+  EXPECT_THROW(open(), core::SilentAbort);
   EXPECT_EQ(ui.lastText(), kUnexpectedError);
   EXPECT_EQ(ratios(), "41100 100 60 40 | 41300 100 30 70 | 41400 100 300 0");
 }
@@ -197,7 +197,7 @@ TEST_F(RatioTest, AnInterruptedConversionChangesNothing) {
 TEST_F(OpeningTest, LockIsShownWithItsDate) {
   open();
   sql("INSERT INTO LockF (Fkey, Fdate) VALUES (9271, '2024-05-31')");
-  OpenedDataSet opened = open();
+  core::OpenedDataSet opened = open();
   EXPECT_TRUE(opened.locked);
   EXPECT_EQ(opened.lockText,
             QStringLiteral("このデータはロックされています。\nロック期日：2024/05/31"));
@@ -257,7 +257,7 @@ TEST_F(OpeningTest, ADataFileWithATriggerIsRefusedByName) {
   const QByteArray before = file.readAll();
   file.close();
   ui.clear();
-  EXPECT_THROW(open(), DataFolderRefused);
+  EXPECT_THROW(open(), core::DataFolderRefused);
   EXPECT_EQ(ui.texts(), QStringList{"「" + QDir::toNativeSeparators(dataFolder() + "data.db") +
                                     "」には、この会計が作らないトリガー・ビューがありますので、"
                                     "使用できません。\ntrigger keep"});
@@ -270,9 +270,9 @@ TEST_F(OpeningTest, ADataFileWithATriggerIsRefusedByName) {
 // Clear-text department passwords (a data set from before hashing) hold only
 // hashes after the opening, and the passwords still open their departments.
 TEST_F(OpeningTest, ClearTextDepartmentPasswordsBecomeHashes) {
-  PasswordHash::setIterations(500);
+  core::PasswordHash::setIterations(500);
   struct Restore {
-    ~Restore() { PasswordHash::setIterations(PasswordHash::kDefaultIterations); }
+    ~Restore() { core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations); }
   } restore;
   open();
   sql("INSERT INTO BUMON (code, Bumonmei, F1, F2) VALUES (0, '合計', 0, NULL), "
@@ -286,10 +286,10 @@ TEST_F(OpeningTest, ClearTextDepartmentPasswordsBecomeHashes) {
   const auto hashOf = [&](int code) {
     return value("SELECT F2Hash FROM BUMON WHERE code = ?", {code});
   };
-  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(1), "hon1"));
-  EXPECT_FALSE(bumoncheck::departmentPasswordAccepted(hashOf(1), "4321"));
-  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(3), "4321"));
-  EXPECT_TRUE(bumoncheck::departmentPasswordAccepted(hashOf(2), ""));
+  EXPECT_TRUE(core::departmentPasswordAccepted(hashOf(1), "hon1"));
+  EXPECT_FALSE(core::departmentPasswordAccepted(hashOf(1), "4321"));
+  EXPECT_TRUE(core::departmentPasswordAccepted(hashOf(3), "4321"));
+  EXPECT_TRUE(core::departmentPasswordAccepted(hashOf(2), ""));
   EXPECT_EQ(dm.BumonF1Tbl[102], 1);
   EXPECT_EQ(dm.BumonF1Tbl[104], 1);
 }

@@ -69,7 +69,7 @@ TEST(DownloadAndStart, StartsOnlyAProgramMatchingItsPublishedDigest) {
   const QString good = tmp.filePath(QStringLiteral("dload.exe"));
   const QStringList args{QStringLiteral("\"https://x/zebQ3P7.exe\""), QStringLiteral("\"\"")};
   EXPECT_TRUE(
-      DownloadAndStart(server.url(QStringLiteral("/dload.exe")), good, args, failed, failed));
+      core::DownloadAndStart(server.url(QStringLiteral("/dload.exe")), good, args, failed, failed));
   EXPECT_EQ(shell.started, QStringList{QFileInfo(good).absoluteFilePath()});
   EXPECT_EQ(shell.lastArguments, args);
   EXPECT_TRUE(s.messages().isEmpty());
@@ -77,8 +77,8 @@ TEST(DownloadAndStart, StartsOnlyAProgramMatchingItsPublishedDigest) {
   for (const QString& name : {QStringLiteral("bad.exe"), QStringLiteral("nodigest.exe")}) {
     s.clear();
     const QString file = tmp.filePath(name);
-    EXPECT_FALSE(DownloadAndStart(server.url(QLatin1Char('/') + name), file, {}, failed,
-                                  QStringLiteral("start failed")));
+    EXPECT_FALSE(core::DownloadAndStart(server.url(QLatin1Char('/') + name), file, {}, failed,
+                                        QStringLiteral("start failed")));
     EXPECT_EQ(s.texts(), QStringList{failed});
     EXPECT_FALSE(QFileInfo::exists(file));
   }

@@ -18,8 +18,8 @@ namespace {
 // Restores the size up to which the quick depth checks a file whole.
 class WholeCheckLimit {
  public:
-  explicit WholeCheckLimit(qint64 bytes) { datafile::setWholeCheckLimit(bytes); }
-  ~WholeCheckLimit() { datafile::setWholeCheckLimit(0); }
+  explicit WholeCheckLimit(qint64 bytes) { core::setWholeCheckLimit(bytes); }
+  ~WholeCheckLimit() { core::setWholeCheckLimit(0); }
   WholeCheckLimit(const WholeCheckLimit&) = delete;
   WholeCheckLimit& operator=(const WholeCheckLimit&) = delete;
 };
@@ -57,8 +57,8 @@ TEST(FileCheckDepth, TheQuickCheckOfALargeFileReadsItsEndsAndSmallTablesWhole) {
   const QByteArray sound = original.readAll();
   original.close();
 
-  using datafile::Depth;
-  using datafile::Verdict;
+  using core::Depth;
+  using core::Verdict;
   const auto overwrite = [&](int pageNo) {
     return [=](QByteArray& bytes) {
       bytes.replace(qsizetype(pageNo - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
@@ -90,12 +90,12 @@ TEST(FileCheckDepth, TheQuickCheckOfALargeFileReadsItsEndsAndSmallTablesWhole) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
     f.close();
-    EXPECT_EQ(datafile::inspect(file, QStringLiteral("head"), Depth::Quick).verdict, c.quick);
-    EXPECT_EQ(datafile::inspect(file, QStringLiteral("head"), Depth::Full).verdict, c.full);
+    EXPECT_EQ(core::inspect(file, QStringLiteral("head"), Depth::Quick).verdict, c.quick);
+    EXPECT_EQ(core::inspect(file, QStringLiteral("head"), Depth::Full).verdict, c.full);
     // The quick depth checks a file up to the limit whole.
-    datafile::setWholeCheckLimit(qint64(1) << 30);
-    EXPECT_EQ(datafile::inspect(file, QStringLiteral("head"), Depth::Quick).verdict, c.full);
-    datafile::setWholeCheckLimit(1);
+    core::setWholeCheckLimit(qint64(1) << 30);
+    EXPECT_EQ(core::inspect(file, QStringLiteral("head"), Depth::Quick).verdict, c.full);
+    core::setWholeCheckLimit(1);
     // Nothing was written.
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
@@ -128,7 +128,7 @@ TEST(FileCheckDepth, TheQuickCheckOfALargeWorkFileReadsTheUsersTablesWhole) {
   const QByteArray sound = original.readAll();
   original.close();
 
-  using datafile::Depth;
+  using core::Depth;
   const struct {
     const char* what;
     int pageNo;
@@ -149,7 +149,7 @@ TEST(FileCheckDepth, TheQuickCheckOfALargeWorkFileReadsTheUsersTablesWhole) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       f.write(bytes);
       f.close();
-      const bool aside = !datafile::setAsideDamagedWorkFile(work, depth).isEmpty();
+      const bool aside = !core::setAsideDamagedWorkFile(work, depth).isEmpty();
       EXPECT_EQ(aside, depth == Depth::Full ? c.asideFull : c.asideQuick);
     }
   }

@@ -50,7 +50,7 @@ class OldFormatTest : public OpeningTest {
 }  // namespace
 
 TEST_F(OldFormatTest, YesUpgradesLayoutsAndConvertsTheOldData) {
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   open();
   ASSERT_EQ(ui.texts(), QStringList{"新しいバージョンへデータ変更してもよいでしょうか。"});
   for (const QString& t : db::tableNames(db::AAA))
@@ -100,7 +100,7 @@ TEST_F(OldFormatTest, YesUpgradesLayoutsAndConvertsTheOldData) {
 }
 
 TEST_F(OldFormatTest, NoClearsTheDataFolderAndEndsTheProgram) {
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   openEnds(QStringLiteral(
       "データのバージョンが異なるので、このソフトでは実行できませんので、終了します。"));
   EXPECT_TRUE(pathName1().isEmpty());
@@ -118,7 +118,7 @@ TEST_F(OldFormatTest, AFailedUpgradeLeavesTheDataSetOld) {
              "stop INTEGER GENERATED ALWAYS AS (abs(-9223372036854775807 - 1)) STORED, "
              "PRIMARY KEY (code))");
   }
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   openEnds(QStringLiteral(
       "予期しないエラーが発生しましたので、終了します。\nもう一度起動してください。"));
   EXPECT_EQ(format(db::AAA, "kamoku"), "3.00");

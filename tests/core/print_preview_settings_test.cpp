@@ -35,9 +35,9 @@ TEST(PrintFileName, TitleDepartmentAndPeriodAsATreasurerNamesThem) {
       {"消費税計算", "本部", QDate(2024, 4, 1), QDate(), "消費税計算_本部"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(
-        printname::make(QString::fromUtf8(c.title), QString::fromUtf8(c.department), c.from, c.to),
-        QString::fromUtf8(c.name))
+    EXPECT_EQ(core::printname::make(QString::fromUtf8(c.title), QString::fromUtf8(c.department),
+                                    c.from, c.to),
+              QString::fromUtf8(c.name))
         << c.name;
 }
 
@@ -46,9 +46,9 @@ TEST(PrintFileName, TheCurrentDepartmentAndThePrintHeadsPeriod) {
   DM().CurBumonName = QStringLiteral("一般会計");
   DM().writeDS_head({{QStringLiteral("自期日"), QDate(2024, 4, 1)},
                      {QStringLiteral("至期日"), QDate(2025, 3, 31)}});
-  EXPECT_EQ(printname::withPrintHeadPeriod(QStringLiteral("貸借対照表(試算表)")),
+  EXPECT_EQ(core::printname::withPrintHeadPeriod(QStringLiteral("貸借対照表(試算表)")),
             QStringLiteral("貸借対照表(試算表)_一般会計_2024年4月～2025年3月"));
-  EXPECT_EQ(printname::withDepartment(QStringLiteral("収 支 予 算 書")),
+  EXPECT_EQ(core::printname::withDepartment(QStringLiteral("収 支 予 算 書")),
             QStringLiteral("収支予算書_一般会計"));
   // The program's report host names a report its print module did not name.
   EXPECT_EQ(report::host().documentName(QStringLiteral("仕 訳 伝 票")),
@@ -59,15 +59,15 @@ TEST(PreviewSettings, ZoomAndFolderKeptInTheirOwnRegistRow) {
   TestDM t;
   // Nothing chosen yet.
   EXPECT_FALSE(report::host().previewZoom().has_value());
-  EXPECT_TRUE(previewsettings::exportFolder().isEmpty());
+  EXPECT_TRUE(core::exportFolder().isEmpty());
 
   // A folder longer than one field, in Japanese, is kept whole.
   QString folder = QStringLiteral("/home/treasurer");
   for (int i = 0; i < 12; ++i) folder += QStringLiteral("/労働組合会計の書類");
-  ASSERT_GT(folder.size() * 2, previewsettings::kFieldBytes);
+  ASSERT_GT(folder.size() * 2, core::kFieldBytes);
   report::host().setPreviewZoom(0.75);
   report::host().setExportFolder(folder);
-  const auto row = DM().readRegist(previewsettings::kRegistId);
+  const auto row = DM().readRegist(core::kRegistId);
   ASSERT_TRUE(row);
   EXPECT_DOUBLE_EQ(row->value(QStringLiteral("F1")).toDouble(), 0.75);
   EXPECT_EQ(report::host().previewZoom().value_or(0), 0.75);
@@ -75,18 +75,18 @@ TEST(PreviewSettings, ZoomAndFolderKeptInTheirOwnRegistRow) {
 
   // Whole-page zoom (−1) and page width (0) are values like any other.
   report::host().setPreviewZoom(0);
-  EXPECT_EQ(previewsettings::zoom().value_or(-9), 0);
+  EXPECT_EQ(core::zoom().value_or(-9), 0);
   report::host().setPreviewZoom(-1);
-  EXPECT_EQ(previewsettings::zoom().value_or(-9), -1);
+  EXPECT_EQ(core::zoom().value_or(-9), -1);
 
   // A folder too long for the ten fields is not kept in pieces.
   QString tooLong = QStringLiteral("/");
-  while (tooLong.size() * 2 <= previewsettings::kFolderFields * previewsettings::kFieldBytes)
+  while (tooLong.size() * 2 <= core::kFolderFields * core::kFieldBytes)
     tooLong += QStringLiteral("会計");
-  previewsettings::setExportFolder(tooLong);
-  EXPECT_TRUE(previewsettings::exportFolder().isEmpty());
-  previewsettings::setExportFolder(folder);
-  EXPECT_EQ(previewsettings::exportFolder(), folder);
+  core::setExportFolder(tooLong);
+  EXPECT_TRUE(core::exportFolder().isEmpty());
+  core::setExportFolder(folder);
+  EXPECT_EQ(core::exportFolder(), folder);
 }
 
 }  // namespace

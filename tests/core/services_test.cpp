@@ -19,11 +19,12 @@
 
 TEST(ScriptedUi, RecordsMessagesAnswersQuestionsAndCountsBeeps) {
   ScriptedUi s;
-  s.answer(Answer::No);
-  ui().information(QStringLiteral("書込完了"));
-  EXPECT_EQ(ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。")),
-            Answer::No);
-  ui().beep();
+  s.answer(core::Answer::No);
+  core::ui().information(QStringLiteral("書込完了"));
+  EXPECT_EQ(
+      core::ui().askYesNo(QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。")),
+      core::Answer::No);
+  core::ui().beep();
   ASSERT_EQ(s.messages().size(), 2);
   EXPECT_EQ(s.messages()[0].kind, ShownMessage::Information);
   EXPECT_EQ(s.messages()[0].text, QStringLiteral("書込完了"));
@@ -35,7 +36,7 @@ TEST(ScriptedUi, UnscriptedQuestionFailsTheTest) {
   EXPECT_NONFATAL_FAILURE(
       {
         ScriptedUi s;
-        ui().askYesNo(QStringLiteral("?"));
+        core::ui().askYesNo(QStringLiteral("?"));
       },
       "unscripted question");
 }
@@ -43,25 +44,25 @@ TEST(ScriptedUi, UnscriptedQuestionFailsTheTest) {
 TEST(SilentAbort, HandlerLeavesAfterOneMessage) {
   ScriptedUi s;
   bool after = false;
-  EXPECT_FALSE(runHandler([&] {
-    failWith(QStringLiteral("日付に誤りがあります。"));
+  EXPECT_FALSE(core::runHandler([&] {
+    core::failWith(QStringLiteral("日付に誤りがあります。"));
     after = true;
   }));
   EXPECT_FALSE(after);
   EXPECT_EQ(s.texts(), QStringList{QStringLiteral("日付に誤りがあります。")});
-  EXPECT_TRUE(runHandler([] {}));
+  EXPECT_TRUE(core::runHandler([] {}));
 }
 
 TEST(SilentAbort, EndProgramRequestsTheEndAndLeaves) {
   ScriptedUi s;
-  EXPECT_FALSE(runHandler([] { endProgram(); }));
+  EXPECT_FALSE(core::runHandler([] { core::endProgram(); }));
   EXPECT_TRUE(s.endRequested());
   EXPECT_TRUE(s.messages().isEmpty());
 }
 
 TEST(SilentAbort, UnexpectedExceptionIsShownNotPropagated) {
   ScriptedUi s;
-  EXPECT_FALSE(runHandler([] { throw std::runtime_error("disk full"); }));
+  EXPECT_FALSE(core::runHandler([] { throw std::runtime_error("disk full"); }));
   EXPECT_EQ(s.lastText(), QStringLiteral("disk full"));
 }
 
@@ -75,8 +76,8 @@ TEST(SilentAbort, EngineErrorsAreShownInJapaneseWithTheEnginesText) {
   db::exec(holder.name(), QStringLiteral("CREATE TABLE t (x INTEGER)"));
   db::exec(other.name(), QStringLiteral("PRAGMA busy_timeout = 0"));
   db::exec(holder.name(), QStringLiteral("BEGIN IMMEDIATE"));
-  EXPECT_FALSE(
-      runHandler([&] { db::exec(other.name(), QStringLiteral("INSERT INTO t VALUES (1)")); }));
+  EXPECT_FALSE(core::runHandler(
+      [&] { db::exec(other.name(), QStringLiteral("INSERT INTO t VALUES (1)")); }));
   db::exec(holder.name(), QStringLiteral("ROLLBACK"));
   ASSERT_EQ(s.messages().size(), 1);
   EXPECT_EQ(s.messages()[0].kind, ShownMessage::Error);
@@ -98,19 +99,19 @@ TEST(SilentAbort, EngineErrorsAreShownInJapaneseWithTheEnginesText) {
        QStringLiteral("データベースの処理でエラーが発生しました。\n\n（詳細：no such table: x）")},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(engineErrorText(QString::fromLatin1(c.detail)), c.text) << c.detail;
+    EXPECT_EQ(core::engineErrorText(QString::fromLatin1(c.detail)), c.text) << c.detail;
 }
 
 TEST(Clock, CanBeFixed) {
   {
     FixedClock fixed(QDate(2024, 2, 29));
-    EXPECT_EQ(Clock::today(), QDate(2024, 2, 29));
+    EXPECT_EQ(core::Clock::today(), QDate(2024, 2, 29));
   }
-  EXPECT_EQ(Clock::today(), QDate::currentDate());
+  EXPECT_EQ(core::Clock::today(), QDate::currentDate());
 }
 
 TEST(DesktopUi, ShowsARealMessageBox) {
-  DesktopUi desktop;
+  core::DesktopUi desktop;
   QString seen;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -126,7 +127,7 @@ TEST(DesktopUi, ShowsARealMessageBox) {
 }
 
 TEST(DesktopUi, QuestionReturnsTheButtonPressed) {
-  DesktopUi desktop;
+  core::DesktopUi desktop;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
@@ -137,7 +138,7 @@ TEST(DesktopUi, QuestionReturnsTheButtonPressed) {
       }
     }
   });
-  EXPECT_EQ(desktop.askYesNo(QStringLiteral("実行しますか。")), Answer::No);
+  EXPECT_EQ(desktop.askYesNo(QStringLiteral("実行しますか。")), core::Answer::No);
 }
 
 // With Qt's Japanese translation and without it, the box shows the question's
@@ -148,7 +149,7 @@ TEST(DesktopUi, QuestionBoxHasItsIconDefaultAndJapaneseButtons) {
     QStringList texts;
     bool defaultIsNo = false;
   };
-  const auto askOnce = [](const Question& q, Answer* answer) {
+  const auto askOnce = [](const core::Question& q, core::Answer* answer) {
     Seen seen;
     QTimer::singleShot(0, [&] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -162,10 +163,10 @@ TEST(DesktopUi, QuestionBoxHasItsIconDefaultAndJapaneseButtons) {
         box->button(QMessageBox::Cancel)->click();
       }
     });
-    *answer = DesktopUi().ask(q);
+    *answer = core::DesktopUi().ask(q);
     return seen;
   };
-  QTranslator* qt = installJapaneseQtTranslation(*QCoreApplication::instance());
+  QTranslator* qt = core::installJapaneseQtTranslation(*QCoreApplication::instance());
   for (bool translated : {true, false}) {
     SCOPED_TRACE(translated ? "translated" : "own texts");
     if (!translated && qt) {
@@ -173,11 +174,12 @@ TEST(DesktopUi, QuestionBoxHasItsIconDefaultAndJapaneseButtons) {
       delete qt;
       qt = nullptr;
     }
-    Answer answer = Answer::Yes;
-    const Seen seen = askOnce({QStringLiteral("カーソルポインタがあるレコードを削除します。"),
-                               QuestionIcon::Warning, Buttons::YesNoCancel, Answer::No},
-                              &answer);
-    EXPECT_EQ(answer, Answer::Cancel);
+    core::Answer answer = core::Answer::Yes;
+    const Seen seen =
+        askOnce({QStringLiteral("カーソルポインタがあるレコードを削除します。"),
+                 core::QuestionIcon::Warning, core::Buttons::YesNoCancel, core::Answer::No},
+                &answer);
+    EXPECT_EQ(answer, core::Answer::Cancel);
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_TRUE(seen.defaultIsNo);
     ASSERT_EQ(seen.texts.size(), 3);
@@ -189,7 +191,7 @@ TEST(DesktopUi, QuestionBoxHasItsIconDefaultAndJapaneseButtons) {
 }
 
 TEST(DesktopUi, ProgressWindowRunsAndCloses) {
-  DesktopUi desktop;
+  core::DesktopUi desktop;
   desktop.progressStart(QStringLiteral("計算中"), 10);
   for (int i = 1; i <= 10; ++i) desktop.progressStep(i);
   desktop.progressEnd();
@@ -197,7 +199,7 @@ TEST(DesktopUi, ProgressWindowRunsAndCloses) {
 }
 
 TEST(DesktopUi, PromptReturnsTheTextAndShowsAJapaneseCancel) {
-  DesktopUi desktop;
+  core::DesktopUi desktop;
   QStringList buttons;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {

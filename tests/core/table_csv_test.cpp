@@ -65,7 +65,7 @@ class TableCsvTest : public ::testing::Test {
   }
 
   TestFolders folders;
-  TableRef chart{db::AAA, QStringLiteral("kamoku"), {}, {}, {}, {}, {}};
+  core::TableRef chart{db::AAA, QStringLiteral("kamoku"), {}, {}, {}, {}, {}};
 };
 
 }  // namespace
@@ -85,13 +85,13 @@ TEST(FieldText, FloatsHaveFifteenSignificantDigits) {
       {1.0 / 3, "0.333333333333333"},
   };
   for (const auto& [value, text] : cases) {
-    EXPECT_EQ(fieldtext::floatToStr(value), QString::fromLatin1(text)) << value;
+    EXPECT_EQ(core::floatToStr(value), QString::fromLatin1(text)) << value;
   }
 }
 
 TEST_F(TableCsvTest, WritesCp932WithLabelsBareNumbersAndQuotedTexts) {
   ScriptedUi ui;
-  TableRef ref = chart;
+  core::TableRef ref = chart;
   ref.filter = QStringLiteral("code < ?");
   ref.filterValues = {105};
   for (const char* name : {"code", "科目名", "FlgA", "予算", "期日", "使用", "比", "摘要"}) {
@@ -111,12 +111,12 @@ TEST_F(TableCsvTest, WritesCp932WithLabelsBareNumbersAndQuotedTexts) {
 
   // An existing file is replaced only after Yes.
   writeFile(path, QStringLiteral("old"));
-  for (Answer a : {Answer::No, Answer::Cancel}) {
+  for (core::Answer a : {core::Answer::No, core::Answer::Cancel}) {
     ui.answer(a);
     TableToCsv(ref, path);
     EXPECT_EQ(readFile(path), QByteArray("old"));
   }
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   TableToCsv(ref, path);
   EXPECT_EQ(readFile(path), cp932::encode(expected));
   EXPECT_EQ(ui.messages().last().text,
@@ -171,7 +171,7 @@ TEST_F(TableCsvTest, LineBreaksRoundTripAndMalformedFilesWriteNothing) {
     f.write(c.bytes);
     f.close();
     ui.clear();
-    EXPECT_FALSE(runHandler([&] { CsvToTable(path, chart, 0); }));
+    EXPECT_FALSE(core::runHandler([&] { CsvToTable(path, chart, 0); }));
     EXPECT_EQ(ui.texts(), QStringList{c.message});
     EXPECT_EQ(rows(), expected);
   }
@@ -185,7 +185,7 @@ TEST_F(TableCsvTest, ModeOneUpdatesOnTheKeyAndAFilteredTableGetsNoNewRows) {
                                  "104,\"新規\",1\r\n"
                                  "105,\"除外X\",2\r\n"
                                  "103,\"預金Y\"\r\n"));
-  TableRef ref = chart;
+  core::TableRef ref = chart;
   ref.fields = {
       {QStringLiteral("code"), {}}, {QStringLiteral("科目名"), {}}, {QStringLiteral("FlgA"), {}}};
   ref.filter = QStringLiteral("FlgA = ? OR FlgA = ?");
@@ -214,7 +214,7 @@ TEST_F(TableCsvTest, AFailingLineLeavesTheTableAsItWas) {
 
   writeFile(path,
             QStringLiteral("\"code\",\"科目名\",\"FlgA\"\r\n201,\"a\",1\r\n202,\"b\",abc\r\n"));
-  EXPECT_FALSE(runHandler([&] { CsvToTable(path, chart, 0); }));
+  EXPECT_FALSE(core::runHandler([&] { CsvToTable(path, chart, 0); }));
   EXPECT_EQ(rows(), before);
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_EQ(ui.messages()[0].kind, ShownMessage::Error);
@@ -224,7 +224,7 @@ TEST_F(TableCsvTest, AFailingLineLeavesTheTableAsItWas) {
   // A SMALLINT out of its range.
   ui.clear();
   writeFile(path, QStringLiteral("h\r\n201,\"a\",99999\r\n"));
-  EXPECT_FALSE(runHandler([&] { CsvToTable(path, chart, 0); }));
+  EXPECT_FALSE(core::runHandler([&] { CsvToTable(path, chart, 0); }));
   EXPECT_EQ(rows(), before);
   EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("2 行目：'99999'")))
       << ui.lastText().toStdString();
@@ -232,20 +232,20 @@ TEST_F(TableCsvTest, AFailingLineLeavesTheTableAsItWas) {
   // A duplicate key refused by the database.
   ui.clear();
   writeFile(path, QStringLiteral("h\r\n201,\"a\"\r\n201,\"b\"\r\n"));
-  EXPECT_FALSE(runHandler([&] { CsvToTable(path, chart, 0); }));
+  EXPECT_FALSE(core::runHandler([&] { CsvToTable(path, chart, 0); }));
   EXPECT_EQ(rows(), before);
   EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("3 行目："))) << ui.lastText().toStdString();
 
   // The table's own check refuses a row: its message, nothing written.
   ui.clear();
-  TableRef checked = chart;
+  core::TableRef checked = chart;
   checked.beforePost = [](const QVariantMap& row) {
     return row.value(QStringLiteral("FlgA")).isNull()
                ? QStringLiteral("連番がありませんので確認してください。")
                : QString();
   };
   writeFile(path, QStringLiteral("h\r\n201,\"a\",1\r\n202,\"b\"\r\n"));
-  EXPECT_FALSE(runHandler([&] { CsvToTable(path, checked, 0); }));
+  EXPECT_FALSE(core::runHandler([&] { CsvToTable(path, checked, 0); }));
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("連番がありませんので確認してください。")});
 
@@ -262,7 +262,7 @@ TEST_F(TableCsvTest, AnAutoIncrementFirstFieldIsNotWritten) {
                                    "memo VARCHAR(10), n INTEGER)"));
   const QString path = file(QStringLiteral("found.CSV"));
   writeFile(path, QStringLiteral("h\r\n77,\"x\",1\r\n77,\"y\",2\r\n"));
-  CsvToTable(path, TableRef{db::AAA, QStringLiteral("found"), {}, {}, {}, {}, {}}, 0);
+  CsvToTable(path, core::TableRef{db::AAA, QStringLiteral("found"), {}, {}, {}, {}, {}}, 0);
   EXPECT_EQ(rows(db::AAA, QStringLiteral("SELECT * FROM found ORDER BY SNo")),
             (QStringList{QStringLiteral("1|x|1"), QStringLiteral("2|y|2")}));
 }
@@ -272,11 +272,12 @@ TEST_F(TableCsvTest, QueryToCsvWritesAmountsInYenWithoutAsking) {
   const QString path = file(QStringLiteral("denpyou.CSV"));
   writeFile(path, QStringLiteral("old"));
   QueryToCsv(
-      QueryRef{db::AAA,
-               QStringLiteral(
-                   "SELECT code, \"予算\", \"期日\" FROM kamoku WHERE code <= ? ORDER BY code"),
-               {103},
-               {QStringLiteral("kamoku")}},
+      core::QueryRef{
+          db::AAA,
+          QStringLiteral(
+              "SELECT code, \"予算\", \"期日\" FROM kamoku WHERE code <= ? ORDER BY code"),
+          {103},
+          {QStringLiteral("kamoku")}},
       path);
   EXPECT_EQ(readFile(path), cp932::encode(QStringLiteral("\"code\",\"予算\",\"期日\"\r\n"
                                                          "101,1234.5,\"2024/04/01\"\r\n"
@@ -301,7 +302,7 @@ TEST_F(TableCsvTest, TableCopyMatchesColumnsByName) {
       other.name(),
       QStringLiteral("INSERT INTO kamoku (code, \"科目名\", extra) VALUES (101, '旧', 'keep')"));
 
-  const TableRef dest{other.name(), QStringLiteral("kamoku"), {}, {}, {}, {}, {}};
+  const core::TableRef dest{other.name(), QStringLiteral("kamoku"), {}, {}, {}, {}, {}};
   TableCopy(chart, dest, 1);
   const QString sql = QStringLiteral(
       "SELECT code, \"科目名\", FlgA, \"予算\", \"期日\", \"使用\", \"比\", "
@@ -319,8 +320,8 @@ TEST_F(TableCsvTest, TableCopyMatchesColumnsByName) {
   const QString head = QStringLiteral("CREATE TABLE head (\"法人名\" VARCHAR(40), PM1 INTEGER)");
   db::exec(db::AAA, head);
   db::exec(db::AAA, QStringLiteral("INSERT INTO head VALUES ('甲', 1), ('乙', 2)"));
-  const TableRef src{db::AAA, QStringLiteral("head"), {}, {}, {}, {}, {}};
-  TableRef dst{other.name(), QStringLiteral("head"), {}, {}, {}, head, {}};
+  const core::TableRef src{db::AAA, QStringLiteral("head"), {}, {}, {}, {}, {}};
+  core::TableRef dst{other.name(), QStringLiteral("head"), {}, {}, {}, head, {}};
   TableCopy(src, dst, 0);  // created from our script
   EXPECT_EQ(rows(other.name(), QStringLiteral("SELECT * FROM head")),
             QStringList{QStringLiteral("乙|2")});
@@ -338,14 +339,15 @@ TEST_F(TableCsvTest, TableCopyMatchesColumnsByName) {
   db::exec(db::AAA, QStringLiteral("INSERT INTO Mkamoku VALUES (1, 101, 5), (2, 101, 6)"));
   db::exec(other.name(), QStringLiteral("INSERT INTO Mkamoku VALUES (9, 101, 1), (9, 101, 3)"));
   TableCopy(
-      TableRef{db::AAA, QStringLiteral("Mkamoku"), {}, QStringLiteral("B_ID = ?"), {1}, {}, {}},
-      TableRef{other.name(), QStringLiteral("Mkamoku"), {}, {}, {}, {}, {}}, 2);
+      core::TableRef{
+          db::AAA, QStringLiteral("Mkamoku"), {}, QStringLiteral("B_ID = ?"), {1}, {}, {}},
+      core::TableRef{other.name(), QStringLiteral("Mkamoku"), {}, {}, {}, {}, {}}, 2);
   EXPECT_EQ(rows(other.name(), QStringLiteral("SELECT B_ID, code, kin FROM Mkamoku ORDER BY B_ID")),
             (QStringList{QStringLiteral("1|101|5"), QStringLiteral("3|101|9")}));
 
   // No table and no script: the failure is shown.
-  EXPECT_FALSE(runHandler([&] {
-    TableCopy(src, TableRef{other.name(), QStringLiteral("BUMON"), {}, {}, {}, {}, {}}, 1);
+  EXPECT_FALSE(core::runHandler([&] {
+    TableCopy(src, core::TableRef{other.name(), QStringLiteral("BUMON"), {}, {}, {}, {}, {}}, 1);
   }));
   EXPECT_EQ(ui.lastText(), QStringLiteral("テーブル BUMON がありません。"));
 }
@@ -361,11 +363,11 @@ TEST_F(TableCsvTest, TableCopyFindsTheRowWhoseIntegerKeyIsZero) {
   db::FolderConnection other = db::FolderConnection::open(folders.folder(QStringLiteral("other")),
                                                           db::FolderConnection::ReadWrite);
   ASSERT_TRUE(other.isOpen());
-  const TableRef src{db::AAA, QStringLiteral("BUMON"), {}, {}, {}, {}, {}};
-  const TableRef dst{other.name(), QStringLiteral("BUMON"), {}, {}, {}, bumon, {}};
+  const core::TableRef src{db::AAA, QStringLiteral("BUMON"), {}, {}, {}, {}, {}};
+  const core::TableRef dst{other.name(), QStringLiteral("BUMON"), {}, {}, {}, bumon, {}};
   TableCopy(src, dst, 1);
   db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET Bumonmei = Bumonmei || '2'"));
-  EXPECT_TRUE(runHandler([&] { TableCopy(src, dst, 1); }));
+  EXPECT_TRUE(core::runHandler([&] { TableCopy(src, dst, 1); }));
   EXPECT_EQ(rows(other.name(), QStringLiteral("SELECT * FROM BUMON ORDER BY code")),
             (QStringList{QStringLiteral("0|合　計2"), QStringLiteral("1|一般会計2")}));
   EXPECT_TRUE(ui.messages().isEmpty());

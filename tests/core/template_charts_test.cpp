@@ -38,7 +38,7 @@ std::optional<int> opt(const QVariant& v) {
 Template readTemplate(const QString& programDir, int chart) {
   Template t;
   QString err;
-  auto conn = db::FolderConnection::open(TemplateCharts::folder(programDir, chart),
+  auto conn = db::FolderConnection::open(core::TemplateCharts::folder(programDir, chart),
                                          db::FolderConnection::ReadOnly, &err);
   EXPECT_TRUE(conn.isOpen()) << err.toStdString();
   db::Query q(conn.name());
@@ -257,7 +257,7 @@ class TemplateChartTest : public ::testing::TestWithParam<int> {
   static void SetUpTestSuite() {
     folders_ = new TestFolders;
     QString err;
-    ASSERT_TRUE(TemplateCharts::ensure(folders_->programDir(), &err)) << err.toStdString();
+    ASSERT_TRUE(core::TemplateCharts::ensure(folders_->programDir(), &err)) << err.toStdString();
   }
   static void TearDownTestSuite() {
     delete folders_;
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Charts, TemplateChartTest, ::testing::Values(1, 2),
 
 TEST(TemplateCharts, CarriedBalanceStandsWhereEachFormWantsIt) {
   TestFolders f;
-  ASSERT_TRUE(TemplateCharts::ensure(f.programDir()));
+  ASSERT_TRUE(core::TemplateCharts::ensure(f.programDir()));
   const auto index = [](const Template& t, auto pred) {
     for (size_t i = 0; i < t.rows.size(); ++i)
       if (pred(t.rows[i])) return i;
@@ -372,27 +372,27 @@ TEST(TemplateCharts, CarriedBalanceStandsWhereEachFormWantsIt) {
 TEST(TemplateCharts, EnsureMakesMissingTemplatesAndKeepsEditedOnes) {
   TestFolders f;
   const QString program = f.programDir();
-  ASSERT_TRUE(TemplateCharts::ensure(program));
+  ASSERT_TRUE(core::TemplateCharts::ensure(program));
   for (int k : {1, 2}) {
-    const QString dir = TemplateCharts::folder(program, k);
+    const QString dir = core::TemplateCharts::folder(program, k);
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("data.db")));
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("data.db.new")));
     QFile csv(dir + QStringLiteral("kamoku.CSV"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QByteArray text = csv.readAll();
-    EXPECT_EQ(text, TemplateCharts::shippedText(k, QStringLiteral("kamoku.CSV")));
+    EXPECT_EQ(text, core::TemplateCharts::shippedText(k, QStringLiteral("kamoku.CSV")));
     // One row per line of the shipped text, header excluded.
     EXPECT_EQ(qsizetype(readTemplate(program, k).rows.size()), text.count("\r\n") - 1);
   }
   // A template edited by the treasurer survives the next start; a missing one comes back.
   {
-    auto c = db::FolderConnection::open(TemplateCharts::folder(program, 1),
+    auto c = db::FolderConnection::open(core::TemplateCharts::folder(program, 1),
                                         db::FolderConnection::ReadWrite);
     db::exec(c.name(), QStringLiteral(R"(UPDATE "kamoku" SET "科目名" = ? WHERE "code" = ?)"),
              {QStringLiteral("　　組合費"), QStringLiteral("41010")});
   }
-  ASSERT_TRUE(QFile::remove(TemplateCharts::folder(program, 2) + QStringLiteral("data.db")));
-  ASSERT_TRUE(TemplateCharts::ensure(program));
+  ASSERT_TRUE(QFile::remove(core::TemplateCharts::folder(program, 2) + QStringLiteral("data.db")));
+  ASSERT_TRUE(core::TemplateCharts::ensure(program));
   const Template edited = readTemplate(program, 1);
   const auto it = std::find_if(edited.rows.begin(), edited.rows.end(),
                                [](const Row& r) { return r.code == QLatin1String("41010"); });
@@ -405,7 +405,7 @@ TEST(TemplateCharts, MadeFromTheFolderFilesAndNeverLeftHalfMade) {
   ScriptedUi ui;
   TestFolders f;
   const QString program = f.programDir();
-  const QString dir1 = TemplateCharts::folder(program, 1);
+  const QString dir1 = core::TemplateCharts::folder(program, 1);
   // Files laid out beside the program (or exported by the chart editor) are the source.
   QDir().mkpath(dir1);
   {
@@ -413,7 +413,7 @@ TEST(TemplateCharts, MadeFromTheFolderFilesAndNeverLeftHalfMade) {
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
     csv.write(QStringLiteral("\uFEFF\"code\",\"科目名\"\r\n\"10100\",\"現金\",0,1,0\r\n").toUtf8());
   }
-  ASSERT_TRUE(TemplateCharts::ensure(program));
+  ASSERT_TRUE(core::TemplateCharts::ensure(program));
   const Template t = readTemplate(program, 1);
   ASSERT_EQ(t.rows.size(), 1u);
   EXPECT_EQ(t.rows[0].name, QStringLiteral("現金"));
@@ -422,7 +422,7 @@ TEST(TemplateCharts, MadeFromTheFolderFilesAndNeverLeftHalfMade) {
 
   // A file the table refuses: the reason is shown, and no data.db is left to be
   // taken for a finished template at the next start.
-  const QString dir2 = TemplateCharts::folder(program, 2);
+  const QString dir2 = core::TemplateCharts::folder(program, 2);
   ASSERT_TRUE(QFile::remove(dir2 + QStringLiteral("data.db")));
   {
     QFile csv(dir2 + QStringLiteral("kamoku.CSV"));
@@ -430,7 +430,7 @@ TEST(TemplateCharts, MadeFromTheFolderFilesAndNeverLeftHalfMade) {
     csv.write("\"code\"\r\n\"10100\",\"x\",notanumber\r\n");
   }
   QString err;
-  EXPECT_FALSE(TemplateCharts::ensure(program, &err));
+  EXPECT_FALSE(core::TemplateCharts::ensure(program, &err));
   EXPECT_FALSE(err.isEmpty());
   EXPECT_EQ(ui.messages().size(), 1);
   EXPECT_FALSE(QFileInfo::exists(dir2 + QStringLiteral("data.db")));
@@ -439,11 +439,11 @@ TEST(TemplateCharts, MadeFromTheFolderFilesAndNeverLeftHalfMade) {
 
 TEST(TemplateCharts, ShippedTextIsTheTableCsvOfTheChartEditor) {
   for (int k : {1, 2}) {
-    const QByteArray text = TemplateCharts::shippedText(k, QStringLiteral("kamoku.CSV"));
+    const QByteArray text = core::TemplateCharts::shippedText(k, QStringLiteral("kamoku.CSV"));
     ASSERT_TRUE(text.startsWith("\xEF\xBB\xBF"));  // UTF-8 marked by its byte-order mark
     const QString header = QString::fromUtf8(text.mid(3, text.indexOf("\r\n") - 3));
     QStringList expected;
-    for (const QString& f : TemplateCharts::kamokuFields()) expected << u'"' + f + u'"';
+    for (const QString& f : core::TemplateCharts::kamokuFields()) expected << u'"' + f + u'"';
     EXPECT_EQ(header, expected.join(u','));
   }
 }

@@ -117,10 +117,10 @@ TEST(FileUtils, CopyFolderAsksOnceBeforeOverwritingAnEarlierCopy) {
   EXPECT_EQ(rowsIn(root + QStringLiteral("/2024")), 2);
 
   writeDatabase(data, 5);
-  s.answer(Answer::No);
+  s.answer(core::Answer::No);
   EXPECT_FALSE(CopyFolder(data, root + QLatin1Char('/')));
   EXPECT_EQ(rowsIn(root + QStringLiteral("/2024")), 2);
-  s.answer(Answer::Yes);
+  s.answer(core::Answer::Yes);
   EXPECT_TRUE(CopyFolder(data, root + QLatin1Char('/')));
   EXPECT_EQ(rowsIn(root + QStringLiteral("/2024")), 5);
   EXPECT_EQ(s.texts().size(), 2);

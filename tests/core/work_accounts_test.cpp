@@ -48,7 +48,7 @@ class WorkAccountsTest : public BoundDataSetTest {
 };
 
 TEST_F(WorkAccountsTest, CopyToWorkTakesTheDepartmentsRowsWithComputedColumnsEmpty) {
-  WorkAccounts::copyToWork(1);
+  core::WorkAccounts::copyToWork(1);
   EXPECT_EQ(value(db::WWW, "SELECT group_concat(code) FROM (SELECT code FROM kamoku ORDER BY code)")
                 .toString(),
             "11101,41101");
@@ -77,11 +77,11 @@ TEST_F(WorkAccountsTest, CopyToWorkTakesTheDepartmentsRowsWithComputedColumnsEmp
 }
 
 TEST_F(WorkAccountsTest, SubAccountNamesAndCopyBackMatchByKey) {
-  WorkAccounts::copyToWork(2);
+  core::WorkAccounts::copyToWork(2);
   sql(db::AAA, "UPDATE Mhojokamoku SET 補助科目名 = '新名' WHERE B_ID = 2");
   sql(db::WWW,
       "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, 補助科目名) VALUES ('41101', '002', 'x')");
-  WorkAccounts::copySubAccountNames(2);
+  core::WorkAccounts::copySubAccountNames(2);
   EXPECT_EQ(value(db::WWW,
                   "SELECT group_concat(補助科目名) FROM (SELECT 補助科目名 FROM "
                   "hojokamoku ORDER BY kamoku_CD)")
@@ -92,7 +92,7 @@ TEST_F(WorkAccountsTest, SubAccountNamesAndCopyBackMatchByKey) {
   sql(db::WWW, "INSERT INTO kamoku (code, 科目名) VALUES ('50000', '余分')");
   sql(db::WWW, "UPDATE kamoku2 SET 予算 = 77");
   sql(db::WWW, "UPDATE hojokamoku SET 借方 = 5");
-  WorkAccounts::copyBack(2);
+  core::WorkAccounts::copyBack(2);
   EXPECT_EQ(
       value(db::AAA, "SELECT 残高合計 || 科目名 FROM Mkamoku WHERE B_ID = 2 AND code = '11101'")
           .toString(),
@@ -122,7 +122,7 @@ TEST_F(WorkAccountsTest, MonthlyBaseRowsCarryOnlyCodesNamesAndFlags) {
                        "Code VARCHAR(5), 前残高 MONEY, \"　4月\" MONEY, 計 MONEY)")
                    .arg(flags));
   sql(db::WWW, "INSERT INTO Mtukibetu (code) VALUES ('00000')");
-  WorkAccounts::copyMonthlyBase(1);
+  core::WorkAccounts::copyMonthlyBase(1);
   EXPECT_EQ(value(db::WWW, "SELECT group_concat(code || 科目名 || FlgA || FlgL) FROM Mtukibetu")
                 .toString(),
             "11101科目11111,41101科目11111");
@@ -138,7 +138,7 @@ TEST_F(WorkAccountsTest, MonthlyBaseRowsCarryOnlyCodesNamesAndFlags) {
 TEST_F(WorkAccountsTest, AnErrorLeavesTheWorkAccountsAsTheyWere) {
   sql(db::WWW,
       "CREATE TRIGGER fail BEFORE INSERT ON hojokamoku BEGIN SELECT RAISE(ABORT, 'full'); END");
-  EXPECT_THROW(WorkAccounts::copyToWork(1), db::DbError);
+  EXPECT_THROW(core::WorkAccounts::copyToWork(1), db::DbError);
   EXPECT_FALSE(db::inTransaction(db::WWW));
   EXPECT_EQ(value(db::WWW, "SELECT group_concat(code) FROM kamoku").toString(), "99999");
   EXPECT_EQ(value(db::WWW, "SELECT COUNT(*) FROM hojokamoku").toInt(), 1);

@@ -31,14 +31,14 @@ TEST(WorkFileRecovery, TheUsersListsSurviveDamageElsewhereInTheFile) {
     f.write(QByteArray(pageSize, '\x5a'));
   }
   // A sound file is left where it is; this one is set aside.
-  const QString aside = datafile::setAsideDamagedWorkFile(work);
+  const QString aside = core::setAsideDamagedWorkFile(work);
   ASSERT_FALSE(aside.isEmpty());
   EXPECT_FALSE(QFile::exists(work + "work.db"));
-  EXPECT_TRUE(datafile::setAsideDamagedWorkFile(work).isEmpty());  // nothing there now
+  EXPECT_TRUE(core::setAsideDamagedWorkFile(work).isEmpty());  // nothing there now
 
   ASSERT_TRUE(db::bindFolder(db::WWW, work));
   TMakeTable().MkTableW();
-  const QString message = datafile::carryOverWorkTables(aside, db::WWW);
+  const QString message = core::carryOverWorkTables(aside, db::WWW);
   EXPECT_TRUE(message.endsWith(
       "科目の学習テーブル・摘要・伝票のひな型は、読み取れたものを引き継ぎました。"))
       << message.toStdString();
@@ -49,7 +49,7 @@ TEST(WorkFileRecovery, TheUsersListsSurviveDamageElsewhereInTheFile) {
             "10210,41100");
   EXPECT_EQ(db::scalar(db::WWW, "SELECT 摘要名 FROM TEKIYOU").toString(), "会費");
   EXPECT_FALSE(db::tableExists(db::WWW, u"filler"));
-  EXPECT_TRUE(datafile::setAsideDamagedWorkFile(work).isEmpty());  // the new file is sound
+  EXPECT_TRUE(core::setAsideDamagedWorkFile(work).isEmpty());  // the new file is sound
 }
 
 // The journal file holds only the work journal, which every computation builds
@@ -94,9 +94,9 @@ TEST(WorkFileRecovery, TheJournalFileIsRemovedWhenDamagedAndNeverStopsTheOpening
       ASSERT_TRUE(half.open(QIODevice::WriteOnly));
       half.write(QByteArray(1000, '\0'));
     }
-    EXPECT_EQ(datafile::removeDamagedJournalFile(work), c.removed);
+    EXPECT_EQ(core::removeDamagedJournalFile(work), c.removed);
     EXPECT_FALSE(QFile::exists(work + "journal.db.new"));
-    EXPECT_EQ(datafile::setAsideDamagedWorkFile(work), QString());  // work.db is sound
+    EXPECT_EQ(core::setAsideDamagedWorkFile(work), QString());  // work.db is sound
 
     // A file that is not a database at all is replaced even without the check.
     if (c.damage == NotADatabase) {

@@ -31,12 +31,12 @@ TEST(Apportion, SharesTruncateToYenAndGiveTheRemainderToTheFirstLargestRatio) {
       {{333, 667}, 900'000'000'000'000, {299'700'000'000'000, 600'300'000'000'000}},
   };
   for (const Case& c : cases) {
-    std::vector<qint64> got = apportion::shares(c.yen * Y, c.ratios);
+    std::vector<qint64> got = core::shares(c.yen * Y, c.ratios);
     for (qint64& g : got) g /= Y;
     EXPECT_EQ(got, c.expected) << c.yen;
   }
   // Fractions of a yen are cut off each share and land in the remainder.
-  EXPECT_EQ(apportion::shares(1000 * Y + 5000, {500, 500}),
+  EXPECT_EQ(core::shares(1000 * Y + 5000, {500, 500}),
             (std::vector<qint64>{500 * Y + 5000, 500 * Y}));
 }
 
@@ -90,12 +90,12 @@ TEST_P(WorkJournalTest, InputDepartmentGetsItsLinesAndItsShares) {
   addLine(9, 1, 0, "11101", "11102", 0);    // an apportioned one is dropped
   sql(db::WWW, "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (99, 1, 5)");
 
-  WorkJournal::make(1, 1, false);
+  core::WorkJournal::make(1, 1, false);
   EXPECT_EQ(workRows(), (QStringList{"1:1-1=5000/5000(1)", "1:3-1=333/333(0)", "1:3-2=401/401(0)",
                                      "1:5-1=333/333(0)", "1:6-1=-333/-333(0)", "1:7-1=300/300(1)",
                                      "1:8-1=0/0(1)"}));
 
-  WorkJournal::make(3, 1, false);
+  core::WorkJournal::make(3, 1, false);
   EXPECT_EQ(workRows(),
             (QStringList{"3:3-1=334/334(0)", "3:3-2=199/199(0)", "3:4-1=400/400(0)",
                          "3:5-1=334/334(0)", "3:6-1=-334/-334(0)", "3:7-1=300/300(1)"}));
@@ -109,13 +109,13 @@ TEST_P(WorkJournalTest, SummaryDepartmentKeepsOneAccumulationRowPerApportionedLi
 
   const QStringList expected{"0:3-1=666/666(1)", "0:4-1=400/400(1)", "1:1-1=5000/5000(1)",
                              "1:3-1=333/333(0)", "2:3-1=333/333(0)", "2:4-1=400/400(0)"};
-  WorkJournal::makeSummary({1, 2});
+  core::WorkJournal::makeSummary({1, 2});
   EXPECT_EQ(workRows(), expected);
 
   // The same rows as emptying and one build per department in turn.
   sql(db::WWW, "DELETE FROM denpyou1");
-  WorkJournal::make(1, 0, false);
-  WorkJournal::make(2, 0, false);
+  core::WorkJournal::make(1, 0, false);
+  core::WorkJournal::make(2, 0, false);
   EXPECT_EQ(workRows(), expected);
 
   // The accumulation row carries the line's other columns as stored.
@@ -131,7 +131,7 @@ TEST_P(WorkJournalTest, AutomaticApportionmentCopiesEveryLineUnsplit) {
   addLine(4, 1, 2, "11101", "11102", 0);
   sql(db::WWW, "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (99, 1, 5)");
 
-  WorkJournal::make(0, 999, false);
+  core::WorkJournal::make(0, 999, false);
   EXPECT_EQ(workRows(), (QStringList{"0:1-1=5000/5000(1)", "0:2-1=1000/1000(1)", "0:4-1=0/0(1)"}));
 }
 
@@ -143,7 +143,7 @@ TEST_P(WorkJournalTest, IssuesNoStatementPerJournalLine) {
     t.commit();
   }
   db::resetStatementCount();
-  WorkJournal::makeSummary({1, 2, 3});
+  core::WorkJournal::makeSummary({1, 2, 3});
   const qint64 statements = db::statementCount();
   const int rows = value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt();
   EXPECT_EQ(rows, 2400 + 600 * 3 + 600);
@@ -151,7 +151,7 @@ TEST_P(WorkJournalTest, IssuesNoStatementPerJournalLine) {
   EXPECT_LT(statements, 10 + rows / 20) << statements;
 
   db::resetStatementCount();
-  WorkJournal::make(2, 1, false);
+  core::WorkJournal::make(2, 1, false);
   EXPECT_LT(db::statementCount(), 10 + 1400 / 20);
 }
 
@@ -168,7 +168,7 @@ TEST_P(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) 
   // In a new file: the summary of department 0 (every line) and department 1
   // cannot keep the accumulation row of an apportioned line beside that line,
   // which fails at the end of the build.
-  EXPECT_THROW(WorkJournal::makeSummary({0, 1}), db::DbError);
+  EXPECT_THROW(core::WorkJournal::makeSummary({0, 1}), db::DbError);
   EXPECT_FALSE(db::inTransaction(db::WWW));
   EXPECT_EQ(workRows(), QStringList{"5:99-1=0/0()"});
   EXPECT_EQ(db::attachedFile(db::WWW, db::kJournalSchema), journalFile);
@@ -180,8 +180,9 @@ TEST_P(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) 
       "CREATE TRIGGER journal.fail BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 1100 "
       "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
   for (int mode : {1, 0}) {
-    EXPECT_THROW(mode ? WorkJournal::make(1, 1, false) : WorkJournal::makeSummary({1, 2}),
-                 db::DbError);
+    EXPECT_THROW(
+        mode ? core::WorkJournal::make(1, 1, false) : core::WorkJournal::makeSummary({1, 2}),
+        db::DbError);
     EXPECT_FALSE(db::inTransaction(db::WWW));
     EXPECT_EQ(workRows(), QStringList{"5:99-1=0/0()"});
     EXPECT_EQ(db::attachedFile(db::WWW, db::kJournalSchema), journalFile);
@@ -189,7 +190,7 @@ TEST_P(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) 
   sql(db::WWW, "DROP TRIGGER fail");
   ASSERT_TRUE(QDir(newFile).removeRecursively());
 
-  WorkJournal::make(1, 1, false);
+  core::WorkJournal::make(1, 1, false);
   EXPECT_EQ(value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 1200);
 }
 
@@ -201,7 +202,7 @@ TEST_P(WorkJournalTest, ChosenDepartmentsAreTheMarkedInputDepartmentsInCodeOrder
   addBumon(2, "B", {}, 1);
   addBumon(4, "D", 1, 2);
   sql(db::AAA, "UPDATE BUMON SET F11 = 1 WHERE code IN (0, 1, 2, 3)");
-  EXPECT_EQ(WorkJournal::chosenDepartments(), (QList<int>{1, 3}));
+  EXPECT_EQ(core::WorkJournal::chosenDepartments(), (QList<int>{1, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, WorkJournalTest, ::testing::Values(true, false));

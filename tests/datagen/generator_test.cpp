@@ -186,7 +186,8 @@ void checkStructure(const datagen::Summary& s, const datagen::Options& o) {
   const QString root = s.programDir;
   EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("WKData/work.db")));
   for (int k : {1, 2})
-    EXPECT_TRUE(QFileInfo::exists(TemplateCharts::folder(root, k) + QStringLiteral("data.db")));
+    EXPECT_TRUE(
+        QFileInfo::exists(core::TemplateCharts::folder(root, k) + QStringLiteral("data.db")));
   {
     auto hm = db::FolderConnection::open(root, db::FolderConnection::ReadOnly, nullptr,
                                          QStringLiteral("program.db"));
@@ -206,7 +207,7 @@ void checkStructure(const datagen::Summary& s, const datagen::Options& o) {
             o.fiscalStart.toString(Qt::ISODate));
   EXPECT_EQ(db::scalar(a, QStringLiteral(R"(SELECT "PM1" FROM "head")")).toInt(), o.numbering);
   // The chart is the template's.
-  auto t = db::FolderConnection::open(TemplateCharts::folder(root, o.chart),
+  auto t = db::FolderConnection::open(core::TemplateCharts::folder(root, o.chart),
                                       db::FolderConnection::ReadOnly);
   const auto rows = [](const QString& conn) {
     QStringList out;

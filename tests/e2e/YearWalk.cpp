@@ -115,11 +115,11 @@ void typeInto(QLineEdit* e, const QString& text) {
 YearWalk::YearWalk() {
   // Failures show at once, also when the output goes to a file.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  PasswordHash::setIterations(500);
+  core::PasswordHash::setIterations(500);
   previousDir_ = QDir::currentPath();
   QDir::setCurrent(folders_.programDir());
   // The program folder holds the executable's file, as an installed one does.
-  QFile exe(folders_.programDir() + MainMenu::executableFileName());
+  QFile exe(folders_.programDir() + app::MainMenu::executableFileName());
   EXPECT_TRUE(exe.open(QIODevice::WriteOnly));
   script_ = std::make_unique<ModalScript>();
 }
@@ -185,25 +185,25 @@ void YearWalk::finishScript(const char* step) {
   script_ = std::make_unique<ModalScript>();
 }
 
-void YearWalk::openEntry(Entry entry, int department) {
+void YearWalk::openEntry(app::Entry entry, int department) {
   if (department >= 0) {
     EXPECT_TRUE(window_->locateDepartment(department)) << department;
   }
   TLibBtBtn* b = window_->button(entry);
   ASSERT_TRUE(b);
-  ASSERT_TRUE(b->isEnabled()) << menuEntry(entry).objectName.toStdString();
+  ASSERT_TRUE(b->isEnabled()) << app::menuEntry(entry).objectName.toStdString();
   // The entry is on its tab; a click on a hidden tab's button is what the
   // user cannot do.
-  window_->setCurrentTab(menuEntry(entry).tab);
+  window_->setCurrentTab(app::menuEntry(entry).tab);
   b->click();
-  finishScript(menuEntry(entry).objectName.toUtf8().constData());
+  finishScript(app::menuEntry(entry).objectName.toUtf8().constData());
 }
 
 // ---- first start ----
 
 void YearWalk::firstStart(const QString& organisation, const QString& dataFolder) {
   window_ = std::make_unique<Tmain>();
-  modules_ = std::make_unique<LongLivedModules>(*window_);
+  modules_ = std::make_unique<app::LongLivedModules>(*window_);
   script()
       .on(QStringLiteral("TPW"),
           [this](QWidget* w) {
@@ -218,7 +218,7 @@ void YearWalk::firstStart(const QString& organisation, const QString& dataFolder
           })
       .on(QStringLiteral("TDataPath"), [this, dataFolder](QWidget* w) {
         typeInto(find<QLineEdit>(w, QStringLiteral("Edit1")), dataFolder);
-        ui_.answer(Answer::Yes);  // 新規にデータフォルダを作成しますがよろしいですか。
+        ui_.answer(core::Answer::Yes);  // 新規にデータフォルダを作成しますがよろしいですか。
         find<QPushButton>(w, QStringLiteral("Button2"))->click();
       });
   window_->runStartup();
@@ -239,7 +239,7 @@ void YearWalk::setFiscalYear(const QDate& start) {
     shot(w, QStringLiteral("E1_head"));
     form->Button3->click();
   });
-  openEntry(Entry::Head);
+  openEntry(app::Entry::Head);
 }
 
 // ---- departments and chart ----
@@ -271,14 +271,14 @@ void YearWalk::registerDepartments(const QStringList& names) {
               setCell(grid, row, QStringLiteral("入力区分=1"), 1);
             }
             // The balance-sheet form of the template: 前期繰越金 among the income.
-            find<RadioGroup>(w, QStringLiteral("RadioGroup1"))->setItemIndex(0);
+            find<widgets::RadioGroup>(w, QStringLiteral("RadioGroup1"))->setItemIndex(0);
             shot(w, QStringLiteral("E1_departments"));
-            ui_.answer(Answer::Yes);  // 雛形科目の選択は間違いないですか。
+            ui_.answer(core::Answer::Yes);  // 雛形科目の選択は間違いないですか。
             QTest::mouseClick(find<QPushButton>(w, QStringLiteral("Button2")), Qt::LeftButton);
           })
       // The chart editor follows at once.
       .on(QStringLiteral("Tkamoku"), [this](QWidget* w) { editChartIn(w); });
-  openEntry(Entry::BumonM);
+  openEntry(app::Entry::BumonM);
 }
 
 void YearWalk::editChartIn(QWidget* w) {
@@ -366,8 +366,8 @@ void YearWalk::setRatios(const std::map<QString, QList<int>>& perMille) {
     QTest::mouseClick(find<QPushButton>(w, QStringLiteral("BitBtn1")), Qt::LeftButton);
   });
   // The first opening makes the table afresh.
-  ui_.answer(Answer::Yes);  // 現在の按分比率を削除してテーブルを新規作成します。
-  openEntry(Entry::Anbunsette);
+  ui_.answer(core::Answer::Yes);  // 現在の按分比率を削除してテーブルを新規作成します。
+  openEntry(app::Entry::Anbunsette);
 }
 
 void YearWalk::setOpeningBalances(int department, const std::map<QString, qint64>& yen,
@@ -397,7 +397,7 @@ void YearWalk::setOpeningBalances(int department, const std::map<QString, qint64
     if (department == kGeneral) shot(w, QStringLiteral("E1_opening"));
     QTest::mouseClick(find<QPushButton>(w, QStringLiteral("BitBtn1")), Qt::LeftButton);
   });
-  openEntry(Entry::Kurikoshi, department);
+  openEntry(app::Entry::Kurikoshi, department);
 }
 
 void YearWalk::setBudgets(int department, const std::map<QString, qint64>& yen) {
@@ -423,7 +423,7 @@ void YearWalk::setBudgets(int department, const std::map<QString, qint64>& yen) 
     }
     QTest::mouseClick(find<QPushButton>(w, QStringLiteral("BitBtn1")), Qt::LeftButton);
   });
-  openEntry(Entry::Yosan, department);
+  openEntry(app::Entry::Yosan, department);
 }
 
 // ---- vouchers ----
@@ -434,7 +434,7 @@ namespace {
 std::pair<QString, int> focused() {
   QWidget* w = QApplication::focusWidget();
   if (!w) return {QString(), -1};
-  const auto* p = qobject_cast<VoucherLinePanel*>(w->parentWidget());
+  const auto* p = qobject_cast<vouchers::VoucherLinePanel*>(w->parentWidget());
   return {w->objectName(), p ? p->lineNo() : 0};
 }
 
@@ -521,7 +521,7 @@ void YearWalk::enterVouchers(int department, const std::vector<Voucher>& voucher
     }
     find<QPushButton>(s, QStringLiteral("BtnClose"))->click();
   });
-  openEntry(Entry::Input3, menuDepartment);
+  openEntry(app::Entry::Input3, menuDepartment);
 }
 
 // ---- period dialogs, prints ----
@@ -597,12 +597,13 @@ TrialFigures YearWalk::trialBalance(int department, const QString& pdfName) {
       const QAbstractItemModel* m = grid->model();
       const bool bs = grid == s->LibXGrid1;
       const int closing = bs ? 5 : 6;
-      const int flgA = int(
-          trialbalance::listColumns(bs ? trialbalance::BalanceSheet : trialbalance::IncomeStatement)
-              .size());
+      const int flgA =
+          int(books::trialbalance::listColumns(bs ? books::trialbalance::BalanceSheet
+                                                  : books::trialbalance::IncomeStatement)
+                  .size());
       for (int r = 0; r < m->rowCount(); ++r) {
         const QString code = m->index(r, 0).data().toString().trimmed();
-        if (m->index(r, flgA).data(gridrole::Stored).toInt() != 0) continue;
+        if (m->index(r, flgA).data(widgets::Stored).toInt() != 0) continue;
         f.closing[code] = shownYen(m->index(r, closing).data().toString());
       }
     }
@@ -615,7 +616,7 @@ TrialFigures YearWalk::trialBalance(int department, const QString& pdfName) {
     }
     s->Button7->click();
   });
-  openEntry(Entry::Shisanhyou, department);
+  openEntry(app::Entry::Shisanhyou, department);
   return f;
 }
 
@@ -635,7 +636,7 @@ void YearWalk::ledger(int department, const QString& code, qint64 expectedClosin
       .on(QStringLiteral("Tmotocyou"), [this, code, expectedClosing](QWidget* w) {
         auto* s = qobject_cast<Tmotocyou*>(w);
         ASSERT_TRUE(s);
-        EXPECT_EQ(ledger::state().MotoCode, code);
+        EXPECT_EQ(books::state().MotoCode, code);
         EXPECT_EQ(shownYen(s->EditEx3->text()), expectedClosing) << code.toStdString();
         shot(s, QStringLiteral("E1_ledger"));
         // "印　　刷" (this ledger) and "一括印刷" (every ledger), each through its form.
@@ -660,7 +661,7 @@ void YearWalk::ledger(int department, const QString& code, qint64 expectedClosin
         }
         s->BitBtn1->click();
       });
-  openEntry(Entry::Motocyou, department);
+  openEntry(app::Entry::Motocyou, department);
 }
 
 // ---- statements, breakdown, monthly totals ----
@@ -695,7 +696,7 @@ StatementFigures YearWalk::statements(int department, const QString& pdfName) {
     }
     s->Button6->click();
   });
-  openEntry(Entry::Kessansyo, department);
+  openEntry(app::Entry::Kessansyo, department);
   return f;
 }
 
@@ -711,7 +712,7 @@ void YearWalk::breakdown(const QString& pdfName) {
                 {QStringLiteral("Button1"), QStringLiteral("Button2")}, pdfName);
     s->BitBtn1->click();
   });
-  openEntry(Entry::Bumonbetu, 0);
+  openEntry(app::Entry::Bumonbetu, 0);
 }
 
 void YearWalk::monthlyTotals(int department, const QString& pdfName) {
@@ -726,7 +727,7 @@ void YearWalk::monthlyTotals(int department, const QString& pdfName) {
     }
     s->Button1->click();
   });
-  openEntry(Entry::Tukibetu, department);
+  openEntry(app::Entry::Tukibetu, department);
 }
 
 // ---- consumption tax ----
@@ -769,7 +770,7 @@ qint64 YearWalk::consumptionTax(const QString& pdfName) {
         }
         s->BitBtn1->click();
       });
-  openEntry(Entry::Syohizei, 0);
+  openEntry(app::Entry::Syohizei, 0);
   return payable;
 }
 
@@ -789,7 +790,7 @@ void YearWalk::checkJournal(int department) {
     shot(w, QStringLiteral("E1_journal_check"));
     find<QPushButton>(w, QStringLiteral("BtnClose"))->click();
   });
-  openEntry(Entry::Input3, department);
+  openEntry(app::Entry::Input3, department);
 }
 
 void YearWalk::enterWithTemplate(int department, const Voucher& first, const QString& name,
@@ -847,7 +848,7 @@ void YearWalk::enterWithTemplate(int department, const Voucher& first, const QSt
     }
     find<QPushButton>(s, QStringLiteral("BtnClose"))->click();
   });
-  openEntry(Entry::Input3, department);
+  openEntry(app::Entry::Input3, department);
 }
 
 void YearWalk::enterCashBook(int department, const std::vector<CashLine>& lines) {
@@ -876,7 +877,7 @@ void YearWalk::enterCashBook(int department, const std::vector<CashLine>& lines)
     shot(w, QStringLiteral("E1_cash_book"));
     QTest::mouseClick(find<QPushButton>(w, QStringLiteral("BtnClose")), Qt::LeftButton);
   });
-  openEntry(Entry::Input4, department);
+  openEntry(app::Entry::Input4, department);
 }
 
 // ---- backup and the new year ----
@@ -894,7 +895,7 @@ void YearWalk::backup(const QString& root) {
         << ui_.texts().join(u'|').toStdString();
     if (form->isVisible()) form->Button4->click();
   });
-  openEntry(Entry::BackUp);
+  openEntry(app::Entry::BackUp);
 }
 
 void YearWalk::rollOver(const QString& nextFolder) {
@@ -905,11 +906,11 @@ void YearWalk::rollOver(const QString& nextFolder) {
               fiscalEnd());
     typeInto(d->LibEdit1, nextFolder);
     shot(d, QStringLiteral("E1_new_year"));
-    ui_.answer(Answer::Yes);  // 新年度更新処理を実行しますが、実行してもよろしいでしょうか？
+    ui_.answer(core::Answer::Yes);  // 新年度更新処理を実行しますが、実行してもよろしいでしょうか？
     d->BitBtn1->click();
     if (d->isVisible()) d->BitBtn2->click();
   });
-  openEntry(Entry::Shinnendo);
+  openEntry(app::Entry::Shinnendo);
 }
 
 std::map<QString, qint64> YearWalk::openingBalances(int department) {
@@ -920,7 +921,7 @@ std::map<QString, qint64> YearWalk::openingBalances(int department) {
       out[m->index(r, 0).data().toString().trimmed()] = shownYen(m->index(r, 2).data().toString());
     QTest::mouseClick(find<QPushButton>(w, QStringLiteral("BitBtn1")), Qt::LeftButton);
   });
-  openEntry(Entry::Kurikoshi, department);
+  openEntry(app::Entry::Kurikoshi, department);
   return out;
 }
 
@@ -943,8 +944,7 @@ int YearWalk::compareWithLedgerCli(int department, const TrialFigures& trial) {
   const QString file = QDir(keep.isEmpty() ? folders_.folder(QStringLiteral("ledger")) : keep)
                            .filePath(QStringLiteral("department%1.journal").arg(department));
   QString error;
-  EXPECT_GT(journalexport::write(file, fiscalStart_, fiscalEnd(), &error), 0)
-      << error.toStdString();
+  EXPECT_GT(aggregation::write(file, fiscalStart_, fiscalEnd(), &error), 0) << error.toStdString();
   QProcess p;
   p.start(ledgerCli,
           {QStringLiteral("-f"), file, QStringLiteral("balance"), QStringLiteral("--flat"),
@@ -1006,7 +1006,7 @@ void YearWalk::importVoucherCsv(int department, const QString& file, int lines) 
         .on(QStringLiteral("TCSV_Out"),
             [this, lines](QWidget* form) {
               // New voucher numbers for the imported lines.
-              find<RadioGroup>(form, QStringLiteral("RadioGroup1"))->setItemIndex(1);
+              find<widgets::RadioGroup>(form, QStringLiteral("RadioGroup1"))->setItemIndex(1);
               shot(form, QStringLiteral("E1_csv_exchange"));
               ui_.clear();
               QTest::mouseClick(find<QPushButton>(form, QStringLiteral("BtnImport")),
@@ -1029,7 +1029,7 @@ void YearWalk::importVoucherCsv(int department, const QString& file, int lines) 
     QApplication::setActiveWindow(w);
     find<QPushButton>(w, QStringLiteral("BtnClose"))->click();
   });
-  openEntry(Entry::Input3, department);
+  openEntry(app::Entry::Input3, department);
 }
 
 }  // namespace e2e

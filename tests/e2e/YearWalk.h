@@ -28,7 +28,10 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 
+namespace app {
 class LongLivedModules;
+}
+
 class QAbstractItemModel;
 class QLineEdit;
 class QPushButton;
@@ -139,7 +142,7 @@ class YearWalk {
   const TestFolders& folders() const { return folders_; }
   // Clicks a menu entry on the department's row and waits until every
   // scripted window has been met.
-  void openEntry(Entry entry, int department = -1);
+  void openEntry(app::Entry entry, int department = -1);
   // Saves a screenshot when KAIKEI_E2E_KEEP is set.
   static void shot(QWidget* w, const QString& name);
   // Exports the report the preview shows to PDF (kept when KAIKEI_E2E_KEEP
@@ -176,7 +179,7 @@ class YearWalk {
   TestFolders folders_;
   ScriptedUi ui_;
   std::unique_ptr<Tmain> window_;
-  std::unique_ptr<LongLivedModules> modules_;
+  std::unique_ptr<app::LongLivedModules> modules_;
   std::unique_ptr<ModalScript> script_;
   QString previousDir_;
   QStringList pdfs_;

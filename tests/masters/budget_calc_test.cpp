@@ -9,7 +9,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 
-using namespace budget;
+using namespace masters::budget;
 
 namespace {
 
@@ -146,7 +146,7 @@ class BudgetCalcTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  BudgetCalc calc;
+  masters::BudgetCalc calc;
 };
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 using Opt = std::optional<int>;
 constexpr Opt none;
 
-DepartmentTreeRow row(int code, Opt F1, Opt F4, Opt F12 = none) {
-  DepartmentTreeRow r;
+masters::DepartmentTreeRow row(int code, Opt F1, Opt F4, Opt F12 = none) {
+  masters::DepartmentTreeRow r;
   r.code = code;
   r.F1 = F1;
   r.F4 = F4;
@@ -23,10 +23,10 @@ DepartmentTreeRow row(int code, Opt F1, Opt F4, Opt F12 = none) {
 }
 
 // "code:F5,F6,F7,F8|S1,S2,S3,S4|F11" per row; empty values as "-".
-QStringList marks(const QList<DepartmentTreeRow>& rows) {
+QStringList marks(const QList<masters::DepartmentTreeRow>& rows) {
   QStringList out;
   const auto o = [](Opt v) { return v ? QString::number(*v) : QStringLiteral("-"); };
-  for (const DepartmentTreeRow& r : rows) {
+  for (const masters::DepartmentTreeRow& r : rows) {
     QStringList f, s;
     for (int k = 1; k <= 4; ++k) f << o(r.parent(k));
     for (int k = 0; k < 4; ++k) s << (r.S[k].isEmpty() ? QStringLiteral("-") : r.S[k]);
@@ -37,10 +37,10 @@ QStringList marks(const QList<DepartmentTreeRow>& rows) {
 }
 
 TEST(BumonTreeMake, ParentsAreTheNearestPrecedingSummaryDepartmentOfEachLevel) {
-  QList<DepartmentTreeRow> rows{row(0, none, none), row(1, none, 1), row(2, none, 2),
-                                row(3, 1, 3),       row(4, none, 1), row(5, 1, 3),
-                                row(6, 2, 3),       row(7, 1, 1),    row(8, 1, none)};
-  bumontree::make(rows, 99);
+  QList<masters::DepartmentTreeRow> rows{row(0, none, none), row(1, none, 1), row(2, none, 2),
+                                         row(3, 1, 3),       row(4, none, 1), row(5, 1, 3),
+                                         row(6, 2, 3),       row(7, 1, 1),    row(8, 1, none)};
+  masters::make(rows, 99);
   EXPECT_EQ(marks(rows), (QStringList{
                              "0:-,-,-,-|-,-,-,-|-",
                              "1:-,-,-,-|10,-,-,-|-",
@@ -62,10 +62,10 @@ TEST(BumonTreeMake, ChoiceWalksTheSubtreeOfTheCurrentDepartment) {
   };
   // 1 (sum L1), 2 (L2, F12 1), 3 (L2, F12 empty), 4 (L2, F12 1), 5 (sum L1), 6 (sum L2,
   // F12 1), 7 (L3, F12 0), 8 (L2, F12 1), 9 (sum L1), 10 (sum L1)
-  const QList<DepartmentTreeRow> base{row(0, none, none), row(1, none, 1),    row(2, 1, 2, 1),
-                                      row(3, 1, 2),       row(4, 1, 2, 1),    row(5, none, 1),
-                                      row(6, none, 2, 1), row(7, 1, 3, 0),    row(8, 1, 2, 1),
-                                      row(9, none, 1, 1), row(10, none, 1, 1)};
+  const QList<masters::DepartmentTreeRow> base{
+      row(0, none, none), row(1, none, 1),    row(2, 1, 2, 1),    row(3, 1, 2),
+      row(4, 1, 2, 1),    row(5, none, 1),    row(6, none, 2, 1), row(7, 1, 3, 0),
+      row(8, 1, 2, 1),    row(9, none, 1, 1), row(10, none, 1, 1)};
   const Case cases[] = {
       {"skips an input department without F12 and walks on", 1, {1, 2, 4}},
       {"a summary department inside the range is marked too; F12 0 is not 1", 5, {5, 6, 8}},
@@ -76,10 +76,10 @@ TEST(BumonTreeMake, ChoiceWalksTheSubtreeOfTheCurrentDepartment) {
       {"a code between rows starts at the next row", -5, {0, 2, 4, 6, 8, 9, 10}},
   };
   for (const Case& c : cases) {
-    QList<DepartmentTreeRow> rows = base;
-    bumontree::make(rows, c.current);
+    QList<masters::DepartmentTreeRow> rows = base;
+    masters::make(rows, c.current);
     QList<int> chosen;
-    for (const DepartmentTreeRow& r : rows)
+    for (const masters::DepartmentTreeRow& r : rows)
       if (r.F11 == 1) chosen << r.code;
     EXPECT_EQ(chosen, c.chosen) << c.name;
   }
@@ -95,7 +95,7 @@ TEST_F(DepartmentTreeDb, MakeWritesTheMarksAndKeyPressesFollowF12) {
   addBumon(4, "B", none, 1);
   addBumon(5, "c", 1, 2);
   sql(db::AAA, "UPDATE BUMON SET F9 = 1, F10 = 1, S5 = 'x', F11 = 1");
-  DepartmentTree tree(db::AAA);
+  masters::DepartmentTree tree(db::AAA);
   tree.clearChoice();
   EXPECT_EQ(value(db::AAA, "SELECT COUNT(*) FROM BUMON WHERE F11 IS NOT NULL").toInt(), 0);
   tree.make(1);

@@ -43,23 +43,25 @@ class ChartEditorTest : public ::testing::Test {
     if (!f.open(QIODevice::ReadOnly)) return "(missing)";
     return cp932::decode(f.readLine()).trimmed();
   }
-  ChartEditor dataSetChart() { return ChartEditor(db::AAA, t.dm().DataPathName, false); }
+  masters::ChartEditor dataSetChart() {
+    return masters::ChartEditor(db::AAA, t.dm().DataPathName, false);
+  }
 
   TestDM t;
   ScriptedUi ui;
 };
 
 TEST_F(ChartEditorTest, OptionRowOfDepartmentNames) {
-  EXPECT_EQ(ChartEditor::readDepartmentNames(), 1);  // no row
+  EXPECT_EQ(masters::ChartEditor::readDepartmentNames(), 1);  // no row
   t.dm().writeRegist(151, {{"P1", 5}});
-  EXPECT_EQ(ChartEditor::readDepartmentNames(), 1);  // empty P2
-  ChartEditor::writeDepartmentNames(0);
-  EXPECT_EQ(ChartEditor::readDepartmentNames(), 0);
+  EXPECT_EQ(masters::ChartEditor::readDepartmentNames(), 1);  // empty P2
+  masters::ChartEditor::writeDepartmentNames(0);
+  EXPECT_EQ(masters::ChartEditor::readDepartmentNames(), 0);
   EXPECT_EQ(t.dm().readRegist(151)->value("P1").toInt(), 5);
 }
 
 TEST_F(ChartEditorTest, AccountsOfTheJournalKeepTheirCodes) {
-  const ChartEditor chart = dataSetChart();
+  const masters::ChartEditor chart = dataSetChart();
   EXPECT_NE(chart.refusalToDelete("51100"), "");
   EXPECT_NE(chart.refusalToChangeCode("10210", "10211"), "");
   EXPECT_EQ(chart.refusalToChangeCode("10210", "10210"), "");
@@ -68,7 +70,7 @@ TEST_F(ChartEditorTest, AccountsOfTheJournalKeepTheirCodes) {
   EXPECT_EQ(chart.refusalToChangeCode("", "99998"), "");  // a new row
   EXPECT_NE(chart.refusalToChangeCode("99999", ""), "");  // a code is required
   // Template charts are not the data set's: their codes are free.
-  EXPECT_EQ(ChartEditor(db::AAA, "x/", true).refusalToDelete("51100"), "");
+  EXPECT_EQ(masters::ChartEditor(db::AAA, "x/", true).refusalToDelete("51100"), "");
 
   t.dm().DataLock = 1;
   EXPECT_EQ(chart.refusalToDelete("99999"),
@@ -79,9 +81,9 @@ TEST_F(ChartEditorTest, AccountsOfTheJournalKeepTheirCodes) {
 
 TEST_F(ChartEditorTest, TaxClassRangeColoursAndLegends) {
   for (const char* ok : {"", "0", "15"})
-    EXPECT_EQ(ChartEditor::refusalOfTaxClass(QString(ok)), "") << ok;
+    EXPECT_EQ(masters::ChartEditor::refusalOfTaxClass(QString(ok)), "") << ok;
   for (const char* bad : {"16", "-1", "a"})
-    EXPECT_NE(ChartEditor::refusalOfTaxClass(QString(bad)), "") << bad;
+    EXPECT_NE(masters::ChartEditor::refusalOfTaxClass(QString(bad)), "") << bad;
 
   struct Case {
     QVariant FlgD, FlgG;
@@ -92,19 +94,19 @@ TEST_F(ChartEditorTest, TaxClassRangeColoursAndLegends) {
                         {{}, 11, QColor(Qt::blue)},
                         {0, 12, std::nullopt},
                         {{}, {}, std::nullopt}};
-  for (const Case& c : cases) EXPECT_EQ(ChartEditor::rowColour(c.FlgD, c.FlgG), c.colour);
+  for (const Case& c : cases) EXPECT_EQ(masters::ChartEditor::rowColour(c.FlgD, c.FlgG), c.colour);
 
-  const QStringList general = ChartEditor::taxLegend(0);
+  const QStringList general = masters::ChartEditor::taxLegend(0);
   EXPECT_EQ(general.first(), "【消費税区分】");
   EXPECT_TRUE(general.contains("　１３　使途特定の特定収入8%"));
   EXPECT_EQ(general.last(), "　課税仕入に係らないものは空白");
-  const QStringList simplified = ChartEditor::taxLegend(1);
+  const QStringList simplified = masters::ChartEditor::taxLegend(1);
   EXPECT_EQ(simplified.size(), 15);
   EXPECT_EQ(simplified[3], "　1　　みなし仕入率90％(8%)");
   EXPECT_EQ(simplified[8], "　6　　みなし仕入率40％(8%)");
   EXPECT_EQ(simplified[9], "　7　　みなし仕入率90％(10%)");
   EXPECT_EQ(simplified[14], "　12　　みなし仕入率40％(10%)");
-  EXPECT_TRUE(ChartEditor::taxLegend(2).isEmpty());
+  EXPECT_TRUE(masters::ChartEditor::taxLegend(2).isEmpty());
 }
 
 TEST_F(ChartEditorTest, AnEditedNameKeepsItsLevelIndent) {
@@ -120,13 +122,14 @@ TEST_F(ChartEditorTest, AnEditedNameKeepsItsLevelIndent) {
       {"　　旅費", "", ""},                              // an emptied name stays empty
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ChartEditor::keepLevelIndent(QString::fromUtf8(c.stored), QString::fromUtf8(c.typed)),
+    EXPECT_EQ(masters::ChartEditor::keepLevelIndent(QString::fromUtf8(c.stored),
+                                                    QString::fromUtf8(c.typed)),
               QString::fromUtf8(c.written))
         << c.stored << " / " << c.typed;
 }
 
 TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
-  const ChartEditor chart = dataSetChart();
+  const masters::ChartEditor chart = dataSetChart();
   const QString dir = t.dm().DataPathName;
   const QString kamoku = rows(db::AAA, "kamoku"), kamoku2 = rows(db::AAA, "kamoku2"),
                 hojo = rows(db::AAA, "hojokamoku");
@@ -173,7 +176,7 @@ TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
     const QByteArray good = f.readAll();
     f.write(cp932::encode(QString::fromUtf8(c.line)));  // the files are CP932
     f.close();
-    EXPECT_THROW(chart.importChart(), SilentAbort) << c.file;
+    EXPECT_THROW(chart.importChart(), core::SilentAbort) << c.file;
     EXPECT_EQ(ui.lastText(), c.message) << c.file;
     EXPECT_EQ(rows(db::AAA, "kamoku") + rows(db::AAA, "kamoku2") + rows(db::AAA, "hojokamoku"),
               state);
@@ -184,17 +187,17 @@ TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
 
   // Locked: nothing is read in.
   t.dm().DataLock = 1;
-  EXPECT_THROW(chart.importSubAccounts(), SilentAbort);
+  EXPECT_THROW(chart.importSubAccounts(), core::SilentAbort);
   EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_EQ(rows(db::AAA, "hojokamoku"), hojo);
 }
 
 TEST_F(ChartEditorTest, TemplateModeLeavesTheDataSetsFundFlowLinesAlone) {
-  ASSERT_TRUE(TemplateCharts::ensure(t.folders().programDir()));
-  const QString folder = TemplateCharts::folder(t.folders().programDir(), 1);
+  ASSERT_TRUE(core::TemplateCharts::ensure(t.folders().programDir()));
+  const QString folder = core::TemplateCharts::folder(t.folders().programDir(), 1);
   db::FolderConnection conn = db::FolderConnection::open(folder, db::FolderConnection::ReadWrite);
   ASSERT_TRUE(conn.isOpen());
-  const ChartEditor chart(conn.name(), db::folderPath(folder), true);
+  const masters::ChartEditor chart(conn.name(), db::folderPath(folder), true);
   // A fund-flow file in the template folder must not reach the data set.
   QFile f(db::folderPath(folder) + "kamoku2.CSV");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -203,7 +206,7 @@ TEST_F(ChartEditorTest, TemplateModeLeavesTheDataSetsFundFlowLinesAlone) {
   const QString templateChart = rows(conn.name(), "kamoku");
   const QString kamoku2 = rows(db::AAA, "kamoku2");
 
-  ui.answer(Answer::Yes);  // kamoku.CSV exists: overwrite
+  ui.answer(core::Answer::Yes);  // kamoku.CSV exists: overwrite
   chart.exportChart();
   EXPECT_EQ(ui.texts().value(0), db::folderPath(folder));
   EXPECT_EQ(ui.unansweredQuestions(), 0);

@@ -116,11 +116,11 @@ class DepartmentStructureTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  DepartmentStructure s{t.dm()};
+  masters::DepartmentStructure s{t.dm()};
 };
 
 TEST_F(DepartmentStructureTest, InsertAtTwoMovesDepartmentsTwoToFourUp) {
-  ASSERT_EQ(s.insertAt(2), DepartmentStructure::Result::Done);
+  ASSERT_EQ(s.insertAt(2), masters::DepartmentStructure::Result::Done);
   EXPECT_EQ(names(), "1:部門1 2: 3:部門2 4:部門3 5:部門4");
   EXPECT_EQ(accounts(), "1:科目1 3:科目2 4:科目3 5:科目4");
   EXPECT_EQ(vouchers(),
@@ -138,7 +138,7 @@ TEST_F(DepartmentStructureTest, InsertAtTwoMovesDepartmentsTwoToFourUp) {
 
 TEST_F(DepartmentStructureTest, DeleteTwoRemovesItsDataAndKeepsCodesContiguous) {
   db::exec(db::AAA, "UPDATE denpyou1 SET FlgW = 2 WHERE FlgT = 4 AND Sub_No = 2");
-  ASSERT_EQ(s.remove(2), DepartmentStructure::Result::Done);
+  ASSERT_EQ(s.remove(2), masters::DepartmentStructure::Result::Done);
   EXPECT_EQ(names(), "1:部門1 2:部門3 3:部門4");
   EXPECT_EQ(accounts(), "1:科目1 2:科目3 3:科目4");
   EXPECT_EQ(vouchers(),
@@ -155,7 +155,7 @@ TEST_F(DepartmentStructureTest, DeleteTwoRemovesItsDataAndKeepsCodesContiguous) 
 }
 
 TEST_F(DepartmentStructureTest, ExchangeOneAndThreeSwapsEverything) {
-  ASSERT_EQ(s.exchange(1, 3), DepartmentStructure::Result::Done);
+  ASSERT_EQ(s.exchange(1, 3), masters::DepartmentStructure::Result::Done);
   EXPECT_EQ(names(), "1:部門3 2:部門2 3:部門1 4:部門4");
   EXPECT_EQ(accounts(), "1:科目3 2:科目2 3:科目1 4:科目4");
   // The internal-transaction lines named department 1: now 3.
@@ -173,8 +173,8 @@ TEST_F(DepartmentStructureTest, ExchangeOneAndThreeSwapsEverything) {
 // With internal transactions marked by FlgW = 1 the mark is not a department code.
 TEST_F(DepartmentStructureTest, FlgWMarkStaysWhenInternalTransactionsAreNotPerDepartment) {
   t.dm().NaitoriMode = 0;
-  ASSERT_EQ(s.insertAt(1), DepartmentStructure::Result::Done);
-  ASSERT_EQ(s.exchange(2, 3), DepartmentStructure::Result::Done);
+  ASSERT_EQ(s.insertAt(1), masters::DepartmentStructure::Result::Done);
+  ASSERT_EQ(s.exchange(2, 3), masters::DepartmentStructure::Result::Done);
   EXPECT_EQ(list(db::AAA, "SELECT DISTINCT FlgW AS x FROM denpyou1 WHERE FlgW IS NOT NULL"), "1");
 }
 
@@ -182,7 +182,7 @@ TEST_F(DepartmentStructureTest, FlgWMarkStaysWhenInternalTransactionsAreNotPerDe
 // work folder as it is.
 TEST_F(DepartmentStructureTest, OneSeriesNumberingKeepsVoucherNumbers) {
   t.dm().RenbanMode = 0;
-  ASSERT_EQ(s.exchange(1, 2), DepartmentStructure::Result::Done);
+  ASSERT_EQ(s.exchange(1, 2), masters::DepartmentStructure::Result::Done);
   EXPECT_EQ(list(db::AAA,
                  "SELECT SNo || '/' || FlgT AS x FROM denpyou1 WHERE Sub_No = 1 ORDER BY "
                  "SNo"),
@@ -196,7 +196,7 @@ TEST_F(DepartmentStructureTest, FailureOrLockLeavesEverythingAsItWas) {
   const QString before = everything();
   struct Case {
     const char* name;
-    std::function<DepartmentStructure::Result()> run;
+    std::function<masters::DepartmentStructure::Result()> run;
   };
   const QList<Case> cases{{"insert", [&] { return s.insertAt(2); }},
                           {"delete", [&] { return s.remove(2); }},
@@ -206,14 +206,15 @@ TEST_F(DepartmentStructureTest, FailureOrLockLeavesEverythingAsItWas) {
            "'injected'); END");
   for (const Case& c : cases) {
     ui.clear();
-    EXPECT_EQ(c.run(), DepartmentStructure::Result::Failed) << c.name;
+    EXPECT_EQ(c.run(), masters::DepartmentStructure::Result::Failed) << c.name;
     EXPECT_TRUE(ui.lastText().contains("injected")) << c.name;
     EXPECT_EQ(everything(), before) << c.name;
     EXPECT_FALSE(db::inTransaction(db::AAA)) << c.name;
   }
   db::exec(db::AAA, "DROP TRIGGER refuse");
   t.dm().DataLock = 1;
-  for (const Case& c : cases) EXPECT_EQ(c.run(), DepartmentStructure::Result::Locked) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.run(), masters::DepartmentStructure::Result::Locked) << c.name;
   EXPECT_FALSE(s.addDepartment());
   EXPECT_EQ(everything(), before);
 }
@@ -226,19 +227,19 @@ TEST_F(DepartmentStructureTest, AFailureInTheWorkFolderPartLeavesBothAsTheyWere)
   db::exec(db::WWW,
            "CREATE TRIGGER refuse BEFORE UPDATE ON tekiyou BEGIN SELECT RAISE(ABORT, "
            "'injected'); END");
-  const QList<std::pair<const char*, std::function<DepartmentStructure::Result()>>> cases{
+  const QList<std::pair<const char*, std::function<masters::DepartmentStructure::Result()>>> cases{
       {"insert", [&] { return s.insertAt(2); }},
       {"delete", [&] { return s.remove(2); }},
       {"exchange", [&] { return s.exchange(1, 3); }}};
   for (const auto& [name, run] : cases) {
     ui.clear();
-    EXPECT_EQ(run(), DepartmentStructure::Result::Failed) << name;
+    EXPECT_EQ(run(), masters::DepartmentStructure::Result::Failed) << name;
     EXPECT_TRUE(ui.lastText().contains("injected")) << name;
     EXPECT_EQ(everything(), before) << name;
     EXPECT_FALSE(db::inTransaction(db::AAA)) << name;
   }
   db::exec(db::WWW, "DROP TRIGGER refuse");
-  ASSERT_EQ(s.exchange(1, 3), DepartmentStructure::Result::Done);
+  ASSERT_EQ(s.exchange(1, 3), masters::DepartmentStructure::Result::Done);
   EXPECT_EQ(names(), "1:部門3 2:部門2 3:部門1 4:部門4");
   EXPECT_EQ(list(db::WWW, "SELECT BMNFlg || ':' || 摘要名 AS x FROM tekiyou ORDER BY BMNFlg"),
             "1:摘要3 2:摘要2 3:摘要1 4:摘要4");
@@ -246,19 +247,19 @@ TEST_F(DepartmentStructureTest, AFailureInTheWorkFolderPartLeavesBothAsTheyWere)
 
 TEST_F(DepartmentStructureTest, RefusalsWithTheirMessages) {
   db::exec(db::AAA, "DELETE FROM Mkamoku WHERE B_ID = 4");
-  EXPECT_EQ(s.exchange(1, 4), DepartmentStructure::Result::Refused);
+  EXPECT_EQ(s.exchange(1, 4), masters::DepartmentStructure::Result::Refused);
   EXPECT_EQ(ui.lastText(), "この部門間の移動は出来ません。");
 
   db::exec(db::AAA, "DELETE FROM BUMON WHERE code > 1");
-  EXPECT_EQ(s.remove(1), DepartmentStructure::Result::Refused);
+  EXPECT_EQ(s.remove(1), masters::DepartmentStructure::Result::Refused);
   EXPECT_EQ(ui.lastText(), "削除できる部門がありません。");
   EXPECT_EQ(names(), "1:部門1");
 
-  for (int d = 2; d <= DepartmentStructure::kMaxDepartments; ++d)
+  for (int d = 2; d <= masters::DepartmentStructure::kMaxDepartments; ++d)
     db::exec(db::AAA, "INSERT INTO BUMON (code) VALUES (?)", {d});
   ui.clear();
   EXPECT_FALSE(s.addDepartment());
-  EXPECT_EQ(s.insertAt(1), DepartmentStructure::Result::Refused);
+  EXPECT_EQ(s.insertAt(1), masters::DepartmentStructure::Result::Refused);
   EXPECT_EQ(ui.texts().size(), 2);
   EXPECT_EQ(s.departmentCount(), 100);
 }
@@ -294,7 +295,8 @@ TEST(BumonCodeText, ParsesDepartmentNumbersOnly) {
                {"a", std::nullopt},
                {"１", std::nullopt}};
   for (const auto& c : cases)
-    EXPECT_EQ(DepartmentStructure::parseCode(QString::fromUtf8(c.text), 4), c.code) << c.text;
+    EXPECT_EQ(masters::DepartmentStructure::parseCode(QString::fromUtf8(c.text), 4), c.code)
+        << c.text;
 }
 
 }  // namespace

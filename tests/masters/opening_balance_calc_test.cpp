@@ -11,7 +11,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 
-using namespace opening;
+using namespace masters::opening;
 
 namespace {
 
@@ -190,7 +190,7 @@ class OpeningBalanceCalcTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  OpeningBalanceCalc calc;
+  masters::OpeningBalanceCalc calc;
 };
 
 }  // namespace
@@ -211,7 +211,7 @@ TEST_F(OpeningBalanceCalcTest, RecalculationWalksDebitRowsThenCreditRowsAndStore
   account(1, "50000", 0, 0, 999, E, 2);  // income statement: not on this screen
   account(2, "10000", 3, 0, 77);
 
-  const OpeningBalanceCalc::Result r = calc.recalc(1, false);
+  const masters::OpeningBalanceCalc::Result r = calc.recalc(1, false);
   QStringList order;
   for (const Row& row : r.rows) order << row.code;
   EXPECT_EQ(order.join(' '), "10000 11000 12000 19000 11500 20000 21000 22000 29000");
@@ -270,7 +270,7 @@ TEST_F(OpeningBalanceCalcTest, SummaryDepartmentTakesTheSumsByKey) {
   sub(db::WWW, 0, "12000", "003", 250);
   sub(db::WWW, 0, "12000", "004", 1);
 
-  const OpeningBalanceCalc::Result r = calc.recalc(0, true);
+  const masters::OpeningBalanceCalc::Result r = calc.recalc(0, true);
   EXPECT_FALSE(r.accountsMatch);
   EXPECT_FALSE(r.subAccountsMatch);
   EXPECT_EQ(yen(0, "11000"), 1);
@@ -312,7 +312,7 @@ TEST_F(OpeningBalanceCalcTest, LockedOrViewOnlyWritesNothing) {
   for (int mode = 0; mode < 2; ++mode) {
     t.dm().DataLock = mode == 0 ? 1 : -1;
     t.dm().ViewOnly = mode == 1 ? 1 : 0;
-    const OpeningBalanceCalc::Result r = calc.recalc(1, false);
+    const masters::OpeningBalanceCalc::Result r = calc.recalc(1, false);
     EXPECT_EQ(r.rows[0].balance.yen(), 200) << mode;  // computed for display
     std::vector<Row> rows = r.rows;
     calc.goukeiSet(1, rows);
@@ -320,7 +320,7 @@ TEST_F(OpeningBalanceCalcTest, LockedOrViewOnlyWritesNothing) {
     EXPECT_FALSE(calc.saveBalance(1, r.rows[1], Amount::fromYen(1)));
     EXPECT_FALSE(calc.saveSubBalance(1, "11100", "001", Amount::fromYen(1)));
     EXPECT_EQ(calc.storeSubAccountSum(1, "11100").yen(), 7);
-    EXPECT_FALSE(OpeningBalanceCalc::enterable(1));
+    EXPECT_FALSE(masters::OpeningBalanceCalc::enterable(1));
     EXPECT_EQ(snapshot(), before) << mode;
   }
 }

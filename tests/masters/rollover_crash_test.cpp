@@ -104,17 +104,19 @@ QStringList entries(const QString& folder, const QStringList& plus = {}) {
 }
 
 // The roll-over of the program folder's year 2023 into 2024, as the dialog runs it.
-NewYearRollover::Outcome rollOver(const QString& programDir, ScriptedUi& ui, qint64* ms = nullptr) {
+masters::NewYearRollover::Outcome rollOver(const QString& programDir, ScriptedUi& ui,
+                                           qint64* ms = nullptr) {
   GeneratedYear set(programDir, programDir + QStringLiteral("2023/"));
   TCalc1 calc;
   ui.clear();
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   QElapsedTimer t;
   t.start();
-  const NewYearRollover::Outcome outcome =
-      NewYearRollover(set.dm()).run(QStringLiteral("2024"), kBoundary);
+  const masters::NewYearRollover::Outcome outcome =
+      masters::NewYearRollover(set.dm()).run(QStringLiteral("2024"), kBoundary);
   if (ms) *ms = t.elapsed();
-  EXPECT_EQ(outcome, NewYearRollover::Outcome::Done) << ui.texts().join(u'|').toStdString();
+  EXPECT_EQ(outcome, masters::NewYearRollover::Outcome::Done)
+      << ui.texts().join(u'|').toStdString();
   return outcome;
 }
 
@@ -171,7 +173,7 @@ TEST(RolloverCrash, KilledRollOverLeavesNothingAndTheNextOneSucceeds) {
   ASSERT_TRUE(shell::copyFolderInto(pristine, reference));
   qint64 runMs = 0;
   ASSERT_EQ(rollOver(reference + QStringLiteral("pristine/"), ui, &runMs),
-            NewYearRollover::Outcome::Done);
+            masters::NewYearRollover::Outcome::Done);
   const QByteArray expected = digest(reference + QStringLiteral("pristine/2024/data.db"));
   runMs = qMax<qint64>(runMs, 20);
 
@@ -211,18 +213,20 @@ TEST(RolloverCrash, KilledRollOverLeavesNothingAndTheNextOneSucceeds) {
     for (const QString& name : entries(program)) {
       if (pristineEntries.contains(name)) continue;
       ++leftovers;
-      EXPECT_FALSE(acceptDataFolder(program + name, FolderChooser::DataPath)) << name.toStdString();
-      EXPECT_FALSE(acceptDataFolder(program + name, FolderChooser::PathRec)) << name.toStdString();
+      EXPECT_FALSE(core::acceptDataFolder(program + name, core::FolderChooser::DataPath))
+          << name.toStdString();
+      EXPECT_FALSE(core::acceptDataFolder(program + name, core::FolderChooser::PathRec))
+          << name.toStdString();
     }
     if (i % 2 == 0) {
       // The next start clears what the run left.
       ASSERT_TRUE(db::bindFolder(db::HM, program));
-      unfinishedyear::clearAtStart(program);
+      core::clearAtStart(program);
       db::closeConnection(db::HM);
       EXPECT_EQ(entries(program), pristineEntries);
     }
     // A second roll-over under the same name gives the uninterrupted new year.
-    ASSERT_EQ(rollOver(program, ui), NewYearRollover::Outcome::Done);
+    ASSERT_EQ(rollOver(program, ui), masters::NewYearRollover::Outcome::Done);
     EXPECT_EQ(digest(program + QStringLiteral("2024/data.db")), expected);
     EXPECT_EQ(entries(program), entries(pristine, {QStringLiteral("2024")}));
     QDir(root).removeRecursively();

@@ -47,7 +47,7 @@ TEST(PickerRules, AccountPickerAcceptsPostingAccountsOnly) {
     SCOPED_TRACE(testing::Message()
                  << c.FlgA.toString().toStdString() << "/" << c.FlgB.toInt() << "/"
                  << c.FlgG.toString().toStdString() << "/" << c.FlgH.toString().toStdString());
-    EXPECT_EQ(pickrules::kamokuSelectable(recordOf(
+    EXPECT_EQ(pickers::kamokuSelectable(recordOf(
                   {{"FlgA", c.FlgA}, {"FlgB", c.FlgB}, {"FlgG", c.FlgG}, {"FlgH", c.FlgH}})),
               c.accepted);
   }

@@ -46,12 +46,12 @@ class RecentListsTest : public ::testing::Test {
 
 TEST_F(RecentListsTest, UsedDebitAccountMovesToRankOneAndTheOthersFollow) {
   seedDebits(10);
-  RecentLists::useDebit(code(7));
+  pickers::RecentLists::useDebit(code(7));
   EXPECT_EQ(debitCodes(), "10007,10001,10002,10003,10004,10005,10006,10008,10009,10010");
   EXPECT_EQ(debitRanks(), "1,2,3,4,5,6,7,8,9,10");
   // The untouched column F travels with its row.
   EXPECT_EQ(db::scalar(db::WWW, "SELECT F FROM WKTBL0 WHERE code1 = '10003'").toInt(), 7);
-  RecentLists::useDebit(code(7));  // already first: nothing moves
+  pickers::RecentLists::useDebit(code(7));  // already first: nothing moves
   EXPECT_EQ(debitCodes().left(11), "10007,10001");
 }
 
@@ -65,7 +65,7 @@ TEST_F(RecentListsTest, NewDebitAccountDropsTheLastRankOnlyAboveTwentyRows) {
     SCOPED_TRACE(c.rows);
     db::exec(db::WWW, "DELETE FROM WKTBL0");
     seedDebits(c.rows);
-    RecentLists::useDebit("50100");
+    pickers::RecentLists::useDebit("50100");
     EXPECT_EQ(db::scalar(db::WWW, "SELECT count(*) FROM WKTBL0").toInt(), c.after);
     EXPECT_EQ(db::scalar(db::WWW, "SELECT code1 FROM WKTBL0 WHERE renNo = 1").toString(), "50100");
     EXPECT_EQ(db::scalar(db::WWW, "SELECT max(renNo) FROM WKTBL0").toInt(), c.after);
@@ -78,37 +78,37 @@ TEST_F(RecentListsTest, NewDebitAccountDropsTheLastRankOnlyAboveTwentyRows) {
 }
 
 TEST_F(RecentListsTest, CreditAccountsRankPerDebitAccountWithoutLimit) {
-  for (int i = 1; i <= 25; ++i) RecentLists::useCredit("11100", code(i));
-  RecentLists::useCredit("52000", "11100");
+  for (int i = 1; i <= 25; ++i) pickers::RecentLists::useCredit("11100", code(i));
+  pickers::RecentLists::useCredit("52000", "11100");
   EXPECT_EQ(db::scalar(db::WWW, "SELECT count(*) FROM WKTBL1 WHERE code1 = '11100'").toInt(), 25);
-  RecentLists::useCredit("11100", code(3));
-  const auto rows = RecentLists::creditRows("11100");
+  pickers::RecentLists::useCredit("11100", code(3));
+  const auto rows = pickers::RecentLists::creditRows("11100");
   ASSERT_EQ(rows.size(), 25);
   EXPECT_EQ(rows[0].code, code(3));
   EXPECT_EQ(rows[1].code, code(25));
   EXPECT_EQ(rows[24].code, code(1));
   for (int i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].renNo, i + 1);
-  EXPECT_EQ(RecentLists::creditRows("52000").size(), 1);
+  EXPECT_EQ(pickers::RecentLists::creditRows("52000").size(), 1);
 
   // Deleting a rank closes the gap, for that debit account only.
-  RecentLists::removeCredit("11100", 2);
+  pickers::RecentLists::removeCredit("11100", 2);
   EXPECT_EQ(
       db::scalar(db::WWW,
                  "SELECT count(*) FROM WKTBL1 WHERE code1 = '11100' AND renNo BETWEEN 1 AND 24")
           .toInt(),
       24);
-  EXPECT_EQ(RecentLists::creditRows("11100")[1].code, code(24));
+  EXPECT_EQ(pickers::RecentLists::creditRows("11100")[1].code, code(24));
 }
 
 TEST_F(RecentListsTest, AccountNamesComeFromTheWorkChart) {
   db::exec(db::WWW, "INSERT INTO kamoku (code, 科目名) VALUES ('11100', '現金')");
-  RecentLists::useDebit("99999");
-  RecentLists::useDebit("11100");
-  const auto rows = RecentLists::debitRows();
+  pickers::RecentLists::useDebit("99999");
+  pickers::RecentLists::useDebit("11100");
+  const auto rows = pickers::RecentLists::debitRows();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0].name, "現金");
   EXPECT_EQ(rows[1].name, "");
-  RecentLists::removeDebit(1);
+  pickers::RecentLists::removeDebit(1);
   EXPECT_EQ(debitCodes(), "99999");
   EXPECT_EQ(debitRanks(), "1");
 }
@@ -118,7 +118,9 @@ TEST_F(RecentListsTest, StoredDescriptionEndsAtTheFirstFullWidthSlash) {
       {"水道代／６月分", "水道代／"},     {"水道代", "水道代"},         {"／６月分", "／"},
       {"電話代／４月／５月", "電話代／"}, {"half/width", "half/width"}, {"", ""}};
   for (const auto& [in, out] : cases)
-    EXPECT_EQ(RecentLists::storedDescription(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    EXPECT_EQ(pickers::RecentLists::storedDescription(QString::fromUtf8(in)),
+              QString::fromUtf8(out))
+        << in;
 }
 
 TEST_F(RecentListsTest, ChosenDescriptionIsStoredCutAndRanksOverEveryDepartment) {
@@ -126,31 +128,31 @@ TEST_F(RecentListsTest, ChosenDescriptionIsStoredCutAndRanksOverEveryDepartment)
   addDescription("52000", "11100", 2, "切手代", 1);
   addDescription("52000", "11100", 3, "電気代", 1);
   // Department 1 sees its own rows only, with the ranks over all departments.
-  const auto own = RecentLists::descriptions("52000", "11100", 1);
+  const auto own = pickers::RecentLists::descriptions("52000", "11100", 1);
   ASSERT_EQ(own.size(), 2);
   EXPECT_EQ(own[0].text, "切手代");
   EXPECT_EQ(own[0].renNo, 2);
-  EXPECT_EQ(RecentLists::descriptions("52000", "11100", std::nullopt).size(), 3);
+  EXPECT_EQ(pickers::RecentLists::descriptions("52000", "11100", std::nullopt).size(), 3);
 
-  RecentLists::choose("52000", "11100", std::nullopt, "水道代／６月分", 1);
+  pickers::RecentLists::choose("52000", "11100", std::nullopt, "水道代／６月分", 1);
   EXPECT_EQ(pairTexts("52000", "11100"), "1:水道代／@1,2:電話代@2,3:切手代@1,4:電気代@1");
-  RecentLists::choose("52000", "11100", 4, "電気代", 1);
+  pickers::RecentLists::choose("52000", "11100", 4, "電気代", 1);
   EXPECT_EQ(pairTexts("52000", "11100"), "1:電気代@1,2:水道代／@1,3:電話代@2,4:切手代@1");
   // A row without a department takes the chooser's.
   addDescription("52000", "11100", 5, "会議費", {});
-  RecentLists::choose("52000", "11100", 5, "会議費", 3);
+  pickers::RecentLists::choose("52000", "11100", 5, "会議費", 3);
   EXPECT_EQ(pairTexts("52000", "11100").section(u',', 0, 0), "1:会議費@3");
 
-  RecentLists::removeDescription("52000", "11100", 2);
+  pickers::RecentLists::removeDescription("52000", "11100", 2);
   EXPECT_EQ(pairTexts("52000", "11100"), "1:会議費@3,2:水道代／@1,3:電話代@2,4:切手代@1");
   // Other pairs are left alone.
   addDescription("52000", "12000", 7, "別", 1);
-  RecentLists::choose("52000", "11100", 3, "電話代", 2);
+  pickers::RecentLists::choose("52000", "11100", 3, "電話代", 2);
   EXPECT_EQ(pairTexts("52000", "12000"), "7:別@1");
 }
 
 TEST_F(RecentListsTest, EmptyDescriptionOnAnEmptyPairIsStored) {
-  RecentLists::choose("52000", "11100", std::nullopt, "", 1);
+  pickers::RecentLists::choose("52000", "11100", std::nullopt, "", 1);
   EXPECT_EQ(pairTexts("52000", "11100"), "1:@1");
 }
 
@@ -163,7 +165,8 @@ TEST_F(RecentListsTest, SearchMatchesTheTypedTextLiterally) {
   addDescription("52000", "11100", 6, "c:\\tmp", 1);
   const auto texts = [](const char* typed, std::optional<int> bumon = std::nullopt) {
     QStringList out;
-    for (const auto& d : RecentLists::search("52000", "11100", QString::fromUtf8(typed), bumon))
+    for (const auto& d :
+         pickers::RecentLists::search("52000", "11100", QString::fromUtf8(typed), bumon))
       out << d.text;
     return out.join(u',');
   };
@@ -178,9 +181,9 @@ TEST_F(RecentListsTest, SearchMatchesTheTypedTextLiterally) {
 
 TEST_F(RecentListsTest, InsertedBlankRowTakesRankOne) {
   addDescription("52000", "11100", 1, "電話代", 2);
-  EXPECT_EQ(RecentLists::insertBlank("52000", "11100", 1), 1);
+  EXPECT_EQ(pickers::RecentLists::insertBlank("52000", "11100", 1), 1);
   EXPECT_EQ(pairTexts("52000", "11100"), "1:@1,2:電話代@2");
-  RecentLists::setText("52000", "11100", 1, "郵便代／速達");
+  pickers::RecentLists::setText("52000", "11100", 1, "郵便代／速達");
   EXPECT_EQ(pairTexts("52000", "11100"), "1:郵便代／@1,2:電話代@2");
 }
 

@@ -57,8 +57,8 @@ class Looker : public QObject {
     Look l;
     l.screen = QString::fromLatin1(w->metaObject()->className());
     l.frame = w->frameGeometry();
-    l.area = screenfit::availableArea(w);
-    l.fits = screenfit::fitsScreen(w);
+    l.area = widgets::availableArea(w);
+    l.fits = widgets::fitsScreen(w);
     l.scrolls = w->property("screenfitScrolled").toBool();
     looks << l;
     const QString keep = qEnvironmentVariable("KAIKEI_SCREEN_SHOTS");
@@ -131,16 +131,16 @@ class Looker : public QObject {
 class ScreensWithinTheScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    PasswordHash::setIterations(500);
+    core::PasswordHash::setIterations(500);
     previousDir_ = QDir::currentPath();
     datagen::Options o;
     o.departments = 3;
     o.lines = 400;
     const datagen::Summary s = datagen::generate(folders_.programDir(), o);
     QDir::setCurrent(s.programDir);
-    QFile exe(s.programDir + MainMenu::executableFileName());
+    QFile exe(s.programDir + app::MainMenu::executableFileName());
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    screenfit::install(*qApp);
+    widgets::install(*qApp);
   }
 
   void TearDown() override {
@@ -153,7 +153,7 @@ class ScreensWithinTheScreen : public ::testing::Test {
 
   void start() {
     window_ = std::make_unique<Tmain>();
-    modules_ = std::make_unique<LongLivedModules>(*window_);
+    modules_ = std::make_unique<app::LongLivedModules>(*window_);
     modules_->passChk().askPassword = [](bool) { return QStringLiteral("5174"); };
     window_->runStartup();
     window_->show();
@@ -163,20 +163,20 @@ class ScreensWithinTheScreen : public ::testing::Test {
   // Each menu entry that opens a screen, on an input department (the
   // breakdown on the total), then every registered screen no entry opened.
   void openEverything() {
-    for (const MenuEntry& e : menuEntries()) {
-      if (e.screens.isEmpty() || e.id == Entry::Repair) continue;
+    for (const app::MenuEntry& e : app::menuEntries()) {
+      if (e.screens.isEmpty() || e.id == app::Entry::Repair) continue;
       TLibBtBtn* b = window_->button(e.id);
       if (!b || !b->isEnabled() || !b->isVisibleTo(window_.get())) continue;
-      window_->locateDepartment(e.id == Entry::Bumonbetu ? 0 : 1);
+      window_->locateDepartment(e.id == app::Entry::Bumonbetu ? 0 : 1);
       window_->setCurrentTab(e.tab);
       b->click();
       QApplication::processEvents();
     }
     window_->locateDepartment(1);
-    for (const QString& name : screens().names()) {
+    for (const QString& name : core::screens().names()) {
       // The repair has no window of its own.
       if (name == QLatin1String("TReIndex") || looker_.met(name)) continue;
-      screens().open(name, window_.get());
+      core::screens().open(name, window_.get());
       QApplication::processEvents();
     }
   }
@@ -185,7 +185,7 @@ class ScreensWithinTheScreen : public ::testing::Test {
   ScriptedUi ui_;
   Looker looker_;
   std::unique_ptr<Tmain> window_;
-  std::unique_ptr<LongLivedModules> modules_;
+  std::unique_ptr<app::LongLivedModules> modules_;
   QString previousDir_;
 };
 
@@ -200,7 +200,7 @@ TEST_F(ScreensWithinTheScreen, EveryRegisteredScreenOpensWithinTheUsableArea) {
   looker_.look(window_.get());
   openEverything();
 
-  for (const QString& name : screens().names()) {
+  for (const QString& name : core::screens().names()) {
     if (name != QLatin1String("TReIndex")) {
       EXPECT_TRUE(looker_.met(name)) << "never shown: " << name.toStdString();
     }

@@ -45,7 +45,7 @@ inline void expectFixedLayout(QWidget& form) {
           << qPrintable(it.key()) << " moved after " << qPrintable(after);
     }
   };
-  for (RadioGroup* g : form.findChildren<RadioGroup*>()) {
+  for (widgets::RadioGroup* g : form.findChildren<widgets::RadioGroup*>()) {
     if (!g->isVisible() || !g->isEnabled()) continue;
     const int was = g->itemIndex();
     for (int i = 0; i < g->count(); ++i) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-ScriptedUi::ScriptedUi() { setUi(this); }
+ScriptedUi::ScriptedUi() { core::setUi(this); }
 
-ScriptedUi::~ScriptedUi() { setUi(nullptr); }
+ScriptedUi::~ScriptedUi() { core::setUi(nullptr); }
 
 QStringList ScriptedUi::texts() const {
   QStringList out;
@@ -24,14 +24,14 @@ void ScriptedUi::information(const QString& text) {
 void ScriptedUi::warning(const QString& text) { messages_.append({ShownMessage::Warning, text}); }
 void ScriptedUi::error(const QString& text) { messages_.append({ShownMessage::Error, text}); }
 
-Answer ScriptedUi::ask(const Question& q) {
+core::Answer ScriptedUi::ask(const core::Question& q) {
   messages_.append({ShownMessage::Question, q.text, q.icon, q.buttons, q.effectiveDefault()});
-  const QList<Answer> offered = answersOf(q.buttons);
+  const QList<core::Answer> offered = core::answersOf(q.buttons);
   if (answers_.empty()) {
     ADD_FAILURE() << "unscripted question: " << q.text.toStdString();
-    return offered.contains(Answer::Cancel) ? Answer::Cancel : Answer::No;
+    return offered.contains(core::Answer::Cancel) ? core::Answer::Cancel : core::Answer::No;
   }
-  const Answer a = answers_.front();
+  const core::Answer a = answers_.front();
   answers_.pop_front();
   if (!offered.contains(a))
     ADD_FAILURE() << "scripted answer is not a button of: " << q.text.toStdString();

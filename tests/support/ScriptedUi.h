@@ -14,18 +14,18 @@ struct ShownMessage {
   enum Kind { Information, Warning, Error, Question } kind;
   QString text;
   // Questions only: how the box was asked.
-  QuestionIcon icon = QuestionIcon::Question;
-  Buttons buttons = Buttons::YesNo;
-  Answer defaultButton = Answer::Yes;
+  core::QuestionIcon icon = core::QuestionIcon::Question;
+  core::Buttons buttons = core::Buttons::YesNo;
+  core::Answer defaultButton = core::Answer::Yes;
 };
 
-class ScriptedUi : public Ui {
+class ScriptedUi : public core::Ui {
  public:
   ScriptedUi();
   ~ScriptedUi() override;
 
   // Answers for the next questions, in order.
-  void answer(Answer a) { answers_.push_back(a); }
+  void answer(core::Answer a) { answers_.push_back(a); }
   // Texts for the next prompts; an empty optional cancels.
   void answerPrompt(const QString& text) { prompts_.push_back(text); }
   void cancelPrompt() { prompts_.push_back(QString()); }
@@ -44,7 +44,7 @@ class ScriptedUi : public Ui {
   void information(const QString& text) override;
   void warning(const QString& text) override;
   void error(const QString& text) override;
-  Answer ask(const Question& question) override;
+  core::Answer ask(const core::Question& question) override;
   bool prompt(const QString& caption, const QString& label, QString& value) override;
   void progressStart(const QString& caption, int maximum) override;
   void progressStep(int position) override;
@@ -55,11 +55,11 @@ class ScriptedUi : public Ui {
 
  private:
   QList<ShownMessage> messages_;
-  std::deque<Answer> answers_;
+  std::deque<core::Answer> answers_;
   std::deque<QString> prompts_;
   int beeps_ = 0;
   int progressSteps_ = 0;
   bool progressVisible_ = false;
   bool ended_ = false;
-  Ui* previous_ = nullptr;
+  core::Ui* previous_ = nullptr;
 };

@@ -18,7 +18,7 @@ QString TestFolders::folder(const QString& name) const {
 }
 
 FixedClock::FixedClock(const QDate& today, const QTime& time) {
-  Clock::setFixed(QDateTime(today, time));
+  core::Clock::setFixed(QDateTime(today, time));
 }
 
-FixedClock::~FixedClock() { Clock::setFixed(QDateTime()); }
+FixedClock::~FixedClock() { core::Clock::setFixed(QDateTime()); }

@@ -40,7 +40,8 @@ class TaxOverflowTest : public TaxTest {
 
 TEST_F(TaxOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere) {
   largestPurchases(9223);
-  ASSERT_TRUE(runHandler([] { TaxWorkTables::run(kFrom, kTo); })) << ui_.lastText().toStdString();
+  ASSERT_TRUE(core::runHandler([] { tax::TaxWorkTables::run(kFrom, kTo); }))
+      << ui_.lastText().toStdString();
   const qint64 fit = 9223 * Amount::kLimitRaw;
   EXPECT_EQ(rows("WTBL9a", {"code", "kin", "kin1"}, "code"),
             (QStringList{"10100|∅|∅", "50100|" + Amount::fromRaw(fit).plainText() + "|" +
@@ -49,8 +50,8 @@ TEST_F(TaxOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere) {
 
   largestPurchases(1);
   ui_.clear();
-  EXPECT_FALSE(runHandler([] { TaxWorkTables::run(kFrom, kTo); }));
-  EXPECT_EQ(ui_.texts(), QStringList{amountOverflowText()});
+  EXPECT_FALSE(core::runHandler([] { tax::TaxWorkTables::run(kFrom, kTo); }));
+  EXPECT_EQ(ui_.texts(), QStringList{core::amountOverflowText()});
   EXPECT_EQ(tables(), before);
 }
 
@@ -58,15 +59,15 @@ TEST_F(TaxOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere) {
 // one amount keeps every yen; a larger one stops it with the same message.
 TEST_F(TaxOverflowTest, TheFormsCalculationTakesSumsUpToTheLimitOfOneAmount) {
   largestPurchases(1);
-  TaxWorkTables::run(kFrom, kTo);
-  const TaxGeneralCalc::Sums one = TaxGeneralCalc::readSums(0);
+  tax::TaxWorkTables::run(kFrom, kTo);
+  const tax::TaxGeneralCalc::Sums one = tax::TaxGeneralCalc::readSums(0);
   EXPECT_EQ(one.kin1, 99'999'999'999.9999);
   // 99,999,999,999.9999 yen including 10 %: 90,909,090,909.0908 without it.
-  EXPECT_EQ(TaxGeneralCalc::T(one.kin1 / 1.1), 90'909'090'909.0);
+  EXPECT_EQ(tax::TaxGeneralCalc::T(one.kin1 / 1.1), 90'909'090'909.0);
 
   largestPurchases(1);
-  TaxWorkTables::run(kFrom, kTo);
+  tax::TaxWorkTables::run(kFrom, kTo);
   ui_.clear();
-  EXPECT_FALSE(runHandler([] { TaxGeneralCalc::readSums(0); }));
-  EXPECT_EQ(ui_.texts(), QStringList{amountOverflowText()});
+  EXPECT_FALSE(core::runHandler([] { tax::TaxGeneralCalc::readSums(0); }));
+  EXPECT_EQ(ui_.texts(), QStringList{core::amountOverflowText()});
 }

@@ -14,7 +14,7 @@ TEST_F(TaxTest, APaymentOfTheCashBookIsATaxablePurchase) {
   db::exec(db::AAA, R"(INSERT INTO kamoku (code, "科目名", FlgA, FlgB, FlgC, FlgF, FlgG) VALUES
                        ('10100', '現　金', 0, 1, 0, NULL, 1), ('50100', '消耗品費', 0, 1, 0, 1, NULL))");
   const QDate day(2019, 10, 1);
-  CashBook book(dm());
+  vouchers::CashBook book(dm());
   book.setDepartment(1);
   book.setFund(QStringLiteral("10100"));
   book.setPeriod(day, day);
@@ -25,9 +25,9 @@ TEST_F(TaxTest, APaymentOfTheCashBookIsATaxablePurchase) {
   book.row(*row).Okingaku = Amount::fromYen(5000);
   ASSERT_TRUE(book.putdata());
 
-  TaxWorkTables::run(QDate(2019, 4, 1), QDate(2020, 3, 31));
+  tax::TaxWorkTables::run(QDate(2019, 4, 1), QDate(2020, 3, 31));
   EXPECT_EQ(rows("WTBL9b", {"denpyoNo", "code", "kubun", "kin", "kin1"}, "SNo"),
             QStringList{"00001-01|50100|1|5000|5000"});
   EXPECT_EQ(rows("WTBL9", {"code", "kin2", "kin3"}, "SNo"), QStringList{"50100|5000|454"});
-  EXPECT_EQ(TaxGeneralCalc::readSums(0).kin1, 5000);  // 課税仕入
+  EXPECT_EQ(tax::TaxGeneralCalc::readSums(0).kin1, 5000);  // 課税仕入
 }

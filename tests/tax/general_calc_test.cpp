@@ -7,7 +7,7 @@
 
 namespace {
 
-using Calc = TaxGeneralCalc;
+using Calc = tax::TaxGeneralCalc;
 using M = Calc::Method;
 
 const Calc::Rates kNewRates{};  // from 2019-10-01

@@ -52,27 +52,27 @@ TEST_F(TaxTest, EachTaxableSideCarriesItsIncludedTax) {
   for (const Case& c : cases) {
     clearJournal();
     addLine(c.line);
-    TaxWorkTables::run(kFrom, kTo);
+    tax::TaxWorkTables::run(kFrom, kTo);
     EXPECT_EQ(wtbl9(), c.expected) << c.what;
   }
 }
 
 TEST_F(TaxTest, IncludedTaxTruncatesTowardZero) {
-  using R = TaxWorkTables::Rounding;
-  EXPECT_EQ(TaxWorkTables::includedTax(110, 1.1, R::Truncate), 10);
-  EXPECT_EQ(TaxWorkTables::includedTax(-110, 1.1, R::Truncate), -10);
-  EXPECT_EQ(TaxWorkTables::includedTax(105, 1.1, R::Truncate), 9);  // 9.545…
-  EXPECT_EQ(TaxWorkTables::includedTax(-105, 1.1, R::Truncate), -9);
-  EXPECT_EQ(TaxWorkTables::includedTax(105, 1.1, R::Round), 10);
-  EXPECT_EQ(TaxWorkTables::includedTax(-105, 1.1, R::Round), -10);
-  EXPECT_EQ(TaxWorkTables::includedTax(101, 1.1, R::RoundUp), 10);  // 9.18… + 0.9
+  using R = tax::TaxWorkTables::Rounding;
+  EXPECT_EQ(tax::TaxWorkTables::includedTax(110, 1.1, R::Truncate), 10);
+  EXPECT_EQ(tax::TaxWorkTables::includedTax(-110, 1.1, R::Truncate), -10);
+  EXPECT_EQ(tax::TaxWorkTables::includedTax(105, 1.1, R::Truncate), 9);  // 9.545…
+  EXPECT_EQ(tax::TaxWorkTables::includedTax(-105, 1.1, R::Truncate), -9);
+  EXPECT_EQ(tax::TaxWorkTables::includedTax(105, 1.1, R::Round), 10);
+  EXPECT_EQ(tax::TaxWorkTables::includedTax(-105, 1.1, R::Round), -10);
+  EXPECT_EQ(tax::TaxWorkTables::includedTax(101, 1.1, R::RoundUp), 10);  // 9.18… + 0.9
   // Every whole amount up to 300,000 yen at both factors: the double result
   // equals the exact one, a − ceil(a / k) with k = 11/10 and 27/25.
   for (qint64 a = 1; a <= 300000; ++a) {
-    ASSERT_EQ(qint64(TaxWorkTables::includedTax(double(a), 1.1, R::Truncate)),
+    ASSERT_EQ(qint64(tax::TaxWorkTables::includedTax(double(a), 1.1, R::Truncate)),
               a - (10 * a + 10) / 11)
         << a;
-    ASSERT_EQ(qint64(TaxWorkTables::includedTax(double(a), 1.08, R::Truncate)),
+    ASSERT_EQ(qint64(tax::TaxWorkTables::includedTax(double(a), 1.08, R::Truncate)),
               a - (25 * a + 26) / 27)
         << a;
   }
@@ -90,7 +90,7 @@ TEST_F(TaxTest, VoucherLineNumbersReadAsTheirFormatGivesThem) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "%.5lld-%.2lld", static_cast<long long>(sno),
                   static_cast<long long>(sub));
-    EXPECT_EQ(TaxWorkTables::voucherLineNumber(sno, sub), QString::fromLatin1(expected));
+    EXPECT_EQ(tax::TaxWorkTables::voucherLineNumber(sno, sub), QString::fromLatin1(expected));
   }
 }
 
@@ -109,7 +109,7 @@ TEST_F(TaxTest, OneJournalFillsTheThreeTables) {
   addLine({kNew, "50100", 5, "40200", 4, 30, 16});
   addLine({kNew, "50100", 1, "10100", {}, 777, 17, 1, 2});  // another department
 
-  const TaxWorkTables::Counts counts = TaxWorkTables::run(kFrom, kTo);
+  const tax::TaxWorkTables::Counts counts = tax::TaxWorkTables::run(kFrom, kTo);
   EXPECT_EQ(counts.lines, 5);
 
   EXPECT_EQ(
@@ -142,8 +142,8 @@ TEST_F(TaxTest, OneJournalFillsTheThreeTables) {
             QStringLiteral("3|事業収入|2019-09-30|∅|∅|∅"));
 
   // The totals the computation reads.
-  const TaxGeneralCalc::Sums income = TaxGeneralCalc::readSums(1);
-  const TaxGeneralCalc::Sums purchase = TaxGeneralCalc::readSums(0);
+  const tax::TaxGeneralCalc::Sums income = tax::TaxGeneralCalc::readSums(1);
+  const tax::TaxGeneralCalc::Sums purchase = tax::TaxGeneralCalc::readSums(0);
   EXPECT_EQ(income.kin, 88);
   EXPECT_EQ(income.kin4, 30);
   EXPECT_EQ(income.kin11, 108);
@@ -152,7 +152,7 @@ TEST_F(TaxTest, OneJournalFillsTheThreeTables) {
   EXPECT_EQ(purchase.kin2, 220);
 
   // A second run numbers its rows from 1 again.
-  TaxWorkTables::run(kFrom, kTo);
+  tax::TaxWorkTables::run(kFrom, kTo);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT MIN(SNo) || '-' || MAX(SNo) FROM WTBL9b").toString(),
             "1-7");
   EXPECT_EQ(db::scalar(db::WWW, "SELECT MIN(SNo) || '-' || MAX(SNo) FROM WTBL9").toString(), "1-3");
@@ -167,7 +167,7 @@ TEST_F(TaxTest, ASummaryDepartmentSumsItsChosenDepartmentsAndStaysCurrent) {
   selectDepartment(0, false);
 
   // No chosen input department: three empty tables.
-  TaxWorkTables::run(kFrom, kTo);
+  tax::TaxWorkTables::run(kFrom, kTo);
   for (const char* t : {"WTBL9a", "WTBL9b", "WTBL9"}) {
     EXPECT_TRUE(db::tableExists(db::WWW, QString::fromLatin1(t))) << t;
     EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0)
@@ -176,7 +176,7 @@ TEST_F(TaxTest, ASummaryDepartmentSumsItsChosenDepartmentsAndStaysCurrent) {
   EXPECT_EQ(dm().CurBumonCode, 0);
 
   db::exec(db::AAA, "UPDATE BUMON SET F11 = 1 WHERE F1 = 1");
-  TaxWorkTables::run(kFrom, kTo);
+  tax::TaxWorkTables::run(kFrom, kTo);
   EXPECT_EQ(wtbl9(), (QStringList{"50100|110|10|∅|∅", "50100|220|20|∅|∅"}));
   EXPECT_EQ(rows("WTBL9a", {"code", "kin1"}, "code"), (QStringList{"10100|∅", "50100|330"}));
   // The summary department stays current, so a second run copies its chart again.
@@ -191,7 +191,7 @@ TEST_F(TaxTest, TheRunStoresThePeriodAndLoadsTheRatesOfItsStart) {
     double std, reduced;
   };
   for (const Case& c : {Case{QDate(2019, 4, 1), 1.08, 0}, Case{kNew, 1.1, 1.08}}) {
-    TaxWorkTables::run(c.from, kTo);
+    tax::TaxWorkTables::run(c.from, kTo);
     const QSqlRecord head = dm().DS_head();
     EXPECT_EQ(db::dateFromSql(head.value("自期日")), c.from);
     EXPECT_EQ(db::dateFromSql(head.value("至期日")), kTo);
@@ -247,12 +247,12 @@ TEST(TaxWorkTablesOfAPendingJournal, EqualThoseOfTheBuiltJournal) {
     dm.CurBumonStr = QString::number(c.department);
     dm.BumonMode = c.department == 0 ? 0 : 1;
 
-    const TaxWorkTables::Counts pending = TaxWorkTables::run(c.from, c.to);
-    ASSERT_TRUE(WorkJournal::pending().has_value());
+    const tax::TaxWorkTables::Counts pending = tax::TaxWorkTables::run(c.from, c.to);
+    ASSERT_TRUE(core::WorkJournal::pending().has_value());
     const std::vector<QStringList> fromDataSet = tables();
 
-    WorkJournal::ensureBuilt();
-    const TaxWorkTables::Counts built = TaxWorkTables::create(c.from, c.to);
+    core::WorkJournal::ensureBuilt();
+    const tax::TaxWorkTables::Counts built = tax::TaxWorkTables::create(c.from, c.to);
     EXPECT_EQ(built.lines, pending.lines);
     EXPECT_EQ(built.sides, pending.sides);
     EXPECT_EQ(built.taxable, pending.taxable);

@@ -23,9 +23,9 @@ class CashBookFixture : public VoucherFixture {
     db::exec(db::AAA, R"(DELETE FROM head)");
     db::exec(db::AAA, R"(INSERT INTO head ("会計期首", PM1, PM5) VALUES ('2026-04-01', 0, 0))");
     t.dm().KaikeiKisyu = QDate(2026, 4, 1);
-    Clock::setFixed(QDateTime(QDate(2026, 5, 31), QTime(12, 0)));
+    core::Clock::setFixed(QDateTime(QDate(2026, 5, 31), QTime(12, 0)));
   }
-  void TearDown() override { Clock::setFixed(QDateTime()); }
+  void TearDown() override { core::Clock::setFixed(QDateTime()); }
 
   // A journal line with both sides' sub-accounts; amounts in yen, < 0 NULL.
   static void jline(int sno, int sub, int flgT, const char* date, const char* lcode, const char* lh,
@@ -40,8 +40,8 @@ class CashBookFixture : public VoucherFixture {
              {sno, sub, QString::fromLatin1(date), s(lcode), s(lh), s(rcode), s(rh), money(lyen),
               money(ryen), flgT});
   }
-  CashBook book(int department, const char* fund, const char* sub = "") {
-    CashBook b(t.dm());
+  vouchers::CashBook book(int department, const char* fund, const char* sub = "") {
+    vouchers::CashBook b(t.dm());
     b.setDepartment(department);
     b.setFund(QString::fromLatin1(fund));
     b.setFundSub(QString::fromLatin1(sub));

@@ -7,9 +7,9 @@
 
 namespace {
 
-QStringList listed(const CashBook& b) {
+QStringList listed(const vouchers::CashBook& b) {
   QStringList out;
-  for (const CashRow& r : b.rows())
+  for (const vouchers::CashRow& r : b.rows())
     out << QStringLiteral("%1-%2 %3 %4%5")
                .arg(r.SNo)
                .arg(r.Sub_No)
@@ -46,17 +46,17 @@ TEST_F(CashBookTest, LoadListsSimpleLinesOfTheFundAndCountsCompoundOnesInTheFigu
       {"11300", "001", {"4-1 11300 I300", "9-1 52000 I5"}, 2},
   };
   for (const Case& c : cases) {
-    CashBook b = book(1, c.fund, c.sub);
+    vouchers::CashBook b = book(1, c.fund, c.sub);
     b.getdata();
     EXPECT_EQ(listed(b), c.rows) << c.fund << "/" << c.sub;
     EXPECT_EQ(b.count(), c.count) << c.fund << "/" << c.sub;
   }
-  CashBook cash = book(1, "11100");
+  vouchers::CashBook cash = book(1, "11100");
   cash.getdata();
   EXPECT_EQ(cash.rows()[0].kamokumei, QStringLiteral("消耗品費"));
   EXPECT_EQ(cash.rows()[0].hojomei, QStringLiteral("文具"));
   // The compound line counts: receipts 1000 + 700 + 0, payments 500.
-  const CashBook::Figures f = cash.figures();
+  const vouchers::CashBook::Figures f = cash.figures();
   EXPECT_EQ(f.receipts, 1700);
   EXPECT_EQ(f.payments, 500);
 }
@@ -83,7 +83,7 @@ TEST_F(CashBookTest, NewVoucherNumbersByTheBooksOwnFormPastOtherDepartmentsNumbe
     db::exec(db::AAA, "UPDATE head SET PM1 = ?", {c.pm1});
     for (const auto& [sno, dept] : c.journal)
       jline(sno, 1, dept, "2026-04-10", "11100", "", "52000", "", 10, 10);
-    CashBook b = book(c.department, "11100");
+    vouchers::CashBook b = book(c.department, "11100");
     b.getdata();
     const std::optional<int> at = b.newVoucher();
     ASSERT_TRUE(at) << c.name;
@@ -97,10 +97,10 @@ TEST_F(CashBookTest, BalanceExample) {
            {db::moneyToSql(Amount::fromYen(100000))});
   jline(1, 1, 1, "2026-04-01", "11100", "", "51100", "", 5000, 5000);
   jline(2, 1, 1, "2026-04-10", "52000", "", "11100", "", 2000, 2000);
-  CashBook b = book(1, "11100");
+  vouchers::CashBook b = book(1, "11100");
   b.setPeriod(QDate(2026, 4, 5), QDate(2026, 4, 30));
   b.getdata();
-  const std::optional<CashBook::Figures> f = b.recalc();
+  const std::optional<vouchers::CashBook::Figures> f = b.recalc();
   ASSERT_TRUE(f);
   EXPECT_EQ(f->kurikoshi, 105000);
   EXPECT_EQ(f->receipts, 0);
@@ -114,19 +114,19 @@ TEST_F(CashBookTest, BalanceExample) {
       {db::moneyToSql(Amount::fromYen(700))});
   jline(3, 1, 1, "2026-04-06", "11300", "002", "51100", "", 30, 30);
   jline(4, 1, 1, "2026-04-06", "11300", "001", "51100", "", 99, 99);
-  CashBook dep = book(1, "11300", "002");
+  vouchers::CashBook dep = book(1, "11300", "002");
   dep.setPeriod(QDate(2026, 4, 5), QDate(2026, 4, 30));
-  const CashBook::Figures g = dep.figures();
+  const vouchers::CashBook::Figures g = dep.figures();
   EXPECT_EQ(g.kurikoshi, 700);
   EXPECT_EQ(g.receipts, 30);
   EXPECT_EQ(g.balance, 730);
 }
 
 TEST_F(CashBookTest, SaveWritesRowsAsSimpleLinesAndStopsAtAFaultyRow) {
-  CashBook b = book(1, "11100");
+  vouchers::CashBook b = book(1, "11100");
   b.getdata();
   ASSERT_TRUE(b.newVoucher());
-  CashRow& r1 = b.row(0);
+  vouchers::CashRow& r1 = b.row(0);
   b.setCounter(0, QStringLiteral("51100"));
   b.setCounterSub(0, QStringLiteral("001"));
   r1.Ikingaku = Amount::fromYen(300);
@@ -149,19 +149,19 @@ TEST_F(CashBookTest, SaveWritesRowsAsSimpleLinesAndStopsAtAFaultyRow) {
   // Each stopping row: its message, the rows before it written, a failed mark.
   struct Case {
     const char* name;
-    std::function<void(CashRow&)> spoil;
+    std::function<void(vouchers::CashRow&)> spoil;
     QString message;
   };
   const QList<Case> cases{
-      {"no amount", [](CashRow& r) { r.Okingaku = Amount(); }, "2-1は伝票が不備です。"},
-      {"no counter", [](CashRow& r) { r.BCode.clear(); }, "2-1は伝票が不備です。"},
-      {"no date", [](CashRow& r) { r.hizuke = QDate(); }, "2-1は伝票が不備です。"},
-      {"???", [](CashRow& r) { r.BHcode = "???"; }, "2-1補助科目コードが不正です。"},
-      {"before 会計期首", [](CashRow& r) { r.hizuke = QDate(2026, 3, 31); },
+      {"no amount", [](vouchers::CashRow& r) { r.Okingaku = Amount(); }, "2-1は伝票が不備です。"},
+      {"no counter", [](vouchers::CashRow& r) { r.BCode.clear(); }, "2-1は伝票が不備です。"},
+      {"no date", [](vouchers::CashRow& r) { r.hizuke = QDate(); }, "2-1は伝票が不備です。"},
+      {"???", [](vouchers::CashRow& r) { r.BHcode = "???"; }, "2-1補助科目コードが不正です。"},
+      {"before 会計期首", [](vouchers::CashRow& r) { r.hizuke = QDate(2026, 3, 31); },
        "2-1会計期首よりも古い年月日になっていますので、訂正してください。"},
   };
   for (const Case& c : cases) {
-    CashBook s = book(1, "11100");
+    vouchers::CashBook s = book(1, "11100");
     s.getdata();
     ASSERT_TRUE(s.newVoucher());
     s.setCounter(2, QStringLiteral("52000"));
@@ -185,7 +185,7 @@ TEST_F(CashBookTest, DepartmentZeroRowNeedsAnApportionedCounterAccount) {
   db::exec(db::AAA,
            R"(INSERT INTO anbunwari (code, "合計") VALUES ('52000', 1000), ('51100', 900))");
   db::exec(db::AAA, "UPDATE head SET PM1 = 1");
-  CashBook b = book(0, "11100");
+  vouchers::CashBook b = book(0, "11100");
   b.getdata();
   ASSERT_TRUE(b.newVoucher());
   b.setCounter(0, QStringLiteral("52000"));
@@ -200,7 +200,7 @@ TEST_F(CashBookTest, DepartmentZeroRowNeedsAnApportionedCounterAccount) {
 }
 
 TEST_F(CashBookTest, AnEngineErrorRollsTheWholeSaveBack) {
-  CashBook b = book(1, "11100");
+  vouchers::CashBook b = book(1, "11100");
   b.getdata();
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(b.newVoucher());
@@ -228,13 +228,13 @@ TEST_F(CashBookTest, DeletingTheMiddleLineRenumbersTheVoucher) {
   for (int sub = 1; sub <= 3; ++sub)
     jline(7, sub, 1, "2026-04-10", "52000", "", "11100", "", 10 * sub, 10 * sub);
   jline(8, 1, 1, "2026-04-11", "52000", "", "11100", "", 5, 5);
-  CashBook b = book(1, "11100");
+  vouchers::CashBook b = book(1, "11100");
   b.getdata();
   ASSERT_EQ(b.rows().size(), 4);
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   EXPECT_FALSE(b.deleteRow(1));
   EXPECT_EQ(linesOf(7), 3);
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_TRUE(b.deleteRow(1));
   EXPECT_TRUE(ui.texts().contains(QStringLiteral("7-2の伝票を削除してもよいですか？")));
   EXPECT_EQ(stored(7, 1), QStringLiteral("2026-04-10 52000  11100  10 10 1"));
@@ -254,7 +254,7 @@ TEST_F(CashBookTest, AddedLineTakesTheNextLineNumberOrANewVoucherAtTheLimit) {
   jline(4, 1, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
   jline(4, 2, 2, "2026-04-10", "52000", "", "11300", "", 10, 10);  // another department's line
   jline(5, 1, 1, "2026-04-12", "52000", "", "11100", "", 10, 10);
-  CashBook b = book(1, "11100");
+  vouchers::CashBook b = book(1, "11100");
   b.getdata();
   const std::optional<int> at = b.addLine(0);
   ASSERT_TRUE(at);
@@ -279,7 +279,7 @@ TEST_F(CashBookTest, PostingChecksSubAccountsAndTheVouchersDate) {
   jline(4, 1, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
   jline(4, 2, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
   jline(6, 1, 1, "2026-04-11", "52000", "", "11100", "", 10, 10);
-  CashBook b = book(1, "11100");
+  vouchers::CashBook b = book(1, "11100");
   b.getdata();
   // A second line of a one-line voucher may carry another date.
   b.row(2).hizuke = QDate(2026, 4, 15);
@@ -306,14 +306,14 @@ TEST_F(CashBookTest, PostingChecksSubAccountsAndTheVouchersDate) {
 TEST_F(CashBookTest, LockedDataSetIsNeverWritten) {
   jline(4, 1, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
   jline(4, 2, 1, "2026-04-10", "52000", "", "11100", "", 10, 10);
-  CashBook b = book(1, "11100");
+  vouchers::CashBook b = book(1, "11100");
   b.getdata();
   t.dm().DataLock = 1;
   b.row(0).Okingaku = Amount::fromYen(999);
   EXPECT_TRUE(b.putdata());
   EXPECT_FALSE(b.newVoucher());
   EXPECT_FALSE(b.addLine(0));
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_FALSE(b.deleteRow(1));
   EXPECT_TRUE(b.recalc());
   EXPECT_EQ(stored(4, 1), QStringLiteral("2026-04-10 52000  11100  10 10 1"));
@@ -344,7 +344,7 @@ TEST_F(CashBookTest, ANewLineTakesItsAccountsDefaultTaxClassesAndAStoredLineKeep
   jline(4, 1, 1, "2026-04-10", "52000", "", "11100", "", 100, 100);
   jline(4, 2, 1, "2026-04-10", "52000", "", "11100", "", 200, 200);
   db::exec(db::AAA, "UPDATE denpyou1 SET LflgS = 5 WHERE SNo = 4 AND Sub_No = 1");
-  CashBook b = book(1, "11100");
+  vouchers::CashBook b = book(1, "11100");
   b.getdata();
   b.row(0).Okingaku = Amount::fromYen(150);
   b.row(1).tekiyou1 = QStringLiteral("changed");
@@ -388,15 +388,15 @@ TEST_F(CashBookTest, ANewLineTakesItsAccountsDefaultTaxClassesAndAStoredLineKeep
 TEST_F(CashBookTest, TheGridsOwnDeletionDeletesTheLineWithoutRenumbering) {
   for (int sub = 1; sub <= 3; ++sub)
     jline(7, sub, 1, "2026-04-10", "52000", "", "11100", "", 10 * sub, 10 * sub);
-  CashBook b = book(1, "11100");
+  vouchers::CashBook b = book(1, "11100");
   b.getdata();
   b.row(2).tekiyou1 = QStringLiteral("typed");
-  ui.answer(Answer::Cancel);
+  ui.answer(core::Answer::Cancel);
   EXPECT_FALSE(b.deleteRecord(1));
-  EXPECT_EQ(ui.messages().last().buttons, Buttons::OkCancel);
-  EXPECT_EQ(ui.messages().last().defaultButton, Answer::Cancel);
+  EXPECT_EQ(ui.messages().last().buttons, core::Buttons::OkCancel);
+  EXPECT_EQ(ui.messages().last().defaultButton, core::Answer::Cancel);
   EXPECT_EQ(linesOf(7), 3);
-  ui.answer(Answer::Ok);
+  ui.answer(core::Answer::Ok);
   EXPECT_TRUE(b.deleteRecord(1));
   EXPECT_EQ(ui.lastText(), QStringLiteral("この行を削除しますか？"));
   EXPECT_EQ(stored(7, 2), QStringLiteral("none"));
@@ -408,7 +408,7 @@ TEST_F(CashBookTest, TheGridsOwnDeletionDeletesTheLineWithoutRenumbering) {
   // A row not stored yet leaves the grid only.
   const std::optional<int> fresh = b.newVoucher();  // saves "typed" first
   ASSERT_TRUE(fresh);
-  ui.answer(Answer::Ok);
+  ui.answer(core::Answer::Ok);
   EXPECT_TRUE(b.deleteRecord(*fresh));
   EXPECT_EQ(listed(b), (QStringList{"7-1 52000 O10", "7-3 52000 O30"}));
   EXPECT_EQ(journalLines(), 2);
@@ -425,13 +425,13 @@ TEST_F(CashBookTest, TheGridsOwnDeletionDeletesTheLineWithoutRenumbering) {
 TEST_F(CashBookTest, TheDeleteQuestionReloadsWhateverTheAnswerUnlessRowsAreUnsaved) {
   jline(7, 1, 1, "2026-04-10", "52000", "", "11300", "001", 10, 10);
   jline(8, 1, 1, "2026-04-11", "52000", "", "11300", "002", 20, 20);
-  CashBook b = book(1, "11300", "002");
+  vouchers::CashBook b = book(1, "11300", "002");
   b.getdata();
   ASSERT_EQ(listed(b), QStringList{"8-1 52000 O20"});
 
   // No, with a typed description: nothing changes.
   b.row(0).tekiyou1 = QStringLiteral("typed");
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   EXPECT_FALSE(b.deleteRow(0));
   EXPECT_EQ(b.fundSub(), QStringLiteral("002"));
   EXPECT_EQ(b.rows()[0].tekiyou1, QStringLiteral("typed"));
@@ -439,7 +439,7 @@ TEST_F(CashBookTest, TheDeleteQuestionReloadsWhateverTheAnswerUnlessRowsAreUnsav
 
   // No, with everything written: the first sub-account, reloaded.
   ASSERT_TRUE(b.putdata());
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   EXPECT_FALSE(b.deleteRow(0));
   EXPECT_EQ(b.fundSub(), QStringLiteral("001"));
   EXPECT_EQ(listed(b), QStringList{"7-1 52000 O10"});
@@ -452,7 +452,7 @@ TEST_F(CashBookTest, TheDeleteQuestionReloadsWhateverTheAnswerUnlessRowsAreUnsav
   const std::optional<int> fresh = b.newVoucher();
   ASSERT_TRUE(fresh);
   b.row(*fresh).tekiyou1 = QStringLiteral("typed");
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_TRUE(b.deleteRow(0));
   EXPECT_EQ(ui.lastText(), QStringLiteral("9-1は伝票が不備です。"));
   EXPECT_EQ(stored(7, 1), QStringLiteral("none"));

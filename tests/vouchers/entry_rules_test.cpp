@@ -36,16 +36,16 @@ TEST_F(EntryRulesTest, AccountsThatTakeNoVoucherLinesAreRefused) {
         R"(INSERT INTO kamoku (code, "科目名", FlgA, FlgB, FlgG, FlgH) VALUES (?, ?, ?, ?, ?, ?))",
         {c.code, QStringLiteral("　科目　%1 ").arg(c.code), c.flgA, c.flgB, c.flgG, c.flgH});
   for (const FlagCase& c : cases) {
-    const codelookup::Account a = codelookup::account(c.code);
+    const vouchers::Account a = vouchers::account(c.code);
     EXPECT_TRUE(a.found) << c.code;
     EXPECT_EQ(a.accepted, c.accepted) << c.code;
     EXPECT_EQ(a.name, QStringLiteral("科目 %1").arg(c.code)) << c.code;
   }
-  EXPECT_FALSE(codelookup::account("99999").found);
-  EXPECT_FALSE(codelookup::account("").found);
+  EXPECT_FALSE(vouchers::account("99999").found);
+  EXPECT_FALSE(vouchers::account("").found);
   // Only the work chart counts: an account of the data set's chart alone is not there.
   db::exec(db::AAA, R"(INSERT INTO kamoku (code, "科目名", FlgA) VALUES ('70000', 'x', 0))");
-  EXPECT_FALSE(codelookup::account("70000").found);
+  EXPECT_FALSE(vouchers::account("70000").found);
 }
 
 TEST_F(EntryRulesTest, TaxClassOnAmountEnter) {
@@ -64,17 +64,17 @@ TEST_F(EntryRulesTest, TaxClassOnAmountEnter) {
       {"", "52000", "", "4", "", false},        // no default: cleared, field skipped
   };
   for (const Case& c : cases) {
-    const codelookup::TaxStep s =
-        codelookup::taxOnAmountEnter(c.defaultClass, c.taken, c.atFocusIn, c.current);
+    const vouchers::TaxStep s =
+        vouchers::taxOnAmountEnter(c.defaultClass, c.taken, c.atFocusIn, c.current);
     EXPECT_EQ(s.taxClass, QString::fromLatin1(c.expected)) << c.taken << "/" << c.atFocusIn;
     EXPECT_EQ(s.toClassField, c.toClassField) << c.taken << "/" << c.atFocusIn;
   }
 }
 
 TEST_F(EntryRulesTest, AmountKeys) {
-  EXPECT_EQ(codelookup::amountKey("12", "/"), QString("12000"));
-  EXPECT_EQ(codelookup::amountKey("12", "."), QString("12"));
-  EXPECT_EQ(codelookup::amountKey("12", "5"), std::nullopt);
+  EXPECT_EQ(vouchers::amountKey("12", "/"), QString("12000"));
+  EXPECT_EQ(vouchers::amountKey("12", "."), QString("12"));
+  EXPECT_EQ(vouchers::amountKey("12", "5"), std::nullopt);
 }
 
 TEST_F(EntryRulesTest, CopyOfTheLineAboveKeepsNumbersDateAndCounterpart) {
@@ -95,7 +95,7 @@ TEST_F(EntryRulesTest, CopyOfTheLineAboveKeepsNumbersDateAndCounterpart) {
   TDenpyou3 line = TDenpyou3::empty(7, 4);
   line.hizuke = QDate(2026, 4, 2);
   line.naitoriBumonmei = "自分";
-  const TDenpyou3 copy = codelookup::copyOfAbove(above, line);
+  const TDenpyou3 copy = vouchers::copyOfAbove(above, line);
   TDenpyou3 expected = above;
   expected.SuB_No = 4;
   expected.hizuke = QDate(2026, 4, 2);
@@ -105,57 +105,57 @@ TEST_F(EntryRulesTest, CopyOfTheLineAboveKeepsNumbersDateAndCounterpart) {
 
 TEST_F(EntryRulesTest, RecentListsFollowTheCodesTaken) {
   TDM& dm = t.dm();
-  RecentLists::useDebit("11100");
+  pickers::RecentLists::useDebit("11100");
   dm.SelLcode = "52000";
   dm.SelRcode = "";
-  codelookup::debitCodeLeft(dm);
-  codelookup::creditCodeLeft(dm);  // no credit code taken: WKTBL1 untouched
-  ASSERT_EQ(RecentLists::debitRows().size(), 2);
-  EXPECT_EQ(RecentLists::debitRows().first().code, "52000");
-  EXPECT_TRUE(RecentLists::creditRows("52000").isEmpty());
+  vouchers::debitCodeLeft(dm);
+  vouchers::creditCodeLeft(dm);  // no credit code taken: WKTBL1 untouched
+  ASSERT_EQ(pickers::RecentLists::debitRows().size(), 2);
+  EXPECT_EQ(pickers::RecentLists::debitRows().first().code, "52000");
+  EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
   dm.SelRcode = "1110";  // incomplete
-  codelookup::creditCodeLeft(dm);
-  EXPECT_TRUE(RecentLists::creditRows("52000").isEmpty());
+  vouchers::creditCodeLeft(dm);
+  EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
   dm.SelRcode = "11100";
-  codelookup::creditCodeLeft(dm);
-  ASSERT_EQ(RecentLists::creditRows("52000").size(), 1);
-  EXPECT_EQ(RecentLists::creditRows("52000").first().code, "11100");
+  vouchers::creditCodeLeft(dm);
+  ASSERT_EQ(pickers::RecentLists::creditRows("52000").size(), 1);
+  EXPECT_EQ(pickers::RecentLists::creditRows("52000").first().code, "11100");
 }
 
 TEST_F(EntryRulesTest, DepartmentOfALine) {
   TDM& dm = t.dm();
-  codelookup::Department d = codelookup::takeDepartment(dm, QStringLiteral("3"));
-  EXPECT_EQ(d.outcome, codelookup::DepartmentOutcome::Taken);
+  vouchers::Department d = vouchers::takeDepartment(dm, QStringLiteral("3"));
+  EXPECT_EQ(d.outcome, vouchers::DepartmentOutcome::Taken);
   EXPECT_EQ(d.name, "部門3");
   EXPECT_EQ(dm.CurBumonCode, 3);
-  d = codelookup::takeDepartment(dm, QStringLiteral("0"));
-  EXPECT_EQ(d.outcome, codelookup::DepartmentOutcome::Taken);
+  d = vouchers::takeDepartment(dm, QStringLiteral("0"));
+  EXPECT_EQ(d.outcome, vouchers::DepartmentOutcome::Taken);
   EXPECT_EQ(d.name, "自動按分");
   EXPECT_TRUE(ui.messages().isEmpty());
   for (const char* missing : {"7", "x", "-1"}) {
     ui.clear();
-    EXPECT_EQ(codelookup::takeDepartment(dm, QString::fromLatin1(missing)).outcome,
-              codelookup::DepartmentOutcome::NotFound);
+    EXPECT_EQ(vouchers::takeDepartment(dm, QString::fromLatin1(missing)).outcome,
+              vouchers::DepartmentOutcome::NotFound);
     EXPECT_EQ(ui.lastText(), "該当する部門がありません。");
   }
   ui.clear();
   // A department that is not an input department is refused by the check.
-  EXPECT_EQ(codelookup::takeDepartment(dm, 9).outcome, codelookup::DepartmentOutcome::Refused);
+  EXPECT_EQ(vouchers::takeDepartment(dm, 9).outcome, vouchers::DepartmentOutcome::Refused);
   EXPECT_EQ(ui.lastText(), "ここは入力部門ではないので、選択できません。");
   EXPECT_EQ(dm.CurBumonCode, 0);
 }
 
 TEST(EntryNavigation, EveryFieldHasOneEnterStepAndFourArrows) {
-  using entrynav::Field;
+  using vouchers::entrynav::Field;
   for (int i = int(Field::Year); i <= int(Field::Bumon); ++i) {
     const Field f = Field(i);
-    EXPECT_EQ(entrynav::enterStep(f).from, f) << i;
-    if (!entrynav::isDateBox(f)) {
-      EXPECT_EQ(entrynav::fieldOf(entrynav::fieldName(f)), f) << i;
+    EXPECT_EQ(vouchers::entrynav::enterStep(f).from, f) << i;
+    if (!vouchers::entrynav::isDateBox(f)) {
+      EXPECT_EQ(vouchers::entrynav::fieldOf(vouchers::entrynav::fieldName(f)), f) << i;
     }
   }
-  EXPECT_EQ(entrynav::fieldOf("EditYear"), Field::Year);
-  EXPECT_EQ(entrynav::fieldOf("Lkamoku"), std::nullopt);
+  EXPECT_EQ(vouchers::entrynav::fieldOf("EditYear"), Field::Year);
+  EXPECT_EQ(vouchers::entrynav::fieldOf("Lkamoku"), std::nullopt);
 }
 
 }  // namespace

@@ -23,9 +23,10 @@ void stored(int sno, int sub, const char* date, const char* lcode, const char* r
             money(lyen), money(ryen), QString::fromUtf8(tekiyou), flgT, flgU});
 }
 
-QStringList keys(const QList<JournalSearchRow>& rows) {
+QStringList keys(const QList<vouchers::JournalSearchRow>& rows) {
   QStringList out;
-  for (const JournalSearchRow& r : rows) out << QStringLiteral("%1/%2").arg(r.SNo).arg(r.Sub_No);
+  for (const vouchers::JournalSearchRow& r : rows)
+    out << QStringLiteral("%1/%2").arg(r.SNo).arg(r.Sub_No);
   return out;
 }
 
@@ -41,58 +42,63 @@ class JournalSearchTest : public VoucherFixture {
     db::exec(db::AAA, R"(INSERT INTO hojokamoku (kamoku_CD, hojo_CD, "補助科目名")
                          VALUES ('51100', '001', '文　具'))");
   }
-  static JournalSearchConditions all() {
-    JournalSearchConditions c;
+  static vouchers::JournalSearchConditions all() {
+    vouchers::JournalSearchConditions c;
     c.from = QDate(2026, 4, 1);
     c.to = QDate(2027, 3, 31);
     return c;
   }
-  QStringList found(const JournalSearchConditions& c) {
-    JournalSearch s;
+  QStringList found(const vouchers::JournalSearchConditions& c) {
+    vouchers::JournalSearch s;
     EXPECT_TRUE(s.run(c));
-    return keys(JournalSearch::rows(JournalSearch::Order::Number));
+    return keys(vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number));
   }
 };
 
 TEST_F(JournalSearchTest, ConditionsSelectTheExpectedLines) {
   struct Case {
     const char* what;
-    std::function<void(JournalSearchConditions&)> set;
+    std::function<void(vouchers::JournalSearchConditions&)> set;
     QStringList expected;
   };
   const Case cases[] = {
-      {"same code both sides", [](auto& c) { c.debit = c.credit = "11100"; },
+      {"same code both sides",
+       [](auto& c) { c.debit = c.credit = "11100"; },
        {"10001/1", "10002/1", "10003/2", "10004/1"}},
       {"debit only", [](auto& c) { c.debit = "11100"; }, {"10001/1"}},
       {"debit and credit", [](auto& c) { c.debit = "52000", c.credit = "11100"; }, {"10002/1"}},
       {"quote literally", [](auto& c) { c.text = "'"; }, {"10001/1"}},
       {"percent literally", [](auto& c) { c.text = "%"; }, {"10002/1"}},
       {"underscore literally", [](auto& c) { c.text = "_"; }, {"10004/1"}},
-      {"from 1000 to 0", [](auto& c) { c.lower = "1000", c.upper = "0"; },
+      {"from 1000 to 0",
+       [](auto& c) { c.lower = "1000", c.upper = "0"; },
        {"10001/1", "10002/1", "10003/1", "10003/2"}},
-      {"from 1000", [](auto& c) { c.lower = "1,000"; },
+      {"from 1000",
+       [](auto& c) { c.lower = "1,000"; },
        {"10001/1", "10002/1", "10003/1", "10003/2"}},
       {"to 1000", [](auto& c) { c.upper = "1000"; }, {"10002/1", "10004/1"}},
-      {"900 to 3000 with a code", [](auto& c) { c.lower = "900", c.upper = "3000", c.debit = "52000"; },
+      {"900 to 3000 with a code",
+       [](auto& c) { c.lower = "900", c.upper = "3000", c.debit = "52000"; },
        {"10002/1"}},
-      {"adjusting only", [](auto& c) { c.kind = JournalSearchConditions::Adjusting; },
+      {"adjusting only",
+       [](auto& c) { c.kind = vouchers::JournalSearchConditions::Adjusting; },
        {"10003/1", "10003/2"}},
       {"department 2", [](auto& c) { c.department = 2; }, {"10003/1", "10003/2"}},
       {"April", [](auto& c) { c.to = QDate(2026, 4, 30); }, {"10001/1", "10002/1"}},
       {"debit sub-account", [](auto& c) { c.debitSub = "001"; }, {"10004/1"}},
   };
   for (const Case& k : cases) {
-    JournalSearchConditions c = all();
+    vouchers::JournalSearchConditions c = all();
     k.set(c);
     EXPECT_EQ(found(c), k.expected) << k.what;
   }
 }
 
 TEST_F(JournalSearchTest, TypedTextNeverBecomesStatementText) {
-  JournalSearchConditions c = all();
+  vouchers::JournalSearchConditions c = all();
   c.debit = "1' OR '1'='1";
   c.text = "x') OR 1=1 --";
-  const std::optional<JournalSearchQuery> q = JournalSearch::condition(c);
+  const std::optional<vouchers::JournalSearchQuery> q = vouchers::JournalSearch::condition(c);
   ASSERT_TRUE(q);
   EXPECT_FALSE(q->where.contains("OR '1'")) << q->where.toStdString();
   EXPECT_FALSE(q->where.contains("1=1"));
@@ -101,60 +107,64 @@ TEST_F(JournalSearchTest, TypedTextNeverBecomesStatementText) {
 
   c = all();
   c.lower = "abc";
-  JournalSearch s;
+  vouchers::JournalSearch s;
   EXPECT_FALSE(s.run(c));
   EXPECT_EQ(ui.lastText(), "金額範囲には数値を入力してください。");
 }
 
 TEST_F(JournalSearchTest, ResultCarriesNamesAndTotals) {
-  JournalSearch s;
+  vouchers::JournalSearch s;
   ASSERT_TRUE(s.run(all()));
-  const QList<JournalSearchRow> rows = JournalSearch::rows(JournalSearch::Order::Date);
+  const QList<vouchers::JournalSearchRow> rows =
+      vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Date);
   ASSERT_EQ(rows.size(), 5);
   EXPECT_EQ(rows.last().Lkamokumei, "消耗品費");
   EXPECT_EQ(rows.last().LHkamokumei, "文 具");  // full-width blank made half-width
   EXPECT_TRUE(rows[2].compound());
-  const JournalSearch::Totals t = JournalSearch::totals();
+  const vouchers::JournalSearch::Totals t = vouchers::JournalSearch::totals();
   EXPECT_EQ(t.count, 5);
   EXPECT_EQ(t.debit, Amount::fromYen(9800));
   EXPECT_EQ(t.credit, Amount::fromYen(9800));
 }
 
 TEST_F(JournalSearchTest, CorrectedSingleLineIsWrittenBackWithBothAmounts) {
-  JournalSearch s;
+  vouchers::JournalSearch s;
   ASSERT_TRUE(s.run(all()));
-  QList<JournalSearchRow> rows = JournalSearch::rows(JournalSearch::Order::Number);
-  JournalSearchRow r = rows[0];
+  QList<vouchers::JournalSearchRow> rows =
+      vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number);
+  vouchers::JournalSearchRow r = rows[0];
   r.Lkingaku = Amount::fromYen(3500);
-  ASSERT_TRUE(JournalSearch::putRow(r));
-  EXPECT_FALSE(JournalSearch::putRow(rows[2]));  // compound: read-only
-  EXPECT_EQ(JournalSearch::pendingCount(), 1);
+  ASSERT_TRUE(vouchers::JournalSearch::putRow(r));
+  EXPECT_FALSE(vouchers::JournalSearch::putRow(rows[2]));  // compound: read-only
+  EXPECT_EQ(vouchers::JournalSearch::pendingCount(), 1);
 
   t.dm().DataLock = 1;
-  EXPECT_EQ(s.writeBack(t.dm()), JournalSearch::WriteOutcome::Locked);
+  EXPECT_EQ(s.writeBack(t.dm()), vouchers::JournalSearch::WriteOutcome::Locked);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT Lkingaku FROM denpyou1 WHERE SNo = 10001").toLongLong(),
             30000000);
   t.dm().DataLock = -1;
-  EXPECT_EQ(s.writeBack(t.dm()), JournalSearch::WriteOutcome::Written);
+  EXPECT_EQ(s.writeBack(t.dm()), vouchers::JournalSearch::WriteOutcome::Written);
   db::Query q(db::AAA);
   q.execOrThrow("SELECT Lkingaku, Rkingaku, tekiyou1 FROM denpyou1 WHERE SNo = 10001");
   ASSERT_TRUE(q.next());
   EXPECT_EQ(db::moneyFromSql(q.value(0)), Amount::fromYen(3500));
   EXPECT_EQ(db::moneyFromSql(q.value(1)), Amount::fromYen(3500));
   EXPECT_EQ(q.value(2).toString(), "会費'入金");
-  EXPECT_EQ(JournalSearch::pendingCount(), 0);
+  EXPECT_EQ(vouchers::JournalSearch::pendingCount(), 0);
 }
 
 TEST_F(JournalSearchTest, ForgottenChangesTakeTheJournalsLineAgain) {
-  JournalSearch s;
+  vouchers::JournalSearch s;
   ASSERT_TRUE(s.run(all()));
-  JournalSearchRow r = JournalSearch::rows(JournalSearch::Order::Number)[1];
+  vouchers::JournalSearchRow r =
+      vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number)[1];
   r.tekiyou1 = "書き換え";
-  ASSERT_TRUE(JournalSearch::putRow(r));
-  JournalSearch::forgetChanges();
-  EXPECT_EQ(JournalSearch::pendingCount(), 0);
-  EXPECT_EQ(JournalSearch::rows(JournalSearch::Order::Number)[1].tekiyou1, "100%達成");
-  EXPECT_EQ(s.writeBack(t.dm()), JournalSearch::WriteOutcome::Nothing);
+  ASSERT_TRUE(vouchers::JournalSearch::putRow(r));
+  vouchers::JournalSearch::forgetChanges();
+  EXPECT_EQ(vouchers::JournalSearch::pendingCount(), 0);
+  EXPECT_EQ(vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number)[1].tekiyou1,
+            "100%達成");
+  EXPECT_EQ(s.writeBack(t.dm()), vouchers::JournalSearch::WriteOutcome::Nothing);
 }
 
 TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
@@ -163,33 +173,34 @@ TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
   stored(990001, 1, "2026-04-20", "52000", "11100", 600, 600, "按分", 0);
   struct Case {
     const char* what;
-    std::function<void(JournalSearchRow&)> edit;
+    std::function<void(vouchers::JournalSearchRow&)> edit;
     const char* message;
   } cases[] = {
       {"department 0 without an apportioned account",
-       [](JournalSearchRow& r) { r.Lcode = "11300"; },
+       [](vouchers::JournalSearchRow& r) { r.Lcode = "11300"; },
        "番号【1】の仕訳は、按分科目ではありませんので、伝票登録は出来ません。"},
       {"department 0 with two apportioned accounts",
-       [](JournalSearchRow& r) {
+       [](vouchers::JournalSearchRow& r) {
          db::exec(db::AAA, R"(INSERT INTO anbunwari (code, "合計") VALUES ('11100', 1000))");
          r.tekiyou2 = "x";
        },
        "番号【1】の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。"},
-      {"sub-account lacking", [](JournalSearchRow& r) { r.Lcode = "51100"; },
+      {"sub-account lacking", [](vouchers::JournalSearchRow& r) { r.Lcode = "51100"; },
        "【51100】に補助科目がありませんので登録できません。"},
-      {"summary department", [](JournalSearchRow& r) { r.FlgT = 9; },
+      {"summary department", [](vouchers::JournalSearchRow& r) { r.FlgT = 9; },
        "ここは入力部門ではないので、選択できません。"},
   };
   for (const Case& c : cases) {
-    JournalSearchConditions k = all();
+    vouchers::JournalSearchConditions k = all();
     k.department = 0;
-    JournalSearch s;
+    vouchers::JournalSearch s;
     ASSERT_TRUE(s.run(k));
-    JournalSearchRow r = JournalSearch::rows(JournalSearch::Order::Number).value(0);
+    vouchers::JournalSearchRow r =
+        vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number).value(0);
     ASSERT_EQ(r.SNo, 990001);
     c.edit(r);
-    ASSERT_TRUE(JournalSearch::putRow(r));
-    EXPECT_EQ(s.writeBack(t.dm()), JournalSearch::WriteOutcome::Refused) << c.what;
+    ASSERT_TRUE(vouchers::JournalSearch::putRow(r));
+    EXPECT_EQ(s.writeBack(t.dm()), vouchers::JournalSearch::WriteOutcome::Refused) << c.what;
     EXPECT_EQ(ui.lastText(), QString::fromUtf8(c.message)) << c.what;
     EXPECT_EQ(db::scalar(db::AAA, "SELECT Lcode || FlgT FROM denpyou1 WHERE SNo = 990001")
                   .toString(),
@@ -211,9 +222,9 @@ class JournalCheckTest : public VoucherFixture {
                          VALUES ('21100', '未払金', 0, 2, 30, 1), ('21200', '預り金', 0, 2, 60, 1),
                                 ('10000', '資産の部', 1, 0, 0, 1))");
   }
-  static QStringList findingTexts(const QList<JournalFinding>& list) {
+  static QStringList findingTexts(const QList<vouchers::JournalFinding>& list) {
     QStringList out;
-    for (const JournalFinding& f : list)
+    for (const vouchers::JournalFinding& f : list)
       out << QStringLiteral("%1/%2 %3|%4|%5|%6 %7")
                  .arg(f.denpyoNo)
                  .arg(f.denpyoSuB)
@@ -231,7 +242,7 @@ TEST_F(JournalCheckTest, ListsExactlyTheInvalidCodesAndSubAccounts) {
   line(6, 1, 1, "52000", "11300", 100, 100, {}, "005");  // sub on an account without: fine
   line(7, 1, 1, "21100", "21200", 100, 100);         // level 30 flagged, 60 not
   line(8, 1, 1, "10000", "99999", 100, 100);         // several findings of one line
-  const QList<JournalFinding> found = JournalCheck::run(t.dm());
+  const QList<vouchers::JournalFinding> found = vouchers::JournalCheck::run(t.dm());
   EXPECT_EQ(findingTexts(found),
             QStringList({"1/1 99999(?\?)||| 不正な科目コード1", "2/1 ||88888(?\?)| 不正な科目コード1",
                          "3/1 51100|???|| 補助科目がない", "4/1 51100|???|| 補助科目が不正です",
@@ -254,10 +265,10 @@ TEST_F(JournalCheckTest, CleanJournalAndTaxClassesOfAccountsWithoutOne) {
   line(1, 1, 1, "11100", "52000", 100, 100);
   db::exec(db::AAA, "UPDATE denpyou1 SET LflgS = 1, RflgS = 2");
   t.dm().DataLock = 1;
-  EXPECT_TRUE(JournalCheck::run(t.dm()).isEmpty());
+  EXPECT_TRUE(vouchers::JournalCheck::run(t.dm()).isEmpty());
   EXPECT_EQ(db::scalar(db::AAA, "SELECT LflgS FROM denpyou1").toInt(), 1);  // locked: kept
   t.dm().DataLock = -1;
-  EXPECT_TRUE(JournalCheck::run(t.dm()).isEmpty());
+  EXPECT_TRUE(vouchers::JournalCheck::run(t.dm()).isEmpty());
   EXPECT_TRUE(db::scalar(db::AAA, "SELECT LflgS FROM denpyou1").isNull());
   EXPECT_EQ(db::scalar(db::AAA, "SELECT RflgS FROM denpyou1").toInt(), 2);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM WTBL10").toInt(), 0);

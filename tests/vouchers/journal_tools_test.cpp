@@ -58,7 +58,7 @@ QString each(const char* expression) {
       .toString();
 }
 
-class FailingRenumberer : public JournalRenumberer {
+class FailingRenumberer : public vouchers::JournalRenumberer {
  protected:
   void afterDrop() override { throw db::DbError(QStringLiteral("injected")); }
 };
@@ -74,7 +74,7 @@ TEST_F(JournalToolsTest, OneSeriesRenumbersByDateAndSplitsAVoucherOfTwoDates) {
   put(db::AAA, 9, 1, "2026-03-31", 1);
   put(db::AAA, 9, 2, "2026-04-02", 1);  // the same voucher on another date
   const QStringList indexes = journalIndexes();
-  ASSERT_TRUE(JournalRenumberer().renumber(0, 4));
+  ASSERT_TRUE(vouchers::JournalRenumberer().renumber(0, 4));
   EXPECT_EQ(journal(), (QStringList{"9-1>1-1", "2-1>2-1", "5-1>3-1", "5-2>3-2", "9-2>4-1"}));
   EXPECT_EQ(journalIndexes(), indexes);
   EXPECT_EQ(t.dm().MHead().value("PM1").toInt(), 0);
@@ -87,13 +87,13 @@ TEST_F(JournalToolsTest, PerDepartmentNumbersEachRangeAndKeepsLinesOfNoDepartmen
   put(db::AAA, 8, 1, "2026-04-01", 0);
   put(db::AAA, 1, 1, "2026-04-03", QVariant());  // a description-only line of no department
   put(db::AAA, 6, 1, "2026-04-03", 12);          // above BumonCount
-  ASSERT_TRUE(JournalRenumberer().renumber(1, 4));
+  ASSERT_TRUE(vouchers::JournalRenumberer().renumber(1, 4));
   EXPECT_EQ(journal(), (QStringList{"4-1>30001-1", "7-1>30002-1", "8-1>990001-1", "1-1>990002-1",
                                     "6-1>990003-1"}));
   EXPECT_EQ(t.dm().RenbanMode, 1);
   EXPECT_EQ(t.dm().MHead().value("PM1").toInt(), 1);
   // A second run in a row gives the same journal.
-  ASSERT_TRUE(JournalRenumberer().renumber(1, 4));
+  ASSERT_TRUE(vouchers::JournalRenumberer().renumber(1, 4));
   EXPECT_EQ(journal().size(), 5);
   EXPECT_EQ(journal()[0], "4-1>30001-1");
 }
@@ -113,17 +113,17 @@ TEST_F(JournalToolsTest, RangeDeleteTakesEveryDepartmentAndRefusesEmptyOrBadBoxe
   put(db::AAA, 10001, 1, "2026-04-01", 1);
   put(db::AAA, 10005, 1, "2026-04-01", 2);
   put(db::AAA, 10006, 1, "2026-04-01", 1);
-  ui.answer(Answer::Yes);
-  EXPECT_TRUE(JournalTools::deleteRange("10001", "10005"));
+  ui.answer(core::Answer::Yes);
+  EXPECT_TRUE(vouchers::JournalTools::deleteRange("10001", "10005"));
   EXPECT_EQ(journal(), QStringList{"10006-1>10006-1"});
   EXPECT_EQ(ui.messages().last().text, "指定した範囲の伝票を削除します。");
 
   ui.clear();
-  EXPECT_FALSE(JournalTools::deleteRange("", "10006"));
+  EXPECT_FALSE(vouchers::JournalTools::deleteRange("", "10006"));
   EXPECT_EQ(ui.texts(), QStringList{"実行できません。"});
   ui.clear();
-  ui.answer(Answer::Yes);
-  EXPECT_FALSE(JournalTools::deleteRange("1x", "10006"));
+  ui.answer(core::Answer::Yes);
+  EXPECT_FALSE(vouchers::JournalTools::deleteRange("1x", "10006"));
   EXPECT_EQ(ui.messages().last().kind, ShownMessage::Error);
   EXPECT_EQ(linesOf(10006), 1);
 }
@@ -133,16 +133,18 @@ TEST_F(JournalToolsTest, ALockedDataSetKeepsTheJournalWhateverTheTool) {
   db::exec(db::AAA, "UPDATE denpyou1 SET LHcode = '001', LflgS = 3");
   const QStringList before = journal();
   t.dm().DataLock = 1;
-  EXPECT_FALSE(JournalRenumberer().renumber(1, 4));
-  EXPECT_FALSE(JournalTools::deleteRange("1", "9"));
-  EXPECT_FALSE(JournalTools::setTaxClasses(QDate(2026, 1, 1), QDate(2026, 12, 31), "1", "9",
-                                           JournalTools::ClearAll));
-  EXPECT_FALSE(JournalTools::changeTaxClass("3", "4"));
-  EXPECT_FALSE(JournalTools::removeSubCodes("52000", "通信費"));
-  EXPECT_FALSE(JournalTools::reassignCodes());
-  EXPECT_FALSE(JournalTools::rebuildLearning());
-  EXPECT_FALSE(DepartmentMover::move("1", "9", 1, 2, true));
-  EXPECT_EQ(VoucherImporter::load(t.folders().root(), QDate(2026, 1, 1), QDate(2026, 12, 31)), -1);
+  EXPECT_FALSE(vouchers::JournalRenumberer().renumber(1, 4));
+  EXPECT_FALSE(vouchers::JournalTools::deleteRange("1", "9"));
+  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(QDate(2026, 1, 1), QDate(2026, 12, 31), "1",
+                                                     "9", vouchers::JournalTools::ClearAll));
+  EXPECT_FALSE(vouchers::JournalTools::changeTaxClass("3", "4"));
+  EXPECT_FALSE(vouchers::JournalTools::removeSubCodes("52000", "通信費"));
+  EXPECT_FALSE(vouchers::JournalTools::reassignCodes());
+  EXPECT_FALSE(vouchers::JournalTools::rebuildLearning());
+  EXPECT_FALSE(vouchers::DepartmentMover::move("1", "9", 1, 2, true));
+  EXPECT_EQ(
+      vouchers::VoucherImporter::load(t.folders().root(), QDate(2026, 1, 1), QDate(2026, 12, 31)),
+      -1);
   EXPECT_EQ(journal(), before);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT LflgS || LHcode || FlgT FROM denpyou1").toString(),
             "30011");
@@ -155,10 +157,10 @@ TEST_F(JournalToolsTest, LearningRebuildKeepsFortyOneDebitsAndCutsDescriptions) 
   db::exec(db::AAA, "UPDATE denpyou1 SET tekiyou1 = '水道代／６月分' WHERE SNo = 1");
   put(db::AAA, 60, 1, "2026-04-01", 2, "", "11100");  // credit only: no debit learned
   db::exec(db::WWW, "INSERT INTO WKTBL0 (renNo, code1) VALUES (1, '99999')");
-  ui.answer(Answer::Yes);
-  ASSERT_TRUE(JournalTools::rebuildLearning());
+  ui.answer(core::Answer::Yes);
+  ASSERT_TRUE(vouchers::JournalTools::rebuildLearning());
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM WKTBL0").toInt(),
-            JournalTools::RebuildDebitRows);
+            vouchers::JournalTools::RebuildDebitRows);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT code1 FROM WKTBL0 WHERE renNo = 40").toString(), "60039");
   EXPECT_EQ(db::scalar(db::WWW, "SELECT code1 FROM WKTBL0 WHERE renNo = 41").toString(), "60049");
   EXPECT_EQ(
@@ -175,7 +177,7 @@ TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
   db::exec(db::AAA, "UPDATE kamoku SET FlgG = 1 WHERE code = '11300'");
   db::exec(db::AAA, "UPDATE kamoku SET FlgF = 2 WHERE code = '11100'");
   struct Case {
-    JournalTools::TaxMode mode;
+    vouchers::JournalTools::TaxMode mode;
     const char* lcode;
     const char* rcode;
     qint64 ryen;
@@ -184,15 +186,15 @@ TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
   };
   const Case cases[] = {
       // an expense paid from a fund account: the class on the expense side only
-      {JournalTools::SetClass, "52000", "11300", 100, "9,9", "1,"},
+      {vouchers::JournalTools::SetClass, "52000", "11300", 100, "9,9", "1,"},
       // two non-fund accounts: both emptied
-      {JournalTools::SetClass, "52000", "11100", 100, "9,9", ","},
+      {vouchers::JournalTools::SetClass, "52000", "11100", 100, "9,9", ","},
       // a compound line: each side by its own account
-      {JournalTools::SetClass, "52000", "11100", 50, "9,9", "1,9"},
+      {vouchers::JournalTools::SetClass, "52000", "11100", 50, "9,9", "1,9"},
       // the deposit side faces a non-fund account on a simple line: emptied too
-      {JournalTools::ClearClass, "52000", "11300", 100, "1,5", ","},
-      {JournalTools::ClearClass, "52000", "11100", 50, "1,2", ",2"},
-      {JournalTools::ClearAll, "52000", "11300", 50, "1,2", ","},
+      {vouchers::JournalTools::ClearClass, "52000", "11300", 100, "1,5", ","},
+      {vouchers::JournalTools::ClearClass, "52000", "11100", 50, "1,2", ",2"},
+      {vouchers::JournalTools::ClearAll, "52000", "11300", 50, "1,2", ","},
   };
   for (const Case& c : cases) {
     db::exec(db::AAA, "DELETE FROM denpyou1");
@@ -201,9 +203,9 @@ TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
     const QStringList before = QString::fromLatin1(c.before).split(u',');
     db::exec(db::AAA, "UPDATE denpyou1 SET Rkingaku = ?, LflgS = ?, RflgS = ?",
              {db::moneyToSql(Amount::fromYen(c.ryen)), before[0].toInt(), before[1].toInt()});
-    ui.answer(Answer::Yes);
-    ASSERT_TRUE(
-        JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "1", "1", c.mode));
+    ui.answer(core::Answer::Yes);
+    ASSERT_TRUE(vouchers::JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "1",
+                                                      "1", c.mode));
     EXPECT_EQ(db::scalar(db::AAA,
                          "SELECT COALESCE(LflgS, '') || ',' || COALESCE(RflgS, '') FROM denpyou1 "
                          "WHERE SNo = 1")
@@ -214,9 +216,9 @@ TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
         db::scalar(db::AAA, "SELECT LflgS || ',' || RflgS FROM denpyou1 WHERE SNo = 2").toString(),
         QString::fromLatin1(c.before));
   }
-  ui.answer(Answer::Yes);
-  EXPECT_FALSE(JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "a", "1",
-                                           JournalTools::SetClass));
+  ui.answer(core::Answer::Yes);
+  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(QDate(2026, 4, 1), QDate(2027, 3, 31), "a",
+                                                     "1", vouchers::JournalTools::SetClass));
 }
 
 TEST_F(JournalToolsTest, BulkTaxChangeReplacesEverySideAndRefusesAMissingClass) {
@@ -225,11 +227,11 @@ TEST_F(JournalToolsTest, BulkTaxChangeReplacesEverySideAndRefusesAMissingClass) 
   put(db::AAA, 3, 1, "2026-04-10", 1);
   db::exec(db::AAA, "UPDATE denpyou1 SET LflgS = 3, RflgS = 3 WHERE SNo < 3");
   db::exec(db::AAA, "UPDATE denpyou1 SET LflgS = 3, RflgS = 5 WHERE SNo = 3");
-  EXPECT_FALSE(JournalTools::changeTaxClass("3", ""));
+  EXPECT_FALSE(vouchers::JournalTools::changeTaxClass("3", ""));
   EXPECT_EQ(ui.lastText(), "消費税コードが指定されていませんので変更を実行できませんでした。");
-  ui.answer(Answer::Yes);
-  ASSERT_TRUE(JournalTools::changeTaxClass("3", "4"));
-  EXPECT_EQ(ui.messages().last().icon, QuestionIcon::Warning);
+  ui.answer(core::Answer::Yes);
+  ASSERT_TRUE(vouchers::JournalTools::changeTaxClass("3", "4"));
+  EXPECT_EQ(ui.messages().last().icon, core::QuestionIcon::Warning);
   EXPECT_EQ(each("LflgS || RflgS"), "44 44 45");
 }
 
@@ -237,15 +239,15 @@ TEST_F(JournalToolsTest, SubCodeRemovalEmptiesOnlyTheAccountsSides) {
   put(db::AAA, 1, 1, "2026-04-10", 1, "52000", "11300");
   put(db::AAA, 2, 1, "2026-04-10", 2, "11300", "52000");
   db::exec(db::AAA, "UPDATE denpyou1 SET LHcode = '001', RHcode = '002'");
-  EXPECT_FALSE(JournalTools::removeSubCodes("", ""));
+  EXPECT_FALSE(vouchers::JournalTools::removeSubCodes("", ""));
   EXPECT_EQ(ui.lastText(), "勘定科目が指定されていません。");
-  EXPECT_FALSE(JournalTools::removeSubCodes("51100", "消耗品費"));
+  EXPECT_FALSE(vouchers::JournalTools::removeSubCodes("51100", "消耗品費"));
   EXPECT_EQ(ui.lastText(), "補助科目がついている科目ですので処理を中止します。");
-  EXPECT_EQ(JournalTools::refusalOfChosen("51100"),
+  EXPECT_EQ(vouchers::JournalTools::refusalOfChosen("51100"),
             "この科目には補助コードが付いていますので、選択できません。");
-  EXPECT_TRUE(JournalTools::refusalOfChosen("52000").isEmpty());
-  ui.answer(Answer::Yes);
-  ASSERT_TRUE(JournalTools::removeSubCodes("52000", "通信費"));
+  EXPECT_TRUE(vouchers::JournalTools::refusalOfChosen("52000").isEmpty());
+  ui.answer(core::Answer::Yes);
+  ASSERT_TRUE(vouchers::JournalTools::removeSubCodes("52000", "通信費"));
   EXPECT_EQ(ui.messages().last().text, "通信費の補助コードをすべて削除します。");
   EXPECT_EQ(each("COALESCE(LHcode, '-') || COALESCE(RHcode, '-')"), "-002 001-");
 }
@@ -254,10 +256,10 @@ TEST_F(JournalToolsTest, CodeMapMovesEachSideOnceAndKeepsSubCodes) {
   put(db::AAA, 1, 1, "2026-04-10", 1, "52000", "11100");
   put(db::AAA, 2, 1, "2026-04-10", 3, "11100", "51100");
   db::exec(db::AAA, "UPDATE denpyou1 SET LHcode = '001'");
-  JournalTools::makeCodeMap();
+  vouchers::JournalTools::makeCodeMap();
   db::exec(db::WWW, R"(INSERT INTO "Conv$$" VALUES ('52000', '11100'), ('11100', '51100'))");
-  ui.answer(Answer::Yes);
-  ASSERT_TRUE(JournalTools::reassignCodes());
+  ui.answer(core::Answer::Yes);
+  ASSERT_TRUE(vouchers::JournalTools::reassignCodes());
   EXPECT_EQ(each("Lcode || '/' || Rcode || '/' || LHcode"), "11100/51100/001 51100/51100/001");
 }
 
@@ -286,11 +288,11 @@ class VoucherLoadTest : public VoucherFixture {
 TEST_F(VoucherLoadTest, OneSeriesFollowsTheGreatestNumber) {
   const QString folder = source();
   put(db::AAA, 120, 1, "2026-04-01", 1);
-  ui.answer(Answer::Yes);
-  EXPECT_EQ(VoucherImporter::load(folder, QDate(2026, 5, 1), QDate(2026, 6, 30)), 4);
+  ui.answer(core::Answer::Yes);
+  EXPECT_EQ(vouchers::VoucherImporter::load(folder, QDate(2026, 5, 1), QDate(2026, 6, 30)), 4);
   EXPECT_EQ(journal(),
             (QStringList{"120-1>120-1", "3-1>121-1", "7-1>122-1", "7-2>122-2", "8-1>123-1"}));
-  EXPECT_EQ(ui.messages().first().buttons, Buttons::YesNoCancel);
+  EXPECT_EQ(ui.messages().first().buttons, core::Buttons::YesNoCancel);
   EXPECT_EQ(ui.lastText(),
             "4件の仕訳の読み込みが完了しました。\n"
             "二度読み込みをすると、重複読込になりますのでご注意ください。");
@@ -300,8 +302,8 @@ TEST_F(VoucherLoadTest, PerDepartmentStartsInTheDepartmentsRangeAndSkipsTakenNum
   const QString folder = source();
   perDepartment();
   put(db::AAA, 20002, 1, "2026-04-01", 1);  // a number of department 2's range held by 1
-  ui.answer(Answer::Yes);
-  EXPECT_EQ(VoucherImporter::load(folder, QDate(2026, 5, 1), QDate(2026, 6, 30)), 3);
+  ui.answer(core::Answer::Yes);
+  EXPECT_EQ(vouchers::VoucherImporter::load(folder, QDate(2026, 5, 1), QDate(2026, 6, 30)), 3);
   EXPECT_EQ(journal(),
             (QStringList{"7-1>20001-1", "7-2>20001-2", "20002-1>20002-1", "8-1>20003-1"}));
 }
@@ -309,11 +311,13 @@ TEST_F(VoucherLoadTest, PerDepartmentStartsInTheDepartmentsRangeAndSkipsTakenNum
 TEST_F(VoucherLoadTest, AFolderWithoutDataOrTheOpenFolderIsRefusedAndNothingIsMade) {
   const QString empty = t.folders().folder("empty");
   QDir().mkpath(empty);
-  EXPECT_EQ(VoucherImporter::load(empty, QDate(2026, 5, 1), QDate(2026, 6, 30)), -1);
+  EXPECT_EQ(vouchers::VoucherImporter::load(empty, QDate(2026, 5, 1), QDate(2026, 6, 30)), -1);
   EXPECT_EQ(ui.texts().size(), 1);
   EXPECT_FALSE(QFile::exists(QDir(empty).filePath("data.db")));
   ui.clear();
-  EXPECT_EQ(VoucherImporter::load(t.dm().DataPathName, QDate(2026, 5, 1), QDate(2026, 6, 30)), -1);
+  EXPECT_EQ(
+      vouchers::VoucherImporter::load(t.dm().DataPathName, QDate(2026, 5, 1), QDate(2026, 6, 30)),
+      -1);
   EXPECT_EQ(ui.texts().size(), 1);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
 }
@@ -329,16 +333,16 @@ TEST_F(JournalToolsTest, DepartmentChangeMovesTheRangeOfTheSourceDepartment) {
     put(db::AAA, 2, 1, "2026-04-10", 1);
     put(db::AAA, 3, 1, "2026-04-10", 2);
     put(db::AAA, 4, 1, "2026-04-10", 1);
-    ui.answer(Answer::Yes);
-    ASSERT_TRUE(DepartmentMover::move("2", "3", 1, 3, c.oneSeries));
+    ui.answer(core::Answer::Yes);
+    ASSERT_TRUE(vouchers::DepartmentMover::move("2", "3", 1, 3, c.oneSeries));
     EXPECT_EQ(each("FlgT"), QString::fromLatin1(c.after));
   }
-  ui.answer(Answer::Yes);
-  EXPECT_FALSE(DepartmentMover::move("2", "3", -1, 3, true));
+  ui.answer(core::Answer::Yes);
+  EXPECT_FALSE(vouchers::DepartmentMover::move("2", "3", -1, 3, true));
   EXPECT_EQ(ui.lastText(), "設定項目が不備ですので、中断します。");
-  ui.answer(Answer::Yes);
-  EXPECT_FALSE(DepartmentMover::move("", "3", 1, 3, false));
+  ui.answer(core::Answer::Yes);
+  EXPECT_FALSE(vouchers::DepartmentMover::move("", "3", 1, 3, false));
   EXPECT_EQ(ui.lastText(), "設定項目が不備ですので、中断します。");
-  EXPECT_EQ(DepartmentMover::refusalOf(9), "ここは小計ですので、選択できません。");
-  EXPECT_TRUE(DepartmentMover::refusalOf(2).isEmpty());
+  EXPECT_EQ(vouchers::DepartmentMover::refusalOf(9), "ここは小計ですので、選択できません。");
+  EXPECT_TRUE(vouchers::DepartmentMover::refusalOf(2).isEmpty());
 }

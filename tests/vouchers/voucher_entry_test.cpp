@@ -18,40 +18,42 @@ TEST(VoucherNumberingRule, OneSeriesAndPerDepartment) {
       {20003, 1, 2, 20004}, {9999, 1, 5, 10000}, {19999, 1, 1, 20000},   {0, 1, 99, 990001},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(VoucherNumbering::entryNumber(c.greatest, c.renban, c.department), c.expected)
+    EXPECT_EQ(vouchers::VoucherNumbering::entryNumber(c.greatest, c.renban, c.department),
+              c.expected)
         << c.greatest << " " << c.renban << " " << c.department;
 }
 
 TEST_F(VoucherEntryTest, NextNumberReadsTheListOfTheSeries) {
   for (int sno : {10003, 20001, 990002}) line(sno, 1, sno / 10000 % 100, "52000", "11100", 1, 1);
   line(57, 1, 2, "52000", "11100", 1, 1);
-  EXPECT_EQ(VoucherNumbering(0, 2).nextEntry(), 990003);
-  EXPECT_EQ(VoucherNumbering(1, 2).nextEntry(), 20002);
-  EXPECT_EQ(VoucherNumbering(1, 3).nextEntry(), 30001);
+  EXPECT_EQ(vouchers::VoucherNumbering(0, 2).nextEntry(), 990003);
+  EXPECT_EQ(vouchers::VoucherNumbering(1, 2).nextEntry(), 20002);
+  EXPECT_EQ(vouchers::VoucherNumbering(1, 3).nextEntry(), 30001);
   db::exec(db::AAA, "DELETE FROM denpyou1 WHERE SNo = 20001");
-  EXPECT_EQ(VoucherNumbering(1, 2).nextEntry(), 20058);
+  EXPECT_EQ(vouchers::VoucherNumbering(1, 2).nextEntry(), 20058);
 }
 
 TEST(VoucherEntryRules, GridRowsTaxLabelsAndTotals) {
-  EXPECT_EQ(VoucherEntry::gridRows(1080), 13);
-  EXPECT_EQ(VoucherEntry::gridRows(768), 7);
+  EXPECT_EQ(vouchers::VoucherEntry::gridRows(1080), 13);
+  EXPECT_EQ(vouchers::VoucherEntry::gridRows(768), 7);
   std::array<QString, 51> labels;
   labels[1] = "課税";
   labels[50] = "末尾";
   const std::pair<QString, QString> cases[] = {
       {"1", "課税"}, {"50", "末尾"}, {"51", ""}, {"99", ""}, {"-1", ""}, {"", ""}, {"x", ""}};
   for (const auto& [cls, label] : cases)
-    EXPECT_EQ(VoucherEntry::taxLabel(labels, cls), label) << cls.toStdString();
-  EXPECT_EQ(VoucherEntry::totalText(Amount::fromYen(1234567)), QString("        1,234,567"));
-  EXPECT_EQ(VoucherEntry::totalText(Amount()), QString("                0"));
-  EXPECT_EQ(VoucherEntry::totalText(Amount::fromYen(-500)), QString("             -500"));
+    EXPECT_EQ(vouchers::VoucherEntry::taxLabel(labels, cls), label) << cls.toStdString();
+  EXPECT_EQ(vouchers::VoucherEntry::totalText(Amount::fromYen(1234567)),
+            QString("        1,234,567"));
+  EXPECT_EQ(vouchers::VoucherEntry::totalText(Amount()), QString("                0"));
+  EXPECT_EQ(vouchers::VoucherEntry::totalText(Amount::fromYen(-500)), QString("             -500"));
 }
 
 TEST_F(VoucherEntryTest, StoredVoucherClosesGapsAndKeepsEmptyApartFromZero) {
   line(7, 1, 1, "51100", "11100", 1000, 1000, {}, "001");
   line(7, 2, 1, "52000", "", 0, -1);
   line(7, 5, 0, "", "11300", -1, 0, 1);
-  VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm());
   e.recreateWorkTable();
   t.dm().DenpyoShinki = 0;
   e.openList();
@@ -92,7 +94,7 @@ TEST_F(VoucherEntryTest, TheLastLineDecidesTheMarks) {
     QVariant first, last;
     bool ticked;
   } cases[] = {{QVariant(), 1, true}, {1, QVariant(), false}, {1, 0, false}, {0, 1, true}};
-  VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm());
   e.recreateWorkTable();
   int sno = 100;
   for (const Case& c : cases) {
@@ -110,7 +112,7 @@ TEST_F(VoucherEntryTest, TheLastLineDecidesTheMarks) {
 TEST_F(VoucherEntryTest, NewVoucherAndAVoucherWithoutLines) {
   line(57, 1, 2, "52000", "11100", 1, 1);
   perDepartment();
-  VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm());
   e.recreateWorkTable();
   e.setDepartment(2);
   e.DataGet();
@@ -130,7 +132,7 @@ TEST_F(VoucherEntryTest, NewVoucherAndAVoucherWithoutLines) {
 
 TEST_F(VoucherEntryTest, LocateMatchesTheNumberText) {
   for (int sno : {3, 12, 40}) line(sno, 1, 1, "52000", "11100", 1, 1);
-  VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm());
   e.openList();
   EXPECT_TRUE(e.locate("12"));
   EXPECT_EQ(e.listedNumber(), 12);
@@ -159,7 +161,7 @@ class LineOperationsTest : public VoucherFixture {
     for (const TDenpyou3& l : entry.workRows()) d << l.tekiyou1;
     return d;
   }
-  VoucherEntry entry{t.dm()};
+  vouchers::VoucherEntry entry{t.dm()};
 };
 
 TEST_F(LineOperationsTest, InsertMovesTheLinesBelowDown) {
@@ -211,7 +213,7 @@ TEST_F(VoucherEntryTest, DeleteAndCopyOfAStoredVoucher) {
     line(sno, 1, 1, "52000", "11100", sno, sno);
     line(sno, 2, 1, "51100", "11100", sno, sno);
   }
-  VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm());
   e.recreateWorkTable();
   t.dm().DenpyoShinki = 0;
   e.openList();
@@ -235,9 +237,9 @@ TEST_F(VoucherEntryTest, DeleteAndCopyOfAStoredVoucher) {
 }
 
 TEST_F(VoucherEntryTest, TheWriterRefusesALockedDataSet) {
-  VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm());
   t.dm().DataLock = 1;
-  EXPECT_FALSE(VoucherWriter(e).write());
+  EXPECT_FALSE(vouchers::VoucherWriter(e).write());
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ class VoucherWriterTest : public VoucherFixture {
     }
     tx.commit();
   }
-  static VoucherInput on(const char* y, const char* m, const char* d, bool seiri = false) {
-    VoucherInput in;
+  static vouchers::VoucherInput on(const char* y, const char* m, const char* d,
+                                   bool seiri = false) {
+    vouchers::VoucherInput in;
     in.year = QString::fromLatin1(y);
     in.month = QString::fromLatin1(m);
     in.day = QString::fromLatin1(d);
@@ -78,15 +79,15 @@ class VoucherWriterTest : public VoucherFixture {
     entry.DataGet();
   }
 
-  VoucherEntry entry{t.dm()};
-  VoucherWriter writer{entry};
+  vouchers::VoucherEntry entry{t.dm()};
+  vouchers::VoucherWriter writer{entry};
 };
 
 TEST_F(VoucherWriterTest, ChecksRunInOrderWithTheirMessages) {
   const QString incomplete = "伝票が不備ですから登録できません。";
   struct Case {
     const char* what;
-    VoucherInput input;
+    vouchers::VoucherInput input;
     std::vector<L> lines;
     QString message;
     bool errorIcon;
@@ -163,7 +164,7 @@ TEST_F(VoucherWriterTest, ChecksRunInOrderWithTheirMessages) {
   for (const Case& c : cases) {
     ui.clear();
     grid(c.lines);
-    EXPECT_EQ(writer.put(c.input), VoucherWriter::Outcome::Refused) << c.what;
+    EXPECT_EQ(writer.put(c.input), vouchers::VoucherWriter::Outcome::Refused) << c.what;
     ASSERT_EQ(ui.messages().size(), 1) << c.what;
     EXPECT_EQ(ui.lastText(), c.message) << c.what;
     EXPECT_EQ(ui.messages().last().kind,
@@ -181,7 +182,7 @@ TEST_F(VoucherWriterTest, AcceptedVouchersAndTheLinesAsWritten) {
         {2, "", -1, "11100", 1000},
         {5, "", -1, "", -1, "1", "", "メモだけ"},
         {7, "51300", 300, "11100", 300, "0"}});
-  ASSERT_EQ(writer.put(on("2026", "4", "1")), VoucherWriter::Outcome::Written);
+  ASSERT_EQ(writer.put(on("2026", "4", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_TRUE(ui.messages().isEmpty()) << ui.lastText().toStdString();
   db::Query q(db::AAA);
   q.execOrThrow(
@@ -223,7 +224,7 @@ TEST_F(VoucherWriterTest, AcceptedVouchersAndTheLinesAsWritten) {
 
   // A date after the fiscal year's end is taken.
   grid({{1, "52000", 5, "11100", 5}});
-  ASSERT_EQ(writer.put(on("2027", "6", "30")), VoucherWriter::Outcome::Written);
+  ASSERT_EQ(writer.put(on("2027", "6", "30")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT hizuke FROM denpyou1 WHERE SNo = 2").toString(),
             "2027-06-30");
 }
@@ -237,7 +238,8 @@ TEST_F(VoucherWriterTest, SubAccountsOfAccountsWithoutThemAreClearedEvenWhenRefu
   e.Lkingaku = Amount::fromYen(10);
   e.flgT = "1";
   entry.putWorkRow(e);
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Refused);  // unbalanced
+  ASSERT_EQ(writer.put(on("2026", "5", "1")),
+            vouchers::VoucherWriter::Outcome::Refused);  // unbalanced
   const TDenpyou3 shown = entry.workRows()[0];
   EXPECT_TRUE(shown.LHCode.isEmpty());
   EXPECT_TRUE(shown.LHkamoku.isEmpty());
@@ -253,7 +255,7 @@ TEST_F(VoucherWriterTest, DescriptionsAreCutToFortyBytes) {
   e.tekiyou1 = longText;
   e.tekiyou2 = QString(21, QChar(u'い'));
   entry.putWorkRow(e);
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou1 FROM denpyou1").toString(),
             QString(19, QChar(u'あ')) + "ab");
   EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou2 FROM denpyou1").toString(),
@@ -273,7 +275,7 @@ TEST_F(VoucherWriterTest, CorrectionReplacesTheVoucherWithTheMarksOfTheBoxes) {
   second.Lkingaku = second.Rkingaku = Amount();
   second.tekiyou1.clear();
   entry.putWorkRow(second);  // line 2 emptied on the screen
-  ASSERT_EQ(writer.put(on("2026", "4", "12", true)), VoucherWriter::Outcome::Written);
+  ASSERT_EQ(writer.put(on("2026", "4", "12", true)), vouchers::VoucherWriter::Outcome::Written);
   db::Query q(db::AAA);
   q.execOrThrow("SELECT Sub_No, FlgU, FlgW, hizuke FROM denpyou1 WHERE SNo = 4 ORDER BY Sub_No");
   const int expected[][2] = {{1, 3}, {3, 0}};
@@ -290,7 +292,7 @@ TEST_F(VoucherWriterTest, CorrectionReplacesTheVoucherWithTheMarksOfTheBoxes) {
   EXPECT_FALSE(entry.isNewEntry());
   EXPECT_EQ(entry.voucherNo(), 4);
   EXPECT_TRUE(entry.seiri());
-  ASSERT_EQ(writer.put(on("2026", "4", "12", false)), VoucherWriter::Outcome::Written);
+  ASSERT_EQ(writer.put(on("2026", "4", "12", false)), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(
       db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE SNo = 4 AND FlgU IS NULL").toInt(),
       2);
@@ -302,13 +304,13 @@ TEST_F(VoucherWriterTest, AnEmptyVoucherDeletesInCorrectionAndWritesNothingWhenN
   entry.DataGet();
   const int number = entry.voucherNo();
   grid({});
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(journalLines(), 2);
   EXPECT_EQ(entry.voucherNo(), number);
 
   correct(3);
   grid({});
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(linesOf(3), 0);
   EXPECT_EQ(linesOf(6), 1);
   // The list has no voucher 3 any more: the last one is shown.
@@ -324,7 +326,7 @@ TEST_F(VoucherWriterTest, AFailedWriteLeavesTheJournalAndTheScreenAsTheyWere) {
   db::exec(db::AAA,
            "CREATE TEMP TRIGGER refuse_last BEFORE INSERT ON denpyou1 WHEN NEW.Sub_No = 3 "
            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-  EXPECT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Failed);
+  EXPECT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Failed);
   db::exec(db::AAA, "DROP TRIGGER refuse_last");
   EXPECT_EQ(ui.lastText(), "書込み時のエラーB　　ホルネ工房にご連絡ください。");
   EXPECT_EQ(db::scalar(db::AAA, "SELECT SUM(Lkingaku) FROM denpyou1 WHERE SNo = 4").toLongLong(),
@@ -333,14 +335,14 @@ TEST_F(VoucherWriterTest, AFailedWriteLeavesTheJournalAndTheScreenAsTheyWere) {
   EXPECT_EQ(entry.workRows()[2].Lkingaku, Amount::fromYen(3));
   EXPECT_FALSE(db::inTransaction(db::AAA));
   // Written once the journal takes it.
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(linesOf(4), 3);
 }
 
 TEST_F(VoucherWriterTest, ALockedDataSetIsNeverWritten) {
   grid({{1, "52000", 5, "11100", 5}});
   t.dm().DataLock = 1;
-  EXPECT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Locked);
+  EXPECT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Locked);
   EXPECT_FALSE(writer.write());
   EXPECT_EQ(journalLines(), 0);
   EXPECT_TRUE(ui.messages().isEmpty());
@@ -369,7 +371,7 @@ TEST_F(VoucherWriterTest, NewNumbersAreTakenAgainAndNeverReplaceAnotherDepartmen
     EXPECT_EQ(entry.voucherNo(), c.shown) << c.department;
     for (int expected : c.saved) {
       grid({{1, "52000", 10, "11100", 10, "7"}});
-      ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+      ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
       EXPECT_EQ(db::scalar(db::AAA, "SELECT FlgT FROM denpyou1 WHERE SNo = ? AND Lkingaku = ?",
                            {expected, Amount::fromYen(10).raw()})
                     .toInt(),
@@ -384,7 +386,7 @@ TEST_F(VoucherWriterTest, NewNumbersAreTakenAgainAndNeverReplaceAnotherDepartmen
   EXPECT_EQ(entry.voucherNo(), 20060);
   line(20060, 1, 2, "52000", "11100", 3, 3);
   grid({{1, "52000", 10, "11100", 10}});
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written);
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(linesOf(20060), 1);
   EXPECT_EQ(linesOf(20061), 1);
 }
@@ -394,7 +396,8 @@ TEST_F(VoucherWriterTest, TheFirstFreeNumberEndsTheRunOfUsedOnes) {
   line(10002, 2, 2, "52000", "11100", 1, 1);
   const std::pair<int, int> cases[] = {
       {10001, 10003}, {10002, 10003}, {10003, 10003}, {10004, 10005}, {1, 1}};
-  for (const auto& [from, free] : cases) EXPECT_EQ(VoucherNumbering::firstFree(from), free) << from;
+  for (const auto& [from, free] : cases)
+    EXPECT_EQ(vouchers::VoucherNumbering::firstFree(from), free) << from;
 }
 
 TEST_F(VoucherWriterTest, EveryWritersFormOfTheNumberingRule) {
@@ -429,10 +432,10 @@ TEST_F(VoucherWriterTest, EveryWritersFormOfTheNumberingRule) {
     db::exec(db::AAA, "DELETE FROM denpyou1");
     for (const auto& [sno, dept] : c.journal) line(sno, 1, dept, "52000", "11100", 1, 1);
     t.dm().writeMHead({{"PM1", c.renban}});
-    const VoucherNumbering numbering(c.renban, c.department);
+    const vouchers::VoucherNumbering numbering(c.renban, c.department);
     EXPECT_EQ(numbering.nextEntry(), c.entry) << c.what;
     EXPECT_EQ(numbering.nextEntry(c.department), c.entry) << c.what;
-    EXPECT_EQ(VoucherNumbering::nextCashBook(c.department), c.cashBook) << c.what;
+    EXPECT_EQ(vouchers::VoucherNumbering::nextCashBook(c.department), c.cashBook) << c.what;
     EXPECT_EQ(numbering.loadCounterStart(c.department), c.loadStart) << c.what;
     EXPECT_EQ(numbering.renumberBase(c.department), c.renumberBase) << c.what;
     EXPECT_EQ(numbering.importCounterStart(c.department), c.importStart) << c.what;
@@ -451,11 +454,12 @@ TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRe
   for (int n = 1; n <= 10; ++n) full.push_back({n, "52000", kLargest, "", -1});
   for (int n = 11; n <= 20; ++n) full.push_back({n, "", -1, "11100", kLargest});
   grid(full);
-  const VoucherEntry::Totals t = entry.totals();
+  const vouchers::VoucherEntry::Totals t = entry.totals();
   EXPECT_EQ(t.debit.raw(), 10 * kLargest * Amount::kScale);
   EXPECT_EQ(t.credit, t.debit);
-  EXPECT_EQ(VoucherEntry::totalText(t.debit).trimmed(), QStringLiteral("999,999,999,990"));
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), VoucherWriter::Outcome::Written)
+  EXPECT_EQ(vouchers::VoucherEntry::totalText(t.debit).trimmed(),
+            QStringLiteral("999,999,999,990"));
+  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written)
       << ui.lastText().toStdString();
   EXPECT_EQ(journalLines(), 20);
 
@@ -474,7 +478,8 @@ TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRe
     ui.clear();
     entry.recreateWorkTable();
     grid(c.lines);
-    EXPECT_EQ(writer.put(on("2026", "5", "2")), VoucherWriter::Outcome::Refused) << c.what;
+    EXPECT_EQ(writer.put(on("2026", "5", "2")), vouchers::VoucherWriter::Outcome::Refused)
+        << c.what;
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("番号【%1】の金額は 99,999,999,999 円以内で"
                                                      "入力してください。")
                                           .arg(QLatin1String(c.line))})

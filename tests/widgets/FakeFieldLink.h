@@ -3,7 +3,7 @@
 
 #include "widgets/FieldLink.h"
 
-class FakeFieldLink : public FieldLink {
+class FakeFieldLink : public widgets::FieldLink {
  public:
   explicit FakeFieldLink(QString value = QString(), int width = 0)
       : value_(std::move(value)), width_(width) {}

@@ -174,13 +174,13 @@ TEST(LibMail, AHelpThatCannotBeOpenedSaysSoWithItsAddress) {
   TestDM t;
   ScriptedUi ui;
   RecordingOpener opener;
-  const QString address = WebAddresses::manualKaikeiKisyu();
-  EXPECT_TRUE(openHelp(address));
+  const QString address = core::manualKaikeiKisyu();
+  EXPECT_TRUE(widgets::openHelp(address));
   ASSERT_EQ(opener.opened.size(), 1);
   EXPECT_TRUE(ui.messages().isEmpty());
 
   shell::setOpener([](const QUrl&) { return false; });  // no browser
-  EXPECT_FALSE(openHelp(address));
+  EXPECT_FALSE(widgets::openHelp(address));
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_EQ(ui.messages()[0].kind, ShownMessage::Warning);
   EXPECT_EQ(
@@ -190,7 +190,7 @@ TEST(LibMail, AHelpThatCannotBeOpenedSaysSoWithItsAddress) {
   // A manual document that is not there: its path.
   const QString document =
       QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("genyokin_input.pdf"));
-  EXPECT_FALSE(openHelp(document));
+  EXPECT_FALSE(widgets::openHelp(document));
   EXPECT_TRUE(ui.lastText().endsWith(document));
 
   // "会計期首について" of the settings screen, and a help panel clicked.
@@ -202,11 +202,11 @@ TEST(LibMail, AHelpThatCannotBeOpenedSaysSoWithItsAddress) {
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_TRUE(ui.lastText().endsWith(address));
   QLabel panel(QStringLiteral("仕訳入力について"));
-  attachHelp(&panel, WebAddresses::manualVoucherEntry());
+  widgets::attachHelp(&panel, core::manualVoucherEntry());
   panel.show();
   QTest::mouseClick(&panel, Qt::LeftButton);
   ASSERT_EQ(ui.messages().size(), 2);
-  EXPECT_TRUE(ui.lastText().endsWith(WebAddresses::manualVoucherEntry()));
+  EXPECT_TRUE(ui.lastText().endsWith(core::manualVoucherEntry()));
 }
 
 }  // namespace

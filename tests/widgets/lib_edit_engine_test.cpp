@@ -9,8 +9,8 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-LibEditEngine engineFor(TEditType type, QDate today = QDate(2024, 6, 20)) {
-  LibEditEngine e;
+widgets::LibEditEngine engineFor(TEditType type, QDate today = QDate(2024, 6, 20)) {
+  widgets::LibEditEngine e;
   e.setEditType(type);
   e.setToday([today] { return today; });
   return e;
@@ -68,7 +68,7 @@ TEST(LibEditEngine, FormatTextByMode) {
   };
   for (const auto& c : cases) {
     ScriptedUi s;
-    LibEditEngine e = engineFor(c.type);
+    widgets::LibEditEngine e = engineFor(c.type);
     e.setEnterText(c.type == TEditType::Timein ? u("120000") : u("12"));
     EXPECT_EQ(e.FormatText(u(c.value)), u(c.shown)) << int(c.type) << " " << c.value;
     EXPECT_EQ(s.beeps(), c.beeps) << int(c.type) << " " << c.value;
@@ -76,33 +76,33 @@ TEST(LibEditEngine, FormatTextByMode) {
 }
 
 TEST(LibEditEngine, StrinNoStripsTrailingSeparatorsAndMaxLengthCuts) {
-  LibEditEngine e = engineFor(TEditType::StrinNo);
+  widgets::LibEditEngine e = engineFor(TEditType::StrinNo);
   e.setUsingText(u("###-###"));
   EXPECT_EQ(e.FormatText(u("12")), u("12"));
   EXPECT_EQ(e.FormatText(u("12345")), u("123-45"));
 
-  LibEditEngine n = engineFor(TEditType::Numin);
+  widgets::LibEditEngine n = engineFor(TEditType::Numin);
   n.setMaxLength(5);  // numbers keep their last characters
   EXPECT_EQ(n.FormatText(u("123456789")), u("6,789"));
-  LibEditEngine t = engineFor(TEditType::TimeinH);
+  widgets::LibEditEngine t = engineFor(TEditType::TimeinH);
   t.setMaxLength(5);  // times their first ones
   EXPECT_EQ(t.FormatText(u("123456")), u("12:34"));
 }
 
 TEST(LibEditEngine, ValStrUsingStrAndUsingCut) {
-  LibEditEngine n = engineFor(TEditType::Numin);
+  widgets::LibEditEngine n = engineFor(TEditType::Numin);
   EXPECT_EQ(n.ValStr(u("9,876")), u("9876"));
   EXPECT_EQ(n.ValStr(u("-9.8.7")), u("-9.87"));
   EXPECT_EQ(n.ValStr(u("△")), u("0"));
   EXPECT_EQ(n.UsingCut(u("9,876.5")), u("9876.5"));
   EXPECT_EQ(n.UsingCut(u("1.23456")), u("1.2346"));  // the pattern's rounding
   EXPECT_EQ(n.ExitText(u("-9,876.5")), u("-9876.5"));
-  LibEditEngine c = engineFor(TEditType::Codein);
+  widgets::LibEditEngine c = engineFor(TEditType::Codein);
   EXPECT_EQ(c.ValStr(u("-12")), u("12"));
   EXPECT_EQ(c.UsingCut(u("987-654-321")), u("987654321"));
-  LibEditEngine d = engineFor(TEditType::DayinWa);
+  widgets::LibEditEngine d = engineFor(TEditType::DayinWa);
   EXPECT_EQ(d.ExitText(u("2024/4/1")), u("2024/04/01"));
-  LibEditEngine t = engineFor(TEditType::Strin);
+  widgets::LibEditEngine t = engineFor(TEditType::Strin);
   EXPECT_EQ(t.ExitText(u(" a b　 ")), u(" a b"));
 
   const struct {
@@ -119,7 +119,7 @@ TEST(LibEditEngine, ValStrUsingStrAndUsingCut) {
       {"a1b2", "00-00", "01-02"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LibEditEngine::UsingStr(u(c.value), u(c.pattern)), u(c.out)) << c.value;
+    EXPECT_EQ(widgets::LibEditEngine::UsingStr(u(c.value), u(c.pattern)), u(c.out)) << c.value;
   }
 }
 
@@ -184,7 +184,7 @@ TEST(LibEditEngine, DateStr) {
   };
   for (const auto& c : cases) {
     ScriptedUi s;
-    LibEditEngine e = engineFor(c.type, c.today);
+    widgets::LibEditEngine e = engineFor(c.type, c.today);
     EXPECT_EQ(e.DateStr(u(c.typed)), u(c.date)) << c.typed;
     EXPECT_EQ(e.date().has_value(), *c.date != 0) << c.typed;
     EXPECT_EQ(s.beeps(), c.beeps) << c.typed;
@@ -192,7 +192,7 @@ TEST(LibEditEngine, DateStr) {
 }
 
 TEST(LibEditEngine, DateStrWithAMonthPattern) {
-  LibEditEngine e = engineFor(TEditType::Dayin);
+  widgets::LibEditEngine e = engineFor(TEditType::Dayin);
   e.setUsingText(u("yyyy/mm"));
   EXPECT_EQ(e.DateStr(u("2023/4")), u("2023/04/01"));
   EXPECT_EQ(e.DateStr(u("/4")), u("2025/04/01"));
@@ -220,13 +220,13 @@ TEST(LibEditEngine, ChkDate) {
   };
   for (const auto& c : cases) {
     ScriptedUi s;
-    LibEditEngine e = engineFor(TEditType::Dayin);
+    widgets::LibEditEngine e = engineFor(TEditType::Dayin);
     const auto got = e.ChkDate(c.y, c.m, c.d);
     EXPECT_EQ(got.value_or(QDate()), c.date) << c.y << "/" << c.m << "/" << c.d;
     EXPECT_EQ(s.beeps(), c.beeps) << c.y << "/" << c.m << "/" << c.d;
   }
   ScriptedUi quiet;
-  LibEditEngine e = engineFor(TEditType::Dayin);
+  widgets::LibEditEngine e = engineFor(TEditType::Dayin);
   e.setCheckBeep(false);
   e.ChkDate(2023, 2, 31);
   EXPECT_EQ(quiet.beeps(), 0);
@@ -247,7 +247,7 @@ TEST(LibEditEngine, KeyTestsByMode) {
       {TEditType::Timein, "09:", "-./a"},
   };
   for (const auto& c : cases) {
-    LibEditEngine e = engineFor(c.type);
+    widgets::LibEditEngine e = engineFor(c.type);
     for (QChar ch : u(c.accepted))
       EXPECT_TRUE(e.acceptsChar(ch)) << int(c.type) << " " << int(ch.unicode());
     for (QChar ch : u(c.refused))
@@ -256,7 +256,7 @@ TEST(LibEditEngine, KeyTestsByMode) {
 }
 
 TEST(LibEditEngine, WidthConversionAndFreeTextLimits) {
-  LibEditEngine e = engineFor(TEditType::Strin);
+  widgets::LibEditEngine e = engineFor(TEditType::Strin);
   EXPECT_EQ(e.FormatText(u("abc　 ")), u("abc"));
   e.setExitMode(TExitMode::Zenkaku);
   EXPECT_EQ(e.FormatText(u("ｶﾞA1 ")), u("ガＡ１"));
@@ -269,15 +269,15 @@ TEST(LibEditEngine, WidthConversionAndFreeTextLimits) {
   EXPECT_EQ(e.FormatText(u("abc😀x")), u("abc😀"));
 
   FakeFieldLink column(QString(), 12);
-  LibEditEngine bound = engineFor(TEditType::Strin);
+  widgets::LibEditEngine bound = engineFor(TEditType::Strin);
   bound.setLink(&column);
   EXPECT_EQ(bound.FormatText(u("あいうえおかき")), u("あいうえおか"));
   EXPECT_EQ(bound.FormatText(u("abｱあいうえおか")), u("abｱあいうえ"));
-  EXPECT_EQ(LibEditEngine::byteLength(u("aｱ¥あ😀")), 1 + 1 + 1 + 2 + 2);
+  EXPECT_EQ(widgets::LibEditEngine::byteLength(u("aｱ¥あ😀")), 1 + 1 + 1 + 2 + 2);
 }
 
 TEST(LibEditEngine, SetterOrder) {
-  LibEditEngine e;
+  widgets::LibEditEngine e;
   EXPECT_EQ(e.MaxLength(), 0);
   e.setEditType(TEditType::Numin);
   EXPECT_EQ(e.MaxLength(), 24);
@@ -293,7 +293,7 @@ TEST(LibEditEngine, SetterOrder) {
 
 TEST(LibEditEngine, LimitsOnAnUnboundBox) {
   ScriptedUi s;
-  LibEditEngine e = engineFor(TEditType::Numin);
+  widgets::LibEditEngine e = engineFor(TEditType::Numin);
   e.setExitMinChk(u("100"));
   e.setExitMaxChk(u("1000"));
   EXPECT_EQ(e.ExitMaxChk(), u("1,000"));
@@ -302,7 +302,7 @@ TEST(LibEditEngine, LimitsOnAnUnboundBox) {
   EXPECT_EQ(e.UsingSet(u("500")), u("500"));
   EXPECT_EQ(s.beeps(), 0);
 
-  LibEditEngine d = engineFor(TEditType::Dayin);
+  widgets::LibEditEngine d = engineFor(TEditType::Dayin);
   d.setExitMinChk(u("2024/4/1"));
   EXPECT_EQ(d.ExitMinChk(), u("2024/04/01"));
   EXPECT_EQ(d.UsingSet(u("2024/3/31")), u("2024/04/01"));
@@ -311,7 +311,7 @@ TEST(LibEditEngine, LimitsOnAnUnboundBox) {
 
 TEST(LibEditEngine, LimitsGivenTheWrongWayRoundAreSwapped) {
   ScriptedUi s;
-  LibEditEngine e = engineFor(TEditType::Numin);
+  widgets::LibEditEngine e = engineFor(TEditType::Numin);
   e.setExitMinChk(u("1000"));
   e.setExitMaxChk(u("200"));
   EXPECT_EQ(e.UsingSet(u("5000")), u("1,000"));
@@ -321,7 +321,7 @@ TEST(LibEditEngine, LimitsGivenTheWrongWayRoundAreSwapped) {
   e.UsingSet(u("500"));  // swapped once, for good
   EXPECT_EQ(s.beeps(), 1);
 
-  LibEditEngine t = engineFor(TEditType::Strin);
+  widgets::LibEditEngine t = engineFor(TEditType::Strin);
   t.setExitMinChk(u("b"));
   t.setExitMaxChk(u("a"));
   EXPECT_EQ(t.UsingSet(u("c")), u("b"));
@@ -331,7 +331,7 @@ TEST(LibEditEngine, LimitsGivenTheWrongWayRoundAreSwapped) {
 TEST(LibEditEngine, LimitsOnABoundBox) {
   ScriptedUi s;
   FakeFieldLink column(u("50"));
-  LibEditEngine e = engineFor(TEditType::Numin);
+  widgets::LibEditEngine e = engineFor(TEditType::Numin);
   e.setLink(&column);
   e.setExitMinChk(u("100"));
 

@@ -147,7 +147,7 @@ TEST(FieldModel, DisplayTextsFollowKindsAndFormats) {
     table.setTable(QStringLiteral("t"));
     table.setSort(0, Qt::AscendingOrder);
     table.select();
-    FieldModel fields;
+    widgets::FieldModel fields;
     fields.setSourceModel(&table);
     fields.setColumnsFromTable(db::AAA, QStringLiteral("t"));
     fields.setDisplayFormat(1, QStringLiteral("#,#"));
@@ -158,19 +158,19 @@ TEST(FieldModel, DisplayTextsFollowKindsAndFormats) {
       return fields.index(row, col).data(role).toString();
     };
     EXPECT_EQ(show(0, 1), QStringLiteral("1,235"));
-    EXPECT_EQ(show(0, 1, gridrole::RawText), QStringLiteral("1234.5"));
+    EXPECT_EQ(show(0, 1, widgets::RawText), QStringLiteral("1234.5"));
     EXPECT_EQ(show(1, 1), QString());  // "#,#" shows zero as empty
-    EXPECT_EQ(show(1, 1, gridrole::RawText), QStringLiteral("0"));
-    EXPECT_EQ(show(2, 1, gridrole::RawText), QString());
+    EXPECT_EQ(show(1, 1, widgets::RawText), QStringLiteral("0"));
+    EXPECT_EQ(show(2, 1, widgets::RawText), QString());
     EXPECT_EQ(show(0, 2), QStringLiteral("2024年4月1日"));
-    EXPECT_EQ(show(0, 2, gridrole::RawText), QStringLiteral("2024/04/01"));
+    EXPECT_EQ(show(0, 2, widgets::RawText), QStringLiteral("2024/04/01"));
     EXPECT_EQ(show(0, 3), QStringLiteral("True"));
     EXPECT_EQ(show(1, 3), QStringLiteral("False"));
     EXPECT_EQ(show(2, 4), QStringLiteral("1E20"));
     EXPECT_EQ(fields.index(0, 1).data(Qt::TextAlignmentRole).toInt(),
               int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(fields.headerData(1, Qt::Horizontal).toString(), QStringLiteral("予算額"));
-    EXPECT_EQ(fields.headerData(5, Qt::Horizontal, gridrole::DisplayWidth).toInt(), 12);
+    EXPECT_EQ(fields.headerData(5, Qt::Horizontal, widgets::DisplayWidth).toInt(), 12);
 
     // Editing stores by the kind.
     EXPECT_TRUE(fields.setData(fields.index(1, 1), QStringLiteral("2,000")));
@@ -194,7 +194,7 @@ TEST(LibGrid, AmountColumnsShowTheWidestFigureWhole) {
     db::exec(db::WWW, QStringLiteral("INSERT INTO k VALUES ('1', ?, ?, 1)"),
              {qint64(24083182712) * 10000, qint64(-24083182712) * 10000});
     QSqlQueryModel query;
-    FieldModel fields;
+    widgets::FieldModel fields;
     fields.setSourceModel(&query);
     TLibGrid grid;
     grid.setModel(&fields);

@@ -96,7 +96,7 @@ class GridTest : public ::testing::Test {
 
   TestFolders folders;
   std::unique_ptr<QSqlTableModel> table;
-  FieldModel fields;
+  widgets::FieldModel fields;
 };
 
 }  // namespace
@@ -259,8 +259,8 @@ TEST_F(GridTest, DBGridToExcelWritesVisibleColumnsWithPlainValues) {
   grid->setColumnHidden(1, true);
   grid->setCurrentIndex(sortable.index(7, 2));
   FakeOpener opener;
-  ui.answer(Answer::Yes);
-  EXPECT_TRUE(runHandler([&] { DBGridToExcel(grid.get()); }));
+  ui.answer(core::Answer::Yes);
+  EXPECT_TRUE(core::runHandler([&] { DBGridToExcel(grid.get()); }));
   ASSERT_EQ(opener.opened.size(), 1);
   QMap<QString, int> styles;
   QMap<QString, QString> types;
@@ -289,14 +289,14 @@ TEST_F(GridTest, DBGridToExcelWritesVisibleColumnsWithPlainValues) {
   QFile::remove(path);
 
   // No: nothing is written or opened and the handler ends.
-  ui.answer(Answer::No);
-  EXPECT_FALSE(runHandler([&] { DBGridToExcel(grid.get()); }));
+  ui.answer(core::Answer::No);
+  EXPECT_FALSE(core::runHandler([&] { DBGridToExcel(grid.get()); }));
   EXPECT_EQ(opener.opened.size(), 1);
 
   // No program opens spreadsheet files: the written file stays and is named.
   FakeOpener failing(false);
-  ui.answer(Answer::Yes);
-  EXPECT_FALSE(runHandler([&] { DBGridToExcel(grid.get()); }));
+  ui.answer(core::Answer::Yes);
+  EXPECT_FALSE(core::runHandler([&] { DBGridToExcel(grid.get()); }));
   ASSERT_EQ(failing.opened.size(), 1);
   const QString kept = failing.opened[0];
   EXPECT_EQ(ui.lastText(),
@@ -325,8 +325,8 @@ TEST_F(GridTest, DBGridToExcelReportsACellItCannotWriteAndSkipsTheRestOfItsRow) 
   fields.setColumnsFromTable(db::AAA, QStringLiteral("kamoku"));
   auto grid = makeGrid();
   FakeOpener opener;
-  ui.answer(Answer::Yes);
-  EXPECT_TRUE(runHandler([&] { DBGridToExcel(grid.get()); }));
+  ui.answer(core::Answer::Yes);
+  EXPECT_TRUE(core::runHandler([&] { DBGridToExcel(grid.get()); }));
   EXPECT_EQ(ui.lastText(), QStringLiteral("エラー発生　レコードID 002"));
   ASSERT_EQ(opener.opened.size(), 1);
   const auto cells = readXlsxCells(opener.opened[0]);

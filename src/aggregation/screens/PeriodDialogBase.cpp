@@ -14,6 +14,8 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 
+namespace aggregation {
+
 namespace {
 
 QDate dateValue(const QVariant& v) {
@@ -137,7 +139,7 @@ void PeriodDialogBase::loadFields() {
 }
 
 void PeriodDialogBase::showEvent(QShowEvent* event) {
-  runHandler([this] { loadFields(); });
+  core::runHandler([this] { loadFields(); });
   QDialog::showEvent(event);
 }
 
@@ -145,19 +147,19 @@ bool PeriodDialogBase::checkedDates(QDate* S, QDate* E) {
   for (QSpinBox* f : fields_) f->interpretText();
   const QDate s(startYear()->value(), startMonth()->value(), startDay()->value());
   if (!s.isValid()) {
-    ui().information(QStringLiteral("日付に誤りがあります。"));
+    core::ui().information(QStringLiteral("日付に誤りがあります。"));
     startYear()->setFocus();
     return false;
   }
   const QDate e(endYear()->value(), endMonth()->value(), endDay()->value());
   if (!e.isValid()) {
-    ui().information(QStringLiteral("日付に誤りがあります。"));
+    core::ui().information(QStringLiteral("日付に誤りがあります。"));
     endDay()->setFocus();
     return false;
   }
   // A period that ends before it starts would run and show meaningless figures.
   if (s > e) {
-    ui().information(QStringLiteral("日付に誤りがあります。"));
+    core::ui().information(QStringLiteral("日付に誤りがあります。"));
     startYear()->setFocus();
     return false;
   }
@@ -169,7 +171,7 @@ bool PeriodDialogBase::checkedDates(QDate* S, QDate* E) {
 void PeriodDialogBase::runClicked() {
   if (running_) return;
   bool completed = false;
-  runHandler([&] {
+  core::runHandler([&] {
     beforeRun();
     QDate s, e;
     if (!checkedDates(&s, &e)) return;
@@ -187,7 +189,7 @@ void PeriodDialogBase::runClicked() {
 
 void PeriodDialogBase::done(int r) {
   if (running_) return;
-  runHandler([this] {
+  core::runHandler([this] {
     QVariantMap values = optionValues();
     values.insert(QStringLiteral("ID"), registId_);
     DM().writeRegist(registId_, values);
@@ -224,3 +226,5 @@ bool PeriodDialogBase::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace aggregation

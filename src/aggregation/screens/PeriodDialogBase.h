@@ -23,6 +23,8 @@ class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 
+namespace aggregation {
+
 class PeriodDialogBase : public QDialog {
   Q_OBJECT
  public:
@@ -86,3 +88,5 @@ class PeriodDialogBase : public QDialog {
   QPushButton* cancelButton_ = nullptr;
   bool running_ = false;
 };
+
+}  // namespace aggregation

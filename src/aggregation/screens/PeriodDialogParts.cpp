@@ -6,11 +6,13 @@
 
 #include "widgets/RadioGroup.h"
 
+namespace aggregation {
+
 namespace {
 
-RadioGroup* addGroup(const QString& name, const QString& title, const QStringList& items,
-                     QWidget* parent, QVBoxLayout* into) {
-  auto* group = new RadioGroup(name, title, items, parent);
+widgets::RadioGroup* addGroup(const QString& name, const QString& title, const QStringList& items,
+                              QWidget* parent, QVBoxLayout* into) {
+  auto* group = new widgets::RadioGroup(name, title, items, parent);
   into->addWidget(group);
   return group;
 }
@@ -44,3 +46,5 @@ void BarProgress::step(int position) {
 }
 
 void BarProgress::end() { bar_->setValue(0); }
+
+}  // namespace aggregation

@@ -11,7 +11,11 @@
 class QProgressBar;
 class QVBoxLayout;
 class QWidget;
+namespace widgets {
 class RadioGroup;
+}
+
+namespace aggregation {
 
 // The two voucher choices of the statements, breakdown and monthly dialogs:
 // RadioGroup1 "整理伝票の扱い" ("含める" 0, "整理伝票は除く" 1) and RadioGroup2
@@ -26,8 +30,8 @@ class VoucherChoices {
   QVariantMap values() const;  // P1, P2
 
  private:
-  RadioGroup* seiri_;
-  RadioGroup* mikessai_;
+  widgets::RadioGroup* seiri_;
+  widgets::RadioGroup* mikessai_;
 };
 
 // A dialog's progress bar; each step lets pending window messages through (no
@@ -42,3 +46,5 @@ class BarProgress : public RunProgress {
  private:
   QProgressBar* bar_;
 };
+
+}  // namespace aggregation

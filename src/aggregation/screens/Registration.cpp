@@ -8,7 +8,7 @@
 
 namespace aggregation {
 
-void registerScreens(ScreenRegistry& r, Tkikan1B& kikan1B, Tkikan& kikan, TkikanD& kikanD,
+void registerScreens(core::ScreenRegistry& r, Tkikan1B& kikan1B, Tkikan& kikan, TkikanD& kikanD,
                      Tkikan3C& kikan3C) {
   r.addInstance(QStringLiteral("Tkikan1B"), kikan1B);
   r.addInstance(QStringLiteral("Tkikan"), kikan);

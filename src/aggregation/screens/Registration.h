@@ -2,7 +2,10 @@
 // The period dialogs in the screen registry: the start-up instances, shown
 // modally.
 
+namespace core {
 class ScreenRegistry;
+}
+
 class Tkikan;
 class Tkikan1B;
 class Tkikan3C;
@@ -10,7 +13,7 @@ class TkikanD;
 
 namespace aggregation {
 
-void registerScreens(ScreenRegistry& registry, Tkikan1B& kikan1B, Tkikan& kikan, TkikanD& kikanD,
-                     Tkikan3C& kikan3C);
+void registerScreens(core::ScreenRegistry& registry, Tkikan1B& kikan1B, Tkikan& kikan,
+                     TkikanD& kikanD, Tkikan3C& kikan3C);
 
 }  // namespace aggregation

@@ -7,6 +7,8 @@
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
 
+using namespace aggregation;
+
 Tkikan::Tkikan(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent),
       steps_(steps),
@@ -41,10 +43,10 @@ void Tkikan::checkStartDate() {
   // again for that, nor while its own message is up.
   if (checkingStart_) return;
   checkingStart_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     startDay()->interpretText();
     if (QDate(startYear()->value(), startMonth()->value(), startDay()->value()).isValid()) return;
-    ui().information(QStringLiteral("日付に誤りがあります。"));
+    core::ui().information(QStringLiteral("日付に誤りがあります。"));
     startDay()->setFocus();
   });
   checkingStart_ = false;

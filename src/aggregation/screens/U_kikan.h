@@ -11,16 +11,22 @@
 #include "aggregation/screens/PeriodDialogBase.h"
 #include "aggregation/screens/PeriodDialogParts.h"
 
+namespace aggregation {
 class AggregationSteps;
-class StatementSteps;
+}
 
-class Tkikan : public PeriodDialogBase {
+namespace aggregation {
+class StatementSteps;
+}
+
+class Tkikan : public aggregation::PeriodDialogBase {
   Q_OBJECT
  public:
   static constexpr int kRegistId = 3759;
 
   // The steps must outlive the dialog.
-  Tkikan(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent = nullptr);
+  Tkikan(aggregation::AggregationSteps& steps, aggregation::StatementSteps& statementSteps,
+         QWidget* parent = nullptr);
 
   int seiriChoice() const { return choices_.seiri(); }
   int mikessaiChoice() const { return choices_.mikessai(); }
@@ -35,9 +41,9 @@ class Tkikan : public PeriodDialogBase {
  private:
   void checkStartDate();
 
-  AggregationSteps& steps_;
-  StatementSteps& statementSteps_;
-  VoucherChoices choices_;
+  aggregation::AggregationSteps& steps_;
+  aggregation::StatementSteps& statementSteps_;
+  aggregation::VoucherChoices choices_;
   int naitoriChoice_ = 0;
   bool checkingStart_ = false;
 };

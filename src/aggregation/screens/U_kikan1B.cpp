@@ -6,15 +6,18 @@
 #include "aggregation/screens/PeriodDialogParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace aggregation;
+
 Tkikan1B::Tkikan1B(AggregationSteps& steps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent), steps_(steps) {
   setObjectName(QStringLiteral("kikan1B"));
-  seiri_ = new RadioGroup(
+  seiri_ = new widgets::RadioGroup(
       QStringLiteral("RadioGroup1"), QStringLiteral("整理伝票の扱い"),
       {QStringLiteral("含める"), QStringLiteral("整理伝票を除く"), QStringLiteral("整理伝票のみ")},
       this);
-  mikessai_ = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
-                             {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this);
+  mikessai_ =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("未決済伝票の扱い"),
+                              {QStringLiteral("含める"), QStringLiteral("未決済伝票は除く")}, this);
   optionsLayout()->addWidget(seiri_);
   optionsLayout()->addWidget(mikessai_);
 }

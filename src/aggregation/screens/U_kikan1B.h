@@ -9,16 +9,21 @@
 #include "aggregation/PeriodChoice.h"
 #include "aggregation/screens/PeriodDialogBase.h"
 
+namespace aggregation {
 class AggregationSteps;
-class RadioGroup;
+}
 
-class Tkikan1B : public PeriodDialogBase, public PeriodChoice {
+namespace widgets {
+class RadioGroup;
+}
+
+class Tkikan1B : public aggregation::PeriodDialogBase, public aggregation::PeriodChoice {
   Q_OBJECT
  public:
   static constexpr int kRegistId = 3759;
 
   // steps must outlive the dialog.
-  explicit Tkikan1B(AggregationSteps& steps, QWidget* parent = nullptr);
+  explicit Tkikan1B(aggregation::AggregationSteps& steps, QWidget* parent = nullptr);
 
   bool naitoriF = false;  // true when internal transactions are excluded (P3 = 1)
   int ZAhyoji = 0;        // display of apportioned lines; no control sets it
@@ -38,8 +43,8 @@ class Tkikan1B : public PeriodDialogBase, public PeriodChoice {
   void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
 
  private:
-  AggregationSteps& steps_;
-  RadioGroup* seiri_ = nullptr;
-  RadioGroup* mikessai_ = nullptr;
+  aggregation::AggregationSteps& steps_;
+  widgets::RadioGroup* seiri_ = nullptr;
+  widgets::RadioGroup* mikessai_ = nullptr;
   int naitoriChoice_ = 0;
 };

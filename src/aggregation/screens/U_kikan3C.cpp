@@ -8,15 +8,17 @@
 #include "core/TDM.h"
 #include "widgets/RadioGroup.h"
 
+using namespace aggregation;
+
 Tkikan3C::Tkikan3C(BreakdownSteps& steps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent), steps_(steps), choices_(this, optionsLayout()) {
   setObjectName(QStringLiteral("kikan3C"));
   setWindowTitle(QStringLiteral("部門集計"));
   startYear()->setMinimum(1);
   endYear()->setMinimum(1);
-  amount_ =
-      new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("集計金額の選択"),
-                     {QStringLiteral("残高合計（通常）"), QStringLiteral("指定期間残高")}, this);
+  amount_ = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup3"), QStringLiteral("集計金額の選択"),
+      {QStringLiteral("残高合計（通常）"), QStringLiteral("指定期間残高")}, this);
   optionsLayout()->addWidget(amount_);
   // The posting's bar, under the bar of the steps.
   lines_ = new QProgressBar(this);

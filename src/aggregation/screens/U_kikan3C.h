@@ -11,17 +11,22 @@
 #include "aggregation/screens/PeriodDialogBase.h"
 #include "aggregation/screens/PeriodDialogParts.h"
 
+namespace aggregation {
 class BreakdownSteps;
-class QProgressBar;
-class RadioGroup;
+}
 
-class Tkikan3C : public PeriodDialogBase {
+class QProgressBar;
+namespace widgets {
+class RadioGroup;
+}
+
+class Tkikan3C : public aggregation::PeriodDialogBase {
   Q_OBJECT
  public:
   static constexpr int kRegistId = 7352;
 
   // steps must outlive the dialog.
-  explicit Tkikan3C(BreakdownSteps& steps, QWidget* parent = nullptr);
+  explicit Tkikan3C(aggregation::BreakdownSteps& steps, QWidget* parent = nullptr);
 
   int seiriChoice() const { return choices_.seiri(); }
   int mikessaiChoice() const { return choices_.mikessai(); }
@@ -35,9 +40,9 @@ class Tkikan3C : public PeriodDialogBase {
   void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
 
  private:
-  BreakdownSteps& steps_;
-  VoucherChoices choices_;
-  RadioGroup* amount_ = nullptr;
+  aggregation::BreakdownSteps& steps_;
+  aggregation::VoucherChoices choices_;
+  widgets::RadioGroup* amount_ = nullptr;
   QProgressBar* lines_ = nullptr;
   int flg999Choice_ = 0;
 };

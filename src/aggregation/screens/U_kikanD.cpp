@@ -9,6 +9,8 @@
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
 
+using namespace aggregation;
+
 namespace {
 
 // No Regist row: the monthly dialog stores nothing.
@@ -67,15 +69,15 @@ void TkikanD::dayChanged() {
   const QDate s(startYear()->value(), startMonth()->value(), startDay()->value());
   const QDate e(endYear()->value(), endMonth()->value(), endDay()->value());
   if (!s.isValid() || !e.isValid())
-    ui().error(QStringLiteral("日付に変換できない値が渡されました"));
+    core::ui().error(QStringLiteral("日付に変換できない値が渡されました"));
 }
 
 void TkikanD::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
-  const QString refusal = monthly::periodRefusal(Kdate, Sdate, Edate);
+  const QString refusal = aggregation::periodRefusal(Kdate, Sdate, Edate);
   if (!refusal.isEmpty()) {
-    ui().information(refusal);
+    core::ui().information(refusal);
     startYear()->setFocus();
-    abortSilently();
+    core::abortSilently();
   }
   BarProgress progress(progressBar());
   PeriodRuns::monthly(Kdate, Sdate, Edate, choices_.options(), steps_, statementSteps_, progress);

@@ -12,14 +12,20 @@
 #include "aggregation/screens/PeriodDialogBase.h"
 #include "aggregation/screens/PeriodDialogParts.h"
 
+namespace aggregation {
 class AggregationSteps;
-class StatementSteps;
+}
 
-class TkikanD : public PeriodDialogBase {
+namespace aggregation {
+class StatementSteps;
+}
+
+class TkikanD : public aggregation::PeriodDialogBase {
   Q_OBJECT
  public:
   // The steps must outlive the dialog.
-  TkikanD(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent = nullptr);
+  TkikanD(aggregation::AggregationSteps& steps, aggregation::StatementSteps& statementSteps,
+          QWidget* parent = nullptr);
 
   int seiriChoice() const { return choices_.seiri(); }
   int mikessaiChoice() const { return choices_.mikessai(); }
@@ -35,8 +41,8 @@ class TkikanD : public PeriodDialogBase {
  private:
   void dayChanged();
 
-  AggregationSteps& steps_;
-  StatementSteps& statementSteps_;
-  VoucherChoices choices_;
+  aggregation::AggregationSteps& steps_;
+  aggregation::StatementSteps& statementSteps_;
+  aggregation::VoucherChoices choices_;
   bool loading_ = false;
 };

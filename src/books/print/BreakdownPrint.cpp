@@ -21,7 +21,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initBreakdownReports() { Q_INIT_RESOURCE(books_reports); }
 
-namespace breakdownprint {
+namespace books::breakdownprint {
 
 namespace {
 
@@ -62,8 +62,9 @@ void setHeadTexts(report::Report& r, const Options& o) {
   // The file name of an export names the period printed: the balance sheet's
   // end date, the next year's budget a year later.
   const int years = o.report == 3 ? 1 : 0;
-  r.setDocumentName(printname::make(title(o.report), DM().CurBumonName,
-                                    o.report == 0 ? to : from.addYears(years), to.addYears(years)));
+  r.setDocumentName(core::printname::make(title(o.report), DM().CurBumonName,
+                                          o.report == 0 ? to : from.addYears(years),
+                                          to.addYears(years)));
   report::TextObject& page = r.text(QStringLiteral("memoPage"));
   page.setPageOffset(startPage(o) - 1);
   page.setVisible(o.pageNumbers == 0);
@@ -80,16 +81,16 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = trialbalanceprint::registInt(*row, "P1", o.zeroRows);
-  o.range = trialbalanceprint::registInt(*row, "P2", o.range);
-  o.largeZero = trialbalanceprint::registInt(*row, "P3", o.largeZero);
-  o.zeroDisplay = trialbalanceprint::registInt(*row, "P4", o.zeroDisplay);
-  o.orientation = trialbalanceprint::registInt(*row, "P10", o.orientation);
-  o.paper = trialbalanceprint::registInt(*row, "P11", o.paper);
-  o.spacing = trialbalanceprint::registText(*row, "S1", o.spacing);
-  o.fontSize = trialbalanceprint::registText(*row, "S2", o.fontSize);
-  o.width = trialbalanceprint::registText(*row, "S3", o.width);
-  const QString margin = trialbalanceprint::registText(*row, "S4", QString());
+  o.zeroRows = books::trialbalanceprint::registInt(*row, "P1", o.zeroRows);
+  o.range = books::trialbalanceprint::registInt(*row, "P2", o.range);
+  o.largeZero = books::trialbalanceprint::registInt(*row, "P3", o.largeZero);
+  o.zeroDisplay = books::trialbalanceprint::registInt(*row, "P4", o.zeroDisplay);
+  o.orientation = books::trialbalanceprint::registInt(*row, "P10", o.orientation);
+  o.paper = books::trialbalanceprint::registInt(*row, "P11", o.paper);
+  o.spacing = books::trialbalanceprint::registText(*row, "S1", o.spacing);
+  o.fontSize = books::trialbalanceprint::registText(*row, "S2", o.fontSize);
+  o.width = books::trialbalanceprint::registText(*row, "S3", o.width);
+  const QString margin = books::trialbalanceprint::registText(*row, "S4", QString());
   if (!margin.isEmpty()) o.margin = margin;
   return o;
 }
@@ -157,7 +158,7 @@ std::vector<Column> printedColumns(const std::vector<Column>& money,
 std::vector<Column> moneyColumns() {
   std::vector<Column> out;
   if (!hasCalc5()) return out;
-  const breakdown::Columns& c = calc5().utiwakeColumns();
+  const aggregation::Columns& c = calc5().utiwakeColumns();
   const QStringList& fields = calc5().utiwakeMoneyFields();
   for (int k = 0; k < fields.size(); ++k) {
     Column col;
@@ -199,9 +200,8 @@ QString periodText(int report, const QDate& from, const QDate& to) {
 }
 
 QString rowFilter(const Options& o, bool crossTab) {
-  return rowfilter::all({rowfilter::breakdownZeroRows(o.zeroRows == 0, o.largeZero == 0),
-                         rowfilter::breakdownPrintRange(o.range),
-                         rowfilter::levelAtLeast(crossTab ? 0 : -1)});
+  return books::all({books::breakdownZeroRows(o.zeroRows == 0, o.largeZero == 0),
+                     books::breakdownPrintRange(o.range), books::levelAtLeast(crossTab ? 0 : -1)});
 }
 
 QString rowsSql(const Options& o, bool crossTab) {
@@ -215,12 +215,14 @@ QString rowsSql(const Options& o, bool crossTab) {
                       : QStringLiteral(" ORDER BY \"code\""));
 }
 
-int leftMargin(const Options& o) { return trialbalanceprint::numberOr(o.margin, 0); }
-int fontSize(const Options& o) { return trialbalanceprint::numberOr(o.fontSize, 9); }
-int startPage(const Options& o) { return trialbalanceprint::numberOr(o.startPage, 1); }
-int lineSpacing(const Options& o) { return trialbalanceprint::wholeNumber(o.spacing); }
+int leftMargin(const Options& o) { return books::trialbalanceprint::numberOr(o.margin, 0); }
+int fontSize(const Options& o) { return books::trialbalanceprint::numberOr(o.fontSize, 9); }
+int startPage(const Options& o) { return books::trialbalanceprint::numberOr(o.startPage, 1); }
+int lineSpacing(const Options& o) { return books::trialbalanceprint::wholeNumber(o.spacing); }
 
-int paperWidth(int paper, int orientation) { return monthlyprint::paperWidth(paper, orientation); }
+int paperWidth(int paper, int orientation) {
+  return books::monthlyprint::paperWidth(paper, orientation);
+}
 
 int listColumnWidth(int paperWidthMm, int leftMarginMm, int columns) {
   if (columns <= 0) return 0;
@@ -244,11 +246,11 @@ void setUpList(report::Report& r, const Options& o) {
   const std::vector<Column> columns = printedColumns(o);
   const int K = int(columns.size());
   if (K > kListColumns) {
-    ui().information(tooManyColumnsText(K));
-    abortSilently();
+    core::ui().information(tooManyColumnsText(K));
+    core::abortSilently();
   }
   if (!r.load(QStringLiteral(":/books/reports/TBumonPForm.frxReport2.xml")))
-    failWith(r.errorString());
+    core::failWith(r.errorString());
   setHeadTexts(r, o);
 
   db::Query q(db::WWW);
@@ -350,7 +352,7 @@ void setUpCrossTab(report::Report& r, const Options& o) {
   const std::vector<Column> columns = printedColumns(o);
   fillWorkTable(o, columns);
   if (!r.load(QStringLiteral(":/books/reports/TBumonPForm.frxReport1.xml")))
-    failWith(r.errorString());
+    core::failWith(r.errorString());
   setHeadTexts(r, o);
 
   db::Query q(db::WWW);
@@ -388,13 +390,13 @@ void setUpCrossTab(report::Report& r, const Options& o) {
 void runList(const Options& o, QWidget* parent) {
   report::Report r;
   setUpList(r, o);
-  trialbalanceprint::show(r, parent);
+  books::trialbalanceprint::show(r, parent);
 }
 
 void runCrossTab(const Options& o, QWidget* parent) {
   report::Report r;
   setUpCrossTab(r, o);
-  trialbalanceprint::show(r, parent);
+  books::trialbalanceprint::show(r, parent);
 }
 
-}  // namespace breakdownprint
+}  // namespace books::breakdownprint

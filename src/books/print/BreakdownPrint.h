@@ -18,7 +18,7 @@ namespace report {
 class Report;
 }
 
-namespace breakdownprint {
+namespace books::breakdownprint {
 
 inline constexpr int kRegistId = 205;
 // Columns the list report may print, and the memos its template holds.
@@ -141,4 +141,4 @@ int fillWorkTable(const Options& o, const std::vector<Column>& columns);
 void runList(const Options& o, QWidget* parent);
 void runCrossTab(const Options& o, QWidget* parent);
 
-}  // namespace breakdownprint
+}  // namespace books::breakdownprint

@@ -5,7 +5,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 
-namespace indexlabels {
+namespace books::indexlabels {
 
 namespace {
 
@@ -39,7 +39,7 @@ QString statement(const Choice& c) {
 
 QStringList names(const Choice& c) {
   const QString sql = statement(c);
-  if (sql.isEmpty()) failWith(kNothingChosen);
+  if (sql.isEmpty()) core::failWith(kNothingChosen);
   db::Query q(db::WWW);
   q.execOrThrow(sql);
   QStringList out;
@@ -51,10 +51,10 @@ void setUp(report::Report& r, const Choice& c) {
   const QStringList labels = names(c);
   const QString path = c.stock == 1 ? QStringLiteral(":/books/reports/TIndex.frxReport1.xml")
                                     : QStringLiteral(":/books/reports/TIndex.frxReport2.xml");
-  if (!r.load(path)) failWith(r.errorString());
+  if (!r.load(path)) core::failWith(r.errorString());
   report::DataSet& d =
       r.setDataSet(QStringLiteral("frxDBDataset1"), report::DataSet({QStringLiteral("科目名")}));
   for (const QString& name : labels) d.addRow({name});
 }
 
-}  // namespace indexlabels
+}  // namespace books::indexlabels

@@ -10,7 +10,7 @@ namespace report {
 class Report;
 }
 
-namespace indexlabels {
+namespace books::indexlabels {
 
 struct Choice {
   // Categories: assets, liabilities, income, expenditure.
@@ -34,4 +34,4 @@ QStringList names(const Choice& c);
 // Loads the stock's template and binds the labels.
 void setUp(report::Report& r, const Choice& c);
 
-}  // namespace indexlabels
+}  // namespace books::indexlabels

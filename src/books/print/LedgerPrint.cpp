@@ -16,7 +16,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initLedgerReports() { Q_INIT_RESOURCE(books_reports); }
 
-namespace ledgerprint {
+namespace books::ledgerprint {
 
 namespace {
 
@@ -64,7 +64,7 @@ bool dropIfEmpty(const QString& key, const Options& o) {
 // The batch's accumulator, WTBL2's layout, created when missing and emptied.
 void createBatchTable() {
   db::runScript(db::WWW, QStringLiteral("CREATE TABLE IF NOT EXISTS \"WTBL2C\" (") +
-                             ledger::LedgerBuilder::columnDefinitions() + QStringLiteral(");"));
+                             books::LedgerBuilder::columnDefinitions() + QStringLiteral(");"));
   db::emptyTable(db::WWW, kBatchTable);
 }
 
@@ -79,10 +79,10 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.pageNumbers = regist::intOr(*row, "P1", o.pageNumbers);
-  o.noTransactions = regist::intOr(*row, "P3", o.noTransactions);
-  o.departmentColumn = regist::intOr(*row, "P4", o.departmentColumn);
-  o.withSubAccounts = regist::intOr(*row, "P5", o.withSubAccounts);
+  o.pageNumbers = core::intOr(*row, "P1", o.pageNumbers);
+  o.noTransactions = core::intOr(*row, "P3", o.noTransactions);
+  o.departmentColumn = core::intOr(*row, "P4", o.departmentColumn);
+  o.withSubAccounts = core::intOr(*row, "P5", o.withSubAccounts);
   return o;
 }
 
@@ -133,8 +133,8 @@ void dropSubAccountLedgers(const Options& o) {
   t.commit();
 }
 
-void fill(ledger::LedgerBuilder& builder, const Options& o) {
-  ledger::State& s = ledger::state();
+void fill(books::LedgerBuilder& builder, const Options& o) {
+  books::State& s = books::state();
   switch (o.range) {
     case AccountRange:
       s.MotoMode = 2;
@@ -166,8 +166,8 @@ void fill(ledger::LedgerBuilder& builder, const Options& o) {
   }
 }
 
-void fillBatch(ledger::LedgerBuilder& builder, const Options& o) {
-  ledger::State& s = ledger::state();
+void fillBatch(books::LedgerBuilder& builder, const Options& o) {
+  books::State& s = books::state();
   db::Transaction t(db::WWW);
   createBatchTable();
   struct Account {
@@ -211,8 +211,8 @@ void fillBatch(ledger::LedgerBuilder& builder, const Options& o) {
       appendToBatch();
     }
   }
-  if (!db::tableExists(db::WWW, ledger::kTable)) ledger::LedgerBuilder::createTable();
-  db::emptyTable(db::WWW, ledger::kTable);
+  if (!db::tableExists(db::WWW, books::kTable)) books::LedgerBuilder::createTable();
+  db::emptyTable(db::WWW, books::kTable);
   db::exec(db::WWW,
            QStringLiteral("INSERT INTO \"WTBL2\" SELECT * FROM \"WTBL2C\" ORDER BY rowid"));
   dropAccountLedgers(o);
@@ -266,7 +266,7 @@ QString periodText() {
 
 void setUp(report::Report& r, const Options& o) {
   initLedgerReports();
-  if (!r.load(kTemplate)) failWith(r.errorString());
+  if (!r.load(kTemplate)) core::failWith(r.errorString());
 
   db::Query q(db::WWW);
   q.execOrThrow(QStringLiteral("SELECT * FROM \"WTBL2\" ORDER BY rowid"));
@@ -280,8 +280,8 @@ void setUp(report::Report& r, const Options& o) {
   ledgers.execOrThrow(
       QStringLiteral("SELECT COUNT(DISTINCT \"Bumonmei\"), MIN(\"Bumonmei\") FROM \"WTBL2\""));
   const bool one = ledgers.next() && ledgers.value(0).toInt() == 1;
-  r.setDocumentName(printname::withPrintHeadPeriod(one ? fileTitle(ledgers.value(1).toString())
-                                                       : QStringLiteral("総勘定元帳")));
+  r.setDocumentName(core::printname::withPrintHeadPeriod(
+      one ? fileTitle(ledgers.value(1).toString()) : QStringLiteral("総勘定元帳")));
   r.text(QStringLiteral("Memohoujinmei")).setText(DM().HoujinMei);
   r.text(QStringLiteral("MemoBumonmei")).setText(DM().CurBumonName);
 
@@ -322,4 +322,4 @@ void setUp(report::Report& r, const Options& o) {
   });
 }
 
-}  // namespace ledgerprint
+}  // namespace books::ledgerprint

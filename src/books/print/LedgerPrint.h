@@ -15,7 +15,7 @@ namespace report {
 class Report;
 }
 
-namespace ledgerprint {
+namespace books::ledgerprint {
 
 inline constexpr int kRegistId = 600;
 
@@ -52,11 +52,11 @@ void saveOptions(const Options& o);
 // Fills WTBL2 with the ledgers of the range (Shown leaves it as it is) and
 // runs the drop pass of the range. The builder's state is changed as the
 // builders change it.
-void fill(ledger::LedgerBuilder& builder, const Options& o);
+void fill(books::LedgerBuilder& builder, const Options& o);
 // The batch: every posting account's ledger, or one ledger per sub-account
 // of an account with sub-accounts, gathered in WTBL2C and copied into WTBL2;
 // then the drop pass of the account ledgers. One transaction on 'WWW'.
-void fillBatch(ledger::LedgerBuilder& builder, const Options& o);
+void fillBatch(books::LedgerBuilder& builder, const Options& o);
 
 // The drop pass of account ledgers: for each posting account of the work
 // chart, its rows of WTBL2 are deleted when it has no journal row in the
@@ -88,4 +88,4 @@ QString periodText();
 // to it, ready to preview. Database errors throw.
 void setUp(report::Report& r, const Options& o);
 
-}  // namespace ledgerprint
+}  // namespace books::ledgerprint

@@ -16,7 +16,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initMonthlyReports() { Q_INIT_RESOURCE(books_reports); }
 
-namespace monthlyprint {
+namespace books::monthlyprint {
 
 namespace {
 
@@ -28,24 +28,24 @@ constexpr int kNameWidth = 70;   // mm of the name column
 void run(const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, o);
-  trialbalanceprint::show(r, parent);
+  books::trialbalanceprint::show(r, parent);
 }
 
 Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = trialbalanceprint::registInt(*row, "P1", o.zeroRows);
-  o.largeZero = trialbalanceprint::registInt(*row, "P3", o.largeZero);
-  o.zeroDisplay = trialbalanceprint::registInt(*row, "P4", o.zeroDisplay);
-  o.shading = trialbalanceprint::registInt(*row, "P8", o.shading);
-  o.range = trialbalanceprint::registInt(*row, "P2", o.range);
-  o.paper = trialbalanceprint::registInt(*row, "P11", o.paper);
-  o.orientation = trialbalanceprint::registInt(*row, "P10", o.orientation);
-  o.spacing = trialbalanceprint::registText(*row, "S1", o.spacing);
-  o.fontSize = trialbalanceprint::registText(*row, "S2", o.fontSize);
-  o.width = trialbalanceprint::registText(*row, "S3", o.width);
-  const QString margin = trialbalanceprint::registText(*row, "S4", QString());
+  o.zeroRows = books::trialbalanceprint::registInt(*row, "P1", o.zeroRows);
+  o.largeZero = books::trialbalanceprint::registInt(*row, "P3", o.largeZero);
+  o.zeroDisplay = books::trialbalanceprint::registInt(*row, "P4", o.zeroDisplay);
+  o.shading = books::trialbalanceprint::registInt(*row, "P8", o.shading);
+  o.range = books::trialbalanceprint::registInt(*row, "P2", o.range);
+  o.paper = books::trialbalanceprint::registInt(*row, "P11", o.paper);
+  o.orientation = books::trialbalanceprint::registInt(*row, "P10", o.orientation);
+  o.spacing = books::trialbalanceprint::registText(*row, "S1", o.spacing);
+  o.fontSize = books::trialbalanceprint::registText(*row, "S2", o.fontSize);
+  o.width = books::trialbalanceprint::registText(*row, "S3", o.width);
+  const QString margin = books::trialbalanceprint::registText(*row, "S4", QString());
   if (!margin.isEmpty()) o.margin = margin;
   return o;
 }
@@ -82,14 +82,14 @@ QString statementCaption(int statement) {
 }
 
 QString documentName(int statement, int mode) {
-  return printname::withPrintHeadPeriod(
+  return core::printname::withPrintHeadPeriod(
       statementCaption(statement) +
       (mode == 1 ? QStringLiteral("の月別累計") : QStringLiteral("の月別増減")));
 }
 
 QString rowFilter(const Options& o) {
-  return rowfilter::all({rowfilter::monthlyZeroRows(o.zeroRows == 0, o.largeZero == 0),
-                         rowfilter::monthlyPrintRange(o.range)});
+  return books::all({books::monthlyZeroRows(o.zeroRows == 0, o.largeZero == 0),
+                     books::monthlyPrintRange(o.range)});
 }
 
 QString rowsSql(const Options& o) {
@@ -107,9 +107,9 @@ QString rowsSql(const Options& o) {
   }
 }
 
-int leftMargin(const Options& o) { return trialbalanceprint::numberOr(o.margin, 0); }
-int lineSpacing(const Options& o) { return trialbalanceprint::numberOr(o.spacing, 5); }
-int fontSize(const Options& o) { return trialbalanceprint::numberOr(o.fontSize, 9); }
+int leftMargin(const Options& o) { return books::trialbalanceprint::numberOr(o.margin, 0); }
+int lineSpacing(const Options& o) { return books::trialbalanceprint::numberOr(o.spacing, 5); }
+int fontSize(const Options& o) { return books::trialbalanceprint::numberOr(o.fontSize, 9); }
 
 int paperWidth(int paper, int orientation) {
   if (paper == 1) return orientation == 1 ? 420 : 297;
@@ -148,7 +148,7 @@ QString tooManyColumnsText() {
 void setUp(report::Report& r, const Options& o) {
   initMonthlyReports();
   if (!r.load(QStringLiteral(":/books/reports/TtukibetuPForm.frxReport1.xml")))
-    failWith(r.errorString());
+    core::failWith(r.errorString());
 
   const int seiri = hasDM() ? DM().SeiriMode : 0;
   r.text(QStringLiteral("MemoTitle")).setText(title(o.statement, o.mode, seiri));
@@ -166,7 +166,7 @@ void setUp(report::Report& r, const Options& o) {
   report::DataSet data = report::DataSet::fromQuery(q.raw());
   const QStringList fields = data.fields();
   const int K = std::max(0, int(fields.size()) - kFirstMonth);
-  if (K > kMaxColumns) failWith(tooManyColumnsText());
+  if (K > kMaxColumns) core::failWith(tooManyColumnsText());
   for (int i = kFirstMonth; i < fields.size(); ++i) data.setAmountField(fields[i]);
   data.setAmountField(QStringLiteral("前残高"));
   // The widest amount of the month columns, in characters as printed
@@ -254,4 +254,4 @@ void setUp(report::Report& r, const Options& o) {
   });
 }
 
-}  // namespace monthlyprint
+}  // namespace books::monthlyprint

@@ -17,7 +17,7 @@ namespace report {
 class Report;
 }
 
-namespace monthlyprint {
+namespace books::monthlyprint {
 
 inline constexpr int kRegistId = 210;
 // Header and amount cells of the template: at most 12 months and 計.
@@ -88,4 +88,4 @@ QString tooManyColumnsText();
 // (tests replace it with trialbalanceprint::setPreviewer).
 void run(const Options& o, QWidget* parent);
 
-}  // namespace monthlyprint
+}  // namespace books::monthlyprint

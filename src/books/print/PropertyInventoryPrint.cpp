@@ -12,16 +12,17 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initInventoryReports() { Q_INIT_RESOURCE(books_reports); }
 
-namespace propertyinventory {
+namespace books {
 
 namespace {
 constexpr int kFontSize = 10;  // the template's
 }  // namespace
 
 void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
-  const int spacing = trialbalanceprint::wholeNumber(o.spacing);
+  const int spacing = books::trialbalanceprint::wholeNumber(o.spacing);
   initInventoryReports();
-  if (!r.load(QStringLiteral(":/books/reports/Tzaisan.frxReport1.xml"))) failWith(r.errorString());
+  if (!r.load(QStringLiteral(":/books/reports/Tzaisan.frxReport1.xml")))
+    core::failWith(r.errorString());
 
   report::DataSet data({QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("注記"),
                         QStringLiteral("残高")});
@@ -29,8 +30,8 @@ void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
   for (const Row& row : printedRows(rows))
     data.addRow({row.code, row.name, row.note, db::moneyToSql(row.balance)});
   r.setDataSet(QStringLiteral("zaisan"), std::move(data));
-  r.setDataSet(QStringLiteral("head"),
-               trialbalanceprint::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+  r.setDataSet(QStringLiteral("head"), books::trialbalanceprint::readRows(
+                                           QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
 
   const QSqlRecord head = DM().DS_head();
   r.text(QStringLiteral("memoDate"))
@@ -39,16 +40,16 @@ void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
   r.text(QStringLiteral("memoShisetu")).setVisible(o.department == 0);
 
   report::TextObject& page = r.text(QStringLiteral("memoPage"));
-  page.setPageOffset(statementsprint::startPage(o.startPage) - 1);
+  page.setPageOffset(books::statementsprint::startPage(o.startPage) - 1);
   page.setVisible(o.pageNumbers == 0);
 
-  trialbalanceprint::setRowBand(r, QStringLiteral("MasterData1"), spacing, kFontSize);
+  books::trialbalanceprint::setRowBand(r, QStringLiteral("MasterData1"), spacing, kFontSize);
 }
 
 void print(const QList<Row>& rows, const PrintOptions& o, QWidget* parent) {
   report::Report r;
   setUp(r, rows, o);
-  trialbalanceprint::show(r, parent);
+  books::trialbalanceprint::show(r, parent);
 }
 
-}  // namespace propertyinventory
+}  // namespace books

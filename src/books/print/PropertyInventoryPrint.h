@@ -13,7 +13,7 @@ namespace report {
 class Report;
 }
 
-namespace propertyinventory {
+namespace books {
 
 struct PrintOptions {
   int pageNumbers = 1;                      // "ページ数の印刷": 0 する, 1 しない
@@ -30,4 +30,4 @@ void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o);
 // the books' prints).
 void print(const QList<Row>& rows, const PrintOptions& o, QWidget* parent);
 
-}  // namespace propertyinventory
+}  // namespace books

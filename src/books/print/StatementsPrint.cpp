@@ -14,9 +14,9 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initStatementReports() { Q_INIT_RESOURCE(books_reports); }
 
-namespace statementsprint {
+namespace books::statementsprint {
 
-namespace tp = trialbalanceprint;
+namespace tp = books::trialbalanceprint;
 
 namespace {
 
@@ -50,8 +50,7 @@ tp::Options filterOptions(const Options& o) {
   f.zeroRows = o.zeroRows;
   f.range = o.range;
   f.largeZero = o.largeZero;
-  f.statement =
-      o.statement == IncomeStatement ? rowfilter::IncomeStatement : rowfilter::BalanceSheet;
+  f.statement = o.statement == IncomeStatement ? books::IncomeStatement : books::BalanceSheet;
   return f;
 }
 
@@ -153,7 +152,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   const int statement = o.statement;
   const bool income = statement == IncomeStatement;
   initStatementReports();
-  if (!r.load(templatePath(layout, statement))) failWith(r.errorString());
+  if (!r.load(templatePath(layout, statement))) core::failWith(r.errorString());
 
   r.setDataSet(QStringLiteral("head"),
                tp::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
@@ -216,10 +215,10 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   // template here.
   if (layout == PrintA && statement == BalanceSheet) {
     r.shape(QStringLiteral("lineEnd")).setVisible(false);
-    const QString file = statementnotes::currentFilePath();
+    const QString file = books::statementnotes::currentFilePath();
     QString notes;
     const bool hasNotes = QFileInfo(file).isFile();
-    if (hasNotes) notes = statementnotes::load(file, QString());
+    if (hasNotes) notes = books::statementnotes::load(file, QString());
     r.text(QStringLiteral("memoNotes")).setText(notes);
     r.band(QStringLiteral("Summary1")).setVisible(hasNotes);
   } else if (layout == PrintB) {
@@ -260,4 +259,4 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   tp::shadeLargeAccounts(r, o.shading == 0);
 }
 
-}  // namespace statementsprint
+}  // namespace books::statementsprint

@@ -16,7 +16,7 @@ namespace report {
 class Report;
 }
 
-namespace statementsprint {
+namespace books::statementsprint {
 
 inline constexpr int kRegistId = 201;
 
@@ -76,4 +76,4 @@ void run(Layout layout, const Options& o, QWidget* parent);
 using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
-}  // namespace statementsprint
+}  // namespace books::statementsprint

@@ -13,7 +13,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initBooksReports() { Q_INIT_RESOURCE(books_reports); }
 
-namespace trialbalanceprint {
+namespace books::trialbalanceprint {
 
 namespace {
 
@@ -27,9 +27,9 @@ const QStringList kAmounts = {
     QStringLiteral("kin0"), QStringLiteral("kinL"),     QStringLiteral("kinR"),
     QStringLiteral("kin1"), QStringLiteral("kin2"),     QStringLiteral("kin4")};
 
-QString templatePath(Layout layout, rowfilter::Statement s) {
+QString templatePath(Layout layout, books::Statement s) {
   if (layout == PrintC) return QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport3.xml");
-  return s == rowfilter::BalanceSheet
+  return s == books::BalanceSheet
              ? QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport1.xml")
              : QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport2.xml");
 }
@@ -51,7 +51,7 @@ Previewer g_previewer;
 int wholeNumber(const QString& text) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
-  if (!ok) failWith(notAnIntegerText(text));
+  if (!ok) core::failWith(notAnIntegerText(text));
   return v;
 }
 
@@ -73,11 +73,11 @@ report::DataSet readRows(const QString& sql) {
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 int registInt(const QSqlRecord& r, const char* field, int fallback) {
-  return regist::intOr(r, field, fallback);
+  return core::intOr(r, field, fallback);
 }
 
 QString registText(const QSqlRecord& r, const char* field, const QString& fallback) {
-  return regist::textOr(r, field, fallback);
+  return core::textOr(r, field, fallback);
 }
 
 void run(Layout layout, const Options& o, QWidget* parent) {
@@ -92,8 +92,8 @@ void show(report::Report& r, QWidget* parent) {
   if (r.documentName().isEmpty()) {
     const report::ReportObject* title = r.find(QStringLiteral("memoTitle"));
     if (title && title->kind() == report::ReportObject::Kind::Text)
-      r.setDocumentName(
-          printname::withPrintHeadPeriod(static_cast<const report::TextObject*>(title)->text()));
+      r.setDocumentName(core::printname::withPrintHeadPeriod(
+          static_cast<const report::TextObject*>(title)->text()));
   }
   report::preview(r, parent, g_previewer);
 }
@@ -120,15 +120,14 @@ void saveOptions(const Options& o) {
                                {QStringLiteral("S2"), o.fontSize}});
 }
 
-QString statementItem(rowfilter::Statement s) {
-  QString name = hasDM() ? DM().SyohyoMei[s == rowfilter::BalanceSheet ? 0 : 1] : QString();
+QString statementItem(books::Statement s) {
+  QString name = hasDM() ? DM().SyohyoMei[s == books::BalanceSheet ? 0 : 1] : QString();
   if (name.isEmpty())
-    name =
-        s == rowfilter::BalanceSheet ? QStringLiteral("貸借対照表") : QStringLiteral("収支計算書");
+    name = s == books::BalanceSheet ? QStringLiteral("貸借対照表") : QStringLiteral("収支計算書");
   return name + QStringLiteral("(試算表)");
 }
 
-QString title(rowfilter::Statement s, int seiriMode) {
+QString title(books::Statement s, int seiriMode) {
   QString t = statementItem(s);
   if (seiriMode == 1) t += QStringLiteral(" 【整理伝票を除く】");
   if (seiriMode == 2) t += QStringLiteral(" 【整理伝票のみ】");
@@ -136,13 +135,13 @@ QString title(rowfilter::Statement s, int seiriMode) {
 }
 
 QString rowFilter(const Options& o) {
-  return rowfilter::all({rowfilter::zeroRows(o.statement, o.zeroRows == 0, o.largeZero == 0),
-                         rowfilter::printRange(o.range), rowfilter::statementRows(o.statement),
-                         rowfilter::hasLevel()});
+  return books::all({books::zeroRows(o.statement, o.zeroRows == 0, o.largeZero == 0),
+                     books::printRange(o.range), books::statementRows(o.statement),
+                     books::hasLevel()});
 }
 
 QString accountSql(Layout layout, const Options& o) {
-  const bool bs = o.statement == rowfilter::BalanceSheet;
+  const bool bs = o.statement == books::BalanceSheet;
   QString rows = QStringLiteral("SELECT ") + kAccountColumns +
                  QStringLiteral(" FROM \"kamoku\" WHERE \"FlgB\" = ") +
                  (bs ? QStringLiteral("1") : QStringLiteral("2"));
@@ -165,7 +164,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   const int spacing = wholeNumber(o.spacing);
   const int fontSize = wholeNumber(o.fontSize);
   initBooksReports();
-  if (!r.load(templatePath(layout, o.statement))) failWith(r.errorString());
+  if (!r.load(templatePath(layout, o.statement))) core::failWith(r.errorString());
 
   r.setDataSet(QStringLiteral("kamoku"), readRows(accountSql(layout, o)));
   r.setDataSet(QStringLiteral("head"), readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
@@ -203,4 +202,4 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
     if (r.find(name)) r.text(name).setHideZeros(hide);
 }
 
-}  // namespace trialbalanceprint
+}  // namespace books::trialbalanceprint

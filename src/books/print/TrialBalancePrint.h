@@ -19,7 +19,7 @@ namespace report {
 class Report;
 }
 
-namespace trialbalanceprint {
+namespace books::trialbalanceprint {
 
 inline constexpr int kRegistId = 202;
 
@@ -33,7 +33,7 @@ struct Options {
   QString spacing = "5";   // S1 line spacing in mm
   QString fontSize = "9";  // S2 points
   int zeroDisplay = 1;     // "０円表示(印刷Aのみ)": 0 する, 1 しない; not stored
-  rowfilter::Statement statement = rowfilter::BalanceSheet;
+  books::Statement statement = books::BalanceSheet;
 };
 
 // Row 202 of Regist, or the defaults when there is none. zeroDisplay and the
@@ -51,10 +51,10 @@ void show(report::Report& r, QWidget* parent);
 void saveOptions(const Options& o);
 
 // The statement's title with "(試算表)", as the statement choice shows it.
-QString statementItem(rowfilter::Statement s);
+QString statementItem(books::Statement s);
 // The report title: the statement item and the adjusting-voucher suffix of
 // the last computation's mode (0 none, 1 " 【整理伝票を除く】", 2 " 【整理伝票のみ】").
-QString title(rowfilter::Statement s, int seiriMode);
+QString title(books::Statement s, int seiriMode);
 
 // The filter of the account rows for these options.
 QString rowFilter(const Options& o);
@@ -64,7 +64,7 @@ QString rowFilter(const Options& o);
 QString accountSql(Layout layout, const Options& o);
 
 // Row height in millimetres for a line spacing in whole millimetres.
-using printparts::rowHeightMm;
+using widgets::rowHeightMm;
 
 // Loads the template of the print and binds the data and the options to it,
 // ready to preview. A line spacing or font size that is not a whole number
@@ -87,11 +87,11 @@ int numberOr(const QString& text, int fallback);
 report::DataSet readRows(const QString& sql);
 
 // Sets the row height and the font size of a row band.
-using printparts::setRowBand;
+using widgets::setRowBand;
 
 // Shading of the level-3 rows through the shape "ShapeColor" of "MasterData1":
 // light grey on them, white elsewhere; without shading the shape only gives
 // the row its height.
-using printparts::shadeLargeAccounts;
+using widgets::shadeLargeAccounts;
 
-}  // namespace trialbalanceprint
+}  // namespace books::trialbalanceprint

@@ -14,13 +14,13 @@
 
 namespace books {
 
-TLibXGrid* queryGrid(QObject* owner, QSqlQueryModel*& query, FieldModel*& fields) {
+TLibXGrid* queryGrid(QObject* owner, QSqlQueryModel*& query, widgets::FieldModel*& fields) {
   auto* grid = new TLibXGrid;
   grid->setObjectName(QStringLiteral("LibXGrid1"));
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   query = new QSqlQueryModel(owner);
-  fields = new FieldModel(owner);
+  fields = new widgets::FieldModel(owner);
   fields->setSourceModel(query);
   grid->setModel(fields);
   return grid;

@@ -4,7 +4,10 @@
 
 #include <QList>
 
+namespace widgets {
 class FieldModel;
+}
+
 class QBoxLayout;
 class QDialog;
 class QGroupBox;
@@ -20,7 +23,7 @@ namespace books {
 
 // "LibXGrid1": read-only, whole rows selected, showing query through fields
 // (display formats); the models belong to owner.
-TLibXGrid* queryGrid(QObject* owner, QSqlQueryModel*& query, FieldModel*& fields);
+TLibXGrid* queryGrid(QObject* owner, QSqlQueryModel*& query, widgets::FieldModel*& fields);
 
 // "Edit1" … "Edit<count>": read-only totals, right-aligned.
 QList<QLineEdit*> totalBoxes(int count);

@@ -11,19 +11,20 @@
 
 namespace books {
 
-void registerScreens(ScreenRegistry& r, PeriodChoice& ledgerPeriod) {
+void registerScreens(core::ScreenRegistry& r, aggregation::PeriodChoice& ledgerPeriod) {
   r.add(QStringLiteral("Tmotocyou"),
         [&ledgerPeriod](QWidget* parent) { return openLedger(&ledgerPeriod, parent); });
   installLedgerPrint();
   r.add(QStringLiteral("Tshisanhyou1"), &openTrialBalance);
   r.add(QStringLiteral("Ttukibetu"), &openMonthlyTotals);
-  trialbalance::setPeriodDialog([&ledgerPeriod](QWidget*) { return ledgerPeriod.choosePeriod(); });
+  books::trialbalance::setPeriodDialog(
+      [&ledgerPeriod](QWidget*) { return ledgerPeriod.choosePeriod(); });
   r.add(QStringLiteral("Tkessansyo1"), &openStatements);
   r.add(QStringLiteral("Tbumonbetu"), &openBreakdown);
 }
 
 void unregisterScreens() {
-  trialbalance::setPeriodDialog({});
+  books::trialbalance::setPeriodDialog({});
   Tmotocyou::setPrintActions({});
 }
 

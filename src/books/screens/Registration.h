@@ -4,12 +4,17 @@
 // department breakdown. ledgerPeriod is the period dialog of the ledger and
 // the trial balance; it must outlive the registration.
 
+namespace aggregation {
 class PeriodChoice;
+}
+
+namespace core {
 class ScreenRegistry;
+}
 
 namespace books {
 
-void registerScreens(ScreenRegistry& registry, PeriodChoice& ledgerPeriod);
+void registerScreens(core::ScreenRegistry& registry, aggregation::PeriodChoice& ledgerPeriod);
 // Takes back what registerScreens set beside the registry.
 void unregisterScreens();
 

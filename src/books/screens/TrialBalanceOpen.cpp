@@ -2,7 +2,9 @@
 
 #include "books/screens/U_shisanhyou1.h"
 
-namespace trialbalance {
+using namespace books;
+
+namespace books::trialbalance {
 
 namespace {
 PeriodDialog& periodDialog() {
@@ -17,9 +19,9 @@ void runPeriodDialog(QWidget* parent) {
   if (periodDialog()) periodDialog()(parent);
 }
 
-}  // namespace trialbalance
+}  // namespace books::trialbalance
 
-int openTrialBalance(QWidget* parent) {
+int books::openTrialBalance(QWidget* parent) {
   Tshisanhyou1 screen(parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();

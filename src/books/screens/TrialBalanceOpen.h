@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace trialbalance {
+namespace books::trialbalance {
 
 // The period dialog of the ledger and the trial balance (Tkikan1B): shown
 // modally, it runs its computation on OK. Its result is not read.
@@ -15,7 +15,9 @@ void setPeriodDialog(PeriodDialog dialog);
 // Shows the period dialog when one is set.
 void runPeriodDialog(QWidget* parent);
 
-}  // namespace trialbalance
+}  // namespace books::trialbalance
 
+namespace books {
 // Shows the trial balance screen modally, maximised, and releases it.
 int openTrialBalance(QWidget* parent);
+}  // namespace books

@@ -13,6 +13,8 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
 TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BumonPForm"));
   setWindowTitle(QStringLiteral("内訳表の印刷"));
@@ -22,36 +24,40 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   QStringList titles;
   for (int slot : {7, 8, 11, 14}) titles << (hasDM() ? DM().SyohyoMei[size_t(slot)] : QString());
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QString(), titles, this);
-  RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円の科目"), printOrNot, this);
-  RadioGroup3 =
-      new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("印刷範囲"),
-                     {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-                      QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-                     this);
-  RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("大科目の0円"),
-                               printOrNot, this);
-  RadioGroup5 =
-      new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円の表示"), yesNo, this, 2);
-  RadioGroup6 =
-      new RadioGroup(QStringLiteral("RadioGroup6"), QString(),
-                     {QStringLiteral("カラー表示する"), QStringLiteral("カラー表示しない")}, this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QString(), titles, this);
+  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円の科目"),
+                                        printOrNot, this);
+  RadioGroup3 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup3"), QStringLiteral("印刷範囲"),
+      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
+       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
+      this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("大科目の0円"), printOrNot, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円の表示"),
+                                        yesNo, this, 2);
+  RadioGroup6 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup6"), QString(),
+      {QStringLiteral("カラー表示する"), QStringLiteral("カラー表示しない")}, this);
   RadioGroup6->setVisible(false);
-  RadioGroup7 = new RadioGroup(QStringLiteral("RadioGroup7"), QString(),
-                               {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
-  RadioGroup8 = new RadioGroup(QStringLiteral("RadioGroup8"), QString(),
-                               {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
-  RadioGroup9 = new RadioGroup(QStringLiteral("RadioGroup9"), QString(),
-                               {QStringLiteral("指定しない"), QStringLiteral("任意指定")}, this, 2);
-  RadioGroup10 = new RadioGroup(QStringLiteral("RadioGroup10"), QStringLiteral("表示部門"),
-                                {QStringLiteral("すべて表示"), QStringLiteral("第３階層以上"),
-                                 QStringLiteral("第２階層以上"), QStringLiteral("第１階層のみ")},
-                                this);
-  RadioGroup11 = new RadioGroup(QStringLiteral("RadioGroup11"), QStringLiteral("ページ数の印刷"),
-                                {QStringLiteral("す　る"), QStringLiteral("しない")}, this, 2);
-  RadioGroup12 = new RadioGroup(QStringLiteral("RadioGroup12"), QStringLiteral("大科目の網掛"),
-                                yesNo, this, 2);
+  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"), QString(),
+                                        {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
+  RadioGroup8 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QString(),
+                              {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
+  RadioGroup9 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QString(),
+                              {QStringLiteral("指定しない"), QStringLiteral("任意指定")}, this, 2);
+  RadioGroup10 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup10"), QStringLiteral("表示部門"),
+                              {QStringLiteral("すべて表示"), QStringLiteral("第３階層以上"),
+                               QStringLiteral("第２階層以上"), QStringLiteral("第１階層のみ")},
+                              this);
+  RadioGroup11 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup11"), QStringLiteral("ページ数の印刷"),
+                              {QStringLiteral("す　る"), QStringLiteral("しない")}, this, 2);
+  RadioGroup12 = new widgets::RadioGroup(QStringLiteral("RadioGroup12"),
+                                         QStringLiteral("大科目の網掛"), yesNo, this, 2);
 
   Edit1 = books::numberBox(QStringLiteral("Edit1"), 2, 40);
   Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
@@ -109,11 +115,11 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(middle);
   layout->addLayout(right);
 
-  connect(RadioGroup2, &RadioGroup::itemIndexChanged, this,
+  connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup4->setVisible(index == 1); });
-  connect(RadioGroup9, &RadioGroup::itemIndexChanged, this,
+  connect(RadioGroup9, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup10->setVisible(index == 1); });
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this] { RadioGroup9->setVisible(true); });
   connect(Button1, &QPushButton::clicked, this, &TBumonPForm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TBumonPForm::Button2Click);
@@ -126,9 +132,9 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup12->setItemIndex(0);
   RadioGroup10->setVisible(false);
   // The options that come and go keep their places: the buttons stay put.
-  printparts::keepPlaces({RadioGroup4, RadioGroup9, RadioGroup10});
-  runHandler([this] {
-    const breakdownprint::Options o = breakdownprint::loadOptions();
+  widgets::keepPlaces({RadioGroup4, RadioGroup9, RadioGroup10});
+  core::runHandler([this] {
+    const books::breakdownprint::Options o = books::breakdownprint::loadOptions();
     RadioGroup2->setItemIndex(o.zeroRows);
     RadioGroup3->setItemIndex(o.range);
     RadioGroup4->setItemIndex(o.largeZero);
@@ -147,8 +153,8 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
 
 void TBumonPForm::setReport(int report) { RadioGroup1->setItemIndex(report); }
 
-breakdownprint::Options TBumonPForm::options() const {
-  breakdownprint::Options o;
+books::breakdownprint::Options TBumonPForm::options() const {
+  books::breakdownprint::Options o;
   o.report = RadioGroup1->itemIndex();
   o.zeroRows = RadioGroup2->itemIndex();
   o.range = RadioGroup3->itemIndex();
@@ -169,24 +175,24 @@ breakdownprint::Options TBumonPForm::options() const {
   return o;
 }
 
-breakdownprint::Options TBumonPForm::printOptions() {
-  breakdownprint::Options o = options();
+books::breakdownprint::Options TBumonPForm::printOptions() {
+  books::breakdownprint::Options o = options();
   // "指定しない": the level choice follows the reported department's first level.
-  const std::vector<breakdownprint::Column> money = breakdownprint::moneyColumns();
-  o.levels = breakdownprint::levelChoice(o, money.empty() ? 0 : money.front().level);
+  const std::vector<books::breakdownprint::Column> money = books::breakdownprint::moneyColumns();
+  o.levels = books::breakdownprint::levelChoice(o, money.empty() ? 0 : money.front().level);
   RadioGroup10->setItemIndex(o.levels);
   return o;
 }
 
 void TBumonPForm::Button1Click() {
-  runHandler([this] { breakdownprint::runList(printOptions(), this); });
+  core::runHandler([this] { books::breakdownprint::runList(printOptions(), this); });
 }
 
 void TBumonPForm::Button2Click() {
-  runHandler([this] { breakdownprint::runCrossTab(printOptions(), this); });
+  core::runHandler([this] { books::breakdownprint::runCrossTab(printOptions(), this); });
 }
 
 void TBumonPForm::done(int result) {
-  runHandler([this] { breakdownprint::saveOptions(options()); });
+  core::runHandler([this] { books::breakdownprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -9,25 +9,27 @@
 
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
 
 class TBumonPForm : public QDialog {
   Q_OBJECT
  public:
   explicit TBumonPForm(QWidget* parent = nullptr);
 
-  RadioGroup* RadioGroup1;   // report choice
-  RadioGroup* RadioGroup2;   // "０円の科目"
-  RadioGroup* RadioGroup3;   // "印刷範囲"
-  RadioGroup* RadioGroup4;   // "大科目の0円"
-  RadioGroup* RadioGroup5;   // "０円の表示"
-  RadioGroup* RadioGroup6;   // department colours (hidden)
-  RadioGroup* RadioGroup7;   // orientation
-  RadioGroup* RadioGroup8;   // paper
-  RadioGroup* RadioGroup9;   // "指定しない" / "任意指定"
-  RadioGroup* RadioGroup10;  // "表示部門"
-  RadioGroup* RadioGroup11;  // "ページ数の印刷"
-  RadioGroup* RadioGroup12;  // "大科目の網掛"
+  widgets::RadioGroup* RadioGroup1;   // report choice
+  widgets::RadioGroup* RadioGroup2;   // "０円の科目"
+  widgets::RadioGroup* RadioGroup3;   // "印刷範囲"
+  widgets::RadioGroup* RadioGroup4;   // "大科目の0円"
+  widgets::RadioGroup* RadioGroup5;   // "０円の表示"
+  widgets::RadioGroup* RadioGroup6;   // department colours (hidden)
+  widgets::RadioGroup* RadioGroup7;   // orientation
+  widgets::RadioGroup* RadioGroup8;   // paper
+  widgets::RadioGroup* RadioGroup9;   // "指定しない" / "任意指定"
+  widgets::RadioGroup* RadioGroup10;  // "表示部門"
+  widgets::RadioGroup* RadioGroup11;  // "ページ数の印刷"
+  widgets::RadioGroup* RadioGroup12;  // "大科目の網掛"
   QLineEdit* Edit1;          // line spacing (mm)
   QLineEdit* Edit2;          // font size
   QLineEdit* Edit3;          // width (hidden, stored back unchanged)
@@ -39,13 +41,13 @@ class TBumonPForm : public QDialog {
 
   // The report the form starts on (the screen's active tab, 0 … 3).
   void setReport(int report);
-  breakdownprint::Options options() const;
+  books::breakdownprint::Options options() const;
 
  protected:
   void done(int result) override;
 
  private:
-  breakdownprint::Options printOptions();
+  books::breakdownprint::Options printOptions();
   void Button1Click();
   void Button2Click();
 };

@@ -15,6 +15,8 @@
 #include "platform/report/Report.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
 namespace {
 
 QCheckBox* box(const QString& name, const QString& text, bool checked) {
@@ -38,12 +40,13 @@ TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   CheckBox6 = box(QStringLiteral("CheckBox6"), QStringLiteral("中科目(FlgA=2)"), false);
   CheckBox7 = box(QStringLiteral("CheckBox7"), QStringLiteral("小科目の計科目(FlgA=1)"), false);
   CheckBox8 = box(QStringLiteral("CheckBox8"), QStringLiteral("入力科目(FlgA=0)"), true);
-  RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QString(),
-                               {QStringLiteral("全ての科目"), QStringLiteral("使用科目のみ")});
+  RadioGroup4 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QString(),
+                              {QStringLiteral("全ての科目"), QStringLiteral("使用科目のみ")});
   RadioGroup4->setItemIndex(1);
-  RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("用紙規格"),
-                     {QStringLiteral("KPC-T691B-R"), QStringLiteral("LBP-T691B-R(販売完了品)")});
+  RadioGroup1 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup1"), QStringLiteral("用紙規格"),
+      {QStringLiteral("KPC-T691B-R"), QStringLiteral("LBP-T691B-R(販売完了品)")});
   RadioGroup1->setItemIndex(0);
   Edit1 = new QLineEdit(QStringLiteral("8"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -83,12 +86,13 @@ TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   layout->addLayout(font);
   layout->addLayout(buttons);
 
-  connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-indexlabels::Choice TIndex::choice() const {
-  indexlabels::Choice c;
+books::indexlabels::Choice TIndex::choice() const {
+  books::indexlabels::Choice c;
   c.asset = CheckBox1->isChecked();
   c.liability = CheckBox2->isChecked();
   c.income = CheckBox3->isChecked();
@@ -104,7 +108,7 @@ indexlabels::Choice TIndex::choice() const {
 
 void TIndex::Button2Click() {
   report::Report r;
-  indexlabels::setUp(r, choice());
-  r.setDocumentName(printname::withDepartment(QStringLiteral("インデックスラベル")));
-  trialbalanceprint::show(r, this);
+  books::indexlabels::setUp(r, choice());
+  r.setDocumentName(core::printname::withDepartment(QStringLiteral("インデックスラベル")));
+  books::trialbalanceprint::show(r, this);
 }

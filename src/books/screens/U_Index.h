@@ -10,7 +10,9 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
 
 class TIndex : public QDialog {
   Q_OBJECT
@@ -25,13 +27,13 @@ class TIndex : public QDialog {
   QCheckBox* CheckBox6;     // 中科目(FlgA=2)
   QCheckBox* CheckBox7;     // 小科目の計科目(FlgA=1)
   QCheckBox* CheckBox8;     // 入力科目(FlgA=0)
-  RadioGroup* RadioGroup4;  // 全ての科目 / 使用科目のみ
-  RadioGroup* RadioGroup1;  // 用紙規格
+  widgets::RadioGroup* RadioGroup4;  // 全ての科目 / 使用科目のみ
+  widgets::RadioGroup* RadioGroup1;  // 用紙規格
   QLineEdit* Edit1;         // フォント数
   QPushButton* Button2;     // 実　　行
   QPushButton* BitBtn2;     // cancel
 
-  indexlabels::Choice choice() const;
+  books::indexlabels::Choice choice() const;
 
  public slots:
   void Button2Click();

@@ -26,6 +26,8 @@
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
 namespace {
 
 // Position of the first money column of `utiwake`: code, 科目名, FlgA, FlgB,
@@ -70,7 +72,7 @@ QVariant BreakdownFields::data(const QModelIndex& index, int role) const {
     const auto c = bodies_.constFind(index.column());
     if (c != bodies_.constEnd()) return QBrush(*c);
   }
-  return FieldModel::data(index, role);
+  return widgets::FieldModel::data(index, role);
 }
 
 QVariant BreakdownFields::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -78,7 +80,7 @@ QVariant BreakdownFields::headerData(int section, Qt::Orientation orientation, i
     const auto c = titles_.constFind(section);
     return c != titles_.constEnd() ? QVariant(QBrush(*c)) : QVariant();
   }
-  return FieldModel::headerData(section, orientation, role);
+  return widgets::FieldModel::headerData(section, orientation, role);
 }
 
 // ---- header colours ----
@@ -127,9 +129,7 @@ QColor Tbumonbetu::levelColour(int level) {
 
 QColor Tbumonbetu::totalColour() { return report::colorFromTColor(0x00EFEFEF); }
 
-QString Tbumonbetu::manualAddress() {
-  return WebAddresses::site() + QStringLiteral("manual/utiwake.html");
-}
+QString Tbumonbetu::manualAddress() { return core::site() + QStringLiteral("manual/utiwake.html"); }
 
 Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("bumonbetu"));
@@ -144,8 +144,9 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
         QStringLiteral("QLineEdit { color: white; background: blue; font-weight: bold; }"));
     e->setMinimumWidth(150);
   }
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円科目の表示"),
-                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
+  RadioGroup1 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円科目の表示"),
+                              {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   RadioGroup1->setItemIndex(0);
   Button1 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button1"));
   Button2 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button2"));
@@ -204,7 +205,7 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
   layout->addWidget(PageControl1, 1);
   resize(1080, 660);
 
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &Tbumonbetu::RadioGroup1Click);
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, &Tbumonbetu::RadioGroup1Click);
   connect(Button1, &QPushButton::clicked, this, &Tbumonbetu::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tbumonbetu::Button2Click);
   connect(Panel2, &QPushButton::clicked, this, &Tbumonbetu::Panel2Click);
@@ -223,8 +224,8 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  runHandler([this] {
-    setWindowTitle(screenTitle(DM(), QStringLiteral("部門別集計"), DM().CurBumonName));
+  core::runHandler([this] {
+    setWindowTitle(core::screenTitle(DM(), QStringLiteral("部門別集計"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
     DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0));
     DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
@@ -234,10 +235,10 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
 }
 
 void Tbumonbetu::openQueries() {
-  const QString zero = RadioGroup1->itemIndex() == 1
-                           ? QStringLiteral(" AND ") + rowfilter::value(QStringLiteral("chk")) +
-                                 QStringLiteral(" = 1")
-                           : QString();
+  const QString zero =
+      RadioGroup1->itemIndex() == 1
+          ? QStringLiteral(" AND ") + books::value(QStringLiteral("chk")) + QStringLiteral(" = 1")
+          : QString();
   for (int t = 0; t < 4; ++t) {
     query_[t]->setQuery(QStringLiteral("SELECT * FROM \"utiwake\" WHERE ") +
                             QString::fromUtf8(kTabRows[t]) + zero + QString::fromUtf8(kTabOrder[t]),
@@ -250,7 +251,7 @@ void Tbumonbetu::openQueries() {
 void Tbumonbetu::setUpColumns(int t) {
   BreakdownFields* f = fields_[t];
   TLibXGrid* g = grid_[t];
-  const breakdown::Columns& columns = calc5().utiwakeColumns();
+  const aggregation::Columns& columns = calc5().utiwakeColumns();
   const int n = columns.UtiwakeCount;
   f->clearColours();
   f->setDisplayLabel(0, QStringLiteral("コード"));
@@ -282,7 +283,7 @@ void Tbumonbetu::closeQueries() {
 
 void Tbumonbetu::RadioGroup1Click() {
   if (!shown_) return;
-  runHandler([this] { openQueries(); });
+  core::runHandler([this] { openQueries(); });
 }
 
 void Tbumonbetu::Button1Click() {
@@ -293,16 +294,16 @@ void Tbumonbetu::Button1Click() {
 
 void Tbumonbetu::Button2Click() {
   Button2->setEnabled(false);
-  runHandler([this] { DBGridToExcel(activeGrid()); });
+  core::runHandler([this] { DBGridToExcel(activeGrid()); });
   Button2->setEnabled(true);
 }
 
 void Tbumonbetu::Panel2Click() {
   DM().HelpURL = manualAddress();
-  openHelp(DM().HelpURL);
+  widgets::openHelp(DM().HelpURL);
 }
 
-int openBreakdown(QWidget* parent) {
+int books::openBreakdown(QWidget* parent) {
   Tbumonbetu screen(parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();

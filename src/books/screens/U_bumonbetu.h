@@ -16,15 +16,19 @@ class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTabWidget;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibXGrid;
 
+namespace books {
 // The fields of a breakdown table with the colours of the screen: department
 // titles by level, the body of the total column grey.
-class BreakdownFields : public FieldModel {
+class BreakdownFields : public widgets::FieldModel {
   Q_OBJECT
  public:
-  using FieldModel::FieldModel;
+  using widgets::FieldModel::FieldModel;
   void setTitleColour(int column, const QColor& colour);
   void setBodyColour(int column, const QColor& colour);
   void clearColours();
@@ -49,6 +53,7 @@ class ColouredHeaderStyle : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget = nullptr) const override;
 };
+}  // namespace books
 
 class Tbumonbetu : public QDialog {
   Q_OBJECT
@@ -58,7 +63,7 @@ class Tbumonbetu : public QDialog {
 
   QLineEdit* DBEdit1;       // 自期日
   QLineEdit* DBEdit2;       // 至期日
-  RadioGroup* RadioGroup1;  // "０円科目の表示"
+  widgets::RadioGroup* RadioGroup1;  // "０円科目の表示"
   QPushButton* Button1;     // "印　　刷"
   QPushButton* Button2;     // "エクセル出力"
   QPushButton* Panel2;      // "操作説明"
@@ -71,7 +76,7 @@ class Tbumonbetu : public QDialog {
 
   TLibXGrid* grid(int tab) const;
   TLibXGrid* activeGrid() const;
-  BreakdownFields* fields(int tab) const;
+  books::BreakdownFields* fields(int tab) const;
 
   // Title colours of the department levels 1 … 4 ($BBGGRR as on the legend).
   static QColor levelColour(int level);
@@ -95,10 +100,12 @@ class Tbumonbetu : public QDialog {
   void setUpColumns(int tab);
 
   QSqlQueryModel* query_[4];
-  BreakdownFields* fields_[4];
+  books::BreakdownFields* fields_[4];
   TLibXGrid* grid_[4];
   bool shown_ = false;
 };
 
+namespace books {
 // Shows the breakdown screen modally, maximised, and releases it.
 int openBreakdown(QWidget* parent);
+}  // namespace books

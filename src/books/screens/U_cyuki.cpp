@@ -9,8 +9,10 @@
 #include "books/StatementNotes.h"
 #include "core/Ui.h"
 
+using namespace books;
+
 Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent)
-    : QDialog(parent), file_(file), readOnly_(statementnotes::readOnly()) {
+    : QDialog(parent), file_(file), readOnly_(books::statementnotes::readOnly()) {
   setObjectName(QStringLiteral("cyuki"));
   setWindowTitle(QStringLiteral("cyuki"));
   Label1 = new QLabel(QStringLiteral("貸借対照表の脚注"));
@@ -24,7 +26,7 @@ Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent
   Memo1->setFont(mincho);
   // Japanese input: no hint that would keep the input method off.
   Memo1->setInputMethodHints(Qt::ImhNone);
-  Memo1->setPlainText(statementnotes::load(file, templateFile));
+  Memo1->setPlainText(books::statementnotes::load(file, templateFile));
   Memo1->setReadOnly(readOnly_);
 
   auto* top = new QHBoxLayout;
@@ -41,19 +43,20 @@ Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent
 bool Tcyuki::save() {
   if (readOnly_) return true;
   const QString text = Memo1->toPlainText();
-  if (!statementnotes::representable(text)) {
-    const Answer a = ui().ask({QStringLiteral("脚注にShift-JISで保存できない文字があります。"
-                                              "保存するとその文字は「?」に変わります。\n"
-                                              "編集に戻りますか？"),
-                               QuestionIcon::Warning, Buttons::YesNo, Answer::Yes});
-    if (a != Answer::No) return false;
+  if (!books::statementnotes::representable(text)) {
+    const core::Answer a =
+        core::ui().ask({QStringLiteral("脚注にShift-JISで保存できない文字があります。"
+                                       "保存するとその文字は「?」に変わります。\n"
+                                       "編集に戻りますか？"),
+                        core::QuestionIcon::Warning, core::Buttons::YesNo, core::Answer::Yes});
+    if (a != core::Answer::No) return false;
   }
-  const QString failure = statementnotes::save(file_, text);
+  const QString failure = books::statementnotes::save(file_, text);
   if (failure.isEmpty()) return true;
-  const Answer a = ui().ask(
+  const core::Answer a = core::ui().ask(
       {failure + QStringLiteral("\n\n編集に戻りますか？（「いいえ」で保存せずに閉じます）"),
-       QuestionIcon::Error, Buttons::YesNo, Answer::Yes});
-  return a == Answer::No;
+       core::QuestionIcon::Error, core::Buttons::YesNo, core::Answer::Yes});
+  return a == core::Answer::No;
 }
 
 void Tcyuki::done(int result) {
@@ -61,7 +64,8 @@ void Tcyuki::done(int result) {
   QDialog::done(result);
 }
 
-void editStatementNotes(QWidget* parent) {
-  Tcyuki editor(statementnotes::currentFilePath(), statementnotes::currentTemplatePath(), parent);
+void books::editStatementNotes(QWidget* parent) {
+  Tcyuki editor(books::statementnotes::currentFilePath(),
+                books::statementnotes::currentTemplatePath(), parent);
   editor.exec();
 }

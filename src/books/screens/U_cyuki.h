@@ -31,5 +31,7 @@ class Tcyuki : public QDialog {
   bool readOnly_;
 };
 
+namespace books {
 // Shows the notes editor of the current department modally.
 void editStatementNotes(QWidget* parent);
+}  // namespace books

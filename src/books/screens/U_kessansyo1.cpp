@@ -25,6 +25,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
+using namespace books;
+
 namespace {
 
 template <class T>
@@ -34,10 +36,10 @@ T* named(T* w, const QString& name) {
 }
 
 // The account lists: blue rows of level 3, red rows with sub-accounts (red wins).
-void colourRows(TLibXGrid* grid, FieldModel* fields, int flagColumn) {
+void colourRows(TLibXGrid* grid, widgets::FieldModel* fields, int flagColumn) {
   grid->setCellStyler([fields, flagColumn](const QModelIndex& index, QStyleOptionViewItem& option) {
-    const QVariant flgA = fields->index(index.row(), flagColumn).data(gridrole::Stored);
-    const QVariant flgD = fields->index(index.row(), flagColumn + 1).data(gridrole::Stored);
+    const QVariant flgA = fields->index(index.row(), flagColumn).data(widgets::Stored);
+    const QVariant flgD = fields->index(index.row(), flagColumn + 1).data(widgets::Stored);
     if (!flgD.isNull() && flgD.toInt() == 1)
       option.palette.setColor(QPalette::Text, Qt::red);
     else if (!flgA.isNull() && flgA.toInt() == 3)
@@ -66,7 +68,7 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
     (new QVBoxLayout(sheet))->addWidget(grids_[t]);
     PageControl1->addTab(sheet, captions[t]);
     queries_[t] = new QSqlQueryModel(this);
-    fields_[t] = new FieldModel(this);
+    fields_[t] = new widgets::FieldModel(this);
     fields_[t]->setSourceModel(queries_[t]);
     TLibXGrid* g = grids_[t];
     g->setModel(fields_[t]);
@@ -75,7 +77,7 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setWordWrap(false);
     if (t < 2) {
-      const int flags = int(statements::listColumns(statements::Tab(t)).size());
+      const int flags = int(books::statements::listColumns(books::statements::Tab(t)).size());
       colourRows(g, fields_[t], flags);
     }
   }
@@ -110,7 +112,7 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
   connect(Button5, &QPushButton::clicked, this, &Tkessansyo1::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &QDialog::accept);
   connect(RadioButton1, &QRadioButton::toggled, this, [this] {
-    if (shown_) runHandler([this] { openLists(true); });
+    if (shown_) core::runHandler([this] { openLists(true); });
   });
 }
 
@@ -124,8 +126,8 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  runHandler([this] {
-    setWindowTitle(screenTitle(DM(), QStringLiteral("決算書"), DM().CurBumonName));
+  core::runHandler([this] {
+    setWindowTitle(core::screenTitle(DM(), QStringLiteral("決算書"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
     // Each date in the short date format ("ddddd").
     const auto shortDate = [&head](const char* column) {
@@ -140,10 +142,10 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
 void Tkessansyo1::openLists(bool accountsOnly) {
   const bool showZero = RadioButton1->isChecked();
   for (int t = 0; t < (accountsOnly ? 2 : 4); ++t) {
-    const auto tab = statements::Tab(t);
-    queries_[t]->setQuery(statements::listSql(tab, showZero), db::database(db::WWW));
-    fields_[t]->setColumnsFromTable(db::WWW, statements::listTable(tab));
-    const auto columns = statements::listColumns(tab);
+    const auto tab = books::statements::Tab(t);
+    queries_[t]->setQuery(books::statements::listSql(tab, showZero), db::database(db::WWW));
+    fields_[t]->setColumnsFromTable(db::WWW, books::statements::listTable(tab));
+    const auto columns = books::statements::listColumns(tab);
     for (int c = 0; c < columns.size(); ++c) {
       if (!columns[c].title.isEmpty()) fields_[t]->setDisplayLabel(c, columns[c].title);
       if (!columns[c].format.isEmpty()) fields_[t]->setDisplayFormat(c, columns[c].format);
@@ -162,7 +164,7 @@ void Tkessansyo1::closeLists() {
 }
 
 void Tkessansyo1::Button1Click() {
-  runHandler([this] { editStatementNotes(this); });
+  core::runHandler([this] { editStatementNotes(this); });
 }
 
 void Tkessansyo1::Button2Click() {
@@ -175,16 +177,16 @@ void Tkessansyo1::Button3Click() { openPropertyInventory(this); }
 
 void Tkessansyo1::Button4Click() {
   Button4->setEnabled(false);
-  runHandler([this] { DBGridToExcel(activeGrid()); });
+  core::runHandler([this] { DBGridToExcel(activeGrid()); });
   Button4->setEnabled(true);
 }
 
 void Tkessansyo1::Button5Click() {
-  DM().HelpURL = statements::manualAddress();
-  openHelp(DM().HelpURL);
+  DM().HelpURL = books::statements::manualAddress();
+  widgets::openHelp(DM().HelpURL);
 }
 
-int openStatements(QWidget* parent) {
+int books::openStatements(QWidget* parent) {
   Tkessansyo1 screen(parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();

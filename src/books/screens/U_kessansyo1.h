@@ -6,7 +6,10 @@
 
 #include <QDialog>
 
+namespace widgets {
 class FieldModel;
+}
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -56,10 +59,12 @@ class Tkessansyo1 : public QDialog {
   void closeLists();
 
   QSqlQueryModel* queries_[4];
-  FieldModel* fields_[4];
+  widgets::FieldModel* fields_[4];
   TLibXGrid* grids_[4];
   bool shown_ = false;
 };
 
+namespace books {
 // Shows the statements screen modally, maximised, and releases it.
 int openStatements(QWidget* parent);
+}  // namespace books

@@ -12,7 +12,9 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
-namespace sp = statementsprint;
+using namespace books;
+
+namespace sp = books::statementsprint;
 
 namespace {
 
@@ -33,7 +35,7 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   const auto group = [this](int n, const QString& title, const QStringList& items) {
-    return new RadioGroup(QStringLiteral("RadioGroup%1").arg(n), title, items, this);
+    return new widgets::RadioGroup(QStringLiteral("RadioGroup%1").arg(n), title, items, this);
   };
   RadioGroup1 = group(1, QStringLiteral("０円の科目"), printOrNot);
   RadioGroup2 = group(2, QStringLiteral("印刷範囲"),
@@ -112,10 +114,10 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   resize(860, 370);  // wide enough for the "(標準　5mm)" hint beside its box
   // The options and buttons a statement does not offer keep their places.
-  printparts::keepPlaces({RadioGroup1, RadioGroup3, RadioGroup5, RadioGroup2, RadioGroup4, Button2,
-                          Button3, Button4, labelB, labelC});
+  widgets::keepPlaces({RadioGroup1, RadioGroup3, RadioGroup5, RadioGroup2, RadioGroup4, Button2,
+                       Button3, Button4, labelB, labelC});
 
-  connect(RadioGroup6, &RadioGroup::itemIndexChanged, this,
+  connect(RadioGroup6, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { applyStatement(index); });
   connect(Button1, &QPushButton::clicked, this, [this] { print(sp::PrintA); });
   connect(Button2, &QPushButton::clicked, this, [this] { print(sp::PrintB); });
@@ -124,7 +126,7 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
   sp::Options o;
-  runHandler([&o] { o = sp::loadOptions(); });
+  core::runHandler([&o] { o = sp::loadOptions(); });
   RadioGroup1->setItemIndex(o.zeroRows);
   RadioGroup2->setItemIndex(o.range);
   RadioGroup3->setItemIndex(o.largeZero);
@@ -149,7 +151,7 @@ void TkessansyoPForm::setStatement(int index) {
 
 void TkessansyoPForm::applyStatement(int index) {
   const bool chart = index == sp::BalanceSheet || index == sp::IncomeStatement;
-  for (RadioGroup* g : {RadioGroup1, RadioGroup3, RadioGroup5, RadioGroup2, RadioGroup4})
+  for (widgets::RadioGroup* g : {RadioGroup1, RadioGroup3, RadioGroup5, RadioGroup2, RadioGroup4})
     g->setVisible(chart);
   Button2->setVisible(sp::offers(index, sp::PrintB));
   Button3->setVisible(sp::offers(index, sp::PrintC));
@@ -182,11 +184,11 @@ void TkessansyoPForm::print(sp::Layout layout) {
   if (!sp::offers(o.statement, layout)) return;
   const bool detail = layout == sp::PrintB || layout == sp::PrintC;
   if (detail) Button3->setEnabled(false);
-  runHandler([&] { sp::run(layout, o, this); });
+  core::runHandler([&] { sp::run(layout, o, this); });
   if (detail) Button3->setEnabled(true);
 }
 
 void TkessansyoPForm::done(int result) {
-  runHandler([this] { sp::saveOptions(options()); });
+  core::runHandler([this] { sp::saveOptions(options()); });
   QDialog::done(result);
 }

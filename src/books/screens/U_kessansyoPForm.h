@@ -9,23 +9,25 @@
 
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
 
 class TkessansyoPForm : public QDialog {
   Q_OBJECT
  public:
   explicit TkessansyoPForm(QWidget* parent = nullptr);
 
-  RadioGroup* RadioGroup1;   // "０円の科目"
-  RadioGroup* RadioGroup2;   // "印刷範囲"
-  RadioGroup* RadioGroup3;   // "大科目の0円"
-  RadioGroup* RadioGroup4;   // "大科目の網掛け"
-  RadioGroup* RadioGroup5;   // "０円の表示"
-  RadioGroup* RadioGroup6;   // statement choice
-  RadioGroup* RadioGroup7;   // "ページ数の印刷"
-  RadioGroup* RadioGroup8;   // "法人名の表示"
-  RadioGroup* RadioGroup9;   // "部門名の表示"
-  RadioGroup* RadioGroup10;  // "打出し日の表示"
+  widgets::RadioGroup* RadioGroup1;   // "０円の科目"
+  widgets::RadioGroup* RadioGroup2;   // "印刷範囲"
+  widgets::RadioGroup* RadioGroup3;   // "大科目の0円"
+  widgets::RadioGroup* RadioGroup4;   // "大科目の網掛け"
+  widgets::RadioGroup* RadioGroup5;   // "０円の表示"
+  widgets::RadioGroup* RadioGroup6;   // statement choice
+  widgets::RadioGroup* RadioGroup7;   // "ページ数の印刷"
+  widgets::RadioGroup* RadioGroup8;   // "法人名の表示"
+  widgets::RadioGroup* RadioGroup9;   // "部門名の表示"
+  widgets::RadioGroup* RadioGroup10;  // "打出し日の表示"
   QLineEdit* Edit1;          // line spacing (mm)
   QLineEdit* Edit2;          // font size
   QLineEdit* Edit3;          // start page
@@ -38,12 +40,12 @@ class TkessansyoPForm : public QDialog {
 
   // The statement choice (0 to 3), as the statements screen's active tab.
   void setStatement(int index);
-  statementsprint::Options options() const;
+  books::statementsprint::Options options() const;
 
  protected:
   void done(int result) override;
 
  private:
   void applyStatement(int index);
-  void print(statementsprint::Layout layout);
+  void print(books::statementsprint::Layout layout);
 };

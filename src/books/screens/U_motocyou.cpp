@@ -30,6 +30,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
+using namespace books;
+
 namespace {
 
 // Grid columns: field, title on the screen, label of the spreadsheet export.
@@ -90,8 +92,8 @@ QString gridSql() {
 }
 
 // Labels and formats of a field model over the grid query.
-void describe(FieldModel* fields, bool forExport) {
-  fields->setColumnsFromTable(db::WWW, ledger::kTable);
+void describe(widgets::FieldModel* fields, bool forExport) {
+  fields->setColumnsFromTable(db::WWW, books::kTable);
   for (int c = 0; c < kGridColumns; ++c) {
     const GridColumn& g = kGrid[c];
     fields->setDisplayLabel(
@@ -111,36 +113,37 @@ bool Tmotocyou::correctable(const QVariant& voucher, const QVariant& flgT) {
   return !voucher.isNull() && !flgT.isNull() && flgT.toInt() != 999;
 }
 
-QList<TableField> Tmotocyou::csvFields() {
+QList<core::TableField> Tmotocyou::csvFields() {
   const auto f = [](const char* name, const char* label) {
-    return TableField{QString::fromUtf8(name), QString::fromUtf8(label)};
+    return core::TableField{QString::fromUtf8(name), QString::fromUtf8(label)};
   };
-  QList<TableField> fields = {f("Denpyou_No", "伝票番号"),
-                              f("Sub_No", "枝番号"),
-                              f("hizuke", "日付"),
-                              f("aitekamoku", "相手科目"),
-                              f("Ahojokamoku", "補助科目"),
-                              f("Lkingaku", "借方金額"),
-                              f("Rkingaku", "貸方金額"),
-                              f("zandaka", "残高"),
-                              f("tekiyou1", "摘要名１"),
-                              f("tekiyou2", "摘要名２"),
-                              f("Bhojokamoku", "Bhojokamoku"),
-                              f("SNo", "SNo"),
-                              f("Flg", "Flg")};
+  QList<core::TableField> fields = {f("Denpyou_No", "伝票番号"),
+                                    f("Sub_No", "枝番号"),
+                                    f("hizuke", "日付"),
+                                    f("aitekamoku", "相手科目"),
+                                    f("Ahojokamoku", "補助科目"),
+                                    f("Lkingaku", "借方金額"),
+                                    f("Rkingaku", "貸方金額"),
+                                    f("zandaka", "残高"),
+                                    f("tekiyou1", "摘要名１"),
+                                    f("tekiyou2", "摘要名２"),
+                                    f("Bhojokamoku", "Bhojokamoku"),
+                                    f("SNo", "SNo"),
+                                    f("Flg", "Flg")};
   // The year and month of the date, "yyyymm".
-  fields << TableField{QStringLiteral("nengatu"), QStringLiteral("nengatu"),
-                       QStringLiteral("substr(\"hizuke\", 1, 4) || substr(\"hizuke\", 6, 2)")};
+  fields << core::TableField{
+      QStringLiteral("nengatu"), QStringLiteral("nengatu"),
+      QStringLiteral("substr(\"hizuke\", 1, 4) || substr(\"hizuke\", 6, 2)")};
   fields << f("aiteCode", "aiteCode") << f("Bumonmei", "Bumonmei") << f("zei", "税区分")
          << f("FlgT", "FlgT") << f("FlgU", "決算整理");
   return fields;
 }
 
-Tmotocyou::Tmotocyou(PeriodChoice* periodDialog, QWidget* parent)
+Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
     : QDialog(parent), periodDialog_(periodDialog) {
   setObjectName(QStringLiteral("motocyou"));
   setWindowTitle(QStringLiteral("勘定元帳"));
-  ledger::state().MotoMode = 0;
+  books::state().MotoMode = 0;
 
   DBEdit1 = readOnlyBox(QStringLiteral("DBEdit1"));
   DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
@@ -180,7 +183,7 @@ Tmotocyou::Tmotocyou(PeriodChoice* periodDialog, QWidget* parent)
                  QStringLiteral("Label5"));
 
   query_ = new QSqlQueryModel(this);
-  fields_ = new FieldModel(this);
+  fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(query_);
   DBGrid1 = named(new TLibXGrid, QStringLiteral("DBGrid1"));
   DBGrid1->setModel(fields_);
@@ -244,24 +247,31 @@ Tmotocyou::Tmotocyou(PeriodChoice* periodDialog, QWidget* parent)
   layout->addLayout(footer);
   resize(1180, 700);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
-  connect(Button3, &QPushButton::clicked, this, [this] { runHandler([this] { Button3Click(); }); });
-  connect(Button4, &QPushButton::clicked, this, [this] { runHandler([this] { Button4Click(); }); });
-  connect(Button5, &QPushButton::clicked, this, [this] { runHandler([this] { Button5Click(); }); });
-  connect(Button6, &QPushButton::clicked, this, [this] { runHandler([this] { Button6Click(); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(Button3, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button3Click(); }); });
+  connect(Button4, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button4Click(); }); });
+  connect(Button5, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button5Click(); }); });
+  connect(Button6, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button6Click(); }); });
   connect(Button10, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button10Click(); }); });
+          [this] { core::runHandler([this] { Button10Click(); }); });
   connect(Button12, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button12Click(); }); });
-  connect(Panel8, &QPushButton::clicked, this, [this] { runHandler([this] { Panel8Click(); }); });
+          [this] { core::runHandler([this] { Button12Click(); }); });
+  connect(Panel8, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Panel8Click(); }); });
   connect(Button7, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       if (printActions().print) printActions().print(*this);
     });
   });
   connect(Button11, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       if (printActions().printAll) printActions().printAll(*this);
     });
   });
@@ -282,11 +292,11 @@ void Tmotocyou::resizeEvent(QResizeEvent* event) {
 }
 
 void Tmotocyou::activate() {
-  setWindowTitle(screenTitle(DM(), QStringLiteral("勘定元帳"), DM().CurBumonName));
-  runHandler([this] { showHead(); });
+  setWindowTitle(core::screenTitle(DM(), QStringLiteral("勘定元帳"), DM().CurBumonName));
+  core::runHandler([this] { showHead(); });
   if (!activated_) {
     activated_ = true;
-    runHandler([this] { Button1Click(); });
+    core::runHandler([this] { Button1Click(); });
   }
   adjustColumnWidth();
 }
@@ -315,33 +325,33 @@ void Tmotocyou::openTable() {
 
 void Tmotocyou::closeTable() { query_->clear(); }
 
-ledger::LedgerBuilder Tmotocyou::builder() {
-  ledger::LedgerBuilder b(
-      ledger::state(), ledger::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
+books::LedgerBuilder Tmotocyou::builder() {
+  books::LedgerBuilder b(books::state(),
+                         books::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
   b.beforeLedger = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
   return b;
 }
 
-void Tmotocyou::rebuild(ledger::Figures (ledger::LedgerBuilder::*make)()) {
+void Tmotocyou::rebuild(books::Figures (books::LedgerBuilder::*make)()) {
   closeTable();
-  ledger::Figures f;
+  books::Figures f;
   try {
-    ledger::LedgerBuilder b = builder();
+    books::LedgerBuilder b = builder();
     f = (b.*make)();
   } catch (...) {
     openTable();
     throw;
   }
   Edit3->setText(QString::number(f.count));
-  EditEx1->setText(ledger::figureText(f.debit));
-  EditEx2->setText(ledger::figureText(f.credit));
-  EditEx3->setText(ledger::figureText(f.balance));
+  EditEx1->setText(books::figureText(f.debit));
+  EditEx2->setText(books::figureText(f.credit));
+  EditEx3->setText(books::figureText(f.balance));
   openTable();
 }
 
-void Tmotocyou::MotoMake() { rebuild(&ledger::LedgerBuilder::MotoMake); }
+void Tmotocyou::MotoMake() { rebuild(&books::LedgerBuilder::MotoMake); }
 
-void Tmotocyou::HojoMotoMake() { rebuild(&ledger::LedgerBuilder::HojoMotoMake); }
+void Tmotocyou::HojoMotoMake() { rebuild(&books::LedgerBuilder::HojoMotoMake); }
 
 int Tmotocyou::rowCount() const { return fields_->rowCount(); }
 
@@ -362,7 +372,7 @@ void Tmotocyou::selectSNo(qint64 sNo) {
 }
 
 void Tmotocyou::Button1Click() {
-  ledger::State& s = ledger::state();
+  books::State& s = books::state();
   if (s.MotoCode.isEmpty()) s.MotoCode = QStringLiteral("00000");
   {
     Tkamoku_SEL picker(this);
@@ -384,7 +394,7 @@ void Tmotocyou::Button1Click() {
 }
 
 void Tmotocyou::Button3Click() {
-  ledger::State& s = ledger::state();
+  books::State& s = books::state();
   if (s.MotoCode.isEmpty()) s.MotoCode = QStringLiteral("00000");
   {
     Thojo_SEL2 picker(this);
@@ -414,7 +424,7 @@ void Tmotocyou::Button2Click() {
 void Tmotocyou::Button4Click() {
   const QModelIndex current = DBGrid1->currentIndex();
   if (!current.isValid()) {
-    ui().information(kNoVoucher);
+    core::ui().information(kNoVoucher);
     return;
   }
   const int row = current.row();
@@ -422,13 +432,13 @@ void Tmotocyou::Button4Click() {
   const QVariant voucher = rowValue(row, QStringLiteral("Denpyou_No"));
   const QVariant flgT = rowValue(row, QStringLiteral("FlgT"));
   if (!correctable(voucher, flgT)) {
-    ui().information(kNoVoucher);
+    core::ui().information(kNoVoucher);
     return;
   }
   TDM& dm = DM();
   const int department = flgT.toInt();
   // The line's department becomes current only as the department check allows.
-  if (!bumoncheck::departmentAllowed(dm, true, department)) return;
+  if (!core::departmentAllowed(dm, true, department)) return;
 
   const int code = dm.CurBumonCode;
   const QString str = dm.CurBumonStr;
@@ -455,7 +465,7 @@ void Tmotocyou::Button4Click() {
     } restore{this, dm, code, str, mode, name};
     dm.OpenDenpyoNo = QString::number(voucher.toLongLong());
     dm.DenpyoShinki = 0;
-    screens().open(QStringLiteral("TInput3"), this);
+    core::screens().open(QStringLiteral("TInput3"), this);
   }
   showHead();
 
@@ -464,7 +474,7 @@ void Tmotocyou::Button4Click() {
     dm.WdenpyoMake();
   else if (periodDialog_)
     periodDialog_->runAgain();
-  if (ledger::state().MotoKind == 2)
+  if (books::state().MotoKind == 2)
     HojoMotoMake();
   else
     MotoMake();
@@ -472,7 +482,7 @@ void Tmotocyou::Button4Click() {
 }
 
 void Tmotocyou::exportToExcel() {
-  FieldModel exportFields;
+  widgets::FieldModel exportFields;
   exportFields.setSourceModel(query_);
   describe(&exportFields, true);
   QTableView view;
@@ -494,7 +504,7 @@ void Tmotocyou::Button5Click() {
 
 void Tmotocyou::allAccounts(const std::function<void()>& action) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ledger::State& s = ledger::state();
+  books::State& s = books::state();
   const QString code = s.MotoCode;
   const QString flgC = s.MotoFlgC;
   struct Back {
@@ -502,13 +512,13 @@ void Tmotocyou::allAccounts(const std::function<void()>& action) {
     const QString& code;
     const QString& flgC;
     ~Back() {
-      ledger::State& s = ledger::state();
+      books::State& s = books::state();
       s.MotoCode = code;
       s.MotoFlgC = flgC;
       s.MotoHojo.clear();
       s.MotoMode = 0;
       screen->Edit2->clear();
-      runHandler([s = screen] { s->MotoMake(); });
+      core::runHandler([s = screen] { s->MotoMake(); });
       QApplication::restoreOverrideCursor();
     }
   } back{this, code, flgC};
@@ -532,9 +542,9 @@ void Tmotocyou::Button12Click() {
     QString path = file;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     closeTable();
-    TableRef table;
+    core::TableRef table;
     table.connection = db::WWW;
-    table.table = ledger::kTable;
+    table.table = books::kTable;
     table.fields = csvFields();
     TableToCsv(table, path);
   });
@@ -546,11 +556,11 @@ void Tmotocyou::Button6Click() {
 }
 
 void Tmotocyou::Panel8Click() {
-  DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/motocyou.html");
-  openHelp(DM().HelpURL);
+  DM().HelpURL = core::site() + QStringLiteral("manual/motocyou.html");
+  widgets::openHelp(DM().HelpURL);
 }
 
-int openLedger(PeriodChoice* periodDialog, QWidget* parent) {
+int books::openLedger(aggregation::PeriodChoice* periodDialog, QWidget* parent) {
   Tmotocyou screen(periodDialog, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();

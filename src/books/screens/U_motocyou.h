@@ -14,21 +14,26 @@
 #include "books/LedgerBuilder.h"
 #include "core/TableCsv.h"
 
+namespace widgets {
 class FieldModel;
+}
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 class TLibXGrid;
+namespace aggregation {
 class PeriodChoice;
+}
 
 class Tmotocyou : public QDialog {
   Q_OBJECT
  public:
   // periodDialog: the program's period dialog of the ledger (may be null: no
   // period change, and no recomputation of a summary department).
-  explicit Tmotocyou(PeriodChoice* periodDialog, QWidget* parent = nullptr);
+  explicit Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent = nullptr);
   ~Tmotocyou() override;
 
   QLineEdit* DBEdit1;     // 自期日
@@ -72,7 +77,7 @@ class Tmotocyou : public QDialog {
   static bool correctable(const QVariant& voucher, const QVariant& flgT);
 
   // The CSV fields of "全科目CSV出力", in file order.
-  static QList<TableField> csvFields();
+  static QList<core::TableField> csvFields();
 
   // The builders with the screen's figures; rebuild by the kind of the last build.
   void MotoMake();
@@ -83,7 +88,7 @@ class Tmotocyou : public QDialog {
   void selectSNo(qint64 sNo);
   // The builders with the period dialog's options; the grid lets go of
   // WTBL2 while others rebuild it (the builders above take it up again).
-  ledger::LedgerBuilder builder();
+  books::LedgerBuilder builder();
   void openTable();
   void closeTable();
 
@@ -107,7 +112,7 @@ class Tmotocyou : public QDialog {
   void showHead();
   // Builds the ledgers with the step given, shows its figures and the grid
   // again (also after a failure).
-  void rebuild(ledger::Figures (ledger::LedgerBuilder::*make)());
+  void rebuild(books::Figures (books::LedgerBuilder::*make)());
   void adjustColumnWidth();
   // A view of the ledger for the spreadsheet: the exported columns with their
   // field labels.
@@ -115,11 +120,13 @@ class Tmotocyou : public QDialog {
   // "全科目…": every account's ledger, the action, then the remembered ledger.
   void allAccounts(const std::function<void()>& action);
 
-  PeriodChoice* periodDialog_;
+  aggregation::PeriodChoice* periodDialog_;
   QSqlQueryModel* query_;
-  FieldModel* fields_;
+  widgets::FieldModel* fields_;
   bool activated_ = false;
 };
 
+namespace books {
 // Shows the ledger screen modally, maximised, and releases it.
-int openLedger(PeriodChoice* periodDialog, QWidget* parent);
+int openLedger(aggregation::PeriodChoice* periodDialog, QWidget* parent);
+}  // namespace books

@@ -19,6 +19,8 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
 namespace {
 
 QLabel* label(const QString& name, QWidget* parent) {
@@ -34,7 +36,7 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("総勘定元帳の印刷"));
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
 
-  RadioGroup2 = new RadioGroup(
+  RadioGroup2 = new widgets::RadioGroup(
       QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲の選択"),
       {QStringLiteral("画面に表示されている科目を印刷する。"),
        QStringLiteral("範囲指定印刷（勘定科目）"), QStringLiteral("範囲指定印刷（補助科目）"),
@@ -65,18 +67,19 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   range->setColumnMinimumWidth(1, 60);
   range->setColumnStretch(2, 1);
 
-  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"),
-                               QStringLiteral("範囲期間内に取引のない科目"), printOrNot, this, 2);
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ番号"),
-                               printOrNot, this, 2);
+  RadioGroup3 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
+                              QStringLiteral("範囲期間内に取引のない科目"), printOrNot, this, 2);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ番号"),
+                                        printOrNot, this, 2);
   CheckBox1 = new QCheckBox(QStringLiteral("両面印刷時科目改頁"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox2 = new QCheckBox(QStringLiteral("科目改頁しないで印刷"), this);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-  RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("右端の部門表示"),
-                               printOrNot, this, 2);
-  RadioGroup5 = new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("補助科目付き科目"),
-                               printOrNot, this, 2);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("右端の部門表示"), printOrNot, this, 2);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
+                                        QStringLiteral("補助科目付き科目"), printOrNot, this, 2);
   BitBtn1 = new QPushButton(QStringLiteral("印刷実行"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setDefault(true);
@@ -108,32 +111,34 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   layout->addLayout(options);
   layout->addLayout(buttons);
 
-  connect(RadioGroup2, &RadioGroup::itemIndexChanged, this,
+  connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup2Click(index); });
-  connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
   // The stored options are read once, when the form is made: a return from
   // a picker leaves what the user has chosen since.
-  runHandler([this] {
-    const ledgerprint::Options o = ledgerprint::loadOptions();
+  core::runHandler([this] {
+    const books::ledgerprint::Options o = books::ledgerprint::loadOptions();
     RadioGroup1->setItemIndex(o.pageNumbers);
     RadioGroup3->setItemIndex(o.noTransactions);
     RadioGroup4->setItemIndex(o.departmentColumn);
     RadioGroup5->setItemIndex(o.withSubAccounts);
   });
   // The options that come and go keep their places: "印刷実行" stays put.
-  printparts::keepPlaces({Panel1, RadioGroup3, RadioGroup5});
-  RadioGroup2->setItemIndex(ledgerprint::Shown);
-  RadioGroup2Click(ledgerprint::Shown);
+  widgets::keepPlaces({Panel1, RadioGroup3, RadioGroup5});
+  RadioGroup2->setItemIndex(books::ledgerprint::Shown);
+  RadioGroup2Click(books::ledgerprint::Shown);
   resize(640, 300);
 }
 
 void Tmotocyou_P::setBatch() {
   batch_ = true;
-  RadioGroup2->setItemIndex(ledgerprint::Shown);
+  RadioGroup2->setItemIndex(books::ledgerprint::Shown);
   rangeSide_->hide();
   RadioGroup3->show();
   RadioGroup5->hide();
@@ -142,14 +147,16 @@ void Tmotocyou_P::setBatch() {
 
 void Tmotocyou_P::RadioGroup2Click(int index) {
   if (batch_) return;
-  Panel1->setVisible(index == ledgerprint::AccountRange || index == ledgerprint::SubAccountRange);
-  RadioGroup3->setVisible(index != ledgerprint::Shown);
-  RadioGroup5->setVisible(index == ledgerprint::AccountRange || index == ledgerprint::AllAccounts);
+  Panel1->setVisible(index == books::ledgerprint::AccountRange ||
+                     index == books::ledgerprint::SubAccountRange);
+  RadioGroup3->setVisible(index != books::ledgerprint::Shown);
+  RadioGroup5->setVisible(index == books::ledgerprint::AccountRange ||
+                          index == books::ledgerprint::AllAccounts);
 }
 
 void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
   const int item = RadioGroup2->itemIndex();
-  if (item == ledgerprint::AccountRange) {
+  if (item == books::ledgerprint::AccountRange) {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
     if (!code->text().isEmpty()) picker.Table1->findNearest(QStringLiteral("code"), code->text());
@@ -157,7 +164,7 @@ void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
     if (picker.Table1->cursor() < 0) return;
     code->setText(picker.Table1->field(QStringLiteral("code")).toString());
     name->setText(picker.Table1->field(QStringLiteral("科目名")).toString());
-  } else if (item == ledgerprint::SubAccountRange) {
+  } else if (item == books::ledgerprint::SubAccountRange) {
     Thojo_SEL2 picker(this);
     picker.Table1->open();
     if (!account->text().isEmpty())
@@ -173,9 +180,9 @@ void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
 void Tmotocyou_P::Button1Click() { pick(Label1, Label2, Label5); }
 void Tmotocyou_P::Button2Click() { pick(Label3, Label4, Label7); }
 
-ledgerprint::Options Tmotocyou_P::options() const {
-  ledgerprint::Options o;
-  o.range = batch_ ? ledgerprint::Shown : RadioGroup2->itemIndex();
+books::ledgerprint::Options Tmotocyou_P::options() const {
+  books::ledgerprint::Options o;
+  o.range = batch_ ? books::ledgerprint::Shown : RadioGroup2->itemIndex();
   o.startCode = Label1->text();
   o.startName = Label2->text();
   o.startAccount = Label5->text();
@@ -192,7 +199,7 @@ ledgerprint::Options Tmotocyou_P::options() const {
 }
 
 void Tmotocyou_P::done(int result) {
-  runHandler([this] { ledgerprint::saveOptions(options()); });
+  core::runHandler([this] { books::ledgerprint::saveOptions(options()); });
   QDialog::done(result);
 }
 
@@ -201,15 +208,15 @@ namespace {
 // Puts back the ledger the screen showed before a print and rebuilds it.
 class ShownLedger {
  public:
-  explicit ShownLedger(Tmotocyou& screen) : screen_(screen), saved_(ledger::state()) {}
+  explicit ShownLedger(Tmotocyou& screen) : screen_(screen), saved_(books::state()) {}
   ~ShownLedger() {
-    ledger::State& s = ledger::state();
+    books::State& s = books::state();
     s.MotoKind = saved_.MotoKind;
     s.MotoCode = saved_.MotoCode;
     s.MotoHojo = saved_.MotoHojo;
     s.MotoFlgC = saved_.MotoFlgC;
     s.MotoMode = 0;
-    runHandler([this] {
+    core::runHandler([this] {
       if (saved_.MotoKind == 2)
         screen_.HojoMotoMake();
       else
@@ -221,7 +228,7 @@ class ShownLedger {
 
  private:
   Tmotocyou& screen_;
-  ledger::State saved_;
+  books::State saved_;
 };
 
 struct BusyCursor {
@@ -231,13 +238,13 @@ struct BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-void preview(Tmotocyou& screen, const ledgerprint::Options& o) {
+void preview(Tmotocyou& screen, const books::ledgerprint::Options& o) {
   report::Report r;
   {
     BusyCursor busy;
-    ledgerprint::setUp(r, o);
+    books::ledgerprint::setUp(r, o);
   }
-  trialbalanceprint::show(r, &screen);
+  books::trialbalanceprint::show(r, &screen);
 }
 
 }  // namespace
@@ -245,32 +252,32 @@ void preview(Tmotocyou& screen, const ledgerprint::Options& o) {
 // The grid keeps the rows it shows while the option form and the preview are
 // open: its rows are read whole when it is filled, so rewriting WTBL2 for the
 // print does not touch them, and the ledger shown is rebuilt afterwards.
-void printLedgers(Tmotocyou& screen) {
+void books::printLedgers(Tmotocyou& screen) {
   ShownLedger back(screen);
   Tmotocyou_P form(&screen);
   if (form.exec() != QDialog::Accepted) return;
-  const ledgerprint::Options o = form.options();
+  const books::ledgerprint::Options o = form.options();
   {
     BusyCursor busy;
-    ledger::LedgerBuilder b = screen.builder();
-    ledgerprint::fill(b, o);
+    books::LedgerBuilder b = screen.builder();
+    books::ledgerprint::fill(b, o);
   }
   preview(screen, o);
 }
 
-void printAllLedgers(Tmotocyou& screen) {
+void books::printAllLedgers(Tmotocyou& screen) {
   Tmotocyou_P form(&screen);
   form.setBatch();
   // Cancel: nothing printed, the screen keeps its ledger.
   if (form.exec() != QDialog::Accepted) return;
-  const ledgerprint::Options o = form.options();
+  const books::ledgerprint::Options o = form.options();
   ShownLedger back(screen);
   {
     BusyCursor busy;
-    ledger::LedgerBuilder b = screen.builder();
-    ledgerprint::fillBatch(b, o);
+    books::LedgerBuilder b = screen.builder();
+    books::ledgerprint::fillBatch(b, o);
   }
   preview(screen, o);
 }
 
-void installLedgerPrint() { Tmotocyou::setPrintActions({&printLedgers, &printAllLedgers}); }
+void books::installLedgerPrint() { Tmotocyou::setPrintActions({&printLedgers, &printAllLedgers}); }

@@ -13,7 +13,10 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
+
 class Tmotocyou;
 
 class Tmotocyou_P : public QDialog {
@@ -21,7 +24,7 @@ class Tmotocyou_P : public QDialog {
  public:
   explicit Tmotocyou_P(QWidget* parent = nullptr);
 
-  RadioGroup* RadioGroup2;  // "印刷範囲の選択"
+  widgets::RadioGroup* RadioGroup2;  // "印刷範囲の選択"
   QFrame* Panel1;           // range
   QPushButton* Button1;     // "印刷開始科目"
   QPushButton* Button2;     // "印刷終了科目"
@@ -31,18 +34,18 @@ class Tmotocyou_P : public QDialog {
   QLabel* Label4;           // end name
   QLabel* Label5;           // account code of the start sub-account (hidden)
   QLabel* Label7;           // account code of the end sub-account (hidden)
-  RadioGroup* RadioGroup3;  // "範囲期間内に取引のない科目"
-  RadioGroup* RadioGroup1;  // "ページ番号"
+  widgets::RadioGroup* RadioGroup3;  // "範囲期間内に取引のない科目"
+  widgets::RadioGroup* RadioGroup1;  // "ページ番号"
   QCheckBox* CheckBox1;     // "両面印刷時科目改頁"
   QCheckBox* CheckBox2;     // "科目改頁しないで印刷"
-  RadioGroup* RadioGroup4;  // "右端の部門表示"
-  RadioGroup* RadioGroup5;  // "補助科目付き科目"
+  widgets::RadioGroup* RadioGroup4;  // "右端の部門表示"
+  widgets::RadioGroup* RadioGroup5;  // "補助科目付き科目"
   QPushButton* BitBtn1;     // "印刷実行"
   QPushButton* BitBtn2;     // cancel
 
   // The batch print's form: no range choice.
   void setBatch();
-  ledgerprint::Options options() const;
+  books::ledgerprint::Options options() const;
 
   void Button1Click();
   void Button2Click();
@@ -58,8 +61,10 @@ class Tmotocyou_P : public QDialog {
   bool batch_ = false;
 };
 
+namespace books {
 // "印　　刷" and "一括印刷" of the ledger screen.
 void printLedgers(Tmotocyou& screen);
 void printAllLedgers(Tmotocyou& screen);
 // Connects them to the ledger screen's buttons.
 void installLedgerPrint();
+}  // namespace books

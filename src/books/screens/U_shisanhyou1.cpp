@@ -27,6 +27,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
+using namespace books;
+
 namespace {
 
 const QColor kPaleGreen(0xDF, 0xFF, 0xDF);
@@ -34,7 +36,9 @@ const QColor kPaleYellow(0xFF, 0xFF, 0xDF);
 const QColor kLime(0x00, 0xFF, 0x00);
 const QColor kYellow(0xFF, 0xFF, 0x00);
 
-int closingColumn(trialbalance::Tab tab) { return tab == trialbalance::BalanceSheet ? 5 : 6; }
+int closingColumn(books::trialbalance::Tab tab) {
+  return tab == books::trialbalance::BalanceSheet ? 5 : 6;
+}
 
 template <class T>
 T* named(T* w, const QString& name) {
@@ -48,20 +52,20 @@ QLineEdit* readOnlyBox(const QString& name) {
   return e;
 }
 
-void setUpGrid(TLibXGrid* grid, FieldModel* fields, trialbalance::Tab tab) {
+void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields, books::trialbalance::Tab tab) {
   grid->setModel(fields);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setWordWrap(false);
-  const int columns = int(trialbalance::listColumns(tab).size());
+  const int columns = int(books::trialbalance::listColumns(tab).size());
   const int closing = closingColumn(tab);
   grid->setCellStyler(
       [fields, columns, closing](const QModelIndex& index, QStyleOptionViewItem& option) {
         if (index.column() <= 1) option.backgroundBrush = kPaleGreen;
         if (index.column() == closing) option.backgroundBrush = kPaleYellow;
-        const QVariant flgA = fields->index(index.row(), columns).data(gridrole::Stored);
-        const QVariant flgD = fields->index(index.row(), columns + 1).data(gridrole::Stored);
+        const QVariant flgA = fields->index(index.row(), columns).data(widgets::Stored);
+        const QVariant flgD = fields->index(index.row(), columns + 1).data(widgets::Stored);
         if (!flgD.isNull() && flgD.toInt() == 1)
           option.palette.setColor(QPalette::Text, Qt::red);
         else if (!flgA.isNull() && flgA.toInt() == 3)
@@ -69,11 +73,11 @@ void setUpGrid(TLibXGrid* grid, FieldModel* fields, trialbalance::Tab tab) {
       });
 }
 
-void openList(QSqlQueryModel* query, FieldModel* fields, TLibXGrid* grid, trialbalance::Tab tab,
-              bool showZero) {
-  query->setQuery(trialbalance::listSql(tab, showZero), db::database(db::WWW));
+void openList(QSqlQueryModel* query, widgets::FieldModel* fields, TLibXGrid* grid,
+              books::trialbalance::Tab tab, bool showZero) {
+  query->setQuery(books::trialbalance::listSql(tab, showZero), db::database(db::WWW));
   fields->setColumnsFromTable(db::WWW, QStringLiteral("kamoku"));
-  const auto columns = trialbalance::listColumns(tab);
+  const auto columns = books::trialbalance::listColumns(tab);
   for (int c = 0; c < columns.size(); ++c) {
     if (!columns[c].title.isEmpty()) fields->setDisplayLabel(c, columns[c].title);
     if (!columns[c].format.isEmpty()) fields->setDisplayFormat(c, columns[c].format);
@@ -122,12 +126,12 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
 
   query1_ = new QSqlQueryModel(this);
   query2_ = new QSqlQueryModel(this);
-  fields1_ = new FieldModel(this);
-  fields2_ = new FieldModel(this);
+  fields1_ = new widgets::FieldModel(this);
+  fields2_ = new widgets::FieldModel(this);
   fields1_->setSourceModel(query1_);
   fields2_->setSourceModel(query2_);
-  setUpGrid(LibXGrid1, fields1_, trialbalance::BalanceSheet);
-  setUpGrid(LibXGrid2, fields2_, trialbalance::IncomeStatement);
+  setUpGrid(LibXGrid1, fields1_, books::trialbalance::BalanceSheet);
+  setUpGrid(LibXGrid2, fields2_, books::trialbalance::IncomeStatement);
 
   RadioGroup1 = books::zeroRowChoice(RadioButton1, RadioButton2);
 
@@ -178,9 +182,9 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   connect(Button6, &QPushButton::clicked, this, &Tshisanhyou1::Button6Click);
   connect(Button7, &QPushButton::clicked, this, &QDialog::accept);
   connect(PageControl1, &QTabWidget::currentChanged, this,
-          [this] { runHandler([this] { refreshFooter(); }); });
+          [this] { core::runHandler([this] { refreshFooter(); }); });
   connect(RadioButton1, &QRadioButton::toggled, this,
-          [this] { runHandler([this] { openLists(); }); });
+          [this] { core::runHandler([this] { openLists(); }); });
 }
 
 Tshisanhyou1::~Tshisanhyou1() { closeLists(); }
@@ -193,14 +197,14 @@ void Tshisanhyou1::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (hasDM()) setWindowTitle(screenTitle(DM(), QStringLiteral("試算表"), DM().CurBumonName));
+  if (hasDM()) setWindowTitle(core::screenTitle(DM(), QStringLiteral("試算表"), DM().CurBumonName));
   refresh();
 }
 
 void Tshisanhyou1::refresh() {
-  runHandler([this] {
+  core::runHandler([this] {
     showHead();
-    trialbalance::checkCarryOvers();
+    books::trialbalance::checkCarryOvers();
     refreshFooter();
     openLists();
   });
@@ -214,8 +218,8 @@ void Tshisanhyou1::showHead() {
 
 void Tshisanhyou1::openLists() {
   const bool showZero = RadioButton1->isChecked();
-  openList(query1_, fields1_, LibXGrid1, trialbalance::BalanceSheet, showZero);
-  openList(query2_, fields2_, LibXGrid2, trialbalance::IncomeStatement, showZero);
+  openList(query1_, fields1_, LibXGrid1, books::trialbalance::BalanceSheet, showZero);
+  openList(query2_, fields2_, LibXGrid2, books::trialbalance::IncomeStatement, showZero);
 }
 
 void Tshisanhyou1::closeLists() {
@@ -224,13 +228,13 @@ void Tshisanhyou1::closeLists() {
 }
 
 void Tshisanhyou1::refreshFooter() {
-  const auto f =
-      trialbalance::footer(PageControl1->currentIndex() == 0 ? trialbalance::BalanceSheet
-                                                             : trialbalance::IncomeStatement);
+  const auto f = books::trialbalance::footer(PageControl1->currentIndex() == 0
+                                                 ? books::trialbalance::BalanceSheet
+                                                 : books::trialbalance::IncomeStatement);
   Label3->setText(f.upperLabel);
   Label4->setText(f.lowerLabel);
-  EditEx1->setText(trialbalance::footerText(f.upper));
-  EditEx2->setText(trialbalance::footerText(f.lower));
+  EditEx1->setText(books::trialbalance::footerText(f.upper));
+  EditEx2->setText(books::trialbalance::footerText(f.lower));
 }
 
 bool Tshisanhyou1::currentRow(QVariant& flgA, QVariant& flgD, QString& code, QString& name) const {
@@ -239,16 +243,16 @@ bool Tshisanhyou1::currentRow(QVariant& flgA, QVariant& flgD, QString& code, QSt
   if (!m || m->rowCount() == 0) return false;
   const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
   const int n = PageControl1->currentIndex() == 0 ? 6 : 9;
-  code = m->index(row, 0).data(gridrole::RawText).toString();
-  name = m->index(row, 1).data(gridrole::RawText).toString();
-  flgA = m->index(row, n).data(gridrole::Stored);
-  flgD = m->index(row, n + 1).data(gridrole::Stored);
+  code = m->index(row, 0).data(widgets::RawText).toString();
+  name = m->index(row, 1).data(widgets::RawText).toString();
+  flgA = m->index(row, n).data(widgets::Stored);
+  flgD = m->index(row, n + 1).data(widgets::Stored);
   return true;
 }
 
 void Tshisanhyou1::Button1Click() {
   closeLists();
-  trialbalance::runPeriodDialog(this);
+  books::trialbalance::runPeriodDialog(this);
   refresh();
 }
 
@@ -258,7 +262,7 @@ void Tshisanhyou1::Button2Click() {
   if (!currentRow(flgA, flgD, code, name)) return;
   {
     Tshisanhyou2 screen(this);
-    screen.setAccount(trialbalance::subAccountChoice(flgD, code));
+    screen.setAccount(books::trialbalance::subAccountChoice(flgD, code));
     screen.exec();
   }
   refresh();
@@ -268,7 +272,7 @@ void Tshisanhyou1::Button3Click() {
   QVariant flgA, flgD;
   QString code, name;
   if (!currentRow(flgA, flgD, code, name)) return;
-  if (!trialbalance::descriptionAllowed(flgA)) return;
+  if (!books::trialbalance::descriptionAllowed(flgA)) return;
   {
     Tshisanhyou3 screen(this);
     screen.Label1->setText(name);
@@ -289,11 +293,11 @@ void Tshisanhyou1::Button4Click() {
 
 void Tshisanhyou1::Button5Click() {
   Button5->setEnabled(false);
-  runHandler([this] { DBGridToExcel(activeGrid()); });
+  core::runHandler([this] { DBGridToExcel(activeGrid()); });
   Button5->setEnabled(true);
 }
 
 void Tshisanhyou1::Button6Click() {
-  DM().HelpURL = trialbalance::manualAddress();
-  openHelp(DM().HelpURL);
+  DM().HelpURL = books::trialbalance::manualAddress();
+  widgets::openHelp(DM().HelpURL);
 }

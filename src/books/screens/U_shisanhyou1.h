@@ -6,7 +6,10 @@
 
 #include <QDialog>
 
+namespace widgets {
 class FieldModel;
+}
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -73,7 +76,7 @@ class Tshisanhyou1 : public QDialog {
 
   QSqlQueryModel* query1_;
   QSqlQueryModel* query2_;
-  FieldModel* fields1_;
-  FieldModel* fields2_;
+  widgets::FieldModel* fields1_;
+  widgets::FieldModel* fields2_;
   bool shown_ = false;
 };

@@ -13,6 +13,8 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
 namespace {
 
 QLineEdit* numberBox(const QString& name) { return books::numberBox(name, 2, 40); }
@@ -29,23 +31,24 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
 
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
-  RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-                     {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-                      QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-                     this);
-  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("大科目の0円"),
-                               printOrNot, this);
-  RadioGroup4 =
-      new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("大科目の網掛け"), yesNo, this);
-  RadioGroup5 = new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円表示(印刷Aのみ)"),
-                               yesNo, this);
-  RadioGroup6 = new RadioGroup(QStringLiteral("RadioGroup6"), QString(),
-                               {trialbalanceprint::statementItem(rowfilter::BalanceSheet),
-                                trialbalanceprint::statementItem(rowfilter::IncomeStatement)},
-                               this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"),
+                                        printOrNot, this);
+  RadioGroup2 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
+       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
+      this);
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
+                                        QStringLiteral("大科目の0円"), printOrNot, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("大科目の網掛け"), yesNo, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
+                                        QStringLiteral("０円表示(印刷Aのみ)"), yesNo, this);
+  RadioGroup6 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QString(),
+                              {books::trialbalanceprint::statementItem(books::BalanceSheet),
+                               books::trialbalanceprint::statementItem(books::IncomeStatement)},
+                              this);
 
   Edit1 = numberBox(QStringLiteral("Edit1"));
   Edit2 = numberBox(QStringLiteral("Edit2"));
@@ -93,12 +96,15 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  printparts::keepPlaces({RadioGroup3});
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
+  widgets::keepPlaces({RadioGroup3});
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup3->setVisible(index == 1); });
-  connect(Button1, &QPushButton::clicked, this, [this] { print(trialbalanceprint::PrintA); });
-  connect(Button2, &QPushButton::clicked, this, [this] { print(trialbalanceprint::PrintB); });
-  connect(Button3, &QPushButton::clicked, this, [this] { print(trialbalanceprint::PrintC); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { print(books::trialbalanceprint::PrintA); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { print(books::trialbalanceprint::PrintB); });
+  connect(Button3, &QPushButton::clicked, this,
+          [this] { print(books::trialbalanceprint::PrintC); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
   loadOptions();
@@ -107,8 +113,8 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
 void Tshisanhyou1PForm::setStatement(int index) { RadioGroup6->setItemIndex(index); }
 
 void Tshisanhyou1PForm::loadOptions() {
-  runHandler([this] {
-    const trialbalanceprint::Options o = trialbalanceprint::loadOptions();
+  core::runHandler([this] {
+    const books::trialbalanceprint::Options o = books::trialbalanceprint::loadOptions();
     RadioGroup1->setItemIndex(o.zeroRows);
     RadioGroup2->setItemIndex(o.range);
     RadioGroup3->setItemIndex(o.largeZero);
@@ -127,8 +133,8 @@ void Tshisanhyou1PForm::showEvent(QShowEvent* event) {
   RadioGroup3->setVisible(RadioGroup1->itemIndex() == 1);
 }
 
-trialbalanceprint::Options Tshisanhyou1PForm::options() const {
-  trialbalanceprint::Options o;
+books::trialbalanceprint::Options Tshisanhyou1PForm::options() const {
+  books::trialbalanceprint::Options o;
   o.zeroRows = RadioGroup1->itemIndex();
   o.range = RadioGroup2->itemIndex();
   o.largeZero = RadioGroup3->itemIndex();
@@ -136,17 +142,17 @@ trialbalanceprint::Options Tshisanhyou1PForm::options() const {
   o.zeroDisplay = RadioGroup5->itemIndex();
   o.spacing = Edit1->text();
   o.fontSize = Edit2->text();
-  o.statement =
-      RadioGroup6->itemIndex() == 1 ? rowfilter::IncomeStatement : rowfilter::BalanceSheet;
+  o.statement = RadioGroup6->itemIndex() == 1 ? books::IncomeStatement : books::BalanceSheet;
   return o;
 }
 
 void Tshisanhyou1PForm::print(int layout) {
-  const trialbalanceprint::Options o = options();
-  runHandler([&] { trialbalanceprint::run(trialbalanceprint::Layout(layout), o, this); });
+  const books::trialbalanceprint::Options o = options();
+  core::runHandler(
+      [&] { books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, this); });
 }
 
 void Tshisanhyou1PForm::done(int result) {
-  runHandler([this] { trialbalanceprint::saveOptions(options()); });
+  core::runHandler([this] { books::trialbalanceprint::saveOptions(options()); });
   QDialog::done(result);
 }

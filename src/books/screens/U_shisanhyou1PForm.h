@@ -9,19 +9,21 @@
 
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
 
 class Tshisanhyou1PForm : public QDialog {
   Q_OBJECT
  public:
   explicit Tshisanhyou1PForm(QWidget* parent = nullptr);
 
-  RadioGroup* RadioGroup1;  // "０円の科目"
-  RadioGroup* RadioGroup2;  // "印刷範囲"
-  RadioGroup* RadioGroup3;  // "大科目の0円"
-  RadioGroup* RadioGroup4;  // "大科目の網掛け"
-  RadioGroup* RadioGroup5;  // "０円表示(印刷Aのみ)"
-  RadioGroup* RadioGroup6;  // statement choice
+  widgets::RadioGroup* RadioGroup1;  // "０円の科目"
+  widgets::RadioGroup* RadioGroup2;  // "印刷範囲"
+  widgets::RadioGroup* RadioGroup3;  // "大科目の0円"
+  widgets::RadioGroup* RadioGroup4;  // "大科目の網掛け"
+  widgets::RadioGroup* RadioGroup5;  // "０円表示(印刷Aのみ)"
+  widgets::RadioGroup* RadioGroup6;  // statement choice
   QLineEdit* Edit1;         // line spacing (mm)
   QLineEdit* Edit2;         // font size
   QPushButton* Button1;     // "印　刷　Ａ"
@@ -37,7 +39,7 @@ class Tshisanhyou1PForm : public QDialog {
   void done(int result) override;
 
  private:
-  trialbalanceprint::Options options() const;
+  books::trialbalanceprint::Options options() const;
   void print(int layout);
   void loadOptions();
   bool shown_ = false;

@@ -18,6 +18,8 @@
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
 
+using namespace books;
+
 Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou2"));
   setWindowTitle(QStringLiteral("補助科目集計"));
@@ -48,11 +50,12 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   top->addWidget(Button3);
   books::layOutList(this, top, LibXGrid1, sums);
 
-  runHandler([this] {
-    for (const auto& a : subaccounttotals::accounts()) DBLookupComboBox1->addItem(a.name, a.code);
+  core::runHandler([this] {
+    for (const auto& a : books::subaccounttotals::accounts())
+      DBLookupComboBox1->addItem(a.name, a.code);
   });
   connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
-          [this] { runHandler([this] { choose(); }); });
+          [this] { core::runHandler([this] { choose(); }); });
   connect(Button2, &QPushButton::clicked, this, &Tshisanhyou2::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -60,8 +63,8 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
 Tshisanhyou2::~Tshisanhyou2() { query_->clear(); }
 
 void Tshisanhyou2::setAccount(const QString& code) {
-  runHandler([&] {
-    const int at = DBLookupComboBox1->findData(subaccounttotals::initialChoice(code));
+  core::runHandler([&] {
+    const int at = DBLookupComboBox1->findData(books::subaccounttotals::initialChoice(code));
     if (at == DBLookupComboBox1->currentIndex())
       choose();
     else
@@ -72,12 +75,12 @@ void Tshisanhyou2::setAccount(const QString& code) {
 void Tshisanhyou2::choose() {
   const QString choice = DBLookupComboBox1->currentData().toString();
   if (choice.isEmpty()) return;
-  const auto range = subaccounttotals::range(choice);
+  const auto range = books::subaccounttotals::range(choice);
   QSqlQuery q(db::database(db::WWW));
-  q.prepare(subaccounttotals::listSql());
+  q.prepare(books::subaccounttotals::listSql());
   q.addBindValue(range.first);
   q.addBindValue(range.second);
-  if (!q.exec()) throw db::DbError(q.lastError().text(), subaccounttotals::listSql());
+  if (!q.exec()) throw db::DbError(q.lastError().text(), books::subaccounttotals::listSql());
   query_->setQuery(std::move(q));
   fields_->setColumnsFromTable(db::WWW, QStringLiteral("hojokamoku"));
   fields_->setDisplayLabel(0, QStringLiteral("科目No"));
@@ -85,13 +88,13 @@ void Tshisanhyou2::choose() {
   for (int c = 4; c < 8; ++c) fields_->setDisplayFormat(c, QStringLiteral("#,#"));
   LibXGrid1->fetchAll();
 
-  const auto s = subaccounttotals::sums(choice);
-  Edit1->setText(trialbalance::footerText(s[0]));
-  Edit2->setText(trialbalance::footerText(s[1]));
-  Edit3->setText(trialbalance::footerText(s[2]));
-  Edit4->setText(trialbalance::footerText(s[3]));
+  const auto s = books::subaccounttotals::sums(choice);
+  Edit1->setText(books::trialbalance::footerText(s[0]));
+  Edit2->setText(books::trialbalance::footerText(s[1]));
+  Edit3->setText(books::trialbalance::footerText(s[2]));
+  Edit4->setText(books::trialbalance::footerText(s[3]));
 }
 
 void Tshisanhyou2::Button2Click() {
-  runHandler([this] { DBGridToExcel(LibXGrid1); });
+  core::runHandler([this] { DBGridToExcel(LibXGrid1); });
 }

@@ -4,7 +4,10 @@
 
 #include <QDialog>
 
+namespace widgets {
 class FieldModel;
+}
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -38,5 +41,5 @@ class Tshisanhyou2 : public QDialog {
   void choose();
 
   QSqlQueryModel* query_;
-  FieldModel* fields_;
+  widgets::FieldModel* fields_;
 };

@@ -15,6 +15,8 @@
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
 
+using namespace books;
+
 Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou3"));
   setWindowTitle(QStringLiteral("摘要名による集計"));
@@ -57,10 +59,10 @@ void Tshisanhyou3::showEvent(QShowEvent* event) {
 
 void Tshisanhyou3::load() {
   loaded_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     query_->clear();
-    descriptiontotals::build(account_);
-    query_->setQuery(descriptiontotals::listSql(), db::database(db::WWW));
+    books::descriptiontotals::build(account_);
+    query_->setQuery(books::descriptiontotals::listSql(), db::database(db::WWW));
     fields_->setColumnsFromTable(db::WWW, QStringLiteral("Wktbl4"));
     const QStringList titles{QStringLiteral("摘　　要　　名"), QStringLiteral("件数"),
                              QStringLiteral("前月残高"),       QStringLiteral("借方"),
@@ -71,14 +73,14 @@ void Tshisanhyou3::load() {
     // A description key holds up to 20 full-width characters: shown on one line.
     LibXGrid1->setColumnWidth(
         0, LibXGrid1->fontMetrics().horizontalAdvance(QString(20, QChar(0x3000))) + 12);
-    const auto s = descriptiontotals::sums();
-    Edit1->setText(trialbalance::footerText(s[0]));
-    Edit2->setText(trialbalance::footerText(s[1]));
-    Edit3->setText(trialbalance::footerText(s[2]));
-    Edit4->setText(trialbalance::footerText(s[3]));
+    const auto s = books::descriptiontotals::sums();
+    Edit1->setText(books::trialbalance::footerText(s[0]));
+    Edit2->setText(books::trialbalance::footerText(s[1]));
+    Edit3->setText(books::trialbalance::footerText(s[2]));
+    Edit4->setText(books::trialbalance::footerText(s[3]));
   });
 }
 
 void Tshisanhyou3::Button3Click() {
-  runHandler([this] { DBGridToExcel(LibXGrid1); });
+  core::runHandler([this] { DBGridToExcel(LibXGrid1); });
 }

@@ -4,7 +4,10 @@
 
 #include <QDialog>
 
+namespace widgets {
 class FieldModel;
+}
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,5 +46,5 @@ class Tshisanhyou3 : public QDialog {
   QString account_;
   bool loaded_ = false;
   QSqlQueryModel* query_;
-  FieldModel* fields_;
+  widgets::FieldModel* fields_;
 };

@@ -21,6 +21,8 @@
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
 namespace {
 
 // Position of the first month column of both monthly tables; the flags,
@@ -33,13 +35,13 @@ T* named(T* w, const QString& name) {
   return w;
 }
 
-int columnOf(const FieldModel* fields, const QString& name) {
+int columnOf(const widgets::FieldModel* fields, const QString& name) {
   for (int c = 0; c < fields->columnCount(); ++c)
     if (fields->columnName(c).compare(name, Qt::CaseInsensitive) == 0) return c;
   return -1;
 }
 
-void setUpGrid(TLibXGrid* grid, FieldModel* fields) {
+void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields) {
   grid->setModel(fields);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -51,8 +53,8 @@ void setUpGrid(TLibXGrid* grid, FieldModel* fields) {
     const int a = columnOf(fields, QStringLiteral("FlgA"));
     const int d = columnOf(fields, QStringLiteral("FlgD"));
     if (a < 0 || d < 0) return;
-    const QVariant flgA = fields->index(index.row(), a).data(gridrole::Stored);
-    const QVariant flgD = fields->index(index.row(), d).data(gridrole::Stored);
+    const QVariant flgA = fields->index(index.row(), a).data(widgets::Stored);
+    const QVariant flgD = fields->index(index.row(), d).data(widgets::Stored);
     if (!flgD.isNull() && flgD.toInt() == 1)
       option.palette.setColor(QPalette::Text, Qt::red);
     else if (!flgA.isNull() && flgA.toInt() == 3)
@@ -66,11 +68,13 @@ Ttukibetu::Ttukibetu(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("tukibetu"));
   setWindowTitle(QStringLiteral("月別集計"));
 
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QString(),
-                               {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
+  RadioGroup1 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QString(),
+                              {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
   RadioGroup1->setItemIndex(0);
-  RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円科目の表示"),
-                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
+  RadioGroup2 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円科目の表示"),
+                              {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   RadioGroup2->setItemIndex(0);
   CheckBox1 = named(new QCheckBox(QStringLiteral("増減＋繰越額")), QStringLiteral("CheckBox1"));
   CheckBox1->setVisible(false);
@@ -98,7 +102,7 @@ Ttukibetu::Ttukibetu(QWidget* parent) : QDialog(parent) {
   grid_[2] = DBGrid3;
   for (int i = 0; i < 3; ++i) {
     query_[i] = new QSqlQueryModel(this);
-    fields_[i] = new FieldModel(this);
+    fields_[i] = new widgets::FieldModel(this);
     fields_[i]->setSourceModel(query_[i]);
     setUpGrid(grid_[i], fields_[i]);
   }
@@ -114,8 +118,8 @@ Ttukibetu::Ttukibetu(QWidget* parent) : QDialog(parent) {
   layout->addWidget(PageControl1, 1);
   resize(1080, 660);
 
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &Ttukibetu::RadioGroup1Click);
-  connect(RadioGroup2, &RadioGroup::itemIndexChanged, this, &Ttukibetu::RadioGroup2Click);
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, &Ttukibetu::RadioGroup1Click);
+  connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this, &Ttukibetu::RadioGroup2Click);
   connect(CheckBox1, &QCheckBox::toggled, this, &Ttukibetu::RadioGroup1Click);
   connect(PageControl1, &QTabWidget::currentChanged, this, &Ttukibetu::PageControl1Change);
   connect(Button2, &QPushButton::clicked, this, &Ttukibetu::Button2Click);
@@ -131,10 +135,11 @@ void Ttukibetu::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     if (hasDM()) {
-      setWindowTitle(screenTitle(DM(), QStringLiteral("月別集計"), DM().CurBumonName));
-      for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, monthlyprint::statementCaption(i));
+      setWindowTitle(core::screenTitle(DM(), QStringLiteral("月別集計"), DM().CurBumonName));
+      for (int i = 0; i < 3; ++i)
+        PageControl1->setTabText(i, books::monthlyprint::statementCaption(i));
     }
     post();
     PageControl1Change();
@@ -143,8 +148,9 @@ void Ttukibetu::showEvent(QShowEvent* event) {
 
 void Ttukibetu::post() {
   closeQueries();
-  const auto mode = RadioGroup1->itemIndex() == 1 ? monthly::Cumulative : monthly::Movement;
-  monthly::Posting posting;
+  const auto mode =
+      RadioGroup1->itemIndex() == 1 ? books::monthly::Cumulative : books::monthly::Movement;
+  books::monthly::Posting posting;
   posted_ = posting.run(mode, CheckBox1->isChecked());
   Button2->setEnabled(posted_);
   openQueries();
@@ -165,7 +171,7 @@ void Ttukibetu::openQueries() {
                              QStringLiteral("Mtukibetu2")};
   for (int i = 0; i < 3; ++i) {
     query_[i]->setQuery(sql[i], db::database(db::WWW));
-    FieldModel* f = fields_[i];
+    widgets::FieldModel* f = fields_[i];
     f->setColumnsFromTable(db::WWW, tables[i]);
     const int columns = f->columnCount();
     f->setDisplayLabel(0, i == 2 ? QStringLiteral("No") : QStringLiteral("コード"));
@@ -189,14 +195,14 @@ void Ttukibetu::closeQueries() {
 }
 
 void Ttukibetu::RadioGroup1Click() {
-  runHandler([this] {
+  core::runHandler([this] {
     post();
     PageControl1Change();
   });
 }
 
 void Ttukibetu::RadioGroup2Click() {
-  runHandler([this] {
+  core::runHandler([this] {
     closeQueries();
     openQueries();
   });
@@ -216,11 +222,11 @@ void Ttukibetu::Button2Click() {
 
 void Ttukibetu::Button3Click() {
   Button3->setEnabled(false);
-  runHandler([this] { DBGridToExcel(activeGrid()); });
+  core::runHandler([this] { DBGridToExcel(activeGrid()); });
   Button3->setEnabled(true);
 }
 
-int openMonthlyTotals(QWidget* parent) {
+int books::openMonthlyTotals(QWidget* parent) {
   Ttukibetu screen(parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();

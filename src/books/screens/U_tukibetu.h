@@ -6,12 +6,18 @@
 
 #include <QDialog>
 
+namespace widgets {
 class FieldModel;
+}
+
 class QCheckBox;
 class QPushButton;
 class QSqlQueryModel;
 class QTabWidget;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibXGrid;
 
 class Ttukibetu : public QDialog {
@@ -20,8 +26,8 @@ class Ttukibetu : public QDialog {
   explicit Ttukibetu(QWidget* parent = nullptr);
   ~Ttukibetu() override;
 
-  RadioGroup* RadioGroup1;  // "月別増減" / "月別累計"
-  RadioGroup* RadioGroup2;  // "０円科目の表示"
+  widgets::RadioGroup* RadioGroup1;  // "月別増減" / "月別累計"
+  widgets::RadioGroup* RadioGroup2;  // "０円科目の表示"
   QCheckBox* CheckBox1;     // "増減＋繰越額"
   QPushButton* Button2;     // "印　　刷"
   QPushButton* Button3;     // "エクセル出力"
@@ -54,11 +60,13 @@ class Ttukibetu : public QDialog {
   void closeQueries();
 
   QSqlQueryModel* query_[3];
-  FieldModel* fields_[3];
+  widgets::FieldModel* fields_[3];
   TLibXGrid* grid_[3];
   bool posted_ = false;
   bool shown_ = false;
 };
 
+namespace books {
 // Shows the monthly totals screen modally, maximised, and releases it.
 int openMonthlyTotals(QWidget* parent);
+}  // namespace books

@@ -13,6 +13,8 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace books;
+
 TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("tukibetuPForm"));
   setWindowTitle(QStringLiteral("月別集計の印刷"));
@@ -20,30 +22,32 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
 
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  RadioGroup3 =
-      new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
-                     {monthlyprint::statementCaption(0), monthlyprint::statementCaption(1),
-                      monthlyprint::statementCaption(2)},
-                     this);
-  RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
-  RadioGroup7 = new RadioGroup(QStringLiteral("RadioGroup7"), QStringLiteral("大科目の0円"),
-                               printOrNot, this);
-  RadioGroup8 =
-      new RadioGroup(QStringLiteral("RadioGroup8"), QStringLiteral("０円の表示"), yesNo, this);
-  RadioGroup4 =
-      new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("大科目の網掛け"), yesNo, this);
-  RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-                     {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-                      QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-                     this);
-  RadioGroup5 = new RadioGroup(QStringLiteral("RadioGroup5"), QString(),
-                               {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
-  RadioGroup6 = new RadioGroup(QStringLiteral("RadioGroup6"), QString(),
-                               {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
-  RadioGroup9 = new RadioGroup(QStringLiteral("RadioGroup9"), QString(),
-                               {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
+  RadioGroup3 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup3"), QString(),
+      {books::monthlyprint::statementCaption(0), books::monthlyprint::statementCaption(1),
+       books::monthlyprint::statementCaption(2)},
+      this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"),
+                                        printOrNot, this);
+  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"),
+                                        QStringLiteral("大科目の0円"), printOrNot, this);
+  RadioGroup8 = new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QStringLiteral("０円の表示"),
+                                        yesNo, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("大科目の網掛け"), yesNo, this);
+  RadioGroup2 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
+       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
+      this);
+  RadioGroup5 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QString(),
+                              {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
+  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QString(),
+                                        {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
+  RadioGroup9 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QString(),
+                              {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
   RadioGroup9->setVisible(false);
 
   Edit1 = books::numberBox(QStringLiteral("Edit1"), 2, 40);
@@ -88,14 +92,14 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(right);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  printparts::keepPlaces({RadioGroup7});
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
+  widgets::keepPlaces({RadioGroup7});
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup7->setVisible(index == 1); });
   connect(Button2, &QPushButton::clicked, this, &TtukibetuPForm::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
-  runHandler([this] {
-    const monthlyprint::Options o = monthlyprint::loadOptions();
+  core::runHandler([this] {
+    const books::monthlyprint::Options o = books::monthlyprint::loadOptions();
     RadioGroup1->setItemIndex(o.zeroRows);
     RadioGroup7->setItemIndex(o.largeZero);
     RadioGroup8->setItemIndex(o.zeroDisplay);
@@ -117,14 +121,15 @@ void TtukibetuPForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  RadioGroup3->setItemTexts({monthlyprint::statementCaption(0), monthlyprint::statementCaption(1),
-                             monthlyprint::statementCaption(2)});
+  RadioGroup3->setItemTexts({books::monthlyprint::statementCaption(0),
+                             books::monthlyprint::statementCaption(1),
+                             books::monthlyprint::statementCaption(2)});
   RadioGroup3->setItemIndex(RG3);
   RadioGroup7->setVisible(RadioGroup1->itemIndex() == 1);
 }
 
-monthlyprint::Options TtukibetuPForm::options() const {
-  monthlyprint::Options o;
+books::monthlyprint::Options TtukibetuPForm::options() const {
+  books::monthlyprint::Options o;
   o.statement = RadioGroup3->itemIndex();
   o.mode = RadioGroup9->itemIndex();
   o.zeroRows = RadioGroup1->itemIndex();
@@ -143,11 +148,11 @@ monthlyprint::Options TtukibetuPForm::options() const {
 
 void TtukibetuPForm::Button2Click() {
   RG3 = RadioGroup3->itemIndex();
-  const monthlyprint::Options o = options();
-  runHandler([&] { monthlyprint::run(o, this); });
+  const books::monthlyprint::Options o = options();
+  core::runHandler([&] { books::monthlyprint::run(o, this); });
 }
 
 void TtukibetuPForm::done(int result) {
-  runHandler([this] { monthlyprint::saveOptions(options()); });
+  core::runHandler([this] { books::monthlyprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -8,7 +8,9 @@
 
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
 
 class TtukibetuPForm : public QDialog {
   Q_OBJECT
@@ -19,15 +21,15 @@ class TtukibetuPForm : public QDialog {
   // Set by the screen before showing; the print takes it from the choice.
   int RG3 = 0;
 
-  RadioGroup* RadioGroup3;  // statement choice
-  RadioGroup* RadioGroup1;  // "０円の科目"
-  RadioGroup* RadioGroup7;  // "大科目の0円"
-  RadioGroup* RadioGroup8;  // "０円の表示"
-  RadioGroup* RadioGroup4;  // "大科目の網掛け"
-  RadioGroup* RadioGroup2;  // "印刷範囲"
-  RadioGroup* RadioGroup5;  // paper
-  RadioGroup* RadioGroup6;  // orientation
-  RadioGroup* RadioGroup9;  // mode (hidden)
+  widgets::RadioGroup* RadioGroup3;  // statement choice
+  widgets::RadioGroup* RadioGroup1;  // "０円の科目"
+  widgets::RadioGroup* RadioGroup7;  // "大科目の0円"
+  widgets::RadioGroup* RadioGroup8;  // "０円の表示"
+  widgets::RadioGroup* RadioGroup4;  // "大科目の網掛け"
+  widgets::RadioGroup* RadioGroup2;  // "印刷範囲"
+  widgets::RadioGroup* RadioGroup5;  // paper
+  widgets::RadioGroup* RadioGroup6;  // orientation
+  widgets::RadioGroup* RadioGroup9;  // mode (hidden)
   QLineEdit* Edit1;         // line spacing (mm)
   QLineEdit* Edit2;         // font size
   QLineEdit* Edit3;         // width (hidden, stored back unchanged)
@@ -37,7 +39,7 @@ class TtukibetuPForm : public QDialog {
 
   // The screen's "月別増減" (0) / "月別累計" (1) choice.
   void setMode(int mode);
-  monthlyprint::Options options() const;
+  books::monthlyprint::Options options() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

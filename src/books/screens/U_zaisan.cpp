@@ -26,7 +26,9 @@
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
 
-namespace pi = propertyinventory;
+using namespace books;
+
+namespace books {
 
 // The rows of the grid with the edit of one row held until it is posted.
 // Values are the stored ones (texts, amounts in 1/10000 yen); the field model
@@ -35,14 +37,14 @@ class InventoryRows : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  void setRows(const QList<pi::Row>& rows) {
+  void setRows(const QList<books::Row>& rows) {
     beginResetModel();
     rows_ = rows;
     pending_ = -1;
     inserted_ = false;
     endResetModel();
   }
-  const QList<pi::Row>& rows() const { return rows_; }
+  const QList<books::Row>& rows() const { return rows_; }
   void setEditable(bool on) { editable_ = on; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -54,7 +56,7 @@ class InventoryRows : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
-    const pi::Row& r = rows_[index.row()];
+    const books::Row& r = rows_[index.row()];
     switch (index.column()) {
       case Tzaisan::CodeColumn:
         return r.code.isEmpty() ? QVariant() : QVariant(r.code);
@@ -84,7 +86,7 @@ class InventoryRows : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::EditRole || !index.isValid() || !editable_) return false;
     const QString text = value.toString();
-    pi::Row& r = rows_[index.row()];
+    books::Row& r = rows_[index.row()];
     QString& field = index.column() == Tzaisan::CodeColumn   ? r.code
                      : index.column() == Tzaisan::NameColumn ? r.name
                                                              : r.note;
@@ -92,19 +94,19 @@ class InventoryRows : public QAbstractTableModel {
     QString refusal;
     switch (index.column()) {
       case Tzaisan::CodeColumn:
-        refusal = pi::refusalOfCode(text);
+        refusal = books::refusalOfCode(text);
         break;
       case Tzaisan::NameColumn:
-        refusal = pi::refusalOfName(text);
+        refusal = books::refusalOfName(text);
         break;
       case Tzaisan::NoteColumn:
-        refusal = pi::refusalOfNote(text);
+        refusal = books::refusalOfNote(text);
         break;
       default:
         return false;
     }
     if (!refusal.isEmpty()) {
-      ui().warning(refusal);
+      core::ui().warning(refusal);
       return false;
     }
     if (pending_ != index.row()) {
@@ -122,15 +124,15 @@ class InventoryRows : public QAbstractTableModel {
   // it was before the edit.
   int pending() const { return pending_; }
   bool inserted() const { return inserted_; }
-  const pi::Row& original() const { return original_; }
+  const books::Row& original() const { return original_; }
 
   void insertAt(int row) {
     beginInsertRows(QModelIndex(), row, row);
-    rows_.insert(row, pi::Row{});
+    rows_.insert(row, books::Row{});
     endInsertRows();
     pending_ = row;
     inserted_ = true;
-    original_ = pi::Row{};
+    original_ = books::Row{};
   }
 
   void cancel() {
@@ -150,12 +152,14 @@ class InventoryRows : public QAbstractTableModel {
   }
 
  private:
-  QList<pi::Row> rows_;
+  QList<books::Row> rows_;
   bool editable_ = false;
   int pending_ = -1;
   bool inserted_ = false;
-  pi::Row original_;
+  books::Row original_;
 };
+
+}  // namespace books
 
 namespace {
 
@@ -183,6 +187,8 @@ db::ColumnInfo textColumn(const QString& name) {
 
 }  // namespace
 
+namespace books {
+
 // Cell editors: the code takes digits (no input method), the name and the
 // note at most their characters, in the input method the user chose.
 class InventoryDelegate : public QStyledItemDelegate {
@@ -201,16 +207,16 @@ class InventoryDelegate : public QStyledItemDelegate {
     if (!edit) return w;
     switch (index.column()) {
       case Tzaisan::CodeColumn:
-        edit->setMaxLength(pi::kCodeDigits);
+        edit->setMaxLength(books::kCodeDigits);
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
         break;
       case Tzaisan::NameColumn:
-        edit->setMaxLength(pi::kNameBytes);
+        edit->setMaxLength(books::kNameBytes);
         break;
       case Tzaisan::NoteColumn:
-        edit->setMaxLength(pi::kNoteChars);
+        edit->setMaxLength(books::kNoteChars);
         break;
       default:
         break;
@@ -222,12 +228,14 @@ class InventoryDelegate : public QStyledItemDelegate {
   mutable QPointer<QWidget> editor_;
 };
 
+}  // namespace books
+
 Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("zaisan"));
   setWindowTitle(QStringLiteral("財産目録"));
 
   // Navigator and the hint.
-  DBNavigator1 = createDBNavigator(this);
+  DBNavigator1 = widgets::createDBNavigator(this);
   Label1 = label(QStringLiteral("Label1"), QStringLiteral("行を追加する場合"));
   Label2 = label(QStringLiteral("Label2"), QStringLiteral("[+]を押して、行挿入をしてください。"));
   auto* top = new QHBoxLayout;
@@ -241,7 +249,7 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
 
   // Grid.
   rows_ = new InventoryRows(this);
-  fields_ = new FieldModel(this);
+  fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(rows_);
   fields_->setColumn(CodeColumn, textColumn(QStringLiteral("code")));
   fields_->setColumn(NameColumn, textColumn(QStringLiteral("科目名")));
@@ -253,7 +261,7 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   fields_->setColumn(BalanceColumn, balance);
   const QStringList titles = {QStringLiteral("コード"), QStringLiteral("科目名"),
                               QStringLiteral("注記"), QStringLiteral("年度末")};
-  const int widths[] = {pi::kCodeDigits, pi::kNameBytes, pi::kNoteBytes, 0};
+  const int widths[] = {books::kCodeDigits, books::kNameBytes, books::kNoteBytes, 0};
   for (int c = 0; c < 4; ++c) {
     fields_->setDisplayLabel(c, titles[c]);
     if (widths[c] > 0) fields_->setDisplayWidth(c, widths[c]);
@@ -278,17 +286,17 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
 
   // Print options (defaults at every opening).
   const QStringList yesNo = {QStringLiteral("す　る"), QStringLiteral("しない")};
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ数の印刷"),
-                               yesNo, this, 2);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"),
+                                        QStringLiteral("ページ数の印刷"), yesNo, this, 2);
   RadioGroup1->setItemIndex(1);
   Label3 = label(QStringLiteral("Label3"), QStringLiteral("開始ページ番号"));
   Edit1 = books::numberBox(QStringLiteral("Edit1"), 4, 56);
   Edit1->setText(QStringLiteral("1"));
-  RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("法人名の印刷"), yesNo, this, 2);
+  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"),
+                                        QStringLiteral("法人名の印刷"), yesNo, this, 2);
   RadioGroup2->setItemIndex(0);
-  RadioGroup3 =
-      new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("部門名の印刷"), yesNo, this, 2);
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
+                                        QStringLiteral("部門名の印刷"), yesNo, this, 2);
   RadioGroup3->setItemIndex(0);
   Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
   Edit2->setText(QStringLiteral("5"));
@@ -330,10 +338,12 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
     Edit1->setVisible(on);
   };
   showStart();
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, showStart);
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, showStart);
 
   // Navigator.
-  const auto nav = [this](const char* name) { return navigatorButton(DBNavigator1, name); };
+  const auto nav = [this](const char* name) {
+    return widgets::navigatorButton(DBNavigator1, name);
+  };
   const auto go = [this](int row) {
     if (row < 0 || row >= fields_->rowCount()) return;
     const QModelIndex cur = DBGrid1->currentIndex();
@@ -344,9 +354,9 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   connect(nav("NavNext"), &QPushButton::clicked, this, [this, go] { go(currentRow() + 1); });
   connect(nav("NavLast"), &QPushButton::clicked, this, [this, go] { go(fields_->rowCount() - 1); });
   connect(nav("NavInsert"), &QPushButton::clicked, this,
-          [this] { runHandler([this] { insertRow(); }); });
+          [this] { core::runHandler([this] { insertRow(); }); });
   connect(nav("NavDelete"), &QPushButton::clicked, this,
-          [this] { runHandler([this] { deleteRow(); }); });
+          [this] { core::runHandler([this] { deleteRow(); }); });
   connect(nav("NavEdit"), &QPushButton::clicked, this, [this] {
     const QModelIndex cur = DBGrid1->currentIndex();
     if (!readOnly_ && cur.isValid()) DBGrid1->edit(cur);
@@ -382,13 +392,13 @@ void Tzaisan::showEvent(QShowEvent* event) {
 }
 
 void Tzaisan::refresh() {
-  readOnly_ = pi::readOnly();
-  QList<pi::Row> rows;
-  if (!runHandler([&] { rows = pi::refresh(!readOnly_); })) {
+  readOnly_ = books::readOnly();
+  QList<books::Row> rows;
+  if (!core::runHandler([&] { rows = books::refresh(!readOnly_); })) {
     // The data folder was left as it was: the rows are shown without writing.
     readOnly_ = true;
     try {
-      rows = pi::refresh(false);
+      rows = books::refresh(false);
     } catch (const std::exception&) {
       rows.clear();
     }
@@ -403,13 +413,13 @@ void Tzaisan::applyReadOnly() {
   rows_->setEditable(!readOnly_);
   if (readOnly_) DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (const char* name : {"NavInsert", "NavDelete", "NavEdit", "NavPost", "NavCancel"})
-    navigatorButton(DBNavigator1, name)->setEnabled(!readOnly_);
+    widgets::navigatorButton(DBNavigator1, name)->setEnabled(!readOnly_);
 }
 
-QList<pi::Row> Tzaisan::rows() const { return rows_->rows(); }
+QList<books::Row> Tzaisan::rows() const { return rows_->rows(); }
 
-pi::PrintOptions Tzaisan::printOptions() const {
-  pi::PrintOptions o;
+books::PrintOptions Tzaisan::printOptions() const {
+  books::PrintOptions o;
   o.pageNumbers = RadioGroup1->itemIndex();
   o.startPage = Edit1->text();
   o.organisation = RadioGroup2->itemIndex();
@@ -424,7 +434,7 @@ int Tzaisan::currentRow() const {
 }
 
 void Tzaisan::reload(const QString& code, int column) {
-  rows_->setRows(pi::storedRows());
+  rows_->setRows(books::storedRows());
   int row = 0;
   for (int r = 0; r < rows_->rowCount(); ++r)
     if (rows_->rows()[r].code == code) row = r;
@@ -439,18 +449,18 @@ bool Tzaisan::post() {
   const int pending = rows_->pending();
   if (pending < 0) return true;
   // A new row left as it was inserted is dropped; nothing to refuse.
-  if (readOnly_ || (rows_->inserted() && rows_->rows()[pending] == pi::Row{})) {
+  if (readOnly_ || (rows_->inserted() && rows_->rows()[pending] == books::Row{})) {
     rows_->cancel();
     return !readOnly_;
   }
   posting_ = true;
-  const pi::Row row = rows_->rows()[pending];
+  const books::Row row = rows_->rows()[pending];
   const int column = DBGrid1->currentIndex().column();
-  const bool ok = runHandler([&] {
+  const bool ok = core::runHandler([&] {
     if (rows_->inserted())
-      pi::insertRow(row);
+      books::insertRow(row);
     else
-      pi::updateRow(rows_->original().code, row);
+      books::updateRow(rows_->original().code, row);
     reload(row.code, column);
   });
   if (!ok && rows_->pending() >= 0)
@@ -481,12 +491,13 @@ void Tzaisan::deleteRow() {
   if (!post()) return;
   const int current = currentRow();
   if (current < 0) return;
-  if (!confirmed(ui().ask({QStringLiteral("この行を削除しますか？"), QuestionIcon::Question,
-                           Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+  if (!core::confirmed(
+          core::ui().ask({QStringLiteral("この行を削除しますか？"), core::QuestionIcon::Question,
+                          core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
     return;
   const QString code = rows_->rows()[current].code;
-  pi::deleteRow(code);
-  rows_->setRows(pi::storedRows());
+  books::deleteRow(code);
+  rows_->setRows(books::storedRows());
   if (fields_->rowCount() > 0)
     DBGrid1->setCurrentIndex(
         fields_->index(std::min(current, fields_->rowCount() - 1), NoteColumn));
@@ -510,16 +521,16 @@ void Tzaisan::moveNextColumn() {
 
 void Tzaisan::Button1Click() {
   Button1->setEnabled(false);
-  runHandler([this] {
+  core::runHandler([this] {
     if (!post()) return;
-    pi::print(rows(), printOptions(), this);
+    books::print(rows(), printOptions(), this);
   });
   Button1->setEnabled(true);
 }
 
 void Tzaisan::Button2Click() {
   Button2->setEnabled(false);
-  runHandler([this] {
+  core::runHandler([this] {
     if (post()) DBGridToExcel(DBGrid1);
   });
   Button2->setEnabled(true);
@@ -545,7 +556,7 @@ void Tzaisan::done(int result) {
   QDialog::done(result);
 }
 
-int openPropertyInventory(QWidget* parent) {
+int books::openPropertyInventory(QWidget* parent) {
   Tzaisan screen(parent);
   return screen.exec();
 }

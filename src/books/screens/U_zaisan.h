@@ -15,14 +15,22 @@
 #include "books/PropertyInventory.h"
 #include "books/print/PropertyInventoryPrint.h"
 
+namespace widgets {
 class FieldModel;
+}
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibGrid;
+namespace books {
 class InventoryRows;
 class InventoryDelegate;
+}  // namespace books
 
 class Tzaisan : public QDialog {
   Q_OBJECT
@@ -34,11 +42,11 @@ class Tzaisan : public QDialog {
   QWidget* DBNavigator1;    // NavFirst … NavCancel
   QLabel* Label1;           // "行を追加する場合"
   QLabel* Label2;           // "[+]を押して、行挿入をしてください。"
-  RadioGroup* RadioGroup1;  // "ページ数の印刷"
+  widgets::RadioGroup* RadioGroup1;  // "ページ数の印刷"
   QLabel* Label3;           // "開始ページ番号"
   QLineEdit* Edit1;         // start page
-  RadioGroup* RadioGroup2;  // "法人名の印刷"
-  RadioGroup* RadioGroup3;  // "部門名の印刷"
+  widgets::RadioGroup* RadioGroup2;  // "法人名の印刷"
+  widgets::RadioGroup* RadioGroup3;  // "部門名の印刷"
   QLineEdit* Edit2;         // "行間"
   QPushButton* Button1;     // "印　刷"
   QPushButton* Button2;     // "エクセル出力"
@@ -49,8 +57,8 @@ class Tzaisan : public QDialog {
 
   bool readOnly() const { return readOnly_; }
   // The rows as shown (a pending edit included).
-  QList<propertyinventory::Row> rows() const;
-  propertyinventory::PrintOptions printOptions() const;
+  QList<books::Row> rows() const;
+  books::PrintOptions printOptions() const;
 
   // Navigator actions on the current row.
   bool post();
@@ -74,13 +82,15 @@ class Tzaisan : public QDialog {
   void applyReadOnly();
   int currentRow() const;
 
-  InventoryRows* rows_;
-  FieldModel* fields_;
-  InventoryDelegate* delegate_;
+  books::InventoryRows* rows_;
+  widgets::FieldModel* fields_;
+  books::InventoryDelegate* delegate_;
   bool readOnly_ = false;
   bool shown_ = false;
   bool posting_ = false;
 };
 
+namespace books {
 // Shows the property inventory modally and releases it.
 int openPropertyInventory(QWidget* parent);
+}  // namespace books

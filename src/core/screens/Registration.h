@@ -3,7 +3,10 @@
 // the settings, the backup, the data lock (the start-up instance) and the
 // repair of the data and work folders.
 
+namespace core {
 class ScreenRegistry;
+}
+
 class TLockFm;
 
 namespace core {

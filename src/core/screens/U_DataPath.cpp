@@ -13,6 +13,8 @@
 #include "core/DataFolder.h"
 #include "core/SilentAbort.h"
 
+using namespace core;
+
 namespace {
 
 QLabel* label(const QString& name, const QString& text, QWidget* parent) {
@@ -102,7 +104,7 @@ void TDataPath::FormActivate() {
 
 void TDataPath::Button1Click() {
   runHandler([this] {
-    const QString start = datafolder::resolve(dm_.HomeDir, Edit1->text());
+    const QString start = core::resolve(dm_.HomeDir, Edit1->text());
     const QString chosen = browseFolder(this, start);
     if (!chosen.isEmpty()) Edit1->setText(logic_.browsed(chosen));
   });

@@ -38,5 +38,5 @@ class TDataPath : public QDialog {
  private:
   void FormActivate();
   TDM& dm_;
-  DataPathLogic logic_;
+  core::DataPathLogic logic_;
 };

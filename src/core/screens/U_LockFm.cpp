@@ -14,6 +14,8 @@
 #include "core/Ui.h"
 #include "platform/db/Database.h"
 
+using namespace core;
+
 TLockFm::TLockFm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TLockFm"));
   setWindowTitle(QStringLiteral("データロック"));

@@ -9,6 +9,8 @@
 #include "core/screens/U_SetUphoujinmei.h"
 #include "platform/db/Database.h"
 
+using namespace core;
+
 TPassChk::TPassChk(QObject* parent) : QObject(parent) {
   askPassword = [this](bool showDefault) { return runPasswordDialog(showDefault); };
   askHoujinMei = [] {

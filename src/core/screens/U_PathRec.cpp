@@ -13,6 +13,8 @@
 #include "core/Ui.h"
 #include "widgets/LibXGrid.h"
 
+using namespace core;
+
 namespace {
 enum Column { ColNo, ColYear, ColPath };
 }

@@ -45,7 +45,7 @@ class TPathRec : public QDialog {
   void reposition();
 
   TDM& dm_;
-  PathRecList list_;
+  core::PathRecList list_;
   QStandardItemModel* model_;
   bool loading_ = false;
 };

@@ -13,6 +13,8 @@
 #include "core/TextUtils.h"
 #include "platform/db/Database.h"
 
+using namespace core;
+
 TSetUphoujinmei::TSetUphoujinmei(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("TSetUphoujinmei"));

@@ -21,6 +21,8 @@
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 
+using namespace core;
+
 TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), backup_(dm) {
   setObjectName(QStringLiteral("TdataBackUpB"));
   setWindowTitle(QStringLiteral("データのバックアップ"));
@@ -89,7 +91,7 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
   connect(modes, &QButtonGroup::idClicked, this, &TdataBackUpB::updateDestination);
   connect(Button1, &QPushButton::clicked, this, &TdataBackUpB::Button1Click);
   connect(Button2, &QPushButton::clicked, this,
-          [] { runHandler([] { openHelp(WebAddresses::manualBackUp()); }); });
+          [] { runHandler([] { widgets::openHelp(core::manualBackUp()); }); });
   connect(Button3, &QPushButton::clicked, this, &TdataBackUpB::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -155,7 +157,7 @@ void TdataBackUpB::Button3Click() {
   runHandler([this] {
     const QString chosen = chooseFolder ? chooseFolder() : QString();
     if (chosen.isEmpty()) return;
-    QString root = datafolder::relativeToProgramFolder(dm_.HomeDir, chosen);
+    QString root = core::relativeToProgramFolder(dm_.HomeDir, chosen);
     while (root.size() > 1 && (root.endsWith(QLatin1Char('/')) || root.endsWith(QDir::separator())))
       root.chop(1);
     Edit2->setText(QDir::toNativeSeparators(root));

@@ -19,7 +19,7 @@ class TdataBackUpB : public QDialog {
  public:
   explicit TdataBackUpB(TDM& dm, QWidget* parent = nullptr);
 
-  DataBackup& backup() { return backup_; }
+  core::DataBackup& backup() { return backup_; }
 
   QLabel* Panel1;          // heading
   QLineEdit* Edit1;        // "保存元パス名" (read-only)
@@ -51,6 +51,6 @@ class TdataBackUpB : public QDialog {
   void updateDestination();
 
   TDM& dm_;
-  DataBackup backup_;
+  core::DataBackup backup_;
   bool activated_ = false;
 };

@@ -24,6 +24,8 @@
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 
+using namespace core;
+
 namespace {
 
 QGroupBox* radioGroup(QWidget* parent, const QString& name, const QString& caption,
@@ -76,7 +78,7 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   Button1 = new QPushButton(QStringLiteral("会計期首について"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   connect(Button1, &QPushButton::clicked, this,
-          [] { runHandler([] { openHelp(WebAddresses::manualKaikeiKisyu()); }); });
+          [] { runHandler([] { widgets::openHelp(core::manualKaikeiKisyu()); }); });
 
   RadioGroup1 = radioGroup(this, QStringLiteral("RadioGroup1"), QStringLiteral("印刷時の表示選択"),
                            {QStringLiteral("和暦表示"), QStringLiteral("西暦表示")});
@@ -86,7 +88,7 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   Button2 = new QPushButton(QStringLiteral("消費税計算について"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   connect(Button2, &QPushButton::clicked, this,
-          [] { runHandler([] { openHelp(WebAddresses::manualSyohizei()); }); });
+          [] { runHandler([] { widgets::openHelp(core::manualSyohizei()); }); });
 
   // Lines per voucher: hidden; a double-click on the blank area beside its
   // place reveals it.

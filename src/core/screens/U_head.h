@@ -67,8 +67,8 @@ class Thead : public QDialog {
   void showImage(int i);
 
   TDM& dm_;
-  HeadSettings settings_;
-  HeadSettingsValues values_;
+  core::HeadSettings settings_;
+  core::HeadSettingsValues values_;
   bool shown_ = false;
   bool closed_ = false;
 };

@@ -15,7 +15,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initBudgetReports() { Q_INIT_RESOURCE(budget_reports); }
 
-namespace budgetprint {
+namespace masters::budgetprint {
 
 namespace {
 
@@ -98,7 +98,7 @@ bool isNumber(const QString& code) {
 // Row band: the row height given to the band and each of its objects but its
 // lines, the font size to the band and each of its texts.
 void setRowBand(report::Report& r, int spacingMm, int points) {
-  const double height = printparts::rowHeightMm(spacingMm);
+  const double height = widgets::rowHeightMm(spacingMm);
   report::Band& band = r.band(QStringLiteral("MasterData1"));
   band.setFontSize(points);
   band.setHeight(height);
@@ -135,21 +135,21 @@ Options loadOptions(int registId) {
   Options o;
   const auto row = DM().readRegist(registId);
   if (!row) return o;
-  o.zeroRows = regist::intOr(*row, "P1", o.zeroRows);
-  o.range = regist::intOr(*row, "P2", o.range);
-  o.zeroDisplay = regist::intOr(*row, "P4", o.zeroDisplay);
+  o.zeroRows = core::intOr(*row, "P1", o.zeroRows);
+  o.range = core::intOr(*row, "P2", o.range);
+  o.zeroDisplay = core::intOr(*row, "P4", o.zeroDisplay);
   if (registId == kStatementRegistId) {
-    o.pageBreak = regist::intOr(*row, "P5", o.pageBreak);
-    o.remarks = regist::intOr(*row, "P6", o.remarks);
+    o.pageBreak = core::intOr(*row, "P5", o.pageBreak);
+    o.remarks = core::intOr(*row, "P6", o.remarks);
   } else {
-    o.printDate = regist::intOr(*row, "P6", o.printDate);
+    o.printDate = core::intOr(*row, "P6", o.printDate);
   }
-  o.shading = regist::intOr(*row, "P8", o.shading);
-  o.showOrganisation = regist::intOr(*row, "P12", o.showOrganisation);
-  o.showDepartment = regist::intOr(*row, "P13", o.showDepartment);
-  o.showDate = regist::intOr(*row, "P14", o.showDate);
-  o.spacing = regist::textOr(*row, "S1", o.spacing);
-  o.fontSize = regist::textOr(*row, "S2", o.fontSize);
+  o.shading = core::intOr(*row, "P8", o.shading);
+  o.showOrganisation = core::intOr(*row, "P12", o.showOrganisation);
+  o.showDepartment = core::intOr(*row, "P13", o.showDepartment);
+  o.showDate = core::intOr(*row, "P14", o.showDate);
+  o.spacing = core::textOr(*row, "S1", o.spacing);
+  o.fontSize = core::textOr(*row, "S2", o.fontSize);
   return o;
 }
 
@@ -196,7 +196,7 @@ QString title(Statement s, int revision, int seiriMode) {
 
 QString periodText(const QDate& fiscalStart) {
   return DM().dspDate(fiscalStart, 1) + QStringLiteral("    ") +
-         DM().dspDate(fiscalYearEnd(fiscalStart), 2);
+         DM().dspDate(core::fiscalYearEnd(fiscalStart), 2);
 }
 
 Columns columns(bool remarks) {
@@ -207,10 +207,10 @@ Columns columns(bool remarks) {
 }
 
 int lineSpacing(const Options& o) {
-  return printparts::sizeNumber(o.spacing, QStringLiteral("行間隔"));
+  return widgets::sizeNumber(o.spacing, QStringLiteral("行間隔"));
 }
 int fontSize(const Options& o) {
-  return printparts::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
+  return widgets::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
 }
 
 QString codeNotNumberText(const QString& code) {
@@ -231,7 +231,7 @@ void buildRevisedTable(int bId, int revision) {
   std::vector<QVariantList> lines;
   while (q.next()) {
     const QString code = q.value(0).toString();
-    if (!isNumber(code)) failWith(codeNotNumberText(code));
+    if (!isNumber(code)) core::failWith(codeNotNumberText(code));
     QVariantList v;
     v << code.toLongLong() << q.value(1);
     for (int f = 2; f < 10; ++f) v << q.value(f);
@@ -272,7 +272,7 @@ void setUp(report::Report& r, Statement s, const Options& o, int bId, int revisi
   const int spacing = lineSpacing(o);
   const int points = fontSize(o);
   initBudgetReports();
-  if (!r.load(templatePath(s))) failWith(r.errorString());
+  if (!r.load(templatePath(s))) core::failWith(r.errorString());
 
   if (s == Revised)
     r.setDataSet(QStringLiteral("rows"), readRows(db::WWW, rowsSql(s, o), {}));
@@ -294,7 +294,7 @@ void setUp(report::Report& r, Statement s, const Options& o, int bId, int revisi
   r.text(QStringLiteral("Memohoujinmei")).setVisible(o.showOrganisation == 0);
   r.text(QStringLiteral("Memobumon")).setVisible(o.showDepartment == 0);
   r.text(QStringLiteral("SysMemo2")).setVisible(o.showDate == 0);
-  printparts::shadeLargeAccounts(r, o.shading == 0);
+  widgets::shadeLargeAccounts(r, o.shading == 0);
   r.shape(QStringLiteral("ShapeColor")).setVisible(o.shading == 0);
 
   const int amounts = s == Revisions ? 6 : 3;
@@ -316,4 +316,4 @@ void run(Statement s, const Options& o, int bId, int revision, QWidget* parent) 
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-}  // namespace budgetprint
+}  // namespace masters::budgetprint

@@ -16,7 +16,7 @@ namespace report {
 class Report;
 }
 
-namespace budgetprint {
+namespace masters::budgetprint {
 
 inline constexpr int kStatementRegistId = 203;  // TyosanPForm
 inline constexpr int kRevisedRegistId = 204;    // TyosanPForm2
@@ -97,4 +97,4 @@ void run(Statement s, const Options& o, int bId, int revision, QWidget* parent);
 using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
-}  // namespace budgetprint
+}  // namespace masters::budgetprint

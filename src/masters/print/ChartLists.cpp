@@ -7,7 +7,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initChartReports() { Q_INIT_RESOURCE(chart_reports); }
 
-namespace chartlists {
+namespace masters {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::unique_ptr<report::Report> subAccountList(const QString& connection) {
                              "h.\"hojo_CD\""));
 }
 
-}  // namespace chartlists
+}  // namespace masters

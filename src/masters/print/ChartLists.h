@@ -10,10 +10,10 @@
 
 class QString;
 
-namespace chartlists {
+namespace masters {
 
 // The reports loaded with their data, ready to prepare, preview or export.
 std::unique_ptr<report::Report> accountList(const QString& connection);
 std::unique_ptr<report::Report> subAccountList(const QString& connection);
 
-}  // namespace chartlists
+}  // namespace masters

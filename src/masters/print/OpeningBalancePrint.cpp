@@ -13,7 +13,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initKurikoshiReports() { Q_INIT_RESOURCE(kurikoshi_reports); }
 
-namespace kurikoshiprint {
+namespace masters::kurikoshiprint {
 
 namespace {
 
@@ -37,13 +37,13 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = regist::intOr(*row, "P1", o.zeroRows);
-  o.range = regist::intOr(*row, "P2", o.range);
-  o.largeZero = regist::intOr(*row, "P3", o.largeZero);
-  o.zeroDisplay = regist::intOr(*row, "P4", o.zeroDisplay);
-  o.shading = regist::intOr(*row, "P8", o.shading);
-  o.spacing = regist::textOr(*row, "S1", o.spacing);
-  o.fontSize = regist::textOr(*row, "S2", o.fontSize);
+  o.zeroRows = core::intOr(*row, "P1", o.zeroRows);
+  o.range = core::intOr(*row, "P2", o.range);
+  o.largeZero = core::intOr(*row, "P3", o.largeZero);
+  o.zeroDisplay = core::intOr(*row, "P4", o.zeroDisplay);
+  o.shading = core::intOr(*row, "P8", o.shading);
+  o.spacing = core::textOr(*row, "S1", o.spacing);
+  o.fontSize = core::textOr(*row, "S2", o.fontSize);
   return o;
 }
 
@@ -98,10 +98,10 @@ QString title(int seiriMode) {
 }
 
 void setUp(report::Report& r, const Options& o, int bId) {
-  const int spacing = printparts::sizeNumber(o.spacing, QStringLiteral("行間隔"));
-  const int fontSize = printparts::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
+  const int spacing = widgets::sizeNumber(o.spacing, QStringLiteral("行間隔"));
+  const int fontSize = widgets::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
   initKurikoshiReports();
-  if (!r.load(kTemplate)) failWith(r.errorString());
+  if (!r.load(kTemplate)) core::failWith(r.errorString());
 
   r.setDataSet(QStringLiteral("dsetBSL"), sideRows(0, o, bId));
   r.setDataSet(QStringLiteral("DsetBSR"), sideRows(1, o, bId));
@@ -111,8 +111,8 @@ void setUp(report::Report& r, const Options& o, int bId) {
     r.setDataSet(QStringLiteral("head"), report::DataSet::fromQuery(head.raw()));
   }
 
-  printparts::setRowBand(r, QStringLiteral("MasterDataL"), spacing, fontSize);
-  printparts::setRowBand(r, QStringLiteral("MasterDataR"), spacing, fontSize);
+  widgets::setRowBand(r, QStringLiteral("MasterDataL"), spacing, fontSize);
+  widgets::setRowBand(r, QStringLiteral("MasterDataR"), spacing, fontSize);
 
   r.text(QStringLiteral("memoTitle")).setText(title(DM().SeiriMode));
   DM().reki(0);
@@ -149,4 +149,4 @@ void run(const Options& o, int bId, QWidget* parent) {
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-}  // namespace kurikoshiprint
+}  // namespace masters::kurikoshiprint

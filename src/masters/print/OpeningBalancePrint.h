@@ -13,7 +13,7 @@ namespace report {
 class Report;
 }
 
-namespace kurikoshiprint {
+namespace masters::kurikoshiprint {
 
 inline constexpr int kRegistId = 206;
 
@@ -52,4 +52,4 @@ void run(const Options& o, int bId, QWidget* parent);
 using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
-}  // namespace kurikoshiprint
+}  // namespace masters::kurikoshiprint

@@ -9,7 +9,7 @@
 #include "platform/db/Columns.h"
 #include "widgets/FieldModel.h"
 
-namespace balancegrid {
+namespace masters {
 
 QVariant amountCell(const Amount& amount, int role) {
   switch (role) {
@@ -56,7 +56,7 @@ QVariant Model::headerData(int section, Qt::Orientation orientation, int role) c
   if (orientation != Qt::Horizontal)
     return QAbstractTableModel::headerData(section, orientation, role);
   if (role == Qt::DisplayRole) return titles_.value(section);
-  if (role == gridrole::Kind && section == kBalance) return int(db::ColumnKind::Money);
+  if (role == widgets::Kind && section == kBalance) return int(db::ColumnKind::Money);
   return {};
 }
 
@@ -112,4 +112,4 @@ bool enterPressed(QAbstractItemView* grid, QEvent* event, const std::function<vo
   return true;
 }
 
-}  // namespace balancegrid
+}  // namespace masters

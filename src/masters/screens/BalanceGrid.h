@@ -14,7 +14,7 @@ class QAbstractItemView;
 class QEvent;
 class QObject;
 
-namespace balancegrid {
+namespace masters {
 
 // Display, edit and alignment roles of an amount cell; nothing for the others.
 QVariant amountCell(const Amount& amount, int role);
@@ -60,4 +60,4 @@ void setUp(QAbstractItemView* grid, QObject* filter);
 void onEditorPosted(QAbstractItemView* grid, QObject* context, std::function<void()> onEnter);
 bool enterPressed(QAbstractItemView* grid, QEvent* event, const std::function<void()>& onEnter);
 
-}  // namespace balancegrid
+}  // namespace masters

@@ -10,29 +10,31 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+namespace masters {
+
 BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidget* parent)
     : QDialog(parent), registId_(registId) {
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   auto group = [this](const char* name, const QString& title, const QStringList& items) {
-    return new RadioGroup(QLatin1String(name), title, items, this, int(items.size()));
+    return new widgets::RadioGroup(QLatin1String(name), title, items, this, int(items.size()));
   };
   RadioGroup1 = group("RadioGroup1", QStringLiteral("０円の科目"), printOrNot);
   RadioGroup7 = group("RadioGroup7", QStringLiteral("大科目の0円"), printOrNot);
-  RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-                     {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-                      QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-                     this);
+  RadioGroup2 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
+       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
+      this);
   RadioGroup4 = group("RadioGroup4", QStringLiteral("０円の表示"), yesNo);
-  RemarksGroup = new RadioGroup(remarksName, QStringLiteral("摘要欄の印刷"),
-                                {QStringLiteral("あり"), QStringLiteral("なし")}, this, 2);
+  RemarksGroup = new widgets::RadioGroup(remarksName, QStringLiteral("摘要欄の印刷"),
+                                         {QStringLiteral("あり"), QStringLiteral("なし")}, this, 2);
   RadioGroup8 = group("RadioGroup8", QStringLiteral("大科目の網掛け"), yesNo);
   RadioGroup12 = group("RadioGroup12", QStringLiteral("法人名の表示"), yesNo);
   RadioGroup13 = group("RadioGroup13", QStringLiteral("部門名の表示"), yesNo);
   RadioGroup14 = group("RadioGroup14", QStringLiteral("打出し日の表示"), yesNo);
 
-  QGridLayout* sizes = printparts::sizeBoxes(Edit1, Edit2);
+  QGridLayout* sizes = widgets::sizeBoxes(Edit1, Edit2);
 
   grid_ = new QGridLayout;
   grid_->addWidget(RadioGroup1, 1, 0);
@@ -56,12 +58,14 @@ BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidg
   layout->addLayout(bottom);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  printparts::keepPlaces({RadioGroup7});
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
-  connect(RadioGroup4, &RadioGroup::itemIndexChanged, this, &BudgetPrintForm::zeroRowsClick);
+  widgets::keepPlaces({RadioGroup7});
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
+          &BudgetPrintForm::zeroRowsClick);
+  connect(RadioGroup4, &widgets::RadioGroup::itemIndexChanged, this,
+          &BudgetPrintForm::zeroRowsClick);
 
   // FormShow: the options of the Regist row.
-  runHandler([this] { stored_ = budgetprint::loadOptions(registId_); });
+  core::runHandler([this] { stored_ = masters::budgetprint::loadOptions(registId_); });
   RadioGroup1->setItemIndex(stored_.zeroRows);
   RadioGroup7->setItemIndex(stored_.largeZero);
   RadioGroup2->setItemIndex(stored_.range);
@@ -88,8 +92,8 @@ QPushButton* BudgetPrintForm::addButton(const char* name, const QString& text) {
 
 void BudgetPrintForm::zeroRowsClick() { RadioGroup7->setVisible(RadioGroup1->itemIndex() != 0); }
 
-budgetprint::Options BudgetPrintForm::options() const {
-  budgetprint::Options o = stored_;
+masters::budgetprint::Options BudgetPrintForm::options() const {
+  masters::budgetprint::Options o = stored_;
   o.zeroRows = RadioGroup1->itemIndex();
   o.largeZero = RadioGroup7->itemIndex();
   o.range = RadioGroup2->itemIndex();
@@ -106,6 +110,8 @@ budgetprint::Options BudgetPrintForm::options() const {
 
 void BudgetPrintForm::done(int result) {
   // FormClose: the options back into the Regist row.
-  runHandler([this] { budgetprint::saveOptions(registId_, options()); });
+  core::runHandler([this] { masters::budgetprint::saveOptions(registId_, options()); });
   QDialog::done(result);
 }
+
+}  // namespace masters

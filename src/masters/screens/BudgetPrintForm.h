@@ -12,25 +12,29 @@ class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
+
+namespace masters {
 
 class BudgetPrintForm : public QDialog {
   Q_OBJECT
  public:
-  RadioGroup* RadioGroup1;   // "０円の科目" (P1)
-  RadioGroup* RadioGroup2;   // "印刷範囲" (P2)
-  RadioGroup* RadioGroup4;   // "０円の表示" (P4)
-  RadioGroup* RadioGroup7;   // "大科目の0円" (not stored)
-  RadioGroup* RadioGroup8;   // "大科目の網掛け" (P8)
-  RadioGroup* RadioGroup12;  // "法人名の表示" (P12)
-  RadioGroup* RadioGroup13;  // "部門名の表示" (P13)
-  RadioGroup* RadioGroup14;  // "打出し日の表示" (P14)
-  RadioGroup* RemarksGroup;  // "摘要欄の印刷"
+  widgets::RadioGroup* RadioGroup1;   // "０円の科目" (P1)
+  widgets::RadioGroup* RadioGroup2;   // "印刷範囲" (P2)
+  widgets::RadioGroup* RadioGroup4;   // "０円の表示" (P4)
+  widgets::RadioGroup* RadioGroup7;   // "大科目の0円" (not stored)
+  widgets::RadioGroup* RadioGroup8;   // "大科目の網掛け" (P8)
+  widgets::RadioGroup* RadioGroup12;  // "法人名の表示" (P12)
+  widgets::RadioGroup* RadioGroup13;  // "部門名の表示" (P13)
+  widgets::RadioGroup* RadioGroup14;  // "打出し日の表示" (P14)
+  widgets::RadioGroup* RemarksGroup;  // "摘要欄の印刷"
   QLineEdit* Edit1;          // line spacing (S1)
   QLineEdit* Edit2;          // font size (S2)
 
   // The options as the form shows them.
-  budgetprint::Options options() const;
+  masters::budgetprint::Options options() const;
 
  protected:
   // remarksName: the object name of the "摘要欄の印刷" group.
@@ -48,7 +52,9 @@ class BudgetPrintForm : public QDialog {
   int registId_;
   // The options read from the Regist row: the hidden ones ("改ページ",
   // "印刷年月日") are written back as they were read.
-  budgetprint::Options stored_;
+  masters::budgetprint::Options stored_;
   QGridLayout* grid_;
   QHBoxLayout* buttons_;
 };
+
+}  // namespace masters

@@ -12,7 +12,7 @@
 
 namespace masters {
 
-void registerScreens(ScreenRegistry& r) {
+void registerScreens(core::ScreenRegistry& r) {
   registerKamokuDialogs();
   r.addDialog<TBumonM>(QStringLiteral("TBumonM"));
   r.addDialog<Tkamoku>(QStringLiteral("Tkamoku"));

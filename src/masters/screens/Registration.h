@@ -4,11 +4,13 @@
 // balances, budgets, apportionment ratios, the department data exchange and
 // the new fiscal year.
 
+namespace core {
 class ScreenRegistry;
+}
 
 namespace masters {
 
-void registerScreens(ScreenRegistry& registry);
+void registerScreens(core::ScreenRegistry& registry);
 // Takes back what registerScreens set beside the registry.
 void unregisterScreens();
 

@@ -22,6 +22,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
+using namespace masters;
+
 namespace {
 
 QPushButton* button(const char* name, const QString& text, QWidget* parent) {
@@ -50,32 +52,37 @@ QString folderNote() {
 
 }  // namespace
 
+namespace masters {
+
 // The grid's model: the department name cannot be edited; nothing can be
 // typed on a locked data set.
-class BumonMarkGridModel : public FieldModel {
+class BumonMarkGridModel : public widgets::FieldModel {
  public:
-  BumonMarkGridModel(QSqlTableModel* table, QObject* parent) : FieldModel(parent), table_(table) {
+  BumonMarkGridModel(QSqlTableModel* table, QObject* parent)
+      : widgets::FieldModel(parent), table_(table) {
     setSourceModel(table);
     setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    Qt::ItemFlags f = FieldModel::flags(index);
+    Qt::ItemFlags f = widgets::FieldModel::flags(index);
     if (index.column() != table_->fieldIndex(QStringLiteral("F15"))) f &= ~Qt::ItemIsEditable;
     return f;
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role == Qt::EditRole && index.column() != table_->fieldIndex(QStringLiteral("F15")))
       return false;
-    return FieldModel::setData(index, value, role);
+    return widgets::FieldModel::setData(index, value, role);
   }
 
  private:
   QSqlTableModel* table_;
 };
 
+}  // namespace masters
+
 TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   setObjectName(QStringLiteral("BumonInOut"));
-  setWindowTitle(screenTitle(DM(), QStringLiteral("部門データの入力・出力")));
+  setWindowTitle(core::screenTitle(DM(), QStringLiteral("部門データの入力・出力")));
   resize(720, 520);
 
   auto* root = new QHBoxLayout(this);
@@ -129,7 +136,7 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   root->addLayout(right);
 
   // FormShow: the total row is always carried along.
-  runHandler([this] { exchange_.markTotalRow(); });
+  core::runHandler([this] { exchange_.markTotalRow(); });
 
   table_ = new QSqlTableModel(this, db::database(db::AAA));
   table_->setTable(QStringLiteral("BUMON"));
@@ -160,14 +167,15 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   const bool locked = exchange_.locked();
   importButton->setEnabled(!locked);
 
-  connect(browse, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(); }); });
+  connect(browse, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
   connect(exportButton, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button2Click(); }); });
+          [this] { core::runHandler([this] { Button2Click(); }); });
   connect(importButton, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button3Click(); }); });
+          [this] { core::runHandler([this] { Button3Click(); }); });
   connect(close, &QPushButton::clicked, this, [this] { done(0); });
   connect(help, &QPushButton::clicked, this,
-          [] { runHandler([] { openHelp(WebAddresses::manualBumonInOut()); }); });
+          [] { core::runHandler([] { widgets::openHelp(core::manualBumonInOut()); }); });
 
   chooseFolder = [this] {
     return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());
@@ -196,7 +204,7 @@ void TBumonInOut::post() {
   // On a locked data set the marks hold for this visit only.
   if (exchange_.locked() || !table_->isDirty()) return;
   if (!table_->submitAll()) {
-    ui().error(table_->lastError().text());
+    core::ui().error(table_->lastError().text());
     table_->revertAll();
   }
 }
@@ -221,7 +229,7 @@ void TBumonInOut::Button3Click() {
 }
 
 void TBumonInOut::done(int result) {
-  runHandler([this] {
+  core::runHandler([this] {
     post();
     exchange_.saveFolder(Edit1->text());
   });

@@ -14,7 +14,9 @@
 class QLineEdit;
 class QPushButton;
 class QSqlTableModel;
+namespace masters {
 class BumonMarkGridModel;
+}
 class TLibXGrid;
 
 class TBumonInOut : public QDialog {
@@ -38,9 +40,9 @@ class TBumonInOut : public QDialog {
   void Button2Click();  // エクスポート（出力）
   void Button3Click();  // インポート（入力）
 
-  DepartmentExchange exchange_;
+  masters::DepartmentExchange exchange_;
   QSqlTableModel* table_ = nullptr;
-  BumonMarkGridModel* model_ = nullptr;
+  masters::BumonMarkGridModel* model_ = nullptr;
   TLibXGrid* grid_ = nullptr;
   QLineEdit* Edit1 = nullptr;
 };

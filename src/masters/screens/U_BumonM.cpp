@@ -32,6 +32,8 @@
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
+using namespace masters;
+
 namespace {
 
 const QColor kReadOnlyColumn(220, 220, 220);
@@ -76,6 +78,8 @@ struct WaitCursor {
 
 }  // namespace
 
+namespace masters {
+
 // BUMON as the grid writes it: a row's change and the ratios it affects are one
 // transaction. A department that stops being an input department loses the
 // ratios of its column, which no journal line is apportioned by any more.
@@ -95,16 +99,16 @@ class BumonRegisterTable : public QSqlTableModel {
       setLastError(QSqlError(e.message(), QString(), QSqlError::TransactionError));
       return false;
     }
-    if (!cleared.isEmpty()) ui().information(ApportionRatios::clearedText(cleared));
+    if (!cleared.isEmpty()) core::ui().information(ApportionRatios::clearedText(cleared));
     return true;
   }
 };
 
 // The grid's model: code read-only and grey, nothing editable when locked.
-class BumonRegisterGridModel : public FieldModel {
+class BumonRegisterGridModel : public widgets::FieldModel {
  public:
   BumonRegisterGridModel(QSqlTableModel* table, bool locked, QObject* parent)
-      : FieldModel(parent), table_(table), locked_(locked) {
+      : widgets::FieldModel(parent), table_(table), locked_(locked) {
     setSourceModel(table);
     setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
   }
@@ -113,10 +117,10 @@ class BumonRegisterGridModel : public FieldModel {
       if (role == Qt::BackgroundRole) return kReadOnlyColumn;
       if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     }
-    return FieldModel::data(index, role);
+    return widgets::FieldModel::data(index, role);
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    Qt::ItemFlags f = FieldModel::flags(index);
+    Qt::ItemFlags f = widgets::FieldModel::flags(index);
     if (locked_ || index.column() == table_->fieldIndex(QStringLiteral("code")))
       f &= ~Qt::ItemIsEditable;
     return f;
@@ -125,13 +129,15 @@ class BumonRegisterGridModel : public FieldModel {
     if (role == Qt::EditRole &&
         (locked_ || index.column() == table_->fieldIndex(QStringLiteral("code"))))
       return false;
-    return FieldModel::setData(index, value, role);
+    return widgets::FieldModel::setData(index, value, role);
   }
 
  private:
   QSqlTableModel* table_;
   bool locked_;
 };
+
+}  // namespace masters
 
 TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentStructure(DM())) {
   setObjectName(QStringLiteral("BumonM"));
@@ -164,10 +170,11 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
   buttons->addStretch(1);
   headLeft->addLayout(buttons);
   header->addLayout(headLeft, 1);
-  radio_ = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ひな形科目の選択"),
-                          {QStringLiteral("貸借型（前期繰越金が収入の部に入る）"),
-                           QStringLiteral("報告型（前期繰越金が収支差額の後に入る）")},
-                          this);
+  radio_ =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ひな形科目の選択"),
+                              {QStringLiteral("貸借型（前期繰越金が収入の部に入る）"),
+                               QStringLiteral("報告型（前期繰越金が収支差額の後に入る）")},
+                              this);
   header->addWidget(radio_);
   panelSecret_ = new QFrame(this);
   panelSecret_->setObjectName(QStringLiteral("PanelSecret"));
@@ -259,23 +266,28 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
   const bool locked = structure_->locked();
   for (QPushButton* b : {add_, swap, insert, remove}) b->setEnabled(!locked);
 
-  connect(add_, &QPushButton::clicked, this, [this] { runHandler([this] { Button7Click(); }); });
-  connect(insert, &QPushButton::clicked, this, [this] { runHandler([this] { Button6Click(); }); });
-  connect(remove, &QPushButton::clicked, this, [this] { runHandler([this] { Button5Click(); }); });
-  connect(swap, &QPushButton::clicked, this, [this] { runHandler([this] { Button3Click(); }); });
-  connect(run_, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(); }); });
+  connect(add_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button7Click(); }); });
+  connect(insert, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button6Click(); }); });
+  connect(remove, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button5Click(); }); });
+  connect(swap, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button3Click(); }); });
+  connect(run_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
   connect(cancel_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(kamokuEdit_, &QPushButton::clicked, this,
-          [this] { runHandler([this] { KamokuEditClick(); }); });
+          [this] { core::runHandler([this] { KamokuEditClick(); }); });
   connect(excel, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       if (post()) DBGridToExcel(grid_);
     });
   });
   connect(help, &QPushButton::clicked, this,
-          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/bumon.html")); });
+          [] { widgets::openHelp(core::site() + QStringLiteral("manual/bumon.html")); });
 
-  runHandler([this] { activate(); });
+  core::runHandler([this] { activate(); });
 }
 
 TBumonM::~TBumonM() = default;
@@ -317,7 +329,7 @@ bool TBumonM::post() {
   grid_->commitOpenEditor();
   if (!table_->isDirty()) return true;
   if (!table_->submitAll()) {
-    ui().error(table_->lastError().text());
+    core::ui().error(table_->lastError().text());
     table_->revertAll();
     return false;
   }
@@ -364,9 +376,9 @@ bool TBumonM::runStructure(const QString& question,
                            const std::function<DepartmentStructure::Result()>& operation,
                            int cursorAfter) {
   // Each rewrites the data set: No is the default.
-  if (!confirmed(
-          ui().ask({question + QStringLiteral("\n\n") + kBackupAdvice, QuestionIcon::Information,
-                    Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+  if (!core::confirmed(core::ui().ask({question + QStringLiteral("\n\n") + kBackupAdvice,
+                                       core::QuestionIcon::Information, core::Buttons::YesNo,
+                                       core::Question::keepsData(core::Buttons::YesNo)})))
     return false;
   DepartmentStructure::Result r;
   {
@@ -387,7 +399,7 @@ void TBumonM::Button3Click() {
   const auto a = DepartmentStructure::parseCode(bum1_->text(), n);
   const auto b = DepartmentStructure::parseCode(bum2_->text(), n);
   if (!a || !b || *a == *b) {
-    ui().warning(
+    core::ui().warning(
         QStringLiteral("入れ替える二つの部門の番号を、1 から %1 の範囲で入力してください。")
             .arg(n));
     return;
@@ -406,13 +418,13 @@ void TBumonM::Button2Click() {
   newTable_ = false;
   refresh(cursorCode());
   if (const std::optional<int> code = setup.departmentWithoutLevel()) {
-    ui().warning(QString::number(*code) + QStringLiteral(" に部門区分がありません。"));
+    core::ui().warning(QString::number(*code) + QStringLiteral(" に部門区分がありません。"));
     return;
   }
   QString folder;
   if (!structure_->hasChart() && !structure_->locked()) {
-    if (!confirmed(ui().ask(
-            {QStringLiteral("雛形科目の選択は間違いないですか。"), QuestionIcon::Warning})))
+    if (!core::confirmed(core::ui().ask(
+            {QStringLiteral("雛形科目の選択は間違いないですか。"), core::QuestionIcon::Warning})))
       return;
     folder = setup.templateFolder(radio_->itemIndex());
   }
@@ -420,7 +432,7 @@ void TBumonM::Button2Click() {
   const bool ok = setup.setUp(folder);
   DM().TemplateDir.clear();
   if (!ok) return;
-  ui().information(QStringLiteral(
+  core::ui().information(QStringLiteral(
       "次に”勘定科目設定”の画面に入りますが、科目変更をしない場合はそのまま閉じてください。"));
   flg = true;
   done(1);

@@ -16,8 +16,13 @@ class QLineEdit;
 class QPushButton;
 class QSqlTableModel;
 class QWidget;
+namespace masters {
 class BumonRegisterGridModel;
+}
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibXGrid;
 
 class TBumonM : public QDialog {
@@ -42,7 +47,8 @@ class TBumonM : public QDialog {
   // Asks (with the backup advice), runs the operation with the hourglass, shows
   // the grid again on the code; after a done operation cancel stays disabled.
   bool runStructure(const QString& question,
-                    const std::function<DepartmentStructure::Result()>& operation, int cursorAfter);
+                    const std::function<masters::DepartmentStructure::Result()>& operation,
+                    int cursorAfter);
   void Button7Click();  // 部門の新規追加
   void Button6Click();  // 部門挿入
   void Button5Click();  // 部門削除
@@ -52,14 +58,14 @@ class TBumonM : public QDialog {
   void KamokuEditClick();
   void showTemplateEditing();
 
-  std::unique_ptr<DepartmentStructure> structure_;
+  std::unique_ptr<masters::DepartmentStructure> structure_;
   QSqlTableModel* table_ = nullptr;
-  BumonRegisterGridModel* model_ = nullptr;
+  masters::BumonRegisterGridModel* model_ = nullptr;
   TLibXGrid* grid_ = nullptr;
   QLabel* backupLabel_ = nullptr;
   QWidget* panelStructure_ = nullptr;
   QWidget* panelSecret_ = nullptr;
-  RadioGroup* radio_ = nullptr;
+  widgets::RadioGroup* radio_ = nullptr;
   QPushButton* add_ = nullptr;
   QPushButton* run_ = nullptr;
   QPushButton* cancel_ = nullptr;

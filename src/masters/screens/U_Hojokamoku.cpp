@@ -16,6 +16,10 @@
 #include "platform/db/Db.h"
 #include "widgets/LibGrid.h"
 
+using namespace masters;
+
+namespace masters {
+
 // The account's sub-accounts as the grid shows them. A row is written as soon
 // as it has a valid code; a row without one waits (and keeps the dialog open).
 struct SubAccountGridRow {
@@ -61,7 +65,7 @@ class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
     if (!r.pending || r.code.isEmpty()) return QString();
     const QString error = logic_.post(account_, r.stored, {r.code, r.name});
     if (!error.isEmpty()) {
-      ui().warning(error);
+      core::ui().warning(error);
       return error;
     }
     r.stored = r.code;
@@ -84,7 +88,7 @@ class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
     if (!rows_[row].stored.isEmpty()) {
       const QString error = logic_.remove(account_, rows_[row].stored);
       if (!error.isEmpty()) {
-        ui().warning(error);
+        core::ui().warning(error);
         return;
       }
     }
@@ -106,7 +110,8 @@ class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
       }
       if (!r.pending) continue;
       if (r.code.isEmpty()) {
-        ui().warning(QStringLiteral("補助科目コードは001から999までの3桁で入力してください。"));
+        core::ui().warning(
+            QStringLiteral("補助科目コードは001から999までの3桁で入力してください。"));
         return false;
       }
       if (!post(i).isEmpty()) return false;
@@ -118,6 +123,8 @@ class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
   const SubAccounts& logic_;
   QString account_;
 };
+
+}  // namespace masters
 
 namespace {
 
@@ -195,7 +202,7 @@ THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QStrin
   layout->addWidget(grid_, 1);
   layout->addLayout(bottom);
 
-  connect(del, &QPushButton::clicked, this, [this] { runHandler([this] { deleteRow(); }); });
+  connect(del, &QPushButton::clicked, this, [this] { core::runHandler([this] { deleteRow(); }); });
   if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
 }
 
@@ -217,18 +224,18 @@ void THojokamoku::revealGenerator() {
 
 void THojokamoku::runGenerator() {
   const QString error = logic_.generate(account_, generatorEdit_->text());
-  if (!error.isEmpty()) ui().warning(error);
+  if (!error.isEmpty()) core::ui().warning(error);
   model_->reload();
 }
 
 bool THojokamoku::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == generatorLabel_) {
-      runHandler([this] { revealGenerator(); });
+      core::runHandler([this] { revealGenerator(); });
       return true;
     }
     if (watched == generatorEdit_) {
-      runHandler([this] { runGenerator(); });
+      core::runHandler([this] { runGenerator(); });
       return true;
     }
   }
@@ -237,7 +244,7 @@ bool THojokamoku::eventFilter(QObject* watched, QEvent* event) {
     const QModelIndex current = grid_->currentIndex();
     if (key->key() == Qt::Key_Down &&
         (!current.isValid() || current.row() == model_->rowCount() - 1)) {
-      runHandler([this] {
+      core::runHandler([this] {
         model_->append();
         grid_->setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
       });
@@ -259,7 +266,7 @@ void THojokamoku::done(int result) {
   // editor.
   grid_->setCurrentIndex(QModelIndex());
   bool ok = true;
-  runHandler([this, &ok] { ok = model_->finish(); });
+  core::runHandler([this, &ok] { ok = model_->finish(); });
   if (!ok) return;
   QDialog::done(result);
 }

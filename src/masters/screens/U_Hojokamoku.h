@@ -15,13 +15,15 @@
 class QLabel;
 class QLineEdit;
 class TLibGrid;
+namespace masters {
 class SubAccountGridModel;
 class ChartEditor;
+}  // namespace masters
 
 class THojokamoku : public QDialog {
   Q_OBJECT
  public:
-  THojokamoku(QWidget* parent, const ChartEditor& chart, const QString& account);
+  THojokamoku(QWidget* parent, const masters::ChartEditor& chart, const QString& account);
   ~THojokamoku() override;
 
   void deleteRow();
@@ -33,10 +35,10 @@ class THojokamoku : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  SubAccounts logic_;
+  masters::SubAccounts logic_;
   QString account_;
   TLibGrid* grid_ = nullptr;
-  SubAccountGridModel* model_ = nullptr;
+  masters::SubAccountGridModel* model_ = nullptr;
   QLabel* generatorLabel_ = nullptr;
   QLineEdit* generatorEdit_ = nullptr;
 };

@@ -20,6 +20,8 @@
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 
+using namespace masters;
+
 namespace {
 
 template <class T>
@@ -122,7 +124,7 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
     bool refused = false;
-    runHandler([&] { refused = BitBtn1Click() == NewYearRollover::Outcome::Refused; });
+    core::runHandler([&] { refused = BitBtn1Click() == NewYearRollover::Outcome::Refused; });
     // A refused name or boundary can be corrected here; otherwise the dialog
     // closes once the run ends, finished or stopped.
     if (refused) {
@@ -134,8 +136,8 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button1, &QPushButton::clicked, this, [this] {
-    dm_.HelpURL = WebAddresses::manualShinnendo();
-    openHelp(dm_.HelpURL);
+    dm_.HelpURL = core::manualShinnendo();
+    widgets::openHelp(dm_.HelpURL);
   });
 }
 
@@ -143,8 +145,8 @@ void TShinnendo::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  runHandler([this] {
-    setWindowTitle(screenTitle(dm_, QStringLiteral("新年度更新処理")));
+  core::runHandler([this] {
+    setWindowTitle(core::screenTitle(dm_, QStringLiteral("新年度更新処理")));
     const QDate boundary = NewYearRollover(dm_).proposedBoundary();
     if (boundary.isValid()) {
       SpinEdit1->setValue(boundary.year());

@@ -42,7 +42,7 @@ class TShinnendo : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  NewYearRollover::Outcome BitBtn1Click();
+  masters::NewYearRollover::Outcome BitBtn1Click();
   TDM& dm_;
   bool shown_ = false;
 };

@@ -24,6 +24,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
+using namespace masters;
+
 namespace {
 
 const QColor kTotalColumn(204, 236, 255);    // 合計: light blue
@@ -48,6 +50,8 @@ QVariant shown(const std::optional<qint64>& v) {
 }
 
 }  // namespace
+
+namespace masters {
 
 // The grid over the screen's rows: code, 科目名, 合計, then one column per
 // department. Only input departments' cells of posting rows can be edited.
@@ -86,7 +90,7 @@ class AnbunGridModel : public QAbstractTableModel {
       case Qt::ForegroundRole:
         if (!r.flgA || (*r.flgA != 0 && *r.flgA != 10)) return kHeadingRow;
         return {};
-      case gridrole::RawText:
+      case widgets::RawText:
         return data(index, Qt::EditRole);
       default:
         return {};
@@ -154,9 +158,11 @@ class AnbunGridModel : public QAbstractTableModel {
   Tanbunsette* s_;
 };
 
+}  // namespace masters
+
 Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   setObjectName(QStringLiteral("Tanbunsette"));
-  setWindowTitle(screenTitle(DM(), QStringLiteral("按分比（1000分率）の設定")));
+  setWindowTitle(core::screenTitle(DM(), QStringLiteral("按分比（1000分率）の設定")));
   setWindowState(Qt::WindowMaximized);
   resize(1000, 700);
 
@@ -215,22 +221,26 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   // is stored by then, and Enter goes on as on a cell that is not edited.
   connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
           [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-            if (hint == QAbstractItemDelegate::SubmitModelCache) runHandler([this] { enter(); });
+            if (hint == QAbstractItemDelegate::SubmitModelCache)
+              core::runHandler([this] { enter(); });
           });
 
   writing_ = {copyDown, recalc, create, csvIn};
   for (QPushButton* b : writing_) b->setEnabled(!ratios_.locked());
 
   connect(copyDown, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button2Click(); }); });
-  connect(recalc, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(); }); });
+          [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(recalc, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
   connect(create, &QPushButton::clicked, this,
-          [this] { runHandler([this] { tableCreateClick(); }); });
-  connect(csvOut, &QPushButton::clicked, this, [this] { runHandler([this] { csvOutClick(); }); });
-  connect(csvIn, &QPushButton::clicked, this, [this] { runHandler([this] { csvInClick(); }); });
+          [this] { core::runHandler([this] { tableCreateClick(); }); });
+  connect(csvOut, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { csvOutClick(); }); });
+  connect(csvIn, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { csvInClick(); }); });
   connect(close, &QPushButton::clicked, this, [this] { done(0); });
   connect(help, &QPushButton::clicked, this,
-          [] { runHandler([] { openHelp(WebAddresses::manualAnbunsette()); }); });
+          [] { core::runHandler([] { widgets::openHelp(core::manualAnbunsette()); }); });
 
   chooseSaveFile = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"),
@@ -242,7 +252,7 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
                                         QDir(DM().HomeDir).filePath(kDefaultFile), kFilter);
   };
 
-  runHandler([this] { activate(); });
+  core::runHandler([this] { activate(); });
 }
 
 Tanbunsette::~Tanbunsette() {
@@ -303,7 +313,7 @@ bool Tanbunsette::storeRatio(int row, int department, const QVariant& text) {
     bool ok = false;
     const qint64 v = t.toLongLong(&ok);
     if (!ok || v < INT_MIN || v > INT_MAX) {
-      ui().beep();
+      core::ui().beep();
       return false;
     }
     value = v;
@@ -334,9 +344,9 @@ void Tanbunsette::enter() {
 
 void Tanbunsette::tableCreateClick() {
   post();
-  if (ui().ask({QStringLiteral("現在の按分比率を削除してテーブルを新規作成します。"),
-                QuestionIcon::Warning, Buttons::YesNoCancel,
-                Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes)
+  if (core::ui().ask({QStringLiteral("現在の按分比率を削除してテーブルを新規作成します。"),
+                      core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
+                      core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return;
   ratios_.recreate();
   Ckey = ratios_.firstCode();
@@ -354,9 +364,10 @@ void Tanbunsette::Button2Click() {
   post();
   const QString code = cursorCode();
   if (code.isEmpty()) return;
-  if (ui().ask({QStringLiteral("カーソル行の按分比で、カーソル行以下の按分比を自動設定します。"),
-                QuestionIcon::Warning, Buttons::YesNoCancel,
-                Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes)
+  if (core::ui().ask(
+          {QStringLiteral("カーソル行の按分比で、カーソル行以下の按分比を自動設定します。"),
+           core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
+           core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return;
   ratios_.copyDown(code);
   reload(code);
@@ -380,7 +391,7 @@ void Tanbunsette::csvInClick() {
 
 void Tanbunsette::done(int result) {
   bool leave = true;
-  runHandler([&] {
+  core::runHandler([&] {
     post();
     const QString code = cursorCode();
     const std::optional<QString> bad = ratios_.leave();
@@ -396,7 +407,7 @@ bool Tanbunsette::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       // From an open cell editor the key arrives before the editor hands its
       // figure over; the closing editor runs Enter once the figure is stored.
-      if (!grid_->indexWidget(grid_->currentIndex())) runHandler([this] { enter(); });
+      if (!grid_->indexWidget(grid_->currentIndex())) core::runHandler([this] { enter(); });
       return true;
     }
   }

@@ -16,7 +16,9 @@
 
 class QPushButton;
 class TLibXGrid;
+namespace masters {
 class AnbunGridModel;
+}
 
 class Tanbunsette : public QDialog {
   Q_OBJECT
@@ -34,9 +36,9 @@ class Tanbunsette : public QDialog {
   void done(int result) override;
 
   // Used by the grid model.
-  const QList<ApportionRatios::Department>& departments() const { return departments_; }
-  const QList<ApportionRatios::Row>& rows() const { return rows_; }
-  QList<ApportionRatios::Row>& rows() { return rows_; }
+  const QList<masters::ApportionRatios::Department>& departments() const { return departments_; }
+  const QList<masters::ApportionRatios::Row>& rows() const { return rows_; }
+  QList<masters::ApportionRatios::Row>& rows() { return rows_; }
   bool locked() const { return ratios_.locked(); }
   bool storeRatio(int row, int department, const QVariant& text);
 
@@ -56,10 +58,10 @@ class Tanbunsette : public QDialog {
   void csvOutClick();       // CSV出力
   void csvInClick();        // CSV入力
 
-  ApportionRatios ratios_;
-  QList<ApportionRatios::Department> departments_;
-  QList<ApportionRatios::Row> rows_;
+  masters::ApportionRatios ratios_;
+  QList<masters::ApportionRatios::Department> departments_;
+  QList<masters::ApportionRatios::Row> rows_;
   TLibXGrid* grid_ = nullptr;
-  AnbunGridModel* model_ = nullptr;
+  masters::AnbunGridModel* model_ = nullptr;
   QList<QPushButton*> writing_;
 };

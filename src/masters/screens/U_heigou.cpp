@@ -21,6 +21,10 @@
 #include "platform/db/Db.h"
 #include "widgets/ScreenFit.h"
 
+using namespace masters;
+
+namespace masters {
+
 // BUMON as the dialog's grid shows it: code, Bumonmei, F1, F4 read-only; F12
 // and F3 edited by the user.
 class BumonGridModel : public QAbstractTableModel {
@@ -110,7 +114,7 @@ class BumonGridModel : public QAbstractTableModel {
     }
     const int code = codeAt(index.row());
     bool accepted = false;
-    runHandler([&] {
+    core::runHandler([&] {
       accepted = tree_.setFlag(
           code, index.column() == F12 ? QStringLiteral("F12") : QStringLiteral("F3"), v);
       if (accepted && onRowChanged) onRowChanged(code);
@@ -137,6 +141,8 @@ class BumonGridModel : public QAbstractTableModel {
   DepartmentTree& tree_;
   QList<Row> rows_;
 };
+
+}  // namespace masters
 
 namespace {
 
@@ -210,7 +216,8 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
   runButton_->setObjectName(QStringLiteral("Button1"));
   LibBtBtn1 = new QPushButton(QStringLiteral("キャンセル"), this);
   LibBtBtn1->setObjectName(QStringLiteral("LibBtBtn1"));
-  connect(runButton_, &QPushButton::clicked, this, [this] { runHandler([this] { execute(); }); });
+  connect(runButton_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { execute(); }); });
   connect(LibBtBtn1, &QPushButton::clicked, this, &Theigou::reject);
 
   auto* nameRow = new QHBoxLayout;
@@ -241,7 +248,7 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
 Theigou::~Theigou() = default;
 
 void Theigou::install() {
-  bumoncheck::setMergeDialog([] {
+  core::setMergeDialog([] {
     Theigou dialog(QApplication::activeWindow());
     dialog.exec();
     return dialog.HeigouC;
@@ -252,7 +259,7 @@ void Theigou::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (activated_) return;
   activated_ = true;
-  runHandler([this] { activate(); });
+  core::runHandler([this] { activate(); });
 }
 
 void Theigou::activate() {
@@ -280,7 +287,7 @@ void Theigou::fitColumns() {
   FixDBGrid1->setMinimumWidth(width);
   if (QLayout* l = layout()) l->activate();
   const int wanted = std::max(this->width(), minimumSizeHint().width());
-  resize(std::min(wanted, screenfit::availableArea(this).width()), height());
+  resize(std::min(wanted, widgets::availableArea(this).width()), height());
 }
 
 void Theigou::execute() {
@@ -291,7 +298,7 @@ void Theigou::execute() {
 
 void Theigou::rowKeyPressed(int row) {
   if (row < 0 || row >= model_->rowCount()) return;
-  runHandler([&] {
+  core::runHandler([&] {
     const TDM& dm = DM();
     // With department passwords in force only the chosen department's own
     // range can be marked.
@@ -315,7 +322,7 @@ void Theigou::reject() {
 void Theigou::done(int result) {
   if (!closing_) {
     closing_ = true;
-    runHandler([this] {
+    core::runHandler([this] {
       TDM& dm = DM();
       const QString name = Edit1->text();
       tree_.rename(dm.CurBumonCode, name);

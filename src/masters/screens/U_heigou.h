@@ -10,7 +10,9 @@
 class QLineEdit;
 class QPushButton;
 class QTableView;
+namespace masters {
 class BumonGridModel;
+}
 
 class Theigou : public QDialog {
   Q_OBJECT
@@ -39,8 +41,8 @@ class Theigou : public QDialog {
   void execute();
   void rowKeyPressed(int row);
 
-  DepartmentTree tree_;
-  BumonGridModel* model_ = nullptr;
+  masters::DepartmentTree tree_;
+  masters::BumonGridModel* model_ = nullptr;
   QLineEdit* Edit1 = nullptr;
   QTableView* FixDBGrid1 = nullptr;
   QPushButton* runButton_ = nullptr;

@@ -29,7 +29,9 @@
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
-KamokuDialogs& kamokuDialogs() {
+using namespace masters;
+
+KamokuDialogs& masters::kamokuDialogs() {
   static KamokuDialogs dialogs;
   return dialogs;
 }
@@ -66,12 +68,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
+namespace masters {
+
 // The grid's model: colours, the code column, and the checks of ChartEditor
 // before a cell is written.
-class KamokuGridModel : public FieldModel {
+class KamokuGridModel : public widgets::FieldModel {
  public:
   KamokuGridModel(const ChartEditor& chart, QSqlTableModel* table, QObject* parent)
-      : FieldModel(parent), chart_(chart), table_(table) {
+      : widgets::FieldModel(parent), chart_(chart), table_(table) {
     setSourceModel(table);
     setColumnsFromTable(chart.connection(), QStringLiteral("kamoku"));
   }
@@ -90,17 +94,17 @@ class KamokuGridModel : public FieldModel {
       if (role == Qt::BackgroundRole) return kCodeColumn;
       if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     }
-    return FieldModel::data(index, role);
+    return widgets::FieldModel::data(index, role);
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    Qt::ItemFlags f = FieldModel::flags(index);
+    Qt::ItemFlags f = widgets::FieldModel::flags(index);
     if (chart_.locked()) f &= ~Qt::ItemIsEditable;
     return f;
   }
 
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::EditRole) return FieldModel::setData(index, value, role);
+    if (role != Qt::EditRole) return widgets::FieldModel::setData(index, value, role);
     if (chart_.locked()) return false;
     QString refusal;
     const QString field = columnName(index.column());
@@ -113,19 +117,21 @@ class KamokuGridModel : public FieldModel {
     } else if (field == QStringLiteral("科目名")) {
       const QString name =
           ChartEditor::keepLevelIndent(raw(index.row(), field).toString(), value.toString());
-      return FieldModel::setData(index, name, role);
+      return widgets::FieldModel::setData(index, name, role);
     }
     if (!refusal.isEmpty()) {
-      ui().warning(refusal);
+      core::ui().warning(refusal);
       return false;
     }
-    return FieldModel::setData(index, value, role);
+    return widgets::FieldModel::setData(index, value, role);
   }
 
  private:
   const ChartEditor& chart_;
   QSqlTableModel* table_;
 };
+
+}  // namespace masters
 
 Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder) : QDialog(parent) {
   setObjectName(QStringLiteral("kamoku"));
@@ -144,7 +150,7 @@ Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder) : QDialog(paren
   refresh();
   applyLock();
   updatePanel();
-  setWindowTitle(screenTitle(DM(), QStringLiteral("勘定科目の設定")));
+  setWindowTitle(core::screenTitle(DM(), QStringLiteral("勘定科目の設定")));
   setWindowState(Qt::WindowMaximized);
 }
 
@@ -202,7 +208,7 @@ void Tkamoku::buildUi() {
   root->addWidget(maintenance_);
 
   // Navigator.
-  auto* nav = createDBNavigator(this);
+  auto* nav = widgets::createDBNavigator(this);
   root->addWidget(nav);
 
   // Grid (tab "勘定科目(B/S,P/L)") and the panels on its right.
@@ -224,8 +230,9 @@ void Tkamoku::buildUi() {
   auto* hojoCol = new QVBoxLayout(hojoPanel_);
   hojoButton_ = button(hojoPanel_, "BtnHojo", QStringLiteral("補助科目の設定"));
   hojoCol->addWidget(hojoButton_);
-  names_ = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("部門別の名称"),
-                          {QStringLiteral("する"), QStringLiteral("しない")}, hojoPanel_, 2);
+  names_ =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("部門別の名称"),
+                              {QStringLiteral("する"), QStringLiteral("しない")}, hojoPanel_, 2);
   hojoCol->addWidget(names_);
   namesButton_ = button(hojoPanel_, "BtnBumonNames", QStringLiteral("部門別名称変更"));
   hojoCol->addWidget(namesButton_);
@@ -272,18 +279,18 @@ void Tkamoku::buildUi() {
 
   // Signals.
   connect(printKamoku, &QPushButton::clicked, this,
-          [this] { runHandler([this] { printAccounts(); }); });
+          [this] { core::runHandler([this] { printAccounts(); }); });
   connect(printHojo, &QPushButton::clicked, this,
-          [this] { runHandler([this] { printSubAccounts(); }); });
+          [this] { core::runHandler([this] { printSubAccounts(); }); });
   connect(excel, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       if (post()) DBGridToExcel(grid_);
     });
   });
   connect(help, &QPushButton::clicked, this,
-          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/kamoku.html")); });
+          [] { widgets::openHelp(core::site() + QStringLiteral("manual/kamoku.html")); });
   connect(codeChange, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       if (!post()) return;
       kamokuDialogs().codeChange(this, *chart_);
       refresh();
@@ -291,7 +298,7 @@ void Tkamoku::buildUi() {
   });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(work, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       if (!post()) return;
       kamokuDialogs().chartWork(this, *chart_);
       refresh();
@@ -299,7 +306,7 @@ void Tkamoku::buildUi() {
   });
   const auto csv = [this](void (ChartEditor::*action)() const) {
     return [this, action] {
-      runHandler([this, action] {
+      core::runHandler([this, action] {
         if (!post()) return;
         const auto reload = qScopeGuard([this] { refresh(); });
         (chart_.get()->*action)();
@@ -311,17 +318,17 @@ void Tkamoku::buildUi() {
   connect(hojoOut, &QPushButton::clicked, this, csv(&ChartEditor::exportSubAccounts));
   connect(hojoIn, &QPushButton::clicked, this, csv(&ChartEditor::importSubAccounts));
   connect(hojoButton_, &QPushButton::clicked, this,
-          [this] { runHandler([this] { subAccountButton(); }); });
+          [this] { core::runHandler([this] { subAccountButton(); }); });
   connect(namesButton_, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       if (post())
         kamokuDialogs().departmentNames(this, *chart_,
                                         currentValue(QStringLiteral("code")).toString());
     });
   });
-  connect(names_, &RadioGroup::itemIndexChanged, this, [this] { updatePanel(); });
+  connect(names_, &widgets::RadioGroup::itemIndexChanged, this, [this] { updatePanel(); });
   connect(grid_, &QAbstractItemView::doubleClicked, this,
-          [this] { runHandler([this] { gridDoubleClick(); }); });
+          [this] { core::runHandler([this] { gridDoubleClick(); }); });
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
             updatePanel();
@@ -329,7 +336,7 @@ void Tkamoku::buildUi() {
             // cursor back to it with the refusal).
             if (previous.isValid() && current.row() != previous.row() &&
                 table_->isDirty(table_->index(previous.row(), 0)))
-              QTimer::singleShot(0, this, [this] { runHandler([this] { post(); }); });
+              QTimer::singleShot(0, this, [this] { core::runHandler([this] { post(); }); });
           });
   connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
           [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
@@ -354,13 +361,14 @@ void Tkamoku::buildUi() {
     go(model_->rowCount() - 1);
   });
   connect(nav_("NavInsert"), &QPushButton::clicked, this,
-          [this] { runHandler([this] { insertRow(); }); });
+          [this] { core::runHandler([this] { insertRow(); }); });
   connect(nav_("NavDelete"), &QPushButton::clicked, this,
-          [this] { runHandler([this] { deleteRow(); }); });
+          [this] { core::runHandler([this] { deleteRow(); }); });
   connect(nav_("NavEdit"), &QPushButton::clicked, this, [this] {
     if (grid_->currentIndex().isValid()) grid_->edit(grid_->currentIndex());
   });
-  connect(nav_("NavPost"), &QPushButton::clicked, this, [this] { runHandler([this] { post(); }); });
+  connect(nav_("NavPost"), &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { post(); }); });
   connect(nav_("NavCancel"), &QPushButton::clicked, this, [this] { cancelEdits(); });
 
   // Buttons whose dialogs are not available stay disabled.
@@ -434,7 +442,7 @@ bool Tkamoku::post() {
   if (!table_->isDirty()) return true;
   if (chart_->locked()) {
     table_->revertAll();
-    ui().warning(ChartEditor::lockedMessage());
+    core::ui().warning(ChartEditor::lockedMessage());
     return false;
   }
   for (int r = 0; r < table_->rowCount(); ++r) {
@@ -443,14 +451,14 @@ bool Tkamoku::post() {
         ChartEditor::refusalOfCode(model_->raw(r, QStringLiteral("code")).toString());
     if (!refusal.isEmpty()) {
       grid_->setCurrentIndex(model_->index(r, table_->fieldIndex(QStringLiteral("code"))));
-      ui().warning(refusal);
+      core::ui().warning(refusal);
       return false;
     }
   }
   const QString code = currentValue(QStringLiteral("code")).toString();
   const int column = grid_->currentIndex().column();
   if (!table_->submitAll()) {
-    ui().error(table_->lastError().text());
+    core::ui().error(table_->lastError().text());
     return false;
   }
   grid_->fetchAll();
@@ -480,15 +488,16 @@ void Tkamoku::deleteRow() {
     return;
   }
   if (const QString refusal = chart_->refusalToDelete(code); !refusal.isEmpty()) {
-    ui().warning(refusal);
+    core::ui().warning(refusal);
     return;
   }
-  if (!confirmed(ui().ask({QStringLiteral("この科目を削除しますか？"), QuestionIcon::Question,
-                           Buttons::YesNo, Question::keepsData(Buttons::YesNo)})))
+  if (!core::confirmed(
+          core::ui().ask({QStringLiteral("この科目を削除しますか？"), core::QuestionIcon::Question,
+                          core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
     return;
   table_->removeRow(row);
   if (!table_->submitAll()) {
-    ui().error(table_->lastError().text());
+    core::ui().error(table_->lastError().text());
     table_->revertAll();
   }
   grid_->fetchAll();
@@ -508,12 +517,12 @@ void Tkamoku::printAccounts() {
   b->setEnabled(false);
   const auto enable = qScopeGuard([b] { b->setEnabled(true); });
   if (!post()) return;
-  chartlists::accountList(chart_->connection())->preview(this);
+  masters::accountList(chart_->connection())->preview(this);
 }
 
 void Tkamoku::printSubAccounts() {
   if (!post()) return;
-  chartlists::subAccountList(chart_->connection())->preview(this);
+  masters::subAccountList(chart_->connection())->preview(this);
 }
 
 void Tkamoku::subAccountButton() {
@@ -525,14 +534,14 @@ void Tkamoku::subAccountButton() {
 void Tkamoku::gridDoubleClick() {
   const QVariant flgA = currentValue(QStringLiteral("FlgA"));
   if (flgA.toString() != QLatin1String("0")) {
-    ui().information(ChartEditor::notInputAccountMessage());
+    core::ui().information(ChartEditor::notInputAccountMessage());
     return;
   }
   subAccountButton();
 }
 
 void Tkamoku::revealMaintenance() {
-  ui().information(ChartEditor::hiddenPanelWarning());
+  core::ui().information(ChartEditor::hiddenPanelWarning());
   maintenance_->show();
 }
 
@@ -555,9 +564,9 @@ bool Tkamoku::eventFilter(QObject* watched, QEvent* event) {
 
 void Tkamoku::done(int result) {
   if (closing_) return;
-  if (!runHandler([this] {
+  if (!core::runHandler([this] {
         if (!chart_->locked()) ChartEditor::writeDepartmentNames(names_->itemIndex() == 0 ? 0 : 1);
-        if (!post()) abortSilently();
+        if (!post()) core::abortSilently();
         if (chart_->templateMode()) return;
         closing_ = true;
         ChartPropagation(names_->itemIndex() == 0).run();

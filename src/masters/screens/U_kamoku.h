@@ -23,9 +23,14 @@ class QSqlTableModel;
 class QWidget;
 class QFrame;
 class TLibGrid;
+namespace masters {
 class KamokuGridModel;
+}
+namespace widgets {
 class RadioGroup;
+}
 
+namespace masters {
 // The dialogs the editor opens that are built with the sub-account and code
 // screens. An empty opener leaves its button disabled.
 struct KamokuDialogs {
@@ -43,6 +48,7 @@ KamokuDialogs& kamokuDialogs();
 // Fills kamokuDialogs() with the sub-account, code-change and chart-work
 // screens.
 void registerKamokuDialogs();
+}  // namespace masters
 
 class Tkamoku : public QDialog {
   Q_OBJECT
@@ -52,7 +58,7 @@ class Tkamoku : public QDialog {
   explicit Tkamoku(QWidget* parent = nullptr, const QString& templateFolder = QString());
   ~Tkamoku() override;
 
-  const ChartEditor& chart() const { return *chart_; }
+  const masters::ChartEditor& chart() const { return *chart_; }
 
   // Navigator actions on the current row (also used by the navigator buttons).
   bool post();
@@ -82,9 +88,9 @@ class Tkamoku : public QDialog {
   void moveNextCell();
 
   db::FolderConnection templateConnection_;
-  std::unique_ptr<ChartEditor> chart_;
+  std::unique_ptr<masters::ChartEditor> chart_;
   QSqlTableModel* table_ = nullptr;
-  KamokuGridModel* model_ = nullptr;
+  masters::KamokuGridModel* model_ = nullptr;
   TLibGrid* grid_ = nullptr;
   QFrame* hojoPanel_ = nullptr;
   QFrame* maintenance_ = nullptr;
@@ -92,6 +98,6 @@ class Tkamoku : public QDialog {
   QPushButton* hojoButton_ = nullptr;
   QPushButton* namesButton_ = nullptr;
   QLabel* namesNote_ = nullptr;
-  RadioGroup* names_ = nullptr;  // 部門別の名称: 0 する, 1 しない
+  widgets::RadioGroup* names_ = nullptr;  // 部門別の名称: 0 する, 1 しない
   bool closing_ = false;
 };

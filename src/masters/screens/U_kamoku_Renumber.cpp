@@ -11,6 +11,8 @@
 #include "masters/ChartRecoding.h"
 #include "widgets/LibEdit.h"
 
+using namespace masters;
+
 Tkamoku_Renumber::Tkamoku_Renumber(QWidget* parent, const ChartEditor& chart)
     : QDialog(parent), chart_(chart) {
   setObjectName(QStringLiteral("kamoku_Renumber"));
@@ -55,7 +57,7 @@ Tkamoku_Renumber::Tkamoku_Renumber(QWidget* parent, const ChartEditor& chart)
   layout->addLayout(buttons);
   setMinimumWidth(380);
 
-  connect(run, &QPushButton::clicked, this, [this] { runHandler([this] { execute(); }); });
+  connect(run, &QPushButton::clicked, this, [this] { core::runHandler([this] { execute(); }); });
 }
 
 void Tkamoku_Renumber::execute() {

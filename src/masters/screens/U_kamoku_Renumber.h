@@ -4,19 +4,22 @@
 
 #include <QDialog>
 
+namespace masters {
 class ChartEditor;
+}
+
 class TLibEdit;
 
 class Tkamoku_Renumber : public QDialog {
   Q_OBJECT
  public:
-  Tkamoku_Renumber(QWidget* parent, const ChartEditor& chart);
+  Tkamoku_Renumber(QWidget* parent, const masters::ChartEditor& chart);
 
   // "実　　行".
   void execute();
 
  private:
-  const ChartEditor& chart_;
+  const masters::ChartEditor& chart_;
   TLibEdit* start_ = nullptr;
   TLibEdit* end_ = nullptr;
   TLibEdit* newStart_ = nullptr;

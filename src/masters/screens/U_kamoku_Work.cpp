@@ -13,6 +13,8 @@
 #include "masters/screens/U_kamoku_codeCNV.h"
 #include "masters/screens/U_kamoku_hojo.h"
 
+using namespace masters;
+
 Tkamoku_Work::Tkamoku_Work(QWidget* parent, const ChartEditor& chart)
     : QDialog(parent), chart_(chart) {
   setObjectName(QStringLiteral("kamoku_Work"));
@@ -34,8 +36,9 @@ Tkamoku_Work::Tkamoku_Work(QWidget* parent, const ChartEditor& chart)
   resize(320, sizeHint().height());
 
   connect(renumber, &QPushButton::clicked, this,
-          [this] { runHandler([this] { this->renumber(); }); });
-  connect(indent, &QPushButton::clicked, this, [this] { runHandler([this] { this->indent(); }); });
+          [this] { core::runHandler([this] { this->renumber(); }); });
+  connect(indent, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { this->indent(); }); });
 }
 
 void Tkamoku_Work::renumber() {
@@ -45,10 +48,10 @@ void Tkamoku_Work::renumber() {
 
 void Tkamoku_Work::indent() {
   const QString error = ChartIndentation(chart_.connection()).run();
-  if (!error.isEmpty()) ui().warning(error);
+  if (!error.isEmpty()) core::ui().warning(error);
 }
 
-void registerKamokuDialogs() {
+void masters::registerKamokuDialogs() {
   KamokuDialogs& d = kamokuDialogs();
   d.subAccounts = [](QWidget* parent, const ChartEditor& chart, const QString& code) {
     THojokamoku dialog(parent, chart, code);

@@ -4,16 +4,18 @@
 
 #include <QDialog>
 
+namespace masters {
 class ChartEditor;
+}
 
 class Tkamoku_Work : public QDialog {
   Q_OBJECT
  public:
-  Tkamoku_Work(QWidget* parent, const ChartEditor& chart);
+  Tkamoku_Work(QWidget* parent, const masters::ChartEditor& chart);
 
   void renumber();
   void indent();
 
  private:
-  const ChartEditor& chart_;
+  const masters::ChartEditor& chart_;
 };

@@ -15,6 +15,8 @@
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 
+using namespace masters;
+
 Tkamoku_codeCNV::Tkamoku_codeCNV(QWidget* parent, const ChartEditor& chart)
     : QDialog(parent), chart_(chart) {
   setObjectName(QStringLiteral("kamoku_codeCNV"));
@@ -78,13 +80,14 @@ Tkamoku_codeCNV::Tkamoku_codeCNV(QWidget* parent, const ChartEditor& chart)
   layout->addWidget(manual);
   layout->addLayout(buttons);
 
-  connect(run, &QPushButton::clicked, this, [this] { runHandler([this] { execute(); }); });
+  connect(run, &QPushButton::clicked, this, [this] { core::runHandler([this] { execute(); }); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tkamoku_codeCNV::execute() {
-  if (ui().ask({QStringLiteral("この処理を実行しますか"), QuestionIcon::Warning, Buttons::YesNo,
-                Question::keepsData(Buttons::YesNo)}) != Answer::Yes)
+  if (core::ui().ask({QStringLiteral("この処理を実行しますか"), core::QuestionIcon::Warning,
+                      core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)}) !=
+      core::Answer::Yes)
     return;
   AccountCodeChange::Request r;
   r.oldCode = edits_[0]->text();
@@ -98,7 +101,7 @@ void Tkamoku_codeCNV::execute() {
 
 bool Tkamoku_codeCNV::eventFilter(QObject* watched, QEvent* event) {
   if (watched == manual_ && event->type() == QEvent::MouseButtonDblClick) {
-    openHelp(WebAddresses::site() + QStringLiteral("manual/kamoku_codecnv.html"));
+    widgets::openHelp(core::site() + QStringLiteral("manual/kamoku_codecnv.html"));
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -5,13 +5,16 @@
 
 #include <QDialog>
 
+namespace masters {
 class ChartEditor;
+}
+
 class TLibEdit;
 
 class Tkamoku_codeCNV : public QDialog {
   Q_OBJECT
  public:
-  Tkamoku_codeCNV(QWidget* parent, const ChartEditor& chart);
+  Tkamoku_codeCNV(QWidget* parent, const masters::ChartEditor& chart);
 
   // "実　行": asks, then changes.
   void execute();
@@ -20,7 +23,7 @@ class Tkamoku_codeCNV : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  const ChartEditor& chart_;
+  const masters::ChartEditor& chart_;
   TLibEdit* edits_[6] = {};
   QWidget* manual_ = nullptr;
 };

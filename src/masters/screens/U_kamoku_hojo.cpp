@@ -15,6 +15,10 @@
 #include "masters/SubAccounts.h"
 #include "widgets/LibGrid.h"
 
+using namespace masters;
+
+namespace masters {
+
 class DepartmentNamesModel : public SubAccountRowsModel<SubAccounts::Row> {
  public:
   DepartmentNamesModel(const QString& account, QObject* parent)
@@ -38,7 +42,7 @@ class DepartmentNamesModel : public SubAccountRowsModel<SubAccounts::Row> {
     const QString error =
         SubAccounts::setDepartmentName(department_, account_, r.code, value.toString());
     if (!error.isEmpty()) {
-      ui().warning(error);
+      core::ui().warning(error);
       return false;
     }
     r.name = value.toString();
@@ -50,6 +54,8 @@ class DepartmentNamesModel : public SubAccountRowsModel<SubAccounts::Row> {
   QString account_;
   int department_ = 0;
 };
+
+}  // namespace masters
 
 Tkamoku_hojo::Tkamoku_hojo(QWidget* parent, const QString& kamoku_CD)
     : QDialog(parent), kamoku_CD_(kamoku_CD) {
@@ -94,8 +100,9 @@ Tkamoku_hojo::Tkamoku_hojo(QWidget* parent, const QString& kamoku_CD)
   layout->addWidget(note);
   layout->addLayout(right, 1);
 
-  connect(list_, &QComboBox::activated, this,
-          [this](int position) { runHandler([this, position] { chooseDepartment(position); }); });
+  connect(list_, &QComboBox::activated, this, [this](int position) {
+    core::runHandler([this, position] { chooseDepartment(position); });
+  });
 }
 
 Tkamoku_hojo::~Tkamoku_hojo() = default;
@@ -104,7 +111,7 @@ void Tkamoku_hojo::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!activated_) {
     activated_ = true;
-    runHandler([this] { activate(); });
+    core::runHandler([this] { activate(); });
   }
 }
 
@@ -129,7 +136,7 @@ void Tkamoku_hojo::chooseDepartment(int position) {
   // and rights) as from the main menu; summing is not asked here.
   bool passed = false;
   {
-    ScopedFlag noMerge(dm.heigouShow);
+    core::ScopedFlag noMerge(dm.heigouShow);
     passed = dm.BumonChk(false, position);
   }
   if (!passed) {
@@ -161,10 +168,10 @@ void Tkamoku_hojo::done(int result) {
   QDialog::done(result);
 }
 
-void openDepartmentNames(QWidget* parent, const QString& kamoku_CD) {
+void masters::openDepartmentNames(QWidget* parent, const QString& kamoku_CD) {
   const QString error = SubAccounts::fillDepartmentNames(DM().BumonCount);
   if (!error.isEmpty()) {
-    ui().warning(error);
+    core::ui().warning(error);
     return;
   }
   Tkamoku_hojo dialog(parent, kamoku_CD);

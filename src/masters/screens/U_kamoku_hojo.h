@@ -12,7 +12,9 @@
 
 class QComboBox;
 class TLibGrid;
+namespace masters {
 class DepartmentNamesModel;
+}
 
 class Tkamoku_hojo : public QDialog {
   Q_OBJECT
@@ -34,11 +36,13 @@ class Tkamoku_hojo : public QDialog {
   QString kamoku_CD_;
   QComboBox* list_ = nullptr;
   TLibGrid* grid_ = nullptr;
-  DepartmentNamesModel* model_ = nullptr;
+  masters::DepartmentNamesModel* model_ = nullptr;
   int shown_ = -1;  // department on show
   bool activated_ = false;
 };
 
+namespace masters {
 // The opener of the chart editor's "部門別名称変更": fills the departments'
 // rows, then shows the dialog.
 void openDepartmentNames(QWidget* parent, const QString& kamoku_CD);
+}  // namespace masters

@@ -26,7 +26,9 @@
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
 
-using namespace opening;
+using namespace masters;
+
+using namespace masters::opening;
 
 namespace {
 
@@ -70,7 +72,7 @@ Tkurikoshi::Tkurikoshi(QWidget* parent) : QDialog(parent) {
 Tkurikoshi::~Tkurikoshi() = default;
 
 void Tkurikoshi::buildUi() {
-  setWindowTitle(screenTitle(DM(), QStringLiteral("繰越金設定")));
+  setWindowTitle(core::screenTitle(DM(), QStringLiteral("繰越金設定")));
 
   departments_ = new QComboBox(this);
   departments_->setObjectName(QStringLiteral("ComboBox1"));
@@ -82,9 +84,10 @@ void Tkurikoshi::buildUi() {
   connect(departments_, QOverload<int>::of(&QComboBox::activated), this,
           [this](int i) { comboBox1Change(departments_->itemData(i).toInt()); });
 
-  zeroChoice_ = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("0円表示"),
-                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
-  connect(zeroChoice_, &RadioGroup::itemIndexChanged, this, [this] { zeroClick(); });
+  zeroChoice_ =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("0円表示"),
+                              {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
+  connect(zeroChoice_, &widgets::RadioGroup::itemIndexChanged, this, [this] { zeroClick(); });
 
   summaryLabel_ = new QLabel(kSummaryLabel, this);
   summaryLabel_->setObjectName(QStringLiteral("Label1"));
@@ -103,7 +106,7 @@ void Tkurikoshi::buildUi() {
   auto rowAt = [this](int shownRow) -> const Row& {
     return rows_.at(std::size_t(shown_.at(std::size_t(shownRow))));
   };
-  balancegrid::Model::Source source;
+  masters::Model::Source source;
   source.count = [this] { return int(shown_.size()); };
   source.text = [rowAt](int row, int column) {
     return column == CodeColumn ? rowAt(row).code : rowAt(row).name;
@@ -122,11 +125,11 @@ void Tkurikoshi::buildUi() {
     if (row % 2 == 1) return kAlternateBackground;
     return {};
   };
-  model_ = new balancegrid::Model(
+  model_ = new masters::Model(
       this, {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("期首繰越")},
       std::move(source));
   grid_->setModel(model_);
-  balancegrid::setUp(grid_, this);
+  masters::setUp(grid_, this);
   grid_->setColumnWidth(CodeColumn, 70);
   grid_->setColumnWidth(NameColumn, 240);
   grid_->setColumnWidth(BalanceColumn, 150);
@@ -134,7 +137,7 @@ void Tkurikoshi::buildUi() {
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { subAccountClick(); });
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { currentRowChanged(); });
-  balancegrid::onEditorPosted(grid_, this, [this] { enter(); });
+  masters::onEditorPosted(grid_, this, [this] { enter(); });
 
   // The record navigator.
   auto* navigator = new QWidget(this);
@@ -205,7 +208,7 @@ void Tkurikoshi::buildUi() {
   connect(recalc, &QPushButton::clicked, this, &Tkurikoshi::recalcClick);
   connect(print, &QPushButton::clicked, this, &Tkurikoshi::printClick);
   connect(excel, &QPushButton::clicked, this,
-          [this] { runHandler([this] { DBGridToExcel(grid_); }); });
+          [this] { core::runHandler([this] { DBGridToExcel(grid_); }); });
   connect(subAccountButton_, &QPushButton::clicked, this, &Tkurikoshi::subAccountClick);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   subAccountButton_->hide();
@@ -231,11 +234,11 @@ bool Tkurikoshi::storeCell(int shownRow, const QVariant& value) {
   const std::size_t i = std::size_t(shown_.at(shownRow));
   const std::optional<Amount> a = Amount::parse(value.toString().trimmed());
   if (!a) {
-    ui().beep();
+    core::ui().beep();
     return false;
   }
   bool stored = false;
-  runHandler([&] { stored = calc_.saveBalance(DM().CurBumonCode, rows_[i], *a); });
+  core::runHandler([&] { stored = calc_.saveBalance(DM().CurBumonCode, rows_[i], *a); });
   if (stored) rows_[i].balance = *a;
   return stored;
 }
@@ -298,14 +301,14 @@ void Tkurikoshi::kurikoshiCalc() {
       calc5().Goukei();
     }
     OpeningBalanceCalc::Result r = calc_.recalc(code, summary);
-    if (!r.accountsMatch) ui().information(kAccountsDiffer);
-    if (!r.subAccountsMatch) ui().information(kSubAccountsDiffer);
+    if (!r.accountsMatch) core::ui().information(kAccountsDiffer);
+    if (!r.subAccountsMatch) core::ui().information(kSubAccountsDiffer);
     rows_ = std::move(r.rows);
     showFooter(r.footer);
   } catch (const db::DbError& e) {
-    ui().error(kRecalcFailed + e.message());
+    core::ui().error(kRecalcFailed + e.message());
     rows_.clear();
-    runHandler([&] { rows_ = calc_.load(code); });
+    core::runHandler([&] { rows_ = calc_.load(code); });
     showFooter(footer(rows_));
   }
 }
@@ -340,7 +343,7 @@ void Tkurikoshi::comboBox1Change(int code) {
     shownBefore.restore();
     passed_ = passedBefore;
     rows_.clear();
-    runHandler([&] { rows_ = calc_.load(DM().CurBumonCode); });
+    core::runHandler([&] { rows_ = calc_.load(DM().CurBumonCode); });
     showFooter(footer(rows_));
   }
   showDepartment();
@@ -367,7 +370,7 @@ void Tkurikoshi::subAccountClick() {
     Tkurikoshi2 dialog(calc_, bId, code, readOnly, this);
     dialog.exec();
   }
-  runHandler([&] { rows_[std::size_t(i)].balance = calc_.storeSubAccountSum(bId, code); });
+  core::runHandler([&] { rows_[std::size_t(i)].balance = calc_.storeSubAccountSum(bId, code); });
   for (std::size_t s = 0; s < shown_.size(); ++s)
     if (shown_[s] == i) model_->rowChanged(int(s));
   grid_->setFocus();
@@ -376,7 +379,7 @@ void Tkurikoshi::subAccountClick() {
 void Tkurikoshi::enter() {
   const int keep = currentRow();
   const QModelIndex at = grid_->currentIndex();
-  runHandler([this] { showFooter(calc_.goukeiSet(DM().CurBumonCode, rows_)); });
+  core::runHandler([this] { showFooter(calc_.goukeiSet(DM().CurBumonCode, rows_)); });
   model_->allChanged();
   if (keep < 0) return;
   goToRow(keep, at.column());
@@ -385,7 +388,7 @@ void Tkurikoshi::enter() {
 }
 
 bool Tkurikoshi::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && balancegrid::enterPressed(grid_, event, [this] { enter(); })) return true;
+  if (watched == grid_ && masters::enterPressed(grid_, event, [this] { enter(); })) return true;
   return QDialog::eventFilter(watched, event);
 }
 

@@ -14,11 +14,14 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibEdit;
 class TLibGrid;
 class TCalc5;
-namespace balancegrid {
+namespace masters {
 class Model;
 }
 
@@ -29,7 +32,7 @@ class Tkurikoshi : public QDialog {
   ~Tkurikoshi() override;
 
   // Every row of the department, and the indices of the rows shown ("0円表示").
-  const std::vector<opening::Row>& rows() const { return rows_; }
+  const std::vector<masters::opening::Row>& rows() const { return rows_; }
   const std::vector<int>& shown() const { return shown_; }
   // Whether balances can be typed in the current department.
   bool enterable() const { return enterable_; }
@@ -56,15 +59,15 @@ class Tkurikoshi : public QDialog {
   bool bumonCalc(int code);
   void kurikoshiCalc();
   void applyZeroChoice();
-  void showFooter(const opening::Footer& f);
+  void showFooter(const masters::opening::Footer& f);
   void showDepartment();
   void currentRowChanged();
   int currentRow() const;  // index into rows_, -1 when none
   void goToRow(int rowIndex, int column);
 
-  OpeningBalanceCalc calc_;
+  masters::OpeningBalanceCalc calc_;
   std::unique_ptr<TCalc5> ownCalc5_;
-  std::vector<opening::Row> rows_;
+  std::vector<masters::opening::Row> rows_;
   std::vector<int> shown_;
   bool enterable_ = false;
   // The current department passed its check on this screen: only then is it
@@ -73,8 +76,8 @@ class Tkurikoshi : public QDialog {
 
   QComboBox* departments_ = nullptr;
   TLibGrid* grid_ = nullptr;
-  balancegrid::Model* model_ = nullptr;
-  RadioGroup* zeroChoice_ = nullptr;
+  masters::Model* model_ = nullptr;
+  widgets::RadioGroup* zeroChoice_ = nullptr;
   TLibEdit* debitBox_ = nullptr;
   TLibEdit* creditBox_ = nullptr;
   QLabel* summaryLabel_ = nullptr;

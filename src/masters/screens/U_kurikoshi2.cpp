@@ -10,7 +10,9 @@
 #include "masters/screens/BalanceGrid.h"
 #include "widgets/LibGrid.h"
 
-using namespace opening;
+using namespace masters;
+
+using namespace masters::opening;
 
 namespace {
 enum Column { HojoColumn, NameColumn, BalanceColumn };
@@ -21,11 +23,11 @@ Tkurikoshi2::Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code,
     : QDialog(parent), calc_(calc), bId_(bId), code_(code), readOnly_(readOnly) {
   setObjectName(QStringLiteral("Tkurikoshi2"));
   setWindowTitle(QStringLiteral("補助科目の繰越金設定"));
-  runHandler([this] { rows_ = calc_.subAccounts(bId_, code_); });
+  core::runHandler([this] { rows_ = calc_.subAccounts(bId_, code_); });
 
   grid_ = new TLibGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
-  balancegrid::Model::Source source;
+  masters::Model::Source source;
   source.count = [this] { return int(rows_.size()); };
   source.text = [this](int row, int column) {
     const SubRow& r = rows_.at(std::size_t(row));
@@ -34,12 +36,12 @@ Tkurikoshi2::Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code,
   source.balance = [this](int row) { return rows_.at(std::size_t(row)).balance; };
   source.editable = [this](int) { return !readOnly_; };
   source.store = [this](int row, const QVariant& value) { return storeCell(row, value); };
-  model_ = new balancegrid::Model(
+  model_ = new masters::Model(
       this,
       {QStringLiteral("コード番号"), QStringLiteral("補助科目名"), QStringLiteral("期首繰越")},
       std::move(source));
   grid_->setModel(model_);
-  balancegrid::setUp(grid_, this);
+  masters::setUp(grid_, this);
   grid_->setColumnWidth(HojoColumn, 80);
   grid_->setColumnWidth(NameColumn, 180);
   grid_->horizontalHeader()->setStretchLastSection(true);
@@ -62,12 +64,12 @@ Tkurikoshi2::Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code,
 bool Tkurikoshi2::storeCell(int row, const QVariant& value) {
   const std::optional<Amount> a = Amount::parse(value.toString().trimmed());
   if (!a) {
-    ui().beep();
+    core::ui().beep();
     return false;
   }
   SubRow& r = rows_.at(std::size_t(row));
   bool stored = false;
-  runHandler([&] { stored = calc_.saveSubBalance(bId_, code_, r.hojo, *a); });
+  core::runHandler([&] { stored = calc_.saveSubBalance(bId_, code_, r.hojo, *a); });
   if (stored) r.balance = *a;
   return stored;
 }

@@ -10,17 +10,17 @@
 #include "masters/OpeningBalanceCalc.h"
 
 class TLibGrid;
-namespace balancegrid {
+namespace masters {
 class Model;
 }
 
 class Tkurikoshi2 : public QDialog {
   Q_OBJECT
  public:
-  Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code, bool readOnly,
+  Tkurikoshi2(masters::OpeningBalanceCalc& calc, int bId, const QString& code, bool readOnly,
               QWidget* parent = nullptr);
 
-  const std::vector<opening::SubRow>& rows() const { return rows_; }
+  const std::vector<masters::opening::SubRow>& rows() const { return rows_; }
   bool readOnly() const { return readOnly_; }
   // A typed balance of a shown row (used by the grid model).
   bool storeCell(int row, const QVariant& value);
@@ -31,11 +31,11 @@ class Tkurikoshi2 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  OpeningBalanceCalc& calc_;
+  masters::OpeningBalanceCalc& calc_;
   int bId_;
   QString code_;
   bool readOnly_;
-  std::vector<opening::SubRow> rows_;
+  std::vector<masters::opening::SubRow> rows_;
   TLibGrid* grid_ = nullptr;
-  balancegrid::Model* model_ = nullptr;
+  masters::Model* model_ = nullptr;
 };

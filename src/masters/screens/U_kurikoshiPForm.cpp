@@ -11,26 +11,29 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace masters;
+
 TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("kurikoshiPForm"));
   setWindowTitle(QStringLiteral("kurikoshiPForm"));
 
   const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"), printOrNot, this);
-  RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-                               {QStringLiteral("すべて印刷"), QStringLiteral("小科目を除く"),
-                                QStringLiteral("準大科目以上"), QStringLiteral("大科目以上")},
-                               this);
-  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("大科目の0円"),
-                               printOrNot, this);
-  RadioGroup4 =
-      new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("０円の表示"), yesNo, this);
-  RadioGroup5 =
-      new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("大科目の網掛け"), yesNo, this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"),
+                                        printOrNot, this);
+  RadioGroup2 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
+                              {QStringLiteral("すべて印刷"), QStringLiteral("小科目を除く"),
+                               QStringLiteral("準大科目以上"), QStringLiteral("大科目以上")},
+                              this);
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
+                                        QStringLiteral("大科目の0円"), printOrNot, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("０円の表示"),
+                                        yesNo, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
+                                        QStringLiteral("大科目の網掛け"), yesNo, this);
 
-  QGridLayout* sizes = printparts::sizeBoxes(Edit1, Edit2);
+  QGridLayout* sizes = widgets::sizeBoxes(Edit1, Edit2);
 
   Button1 = new QPushButton(QStringLiteral("印　   刷"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -63,15 +66,15 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   resize(540, 340);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  printparts::keepPlaces({RadioGroup3});
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this,
+  widgets::keepPlaces({RadioGroup3});
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup3->setVisible(index != 0); });
   connect(Button1, &QPushButton::clicked, this, &TkurikoshiPForm::print);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
   // FormShow: the stored options.
-  runHandler([this] {
-    const kurikoshiprint::Options o = kurikoshiprint::loadOptions();
+  core::runHandler([this] {
+    const masters::kurikoshiprint::Options o = masters::kurikoshiprint::loadOptions();
     RadioGroup1->setItemIndex(o.zeroRows);
     RadioGroup2->setItemIndex(o.range);
     RadioGroup3->setItemIndex(o.largeZero);
@@ -83,8 +86,8 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup3->setVisible(RadioGroup1->itemIndex() != 0);
 }
 
-kurikoshiprint::Options TkurikoshiPForm::options() const {
-  kurikoshiprint::Options o;
+masters::kurikoshiprint::Options TkurikoshiPForm::options() const {
+  masters::kurikoshiprint::Options o;
   o.zeroRows = RadioGroup1->itemIndex();
   o.range = RadioGroup2->itemIndex();
   o.largeZero = RadioGroup3->itemIndex();
@@ -96,11 +99,11 @@ kurikoshiprint::Options TkurikoshiPForm::options() const {
 }
 
 void TkurikoshiPForm::print() {
-  const kurikoshiprint::Options o = options();
-  runHandler([&] { kurikoshiprint::run(o, DM().CurBumonCode, this); });
+  const masters::kurikoshiprint::Options o = options();
+  core::runHandler([&] { masters::kurikoshiprint::run(o, DM().CurBumonCode, this); });
 }
 
 void TkurikoshiPForm::done(int result) {
-  runHandler([this] { kurikoshiprint::saveOptions(options()); });
+  core::runHandler([this] { masters::kurikoshiprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -8,22 +8,24 @@
 
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
 
 class TkurikoshiPForm : public QDialog {
   Q_OBJECT
  public:
   explicit TkurikoshiPForm(QWidget* parent = nullptr);
 
-  kurikoshiprint::Options options() const;
+  masters::kurikoshiprint::Options options() const;
   void print();  // "印　   刷"
   void done(int result) override;
 
-  RadioGroup* RadioGroup1 = nullptr;  // "０円の科目"
-  RadioGroup* RadioGroup2 = nullptr;  // "印刷範囲"
-  RadioGroup* RadioGroup3 = nullptr;  // "大科目の0円"
-  RadioGroup* RadioGroup4 = nullptr;  // "０円の表示"
-  RadioGroup* RadioGroup5 = nullptr;  // "大科目の網掛け"
+  widgets::RadioGroup* RadioGroup1 = nullptr;  // "０円の科目"
+  widgets::RadioGroup* RadioGroup2 = nullptr;  // "印刷範囲"
+  widgets::RadioGroup* RadioGroup3 = nullptr;  // "大科目の0円"
+  widgets::RadioGroup* RadioGroup4 = nullptr;  // "０円の表示"
+  widgets::RadioGroup* RadioGroup5 = nullptr;  // "大科目の網掛け"
   QLineEdit* Edit1 = nullptr;         // line spacing
   QLineEdit* Edit2 = nullptr;         // font size
   QPushButton* Button1 = nullptr;

@@ -29,7 +29,9 @@
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
-using namespace budget;
+using namespace masters;
+
+using namespace masters::budget;
 
 namespace {
 
@@ -72,6 +74,8 @@ const QColor kTotalText(Qt::blue);
 const QColor kTotalBackground(0xC1, 0xDE, 0xFD);
 
 }  // namespace
+
+namespace masters {
 
 // The rows of the screen as one of its two grids shows them.
 class BudgetGridModel : public QAbstractTableModel {
@@ -121,7 +125,7 @@ class BudgetGridModel : public QAbstractTableModel {
     if (orientation != Qt::Horizontal)
       return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) return columnsOf(grid_).at(section).title;
-    if (role == gridrole::Kind && field(section) >= 0) return int(db::ColumnKind::Money);
+    if (role == widgets::Kind && field(section) >= 0) return int(db::ColumnKind::Money);
     return {};
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -147,6 +151,8 @@ class BudgetGridModel : public QAbstractTableModel {
   Tyosan* s_;
   int grid_;
 };
+
+}  // namespace masters
 
 Tyosan::Tyosan(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Tyosan"));
@@ -175,7 +181,7 @@ Tyosan::Tyosan(QWidget* parent) : QDialog(parent) {
 Tyosan::~Tyosan() = default;
 
 void Tyosan::buildUi() {
-  setWindowTitle(screenTitle(DM(), QStringLiteral("予算設定")));
+  setWindowTitle(core::screenTitle(DM(), QStringLiteral("予算設定")));
   setWindowState(Qt::WindowMaximized);
   const bool locked = BudgetCalc::locked();
 
@@ -192,10 +198,10 @@ void Tyosan::buildUi() {
   top->addWidget(new QLabel(QStringLiteral("部門"), this));
   top->addWidget(departments_);
 
-  sideChoice_ = new RadioGroup(
+  sideChoice_ = new widgets::RadioGroup(
       QStringLiteral("RadioGroup4"), QString(),
       {QStringLiteral("全科目"), QStringLiteral("収　入"), QStringLiteral("支　出")}, this, 3);
-  connect(sideChoice_, &RadioGroup::itemIndexChanged, this, [this] {
+  connect(sideChoice_, &widgets::RadioGroup::itemIndexChanged, this, [this] {
     if (!settingSide_) sideClick();
   });
   top->addWidget(sideChoice_);
@@ -209,7 +215,7 @@ void Tyosan::buildUi() {
       try {
         calc_.setSwitch(i, on);
       } catch (const db::DbError& e) {
-        ui().error(e.message());
+        core::ui().error(e.message());
       }
     });
     switchBox->addWidget(switches_[i]);
@@ -269,8 +275,8 @@ void Tyosan::buildUi() {
   connect(recalcButton_, &QPushButton::clicked, this, &Tyosan::recalcClick);
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(currentGrid()); });
   connect(help, &QPushButton::clicked, this, [] {
-    DM().HelpURL = WebAddresses::site() + QStringLiteral("manual/yosan.html");
-    openHelp(DM().HelpURL);
+    DM().HelpURL = core::site() + QStringLiteral("manual/yosan.html");
+    widgets::openHelp(DM().HelpURL);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto tabButtons = [this] {
@@ -334,7 +340,7 @@ bool Tyosan::storeCell(int grid, int row, int field, const QVariant& value) {
   try {
     if (!calc_.saveRow(DM().CurBumonCode, r)) return false;
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    core::ui().error(e.message());
     return false;
   }
   rows_[row] = r;
@@ -356,7 +362,7 @@ void Tyosan::enter() {
       calc_.saveRow(DM().CurBumonCode, r);
       rows_[row] = r;
     } catch (const db::DbError& e) {
-      ui().error(e.message());
+      core::ui().error(e.message());
     }
     emit grid->model()->dataChanged(grid->model()->index(row, 0),
                                     grid->model()->index(row, grid->model()->columnCount() - 1));
@@ -403,8 +409,8 @@ void Tyosan::yosanCalc() {
       return;
     }
   } catch (const db::DbError& e) {
-    ui().error(QStringLiteral("予算を再計算できませんでしたので、元に戻しました。\n") +
-               e.message());
+    core::ui().error(QStringLiteral("予算を再計算できませんでしたので、元に戻しました。\n") +
+                     e.message());
   }
   reload();
 }
@@ -420,9 +426,9 @@ void Tyosan::bumonYosanCalc() {
         sideChoice_->setItemIndex(0);
         settingSide_ = false;
       }
-      if (!calc_.copySums(DM().CurBumonCode)) ui().warning(kCountMismatch);
+      if (!calc_.copySums(DM().CurBumonCode)) core::ui().warning(kCountMismatch);
     } catch (const db::DbError& e) {
-      ui().error(e.message());
+      core::ui().error(e.message());
     }
   }
   yosanCalc();
@@ -456,7 +462,7 @@ void Tyosan::departmentChange(int code) {
     before.restore();
     selectDepartmentInList(before.code);
     showDepartmentLabel();
-    ui().information(kCancelled);
+    core::ui().information(kCancelled);
   }
 }
 
@@ -468,12 +474,12 @@ void Tyosan::sideClick() {
 void Tyosan::recalcClick() {
   departmentChange(departments_->currentData().toInt());
   if (DM().CurBumonCode == 0) {
-    bumoncheck::showMergeDialog();
+    core::showMergeDialog();
     try {
       calc5().WKDataCopy();
       calc5().Goukei();
     } catch (const db::DbError& e) {
-      ui().error(e.message());
+      core::ui().error(e.message());
     }
   }
   yosanCalc();
@@ -497,11 +503,13 @@ void Tyosan::revisionPrintClick() {
 
 void Tyosan::copyClick() {
   if (BudgetCalc::locked()) return;
-  if (ui().ask({kCopyQuestion, QuestionIcon::Warning, Buttons::YesNo}) != Answer::Yes) return;
+  if (core::ui().ask({kCopyQuestion, core::QuestionIcon::Warning, core::Buttons::YesNo}) !=
+      core::Answer::Yes)
+    return;
   try {
     calc_.copyToNextYear(DM().CurBumonCode, side());
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    core::ui().error(e.message());
   }
   reload();
   currentGrid()->setCurrentIndex(currentGrid()->model()->index(0, 2));
@@ -512,7 +520,7 @@ void Tyosan::done(int result) {
   try {
     DM().writeDS_head({{QStringLiteral("自期日"), headFrom_}, {QStringLiteral("至期日"), headTo_}});
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    core::ui().error(e.message());
   }
   // Leaving the cell posts an edit still open.
   for (TLibGrid* grid : {grid1_, grid2_}) {

@@ -18,10 +18,15 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibGrid;
 class TCalc5;
+namespace masters {
 class BudgetGridModel;
+}
 
 class Tyosan : public QDialog {
   Q_OBJECT
@@ -30,8 +35,8 @@ class Tyosan : public QDialog {
   ~Tyosan() override;
 
   // The rows shown (the side chosen), in code order.
-  const std::vector<budget::Row>& rows() const { return rows_; }
-  budget::Side side() const;
+  const std::vector<masters::budget::Row>& rows() const { return rows_; }
+  masters::budget::Side side() const;
   // Whether amounts (not notes) can be entered in the current department.
   bool inputDepartment() const { return input_; }
 
@@ -62,9 +67,9 @@ class Tyosan : public QDialog {
   void selectDepartmentInList(int code);
   TLibGrid* currentGrid() const;
 
-  BudgetCalc calc_;
+  masters::BudgetCalc calc_;
   std::unique_ptr<TCalc5> ownCalc5_;
-  std::vector<budget::Row> rows_;
+  std::vector<masters::budget::Row> rows_;
   bool input_ = true;
   bool settingSide_ = false;
   QVariant headFrom_, headTo_;  // the print head's period when the screen opened
@@ -72,10 +77,10 @@ class Tyosan : public QDialog {
   QTabWidget* pages_ = nullptr;
   TLibGrid* grid1_ = nullptr;
   TLibGrid* grid2_ = nullptr;
-  BudgetGridModel* model1_ = nullptr;
-  BudgetGridModel* model2_ = nullptr;
+  masters::BudgetGridModel* model1_ = nullptr;
+  masters::BudgetGridModel* model2_ = nullptr;
   QCheckBox* switches_[4] = {};
-  RadioGroup* sideChoice_ = nullptr;
+  widgets::RadioGroup* sideChoice_ = nullptr;
   QComboBox* departments_ = nullptr;
   QLabel* summaryLabel_ = nullptr;
   QPushButton* printButton_ = nullptr;

@@ -8,13 +8,13 @@
 
 class QPushButton;
 
-class TyosanPForm : public BudgetPrintForm {
+class TyosanPForm : public masters::BudgetPrintForm {
   Q_OBJECT
  public:
   // bId: the department whose budget is printed.
   explicit TyosanPForm(int bId, QWidget* parent = nullptr);
 
-  RadioGroup* RadioGroup3;  // "当年度予算書" / "次年度予算書"
+  widgets::RadioGroup* RadioGroup3;  // "当年度予算書" / "次年度予算書"
   QPushButton* Button1;     // "印　刷　Ａ"
   QPushButton* Button2;     // "印　刷　Ｂ"
   QPushButton* BitBtn1;     // close
@@ -24,7 +24,7 @@ class TyosanPForm : public BudgetPrintForm {
 
  private:
   void statementClick();  // RadioGroup3Click
-  void print(budgetprint::Statement s);
+  void print(masters::budgetprint::Statement s);
 
   int bId_;
 };

@@ -8,13 +8,13 @@
 
 class QPushButton;
 
-class TyosanPForm2 : public BudgetPrintForm {
+class TyosanPForm2 : public masters::BudgetPrintForm {
   Q_OBJECT
  public:
   // bId: the department whose budget is printed.
   explicit TyosanPForm2(int bId, QWidget* parent = nullptr);
 
-  RadioGroup* RadioGroup3;  // "選　　択": the revision (not stored)
+  widgets::RadioGroup* RadioGroup3;  // "選　　択": the revision (not stored)
   QPushButton* Button1;     // "実　　行"
   QPushButton* BitBtn1;     // cancel
 

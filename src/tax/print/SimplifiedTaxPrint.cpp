@@ -12,7 +12,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initSyohizei2Reports() { Q_INIT_RESOURCE(syohizei2_reports); }
 
-namespace simplifiedtaxprint {
+namespace tax::simplifiedtaxprint {
 
 namespace {
 
@@ -59,7 +59,7 @@ void setUp(report::Report& r, Form form) {
   initSyohizei2Reports();
   const QString path = form == Summary ? QStringLiteral(":/tax/reports/Tsyohizei2.frxReport1.xml")
                                        : QStringLiteral(":/tax/reports/Tsyohizei2.frxReport2.xml");
-  if (!r.load(path)) failWith(r.errorString());
+  if (!r.load(path)) core::failWith(r.errorString());
   if (form == Summary)
     r.setDataSet(QStringLiteral("WTBL9"),
                  read(QStringLiteral(R"(SELECT * FROM "WTBL9" ORDER BY "code")")));
@@ -82,4 +82,4 @@ void run(Form form, QWidget* parent) {
   report::preview(r, parent, g_previewer);
 }
 
-}  // namespace simplifiedtaxprint
+}  // namespace tax::simplifiedtaxprint

@@ -17,7 +17,7 @@ class Report;
 class DataSet;
 }  // namespace report
 
-namespace simplifiedtaxprint {
+namespace tax::simplifiedtaxprint {
 
 enum Form { Summary = 0, LineList = 1 };
 
@@ -36,4 +36,4 @@ void run(Form form, QWidget* parent);
 using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
-}  // namespace simplifiedtaxprint
+}  // namespace tax::simplifiedtaxprint

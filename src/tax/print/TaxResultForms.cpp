@@ -11,7 +11,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initTaxReports() { Q_INIT_RESOURCE(tax_reports); }
 
-namespace syohizeifm {
+namespace tax::syohizeifm {
 
 namespace {
 
@@ -205,7 +205,7 @@ QString computationTemplate() {
 
 void load(report::Report& r, const QString& path) {
   initTaxReports();
-  if (!r.load(path)) failWith(r.errorString());
+  if (!r.load(path)) core::failWith(r.errorString());
 }
 
 void setReportHead(report::Report& r, const QString& title) {
@@ -301,4 +301,4 @@ void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 void preview(report::Report& r, QWidget* parent) { report::preview(r, parent, g_previewer); }
 
-}  // namespace syohizeifm
+}  // namespace tax::syohizeifm

@@ -19,7 +19,7 @@ namespace report {
 class Report;
 }
 
-namespace syohizeifm {
+namespace tax::syohizeifm {
 
 // One grid column: the field of the query ("" for an empty column) and its heading.
 struct Column {
@@ -118,4 +118,4 @@ using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 void preview(report::Report& r, QWidget* parent);
 
-}  // namespace syohizeifm
+}  // namespace tax::syohizeifm

@@ -7,7 +7,7 @@
 
 namespace tax {
 
-void registerScreens(ScreenRegistry& r) {
+void registerScreens(core::ScreenRegistry& r) {
   r.add(QStringLiteral("Tsyohizei"), &openSyohizei);
   r.add(QStringLiteral("Tsyohizei_fm"), &openSyohizeiFm);
   r.add(QStringLiteral("Tsyohizei2"), &openSyohizei2);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace tax {
+
 namespace {
 
 QSpinBox* dateBox(const QString& name, int lo, int hi, QWidget* parent) {
@@ -78,3 +80,5 @@ QDate TaxPeriodBoxes::date(int row) const {
 
 WaitCursor::WaitCursor(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { w_->unsetCursor(); }
+
+}  // namespace tax

@@ -14,6 +14,8 @@ class QPushButton;
 class QSpinBox;
 class QWidget;
 
+namespace tax {
+
 // The heading "集計期間".
 QLabel* taxPeriodTitle(QWidget* owner);
 
@@ -57,3 +59,5 @@ class WaitCursor {
  private:
   QWidget* w_;
 };
+
+}  // namespace tax

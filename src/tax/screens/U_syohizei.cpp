@@ -18,6 +18,8 @@
 #include "tax/screens/TaxPeriodBoxes.h"
 #include "widgets/LibMail.h"
 
+using namespace tax;
+
 namespace {
 
 const QString kBadDate = QStringLiteral("日付に誤りがあります。");
@@ -70,7 +72,7 @@ Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
   resize(620, 250);
 }
 
-QString Tsyohizei::manualAddress() { return WebAddresses::manualSyohizei(); }
+QString Tsyohizei::manualAddress() { return core::manualSyohizei(); }
 
 TaxWorkTables::Rounding Tsyohizei::rounding() const {
   if (RadioButton1->isChecked()) return TaxWorkTables::Rounding::Round;
@@ -84,7 +86,7 @@ void Tsyohizei::showEvent(QShowEvent* event) {
 }
 
 void Tsyohizei::FormActivate() {
-  runHandler([this] {
+  core::runHandler([this] {
     const QSqlRecord head = DM().DS_head();
     Kdate = db::dateFromSql(head.value(QStringLiteral("会計期首")));
     Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
@@ -111,7 +113,7 @@ bool Tsyohizei::checkDate(int row, QDate* date) {
   for (QSpinBox* b : {y, m, d}) b->interpretText();
   const QDate v(y->value(), m->value(), d->value());
   if (!v.isValid()) {
-    ui().error(kBadDate);
+    core::ui().error(kBadDate);
     d->setFocus();
     return false;
   }
@@ -125,7 +127,7 @@ void Tsyohizei::dayChanged(int row) {
 }
 
 void Tsyohizei::BitBtn1Click() {
-  runHandler([this] {
+  core::runHandler([this] {
     QDate s, e;
     if (!checkDate(0, &s) || !checkDate(1, &e)) return;
     {
@@ -136,17 +138,17 @@ void Tsyohizei::BitBtn1Click() {
     Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
     Edate = db::dateFromSql(head.value(QStringLiteral("至期日")));
     // The result screen reads the tables; until it exists the run ends here.
-    if (screens().has(QStringLiteral("Tsyohizei_fm")))
-      screens().open(QStringLiteral("Tsyohizei_fm"), this);
+    if (core::screens().has(QStringLiteral("Tsyohizei_fm")))
+      core::screens().open(QStringLiteral("Tsyohizei_fm"), this);
   });
 }
 
 void Tsyohizei::Panel8Click() {
   DM().HelpURL = manualAddress();
-  openHelp(DM().HelpURL);
+  widgets::openHelp(DM().HelpURL);
 }
 
-int openSyohizei(QWidget* parent) {
+int tax::openSyohizei(QWidget* parent) {
   Tsyohizei screen(parent);
   return screen.exec();
 }

@@ -45,7 +45,7 @@ class Tsyohizei : public QDialog {
   static QString manualAddress();
 
   // The rounding the option group stands at.
-  TaxWorkTables::Rounding rounding() const;
+  tax::TaxWorkTables::Rounding rounding() const;
 
  public slots:
   void FormActivate();
@@ -63,5 +63,7 @@ class Tsyohizei : public QDialog {
   bool loading_ = false;
 };
 
+namespace tax {
 // Opens the screen modally (the menu's opener of "Tsyohizei").
 int openSyohizei(QWidget* parent);
+}  // namespace tax

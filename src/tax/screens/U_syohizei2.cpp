@@ -18,6 +18,8 @@
 #include "tax/screens/TaxPeriodBoxes.h"
 #include "widgets/LibMail.h"
 
+using namespace tax;
+
 namespace {
 const QString kBadDate = QStringLiteral("日付に誤りがあります。");
 }  // namespace
@@ -77,10 +79,11 @@ Tsyohizei2::Tsyohizei2(QWidget* parent)
 
 Tsyohizei2::~Tsyohizei2() = default;
 
-QString Tsyohizei2::manualAddress() { return WebAddresses::manualSyohizei2(); }
+QString Tsyohizei2::manualAddress() { return core::manualSyohizei2(); }
 
-simplifiedtaxprint::Form Tsyohizei2::form() const {
-  return RadioButton2->isChecked() ? simplifiedtaxprint::LineList : simplifiedtaxprint::Summary;
+tax::simplifiedtaxprint::Form Tsyohizei2::form() const {
+  return RadioButton2->isChecked() ? tax::simplifiedtaxprint::LineList
+                                   : tax::simplifiedtaxprint::Summary;
 }
 
 void Tsyohizei2::showEvent(QShowEvent* event) {
@@ -96,7 +99,7 @@ void Tsyohizei2::readPeriod() {
 }
 
 void Tsyohizei2::FormActivate() {
-  runHandler([this] {
+  core::runHandler([this] {
     readPeriod();
     loading_ = true;
     period_->show(0, Sdate);
@@ -107,36 +110,36 @@ void Tsyohizei2::FormActivate() {
 
 void Tsyohizei2::dayChanged(int row) {
   if (loading_) return;
-  if (!period_->date(row).isValid()) ui().error(kBadDate);
+  if (!period_->date(row).isValid()) core::ui().error(kBadDate);
 }
 
 void Tsyohizei2::BitBtn1Click() {
-  runHandler([this] {
+  core::runHandler([this] {
     const QDate s = period_->date(0);
     if (!s.isValid()) {
-      ui().error(kBadDate);
+      core::ui().error(kBadDate);
       SpinEdit1->setFocus();
       return;
     }
     const QDate e = period_->date(1);
     if (!e.isValid()) {
-      ui().error(kBadDate);
+      core::ui().error(kBadDate);
       SpinEdit6->setFocus();
       return;
     }
     WaitCursor wait(BitBtn1);
     SimplifiedTax::run(s, e);
     readPeriod();
-    simplifiedtaxprint::run(form(), this);
+    tax::simplifiedtaxprint::run(form(), this);
   });
 }
 
 void Tsyohizei2::Panel8Click() {
   DM().HelpURL = manualAddress();
-  openHelp(DM().HelpURL);
+  widgets::openHelp(DM().HelpURL);
 }
 
-int openSyohizei2(QWidget* parent) {
+int tax::openSyohizei2(QWidget* parent) {
   Tsyohizei2 screen(parent);
   return screen.exec();
 }

@@ -22,7 +22,9 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+namespace tax {
 class TaxPeriodBoxes;
+}
 
 class Tsyohizei2 : public QDialog {
   Q_OBJECT
@@ -49,7 +51,7 @@ class Tsyohizei2 : public QDialog {
 
   static QString manualAddress();
   // The form the option group stands at.
-  simplifiedtaxprint::Form form() const;
+  tax::simplifiedtaxprint::Form form() const;
 
  public slots:
   void FormActivate();
@@ -62,9 +64,11 @@ class Tsyohizei2 : public QDialog {
  private:
   void readPeriod();
   void dayChanged(int row);
-  std::unique_ptr<TaxPeriodBoxes> period_;
+  std::unique_ptr<tax::TaxPeriodBoxes> period_;
   bool loading_ = false;
 };
 
+namespace tax {
 // Opens the screen modally (the menu's opener of "Tsyohizei2").
 int openSyohizei2(QWidget* parent);
+}  // namespace tax

@@ -26,7 +26,9 @@
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
-using namespace syohizeifm;
+using namespace tax;
+
+using namespace tax::syohizeifm;
 
 namespace {
 
@@ -109,7 +111,7 @@ Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(PageControl1, 1);
 
   computation_ = std::make_unique<report::Report>();
-  runHandler([this] { load(*computation_, computationTemplate()); });
+  core::runHandler([this] { load(*computation_, computationTemplate()); });
 
   // Maximised; 1024 × 710 when restored.
   resize(1024, 710);
@@ -119,7 +121,8 @@ Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, &Tsyohizei_fm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tsyohizei_fm::Button2Click);
   connect(PageControl1, &QTabWidget::currentChanged, this, &Tsyohizei_fm::PageControl1Change);
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &Tsyohizei_fm::RadioGroup1Click);
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
+          &Tsyohizei_fm::RadioGroup1Click);
 }
 
 Tsyohizei_fm::~Tsyohizei_fm() {
@@ -134,7 +137,7 @@ TLibXGrid* Tsyohizei_fm::newGrid(const char* name, GridModels& models) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   models.query = new QSqlQueryModel(this);
-  models.fields = new FieldModel(this);
+  models.fields = new widgets::FieldModel(this);
   models.fields->setSourceModel(models.query);
   grid->setModel(models.fields);
   return grid;
@@ -252,8 +255,8 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   left->addStretch(1);
 
   // Right: the method, the taxable base, ① … ⑤ by method, ⑥ … ⑧.
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), caption::kMethodChoice, methodItems(),
-                               nullptr, 2);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), caption::kMethodChoice,
+                                        methodItems(), nullptr, 2);
   RadioGroup1->setItemIndex(0);
 
   auto* head = rightGrid(nullptr);
@@ -365,7 +368,7 @@ void Tsyohizei_fm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     openQueries();
     Calc();
     for (const auto& [name, t] : formulaCaptions(TaxGeneralCalc::currentRates()))
@@ -441,13 +444,13 @@ void Tsyohizei_fm::alignTotals(TLibXGrid* totals, const std::vector<Column>& col
 
 void Tsyohizei_fm::openAccountQuery() {
   // Both account grids show the account query, each with its own columns.
-  fill(LibXGrid1, g1_, syohizeifm::accountSql(accountSide_, &incomeAccountColumns()),
+  fill(LibXGrid1, g1_, tax::syohizeifm::accountSql(accountSide_, &incomeAccountColumns()),
        QStringLiteral("WTBL9a"), incomeAccountColumns());
-  fill(LibXGrid3, g3_, syohizeifm::accountSql(accountSide_, &expenseAccountColumns()),
+  fill(LibXGrid3, g3_, tax::syohizeifm::accountSql(accountSide_, &expenseAccountColumns()),
        QStringLiteral("WTBL9a"), expenseAccountColumns());
 }
 
-QString Tsyohizei_fm::accountSql() const { return syohizeifm::accountSql(accountSide_); }
+QString Tsyohizei_fm::accountSql() const { return tax::syohizeifm::accountSql(accountSide_); }
 
 void Tsyohizei_fm::setBox(const QString& name, double value) {
   setBoxText(name, fmt::format(QStringLiteral("%.0n"), {value}));
@@ -458,7 +461,7 @@ void Tsyohizei_fm::setBoxText(const QString& name, const QString& t) {
 }
 
 void Tsyohizei_fm::Calc() {
-  runHandler([this] {
+  core::runHandler([this] {
     const auto method = RadioGroup1->itemIndex() == 1 ? TaxGeneralCalc::Method::Itemised
                                                       : TaxGeneralCalc::Method::LumpSum;
     result_ = TaxGeneralCalc::run(TaxGeneralCalc::readSums(1), TaxGeneralCalc::readSums(0),
@@ -514,7 +517,7 @@ void Tsyohizei_fm::Calc() {
 void Tsyohizei_fm::RadioGroup1Click() { Calc(); }
 
 void Tsyohizei_fm::PageControl1Change(int page) {
-  runHandler([this, page] {
+  core::runHandler([this, page] {
     Panel2->show();
     if (page == IncomePage) accountSide_ = 1;
     if (page == ExpensePage) accountSide_ = 0;
@@ -539,13 +542,13 @@ TLibXGrid* Tsyohizei_fm::excelGrid() const {
 }
 
 void Tsyohizei_fm::Button1Click() {
-  runHandler([this] {
+  core::runHandler([this] {
     if (TLibXGrid* grid = excelGrid()) DBGridToExcel(grid);
   });
 }
 
 void Tsyohizei_fm::Button2Click() {
-  runHandler([this] {
+  core::runHandler([this] {
     const int page = PageControl1->currentIndex();
     if (page == ComputationPage) {
       setReportHead(*computation_, kComputationTitle);
@@ -575,7 +578,7 @@ void Tsyohizei_fm::Button2Click() {
   });
 }
 
-int openSyohizeiFm(QWidget* parent) {
+int tax::openSyohizeiFm(QWidget* parent) {
   Tsyohizei_fm screen(parent);
   return screen.exec();
 }

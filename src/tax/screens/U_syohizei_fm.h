@@ -20,14 +20,20 @@
 #include "tax/TaxGeneralCalc.h"
 #include "tax/print/TaxResultForms.h"
 
+namespace widgets {
 class FieldModel;
+}
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTabWidget;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibXGrid;
 
 namespace report {
@@ -51,7 +57,7 @@ class Tsyohizei_fm : public QDialog {
   TLibXGrid* LibXGrid5;  // purchase totals
   TLibXGrid* LibXGrid2;  // line list 1
   TLibXGrid* LibXGrid6;  // line list 2
-  RadioGroup* RadioGroup1;
+  widgets::RadioGroup* RadioGroup1;
   QWidget* Panel4;  // method A
   QWidget* Panel3;  // method B
 
@@ -62,7 +68,7 @@ class Tsyohizei_fm : public QDialog {
   // The text of the account query (income or expense accounts).
   QString accountSql() const;
   // The last computation.
-  const TaxGeneralCalc::Result& result() const { return result_; }
+  const tax::TaxGeneralCalc::Result& result() const { return result_; }
   // The computation form, with the texts of the last computation.
   report::Report& computationReport() { return *computation_; }
   // The grid the Excel button hands over on the shown page (nullptr on page 2).
@@ -94,27 +100,29 @@ class Tsyohizei_fm : public QDialog {
   QLabel* newLabel(const QString& name, const QString& text);
   void openQueries();
   void openAccountQuery();
-  void alignTotals(TLibXGrid* totals, const std::vector<syohizeifm::Column>& columns,
-                   const std::vector<syohizeifm::Column>& accounts);
+  void alignTotals(TLibXGrid* totals, const std::vector<tax::syohizeifm::Column>& columns,
+                   const std::vector<tax::syohizeifm::Column>& accounts);
   void setBox(const QString& name, double value);
   void setBoxText(const QString& name, const QString& text);
 
   struct GridModels {
     QSqlQueryModel* query = nullptr;
-    FieldModel* fields = nullptr;
+    widgets::FieldModel* fields = nullptr;
   };
   TLibXGrid* newGrid(const char* name, GridModels& models);
   void fill(TLibXGrid* grid, GridModels& models, const QString& sql, const QString& table,
-            const std::vector<syohizeifm::Column>& columns);
+            const std::vector<tax::syohizeifm::Column>& columns);
 
   int accountSide_ = 1;  // 1 income, 0 expense
   bool shown_ = false;
   QHash<QString, QLineEdit*> boxes_;
   QHash<QString, QLabel*> labels_;
   GridModels g1_, g2_, g3_, g4_, g5_, g6_;
-  TaxGeneralCalc::Result result_;
+  tax::TaxGeneralCalc::Result result_;
   std::unique_ptr<report::Report> computation_;
 };
 
+namespace tax {
 // Opens the screen modally (the opener of "Tsyohizei_fm").
 int openSyohizeiFm(QWidget* parent);
+}  // namespace tax

@@ -8,7 +8,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initCashBookReports() { Q_INIT_RESOURCE(cashbook_reports); }
 
-namespace cashbookprint {
+namespace vouchers::cashbookprint {
 
 namespace {
 
@@ -32,7 +32,7 @@ QString title(const CashBook& book) {
 
 void setUp(report::Report& r, const CashBook& book, const CashBook::Figures& figures) {
   initCashBookReports();
-  if (!r.load(kTemplate)) failWith(r.errorString());
+  if (!r.load(kTemplate)) core::failWith(r.errorString());
   report::DataSet rows({QStringLiteral("SNo"), QStringLiteral("Sub_No"), QStringLiteral("hizuke"),
                         QStringLiteral("BCode"), QStringLiteral("kamokumei"),
                         QStringLiteral("Ikingaku"), QStringLiteral("Okingaku"),
@@ -60,4 +60,4 @@ void run(const CashBook& book, const CashBook::Figures& figures, QWidget* parent
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-}  // namespace cashbookprint
+}  // namespace vouchers::cashbookprint

@@ -12,7 +12,7 @@ namespace report {
 class Report;
 }
 
-namespace cashbookprint {
+namespace vouchers::cashbookprint {
 
 // A figure as the screen and the print show it: "%10.0n", trimmed.
 QString figureText(qint64 yen);
@@ -26,4 +26,4 @@ void run(const CashBook& book, const CashBook::Figures& figures, QWidget* parent
 using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
-}  // namespace cashbookprint
+}  // namespace vouchers::cashbookprint

@@ -14,7 +14,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initDayBookForms() { Q_INIT_RESOURCE(voucher_forms); }
 
-namespace daybook {
+namespace vouchers::daybook {
 
 namespace {
 
@@ -29,7 +29,7 @@ int choice(int value, int last) { return value < 0 || value > last ? 0 : value; 
 
 // The line query's columns (voucherpages::kLineColumns) the day book reads.
 int column(const char* name) {
-  return int(voucherpages::kLineColumns.indexOf(QLatin1String(name)));
+  return int(vouchers::voucherpages::kLineColumns.indexOf(QLatin1String(name)));
 }
 
 QString taxText(const QVariant& v) {
@@ -86,19 +86,19 @@ QString voucherNumberText(qint64 sno, qint64 subNo) {
 }
 
 report::DataSet lines(const Request& request) {
-  voucherpages::LineQuery q;
+  vouchers::voucherpages::LineQuery q;
   q.mode = request.mode;
   q.department = request.department;
   q.from = request.from;
   q.to = request.to;
   // "按分表示しない" drops the department restriction of a summary department
   // and prints each journal line once (its department-0 row).
-  q.oncePerLine = request.mode == voucherpages::kSummaryMode && request.apportionOffered &&
-                  request.options.apportion == 1;
+  q.oncePerLine = request.mode == vouchers::voucherpages::kSummaryMode &&
+                  request.apportionOffered && request.options.apportion == 1;
   q.passwords = DM().BumonPassF == 1;
   q.marks = markFilter(request.options.adjusting, request.options.unsettled);
-  std::vector<voucherpages::PrintLine> read = voucherpages::readLines(q);
-  if (q.oncePerLine) voucherpages::dropRepeats(read);
+  std::vector<vouchers::voucherpages::PrintLine> read = vouchers::voucherpages::readLines(q);
+  if (q.oncePerLine) vouchers::voucherpages::dropRepeats(read);
 
   QHash<int, QString> departments;
   for (const QSqlRecord& row : DM().bumonRows())
@@ -112,7 +112,7 @@ report::DataSet lines(const Request& request) {
                    lflgS = column("LflgS"), rflgS = column("RflgS"), flgU = column("FlgU"),
                    flgV = column("FlgV");
   report::DataSet data(kFields);
-  for (const voucherpages::PrintLine& line : read) {
+  for (const vouchers::voucherpages::PrintLine& line : read) {
     const QVariantList& v = line.values;
     const QString name = line.FlgT.isNull() ? QString() : departments.value(line.FlgT.toInt());
     data.addRow({v[hizuke],
@@ -151,7 +151,7 @@ void setUp(report::Report& r, const Request& request, const report::DataSet& row
   r.setDataSet(QStringLiteral("lines"), rows);
   // The period prints through the formats TDM.reki gives the print head.
   dm.reki(0);
-  report::DataSet& head = r.setDataSet(QStringLiteral("head"), voucherprint::printHead());
+  report::DataSet& head = r.setDataSet(QStringLiteral("head"), vouchers::voucherprint::printHead());
   for (const QString& field : {QStringLiteral("自期日"), QStringLiteral("至期日")})
     head.setDisplayFormat(field, dm.dispHeadFormat(field));
   r.band(QStringLiteral("GroupHeader1")).setStartNewPage(o.pageBreak == 0);
@@ -173,7 +173,8 @@ int run(const Request& request, QWidget* parent) {
       {{QStringLiteral("自期日"), request.from},
        {QStringLiteral("至期日"), request.to},
        {QStringLiteral("施設名"), DelSpace2(current.value(QStringLiteral("施設名")).toString())}});
-  if (request.mode != voucherpages::kSummaryMode && request.mode != voucherpages::kApportionMode) {
+  if (request.mode != vouchers::voucherpages::kSummaryMode &&
+      request.mode != vouchers::voucherpages::kApportionMode) {
     dm.WkhojoCopy();
     dm.WdenpyoMake();
   }
@@ -188,4 +189,4 @@ int run(const Request& request, QWidget* parent) {
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-}  // namespace daybook
+}  // namespace vouchers::daybook

@@ -18,7 +18,7 @@ namespace report {
 class Report;
 }
 
-namespace daybook {
+namespace vouchers::daybook {
 
 inline constexpr int kRegistId = 1;
 
@@ -78,4 +78,4 @@ QString templatePath();
 using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
-}  // namespace daybook
+}  // namespace vouchers::daybook

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace daybook::texts {
+namespace vouchers::daybook::texts {
 
 inline const QString kCaption = QStringLiteral("仕訳日記帳の集計期間");
 inline const QString kTitle = QStringLiteral("仕訳日記帳（仕訳伝票）");
@@ -30,4 +30,4 @@ inline const QString kAdjusting = QStringLiteral("整理伝票の扱い");
 inline const QStringList kAdjustingChoices = {
     QStringLiteral("含める"), QStringLiteral("整理伝票を除く"), QStringLiteral("整理伝票のみ")};
 
-}  // namespace daybook::texts
+}  // namespace vouchers::daybook::texts

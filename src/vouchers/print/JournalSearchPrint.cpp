@@ -6,10 +6,10 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initSearchReports() { Q_INIT_RESOURCE(journal_search_reports); }
 
-namespace journalsearchprint {
+namespace vouchers::journalsearchprint {
 
 namespace {
-journalsearchprint::Previewer g_previewer;
+vouchers::journalsearchprint::Previewer g_previewer;
 }
 
 void setUp(report::Report& r, JournalSearch::Order order) {
@@ -33,4 +33,4 @@ void run(JournalSearch::Order order, QWidget* parent) {
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-}  // namespace journalsearchprint
+}  // namespace vouchers::journalsearchprint

@@ -13,7 +13,7 @@ namespace report {
 class Report;
 }
 
-namespace journalsearchprint {
+namespace vouchers::journalsearchprint {
 
 // Loads the template and binds the rows of wdenpyo in this order.
 void setUp(report::Report& r, JournalSearch::Order order);
@@ -23,4 +23,4 @@ void run(JournalSearch::Order order, QWidget* parent);
 using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
-}  // namespace journalsearchprint
+}  // namespace vouchers::journalsearchprint

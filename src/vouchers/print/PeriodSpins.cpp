@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QSpinBox>
 
-namespace printforms {
+namespace vouchers {
 
 namespace {
 
@@ -55,4 +55,4 @@ void PeriodSpins::set(const QDate& from, const QDate& to) {
   for (std::size_t i = 0; i < 6; ++i) spins[i]->setValue(values[i]);
 }
 
-}  // namespace printforms
+}  // namespace vouchers

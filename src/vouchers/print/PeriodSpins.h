@@ -10,7 +10,7 @@
 class QGroupBox;
 class QSpinBox;
 
-namespace printforms {
+namespace vouchers {
 
 struct PeriodSpins {
   std::array<QSpinBox*, 6> spins{};  // 自 year, month, day; 至 year, month, day
@@ -26,4 +26,4 @@ struct PeriodSpins {
 // The group box titled so, holding the six spin edits.
 PeriodSpins periodSpins(const QString& title);
 
-}  // namespace printforms
+}  // namespace vouchers

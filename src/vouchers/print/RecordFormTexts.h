@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace recordforms::texts {
+namespace vouchers::recordforms::texts {
 
 inline const QString kCaption = QStringLiteral("調書作成");
 inline const QString kRun = QStringLiteral("調書印刷");
@@ -40,4 +40,4 @@ inline const QString kPadShort = QStringLiteral("\u3000\u3000\u3000\u3000\u3000\
 inline const QString kSecretary = QStringLiteral("　書記長");
 inline const QString kPadOther = QStringLiteral("　");
 
-}  // namespace recordforms::texts
+}  // namespace vouchers::recordforms::texts

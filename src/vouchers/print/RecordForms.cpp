@@ -16,7 +16,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initRecordForms() { Q_INIT_RESOURCE(voucher_forms); }
 
-namespace recordforms {
+namespace vouchers::recordforms {
 
 namespace {
 
@@ -64,8 +64,8 @@ QHash<QString, ChartAccount> chart() {
   db::Query q(db::AAA);
   q.execOrThrow(QStringLiteral("SELECT \"code\", \"FlgB\", \"FlgC\", \"科目名\" FROM \"kamoku\""));
   while (q.next())
-    accounts.insert(q.value(0).toString(),
-                    {{q.value(1).toInt(), q.value(2).toInt()}, levelName(q.value(3).toString())});
+    accounts.insert(q.value(0).toString(), {{q.value(1).toInt(), q.value(2).toInt()},
+                                            core::levelName(q.value(3).toString())});
   return accounts;
 }
 
@@ -85,7 +85,9 @@ std::optional<int> kindOf(Side debit, Side credit, bool format4) {
   return std::nullopt;
 }
 
-QString currentYearText() { return QString::number(Clock::today().year()) + texts::kYearSuffix; }
+QString currentYearText() {
+  return QString::number(core::Clock::today().year()) + texts::kYearSuffix;
+}
 
 Options loadOptions() {
   Options o;
@@ -158,10 +160,10 @@ std::optional<qint64> rangeNumber(const QString& text) {
 BuildResult build(qint64 from, qint64 to, int format) {
   const TDM& dm = DM();
   const QHash<QString, ChartAccount> accounts = chart();
-  QHash<QString, AccountLevels> levels;
+  QHash<QString, core::AccountLevels> levels;
   const auto levelsOf = [&levels](const QString& code) {
     auto it = levels.find(code);
-    if (it == levels.end()) it = levels.insert(code, accountLevels(code, db::AAA));
+    if (it == levels.end()) it = levels.insert(code, core::accountLevels(code, db::AAA));
     return *it;
   };
 
@@ -191,7 +193,7 @@ BuildResult build(qint64 from, qint64 to, int format) {
     } else if (kind == kExpenditure) {
       code = lcode, other = rcode, amount = q.value(6);
     }
-    const AccountLevels l = kind ? levelsOf(code) : AccountLevels{};
+    const core::AccountLevels l = kind ? levelsOf(code) : core::AccountLevels{};
     result.lastDepartment = q.value(3).isNull() ? std::nullopt : std::optional(q.value(3).toInt());
     rows.row()
         .addValue(q.value(0))
@@ -350,8 +352,8 @@ void setUpFormat4(report::Report& r, const Options& o, int kubun) {
         .setVisible(o.diagonal == 1 && titles[i].isEmpty());
   r.text(QStringLiteral("memoHoujin"))
       .setText(organisation() + (kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
-  r.setDocumentName(
-      printname::withDepartment(kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
+  r.setDocumentName(core::printname::withDepartment(kubun == kIncome ? texts::kIncomeTitle
+                                                                     : texts::kPaymentTitle));
   if (kubun == kExpenditure)
     for (const char* name : {"memoMeisyo1", "memoMeisyo2", "memoMeisyo3"})
       r.text(QLatin1String(name)).setText(o.meisyo);
@@ -405,12 +407,12 @@ void setUpFormat10(report::Report& r, const Options& o) {
 int run(const Request& request, QWidget* parent) {
   const Options& o = request.options;
   if (!hasRun(o.format)) {
-    ui().information(texts::kNoRun);
+    core::ui().information(texts::kNoRun);
     return 0;
   }
   const std::optional<qint64> from = rangeNumber(request.fromNo), to = rangeNumber(request.toNo);
   if (!from || !to) {
-    ui().warning(texts::kBadRange);
+    core::ui().warning(texts::kBadRange);
     return 0;
   }
   const BuildResult built = build(*from, *to, o.format);
@@ -448,4 +450,4 @@ int run(const Request& request, QWidget* parent) {
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-}  // namespace recordforms
+}  // namespace vouchers::recordforms

@@ -18,7 +18,7 @@ namespace report {
 class Report;
 }
 
-namespace recordforms {
+namespace vouchers::recordforms {
 
 inline constexpr int kRegistId = 101;
 
@@ -113,4 +113,4 @@ int run(const Request& request, QWidget* parent);
 using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
-}  // namespace recordforms
+}  // namespace vouchers::recordforms

@@ -11,7 +11,7 @@
 #include "core/U_Fanc.h"
 #include "platform/db/Db.h"
 
-namespace voucherbudget {
+namespace vouchers::voucherbudget {
 
 namespace {
 
@@ -254,4 +254,4 @@ report::DataSet reportRows() {
   return data;
 }
 
-}  // namespace voucherbudget
+}  // namespace vouchers::voucherbudget

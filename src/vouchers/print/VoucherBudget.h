@@ -9,7 +9,7 @@
 
 #include "platform/report/DataSet.h"
 
-namespace voucherbudget {
+namespace vouchers::voucherbudget {
 
 // A code gets a budget row when it is "4000" or after in text order; an empty
 // code never does.
@@ -35,4 +35,4 @@ int build();
 // "事業費 > 会議費 > 飲食費計 > 弁当") from the data set's chart.
 report::DataSet reportRows();
 
-}  // namespace voucherbudget
+}  // namespace vouchers::voucherbudget

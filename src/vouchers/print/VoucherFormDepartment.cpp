@@ -9,7 +9,7 @@
 #include "core/TextUtils.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 
-namespace voucherprint {
+namespace vouchers::voucherprint {
 
 namespace {
 
@@ -32,8 +32,8 @@ class FlagsBackToZero {
 }  // namespace
 
 QList<DepartmentEntry> departmentEntries() {
-  QList<DepartmentEntry> entries = {{-1, voucherpages::texts::kAutomatic},
-                                    {0, voucherpages::texts::kTotal}};
+  QList<DepartmentEntry> entries = {{-1, vouchers::voucherpages::texts::kAutomatic},
+                                    {0, vouchers::voucherpages::texts::kTotal}};
   for (const QSqlRecord& row : DM().bumonRows()) {
     const int code = row.value(QStringLiteral("code")).toInt();
     if (code >= 1) entries.push_back({code, row.value(QStringLiteral("Bumonmei")).toString()});
@@ -76,4 +76,4 @@ DepartmentChange changeDepartment(int code) {
   return change;
 }
 
-}  // namespace voucherprint
+}  // namespace vouchers::voucherprint

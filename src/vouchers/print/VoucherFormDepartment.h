@@ -9,7 +9,7 @@
 
 class QComboBox;
 
-namespace voucherprint {
+namespace vouchers::voucherprint {
 
 struct DepartmentEntry {
   int code = 0;  // −1 automatic apportionment, 0 the total, else the department
@@ -40,4 +40,4 @@ struct DepartmentChange {
 // whatever way it ends.
 DepartmentChange changeDepartment(int code);
 
-}  // namespace voucherprint
+}  // namespace vouchers::voucherprint

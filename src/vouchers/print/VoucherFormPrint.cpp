@@ -16,7 +16,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initVoucherForms() { Q_INIT_RESOURCE(voucher_forms); }
 
-namespace voucherprint {
+namespace vouchers::voucherprint {
 
 namespace {
 
@@ -62,7 +62,7 @@ Options loadOptions() {
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
   o.layout = intField(*row, "P1", 0);
-  if (o.layout < 0 || o.layout >= voucherpages::kLayoutCount) o.layout = 0;
+  if (o.layout < 0 || o.layout >= vouchers::voucherpages::kLayoutCount) o.layout = 0;
   o.order = intField(*row, "P2", 0) == 1 ? 1 : 0;
   o.counterpart = intField(*row, "P4", 0);
   o.departmentName = intField(*row, "P5", 0);
@@ -90,24 +90,24 @@ void saveOptions(const Options& o) {
 
 QString templatePath(int layout) {
   switch (layout) {
-    case voucherpages::A4OneVoucher:
-    case voucherpages::A4TwoVouchers:
-    case voucherpages::A4One:
+    case vouchers::voucherpages::A4OneVoucher:
+    case vouchers::voucherpages::A4TwoVouchers:
+    case vouchers::voucherpages::A4One:
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport3.xml");
-    case voucherpages::A4Twenty:
+    case vouchers::voucherpages::A4Twenty:
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport5.xml");
-    case voucherpages::A5Seven:
-    case voucherpages::A5One:
+    case vouchers::voucherpages::A5Seven:
+    case vouchers::voucherpages::A5One:
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport1.xml");
-    case voucherpages::B5Seven:
+    case vouchers::voucherpages::B5Seven:
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport2.xml");
-    case voucherpages::B5TwoVouchers:
+    case vouchers::voucherpages::B5TwoVouchers:
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport3B5.xml");
-    case voucherpages::ByKind:
+    case vouchers::voucherpages::ByKind:
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport6.xml");
-    case voucherpages::ByKindBudget:
+    case vouchers::voucherpages::ByKindBudget:
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport9.xml");
-    case voucherpages::Request:
+    case vouchers::voucherpages::Request:
       return QStringLiteral(":/vouchers/reports/TInput3Pform.frxReport7.xml");
     default:
       return QString();
@@ -161,8 +161,8 @@ void taxMarks(report::Report& r, const QString& band, bool zeroHidden) {
 // Layout 6: a page per voucher, its kinds circled, the descriptions in the
 // boxes "相手方" and "摘要" as "相手方表示" places them.
 void setUpByKind(report::Report& r, const Request& request, int seirekiMode) {
-  const report::DataSet lines = voucherpages::reportRows(voucherpages::ByKind);
-  r.setDataSet(QStringLiteral("Vouchers"), voucherkinds::voucherRows(lines));
+  const report::DataSet lines = vouchers::voucherpages::reportRows(vouchers::voucherpages::ByKind);
+  r.setDataSet(QStringLiteral("Vouchers"), vouchers::voucherkinds::voucherRows(lines));
   r.setDataSet(QStringLiteral("WTBL8"), lines);
   commonSettings(r, request, seirekiMode);
   const bool lower = request.options.counterpart == 1;  // 摘要名下段
@@ -184,19 +184,20 @@ void setUpByKind(report::Report& r, const Request& request, int seirekiMode) {
 
 // Layout 8: a page per page group with the budget rows of its voucher.
 void setUpBudget(report::Report& r, const Request& request, int seirekiMode) {
-  const report::DataSet lines = voucherpages::reportRows(voucherpages::ByKindBudget);
-  r.setDataSet(QStringLiteral("Groups"), voucherkinds::pageGroupRows(lines));
+  const report::DataSet lines =
+      vouchers::voucherpages::reportRows(vouchers::voucherpages::ByKindBudget);
+  r.setDataSet(QStringLiteral("Groups"), vouchers::voucherkinds::pageGroupRows(lines));
   r.setDataSet(QStringLiteral("WTBL8"), lines);
-  r.setDataSet(QStringLiteral("Wyosan"), voucherbudget::reportRows());
+  r.setDataSet(QStringLiteral("Wyosan"), vouchers::voucherbudget::reportRows());
   r.setDataSet(QStringLiteral("head"), printHead());
   r.text(QStringLiteral("memoDate")).setDisplayFormat(dateFormat(seirekiMode));
   r.text(QStringLiteral("memoYear"))
-      .setText(QStringLiteral("%1年度").arg(voucherbudget::fiscalYear(DM().KaikeiKisyu)));
+      .setText(QStringLiteral("%1年度").arg(vouchers::voucherbudget::fiscalYear(DM().KaikeiKisyu)));
   // The department text: the total's with department names on the lines, else
   // the first line's department.
   report::TextObject& department = r.text(QStringLiteral("memoBumon"));
   if (request.options.departmentName == 0) {
-    department.setText(voucherpages::texts::kBudgetTotal);
+    department.setText(vouchers::voucherpages::texts::kBudgetTotal);
   } else {
     r.onBeforePrint(QStringLiteral("MasterData1"), [&department](const report::Row& row) {
       department.setText(row[QStringLiteral("Bumonmei")].toString());
@@ -208,9 +209,11 @@ void setUpBudget(report::Report& r, const Request& request, int seirekiMode) {
 // Layout 9: a request form per line.
 void setUpRequest(report::Report& r, const Request& request, int seirekiMode) {
   r.setDataSet(QStringLiteral("WTBL8"),
-               voucherkinds::requestRows(voucherpages::reportRows(voucherpages::Request)));
+               vouchers::voucherkinds::requestRows(
+                   vouchers::voucherpages::reportRows(vouchers::voucherpages::Request)));
   commonSettings(r, request, seirekiMode);
-  r.text(QStringLiteral("memoYear")).setText(voucherkinds::requestYearText(DM().KaikeiKisyu));
+  r.text(QStringLiteral("memoYear"))
+      .setText(vouchers::voucherkinds::requestYearText(DM().KaikeiKisyu));
 }
 
 }  // namespace
@@ -218,22 +221,22 @@ void setUpRequest(report::Report& r, const Request& request, int seirekiMode) {
 void setUp(report::Report& r, const Request& request, int seirekiMode) {
   const Options& o = request.options;
   const int layout = o.layout;
-  if (layout == voucherpages::ByKind) return setUpByKind(r, request, seirekiMode);
-  if (layout == voucherpages::ByKindBudget) return setUpBudget(r, request, seirekiMode);
-  if (layout == voucherpages::Request) return setUpRequest(r, request, seirekiMode);
-  r.setDataSet(QStringLiteral("WTBL8"), voucherpages::reportRows(layout));
+  if (layout == vouchers::voucherpages::ByKind) return setUpByKind(r, request, seirekiMode);
+  if (layout == vouchers::voucherpages::ByKindBudget) return setUpBudget(r, request, seirekiMode);
+  if (layout == vouchers::voucherpages::Request) return setUpRequest(r, request, seirekiMode);
+  r.setDataSet(QStringLiteral("WTBL8"), vouchers::voucherpages::reportRows(layout));
   commonSettings(r, request, seirekiMode);
   // Page groups of the two-to-a-sheet layouts follow each other.
   r.band(QStringLiteral("GroupHeader1"))
-      .setStartNewPage(layout != voucherpages::A4TwoVouchers &&
-                       layout != voucherpages::B5TwoVouchers);
-  if (layout == voucherpages::A4Twenty)
+      .setStartNewPage(layout != vouchers::voucherpages::A4TwoVouchers &&
+                       layout != vouchers::voucherpages::B5TwoVouchers);
+  if (layout == vouchers::voucherpages::A4Twenty)
     r.band(QStringLiteral("ChildReceipt")).setVisible(o.receipt == 0);
 
   // The title names the type of the page group's first row.
   report::TextObject& title = r.text(QStringLiteral("memoTitle"));
   r.onBeforePrint(QStringLiteral("GroupHeader1"), [&title](const report::Row& row) {
-    title.setText(voucherpages::typeTitle(row[QStringLiteral("FlgC")]));
+    title.setText(vouchers::voucherpages::typeTitle(row[QStringLiteral("FlgC")]));
   });
   taxMarks(r, QStringLiteral("MasterData1"), false);
 }
@@ -243,25 +246,25 @@ int run(const Request& request, QWidget* parent) {
   TDM& dm = DM();
   const Options& o = request.options;
   dm.writeRegist(kRegistId, {{QStringLiteral("P10"), o.kinds}});
-  voucherpages::recreateTable();
+  vouchers::voucherpages::recreateTable();
   dm.writeDS_head(
       {{QStringLiteral("自期日"), request.from}, {QStringLiteral("至期日"), request.to}});
-  if (request.mode != voucherpages::kSummaryMode) {
+  if (request.mode != vouchers::voucherpages::kSummaryMode) {
     dm.WkhojoCopy();
     dm.WdenpyoMake();
   }
-  voucherpages::LineQuery q;
+  vouchers::voucherpages::LineQuery q;
   q.mode = request.mode;
   q.department = request.department;
   q.byNumber = o.order == 1;
   q.from = request.from;
   q.to = request.to;
-  q.fromNo = voucherpages::rangeNumber(o.fromNo);
-  q.toNo = voucherpages::rangeNumber(o.toNo);
+  q.fromNo = vouchers::voucherpages::rangeNumber(o.fromNo);
+  q.toNo = vouchers::voucherpages::rangeNumber(o.toNo);
   q.oncePerLine = request.apportionOffered && o.apportion == 1;
   q.passwords = dm.BumonPassF == 1;
-  const int rows = voucherpages::build(q, o.layout, o.kinds == 1);
-  if (o.layout == voucherpages::ByKindBudget) voucherbudget::build();
+  const int rows = vouchers::voucherpages::build(q, o.layout, o.kinds == 1);
+  if (o.layout == vouchers::voucherpages::ByKindBudget) vouchers::voucherbudget::build();
   QCoreApplication::processEvents();
   if (!hasTemplate(o.layout)) return rows;
 
@@ -274,4 +277,4 @@ int run(const Request& request, QWidget* parent) {
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-}  // namespace voucherprint
+}  // namespace vouchers::voucherprint

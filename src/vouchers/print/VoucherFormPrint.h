@@ -16,7 +16,7 @@ namespace report {
 class Report;
 }
 
-namespace voucherprint {
+namespace vouchers::voucherprint {
 
 inline constexpr int kRegistId = 1;
 
@@ -78,4 +78,4 @@ QString dateFormat(int seirekiMode);
 using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
 void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
-}  // namespace voucherprint
+}  // namespace vouchers::voucherprint

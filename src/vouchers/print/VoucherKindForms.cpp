@@ -6,7 +6,7 @@
 #include "platform/db/Db.h"
 #include "platform/text/JapaneseEra.h"
 
-namespace voucherkinds {
+namespace vouchers::voucherkinds {
 
 namespace {
 
@@ -115,7 +115,7 @@ report::DataSet requestRows(const report::DataSet& lines) {
   fields << extra;
   report::DataSet data(fields);
   // The levels once per account, however many lines use it.
-  QHash<QString, AccountLevels> levels;
+  QHash<QString, core::AccountLevels> levels;
   for (int r = 0; r < lines.rowCount(); ++r) {
     if (!isLine(lines, r)) continue;
     QVariantList row;
@@ -123,8 +123,8 @@ report::DataSet requestRows(const report::DataSet& lines) {
     const QDate date = db::dateFromSql(lines.value(r, QStringLiteral("hizuke")));
     const QString code = lines.value(r, QStringLiteral("Lcode")).toString();
     auto found = levels.constFind(code);
-    if (found == levels.cend()) found = levels.insert(code, accountLevels(code, db::AAA));
-    const AccountLevels& l = *found;
+    if (found == levels.cend()) found = levels.insert(code, core::accountLevels(code, db::AAA));
+    const core::AccountLevels& l = *found;
     row << db::dateToSql(requestDate(date)) << l.kan << l.kou << l.moku << l.setu << l.kan1
         << l.moku1;
     data.addRow(row);
@@ -135,4 +135,4 @@ report::DataSet requestRows(const report::DataSet& lines) {
   return data;
 }
 
-}  // namespace voucherkinds
+}  // namespace vouchers::voucherkinds

@@ -10,7 +10,7 @@
 
 #include "platform/report/DataSet.h"
 
-namespace voucherkinds {
+namespace vouchers::voucherkinds {
 
 // An account's statement (FlgB: 1 balance sheet, 2 income and expenditure) and
 // side (FlgC: 0 debit, 1 credit) as the circling reads them.
@@ -58,4 +58,4 @@ report::DataSet pageGroupRows(const report::DataSet& lines);
 // account's levels kan, kou, moku, setu, kan1, moku1 from the data set's chart.
 report::DataSet requestRows(const report::DataSet& lines);
 
-}  // namespace voucherkinds
+}  // namespace vouchers::voucherkinds

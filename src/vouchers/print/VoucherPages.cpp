@@ -8,7 +8,7 @@
 #include "platform/db/Db.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 
-namespace voucherpages {
+namespace vouchers::voucherpages {
 
 const QStringList kLineColumns = {
     QStringLiteral("hizuke"),   QStringLiteral("Lcode"),    QStringLiteral("Rcode"),
@@ -111,7 +111,7 @@ qint64 rangeNumber(const QString& text) {
 
 std::vector<PrintLine> readLines(const LineQuery& q) {
   const QString connection = q.mode == kApportionMode ? db::AAA : db::WWW;
-  if (connection == db::WWW) WorkJournal::ensureBuilt();
+  if (connection == db::WWW) core::WorkJournal::ensureBuilt();
   QVariantList binds;
   QStringList where;
   const QString department = departmentFilter(q, binds);
@@ -262,7 +262,7 @@ void recreateTable() {
 
 int build(const LineQuery& q, int layout, bool typeDisplay) {
   // Outside the transaction below, as a build wants; readLines asks again, cheaply.
-  if (q.mode != kApportionMode) WorkJournal::ensureBuilt();
+  if (q.mode != kApportionMode) core::WorkJournal::ensureBuilt();
   db::Transaction transaction(db::WWW);
   std::vector<PrintLine> lines = readLines(q);
   if (q.oncePerLine) dropRepeats(lines);
@@ -349,4 +349,4 @@ report::DataSet reportRows(int layout) {
   return data;
 }
 
-}  // namespace voucherpages
+}  // namespace vouchers::voucherpages

@@ -16,7 +16,7 @@
 
 #include "platform/report/DataSet.h"
 
-namespace voucherpages {
+namespace vouchers::voucherpages {
 
 // The layouts of the print form ("選　　　　択"), by their stored index.
 enum Layout {
@@ -122,4 +122,4 @@ report::DataSet reportRows(int layout);
 // PageNo of a line for a layout.
 QVariant pageNo(const QVariant& subNo, int layout);
 
-}  // namespace voucherpages
+}  // namespace vouchers::voucherpages

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace voucherpages::texts {
+namespace vouchers::voucherpages::texts {
 
 inline const QString kCaption = QStringLiteral("印刷する伝票番号の範囲");
 inline const QString kAutomatic = QStringLiteral("自動按分");
@@ -41,4 +41,4 @@ inline const QStringList kLayouts = {
     QStringLiteral("１仕訳／頁　A4判用紙"),
 };
 
-}  // namespace voucherpages::texts
+}  // namespace vouchers::voucherpages::texts

@@ -17,9 +17,11 @@
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
 
-using entrynav::Arrow;
-using entrynav::Field;
-using entrynav::Target;
+namespace vouchers {
+
+using vouchers::entrynav::Arrow;
+using vouchers::entrynav::Field;
+using vouchers::entrynav::Target;
 
 namespace {
 
@@ -89,24 +91,24 @@ bool EntryKeyFlow::eventFilter(QObject* watched, QEvent* event) {
   const int line = panel ? panel->lineNo() : screen_.currentLine();
   if (type == QEvent::FocusIn) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (!windowChange(reason)) runHandler([&] { focusIn(e, line, reason); });
+    if (!windowChange(reason)) core::runHandler([&] { focusIn(e, line, reason); });
     return false;
   }
   if (type == QEvent::FocusOut) {
     if (!windowChange(static_cast<QFocusEvent*>(event)->reason()))
-      runHandler([&] { focusOut(e, line); });
+      core::runHandler([&] { focusOut(e, line); });
     return false;
   }
   auto* key = static_cast<QKeyEvent*>(event);
-  const std::optional<Field> f = entrynav::fieldOf(e->objectName());
+  const std::optional<Field> f = vouchers::entrynav::fieldOf(e->objectName());
   if (isEnterKey(key)) {
     // Enter never reaches a field or the dialog's default button.
-    if (f && !e->isReadOnly()) runHandler([&] { enter(e, *f, line); });
+    if (f && !e->isReadOnly()) core::runHandler([&] { enter(e, *f, line); });
     return true;
   }
   if (!f || e->isReadOnly()) return false;
   bool handled = false;
-  runHandler([&] { handled = keyPress(e, *f, line, key); });
+  core::runHandler([&] { handled = keyPress(e, *f, line, key); });
   return handled;
 }
 
@@ -114,7 +116,7 @@ bool EntryKeyFlow::keyPress(QLineEdit* e, Field f, int line, QKeyEvent* key) {
   if (const std::optional<Arrow> a = arrowOf(key))
     return arrow(f, line, *a, key->modifiers().testFlag(Qt::ControlModifier));
   if (f == Field::LKingaku || f == Field::RKingaku) {
-    if (const std::optional<QString> text = codelookup::amountKey(e->text(), key->text())) {
+    if (const std::optional<QString> text = vouchers::amountKey(e->text(), key->text())) {
       if (*text != e->text()) {
         e->setText(*text);
         e->setModified(true);
@@ -130,7 +132,7 @@ bool EntryKeyFlow::keyPress(QLineEdit* e, Field f, int line, QKeyEvent* key) {
 }
 
 void EntryKeyFlow::enter(QLineEdit* e, Field f, int line) {
-  if (entrynav::isDateBox(f)) line = screen_.currentLine();
+  if (vouchers::entrynav::isDateBox(f)) line = screen_.currentLine();
   bool holds = true;
   switch (f) {
     case Field::Year:
@@ -178,7 +180,7 @@ void EntryKeyFlow::enter(QLineEdit* e, Field f, int line) {
       break;
     }
   }
-  const entrynav::EnterStep& step = entrynav::enterStep(f);
+  const vouchers::entrynav::EnterStep& step = vouchers::entrynav::enterStep(f);
   const std::optional<Target>& target = holds ? step.then : step.otherwise;
   if (target) go(*target, line);
 }
@@ -199,7 +201,7 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
 
   QString& selCode = debit ? dm.SelLcode : dm.SelRcode;
   QString& selName = debit ? dm.SelLkamoku : dm.SelRkamoku;
-  const codelookup::Account a = codelookup::account(taken);
+  const vouchers::Account a = vouchers::account(taken);
   if (a.found && a.accepted) {
     selCode = a.code;
     selName = a.name;
@@ -221,8 +223,8 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
   if (debit) {
     // One series: a line without a department takes the current one.
     if (oneSeries_ && l.flgT.isEmpty() && dm.CurBumonCode >= 0) {
-      const codelookup::Department d = codelookup::takeDepartment(dm, dm.CurBumonCode);
-      if (d.outcome == codelookup::DepartmentOutcome::Taken) {
+      const vouchers::Department d = vouchers::takeDepartment(dm, dm.CurBumonCode);
+      if (d.outcome == vouchers::DepartmentOutcome::Taken) {
         l.flgT = dm.CurBumonStr;
         l.Bumonmei = d.name;
       }
@@ -247,7 +249,7 @@ void EntryKeyFlow::enterSubAccount(Side side, int line) {
   (debit ? dm.SelLHcode : dm.SelRHcode) = code;
   (debit ? l.LHCode : l.RHCode) = code;
   (debit ? l.LHkamoku : l.RHkamoku) =
-      code.isEmpty() ? QString() : codelookup::subAccountName(account, code).value_or(QString());
+      code.isEmpty() ? QString() : vouchers::subAccountName(account, code).value_or(QString());
   put(l);
 }
 
@@ -255,13 +257,13 @@ std::optional<bool> EntryKeyFlow::enterAmount(Side side, int line) {
   const bool debit = side == Debit;
   TDenpyou3 l = lineOf(line);
   if (!(debit ? l.Lkingaku : l.Rkingaku).withinLimit()) {
-    ui().warning(amountLimitText());
+    core::ui().warning(core::amountLimitText());
     return std::nullopt;
   }
   if (!debit && !l.LCode.isEmpty() && fieldAt(Field::RKingaku, line)->text().trimmed().isEmpty())
     l.Rkingaku = l.Lkingaku;
   QString& taxClass = debit ? l.LflgS : l.RflgS;
-  const codelookup::TaxStep step = codelookup::taxOnAmountEnter(
+  const vouchers::TaxStep step = vouchers::taxOnAmountEnter(
       debit ? l.LflgF : l.RflgF, codeTaken_[side], codeAtFocusIn_[side], taxClass);
   taxClass = step.taxClass;
   put(l);
@@ -293,9 +295,9 @@ std::optional<bool> EntryKeyFlow::enterDepartment(int line) {
     if (!picked) return std::nullopt;
     typed = QString::number(*picked);
   }
-  const codelookup::Department d = codelookup::takeDepartment(dm, typed);
+  const vouchers::Department d = vouchers::takeDepartment(dm, typed);
   TDenpyou3 l = lineOf(line);
-  if (d.outcome != codelookup::DepartmentOutcome::Taken) {
+  if (d.outcome != vouchers::DepartmentOutcome::Taken) {
     // Emptied; the focus stays for another code.
     l.flgT.clear();
     l.Bumonmei.clear();
@@ -310,27 +312,27 @@ std::optional<bool> EntryKeyFlow::enterDepartment(int line) {
 
 void EntryKeyFlow::copyAbove(int line) {
   if (line <= 1) return;
-  put(codelookup::copyOfAbove(lineOf(line - 1), lineOf(line)));
+  put(vouchers::copyOfAbove(lineOf(line - 1), lineOf(line)));
   go({Field::Tekiyou1, 0}, line);
 }
 
 bool EntryKeyFlow::arrow(Field f, int line, Arrow key, bool ctrl) {
-  if (entrynav::isDateBox(f)) line = screen_.currentLine();
-  const entrynav::ArrowMove m = entrynav::arrowMove(f, key);
-  if (ctrl && entrynav::ctrlKeepsOrdinary(f) && !m.alsoWithCtrl) return false;
+  if (vouchers::entrynav::isDateBox(f)) line = screen_.currentLine();
+  const vouchers::entrynav::ArrowMove m = vouchers::entrynav::arrowMove(f, key);
+  if (ctrl && vouchers::entrynav::ctrlKeepsOrdinary(f) && !m.alsoWithCtrl) return false;
   if (m.stop) return true;
   if (!m.then) return false;
   bool holds = true;
   switch (m.condition) {
-    case entrynav::ArrowCondition::Always:
+    case vouchers::entrynav::ArrowCondition::Always:
       break;
-    case entrynav::ArrowCondition::TargetHoldsValue:
+    case vouchers::entrynav::ArrowCondition::TargetHoldsValue:
       holds = !fieldAt(m.then->field, line)->text().trimmed().isEmpty();
       break;
-    case entrynav::ArrowCondition::FirstLine:
+    case vouchers::entrynav::ArrowCondition::FirstLine:
       holds = line == 1;
       break;
-    case entrynav::ArrowCondition::OneSeries:
+    case vouchers::entrynav::ArrowCondition::OneSeries:
       holds = oneSeries_;
       break;
   }
@@ -367,21 +369,21 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
     if (e->text().trimmed().isEmpty()) {
       TDenpyou3 l = lineOf(line);
       if (debit)
-        codelookup::clearDebit(l);
+        vouchers::clearDebit(l);
       else
-        codelookup::clearCredit(l);
+        vouchers::clearCredit(l);
       put(l);
     }
     if (debit)
-      codelookup::debitCodeLeft(dm);
+      vouchers::debitCodeLeft(dm);
     else
-      codelookup::creditCodeLeft(dm);
+      vouchers::creditCodeLeft(dm);
     return;
   }
   if (name == u"RKingaku" && screen_.entry().department() == 0) {
     const TDenpyou3 l = lineOf(line);
     if (l.Rkingaku != l.Lkingaku)
-      ui().warning(
+      core::ui().warning(
           QStringLiteral("自動按分仕訳では複合仕訳は出来ません。単一仕訳にしてください。"));
   }
 }
@@ -389,9 +391,10 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
 void EntryKeyFlow::checkYear(QLineEdit* e) {
   bool ok = false;
   const int year = e->text().trimmed().toInt(&ok);
-  if (!ok) return ui().error(voucherpages::texts::notAnInteger(e->text()));
+  if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(e->text()));
   if (year <= 3000) return;
-  ui().warning(QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。"));
+  core::ui().warning(
+      QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。"));
   e->clear();
   refocus(e);
 }
@@ -399,9 +402,9 @@ void EntryKeyFlow::checkYear(QLineEdit* e) {
 void EntryKeyFlow::checkMonth(QLineEdit* e) {
   bool ok = false;
   const int month = e->text().trimmed().toInt(&ok);
-  if (!ok) return ui().error(voucherpages::texts::notAnInteger(e->text()));
+  if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(e->text()));
   if (month >= 1 && month <= 12) return;
-  ui().warning(QStringLiteral("もう一度,入れ直してください。"));
+  core::ui().warning(QStringLiteral("もう一度,入れ直してください。"));
   e->clear();
   refocus(e);
 }
@@ -441,7 +444,7 @@ void EntryKeyFlow::go(const Target& t, int line) {
 
 QLineEdit* EntryKeyFlow::fieldAt(Field f, int line) const {
   const VoucherLinePanel* p = screen_.linePanel(line);
-  return p ? p->field(entrynav::fieldName(f)) : nullptr;
+  return p ? p->field(vouchers::entrynav::fieldName(f)) : nullptr;
 }
 
 TDenpyou3 EntryKeyFlow::lineOf(int line) const { return screen_.linePanel(line)->line(); }
@@ -453,3 +456,5 @@ void EntryKeyFlow::put(const TDenpyou3& l) {
   p->display(l, DM().ZeiKubunMei);
   screen_.TotalsRefresh();
 }
+
+}  // namespace vouchers

@@ -13,10 +13,13 @@
 #include "vouchers/EntryNavigation.h"
 #include "vouchers/VoucherLine.h"
 
-class EntryPickers;
 class QKeyEvent;
 class QLineEdit;
 class TInput3;
+
+namespace vouchers {
+
+class EntryPickers;
 class VoucherLinePanel;
 
 class EntryKeyFlow : public QObject {
@@ -36,9 +39,9 @@ class EntryKeyFlow : public QObject {
 
  private:
   enum Side { Debit, Credit };
-  bool keyPress(QLineEdit* e, entrynav::Field f, int line, QKeyEvent* key);
-  void enter(QLineEdit* e, entrynav::Field f, int line);
-  bool arrow(entrynav::Field f, int line, entrynav::Arrow key, bool ctrl);
+  bool keyPress(QLineEdit* e, vouchers::entrynav::Field f, int line, QKeyEvent* key);
+  void enter(QLineEdit* e, vouchers::entrynav::Field f, int line);
+  bool arrow(vouchers::entrynav::Field f, int line, vouchers::entrynav::Arrow key, bool ctrl);
   void focusIn(QLineEdit* e, int line, Qt::FocusReason reason);
   void focusOut(QLineEdit* e, int line);
 
@@ -56,8 +59,8 @@ class EntryKeyFlow : public QObject {
   void refocus(QLineEdit* e);
 
   // Moves the focus (a field of the line + t.line, kept within the lines).
-  void go(const entrynav::Target& t, int line);
-  QLineEdit* fieldAt(entrynav::Field f, int line) const;
+  void go(const vouchers::entrynav::Target& t, int line);
+  QLineEdit* fieldAt(vouchers::entrynav::Field f, int line) const;
   // The line as typed and its return: into the work table, shown again with
   // its labels, totals refreshed.
   TDenpyou3 lineOf(int line) const;
@@ -75,3 +78,5 @@ class EntryKeyFlow : public QObject {
   QString codeAtFocusIn_[2];
   QString codeTaken_[2];
 };
+
+}  // namespace vouchers

@@ -13,6 +13,8 @@
 #include "pickers/U_kamoku_SEL.h"
 #include "pickers/U_tekiyou.h"
 
+namespace vouchers {
+
 EntryPickers::EntryPickers(QWidget* parent) : parent_(parent) {}
 
 namespace {
@@ -35,7 +37,7 @@ Tkamoku_SEL& EntryPickers::accounts() {
 
 QString EntryPickers::account(const QString& near) {
   Tkamoku_SEL& picker = accounts();
-  PickerTable* t = picker.Table1;
+  pickers::PickerTable* t = picker.Table1;
   t->setFiltered(false);
   t->open();
   if (near.isEmpty())
@@ -48,7 +50,7 @@ QString EntryPickers::account(const QString& near) {
 
 QString EntryPickers::subAccount(const QString& account) {
   if (!subAccounts_) subAccounts_ = new Thojo_SEL(parent_);
-  PickerTable* t = subAccounts_->Table1;
+  pickers::PickerTable* t = subAccounts_->Table1;
   t->setRange(QStringLiteral("kamoku_CD"), account);
   t->open();
   showModal(*subAccounts_, parent_);
@@ -56,7 +58,7 @@ QString EntryPickers::subAccount(const QString& account) {
 }
 
 bool EntryPickers::debitList() {
-  if (RecentLists::debitRows().isEmpty()) return false;
+  if (pickers::RecentLists::debitRows().isEmpty()) return false;
   if (!debit_) {
     debit_ = new TWKTBL0(parent_);
     debit_->setAccountPicker(&accounts());
@@ -67,7 +69,7 @@ bool EntryPickers::debitList() {
 }
 
 bool EntryPickers::creditList(const QString& debit) {
-  if (RecentLists::creditRows(debit).isEmpty()) return false;
+  if (pickers::RecentLists::creditRows(debit).isEmpty()) return false;
   if (!credit_) {
     credit_ = new TWKTBL1(parent_);
     credit_->setAccountPicker(&accounts());
@@ -85,7 +87,7 @@ void EntryPickers::descriptions() {
 
 std::optional<int> EntryPickers::department() {
   if (!departments_) departments_ = new TBumon_SEL(parent_);
-  PickerTable* t = departments_->BumonTB;
+  pickers::PickerTable* t = departments_->BumonTB;
   t->setFiltered(false);
   t->open();
   if (!t->locate(QStringLiteral("code"), DM().CurBumonCode)) t->setCursor(0);
@@ -93,3 +95,5 @@ std::optional<int> EntryPickers::department() {
   if (t->cursor() < 0) return std::nullopt;
   return t->field(QStringLiteral("code")).toInt();
 }
+
+}  // namespace vouchers

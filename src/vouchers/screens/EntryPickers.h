@@ -16,6 +16,8 @@ class Thojo_SEL;
 class Tkamoku_SEL;
 class Ttekiyou;
 
+namespace vouchers {
+
 class EntryPickers {
  public:
   explicit EntryPickers(QWidget* parent);
@@ -51,3 +53,5 @@ class EntryPickers {
   Ttekiyou* descriptions_ = nullptr;
   TBumon_SEL* departments_ = nullptr;
 };
+
+}  // namespace vouchers

@@ -36,6 +36,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
+namespace vouchers {
+
 namespace {
 
 QPushButton* button(const QString& name, const QString& text) {
@@ -64,7 +66,7 @@ QLabel* help(const QString& name, const QString& text, const QString& address) {
   auto* l = new QLabel(text);
   l->setObjectName(name);
   l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
-  attachHelp(l, address);
+  widgets::attachHelp(l, address);
   return l;
 }
 
@@ -122,7 +124,7 @@ JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
   top->addWidget(excel);
   top->addStretch(1);
   top->addWidget(help(QStringLiteral("HelpList"), QStringLiteral("仕訳一覧表及び仕訳検索について"),
-                      WebAddresses::manualJournalList()));
+                      core::manualJournalList()));
   v->addLayout(top);
 
   model_ = new JournalList(this);
@@ -392,7 +394,7 @@ bool JournalSearchModel::setData(const QModelIndex& index, const QVariant& value
       // A line's department changes only to one the department check accepts.
       const QString refusal = JournalSearch::departmentRefusal(DM(), code);
       if (!refusal.isEmpty()) {
-        ui().information(refusal);
+        core::ui().information(refusal);
         return false;
       }
       r.FlgT = code;
@@ -432,14 +434,15 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   notes->addWidget(note2);
   notes->addStretch(1);
   notes->addWidget(help(QStringLiteral("HelpSearch"), QStringLiteral("仕訳検索について"),
-                        WebAddresses::manualJournalSearch()));
+                        core::manualJournalSearch()));
   v->addLayout(notes);
 
   auto* conditions = new QHBoxLayout;
   // Department and voucher kind.
   auto* left = new QVBoxLayout;
-  bumonSelect_ = new RadioGroup(QStringLiteral("BumonSelect"), QStringLiteral("部門選択"),
-                                {QStringLiteral("すべて"), QStringLiteral("部門別")}, nullptr, 2);
+  bumonSelect_ =
+      new widgets::RadioGroup(QStringLiteral("BumonSelect"), QStringLiteral("部門選択"),
+                              {QStringLiteral("すべて"), QStringLiteral("部門別")}, nullptr, 2);
   bumonSelect_->setItemIndex(1);
   bumonBox_ = new QComboBox;
   bumonBox_->setObjectName(QStringLiteral("SearchBumon"));
@@ -447,17 +450,18 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   for (const QSqlRecord& row : DM().bumonRows()) {
     const int code = row.value(QStringLiteral("code")).toInt();
     const QString name =
-        code == 0 ? bumoncheck::kAutomatic : row.value(QStringLiteral("Bumonmei")).toString();
+        code == 0 ? core::kAutomatic : row.value(QStringLiteral("Bumonmei")).toString();
     bumonBox_->addItem(QStringLiteral("%1 %2").arg(code, 2).arg(name), code);
   }
   auto* bumonRow = new QHBoxLayout;
   bumonRow->addWidget(bumonSelect_);
   bumonRow->addWidget(bumonBox_);
   left->addLayout(bumonRow);
-  kind_ = new RadioGroup(QStringLiteral("DenpyoKind"), QStringLiteral("伝票区分"),
-                         {QStringLiteral("すべての伝票"), QStringLiteral("決算整理伝票のみ[*1]"),
-                          QStringLiteral("未決済伝票のみ[*2]"), QStringLiteral("内部取引仕訳のみ")},
-                         nullptr, 2);
+  kind_ = new widgets::RadioGroup(
+      QStringLiteral("DenpyoKind"), QStringLiteral("伝票区分"),
+      {QStringLiteral("すべての伝票"), QStringLiteral("決算整理伝票のみ[*1]"),
+       QStringLiteral("未決済伝票のみ[*2]"), QStringLiteral("内部取引仕訳のみ")},
+      nullptr, 2);
   kind_->setItemIndex(0);
   left->addWidget(kind_);
   conditions->addLayout(left);
@@ -502,8 +506,8 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
     d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     d->setCalendarPopup(true);
   }
-  from_->setDate(DM().KaikeiKisyu.isValid() ? DM().KaikeiKisyu : Clock::today());
-  to_->setDate(Clock::today());
+  from_->setDate(DM().KaikeiKisyu.isValid() ? DM().KaikeiKisyu : core::Clock::today());
+  to_->setDate(core::Clock::today());
   lower_ = box(QStringLiteral("AmountFrom"), 110, 16);
   upper_ = box(QStringLiteral("AmountTo"), 110, 16);
   ranges->addWidget(new QLabel(QStringLiteral("期間範囲")), 0, 0);
@@ -516,8 +520,9 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   ranges->addWidget(new QLabel(QStringLiteral("から")), 1, 2);
   ranges->addWidget(upper_, 1, 3);
   ranges->addWidget(new QLabel(QStringLiteral("まで")), 1, 4);
-  order_ = new RadioGroup(QStringLiteral("SearchOrder"), QStringLiteral("並び順"),
-                          {QStringLiteral("伝票番号"), QStringLiteral("日付")}, nullptr, 2);
+  order_ =
+      new widgets::RadioGroup(QStringLiteral("SearchOrder"), QStringLiteral("並び順"),
+                              {QStringLiteral("伝票番号"), QStringLiteral("日付")}, nullptr, 2);
   order_->setItemIndex(0);
   ranges->addWidget(order_, 2, 0, 1, 5);
   // Under the department and the voucher kind, so that the conditions fit a
@@ -569,7 +574,7 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   creditSum_ = total(QStringLiteral("SearchCredit"), QStringLiteral("貸方合計"));
   v->addLayout(footer);
 
-  connect(bumonSelect_, &RadioGroup::itemIndexChanged, this, [this](int i) {
+  connect(bumonSelect_, &widgets::RadioGroup::itemIndexChanged, this, [this](int i) {
     bumonBox_->setVisible(i == 1);
     departmentChosen();
   });
@@ -672,7 +677,7 @@ void JournalSearchPanel::departmentChosen() {
   if (code == before) return;
   if (!host_.changeDepartment(code)) return back();
   if (code != 0 && DM().BumonF1Tbl[std::size_t(std::clamp(code, 0, 100))] != 1) {
-    ui().information(QStringLiteral("ここは[入力部門]ではありませんので、選択できません。"));
+    core::ui().information(QStringLiteral("ここは[入力部門]ではありませんので、選択できません。"));
     host_.changeDepartment(before);
     return back();
   }
@@ -706,7 +711,7 @@ void JournalSearchPanel::search() {
     try {
       if (search_.run(conditions())) model_->reload(order());
     } catch (const db::DbError& e) {
-      ui().information(QStringLiteral("[エラー] ") + e.message());
+      core::ui().information(QStringLiteral("[エラー] ") + e.message());
     }
   }
   run_->setEnabled(true);
@@ -723,8 +728,8 @@ void JournalSearchPanel::showFooter() {
 
 bool JournalSearchPanel::confirm() {
   if (!pending_) return true;
-  if (ui().ask({QStringLiteral("変更したデータを保存しますか。"), QuestionIcon::Warning,
-                Buttons::YesNo, Answer::Yes}) != Answer::Yes)
+  if (core::ui().ask({QStringLiteral("変更したデータを保存しますか。"), core::QuestionIcon::Warning,
+                      core::Buttons::YesNo, core::Answer::Yes}) != core::Answer::Yes)
     return true;  // the changes stay pending until the tab changes
   if (QWidget* editor = QApplication::focusWidget(); editor && grid_->isAncestorOf(editor))
     grid_->setFocus();  // the edit in progress is posted
@@ -733,7 +738,7 @@ bool JournalSearchPanel::confirm() {
     if (out == JournalSearch::WriteOutcome::Refused || out == JournalSearch::WriteOutcome::Locked)
       return false;
   } catch (const db::DbError& e) {
-    ui().information(QStringLiteral("[エラー] ") + e.message());
+    core::ui().information(QStringLiteral("[エラー] ") + e.message());
     return false;
   }
   pending_ = false;
@@ -754,7 +759,7 @@ void JournalSearchPanel::clearPending() {
 
 void JournalSearchPanel::print() {
   if (!search_.hasResult()) return;
-  journalsearchprint::run(order(), this);
+  vouchers::journalsearchprint::run(order(), this);
 }
 
 // =================================================================== check
@@ -772,7 +777,7 @@ JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
   top->addWidget(run);
   top->addStretch(1);
   top->addWidget(help(QStringLiteral("HelpCheck"), QStringLiteral("仕訳点検について"),
-                      WebAddresses::manualJournalCheck()));
+                      core::manualJournalCheck()));
   v->addLayout(top);
   grid_ = table(QStringLiteral("CheckGrid"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -796,7 +801,7 @@ void JournalCheckPanel::run() {
     try {
       findings = JournalCheck::run(DM());
     } catch (const db::DbError& e) {
-      ui().information(QStringLiteral("[エラー] ") + e.message());
+      core::ui().information(QStringLiteral("[エラー] ") + e.message());
       return;
     }
   }
@@ -810,10 +815,12 @@ void JournalCheckPanel::run() {
     model->appendRow(items);
   }
   if (findings.isEmpty()) {
-    ui().information(JournalCheck::cleanText());
+    core::ui().information(JournalCheck::cleanText());
     DM().OpenDenpyoNo.clear();
     host_.touch(0, host_.department());
     return;
   }
   grid_->setCurrentIndex(model->index(0, 0));
 }
+
+}  // namespace vouchers

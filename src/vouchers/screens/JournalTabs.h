@@ -10,7 +10,6 @@
 
 #include "vouchers/JournalSearch.h"
 
-class JournalList;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -18,7 +17,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+namespace widgets {
 class RadioGroup;
+}
+
+namespace vouchers {
+
+class JournalList;
 
 // What the tabs need of the entry screen.
 struct JournalTabHost {
@@ -134,16 +139,16 @@ class JournalSearchPanel : public QWidget {
   JournalSearch search_;
   JournalSearchModel* model_ = nullptr;
   bool pending_ = false;
-  RadioGroup* bumonSelect_ = nullptr;
+  widgets::RadioGroup* bumonSelect_ = nullptr;
   QComboBox* bumonBox_ = nullptr;
-  RadioGroup* kind_ = nullptr;
+  widgets::RadioGroup* kind_ = nullptr;
   QLineEdit *debit_ = nullptr, *credit_ = nullptr, *debitSub_ = nullptr, *creditSub_ = nullptr;
   QLabel *debitName_ = nullptr, *creditName_ = nullptr, *debitSubName_ = nullptr,
          *creditSubName_ = nullptr;
   QLineEdit* text_ = nullptr;
   QDateEdit *from_ = nullptr, *to_ = nullptr;
   QLineEdit *lower_ = nullptr, *upper_ = nullptr;
-  RadioGroup* order_ = nullptr;
+  widgets::RadioGroup* order_ = nullptr;
   QPushButton *run_ = nullptr, *confirm_ = nullptr, *print_ = nullptr;
   QTableView* grid_ = nullptr;
   QLabel *count_ = nullptr, *debitSum_ = nullptr, *creditSum_ = nullptr;
@@ -162,3 +167,5 @@ class JournalCheckPanel : public QWidget {
   JournalTabHost host_;
   QTableView* grid_ = nullptr;
 };
+
+}  // namespace vouchers

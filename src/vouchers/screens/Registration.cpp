@@ -10,7 +10,7 @@
 
 namespace vouchers {
 
-void registerScreens(ScreenRegistry& r) {
+void registerScreens(core::ScreenRegistry& r) {
   r.addDialog<TInput3>(QStringLiteral("TInput3"));
   r.addDialog<TInput3Pform>(QStringLiteral("TInput3Pform"));
   r.addDialog<TInput3Pform2>(QStringLiteral("TInput3Pform2"));

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace toolforms {
+namespace vouchers {
 
 QPushButton* addTitleRow(QVBoxLayout* layout, QWidget* form, const QString& title) {
   auto* row = new QHBoxLayout;
@@ -34,4 +34,4 @@ QDateEdit* dateBox(const char* name, QWidget* parent) {
   return d;
 }
 
-}  // namespace toolforms
+}  // namespace vouchers

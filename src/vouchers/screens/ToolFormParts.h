@@ -8,7 +8,7 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
-namespace toolforms {
+namespace vouchers {
 
 // The top row: the form's title in bold and, at the right, the close button
 // ("閉じる", objectName "BtnClose", connected to accept()); returns the button.
@@ -17,4 +17,4 @@ QPushButton* addTitleRow(QVBoxLayout* layout, QWidget* form, const QString& titl
 // A date box of these forms (yyyy/MM/dd with a calendar).
 QDateEdit* dateBox(const char* name, QWidget* parent = nullptr);
 
-}  // namespace toolforms
+}  // namespace vouchers

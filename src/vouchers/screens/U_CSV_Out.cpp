@@ -17,9 +17,11 @@
 #include "vouchers/VoucherCsvTexts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace vouchers;
+
 namespace {
 
-namespace texts = vouchercsv::texts;
+namespace texts = vouchers::csvtexts;
 
 constexpr int kRegistId = 501;
 
@@ -63,8 +65,8 @@ TCSV_Out::TCSV_Out(QWidget* parent) : QDialog(parent) {
   range->addStretch(1);
   range->addWidget(BtnExport);
 
-  RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), texts::kModes, texts::kModeChoices, this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kModes,
+                                        texts::kModeChoices, this);
   BtnImport = button(this, "BtnImport", texts::kImport);
   BtnImport->setToolTip(texts::kImportHint);
   auto* import = new QHBoxLayout;
@@ -118,7 +120,7 @@ void TCSV_Out::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (activated_) return;
   activated_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     TDM& dm = DM();
     const auto row = dm.readRegist(kRegistId);
     if (!row) dm.writeRegist(kRegistId, {{QStringLiteral("P1"), QVariant()}});
@@ -127,37 +129,37 @@ void TCSV_Out::showEvent(QShowEvent* event) {
     BumonCaption->setVisible(perDepartment);
     BumonName->setVisible(perDepartment);
     BumonName->setText(aBumonmei);
-    BtnImport->setEnabled(journaltools::writable());
+    BtnImport->setEnabled(vouchers::writable());
   });
 }
 
 void TCSV_Out::exportClick() {
-  runHandler([this] {
-    const auto from = journaltools::integerOf(Edit1->text());
+  core::runHandler([this] {
+    const auto from = vouchers::integerOf(Edit1->text());
     if (!from) return;
-    const auto to = journaltools::integerOf(Edit2->text());
+    const auto to = vouchers::integerOf(Edit2->text());
     if (!to) return;
     const QString file = chooseSaveFile();
     QDir::setCurrent(DM().HomeDir);
     if (file.isEmpty()) return;
     // With department passwords only the form's own department is written.
     const std::optional<int> only = DM().BumonPassF == 1 ? std::optional<int>(aBBID) : std::nullopt;
-    vouchercsv::exportRange(*from, *to, file, only);
-    ui().information(texts::kExported);
+    vouchers::exportRange(*from, *to, file, only);
+    core::ui().information(texts::kExported);
   });
 }
 
 void TCSV_Out::importClick() {
-  runHandler([this] {
+  core::runHandler([this] {
     const QString file = chooseOpenFile();
     QDir::setCurrent(DM().HomeDir);
     if (file.isEmpty()) return;
-    vouchercsv::importSystem(file, RadioGroup1->itemIndex(), {aBID, aBBID});
+    vouchers::importSystem(file, RadioGroup1->itemIndex(), {aBID, aBBID});
   });
 }
 
 void TCSV_Out::done(int result) {
-  runHandler([this] {
+  core::runHandler([this] {
     DM().writeRegist(kRegistId, {{QStringLiteral("P1"), RadioGroup1->itemIndex()}});
   });
   QDir::setCurrent(DM().HomeDir);

@@ -12,7 +12,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
 
 class TCSV_Out : public QDialog {
   Q_OBJECT
@@ -27,7 +29,7 @@ class TCSV_Out : public QDialog {
   QLineEdit* Edit1;         // "始点伝票番号"
   QLineEdit* Edit2;         // "終点伝票番号"
   QPushButton* BtnExport;   // "CSV出力の実行"
-  RadioGroup* RadioGroup1;  // "選　　択" (Regist 501 P1)
+  widgets::RadioGroup* RadioGroup1;  // "選　　択" (Regist 501 P1)
   QPushButton* BtnImport;   // "ＣＳＶ入力"
   QLabel* BumonCaption;     // "CSVデータを読み込む部門（経理区分）名"
   QLineEdit* BumonName;     // aBumonmei, read-only

@@ -15,9 +15,11 @@
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvTexts.h"
 
+using namespace vouchers;
+
 namespace {
 
-namespace texts = vouchercsv::texts;
+namespace texts = vouchers::csvtexts;
 
 }  // namespace
 
@@ -80,7 +82,7 @@ void TCSV_denpyo::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (activated_) return;
   activated_ = true;
-  runHandler([this] {
+  core::runHandler([this] {
     TDM& dm = DM();
     ComboBox1->clear();
     for (const QSqlRecord& row : dm.bumonRows())
@@ -95,14 +97,14 @@ void TCSV_denpyo::showEvent(QShowEvent* event) {
 
 void TCSV_denpyo::runClick() {
   bool finished = false;
-  runHandler([this, &finished] {
+  core::runHandler([this, &finished] {
     const int department = ComboBox1->currentData().toInt();
     // A refused department leaves the form open for another choice.
-    if (!vouchercsv::chooseOfficeDepartment(department)) return;
+    if (!vouchers::chooseOfficeDepartment(department)) return;
     finished = true;
     const QString file = chooseOpenFile();
     QDir::setCurrent(DM().HomeDir);
-    if (!file.isEmpty()) vouchercsv::importOutsideOffice(file, department);
+    if (!file.isEmpty()) vouchers::importOutsideOffice(file, department);
   });
   if (finished) accept();
 }

@@ -31,6 +31,8 @@
 #include "vouchers/screens/VoucherLinePanel.h"
 #include "widgets/LibMail.h"
 
+using namespace vouchers;
+
 namespace {
 
 constexpr int kPopupRegist = 7345;
@@ -304,8 +306,8 @@ QWidget* TInput3::buildHead() {
   help1->setObjectName(QStringLiteral("HelpEntry"));
   auto* help2 = label(QStringLiteral("ひな型登録・読込"));
   help2->setObjectName(QStringLiteral("HelpTemplate"));
-  attachHelp(help1, WebAddresses::manualVoucherEntry());
-  attachHelp(help2, WebAddresses::manualVoucherTemplates());
+  widgets::attachHelp(help1, core::manualVoucherEntry());
+  widgets::attachHelp(help2, core::manualVoucherTemplates());
   for (QLabel* l : {help1, help2}) {
     l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 4px;"));
     row2->addWidget(l);
@@ -326,7 +328,7 @@ QWidget* TInput3::buildHead() {
     const QString flgT = p ? p->field(QStringLiteral("flgT"))->text().trimmed() : QString();
     bool ok = false;
     const int department = flgT.toInt(&ok);
-    if (!ok) return ui().error(voucherpages::texts::notAnInteger(flgT));
+    if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(flgT));
     DM().CurBumonCode = department;
     TInput3Pform::presetSingle(number_->text());
     openTool(QStringLiteral("TInput3Pform"), false);
@@ -447,7 +449,7 @@ bool TInput3::setUp() {
     department = 0;
     dm.CurBumonCode = 0;
     dm.CurBumonStr = QStringLiteral("0");
-    dm.CurBumonName = bumoncheck::kAutomatic;
+    dm.CurBumonName = core::kAutomatic;
   }
   entry_.setDepartment(department);
   if (entry_.isNewEntry()) dm.WkamokuCopy();
@@ -455,7 +457,7 @@ bool TInput3::setUp() {
 
   entry_.recreateWorkTable();
   if (!entry_.journalReadable()) {
-    ui().error(QStringLiteral("問題が発生！！"));
+    core::ui().error(QStringLiteral("問題が発生！！"));
     settingUp_ = false;
     return false;
   }
@@ -466,7 +468,7 @@ bool TInput3::setUp() {
   settingUp_ = false;
   DataGet();
   applyLock();
-  setWindowTitle(screenTitle(dm, QStringLiteral("伝票入力")));
+  setWindowTitle(core::screenTitle(dm, QStringLiteral("伝票入力")));
   day_->setFocus();
   return true;
 }
@@ -478,14 +480,14 @@ void TInput3::fillDepartments() {
   for (const QSqlRecord& r : DM().bumonRows()) {
     const int code = r.value(QStringLiteral("code")).toInt();
     const QString text = code == 0
-                             ? departmentItem(0, bumoncheck::kAutomatic)
+                             ? departmentItem(0, core::kAutomatic)
                              : departmentItem(code, r.value(QStringLiteral("Bumonmei")).toString());
     bumonBox_->addItem(text, code);
     bumonList_->addItem(text);
   }
   if (bumonBox_->findData(0) < 0) {
-    bumonBox_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic), 0);
-    bumonList_->insertItem(0, departmentItem(0, bumoncheck::kAutomatic));
+    bumonBox_->insertItem(0, departmentItem(0, core::kAutomatic), 0);
+    bumonList_->insertItem(0, departmentItem(0, core::kAutomatic));
   }
   bumonBox_->setCurrentIndex(std::max(0, bumonBox_->findData(entry_.department())));
 }
@@ -510,7 +512,7 @@ void TInput3::applyLock() {
 bool TInput3::changeDepartment(int code) {
   TDM& dm = DM();
   {
-    const ScopedFlag noMerge(dm.heigouShow);
+    const core::ScopedFlag noMerge(dm.heigouShow);
     if (!dm.BumonChk(code != 0, code)) return false;
   }
   entry_.setDepartment(code);
@@ -593,8 +595,8 @@ bool TInput3::SaveAsk() {
   if (!entry_.isNewEntry() ||
       debit_->text().simplified().remove(QLatin1Char(' ')) == QLatin1String("0"))
     return true;
-  if (ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
-                QuestionIcon::Warning}) != Answer::Yes)
+  if (core::ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
+                      core::QuestionIcon::Warning}) != core::Answer::Yes)
     return true;
   // A refused write keeps the typed voucher: the action does not go on.
   return writeShown();
@@ -604,7 +606,7 @@ void TInput3::BitBtn6CliCk() {
   if (DM().DataLock == 1) return;
   if (tabs_->currentWidget() != entryTab_) {
     // The grid's edit cannot be ended from another tab: nothing is written.
-    ui().information(
+    core::ui().information(
         QStringLiteral("[エラー] 仕訳入力の画面が表示されていないため、書き込めません。"));
     return;
   }
@@ -713,9 +715,9 @@ void TInput3::insertLine() {
 void TInput3::deleteLine() {
   if (DM().DataLock == 1) return;
   const int n = currentLine_;
-  if (ui().ask({QStringLiteral("  枝番号%1  を削除しても良いですか？").arg(n),
-                QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)}) !=
-      Answer::Yes)
+  if (core::ui().ask({QStringLiteral("  枝番号%1  を削除しても良いですか？").arg(n),
+                      core::QuestionIcon::Warning, core::Buttons::YesNo,
+                      core::Question::keepsData(core::Buttons::YesNo)}) != core::Answer::Yes)
     return;
   entry_.deleteLine(n);
   showVoucher();
@@ -725,8 +727,8 @@ void TInput3::deleteLine() {
 
 void TInput3::copyVoucher() {
   if (DM().DataLock == 1 || entry_.isNewEntry()) return;
-  if (ui().ask({QStringLiteral("この伝票を新規データとして複写します。"),
-                QuestionIcon::Information}) != Answer::Yes)
+  if (core::ui().ask({QStringLiteral("この伝票を新規データとして複写します。"),
+                      core::QuestionIcon::Information}) != core::Answer::Yes)
     return;
   entry_.copyVoucher();
   number_->setText(QString::number(entry_.voucherNo()));
@@ -736,9 +738,9 @@ void TInput3::copyVoucher() {
 
 void TInput3::deleteVoucher() {
   if (entry_.isNewEntry()) return;
-  if (ui().ask({QStringLiteral("画面の仕訳を削除します。\n削除してもよろしいですか。"),
-                QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)}) !=
-      Answer::Yes)
+  if (core::ui().ask({QStringLiteral("画面の仕訳を削除します。\n削除してもよろしいですか。"),
+                      core::QuestionIcon::Warning, core::Buttons::YesNo,
+                      core::Question::keepsData(core::Buttons::YesNo)}) != core::Answer::Yes)
     return;
   if (!entry_.deleteVoucher()) return;
   showMode();
@@ -748,8 +750,8 @@ void TInput3::deleteVoucher() {
 void TInput3::openTool(const QString& screen, bool ask) {
   if (ask && !SaveAsk()) return;
   if (screen == QLatin1String("TInput_Work2") && DM().DataLock == 1) return;
-  if (!screens().has(screen)) return;
-  screens().open(screen, this);
+  if (!core::screens().has(screen)) return;
+  core::screens().open(screen, this);
   // The print form leaves its own department current: the screen's again.
   if (screen == QLatin1String("TInput3Pform") || screen == QLatin1String("TInput3Pform2"))
     changeDepartment(entry_.department());
@@ -803,12 +805,13 @@ bool TInput3::typedNewVoucher() const {
 bool TInput3::mayClose() {
   // Nothing to lose, or nothing that could be written.
   if (DM().DataLock == 1 || !typedNewVoucher()) return true;
-  switch (ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
-                    QuestionIcon::Warning, Buttons::YesNoCancel})) {
-    case Answer::Yes:
+  switch (
+      core::ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
+                      core::QuestionIcon::Warning, core::Buttons::YesNoCancel})) {
+    case core::Answer::Yes:
       // A refused write keeps the screen open on the typed voucher.
       return writeShown();
-    case Answer::No:
+    case core::Answer::No:
       return true;
     default:
       return false;

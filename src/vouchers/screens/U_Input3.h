@@ -20,12 +20,29 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QToolButton;
+namespace vouchers {
 class EntryKeyFlow;
+}
+
+namespace vouchers {
 class VoucherLinePanel;
+}
+
+namespace vouchers {
 class VoucherWriter;
+}
+
+namespace vouchers {
 class JournalListPanel;
+}
+
+namespace vouchers {
 class JournalSearchPanel;
+}
+
+namespace vouchers {
 class JournalCheckPanel;
+}
 
 class TInput3 : public QDialog {
   Q_OBJECT
@@ -33,9 +50,9 @@ class TInput3 : public QDialog {
   explicit TInput3(QWidget* parent = nullptr);
   ~TInput3() override;
 
-  VoucherEntry& entry() { return entry_; }
+  vouchers::VoucherEntry& entry() { return entry_; }
   // The writer behind "書込（F7)" (replaces the default one).
-  void setWriter(std::unique_ptr<VoucherWriter> writer);
+  void setWriter(std::unique_ptr<vouchers::VoucherWriter> writer);
 
   // Set-up and activation; false when the journal cannot be read (the screen
   // then closes). exec() runs it.
@@ -59,10 +76,10 @@ class TInput3 : public QDialog {
 
   int currentLine() const { return currentLine_; }
   void setCurrentLine(int lineNo);
-  VoucherLinePanel* linePanel(int lineNo) const;
+  vouchers::VoucherLinePanel* linePanel(int lineNo) const;
   int lineCount() const { return int(lines_.size()); }
   // The keyboard of the entry tab (its lists can be replaced).
-  EntryKeyFlow& keyFlow() { return *keys_; }
+  vouchers::EntryKeyFlow& keyFlow() { return *keys_; }
   // The template dialog of the template button; after a template was chosen
   // for a new voucher the lines are rebuilt from the line array.
   void openTemplates();
@@ -96,8 +113,8 @@ class TInput3 : public QDialog {
   void lineEdited(int lineNo);
   // Correction mode on the voucher the step reaches (in new-entry mode, the
   // last of the list), loaded; navigate() then puts the focus in the month box.
-  void moveInList(void (VoucherEntry::*step)());
-  void navigate(void (VoucherEntry::*step)());
+  void moveInList(void (vouchers::VoucherEntry::*step)());
+  void navigate(void (vouchers::VoucherEntry::*step)());
   void searchNumber();
   void newEntry();
   void revert();
@@ -111,10 +128,10 @@ class TInput3 : public QDialog {
   void buildJournalTabs();
   void journalTabChanged(int index);
 
-  VoucherEntry entry_;
-  std::unique_ptr<VoucherWriter> writer_;
-  EntryKeyFlow* keys_ = nullptr;
-  QList<VoucherLinePanel*> lines_;
+  vouchers::VoucherEntry entry_;
+  std::unique_ptr<vouchers::VoucherWriter> writer_;
+  vouchers::EntryKeyFlow* keys_ = nullptr;
+  QList<vouchers::VoucherLinePanel*> lines_;
   int currentLine_ = 1;
   bool settingUp_ = false;
 
@@ -158,8 +175,8 @@ class TInput3 : public QDialog {
   QLabel* debit_ = nullptr;
   QLabel* credit_ = nullptr;
   QLabel* difference_ = nullptr;
-  JournalListPanel* listPanel_ = nullptr;
-  JournalSearchPanel* searchPanel_ = nullptr;
-  JournalCheckPanel* checkPanel_ = nullptr;
+  vouchers::JournalListPanel* listPanel_ = nullptr;
+  vouchers::JournalSearchPanel* searchPanel_ = nullptr;
+  vouchers::JournalCheckPanel* checkPanel_ = nullptr;
   int journalTab_ = 0;
 };

@@ -10,6 +10,8 @@
 #include "vouchers/screens/JournalTabs.h"
 #include "vouchers/screens/U_Input3.h"
 
+using namespace vouchers;
+
 void TInput3::buildJournalTabs() {
   JournalTabHost host;
   host.entryDate = [this] {

@@ -25,9 +25,11 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace vouchers;
+
 namespace {
 
-namespace texts = voucherpages::texts;
+namespace texts = vouchers::voucherpages::texts;
 
 TLibEdit* rangeBox(const QString& name) {
   auto* e = new TLibEdit;
@@ -57,7 +59,7 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   departmentBox->setObjectName(QStringLiteral("GroupBoxBumon"));
   (new QHBoxLayout(departmentBox))->addWidget(ComboBox1);
 
-  period_ = printforms::periodSpins(QStringLiteral("期間範囲"));
+  period_ = vouchers::periodSpins(QStringLiteral("期間範囲"));
   GroupBox1 = period_.box;
   SpinEdit1 = period_.spins[0];
   SpinEdit2 = period_.spins[1];
@@ -78,31 +80,33 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
 
   const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
   const QStringList withOrNot = {QStringLiteral("あり"), QStringLiteral("なし")};
-  RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("選　　　　択"),
-                               texts::kLayouts, this);
-  RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("整列順"),
-                               {QStringLiteral("日付順"), QStringLiteral("伝票番号順")}, this);
-  RadioGroup3 = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("相手方表示"),
-                               {QStringLiteral("摘要名上段"), QStringLiteral("摘要名下段")}, this);
-  RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("摘要欄の部門名表示"),
-                               withOrNot, this);
-  RadioGroup5 =
-      new RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("伝票番号の印刷"), yesNo, this);
-  RadioGroup6 =
-      new RadioGroup(QStringLiteral("RadioGroup6"), QStringLiteral("領収書表示"), withOrNot, this);
-  RadioGroup7 =
-      new RadioGroup(QStringLiteral("RadioGroup7"), QStringLiteral("入金・出金・振替別表示"),
-                     {QStringLiteral("なし"), QStringLiteral("あり")}, this);
-  RadioGroup8 =
-      new RadioGroup(QStringLiteral("RadioGroup8"), QStringLiteral("自動按分表示"), yesNo, this);
-  RadioGroup9 =
-      new RadioGroup(QStringLiteral("RadioGroup9"), QStringLiteral("法人名の表示"), yesNo, this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"),
+                                        QStringLiteral("選　　　　択"), texts::kLayouts, this);
+  RadioGroup2 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("整列順"),
+                              {QStringLiteral("日付順"), QStringLiteral("伝票番号順")}, this);
+  RadioGroup3 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("相手方表示"),
+                              {QStringLiteral("摘要名上段"), QStringLiteral("摘要名下段")}, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("摘要欄の部門名表示"), withOrNot, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
+                                        QStringLiteral("伝票番号の印刷"), yesNo, this);
+  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QStringLiteral("領収書表示"),
+                                        withOrNot, this);
+  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"),
+                                        QStringLiteral("入金・出金・振替別表示"),
+                                        {QStringLiteral("なし"), QStringLiteral("あり")}, this);
+  RadioGroup8 = new widgets::RadioGroup(QStringLiteral("RadioGroup8"),
+                                        QStringLiteral("自動按分表示"), yesNo, this);
+  RadioGroup9 = new widgets::RadioGroup(QStringLiteral("RadioGroup9"),
+                                        QStringLiteral("法人名の表示"), yesNo, this);
   CheckBox1 = new QCheckBox(QStringLiteral("伺い日付を空白にする"));
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   // The forms by kind, with the budget and the payment request come with
   // their own templates; until then their layouts cannot be chosen.
-  for (int layout = 0; layout < voucherpages::kLayoutCount; ++layout)
-    if (!voucherprint::hasTemplate(layout))
+  for (int layout = 0; layout < vouchers::voucherpages::kLayoutCount; ++layout)
+    if (!vouchers::voucherprint::hasTemplate(layout))
       if (auto* b = RadioGroup1->findChild<QAbstractButton*>(
               QStringLiteral("RadioGroup1_%1").arg(layout)))
         b->setEnabled(false);
@@ -120,7 +124,7 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
 
   // The options that come and go with the order, the layout and the
   // department keep their places; the date and number ranges share one.
-  printparts::keepPlaces(
+  widgets::keepPlaces(
       {GroupBox1, GroupBox2, RadioGroup3, RadioGroup6, RadioGroup7, RadioGroup8, CheckBox1});
   auto* range = new QGridLayout;
   range->addWidget(GroupBox1, 0, 0);
@@ -149,15 +153,15 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   layout->addLayout(options);
   layout->addLayout(buttons);
 
-  connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });
-  connect(RadioGroup2, &RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });
+  connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!settingUp_) departmentChanged(index);
   });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { execute(); });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
   connect(HelpPanel, &QLabel::linkActivated, this,
-          [] { openHelp(WebAddresses::site() + QStringLiteral("manual/denpyou_insatu.html")); });
+          [] { widgets::openHelp(core::site() + QStringLiteral("manual/denpyou_insatu.html")); });
   applyVisibility();
 }
 
@@ -169,13 +173,13 @@ void TInput3Pform::showEvent(QShowEvent* event) {
 }
 
 void TInput3Pform::FormShow() {
-  runHandler([this] {
+  core::runHandler([this] {
     TDM& dm = DM();
     const QSqlRecord head = dm.DS_head();
     setDates(head.value(QStringLiteral("自期日")).toDate(),
              head.value(QStringLiteral("至期日")).toDate());
-    const voucherprint::Options o = voucherprint::loadOptions();
-    RadioGroup1->setItemIndex(voucherprint::hasTemplate(o.layout) ? o.layout : 0);
+    const vouchers::voucherprint::Options o = vouchers::voucherprint::loadOptions();
+    RadioGroup1->setItemIndex(vouchers::voucherprint::hasTemplate(o.layout) ? o.layout : 0);
     RadioGroup2->setItemIndex(o.order);
     RadioGroup3->setItemIndex(o.counterpart);
     RadioGroup4->setItemIndex(o.departmentName);
@@ -193,7 +197,7 @@ void TInput3Pform::FormShow() {
     }
     // The current department's entry, applied as a choice of the list.
     settingUp_ = true;
-    MemoCBInd = voucherprint::fillDepartmentList(*ComboBox1);
+    MemoCBInd = vouchers::voucherprint::fillDepartmentList(*ComboBox1);
     settingUp_ = false;
     departmentChanged(MemoCBInd);
     applyVisibility();
@@ -204,9 +208,10 @@ void TInput3Pform::departmentChanged(int index) {
   if (index < 0) return;
   RadioGroup8->setVisible(false);
   apportionOffered_ = false;
-  voucherprint::DepartmentChange change;
-  const bool done = runHandler(
-      [&] { change = voucherprint::changeDepartment(ComboBox1->itemData(index).toInt()); });
+  vouchers::voucherprint::DepartmentChange change;
+  const bool done = core::runHandler([&] {
+    change = vouchers::voucherprint::changeDepartment(ComboBox1->itemData(index).toInt());
+  });
   if (!done || !change.found) return;
   RadioGroup8->setVisible(change.offerApportion);
   if (change.accepted) {
@@ -229,10 +234,10 @@ void TInput3Pform::applyVisibility() {
   const bool byNumber = RadioGroup2->itemIndex() == 1;
   GroupBox1->setVisible(!byNumber);
   GroupBox2->setVisible(byNumber);
-  RadioGroup3->setVisible(layout == voucherpages::ByKind);
-  RadioGroup6->setVisible(layout == voucherpages::A4Twenty);
-  RadioGroup7->setVisible(layout >= 0 && layout <= voucherpages::A5One);
-  CheckBox1->setVisible(layout == voucherpages::Request);
+  RadioGroup3->setVisible(layout == vouchers::voucherpages::ByKind);
+  RadioGroup6->setVisible(layout == vouchers::voucherpages::A4Twenty);
+  RadioGroup7->setVisible(layout >= 0 && layout <= vouchers::voucherpages::A5One);
+  CheckBox1->setVisible(layout == vouchers::voucherpages::Request);
 }
 
 void TInput3Pform::setDates(const QDate& from, const QDate& to) { period_.set(from, to); }
@@ -240,8 +245,8 @@ void TInput3Pform::setDates(const QDate& from, const QDate& to) { period_.set(fr
 QDate TInput3Pform::fromDate() const { return period_.from(); }
 QDate TInput3Pform::toDate() const { return period_.to(); }
 
-voucherprint::Options TInput3Pform::options() const {
-  voucherprint::Options o;
+vouchers::voucherprint::Options TInput3Pform::options() const {
+  vouchers::voucherprint::Options o;
   o.layout = RadioGroup1->itemIndex();
   o.order = RadioGroup2->itemIndex();
   o.counterpart = RadioGroup3->itemIndex();
@@ -258,12 +263,12 @@ voucherprint::Options TInput3Pform::options() const {
 }
 
 void TInput3Pform::execute() {
-  runHandler([this] {
+  core::runHandler([this] {
     if (!fromDate().isValid() || !toDate().isValid()) {
-      ui().error(texts::kBadDate);
+      core::ui().error(texts::kBadDate);
       return;
     }
-    voucherprint::Request request;
+    vouchers::voucherprint::Request request;
     request.options = options();
     request.from = fromDate();
     request.to = toDate();
@@ -271,18 +276,18 @@ void TInput3Pform::execute() {
     request.department = DM().CurBumonCode;
     request.departmentText = departmentText_;
     request.apportionOffered = apportionOffered_;
-    voucherprint::run(request, this);
+    vouchers::voucherprint::run(request, this);
   });
 }
 
 void TInput3Pform::done(int result) {
-  runHandler([this] {
+  core::runHandler([this] {
     if (fromDate().isValid() && toDate().isValid())
       DM().writeDS_head(
           {{QStringLiteral("自期日"), fromDate()}, {QStringLiteral("至期日"), toDate()}});
     else
-      ui().error(texts::kBadDate);
+      core::ui().error(texts::kBadDate);
   });
-  runHandler([this] { voucherprint::saveOptions(options()); });
+  core::runHandler([this] { vouchers::voucherprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -17,7 +17,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibEdit;
 
 class TInput3Pform : public QDialog {
@@ -45,22 +48,22 @@ class TInput3Pform : public QDialog {
   QGroupBox* GroupBox2;  // "伝票番号範囲"
   TLibEdit* LibEdit1;
   TLibEdit* LibEdit2;
-  RadioGroup* RadioGroup1;  // "選　　　　択" (P1)
-  RadioGroup* RadioGroup2;  // "整列順" (P2)
-  RadioGroup* RadioGroup3;  // "相手方表示" (P4)
-  RadioGroup* RadioGroup4;  // "摘要欄の部門名表示" (P5)
-  RadioGroup* RadioGroup5;  // "伝票番号の印刷" (P8)
-  RadioGroup* RadioGroup6;  // "領収書表示" (P9)
-  RadioGroup* RadioGroup7;  // "入金・出金・振替別表示" (P10)
-  RadioGroup* RadioGroup8;  // "自動按分表示" (P11)
-  RadioGroup* RadioGroup9;  // "法人名の表示"
+  widgets::RadioGroup* RadioGroup1;  // "選　　　　択" (P1)
+  widgets::RadioGroup* RadioGroup2;  // "整列順" (P2)
+  widgets::RadioGroup* RadioGroup3;  // "相手方表示" (P4)
+  widgets::RadioGroup* RadioGroup4;  // "摘要欄の部門名表示" (P5)
+  widgets::RadioGroup* RadioGroup5;  // "伝票番号の印刷" (P8)
+  widgets::RadioGroup* RadioGroup6;  // "領収書表示" (P9)
+  widgets::RadioGroup* RadioGroup7;  // "入金・出金・振替別表示" (P10)
+  widgets::RadioGroup* RadioGroup8;  // "自動按分表示" (P11)
+  widgets::RadioGroup* RadioGroup9;  // "法人名の表示"
   QCheckBox* CheckBox1;     // "伺い日付を空白にする"
   QPushButton* BitBtn1;     // "実　　行"
   QPushButton* BitBtn2;     // "閉じる"
   QLabel* HelpPanel;        // "仕訳印刷について"
 
   // The options as the controls show them.
-  voucherprint::Options options() const;
+  vouchers::voucherprint::Options options() const;
   // The period of the spin edits; invalid when a date is impossible.
   QDate fromDate() const;
   QDate toDate() const;
@@ -76,7 +79,7 @@ class TInput3Pform : public QDialog {
   void applyVisibility();
   void setDates(const QDate& from, const QDate& to);
 
-  printforms::PeriodSpins period_;
+  vouchers::PeriodSpins period_;
   bool shown_ = false;
   bool settingUp_ = false;
   QString departmentText_;

@@ -20,9 +20,11 @@
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+using namespace vouchers;
+
 namespace {
 
-namespace texts = daybook::texts;
+namespace texts = vouchers::daybook::texts;
 
 }  // namespace
 
@@ -37,7 +39,7 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
   departmentBox->setObjectName(QStringLiteral("GroupBoxBumon"));
   (new QHBoxLayout(departmentBox))->addWidget(ComboBox1);
 
-  period_ = printforms::periodSpins(QStringLiteral("集計期間"));
+  period_ = vouchers::periodSpins(QStringLiteral("集計期間"));
   SpinEdit1 = period_.spins[0];
   SpinEdit2 = period_.spins[1];
   SpinEdit3 = period_.spins[2];
@@ -45,23 +47,23 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
   SpinEdit5 = period_.spins[4];
   SpinEdit6 = period_.spins[5];
 
-  RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak, texts::kPageBreaks, this);
-  RadioGroup2 =
-      new RadioGroup(QStringLiteral("RadioGroup2"), texts::kDepartmentName, texts::kYesNo, this);
-  RadioGroup3 =
-      new RadioGroup(QStringLiteral("RadioGroup3"), texts::kPageNumbers, texts::kYesNo, this);
-  RadioGroup4 =
-      new RadioGroup(QStringLiteral("RadioGroup4"), texts::kApportion, texts::kApportions, this);
-  RadioGroup5 =
-      new RadioGroup(QStringLiteral("RadioGroup5"), texts::kNumberPrint, texts::kYesNo, this);
-  RadioGroup6 = new RadioGroup(QStringLiteral("RadioGroup6"), texts::kUnsettled,
-                               texts::kUnsettledChoices, this);
-  RadioGroup7 = new RadioGroup(QStringLiteral("RadioGroup7"), texts::kAdjusting,
-                               texts::kAdjustingChoices, this);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak,
+                                        texts::kPageBreaks, this);
+  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), texts::kDepartmentName,
+                                        texts::kYesNo, this);
+  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"), texts::kPageNumbers,
+                                        texts::kYesNo, this);
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), texts::kApportion,
+                                        texts::kApportions, this);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), texts::kNumberPrint,
+                                        texts::kYesNo, this);
+  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), texts::kUnsettled,
+                                        texts::kUnsettledChoices, this);
+  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"), texts::kAdjusting,
+                                        texts::kAdjustingChoices, this);
   RadioGroup4->setVisible(false);
   // "自動按分" comes and goes with the department and keeps its place.
-  printparts::keepPlaces({RadioGroup4});
+  widgets::keepPlaces({RadioGroup4});
 
   BitBtn1 = new QPushButton(texts::kRun);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -107,19 +109,19 @@ void TInput3Pform2::showEvent(QShowEvent* event) {
 }
 
 void TInput3Pform2::FormShow() {
-  runHandler([this] {
+  core::runHandler([this] {
     TDM& dm = DM();
     const QSqlRecord head = dm.DS_head();
     period_.set(head.value(QStringLiteral("自期日")).toDate(),
                 head.value(QStringLiteral("至期日")).toDate());
-    const daybook::Options o = daybook::loadOptions();
+    const vouchers::daybook::Options o = vouchers::daybook::loadOptions();
     RadioGroup1->setItemIndex(o.pageBreak);
     RadioGroup2->setItemIndex(o.departmentName);
     RadioGroup3->setItemIndex(o.pageNumbers);
     RadioGroup4->setItemIndex(o.apportion);
     // The current department's entry, applied as a choice of the list.
     settingUp_ = true;
-    MemoCBInd = voucherprint::fillDepartmentList(*ComboBox1);
+    MemoCBInd = vouchers::voucherprint::fillDepartmentList(*ComboBox1);
     settingUp_ = false;
     departmentChanged(MemoCBInd);
   });
@@ -128,8 +130,9 @@ void TInput3Pform2::FormShow() {
 void TInput3Pform2::departmentChanged(int index) {
   if (index < 0) return;
   const int code = ComboBox1->itemData(index).toInt();
-  voucherprint::DepartmentChange change;
-  const bool done = runHandler([&] { change = voucherprint::changeDepartment(code); });
+  vouchers::voucherprint::DepartmentChange change;
+  const bool done =
+      core::runHandler([&] { change = vouchers::voucherprint::changeDepartment(code); });
   if (!done || !change.found) return;
   if (change.accepted) {
     // "自動按分" (the option) belongs to a summary department or the total,
@@ -147,8 +150,8 @@ void TInput3Pform2::departmentChanged(int index) {
 QDate TInput3Pform2::fromDate() const { return period_.from(); }
 QDate TInput3Pform2::toDate() const { return period_.to(); }
 
-daybook::Options TInput3Pform2::options() const {
-  daybook::Options o;
+vouchers::daybook::Options TInput3Pform2::options() const {
+  vouchers::daybook::Options o;
   o.pageBreak = RadioGroup1->itemIndex();
   o.departmentName = RadioGroup2->itemIndex();
   o.pageNumbers = RadioGroup3->itemIndex();
@@ -160,23 +163,23 @@ daybook::Options TInput3Pform2::options() const {
 }
 
 void TInput3Pform2::execute() {
-  runHandler([this] {
+  core::runHandler([this] {
     if (!fromDate().isValid() || !toDate().isValid()) {
-      ui().error(voucherpages::texts::kBadDate);
+      core::ui().error(vouchers::voucherpages::texts::kBadDate);
       return;
     }
-    daybook::Request request;
+    vouchers::daybook::Request request;
     request.options = options();
     request.from = fromDate();
     request.to = toDate();
     request.mode = DM().BumonMode;
     request.department = DM().CurBumonCode;
     request.apportionOffered = apportionOffered_;
-    daybook::run(request, this);
+    vouchers::daybook::run(request, this);
   });
 }
 
 void TInput3Pform2::done(int result) {
-  runHandler([this] { daybook::saveOptions(options()); });
+  core::runHandler([this] { vouchers::daybook::saveOptions(options()); });
   QDialog::done(result);
 }

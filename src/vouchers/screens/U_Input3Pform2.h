@@ -12,7 +12,9 @@
 class QComboBox;
 class QPushButton;
 class QSpinBox;
+namespace widgets {
 class RadioGroup;
+}
 
 class TInput3Pform2 : public QDialog {
   Q_OBJECT
@@ -29,17 +31,17 @@ class TInput3Pform2 : public QDialog {
   QSpinBox* SpinEdit4;  // 至 year, month, day
   QSpinBox* SpinEdit5;
   QSpinBox* SpinEdit6;
-  RadioGroup* RadioGroup1;  // "改ページの選択" (P3)
-  RadioGroup* RadioGroup2;  // "部門名の表示" (P2)
-  RadioGroup* RadioGroup3;  // "ページ数印刷" (P6)
-  RadioGroup* RadioGroup4;  // "自動按分" (P7)
-  RadioGroup* RadioGroup5;  // "伝票番号の印刷"
-  RadioGroup* RadioGroup6;  // "未決済伝票の扱い"
-  RadioGroup* RadioGroup7;  // "整理伝票の扱い"
+  widgets::RadioGroup* RadioGroup1;  // "改ページの選択" (P3)
+  widgets::RadioGroup* RadioGroup2;  // "部門名の表示" (P2)
+  widgets::RadioGroup* RadioGroup3;  // "ページ数印刷" (P6)
+  widgets::RadioGroup* RadioGroup4;  // "自動按分" (P7)
+  widgets::RadioGroup* RadioGroup5;  // "伝票番号の印刷"
+  widgets::RadioGroup* RadioGroup6;  // "未決済伝票の扱い"
+  widgets::RadioGroup* RadioGroup7;  // "整理伝票の扱い"
   QPushButton* BitBtn1;     // "実　　行"
   QPushButton* BitBtn2;     // "閉じる"
 
-  daybook::Options options() const;
+  vouchers::daybook::Options options() const;
   // The period of the spin edits; invalid when a date is impossible.
   QDate fromDate() const;
   QDate toDate() const;
@@ -53,7 +55,7 @@ class TInput3Pform2 : public QDialog {
   void departmentChanged(int index);
   void execute();
 
-  printforms::PeriodSpins period_;
+  vouchers::PeriodSpins period_;
   bool shown_ = false;
   bool settingUp_ = false;
   bool apportionOffered_ = false;

@@ -12,6 +12,8 @@
 #include "vouchers/screens/U_shiwakeMem3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
 
+using namespace vouchers;
+
 void TInput3::openTemplates() {
   TDM& dm = DM();
   const bool fresh = entry_.isNewEntry();

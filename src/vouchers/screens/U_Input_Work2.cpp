@@ -33,6 +33,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
 
+using namespace vouchers;
+
 namespace {
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text,
@@ -117,9 +119,9 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
   // ２ renumbering.
   BtnRenumber = makeButton(this, "BtnRenumber", QStringLiteral("伝票番号の付替え"));
-  RadioGroup1 =
-      new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("伝票番号"),
-                     {QStringLiteral("全体の連番"), QStringLiteral("部門別の連番(既定)")}, this, 2);
+  RadioGroup1 = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup1"), QStringLiteral("伝票番号"),
+      {QStringLiteral("全体の連番"), QStringLiteral("部門別の連番(既定)")}, this, 2);
   add(QStringLiteral("２"), BtnRenumber,
       row({RadioGroup1, note(QStringLiteral("日付順に伝票番号を付けなおします。"))}));
 
@@ -140,7 +142,7 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   add(QStringLiteral("５"), BtnLearn, nullptr);
 
   // ６ descriptions kept per department.
-  RadioGroup2 = new RadioGroup(
+  RadioGroup2 = new widgets::RadioGroup(
       QStringLiteral("RadioGroup2"), QStringLiteral("範囲選択"),
       {QStringLiteral("部門を区別しない（既定値）"), QStringLiteral("部門別に学習する")}, this, 2);
   add(QStringLiteral("６"), note(QStringLiteral("摘要名の学習箱の範囲選択")), RadioGroup2);
@@ -151,11 +153,11 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
   // ８ bulk setting of tax classes.
   BtnTaxSet = makeButton(this, "BtnTaxSet", QStringLiteral("一括設定の実行"));
-  DateEdit1 = toolforms::dateBox("DateEdit1", this);
-  DateEdit2 = toolforms::dateBox("DateEdit2", this);
+  DateEdit1 = vouchers::dateBox("DateEdit1", this);
+  DateEdit2 = vouchers::dateBox("DateEdit2", this);
   EditZ1 = makeBox(this, "EditZ1", 50);
   EditZ2 = makeBox(this, "EditZ2", 50);
-  RadioGroup3 = new RadioGroup(
+  RadioGroup3 = new widgets::RadioGroup(
       QStringLiteral("RadioGroup3"), QStringLiteral("選択"),
       {QStringLiteral("設　定"), QStringLiteral("解　除"), QStringLiteral("すべて解除")}, this, 3);
   auto* taxSet = new QGroupBox(QStringLiteral("消費税区分の一括設定"));
@@ -218,12 +220,12 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
   connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(about, &QPushButton::clicked, this, [] {
-    DM().HelpURL = WebAddresses::manualVoucherTools();
-    openHelp(DM().HelpURL);
+    DM().HelpURL = core::manualVoucherTools();
+    widgets::openHelp(DM().HelpURL);
   });
   connect(manual, &QPushButton::clicked, this, [] {
-    DM().HelpURL = WebAddresses::manualVoucherLoad();
-    openHelp(DM().HelpURL);
+    DM().HelpURL = core::manualVoucherLoad();
+    widgets::openHelp(DM().HelpURL);
   });
   connect(BtnDelete, &QPushButton::clicked, this, &TInput_Work2::deleteRange);
   connect(BtnRenumber, &QPushButton::clicked, this, [this] { renumber(true); });
@@ -256,7 +258,7 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   });
 
   // Nothing here writes while the data set is locked.
-  const bool locked = !journaltools::writable();
+  const bool locked = !vouchers::writable();
   for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
                          BtnTaxChange, BtnLoad, BtnHojoDelete, BtnOffice})
     b->setEnabled(!locked);
@@ -265,11 +267,11 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 
 void TInput_Work2::activate() {
   TDM& dm = DM();
-  setWindowTitle(screenTitle(dm, QStringLiteral("補助作業"), dm.CurBumonName));
+  setWindowTitle(core::screenTitle(dm, QStringLiteral("補助作業"), dm.CurBumonName));
   RadioGroup2->setItemIndex(dm.HeadM().value(QStringLiteral("PM15")).toInt());
   RadioGroup1->setItemIndex(dm.MHead().value(QStringLiteral("PM1")).toInt());
-  DateEdit1->setDate(dm.KaikeiKisyu.isValid() ? dm.KaikeiKisyu : Clock::today());
-  DateEdit2->setDate(Clock::today());
+  DateEdit1->setDate(dm.KaikeiKisyu.isValid() ? dm.KaikeiKisyu : core::Clock::today());
+  DateEdit2->setDate(core::Clock::today());
 }
 
 void TInput_Work2::showEvent(QShowEvent* event) {
@@ -283,7 +285,7 @@ void TInput_Work2::done(int result) {
     try {
       dm.writeHeadM({{QStringLiteral("PM15"), RadioGroup2->itemIndex()}});
     } catch (const db::DbError& e) {
-      ui().error(e.message());
+      core::ui().error(e.message());
     }
   }
   QDir::setCurrent(dm.HomeDir);
@@ -306,7 +308,7 @@ void TInput_Work2::guarded(const std::function<bool()>& tool, bool closeAfter) {
       ran = tool();
     } catch (const db::DbError& e) {
       QApplication::restoreOverrideCursor();
-      ui().error(QStringLiteral("[エラー] ") + e.message());
+      core::ui().error(QStringLiteral("[エラー] ") + e.message());
       return;
     }
     QApplication::restoreOverrideCursor();
@@ -319,8 +321,9 @@ void TInput_Work2::deleteRange() {
 }
 
 void TInput_Work2::renumber(bool ask) {
-  if (ask && ui().ask({QStringLiteral("伝票番号を日付順に付け直します。"),
-                       QuestionIcon::Information, Buttons::YesNo}) != Answer::Yes)
+  if (ask &&
+      core::ui().ask({QStringLiteral("伝票番号を日付順に付け直します。"),
+                      core::QuestionIcon::Information, core::Buttons::YesNo}) != core::Answer::Yes)
     return;
   const int mode = RadioGroup1->itemIndex();
   guarded([mode] { return JournalRenumberer().renumber(mode, DM().BumonCount); }, true);
@@ -343,7 +346,7 @@ void TInput_Work2::accountEntered() {
   const QString chosen = picker.Table1->field(QStringLiteral("code")).toString();
   const QString refusal = JournalTools::refusalOfChosen(chosen);
   if (!refusal.isEmpty()) {
-    ui().information(refusal);
+    core::ui().information(refusal);
     Edit3->clear();
     KamokuName->clear();
     return;
@@ -353,7 +356,7 @@ void TInput_Work2::accountEntered() {
 }
 
 void TInput_Work2::openReNo() {
-  if (!journaltools::writable()) return;
+  if (!vouchers::writable()) return;
   {
     TdenpyoReNo form(this);
     form.exec();
@@ -362,7 +365,7 @@ void TInput_Work2::openReNo() {
 }
 
 void TInput_Work2::openBhenkou() {
-  if (!journaltools::writable()) return;
+  if (!vouchers::writable()) return;
   int flag = 0;
   {
     Tdenpyo_Bhenkou form(this);
@@ -373,7 +376,7 @@ void TInput_Work2::openBhenkou() {
 }
 
 void TInput_Work2::openLoad() {
-  if (!journaltools::writable()) return;
+  if (!vouchers::writable()) return;
   Tdenpyo_Load form(this);
   form.exec();
 }
@@ -396,6 +399,6 @@ void openWithDepartment(QWidget* parent) {
 void TInput_Work2::openCsv() { openWithDepartment<TCSV_Out>(this); }
 
 void TInput_Work2::openOffice() {
-  if (!journaltools::writable()) return;
+  if (!vouchers::writable()) return;
   openWithDepartment<TCSV_denpyo>(this);
 }

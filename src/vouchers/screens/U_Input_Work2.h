@@ -13,7 +13,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace widgets {
 class RadioGroup;
+}
 
 class TInput_Work2 : public QDialog {
   Q_OBJECT
@@ -24,17 +26,17 @@ class TInput_Work2 : public QDialog {
   QLineEdit* Edit2;          // … to
   QPushButton* BtnDelete;    // １ "伝票削除の実行"
   QPushButton* BtnRenumber;  // ２ "伝票番号の付替え"
-  RadioGroup* RadioGroup1;   // "伝票番号" (head.PM1)
+  widgets::RadioGroup* RadioGroup1;  // "伝票番号" (head.PM1)
   QPushButton* BtnCsv;       // ３ "ＣＳＶ入力・出力"
   QPushButton* BtnReNo;      // ４ "科目コードの付け替え"
   QPushButton* BtnLearn;     // ５ "学習箱の再編成"
-  RadioGroup* RadioGroup2;   // ６ "範囲選択" (HeadM.PM15)
+  widgets::RadioGroup* RadioGroup2;  // ６ "範囲選択" (HeadM.PM15)
   QPushButton* BtnBhenkou;   // ７ "伝票の部門変更"
   QDateEdit* DateEdit1;      // ８ "期間範囲"
   QDateEdit* DateEdit2;
   QLineEdit* EditZ1;           // "消費税区分コードを入力" from
   QLineEdit* EditZ2;           // … to
-  RadioGroup* RadioGroup3;     // "選択"
+  widgets::RadioGroup* RadioGroup3;  // "選択"
   QPushButton* BtnTaxSet;      // "一括設定の実行"
   QLineEdit* EditOld;          // ９ old class
   QLineEdit* EditNew;          // new class

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPointer>
 
+using namespace vouchers;
+
 namespace {
 QPointer<TInput_Work3> g_instance;
 

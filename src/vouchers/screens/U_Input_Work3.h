@@ -24,13 +24,13 @@ class TInput_Work3 : public QDialog {
   // Reads the figures for keyCode and BumonNo into the labels.
   void activate();
   int exec() override;
-  const BudgetFigures& figures() const { return figures_; }
+  const vouchers::BudgetFigures& figures() const { return figures_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  BudgetFigures figures_;
+  vouchers::BudgetFigures figures_;
   QLabel* department_ = nullptr;
   QLabel* account_ = nullptr;
   QLabel* captions_[3] = {};

@@ -22,7 +22,9 @@
 #include "platform/db/Db.h"
 #include "vouchers/print/RecordFormTexts.h"
 
-namespace rf = recordforms;
+using namespace vouchers;
+
+namespace rf = vouchers::recordforms;
 
 namespace {
 
@@ -56,7 +58,7 @@ void check(QButtonGroup* group, int id) {
 
 }  // namespace
 
-CyosyoVisibility cyosyoVisibility(int format) {
+CyosyoVisibility vouchers::cyosyoVisibility(int format) {
   CyosyoVisibility v;
   v.method = format != 2;                                  // 書式３
   v.tekiyou1 = format == 0 || format == 1 || format == 4;  // 書式１, ２, ５
@@ -232,7 +234,7 @@ void Tcyosyosettei::load(const rf::Options& o) {
   EditKaikei->setText(o.kaikei);
   EditMeisyo->setText(o.meisyo);
   EditReceipt->setText(o.receiptWording);
-  DateKihyou->setDate(o.issueDate.isValid() ? o.issueDate : Clock::today());
+  DateKihyou->setDate(o.issueDate.isValid() ? o.issueDate : core::Clock::today());
   CheckName->setChecked(o.hideReceiptName == 1);
   for (int i = 0; i < 8; ++i) EditSyokumei[i]->setText(o.titles.value(i));
   EditCodeFrom->setText(o.codeFrom);
@@ -286,10 +288,10 @@ bool Tcyosyosettei::event(QEvent* e) {
     try {
       rf::prepareTables();
     } catch (const db::DbError& error) {
-      ui().error(error.message());
+      core::ui().error(error.message());
     }
     // The issue date starts at today; a date the user set stays for later runs.
-    if (!activatedOnce_) DateKihyou->setDate(Clock::today());
+    if (!activatedOnce_) DateKihyou->setDate(core::Clock::today());
     activatedOnce_ = true;
     applyVisibility();
   }
@@ -319,7 +321,7 @@ void Tcyosyosettei::print() {
     rf::prepareTables();
     rf::run(request, this);
   } catch (const db::DbError& error) {
-    ui().error(error.message());
+    core::ui().error(error.message());
   }
 }
 
@@ -327,7 +329,7 @@ void Tcyosyosettei::done(int result) {
   try {
     rf::saveOptions(options());
   } catch (const db::DbError& error) {
-    ui().error(error.message());
+    core::ui().error(error.message());
   }
   QDialog::done(result);
 }

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace vouchers {
 // The option groups each format shows.
 struct CyosyoVisibility {
   bool method = false;    // 収入・支出方法, 年度, 起票日
@@ -30,6 +31,7 @@ struct CyosyoVisibility {
   bool operator==(const CyosyoVisibility&) const = default;
 };
 CyosyoVisibility cyosyoVisibility(int format);
+}  // namespace vouchers
 
 class Tcyosyosettei : public QDialog {
   Q_OBJECT
@@ -40,7 +42,7 @@ class Tcyosyosettei : public QDialog {
   static void presetNumber(const QString& number);
 
   // The options as the controls hold them.
-  recordforms::Options options() const;
+  vouchers::recordforms::Options options() const;
   void done(int result) override;
 
   QLineEdit* EditFrom;
@@ -78,7 +80,7 @@ class Tcyosyosettei : public QDialog {
 
  private:
   void applyVisibility();
-  void load(const recordforms::Options& o);
+  void load(const vouchers::recordforms::Options& o);
   void print();
 
   bool activatedOnce_ = false;

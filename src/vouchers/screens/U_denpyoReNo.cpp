@@ -14,12 +14,14 @@
 #include "vouchers/JournalTools.h"
 #include "vouchers/screens/ToolFormParts.h"
 
+using namespace vouchers;
+
 TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyoReNo"));
   setWindowTitle(QStringLiteral("伝票の科目コードの付替"));
   resize(420, 480);
   auto* top = new QVBoxLayout(this);
-  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("伝票の科目コードの変更"));
+  BtnClose = vouchers::addTitleRow(top, this, QStringLiteral("伝票の科目コードの変更"));
 
   auto* nav = new QHBoxLayout;
   BtnInsert = new QPushButton(QStringLiteral("行追加"));
@@ -39,7 +41,7 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
 
   BtnRun = new QPushButton(QStringLiteral("変換実行"));
   BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnRun->setEnabled(journaltools::writable());
+  BtnRun->setEnabled(vouchers::writable());
   top->addWidget(BtnRun);
   for (QPushButton* b : {BtnClose, BtnInsert, BtnRemove, BtnRun}) b->setAutoDefault(false);
 
@@ -68,7 +70,7 @@ bool TdenpyoReNo::postMap() {
     const QString newCode = cell(row, 1);
     if (oldCode.isEmpty() && newCode.isEmpty()) continue;
     if (oldCode.isEmpty() || olds.contains(oldCode) || oldCode.size() > 5 || newCode.size() > 5) {
-      ui().information(
+      core::ui().information(
           QStringLiteral("変更前の科目コードが正しくありません。（%1行目）").arg(row + 1));
       return false;
     }
@@ -90,6 +92,6 @@ void TdenpyoReNo::run() {
     if (!postMap()) return;
     JournalTools::reassignCodes();
   } catch (const db::DbError& e) {
-    ui().error(QStringLiteral("[エラー] ") + e.message());
+    core::ui().error(QStringLiteral("[エラー] ") + e.message());
   }
 }

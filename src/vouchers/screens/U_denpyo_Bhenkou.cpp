@@ -18,11 +18,13 @@
 #include "vouchers/JournalTools.h"
 #include "vouchers/screens/ToolFormParts.h"
 
+using namespace vouchers;
+
 Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_Bhenkou"));
   resize(560, 420);
   auto* top = new QVBoxLayout(this);
-  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("伝票の部門一括変更"));
+  BtnClose = vouchers::addTitleRow(top, this, QStringLiteral("伝票の部門一括変更"));
   auto* notes = new QLabel(QStringLiteral(
       "必ずバックアップを取ってから行ってください。\n"
       "部門変更の実行後、この画面を閉じますと、全部門の伝票が日付順に並び変わりますので、"
@@ -77,26 +79,26 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
 
   BtnRun = new QPushButton(QStringLiteral("部門変更の実行"));
   BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnRun->setEnabled(journaltools::writable());
+  BtnRun->setEnabled(vouchers::writable());
   top->addWidget(BtnRun);
   top->addStretch(1);
   for (QPushButton* b : {BtnClose, BtnRun}) b->setAutoDefault(false);
   connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Bhenkou::run);
 
   sourcePanel_->setVisible(DM().MHead().value(QStringLiteral("PM1")).toInt() == 0);
-  setWindowTitle(screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
+  setWindowTitle(core::screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
 }
 
 void Tdenpyo_Bhenkou::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  setWindowTitle(screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
+  setWindowTitle(core::screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
 }
 
 void Tdenpyo_Bhenkou::listChosen(QComboBox* list) {
   if (list->currentIndex() <= 0) return;
   const QString refusal = DepartmentMover::refusalOf(list->currentData().toInt());
   if (refusal.isEmpty()) return;
-  ui().information(refusal);
+  core::ui().information(refusal);
   list->setCurrentIndex(0);
 }
 
@@ -107,6 +109,6 @@ void Tdenpyo_Bhenkou::run() {
                               ComboBox2->currentData().toInt(), oneSeries))
       Gflg = 1;
   } catch (const db::DbError& e) {
-    ui().error(QStringLiteral("[エラー] ") + e.message());
+    core::ui().error(QStringLiteral("[エラー] ") + e.message());
   }
 }

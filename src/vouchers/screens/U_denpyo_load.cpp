@@ -18,12 +18,14 @@
 #include "vouchers/VoucherImporter.h"
 #include "vouchers/screens/ToolFormParts.h"
 
+using namespace vouchers;
+
 Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_load"));
   setWindowTitle(QStringLiteral("伝票の読込"));
   resize(640, 380);
   auto* top = new QVBoxLayout(this);
-  BtnClose = toolforms::addTitleRow(top, this, QStringLiteral("”指定した期間の仕訳”の読込"));
+  BtnClose = vouchers::addTitleRow(top, this, QStringLiteral("”指定した期間の仕訳”の読込"));
 
   auto* folderBox = new QGroupBox(QStringLiteral("読込先のデータフォルダの指定"));
   auto* folderRow = new QHBoxLayout(folderBox);
@@ -37,15 +39,15 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
 
   auto* periodBox = new QGroupBox(QStringLiteral("期間指定"));
   auto* periodRow = new QHBoxLayout(periodBox);
-  DateEdit1 = toolforms::dateBox("DateEdit1");
-  DateEdit2 = toolforms::dateBox("DateEdit2");
+  DateEdit1 = vouchers::dateBox("DateEdit1");
+  DateEdit2 = vouchers::dateBox("DateEdit2");
   periodRow->addWidget(DateEdit1);
   periodRow->addWidget(new QLabel(QStringLiteral("～")));
   periodRow->addWidget(DateEdit2);
   periodRow->addStretch(1);
   BtnRun = new QPushButton(QStringLiteral("実　　行"));
   BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnRun->setEnabled(journaltools::writable());
+  BtnRun->setEnabled(vouchers::writable());
   periodRow->addWidget(BtnRun);
   top->addWidget(periodBox);
 
@@ -77,8 +79,8 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   });
   connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Load::run);
 
-  DateEdit1->setDate(Clock::today());
-  DateEdit2->setDate(Clock::today());
+  DateEdit1->setDate(core::Clock::today());
+  DateEdit2->setDate(core::Clock::today());
   const auto options = DM().readRegist(RegistId);
   if (options && !options->value(QStringLiteral("D1")).isNull()) {
     Edit1->setText(options->value(QStringLiteral("S1")).toString());
@@ -99,7 +101,7 @@ void Tdenpyo_Load::done(int result) {
                                 {QStringLiteral("D1"), DateEdit1->date()},
                                 {QStringLiteral("D2"), DateEdit2->date()}});
   } catch (const db::DbError& e) {
-    ui().error(e.message());
+    core::ui().error(e.message());
   }
   QDialog::done(result);
 }

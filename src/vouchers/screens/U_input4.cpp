@@ -36,6 +36,8 @@
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
+using namespace vouchers;
+
 namespace {
 
 const QStringList kTitles{
@@ -57,6 +59,8 @@ QDate parseDate(const QString& typed) {
 }
 
 }  // namespace
+
+namespace vouchers {
 
 // The rows of the book as the grid shows and edits them.
 class CashBookModel : public QAbstractTableModel {
@@ -169,7 +173,7 @@ class CashBookModel : public QAbstractTableModel {
         const std::optional<Amount> a = Amount::parse(digits);
         if (!a) return false;
         if (!a->withinLimit()) {
-          ui().warning(amountLimitText());
+          core::ui().warning(core::amountLimitText());
           return false;
         }
         (index.column() == Tinput4::ColIkingaku ? r.Ikingaku : r.Okingaku) = *a;
@@ -230,6 +234,8 @@ class CashGrid : public TLibXGrid {
     TLibXGrid::keyPressEvent(event);
   }
 };
+
+}  // namespace vouchers
 
 Tinput4::Tinput4(QWidget* parent) : QDialog(parent), book_(DM()) {
   setObjectName(QStringLiteral("Tinput4"));
@@ -334,9 +340,9 @@ void Tinput4::buildUi() {
   for (int c : {ColIkingaku, ColOkingaku})
     grid_->setColumnWidth(c, std::max(widths[c], grid_->amountColumnWidth()));
   grid_->verticalHeader()->setDefaultSectionSize(24);
-  grid_->onEnter = [this] { runHandler([this] { enterKey(); }); };
-  grid_->onBelowLast = [this] { runHandler([this] { belowLast(); }); };
-  grid_->onDeleteRecord = [this] { runHandler([this] { deleteRecord(); }); };
+  grid_->onEnter = [this] { core::runHandler([this] { enterKey(); }); };
+  grid_->onBelowLast = [this] { core::runHandler([this] { belowLast(); }); };
+  grid_->onDeleteRecord = [this] { core::runHandler([this] { deleteRecord(); }); };
   root->addWidget(grid_, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -368,26 +374,26 @@ void Tinput4::buildUi() {
   root->addLayout(bottom);
 
   connect(bumonBox_, &QComboBox::currentIndexChanged, this,
-          [this](int i) { runHandler([this, i] { departmentChanged(i); }); });
+          [this](int i) { core::runHandler([this, i] { departmentChanged(i); }); });
   connect(fundList_, &QComboBox::activated, this,
-          [this](int i) { runHandler([this, i] { fundChosen(i); }); });
+          [this](int i) { core::runHandler([this, i] { fundChosen(i); }); });
   connect(subList_, &QComboBox::activated, this,
-          [this](int i) { runHandler([this, i] { subChosen(i); }); });
+          [this](int i) { core::runHandler([this, i] { subChosen(i); }); });
   for (QDateEdit* d : {from_, to_}) {
     connect(d, &QDateEdit::editingFinished, this,
-            [this] { runHandler([this] { periodChosen(); }); });
+            [this] { core::runHandler([this] { periodChosen(); }); });
     connect(d->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
-      QTimer::singleShot(0, this, [this] { runHandler([this] { periodChosen(); }); });
+      QTimer::singleShot(0, this, [this] { core::runHandler([this] { periodChosen(); }); });
     });
   }
   const auto on = [this](QPushButton* b, void (Tinput4::*slot)()) {
     connect(b, &QPushButton::clicked, this,
-            [this, slot] { runHandler([this, slot] { (this->*slot)(); }); });
+            [this, slot] { core::runHandler([this, slot] { (this->*slot)(); }); });
   };
   on(new_, &Tinput4::newVoucher);
   on(addLine_, &Tinput4::addLine);
   connect(write_, &QPushButton::clicked, this, [this] {
-    runHandler([this] {
+    core::runHandler([this] {
       book_.putdata();
       grid_->setFocus();
     });
@@ -400,7 +406,7 @@ void Tinput4::buildUi() {
   on(recalc_, &Tinput4::recalc);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex&, const QModelIndex& previous) {
-            if (previous.isValid()) runHandler([this, r = previous.row()] { rowLeft(r); });
+            if (previous.isValid()) core::runHandler([this, r = previous.row()] { rowLeft(r); });
           });
   connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
     if (i.column() == ColKamokumei || i.column() == ColHojomei) select(i.row(), i.column() + 1);
@@ -409,7 +415,7 @@ void Tinput4::buildUi() {
   connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
           [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
             if (hint == QAbstractItemDelegate::SubmitModelCache)
-              QTimer::singleShot(0, this, [this] { runHandler([this] { enterKey(); }); });
+              QTimer::singleShot(0, this, [this] { core::runHandler([this] { enterKey(); }); });
           });
   resize(1200, 700);
 }
@@ -417,7 +423,7 @@ void Tinput4::buildUi() {
 bool Tinput4::eventFilter(QObject* watched, QEvent* event) {
   if (watched->objectName() == QLatin1String("HelpLabel") &&
       event->type() == QEvent::MouseButtonDblClick) {
-    runHandler([this] { helpClicked(); });
+    core::runHandler([this] { helpClicked(); });
     return true;
   }
   return QDialog::eventFilter(watched, event);
@@ -434,10 +440,9 @@ void Tinput4::setUp() {
     for (const QSqlRecord& r : dm.bumonRows()) {
       const int code = r.value(QStringLiteral("code")).toInt();
       bumonBox_->addItem(
-          code == 0 ? bumoncheck::kAutomatic : r.value(QStringLiteral("Bumonmei")).toString(),
-          code);
+          code == 0 ? core::kAutomatic : r.value(QStringLiteral("Bumonmei")).toString(), code);
     }
-    if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, bumoncheck::kAutomatic, 0);
+    if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, core::kAutomatic, 0);
     const int current = std::max(0, dm.CurBumonCode);
     bumonBox_->setCurrentIndex(std::max(0, bumonBox_->findData(current)));
     bumonBox_->setEnabled(dm.BumonPassF != 1);
@@ -460,7 +465,7 @@ void Tinput4::setUp() {
   busy_ = false;
   reload();
   applyLock();
-  setWindowTitle(screenTitle(dm, QStringLiteral("現金・預金入力")));
+  setWindowTitle(core::screenTitle(dm, QStringLiteral("現金・預金入力")));
 }
 
 int Tinput4::exec() {
@@ -531,8 +536,8 @@ void Tinput4::departmentChanged(int index) {
   const int code = bumonBox_->itemData(index).toInt();
   if (dm.bumonRow(code)) {
     // A refused department must not stay current in the shared module.
-    const SavedDepartment before = SavedDepartment::capture();
-    const ScopedFlag noMerge(dm.heigouShow);
+    const masters::SavedDepartment before = masters::SavedDepartment::capture();
+    const core::ScopedFlag noMerge(dm.heigouShow);
     if (!dm.BumonChk(code != 0, code)) {
       before.restore();
       return revert();
@@ -632,7 +637,7 @@ void Tinput4::deleteRecord() {
 void Tinput4::openInput3() {
   if (!book_.putdata()) return;
   DM().DenpyoShinki = 1;
-  screens().open(QStringLiteral("TInput3"), this);
+  core::screens().open(QStringLiteral("TInput3"), this);
   reload();
 }
 
@@ -645,26 +650,26 @@ void Tinput4::recalc() {
 }
 
 void Tinput4::showFigures(const CashBook::Figures& f) {
-  kurikoshi_->setText(cashbookprint::figureText(f.kurikoshi));
-  receipts_->setText(cashbookprint::figureText(f.receipts));
-  payments_->setText(cashbookprint::figureText(f.payments));
-  balance_->setText(cashbookprint::figureText(f.balance));
+  kurikoshi_->setText(vouchers::cashbookprint::figureText(f.kurikoshi));
+  receipts_->setText(vouchers::cashbookprint::figureText(f.receipts));
+  payments_->setText(vouchers::cashbookprint::figureText(f.payments));
+  balance_->setText(vouchers::cashbookprint::figureText(f.balance));
 }
 
 void Tinput4::print() {
   const std::optional<CashBook::Figures> f = book_.recalc();
   if (!f) return;
   showFigures(*f);
-  cashbookprint::run(book_, *f, this);
+  vouchers::cashbookprint::run(book_, *f, this);
 }
 
 void Tinput4::excel() { DBGridToExcel(grid_); }
 
 void Tinput4::helpClicked() {
-  if (ui().ask({QStringLiteral("インターネットへ接続　説明書を表示します。"), QuestionIcon::Warning,
-                Buttons::YesCancel}) != Answer::Yes)
+  if (core::ui().ask({QStringLiteral("インターネットへ接続　説明書を表示します。"),
+                      core::QuestionIcon::Warning, core::Buttons::YesCancel}) != core::Answer::Yes)
     return;
-  openHelp(QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("genyokin_input.pdf")));
+  widgets::openHelp(QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("genyokin_input.pdf")));
 }
 
 void Tinput4::rowLeft(int previous) {
@@ -709,8 +714,9 @@ void Tinput4::enterKey() {
   const CashRow& r = book_.rows()[row];
   if (r.SNo == 0 && col == ColSNo) {
     if (locked()) return;
-    const bool join = ui().ask({QStringLiteral("枝番追加ですか？"), QuestionIcon::Question,
-                                Buttons::YesNo}) == Answer::Yes;
+    const bool join =
+        core::ui().ask({QStringLiteral("枝番追加ですか？"), core::QuestionIcon::Question,
+                        core::Buttons::YesNo}) == core::Answer::Yes;
     const std::optional<int> at = book_.resolveBlankRow(row, join);
     model_->reset();
     showCount();
@@ -764,7 +770,7 @@ void Tinput4::counterEnter(int row) {
     return;
   }
   if (book_.department() == 0 && !CashBook::apportioned(code)) {
-    ui().information(QStringLiteral("この科目は按分対象科目ではありません。"));
+    core::ui().information(QStringLiteral("この科目は按分対象科目ではありません。"));
     book_.setCounter(row, QString());
     model_->rowChanged(row);
     return;

@@ -16,8 +16,10 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace vouchers {
 class CashBookModel;
 class CashGrid;
+}  // namespace vouchers
 
 class Tinput4 : public QDialog {
   Q_OBJECT
@@ -25,7 +27,7 @@ class Tinput4 : public QDialog {
   explicit Tinput4(QWidget* parent = nullptr);
   ~Tinput4() override;
 
-  CashBook& book() { return book_; }
+  vouchers::CashBook& book() { return book_; }
   // The lists, the first fund account, the lock; the book loaded.
   void setUp();
   int exec() override;
@@ -82,11 +84,11 @@ class Tinput4 : public QDialog {
   void counterEnter(int row);
   void subAccountPicker(int row);
   void descriptionList(int row);
-  void showFigures(const CashBook::Figures& f);
+  void showFigures(const vouchers::CashBook::Figures& f);
 
-  CashBook book_;
-  CashBookModel* model_ = nullptr;
-  CashGrid* grid_ = nullptr;
+  vouchers::CashBook book_;
+  vouchers::CashBookModel* model_ = nullptr;
+  vouchers::CashGrid* grid_ = nullptr;
   QComboBox* bumonBox_ = nullptr;
   QLineEdit* fundCode_ = nullptr;
   QComboBox* fundList_ = nullptr;

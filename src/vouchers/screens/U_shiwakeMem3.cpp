@@ -16,6 +16,8 @@
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
+using namespace vouchers;
+
 namespace {
 
 enum Column { ColId, ColName, ColGid };
@@ -82,15 +84,15 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
           [this](QStandardItem* item) { itemChanged(item->row(), item->column()); });
 
   auto* options = new QHBoxLayout;
-  view_ = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("選択"),
-                         {QStringLiteral("全体"), QStringLiteral("部門別")}, nullptr, 2);
-  amounts_ = new RadioGroup(QStringLiteral("RadioGroup2"), QString(),
-                            {QStringLiteral("金額も含む複写"), QStringLiteral("金額は0円にする")},
-                            nullptr, 2);
+  view_ = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("選択"),
+                                  {QStringLiteral("全体"), QStringLiteral("部門別")}, nullptr, 2);
+  amounts_ = new widgets::RadioGroup(
+      QStringLiteral("RadioGroup2"), QString(),
+      {QStringLiteral("金額も含む複写"), QStringLiteral("金額は0円にする")}, nullptr, 2);
   options->addWidget(view_);
   options->addWidget(amounts_);
   v->addLayout(options);
-  connect(view_, &RadioGroup::itemIndexChanged, this, [this] { refresh(); });
+  connect(view_, &widgets::RadioGroup::itemIndexChanged, this, [this] { refresh(); });
 
   auto* buttons = new QHBoxLayout;
   select_ = button(QStringLiteral("BtnSelect"), QStringLiteral("選　択"));
@@ -266,8 +268,8 @@ void TShiwakeMem3::registerNow() {
 void TShiwakeMem3::moveDepartment() {
   const std::optional<VoucherTemplateStore::Header> h = currentHeader();
   if (!h || DM().RenbanMode != 1) return;
-  if (ui().ask({QStringLiteral("部門区分の変更を実行します。"), QuestionIcon::Warning,
-                Buttons::YesNo}) != Answer::Yes)
+  if (core::ui().ask({QStringLiteral("部門区分の変更を実行します。"), core::QuestionIcon::Warning,
+                      core::Buttons::YesNo}) != core::Answer::Yes)
     return;
   VoucherTemplateStore::moveDepartment(*h, edit1_->text());
   refresh();
@@ -284,9 +286,9 @@ void TShiwakeMem3::deleteHeader() {
     refresh();  // an unstored new row just goes
     return;
   }
-  if (ui().ask({QStringLiteral("「%1」を削除してもよろしいですか。").arg(h->Name),
-                QuestionIcon::Warning, Buttons::YesNo, Question::keepsData(Buttons::YesNo)}) !=
-      Answer::Yes)
+  if (core::ui().ask({QStringLiteral("「%1」を削除してもよろしいですか。").arg(h->Name),
+                      core::QuestionIcon::Warning, core::Buttons::YesNo,
+                      core::Question::keepsData(core::Buttons::YesNo)}) != core::Answer::Yes)
     return;
   VoucherTemplateStore::deleteHeader(*h);
   refresh();
@@ -299,7 +301,7 @@ bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (watched == help_) {
-      openHelp(QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("shiwake_mem.pdf")));
+      widgets::openHelp(QDir(TLibMail::ManualFolder()).filePath(QStringLiteral("shiwake_mem.pdf")));
       return true;
     }
   }

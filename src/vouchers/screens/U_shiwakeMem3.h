@@ -17,14 +17,17 @@ class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QWidget;
+namespace widgets {
 class RadioGroup;
+}
+
 class TLibXGrid;
 
 class TShiwakeMem3 : public QDialog {
   Q_OBJECT
  public:
   // The entry screen's line array, read or filled in place.
-  explicit TShiwakeMem3(VoucherDraft& draft, QWidget* parent = nullptr);
+  explicit TShiwakeMem3(vouchers::VoucherDraft& draft, QWidget* parent = nullptr);
   ~TShiwakeMem3() override;
 
   int shinki = 0;  // 1 load, 0 register: set before exec()
@@ -34,7 +37,7 @@ class TShiwakeMem3 : public QDialog {
   int exec() override;
 
   // The header of the grid's current row; nothing on a row not yet stored.
-  std::optional<VoucherTemplateStore::Header> currentHeader() const;
+  std::optional<vouchers::VoucherTemplateStore::Header> currentHeader() const;
   void setCurrentRow(int row);
   // The department base of registration codes (0 in "全体").
   int base() const;
@@ -54,13 +57,13 @@ class TShiwakeMem3 : public QDialog {
   void refresh();
   void itemChanged(int row, int column);
 
-  VoucherDraft& draft_;
-  QList<VoucherTemplateStore::Header> shown_;
+  vouchers::VoucherDraft& draft_;
+  QList<vouchers::VoucherTemplateStore::Header> shown_;
   bool filling_ = false;
   QStandardItemModel* model_ = nullptr;
   TLibXGrid* grid_ = nullptr;
-  RadioGroup* view_ = nullptr;
-  RadioGroup* amounts_ = nullptr;
+  widgets::RadioGroup* view_ = nullptr;
+  widgets::RadioGroup* amounts_ = nullptr;
   QPushButton* select_ = nullptr;
   QPushButton* regist_ = nullptr;
   QPushButton* excel_ = nullptr;

@@ -13,6 +13,8 @@
 #include "core/Ui.h"
 #include "vouchers/VoucherEntry.h"
 
+namespace vouchers {
+
 namespace {
 
 QString amountText(const Amount& a) {
@@ -76,7 +78,7 @@ void guardAmount(QLineEdit* e) {
     e->setText(kept);
     e->setModified(true);
     e->setCursorPosition(cursor);
-    ui().warning(QStringLiteral("金額は数字で入力してください。"));
+    core::ui().warning(QStringLiteral("金額は数字で入力してください。"));
   });
 }
 
@@ -284,3 +286,5 @@ void VoucherLinePanel::resizeEvent(QResizeEvent* event) {
   fitName(fields_.value(QStringLiteral("Lkamoku")));
   fitName(fields_.value(QStringLiteral("Rkamoku")));
 }
+
+}  // namespace vouchers

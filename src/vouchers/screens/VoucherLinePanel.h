@@ -11,6 +11,8 @@
 
 class QLineEdit;
 
+namespace vouchers {
+
 class VoucherLinePanel : public QFrame {
   Q_OBJECT
  public:
@@ -44,3 +46,5 @@ class VoucherLinePanel : public QFrame {
   TDenpyou3 shown_;
   QHash<QString, QLineEdit*> fields_;
 };
+
+}  // namespace vouchers

@@ -224,9 +224,9 @@ TEST(AggregationRunTest, LedgerTrialWithoutWindow) {
   DM().CurBumonCode = 0;
   DM().CurBumonStr = "0";
   DM().BumonMode = 0;
-  UiRunProgress progress;
-  const bool naitoriF = AggregationRun::ledgerTrial(QDate(2024, 4, 1), QDate(2024, 4, 1),
-                                                    QDate(2024, 9, 30), {1, 0, 1}, steps, progress);
+  aggregation::UiRunProgress progress;
+  const bool naitoriF = aggregation::AggregationRun::ledgerTrial(
+      QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2024, 9, 30), {1, 0, 1}, steps, progress);
   EXPECT_TRUE(naitoriF);
   EXPECT_EQ(DM().SeiriMode, 1);
   EXPECT_EQ(steps.calls.size(), 6);

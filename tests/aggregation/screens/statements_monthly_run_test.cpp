@@ -38,8 +38,8 @@ class StatementsMonthlyRun : public AggTest {
 
   ScriptedUi ui_;
   TCalc3 calc3_;
-  ModuleSteps steps_;
-  ModuleStatementSteps statementSteps_;
+  aggregation::ModuleSteps steps_;
+  aggregation::ModuleStatementSteps statementSteps_;
 };
 
 TEST_F(StatementsMonthlyRun, StatementsDialogBuildsTheNetAssetsStatements) {
@@ -103,7 +103,7 @@ TEST_F(StatementsMonthlyRun, BreakdownDialogBuildsTheBreakdownTable) {
   addDepartment(2, true, true);
   selectDepartment(0, false);
 
-  ModuleBreakdownSteps steps;
+  aggregation::ModuleBreakdownSteps steps;
   Tkikan3C dialog(steps);
   run(dialog);
   ASSERT_TRUE(ui_.texts().isEmpty()) << ui_.lastText().toStdString();

@@ -68,7 +68,7 @@ class LedgerPrintTest : public ::testing::Test {
     line(5, "2024-05-05", "19200", "51000", 1);
     line(6, "2024-05-06", "52000", "29000", 1);
     line(7, "2024-05-07", "59000", "10210", 1);
-    ledger::state() = ledger::State();
+    books::state() = books::State();
   }
 
   TestDM dm;
@@ -128,15 +128,16 @@ TEST_F(LedgerPrintTest, DropPassLeavesOutTheLedgersTheOptionsExclude) {
   };
   for (const DropCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ledgerprint::Options o;
+    books::ledgerprint::Options o;
     o.noTransactions = c.noTransactions;
     o.withSubAccounts = c.withSubAccounts;
-    ledger::LedgerBuilder b(ledger::state(), {});
+    books::LedgerBuilder b(books::state(), {});
     if (c.run == Batch) {
-      ledgerprint::fillBatch(b, o);
+      books::ledgerprint::fillBatch(b, o);
     } else {
-      o.range = c.run == Accounts ? ledgerprint::AllAccounts : ledgerprint::AllSubAccounts;
-      ledgerprint::fill(b, o);
+      o.range =
+          c.run == Accounts ? books::ledgerprint::AllAccounts : books::ledgerprint::AllSubAccounts;
+      books::ledgerprint::fill(b, o);
     }
     EXPECT_EQ(ledgers(), c.printed);
   }
@@ -148,31 +149,31 @@ TEST_F(LedgerPrintTest, DropPassLeavesOutTheLedgersTheOptionsExclude) {
 }
 
 TEST_F(LedgerPrintTest, RangesSelectTheirLedgers) {
-  ledgerprint::Options o;
+  books::ledgerprint::Options o;
   o.noTransactions = 0;
-  o.range = ledgerprint::AccountRange;
+  o.range = books::ledgerprint::AccountRange;
   o.startCode = QStringLiteral("10220");
   o.endCode = QStringLiteral("19100");
-  ledger::LedgerBuilder b(ledger::state(), {});
-  ledgerprint::fill(b, o);
+  books::LedgerBuilder b(books::state(), {});
+  books::ledgerprint::fill(b, o);
   EXPECT_EQ(ledgers(), QStringList({"10230", "10300", "19000"}));
 
-  o.range = ledgerprint::SubAccountRange;
+  o.range = books::ledgerprint::SubAccountRange;
   o.startAccount = o.endAccount = QStringLiteral("10300");
   o.startCode = QStringLiteral("002");
   o.endCode = QStringLiteral("003");
-  ledgerprint::fill(b, o);
+  books::ledgerprint::fill(b, o);
   EXPECT_EQ(ledgers(), QStringList({"10300003"}));
 
   // A range whose bounds were not picked selects nothing.
   o.startCode = o.endCode = o.startAccount = o.endAccount = QString();
-  o.range = ledgerprint::AccountRange;
-  ledgerprint::fill(b, o);
+  o.range = books::ledgerprint::AccountRange;
+  books::ledgerprint::fill(b, o);
   EXPECT_TRUE(ledgers().isEmpty());
 }
 
 TEST_F(LedgerPrintTest, StoredOptionsRoundTripAndStartAtTheirDefaults) {
-  ledgerprint::Options o = ledgerprint::loadOptions();
+  books::ledgerprint::Options o = books::ledgerprint::loadOptions();
   EXPECT_EQ(o.noTransactions, 1);
   EXPECT_EQ(o.pageNumbers, 0);
   EXPECT_EQ(o.departmentColumn, 1);
@@ -182,8 +183,8 @@ TEST_F(LedgerPrintTest, StoredOptionsRoundTripAndStartAtTheirDefaults) {
   o.departmentColumn = 0;
   o.withSubAccounts = 1;
   o.duplex = true;
-  ledgerprint::saveOptions(o);
-  const ledgerprint::Options back = ledgerprint::loadOptions();
+  books::ledgerprint::saveOptions(o);
+  const books::ledgerprint::Options back = books::ledgerprint::loadOptions();
   EXPECT_EQ(back.noTransactions, 0);
   EXPECT_EQ(back.pageNumbers, 1);
   EXPECT_EQ(back.departmentColumn, 0);
@@ -193,15 +194,16 @@ TEST_F(LedgerPrintTest, StoredOptionsRoundTripAndStartAtTheirDefaults) {
 
 TEST_F(LedgerPrintTest, PeriodTextIsWesternWithBlankPaddedMonthsAndDays) {
   DM().SeirekiMode = 1;
-  EXPECT_EQ(ledgerprint::periodText(), QStringLiteral("2024年 4月 1日から 2025年 3月31日まで"));
+  EXPECT_EQ(books::ledgerprint::periodText(),
+            QStringLiteral("2024年 4月 1日から 2025年 3月31日まで"));
 }
 
 TEST_F(LedgerPrintTest, PageBreaksPerLedgerAsTheOptionsAsk) {
-  ledgerprint::Options o;
-  o.range = ledgerprint::AllAccounts;
+  books::ledgerprint::Options o;
+  o.range = books::ledgerprint::AllAccounts;
   o.noTransactions = 0;
-  ledger::LedgerBuilder b(ledger::state(), {});
-  ledgerprint::fill(b, o);
+  books::LedgerBuilder b(books::state(), {});
+  books::ledgerprint::fill(b, o);
   ASSERT_EQ(ledgers().size(), 7);
 
   struct Case {
@@ -217,7 +219,7 @@ TEST_F(LedgerPrintTest, PageBreaksPerLedgerAsTheOptionsAsk) {
     o.duplex = c.duplex;
     o.noPageBreak = c.noPageBreak;
     report::Report r;
-    ledgerprint::setUp(r, o);
+    books::ledgerprint::setUp(r, o);
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     const report::PreparedReport& p = r.prepared();
     EXPECT_EQ(p.pageCount(), c.pages);
@@ -238,15 +240,15 @@ TEST_F(LedgerPrintTest, PageBreaksPerLedgerAsTheOptionsAsk) {
 }
 
 TEST_F(LedgerPrintTest, RowsShadeMonthSubtotalsAndPrintOptionalColumns) {
-  ledgerprint::Options o;
-  o.range = ledgerprint::AccountRange;
+  books::ledgerprint::Options o;
+  o.range = books::ledgerprint::AccountRange;
   o.startCode = o.endCode = QStringLiteral("10210");
   o.departmentColumn = 0;
   o.pageNumbers = 1;
-  ledger::LedgerBuilder b(ledger::state(), {});
-  ledgerprint::fill(b, o);
+  books::LedgerBuilder b(books::state(), {});
+  books::ledgerprint::fill(b, o);
   report::Report r;
-  ledgerprint::setUp(r, o);
+  books::ledgerprint::setUp(r, o);
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   EXPECT_TRUE(reportitems::printed(r, QStringLiteral("SysMemo1")).isEmpty());
   EXPECT_EQ(reportitems::printed(r, QStringLiteral("Memo17")), QStringList({"部門"}));

@@ -20,7 +20,7 @@
 #include "support/TestDM.h"
 #include "widgets/RadioGroup.h"
 
-namespace bp = breakdownprint;
+namespace bp = books::breakdownprint;
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST(BreakdownPrintTest, ListPlacesTheLevelOneColumnsAndTotal) {
   bp::Options o;
   o.report = 1;
   report::Report r;
-  ASSERT_TRUE(runHandler([&] { bp::setUpList(r, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(r, o); }));
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   // "指定しない" under the top department: level-1 columns and 合計; the level-2
   // department is left out. A4 portrait, margin 15: (210 − 15 − 80) / 3 = 38 mm.
@@ -156,7 +156,7 @@ TEST(BreakdownPrintTest, ListPlacesTheLevelOneColumnsAndTotal) {
   o.startPage = QStringLiteral("5");
   o.spacing = QStringLiteral("8");
   report::Report numbered;
-  ASSERT_TRUE(runHandler([&] { bp::setUpList(numbered, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(numbered, o); }));
   ASSERT_TRUE(numbered.prepare());
   EXPECT_EQ(reportitems::printed(numbered, "memoPage").value(0), "- 5 -");
   // Rows of Trunc(8 × 3.7795) = 30 units, the right rule as high.
@@ -175,7 +175,7 @@ TEST(BreakdownPrintTest, CrossTabHoldsOneRowPerPrintedCell) {
   o.fontSize = "a";  // not a number: 9
   o.levelMode = 1;   // every department
   report::Report r;
-  ASSERT_TRUE(runHandler([&] { bp::setUpCrossTab(r, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(r, o); }));
   const qint64 rows = statementRows(o, true);
   ASSERT_GT(rows, 0);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM \"WKTBL\"").toLongLong(), rows * 4);
@@ -212,7 +212,7 @@ TEST(BreakdownPrintTest, CrossTabHoldsOneRowPerPrintedCell) {
   // The next year's budget one year on.
   o.report = 3;
   report::Report next;
-  ASSERT_TRUE(runHandler([&] { bp::setUpCrossTab(next, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(next, o); }));
   EXPECT_EQ(next.text("MemoStart").text(), data.dm().dspDate(QDate(2025, 4, 1), 1) + "   " +
                                                data.dm().dspDate(QDate(2026, 3, 31), 2));
   EXPECT_EQ(next.text("MemoTitle").text(), "次年度予算内訳表");
@@ -228,7 +228,7 @@ TEST(BreakdownPrintTest, ListTakesAtMostTwentyColumns) {
     bp::Options o;
     o.report = 2;
     report::Report list;
-    const bool done = runHandler([&] { bp::setUpList(list, o); });
+    const bool done = core::runHandler([&] { bp::setUpList(list, o); });
     if (departments == 19) {
       ASSERT_TRUE(done);
       EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
@@ -240,7 +240,7 @@ TEST(BreakdownPrintTest, ListTakesAtMostTwentyColumns) {
     }
     // The cross-tab has no such limit.
     report::Report cross;
-    ASSERT_TRUE(runHandler([&] { bp::setUpCrossTab(cross, o); }));
+    ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, o); }));
     EXPECT_TRUE(cross.prepare()) << cross.errorString().toStdString();
   }
 }
@@ -252,13 +252,13 @@ TEST(BreakdownPrintTest, StatementWithoutRowsPrintsItsHeadings) {
   bp::Options o;
   o.report = 3;
   report::Report list;
-  ASSERT_TRUE(runHandler([&] { bp::setUpList(list, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(list, o); }));
   ASSERT_TRUE(list.prepare()) << list.errorString().toStdString();
   EXPECT_EQ(list.prepared().pageCount(), 1);
   EXPECT_TRUE(reportitems::printed(list, "memo33").isEmpty());
   EXPECT_EQ(reportitems::printed(list, "memo2").size(), 1);
   report::Report cross;
-  ASSERT_TRUE(runHandler([&] { bp::setUpCrossTab(cross, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, o); }));
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM \"WKTBL\"").toLongLong(), 0);
   EXPECT_GE(cross.crossTab("DBCross1").columnWidth, 20);
   ASSERT_TRUE(cross.prepare()) << cross.errorString().toStdString();
@@ -311,7 +311,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
   ScriptedUi ui;
   GeneratedBreakdown data(2, 100);
   int previews = 0;
-  trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
+  books::trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   {
     TBumonPForm form;
     form.show();
@@ -338,7 +338,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
     EXPECT_EQ(previews, 1);
     form.accept();
   }
-  trialbalanceprint::setPreviewer({});
+  books::trialbalanceprint::setPreviewer({});
   const auto row = data.dm().readRegist(bp::kRegistId);
   ASSERT_TRUE(row.has_value());
   const bp::Options o = bp::loadOptions();

@@ -58,8 +58,8 @@ QStringList shownTitles(const Tbumonbetu& s, int tab) {
 
 QStringList shownCodes(const Tbumonbetu& s, int tab) {
   QStringList out;
-  const BreakdownFields* f = s.fields(tab);
-  for (int r = 0; r < f->rowCount(); ++r) out << f->index(r, 0).data(gridrole::RawText).toString();
+  const books::BreakdownFields* f = s.fields(tab);
+  for (int r = 0; r < f->rowCount(); ++r) out << f->index(r, 0).data(widgets::RawText).toString();
   return out;
 }
 
@@ -104,7 +104,7 @@ TEST(BreakdownScreenTest, TabsShowDepartmentColumnsColouredByLevelAndFilterZeroR
 
   // Titles by level ($BBGGRR): level 1 #FFDFDF, level 2 #DFEFFF; 合計 untitled
   // with a grey body.
-  const BreakdownFields* f = screen.fields(1);
+  const books::BreakdownFields* f = screen.fields(1);
   const auto title = [&](int c) {
     return f->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color();
   };
@@ -166,7 +166,7 @@ TEST(BreakdownScreenTest, ExcelOfTheBudgetTabHoldsItsRowsWithTheShownCaptions) {
     opened << url.toLocalFile();
     return true;
   });
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   screen.Button2->click();
   shell::setOpener({});
   ASSERT_EQ(opened.size(), 1);
@@ -202,7 +202,7 @@ TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
   screen.PageControl1->setCurrentIndex(3);
   int chosen = -1;
   QString previewed;
-  trialbalanceprint::setPreviewer(
+  books::trialbalanceprint::setPreviewer(
       [&](report::Report& r, QWidget*) { previewed = r.text("MemoTitle").text(); });
   QTimer::singleShot(0, [&] {
     auto* form = screen.findChild<TBumonPForm*>();
@@ -212,7 +212,7 @@ TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
     form->accept();
   });
   screen.Button1->click();
-  trialbalanceprint::setPreviewer({});
+  books::trialbalanceprint::setPreviewer({});
   EXPECT_EQ(chosen, 3);
   EXPECT_EQ(previewed, QStringLiteral("次年度予算内訳表"));
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
@@ -242,7 +242,7 @@ TEST(BreakdownScreenTest, GridsKeepTheirRowsWhileThePrintFormAndItsPreviewsAreOp
   const QList<QStringList> shown = allCodes();
   ASSERT_FALSE(shown[1].isEmpty());
   QList<QList<QStringList>> seen;  // in the form, in the list's and the cross-tab's preview
-  trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
     EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
     seen << allCodes();
   });
@@ -255,7 +255,7 @@ TEST(BreakdownScreenTest, GridsKeepTheirRowsWhileThePrintFormAndItsPreviewsAreOp
     form->accept();
   });
   screen.Button1->click();
-  trialbalanceprint::setPreviewer({});
+  books::trialbalanceprint::setPreviewer({});
   ASSERT_EQ(seen.size(), 3);
   for (const QList<QStringList>& codes : seen) EXPECT_EQ(codes, shown);
   EXPECT_EQ(allCodes(), shown);

@@ -31,7 +31,7 @@ class IndexLabelsTest : public ::testing::Test {
     addAccount({"52000", "会議費", 0, 3, 0, {}, {}, {}, {}, 20, 0, 20, {}});
     addAccount({"52100", "旅費", 1, 2, 0, {}, {}, {}, {}, 20, 0, 20, {}});
   }
-  void TearDown() override { trialbalanceprint::setPreviewer({}); }
+  void TearDown() override { books::trialbalanceprint::setPreviewer({}); }
   TestDM dm;
   ScriptedUi ui;
 };
@@ -41,22 +41,22 @@ class IndexLabelsTest : public ::testing::Test {
 TEST_F(IndexLabelsTest, ChosenAccountsWithoutSpaces) {
   struct Case {
     const char* name;
-    std::function<void(indexlabels::Choice&)> change;
+    std::function<void(books::indexlabels::Choice&)> change;
     QStringList labels;
   };
   const Case cases[] = {
-      {"defaults", [](indexlabels::Choice&) {}, {"現金", "未払金", "組合費収入", "会議費"}},
+      {"defaults", [](books::indexlabels::Choice&) {}, {"現金", "未払金", "組合費収入", "会議費"}},
       {"large accounts too",
-       [](indexlabels::Choice& c) { c.level3 = true; },
+       [](books::indexlabels::Choice& c) { c.level3 = true; },
        {"資産", "現金", "未払金", "組合費収入", "会議費"}},
       {"every account",
-       [](indexlabels::Choice& c) { c.used = 0; },
+       [](books::indexlabels::Choice& c) { c.used = 0; },
        {"現金", "普通預金", "未払金", "組合費収入", "会議費"}},
       {"income and expenditure",
-       [](indexlabels::Choice& c) { c.asset = c.liability = false; },
+       [](books::indexlabels::Choice& c) { c.asset = c.liability = false; },
        {"組合費収入", "会議費"}},
       {"liabilities and totals of small accounts",
-       [](indexlabels::Choice& c) {
+       [](books::indexlabels::Choice& c) {
          c.asset = c.income = false;
          c.level1 = true;
        },
@@ -64,16 +64,16 @@ TEST_F(IndexLabelsTest, ChosenAccountsWithoutSpaces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    indexlabels::Choice choice;
+    books::indexlabels::Choice choice;
     c.change(choice);
-    EXPECT_EQ(indexlabels::names(choice), c.labels);
+    EXPECT_EQ(books::indexlabels::names(choice), c.labels);
   }
 }
 
 TEST_F(IndexLabelsTest, NothingTickedShowsAMessageAndPrintsNothing) {
   TIndex form;
   bool previewed = false;
-  trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
+  books::trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
   form.CheckBox8->setChecked(false);
   form.Button2->click();
   EXPECT_EQ(ui.lastText(),
@@ -85,7 +85,7 @@ TEST_F(IndexLabelsTest, NothingTickedShowsAMessageAndPrintsNothing) {
   form.Button2->click();
   EXPECT_EQ(ui.messages().size(), 2);
   EXPECT_FALSE(previewed);
-  EXPECT_TRUE(indexlabels::statement(form.choice()).isEmpty());
+  EXPECT_TRUE(books::indexlabels::statement(form.choice()).isEmpty());
 }
 
 TEST_F(IndexLabelsTest, FortyThreeAccountsFillASheetAndOneLabel) {
@@ -109,7 +109,7 @@ TEST_F(IndexLabelsTest, FortyThreeAccountsFillASheetAndOneLabel) {
   EXPECT_EQ(form.RadioGroup4->itemIndex(), 1);
   QString dump;
   int pages = 0;
-  trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     pages = r.prepared().pageCount();
     dump = r.dump();

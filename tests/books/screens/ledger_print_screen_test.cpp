@@ -70,11 +70,11 @@ class LedgerPrintScreenTest : public ::testing::Test {
     dm_->SeirekiMode = 1;
     dm_->HoujinMei = QStringLiteral("テスト労働組合");
     ASSERT_TRUE(year_->compute());
-    installLedgerPrint();
+    books::installLedgerPrint();
   }
   void TearDown() override {
     Tmotocyou::setPrintActions({});
-    trialbalanceprint::setPreviewer({});
+    books::trialbalanceprint::setPreviewer({});
     dm_ = nullptr;
     year_.reset();
   }
@@ -83,7 +83,7 @@ class LedgerPrintScreenTest : public ::testing::Test {
     auto screen = std::make_unique<Tmotocyou>(year_->kikan());
     ledgeryear::pickAccount(kCash);
     screen->show();
-    EXPECT_EQ(ledger::state().MotoCode, kCash);
+    EXPECT_EQ(books::state().MotoCode, kCash);
     return screen;
   }
 
@@ -123,7 +123,7 @@ TEST_F(LedgerPrintScreenTest, BatchPrintsOneTitledGroupPerLedgerEachFromAnOddPag
 
   std::vector<Page> pages;
   QString dump;
-  trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     pages = pagesOf(r);
     EXPECT_TRUE(r.exportPdf(QDir::temp().filePath(QStringLiteral("ledger-batch.pdf"))));
@@ -199,7 +199,7 @@ TEST_F(LedgerPrintScreenTest, BatchPrintsOneTitledGroupPerLedgerEachFromAnOddPag
                           [](const Page& p) { return p.numbers.startsWith(u"2 of"); }));
 
   // The screen shows its ledger again.
-  EXPECT_EQ(ledger::state().MotoCode, kCash);
+  EXPECT_EQ(books::state().MotoCode, kCash);
   EXPECT_EQ(s.rowCount(), shownRows);
   EXPECT_EQ(s.rowValue(0, QStringLiteral("Bumonmei")).toString(), kCash);
 }
@@ -209,7 +209,7 @@ TEST_F(LedgerPrintScreenTest, CancelledBatchPrintsNothingAndKeepsTheLedger) {
   Tmotocyou& s = *screen;
   const int rows = s.rowCount();
   bool previewed = false;
-  trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
+  books::trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
   whenModal<Tmotocyou_P>([](Tmotocyou_P& form) { form.BitBtn2->click(); });
   s.Button11->click();
   EXPECT_FALSE(previewed);
@@ -229,7 +229,7 @@ TEST_F(LedgerPrintScreenTest, SubAccountRangeFromTheFormThenTheShownLedgerAgain)
   QStringList codes;
   bool departmentColumn = true;
   bool pageNumbers = true;
-  trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     for (const Page& p : pagesOf(r))
       if (codes.isEmpty() || codes.last() != p.code) codes << p.code;
@@ -238,7 +238,7 @@ TEST_F(LedgerPrintScreenTest, SubAccountRangeFromTheFormThenTheShownLedgerAgain)
   });
   int pickedGroup3 = -1;
   whenModal<Tmotocyou_P>([&](Tmotocyou_P& form) {
-    form.RadioGroup2->setItemIndex(ledgerprint::SubAccountRange);
+    form.RadioGroup2->setItemIndex(books::ledgerprint::SubAccountRange);
     EXPECT_TRUE(form.Panel1->isVisible());
     EXPECT_FALSE(form.RadioGroup5->isVisible());
     form.RadioGroup3->setItemIndex(0);
@@ -263,12 +263,12 @@ TEST_F(LedgerPrintScreenTest, SubAccountRangeFromTheFormThenTheShownLedgerAgain)
   EXPECT_FALSE(departmentColumn);  // stored default: not printed
   EXPECT_FALSE(pageNumbers);
   // The options the form held were stored when it closed.
-  const auto row = dm_->readRegist(ledgerprint::kRegistId);
+  const auto row = dm_->readRegist(books::ledgerprint::kRegistId);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->value(QStringLiteral("P3")).toInt(), 0);
   EXPECT_EQ(row->value(QStringLiteral("P1")).toInt(), 1);
   // Back on the cash account's ledger.
-  EXPECT_EQ(ledger::state().MotoKind, 1);
+  EXPECT_EQ(books::state().MotoKind, 1);
   EXPECT_EQ(s.rowValue(0, QStringLiteral("Bumonmei")).toString(), kCash);
 }
 
@@ -293,13 +293,13 @@ TEST_F(LedgerPrintScreenTest, TheGridKeepsItsRowsWhileThePrintFormAndThePreviewA
     SCOPED_TRACE(batch ? "一括印刷" : "印　　刷");
     QStringList inForm, inPreview;
     QString file;
-    trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+    books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
       inPreview = rows();
       file = r.documentName();
     });
     whenModal<Tmotocyou_P>([&](Tmotocyou_P& form) {
       inForm = rows();
-      if (!batch) form.RadioGroup2->setItemIndex(ledgerprint::AllAccounts);
+      if (!batch) form.RadioGroup2->setItemIndex(books::ledgerprint::AllAccounts);
       form.BitBtn1->click();
     });
     (batch ? s.Button11 : s.Button7)->click();
@@ -311,7 +311,8 @@ TEST_F(LedgerPrintScreenTest, TheGridKeepsItsRowsWhileThePrintFormAndThePreviewA
   }
   // The one ledger shown: its own title.
   QString file;
-  trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) { file = r.documentName(); });
+  books::trialbalanceprint::setPreviewer(
+      [&](report::Report& r, QWidget*) { file = r.documentName(); });
   whenModal<Tmotocyou_P>([](Tmotocyou_P& form) { form.BitBtn1->click(); });
   s.Button7->click();
   EXPECT_TRUE(file.startsWith(QStringLiteral("総勘定元帳【"))) << file.toStdString();

@@ -60,10 +60,10 @@ class LedgerScreenTest : public ::testing::TestWithParam<int> {
     dm_ = &year_->dm();
     ASSERT_TRUE(year_->compute());
     // The ledger opens a voucher through the registry.
-    vouchers::registerScreens(screens());
+    vouchers::registerScreens(core::screens());
   }
   void TearDown() override {
-    screens().clear();
+    core::screens().clear();
     Tmotocyou::setCsvFileChooser({});
     dm_ = nullptr;
     year_.reset();
@@ -74,7 +74,7 @@ class LedgerScreenTest : public ::testing::TestWithParam<int> {
     auto screen = std::make_unique<Tmotocyou>(year_->kikan());
     pickAccount(kCash);
     screen->show();
-    EXPECT_EQ(ledger::state().MotoCode, kCash);
+    EXPECT_EQ(books::state().MotoCode, kCash);
     return screen;
   }
 
@@ -107,9 +107,9 @@ TEST_P(LedgerScreenTest, ShowsTheLedgerAndRebuildsItAfterACorrection) {
   EXPECT_EQ(s.rowValue(0, "SNo").toInt(), 0);
   const qint64 closing = workValue(kCash, "残高合計");
   EXPECT_NE(closing, 0);
-  EXPECT_EQ(s.EditEx3->text(), ledger::figureText(closing));
+  EXPECT_EQ(s.EditEx3->text(), books::figureText(closing));
   EXPECT_EQ(s.rowValue(s.rowCount() - 1, "zandaka").toLongLong(), closing);
-  EXPECT_EQ(s.EditEx1->text(), ledger::figureText(workValue(kCash, "借方")));
+  EXPECT_EQ(s.EditEx1->text(), books::figureText(workValue(kCash, "借方")));
   EXPECT_EQ(s.Edit3->text().toInt(),
             db::scalar(db::WWW, "SELECT COUNT(*) FROM \"WTBL2\" WHERE \"Denpyou_No\" IS NOT NULL")
                 .toInt());
@@ -155,7 +155,7 @@ TEST_P(LedgerScreenTest, ShowsTheLedgerAndRebuildsItAfterACorrection) {
   const int current = s.DBGrid1->currentIndex().row();
   EXPECT_EQ(s.rowValue(current, "SNo").toLongLong(), sNo);
   EXPECT_EQ(s.rowValue(current, "tekiyou1").toString(), QStringLiteral("訂正済み"));
-  EXPECT_EQ(s.EditEx3->text(), ledger::figureText(closing));
+  EXPECT_EQ(s.EditEx3->text(), books::figureText(closing));
 }
 
 TEST_P(LedgerScreenTest, RowsWithoutAVoucherAndTheDepartmentCheck) {
@@ -235,7 +235,7 @@ TEST_P(LedgerScreenTest, AllAccountsCsvAndBackToTheRememberedLedger) {
   EXPECT_TRUE(month);
   // Back on the cash account's ledger, the sub-account box emptied.
   EXPECT_TRUE(s.Edit2->text().isEmpty());
-  EXPECT_EQ(ledger::state().MotoKind, 1);
+  EXPECT_EQ(books::state().MotoKind, 1);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(DISTINCT \"Bumonmei\") FROM \"WTBL2\"").toInt(), 1);
   EXPECT_EQ(s.rowValue(0, "Bumonmei").toString(), kCash);
   EXPECT_GT(s.rowCount(), 3);

@@ -110,12 +110,12 @@ TEST(MonthlyGeneratedTest, TwelveMonthIncomeStatementOnA4PortraitAsAPdf) {
   dm.BumonMode = 1;
   dm.SeirekiMode = 1;
   computeMonthlyTables(dm, o.fiscalStart);
-  ASSERT_TRUE(monthly::Posting().run(monthly::Movement, false));
+  ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Movement, false));
 
-  monthlyprint::Options print;  // A4 portrait, font size 9, left margin 15
+  books::monthlyprint::Options print;  // A4 portrait, font size 9, left margin 15
   print.statement = 1;
   report::Report r;
-  monthlyprint::setUp(r, print);
+  books::monthlyprint::setUp(r, print);
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   const report::PreparedReport& p = r.prepared();
   QStringList months;
@@ -128,7 +128,7 @@ TEST(MonthlyGeneratedTest, TwelveMonthIncomeStatementOnA4PortraitAsAPdf) {
       if (k < 34) continue;
       const QString amount = p.textOf(item, page).trimmed();
       EXPECT_DOUBLE_EQ(item.style->font.pointSizeF(), 9);
-      EXPECT_GE(item.rect.width(), monthlyprint::amountWidth(9, int(amount.size())))
+      EXPECT_GE(item.rect.width(), books::monthlyprint::amountWidth(9, int(amount.size())))
           << amount.toStdString();
     }
   }

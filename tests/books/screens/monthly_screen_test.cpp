@@ -150,8 +150,8 @@ TEST_F(MonthlyScreenTest, ModesRepostAndGiveTheFiguresOfAFreshOpening) {
   EXPECT_EQ(row(screen.DBGrid1, "11100"), "11100|1,100|1,100|1,150|");
   EXPECT_EQ(row(screen.DBGrid1, "11200"), "11200|500|500|500|");
   const QStringList cumulative = shown(screen.DBGrid2);
-  monthly::Posting p;  // a fresh opening in cumulative mode posts the same
-  ASSERT_TRUE(p.run(monthly::Cumulative, false));
+  books::monthly::Posting p;  // a fresh opening in cumulative mode posts the same
+  ASSERT_TRUE(p.run(books::monthly::Cumulative, false));
   screen.RadioGroup2->setItemIndex(0);
   EXPECT_EQ(shown(screen.DBGrid2), cumulative);
 
@@ -237,7 +237,7 @@ TEST_F(MonthlyScreenTest, AStoppedPostingShowsItsMessageOnceAndNoRows) {
 
 namespace {
 
-namespace mp = monthlyprint;
+namespace mp = books::monthlyprint;
 
 struct Printed {
   QString text;
@@ -290,7 +290,7 @@ TEST_F(MonthlyScreenTest, PrintPlacesTheMonthColumnsByPaperAndMargin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.end.toString().toStdString() + " " + std::to_string(c.paper));
     period(QDate(2024, 4, 1), c.end);
-    ASSERT_TRUE(monthly::Posting().run(monthly::Movement, false));
+    ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Movement, false));
     mp::Options o;
     o.statement = 1;
     o.zeroRows = 0;
@@ -351,7 +351,7 @@ TEST(MonthlyPrintColumns, FewerWiderColumnsPerPartWhenTheAmountsDoNotFit) {
 TEST_F(MonthlyScreenTest, A4PortraitPrintsAtTheFontSizeSetWithTheMonthsContinuedInParts) {
   period(QDate(2024, 4, 1), QDate(2025, 3, 31));
   line(QDate(2024, 9, 3), "11100", "51000", 12345678);
-  ASSERT_TRUE(monthly::Posting().run(monthly::Movement, false));
+  ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Movement, false));
   mp::Options o;  // A4 portrait, left margin 15, font size 9
   o.statement = 1;
   o.zeroRows = 0;
@@ -427,7 +427,7 @@ TEST_F(MonthlyScreenTest, TheFundFlowStatementHasItsOwnNameOnTheTabTheFormAndThe
 }
 
 TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
-  ASSERT_TRUE(monthly::Posting().run(monthly::Cumulative, false));
+  ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Cumulative, false));
   DM().SeiriMode = 1;
   mp::Options o;
   o.statement = 1;
@@ -484,12 +484,12 @@ TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
 
 TEST_F(MonthlyScreenTest, PrintRefusesMoreColumnsThanTheTemplateHolds) {
   period(QDate(2024, 4, 1), QDate(2025, 3, 31));
-  ASSERT_TRUE(monthly::Posting().run(monthly::Movement, false));
+  ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Movement, false));
   db::exec(db::WWW, "ALTER TABLE \"Mtukibetu\" ADD COLUMN \"extra\" MONEY");
   report::Report r;
   mp::Options o;
   o.statement = 1;
-  EXPECT_FALSE(runHandler([&] { mp::setUp(r, o); }));
+  EXPECT_FALSE(core::runHandler([&] { mp::setUp(r, o); }));
   EXPECT_EQ(ui_.lastText(),
             QStringLiteral("月別集計の印刷は12か月までです。期間を12か月以内にしてください。"));
 }
@@ -512,10 +512,10 @@ TEST_F(MonthlyScreenTest, PrintFormFollowsTheTabAndKeepsItsOptions) {
     form->accept();
   });
   QString previewed;
-  trialbalanceprint::setPreviewer(
+  books::trialbalanceprint::setPreviewer(
       [&](report::Report& r, QWidget*) { previewed = r.text("MemoTitle").text(); });
   screen.Button2Click();
-  trialbalanceprint::setPreviewer({});
+  books::trialbalanceprint::setPreviewer({});
   EXPECT_EQ(chosen, 2);
   EXPECT_EQ(previewed, "の月別増減");
   const mp::Options o = mp::loadOptions();

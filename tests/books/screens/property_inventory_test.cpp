@@ -26,7 +26,6 @@
 
 using namespace reportitems;
 using namespace worktables;
-namespace pi = propertyinventory;
 
 namespace {
 
@@ -96,7 +95,7 @@ class PropertyInventoryTest : public ::testing::Test {
     db::exec(db::WWW, QStringLiteral("DELETE FROM \"kamoku\""));
     db::exec(db::AAA, QStringLiteral("DELETE FROM \"zaisan\""));
   }
-  void TearDown() override { trialbalanceprint::setPreviewer({}); }
+  void TearDown() override { books::trialbalanceprint::setPreviewer({}); }
 
   // The work accounts of a small balance sheet, and the same codes in the chart.
   void smallBalanceSheet() {
@@ -178,7 +177,7 @@ TEST_F(PropertyInventoryTest, RefreshKeepsNotesAndClosesWithTheNetAssets) {
     for (const Stored& s : c.stored) store(s);
     for (const Row& a : c.accounts) addAccount(a);
     chart(c.chartCodes);
-    const QList<pi::Row> rows = pi::refresh(true);
+    const QList<books::Row> rows = books::refresh(true);
     EXPECT_EQ(table(), c.expected);
     ASSERT_EQ(rows.size(), c.expected.size());
     for (int i = 0; i < rows.size(); ++i) EXPECT_TRUE(c.expected[i].startsWith(rows[i].code + '|'));
@@ -188,7 +187,7 @@ TEST_F(PropertyInventoryTest, RefreshKeepsNotesAndClosesWithTheNetAssets) {
 TEST_F(PropertyInventoryTest, RefreshKeepsTheOtherColumnsOfAnAccountRow) {
   smallBalanceSheet();
   store({"11100", "現金", 1000, "金庫"});  // kin0 7 yen
-  pi::refresh(true);
+  books::refresh(true);
   EXPECT_EQ(db::scalar(db::AAA, QStringLiteral("SELECT \"kin0\" FROM \"zaisan\" WHERE "
                                                "\"code\" = '11100'"))
                 .toLongLong(),
@@ -202,7 +201,7 @@ TEST_F(PropertyInventoryTest, RefreshKeepsTheOtherColumnsOfAnAccountRow) {
 TEST_F(PropertyInventoryTest, FirstOpeningCreatesTheTable) {
   smallBalanceSheet();
   db::exec(db::AAA, QStringLiteral("DROP TABLE \"zaisan\""));
-  pi::refresh(true);
+  books::refresh(true);
   EXPECT_TRUE(db::tableExists(db::AAA, QStringLiteral("zaisan")));
   EXPECT_EQ(table().size(), 6);
   EXPECT_EQ(table().last(), QStringLiteral("29001|正味財産|1500|"));
@@ -219,7 +218,7 @@ TEST_F(PropertyInventoryTest, AFailureMidRefreshLeavesTheTableAsItWas) {
   db::exec(db::AAA, QStringLiteral("CREATE TRIGGER \"zaisan_refuse\" BEFORE INSERT ON "
                                    "\"zaisan\" WHEN NEW.\"科目名\" = '正味財産' BEGIN "
                                    "SELECT RAISE(ABORT, 'refused'); END"));
-  EXPECT_THROW(pi::refresh(true), db::DbError);
+  EXPECT_THROW(books::refresh(true), db::DbError);
   EXPECT_EQ(snapshot(), before);
   EXPECT_FALSE(db::inTransaction(db::AAA));
 
@@ -256,12 +255,13 @@ TEST_F(PropertyInventoryTest, CodesNamesAndNotesAreCheckedAsTyped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const bool ok = pi::refusalOfCode(c.code).isEmpty() && pi::refusalOfName(c.name).isEmpty() &&
-                    pi::refusalOfNote(c.note).isEmpty();
+    const bool ok = books::refusalOfCode(c.code).isEmpty() &&
+                    books::refusalOfName(c.name).isEmpty() &&
+                    books::refusalOfNote(c.note).isEmpty();
     EXPECT_EQ(ok, c.accepted);
   }
-  EXPECT_EQ(pi::numericCode(QStringLiteral("A01")), std::nullopt);
-  EXPECT_EQ(pi::numericCode(QStringLiteral("30000")), 30000);
+  EXPECT_EQ(books::numericCode(QStringLiteral("A01")), std::nullopt);
+  EXPECT_EQ(books::numericCode(QStringLiteral("30000")), 30000);
 
   // Through the grid: "A01" is refused with a message and nothing changes.
   smallBalanceSheet();
@@ -269,7 +269,7 @@ TEST_F(PropertyInventoryTest, CodesNamesAndNotesAreCheckedAsTyped) {
   screen.show();
   QAbstractItemModel* m = screen.DBGrid1->model();
   EXPECT_FALSE(m->setData(m->index(0, Tzaisan::CodeColumn), QStringLiteral("A01")));
-  EXPECT_EQ(ui.lastText(), pi::refusalOfCode(QStringLiteral("A01")));
+  EXPECT_EQ(ui.lastText(), books::refusalOfCode(QStringLiteral("A01")));
   EXPECT_FALSE(m->setData(m->index(0, Tzaisan::NoteColumn), wide51));
   EXPECT_EQ(m->index(0, Tzaisan::CodeColumn).data().toString(), QStringLiteral("11100"));
   EXPECT_TRUE(screen.post());
@@ -353,10 +353,10 @@ TEST_F(PropertyInventoryTest, ScreenEditsThroughTheNavigator) {
 
   // Deleted after the question.
   grid->setCurrentIndex(m->index(rowOf(m, QStringLiteral("20500")), Tzaisan::NoteColumn));
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   screen.findChild<QPushButton*>(QStringLiteral("NavDelete"))->click();
   EXPECT_FALSE(table().contains(QStringLiteral("20500|寄贈品|-|絵画一点")));
-  EXPECT_EQ(ui.messages().last().defaultButton, Answer::No);
+  EXPECT_EQ(ui.messages().last().defaultButton, core::Answer::No);
 
   // An edit pending at closing is written; the note survives the next opening.
   typeInto(grid, 0, Tzaisan::NoteColumn, QStringLiteral("手提げ金庫"));
@@ -441,9 +441,9 @@ TEST_F(PropertyInventoryTest, LockedOrViewOnlyWritesNothing) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(screen.rows().first().note, QStringLiteral("金庫"));
     // The logic refuses too.
-    pi::Row row;
+    books::Row row;
     row.code = QStringLiteral("20000");
-    EXPECT_FALSE(runHandler([&] { pi::insertRow(row); }));
+    EXPECT_FALSE(core::runHandler([&] { books::insertRow(row); }));
     EXPECT_EQ(ui.lastText(),
               locked ? QStringLiteral("データがロックされていますので、変更できません。")
                      : QStringLiteral("閲覧のみのため、変更できません。"));
@@ -488,7 +488,7 @@ TEST_F(PropertyInventoryTest, PrintListsTheRowsWithABalance) {
   int previews = 0;
   QStringList names, amounts, pages, title, head;
   bool houjin = false, shisetu = false;
-  trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
     ++previews;
     shown = &r;
     EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
@@ -544,16 +544,16 @@ TEST_F(PropertyInventoryTest, PrintListsTheRowsWithABalance) {
 
 TEST_F(PropertyInventoryTest, PrintRowHeightFollowsTheSpacing) {
   smallBalanceSheet();
-  const QList<pi::Row> rows = pi::refresh(true);
+  const QList<books::Row> rows = books::refresh(true);
   for (const int mm : {5, 8}) {
-    pi::PrintOptions o;
+    books::PrintOptions o;
     o.spacing = QString::number(mm);
     report::Report r;
-    pi::setUp(r, rows, o);
+    books::setUp(r, rows, o);
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     const report::PreparedItem* name = firstItem(r, "memoName");
     ASSERT_NE(name, nullptr);
-    EXPECT_NEAR(name->rect.height(), trialbalanceprint::rowHeightMm(mm), 0.01);
+    EXPECT_NEAR(name->rect.height(), books::trialbalanceprint::rowHeightMm(mm), 0.01);
   }
 }
 
@@ -579,14 +579,14 @@ TEST_F(PropertyInventoryTest, PrintExportsToPdf) {
   for (int i = 0; i < 70; ++i)
     db::exec(db::AAA, QStringLiteral("INSERT INTO \"kamoku\" (\"code\") VALUES (?)"),
              {QStringLiteral("12%1").arg(i, 3, 10, QChar('0'))});
-  const QList<pi::Row> rows = pi::refresh(true);
-  pi::PrintOptions o;
+  const QList<books::Row> rows = books::refresh(true);
+  books::PrintOptions o;
   o.pageNumbers = 0;
   o.startPage = QStringLiteral("3");
   QString dir = qEnvironmentVariable("KAIKEI_KEEP_PRINTS");
   if (dir.isEmpty()) dir = dm.folders().dataDir();
   report::Report r;
-  pi::setUp(r, rows, o);
+  books::setUp(r, rows, o);
   const QString path = QDir(dir).filePath(QStringLiteral("zaisan.pdf"));
   ASSERT_TRUE(r.exportPdf(path));
   EXPECT_GT(QFileInfo(path).size(), 1000);

@@ -26,7 +26,7 @@
 
 using namespace reportitems;
 using namespace worktables;
-namespace sp = statementsprint;
+namespace sp = books::statementsprint;
 
 namespace {
 
@@ -135,7 +135,8 @@ TEST_F(StatementsTest, NotesEditorLoadsAndSavesTheDepartmentsFile) {
     if (c.templ != none) writeBytes(templateFile(), c.templ);
     DM().CurBumonStr = c.department;
     {
-      Tcyuki editor(statementnotes::currentFilePath(), statementnotes::currentTemplatePath());
+      Tcyuki editor(books::statementnotes::currentFilePath(),
+                    books::statementnotes::currentTemplatePath());
       EXPECT_EQ(editor.Memo1->toPlainText(), c.shown);
       EXPECT_EQ(editor.Label1->text(), QStringLiteral("貸借対照表の脚注"));
       editor.show();
@@ -193,13 +194,13 @@ TEST_F(StatementsTest, AFailedWriteOrLostCharactersKeepTheEditorOpenWithItsText)
   Tcyuki failing(notesFile("5"), templateFile());
   failing.show();
   failing.Memo1->setPlainText(QStringLiteral("大事な注記"));
-  ui.answer(Answer::Yes);  // back to the editor
+  ui.answer(core::Answer::Yes);  // back to the editor
   failing.BitBtn1->click();
   EXPECT_TRUE(failing.isVisible());
   EXPECT_EQ(failing.Memo1->toPlainText(), QStringLiteral("大事な注記"));
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_TRUE(ui.lastText().contains(QStringLiteral("書き込めません")));
-  ui.answer(Answer::No);  // close without saving
+  ui.answer(core::Answer::No);  // close without saving
   failing.BitBtn1->click();
   EXPECT_FALSE(failing.isVisible());
 
@@ -208,11 +209,11 @@ TEST_F(StatementsTest, AFailedWriteOrLostCharactersKeepTheEditorOpenWithItsText)
   Tcyuki editor(notesFile("3"), templateFile());
   editor.show();
   editor.Memo1->setPlainText(QStringLiteral("注記😀"));
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   editor.BitBtn1->click();
   EXPECT_TRUE(editor.isVisible());
   EXPECT_FALSE(QFile::exists(notesFile("3")));
-  ui.answer(Answer::No);  // save anyway
+  ui.answer(core::Answer::No);  // save anyway
   editor.BitBtn1->click();
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(fileBytes(notesFile("3")), cp932::encode(u"注記?"));
@@ -301,7 +302,7 @@ TEST_F(StatementsTest, FormOffersThePrintsOfEachStatementAndWritesRow201) {
     EXPECT_EQ(form.Button2->isVisible(), c.b);
     EXPECT_EQ(form.Button3->isVisible(), c.c);
     EXPECT_EQ(form.Button4->isVisible(), c.a2);
-    for (RadioGroup* g :
+    for (widgets::RadioGroup* g :
          {form.RadioGroup1, form.RadioGroup2, form.RadioGroup3, form.RadioGroup4, form.RadioGroup5})
       EXPECT_EQ(g->isVisible(), c.zeroOptions);
     EXPECT_TRUE(form.Edit3->isVisible());

@@ -40,7 +40,7 @@ std::ostream& operator<<(std::ostream& os, const Wk4& w) {
 
 QList<Wk4> wktbl4() {
   db::Query q(db::WWW);
-  q.execOrThrow(descriptiontotals::listSql());
+  q.execOrThrow(books::descriptiontotals::listSql());
   QList<Wk4> out;
   while (q.next()) {
     out.append({q.value(0).toString(), q.value(2).toLongLong() / 10000,
@@ -57,17 +57,17 @@ TEST_F(TotalsTest, SubAccountsOfOneAccountOrOfAll) {
   addSub("11200", "002", "B銀行", 0, 800, 500, 300);
   addSub("11200", "001", "A銀行", 100, 1200, 0, 1300);
 
-  const auto accounts = subaccounttotals::accounts();
+  const auto accounts = books::subaccounttotals::accounts();
   ASSERT_EQ(accounts.size(), 3);
   EXPECT_EQ(accounts[0].code, QStringLiteral("00000"));
   EXPECT_EQ(accounts[0].name, QStringLiteral("　　　（　す　べ　て　表　示　）　　　　"));
   EXPECT_EQ(accounts[1].code, QStringLiteral("11200"));
   EXPECT_EQ(accounts[1].name, QStringLiteral("普通預金"));
   EXPECT_EQ(accounts[2].code, QStringLiteral("21100"));
-  EXPECT_EQ(subaccounttotals::initialChoice("11100"), QStringLiteral("00000"));
-  EXPECT_EQ(subaccounttotals::initialChoice("21100"), QStringLiteral("21100"));
+  EXPECT_EQ(books::subaccounttotals::initialChoice("11100"), QStringLiteral("00000"));
+  EXPECT_EQ(books::subaccounttotals::initialChoice("21100"), QStringLiteral("21100"));
 
-  const auto one = subaccounttotals::sums("11200");
+  const auto one = books::subaccounttotals::sums("11200");
   EXPECT_EQ(one, (std::array<qint64, 4>{100 * 10000, 2000 * 10000, 500 * 10000, 1600 * 10000}));
 
   Tshisanhyou2 screen;
@@ -104,7 +104,7 @@ TEST_F(TotalsTest, DescriptionTotalsOfADebitSideAccount) {
   addLine({8, 1, 1, QDate(2024, 11, 6), "11100", "51000", 70, ""});             // no text
   addLine({9, 1, 1, QDate(2024, 11, 7), "51000", "52000", 999, "他科目"});      // not ours
 
-  descriptiontotals::build("11100");
+  books::descriptiontotals::build("11100");
   EXPECT_EQ(wktbl4(), (QList<Wk4>{
                           {"", 0, 70, 0, 70, 1},
                           {"交通費", 300, 0, 300, 0, 3},
@@ -113,12 +113,12 @@ TEST_F(TotalsTest, DescriptionTotalsOfADebitSideAccount) {
                           {"来年度分", 0, 0, 0, 0, 1},
                           {"組合費", 0, 1000, 0, 1000, 1},
                       }));
-  const auto s = descriptiontotals::sums();
+  const auto s = books::descriptiontotals::sums();
   EXPECT_EQ(s[0], 300 * 10000);
   EXPECT_EQ(s[3], 1070 * 10000);
 
   // The details keep the whole texts and the counterpart's name.
-  const auto d = descriptiontotals::details("交通費");
+  const auto d = books::descriptiontotals::details("交通費");
   ASSERT_EQ(d.size(), 3);
   EXPECT_EQ(d[0].tekimei, QStringLiteral("交通費／A社"));
   EXPECT_EQ(d[0].aitekamoku, QStringLiteral("組合費収入"));
@@ -127,22 +127,22 @@ TEST_F(TotalsTest, DescriptionTotalsOfADebitSideAccount) {
   EXPECT_EQ(d[1].kurikoshi, -200 * 10000);
   EXPECT_EQ(d[2].rkin, 300 * 10000);
   EXPECT_LT(d[0].sNo, d[1].sNo);
-  EXPECT_EQ(descriptiontotals::details("").size(), 1);
-  EXPECT_TRUE(descriptiontotals::details("来年度分").isEmpty());
+  EXPECT_EQ(books::descriptiontotals::details("").size(), 1);
+  EXPECT_TRUE(books::descriptiontotals::details("来年度分").isEmpty());
 }
 
 TEST_F(TotalsTest, DescriptionTotalsOfACreditSideAccountAndAQuote) {
   addLine({1, 1, 1, QDate(2024, 5, 1), "21100", "11100", 500, "O'Brien／立替"});  // before: -500
   addLine({2, 1, 1, QDate(2024, 6, 1), "11100", "21100", 800, "O'Brien"});        // before: +800
   addLine({3, 1, 1, QDate(2024, 11, 1), "21100", "11100", 100, "' OR 1=1 --"});   // period debit
-  descriptiontotals::build("21100");
+  books::descriptiontotals::build("21100");
   EXPECT_EQ(wktbl4(), (QList<Wk4>{
                           {"' OR 1=1 --", 0, 100, 0, -100, 1},
                           {"O'Brien", 300, 0, 0, 300, 2},
                       }));
-  EXPECT_EQ(descriptiontotals::details("O'Brien").size(), 2);
-  EXPECT_EQ(descriptiontotals::details("' OR 1=1 --").size(), 1);
-  EXPECT_EQ(descriptiontotals::details("O").size(), 0);
+  EXPECT_EQ(books::descriptiontotals::details("O'Brien").size(), 2);
+  EXPECT_EQ(books::descriptiontotals::details("' OR 1=1 --").size(), 1);
+  EXPECT_EQ(books::descriptiontotals::details("O").size(), 0);
 
   // The screen lists them with the total line.
   Tshisanhyou3 screen;
@@ -171,13 +171,13 @@ TEST_F(TotalsTest, SummaryDepartmentCountsAnApportionedLineOnce) {
     addLine({own, 2, 999, QDate(2024, 11, 2), "52000", "11100", 30, "消去"});
 
     dm.dm().BumonMode = 0;
-    descriptiontotals::build("11100");
+    books::descriptiontotals::build("11100");
     EXPECT_EQ(wktbl4(),
               (QList<Wk4>{{"自部門", 0, 0, 30, -30, 1}, {"電気代", 0, 0, 1000, -1000, 1}}))
         << numbering;
 
     dm.dm().BumonMode = 1;  // an input department reads every line
-    descriptiontotals::build("11100");
+    books::descriptiontotals::build("11100");
     EXPECT_EQ(wktbl4().size(), 3) << numbering;
   }
 }

@@ -70,7 +70,7 @@ class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
     steps_ = std::make_unique<CalcSteps>();
   }
   void TearDown() override {
-    trialbalance::setPeriodDialog({});
+    books::trialbalance::setPeriodDialog({});
     steps_.reset();
     dm_ = nullptr;
     data_.reset();
@@ -92,10 +92,10 @@ class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
 
   // Every amount cell of a list shows the work account's figure of its row:
   // thousands separators, zero and empty cells empty. Returns 残高合計 by code.
-  static std::map<QString, qint64> checkList(const TLibXGrid* grid, trialbalance::Tab tab) {
+  static std::map<QString, qint64> checkList(const TLibXGrid* grid, books::trialbalance::Tab tab) {
     const QAbstractItemModel* m = grid->model();
-    const auto columns = trialbalance::listColumns(tab);
-    const int last = tab == trialbalance::BalanceSheet ? 5 : 7;  // the ratio is not money
+    const auto columns = books::trialbalance::listColumns(tab);
+    const int last = tab == books::trialbalance::BalanceSheet ? 5 : 7;  // the ratio is not money
     std::map<QString, qint64> closing;
     EXPECT_GT(m->rowCount(), 10);
     // Lime titles over code and name, a yellow one over the closing balance.
@@ -104,7 +104,7 @@ class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
     };
     EXPECT_EQ(title(0), QColor(0x00, 0xFF, 0x00));
     EXPECT_EQ(title(1), QColor(0x00, 0xFF, 0x00));
-    EXPECT_EQ(title(tab == trialbalance::BalanceSheet ? 5 : 6), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_EQ(title(tab == books::trialbalance::BalanceSheet ? 5 : 6), QColor(0xFF, 0xFF, 0x00));
     for (int r = 0; r < m->rowCount(); ++r) {
       const QString code = m->index(r, 0).data().toString();
       for (int c = 2; c <= last; ++c) {
@@ -129,7 +129,7 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
   ScriptedUi ui;
   const QDate K(2024, 4, 1), E(2025, 3, 31), S(2024, 10, 1);
   ASSERT_EQ(runPeriod(nullptr, K, E), Tkikan1B::kResultOk);
-  trialbalance::setPeriodDialog([&](QWidget* parent) { return runPeriod(parent, S, E); });
+  books::trialbalance::setPeriodDialog([&](QWidget* parent) { return runPeriod(parent, S, E); });
 
   Tshisanhyou1 screen;
   screen.show();
@@ -143,8 +143,8 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
 
   const auto showsComputedFigures = [&](const char* when) {
     SCOPED_TRACE(when);
-    const auto bs = checkList(grid1, trialbalance::BalanceSheet);
-    checkList(grid2, trialbalance::IncomeStatement);
+    const auto bs = checkList(grid1, books::trialbalance::BalanceSheet);
+    checkList(grid2, books::trialbalance::IncomeStatement);
 
     // Money on hand: brought forward, plus receipts, less payments.
     const QString cash = QStringLiteral("10210");
@@ -158,9 +158,10 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
     // balance.
     qint64 side[2] = {0, 0};
     const QAbstractItemModel* m = grid1->model();
-    const int flgA = int(trialbalance::listColumns(trialbalance::BalanceSheet).size());
+    const int flgA =
+        int(books::trialbalance::listColumns(books::trialbalance::BalanceSheet).size());
     for (int r = 0; r < m->rowCount(); ++r) {
-      if (m->index(r, flgA).data(gridrole::Stored).toInt() != 0) continue;
+      if (m->index(r, flgA).data(widgets::Stored).toInt() != 0) continue;
       const QString code = m->index(r, 0).data().toString();
       const int flgC =
           db::scalar(db::WWW, "SELECT \"FlgC\" FROM \"kamoku\" WHERE \"code\" = ?", {code}).toInt();
@@ -207,17 +208,17 @@ TEST_P(TrialBalanceE2ETest, PrintAOfBothStatementsExportsToPdf) {
   ASSERT_EQ(runPeriod(nullptr, QDate(2024, 4, 1), QDate(2025, 3, 31)), Tkikan1B::kResultOk);
   const QString keep = QString::fromLocal8Bit(qgetenv("KAIKEI_PRINT_DIR"));
   const QString dir = keep.isEmpty() ? folders_.programDir() : keep;
-  for (const auto statement : {rowfilter::BalanceSheet, rowfilter::IncomeStatement}) {
-    trialbalanceprint::Options o;
+  for (const auto statement : {books::BalanceSheet, books::IncomeStatement}) {
+    books::trialbalanceprint::Options o;
     o.statement = statement;
     report::Report r;
-    trialbalanceprint::setUp(r, trialbalanceprint::PrintA, o);
+    books::trialbalanceprint::setUp(r, books::trialbalanceprint::PrintA, o);
     const QString path =
         QStringLiteral("%1/trial-balance-%2-%3.pdf").arg(dir).arg(GetParam()).arg(int(statement));
     ASSERT_TRUE(r.exportPdf(path)) << r.errorString().toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
     const qint64 cash = workValue(QStringLiteral("10210"), QStringLiteral("残高合計")) / kScale;
-    if (statement == rowfilter::BalanceSheet) {
+    if (statement == books::BalanceSheet) {
       bool found = false;
       for (const auto& page : r.prepared().pages)
         for (const auto& item : page.items)

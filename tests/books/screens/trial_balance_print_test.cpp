@@ -19,7 +19,7 @@
 
 using namespace reportitems;
 using namespace worktables;
-namespace tp = trialbalanceprint;
+namespace tp = books::trialbalanceprint;
 
 namespace {
 
@@ -75,7 +75,7 @@ class TrialBalancePrintTest : public ::testing::Test {
 TEST_F(TrialBalancePrintTest, RowFilterChoosesTheRowsOfEachOptionCombination) {
   filterChart();
   struct Case {
-    rowfilter::Statement statement;
+    books::Statement statement;
     int zeroRows, largeZero, range;
     QStringList expected;
   };
@@ -84,39 +84,35 @@ TEST_F(TrialBalancePrintTest, RowFilterChoosesTheRowsOfEachOptionCombination) {
   const Case cases[] = {
       // Everything but the level-5 debit total and the row without a level
       // (the balance sheet prints by side, then code).
-      {rowfilter::BalanceSheet, 0, 1, 0, allBs},
+      {books::BalanceSheet, 0, 1, 0, allBs},
       // Zero rows dropped; empty amounts count as zero.
-      {rowfilter::BalanceSheet,
+      {books::BalanceSheet,
        1,
        1,
        0,
        {"現金", "小口現金", "準大科目", "特別行", "負債及び正味財産合計"}},
       // ... but large accounts (level 3 and above) kept.
-      {rowfilter::BalanceSheet,
+      {books::BalanceSheet,
        1,
        0,
        0,
        {"見出し", "流動資産", "現金", "小口現金", "準大科目", "特別行", "負債及び正味財産合計"}},
       // Range 1: no minor accounts, no FlgG 510 row.
-      {rowfilter::BalanceSheet,
+      {books::BalanceSheet,
        0,
        1,
        1,
        {"見出し", "流動資産", "現金", "準大科目", "九九九行", "負債及び正味財産合計"}},
       // Range 2 and 3 keep FlgG 999 at any level.
-      {rowfilter::BalanceSheet,
+      {books::BalanceSheet,
        0,
        1,
        2,
        {"見出し", "流動資産", "準大科目", "九九九行", "負債及び正味財産合計"}},
-      {rowfilter::BalanceSheet,
-       0,
-       1,
-       3,
-       {"見出し", "流動資産", "九九九行", "負債及び正味財産合計"}},
+      {books::BalanceSheet, 0, 1, 3, {"見出し", "流動資産", "九九九行", "負債及び正味財産合計"}},
       // The income statement prints both level-5 rows; a budget alone keeps a row.
-      {rowfilter::IncomeStatement, 1, 1, 0, {"組合費収入", "予算だけ", "収入合計"}},
-      {rowfilter::IncomeStatement, 0, 1, 3, {"収入合計", "支出合計"}},
+      {books::IncomeStatement, 1, 1, 0, {"組合費収入", "予算だけ", "収入合計"}},
+      {books::IncomeStatement, 0, 1, 3, {"収入合計", "支出合計"}},
   };
   for (const Case& c : cases) {
     tp::Options o;
@@ -133,7 +129,7 @@ TEST_F(TrialBalancePrintTest, RowFilterChoosesTheRowsOfEachOptionCombination) {
 TEST_F(TrialBalancePrintTest, IncomePrintAClosesWithAnEmptyRowOnlyWhenTheChartHasNone) {
   filterChart();
   tp::Options o;
-  o.statement = rowfilter::IncomeStatement;
+  o.statement = books::IncomeStatement;
   o.zeroRows = 0;
   report::Report r;
   names(tp::PrintA, o, &r);
@@ -262,13 +258,13 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
     Tshisanhyou1PForm form;
     form.setStatement(1);
     form.show();
-    auto* zero = form.findChild<RadioGroup*>(QStringLiteral("RadioGroup1"));
-    auto* large = form.findChild<RadioGroup*>(QStringLiteral("RadioGroup3"));
+    auto* zero = form.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup1"));
+    auto* large = form.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup3"));
     EXPECT_EQ(zero->itemIndex(), 1);  // defaults
     EXPECT_TRUE(large->isVisible());
     zero->setItemIndex(0);
     EXPECT_FALSE(large->isVisible());
-    form.findChild<RadioGroup*>(QStringLiteral("RadioGroup2"))->setItemIndex(2);
+    form.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup2"))->setItemIndex(2);
     form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("6"));
     form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     EXPECT_EQ(previews, 1);
@@ -287,8 +283,8 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
   EXPECT_EQ(row->value("S2").toString(), "x");  // written on close all the same
 
   Tshisanhyou1PForm again;
-  EXPECT_EQ(again.findChild<RadioGroup*>(QStringLiteral("RadioGroup2"))->itemIndex(), 2);
-  EXPECT_EQ(again.findChild<RadioGroup*>(QStringLiteral("RadioGroup5"))->itemIndex(), 1);
+  EXPECT_EQ(again.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup2"))->itemIndex(), 2);
+  EXPECT_EQ(again.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup5"))->itemIndex(), 1);
   EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), "6");
 }
 
@@ -299,7 +295,7 @@ TEST_F(TrialBalancePrintTest, AnExportProposesTheStatementTheDepartmentAndThePer
   tp::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
   tp::Options o;
   tp::run(tp::PrintA, o, nullptr);
-  o.statement = rowfilter::IncomeStatement;
+  o.statement = books::IncomeStatement;
   tp::run(tp::PrintA, o, nullptr);
   EXPECT_EQ(files, (QStringList{"貸借対照表(試算表)_一般会計_2024年4月～2025年3月",
                                 "収支計算書(試算表)_一般会計_2024年4月～2025年3月"}));

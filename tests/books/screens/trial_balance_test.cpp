@@ -39,7 +39,7 @@ class TrialBalanceTest : public ::testing::Test {
     smallChart();
   }
   void TearDown() override {
-    trialbalance::setPeriodDialog({});
+    books::trialbalance::setPeriodDialog({});
     shell::setOpener({});
   }
   TestDM dm;
@@ -49,20 +49,21 @@ class TrialBalanceTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(TrialBalanceTest, FooterSumsThePostingRowsPerSide) {
-  trialbalance::checkCarryOvers();
-  const auto bs = trialbalance::footer(trialbalance::BalanceSheet);
+  books::trialbalance::checkCarryOvers();
+  const auto bs = books::trialbalance::footer(books::trialbalance::BalanceSheet);
   EXPECT_EQ(bs.upperLabel, QStringLiteral("借方合計"));
   EXPECT_EQ(bs.lowerLabel, QStringLiteral("貸方合計"));
   // Level row 11000 (4,000) is not a posting row and is left out.
   EXPECT_EQ(bs.upper, 4000 * 10000);
   EXPECT_EQ(bs.lower, 4000 * 10000);
   setClosing(QStringLiteral("21100"), 1234567);
-  EXPECT_EQ(trialbalance::footerText(trialbalance::footer(trialbalance::BalanceSheet).lower),
+  EXPECT_EQ(books::trialbalance::footerText(
+                books::trialbalance::footer(books::trialbalance::BalanceSheet).lower),
             QStringLiteral("1,237,567"));
-  EXPECT_EQ(trialbalance::footerText(0), QStringLiteral("0"));
-  EXPECT_EQ(trialbalance::footerText(-15000), QStringLiteral("-1.5"));
+  EXPECT_EQ(books::trialbalance::footerText(0), QStringLiteral("0"));
+  EXPECT_EQ(books::trialbalance::footerText(-15000), QStringLiteral("-1.5"));
 
-  const auto pl = trialbalance::footer(trialbalance::IncomeStatement);
+  const auto pl = books::trialbalance::footer(books::trialbalance::IncomeStatement);
   EXPECT_EQ(pl.upperLabel, QStringLiteral("次年度繰越収支差額（B/S）"));
   EXPECT_EQ(pl.lowerLabel, QStringLiteral("次年度繰越収支差額（P/L）"));
   EXPECT_EQ(pl.upper, 3000 * 10000);
@@ -79,7 +80,7 @@ TEST_F(TrialBalanceTest, CarryOverCheckWarnsOnAnyDifference) {
     ui.clear();
     setClosing(QStringLiteral("29000"), c.bs);
     setClosing(QStringLiteral("59000"), c.pl);
-    const auto v = trialbalance::checkCarryOvers();
+    const auto v = books::trialbalance::checkCarryOvers();
     EXPECT_EQ(v.bs, c.bs * 10000);
     EXPECT_EQ(v.pl, c.pl * 10000);
     EXPECT_EQ(ui.texts(), c.warned ? QStringList{QStringLiteral(
@@ -89,46 +90,47 @@ TEST_F(TrialBalanceTest, CarryOverCheckWarnsOnAnyDifference) {
   }
   // Without carry-over rows both sides count 0, not what an earlier check found.
   setClosing(QStringLiteral("29000"), 7);
-  trialbalance::checkCarryOvers();
+  books::trialbalance::checkCarryOvers();
   db::exec(db::WWW, QStringLiteral("DELETE FROM \"kamoku\" WHERE \"FlgG\" IN (110, 111)"));
   ui.clear();
-  const auto none = trialbalance::checkCarryOvers();
+  const auto none = books::trialbalance::checkCarryOvers();
   EXPECT_EQ(none.bs, 0);
   EXPECT_EQ(none.pl, 0);
   EXPECT_TRUE(ui.texts().isEmpty());
 }
 
 TEST_F(TrialBalanceTest, ZeroRowChoiceKeepsRowsWithOpeningOrBudget) {
-  const auto codes = [](trialbalance::Tab tab, bool showZero) {
+  const auto codes = [](books::trialbalance::Tab tab, bool showZero) {
     db::Query q(db::WWW);
-    q.execOrThrow(trialbalance::listSql(tab, showZero));
+    q.execOrThrow(books::trialbalance::listSql(tab, showZero));
     QStringList out;
     while (q.next()) out << q.value(0).toString();
     return out;
   };
-  EXPECT_EQ(codes(trialbalance::BalanceSheet, true),
+  EXPECT_EQ(codes(books::trialbalance::BalanceSheet, true),
             (QStringList{"10000", "11000", "11100", "11200", "11300", "11400", "21100", "29000"}));
   // 11300: closing 0, opening 300 stays; 11400 and the heading row go.
-  EXPECT_EQ(codes(trialbalance::BalanceSheet, false),
+  EXPECT_EQ(codes(books::trialbalance::BalanceSheet, false),
             (QStringList{"11000", "11100", "11200", "11300", "21100", "29000"}));
   // 51500: budget only stays; 52000 goes.
-  EXPECT_EQ(codes(trialbalance::IncomeStatement, false), (QStringList{"51000", "51500", "59000"}));
-  EXPECT_EQ(codes(trialbalance::IncomeStatement, true).size(), 4);
+  EXPECT_EQ(codes(books::trialbalance::IncomeStatement, false),
+            (QStringList{"51000", "51500", "59000"}));
+  EXPECT_EQ(codes(books::trialbalance::IncomeStatement, true).size(), 4);
 }
 
 TEST(TrialBalanceDrillDown, ChoicesByRowFlags) {
-  EXPECT_EQ(trialbalance::subAccountChoice(QVariant(), "11200"), QStringLiteral("00000"));
-  EXPECT_EQ(trialbalance::subAccountChoice(QVariant(1), "11200"), QStringLiteral("11200"));
-  EXPECT_TRUE(trialbalance::descriptionAllowed(QVariant(0)));
-  EXPECT_FALSE(trialbalance::descriptionAllowed(QVariant(3)));
-  EXPECT_FALSE(trialbalance::descriptionAllowed(QVariant()));
+  EXPECT_EQ(books::trialbalance::subAccountChoice(QVariant(), "11200"), QStringLiteral("00000"));
+  EXPECT_EQ(books::trialbalance::subAccountChoice(QVariant(1), "11200"), QStringLiteral("11200"));
+  EXPECT_TRUE(books::trialbalance::descriptionAllowed(QVariant(0)));
+  EXPECT_FALSE(books::trialbalance::descriptionAllowed(QVariant(3)));
+  EXPECT_FALSE(books::trialbalance::descriptionAllowed(QVariant()));
 }
 
 TEST_F(TrialBalanceTest, ScreenShowsBothTabsFooterAndWarnings) {
   setClosing(QStringLiteral("59000"), 3001);  // one yen off
   int periodRuns = 0;
   std::function<void()> nextRun;
-  trialbalance::setPeriodDialog([&](QWidget*) {
+  books::trialbalance::setPeriodDialog([&](QWidget*) {
     ++periodRuns;
     if (nextRun) nextRun();
     return 1;
@@ -266,12 +268,12 @@ TEST_F(TrialBalanceTest, SpreadsheetHandOverOfTheActiveTab) {
   screen.show();
   screen.PageControl1->setCurrentIndex(1);
 
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   screen.Button5->click();
   EXPECT_TRUE(opened.isEmpty());
   EXPECT_TRUE(screen.Button5->isEnabled());
 
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   screen.Button5->click();
   ASSERT_EQ(opened.size(), 1);
   const QString path = opened.first().toLocalFile();
@@ -291,6 +293,6 @@ TEST_F(TrialBalanceTest, ManualOpensItsAddress) {
   Tshisanhyou1 screen;
   screen.Button6->click();
   ASSERT_EQ(opened.size(), 1);
-  EXPECT_EQ(opened.first().toString(), trialbalance::manualAddress());
-  EXPECT_EQ(DM().HelpURL, trialbalance::manualAddress());
+  EXPECT_EQ(opened.first().toString(), books::trialbalance::manualAddress());
+  EXPECT_EQ(DM().HelpURL, books::trialbalance::manualAddress());
 }

@@ -83,7 +83,8 @@ TEST_F(Backup, TimeStampedCopyOfTheWholeDataFolder) {
   TdataBackUpB form(env.dm());
   form.show();
   EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), env.dm().DataPathName);
-  EXPECT_EQ(child<TLibEdit>(form, "Edit2")->text(), DataBackup::defaultRoot());  // nothing stored
+  EXPECT_EQ(child<TLibEdit>(form, "Edit2")->text(),
+            core::DataBackup::defaultRoot());  // nothing stored
   run(form, root, 0);
   const QString dest = root + QStringLiteral("/2024年05月01日09時30分");
   EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), dest);
@@ -103,7 +104,7 @@ TEST_F(Backup, TimeStampedCopyOfTheWholeDataFolder) {
   again.show();
   EXPECT_EQ(child<TLibEdit>(again, "Edit2")->text(), root);
   ui.clear();
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   child<QPushButton>(again, "Button1")->click();
   EXPECT_EQ(ui.messages().size(), 2);
   EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
@@ -114,7 +115,7 @@ TEST_F(Backup, OverwriteModeCopiesIntoTheRootItselfAndKeepsStaleFiles) {
   writeFile(root + QStringLiteral("/data/data.db"), "not a database");
   TdataBackUpB form(env.dm());
   form.show();
-  ui.answer(Answer::Yes);  // files of the previous copy are replaced
+  ui.answer(core::Answer::Yes);  // files of the previous copy are replaced
   run(form, root, 1);
   EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), root + QLatin1Char('/'));
   EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("データのバックアップは終わりました。")));
@@ -142,7 +143,7 @@ TEST_F(Backup, UnsuitableRootsAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(Backup, AFailedCopyIsNeverReportedAsDone) {
-  using Copier = DataBackup::Copier;
+  using Copier = core::DataBackup::Copier;
   const Copier copiers[] = {
       // The copier fails after creating the destination.
       [](const QString&, const QString& dest) {
@@ -173,10 +174,10 @@ TEST_F(Backup, AFailedCopyIsNeverReportedAsDone) {
 
 TEST(BackupDestination, NamedByTheMinuteInTimeStampedMode) {
   const QDateTime at(QDate(2024, 5, 1), QTime(9, 30, 59));
-  EXPECT_EQ(DataBackup::destination(QStringLiteral("/b"), 0, at),
+  EXPECT_EQ(core::DataBackup::destination(QStringLiteral("/b"), 0, at),
             QStringLiteral("/b/2024年05月01日09時30分"));
-  EXPECT_EQ(DataBackup::destination(QStringLiteral("/b/"), 1, at), QStringLiteral("/b/"));
-  EXPECT_EQ(DataBackup::destination(QString(), 1, at), QDir::rootPath());
+  EXPECT_EQ(core::DataBackup::destination(QStringLiteral("/b/"), 1, at), QStringLiteral("/b/"));
+  EXPECT_EQ(core::DataBackup::destination(QString(), 1, at), QDir::rootPath());
 }
 
 TEST_F(Backup, ABrowsedFolderInsideTheProgramFolderIsKeptRelative) {

@@ -28,24 +28,23 @@ TEST(DataFolderNameTest, InsideTheProgramFolderIsStoredRelative) {
                {"/opt/Kaikei/2024", "/opt/Kaikei/2024/"},
                {"/srv/data/2024", "/srv/data/2024/"}};
   for (const auto& c : cases)
-    EXPECT_EQ(datafolder::relativeToProgramFolder(home, c.chosen), c.stored)
-        << c.chosen.toStdString();
+    EXPECT_EQ(core::relativeToProgramFolder(home, c.chosen), c.stored) << c.chosen.toStdString();
 }
 
 TEST(DataFolderNameTest, RelativeNamesResolveAgainstTheProgramFolder) {
   const QString current = QDir::currentPath();
   QDir::setCurrent(QDir::tempPath());
-  EXPECT_EQ(datafolder::resolve("/opt/kaikei/", "2024/"), "/opt/kaikei/2024/");
-  EXPECT_EQ(datafolder::resolve("/opt/kaikei/", "2024\\"), "/opt/kaikei/2024/");
-  EXPECT_EQ(datafolder::resolve("/opt/kaikei/", "/srv/x"), "/srv/x/");
+  EXPECT_EQ(core::resolve("/opt/kaikei/", "2024/"), "/opt/kaikei/2024/");
+  EXPECT_EQ(core::resolve("/opt/kaikei/", "2024\\"), "/opt/kaikei/2024/");
+  EXPECT_EQ(core::resolve("/opt/kaikei/", "/srv/x"), "/srv/x/");
   QDir::setCurrent(current);
 }
 
 TEST(DataFolderNameTest, ExamplesAreBuiltFromTheYear) {
-  EXPECT_EQ(DataPathLogic::exampleYear(QDate(2024, 2, 15)), 2023);
-  EXPECT_EQ(DataPathLogic::exampleYear(QDate(2024, 3, 1)), 2024);
+  EXPECT_EQ(core::DataPathLogic::exampleYear(QDate(2024, 2, 15)), 2023);
+  EXPECT_EQ(core::DataPathLogic::exampleYear(QDate(2024, 3, 1)), 2024);
   EXPECT_EQ(
-      DataPathLogic::examples(2023, "pc1"),
+      core::DataPathLogic::examples(2023, "pc1"),
       (QStringList{"(例１) 2023/", "(例２) " + QDir::homePath() + "/2023/", "/mnt/pc1/2023/"}));
 }
 #endif
@@ -87,8 +86,8 @@ class DataPathTest : public OpeningTest {
     EXPECT_EQ(pathName1(), name);
     EXPECT_EQ(dm.DataPathName, name);
   }
-  DataPathLogic dataPath{dm};
-  PathRecList pathRec{dm};
+  core::DataPathLogic dataPath{dm};
+  core::PathRecList pathRec{dm};
 };
 
 const QString kNotData = "この会計のデータディレクトリではありませんので、ご確認ください。";
@@ -108,11 +107,12 @@ TEST_F(DataPathTest, TitlesShowTheFolderAsTheDialogDoes) {
                {"/srv/data/2025/", "/srv/data/2025/"}};
   for (const auto& c : cases) {
     dm.DataPathName = c.stored;
-    EXPECT_EQ(dataPathCaption(dm), "データパス名【" + c.shown + "】") << c.stored.toStdString();
+    EXPECT_EQ(core::dataPathCaption(dm), "データパス名【" + c.shown + "】")
+        << c.stored.toStdString();
   }
-  EXPECT_EQ(screenTitle(dm, "勘定元帳", "一般会計"),
+  EXPECT_EQ(core::screenTitle(dm, "勘定元帳", "一般会計"),
             "勘定元帳　データパス名【/srv/data/2025/】一般会計");
-  EXPECT_EQ(screenTitle(dm, "伝票入力"), "伝票入力　データパス名【/srv/data/2025/】");
+  EXPECT_EQ(core::screenTitle(dm, "伝票入力"), "伝票入力　データパス名【/srv/data/2025/】");
 }
 #endif
 
@@ -128,14 +128,14 @@ TEST_F(DataPathTest, AnEmptyNameBecomesTheExampleYearOnActivation) {
 }
 
 TEST_F(DataPathTest, ANewFolderIsCreatedAfterTheQuestion) {
-  ui.answer(Answer::No);
-  ui.answer(Answer::Cancel);
+  ui.answer(core::Answer::No);
+  ui.answer(core::Answer::Cancel);
   EXPECT_FALSE(dataPath.execute("2024"));
   EXPECT_FALSE(dataPath.execute("2024"));
   EXPECT_FALSE(QDir(folders.programDir() + "2024").exists());
   expectUnchanged();
 
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_TRUE(dataPath.execute("2024"));
   EXPECT_TRUE(QDir(folders.programDir() + "2024").exists());
   expectChosen("2024/");
@@ -146,7 +146,7 @@ TEST_F(DataPathTest, AFolderThatCannotBeCreatedIsRefused) {
   QFile blocker(folders.programDir() + "blocker");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_FALSE(dataPath.execute("blocker/sub"));
   EXPECT_EQ(ui.lastText(), "データパス名が不正ですので、新規にデータフォルダの作成が出来ません。");
   expectUnchanged();
@@ -198,17 +198,17 @@ TEST_F(DataPathTest, EditionStampRules) {
   const struct {
     QVariant stamp;
     bool headRow;
-    FolderChooser who;
+    core::FolderChooser who;
     bool accepted;
     QString after;
   } cases[] = {
-      {QVariant(), true, FolderChooser::DataPath, true, "zebQ3P7"},
-      {QVariant(), false, FolderChooser::PathRec, true, "zebQ3P7"},
-      {"ZEBQ3P7", true, FolderChooser::DataPath, true, "ZEBQ3P7"},
-      {"zebq3p7", true, FolderChooser::PathRec, true, "zebq3p7"},
-      {"zebQ2M7", true, FolderChooser::DataPath, true, "zebQ3P7"},
-      {"zebQ2M7", true, FolderChooser::PathRec, false, "zebQ2M7"},
-      {"zebQ1A1", true, FolderChooser::DataPath, false, "zebQ1A1"},
+      {QVariant(), true, core::FolderChooser::DataPath, true, "zebQ3P7"},
+      {QVariant(), false, core::FolderChooser::PathRec, true, "zebQ3P7"},
+      {"ZEBQ3P7", true, core::FolderChooser::DataPath, true, "ZEBQ3P7"},
+      {"zebq3p7", true, core::FolderChooser::PathRec, true, "zebq3p7"},
+      {"zebQ2M7", true, core::FolderChooser::DataPath, true, "zebQ3P7"},
+      {"zebQ2M7", true, core::FolderChooser::PathRec, false, "zebQ2M7"},
+      {"zebQ1A1", true, core::FolderChooser::DataPath, false, "zebQ1A1"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -218,7 +218,7 @@ TEST_F(DataPathTest, EditionStampRules) {
     dm.DataPathName = "old/";
     ui.clear();
     const bool accepted =
-        c.who == FolderChooser::DataPath ? dataPath.execute(name) : pathRec.select(name);
+        c.who == core::FolderChooser::DataPath ? dataPath.execute(name) : pathRec.select(name);
     EXPECT_EQ(accepted, c.accepted) << name.toStdString();
     EXPECT_EQ(stamp(name), c.after) << name.toStdString();
     if (c.accepted) {
@@ -234,13 +234,13 @@ TEST_F(DataPathTest, EditionStampRules) {
 TEST_F(DataPathTest, AnOldHeadIsUpgradedAfterTheQuestionOrSilentlyFromTheList) {
   dataSet("2019", "zebQ3P7");
   markHeadOld("2019");
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   EXPECT_FALSE(dataPath.execute("2019"));
   EXPECT_EQ(ui.texts(), QStringList{"新しいバージョンへデータ変更してもよいでしょうか。"});
   EXPECT_EQ(headFormat("2019"), "3.00");
   expectUnchanged();
 
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_TRUE(dataPath.execute("2019/"));
   EXPECT_EQ(headFormat("2019"), "4.00");
   expectChosen("2019/");
@@ -262,16 +262,16 @@ TEST_F(DataPathTest, AnEmptyNameClearsTheStoredFolderOnly) {
 
 TEST_F(DataPathTest, FiscalYearList) {
   db::exec(db::HM, "DROP TABLE PathRec");
-  PathRecList::ensureTable();
+  core::PathRecList::ensureTable();
   EXPECT_EQ(db::tableLayout(db::HM, u"PathRec").names(),
             (QStringList{"No", "会計年度", "データパス名"}));
-  EXPECT_EQ(PathRecList::add(), 1);
+  EXPECT_EQ(core::PathRecList::add(), 1);
   db::exec(db::HM, "INSERT INTO PathRec VALUES (3, '2023年度会計', '2023/')");
-  EXPECT_EQ(PathRecList::add(), 4);
-  PathRecList::setYear(4, "2024年度会計");
-  PathRecList::setPath(4, "2024/");
-  PathRecList::remove(1);
-  const QList<PathRecRow> rows = PathRecList::rows();
+  EXPECT_EQ(core::PathRecList::add(), 4);
+  core::PathRecList::setYear(4, "2024年度会計");
+  core::PathRecList::setPath(4, "2024/");
+  core::PathRecList::remove(1);
+  const QList<core::PathRecRow> rows = core::PathRecList::rows();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[1].year, "2024年度会計");
   EXPECT_EQ(rows[1].path, "2024/");
@@ -308,7 +308,7 @@ TEST_F(DataPathTest, DataPathDialog) {
   EXPECT_EQ(edit->text(), "2023/");  // the stored name again
   EXPECT_TRUE(dialog.isVisible());
 
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   edit->setText("2023x");
   dialog.findChild<QPushButton*>("Button2")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -332,14 +332,14 @@ TEST_F(DataPathTest, FiscalYearListDialog) {
   dialog.findChild<QPushButton*>("Button1")->click();
   EXPECT_EQ(dialog.currentNo(), 4);
   grid->model()->setData(grid->model()->index(3, 1), "2025年度会計");
-  EXPECT_EQ(PathRecList::rows().value(3).year, "2025年度会計");
+  EXPECT_EQ(core::PathRecList::rows().value(3).year, "2025年度会計");
 
-  ui.answer(Answer::Cancel);
+  ui.answer(core::Answer::Cancel);
   dialog.findChild<QPushButton*>("Button2")->click();
-  EXPECT_EQ(PathRecList::rows().size(), 4);
-  ui.answer(Answer::Yes);
+  EXPECT_EQ(core::PathRecList::rows().size(), 4);
+  ui.answer(core::Answer::Yes);
   dialog.findChild<QPushButton*>("Button2")->click();
-  EXPECT_EQ(PathRecList::rows().size(), 3);
+  EXPECT_EQ(core::PathRecList::rows().size(), 3);
 
   // A cell still being edited is posted when the dialog closes.
   grid->setCurrentIndex(grid->model()->index(1, 1));
@@ -350,5 +350,5 @@ TEST_F(DataPathTest, FiscalYearListDialog) {
   dialog.findChild<QPushButton*>("Button3")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   expectChosen("2023/");
-  EXPECT_EQ(PathRecList::rows().value(1).year, "2023年度会計（確定）");
+  EXPECT_EQ(core::PathRecList::rows().value(1).year, "2023年度会計（確定）");
 }

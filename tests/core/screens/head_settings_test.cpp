@@ -25,8 +25,8 @@ namespace {
 class HeadScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    PasswordHash::setIterations(500);
-    LoginStore(db::HM).prepare();
+    core::PasswordHash::setIterations(500);
+    core::LoginStore(db::HM).prepare();
     dm().writeHeadM({{QStringLiteral("法人名"), QStringLiteral("ぬらぽて労働組合")},
                      {QStringLiteral("郵便番号"), QStringLiteral("100-0001")},
                      {QStringLiteral("住所"), address},
@@ -40,13 +40,15 @@ class HeadScreen : public ::testing::Test {
                      {QStringLiteral("職印１"), QStringLiteral("委員長")}});
     dm().writeDS_head({{QStringLiteral("法人名"), QStringLiteral("x")}});
   }
-  void TearDown() override { PasswordHash::setIterations(PasswordHash::kDefaultIterations); }
+  void TearDown() override {
+    core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
+  }
 
   TDM& dm() { return env.dm(); }
   QVariant head(const QString& column) { return dm().MHead().value(column); }
   QVariant printHead(const QString& column) { return dm().DS_head().value(column); }
-  LoginAccess login(const QString& typed) {
-    return checkLoginPassword(LoginStore(db::HM).read(), typed);
+  core::LoginAccess login(const QString& typed) {
+    return core::checkLoginPassword(core::LoginStore(db::HM).read(), typed);
   }
 
   template <class T>
@@ -121,8 +123,8 @@ TEST_F(HeadScreen, PasswordsAreCheckedBeforeAnythingIsStored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.user) + "/" + c.view);
     ui.clear();
-    const QString userBefore = LoginStore(db::HM).read().userHash;
-    const QString viewBefore = LoginStore(db::HM).read().viewHash;
+    const QString userBefore = core::LoginStore(db::HM).read().userHash;
+    const QString viewBefore = core::LoginStore(db::HM).read().viewHash;
     Thead form(dm());
     form.show();
     choose(form, "RadioGroup2_1");
@@ -133,8 +135,8 @@ TEST_F(HeadScreen, PasswordsAreCheckedBeforeAnythingIsStored) {
       ASSERT_EQ(ui.messages().size(), 1);
       EXPECT_TRUE(ui.lastText().contains(QStringLiteral("パスワード")));
       EXPECT_EQ(head(QStringLiteral("PM3")).toInt(), 0);
-      EXPECT_EQ(LoginStore(db::HM).read().userHash, userBefore);
-      EXPECT_EQ(LoginStore(db::HM).read().viewHash, viewBefore);
+      EXPECT_EQ(core::LoginStore(db::HM).read().userHash, userBefore);
+      EXPECT_EQ(core::LoginStore(db::HM).read().viewHash, viewBefore);
       // Emptying the refused box lets the screen close.
       child<QLineEdit>(form, "Edit1")->clear();
       child<QLineEdit>(form, "Edit2")->clear();
@@ -144,20 +146,21 @@ TEST_F(HeadScreen, PasswordsAreCheckedBeforeAnythingIsStored) {
       EXPECT_TRUE(ui.texts().isEmpty());
     }
   }
-  EXPECT_EQ(login(QStringLiteral("0012")), LoginAccess::Full);
-  EXPECT_EQ(login(QStringLiteral("12")), LoginAccess::Refused);
-  EXPECT_EQ(login(QStringLiteral("12345")), LoginAccess::ViewOnly);
-  EXPECT_EQ(login(QStringLiteral("5174")), LoginAccess::Refused);  // the default no longer applies
+  EXPECT_EQ(login(QStringLiteral("0012")), core::LoginAccess::Full);
+  EXPECT_EQ(login(QStringLiteral("12")), core::LoginAccess::Refused);
+  EXPECT_EQ(login(QStringLiteral("12345")), core::LoginAccess::ViewOnly);
+  EXPECT_EQ(login(QStringLiteral("5174")),
+            core::LoginAccess::Refused);  // the default no longer applies
 }
 
 TEST_F(HeadScreen, TheOldBuiltInUserPasswordGivesWayToTheDefault) {
-  LoginStore(db::HM).setUserPassword(68203);
-  ASSERT_EQ(login(QStringLiteral("68203")), LoginAccess::Full);
+  core::LoginStore(db::HM).setUserPassword(68203);
+  ASSERT_EQ(login(QStringLiteral("68203")), core::LoginAccess::Full);
   Thead form(dm());
   form.show();
   ASSERT_TRUE(close(form));
-  EXPECT_EQ(login(QStringLiteral("68203")), LoginAccess::Refused);
-  EXPECT_EQ(login(QStringLiteral("5174")), LoginAccess::Full);
+  EXPECT_EQ(login(QStringLiteral("68203")), core::LoginAccess::Refused);
+  EXPECT_EQ(login(QStringLiteral("5174")), core::LoginAccess::Full);
 }
 
 TEST_F(HeadScreen, SwitchingToTheSimplifiedMethodLeavesTheJournalsTaxClasses) {
@@ -239,10 +242,10 @@ TEST_F(HeadScreen, SealPicturesAreReadAndRemoved) {
   Thead again(dm());
   again.show();
   EXPECT_FALSE(child<QLabel>(again, "DBImage3")->pixmap().isNull());
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   child<QPushButton>(again, "BtnClear3")->click();
   EXPECT_FALSE(child<QLabel>(again, "DBImage3")->pixmap().isNull());
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   child<QPushButton>(again, "BtnClear3")->click();
   EXPECT_EQ(ui.texts(), QStringList(2, QStringLiteral("印影を削除します。")));
   EXPECT_TRUE(child<QLabel>(again, "DBImage3")->pixmap().isNull());

@@ -32,10 +32,10 @@ class LockTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(LockTest, LockIsWrittenOnceAndReadFromTheFirstRow) {
-  const DataLockStore store(db::AAA);
+  const core::DataLockStore store(db::AAA);
   EXPECT_FALSE(store.read().locked);
-  EXPECT_EQ(store.lock(QDate(2024, 5, 31)), DataLockStore::Result::Locked);
-  EXPECT_EQ(store.lock(QDate(2025, 1, 1)), DataLockStore::Result::AlreadyLocked);
+  EXPECT_EQ(store.lock(QDate(2024, 5, 31)), core::DataLockStore::Result::Locked);
+  EXPECT_EQ(store.lock(QDate(2025, 1, 1)), core::DataLockStore::Result::AlreadyLocked);
   EXPECT_EQ(rows(), QStringList{QStringLiteral("9271 2024-05-31")});
   EXPECT_TRUE(store.read().locked);
   EXPECT_EQ(store.read().date, QDate(2024, 5, 31));
@@ -43,7 +43,7 @@ TEST_F(LockTest, LockIsWrittenOnceAndReadFromTheFirstRow) {
   // A first row without the marker blocks a lock but does not lock.
   db::exec(db::AAA, QStringLiteral("DELETE FROM \"LockF\""));
   db::exec(db::AAA, QStringLiteral("INSERT INTO \"LockF\" VALUES (1, '2023-03-31')"));
-  EXPECT_EQ(store.lock(QDate(2024, 5, 31)), DataLockStore::Result::AlreadyLocked);
+  EXPECT_EQ(store.lock(QDate(2024, 5, 31)), core::DataLockStore::Result::AlreadyLocked);
   EXPECT_FALSE(store.read().locked);
 }
 
@@ -60,13 +60,13 @@ TEST_F(LockTest, DialogAsksFirstAndRefusesASecondLock) {
   EXPECT_EQ(date->date(), QDate(2024, 6, 10));
   EXPECT_EQ(run->text(), QStringLiteral("実　　行"));
 
-  s.answer(Answer::No);
+  s.answer(core::Answer::No);
   run->click();
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(rows().isEmpty());
 
   date->setDate(QDate(2024, 5, 31));
-  s.answer(Answer::Yes);
+  s.answer(core::Answer::Yes);
   run->click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(rows(), QStringList{QStringLiteral("9271 2024-05-31")});
@@ -74,7 +74,7 @@ TEST_F(LockTest, DialogAsksFirstAndRefusesASecondLock) {
 
   s.clear();
   form.show();
-  s.answer(Answer::Yes);
+  s.answer(core::Answer::Yes);
   run->click();
   EXPECT_EQ(s.lastText(), QStringLiteral("このデータは既にロックされています。"));
   EXPECT_EQ(rows(), QStringList{QStringLiteral("9271 2024-05-31")});

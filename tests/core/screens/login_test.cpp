@@ -24,9 +24,11 @@ namespace {
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PasswordHash::setIterations(500);  // the rounds do not change what matches
+    core::PasswordHash::setIterations(500);  // the rounds do not change what matches
   }
-  void TearDown() override { PasswordHash::setIterations(PasswordHash::kDefaultIterations); }
+  void TearDown() override {
+    core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
+  }
 
   QVariant raw(const QString& column) {
     return db::scalar(db::HM, QStringLiteral("SELECT %1 FROM \"HeadM\"").arg(db::quoteId(column)));
@@ -38,18 +40,19 @@ class LoginTest : public ::testing::Test {
 }  // namespace
 
 TEST(PasswordHash, SaltedAndCheckedExactly) {
-  EXPECT_TRUE(PasswordHash::make(QStringLiteral("0012"))
+  EXPECT_TRUE(core::PasswordHash::make(QStringLiteral("0012"))
                   .startsWith(QStringLiteral("pbkdf2-sha256$100000$")));
-  PasswordHash::setIterations(500);
-  const QString a = PasswordHash::make(QStringLiteral("0012"));
-  const QString b = PasswordHash::make(QStringLiteral("0012"));
+  core::PasswordHash::setIterations(500);
+  const QString a = core::PasswordHash::make(QStringLiteral("0012"));
+  const QString b = core::PasswordHash::make(QStringLiteral("0012"));
   EXPECT_NE(a, b);  // own salt each
-  EXPECT_TRUE(PasswordHash::matches(b, QStringLiteral("0012")));
-  EXPECT_FALSE(PasswordHash::matches(b, QStringLiteral("12")));
+  EXPECT_TRUE(core::PasswordHash::matches(b, QStringLiteral("0012")));
+  EXPECT_FALSE(core::PasswordHash::matches(b, QStringLiteral("12")));
   for (const QString& broken : {QString(), QStringLiteral("0012"), a.section('$', 0, 2),
                                 QString(a).replace(QStringLiteral("$500$"), QStringLiteral("$0$"))})
-    EXPECT_FALSE(PasswordHash::matches(broken, QStringLiteral("0012"))) << broken.toStdString();
-  PasswordHash::setIterations(PasswordHash::kDefaultIterations);
+    EXPECT_FALSE(core::PasswordHash::matches(broken, QStringLiteral("0012")))
+        << broken.toStdString();
+  core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
 }
 
 // The derivation of the stored hashes gives the bytes of Qt's PBKDF2: keys of
@@ -71,27 +74,27 @@ TEST(PasswordHash, TheKeyDerivationIsPbkdf2HmacSha256) {
   };
   // The processor's SHA instructions where it has them, and the portable way.
   for (const bool portable : {false, true}) {
-    pbkdf2::usePortable(portable);
+    core::pbkdf2::usePortable(portable);
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.password.toStdString() << (portable ? " portable" : ""));
-      EXPECT_EQ(pbkdf2::sha256(c.password, c.salt, c.rounds, c.keyBytes).toHex(),
+      EXPECT_EQ(core::pbkdf2::sha256(c.password, c.salt, c.rounds, c.keyBytes).toHex(),
                 QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, c.password, c.salt,
                                                    c.rounds, c.keyBytes)
                     .toHex());
     }
   }
-  pbkdf2::usePortable(false);
+  core::pbkdf2::usePortable(false);
   // RFC 7914, section 11.
-  EXPECT_EQ(pbkdf2::sha256("passwd", "salt", 1, 64).toHex(),
+  EXPECT_EQ(core::pbkdf2::sha256("passwd", "salt", 1, 64).toHex(),
             QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
                        "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
 }
 
 TEST_F(LoginTest, ComparisonTableThroughTheHashedStore) {
-  using A = LoginAccess;
+  using A = core::LoginAccess;
   struct Case {
     QString typed;
-    LoginAccess expected;
+    core::LoginAccess expected;
   };
   struct Setting {
     int pm5, pm4;
@@ -115,15 +118,15 @@ TEST_F(LoginTest, ComparisonTableThroughTheHashedStore) {
       {12, 77, {{QStringLiteral("00077"), A::ViewOnly}, {QStringLiteral("00000"), A::Refused}}},
       {12345, 12345, {{QStringLiteral("12345"), A::Full}}},  // matches both
   };
-  LoginStore store(db::HM);
+  core::LoginStore store(db::HM);
   store.prepare();
   for (const Setting& s : table) {
     store.setUserPassword(s.pm5);
     store.setViewOnlyPassword(s.pm4);
-    const LoginSettings settings = store.read();
+    const core::LoginSettings settings = store.read();
     EXPECT_EQ(settings.userPasswordSet, s.pm5 != 0);
     for (const Case& c : s.cases)
-      EXPECT_EQ(checkLoginPassword(settings, c.typed), c.expected)
+      EXPECT_EQ(core::checkLoginPassword(settings, c.typed), c.expected)
           << s.pm5 << "/" << s.pm4 << " typed " << c.typed.toStdString();
   }
 }
@@ -133,10 +136,12 @@ TEST_F(LoginTest, HeadMHoldsNoPasswordInClear) {
   db::exec(db::HM,
            QStringLiteral("INSERT INTO \"HeadM\" (\"法人名\", \"PM4\", \"PM5\") VALUES (?, ?, ?)"),
            {QStringLiteral("労組"), 98765, 4321});
-  LoginStore store(db::HM);
+  core::LoginStore store(db::HM);
   store.prepare();
-  EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("4321")), LoginAccess::Full);
-  EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("98765")), LoginAccess::ViewOnly);
+  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("4321")),
+            core::LoginAccess::Full);
+  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("98765")),
+            core::LoginAccess::ViewOnly);
 
   db::Query q(db::HM);
   ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"HeadM\"")));
@@ -159,8 +164,9 @@ TEST_F(LoginTest, HeadMHoldsNoPasswordInClear) {
 
   store.setUserPassword(0);  // removed: the default applies again
   EXPECT_EQ(raw(QStringLiteral("PM5")).toInt(), 0);
-  EXPECT_TRUE(raw(loginColumns::userHash).isNull());
-  EXPECT_EQ(checkLoginPassword(store.read(), QStringLiteral("5174")), LoginAccess::Full);
+  EXPECT_TRUE(raw(core::userHash).isNull());
+  EXPECT_EQ(core::checkLoginPassword(store.read(), QStringLiteral("5174")),
+            core::LoginAccess::Full);
 }
 
 TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
@@ -192,8 +198,8 @@ TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
   EXPECT_EQ(dm.LoginPassword, QStringLiteral("00000"));
   EXPECT_EQ(nameAsked, 1);
 
-  LoginStore(db::HM).setUserPassword(12);
-  LoginStore(db::HM).setHoujinMei(QStringLiteral("ぬらぽて　労組"));
+  core::LoginStore(db::HM).setUserPassword(12);
+  core::LoginStore(db::HM).setHoujinMei(QStringLiteral("ぬらぽて　労組"));
   typed = QStringLiteral("0012");
   EXPECT_TRUE(chk.StartInt());
   EXPECT_EQ(dm.ViewOnly, 0);
@@ -227,7 +233,7 @@ TEST(TPW, PasswordBoxAndClosingCountAsOk) {
 }
 
 TEST_F(LoginTest, OrganisationNameDialogNeedsANameAndKeepsItsBlanks) {
-  LoginStore(db::HM).prepare();
+  core::LoginStore(db::HM).prepare();
   TSetUphoujinmei dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("法人名登録"));
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);

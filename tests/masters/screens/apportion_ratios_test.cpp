@@ -57,7 +57,7 @@ class AnbunTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  ApportionRatios r{t.dm()};
+  masters::ApportionRatios r{t.dm()};
 };
 
 TEST_F(AnbunTest, NewTableHasOneColumnPerDepartmentAndTheChartsRowsWithTheirCodesAsWritten) {
@@ -68,7 +68,7 @@ TEST_F(AnbunTest, NewTableHasOneColumnPerDepartmentAndTheChartsRowsWithTheirCode
   EXPECT_EQ(table(), "05100::// 50000::// 51100::// 51200::// 51300:://");
   EXPECT_EQ(db::scalar(db::AAA, "SELECT 科目名 || FlgA FROM anbunwari WHERE code = '50000'"),
             "支出の部9");
-  const QList<ApportionRatios::Department> d = r.departments();
+  const QList<masters::ApportionRatios::Department> d = r.departments();
   ASSERT_EQ(d.size(), 3);
   EXPECT_EQ(d[0].title, "一般 会計");
   EXPECT_TRUE(d[1].input);
@@ -175,7 +175,7 @@ TEST_F(AnbunTest, SelectionCsvUpdatesTheChartsOwnCodesAndNamesTheOthers) {
                                    "\"59999\",\"見出し\",1\r\n"
                                    "\"05100\",\"会費収入\",3\r\n")));
   f.close();
-  const ApportionRatios::Import done = r.importSelection(file);
+  const masters::ApportionRatios::Import done = r.importSelection(file);
   EXPECT_TRUE(done.done);
   EXPECT_EQ(done.skipped, QStringList{"59999"});
   EXPECT_EQ(db::scalar(db::AAA,
@@ -200,7 +200,7 @@ QStringList sharesOfALine() {
            "VALUES (1, 1, '2024-05-01', '51100', '11100', 10000000, 10000000, 0)");
   QStringList out;
   for (int d : {1, 2, 3}) {
-    WorkJournal::make(d, 1, false);
+    core::WorkJournal::make(d, 1, false);
     out << QStringLiteral("%1=%2").arg(d).arg(
         db::scalar(db::WWW, "SELECT coalesce(sum(Lkingaku), 0) FROM denpyou1").toLongLong() /
         10000);
@@ -295,13 +295,13 @@ class AnbunScreenTest : public AnbunTest {
 };
 
 TEST_F(AnbunScreenTest, AnEmptyTableAsksFirstAndNoStillFillsTheRows) {
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   Tanbunsette s;
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_EQ(ui.messages()[0].text, "現在の按分比率を削除してテーブルを新規作成します。");
-  EXPECT_EQ(ui.messages()[0].icon, QuestionIcon::Warning);
-  EXPECT_EQ(ui.messages()[0].buttons, Buttons::YesNoCancel);
-  EXPECT_EQ(ui.messages()[0].defaultButton, Answer::No);
+  EXPECT_EQ(ui.messages()[0].icon, core::QuestionIcon::Warning);
+  EXPECT_EQ(ui.messages()[0].buttons, core::Buttons::YesNoCancel);
+  EXPECT_EQ(ui.messages()[0].defaultButton, core::Answer::No);
   // The table as the data set had it: no department columns yet.
   EXPECT_EQ(s.rows().size(), 5);
   EXPECT_EQ(s.rows()[0].code, "05100");
@@ -373,7 +373,7 @@ TEST_F(AnbunScreenTest, TitlesSortTheRows) {
   grid->setCurrentIndex(grid->model()->index(rowOf(s, "51300"), 3));
   grid->sortByColumn(3, Qt::DescendingOrder);
   QStringList codes;
-  for (const ApportionRatios::Row& row : s.rows()) codes << row.code;
+  for (const masters::ApportionRatios::Row& row : s.rows()) codes << row.code;
   EXPECT_EQ(codes, (QStringList{"51200", "05100", "51300", "50000", "51100"}));
   EXPECT_EQ(s.rows()[grid->currentIndex().row()].code, "51300");
   EXPECT_EQ(grid->model()->index(0, 3).data().toString(), "900");
@@ -402,11 +402,11 @@ TEST_F(AnbunScreenTest, CopyDownAsksAndRecalculates) {
   Tanbunsette s;
   auto* grid = child<QTableView>(s, "DBGrid2");
   grid->setCurrentIndex(grid->model()->index(rowOf(s, "51100"), 3));
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   QTest::mouseClick(child(s, "Button2"), Qt::LeftButton);
   EXPECT_EQ(table().section(' ', 3), "51200::// 51300:://");
-  EXPECT_EQ(ui.messages().last().defaultButton, Answer::No);
-  ui.answer(Answer::Yes);
+  EXPECT_EQ(ui.messages().last().defaultButton, core::Answer::No);
+  ui.answer(core::Answer::Yes);
   QTest::mouseClick(child(s, "Button2"), Qt::LeftButton);
   EXPECT_EQ(table().section(' ', 2),
             "51100:1000:500/500/9 51200:1000:500/500/ 51300:1000:500/500/");

@@ -29,7 +29,7 @@
 #include "support/TestFolders.h"
 #include "widgets/RadioGroup.h"
 
-namespace bp = budgetprint;
+namespace bp = masters::budgetprint;
 using namespace reportitems;
 
 namespace {

@@ -69,12 +69,12 @@ class BumonScreenTest : public ::testing::Test {
 };
 
 TEST_F(BumonScreenTest, NewDataSetIsSetUpFromTheFirstTemplate) {
-  ASSERT_TRUE(TemplateCharts::ensure(t.dm().HomeDir));
+  ASSERT_TRUE(core::TemplateCharts::ensure(t.dm().HomeDir));
   TBumonM s;
   EXPECT_EQ(bumon(), "0:合　計:0: 1:::");
   EXPECT_FALSE(child<QWidget>(s, "PanelStructure")->isVisibleTo(&s));
-  EXPECT_TRUE(child<RadioGroup>(s, "RadioGroup1")->isVisibleTo(&s));
-  EXPECT_EQ(child<RadioGroup>(s, "RadioGroup1")->itemIndex(), 0);
+  EXPECT_TRUE(child<widgets::RadioGroup>(s, "RadioGroup1")->isVisibleTo(&s));
+  EXPECT_EQ(child<widgets::RadioGroup>(s, "RadioGroup1")->itemIndex(), 0);
   setCell(s, 0, "部門の名称", QStringLiteral("一般会計"));
   setCell(s, 0, "部門区分", 1);
   setCell(s, 0, "入力区分=1", 1);
@@ -83,17 +83,17 @@ TEST_F(BumonScreenTest, NewDataSetIsSetUpFromTheFirstTemplate) {
   EXPECT_FALSE(child(s, "BitBtn1")->isEnabled());
   EXPECT_EQ(child<QTableView>(s, "DBGrid1")->model()->rowCount(), 2);
 
-  ui.answer(Answer::Yes);  // 雛形科目の選択は間違いないですか。
+  ui.answer(core::Answer::Yes);  // 雛形科目の選択は間違いないですか。
   QTest::mouseClick(child(s, "Button2"), Qt::LeftButton);
   EXPECT_TRUE(s.flg);
   EXPECT_EQ(s.result(), 1);
-  EXPECT_EQ(ui.messages().first().icon, QuestionIcon::Warning);
+  EXPECT_EQ(ui.messages().first().icon, core::QuestionIcon::Warning);
   EXPECT_EQ(ui.texts(), (QStringList{"雛形科目の選択は間違いないですか。",
                                      "次に”勘定科目設定”の画面に入りますが、科目変更をしない場合"
                                      "はそのまま閉じてください。"}));
   EXPECT_EQ(bumon(), "0:合　計:0:1 1:一般会計:1:1");
   EXPECT_TRUE(t.dm().TemplateDir.isEmpty());
-  auto tmpl = db::FolderConnection::open(TemplateCharts::folder(t.dm().HomeDir, 1),
+  auto tmpl = db::FolderConnection::open(core::TemplateCharts::folder(t.dm().HomeDir, 1),
                                          db::FolderConnection::ReadOnly);
   ASSERT_TRUE(tmpl.isOpen());
   const QString expected = chart(tmpl.name());
@@ -112,7 +112,7 @@ TEST_F(BumonScreenTest, RunStopsAtADepartmentWithoutLevelAndOtherwiseKeepsTheCha
   db::exec(db::AAA, "UPDATE BUMON SET F4 = NULL, F3 = 1 WHERE code = 3");
   TBumonM s;
   EXPECT_TRUE(child<QWidget>(s, "PanelStructure")->isVisibleTo(&s));
-  EXPECT_FALSE(child<RadioGroup>(s, "RadioGroup1")->isVisibleTo(&s));
+  EXPECT_FALSE(child<widgets::RadioGroup>(s, "RadioGroup1")->isVisibleTo(&s));
   QTest::mouseClick(child(s, "Button2"), Qt::LeftButton);
   EXPECT_EQ(ui.lastText(), "3 に部門区分がありません。");
   EXPECT_FALSE(s.flg);
@@ -133,16 +133,16 @@ TEST_F(BumonScreenTest, StructureButtonsAskFirstAndMoveTheDepartments) {
   TBumonM s;
   auto* grid = child<QTableView>(s, "DBGrid1");
   grid->setCurrentIndex(grid->model()->index(1, 1));
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   QTest::mouseClick(child(s, "Button6"), Qt::LeftButton);
   EXPECT_EQ(bumon(), "0:合　計:0: 1:部門1:2:0 2:部門2:2:0 3:部門3:2:0");
   const ShownMessage& asked = ui.messages().last();
-  EXPECT_EQ(asked.icon, QuestionIcon::Information);
-  EXPECT_EQ(asked.defaultButton, Answer::No);
+  EXPECT_EQ(asked.icon, core::QuestionIcon::Information);
+  EXPECT_EQ(asked.defaultButton, core::Answer::No);
   EXPECT_TRUE(
       asked.text.endsWith("\n\nこの処理を実行する前に必ずデータのバックアップコピーをして"
                           "データを保全してください。"));
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   QTest::mouseClick(child(s, "Button6"), Qt::LeftButton);
   EXPECT_EQ(bumon(), "0:合　計:0: 1:部門1:2:0 2::: 3:部門2:2:0 4:部門3:2:0");
   EXPECT_FALSE(child(s, "BitBtn1")->isEnabled());
@@ -152,12 +152,12 @@ TEST_F(BumonScreenTest, StructureButtonsAskFirstAndMoveTheDepartments) {
   QTest::mouseClick(child(s, "Button3"), Qt::LeftButton);
   EXPECT_EQ(ui.messages().last().kind, ShownMessage::Warning);
   child<QLineEdit>(s, "Bum2")->setText("4");
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   QTest::mouseClick(child(s, "Button3"), Qt::LeftButton);
   EXPECT_EQ(bumon(), "0:合　計:0: 1:部門3:2:0 2::: 3:部門2:2:0 4:部門1:2:0");
 
   grid->setCurrentIndex(grid->model()->index(1, 1));
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   QTest::mouseClick(child(s, "Button5"), Qt::LeftButton);
   EXPECT_EQ(bumon(), "0:合　計:0: 1:部門3:2:0 2:部門2:2:0 3:部門1:2:0");
   EXPECT_EQ(ui.unansweredQuestions(), 0);
@@ -199,7 +199,7 @@ TEST_F(BumonScreenTest, DoubleClickOnTheHeaderStripRevealsTemplateEditing) {
   EXPECT_FALSE(child(s, "Button1")->isVisible());
   QTest::mouseDClick(child<QWidget>(s, "PanelSecret"), Qt::LeftButton);
   EXPECT_TRUE(child(s, "Button1")->isVisible());
-  EXPECT_TRUE(child<RadioGroup>(s, "RadioGroup1")->isVisible());
+  EXPECT_TRUE(child<widgets::RadioGroup>(s, "RadioGroup1")->isVisible());
   EXPECT_FALSE(child(s, "Button7")->isVisible());
 }
 

@@ -99,8 +99,12 @@ class ChartRecodingTest : public ::testing::Test {
   static QString aaa() { return everything(db::AAA, kAaaColumns, 10); }
   static QString www() { return everything(db::WWW, kWwwColumns, 7); }
 
-  AccountCodeChange dataSetChange() const { return AccountCodeChange(db::AAA, false); }
-  ChartRenumbering dataSetRenumbering() const { return ChartRenumbering(db::AAA, false); }
+  masters::AccountCodeChange dataSetChange() const {
+    return masters::AccountCodeChange(db::AAA, false);
+  }
+  masters::ChartRenumbering dataSetRenumbering() const {
+    return masters::ChartRenumbering(db::AAA, false);
+  }
 
   TestDM t;
   ScriptedUi ui;
@@ -143,7 +147,7 @@ TEST_F(ChartRecodingTest, CodeChangeMovesFundFlowSequenceNumbers) {
 TEST_F(ChartRecodingTest, FailedCodeChangeLeavesBothDatabasesAsTheyWere) {
   const QString a = aaa(), w = www();
   struct Case {
-    AccountCodeChange::Request request;
+    masters::AccountCodeChange::Request request;
     const char* why;
   };
   const Case cases[] = {{{"51100", "10210", "", "", "", ""}, "existing code"},
@@ -180,15 +184,15 @@ TEST_F(ChartRecodingTest, LockedDataSetIsNotRecoded) {
   const QString a = aaa(), w = www();
   EXPECT_FALSE(dataSetChange().run({"51100", "51200", "1", "5", "", ""}));
   EXPECT_FALSE(dataSetRenumbering().run({"51000", "51999", "60000", "10"}));
-  EXPECT_NE(ChartIndentation(db::AAA).run(), "");
+  EXPECT_NE(masters::ChartIndentation(db::AAA).run(), "");
   EXPECT_EQ(aaa(), a);
   EXPECT_EQ(www(), w);
   EXPECT_EQ(ui.unansweredQuestions(), 0);
 }
 
 TEST_F(ChartRecodingTest, TemplateModeRecodesTheTemplateOnly) {
-  ASSERT_TRUE(TemplateCharts::ensure(t.folders().programDir()));
-  const QString folder = TemplateCharts::folder(t.folders().programDir(), 1);
+  ASSERT_TRUE(core::TemplateCharts::ensure(t.folders().programDir()));
+  const QString folder = core::TemplateCharts::folder(t.folders().programDir(), 1);
   db::FolderConnection conn = db::FolderConnection::open(folder, db::FolderConnection::ReadWrite);
   ASSERT_TRUE(conn.isOpen());
   db::exec(conn.name(), "DELETE FROM kamoku WHERE code IN ('51100', '51200', '99990', '99991')");
@@ -197,7 +201,8 @@ TEST_F(ChartRecodingTest, TemplateModeRecodesTheTemplateOnly) {
   db::exec(conn.name(), "INSERT INTO hojokamoku VALUES ('51100', '001', 'ひな形補助')");
   const QString a = aaa(), w = www();
 
-  ASSERT_TRUE(AccountCodeChange(conn.name(), true).run({"51100", "51200", "", "", "", ""}));
+  ASSERT_TRUE(
+      masters::AccountCodeChange(conn.name(), true).run({"51100", "51200", "", "", "", ""}));
   EXPECT_EQ(db::scalar(conn.name(), "SELECT 科目名 FROM kamoku WHERE code = '51200'").toString(),
             "ひな形会議費");
   EXPECT_EQ(db::scalar(conn.name(), "SELECT 補助科目名 FROM hojokamoku WHERE kamoku_CD = '51200'")
@@ -206,9 +211,9 @@ TEST_F(ChartRecodingTest, TemplateModeRecodesTheTemplateOnly) {
   EXPECT_EQ(aaa(), a);
   EXPECT_EQ(www(), w);
 
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   const int n = db::scalar(conn.name(), "SELECT count(*) FROM kamoku").toInt();
-  ASSERT_TRUE(ChartRenumbering(conn.name(), true).run({"51200", "51200", "99990", "0"}))
+  ASSERT_TRUE(masters::ChartRenumbering(conn.name(), true).run({"51200", "51200", "99990", "0"}))
       << ui.lastText().toStdString() << " " << n;
   EXPECT_EQ(db::scalar(conn.name(), "SELECT 科目名 FROM kamoku WHERE code = '99990'").toString(),
             "ひな形会議費");
@@ -234,7 +239,7 @@ TEST_F(ChartRecodingTest, RenumberingChecksCountAndDigits) {
                         {"abc", "開始番号は最低でも150以上が必要です。"}};
   for (const Case& c : cases) {
     ui.clear();
-    ui.answer(Answer::Yes);
+    ui.answer(core::Answer::Yes);
     // A range without accounts: a case that passes the checks stops with its own message.
     dataSetRenumbering().run({"90000", "90010", c.newStart, "10"});
     if (*c.message)
@@ -244,13 +249,13 @@ TEST_F(ChartRecodingTest, RenumberingChecksCountAndDigits) {
   }
   // Anything but Yes ends silently.
   ui.clear();
-  ui.answer(Answer::Cancel);
+  ui.answer(core::Answer::Cancel);
   EXPECT_FALSE(dataSetRenumbering().run({"20000", "20010", "30000", "10"}));
   ASSERT_EQ(ui.messages().size(), 1);  // the question only
   EXPECT_EQ(ui.messages().first().text, "実行してもよいですか。");
-  EXPECT_EQ(ui.messages().first().icon, QuestionIcon::Warning);
-  EXPECT_EQ(ui.messages().first().buttons, Buttons::YesNoCancel);
-  EXPECT_EQ(ui.messages().first().defaultButton, Answer::No);
+  EXPECT_EQ(ui.messages().first().icon, core::QuestionIcon::Warning);
+  EXPECT_EQ(ui.messages().first().buttons, core::Buttons::YesNoCancel);
+  EXPECT_EQ(ui.messages().first().defaultButton, core::Answer::No);
 }
 
 TEST_F(ChartRecodingTest, RenumberingMovesTheRangeInOrderWithEveryDepartmentsAmounts) {
@@ -260,7 +265,7 @@ TEST_F(ChartRecodingTest, RenumberingMovesTheRangeInOrderWithEveryDepartmentsAmo
   db::exec(db::AAA,
            "INSERT INTO Mkamoku (B_ID, code, 科目名, 期首繰越) VALUES (2, '51110', '通信費', 999)");
   // Range 51000–51999 holds 51000, 51100, 51110; new start 61000, step 5.
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   ASSERT_TRUE(dataSetRenumbering().run({"51000", "51999", "61000", "5"}))
       << ui.lastText().toStdString();
   EXPECT_EQ(
@@ -299,7 +304,7 @@ TEST_F(ChartRecodingTest, RenumberingRefusesCodesTakenOutsideTheRange) {
                         {"51100", "51110", "100000", "10", "six digits"}};
   for (const Case& c : cases) {
     ui.clear();
-    ui.answer(Answer::Yes);
+    ui.answer(core::Answer::Yes);
     EXPECT_FALSE(dataSetRenumbering().run({c.start, c.end, c.newStart, c.step})) << c.why;
     EXPECT_EQ(ui.messages().size(), 2) << c.why;  // the question and the refusal
     EXPECT_EQ(aaa(), a) << c.why;
@@ -321,18 +326,18 @@ TEST_F(ChartRecodingTest, IndentationByLevel) {
       {{}, {}, "見出し", "見出し"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ChartIndentation::indented(QString::fromUtf8(c.name), c.FlgA, c.FlgE),
+    EXPECT_EQ(masters::ChartIndentation::indented(QString::fromUtf8(c.name), c.FlgA, c.FlgE),
               QString::fromUtf8(c.expected))
         << c.name;
   // Two bytes per prefix space: the result stays within the 40 bytes of the column.
   const QString long20 = QString(20, QChar(0x3042));  // 40 bytes
-  EXPECT_EQ(ChartIndentation::indented(long20, 0, 1),
+  EXPECT_EQ(masters::ChartIndentation::indented(long20, 0, 1),
             QString(3, QChar(0x3000)) + QString(17, QChar(0x3042)));
 
   db::exec(db::AAA,
            "UPDATE kamoku SET FlgA = 0, FlgE = 1, 科目名 = '会費　収入' WHERE code = '51100'");
   db::exec(db::AAA, "UPDATE kamoku SET FlgA = 1, 科目名 = ' 計' WHERE code = '51110'");
-  EXPECT_EQ(ChartIndentation(db::AAA).run(), "");
+  EXPECT_EQ(masters::ChartIndentation(db::AAA).run(), "");
   EXPECT_EQ(db::scalar(db::AAA,
                        "SELECT group_concat(科目名, '/') FROM (SELECT * FROM kamoku ORDER BY code)")
                 .toString(),
@@ -340,25 +345,25 @@ TEST_F(ChartRecodingTest, IndentationByLevel) {
 }
 
 TEST_F(ChartRecodingTest, ScreensRunTheToolsFromTheChartEditor) {
-  registerKamokuDialogs();
-  const auto reset = qScopeGuard([] { kamokuDialogs() = {}; });
-  const ChartEditor chart(db::AAA, t.dm().DataPathName, false);
+  masters::registerKamokuDialogs();
+  const auto reset = qScopeGuard([] { masters::kamokuDialogs() = {}; });
+  const masters::ChartEditor chart(db::AAA, t.dm().DataPathName, false);
   {
     Tkamoku_codeCNV d(nullptr, chart);
     EXPECT_EQ(d.windowTitle(), "科目のコード変更");
     d.findChild<TLibEdit*>("EditCode1")->setText("51100");
     d.findChild<TLibEdit*>("EditCode2")->setText("51200");
-    ui.answer(Answer::No);
+    ui.answer(core::Answer::No);
     d.findChild<QPushButton*>("BtnExecute")->click();
     EXPECT_EQ(where("51200"), "");
-    ui.answer(Answer::Yes);
+    ui.answer(core::Answer::Yes);
     d.findChild<QPushButton*>("BtnExecute")->click();
     EXPECT_EQ(db::scalar(db::AAA, "SELECT count(*) FROM kamoku WHERE code = '51200'").toInt(), 1);
     const ShownMessage& q = ui.messages().first();
     EXPECT_EQ(q.text, "この処理を実行しますか");
-    EXPECT_EQ(q.icon, QuestionIcon::Warning);
-    EXPECT_EQ(q.buttons, Buttons::YesNo);
-    EXPECT_EQ(q.defaultButton, Answer::No);
+    EXPECT_EQ(q.icon, core::QuestionIcon::Warning);
+    EXPECT_EQ(q.buttons, core::Buttons::YesNo);
+    EXPECT_EQ(q.defaultButton, core::Answer::No);
   }
   {
     Tkamoku_Work w(nullptr, chart);
@@ -371,7 +376,7 @@ TEST_F(ChartRecodingTest, ScreensRunTheToolsFromTheChartEditor) {
     r.findChild<TLibEdit*>("EditStart")->setText("51110");
     r.findChild<TLibEdit*>("EditEnd")->setText("51200");
     r.findChild<TLibEdit*>("EditNewStart")->setText("70000");
-    ui.answer(Answer::Yes);
+    ui.answer(core::Answer::Yes);
     r.findChild<QPushButton*>("BtnExecute")->click();
     EXPECT_EQ(
         db::scalar(db::AAA, "SELECT group_concat(code) FROM (SELECT * FROM kamoku ORDER BY code)")

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Result = DepartmentExchange::Result;
+using Result = masters::DepartmentExchange::Result;
 
 const QString kWrongFolder =
     QStringLiteral("データパス名の設定が間違っていますので、この処理は中止します。");
@@ -91,7 +91,7 @@ class ExchangeTest : public ::testing::Test {
   // A data set in another folder holding every department, as an export makes it.
   QString otherDataSet() {
     const QString folder = t.folders().folder("other");
-    ui.answer(Answer::Yes);
+    ui.answer(core::Answer::Yes);
     EXPECT_EQ(ex.exportDepartments(folder, {1, 2, 3}), Result::Done);
     ui.clear();
     return folder;
@@ -99,18 +99,18 @@ class ExchangeTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  DepartmentExchange ex{t.dm()};
+  masters::DepartmentExchange ex{t.dm()};
 };
 
 TEST_F(ExchangeTest, ExportIntoANewFolderCreatesTheTablesWithTheMarkedDepartments) {
   const QString folder = t.folders().root() + "/会計データ/2005nen";
-  ui.answer(Answer::Yes);
-  ui.answer(Answer::Yes);  // 指定したデータフォルダが無いので作成します。
+  ui.answer(core::Answer::Yes);
+  ui.answer(core::Answer::Yes);  // 指定したデータフォルダが無いので作成します。
   ASSERT_EQ(ex.exportDepartments(folder, {1, 3}), Result::Done);
   EXPECT_EQ(ui.texts(),
             (QStringList{kExportQuestion, "指定したデータフォルダが無いので作成します。"}));
-  EXPECT_EQ(ui.messages()[0].defaultButton, Answer::No);
-  EXPECT_EQ(ui.messages()[0].icon, QuestionIcon::Warning);
+  EXPECT_EQ(ui.messages()[0].defaultButton, core::Answer::No);
+  EXPECT_EQ(ui.messages()[0].icon, core::QuestionIcon::Warning);
 
   auto out = db::FolderConnection::open(folder, db::FolderConnection::ReadOnly);
   ASSERT_TRUE(out.isOpen());
@@ -134,7 +134,7 @@ TEST_F(ExchangeTest, ExportIntoANewFolderCreatesTheTablesWithTheMarkedDepartment
   line(db::AAA, 10002, 1, 1, 150);
   line(db::AAA, 10002, 2, 1, 250);
   ui.clear();
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   ASSERT_EQ(ex.exportDepartments(folder, {1}), Result::Done);
   out = db::FolderConnection::open(folder, db::FolderConnection::ReadOnly);
   EXPECT_EQ(journal(out.name()), "10002-1:1:150 10002-2:1:250 30001-1:3:300");
@@ -165,7 +165,7 @@ TEST_F(ExchangeTest, TheOpenFoldersAreRefusedUnderAnySpelling) {
   for (const QString& folder : spellings) {
     for (bool exporting : {true, false}) {
       ui.clear();
-      ui.answer(Answer::Yes);
+      ui.answer(core::Answer::Yes);
       const Result r = exporting ? ex.exportDepartments(folder, {1, 2, 3})
                                  : ex.importDepartments(folder, {1, 2, 3});
       EXPECT_EQ(r, Result::Refused) << folder.toStdString() << exporting;
@@ -174,7 +174,7 @@ TEST_F(ExchangeTest, TheOpenFoldersAreRefusedUnderAnySpelling) {
     }
   }
   ui.clear();
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_EQ(ex.importDepartments("  ", {1}), Result::Refused);
   EXPECT_EQ(ui.lastText(), "パス名が不正であるので、実行できません。");
 }
@@ -194,7 +194,7 @@ TEST_F(ExchangeTest, ImportReplacesTheMarkedDepartmentsLinesAndOverwritesTheirEx
     db::exec(c, "UPDATE denpyou1 SET Lkingaku = 9990000 WHERE FlgT = 2");
     db::exec(c, "UPDATE Mkamoku SET 予算 = 9990000 WHERE B_ID = 2");
   }
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   ASSERT_EQ(ex.importDepartments(folder, {1}), Result::Done);
   EXPECT_EQ(journal(db::AAA), "10005-1:1:500 10006-1:1:600 20001-1:2:200 30001-1:3:300");
   EXPECT_EQ(accounts(db::AAA), "1/11100/1 1/51100/777 2/11100/2 2/51100/2 3/11100/3 3/51100/3");
@@ -214,7 +214,7 @@ TEST_F(ExchangeTest, AnImportWhoseVoucherNumbersCollideChangesNothing) {
     db::exec(src.name(), "UPDATE Mkamoku SET 予算 = 5550000 WHERE B_ID = 1");
   }
   const QString before = everything();
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_EQ(ex.importDepartments(folder, {1}), Result::Refused);
   EXPECT_EQ(everything(), before);
   EXPECT_TRUE(ui.lastText().contains("20001")) << ui.lastText().toStdString();
@@ -222,7 +222,7 @@ TEST_F(ExchangeTest, AnImportWhoseVoucherNumbersCollideChangesNothing) {
 
   // Marking department 2 as well, its lines are replaced too: no collision.
   ui.clear();
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_EQ(ex.importDepartments(folder, {1, 2}), Result::Done);
   EXPECT_EQ(journal(db::AAA), "10001-1:1:100 20001-1:1:1 30001-1:3:300");
 }
@@ -251,7 +251,7 @@ TEST_F(ExchangeTest, AnImportHoldingAnAmountBeyondTheLimitChangesNothing) {
     }
     ui.clear();
     const QString before = everything();
-    ui.answer(Answer::Yes);
+    ui.answer(core::Answer::Yes);
     const Result result = ex.importDepartments(folder, {2});
     if (!c.refused) {
       EXPECT_EQ(result, Result::Done) << c.what;
@@ -274,13 +274,13 @@ TEST_F(ExchangeTest, ALockedDataSetImportsNothing) {
   const QString folder = otherDataSet();
   t.dm().DataLock = 1;
   const QString before = everything();
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   EXPECT_EQ(ex.importDepartments(folder, {1}), Result::Locked);
   EXPECT_EQ(ui.lastText(), "データがロックされていますので、変更できません。");
   EXPECT_EQ(everything(), before);
   // Answered No, nothing is asked further.
   ui.clear();
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   EXPECT_EQ(ex.exportDepartments(t.folders().folder("x"), {1}), Result::Cancelled);
   EXPECT_EQ(ui.texts().size(), 1);
 }
@@ -317,8 +317,8 @@ TEST_F(ExchangeTest, ScreenMarksTheTotalRowKeepsTheMarksAndTheFolder) {
   s.chooseFolder = [&] { return folder; };
   QTest::mouseClick(s.findChild<QPushButton*>("Button1"), Qt::LeftButton);
   EXPECT_EQ(edit->text(), db::folderPath(folder));
-  ui.answer(Answer::Yes);
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
+  ui.answer(core::Answer::Yes);
   s.show();
   QTest::mouseClick(s.findChild<QPushButton*>("Button2"), Qt::LeftButton);
   EXPECT_FALSE(s.isVisible());

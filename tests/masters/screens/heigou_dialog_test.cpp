@@ -121,7 +121,7 @@ TEST_F(HeigouTest, DepartmentCheckStopsWhenTheDialogIsCancelled) {
   answer("Button1");
   EXPECT_TRUE(t.dm().BumonChk(false, 0));
   EXPECT_EQ(chosen(), "0,2,5");
-  bumoncheck::setMergeDialog({});
+  core::setMergeDialog({});
 }
 
 }  // namespace

@@ -99,10 +99,9 @@ TEST_F(KamokuScreenTest, PanelsFollowTheRowTheOptionAndTheTaxMethod) {
   s.gridDoubleClick();
   EXPECT_EQ(ui.lastText(), "ここは入力科目ではありませんので、補助科目の設定は出来ません。");
   QStringList opened;
-  kamokuDialogs().subAccounts = [&](QWidget*, const ChartEditor&, const QString& code) {
-    opened << code;
-  };
-  const auto reset = qScopeGuard([] { kamokuDialogs().subAccounts = {}; });
+  masters::kamokuDialogs().subAccounts = [&](QWidget*, const masters::ChartEditor&,
+                                             const QString& code) { opened << code; };
+  const auto reset = qScopeGuard([] { masters::kamokuDialogs().subAccounts = {}; });
   goTo(s, 1);
   s.gridDoubleClick();
   goTo(s, 2);  // FlgD empty: nothing
@@ -117,7 +116,7 @@ TEST_F(KamokuScreenTest, PanelsFollowTheRowTheOptionAndTheTaxMethod) {
 
   // Closing stores the option and copies the chart into the departments.
   s.reject();
-  EXPECT_EQ(ChartEditor::readDepartmentNames(), 0);
+  EXPECT_EQ(masters::ChartEditor::readDepartmentNames(), 0);
   EXPECT_EQ(departmentRows(), 4 * 4);
 }
 
@@ -142,7 +141,7 @@ TEST_F(KamokuScreenTest, GridEditsKeepJournalAccountsAndEnterWalksTheRow) {
   QCoreApplication::processEvents();
   EXPECT_EQ(chart(), "10000 資産の部,10220 普通預金,51100 会議費,51300 交通費");
   goTo(s, 3);
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   child(s, "NavDelete")->click();
   EXPECT_EQ(chart(), "10000 資産の部,10220 普通預金,51100 会議費");
 
@@ -209,7 +208,7 @@ TEST_F(KamokuScreenTest, ReplacingANameKeepsTheLevelIndent) {
   typeIntoCell(grid(s), m->index(3, name), "Travel");
   child(s, "NavPost")->click();
   EXPECT_EQ(stored(), "　　Travel");
-  auto accounts = chartlists::accountList(db::AAA);
+  auto accounts = masters::accountList(db::AAA);
   ASSERT_TRUE(accounts->prepare());
   EXPECT_TRUE(accounts->dump().contains("　　Travel"));
 
@@ -242,8 +241,8 @@ TEST_F(KamokuScreenTest, LockedDataSetCannotBeChangedFromTheScreen) {
 }
 
 TEST_F(KamokuScreenTest, TemplateModeEditsTheTemplateAndCopiesNothing) {
-  ASSERT_TRUE(TemplateCharts::ensure(t.folders().programDir()));
-  const QString folder = TemplateCharts::folder(t.folders().programDir(), 2);
+  ASSERT_TRUE(core::TemplateCharts::ensure(t.folders().programDir()));
+  const QString folder = core::TemplateCharts::folder(t.folders().programDir(), 2);
   {
     Tkamoku s(nullptr, folder);
     s.show();
@@ -267,12 +266,12 @@ TEST_F(KamokuScreenTest, TemplateModeEditsTheTemplateAndCopiesNothing) {
 }
 
 TEST_F(KamokuScreenTest, ListReportsOfAccountsAndSubAccounts) {
-  auto accounts = chartlists::accountList(db::AAA);
+  auto accounts = masters::accountList(db::AAA);
   ASSERT_TRUE(accounts->prepare()) << accounts->errorString().toStdString();
   const QString a = accounts->dump();
   for (const char* text : {"総勘定科目の一覧表", "補助科目", "消費税", "普通預金", "920"})
     EXPECT_TRUE(a.contains(QString::fromUtf8(text))) << text;
-  auto subs = chartlists::subAccountList(db::AAA);
+  auto subs = masters::subAccountList(db::AAA);
   ASSERT_TRUE(subs->prepare()) << subs->errorString().toStdString();
   const QString b = subs->dump();
   for (const char* text : {"補助科目の一覧表", "hojo_CD", "普通預金", "労働金庫"})

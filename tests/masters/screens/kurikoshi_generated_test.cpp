@@ -64,8 +64,8 @@ TEST(KurikoshiGeneratedTest, StoredBalancesAreWhatTheRecalculationGivesAndTheSid
       s.show();
       s.grab().save(QDir(keep).filePath("kurikoshi_generated.png"));
       report::Report r;
-      kurikoshiprint::Options o;
-      kurikoshiprint::setUp(r, o, 1);
+      masters::kurikoshiprint::Options o;
+      masters::kurikoshiprint::setUp(r, o, 1);
       EXPECT_TRUE(r.exportPdf(QDir(keep).filePath("kurikoshi_generated.pdf")));
     }
     s.accept();

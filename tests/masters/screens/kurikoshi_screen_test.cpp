@@ -29,7 +29,7 @@
 #include "widgets/LibEdit.h"
 #include "widgets/RadioGroup.h"
 
-using namespace opening;
+using namespace masters::opening;
 
 namespace {
 
@@ -60,9 +60,9 @@ class KurikoshiScreenTest : public ::testing::Test {
     t.dm().CurBumonStr = "1";
     t.dm().CurBumonName = "部門1";
     t.dm().BumonMode = 1;
-    bumoncheck::setMergeDialog([this] { return mergeAnswer; });
+    core::setMergeDialog([this] { return mergeAnswer; });
   }
-  void TearDown() override { bumoncheck::setMergeDialog({}); }
+  void TearDown() override { core::setMergeDialog({}); }
 
   static void account(int bId, const QString& code, int flgA, int flgC, std::optional<int> flgD,
                       std::optional<qint64> yen) {
@@ -136,12 +136,12 @@ TEST_F(KurikoshiScreenTest, AnInputDepartmentRecalculatesEveryInputDepartment) {
 
   // "しない" hides the rows without a balance; the footers still count every row.
   const std::size_t all = s.shown().size();
-  child<RadioGroup>(s, "RadioGroup1")->setItemIndex(1);
+  child<widgets::RadioGroup>(s, "RadioGroup1")->setItemIndex(1);
   EXPECT_EQ(s.shown().size(), all - 2);  // 12000 and 13000
   EXPECT_EQ(shownRowOf(s, "13000"), -1);
   s.enter();
   EXPECT_EQ(footer(s, "LibEdit1"), "100");
-  child<RadioGroup>(s, "RadioGroup1")->setItemIndex(0);
+  child<widgets::RadioGroup>(s, "RadioGroup1")->setItemIndex(0);
   EXPECT_EQ(s.shown().size(), all);
 }
 
@@ -304,9 +304,9 @@ TEST_F(KurikoshiScreenTest, LockedNothingIsEditableOrWritten) {
 }
 
 TEST_F(KurikoshiScreenTest, ARefusedInputDepartmentIsSkippedAndTheOthersStillRecalculated) {
-  bumoncheck::prepareDepartmentPasswords();
+  core::prepareDepartmentPasswords();
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 1, F2Hash = ? WHERE code = 2",
-           {PasswordHash::make("x")});
+           {core::PasswordHash::make("x")});
   t.dm().BumonPassF = 1;
   const QString before = snapshot(2);
   Tkurikoshi s;
@@ -342,7 +342,7 @@ TEST_F(KurikoshiScreenTest, PrintRecalculatesFirstAndPrintsTheDepartment) {
   Tkurikoshi s;
   db::exec(db::AAA, "UPDATE Mkamoku SET 期首繰越 = 5 WHERE B_ID = 1 AND code = '10000'");
   QString dump;
-  kurikoshiprint::setPreviewer([&](report::Report& r, QWidget*) {
+  masters::kurikoshiprint::setPreviewer([&](report::Report& r, QWidget*) {
     ASSERT_TRUE(r.prepare());
     dump = r.dump();
   });
@@ -356,7 +356,7 @@ TEST_F(KurikoshiScreenTest, PrintRecalculatesFirstAndPrintsTheDepartment) {
     form->accept();
   });
   child<QPushButton>(s, "Button2")->click();
-  kurikoshiprint::setPreviewer({});
+  masters::kurikoshiprint::setPreviewer({});
   EXPECT_EQ(yen(1, "10000"), 100);
   EXPECT_TRUE(dump.contains(QStringLiteral("\"科目10000\"")));
   EXPECT_TRUE(dump.contains(QStringLiteral("\"100\"")));

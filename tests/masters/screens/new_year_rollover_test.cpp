@@ -187,10 +187,10 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
           .toInt();
   const int lastNo = db::scalar(db::HM, "SELECT MAX(\"No\") FROM \"PathRec\"").toInt();
 
-  ui_.answer(Answer::Yes);
-  NewYearRollover rollover(*dm_);
+  ui_.answer(core::Answer::Yes);
+  masters::NewYearRollover rollover(*dm_);
   EXPECT_EQ(rollover.proposedBoundary(), E);
-  ASSERT_EQ(rollover.run(QStringLiteral("2024"), E), NewYearRollover::Outcome::Done)
+  ASSERT_EQ(rollover.run(QStringLiteral("2024"), E), masters::NewYearRollover::Outcome::Done)
       << ui_.lastText().toStdString();
   EXPECT_EQ(ui_.texts(),
             (QStringList{"新年度更新処理を実行しますが、実行してもよろしいでしょうか？",
@@ -246,7 +246,7 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
   EXPECT_GT(changed, 3);
   // The year list, the remembered folder and the print head: the new folder
   // lies in the program folder and is stored relative to it.
-  const auto rows = PathRecList::rows();
+  const auto rows = core::PathRecList::rows();
   ASSERT_FALSE(rows.isEmpty());
   EXPECT_EQ(rows.last().No, lastNo + 1);
   EXPECT_EQ(rows.last().year, QStringLiteral("2024 年度会計"));
@@ -271,22 +271,22 @@ TEST_F(RolloverRefusalTest, RefusalsAndAFailureChangeNothing) {
   datagen::Options o = options(0);
   o.lines = 200;
   open(o);
-  DataLockStore(db::AAA).lock(QDate(2024, 5, 31));
+  core::DataLockStore(db::AAA).lock(QDate(2024, 5, 31));
   const QString pathName = dm_->HeadM().value(QStringLiteral("PathName1")).toString();
-  const int years = int(PathRecList::rows().size());
+  const int years = int(core::PathRecList::rows().size());
   QStringList entries = programEntries();
   const QDate E(2024, 3, 31);
   const auto unchanged = [&](const char* what) {
     SCOPED_TRACE(what);
     EXPECT_EQ(QDir(db::folderOf(db::AAA)).absolutePath(), QDir(summary_.dataDir).absolutePath());
     EXPECT_EQ(dm_->HeadM().value(QStringLiteral("PathName1")).toString(), pathName);
-    EXPECT_EQ(PathRecList::rows().size(), years);
+    EXPECT_EQ(core::PathRecList::rows().size(), years);
     EXPECT_EQ(programEntries(), entries);
   };
 
-  NewYearRollover rollover(*dm_);
-  ui_.answer(Answer::No);
-  EXPECT_EQ(rollover.run(QStringLiteral("2024"), E), NewYearRollover::Outcome::Stopped);
+  masters::NewYearRollover rollover(*dm_);
+  ui_.answer(core::Answer::No);
+  EXPECT_EQ(rollover.run(QStringLiteral("2024"), E), masters::NewYearRollover::Outcome::Stopped);
   unchanged("no");
 
   // Refusals come before the question, which is then not asked.
@@ -305,7 +305,7 @@ TEST_F(RolloverRefusalTest, RefusalsAndAFailureChangeNothing) {
     SCOPED_TRACE(r.folder);
     ui_.clear();
     EXPECT_EQ(rollover.run(QString::fromUtf8(r.folder), r.boundary),
-              NewYearRollover::Outcome::Refused);
+              masters::NewYearRollover::Outcome::Refused);
     EXPECT_EQ(ui_.texts(), QStringList{r.message});
     EXPECT_EQ(programEntries(), before);
   }
@@ -318,19 +318,19 @@ TEST_F(RolloverRefusalTest, RefusalsAndAFailureChangeNothing) {
   };
   for (const char* name : {"2024", "new/years/2024"}) {
     SCOPED_TRACE(name);
-    ui_.answer(Answer::Yes);
-    EXPECT_EQ(rollover.run(QString::fromUtf8(name), E), NewYearRollover::Outcome::Stopped);
+    ui_.answer(core::Answer::Yes);
+    EXPECT_EQ(rollover.run(QString::fromUtf8(name), E), masters::NewYearRollover::Outcome::Stopped);
     EXPECT_TRUE(ui_.lastText().contains("disk full"));
     unchanged("failure");
-    EXPECT_TRUE(DataLockStore(db::AAA).read().locked);
+    EXPECT_TRUE(core::DataLockStore(db::AAA).read().locked);
   }
 
   // A locked closing year gives an unlocked new year.
   rollover.progress = nullptr;
-  ui_.answer(Answer::Yes);
-  ASSERT_EQ(rollover.run(QStringLiteral("2024"), E), NewYearRollover::Outcome::Done)
+  ui_.answer(core::Answer::Yes);
+  ASSERT_EQ(rollover.run(QStringLiteral("2024"), E), masters::NewYearRollover::Outcome::Done)
       << ui_.lastText().toStdString();
-  EXPECT_FALSE(DataLockStore(db::AAA).read().locked);
+  EXPECT_FALSE(core::DataLockStore(db::AAA).read().locked);
   EXPECT_EQ(readFile(oldFile(), "SELECT COUNT(*) FROM \"LockF\""), QStringList{"1"});
   entries << QStringLiteral("2024");
   entries.sort();
@@ -343,11 +343,11 @@ TEST_F(RolloverRefusalTest, AYearStartingOnTheTwentyNinthOfFebruary) {
   o.departments = 1;
   o.content = datagen::Content::ChartOnly;
   open(o);
-  NewYearRollover rollover(*dm_);
+  masters::NewYearRollover rollover(*dm_);
   EXPECT_EQ(rollover.proposedBoundary(), QDate(2025, 2, 28));
-  ui_.answer(Answer::Yes);
+  ui_.answer(core::Answer::Yes);
   ASSERT_EQ(rollover.run(QStringLiteral("next"), QDate(2025, 2, 28)),
-            NewYearRollover::Outcome::Done);
+            masters::NewYearRollover::Outcome::Done);
   EXPECT_EQ(db::dateFromSql(dm_->MHead().value(QStringLiteral("会計期首"))), QDate(2025, 3, 1));
 }
 
@@ -358,9 +358,9 @@ TEST_F(RolloverRefusalTest, TheNewYearFollowsAMovedProgramFolder) {
   o.content = datagen::Content::ChartOnly;
   o.departments = 1;
   open(o);
-  ui_.answer(Answer::Yes);
-  ASSERT_EQ(NewYearRollover(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
-            NewYearRollover::Outcome::Done);
+  ui_.answer(core::Answer::Yes);
+  ASSERT_EQ(masters::NewYearRollover(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
+            masters::NewYearRollover::Outcome::Done);
   dm_ = nullptr;
   year_.reset();
 
@@ -370,8 +370,8 @@ TEST_F(RolloverRefusalTest, TheNewYearFollowsAMovedProgramFolder) {
   TDM& dm = again.dm();
   const QString stored = dm.HeadM().value(QStringLiteral("PathName1")).toString();
   EXPECT_EQ(stored, QStringLiteral("2024") + QDir::separator());
-  PathRecList list(dm);
-  EXPECT_TRUE(list.select(PathRecList::rows().last().path)) << ui_.lastText().toStdString();
+  core::PathRecList list(dm);
+  EXPECT_TRUE(list.select(core::PathRecList::rows().last().path)) << ui_.lastText().toStdString();
   EXPECT_EQ(dm.DataPathName, stored);
   dm.DataPath();
   EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(),
@@ -400,7 +400,7 @@ TEST(RolloverFolderName, ProposesTheNextYear) {
       {QString(), 2023, QStringLiteral("2024")},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(NewYearRollover::nextFolderName(c.current, c.year), c.proposed)
+    EXPECT_EQ(masters::NewYearRollover::nextFolderName(c.current, c.year), c.proposed)
         << c.current.toStdString();
 }
 
@@ -428,7 +428,7 @@ TEST_F(RolloverRefusalTest, DialogProposesTheNextYearAndStaysOpenOnARefusal) {
 
   dialog.LibEdit1->setText(QStringLiteral("2024b"));
   ui_.clear();
-  ui_.answer(Answer::Yes);
+  ui_.answer(core::Answer::Yes);
   dialog.BitBtn1->click();
   EXPECT_EQ(ui_.texts(),
             (QStringList{"新年度更新処理を実行しますが、実行してもよろしいでしょうか？",
@@ -451,7 +451,7 @@ TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
     const QString folder = summary_.programDir + name;
     QDir().mkpath(folder);
     EXPECT_TRUE(shell::copyFile(oldFile(), folder + QStringLiteral("/data.db")));
-    EXPECT_TRUE(unfinishedyear::mark(folder, markedFor));
+    EXPECT_TRUE(core::mark(folder, markedFor));
     return folder;
   };
   const QString working = leftover(QStringLiteral(".2024-rollover-AbC123"), home);
@@ -471,38 +471,39 @@ TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
   // A hidden folder of the user's that merely looks like one stays.
   const QString own = summary_.programDir + QStringLiteral(".2024-rollover-Mine01");
   QDir().mkpath(own + QStringLiteral("/notes"));
-  PathRecList::setPath(PathRecList::add(), QStringLiteral("2022/"));
+  core::PathRecList::setPath(core::PathRecList::add(), QStringLiteral("2022/"));
 
   for (const QString& f : {working, renamed, listed, foreign}) {
     ui_.clear();
-    EXPECT_FALSE(acceptDataFolder(f, FolderChooser::DataPath)) << f.toStdString();
-    EXPECT_EQ(ui_.lastText(), unfinishedYearText());
+    EXPECT_FALSE(core::acceptDataFolder(f, core::FolderChooser::DataPath)) << f.toStdString();
+    EXPECT_EQ(ui_.lastText(), core::unfinishedYearText());
   }
   dm_->DataPathName = QStringLiteral("2025/");
-  EXPECT_THROW(DataSetOpener(*dm_).open(), DataFolderRefused);
-  EXPECT_EQ(ui_.lastText(), unfinishedYearText());
+  EXPECT_THROW(core::DataSetOpener(*dm_).open(), core::DataFolderRefused);
+  EXPECT_EQ(ui_.lastText(), core::unfinishedYearText());
   dm_->DataPathName = summary_.dataDir;
   dm_->DataPath();
 
-  unfinishedyear::clearAtStart(home);
+  core::clearAtStart(home);
   EXPECT_FALSE(QFileInfo::exists(working));
   EXPECT_FALSE(QFileInfo::exists(renamed));
-  EXPECT_FALSE(unfinishedyear::isMarked(listed));
-  EXPECT_TRUE(unfinishedyear::isMarked(foreign));  // another program folder's
+  EXPECT_FALSE(core::isMarked(listed));
+  EXPECT_TRUE(core::isMarked(foreign));  // another program folder's
   EXPECT_FALSE(QFileInfo::exists(bare));
   EXPECT_FALSE(QFileInfo::exists(cut));
   EXPECT_TRUE(QFileInfo::exists(own));
   ui_.clear();
-  EXPECT_TRUE(acceptDataFolder(listed, FolderChooser::DataPath)) << ui_.lastText().toStdString();
+  EXPECT_TRUE(core::acceptDataFolder(listed, core::FolderChooser::DataPath))
+      << ui_.lastText().toStdString();
 
   // The next roll-over under the same name clears what a killed one left.
   const QString again = leftover(QStringLiteral("2024"), home);
   leftover(QStringLiteral(".2024-rollover-XyZ789"), home);
-  ui_.answer(Answer::Yes);
-  ASSERT_EQ(NewYearRollover(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
-            NewYearRollover::Outcome::Done)
+  ui_.answer(core::Answer::Yes);
+  ASSERT_EQ(masters::NewYearRollover(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
+            masters::NewYearRollover::Outcome::Done)
       << ui_.lastText().toStdString();
-  EXPECT_FALSE(unfinishedyear::isMarked(again));
+  EXPECT_FALSE(core::isMarked(again));
   EXPECT_FALSE(QFileInfo::exists(summary_.programDir + QStringLiteral(".2024-rollover-XyZ789")));
   EXPECT_EQ(db::dateFromSql(dm_->MHead().value(QStringLiteral("会計期首"))), QDate(2024, 4, 1));
 }

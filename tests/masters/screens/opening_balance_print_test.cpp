@@ -24,14 +24,14 @@
 #include "support/TestDM.h"
 #include "widgets/RadioGroup.h"
 
-namespace kp = kurikoshiprint;
+namespace kp = masters::kurikoshiprint;
 
 namespace {
 
 class OpeningBalancePrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    installReportServices();
+    core::installReportServices();
     t.addDepartment(1, true, true);
     t.dm().CurBumonCode = 1;
     t.dm().CurBumonStr = "1";

@@ -43,7 +43,7 @@ class SubAccountsTest : public ::testing::Test {
                       "B_ID, kamoku_CD, hojo_CD)")
         .toString();
   }
-  ChartEditor chart() { return ChartEditor(db::AAA, t.dm().DataPathName, false); }
+  masters::ChartEditor chart() { return masters::ChartEditor(db::AAA, t.dm().DataPathName, false); }
 
   TestDM t;
   ScriptedUi ui;
@@ -57,12 +57,13 @@ TEST_F(SubAccountsTest, CodeRule) {
   const Case cases[] = {{"01", ""},     {"0001", ""}, {"000", ""}, {"010", "010"}, {"001", "001"},
                         {"999", "999"}, {"0a1", ""},  {"", ""},    {"1 2", ""}};
   for (const Case& c : cases)
-    EXPECT_EQ(SubAccounts::checkedCode(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept))
+    EXPECT_EQ(masters::SubAccounts::checkedCode(QString::fromUtf8(c.typed)),
+              QString::fromUtf8(c.kept))
         << c.typed;
 }
 
 TEST_F(SubAccountsTest, GeneratorReadsTheCountBeforeItDeletes) {
-  const SubAccounts s(db::AAA);
+  const masters::SubAccounts s(db::AAA);
   for (const char* bad : {"abc", "", "0", "1000", "-3", "3.5"}) {
     EXPECT_EQ(s.generate("10220", QString::fromUtf8(bad)),
               QStringLiteral("作成する数は1から999までの数字で入力してください。"))
@@ -97,11 +98,11 @@ TEST_F(SubAccountsTest, DepartmentNamesAreFilledForNamedDepartmentsOnly) {
            "(1, '10220', '001', '本部の口座', 5), (1, '10220', '002', NULL, 6), "
            "(1, '51100', '001', ' ', NULL)");
   // No department check yet: department 0 only.
-  EXPECT_EQ(SubAccounts::fillDepartmentNames(0), "");
+  EXPECT_EQ(masters::SubAccounts::fillDepartmentNames(0), "");
   EXPECT_EQ(departmentRows(),
             "010220001:労金 010220002:郵便 051100001:本部 110220001:本部の口座 110220002:- "
             "151100001: ");
-  EXPECT_EQ(SubAccounts::fillDepartmentNames(3), "");
+  EXPECT_EQ(masters::SubAccounts::fillDepartmentNames(3), "");
   EXPECT_EQ(departmentRows(),
             "010220001:労金 010220002:郵便 051100001:本部 110220001:本部の口座 110220002:郵便 "
             "151100001: ");
@@ -113,7 +114,7 @@ TEST_F(SubAccountsTest, DepartmentNamesAreFilledForNamedDepartmentsOnly) {
 }
 
 TEST_F(SubAccountsTest, EditorScreen) {
-  const ChartEditor c = chart();
+  const masters::ChartEditor c = chart();
   {
     THojokamoku d(nullptr, c, "51100");
     EXPECT_EQ(d.windowTitle(), "Hojokamoku");
@@ -191,7 +192,7 @@ TEST_F(SubAccountsTest, EditorScreen) {
 
 TEST_F(SubAccountsTest, LockedEditorWritesNothing) {
   t.dm().DataLock = 1;
-  const ChartEditor c = chart();
+  const masters::ChartEditor c = chart();
   THojokamoku d(nullptr, c, "10220");
   auto* m = d.findChild<QTableView*>("DBGrid1")->model();
   EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
@@ -207,7 +208,7 @@ TEST_F(SubAccountsTest, DepartmentNameEditorFollowsTheChosenDepartment) {
   t.addDepartment(1, true, false);
   t.addDepartment(2, true, false);
   t.dm().countBumon();
-  ASSERT_EQ(SubAccounts::fillDepartmentNames(t.dm().BumonCount), "");
+  ASSERT_EQ(masters::SubAccounts::fillDepartmentNames(t.dm().BumonCount), "");
   t.dm().CurBumonCode = -1;
   t.dm().CurBumonStr.clear();
 

@@ -18,7 +18,7 @@
 #include "support/TestDM.h"
 #include "widgets/RadioGroup.h"
 
-using namespace budget;
+using namespace masters::budget;
 
 namespace {
 
@@ -44,9 +44,9 @@ class YosanScreenTest : public ::testing::Test {
     t.dm().CurBumonStr = "1";
     t.dm().CurBumonName = "部門1";
     t.dm().BumonMode = 1;
-    bumoncheck::setMergeDialog([this] { return mergeAnswer; });
+    core::setMergeDialog([this] { return mergeAnswer; });
   }
-  void TearDown() override { bumoncheck::setMergeDialog({}); }
+  void TearDown() override { core::setMergeDialog({}); }
 
   static void account(int bId, const QString& code, const QString& flgA, int flgC,
                       std::optional<qint64> tousho) {
@@ -98,13 +98,13 @@ class YosanScreenTest : public ::testing::Test {
 TEST_F(YosanScreenTest, SummaryDepartmentTakesTheSumsButKeepsItsNotesAndShowsEveryAccount) {
   Tyosan s;
   EXPECT_EQ(yen(1, "41000", "予算"), 200);  // opening recalculated the department
-  child<RadioGroup>(s, "RadioGroup4")->setItemIndex(1);
+  child<widgets::RadioGroup>(s, "RadioGroup4")->setItemIndex(1);
   EXPECT_EQ(s.rows().size(), 2u);
   EXPECT_TRUE(child<QLabel>(s, "Label2")->isHidden());
 
   s.departmentChange(0);
   EXPECT_EQ(t.dm().CurBumonStr, "0");
-  EXPECT_EQ(child<RadioGroup>(s, "RadioGroup4")->itemIndex(), 0);
+  EXPECT_EQ(child<widgets::RadioGroup>(s, "RadioGroup4")->itemIndex(), 0);
   EXPECT_EQ(s.rows().size(), 4u);
   EXPECT_EQ(yen(0, "41100", "当初予算"), 200 + 300);
   EXPECT_EQ(yen(0, "41000", "予算"), 500);
@@ -163,12 +163,12 @@ TEST_F(YosanScreenTest, CopyToNextYearOfIncomeAndThePrintPeriodAtClose) {
   {
     Tyosan s;
     db::exec(db::WWW, "UPDATE head SET 自期日 = '2026-10-01', 至期日 = '2026-12-31'");
-    child<RadioGroup>(s, "RadioGroup4")->setItemIndex(1);
-    ui.answer(Answer::Yes);
+    child<widgets::RadioGroup>(s, "RadioGroup4")->setItemIndex(1);
+    ui.answer(core::Answer::Yes);
     s.copyClick();
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_EQ(ui.messages().last().text, "今年度の予算を次年度に複写しますか？");
-    EXPECT_EQ(ui.messages().last().icon, QuestionIcon::Warning);
+    EXPECT_EQ(ui.messages().last().icon, core::QuestionIcon::Warning);
     EXPECT_EQ(yen(1, "41100", "次年度予算"), 200);
     EXPECT_EQ(yen(1, "51100", "次年度予算"), 0);
     EXPECT_EQ(yen(2, "41100", "次年度予算"), 0);

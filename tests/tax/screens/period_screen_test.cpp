@@ -21,7 +21,7 @@ class PeriodScreen : public TaxTest {
                        {"自期日", QDate(2019, 4, 1)},
                        {"至期日", QDate(2020, 3, 31)}});
     addLine({QDate(2019, 10, 1), "50100", 1, "10100", {}, 110});
-    screens().add("Tsyohizei_fm", [this](QWidget*) {
+    core::screens().add("Tsyohizei_fm", [this](QWidget*) {
       ++resultOpened_;
       return 1;
     });
@@ -31,7 +31,7 @@ class PeriodScreen : public TaxTest {
   }
   void TearDown() override {
     screen_.reset();
-    screens().remove("Tsyohizei_fm");
+    core::screens().remove("Tsyohizei_fm");
   }
 
   QSpinBox* box(int n) {
@@ -53,7 +53,7 @@ class PeriodScreen : public TaxTest {
 TEST_F(PeriodScreen, ShowsThePeriodOfThePrintHeadAndRunsTheChosenOne) {
   EXPECT_EQ(values(), (QList<int>{2019, 4, 1, 2020, 3, 31}));
   EXPECT_FALSE(screen_->findChild<QWidget*>("RadioGroup1")->isVisible());
-  EXPECT_EQ(screen_->rounding(), TaxWorkTables::Rounding::Truncate);
+  EXPECT_EQ(screen_->rounding(), tax::TaxWorkTables::Rounding::Truncate);
   EXPECT_EQ(button("BitBtn1")->text(), "実　行");
 
   box(2)->setValue(10);

@@ -53,18 +53,18 @@ class ResultScreen : public TaxTest {
     addLine({QDate(2019, 10, 5), "10100", {}, "40100", 1, 1100000, 0, 1, 1, "会費"});
     addLine({QDate(2019, 11, 5), "10100", {}, "40200", 0, 30000});
     addLine({QDate(2019, 12, 5), "50100", 1, "10100", {}, 550000, 0, 1, 1, "文具"});
-    syohizeifm::setPreviewer([this](report::Report& r, QWidget*) {
+    tax::syohizeifm::setPreviewer([this](report::Report& r, QWidget*) {
       ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
       previews_.push_back({printed(r.dump(), QStringLiteral("memoTitle")), r.dump()});
     });
   }
   void TearDown() override {
     screen_.reset();
-    syohizeifm::setPreviewer({});
+    tax::syohizeifm::setPreviewer({});
   }
 
   void open(const QDate& from = kFrom) {
-    TaxWorkTables::run(from, kTo);
+    tax::TaxWorkTables::run(from, kTo);
     screen_ = std::make_unique<Tsyohizei_fm>();
     screen_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen_.get()));
@@ -126,7 +126,7 @@ TEST_F(ResultScreen, OpensOnTheComputationAndTheExcelButtonFollowsThePage) {
 
   // The button asks before handing the grid over; No ends quietly.
   page(4);
-  ui_.answer(Answer::No);
+  ui_.answer(core::Answer::No);
   QTest::mouseClick(screen_->findChild<QPushButton*>("Button1"), Qt::LeftButton);
   EXPECT_EQ(ui_.texts(), QStringList{"Excelに出力しますか？"});
 }

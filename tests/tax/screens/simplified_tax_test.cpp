@@ -86,7 +86,7 @@ TEST_F(SimplifiedTaxTest, EachSideOfAnIncomeAccountFillsItsClassColumn) {
   for (const Case& c : cases) {
     clearJournal();
     addLine(c.line);
-    SimplifiedTax::run(kFrom, kTo);
+    tax::SimplifiedTax::run(kFrom, kTo);
     const QString n = QString::number(c.cls);
     const QStringList cols = {"kin",      "akin", "bkin",  "kin" + n, "akin" + n,
                               "bkin" + n, "kin0", "akin0", "bkin0"};
@@ -95,19 +95,19 @@ TEST_F(SimplifiedTaxTest, EachSideOfAnIncomeAccountFillsItsClassColumn) {
 }
 
 TEST_F(SimplifiedTaxTest, SidesAreRoundedExactlyAndByMagnitude) {
-  using S = SimplifiedTax::SideTax;
+  using S = tax::SimplifiedTax::SideTax;
   const qint64 yen = Amount::kScale;
-  EXPECT_EQ(SimplifiedTax::side(1080 * yen, 1), (S{1000, 8}));
-  EXPECT_EQ(SimplifiedTax::side(-1080 * yen, 1), (S{-1000, -8}));
-  EXPECT_EQ(SimplifiedTax::side(1100 * yen, 0), (S{1000, 0}));
-  EXPECT_EQ(SimplifiedTax::side(1100 * yen, 20), (S{1000, 0}));  // 10 % divisor, no tax
+  EXPECT_EQ(tax::SimplifiedTax::side(1080 * yen, 1), (S{1000, 8}));
+  EXPECT_EQ(tax::SimplifiedTax::side(-1080 * yen, 1), (S{-1000, -8}));
+  EXPECT_EQ(tax::SimplifiedTax::side(1100 * yen, 0), (S{1000, 0}));
+  EXPECT_EQ(tax::SimplifiedTax::side(1100 * yen, 20), (S{1000, 0}));  // 10 % divisor, no tax
   // Half a yen rounds up, less rounds down: 0.54 yen / 1.08 = 0.5; 1,133 / 1.08 = 1,049.07….
-  EXPECT_EQ(SimplifiedTax::side(1133 * yen, 1).excluded, 1049);
-  EXPECT_EQ(SimplifiedTax::side(5400, 1).excluded, 1);
-  EXPECT_EQ(SimplifiedTax::side(5399, 1).excluded, 0);
+  EXPECT_EQ(tax::SimplifiedTax::side(1133 * yen, 1).excluded, 1049);
+  EXPECT_EQ(tax::SimplifiedTax::side(5400, 1).excluded, 1);
+  EXPECT_EQ(tax::SimplifiedTax::side(5399, 1).excluded, 0);
   // t = 50 × 0.1 × 0.10 = 0.5: up; 49 gives 0.49: down.
-  EXPECT_EQ(SimplifiedTax::side(55 * yen, 7), (S{50, 1}));
-  EXPECT_EQ(SimplifiedTax::side(54 * yen, 7), (S{49, 0}));
+  EXPECT_EQ(tax::SimplifiedTax::side(55 * yen, 7), (S{50, 1}));
+  EXPECT_EQ(tax::SimplifiedTax::side(54 * yen, 7), (S{49, 0}));
   // Against the plain double formulas, the way a treasurer checks by hand.
   for (qint64 a = 1; a <= 30000; a += 7)
     for (int c : {0, 1, 4, 6, 7, 10, 12}) {
@@ -115,14 +115,14 @@ TEST_F(SimplifiedTaxTest, SidesAreRoundedExactlyAndByMagnitude) {
       const double q = c >= 1 && c <= 12 ? ((c - 1) % 6 + 1) / 10.0 : 0;
       const auto x = qint64(std::trunc(double(a) / (1 + r) + 0.5));
       const auto t = qint64(std::trunc(double(x) * q * r + 0.5));
-      ASSERT_EQ(SimplifiedTax::side(a * yen, c), (S{x, t})) << a << " class " << c;
+      ASSERT_EQ(tax::SimplifiedTax::side(a * yen, c), (S{x, t})) << a << " class " << c;
     }
 }
 
 // Which accounts and sides the two tables take, how the line list is signed,
 // and that the tables replace the general method's.
 TEST_F(SimplifiedTaxTest, TheTablesTakeAccountsWithADefaultClass) {
-  TaxWorkTables::run(kFrom, kTo);  // the general method's layouts first
+  tax::TaxWorkTables::run(kFrom, kTo);  // the general method's layouts first
   addLine({kDay, "10100", {}, "40100", 7, 11000, 0, 1, 1, "会費", "六月分"});
   addLine({kDay.addDays(1), "10100", {}, "40200", 7, 500});  // no default class
   addLine({kDay.addDays(2), "50100", 7, "10100", {}, 330, 0, 1, 1, "文具"});
@@ -130,7 +130,7 @@ TEST_F(SimplifiedTaxTest, TheTablesTakeAccountsWithADefaultClass) {
   addLine({kDay.addDays(4), "40100", {}, "10100", {}, 200});  // correction without class
   addLine({kTo.addDays(1), "10100", {}, "40100", 7, 99999});  // after the period
   addLine({kDay, "10100", {}, "40100", 7, 77777, 0, 1, 2});   // another department
-  const SimplifiedTax::Counts n = SimplifiedTax::run(kFrom, kTo);
+  const tax::SimplifiedTax::Counts n = tax::SimplifiedTax::run(kFrom, kTo);
   EXPECT_EQ(n.lines, 5);
   EXPECT_EQ(n.accounts, 1);
   EXPECT_EQ(n.sides, 4);
@@ -146,7 +146,7 @@ TEST_F(SimplifiedTaxTest, TheTablesTakeAccountsWithADefaultClass) {
   EXPECT_FALSE(db::tableLayout(db::WWW, u"WTBL9b").find(u"denpyoNo"));
 
   // A second run starts again from 1 and loses nothing.
-  SimplifiedTax::run(kFrom, kTo);
+  tax::SimplifiedTax::run(kFrom, kTo);
   EXPECT_EQ(rows("WTBL9B", {"SNo"}, "SNo"), (QStringList{"1", "2", "3", "4"}));
 }
 
@@ -161,7 +161,8 @@ TEST(SimplifiedTaxText, TheLineListNamesTheBusinessClass) {
                                                        {"", ""},
                                                        {"x", ""}};
   for (const auto& [flgS, text] : cases)
-    EXPECT_EQ(SimplifiedTax::classText(QString::fromUtf8(flgS)), QString::fromUtf8(text)) << flgS;
+    EXPECT_EQ(tax::SimplifiedTax::classText(QString::fromUtf8(flgS)), QString::fromUtf8(text))
+        << flgS;
 }
 
 namespace {
@@ -171,7 +172,7 @@ class SimplifiedScreen : public SimplifiedTaxTest {
   void SetUp() override {
     addLine({kDay, "10100", {}, "40100", 1, 1080, 0, 1, 1, "会費"});
     addLine({kDay, "10100", {}, "40100", 12, 1100});
-    simplifiedtaxprint::setPreviewer([this](report::Report& r, QWidget*) {
+    tax::simplifiedtaxprint::setPreviewer([this](report::Report& r, QWidget*) {
       ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
       printed_ << r.dump();
     });
@@ -181,7 +182,7 @@ class SimplifiedScreen : public SimplifiedTaxTest {
   }
   void TearDown() override {
     screen_.reset();
-    simplifiedtaxprint::setPreviewer({});
+    tax::simplifiedtaxprint::setPreviewer({});
   }
   QSpinBox* box(int n) {
     return screen_->findChild<QSpinBox*>(QStringLiteral("SpinEdit%1").arg(n));

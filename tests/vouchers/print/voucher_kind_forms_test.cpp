@@ -21,10 +21,10 @@
 #include "vouchers/print/VoucherKindForms.h"
 #include "vouchers/print/VoucherPages.h"
 
-namespace vp = voucherpages;
-namespace vprint = voucherprint;
-namespace vk = voucherkinds;
-namespace vb = voucherbudget;
+namespace vp = vouchers::voucherpages;
+namespace vprint = vouchers::voucherprint;
+namespace vk = vouchers::voucherkinds;
+namespace vb = vouchers::voucherbudget;
 using reportitems::printed;
 
 namespace {

@@ -32,13 +32,13 @@ class BudgetPopupTest : public VoucherFixture {
         {dept, sno, QString::fromUtf8(code), QString::fromUtf8(name), flgC,
          db::moneyToSql(Amount::fromYen(yen))});
   }
-  static QStringList texts(const BudgetFigures& f) {
+  static QStringList texts(const vouchers::BudgetFigures& f) {
     return {f.departmentLine,
             f.accountLine,
             f.captions.join(u'|'),
-            BudgetFigures::figureText(f.budget),
-            BudgetFigures::figureText(f.posted),
-            BudgetFigures::figureText(f.difference)};
+            vouchers::BudgetFigures::figureText(f.budget),
+            vouchers::BudgetFigures::figureText(f.posted),
+            vouchers::BudgetFigures::figureText(f.difference)};
   }
 };
 
@@ -74,8 +74,9 @@ TEST_F(BudgetPopupTest, FiguresByKindOfAccount) {
       {"99999", {"  2 部門2", "99999 ", "予　　　算|執　行　額|差　　　異", "0", "0", "0"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(texts(BudgetInfo::read(2, QString::fromUtf8(c.code))), c.expected) << c.code;
-  EXPECT_EQ(BudgetInfo::read(8, "52000").departmentLine, "") << "no such department";
+    EXPECT_EQ(texts(vouchers::BudgetInfo::read(2, QString::fromUtf8(c.code))), c.expected)
+        << c.code;
+  EXPECT_EQ(vouchers::BudgetInfo::read(8, "52000").departmentLine, "") << "no such department";
 }
 
 TEST_F(BudgetPopupTest, DoubleClickOnANameShowsTheLinesDepartmentAndAnyKeyCloses) {

@@ -48,8 +48,8 @@ class DayBookTest : public ::testing::Test {
     t.dm().SeirekiMode = 1;
   }
   void TearDown() override {
-    daybook::setPreviewer({});
-    bumoncheck::setMergeDialog({});
+    vouchers::daybook::setPreviewer({});
+    core::setMergeDialog({});
   }
 
   // A journal line; marks empty (NULL) unless given.
@@ -64,8 +64,8 @@ class DayBookTest : public ::testing::Test {
               db::moneyToSql(Amount::fromYen(yen)), QStringLiteral("摘要%1-%2").arg(sno).arg(sub),
               lflgS, flgT, flgU, flgV});
   }
-  static daybook::Request request(int mode = 1, int department = 1) {
-    daybook::Request r;
+  static vouchers::daybook::Request request(int mode = 1, int department = 1) {
+    vouchers::daybook::Request r;
     r.from = QDate(2023, 4, 1);
     r.to = QDate(2024, 3, 31);
     r.mode = mode;
@@ -85,7 +85,7 @@ class DayBookTest : public ::testing::Test {
 }  // namespace
 
 TEST(DayBookTexts, VoucherNumberOfALine) {
-  EXPECT_EQ(daybook::voucherNumberText(12, 3), QStringLiteral("12-  3"));
+  EXPECT_EQ(vouchers::daybook::voucherNumberText(12, 3), QStringLiteral("12-  3"));
 }
 
 TEST_F(DayBookTest, AdjustingAndUnsettledChoicesKeepTheirLines) {
@@ -111,10 +111,10 @@ TEST_F(DayBookTest, AdjustingAndUnsettledChoicesKeepTheirLines) {
       {2, 1, {"2"}},
   };
   for (const Case& c : cases) {
-    daybook::Request r = request();
+    vouchers::daybook::Request r = request();
     r.options.adjusting = c.adjusting;
     r.options.unsettled = c.unsettled;
-    const report::DataSet rows = daybook::lines(r);
+    const report::DataSet rows = vouchers::daybook::lines(r);
     QStringList kept;
     for (int i = 0; i < rows.rowCount(); ++i) kept << rows.value(i, "SNo").toString();
     EXPECT_EQ(kept, c.kept) << c.adjusting << c.unsettled;
@@ -126,9 +126,9 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
   put(db::AAA, 12, 4, 1, 234, "2023-05-03");
   put(db::AAA, 13, 1, 1, 50000, "2023-05-04");
   put(db::AAA, 14, 1, 2, 7, "2023-05-04");  // another department
-  daybook::Request r = request();
+  vouchers::daybook::Request r = request();
   int previews = 0;
-  daybook::setPreviewer([&](report::Report& rep, QWidget*) {
+  vouchers::daybook::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare()) << rep.errorString().toStdString();
     ++previews;
     EXPECT_EQ(printed(rep, "memoTitle").first(), QStringLiteral("仕訳日記帳（仕訳伝票）"));
@@ -150,7 +150,7 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
     EXPECT_EQ(printed(rep, "memoPage"), (QStringList{"1 / 2", "2 / 2"}));
     EXPECT_TRUE(printed(rep, "rectNoMask").isEmpty());
   });
-  EXPECT_EQ(daybook::run(r, nullptr), 3);
+  EXPECT_EQ(vouchers::daybook::run(r, nullptr), 3);
   EXPECT_EQ(previews, 1);
   EXPECT_EQ(t.dm().DS_head().value("自期日").toDate(), QDate(2023, 4, 1));
 
@@ -161,7 +161,7 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
   r.options.numberPrint = 1;
   r.options.departmentName = 1;
   t.dm().SeirekiMode = 0;
-  daybook::setPreviewer([&](report::Report& rep, QWidget*) {
+  vouchers::daybook::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare());
     EXPECT_EQ(rep.prepared().pageCount(), 1);
     EXPECT_TRUE(printed(rep, "memoPage").isEmpty());
@@ -170,7 +170,7 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
     EXPECT_EQ(printed(rep, "memoFrom").first(), QStringLiteral("令和05年 4月 1日から"));
     EXPECT_EQ(printed(rep, "memoDayTotal").size(), 2);
   });
-  daybook::run(r, nullptr);
+  vouchers::daybook::run(r, nullptr);
 }
 
 TEST_F(DayBookTest, ASharedLinePrintsOnceOrAsItsShares) {
@@ -180,15 +180,15 @@ TEST_F(DayBookTest, ASharedLinePrintsOnceOrAsItsShares) {
   put(db::WWW, 990005, 1, 1, 300);
   put(db::WWW, 990005, 1, 2, 300);
   put(db::WWW, 990005, 1, 3, 300);
-  daybook::Request r = request(0, 0);
+  vouchers::daybook::Request r = request(0, 0);
   r.apportionOffered = true;
   r.options.apportion = 1;  // 按分表示しない
-  report::DataSet rows = daybook::lines(r);
+  report::DataSet rows = vouchers::daybook::lines(r);
   ASSERT_EQ(rows.rowCount(), 1);
   EXPECT_EQ(rows.value(0, "FlgT").toInt(), 0);
   EXPECT_EQ(rows.value(0, "Lkingaku").toLongLong(), 900 * 10000);
   r.options.apportion = 0;  // 按分表示する
-  rows = daybook::lines(r);
+  rows = vouchers::daybook::lines(r);
   ASSERT_EQ(rows.rowCount(), 3);
   EXPECT_EQ(rows.value(2, "部門名").toString(), "部門3");
   EXPECT_EQ(numbers(rows), (QStringList{"990005-  1", "990005-  1", "990005-  1"}));
@@ -202,15 +202,16 @@ TEST_F(DayBookTest, PdfPage) {
   db::exec(db::AAA, "UPDATE denpyou1 SET tekiyou2 = '第3回定期大会　会場費' WHERE Sub_No = 1");
   const QString folder = qEnvironmentVariable("KAIKEI_DAYBOOK_PDF", t.folders().dataDir());
   const QString path = QDir(folder).filePath("daybook.pdf");
-  daybook::Request r = request();
+  vouchers::daybook::Request r = request();
   r.options.pageBreak = 1;
-  daybook::setPreviewer([&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
-  daybook::run(r, nullptr);
+  vouchers::daybook::setPreviewer(
+      [&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
+  vouchers::daybook::run(r, nullptr);
   EXPECT_GT(QFileInfo(path).size(), 1000);
 }
 
 TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm) {
-  bumoncheck::setMergeDialog([] { return 0; });
+  core::setMergeDialog([] { return 0; });
   t.dm().writeDS_head({{"自期日", QDate(2023, 4, 1)}, {"至期日", QDate(2023, 9, 30)}});
   {
     TInput3Pform2 form;
@@ -218,7 +219,7 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
     if (qEnvironmentVariableIsSet("KAIKEI_SCREENSHOT_DAYBOOK"))
       form.grab().save(qEnvironmentVariable("KAIKEI_SCREENSHOT_DAYBOOK"));
     auto* list = form.findChild<QComboBox*>("ComboBox1");
-    auto* apportion = form.findChild<RadioGroup*>("RadioGroup4");
+    auto* apportion = form.findChild<widgets::RadioGroup*>("RadioGroup4");
     EXPECT_EQ(form.windowTitle(), QStringLiteral("仕訳日記帳の集計期間"));
     EXPECT_EQ(list->currentIndex(), 2);  // department 1
     EXPECT_EQ(form.findChild<QSpinBox*>("SpinEdit5")->value(), 9);
@@ -230,9 +231,9 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
     EXPECT_EQ(t.dm().JA, 0);
     list->setCurrentIndex(1);
     apportion->setItemIndex(1);
-    form.findChild<RadioGroup*>("RadioGroup1")->setItemIndex(1);
-    form.findChild<RadioGroup*>("RadioGroup2")->setItemIndex(1);  // 部門名の表示: しない
-    form.findChild<RadioGroup*>("RadioGroup3")->setItemIndex(1);
+    form.findChild<widgets::RadioGroup*>("RadioGroup1")->setItemIndex(1);
+    form.findChild<widgets::RadioGroup*>("RadioGroup2")->setItemIndex(1);  // 部門名の表示: しない
+    form.findChild<widgets::RadioGroup*>("RadioGroup3")->setItemIndex(1);
     form.findChild<QPushButton*>("BitBtn2")->click();
   }
   const auto row = t.dm().readRegist(1);
@@ -242,8 +243,8 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
   EXPECT_EQ(row->value("P6").toInt(), 1);
   EXPECT_EQ(row->value("P7").toInt(), 1);
   // The voucher print form reads the same field as its "整列順": 伝票番号順.
-  EXPECT_EQ(voucherprint::loadOptions().order, 1);
-  const daybook::Options o = daybook::loadOptions();
+  EXPECT_EQ(vouchers::voucherprint::loadOptions().order, 1);
+  const vouchers::daybook::Options o = vouchers::daybook::loadOptions();
   EXPECT_EQ(o.pageBreak, 1);
   EXPECT_EQ(o.adjusting, 0);
 }
@@ -251,7 +252,7 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
 // The voucher print forms keep their layout whatever the options and the
 // department chosen: no button moves under the pointer.
 TEST_F(DayBookTest, PrintFormsKeepTheirLayoutWhateverTheOptionsAndDepartment) {
-  bumoncheck::setMergeDialog([] { return 0; });
+  core::setMergeDialog([] { return 0; });
   t.dm().writeDS_head({{"自期日", QDate(2023, 4, 1)}, {"至期日", QDate(2023, 9, 30)}});
   const auto departments = [](QWidget& form) {
     const QMap<QString, QRect> start = formlayout::places(form);

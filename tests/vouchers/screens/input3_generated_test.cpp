@@ -44,7 +44,7 @@ TEST(Input3GeneratedTest, TheLongestVoucherOfAGeneratedDataSetIsShownWhole) {
           << n;
     const Amount debit = db::moneyFromSql(
         db::scalar(db::AAA, "SELECT SUM(Lkingaku) FROM denpyou1 WHERE SNo = ?", {sno}));
-    EXPECT_EQ(s.findChild<QLabel*>("DebitTotal")->text(), VoucherEntry::totalText(debit));
+    EXPECT_EQ(s.findChild<QLabel*>("DebitTotal")->text(), vouchers::VoucherEntry::totalText(debit));
     const QString shot = qEnvironmentVariable("KAIKEI_SCREENSHOT");
     if (!shot.isEmpty()) {
       s.resize(1280, 800);

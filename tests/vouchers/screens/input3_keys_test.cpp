@@ -89,7 +89,7 @@ class Input3KeysTest : public VoucherFixture {
   static QString focus() {
     QWidget* w = QApplication::focusWidget();
     if (!w) return QString();
-    const auto* p = qobject_cast<VoucherLinePanel*>(w->parentWidget());
+    const auto* p = qobject_cast<vouchers::VoucherLinePanel*>(w->parentWidget());
     return QStringLiteral("%1@%2").arg(w->objectName()).arg(p ? p->lineNo() : 0);
   }
   static QString at(const char* name, int line) {
@@ -337,22 +337,22 @@ TEST_F(Input3KeysTest, TaxClassDefault) {
 }
 
 TEST_F(Input3KeysTest, LeavingTheCodesUpdatesTheRecentLists) {
-  RecentLists::useDebit("11100");
-  RecentLists::useDebit("41000");
+  pickers::RecentLists::useDebit("11100");
+  pickers::RecentLists::useDebit("41000");
   auto s = open();
   type(*s, 1, "Lcode", "52000");
   enter();  // leaves the debit code
-  const auto debit = RecentLists::debitRows();
+  const auto debit = pickers::RecentLists::debitRows();
   ASSERT_EQ(debit.size(), 3);
   EXPECT_EQ(debit[0].code, "52000");
   EXPECT_EQ(debit[1].code, "41000");
   // The credit code typed but not taken by Enter: no credit list update.
   type(*s, 1, "Rcode", "11100");
   field(*s, 1, "tekiyou1")->setFocus();
-  EXPECT_TRUE(RecentLists::creditRows("52000").isEmpty());
+  EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
   type(*s, 1, "Rcode", "11100");
   enter();
-  ASSERT_EQ(RecentLists::creditRows("52000").size(), 1);
+  ASSERT_EQ(pickers::RecentLists::creditRows("52000").size(), 1);
   // Leaving the debit code empty clears its side.
   type(*s, 2, "LKingaku", "50");
   type(*s, 2, "LflgS", "1");
@@ -503,12 +503,12 @@ TEST_F(Input3KeysTest, EscClosesAListOnlyAndAsksBeforeTheScreenCloses) {
   QTest::keyClicks(QApplication::focusWidget(), "500");
   EXPECT_TRUE(ui.messages().isEmpty());
 
-  ui.answer(Answer::Cancel);
+  ui.answer(core::Answer::Cancel);
   key(Qt::Key_Escape);
   EXPECT_EQ(ui.texts(), QStringList{"入力されたデータはまだ保存されていませんので、保存します。"});
   EXPECT_TRUE(s->isVisible());
   EXPECT_EQ(field(*s, 1, "LKingaku")->text(), "500");
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   key(Qt::Key_Escape);
   EXPECT_FALSE(s->isVisible());
   EXPECT_EQ(linesOf(1), 0);

@@ -115,14 +115,14 @@ TEST_F(Input3ScreenTest, DeletingAVoucherAfterYes) {
   t.dm().OpenDenpyoNo = "1";
   TInput3 s;
   ASSERT_TRUE(s.setUp());
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   find<QPushButton>(s, "BtnDelete")->click();
   EXPECT_EQ(linesOf(1), 2);
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   find<QPushButton>(s, "BtnDelete")->click();
   EXPECT_EQ(ui.messages().last().text, "画面の仕訳を削除します。\n削除してもよろしいですか。");
-  EXPECT_EQ(ui.messages().last().icon, QuestionIcon::Warning);
-  EXPECT_EQ(ui.messages().last().defaultButton, Answer::No);
+  EXPECT_EQ(ui.messages().last().icon, core::QuestionIcon::Warning);
+  EXPECT_EQ(ui.messages().last().defaultButton, core::Answer::No);
   EXPECT_EQ(linesOf(1), 0);
   EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "2");
 }
@@ -149,11 +149,11 @@ TEST_F(Input3ScreenTest, ARefusedSaveKeepsTheTypedVoucherOnTheEntryTab) {
   l.Lkingaku = Amount::fromYen(800);
   s.entry().putWorkRow(l);
   s.TotalsRefresh();
-  ui.answer(Answer::Yes);  // the writer refuses: the voucher does not balance
+  ui.answer(core::Answer::Yes);  // the writer refuses: the voucher does not balance
   find<QTabWidget>(s, "PageControl1")->setCurrentIndex(1);
   EXPECT_EQ(find<QTabWidget>(s, "PageControl1")->currentIndex(), 0);
   EXPECT_EQ(s.entry().workRows()[0].Lkingaku, Amount::fromYen(800));
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   find<QTabWidget>(s, "PageControl1")->setCurrentIndex(1);
   EXPECT_EQ(find<QTabWidget>(s, "PageControl1")->currentIndex(), 1);
   EXPECT_FALSE(find<QPushButton>(s, "BtnWork")->isVisibleTo(&s));
@@ -181,7 +181,7 @@ TEST_F(Input3ScreenTest, DepartmentBoxRunsTheDepartmentCheck) {
   EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "20002");
   EXPECT_EQ(find<QLineEdit>(s, "DenpyoCount")->text(), "1");
   // Returning from another tab onto another department runs the check too.
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   auto* tabs = find<QTabWidget>(s, "PageControl1");
   tabs->setCurrentIndex(1);
   {
@@ -236,7 +236,7 @@ namespace {
 // on a line of a 1280-pixel-wide entry screen: a long name is set smaller,
 // never cut.
 TEST(VoucherLinePanelTest, NamesAndTaxLabelsAreNotCut) {
-  VoucherLinePanel panel(1, true);
+  vouchers::VoucherLinePanel panel(1, true);
   panel.resize(1040, panel.height());
   panel.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));

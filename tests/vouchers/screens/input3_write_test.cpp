@@ -143,7 +143,7 @@ TEST_F(Input3WriteTest, YesToTheSaveQuestionWritesBeforeTheTabChanges) {
   ASSERT_TRUE(s.setUp());
   balancedVoucher(s);
   s.TotalsRefresh();
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   auto* tabs = find<QTabWidget>(s, "PageControl1");
   tabs->setCurrentIndex(1);
   EXPECT_EQ(tabs->currentIndex(), 1);
@@ -168,7 +168,7 @@ TEST_F(Input3WriteTest, ClosingWithATypedVoucherAsksTheSaveQuestionFirst) {
   };
   int vouchers = 0;
   for (const auto& [route, close] : routes) {
-    for (const Answer answer : {Answer::Cancel, Answer::No, Answer::Yes}) {
+    for (const core::Answer answer : {core::Answer::Cancel, core::Answer::No, core::Answer::Yes}) {
       const std::string what = std::string(route) + " " + std::to_string(int(answer));
       ui.clear();
       TInput3 s;
@@ -184,12 +184,12 @@ TEST_F(Input3WriteTest, ClosingWithATypedVoucherAsksTheSaveQuestionFirst) {
       close(s);
       ASSERT_EQ(ui.messages().size(), 1) << what;
       EXPECT_EQ(ui.lastText(), kSaveQuestion) << what;
-      EXPECT_EQ(ui.messages()[0].buttons, Buttons::YesNoCancel) << what;
-      EXPECT_EQ(s.isVisible(), answer == Answer::Cancel) << what;
-      if (answer == Answer::Yes) ++vouchers;
+      EXPECT_EQ(ui.messages()[0].buttons, core::Buttons::YesNoCancel) << what;
+      EXPECT_EQ(s.isVisible(), answer == core::Answer::Cancel) << what;
+      if (answer == core::Answer::Yes) ++vouchers;
       EXPECT_EQ(db::scalar(db::AAA, "SELECT COUNT(DISTINCT SNo) FROM denpyou1").toInt(), vouchers)
           << what;
-      if (answer == Answer::Cancel) {
+      if (answer == core::Answer::Cancel) {
         EXPECT_EQ(s.linePanel(1)->field(QStringLiteral("LKingaku"))->text(), "300") << what;
       }
       qApp->removeEventFilter(&s);
@@ -208,7 +208,7 @@ TEST_F(Input3WriteTest, ARefusedWriteOnClosingStaysAndAnEmptyVoucherClosesSilent
     date(s, "2026", "5", "1");
     type(s, 1, "Lcode", "52000");
     type(s, 1, "LKingaku", "300");  // no credit side: unbalanced
-    ui.answer(Answer::Yes);
+    ui.answer(core::Answer::Yes);
     s.close();
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(ui.texts(), (QStringList{kSaveQuestion, "伝票が不備ですから登録できません。"}));

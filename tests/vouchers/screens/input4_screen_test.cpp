@@ -42,10 +42,10 @@ class Input4ScreenTest : public CashBookFixture {
     CashBookFixture::SetUp();
     jline(4, 1, 1, "2026-05-10", "52000", "", "11100", "", 1200, 1200);
     jline(4, 2, 1, "2026-05-10", "52000", "", "11100", "", 300, 300);
-    cashbookprint::setPreviewer([this](report::Report&, QWidget*) { ++previews; });
+    vouchers::cashbookprint::setPreviewer([this](report::Report&, QWidget*) { ++previews; });
   }
   void TearDown() override {
-    cashbookprint::setPreviewer({});
+    vouchers::cashbookprint::setPreviewer({});
     CashBookFixture::TearDown();
   }
   void enterOn(Tinput4& s, int row, int column) {
@@ -106,7 +106,7 @@ TEST_F(Input4ScreenTest, EnterOnAnEmptyCounterAccountOpensThePicker) {
   // the user came from.
   s.book().row(2).Okingaku = Amount::fromYen(40);
   QTest::keyClick(grid, Qt::Key_Down);
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   enterOn(s, 3, Tinput4::ColSNo);
   EXPECT_EQ(ui.lastText(), QStringLiteral("枝番追加ですか？"));
   ASSERT_EQ(s.book().rows().size(), 4);
@@ -209,7 +209,7 @@ TEST_F(Input4ScreenTest, CtrlDelDeletesTheCurrentRecord) {
   s.setUp();
   auto* grid = find<QTableView>(s, "DBGrid1");
   grid->setCurrentIndex(grid->model()->index(0, Tinput4::ColTekiyou1));
-  ui.answer(Answer::Ok);
+  ui.answer(core::Answer::Ok);
   QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(ui.lastText(), QStringLiteral("この行を削除しますか？"));
   EXPECT_EQ(journal(), QStringLiteral("4-2:52000/11100:3000000:"));
@@ -227,13 +227,13 @@ TEST_F(Input4ScreenTest, PrintShowsTitleHeadingsRowsAndTheFourFigures) {
   for (int sub = 1; sub <= 3; ++sub)
     jline(7, sub, 1, "2026-05-12", "52000", "", "11300", "002", 1000 * sub, 1000 * sub);
   jline(8, 1, 1, "2026-05-13", "11300", "002", "51100", "001", 45000, 45000);
-  CashBook b = book(1, "11300", "002");
+  vouchers::CashBook b = book(1, "11300", "002");
   b.getdata();
   ASSERT_EQ(b.rows().size(), 4);
-  const CashBook::Figures f = b.figures();
+  const vouchers::CashBook::Figures f = b.figures();
   EXPECT_EQ(f.balance, 250000 - 6000 + 45000);
   report::Report r;
-  cashbookprint::setUp(r, b, f);
+  vouchers::cashbookprint::setUp(r, b, f);
   EXPECT_EQ(r.text(QStringLiteral("memoTitle")).text(), QStringLiteral("普通預金    ゆうちょ"));
   EXPECT_EQ(r.text(QStringLiteral("memoBalance")).text(), QStringLiteral("289,000"));
   const QString pdf = t.folders().root() + QStringLiteral("/cashbook.pdf");
@@ -275,7 +275,7 @@ TEST_F(Input4ScreenTest, AnAmountBeyondTheLimitIsRefusedAndTheRowKeepsItsAmount)
                         Case{Tinput4::ColOkingaku, "99,999,999,999", true},
                         Case{Tinput4::ColIkingaku, "-99999999999", true}}) {
     ui.clear();
-    const CashRow before = s.book().rows()[0];
+    const vouchers::CashRow before = s.book().rows()[0];
     EXPECT_EQ(
         grid->model()->setData(grid->model()->index(0, c.column), QString::fromLatin1(c.typed)),
         c.taken)

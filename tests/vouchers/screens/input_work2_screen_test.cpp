@@ -39,12 +39,12 @@ class InputWork2ScreenTest : public VoucherFixture {
 TEST_F(InputWork2ScreenTest, RenumberingTakesTheChosenSeriesAndClosesTheScreen) {
   perDepartment();
   TInput_Work2 s;
-  EXPECT_EQ(find<RadioGroup>(s, "RadioGroup1")->itemIndex(), 1);
+  EXPECT_EQ(find<widgets::RadioGroup>(s, "RadioGroup1")->itemIndex(), 1);
   EXPECT_TRUE(find<QPushButton>(s, "BtnCsv")->isEnabled());
   EXPECT_FALSE(find<QPushButton>(s, "BtnOffice")->isVisibleTo(&s));
-  find<RadioGroup>(s, "RadioGroup1")->setItemIndex(0);
-  find<RadioGroup>(s, "RadioGroup2")->setItemIndex(1);
-  ui.answer(Answer::Yes);
+  find<widgets::RadioGroup>(s, "RadioGroup1")->setItemIndex(0);
+  find<widgets::RadioGroup>(s, "RadioGroup2")->setItemIndex(1);
+  ui.answer(core::Answer::Yes);
   find<QPushButton>(s, "BtnRenumber")->click();
   EXPECT_EQ(ui.messages().first().text, "伝票番号を日付順に付け直します。");
   EXPECT_EQ(numbers(), "1:2 2:1");
@@ -88,7 +88,7 @@ TEST_F(InputWork2ScreenTest, TheCodeMapRefusesAnOldCodeTwice) {
   EXPECT_FALSE(form.postMap());
   EXPECT_EQ(ui.lastText(), "変更前の科目コードが正しくありません。（2行目）");
   grid->item(1, 0)->setText("11100");
-  ui.answer(Answer::Yes);
+  ui.answer(core::Answer::Yes);
   find<QPushButton>(form, "BtnRun")->click();
   EXPECT_EQ(numbers(), "2:2 5:1");
   EXPECT_EQ(
@@ -113,7 +113,7 @@ TEST_F(InputWork2ScreenTest, DepartmentChangeIsFollowedByTheRenumbering) {
     EXPECT_EQ(target->currentIndex(), 0);
     source->setCurrentIndex(2);  // department 1
     target->setCurrentIndex(4);  // department 3
-    ui.answer(Answer::Yes);
+    ui.answer(core::Answer::Yes);
     find<QPushButton>(*form, "BtnRun")->click();
     EXPECT_EQ(form->Gflg, 1);
     driven = true;

@@ -23,7 +23,7 @@ class JournalTabsScreenTest : public VoucherFixture {
  protected:
   void SetUp() override {
     VoucherFixture::SetUp();
-    Clock::setFixed(QDateTime(QDate(2026, 6, 30), QTime(9, 0)));
+    core::Clock::setFixed(QDateTime(QDate(2026, 6, 30), QTime(9, 0)));
     t.dm().KaikeiKisyu = QDate(2026, 4, 1);
     t.dm().DenpyoShinki = 0;
     line(10001, 1, 1, "52000", "11100", 3000, 3000);
@@ -31,7 +31,7 @@ class JournalTabsScreenTest : public VoucherFixture {
     line(10002, 2, 1, "", "11100", -1, 5000);
     db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-05-02' WHERE SNo = 10002");
   }
-  void TearDown() override { Clock::setFixed(QDateTime()); }
+  void TearDown() override { core::Clock::setFixed(QDateTime()); }
 
   static void show(TInput3& s, const char* tab) {
     auto* tabs = s.findChild<QTabWidget*>("PageControl1");
@@ -53,23 +53,23 @@ TEST_F(JournalTabsScreenTest, SearchCorrectsASingleLineAfterYesOnly) {
   auto* grid = find<QTableView>(s, "SearchGrid");
   QAbstractItemModel* m = grid->model();
   // The compound lines are blue and cannot be edited.
-  EXPECT_FALSE(m->flags(m->index(1, JournalSearchModel::Lkingaku)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->flags(m->index(1, vouchers::JournalSearchModel::Lkingaku)) & Qt::ItemIsEditable);
   EXPECT_EQ(m->data(m->index(1, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
   // A code that does not exist cancels the edit without a message.
-  EXPECT_FALSE(m->setData(m->index(0, JournalSearchModel::Lcode), "77777"));
-  ASSERT_TRUE(m->setData(m->index(0, JournalSearchModel::Lkingaku), "3500"));
-  EXPECT_EQ(m->data(m->index(0, JournalSearchModel::Rkingaku)).toString(), "3,500");
+  EXPECT_FALSE(m->setData(m->index(0, vouchers::JournalSearchModel::Lcode), "77777"));
+  ASSERT_TRUE(m->setData(m->index(0, vouchers::JournalSearchModel::Lkingaku), "3500"));
+  EXPECT_EQ(m->data(m->index(0, vouchers::JournalSearchModel::Rkingaku)).toString(), "3,500");
   EXPECT_TRUE(find<QPushButton>(s, "Button10")->isEnabled());
 
   // No, then a tab change: nothing written and the change forgotten.
-  ui.answer(Answer::No);
+  ui.answer(core::Answer::No);
   show(s, "TabCheck");
   EXPECT_EQ(debitOf(10001), 3000);
   show(s, "TabSearch");
-  EXPECT_EQ(m->data(m->index(0, JournalSearchModel::Lkingaku)).toString(), "3,000");
+  EXPECT_EQ(m->data(m->index(0, vouchers::JournalSearchModel::Lkingaku)).toString(), "3,000");
 
-  ASSERT_TRUE(m->setData(m->index(0, JournalSearchModel::Lkingaku), "3500"));
-  ui.answer(Answer::Yes);
+  ASSERT_TRUE(m->setData(m->index(0, vouchers::JournalSearchModel::Lkingaku), "3500"));
+  ui.answer(core::Answer::Yes);
   QTest::mouseClick(find<QPushButton>(s, "Button10"), Qt::LeftButton);
   EXPECT_EQ(debitOf(10001), 3500);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT Rkingaku / 10000 FROM denpyou1 WHERE SNo = 10001").toInt(),
@@ -101,11 +101,11 @@ TEST_F(JournalTabsScreenTest, ListShowsTheDayAndOpensAVoucher) {
   s.show();
   show(s, "TabList");
   auto* grid = find<QTableView>(s, "ListGrid");
-  auto* list = static_cast<JournalList*>(grid->model());
+  auto* list = static_cast<vouchers::JournalList*>(grid->model());
   ASSERT_EQ(list->rowCount(), 2);  // "当日絞込" on the entry tab's date
   EXPECT_EQ(list->sno(0), 10002);
-  EXPECT_EQ(list->data(list->index(0, JournalList::hizuke)).toString(), "26/05/02");
-  EXPECT_EQ(list->data(list->index(0, JournalList::Lkingaku)).toString(), "5,000");
+  EXPECT_EQ(list->data(list->index(0, vouchers::JournalList::hizuke)).toString(), "26/05/02");
+  EXPECT_EQ(list->data(list->index(0, vouchers::JournalList::Lkingaku)).toString(), "5,000");
 
   // "日　付": back to the line that was current.
   grid->setCurrentIndex(list->index(1, 0));
@@ -147,16 +147,17 @@ TEST_F(JournalTabsScreenTest, CheckTabListsFindingsOrSaysAllIsWell) {
 }
 
 TEST_F(JournalTabsScreenTest, SearchReportSuppressesRepeatedDatesAndNumbers) {
-  JournalSearch search;
-  JournalSearchConditions c;
+  vouchers::JournalSearch search;
+  vouchers::JournalSearchConditions c;
   c.from = QDate(2026, 4, 1);
   c.to = QDate(2027, 3, 31);
   ASSERT_TRUE(search.run(c));
-  journalsearchprint::setPreviewer([](report::Report&, QWidget*) {});
-  journalsearchprint::run(JournalSearch::Order::Number, nullptr);  // loads the resources
-  journalsearchprint::setPreviewer({});
+  vouchers::journalsearchprint::setPreviewer([](report::Report&, QWidget*) {});
+  vouchers::journalsearchprint::run(vouchers::JournalSearch::Order::Number,
+                                    nullptr);  // loads the resources
+  vouchers::journalsearchprint::setPreviewer({});
   report::Report r(QStringLiteral(":/vouchers/reports/TInput3.frxReport1.xml"));
-  journalsearchprint::setUp(r, JournalSearch::Order::Number);
+  vouchers::journalsearchprint::setUp(r, vouchers::JournalSearch::Order::Number);
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   const QString dump = r.dump();
   EXPECT_TRUE(dump.contains("検索仕訳の一覧表"));
@@ -185,7 +186,7 @@ TEST_F(JournalTabsScreenTest, TabsCanBePictured) {
       QTest::mouseClick(find<QPushButton>(s, "Button15"), Qt::LeftButton);
     if (QString::fromLatin1(tab) == "TabCheck") {
       line(10009, 1, 1, "12345", "11100", 1, 1);
-      ui.answer(Answer::Yes);
+      ui.answer(core::Answer::Yes);
       QTest::mouseClick(find<QPushButton>(s, "BitBtn10"), Qt::LeftButton);
     }
     if (!dir.isEmpty()) s.grab().save(dir + "/" + QString::fromLatin1(tab) + ".png");

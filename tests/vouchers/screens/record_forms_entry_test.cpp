@@ -21,7 +21,7 @@ TEST_F(RecordFormsEntryTest, OpensTheFormAtTheCurrentVoucher) {
   t.dm().DenpyoShinki = 0;
   t.dm().OpenDenpyoNo = "990003";
   QStringList range;
-  screens().add(QStringLiteral("Tcyosyosettei"), [&range](QWidget* parent) {
+  core::screens().add(QStringLiteral("Tcyosyosettei"), [&range](QWidget* parent) {
     Tcyosyosettei form(parent);
     range << form.EditFrom->text() << form.EditTo->text();
     return 0;
@@ -29,7 +29,7 @@ TEST_F(RecordFormsEntryTest, OpensTheFormAtTheCurrentVoucher) {
   TInput3 s;
   ASSERT_TRUE(s.setUp());
   QTest::mouseClick(s.findChild<QPushButton*>(QStringLiteral("BtnCyosyo")), Qt::LeftButton);
-  screens().remove(QStringLiteral("Tcyosyosettei"));
+  core::screens().remove(QStringLiteral("Tcyosyosettei"));
   EXPECT_EQ(range, (QStringList{"990003", "990003"}));
 }
 

@@ -25,7 +25,7 @@
 #include "vouchers/print/RecordForms.h"
 #include "vouchers/screens/U_cyosyosettei.h"
 
-namespace rf = recordforms;
+namespace rf = vouchers::recordforms;
 using reportitems::printed;
 
 namespace {
@@ -62,7 +62,7 @@ class RecordFormsTest : public ::testing::Test {
   }
   void TearDown() override {
     rf::setPreviewer({});
-    Clock::setFixed({});
+    core::Clock::setFixed({});
   }
 
   static void put(int sno, int sub, const char* date, const char* lcode, const char* rcode,
@@ -195,7 +195,7 @@ TEST_F(RecordFormsTest, BudgetFiguresOfTheAccount) {
 TEST_F(RecordFormsTest, DatesAndYearTexts) {
   EXPECT_EQ(rf::phiduke(QDate(2023, 4, 5)), QStringLiteral("2023年   4月   5日"));
   EXPECT_EQ(rf::phiduke(QDate(2023, 12, 25)), QStringLiteral("2023年   12月   25日"));
-  Clock::setFixed(QDateTime(QDate(2025, 7, 1), QTime(9, 0)));
+  core::Clock::setFixed(QDateTime(QDate(2025, 7, 1), QTime(9, 0)));
   EXPECT_EQ(rf::loadOptions().year, QStringLiteral("2025年度"));
   EXPECT_EQ(rf::loadOptions().receiptWording, QStringLiteral("上記の金額確かに領収しました。"));
 }
@@ -350,7 +350,7 @@ TEST_F(RecordFormsTest, SealTitlesAndNamesOfFormats8To10) {
 
 TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
   put(11, 1, "2023-04-10", "51100", "11100", 100);
-  Clock::setFixed(QDateTime(QDate(2025, 7, 1), QTime(9, 0)));
+  core::Clock::setFixed(QDateTime(QDate(2025, 7, 1), QTime(9, 0)));
   {
     Tcyosyosettei::presetNumber(QStringLiteral("11"));
     Tcyosyosettei form;
@@ -402,7 +402,7 @@ TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
   EXPECT_TRUE(form.PanelCode->isVisible());
   struct Shown {
     int format;
-    CyosyoVisibility v;
+    vouchers::CyosyoVisibility v;
   } shown[] = {
       {0, {true, true, true, false, false, false}},
       {1, {true, true, false, false, false, false}},
@@ -414,7 +414,7 @@ TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
       {9, {true, false, false, false, false, true}},
       {11, {true, false, false, false, false, false}},
   };
-  for (const Shown& s : shown) EXPECT_EQ(cyosyoVisibility(s.format), s.v) << s.format;
+  for (const Shown& s : shown) EXPECT_EQ(vouchers::cyosyoVisibility(s.format), s.v) << s.format;
   form.reject();
   // Both option rows are stored.
   EXPECT_EQ(db::scalar(db::HM, "SELECT S6 FROM Regist WHERE ID = 101").toString(),

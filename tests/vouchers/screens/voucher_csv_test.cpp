@@ -22,7 +22,7 @@
 #include "vouchers/screens/U_CSV_denpyo.h"
 #include "widgets/RadioGroup.h"
 
-namespace texts = vouchercsv::texts;
+namespace texts = vouchers::csvtexts;
 
 namespace {
 
@@ -36,7 +36,7 @@ class VoucherCsvTest : public VoucherFixture {
  protected:
   void SetUp() override {
     VoucherFixture::SetUp();
-    Clock::setFixed(QDateTime(QDate(2023, 6, 30), QTime(9, 0)));
+    core::Clock::setFixed(QDateTime(QDate(2023, 6, 30), QTime(9, 0)));
     t.dm().writeMHead({{"会計期首", QDate(2023, 4, 1)}});
     // The imports hold lines to each department's chart: a level total that
     // takes no lines, 普通預金 with sub-accounts, 51100 and 52000 apportioned.
@@ -57,7 +57,7 @@ class VoucherCsvTest : public VoucherFixture {
     db::exec(db::AAA, R"(INSERT INTO anbunwari (code, "合計") VALUES ('51100', 1000), )"
                       R"(('52000', 1000), ('11100', 0))");
   }
-  void TearDown() override { Clock::setFixed(QDateTime()); }
+  void TearDown() override { core::Clock::setFixed(QDateTime()); }
 
   // A journal line with every column.
   static void put(int sno, int sub, int flgT, const QString& date, qint64 yen,
@@ -154,13 +154,13 @@ TEST_F(VoucherCsvTest, ExportWritesTheProgramsOwnLayout) {
   put(12, 2, 2, "2023-05-01", 10, "他部門");
   put(13, 1, 1, "2023-05-02", 5, "範囲外");
   const QString path = file("out.csv");
-  vouchercsv::exportRange(12, 12, path, std::nullopt);
+  vouchers::exportRange(12, 12, path, std::nullopt);
   EXPECT_EQ(readBack(path),
             (QStringList{kHeader,
                          R"(12,1,"2023/05/01","51100","11100","","",3000,3000,"会場費","",,,1,,,0)",
                          R"(12,2,"2023/05/01","51100","11100","","",10,10,"他部門","",,,2,,,)"}));
   // With department passwords only the form's department is written.
-  vouchercsv::exportRange(12, 12, path, 2);
+  vouchers::exportRange(12, 12, path, 2);
   EXPECT_EQ(readBack(path).size(), 2);
   EXPECT_TRUE(readBack(path).at(1).startsWith("12,2,"));
 }
@@ -176,11 +176,11 @@ TEST_F(VoucherCsvTest, KeepingNumbersRewritesTheSameLines) {
           sub == 2 ? "11300" : "51100");
   const std::string before = journal();
   const QString path = file("round.csv");
-  vouchercsv::exportRange(100, 105, path, std::nullopt);
+  vouchers::exportRange(100, 105, path, std::nullopt);
   // Lines changed after the export come back as the file holds them.
   db::exec(db::AAA, "UPDATE denpyou1 SET tekiyou1 = 'changed', Lkingaku = 0 WHERE SNo = 103");
   db::exec(db::AAA, "DELETE FROM denpyou1 WHERE SNo = 105 AND Sub_No = 2");
-  EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1}), 12);
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::KeepNumbers, {"1", 1}), 12);
   EXPECT_EQ(journal(), before);
   EXPECT_EQ(ui.lastText(), QStringLiteral(" 12 件の仕訳を読込見ました。"));
 }
@@ -192,7 +192,7 @@ TEST_F(VoucherCsvTest, PerDepartmentKeepingNumbersTouchesOnlyTheFormsDepartment)
   const QString path = file("dept.csv");
   write(path, {kHeader, systemLine("10001", 1, 1, "111"), systemLine("20001", 1, 2, "222"),
                systemLine("10001", 2, 1, "333")});
-  EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1}), 2);
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::KeepNumbers, {"1", 1}), 2);
   EXPECT_EQ(keys(), (QStringList{"10001-1", "10001-2", "20001-1"}));
   EXPECT_EQ(db::scalar(db::AAA, "SELECT Lkingaku FROM denpyou1 WHERE SNo = 20001").toLongLong(),
             200 * 10000);
@@ -221,7 +221,7 @@ TEST_F(VoucherCsvTest, NewNumbersFollowTheNumberingRule) {
     write(path, {kHeader, systemLine("100", 1, c.department), systemLine("100", 3, c.department),
                  systemLine("100", 9, c.department), systemLine("101", 1, c.department),
                  systemLine("101", 2, c.department)});
-    EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::NewNumbers, {d, c.department}), 5);
+    EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {d, c.department}), 5);
     EXPECT_EQ(keys("SNo <> 57"), c.expected) << c.perDepartment << c.department;
   }
 }
@@ -231,7 +231,7 @@ TEST_F(VoucherCsvTest, NewNumbersSkipANumberAnotherDepartmentHolds) {
   put(30001, 1, 1, "2023-04-01", 1, "stray");  // department 1 holds 30001
   const QString path = file("skip.csv");
   write(path, {kHeader, systemLine("1", 1, 3), systemLine("2", 1, 3)});
-  vouchercsv::importSystem(path, vouchercsv::NewNumbers, {"3", 3});
+  vouchers::importSystem(path, vouchers::NewNumbers, {"3", 3});
   EXPECT_EQ(keys("FlgT = 3"), (QStringList{"30002-1", "30003-1"}));
 }
 
@@ -243,7 +243,7 @@ TEST_F(VoucherCsvTest, SubAccountCodesAndSkippedLines) {
                systemLine("10001", 4, 3),  // another department: skipped
                systemLine("10001", 5, 1).replace(",,,1,,,", ",,,01,,,"),  // "01" is not "1"
                systemLine("10001", 6, 1).replace(",,,1,,,", ",,,,,,")});  // no department
-  EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1}), 3);
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::KeepNumbers, {"1", 1}), 3);
   QStringList sub;
   db::Query q(db::AAA);
   q.execOrThrow("SELECT COALESCE(LHcode, '∅') FROM denpyou1 ORDER BY Sub_No");
@@ -255,7 +255,7 @@ TEST_F(VoucherCsvTest, AnEmptyCellKeepsTheStoredValueInModeZero) {
   put(5, 1, 1, "2023-05-01", 100, "元の摘要", 1);
   const QString path = file("keep.csv");
   write(path, {kHeader, R"(5,1,"2023/5/2","","52000","","",,,"","",,,1,,,)"});
-  vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1});
+  vouchers::importSystem(path, vouchers::KeepNumbers, {"1", 1});
   EXPECT_EQ(journal(), "5|1|2023-05-02|51100|52000|∅|∅|1000000|1000000|元の摘要|∅|∅|∅|1|∅|∅|1");
 }
 
@@ -279,7 +279,7 @@ TEST_F(VoucherCsvTest, ABadLineWritesNothingAndIsNamed) {
   for (const Case& c : cases) {
     const QString path = file("bad.csv");
     write(path, QStringList{kHeader} + c.lines);
-    EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1}), -1);
+    EXPECT_EQ(vouchers::importSystem(path, vouchers::KeepNumbers, {"1", 1}), -1);
     EXPECT_TRUE(ui.lastText().startsWith(c.start)) << ui.lastText().toStdString();
     EXPECT_EQ(journal(), before);
   }
@@ -289,7 +289,7 @@ TEST_F(VoucherCsvTest, ABadLineWritesNothingAndIsNamed) {
   put(20001, 1, 2, "2023-05-01", 1, "部門2");
   const QString path = file("bad.csv");
   write(path, {kHeader, systemLine("10001", 1, 1), systemLine("20001", 1, 1)});
-  EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1}), -1);
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::KeepNumbers, {"1", 1}), -1);
   EXPECT_EQ(ui.lastText(), "3 行目：伝票番号 20001-1 は他の部門の仕訳にあります。");
   EXPECT_EQ(keys(), (QStringList{"1-1", "20001-1"}));
 }
@@ -300,9 +300,9 @@ TEST_F(VoucherCsvTest, ALockedDataSetRefusesBothImports) {
   const QString office = file("office.csv");
   write(office, {kOfficeHeader, "1,,2023/04/01,51100,,100,11100,,100,会費,"});
   t.dm().DataLock = 1;
-  EXPECT_EQ(vouchercsv::importSystem(system, vouchercsv::NewNumbers, {"1", 1}), -1);
+  EXPECT_EQ(vouchers::importSystem(system, vouchers::NewNumbers, {"1", 1}), -1);
   EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
-  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 1), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(office, 1), -1);
   EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_TRUE(keys().isEmpty());
 }
@@ -318,7 +318,7 @@ TEST_F(VoucherCsvTest, OutsideOfficeLinesMakeAVoucherPerDate) {
          "1,本部,2023/06/30,51100,,500,11100,,500,月末,",     // another date
          "1,本部,2023/04/03,,,600,11100,,600,終わり,",        // no debit code: the end
          "1,本部,2023/04/04,51100,,700,11100,,700,読まない,"});
-  EXPECT_EQ(vouchercsv::importOutsideOffice(path, 1), 5);
+  EXPECT_EQ(vouchers::importOutsideOffice(path, 1), 5);
   EXPECT_EQ(ui.lastText(), QStringLiteral("仕訳件数【5】のデータ読込が完了しました。"));
   EXPECT_EQ(journal("SNo <> 41"),
             "42|1|2023-04-01|51100|11100|∅|∅|30000000|30000000|abc|∅|∅|∅|1|∅|∅|∅\n"
@@ -332,7 +332,7 @@ TEST_F(VoucherCsvTest, OutsideOfficeNumbersPerDepartmentAndRefusals) {
   const QString path = file("office.csv");
   write(path, {kOfficeHeader, "3,,2023/04/01,51100,,1,11100,,1,a,",
                "3,,2023/04/01,51100,,2,11100,,2,b,", "3,,2023/04/02,51100,,3,11100,,3,c,"});
-  EXPECT_EQ(vouchercsv::importOutsideOffice(path, 3), 3);
+  EXPECT_EQ(vouchers::importOutsideOffice(path, 3), 3);
   EXPECT_EQ(ui.lastText(), QStringLiteral("仕訳件数【3】のデータ読込が完了しました。"));
   EXPECT_EQ(keys(), (QStringList{"30001-1", "30001-2", "30002-1"}));
 
@@ -352,16 +352,16 @@ TEST_F(VoucherCsvTest, OutsideOfficeNumbersPerDepartmentAndRefusals) {
   };
   for (const Case& c : cases) {
     write(path, {kOfficeHeader, "3,,2023/04/05,51100,,9,11100,,9,ok,", c.line});
-    EXPECT_EQ(vouchercsv::importOutsideOffice(path, 3), -1);
+    EXPECT_EQ(vouchers::importOutsideOffice(path, 3), -1);
     EXPECT_TRUE(ui.lastText().startsWith(c.message)) << ui.lastText().toStdString();
     EXPECT_EQ(keys().size(), 3);
   }
 }
 
 TEST_F(VoucherCsvTest, OfficeDepartmentChoiceRunsTheDepartmentCheck) {
-  EXPECT_FALSE(vouchercsv::chooseOfficeDepartment(9));  // a summary department
+  EXPECT_FALSE(vouchers::chooseOfficeDepartment(9));  // a summary department
   EXPECT_EQ(t.dm().heigouShow, 0);
-  EXPECT_TRUE(vouchercsv::chooseOfficeDepartment(2));
+  EXPECT_TRUE(vouchers::chooseOfficeDepartment(2));
   EXPECT_EQ(t.dm().CurBumonCode, 2);
   EXPECT_EQ(t.dm().CurBumonStr, "2");
   EXPECT_EQ(TCSV_denpyo::proposedFileName(QStringLiteral("A/B:組合*")),
@@ -392,7 +392,7 @@ TEST_F(VoucherCsvTest, ExchangeFormExportsAndImportsAndKeepsItsMode) {
     EXPECT_EQ(ui.lastText(), QStringLiteral("ＣＳＶ出力が完了しました。"));
     EXPECT_EQ(readBack(path).size(), 2);
 
-    find<RadioGroup>(form, "RadioGroup1")->setItemIndex(1);
+    find<widgets::RadioGroup>(form, "RadioGroup1")->setItemIndex(1);
     form.chooseOpenFile = [&] { return path; };
     find<QPushButton>(form, "BtnImport")->click();
     EXPECT_EQ(ui.lastText(), QStringLiteral(" 1 件の仕訳を読込見ました。"));
@@ -434,7 +434,7 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
     Layout layout;
     QStringList lines;  // after a sound first line (file line 2)
     QString message;
-    int mode = vouchercsv::KeepNumbers;
+    int mode = vouchers::KeepNumbers;
   };
   const QString limit = Amount::fromYen(Amount::kLimitYen).display();
   const auto at = [](int line, const QString& text) { return texts::atLine(line, text); };
@@ -450,7 +450,7 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
        {row("7", 1, {{"Rcode", ""}, {"Rkingaku", ""}}),
         row("7", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rkingaku", "90"}})},
        "3 行目：伝票番号 7 の伝票の借方合計 100 円と貸方合計 90 円が一致しません。",
-       vouchercsv::NewNumbers},
+       vouchers::NewNumbers},
       {"a stored line rewritten out of balance",
        System,
        {row("1", 1, {{"Lkingaku", ""}, {"Rkingaku", "50"}})},
@@ -471,7 +471,7 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
        System,
        {row("7", 1, {{"Lcode", "99999"}})},
        at(3, texts::accountNotInChart("99999", 1, "Lcode")),
-       vouchercsv::NewNumbers},
+       vouchers::NewNumbers},
       {"a code longer than its column",
        System,
        {row("7", 1, {{"Lcode", "102109"}})},
@@ -528,7 +528,7 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
        System,
        {row("7", 1, {{"hizuke", ""}})},
        at(3, texts::noDate("hizuke")),
-       vouchercsv::NewNumbers},
+       vouchers::NewNumbers},
       {"an amount with an exponent",
        System,
        {row("7", 1, {{"Lkingaku", "1e5"}})},
@@ -576,7 +576,7 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
        System,
        {row("7", 1), row("7", 1)},
        at(4, texts::duplicateKey("7", "1", 3)),
-       vouchercsv::NewNumbers},
+       vouchers::NewNumbers},
       {"a voucher number beyond its column",
        System,
        {row("99999999999", 1)},
@@ -660,10 +660,10 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
     const QString path = file("bad.csv");
     if (c.layout == System) {
       write(path, QStringList{kHeader, row("6", 1)} + c.lines);
-      EXPECT_EQ(vouchercsv::importSystem(path, c.mode, {"1", 1}), -1) << c.what;
+      EXPECT_EQ(vouchers::importSystem(path, c.mode, {"1", 1}), -1) << c.what;
     } else {
       write(path, QStringList{kOfficeHeader, "1,,2023/04/01,51100,,100,11100,,100,ok,"} + c.lines);
-      EXPECT_EQ(vouchercsv::importOutsideOffice(path, 1), -1) << c.what;
+      EXPECT_EQ(vouchers::importOutsideOffice(path, 1), -1) << c.what;
     }
     EXPECT_EQ(ui.lastText().toStdString(), c.message.toStdString()) << c.what;
     EXPECT_EQ(digest(), before) << c.what;
@@ -693,7 +693,7 @@ TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
                row("4", 2, {{"Lkingaku", " -0.5 "}, {"Rkingaku", "-.5"}}),
                // An apportioned line.
                row("990001", 1, {{"FlgT", "0"}, {"hizuke", "2024/03/31"}})});
-  EXPECT_EQ(vouchercsv::importSystem(path, vouchercsv::KeepNumbers, {"1", 1}), 6);
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::KeepNumbers, {"1", 1}), 6);
   EXPECT_EQ(ui.lastText().toStdString(),
             " 6 件の仕訳を読込見ました。\n"
             "長すぎる摘要 2 件は、40 バイト（全角 20 文字）までに切り詰めました。");
@@ -717,7 +717,7 @@ TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
          "2,,hello,51100,,100,11100,,100,他部門,", R"(1,,2023/04/02,51100,,"1,000",,,,借方,)",
          "1,,2023/04/02,,,,11100,,1000," + longText + ","});
   // The last line has no debit code: the reading ends before it.
-  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 1), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(office, 1), -1);
   EXPECT_EQ(ui.lastText().toStdString(),
             texts::atLine(4, texts::unbalanced(texts::officeVoucher("2023/04/02"), "1,000", "0"))
                 .toStdString());
@@ -725,7 +725,7 @@ TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
         {kOfficeHeader, "1,,2022/04/01,51100,,100,11100,,100,去年,1",
          "2,,hello,51100,,100,11100,,100,他部門,", R"(1,,2023/04/02,51100,,"1,000",,,,借方,)",
          "1,,2023/04/02,52000,,0,11300,,1000," + longText + ","});
-  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 1), 4);
+  EXPECT_EQ(vouchers::importOutsideOffice(office, 1), 4);
   EXPECT_EQ(ui.lastText().toStdString(),
             "仕訳件数【4】のデータ読込が完了しました。\n"
             "長すぎる摘要 1 件は、40 バイト（全角 20 文字）までに切り詰めました。");
@@ -738,7 +738,7 @@ TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
 TEST_F(VoucherCsvTest, VoucherTotalsNeverWrap) {
   // 9,224 of the largest amounts pass the 64-bit units: the sum is refused,
   // never compared after wrapping round.
-  vouchercsv::VoucherTotals totals;
+  vouchers::VoucherTotals totals;
   const Amount largest = Amount::fromRaw(Amount::kLimitRaw);
   for (int i = 0; i < 9223; ++i) ASSERT_TRUE(totals.add(largest, largest));
   EXPECT_TRUE(totals.balanced());
@@ -771,7 +771,7 @@ TEST_F(VoucherCsvTest, OfficeImportTakesDepartmentZeroAndRefusesASummaryDepartme
   EXPECT_EQ(run(9), QDialog::Rejected);
   EXPECT_EQ(ui.lastText().toStdString(), "ここは入力部門ではないので、選択できません。");
   EXPECT_EQ(digest(), before);
-  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 9), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(office, 9), -1);
   EXPECT_EQ(ui.lastText().toStdString(), "ここは入力部門ではないので、選択できません。");
   EXPECT_EQ(digest(), before);
 
@@ -783,10 +783,10 @@ TEST_F(VoucherCsvTest, OfficeImportTakesDepartmentZeroAndRefusesASummaryDepartme
   // Its lines are the apportioned ones.
   db::exec(db::AAA, "DELETE FROM denpyou1");
   write(office, {kOfficeHeader, "0,,2023/04/01,11100,,1000,11100,,1000,按分なし,"});
-  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 0), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(office, 0), -1);
   EXPECT_EQ(ui.lastText().toStdString(), texts::atLine(2, texts::kNotApportioned).toStdString());
   write(office, {kOfficeHeader, "0,,2023/04/01,11100,,1000,52000,,999,按分,"});
-  EXPECT_EQ(vouchercsv::importOutsideOffice(office, 0), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(office, 0), -1);
   EXPECT_EQ(ui.lastText().toStdString(),
             texts::atLine(2, texts::kApportionedCompound).toStdString());
   EXPECT_TRUE(keys().isEmpty());

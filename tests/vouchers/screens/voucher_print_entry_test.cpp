@@ -18,8 +18,8 @@ namespace {
 class VoucherPrintEntryTest : public VoucherFixture {
  protected:
   void TearDown() override {
-    screens().remove(QStringLiteral("TInput3Pform"));
-    screens().remove(QStringLiteral("TInput3Pform2"));
+    core::screens().remove(QStringLiteral("TInput3Pform"));
+    core::screens().remove(QStringLiteral("TInput3Pform2"));
   }
 };
 
@@ -35,7 +35,7 @@ TEST_F(VoucherPrintEntryTest, SinglePrintPresetsTheFormToTheVoucherShown) {
     int department = -9;
   };
   std::vector<Seen> opened;
-  screens().add(QStringLiteral("TInput3Pform"), [&](QWidget* parent) {
+  core::screens().add(QStringLiteral("TInput3Pform"), [&](QWidget* parent) {
     TInput3Pform form(parent);
     opened.push_back({form.TanpyoF, form.TanpyoNo, DM().CurBumonCode});
     DM().CurBumonCode = 0;  // the form leaves its own department current
@@ -66,7 +66,7 @@ TEST_F(VoucherPrintEntryTest, SinglePrintPresetsTheFormToTheVoucherShown) {
 TEST_F(VoucherPrintEntryTest, DayBookLeavesTheScreensDepartmentCurrentAfterwards) {
   t.dm().CurBumonCode = 2;
   int opened = 0;
-  screens().add(QStringLiteral("TInput3Pform2"), [&](QWidget*) {
+  core::screens().add(QStringLiteral("TInput3Pform2"), [&](QWidget*) {
     ++opened;
     DM().CurBumonCode = 0;  // the day book leaves its own department current
     return 0;

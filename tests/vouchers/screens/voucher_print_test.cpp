@@ -29,8 +29,8 @@
 #include "widgets/LibEdit.h"
 #include "widgets/RadioGroup.h"
 
-namespace vp = voucherpages;
-namespace vprint = voucherprint;
+namespace vp = vouchers::voucherpages;
+namespace vprint = vouchers::voucherprint;
 
 namespace {
 
@@ -102,7 +102,7 @@ class VoucherPrintTest : public ::testing::Test {
   }
   void TearDown() override {
     vprint::setPreviewer({});
-    bumoncheck::setMergeDialog({});
+    core::setMergeDialog({});
   }
 
   // A journal line: in 'AAA' or in the work journal of 'WWW'.
@@ -492,7 +492,7 @@ TEST_F(VoucherPrintTest, PdfPagesOfTheMainLayouts) {
 
 TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   int merges = 0;
-  bumoncheck::setMergeDialog([&] {
+  core::setMergeDialog([&] {
     ++merges;
     EXPECT_EQ(t.dm().heigouShow, 0);
     return 0;
@@ -537,7 +537,7 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_EQ(t.dm().BumonMode, 0);
 
   // A check that throws still leaves both flags at 0.
-  bumoncheck::setMergeDialog([]() -> int { throw db::DbError("broken"); });
+  core::setMergeDialog([]() -> int { throw db::DbError("broken"); });
   EXPECT_THROW(vprint::changeDepartment(0), db::DbError);
   EXPECT_EQ(t.dm().JA, 0);
   EXPECT_EQ(t.dm().heigouShow, 0);
@@ -545,7 +545,7 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
 
 TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
   int merges = 0;
-  bumoncheck::setMergeDialog([&] {
+  core::setMergeDialog([&] {
     ++merges;
     return 0;
   });
@@ -554,7 +554,7 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
     TInput3Pform form;
     form.show();
     auto* list = form.findChild<QComboBox*>("ComboBox1");
-    auto* apportion = form.findChild<RadioGroup*>("RadioGroup8");
+    auto* apportion = form.findChild<widgets::RadioGroup*>("RadioGroup8");
     EXPECT_EQ(list->currentIndex(), 2);  // department 1
     // With KAIKEI_SCREENSHOT_PFORM=<file.png> the form is saved as a picture.
     if (qEnvironmentVariableIsSet("KAIKEI_SCREENSHOT_PFORM"))
@@ -574,7 +574,7 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
       EXPECT_TRUE(
           form.findChild<QAbstractButton*>(QStringLiteral("RadioGroup1_%1").arg(k))->isEnabled())
           << k;
-    auto* layouts = form.findChild<RadioGroup*>("RadioGroup1");
+    auto* layouts = form.findChild<widgets::RadioGroup*>("RadioGroup1");
     layouts->setItemIndex(6);
     EXPECT_TRUE(form.findChild<QWidget*>("RadioGroup3")->isVisible());
     EXPECT_FALSE(form.findChild<QWidget*>("CheckBox1")->isVisible());
@@ -586,7 +586,7 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
     layouts->setItemIndex(7);
     EXPECT_FALSE(form.findChild<QWidget*>("RadioGroup6")->isVisible());
     EXPECT_FALSE(form.findChild<QWidget*>("RadioGroup7")->isVisible());
-    form.findChild<RadioGroup*>("RadioGroup2")->setItemIndex(1);
+    form.findChild<widgets::RadioGroup*>("RadioGroup2")->setItemIndex(1);
     EXPECT_FALSE(form.findChild<QWidget*>("GroupBox1")->isVisible());
     form.findChild<TLibEdit*>("LibEdit1")->setText("abc");
     form.findChild<TLibEdit*>("LibEdit2")->setText("20");
@@ -606,7 +606,7 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
 }
 
 TEST_F(VoucherPrintTest, FormPrintsTheLinesOfTheDepartmentItChose) {
-  bumoncheck::setMergeDialog([] { return 0; });
+  core::setMergeDialog([] { return 0; });
   put(db::AAA, 10001, 1, 1, "51100", "11100", 100);
   put(db::AAA, 20001, 1, 2, "51100", "11100", 200);
   put(db::AAA, 990001, 1, 0, "51100", "11100", 300);
@@ -643,7 +643,7 @@ TEST_F(VoucherPrintTest, FormPrintsTheLinesOfTheDepartmentItChose) {
 
 TEST_F(VoucherPrintTest, FormPutsBackARefusedDepartment) {
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 'secret' WHERE code = 3");
-  bumoncheck::prepareDepartmentPasswords();
+  core::prepareDepartmentPasswords();
   t.dm().BumonPassF = 1;
   t.dm().LoginPassword.clear();
   TInput3Pform form;
@@ -669,7 +669,7 @@ TEST_F(VoucherPrintTest, FormRefusesAnImpossibleDateAndStillSavesOnClose) {
   {
     TInput3Pform form;
     form.show();
-    form.findChild<RadioGroup*>("RadioGroup1")->setItemIndex(3);
+    form.findChild<widgets::RadioGroup*>("RadioGroup1")->setItemIndex(3);
     form.findChild<QSpinBox*>("SpinEdit5")->setValue(2);
     form.findChild<QSpinBox*>("SpinEdit6")->setValue(30);
     form.findChild<QPushButton*>("BitBtn1")->click();
@@ -697,7 +697,7 @@ TEST_F(VoucherPrintTest, SingleVoucherPresetPrintsThatVoucher) {
   TInput3Pform::presetSingle(QString());
   EXPECT_TRUE(form.TanpyoF);
   form.show();
-  EXPECT_EQ(form.findChild<RadioGroup*>("RadioGroup2")->itemIndex(), 1);
+  EXPECT_EQ(form.findChild<widgets::RadioGroup*>("RadioGroup2")->itemIndex(), 1);
   EXPECT_EQ(form.findChild<TLibEdit*>("LibEdit1")->text(), "12");
   EXPECT_EQ(form.findChild<TLibEdit*>("LibEdit2")->text(), "12");
   form.findChild<QPushButton*>("BitBtn1")->click();

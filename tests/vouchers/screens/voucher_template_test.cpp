@@ -17,8 +17,8 @@
 
 namespace {
 
-using Store = VoucherTemplateStore;
-using Header = VoucherTemplateStore::Header;
+using Store = vouchers::VoucherTemplateStore;
+using Header = vouchers::VoucherTemplateStore::Header;
 
 class VoucherTemplateTest : public VoucherFixture {
  protected:
@@ -68,7 +68,7 @@ class VoucherTemplateTest : public VoucherFixture {
 };
 
 TEST_F(VoucherTemplateTest, RegisterKeepsPositionsAndLoadClosesTheGaps) {
-  VoucherDraft draft{};
+  vouchers::VoucherDraft draft{};
   draft[0] = element("51100", "11100", 1200, "文具", "3");
   draft[2] = element("52000", "11300", 300, "切手");
   draft[4].LCode = QStringLiteral("52000");  // a code alone is not a line of the template
@@ -81,7 +81,7 @@ TEST_F(VoucherTemplateTest, RegisterKeepsPositionsAndLoadClosesTheGaps) {
     const char* amount;
   } cases[] = {{false, "1,200"}, {true, ""}};
   for (const Case& c : cases) {
-    VoucherDraft loaded{};
+    vouchers::VoucherDraft loaded{};
     for (TDenpyou3& e : loaded) e = element("99999", "99999", 9, "古い行");
     loaded[0].SNo = 77;  // numbers and default classes are not the template's
     loaded[0].LflgF = QStringLiteral("5");
@@ -104,7 +104,7 @@ TEST_F(VoucherTemplateTest, RegisterKeepsPositionsAndLoadClosesTheGaps) {
 TEST_F(VoucherTemplateTest, AnAmountBeyondTheLimitIsNotRegistered) {
   header(1, 5);
   const QString before = snapshot();
-  VoucherDraft draft{};
+  vouchers::VoucherDraft draft{};
   draft[0] = element("51100", "11100", Amount::kLimitYen, "上限");
   draft[3] = element("52000", "11300", Amount::kLimitYen + 1, "上限超");
   EXPECT_FALSE(Store::registerVoucher({1, 5, "雛型"}, 1, draft, 20));
@@ -114,7 +114,7 @@ TEST_F(VoucherTemplateTest, AnAmountBeyondTheLimitIsNotRegistered) {
   EXPECT_EQ(snapshot(), before);
   draft[3] = element("52000", "11300", -Amount::kLimitYen, "下限");
   ASSERT_TRUE(Store::registerVoucher({1, 5, "雛型"}, 1, draft, 20));
-  VoucherDraft loaded{};
+  vouchers::VoucherDraft loaded{};
   EXPECT_EQ(Store::load({1, 5, "雛型"}, loaded, 20, false), 2);
   EXPECT_EQ(loaded[0].Lkingaku.display(), QStringLiteral("99,999,999,999"));
   EXPECT_EQ(loaded[1].Rkingaku.display(), QStringLiteral("-99,999,999,999"));
@@ -127,7 +127,7 @@ TEST_F(VoucherTemplateTest, MissingTablesGetTheSeedRowWhoseLinesLoad) {
   EXPECT_EQ(snapshot(), "H-:1:一時記憶");
   memLine({}, 1, 2);
   memLine(4, 1, 1);  // another group's line with the same code
-  VoucherDraft d{};
+  vouchers::VoucherDraft d{};
   EXPECT_EQ(Store::load(Store::headers().value(0), d, 20, false), 1);
   EXPECT_EQ(d[0].tekiyou1, "行2");
   // A header without a department is unique too.
@@ -169,7 +169,7 @@ TEST_F(VoucherTemplateTest, RegisteringUnderAnotherGroupsHeaderMovesIt) {
   header(2, 7);
   memLine(2, 7, 1);
   memLine(2, 7, 2);
-  VoucherDraft draft{};
+  vouchers::VoucherDraft draft{};
   draft[1] = element("52000", "11100", 50, "新");
   ASSERT_TRUE(Store::registerVoucher({2, 7, "雛型"}, 3, draft, 20));
   EXPECT_EQ(snapshot(), "D3:7:2 H3:7:雛型");
@@ -250,7 +250,7 @@ TEST_F(TemplateDialogTest, ModesShowTheirControlsAndTheOptionsRowIsKept) {
   t.dm().CurBumonStr = "3";
   header(2, 20001, "部門2");
   header(3, 30001, "部門3");
-  VoucherDraft draft{};
+  vouchers::VoucherDraft draft{};
   {
     TShiwakeMem3 d(draft);
     d.shinki = 1;
@@ -259,16 +259,16 @@ TEST_F(TemplateDialogTest, ModesShowTheirControlsAndTheOptionsRowIsKept) {
     EXPECT_TRUE(find<QPushButton>(d, "BtnRegist")->isHidden());
     EXPECT_FALSE(find<QWidget>(d, "PanelMove")->isHidden());
     EXPECT_EQ(model(d)->rowCount(), 2);
-    find<RadioGroup>(d, "RadioGroup1")->setItemIndex(1);
+    find<widgets::RadioGroup>(d, "RadioGroup1")->setItemIndex(1);
     ASSERT_EQ(model(d)->rowCount(), 1);
     EXPECT_EQ(model(d)->item(0, 1)->text(), "部門3");
-    find<RadioGroup>(d, "RadioGroup2")->setItemIndex(1);
+    find<widgets::RadioGroup>(d, "RadioGroup2")->setItemIndex(1);
     d.appendRow();  // refused in load mode
     EXPECT_EQ(model(d)->rowCount(), 1);
     QTest::mouseClick(find<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
     EXPECT_EQ(t.dm().MemResult, 0);
   }
-  const VoucherTemplateStore::Options o = Store::readOptions(t.dm());
+  const vouchers::VoucherTemplateStore::Options o = Store::readOptions(t.dm());
   EXPECT_EQ(o.view, 1);
   EXPECT_TRUE(o.zeroAmounts);
   {
@@ -290,7 +290,7 @@ TEST_F(TemplateDialogTest, ModesShowTheirControlsAndTheOptionsRowIsKept) {
 
 TEST_F(TemplateDialogTest, ChosenTemplateRefillsTheEntryScreen) {
   header(1, 5, "家賃");
-  VoucherDraft stored{};
+  vouchers::VoucherDraft stored{};
   stored[1] = element("51100", "11100", 700, "家賃の支払", "3");
   ASSERT_TRUE(Store::registerVoucher({1, 5, "家賃"}, 1, stored, 20));
   TInput3 s;
