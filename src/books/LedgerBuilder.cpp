@@ -1,8 +1,15 @@
 #include "books/LedgerBuilder.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +17,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
+#include "platform/db/CellStatement.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/text/DisplayFormat.h"
@@ -46,12 +54,22 @@ qsizetype utf16Length(std::string_view s) {
 
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+bool isAscii(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // A text column of WTBL2 as db::textToSql(text, width) stores it (after
-// cutPair where pairCut): empty is NULL, a text too wide is cut.
+// cutPair where pairCut): empty is NULL, a text too wide is cut. A text that
+// fits as it is (two bytes a character at most, one for ASCII) is kept as
+// read.
 db::Cell textCell(std::string_view utf8, int width, bool pairCut = false) {
   if (utf8.empty()) return db::Cell();
   const qsizetype units = utf16Length(utf8);
-  if (units * 2 <= width && (!pairCut || units < 40)) return db::Cell::ofText(utf8);
+  if ((!pairCut || units < 40) &&
+      (units * 2 <= width || (qsizetype(utf8.size()) <= width && isAscii(utf8))))
+    return db::Cell::ofText(utf8);
   QString t = qtext(utf8);
   if (pairCut) t = cutPair(t);
   return db::Cell::of(db::textToSql(t, width));
@@ -139,15 +157,90 @@ struct Names {
   }
 };
 
-// Rows of WTBL2, written in order.
+// Rows of WTBL2 in order, handed over in batches from the thread that makes
+// them to the thread that writes them (the one of the connection). At most a
+// few batches wait: a maker that runs ahead waits for the writer. A batch
+// starts where a ledger starts; what the maker throws ends its rows and is
+// rethrown by the writer where the rows end.
 class RowSink {
  public:
-  RowSink() : insert_(db::WWW, kTable, kColumns) {}
-  void add(const std::vector<db::Cell>& row) { insert_.add(row); }
-  void flush() { insert_.flush(); }
+  struct Batch {
+    int ledger = -1;  // the ledger whose rows start here (-1: none)
+    std::vector<db::Cell> cells;
+    std::exception_ptr error;
+    bool last = false;
+  };
+  struct Stopped {};  // thrown to the maker once the writer has given up
+
+  // The maker's side.
+  void startLedger(int ledger) {
+    hand();
+    batch_.ledger = ledger;
+  }
+  void add(const std::vector<db::Cell>& row) {
+    batch_.cells.insert(batch_.cells.end(), row.begin(), row.end());
+    if (batch_.cells.size() >= kBatchCells) hand();
+  }
+  void finish(std::exception_ptr error) {
+    batch_.error = std::move(error);
+    batch_.last = true;
+    push(std::move(batch_));
+  }
+
+  // The writer's side: the next batch, waiting for it.
+  Batch next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !queue_.empty(); });
+    Batch b = std::move(queue_.front());
+    queue_.pop_front();
+    changed_.notify_all();
+    return b;
+  }
+  // A batch written: its cells are let go on the maker's thread.
+  void giveBack(Batch&& b) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spent_.push_back(std::move(b));
+  }
+  // The writer gives up: the maker stops at its next batch.
+  void stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    changed_.notify_all();
+  }
 
  private:
-  db::MultiRowInsert insert_;
+  static constexpr std::size_t kBatchCells = 18 * 27 * 76;  // whole statements of rows
+  static constexpr std::size_t kWaiting = 4;
+
+  void hand() {
+    if (batch_.cells.empty() && batch_.ledger < 0) return;
+    push(std::move(batch_));
+    Batch next;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!spent_.empty()) {
+        next.cells = std::move(spent_.front().cells);
+        spent_.pop_front();
+      }
+    }
+    next.cells.clear();
+    next.cells.reserve(kBatchCells);
+    batch_ = std::move(next);
+  }
+  void push(Batch&& b) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return stopped_ || queue_.size() < kWaiting; });
+    if (stopped_) throw Stopped();
+    queue_.push_back(std::move(b));
+    changed_.notify_all();
+  }
+
+  Batch batch_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> queue_;
+  std::deque<Batch> spent_;
+  bool stopped_ = false;
 };
 
 struct LedgerBuilder::Ledger {
@@ -230,16 +323,71 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
     db::emptyTable(db::WWW, kTable);
   else
     createTable();
-  RowSink out;
-  for (std::size_t i = 0; i < ledgers.size(); ++i) {
-    const Ledger& l = ledgers[i];
-    s_.MotoCode = l.code;
-    if (subAccounts) s_.MotoHojo = l.hojo;
-    s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
-    if (beforeLedger) beforeLedger();
-    build(l, journal.linesOf(i), names, out, figures);
+  // The rows are made on a worker thread while this one writes them.
+  RowSink rows;
+  Figures made;
+  std::thread maker([&] {
+    try {
+      for (std::size_t i = 0; i < ledgers.size(); ++i) {
+        rows.startLedger(int(i));
+        build(ledgers[i], journal.linesOf(i), names, rows, made);
+      }
+      rows.finish(nullptr);
+    } catch (const RowSink::Stopped&) {
+    } catch (...) {
+      try {
+        rows.finish(std::current_exception());
+      } catch (const RowSink::Stopped&) {
+      }
+    }
+  });
+  try {
+    // Written straight from the batches, a few rows a statement.
+    const std::size_t width = std::size_t(kColumns.size());
+    const std::size_t most = std::max<std::size_t>(1, 500 / width);
+    std::vector<std::unique_ptr<db::CellStatement>> statements(most + 1);
+    const auto statementOf = [&](std::size_t count) -> db::CellStatement& {
+      std::unique_ptr<db::CellStatement>& st = statements[count];
+      if (!st) {
+        QStringList quoted, marks, values;
+        for (const QString& c : kColumns) {
+          quoted << db::quoteId(c);
+          marks << QStringLiteral("?");
+        }
+        const QString one = u'(' + marks.join(u',') + u')';
+        for (std::size_t r = 0; r < count; ++r) values << one;
+        st = std::make_unique<db::CellStatement>(
+            db::WWW,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(db::quoteId(kTable), quoted.join(QStringLiteral(", ")), values.join(u',')));
+      }
+      return *st;
+    };
+    for (;;) {
+      RowSink::Batch b = rows.next();
+      if (b.ledger >= 0) {
+        const Ledger& l = ledgers[std::size_t(b.ledger)];
+        s_.MotoCode = l.code;
+        if (subAccounts) s_.MotoHojo = l.hojo;
+        s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
+        if (beforeLedger) beforeLedger();
+      }
+      const std::size_t n = b.cells.size() / width;
+      for (std::size_t at = 0; at < n; at += most) {
+        const std::size_t k = std::min(most, n - at);
+        statementOf(k).exec(b.cells.data() + at * width, k * width);
+      }
+      if (b.error) std::rethrow_exception(b.error);
+      if (b.last) break;
+      rows.giveBack(std::move(b));
+    }
+  } catch (...) {
+    rows.stop();
+    maker.join();
+    throw;
   }
-  out.flush();
+  maker.join();
+  figures = made;
   t.commit();
 }
 

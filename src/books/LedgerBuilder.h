@@ -86,8 +86,9 @@ class LedgerBuilder {
   // the emptied WTBL2.
   Figures HojoMotoMake();
 
-  // Called before each ledger's journal query (the screen lets window messages
-  // through there).
+  // Called on the caller's thread before each ledger's rows are written (the
+  // screen lets window messages through there); the rows are made on a worker
+  // thread meanwhile.
   std::function<void()> beforeLedger;
 
   // The layout of WTBL2 (dropped and created by MotoMake).

@@ -121,7 +121,8 @@ void readParts(const QString& connection, const QString& file, const QString& sq
                std::vector<std::vector<JournalLine>>& parts, const Take& take) {
   if (!file.isEmpty()) {
     db::Query q(connection);
-    q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
+    q.execOrThrow(QStringLiteral(
+        "SELECT (SELECT MIN(rowid) FROM \"denpyou1\"), (SELECT MAX(rowid) FROM \"denpyou1\")"));
     if (q.next() && !q.value(0).isNull()) {
       const qint64 first = q.value(0).toLongLong();
       const qint64 last = q.value(1).toLongLong();
@@ -229,11 +230,34 @@ bool LedgerJournal::wanted(const Row& r) const {
          ledgerOf(r.text(Rcode), r.text(RHcode)) >= 0;
 }
 
+QString LedgerJournal::accountCondition() const {
+  // Few ledgers: the lines of other accounts are passed over by the statement
+  // itself, before it reads the rest of the row (a code compared as the text
+  // the reader takes, whatever its stored kind); the reader still checks
+  // every line it gets.
+  constexpr std::size_t kFewLedgers = 32;
+  if (codes_.size() > kFewLedgers) return QString();
+  QStringList codes;
+  for (std::size_t i = 0; i < codes_.size(); ++i) {
+    if (keys_[i].empty()) continue;
+    QString literal = codes_[i].code;
+    for (const QChar c : literal)
+      if (c.unicode() < 0x20) return QString();
+    literal.replace(u'\'', QStringLiteral("''"));
+    literal = u'\'' + literal + u'\'';
+    if (!codes.contains(literal)) codes << literal;
+  }
+  if (codes.isEmpty()) return QStringLiteral("0 AND ");
+  const QString list = codes.join(u',');
+  return QStringLiteral("(CAST(\"Lcode\" AS TEXT) IN (%1) OR CAST(\"Rcode\" AS TEXT) IN (%1)) AND ")
+      .arg(list);
+}
+
 void LedgerJournal::readPending(const core::WorkJournal::Pending& p) {
   QStringList own;
   for (int d : p.own) own << QString::number(d);
-  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE (\"FlgT\" = 0")
-                    .arg(QLatin1String(kColumns));
+  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE %2(\"FlgT\" = 0")
+                    .arg(QLatin1String(kColumns), accountCondition());
   if (!own.isEmpty()) sql += QStringLiteral(" OR \"FlgT\" IN (%1)").arg(own.join(u','));
   sql += u')';
   const std::string from = filter_.from.toStdString();

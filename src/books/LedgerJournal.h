@@ -135,6 +135,7 @@ class LedgerJournal {
   template <class Row>
   bool wanted(const Row& r) const;
   void assign(const JournalLine& line);
+  QString accountCondition() const;
   void readPending(const core::WorkJournal::Pending& p);
   void readWorkJournal();
 

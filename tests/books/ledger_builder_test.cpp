@@ -349,3 +349,38 @@ TEST_F(LedgerBuilderTest, LongDescriptionsKeepWholeCharacters) {
   EXPECT_FALSE(rows[1].tekiyou1.isEmpty());
   EXPECT_FALSE(rows[1].tekiyou1.back().isSurrogate());
 }
+
+TEST_F(LedgerBuilderTest, ABuildThatFailsLeavesTheLedgerAsItWas) {
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
+  account(QStringLiteral("10210"));
+  const auto shown = [] {
+    QStringList out;
+    for (const LedgerRow& r : ledgerRows())
+      out << QStringLiteral("%1:%2:%3")
+                 .arg(r.bumonmei.toString())
+                 .arg(r.sNo)
+                 .arg(r.zandaka.value_or(-1));
+    return out;
+  };
+  const QStringList before = shown();
+  ASSERT_EQ(before.size(), 4);
+
+  // The screen's hook fails at the second of every account's ledgers.
+  int called = 0;
+  books::state().MotoMode = 1;
+  books::LedgerBuilder b(books::state(), {});
+  b.beforeLedger = [&called] {
+    if (++called == 2) throw std::runtime_error("stopped");
+  };
+  EXPECT_THROW(b.MotoMake(), std::runtime_error);
+  EXPECT_EQ(called, 2);
+  EXPECT_EQ(shown(), before);
+
+  // The running balance of the last account's ledger goes beyond the range.
+  constexpr qint64 kHuge = 500'000'000'000'000;  // yen; twice is more than the range holds
+  add({2, 1, "2024-04-06", "52000", "10210", kHuge, kHuge});
+  add({3, 1, "2024-04-07", "52000", "10300", kHuge, kHuge});
+  books::state().MotoMode = 1;
+  EXPECT_THROW(books::LedgerBuilder(books::state(), {}).MotoMake(), AmountOverflow);
+  EXPECT_EQ(shown(), before);
+}

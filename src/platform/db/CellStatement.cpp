@@ -36,8 +36,17 @@ void CellStatement::exec(const Cell* values, std::size_t count) {
   if (stmt_) {
     auto* stmt = static_cast<sqlite3_stmt*>(stmt_);
     // The texts are read where they lie: the values outlive the step, and the
-    // bindings are cleared before this returns.
-    for (std::size_t i = 0; i < count; ++i) direct::bind(stmt, int(i) + 1, values[i], sql_, true);
+    // bindings are cleared before this returns (so every parameter is NULL
+    // until bound: a NULL value of a parameter the statement has is left so).
+    const std::size_t parameters = std::size_t(sqlite3_bind_parameter_count(stmt));
+    try {
+      for (std::size_t i = 0; i < count; ++i)
+        if (values[i].kind != Cell::Null || i >= parameters)
+          direct::bind(stmt, int(i) + 1, values[i], sql_, true);
+    } catch (...) {
+      sqlite3_clear_bindings(stmt);
+      throw;
+    }
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
