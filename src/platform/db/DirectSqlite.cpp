@@ -68,12 +68,8 @@ void bind(void* statement, int position, const Cell& cell, const QString& sql, b
   Q_UNUSED(statement);
   Q_UNUSED(position);
   Q_UNUSED(cell);
-<<<<<<< HEAD
   Q_UNUSED(keep);
-  throw DbError(QStringLiteral("direct SQLite access is not built"), sql);
-=======
   raise(QStringLiteral("direct SQLite access is not built"), sql);
->>>>>>> main
 #endif
 }
 
