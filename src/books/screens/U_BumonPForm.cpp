@@ -10,8 +10,11 @@
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace books;
 
@@ -59,11 +62,11 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup12 = new widgets::RadioGroup(QStringLiteral("RadioGroup12"),
                                          QStringLiteral("大科目の網掛"), yesNo, this, 2);
 
-  Edit1 = books::numberBox(QStringLiteral("Edit1"), 2, 40);
-  Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
-  Edit3 = books::numberBox(QStringLiteral("Edit3"), 2, 40);
-  Edit4 = books::numberBox(QStringLiteral("Edit4"), 2, 40);
-  Edit5 = books::numberBox(QStringLiteral("Edit5"), 4, 60);
+  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .maxWidth = 40});
+  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 40});
+  Edit3 = form::numberBox(QStringLiteral("Edit3"), {.maxLength = 2, .maxWidth = 40});
+  Edit4 = form::numberBox(QStringLiteral("Edit4"), {.maxLength = 2, .maxWidth = 40});
+  Edit5 = form::numberBox(QStringLiteral("Edit5"), {.maxLength = 4, .maxWidth = 60});
   Edit3->setVisible(false);
   Edit5->setText(QStringLiteral("1"));
   auto* sizes = new QGridLayout;
@@ -83,10 +86,12 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   pages->addWidget(Edit5);
   pages->addStretch();
 
-  Button1 = books::formButton(QStringLiteral("Button1"), QStringLiteral("印　　　刷"), 40);
-  Button2 =
-      books::formButton(QStringLiteral("Button2"), QStringLiteral("印刷\n部門数が多い場合"), 40);
-  BitBtn1 = books::formButton(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), 32);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印　　　刷"), nullptr,
+                         {.minHeight = 40, .autoDefault = std::nullopt});
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印刷\n部門数が多い場合"),
+                         nullptr, {.minHeight = 40, .autoDefault = std::nullopt});
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr,
+                         {.minHeight = 32, .autoDefault = std::nullopt});
 
   auto* left = new QVBoxLayout;
   left->addWidget(RadioGroup1);
