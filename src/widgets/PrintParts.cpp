@@ -11,6 +11,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 #include "widgets/FormBuilder.h"
+#include "widgets/RadioGroup.h"
 
 namespace form = widgets::form;
 
@@ -22,6 +23,12 @@ void keepPlaces(std::initializer_list<QWidget*> widgets) {
     policy.setRetainSizeWhenHidden(true);
     w->setSizePolicy(policy);
   }
+}
+
+void showWithSecondItem(RadioGroup* choice, QWidget* follower) {
+  keepPlaces({follower});
+  QObject::connect(choice, &RadioGroup::itemIndexChanged, follower,
+                   [follower](int index) { follower->setVisible(index == 1); });
 }
 
 QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize) {

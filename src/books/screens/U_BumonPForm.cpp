@@ -120,10 +120,8 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(middle);
   layout->addLayout(right);
 
-  connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this,
-          [this](int index) { RadioGroup4->setVisible(index == 1); });
-  connect(RadioGroup9, &widgets::RadioGroup::itemIndexChanged, this,
-          [this](int index) { RadioGroup10->setVisible(index == 1); });
+  widgets::showWithSecondItem(RadioGroup2, RadioGroup4);
+  widgets::showWithSecondItem(RadioGroup9, RadioGroup10);
   connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this] { RadioGroup9->setVisible(true); });
   connect(Button1, &QPushButton::clicked, this, &TBumonPForm::Button1Click);
@@ -137,7 +135,7 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup12->setItemIndex(0);
   RadioGroup10->setVisible(false);
   // The options that come and go keep their places: the buttons stay put.
-  widgets::keepPlaces({RadioGroup4, RadioGroup9, RadioGroup10});
+  widgets::keepPlaces({RadioGroup9});
   core::runHandler([this] {
     const books::breakdownprint::Options o = books::breakdownprint::loadOptions();
     RadioGroup2->setItemIndex(o.zeroRows);

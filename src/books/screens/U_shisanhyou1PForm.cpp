@@ -99,9 +99,7 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  widgets::keepPlaces({RadioGroup3});
-  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
-          [this](int index) { RadioGroup3->setVisible(index == 1); });
+  widgets::showWithSecondItem(RadioGroup1, RadioGroup3);
   connect(Button1, &QPushButton::clicked, this,
           [this] { print(books::trialbalanceprint::PrintA); });
   connect(Button2, &QPushButton::clicked, this,

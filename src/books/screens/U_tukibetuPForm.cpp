@@ -97,9 +97,7 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(right);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  widgets::keepPlaces({RadioGroup7});
-  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
-          [this](int index) { RadioGroup7->setVisible(index == 1); });
+  widgets::showWithSecondItem(RadioGroup1, RadioGroup7);
   connect(Button2, &QPushButton::clicked, this, &TtukibetuPForm::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
