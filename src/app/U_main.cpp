@@ -14,19 +14,12 @@
 
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibBtBtn.h"
 
+namespace form = widgets::form;
+
 using namespace app;
-
-namespace {
-
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-}  // namespace
 
 Tmain::Tmain(QWidget* parent) : QMainWindow(parent), menu_(std::make_unique<MainMenu>(*this)) {
   setObjectName(QStringLiteral("main"));
@@ -36,18 +29,18 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), menu_(std::make_unique<Main
   central->setObjectName(QStringLiteral("Panel1"));
   setCentralWidget(central);
 
-  Banner = makeLabel(QStringLiteral("Banner"), QStringLiteral("労働組合ぬらぽて会計P7"), central);
+  Banner = form::label(QStringLiteral("Banner"), QStringLiteral("労働組合ぬらぽて会計P7"), central);
   QFont bannerFont = Banner->font();
   bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.8);
   bannerFont.setBold(true);
   Banner->setFont(bannerFont);
   Banner->setStyleSheet(QStringLiteral("color: #1f3f7f;"));
-  L1 = makeLabel(QStringLiteral("L1"), QString(), central);
+  L1 = form::label(QStringLiteral("L1"), QString(), central);
   QFont nameFont = L1->font();
   nameFont.setPointSizeF(nameFont.pointSizeF() * 1.3);
   nameFont.setBold(true);
   L1->setFont(nameFont);
-  L3 = makeLabel(QStringLiteral("L3"), MainMenu::updateDateText(), central);
+  L3 = form::label(QStringLiteral("L3"), MainMenu::updateDateText(), central);
   L3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   PageControl1 = new QTabWidget(central);
@@ -84,7 +77,7 @@ Tmain::Tmain(QWidget* parent) : QMainWindow(parent), menu_(std::make_unique<Main
     if (const std::optional<int> code = codeAt(index.row())) menu_->departmentClicked(*code);
   });
 
-  LabelPath = makeLabel(QStringLiteral("LabelPath"), QString(), central);
+  LabelPath = form::label(QStringLiteral("LabelPath"), QString(), central);
   LabelPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* header = new QGridLayout;
@@ -127,7 +120,7 @@ QWidget* Tmain::buildTab(MenuTab tab) {
   };
   auto makeHint = [this, page](const MenuEntry& e) -> QLabel* {
     if (e.hint.isEmpty()) return nullptr;
-    auto* h = makeLabel(e.objectName + QStringLiteral("Hint"), e.hint, page);
+    auto* h = form::label(e.objectName + QStringLiteral("Hint"), e.hint, page);
     h->setWordWrap(true);
     hints_.insert(int(e.id), h);
     return h;
@@ -144,7 +137,7 @@ QWidget* Tmain::buildTab(MenuTab tab) {
       grid->addWidget(makeButton(e), onLeft ? left++ : right++, onLeft ? 0 : 1);
     }
     row = std::max(left, right);
-    LabelLock = makeLabel(QStringLiteral("LabelLock"), QString(), page);
+    LabelLock = form::label(QStringLiteral("LabelLock"), QString(), page);
     LabelLock->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     LabelLock->hide();
     grid->addWidget(LabelLock, row++, 0, 1, 2);
@@ -156,8 +149,8 @@ QWidget* Tmain::buildTab(MenuTab tab) {
   for (const MenuEntry& e : menuEntries()) {
     if (e.tab != tab) continue;
     if (e.id == Entry::Anbunsette) {
-      auto* note = makeLabel(QStringLiteral("Label4"),
-                             QStringLiteral("自動按分をしない場合はこの設定は不要です。"), page);
+      auto* note = form::label(QStringLiteral("Label4"),
+                               QStringLiteral("自動按分をしない場合はこの設定は不要です。"), page);
       grid->addWidget(note, row++, 0, 1, 2);
     }
     QLabel* hint = makeHint(e);

@@ -10,22 +10,12 @@
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "widgets/FormBuilder.h"
+#include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 namespace widgets {
-
-namespace {
-
-QLineEdit* numberBox(const QString& name) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setMaxLength(2);
-  e->setAlignment(Qt::AlignRight);
-  e->setInputMethodHints(Qt::ImhDigitsOnly);
-  e->setFixedWidth(40);
-  return e;
-}
-
-}  // namespace
 
 void keepPlaces(std::initializer_list<QWidget*> widgets) {
   for (QWidget* w : widgets) {
@@ -35,9 +25,15 @@ void keepPlaces(std::initializer_list<QWidget*> widgets) {
   }
 }
 
+void showWithSecondItem(RadioGroup* choice, QWidget* follower) {
+  keepPlaces({follower});
+  QObject::connect(choice, &RadioGroup::itemIndexChanged, follower,
+                   [follower](int index) { follower->setVisible(index == 1); });
+}
+
 QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize) {
-  spacing = numberBox(QStringLiteral("Edit1"));
-  fontSize = numberBox(QStringLiteral("Edit2"));
+  spacing = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .width = 40});
+  fontSize = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .width = 40});
   auto* sizes = new QGridLayout;
   sizes->addWidget(new QLabel(QStringLiteral("行間隔\n(標準　5mm)")), 0, 0);
   sizes->addWidget(spacing, 0, 1);

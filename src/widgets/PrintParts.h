@@ -15,6 +15,8 @@ class Report;
 
 namespace widgets {
 
+class RadioGroup;
+
 // The boxes "Edit1" (line spacing, "行間隔\n(標準　5mm)") and "Edit2" (font
 // size, "フォントサイズ\n(標準　8)"), two digits each, laid out with their labels.
 QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize);
@@ -27,6 +29,11 @@ int sizeNumber(const QString& text, const QString& box);
 // or buttons (the buttons stay where the pointer is): each of these widgets
 // keeps its place, left blank, while it is hidden.
 void keepPlaces(std::initializer_list<QWidget*> widgets);
+
+// An option that only matters for the second choice of another ("大科目の0円"
+// after "０円の科目" = "印刷しない"): follower shows while choice stands at its
+// second item, is hidden at the first, and keeps its place while hidden.
+void showWithSecondItem(RadioGroup* choice, QWidget* follower);
 
 // Row height in millimetres for a line spacing in whole millimetres:
 // Trunc(mm × 3.7795) report units.

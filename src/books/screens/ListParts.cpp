@@ -64,21 +64,4 @@ QGroupBox* zeroRowChoice(QRadioButton*& show, QRadioButton*& hide) {
   return group;
 }
 
-QLineEdit* numberBox(const QString& name, int maxLength, int width) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setMaxLength(maxLength);
-  e->setMaximumWidth(width);
-  e->setAlignment(Qt::AlignRight);
-  e->setInputMethodHints(Qt::ImhDigitsOnly);
-  return e;
-}
-
-QPushButton* formButton(const QString& name, const QString& text, int minHeight) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(name);
-  b->setMinimumHeight(minHeight);
-  return b;
-}
-
 }  // namespace books

@@ -13,7 +13,6 @@ class QDialog;
 class QGroupBox;
 class QLineEdit;
 class QObject;
-class QPushButton;
 class QRadioButton;
 class QSqlQueryModel;
 class QString;
@@ -34,10 +33,5 @@ void layOutList(QDialog* screen, QBoxLayout* top, TLibXGrid* grid, const QList<Q
 // "RadioGroup1" "０円科目の表示" with "RadioButton1" "する" (checked) and
 // "RadioButton2" "しない", side by side.
 QGroupBox* zeroRowChoice(QRadioButton*& show, QRadioButton*& hide);
-
-// A number box of a print form: right-aligned, digits, at most maxLength characters.
-QLineEdit* numberBox(const QString& name, int maxLength, int width);
-// A button of a print form.
-QPushButton* formButton(const QString& name, const QString& text, int minHeight);
 
 }  // namespace books

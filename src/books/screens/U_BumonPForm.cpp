@@ -10,8 +10,11 @@
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace books;
 
@@ -59,11 +62,11 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup12 = new widgets::RadioGroup(QStringLiteral("RadioGroup12"),
                                          QStringLiteral("大科目の網掛"), yesNo, this, 2);
 
-  Edit1 = books::numberBox(QStringLiteral("Edit1"), 2, 40);
-  Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
-  Edit3 = books::numberBox(QStringLiteral("Edit3"), 2, 40);
-  Edit4 = books::numberBox(QStringLiteral("Edit4"), 2, 40);
-  Edit5 = books::numberBox(QStringLiteral("Edit5"), 4, 60);
+  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .maxWidth = 40});
+  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 40});
+  Edit3 = form::numberBox(QStringLiteral("Edit3"), {.maxLength = 2, .maxWidth = 40});
+  Edit4 = form::numberBox(QStringLiteral("Edit4"), {.maxLength = 2, .maxWidth = 40});
+  Edit5 = form::numberBox(QStringLiteral("Edit5"), {.maxLength = 4, .maxWidth = 60});
   Edit3->setVisible(false);
   Edit5->setText(QStringLiteral("1"));
   auto* sizes = new QGridLayout;
@@ -83,10 +86,12 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   pages->addWidget(Edit5);
   pages->addStretch();
 
-  Button1 = books::formButton(QStringLiteral("Button1"), QStringLiteral("印　　　刷"), 40);
-  Button2 =
-      books::formButton(QStringLiteral("Button2"), QStringLiteral("印刷\n部門数が多い場合"), 40);
-  BitBtn1 = books::formButton(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), 32);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印　　　刷"), nullptr,
+                         {.minHeight = 40, .autoDefault = std::nullopt});
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印刷\n部門数が多い場合"),
+                         nullptr, {.minHeight = 40, .autoDefault = std::nullopt});
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr,
+                         {.minHeight = 32, .autoDefault = std::nullopt});
 
   auto* left = new QVBoxLayout;
   left->addWidget(RadioGroup1);
@@ -115,10 +120,8 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(middle);
   layout->addLayout(right);
 
-  connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this,
-          [this](int index) { RadioGroup4->setVisible(index == 1); });
-  connect(RadioGroup9, &widgets::RadioGroup::itemIndexChanged, this,
-          [this](int index) { RadioGroup10->setVisible(index == 1); });
+  widgets::showWithSecondItem(RadioGroup2, RadioGroup4);
+  widgets::showWithSecondItem(RadioGroup9, RadioGroup10);
   connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this] { RadioGroup9->setVisible(true); });
   connect(Button1, &QPushButton::clicked, this, &TBumonPForm::Button1Click);
@@ -132,7 +135,7 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup12->setItemIndex(0);
   RadioGroup10->setVisible(false);
   // The options that come and go keep their places: the buttons stay put.
-  widgets::keepPlaces({RadioGroup4, RadioGroup9, RadioGroup10});
+  widgets::keepPlaces({RadioGroup9});
   core::runHandler([this] {
     const books::breakdownprint::Options o = books::breakdownprint::loadOptions();
     RadioGroup2->setItemIndex(o.zeroRows);

@@ -9,24 +9,22 @@
 
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
-using namespace books;
+namespace form = widgets::form;
 
-namespace sp = books::statementsprint;
+using namespace books;
 
 namespace {
 
-QLineEdit* numberBox(const QString& name, int maxLength) {
-  return books::numberBox(name, maxLength, 48);
-}
-
-QPushButton* button(const QString& name, const QString& text) {
-  return books::formButton(name, text, 30);
-}
+// The buttons of the form: Enter presses the default one as Qt decides.
+const form::ButtonLook kButtonLook{.minHeight = 30, .autoDefault = std::nullopt};
 
 }  // namespace
+
+namespace sp = books::statementsprint;
 
 TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("kessansyoPForm"));
@@ -51,10 +49,10 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup9 = group(9, QStringLiteral("部門名の表示"), yesNo);
   RadioGroup10 = group(10, QStringLiteral("打出し日の表示"), yesNo);
 
-  Edit1 = numberBox(QStringLiteral("Edit1"), 2);
-  Edit2 = numberBox(QStringLiteral("Edit2"), 2);
-  Edit3 = numberBox(QStringLiteral("Edit3"), 4);
-  Edit4 = numberBox(QStringLiteral("Edit4"), 2);
+  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .maxWidth = 48});
+  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 48});
+  Edit3 = form::numberBox(QStringLiteral("Edit3"), {.maxLength = 4, .maxWidth = 48});
+  Edit4 = form::numberBox(QStringLiteral("Edit4"), {.maxLength = 2, .maxWidth = 48});
   auto* boxes = new QGridLayout;
   boxes->addWidget(new QLabel(QStringLiteral("開始ページ番号")), 0, 0);
   boxes->addWidget(Edit3, 0, 1);
@@ -68,14 +66,18 @@ TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
   boxes->addWidget(Edit4, 3, 1);
   boxes->setColumnStretch(3, 1);
 
-  Button1 = button(QStringLiteral("Button1"), QStringLiteral("印  刷  A"));
-  Button2 = button(QStringLiteral("Button2"), QStringLiteral("印 刷 Ｂ"));
-  Button3 = button(QStringLiteral("Button3"), QStringLiteral("印 刷Ｃ"));
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("印  刷  A"), nullptr, kButtonLook);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("印 刷 Ｂ"), nullptr, kButtonLook);
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("印 刷Ｃ"), nullptr, kButtonLook);
   Button3->setToolTip(
       QStringLiteral("支払資金科目（現預金等）を相手に仕訳を行った仕訳については\n"
                      "摘要名による金額集計が表示できます。"));
-  Button4 = button(QStringLiteral("Button4"), QStringLiteral("印  刷  A2"));
-  BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
+  Button4 =
+      form::button(QStringLiteral("Button4"), QStringLiteral("印  刷  A2"), nullptr, kButtonLook);
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, kButtonLook);
   auto* labelB = new QLabel(QStringLiteral("補助科目での集計"));
   labelB->setObjectName(QStringLiteral("LabelB"));
   auto* labelC = new QLabel(QStringLiteral("摘要名による集計"));

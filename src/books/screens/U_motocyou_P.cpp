@@ -16,20 +16,13 @@
 #include "pickers/U_hojo_SEL2.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "platform/report/Report.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
+namespace form = widgets::form;
+
 using namespace books;
-
-namespace {
-
-QLabel* label(const QString& name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  return l;
-}
-
-}  // namespace
 
 Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("motocyou_P"));
@@ -49,12 +42,12 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   Button1->setObjectName(QStringLiteral("Button1"));
   Button2 = new QPushButton(QStringLiteral("印刷終了科目"), Panel1);
   Button2->setObjectName(QStringLiteral("Button2"));
-  Label1 = label(QStringLiteral("Label1"), Panel1);
-  Label2 = label(QStringLiteral("Label2"), Panel1);
-  Label3 = label(QStringLiteral("Label3"), Panel1);
-  Label4 = label(QStringLiteral("Label4"), Panel1);
-  Label5 = label(QStringLiteral("Label5"), Panel1);
-  Label7 = label(QStringLiteral("Label7"), Panel1);
+  Label1 = form::label(QStringLiteral("Label1"), QString(), Panel1);
+  Label2 = form::label(QStringLiteral("Label2"), QString(), Panel1);
+  Label3 = form::label(QStringLiteral("Label3"), QString(), Panel1);
+  Label4 = form::label(QStringLiteral("Label4"), QString(), Panel1);
+  Label5 = form::label(QStringLiteral("Label5"), QString(), Panel1);
+  Label7 = form::label(QStringLiteral("Label7"), QString(), Panel1);
   Label5->hide();
   Label7->hide();
   auto* range = new QGridLayout(Panel1);

@@ -10,18 +10,18 @@
 #include "books/print/TrialBalancePrint.h"
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace books;
 
 namespace {
 
-QLineEdit* numberBox(const QString& name) { return books::numberBox(name, 2, 40); }
-
-QPushButton* button(const QString& name, const QString& text) {
-  return books::formButton(name, text, 32);
-}
+// The buttons of the form: Enter presses the default one as Qt decides.
+const form::ButtonLook kButtonLook{.minHeight = 32, .autoDefault = std::nullopt};
 
 }  // namespace
 
@@ -50,8 +50,8 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
                                books::trialbalanceprint::statementItem(books::IncomeStatement)},
                               this);
 
-  Edit1 = numberBox(QStringLiteral("Edit1"));
-  Edit2 = numberBox(QStringLiteral("Edit2"));
+  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .maxWidth = 40});
+  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 40});
   auto* sizes = new QGridLayout;
   sizes->addWidget(new QLabel(QStringLiteral("行間隔")), 0, 0);
   sizes->addWidget(Edit1, 0, 1);
@@ -62,12 +62,15 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   sizes->addWidget(new QLabel(QStringLiteral("(標準　9)")), 1, 3);
   sizes->setColumnStretch(4, 1);
 
-  Button1 = button(QStringLiteral("Button1"), QStringLiteral("印　刷　Ａ"));
-  Button2 = button(QStringLiteral("Button2"), QStringLiteral("印　刷　Ｂ"));
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("印　刷　Ａ"), nullptr, kButtonLook);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("印　刷　Ｂ"), nullptr, kButtonLook);
   Button2->setToolTip(QStringLiteral("補助科目での金額集計が出来ます。"));
-  Button3 = button(QStringLiteral("Button3"), QStringLiteral("印　刷　C"));
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("印　刷　C"), nullptr, kButtonLook);
   Button3->setToolTip(QStringLiteral("摘要名での金額集計が出来ます。"));
-  BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, kButtonLook);
 
   auto* buttons = new QGridLayout;
   buttons->addWidget(Button1, 0, 0);
@@ -96,9 +99,7 @@ Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  widgets::keepPlaces({RadioGroup3});
-  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
-          [this](int index) { RadioGroup3->setVisible(index == 1); });
+  widgets::showWithSecondItem(RadioGroup1, RadioGroup3);
   connect(Button1, &QPushButton::clicked, this,
           [this] { print(books::trialbalanceprint::PrintA); });
   connect(Button2, &QPushButton::clicked, this,

@@ -10,8 +10,11 @@
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace books;
 
@@ -50,10 +53,10 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
                               {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
   RadioGroup9->setVisible(false);
 
-  Edit1 = books::numberBox(QStringLiteral("Edit1"), 2, 40);
-  Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
-  Edit3 = books::numberBox(QStringLiteral("Edit3"), 2, 40);
-  Edit4 = books::numberBox(QStringLiteral("Edit4"), 2, 40);
+  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .maxWidth = 40});
+  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 40});
+  Edit3 = form::numberBox(QStringLiteral("Edit3"), {.maxLength = 2, .maxWidth = 40});
+  Edit4 = form::numberBox(QStringLiteral("Edit4"), {.maxLength = 2, .maxWidth = 40});
   Edit3->setVisible(false);
   auto* sizes = new QGridLayout;
   sizes->addWidget(new QLabel(QStringLiteral("行間隔")), 0, 0);
@@ -66,8 +69,10 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   sizes->addWidget(Edit4, 2, 1);
   sizes->setColumnStretch(3, 1);
 
-  Button2 = books::formButton(QStringLiteral("Button2"), QStringLiteral("印　　刷"), 32);
-  BitBtn1 = books::formButton(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), 32);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印　　刷"), nullptr,
+                         {.minHeight = 32, .autoDefault = std::nullopt});
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr,
+                         {.minHeight = 32, .autoDefault = std::nullopt});
 
   auto* left = new QVBoxLayout;
   left->addWidget(RadioGroup3);
@@ -92,9 +97,7 @@ TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(right);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  widgets::keepPlaces({RadioGroup7});
-  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
-          [this](int index) { RadioGroup7->setVisible(index == 1); });
+  widgets::showWithSecondItem(RadioGroup1, RadioGroup7);
   connect(Button2, &QPushButton::clicked, this, &TtukibetuPForm::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 

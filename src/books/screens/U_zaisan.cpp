@@ -23,8 +23,11 @@
 #include "widgets/DBGridToExcel.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace books;
 
@@ -163,19 +166,6 @@ class InventoryRows : public QAbstractTableModel {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-QLabel* label(const QString& name, const QString& text) {
-  auto* l = new QLabel(text);
-  l->setObjectName(name);
-  return l;
-}
-
 // A text column without a width: the rows model checks the lengths itself,
 // so nothing typed is cut on its way.
 db::ColumnInfo textColumn(const QString& name) {
@@ -236,8 +226,9 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
 
   // Navigator and the hint.
   DBNavigator1 = widgets::createDBNavigator(this);
-  Label1 = label(QStringLiteral("Label1"), QStringLiteral("行を追加する場合"));
-  Label2 = label(QStringLiteral("Label2"), QStringLiteral("[+]を押して、行挿入をしてください。"));
+  Label1 = form::label(QStringLiteral("Label1"), QStringLiteral("行を追加する場合"));
+  Label2 =
+      form::label(QStringLiteral("Label2"), QStringLiteral("[+]を押して、行挿入をしてください。"));
   auto* top = new QHBoxLayout;
   top->addWidget(DBNavigator1);
   top->addSpacing(16);
@@ -289,8 +280,8 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"),
                                         QStringLiteral("ページ数の印刷"), yesNo, this, 2);
   RadioGroup1->setItemIndex(1);
-  Label3 = label(QStringLiteral("Label3"), QStringLiteral("開始ページ番号"));
-  Edit1 = books::numberBox(QStringLiteral("Edit1"), 4, 56);
+  Label3 = form::label(QStringLiteral("Label3"), QStringLiteral("開始ページ番号"));
+  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 4, .maxWidth = 56});
   Edit1->setText(QStringLiteral("1"));
   RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"),
                                         QStringLiteral("法人名の印刷"), yesNo, this, 2);
@@ -298,19 +289,19 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
                                         QStringLiteral("部門名の印刷"), yesNo, this, 2);
   RadioGroup3->setItemIndex(0);
-  Edit2 = books::numberBox(QStringLiteral("Edit2"), 2, 40);
+  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 40});
   Edit2->setText(QStringLiteral("5"));
   auto* spacing = new QHBoxLayout;
-  spacing->addWidget(label(QStringLiteral("Label4"), QStringLiteral("行間")));
+  spacing->addWidget(form::label(QStringLiteral("Label4"), QStringLiteral("行間")));
   spacing->addWidget(Edit2);
-  spacing->addWidget(label(QStringLiteral("Label5"), QStringLiteral("mm")));
+  spacing->addWidget(form::label(QStringLiteral("Label5"), QStringLiteral("mm")));
   auto* start = new QHBoxLayout;
   start->addWidget(Label3);
   start->addWidget(Edit1);
 
-  Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("印　刷"));
-  Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("エクセル出力"));
-  BitBtn1 = button(this, QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印　刷"), this);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("エクセル出力"), this);
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), this);
   for (QPushButton* b : {Button1, Button2, BitBtn1}) b->setMinimumSize(110, 32);
 
   auto* options = new QHBoxLayout;

@@ -12,44 +12,38 @@
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/SilentAbort.h"
+#include "widgets/FormBuilder.h"
+
+namespace form = widgets::form;
 
 using namespace core;
-
-namespace {
-
-QLabel* label(const QString& name, const QString& text, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
-
-}  // namespace
 
 TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic_(dm) {
   setObjectName(QStringLiteral("TDataPath"));
   setWindowTitle(QStringLiteral("データパス名の設定"));
   setModal(true);
 
-  Label1 = label(QStringLiteral("Label1"), QString(), this);
-  auto* label2 =
-      label(QStringLiteral("Label2"),
-            QStringLiteral("新しいデータパス名を指定すると、データフォルダは自動作成されます。\n"
-                           "通常はこの例のようにしてください。"),
-            this);
+  Label1 = form::label(QStringLiteral("Label1"), QString(), this);
+  auto* label2 = form::label(
+      QStringLiteral("Label2"),
+      QStringLiteral("新しいデータパス名を指定すると、データフォルダは自動作成されます。\n"
+                     "通常はこの例のようにしてください。"),
+      this);
   auto* label3 =
-      label(QStringLiteral("Label3"),
-            QStringLiteral("相対パス名になります。\n"
-                           "ドライブ名を指定しない場合は、会計ソフトのフォルダの中にデータ"
-                           "フォルダが作成されます。\n"
-                           "USBメモリー等で運用する場合はこの方法が便利です。"),
-            this);
-  auto* label4 = label(QStringLiteral("Label4"),
-                       QStringLiteral("ネットワークで運用する場合の例です。\n"
-                                      "設定する場合は、ネットワークの管理者に相談してください。"),
-                       this);
-  Label5 = label(QStringLiteral("Label5"), QString(), this);
-  Label6 = label(QStringLiteral("Label6"), QString(), this);
-  Label7 = label(QStringLiteral("Label7"), QString(), this);
+      form::label(QStringLiteral("Label3"),
+                  QStringLiteral("相対パス名になります。\n"
+                                 "ドライブ名を指定しない場合は、会計ソフトのフォルダの中にデータ"
+                                 "フォルダが作成されます。\n"
+                                 "USBメモリー等で運用する場合はこの方法が便利です。"),
+                  this);
+  auto* label4 =
+      form::label(QStringLiteral("Label4"),
+                  QStringLiteral("ネットワークで運用する場合の例です。\n"
+                                 "設定する場合は、ネットワークの管理者に相談してください。"),
+                  this);
+  Label5 = form::label(QStringLiteral("Label5"), QString(), this);
+  Label6 = form::label(QStringLiteral("Label6"), QString(), this);
+  Label7 = form::label(QStringLiteral("Label7"), QString(), this);
 
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -19,19 +19,15 @@
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
+
+namespace form = widgets::form;
 
 using namespace masters;
 
 namespace {
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 // How a folder is to be written, in lines.
 QString folderNote() {
@@ -113,7 +109,7 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setMinimumWidth(300);
   Edit1->setMaxLength(100);
-  auto* browse = button("Button1", QStringLiteral("参照"), this);
+  auto* browse = form::button(QStringLiteral("Button1"), QStringLiteral("参照"), this);
   pathRow->addWidget(Edit1, 1);
   pathRow->addWidget(browse);
   right->addLayout(pathRow);
@@ -121,14 +117,16 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   note->setObjectName(QStringLiteral("Label3"));
   right->addWidget(note);
   right->addSpacing(12);
-  auto* exportButton = button("Button2", QStringLiteral("エクスポート（出力）"), this);
-  auto* importButton = button("Button3", QStringLiteral("インポート（入力）"), this);
+  auto* exportButton =
+      form::button(QStringLiteral("Button2"), QStringLiteral("エクスポート（出力）"), this);
+  auto* importButton =
+      form::button(QStringLiteral("Button3"), QStringLiteral("インポート（入力）"), this);
   right->addWidget(exportButton);
   right->addWidget(importButton);
   right->addStretch(1);
   auto* bottom = new QHBoxLayout;
-  auto* help = button("PanelHelp", QStringLiteral("操作説明"), this);
-  auto* close = button("BitBtn1", QStringLiteral("閉じる"), this);
+  auto* help = form::button(QStringLiteral("PanelHelp"), QStringLiteral("操作説明"), this);
+  auto* close = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), this);
   bottom->addWidget(help);
   bottom->addStretch(1);
   bottom->addWidget(close);

@@ -28,9 +28,12 @@
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace masters;
 
@@ -60,15 +63,6 @@ const QStringList kNotes{QStringLiteral("【部門区分】"),
                          QStringLiteral("収益事業　      　  1"),
                          QStringLiteral("　　会館運営　　　　2   1"),
                          QStringLiteral("　　駐車場　　　　　2   1")};
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
-}
-
-QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
 // The hourglass while a structure operation runs.
 struct WaitCursor {
@@ -158,14 +152,14 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
   backupLabel_->setStyleSheet(QStringLiteral("color: red;"));
   headLeft->addWidget(backupLabel_);
   auto* buttons = new QHBoxLayout;
-  run_ = button("Button2", QStringLiteral("実　行"), this);
+  run_ = form::button(QStringLiteral("Button2"), QStringLiteral("実　行"), this);
   run_->setToolTip(QStringLiteral("勘定科目の設定モードに入ります。"));
-  cancel_ = button("BitBtn1", QStringLiteral("キャンセル"), this);
-  add_ = button("Button7", QStringLiteral("部門の新規追加"), this);
-  auto* help = button("Button8", QStringLiteral("操作説明"), this);
-  kamokuEdit_ = button("Button1", QStringLiteral("科目編集"), this);
+  cancel_ = form::button(QStringLiteral("BitBtn1"), QStringLiteral("キャンセル"), this);
+  add_ = form::button(QStringLiteral("Button7"), QStringLiteral("部門の新規追加"), this);
+  auto* help = form::button(QStringLiteral("Button8"), QStringLiteral("操作説明"), this);
+  kamokuEdit_ = form::button(QStringLiteral("Button1"), QStringLiteral("科目編集"), this);
   kamokuEdit_->hide();
-  auto* excel = button("Button4", QStringLiteral("エクセル出力"), this);
+  auto* excel = form::button(QStringLiteral("Button4"), QStringLiteral("エクセル出力"), this);
   for (QPushButton* b : {run_, cancel_, add_, kamokuEdit_, excel, help}) buttons->addWidget(b);
   buttons->addStretch(1);
   headLeft->addLayout(buttons);
@@ -217,13 +211,16 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
     e->setAlignment(Qt::AlignCenter);
   }
   bum1_->installEventFilter(this);
-  auto* swap = button("Button3", QStringLiteral("部門移動の実行"), panelStructure_);
-  auto* insert = button("Button6", QStringLiteral("部門挿入"), panelStructure_);
-  auto* remove = button("Button5", QStringLiteral("部門削除"), panelStructure_);
+  auto* swap =
+      form::button(QStringLiteral("Button3"), QStringLiteral("部門移動の実行"), panelStructure_);
+  auto* insert =
+      form::button(QStringLiteral("Button6"), QStringLiteral("部門挿入"), panelStructure_);
+  auto* remove =
+      form::button(QStringLiteral("Button5"), QStringLiteral("部門削除"), panelStructure_);
   swapRow->addWidget(bum1_);
-  swapRow->addWidget(label(QStringLiteral("→"), panelStructure_));
-  swapRow->addWidget(label(QStringLiteral("部門入替"), panelStructure_));
-  swapRow->addWidget(label(QStringLiteral("←"), panelStructure_));
+  swapRow->addWidget(form::caption(QStringLiteral("→"), panelStructure_));
+  swapRow->addWidget(form::caption(QStringLiteral("部門入替"), panelStructure_));
+  swapRow->addWidget(form::caption(QStringLiteral("←"), panelStructure_));
   swapRow->addWidget(bum2_);
   swapRow->addWidget(swap);
   swapRow->addSpacing(24);

@@ -14,7 +14,10 @@
 #include "masters/ChartEditor.h"
 #include "masters/SubAccountRowsModel.h"
 #include "platform/db/Db.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibGrid.h"
+
+namespace form = widgets::form;
 
 using namespace masters;
 
@@ -126,16 +129,6 @@ class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
 
 }  // namespace masters
 
-namespace {
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QLatin1String(name));
-  return l;
-}
-
-}  // namespace
-
 THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QString& account)
     : QDialog(parent), logic_(chart.connection()), account_(account) {
   setObjectName(QStringLiteral("Hojokamoku"));
@@ -147,23 +140,25 @@ THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QStrin
   top->setFrameShape(QFrame::StyledPanel);
   auto* topLayout = new QHBoxLayout(top);
   auto* left = new QVBoxLayout;
-  auto* title = label(
-      top, "LabelAccount",
+  auto* title = form::label(
+      QStringLiteral("LabelAccount"),
       QStringLiteral("科目コード：") + account + QStringLiteral("　") +
           db::scalar(chart.connection(),
                      QStringLiteral("SELECT \"科目名\" FROM kamoku WHERE code = ?"), {account})
               .toString()
-              .trimmed());
+              .trimmed(),
+      top);
   left->addWidget(title);
-  left->addWidget(
-      label(top, "LabelNote", QStringLiteral("科目の追加は［↓］キーを押してください。")));
+  left->addWidget(form::label(QStringLiteral("LabelNote"),
+                              QStringLiteral("科目の追加は［↓］キーを押してください。"), top));
   topLayout->addLayout(left);
   const int FlgH =
       db::scalar(chart.connection(), QStringLiteral("SELECT \"FlgH\" FROM kamoku WHERE code = ?"),
                  {account})
           .toInt();
-  auto* legend = label(top, "LabelLegend",
-                       QStringLiteral("コード　科目名\n001  　　○○○\n002　　　□□□\n003　　　◇◇◇"));
+  auto* legend =
+      form::label(QStringLiteral("LabelLegend"),
+                  QStringLiteral("コード　科目名\n001  　　○○○\n002　　　□□□\n003　　　◇◇◇"), top);
   legend->setVisible(FlgH != 210 && FlgH != 220);
   topLayout->addWidget(legend);
   topLayout->addStretch();
@@ -173,7 +168,7 @@ THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QStrin
   generatorEdit_->setVisible(false);
   generatorEdit_->installEventFilter(this);
   topLayout->addWidget(generatorEdit_);
-  generatorLabel_ = label(top, "LabelGenerate", QString());
+  generatorLabel_ = form::label(QStringLiteral("LabelGenerate"), QString(), top);
   generatorLabel_->setFixedWidth(40);
   generatorLabel_->setMinimumHeight(40);
   generatorLabel_->installEventFilter(this);

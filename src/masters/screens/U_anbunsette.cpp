@@ -21,8 +21,11 @@
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
+
+namespace form = widgets::form;
 
 using namespace masters;
 
@@ -37,13 +40,6 @@ const QString kFilter = QStringLiteral("CSV (*.CSV *.csv)");
 
 // Fixed columns of the grid before the departments'.
 enum Column { Code = 0, Name = 1, Total = 2, FirstDepartment = 3 };
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 QVariant shown(const std::optional<qint64>& v) {
   return v ? QVariant(QString::number(*v)) : QVariant(QString());
@@ -185,13 +181,13 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   root->addLayout(titles);
   auto* header = new QHBoxLayout;
 
-  auto* copyDown = button("Button2", QStringLiteral("按分比自動設定"), this);
-  auto* recalc = button("Button1", QStringLiteral("再計算"), this);
-  auto* create = button("Button3", QStringLiteral("テーブル新規作成"), this);
-  auto* csvOut = button("Button4", QStringLiteral("CSV出力"), this);
-  auto* csvIn = button("Button5", QStringLiteral("CSV入力"), this);
-  auto* close = button("BitBtn1", QStringLiteral("閉じる"), this);
-  auto* help = button("PanelHelp", QStringLiteral("操作説明"), this);
+  auto* copyDown = form::button(QStringLiteral("Button2"), QStringLiteral("按分比自動設定"), this);
+  auto* recalc = form::button(QStringLiteral("Button1"), QStringLiteral("再計算"), this);
+  auto* create = form::button(QStringLiteral("Button3"), QStringLiteral("テーブル新規作成"), this);
+  auto* csvOut = form::button(QStringLiteral("Button4"), QStringLiteral("CSV出力"), this);
+  auto* csvIn = form::button(QStringLiteral("Button5"), QStringLiteral("CSV入力"), this);
+  auto* close = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), this);
+  auto* help = form::button(QStringLiteral("PanelHelp"), QStringLiteral("操作説明"), this);
   for (QPushButton* b : {copyDown, recalc, create, csvOut, csvIn, close}) header->addWidget(b);
   header->addStretch(1);
   header->addWidget(help);

@@ -25,9 +25,12 @@
 #include "widgets/DBGridToExcel.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibGrid.h"
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace masters;
 
@@ -52,19 +55,6 @@ const QList<QPair<QString, QString>> kColumns = {
     {QStringLiteral("FlgF"), QStringLiteral("消費税")}};
 
 const QColor kCodeColumn(255, 255, 204);
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QLatin1String(name));
-  return l;
-}
 
 }  // namespace
 
@@ -170,18 +160,22 @@ void Tkamoku::buildUi() {
   top->setObjectName(QStringLiteral("Panel1"));
   top->setFrameShape(QFrame::StyledPanel);
   auto* topRow = new QHBoxLayout(top);
-  topRow->addWidget(
-      label(top, "Label1", QStringLiteral("補助科目の設定は補助 = 1にして、ダブルクリック")));
+  topRow->addWidget(form::label(QStringLiteral("Label1"),
+                                QStringLiteral("補助科目の設定は補助 = 1にして、ダブルクリック"),
+                                top));
   topRow->addStretch(1);
-  auto* printKamoku = button(top, "BtnPrintKamoku", QStringLiteral("科目印刷"));
-  auto* printHojo = button(top, "BtnPrintHojo", QStringLiteral("補助科目印刷"));
-  auto* excel = button(top, "BtnExcel", QStringLiteral("エクセル出力"));
-  auto* help = button(top, "BtnHelp", QStringLiteral("操作説明"));
-  auto* codeChange = button(top, "BtnCodeChange", QStringLiteral("科目コードの付替え"));
-  auto* close = button(top, "BtnClose", QStringLiteral("閉じる"));
+  auto* printKamoku =
+      form::button(QStringLiteral("BtnPrintKamoku"), QStringLiteral("科目印刷"), top);
+  auto* printHojo =
+      form::button(QStringLiteral("BtnPrintHojo"), QStringLiteral("補助科目印刷"), top);
+  auto* excel = form::button(QStringLiteral("BtnExcel"), QStringLiteral("エクセル出力"), top);
+  auto* help = form::button(QStringLiteral("BtnHelp"), QStringLiteral("操作説明"), top);
+  auto* codeChange =
+      form::button(QStringLiteral("BtnCodeChange"), QStringLiteral("科目コードの付替え"), top);
+  auto* close = form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), top);
   for (QPushButton* b : {printKamoku, printHojo, excel, help, codeChange, close})
     topRow->addWidget(b);
-  secretStrip_ = label(top, "PanelSecret", QString());
+  secretStrip_ = form::label(QStringLiteral("PanelSecret"), QString(), top);
   secretStrip_->setFixedWidth(40);
   secretStrip_->installEventFilter(this);
   topRow->addWidget(secretStrip_);
@@ -193,15 +187,21 @@ void Tkamoku::buildUi() {
   maintenance_->setAutoFillBackground(true);
   maintenance_->setStyleSheet(QStringLiteral("#PanelMaintenance { background: #ff4040; }"));
   auto* mRow = new QHBoxLayout(maintenance_);
-  auto* work = button(maintenance_, "BtnKamokuWork", QStringLiteral("科目設定作業"));
+  auto* work =
+      form::button(QStringLiteral("BtnKamokuWork"), QStringLiteral("科目設定作業"), maintenance_);
   work->setToolTip(QStringLiteral("科目挿入が出来なくなったら実行してください。"));
-  auto* csvOut = button(maintenance_, "BtnCsvOut", QStringLiteral("ＣＳＶ出力"));
-  auto* csvIn = button(maintenance_, "BtnCsvIn", QStringLiteral("ＣＳＶ入力"));
-  auto* hojoOut = button(maintenance_, "BtnHojoOut", QStringLiteral("補助科目出力"));
-  auto* hojoIn = button(maintenance_, "BtnHojoIn", QStringLiteral("補助科目入力"));
+  auto* csvOut =
+      form::button(QStringLiteral("BtnCsvOut"), QStringLiteral("ＣＳＶ出力"), maintenance_);
+  auto* csvIn =
+      form::button(QStringLiteral("BtnCsvIn"), QStringLiteral("ＣＳＶ入力"), maintenance_);
+  auto* hojoOut =
+      form::button(QStringLiteral("BtnHojoOut"), QStringLiteral("補助科目出力"), maintenance_);
+  auto* hojoIn =
+      form::button(QStringLiteral("BtnHojoIn"), QStringLiteral("補助科目入力"), maintenance_);
   mRow->addWidget(work);
-  mRow->addWidget(label(maintenance_, "LabelWorkHint",
-                        QStringLiteral("科目挿入が出来なくなったら実行してください。")));
+  mRow->addWidget(form::label(QStringLiteral("LabelWorkHint"),
+                              QStringLiteral("科目挿入が出来なくなったら実行してください。"),
+                              maintenance_));
   mRow->addStretch(1);
   for (QPushButton* b : {csvOut, csvIn, hojoOut, hojoIn}) mRow->addWidget(b);
   maintenance_->hide();
@@ -221,28 +221,31 @@ void Tkamoku::buildUi() {
   middle->addWidget(tabs, 1);
 
   auto* right = new QVBoxLayout;
-  auto* helpText = label(this, "LabelHelp", ChartEditor::helpLines().join(QLatin1Char('\n')));
+  auto* helpText = form::label(QStringLiteral("LabelHelp"),
+                               ChartEditor::helpLines().join(QLatin1Char('\n')), this);
   right->addWidget(helpText);
 
   hojoPanel_ = new QFrame(this);
   hojoPanel_->setObjectName(QStringLiteral("PanelHojo"));
   hojoPanel_->setFrameShape(QFrame::StyledPanel);
   auto* hojoCol = new QVBoxLayout(hojoPanel_);
-  hojoButton_ = button(hojoPanel_, "BtnHojo", QStringLiteral("補助科目の設定"));
+  hojoButton_ =
+      form::button(QStringLiteral("BtnHojo"), QStringLiteral("補助科目の設定"), hojoPanel_);
   hojoCol->addWidget(hojoButton_);
   names_ =
       new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("部門別の名称"),
                               {QStringLiteral("する"), QStringLiteral("しない")}, hojoPanel_, 2);
   hojoCol->addWidget(names_);
-  namesButton_ = button(hojoPanel_, "BtnBumonNames", QStringLiteral("部門別名称変更"));
+  namesButton_ =
+      form::button(QStringLiteral("BtnBumonNames"), QStringLiteral("部門別名称変更"), hojoPanel_);
   hojoCol->addWidget(namesButton_);
-  namesNote_ =
-      label(hojoPanel_, "LabelNote",
-            QStringLiteral("補助科目の設定の後で\n補助科目名は会計別の名称変更も可能です。"));
+  namesNote_ = form::label(
+      QStringLiteral("LabelNote"),
+      QStringLiteral("補助科目の設定の後で\n補助科目名は会計別の名称変更も可能です。"), hojoPanel_);
   hojoCol->addWidget(namesNote_);
   right->addWidget(hojoPanel_);
 
-  auto* legend = label(this, "LabelTax", QString());
+  auto* legend = form::label(QStringLiteral("LabelTax"), QString(), this);
   const QSqlRecord head = DM().MHead();
   const int pm3 = head.isEmpty() || head.value(QStringLiteral("PM3")).isNull()
                       ? 0

@@ -66,9 +66,7 @@ TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
   resize(540, 340);
 
   // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  widgets::keepPlaces({RadioGroup3});
-  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
-          [this](int index) { RadioGroup3->setVisible(index != 0); });
+  widgets::showWithSecondItem(RadioGroup1, RadioGroup3);
   connect(Button1, &QPushButton::clicked, this, &TkurikoshiPForm::print);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 

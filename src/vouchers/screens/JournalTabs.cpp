@@ -33,27 +33,15 @@
 #include "vouchers/JournalList.h"
 #include "vouchers/print/JournalSearchPrint.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 namespace vouchers {
 
 namespace {
-
-QPushButton* button(const QString& name, const QString& text) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-QLineEdit* box(const QString& name, int width, int maxLength) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setFixedWidth(width);
-  e->setMaxLength(maxLength);
-  return e;
-}
 
 QLabel* nameLabel(const QString& name) {
   auto* l = new QLabel;
@@ -116,10 +104,10 @@ JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
   }
   connect(order_, &QButtonGroup::idClicked, this, [this] { orderChanged(); });
   top->addWidget(group);
-  QPushButton* day = button(QStringLiteral("Button11"), QStringLiteral("当日絞込"));
+  QPushButton* day = form::button(QStringLiteral("Button11"), QStringLiteral("当日絞込"));
   connect(day, &QPushButton::clicked, this, [this] { today(); });
   top->addWidget(day);
-  QPushButton* excel = button(QStringLiteral("ListExcel"), QStringLiteral("エクセル出力"));
+  QPushButton* excel = form::button(QStringLiteral("ListExcel"), QStringLiteral("エクセル出力"));
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
   top->addWidget(excel);
   top->addStretch(1);
@@ -469,15 +457,15 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   // Codes and description.
   auto* codes = new QGroupBox;
   auto* cg = new QGridLayout(codes);
-  debit_ = box(QStringLiteral("SearchL"), 60, 5);
-  credit_ = box(QStringLiteral("SearchR"), 60, 5);
-  debitSub_ = box(QStringLiteral("SearchLH"), 40, 3);
-  creditSub_ = box(QStringLiteral("SearchRH"), 40, 3);
+  debit_ = form::edit(QStringLiteral("SearchL"), {.maxLength = 5, .width = 60});
+  credit_ = form::edit(QStringLiteral("SearchR"), {.maxLength = 5, .width = 60});
+  debitSub_ = form::edit(QStringLiteral("SearchLH"), {.maxLength = 3, .width = 40});
+  creditSub_ = form::edit(QStringLiteral("SearchRH"), {.maxLength = 3, .width = 40});
   debitName_ = nameLabel(QStringLiteral("SearchLName"));
   creditName_ = nameLabel(QStringLiteral("SearchRName"));
   debitSubName_ = nameLabel(QStringLiteral("SearchLHName"));
   creditSubName_ = nameLabel(QStringLiteral("SearchRHName"));
-  text_ = box(QStringLiteral("SearchTekiyou"), 260, 40);
+  text_ = form::edit(QStringLiteral("SearchTekiyou"), {.maxLength = 40, .width = 260});
   cg->addWidget(new QLabel(QStringLiteral("科目")), 0, 0);
   cg->addWidget(new QLabel(QStringLiteral("借方")), 0, 1);
   cg->addWidget(debit_, 0, 2);
@@ -508,8 +496,8 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   }
   from_->setDate(DM().KaikeiKisyu.isValid() ? DM().KaikeiKisyu : core::Clock::today());
   to_->setDate(core::Clock::today());
-  lower_ = box(QStringLiteral("AmountFrom"), 110, 16);
-  upper_ = box(QStringLiteral("AmountTo"), 110, 16);
+  lower_ = form::edit(QStringLiteral("AmountFrom"), {.maxLength = 16, .width = 110});
+  upper_ = form::edit(QStringLiteral("AmountTo"), {.maxLength = 16, .width = 110});
   ranges->addWidget(new QLabel(QStringLiteral("期間範囲")), 0, 0);
   ranges->addWidget(from_, 0, 1);
   ranges->addWidget(new QLabel(QStringLiteral("から")), 0, 2);
@@ -530,10 +518,10 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   left->addLayout(ranges);
 
   auto* buttons = new QVBoxLayout;
-  run_ = button(QStringLiteral("Button15"), QStringLiteral("検索実行"));
-  confirm_ = button(QStringLiteral("Button10"), QStringLiteral("変更を確定"));
-  print_ = button(QStringLiteral("Button2"), QStringLiteral("印　刷"));
-  QPushButton* excel = button(QStringLiteral("SearchExcel"), QStringLiteral("エクセル出力"));
+  run_ = form::button(QStringLiteral("Button15"), QStringLiteral("検索実行"));
+  confirm_ = form::button(QStringLiteral("Button10"), QStringLiteral("変更を確定"));
+  print_ = form::button(QStringLiteral("Button2"), QStringLiteral("印　刷"));
+  QPushButton* excel = form::button(QStringLiteral("SearchExcel"), QStringLiteral("エクセル出力"));
   for (QPushButton* b : {run_, confirm_, print_, excel}) buttons->addWidget(b);
   buttons->addStretch(1);
   conditions->addLayout(buttons);
@@ -772,7 +760,7 @@ JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
       QStringLiteral("「点検」ボタンを押してください。リストアップされなければ正常です。"));
   say->setObjectName(QStringLiteral("CheckNote"));
   top->addWidget(say);
-  QPushButton* run = button(QStringLiteral("BitBtn10"), QStringLiteral("仕訳の点検"));
+  QPushButton* run = form::button(QStringLiteral("BitBtn10"), QStringLiteral("仕訳の点検"));
   connect(run, &QPushButton::clicked, this, [this] { this->run(); });
   top->addWidget(run);
   top->addStretch(1);

@@ -15,7 +15,10 @@
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvTexts.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace vouchers;
 
@@ -24,23 +27,6 @@ namespace {
 namespace texts = vouchers::csvtexts;
 
 constexpr int kRegistId = 501;
-
-QLineEdit* numberBox(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  e->setMaxLength(6);
-  e->setFixedWidth(90);
-  return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  b->setMinimumWidth(150);
-  b->setMinimumHeight(30);
-  return b;
-}
 
 }  // namespace
 
@@ -53,9 +39,10 @@ TCSV_Out::TCSV_Out(QWidget* parent) : QDialog(parent) {
   panel->setAlignment(Qt::AlignCenter);
   panel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;"));
 
-  Edit1 = numberBox(this, "Edit1");
-  Edit2 = numberBox(this, "Edit2");
-  BtnExport = button(this, "BtnExport", texts::kExport);
+  Edit1 = form::edit(QStringLiteral("Edit1"), {.maxLength = 6, .width = 90}, this);
+  Edit2 = form::edit(QStringLiteral("Edit2"), {.maxLength = 6, .width = 90}, this);
+  BtnExport = form::button(QStringLiteral("BtnExport"), texts::kExport, this,
+                           {.minWidth = 150, .minHeight = 30});
   auto* range = new QHBoxLayout;
   range->addWidget(new QLabel(texts::kFrom, this));
   range->addWidget(Edit1);
@@ -67,7 +54,8 @@ TCSV_Out::TCSV_Out(QWidget* parent) : QDialog(parent) {
 
   RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kModes,
                                         texts::kModeChoices, this);
-  BtnImport = button(this, "BtnImport", texts::kImport);
+  BtnImport = form::button(QStringLiteral("BtnImport"), texts::kImport, this,
+                           {.minWidth = 150, .minHeight = 30});
   BtnImport->setToolTip(texts::kImportHint);
   auto* import = new QHBoxLayout;
   import->addWidget(RadioGroup1, 1);
@@ -87,7 +75,8 @@ TCSV_Out::TCSV_Out(QWidget* parent) : QDialog(parent) {
   warning->setStyleSheet(QStringLiteral("color: #c00000;"));
   warning->setWordWrap(true);
 
-  BtnClose = button(this, "BtnClose", QStringLiteral("閉じる"));
+  BtnClose = form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), this,
+                          {.minWidth = 150, .minHeight = 30});
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
   bottom->addWidget(BtnClose);

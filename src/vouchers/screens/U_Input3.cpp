@@ -29,31 +29,16 @@
 #include "vouchers/screens/U_Input3Pform.h"
 #include "vouchers/screens/U_cyosyosettei.h"
 #include "vouchers/screens/VoucherLinePanel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
+
+namespace form = widgets::form;
 
 using namespace vouchers;
 
 namespace {
 
 constexpr int kPopupRegist = 7345;
-
-QPushButton* button(const QString& name, const QString& text, const QString& hint = QString()) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  if (!hint.isEmpty()) b->setToolTip(hint);
-  return b;
-}
-
-QLabel* label(const QString& text, QWidget* parent = nullptr) { return new QLabel(text, parent); }
-
-QLineEdit* edit(const QString& name, int width, int maxLength = 0) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setFixedWidth(width);
-  if (maxLength > 0) e->setMaxLength(maxLength);
-  return e;
-}
 
 QString departmentItem(int code, const QString& name) {
   return QStringLiteral("%1 %2").arg(code, 2).arg(name);
@@ -113,8 +98,8 @@ void TInput3::buildUi() {
   auto* totals = new QHBoxLayout;
   totals->addStretch(1);
   const auto total = [totals](const QString& name, const QString& caption) {
-    auto* cap = label(caption);
-    auto* value = label(QString());
+    auto* cap = form::caption(caption);
+    auto* value = form::caption(QString());
     value->setObjectName(name);
     value->setMinimumWidth(140);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -182,7 +167,7 @@ QWidget* TInput3::buildTopBand() {
   void (VoucherEntry::*steps[])() = {&VoucherEntry::first, &VoucherEntry::prior,
                                      &VoucherEntry::next, &VoucherEntry::last};
   for (int i = 0; i < 4; ++i) {
-    QPushButton* b = button(navNames[i], navTexts[i], navHints[i]);
+    QPushButton* b = form::button(navNames[i], navTexts[i], nullptr, {}, navHints[i]);
     b->setFixedWidth(36);
     auto step = steps[i];
     connect(b, &QPushButton::clicked, this, [this, step] { navigate(step); });
@@ -190,27 +175,27 @@ QWidget* TInput3::buildTopBand() {
     h->addWidget(b);
   }
   h->addSpacing(12);
-  work2_ = button(QStringLiteral("BtnWork"), QStringLiteral("補助作業"),
-                  QStringLiteral("伝票番号のﾘﾅﾝﾊﾞﾘﾝｸﾞなど"));
-  template_ = button(QStringLiteral("BtnTemplate"), QStringLiteral("雛型読出"));
-  print_ = button(QStringLiteral("BtnPrint"), QStringLiteral("伝票印刷"),
-                  QStringLiteral("仕訳伝票を印刷します。"));
-  diary_ = button(QStringLiteral("BtnDiary"), QStringLiteral("日記帳印刷"),
-                  QStringLiteral("仕訳日記帳を印刷します。"));
-  cyosyo_ = button(QStringLiteral("BtnCyosyo"), QStringLiteral("調　書"));
+  work2_ = form::button(QStringLiteral("BtnWork"), QStringLiteral("補助作業"), nullptr,
+                        {}, QStringLiteral("伝票番号のﾘﾅﾝﾊﾞﾘﾝｸﾞなど"));
+  template_ = form::button(QStringLiteral("BtnTemplate"), QStringLiteral("雛型読出"));
+  print_ = form::button(QStringLiteral("BtnPrint"), QStringLiteral("伝票印刷"), nullptr,
+                        {}, QStringLiteral("仕訳伝票を印刷します。"));
+  diary_ = form::button(QStringLiteral("BtnDiary"), QStringLiteral("日記帳印刷"), nullptr,
+                        {}, QStringLiteral("仕訳日記帳を印刷します。"));
+  cyosyo_ = form::button(QStringLiteral("BtnCyosyo"), QStringLiteral("調　書"));
   for (QPushButton* b : {work2_, template_, print_, diary_, cyosyo_}) h->addWidget(b);
-  examples_ = label(QStringLiteral("労働組合会計の仕訳例"));
+  examples_ = form::caption(QStringLiteral("労働組合会計の仕訳例"));
   examples_->setObjectName(QStringLiteral("ShiwakeRei"));
   examples_->setStyleSheet(
       QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 8px;"));
   h->addWidget(examples_);
   h->addStretch(1);
-  mode_ = label(QString());
+  mode_ = form::caption(QString());
   mode_->setObjectName(QStringLiteral("ModeLabel"));
   mode_->setMinimumWidth(160);
   mode_->setAlignment(Qt::AlignCenter);
   h->addWidget(mode_);
-  close_ = button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"));
+  close_ = form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"));
   h->addWidget(close_);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   connect(work2_, &QPushButton::clicked, this,
@@ -245,53 +230,53 @@ QWidget* TInput3::buildHead() {
   row1->addWidget(seiri_);
   row1->addWidget(mikessai_);
   row1->addSpacing(12);
-  row1->addWidget(label(QStringLiteral("伝票番号")));
-  number_ = edit(QStringLiteral("DenpyoNo"), 80);
+  row1->addWidget(form::caption(QStringLiteral("伝票番号")));
+  number_ = form::edit(QStringLiteral("DenpyoNo"), {.width = 80});
   number_->setReadOnly(true);
   number_->setAlignment(Qt::AlignRight);
-  count_ = edit(QStringLiteral("DenpyoCount"), 60);
+  count_ = form::edit(QStringLiteral("DenpyoCount"), {.width = 60});
   count_->setReadOnly(true);
   count_->setAlignment(Qt::AlignRight);
   count_->setFocusPolicy(Qt::NoFocus);
   row1->addWidget(number_);
   row1->addWidget(count_);
   row1->addSpacing(12);
-  row1->addWidget(label(QStringLiteral("年月日")));
-  year_ = edit(QStringLiteral("EditYear"), 52, 4);
-  month_ = edit(QStringLiteral("EditMonth"), 32, 2);
-  day_ = edit(QStringLiteral("EditDay"), 32, 2);
+  row1->addWidget(form::caption(QStringLiteral("年月日")));
+  year_ = form::edit(QStringLiteral("EditYear"), {.maxLength = 4, .width = 52});
+  month_ = form::edit(QStringLiteral("EditMonth"), {.maxLength = 2, .width = 32});
+  day_ = form::edit(QStringLiteral("EditDay"), {.maxLength = 2, .width = 32});
   row1->addWidget(year_);
-  row1->addWidget(label(QStringLiteral("年")));
+  row1->addWidget(form::caption(QStringLiteral("年")));
   row1->addWidget(month_);
-  row1->addWidget(label(QStringLiteral("月")));
+  row1->addWidget(form::caption(QStringLiteral("月")));
   row1->addWidget(day_);
-  row1->addWidget(label(QStringLiteral("日")));
+  row1->addWidget(form::caption(QStringLiteral("日")));
   row1->addSpacing(12);
-  written_ = label(QStringLiteral("書込完了"));
+  written_ = form::caption(QStringLiteral("書込完了"));
   written_->setObjectName(QStringLiteral("WriteDone"));
   written_->setStyleSheet(
       QStringLiteral("background: #ffff00; color: #000000; font-weight: bold; padding: 2px 6px;"));
   written_->hide();
   row1->addWidget(written_);
   row1->addStretch(1);
-  row1->addWidget(label(QStringLiteral("伝票番号検索")));
-  searchNo_ = edit(QStringLiteral("SearchNo"), 80);
+  row1->addWidget(form::caption(QStringLiteral("伝票番号検索")));
+  searchNo_ = form::edit(QStringLiteral("SearchNo"), {.width = 80});
   row1->addWidget(searchNo_);
   g->addLayout(row1, 0, 0);
 
   auto* row2 = new QHBoxLayout;
-  new_ = button(QStringLiteral("BtnNew"), QStringLiteral("新規登録(F5)"),
-                QStringLiteral("新規登録のモードになります。"));
-  copy_ = button(QStringLiteral("BtnCopy"), QStringLiteral("伝票複写"),
-                 QStringLiteral("部門間の伝票移動をします。"));
-  tanpyo_ = button(QStringLiteral("BtnTanpyo"), QStringLiteral("単票印刷"),
-                   QStringLiteral("表示されている伝票を印刷します。"));
-  write_ = button(QStringLiteral("BitBtn6"), QStringLiteral("書込（F7)"),
-                  QStringLiteral("画面のデータを書き込みます。"));
-  delete_ = button(QStringLiteral("BtnDelete"), QStringLiteral("伝票削除"));
-  insertLine_ = button(QStringLiteral("BtnInsertLine"), QStringLiteral("行挿入"));
-  deleteLine_ = button(QStringLiteral("BtnDeleteLine"), QStringLiteral("行削除"));
-  revert_ = button(QStringLiteral("BtnRevert"), QStringLiteral("編集前に戻す"));
+  new_ = form::button(QStringLiteral("BtnNew"), QStringLiteral("新規登録(F5)"), nullptr,
+                      {}, QStringLiteral("新規登録のモードになります。"));
+  copy_ = form::button(QStringLiteral("BtnCopy"), QStringLiteral("伝票複写"), nullptr,
+                       {}, QStringLiteral("部門間の伝票移動をします。"));
+  tanpyo_ = form::button(QStringLiteral("BtnTanpyo"), QStringLiteral("単票印刷"), nullptr,
+                         {}, QStringLiteral("表示されている伝票を印刷します。"));
+  write_ = form::button(QStringLiteral("BitBtn6"), QStringLiteral("書込（F7)"), nullptr,
+                        {}, QStringLiteral("画面のデータを書き込みます。"));
+  delete_ = form::button(QStringLiteral("BtnDelete"), QStringLiteral("伝票削除"));
+  insertLine_ = form::button(QStringLiteral("BtnInsertLine"), QStringLiteral("行挿入"));
+  deleteLine_ = form::button(QStringLiteral("BtnDeleteLine"), QStringLiteral("行削除"));
+  revert_ = form::button(QStringLiteral("BtnRevert"), QStringLiteral("編集前に戻す"));
   for (QPushButton* b : {new_, copy_, tanpyo_, write_, delete_, insertLine_, deleteLine_, revert_})
     row2->addWidget(b);
   row2->addSpacing(12);
@@ -302,9 +287,9 @@ QWidget* TInput3::buildHead() {
   row2->addWidget(popup_);
   row2->addWidget(small_);
   row2->addStretch(1);
-  auto* help1 = label(QStringLiteral("仕訳入力について"));
+  auto* help1 = form::caption(QStringLiteral("仕訳入力について"));
   help1->setObjectName(QStringLiteral("HelpEntry"));
-  auto* help2 = label(QStringLiteral("ひな型登録・読込"));
+  auto* help2 = form::caption(QStringLiteral("ひな型登録・読込"));
   help2->setObjectName(QStringLiteral("HelpTemplate"));
   widgets::attachHelp(help1, core::manualVoucherEntry());
   widgets::attachHelp(help2, core::manualVoucherTemplates());
@@ -362,7 +347,7 @@ void TInput3::buildLines() {
   h->setContentsMargins(4, 0, 4 + style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
   h->setSpacing(2);
   const auto heading = [h](const QString& text, int width, int stretch = 0) {
-    auto* l = label(text);
+    auto* l = form::caption(text);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("background: #d8e4f0; border: 1px solid #a0b0c0;"));
     if (width > 0) l->setFixedWidth(width);

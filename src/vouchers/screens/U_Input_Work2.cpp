@@ -30,44 +30,21 @@
 #include "vouchers/screens/U_denpyoReNo.h"
 #include "vouchers/screens/U_denpyo_Bhenkou.h"
 #include "vouchers/screens/U_denpyo_load.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace vouchers;
 
 namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text,
-                        const QString& hint = QString()) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  b->setMinimumWidth(170);
-  if (!hint.isEmpty()) b->setToolTip(hint);
-  return b;
-}
-
-QLineEdit* makeBox(QWidget* parent, const char* name, int width) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  e->setFixedWidth(width);
-  return e;
-}
 
 QLabel* number(const QString& text) {
   auto* l = new QLabel(text);
   l->setStyleSheet(QStringLiteral("font-weight: bold; color: #000080;"));
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return l;
-}
-
-QWidget* row(std::initializer_list<QWidget*> widgets) {
-  auto* w = new QWidget;
-  auto* h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* c : widgets) h->addWidget(c);
-  h->addStretch(1);
-  return w;
 }
 
 }  // namespace
@@ -104,9 +81,10 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   };
 
   // １ range delete.
-  Edit1 = makeBox(this, "Edit1", 100);
-  Edit2 = makeBox(this, "Edit2", 100);
-  BtnDelete = makeButton(this, "BtnDelete", QStringLiteral("伝票削除の実行"));
+  Edit1 = form::edit(QStringLiteral("Edit1"), {.width = 100}, this);
+  Edit2 = form::edit(QStringLiteral("Edit2"), {.width = 100}, this);
+  BtnDelete = form::button(QStringLiteral("BtnDelete"), QStringLiteral("伝票削除の実行"), this,
+                           {.minWidth = 170});
   auto* range = new QGroupBox(QStringLiteral("伝票番号の範囲"));
   range->setObjectName(QStringLiteral("GroupBox1"));
   auto* rangeRow = new QHBoxLayout(range);
@@ -118,27 +96,31 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   connect(Edit1, &QLineEdit::returnPressed, Edit2, qOverload<>(&QWidget::setFocus));
 
   // ２ renumbering.
-  BtnRenumber = makeButton(this, "BtnRenumber", QStringLiteral("伝票番号の付替え"));
+  BtnRenumber = form::button(QStringLiteral("BtnRenumber"), QStringLiteral("伝票番号の付替え"),
+                             this, {.minWidth = 170});
   RadioGroup1 = new widgets::RadioGroup(
       QStringLiteral("RadioGroup1"), QStringLiteral("伝票番号"),
       {QStringLiteral("全体の連番"), QStringLiteral("部門別の連番(既定)")}, this, 2);
   add(QStringLiteral("２"), BtnRenumber,
-      row({RadioGroup1, note(QStringLiteral("日付順に伝票番号を付けなおします。"))}));
+      form::row({RadioGroup1, note(QStringLiteral("日付順に伝票番号を付けなおします。"))}));
 
   // ３ CSV exchange.
-  BtnCsv = makeButton(this, "BtnCsv", QStringLiteral("ＣＳＶ入力・出力"),
-                      QStringLiteral("伝票データをＣＳＶファイルとして出力します。"));
+  BtnCsv = form::button(
+      QStringLiteral("BtnCsv"), QStringLiteral("ＣＳＶ入力・出力"), this,
+      {.minWidth = 170}, QStringLiteral("伝票データをＣＳＶファイルとして出力します。"));
   add(QStringLiteral("３"), BtnCsv,
       note(QStringLiteral("この操作は、十分なテストと機能を熟知してから実行してください。")));
 
   // ４ account-code re-assignment.
-  BtnReNo = makeButton(this, "BtnReNo", QStringLiteral("科目コードの付け替え"));
+  BtnReNo = form::button(QStringLiteral("BtnReNo"), QStringLiteral("科目コードの付け替え"), this,
+                         {.minWidth = 170});
   add(QStringLiteral("４"), BtnReNo, nullptr);
 
   // ５ learning boxes.
-  BtnLearn = makeButton(this, "BtnLearn", QStringLiteral("学習箱の再編成"),
-                        QStringLiteral("現在の仕訳伝票に基づいて、仕訳パターンの学習機能を\n"
-                                       "再編集します。"));
+  BtnLearn =
+      form::button(QStringLiteral("BtnLearn"), QStringLiteral("学習箱の再編成"), this,
+                   {.minWidth = 170}, QStringLiteral("現在の仕訳伝票に基づいて、仕訳パターンの学習機能を\n"
+                                           "再編集します。"));
   add(QStringLiteral("５"), BtnLearn, nullptr);
 
   // ６ descriptions kept per department.
@@ -148,15 +130,17 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   add(QStringLiteral("６"), note(QStringLiteral("摘要名の学習箱の範囲選択")), RadioGroup2);
 
   // ７ department change.
-  BtnBhenkou = makeButton(this, "BtnBhenkou", QStringLiteral("伝票の部門変更"));
+  BtnBhenkou = form::button(QStringLiteral("BtnBhenkou"), QStringLiteral("伝票の部門変更"), this,
+                            {.minWidth = 170});
   add(QStringLiteral("７"), BtnBhenkou, nullptr);
 
   // ８ bulk setting of tax classes.
-  BtnTaxSet = makeButton(this, "BtnTaxSet", QStringLiteral("一括設定の実行"));
+  BtnTaxSet = form::button(QStringLiteral("BtnTaxSet"), QStringLiteral("一括設定の実行"), this,
+                           {.minWidth = 170});
   DateEdit1 = vouchers::dateBox("DateEdit1", this);
   DateEdit2 = vouchers::dateBox("DateEdit2", this);
-  EditZ1 = makeBox(this, "EditZ1", 50);
-  EditZ2 = makeBox(this, "EditZ2", 50);
+  EditZ1 = form::edit(QStringLiteral("EditZ1"), {.width = 50}, this);
+  EditZ2 = form::edit(QStringLiteral("EditZ2"), {.width = 50}, this);
   RadioGroup3 = new widgets::RadioGroup(
       QStringLiteral("RadioGroup3"), QStringLiteral("選択"),
       {QStringLiteral("設　定"), QStringLiteral("解　除"), QStringLiteral("すべて解除")}, this, 3);
@@ -164,18 +148,19 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   taxSet->setObjectName(QStringLiteral("GroupBox8"));
   auto* taxGrid = new QGridLayout(taxSet);
   taxGrid->addWidget(new QLabel(QStringLiteral("期間範囲")), 0, 0);
-  taxGrid->addWidget(row({DateEdit1, new QLabel(QStringLiteral("～")), DateEdit2}), 0, 1);
+  taxGrid->addWidget(form::row({DateEdit1, new QLabel(QStringLiteral("～")), DateEdit2}), 0, 1);
   taxGrid->addWidget(new QLabel(QStringLiteral("消費税区分コードを入力")), 1, 0);
-  taxGrid->addWidget(
-      row({EditZ1, new QLabel(QStringLiteral("から")), EditZ2, new QLabel(QStringLiteral("まで"))}),
-      1, 1);
+  taxGrid->addWidget(form::row({EditZ1, new QLabel(QStringLiteral("から")), EditZ2,
+                                new QLabel(QStringLiteral("まで"))}),
+                     1, 1);
   taxGrid->addWidget(RadioGroup3, 2, 0, 1, 2);
   add(QStringLiteral("８"), BtnTaxSet, taxSet);
 
   // ９ bulk change of a tax class.
-  BtnTaxChange = makeButton(this, "BtnTaxChange", QStringLiteral("一括変更の実行"));
-  EditOld = makeBox(this, "EditOld", 50);
-  EditNew = makeBox(this, "EditNew", 50);
+  BtnTaxChange = form::button(QStringLiteral("BtnTaxChange"), QStringLiteral("一括変更の実行"),
+                              this, {.minWidth = 170});
+  EditOld = form::edit(QStringLiteral("EditOld"), {.width = 50}, this);
+  EditNew = form::edit(QStringLiteral("EditNew"), {.width = 50}, this);
   auto* taxChange = new QGroupBox(QStringLiteral("消費税区分の一括変更"));
   taxChange->setObjectName(QStringLiteral("GroupBox9"));
   auto* changeRow = new QHBoxLayout(taxChange);
@@ -186,17 +171,19 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   add(QStringLiteral("９"), BtnTaxChange, taxChange);
 
   // 10 load from another data folder.
-  BtnLoad = makeButton(this, "BtnLoad", QStringLiteral("期間指定した伝票の読込"));
+  BtnLoad = form::button(QStringLiteral("BtnLoad"), QStringLiteral("期間指定した伝票の読込"), this,
+                         {.minWidth = 170});
   add(QStringLiteral("10"), BtnLoad, nullptr);
 
   // 11 sub-account codes of an account.
-  BtnHojoDelete = makeButton(this, "BtnHojoDelete", QStringLiteral("補助コードの削除"));
-  Edit3 = makeBox(this, "Edit3", 70);
+  BtnHojoDelete = form::button(QStringLiteral("BtnHojoDelete"), QStringLiteral("補助コードの削除"),
+                               this, {.minWidth = 170});
+  Edit3 = form::edit(QStringLiteral("Edit3"), {.width = 70}, this);
   KamokuName = new QLabel;
   KamokuName->setObjectName(QStringLiteral("KamokuName"));
   KamokuName->setMinimumWidth(240);
   add(QStringLiteral("11"), BtnHojoDelete,
-      row({new QLabel(QStringLiteral("削除対象の科目コード")), Edit3, KamokuName}));
+      form::row({new QLabel(QStringLiteral("削除対象の科目コード")), Edit3, KamokuName}));
   connect(Edit3, &QLineEdit::returnPressed, this, &TInput_Work2::accountEntered);
 
   top->addStretch(1);
@@ -206,13 +193,18 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   hiddenSpot_->setFixedSize(40, 24);
   hiddenSpot_->installEventFilter(this);
   bottom->addWidget(hiddenSpot_);
-  BtnOffice = makeButton(this, "BtnOffice", QStringLiteral("ツラノ税理士事務所（オプション）"));
+  BtnOffice =
+      form::button(QStringLiteral("BtnOffice"), QStringLiteral("ツラノ税理士事務所（オプション）"),
+                   this, {.minWidth = 170});
   BtnOffice->setVisible(false);
   bottom->addWidget(BtnOffice);
   bottom->addStretch(1);
-  auto* about = makeButton(this, "BtnAbout", QStringLiteral("補助作業について"));
-  auto* manual = makeButton(this, "BtnManual", QStringLiteral("操作説明"));
-  BtnClose = makeButton(this, "BtnClose", QStringLiteral("閉じる"));
+  auto* about = form::button(QStringLiteral("BtnAbout"), QStringLiteral("補助作業について"), this,
+                             {.minWidth = 170});
+  auto* manual = form::button(QStringLiteral("BtnManual"), QStringLiteral("操作説明"), this,
+                              {.minWidth = 170});
+  BtnClose =
+      form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), this, {.minWidth = 170});
   for (QWidget* w : {static_cast<QWidget*>(about), static_cast<QWidget*>(manual),
                      static_cast<QWidget*>(BtnClose)})
     bottom->addWidget(w);

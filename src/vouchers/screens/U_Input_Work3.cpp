@@ -1,20 +1,18 @@
 #include "vouchers/screens/U_Input_Work3.h"
+#include "widgets/FormBuilder.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
+namespace form = widgets::form;
+
 using namespace vouchers;
 
 namespace {
 QPointer<TInput_Work3> g_instance;
 
-QLabel* label(const QString& name, const QString& text = QString()) {
-  auto* l = new QLabel(text);
-  l->setObjectName(name);
-  return l;
-}
 }  // namespace
 
 TInput_Work3::TInput_Work3(QWidget* parent) : QDialog(parent) {
@@ -28,15 +26,15 @@ TInput_Work3::TInput_Work3(QWidget* parent) : QDialog(parent) {
   QFont big = font();
   big.setPointSize(12);
   setFont(big);
-  g->addWidget(label(QStringLiteral("CaptionBumon"), QStringLiteral("部　　　門")), 0, 0);
-  department_ = label(QStringLiteral("BumonLine"));
+  g->addWidget(form::label(QStringLiteral("CaptionBumon"), QStringLiteral("部　　　門")), 0, 0);
+  department_ = form::label(QStringLiteral("BumonLine"));
   g->addWidget(department_, 0, 1, 1, 2);
-  g->addWidget(label(QStringLiteral("CaptionKamoku"), QStringLiteral("科　　　目")), 1, 0);
-  account_ = label(QStringLiteral("KamokuLine"));
+  g->addWidget(form::label(QStringLiteral("CaptionKamoku"), QStringLiteral("科　　　目")), 1, 0);
+  account_ = form::label(QStringLiteral("KamokuLine"));
   g->addWidget(account_, 1, 1, 1, 2);
   for (int i = 0; i < 3; ++i) {
-    captions_[i] = label(QStringLiteral("Caption%1").arg(i + 1));
-    values_[i] = label(QStringLiteral("Figure%1").arg(i + 1));
+    captions_[i] = form::label(QStringLiteral("Caption%1").arg(i + 1));
+    values_[i] = form::label(QStringLiteral("Figure%1").arg(i + 1));
     values_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     values_[i]->setMinimumWidth(200);
     values_[i]->setFrameShape(QFrame::Panel);
@@ -45,7 +43,8 @@ TInput_Work3::TInput_Work3(QWidget* parent) : QDialog(parent) {
     g->addWidget(values_[i], 2 + i, 1);
   }
   g->setColumnStretch(2, 1);
-  auto* note = label(QStringLiteral("LabelNote"), QStringLiteral("エンターキーを押すと閉じます。"));
+  auto* note =
+      form::label(QStringLiteral("LabelNote"), QStringLiteral("エンターキーを押すと閉じます。"));
   g->addWidget(note, 5, 0, 1, 3, Qt::AlignCenter);
 }
 

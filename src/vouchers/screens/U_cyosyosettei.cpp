@@ -21,6 +21,9 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "vouchers/print/RecordFormTexts.h"
+#include "widgets/FormBuilder.h"
+
+namespace form = widgets::form;
 
 using namespace vouchers;
 
@@ -29,13 +32,6 @@ namespace rf = vouchers::recordforms;
 namespace {
 
 QString g_number;
-
-QLineEdit* edit(const QString& name, const QString& placeholder = QString()) {
-  auto* e = new QLineEdit;
-  e->setObjectName(name);
-  e->setPlaceholderText(placeholder);
-  return e;
-}
 
 QWidget* radios(const QString& name, const QString& title, const QStringList& texts,
                 QButtonGroup*& group) {
@@ -76,8 +72,8 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   setWindowTitle(rf::texts::kCaption);
 
   // The range and the format.
-  EditFrom = edit(QStringLiteral("EditFrom"));
-  EditTo = edit(QStringLiteral("EditTo"));
+  EditFrom = form::edit(QStringLiteral("EditFrom"));
+  EditTo = form::edit(QStringLiteral("EditTo"));
   for (QLineEdit* e : {EditFrom, EditTo}) {
     e->setText(g_number);
     e->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -107,8 +103,8 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   // 収入・支出方法, 年度 and 起票日.
   PanelMethod = new QWidget;
   PanelMethod->setObjectName(QStringLiteral("PanelMethod"));
-  EditMethod = edit(QStringLiteral("EditMethod"));
-  EditNendo = edit(QStringLiteral("EditNendo"));
+  EditMethod = form::edit(QStringLiteral("EditMethod"));
+  EditNendo = form::edit(QStringLiteral("EditNendo"));
   DateKihyou = new QDateEdit;
   DateKihyou->setObjectName(QStringLiteral("DateKihyou"));
   DateKihyou->setCalendarPopup(true);
@@ -121,9 +117,9 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   method->addRow(QStringLiteral("* 起票日を設定して下さい。"), DateKihyou);
 
   // Names and wording.
-  EditKaikei = edit(QStringLiteral("EditKaikei"));
-  EditMeisyo = edit(QStringLiteral("EditMeisyo"));
-  EditReceipt = edit(QStringLiteral("EditReceipt"));
+  EditKaikei = form::edit(QStringLiteral("EditKaikei"));
+  EditMeisyo = form::edit(QStringLiteral("EditMeisyo"));
+  EditReceipt = form::edit(QStringLiteral("EditReceipt"));
   CheckName = new QCheckBox(QStringLiteral("表示しない"));
   CheckName->setObjectName(QStringLiteral("CheckName"));
   auto* names = new QFormLayout;
@@ -139,7 +135,7 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   titles->setObjectName(QStringLiteral("GroupSyokumei"));
   auto* tg = new QGridLayout(titles);
   for (int i = 0; i < 8; ++i) {
-    QLineEdit* e = edit(QStringLiteral("EditSyokumei%1").arg(i + 1));
+    QLineEdit* e = form::edit(QStringLiteral("EditSyokumei%1").arg(i + 1));
     e->setMaximumWidth(110);
     EditSyokumei << e;
     tg->addWidget(e, i / 4, i % 4);
@@ -154,8 +150,8 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   // The panels some formats show.
   PanelCode = new QGroupBox(QStringLiteral("科目コード"));
   PanelCode->setObjectName(QStringLiteral("PanelCode"));
-  EditCodeFrom = edit(QStringLiteral("EditCodeFrom"));
-  EditCodeTo = edit(QStringLiteral("EditCodeTo"));
+  EditCodeFrom = form::edit(QStringLiteral("EditCodeFrom"));
+  EditCodeTo = form::edit(QStringLiteral("EditCodeTo"));
   auto* codes = new QHBoxLayout(PanelCode);
   codes->addWidget(EditCodeFrom);
   codes->addWidget(new QLabel(QStringLiteral("～")));
@@ -182,7 +178,7 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
     PairChoice->addButton(choice, i + 1);
     pg->addWidget(choice, 0, i);
     for (int k = 0; k < 2; ++k) {
-      QLineEdit* e = edit(QStringLiteral("EditPair%1").arg(i * 2 + k + 1));
+      QLineEdit* e = form::edit(QStringLiteral("EditPair%1").arg(i * 2 + k + 1));
       EditPair << e;
       pg->addWidget(e, k + 1, i);
     }

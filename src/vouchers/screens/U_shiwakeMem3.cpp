@@ -12,22 +12,18 @@
 
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
+
+namespace form = widgets::form;
 
 using namespace vouchers;
 
 namespace {
 
 enum Column { ColId, ColName, ColGid };
-
-QPushButton* button(const QString& name, const QString& text) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -57,7 +53,7 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
       {"NavFirst", "|◀", "先頭"}, {"NavPrior", "◀", "前へ"},   {"NavNext", "▶", "次へ"},
       {"NavLast", "▶|", "最後"},  {"NavInsert", "＋", "追加"}, {"NavDelete", "－", "削除"}};
   for (const auto& [name, text, hint] : nav) {
-    QPushButton* b = button(QString::fromLatin1(name), QString::fromUtf8(text));
+    QPushButton* b = form::button(QString::fromLatin1(name), QString::fromUtf8(text));
     b->setToolTip(QString::fromUtf8(hint));
     b->setFixedWidth(36);
     navigator_ << b;
@@ -95,10 +91,10 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
   connect(view_, &widgets::RadioGroup::itemIndexChanged, this, [this] { refresh(); });
 
   auto* buttons = new QHBoxLayout;
-  select_ = button(QStringLiteral("BtnSelect"), QStringLiteral("選　択"));
-  regist_ = button(QStringLiteral("BtnRegist"), QStringLiteral("登　録"));
-  excel_ = button(QStringLiteral("BtnExcel"), QStringLiteral("エクセル"));
-  cancel_ = button(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"));
+  select_ = form::button(QStringLiteral("BtnSelect"), QStringLiteral("選　択"));
+  regist_ = form::button(QStringLiteral("BtnRegist"), QStringLiteral("登　録"));
+  excel_ = form::button(QStringLiteral("BtnExcel"), QStringLiteral("エクセル"));
+  cancel_ = form::button(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"));
   for (QPushButton* b : {select_, regist_, excel_, cancel_}) buttons->addWidget(b);
   v->addLayout(buttons);
 
@@ -112,7 +108,7 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
   edit1_->setObjectName(QStringLiteral("Edit1"));
   edit1_->setFixedWidth(60);
   mh->addWidget(edit1_);
-  QPushButton* move = button(QStringLiteral("BtnMove"), QStringLiteral("部門移動"));
+  QPushButton* move = form::button(QStringLiteral("BtnMove"), QStringLiteral("部門移動"));
   mh->addWidget(move);
   bottom->addWidget(movePanel_);
   bottom->addStretch(1);
