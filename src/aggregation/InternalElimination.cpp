@@ -11,6 +11,9 @@
 
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/Journal_denpyou1.h"
 #include "platform/db/Cell.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
@@ -30,20 +33,18 @@ const QString kWtbl8Script = QStringLiteral(
     "  PRIMARY KEY (\"SNo\", \"Sub_No\", \"FlgT\")\n"
     ");\n");
 
-// The journal columns in table order; both tables share them.
-const QStringList kColumns = {"SNo",    "Sub_No",   "hizuke",   "Lcode",    "Rcode",    "LHcode",
-                              "RHcode", "Lkingaku", "Rkingaku", "tekiyou1", "tekiyou2", "LflgS",
-                              "RflgS",  "FlgT",     "FlgU",     "FlgV",     "FlgW"};
+namespace den = core::tables::aaa::denpyou1;
+namespace jr = core::tables::journal::denpyou1;
+
+// The journal columns in table order; both tables share them (and the data
+// set's journal has the same).
+const QStringList kColumns = core::tables::names(jr::kColumns);
 constexpr int kColL = 7;
 constexpr int kColR = 8;
 constexpr int kColT = 13;
 constexpr int kColW = 16;
 
-QString columnList() {
-  QStringList q;
-  for (const QString& c : kColumns) q << db::quoteId(c);
-  return q.join(QStringLiteral(", "));
-}
+QString columnList() { return core::tables::sqlList(jr::kColumns); }
 
 std::optional<qint64> optInt(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
@@ -65,7 +66,10 @@ struct AccountClass {
 QHash<QString, AccountClass> loadChart() {
   QHash<QString, AccountClass> chart;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT \"code\", \"科目名\", \"FlgB\", \"FlgG\" FROM \"kamoku\""));
+  namespace kamoku = core::tables::aaa::kamoku;
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5")
+                    .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgB.sql(),
+                         kamoku::FlgG.sql(), kamoku::kTable.sql()));
   while (q.next()) {
     const QString name = q.value(1).toString();
     const std::optional<qint64> b = optInt(q.value(2));
@@ -211,10 +215,10 @@ void pendingInternalRows(const core::WorkJournal::Pending& p, int mode,
 
   QStringList own;
   for (int d : p.own) own << QString::number(d);
-  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE (\"FlgT\" = 0")
-                    .arg(columnList());
-  if (!own.isEmpty()) sql += QStringLiteral(" OR \"FlgT\" IN (%1)").arg(own.join(u','));
-  sql += QStringLiteral(") AND \"FlgW\" IS NOT NULL AND \"FlgW\" <> 0");
+  QString sql = QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE (%3 = 0")
+                    .arg(columnList(), den::kTable.sql(), den::FlgT.sql());
+  if (!own.isEmpty()) sql += QStringLiteral(" OR %1 IN (%2)").arg(den::FlgT.sql(), own.join(u','));
+  sql += QStringLiteral(") AND %1 IS NOT NULL AND %1 <> 0").arg(den::FlgW.sql());
 
   db::MultiRowInsert wtbl8(db::WWW, QStringLiteral("WTBL8"), kColumns);
   std::vector<std::vector<db::Cell>> shares;
@@ -284,14 +288,15 @@ void InternalElimination::run(int mode, int selBumonCode) {
   // Elimination lines of an earlier run on the same journal would otherwise be
   // selected again and eliminate the lines a second time.
   if (!pending)
-    db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"FlgT\" = ?"),
+    db::exec(db::WWW,
+             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(jr::kTable.sql(), jr::FlgT.sql()),
              {kEliminationDept});
 
   QString filter;
   std::vector<core::WorkJournal::Remark> remarkTable;
   switch (mode) {
     case 0:
-      filter = QStringLiteral("\"FlgW\" = 1");
+      filter = QStringLiteral("%1 = 1").arg(jr::FlgW.sql());
       break;
     case 1:
       if (pending) {
@@ -307,10 +312,10 @@ void InternalElimination::run(int mode, int selBumonCode) {
       } else {
         remark(selBumonCode);
       }
-      filter = QStringLiteral("\"FlgW\" > 7000");
+      filter = QStringLiteral("%1 > 7000").arg(jr::FlgW.sql());
       break;
     case 2:
-      filter = QStringLiteral("\"FlgW\" = -1");
+      filter = QStringLiteral("%1 = -1").arg(jr::FlgW.sql());
       break;
     default:
       tx.commit();
@@ -321,9 +326,8 @@ void InternalElimination::run(int mode, int selBumonCode) {
   if (pending)
     pendingInternalRows(*pending, mode, remarkTable);
   else
-    db::exec(db::WWW,
-             QStringLiteral("INSERT INTO \"WTBL8\" (%1) SELECT %1 FROM \"denpyou1\" WHERE %2")
-                 .arg(cols, filter));
+    db::exec(db::WWW, QStringLiteral("INSERT INTO \"WTBL8\" (%1) SELECT %1 FROM %2 WHERE %3")
+                          .arg(cols, jr::kTable.sql(), filter));
 
   const QHash<QString, AccountClass> chart = loadChart();
 
@@ -361,7 +365,7 @@ void InternalElimination::run(int mode, int selBumonCode) {
   // Into the work journal; a pending one keeps them (and the re-marking) for
   // its build.
   if (!remarkTable.empty()) core::WorkJournal::remarkPending(remarkTable);
-  db::MultiRowInsert ins(db::WWW, QStringLiteral("denpyou1"), kColumns);
+  db::MultiRowInsert ins(db::WWW, jr::kTable.name(), kColumns);
   for (const Line& line : std::as_const(lines)) {
     QVariantList values = line.values;
     values[kColL] = line.L ? QVariant(*line.L) : QVariant();

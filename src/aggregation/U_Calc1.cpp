@@ -5,12 +5,26 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <array>
 
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_Mkamoku2.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/WWW_kamoku2.h"
 #include "platform/db/Db.h"
 
 namespace {
+
+namespace t = core::tables;
+namespace bumon = core::tables::aaa::BUMON;
+namespace wk = core::tables::www::kamoku;
+namespace wh = core::tables::www::hojokamoku;
 
 TCalc1* instance = nullptr;
 
@@ -21,7 +35,8 @@ QString columns(const QStringList& names, const QString& prefix = QString()) {
 }
 
 const QString kChosen =
-    QStringLiteral("SELECT \"code\" FROM \"BUMON\" WHERE \"F1\" = 1 AND \"F11\" = 1");
+    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = 1")
+        .arg(bumon::code.sql(), bumon::kTable.sql(), bumon::F1.sql(), bumon::F11.sql());
 
 // Copies the rows of one 'AAA' query into a 'WWW' table: the query's columns are
 // the chart columns followed by the summed amounts, in the order of targets.
@@ -104,16 +119,18 @@ void TCalc1::CreateTable(bool /*flg*/) {
   // Work accounts ready for posting: the brought-forward balance is the opening
   // balance, the computed columns are empty.
   db::exec(db::WWW,
-           QStringLiteral("UPDATE \"kamoku\" SET \"前残高\" = \"期首繰越\", \"借方\" = NULL, "
-                          "\"貸方\" = NULL, \"残高\" = NULL, \"残高合計\" = NULL, \"差異\" = NULL, "
-                          "\"比\" = NULL, \"実績比\" = NULL"));
+           QStringLiteral("UPDATE %1 SET %2 = %3, %4 = NULL, %5 = NULL, %6 = NULL, %7 = NULL, "
+                          "%8 = NULL, %9 = NULL, %10 = NULL")
+               .arg(wk::kTable.sql(), wk::前残高.sql(), wk::期首繰越.sql(), wk::借方.sql(),
+                    wk::貸方.sql(), wk::残高.sql(), wk::残高合計.sql(), wk::差異.sql(),
+                    wk::比.sql(), wk::実績比.sql()));
   // Rows 112 and 119 carry the opening balance of the 110 row met before them in
   // code order (0 before any).
   {
     db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral(
-        "SELECT \"code\", \"FlgG\", \"期首繰越\" FROM \"kamoku\" WHERE \"FlgG\" IN (110, 112, 119) "
-        "ORDER BY \"code\""));
+    q.execOrThrow(
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %2 IN (110, 112, 119) ORDER BY %1")
+            .arg(wk::code.sql(), wk::FlgG.sql(), wk::期首繰越.sql(), wk::kTable.sql()));
     qint64 carried = 0;
     QList<QString> carryRows;
     QList<qint64> carryValues;
@@ -127,13 +144,15 @@ void TCalc1::CreateTable(bool /*flg*/) {
     }
     q.finish();
     db::Query u(db::WWW);
-    u.prepareOrThrow(QStringLiteral("UPDATE \"kamoku\" SET \"前残高\" = ? WHERE \"code\" = ?"));
+    u.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                         .arg(wk::kTable.sql(), wk::前残高.sql(), wk::code.sql()));
     for (qsizetype i = 0; i < carryRows.size(); ++i)
       u.bind(0, qlonglong(carryValues[i])).bind(1, carryRows[i]).execOrThrow();
   }
   db::exec(db::WWW,
-           QStringLiteral("UPDATE \"hojokamoku\" SET \"前残高\" = \"期首繰越\", \"借方\" = NULL, "
-                          "\"貸方\" = NULL, \"残高\" = NULL, \"残高合計\" = NULL"));
+           QStringLiteral("UPDATE %1 SET %2 = %3, %4 = NULL, %5 = NULL, %6 = NULL, %7 = NULL")
+               .arg(wh::kTable.sql(), wh::前残高.sql(), wh::期首繰越.sql(), wh::借方.sql(),
+                    wh::貸方.sql(), wh::残高.sql(), wh::残高合計.sql()));
   tx.commit();
 }
 
@@ -143,51 +162,51 @@ void TCalc1::CreateTable(bool /*flg*/) {
 void TCalc1::CreateTableSum() {
   const int sel = DM().SelBumonCode;
   db::Transaction tx(db::WWW);
-  for (const char* t : {"kamoku", "kamoku2", "hojokamoku"})
-    db::emptyTable(db::WWW, QString::fromLatin1(t));
+  for (const t::Table& table : {wk::kTable, core::tables::www::kamoku2::kTable, wh::kTable})
+    db::emptyTable(db::WWW, table.name());
 
-  const QStringList chart = {
-      QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
-      QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("FlgD"),
-      QStringLiteral("FlgE"), QStringLiteral("FlgG"),   QStringLiteral("FlgH"),
-      QStringLiteral("FlgI"), QStringLiteral("FlgJ"),   QStringLiteral("FlgK"),
-      QStringLiteral("FlgL"), QStringLiteral("注記"),   QStringLiteral("注記２")};
-  const QStringList budget = {QStringLiteral("当初予算"), QStringLiteral("補正額１"),
-                              QStringLiteral("補正額２"), QStringLiteral("補正額３"),
-                              QStringLiteral("補正額４"), QStringLiteral("補正額５"),
-                              QStringLiteral("予算"),     QStringLiteral("期首繰越")};
-  const QStringList kamokuAmounts = budget + QStringList{QStringLiteral("前年実績")};
-  copyRows(QStringLiteral("SELECT %1, %2 FROM \"Mkamoku\" AS c LEFT JOIN (SELECT \"code\", %3 "
-                          "FROM \"Mkamoku\" WHERE \"B_ID\" IN (%4) GROUP BY \"code\") AS s "
-                          "ON s.\"code\" = c.\"code\" WHERE c.\"B_ID\" = ? ORDER BY c.\"code\"")
-               .arg(columns(chart, QStringLiteral("c.")),
-                    columns(kamokuAmounts, QStringLiteral("s.")), sums(kamokuAmounts), kChosen),
-           {sel}, QStringLiteral("kamoku"), chart + kamokuAmounts);
+  // The department charts (Mkamoku, Mkamoku2, Mhojokamoku) and the work
+  // charts name these columns alike.
+  namespace mk = core::tables::aaa::Mkamoku;
+  const QStringList chart = t::names(
+      std::array{mk::code, mk::科目名, mk::FlgA, mk::FlgB, mk::FlgC, mk::FlgD, mk::FlgE, mk::FlgG,
+                 mk::FlgH, mk::FlgI, mk::FlgJ, mk::FlgK, mk::FlgL, mk::注記, mk::注記２});
+  const QStringList budget =
+      t::names(std::array{mk::当初予算, mk::補正額１, mk::補正額２, mk::補正額３, mk::補正額４,
+                          mk::補正額５, mk::予算, mk::期首繰越});
+  const QStringList kamokuAmounts = budget + QStringList{mk::前年実績.name()};
+  copyRows(
+      QStringLiteral("SELECT %1, %2 FROM %5 AS c LEFT JOIN (SELECT %6, %3 "
+                     "FROM %5 WHERE %7 IN (%4) GROUP BY %6) AS s "
+                     "ON s.%6 = c.%6 WHERE c.%7 = ? ORDER BY c.%6")
+          .arg(columns(chart, QStringLiteral("c.")), columns(kamokuAmounts, QStringLiteral("s.")),
+               sums(kamokuAmounts), kChosen, mk::kTable.sql(), mk::code.sql(), mk::B_ID.sql()),
+      {sel}, wk::kTable.name(), chart + kamokuAmounts);
 
-  const QStringList chart2 = {
-      QStringLiteral("SNo"),  QStringLiteral("科目名"), QStringLiteral("FlgA"),
-      QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("FlgD"),
-      QStringLiteral("FlgE"), QStringLiteral("FlgG"),   QStringLiteral("FlgH"),
-      QStringLiteral("FlgI"), QStringLiteral("FlgJ"),   QStringLiteral("FlgK"),
-      QStringLiteral("FlgL"), QStringLiteral("FlgM"),   QStringLiteral("code"),
-      QStringLiteral("注記"), QStringLiteral("注記２")};
-  copyRows(QStringLiteral("SELECT %1, %2 FROM \"Mkamoku2\" AS c LEFT JOIN (SELECT \"SNo\", %3 "
-                          "FROM \"Mkamoku2\" WHERE \"B_ID\" IN (%4) GROUP BY \"SNo\") AS s "
-                          "ON s.\"SNo\" = c.\"SNo\" WHERE c.\"B_ID\" = ? ORDER BY c.\"SNo\"")
+  namespace mk2 = core::tables::aaa::Mkamoku2;
+  const QStringList chart2 =
+      t::names(std::array{mk2::SNo, mk2::科目名, mk2::FlgA, mk2::FlgB, mk2::FlgC, mk2::FlgD,
+                          mk2::FlgE, mk2::FlgG, mk2::FlgH, mk2::FlgI, mk2::FlgJ, mk2::FlgK,
+                          mk2::FlgL, mk2::FlgM, mk2::code, mk2::注記, mk2::注記２});
+  copyRows(QStringLiteral("SELECT %1, %2 FROM %5 AS c LEFT JOIN (SELECT %6, %3 "
+                          "FROM %5 WHERE %7 IN (%4) GROUP BY %6) AS s "
+                          "ON s.%6 = c.%6 WHERE c.%7 = ? ORDER BY c.%6")
                .arg(columns(chart2, QStringLiteral("c.")), columns(budget, QStringLiteral("s.")),
-                    sums(budget), kChosen),
-           {sel}, QStringLiteral("kamoku2"), chart2 + budget);
+                    sums(budget), kChosen, mk2::kTable.sql(), mk2::SNo.sql(), mk2::B_ID.sql()),
+           {sel}, core::tables::www::kamoku2::kTable.name(), chart2 + budget);
 
-  const QStringList hojo = {QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD"),
-                            QStringLiteral("補助科目名")};
-  const QStringList hojoAmounts = {QStringLiteral("期首繰越")};
-  copyRows(QStringLiteral("SELECT %1, %2 FROM \"hojokamoku\" AS c LEFT JOIN (SELECT "
-                          "\"kamoku_CD\", \"hojo_CD\", %3 FROM \"Mhojokamoku\" WHERE \"B_ID\" IN "
-                          "(%4) GROUP BY \"kamoku_CD\", \"hojo_CD\") AS s ON s.\"kamoku_CD\" = "
-                          "c.\"kamoku_CD\" AND s.\"hojo_CD\" = c.\"hojo_CD\" ORDER BY "
-                          "c.\"kamoku_CD\", c.\"hojo_CD\"")
+  namespace h = core::tables::aaa::hojokamoku;
+  namespace mh = core::tables::aaa::Mhojokamoku;
+  const QStringList hojo = t::names(std::array{h::kamoku_CD, h::hojo_CD, h::補助科目名});
+  const QStringList hojoAmounts = {mh::期首繰越.name()};
+  copyRows(QStringLiteral("SELECT %1, %2 FROM %5 AS c LEFT JOIN (SELECT "
+                          "%7, %8, %3 FROM %6 WHERE %9 IN "
+                          "(%4) GROUP BY %7, %8) AS s ON s.%7 = "
+                          "c.%7 AND s.%8 = c.%8 ORDER BY "
+                          "c.%7, c.%8")
                .arg(columns(hojo, QStringLiteral("c.")), columns(hojoAmounts, QStringLiteral("s.")),
-                    sums(hojoAmounts), kChosen),
-           {}, QStringLiteral("hojokamoku"), hojo + hojoAmounts);
+                    sums(hojoAmounts), kChosen, h::kTable.sql(), mh::kTable.sql(),
+                    mh::kamoku_CD.sql(), mh::hojo_CD.sql(), mh::B_ID.sql()),
+           {}, wh::kTable.name(), hojo + hojoAmounts);
   tx.commit();
 }

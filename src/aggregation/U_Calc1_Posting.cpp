@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "aggregation/WorkChart.h"
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/Journal_denpyou1.h"
 #include "platform/db/Db.h"
 #include "platform/db/DirectSqlite.h"
 #include "platform/db/ForwardReader.h"
@@ -162,9 +165,12 @@ class ChartIndex {
 };
 
 // The columns of a line the posting reads, in the order PostingSums::line takes them.
-constexpr const char* kLineColumns =
-    "\"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", \"Lkingaku\", \"Rkingaku\", "
-    "\"tekiyou1\", \"FlgU\", \"FlgV\"";
+// The data set's journal and the work journal have the same columns.
+namespace den = core::tables::aaa::denpyou1;
+namespace jr = core::tables::journal::denpyou1;
+constexpr std::array kLineColumns{den::hizuke, den::Lcode,    den::Rcode,    den::LHcode,
+                                  den::RHcode, den::Lkingaku, den::Rkingaku, den::tekiyou1,
+                                  den::FlgU,   den::FlgV};
 
 // What decides whether a line is taken and where it goes.
 struct PostingPeriod {
@@ -429,9 +435,9 @@ class Posting {
     // line. As in SQL, only a date stored as text can lie in the period, and no
     // line lies in a period without both ends.
     if (!Kdate.isValid() || !Edate.isValid()) return;
-    QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" > 0")
-                      .arg(QLatin1String(kLineColumns));
-    if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
+    QString sql = QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE %3 > 0")
+                      .arg(core::tables::sqlList(kLineColumns), jr::kTable.sql(), jr::FlgT.sql());
+    if (naitoriF) sql += QStringLiteral(" AND (%1 = 0 OR %1 IS NULL)").arg(jr::FlgW.sql());
     const QByteArray first = Kdate.toString(Qt::ISODate).toUtf8();
     const QByteArray start = Sdate.toString(Qt::ISODate).toUtf8();
     const QByteArray last = Edate.toString(Qt::ISODate).toUtf8();
@@ -489,17 +495,14 @@ class Posting {
   // reads them, and the apportioned shares computed as the build would.
   void runPending(const core::WorkJournal::Pending& p, const PostingPeriod& period, bool naitoriF) {
     // The apportioned lines are read meanwhile (on a thread of their own).
-    core::WorkJournal::Shares shares(
-        p, {QStringLiteral("hizuke"), QStringLiteral("Lcode"), QStringLiteral("Rcode"),
-            QStringLiteral("LHcode"), QStringLiteral("RHcode"), QStringLiteral("Lkingaku"),
-            QStringLiteral("Rkingaku"), QStringLiteral("tekiyou1"), QStringLiteral("FlgU"),
-            QStringLiteral("FlgV"), QStringLiteral("FlgW")});
+    core::WorkJournal::Shares shares(p, core::tables::names(kLineColumns) << den::FlgW.name());
     if (!p.own.isEmpty()) {
       QStringList codes;
       for (int d : p.own) codes << QString::number(d);
-      QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%2)")
-                        .arg(QLatin1String(kLineColumns), codes.join(u','));
-      if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
+      QString sql = QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE %3 IN (%4)")
+                        .arg(core::tables::sqlList(kLineColumns), den::kTable.sql(),
+                             den::FlgT.sql(), codes.join(u','));
+      if (naitoriF) sql += QStringLiteral(" AND (%1 = 0 OR %1 IS NULL)").arg(den::FlgW.sql());
       postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period);
     }
     shares.forEach(
@@ -519,9 +522,9 @@ class Posting {
         });
     // Rows a step wrote into the pending journal (the elimination lines of a summary).
     if (p.changed) {
-      QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" > 0")
-                        .arg(QLatin1String(kLineColumns));
-      if (naitoriF) sql += QStringLiteral(" AND (\"FlgW\" = 0 OR \"FlgW\" IS NULL)");
+      QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0")
+                        .arg(core::tables::sqlList(kLineColumns), jr::kTable.sql(), jr::FlgT.sql());
+      if (naitoriF) sql += QStringLiteral(" AND (%1 = 0 OR %1 IS NULL)").arg(jr::FlgW.sql());
       postRows(db::WWW, QString(), sql, period);
     }
   }
@@ -744,8 +747,9 @@ void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, con
   for (const int d : departments)
     if (d > 0) pending.departments << d;
   core::WorkJournal::ShareCalculator shares(pending);
-  db::ForwardReader r(db::AAA, QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" NOT INDEXED")
-                                   .arg(QLatin1String(kLineColumns)));
+  db::ForwardReader r(
+      db::AAA, QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED")
+                   .arg(core::tables::sqlList(kLineColumns), den::FlgT.sql(), den::kTable.sql()));
   constexpr int kFlgT = 10;
   std::vector<db::Cell> cells(kFlgT);
   db::Cell flgT;

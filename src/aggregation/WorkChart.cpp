@@ -2,15 +2,23 @@
 
 #include <QStringList>
 
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/WWW_kamoku2.h"
 #include "platform/db/Db.h"
 
 namespace aggregation {
 namespace {
 
-const std::array<const char16_t*, kKColCount> kKColNames = {
-    u"当初予算",   u"補正額１",   u"補正額２",   u"補正額３",     u"補正額４", u"補正額５", u"予算",
-    u"前年度予算", u"予算増減額", u"期首繰越",   u"前残高",       u"借方",     u"貸方",     u"残高",
-    u"残高合計",   u"差異",       u"次年度予算", u"予算増減額２", u"前年実績", u"差異２"};
+// The work charts (the chart tables of a data set name these columns alike).
+namespace k = core::tables::www::kamoku;
+namespace k2 = core::tables::www::kamoku2;
+namespace h = core::tables::www::hojokamoku;
+
+const std::array<core::tables::Column, kKColCount> kKColNames = {
+    k::当初予算,   k::補正額１,   k::補正額２,   k::補正額３,     k::補正額４, k::補正額５, k::予算,
+    k::前年度予算, k::予算増減額, k::期首繰越,   k::前残高,       k::借方,     k::貸方,     k::残高,
+    k::残高合計,   k::差異,       k::次年度予算, k::予算増減額２, k::前年実績, k::差異２};
 
 std::optional<int> flag(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
@@ -30,17 +38,16 @@ QString quotedList(const QStringList& names) {
 
 }  // namespace
 
-QString kamokuColumn(KCol column) { return QString::fromUtf16(kKColNames[size_t(column)]); }
+QString kamokuColumn(KCol column) { return kKColNames[size_t(column)].name(); }
 
 std::vector<KamokuRow> loadKamoku(const QString& connection) {
-  QStringList cols = {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
-                      QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("FlgE"),
-                      QStringLiteral("FlgG"), QStringLiteral("FlgH")};
+  QStringList cols = core::tables::names(
+      std::array{k::code, k::科目名, k::FlgA, k::FlgB, k::FlgC, k::FlgE, k::FlgG, k::FlgH});
   for (int c = 0; c < kKColCount; ++c) cols << kamokuColumn(KCol(c));
-  cols << QStringLiteral("比") << QStringLiteral("実績比");
+  cols << k::比.name() << k::実績比.name();
   db::Query q(connection);
-  q.execOrThrow(
-      QStringLiteral("SELECT %1 FROM \"kamoku\" ORDER BY \"code\"").arg(quotedList(cols)));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(quotedList(cols), k::kTable.sql(), k::code.sql()));
   std::vector<KamokuRow> rows;
   while (q.next()) {
     KamokuRow r;
@@ -63,9 +70,9 @@ std::vector<KamokuRow> loadKamoku(const QString& connection) {
 int saveKamoku(const QString& connection, const std::vector<KamokuRow>& rows,
                const KamokuColumns& columns) {
   QStringList sets;
-  if (columns.name) sets << QStringLiteral("科目名");
+  if (columns.name) sets << k::科目名.name();
   for (KCol c : columns.money) sets << kamokuColumn(c);
-  if (columns.ratios) sets << QStringLiteral("比") << QStringLiteral("実績比");
+  if (columns.ratios) sets << k::比.name() << k::実績比.name();
   if (sets.isEmpty()) return 0;
   db::RowBatch batch;
   for (const KamokuRow& r : rows) {
@@ -75,15 +82,17 @@ int saveKamoku(const QString& connection, const std::vector<KamokuRow>& rows,
     for (KCol c : columns.money) batch.add(r.m[size_t(c)]);
     if (columns.ratios) batch.add(r.hi).add(r.jissekiHi);
   }
-  db::updateRows(connection, QStringLiteral("kamoku"), {QStringLiteral("code")}, sets, batch);
+  db::updateRows(connection, k::kTable.name(), {k::code.name()}, sets, batch);
   return batch.rows();
 }
 
 std::vector<Kamoku2Row> loadKamoku2(const QString& connection) {
   db::Query q(connection);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"SNo\", \"FlgA\", \"FlgB\", \"FlgC\", \"予算\", \"前残高\", \"借方\", \"貸方\", "
-      "\"残高\", \"残高合計\", \"差異\", \"比\" FROM \"kamoku2\" ORDER BY \"SNo\""));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(core::tables::sqlList(std::array{
+                             k2::SNo, k2::FlgA, k2::FlgB, k2::FlgC, k2::予算, k2::前残高, k2::借方,
+                             k2::貸方, k2::残高, k2::残高合計, k2::差異, k2::比}),
+                         k2::kTable.sql(), k2::SNo.sql()));
   std::vector<Kamoku2Row> rows;
   while (q.next()) {
     Kamoku2Row r;
@@ -108,17 +117,17 @@ void saveKamoku2Balances(const QString& connection, const std::vector<Kamoku2Row
   db::RowBatch batch;
   for (const Kamoku2Row& r : rows)
     batch.row().add(r.sno).add(r.zan).add(r.zanGoukei).add(r.sai).add(r.hi);
-  db::updateRows(connection, QStringLiteral("kamoku2"), {QStringLiteral("SNo")},
-                 {QStringLiteral("残高"), QStringLiteral("残高合計"), QStringLiteral("差異"),
-                  QStringLiteral("比")},
-                 batch);
+  db::updateRows(connection, k2::kTable.name(), {k2::SNo.name()},
+                 core::tables::names(std::array{k2::残高, k2::残高合計, k2::差異, k2::比}), batch);
 }
 
 std::vector<HojoRow> loadHojo(const QString& connection) {
   db::Query q(connection);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"kamoku_CD\", \"hojo_CD\", \"期首繰越\", \"前残高\", \"借方\", \"貸方\", \"残高\", "
-      "\"残高合計\", \"差異\" FROM \"hojokamoku\" ORDER BY \"kamoku_CD\", \"hojo_CD\""));
+  q.execOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
+          .arg(core::tables::sqlList(std::array{h::kamoku_CD, h::hojo_CD, h::期首繰越, h::前残高,
+                                                h::借方, h::貸方, h::残高, h::残高合計, h::差異}),
+               h::kTable.sql(), h::kamoku_CD.sql(), h::hojo_CD.sql()));
   std::vector<HojoRow> rows;
   while (q.next()) {
     HojoRow r;
@@ -150,11 +159,10 @@ int saveHojo(const QString& connection, const std::vector<HojoRow>& rows) {
         .add(r.zanGoukei)
         .add(r.sai);
   }
-  db::updateRows(connection, QStringLiteral("hojokamoku"),
-                 {QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")},
-                 {QStringLiteral("前残高"), QStringLiteral("借方"), QStringLiteral("貸方"),
-                  QStringLiteral("残高"), QStringLiteral("残高合計"), QStringLiteral("差異")},
-                 batch);
+  db::updateRows(
+      connection, h::kTable.name(), {h::kamoku_CD.name(), h::hojo_CD.name()},
+      core::tables::names(std::array{h::前残高, h::借方, h::貸方, h::残高, h::残高合計, h::差異}),
+      batch);
   return batch.rows();
 }
 

@@ -17,6 +17,8 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/CellStatement.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
@@ -25,6 +27,9 @@
 namespace books {
 
 namespace {
+
+namespace kamoku = core::tables::www::kamoku;
+namespace hojo = core::tables::www::hojokamoku;
 
 const QStringList kColumns = {
     QStringLiteral("SNo"),        QStringLiteral("Denpyou_No"), QStringLiteral("hizuke"),
@@ -140,15 +145,17 @@ struct Names {
   static Names load() {
     Names n;
     {
-      db::ForwardReader r(db::WWW, QStringLiteral("SELECT \"code\", \"科目名\" FROM \"kamoku\""));
+      db::ForwardReader r(db::WWW,
+                          QStringLiteral("SELECT %1, %2 FROM %3")
+                              .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::kTable.sql()));
       while (r.next())
         if (!r.isNull(0))
           n.counter.emplace(std::string(r.text(0)),
                             db::Cell::of(db::textToSql(ZenSpaceTrim(qtext(r.text(1))), 40)));
     }
-    db::ForwardReader r(
-        db::WWW,
-        QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\", \"補助科目名\" FROM \"hojokamoku\""));
+    db::ForwardReader r(db::WWW, QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                                     .arg(hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(),
+                                          hojo::補助科目名.sql(), hojo::kTable.sql()));
     while (r.next())
       if (!r.isNull(0) && !r.isNull(1))
         n.sub.emplace(subKey(r.text(0), r.text(1)),
@@ -396,20 +403,21 @@ Figures LedgerBuilder::MotoMake() {
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;
   readPeriod();
-  QString sql =
-      QStringLiteral("SELECT \"code\", \"科目名\", \"FlgC\", \"前残高\" FROM \"kamoku\" WHERE ");
+  QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE ")
+                    .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgC.sql(),
+                         kamoku::前残高.sql(), kamoku::kTable.sql());
   QVariantList binds;
   if (mode == 0) {
-    sql += QStringLiteral("\"code\" = ?");
+    sql += QStringLiteral("%1 = ?").arg(kamoku::code.sql());
     binds << s_.MotoCode;
   } else {
-    sql += QStringLiteral("\"FlgA\" = 0");
+    sql += QStringLiteral("%1 = 0").arg(kamoku::FlgA.sql());
     if (mode == 2) {
-      sql += QStringLiteral(" AND \"code\" >= ? AND \"code\" <= ?");
+      sql += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(kamoku::code.sql());
       binds << s_.MotoFrom << s_.MotoTo;
     }
   }
-  sql += QStringLiteral(" ORDER BY \"code\"");
+  sql += QStringLiteral(" ORDER BY %1").arg(kamoku::code.sql());
 
   std::vector<Ledger> ledgers;
   {
@@ -461,11 +469,10 @@ Figures LedgerBuilder::HojoMotoMake() {
   if (mode == 1) {
     db::Query q(db::WWW);
     q.prepareOrThrow(
-         QStringLiteral("SELECT h.\"kamoku_CD\", h.\"hojo_CD\", k.\"FlgC\", h.\"前残高\" "
-                        "FROM \"hojokamoku\" h, \"kamoku\" k WHERE h.\"kamoku_CD\" = k.\"code\" "
-                        "AND h.\"kamoku_CD\" || h.\"hojo_CD\" >= ? "
-                        "AND h.\"kamoku_CD\" || h.\"hojo_CD\" <= ? "
-                        "ORDER BY h.\"kamoku_CD\", h.\"hojo_CD\""))
+         QStringLiteral("SELECT h.%1, h.%2, k.%3, h.%4 FROM %5 h, %6 k WHERE h.%1 = k.%7 "
+                        "AND h.%1 || h.%2 >= ? AND h.%1 || h.%2 <= ? ORDER BY h.%1, h.%2")
+             .arg(hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(), kamoku::FlgC.sql(),
+                  hojo::前残高.sql(), hojo::kTable.sql(), kamoku::kTable.sql(), kamoku::code.sql()))
         .bindAll({s_.MotoHojoFrom, s_.MotoHojoTo})
         .execOrThrow();
     while (q.next())
@@ -473,8 +480,9 @@ Figures LedgerBuilder::HojoMotoMake() {
                                   q.value(2).toString() == u"1", q.value(3)));
   } else {
     db::Query q(db::WWW);
-    q.prepareOrThrow(QStringLiteral("SELECT \"前残高\" FROM \"hojokamoku\" "
-                                    "WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"))
+    q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                         .arg(hojo::前残高.sql(), hojo::kTable.sql(), hojo::kamoku_CD.sql(),
+                              hojo::hojo_CD.sql()))
         .bindAll({s_.MotoCode, s_.MotoHojo})
         .execOrThrow();
     std::optional<QVariant> opening;

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/Journal_denpyou1.h"
 #include "platform/db/Cell.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
@@ -14,11 +16,13 @@ namespace books {
 
 namespace {
 
-// The columns read, in this order.
-constexpr const char* kColumns =
-    "\"SNo\", \"Sub_No\", \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", "
-    "\"Lkingaku\", \"Rkingaku\", \"tekiyou1\", \"tekiyou2\", \"LflgS\", \"RflgS\", \"FlgT\", "
-    "\"FlgU\", \"FlgV\", \"FlgW\"";
+namespace den = core::tables::aaa::denpyou1;
+namespace jr = core::tables::journal::denpyou1;
+
+// The columns read, in this order: every column of the journal (the data
+// set's and the work journal have the same).
+QString columnList() { return core::tables::sqlList(jr::kColumns); }
+static_assert(jr::kColumns.size() == den::kColumns.size());
 enum Column {
   SNo,
   SubNo,
@@ -100,13 +104,12 @@ bool readRow(const Row& r, const std::string& from, const std::string& to, Journ
 void indexByAccount() {
   const QString schema = db::schemaOf(db::WWW, u"denpyou1");
   if (schema.isEmpty()) return;
-  for (const char* side : {"Lcode", "Rcode"}) {
-    const QString column = QString::fromLatin1(side);
-    db::exec(db::WWW,
-             QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON \"denpyou1\" (%3, "
-                            "\"hizuke\")")
-                 .arg(db::quoteId(schema), db::quoteId(QStringLiteral("denpyou1_") + column),
-                      db::quoteId(column)));
+  for (const core::tables::Column& side : {jr::Lcode, jr::Rcode}) {
+    const QString column = side.name();
+    db::exec(db::WWW, QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4, %5)")
+                          .arg(db::quoteId(schema),
+                               db::quoteId(jr::kTable.name() + QLatin1Char('_') + column),
+                               jr::kTable.sql(), side.sql(), jr::hizuke.sql()));
   }
 }
 
@@ -256,9 +259,9 @@ QString LedgerJournal::accountCondition() const {
 void LedgerJournal::readPending(const core::WorkJournal::Pending& p) {
   QStringList own;
   for (int d : p.own) own << QString::number(d);
-  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE %2(\"FlgT\" = 0")
-                    .arg(QLatin1String(kColumns), accountCondition());
-  if (!own.isEmpty()) sql += QStringLiteral(" OR \"FlgT\" IN (%1)").arg(own.join(u','));
+  QString sql = QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE %3(%4 = 0")
+                    .arg(columnList(), den::kTable.sql(), accountCondition(), den::FlgT.sql());
+  if (!own.isEmpty()) sql += QStringLiteral(" OR %1 IN (%2)").arg(den::FlgT.sql(), own.join(u','));
   sql += u')';
   const std::string from = filter_.from.toStdString();
   const std::string to = filter_.to.toStdString();
@@ -301,21 +304,21 @@ void LedgerJournal::readPending(const core::WorkJournal::Pending& p) {
 
 void LedgerJournal::readWorkJournal() {
   core::WorkJournal::ensureBuilt();
-  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\"").arg(QLatin1String(kColumns));
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList(), jr::kTable.sql());
   QVariantList binds;
   if (keys_.size() == 1) {
     // One ledger: through the indexes by account.
     indexByAccount();
     const QString code = codes_.front().code;
     if (subAccounts_) {
-      sql += QStringLiteral(
-          " WHERE ((\"Lcode\" = ? AND \"LHcode\" = ?) OR (\"Rcode\" = ? AND \"RHcode\" = ?))");
+      sql += QStringLiteral(" WHERE ((%1 = ? AND %2 = ?) OR (%3 = ? AND %4 = ?))")
+                 .arg(jr::Lcode.sql(), jr::LHcode.sql(), jr::Rcode.sql(), jr::RHcode.sql());
       binds << code << codes_.front().hojo << code << codes_.front().hojo;
     } else {
-      sql += QStringLiteral(" WHERE (\"Lcode\" = ? OR \"Rcode\" = ?)");
+      sql += QStringLiteral(" WHERE (%1 = ? OR %2 = ?)").arg(jr::Lcode.sql(), jr::Rcode.sql());
       binds << code << code;
     }
-    sql += QStringLiteral(" AND \"hizuke\" >= ? AND \"hizuke\" <= ?");
+    sql += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(jr::hizuke.sql());
     binds << filter_.from << filter_.to;
   }
   const std::string from = filter_.from.toStdString();

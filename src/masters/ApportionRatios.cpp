@@ -9,15 +9,29 @@
 #include "core/TableCsv.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_anbunwari.h"
+#include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
 
 namespace masters {
 
 namespace {
 
-const QString kTable = QStringLiteral("anbunwari");
+namespace an = core::tables::aaa::anbunwari;
+namespace kamoku = core::tables::aaa::kamoku;
+namespace bumon = core::tables::aaa::BUMON;
+
+const QString kTable = an::kTable.name();
 // Accounts that take a row: statement classes 2, 3 and 4.
-const QString kChartRows = QStringLiteral("\"FlgB\" IN (2, 3, 4) AND \"code\" IS NOT NULL");
+const QString kChartRows = QStringLiteral("%1 IN (2, 3, 4) AND %2 IS NOT NULL")
+                               .arg(kamoku::FlgB.sql(), kamoku::code.sql());
+// "UPDATE "anbunwari" SET "合計" = %1 WHERE "FlgA" = 0": the totals of the
+// rows that take ratios, %1 the sum of the input departments' columns.
+QString storeTotals(const QString& sum) {
+  return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = 0")
+      .arg(an::kTable.sql(), an::合計.sql(), sum, an::FlgA.sql());
+}
 
 // Runs a write in one 'AAA' transaction; an engine error is shown (everything
 // rolled back) and gives false.
@@ -66,8 +80,8 @@ QList<ApportionRatios::Department> ApportionRatios::departments() const {
   QList<Department> out;
   db::Query q(db::AAA);
   q.execOrThrow(
-      QStringLiteral("SELECT \"code\", \"Bumonmei\", \"F1\" FROM \"BUMON\" WHERE \"code\" > 0 "
-                     "ORDER BY \"code\""));
+      QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 > 0 ORDER BY %1")
+          .arg(bumon::code.sql(), bumon::Bumonmei.sql(), bumon::F1.sql(), bumon::kTable.sql()));
   while (q.next()) {
     Department d;
     d.code = q.value(0).toInt();
@@ -89,13 +103,14 @@ QString ApportionRatios::inputSum() const {
 
 bool ApportionRatios::hasRows() const {
   return db::tableExists(db::AAA, kTable) &&
-         !db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM \"anbunwari\" LIMIT 1")).isNull();
+         !db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(an::kTable.sql()))
+              .isNull();
 }
 
 QString ApportionRatios::firstCode() const {
   if (!db::tableExists(db::AAA, kTable)) return QString();
-  return db::scalar(db::AAA, QStringLiteral("SELECT \"code\" FROM \"anbunwari\" ORDER BY \"code\" "
-                                            "LIMIT 1"))
+  return db::scalar(db::AAA, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT 1")
+                                 .arg(an::code.sql(), an::kTable.sql()))
       .toString();
 }
 
@@ -103,12 +118,11 @@ QList<ApportionRatios::Row> ApportionRatios::rows() const {
   QList<Row> out;
   if (!db::tableExists(db::AAA, kTable)) return out;
   const QList<Department> deps = departments();
-  QStringList select{QStringLiteral("\"code\""), QStringLiteral("\"科目名\""),
-                     QStringLiteral("\"FlgA\""), QStringLiteral("\"合計\"")};
+  QStringList select{an::code.sql(), an::科目名.sql(), an::FlgA.sql(), an::合計.sql()};
   for (const Department& d : deps) select << db::quoteId(d.column);
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT %1 FROM \"anbunwari\" ORDER BY \"code\"")
-                    .arg(select.join(QStringLiteral(", "))));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(select.join(QStringLiteral(", ")), an::kTable.sql(), an::code.sql()));
   while (q.next()) {
     Row r;
     r.code = q.value(0).toString();
@@ -126,9 +140,8 @@ bool ApportionRatios::recreate() {
   QList<int> codes;
   {
     db::Query q(db::AAA);
-    q.execOrThrow(
-        QStringLiteral("SELECT \"code\" FROM \"BUMON\" WHERE \"code\" > 0 ORDER BY "
-                       "\"code\""));
+    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > 0 ORDER BY %1")
+                      .arg(bumon::code.sql(), bumon::kTable.sql()));
     while (q.next()) codes << q.value(0).toInt();
   }
   const bool made = write([&] {
@@ -146,20 +159,18 @@ bool ApportionRatios::recreate() {
 bool ApportionRatios::fillFromChart() {
   if (locked() || !db::tableExists(db::AAA, kTable)) return false;
   return write([&] {
-    db::exec(db::AAA, QStringLiteral(
-                          "UPDATE \"anbunwari\" SET "
-                          "\"科目名\" = (SELECT k.\"科目名\" FROM \"kamoku\" k WHERE k.\"code\" = "
-                          "\"anbunwari\".\"code\"), "
-                          "\"FlgA\" = (SELECT k.\"FlgA\" FROM \"kamoku\" k WHERE k.\"code\" = "
-                          "\"anbunwari\".\"code\") "
-                          "WHERE \"code\" IN (SELECT \"code\" FROM \"kamoku\" WHERE %1)")
-                          .arg(kChartRows));
+    db::exec(db::AAA, QStringLiteral("UPDATE %2 SET "
+                                     "%3 = (SELECT k.%3 FROM %4 k WHERE k.%5 = %2.%5), "
+                                     "%6 = (SELECT k.%6 FROM %4 k WHERE k.%5 = %2.%5) "
+                                     "WHERE %5 IN (SELECT %5 FROM %4 WHERE %1)")
+                          .arg(kChartRows, an::kTable.sql(), an::科目名.sql(), kamoku::kTable.sql(),
+                               an::code.sql(), an::FlgA.sql()));
     db::exec(db::AAA,
-             QStringLiteral("INSERT INTO \"anbunwari\" (\"code\", \"科目名\", \"FlgA\") "
-                            "SELECT \"code\", \"科目名\", \"FlgA\" FROM \"kamoku\" WHERE %1 AND "
-                            "\"code\" NOT IN (SELECT \"code\" FROM \"anbunwari\" WHERE \"code\" IS "
-                            "NOT NULL) ORDER BY \"code\"")
-                 .arg(kChartRows));
+             QStringLiteral("INSERT INTO %2 (%3, %4, %5) "
+                            "SELECT %3, %4, %5 FROM %6 WHERE %1 AND "
+                            "%3 NOT IN (SELECT %3 FROM %2 WHERE %3 IS NOT NULL) ORDER BY %3")
+                 .arg(kChartRows, an::kTable.sql(), an::code.sql(), an::科目名.sql(),
+                      an::FlgA.sql(), kamoku::kTable.sql()));
   });
 }
 
@@ -170,8 +181,8 @@ bool ApportionRatios::setRatio(const QString& code, int department, std::optiona
     if (!d.input) return false;
     return write([&] {
       db::exec(db::AAA,
-               QStringLiteral("UPDATE \"anbunwari\" SET %1 = ? WHERE \"code\" = ? AND \"FlgA\" = 0")
-                   .arg(db::quoteId(d.column)),
+               QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = 0")
+                   .arg(an::kTable.sql(), db::quoteId(d.column), an::code.sql(), an::FlgA.sql()),
                {value ? QVariant(*value) : QVariant(), code});
     });
   }
@@ -181,20 +192,14 @@ bool ApportionRatios::setRatio(const QString& code, int department, std::optiona
 bool ApportionRatios::storeTotal(const QString& code) {
   if (locked()) return false;
   return write([&] {
-    db::exec(db::AAA,
-             QStringLiteral("UPDATE \"anbunwari\" SET \"合計\" = %1 WHERE \"code\" = ? AND "
-                            "\"FlgA\" = 0")
-                 .arg(inputSum()),
+    db::exec(db::AAA, storeTotals(inputSum()) + QStringLiteral(" AND %1 = ?").arg(an::code.sql()),
              {code});
   });
 }
 
 bool ApportionRatios::recalc() {
   if (locked()) return false;
-  return write([&] {
-    db::exec(db::AAA, QStringLiteral("UPDATE \"anbunwari\" SET \"合計\" = %1 WHERE \"FlgA\" = 0")
-                          .arg(inputSum()));
-  });
+  return write([&] { db::exec(db::AAA, storeTotals(inputSum())); });
 }
 
 bool ApportionRatios::copyDown(const QString& code) {
@@ -205,19 +210,20 @@ bool ApportionRatios::copyDown(const QString& code) {
     if (d.input) columns << db::quoteId(d.column);
   if (columns.isEmpty()) return recalc();
   for (const QString& c : columns)
-    sets << QStringLiteral("%1 = (SELECT %1 FROM \"anbunwari\" WHERE \"code\" = ?)").arg(c);
+    sets << QStringLiteral("%1 = (SELECT %1 FROM %2 WHERE %3 = ?)")
+                .arg(c, an::kTable.sql(), an::code.sql());
   QVariantList binds;
   for (int i = 0; i < columns.size(); ++i) binds << code;
   binds << code;
   return write([&] {
     // The source row's values are read before any row changes: its own code is
     // not among the rows written.
-    db::exec(db::AAA,
-             QStringLiteral("UPDATE \"anbunwari\" SET %1 WHERE \"FlgA\" = 0 AND \"code\" > ?")
-                 .arg(sets.join(QStringLiteral(", "))),
-             binds);
-    db::exec(db::AAA, QStringLiteral("UPDATE \"anbunwari\" SET \"合計\" = %1 WHERE \"FlgA\" = 0")
-                          .arg(inputSum()));
+    db::exec(
+        db::AAA,
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = 0 AND %4 > ?")
+            .arg(an::kTable.sql(), sets.join(QStringLiteral(", ")), an::FlgA.sql(), an::code.sql()),
+        binds);
+    db::exec(db::AAA, storeTotals(inputSum()));
   });
 }
 
@@ -228,18 +234,15 @@ QList<ApportionRatios::Department> ApportionRatios::clearSummaryColumns() {
   for (const Department& d : departments()) {
     if (d.input) continue;
     const QString c = db::quoteId(d.column);
-    if (!db::scalar(db::AAA,
-                    QStringLiteral("SELECT 1 FROM \"anbunwari\" WHERE coalesce(%1, 0) <> 0 LIMIT 1")
-                        .arg(c))
+    if (!db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM %1 WHERE coalesce(%2, 0) <> 0 LIMIT 1")
+                                 .arg(an::kTable.sql(), c))
              .isNull())
       cleared << d;
     sets << QStringLiteral("%1 = NULL").arg(c);
   }
   if (cleared.isEmpty()) return cleared;
-  db::exec(db::AAA, QStringLiteral("UPDATE \"anbunwari\" SET %1").arg(sets.join(u", ")));
-  db::exec(
-      db::AAA,
-      QStringLiteral("UPDATE \"anbunwari\" SET \"合計\" = %1 WHERE \"FlgA\" = 0").arg(inputSum()));
+  db::exec(db::AAA, QStringLiteral("UPDATE %1 SET %2").arg(an::kTable.sql(), sets.join(u", ")));
+  db::exec(db::AAA, storeTotals(inputSum()));
   return cleared;
 }
 
@@ -256,8 +259,9 @@ std::optional<QString> ApportionRatios::firstUnbalanced() const {
   if (!db::tableExists(db::AAA, kTable)) return std::nullopt;
   const QVariant code =
       db::scalar(db::AAA,
-                 QStringLiteral("SELECT \"code\" FROM \"anbunwari\" WHERE \"FlgA\" = 0 AND "
-                                "coalesce(\"合計\", 0) NOT IN (0, ?) ORDER BY \"code\" LIMIT 1"),
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 AND "
+                                "coalesce(%4, 0) NOT IN (0, ?) ORDER BY %1 LIMIT 1")
+                     .arg(an::code.sql(), an::kTable.sql(), an::FlgA.sql(), an::合計.sql()),
                  {kFull});
   if (code.isNull()) return std::nullopt;
   return code.toString();

@@ -6,6 +6,7 @@
 #include "core/AmountLimit.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_Mkamoku.h"
 #include "platform/db/Db.h"
 
 using namespace masters;
@@ -14,11 +15,13 @@ namespace masters::budget {
 
 namespace {
 
+// The department charts: 'AAA', and the sums of the work folder alike.
+namespace mk = core::tables::aaa::Mkamoku;
+
 const std::array<QString, kColumns> kNames = {
-    QStringLiteral("当初予算"),   QStringLiteral("補正額１"),    QStringLiteral("補正額２"),
-    QStringLiteral("補正額３"),   QStringLiteral("補正額４"),    QStringLiteral("補正額５"),
-    QStringLiteral("予算"),       QStringLiteral("前年度予算"),  QStringLiteral("予算増減額"),
-    QStringLiteral("次年度予算"), QStringLiteral("予算増減額２")};
+    mk::当初予算.name(),   mk::補正額１.name(),   mk::補正額２.name(),    mk::補正額３.name(),
+    mk::補正額４.name(),   mk::補正額５.name(),   mk::予算.name(),        mk::前年度予算.name(),
+    mk::予算増減額.name(), mk::次年度予算.name(), mk::予算増減額２.name()};
 
 // A sum stored as a figure: empty when zero.
 Amount stored(qint64 raw) { return raw == 0 ? Amount() : Amount::fromRaw(raw); }
@@ -177,18 +180,24 @@ using namespace masters::budget;
 
 namespace {
 
-const QString kSelect = QStringLiteral(
-    R"(SELECT "code", "科目名", "FlgA", "FlgC", "FlgE", "FlgG", "当初予算", "補正額１", )"
-    R"("補正額２", "補正額３", "補正額４", "補正額５", "予算", "前年度予算", "予算増減額", )"
-    R"("次年度予算", "予算増減額２", "注記", "注記２" FROM "Mkamoku" WHERE "B_ID" = ? )"
-    R"(AND "FlgB" = 2)");
+const QString kSelect =
+    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 2")
+        .arg(core::tables::sqlList(std::array{mk::code, mk::科目名, mk::FlgA, mk::FlgC, mk::FlgE,
+                                              mk::FlgG, mk::当初予算, mk::補正額１, mk::補正額２,
+                                              mk::補正額３, mk::補正額４, mk::補正額５, mk::予算,
+                                              mk::前年度予算, mk::予算増減額, mk::次年度予算,
+                                              mk::予算増減額２, mk::注記, mk::注記２}),
+             mk::kTable.sql(), mk::B_ID.sql(), mk::FlgB.sql());
+
+// The budget rows of one department: "B_ID" = ? AND "FlgB" = 2.
+const QString kBudgetRows = QStringLiteral("%1 = ? AND %2 = 2").arg(mk::B_ID.sql(), mk::FlgB.sql());
 
 QString sideCondition(Side side) {
   switch (side) {
     case Side::Income:
-      return QStringLiteral(R"( AND "FlgC" = 1)");
+      return QStringLiteral(" AND %1 = 1").arg(mk::FlgC.sql());
     case Side::Expenditure:
-      return QStringLiteral(R"( AND "FlgC" = 0)");
+      return QStringLiteral(" AND %1 = 0").arg(mk::FlgC.sql());
     case Side::All:
       break;
   }
@@ -211,7 +220,8 @@ Row readRow(const db::Query& q) {
 
 std::vector<Row> loadRows(const QString& connection, int bId, Side side) {
   db::Query q(connection);
-  q.prepareOrThrow(kSelect + sideCondition(side) + QStringLiteral(R"( ORDER BY "code")"));
+  q.prepareOrThrow(kSelect + sideCondition(side) +
+                   QStringLiteral(" ORDER BY %1").arg(mk::code.sql()));
   q.addBind(bId).execOrThrow();
   std::vector<Row> rows;
   while (q.next()) rows.push_back(readRow(q));
@@ -273,13 +283,14 @@ std::vector<Row> BudgetCalc::recalc(int bId) {
   for (int i = 0; i < 4; ++i)
     if (on[i]) sum += QStringLiteral(" + ") + amountExpr(columnName(Hosei1 + i));
   const QString budget = QStringLiteral("NULLIF(%1, 0)").arg(sum);
-  const QString change = QStringLiteral(R"(NULLIF(%1 - COALESCE("前年度予算", 0), 0))").arg(sum);
-  const QString change2 = QStringLiteral(R"(NULLIF(COALESCE("次年度予算", 0) - (%1), 0))").arg(sum);
-  db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "Mkamoku" SET "予算" = %1, "予算増減額" = %2, )"
-                          R"("予算増減額２" = %3 WHERE "予算" IS NOT %1 OR "予算増減額" IS NOT %2 )"
-                          R"(OR "予算増減額２" IS NOT %3)")
-               .arg(budget, change, change2));
+  const QString change =
+      QStringLiteral("NULLIF(%1 - COALESCE(%2, 0), 0)").arg(sum, mk::前年度予算.sql());
+  const QString change2 =
+      QStringLiteral("NULLIF(COALESCE(%1, 0) - (%2), 0)").arg(mk::次年度予算.sql(), sum);
+  db::exec(db::AAA, QStringLiteral("UPDATE %4 SET %5 = %1, %6 = %2, %7 = %3 "
+                                   "WHERE %5 IS NOT %1 OR %6 IS NOT %2 OR %7 IS NOT %3")
+                        .arg(budget, change, change2, mk::kTable.sql(), mk::予算.sql(),
+                             mk::予算増減額.sql(), mk::予算増減額２.sql()));
 
   std::vector<Row> rows = loadRows(db::AAA, bId, Side::All);
   computeTotals(rows);
@@ -291,8 +302,8 @@ std::vector<Row> BudgetCalc::recalc(int bId) {
     set += db::quoteId(columnName(c)) + QStringLiteral(" = ?");
   }
   db::Query write(db::AAA);
-  write.prepareOrThrow(
-      QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "code" = ?)").arg(set));
+  write.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                           .arg(mk::kTable.sql(), set, mk::B_ID.sql(), mk::code.sql()));
   for (const Row& r : rows) {
     // Entered rows change only by the normalisation below.
     if (r.entered() && r.FlgG != 152 && r.FlgG != 153) continue;
@@ -302,17 +313,16 @@ std::vector<Row> BudgetCalc::recalc(int bId) {
   // The normalisation of the stored rows, balances included.
   QStringList zero;
   for (int c = 0; c < kColumns; ++c) zero << columnName(c);
-  zero << QStringLiteral("期首繰越") << QStringLiteral("前残高") << QStringLiteral("借方")
-       << QStringLiteral("貸方") << QStringLiteral("残高");
+  zero << core::tables::names(std::array{mk::期首繰越, mk::前残高, mk::借方, mk::貸方, mk::残高});
   QStringList assignments;
   for (const QString& column : zero)
     assignments << QStringLiteral(
-                       R"(%1 = CASE WHEN "FlgA" IS NULL OR CAST("FlgA" AS TEXT) IN ('', '9') )"
-                       R"(THEN NULL ELSE COALESCE(%1, 0) END)")
-                       .arg(db::quoteId(column));
+                       "%1 = CASE WHEN %2 IS NULL OR CAST(%2 AS TEXT) IN ('', '9') "
+                       "THEN NULL ELSE COALESCE(%1, 0) END")
+                       .arg(db::quoteId(column), mk::FlgA.sql());
   db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "FlgB" = 2)")
-               .arg(assignments.join(QStringLiteral(", "))),
+           QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+               .arg(mk::kTable.sql(), assignments.join(QStringLiteral(", ")), kBudgetRows),
            {bId});
   tx.commit();
   return rows;
@@ -333,11 +343,12 @@ bool BudgetCalc::saveRow(int bId, const Row& row) {
     set += db::quoteId(columnName(c)) + QStringLiteral(" = ?, ");
     binds << db::moneyToSql(row.v[c]);
   }
-  set += QStringLiteral(R"("注記" = ?, "注記２" = ?)");
+  set += QStringLiteral("%1 = ?, %2 = ?").arg(mk::注記.sql(), mk::注記２.sql());
   binds << (row.note.isEmpty() ? QVariant() : QVariant(row.note))
         << (row.note2.isEmpty() ? QVariant() : QVariant(row.note2)) << bId << row.code;
   db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "code" = ?)").arg(set),
+           QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+               .arg(mk::kTable.sql(), set, mk::B_ID.sql(), mk::code.sql()),
            binds);
   return true;
 }
@@ -345,8 +356,8 @@ bool BudgetCalc::saveRow(int bId, const Row& row) {
 bool BudgetCalc::copyToNextYear(int bId, Side side) {
   if (locked()) return false;
   db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "Mkamoku" SET "次年度予算" = "予算" WHERE "B_ID" = ? )"
-                          R"(AND "FlgB" = 2)") +
+           QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4")
+                   .arg(mk::kTable.sql(), mk::次年度予算.sql(), mk::予算.sql(), kBudgetRows) +
                sideCondition(side),
            {bId});
   return true;
@@ -354,14 +365,15 @@ bool BudgetCalc::copyToNextYear(int bId, Side side) {
 
 bool BudgetCalc::copySums(int bId) {
   const int sums =
-      db::scalar(db::WWW, QStringLiteral(R"(SELECT COUNT(*) FROM "Mkamoku" WHERE "B_ID" = 0 )"
-                                         R"(AND "FlgB" = 2)"))
+      db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 0 AND %3 = 2")
+                              .arg(mk::kTable.sql(), mk::B_ID.sql(), mk::FlgB.sql()))
           .toInt();
-  const int own = db::scalar(db::AAA,
-                             QStringLiteral(R"(SELECT COUNT(*) FROM "Mkamoku" WHERE "B_ID" = ? )"
-                                            R"(AND "FlgB" = 2)"),
-                             {bId})
-                      .toInt();
+  const int own =
+      db::scalar(
+          db::AAA,
+          QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(mk::kTable.sql(), kBudgetRows),
+          {bId})
+          .toInt();
   if (locked()) return sums == own;
 
   // Matched by code: a missing or extra account never shifts the others.
@@ -375,9 +387,9 @@ bool BudgetCalc::copySums(int bId) {
   }
   db::Transaction tx(db::AAA);
   db::Query write(db::AAA);
-  write.prepareOrThrow(QStringLiteral(R"(UPDATE "Mkamoku" SET %1 WHERE "B_ID" = ? AND "code" = ? )"
-                                      R"(AND "FlgB" = 2)")
-                           .arg(set));
+  write.prepareOrThrow(
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ? AND %5 = 2")
+          .arg(mk::kTable.sql(), set, mk::B_ID.sql(), mk::code.sql(), mk::FlgB.sql()));
   for (const Row& r : source) {
     int p = 0;
     for (int c : copied) write.bind(p++, db::moneyToSql(r.v[c]));

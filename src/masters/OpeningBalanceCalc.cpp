@@ -1,15 +1,47 @@
 #include "masters/OpeningBalanceCalc.h"
 
 #include <QSqlRecord>
+#include <array>
 #include <map>
 #include <utility>
 
 #include "core/AmountLimit.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_Mkamoku.h"
 #include "platform/db/Db.h"
 
 using namespace masters;
+
+namespace {
+
+// The department charts of 'AAA' (and the sums of the work folder, alike).
+namespace mk = core::tables::aaa::Mkamoku;
+namespace mh = core::tables::aaa::Mhojokamoku;
+namespace bumon = core::tables::aaa::BUMON;
+
+// One account's opening balance: binds balance, B_ID, code.
+QString setAccountBalance() {
+  return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+      .arg(mk::kTable.sql(), mk::期首繰越.sql(), mk::B_ID.sql(), mk::code.sql());
+}
+
+// One sub-account's opening balance: binds balance, B_ID, kamoku_CD, hojo_CD.
+QString setSubBalance() {
+  return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
+      .arg(mh::kTable.sql(), mh::期首繰越.sql(), mh::B_ID.sql(), mh::kamoku_CD.sql(),
+           mh::hojo_CD.sql());
+}
+
+// The input departments' codes, for IN (...).
+QString inputDepartments() {
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1")
+      .arg(bumon::code.sql(), bumon::kTable.sql(), bumon::F1.sql());
+}
+
+}  // namespace
 
 namespace masters::opening {
 
@@ -91,9 +123,11 @@ std::optional<int> intOrEmpty(const QVariant& v) {
 
 std::vector<Row> loadRows(int bId) {
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(
-      R"(SELECT "code", "科目名", "FlgA", "FlgC", "FlgD", "FlgE", "期首繰越" FROM "Mkamoku" )"
-      R"(WHERE "B_ID" = ? AND "FlgB" = 1 ORDER BY "FlgC", "code")"));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 1 ORDER BY %5, %6")
+          .arg(core::tables::sqlList(std::array{mk::code, mk::科目名, mk::FlgA, mk::FlgC, mk::FlgD,
+                                                mk::FlgE, mk::期首繰越}),
+               mk::kTable.sql(), mk::B_ID.sql(), mk::FlgB.sql(), mk::FlgC.sql(), mk::code.sql()));
   q.addBind(bId).execOrThrow();
   std::vector<Row> rows;
   while (q.next()) {
@@ -113,8 +147,7 @@ std::vector<Row> loadRows(int bId) {
 // Writes the balances that differ from what was read, in the caller's transaction.
 void writeChanged(int bId, const std::vector<Row>& before, const std::vector<Row>& after) {
   db::Query write(db::AAA);
-  write.prepareOrThrow(
-      QStringLiteral(R"(UPDATE "Mkamoku" SET "期首繰越" = ? WHERE "B_ID" = ? AND "code" = ?)"));
+  write.prepareOrThrow(setAccountBalance());
   for (std::size_t i = 0; i < after.size(); ++i) {
     if (i < before.size() && before[i].code == after[i].code &&
         before[i].balance == after[i].balance)
@@ -133,8 +166,9 @@ int count(const QString& connection, const QString& sql, const QVariantList& bin
 // The consolidated balances of the work copy's B_ID 0 rows, by key.
 std::map<QString, Amount> summedAccounts() {
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      R"(SELECT "code", "期首繰越" FROM "Mkamoku" WHERE "B_ID" = 0 AND "FlgB" = 1)"));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = 0 AND %5 = 1")
+                    .arg(mk::code.sql(), mk::期首繰越.sql(), mk::kTable.sql(), mk::B_ID.sql(),
+                         mk::FlgB.sql()));
   std::map<QString, Amount> sums;
   while (q.next()) sums[q.value(0).toString()] = db::moneyFromSql(q.value(1));
   return sums;
@@ -142,8 +176,9 @@ std::map<QString, Amount> summedAccounts() {
 
 std::map<std::pair<QString, QString>, Amount> summedSubAccounts() {
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      R"(SELECT "kamoku_CD", "hojo_CD", "期首繰越" FROM "Mhojokamoku" WHERE "B_ID" = 0)"));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = 0")
+                    .arg(mh::kamoku_CD.sql(), mh::hojo_CD.sql(), mh::期首繰越.sql(),
+                         mh::kTable.sql(), mh::B_ID.sql()));
   std::map<std::pair<QString, QString>, Amount> sums;
   while (q.next())
     sums[{q.value(0).toString(), q.value(1).toString()}] = db::moneyFromSql(q.value(2));
@@ -177,10 +212,10 @@ OpeningBalanceCalc::Result OpeningBalanceCalc::recalcAsTotal(int bId) {
   // Every account and sub-account of the department starts at zero, so that one
   // no input department holds is not left with an old balance.
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(
-      R"(SELECT t."code", m."期首繰越" FROM "Mkamoku" t LEFT JOIN "Mkamoku" m )"
-      R"(ON m."code" = t."code" AND m."B_ID" IN (SELECT "code" FROM "BUMON" WHERE "F1" = 1) )"
-      R"(WHERE t."B_ID" = ? AND t."FlgB" = 1)"));
+  q.prepareOrThrow(QStringLiteral("SELECT t.%1, m.%2 FROM %3 t LEFT JOIN %3 m "
+                                  "ON m.%1 = t.%1 AND m.%4 IN (%5) WHERE t.%4 = ? AND t.%6 = 1")
+                       .arg(mk::code.sql(), mk::期首繰越.sql(), mk::kTable.sql(), mk::B_ID.sql(),
+                            inputDepartments(), mk::FlgB.sql()));
   q.addBind(bId).execOrThrow();
   while (q.next()) {
     Amount& sum =
@@ -188,10 +223,11 @@ OpeningBalanceCalc::Result OpeningBalanceCalc::recalcAsTotal(int bId) {
     sum += db::moneyFromSql(q.value(1));
   }
   db::Query h(db::AAA);
-  h.prepareOrThrow(QStringLiteral(
-      R"(SELECT t."kamoku_CD", t."hojo_CD", m."期首繰越" FROM "Mhojokamoku" t )"
-      R"(LEFT JOIN "Mhojokamoku" m ON m."kamoku_CD" = t."kamoku_CD" AND m."hojo_CD" = t."hojo_CD" )"
-      R"(AND m."B_ID" IN (SELECT "code" FROM "BUMON" WHERE "F1" = 1) WHERE t."B_ID" = ?)"));
+  h.prepareOrThrow(QStringLiteral("SELECT t.%1, t.%2, m.%3 FROM %4 t "
+                                  "LEFT JOIN %4 m ON m.%1 = t.%1 AND m.%2 = t.%2 "
+                                  "AND m.%5 IN (%6) WHERE t.%5 = ?")
+                       .arg(mh::kamoku_CD.sql(), mh::hojo_CD.sql(), mh::期首繰越.sql(),
+                            mh::kTable.sql(), mh::B_ID.sql(), inputDepartments()));
   h.addBind(bId).execOrThrow();
   while (h.next()) {
     Amount& sum =
@@ -213,7 +249,8 @@ OpeningBalanceCalc::Result OpeningBalanceCalc::recalcWith(int bId, const Sums* s
     result.subAccountsMatch =
         sums->subAccounts.size() ==
         std::size_t(count(db::AAA,
-                          QStringLiteral(R"(SELECT COUNT(*) FROM "Mhojokamoku" WHERE "B_ID" = ?)"),
+                          QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                              .arg(mh::kTable.sql(), mh::B_ID.sql()),
                           {bId}));
     // Matched by key: a missing or extra row never shifts the others.
     for (Row& r : result.rows)
@@ -227,9 +264,7 @@ OpeningBalanceCalc::Result OpeningBalanceCalc::recalcWith(int bId, const Sums* s
   db::Transaction tx(db::AAA);
   if (sums) {
     db::Query write(db::AAA);
-    write.prepareOrThrow(
-        QStringLiteral(R"(UPDATE "Mhojokamoku" SET "期首繰越" = ? )"
-                       R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"));
+    write.prepareOrThrow(setSubBalance());
     for (const auto& [key, sum] : sums->subAccounts)
       write.bind(0, db::moneyToSql(sum))
           .bind(1, bId)
@@ -258,17 +293,15 @@ bool OpeningBalanceCalc::saveBalance(int bId, const Row& row, const Amount& bala
     core::ui().warning(core::amountLimitText());
     return false;
   }
-  db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "Mkamoku" SET "期首繰越" = ? WHERE "B_ID" = ? AND "code" = ?)"),
-           {db::moneyToSql(balance), bId, row.code});
+  db::exec(db::AAA, setAccountBalance(), {db::moneyToSql(balance), bId, row.code});
   return true;
 }
 
 std::vector<SubRow> OpeningBalanceCalc::subAccounts(int bId, const QString& code) const {
   db::Query q(db::AAA);
-  q.prepareOrThrow(
-      QStringLiteral(R"(SELECT "hojo_CD", "補助科目名", "期首繰越" FROM "Mhojokamoku" )"
-                     R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? ORDER BY "hojo_CD")"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? ORDER BY %1")
+                       .arg(mh::hojo_CD.sql(), mh::補助科目名.sql(), mh::期首繰越.sql(),
+                            mh::kTable.sql(), mh::B_ID.sql(), mh::kamoku_CD.sql()));
   q.addBind(bId).addBind(code).execOrThrow();
   std::vector<SubRow> rows;
   while (q.next())
@@ -283,10 +316,7 @@ bool OpeningBalanceCalc::saveSubBalance(int bId, const QString& code, const QStr
     core::ui().warning(core::amountLimitText());
     return false;
   }
-  db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "Mhojokamoku" SET "期首繰越" = ? )"
-                          R"(WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"),
-           {db::moneyToSql(balance), bId, code, hojo});
+  db::exec(db::AAA, setSubBalance(), {db::moneyToSql(balance), bId, code, hojo});
   return true;
 }
 
@@ -294,10 +324,6 @@ Amount OpeningBalanceCalc::storeSubAccountSum(int bId, const QString& code) {
   qint64 sum = 0;
   for (const SubRow& s : subAccounts(bId, code)) checked::addTo(sum, s.balance.raw());
   const Amount total = Amount::fromRaw(sum);
-  if (!locked())
-    db::exec(
-        db::AAA,
-        QStringLiteral(R"(UPDATE "Mkamoku" SET "期首繰越" = ? WHERE "B_ID" = ? AND "code" = ?)"),
-        {db::moneyToSql(total), bId, code});
+  if (!locked()) db::exec(db::AAA, setAccountBalance(), {db::moneyToSql(total), bId, code});
   return total;
 }

@@ -1,6 +1,7 @@
 #include "vouchers/CashBook.h"
 
 #include <QHash>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -8,12 +9,23 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_anbunwari.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
 
 namespace {
+
+namespace den = core::tables::aaa::denpyou1;
+namespace kamoku = core::tables::aaa::kamoku;
+namespace hojo = core::tables::aaa::hojokamoku;
 
 constexpr int kNameChars = 30;
 constexpr int kDescriptionBytes = 40;
@@ -27,13 +39,17 @@ int intOr(const QVariant& v, int fallback = 0) { return v.isNull() ? fallback : 
 qint64 wholeYen(const QVariant& sum) { return db::moneyFromSql(sum).yen(); }
 
 QDate fiscalStart() {
-  return db::dateFromSql(
-      db::scalar(db::AAA, QStringLiteral(R"(SELECT "会計期首" FROM "head" LIMIT 1)")));
+  return db::dateFromSql(db::scalar(db::AAA, QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                                                 .arg(core::tables::aaa::head::会計期首.sql(),
+                                                      core::tables::aaa::head::kTable.sql())));
 }
 
 QString accountName(const QString& code) {
-  const QVariant v = db::scalar(
-      db::AAA, QStringLiteral(R"(SELECT "科目名" FROM "kamoku" WHERE "code" = ?)"), {code});
+  const QVariant v =
+      db::scalar(db::AAA,
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(kamoku::科目名.sql(), kamoku::kTable.sql(), kamoku::code.sql()),
+                 {code});
   return ZenSpaceTrim(text(v)).left(kNameChars);
 }
 
@@ -41,7 +57,8 @@ QString accountName(const QString& code) {
 QHash<QString, QVariant> defaultTaxClasses() {
   QHash<QString, QVariant> out;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral(R"(SELECT "code", "FlgF" FROM "kamoku" WHERE "FlgF" IS NOT NULL)"));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL")
+                    .arg(kamoku::code.sql(), kamoku::FlgF.sql(), kamoku::kTable.sql()));
   while (q.next()) out.insert(text(q.value(0)), q.value(1));
   return out;
 }
@@ -73,8 +90,9 @@ void CashBook::setPeriod(const QDate& from, const QDate& to) {
 QList<CashAccount> CashBook::fundAccounts() {
   QList<CashAccount> out;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral(
-      R"(SELECT "code", "科目名", "FlgC", "FlgD" FROM "kamoku" WHERE "FlgG" = 1 ORDER BY "code")"));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = 1 ORDER BY %1")
+                    .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgC.sql(),
+                         kamoku::FlgD.sql(), kamoku::kTable.sql(), kamoku::FlgG.sql()));
   while (q.next())
     out.append(
         {text(q.value(0)), ZenSpaceTrim(text(q.value(1))), intOr(q.value(2)), intOr(q.value(3))});
@@ -84,8 +102,9 @@ QList<CashAccount> CashBook::fundAccounts() {
 QList<std::pair<QString, QString>> CashBook::subAccounts(const QString& account) {
   QList<std::pair<QString, QString>> out;
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(R"(SELECT "hojo_CD", "補助科目名" FROM "hojokamoku"
-      WHERE "kamoku_CD" = ? ORDER BY "hojo_CD")"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+                       .arg(hojo::hojo_CD.sql(), hojo::補助科目名.sql(), hojo::kTable.sql(),
+                            hojo::kamoku_CD.sql()));
   q.bindAll({account}).execOrThrow();
   while (q.next()) out.append({text(q.value(0)), text(q.value(1))});
   return out;
@@ -94,8 +113,9 @@ QList<std::pair<QString, QString>> CashBook::subAccounts(const QString& account)
 std::optional<CashAccount> CashBook::account(const QString& code) {
   if (code.isEmpty()) return std::nullopt;
   db::Query q(db::AAA);
-  q.prepareOrThrow(
-      QStringLiteral(R"(SELECT "code", "科目名", "FlgC", "FlgD" FROM "kamoku" WHERE "code" = ?)"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 = ?")
+                       .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgC.sql(),
+                            kamoku::FlgD.sql(), kamoku::kTable.sql()));
   q.bindAll({code}).execOrThrow();
   if (!q.next()) return std::nullopt;
   return CashAccount{text(q.value(0)), ZenSpaceTrim(text(q.value(1))).left(kNameChars),
@@ -104,14 +124,20 @@ std::optional<CashAccount> CashBook::account(const QString& code) {
 
 bool CashBook::apportioned(const QString& code) {
   const QVariant v = db::scalar(
-      db::AAA, QStringLiteral(R"(SELECT "合計" FROM "anbunwari" WHERE "code" = ?)"), {code});
+      db::AAA,
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+          .arg(core::tables::aaa::anbunwari::合計.sql(), core::tables::aaa::anbunwari::kTable.sql(),
+               core::tables::aaa::anbunwari::code.sql()),
+      {code});
   return intOr(v) == 1000;
 }
 
 QString CashBook::subAccountName(const QString& account, const QString& sub) {
   if (account.isEmpty() || sub.isEmpty()) return QString();
-  return text(db::scalar(db::AAA, QStringLiteral(R"(SELECT "補助科目名" FROM "hojokamoku"
-      WHERE "kamoku_CD" = ? AND "hojo_CD" = ?)"),
+  return text(db::scalar(db::AAA,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                             .arg(hojo::補助科目名.sql(), hojo::kTable.sql(), hojo::kamoku_CD.sql(),
+                                  hojo::hojo_CD.sql()),
                          {account, sub}));
 }
 
@@ -126,11 +152,15 @@ void CashBook::getdata() {
   hiddenRows_ = 0;
   capture_.reset();
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(
-      R"(SELECT "SNo", "Sub_No", "hizuke", "Lcode", "Rcode", "LHcode", "RHcode", "Lkingaku",
-         "Rkingaku", "tekiyou1", "tekiyou2", "FlgT" FROM "denpyou1"
-         WHERE "FlgT" = ? AND ("Lcode" = ? OR "Rcode" = ?) AND "hizuke" >= ? AND "hizuke" <= ?
-         ORDER BY "SNo", "Sub_No")"));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND (%4 = ? OR %5 = ?) AND %6 >= ? AND "
+                     "%6 <= ? ORDER BY %7, %8")
+          .arg(core::tables::sqlList(std::array{den::SNo, den::Sub_No, den::hizuke, den::Lcode,
+                                                den::Rcode, den::LHcode, den::RHcode, den::Lkingaku,
+                                                den::Rkingaku, den::tekiyou1, den::tekiyou2,
+                                                den::FlgT}),
+               den::kTable.sql(), den::FlgT.sql(), den::Lcode.sql(), den::Rcode.sql(),
+               den::hizuke.sql(), den::SNo.sql(), den::Sub_No.sql()));
   q.bindAll({department_, fund_, fund_, db::dateToSql(from_), db::dateToSql(to_)}).execOrThrow();
   QList<CashRow> all;
   while (q.next()) {
@@ -203,15 +233,21 @@ bool CashBook::putdata() {
       return false;
     };
     db::Query update(db::AAA);
-    update.prepareOrThrow(QStringLiteral(
-        R"(UPDATE "denpyou1" SET "hizuke" = ?, "Lcode" = ?, "LHcode" = ?, "Rcode" = ?,
-           "RHcode" = ?, "Lkingaku" = ?, "Rkingaku" = ?, "tekiyou1" = ?, "tekiyou2" = ?,
-           "FlgT" = ? WHERE "SNo" = ? AND "Sub_No" = ? AND "FlgT" = ?)"));
+    // The columns a line writes, in the order of the binds below.
+    constexpr std::array kWritten{den::hizuke,   den::Lcode,    den::LHcode,   den::Rcode,
+                                  den::RHcode,   den::Lkingaku, den::Rkingaku, den::tekiyou1,
+                                  den::tekiyou2, den::FlgT};
+    QStringList sets;
+    for (const core::tables::Column& c : kWritten) sets << c.sql() + QStringLiteral(" = ?");
+    update.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                              .arg(den::kTable.sql(), sets.join(QStringLiteral(", ")),
+                                   den::SNo.sql(), den::Sub_No.sql(), den::FlgT.sql()));
     db::Query insert(db::AAA);
-    insert.prepareOrThrow(QStringLiteral(
-        R"(INSERT INTO "denpyou1" ("hizuke", "Lcode", "LHcode", "Rcode", "RHcode", "Lkingaku",
-           "Rkingaku", "tekiyou1", "tekiyou2", "FlgT", "SNo", "Sub_No", "LflgS", "RflgS")
-           VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    insert.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                              .arg(den::kTable.sql(), core::tables::sqlList(kWritten),
+                                   den::SNo.sql(), den::Sub_No.sql(), den::LflgS.sql(),
+                                   den::RflgS.sql()));
     std::optional<QHash<QString, QVariant>> classes;  // read at the first new line
     for (const CashRow& row : rows_) {
       if (row.SNo == 0 || !row.hizuke.isValid() || row.ACode.isEmpty() || row.BCode.isEmpty() ||
@@ -289,8 +325,10 @@ CashRow CashBook::newRow(int sno, int subNo, const QDate& date) const {
 }
 
 int CashBook::highestLine(int sno) {
-  return intOr(db::scalar(
-      db::AAA, QStringLiteral(R"(SELECT MAX("Sub_No") FROM "denpyou1" WHERE "SNo" = ?)"), {sno}));
+  return intOr(db::scalar(db::AAA,
+                          QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                              .arg(den::Sub_No.sql(), den::kTable.sql(), den::SNo.sql()),
+                          {sno}));
 }
 
 std::optional<int> CashBook::newVoucher(const QDate& carried) {
@@ -359,10 +397,10 @@ std::optional<int> CashBook::resolveBlankRow(int index, bool join) {
 }
 
 void CashBook::deleteStored(const CashRow& row) {
-  db::exec(
-      db::AAA,
-      QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" = ? AND "Sub_No" = ? AND "FlgT" = ?)"),
-      {row.SNo, row.Sub_No, row.FlgT});
+  db::exec(db::AAA,
+           QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+               .arg(den::kTable.sql(), den::SNo.sql(), den::Sub_No.sql(), den::FlgT.sql()),
+           {row.SNo, row.Sub_No, row.FlgT});
 }
 
 bool CashBook::deleteRow(int index) {
@@ -396,16 +434,16 @@ bool CashBook::deleteRow(int index) {
       QList<int> lines;
       {
         db::Query q(db::AAA);
-        q.prepareOrThrow(
-            QStringLiteral(R"(SELECT "Sub_No" FROM "denpyou1" WHERE "SNo" = ? ORDER BY "Sub_No")"));
+        q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
+                             .arg(den::Sub_No.sql(), den::kTable.sql(), den::SNo.sql()));
         q.bindAll({row.SNo}).execOrThrow();
         while (q.next()) lines.append(q.value(0).toInt());
       }
       for (int i = 0; i < lines.size(); ++i)
         if (lines[i] != i + 1)
           db::exec(db::AAA,
-                   QStringLiteral(
-                       R"(UPDATE "denpyou1" SET "Sub_No" = ? WHERE "SNo" = ? AND "Sub_No" = ?)"),
+                   QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
+                       .arg(den::kTable.sql(), den::Sub_No.sql(), den::SNo.sql()),
                    {i + 1, row.SNo, lines[i]});
       tx.commit();
     } catch (const db::DbError& e) {
@@ -453,15 +491,16 @@ bool CashBook::post(int index) {
       }
     }
   }
-  const int stored =
-      db::scalar(db::AAA, QStringLiteral(R"(SELECT COUNT(*) FROM "denpyou1" WHERE "SNo" = ?)"),
-                 {row.SNo})
-          .toInt();
+  const int stored = db::scalar(db::AAA,
+                                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                    .arg(den::kTable.sql(), den::SNo.sql()),
+                                {row.SNo})
+                         .toInt();
   if (stored > 1) {
     const QDate first = db::dateFromSql(db::scalar(
         db::AAA,
-        QStringLiteral(
-            R"(SELECT "hizuke" FROM "denpyou1" WHERE "SNo" = ? ORDER BY "Sub_No" LIMIT 1)"),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4 LIMIT 1")
+            .arg(den::hizuke.sql(), den::kTable.sql(), den::SNo.sql(), den::Sub_No.sql()),
         {row.SNo}));
     if (first.isValid() && row.hizuke != first) {
       core::ui().information(rowName(row) +
@@ -489,25 +528,33 @@ void CashBook::setCounterSub(int index, const QString& sub) {
 }
 
 CashBook::Figures CashBook::figures() const {
+  namespace mk = core::tables::aaa::Mkamoku;
+  namespace mh = core::tables::aaa::Mhojokamoku;
   const bool withSub = !fundSub_.isEmpty();
   QVariant opening;
   if (withSub)
-    opening = db::scalar(db::AAA, QStringLiteral(R"(SELECT "期首繰越" FROM "Mhojokamoku"
-        WHERE "B_ID" = ? AND "kamoku_CD" = ? AND "hojo_CD" = ?)"),
+    opening = db::scalar(db::AAA,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                             .arg(mh::期首繰越.sql(), mh::kTable.sql(), mh::B_ID.sql(),
+                                  mh::kamoku_CD.sql(), mh::hojo_CD.sql()),
                          {department_, fund_, fundSub_});
   else
-    opening = db::scalar(
-        db::AAA,
-        QStringLiteral(R"(SELECT "期首繰越" FROM "Mkamoku" WHERE "B_ID" = ? AND "code" = ?)"),
-        {department_, fund_});
+    opening =
+        db::scalar(db::AAA,
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                       .arg(mk::期首繰越.sql(), mk::kTable.sql(), mk::B_ID.sql(), mk::code.sql()),
+                   {department_, fund_});
   const auto sum = [&](const char* side, const QDate& a, const QDate& b) {
-    const QString s = QString::fromLatin1(side);
-    QString sql = QStringLiteral(R"(SELECT SUM("%1kingaku") FROM "denpyou1"
-        WHERE "%1code" = ? AND "FlgT" = ? AND "hizuke" >= ? AND "hizuke" <= ?)")
-                      .arg(s);
+    const bool left = *side == 'L';
+    QString sql =
+        QStringLiteral(
+            "SELECT SUM(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 >= ? AND "
+            "%5 <= ?")
+            .arg((left ? den::Lkingaku : den::Rkingaku).sql(), den::kTable.sql(),
+                 (left ? den::Lcode : den::Rcode).sql(), den::FlgT.sql(), den::hizuke.sql());
     QVariantList binds{fund_, department_, db::dateToSql(a), db::dateToSql(b)};
     if (withSub) {
-      sql += QStringLiteral(R"( AND "%1Hcode" = ?)").arg(s);
+      sql += QStringLiteral(" AND %1 = ?").arg((left ? den::LHcode : den::RHcode).sql());
       binds.append(fundSub_);
     }
     return wholeYen(db::scalar(db::AAA, sql, binds));

@@ -5,6 +5,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
 #include "platform/text/DisplayFormat.h"
 
@@ -12,15 +15,35 @@ namespace vouchers {
 
 namespace {
 
-const char* const kSelect =
-    "SELECT d.\"SNo\", d.\"Sub_No\", d.\"hizuke\", d.\"Lcode\", kl.\"科目名\", d.\"Lkingaku\", "
-    "d.\"Rcode\", kr.\"科目名\", d.\"Rkingaku\", d.\"tekiyou1\", d.\"tekiyou2\", d.\"LHcode\", "
-    "hl.\"補助科目名\", d.\"RHcode\", hr.\"補助科目名\", d.\"FlgT\", d.\"LflgS\", d.\"RflgS\" "
-    "FROM \"denpyou1\" d "
-    "LEFT JOIN \"kamoku\" kl ON kl.\"code\" = d.\"Lcode\" "
-    "LEFT JOIN \"kamoku\" kr ON kr.\"code\" = d.\"Rcode\" "
-    "LEFT JOIN \"hojokamoku\" hl ON hl.\"kamoku_CD\" = d.\"Lcode\" AND hl.\"hojo_CD\" = d.\"LHcode\" "
-    "LEFT JOIN \"hojokamoku\" hr ON hr.\"kamoku_CD\" = d.\"Rcode\" AND hr.\"hojo_CD\" = d.\"RHcode\" ";
+namespace den = core::tables::aaa::denpyou1;
+
+// The journal's lines (d) with the names of their accounts and sub-accounts.
+const QString kSelect = [] {
+  namespace kamoku = core::tables::aaa::kamoku;
+  namespace hojo = core::tables::aaa::hojokamoku;
+  return QStringLiteral(
+             "SELECT d.%1, d.%2, d.%3, d.%4, kl.%5, d.%6, d.%7, kr.%5, d.%8, d.%9, d.%10, d.%11, "
+             "hl.%12, d.%13, hr.%12, d.%14, d.%15, d.%16 FROM %17 d "
+             "LEFT JOIN %18 kl ON kl.%19 = d.%4 LEFT JOIN %18 kr ON kr.%19 = d.%7 "
+             "LEFT JOIN %20 hl ON hl.%21 = d.%4 AND hl.%22 = d.%11 "
+             "LEFT JOIN %20 hr ON hr.%21 = d.%7 AND hr.%22 = d.%13 ")
+      .arg(den::SNo.sql(), den::Sub_No.sql(), den::hizuke.sql(), den::Lcode.sql(),
+           kamoku::科目名.sql(), den::Lkingaku.sql(), den::Rcode.sql(), den::Rkingaku.sql(),
+           den::tekiyou1.sql(), den::tekiyou2.sql(), den::LHcode.sql(), hojo::補助科目名.sql(),
+           den::RHcode.sql(), den::FlgT.sql(), den::LflgS.sql(), den::RflgS.sql(),
+           den::kTable.sql(), kamoku::kTable.sql(), kamoku::code.sql(), hojo::kTable.sql(),
+           hojo::kamoku_CD.sql(), hojo::hojo_CD.sql());
+}();
+
+// The journal's column in the statements' alias: d."name".
+QString d(const core::tables::Column& column) { return QStringLiteral("d.") + column.sql(); }
+
+// " ORDER BY " the columns.
+QString orderBy(std::initializer_list<core::tables::Column> columns) {
+  QStringList by;
+  for (const core::tables::Column& c : columns) by << d(c);
+  return QStringLiteral(" ORDER BY ") + by.join(QStringLiteral(", "));
+}
 
 constexpr int kFlgTColumn = 15;
 
@@ -32,8 +55,7 @@ void JournalList::open(const QString& where, const QVariantList& binds, const QS
   where_ = where;
   binds_ = binds;
   QSqlQuery q(db::database(db::AAA));
-  q.prepare(QString::fromUtf8(kSelect) + (where.isEmpty() ? QString() : " WHERE " + where) +
-            orderBy);
+  q.prepare(kSelect + (where.isEmpty() ? QString() : " WHERE " + where) + orderBy);
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
   if (!q.exec()) throw db::DbError(q.lastError().text(), q.lastQuery());
   db::detail::countStatement();
@@ -42,28 +64,28 @@ void JournalList::open(const QString& where, const QVariantList& binds, const QS
 
 void JournalList::openOrdered(Order order, std::optional<int> department) {
   order_ = order;
-  const QString by = order == Order::Date
-                         ? QStringLiteral(" ORDER BY d.\"hizuke\", d.\"SNo\", d.\"Sub_No\"")
-                         : QStringLiteral(" ORDER BY d.\"SNo\", d.\"Sub_No\"");
+  const QString by = order == Order::Date ? orderBy({den::hizuke, den::SNo, den::Sub_No})
+                                          : orderBy({den::SNo, den::Sub_No});
   if (department)
-    open(QStringLiteral("d.\"FlgT\" = ?"), {*department}, by);
+    open(d(den::FlgT) + QStringLiteral(" = ?"), {*department}, by);
   else
     open(QString(), {}, by);
 }
 
 void JournalList::openDay(const QDate& day, std::optional<int> department) {
   order_ = Order::None;
-  QString where = QStringLiteral("d.\"hizuke\" = ?");
+  QString where = d(den::hizuke) + QStringLiteral(" = ?");
   QVariantList binds{db::bindable(day)};
   if (department) {
-    where = QStringLiteral("d.\"FlgT\" = ? AND ") + where;
+    where = d(den::FlgT) + QStringLiteral(" = ? AND ") + where;
     binds.prepend(*department);
   }
-  open(where, binds, QStringLiteral(" ORDER BY d.\"SNo\", d.\"Sub_No\""));
+  open(where, binds, orderBy({den::SNo, den::Sub_No}));
 }
 
 int JournalList::countBefore(const QString& keyCondition, const QVariantList& keyBinds) {
-  QString sql = QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" d WHERE ") + keyCondition;
+  QString sql =
+      QStringLiteral("SELECT COUNT(*) FROM %1 d WHERE ").arg(den::kTable.sql()) + keyCondition;
   if (!where_.isEmpty()) sql += QStringLiteral(" AND ") + where_;
   return db::scalar(db::AAA, sql, keyBinds + binds_).toInt();
 }
@@ -74,25 +96,28 @@ int JournalList::fetchTo(int row) {
 }
 
 int JournalList::rowOf(int s, int n) {
-  QString inList = QStringLiteral("d.\"SNo\" = ? AND d.\"Sub_No\" = ?");
+  QString inList = QStringLiteral("%1 = ? AND %2 = ?").arg(d(den::SNo), d(den::Sub_No));
   if (!where_.isEmpty()) inList += QStringLiteral(" AND ") + where_;
   const QVariant h = db::scalar(
-      db::AAA, QStringLiteral("SELECT d.\"hizuke\" FROM \"denpyou1\" d WHERE ") + inList,
+      db::AAA,
+      QStringLiteral("SELECT %1 FROM %2 d WHERE ").arg(d(den::hizuke), den::kTable.sql()) + inList,
       QVariantList{s, n} + binds_);
   if (!h.isValid()) return -1;
   const int before =
       order_ == Order::Date
-          ? countBefore(QStringLiteral("(d.\"hizuke\", d.\"SNo\", d.\"Sub_No\") < (?, ?, ?)"),
+          ? countBefore(QStringLiteral("(%1, %2, %3) < (?, ?, ?)")
+                            .arg(d(den::hizuke), d(den::SNo), d(den::Sub_No)),
                         {h, s, n})
-          : countBefore(QStringLiteral("(d.\"SNo\", d.\"Sub_No\") < (?, ?)"), {s, n});
+          : countBefore(QStringLiteral("(%1, %2) < (?, ?)").arg(d(den::SNo), d(den::Sub_No)),
+                        {s, n});
   return fetchTo(before);
 }
 
 int JournalList::firstRowOf(const QDate& day) {
-  QString sql = QStringLiteral(
-      "SELECT d.\"SNo\", d.\"Sub_No\" FROM \"denpyou1\" d WHERE d.\"hizuke\" = ?");
+  QString sql = QStringLiteral("SELECT %1, %2 FROM %3 d WHERE %4 = ?")
+                    .arg(d(den::SNo), d(den::Sub_No), den::kTable.sql(), d(den::hizuke));
   if (!where_.isEmpty()) sql += QStringLiteral(" AND ") + where_;
-  sql += QStringLiteral(" ORDER BY d.\"SNo\", d.\"Sub_No\" LIMIT 1");
+  sql += orderBy({den::SNo, den::Sub_No}) + QStringLiteral(" LIMIT 1");
   db::Query q(db::AAA);
   q.prepareOrThrow(sql);
   q.bindAll(QVariantList{db::bindable(day)} + binds_).execOrThrow();

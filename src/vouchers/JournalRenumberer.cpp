@@ -1,8 +1,10 @@
 #include "vouchers/JournalRenumberer.h"
 
 #include <QStringList>
+#include <span>
 
 #include "core/TDM.h"
+#include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherNumbering.h"
@@ -11,20 +13,22 @@ namespace vouchers {
 
 namespace {
 
+namespace den = core::tables::aaa::denpyou1;
+
 // The journal's columns after the number and the line number, copied as they are.
-const QString kColumns = QStringLiteral(
-    R"("hizuke", "Lcode", "Rcode", "LHcode", "RHcode", "Lkingaku", "Rkingaku", "tekiyou1",
-    "tekiyou2", "LflgS", "RflgS", "FlgT", "FlgU", "FlgV", "FlgW")");
+const QString kColumns = core::tables::sqlList(std::span(den::kColumns).subspan(2));
+static_assert(den::kColumns[0].plain == u"SNo" && den::kColumns[1].plain == u"Sub_No");
 
 // Appends one pass to WTBL7: the lines chosen by `where`, grouped into vouchers by
 // (hizuke, old SNo) in date order, numbered base + 1, base + 2, ….
 void appendPass(const QString& where, const QVariantList& binds, int base) {
   db::exec(db::AAA,
-           QStringLiteral(R"(INSERT INTO "WTBL7" ("SNo", "Sub_No", %1)
-      SELECT ? + DENSE_RANK() OVER (ORDER BY "hizuke", "SNo"),
-             ROW_NUMBER() OVER (PARTITION BY "hizuke", "SNo" ORDER BY "Sub_No"), %1
-      FROM "denpyou1" WHERE %2 ORDER BY "hizuke", "SNo", "Sub_No")")
-               .arg(kColumns, where),
+           QStringLiteral(R"(INSERT INTO "WTBL7" (%3, %4, %1)
+      SELECT ? + DENSE_RANK() OVER (ORDER BY %5, %3),
+             ROW_NUMBER() OVER (PARTITION BY %5, %3 ORDER BY %4), %1
+      FROM %6 WHERE %2 ORDER BY %5, %3, %4)")
+               .arg(kColumns, where, den::SNo.sql(), den::Sub_No.sql(), den::hizuke.sql(),
+                    den::kTable.sql()),
            QVariantList{base} + binds);
 }
 
@@ -46,19 +50,20 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
     const VoucherNumbering numbering(renbanMode, 0);
     if (renbanMode == 1) {
       for (int d = 0; d <= bumonCount; ++d)
-        appendPass(QStringLiteral(R"("FlgT" = ?)"), {d}, numbering.renumberBase(d));
+        appendPass(QStringLiteral("%1 = ?").arg(den::FlgT.sql()), {d}, numbering.renumberBase(d));
       // The lines no pass reached, as one series above the highest new number.
       const int top =
           db::scalar(db::AAA, QStringLiteral(R"(SELECT COALESCE(MAX("SNo"), 0) FROM "WTBL7")"))
               .toInt();
-      appendPass(QStringLiteral(R"("FlgT" IS NULL OR "FlgT" < 0 OR "FlgT" > ?)"), {bumonCount},
-                 top);
+      appendPass(QStringLiteral("%1 IS NULL OR %1 < 0 OR %1 > ?").arg(den::FlgT.sql()),
+                 {bumonCount}, top);
     } else {
       appendPass(QStringLiteral("1"), {}, 0);
     }
 
     const qint64 before =
-        db::scalar(db::AAA, QStringLiteral(R"(SELECT COUNT(*) FROM "denpyou1")")).toLongLong();
+        db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM %1").arg(den::kTable.sql()))
+            .toLongLong();
     const qint64 after =
         db::scalar(db::AAA, QStringLiteral(R"(SELECT COUNT(*) FROM "WTBL7")")).toLongLong();
     if (before != after)
@@ -90,7 +95,9 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
 bool JournalRenumberer::deleteRange(int from, int to) {
   if (!vouchers::writable()) return false;
   db::Transaction tx(db::AAA);
-  db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" >= ? AND "SNo" <= ?)"),
+  db::exec(db::AAA,
+           QStringLiteral("DELETE FROM %1 WHERE %2 >= ? AND %2 <= ?")
+               .arg(den::kTable.sql(), den::SNo.sql()),
            {from, to});
   tx.commit();
   return true;

@@ -1,22 +1,33 @@
 #include "vouchers/JournalSearch.h"
 
 #include <QHash>
+#include <array>
 
 #include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_anbunwari.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/WWW_wdenpyo.h"
 #include "platform/db/Db.h"
 
 namespace vouchers {
 
 namespace {
 
+namespace den = core::tables::aaa::denpyou1;
+namespace wd = core::tables::www::wdenpyo;
+
 // The 17 columns of a journal line, in order.
-const QStringList kLineColumns = {
-    "SNo",      "Sub_No",   "hizuke", "Lcode", "Rcode", "LHcode", "RHcode", "Lkingaku", "Rkingaku",
-    "tekiyou1", "tekiyou2", "LflgS",  "RflgS", "FlgT",  "FlgU",   "FlgV",   "FlgW"};
-const QStringList kNameColumns = {"Lkamokumei", "Rkamokumei", "LHkamokumei", "RHkamokumei"};
+const QStringList kLineColumns = core::tables::names(den::kColumns);
+const QStringList kNameColumns = core::tables::names(
+    std::array{wd::Lkamokumei, wd::Rkamokumei, wd::LHkamokumei, wd::RHkamokumei});
 
 // No upper bound: the entry screen's "99999999999.9" in the stored form.
 constexpr qint64 kNoUpperBound = 999999999999000LL;
@@ -32,14 +43,14 @@ QString joined(const QString& condition, const QString& fragment) {
 // Copies the journal lines of the statement's result into wdenpyo ('WWW').
 int copyIntoWork(db::Query& source) {
   QStringList columns = kLineColumns + kNameColumns;
-  columns << QStringLiteral("chkmdy");
+  columns << wd::chkmdy.name();
   QStringList marks;
   for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
   QStringList quotedColumns;
   for (const QString& c : columns) quotedColumns << quoted(c);
   db::Query insert(db::WWW);
-  insert.prepareOrThrow(QStringLiteral("INSERT OR REPLACE INTO \"wdenpyo\" (%1) VALUES (%2)")
-                            .arg(quotedColumns.join(u','), marks.join(u',')));
+  insert.prepareOrThrow(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                            .arg(wd::kTable.sql(), quotedColumns.join(u','), marks.join(u',')));
   int n = 0;
   while (source.next()) {
     QVariantList values;
@@ -83,41 +94,43 @@ std::optional<JournalSearchQuery> JournalSearch::condition(const JournalSearchCo
 
   // Accounts: the same code in both boxes matches either side.
   if (!L.isEmpty() && L == R) {
-    w = QStringLiteral("(d.\"Lcode\" = ? OR d.\"Rcode\" = ?)");
+    w = QStringLiteral("(d.%1 = ? OR d.%2 = ?)").arg(den::Lcode.sql(), den::Rcode.sql());
     q.binds << L << R;
   } else if (!L.isEmpty() && !R.isEmpty()) {
-    w = QStringLiteral("d.\"Lcode\" = ? AND d.\"Rcode\" = ?");
+    w = QStringLiteral("d.%1 = ? AND d.%2 = ?").arg(den::Lcode.sql(), den::Rcode.sql());
     q.binds << L << R;
   } else if (!L.isEmpty()) {
-    w = QStringLiteral("d.\"Lcode\" = ?");
+    w = QStringLiteral("d.%1 = ?").arg(den::Lcode.sql());
     q.binds << L;
   } else if (!R.isEmpty()) {
-    w = QStringLiteral("d.\"Rcode\" = ?");
+    w = QStringLiteral("d.%1 = ?").arg(den::Rcode.sql());
     q.binds << R;
   }
   // Sub-accounts.
   if (!LH.isEmpty() && LH == RH) {
-    w = joined(w, QStringLiteral("(d.\"LHcode\" = ? OR d.\"RHcode\" = ?)"));
+    w = joined(w,
+               QStringLiteral("(d.%1 = ? OR d.%2 = ?)").arg(den::LHcode.sql(), den::RHcode.sql()));
     q.binds << LH << RH;
   } else if (!LH.isEmpty() && !RH.isEmpty()) {
-    w = joined(w, QStringLiteral("d.\"LHcode\" = ? AND d.\"RHcode\" = ?"));
+    w = joined(w,
+               QStringLiteral("d.%1 = ? AND d.%2 = ?").arg(den::LHcode.sql(), den::RHcode.sql()));
     q.binds << LH << RH;
   } else if (!LH.isEmpty()) {
-    w = joined(w, QStringLiteral("d.\"LHcode\" = ?"));
+    w = joined(w, QStringLiteral("d.%1 = ?").arg(den::LHcode.sql()));
     q.binds << LH;
   } else if (!RH.isEmpty()) {
-    w = joined(w, QStringLiteral("d.\"RHcode\" = ?"));
+    w = joined(w, QStringLiteral("d.%1 = ?").arg(den::RHcode.sql()));
     q.binds << RH;
   }
   // Description: either description holds the text, literally.
   if (!c.text.isEmpty()) {
     const QString pattern = QStringLiteral("%") + escapeLike(c.text) + QStringLiteral("%");
-    w = joined(w, QStringLiteral("(d.\"tekiyou1\" LIKE ? ESCAPE '\\' OR "
-                                 "d.\"tekiyou2\" LIKE ? ESCAPE '\\')"));
+    w = joined(w, QStringLiteral("(d.%1 LIKE ? ESCAPE '\\' OR d.%2 LIKE ? ESCAPE '\\')")
+                      .arg(den::tekiyou1.sql(), den::tekiyou2.sql()));
     q.binds << pattern << pattern;
   }
   if (c.department) {
-    w = joined(w, QStringLiteral("d.\"FlgT\" = ?"));
+    w = joined(w, QStringLiteral("d.%1 = ?").arg(den::FlgT.sql()));
     q.binds << *c.department;
   }
   // Amounts: either side in the range; an upper amount of 0 sets no bound.
@@ -138,33 +151,35 @@ std::optional<JournalSearchQuery> JournalSearch::condition(const JournalSearchCo
   if (A || B) {
     if (!w.isEmpty()) w = QStringLiteral("(") + w + QStringLiteral(") AND ");
     if (A && B) {
-      w += QStringLiteral(
-          "((d.\"Lkingaku\" >= ? AND d.\"Lkingaku\" <= ?) OR "
-          "(d.\"Rkingaku\" >= ? AND d.\"Rkingaku\" <= ?))");
+      w += QStringLiteral("((d.%1 >= ? AND d.%1 <= ?) OR (d.%2 >= ? AND d.%2 <= ?))")
+               .arg(den::Lkingaku.sql(), den::Rkingaku.sql());
       q.binds << *A << *B << *A << *B;
     } else if (A) {
-      w += QStringLiteral("((d.\"Lkingaku\" >= ?) OR (d.\"Rkingaku\" >= ?))");
+      w += QStringLiteral("((d.%1 >= ?) OR (d.%2 >= ?))")
+               .arg(den::Lkingaku.sql(), den::Rkingaku.sql());
       q.binds << *A << *A;
     } else {
-      w += QStringLiteral("((d.\"Lkingaku\" <= ?) OR (d.\"Rkingaku\" <= ?))");
+      w += QStringLiteral("((d.%1 <= ?) OR (d.%2 <= ?))")
+               .arg(den::Lkingaku.sql(), den::Rkingaku.sql());
       q.binds << *B << *B;
     }
   }
   // Period, always.
+  const QString period = QStringLiteral("d.%1 >= ? AND d.%1 <= ?").arg(den::hizuke.sql());
   if (w.endsWith(QLatin1String(" AND ")))
-    w += QStringLiteral("d.\"hizuke\" >= ? AND d.\"hizuke\" <= ?");
+    w += period;
   else
-    w = joined(w, QStringLiteral("d.\"hizuke\" >= ? AND d.\"hizuke\" <= ?"));
+    w = joined(w, period);
   q.binds << db::bindable(c.from) << db::bindable(c.to);
   switch (c.kind) {
     case JournalSearchConditions::Adjusting:
-      w += QStringLiteral(" AND d.\"FlgU\" = 1");
+      w += QStringLiteral(" AND d.%1 = 1").arg(den::FlgU.sql());
       break;
     case JournalSearchConditions::Unsettled:
-      w += QStringLiteral(" AND d.\"FlgV\" = 1");
+      w += QStringLiteral(" AND d.%1 = 1").arg(den::FlgV.sql());
       break;
     case JournalSearchConditions::Internal:
-      w += QStringLiteral(" AND d.\"FlgW\" >= 1");
+      w += QStringLiteral(" AND d.%1 >= 1").arg(den::FlgW.sql());
       break;
     case JournalSearchConditions::AllVouchers:
       break;
@@ -173,18 +188,22 @@ std::optional<JournalSearchQuery> JournalSearch::condition(const JournalSearchCo
 }
 
 QString JournalSearch::statement(const QString& where) {
-  return QStringLiteral(
-             "SELECT d.*, kl.\"科目名\" AS \"Lkamokumei\", kr.\"科目名\" AS \"Rkamokumei\", "
-             "hl.\"補助科目名\" AS \"LHkamokumei\", hr.\"補助科目名\" AS \"RHkamokumei\" "
-             "FROM \"denpyou1\" d "
-             "LEFT JOIN \"kamoku\" kl ON kl.\"code\" = d.\"Lcode\" "
-             "LEFT JOIN \"kamoku\" kr ON kr.\"code\" = d.\"Rcode\" "
-             "LEFT JOIN \"hojokamoku\" hl ON hl.\"kamoku_CD\" = d.\"Lcode\" AND "
-             "hl.\"hojo_CD\" = d.\"LHcode\" "
-             "LEFT JOIN \"hojokamoku\" hr ON hr.\"kamoku_CD\" = d.\"Rcode\" AND "
-             "hr.\"hojo_CD\" = d.\"RHcode\" "
-             "WHERE ") +
-         where + QStringLiteral(" ORDER BY d.\"SNo\", d.\"Sub_No\"");
+  namespace kamoku = core::tables::aaa::kamoku;
+  namespace hojo = core::tables::aaa::hojokamoku;
+  // The journal's lines with the names of their accounts and sub-accounts.
+  static const QString kFrom =
+      QStringLiteral(
+          "SELECT d.*, kl.%1 AS %2, kr.%1 AS %3, hl.%4 AS %5, hr.%4 AS %6 FROM %7 d "
+          "LEFT JOIN %8 kl ON kl.%9 = d.%10 LEFT JOIN %8 kr ON kr.%9 = d.%11 "
+          "LEFT JOIN %12 hl ON hl.%13 = d.%10 AND hl.%14 = d.%15 "
+          "LEFT JOIN %12 hr ON hr.%13 = d.%11 AND hr.%14 = d.%16 WHERE ")
+          .arg(kamoku::科目名.sql(), wd::Lkamokumei.sql(), wd::Rkamokumei.sql(),
+               hojo::補助科目名.sql(), wd::LHkamokumei.sql(), wd::RHkamokumei.sql(),
+               den::kTable.sql(), kamoku::kTable.sql(), kamoku::code.sql(), den::Lcode.sql(),
+               den::Rcode.sql(), hojo::kTable.sql(), hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(),
+               den::LHcode.sql(), den::RHcode.sql());
+  return kFrom + where +
+         QStringLiteral(" ORDER BY d.%1, d.%2").arg(den::SNo.sql(), den::Sub_No.sql());
 }
 
 bool JournalSearch::run(const JournalSearchConditions& c) {
@@ -199,7 +218,7 @@ bool JournalSearch::run(const JournalSearchConditions& c) {
   source.prepareOrThrow(statement(q->where));
   source.bindAll(q->binds).execOrThrow();
   db::Transaction tx(db::WWW);
-  db::exec(db::WWW, QStringLiteral("DELETE FROM \"wdenpyo\""));
+  db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(wd::kTable.sql()));
   copyIntoWork(source);
   tx.commit();
   ready_ = true;
@@ -208,36 +227,38 @@ bool JournalSearch::run(const JournalSearchConditions& c) {
 
 QList<JournalSearchRow> JournalSearch::rows(Order order) {
   db::Query q(db::WWW);
-  q.prepareOrThrow(order == Order::Date
-                       ? QStringLiteral("SELECT * FROM \"wdenpyo\" ORDER BY \"hizuke\", \"SNo\", "
-                                        "\"Sub_No\"")
-                       : QStringLiteral("SELECT * FROM \"wdenpyo\" ORDER BY \"SNo\", \"Sub_No\""));
+  q.prepareOrThrow(
+      order == Order::Date
+          ? QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3, %4")
+                .arg(wd::kTable.sql(), wd::hizuke.sql(), wd::SNo.sql(), wd::Sub_No.sql())
+          : QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3")
+                .arg(wd::kTable.sql(), wd::SNo.sql(), wd::Sub_No.sql()));
   q.execOrThrow();
   QList<JournalSearchRow> out;
   while (q.next()) {
     JournalSearchRow r;
-    r.SNo = q.value("SNo").toInt();
-    r.Sub_No = q.value("Sub_No").toInt();
-    r.hizuke = db::dateFromSql(q.value("hizuke"));
-    r.Lcode = q.value("Lcode").toString();
-    r.Rcode = q.value("Rcode").toString();
-    r.LHcode = q.value("LHcode").toString();
-    r.RHcode = q.value("RHcode").toString();
-    r.Lkingaku = db::moneyFromSql(q.value("Lkingaku"));
-    r.Rkingaku = db::moneyFromSql(q.value("Rkingaku"));
-    r.tekiyou1 = q.value("tekiyou1").toString();
-    r.tekiyou2 = q.value("tekiyou2").toString();
-    r.LflgS = q.value("LflgS");
-    r.RflgS = q.value("RflgS");
-    r.FlgT = q.value("FlgT");
-    r.FlgU = q.value("FlgU");
-    r.FlgV = q.value("FlgV");
-    r.FlgW = q.value("FlgW");
-    r.Lkamokumei = q.value("Lkamokumei").toString();
-    r.Rkamokumei = q.value("Rkamokumei").toString();
-    r.LHkamokumei = q.value("LHkamokumei").toString();
-    r.RHkamokumei = q.value("RHkamokumei").toString();
-    r.chkmdy = q.value("chkmdy").toInt() == 1;
+    r.SNo = q.value(wd::SNo.name()).toInt();
+    r.Sub_No = q.value(wd::Sub_No.name()).toInt();
+    r.hizuke = db::dateFromSql(q.value(wd::hizuke.name()));
+    r.Lcode = q.value(wd::Lcode.name()).toString();
+    r.Rcode = q.value(wd::Rcode.name()).toString();
+    r.LHcode = q.value(wd::LHcode.name()).toString();
+    r.RHcode = q.value(wd::RHcode.name()).toString();
+    r.Lkingaku = db::moneyFromSql(q.value(wd::Lkingaku.name()));
+    r.Rkingaku = db::moneyFromSql(q.value(wd::Rkingaku.name()));
+    r.tekiyou1 = q.value(wd::tekiyou1.name()).toString();
+    r.tekiyou2 = q.value(wd::tekiyou2.name()).toString();
+    r.LflgS = q.value(wd::LflgS.name());
+    r.RflgS = q.value(wd::RflgS.name());
+    r.FlgT = q.value(wd::FlgT.name());
+    r.FlgU = q.value(wd::FlgU.name());
+    r.FlgV = q.value(wd::FlgV.name());
+    r.FlgW = q.value(wd::FlgW.name());
+    r.Lkamokumei = q.value(wd::Lkamokumei.name()).toString();
+    r.Rkamokumei = q.value(wd::Rkamokumei.name()).toString();
+    r.LHkamokumei = q.value(wd::LHkamokumei.name()).toString();
+    r.RHkamokumei = q.value(wd::RHkamokumei.name()).toString();
+    r.chkmdy = q.value(wd::chkmdy.name()).toInt() == 1;
     out << r;
   }
   return out;
@@ -245,8 +266,8 @@ QList<JournalSearchRow> JournalSearch::rows(Order order) {
 
 JournalSearch::Totals JournalSearch::totals() {
   db::Query q(db::WWW);
-  q.execOrThrow(
-      QStringLiteral("SELECT COUNT(*), SUM(\"Lkingaku\"), SUM(\"Rkingaku\") FROM \"wdenpyo\""));
+  q.execOrThrow(QStringLiteral("SELECT COUNT(*), SUM(%1), SUM(%2) FROM %3")
+                    .arg(wd::Lkingaku.sql(), wd::Rkingaku.sql(), wd::kTable.sql()));
   Totals t;
   if (q.next()) {
     t.count = q.value(0).toInt();
@@ -256,6 +277,20 @@ JournalSearch::Totals JournalSearch::totals() {
   return t;
 }
 
+// A row of wdenpyo as the list changed it: every column but the key and the
+// date, marked as changed.
+const QString kPutRow = [] {
+  QStringList sets;
+  for (const core::tables::Column& c :
+       {wd::Lcode, wd::Rcode, wd::LHcode, wd::RHcode, wd::Lkingaku, wd::Rkingaku, wd::tekiyou1,
+        wd::tekiyou2, wd::LflgS, wd::RflgS, wd::FlgT, wd::FlgU, wd::FlgV, wd::FlgW, wd::Lkamokumei,
+        wd::Rkamokumei, wd::LHkamokumei, wd::RHkamokumei})
+    sets << c.sql() + QStringLiteral(" = ?");
+  return QStringLiteral("UPDATE %1 SET %2, %3 = 1 WHERE %4 = ? AND %5 = ?")
+      .arg(wd::kTable.sql(), sets.join(QStringLiteral(", ")), wd::chkmdy.sql(), wd::SNo.sql(),
+           wd::Sub_No.sql());
+}();
+
 bool JournalSearch::putRow(JournalSearchRow r) {
   const JournalSearchRow before = [&] {
     for (const JournalSearchRow& s : rows(Order::Number))
@@ -264,51 +299,49 @@ bool JournalSearch::putRow(JournalSearchRow r) {
   }();
   if (before.SNo == 0 || before.compound()) return false;
   r.Rkingaku = r.Lkingaku;
-  db::exec(
-      db::WWW,
-      QStringLiteral(
-          "UPDATE \"wdenpyo\" SET \"Lcode\" = ?, \"Rcode\" = ?, \"LHcode\" = ?, \"RHcode\" = ?, "
-          "\"Lkingaku\" = ?, \"Rkingaku\" = ?, \"tekiyou1\" = ?, \"tekiyou2\" = ?, "
-          "\"LflgS\" = ?, \"RflgS\" = ?, \"FlgT\" = ?, \"FlgU\" = ?, \"FlgV\" = ?, "
-          "\"FlgW\" = ?, \"Lkamokumei\" = ?, \"Rkamokumei\" = ?, \"LHkamokumei\" = ?, "
-          "\"RHkamokumei\" = ?, \"chkmdy\" = 1 WHERE \"SNo\" = ? AND \"Sub_No\" = ?"),
-      {db::textToSql(r.Lcode),
-       db::textToSql(r.Rcode),
-       db::textToSql(r.LHcode),
-       db::textToSql(r.RHcode),
-       db::moneyToSql(r.Lkingaku),
-       db::moneyToSql(r.Rkingaku),
-       db::textToSql(LeftByteStr(r.tekiyou1, 40)),
-       db::textToSql(LeftByteStr(r.tekiyou2, 40)),
-       r.LflgS,
-       r.RflgS,
-       r.FlgT,
-       r.FlgU,
-       r.FlgV,
-       r.FlgW,
-       db::textToSql(r.Lkamokumei),
-       db::textToSql(r.Rkamokumei),
-       db::textToSql(r.LHkamokumei),
-       db::textToSql(r.RHkamokumei),
-       r.SNo,
-       r.Sub_No});
+  db::exec(db::WWW, kPutRow,
+           {db::textToSql(r.Lcode),
+            db::textToSql(r.Rcode),
+            db::textToSql(r.LHcode),
+            db::textToSql(r.RHcode),
+            db::moneyToSql(r.Lkingaku),
+            db::moneyToSql(r.Rkingaku),
+            db::textToSql(LeftByteStr(r.tekiyou1, 40)),
+            db::textToSql(LeftByteStr(r.tekiyou2, 40)),
+            r.LflgS,
+            r.RflgS,
+            r.FlgT,
+            r.FlgU,
+            r.FlgV,
+            r.FlgW,
+            db::textToSql(r.Lkamokumei),
+            db::textToSql(r.Rkamokumei),
+            db::textToSql(r.LHkamokumei),
+            db::textToSql(r.RHkamokumei),
+            r.SNo,
+            r.Sub_No});
   return true;
 }
 
 std::optional<QString> JournalSearch::accountName(const QString& code) {
   const QVariant v = db::scalar(
-      db::WWW, QStringLiteral("SELECT COALESCE(\"科目名\", '') FROM \"kamoku\" WHERE \"code\" = ?"),
+      db::WWW,
+      QStringLiteral("SELECT COALESCE(%1, '') FROM %2 WHERE %3 = ?")
+          .arg(core::tables::www::kamoku::科目名.sql(), core::tables::www::kamoku::kTable.sql(),
+               core::tables::www::kamoku::code.sql()),
       {code});
   if (!v.isValid()) return std::nullopt;
   return DelSpace(v.toString());
 }
 
 std::optional<QString> JournalSearch::subAccountName(const QString& code, const QString& sub) {
-  const QVariant v = db::scalar(db::WWW,
-                                QStringLiteral("SELECT COALESCE(\"補助科目名\", '') FROM "
-                                               "\"hojokamoku\" WHERE \"kamoku_CD\" = ? AND "
-                                               "\"hojo_CD\" = ?"),
-                                {code, sub});
+  namespace hojo = core::tables::www::hojokamoku;
+  const QVariant v =
+      db::scalar(db::WWW,
+                 QStringLiteral("SELECT COALESCE(%1, '') FROM %2 WHERE %3 = ? AND %4 = ?")
+                     .arg(hojo::補助科目名.sql(), hojo::kTable.sql(), hojo::kamoku_CD.sql(),
+                          hojo::hojo_CD.sql()),
+                 {code, sub});
   if (!v.isValid()) return std::nullopt;
   return DelSpace(v.toString());
 }
@@ -316,7 +349,8 @@ std::optional<QString> JournalSearch::subAccountName(const QString& code, const 
 QString JournalSearch::departmentRefusal(TDM& dm, int code) {
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
   if (!row) return core::kNotInput;
-  if (code != 0 && row->value(QStringLiteral("F1")).toInt() != 1) return core::kNotInput;
+  if (code != 0 && row->value(core::tables::aaa::BUMON::F1.name()).toInt() != 1)
+    return core::kNotInput;
   if (dm.BumonPassF == 1 && row->indexOf(QStringLiteral("F2Hash")) >= 0 &&
       !core::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")), dm.LoginPassword))
     return core::kNoRight;
@@ -324,8 +358,8 @@ QString JournalSearch::departmentRefusal(TDM& dm, int code) {
 }
 
 int JournalSearch::pendingCount() {
-  return db::scalar(db::WWW,
-                    QStringLiteral("SELECT COUNT(*) FROM \"wdenpyo\" WHERE \"chkmdy\" = 1"))
+  return db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 1")
+                                 .arg(wd::kTable.sql(), wd::chkmdy.sql()))
       .toInt();
 }
 
@@ -346,7 +380,9 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
       // The chart the save reads.
       const QVariant flgD = db::scalar(
           db::AAA,
-          QStringLiteral("SELECT COALESCE(\"FlgD\", 0) FROM \"kamoku\" WHERE \"code\" = ?"),
+          QStringLiteral("SELECT COALESCE(%1, 0) FROM %2 WHERE %3 = ?")
+              .arg(core::tables::aaa::kamoku::FlgD.sql(), core::tables::aaa::kamoku::kTable.sql(),
+                   core::tables::aaa::kamoku::code.sql()),
           {code});
       if (!flgD.isValid()) {
         refusal = kIncomplete;
@@ -372,7 +408,10 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
         !r.Rcode.isEmpty()) {
       const auto apportioned = [](const QString& code) {
         return db::scalar(db::AAA,
-                          QStringLiteral("SELECT \"合計\" FROM \"anbunwari\" WHERE \"code\" = ?"),
+                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(core::tables::aaa::anbunwari::合計.sql(),
+                                   core::tables::aaa::anbunwari::kTable.sql(),
+                                   core::tables::aaa::anbunwari::code.sql()),
                           {code})
                    .toInt() == 1000;
       };
@@ -394,9 +433,9 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
     QStringList sets;
     for (const QString& c : kLineColumns) sets << quoted(c) + QStringLiteral(" = ?");
     db::Query update(db::AAA);
-    update.prepareOrThrow(QStringLiteral("UPDATE \"denpyou1\" SET %1 WHERE \"SNo\" = ? AND "
-                                         "\"Sub_No\" = ?")
-                              .arg(sets.join(QStringLiteral(", "))));
+    update.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                              .arg(den::kTable.sql(), sets.join(QStringLiteral(", ")),
+                                   den::SNo.sql(), den::Sub_No.sql()));
     for (const JournalSearchRow& r : changed) {
       update
           .bindAll({r.SNo, r.Sub_No, db::bindable(r.hizuke), db::textToSql(r.Lcode),
@@ -411,8 +450,9 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
   db::Transaction tx(db::WWW);
   for (const JournalSearchRow& r : changed)
     db::exec(db::WWW,
-             QStringLiteral("UPDATE \"wdenpyo\" SET \"chkmdy\" = 0, \"LHcode\" = ?, \"RHcode\" = ? "
-                            "WHERE \"SNo\" = ? AND \"Sub_No\" = ?"),
+             QStringLiteral("UPDATE %1 SET %2 = 0, %3 = ?, %4 = ? WHERE %5 = ? AND %6 = ?")
+                 .arg(wd::kTable.sql(), wd::chkmdy.sql(), wd::LHcode.sql(), wd::RHcode.sql(),
+                      wd::SNo.sql(), wd::Sub_No.sql()),
              {db::textToSql(r.LHcode), db::textToSql(r.RHcode), r.SNo, r.Sub_No});
   tx.commit();
   return WriteOutcome::Written;
@@ -427,10 +467,12 @@ void JournalSearch::forgetChanges() {
   db::Transaction tx(db::WWW);
   for (const auto& [sno, sub] : keys) {
     db::exec(db::WWW,
-             QStringLiteral("DELETE FROM \"wdenpyo\" WHERE \"SNo\" = ? AND \"Sub_No\" = ?"),
+             QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                 .arg(wd::kTable.sql(), wd::SNo.sql(), wd::Sub_No.sql()),
              {sno, sub});
     db::Query source(db::AAA);
-    source.prepareOrThrow(statement(QStringLiteral("d.\"SNo\" = ? AND d.\"Sub_No\" = ?")));
+    source.prepareOrThrow(
+        statement(QStringLiteral("d.%1 = ? AND d.%2 = ?").arg(den::SNo.sql(), den::Sub_No.sql())));
     source.bindAll({sno, sub}).execOrThrow();
     copyIntoWork(source);
   }

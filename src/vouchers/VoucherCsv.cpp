@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "core/TDM.h"
 #include "core/TableCsv.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
@@ -28,15 +31,11 @@ namespace vouchers {
 namespace {
 
 namespace texts = vouchers::csvtexts;
+namespace den = core::tables::aaa::denpyou1;
+namespace bumon = core::tables::aaa::BUMON;
 
 // The journal's columns in table order: the system layout's 17 columns.
-const QStringList kColumns = {
-    QStringLiteral("SNo"),      QStringLiteral("Sub_No"),   QStringLiteral("hizuke"),
-    QStringLiteral("Lcode"),    QStringLiteral("Rcode"),    QStringLiteral("LHcode"),
-    QStringLiteral("RHcode"),   QStringLiteral("Lkingaku"), QStringLiteral("Rkingaku"),
-    QStringLiteral("tekiyou1"), QStringLiteral("tekiyou2"), QStringLiteral("LflgS"),
-    QStringLiteral("RflgS"),    QStringLiteral("FlgT"),     QStringLiteral("FlgU"),
-    QStringLiteral("FlgV"),     QStringLiteral("FlgW")};
+const QStringList kColumns = core::tables::names(den::kColumns);
 constexpr int kFirstValue = 2;  // hizuke … FlgW are written from the file's cells
 
 QString quotedList(const QStringList& names) {
@@ -76,15 +75,15 @@ bool plainInteger(const QString& text) {
 QSet<int> inputDepartments() {
   QSet<int> codes;
   for (const QSqlRecord& row : DM().bumonRows()) {
-    const QVariant f1 = row.value(QStringLiteral("F1"));
-    if (!f1.isNull() && f1.toInt() == 1) codes.insert(row.value(QStringLiteral("code")).toInt());
+    const QVariant f1 = row.value(bumon::F1.name());
+    if (!f1.isNull() && f1.toInt() == 1) codes.insert(row.value(bumon::code.name()).toInt());
   }
   return codes;
 }
 
 // The width of a text column of the journal.
-int widthOf(const db::TableLayout& layout, const char* column) {
-  const db::ColumnInfo* c = layout.find(QString::fromLatin1(column));
+int widthOf(const db::TableLayout& layout, const core::tables::Column& column) {
+  const db::ColumnInfo* c = layout.find(column.plain);
   return c ? c->width : 0;
 }
 
@@ -235,7 +234,7 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
   if (!csv) throw Refused{error};
   SystemFile file;
   file.csv = std::move(*csv);
-  file.columns = journalColumns(db::tableLayout(db::AAA, QStringLiteral("denpyou1")));
+  file.columns = journalColumns(db::tableLayout(db::AAA, den::kTable.name()));
   const std::vector<db::ColumnInfo>& layout = file.columns;
   const QSet<int> inputs = inputDepartments();
   QHash<QString, int> keys;                            // the file's keys, each with its line
@@ -322,7 +321,7 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
     return from;
   };
 
-  db::MultiRowInsert put(db::AAA, QStringLiteral("denpyou1"), kColumns);
+  db::MultiRowInsert put(db::AAA, den::kTable.name(), kColumns);
   const Row nothing(kColumns.size() - kFirstValue);
   VoucherTotals totals;
   int firstLine = 0;  // the file line of the voucher's first line
@@ -376,8 +375,9 @@ void checkKeptNumbers(const SystemFile& file, const Target& target, JournalRules
   const Row nothing(kColumns.size() - kFirstValue);
   const bool restricted = DM().RenbanMode != 0;
   db::Query stored(db::AAA);
-  stored.prepareOrThrow(QStringLiteral("SELECT \"Sub_No\", %1 FROM \"denpyou1\" WHERE \"SNo\" = ?")
-                            .arg(quotedList(kColumns.mid(kFirstValue))));
+  stored.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                            .arg(den::Sub_No.sql(), quotedList(kColumns.mid(kFirstValue)),
+                                 den::kTable.sql(), den::SNo.sql()));
   struct Voucher {
     int firstLine = 0;
     QHash<qint64, Row> stored;  // by Sub_No
@@ -431,8 +431,8 @@ void writeKeptNumbers(const SystemFile& file, const Target& target, const Journa
   TDM& dm = DM();
   db::Query put(db::AAA);
   put.prepareOrThrow(
-      QStringLiteral("INSERT INTO \"denpyou1\" (%1) VALUES (%2)")
-          .arg(quotedList(kColumns),
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+          .arg(den::kTable.sql(), quotedList(kColumns),
                QStringList(kColumns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
   // The journal the form works on: one department's lines with numbering per
   // department, every line with one series.
@@ -440,8 +440,8 @@ void writeKeptNumbers(const SystemFile& file, const Target& target, const Journa
   // Per key: the lines holding it, and those of them in the target department.
   db::Query find(db::AAA);
   find.prepareOrThrow(
-      QStringLiteral("SELECT COUNT(*), COALESCE(SUM(\"FlgT\" = ?), 0) FROM \"denpyou1\" "
-                     "WHERE \"SNo\" = ? AND \"Sub_No\" = ?"));
+      QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1 = ?), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
+          .arg(den::FlgT.sql(), den::kTable.sql(), den::SNo.sql(), den::Sub_No.sql()));
   forEachLine(file, KeepNumbers, rules, [&](const SystemLine& line) {
     QVariantList key{line.sno, line.subNo};
     find.bindAll(QVariantList{target.aBBID} + key).execOrThrow();
@@ -464,9 +464,9 @@ void writeKeptNumbers(const SystemFile& file, const Target& target, const Journa
     }
     if (sets.isEmpty()) return;
     db::Query update(db::AAA);
-    update.prepareOrThrow(
-        QStringLiteral("UPDATE \"denpyou1\" SET %1 WHERE \"SNo\" = ? AND \"Sub_No\" = ?")
-            .arg(sets.join(QStringLiteral(", "))));
+    update.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                              .arg(den::kTable.sql(), sets.join(QStringLiteral(", ")),
+                                   den::SNo.sql(), den::Sub_No.sql()));
     update.bindAll(binds + key).execOrThrow();
   });
 }
@@ -501,9 +501,9 @@ OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules&
   QString error;
   const auto records = core::readCsvRecords(fileName, whole, &error);
   if (!records) throw Refused{error};
-  const db::TableLayout layout = db::tableLayout(db::AAA, QStringLiteral("denpyou1"));
-  const int codeWidth = widthOf(layout, "Lcode");
-  const int textWidth = widthOf(layout, "tekiyou1");
+  const db::TableLayout layout = db::tableLayout(db::AAA, den::kTable.name());
+  const int codeWidth = widthOf(layout, den::Lcode);
+  const int textWidth = widthOf(layout, den::tekiyou1);
   const QString departmentText = QString::number(department);
   OfficeFile file;
   for (qsizetype i = 1; i < records->size(); ++i) {  // the header line is skipped
@@ -582,9 +582,11 @@ void writeOfficeLines(const std::vector<OfficeLine>& lines, int department) {
   TDM& dm = DM();
   db::Transaction tx(db::AAA);
   db::Query put(db::AAA);
-  put.prepareOrThrow(QStringLiteral(
-      "INSERT INTO \"denpyou1\" (\"SNo\", \"Sub_No\", \"hizuke\", \"FlgT\", \"Lcode\", \"Rcode\", "
-      "\"Lkingaku\", \"Rkingaku\", \"tekiyou1\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  constexpr std::array kOfficeColumns{den::SNo,      den::Sub_No,   den::hizuke,
+                                      den::FlgT,     den::Lcode,    den::Rcode,
+                                      den::Lkingaku, den::Rkingaku, den::tekiyou1};
+  put.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                         .arg(den::kTable.sql(), core::tables::sqlList(kOfficeColumns)));
   int counter = VoucherNumbering(dm.RenbanMode, department).importCounterStart(department);
   int subNo = 0;
   QDate previous;
@@ -634,15 +636,15 @@ void exportRange(qint64 from, qint64 to, const QString& fileName,
                  std::optional<int> onlyDepartment) {
   core::QueryRef query;
   query.connection = db::AAA;
-  query.sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"SNo\" BETWEEN ? AND ?")
-                  .arg(quotedList(kColumns));
+  query.sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?")
+                  .arg(quotedList(kColumns), den::kTable.sql(), den::SNo.sql());
   query.values = {from, to};
   if (onlyDepartment) {
-    query.sql += QStringLiteral(" AND \"FlgT\" = ?");
+    query.sql += QStringLiteral(" AND %1 = ?").arg(den::FlgT.sql());
     query.values << *onlyDepartment;
   }
-  query.sql += QStringLiteral(" ORDER BY \"SNo\", \"Sub_No\"");
-  query.kindTables = {QStringLiteral("denpyou1")};
+  query.sql += QStringLiteral(" ORDER BY %1, %2").arg(den::SNo.sql(), den::Sub_No.sql());
+  query.kindTables = {den::kTable.name()};
   QueryToCsv(query, fileName);
 }
 
@@ -663,7 +665,7 @@ int importSystem(const QString& fileName, int mode, const Target& target) {
     }
     const SystemFile& file = *read;
     const int count = int(file.taken.size());
-    const int width = widthOf(db::tableLayout(db::AAA, QStringLiteral("denpyou1")), "tekiyou1");
+    const int width = widthOf(db::tableLayout(db::AAA, den::kTable.name()), den::tekiyou1);
     core::ui().information(completion(texts::imported(count), file.cut, width));
     return count;
   });
@@ -676,7 +678,7 @@ int importOutsideOffice(const QString& fileName, int department) {
     const OfficeFile file = readOfficeFile(fileName, department, rules);
     writeOfficeLines(file.lines, department);
     const int count = int(file.lines.size());
-    const int width = widthOf(db::tableLayout(db::AAA, QStringLiteral("denpyou1")), "tekiyou1");
+    const int width = widthOf(db::tableLayout(db::AAA, den::kTable.name()), den::tekiyou1);
     core::ui().information(completion(texts::officeImported(count), file.cut, width));
     return count;
   });

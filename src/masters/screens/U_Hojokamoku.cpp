@@ -11,6 +11,7 @@
 
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_kamoku.h"
 #include "masters/ChartEditor.h"
 #include "masters/SubAccountRowsModel.h"
 #include "platform/db/Db.h"
@@ -129,6 +130,9 @@ class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
 
 }  // namespace masters
 
+// The chart of the data set or of a template chart: the same columns.
+namespace kamoku = core::tables::aaa::kamoku;
+
 THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QString& account)
     : QDialog(parent), logic_(chart.connection()), account_(account) {
   setObjectName(QStringLiteral("Hojokamoku"));
@@ -140,20 +144,24 @@ THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QStrin
   top->setFrameShape(QFrame::StyledPanel);
   auto* topLayout = new QHBoxLayout(top);
   auto* left = new QVBoxLayout;
-  auto* title = form::label(
-      QStringLiteral("LabelAccount"),
-      QStringLiteral("科目コード：") + account + QStringLiteral("　") +
-          db::scalar(chart.connection(),
-                     QStringLiteral("SELECT \"科目名\" FROM kamoku WHERE code = ?"), {account})
-              .toString()
-              .trimmed(),
-      top);
+  const QString accountName =
+      db::scalar(chart.connection(),
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(kamoku::科目名.sql(), kamoku::kTable.sql(), kamoku::code.sql()),
+                 {account})
+          .toString()
+          .trimmed();
+  auto* title = form::label(QStringLiteral("LabelAccount"),
+                            QStringLiteral("科目コード：") + account + QStringLiteral("　") + accountName,
+                            top);
   left->addWidget(title);
   left->addWidget(form::label(QStringLiteral("LabelNote"),
                               QStringLiteral("科目の追加は［↓］キーを押してください。"), top));
   topLayout->addLayout(left);
   const int FlgH =
-      db::scalar(chart.connection(), QStringLiteral("SELECT \"FlgH\" FROM kamoku WHERE code = ?"),
+      db::scalar(chart.connection(),
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(kamoku::FlgH.sql(), kamoku::kTable.sql(), kamoku::code.sql()),
                  {account})
           .toInt();
   auto* legend =

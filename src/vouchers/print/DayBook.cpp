@@ -6,6 +6,8 @@
 
 #include "core/TDM.h"
 #include "core/TextUtils.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/HM_Regist.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "vouchers/print/VoucherFormPrint.h"
@@ -18,10 +20,13 @@ namespace vouchers::daybook {
 
 namespace {
 
+namespace den = core::tables::aaa::denpyou1;
+namespace regist = core::tables::hm::Regist;
+
 Previewer g_previewer;
 
-int intField(const QSqlRecord& row, const char* field) {
-  const QVariant v = row.value(QLatin1String(field));
+int intField(const QSqlRecord& row, const core::tables::Column& field) {
+  const QVariant v = row.value(field.name());
   return v.isNull() ? 0 : v.toInt();
 }
 
@@ -51,26 +56,28 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.pageBreak = choice(intField(*row, "P3"), 1);
-  o.departmentName = choice(intField(*row, "P2"), 1);
-  o.pageNumbers = choice(intField(*row, "P6"), 1);
-  o.apportion = choice(intField(*row, "P7"), 1);
+  o.pageBreak = choice(intField(*row, regist::P3), 1);
+  o.departmentName = choice(intField(*row, regist::P2), 1);
+  o.pageNumbers = choice(intField(*row, regist::P6), 1);
+  o.apportion = choice(intField(*row, regist::P7), 1);
   return o;
 }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{QStringLiteral("P3"), o.pageBreak},
-                               {QStringLiteral("P2"), o.departmentName},
-                               {QStringLiteral("P7"), o.apportion},
-                               {QStringLiteral("P6"), o.pageNumbers}});
+  DM().writeRegist(kRegistId, {{regist::P3.name(), o.pageBreak},
+                               {regist::P2.name(), o.departmentName},
+                               {regist::P7.name(), o.apportion},
+                               {regist::P6.name(), o.pageNumbers}});
 }
 
 QString markFilter(int adjusting, int unsettled) {
   // Fixed fragments only: nothing of the user's reaches the text.
-  static const QString kAdjustingOnly = QStringLiteral("\"FlgU\" = 1");
-  static const QString kAdjustingLeftOut = QStringLiteral("(\"FlgU\" IS NULL OR \"FlgU\" <> 1)");
-  static const QString kUnsettledOnly = QStringLiteral("\"FlgV\" = 1");
-  static const QString kUnsettledLeftOut = QStringLiteral("(\"FlgV\" IS NULL OR \"FlgV\" <> 1)");
+  static const QString kAdjustingOnly = QStringLiteral("%1 = 1").arg(den::FlgU.sql());
+  static const QString kAdjustingLeftOut =
+      QStringLiteral("(%1 IS NULL OR %1 <> 1)").arg(den::FlgU.sql());
+  static const QString kUnsettledOnly = QStringLiteral("%1 = 1").arg(den::FlgV.sql());
+  static const QString kUnsettledLeftOut =
+      QStringLiteral("(%1 IS NULL OR %1 <> 1)").arg(den::FlgV.sql());
   if (adjusting == Only && unsettled == Only)
     return QStringLiteral("(%1 OR %2)").arg(kAdjustingOnly, kUnsettledOnly);
   QStringList parts;

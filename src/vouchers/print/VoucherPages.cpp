@@ -1,10 +1,15 @@
 #include "vouchers/print/VoucherPages.h"
 
 #include <QHash>
+#include <array>
 #include <utility>
 
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 
@@ -41,16 +46,21 @@ const QString kCreate = QStringLiteral(
     ");\n"
     "CREATE INDEX \"WTBL8_hizuke\" ON \"WTBL8\" (\"hizuke\");\n");
 
-// The journal columns read, in this order.
-const QString kJournalColumns = QStringLiteral(
-    "\"SNo\", \"Sub_No\", \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", "
-    "\"Lkingaku\", \"Rkingaku\", \"tekiyou1\", \"tekiyou2\", \"LflgS\", \"RflgS\", "
-    "\"FlgT\", \"FlgU\", \"FlgV\", \"FlgW\"");
+// The journal, the chart and the sub-accounts are read from the data set or
+// from the work folder, whose tables have the same columns as far as read here.
+namespace den = core::tables::aaa::denpyou1;
+namespace kamoku = core::tables::aaa::kamoku;
+namespace hojo = core::tables::aaa::hojokamoku;
+namespace bumon = core::tables::aaa::BUMON;
+
+// The journal columns read, in this order: every column of the journal.
+const QString kJournalColumns = core::tables::sqlList(den::kColumns);
 
 QHash<QString, QString> accountNames(const QString& connection) {
   QHash<QString, QString> names;
   db::Query q(connection);
-  q.execOrThrow(QStringLiteral("SELECT \"code\", \"科目名\" FROM \"kamoku\""));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3")
+                    .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::kTable.sql()));
   while (q.next()) names.insert(q.value(0).toString(), ZenSpaceTrim(q.value(1).toString()));
   return names;
 }
@@ -58,8 +68,9 @@ QHash<QString, QString> accountNames(const QString& connection) {
 QHash<QString, QString> subAccountNames(const QString& connection) {
   QHash<QString, QString> names;
   db::Query q(connection);
-  q.execOrThrow(
-      QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\", \"補助科目名\" FROM \"hojokamoku\""));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                    .arg(hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(), hojo::補助科目名.sql(),
+                         hojo::kTable.sql()));
   while (q.next())
     names.insert(q.value(0).toString() + u'\x1f' + q.value(1).toString(), q.value(2).toString());
   return names;
@@ -68,7 +79,8 @@ QHash<QString, QString> subAccountNames(const QString& connection) {
 QHash<int, QString> departmentNames() {
   QHash<int, QString> names;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT \"code\", \"Bumonmei\" FROM \"BUMON\""));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3")
+                    .arg(bumon::code.sql(), bumon::Bumonmei.sql(), bumon::kTable.sql()));
   while (q.next())
     if (!q.value(0).isNull()) names.insert(q.value(0).toInt(), DelSpace2(q.value(1).toString()));
   return names;
@@ -76,12 +88,13 @@ QHash<int, QString> departmentNames() {
 
 // The department restriction of the query, with its bound value.
 QString departmentFilter(const LineQuery& q, QVariantList& binds) {
-  if (q.mode == kSummaryMode) return q.oncePerLine ? QString() : QStringLiteral("\"FlgT\" <> 0");
+  if (q.mode == kSummaryMode)
+    return q.oncePerLine ? QString() : den::FlgT.sql() + QStringLiteral(" <> 0");
   if (q.mode == kApportionMode)
-    return q.oncePerLine && !q.passwords ? QString() : QStringLiteral("\"FlgT\" = 0");
+    return q.oncePerLine && !q.passwords ? QString() : den::FlgT.sql() + QStringLiteral(" = 0");
   if (q.oncePerLine) return QString();
   binds << q.department;
-  return QStringLiteral("\"FlgT\" = ?");
+  return den::FlgT.sql() + QStringLiteral(" = ?");
 }
 
 QVariant nameOrNull(const QString& name) { return name.isEmpty() ? QVariant() : QVariant(name); }
@@ -119,21 +132,22 @@ std::vector<PrintLine> readLines(const LineQuery& q) {
   if (!q.marks.isEmpty()) where << u'(' + q.marks + u')';
   QString order;
   if (q.byNumber) {
-    where << QStringLiteral("\"SNo\" BETWEEN ? AND ?");
+    where << den::SNo.sql() + QStringLiteral(" BETWEEN ? AND ?");
     binds << q.fromNo << q.toNo;
-    order = QStringLiteral("\"SNo\", \"Sub_No\", \"FlgT\"");
+    order = core::tables::sqlList(std::array{den::SNo, den::Sub_No, den::FlgT});
   } else {
-    where << QStringLiteral("\"hizuke\" BETWEEN ? AND ?");
+    where << den::hizuke.sql() + QStringLiteral(" BETWEEN ? AND ?");
     binds << db::dateToSql(q.from) << db::dateToSql(q.to);
-    order = QStringLiteral("\"hizuke\", \"SNo\", \"Sub_No\", \"FlgT\"");
+    order = core::tables::sqlList(std::array{den::hizuke, den::SNo, den::Sub_No, den::FlgT});
   }
   const QHash<QString, QString> accounts = accountNames(connection);
   const QHash<QString, QString> subAccounts = subAccountNames(connection);
   const QHash<int, QString> departments = departmentNames();
 
   db::Query query(connection);
-  query.prepareOrThrow(QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE %2 ORDER BY %3")
-                           .arg(kJournalColumns, where.join(QStringLiteral(" AND ")), order));
+  query.prepareOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+          .arg(kJournalColumns, den::kTable.sql(), where.join(QStringLiteral(" AND ")), order));
   query.bindAll(binds);
   query.execOrThrow();
   std::vector<PrintLine> lines;
