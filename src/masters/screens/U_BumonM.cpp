@@ -20,6 +20,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "masters/ApportionRatios.h"
 #include "masters/DepartmentSetup.h"
@@ -69,12 +70,6 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent) {
 }
 
 QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
-
-// The hourglass while a structure operation runs.
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -382,7 +377,7 @@ bool TBumonM::runStructure(const QString& question,
     return false;
   DepartmentStructure::Result r;
   {
-    WaitCursor wait;
+    core::WaitCursor wait;  // while a structure operation runs
     r = operation();
   }
   refresh(cursorAfter);
@@ -447,7 +442,7 @@ void TBumonM::BitBtn1Click() {
 
 void TBumonM::KamokuEditClick() {
   DM().TemplateDir = DepartmentSetup(DM()).templateFolder(radio_->itemIndex());
-  Tkamoku editor(this, DM().TemplateDir);
+  Tkamoku editor(this, DM().TemplateDir, chartEditorDialogs());
   editor.exec();
 }
 
