@@ -21,12 +21,10 @@ QDate dateValue(const QVariant& v) {
 
 }  // namespace
 
-RunScope::RunScope(RunProgress& progress)
-    : progress_(progress), code_(DM().CurBumonCode), str_(DM().CurBumonStr) {}
+RunScope::RunScope(RunProgress& progress) : progress_(progress) {}
 
 RunScope::~RunScope() {
-  DM().CurBumonCode = code_;
-  DM().CurBumonStr = str_;
+  department_.restore();
   progress_.end();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/DepartmentScope.h"
 #include "platform/db/Transaction.h"
 
 namespace aggregation {
@@ -41,8 +42,8 @@ class RunScope {
 
  private:
   RunProgress& progress_;
-  int code_;
-  QString str_;
+  core::DepartmentScope department_{core::DepartmentScope::Extent::Current,
+                                    core::DepartmentScope::OnExit::Keep};
 };
 
 // The steps after the work journal (the period written, the work accounts, the

@@ -14,7 +14,6 @@
 #include "core/U_GaugeView.h"
 #include "core/U_MakeTable.h"
 #include "core/screens/U_PassChk.h"
-#include "masters/screens/U_heigou.h"
 #include "platform/db/Database.h"
 #include "vouchers/screens/U_Input_Work3.h"
 
@@ -41,8 +40,6 @@ LongLivedModules::LongLivedModules(Tmain& mainWindow)
       pw_(new TPW(&mainWindow)),
       lockFm_(new TLockFm(&mainWindow)) {
   passChk_->setPasswordDialog(pw_);
-  // The merge dialog of the department check.
-  Theigou::install();
   registerScreens(*this);
   mainWindow.setModules({passChk_.get()});
 }

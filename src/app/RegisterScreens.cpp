@@ -22,10 +22,6 @@ void registerScreens(LongLivedModules& modules) {
   tax::registerScreens(r);
 }
 
-void unregisterScreens() {
-  books::unregisterScreens();
-  masters::unregisterScreens();
-  core::screens().clear();
-}
+void unregisterScreens() { core::screens().clear(); }
 
 }  // namespace app

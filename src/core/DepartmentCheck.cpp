@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "core/PasswordHash.h"
+#include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
@@ -11,10 +12,7 @@
 namespace core {
 namespace {
 
-MergeDialog& mergeDialog() {
-  static MergeDialog dialog;
-  return dialog;
-}
+const QString kMergeDialog = QStringLiteral("Theigou");
 
 const QString kHashColumn = QStringLiteral("F2Hash");
 
@@ -48,9 +46,7 @@ bool passwordAccepted(int code, const QString& loginText) {
 
 }  // namespace
 
-void setMergeDialog(MergeDialog dialog) { mergeDialog() = std::move(dialog); }
-
-int showMergeDialog() { return mergeDialog() ? mergeDialog()() : 0; }
+int showMergeDialog() { return screens().open(kMergeDialog).value_or(0); }
 
 void prepareDepartmentPasswords() {
   db::Transaction t(db::AAA);
@@ -155,7 +151,8 @@ bool run(TDM& dm, bool Bchk, int code) {
   dm.RenbanMode = head.PM1;
   dm.SeirekiMode = head.PM2;
   dm.KaikeiKisyu = head.kaikeiKisyu;
-  if (dm.BumonMode == 0 && dm.heigouShow != 1 && mergeDialog()) return mergeDialog()() != 1;
+  if (dm.BumonMode == 0 && dm.heigouShow != 1 && screens().has(kMergeDialog))
+    return showMergeDialog() != 1;
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The department check (TDM.BumonChk) and what it uses: the department
 // password test, the refill of the work folder's print head and the merge
-// dialog, which the master-data library installs (core cannot show it itself).
+// dialog, which the master-data library registers in the screen registry
+// (core cannot show it itself).
 
 #include <QDate>
 #include <QString>
@@ -17,11 +18,9 @@ inline const QString kNotInput = QStringLiteral("ここは入力部門ではな�
 inline const QString kNoRight = QStringLiteral("権限がないので、選択できません。");
 inline const QString kAutomatic = QStringLiteral("自動按分");
 
-// The merge dialog Theigou: shown modally over the current department, returns
-// its HeigouC (1 = left by cancel). Installed once at start.
-using MergeDialog = std::function<int()>;
-void setMergeDialog(MergeDialog dialog);
-// Shows the installed merge dialog; its HeigouC, or 0 when none is installed.
+// The merge dialog Theigou, opened through the screen registry: shown modally
+// over the current department, its opener returns its HeigouC (1 = left by
+// cancel). Its HeigouC, or 0 when none is registered.
 int showMergeDialog();
 
 // TDM.BumonChk for the department with this code (see TDM.h).

@@ -12,6 +12,8 @@
 //   - TBumonM: 1 when its set-up of the departments ran (the register's flg),
 //     0 otherwise;
 //   - TReIndex (the repair of the data and work folders): not read.
+//   - Theigou (the merge dialog, opened by the department check): its HeigouC
+//     (1 when left by cancel).
 // Other screens' results are not read.
 
 #include <QHash>

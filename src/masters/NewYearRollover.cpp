@@ -18,6 +18,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
+#include "core/WaitCursor.h"
 #include "masters/OpeningBalanceCalc.h"
 #include "platform/db/Db.h"
 #include "platform/shell/FolderCopy.h"
@@ -49,18 +50,6 @@ QString firstMissing(const QString& path) {
   }
   return missing;
 }
-
-class OverrideCursor {
- public:
-  OverrideCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~OverrideCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-      QGuiApplication::restoreOverrideCursor();
-  }
-};
 
 QDate headStart(const TDM& dm) {
   return db::dateFromSql(dm.MHead().value(QStringLiteral("会計期首")));
@@ -140,7 +129,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
           core::ui().ask({confirmText(), core::QuestionIcon::Warning, core::Buttons::YesNo})))
     return Outcome::Stopped;
 
-  OverrideCursor busy;
+  core::WaitCursor busy;
   const QString oldPath = core::resolve(dm_.HomeDir, oldFolder);
   const QStringList files = QDir(oldPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
   const QString createdParent = firstMissing(parent);

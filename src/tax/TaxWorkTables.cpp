@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "aggregation/AggregationRun.h"
+#include "core/DepartmentScope.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
@@ -433,22 +434,6 @@ void forEachLine(const QString& from, const QString& to,
   }
 }
 
-// Puts the current department back when the run leaves.
-class DepartmentScope {
- public:
-  DepartmentScope() : code_(DM().CurBumonCode), str_(DM().CurBumonStr) {}
-  ~DepartmentScope() {
-    DM().CurBumonCode = code_;
-    DM().CurBumonStr = str_;
-  }
-  DepartmentScope(const DepartmentScope&) = delete;
-  DepartmentScope& operator=(const DepartmentScope&) = delete;
-
- private:
-  int code_;
-  QString str_;
-};
-
 }  // namespace
 
 double TaxWorkTables::includedTax(double a, double k, Rounding rounding) {
@@ -503,7 +488,7 @@ void TaxWorkTables::syohizeiDenpyou() {
 
 void TaxWorkTables::journalForPeriod(const QDate& from, const QDate& to, QDate* S, QDate* E) {
   aggregation::AggregationRun::writePeriod(from, to, S, E);
-  DepartmentScope keep;
+  const core::DepartmentScope keep;
   syohizeiDenpyou();
 }
 

@@ -5,6 +5,7 @@
 
 #include "AggFixture.h"
 #include "core/DepartmentCheck.h"
+#include "core/ScreenRegistry.h"
 #include "support/ScriptedUi.h"
 
 using namespace aggtest;
@@ -146,7 +147,7 @@ TEST_F(ConsolidationTest, MergedJournalUsesTheMarksLeftByTheMergeDialogEvenWhenC
   addLine({QDate(2024, 5, 2), "11100", "51000", 200, "二", 2});
   addLine({QDate(2024, 5, 3), "11100", "51000", 400, "三", 3});
   int shown = 0;
-  core::setMergeDialog([&] {
+  core::screens().add(QStringLiteral("Theigou"), [&](QWidget*) {
     ++shown;
     db::exec(db::AAA, "UPDATE \"BUMON\" SET \"F11\" = CASE \"code\" WHEN 3 THEN 1 ELSE 0 END");
     return 1;  // cancelled
@@ -154,7 +155,7 @@ TEST_F(ConsolidationTest, MergedJournalUsesTheMarksLeftByTheMergeDialogEvenWhenC
   dm().CurBumonCode = 5;
   dm().BumonMode = 1;
   calc5_.WDenpyou1Calc();
-  core::setMergeDialog({});
+  core::screens().remove(QStringLiteral("Theigou"));
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(dm().CurBumonCode, 0);
   EXPECT_EQ(dm().CurBumonStr, QStringLiteral("0"));

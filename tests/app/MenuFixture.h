@@ -65,7 +65,7 @@ class MenuFixture : public ::testing::Test {
       DM().HoujinMei = houjinMei;
     };
     // The merge dialog of summary departments: counted, left as mergeResult says.
-    core::setMergeDialog([this] {
+    core::screens().add(QStringLiteral("Theigou"), [this](QWidget*) {
       ++mergeShown;
       opened << QStringLiteral("Theigou");
       return mergeResult;

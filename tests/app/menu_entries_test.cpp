@@ -587,7 +587,7 @@ TEST_F(MenuFixture, TheSettingsEntryOpensTheSettingsScreenAndShowsTheOrganisatio
 TEST_F(MenuFixture, TheTaxEntryOpensTheSimplifiedScreenForTaxMethodTwo) {
   start();
   addDepartments();
-  fake(QStringLiteral("Theigou"));  // the department check
+  fake(QStringLiteral("Theigou"), [] { return 0; });  // the department check, run
   DM().writeMHead({{QStringLiteral("PM3"), 2}});
   DM().ConstInitil();
   window->updateEntries();

@@ -2,6 +2,7 @@
 
 #include "core/DepartmentCheck.h"
 #include "core/PasswordHash.h"
+#include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "support/QtPrint.h"
@@ -20,14 +21,14 @@ class BumonChkTest : public ::testing::Test {
          "INSERT INTO head (法人名, 代表者, 住所, 会計期首, 自期日, 至期日, 職印１, PM1, PM2) "
          "VALUES ('データの法人', '山田', '東京都', '2024-04-01', '2024-04-01', '2025-03-31', "
          "'印A', 1, 1)");
-    core::setMergeDialog([this] {
+    core::screens().add(QStringLiteral("Theigou"), [this](QWidget*) {
       ++dialogShown;
       seenInDialog = t.dm().CurBumonCode;
       return dialogResult;
     });
     t.dm().HoujinMei = QStringLiteral("ログインの法人");
   }
-  void TearDown() override { core::setMergeDialog({}); }
+  void TearDown() override { core::screens().remove(QStringLiteral("Theigou")); }
 
   static void exec(const QString& c, const QString& sql, const QVariantList& binds = {}) {
     db::exec(c, sql, binds);

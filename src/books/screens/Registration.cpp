@@ -14,18 +14,10 @@ namespace books {
 void registerScreens(core::ScreenRegistry& r, aggregation::PeriodChoice& ledgerPeriod) {
   r.add(QStringLiteral("Tmotocyou"),
         [&ledgerPeriod](QWidget* parent) { return openLedger(&ledgerPeriod, parent); });
-  installLedgerPrint();
   r.add(QStringLiteral("Tshisanhyou1"), &openTrialBalance);
   r.add(QStringLiteral("Ttukibetu"), &openMonthlyTotals);
-  books::trialbalance::setPeriodDialog(
-      [&ledgerPeriod](QWidget*) { return ledgerPeriod.choosePeriod(); });
   r.add(QStringLiteral("Tkessansyo1"), &openStatements);
   r.add(QStringLiteral("Tbumonbetu"), &openBreakdown);
-}
-
-void unregisterScreens() {
-  books::trialbalance::setPeriodDialog({});
-  Tmotocyou::setPrintActions({});
 }
 
 }  // namespace books

@@ -14,7 +14,9 @@
 
 #include "aggregation/PeriodChoice.h"
 #include "books/screens/U_Index.h"
+#include "books/screens/U_motocyou_P.h"
 #include "core/DepartmentCheck.h"
+#include "core/DepartmentScope.h"
 #include "core/ScreenRegistry.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
@@ -60,11 +62,6 @@ const char* const kHidden[] = {"SNo", "Flg", "Sub_No", "Bumonmei"};
 
 const QString kNoVoucher = QStringLiteral("選択行には伝票が存在しません。");
 
-Tmotocyou::PrintActions& printActions() {
-  static Tmotocyou::PrintActions a;
-  return a;
-}
-
 Tmotocyou::FileChooser& csvChooser() {
   static Tmotocyou::FileChooser c;
   return c;
@@ -106,7 +103,6 @@ void describe(widgets::FieldModel* fields, bool forExport) {
 
 }  // namespace
 
-void Tmotocyou::setPrintActions(PrintActions actions) { printActions() = std::move(actions); }
 void Tmotocyou::setCsvFileChooser(FileChooser chooser) { csvChooser() = std::move(chooser); }
 
 bool Tmotocyou::correctable(const QVariant& voucher, const QVariant& flgT) {
@@ -193,10 +189,6 @@ Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
   DBGrid1->setAlternatingRowColors(true);
   DBGrid1->setWordWrap(false);
 
-  const bool printReady = bool(printActions().print);
-  Button7->setEnabled(printReady);
-  Button11->setEnabled(bool(printActions().printAll));
-
   auto* top = new QHBoxLayout;
   top->addWidget(DBEdit1);
   top->addWidget(named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1")));
@@ -265,16 +257,10 @@ Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
           [this] { core::runHandler([this] { Button12Click(); }); });
   connect(Panel8, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { Panel8Click(); }); });
-  connect(Button7, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (printActions().print) printActions().print(*this);
-    });
-  });
-  connect(Button11, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (printActions().printAll) printActions().printAll(*this);
-    });
-  });
+  connect(Button7, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { books::printLedgers(*this); }); });
+  connect(Button11, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { books::printAllLedgers(*this); }); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -440,29 +426,17 @@ void Tmotocyou::Button4Click() {
   // The line's department becomes current only as the department check allows.
   if (!core::departmentAllowed(dm, true, department)) return;
 
-  const int code = dm.CurBumonCode;
-  const QString str = dm.CurBumonStr;
-  const int mode = dm.BumonMode;
-  const QString name = dm.CurBumonName;
-  dm.CurBumonCode = department;
-  dm.CurBumonStr = QString::number(department);
-  hide();
   {
-    struct Restore {
+    // Shown again after the department is put back, whichever way the voucher
+    // screen leaves.
+    struct ShowAgain {
       Tmotocyou* screen;
-      TDM& dm;
-      int code;
-      QString str;
-      int mode;
-      QString name;
-      ~Restore() {
-        dm.CurBumonCode = code;
-        dm.CurBumonStr = str;
-        dm.BumonMode = mode;
-        dm.CurBumonName = name;
-        screen->show();
-      }
-    } restore{this, dm, code, str, mode, name};
+      ~ShowAgain() { screen->show(); }
+    } showAgain{this};
+    const core::DepartmentScope saved(core::DepartmentScope::Extent::WithMode);
+    dm.CurBumonCode = department;
+    dm.CurBumonStr = QString::number(department);
+    hide();
     dm.OpenDenpyoNo = QString::number(voucher.toLongLong());
     dm.DenpyoShinki = 0;
     core::screens().open(QStringLiteral("TInput3"), this);

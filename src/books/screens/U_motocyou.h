@@ -5,8 +5,7 @@
 // change, correction of a line's voucher in the voucher entry screen with the
 // recomputation after it, the spreadsheet and CSV exports and the index labels.
 // The print buttons ("印　　刷", "一括印刷") are the ledger print's
-// (books/screens/U_motocyou_P.h), connected at start through setPrintActions(); they
-// stay disabled until then.
+// (books/screens/U_motocyou_P.h).
 
 #include <QDialog>
 #include <functional>
@@ -58,13 +57,6 @@ class Tmotocyou : public QDialog {
   QLineEdit* EditEx3;     // closing balance
   QLabel* Label5;         // tax-class legend
   TLibXGrid* DBGrid1;
-
-  // The ledger print's two buttons (set by the print, once).
-  struct PrintActions {
-    std::function<void(Tmotocyou&)> print;     // "印　　刷"
-    std::function<void(Tmotocyou&)> printAll;  // "一括印刷"
-  };
-  static void setPrintActions(PrintActions actions);
 
   // The save dialog of "全科目CSV出力" (tests replace it): the chosen file, or
   // empty when cancelled.

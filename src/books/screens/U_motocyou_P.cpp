@@ -12,6 +12,7 @@
 #include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_motocyou.h"
 #include "core/SilentAbort.h"
+#include "core/WaitCursor.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL2.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -224,17 +225,10 @@ class ShownLedger {
   books::State saved_;
 };
 
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 void preview(Tmotocyou& screen, const books::ledgerprint::Options& o) {
   report::Report r;
   {
-    BusyCursor busy;
+    core::WaitCursor busy;
     books::ledgerprint::setUp(r, o);
   }
   books::trialbalanceprint::show(r, &screen);
@@ -251,7 +245,7 @@ void books::printLedgers(Tmotocyou& screen) {
   if (form.exec() != QDialog::Accepted) return;
   const books::ledgerprint::Options o = form.options();
   {
-    BusyCursor busy;
+    core::WaitCursor busy;
     books::LedgerBuilder b = screen.builder();
     books::ledgerprint::fill(b, o);
   }
@@ -266,11 +260,9 @@ void books::printAllLedgers(Tmotocyou& screen) {
   const books::ledgerprint::Options o = form.options();
   ShownLedger back(screen);
   {
-    BusyCursor busy;
+    core::WaitCursor busy;
     books::LedgerBuilder b = screen.builder();
     books::ledgerprint::fillBatch(b, o);
   }
   preview(screen, o);
 }
-
-void books::installLedgerPrint() { Tmotocyou::setPrintActions({&printLedgers, &printAllLedgers}); }

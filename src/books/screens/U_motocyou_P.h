@@ -65,6 +65,4 @@ namespace books {
 // "印　　刷" and "一括印刷" of the ledger screen.
 void printLedgers(Tmotocyou& screen);
 void printAllLedgers(Tmotocyou& screen);
-// Connects them to the ledger screen's buttons.
-void installLedgerPrint();
 }  // namespace books

@@ -18,6 +18,7 @@
 #include "books/screens/U_shisanhyou1PForm.h"
 #include "books/screens/U_shisanhyou2.h"
 #include "books/screens/U_shisanhyou3.h"
+#include "core/ScreenRegistry.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -252,7 +253,8 @@ bool Tshisanhyou1::currentRow(QVariant& flgA, QVariant& flgD, QString& code, QSt
 
 void Tshisanhyou1::Button1Click() {
   closeLists();
-  books::trialbalance::runPeriodDialog(this);
+  // The period dialog runs its computation on OK; its result is not read.
+  core::screens().open(QStringLiteral("Tkikan1B"), this);
   refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "masters/screens/U_BumonM.h"
 #include "masters/screens/U_Shinnendo.h"
 #include "masters/screens/U_anbunsette.h"
+#include "masters/screens/U_heigou.h"
 #include "masters/screens/U_kamoku.h"
 #include "masters/screens/U_kurikoshi.h"
 #include "masters/screens/U_yosan.h"
@@ -13,16 +14,17 @@
 namespace masters {
 
 void registerScreens(core::ScreenRegistry& r) {
-  registerKamokuDialogs();
+  r.add(QStringLiteral("Theigou"), &Theigou::open);
   r.addDialog<TBumonM>(QStringLiteral("TBumonM"));
-  r.addDialog<Tkamoku>(QStringLiteral("Tkamoku"));
+  r.add(QStringLiteral("Tkamoku"), [](QWidget* parent) {
+    Tkamoku screen(parent, QString(), chartEditorDialogs());
+    return screen.exec();
+  });
   r.addDialog<Tkurikoshi>(QStringLiteral("Tkurikoshi"));
   r.addDialog<Tyosan>(QStringLiteral("Tyosan"));
   r.addDialog<Tanbunsette>(QStringLiteral("Tanbunsette"));
   r.addDialog<TBumonInOut>(QStringLiteral("TBumonInOut"));
   r.addDialog<TShinnendo>(QStringLiteral("TShinnendo"), &DM);
 }
-
-void unregisterScreens() { kamokuDialogs() = {}; }
 
 }  // namespace masters

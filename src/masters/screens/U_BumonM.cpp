@@ -20,6 +20,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "masters/ApportionRatios.h"
 #include "masters/DepartmentSetup.h"
@@ -64,11 +65,6 @@ const QStringList kNotes{QStringLiteral("【部門区分】"),
                          QStringLiteral("　　会館運営　　　　2   1"),
                          QStringLiteral("　　駐車場　　　　　2   1")};
 
-// The hourglass while a structure operation runs.
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -379,7 +375,7 @@ bool TBumonM::runStructure(const QString& question,
     return false;
   DepartmentStructure::Result r;
   {
-    WaitCursor wait;
+    core::WaitCursor wait;  // while a structure operation runs
     r = operation();
   }
   refresh(cursorAfter);
@@ -444,7 +440,7 @@ void TBumonM::BitBtn1Click() {
 
 void TBumonM::KamokuEditClick() {
   DM().TemplateDir = DepartmentSetup(DM()).templateFolder(radio_->itemIndex());
-  Tkamoku editor(this, DM().TemplateDir);
+  Tkamoku editor(this, DM().TemplateDir, chartEditorDialogs());
   editor.exec();
 }
 

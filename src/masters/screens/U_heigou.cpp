@@ -247,12 +247,10 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
 
 Theigou::~Theigou() = default;
 
-void Theigou::install() {
-  core::setMergeDialog([] {
-    Theigou dialog(QApplication::activeWindow());
-    dialog.exec();
-    return dialog.HeigouC;
-  });
+int Theigou::open(QWidget*) {
+  Theigou dialog(QApplication::activeWindow());
+  dialog.exec();
+  return dialog.HeigouC;
 }
 
 void Theigou::showEvent(QShowEvent* event) {

@@ -24,8 +24,9 @@ class Theigou : public QDialog {
   int HeigouC = 0;
   bool CloseF = false;
 
-  // Lets the department check show this dialog (called once at start).
-  static void install();
+  // The opener the department check uses (registered as "Theigou"): the
+  // dialog shown modally over the active window; its HeigouC.
+  static int open(QWidget* parent);
 
  protected:
   void showEvent(QShowEvent* event) override;

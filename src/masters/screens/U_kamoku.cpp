@@ -34,11 +34,6 @@ namespace form = widgets::form;
 
 using namespace masters;
 
-KamokuDialogs& masters::kamokuDialogs() {
-  static KamokuDialogs dialogs;
-  return dialogs;
-}
-
 namespace {
 
 // The grid's columns: field and title, in order.
@@ -123,7 +118,8 @@ class KamokuGridModel : public widgets::FieldModel {
 
 }  // namespace masters
 
-Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder) : QDialog(parent) {
+Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder, KamokuDialogs dialogs)
+    : QDialog(parent), dialogs_(std::move(dialogs)) {
   setObjectName(QStringLiteral("kamoku"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   if (templateFolder.isEmpty()) {
@@ -295,7 +291,7 @@ void Tkamoku::buildUi() {
   connect(codeChange, &QPushButton::clicked, this, [this] {
     core::runHandler([this] {
       if (!post()) return;
-      kamokuDialogs().codeChange(this, *chart_);
+      dialogs_.codeChange(this, *chart_);
       refresh();
     });
   });
@@ -303,7 +299,7 @@ void Tkamoku::buildUi() {
   connect(work, &QPushButton::clicked, this, [this] {
     core::runHandler([this] {
       if (!post()) return;
-      kamokuDialogs().chartWork(this, *chart_);
+      dialogs_.chartWork(this, *chart_);
       refresh();
     });
   });
@@ -325,8 +321,7 @@ void Tkamoku::buildUi() {
   connect(namesButton_, &QPushButton::clicked, this, [this] {
     core::runHandler([this] {
       if (post())
-        kamokuDialogs().departmentNames(this, *chart_,
-                                        currentValue(QStringLiteral("code")).toString());
+        dialogs_.departmentNames(this, *chart_, currentValue(QStringLiteral("code")).toString());
     });
   });
   connect(names_, &widgets::RadioGroup::itemIndexChanged, this, [this] { updatePanel(); });
@@ -375,8 +370,8 @@ void Tkamoku::buildUi() {
   connect(nav_("NavCancel"), &QPushButton::clicked, this, [this] { cancelEdits(); });
 
   // Buttons whose dialogs are not available stay disabled.
-  codeChange->setEnabled(bool(kamokuDialogs().codeChange));
-  work->setEnabled(bool(kamokuDialogs().chartWork));
+  codeChange->setEnabled(bool(dialogs_.codeChange));
+  work->setEnabled(bool(dialogs_.chartWork));
 }
 
 void Tkamoku::applyLock() {
@@ -421,8 +416,8 @@ void Tkamoku::updatePanel() {
   hojoButton_->setVisible(!tmpl);
   namesButton_->setVisible(!tmpl && names_->itemIndex() == 0);
   namesNote_->setVisible(!tmpl && names_->itemIndex() == 0);
-  hojoButton_->setEnabled(bool(kamokuDialogs().subAccounts));
-  namesButton_->setEnabled(bool(kamokuDialogs().departmentNames) && !chart_->locked());
+  hojoButton_->setEnabled(bool(dialogs_.subAccounts));
+  namesButton_->setEnabled(bool(dialogs_.departmentNames) && !chart_->locked());
 }
 
 void Tkamoku::moveNextCell() {
@@ -529,9 +524,9 @@ void Tkamoku::printSubAccounts() {
 }
 
 void Tkamoku::subAccountButton() {
-  if (currentValue(QStringLiteral("FlgD")).toInt() != 1 || !kamokuDialogs().subAccounts) return;
+  if (currentValue(QStringLiteral("FlgD")).toInt() != 1 || !dialogs_.subAccounts) return;
   if (!post()) return;
-  kamokuDialogs().subAccounts(this, *chart_, currentValue(QStringLiteral("code")).toString());
+  dialogs_.subAccounts(this, *chart_, currentValue(QStringLiteral("code")).toString());
 }
 
 void Tkamoku::gridDoubleClick() {

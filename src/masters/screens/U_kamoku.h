@@ -32,7 +32,7 @@ class RadioGroup;
 
 namespace masters {
 // The dialogs the editor opens that are built with the sub-account and code
-// screens. An empty opener leaves its button disabled.
+// screens, given to each editor. An empty opener leaves its button disabled.
 struct KamokuDialogs {
   // The sub-account editor of one account (chart connection, account code).
   std::function<void(QWidget* parent, const ChartEditor& chart, const QString& code)> subAccounts;
@@ -44,21 +44,23 @@ struct KamokuDialogs {
   std::function<void(QWidget* parent, const ChartEditor& chart)> codeChange;
   std::function<void(QWidget* parent, const ChartEditor& chart)> chartWork;
 };
-KamokuDialogs& kamokuDialogs();
-// Fills kamokuDialogs() with the sub-account, code-change and chart-work
-// screens.
-void registerKamokuDialogs();
+// The sub-account, code-change and chart-work screens.
+KamokuDialogs chartEditorDialogs();
 }  // namespace masters
 
 class Tkamoku : public QDialog {
   Q_OBJECT
  public:
   // templateFolder: empty for the data set's chart, else the template chart
-  // folder to edit (template mode).
-  explicit Tkamoku(QWidget* parent = nullptr, const QString& templateFolder = QString());
+  // folder to edit (template mode). dialogs: the dialogs its buttons open
+  // (none: those buttons stay disabled).
+  explicit Tkamoku(QWidget* parent = nullptr, const QString& templateFolder = QString(),
+                   masters::KamokuDialogs dialogs = {});
   ~Tkamoku() override;
 
   const masters::ChartEditor& chart() const { return *chart_; }
+  // The dialogs its buttons open (tests replace one).
+  masters::KamokuDialogs& dialogs() { return dialogs_; }
 
   // Navigator actions on the current row (also used by the navigator buttons).
   bool post();
@@ -89,6 +91,7 @@ class Tkamoku : public QDialog {
 
   db::FolderConnection templateConnection_;
   std::unique_ptr<masters::ChartEditor> chart_;
+  masters::KamokuDialogs dialogs_;
   QSqlTableModel* table_ = nullptr;
   masters::KamokuGridModel* model_ = nullptr;
   TLibGrid* grid_ = nullptr;

@@ -51,8 +51,8 @@ void Tkamoku_Work::indent() {
   if (!error.isEmpty()) core::ui().warning(error);
 }
 
-void masters::registerKamokuDialogs() {
-  KamokuDialogs& d = kamokuDialogs();
+KamokuDialogs masters::chartEditorDialogs() {
+  KamokuDialogs d;
   d.subAccounts = [](QWidget* parent, const ChartEditor& chart, const QString& code) {
     THojokamoku dialog(parent, chart, code);
     dialog.exec();
@@ -68,4 +68,5 @@ void masters::registerKamokuDialogs() {
     Tkamoku_Work dialog(parent, chart);
     dialog.exec();
   };
+  return d;
 }

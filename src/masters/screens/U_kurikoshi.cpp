@@ -12,11 +12,12 @@
 #include <QVBoxLayout>
 
 #include "aggregation/U_Calc5.h"
+#include "core/DepartmentScope.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
-#include "masters/SavedDepartment.h"
+#include "core/WaitCursor.h"
 #include "masters/screens/BalanceGrid.h"
 #include "masters/screens/U_kurikoshi2.h"
 #include "masters/screens/U_kurikoshiPForm.h"
@@ -46,14 +47,6 @@ enum Column { CodeColumn, NameColumn, BalanceColumn };
 const QColor kPostingText(Qt::blue);
 const QColor kPostingBackground(0xC1, 0xDE, 0xFD);
 const QColor kAlternateBackground(0xF0, 0xFB, 0xFF);
-
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -314,7 +307,8 @@ void Tkurikoshi::kurikoshiCalc() {
 }
 
 bool Tkurikoshi::bumonCalc(int code) {
-  const SavedDepartment before = SavedDepartment::capture();
+  const core::DepartmentScope before(core::DepartmentScope::Extent::All,
+                                     core::DepartmentScope::OnExit::Keep);
   if (!DM().BumonChk(false, code)) {
     // The check sets the department before its merge dialog can be
     // cancelled: the refused one must not stay current.
@@ -326,8 +320,9 @@ bool Tkurikoshi::bumonCalc(int code) {
 }
 
 void Tkurikoshi::comboBox1Change(int code) {
-  WaitCursor wait;
-  const SavedDepartment shownBefore = SavedDepartment::capture();
+  core::WaitCursor wait;
+  const core::DepartmentScope shownBefore(core::DepartmentScope::Extent::All,
+                                          core::DepartmentScope::OnExit::Keep);
   const bool passedBefore = passed_;
   if (OpeningBalanceCalc::inputDepartment(code)) {
     // Every input department's totals are brought up to date.
@@ -395,7 +390,7 @@ bool Tkurikoshi::eventFilter(QObject* watched, QEvent* event) {
 void Tkurikoshi::done(int result) {
   grid_->commitOpenEditor();
   if (passed_ && !OpeningBalanceCalc::locked()) {
-    WaitCursor wait;
+    core::WaitCursor wait;
     kurikoshiCalc();
   }
   QDialog::done(result);

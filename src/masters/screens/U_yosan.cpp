@@ -15,11 +15,11 @@
 
 #include "aggregation/U_Calc5.h"
 #include "core/DepartmentCheck.h"
+#include "core/DepartmentScope.h"
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
-#include "masters/SavedDepartment.h"
 #include "masters/screens/U_yosanPForm.h"
 #include "masters/screens/U_yosanPForm2.h"
 #include "platform/db/Db.h"
@@ -451,7 +451,8 @@ void Tyosan::departmentChange(int code) {
   // The refused department must not stay current: the check sets the current
   // department before its merge dialog can be cancelled.
   TDM& dm = DM();
-  const SavedDepartment before = SavedDepartment::capture();
+  const core::DepartmentScope before(core::DepartmentScope::Extent::All,
+                                     core::DepartmentScope::OnExit::Keep);
   if (dm.BumonChk(false, code)) {
     settingSide_ = true;
     sideChoice_->setItemIndex(0);
@@ -460,7 +461,7 @@ void Tyosan::departmentChange(int code) {
     bumonYosanCalc();
   } else {
     before.restore();
-    selectDepartmentInList(before.code);
+    selectDepartmentInList(before.code());
     showDepartmentLabel();
     core::ui().information(kCancelled);
   }

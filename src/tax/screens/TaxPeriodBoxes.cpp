@@ -78,7 +78,4 @@ QDate TaxPeriodBoxes::date(int row) const {
   return QDate(box(row * 3 + 1)->value(), box(row * 3 + 2)->value(), box(row * 3 + 3)->value());
 }
 
-WaitCursor::WaitCursor(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { w_->unsetCursor(); }
-
 }  // namespace tax

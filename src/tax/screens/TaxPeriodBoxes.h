@@ -48,16 +48,4 @@ class TaxPeriodBoxes {
   std::array<QSpinBox*, 6> boxes_{};
 };
 
-// Shows the wait cursor over a widget until the scope ends, however it ends.
-class WaitCursor {
- public:
-  explicit WaitCursor(QWidget* w);
-  ~WaitCursor();
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  QWidget* w_;
-};
-
 }  // namespace tax

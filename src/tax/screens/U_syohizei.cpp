@@ -13,6 +13,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
 #include "tax/screens/TaxPeriodBoxes.h"
@@ -131,7 +132,7 @@ void Tsyohizei::BitBtn1Click() {
     QDate s, e;
     if (!checkDate(0, &s) || !checkDate(1, &e)) return;
     {
-      WaitCursor wait(BitBtn1);
+      core::WaitCursor wait(BitBtn1);
       TaxWorkTables::run(s, e, rounding());
     }
     const QSqlRecord head = DM().DS_head();

@@ -12,6 +12,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "platform/db/Db.h"
 #include "tax/SimplifiedTax.h"
@@ -127,7 +128,7 @@ void Tsyohizei2::BitBtn1Click() {
       SpinEdit6->setFocus();
       return;
     }
-    WaitCursor wait(BitBtn1);
+    core::WaitCursor wait(BitBtn1);
     SimplifiedTax::run(s, e);
     readPeriod();
     tax::simplifiedtaxprint::run(form(), this);

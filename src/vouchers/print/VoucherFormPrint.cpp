@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "core/TDM.h"
+#include "core/WaitCursor.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "vouchers/print/VoucherBudget.h"
@@ -30,21 +31,6 @@ int intField(const QSqlRecord& row, const char* field, int fallback) {
 QString textField(const QSqlRecord& row, const char* field) {
   return row.value(QLatin1String(field)).toString();
 }
-
-// The hourglass while a run builds and prepares its pages.
-class WaitCursor {
- public:
-  WaitCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~WaitCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-      QGuiApplication::restoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -242,7 +228,7 @@ void setUp(report::Report& r, const Request& request, int seirekiMode) {
 }
 
 int run(const Request& request, QWidget* parent) {
-  const WaitCursor wait;
+  const core::WaitCursor wait;  // while the run builds and prepares its pages
   TDM& dm = DM();
   const Options& o = request.options;
   dm.writeRegist(kRegistId, {{QStringLiteral("P10"), o.kinds}});

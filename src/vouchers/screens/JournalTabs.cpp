@@ -23,6 +23,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL.h"
@@ -67,13 +68,6 @@ QTableView* table(const QString& name) {
   t->verticalHeader()->hide();
   return t;
 }
-
-// The hourglass for the duration of a scope.
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 QString amountText(const Amount& a, const char* pattern = "#,0") {
   return a.isEmpty() ? QString() : fmt::formatAmount(QString::fromLatin1(pattern), a.raw());
@@ -695,7 +689,7 @@ void JournalSearchPanel::search() {
   if (!confirm()) return;
   run_->setEnabled(false);
   {
-    Hourglass wait;
+    core::WaitCursor wait;
     try {
       if (search_.run(conditions())) model_->reload(order());
     } catch (const db::DbError& e) {
@@ -785,7 +779,7 @@ void JournalCheckPanel::run() {
   model->removeRows(0, model->rowCount());
   QList<JournalFinding> findings;
   {
-    Hourglass wait;
+    core::WaitCursor wait;
     try {
       findings = JournalCheck::run(DM());
     } catch (const db::DbError& e) {

@@ -21,12 +21,12 @@
 
 #include "core/AmountLimit.h"
 #include "core/DepartmentCheck.h"
+#include "core/DepartmentScope.h"
 #include "core/ScreenRegistry.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
-#include "masters/SavedDepartment.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -536,7 +536,8 @@ void Tinput4::departmentChanged(int index) {
   const int code = bumonBox_->itemData(index).toInt();
   if (dm.bumonRow(code)) {
     // A refused department must not stay current in the shared module.
-    const masters::SavedDepartment before = masters::SavedDepartment::capture();
+    const core::DepartmentScope before(core::DepartmentScope::Extent::All,
+                                       core::DepartmentScope::OnExit::Keep);
     const core::ScopedFlag noMerge(dm.heigouShow);
     if (!dm.BumonChk(code != 0, code)) {
       before.restore();

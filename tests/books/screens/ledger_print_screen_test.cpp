@@ -70,10 +70,8 @@ class LedgerPrintScreenTest : public ::testing::Test {
     dm_->SeirekiMode = 1;
     dm_->HoujinMei = QStringLiteral("テスト労働組合");
     ASSERT_TRUE(year_->compute());
-    books::installLedgerPrint();
   }
   void TearDown() override {
-    Tmotocyou::setPrintActions({});
     books::trialbalanceprint::setPreviewer({});
     dm_ = nullptr;
     year_.reset();

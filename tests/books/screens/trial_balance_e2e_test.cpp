@@ -24,6 +24,7 @@
 #include "books/print/TrialBalancePrint.h"
 #include "books/screens/TrialBalanceOpen.h"
 #include "books/screens/U_shisanhyou1.h"
+#include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -70,7 +71,7 @@ class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
     steps_ = std::make_unique<CalcSteps>();
   }
   void TearDown() override {
-    books::trialbalance::setPeriodDialog({});
+    core::screens().remove(QStringLiteral("Tkikan1B"));
     steps_.reset();
     dm_ = nullptr;
     data_.reset();
@@ -129,7 +130,8 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
   ScriptedUi ui;
   const QDate K(2024, 4, 1), E(2025, 3, 31), S(2024, 10, 1);
   ASSERT_EQ(runPeriod(nullptr, K, E), Tkikan1B::kResultOk);
-  books::trialbalance::setPeriodDialog([&](QWidget* parent) { return runPeriod(parent, S, E); });
+  core::screens().add(QStringLiteral("Tkikan1B"),
+                      [&](QWidget* parent) { return runPeriod(parent, S, E); });
 
   Tshisanhyou1 screen;
   screen.show();

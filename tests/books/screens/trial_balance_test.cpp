@@ -17,6 +17,7 @@
 #include "books/screens/U_shisanhyou1.h"
 #include "books/screens/U_shisanhyou2.h"
 #include "books/screens/U_shisanhyou3.h"
+#include "core/ScreenRegistry.h"
 #include "platform/shell/Shell.h"
 #include "support/ScriptedUi.h"
 #include "widgets/FieldModel.h"
@@ -39,7 +40,7 @@ class TrialBalanceTest : public ::testing::Test {
     smallChart();
   }
   void TearDown() override {
-    books::trialbalance::setPeriodDialog({});
+    core::screens().remove(QStringLiteral("Tkikan1B"));
     shell::setOpener({});
   }
   TestDM dm;
@@ -130,7 +131,7 @@ TEST_F(TrialBalanceTest, ScreenShowsBothTabsFooterAndWarnings) {
   setClosing(QStringLiteral("59000"), 3001);  // one yen off
   int periodRuns = 0;
   std::function<void()> nextRun;
-  books::trialbalance::setPeriodDialog([&](QWidget*) {
+  core::screens().add(QStringLiteral("Tkikan1B"), [&](QWidget*) {
     ++periodRuns;
     if (nextRun) nextRun();
     return 1;

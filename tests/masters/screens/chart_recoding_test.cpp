@@ -345,8 +345,6 @@ TEST_F(ChartRecodingTest, IndentationByLevel) {
 }
 
 TEST_F(ChartRecodingTest, ScreensRunTheToolsFromTheChartEditor) {
-  masters::registerKamokuDialogs();
-  const auto reset = qScopeGuard([] { masters::kamokuDialogs() = {}; });
   const masters::ChartEditor chart(db::AAA, t.dm().DataPathName, false);
   {
     Tkamoku_codeCNV d(nullptr, chart);
@@ -383,10 +381,10 @@ TEST_F(ChartRecodingTest, ScreensRunTheToolsFromTheChartEditor) {
             .toString(),
         "10210,70000,70010");
   }
-  // The chart editor's buttons are live once the dialogs are registered; a
+  // The chart editor's buttons are live once it is given the dialogs; a
   // locked data set keeps every writing control of the dialogs disabled.
   {
-    Tkamoku s;
+    Tkamoku s(nullptr, QString(), masters::chartEditorDialogs());
     EXPECT_TRUE(s.findChild<QPushButton*>("BtnCodeChange")->isEnabled());
   }
   t.dm().DataLock = 1;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/DepartmentCheck.h"
+#include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "masters/screens/U_heigou.h"
 #include "platform/db/Db.h"
@@ -102,7 +103,7 @@ TEST_F(HeigouTest, TypingInF12MarksTheRowAndRunRecomputes) {
 }
 
 TEST_F(HeigouTest, DepartmentCheckStopsWhenTheDialogIsCancelled) {
-  Theigou::install();
+  core::screens().add(QStringLiteral("Theigou"), &Theigou::open);
   const auto answer = [](const char* button) {
     QTimer::singleShot(0, [button] {
       auto* d = qobject_cast<Theigou*>(QApplication::activeModalWidget());
@@ -121,7 +122,7 @@ TEST_F(HeigouTest, DepartmentCheckStopsWhenTheDialogIsCancelled) {
   answer("Button1");
   EXPECT_TRUE(t.dm().BumonChk(false, 0));
   EXPECT_EQ(chosen(), "0,2,5");
-  core::setMergeDialog({});
+  core::screens().remove(QStringLiteral("Theigou"));
 }
 
 }  // namespace

@@ -99,9 +99,9 @@ TEST_F(KamokuScreenTest, PanelsFollowTheRowTheOptionAndTheTaxMethod) {
   s.gridDoubleClick();
   EXPECT_EQ(ui.lastText(), "ここは入力科目ではありませんので、補助科目の設定は出来ません。");
   QStringList opened;
-  masters::kamokuDialogs().subAccounts = [&](QWidget*, const masters::ChartEditor&,
-                                             const QString& code) { opened << code; };
-  const auto reset = qScopeGuard([] { masters::kamokuDialogs().subAccounts = {}; });
+  s.dialogs().subAccounts = [&](QWidget*, const masters::ChartEditor&, const QString& code) {
+    opened << code;
+  };
   goTo(s, 1);
   s.gridDoubleClick();
   goTo(s, 2);  // FlgD empty: nothing

@@ -16,6 +16,7 @@
 
 #include "core/DepartmentCheck.h"
 #include "core/PasswordHash.h"
+#include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "masters/print/OpeningBalancePrint.h"
 #include "masters/screens/U_kurikoshi.h"
@@ -60,9 +61,9 @@ class KurikoshiScreenTest : public ::testing::Test {
     t.dm().CurBumonStr = "1";
     t.dm().CurBumonName = "部門1";
     t.dm().BumonMode = 1;
-    core::setMergeDialog([this] { return mergeAnswer; });
+    core::screens().add(QStringLiteral("Theigou"), [this](QWidget*) { return mergeAnswer; });
   }
-  void TearDown() override { core::setMergeDialog({}); }
+  void TearDown() override { core::screens().remove(QStringLiteral("Theigou")); }
 
   static void account(int bId, const QString& code, int flgA, int flgC, std::optional<int> flgD,
                       std::optional<qint64> yen) {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "core/DepartmentCheck.h"
+#include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "masters/screens/U_yosan.h"
 #include "platform/db/Db.h"
@@ -44,9 +45,9 @@ class YosanScreenTest : public ::testing::Test {
     t.dm().CurBumonStr = "1";
     t.dm().CurBumonName = "部門1";
     t.dm().BumonMode = 1;
-    core::setMergeDialog([this] { return mergeAnswer; });
+    core::screens().add(QStringLiteral("Theigou"), [this](QWidget*) { return mergeAnswer; });
   }
-  void TearDown() override { core::setMergeDialog({}); }
+  void TearDown() override { core::screens().remove(QStringLiteral("Theigou")); }
 
   static void account(int bId, const QString& code, const QString& flgA, int flgC,
                       std::optional<qint64> tousho) {

@@ -12,6 +12,7 @@
 
 #include "books/ReportItems.h"
 #include "core/DepartmentCheck.h"
+#include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -49,7 +50,7 @@ class DayBookTest : public ::testing::Test {
   }
   void TearDown() override {
     vouchers::daybook::setPreviewer({});
-    core::setMergeDialog({});
+    core::screens().remove(QStringLiteral("Theigou"));
   }
 
   // A journal line; marks empty (NULL) unless given.
@@ -211,7 +212,7 @@ TEST_F(DayBookTest, PdfPage) {
 }
 
 TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm) {
-  core::setMergeDialog([] { return 0; });
+  core::screens().add(QStringLiteral("Theigou"), [](QWidget*) { return 0; });
   t.dm().writeDS_head({{"自期日", QDate(2023, 4, 1)}, {"至期日", QDate(2023, 9, 30)}});
   {
     TInput3Pform2 form;
@@ -252,7 +253,7 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
 // The voucher print forms keep their layout whatever the options and the
 // department chosen: no button moves under the pointer.
 TEST_F(DayBookTest, PrintFormsKeepTheirLayoutWhateverTheOptionsAndDepartment) {
-  core::setMergeDialog([] { return 0; });
+  core::screens().add(QStringLiteral("Theigou"), [](QWidget*) { return 0; });
   t.dm().writeDS_head({{"自期日", QDate(2023, 4, 1)}, {"至期日", QDate(2023, 9, 30)}});
   const auto departments = [](QWidget& form) {
     const QMap<QString, QRect> start = formlayout::places(form);

@@ -15,6 +15,7 @@
 
 #include "books/ReportItems.h"
 #include "core/DepartmentCheck.h"
+#include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -102,7 +103,7 @@ class VoucherPrintTest : public ::testing::Test {
   }
   void TearDown() override {
     vprint::setPreviewer({});
-    core::setMergeDialog({});
+    core::screens().remove(QStringLiteral("Theigou"));
   }
 
   // A journal line: in 'AAA' or in the work journal of 'WWW'.
@@ -492,7 +493,7 @@ TEST_F(VoucherPrintTest, PdfPagesOfTheMainLayouts) {
 
 TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   int merges = 0;
-  core::setMergeDialog([&] {
+  core::screens().add(QStringLiteral("Theigou"), [&](QWidget*) {
     ++merges;
     EXPECT_EQ(t.dm().heigouShow, 0);
     return 0;
@@ -537,7 +538,8 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_EQ(t.dm().BumonMode, 0);
 
   // A check that throws still leaves both flags at 0.
-  core::setMergeDialog([]() -> int { throw db::DbError("broken"); });
+  core::screens().add(QStringLiteral("Theigou"),
+                      [](QWidget*) -> int { throw db::DbError("broken"); });
   EXPECT_THROW(vprint::changeDepartment(0), db::DbError);
   EXPECT_EQ(t.dm().JA, 0);
   EXPECT_EQ(t.dm().heigouShow, 0);
@@ -545,7 +547,7 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
 
 TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
   int merges = 0;
-  core::setMergeDialog([&] {
+  core::screens().add(QStringLiteral("Theigou"), [&](QWidget*) {
     ++merges;
     return 0;
   });
@@ -606,7 +608,7 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
 }
 
 TEST_F(VoucherPrintTest, FormPrintsTheLinesOfTheDepartmentItChose) {
-  core::setMergeDialog([] { return 0; });
+  core::screens().add(QStringLiteral("Theigou"), [](QWidget*) { return 0; });
   put(db::AAA, 10001, 1, 1, "51100", "11100", 100);
   put(db::AAA, 20001, 1, 2, "51100", "11100", 200);
   put(db::AAA, 990001, 1, 0, "51100", "11100", 300);
