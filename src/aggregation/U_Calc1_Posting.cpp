@@ -468,7 +468,9 @@ class Posting {
     qint64 firstRow = 0, lastRow = -1;
     if (!file.isEmpty()) {
       db::Query q(connection);
-      q.execOrThrow(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM \"denpyou1\""));
+      // Two lookups at the ends of the row index; MIN and MAX in one query scan the table.
+      q.execOrThrow(QStringLiteral(
+          "SELECT (SELECT MIN(rowid) FROM \"denpyou1\"), (SELECT MAX(rowid) FROM \"denpyou1\")"));
       if (q.next() && !q.value(0).isNull()) {
         firstRow = q.value(0).toLongLong();
         lastRow = q.value(1).toLongLong();
