@@ -17,6 +17,7 @@
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/WWW_kamoku2.h"
+#include "core/tables/Work_WTBL7.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -60,13 +61,6 @@ QString sums(const QStringList& amounts) {
     s << QStringLiteral("SUM(COALESCE(%1, 0)) AS %1").arg(db::quoteId(a));
   return s.join(QStringLiteral(", "));
 }
-
-const QString kWtbl7 = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS \"WTBL7\" (\n"
-    "  \"code\" VARCHAR(5), \"FlgC\" INTEGER, \"tekiyoumei\" VARCHAR(40), \"kin0\" MONEY,\n"
-    "  \"kinL\" MONEY, \"kinR\" MONEY, \"kin1\" MONEY, \"kin2\" MONEY, \"Cnt\" INTEGER,\n"
-    "  PRIMARY KEY (\"code\", \"FlgC\", \"tekiyoumei\")\n"
-    ");\n");
 
 }  // namespace
 
@@ -113,8 +107,8 @@ void TCalc1::CreateTable(bool /*flg*/) {
   else
     CreateTableSum();
 
-  db::dropTable(db::WWW, QStringLiteral("WTBL7"));
-  db::runScript(db::WWW, kWtbl7);
+  db::dropTable(db::WWW, core::tables::work::WTBL7::kTable.name());
+  db::runScript(db::WWW, core::tables::work::WTBL7::kCreate.sql());
 
   // Work accounts ready for posting: the brought-forward balance is the opening
   // balance, the computed columns are empty.

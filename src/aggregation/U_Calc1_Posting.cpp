@@ -22,6 +22,7 @@
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/Journal_denpyou1.h"
+#include "core/tables/Work_WTBL7.h"
 #include "platform/db/Db.h"
 #include "platform/db/DirectSqlite.h"
 #include "platform/db/ForwardReader.h"
@@ -584,11 +585,8 @@ class Posting {
   // kin1 is the balance at the period end on the normal side, kin2 the movement;
   // every empty amount of a description row becomes 0.
   void writeDescriptions() {
-    db::MultiRowInsert out(
-        db::WWW, QStringLiteral("WTBL7"),
-        {QStringLiteral("code"), QStringLiteral("FlgC"), QStringLiteral("tekiyoumei"),
-         QStringLiteral("kin0"), QStringLiteral("kinL"), QStringLiteral("kinR"),
-         QStringLiteral("kin1"), QStringLiteral("kin2"), QStringLiteral("Cnt")});
+    namespace wtbl7 = core::tables::work::WTBL7;
+    db::MultiRowInsert out(db::WWW, wtbl7::kTable.name(), core::tables::names(wtbl7::kColumns));
     std::vector<std::string> codes(chart_.size());
     for (size_t a = 0; a < chart_.size(); ++a) codes[a] = chart_[a].code.toStdString();
     const std::vector<QString>& descriptionNames = sums_.descriptionNames();

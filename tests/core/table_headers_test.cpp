@@ -38,6 +38,7 @@
 #include "core/tables/WWW_kamoku2.h"
 #include "core/tables/WWW_wdenpyo.h"
 #include "core/tables/WWW_wkdenpyo.h"
+#include "core/tables/WorkTables.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
@@ -121,6 +122,21 @@ TEST_F(TableHeadersTest, EveryHeaderListsItsTablesColumnsInOrder) {
     EXPECT_EQ(t::names(h.columns), actual);
     EXPECT_EQ(h.table.sql(), db::quoteId(h.table.name()));
     for (const t::Column& c : h.columns) EXPECT_EQ(c.sql(), db::quoteId(c.name()));
+  }
+}
+
+// Each work table's statement makes the table its header describes, and makes
+// it only once (it may run again while the table is there).
+TEST_F(TableHeadersTest, EveryWorkTableIsMadeWithItsHeadersColumns) {
+  for (const t::work::WorkTable& w : t::work::kAll) {
+    SCOPED_TRACE(w.table.name().toStdString());
+    db::exec(db::WWW, w.create.sql());
+    db::exec(db::WWW, w.create.sql());
+    QStringList actual;
+    for (const db::ColumnInfo& c : db::tableLayout(db::WWW, w.table.name()).columns)
+      actual << c.name;
+    EXPECT_EQ(t::names(w.columns), actual);
+    db::dropTable(db::WWW, w.table.name());
   }
 }
 

@@ -27,6 +27,16 @@ struct Identifier {
 using Table = Identifier;
 using Column = Identifier;
 
+// A statement of a table script, such as the CREATE TABLE of a work table the
+// program makes when it needs it.
+struct Statement {
+  std::u16string_view text;
+
+  QString sql() const {
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+  }
+};
+
 // The columns as a record holds their names.
 inline QStringList names(std::span<const Column> columns) {
   QStringList out;

@@ -1,45 +1,9 @@
 // Written by scripts/gen-tables.py from resources/sql/MakeTableW.sql; do not edit.
-// The table Mhojokamoku of the work folder's database 'WWW'.
-// clang-format off
+// The table Mhojokamoku of the work folder's database 'WWW': the layout of AAA_Mhojokamoku.h.
 #pragma once
 
-#include <array>
+#include "core/tables/AAA_Mhojokamoku.h"
 
-#include "core/tables/Identifier.h"
-
-namespace core::tables::www::Mhojokamoku {
-
-inline constexpr Table kTable{u"Mhojokamoku", u"\"Mhojokamoku\""};
-
-inline constexpr Column B_ID{u"B_ID", u"\"B_ID\""};  // SMALLINT
-inline constexpr Column kamoku_CD{u"kamoku_CD", u"\"kamoku_CD\""};  // VARCHAR(5)
-inline constexpr Column hojo_CD{u"hojo_CD", u"\"hojo_CD\""};  // VARCHAR(3)
-inline constexpr Column 補助科目名{u"補助科目名", u"\"補助科目名\""};  // VARCHAR(20)
-inline constexpr Column 予算{u"予算", u"\"予算\""};  // MONEY
-inline constexpr Column 期首繰越{u"期首繰越", u"\"期首繰越\""};  // MONEY
-inline constexpr Column 前残高{u"前残高", u"\"前残高\""};  // MONEY
-inline constexpr Column 借方{u"借方", u"\"借方\""};  // MONEY
-inline constexpr Column 貸方{u"貸方", u"\"貸方\""};  // MONEY
-inline constexpr Column 残高{u"残高", u"\"残高\""};  // MONEY
-inline constexpr Column 残高合計{u"残高合計", u"\"残高合計\""};  // MONEY
-inline constexpr Column 差異{u"差異", u"\"差異\""};  // MONEY
-inline constexpr Column 比{u"比", u"\"比\""};  // FLOAT
-
-inline constexpr std::array<Column, 13> kColumns{
-    B_ID,
-    kamoku_CD,
-    hojo_CD,
-    補助科目名,
-    予算,
-    期首繰越,
-    前残高,
-    借方,
-    貸方,
-    残高,
-    残高合計,
-    差異,
-    比,
-};
-
-}  // namespace core::tables::www::Mhojokamoku
-// clang-format on
+namespace core::tables::www {
+namespace Mhojokamoku = aaa::Mhojokamoku;
+}  // namespace core::tables::www

@@ -1,0 +1,24 @@
+-- The work tables the program creates while it computes and prints, each by
+-- the module that fills it, from the kCreate of its header in src/core/tables/
+-- (scripts/gen-tables.py writes Work_<table>.h from this file). This script is
+-- not run as a whole. Where two modules use one name with different layouts, a
+-- "-- header: NAME" line before the statement names the header NAME instead.
+
+-- aggregation
+
+-- The summary of descriptions of the trial balance's accounts ('WWW').
+CREATE TABLE IF NOT EXISTS "WTBL7" (
+  "code" VARCHAR(5), "FlgC" INTEGER, "tekiyoumei" VARCHAR(40), "kin0" MONEY,
+  "kinL" MONEY, "kinR" MONEY, "kin1" MONEY, "kin2" MONEY, "Cnt" INTEGER,
+  PRIMARY KEY ("code", "FlgC", "tekiyoumei")
+);
+
+-- books
+
+-- core
+
+-- masters
+
+-- tax
+
+-- vouchers
