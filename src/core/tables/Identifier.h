@@ -8,6 +8,11 @@
 
 namespace core::tables {
 
+// A literal handed out as a QString without copying.
+inline QString rawText(std::u16string_view s) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
+}
+
 // The name of a table or a column, as a record holds it (Lkingaku, 科目名) and
 // quoted for SQL text ("Lkingaku", "科目名"). Both are literals: name() and
 // sql() hand them out without copying.
@@ -15,13 +20,8 @@ struct Identifier {
   std::u16string_view plain;
   std::u16string_view quoted;
 
-  QString name() const { return raw(plain); }
-  QString sql() const { return raw(quoted); }
-
- private:
-  static QString raw(std::u16string_view s) {
-    return QString::fromRawData(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
-  }
+  QString name() const { return rawText(plain); }
+  QString sql() const { return rawText(quoted); }
 };
 
 using Table = Identifier;
@@ -32,9 +32,7 @@ using Column = Identifier;
 struct Statement {
   std::u16string_view text;
 
-  QString sql() const {
-    return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
-  }
+  QString sql() const { return rawText(text); }
 };
 
 // The columns as a record holds their names.
