@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/RegistFields.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "support/TestDM.h"
@@ -201,6 +202,44 @@ TEST(TDM, OneRowTablesAndRegistRowsByID) {
 
   dm.writeHeadM({{"法人名", "ぬらぽて労組"}, {"PM12", 3}});
   EXPECT_EQ(dm.HeadM().value("PM12").toInt(), 3);
+}
+
+// A form's options read from and written to its Regist row through one list:
+// an empty column or a missing row keeps the form's default.
+TEST(TDM, RegistOptionsKeepTheirDefaultsWhereTheRowIsEmpty) {
+  struct Options {
+    int range = 1;
+    int shading = 0;
+    QString spacing = QStringLiteral("1.0");
+  };
+  namespace regist = core::tables::hm::Regist;
+  const core::RegistOption<Options> list[] = {{regist::P2, &Options::range},
+                                              {regist::P8, &Options::shading},
+                                              {regist::S1, &Options::spacing}};
+  TestDM t;
+  TDM& dm = DM();
+  Options o = core::loadRegistOptions<Options>(4001, list);
+  EXPECT_EQ(o.range, 1);
+  EXPECT_EQ(o.spacing, QStringLiteral("1.0"));
+  EXPECT_FALSE(dm.readRegist(4001).has_value());
+
+  dm.writeRegist(4001, {{"P8", 2}});
+  o = core::loadRegistOptions<Options>(4001, list);
+  EXPECT_EQ(o.range, 1);
+  EXPECT_EQ(o.shading, 2);
+  EXPECT_EQ(o.spacing, QStringLiteral("1.0"));
+
+  core::saveRegistOptions<Options>(4001, list, {3, 0, QStringLiteral("1.5")});
+  const auto row = dm.readRegist(4001);
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->value("P2").toInt(), 3);
+  EXPECT_EQ(row->value("P8").toInt(), 0);
+  EXPECT_FALSE(row->value("P8").isNull());
+  EXPECT_EQ(row->value("S1").toString(), QStringLiteral("1.5"));
+  EXPECT_TRUE(row->value("P1").isNull());
+  o = core::loadRegistOptions<Options>(4001, list);
+  EXPECT_EQ(o.range, 3);
+  EXPECT_EQ(o.spacing, QStringLiteral("1.5"));
 }
 
 TEST(TDM, DepartmentsInCodeOrderAndTheirCount) {
