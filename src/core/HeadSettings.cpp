@@ -11,6 +11,7 @@
 #include "core/Ui.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_HeadM.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -19,6 +20,8 @@ namespace core {
 namespace {
 
 namespace head = core::tables::aaa::head;
+namespace whead = core::tables::www::head;
+namespace hm = core::tables::hm;
 
 // The user password that older versions set for every installation.
 const QString kLegacyUserPassword = QStringLiteral("68203");
@@ -135,14 +138,13 @@ bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPa
 
   // 3. The organisation's name.
   const QSqlRecord headM = dm_.HeadM();
-  dm_.HoujinMei = headM.value(core::tables::hm::HeadM::法人名.name()).toString();
+  dm_.HoujinMei = headM.value(hm::HeadM::法人名.name()).toString();
 
   // 4. The print head (texts cut to its own widths when written).
-  dm_.writeDS_head(
-      {{QStringLiteral("会計期首"), dm_.KaikeiKisyu},
-       {QStringLiteral("郵便番号"), headM.value(QStringLiteral("郵便番号")).toString()},
-       {QStringLiteral("住所"), headM.value(QStringLiteral("住所")).toString()},
-       {QStringLiteral("電話"), headM.value(QStringLiteral("電話")).toString()}});
+  dm_.writeDS_head({{whead::会計期首.name(), dm_.KaikeiKisyu},
+                    {whead::郵便番号.name(), headM.value(hm::HeadM::郵便番号.name()).toString()},
+                    {whead::住所.name(), headM.value(hm::HeadM::住所.name()).toString()},
+                    {whead::電話.name(), headM.value(hm::HeadM::電話.name()).toString()}});
 
   // 5. Constants and tables of the tax method and lines per voucher.
   dm_.ConstInitil();
