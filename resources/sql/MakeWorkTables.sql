@@ -13,6 +13,16 @@ CREATE TABLE IF NOT EXISTS "WTBL7" (
   PRIMARY KEY ("code", "FlgC", "tekiyoumei")
 );
 
+-- The internal lines of the journal the internal elimination removes ('WWW').
+CREATE TABLE IF NOT EXISTS "WTBL8" (
+  "SNo" INTEGER, "Sub_No" INTEGER, "hizuke" DATE, "Lcode" VARCHAR(5),
+  "Rcode" VARCHAR(5), "LHcode" VARCHAR(3), "RHcode" VARCHAR(3), "Lkingaku" MONEY,
+  "Rkingaku" MONEY, "tekiyou1" VARCHAR(40), "tekiyou2" VARCHAR(40), "LflgS" SMALLINT,
+  "RflgS" SMALLINT, "FlgT" SMALLINT, "FlgU" SMALLINT, "FlgV" SMALLINT,
+  "FlgW" SMALLINT,
+  PRIMARY KEY ("SNo", "Sub_No", "FlgT")
+);
+
 -- books
 
 -- core

@@ -7,6 +7,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WorkJournal.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"
 
@@ -44,10 +45,11 @@ void UiRunProgress::end() { core::ui().progressEnd(); }
 
 void AggregationRun::writePeriod(const QDate& Sdate, const QDate& Edate, QDate* storedS,
                                  QDate* storedE) {
-  DM().writeDS_head({{QStringLiteral("自期日"), Sdate}, {QStringLiteral("至期日"), Edate}});
+  namespace whead = core::tables::www::head;
+  DM().writeDS_head({{whead::自期日.name(), Sdate}, {whead::至期日.name(), Edate}});
   const QSqlRecord head = DM().DS_head();
-  if (storedS) *storedS = dateValue(head.value(QStringLiteral("自期日")));
-  if (storedE) *storedE = dateValue(head.value(QStringLiteral("至期日")));
+  if (storedS) *storedS = dateValue(head.value(whead::自期日.name()));
+  if (storedE) *storedE = dateValue(head.value(whead::至期日.name()));
 }
 
 bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const QDate& Edate,

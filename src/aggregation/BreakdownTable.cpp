@@ -1,5 +1,6 @@
 #include "aggregation/BreakdownTable.h"
 
+#include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
@@ -7,6 +8,8 @@
 namespace aggregation {
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
 
 std::optional<int> optInt(const db::ForwardReader& r, int column) {
   if (r.isNull(column)) return std::nullopt;
@@ -43,9 +46,10 @@ QString selectList(const QStringList& money) {
 std::vector<Department> chosenDepartments() {
   std::vector<Department> out;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"code\", \"Bumonmei\", \"F1\", \"F4\", \"S1\", \"S2\", \"S3\" FROM \"BUMON\" "
-      "WHERE \"F11\" = 1 ORDER BY \"code\""));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = 1 ORDER BY %1")
+                    .arg(bumon::code.sql(), bumon::Bumonmei.sql(), bumon::F1.sql(), bumon::F4.sql(),
+                         bumon::S1.sql(), bumon::S2.sql(), bumon::S3.sql(), bumon::kTable.sql(),
+                         bumon::F11.sql()));
   while (q.next()) {
     Department d;
     d.code = q.value(0).toInt();

@@ -11,9 +11,11 @@
 
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/Journal_denpyou1.h"
+#include "core/tables/Work_WTBL8.h"
 #include "platform/db/Cell.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
@@ -22,19 +24,10 @@ namespace aggregation {
 
 namespace {
 
-const QString kWtbl8Script = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS \"WTBL8\" (\n"
-    "  \"SNo\" INTEGER, \"Sub_No\" INTEGER, \"hizuke\" DATE, \"Lcode\" VARCHAR(5),\n"
-    "  \"Rcode\" VARCHAR(5), \"LHcode\" VARCHAR(3), \"RHcode\" VARCHAR(3), \"Lkingaku\" MONEY,\n"
-    "  \"Rkingaku\" MONEY, \"tekiyou1\" VARCHAR(40), \"tekiyou2\" VARCHAR(40), \"LflgS\" "
-    "SMALLINT,\n"
-    "  \"RflgS\" SMALLINT, \"FlgT\" SMALLINT, \"FlgU\" SMALLINT, \"FlgV\" SMALLINT,\n"
-    "  \"FlgW\" SMALLINT,\n"
-    "  PRIMARY KEY (\"SNo\", \"Sub_No\", \"FlgT\")\n"
-    ");\n");
-
 namespace den = core::tables::aaa::denpyou1;
 namespace jr = core::tables::journal::denpyou1;
+namespace bumon = core::tables::aaa::BUMON;
+namespace w8 = core::tables::work::WTBL8;
 
 // The journal columns in table order; both tables share them (and the data
 // set's journal has the same).
@@ -103,8 +96,8 @@ void createGroupTable(int selBumonCode) {
   const QList<QSqlRecord> rows = DM().bumonRows();
   int level = 0;
   for (const QSqlRecord& r : rows) {
-    if (r.value(QStringLiteral("code")).toInt() == selBumonCode) {
-      level = r.value(QStringLiteral("F4")).toInt();  // empty reads as 0
+    if (r.value(bumon::code.name()).toInt() == selBumonCode) {
+      level = r.value(bumon::F4.name()).toInt();  // empty reads as 0
       break;
     }
   }
@@ -118,10 +111,10 @@ void createGroupTable(int selBumonCode) {
       "INSERT INTO temp.\"naitori_group\" (\"code\", \"grp\", \"chosen\") VALUES (?, ?, ?)"));
   for (const QSqlRecord& r : rows) {
     const bool chosen =
-        r.value(QStringLiteral("F1")).toInt() == 1 && r.value(QStringLiteral("F11")).toInt() == 1;
+        r.value(bumon::F1.name()).toInt() == 1 && r.value(bumon::F11.name()).toInt() == 1;
     const int idx = r.indexOf(groupColumn);
     const QVariant grp = idx >= 0 ? r.value(idx) : QVariant();
-    ins.bindAll({r.value(QStringLiteral("code")), grp.isNull() ? QVariant() : grp, chosen ? 1 : 0})
+    ins.bindAll({r.value(bumon::code.name()), grp.isNull() ? QVariant() : grp, chosen ? 1 : 0})
         .execOrThrow();
   }
 }
@@ -131,14 +124,14 @@ void createGroupTable(int selBumonCode) {
 void remark(int selBumonCode) {
   createGroupTable(selBumonCode);
   db::exec(db::WWW,
-           QStringLiteral(
-               "UPDATE \"denpyou1\" SET \"FlgW\" = CASE WHEN "
-               "(SELECT g1.\"grp\" FROM temp.\"naitori_group\" g1 WHERE g1.\"code\" = "
-               "\"denpyou1\".\"FlgT\") = "
-               "(SELECT g2.\"grp\" FROM temp.\"naitori_group\" g2 WHERE g2.\"code\" = "
-               "\"denpyou1\".\"FlgW\") THEN 8000 - \"FlgT\" ELSE 9999 END "
-               "WHERE \"FlgT\" <> ? AND \"FlgW\" IN (SELECT \"code\" FROM temp.\"naitori_group\" "
-               "WHERE \"chosen\" = 1)"),
+           QStringLiteral("UPDATE %1 SET %2 = CASE WHEN "
+                          "(SELECT g1.\"grp\" FROM temp.\"naitori_group\" g1 WHERE g1.\"code\" = "
+                          "%1.%3) = "
+                          "(SELECT g2.\"grp\" FROM temp.\"naitori_group\" g2 WHERE g2.\"code\" = "
+                          "%1.%2) THEN 8000 - %3 ELSE 9999 END "
+                          "WHERE %3 <> ? AND %2 IN (SELECT \"code\" FROM temp.\"naitori_group\" "
+                          "WHERE \"chosen\" = 1)")
+               .arg(jr::kTable.sql(), jr::FlgW.sql(), jr::FlgT.sql()),
            {InternalElimination::kEliminationDept});
   db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"naitori_group\""));
 }
@@ -220,7 +213,7 @@ void pendingInternalRows(const core::WorkJournal::Pending& p, int mode,
   if (!own.isEmpty()) sql += QStringLiteral(" OR %1 IN (%2)").arg(den::FlgT.sql(), own.join(u','));
   sql += QStringLiteral(") AND %1 IS NOT NULL AND %1 <> 0").arg(den::FlgW.sql());
 
-  db::MultiRowInsert wtbl8(db::WWW, QStringLiteral("WTBL8"), kColumns);
+  db::MultiRowInsert wtbl8(db::WWW, w8::kTable.name(), kColumns);
   std::vector<std::vector<db::Cell>> shares;
   std::map<std::pair<qint64, qint64>, std::vector<db::Cell>> accumulation;
   core::WorkJournal::ShareCalculator calculator(p);
@@ -266,8 +259,8 @@ void pendingInternalRows(const core::WorkJournal::Pending& p, int mode,
 }  // namespace
 
 void InternalElimination::createWtbl8() {
-  db::dropTable(db::WWW, QStringLiteral("WTBL8"));
-  db::runScript(db::WWW, kWtbl8Script);
+  db::dropTable(db::WWW, w8::kTable.name());
+  db::runScript(db::WWW, w8::kCreate.sql());
 }
 
 void InternalElimination::run(int mode, int selBumonCode) {
@@ -326,8 +319,8 @@ void InternalElimination::run(int mode, int selBumonCode) {
   if (pending)
     pendingInternalRows(*pending, mode, remarkTable);
   else
-    db::exec(db::WWW, QStringLiteral("INSERT INTO \"WTBL8\" (%1) SELECT %1 FROM %2 WHERE %3")
-                          .arg(cols, jr::kTable.sql(), filter));
+    db::exec(db::WWW, QStringLiteral("INSERT INTO %4 (%1) SELECT %1 FROM %2 WHERE %3")
+                          .arg(cols, jr::kTable.sql(), filter, w8::kTable.sql()));
 
   const QHash<QString, AccountClass> chart = loadChart();
 
@@ -338,8 +331,8 @@ void InternalElimination::run(int mode, int selBumonCode) {
   };
   QMap<QPair<qint64, qint64>, Line> lines;
   db::Query q(db::WWW);
-  q.execOrThrow(
-      QStringLiteral("SELECT %1 FROM \"WTBL8\" ORDER BY \"SNo\", \"Sub_No\", \"FlgT\"").arg(cols));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4, %5")
+                    .arg(cols, w8::kTable.sql(), w8::SNo.sql(), w8::Sub_No.sql(), w8::FlgT.sql()));
   while (q.next()) {
     QVariantList values;
     for (int i = 0; i < kColumns.size(); ++i) values << q.value(i);

@@ -2,16 +2,22 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <array>
 #include <map>
 #include <vector>
 
 #include "aggregation/U_Calc5.h"
 #include "core/WorkJournal.h"
+#include "core/tables/Journal_denpyou1.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 
 namespace aggregation {
 
 namespace {
+
+namespace wk = core::tables::www::kamoku;
+namespace jr = core::tables::journal::denpyou1;
 
 QString amount(qint64 raw) {
   const qint64 yen = raw / Amount::kScale;
@@ -40,9 +46,11 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
   std::vector<QString> order;
   {
     db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral(
-        "SELECT code, 科目名, FlgA, FlgB, FlgC, FlgG, FlgH, 期首繰越, 前残高 FROM kamoku ORDER BY "
-        "code"));
+    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                      .arg(core::tables::sqlList(std::array{wk::code, wk::科目名, wk::FlgA,
+                                                            wk::FlgB, wk::FlgC, wk::FlgG, wk::FlgH,
+                                                            wk::期首繰越, wk::前残高}),
+                           wk::kTable.sql(), wk::code.sql()));
     while (q.next()) {
       Acc x;
       const QString code = q.value(0).toString();
@@ -96,9 +104,13 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
   s << "\n";
 
   db::Query q(db::WWW);
-  q.prepareOrThrow(QStringLiteral(
-      "SELECT FlgT, SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1 FROM denpyou1 "
-      "WHERE FlgT > 0 AND hizuke >= ? AND hizuke <= ? ORDER BY hizuke, FlgT, SNo, Sub_No"));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 AND %4 >= ? AND %4 <= ? ORDER BY %5")
+          .arg(core::tables::sqlList(std::array{jr::FlgT, jr::SNo, jr::Sub_No, jr::hizuke,
+                                                jr::Lcode, jr::Rcode, jr::Lkingaku, jr::Rkingaku,
+                                                jr::tekiyou1}),
+               jr::kTable.sql(), jr::FlgT.sql(), jr::hizuke.sql(),
+               core::tables::sqlList(std::array{jr::hizuke, jr::FlgT, jr::SNo, jr::Sub_No})));
   q.bind(0, from).bind(1, to).execOrThrow();
   qint64 lines = 0;
   // The period's income less expenditure as the postings sum it (credits

@@ -10,6 +10,7 @@
 #include "aggregation/U_Calc5.h"
 #include "aggregation/WorkChart.h"
 #include "core/TDM.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 
 using namespace aggregation;
@@ -17,6 +18,8 @@ using namespace aggregation;
 namespace {
 
 using namespace aggregation;
+
+namespace wk = core::tables::www::kamoku;
 
 // The nine level columns the walks carry from row to row.
 constexpr std::array<KCol, 9> kLevel = {Yosan,     ZenZan, Kari,       Kashi, Zan,
@@ -361,14 +364,14 @@ void TCalc1::CalcC() {
     toZero << QStringLiteral("%1 = COALESCE(%1, 0)").arg(q);
     toEmpty << q + QStringLiteral(" = NULL");
   }
-  for (const QString& c : {QStringLiteral("比"), QStringLiteral("実績比"), kamokuColumn(JiYosan),
-                           kamokuColumn(YosanZougen2)})
+  for (const QString& c :
+       {wk::比.name(), wk::実績比.name(), kamokuColumn(JiYosan), kamokuColumn(YosanZougen2)})
     toEmpty << db::quoteId(c) + QStringLiteral(" = NULL");
   db::Transaction tx(db::WWW);
-  db::exec(db::WWW,
-           QStringLiteral("UPDATE \"kamoku\" SET %1").arg(toZero.join(QStringLiteral(", "))));
-  db::exec(db::WWW,
-           QStringLiteral("UPDATE \"kamoku\" SET %1 WHERE \"FlgA\" IS NULL OR \"FlgA\" = 9")
-               .arg(toEmpty.join(QStringLiteral(", "))));
+  db::exec(
+      db::WWW,
+      QStringLiteral("UPDATE %1 SET %2").arg(wk::kTable.sql(), toZero.join(QStringLiteral(", "))));
+  db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 WHERE %3 IS NULL OR %3 = 9")
+                        .arg(wk::kTable.sql(), toEmpty.join(QStringLiteral(", ")), wk::FlgA.sql()));
   tx.commit();
 }

@@ -3,33 +3,53 @@
 
 #include <QDir>
 #include <QStringList>
+#include <array>
+#include <span>
 
 #include "aggregation/U_Calc1.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/WWW_kamoku2.h"
 #include "platform/db/Db.h"
 
 namespace {
 
-QString nulls(const QStringList& columns) {
+namespace t = core::tables;
+namespace den = core::tables::aaa::denpyou1;
+namespace wk = core::tables::www::kamoku;
+namespace wk2 = core::tables::www::kamoku2;
+namespace wh = core::tables::www::hojokamoku;
+
+QString nulls(std::span<const t::Column> columns) {
   QStringList out;
-  for (const QString& c : columns) out << db::quoteId(c) + QStringLiteral(" = NULL");
+  for (const t::Column& c : columns) out << c.sql() + QStringLiteral(" = NULL");
   return out.join(QStringLiteral(", "));
 }
 
-const QStringList kPeriod = {QStringLiteral("前残高"),   QStringLiteral("借方"),
-                             QStringLiteral("貸方"),     QStringLiteral("残高"),
-                             QStringLiteral("残高合計"), QStringLiteral("差異")};
-const QStringList kRevisions = {
-    QStringLiteral("注記２"),     QStringLiteral("補正額１"),   QStringLiteral("補正額２"),
-    QStringLiteral("補正額３"),   QStringLiteral("補正額４"),   QStringLiteral("補正額５"),
-    QStringLiteral("次年度予算"), QStringLiteral("予算増減額"), QStringLiteral("予算増減額２")};
+// The period's columns, alike in the accounts and the sub-accounts.
+const std::array<t::Column, 6> kPeriod = {wk::前残高, wk::借方,     wk::貸方,
+                                          wk::残高,   wk::残高合計, wk::差異};
+const std::array<t::Column, 6> kSubPeriod = {wh::前残高, wh::借方,     wh::貸方,
+                                             wh::残高,   wh::残高合計, wh::差異};
+const std::array<t::Column, 9> kRevisions = {wk::注記２,     wk::補正額１,   wk::補正額２,
+                                             wk::補正額３,   wk::補正額４,   wk::補正額５,
+                                             wk::次年度予算, wk::予算増減額, wk::予算増減額２};
+const std::array<t::Column, 9> kRevisions2 = {wk2::注記２,     wk2::補正額１,   wk2::補正額２,
+                                              wk2::補正額３,   wk2::補正額４,   wk2::補正額５,
+                                              wk2::次年度予算, wk2::予算増減額, wk2::予算増減額２};
+const std::array<t::Column, 6> kPeriod2 = {wk2::前残高, wk2::借方,     wk2::貸方,
+                                           wk2::残高,   wk2::残高合計, wk2::差異};
 
 // The budget roll of an income row: last year's budget kept, next year's
 // budget in force, the notes for next year become this year's.
-const QString kBudgetRoll = QStringLiteral(
-    "\"前年度予算\" = COALESCE(\"予算\", 0), \"当初予算\" = \"次年度予算\", "
-    "\"予算\" = \"次年度予算\", \"注記\" = \"注記２\"");
+QString budgetRoll(const t::Column& lastYear, const t::Column& initial, const t::Column& budget,
+                   const t::Column& nextYear, const t::Column& note, const t::Column& nextNote) {
+  return QStringLiteral("%1 = COALESCE(%2, 0), %3 = %4, %2 = %4, %5 = %6")
+      .arg(lastYear.sql(), budget.sql(), initial.sql(), nextYear.sql(), note.sql(), nextNote.sql());
+}
 
 QString samePath(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
 
@@ -38,25 +58,32 @@ QString samePath(const QString& folder) { return QDir::cleanPath(QDir(folder).ab
 void TCalc1::CalcB1() {
   db::Transaction tx(db::WWW);
   // Balance sheet: the closing balance opens the new year.
-  db::exec(db::WWW, QStringLiteral("UPDATE \"hojokamoku\" SET \"期首繰越\" = \"残高合計\", %1, "
-                                   "\"比\" = NULL WHERE \"kamoku_CD\" IN (SELECT \"code\" FROM "
-                                   "\"kamoku\" WHERE \"FlgB\" = 1)")
-                        .arg(nulls(kPeriod)));
-  db::exec(db::WWW, QStringLiteral("UPDATE \"kamoku\" SET \"期首繰越\" = \"残高合計\", %1, "
-                                   "\"前年実績\" = NULL WHERE \"FlgB\" = 1")
-                        .arg(nulls(kPeriod)));
+  db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 = %3, %4, %5 = NULL WHERE %6 IN (SELECT %7 "
+                                   "FROM %8 WHERE %9 = 1)")
+                        .arg(wh::kTable.sql(), wh::期首繰越.sql(), wh::残高合計.sql(),
+                             nulls(kSubPeriod), wh::比.sql(), wh::kamoku_CD.sql(), wk::code.sql(),
+                             wk::kTable.sql(), wk::FlgB.sql()));
+  db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 = %3, %4, %5 = NULL WHERE %6 = 1")
+                        .arg(wk::kTable.sql(), wk::期首繰越.sql(), wk::残高合計.sql(),
+                             nulls(kPeriod), wk::前年実績.sql(), wk::FlgB.sql()));
   // Income and expenditure and the rows after it.
-  db::exec(db::WWW,
-           QStringLiteral("UPDATE \"hojokamoku\" SET \"予算\" = NULL, \"期首繰越\" = NULL, %1, "
-                          "\"比\" = NULL WHERE \"kamoku_CD\" IN (SELECT \"code\" FROM \"kamoku\" "
-                          "WHERE \"FlgB\" > 1)")
-               .arg(nulls(kPeriod)));
-  db::exec(db::WWW, QStringLiteral("UPDATE \"kamoku\" SET %1, \"前年実績\" = \"残高合計\", %2, %3 "
-                                   "WHERE \"FlgB\" > 1")
-                        .arg(kBudgetRoll, nulls(kRevisions), nulls(kPeriod)));
-  db::exec(db::WWW, QStringLiteral("UPDATE \"kamoku2\" SET %1, %2, %3, \"比\" = NULL "
-                                   "WHERE \"FlgB\" > 1")
-                        .arg(kBudgetRoll, nulls(kRevisions), nulls(kPeriod)));
+  db::exec(db::WWW, QStringLiteral(
+                        "UPDATE %1 SET %2 = NULL, %3 = NULL, %4, %5 = NULL WHERE %6 IN (SELECT %7 "
+                        "FROM %8 WHERE %9 > 1)")
+                        .arg(wh::kTable.sql(), wh::予算.sql(), wh::期首繰越.sql(),
+                             nulls(kSubPeriod), wh::比.sql(), wh::kamoku_CD.sql(), wk::code.sql(),
+                             wk::kTable.sql(), wk::FlgB.sql()));
+  db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2, %3 = %4, %5, %6 WHERE %7 > 1")
+                        .arg(wk::kTable.sql(),
+                             budgetRoll(wk::前年度予算, wk::当初予算, wk::予算, wk::次年度予算,
+                                        wk::注記, wk::注記２),
+                             wk::前年実績.sql(), wk::残高合計.sql(), nulls(kRevisions),
+                             nulls(kPeriod), wk::FlgB.sql()));
+  db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2, %3, %4, %5 = NULL WHERE %6 > 1")
+                        .arg(wk2::kTable.sql(),
+                             budgetRoll(wk2::前年度予算, wk2::当初予算, wk2::予算, wk2::次年度予算,
+                                        wk2::注記, wk2::注記２),
+                             nulls(kRevisions2), nulls(kPeriod2), wk2::比.sql(), wk2::FlgB.sql()));
   tx.commit();
 }
 
@@ -67,7 +94,7 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
                        "削除できません。"));
     return false;
   }
-  const QString journal = QStringLiteral("denpyou1");
+  const QString journal = den::kTable.name();
   const QString copy = QStringLiteral("W$$$");
   // The journal's own layout and indexes, for the copy that takes its place.
   const QString create =
@@ -81,19 +108,20 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
   const QStringList columns = db::tableLayout(db::AAA, journal).names();
   QStringList rest;
   for (const QString& c : columns)
-    if (c.compare(QLatin1String("SNo"), Qt::CaseInsensitive) != 0 &&
-        c.compare(QLatin1String("Sub_No"), Qt::CaseInsensitive) != 0)
+    if (c.compare(den::SNo.name(), Qt::CaseInsensitive) != 0 &&
+        c.compare(den::Sub_No.name(), Qt::CaseInsensitive) != 0)
       rest << db::quoteId(c);
 
   // The lines that stay: those a DELETE of the lines dated up to Edate would
   // leave (a line without a date stays), found through the date index. They
   // alone are copied, and the journal with the others goes whole, so nothing
   // is deleted line by line.
-  const QString stays = QStringLiteral(" WHERE \"hizuke\" > ? OR \"hizuke\" IS NULL");
+  const QString stays = QStringLiteral(" WHERE %1 > ? OR %1 IS NULL").arg(den::hizuke.sql());
   const QVariantList boundary{db::dateToSql(Edate)};
   db::Transaction tx(db::AAA);
   const qint64 remaining =
-      db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\"") + stays, boundary)
+      db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") + den::kTable.sql() + stays,
+                 boundary)
           .toLongLong();
 
   db::dropTable(db::AAA, copy);
@@ -107,23 +135,21 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
   // number and line; per department, each department's own series from 1
   // (department 0 from 990001).
   const bool perDepartment = DM().RenbanMode == 1;
-  const QString partition = perDepartment ? QStringLiteral("PARTITION BY \"FlgT\" ") : QString();
-  const QString voucher =
-      QStringLiteral("DENSE_RANK() OVER (%1ORDER BY \"hizuke\", \"SNo\")").arg(partition);
-  const QString number = perDepartment
-                             ? QStringLiteral(
-                                   "CASE WHEN \"FlgT\" = 0 THEN 990000 + %1 ELSE \"FlgT\" * "
-                                   "10000 + %1 END")
-                                   .arg(voucher)
-                             : voucher;
-  const QString line = QStringLiteral(
-                           "ROW_NUMBER() OVER (PARTITION BY %1\"hizuke\", \"SNo\" ORDER BY "
-                           "\"Sub_No\")")
-                           .arg(perDepartment ? QStringLiteral("\"FlgT\", ") : QString());
+  const QString partition =
+      perDepartment ? QStringLiteral("PARTITION BY %1 ").arg(den::FlgT.sql()) : QString();
+  const QString voucher = QStringLiteral("DENSE_RANK() OVER (%1ORDER BY %2, %3)")
+                              .arg(partition, den::hizuke.sql(), den::SNo.sql());
+  const QString number =
+      perDepartment ? QStringLiteral("CASE WHEN %1 = 0 THEN 990000 + %2 ELSE %1 * 10000 + %2 END")
+                          .arg(den::FlgT.sql(), voucher)
+                    : voucher;
+  const QString line = QStringLiteral("ROW_NUMBER() OVER (PARTITION BY %1%2, %3 ORDER BY %4)")
+                           .arg(perDepartment ? den::FlgT.sql() + QStringLiteral(", ") : QString(),
+                                den::hizuke.sql(), den::SNo.sql(), den::Sub_No.sql());
   db::exec(db::AAA,
-           QStringLiteral("INSERT INTO %1 (\"SNo\", \"Sub_No\", %2) SELECT %3, %4, %2 "
-                          "FROM \"denpyou1\"")
-                   .arg(db::quoteId(copy), rest.join(QStringLiteral(", ")), number, line) +
+           QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, %6, %4 FROM %7")
+                   .arg(db::quoteId(copy), den::SNo.sql(), den::Sub_No.sql(),
+                        rest.join(QStringLiteral(", ")), number, line, den::kTable.sql()) +
                stays,
            boundary);
   const qint64 copied =

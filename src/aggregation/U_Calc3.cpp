@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -38,9 +39,12 @@ std::optional<int> flagOf(const QVariant& v) {
 
 std::vector<SheetRow> loadSheet() {
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"code\", \"科目名\", \"FlgA\", \"FlgC\", \"FlgG\", \"前残高\", \"借方\", \"貸方\", "
-      "\"残高合計\" FROM \"kamoku\" WHERE \"FlgB\" = 1 ORDER BY \"code\""));
+  namespace wk = core::tables::www::kamoku;
+  q.execOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 ORDER BY %4")
+          .arg(core::tables::sqlList(std::array{wk::code, wk::科目名, wk::FlgA, wk::FlgC, wk::FlgG,
+                                                wk::前残高, wk::借方, wk::貸方, wk::残高合計}),
+               wk::kTable.sql(), wk::FlgB.sql(), wk::code.sql()));
   std::vector<SheetRow> rows;
   while (q.next()) {
     SheetRow r;

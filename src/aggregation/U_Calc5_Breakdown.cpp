@@ -2,6 +2,7 @@
 // and posted in memory (rows × money columns) and written once per step.
 
 #include <QCoreApplication>
+#include <array>
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -13,6 +14,9 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/Journal_denpyou1.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
@@ -24,6 +28,10 @@ using aggregation::Money;
 using aggregation::Row;
 
 namespace {
+
+namespace kamoku = core::tables::aaa::kamoku;
+namespace mk = core::tables::aaa::Mkamoku;
+namespace jr = core::tables::journal::denpyou1;
 
 std::optional<int> optInt(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
@@ -82,9 +90,10 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   std::vector<Row> base;
   {
     db::Query q(db::AAA);
-    q.execOrThrow(QStringLiteral(
-        "SELECT \"code\", \"科目名\", \"FlgA\", \"FlgB\", \"FlgC\", \"FlgE\", \"FlgG\", \"FlgH\" "
-        "FROM \"kamoku\" ORDER BY \"code\""));
+    q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 ORDER BY %1")
+                      .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgA.sql(),
+                           kamoku::FlgB.sql(), kamoku::FlgC.sql(), kamoku::FlgE.sql(),
+                           kamoku::FlgG.sql(), kamoku::FlgH.sql(), kamoku::kTable.sql()));
     while (q.next()) {
       Row r;
       r.code = q.value(0).toString();
@@ -114,9 +123,10 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
     // Opening balances of the balance-sheet accounts.
     std::vector<qint64> fund(money, 0);
     db::Query q(db::AAA);
-    q.execOrThrow(QStringLiteral(
-        "SELECT \"B_ID\", \"code\", \"FlgG\", \"期首繰越\" FROM \"Mkamoku\" WHERE \"B_ID\" "
-        "BETWEEN 1 AND 100 AND \"FlgB\" = 1"));
+    q.execOrThrow(
+        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 BETWEEN 1 AND 100 AND %6 = 1")
+            .arg(mk::B_ID.sql(), mk::code.sql(), mk::FlgG.sql(), mk::期首繰越.sql(),
+                 mk::kTable.sql(), mk::FlgB.sql()));
     while (q.next()) {
       const int k = utiwake_.point(q.value(0).toInt());
       if (k < 0) continue;
@@ -150,9 +160,10 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   {
     // Budgets (kubun 2) and next-year budgets (kubun 3).
     db::Query q(db::AAA);
-    q.execOrThrow(QStringLiteral(
-        "SELECT \"B_ID\", \"code\", \"予算\", \"次年度予算\" FROM \"Mkamoku\" WHERE \"B_ID\" "
-        "BETWEEN 1 AND 100 AND \"FlgB\" >= 2"));
+    q.execOrThrow(
+        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 BETWEEN 1 AND 100 AND %6 >= 2")
+            .arg(mk::B_ID.sql(), mk::code.sql(), mk::予算.sql(), mk::次年度予算.sql(),
+                 mk::kTable.sql(), mk::FlgB.sql()));
     while (q.next()) {
       const int k = utiwake_.point(q.value(0).toInt());
       if (k < 0) continue;
@@ -358,7 +369,9 @@ void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& E
     std::vector<Row> rows = aggregation::load(utiwakeMoney_);
     std::unordered_map<std::string, int> flgG;
     {
-      db::ForwardReader k(db::AAA, QStringLiteral("SELECT \"code\", \"FlgG\" FROM \"kamoku\""));
+      db::ForwardReader k(db::AAA,
+                          QStringLiteral("SELECT %1, %2 FROM %3")
+                              .arg(kamoku::code.sql(), kamoku::FlgG.sql(), kamoku::kTable.sql()));
       while (k.next()) flgG.emplace(std::string(k.text(0)), int(k.integer(1)));
     }
     BreakdownPosting posting(rows, utiwake_, flgG);
@@ -377,10 +390,12 @@ void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& E
     const std::string from = first.toString(Qt::ISODate).toStdString();
     const std::string to = Edate.toString(Qt::ISODate).toStdString();
     db::ForwardReader r(
-        db::WWW, QStringLiteral("SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", "
-                                "\"RHcode\", \"Lkingaku\", \"Rkingaku\", \"FlgU\", \"FlgV\", "
-                                "\"FlgT\" FROM \"denpyou1\" WHERE \"FlgT\" > 0 ORDER BY "
-                                "\"SNo\", \"Sub_No\", \"FlgT\""));
+        db::WWW, QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 ORDER BY %4")
+                     .arg(core::tables::sqlList(
+                              std::array{jr::hizuke, jr::Lcode, jr::Rcode, jr::LHcode, jr::RHcode,
+                                         jr::Lkingaku, jr::Rkingaku, jr::FlgU, jr::FlgV, jr::FlgT}),
+                          jr::kTable.sql(), jr::FlgT.sql(),
+                          core::tables::sqlList(std::array{jr::SNo, jr::Sub_No, jr::FlgT})));
     int count = 0;
     try {
       while (r.next()) {

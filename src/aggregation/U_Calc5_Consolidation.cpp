@@ -2,16 +2,39 @@
 // database, and the merged work journal of the chosen departments.
 
 #include <QStringList>
+#include <initializer_list>
+#include <span>
 
 #include "aggregation/U_Calc5.h"
 #include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
+#include "core/tables/WWW_BUMON.h"
+#include "core/tables/WWW_Mhojokamoku.h"
+#include "core/tables/WWW_Mkamoku.h"
+#include "core/tables/WWW_Mkamoku2.h"
 #include "platform/db/Db.h"
 
 using namespace aggregation;
 
 namespace {
+
+namespace tb = core::tables;
+namespace bumon = core::tables::www::BUMON;
+namespace mk = core::tables::www::Mkamoku;
+namespace mk2 = core::tables::www::Mkamoku2;
+namespace mh = core::tables::www::Mhojokamoku;
+
+// The department charts name their common columns alike, so the statements
+// all of them run name these columns through Mkamoku.
+constexpr bool same(const tb::Column& a, const tb::Column& b) { return a.plain == b.plain; }
+static_assert(same(mk::B_ID, mk2::B_ID) && same(mk::B_ID, mh::B_ID));
+static_assert(same(mk::FlgA, mk2::FlgA) && same(mk::FlgB, mk2::FlgB));
+static_assert(same(mk::残高合計, mk2::残高合計) && same(mk::比, mk2::比));
+
+QStringList names(std::initializer_list<tb::Column> columns) {
+  return tb::names(std::span(columns.begin(), columns.size()));
+}
 
 QString list(const QStringList& names, const QString& pattern) {
   QStringList out;
@@ -19,27 +42,36 @@ QString list(const QStringList& names, const QString& pattern) {
   return out.join(QStringLiteral(", "));
 }
 
-const QStringList kBudgets = {
-    QStringLiteral("当初予算"), QStringLiteral("補正額１"),   QStringLiteral("補正額２"),
-    QStringLiteral("補正額３"), QStringLiteral("補正額４"),   QStringLiteral("補正額５"),
-    QStringLiteral("予算"),     QStringLiteral("前年度予算"), QStringLiteral("予算増減額")};
-const QStringList kBalances = {QStringLiteral("期首繰越"), QStringLiteral("前残高"),
-                               QStringLiteral("借方"),     QStringLiteral("貸方"),
-                               QStringLiteral("残高"),     QStringLiteral("残高合計"),
-                               QStringLiteral("差異")};
-const QStringList kNextYear = {QStringLiteral("次年度予算"), QStringLiteral("予算増減額２")};
+const QStringList kBudgets =
+    names({mk::当初予算, mk::補正額１, mk::補正額２, mk::補正額３, mk::補正額４, mk::補正額５,
+           mk::予算, mk::前年度予算, mk::予算増減額});
+const QStringList kBalances =
+    names({mk::期首繰越, mk::前残高, mk::借方, mk::貸方, mk::残高, mk::残高合計, mk::差異});
+const QStringList kNextYear = names({mk::次年度予算, mk::予算増減額２});
+
+const QStringList kBudgets2 =
+    names({mk2::当初予算, mk2::補正額１, mk2::補正額２, mk2::補正額３, mk2::補正額４, mk2::補正額５,
+           mk2::予算, mk2::前年度予算, mk2::予算増減額});
+const QStringList kBalances2 =
+    names({mk2::期首繰越, mk2::前残高, mk2::借方, mk2::貸方, mk2::残高, mk2::残高合計, mk2::差異});
+const QStringList kNextYear2 = names({mk2::次年度予算, mk2::予算増減額２});
+
+const QStringList kSubBalances =
+    names({mh::期首繰越, mh::前残高, mh::借方, mh::貸方, mh::残高, mh::残高合計, mh::差異});
 
 // The 21 columns a heading row of a total has emptied (前年実績, 差異２ and
 // 実績比 stay).
-const QStringList kHeadingColumns = kBudgets + kBalances + QStringList{QStringLiteral("比")} +
-                                    kNextYear +
-                                    QStringList{QStringLiteral("注記"), QStringLiteral("注記２")};
+const QStringList kHeadingColumns =
+    kBudgets + kBalances + names({mk::比}) + kNextYear + names({mk::注記, mk::注記２});
+const QStringList kHeadingColumns2 =
+    kBudgets2 + kBalances2 + names({mk2::比}) + kNextYear2 + names({mk2::注記, mk2::注記２});
 
 struct SumTable {
-  QString table;
+  tb::Table table;
   QStringList keys;
   QStringList sums;
   QStringList emptied;  // ratios emptied where sums are written
+  QStringList headings;  // emptied in the heading rows of a total
 };
 
 // Chosen input departments: pass 1 into B_ID 0; pass 2, the same and B_ID 999,
@@ -53,32 +85,34 @@ void sumInto(const SumTable& t, int target, const QString& condition) {
   const QString keys = list(t.keys, QStringLiteral("m.%1"));
   const QString sql =
       QStringLiteral(
-          "UPDATE %1 AS t SET %2 FROM (SELECT %3, %4 FROM %1 AS m LEFT JOIN \"BUMON\" AS b "
-          "ON m.\"B_ID\" = b.\"code\" WHERE %5 GROUP BY %3) AS s WHERE t.\"B_ID\" = ? AND %6")
-          .arg(db::quoteId(t.table), set.join(QStringLiteral(", ")), keys,
+          "UPDATE %1 AS t SET %2 FROM (SELECT %3, %4 FROM %1 AS m LEFT JOIN %7 AS b "
+          "ON m.%8 = b.%9 WHERE %5 GROUP BY %3) AS s WHERE t.%8 = ? AND %6")
+          .arg(t.table.sql(), set.join(QStringLiteral(", ")), keys,
                list(t.sums, QStringLiteral("SUM(m.%1) AS %1")), condition,
-               on.join(QStringLiteral(" AND ")));
+               on.join(QStringLiteral(" AND ")), bumon::kTable.sql(), mk::B_ID.sql(),
+               bumon::code.sql());
   db::exec(db::WWW, sql, {target});
 }
 
 // A ratio of the income rows (FlgB 2, FlgA not 5) where its base is not 0;
 // above 1000 it is emptied.
-void ratio(const QString& table, int target, const QString& column, const QString& base) {
-  const QString value =
-      QStringLiteral("CAST(COALESCE(\"残高合計\", 0) AS REAL) * 100 / %1").arg(db::quoteId(base));
+void ratio(const tb::Table& table, int target, const tb::Column& column, const tb::Column& base) {
+  const QString value = QStringLiteral("CAST(COALESCE(%1, 0) AS REAL) * 100 / %2")
+                            .arg(mk::残高合計.sql(), base.sql());
   db::exec(db::WWW,
            QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %3 > 1000 THEN NULL ELSE %3 END "
-                          "WHERE \"B_ID\" = ? AND COALESCE(%4, 0) <> 0 AND \"FlgB\" = 2 AND "
-                          "COALESCE(\"FlgA\", 0) <> 5")
-               .arg(db::quoteId(table), db::quoteId(column), value, db::quoteId(base)),
+                          "WHERE %5 = ? AND COALESCE(%4, 0) <> 0 AND %6 = 2 AND "
+                          "COALESCE(%7, 0) <> 5")
+               .arg(table.sql(), column.sql(), value, base.sql(), mk::B_ID.sql(), mk::FlgB.sql(),
+                    mk::FlgA.sql()),
            {target});
 }
 
-void emptyHeadings(const QString& table, int target) {
+void emptyHeadings(const SumTable& t, int target) {
   db::exec(db::WWW,
-           QStringLiteral("UPDATE %1 SET %2 WHERE \"B_ID\" = ? AND (\"FlgA\" IS NULL "
-                          "OR \"FlgA\" = 9)")
-               .arg(db::quoteId(table), list(kHeadingColumns, QStringLiteral("%1 = NULL"))),
+           QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND (%4 IS NULL OR %4 = 9)")
+               .arg(t.table.sql(), list(t.headings, QStringLiteral("%1 = NULL")), mk::B_ID.sql(),
+                    mk::FlgA.sql()),
            {target});
 }
 
@@ -86,55 +120,54 @@ void emptyHeadings(const QString& table, int target) {
 
 void TCalc5::WKDataCopy() {
   db::Transaction tx(db::WWW);
-  for (const QString& table : {QStringLiteral("Mkamoku"), QStringLiteral("Mkamoku2"),
-                               QStringLiteral("BUMON"), QStringLiteral("Mhojokamoku")}) {
-    db::emptyTable(db::WWW, table);
-    const QStringList work = db::tableLayout(db::WWW, table).names();
-    const QStringList data = db::tableLayout(db::AAA, table).names();
+  for (const tb::Table& table : {mk::kTable, mk2::kTable, bumon::kTable, mh::kTable}) {
+    db::emptyTable(db::WWW, table.name());
+    const QStringList work = db::tableLayout(db::WWW, table.name()).names();
+    const QStringList data = db::tableLayout(db::AAA, table.name()).names();
     const int n = int(qMin(work.size(), data.size()));
     db::Query read(db::AAA);
     read.execOrThrow(QStringLiteral("SELECT %1 FROM %2")
-                         .arg(list(data.mid(0, n), QStringLiteral("%1")), db::quoteId(table)));
+                         .arg(list(data.mid(0, n), QStringLiteral("%1")), table.sql()));
     db::RowBatch rows;
     while (read.next()) {
       rows.row();
       for (int i = 0; i < n; ++i) rows.addValue(read.value(i));
     }
-    db::insertRows(db::WWW, table, work.mid(0, n), rows);
+    db::insertRows(db::WWW, table.name(), work.mid(0, n), rows);
   }
   tx.commit();
 }
 
 void TCalc5::Goukei() {
   const SumTable tables[] = {
-      {QStringLiteral("Mkamoku"),
-       {QStringLiteral("code")},
-       kBudgets + QStringList{QStringLiteral("前年実績")} + kBalances +
-           QStringList{QStringLiteral("差異２")} + kNextYear,
-       {QStringLiteral("比"), QStringLiteral("実績比")}},
-      {QStringLiteral("Mkamoku2"), {QStringLiteral("SNo")}, kBudgets + kBalances + kNextYear, {}},
-      {QStringLiteral("Mhojokamoku"),
-       {QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")},
-       QStringList{QStringLiteral("予算")} + kBalances,
-       {}},
+      {mk::kTable, names({mk::code}),
+       kBudgets + names({mk::前年実績}) + kBalances + names({mk::差異２}) + kNextYear,
+       names({mk::比, mk::実績比}), kHeadingColumns},
+      {mk2::kTable, names({mk2::SNo}), kBudgets2 + kBalances2 + kNextYear2, {}, kHeadingColumns2},
+      {mh::kTable, names({mh::kamoku_CD, mh::hojo_CD}), names({mh::予算}) + kSubBalances, {}, {}},
   };
-  const QString chosen = QStringLiteral("(b.\"F1\" = 1 AND b.\"F11\" = 1)");
+  const QString chosen =
+      QStringLiteral("(b.%1 = 1 AND b.%2 = 1)").arg(bumon::F1.sql(), bumon::F11.sql());
 
   db::Transaction tx(db::WWW);
   // Departments not chosen (a department without a BUMON row is kept).
   for (const SumTable& t : tables)
-    db::exec(db::WWW, QStringLiteral("DELETE FROM %1 WHERE \"B_ID\" > 0 AND \"B_ID\" NOT IN "
-                                     "(999, 1000) AND \"B_ID\" IN (SELECT \"code\" FROM \"BUMON\" "
-                                     "WHERE \"F11\" <> 1)")
-                          .arg(db::quoteId(t.table)));
+    db::exec(db::WWW, QStringLiteral("DELETE FROM %1 WHERE %2 > 0 AND %2 NOT IN (999, 1000) AND "
+                                     "%2 IN (SELECT %3 FROM %4 WHERE %5 <> 1)")
+                          .arg(t.table.sql(), mk::B_ID.sql(), bumon::code.sql(),
+                               bumon::kTable.sql(), bumon::F11.sql()));
   for (const SumTable& t : tables) {
     for (const int target : {0, 1000}) {
-      sumInto(t, target, target == 0 ? chosen : chosen + QStringLiteral(" OR m.\"B_ID\" = 999"));
-      if (t.table == QLatin1String("Mhojokamoku")) continue;
-      ratio(t.table, target, QStringLiteral("比"), QStringLiteral("予算"));
-      if (t.table == QLatin1String("Mkamoku"))
-        ratio(t.table, target, QStringLiteral("実績比"), QStringLiteral("前年実績"));
-      emptyHeadings(t.table, target);
+      sumInto(t, target,
+              target == 0 ? chosen : chosen + QStringLiteral(" OR m.%1 = 999").arg(mk::B_ID.sql()));
+      if (t.table.name() == mh::kTable.name()) continue;
+      if (t.table.name() == mk::kTable.name()) {
+        ratio(t.table, target, mk::比, mk::予算);
+        ratio(t.table, target, mk::実績比, mk::前年実績);
+      } else {
+        ratio(t.table, target, mk2::比, mk2::予算);
+      }
+      emptyHeadings(t, target);
     }
   }
   tx.commit();

@@ -1,7 +1,11 @@
 // TCalc5: the monthly totals tables.
 
+#include <array>
+
 #include "aggregation/MonthlyTables.h"
 #include "aggregation/U_Calc5.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/WWW_kamoku2.h"
 #include "platform/db/Db.h"
 
 using namespace aggregation;
@@ -33,11 +37,13 @@ QString periodRefusal(const QDate& K, const QDate& S, const QDate& E) {
 
 namespace {
 
-const QStringList kFlags = {QStringLiteral("FlgA"), QStringLiteral("FlgB"), QStringLiteral("FlgC"),
-                            QStringLiteral("FlgD"), QStringLiteral("FlgE"), QStringLiteral("FlgF"),
-                            QStringLiteral("FlgG"), QStringLiteral("FlgH"), QStringLiteral("FlgI"),
-                            QStringLiteral("FlgJ"), QStringLiteral("FlgK"), QStringLiteral("FlgL"),
-                            QStringLiteral("FlgAN")};
+// The work chart's columns the monthly tables take over, under the same names.
+namespace wk = core::tables::www::kamoku;
+namespace wk2 = core::tables::www::kamoku2;
+
+const QStringList kFlags = core::tables::names(
+    std::array{wk::FlgA, wk::FlgB, wk::FlgC, wk::FlgD, wk::FlgE, wk::FlgF, wk::FlgG, wk::FlgH,
+               wk::FlgI, wk::FlgJ, wk::FlgK, wk::FlgL, wk::FlgAN});
 
 QString quoted(const QStringList& names) {
   QStringList q;
@@ -86,13 +92,14 @@ void TCalc5::tukibetuCreateTB2(const QDate& Sdate, const QDate& Edate, const QDa
                      "\"FlgB\", \"SNo\");\n")
           .arg(flags, amounts));
 
-  const QString base = quoted(QStringList{QStringLiteral("科目名")} + kFlags);
-  db::exec(db::WWW, QStringLiteral("INSERT INTO \"Mtukibetu\" (\"code\", %1) SELECT \"code\", %1 "
-                                   "FROM \"kamoku\" ORDER BY \"code\"")
-                        .arg(base));
+  static_assert(wk::FlgAN.plain == wk2::FlgAN.plain && wk::科目名.plain == wk2::科目名.plain);
+  const QString base = quoted(QStringList{wk::科目名.name()} + kFlags);
+  db::exec(db::WWW, QStringLiteral("INSERT INTO \"Mtukibetu\" (\"code\", %1) SELECT %2, %1 "
+                                   "FROM %3 ORDER BY %2")
+                        .arg(base, wk::code.sql(), wk::kTable.sql()));
   db::exec(db::WWW,
-           QStringLiteral("INSERT INTO \"Mtukibetu2\" (\"SNo\", %1, \"Code\") SELECT \"SNo\", %1, "
-                          "\"code\" FROM \"kamoku2\" ORDER BY \"SNo\"")
-               .arg(base));
+           QStringLiteral("INSERT INTO \"Mtukibetu2\" (\"SNo\", %1, \"Code\") SELECT %2, %1, "
+                          "%3 FROM %4 ORDER BY %2")
+               .arg(base, wk2::SNo.sql(), wk2::code.sql(), wk2::kTable.sql()));
   tx.commit();
 }

@@ -1,9 +1,21 @@
 #include "core/AccountLevels.h"
 
 #include "core/TextUtils.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Query.h"
 
 namespace core {
+
+namespace {
+
+// The chart of the data set or of the work folder, which name these columns alike.
+namespace kamoku = core::tables::aaa::kamoku;
+namespace wk = core::tables::www::kamoku;
+static_assert(kamoku::科目名.plain == wk::科目名.plain && kamoku::FlgA.plain == wk::FlgA.plain &&
+              kamoku::FlgE.plain == wk::FlgE.plain);
+
+}  // namespace
 
 QString levelName(const QString& name) {
   QString clean = DelSpace(name);
@@ -16,9 +28,9 @@ AccountLevels accountLevels(const QString& code, const QString& connection) {
   AccountLevels levels;
   if (code.isEmpty()) return levels;
   db::Query q(connection);
-  q.prepareOrThrow(
-      QStringLiteral(R"(SELECT "code", "科目名", "FlgA", "FlgE" FROM "kamoku" WHERE "code" <= ? )"
-                     R"(ORDER BY "code" DESC)"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 <= ? ORDER BY %1 DESC")
+                       .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgA.sql(),
+                            kamoku::FlgE.sql(), kamoku::kTable.sql()));
   q.addBind(code).execOrThrow();
   if (!q.next() || q.value(0).toString() != code) return levels;
   const bool item = q.value(3).toInt() == 1;

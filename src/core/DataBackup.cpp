@@ -7,10 +7,15 @@
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
 #include "core/TDM.h"
+#include "core/tables/HM_HeadM.h"
 #include "platform/db/Database.h"
 #include "platform/shell/FolderCopy.h"
 
 namespace core {
+
+namespace {
+namespace headM = core::tables::hm::HeadM;
+}  // namespace
 
 DataBackup::DataBackup(TDM& dm) : copier(CopyFolder), dm_(dm) {}
 
@@ -23,16 +28,16 @@ QString DataBackup::defaultRoot() {
 }
 
 QString DataBackup::storedRoot() const {
-  const QString root = core::normalised(dm_.HeadM().value(QStringLiteral("PathName2")).toString());
+  const QString root = core::normalised(dm_.HeadM().value(headM::PathName2.name()).toString());
   return root.isEmpty() ? defaultRoot() : root;
 }
 
 int DataBackup::storedMode() const {
-  return dm_.HeadM().value(QStringLiteral("PM13")).toInt() == Overwrite ? Overwrite : TimeStamped;
+  return dm_.HeadM().value(headM::PM13.name()).toInt() == Overwrite ? Overwrite : TimeStamped;
 }
 
 void DataBackup::store(const QString& root, int mode) {
-  dm_.writeHeadM({{QStringLiteral("PM13"), mode}, {QStringLiteral("PathName2"), root}});
+  dm_.writeHeadM({{headM::PM13.name(), mode}, {headM::PathName2.name(), root}});
 }
 
 QString DataBackup::destination(const QString& root, int mode, const QDateTime& now) {

@@ -7,6 +7,11 @@
 #include <functional>
 
 #include "core/Clock.h"
+#include "core/tables/WWW_DMem.h"
+#include "core/tables/WWW_DMemH.h"
+#include "core/tables/WWW_TEKIYOU.h"
+#include "core/tables/WWW_WKTBL0.h"
+#include "core/tables/WWW_WKTBL1.h"
 #include "platform/db/Db.h"
 
 namespace core {
@@ -15,9 +20,10 @@ namespace {
 // The work tables the user fills by hand or by use; everything else in the
 // work file is computed again.
 const QStringList& keptWorkTables() {
-  static const QStringList tables = {QStringLiteral("WKTBL0"), QStringLiteral("WKTBL1"),
-                                     QStringLiteral("TEKIYOU"), QStringLiteral("DMemH"),
-                                     QStringLiteral("DMem")};
+  namespace www = core::tables::www;
+  static const QStringList tables = {www::WKTBL0::kTable.name(), www::WKTBL1::kTable.name(),
+                                     www::TEKIYOU::kTable.name(), www::DMemH::kTable.name(),
+                                     www::DMem::kTable.name()};
   return tables;
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/tables/AAA_head.h"
 #include "platform/db/Db.h"
 
 namespace core {
@@ -64,7 +65,7 @@ bool isOriginalEngineFolder(const QString& absoluteFolder) {
 bool hasHeadTable(const QString& absoluteFolder) {
   if (!QFileInfo::exists(QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA)))) return false;
   auto c = db::FolderConnection::open(absoluteFolder, db::FolderConnection::ReadOnly);
-  return c.isOpen() && db::tableExists(c.name(), u"head");
+  return c.isOpen() && db::tableExists(c.name(), core::tables::aaa::head::kTable.name());
 }
 
 }  // namespace core

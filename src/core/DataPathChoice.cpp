@@ -12,20 +12,28 @@
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/HM_HeadM.h"
+#include "core/tables/HM_PathRec.h"
 #include "platform/db/Db.h"
 
 namespace core {
 
 namespace {
 
-const QString kHead = QStringLiteral("head");
+// A data folder's head, and the program folder's list of data folders.
+namespace head = core::tables::aaa::head;
+namespace headM = core::tables::hm::HeadM;
+namespace pathRec = core::tables::hm::PathRec;
+
+const QString kHead = head::kTable.name();
 
 QString storedPathName1(const TDM& dm) {
-  return dm.HeadM().value(QStringLiteral("PathName1")).toString();
+  return dm.HeadM().value(headM::PathName1.name()).toString();
 }
 
 void storePathName1(TDM& dm, const QString& name) {
-  dm.writeHeadM({{QStringLiteral("PathName1"), name}});
+  dm.writeHeadM({{headM::PathName1.name(), name}});
 }
 
 QString notADataFolderText() {
@@ -35,17 +43,20 @@ QString notADataFolderText() {
 void writeStamp(const QString& connection, bool hasRow) {
   if (hasRow)
     db::exec(connection,
-             QStringLiteral("UPDATE \"head\" SET \"PassWord\" = ? WHERE rowid = "
-                            "(SELECT min(rowid) FROM \"head\")"),
+             QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT min(rowid) FROM %1)")
+                 .arg(head::kTable.sql(), head::PassWord.sql()),
              {core::kEditionCode});
   else
-    db::exec(connection, QStringLiteral("INSERT INTO \"head\" (\"PassWord\") VALUES (?)"),
+    db::exec(connection,
+             QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                 .arg(head::kTable.sql(), head::PassWord.sql()),
              {core::kEditionCode});
 }
 
 bool checkStamp(const QString& connection, FolderChooser who) {
   db::Query q(connection);
-  q.execOrThrow(QStringLiteral("SELECT \"PassWord\" FROM \"head\" ORDER BY rowid LIMIT 1"));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
+                    .arg(head::PassWord.sql(), head::kTable.sql()));
   const bool hasRow = q.next();
   const QString stamp = hasRow ? q.value(0).toString() : QString();
   q.finish();
@@ -77,7 +88,7 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
   }
   // Nothing is written to a damaged file or to one whose triggers would fire.
   const QString file = QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA));
-  const core::Check check = core::inspect(file, QStringLiteral("head"));
+  const core::Check check = core::inspect(file, kHead);
   if (check.verdict != core::Verdict::Sound) {
     ui().warning(core::refusalText(check, file, false));
     return false;
@@ -170,10 +181,10 @@ bool DataPathLogic::execute(const QString& text) {
 // --- TPathRec ---
 
 void PathRecList::ensureTable() {
-  if (db::tableExists(db::HM, u"PathRec")) return;
+  if (db::tableExists(db::HM, pathRec::kTable.name())) return;
   for (const QString& statement : db::splitScript(TMakeTable::MakeHeadM())) {
     const db::StatementInfo info = db::analyzeStatement(statement);
-    if (info.table.compare(QStringLiteral("PathRec"), Qt::CaseInsensitive) == 0)
+    if (info.table.compare(pathRec::kTable.name(), Qt::CaseInsensitive) == 0)
       db::runScript(db::HM, statement);
   }
 }
@@ -181,8 +192,9 @@ void PathRecList::ensureTable() {
 QList<PathRecRow> PathRecList::rows() {
   QList<PathRecRow> result;
   db::Query q(db::HM);
-  q.execOrThrow(QStringLiteral("SELECT \"No\", %1, %2 FROM \"PathRec\" ORDER BY \"No\"")
-                    .arg(db::quoteId(u"会計年度"), db::quoteId(u"データパス名")));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
+                    .arg(pathRec::No.sql(), pathRec::会計年度.sql(), pathRec::データパス名.sql(),
+                         pathRec::kTable.sql()));
   while (q.next())
     result.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
   return result;
@@ -195,28 +207,35 @@ int PathRecList::initialRow(const QList<PathRecRow>& list) const {
 }
 
 int PathRecList::add() {
-  const QVariant last = db::scalar(
-      db::HM, QStringLiteral("SELECT \"No\" FROM \"PathRec\" ORDER BY \"No\" DESC LIMIT 1"));
+  const QVariant last =
+      db::scalar(db::HM, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC LIMIT 1")
+                             .arg(pathRec::No.sql(), pathRec::kTable.sql()));
   const int no = last.isNull() ? 1 : last.toInt() + 1;
-  db::exec(db::HM, QStringLiteral("INSERT INTO \"PathRec\" (\"No\") VALUES (?)"), {no});
+  db::exec(db::HM,
+           QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+               .arg(pathRec::kTable.sql(), pathRec::No.sql()),
+           {no});
   return no;
 }
 
 void PathRecList::remove(int no) {
-  db::exec(db::HM, QStringLiteral("DELETE FROM \"PathRec\" WHERE \"No\" = ?"), {no});
+  db::exec(
+      db::HM,
+      QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(pathRec::kTable.sql(), pathRec::No.sql()),
+      {no});
 }
 
 void PathRecList::setYear(int no, const QString& text) {
   db::exec(db::HM,
-           QStringLiteral("UPDATE \"PathRec\" SET %1 = ? WHERE \"No\" = ?")
-               .arg(db::quoteId(u"会計年度")),
+           QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+               .arg(pathRec::kTable.sql(), pathRec::会計年度.sql(), pathRec::No.sql()),
            {db::textToSql(text, 50), no});
 }
 
 void PathRecList::setPath(int no, const QString& text) {
   db::exec(db::HM,
-           QStringLiteral("UPDATE \"PathRec\" SET %1 = ? WHERE \"No\" = ?")
-               .arg(db::quoteId(u"データパス名")),
+           QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+               .arg(pathRec::kTable.sql(), pathRec::データパス名.sql(), pathRec::No.sql()),
            {db::textToSql(text, 100), no});
 }
 

@@ -4,15 +4,20 @@
 #include <algorithm>
 
 #include "core/Ui.h"
+#include "core/tables/AAA_anbunwari.h"
 #include "platform/db/Db.h"
 
 namespace core {
+
+namespace {
+namespace anbun = core::tables::aaa::anbunwari;
+}  // namespace
 
 QList<RatioColumn> ratioColumns(const QString& connection) {
   static const QRegularExpression re(QStringLiteral("^bumon(\\d+)$"),
                                      QRegularExpression::CaseInsensitiveOption);
   QList<RatioColumn> result;
-  for (const db::ColumnInfo& c : db::tableLayout(connection, u"anbunwari").columns) {
+  for (const db::ColumnInfo& c : db::tableLayout(connection, anbun::kTable.name()).columns) {
     const QRegularExpressionMatch m = re.match(c.name);
     if (m.hasMatch()) result.append({m.captured(1).toInt(), c.name});
   }
@@ -22,11 +27,11 @@ QList<RatioColumn> ratioColumns(const QString& connection) {
 }
 
 bool anbunrituhenkou(const QString& connection) {
-  const QString total = db::quoteId(u"合計");
+  const QString total = anbun::合計.sql();
   const QVariant first = db::scalar(
-      connection, QStringLiteral("SELECT %1 FROM \"anbunwari\" WHERE \"FlgA\" = 0 AND %1 IN "
-                                 "(100, 1000) ORDER BY \"code\" LIMIT 1")
-                      .arg(total));
+      connection,
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 AND %1 IN (100, 1000) ORDER BY %4 LIMIT 1")
+          .arg(total, anbun::kTable.sql(), anbun::FlgA.sql(), anbun::code.sql()));
   if (first.isNull() || first.toInt() != 100) return false;
 
   ui().information(
@@ -36,8 +41,9 @@ bool anbunrituhenkou(const QString& connection) {
   for (const RatioColumn& c : ratioColumns(connection))
     sets << QStringLiteral("%1 = %1 * 10").arg(db::quoteId(c.name));
   db::Transaction tx(connection);
-  db::exec(connection, QStringLiteral("UPDATE \"anbunwari\" SET %1 WHERE \"FlgA\" = 0")
-                           .arg(sets.join(QStringLiteral(", "))));
+  db::exec(connection,
+           QStringLiteral("UPDATE %1 SET %2 WHERE %3 = 0")
+               .arg(anbun::kTable.sql(), sets.join(QStringLiteral(", ")), anbun::FlgA.sql()));
   tx.commit();
   return true;
 }

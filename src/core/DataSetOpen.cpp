@@ -16,6 +16,9 @@
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/HM_HeadM.h"
 #include "platform/db/Db.h"
 
 namespace core {
@@ -23,6 +26,9 @@ namespace core {
 namespace {
 
 const QString& AAA = db::AAA;
+
+namespace head = core::tables::aaa::head;
+namespace bumon = core::tables::aaa::BUMON;
 
 // Runs one step of the opening; any error in it ends the program with the
 // step's message.
@@ -64,7 +70,7 @@ void DataSetOpener::fail(const QString& message) {
 // The data set cannot be used: the next start asks for a data folder again.
 void DataSetOpener::refuseOldVersion() {
   try {
-    dm_.writeHeadM({{QStringLiteral("PathName1"), QString()}});
+    dm_.writeHeadM({{core::tables::hm::HeadM::PathName1.name(), QString()}});
   } catch (const db::DbError&) {
   }
   fail(oldVersionText());
@@ -117,7 +123,7 @@ void DataSetOpener::bindDataFolder() {
   }
   const QString dataFile = QDir(folder).filePath(db::fileNameOf(AAA));
   const core::Depth depth = dm_.FullFileCheck ? core::Depth::Full : core::Depth::Quick;
-  const core::Check check = core::inspect(dataFile, QStringLiteral("head"), depth);
+  const core::Check check = core::inspect(dataFile, head::kTable.name(), depth);
   if (check.verdict != core::Verdict::Missing && check.verdict != core::Verdict::Sound) {
     const QString text = core::refusalText(check, dataFile, false);
     if (check.verdict == core::Verdict::Damaged)
@@ -146,18 +152,18 @@ void DataSetOpener::upgradeOldDataSet() {
 // A new data set (empty 会計期首) gets its fiscal year, per-department voucher
 // numbers and Western dates.
 void DataSetOpener::initialiseHead() {
-  const QString kisyu = QStringLiteral("会計期首");
+  const QString kisyu = head::会計期首.name();
   if (dm_.MHead().value(kisyu).isNull()) {
     const FiscalYear fy = defaultFiscalYear(Clock::today());
     dm_.writeMHead({{kisyu, fy.start},
-                    {QStringLiteral("自期日"), fy.start},
-                    {QStringLiteral("至期日"), fy.end},
-                    {QStringLiteral("PM1"), 1},
-                    {QStringLiteral("PM2"), 1}});
+                    {head::自期日.name(), fy.start},
+                    {head::至期日.name(), fy.end},
+                    {head::PM1.name(), 1},
+                    {head::PM2.name(), 1}});
   }
   const QSqlRecord head = dm_.MHead();
-  dm_.RenbanMode = head.value(QStringLiteral("PM1")).toInt();
-  dm_.SeirekiMode = head.value(QStringLiteral("PM2")).toInt();
+  dm_.RenbanMode = head.value(head::PM1.name()).toInt();
+  dm_.SeirekiMode = head.value(head::PM2.name()).toInt();
   dm_.CodeLen = 5;
   dm_.KaikeiKisyu = head.value(kisyu).toDate();
 }
@@ -167,7 +173,9 @@ void DataSetOpener::initialiseHead() {
 void DataSetOpener::loadDepartments() {
   dm_.BumonF1Tbl.fill(0);
   db::Query rows(AAA);
-  rows.execOrThrow(QStringLiteral("SELECT \"F1\", \"F2\" FROM \"BUMON\" ORDER BY \"code\""));
+  rows.execOrThrow(
+      QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+          .arg(bumon::F1.sql(), bumon::F2.sql(), bumon::kTable.sql(), bumon::code.sql()));
   int i = 0;
   while (rows.next()) {
     if (i >= kMaxDepartments)
@@ -178,7 +186,8 @@ void DataSetOpener::loadDepartments() {
   }
   rows.finish();
   dm_.BumonCount = i;
-  db::exec(AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = 1 WHERE \"F1\" = 1"));
+  db::exec(AAA, QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = 1")
+                    .arg(bumon::kTable.sql(), bumon::F11.sql(), bumon::F1.sql()));
 }
 
 void DataSetOpener::readLock(OpenedDataSet& result) {

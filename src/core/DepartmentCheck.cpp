@@ -1,16 +1,24 @@
 #include "core/DepartmentCheck.h"
 
 #include <QSqlRecord>
+#include <array>
 
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 
 namespace core {
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
+namespace head = core::tables::aaa::head;
+namespace whead = core::tables::www::head;
 
 const QString kMergeDialog = QStringLiteral("Theigou");
 
@@ -39,8 +47,11 @@ QSqlRecord storedRow(const QString& connection, const QString& table, qint64* ro
 
 bool passwordAccepted(int code, const QString& loginText) {
   prepareDepartmentPasswords();
-  const QVariant hash = db::scalar(
-      db::AAA, QStringLiteral("SELECT \"F2Hash\" FROM \"BUMON\" WHERE \"code\" = ?"), {code});
+  const QVariant hash =
+      db::scalar(db::AAA,
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(db::quoteId(kHashColumn), bumon::kTable.sql(), bumon::code.sql()),
+                 {code});
   return departmentPasswordAccepted(hash, loginText);
 }
 
@@ -50,17 +61,20 @@ int showMergeDialog() { return screens().open(kMergeDialog).value_or(0); }
 
 void prepareDepartmentPasswords() {
   db::Transaction t(db::AAA);
-  if (!db::hasColumn(db::AAA, u"BUMON", kHashColumn))
-    db::addColumn(db::AAA, QStringLiteral("BUMON"), kHashColumn, QStringLiteral("VARCHAR(200)"));
+  if (!db::hasColumn(db::AAA, bumon::kTable.name(), kHashColumn))
+    db::addColumn(db::AAA, bumon::kTable.name(), kHashColumn, QStringLiteral("VARCHAR(200)"));
   db::Query clear(db::AAA);
-  clear.execOrThrow(QStringLiteral(
-      "SELECT \"code\", \"F2\" FROM \"BUMON\" WHERE \"F2\" IS NOT NULL AND \"F2Hash\" IS NULL"));
+  clear.execOrThrow(
+      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL AND %4 IS NULL")
+          .arg(bumon::code.sql(), bumon::F2.sql(), bumon::kTable.sql(), db::quoteId(kHashColumn)));
   QList<QPair<int, QString>> found;
   while (clear.next()) found.append({clear.value(0).toInt(), clear.value(1).toString()});
   for (const auto& [code, text] : found)
-    db::exec(db::AAA,
-             QStringLiteral("UPDATE \"BUMON\" SET \"F2\" = 1, \"F2Hash\" = ? WHERE \"code\" = ?"),
-             {core::PasswordHash::make(text), code});
+    db::exec(
+        db::AAA,
+        QStringLiteral("UPDATE %1 SET %2 = 1, %3 = ? WHERE %4 = ?")
+            .arg(bumon::kTable.sql(), bumon::F2.sql(), db::quoteId(kHashColumn), bumon::code.sql()),
+        {core::PasswordHash::make(text), code});
   t.commit();
 }
 
@@ -71,26 +85,24 @@ bool departmentPasswordAccepted(const QVariant& F2Hash, const QString& loginText
 }
 
 DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName) {
-  static const QStringList always = {QStringLiteral("職印１"), QStringLiteral("職印２"),
-                                     QStringLiteral("職印３"), QStringLiteral("職印４"),
-                                     QStringLiteral("職印５"), QStringLiteral("image1"),
-                                     QStringLiteral("image2"), QStringLiteral("image3"),
-                                     QStringLiteral("image4"), QStringLiteral("image5")};
-  const QSqlRecord data = storedRow(db::AAA, QStringLiteral("head"));
+  static const QStringList always = core::tables::names(
+      std::array{whead::職印１, whead::職印２, whead::職印３, whead::職印４, whead::職印５,
+                 whead::image1, whead::image2, whead::image3, whead::image4, whead::image5});
+  const QSqlRecord data = storedRow(db::AAA, head::kTable.name());
 
   db::Transaction t(db::WWW);
   qint64 rowid = -1;
-  const QSqlRecord work = storedRow(db::WWW, QStringLiteral("head"), &rowid);
-  db::RecordWriter writer(db::WWW, QStringLiteral("head"));
+  const QSqlRecord work = storedRow(db::WWW, whead::kTable.name(), &rowid);
+  db::RecordWriter writer(db::WWW, whead::kTable.name());
   QStringList columns;
   QVariantList values;
   for (const db::ColumnInfo& c : writer.layout().columns) {
     QVariant v = work.isEmpty() ? QVariant() : work.value(c.name);
     const bool fromData = data.contains(c.name);
     if (fromData && (isEmptyValue(v) || always.contains(c.name))) v = data.value(c.name);
-    if (c.name == QStringLiteral("法人名")) v = writer.convert(c.name, houjinMei);
-    if (c.name == QStringLiteral("施設名")) v = writer.convert(c.name, bumonName);
-    if (c.name == QStringLiteral("会計期首")) v = fromData ? data.value(c.name) : QVariant();
+    if (c.name == whead::法人名.name()) v = writer.convert(c.name, houjinMei);
+    if (c.name == whead::施設名.name()) v = writer.convert(c.name, bumonName);
+    if (c.name == whead::会計期首.name()) v = fromData ? data.value(c.name) : QVariant();
     columns << db::quoteId(c.name);
     values << (isEmptyValue(v) ? QVariant() : v);
   }
@@ -98,29 +110,31 @@ DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName) {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
     db::exec(db::WWW,
-             QStringLiteral("INSERT INTO \"head\" (%1) VALUES (%2)")
-                 .arg(columns.join(u','), marks.join(u',')),
+             QStringLiteral("INSERT INTO %3 (%1) VALUES (%2)")
+                 .arg(columns.join(u','), marks.join(u','), whead::kTable.sql()),
              values);
   } else {
     QStringList sets;
     for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
     values << rowid;
-    db::exec(db::WWW, QStringLiteral("UPDATE \"head\" SET %1 WHERE rowid = ?").arg(sets.join(u',')),
+    db::exec(db::WWW,
+             QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                 .arg(whead::kTable.sql(), sets.join(u',')),
              values);
   }
   t.commit();
 
   DataHead h;
-  h.PM1 = intOf(data.value(QStringLiteral("PM1")));
-  h.PM2 = intOf(data.value(QStringLiteral("PM2")));
-  h.kaikeiKisyu = db::dateFromSql(data.value(QStringLiteral("会計期首")));
+  h.PM1 = intOf(data.value(head::PM1.name()));
+  h.PM2 = intOf(data.value(head::PM2.name()));
+  h.kaikeiKisyu = db::dateFromSql(data.value(head::会計期首.name()));
   return h;
 }
 
 bool departmentAllowed(TDM& dm, bool Bchk, int code) {
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
   if (!row) return false;
-  if (Bchk && intOf(row->value(QStringLiteral("F1"))) != 1) {
+  if (Bchk && intOf(row->value(bumon::F1.name())) != 1) {
     ui().information(kNotInput);
     return false;
   }
@@ -135,13 +149,13 @@ bool run(TDM& dm, bool Bchk, int code) {
   dm.countBumon();
   if (!departmentAllowed(dm, Bchk, code)) return false;
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
-  const QVariant F1 = row->value(QStringLiteral("F1"));
+  const QVariant F1 = row->value(bumon::F1.name());
   dm.BumonF1 = intOf(F1);
-  dm.BumonLevel = intOf(row->value(QStringLiteral("F4")));
+  dm.BumonLevel = intOf(row->value(bumon::F4.name()));
   dm.BumonMode = intOf(F1) == 1 ? 1 : 0;
   dm.CurBumonCode = code;
   dm.CurBumonStr = QString::number(code);
-  dm.CurBumonName = ZenSpaceTrim(row->value(QStringLiteral("Bumonmei")).toString());
+  dm.CurBumonName = ZenSpaceTrim(row->value(bumon::Bumonmei.name()).toString());
   dm.SelBumonCode = code;
   if (dm.JA == 1) {
     dm.CurBumonName = kAutomatic;

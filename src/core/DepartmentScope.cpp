@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "core/TDM.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 
 namespace core {
@@ -21,7 +22,7 @@ DepartmentScope::DepartmentScope(Extent extent, OnExit onExit) : extent_(extent)
   renban_ = dm.RenbanMode;
   seireki_ = dm.SeirekiMode;
   kisyu_ = dm.KaikeiKisyu;
-  facility_ = dm.DS_head().value(QStringLiteral("施設名"));
+  facility_ = dm.DS_head().value(core::tables::www::head::施設名.name());
 }
 
 DepartmentScope::~DepartmentScope() {
@@ -43,7 +44,7 @@ void DepartmentScope::restore() const {
   dm.SeirekiMode = seireki_;
   dm.KaikeiKisyu = kisyu_;
   try {
-    dm.writeDS_head({{QStringLiteral("施設名"), facility_}});
+    dm.writeDS_head({{core::tables::www::head::施設名.name(), facility_}});
   } catch (const db::DbError&) {
     // The next department check refills the print head.
   }

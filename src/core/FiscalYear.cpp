@@ -1,6 +1,8 @@
 #include "core/FiscalYear.h"
 
 #include "core/TDM.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/WWW_head.h"
 
 namespace core {
 
@@ -21,9 +23,10 @@ QDate fiscalYearEnd(const QDate& start) {
 }
 
 void printHeadToWholeFiscalYear(TDM& dm) {
-  const QDate start = dm.MHead().value(QStringLiteral("会計期首")).toDate();
-  dm.writeDS_head(
-      {{QStringLiteral("自期日"), start}, {QStringLiteral("至期日"), fiscalYearEnd(start)}});
+  namespace head = core::tables::aaa::head;
+  namespace whead = core::tables::www::head;
+  const QDate start = dm.MHead().value(head::会計期首.name()).toDate();
+  dm.writeDS_head({{whead::自期日.name(), start}, {whead::至期日.name(), fiscalYearEnd(start)}});
 }
 
 }  // namespace core

@@ -2,12 +2,16 @@
 
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <array>
 
 #include "core/FiscalYear.h"
 #include "core/LoginStore.h"
 #include "core/PasswordHash.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/HM_HeadM.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -15,11 +19,18 @@ namespace core {
 
 namespace {
 
+namespace head = core::tables::aaa::head;
+namespace whead = core::tables::www::head;
+namespace hm = core::tables::hm;
+
 // The user password that older versions set for every installation.
 const QString kLegacyUserPassword = QStringLiteral("68203");
 
-QString sealField(int i) { return QStringLiteral("職印") + QChar(0xFF11 + i); }  // 職印１…
-QString imageField(int i) { return QStringLiteral("image%1").arg(i + 1); }
+constexpr std::array kSeals{head::職印１, head::職印２, head::職印３, head::職印４, head::職印５};
+constexpr std::array kImages{head::image1, head::image2, head::image3, head::image4, head::image5};
+
+QString sealField(int i) { return kSeals[std::size_t(i)].name(); }
+QString imageField(int i) { return kImages[std::size_t(i)].name(); }
 
 int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
@@ -35,11 +46,11 @@ HeadSettings::HeadSettings(TDM& dm) : dm_(dm) {}
 HeadSettingsValues HeadSettings::read() const {
   const QSqlRecord head = dm_.MHead();
   HeadSettingsValues v;
-  v.kaikeiKisyu = head.value(QStringLiteral("会計期首")).toDate();
-  v.PM2 = intOf(head.value(QStringLiteral("PM2")));
-  v.PM3 = intOf(head.value(QStringLiteral("PM3")));
-  v.PM4 = intOf(head.value(QStringLiteral("PM4")));
-  v.PM5 = intOf(head.value(QStringLiteral("PM5")));
+  v.kaikeiKisyu = head.value(head::会計期首.name()).toDate();
+  v.PM2 = intOf(head.value(head::PM2.name()));
+  v.PM3 = intOf(head.value(head::PM3.name()));
+  v.PM4 = intOf(head.value(head::PM4.name()));
+  v.PM5 = intOf(head.value(head::PM5.name()));
   for (int i = 0; i < 5; ++i) {
     v.syokuin[i] = head.value(sealField(i)).toString();
     v.images[i] = head.value(imageField(i)).toByteArray();
@@ -85,12 +96,12 @@ bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPa
 
   // 1. The data set's head.
   {
-    const int storedPM3 = intOf(dm_.MHead().value(QStringLiteral("PM3")));
-    QVariantMap head{{QStringLiteral("会計期首"), values.kaikeiKisyu},
-                     {QStringLiteral("PM2"), values.PM2},
-                     {QStringLiteral("PM3"), values.PM3},
-                     {QStringLiteral("PM4"), values.PM4},
-                     {QStringLiteral("PM5"), values.PM5}};
+    const int storedPM3 = intOf(dm_.MHead().value(head::PM3.name()));
+    QVariantMap head{{head::会計期首.name(), values.kaikeiKisyu},
+                     {head::PM2.name(), values.PM2},
+                     {head::PM3.name(), values.PM3},
+                     {head::PM4.name(), values.PM4},
+                     {head::PM5.name(), values.PM5}};
     for (int i = 0; i < 5; ++i) {
       head.insert(sealField(i), values.syokuin[i]);
       head.insert(imageField(i), values.images[i].isEmpty() ? QVariant() : values.images[i]);
@@ -98,7 +109,7 @@ bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPa
     // A journal kept under another method has its tax classes in the current
     // numbering already: the one-time shift of the simplified classes must not
     // touch it.
-    if (values.PM3 == 1 && storedPM3 != 1) head.insert(QStringLiteral("PM9"), 1);
+    if (values.PM3 == 1 && storedPM3 != 1) head.insert(head::PM9.name(), 1);
     db::Transaction tx(db::AAA);
     dm_.writeMHead(head);
     tx.commit();
@@ -117,24 +128,23 @@ bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPa
 
   // 2. The globals of the data set.
   const QSqlRecord head = dm_.MHead();
-  dm_.RenbanMode = intOf(head.value(QStringLiteral("PM1")));
-  dm_.SeirekiMode = intOf(head.value(QStringLiteral("PM2")));
-  dm_.ZeiMode = intOf(head.value(QStringLiteral("PM3")));
-  dm_.NaitoriMode = intOf(head.value(QStringLiteral("PM4")));
-  dm_.MaxGyouPM5 = intOf(head.value(QStringLiteral("PM5")));
+  dm_.RenbanMode = intOf(head.value(head::PM1.name()));
+  dm_.SeirekiMode = intOf(head.value(head::PM2.name()));
+  dm_.ZeiMode = intOf(head.value(head::PM3.name()));
+  dm_.NaitoriMode = intOf(head.value(head::PM4.name()));
+  dm_.MaxGyouPM5 = intOf(head.value(head::PM5.name()));
   dm_.MaxGyou = dm_.MaxGyouPM5 == 0 ? 20 : 99;
-  dm_.KaikeiKisyu = head.value(QStringLiteral("会計期首")).toDate();
+  dm_.KaikeiKisyu = head.value(head::会計期首.name()).toDate();
 
   // 3. The organisation's name.
   const QSqlRecord headM = dm_.HeadM();
-  dm_.HoujinMei = headM.value(QStringLiteral("法人名")).toString();
+  dm_.HoujinMei = headM.value(hm::HeadM::法人名.name()).toString();
 
   // 4. The print head (texts cut to its own widths when written).
-  dm_.writeDS_head(
-      {{QStringLiteral("会計期首"), dm_.KaikeiKisyu},
-       {QStringLiteral("郵便番号"), headM.value(QStringLiteral("郵便番号")).toString()},
-       {QStringLiteral("住所"), headM.value(QStringLiteral("住所")).toString()},
-       {QStringLiteral("電話"), headM.value(QStringLiteral("電話")).toString()}});
+  dm_.writeDS_head({{whead::会計期首.name(), dm_.KaikeiKisyu},
+                    {whead::郵便番号.name(), headM.value(hm::HeadM::郵便番号.name()).toString()},
+                    {whead::住所.name(), headM.value(hm::HeadM::住所.name()).toString()},
+                    {whead::電話.name(), headM.value(hm::HeadM::電話.name()).toString()}});
 
   // 5. Constants and tables of the tax method and lines per voucher.
   dm_.ConstInitil();

@@ -11,10 +11,12 @@ namespace core {
 
 namespace {
 
-const QString kTable = QStringLiteral("HeadM");
-const QString kUserFlag = QStringLiteral("PM5");
-const QString kViewFlag = QStringLiteral("PM4");
-const QString kName = QStringLiteral("法人名");
+namespace headM = core::tables::hm::HeadM;
+
+const QString kTable = headM::kTable.name();
+const QString kUserFlag = headM::PM5.name();
+const QString kViewFlag = headM::PM4.name();
+const QString kName = headM::法人名.name();
 
 // The built-in passwords, stored as hashes when HeadM gets its row.
 const QString kMasterPassword = QStringLiteral("8147");
@@ -26,7 +28,8 @@ QString viewText(qint64 value) { return QString::asprintf("%.5d", int(value)); }
 
 QString q(const QString& id) { return db::quoteId(id); }
 
-const QString kRowFilter = QStringLiteral(" WHERE rowid = (SELECT MIN(rowid) FROM \"HeadM\")");
+const QString kRowFilter =
+    QStringLiteral(" WHERE rowid = (SELECT MIN(rowid) FROM %1)").arg(headM::kTable.sql());
 
 }  // namespace
 
@@ -42,8 +45,9 @@ LoginAccess checkLoginPassword(const LoginSettings& s, const QString& typed) {
 LoginStore::LoginStore(const QString& connection) : connection_(connection) {}
 
 void LoginStore::ensureRow() {
-  if (db::scalar(connection_, QStringLiteral("SELECT COUNT(*) FROM \"HeadM\"")).toInt() == 0)
-    db::exec(connection_, QStringLiteral("INSERT INTO \"HeadM\" DEFAULT VALUES"));
+  if (db::scalar(connection_, QStringLiteral("SELECT COUNT(*) FROM ") + headM::kTable.sql())
+          .toInt() == 0)
+    db::exec(connection_, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(headM::kTable.sql()));
 }
 
 void LoginStore::prepare() {
@@ -51,9 +55,9 @@ void LoginStore::prepare() {
   db::Transaction t(connection_);
   ensureRow();
   db::Query row(connection_);
-  row.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM \"HeadM\"")
+  row.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8")
                          .arg(q(kUserFlag), q(kViewFlag), q(userHash), q(viewHash), q(masterHash),
-                              q(defaultUserHash), q(defaultViewHash)) +
+                              q(defaultUserHash), q(defaultViewHash), headM::kTable.sql()) +
                      kRowFilter)
       .execOrThrow();
   row.next();
@@ -77,7 +81,8 @@ void LoginStore::prepare() {
   for (int i = 0; i < 3; ++i)
     if (missing[i])
       db::exec(connection_,
-               QStringLiteral("UPDATE \"HeadM\" SET %1 = ?").arg(q(builtIn[i][0])) + kRowFilter,
+               QStringLiteral("UPDATE %1 SET %2 = ?").arg(headM::kTable.sql(), q(builtIn[i][0])) +
+                   kRowFilter,
                {core::PasswordHash::make(builtIn[i][1])});
   t.commit();
 }
@@ -86,9 +91,10 @@ LoginSettings LoginStore::read() const {
   using namespace core;
   LoginSettings s;
   db::Query row(connection_);
-  row.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM \"HeadM\"")
+  row.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9")
                          .arg(q(kName), q(kUserFlag), q(kViewFlag), q(userHash), q(viewHash),
-                              q(masterHash), q(defaultUserHash), q(defaultViewHash)) +
+                              q(masterHash), q(defaultUserHash), q(defaultViewHash),
+                              headM::kTable.sql()) +
                      kRowFilter)
       .execOrThrow();
   if (!row.next()) return s;
@@ -106,7 +112,8 @@ LoginSettings LoginStore::read() const {
 void LoginStore::setPassword(const QString& flagColumn, const QString& hashColumn,
                              const QString& text, bool set) {
   db::exec(connection_,
-           QStringLiteral("UPDATE \"HeadM\" SET %1 = ?, %2 = ?").arg(q(flagColumn), q(hashColumn)) +
+           QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?")
+                   .arg(headM::kTable.sql(), q(flagColumn), q(hashColumn)) +
                kRowFilter,
            {set ? 1 : 0, set ? QVariant(core::PasswordHash::make(text)) : QVariant()});
 }
@@ -128,7 +135,8 @@ void LoginStore::setViewOnlyPassword(int value) {
 void LoginStore::setHoujinMei(const QString& name) {
   db::Transaction t(connection_);
   ensureRow();
-  db::exec(connection_, QStringLiteral("UPDATE \"HeadM\" SET %1 = ?").arg(q(kName)) + kRowFilter,
+  db::exec(connection_,
+           QStringLiteral("UPDATE %1 SET %2 = ?").arg(headM::kTable.sql(), q(kName)) + kRowFilter,
            {db::textToSql(name, db::columnWidth(connection_, kTable, kName))});
   t.commit();
 }

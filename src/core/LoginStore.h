@@ -11,12 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/tables/HM_HeadM.h"
+
 namespace core {
-inline const QString userHash = QStringLiteral("UserPassHash");
-inline const QString viewHash = QStringLiteral("ViewPassHash");
-inline const QString masterHash = QStringLiteral("MasterPassHash");
-inline const QString defaultUserHash = QStringLiteral("DefUserPassHash");
-inline const QString defaultViewHash = QStringLiteral("DefViewPassHash");
+inline const QString userHash = core::tables::hm::HeadM::UserPassHash.name();
+inline const QString viewHash = core::tables::hm::HeadM::ViewPassHash.name();
+inline const QString masterHash = core::tables::hm::HeadM::MasterPassHash.name();
+inline const QString defaultUserHash = core::tables::hm::HeadM::DefUserPassHash.name();
+inline const QString defaultViewHash = core::tables::hm::HeadM::DefViewPassHash.name();
 inline const QStringList all = {userHash, viewHash, masterHash, defaultUserHash, defaultViewHash};
 inline const QString declaredType = QStringLiteral("VARCHAR(200)");
 

@@ -3,29 +3,38 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
+#include <array>
 
 #include "core/TDM.h"
+#include "core/tables/HM_Regist.h"
 #include "platform/db/Cp932.h"
 
 namespace core {
 
 namespace {
 
-QString folderField(int i) { return QStringLiteral("S%1").arg(i + 1); }
+namespace regist = core::tables::hm::Regist;
+
+// The export folder, in pieces of kFieldBytes bytes.
+constexpr std::array<core::tables::Column, kFolderFields> kFolderColumns{
+    regist::S1, regist::S2, regist::S3, regist::S4, regist::S5,
+    regist::S6, regist::S7, regist::S8, regist::S9, regist::S10};
+
+QString folderField(int i) { return kFolderColumns[std::size_t(i)].name(); }
 
 }  // namespace
 
 std::optional<double> zoom() {
   const auto row = DM().readRegist(kRegistId);
   if (!row) return std::nullopt;
-  const QVariant v = row->value(QStringLiteral("F1"));
+  const QVariant v = row->value(regist::F1.name());
   if (v.isNull()) return std::nullopt;
   bool ok = false;
   const double z = v.toDouble(&ok);
   return ok ? std::optional<double>(z) : std::nullopt;
 }
 
-void setZoom(double zoom) { DM().writeRegist(kRegistId, {{QStringLiteral("F1"), zoom}}); }
+void setZoom(double zoom) { DM().writeRegist(kRegistId, {{regist::F1.name(), zoom}}); }
 
 QString exportFolder() {
   const auto row = DM().readRegist(kRegistId);

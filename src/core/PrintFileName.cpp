@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/TDM.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 
 namespace core::printname {
@@ -47,8 +48,8 @@ QString withPrintHeadPeriod(const QString& title) {
   QDate from, to;
   try {
     const QSqlRecord head = DM().DS_head();
-    from = db::dateFromSql(head.value(QStringLiteral("自期日")));
-    to = db::dateFromSql(head.value(QStringLiteral("至期日")));
+    from = db::dateFromSql(head.value(core::tables::www::head::自期日.name()));
+    to = db::dateFromSql(head.value(core::tables::www::head::至期日.name()));
   } catch (const db::DbError&) {
     // Without a print head the name has no period.
   }

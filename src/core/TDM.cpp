@@ -5,12 +5,25 @@
 
 #include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_Regist2.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/HM_HeadM.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
 
 #include "platform/db/Db.h"
 
 using namespace core;
 
 namespace {
+
+namespace head = core::tables::aaa::head;
+namespace whead = core::tables::www::head;
+namespace headM = core::tables::hm::HeadM;
+namespace bumon = core::tables::aaa::BUMON;
+namespace den = core::tables::aaa::denpyou1;
 
 TDM* instance = nullptr;
 
@@ -53,7 +66,7 @@ void TDM::DMCreate() {
   // reads the program-folder tables. A file that exists but is not a sound
   // program.db is never bound, so it is not taken for a first start.
   const QString programFile = QDir(HomeDir).filePath(db::fileNameOf(db::HM));
-  const core::Check check = core::inspect(programFile, QStringLiteral("HeadM"));
+  const core::Check check = core::inspect(programFile, headM::kTable.name());
   ProgramFileRefusal = core::refusalText(check, programFile, true);
   if (ProgramFileRefusal.isEmpty()) db::bindFolder(db::HM, HomeDir);
   Flg999Print = 1;
@@ -81,10 +94,10 @@ void TDM::DataPath() {
 
 void TDM::ConstInitil() {
   const QSqlRecord head = MHead();
-  ZeiMode = intOf(head.value(QStringLiteral("PM3")));
-  ZeiConvF = intOf(head.value(QStringLiteral("PM9")));
-  NaitoriMode = intOf(head.value(QStringLiteral("PM4")));
-  MaxGyouPM5 = intOf(head.value(QStringLiteral("PM5")));
+  ZeiMode = intOf(head.value(head::PM3.name()));
+  ZeiConvF = intOf(head.value(head::PM9.name()));
+  NaitoriMode = intOf(head.value(head::PM4.name()));
+  MaxGyouPM5 = intOf(head.value(head::PM5.name()));
   MaxGyou = MaxGyouPM5 == 0 ? 20 : 99;
 
   ZeiRitu = {0, 0.05, 0.08, 0.10, 0, 0, 0};
@@ -114,7 +127,7 @@ void TDM::ConstInitil() {
     // never applied twice.
     db::Transaction tx(db::AAA);
     if (ZeiMode == 1 && ZeiConvF == 0) shiftTaxClasses2019();
-    writeMHead({{QStringLiteral("PM9"), 1}});
+    writeMHead({{head::PM9.name(), 1}});
     tx.commit();
     ZeiConvF = 1;
   }
@@ -135,12 +148,12 @@ void TDM::shiftTaxClasses2019() {
   // up by one, each side on its own.
   const QDate from = KaiseiBi.addDays(-1);
   db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "denpyou1" SET "LflgS" = "LflgS" + 1 )"
-                          R"(WHERE "hizuke" >= ? AND "LflgS" > 5)"),
+           QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 >= ? AND %2 > 5")
+               .arg(den::kTable.sql(), den::LflgS.sql(), den::hizuke.sql()),
            {from});
   db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "denpyou1" SET "RflgS" = "RflgS" + 1 )"
-                          R"(WHERE "hizuke" >= ? AND "RflgS" > 5)"),
+           QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 >= ? AND %2 > 5")
+               .arg(den::kTable.sql(), den::RflgS.sql(), den::hizuke.sql()),
            {from});
 }
 
@@ -167,8 +180,8 @@ void TDM::ConstInitil2(const QDate& Ddate) {
 
 void TDM::reki(int P) {
   const QSqlRecord head = DS_head();
-  const QDate from = dateOf(head.value(QStringLiteral("自期日")));
-  const QDate to = dateOf(head.value(QStringLiteral("至期日")));
+  const QDate from = dateOf(head.value(whead::自期日.name()));
+  const QDate to = dateOf(head.value(whead::至期日.name()));
   // A month or day below 10 gets a leading blank. An empty date counts as
   // two-digit (the engine's zero date is 30 December).
   auto part = [](int value, QChar letter) {
@@ -180,23 +193,28 @@ void TDM::reki(int P) {
   const bool western = SeirekiMode != 0;
   const QString year = western ? QStringLiteral("yyyy\"年\"") : QStringLiteral("ggee\"年\"");
   DispHeadFormats.clear();
-  DispHeadFormats[QStringLiteral("会計期首")] =
+  DispHeadFormats[whead::会計期首.name()] =
       western ? QStringLiteral("yyyy' 年度") : QStringLiteral("gg''ee' 年度");
-  DispHeadFormats[QStringLiteral("自期日")] = period(year, from, QStringLiteral("\"日から\""));
-  DispHeadFormats[QStringLiteral("至期日")] =
-      P == 1 ? (western ? QStringLiteral("yyyy'年'm'月'd'日'")
-                        : QStringLiteral("gg''ee'年'm'月'd'日'"))
-             : period(year, to, QStringLiteral("\"日まで\""));
+  DispHeadFormats[whead::自期日.name()] = period(year, from, QStringLiteral("\"日から\""));
+  DispHeadFormats[whead::至期日.name()] = P == 1
+                                              ? (western ? QStringLiteral("yyyy'年'm'月'd'日'")
+                                                         : QStringLiteral("gg''ee'年'm'月'd'日'"))
+                                              : period(year, to, QStringLiteral("\"日まで\""));
 }
 
 int TDM::countBumon() {
-  BumonCount = intOf(db::scalar(db::AAA, QStringLiteral(R"(SELECT COUNT(*) FROM "BUMON")")));
+  BumonCount =
+      intOf(db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") + bumon::kTable.sql()));
   return BumonCount;
 }
 
 // ---- one-row tables ----
 
 namespace {
+
+// Regist and Regist2 are keyed alike.
+namespace regist = core::tables::hm::Regist;
+static_assert(regist::ID.plain == core::tables::aaa::Regist2::ID.plain);
 
 // A record with every value in its natural type (QDate, Amount, qlonglong, ...).
 QSqlRecord naturalRecord(const QString& connection, const QString& table, const QSqlRecord& raw) {
@@ -244,7 +262,8 @@ void writeFirstRow(const QString& connection, const QString& table, const QVaria
 
 std::optional<QSqlRecord> rowById(const QString& connection, const QString& table, int ID) {
   db::Query q(connection);
-  q.prepareOrThrow(QStringLiteral(R"(SELECT * FROM %1 WHERE "ID" = ?)").arg(db::quoteId(table)));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(db::quoteId(table), regist::ID.sql()));
   q.addBind(ID).execOrThrow();
   if (!q.next()) return std::nullopt;
   return naturalRecord(connection, table, q.record());
@@ -253,9 +272,11 @@ std::optional<QSqlRecord> rowById(const QString& connection, const QString& tabl
 void writeById(const QString& connection, const QString& table, int ID, const QVariantMap& values) {
   db::Transaction tx(connection);
   db::RecordWriter w(connection, table);
-  const QVariantMap key{{QStringLiteral("ID"), ID}};
-  if (db::scalar(connection,
-                 QStringLiteral(R"(SELECT 1 FROM %1 WHERE "ID" = ?)").arg(db::quoteId(table)), {ID})
+  const QVariantMap key{{regist::ID.name(), ID}};
+  if (db::scalar(
+          connection,
+          QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(db::quoteId(table), regist::ID.sql()),
+          {ID})
           .isNull()) {
     QVariantMap row = values;
     row.insert(key);
@@ -268,36 +289,37 @@ void writeById(const QString& connection, const QString& table, int ID, const QV
 
 }  // namespace
 
-QSqlRecord TDM::HeadM() const { return firstRow(db::HM, QStringLiteral("HeadM")); }
-QSqlRecord TDM::MHead() const { return firstRow(db::AAA, QStringLiteral("head")); }
-QSqlRecord TDM::DS_head() const { return firstRow(db::WWW, QStringLiteral("head")); }
+QSqlRecord TDM::HeadM() const { return firstRow(db::HM, headM::kTable.name()); }
+QSqlRecord TDM::MHead() const { return firstRow(db::AAA, head::kTable.name()); }
+QSqlRecord TDM::DS_head() const { return firstRow(db::WWW, whead::kTable.name()); }
 
 void TDM::writeHeadM(const QVariantMap& values) {
-  writeFirstRow(db::HM, QStringLiteral("HeadM"), values);
+  writeFirstRow(db::HM, headM::kTable.name(), values);
 }
 void TDM::writeMHead(const QVariantMap& values) {
-  writeFirstRow(db::AAA, QStringLiteral("head"), values);
+  writeFirstRow(db::AAA, head::kTable.name(), values);
 }
 void TDM::writeDS_head(const QVariantMap& values) {
-  writeFirstRow(db::WWW, QStringLiteral("head"), values);
+  writeFirstRow(db::WWW, whead::kTable.name(), values);
 }
 
 std::optional<QSqlRecord> TDM::readRegist(int ID) const {
-  return rowById(db::HM, QStringLiteral("Regist"), ID);
+  return rowById(db::HM, regist::kTable.name(), ID);
 }
 void TDM::writeRegist(int ID, const QVariantMap& values) {
-  writeById(db::HM, QStringLiteral("Regist"), ID, values);
+  writeById(db::HM, regist::kTable.name(), ID, values);
 }
 std::optional<QSqlRecord> TDM::readRegist2(int ID) const {
-  return rowById(db::AAA, QStringLiteral("Regist2"), ID);
+  return rowById(db::AAA, core::tables::aaa::Regist2::kTable.name(), ID);
 }
 void TDM::writeRegist2(int ID, const QVariantMap& values) {
-  writeById(db::AAA, QStringLiteral("Regist2"), ID, values);
+  writeById(db::AAA, core::tables::aaa::Regist2::kTable.name(), ID, values);
 }
 
 std::optional<QSqlRecord> TDM::bumonRow(int code) const {
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(R"(SELECT * FROM "BUMON" WHERE "code" = ?)"));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(bumon::kTable.sql(), bumon::code.sql()));
   q.addBind(code).execOrThrow();
   if (!q.next()) return std::nullopt;
   return q.record();
@@ -305,7 +327,8 @@ std::optional<QSqlRecord> TDM::bumonRow(int code) const {
 
 QList<QSqlRecord> TDM::bumonRows() const {
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral(R"(SELECT * FROM "BUMON" ORDER BY "code")"));
+  q.execOrThrow(
+      QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(bumon::kTable.sql(), bumon::code.sql()));
   QList<QSqlRecord> rows;
   while (q.next()) rows << q.record();
   return rows;

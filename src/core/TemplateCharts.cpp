@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 
 #include "core/SilentAbort.h"
 #include "core/TableCsv.h"
 #include "core/U_MakeTable.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
 
 using namespace core;
@@ -14,6 +17,10 @@ using namespace core;
 static void initTemplateChartResources() { Q_INIT_RESOURCE(template_charts); }
 
 namespace {
+
+// A template chart is a data set's chart and sub-accounts.
+namespace kamoku = core::tables::aaa::kamoku;
+namespace hojo = core::tables::aaa::hojokamoku;
 
 const QString kDatabaseFile = QStringLiteral("data.db");
 const QString kBuildingFile = QStringLiteral("data.db.new");
@@ -27,15 +34,14 @@ QString TemplateCharts::folder(const QString& programDir, int chart) {
 }
 
 QStringList TemplateCharts::kamokuFields() {
-  return {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
-          QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("FlgD"),
-          QStringLiteral("FlgE"), QStringLiteral("FlgF"),   QStringLiteral("FlgG"),
-          QStringLiteral("FlgH"), QStringLiteral("FlgI"),   QStringLiteral("FlgJ"),
-          QStringLiteral("A01")};
+  return core::tables::names(std::array{kamoku::code, kamoku::科目名, kamoku::FlgA, kamoku::FlgB,
+                                        kamoku::FlgC, kamoku::FlgD, kamoku::FlgE, kamoku::FlgF,
+                                        kamoku::FlgG, kamoku::FlgH, kamoku::FlgI, kamoku::FlgJ,
+                                        kamoku::A01});
 }
 
 QStringList TemplateCharts::hojokamokuFields() {
-  return {QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD"), QStringLiteral("補助科目名")};
+  return core::tables::names(std::array{hojo::kamoku_CD, hojo::hojo_CD, hojo::補助科目名});
 }
 
 QByteArray TemplateCharts::shippedText(int chart, const QString& fileName) {
@@ -55,8 +61,8 @@ void TemplateCharts::loadCsv(const QString& connection, const QString& folder) {
   };
   const QString dir = db::folderPath(folder);
   db::Transaction tx(connection);
-  CsvToTable(dir + kKamokuCsv, table(QStringLiteral("kamoku"), kamokuFields()), 0);
-  CsvToTable(dir + kHojoCsv, table(QStringLiteral("hojokamoku"), hojokamokuFields()), 0);
+  CsvToTable(dir + kKamokuCsv, table(kamoku::kTable.name(), kamokuFields()), 0);
+  CsvToTable(dir + kHojoCsv, table(hojo::kTable.name(), hojokamokuFields()), 0);
   tx.commit();
 }
 

@@ -1,7 +1,12 @@
 #include "core/U_DBIsamVup.h"
 
+#include <array>
+
 #include "core/DataSetConversions.h"
 #include "core/U_MakeTable.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_anbunwari.h"
+#include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
 
 using namespace core;
@@ -10,13 +15,15 @@ namespace {
 
 const QString& AAA = db::AAA;
 
-QString q(QStringView id) { return db::quoteId(id); }
+namespace kamoku = core::tables::aaa::kamoku;
+namespace bumon = core::tables::aaa::BUMON;
+namespace anbun = core::tables::aaa::anbunwari;
 
 }  // namespace
 
 bool TDBIsamVup::isOldDataSet() {
-  return db::tableExists(AAA, u"kamoku") &&
-         db::tableFormatVersion(AAA, u"kamoku") == db::kOldTableFormat;
+  return db::tableExists(AAA, kamoku::kTable.name()) &&
+         db::tableFormatVersion(AAA, kamoku::kTable.name()) == db::kOldTableFormat;
 }
 
 void TDBIsamVup::markCurrent(const QString& connection) {
@@ -47,18 +54,20 @@ void TDBIsamVup::DBIsamVUP2() {
 // This edition's chart: the difference rows, no codes from 90000, and the
 // income total (A) between the year's income total and the carried-over funds.
 void TDBIsamVup::fixChart() {
-  db::exec(AAA, QStringLiteral("UPDATE \"kamoku\" SET \"FlgA\" = 8, \"FlgG\" = 111 "
-                               "WHERE \"FlgG\" = 120"));
+  db::exec(AAA, QStringLiteral("UPDATE %1 SET %2 = 8, %3 = 111 WHERE %3 = 120")
+                    .arg(kamoku::kTable.sql(), kamoku::FlgA.sql(), kamoku::FlgG.sql()));
   db::exec(AAA,
-           QStringLiteral("UPDATE \"kamoku\" SET \"FlgA\" = 7 WHERE %1 LIKE ? ESCAPE '\\'")
-               .arg(q(u"科目名")),
+           QStringLiteral("UPDATE %1 SET %2 = 7 WHERE %3 LIKE ? ESCAPE '\\'")
+               .arg(kamoku::kTable.sql(), kamoku::FlgA.sql(), kamoku::科目名.sql()),
            {QStringLiteral("当年度収支差額%")});
-  db::exec(AAA, QStringLiteral("DELETE FROM \"kamoku\" WHERE \"code\" >= ?"),
-           {QStringLiteral("90000")});
+  db::exec(
+      AAA,
+      QStringLiteral("DELETE FROM %1 WHERE %2 >= ?").arg(kamoku::kTable.sql(), kamoku::code.sql()),
+      {QStringLiteral("90000")});
 
   db::Query names(AAA);
-  names.execOrThrow(
-      QStringLiteral("SELECT %1 FROM \"kamoku\" ORDER BY \"code\"").arg(q(u"科目名")));
+  names.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                        .arg(kamoku::科目名.sql(), kamoku::kTable.sql(), kamoku::code.sql()));
   bool afterIncomeTotal = false;
   bool insert = false;
   while (names.next()) {
@@ -69,30 +78,33 @@ void TDBIsamVup::fixChart() {
   names.finish();
   if (insert)
     db::exec(AAA,
-             QStringLiteral("INSERT OR IGNORE INTO \"kamoku\" (\"code\", %1, \"FlgA\", \"FlgB\", "
-                            "\"FlgC\") VALUES (?, ?, 7, 2, 1)")
-                 .arg(q(u"科目名")),
+             QStringLiteral("INSERT OR IGNORE INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, 7, 2, 1)")
+                 .arg(kamoku::kTable.sql(), kamoku::code.sql(), kamoku::科目名.sql(),
+                      kamoku::FlgA.sql(), kamoku::FlgB.sql(), kamoku::FlgC.sql()),
              {QStringLiteral("61100"), QStringLiteral("収入合計(A)")});
 }
 
 // Nameless departments go; the first department (the total) is no input
 // department; every other department gets its ratio column.
 void TDBIsamVup::convertDepartments() {
-  db::exec(AAA, QStringLiteral("DELETE FROM \"BUMON\" WHERE \"Bumonmei\" IS NULL OR "
-                               "\"Bumonmei\" = ''"));
+  db::exec(AAA, QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL OR %2 = ''")
+                    .arg(bumon::kTable.sql(), bumon::Bumonmei.sql()));
   QList<int> codes;
   {
     db::Query rows(AAA);
-    rows.execOrThrow(QStringLiteral("SELECT \"code\" FROM \"BUMON\" ORDER BY \"code\""));
+    rows.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                         .arg(bumon::code.sql(), bumon::kTable.sql()));
     while (rows.next()) codes << rows.value(0).toInt();
   }
   if (codes.isEmpty()) return;
-  db::exec(AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F1\" = NULL WHERE \"code\" = ?"),
+  db::exec(AAA,
+           QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = ?")
+               .arg(bumon::kTable.sql(), bumon::F1.sql(), bumon::code.sql()),
            {codes.first()});
   for (qsizetype i = 1; i < codes.size(); ++i) {
     const QString column = QStringLiteral("bumon%1").arg(codes[i]);
-    if (!db::hasColumn(AAA, u"anbunwari", column))
-      db::addColumn(AAA, QStringLiteral("anbunwari"), column, QStringLiteral("INTEGER"));
+    if (!db::hasColumn(AAA, anbun::kTable.name(), column))
+      db::addColumn(AAA, anbun::kTable.name(), column, QStringLiteral("INTEGER"));
   }
 }
 
@@ -101,13 +113,13 @@ void TDBIsamVup::convertDepartments() {
 // number (A01 for bumon1, ...), matched by name so that a gap in the
 // department codes shifts nothing.
 void TDBIsamVup::convertRatios() {
-  QStringList target{QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
-                     QStringLiteral("FlgB"), QStringLiteral("合計")};
-  QStringList source{QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
-                     QStringLiteral("FlgB"), QStringLiteral("A00")};
+  QStringList target = core::tables::names(
+      std::array{anbun::code, anbun::科目名, anbun::FlgA, anbun::FlgB, anbun::合計});
+  QStringList source = core::tables::names(
+      std::array{kamoku::code, kamoku::科目名, kamoku::FlgA, kamoku::FlgB, kamoku::A00});
   for (const core::RatioColumn& c : core::ratioColumns(AAA)) {
     const QString chartColumn = QStringLiteral("A%1").arg(c.code, 2, 10, QLatin1Char('0'));
-    if (c.code < 1 || !db::hasColumn(AAA, u"kamoku", chartColumn)) continue;
+    if (c.code < 1 || !db::hasColumn(AAA, kamoku::kTable.name(), chartColumn)) continue;
     target << c.name;
     source << chartColumn;
   }
@@ -116,9 +128,10 @@ void TDBIsamVup::convertRatios() {
     for (const QString& n : names) out << db::quoteId(n);
     return out.join(QStringLiteral(", "));
   };
-  db::exec(AAA, QStringLiteral("INSERT OR IGNORE INTO \"anbunwari\" (%1) SELECT %2 FROM \"kamoku\" "
-                               "WHERE \"FlgB\" >= 2 ORDER BY \"code\"")
-                    .arg(quoted(target), quoted(source)));
+  db::exec(AAA, QStringLiteral("INSERT OR IGNORE INTO %3 (%1) SELECT %2 FROM %4 WHERE %5 >= 2 "
+                               "ORDER BY %6")
+                    .arg(quoted(target), quoted(source), anbun::kTable.sql(), kamoku::kTable.sql(),
+                         kamoku::FlgB.sql(), kamoku::code.sql()));
 }
 
 // Levels from the old F1 codes: 1 input department, 2 and 3 summary
@@ -136,12 +149,14 @@ void TDBIsamVup::convertLevels() {
   {
     db::Query read(AAA);
     read.execOrThrow(
-        QStringLiteral("SELECT \"code\", \"F1\", \"F4\" FROM \"BUMON\" ORDER BY \"code\""));
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
+            .arg(bumon::code.sql(), bumon::F1.sql(), bumon::F4.sql(), bumon::kTable.sql()));
     while (read.next()) rows.append({read.value(0).toInt(), read.value(1).toInt(), read.value(2)});
   }
   db::Query update(AAA);
   update.prepareOrThrow(
-      QStringLiteral("UPDATE \"BUMON\" SET \"F4\" = ?, \"F1\" = ? WHERE \"code\" = ?"));
+      QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+          .arg(bumon::kTable.sql(), bumon::F4.sql(), bumon::F1.sql(), bumon::code.sql()));
   int m = 0;
   for (const Row& r : rows) {
     QVariant f4 = r.f4;

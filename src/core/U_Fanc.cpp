@@ -4,11 +4,19 @@
 #include <cstdlib>
 
 #include "core/AccountLevels.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Query.h"
 
 using namespace core;
 
 namespace {
+
+// The chart of the data set or of the work folder, which name these columns alike.
+namespace kamoku = core::tables::aaa::kamoku;
+namespace wk = core::tables::www::kamoku;
+static_assert(kamoku::科目名.plain == wk::科目名.plain && kamoku::FlgA.plain == wk::FlgA.plain &&
+              kamoku::FlgB.plain == wk::FlgB.plain && kamoku::FlgE.plain == wk::FlgE.plain);
 
 TFanc* instance = nullptr;
 
@@ -38,9 +46,10 @@ bool hasFanc() { return instance != nullptr; }
 QString TFanc::kamokumeiB(const QString& code) const {
   // The key's row and every row before it, walking backwards.
   db::Query q(connection_);
-  q.prepareOrThrow(QStringLiteral(
-      R"(SELECT "code", "科目名", "FlgA", "FlgB", "FlgE" FROM "kamoku" WHERE "code" <= ? )"
-      R"(ORDER BY "code" DESC)"));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %1 <= ? ORDER BY %1 DESC")
+          .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgA.sql(), kamoku::FlgB.sql(),
+               kamoku::FlgE.sql(), kamoku::kTable.sql()));
   q.addBind(code).execOrThrow();
   QList<ChartRow> rows;
   bool first = true;

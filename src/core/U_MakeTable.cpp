@@ -1,12 +1,31 @@
 #include "core/U_MakeTable.h"
 
 #include <QFile>
+#include <array>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "core/LoginStore.h"
 #include "core/Ui.h"
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_Mkamoku2.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/AAA_kamoku2.h"
+#include "core/tables/AAA_syohizei.h"
+#include "core/tables/AAA_zaisan.h"
+#include "core/tables/HM_HeadM.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_BUMON.h"
+#include "core/tables/WWW_Mkamoku.h"
+#include "core/tables/WWW_TEKIYOU.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/WWW_kamoku2.h"
 #include "platform/db/Db.h"
 
 using namespace core;
@@ -15,6 +34,11 @@ using namespace core;
 static void initSqlResources() { Q_INIT_RESOURCE(core_resources); }
 
 namespace {
+
+namespace tb = core::tables;
+namespace aaa = core::tables::aaa;
+namespace www = core::tables::www;
+namespace hm = core::tables::hm;
 
 QString resourceText(const QString& name) {
   static const bool initialised = (initSqlResources(), true);
@@ -55,7 +79,7 @@ void applyRebuilds(const QString& connection, const QString& script,
 // The journal's indexes of the script that a data set from before them lacks
 // (they serve the voucher list and the voucher numbers).
 void addJournalIndexes(const QString& connection, const QString& script) {
-  if (!db::tableExists(connection, QStringLiteral("denpyou1"))) return;
+  if (!db::tableExists(connection, aaa::denpyou1::kTable.name())) return;
   for (const QString& line : script.split(QLatin1Char('\n'))) {
     if (line.startsWith(QLatin1String(R"(CREATE INDEX IF NOT EXISTS "denpyou1_)")))
       db::exec(connection, line.trimmed());
@@ -70,16 +94,20 @@ void addColumns(const QString& connection, const QString& table, const QStringLi
   tx.commit();
 }
 
-const QStringList kHeadPm6To10 = {QStringLiteral("PM6"), QStringLiteral("PM7"),
-                                  QStringLiteral("PM8"), QStringLiteral("PM9"),
-                                  QStringLiteral("PM10")};
+// The data set's and the work folder's `head` have one layout.
+namespace head = core::tables::aaa::head;
+static_assert(head::kTable.plain == www::head::kTable.plain &&
+              head::PM6.plain == www::head::PM6.plain);
+
+const QStringList kHeadPm6To10 =
+    tb::names(std::array{head::PM6, head::PM7, head::PM8, head::PM9, head::PM10});
 
 // `head` without PM6 gets PM6 to PM10; a failure is shown with the given text
 // and the opening goes on.
 void addHeadPmColumns(const QString& connection, const QString& failureText) {
-  if (!lacks(connection, QStringLiteral("head"), QStringLiteral("PM6"))) return;
+  if (!lacks(connection, head::kTable.name(), head::PM6.name())) return;
   try {
-    addColumns(connection, QStringLiteral("head"), kHeadPm6To10, QStringLiteral("INTEGER"));
+    addColumns(connection, head::kTable.name(), kHeadPm6To10, QStringLiteral("INTEGER"));
   } catch (const db::DbError&) {
     ui().information(failureText);
   }
@@ -87,14 +115,13 @@ void addHeadPmColumns(const QString& connection, const QString& failureText) {
 
 // The consumption-tax classes, when the table is empty.
 void seedSyohizei(const QString& connection) {
-  const QString table = QStringLiteral("syohizei");
+  namespace zei = core::tables::aaa::syohizei;
+  const QString table = zei::kTable.name();
   if (db::scalar(connection, QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::quoteId(table)))
           .toInt() > 0)
     return;
-  static const QStringList columns = {QStringLiteral("zeiID"),   QStringLiteral("zeimei"),
-                                      QStringLiteral("zeiritu"), QStringLiteral("kubun"),
-                                      QStringLiteral("P1"),      QStringLiteral("P2"),
-                                      QStringLiteral("P3"),      QStringLiteral("P4")};
+  static const QStringList columns = tb::names(std::array{
+      zei::zeiID, zei::zeimei, zei::zeiritu, zei::kubun, zei::P1, zei::P2, zei::P3, zei::P4});
   db::Transaction tx(connection);
   db::BatchInsert insert(connection, table, columns);
   for (const QString& line :
@@ -114,12 +141,13 @@ void seedSyohizei(const QString& connection) {
 // 建物貸借料 is the old spelling of 建物賃借料: names that contain it get every
 // 貸借料 replaced; other names that merely contain 貸借料 are left alone.
 void fixChartNames(const QString& connection) {
-  const QString column = db::quoteId(u"科目名");
-  for (const QString& table : {QStringLiteral("kamoku"), QStringLiteral("kamoku2")}) {
-    if (!db::tableExists(connection, table)) continue;
+  const std::array<std::pair<tb::Table, tb::Column>, 2> charts{
+      {{aaa::kamoku::kTable, aaa::kamoku::科目名}, {aaa::kamoku2::kTable, aaa::kamoku2::科目名}}};
+  for (const auto& [table, column] : charts) {
+    if (!db::tableExists(connection, table.name())) continue;
     db::exec(connection,
              QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE instr(%2, ?) > 0")
-                 .arg(db::quoteId(table), column),
+                 .arg(table.sql(), column.sql()),
              {QStringLiteral("貸借料"), QStringLiteral("賃借料"), QStringLiteral("建物貸借料")});
   }
 }
@@ -158,13 +186,13 @@ void TMakeTable::MkheadM() {
   const QString script = MakeHeadM();
   db::runScript(c, script);
   applyRebuilds(c, script,
-                {without(QStringLiteral("HeadM"), QStringLiteral("PathName3")),
-                 widthOf(QStringLiteral("Regist"), QStringLiteral("S1"), {50})});
+                {without(hm::HeadM::kTable.name(), hm::HeadM::PathName3.name()),
+                 widthOf(hm::Regist::kTable.name(), hm::Regist::S1.name(), {50})});
   // The login's password hashes, added to a HeadM from before them.
   QStringList hashes;
   for (const QString& column : core::all)
-    if (lacks(c, QStringLiteral("HeadM"), column)) hashes << column;
-  if (!hashes.isEmpty()) addColumns(c, QStringLiteral("HeadM"), hashes, core::declaredType);
+    if (lacks(c, hm::HeadM::kTable.name(), column)) hashes << column;
+  if (!hashes.isEmpty()) addColumns(c, hm::HeadM::kTable.name(), hashes, core::declaredType);
 }
 
 void TMakeTable::MkTableA() {
@@ -176,23 +204,31 @@ void TMakeTable::MkTableA() {
       break;
     }
   }
-  const QString head = QStringLiteral("head");
+  const QString head = aaa::head::kTable.name();
   applyRebuilds(
       c, script,
-      {without(QStringLiteral("Mkamoku"), QStringLiteral("SNo")),
-       without(QStringLiteral("kamoku"), QStringLiteral("SNo")),
-       without(QStringLiteral("kamoku2"), QStringLiteral("FlgI")),
-       widthOf(head, QStringLiteral("職印１"), {6, 8}),
-       without(QStringLiteral("BUMON"), QStringLiteral("S5")),
-       without(QStringLiteral("zaisan"), QStringLiteral("kin1")),
-       widthOf(head, QStringLiteral("法人名"), {40}), without(head, QStringLiteral("image1"))});
+      {without(aaa::Mkamoku::kTable.name(), aaa::Mkamoku::SNo.name()),
+       without(aaa::kamoku::kTable.name(), aaa::kamoku::SNo.name()),
+       without(aaa::kamoku2::kTable.name(), aaa::kamoku2::FlgI.name()),
+       widthOf(head, aaa::head::職印１.name(), {6, 8}),
+       without(aaa::BUMON::kTable.name(), aaa::BUMON::S5.name()),
+       without(aaa::zaisan::kTable.name(), aaa::zaisan::kin1.name()),
+       widthOf(head, aaa::head::法人名.name(), {40}), without(head, aaa::head::image1.name())});
   addHeadPmColumns(c, QStringLiteral("AAA"));
   addJournalIndexes(c, script);
   seedSyohizei(c);
-  for (const QString& table : {QStringLiteral("kamoku"), QStringLiteral("kamoku2"),
-                               QStringLiteral("Mkamoku"), QStringLiteral("Mkamoku2")}) {
-    if (lacks(c, table, QStringLiteral("FlgM")))
-      addColumns(c, table, {QStringLiteral("FlgM"), QStringLiteral("FlgN"), QStringLiteral("FlgP")},
+  struct Marks {
+    tb::Table table;
+    tb::Column m, n, p;
+  };
+  for (const Marks& t :
+       {Marks{aaa::kamoku::kTable, aaa::kamoku::FlgM, aaa::kamoku::FlgN, aaa::kamoku::FlgP},
+        Marks{aaa::kamoku2::kTable, aaa::kamoku2::FlgM, aaa::kamoku2::FlgN, aaa::kamoku2::FlgP},
+        Marks{aaa::Mkamoku::kTable, aaa::Mkamoku::FlgM, aaa::Mkamoku::FlgN, aaa::Mkamoku::FlgP},
+        Marks{aaa::Mkamoku2::kTable, aaa::Mkamoku2::FlgM, aaa::Mkamoku2::FlgN,
+              aaa::Mkamoku2::FlgP}}) {
+    if (lacks(c, t.table.name(), t.m.name()))
+      addColumns(c, t.table.name(), {t.m.name(), t.n.name(), t.p.name()},
                  QStringLiteral("INTEGER"));
   }
   fixChartNames(c);
@@ -200,18 +236,18 @@ void TMakeTable::MkTableA() {
 
 void TMakeTable::MkTableW() {
   const QString& c = db::WWW;
-  db::dropTable(c, QStringLiteral("kamoku"));
-  db::dropTable(c, QStringLiteral("kamoku2"));
+  db::dropTable(c, www::kamoku::kTable.name());
+  db::dropTable(c, www::kamoku2::kTable.name());
   WorkJournal::ensureTable();
   const QString script = MakeTableW();
   db::runScript(c, script);
-  const QString head = QStringLiteral("head");
+  const QString head = www::head::kTable.name();
   applyRebuilds(
       c, script,
-      {without(QStringLiteral("TEKIYOU"), QStringLiteral("BMNFlg")),
-       widthOf(head, QStringLiteral("職印１"), {6, 8}),
-       widthOf(head, QStringLiteral("法人名"), {40}), without(head, QStringLiteral("image1")),
-       without(QStringLiteral("Mkamoku"), QStringLiteral("SNo")),
-       without(QStringLiteral("BUMON"), QStringLiteral("S5"))});
+      {without(www::TEKIYOU::kTable.name(), www::TEKIYOU::BMNFlg.name()),
+       widthOf(head, www::head::職印１.name(), {6, 8}),
+       widthOf(head, www::head::法人名.name(), {40}), without(head, www::head::image1.name()),
+       without(www::Mkamoku::kTable.name(), www::Mkamoku::SNo.name()),
+       without(www::BUMON::kTable.name(), www::BUMON::S5.name())});
   addHeadPmColumns(c, QStringLiteral("WWW 2017-07-23"));
 }

@@ -2,11 +2,18 @@
 
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/WWW_WKTBL0.h"
 #include "platform/db/Db.h"
 
 using namespace core;
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
+namespace mk = core::tables::aaa::Mkamoku;
+namespace wk0 = core::tables::www::WKTBL0;
 
 bool repairOne(const QString& connection, const QString& table) {
   try {
@@ -26,17 +33,18 @@ void TReIndex::rebuildKeys() {
   const struct {
     QString table;
     QStringList key;
-  } keys[] = {{QStringLiteral("BUMON"), {QStringLiteral("code")}},
-              {QStringLiteral("Mkamoku"), {QStringLiteral("B_ID"), QStringLiteral("code")}}};
+  } keys[] = {{bumon::kTable.name(), {bumon::code.name()}},
+              {mk::kTable.name(), {mk::B_ID.name(), mk::code.name()}}};
   for (const auto& k : keys) {
     if (!db::tableExists(c, k.table)) continue;
     if (db::tableLayout(c, k.table).primaryKey() != k.key)
       TMakeTable::rebuild(c, k.table, TMakeTable::MakeTableA());
   }
-  if (db::tableExists(c, u"Mkamoku"))
-    db::exec(c, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON \"Mkamoku\" "
-                               "(\"B_ID\", \"FlgC\", \"FlgB\", \"code\")")
-                    .arg(db::quoteId(db::indexName(u"Mkamoku", u"FlgCBcode"))));
+  if (db::tableExists(c, mk::kTable.name()))
+    db::exec(c,
+             QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5, %6)")
+                 .arg(db::quoteId(db::indexName(mk::kTable.name(), u"FlgCBcode")), mk::kTable.sql(),
+                      mk::B_ID.sql(), mk::FlgC.sql(), mk::FlgB.sql(), mk::code.sql()));
 }
 
 QStringList TReIndex::repairTables(const QString& connection, bool progress, bool* outsideError) {
@@ -59,11 +67,11 @@ QStringList TReIndex::repairTables(const QString& connection, bool progress, boo
 }
 
 void TReIndex::renumberRecentList(const QString& connection) {
-  const QString table = QStringLiteral("WKTBL0");
+  const QString table = wk0::kTable.name();
   if (!db::tableExists(connection, table)) return;
   QStringList others;
   for (const QString& c : db::tableLayout(connection, table).names())
-    if (c.compare(QStringLiteral("renNo"), Qt::CaseInsensitive) != 0) others << db::quoteId(c);
+    if (c.compare(wk0::renNo.name(), Qt::CaseInsensitive) != 0) others << db::quoteId(c);
   const QString rest = others.isEmpty() ? QString() : QStringLiteral(", ") + others.join(u", ");
   const QString copy = QStringLiteral("temp.\"renumber_WKTBL0\"");
   db::Transaction tx(connection);
@@ -71,9 +79,9 @@ void TReIndex::renumberRecentList(const QString& connection) {
   db::exec(connection,
            QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(copy, db::quoteId(table)));
   db::emptyTable(connection, table);
-  db::exec(connection, QStringLiteral("INSERT INTO %1 (\"renNo\"%2) SELECT ROW_NUMBER() OVER "
-                                      "(ORDER BY \"renNo\")%2 FROM %3")
-                           .arg(db::quoteId(table), rest, copy));
+  db::exec(connection,
+           QStringLiteral("INSERT INTO %1 (%4%2) SELECT ROW_NUMBER() OVER (ORDER BY %4)%2 FROM %3")
+               .arg(wk0::kTable.sql(), rest, copy, wk0::renNo.sql()));
   db::exec(connection, QStringLiteral("DROP TABLE %1").arg(copy));
   tx.commit();
 }

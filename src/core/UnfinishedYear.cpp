@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include "core/DataFolder.h"
+#include "core/tables/HM_HeadM.h"
+#include "core/tables/HM_PathRec.h"
 #include "platform/db/Db.h"
 
 namespace core {
@@ -35,13 +37,17 @@ QString markOf(const QString& folder) {
 QStringList registeredFolders(const QString& homeDir) {
   QStringList names;
   if (!db::isOpen(db::HM)) return names;
-  if (db::tableExists(db::HM, u"PathRec")) {
+  namespace pathRec = core::tables::hm::PathRec;
+  namespace headM = core::tables::hm::HeadM;
+  if (db::tableExists(db::HM, pathRec::kTable.name())) {
     db::Query q(db::HM);
-    q.execOrThrow(QStringLiteral("SELECT %1 FROM \"PathRec\"").arg(db::quoteId(u"データパス名")));
+    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2")
+                      .arg(pathRec::データパス名.sql(), pathRec::kTable.sql()));
     while (q.next()) names << q.value(0).toString();
   }
-  if (db::tableExists(db::HM, u"HeadM"))
-    names << db::scalar(db::HM, QStringLiteral("SELECT \"PathName1\" FROM \"HeadM\" LIMIT 1"))
+  if (db::tableExists(db::HM, headM::kTable.name()))
+    names << db::scalar(db::HM, QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                                    .arg(headM::PathName1.sql(), headM::kTable.sql()))
                  .toString();
   QStringList folders;
   for (const QString& n : names)

@@ -1,5 +1,15 @@
 #include "core/WorkAccounts.h"
 
+#include <array>
+#include <initializer_list>
+#include <span>
+
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_Mkamoku2.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/WWW_kamoku2.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 
@@ -7,15 +17,27 @@ namespace core {
 
 namespace {
 
-const QStringList kComputed = {QStringLiteral("前残高"),   QStringLiteral("借方"),
-                               QStringLiteral("貸方"),     QStringLiteral("残高"),
-                               QStringLiteral("残高合計"), QStringLiteral("差異"),
-                               QStringLiteral("比")};
+namespace tb = core::tables;
+namespace mk = core::tables::aaa::Mkamoku;
+namespace mk2 = core::tables::aaa::Mkamoku2;
+namespace mh = core::tables::aaa::Mhojokamoku;
+namespace wk = core::tables::www::kamoku;
+namespace wk2 = core::tables::www::kamoku2;
+namespace wh = core::tables::www::hojokamoku;
 
-const QStringList kFlags = {QStringLiteral("FlgA"), QStringLiteral("FlgB"), QStringLiteral("FlgC"),
-                            QStringLiteral("FlgD"), QStringLiteral("FlgE"), QStringLiteral("FlgF"),
-                            QStringLiteral("FlgG"), QStringLiteral("FlgH"), QStringLiteral("FlgI"),
-                            QStringLiteral("FlgJ"), QStringLiteral("FlgK"), QStringLiteral("FlgL")};
+// The department charts' key of the department, named alike in each.
+static_assert(mk::B_ID.plain == mk2::B_ID.plain && mk::B_ID.plain == mh::B_ID.plain);
+
+QStringList names(std::initializer_list<tb::Column> columns) {
+  return tb::names(std::span(columns.begin(), columns.size()));
+}
+
+// The computed columns of the work accounts (kamoku and kamoku2 name them alike).
+const QStringList kComputed =
+    names({wk::前残高, wk::借方, wk::貸方, wk::残高, wk::残高合計, wk::差異, wk::比});
+
+const QStringList kFlags = names({mk::FlgA, mk::FlgB, mk::FlgC, mk::FlgD, mk::FlgE, mk::FlgF,
+                                  mk::FlgG, mk::FlgH, mk::FlgI, mk::FlgJ, mk::FlgK, mk::FlgL});
 
 db::TableLayout requireLayout(const QString& connection, const QString& table) {
   db::TableLayout l = db::tableLayout(connection, table);
@@ -35,8 +57,8 @@ void appendRows(const QString& source, const QString& target, const QStringList&
                 const QStringList& to, const QString& order, int department) {
   db::MultiRowInsert out(db::WWW, target, to);
   db::ForwardReader q(db::AAA,
-                      QStringLiteral("SELECT %1 FROM %2 WHERE \"B_ID\" = ? ORDER BY %3")
-                          .arg(quotedList(from), db::quoteId(source), order),
+                      QStringLiteral("SELECT %1 FROM %2 WHERE %4 = ? ORDER BY %3")
+                          .arg(quotedList(from), db::quoteId(source), order, mk::B_ID.sql()),
                       {department});
   std::vector<db::Cell> row(std::size_t(from.size()));
   while (q.next()) {
@@ -67,11 +89,11 @@ void copyTable(const QString& source, const QString& target, const QStringList& 
 void copyBackTable(const QString& work, const QString& master, const QStringList& key,
                    int department) {
   const db::TableLayout m = requireLayout(db::AAA, master);
-  const QStringList cols = shared(requireLayout(db::WWW, work), m, {QStringLiteral("B_ID")});
+  const QStringList cols = shared(requireLayout(db::WWW, work), m, {mk::B_ID.name()});
   QStringList sets;
   for (const QString& c : cols)
     if (!key.contains(c, Qt::CaseInsensitive)) sets << db::quoteId(c) + QStringLiteral(" = ?");
-  QStringList where{QStringLiteral("\"B_ID\" = ?")};
+  QStringList where{mk::B_ID.sql() + QStringLiteral(" = ?")};
   for (const QString& k : key) where << db::quoteId(k) + QStringLiteral(" = ?");
   db::Query update(db::AAA);
   update.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -94,26 +116,26 @@ void copyBackTable(const QString& work, const QString& master, const QStringList
 
 void WorkAccounts::copyToWork(int department) {
   db::Transaction t(db::WWW);
-  for (const char* table : {"kamoku", "kamoku2", "hojokamoku"})
-    db::emptyTable(db::WWW, QLatin1String(table));
-  copyTable(QStringLiteral("Mkamoku"), QStringLiteral("kamoku"), kComputed,
-            QStringLiteral("\"code\""), department);
-  copyTable(QStringLiteral("Mkamoku2"), QStringLiteral("kamoku2"), kComputed,
-            QStringLiteral("\"SNo\""), department);
-  copyTable(QStringLiteral("Mhojokamoku"), QStringLiteral("hojokamoku"), {},
-            QStringLiteral("\"kamoku_CD\", \"hojo_CD\""), department);
+  for (const tb::Table& table : {wk::kTable, wk2::kTable, wh::kTable})
+    db::emptyTable(db::WWW, table.name());
+  copyTable(mk::kTable.name(), wk::kTable.name(), kComputed, mk::code.sql(), department);
+  copyTable(mk2::kTable.name(), wk2::kTable.name(), kComputed, mk2::SNo.sql(), department);
+  copyTable(mh::kTable.name(), wh::kTable.name(), {},
+            tb::sqlList(std::array{mh::kamoku_CD, mh::hojo_CD}), department);
   t.commit();
 }
 
 void WorkAccounts::copySubAccountNames(int department) {
   db::Transaction t(db::WWW);
   db::Query update(db::WWW);
-  update.prepareOrThrow(QStringLiteral(
-      "UPDATE \"hojokamoku\" SET \"補助科目名\" = ? WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"));
+  update.prepareOrThrow(
+      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+          .arg(wh::kTable.sql(), wh::補助科目名.sql(), wh::kamoku_CD.sql(), wh::hojo_CD.sql()));
   db::Query q(db::AAA);
   q.raw().setForwardOnly(true);
-  q.prepareOrThrow(QStringLiteral("SELECT \"補助科目名\", \"kamoku_CD\", \"hojo_CD\" FROM "
-                                  "\"Mhojokamoku\" WHERE \"B_ID\" = ?"))
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                       .arg(mh::補助科目名.sql(), mh::kamoku_CD.sql(), mh::hojo_CD.sql(),
+                            mh::kTable.sql(), mh::B_ID.sql()))
       .addBind(department)
       .execOrThrow();
   while (q.next()) update.bindAll({q.value(0), q.value(1), q.value(2)}).execOrThrow();
@@ -122,27 +144,25 @@ void WorkAccounts::copySubAccountNames(int department) {
 
 void WorkAccounts::copyBack(int department) {
   db::Transaction t(db::AAA);
-  copyBackTable(QStringLiteral("kamoku"), QStringLiteral("Mkamoku"), {QStringLiteral("code")},
+  copyBackTable(wk::kTable.name(), mk::kTable.name(), {mk::code.name()}, department);
+  copyBackTable(wk2::kTable.name(), mk2::kTable.name(), {mk2::SNo.name()}, department);
+  copyBackTable(wh::kTable.name(), mh::kTable.name(), names({mh::kamoku_CD, mh::hojo_CD}),
                 department);
-  copyBackTable(QStringLiteral("kamoku2"), QStringLiteral("Mkamoku2"), {QStringLiteral("SNo")},
-                department);
-  copyBackTable(QStringLiteral("hojokamoku"), QStringLiteral("Mhojokamoku"),
-                {QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")}, department);
   t.commit();
 }
 
 void WorkAccounts::copyMonthlyBase(int department) {
   db::Transaction t(db::WWW);
-  const QStringList base = QStringList{QStringLiteral("科目名")} + kFlags;
+  // Mtukibetu and Mtukibetu2 name the columns they take from the charts alike.
+  const QStringList base = names({mk::科目名}) + kFlags;
   db::emptyTable(db::WWW, QStringLiteral("Mtukibetu"));
-  appendRows(QStringLiteral("Mkamoku"), QStringLiteral("Mtukibetu"),
-             QStringList{QStringLiteral("code")} + base, QStringList{QStringLiteral("code")} + base,
-             QStringLiteral("\"code\""), department);
+  appendRows(mk::kTable.name(), QStringLiteral("Mtukibetu"), names({mk::code}) + base,
+             names({mk::code}) + base, mk::code.sql(), department);
   db::emptyTable(db::WWW, QStringLiteral("Mtukibetu2"));
-  appendRows(QStringLiteral("Mkamoku2"), QStringLiteral("Mtukibetu2"),
-             QStringList{QStringLiteral("SNo")} + base + QStringList{QStringLiteral("code")},
-             QStringList{QStringLiteral("SNo")} + base + QStringList{QStringLiteral("Code")},
-             QStringLiteral("\"SNo\""), department);
+  appendRows(mk2::kTable.name(), QStringLiteral("Mtukibetu2"),
+             names({mk2::SNo}) + base + names({mk2::code}),
+             names({mk2::SNo}) + base + QStringList{QStringLiteral("Code")}, mk2::SNo.sql(),
+             department);
   t.commit();
 }
 

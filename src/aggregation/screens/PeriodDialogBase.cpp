@@ -13,6 +13,9 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
 
 namespace aggregation {
 
@@ -117,14 +120,14 @@ int PeriodDialogBase::clampChoice(const QVariant& stored, int count) {
 
 void PeriodDialogBase::loadFields() {
   const QSqlRecord mhead = DM().MHead();
-  Kdate = dateValue(mhead.value(QStringLiteral("会計期首")));
+  Kdate = dateValue(mhead.value(core::tables::aaa::head::会計期首.name()));
   kisyuLabel_->setText(
       QStringLiteral("会計期首　") +
       (Kdate.isValid() ? Kdate.toString(QStringLiteral("yyyy/MM/dd")) : QString()));
 
   const QSqlRecord head = DM().DS_head();
-  const QDate s = dateValue(head.value(QStringLiteral("自期日")));
-  const QDate e = dateValue(head.value(QStringLiteral("至期日")));
+  const QDate s = dateValue(head.value(core::tables::www::head::自期日.name()));
+  const QDate e = dateValue(head.value(core::tables::www::head::至期日.name()));
   if (s.isValid()) {
     startYear()->setValue(s.year());
     startMonth()->setValue(s.month());
@@ -191,7 +194,7 @@ void PeriodDialogBase::done(int r) {
   if (running_) return;
   core::runHandler([this] {
     QVariantMap values = optionValues();
-    values.insert(QStringLiteral("ID"), registId_);
+    values.insert(core::tables::hm::Regist::ID.name(), registId_);
     DM().writeRegist(registId_, values);
   });
   QDialog::done(r);

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "core/tables/HM_Regist.h"
 #include "widgets/RadioGroup.h"
 
 namespace aggregation {
@@ -35,7 +36,8 @@ void VoucherChoices::set(int seiri, int mikessai) {
 }
 
 QVariantMap VoucherChoices::values() const {
-  return {{QStringLiteral("P1"), seiri()}, {QStringLiteral("P2"), mikessai()}};
+  namespace regist = core::tables::hm::Regist;
+  return {{regist::P1.name(), seiri()}, {regist::P2.name(), mikessai()}};
 }
 
 void BarProgress::start(int maximum) { bar_->setMaximum(maximum); }

@@ -6,8 +6,14 @@
 #include "aggregation/PeriodRuns.h"
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "core/tables/HM_Regist.h"
 
 using namespace aggregation;
+
+namespace {
+// The dialog's choices are kept in its row of the program folder's Regist.
+namespace regist = core::tables::hm::Regist;
+}  // namespace
 
 Tkikan::Tkikan(AggregationSteps& steps, StatementSteps& statementSteps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent),
@@ -20,15 +26,15 @@ Tkikan::Tkikan(AggregationSteps& steps, StatementSteps& statementSteps, QWidget*
 void Tkikan::loadOptions(const std::optional<QSqlRecord>& row) {
   if (!row) return;
   // A stored "整理伝票のみ" (2) of the ledger dialog selects "整理伝票は除く".
-  choices_.set(clampChoice(row->value(QStringLiteral("P1")), 2),
-               clampChoice(row->value(QStringLiteral("P2")), 2));
-  const QVariant p3 = row->value(QStringLiteral("P3"));
+  choices_.set(clampChoice(row->value(regist::P1.name()), 2),
+               clampChoice(row->value(regist::P2.name()), 2));
+  const QVariant p3 = row->value(regist::P3.name());
   naitoriChoice_ = p3.isNull() ? 0 : p3.toInt();
 }
 
 QVariantMap Tkikan::optionValues() const {
   QVariantMap values = choices_.values();
-  values.insert(QStringLiteral("P3"), naitoriChoice_);
+  values.insert(regist::P3.name(), naitoriChoice_);
   return values;
 }
 

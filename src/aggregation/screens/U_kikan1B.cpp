@@ -4,9 +4,15 @@
 
 #include "aggregation/AggregationRun.h"
 #include "aggregation/screens/PeriodDialogParts.h"
+#include "core/tables/HM_Regist.h"
 #include "widgets/RadioGroup.h"
 
 using namespace aggregation;
+
+namespace {
+// The dialog's choices are kept in its row of the program folder's Regist.
+namespace regist = core::tables::hm::Regist;
+}  // namespace
 
 Tkikan1B::Tkikan1B(AggregationSteps& steps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent), steps_(steps) {
@@ -27,16 +33,16 @@ int Tkikan1B::mikessaiChoice() const { return mikessai_->itemIndex(); }
 
 void Tkikan1B::loadOptions(const std::optional<QSqlRecord>& row) {
   if (!row) return;
-  seiri_->setItemIndex(clampChoice(row->value(QStringLiteral("P1")), 3));
-  mikessai_->setItemIndex(clampChoice(row->value(QStringLiteral("P2")), 2));
-  const QVariant p3 = row->value(QStringLiteral("P3"));
+  seiri_->setItemIndex(clampChoice(row->value(regist::P1.name()), 3));
+  mikessai_->setItemIndex(clampChoice(row->value(regist::P2.name()), 2));
+  const QVariant p3 = row->value(regist::P3.name());
   naitoriChoice_ = p3.isNull() ? 0 : p3.toInt();
 }
 
 QVariantMap Tkikan1B::optionValues() const {
-  return {{QStringLiteral("P1"), seiriChoice()},
-          {QStringLiteral("P2"), mikessaiChoice()},
-          {QStringLiteral("P3"), naitoriChoice_}};
+  return {{regist::P1.name(), seiriChoice()},
+          {regist::P2.name(), mikessaiChoice()},
+          {regist::P3.name(), naitoriChoice_}};
 }
 
 void Tkikan1B::beforeRun() { naitoriF = naitoriChoice_ == 1; }

@@ -6,9 +6,15 @@
 
 #include "aggregation/PeriodRuns.h"
 #include "core/TDM.h"
+#include "core/tables/HM_Regist.h"
 #include "widgets/RadioGroup.h"
 
 using namespace aggregation;
+
+namespace {
+// The dialog's choices are kept in its row of the program folder's Regist.
+namespace regist = core::tables::hm::Regist;
+}  // namespace
 
 Tkikan3C::Tkikan3C(BreakdownSteps& steps, QWidget* parent)
     : PeriodDialogBase(kRegistId, parent), steps_(steps), choices_(this, optionsLayout()) {
@@ -34,17 +40,17 @@ void Tkikan3C::loadOptions(const std::optional<QSqlRecord>& row) {
   progressBar()->setValue(0);
   lines_->setValue(0);
   if (!row) return;
-  choices_.set(clampChoice(row->value(QStringLiteral("P1")), 2),
-               clampChoice(row->value(QStringLiteral("P2")), 2));
-  amount_->setItemIndex(clampChoice(row->value(QStringLiteral("P3")), 2));
-  const QVariant p5 = row->value(QStringLiteral("P5"));
+  choices_.set(clampChoice(row->value(regist::P1.name()), 2),
+               clampChoice(row->value(regist::P2.name()), 2));
+  amount_->setItemIndex(clampChoice(row->value(regist::P3.name()), 2));
+  const QVariant p5 = row->value(regist::P5.name());
   flg999Choice_ = p5.isNull() ? 0 : p5.toInt();
 }
 
 QVariantMap Tkikan3C::optionValues() const {
   QVariantMap values = choices_.values();
-  values.insert(QStringLiteral("P3"), amountChoice());
-  values.insert(QStringLiteral("P5"), flg999Choice_);
+  values.insert(regist::P3.name(), amountChoice());
+  values.insert(regist::P5.name(), flg999Choice_);
   return values;
 }
 

@@ -28,6 +28,37 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
   setWindowTitle(QStringLiteral("データのバックアップ"));
   setModal(true);
 
+  // Created in the order of the focus chain.
+  buildFields();
+  QButtonGroup* modes = buildModes();
+  Button1 = new QPushButton(QStringLiteral("実　　行"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2 = new QPushButton(QStringLiteral("操作説明"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button3 = new QPushButton(QStringLiteral("参　照"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  Button4 = new QPushButton(QStringLiteral("閉じる"), this);
+  Button4->setObjectName(QStringLiteral("Button4"));
+
+  QLabel* note = buildNote();
+
+  connect(Edit2, &QLineEdit::textChanged, this, &TdataBackUpB::updateDestination);
+  connect(modes, &QButtonGroup::idClicked, this, &TdataBackUpB::updateDestination);
+  connect(Button1, &QPushButton::clicked, this, &TdataBackUpB::Button1Click);
+  connect(Button2, &QPushButton::clicked, this,
+          [] { runHandler([] { widgets::openHelp(core::manualBackUp()); }); });
+  connect(Button3, &QPushButton::clicked, this, &TdataBackUpB::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &QDialog::accept);
+
+  chooseFolder = [this] {
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit2->text());
+  };
+
+  layOut(note);
+}
+
+// The heading and the three path boxes.
+void TdataBackUpB::buildFields() {
   Panel1 = new QLabel(QStringLiteral("時系列のバックアップコピー"), this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setAlignment(Qt::AlignCenter);
@@ -45,7 +76,10 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
   Edit3 = new QLineEdit(this);
   Edit3->setObjectName(QStringLiteral("Edit3"));
   Edit3->setReadOnly(true);
+}
 
+// "保存方式": time-stamped or overwritten.
+QButtonGroup* TdataBackUpB::buildModes() {
   RadioGroup1 = new QGroupBox(QStringLiteral("保存方式"), this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   auto* modes = new QButtonGroup(RadioGroup1);
@@ -58,16 +92,10 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
     modeLayout->addWidget(radio);
   }
   modeLayout->addStretch();
+  return modes;
+}
 
-  Button1 = new QPushButton(QStringLiteral("実　　行"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("操作説明"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button3 = new QPushButton(QStringLiteral("参　照"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
-  Button4 = new QPushButton(QStringLiteral("閉じる"), this);
-  Button4->setObjectName(QStringLiteral("Button4"));
-
+QLabel* TdataBackUpB::buildNote() {
   auto* note = new QLabel(
 #ifdef Q_OS_WIN
       QStringLiteral("例）　C:\\会計保存\n"
@@ -86,19 +114,10 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
 #endif
       this);
   note->setObjectName(QStringLiteral("Label5"));
+  return note;
+}
 
-  connect(Edit2, &QLineEdit::textChanged, this, &TdataBackUpB::updateDestination);
-  connect(modes, &QButtonGroup::idClicked, this, &TdataBackUpB::updateDestination);
-  connect(Button1, &QPushButton::clicked, this, &TdataBackUpB::Button1Click);
-  connect(Button2, &QPushButton::clicked, this,
-          [] { runHandler([] { widgets::openHelp(core::manualBackUp()); }); });
-  connect(Button3, &QPushButton::clicked, this, &TdataBackUpB::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &QDialog::accept);
-
-  chooseFolder = [this] {
-    return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit2->text());
-  };
-
+void TdataBackUpB::layOut(QLabel* note) {
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(QStringLiteral("保存元パス名"), this), 0, 0);
   grid->addWidget(Edit1, 0, 1, 1, 2);

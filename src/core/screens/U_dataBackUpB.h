@@ -8,6 +8,7 @@
 
 #include "core/DataBackup.h"
 
+class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +48,12 @@ class TdataBackUpB : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The parts of the screen, built in the order of the focus chain.
+  void buildFields();
+  QButtonGroup* buildModes();
+  QLabel* buildNote();
+  void layOut(QLabel* note);
+
   void FormActivate();
   void updateDestination();
 

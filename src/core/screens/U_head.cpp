@@ -65,7 +65,39 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   setObjectName(QStringLiteral("Thead"));
   setModal(true);
 
-  // Fiscal-year start.
+  // Created in the order of the focus chain.
+  QLabel* example = buildFiscalYearStart();
+  buildChoices();
+  QGroupBox* passwords = buildPasswords();
+  QGroupBox* seals = buildSeals();
+  auto* note = new QLabel(
+      QStringLiteral("印影印刷を行いたい場合　【試作機能】\n"
+                     "　・　あらかじめペイントあるいは印影作成ツールで印影を作成してください。\n"
+                     "　　　ファイル形式は”bmp”で保存してください。\n"
+                     "　・　読込ボタンを押して保存した印影ファイルを読み込みます。"),
+      this);
+  note->setObjectName(QStringLiteral("Label10"));
+
+  Button3 = new QPushButton(QStringLiteral("閉じる"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
+
+  chooseBitmap = [this] {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("印影の読込"), QString(),
+                                        QStringLiteral("ビットマップ (*.bmp)"));
+  };
+
+  layOut(example, passwords, seals, note);
+
+  // Its place stays reserved while it is hidden, so revealing it moves nothing.
+  QSizePolicy keep = RadioGroup4->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  RadioGroup4->setSizePolicy(keep);
+  RadioGroup4->setVisible(false);
+}
+
+// The fiscal-year start; returns its example label.
+QLabel* Thead::buildFiscalYearStart() {
   Label1 = new QLabel(QStringLiteral("会計期首"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->installEventFilter(this);
@@ -79,7 +111,10 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   Button1->setObjectName(QStringLiteral("Button1"));
   connect(Button1, &QPushButton::clicked, this,
           [] { runHandler([] { widgets::openHelp(core::manualKaikeiKisyu()); }); });
+  return example;
+}
 
+void Thead::buildChoices() {
   RadioGroup1 = radioGroup(this, QStringLiteral("RadioGroup1"), QStringLiteral("印刷時の表示選択"),
                            {QStringLiteral("和暦表示"), QStringLiteral("西暦表示")});
   RadioGroup2 = radioGroup(
@@ -98,8 +133,10 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   Panel5->setObjectName(QStringLiteral("Panel5"));
   Panel5->setMinimumHeight(40);
   Panel5->installEventFilter(this);
+}
 
-  // Passwords: never shown; a box left empty changes nothing.
+// Passwords: never shown; a box left empty changes nothing.
+QGroupBox* Thead::buildPasswords() {
   auto* passwords = new QGroupBox(QStringLiteral("パスワード"), this);
   passwords->setObjectName(QStringLiteral("GroupBox2"));
   Edit1 = new QLineEdit(passwords);
@@ -121,8 +158,11 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   passLayout->addWidget(new QLabel(QStringLiteral("見るだけパスワード（5桁の数値）"), passwords), 1,
                         0);
   passLayout->addWidget(Edit2, 1, 1);
+  return passwords;
+}
 
-  // Seals.
+// The seals: caption, picture and its two buttons each.
+QGroupBox* Thead::buildSeals() {
   auto* seals = new QGroupBox(QStringLiteral("職印"), this);
   seals->setObjectName(QStringLiteral("GroupBox1"));
   auto* sealLayout = new QGridLayout(seals);
@@ -152,24 +192,11 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
     sealLayout->addWidget(BtnRead[i], i, 3);
     sealLayout->addWidget(BtnClear[i], i, 4);
   }
-  auto* note = new QLabel(
-      QStringLiteral("印影印刷を行いたい場合　【試作機能】\n"
-                     "　・　あらかじめペイントあるいは印影作成ツールで印影を作成してください。\n"
-                     "　　　ファイル形式は”bmp”で保存してください。\n"
-                     "　・　読込ボタンを押して保存した印影ファイルを読み込みます。"),
-      this);
-  note->setObjectName(QStringLiteral("Label10"));
+  return seals;
+}
 
-  Button3 = new QPushButton(QStringLiteral("閉じる"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
-  connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
-
-  chooseBitmap = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("印影の読込"), QString(),
-                                        QStringLiteral("ビットマップ (*.bmp)"));
-  };
-
-  // Layout: settings on the left, seals on the right.
+// Settings on the left, seals on the right.
+void Thead::layOut(QLabel* example, QGroupBox* passwords, QGroupBox* seals, QLabel* note) {
   auto* start = new QGridLayout;
   start->addWidget(Label1, 0, 0);
   start->addWidget(DBDateEdit1, 0, 1);
@@ -203,12 +230,6 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   layout->addLayout(columns, 1);
   layout->addLayout(bottom);
   resize(826, 587);
-
-  // Its place stays reserved while it is hidden, so revealing it moves nothing.
-  QSizePolicy keep = RadioGroup4->sizePolicy();
-  keep.setRetainSizeWhenHidden(true);
-  RadioGroup4->setSizePolicy(keep);
-  RadioGroup4->setVisible(false);
 }
 
 void Thead::showEvent(QShowEvent* event) {

@@ -60,6 +60,13 @@ class Thead : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The parts of the screen, built in the order of the focus chain.
+  QLabel* buildFiscalYearStart();
+  void buildChoices();
+  QGroupBox* buildPasswords();
+  QGroupBox* buildSeals();
+  void layOut(QLabel* example, QGroupBox* passwords, QGroupBox* seals, QLabel* note);
+
   void FormShow();
   bool FormClose();
   void readImage(int i);
