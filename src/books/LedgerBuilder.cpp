@@ -173,8 +173,10 @@ class RowSink {
  public:
   struct Batch {
     int ledger = -1;  // the ledger whose rows start here (-1: none)
+    bool restart = false;  // the rows written before are void: the table is emptied first
     std::vector<db::Cell> cells;
     std::exception_ptr error;
+    bool readAgain = false;  // the error: the lines could not be read as they came
     bool last = false;
   };
   struct Stopped {};  // thrown to the maker once the writer has given up
@@ -188,8 +190,18 @@ class RowSink {
     batch_.cells.insert(batch_.cells.end(), row.begin(), row.end());
     if (batch_.cells.size() >= kBatchCells) hand();
   }
-  void finish(std::exception_ptr error) {
+  // The rows added so far are void; those that follow are written afresh.
+  void restart() {
+    batch_.cells.clear();
+    batch_.ledger = -1;
+    batch_.restart = true;
+    push(std::move(batch_));
+    batch_ = Batch();
+    batch_.cells.reserve(kBatchCells);
+  }
+  void finish(std::exception_ptr error, bool readAgain = false) {
     batch_.error = std::move(error);
+    batch_.readAgain = readAgain;
     batch_.last = true;
     push(std::move(batch_));
   }
@@ -315,32 +327,88 @@ LineFilter LedgerBuilder::lineFilter() const {
   return f;
 }
 
-void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccounts,
-                             Figures& figures) {
-  // The lines first: a work journal built on reading is built outside the
-  // transaction below.
-  std::vector<LedgerKey> keys;
-  keys.reserve(ledgers.size());
-  for (const Ledger& l : ledgers) keys.push_back({l.code, l.hojo});
-  const LedgerJournal journal(keys, subAccounts, lineFilter());
-  const Names names = Names::load();
+namespace {
 
-  db::Transaction t(db::WWW);
+// The lines of a sorted list one after the other.
+std::function<const JournalLine*()> linesIn(const std::vector<const JournalLine*>& lines) {
+  return
+      [&lines, at = std::size_t(0)]() mutable { return at < lines.size() ? lines[at++] : nullptr; };
+}
+
+// An empty WTBL2 (a sub-account ledger keeps the table it finds).
+void prepareTable(bool subAccounts) {
   if (subAccounts && db::tableExists(db::WWW, kTable))
     db::emptyTable(db::WWW, kTable);
   else
-    createTable();
+    LedgerBuilder::createTable();
+}
+
+}  // namespace
+
+void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccounts,
+                             Figures& figures) {
+  // The lines first: a work journal built on reading is built outside the
+  // transaction below. One ledger is written while its lines are read.
+  std::vector<LedgerKey> keys;
+  keys.reserve(ledgers.size());
+  for (const Ledger& l : ledgers) keys.push_back({l.code, l.hojo});
+  std::optional<LedgerJournal> journal(
+      std::in_place, keys, subAccounts, lineFilter(),
+      ledgers.size() == 1 ? LedgerJournal::Reading::AsRead : LedgerJournal::Reading::Whole);
+  const Names names = Names::load();
+
+  db::Transaction t(db::WWW);
+  prepareTable(subAccounts);
+  if (!write(ledgers, subAccounts, *journal, names, figures)) {
+    // The worker threads could not read the lines: they are read whole (on the
+    // data set's own connection where that fails too, which reports it) and
+    // the rows written afresh.
+    journal.reset();
+    journal.emplace(keys, subAccounts, lineFilter());
+    prepareTable(subAccounts);
+    write(ledgers, subAccounts, *journal, names, figures);
+  }
+  t.commit();
+}
+
+// Writes the rows of the ledgers into the prepared WTBL2; false (the rows
+// written void) when the lines taken as read could not be read.
+bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
+                          LedgerJournal& journal, const Names& names, Figures& figures) {
   // The rows are made on a worker thread while this one writes them.
   RowSink rows;
   Figures made;
   std::thread maker([&] {
     try {
-      for (std::size_t i = 0; i < ledgers.size(); ++i) {
-        rows.startLedger(int(i));
-        build(ledgers[i], journal.linesOf(i), names, rows, made);
+      if (journal.asRead()) {
+        rows.startLedger(0);
+        bool inOrder = true;
+        const std::function<const JournalLine*()> asRead = [&journal] { return journal.next(); };
+        try {
+          build(ledgers[0], asRead, names, rows, made);
+        } catch (const LedgerJournal::OutOfOrder&) {
+          inOrder = false;
+        } catch (const AmountOverflow&) {
+          inOrder = false;  // the lines in the ledger's order tell
+        }
+        if (!inOrder) {
+          journal.finish();
+          rows.restart();
+          build(ledgers[0], linesIn(journal.linesOf(0)), names, rows, made);
+        }
+      } else {
+        for (std::size_t i = 0; i < ledgers.size(); ++i) {
+          rows.startLedger(int(i));
+          build(ledgers[i], linesIn(journal.linesOf(i)), names, rows, made);
+        }
       }
       rows.finish(nullptr);
     } catch (const RowSink::Stopped&) {
+    } catch (const db::DbError&) {
+      try {
+        rows.finish(std::current_exception(), journal.asRead());
+      } catch (const RowSink::Stopped&) {
+      }
     } catch (...) {
       try {
         rows.finish(std::current_exception());
@@ -348,6 +416,7 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
       }
     }
   });
+  bool readAgain = false;
   try {
     // Written straight from the batches, a few rows a statement.
     const std::size_t width = std::size_t(kColumns.size());
@@ -372,6 +441,7 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
     };
     for (;;) {
       RowSink::Batch b = rows.next();
+      if (b.restart) prepareTable(subAccounts);
       if (b.ledger >= 0) {
         const Ledger& l = ledgers[std::size_t(b.ledger)];
         s_.MotoCode = l.code;
@@ -384,6 +454,10 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
         const std::size_t k = std::min(most, n - at);
         statementOf(k).exec(b.cells.data() + at * width, k * width);
       }
+      if (b.error && b.readAgain) {
+        readAgain = true;
+        break;
+      }
       if (b.error) std::rethrow_exception(b.error);
       if (b.last) break;
       rows.giveBack(std::move(b));
@@ -394,8 +468,9 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
     throw;
   }
   maker.join();
+  if (readAgain) return false;
   figures = made;
-  t.commit();
+  return true;
 }
 
 Figures LedgerBuilder::MotoMake() {
@@ -495,7 +570,7 @@ Figures LedgerBuilder::HojoMotoMake() {
   return figures;
 }
 
-void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>& lines,
+void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine*()>& nextLine,
                           const Names& names, RowSink& out, Figures& figures) {
   using T = JournalLine;
   const db::Cell bumonmei = textCell(l.code + l.hojo);
@@ -541,9 +616,11 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
   };
   const db::Cell compoundCell = textCell(kCompound);
 
-  const qint64 n = qint64(lines.size());
-  for (qint64 r = 0; r < n; ++r) {
-    const JournalLine& x = *lines[size_t(r)];
+  // Each line with the one after it (the balance shows on the last of a date).
+  qint64 r = 0;
+  for (const JournalLine *line = nextLine(), *following = nullptr; line; line = following, ++r) {
+    following = nextLine();
+    const JournalLine& x = *line;
     if (!shown(x)) continue;
     const std::string date = dateOf(x.text(T::Hizuke));
     const int month = monthOf(date);
@@ -592,7 +669,7 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
     row[7] = moneyCell(credit);
     const qint64 d = debit.value_or(0), c = credit.value_or(0);
     checked::addTo(balance, l.credit ? checked::sub(c, d) : checked::sub(d, c));
-    const bool sameDateNext = r + 1 < n && dateOf(lines[size_t(r + 1)]->text(T::Hizuke)) == date;
+    const bool sameDateNext = following && dateOf(following->text(T::Hizuke)) == date;
     if (!sameDateNext) row[8].setInteger(balance);
     row[13] = moneyCell(x.subNo());
     row[14] = bumonmei;
@@ -610,6 +687,7 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
     lastMonth = month;
     lastDate.assign(date);
   }
+  const qint64 n = r;
   subtotal(k + n, anyShown ? lastMonth : 0);
   clear();
   row[0].setInteger(k + n + 1);
