@@ -82,8 +82,32 @@ db::Cell textCell(std::string_view utf8, int width, bool pairCut = false) {
 
 db::Cell textCell(const QString& text) { return db::Cell::ofText(text.toStdString()); }
 
-db::Cell moneyCell(std::optional<qint64> raw) {
-  return raw ? db::Cell::ofInteger(*raw) : db::Cell();
+// A text set in place (the cell's room reused).
+void setText(db::Cell& c, std::string_view utf8) {
+  c.kind = db::Cell::Text;
+  c.text.assign(utf8.data(), utf8.size());
+}
+
+// textCell(utf8, width, pairCut) set in place.
+void setText(db::Cell& c, std::string_view utf8, int width, bool pairCut = false) {
+  if (utf8.empty()) {
+    c.kind = db::Cell::Null;
+    return;
+  }
+  const qsizetype units = utf16Length(utf8);
+  if ((!pairCut || units < 40) &&
+      (units * 2 <= width || (qsizetype(utf8.size()) <= width && isAscii(utf8)))) {
+    setText(c, utf8);
+    return;
+  }
+  c = textCell(utf8, width, pairCut);
+}
+
+void setMoney(db::Cell& c, std::optional<qint64> raw) {
+  if (raw)
+    c.setInteger(*raw);
+  else
+    c.kind = db::Cell::Null;
 }
 
 // The first 10 characters of a stored date.
@@ -174,30 +198,38 @@ class RowSink {
   struct Batch {
     int ledger = -1;  // the ledger whose rows start here (-1: none)
     bool restart = false;  // the rows written before are void: the table is emptied first
-    std::vector<db::Cell> cells;
+    std::vector<db::Cell> cells;  // the rows in cells[0, used); those after keep their room
+    std::size_t used = 0;
     std::exception_ptr error;
     bool readAgain = false;  // the error: the lines could not be read as they came
     bool last = false;
   };
   struct Stopped {};  // thrown to the maker once the writer has given up
 
+  explicit RowSink(std::size_t width) : width_(width) {}
+
   // The maker's side.
   void startLedger(int ledger) {
     hand();
     batch_.ledger = ledger;
   }
-  void add(const std::vector<db::Cell>& row) {
-    batch_.cells.insert(batch_.cells.end(), row.begin(), row.end());
-    if (batch_.cells.size() >= kBatchCells) hand();
+  // The cells of a new row, all NULL; a text set in place reuses the room
+  // of the cell's text in a batch written before.
+  db::Cell* newRow() {
+    if (batch_.used >= kBatchCells) hand();
+    if (batch_.cells.size() < batch_.used + width_) batch_.cells.resize(batch_.used + width_);
+    db::Cell* row = batch_.cells.data() + batch_.used;
+    batch_.used += width_;
+    for (std::size_t i = 0; i < width_; ++i) row[i].kind = db::Cell::Null;
+    return row;
   }
   // The rows added so far are void; those that follow are written afresh.
   void restart() {
-    batch_.cells.clear();
+    batch_.used = 0;
     batch_.ledger = -1;
     batch_.restart = true;
     push(std::move(batch_));
-    batch_ = Batch();
-    batch_.cells.reserve(kBatchCells);
+    batch_ = spare();
   }
   void finish(std::exception_ptr error, bool readAgain = false) {
     batch_.error = std::move(error);
@@ -232,8 +264,12 @@ class RowSink {
   static constexpr std::size_t kWaiting = 4;
 
   void hand() {
-    if (batch_.cells.empty() && batch_.ledger < 0) return;
+    if (batch_.used == 0 && batch_.ledger < 0) return;
     push(std::move(batch_));
+    batch_ = spare();
+  }
+  // An empty batch, with the cells of one written before where there is one.
+  Batch spare() {
     Batch next;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -242,9 +278,8 @@ class RowSink {
         spent_.pop_front();
       }
     }
-    next.cells.clear();
     next.cells.reserve(kBatchCells);
-    batch_ = std::move(next);
+    return next;
   }
   void push(Batch&& b) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -254,6 +289,7 @@ class RowSink {
     changed_.notify_all();
   }
 
+  std::size_t width_;
   Batch batch_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -376,7 +412,7 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
 bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
                           LedgerJournal& journal, const Names& names, Figures& figures) {
   // The rows are made on a worker thread while this one writes them.
-  RowSink rows;
+  RowSink rows(std::size_t(kColumns.size()));
   Figures made;
   std::thread maker([&] {
     try {
@@ -449,7 +485,7 @@ bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
         s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
         if (beforeLedger) beforeLedger();
       }
-      const std::size_t n = b.cells.size() / width;
+      const std::size_t n = b.used / width;
       for (std::size_t at = 0; at < n; at += most) {
         const std::size_t k = std::min(most, n - at);
         statementOf(k).exec(b.cells.data() + at * width, k * width);
@@ -576,18 +612,14 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
   const db::Cell bumonmei = textCell(l.code + l.hojo);
   const std::string code = l.code.toStdString();
   const std::string hojo = l.hojo.toStdString();
-  std::vector<db::Cell> row(std::size_t(kColumns.size()));
-  const auto clear = [&row] {
-    for (db::Cell& c : row) c.kind = db::Cell::Null;
-  };
+  db::Cell* row = nullptr;
   qint64 balance = l.opening.isNull() ? 0 : l.opening.toLongLong();
   if (!l.carryText.isEmpty()) {
-    clear();
+    row = out.newRow();
     row[0].setInteger(0);
     row[3] = db::Cell::of(db::textToSql(l.carryText, 50));
     row[8] = db::Cell::of(l.opening);
     row[14] = bumonmei;
-    out.add(row);
   }
 
   const auto shown = [this](const JournalLine& x) {
@@ -604,7 +636,7 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
   bool anyShown = false;
   std::string lastDate;
   const auto subtotal = [&](qint64 sNo, int month) {
-    clear();
+    row = out.newRow();
     row[0].setInteger(sNo);
     row[3] = textCell(monthSubtotalText(month));
     row[6].setInteger(monthDebit);
@@ -612,7 +644,6 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
     row[8].setInteger(balance);
     row[12].setInteger(1);
     row[14] = bumonmei;
-    out.add(row);
   };
   const db::Cell compoundCell = textCell(kCompound);
 
@@ -630,12 +661,12 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
       monthDebit = monthCredit = 0;
     }
     ++k;
-    clear();
+    row = out.newRow();
     row[0].setInteger(k + r);
     row[1].setInteger(x.sNo);
-    if (!anyShown || date != lastDate) row[2] = db::Cell::ofText(date);
-    row[3] = textCell(x.text(T::Tekiyou1), 50, true);
-    row[4] = textCell(x.text(T::Tekiyou2), 50, true);
+    if (!anyShown || date != lastDate) setText(row[2], date);
+    setText(row[3], x.text(T::Tekiyou1), 50, true);
+    setText(row[4], x.text(T::Tekiyou2), 50, true);
     std::optional<qint64> debit, credit;
     const bool compound = x.lkingaku() != x.rkingaku();
     const std::string_view lcode = x.text(T::Lcode), rcode = x.text(T::Rcode);
@@ -645,10 +676,10 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
     const auto counter = [&](std::string_view counterCode, bool counterNull) {
       if (compound) {
         row[9] = compoundCell;
-        row[10] = db::Cell();
+        row[10].kind = db::Cell::Null;
       } else {
         row[9] = names.counterOf(counterCode, counterNull);
-        row[10] = textCell(counterCode, 5);
+        setText(row[10], counterCode, 5);
       }
     };
     const db::Cell& lhname = names.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
@@ -665,19 +696,18 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
       row[11] = lhname;
       counter(lcode, x.lcodeNull());
     }
-    row[6] = moneyCell(debit);
-    row[7] = moneyCell(credit);
+    setMoney(row[6], debit);
+    setMoney(row[7], credit);
     const qint64 d = debit.value_or(0), c = credit.value_or(0);
     checked::addTo(balance, l.credit ? checked::sub(c, d) : checked::sub(d, c));
     const bool sameDateNext = following && dateOf(following->text(T::Hizuke)) == date;
     if (!sameDateNext) row[8].setInteger(balance);
-    row[13] = moneyCell(x.subNo());
+    setMoney(row[13], x.subNo());
     row[14] = bumonmei;
     const std::optional<qint64> zei = x.lflgS() ? x.lflgS() : x.rflgS();
-    if (zei) row[15] = db::Cell::ofText(std::to_string(*zei));
-    row[16] = moneyCell(x.flgT());
-    row[17] = moneyCell(x.flgU());
-    out.add(row);
+    if (zei) setText(row[15], std::to_string(*zei));
+    setMoney(row[16], x.flgT());
+    setMoney(row[17], x.flgU());
     checked::addTo(monthDebit, d);
     checked::addTo(monthCredit, c);
     checked::addTo(totalDebit, d);
@@ -689,14 +719,13 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
   }
   const qint64 n = r;
   subtotal(k + n, anyShown ? lastMonth : 0);
-  clear();
+  row = out.newRow();
   row[0].setInteger(k + n + 1);
   row[3] = textCell(kTotal);
   row[6].setInteger(totalDebit);
   row[7].setInteger(totalCredit);
   row[8].setInteger(balance);
   row[14] = bumonmei;
-  out.add(row);
 
   figures.count = count;
   figures.debit = totalDebit;
