@@ -82,8 +82,32 @@ db::Cell textCell(std::string_view utf8, int width, bool pairCut = false) {
 
 db::Cell textCell(const QString& text) { return db::Cell::ofText(text.toStdString()); }
 
-db::Cell moneyCell(std::optional<qint64> raw) {
-  return raw ? db::Cell::ofInteger(*raw) : db::Cell();
+// A text set in place (the cell's room reused).
+void setText(db::Cell& c, std::string_view utf8) {
+  c.kind = db::Cell::Text;
+  c.text.assign(utf8.data(), utf8.size());
+}
+
+// textCell(utf8, width, pairCut) set in place.
+void setText(db::Cell& c, std::string_view utf8, int width, bool pairCut = false) {
+  if (utf8.empty()) {
+    c.kind = db::Cell::Null;
+    return;
+  }
+  const qsizetype units = utf16Length(utf8);
+  if ((!pairCut || units < 40) &&
+      (units * 2 <= width || (qsizetype(utf8.size()) <= width && isAscii(utf8)))) {
+    setText(c, utf8);
+    return;
+  }
+  c = textCell(utf8, width, pairCut);
+}
+
+void setMoney(db::Cell& c, std::optional<qint64> raw) {
+  if (raw)
+    c.setInteger(*raw);
+  else
+    c.kind = db::Cell::Null;
 }
 
 // The first 10 characters of a stored date.
@@ -173,23 +197,43 @@ class RowSink {
  public:
   struct Batch {
     int ledger = -1;  // the ledger whose rows start here (-1: none)
-    std::vector<db::Cell> cells;
+    bool restart = false;  // the rows written before are void: the table is emptied first
+    std::vector<db::Cell> cells;  // the rows in cells[0, used); those after keep their room
+    std::size_t used = 0;
     std::exception_ptr error;
+    bool readAgain = false;  // the error: the lines could not be read as they came
     bool last = false;
   };
   struct Stopped {};  // thrown to the maker once the writer has given up
+
+  explicit RowSink(std::size_t width) : width_(width) {}
 
   // The maker's side.
   void startLedger(int ledger) {
     hand();
     batch_.ledger = ledger;
   }
-  void add(const std::vector<db::Cell>& row) {
-    batch_.cells.insert(batch_.cells.end(), row.begin(), row.end());
-    if (batch_.cells.size() >= kBatchCells) hand();
+  // The cells of a new row, all NULL; a text set in place reuses the room
+  // of the cell's text in a batch written before.
+  db::Cell* newRow() {
+    if (batch_.used >= kBatchCells) hand();
+    if (batch_.cells.size() < batch_.used + width_) batch_.cells.resize(batch_.used + width_);
+    db::Cell* row = batch_.cells.data() + batch_.used;
+    batch_.used += width_;
+    for (std::size_t i = 0; i < width_; ++i) row[i].kind = db::Cell::Null;
+    return row;
   }
-  void finish(std::exception_ptr error) {
+  // The rows added so far are void; those that follow are written afresh.
+  void restart() {
+    batch_.used = 0;
+    batch_.ledger = -1;
+    batch_.restart = true;
+    push(std::move(batch_));
+    batch_ = spare();
+  }
+  void finish(std::exception_ptr error, bool readAgain = false) {
     batch_.error = std::move(error);
+    batch_.readAgain = readAgain;
     batch_.last = true;
     push(std::move(batch_));
   }
@@ -220,8 +264,12 @@ class RowSink {
   static constexpr std::size_t kWaiting = 4;
 
   void hand() {
-    if (batch_.cells.empty() && batch_.ledger < 0) return;
+    if (batch_.used == 0 && batch_.ledger < 0) return;
     push(std::move(batch_));
+    batch_ = spare();
+  }
+  // An empty batch, with the cells of one written before where there is one.
+  Batch spare() {
     Batch next;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -230,9 +278,8 @@ class RowSink {
         spent_.pop_front();
       }
     }
-    next.cells.clear();
     next.cells.reserve(kBatchCells);
-    batch_ = std::move(next);
+    return next;
   }
   void push(Batch&& b) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -242,6 +289,7 @@ class RowSink {
     changed_.notify_all();
   }
 
+  std::size_t width_;
   Batch batch_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -315,32 +363,88 @@ LineFilter LedgerBuilder::lineFilter() const {
   return f;
 }
 
-void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccounts,
-                             Figures& figures) {
-  // The lines first: a work journal built on reading is built outside the
-  // transaction below.
-  std::vector<LedgerKey> keys;
-  keys.reserve(ledgers.size());
-  for (const Ledger& l : ledgers) keys.push_back({l.code, l.hojo});
-  const LedgerJournal journal(keys, subAccounts, lineFilter());
-  const Names names = Names::load();
+namespace {
 
-  db::Transaction t(db::WWW);
+// The lines of a sorted list one after the other.
+std::function<const JournalLine*()> linesIn(const std::vector<const JournalLine*>& lines) {
+  return
+      [&lines, at = std::size_t(0)]() mutable { return at < lines.size() ? lines[at++] : nullptr; };
+}
+
+// An empty WTBL2 (a sub-account ledger keeps the table it finds).
+void prepareTable(bool subAccounts) {
   if (subAccounts && db::tableExists(db::WWW, kTable))
     db::emptyTable(db::WWW, kTable);
   else
-    createTable();
+    LedgerBuilder::createTable();
+}
+
+}  // namespace
+
+void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccounts,
+                             Figures& figures) {
+  // The lines first: a work journal built on reading is built outside the
+  // transaction below. One ledger is written while its lines are read.
+  std::vector<LedgerKey> keys;
+  keys.reserve(ledgers.size());
+  for (const Ledger& l : ledgers) keys.push_back({l.code, l.hojo});
+  std::optional<LedgerJournal> journal(
+      std::in_place, keys, subAccounts, lineFilter(),
+      ledgers.size() == 1 ? LedgerJournal::Reading::AsRead : LedgerJournal::Reading::Whole);
+  const Names names = Names::load();
+
+  db::Transaction t(db::WWW);
+  prepareTable(subAccounts);
+  if (!write(ledgers, subAccounts, *journal, names, figures)) {
+    // The worker threads could not read the lines: they are read whole (on the
+    // data set's own connection where that fails too, which reports it) and
+    // the rows written afresh.
+    journal.reset();
+    journal.emplace(keys, subAccounts, lineFilter());
+    prepareTable(subAccounts);
+    write(ledgers, subAccounts, *journal, names, figures);
+  }
+  t.commit();
+}
+
+// Writes the rows of the ledgers into the prepared WTBL2; false (the rows
+// written void) when the lines taken as read could not be read.
+bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
+                          LedgerJournal& journal, const Names& names, Figures& figures) {
   // The rows are made on a worker thread while this one writes them.
-  RowSink rows;
+  RowSink rows(std::size_t(kColumns.size()));
   Figures made;
   std::thread maker([&] {
     try {
-      for (std::size_t i = 0; i < ledgers.size(); ++i) {
-        rows.startLedger(int(i));
-        build(ledgers[i], journal.linesOf(i), names, rows, made);
+      if (journal.asRead()) {
+        rows.startLedger(0);
+        bool inOrder = true;
+        const std::function<const JournalLine*()> asRead = [&journal] { return journal.next(); };
+        try {
+          build(ledgers[0], asRead, names, rows, made);
+        } catch (const LedgerJournal::OutOfOrder&) {
+          inOrder = false;
+        } catch (const AmountOverflow&) {
+          inOrder = false;  // the lines in the ledger's order tell
+        }
+        if (!inOrder) {
+          journal.finish();
+          rows.restart();
+          build(ledgers[0], linesIn(journal.linesOf(0)), names, rows, made);
+        }
+      } else {
+        for (std::size_t i = 0; i < ledgers.size(); ++i) {
+          rows.startLedger(int(i));
+          build(ledgers[i], linesIn(journal.linesOf(i)), names, rows, made);
+        }
       }
       rows.finish(nullptr);
     } catch (const RowSink::Stopped&) {
+    } catch (const db::DbError&) {
+      try {
+        rows.finish(std::current_exception(), journal.asRead());
+      } catch (const RowSink::Stopped&) {
+      }
     } catch (...) {
       try {
         rows.finish(std::current_exception());
@@ -348,6 +452,7 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
       }
     }
   });
+  bool readAgain = false;
   try {
     // Written straight from the batches, a few rows a statement.
     const std::size_t width = std::size_t(kColumns.size());
@@ -372,6 +477,7 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
     };
     for (;;) {
       RowSink::Batch b = rows.next();
+      if (b.restart) prepareTable(subAccounts);
       if (b.ledger >= 0) {
         const Ledger& l = ledgers[std::size_t(b.ledger)];
         s_.MotoCode = l.code;
@@ -379,10 +485,14 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
         s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
         if (beforeLedger) beforeLedger();
       }
-      const std::size_t n = b.cells.size() / width;
+      const std::size_t n = b.used / width;
       for (std::size_t at = 0; at < n; at += most) {
         const std::size_t k = std::min(most, n - at);
         statementOf(k).exec(b.cells.data() + at * width, k * width);
+      }
+      if (b.error && b.readAgain) {
+        readAgain = true;
+        break;
       }
       if (b.error) std::rethrow_exception(b.error);
       if (b.last) break;
@@ -394,8 +504,9 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
     throw;
   }
   maker.join();
+  if (readAgain) return false;
   figures = made;
-  t.commit();
+  return true;
 }
 
 Figures LedgerBuilder::MotoMake() {
@@ -495,24 +606,20 @@ Figures LedgerBuilder::HojoMotoMake() {
   return figures;
 }
 
-void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>& lines,
+void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine*()>& nextLine,
                           const Names& names, RowSink& out, Figures& figures) {
   using T = JournalLine;
   const db::Cell bumonmei = textCell(l.code + l.hojo);
   const std::string code = l.code.toStdString();
   const std::string hojo = l.hojo.toStdString();
-  std::vector<db::Cell> row(std::size_t(kColumns.size()));
-  const auto clear = [&row] {
-    for (db::Cell& c : row) c.kind = db::Cell::Null;
-  };
+  db::Cell* row = nullptr;
   qint64 balance = l.opening.isNull() ? 0 : l.opening.toLongLong();
   if (!l.carryText.isEmpty()) {
-    clear();
+    row = out.newRow();
     row[0].setInteger(0);
     row[3] = db::Cell::of(db::textToSql(l.carryText, 50));
     row[8] = db::Cell::of(l.opening);
     row[14] = bumonmei;
-    out.add(row);
   }
 
   const auto shown = [this](const JournalLine& x) {
@@ -529,7 +636,7 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
   bool anyShown = false;
   std::string lastDate;
   const auto subtotal = [&](qint64 sNo, int month) {
-    clear();
+    row = out.newRow();
     row[0].setInteger(sNo);
     row[3] = textCell(monthSubtotalText(month));
     row[6].setInteger(monthDebit);
@@ -537,13 +644,14 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
     row[8].setInteger(balance);
     row[12].setInteger(1);
     row[14] = bumonmei;
-    out.add(row);
   };
   const db::Cell compoundCell = textCell(kCompound);
 
-  const qint64 n = qint64(lines.size());
-  for (qint64 r = 0; r < n; ++r) {
-    const JournalLine& x = *lines[size_t(r)];
+  // Each line with the one after it (the balance shows on the last of a date).
+  qint64 r = 0;
+  for (const JournalLine *line = nextLine(), *following = nullptr; line; line = following, ++r) {
+    following = nextLine();
+    const JournalLine& x = *line;
     if (!shown(x)) continue;
     const std::string date = dateOf(x.text(T::Hizuke));
     const int month = monthOf(date);
@@ -553,12 +661,12 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
       monthDebit = monthCredit = 0;
     }
     ++k;
-    clear();
+    row = out.newRow();
     row[0].setInteger(k + r);
     row[1].setInteger(x.sNo);
-    if (!anyShown || date != lastDate) row[2] = db::Cell::ofText(date);
-    row[3] = textCell(x.text(T::Tekiyou1), 50, true);
-    row[4] = textCell(x.text(T::Tekiyou2), 50, true);
+    if (!anyShown || date != lastDate) setText(row[2], date);
+    setText(row[3], x.text(T::Tekiyou1), 50, true);
+    setText(row[4], x.text(T::Tekiyou2), 50, true);
     std::optional<qint64> debit, credit;
     const bool compound = x.lkingaku() != x.rkingaku();
     const std::string_view lcode = x.text(T::Lcode), rcode = x.text(T::Rcode);
@@ -568,10 +676,10 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
     const auto counter = [&](std::string_view counterCode, bool counterNull) {
       if (compound) {
         row[9] = compoundCell;
-        row[10] = db::Cell();
+        row[10].kind = db::Cell::Null;
       } else {
         row[9] = names.counterOf(counterCode, counterNull);
-        row[10] = textCell(counterCode, 5);
+        setText(row[10], counterCode, 5);
       }
     };
     const db::Cell& lhname = names.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
@@ -588,19 +696,18 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
       row[11] = lhname;
       counter(lcode, x.lcodeNull());
     }
-    row[6] = moneyCell(debit);
-    row[7] = moneyCell(credit);
+    setMoney(row[6], debit);
+    setMoney(row[7], credit);
     const qint64 d = debit.value_or(0), c = credit.value_or(0);
     checked::addTo(balance, l.credit ? checked::sub(c, d) : checked::sub(d, c));
-    const bool sameDateNext = r + 1 < n && dateOf(lines[size_t(r + 1)]->text(T::Hizuke)) == date;
+    const bool sameDateNext = following && dateOf(following->text(T::Hizuke)) == date;
     if (!sameDateNext) row[8].setInteger(balance);
-    row[13] = moneyCell(x.subNo());
+    setMoney(row[13], x.subNo());
     row[14] = bumonmei;
     const std::optional<qint64> zei = x.lflgS() ? x.lflgS() : x.rflgS();
-    if (zei) row[15] = db::Cell::ofText(std::to_string(*zei));
-    row[16] = moneyCell(x.flgT());
-    row[17] = moneyCell(x.flgU());
-    out.add(row);
+    if (zei) setText(row[15], std::to_string(*zei));
+    setMoney(row[16], x.flgT());
+    setMoney(row[17], x.flgU());
     checked::addTo(monthDebit, d);
     checked::addTo(monthCredit, c);
     checked::addTo(totalDebit, d);
@@ -610,15 +717,15 @@ void LedgerBuilder::build(const Ledger& l, const std::vector<const JournalLine*>
     lastMonth = month;
     lastDate.assign(date);
   }
+  const qint64 n = r;
   subtotal(k + n, anyShown ? lastMonth : 0);
-  clear();
+  row = out.newRow();
   row[0].setInteger(k + n + 1);
   row[3] = textCell(kTotal);
   row[6].setInteger(totalDebit);
   row[7].setInteger(totalCredit);
   row[8].setInteger(balance);
   row[14] = bumonmei;
-  out.add(row);
 
   figures.count = count;
   figures.debit = totalDebit;

@@ -29,6 +29,7 @@
 namespace books {
 
 struct JournalLine;
+class LedgerJournal;
 struct LineFilter;
 
 // The ledger's state, shared by the builders, the ledger screen and its print
@@ -101,7 +102,9 @@ class LedgerBuilder {
   void readPeriod();
   LineFilter lineFilter() const;
   void buildAll(const std::vector<Ledger>& ledgers, bool subAccounts, Figures& figures);
-  void build(const Ledger& ledger, const std::vector<const JournalLine*>& lines,
+  bool write(const std::vector<Ledger>& ledgers, bool subAccounts, LedgerJournal& journal,
+             const struct Names& names, Figures& figures);
+  void build(const Ledger& ledger, const std::function<const JournalLine*()>& nextLine,
              const struct Names& names, class RowSink& out, Figures& figures);
 
   State& s_;

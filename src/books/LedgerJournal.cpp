@@ -2,6 +2,11 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "core/WorkJournal.h"
@@ -151,6 +156,27 @@ void readParts(const QString& connection, const QString& file, const QString& sq
 
 }  // namespace
 
+// The data set read in ranges of rows on worker threads for a journal taken as
+// read: parts_[chunk] is the range's lines, complete once ready[chunk] is set.
+struct LedgerJournal::Stream {
+  struct Cancelled {};
+  std::string from, to;
+  int chunks = 0;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<char> ready;
+  bool done = false;
+  std::exception_ptr error;
+  std::atomic<bool> cancel{false};
+  std::thread reader;
+  int taken = 0;          // ranges whose lines are assigned
+  std::size_t given = 0;  // lines given by next()
+
+  void join() {
+    if (reader.joinable()) reader.join();
+  }
+};
+
 void JournalLine::setTexts(const std::string_view (&texts)[kTexts]) {
   buffer_.clear();
   for (int f = 0; f < kTexts; ++f) {
@@ -160,7 +186,7 @@ void JournalLine::setTexts(const std::string_view (&texts)[kTexts]) {
 }
 
 LedgerJournal::LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAccounts,
-                             const LineFilter& filter)
+                             const LineFilter& filter, Reading reading)
     : subAccounts_(subAccounts), filter_(filter), codes_(ledgers), of_(ledgers.size()) {
   for (const LedgerKey& k : ledgers) {
     // An empty code finds no line (as a NULL bound in SQL).
@@ -175,20 +201,68 @@ LedgerJournal::LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAcco
   if (pending && !pending->changed && !pending->departments.contains(0) &&
       !pending->dataSetFile.isEmpty()) {
     fromDataSet_ = true;
-    readPending(*pending);
+    readPending(*pending, reading);
   } else {
     readWorkJournal();
   }
-  const auto before = [](const JournalLine* x, const JournalLine* y) {
-    if (const int c = x->text(JournalLine::Hizuke).compare(y->text(JournalLine::Hizuke)); c != 0)
-      return c < 0;
-    if (x->sNo != y->sNo) return x->sNo < y->sNo;
-    if (x->subNo() != y->subNo()) return x->subNo() < y->subNo();
-    return x->flgT() < y->flgT();
-  };
+  if (!stream_) sortLines();
+}
+
+LedgerJournal::~LedgerJournal() {
+  if (stream_) {
+    stream_->cancel.store(true);
+    stream_->join();
+  }
+}
+
+bool LedgerJournal::before(const JournalLine* x, const JournalLine* y) {
+  if (const int c = x->text(JournalLine::Hizuke).compare(y->text(JournalLine::Hizuke)); c != 0)
+    return c < 0;
+  if (x->sNo != y->sNo) return x->sNo < y->sNo;
+  if (x->subNo() != y->subNo()) return x->subNo() < y->subNo();
+  return x->flgT() < y->flgT();
+}
+
+void LedgerJournal::sortLines() {
   for (auto& list : of_)  // often read in order already
     if (!std::is_sorted(list.begin(), list.end(), before))
       std::stable_sort(list.begin(), list.end(), before);
+}
+
+const JournalLine* LedgerJournal::next() {
+  Stream& s = *stream_;
+  while (s.given >= of_[0].size())
+    if (!takeChunk()) return nullptr;
+  const JournalLine* x = of_[0][s.given];
+  if (s.given > 0 && before(x, of_[0][s.given - 1])) throw OutOfOrder();
+  ++s.given;
+  return x;
+}
+
+void LedgerJournal::finish() {
+  while (takeChunk()) {
+  }
+  sortLines();
+}
+
+// The lines of the next range of rows, once read, assigned; false when every
+// range is.
+bool LedgerJournal::takeChunk() {
+  Stream& s = *stream_;
+  if (s.taken < s.chunks) {
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.changed.wait(lock, [&s] { return s.ready[std::size_t(s.taken)] || s.done; });
+    if (s.ready[std::size_t(s.taken)]) {
+      lock.unlock();
+      takeLines(parts_[std::size_t(s.taken)]);
+      ++s.taken;
+      return true;
+    }
+  }
+  s.join();
+  if (s.error) std::rethrow_exception(s.error);
+  if (s.taken < s.chunks) db::raise(QStringLiteral("the journal was not read to its end"));
+  return false;
 }
 
 int LedgerJournal::ledgerOf(std::string_view code, std::string_view hojo) const {
@@ -256,7 +330,81 @@ QString LedgerJournal::accountCondition() const {
       .arg(list);
 }
 
-void LedgerJournal::readPending(const core::WorkJournal::Pending& p) {
+// Starts reading the rows of sql (with the range as its last two parameters)
+// from the data set's file in ranges on worker threads; false where the data
+// set is too small to be split.
+bool LedgerJournal::startStream(const QString& file, const QString& sql) {
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral(
+      "SELECT (SELECT MIN(rowid) FROM \"denpyou1\"), (SELECT MAX(rowid) FROM \"denpyou1\")"));
+  if (!q.next() || q.value(0).isNull()) return false;
+  const qint64 first = q.value(0).toLongLong();
+  const qint64 last = q.value(1).toLongLong();
+  q.finish();
+  const int threads = db::scanParts(last - first + 1);
+  if (threads < 2) return false;
+  // Ranges of a few tens of thousands of rows: the first lines come soon.
+  const int chunks = threads * 8;
+  stream_ = std::make_unique<Stream>();
+  Stream* s = stream_.get();
+  s->from = filter_.from.toStdString();
+  s->to = filter_.to.toStdString();
+  s->chunks = chunks;
+  s->ready.assign(std::size_t(chunks), 0);
+  parts_.assign(std::size_t(chunks), {});
+  s->reader = std::thread([this, s, file, sql, first, last, threads, chunks] {
+    try {
+      db::chunkedScan(
+          file, sql, first, last, threads, chunks,
+          [this, s](int chunk, const db::ScanRow& row) {
+            if (s->cancel.load(std::memory_order_relaxed)) throw Stream::Cancelled();
+            if (!wanted(row)) return;
+            std::vector<JournalLine>& out = parts_[std::size_t(chunk)];
+            out.emplace_back();
+            if (!readRow(row, s->from, s->to, out.back())) out.pop_back();
+          },
+          [s](int chunk) {
+            std::lock_guard<std::mutex> lock(s->mutex);
+            s->ready[std::size_t(chunk)] = 1;
+            s->changed.notify_all();
+          });
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(s->mutex);
+      s->error = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->done = true;
+    s->changed.notify_all();
+  });
+  return true;
+}
+
+// Own lines as stored; each apportioned line as the department's shares.
+void LedgerJournal::takeLines(std::vector<JournalLine>& part) {
+  for (JournalLine& x : part) {
+    if (!x.apportioned) {
+      if (!filter_.internalOut || !x.internal) assign(x);
+      continue;
+    }
+    const db::Cell lcode =
+        x.lcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Lcode));
+    const db::Cell rcode =
+        x.rcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Rcode));
+    for (const core::WorkJournal::Share& s :
+         shareCalculator_->of(lcode, rcode, x.lkingaku().value_or(0), x.rkingaku().value_or(0))) {
+      // FlgW of a share split by ratios is 0; otherwise the line's.
+      if (filter_.internalOut && !s.split && x.internal) continue;
+      JournalLine& y = shares_.emplace_back(x);
+      y.set(JournalLine::FlgT, s.department);
+      y.set(JournalLine::Lkingaku, s.l);
+      y.set(JournalLine::Rkingaku, s.r);
+      y.apportioned = false;
+      assign(y);
+    }
+  }
+}
+
+void LedgerJournal::readPending(const core::WorkJournal::Pending& p, Reading reading) {
   QStringList own;
   for (int d : p.own) own << QString::number(d);
   QString sql = QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE %3(%4 = 0")
@@ -271,35 +419,15 @@ void LedgerJournal::readPending(const core::WorkJournal::Pending& p) {
     if (!readRow(row, from, to, out.back())) out.pop_back();
   };
 
+  shareCalculator_ = std::make_unique<core::WorkJournal::ShareCalculator>(p);
+  const QString range = QStringLiteral(" AND rowid BETWEEN ? AND ?");
   // The data set as last committed, read side by side where it is large.
-  readParts(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql,
-            QStringLiteral(" AND rowid BETWEEN ? AND ?"), {}, parts_, take);
-
-  // Own lines as stored; each apportioned line as the department's shares.
-  core::WorkJournal::ShareCalculator shares(p);
-  for (std::vector<JournalLine>& part : parts_) {
-    for (JournalLine& x : part) {
-      if (!x.apportioned) {
-        if (!filter_.internalOut || !x.internal) assign(x);
-        continue;
-      }
-      const db::Cell lcode =
-          x.lcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Lcode));
-      const db::Cell rcode =
-          x.rcodeNull() ? db::Cell() : db::Cell::ofText(x.text(JournalLine::Rcode));
-      for (const core::WorkJournal::Share& s :
-           shares.of(lcode, rcode, x.lkingaku().value_or(0), x.rkingaku().value_or(0))) {
-        // FlgW of a share split by ratios is 0; otherwise the line's.
-        if (filter_.internalOut && !s.split && x.internal) continue;
-        JournalLine& y = shares_.emplace_back(x);
-        y.set(JournalLine::FlgT, s.department);
-        y.set(JournalLine::Lkingaku, s.l);
-        y.set(JournalLine::Rkingaku, s.r);
-        y.apportioned = false;
-        assign(y);
-      }
-    }
-  }
+  const QString file = db::inTransaction(db::AAA) ? QString() : p.dataSetFile;
+  if (reading == Reading::AsRead && keys_.size() == 1 && !file.isEmpty() &&
+      startStream(file, sql + range))
+    return;
+  readParts(db::AAA, file, sql, range, {}, parts_, take);
+  for (std::vector<JournalLine>& part : parts_) takeLines(part);
 }
 
 void LedgerJournal::readWorkJournal() {

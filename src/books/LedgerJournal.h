@@ -17,12 +17,20 @@
 // and read: one ledger through the indexes by account (made the first time),
 // several in one pass.
 //
+// One ledger read from the data set may be taken as it is read (AsRead): the
+// data set is read in ranges of rows on worker threads, and next() gives the
+// ledger's lines in the order read while later ranges are still being read.
+// The lines are checked to come in the ledger's order; the first that does not
+// ends the taking with OutOfOrder, after which finish() reads the rest and
+// sorts, and linesOf(0) lists every line as a journal read whole would.
+//
 // Throws db::DbError.
 
 #include <QString>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,15 +126,39 @@ struct LineFilter {
 
 class LedgerJournal {
  public:
-  LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAccounts, const LineFilter& filter);
+  enum class Reading { Whole, AsRead };
+  // A line came out of the ledger's order while the lines were taken as read.
+  struct OutOfOrder {};
 
-  // The lines of ledger i (in the order the ledgers were given), sorted.
+  LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAccounts, const LineFilter& filter,
+                Reading reading = Reading::Whole);
+  ~LedgerJournal();
+  LedgerJournal(const LedgerJournal&) = delete;
+  LedgerJournal& operator=(const LedgerJournal&) = delete;
+
+  // The lines of ledger i (in the order the ledgers were given), sorted; while
+  // taken as read, only after finish().
   const std::vector<const JournalLine*>& linesOf(std::size_t ledger) const { return of_[ledger]; }
 
   // True when the lines were read from the data set (the work journal pending).
   bool fromDataSet() const { return fromDataSet_; }
 
+  // True when the lines are taken as read (AsRead asked of one ledger of a
+  // large data set while the work journal is pending): next() and finish()
+  // give them, on one thread at a time (not necessarily the constructor's).
+  bool asRead() const { return stream_ != nullptr; }
+  // The next line in the order read; null after the last. Throws OutOfOrder,
+  // or db::DbError when a worker could not read the data set.
+  const JournalLine* next();
+  // Reads what is left and sorts; throws db::DbError.
+  void finish();
+
  private:
+  struct Stream;
+  static bool before(const JournalLine* x, const JournalLine* y);
+  void sortLines();
+  void takeLines(std::vector<JournalLine>& part);
+  bool takeChunk();
   struct ViewHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -136,7 +168,8 @@ class LedgerJournal {
   bool wanted(const Row& r) const;
   void assign(const JournalLine& line);
   QString accountCondition() const;
-  void readPending(const core::WorkJournal::Pending& p);
+  void readPending(const core::WorkJournal::Pending& p, Reading reading);
+  bool startStream(const QString& file, const QString& sql);
   void readWorkJournal();
 
   bool subAccounts_;
@@ -148,6 +181,8 @@ class LedgerJournal {
   // The lines, in parts as read; pointers to them stay valid.
   std::vector<std::vector<JournalLine>> parts_;
   std::deque<JournalLine> shares_;
+  std::unique_ptr<core::WorkJournal::ShareCalculator> shareCalculator_;
+  std::unique_ptr<Stream> stream_;
   bool fromDataSet_ = false;
 };
 

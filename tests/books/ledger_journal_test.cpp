@@ -156,3 +156,71 @@ TEST(LedgerFromDataSetTest, GivesTheRowsOfTheBuiltWorkJournal) {
   db::setScanSplitFrom(0);
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
 }
+
+// Lines stored out of the ledger's order (a voucher of an early date entered
+// last, then also one of a late date among the first rows): one ledger,
+// written while the data set is still being read, gives the rows of the built
+// work journal.
+TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJournal) {
+  ScriptedUi ui;
+  datagen::Options o;
+  o.lines = 10000;
+  GeneratedYear year(o);
+  TDM& dm = year.dm();
+  db::Query busiest(db::AAA);
+  busiest.execOrThrow(QStringLiteral(
+      "SELECT \"Lcode\", \"LHcode\", COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 1 AND "
+      "\"LHcode\" <> '' GROUP BY 1, 2 ORDER BY 3 DESC LIMIT 1"));
+  ASSERT_TRUE(busiest.next());
+  const QString code = busiest.value(0).toString(), hojo = busiest.value(1).toString();
+  busiest.finish();
+  const QDate K = o.fiscalStart, E = K.addYears(1).addDays(-1);
+  db::setScanSplitFrom(500);
+
+  const auto ledgers = [&] {
+    QStringList out;
+    books::State& s = books::state();
+    for (const bool sub : {false, true}) {
+      s = books::State();
+      s.MotoCode = code;
+      if (sub) s.MotoHojo = hojo;
+      books::LedgerBuilder b(s, books::currentOptions(false));
+      const books::Figures f = sub ? b.HojoMotoMake() : b.MotoMake();
+      out << ledgerRows()
+          << QStringLiteral("figures %1 %2 %3 %4")
+                 .arg(f.count)
+                 .arg(f.debit)
+                 .arg(f.credit)
+                 .arg(f.balance);
+    }
+    return out;
+  };
+  CalcSteps steps;
+  NoProgress progress;
+  dm.CurBumonCode = dm.SelBumonCode = 1;
+  dm.CurBumonStr = QStringLiteral("1");
+  dm.BumonMode = 1;
+  for (const auto& [pick, date] : {std::pair{"MAX", K}, std::pair{"MIN", E}}) {
+    SCOPED_TRACE(pick);
+    db::exec(
+        db::AAA,
+        QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = ? WHERE rowid = (SELECT %1(rowid) "
+                       "FROM \"denpyou1\" WHERE \"FlgT\" = 1 AND \"Lcode\" = ? AND "
+                       "\"LHcode\" = ?)")
+            .arg(QLatin1String(pick)),
+        {date.toString(Qt::ISODate), code, hojo});
+    aggregation::AggregationRun::ledgerTrial(K, K, E, {}, steps, progress);
+    ASSERT_TRUE(core::WorkJournal::pending().has_value());
+    const QStringList fromDataSet = ledgers();
+    EXPECT_TRUE(core::WorkJournal::pending().has_value()) << "the ledgers built the work journal";
+    core::WorkJournal::ensureBuilt();
+    const QStringList fromWorkJournal = ledgers();
+
+    ASSERT_GT(fromWorkJournal.size(), 3000);
+    ASSERT_EQ(fromDataSet.size(), fromWorkJournal.size());
+    for (qsizetype i = 0; i < fromDataSet.size(); ++i)
+      ASSERT_EQ(fromDataSet[i].toStdString(), fromWorkJournal[i].toStdString()) << "row " << i;
+  }
+  db::setScanSplitFrom(0);
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
+}

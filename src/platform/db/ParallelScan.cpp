@@ -112,4 +112,70 @@ void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 
 #endif
 }
 
+void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
+                 int chunks, const std::function<void(int chunk, const ScanRow& row)>& onRow,
+                 const std::function<void(int chunk)>& onChunkEnd) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  if (threads < 1) threads = 1;
+  if (chunks < 1) chunks = 1;
+  const QByteArray path = file.toUtf8();
+  const QByteArray statement = sql.toUtf8();
+  const qint64 span = last >= first ? last - first + 1 : 0;
+  std::vector<QString> errors(static_cast<size_t>(threads));
+  std::vector<std::exception_ptr> thrown(static_cast<size_t>(threads));
+  std::atomic<bool> stop{false};
+  std::atomic<int> next{0};
+
+  const auto readChunks = [&](int thread) {
+    QString& error = errors[size_t(thread)];
+    try {
+      const direct::ReadOnlyStatement read(path, statement);
+      auto* stmt = static_cast<sqlite3_stmt*>(read.statement());
+      if (!stmt) {
+        error = read.error();
+      } else {
+        const int n = sqlite3_bind_parameter_count(stmt);
+        const ScanRow row(stmt);
+        for (int chunk = next++; chunk < chunks && !stop.load(); chunk = next++) {
+          sqlite3_reset(stmt);
+          sqlite3_bind_int64(stmt, n - 1, first + span * chunk / chunks);
+          sqlite3_bind_int64(stmt, n, first + span * (chunk + 1) / chunks - 1);
+          int rc = SQLITE_DONE;
+          while (!stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            onRow(chunk, row);
+          if (stop.load()) break;
+          if (rc != SQLITE_DONE) {
+            error = read.error();
+            break;
+          }
+          onChunkEnd(chunk);
+        }
+      }
+    } catch (...) {
+      thrown[size_t(thread)] = std::current_exception();
+    }
+    if (!error.isEmpty() || thrown[size_t(thread)]) stop.store(true);
+  };
+
+  detail::countStatement();
+  std::vector<std::thread> workers;
+  for (int thread = 1; thread < threads; ++thread) workers.emplace_back(readChunks, thread);
+  readChunks(0);
+  for (std::thread& w : workers) w.join();
+  for (int thread = 0; thread < threads; ++thread) {
+    if (thrown[size_t(thread)]) std::rethrow_exception(thrown[size_t(thread)]);
+    if (!errors[size_t(thread)].isEmpty()) raise(errors[size_t(thread)], sql);
+  }
+#else
+  Q_UNUSED(file);
+  Q_UNUSED(first);
+  Q_UNUSED(last);
+  Q_UNUSED(threads);
+  Q_UNUSED(chunks);
+  Q_UNUSED(onRow);
+  Q_UNUSED(onChunkEnd);
+  raise(QStringLiteral("direct SQLite access is not built"), sql);
+#endif
+}
+
 }  // namespace db
