@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/tables/Work_WTBL7.h"
+#include "core/tables/Work_WKTBL_masters.h"
 
 namespace core::tables::work {
 
@@ -18,6 +19,7 @@ struct WorkTable {
 
 inline constexpr WorkTable kAll[] = {
     {WTBL7::kTable, WTBL7::kCreate, WTBL7::kColumns},
+    {WKTBL_masters::kTable, WKTBL_masters::kCreate, WKTBL_masters::kColumns},
 };
 
 }  // namespace core::tables::work
