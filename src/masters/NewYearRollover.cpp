@@ -59,7 +59,7 @@ QString firstMissing(const QString& path) {
 }
 
 QDate headStart(const TDM& dm) {
-  return db::dateFromSql(dm.MHead().value(QStringLiteral("会計期首")));
+  return db::dateFromSql(dm.MHead().value(core::tables::aaa::head::会計期首.name()));
 }
 
 }  // namespace
@@ -299,7 +299,7 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   dm_.ShinnendoMode = 0;
 
   const QDate newStart = core::fiscalYearEnd(K).addDays(1);
-  dm_.writeMHead({{QStringLiteral("会計期首"), newStart}});
+  dm_.writeMHead({{core::tables::aaa::head::会計期首.name(), newStart}});
   work.commit();
   newYear.commit();
   dm_.KaikeiKisyu = newStart;

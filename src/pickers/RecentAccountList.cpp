@@ -112,7 +112,7 @@ bool RecentAccountList::gridKey(QKeyEvent* event) {
 void RecentAccountList::takeRow() {
   if (Table1->cursor() < 0) return;
   setResult(Table1->field(codeColumn()).toString(),
-            Table1->field(QStringLiteral("科目名")).toString());
+            Table1->field(kamoku::科目名.name()).toString());
   accept();
 }
 

@@ -17,6 +17,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 #include "widgets/FieldModel.h"
 #include "widgets/FormBuilder.h"
@@ -28,6 +29,8 @@ namespace form = widgets::form;
 using namespace masters;
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
 
 // How a folder is to be written, in lines.
 QString folderNote() {
@@ -61,11 +64,11 @@ class BumonMarkGridModel : public widgets::FieldModel {
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = widgets::FieldModel::flags(index);
-    if (index.column() != table_->fieldIndex(QStringLiteral("F15"))) f &= ~Qt::ItemIsEditable;
+    if (index.column() != table_->fieldIndex(bumon::F15.name())) f &= ~Qt::ItemIsEditable;
     return f;
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role == Qt::EditRole && index.column() != table_->fieldIndex(QStringLiteral("F15")))
+    if (role == Qt::EditRole && index.column() != table_->fieldIndex(bumon::F15.name()))
       return false;
     return widgets::FieldModel::setData(index, value, role);
   }
@@ -137,18 +140,18 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   core::runHandler([this] { exchange_.markTotalRow(); });
 
   table_ = new QSqlTableModel(this, db::database(db::AAA));
-  table_->setTable(QStringLiteral("BUMON"));
+  table_->setTable(bumon::kTable.name());
   // A mark is stored as it is typed; on a locked data set it holds for this visit only.
   table_->setEditStrategy(exchange_.locked() ? QSqlTableModel::OnManualSubmit
                                              : QSqlTableModel::OnFieldChange);
-  table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
+  table_->setSort(table_->fieldIndex(bumon::code.name()), Qt::AscendingOrder);
   table_->setFilter(QStringLiteral("code>0"));
   table_->select();
   model_ = new BumonMarkGridModel(table_, this);
   grid_->setModel(model_);
   for (int c = 0; c < table_->columnCount(); ++c) grid_->setColumnHidden(c, true);
-  const int name = table_->fieldIndex(QStringLiteral("Bumonmei"));
-  const int mark = table_->fieldIndex(QStringLiteral("F15"));
+  const int name = table_->fieldIndex(bumon::Bumonmei.name());
+  const int mark = table_->fieldIndex(bumon::F15.name());
   QHeaderView* head = grid_->horizontalHeader();
   for (const auto& [column, title] :
        {std::pair{name, QStringLiteral("部門名")}, std::pair{mark, QStringLiteral("マーク")}}) {
@@ -188,8 +191,8 @@ TBumonInOut::~TBumonInOut() = default;
 
 QList<int> TBumonInOut::markedDepartments() const {
   QList<int> codes;
-  const int code = table_->fieldIndex(QStringLiteral("code"));
-  const int mark = table_->fieldIndex(QStringLiteral("F15"));
+  const int code = table_->fieldIndex(bumon::code.name());
+  const int mark = table_->fieldIndex(bumon::F15.name());
   for (int r = 0; r < table_->rowCount(); ++r) {
     const QVariant m = table_->data(table_->index(r, mark));
     if (!m.isNull() && m.toInt() == 1) codes << table_->data(table_->index(r, code)).toInt();

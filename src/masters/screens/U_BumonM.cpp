@@ -22,6 +22,7 @@
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_BUMON.h"
 #include "masters/ApportionRatios.h"
 #include "masters/DepartmentSetup.h"
 #include "masters/DepartmentStructure.h"
@@ -39,6 +40,8 @@ namespace form = widgets::form;
 using namespace masters;
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
 
 const QColor kReadOnlyColumn(220, 220, 220);
 
@@ -103,7 +106,7 @@ class BumonRegisterGridModel : public widgets::FieldModel {
     setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (index.column() == table_->fieldIndex(QStringLiteral("code"))) {
+    if (index.column() == table_->fieldIndex(bumon::code.name())) {
       if (role == Qt::BackgroundRole) return kReadOnlyColumn;
       if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     }
@@ -111,13 +114,13 @@ class BumonRegisterGridModel : public widgets::FieldModel {
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = widgets::FieldModel::flags(index);
-    if (locked_ || index.column() == table_->fieldIndex(QStringLiteral("code")))
+    if (locked_ || index.column() == table_->fieldIndex(bumon::code.name()))
       f &= ~Qt::ItemIsEditable;
     return f;
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role == Qt::EditRole &&
-        (locked_ || index.column() == table_->fieldIndex(QStringLiteral("code"))))
+        (locked_ || index.column() == table_->fieldIndex(bumon::code.name())))
       return false;
     return widgets::FieldModel::setData(index, value, role);
   }
@@ -234,17 +237,17 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
 
   // Model over BUMON.
   table_ = new BumonRegisterTable(this, db::database(db::AAA));
-  table_->setTable(QStringLiteral("BUMON"));
+  table_->setTable(bumon::kTable.name());
   table_->setEditStrategy(QSqlTableModel::OnRowChange);
-  table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
-  table_->setFilter(QStringLiteral("code>0"));
+  table_->setSort(table_->fieldIndex(bumon::code.name()), Qt::AscendingOrder);
+  table_->setFilter(bumon::code.sql() + QStringLiteral(">0"));
   model_ = new BumonRegisterGridModel(table_, structure_->locked(), this);
   grid_->setModel(model_);
   const QList<std::pair<QString, QString>> columns{
-      {QStringLiteral("code"), QStringLiteral("code")},
-      {QStringLiteral("Bumonmei"), QStringLiteral("部門の名称")},
-      {QStringLiteral("F4"), QStringLiteral("部門区分")},
-      {QStringLiteral("F1"), QStringLiteral("入力区分=1")}};
+      {bumon::code.name(), QStringLiteral("code")},
+      {bumon::Bumonmei.name(), QStringLiteral("部門の名称")},
+      {bumon::F4.name(), QStringLiteral("部門区分")},
+      {bumon::F1.name(), QStringLiteral("入力区分=1")}};
   for (int c = 0; c < table_->columnCount(); ++c) grid_->setColumnHidden(c, true);
   QHeaderView* head = grid_->horizontalHeader();
   for (int i = 0; i < columns.size(); ++i) {
@@ -303,19 +306,18 @@ void TBumonM::refresh(int code) {
   table_->select();
   int row = table_->rowCount() - 1;
   for (int r = 0; r < table_->rowCount(); ++r)
-    if (table_->data(table_->index(r, table_->fieldIndex(QStringLiteral("code")))).toInt() ==
-        code) {
+    if (table_->data(table_->index(r, table_->fieldIndex(bumon::code.name()))).toInt() == code) {
       row = r;
       break;
     }
   if (row >= 0)
-    grid_->setCurrentIndex(model_->index(row, table_->fieldIndex(QStringLiteral("Bumonmei"))));
+    grid_->setCurrentIndex(model_->index(row, table_->fieldIndex(bumon::Bumonmei.name())));
 }
 
 int TBumonM::cursorCode() const {
   const QModelIndex cur = grid_->currentIndex();
   if (!cur.isValid()) return 0;
-  return table_->data(table_->index(cur.row(), table_->fieldIndex(QStringLiteral("code")))).toInt();
+  return table_->data(table_->index(cur.row(), table_->fieldIndex(bumon::code.name()))).toInt();
 }
 
 bool TBumonM::post() {

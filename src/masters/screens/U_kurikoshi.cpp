@@ -18,6 +18,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
+#include "core/tables/AAA_BUMON.h"
 #include "masters/screens/BalanceGrid.h"
 #include "masters/screens/U_kurikoshi2.h"
 #include "masters/screens/U_kurikoshiPForm.h"
@@ -32,6 +33,8 @@ using namespace masters;
 using namespace masters::opening;
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
 
 const QString kSummaryLabel = QStringLiteral("計の部門なので、データ入力は出来ません。");
 const QString kAccountsDiffer = QStringLiteral("WM科目とAM科目が一致していません。");
@@ -72,8 +75,8 @@ void Tkurikoshi::buildUi() {
   departments_->setMaxVisibleItems(21);
   departments_->setMinimumContentsLength(16);
   for (const QSqlRecord& b : DM().bumonRows())
-    departments_->addItem(b.value(QStringLiteral("Bumonmei")).toString(),
-                          b.value(QStringLiteral("code")).toInt());
+    departments_->addItem(b.value(bumon::Bumonmei.name()).toString(),
+                          b.value(bumon::code.name()).toInt());
   connect(departments_, QOverload<int>::of(&QComboBox::activated), this,
           [this](int i) { comboBox1Change(departments_->itemData(i).toInt()); });
 
@@ -327,9 +330,8 @@ void Tkurikoshi::comboBox1Change(int code) {
   if (OpeningBalanceCalc::inputDepartment(code)) {
     // Every input department's totals are brought up to date.
     for (const QSqlRecord& b : DM().bumonRows()) {
-      const int other = b.value(QStringLiteral("code")).toInt();
-      if (other >= 1 && other != code && b.value(QStringLiteral("F1")).toInt() == 1)
-        bumonCalc(other);
+      const int other = b.value(bumon::code.name()).toInt();
+      if (other >= 1 && other != code && b.value(bumon::F1.name()).toInt() == 1) bumonCalc(other);
     }
   }
   if (bumonCalc(code)) {
