@@ -16,6 +16,7 @@
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_LockF.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_Mkamoku2.h"
@@ -301,7 +302,8 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
     return Result::Failed;
   }
   const QString to = target.name();
-  if (db::tableExists(to, u"LockF") && core::DataLockStore(to).read().locked) {
+  if (db::tableExists(to, core::tables::aaa::LockF::kTable.name()) &&
+      core::DataLockStore(to).read().locked) {
     core::ui().warning(QStringLiteral("出力先のデータはロックされていますので、出力できません。"));
     return Result::Refused;
   }

@@ -60,7 +60,7 @@ class BumonMarkGridModel : public widgets::FieldModel {
   BumonMarkGridModel(QSqlTableModel* table, QObject* parent)
       : widgets::FieldModel(parent), table_(table) {
     setSourceModel(table);
-    setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
+    setColumnsFromTable(db::AAA, bumon::kTable.name());
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = widgets::FieldModel::flags(index);

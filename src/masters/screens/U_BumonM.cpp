@@ -23,6 +23,7 @@
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "core/tables/AAA_BUMON.h"
+#include "core/tables/WWW_DMem.h"
 #include "masters/ApportionRatios.h"
 #include "masters/DepartmentSetup.h"
 #include "masters/DepartmentStructure.h"
@@ -103,7 +104,7 @@ class BumonRegisterGridModel : public widgets::FieldModel {
   BumonRegisterGridModel(QSqlTableModel* table, bool locked, QObject* parent)
       : widgets::FieldModel(parent), table_(table), locked_(locked) {
     setSourceModel(table);
-    setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
+    setColumnsFromTable(db::AAA, bumon::kTable.name());
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (index.column() == table_->fieldIndex(bumon::code.name())) {
@@ -290,7 +291,10 @@ TBumonM::~TBumonM() = default;
 
 void TBumonM::activate() {
   if (!structure_->locked()) {
-    db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS NULL"));
+    namespace dmem = core::tables::www::DMem;
+    db::exec(
+        db::WWW,
+        QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL").arg(dmem::kTable.sql(), dmem::GID.sql()));
     structure_->checkAnbunwari();
     newTable_ = structure_->ensureTotalRow();
   }
