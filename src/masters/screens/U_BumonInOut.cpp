@@ -95,6 +95,23 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   left->addWidget(grid_, 1);
   root->addLayout(left, 1);
 
+  root->addLayout(buildRightPanel());
+
+  // FormShow: the total row is always carried along.
+  core::runHandler([this] { exchange_.markTotalRow(); });
+  buildModel();
+
+  chooseFolder = [this] {
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());
+  };
+
+  const QString saved = exchange_.savedFolder();
+  if (!saved.isEmpty()) Edit1->setText(saved);
+  Edit1->setFocus();
+}
+
+// The folder, the export and import buttons, help and close.
+QVBoxLayout* TBumonInOut::buildRightPanel() {
   auto* right = new QVBoxLayout;
   auto* caption = new QLabel(QStringLiteral("部門データの入力・出力"), this);
   caption->setObjectName(QStringLiteral("LabelCaption"));
@@ -134,18 +151,29 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   bottom->addStretch(1);
   bottom->addWidget(close);
   right->addLayout(bottom);
-  root->addLayout(right);
 
-  // FormShow: the total row is always carried along.
-  core::runHandler([this] { exchange_.markTotalRow(); });
+  importButton->setEnabled(!exchange_.locked());
+  connect(browse, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(exportButton, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(importButton, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button3Click(); }); });
+  connect(close, &QPushButton::clicked, this, [this] { done(0); });
+  connect(help, &QPushButton::clicked, this,
+          [] { core::runHandler([] { widgets::openHelp(core::manualBumonInOut()); }); });
+  return right;
+}
 
+// The departments with their marks.
+void TBumonInOut::buildModel() {
   table_ = new QSqlTableModel(this, db::database(db::AAA));
   table_->setTable(bumon::kTable.name());
   // A mark is stored as it is typed; on a locked data set it holds for this visit only.
   table_->setEditStrategy(exchange_.locked() ? QSqlTableModel::OnManualSubmit
                                              : QSqlTableModel::OnFieldChange);
   table_->setSort(table_->fieldIndex(bumon::code.name()), Qt::AscendingOrder);
-  table_->setFilter(QStringLiteral("code>0"));
+  table_->setFilter(bumon::code.sql() + QStringLiteral(">0"));
   table_->select();
   model_ = new BumonMarkGridModel(table_, this);
   grid_->setModel(model_);
@@ -164,27 +192,6 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   grid_->setColumnWidth(mark, 60);
   grid_->setEnterMovesDown(true);
   if (table_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, mark));
-
-  const bool locked = exchange_.locked();
-  importButton->setEnabled(!locked);
-
-  connect(browse, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button1Click(); }); });
-  connect(exportButton, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button2Click(); }); });
-  connect(importButton, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button3Click(); }); });
-  connect(close, &QPushButton::clicked, this, [this] { done(0); });
-  connect(help, &QPushButton::clicked, this,
-          [] { core::runHandler([] { widgets::openHelp(core::manualBumonInOut()); }); });
-
-  chooseFolder = [this] {
-    return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());
-  };
-
-  const QString saved = exchange_.savedFolder();
-  if (!saved.isEmpty()) Edit1->setText(saved);
-  Edit1->setFocus();
 }
 
 TBumonInOut::~TBumonInOut() = default;

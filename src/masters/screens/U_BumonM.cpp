@@ -139,9 +139,17 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
   resize(857, 700);
 
   auto* root = new QVBoxLayout(this);
+  root->addLayout(buildHeader());
+  root->addLayout(buildGridAndNotes(), 1);
+  root->addWidget(buildStructurePanel());
+  buildModel();
 
-  // Header: backup advice, buttons, template choice; the blank strip at its right
-  // reveals the template editing on a double-click.
+  core::runHandler([this] { activate(); });
+}
+
+// Header: backup advice, buttons, template choice; the blank strip at its right
+// reveals the template editing on a double-click.
+QHBoxLayout* TBumonM::buildHeader() {
   auto* header = new QHBoxLayout;
   auto* headLeft = new QVBoxLayout;
   backupLabel_ =
@@ -175,9 +183,27 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
   panelSecret_->setMinimumWidth(40);
   panelSecret_->installEventFilter(this);
   header->addWidget(panelSecret_);
-  root->addLayout(header);
 
-  // Grid and the notes beside it.
+  add_->setEnabled(!structure_->locked());
+  connect(add_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button7Click(); }); });
+  connect(run_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(kamokuEdit_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { KamokuEditClick(); }); });
+  connect(excel, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (post()) DBGridToExcel(grid_);
+    });
+  });
+  connect(help, &QPushButton::clicked, this,
+          [] { widgets::openHelp(core::site() + QStringLiteral("manual/bumon.html")); });
+  return header;
+}
+
+// Grid and the notes beside it.
+QHBoxLayout* TBumonM::buildGridAndNotes() {
   auto* middle = new QHBoxLayout;
   grid_ = new TLibXGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -193,9 +219,11 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
     notes->setFont(fixed);
   }
   middle->addWidget(notes);
-  root->addLayout(middle, 1);
+  return middle;
+}
 
-  // Structure panel.
+// Structure panel: exchange, insertion and removal of departments.
+QWidget* TBumonM::buildStructurePanel() {
   panelStructure_ = new QFrame(this);
   panelStructure_->setObjectName(QStringLiteral("PanelStructure"));
   static_cast<QFrame*>(panelStructure_)->setFrameShape(QFrame::StyledPanel);
@@ -234,9 +262,20 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
                  panelStructure_);
   caution->setStyleSheet(QStringLiteral("color: red;"));
   ps->addWidget(caution);
-  root->addWidget(panelStructure_);
 
-  // Model over BUMON.
+  const bool locked = structure_->locked();
+  for (QPushButton* b : {swap, insert, remove}) b->setEnabled(!locked);
+  connect(insert, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button6Click(); }); });
+  connect(remove, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button5Click(); }); });
+  connect(swap, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button3Click(); }); });
+  return panelStructure_;
+}
+
+// Model over BUMON.
+void TBumonM::buildModel() {
   table_ = new BumonRegisterTable(this, db::database(db::AAA));
   table_->setTable(bumon::kTable.name());
   table_->setEditStrategy(QSqlTableModel::OnRowChange);
@@ -259,32 +298,6 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
     grid_->setColumnWidth(logical, i == 1 ? 280 : 90);
   }
   grid_->setEnterMovesDown(true);
-
-  const bool locked = structure_->locked();
-  for (QPushButton* b : {add_, swap, insert, remove}) b->setEnabled(!locked);
-
-  connect(add_, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button7Click(); }); });
-  connect(insert, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button6Click(); }); });
-  connect(remove, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button5Click(); }); });
-  connect(swap, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button3Click(); }); });
-  connect(run_, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button2Click(); }); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(kamokuEdit_, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { KamokuEditClick(); }); });
-  connect(excel, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (post()) DBGridToExcel(grid_);
-    });
-  });
-  connect(help, &QPushButton::clicked, this,
-          [] { widgets::openHelp(core::site() + QStringLiteral("manual/bumon.html")); });
-
-  core::runHandler([this] { activate(); });
 }
 
 TBumonM::~TBumonM() = default;

@@ -154,8 +154,30 @@ Tkamoku::~Tkamoku() {
 
 void Tkamoku::buildUi() {
   auto* root = new QVBoxLayout(this);
+  root->addWidget(buildTopPanel());
+  root->addWidget(buildMaintenancePanel());
+  root->addWidget(widgets::createDBNavigator(this));
 
-  // Top panel: hint, buttons, and the blank strip that reveals the maintenance panel.
+  // Grid (tab "勘定科目(B/S,P/L)") and the panels on its right.
+  auto* middle = new QHBoxLayout;
+  auto* tabs = new QTabWidget(this);
+  tabs->setObjectName(QStringLiteral("PageControl1"));
+  grid_ = new TLibGrid(tabs);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  tabs->addTab(grid_, QStringLiteral("勘定科目(B/S,P/L)"));
+  middle->addWidget(tabs, 1);
+  middle->addLayout(buildSidePanel());
+  root->addLayout(middle, 1);
+
+  buildModel();
+  // Option row 151.
+  names_->setItemIndex(ChartEditor::readDepartmentNames());
+  connectGrid();
+  connectNavigator();
+}
+
+// Top panel: hint, buttons, and the blank strip that reveals the maintenance panel.
+QFrame* Tkamoku::buildTopPanel() {
   auto* top = new QFrame(this);
   top->setObjectName(QStringLiteral("Panel1"));
   top->setFrameShape(QFrame::StyledPanel);
@@ -179,9 +201,33 @@ void Tkamoku::buildUi() {
   secretStrip_->setFixedWidth(40);
   secretStrip_->installEventFilter(this);
   topRow->addWidget(secretStrip_);
-  root->addWidget(top);
 
-  // The hidden maintenance panel.
+  connect(printKamoku, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { printAccounts(); }); });
+  connect(printHojo, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { printSubAccounts(); }); });
+  connect(excel, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (post()) DBGridToExcel(grid_);
+    });
+  });
+  connect(help, &QPushButton::clicked, this,
+          [] { widgets::openHelp(core::site() + QStringLiteral("manual/kamoku.html")); });
+  connect(codeChange, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (!post()) return;
+      dialogs_.codeChange(this, *chart_);
+      refresh();
+    });
+  });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  // A button whose dialog is not available stays disabled.
+  codeChange->setEnabled(bool(dialogs_.codeChange));
+  return top;
+}
+
+// The hidden maintenance panel.
+QFrame* Tkamoku::buildMaintenancePanel() {
   maintenance_ = new QFrame(this);
   maintenance_->setObjectName(QStringLiteral("PanelMaintenance"));
   maintenance_->setAutoFillBackground(true);
@@ -205,21 +251,33 @@ void Tkamoku::buildUi() {
   mRow->addStretch(1);
   for (QPushButton* b : {csvOut, csvIn, hojoOut, hojoIn}) mRow->addWidget(b);
   maintenance_->hide();
-  root->addWidget(maintenance_);
 
-  // Navigator.
-  auto* nav = widgets::createDBNavigator(this);
-  root->addWidget(nav);
+  connect(work, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (!post()) return;
+      dialogs_.chartWork(this, *chart_);
+      refresh();
+    });
+  });
+  const auto csv = [this](void (ChartEditor::*action)() const) {
+    return [this, action] {
+      core::runHandler([this, action] {
+        if (!post()) return;
+        const auto reload = qScopeGuard([this] { refresh(); });
+        (chart_.get()->*action)();
+      });
+    };
+  };
+  connect(csvOut, &QPushButton::clicked, this, csv(&ChartEditor::exportChart));
+  connect(csvIn, &QPushButton::clicked, this, csv(&ChartEditor::importChart));
+  connect(hojoOut, &QPushButton::clicked, this, csv(&ChartEditor::exportSubAccounts));
+  connect(hojoIn, &QPushButton::clicked, this, csv(&ChartEditor::importSubAccounts));
+  work->setEnabled(bool(dialogs_.chartWork));
+  return maintenance_;
+}
 
-  // Grid (tab "勘定科目(B/S,P/L)") and the panels on its right.
-  auto* middle = new QHBoxLayout;
-  auto* tabs = new QTabWidget(this);
-  tabs->setObjectName(QStringLiteral("PageControl1"));
-  grid_ = new TLibGrid(tabs);
-  grid_->setObjectName(QStringLiteral("DBGrid1"));
-  tabs->addTab(grid_, QStringLiteral("勘定科目(B/S,P/L)"));
-  middle->addWidget(tabs, 1);
-
+// Right of the grid: the help, the sub-account panel and the tax legend.
+QVBoxLayout* Tkamoku::buildSidePanel() {
   auto* right = new QVBoxLayout;
   auto* helpText = form::label(QStringLiteral("LabelHelp"),
                                ChartEditor::helpLines().join(QLatin1Char('\n')), this);
@@ -244,6 +302,14 @@ void Tkamoku::buildUi() {
       QStringLiteral("補助科目の設定の後で\n補助科目名は会計別の名称変更も可能です。"), hojoPanel_);
   hojoCol->addWidget(namesNote_);
   right->addWidget(hojoPanel_);
+  connect(hojoButton_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { subAccountButton(); }); });
+  connect(namesButton_, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (post())
+        dialogs_.departmentNames(this, *chart_, currentValue(kamoku::code.name()).toString());
+    });
+  });
 
   auto* legend = form::label(QStringLiteral("LabelTax"), QString(), this);
   const QSqlRecord head = DM().MHead();
@@ -254,10 +320,10 @@ void Tkamoku::buildUi() {
   legend->setVisible(!legend->text().isEmpty());
   right->addWidget(legend);
   right->addStretch(1);
-  middle->addLayout(right);
-  root->addLayout(middle, 1);
+  return right;
+}
 
-  // Model.
+void Tkamoku::buildModel() {
   table_ = new QSqlTableModel(nullptr, db::database(chart_->connection()));
   table_->setTable(kamoku::kTable.name());
   table_->setEditStrategy(QSqlTableModel::OnManualSubmit);
@@ -276,58 +342,9 @@ void Tkamoku::buildUi() {
   }
   grid_->setSelectLine(true);
   grid_->installEventFilter(this);
+}
 
-  // Option row 151.
-  names_->setItemIndex(ChartEditor::readDepartmentNames());
-
-  // Signals.
-  connect(printKamoku, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { printAccounts(); }); });
-  connect(printHojo, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { printSubAccounts(); }); });
-  connect(excel, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (post()) DBGridToExcel(grid_);
-    });
-  });
-  connect(help, &QPushButton::clicked, this,
-          [] { widgets::openHelp(core::site() + QStringLiteral("manual/kamoku.html")); });
-  connect(codeChange, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (!post()) return;
-      dialogs_.codeChange(this, *chart_);
-      refresh();
-    });
-  });
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  connect(work, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (!post()) return;
-      dialogs_.chartWork(this, *chart_);
-      refresh();
-    });
-  });
-  const auto csv = [this](void (ChartEditor::*action)() const) {
-    return [this, action] {
-      core::runHandler([this, action] {
-        if (!post()) return;
-        const auto reload = qScopeGuard([this] { refresh(); });
-        (chart_.get()->*action)();
-      });
-    };
-  };
-  connect(csvOut, &QPushButton::clicked, this, csv(&ChartEditor::exportChart));
-  connect(csvIn, &QPushButton::clicked, this, csv(&ChartEditor::importChart));
-  connect(hojoOut, &QPushButton::clicked, this, csv(&ChartEditor::exportSubAccounts));
-  connect(hojoIn, &QPushButton::clicked, this, csv(&ChartEditor::importSubAccounts));
-  connect(hojoButton_, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { subAccountButton(); }); });
-  connect(namesButton_, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (post())
-        dialogs_.departmentNames(this, *chart_, currentValue(kamoku::code.name()).toString());
-    });
-  });
+void Tkamoku::connectGrid() {
   connect(names_, &widgets::RadioGroup::itemIndexChanged, this, [this] { updatePanel(); });
   connect(grid_, &QAbstractItemView::doubleClicked, this,
           [this] { core::runHandler([this] { gridDoubleClick(); }); });
@@ -345,7 +362,9 @@ void Tkamoku::buildUi() {
             if (hint == QAbstractItemDelegate::SubmitModelCache)
               QTimer::singleShot(0, this, [this] { moveNextCell(); });
           });
+}
 
+void Tkamoku::connectNavigator() {
   const auto nav_ = [this](const char* name) {
     return findChild<QPushButton*>(QLatin1String(name));
   };
@@ -372,10 +391,6 @@ void Tkamoku::buildUi() {
   connect(nav_("NavPost"), &QPushButton::clicked, this,
           [this] { core::runHandler([this] { post(); }); });
   connect(nav_("NavCancel"), &QPushButton::clicked, this, [this] { cancelEdits(); });
-
-  // Buttons whose dialogs are not available stay disabled.
-  codeChange->setEnabled(bool(dialogs_.codeChange));
-  work->setEnabled(bool(dialogs_.chartWork));
 }
 
 void Tkamoku::applyLock() {

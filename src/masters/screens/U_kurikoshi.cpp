@@ -69,7 +69,21 @@ Tkurikoshi::~Tkurikoshi() = default;
 
 void Tkurikoshi::buildUi() {
   setWindowTitle(core::screenTitle(DM(), QStringLiteral("繰越金設定")));
+  QHBoxLayout* top = buildTopRow();
+  buildGrid();
+  QHBoxLayout* footer = buildFooter();
+  QHBoxLayout* buttons = buildButtons();
 
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(grid_, 1);
+  layout->addLayout(footer);
+  layout->addLayout(buttons);
+  resize(720, 640);
+}
+
+// The department, the zero choice and the summary account's note.
+QHBoxLayout* Tkurikoshi::buildTopRow() {
   departments_ = new QComboBox(this);
   departments_->setObjectName(QStringLiteral("ComboBox1"));
   departments_->setMaxVisibleItems(21);
@@ -96,7 +110,10 @@ void Tkurikoshi::buildUi() {
   top->addWidget(zeroChoice_);
   top->addWidget(summaryLabel_);
   top->addStretch(1);
+  return top;
+}
 
+void Tkurikoshi::buildGrid() {
   grid_ = new TLibGrid(this);
   grid_->setObjectName(QStringLiteral("FixDBGrid1"));
   auto rowAt = [this](int shownRow) -> const Row& {
@@ -134,8 +151,10 @@ void Tkurikoshi::buildUi() {
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { currentRowChanged(); });
   masters::onEditorPosted(grid_, this, [this] { enter(); });
+}
 
-  // The record navigator.
+// The record navigator and the totals.
+QHBoxLayout* Tkurikoshi::buildFooter() {
   auto* navigator = new QWidget(this);
   navigator->setObjectName(QStringLiteral("DBNavigator1"));
   auto* navLayout = new QHBoxLayout(navigator);
@@ -189,7 +208,10 @@ void Tkurikoshi::buildUi() {
   footer->addSpacing(16);
   footer->addWidget(new QLabel(QStringLiteral("貸方合計"), this));
   footer->addWidget(creditBox_);
+  return footer;
+}
 
+QHBoxLayout* Tkurikoshi::buildButtons() {
   auto button = [this](const char* name, const QString& text) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QLatin1String(name));
@@ -213,13 +235,7 @@ void Tkurikoshi::buildUi() {
   for (QPushButton* b : {recalc, print, excel, subAccountButton_}) buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(close);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(grid_, 1);
-  layout->addLayout(footer);
-  layout->addLayout(buttons);
-  resize(720, 640);
+  return buttons;
 }
 
 bool Tkurikoshi::cellEditable(int shownRow) const {
