@@ -29,6 +29,16 @@ CREATE TABLE IF NOT EXISTS "WTBL8" (
 
 -- masters
 
+-- The revised budget's rows the budget print reads ('WWW').
+-- header: WKTBL_masters
+CREATE TABLE IF NOT EXISTS "WKTBL" (
+  "SNo" INTEGER, "kamokumei" VARCHAR(40), "FlgA" INTEGER, "FlgB" INTEGER,
+  "FlgC" INTEGER, "FlgD" INTEGER, "FlgE" INTEGER, "FlgF" INTEGER,
+  "FlgG" INTEGER, "FlgH" INTEGER, "kin1" MONEY, "kin2" MONEY,
+  "kin3" MONEY, "kin4" MONEY, "Memo" VARCHAR(50),
+  PRIMARY KEY ("SNo")
+);
+
 -- tax
 
 -- vouchers

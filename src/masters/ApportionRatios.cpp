@@ -55,9 +55,9 @@ std::optional<qint64> optionalNumber(const QVariant& v) {
 
 // The account-selection columns of the chart that the CSV exchange carries.
 core::TableRef selectionTable() {
-  core::TableRef ref{db::AAA, QStringLiteral("kamoku"), {}, {}, {}, {}, {}};
-  ref.fields.append({QStringLiteral("code"), {}});
-  ref.fields.append({QStringLiteral("科目名"), {}});
+  core::TableRef ref{db::AAA, kamoku::kTable.name(), {}, {}, {}, {}, {}};
+  ref.fields.append({kamoku::code.name(), {}});
+  ref.fields.append({kamoku::科目名.name(), {}});
   for (int i = 0; i <= 20; ++i)
     ref.fields.append({QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')), {}});
   return ref;
@@ -147,9 +147,10 @@ bool ApportionRatios::recreate() {
   const bool made = write([&] {
     db::dropTable(db::AAA, kTable);
     db::runScript(db::AAA,
-                  QStringLiteral("CREATE TABLE IF NOT EXISTS \"anbunwari\" (\"code\" VARCHAR(5), "
-                                 "\"科目名\" VARCHAR(40), \"FlgA\" INTEGER, \"FlgB\" INTEGER, "
-                                 "\"FlgC\" INTEGER, \"合計\" INTEGER, PRIMARY KEY (\"code\"));"));
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 VARCHAR(5), %3 VARCHAR(40), %4 "
+                                 "INTEGER, %5 INTEGER, %6 INTEGER, %7 INTEGER, PRIMARY KEY (%2));")
+                      .arg(an::kTable.sql(), an::code.sql(), an::科目名.sql(), an::FlgA.sql(),
+                           an::FlgB.sql(), an::FlgC.sql(), an::合計.sql()));
     for (int code : codes)
       db::addColumn(db::AAA, kTable, columnOf(code), QStringLiteral("INTEGER"));
   });
@@ -296,13 +297,14 @@ ApportionRatios::Import ApportionRatios::importSelection(const QString& fileName
   }
   // The codes of the file that the chart does not have; the import below
   // updates existing rows only, so they add nothing.
-  const db::TableLayout layout = db::tableLayout(db::AAA, QStringLiteral("kamoku"));
-  const db::ColumnInfo* codeColumn = layout.find(u"code");
+  const db::TableLayout layout = db::tableLayout(db::AAA, kamoku::kTable.name());
+  const db::ColumnInfo* codeColumn = layout.find(kamoku::code.name());
   if (!codeColumn) return result;
   QSet<QString> chart;
   {
     db::Query q(db::AAA);
-    q.execOrThrow(QStringLiteral("SELECT \"code\" FROM \"kamoku\" WHERE \"code\" IS NOT NULL"));
+    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL")
+                      .arg(kamoku::code.sql(), kamoku::kTable.sql()));
     while (q.next()) chart.insert(q.value(0).toString());
   }
   QSet<QString> seen;
@@ -317,7 +319,7 @@ ApportionRatios::Import ApportionRatios::importSelection(const QString& fileName
     if (!chart.contains(text)) result.skipped << text;
   }
   core::TableRef ref = selectionTable();
-  ref.filter = QStringLiteral("\"code\" IS NOT NULL");
+  ref.filter = kamoku::code.sql() + QStringLiteral(" IS NOT NULL");
   try {
     CsvToTable(fileName, ref, 1);
   } catch (const core::SilentAbort&) {

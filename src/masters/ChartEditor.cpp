@@ -1,15 +1,28 @@
 #include "masters/ChartEditor.h"
 
+#include <array>
+
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TableCsv.h"
 #include "core/TemplateCharts.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/AAA_kamoku2.h"
+#include "core/tables/HM_Regist.h"
 #include "platform/db/Db.h"
 
 namespace masters {
 
 namespace {
+
+namespace den = core::tables::aaa::denpyou1;
+namespace kamoku = core::tables::aaa::kamoku;
+namespace kamoku2 = core::tables::aaa::kamoku2;
+namespace hojo = core::tables::aaa::hojokamoku;
+namespace regist = core::tables::hm::Regist;
 
 core::TableRef tableRef(const QString& connection, const QString& table,
                         const QStringList& fields) {
@@ -33,30 +46,30 @@ std::function<QString(const QVariantMap&)> keysRequired(const QStringList& keys,
 
 core::TableRef kamokuRef(const QString& connection) {
   core::TableRef t =
-      tableRef(connection, QStringLiteral("kamoku"), core::TemplateCharts::kamokuFields());
-  t.beforePost = keysRequired({QStringLiteral("code")},
+      tableRef(connection, kamoku::kTable.name(), core::TemplateCharts::kamokuFields());
+  t.beforePost = keysRequired({kamoku::code.name()},
                               QStringLiteral("科目コードがありませんので確認してください。"));
   return t;
 }
 
 core::TableRef hojokamokuRef(const QString& connection) {
   core::TableRef t =
-      tableRef(connection, QStringLiteral("hojokamoku"), core::TemplateCharts::hojokamokuFields());
-  t.beforePost = keysRequired({QStringLiteral("kamoku_CD"), QStringLiteral("hojo_CD")},
+      tableRef(connection, hojo::kTable.name(), core::TemplateCharts::hojokamokuFields());
+  t.beforePost = keysRequired({hojo::kamoku_CD.name(), hojo::hojo_CD.name()},
                               QStringLiteral("補助科目コードがありませんので確認してください。"));
   return t;
 }
 
 core::TableRef kamoku2Ref() {
-  QStringList fields{QStringLiteral("SNo"), QStringLiteral("code"), QStringLiteral("科目名")};
-  for (const char* f :
-       {"FlgA", "FlgB", "FlgC", "FlgD", "FlgE", "FlgF", "FlgG", "FlgH", "FlgI", "FlgJ", "A01"})
-    fields << QLatin1String(f);
-  core::TableRef t = tableRef(db::AAA, QStringLiteral("kamoku2"), fields);
+  const QStringList fields = core::tables::names(
+      std::array{kamoku2::SNo, kamoku2::code, kamoku2::科目名, kamoku2::FlgA, kamoku2::FlgB,
+                 kamoku2::FlgC, kamoku2::FlgD, kamoku2::FlgE, kamoku2::FlgF, kamoku2::FlgG,
+                 kamoku2::FlgH, kamoku2::FlgI, kamoku2::FlgJ, kamoku2::A01});
+  core::TableRef t = tableRef(db::AAA, kamoku2::kTable.name(), fields);
   for (core::TableField& f : t.fields)
-    if (f.name == QLatin1String("FlgF")) f.label = QStringLiteral("収入区分");
-  t.beforePost = keysRequired({QStringLiteral("SNo")},
-                              QStringLiteral("連番がありませんので確認してください。"));
+    if (f.name == kamoku2::FlgF.name()) f.label = QStringLiteral("収入区分");
+  t.beforePost =
+      keysRequired({kamoku2::SNo.name()}, QStringLiteral("連番がありませんので確認してください。"));
   return t;
 }
 
@@ -86,19 +99,19 @@ QString ChartEditor::hiddenPanelWarning() {
 
 int ChartEditor::readDepartmentNames() {
   const auto row = DM().readRegist(kOptionRow);
-  if (!row || row->value(QStringLiteral("P2")).isNull()) return 1;
-  return row->value(QStringLiteral("P2")).toInt() == 0 ? 0 : 1;
+  if (!row || row->value(regist::P2.name()).isNull()) return 1;
+  return row->value(regist::P2.name()).toInt() == 0 ? 0 : 1;
 }
 
 void ChartEditor::writeDepartmentNames(int value) {
-  DM().writeRegist(kOptionRow, {{QStringLiteral("P2"), value}});
+  DM().writeRegist(kOptionRow, {{regist::P2.name(), value}});
 }
 
 bool ChartEditor::usedByJournal(const QString& code) const {
   if (templateMode_ || code.isEmpty()) return false;
   return !db::scalar(db::AAA,
-                     QStringLiteral("SELECT 1 FROM \"denpyou1\" WHERE \"Lcode\" = ? OR "
-                                    "\"Rcode\" = ? LIMIT 1"),
+                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? OR %3 = ? LIMIT 1")
+                         .arg(den::kTable.sql(), den::Lcode.sql(), den::Rcode.sql()),
                      {code, code})
               .isNull();
 }

@@ -6,6 +6,19 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_Mkamoku2.h"
+#include "core/tables/AAA_anbunwari.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/AAA_kamoku2.h"
+#include "core/tables/AAA_zaisan.h"
+#include "core/tables/WWW_DMem.h"
+#include "core/tables/WWW_TEKIYOU.h"
+#include "core/tables/WWW_WKTBL0.h"
+#include "core/tables/WWW_WKTBL1.h"
 #include "masters/ChartEditor.h"
 #include "platform/db/Db.h"
 
@@ -13,40 +26,48 @@ namespace masters {
 
 namespace {
 
+namespace aaa = core::tables::aaa;
+namespace www = core::tables::www;
+namespace kamoku = aaa::kamoku;
+namespace kamoku2 = aaa::kamoku2;
+
 struct CodeColumn {
-  const char* table;
-  const char* column;
+  core::tables::Table table;
+  core::tables::Column column;
 };
 
 // Where the data set keeps account codes as keys or references.
-const CodeColumn kDataSetColumns[] = {{"kamoku", "code"},          {"Mkamoku", "code"},
-                                      {"kamoku2", "code"},         {"Mkamoku2", "code"},
-                                      {"hojokamoku", "kamoku_CD"}, {"Mhojokamoku", "kamoku_CD"},
-                                      {"anbunwari", "code"},       {"denpyou1", "Lcode"},
-                                      {"denpyou1", "Rcode"},       {"zaisan", "code"}};
+const CodeColumn kDataSetColumns[] = {{kamoku::kTable, kamoku::code},
+                                      {aaa::Mkamoku::kTable, aaa::Mkamoku::code},
+                                      {kamoku2::kTable, kamoku2::code},
+                                      {aaa::Mkamoku2::kTable, aaa::Mkamoku2::code},
+                                      {aaa::hojokamoku::kTable, aaa::hojokamoku::kamoku_CD},
+                                      {aaa::Mhojokamoku::kTable, aaa::Mhojokamoku::kamoku_CD},
+                                      {aaa::anbunwari::kTable, aaa::anbunwari::code},
+                                      {aaa::denpyou1::kTable, aaa::denpyou1::Lcode},
+                                      {aaa::denpyou1::kTable, aaa::denpyou1::Rcode},
+                                      {aaa::zaisan::kTable, aaa::zaisan::code}};
 // A template folder holds a chart only (the journal when one was left there).
-const CodeColumn kTemplateColumns[] = {{"kamoku", "code"},
-                                       {"kamoku2", "code"},
-                                       {"hojokamoku", "kamoku_CD"},
-                                       {"denpyou1", "Lcode"},
-                                       {"denpyou1", "Rcode"}};
+const CodeColumn kTemplateColumns[] = {{kamoku::kTable, kamoku::code},
+                                       {kamoku2::kTable, kamoku2::code},
+                                       {aaa::hojokamoku::kTable, aaa::hojokamoku::kamoku_CD},
+                                       {aaa::denpyou1::kTable, aaa::denpyou1::Lcode},
+                                       {aaa::denpyou1::kTable, aaa::denpyou1::Rcode}};
 // The shared work tables (every fiscal year's descriptions, recently-used
 // lists and voucher templates).
-const CodeColumn kWorkColumns[] = {{"TEKIYOU", "code1"}, {"TEKIYOU", "code2"}, {"WKTBL0", "code1"},
-                                   {"WKTBL1", "code1"},  {"WKTBL1", "code2"},  {"DMem", "Lcode"},
-                                   {"DMem", "Rcode"}};
+const CodeColumn kWorkColumns[] = {
+    {www::TEKIYOU::kTable, www::TEKIYOU::code1}, {www::TEKIYOU::kTable, www::TEKIYOU::code2},
+    {www::WKTBL0::kTable, www::WKTBL0::code1},   {www::WKTBL1::kTable, www::WKTBL1::code1},
+    {www::WKTBL1::kTable, www::WKTBL1::code2},   {www::DMem::kTable, www::DMem::Lcode},
+    {www::DMem::kTable, www::DMem::Rcode}};
 
 bool dataLocked() { return hasDM() && DM().DataLock == 1; }
-
-QString quoted(const char* name) {
-  return QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"');
-}
 
 QList<CodeColumn> chartColumns(const QString& connection, bool templateMode) {
   QList<CodeColumn> out;
   if (templateMode) {
     for (const CodeColumn& c : kTemplateColumns)
-      if (db::tableExists(connection, QString::fromLatin1(c.table))) out.append(c);
+      if (db::tableExists(connection, c.table.name())) out.append(c);
   } else {
     for (const CodeColumn& c : kDataSetColumns) out.append(c);
   }
@@ -56,7 +77,7 @@ QList<CodeColumn> chartColumns(const QString& connection, bool templateMode) {
 QList<CodeColumn> workColumns() {
   QList<CodeColumn> out;
   for (const CodeColumn& c : kWorkColumns)
-    if (db::tableExists(db::WWW, QString::fromLatin1(c.table))) out.append(c);
+    if (db::tableExists(db::WWW, c.table.name())) out.append(c);
   return out;
 }
 
@@ -64,11 +85,11 @@ QList<CodeColumn> workColumns() {
 // keeps its code (the shared work tables hold other fiscal years' rows).
 void moveCode(const QString& connection, const CodeColumn& c, const QString& from,
               const QString& to, bool orIgnore = false) {
-  db::exec(connection,
-           QStringLiteral("UPDATE %1%2 SET %3 = ? WHERE %3 = ?")
-               .arg(orIgnore ? QStringLiteral("OR IGNORE ") : QString(), quoted(c.table),
-                    quoted(c.column)),
-           {to, from});
+  db::exec(
+      connection,
+      QStringLiteral("UPDATE %1%2 SET %3 = ? WHERE %3 = ?")
+          .arg(orIgnore ? QStringLiteral("OR IGNORE ") : QString(), c.table.sql(), c.column.sql()),
+      {to, from});
 }
 
 // The shared work tables follow a list of moves after the data set committed.
@@ -138,16 +159,18 @@ bool AccountCodeChange::run(const Request& r) const {
     if (moveAccount)
       for (const CodeColumn& c : chartColumns(connection_, templateMode_))
         moveCode(connection_, c, oldCode, newCode);
-    const bool fundFlow = !templateMode_ || db::tableExists(connection_, QStringLiteral("kamoku2"));
+    const bool fundFlow = !templateMode_ || db::tableExists(connection_, kamoku2::kTable.name());
     for (const auto& [from, to] :
          {qMakePair(r.incomeOld, r.incomeNew), qMakePair(r.expenseOld, r.expenseNew)}) {
       if (!filled(from, to) || !fundFlow) continue;
       const int a = sequenceNumber(from), b = sequenceNumber(to);
-      db::exec(connection_, QStringLiteral("UPDATE kamoku2 SET \"SNo\" = ? WHERE \"SNo\" = ?"),
-               {b, a});
-      if (!templateMode_)
-        db::exec(connection_, QStringLiteral("UPDATE Mkamoku2 SET \"SNo\" = ? WHERE \"SNo\" = ?"),
+      const auto renumber = [&](const core::tables::Table& t, const core::tables::Column& sno) {
+        db::exec(connection_,
+                 QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(t.sql(), sno.sql()),
                  {b, a});
+      };
+      renumber(kamoku2::kTable, kamoku2::SNo);
+      if (!templateMode_) renumber(aaa::Mkamoku2::kTable, aaa::Mkamoku2::SNo);
     }
     tx.commit();
   } catch (const db::DbError&) {
@@ -168,7 +191,8 @@ ChartRenumbering::Moves ChartRenumbering::plan(qint64 start, qint64 end, qint64 
   // The accounts whose code is the decimal text of a number of the range.
   QList<QPair<qint64, QString>> members;
   db::Query q(connection_);
-  q.execOrThrow(QStringLiteral("SELECT code FROM kamoku WHERE code IS NOT NULL"));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL")
+                    .arg(kamoku::code.sql(), kamoku::kTable.sql()));
   while (q.next()) {
     const QString code = q.value(0).toString();
     bool ok = false;
@@ -197,7 +221,8 @@ bool ChartRenumbering::run(const Request& r) const {
   const qint64 S = numberOrZero(r.start), E = numberOrZero(r.end), C = numberOrZero(r.newStart),
                T = numberOrZero(r.step);
   const qint64 A =
-      db::scalar(connection_, QStringLiteral("SELECT COUNT(*) FROM kamoku")).toLongLong();
+      db::scalar(connection_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(kamoku::kTable.sql()))
+          .toLongLong();
   if (C <= A) {
     core::ui().warning(QStringLiteral("開始番号は最低でも%1以上が必要です。").arg(A));
     return false;
@@ -221,7 +246,8 @@ bool ChartRenumbering::run(const Request& r) const {
   QSet<QString> outside;
   {
     db::Query q(connection_);
-    q.execOrThrow(QStringLiteral("SELECT code FROM kamoku WHERE code IS NOT NULL"));
+    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL")
+                      .arg(kamoku::code.sql(), kamoku::kTable.sql()));
     while (q.next())
       if (!inRange.contains(q.value(0).toString())) outside.insert(q.value(0).toString());
   }
@@ -284,15 +310,16 @@ QString ChartIndentation::run() const {
     db::Transaction tx(connection_);
     QList<QPair<QString, QString>> names;
     db::Query q(connection_);
-    q.execOrThrow(
-        QStringLiteral("SELECT code, \"科目名\", \"FlgA\", \"FlgE\" FROM kamoku WHERE code IS NOT "
-                       "NULL ORDER BY code"));
+    q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IS NOT NULL ORDER BY %1")
+                      .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgA.sql(),
+                           kamoku::FlgE.sql(), kamoku::kTable.sql()));
     while (q.next())
       names.append(
           {q.value(0).toString(), indented(q.value(1).toString(), q.value(2), q.value(3))});
     q.finish();
     db::Query u(connection_);
-    u.prepareOrThrow(QStringLiteral("UPDATE kamoku SET \"科目名\" = ? WHERE code = ?"));
+    u.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                         .arg(kamoku::kTable.sql(), kamoku::科目名.sql(), kamoku::code.sql()));
     for (const auto& [code, name] : names)
       u.bind(0, name.isEmpty() ? QVariant() : QVariant(name)).bind(1, code).execOrThrow();
     tx.commit();

@@ -15,16 +15,38 @@
 #include "core/TableCsv.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_LockF.h"
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_Mkamoku2.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/AAA_kamoku2.h"
+#include "core/tables/HM_HeadM.h"
 #include "platform/db/Db.h"
 
 namespace masters {
 
 namespace {
 
+namespace den = core::tables::aaa::denpyou1;
+namespace bumon = core::tables::aaa::BUMON;
+namespace kamoku = core::tables::aaa::kamoku;
+namespace mk = core::tables::aaa::Mkamoku;
+namespace mk2 = core::tables::aaa::Mkamoku2;
+namespace mhojo = core::tables::aaa::Mhojokamoku;
+namespace headm = core::tables::hm::HeadM;
+
+using core::tables::Column;
+using core::tables::Table;
+
 const QString kWrongFolder =
     QStringLiteral("データパス名の設定が間違っていますので、この処理は中止します。");
 const QString kBadPath = QStringLiteral("パス名が不正であるので、実行できません。");
-const QString kJournal = QStringLiteral("denpyou1");
+const QString kJournal = den::kTable.name();
 
 // A refusal found while copying: shown after everything was rolled back.
 struct Stop : std::runtime_error {
@@ -77,9 +99,9 @@ QVariantList values(const QList<int>& codes) {
 QSet<QPair<qint64, qint64>> lineKeys(const QString& connection, const QList<int>& departments) {
   QSet<QPair<qint64, qint64>> keys;
   db::Query q(connection);
-  q.prepareOrThrow(QStringLiteral("SELECT \"SNo\", \"Sub_No\" FROM \"denpyou1\" WHERE \"FlgT\" IN "
-                                  "(%1)")
-                       .arg(placeholders(int(departments.size()))))
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 IN (%5)")
+                       .arg(den::SNo.sql(), den::Sub_No.sql(), den::kTable.sql(), den::FlgT.sql(),
+                            placeholders(int(departments.size()))))
       .bindAll(values(departments))
       .execOrThrow();
   while (q.next()) keys.insert({q.value(0).toLongLong(), q.value(1).toLongLong()});
@@ -94,9 +116,9 @@ QList<qint64> collisions(const QString& connection, const QList<int>& department
   QSet<qint64> numbers;
   if (keys.isEmpty() || !db::tableExists(connection, kJournal)) return {};
   db::Query q(connection);
-  q.prepareOrThrow(QStringLiteral("SELECT \"SNo\", \"Sub_No\" FROM \"denpyou1\" WHERE \"FlgT\" "
-                                  "IS NULL OR \"FlgT\" NOT IN (%1)")
-                       .arg(placeholders(int(departments.size()))))
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 IS NULL OR %4 NOT IN (%5)")
+                       .arg(den::SNo.sql(), den::Sub_No.sql(), den::kTable.sql(), den::FlgT.sql(),
+                            placeholders(int(departments.size()))))
       .bindAll(values(departments))
       .execOrThrow();
   while (q.next()) {
@@ -181,7 +203,7 @@ DepartmentExchange::Result guarded(Body&& body) {
 // The data file of another folder may be used: missing (export only) or sound.
 bool usableFile(const QString& folder, bool mayBeMissing) {
   const QString file = QDir(folder).filePath(db::fileNameOf(db::AAA));
-  const core::Check check = core::inspect(file, QStringLiteral("head"));
+  const core::Check check = core::inspect(file, core::tables::aaa::head::kTable.name());
   if (check.verdict == core::Verdict::Sound) return true;
   if (check.verdict == core::Verdict::Missing) {
     if (mayBeMissing) return true;
@@ -202,17 +224,18 @@ bool DepartmentExchange::locked() const { return dm_.writeLocked(); }
 
 void DepartmentExchange::markTotalRow() {
   if (locked()) return;
-  db::exec(db::AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F15\" = 1 WHERE \"code\" = 0"));
+  db::exec(db::AAA, QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = 0")
+                        .arg(bumon::kTable.sql(), bumon::F15.sql(), bumon::code.sql()));
 }
 
 QString DepartmentExchange::savedFolder() const {
   const QSqlRecord r = dm_.HeadM();
-  return r.contains(QStringLiteral("PathName3")) ? r.value(QStringLiteral("PathName3")).toString()
-                                                 : QString();
+  return r.contains(headm::PathName3.name()) ? r.value(headm::PathName3.name()).toString()
+                                             : QString();
 }
 
 void DepartmentExchange::saveFolder(const QString& text) {
-  dm_.writeHeadM({{QStringLiteral("PathName3"), text}});
+  dm_.writeHeadM({{headm::PathName3.name(), text}});
 }
 
 bool DepartmentExchange::isOwnFolder(const QString& folder) const {
@@ -279,7 +302,8 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
     return Result::Failed;
   }
   const QString to = target.name();
-  if (db::tableExists(to, u"LockF") && core::DataLockStore(to).read().locked) {
+  if (db::tableExists(to, core::tables::aaa::LockF::kTable.name()) &&
+      core::DataLockStore(to).read().locked) {
     core::ui().warning(QStringLiteral("出力先のデータはロックされていますので、出力できません。"));
     return Result::Refused;
   }
@@ -290,52 +314,55 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
 
   const Result result = guarded([&] {
     db::Transaction tx(to);
-    TableCopy(table(db::AAA, QStringLiteral("hojokamoku")), table(to, QStringLiteral("hojokamoku")),
-              2);
-    TableCopy(table(db::AAA, QStringLiteral("kamoku")), table(to, QStringLiteral("kamoku")), 1);
-    TableCopy(table(db::AAA, QStringLiteral("kamoku2")), table(to, QStringLiteral("kamoku2")), 1);
+    const auto whole = [&](const Table& t, int mode) {
+      TableCopy(table(db::AAA, t.name()), table(to, t.name()), mode);
+    };
+    whole(core::tables::aaa::hojokamoku::kTable, 2);
+    whole(kamoku::kTable, 1);
+    whole(core::tables::aaa::kamoku2::kTable, 1);
     // Departments without their passwords.
-    core::TableRef bumon = table(db::AAA, QStringLiteral("BUMON"));
-    for (const QString& name : db::tableLayout(db::AAA, u"BUMON").names())
-      if (name.compare(QStringLiteral("F2"), Qt::CaseInsensitive) != 0)
-        bumon.fields.append({name, {}});
-    TableCopy(bumon, table(to, QStringLiteral("BUMON")), 1);
-    TableCopy(table(db::AAA, QStringLiteral("head")), table(to, QStringLiteral("head")), 0);
+    core::TableRef withoutPasswords = table(db::AAA, bumon::kTable.name());
+    for (const QString& name : db::tableLayout(db::AAA, bumon::kTable.name()).names())
+      if (name.compare(bumon::F2.name(), Qt::CaseInsensitive) != 0)
+        withoutPasswords.fields.append({name, {}});
+    TableCopy(withoutPasswords, table(to, bumon::kTable.name()), 1);
+    whole(core::tables::aaa::head::kTable, 0);
 
     if (!chosen.isEmpty()) {
       // The chosen departments' lines of the target are replaced: no line of
       // another department there may carry the key of a line copied.
       if (db::tableExists(to, kJournal)) {
         db::exec(to,
-                 QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"FlgT\" IN (%1)")
-                     .arg(placeholders(int(chosen.size()))),
+                 QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                     .arg(den::kTable.sql(), den::FlgT.sql(), placeholders(int(chosen.size()))),
                  values(chosen));
       }
       refuseCollisions(collisions(to, chosen, lineKeys(db::AAA, chosen)));
     }
     for (int k : chosen) {
-      const auto copy = [&](const char* name, const char* column, int mode) {
-        TableCopy(rowsOf(db::AAA, QLatin1String(name), QLatin1String(column), k),
-                  table(to, QLatin1String(name)), mode);
+      const auto copy = [&](const Table& name, const Column& column, int mode) {
+        TableCopy(rowsOf(db::AAA, name.name(), column.name(), k), table(to, name.name()), mode);
       };
-      copy("Mkamoku", "B_ID", 2);
-      copy("Mkamoku2", "B_ID", 2);
-      copy("Mhojokamoku", "B_ID", 3);
-      copy("denpyou1", "FlgT", 2);
+      copy(mk::kTable, mk::B_ID, 2);
+      copy(mk2::kTable, mk2::B_ID, 2);
+      copy(mhojo::kTable, mhojo::B_ID, 3);
+      copy(den::kTable, den::FlgT, 2);
     }
 
     // Departments not chosen keep only their code.
     QStringList blank;
-    for (const QString& name : db::tableLayout(to, u"BUMON").names())
-      if (name.compare(QStringLiteral("code"), Qt::CaseInsensitive) != 0)
+    for (const QString& name : db::tableLayout(to, bumon::kTable.name()).names())
+      if (name.compare(bumon::code.name(), Qt::CaseInsensitive) != 0)
         blank << db::quoteId(name) + QStringLiteral(" = NULL");
     db::exec(to,
-             QStringLiteral("UPDATE \"BUMON\" SET %1 WHERE \"code\" NOT IN (%2)")
-                 .arg(blank.join(QStringLiteral(", ")), placeholders(int(departments.size()))),
+             QStringLiteral("UPDATE %1 SET %2 WHERE %3 NOT IN (%4)")
+                 .arg(bumon::kTable.sql(), blank.join(QStringLiteral(", ")), bumon::code.sql(),
+                      placeholders(int(departments.size()))),
              values(departments));
     db::exec(to,
-             QStringLiteral("UPDATE \"BUMON\" SET \"F15\" = 1 WHERE \"code\" IN (%1)")
-                 .arg(placeholders(int(departments.size()))),
+             QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 IN (%4)")
+                 .arg(bumon::kTable.sql(), bumon::F15.sql(), bumon::code.sql(),
+                      placeholders(int(departments.size()))),
              values(departments));
     tx.commit();
   });
@@ -375,32 +402,31 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
   if (chosen.isEmpty()) return Result::Done;
 
   const Result result = guarded([&] {
-    for (const char* name : {"Mkamoku", "Mkamoku2", "Mhojokamoku", "denpyou1"}) {
-      if (!db::tableExists(from, QString::fromLatin1(name)))
-        throw Stop(
-            QStringLiteral("入力元のデータにテーブル %1 がありません。").arg(QLatin1String(name)));
+    for (const Table& name : {mk::kTable, mk2::kTable, mhojo::kTable, den::kTable}) {
+      if (!db::tableExists(from, name.name()))
+        throw Stop(QStringLiteral("入力元のデータにテーブル %1 がありません。").arg(name.name()));
     }
     refuseCollisions(collisions(db::AAA, chosen, lineKeys(from, chosen)));
-    for (const char* name : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
-      refuseBeyondLimit(from, QLatin1String(name), QStringLiteral("B_ID"), chosen);
-    refuseBeyondLimit(from, kJournal, QStringLiteral("FlgT"), chosen);
+    for (const Table& name : {mk::kTable, mk2::kTable, mhojo::kTable})
+      refuseBeyondLimit(from, name.name(), mk::B_ID.name(), chosen);
+    refuseBeyondLimit(from, kJournal, den::FlgT.name(), chosen);
     db::Transaction tx(db::AAA);
     for (int k : chosen) {
       // Only the rows the open data set has are overwritten.
-      const auto copy = [&](const char* name, int mode) {
-        TableCopy(rowsOf(from, QLatin1String(name), QStringLiteral("B_ID"), k),
-                  rowsOf(db::AAA, QLatin1String(name), QStringLiteral("B_ID"), k), mode);
+      const auto copy = [&](const Table& name, const Column& department, int mode) {
+        TableCopy(rowsOf(from, name.name(), department.name(), k),
+                  rowsOf(db::AAA, name.name(), department.name(), k), mode);
       };
-      copy("Mkamoku", 2);
-      copy("Mkamoku2", 2);
-      copy("Mhojokamoku", 3);
+      copy(mk::kTable, mk::B_ID, 2);
+      copy(mk2::kTable, mk2::B_ID, 2);
+      copy(mhojo::kTable, mhojo::B_ID, 3);
     }
     db::exec(db::AAA,
-             QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"FlgT\" IN (%1)")
-                 .arg(placeholders(int(chosen.size()))),
+             QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                 .arg(den::kTable.sql(), den::FlgT.sql(), placeholders(int(chosen.size()))),
              values(chosen));
     for (int k : chosen)
-      TableCopy(rowsOf(from, kJournal, QStringLiteral("FlgT"), k), table(db::AAA, kJournal), 2);
+      TableCopy(rowsOf(from, kJournal, den::FlgT.name(), k), table(db::AAA, kJournal), 2);
     tx.commit();
   });
   if (result != Result::Done) return result;
@@ -409,11 +435,11 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
   QStringList missing;
   db::Query q(db::AAA);
   q.prepareOrThrow(
-       QStringLiteral("SELECT DISTINCT c FROM (SELECT \"Lcode\" AS c FROM \"denpyou1\" WHERE "
-                      "\"FlgT\" IN (%1) UNION SELECT \"Rcode\" FROM \"denpyou1\" WHERE \"FlgT\" "
-                      "IN (%1)) WHERE c IS NOT NULL AND c <> '' AND c NOT IN (SELECT \"code\" "
-                      "FROM \"kamoku\" WHERE \"code\" IS NOT NULL) ORDER BY c")
-           .arg(placeholders(int(chosen.size()))))
+       QStringLiteral("SELECT DISTINCT c FROM (SELECT %2 AS c FROM %4 WHERE %5 IN (%1) UNION "
+                      "SELECT %3 FROM %4 WHERE %5 IN (%1)) WHERE c IS NOT NULL AND c <> '' AND c "
+                      "NOT IN (SELECT %6 FROM %7 WHERE %6 IS NOT NULL) ORDER BY c")
+           .arg(placeholders(int(chosen.size())), den::Lcode.sql(), den::Rcode.sql(),
+                den::kTable.sql(), den::FlgT.sql(), kamoku::code.sql(), kamoku::kTable.sql()))
       .bindAll(values(chosen) + values(chosen))
       .execOrThrow();
   while (q.next()) missing << q.value(0).toString();

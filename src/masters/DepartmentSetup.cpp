@@ -1,14 +1,24 @@
 #include "masters/DepartmentSetup.h"
 
 #include <QStringList>
+#include <array>
 
 #include "core/TDM.h"
 #include "core/TemplateCharts.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_kamoku.h"
 #include "masters/DepartmentStructure.h"
 #include "platform/db/Db.h"
 
 namespace masters {
+
+namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
+namespace kamoku = core::tables::aaa::kamoku;
+
+}  // namespace
 
 DepartmentSetup::DepartmentSetup(TDM& dm) : dm_(dm) {}
 
@@ -16,28 +26,37 @@ void DepartmentSetup::cleanUp(bool newTable) {
   if (dm_.DataLock == 1) return;
   db::Transaction tx(db::AAA);
   if (newTable) {
-    db::exec(db::AAA, QStringLiteral("DELETE FROM BUMON WHERE code > 0 AND F4 IS NULL AND "
-                                     "(Bumonmei IS NULL OR Bumonmei = '')"));
+    db::exec(db::AAA, QStringLiteral("DELETE FROM %1 WHERE %2 > 0 AND %3 IS NULL AND (%4 IS NULL "
+                                     "OR %4 = '')")
+                          .arg(bumon::kTable.sql(), bumon::code.sql(), bumon::F4.sql(),
+                               bumon::Bumonmei.sql()));
     QList<int> codes;
     db::Query q(db::AAA);
-    q.execOrThrow(QStringLiteral("SELECT code FROM BUMON WHERE code > 0 ORDER BY code"));
+    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > 0 ORDER BY %1")
+                      .arg(bumon::code.sql(), bumon::kTable.sql()));
     while (q.next()) codes << q.value(0).toInt();
     // Ascending: each new code is at most the old one and already free.
     for (int i = 0; i < codes.size(); ++i)
       if (codes[i] != i + 1)
-        db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"),
+        db::exec(db::AAA,
+                 QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                     .arg(bumon::kTable.sql(), bumon::code.sql()),
                  {i + 1, codes[i]});
   }
-  if (db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM BUMON WHERE code > 0")).toInt() == 0)
-    db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (1)"));
+  if (db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > 0")
+                              .arg(bumon::kTable.sql(), bumon::code.sql()))
+          .toInt() == 0)
+    db::exec(db::AAA, QStringLiteral("INSERT INTO %1 (%2) VALUES (1)")
+                          .arg(bumon::kTable.sql(), bumon::code.sql()));
   DepartmentStructure(dm_).checkAnbunwari();
   tx.commit();
 }
 
 std::optional<int> DepartmentSetup::departmentWithoutLevel() const {
   const QVariant code = db::scalar(
-      db::AAA, QStringLiteral("SELECT code FROM BUMON WHERE code > 0 AND (F4 IS NULL OR F4 <= 0) "
-                              "ORDER BY code LIMIT 1"));
+      db::AAA, QStringLiteral("SELECT %1 FROM %2 WHERE %1 > 0 AND (%3 IS NULL OR %3 <= 0) ORDER "
+                              "BY %1 LIMIT 1")
+                   .arg(bumon::code.sql(), bumon::kTable.sql(), bumon::F4.sql()));
   if (code.isNull()) return std::nullopt;
   return code.toInt();
 }
@@ -48,19 +67,17 @@ QString DepartmentSetup::templateFolder(int item) const {
 
 bool DepartmentSetup::setUp(const QString& folder) {
   if (dm_.DataLock == 1) return true;
-  const QStringList fields{QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
-                           QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("FlgD"),
-                           QStringLiteral("FlgE"), QStringLiteral("FlgF"),   QStringLiteral("FlgG"),
-                           QStringLiteral("FlgH")};
+  const std::array fields{kamoku::code, kamoku::科目名, kamoku::FlgA, kamoku::FlgB, kamoku::FlgC,
+                          kamoku::FlgD, kamoku::FlgE,   kamoku::FlgF, kamoku::FlgG, kamoku::FlgH};
   QStringList quoted;
-  for (const QString& f : fields) quoted << db::quoteId(f);
+  for (const core::tables::Column& f : fields) quoted << f.sql();
   try {
     db::FolderConnection chart;
     if (!folder.isEmpty()) {
       core::TemplateCharts::ensure(dm_.HomeDir);
       QString error;
       chart = db::FolderConnection::open(folder, db::FolderConnection::ReadOnly, &error);
-      if (!chart.isOpen() || !db::tableExists(chart.name(), u"kamoku")) {
+      if (!chart.isOpen() || !db::tableExists(chart.name(), kamoku::kTable.name())) {
         core::ui().error(QStringLiteral("雛形科目を読めません。\n") + folder + u'\n' + error);
         return false;
       }
@@ -68,18 +85,19 @@ bool DepartmentSetup::setUp(const QString& folder) {
     db::Transaction tx(db::AAA);
     if (chart.isOpen()) {
       db::Query insert(db::AAA);
-      insert.prepareOrThrow(QStringLiteral("INSERT INTO kamoku (%1) VALUES (%2)")
-                                .arg(quoted.join(u','),
+      insert.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(kamoku::kTable.sql(), quoted.join(u','),
                                      QStringLiteral("?,").repeated(int(fields.size()) - 1) + u'?'));
       db::Query rows(chart.name());
-      rows.execOrThrow(
-          QStringLiteral("SELECT %1 FROM kamoku ORDER BY code").arg(quoted.join(u',')));
+      rows.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                           .arg(quoted.join(u','), kamoku::kTable.sql(), kamoku::code.sql()));
       while (rows.next()) {
-        for (int i = 0; i < fields.size(); ++i) insert.bind(i, rows.value(i));
+        for (int i = 0; i < int(fields.size()); ++i) insert.bind(i, rows.value(i));
         insert.execOrThrow();
       }
     }
-    db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET F12 = 1, F3 = NULL"));
+    db::exec(db::AAA, QStringLiteral("UPDATE %1 SET %2 = 1, %3 = NULL")
+                          .arg(bumon::kTable.sql(), bumon::F12.sql(), bumon::F3.sql()));
     tx.commit();
   } catch (const db::DbError& e) {
     core::ui().error(QStringLiteral("雛形科目を設定できませんでした。\n") + e.message());

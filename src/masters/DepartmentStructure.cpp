@@ -8,13 +8,40 @@
 
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_Mkamoku2.h"
+#include "core/tables/AAA_anbunwari.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_DMem.h"
+#include "core/tables/WWW_DMemH.h"
+#include "core/tables/WWW_TEKIYOU.h"
 #include "platform/db/Db.h"
 
 namespace masters {
 
 namespace {
 
-const QString kRatios = QStringLiteral("anbunwari");
+namespace an = core::tables::aaa::anbunwari;
+namespace bumon = core::tables::aaa::BUMON;
+namespace den = core::tables::aaa::denpyou1;
+namespace mk = core::tables::aaa::Mkamoku;
+namespace dmem = core::tables::www::DMem;
+namespace dmemh = core::tables::www::DMemH;
+namespace tekiyou = core::tables::www::TEKIYOU;
+
+using core::tables::Column;
+using core::tables::Table;
+
+// The per-department tables of the chart with their department column.
+const std::pair<Table, Column> kDepartmentCharts[] = {
+    {mk::kTable, mk::B_ID},
+    {core::tables::aaa::Mkamoku2::kTable, core::tables::aaa::Mkamoku2::B_ID},
+    {core::tables::aaa::Mhojokamoku::kTable, core::tables::aaa::Mhojokamoku::B_ID}};
+
+const QString kRatios = an::kTable.name();
 const QString kRatiosOld = QStringLiteral("TMPTB");
 
 QString column(int code) { return QStringLiteral("bumon%1").arg(code); }
@@ -32,13 +59,31 @@ QList<int> ratioColumns() {
 }
 
 int bumonRows() {
-  return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM BUMON")).toInt();
+  return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM %1").arg(bumon::kTable.sql()))
+      .toInt();
 }
 
 bool hasAccounts(int department) {
-  return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM Mkamoku WHERE B_ID = ?"),
+  return db::scalar(db::AAA,
+                    QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                        .arg(mk::kTable.sql(), mk::B_ID.sql()),
                     {department})
              .toInt() > 0;
+}
+
+// "UPDATE t SET c = ? WHERE c = ?": the rows of one code take another.
+QString moveColumn(const Table& table, const Column& column, const QString& prefix = QString()) {
+  return QStringLiteral("UPDATE %1%2 SET %3 = ? WHERE %3 = ?")
+      .arg(prefix, table.sql(), column.sql());
+}
+
+QString deleteWhere(const Table& table, const Column& column, const QString& prefix = QString()) {
+  return QStringLiteral("DELETE FROM %1%2 WHERE %3 = ?").arg(prefix, table.sql(), column.sql());
+}
+
+QString insertDepartment() {
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+      .arg(bumon::kTable.sql(), bumon::code.sql());
 }
 
 // The schema the work folder's file is attached under for a change.
@@ -52,11 +97,15 @@ DepartmentStructure::DepartmentStructure(TDM& dm) : dm_(dm) {}
 bool DepartmentStructure::locked() const { return dm_.DataLock == 1; }
 
 int DepartmentStructure::departmentCount() const {
-  return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM BUMON WHERE code > 0")).toInt();
+  return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > 0")
+                                 .arg(bumon::kTable.sql(), bumon::code.sql()))
+      .toInt();
 }
 
 bool DepartmentStructure::hasChart() const {
-  return !db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM kamoku LIMIT 1")).isNull();
+  return !db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM %1 LIMIT 1")
+                                  .arg(core::tables::aaa::kamoku::kTable.sql()))
+              .isNull();
 }
 
 std::optional<int> DepartmentStructure::parseCode(const QString& text, int departments) {
@@ -91,13 +140,16 @@ DepartmentStructure::Result DepartmentStructure::apply(const std::function<void(
 }
 
 void DepartmentStructure::rebuildAnbunwari(int columns, const std::function<int(int)>& map) {
-  QStringList defs{QStringLiteral("\"code\" VARCHAR(5)"), QStringLiteral("\"科目名\" VARCHAR(40)"),
-                   QStringLiteral("\"FlgA\" INTEGER"),    QStringLiteral("\"FlgB\" INTEGER"),
-                   QStringLiteral("\"FlgC\" INTEGER"),    QStringLiteral("\"合計\" INTEGER")};
+  QStringList defs{an::code.sql() + QStringLiteral(" VARCHAR(5)"),
+                   an::科目名.sql() + QStringLiteral(" VARCHAR(40)"),
+                   an::FlgA.sql() + QStringLiteral(" INTEGER"),
+                   an::FlgB.sql() + QStringLiteral(" INTEGER"),
+                   an::FlgC.sql() + QStringLiteral(" INTEGER"),
+                   an::合計.sql() + QStringLiteral(" INTEGER")};
   for (int k = 1; k <= columns; ++k) defs << db::quoteId(column(k)) + QStringLiteral(" INTEGER");
-  defs << QStringLiteral("PRIMARY KEY (\"code\")");
+  defs << QStringLiteral("PRIMARY KEY (%1)").arg(an::code.sql());
   const QString create =
-      QStringLiteral("CREATE TABLE IF NOT EXISTS \"anbunwari\" (%1);").arg(defs.join(u", "));
+      QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2);").arg(an::kTable.sql(), defs.join(u", "));
 
   db::Transaction tx(db::AAA);
   const bool existed = db::tableExists(db::AAA, kRatios);
@@ -110,12 +162,10 @@ void DepartmentStructure::rebuildAnbunwari(int columns, const std::function<int(
   db::runScript(db::AAA, create);
   if (existed) {
     QStringList to, from;
-    for (const QString& fixed :
-         {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
-          QStringLiteral("FlgB"), QStringLiteral("FlgC"), QStringLiteral("合計")}) {
-      if (!db::hasColumn(db::AAA, kRatiosOld, fixed)) continue;
-      to << db::quoteId(fixed);
-      from << db::quoteId(fixed);
+    for (const Column& fixed : an::kColumns) {
+      if (!db::hasColumn(db::AAA, kRatiosOld, fixed.name())) continue;
+      to << fixed.sql();
+      from << fixed.sql();
     }
     for (int k : old) {
       const int target = map(k);
@@ -123,8 +173,9 @@ void DepartmentStructure::rebuildAnbunwari(int columns, const std::function<int(
       to << db::quoteId(column(target));
       from << db::quoteId(column(k));
     }
-    db::exec(db::AAA, QStringLiteral("INSERT INTO \"anbunwari\" (%1) SELECT %2 FROM \"TMPTB\"")
-                          .arg(to.join(u','), from.join(u',')));
+    db::exec(db::AAA,
+             QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                 .arg(an::kTable.sql(), to.join(u','), from.join(u','), db::quoteId(kRatiosOld)));
     db::dropTable(db::AAA, kRatiosOld);
   }
   tx.commit();
@@ -149,15 +200,21 @@ bool DepartmentStructure::ensureTotalRow() {
   db::Transaction tx(db::AAA);
   bool created = false;
   const QVariant firstName =
-      db::scalar(db::AAA, QStringLiteral("SELECT Bumonmei FROM BUMON ORDER BY code LIMIT 1"));
+      db::scalar(db::AAA, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
+                              .arg(bumon::Bumonmei.sql(), bumon::kTable.sql(), bumon::code.sql()));
   if (firstName.isNull() || firstName.toString().isEmpty()) {
-    db::exec(db::AAA, QStringLiteral("DELETE FROM BUMON WHERE code = 0"));
-    db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code, Bumonmei) VALUES (0, ?)"),
+    db::exec(
+        db::AAA,
+        QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(bumon::kTable.sql(), bumon::code.sql()));
+    db::exec(db::AAA,
+             QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (0, ?)")
+                 .arg(bumon::kTable.sql(), bumon::code.sql(), bumon::Bumonmei.sql()),
              {QStringLiteral("合　計")});
     created = true;
   }
-  db::exec(db::AAA,
-           QStringLiteral("UPDATE BUMON SET F1 = NULL, F11 = NULL, F4 = 0 WHERE code = 0"));
+  db::exec(db::AAA, QStringLiteral("UPDATE %1 SET %2 = NULL, %3 = NULL, %4 = 0 WHERE %5 = 0")
+                        .arg(bumon::kTable.sql(), bumon::F1.sql(), bumon::F11.sql(),
+                             bumon::F4.sql(), bumon::code.sql()));
   tx.commit();
   if (created && departmentCount() == 0) addDepartment();
   return created;
@@ -170,13 +227,15 @@ std::optional<int> DepartmentStructure::addDepartment() {
     core::ui().warning(QStringLiteral("部門は%1まで登録できます。").arg(kMaxDepartments));
     return std::nullopt;
   }
-  const int P =
-      db::scalar(db::AAA, QStringLiteral("SELECT coalesce(max(code), 0) FROM BUMON")).toInt() + 1;
+  const int P = db::scalar(db::AAA, QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2")
+                                        .arg(bumon::code.sql(), bumon::kTable.sql()))
+                    .toInt() +
+                1;
   try {
     db::Transaction tx(db::AAA);
     const int N = bumonRows() + 1;  // rows once the new one exists, total row included
     rebuildAnbunwari(N - 1, [P](int k) { return k < P ? k : k + 1; });
-    db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (?)"), {P});
+    db::exec(db::AAA, insertDepartment(), {P});
     tx.commit();
   } catch (const db::DbError& e) {
     core::ui().error(kFailure + e.message());
@@ -187,35 +246,30 @@ std::optional<int> DepartmentStructure::addDepartment() {
 
 // Department `from` takes the code `to` in the data set ('AAA').
 void DepartmentStructure::moveAaa(int to, int from) {
-  for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
-    db::exec(db::AAA, QStringLiteral("UPDATE %1 SET B_ID = ? WHERE B_ID = ?").arg(QLatin1String(t)),
-             {to, from});
-  db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgT = ? WHERE FlgT = ?"), {to, from});
+  for (const auto& [table, department] : kDepartmentCharts)
+    db::exec(db::AAA, moveColumn(table, department), {to, from});
+  db::exec(db::AAA, moveColumn(den::kTable, den::FlgT), {to, from});
   // FlgW names the counterpart department only in that mode; otherwise it is a
   // mark (1) that must keep its value.
-  if (dm_.NaitoriMode == 1)
-    db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgW = ? WHERE FlgW = ?"), {to, from});
+  if (dm_.NaitoriMode == 1) db::exec(db::AAA, moveColumn(den::kTable, den::FlgW), {to, from});
   if (dm_.RenbanMode == 1)
-    db::exec(
-        db::AAA,
-        QStringLiteral("UPDATE denpyou1 SET SNo = FlgT * 10000 + (SNo % 10000) WHERE FlgT = ?"),
-        {to});
+    db::exec(db::AAA,
+             QStringLiteral("UPDATE %1 SET %2 = %3 * 10000 + (%2 % 10000) WHERE %3 = ?")
+                 .arg(den::kTable.sql(), den::SNo.sql(), den::FlgT.sql()),
+             {to});
 }
 
 // The same in the work folder's file: templates and remembered descriptions.
 void DepartmentStructure::moveWww(const db::AttachedFile& work, int to, int from) {
-  if (work.hasTable(QStringLiteral("DMemH")))
-    db::exec(db::AAA, QStringLiteral("UPDATE %1DMemH SET GID = ? WHERE GID = ?").arg(work.prefix()),
-             {to, from});
-  if (work.hasTable(QStringLiteral("DMem")))
-    db::exec(
-        db::AAA,
-        QStringLiteral("UPDATE %1DMem SET GID = ?, FlgT = ? WHERE FlgT = ?").arg(work.prefix()),
-        {to, to, from});
-  if (work.hasTable(QStringLiteral("tekiyou")))
+  if (work.hasTable(dmemh::kTable.name()))
+    db::exec(db::AAA, moveColumn(dmemh::kTable, dmemh::GID, work.prefix()), {to, from});
+  if (work.hasTable(dmem::kTable.name()))
     db::exec(db::AAA,
-             QStringLiteral("UPDATE %1tekiyou SET BMNFlg = ? WHERE BMNFlg = ?").arg(work.prefix()),
-             {to, from});
+             QStringLiteral("UPDATE %1%2 SET %3 = ?, %4 = ? WHERE %4 = ?")
+                 .arg(work.prefix(), dmem::kTable.sql(), dmem::GID.sql(), dmem::FlgT.sql()),
+             {to, to, from});
+  if (work.hasTable(tekiyou::kTable.name()))
+    db::exec(db::AAA, moveColumn(tekiyou::kTable, tekiyou::BMNFlg, work.prefix()), {to, from});
 }
 
 void DepartmentStructure::renameNotes(const QList<std::pair<int, int>>& moves) {
@@ -268,8 +322,8 @@ DepartmentStructure::Result DepartmentStructure::insertAt(int P) {
         // Downwards from the top, so that no code is taken while it is still in use.
         for (const auto& [to, from] : moves) moveAaa(to, from);
         for (const auto& [to, from] : moves)
-          db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
-        db::exec(db::AAA, QStringLiteral("INSERT INTO BUMON (code) VALUES (?)"), {P});
+          db::exec(db::AAA, moveColumn(bumon::kTable, bumon::code), {to, from});
+        db::exec(db::AAA, insertDepartment(), {P});
       },
       [&](const db::AttachedFile& work) {
         for (const auto& [to, from] : moves) moveWww(work, to, from);
@@ -291,27 +345,25 @@ DepartmentStructure::Result DepartmentStructure::remove(int P) {
   notes << moves;
   return apply(
       [&] {
-        for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
-          db::exec(db::AAA, QStringLiteral("DELETE FROM %1 WHERE B_ID = ?").arg(QLatin1String(t)),
-                   {P});
-        db::exec(db::AAA, QStringLiteral("DELETE FROM denpyou1 WHERE FlgT = ?"), {P});
+        for (const auto& [table, department] : kDepartmentCharts)
+          db::exec(db::AAA, deleteWhere(table, department), {P});
+        db::exec(db::AAA, deleteWhere(den::kTable, den::FlgT), {P});
         rebuildAnbunwari(n - 1, [P](int k) { return k < P ? k : (k == P ? 0 : k - 1); });
         // Upwards, so that each code is free before the next department takes it.
         for (const auto& [to, from] : moves) moveAaa(to, from);
-        db::exec(db::AAA, QStringLiteral("DELETE FROM BUMON WHERE code = ?"), {P});
+        db::exec(db::AAA, deleteWhere(bumon::kTable, bumon::code), {P});
         for (const auto& [to, from] : moves)
-          db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
+          db::exec(db::AAA, moveColumn(bumon::kTable, bumon::code), {to, from});
       },
       [&](const db::AttachedFile& work) {
         // The deleted department's templates would block its successor's move.
-        if (work.hasTable(QStringLiteral("DMemH")))
-          db::exec(db::AAA, QStringLiteral("DELETE FROM %1DMemH WHERE GID = ?").arg(work.prefix()),
-                   {P});
-        if (work.hasTable(QStringLiteral("DMem")))
-          db::exec(
-              db::AAA,
-              QStringLiteral("DELETE FROM %1DMem WHERE GID = ? OR FlgT = ?").arg(work.prefix()),
-              {P, P});
+        if (work.hasTable(dmemh::kTable.name()))
+          db::exec(db::AAA, deleteWhere(dmemh::kTable, dmemh::GID, work.prefix()), {P});
+        if (work.hasTable(dmem::kTable.name()))
+          db::exec(db::AAA,
+                   QStringLiteral("DELETE FROM %1%2 WHERE %3 = ? OR %4 = ?")
+                       .arg(work.prefix(), dmem::kTable.sql(), dmem::GID.sql(), dmem::FlgT.sql()),
+                   {P, P});
         for (const auto& [to, from] : moves) moveWww(work, to, from);
       },
       notes);
@@ -332,33 +384,31 @@ DepartmentStructure::Result DepartmentStructure::exchange(int a, int b) {
           const QList<int> have = ratioColumns();
           if (have.contains(a) && have.contains(b))
             // The right-hand sides read the row's values before the update.
-            db::exec(db::AAA, QStringLiteral("UPDATE anbunwari SET %1 = %2, %2 = %1")
-                                  .arg(db::quoteId(column(a)), db::quoteId(column(b))));
+            db::exec(db::AAA,
+                     QStringLiteral("UPDATE %1 SET %2 = %3, %3 = %2")
+                         .arg(an::kTable.sql(), db::quoteId(column(a)), db::quoteId(column(b))));
         }
         for (const auto& [to, from] : swap) {
-          for (const char* t : {"Mkamoku", "Mkamoku2", "Mhojokamoku"})
-            db::exec(db::AAA,
-                     QStringLiteral("UPDATE %1 SET B_ID = ? WHERE B_ID = ?").arg(QLatin1String(t)),
-                     {to, from});
-          db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgT = ? WHERE FlgT = ?"),
-                   {to, from});
+          for (const auto& [table, department] : kDepartmentCharts)
+            db::exec(db::AAA, moveColumn(table, department), {to, from});
+          db::exec(db::AAA, moveColumn(den::kTable, den::FlgT), {to, from});
           if (dm_.NaitoriMode == 1)
-            db::exec(db::AAA, QStringLiteral("UPDATE denpyou1 SET FlgW = ? WHERE FlgW = ?"),
-                     {to, from});
+            db::exec(db::AAA, moveColumn(den::kTable, den::FlgW), {to, from});
         }
         if (dm_.RenbanMode == 1) {
           // Through negative numbers, which no voucher uses, to the new department's series.
           db::exec(db::AAA,
-                   QStringLiteral("UPDATE denpyou1 SET SNo = -(FlgT * 10000 + (SNo % 10000)) "
-                                  "WHERE FlgT IN (?, ?) AND SNo > 0"),
+                   QStringLiteral("UPDATE %1 SET %2 = -(%3 * 10000 + (%2 % 10000)) WHERE %3 IN "
+                                  "(?, ?) AND %2 > 0")
+                       .arg(den::kTable.sql(), den::SNo.sql(), den::FlgT.sql()),
                    {a, b});
-          db::exec(
-              db::AAA,
-              QStringLiteral("UPDATE denpyou1 SET SNo = -SNo WHERE FlgT IN (?, ?) AND SNo < 0"),
-              {a, b});
+          db::exec(db::AAA,
+                   QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %3 IN (?, ?) AND %2 < 0")
+                       .arg(den::kTable.sql(), den::SNo.sql(), den::FlgT.sql()),
+                   {a, b});
         }
         for (const auto& [to, from] : swap)
-          db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET code = ? WHERE code = ?"), {to, from});
+          db::exec(db::AAA, moveColumn(bumon::kTable, bumon::code), {to, from});
       },
       [&](const db::AttachedFile& work) {
         // Templates and descriptions are kept per department only with per-department numbering.

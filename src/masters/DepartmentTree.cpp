@@ -1,5 +1,9 @@
 #include "masters/DepartmentTree.h"
 
+#include <QStringList>
+#include <array>
+
+#include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 
 using namespace masters;
@@ -71,6 +75,9 @@ void make(QList<DepartmentTreeRow>& rows, int current) {
 
 namespace {
 
+// The department table of the tree's connection ('AAA' or 'WWW', one layout).
+namespace bumon = core::tables::aaa::BUMON;
+
 std::optional<int> optInt(const QVariant& v) {
   const auto i = db::intFromSql(v);
   return i ? std::optional<int>(int(*i)) : std::nullopt;
@@ -85,9 +92,12 @@ DepartmentTree::DepartmentTree(const QString& connection) : connection_(connecti
 QList<DepartmentTreeRow> DepartmentTree::load() const {
   QList<DepartmentTreeRow> rows;
   db::Query q(connection_);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"code\", \"F1\", \"F4\", \"F12\", \"F5\", \"F6\", \"F7\", \"F8\", \"F9\", "
-      "\"F10\", \"F11\", \"S1\", \"S2\", \"S3\", \"S4\", \"S5\" FROM \"BUMON\" ORDER BY \"code\""));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(core::tables::sqlList(std::array{
+                             bumon::code, bumon::F1, bumon::F4, bumon::F12, bumon::F5, bumon::F6,
+                             bumon::F7, bumon::F8, bumon::F9, bumon::F10, bumon::F11, bumon::S1,
+                             bumon::S2, bumon::S3, bumon::S4, bumon::S5}),
+                         bumon::kTable.sql(), bumon::code.sql()));
   while (q.next()) {
     DepartmentTreeRow r;
     r.code = q.value(0).toInt();
@@ -104,7 +114,8 @@ QList<DepartmentTreeRow> DepartmentTree::load() const {
 
 void DepartmentTree::clearChoice() {
   db::Transaction t(connection_);
-  db::exec(connection_, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = NULL"));
+  db::exec(connection_,
+           QStringLiteral("UPDATE %1 SET %2 = NULL").arg(bumon::kTable.sql(), bumon::F11.sql()));
   t.commit();
 }
 
@@ -113,10 +124,14 @@ void DepartmentTree::make(int current) {
   masters::make(rows, current);
   db::Transaction t(connection_);
   db::Query q(connection_);
-  q.prepareOrThrow(QStringLiteral(
-      "UPDATE \"BUMON\" SET \"F5\" = ?, \"F6\" = ?, \"F7\" = ?, \"F8\" = ?, \"F9\" = ?, "
-      "\"F10\" = ?, \"F11\" = ?, \"S1\" = ?, \"S2\" = ?, \"S3\" = ?, \"S4\" = ?, \"S5\" = ? "
-      "WHERE \"code\" = ?"));
+  QStringList sets;
+  for (const core::tables::Column& c :
+       {bumon::F5, bumon::F6, bumon::F7, bumon::F8, bumon::F9, bumon::F10, bumon::F11, bumon::S1,
+        bumon::S2, bumon::S3, bumon::S4, bumon::S5})
+    sets << c.sql() + QStringLiteral(" = ?");
+  q.prepareOrThrow(
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+          .arg(bumon::kTable.sql(), sets.join(QStringLiteral(", ")), bumon::code.sql()));
   for (const DepartmentTreeRow& r : rows) {
     QVariantList v;
     for (const auto& p : r.F5to10) v << sqlInt(p);
@@ -129,8 +144,11 @@ void DepartmentTree::make(int current) {
 }
 
 void DepartmentTree::markFromF12(int code, std::optional<int> restrictToCurrent) {
-  const QVariant f12 = db::scalar(
-      connection_, QStringLiteral("SELECT \"F12\" FROM \"BUMON\" WHERE \"code\" = ?"), {code});
+  const QVariant f12 =
+      db::scalar(connection_,
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(bumon::F12.sql(), bumon::kTable.sql(), bumon::code.sql()),
+                 {code});
   bool mark = !f12.isNull();
   if (mark && restrictToCurrent) {
     const QList<DepartmentTreeRow> rows = load();
@@ -139,28 +157,30 @@ void DepartmentTree::markFromF12(int code, std::optional<int> restrictToCurrent)
     mark = inside;
   }
   db::Transaction t(connection_);
-  db::exec(connection_, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = ? WHERE \"code\" = ?"),
+  db::exec(connection_,
+           QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+               .arg(bumon::kTable.sql(), bumon::F11.sql(), bumon::code.sql()),
            {mark ? QVariant(1) : QVariant(), code});
   t.commit();
 }
 
 bool DepartmentTree::rename(int current, const QString& name) {
   db::Transaction t(connection_);
-  db::RecordWriter w(connection_, QStringLiteral("BUMON"));
-  const int n = w.update({{QStringLiteral("Bumonmei"), name}}, {{QStringLiteral("code"), current}});
+  db::RecordWriter w(connection_, bumon::kTable.name());
+  const int n = w.update({{bumon::Bumonmei.name(), name}}, {{bumon::code.name(), current}});
   t.commit();
   return n > 0;
 }
 
 bool DepartmentTree::setFlag(int code, const QString& column, std::optional<int> value) {
-  const bool f12 = column.compare(QLatin1String("F12"), Qt::CaseInsensitive) == 0;
-  const bool f3 = column.compare(QLatin1String("F3"), Qt::CaseInsensitive) == 0;
+  const bool f12 = column.compare(bumon::F12.name(), Qt::CaseInsensitive) == 0;
+  const bool f3 = column.compare(bumon::F3.name(), Qt::CaseInsensitive) == 0;
   if (!f12 && !f3) return false;
   if (f12 && value && (*value < 0 || *value > 1)) return false;
   db::Transaction t(connection_);
   db::exec(connection_,
-           QStringLiteral("UPDATE \"BUMON\" SET %1 = ? WHERE \"code\" = ?")
-               .arg(db::quoteId(f12 ? QStringLiteral("F12") : QStringLiteral("F3"))),
+           QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+               .arg(bumon::kTable.sql(), (f12 ? bumon::F12 : bumon::F3).sql(), bumon::code.sql()),
            {sqlInt(value), code});
   t.commit();
   return true;

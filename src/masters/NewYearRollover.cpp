@@ -19,6 +19,11 @@
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
 #include "core/WaitCursor.h"
+#include "core/tables/AAA_LockF.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/HM_HeadM.h"
+#include "core/tables/WWW_head.h"
 #include "masters/OpeningBalanceCalc.h"
 #include "platform/db/Db.h"
 #include "platform/shell/FolderCopy.h"
@@ -26,6 +31,8 @@
 namespace masters {
 
 namespace {
+
+namespace mk = core::tables::aaa::Mkamoku;
 
 // Characters a folder name of this program may not hold. The separator of
 // the platform is allowed (a path of folders); the other one is not.
@@ -52,7 +59,7 @@ QString firstMissing(const QString& path) {
 }
 
 QDate headStart(const TDM& dm) {
-  return db::dateFromSql(dm.MHead().value(QStringLiteral("会計期首")));
+  return db::dateFromSql(dm.MHead().value(core::tables::aaa::head::会計期首.name()));
 }
 
 }  // namespace
@@ -200,7 +207,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     const int no = core::PathRecList::add();
     core::PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
     core::PathRecList::setPath(no, stored);
-    dm_.writeHeadM({{QStringLiteral("PathName1"), stored}});
+    dm_.writeHeadM({{core::tables::hm::HeadM::PathName1.name(), stored}});
     tx.commit();
   } catch (const core::SilentAbort&) {
     undo();
@@ -218,8 +225,8 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   try {
     dm_.DataPathName = stored;
     dm_.DataPath();
-    dm_.writeDS_head({{QStringLiteral("自期日"), newStart},
-                      {QStringLiteral("至期日"), core::fiscalYearEnd(newStart)}});
+    dm_.writeDS_head({{core::tables::www::head::自期日.name(), newStart},
+                      {core::tables::www::head::至期日.name(), core::fiscalYearEnd(newStart)}});
   } catch (const std::exception&) {
     // The menu opens the data set again and reports what it finds.
   }
@@ -235,11 +242,11 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   db::Transaction newYear(db::AAA);
   db::Transaction work(db::WWW);
   // A locked closing year gives an unlocked new year.
-  db::exec(db::AAA, QStringLiteral("DELETE FROM \"LockF\""));
+  db::exec(db::AAA, QStringLiteral("DELETE FROM %1").arg(core::tables::aaa::LockF::kTable.sql()));
   dm_.DataLock = -1;
   const QSqlRecord head = dm_.MHead();
-  const QDate K = db::dateFromSql(head.value(QStringLiteral("会計期首")));
-  dm_.RenbanMode = head.value(QStringLiteral("PM1")).toInt();
+  const QDate K = db::dateFromSql(head.value(core::tables::aaa::head::会計期首.name()));
+  dm_.RenbanMode = head.value(core::tables::aaa::head::PM1.name()).toInt();
   // The departments are counted here: no department check may have run.
   const int count = dm_.countBumon();
 
@@ -252,8 +259,8 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   QList<int> departments;
   {
     db::Query q(db::AAA);
-    q.prepareOrThrow(QStringLiteral(
-        "SELECT DISTINCT \"B_ID\" FROM \"Mkamoku\" WHERE \"B_ID\" >= 1 AND \"B_ID\" < ?"));
+    q.prepareOrThrow(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 >= 1 AND %1 < ?")
+                         .arg(mk::B_ID.sql(), mk::kTable.sql()));
     q.addBind(count).execOrThrow();
     while (q.next()) departments << q.value(0).toInt();
   }
@@ -270,10 +277,11 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
     dm_.SelBumonCode = d;
     dm_.SeiriMode = 0;
     dm_.MikessaiMode = 0;
-    const bool hasAccounts =
-        db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM \"Mkamoku\" WHERE \"B_ID\" = ? LIMIT 1"),
-                   {d})
-            .isValid();
+    const bool hasAccounts = db::scalar(db::AAA,
+                                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                            .arg(mk::kTable.sql(), mk::B_ID.sql()),
+                                        {d})
+                                 .isValid();
     if (!hasAccounts) continue;
     c1.CreateTable(false);
     if (!c1.Calc1Held(K, K, E)) {
@@ -291,7 +299,7 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   dm_.ShinnendoMode = 0;
 
   const QDate newStart = core::fiscalYearEnd(K).addDays(1);
-  dm_.writeMHead({{QStringLiteral("会計期首"), newStart}});
+  dm_.writeMHead({{core::tables::aaa::head::会計期首.name(), newStart}});
   work.commit();
   newYear.commit();
   dm_.KaikeiKisyu = newStart;

@@ -191,7 +191,7 @@ bool OpeningBalanceCalc::locked() { return DM().writeLocked(); }
 
 bool OpeningBalanceCalc::inputDepartment(int bId) {
   const std::optional<QSqlRecord> b = DM().bumonRow(bId);
-  return b && b->value(QStringLiteral("F1")).toInt() == 1;
+  return b && b->value(bumon::F1.name()).toInt() == 1;
 }
 
 bool OpeningBalanceCalc::enterable(int bId) {

@@ -1,12 +1,19 @@
 #include "masters/SubAccounts.h"
 
 #include "core/TDM.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_hojokamoku.h"
 #include "masters/ChartEditor.h"
 #include "platform/db/Db.h"
 
 namespace masters {
 
 namespace {
+
+namespace hojo = core::tables::aaa::hojokamoku;
+namespace mhojo = core::tables::aaa::Mhojokamoku;
+namespace bumon = core::tables::aaa::BUMON;
 
 bool dataLocked() { return hasDM() && DM().DataLock == 1; }
 
@@ -26,8 +33,9 @@ bool SubAccounts::locked() const { return dataLocked(); }
 QList<SubAccounts::Row> SubAccounts::rows(const QString& account) const {
   QList<Row> out;
   db::Query q(connection_);
-  q.prepareOrThrow(QStringLiteral(
-      "SELECT hojo_CD, \"補助科目名\" FROM hojokamoku WHERE kamoku_CD = ? ORDER BY hojo_CD"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+                       .arg(hojo::hojo_CD.sql(), hojo::補助科目名.sql(), hojo::kTable.sql(),
+                            hojo::kamoku_CD.sql()));
   q.addBind(account).execOrThrow();
   while (q.next()) out.append({q.value(0).toString(), q.value(1).toString()});
   return out;
@@ -42,12 +50,14 @@ QString SubAccounts::post(const QString& account, const QString& oldCode, const 
   const bool ok =
       oldCode.isEmpty()
           ? db::tryExec(connection_,
-                        QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, "
-                                       "\"補助科目名\") VALUES (?, ?, ?)"),
+                        QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                            .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(),
+                                 hojo::補助科目名.sql()),
                         {account, row.code, name}, &error)
           : db::tryExec(connection_,
-                        QStringLiteral("UPDATE hojokamoku SET hojo_CD = ?, \"補助科目名\" = ? "
-                                       "WHERE kamoku_CD = ? AND hojo_CD = ?"),
+                        QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %2 = ?")
+                            .arg(hojo::kTable.sql(), hojo::hojo_CD.sql(), hojo::補助科目名.sql(),
+                                 hojo::kamoku_CD.sql()),
                         {row.code, name, account, oldCode}, &error);
   return ok ? QString() : error;
 }
@@ -56,7 +66,8 @@ QString SubAccounts::remove(const QString& account, const QString& code) const {
   if (locked()) return ChartEditor::lockedMessage();
   QString error;
   if (!db::tryExec(connection_,
-                   QStringLiteral("DELETE FROM hojokamoku WHERE kamoku_CD = ? AND hojo_CD = ?"),
+                   QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                       .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql(), hojo::hojo_CD.sql()),
                    {account, code}, &error))
     return error;
   return QString();
@@ -73,10 +84,14 @@ QString SubAccounts::generate(const QString& account, const QString& countText) 
   if (!ok || count < 1 || count > 999) return countMessage();
   try {
     db::Transaction tx(connection_);
-    db::exec(connection_, QStringLiteral("DELETE FROM hojokamoku WHERE kamoku_CD = ?"), {account});
+    db::exec(connection_,
+             QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                 .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql()),
+             {account});
     db::Query q(connection_);
-    q.prepareOrThrow(QStringLiteral(
-        "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES (?, ?, NULL)"));
+    q.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, NULL)")
+                         .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(),
+                              hojo::補助科目名.sql()));
     for (int i = 1; i <= count; ++i)
       q.bind(0, account)
           .bind(1, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')))
@@ -94,25 +109,28 @@ QString SubAccounts::fillDepartmentNames(int bumonCount) {
     db::Transaction tx(db::AAA);
     // Named departments 0 … bumonCount.
     const QString named = QStringLiteral(
-        "SELECT code FROM BUMON WHERE code BETWEEN 0 AND ? AND \"Bumonmei\" IS NOT NULL "
-        "AND \"Bumonmei\" <> ''");
+                              "SELECT %1 FROM %2 WHERE %1 BETWEEN 0 AND ? AND %3 IS "
+                              "NOT NULL AND %3 <> ''")
+                              .arg(bumon::code.sql(), bumon::kTable.sql(), bumon::Bumonmei.sql());
+    // The chart's sub-account h of the department row.
+    const QString same = QStringLiteral("h.%1 = %3.%4 AND h.%2 = %3.%5")
+                             .arg(hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(), mhojo::kTable.sql(),
+                                  mhojo::kamoku_CD.sql(), mhojo::hojo_CD.sql());
     db::exec(db::AAA,
-             QStringLiteral("UPDATE Mhojokamoku SET \"補助科目名\" = (SELECT h.\"補助科目名\" "
-                            "FROM hojokamoku h WHERE h.kamoku_CD = Mhojokamoku.kamoku_CD AND "
-                            "h.hojo_CD = Mhojokamoku.hojo_CD) "
-                            "WHERE (\"補助科目名\" IS NULL OR \"補助科目名\" = '') AND B_ID IN (") +
-                 named +
-                 QStringLiteral(") AND EXISTS (SELECT 1 FROM hojokamoku h WHERE h.kamoku_CD = "
-                                "Mhojokamoku.kamoku_CD AND h.hojo_CD = Mhojokamoku.hojo_CD)"),
+             QStringLiteral("UPDATE %1 SET %2 = (SELECT h.%3 FROM %4 h WHERE %5) WHERE (%2 IS NULL "
+                            "OR %2 = '') AND %6 IN (%7) AND EXISTS (SELECT 1 FROM %4 h WHERE %5)")
+                 .arg(mhojo::kTable.sql(), mhojo::補助科目名.sql(), hojo::補助科目名.sql(),
+                      hojo::kTable.sql(), same, mhojo::B_ID.sql(), named),
              {bumonCount});
     db::exec(db::AAA,
-             QStringLiteral("INSERT INTO Mhojokamoku (B_ID, kamoku_CD, hojo_CD, \"補助科目名\") "
-                            "SELECT b.code, h.kamoku_CD, h.hojo_CD, h.\"補助科目名\" FROM (") +
-                 named +
-                 QStringLiteral(") b CROSS JOIN hojokamoku h WHERE h.kamoku_CD IS NOT NULL AND "
-                                "h.hojo_CD IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Mhojokamoku m "
-                                "WHERE m.B_ID = b.code AND m.kamoku_CD = h.kamoku_CD AND "
-                                "m.hojo_CD = h.hojo_CD)"),
+             QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT b.%6, h.%7, h.%8, h.%9 FROM "
+                            "(%10) b CROSS JOIN %11 h WHERE h.%7 IS NOT NULL AND h.%8 IS NOT NULL "
+                            "AND NOT EXISTS (SELECT 1 FROM %1 m WHERE m.%2 = b.%6 AND m.%3 = h.%7 "
+                            "AND m.%4 = h.%8)")
+                 .arg(mhojo::kTable.sql(), mhojo::B_ID.sql(), mhojo::kamoku_CD.sql(),
+                      mhojo::hojo_CD.sql(), mhojo::補助科目名.sql(), bumon::code.sql(),
+                      hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(), hojo::補助科目名.sql(), named,
+                      hojo::kTable.sql()),
              {bumonCount});
     tx.commit();
   } catch (const db::DbError& e) {
@@ -124,7 +142,8 @@ QString SubAccounts::fillDepartmentNames(int bumonCount) {
 QStringList SubAccounts::departmentList() {
   QStringList out;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT \"Bumonmei\" FROM BUMON ORDER BY code"));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(bumon::Bumonmei.sql(), bumon::kTable.sql(), bumon::code.sql()));
   while (q.next()) out.append(q.value(0).toString());
   return out;
 }
@@ -132,9 +151,9 @@ QStringList SubAccounts::departmentList() {
 QList<SubAccounts::Row> SubAccounts::departmentRows(int department, const QString& account) {
   QList<Row> out;
   db::Query q(db::AAA);
-  q.prepareOrThrow(
-      QStringLiteral("SELECT hojo_CD, \"補助科目名\" FROM Mhojokamoku WHERE B_ID = ? AND "
-                     "kamoku_CD = ? ORDER BY hojo_CD"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %1")
+                       .arg(mhojo::hojo_CD.sql(), mhojo::補助科目名.sql(), mhojo::kTable.sql(),
+                            mhojo::B_ID.sql(), mhojo::kamoku_CD.sql()));
   q.addBind(department).addBind(account).execOrThrow();
   while (q.next()) out.append({q.value(0).toString(), q.value(1).toString()});
   return out;
@@ -145,8 +164,9 @@ QString SubAccounts::setDepartmentName(int department, const QString& account, c
   if (dataLocked()) return ChartEditor::lockedMessage();
   QString error;
   if (!db::tryExec(db::AAA,
-                   QStringLiteral("UPDATE Mhojokamoku SET \"補助科目名\" = ? WHERE B_ID = ? AND "
-                                  "kamoku_CD = ? AND hojo_CD = ?"),
+                   QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                       .arg(mhojo::kTable.sql(), mhojo::補助科目名.sql(), mhojo::B_ID.sql(),
+                            mhojo::kamoku_CD.sql(), mhojo::hojo_CD.sql()),
                    {name.isEmpty() ? QVariant() : QVariant(name), department, account, code},
                    &error))
     return error;

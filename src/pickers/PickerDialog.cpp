@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 
 #include "core/SilentAbort.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_kamoku.h"
 #include "pickers/PickerTable.h"
 
 using namespace pickers;
@@ -11,17 +13,18 @@ using namespace pickers;
 namespace pickers {
 
 bool kamokuSelectable(const QSqlRecord& row) {
-  const auto text = [&row](const char* name) {
-    return row.value(QString::fromLatin1(name)).toString();
+  namespace kamoku = core::tables::aaa::kamoku;
+  const auto text = [&row](const core::tables::Column& c) {
+    return row.value(c.name()).toString();
   };
-  if (text("FlgA") != u"0") return false;
-  const QString g = text("FlgG");
+  if (text(kamoku::FlgA) != u"0") return false;
+  const QString g = text(kamoku::FlgG);
   static const QStringList refused{QStringLiteral("110"), QStringLiteral("112"),
                                    QStringLiteral("119"), QStringLiteral("120"),
                                    QStringLiteral("31"),  QStringLiteral("41")};
   if (refused.contains(g)) return false;
-  if (text("FlgH") == u"130") return false;
-  if (text("FlgB") == u"1" && !g.isEmpty()) {
+  if (text(kamoku::FlgH) == u"130") return false;
+  if (text(kamoku::FlgB) == u"1" && !g.isEmpty()) {
     const int flgG = g.toInt();
     if (flgG >= 901 && flgG <= 919) return false;
   }
@@ -29,9 +32,9 @@ bool kamokuSelectable(const QSqlRecord& row) {
 }
 
 bool bumonSelectable(const QSqlRecord& row) {
-  return row.value(QStringLiteral("F1")).toString() == u"1" ||
-         (!row.value(QStringLiteral("code")).isNull() &&
-          row.value(QStringLiteral("code")).toInt() == 0);
+  namespace bumon = core::tables::aaa::BUMON;
+  return row.value(bumon::F1.name()).toString() == u"1" ||
+         (!row.value(bumon::code.name()).isNull() && row.value(bumon::code.name()).toInt() == 0);
 }
 
 }  // namespace pickers

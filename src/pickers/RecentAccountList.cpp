@@ -9,12 +9,24 @@
 
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_WKTBL0.h"
+#include "core/tables/WWW_WKTBL1.h"
+#include "core/tables/WWW_kamoku.h"
 #include "pickers/PickerTable.h"
 #include "pickers/RecentLists.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "platform/db/Database.h"
 
 namespace pickers {
+
+namespace {
+
+namespace w0 = core::tables::www::WKTBL0;
+namespace w1 = core::tables::www::WKTBL1;
+namespace kamoku = core::tables::www::kamoku;
+
+}  // namespace
 
 RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* parent)
     : PickerDialog(side == Debit ? QStringLiteral("借方科目の自動学習テーブル")
@@ -25,12 +37,12 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* par
   const bool debit = side == Debit;
   Table1 = new PickerTable(
       db::WWW,
-      QStringLiteral("SELECT w.*, k.\"科目名\" AS \"科目名\" FROM \"%1\" w "
-                     "LEFT JOIN \"kamoku\" k ON k.\"code\" = w.\"%2\"")
-          .arg(debit ? QStringLiteral("WKTBL0") : QStringLiteral("WKTBL1"), codeColumn()),
-      QStringLiteral("w.\"renNo\""),
+      QStringLiteral("SELECT w.*, k.%1 AS %1 FROM %2 w LEFT JOIN %3 k ON k.%4 = w.%5")
+          .arg(kamoku::科目名.sql(), (debit ? w0::kTable : w1::kTable).sql(), kamoku::kTable.sql(),
+               kamoku::code.sql(), db::quoteId(codeColumn())),
+      QStringLiteral("w.%1").arg((debit ? w0::renNo : w1::renNo).sql()),
       {{codeColumn(), debit ? QStringLiteral("科目ｺｰﾄﾞ") : QStringLiteral("科目コード")},
-       {QStringLiteral("科目名"),
+       {kamoku::科目名.name(),
         debit ? QStringLiteral("借方科目名") : QStringLiteral("貸方科目名")}},
       this);
 
@@ -100,7 +112,7 @@ bool RecentAccountList::gridKey(QKeyEvent* event) {
 void RecentAccountList::takeRow() {
   if (Table1->cursor() < 0) return;
   setResult(Table1->field(codeColumn()).toString(),
-            Table1->field(QStringLiteral("科目名")).toString());
+            Table1->field(kamoku::科目名.name()).toString());
   accept();
 }
 
@@ -114,20 +126,22 @@ void RecentAccountList::pickFrom(const QString& code) {
     picker = own.get();
   }
   if (!picker->Table1->isOpen()) picker->Table1->open();
-  picker->Table1->findNearest(QStringLiteral("code"), code);
+  // The picker lists the data set's chart.
+  namespace chart = core::tables::aaa::kamoku;
+  picker->Table1->findNearest(chart::code.name(), code);
   picker->exec();
-  setResult(picker->Table1->field(QStringLiteral("code")).toString(),
-            picker->Table1->field(QStringLiteral("科目名")).toString());
+  setResult(picker->Table1->field(chart::code.name()).toString(),
+            picker->Table1->field(chart::科目名.name()).toString());
   accept();
 }
 
 void RecentAccountList::deleteRow() {
   if (Table1->cursor() < 0) return;
-  const int renNo = Table1->field(QStringLiteral("renNo")).toInt();
+  const int renNo = Table1->field(w0::renNo.name()).toInt();
   if (side_ == Debit)
     RecentLists::removeDebit(renNo);
   else
-    RecentLists::removeCredit(Table1->field(QStringLiteral("code1")).toString(), renNo);
+    RecentLists::removeCredit(Table1->field(w1::code1.name()).toString(), renNo);
   const int row = Table1->cursor();
   Table1->refresh();
   Table1->setCursor(std::min(row, Table1->rowCountNow() - 1));

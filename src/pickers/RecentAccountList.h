@@ -2,6 +2,8 @@
 // What TWKTBL0 and TWKTBL1 share: a list of recently used accounts (code and
 // the work chart's name) with the keys, buttons and result of both.
 
+#include "core/tables/WWW_WKTBL0.h"
+#include "core/tables/WWW_WKTBL1.h"
 #include "pickers/PickerDialog.h"
 
 class QPushButton;
@@ -38,7 +40,8 @@ class RecentAccountList : public PickerDialog {
   void deleteRow();
   void setResult(const QString& code, const QString& name);
   QString codeColumn() const {
-    return side_ == Debit ? QStringLiteral("code1") : QStringLiteral("code2");
+    return side_ == Debit ? core::tables::www::WKTBL0::code1.name()
+                          : core::tables::www::WKTBL1::code2.name();
   }
 
   Side side_;

@@ -6,25 +6,32 @@
 
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"
 
 using namespace pickers;
 
+namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
+
+}  // namespace
+
 TBumon_SEL::TBumon_SEL(QWidget* parent) : PickerDialog(QStringLiteral("部門選択"), parent) {
   setObjectName(QStringLiteral("Bumon_SEL"));
   BumonTB = new PickerTable(
       db::AAA,
-      QStringLiteral("SELECT *, CASE WHEN \"code\" = 0 THEN '自動按分' ELSE \"Bumonmei\" END "
-                     "AS \"部門名\" FROM \"BUMON\""),
-      QStringLiteral("\"code\""),
-      {{QStringLiteral("code"), QStringLiteral("code")},
+      QStringLiteral("SELECT *, CASE WHEN %1 = 0 THEN '自動按分' ELSE %2 END AS \"部門名\" FROM %3")
+          .arg(bumon::code.sql(), bumon::Bumonmei.sql(), bumon::kTable.sql()),
+      bumon::code.sql(),
+      {{bumon::code.name(), QStringLiteral("code")},
        {QStringLiteral("部門名"), QStringLiteral("部門名")},
-       {QStringLiteral("F1"), QStringLiteral("入力区分")}},
+       {bumon::F1.name(), QStringLiteral("入力区分")}},
       this);
-  BumonTB->setFilter(QStringLiteral("\"code\" > 0"), {});
+  BumonTB->setFilter(bumon::code.sql() + QStringLiteral(" > 0"), {});
   BumonTB->setRowColour([](const QSqlRecord& r) {
-    return r.value(QStringLiteral("F1")).toString() == u"1" ? QColor() : QColor(Qt::blue);
+    return r.value(bumon::F1.name()).toString() == u"1" ? QColor() : QColor(Qt::blue);
   });
   bindGrid(BumonTB, QStringLiteral("BumonTB"));
   grid_->onKey = [this](QKeyEvent* e) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/tables/WWW_hojokamoku.h"
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"
 
@@ -11,10 +12,11 @@ using namespace pickers;
 
 Thojo_SEL::Thojo_SEL(QWidget* parent) : PickerDialog(QStringLiteral("補助科目選択"), parent) {
   setObjectName(QStringLiteral("hojo_SEL"));
-  Table1 = new PickerTable(db::WWW, QStringLiteral("SELECT * FROM \"hojokamoku\""),
-                           QStringLiteral("\"kamoku_CD\", \"hojo_CD\""),
-                           {{QStringLiteral("hojo_CD"), QStringLiteral("コード")},
-                            {QStringLiteral("補助科目名"), QStringLiteral("補助科目名")}},
+  namespace hojo = core::tables::www::hojokamoku;
+  Table1 = new PickerTable(db::WWW, QStringLiteral("SELECT * FROM %1").arg(hojo::kTable.sql()),
+                           QStringLiteral("%1, %2").arg(hojo::kamoku_CD.sql(), hojo::hojo_CD.sql()),
+                           {{hojo::hojo_CD.name(), QStringLiteral("コード")},
+                            {hojo::補助科目名.name(), QStringLiteral("補助科目名")}},
                            this);
   bindGrid(Table1, QStringLiteral("Table1"));
   grid_->onKey = [this](QKeyEvent* e) {

@@ -4,10 +4,19 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"
 
 using namespace pickers;
+
+namespace {
+
+namespace hojo = core::tables::www::hojokamoku;
+namespace kamoku = core::tables::www::kamoku;
+
+}  // namespace
 
 QString Thojo_SEL2::TypedCode;
 
@@ -15,18 +24,19 @@ Thojo_SEL2::Thojo_SEL2(QWidget* parent) : PickerDialog(QStringLiteral("補助科
   setObjectName(QStringLiteral("hojo_SEL2"));
   Table1 = new PickerTable(
       db::WWW,
-      QStringLiteral(
-          "SELECT h.*, k.\"科目名\" AS \"kamokumei\", k.\"FlgC\" AS \"FlgC\" "
-          "FROM \"hojokamoku\" h LEFT JOIN \"kamoku\" k ON k.\"code\" = h.\"kamoku_CD\""),
-      QStringLiteral("h.\"kamoku_CD\", h.\"hojo_CD\""),
-      {{QStringLiteral("kamoku_CD"), QStringLiteral("科目code")},
+      QStringLiteral("SELECT h.*, k.%1 AS \"kamokumei\", k.%2 AS %2 FROM %3 h LEFT JOIN %4 k ON "
+                     "k.%5 = h.%6")
+          .arg(kamoku::科目名.sql(), kamoku::FlgC.sql(), hojo::kTable.sql(), kamoku::kTable.sql(),
+               kamoku::code.sql(), hojo::kamoku_CD.sql()),
+      QStringLiteral("h.%1, h.%2").arg(hojo::kamoku_CD.sql(), hojo::hojo_CD.sql()),
+      {{hojo::kamoku_CD.name(), QStringLiteral("科目code")},
        {QStringLiteral("kamokumei"), QStringLiteral("科目名")},
-       {QStringLiteral("hojo_CD"), QStringLiteral("補助code")},
-       {QStringLiteral("補助科目名"), QStringLiteral("補助科目名")}},
+       {hojo::hojo_CD.name(), QStringLiteral("補助code")},
+       {hojo::補助科目名.name(), QStringLiteral("補助科目名")}},
       this);
   bindGrid(Table1, QStringLiteral("Table1"));
   grid_->onKey = [this](QKeyEvent* e) {
-    return typedCodeKey(e, TypedCode, QStringLiteral("kamoku_CD"),
+    return typedCodeKey(e, TypedCode, hojo::kamoku_CD.name(),
                         [](const QSqlRecord&) { return true; });
   };
   connect(grid_, &QAbstractItemView::doubleClicked, this, &QDialog::accept);

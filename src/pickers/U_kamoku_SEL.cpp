@@ -8,31 +8,40 @@
 #include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
+#include "core/tables/AAA_kamoku.h"
 #include "pickers/PickerTable.h"
 #include "pickers/RecentLists.h"
 #include "platform/db/Database.h"
 
 using namespace pickers;
 
+namespace {
+
+namespace kamoku = core::tables::aaa::kamoku;
+
+QString nameLike() { return kamoku::科目名.sql() + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
+
+}  // namespace
+
 QString Tkamoku_SEL::TypedCode;
 
 Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目選択"), parent) {
   setObjectName(QStringLiteral("kamoku_SEL"));
-  Table1 = new PickerTable(db::AAA, QStringLiteral("SELECT * FROM \"kamoku\""),
-                           QStringLiteral("\"code\""),
-                           {{QStringLiteral("code"), QStringLiteral("code")},
-                            {QStringLiteral("科目名"), QStringLiteral("科目名")}},
+  Table1 = new PickerTable(db::AAA, QStringLiteral("SELECT * FROM %1").arg(kamoku::kTable.sql()),
+                           kamoku::code.sql(),
+                           {{kamoku::code.name(), QStringLiteral("code")},
+                            {kamoku::科目名.name(), QStringLiteral("科目名")}},
                            this);
-  Table1->setFilter(QStringLiteral("\"科目名\" LIKE ? ESCAPE '\\'"), {});
+  Table1->setFilter(nameLike(), {});
   // Refused rows in blue; accounts with sub-accounts in red, which wins.
   Table1->setRowColour([](const QSqlRecord& r) {
-    if (r.value(QStringLiteral("FlgD")).toString() == u"1") return QColor(Qt::red);
+    if (r.value(kamoku::FlgD.name()).toString() == u"1") return QColor(Qt::red);
     if (!pickers::kamokuSelectable(r)) return QColor(Qt::blue);
     return QColor();
   });
   bindGrid(Table1, QStringLiteral("Table1"));
   grid_->onKey = [this](QKeyEvent* e) {
-    return typedCodeKey(e, TypedCode, QStringLiteral("code"), pickers::kamokuSelectable);
+    return typedCodeKey(e, TypedCode, kamoku::code.name(), pickers::kamokuSelectable);
   };
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
     if (pickers::kamokuSelectable(Table1->record(Table1->cursor()))) accept();
@@ -81,7 +90,7 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
 }
 
 void Tkamoku_SEL::applyNameFilter() {
-  Table1->setFilter(QStringLiteral("\"科目名\" LIKE ? ESCAPE '\\'"), {likeContains(Edit1->text())});
+  Table1->setFilter(nameLike(), {likeContains(Edit1->text())});
   Table1->setFiltered(true);
   Table1->refresh();
   grid_->setFocus();

@@ -15,6 +15,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/HM_HeadM.h"
 
 using namespace pickers;
 
@@ -191,7 +192,7 @@ bool Ttekiyou::searching() const { return model_->search(); }
 
 std::optional<int> Ttekiyou::departmentFilter() const {
   const TDM& dm = DM();
-  if (dm.HeadM().value(QStringLiteral("PM15")).toInt() == 1) return dm.CurBumonCode;
+  if (dm.HeadM().value(core::tables::hm::HeadM::PM15.name()).toInt() == 1) return dm.CurBumonCode;
   return std::nullopt;
 }
 

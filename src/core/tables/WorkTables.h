@@ -8,6 +8,7 @@
 
 #include "core/tables/Work_WTBL7.h"
 #include "core/tables/Work_WTBL8.h"
+#include "core/tables/Work_WKTBL_masters.h"
 
 namespace core::tables::work {
 
@@ -20,6 +21,7 @@ struct WorkTable {
 inline constexpr WorkTable kAll[] = {
     {WTBL7::kTable, WTBL7::kCreate, WTBL7::kColumns},
     {WTBL8::kTable, WTBL8::kCreate, WTBL8::kColumns},
+    {WKTBL_masters::kTable, WKTBL_masters::kCreate, WKTBL_masters::kColumns},
 };
 
 }  // namespace core::tables::work

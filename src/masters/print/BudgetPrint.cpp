@@ -1,12 +1,16 @@
 #include "masters/print/BudgetPrint.h"
 
 #include <QSqlRecord>
+#include <array>
 #include <vector>
 
 #include "core/FiscalYear.h"
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/Work_WKTBL_masters.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
@@ -21,47 +25,61 @@ namespace {
 
 Previewer g_previewer;
 
-const QString kRevisedTable = QStringLiteral("WKTBL");
+namespace mk = core::tables::aaa::Mkamoku;
+namespace revised = core::tables::work::WKTBL_masters;
 
-const char* const kRevisedTableScript =
-    "CREATE TABLE IF NOT EXISTS \"WKTBL\" (\n"
-    "  \"SNo\" INTEGER, \"kamokumei\" VARCHAR(40), \"FlgA\" INTEGER, \"FlgB\" INTEGER,\n"
-    "  \"FlgC\" INTEGER, \"FlgD\" INTEGER, \"FlgE\" INTEGER, \"FlgF\" INTEGER,\n"
-    "  \"FlgG\" INTEGER, \"FlgH\" INTEGER, \"kin1\" MONEY, \"kin2\" MONEY,\n"
-    "  \"kin3\" MONEY, \"kin4\" MONEY, \"Memo\" VARCHAR(50),\n"
-    "  PRIMARY KEY (\"SNo\")\n"
-    ");\n";
+using core::tables::Column;
+
+// "COALESCE(c, 0)" of a column.
+QString orZero(const Column& c) { return QStringLiteral("COALESCE(%1, 0)").arg(c.sql()); }
 
 // The zero test of each statement: a row with any of these amounts prints.
-const char* const kZeroTests[] = {
-    "COALESCE(\"予算\", 0) <> 0 OR COALESCE(\"前年度予算\", 0) <> 0",  // ThisYear
-    "COALESCE(\"予算\", 0) <> 0 OR COALESCE(\"次年度予算\", 0) <> 0",  // NextYear
-    "COALESCE(\"予算\", 0) <> 0 OR COALESCE(\"当初予算\", 0) <> 0",    // Revisions
-    "COALESCE(\"kin1\", 0) <> 0 OR COALESCE(\"kin2\", 0) <> 0 OR "
-    "COALESCE(\"kin3\", 0) <> 0",  // Revised
-};
-const char* const kLargeRowsStay = " OR COALESCE(\"FlgA\", 0) >= 3";
+QString zeroTest(Statement s) {
+  QList<Column> amounts;
+  switch (s) {
+    case ThisYear:
+      amounts = {mk::予算, mk::前年度予算};
+      break;
+    case NextYear:
+      amounts = {mk::予算, mk::次年度予算};
+      break;
+    case Revisions:
+      amounts = {mk::予算, mk::当初予算};
+      break;
+    case Revised:
+      amounts = {revised::kin1, revised::kin2, revised::kin3};
+      break;
+  }
+  QStringList tests;
+  for (const Column& c : amounts) tests << orZero(c) + QStringLiteral(" <> 0");
+  return tests.join(QStringLiteral(" OR "));
+}
+
+// The same flag columns in the department chart and the revised table.
+static_assert(mk::FlgA.plain == revised::FlgA.plain && mk::FlgE.plain == revised::FlgE.plain &&
+              mk::FlgG.plain == revised::FlgG.plain && mk::FlgB.plain == revised::FlgB.plain);
+
+QString largeRowsStay() { return QStringLiteral(" OR %1 >= 3").arg(orZero(mk::FlgA)); }
 
 // The print range: 0 every row, 1 without minor accounts, 2 level 2 and above,
 // 3 level 3 and above (2 and 3 keep the FlgG 999 and 112 rows).
-const char* const kRanges[] = {
-    "",
-    " AND COALESCE(\"FlgE\", 0) <> 1",
-    " AND (COALESCE(\"FlgA\", 0) >= 2 OR \"FlgG\" = 999 OR \"FlgG\" = 112)",
-    " AND (COALESCE(\"FlgA\", 0) >= 3 OR \"FlgG\" = 999 OR \"FlgG\" = 112)",
-};
+QString range(int r) {
+  if (r == 1) return QStringLiteral(" AND %1 <> 1").arg(orZero(mk::FlgE));
+  if (r == 2 || r == 3)
+    return QStringLiteral(" AND (%1 >= %2 OR %3 = 999 OR %3 = 112)")
+        .arg(orZero(mk::FlgA), QString::number(r), mk::FlgG.sql());
+  return QString();
+}
 
 const QString kTitle = QStringLiteral(" 収 支 予 算 書");
 const QString kRevisionTitles[] = {
     QStringLiteral(" １次補正予算書"), QStringLiteral(" ２次補正予算書"),
     QStringLiteral(" ３次補正予算書"), QStringLiteral(" ４次補正予算書")};
 
-const QStringList kMoneyFields = {
-    QStringLiteral("当初予算"),   QStringLiteral("補正額１"),     QStringLiteral("補正額２"),
-    QStringLiteral("補正額３"),   QStringLiteral("補正額４"),     QStringLiteral("補正額５"),
-    QStringLiteral("予算"),       QStringLiteral("前年度予算"),   QStringLiteral("予算増減額"),
-    QStringLiteral("次年度予算"), QStringLiteral("予算増減額２"), QStringLiteral("kin1"),
-    QStringLiteral("kin2"),       QStringLiteral("kin3"),         QStringLiteral("kin4")};
+const QStringList kMoneyFields = core::tables::names(
+    std::array{mk::当初予算, mk::補正額１, mk::補正額２, mk::補正額３, mk::補正額４, mk::補正額５,
+               mk::予算, mk::前年度予算, mk::予算増減額, mk::次年度予算, mk::予算増減額２,
+               revised::kin1, revised::kin2, revised::kin3, revised::kin4});
 
 QString templatePath(Statement s) {
   switch (s) {
@@ -172,19 +190,21 @@ void saveOptions(int registId, const Options& o) {
 QString condition(Statement s, const Options& o) {
   QString c;
   if (o.zeroRows != 0) {
-    c = QStringLiteral(" AND (") + QString::fromUtf8(kZeroTests[s]) +
-        (o.largeZero == 0 ? QString::fromUtf8(kLargeRowsStay) : QString()) + QLatin1Char(')');
+    c = QStringLiteral(" AND (") + zeroTest(s) + (o.largeZero == 0 ? largeRowsStay() : QString()) +
+        QLatin1Char(')');
   }
-  if (o.range >= 1 && o.range <= 3) c += QString::fromUtf8(kRanges[o.range]);
+  if (o.range >= 1 && o.range <= 3) c += range(o.range);
   return c;
 }
 
 QString rowsSql(Statement s, const Options& o) {
   if (s == Revised)
-    return QStringLiteral("SELECT * FROM \"WKTBL\" WHERE \"FlgB\" = 2") + condition(s, o) +
-           QStringLiteral(" ORDER BY \"SNo\"");
-  return QStringLiteral("SELECT * FROM \"Mkamoku\" WHERE \"FlgB\" = 2 AND \"B_ID\" = ?") +
-         condition(s, o) + QStringLiteral(" ORDER BY \"code\"");
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = 2")
+               .arg(revised::kTable.sql(), revised::FlgB.sql()) +
+           condition(s, o) + QStringLiteral(" ORDER BY %1").arg(revised::SNo.sql());
+  return QStringLiteral("SELECT * FROM %1 WHERE %2 = 2 AND %3 = ?")
+             .arg(mk::kTable.sql(), mk::FlgB.sql(), mk::B_ID.sql()) +
+         condition(s, o) + QStringLiteral(" ORDER BY %1").arg(mk::code.sql());
 }
 
 QString title(Statement s, int revision, int seiriMode) {
@@ -221,10 +241,12 @@ QString codeNotNumberText(const QString& code) {
 void buildRevisedTable(int bId, int revision) {
   const int k = qBound(1, revision, 4);
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(
-      "SELECT \"code\", \"科目名\", \"FlgA\", \"FlgB\", \"FlgC\", \"FlgD\", \"FlgE\", \"FlgF\", "
-      "\"FlgG\", \"FlgH\", \"当初予算\", \"補正額１\", \"補正額２\", \"補正額３\", \"補正額４\", "
-      "\"注記\" FROM \"Mkamoku\" WHERE \"B_ID\" = ? ORDER BY \"code\""));
+  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+                       .arg(core::tables::sqlList(std::array{
+                                mk::code, mk::科目名, mk::FlgA, mk::FlgB, mk::FlgC, mk::FlgD,
+                                mk::FlgE, mk::FlgF, mk::FlgG, mk::FlgH, mk::当初予算, mk::補正額１,
+                                mk::補正額２, mk::補正額３, mk::補正額４, mk::注記}),
+                            mk::kTable.sql(), mk::B_ID.sql(), mk::code.sql()));
   q.addBind(bId);
   q.execOrThrow();
 
@@ -254,13 +276,12 @@ void buildRevisedTable(int bId, int revision) {
   }
 
   db::Transaction tx(db::WWW);
-  db::dropTable(db::WWW, kRevisedTable);
-  db::runScript(db::WWW, QString::fromUtf8(kRevisedTableScript));
+  db::dropTable(db::WWW, revised::kTable.name());
+  db::runScript(db::WWW, revised::kCreate.sql());
   db::Query insert(db::WWW);
-  insert.prepareOrThrow(QStringLiteral(
-      "INSERT INTO \"WKTBL\" (\"SNo\", \"kamokumei\", \"FlgA\", \"FlgB\", \"FlgC\", \"FlgD\", "
-      "\"FlgE\", \"FlgF\", \"FlgG\", \"FlgH\", \"kin1\", \"kin2\", \"kin3\", \"kin4\", \"Memo\") "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  insert.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                       "?, ?, ?, ?, ?)")
+                            .arg(revised::kTable.sql(), core::tables::sqlList(revised::kColumns)));
   for (const QVariantList& line : lines) {
     insert.bindAll(line);
     insert.execOrThrow();
@@ -278,8 +299,12 @@ void setUp(report::Report& r, Statement s, const Options& o, int bId, int revisi
     r.setDataSet(QStringLiteral("rows"), readRows(db::WWW, rowsSql(s, o), {}));
   else
     r.setDataSet(QStringLiteral("rows"), readRows(db::AAA, rowsSql(s, o), {bId}));
-  r.setDataSet(QStringLiteral("head"),
-               readRows(db::WWW, QStringLiteral("SELECT * FROM \"head\" LIMIT 1"), {}));
+  r.setDataSet(
+      QStringLiteral("head"),
+      readRows(
+          db::WWW,
+          QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(core::tables::www::head::kTable.sql()),
+          {}));
 
   setRowBand(r, spacing, points);
   if (s == Revised) r.shape(QStringLiteral("ShapeColor")).setWidth(report::unitsToMm(680.31));
@@ -288,7 +313,8 @@ void setUp(report::Report& r, Statement s, const Options& o, int bId, int revisi
   DM().reki(0);
   QString period;
   if (s == Revised)
-    period = periodText(db::dateFromSql(DM().DS_head().value(QStringLiteral("会計期首"))));
+    period =
+        periodText(db::dateFromSql(DM().DS_head().value(core::tables::www::head::会計期首.name())));
   r.text(QStringLiteral("memoStartEnd")).setText(period);
 
   r.text(QStringLiteral("Memohoujinmei")).setVisible(o.showOrganisation == 0);

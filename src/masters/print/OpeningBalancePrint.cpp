@@ -5,6 +5,8 @@
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
@@ -17,6 +19,9 @@ namespace masters::kurikoshiprint {
 
 namespace {
 
+namespace mk = core::tables::aaa::Mkamoku;
+namespace head = core::tables::www::head;
+
 const QString kTemplate = QStringLiteral(":/masters/reports/TkurikoshiPForm.frxReportBS.xml");
 
 Previewer g_previewer;
@@ -27,7 +32,7 @@ report::DataSet sideRows(int flgC, const Options& o, int bId) {
   q.prepareOrThrow(sideSql(flgC, o));
   q.bind(QStringLiteral(":bid"), bId).execOrThrow();
   report::DataSet data = report::DataSet::fromQuery(q.raw());
-  data.setAmountField(QStringLiteral("期首繰越"));
+  data.setAmountField(mk::期首繰越.name());
   return data;
 }
 
@@ -58,18 +63,18 @@ void saveOptions(const Options& o) {
 }
 
 QString condition(const Options& o) {
-  const QString flgA = QStringLiteral(R"(COALESCE("FlgA", 0))");
+  const QString flgA = QStringLiteral("COALESCE(%1, 0)").arg(mk::FlgA.sql());
   QString c;
   // Zero part: rows with a balance; with "大科目の0円" printed also every row
   // of level 3 and above.
   if (o.zeroRows == 1) {
-    c += QStringLiteral(R"( AND ((COALESCE("期首繰越", 0) <> 0))");
+    c += QStringLiteral(" AND ((COALESCE(%1, 0) <> 0)").arg(mk::期首繰越.sql());
     c += o.largeZero == 1 ? QStringLiteral(")") : QStringLiteral(" OR (%1 >= 3)) ").arg(flgA);
   }
   // Range part.
   switch (o.range) {
     case 1:
-      c += QStringLiteral(R"( AND (COALESCE("FlgE", 0) <> 1) )");
+      c += QStringLiteral(" AND (COALESCE(%1, 0) <> 1) ").arg(mk::FlgE.sql());
       break;
     case 2:
       c += QStringLiteral(" AND (%1 > 1) ").arg(flgA);
@@ -84,10 +89,10 @@ QString condition(const Options& o) {
 }
 
 QString sideSql(int flgC, const Options& o) {
-  return QStringLiteral(R"(SELECT * FROM "Mkamoku" WHERE ("FlgC" = %1) AND ("FlgB" = 1) )"
-                        R"(AND "B_ID" = :bid)")
-             .arg(flgC == 1 ? 1 : 0) +
-         condition(o) + QStringLiteral(R"( ORDER BY "code")");
+  return QStringLiteral("SELECT * FROM %1 WHERE (%2 = %3) AND (%4 = 1) AND %5 = :bid")
+             .arg(mk::kTable.sql(), mk::FlgC.sql(), QString::number(flgC == 1 ? 1 : 0),
+                  mk::FlgB.sql(), mk::B_ID.sql()) +
+         condition(o) + QStringLiteral(" ORDER BY %1").arg(mk::code.sql());
 }
 
 QString title(int seiriMode) {
@@ -106,9 +111,9 @@ void setUp(report::Report& r, const Options& o, int bId) {
   r.setDataSet(QStringLiteral("dsetBSL"), sideRows(0, o, bId));
   r.setDataSet(QStringLiteral("DsetBSR"), sideRows(1, o, bId));
   {
-    db::Query head(db::WWW);
-    head.execOrThrow(QStringLiteral(R"(SELECT * FROM "head" LIMIT 1)"));
-    r.setDataSet(QStringLiteral("head"), report::DataSet::fromQuery(head.raw()));
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(head::kTable.sql()));
+    r.setDataSet(QStringLiteral("head"), report::DataSet::fromQuery(q.raw()));
   }
 
   widgets::setRowBand(r, QStringLiteral("MasterDataL"), spacing, fontSize);
@@ -116,7 +121,7 @@ void setUp(report::Report& r, const Options& o, int bId) {
 
   r.text(QStringLiteral("memoTitle")).setText(title(DM().SeiriMode));
   DM().reki(0);
-  const QDate start = db::dateFromSql(DM().DS_head().value(QStringLiteral("会計期首")));
+  const QDate start = db::dateFromSql(DM().DS_head().value(head::会計期首.name()));
   r.text(QStringLiteral("MemoEnd"))
       .setText(start.isValid() ? DM().dspDate(start.addDays(-1), 0) : QString());
 
@@ -135,7 +140,7 @@ void setUp(report::Report& r, const Options& o, int bId) {
     s.setFill(QColor());
     if (!shading) continue;
     r.onBeforePrint(band, [&s, shade](const report::Row& row) {
-      const QVariant flgA = row[QStringLiteral("FlgA")];
+      const QVariant flgA = row[mk::FlgA.name()];
       s.setFill(!flgA.isNull() && flgA.toInt() == 3 ? shade : QColor());
     });
   }

@@ -17,6 +17,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 #include "widgets/FieldModel.h"
 #include "widgets/FormBuilder.h"
@@ -28,6 +29,8 @@ namespace form = widgets::form;
 using namespace masters;
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
 
 // How a folder is to be written, in lines.
 QString folderNote() {
@@ -57,15 +60,15 @@ class BumonMarkGridModel : public widgets::FieldModel {
   BumonMarkGridModel(QSqlTableModel* table, QObject* parent)
       : widgets::FieldModel(parent), table_(table) {
     setSourceModel(table);
-    setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
+    setColumnsFromTable(db::AAA, bumon::kTable.name());
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = widgets::FieldModel::flags(index);
-    if (index.column() != table_->fieldIndex(QStringLiteral("F15"))) f &= ~Qt::ItemIsEditable;
+    if (index.column() != table_->fieldIndex(bumon::F15.name())) f &= ~Qt::ItemIsEditable;
     return f;
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role == Qt::EditRole && index.column() != table_->fieldIndex(QStringLiteral("F15")))
+    if (role == Qt::EditRole && index.column() != table_->fieldIndex(bumon::F15.name()))
       return false;
     return widgets::FieldModel::setData(index, value, role);
   }
@@ -92,6 +95,23 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   left->addWidget(grid_, 1);
   root->addLayout(left, 1);
 
+  root->addLayout(buildRightPanel());
+
+  // FormShow: the total row is always carried along.
+  core::runHandler([this] { exchange_.markTotalRow(); });
+  buildModel();
+
+  chooseFolder = [this] {
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());
+  };
+
+  const QString saved = exchange_.savedFolder();
+  if (!saved.isEmpty()) Edit1->setText(saved);
+  Edit1->setFocus();
+}
+
+// The folder, the export and import buttons, help and close.
+QVBoxLayout* TBumonInOut::buildRightPanel() {
   auto* right = new QVBoxLayout;
   auto* caption = new QLabel(QStringLiteral("部門データの入力・出力"), this);
   caption->setObjectName(QStringLiteral("LabelCaption"));
@@ -131,24 +151,35 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   bottom->addStretch(1);
   bottom->addWidget(close);
   right->addLayout(bottom);
-  root->addLayout(right);
 
-  // FormShow: the total row is always carried along.
-  core::runHandler([this] { exchange_.markTotalRow(); });
+  importButton->setEnabled(!exchange_.locked());
+  connect(browse, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(exportButton, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(importButton, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button3Click(); }); });
+  connect(close, &QPushButton::clicked, this, [this] { done(0); });
+  connect(help, &QPushButton::clicked, this,
+          [] { core::runHandler([] { widgets::openHelp(core::manualBumonInOut()); }); });
+  return right;
+}
 
+// The departments with their marks.
+void TBumonInOut::buildModel() {
   table_ = new QSqlTableModel(this, db::database(db::AAA));
-  table_->setTable(QStringLiteral("BUMON"));
+  table_->setTable(bumon::kTable.name());
   // A mark is stored as it is typed; on a locked data set it holds for this visit only.
   table_->setEditStrategy(exchange_.locked() ? QSqlTableModel::OnManualSubmit
                                              : QSqlTableModel::OnFieldChange);
-  table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
-  table_->setFilter(QStringLiteral("code>0"));
+  table_->setSort(table_->fieldIndex(bumon::code.name()), Qt::AscendingOrder);
+  table_->setFilter(bumon::code.sql() + QStringLiteral(">0"));
   table_->select();
   model_ = new BumonMarkGridModel(table_, this);
   grid_->setModel(model_);
   for (int c = 0; c < table_->columnCount(); ++c) grid_->setColumnHidden(c, true);
-  const int name = table_->fieldIndex(QStringLiteral("Bumonmei"));
-  const int mark = table_->fieldIndex(QStringLiteral("F15"));
+  const int name = table_->fieldIndex(bumon::Bumonmei.name());
+  const int mark = table_->fieldIndex(bumon::F15.name());
   QHeaderView* head = grid_->horizontalHeader();
   for (const auto& [column, title] :
        {std::pair{name, QStringLiteral("部門名")}, std::pair{mark, QStringLiteral("マーク")}}) {
@@ -161,35 +192,14 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
   grid_->setColumnWidth(mark, 60);
   grid_->setEnterMovesDown(true);
   if (table_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, mark));
-
-  const bool locked = exchange_.locked();
-  importButton->setEnabled(!locked);
-
-  connect(browse, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button1Click(); }); });
-  connect(exportButton, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button2Click(); }); });
-  connect(importButton, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button3Click(); }); });
-  connect(close, &QPushButton::clicked, this, [this] { done(0); });
-  connect(help, &QPushButton::clicked, this,
-          [] { core::runHandler([] { widgets::openHelp(core::manualBumonInOut()); }); });
-
-  chooseFolder = [this] {
-    return QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());
-  };
-
-  const QString saved = exchange_.savedFolder();
-  if (!saved.isEmpty()) Edit1->setText(saved);
-  Edit1->setFocus();
 }
 
 TBumonInOut::~TBumonInOut() = default;
 
 QList<int> TBumonInOut::markedDepartments() const {
   QList<int> codes;
-  const int code = table_->fieldIndex(QStringLiteral("code"));
-  const int mark = table_->fieldIndex(QStringLiteral("F15"));
+  const int code = table_->fieldIndex(bumon::code.name());
+  const int mark = table_->fieldIndex(bumon::F15.name());
   for (int r = 0; r < table_->rowCount(); ++r) {
     const QVariant m = table_->data(table_->index(r, mark));
     if (!m.isNull() && m.toInt() == 1) codes << table_->data(table_->index(r, code)).toInt();

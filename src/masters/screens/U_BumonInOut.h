@@ -14,6 +14,7 @@
 class QLineEdit;
 class QPushButton;
 class QSqlTableModel;
+class QVBoxLayout;
 namespace masters {
 class BumonMarkGridModel;
 }
@@ -35,6 +36,8 @@ class TBumonInOut : public QDialog {
   void done(int result) override;
 
  private:
+  QVBoxLayout* buildRightPanel();
+  void buildModel();
   void post();
   void Button1Click();  // 参照
   void Button2Click();  // エクスポート（出力）

@@ -22,6 +22,8 @@
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/WWW_DMem.h"
 #include "masters/ApportionRatios.h"
 #include "masters/DepartmentSetup.h"
 #include "masters/DepartmentStructure.h"
@@ -39,6 +41,8 @@ namespace form = widgets::form;
 using namespace masters;
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
 
 const QColor kReadOnlyColumn(220, 220, 220);
 
@@ -100,10 +104,10 @@ class BumonRegisterGridModel : public widgets::FieldModel {
   BumonRegisterGridModel(QSqlTableModel* table, bool locked, QObject* parent)
       : widgets::FieldModel(parent), table_(table), locked_(locked) {
     setSourceModel(table);
-    setColumnsFromTable(db::AAA, QStringLiteral("BUMON"));
+    setColumnsFromTable(db::AAA, bumon::kTable.name());
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (index.column() == table_->fieldIndex(QStringLiteral("code"))) {
+    if (index.column() == table_->fieldIndex(bumon::code.name())) {
       if (role == Qt::BackgroundRole) return kReadOnlyColumn;
       if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     }
@@ -111,13 +115,13 @@ class BumonRegisterGridModel : public widgets::FieldModel {
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = widgets::FieldModel::flags(index);
-    if (locked_ || index.column() == table_->fieldIndex(QStringLiteral("code")))
+    if (locked_ || index.column() == table_->fieldIndex(bumon::code.name()))
       f &= ~Qt::ItemIsEditable;
     return f;
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role == Qt::EditRole &&
-        (locked_ || index.column() == table_->fieldIndex(QStringLiteral("code"))))
+        (locked_ || index.column() == table_->fieldIndex(bumon::code.name())))
       return false;
     return widgets::FieldModel::setData(index, value, role);
   }
@@ -135,9 +139,17 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
   resize(857, 700);
 
   auto* root = new QVBoxLayout(this);
+  root->addLayout(buildHeader());
+  root->addLayout(buildGridAndNotes(), 1);
+  root->addWidget(buildStructurePanel());
+  buildModel();
 
-  // Header: backup advice, buttons, template choice; the blank strip at its right
-  // reveals the template editing on a double-click.
+  core::runHandler([this] { activate(); });
+}
+
+// Header: backup advice, buttons, template choice; the blank strip at its right
+// reveals the template editing on a double-click.
+QHBoxLayout* TBumonM::buildHeader() {
   auto* header = new QHBoxLayout;
   auto* headLeft = new QVBoxLayout;
   backupLabel_ =
@@ -171,9 +183,27 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
   panelSecret_->setMinimumWidth(40);
   panelSecret_->installEventFilter(this);
   header->addWidget(panelSecret_);
-  root->addLayout(header);
 
-  // Grid and the notes beside it.
+  add_->setEnabled(!structure_->locked());
+  connect(add_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button7Click(); }); });
+  connect(run_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(kamokuEdit_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { KamokuEditClick(); }); });
+  connect(excel, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (post()) DBGridToExcel(grid_);
+    });
+  });
+  connect(help, &QPushButton::clicked, this,
+          [] { widgets::openHelp(core::site() + QStringLiteral("manual/bumon.html")); });
+  return header;
+}
+
+// Grid and the notes beside it.
+QHBoxLayout* TBumonM::buildGridAndNotes() {
   auto* middle = new QHBoxLayout;
   grid_ = new TLibXGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -189,9 +219,11 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
     notes->setFont(fixed);
   }
   middle->addWidget(notes);
-  root->addLayout(middle, 1);
+  return middle;
+}
 
-  // Structure panel.
+// Structure panel: exchange, insertion and removal of departments.
+QWidget* TBumonM::buildStructurePanel() {
   panelStructure_ = new QFrame(this);
   panelStructure_->setObjectName(QStringLiteral("PanelStructure"));
   static_cast<QFrame*>(panelStructure_)->setFrameShape(QFrame::StyledPanel);
@@ -230,21 +262,32 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
                  panelStructure_);
   caution->setStyleSheet(QStringLiteral("color: red;"));
   ps->addWidget(caution);
-  root->addWidget(panelStructure_);
 
-  // Model over BUMON.
+  const bool locked = structure_->locked();
+  for (QPushButton* b : {swap, insert, remove}) b->setEnabled(!locked);
+  connect(insert, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button6Click(); }); });
+  connect(remove, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button5Click(); }); });
+  connect(swap, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button3Click(); }); });
+  return panelStructure_;
+}
+
+// Model over BUMON.
+void TBumonM::buildModel() {
   table_ = new BumonRegisterTable(this, db::database(db::AAA));
-  table_->setTable(QStringLiteral("BUMON"));
+  table_->setTable(bumon::kTable.name());
   table_->setEditStrategy(QSqlTableModel::OnRowChange);
-  table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
-  table_->setFilter(QStringLiteral("code>0"));
+  table_->setSort(table_->fieldIndex(bumon::code.name()), Qt::AscendingOrder);
+  table_->setFilter(bumon::code.sql() + QStringLiteral(">0"));
   model_ = new BumonRegisterGridModel(table_, structure_->locked(), this);
   grid_->setModel(model_);
   const QList<std::pair<QString, QString>> columns{
-      {QStringLiteral("code"), QStringLiteral("code")},
-      {QStringLiteral("Bumonmei"), QStringLiteral("部門の名称")},
-      {QStringLiteral("F4"), QStringLiteral("部門区分")},
-      {QStringLiteral("F1"), QStringLiteral("入力区分=1")}};
+      {bumon::code.name(), QStringLiteral("code")},
+      {bumon::Bumonmei.name(), QStringLiteral("部門の名称")},
+      {bumon::F4.name(), QStringLiteral("部門区分")},
+      {bumon::F1.name(), QStringLiteral("入力区分=1")}};
   for (int c = 0; c < table_->columnCount(); ++c) grid_->setColumnHidden(c, true);
   QHeaderView* head = grid_->horizontalHeader();
   for (int i = 0; i < columns.size(); ++i) {
@@ -255,39 +298,16 @@ TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentSt
     grid_->setColumnWidth(logical, i == 1 ? 280 : 90);
   }
   grid_->setEnterMovesDown(true);
-
-  const bool locked = structure_->locked();
-  for (QPushButton* b : {add_, swap, insert, remove}) b->setEnabled(!locked);
-
-  connect(add_, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button7Click(); }); });
-  connect(insert, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button6Click(); }); });
-  connect(remove, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button5Click(); }); });
-  connect(swap, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button3Click(); }); });
-  connect(run_, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button2Click(); }); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(kamokuEdit_, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { KamokuEditClick(); }); });
-  connect(excel, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (post()) DBGridToExcel(grid_);
-    });
-  });
-  connect(help, &QPushButton::clicked, this,
-          [] { widgets::openHelp(core::site() + QStringLiteral("manual/bumon.html")); });
-
-  core::runHandler([this] { activate(); });
 }
 
 TBumonM::~TBumonM() = default;
 
 void TBumonM::activate() {
   if (!structure_->locked()) {
-    db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS NULL"));
+    namespace dmem = core::tables::www::DMem;
+    db::exec(
+        db::WWW,
+        QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL").arg(dmem::kTable.sql(), dmem::GID.sql()));
     structure_->checkAnbunwari();
     newTable_ = structure_->ensureTotalRow();
   }
@@ -303,19 +323,18 @@ void TBumonM::refresh(int code) {
   table_->select();
   int row = table_->rowCount() - 1;
   for (int r = 0; r < table_->rowCount(); ++r)
-    if (table_->data(table_->index(r, table_->fieldIndex(QStringLiteral("code")))).toInt() ==
-        code) {
+    if (table_->data(table_->index(r, table_->fieldIndex(bumon::code.name()))).toInt() == code) {
       row = r;
       break;
     }
   if (row >= 0)
-    grid_->setCurrentIndex(model_->index(row, table_->fieldIndex(QStringLiteral("Bumonmei"))));
+    grid_->setCurrentIndex(model_->index(row, table_->fieldIndex(bumon::Bumonmei.name())));
 }
 
 int TBumonM::cursorCode() const {
   const QModelIndex cur = grid_->currentIndex();
   if (!cur.isValid()) return 0;
-  return table_->data(table_->index(cur.row(), table_->fieldIndex(QStringLiteral("code")))).toInt();
+  return table_->data(table_->index(cur.row(), table_->fieldIndex(bumon::code.name()))).toInt();
 }
 
 bool TBumonM::post() {

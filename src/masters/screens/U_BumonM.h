@@ -11,6 +11,7 @@
 
 #include "masters/DepartmentStructure.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,10 @@ class TBumonM : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QHBoxLayout* buildHeader();
+  QHBoxLayout* buildGridAndNotes();
+  QWidget* buildStructurePanel();
+  void buildModel();
   void activate();
   void refresh(int code);
   int cursorCode() const;

@@ -53,6 +53,23 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   auto* note =
       new QLabel(QStringLiteral("すべての部門（経理区分）が同時に新年度更新処理されます。"));
 
+  QGridLayout* folders = buildFolders();
+  QGroupBox* boundary = buildBoundary();
+  QHBoxLayout* progressRow = buildProgressRow();
+  QHBoxLayout* buttons = buildButtons();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(banner);
+  layout->addWidget(note);
+  layout->addLayout(folders);
+  layout->addWidget(boundary);
+  layout->addLayout(progressRow);
+  layout->addLayout(buttons);
+  resize(640, layout->sizeHint().height());
+}
+
+// The closing year's folder and the new year's name.
+QGridLayout* TShinnendo::buildFolders() {
   Label2 = named(new QLabel, QStringLiteral("Label2"));
   Label2->setFrameShape(QFrame::Panel);
   Label2->setFrameShadow(QFrame::Sunken);
@@ -69,7 +86,11 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   folders->addWidget(new QLabel(QStringLiteral("データパス名")), 2, 2);
   folders->addWidget(new QLabel(QStringLiteral("新年度のデータパス名を入れてください。")), 3, 1);
   folders->setColumnStretch(1, 1);
+  return folders;
+}
 
+// The boundary date, shown and unlocked by a double-click beside it.
+QGroupBox* TShinnendo::buildBoundary() {
   auto* boundary = named(new QGroupBox(QStringLiteral("前年度　と　新年度　の境になる期日")),
                          QStringLiteral("Panel1"));
   SpinEdit1 = dateBox(QStringLiteral("SpinEdit1"), 1, 2999);
@@ -92,7 +113,10 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   auto* boundaryLayout = new QHBoxLayout(boundary);
   boundaryLayout->addLayout(dates);
   boundaryLayout->addWidget(dateNote, 1);
+  return boundary;
+}
 
+QHBoxLayout* TShinnendo::buildProgressRow() {
   Gauge1 = named(new QProgressBar, QStringLiteral("Gauge1"));
   Gauge1->setValue(0);
   Edit1 = named(new QLineEdit, QStringLiteral("Edit1"));
@@ -102,7 +126,10 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   auto* progressRow = new QHBoxLayout;
   progressRow->addWidget(Gauge1, 1);
   progressRow->addWidget(Edit1);
+  return progressRow;
+}
 
+QHBoxLayout* TShinnendo::buildButtons() {
   BitBtn1 = named(new QPushButton(QStringLiteral("実    行")), QStringLiteral("BitBtn1"));
   BitBtn2 = named(new QPushButton(QStringLiteral("キャンセル")), QStringLiteral("BitBtn2"));
   Button1 =
@@ -112,15 +139,6 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
   buttons->addWidget(BitBtn2);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(banner);
-  layout->addWidget(note);
-  layout->addLayout(folders);
-  layout->addWidget(boundary);
-  layout->addLayout(progressRow);
-  layout->addLayout(buttons);
-  resize(640, layout->sizeHint().height());
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
     bool refused = false;
@@ -139,6 +157,7 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     dm_.HelpURL = core::manualShinnendo();
     widgets::openHelp(dm_.HelpURL);
   });
+  return buttons;
 }
 
 void TShinnendo::showEvent(QShowEvent* event) {

@@ -9,6 +9,9 @@
 
 #include "masters/NewYearRollover.h"
 
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -42,6 +45,10 @@ class TShinnendo : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QGridLayout* buildFolders();
+  QGroupBox* buildBoundary();
+  QHBoxLayout* buildProgressRow();
+  QHBoxLayout* buildButtons();
   masters::NewYearRollover::Outcome BitBtn1Click();
   TDM& dm_;
   bool shown_ = false;

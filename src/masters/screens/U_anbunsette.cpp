@@ -163,6 +163,25 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   resize(1000, 700);
 
   auto* root = new QVBoxLayout(this);
+  root->addLayout(buildTitles());
+  root->addLayout(buildButtons());
+  root->addWidget(buildGrid(), 1);
+
+  chooseSaveFile = [this] {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"),
+                                        QDir(DM().HomeDir).filePath(kDefaultFile), kFilter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+  };
+  chooseOpenFile = [this] {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("CSV入力"),
+                                        QDir(DM().HomeDir).filePath(kDefaultFile), kFilter);
+  };
+
+  core::runHandler([this] { activate(); });
+}
+
+// The screen's title and the note on the totals.
+QHBoxLayout* Tanbunsette::buildTitles() {
   auto* titles = new QHBoxLayout;
   auto* title = new QLabel(QStringLiteral("按分比（1000分率）の設定"), this);
   title->setObjectName(QStringLiteral("Label1"));
@@ -178,7 +197,10 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   titles->addSpacing(24);
   titles->addWidget(note, 0, Qt::AlignBottom);
   titles->addStretch(1);
-  root->addLayout(titles);
+  return titles;
+}
+
+QHBoxLayout* Tanbunsette::buildButtons() {
   auto* header = new QHBoxLayout;
 
   auto* copyDown = form::button(QStringLiteral("Button2"), QStringLiteral("按分比自動設定"), this);
@@ -191,8 +213,27 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   for (QPushButton* b : {copyDown, recalc, create, csvOut, csvIn, close}) header->addWidget(b);
   header->addStretch(1);
   header->addWidget(help);
-  root->addLayout(header);
+  writing_ = {copyDown, recalc, create, csvIn};
+  for (QPushButton* b : writing_) b->setEnabled(!ratios_.locked());
 
+  connect(copyDown, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button2Click(); }); });
+  connect(recalc, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { Button1Click(); }); });
+  connect(create, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { tableCreateClick(); }); });
+  connect(csvOut, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { csvOutClick(); }); });
+  connect(csvIn, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { csvInClick(); }); });
+  connect(close, &QPushButton::clicked, this, [this] { done(0); });
+  connect(help, &QPushButton::clicked, this,
+          [] { core::runHandler([] { widgets::openHelp(core::manualAnbunsette()); }); });
+  return header;
+}
+
+// The ratios grid on its page.
+QTabWidget* Tanbunsette::buildGrid() {
   auto* pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("PageControl1"));
   auto* page = new QWidget(pages);
@@ -211,8 +252,6 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
   grid_->installEventFilter(this);
   pageLayout->addWidget(grid_);
   pages->addTab(page, QStringLiteral("按分比（総勘定科目）"));
-  root->addWidget(pages, 1);
-
   // The delegate closes an editor after Enter with SubmitModelCache: the value
   // is stored by then, and Enter goes on as on a cell that is not edited.
   connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -220,35 +259,7 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
             if (hint == QAbstractItemDelegate::SubmitModelCache)
               core::runHandler([this] { enter(); });
           });
-
-  writing_ = {copyDown, recalc, create, csvIn};
-  for (QPushButton* b : writing_) b->setEnabled(!ratios_.locked());
-
-  connect(copyDown, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button2Click(); }); });
-  connect(recalc, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { Button1Click(); }); });
-  connect(create, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { tableCreateClick(); }); });
-  connect(csvOut, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { csvOutClick(); }); });
-  connect(csvIn, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { csvInClick(); }); });
-  connect(close, &QPushButton::clicked, this, [this] { done(0); });
-  connect(help, &QPushButton::clicked, this,
-          [] { core::runHandler([] { widgets::openHelp(core::manualAnbunsette()); }); });
-
-  chooseSaveFile = [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"),
-                                        QDir(DM().HomeDir).filePath(kDefaultFile), kFilter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
-  };
-  chooseOpenFile = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("CSV入力"),
-                                        QDir(DM().HomeDir).filePath(kDefaultFile), kFilter);
-  };
-
-  core::runHandler([this] { activate(); });
+  return pages;
 }
 
 Tanbunsette::~Tanbunsette() {

@@ -14,7 +14,9 @@
 
 #include "masters/ApportionRatios.h"
 
+class QHBoxLayout;
 class QPushButton;
+class QTabWidget;
 class TLibXGrid;
 namespace masters {
 class AnbunGridModel;
@@ -46,6 +48,9 @@ class Tanbunsette : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QHBoxLayout* buildTitles();
+  QHBoxLayout* buildButtons();
+  QTabWidget* buildGrid();
   void activate();
   void present();  // columns, titles, widths, colours
   void reload(const QString& code);

@@ -13,15 +13,30 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <array>
 
 #include "core/DepartmentCheck.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "widgets/ScreenFit.h"
 
 using namespace masters;
+
+namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
+
+// The grid's columns with F11, the mark the grid colours by.
+QString gridColumns() {
+  return core::tables::sqlList(std::array{bumon::code, bumon::Bumonmei, bumon::F1, bumon::F4,
+                                          bumon::F12, bumon::F3, bumon::F11});
+}
+
+}  // namespace
 
 namespace masters {
 
@@ -38,9 +53,8 @@ class BumonGridModel : public QAbstractTableModel {
     beginResetModel();
     rows_.clear();
     db::Query q(db::AAA);
-    q.execOrThrow(QStringLiteral(
-        "SELECT \"code\", \"Bumonmei\", \"F1\", \"F4\", \"F12\", \"F3\", \"F11\" FROM \"BUMON\" "
-        "ORDER BY \"code\""));
+    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                      .arg(gridColumns(), bumon::kTable.sql(), bumon::code.sql()));
     while (q.next()) {
       Row r;
       for (int i = 0; i < 7; ++i) r.v[i] = q.value(i);
@@ -115,8 +129,7 @@ class BumonGridModel : public QAbstractTableModel {
     const int code = codeAt(index.row());
     bool accepted = false;
     core::runHandler([&] {
-      accepted = tree_.setFlag(
-          code, index.column() == F12 ? QStringLiteral("F12") : QStringLiteral("F3"), v);
+      accepted = tree_.setFlag(code, (index.column() == F12 ? bumon::F12 : bumon::F3).name(), v);
       if (accepted && onRowChanged) onRowChanged(code);
     });
     if (accepted) refreshRow(index.row());
@@ -125,9 +138,8 @@ class BumonGridModel : public QAbstractTableModel {
 
   void refreshRow(int row) {
     db::Query q(db::AAA);
-    q.prepareOrThrow(QStringLiteral(
-        "SELECT \"code\", \"Bumonmei\", \"F1\", \"F4\", \"F12\", \"F3\", \"F11\" FROM \"BUMON\" "
-        "WHERE \"code\" = ?"));
+    q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(gridColumns(), bumon::kTable.sql(), bumon::code.sql()));
     q.addBind(codeAt(row)).execOrThrow();
     if (!q.next()) return;
     for (int i = 0; i < 7; ++i) rows_[row].v[i] = q.value(i);
@@ -264,8 +276,7 @@ void Theigou::activate() {
   TDM& dm = DM();
   tree_.clearChoice();
   const std::optional<QSqlRecord> row = dm.bumonRow(dm.CurBumonCode);
-  Edit1->setText(row ? row->value(QStringLiteral("Bumonmei")).toString()
-                     : QStringLiteral("合　計"));
+  Edit1->setText(row ? row->value(bumon::Bumonmei.name()).toString() : QStringLiteral("合　計"));
   tree_.make(dm.CurBumonCode);
   model_->reload();
   fitColumns();
@@ -325,7 +336,7 @@ void Theigou::done(int result) {
       const QString name = Edit1->text();
       tree_.rename(dm.CurBumonCode, name);
       dm.CurBumonName = name;
-      dm.writeDS_head({{QStringLiteral("施設名"), ZenSpaceTrim(name)}});
+      dm.writeDS_head({{core::tables::www::head::施設名.name(), ZenSpaceTrim(name)}});
     });
   }
   QDialog::done(result);

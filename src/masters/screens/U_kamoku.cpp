@@ -19,6 +19,8 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/AAA_kamoku.h"
 #include "masters/ChartPropagation.h"
 #include "masters/print/ChartLists.h"
 #include "platform/db/Db.h"
@@ -36,18 +38,20 @@ using namespace masters;
 
 namespace {
 
+// The chart of the editor's connection: the data set's or a template folder's.
+namespace kamoku = core::tables::aaa::kamoku;
+
 // The grid's columns: field and title, in order.
-const QList<QPair<QString, QString>> kColumns = {
-    {QStringLiteral("code"), QStringLiteral("科目ｺｰﾄﾞ")},
-    {QStringLiteral("科目名"), QStringLiteral("科目名")},
-    {QStringLiteral("FlgA"), QStringLiteral("FlgA")},
-    {QStringLiteral("FlgB"), QStringLiteral("FlgB")},
-    {QStringLiteral("FlgC"), QStringLiteral("FlgC")},
-    {QStringLiteral("FlgE"), QStringLiteral("小科目")},
-    {QStringLiteral("FlgD"), QStringLiteral("補助科目")},
-    {QStringLiteral("FlgG"), QStringLiteral("FlgG")},
-    {QStringLiteral("FlgH"), QStringLiteral("FlgH")},
-    {QStringLiteral("FlgF"), QStringLiteral("消費税")}};
+const QList<QPair<QString, QString>> kColumns = {{kamoku::code.name(), QStringLiteral("科目ｺｰﾄﾞ")},
+                                                 {kamoku::科目名.name(), QStringLiteral("科目名")},
+                                                 {kamoku::FlgA.name(), QStringLiteral("FlgA")},
+                                                 {kamoku::FlgB.name(), QStringLiteral("FlgB")},
+                                                 {kamoku::FlgC.name(), QStringLiteral("FlgC")},
+                                                 {kamoku::FlgE.name(), QStringLiteral("小科目")},
+                                                 {kamoku::FlgD.name(), QStringLiteral("補助科目")},
+                                                 {kamoku::FlgG.name(), QStringLiteral("FlgG")},
+                                                 {kamoku::FlgH.name(), QStringLiteral("FlgH")},
+                                                 {kamoku::FlgF.name(), QStringLiteral("消費税")}};
 
 const QColor kCodeColumn(255, 255, 204);
 
@@ -62,7 +66,7 @@ class KamokuGridModel : public widgets::FieldModel {
   KamokuGridModel(const ChartEditor& chart, QSqlTableModel* table, QObject* parent)
       : widgets::FieldModel(parent), chart_(chart), table_(table) {
     setSourceModel(table);
-    setColumnsFromTable(chart.connection(), QStringLiteral("kamoku"));
+    setColumnsFromTable(chart.connection(), kamoku::kTable.name());
   }
 
   QVariant raw(int row, const QString& field) const {
@@ -71,11 +75,11 @@ class KamokuGridModel : public widgets::FieldModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::ForegroundRole) {
-      if (auto c = ChartEditor::rowColour(raw(index.row(), QStringLiteral("FlgD")),
-                                          raw(index.row(), QStringLiteral("FlgG"))))
+      if (auto c = ChartEditor::rowColour(raw(index.row(), kamoku::FlgD.name()),
+                                          raw(index.row(), kamoku::FlgG.name())))
         return *c;
     }
-    if (index.column() == table_->fieldIndex(QStringLiteral("code"))) {
+    if (index.column() == table_->fieldIndex(kamoku::code.name())) {
       if (role == Qt::BackgroundRole) return kCodeColumn;
       if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     }
@@ -93,13 +97,13 @@ class KamokuGridModel : public widgets::FieldModel {
     if (chart_.locked()) return false;
     QString refusal;
     const QString field = columnName(index.column());
-    if (field == QLatin1String("code")) {
+    if (field == kamoku::code.name()) {
       const QString old = raw(index.row(), field).toString();
       if (old == value.toString()) return true;
       refusal = chart_.refusalToChangeCode(old, value.toString());
-    } else if (field == QLatin1String("FlgF")) {
+    } else if (field == kamoku::FlgF.name()) {
       refusal = ChartEditor::refusalOfTaxClass(value);
-    } else if (field == QStringLiteral("科目名")) {
+    } else if (field == kamoku::科目名.name()) {
       const QString name =
           ChartEditor::keepLevelIndent(raw(index.row(), field).toString(), value.toString());
       return widgets::FieldModel::setData(index, name, role);
@@ -150,8 +154,30 @@ Tkamoku::~Tkamoku() {
 
 void Tkamoku::buildUi() {
   auto* root = new QVBoxLayout(this);
+  root->addWidget(buildTopPanel());
+  root->addWidget(buildMaintenancePanel());
+  root->addWidget(widgets::createDBNavigator(this));
 
-  // Top panel: hint, buttons, and the blank strip that reveals the maintenance panel.
+  // Grid (tab "勘定科目(B/S,P/L)") and the panels on its right.
+  auto* middle = new QHBoxLayout;
+  auto* tabs = new QTabWidget(this);
+  tabs->setObjectName(QStringLiteral("PageControl1"));
+  grid_ = new TLibGrid(tabs);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  tabs->addTab(grid_, QStringLiteral("勘定科目(B/S,P/L)"));
+  middle->addWidget(tabs, 1);
+  middle->addLayout(buildSidePanel());
+  root->addLayout(middle, 1);
+
+  buildModel();
+  // Option row 151.
+  names_->setItemIndex(ChartEditor::readDepartmentNames());
+  connectGrid();
+  connectNavigator();
+}
+
+// Top panel: hint, buttons, and the blank strip that reveals the maintenance panel.
+QFrame* Tkamoku::buildTopPanel() {
   auto* top = new QFrame(this);
   top->setObjectName(QStringLiteral("Panel1"));
   top->setFrameShape(QFrame::StyledPanel);
@@ -175,9 +201,33 @@ void Tkamoku::buildUi() {
   secretStrip_->setFixedWidth(40);
   secretStrip_->installEventFilter(this);
   topRow->addWidget(secretStrip_);
-  root->addWidget(top);
 
-  // The hidden maintenance panel.
+  connect(printKamoku, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { printAccounts(); }); });
+  connect(printHojo, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { printSubAccounts(); }); });
+  connect(excel, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (post()) DBGridToExcel(grid_);
+    });
+  });
+  connect(help, &QPushButton::clicked, this,
+          [] { widgets::openHelp(core::site() + QStringLiteral("manual/kamoku.html")); });
+  connect(codeChange, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (!post()) return;
+      dialogs_.codeChange(this, *chart_);
+      refresh();
+    });
+  });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  // A button whose dialog is not available stays disabled.
+  codeChange->setEnabled(bool(dialogs_.codeChange));
+  return top;
+}
+
+// The hidden maintenance panel.
+QFrame* Tkamoku::buildMaintenancePanel() {
   maintenance_ = new QFrame(this);
   maintenance_->setObjectName(QStringLiteral("PanelMaintenance"));
   maintenance_->setAutoFillBackground(true);
@@ -201,21 +251,33 @@ void Tkamoku::buildUi() {
   mRow->addStretch(1);
   for (QPushButton* b : {csvOut, csvIn, hojoOut, hojoIn}) mRow->addWidget(b);
   maintenance_->hide();
-  root->addWidget(maintenance_);
 
-  // Navigator.
-  auto* nav = widgets::createDBNavigator(this);
-  root->addWidget(nav);
+  connect(work, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (!post()) return;
+      dialogs_.chartWork(this, *chart_);
+      refresh();
+    });
+  });
+  const auto csv = [this](void (ChartEditor::*action)() const) {
+    return [this, action] {
+      core::runHandler([this, action] {
+        if (!post()) return;
+        const auto reload = qScopeGuard([this] { refresh(); });
+        (chart_.get()->*action)();
+      });
+    };
+  };
+  connect(csvOut, &QPushButton::clicked, this, csv(&ChartEditor::exportChart));
+  connect(csvIn, &QPushButton::clicked, this, csv(&ChartEditor::importChart));
+  connect(hojoOut, &QPushButton::clicked, this, csv(&ChartEditor::exportSubAccounts));
+  connect(hojoIn, &QPushButton::clicked, this, csv(&ChartEditor::importSubAccounts));
+  work->setEnabled(bool(dialogs_.chartWork));
+  return maintenance_;
+}
 
-  // Grid (tab "勘定科目(B/S,P/L)") and the panels on its right.
-  auto* middle = new QHBoxLayout;
-  auto* tabs = new QTabWidget(this);
-  tabs->setObjectName(QStringLiteral("PageControl1"));
-  grid_ = new TLibGrid(tabs);
-  grid_->setObjectName(QStringLiteral("DBGrid1"));
-  tabs->addTab(grid_, QStringLiteral("勘定科目(B/S,P/L)"));
-  middle->addWidget(tabs, 1);
-
+// Right of the grid: the help, the sub-account panel and the tax legend.
+QVBoxLayout* Tkamoku::buildSidePanel() {
   auto* right = new QVBoxLayout;
   auto* helpText = form::label(QStringLiteral("LabelHelp"),
                                ChartEditor::helpLines().join(QLatin1Char('\n')), this);
@@ -240,24 +302,32 @@ void Tkamoku::buildUi() {
       QStringLiteral("補助科目の設定の後で\n補助科目名は会計別の名称変更も可能です。"), hojoPanel_);
   hojoCol->addWidget(namesNote_);
   right->addWidget(hojoPanel_);
+  connect(hojoButton_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { subAccountButton(); }); });
+  connect(namesButton_, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      if (post())
+        dialogs_.departmentNames(this, *chart_, currentValue(kamoku::code.name()).toString());
+    });
+  });
 
   auto* legend = form::label(QStringLiteral("LabelTax"), QString(), this);
   const QSqlRecord head = DM().MHead();
-  const int pm3 = head.isEmpty() || head.value(QStringLiteral("PM3")).isNull()
+  const int pm3 = head.isEmpty() || head.value(core::tables::aaa::head::PM3.name()).isNull()
                       ? 0
-                      : head.value(QStringLiteral("PM3")).toInt();
+                      : head.value(core::tables::aaa::head::PM3.name()).toInt();
   legend->setText(ChartEditor::taxLegend(pm3).join(QLatin1Char('\n')));
   legend->setVisible(!legend->text().isEmpty());
   right->addWidget(legend);
   right->addStretch(1);
-  middle->addLayout(right);
-  root->addLayout(middle, 1);
+  return right;
+}
 
-  // Model.
+void Tkamoku::buildModel() {
   table_ = new QSqlTableModel(nullptr, db::database(chart_->connection()));
-  table_->setTable(QStringLiteral("kamoku"));
+  table_->setTable(kamoku::kTable.name());
   table_->setEditStrategy(QSqlTableModel::OnManualSubmit);
-  table_->setSort(table_->fieldIndex(QStringLiteral("code")), Qt::AscendingOrder);
+  table_->setSort(table_->fieldIndex(kamoku::code.name()), Qt::AscendingOrder);
   model_ = new KamokuGridModel(*chart_, table_, nullptr);
   for (int c = 0; c < model_->columnCount(); ++c) model_->setDisplayLabel(c, model_->columnName(c));
   grid_->setModel(model_);
@@ -272,58 +342,9 @@ void Tkamoku::buildUi() {
   }
   grid_->setSelectLine(true);
   grid_->installEventFilter(this);
+}
 
-  // Option row 151.
-  names_->setItemIndex(ChartEditor::readDepartmentNames());
-
-  // Signals.
-  connect(printKamoku, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { printAccounts(); }); });
-  connect(printHojo, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { printSubAccounts(); }); });
-  connect(excel, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (post()) DBGridToExcel(grid_);
-    });
-  });
-  connect(help, &QPushButton::clicked, this,
-          [] { widgets::openHelp(core::site() + QStringLiteral("manual/kamoku.html")); });
-  connect(codeChange, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (!post()) return;
-      dialogs_.codeChange(this, *chart_);
-      refresh();
-    });
-  });
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  connect(work, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (!post()) return;
-      dialogs_.chartWork(this, *chart_);
-      refresh();
-    });
-  });
-  const auto csv = [this](void (ChartEditor::*action)() const) {
-    return [this, action] {
-      core::runHandler([this, action] {
-        if (!post()) return;
-        const auto reload = qScopeGuard([this] { refresh(); });
-        (chart_.get()->*action)();
-      });
-    };
-  };
-  connect(csvOut, &QPushButton::clicked, this, csv(&ChartEditor::exportChart));
-  connect(csvIn, &QPushButton::clicked, this, csv(&ChartEditor::importChart));
-  connect(hojoOut, &QPushButton::clicked, this, csv(&ChartEditor::exportSubAccounts));
-  connect(hojoIn, &QPushButton::clicked, this, csv(&ChartEditor::importSubAccounts));
-  connect(hojoButton_, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { subAccountButton(); }); });
-  connect(namesButton_, &QPushButton::clicked, this, [this] {
-    core::runHandler([this] {
-      if (post())
-        dialogs_.departmentNames(this, *chart_, currentValue(QStringLiteral("code")).toString());
-    });
-  });
+void Tkamoku::connectGrid() {
   connect(names_, &widgets::RadioGroup::itemIndexChanged, this, [this] { updatePanel(); });
   connect(grid_, &QAbstractItemView::doubleClicked, this,
           [this] { core::runHandler([this] { gridDoubleClick(); }); });
@@ -341,15 +362,17 @@ void Tkamoku::buildUi() {
             if (hint == QAbstractItemDelegate::SubmitModelCache)
               QTimer::singleShot(0, this, [this] { moveNextCell(); });
           });
+}
 
+void Tkamoku::connectNavigator() {
   const auto nav_ = [this](const char* name) {
     return findChild<QPushButton*>(QLatin1String(name));
   };
   const auto go = [this](int row) {
     if (row < 0 || row >= model_->rowCount()) return;
     const QModelIndex cur = grid_->currentIndex();
-    grid_->setCurrentIndex(model_->index(
-        row, cur.isValid() ? cur.column() : table_->fieldIndex(QStringLiteral("code"))));
+    grid_->setCurrentIndex(
+        model_->index(row, cur.isValid() ? cur.column() : table_->fieldIndex(kamoku::code.name())));
   };
   connect(nav_("NavFirst"), &QPushButton::clicked, this, [go] { go(0); });
   connect(nav_("NavPrior"), &QPushButton::clicked, this, [this, go] { go(currentRow() - 1); });
@@ -368,10 +391,6 @@ void Tkamoku::buildUi() {
   connect(nav_("NavPost"), &QPushButton::clicked, this,
           [this] { core::runHandler([this] { post(); }); });
   connect(nav_("NavCancel"), &QPushButton::clicked, this, [this] { cancelEdits(); });
-
-  // Buttons whose dialogs are not available stay disabled.
-  codeChange->setEnabled(bool(dialogs_.codeChange));
-  work->setEnabled(bool(dialogs_.chartWork));
 }
 
 void Tkamoku::applyLock() {
@@ -385,16 +404,16 @@ void Tkamoku::applyLock() {
 }
 
 void Tkamoku::refresh() {
-  const QString code = currentValue(QStringLiteral("code")).toString();
+  const QString code = currentValue(kamoku::code.name()).toString();
   table_->select();
   grid_->fetchAll();
   int row = 0;
   for (int r = 0; r < table_->rowCount(); ++r)
-    if (model_->raw(r, QStringLiteral("code")).toString() == code) row = r;
+    if (model_->raw(r, kamoku::code.name()).toString() == code) row = r;
   if (model_->rowCount() > 0) {
     const QModelIndex cur = grid_->currentIndex();
-    grid_->setCurrentIndex(model_->index(
-        row, cur.isValid() ? cur.column() : table_->fieldIndex(QStringLiteral("code"))));
+    grid_->setCurrentIndex(
+        model_->index(row, cur.isValid() ? cur.column() : table_->fieldIndex(kamoku::code.name())));
   }
   updatePanel();
 }
@@ -410,7 +429,7 @@ QVariant Tkamoku::currentValue(const QString& field) const {
 }
 
 void Tkamoku::updatePanel() {
-  const bool hasSubAccounts = currentValue(QStringLiteral("FlgD")).toInt() == 1;
+  const bool hasSubAccounts = currentValue(kamoku::FlgD.name()).toInt() == 1;
   hojoPanel_->setVisible(hasSubAccounts);
   const bool tmpl = chart_->templateMode();
   hojoButton_->setVisible(!tmpl);
@@ -446,14 +465,14 @@ bool Tkamoku::post() {
   for (int r = 0; r < table_->rowCount(); ++r) {
     if (!table_->isDirty(table_->index(r, 0))) continue;
     const QString refusal =
-        ChartEditor::refusalOfCode(model_->raw(r, QStringLiteral("code")).toString());
+        ChartEditor::refusalOfCode(model_->raw(r, kamoku::code.name()).toString());
     if (!refusal.isEmpty()) {
-      grid_->setCurrentIndex(model_->index(r, table_->fieldIndex(QStringLiteral("code"))));
+      grid_->setCurrentIndex(model_->index(r, table_->fieldIndex(kamoku::code.name())));
       core::ui().warning(refusal);
       return false;
     }
   }
-  const QString code = currentValue(QStringLiteral("code")).toString();
+  const QString code = currentValue(kamoku::code.name()).toString();
   const int column = grid_->currentIndex().column();
   if (!table_->submitAll()) {
     core::ui().error(table_->lastError().text());
@@ -461,7 +480,7 @@ bool Tkamoku::post() {
   }
   grid_->fetchAll();
   for (int r = 0; r < table_->rowCount(); ++r)
-    if (model_->raw(r, QStringLiteral("code")).toString() == code)
+    if (model_->raw(r, kamoku::code.name()).toString() == code)
       grid_->setCurrentIndex(model_->index(r, column < 0 ? 0 : column));
   updatePanel();
   return true;
@@ -471,14 +490,14 @@ void Tkamoku::insertRow() {
   if (chart_->locked() || !post()) return;
   const int row = std::max(currentRow(), 0);
   table_->insertRow(row);
-  grid_->setCurrentIndex(model_->index(row, table_->fieldIndex(QStringLiteral("code"))));
+  grid_->setCurrentIndex(model_->index(row, table_->fieldIndex(kamoku::code.name())));
   grid_->edit(grid_->currentIndex());
 }
 
 void Tkamoku::deleteRow() {
   const int row = currentRow();
   if (row < 0) return;
-  const QString code = currentValue(QStringLiteral("code")).toString();
+  const QString code = currentValue(kamoku::code.name()).toString();
   const bool pendingInsert = table_->isDirty(table_->index(row, 0)) &&
                              table_->headerData(row, Qt::Vertical).toString() == QLatin1String("*");
   if (pendingInsert) {
@@ -501,7 +520,7 @@ void Tkamoku::deleteRow() {
   grid_->fetchAll();
   if (model_->rowCount() > 0)
     grid_->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1),
-                                         table_->fieldIndex(QStringLiteral("code"))));
+                                         table_->fieldIndex(kamoku::code.name())));
   updatePanel();
 }
 
@@ -524,13 +543,13 @@ void Tkamoku::printSubAccounts() {
 }
 
 void Tkamoku::subAccountButton() {
-  if (currentValue(QStringLiteral("FlgD")).toInt() != 1 || !dialogs_.subAccounts) return;
+  if (currentValue(kamoku::FlgD.name()).toInt() != 1 || !dialogs_.subAccounts) return;
   if (!post()) return;
-  dialogs_.subAccounts(this, *chart_, currentValue(QStringLiteral("code")).toString());
+  dialogs_.subAccounts(this, *chart_, currentValue(kamoku::code.name()).toString());
 }
 
 void Tkamoku::gridDoubleClick() {
-  const QVariant flgA = currentValue(QStringLiteral("FlgA"));
+  const QVariant flgA = currentValue(kamoku::FlgA.name());
   if (flgA.toString() != QLatin1String("0")) {
     core::ui().information(ChartEditor::notInputAccountMessage());
     return;

@@ -22,6 +22,7 @@ class QPushButton;
 class QSqlTableModel;
 class QWidget;
 class QFrame;
+class QVBoxLayout;
 class TLibGrid;
 namespace masters {
 class KamokuGridModel;
@@ -82,6 +83,12 @@ class Tkamoku : public QDialog {
 
  private:
   void buildUi();
+  QFrame* buildTopPanel();
+  QFrame* buildMaintenancePanel();
+  QVBoxLayout* buildSidePanel();
+  void buildModel();
+  void connectGrid();
+  void connectNavigator();
   void refresh();
   void updatePanel();
   void applyLock();

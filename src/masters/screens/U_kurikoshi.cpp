@@ -18,6 +18,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
+#include "core/tables/AAA_BUMON.h"
 #include "masters/screens/BalanceGrid.h"
 #include "masters/screens/U_kurikoshi2.h"
 #include "masters/screens/U_kurikoshiPForm.h"
@@ -32,6 +33,8 @@ using namespace masters;
 using namespace masters::opening;
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
 
 const QString kSummaryLabel = QStringLiteral("計の部門なので、データ入力は出来ません。");
 const QString kAccountsDiffer = QStringLiteral("WM科目とAM科目が一致していません。");
@@ -66,14 +69,28 @@ Tkurikoshi::~Tkurikoshi() = default;
 
 void Tkurikoshi::buildUi() {
   setWindowTitle(core::screenTitle(DM(), QStringLiteral("繰越金設定")));
+  QHBoxLayout* top = buildTopRow();
+  buildGrid();
+  QHBoxLayout* footer = buildFooter();
+  QHBoxLayout* buttons = buildButtons();
 
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(grid_, 1);
+  layout->addLayout(footer);
+  layout->addLayout(buttons);
+  resize(720, 640);
+}
+
+// The department, the zero choice and the summary account's note.
+QHBoxLayout* Tkurikoshi::buildTopRow() {
   departments_ = new QComboBox(this);
   departments_->setObjectName(QStringLiteral("ComboBox1"));
   departments_->setMaxVisibleItems(21);
   departments_->setMinimumContentsLength(16);
   for (const QSqlRecord& b : DM().bumonRows())
-    departments_->addItem(b.value(QStringLiteral("Bumonmei")).toString(),
-                          b.value(QStringLiteral("code")).toInt());
+    departments_->addItem(b.value(bumon::Bumonmei.name()).toString(),
+                          b.value(bumon::code.name()).toInt());
   connect(departments_, QOverload<int>::of(&QComboBox::activated), this,
           [this](int i) { comboBox1Change(departments_->itemData(i).toInt()); });
 
@@ -93,7 +110,10 @@ void Tkurikoshi::buildUi() {
   top->addWidget(zeroChoice_);
   top->addWidget(summaryLabel_);
   top->addStretch(1);
+  return top;
+}
 
+void Tkurikoshi::buildGrid() {
   grid_ = new TLibGrid(this);
   grid_->setObjectName(QStringLiteral("FixDBGrid1"));
   auto rowAt = [this](int shownRow) -> const Row& {
@@ -131,8 +151,10 @@ void Tkurikoshi::buildUi() {
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { currentRowChanged(); });
   masters::onEditorPosted(grid_, this, [this] { enter(); });
+}
 
-  // The record navigator.
+// The record navigator and the totals.
+QHBoxLayout* Tkurikoshi::buildFooter() {
   auto* navigator = new QWidget(this);
   navigator->setObjectName(QStringLiteral("DBNavigator1"));
   auto* navLayout = new QHBoxLayout(navigator);
@@ -186,7 +208,10 @@ void Tkurikoshi::buildUi() {
   footer->addSpacing(16);
   footer->addWidget(new QLabel(QStringLiteral("貸方合計"), this));
   footer->addWidget(creditBox_);
+  return footer;
+}
 
+QHBoxLayout* Tkurikoshi::buildButtons() {
   auto button = [this](const char* name, const QString& text) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QLatin1String(name));
@@ -210,13 +235,7 @@ void Tkurikoshi::buildUi() {
   for (QPushButton* b : {recalc, print, excel, subAccountButton_}) buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(close);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(grid_, 1);
-  layout->addLayout(footer);
-  layout->addLayout(buttons);
-  resize(720, 640);
+  return buttons;
 }
 
 bool Tkurikoshi::cellEditable(int shownRow) const {
@@ -327,9 +346,8 @@ void Tkurikoshi::comboBox1Change(int code) {
   if (OpeningBalanceCalc::inputDepartment(code)) {
     // Every input department's totals are brought up to date.
     for (const QSqlRecord& b : DM().bumonRows()) {
-      const int other = b.value(QStringLiteral("code")).toInt();
-      if (other >= 1 && other != code && b.value(QStringLiteral("F1")).toInt() == 1)
-        bumonCalc(other);
+      const int other = b.value(bumon::code.name()).toInt();
+      if (other >= 1 && other != code && b.value(bumon::F1.name()).toInt() == 1) bumonCalc(other);
     }
   }
   if (bumonCalc(code)) {

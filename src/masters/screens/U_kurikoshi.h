@@ -12,6 +12,7 @@
 #include "masters/OpeningBalanceCalc.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 namespace widgets {
@@ -56,6 +57,10 @@ class Tkurikoshi : public QDialog {
 
  private:
   void buildUi();
+  QHBoxLayout* buildTopRow();
+  void buildGrid();
+  QHBoxLayout* buildFooter();
+  QHBoxLayout* buildButtons();
   bool bumonCalc(int code);
   void kurikoshiCalc();
   void applyZeroChoice();

@@ -20,6 +20,8 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/WWW_head.h"
 #include "masters/screens/U_yosanPForm.h"
 #include "masters/screens/U_yosanPForm2.h"
 #include "platform/db/Db.h"
@@ -34,6 +36,9 @@ using namespace masters;
 using namespace masters::budget;
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
+namespace printhead = core::tables::www::head;
 
 const QString kCancelled = QStringLiteral("計算は中止されました。");
 const QString kCountMismatch = QStringLiteral("WM科目とAM科目が一致していません。");
@@ -161,8 +166,8 @@ Tyosan::Tyosan(QWidget* parent) : QDialog(parent) {
 
   // FormShow.
   const QSqlRecord printHead = DM().DS_head();
-  headFrom_ = printHead.value(QStringLiteral("自期日"));
-  headTo_ = printHead.value(QStringLiteral("至期日"));
+  headFrom_ = printHead.value(printhead::自期日.name());
+  headTo_ = printHead.value(printhead::至期日.name());
   try {
     calc_.fillEmptySwitches();
   } catch (const db::DbError&) {
@@ -191,8 +196,8 @@ void Tyosan::buildUi() {
   departments_->setMaxVisibleItems(20);
   departments_->setMinimumContentsLength(16);
   for (const QSqlRecord& b : DM().bumonRows())
-    departments_->addItem(b.value(QStringLiteral("Bumonmei")).toString(),
-                          b.value(QStringLiteral("code")).toInt());
+    departments_->addItem(b.value(bumon::Bumonmei.name()).toString(),
+                          b.value(bumon::code.name()).toInt());
   connect(departments_, QOverload<int>::of(&QComboBox::activated), this,
           [this](int i) { departmentChange(departments_->itemData(i).toInt()); });
   top->addWidget(new QLabel(QStringLiteral("部門"), this));
@@ -442,7 +447,7 @@ void Tyosan::selectDepartmentInList(int code) {
 
 void Tyosan::showDepartmentLabel() {
   const std::optional<QSqlRecord> b = DM().bumonRow(DM().CurBumonCode);
-  input_ = b && b->value(QStringLiteral("F1")).toInt() == 1;
+  input_ = b && b->value(bumon::F1.name()).toInt() == 1;
   summaryLabel_->setVisible(!input_);
 }
 
@@ -519,7 +524,7 @@ void Tyosan::copyClick() {
 void Tyosan::done(int result) {
   // FormClose: the print head's period back, pending edit posted, recalculation.
   try {
-    DM().writeDS_head({{QStringLiteral("自期日"), headFrom_}, {QStringLiteral("至期日"), headTo_}});
+    DM().writeDS_head({{printhead::自期日.name(), headFrom_}, {printhead::至期日.name(), headTo_}});
   } catch (const db::DbError& e) {
     core::ui().error(e.message());
   }
