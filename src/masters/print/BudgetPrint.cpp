@@ -149,42 +149,40 @@ void applyColumns(report::Report& r, bool remarks) {
 
 }  // namespace
 
+namespace {
+
+namespace regist = core::tables::hm::Regist;
+using Option = core::RegistOption<Options>;
+
+// Row 203 (the statement) keeps the page break and the remarks in P5 and P6;
+// row 204 keeps the print date in P6.
+constexpr Option kStatementOptions[] = {
+    {regist::P1, &Options::zeroRows},          {regist::P2, &Options::range},
+    {regist::P4, &Options::zeroDisplay},       {regist::P5, &Options::pageBreak},
+    {regist::P6, &Options::remarks},           {regist::P8, &Options::shading},
+    {regist::P12, &Options::showOrganisation}, {regist::P13, &Options::showDepartment},
+    {regist::P14, &Options::showDate},         {regist::S1, &Options::spacing},
+    {regist::S2, &Options::fontSize}};
+constexpr Option kListOptions[] = {
+    {regist::P1, &Options::zeroRows},        {regist::P2, &Options::range},
+    {regist::P4, &Options::zeroDisplay},     {regist::P6, &Options::printDate},
+    {regist::P8, &Options::shading},         {regist::P12, &Options::showOrganisation},
+    {regist::P13, &Options::showDepartment}, {regist::P14, &Options::showDate},
+    {regist::S1, &Options::spacing},         {regist::S2, &Options::fontSize}};
+
+std::span<const Option> storedOptions(int registId) {
+  if (registId == kStatementRegistId) return kStatementOptions;
+  return kListOptions;
+}
+
+}  // namespace
+
 Options loadOptions(int registId) {
-  Options o;
-  const auto row = DM().readRegist(registId);
-  if (!row) return o;
-  o.zeroRows = core::intOr(*row, "P1", o.zeroRows);
-  o.range = core::intOr(*row, "P2", o.range);
-  o.zeroDisplay = core::intOr(*row, "P4", o.zeroDisplay);
-  if (registId == kStatementRegistId) {
-    o.pageBreak = core::intOr(*row, "P5", o.pageBreak);
-    o.remarks = core::intOr(*row, "P6", o.remarks);
-  } else {
-    o.printDate = core::intOr(*row, "P6", o.printDate);
-  }
-  o.shading = core::intOr(*row, "P8", o.shading);
-  o.showOrganisation = core::intOr(*row, "P12", o.showOrganisation);
-  o.showDepartment = core::intOr(*row, "P13", o.showDepartment);
-  o.showDate = core::intOr(*row, "P14", o.showDate);
-  o.spacing = core::textOr(*row, "S1", o.spacing);
-  o.fontSize = core::textOr(*row, "S2", o.fontSize);
-  return o;
+  return core::loadRegistOptions<Options>(registId, storedOptions(registId));
 }
 
 void saveOptions(int registId, const Options& o) {
-  QVariantMap values = {
-      {QStringLiteral("P1"), o.zeroRows},          {QStringLiteral("P2"), o.range},
-      {QStringLiteral("P4"), o.zeroDisplay},       {QStringLiteral("P8"), o.shading},
-      {QStringLiteral("P12"), o.showOrganisation}, {QStringLiteral("P13"), o.showDepartment},
-      {QStringLiteral("P14"), o.showDate},         {QStringLiteral("S1"), o.spacing},
-      {QStringLiteral("S2"), o.fontSize}};
-  if (registId == kStatementRegistId) {
-    values.insert(QStringLiteral("P5"), o.pageBreak);
-    values.insert(QStringLiteral("P6"), o.remarks);
-  } else {
-    values.insert(QStringLiteral("P6"), o.printDate);
-  }
-  DM().writeRegist(registId, values);
+  core::saveRegistOptions<Options>(registId, storedOptions(registId), o);
 }
 
 QString condition(Statement s, const Options& o) {

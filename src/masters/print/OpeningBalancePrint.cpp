@@ -38,28 +38,22 @@ report::DataSet sideRows(int flgC, const Options& o, int bId) {
 
 }  // namespace
 
-Options loadOptions() {
-  Options o;
-  const auto row = DM().readRegist(kRegistId);
-  if (!row) return o;
-  o.zeroRows = core::intOr(*row, "P1", o.zeroRows);
-  o.range = core::intOr(*row, "P2", o.range);
-  o.largeZero = core::intOr(*row, "P3", o.largeZero);
-  o.zeroDisplay = core::intOr(*row, "P4", o.zeroDisplay);
-  o.shading = core::intOr(*row, "P8", o.shading);
-  o.spacing = core::textOr(*row, "S1", o.spacing);
-  o.fontSize = core::textOr(*row, "S2", o.fontSize);
-  return o;
-}
+namespace {
+
+namespace regist = core::tables::hm::Regist;
+
+constexpr core::RegistOption<Options> kStoredOptions[] = {
+    {regist::P1, &Options::zeroRows},  {regist::P2, &Options::range},
+    {regist::P3, &Options::largeZero}, {regist::P4, &Options::zeroDisplay},
+    {regist::P8, &Options::shading},   {regist::S1, &Options::spacing},
+    {regist::S2, &Options::fontSize}};
+
+}  // namespace
+
+Options loadOptions() { return core::loadRegistOptions<Options>(kRegistId, kStoredOptions); }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.zeroRows},
-                               {QStringLiteral("P2"), o.range},
-                               {QStringLiteral("P3"), o.largeZero},
-                               {QStringLiteral("P4"), o.zeroDisplay},
-                               {QStringLiteral("P8"), o.shading},
-                               {QStringLiteral("S1"), o.spacing},
-                               {QStringLiteral("S2"), o.fontSize}});
+  core::saveRegistOptions<Options>(kRegistId, kStoredOptions, o);
 }
 
 QString condition(const Options& o) {
