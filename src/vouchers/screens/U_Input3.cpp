@@ -23,6 +23,8 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/HM_Regist.h"
 #include "vouchers/VoucherWriter.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 #include "vouchers/screens/EntryKeyFlow.h"
@@ -37,6 +39,9 @@ namespace form = widgets::form;
 using namespace vouchers;
 
 namespace {
+
+namespace bum = core::tables::aaa::BUMON;
+namespace reg = core::tables::hm::Regist;
 
 constexpr int kPopupRegist = 7345;
 
@@ -398,7 +403,7 @@ bool TInput3::setUp() {
                 "0 非課税\n1 率90(8%)\n2 率80(8%)\n3 率70(8%)\n4 率60(8%)\n5 率50(8%)\n6 率40(8%)\n"
                 "7 率90(10%)\n8 率80(10%)\n9 率70(10%)\n10 率60(10%)\n11 率50(10%)\n12 率40(10%)");
   const std::optional<QSqlRecord> option = dm.readRegist(kPopupRegist);
-  popup_->setChecked(option && option->value(QStringLiteral("P1")).toInt() == 1);
+  popup_->setChecked(option && option->value(reg::P1.name()).toInt() == 1);
   if (!dm.readRegist(1)) dm.writeRegist(1, {});
 
   // Lines: one panel per line, the visible rows by the screen's height.
@@ -463,10 +468,9 @@ void TInput3::fillDepartments() {
   bumonBox_->clear();
   bumonList_->clear();
   for (const QSqlRecord& r : DM().bumonRows()) {
-    const int code = r.value(QStringLiteral("code")).toInt();
-    const QString text = code == 0
-                             ? departmentItem(0, core::kAutomatic)
-                             : departmentItem(code, r.value(QStringLiteral("Bumonmei")).toString());
+    const int code = r.value(bum::code.name()).toInt();
+    const QString text = code == 0 ? departmentItem(0, core::kAutomatic)
+                                   : departmentItem(code, r.value(bum::Bumonmei.name()).toString());
     bumonBox_->addItem(text, code);
     bumonList_->addItem(text);
   }
@@ -806,6 +810,6 @@ bool TInput3::mayClose() {
 void TInput3::done(int result) {
   // The close button, Esc and the window's close box all end here.
   if (!mayClose()) return;
-  DM().writeRegist(kPopupRegist, {{QStringLiteral("P1"), popup_->isChecked() ? 1 : 0}});
+  DM().writeRegist(kPopupRegist, {{reg::P1.name(), popup_->isChecked() ? 1 : 0}});
   QDialog::done(result);
 }
