@@ -222,7 +222,14 @@ QWidget* TInput3::buildHead() {
   head->setObjectName(QStringLiteral("HeadPanel"));
   auto* g = new QGridLayout(head);
   g->setContentsMargins(0, 0, 0, 0);
+  g->addLayout(buildNumberRow(), 0, 0);
+  g->addLayout(buildButtonRow(), 1, 0);
+  connectHead();
+  return head;
+}
 
+// The department, the marks, the number, the date and the number search.
+QHBoxLayout* TInput3::buildNumberRow() {
   auto* row1 = new QHBoxLayout;
   bumonBox_ = new QComboBox;
   bumonBox_->setObjectName(QStringLiteral("BumonBox"));
@@ -267,8 +274,11 @@ QWidget* TInput3::buildHead() {
   row1->addWidget(form::caption(QStringLiteral("伝票番号検索")));
   searchNo_ = form::edit(QStringLiteral("SearchNo"), {.width = 80});
   row1->addWidget(searchNo_);
-  g->addLayout(row1, 0, 0);
+  return row1;
+}
 
+// The voucher's buttons, the display options and the help links.
+QHBoxLayout* TInput3::buildButtonRow() {
   auto* row2 = new QHBoxLayout;
   new_ = form::button(QStringLiteral("BtnNew"), QStringLiteral("新規登録(F5)"), nullptr,
                       {}, QStringLiteral("新規登録のモードになります。"));
@@ -302,8 +312,10 @@ QWidget* TInput3::buildHead() {
     l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 4px;"));
     row2->addWidget(l);
   }
-  g->addLayout(row2, 1, 0);
+  return row2;
+}
 
+void TInput3::connectHead() {
   write_->setStyleSheet(QStringLiteral("font-weight: bold;"));
   connect(new_, &QPushButton::clicked, this, &TInput3::newEntry);
   connect(copy_, &QPushButton::clicked, this, &TInput3::copyVoucher);
@@ -341,7 +353,6 @@ QWidget* TInput3::buildHead() {
       bumonBox_->setCurrentIndex(bumonBox_->findData(entry_.department()));
     }
   });
-  return head;
 }
 
 void TInput3::buildLines() {
