@@ -4,18 +4,28 @@
 #include <cmath>
 
 #include "core/TextUtils.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_Mkamoku2.h"
+#include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Db.h"
 
 namespace vouchers {
 
 namespace {
 
-Amount sumOf(const char* side, int department, const QString& code) {
-  const QString column = QString::fromLatin1(side);
+namespace den = core::tables::aaa::denpyou1;
+namespace bum = core::tables::aaa::BUMON;
+namespace mk = core::tables::aaa::Mkamoku;
+namespace mk2 = core::tables::aaa::Mkamoku2;
+
+// The sum of one side's amounts of an account in a department.
+Amount sumOf(const core::tables::Column& amount, const core::tables::Column& account,
+             int department, const QString& code) {
   return db::moneyFromSql(
       db::scalar(db::AAA,
-                 QStringLiteral("SELECT SUM(%1kingaku) FROM denpyou1 WHERE FlgT = ? AND %1Code = ?")
-                     .arg(column),
+                 QStringLiteral("SELECT SUM(%1) FROM %2 WHERE %3 = ? AND %4 = ?")
+                     .arg(amount.sql(), den::kTable.sql(), den::FlgT.sql(), account.sql()),
                  {department, code}));
 }
 
@@ -31,17 +41,20 @@ BudgetFigures BudgetInfo::read(int department, const QString& code) {
                 QStringLiteral("差　　　異")};
   f.budget = f.posted = f.difference = Amount::fromYen(0);
 
-  const QVariant deptName = db::scalar(
-      db::AAA, QStringLiteral(R"(SELECT COALESCE("Bumonmei", '') FROM BUMON WHERE code = ?)"),
-      {department});
+  const QVariant deptName =
+      db::scalar(db::AAA,
+                 QStringLiteral("SELECT COALESCE(%1, '') FROM %2 WHERE %3 = ?")
+                     .arg(bum::Bumonmei.sql(), bum::kTable.sql(), bum::code.sql()),
+                 {department});
   if (deptName.isValid())
     f.departmentLine =
         QStringLiteral("%1 %2").arg(department, 3).arg(DelSpace(deptName.toString()));
 
   QString name;
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(
-      R"(SELECT "FlgC", "FlgB", "科目名", "期首繰越" FROM Mkamoku WHERE B_ID = ? AND code = ?)"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 = ?")
+                       .arg(mk::FlgC.sql(), mk::FlgB.sql(), mk::科目名.sql(), mk::期首繰越.sql(),
+                            mk::kTable.sql(), mk::B_ID.sql(), mk::code.sql()));
   q.addBind(department).addBind(code).execOrThrow();
   if (q.next()) {
     const int flgC = q.value(0).toInt();
@@ -49,8 +62,8 @@ BudgetFigures BudgetInfo::read(int department, const QString& code) {
     name = q.value(2).toString();
     const Amount opening = db::moneyFromSql(q.value(3));
     q.finish();
-    const Amount debit = sumOf("L", department, code);
-    const Amount credit = sumOf("R", department, code);
+    const Amount debit = sumOf(den::Lkingaku, den::Lcode, department, code);
+    const Amount credit = sumOf(den::Rkingaku, den::Rcode, department, code);
     f.posted = Amount::fromRaw(flgC == 1 ? checked::sub(credit.raw(), debit.raw())
                                          : checked::sub(debit.raw(), credit.raw()));
     if (balanceSheet) {
@@ -60,8 +73,9 @@ BudgetFigures BudgetInfo::read(int department, const QString& code) {
       f.difference = Amount::fromRaw(checked::add(f.budget.raw(), f.posted.raw()));
     } else {
       db::Query q2(db::AAA);
-      q2.prepareOrThrow(QStringLiteral(
-          R"(SELECT "予算", "科目名" FROM Mkamoku2 WHERE B_ID = ? AND FlgC = ? AND code = ?)"));
+      q2.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
+                            .arg(mk2::予算.sql(), mk2::科目名.sql(), mk2::kTable.sql(),
+                                 mk2::B_ID.sql(), mk2::FlgC.sql(), mk2::code.sql()));
       q2.addBind(department).addBind(flgC).addBind(code).execOrThrow();
       if (q2.next()) {
         f.budget = Amount::fromRaw(db::moneyFromSql(q2.value(0)).raw());

@@ -1,9 +1,14 @@
 #include "vouchers/CodeLookup.h"
 
+#include <array>
+
 #include "core/DepartmentCheck.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
 #include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 
@@ -11,18 +16,22 @@ namespace vouchers {
 
 namespace {
 
-QString textOf(const QSqlRecord& row, const char* column) {
-  return row.value(QLatin1String(column)).toString().trimmed();
+namespace kam = core::tables::www::kamoku;
+namespace hoj = core::tables::www::hojokamoku;
+namespace bum = core::tables::aaa::BUMON;
+
+QString textOf(const QSqlRecord& row, const core::tables::Column& column) {
+  return row.value(column.name()).toString().trimmed();
 }
 
 }  // namespace
 
 bool takesVouchers(const QSqlRecord& row) {
-  if (textOf(row, "FlgA") != u"0") return false;
-  if (textOf(row, "FlgG") == u"31") return false;
-  if (textOf(row, "FlgB") == u"2") {
+  if (textOf(row, kam::FlgA) != u"0") return false;
+  if (textOf(row, kam::FlgG) == u"31") return false;
+  if (textOf(row, kam::FlgB) == u"2") {
     bool ok = false;
-    const int h = textOf(row, "FlgH").toInt(&ok);
+    const int h = textOf(row, kam::FlgH).toInt(&ok);
     if (ok && h > 20 && h < 80) return false;
   }
   return true;
@@ -33,8 +42,10 @@ Account account(const QString& code) {
   if (code.isEmpty()) return a;
   db::Query q(db::WWW);
   q.prepareOrThrow(
-       "SELECT \"code\", \"科目名\", FlgA, FlgB, FlgD, FlgF, FlgG, FlgH FROM \"kamoku\" "
-       "WHERE \"code\" = ?")
+       QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+           .arg(core::tables::sqlList(std::array{kam::code, kam::科目名, kam::FlgA, kam::FlgB,
+                                                 kam::FlgD, kam::FlgF, kam::FlgG, kam::FlgH}),
+                kam::kTable.sql(), kam::code.sql()))
       .addBind(code)
       .execOrThrow();
   if (!q.next()) return a;
@@ -42,16 +53,17 @@ Account account(const QString& code) {
   a.found = true;
   a.accepted = takesVouchers(row);
   a.code = code;
-  a.name = ZenSpaceTrim(row.value(QStringLiteral("科目名")).toString());
-  a.hasSubAccounts = textOf(row, "FlgD") == u"1";
-  a.defaultClass = textOf(row, "FlgF");
+  a.name = ZenSpaceTrim(row.value(kam::科目名.name()).toString());
+  a.hasSubAccounts = textOf(row, kam::FlgD) == u"1";
+  a.defaultClass = textOf(row, kam::FlgF);
   return a;
 }
 
 std::optional<QString> subAccountName(const QString& account, const QString& sub) {
   db::Query q(db::WWW);
   q.prepareOrThrow(
-       "SELECT \"補助科目名\" FROM \"hojokamoku\" WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?")
+       QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+           .arg(hoj::補助科目名.sql(), hoj::kTable.sql(), hoj::kamoku_CD.sql(), hoj::hojo_CD.sql()))
       .addBind(account)
       .addBind(sub)
       .execOrThrow();
@@ -118,8 +130,7 @@ Department takeDepartment(TDM& dm, int code) {
     return d;
   }
   d.outcome = DepartmentOutcome::Taken;
-  d.name = code == 0 ? core::kAutomatic
-                     : ZenSpaceTrim(row->value(QStringLiteral("Bumonmei")).toString());
+  d.name = code == 0 ? core::kAutomatic : ZenSpaceTrim(row->value(bum::Bumonmei.name()).toString());
   return d;
 }
 

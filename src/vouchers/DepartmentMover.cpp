@@ -2,10 +2,19 @@
 
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
 
 namespace vouchers {
+
+namespace {
+
+namespace den = core::tables::aaa::denpyou1;
+namespace bum = core::tables::aaa::BUMON;
+
+}  // namespace
 
 bool DepartmentMover::move(const QString& from, const QString& to, int source, int target,
                            bool oneSeries) {
@@ -24,12 +33,15 @@ bool DepartmentMover::move(const QString& from, const QString& to, int source, i
   if (!last) return false;
   db::Transaction tx(db::AAA);
   if (oneSeries)
-    db::exec(db::AAA, QStringLiteral(R"(UPDATE "denpyou1" SET "FlgT" = ?
-                 WHERE "SNo" >= ? AND "SNo" <= ? AND "FlgT" = ?)"),
+    db::exec(db::AAA,
+             QStringLiteral(R"(UPDATE %1 SET %2 = ?
+                 WHERE %3 >= ? AND %3 <= ? AND %2 = ?)")
+                 .arg(den::kTable.sql(), den::FlgT.sql(), den::SNo.sql()),
              {target, *first, *last, source});
   else
     db::exec(db::AAA,
-             QStringLiteral(R"(UPDATE "denpyou1" SET "FlgT" = ? WHERE "SNo" >= ? AND "SNo" <= ?)"),
+             QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 >= ? AND %3 <= ?")
+                 .arg(den::kTable.sql(), den::FlgT.sql(), den::SNo.sql()),
              {target, *first, *last});
   tx.commit();
   return true;
@@ -37,7 +49,7 @@ bool DepartmentMover::move(const QString& from, const QString& to, int source, i
 
 QString DepartmentMover::refusalOf(int code) {
   const auto row = DM().bumonRow(code);
-  if (row && row->value(QStringLiteral("F1")).toInt() == 1) return QString();
+  if (row && row->value(bum::F1.name()).toInt() == 1) return QString();
   return QStringLiteral("ここは小計ですので、選択できません。");
 }
 

@@ -2,13 +2,23 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
 
 #include "core/TDM.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/Work_WTBL10.h"
 #include "platform/db/Db.h"
 
 namespace vouchers {
 
 namespace {
+
+namespace den = core::tables::aaa::denpyou1;
+namespace kam = core::tables::www::kamoku;
+namespace hoj = core::tables::www::hojokamoku;
+namespace w10 = core::tables::work::WTBL10;
 
 struct Account {
   QVariant FlgA, FlgB, FlgD, FlgF, FlgH;
@@ -33,8 +43,10 @@ QList<JournalFinding> JournalCheck::run(TDM& dm) {
   QHash<QString, Account> accounts;
   {
     db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral(
-        "SELECT \"code\", \"FlgA\", \"FlgB\", \"FlgD\", \"FlgF\", \"FlgH\" FROM \"kamoku\""));
+    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2")
+                      .arg(core::tables::sqlList(std::array{kam::code, kam::FlgA, kam::FlgB,
+                                                            kam::FlgD, kam::FlgF, kam::FlgH}),
+                           kam::kTable.sql()));
     while (q.next())
       accounts.insert(q.value(0).toString(),
                       {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
@@ -42,7 +54,8 @@ QList<JournalFinding> JournalCheck::run(TDM& dm) {
   QSet<QString> subs;
   {
     db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\" FROM \"hojokamoku\""));
+    q.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3")
+                      .arg(hoj::kamoku_CD.sql(), hoj::hojo_CD.sql(), hoj::kTable.sql()));
     while (q.next()) subs.insert(q.value(0).toString() + QLatin1Char('\x1f') + q.value(1).toString());
   }
 
@@ -53,9 +66,11 @@ QList<JournalFinding> JournalCheck::run(TDM& dm) {
   };
   QList<Clear> clears;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"SNo\", \"Sub_No\", \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", \"RHcode\", "
-      "\"LflgS\", \"RflgS\", \"FlgT\" FROM \"denpyou1\" ORDER BY \"SNo\", \"Sub_No\""));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
+                    .arg(core::tables::sqlList(std::array{
+                             den::SNo, den::Sub_No, den::hizuke, den::Lcode, den::Rcode,
+                             den::LHcode, den::RHcode, den::LflgS, den::RflgS, den::FlgT}),
+                         den::kTable.sql(), den::SNo.sql(), den::Sub_No.sql()));
   while (q.next()) {
     JournalFinding base;
     base.denpyoNo = q.value(0).toInt();
@@ -113,10 +128,11 @@ QList<JournalFinding> JournalCheck::run(TDM& dm) {
   if (!clears.isEmpty() && dm.DataLock != 1) {
     db::Transaction tx(db::AAA);
     db::Query left(db::AAA), right(db::AAA);
-    left.prepareOrThrow(QStringLiteral(
-        "UPDATE \"denpyou1\" SET \"LflgS\" = NULL WHERE \"SNo\" = ? AND \"Sub_No\" = ?"));
-    right.prepareOrThrow(QStringLiteral(
-        "UPDATE \"denpyou1\" SET \"RflgS\" = NULL WHERE \"SNo\" = ? AND \"Sub_No\" = ?"));
+    const QString clear = QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = ? AND %4 = ?");
+    left.prepareOrThrow(
+        clear.arg(den::kTable.sql(), den::LflgS.sql(), den::SNo.sql(), den::Sub_No.sql()));
+    right.prepareOrThrow(
+        clear.arg(den::kTable.sql(), den::RflgS.sql(), den::SNo.sql(), den::Sub_No.sql()));
     for (const Clear& c : clears) (c.left ? left : right).bindAll({c.sno, c.sub}).execOrThrow();
     tx.commit();
     gCleared = int(clears.size());
@@ -124,18 +140,15 @@ QList<JournalFinding> JournalCheck::run(TDM& dm) {
 
   // WTBL10 made again with the findings.
   db::Transaction tx(db::WWW);
-  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS \"WTBL10\""));
-  db::exec(db::WWW, QStringLiteral(
-                        "CREATE TABLE \"WTBL10\" (\"SNo\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-                        "\"BumonCD\" INTEGER, \"denpyoNo\" INTEGER, \"denpyoSuB\" INTEGER, "
-                        "\"LkamokuCD\" VARCHAR(14), \"RkamokuCD\" VARCHAR(14), "
-                        "\"LHkamokuCD\" VARCHAR(14), \"RHkamokuCD\" VARCHAR(14), \"hizuke\" DATE, "
-                        "\"Lkingaku\" MONEY, \"Rkingaku\" MONEY, \"Memo\" VARCHAR(20))"));
+  db::dropTable(db::WWW, w10::kTable.name());
+  db::runScript(db::WWW, w10::kCreate.sql());
   db::Query insert(db::WWW);
-  insert.prepareOrThrow(QStringLiteral(
-      "INSERT INTO \"WTBL10\" (\"BumonCD\", \"denpyoNo\", \"denpyoSuB\", \"LkamokuCD\", "
-      "\"RkamokuCD\", \"LHkamokuCD\", \"RHkamokuCD\", \"hizuke\", \"Memo\") "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  insert.prepareOrThrow(
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+          .arg(w10::kTable.sql(),
+               core::tables::sqlList(std::array{w10::BumonCD, w10::denpyoNo, w10::denpyoSuB,
+                                                w10::LkamokuCD, w10::RkamokuCD, w10::LHkamokuCD,
+                                                w10::RHkamokuCD, w10::hizuke, w10::Memo})));
   for (const JournalFinding& f : findings)
     insert
         .bindAll({f.BumonCD, f.denpyoNo, f.denpyoSuB, db::textToSql(f.LkamokuCD),

@@ -1,11 +1,14 @@
 #include "vouchers/JournalLine.h"
 
 #include "core/TextUtils.h"
+#include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Convert.h"
 
 namespace vouchers {
 
 namespace {
+
+namespace den = core::tables::aaa::denpyou1;
 
 constexpr int kDescriptionBytes = 40;
 
@@ -20,10 +23,12 @@ QVariant markValue(int mark) { return mark == 1 ? QVariant(1) : QVariant(); }
 }  // namespace
 
 JournalLineInsert::JournalLineInsert(const QString& connection) : q_(connection) {
-  q_.prepareOrThrow(QStringLiteral(
-      R"(INSERT INTO "denpyou1" ("SNo", "Sub_No", "hizuke", "Lcode", "Rcode", "LHcode", "RHcode",
-         "Lkingaku", "Rkingaku", "tekiyou1", "tekiyou2", "LflgS", "RflgS", "FlgT", "FlgU", "FlgV",
-         "FlgW") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+  // Every column of the journal, in its order.
+  static_assert(den::kColumns.size() == 17);
+  q_.prepareOrThrow(
+      QStringLiteral(
+          "INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+          .arg(den::kTable.sql(), core::tables::sqlList(den::kColumns)));
 }
 
 void JournalLineInsert::insert(const TDenpyou3& e, int voucherNo, const QDate& date) {

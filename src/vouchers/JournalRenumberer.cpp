@@ -5,6 +5,8 @@
 
 #include "core/TDM.h"
 #include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/Work_WTBL7_renumber.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherNumbering.h"
@@ -14,6 +16,8 @@ namespace vouchers {
 namespace {
 
 namespace den = core::tables::aaa::denpyou1;
+namespace head = core::tables::aaa::head;
+namespace w7 = core::tables::work::WTBL7_renumber;
 
 // The journal's columns after the number and the line number, copied as they are.
 const QString kColumns = core::tables::sqlList(std::span(den::kColumns).subspan(2));
@@ -23,12 +27,12 @@ static_assert(den::kColumns[0].plain == u"SNo" && den::kColumns[1].plain == u"Su
 // (hizuke, old SNo) in date order, numbered base + 1, base + 2, ….
 void appendPass(const QString& where, const QVariantList& binds, int base) {
   db::exec(db::AAA,
-           QStringLiteral(R"(INSERT INTO "WTBL7" (%3, %4, %1)
+           QStringLiteral(R"(INSERT INTO %7 (%3, %4, %1)
       SELECT ? + DENSE_RANK() OVER (ORDER BY %5, %3),
              ROW_NUMBER() OVER (PARTITION BY %5, %3 ORDER BY %4), %1
       FROM %6 WHERE %2 ORDER BY %5, %3, %4)")
                .arg(kColumns, where, den::SNo.sql(), den::Sub_No.sql(), den::hizuke.sql(),
-                    den::kTable.sql()),
+                    den::kTable.sql(), w7::kTable.sql()),
            QVariantList{base} + binds);
 }
 
@@ -39,22 +43,18 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
   if (!vouchers::writable()) return false;
   {
     db::Transaction tx(db::AAA);
-    db::exec(db::AAA, QStringLiteral(R"(DROP TABLE IF EXISTS "WTBL7")"));
-    db::exec(db::AAA, QStringLiteral(R"(CREATE TABLE "WTBL7" (
-      "SNo" INTEGER, "Sub_No" INTEGER, "hizuke" DATE, "Lcode" VARCHAR(5),
-      "Rcode" VARCHAR(5), "LHcode" VARCHAR(3), "RHcode" VARCHAR(3), "Lkingaku" MONEY,
-      "Rkingaku" MONEY, "tekiyou1" VARCHAR(40), "tekiyou2" VARCHAR(40), "LflgS" SMALLINT,
-      "RflgS" SMALLINT, "FlgT" SMALLINT, "FlgU" SMALLINT, "FlgV" SMALLINT,
-      "FlgW" SMALLINT, PRIMARY KEY ("SNo", "Sub_No")))"));
+    // Made without a format row: it becomes the journal, whose row stays.
+    db::exec(db::AAA, QStringLiteral("DROP TABLE IF EXISTS %1").arg(w7::kTable.sql()));
+    db::exec(db::AAA, w7::kCreate.sql());
 
     const VoucherNumbering numbering(renbanMode, 0);
     if (renbanMode == 1) {
       for (int d = 0; d <= bumonCount; ++d)
         appendPass(QStringLiteral("%1 = ?").arg(den::FlgT.sql()), {d}, numbering.renumberBase(d));
       // The lines no pass reached, as one series above the highest new number.
-      const int top =
-          db::scalar(db::AAA, QStringLiteral(R"(SELECT COALESCE(MAX("SNo"), 0) FROM "WTBL7")"))
-              .toInt();
+      const int top = db::scalar(db::AAA, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
+                                              .arg(w7::SNo.sql(), w7::kTable.sql()))
+                          .toInt();
       appendPass(QStringLiteral("%1 IS NULL OR %1 < 0 OR %1 > ?").arg(den::FlgT.sql()),
                  {bumonCount}, top);
     } else {
@@ -65,7 +65,8 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
         db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM %1").arg(den::kTable.sql()))
             .toLongLong();
     const qint64 after =
-        db::scalar(db::AAA, QStringLiteral(R"(SELECT COUNT(*) FROM "WTBL7")")).toLongLong();
+        db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM %1").arg(w7::kTable.sql()))
+            .toLongLong();
     if (before != after)
       throw db::DbError(QStringLiteral("伝票番号の付替えで仕訳の行数が一致しません（%1 → %2）。")
                             .arg(before)
@@ -81,11 +82,13 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
     while (q.next()) indexes << q.value(0).toString();
     q.finish();
 
-    db::exec(db::AAA, QStringLiteral(R"(DROP TABLE "denpyou1")"));
+    db::exec(db::AAA, QStringLiteral("DROP TABLE %1").arg(den::kTable.sql()));
     afterDrop();
-    db::exec(db::AAA, QStringLiteral(R"(ALTER TABLE "WTBL7" RENAME TO "denpyou1")"));
+    db::exec(
+        db::AAA,
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(w7::kTable.sql(), den::kTable.sql()));
     for (const QString& sql : indexes) db::exec(db::AAA, sql);
-    dm.writeMHead({{QStringLiteral("PM1"), renbanMode}});
+    dm.writeMHead({{head::PM1.name(), renbanMode}});
     tx.commit();
   }
   dm.RenbanMode = renbanMode;

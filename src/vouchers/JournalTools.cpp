@@ -3,10 +3,17 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_TEKIYOU.h"
+#include "core/tables/WWW_WKTBL0.h"
+#include "core/tables/WWW_WKTBL1.h"
+#include "core/tables/Work_Conv.h"
 #include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalRenumberer.h"
@@ -32,7 +39,12 @@ using vouchers::writable;
 
 namespace {
 
-const QString kCodeMap = QStringLiteral("Conv$$");
+namespace den = core::tables::aaa::denpyou1;
+namespace kam = core::tables::aaa::kamoku;
+namespace tek = core::tables::www::TEKIYOU;
+namespace wk0 = core::tables::www::WKTBL0;
+namespace wk1 = core::tables::www::WKTBL1;
+namespace conv = core::tables::work::Conv;
 
 struct Account {
   std::optional<int> taxClass;  // FlgF
@@ -44,8 +56,9 @@ struct Account {
 QHash<QString, Account> chart() {
   QHash<QString, Account> accounts;
   db::Query q(db::AAA);
-  q.prepareOrThrow(
-      QStringLiteral(R"(SELECT "code", "FlgF", "FlgG", "FlgD", "科目名" FROM "kamoku")"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6")
+                       .arg(kam::code.sql(), kam::FlgF.sql(), kam::FlgG.sql(), kam::FlgD.sql(),
+                            kam::科目名.sql(), kam::kTable.sql()));
   q.execOrThrow();
   while (q.next()) {
     Account a;
@@ -97,8 +110,10 @@ bool JournalTools::rebuildLearning() {
   QHash<QPair<QString, QString>, int> pairRows;
 
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(
-      R"(SELECT "Lcode", "Rcode", "FlgT", "tekiyou1" FROM "denpyou1" ORDER BY "SNo", "Sub_No")"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %6, %7")
+                       .arg(den::Lcode.sql(), den::Rcode.sql(), den::FlgT.sql(),
+                            den::tekiyou1.sql(), den::kTable.sql(), den::SNo.sql(),
+                            den::Sub_No.sql()));
   q.execOrThrow();
   while (q.next()) {
     const QString l = q.value(0).toString();
@@ -122,21 +137,23 @@ bool JournalTools::rebuildLearning() {
   q.finish();
 
   db::Transaction tx(db::WWW);
-  for (const char* table : {"WKTBL0", "WKTBL1", "tekiyou"})
-    db::exec(db::WWW,
-             QStringLiteral("DELETE FROM %1").arg(db::quoteId(QString::fromLatin1(table))));
+  for (const core::tables::Table& table : {wk0::kTable, wk1::kTable, tek::kTable})
+    db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(table.sql()));
   db::Query put0(db::WWW);
-  put0.prepareOrThrow(QStringLiteral(R"(INSERT INTO "WKTBL0" ("renNo", "code1") VALUES (?, ?))"));
+  put0.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                          .arg(wk0::kTable.sql(), wk0::renNo.sql(), wk0::code1.sql()));
   for (int i = 0; i < debits.size(); ++i) put0.bindAll({i + 1, debits[i]}).execOrThrow();
   db::Query put1(db::WWW);
   put1.prepareOrThrow(
-      QStringLiteral(R"(INSERT INTO "WKTBL1" ("code1", "renNo", "code2") VALUES (?, ?, ?))"));
+      QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+          .arg(wk1::kTable.sql(), wk1::code1.sql(), wk1::renNo.sql(), wk1::code2.sql()));
   for (auto it = credits.cbegin(); it != credits.cend(); ++it)
     for (int i = 0; i < it.value().size(); ++i)
       put1.bindAll({it.key(), i + 1, it.value()[i]}).execOrThrow();
   db::Query put2(db::WWW);
-  put2.prepareOrThrow(QStringLiteral(
-      R"(INSERT INTO "tekiyou" ("code1", "code2", "RenNo", "摘要名", "BMNFlg") VALUES (?, ?, ?, ?, ?))"));
+  put2.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
+                          .arg(tek::kTable.sql(), tek::code1.sql(), tek::code2.sql(),
+                               tek::RenNo.sql(), tek::摘要名.sql(), tek::BMNFlg.sql()));
   for (const Learned& d : descriptions)
     put2.bindAll({db::textToSql(d.code1), db::textToSql(d.code2), d.renNo, d.text, d.bumon})
         .execOrThrow();
@@ -162,8 +179,10 @@ bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QStri
   db::Transaction tx(db::AAA);
   const QVariantList period{db::dateToSql(from), db::dateToSql(to)};
   if (mode == ClearAll) {
-    db::exec(db::AAA, QStringLiteral(R"(UPDATE "denpyou1" SET "LflgS" = NULL, "RflgS" = NULL
-                 WHERE "hizuke" >= ? AND "hizuke" <= ?)"),
+    db::exec(db::AAA,
+             QStringLiteral(R"(UPDATE %1 SET %2 = NULL, %3 = NULL
+                 WHERE %4 >= ? AND %4 <= ?)")
+                 .arg(den::kTable.sql(), den::LflgS.sql(), den::RflgS.sql(), den::hizuke.sql()),
              period);
     tx.commit();
     return true;
@@ -186,9 +205,11 @@ bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QStri
   };
 
   db::Query read(db::AAA);
-  read.prepareOrThrow(QStringLiteral(
-      R"(SELECT "SNo", "Sub_No", "Lcode", "Rcode", "Lkingaku", "Rkingaku", "LflgS", "RflgS"
-         FROM "denpyou1" WHERE "hizuke" >= ? AND "hizuke" <= ?)"));
+  read.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ?")
+                          .arg(core::tables::sqlList(std::array{
+                                   den::SNo, den::Sub_No, den::Lcode, den::Rcode, den::Lkingaku,
+                                   den::Rkingaku, den::LflgS, den::RflgS}),
+                               den::kTable.sql(), den::hizuke.sql()));
   read.bindAll(period).execOrThrow();
   struct Change {
     QVariant sno, sub, left, right;
@@ -209,8 +230,9 @@ bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QStri
   }
   read.finish();
   db::Query write(db::AAA);
-  write.prepareOrThrow(QStringLiteral(
-      R"(UPDATE "denpyou1" SET "LflgS" = ?, "RflgS" = ? WHERE "SNo" = ? AND "Sub_No" = ?)"));
+  write.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 = ?")
+                           .arg(den::kTable.sql(), den::LflgS.sql(), den::RflgS.sql(),
+                                den::SNo.sql(), den::Sub_No.sql()));
   for (const Change& c : changes) write.bindAll({c.left, c.right, c.sno, c.sub}).execOrThrow();
   tx.commit();
   return true;
@@ -232,18 +254,22 @@ bool JournalTools::changeTaxClass(const QString& oldClass, const QString& newCla
   const auto n = integerOf(newClass);
   if (!n) return false;
   db::Transaction tx(db::AAA);
-  db::exec(db::AAA, QStringLiteral(R"(UPDATE "denpyou1"
-      SET "LflgS" = CASE WHEN "LflgS" = ? THEN ? ELSE "LflgS" END,
-          "RflgS" = CASE WHEN "RflgS" = ? THEN ? ELSE "RflgS" END
-      WHERE "LflgS" = ? OR "RflgS" = ?)"),
+  db::exec(db::AAA,
+           QStringLiteral(R"(UPDATE %1
+      SET %2 = CASE WHEN %2 = ? THEN ? ELSE %2 END,
+          %3 = CASE WHEN %3 = ? THEN ? ELSE %3 END
+      WHERE %2 = ? OR %3 = ?)")
+               .arg(den::kTable.sql(), den::LflgS.sql(), den::RflgS.sql()),
            {*o, *n, *o, *n, *o, *o});
   tx.commit();
   return true;
 }
 
 QString JournalTools::refusalOfChosen(const QString& code) {
-  const QVariant flgD = db::scalar(
-      db::AAA, QStringLiteral(R"(SELECT "FlgD" FROM "kamoku" WHERE "code" = ?)"), {code});
+  const QVariant flgD = db::scalar(db::AAA,
+                                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                       .arg(kam::FlgD.sql(), kam::kTable.sql(), kam::code.sql()),
+                                   {code});
   return flgD.toInt() == 1
              ? QStringLiteral("この科目には補助コードが付いていますので、選択できません。")
              : QString();
@@ -262,10 +288,13 @@ bool JournalTools::removeSubCodes(const QString& code, const QString& name) {
   if (!yes(name + QStringLiteral("の補助コードをすべて削除します。"), core::QuestionIcon::Warning))
     return false;
   db::Transaction tx(db::AAA);
-  db::exec(db::AAA, QStringLiteral(R"(UPDATE "denpyou1"
-      SET "LHcode" = CASE WHEN "Lcode" = ? THEN NULL ELSE "LHcode" END,
-          "RHcode" = CASE WHEN "Rcode" = ? THEN NULL ELSE "RHcode" END
-      WHERE "Lcode" = ? OR "Rcode" = ?)"),
+  db::exec(db::AAA,
+           QStringLiteral(R"(UPDATE %1
+      SET %2 = CASE WHEN %3 = ? THEN NULL ELSE %2 END,
+          %4 = CASE WHEN %5 = ? THEN NULL ELSE %4 END
+      WHERE %3 = ? OR %5 = ?)")
+               .arg(den::kTable.sql(), den::LHcode.sql(), den::Lcode.sql(), den::RHcode.sql(),
+                    den::Rcode.sql()),
            {code, code, code, code});
   tx.commit();
   return true;
@@ -273,10 +302,8 @@ bool JournalTools::removeSubCodes(const QString& code, const QString& name) {
 
 void JournalTools::makeCodeMap() {
   db::Transaction tx(db::WWW);
-  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS %1").arg(db::quoteId(kCodeMap)));
-  db::exec(db::WWW, QStringLiteral(R"(CREATE TABLE %1 ("OldCode" VARCHAR(5), "NewCode" VARCHAR(5),
-      PRIMARY KEY ("OldCode")))")
-                        .arg(db::quoteId(kCodeMap)));
+  db::dropTable(db::WWW, conv::kTable.name());
+  db::runScript(db::WWW, conv::kCreate.sql());
   tx.commit();
 }
 
@@ -287,8 +314,8 @@ bool JournalTools::reassignCodes() {
     return false;
   QList<QPair<QString, QVariant>> map;
   db::Query q(db::WWW);
-  q.prepareOrThrow(QStringLiteral(R"(SELECT "OldCode", "NewCode" FROM %1 ORDER BY "OldCode")")
-                       .arg(db::quoteId(kCodeMap)));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                       .arg(conv::OldCode.sql(), conv::NewCode.sql(), conv::kTable.sql()));
   q.execOrThrow();
   while (q.next())
     if (!q.value(0).toString().isEmpty())
@@ -311,10 +338,10 @@ bool JournalTools::reassignCodes() {
   const QString in = marks.join(u',');
   db::Transaction tx(db::AAA);
   db::exec(db::AAA,
-           QStringLiteral(R"(UPDATE "denpyou1" SET "Lcode" = CASE "Lcode"%1 ELSE "Lcode" END,
-                "Rcode" = CASE "Rcode"%1 ELSE "Rcode" END
-              WHERE "Lcode" IN (%2) OR "Rcode" IN (%2))")
-               .arg(cases, in),
+           QStringLiteral(R"(UPDATE %3 SET %4 = CASE %4%1 ELSE %4 END,
+                %5 = CASE %5%1 ELSE %5 END
+              WHERE %4 IN (%2) OR %5 IN (%2))")
+               .arg(cases, in, den::kTable.sql(), den::Lcode.sql(), den::Rcode.sql()),
            all);
   tx.commit();
   return true;

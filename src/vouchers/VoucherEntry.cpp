@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/Clock.h"
@@ -10,6 +11,11 @@
 #include "core/TextUtils.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_wkdenpyo.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "vouchers/VoucherNumbering.h"
@@ -18,7 +24,11 @@ namespace vouchers {
 
 namespace {
 
-const QString kWork = QStringLiteral("wkdenpyo");
+namespace den = core::tables::aaa::denpyou1;
+namespace kam = core::tables::aaa::kamoku;
+namespace bum = core::tables::aaa::BUMON;
+namespace hoj = core::tables::www::hojokamoku;
+namespace wk = core::tables::www::wkdenpyo;
 
 QVariant classToSql(const QString& text) {
   bool ok = false;
@@ -59,20 +69,20 @@ QDate listedDate(const db::ForwardReader& r, int column) {
 
 // The columns the journal and the work table share (names match case-insensitively).
 void readSharedColumns(const db::Query& q, TDenpyou3& e) {
-  e.LCode = text(q, QStringLiteral("Lcode"));
-  e.RCode = text(q, QStringLiteral("Rcode"));
-  e.LHCode = text(q, QStringLiteral("LHcode"));
-  e.RHCode = text(q, QStringLiteral("RHcode"));
-  e.Lkingaku = db::moneyFromSql(q.value(QStringLiteral("Lkingaku")));
-  e.Rkingaku = db::moneyFromSql(q.value(QStringLiteral("Rkingaku")));
-  e.tekiyou1 = text(q, QStringLiteral("tekiyou1"));
-  e.tekiyou2 = text(q, QStringLiteral("tekiyou2"));
-  e.LflgS = classText(q.value(QStringLiteral("LflgS")));
-  e.RflgS = classText(q.value(QStringLiteral("RflgS")));
-  e.flgT = classText(q.value(QStringLiteral("FlgT")));
-  e.flgU = intOr0(q, QStringLiteral("FlgU"));
-  e.flgV = intOr0(q, QStringLiteral("FlgV"));
-  e.flgW = intOr0(q, QStringLiteral("FlgW"));
+  e.LCode = text(q, den::Lcode.name());
+  e.RCode = text(q, den::Rcode.name());
+  e.LHCode = text(q, den::LHcode.name());
+  e.RHCode = text(q, den::RHcode.name());
+  e.Lkingaku = db::moneyFromSql(q.value(den::Lkingaku.name()));
+  e.Rkingaku = db::moneyFromSql(q.value(den::Rkingaku.name()));
+  e.tekiyou1 = text(q, den::tekiyou1.name());
+  e.tekiyou2 = text(q, den::tekiyou2.name());
+  e.LflgS = classText(q.value(den::LflgS.name()));
+  e.RflgS = classText(q.value(den::RflgS.name()));
+  e.flgT = classText(q.value(den::FlgT.name()));
+  e.flgU = intOr0(q, den::FlgU.name());
+  e.flgV = intOr0(q, den::FlgV.name());
+  e.flgW = intOr0(q, den::FlgW.name());
 }
 
 void insertWorkRow(db::Query& ins, const TDenpyou3& e) {
@@ -105,16 +115,22 @@ void insertWorkRow(db::Query& ins, const TDenpyou3& e) {
   ins.execOrThrow();
 }
 
-const QString kInsertWork = QStringLiteral(
-    R"(INSERT INTO "wkdenpyo" ("SNo", "Sub_No", "Lcode", "Rcode", "LHcode", "RHcode", "Lkamoku",
-       "Rkamoku", "LHkamoku", "RHkamoku", "LKingaku", "RKingaku", "tekiyou1", "tekiyou2", "LflgF",
-       "RflgF", "LflgS", "RflgS", "LkubunS", "RkubunS", "flgT", "flgU", "flgV", "flgW", "Bumonmei",
-       "naitoriBumonmei") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,
-       ?, ?))");
+// The work table's columns in the order insertWorkRow binds them.
+constexpr std::array kWorkColumns{
+    wk::SNo,      wk::Sub_No,         wk::Lcode,    wk::Rcode,    wk::LHcode,   wk::RHcode,
+    wk::Lkamoku,  wk::Rkamoku,        wk::LHkamoku, wk::RHkamoku, wk::LKingaku, wk::RKingaku,
+    wk::tekiyou1, wk::tekiyou2,       wk::LflgF,    wk::RflgF,    wk::LflgS,    wk::RflgS,
+    wk::LkubunS,  wk::RkubunS,        wk::flgT,     wk::flgU,     wk::flgV,     wk::flgW,
+    wk::Bumonmei, wk::naitoriBumonmei};
+
+const QString kInsertWork =
+    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(wk::kTable.sql(), core::tables::sqlList(kWorkColumns),
+             QStringList(qsizetype(kWorkColumns.size()), QStringLiteral("?")).join(u", "));
 
 void rewriteWorkTable(const QList<TDenpyou3>& rows) {
   db::Transaction tx(db::WWW);
-  db::exec(db::WWW, QStringLiteral(R"(DELETE FROM "wkdenpyo")"));
+  db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(wk::kTable.sql()));
   db::Query ins(db::WWW);
   ins.prepareOrThrow(kInsertWork);
   for (const TDenpyou3& e : rows) insertWorkRow(ins, e);
@@ -143,12 +159,13 @@ QString VoucherEntry::totalText(const Amount& amount) {
 int VoucherEntry::maxGyou() const { return std::clamp(dm_.MaxGyou, 1, kVoucherArraySize - 1); }
 
 void VoucherEntry::recreateWorkTable() {
-  db::dropTable(db::WWW, kWork);
+  db::dropTable(db::WWW, wk::kTable.name());
   db::runScript(db::WWW, TMakeTable::MakeTableW());
 }
 
 bool VoucherEntry::journalReadable() const {
-  return db::tryExec(db::AAA, QStringLiteral(R"(SELECT "SNo" FROM "denpyou1" LIMIT 1)"));
+  return db::tryExec(
+      db::AAA, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(den::SNo.sql(), den::kTable.sql()));
 }
 
 void VoucherEntry::openList() {
@@ -156,11 +173,10 @@ void VoucherEntry::openList() {
   // One pass without a value object per row: a large journal has hundreds of
   // thousands of vouchers, and the list is read again after every save.
   const QString sql =
-      dm_.RenbanMode == 1
-          ? QStringLiteral(
-                R"(SELECT DISTINCT "SNo", "hizuke" FROM "denpyou1" WHERE "FlgT" = ? ORDER BY "SNo", "hizuke")")
-          : QStringLiteral(
-                R"(SELECT DISTINCT "SNo", "hizuke" FROM "denpyou1" ORDER BY "SNo", "hizuke")");
+      QStringLiteral("SELECT DISTINCT %1, %2 FROM %3%4 ORDER BY %1, %2")
+          .arg(den::SNo.sql(), den::hizuke.sql(), den::kTable.sql(),
+               dm_.RenbanMode == 1 ? QStringLiteral(" WHERE %1 = ?").arg(den::FlgT.sql())
+                                   : QString());
   db::ForwardReader r(db::AAA, sql,
                       dm_.RenbanMode == 1 ? QVariantList{department_} : QVariantList{});
   while (r.next()) list_.append({int(r.integer(0)), listedDate(r, 1)});
@@ -204,19 +220,25 @@ void VoucherEntry::loadNew() {
 bool VoucherEntry::loadStored(int sno) {
   db::Query q(db::AAA);
   q.prepareOrThrow(QStringLiteral(
-      R"(SELECT d.*, k1."科目名" AS "LkamokuName", k2."科目名" AS "RkamokuName",
-                k1."FlgD" AS "LFlgD", k1."FlgF" AS "LFlgF", k2."FlgD" AS "RFlgD", k2."FlgF" AS "RFlgF",
-                b1."Bumonmei" AS "BumonName", b2."Bumonmei" AS "NaitoriName"
-         FROM "denpyou1" d
-         LEFT JOIN "kamoku" k1 ON k1."code" = d."Lcode"
-         LEFT JOIN "kamoku" k2 ON k2."code" = d."Rcode"
-         LEFT JOIN "BUMON" b1 ON b1."code" = d."FlgT"
-         LEFT JOIN "BUMON" b2 ON b2."code" = d."FlgW"
-         WHERE d."SNo" = ? ORDER BY d."Sub_No")"));
+                       R"(SELECT d.*, k1.%1 AS "LkamokuName", k2.%1 AS "RkamokuName",
+                k1.%2 AS "LFlgD", k1.%3 AS "LFlgF", k2.%2 AS "RFlgD", k2.%3 AS "RFlgF",
+                b1.%4 AS "BumonName", b2.%4 AS "NaitoriName"
+         FROM %5 d
+         LEFT JOIN %6 k1 ON k1.%7 = d.%8
+         LEFT JOIN %6 k2 ON k2.%7 = d.%9
+         LEFT JOIN %10 b1 ON b1.%11 = d.%12
+         LEFT JOIN %10 b2 ON b2.%11 = d.%13
+         WHERE d.%14 = ? ORDER BY d.%15)")
+                       .arg(kam::科目名.sql(), kam::FlgD.sql(), kam::FlgF.sql(),
+                            bum::Bumonmei.sql(), den::kTable.sql(), kam::kTable.sql(),
+                            kam::code.sql(), den::Lcode.sql(), den::Rcode.sql(), bum::kTable.sql(),
+                            bum::code.sql(), den::FlgT.sql(), den::FlgW.sql(), den::SNo.sql(),
+                            den::Sub_No.sql()));
   q.addBind(sno).execOrThrow();
   db::Query hojo(db::WWW);
-  hojo.prepareOrThrow(QStringLiteral(
-      R"(SELECT "補助科目名" FROM "hojokamoku" WHERE "kamoku_CD" = ? AND "hojo_CD" = ?)"));
+  hojo.prepareOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+          .arg(hoj::補助科目名.sql(), hoj::kTable.sql(), hoj::kamoku_CD.sql(), hoj::hojo_CD.sql()));
   const auto hojoName = [&hojo](const QString& code, const QString& sub) {
     if (code.isEmpty() || sub.isEmpty()) return QString();
     hojo.bindAll({code, sub}).execOrThrow();
@@ -229,7 +251,7 @@ bool VoucherEntry::loadStored(int sno) {
   bool seiri = false, mikessai = false;
   while (q.next() && k < max) {
     TDenpyou3 e = TDenpyou3::empty(sno, k + 1);
-    e.hizuke = db::dateFromSql(q.value(QStringLiteral("hizuke")));
+    e.hizuke = db::dateFromSql(q.value(den::hizuke.name()));
     readSharedColumns(q, e);
     e.Lkamoku = ZenSpaceTrim(text(q, QStringLiteral("LkamokuName")));
     e.Rkamoku = ZenSpaceTrim(text(q, QStringLiteral("RkamokuName")));
@@ -279,20 +301,21 @@ void VoucherEntry::fillWorkTable() {
 QList<TDenpyou3> VoucherEntry::workRows() const {
   QList<TDenpyou3> rows;
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(R"(SELECT * FROM "wkdenpyo" ORDER BY "Sub_No")"));
+  q.execOrThrow(
+      QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(wk::kTable.sql(), wk::Sub_No.sql()));
   while (q.next()) {
     TDenpyou3 e;
-    e.SNo = q.value(QStringLiteral("SNo")).toInt();
-    e.SuB_No = int(std::lround(q.value(QStringLiteral("Sub_No")).toDouble()));
+    e.SNo = q.value(wk::SNo.name()).toInt();
+    e.SuB_No = int(std::lround(q.value(wk::Sub_No.name()).toDouble()));
     readSharedColumns(q, e);
-    e.Lkamoku = text(q, QStringLiteral("Lkamoku"));
-    e.Rkamoku = text(q, QStringLiteral("Rkamoku"));
-    e.LHkamoku = text(q, QStringLiteral("LHkamoku"));
-    e.RHkamoku = text(q, QStringLiteral("RHkamoku"));
-    e.LflgF = classText(q.value(QStringLiteral("LflgF")));
-    e.RflgF = classText(q.value(QStringLiteral("RflgF")));
-    e.Bumonmei = text(q, QStringLiteral("Bumonmei"));
-    e.naitoriBumonmei = text(q, QStringLiteral("naitoriBumonmei"));
+    e.Lkamoku = text(q, wk::Lkamoku.name());
+    e.Rkamoku = text(q, wk::Rkamoku.name());
+    e.LHkamoku = text(q, wk::LHkamoku.name());
+    e.RHkamoku = text(q, wk::RHkamoku.name());
+    e.LflgF = classText(q.value(wk::LflgF.name()));
+    e.RflgF = classText(q.value(wk::RflgF.name()));
+    e.Bumonmei = text(q, wk::Bumonmei.name());
+    e.naitoriBumonmei = text(q, wk::naitoriBumonmei.name());
     rows.append(e);
   }
   return rows;
@@ -300,7 +323,8 @@ QList<TDenpyou3> VoucherEntry::workRows() const {
 
 void VoucherEntry::putWorkRow(const TDenpyou3& line) {
   db::Transaction tx(db::WWW);
-  db::exec(db::WWW, QStringLiteral(R"(DELETE FROM "wkdenpyo" WHERE "Sub_No" = ?)"),
+  db::exec(db::WWW,
+           QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(wk::kTable.sql(), wk::Sub_No.sql()),
            {double(line.SuB_No)});
   db::Query ins(db::WWW);
   ins.prepareOrThrow(kInsertWork);
@@ -312,7 +336,8 @@ void VoucherEntry::putWorkRow(const TDenpyou3& line) {
 
 VoucherEntry::Totals VoucherEntry::totals() const {
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(R"(SELECT SUM("LKingaku"), SUM("RKingaku") FROM "wkdenpyo")"));
+  q.execOrThrow(QStringLiteral("SELECT SUM(%1), SUM(%2) FROM %3")
+                    .arg(wk::LKingaku.sql(), wk::RKingaku.sql(), wk::kTable.sql()));
   Totals t;
   if (q.next()) {
     t.debit = db::moneyFromSql(q.value(0));
@@ -347,14 +372,17 @@ void VoucherEntry::deleteLine(int n) {
 void VoucherEntry::copyVoucher() {
   openList();
   dm_.CurDenpyoNo = VoucherNumbering(dm_.RenbanMode, department_).nextCopy();
-  db::exec(db::WWW, QStringLiteral(R"(UPDATE "wkdenpyo" SET "SNo" = ?)"), {dm_.CurDenpyoNo});
+  db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 = ?").arg(wk::kTable.sql(), wk::SNo.sql()),
+           {dm_.CurDenpyoNo});
   setNewEntry(true);
 }
 
 bool VoucherEntry::deleteVoucher() {
   if (dm_.DataLock == 1) return false;
   const int old = position_;
-  db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" = ?)"), {dm_.CurDenpyoNo});
+  db::exec(db::AAA,
+           QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(den::kTable.sql(), den::SNo.sql()),
+           {dm_.CurDenpyoNo});
   openList();
   setPosition(old);
   DataGet();

@@ -1,10 +1,15 @@
 #include "vouchers/VoucherNumbering.h"
 
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_head.h"
 #include "platform/db/Db.h"
 
 namespace vouchers {
 
 namespace {
+
+namespace den = core::tables::aaa::denpyou1;
+namespace head = core::tables::aaa::head;
 
 int intOrZero(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
@@ -21,13 +26,15 @@ int VoucherNumbering::departmentBase(int department) {
 }
 
 int VoucherNumbering::greatestOfJournal() {
-  return intOrZero(db::scalar(db::AAA, QStringLiteral(R"(SELECT MAX("SNo") FROM "denpyou1")")));
+  return intOrZero(db::scalar(
+      db::AAA, QStringLiteral("SELECT MAX(%1) FROM %2").arg(den::SNo.sql(), den::kTable.sql())));
 }
 
 int VoucherNumbering::greatestOfDepartment(int department) {
-  return intOrZero(
-      db::scalar(db::AAA, QStringLiteral(R"(SELECT MAX("SNo") FROM "denpyou1" WHERE "FlgT" = ?)"),
-                 {department}));
+  return intOrZero(db::scalar(db::AAA,
+                              QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                                  .arg(den::SNo.sql(), den::kTable.sql(), den::FlgT.sql()),
+                              {department}));
 }
 
 int VoucherNumbering::greatestListed(int department) const {
@@ -39,7 +46,9 @@ int VoucherNumbering::nextEntry(int department) const {
 }
 
 int VoucherNumbering::nextCashBook(int department) {
-  const QVariant pm1 = db::scalar(db::AAA, QStringLiteral(R"(SELECT "PM1" FROM "head" LIMIT 1)"));
+  const QVariant pm1 = db::scalar(
+      db::AAA,
+      QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(head::PM1.sql(), head::kTable.sql()));
   if (intOrZero(pm1) != 1) return greatestOfJournal() + 1;
   const int g = greatestOfDepartment(department);
   return g == 0 ? departmentBase(department) + 1 : g + 1;
@@ -56,7 +65,9 @@ int VoucherNumbering::renumberBase(int department) const {
 }
 
 bool VoucherNumbering::used(int number) {
-  return !db::scalar(db::AAA, QStringLiteral(R"(SELECT 1 FROM "denpyou1" WHERE "SNo" = ? LIMIT 1)"),
+  return !db::scalar(db::AAA,
+                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                         .arg(den::kTable.sql(), den::SNo.sql()),
                      {number})
               .isNull();
 }
@@ -65,10 +76,12 @@ int VoucherNumbering::firstFree(int from) {
   if (!used(from)) return from;
   // The end of the run of used numbers that starts here, in one pass over the
   // number index.
-  return db::scalar(db::AAA, QStringLiteral(R"(SELECT a."SNo" + 1 FROM "denpyou1" a
-          WHERE a."SNo" >= ? AND NOT EXISTS
-            (SELECT 1 FROM "denpyou1" b WHERE b."SNo" = a."SNo" + 1)
-          ORDER BY a."SNo" LIMIT 1)"),
+  return db::scalar(db::AAA,
+                    QStringLiteral(R"(SELECT a.%2 + 1 FROM %1 a
+          WHERE a.%2 >= ? AND NOT EXISTS
+            (SELECT 1 FROM %1 b WHERE b.%2 = a.%2 + 1)
+          ORDER BY a.%2 LIMIT 1)")
+                        .arg(den::kTable.sql(), den::SNo.sql()),
                     {from})
       .toInt();
 }

@@ -1,11 +1,16 @@
 #include "vouchers/VoucherTemplateStore.h"
 
 #include <QSet>
+#include <array>
 
 #include "core/AmountLimit.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_DMem.h"
+#include "core/tables/WWW_DMemH.h"
 #include "platform/db/Db.h"
 #include "platform/db/Script.h"
 
@@ -13,12 +18,18 @@ namespace vouchers {
 
 namespace {
 
+namespace mem = core::tables::www::DMem;
+namespace memh = core::tables::www::DMemH;
+namespace bum = core::tables::aaa::BUMON;
+namespace reg = core::tables::hm::Regist;
+
 constexpr int kOptionsRegist = 10;
 
 // The columns of a template line besides its key, as stored.
-const char* const kLineColumns =
-    "Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku, tekiyou1, tekiyou2, LflgS, RflgS, FlgT, "
-    "FlgU, FlgV, FlgW, Lkamoku, Rkamoku, LHkamoku, RHkamoku, Bumonmei";
+const QString kLineColumns = core::tables::sqlList(std::array{
+    mem::Lcode, mem::Rcode, mem::LHcode, mem::RHcode, mem::Lkingaku, mem::Rkingaku, mem::tekiyou1,
+    mem::tekiyou2, mem::LflgS, mem::RflgS, mem::FlgT, mem::FlgU, mem::FlgV, mem::FlgW, mem::Lkamoku,
+    mem::Rkamoku, mem::LHkamoku, mem::RHkamoku, mem::Bumonmei});
 
 QVariant classToSql(const QString& text) {
   bool ok = false;
@@ -26,10 +37,21 @@ QVariant classToSql(const QString& text) {
   return ok ? QVariant(v) : QVariant();
 }
 
+const QString kInsertHeader =
+    QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ")
+        .arg(memh::kTable.sql(), memh::GID.sql(), memh::ID.sql(), memh::Name.sql());
+
+const QString kDeleteLines = QStringLiteral("DELETE FROM %1 WHERE %2 IS ? AND %3 = ?")
+                                 .arg(mem::kTable.sql(), mem::GID.sql(), mem::SNo.sql());
+const QString kMoveHeader = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS ? AND %3 = ?")
+                                .arg(memh::kTable.sql(), memh::GID.sql(), memh::ID.sql());
+
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 bool headerExists(const QVariant& gid, int id) {
-  return db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM DMemH WHERE GID IS ? AND ID = ?"),
+  return db::scalar(db::WWW,
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS ? AND %3 = ?")
+                        .arg(memh::kTable.sql(), memh::GID.sql(), memh::ID.sql()),
                     {gid, id})
              .toInt() > 0;
 }
@@ -55,26 +77,30 @@ void VoucherTemplateStore::ensureTables() {
   QStringList missing;
   for (const QString& statement : db::splitScript(TMakeTable::MakeTableW())) {
     const db::StatementInfo info = db::analyzeStatement(statement);
-    if (info.table.compare(QLatin1String("DMemH"), Qt::CaseInsensitive) == 0 ||
-        info.table.compare(QLatin1String("DMem"), Qt::CaseInsensitive) == 0)
+    if (info.table.compare(memh::kTable.name(), Qt::CaseInsensitive) == 0 ||
+        info.table.compare(mem::kTable.name(), Qt::CaseInsensitive) == 0)
       missing << statement;
   }
   const db::ScriptResult created = db::runScript(db::WWW, missing.join(QStringLiteral(";\n")));
   for (const QString& table : created.createdTables)
-    if (table.compare(QLatin1String("DMemH"), Qt::CaseInsensitive) == 0)
-      db::exec(db::WWW, QStringLiteral("INSERT INTO DMemH (GID, ID, Name) VALUES (NULL, 1, ?)"),
+    if (table.compare(memh::kTable.name(), Qt::CaseInsensitive) == 0)
+      db::exec(db::WWW, kInsertHeader + QStringLiteral("(NULL, 1, ?)"),
                {QStringLiteral("一時記憶")});
-  db::exec(db::WWW, QStringLiteral("CREATE INDEX IF NOT EXISTS \"ID\" ON DMemH([ID])"));
+  db::exec(db::WWW, QStringLiteral("CREATE INDEX IF NOT EXISTS \"ID\" ON %1(%2)")
+                        .arg(memh::kTable.sql(), memh::ID.sql()));
 }
 
 QList<VoucherTemplateStore::Header> VoucherTemplateStore::headers(std::optional<int> department) {
   db::Query q(db::WWW);
   if (department) {
     q.prepareOrThrow(
-        QStringLiteral("SELECT GID, ID, Name FROM DMemH WHERE GID = ? ORDER BY ID, GID"));
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 = ? ORDER BY %2, %1")
+            .arg(memh::GID.sql(), memh::ID.sql(), memh::Name.sql(), memh::kTable.sql()));
     q.addBind(*department);
   } else {
-    q.prepareOrThrow(QStringLiteral("SELECT GID, ID, Name FROM DMemH ORDER BY ID, GID"));
+    q.prepareOrThrow(
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %2, %1")
+            .arg(memh::GID.sql(), memh::ID.sql(), memh::Name.sql(), memh::kTable.sql()));
   }
   q.execOrThrow();
   QList<Header> list;
@@ -92,31 +118,32 @@ int VoucherTemplateStore::load(const Header& header, VoucherDraft& draft, int ma
                                bool zeroAmounts) {
   const int max = std::clamp(maxGyou, 0, kVoucherArraySize);
   db::Query q(db::WWW);
-  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM DMem WHERE GID IS ? AND SNo = ? ORDER BY Sub_No")
-                       .arg(QLatin1String(kLineColumns)));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS ? AND %4 = ? ORDER BY %5")
+          .arg(kLineColumns, mem::kTable.sql(), mem::GID.sql(), mem::SNo.sql(), mem::Sub_No.sql()));
   q.addBind(header.GID).addBind(header.ID).execOrThrow();
   int k = 0;
   while (k < max && q.next()) {
     TDenpyou3& e = draft[std::size_t(k)];
-    e.LCode = textOf(q.value(QStringLiteral("Lcode")));
-    e.RCode = textOf(q.value(QStringLiteral("Rcode")));
-    e.LHCode = textOf(q.value(QStringLiteral("LHcode")));
-    e.RHCode = textOf(q.value(QStringLiteral("RHcode")));
-    e.Lkingaku = zeroAmounts ? Amount() : db::moneyFromSql(q.value(QStringLiteral("Lkingaku")));
-    e.Rkingaku = zeroAmounts ? Amount() : db::moneyFromSql(q.value(QStringLiteral("Rkingaku")));
-    e.tekiyou1 = textOf(q.value(QStringLiteral("tekiyou1")));
-    e.tekiyou2 = textOf(q.value(QStringLiteral("tekiyou2")));
-    e.LflgS = textOf(q.value(QStringLiteral("LflgS")));
-    e.RflgS = textOf(q.value(QStringLiteral("RflgS")));
-    e.flgT = textOf(q.value(QStringLiteral("FlgT")));
-    e.flgU = q.value(QStringLiteral("FlgU")).toInt();
-    e.flgV = q.value(QStringLiteral("FlgV")).toInt();
-    e.flgW = q.value(QStringLiteral("FlgW")).toInt();
-    e.Lkamoku = textOf(q.value(QStringLiteral("Lkamoku")));
-    e.Rkamoku = textOf(q.value(QStringLiteral("Rkamoku")));
-    e.LHkamoku = textOf(q.value(QStringLiteral("LHkamoku")));
-    e.RHkamoku = textOf(q.value(QStringLiteral("RHkamoku")));
-    e.Bumonmei = textOf(q.value(QStringLiteral("Bumonmei")));
+    e.LCode = textOf(q.value(mem::Lcode.name()));
+    e.RCode = textOf(q.value(mem::Rcode.name()));
+    e.LHCode = textOf(q.value(mem::LHcode.name()));
+    e.RHCode = textOf(q.value(mem::RHcode.name()));
+    e.Lkingaku = zeroAmounts ? Amount() : db::moneyFromSql(q.value(mem::Lkingaku.name()));
+    e.Rkingaku = zeroAmounts ? Amount() : db::moneyFromSql(q.value(mem::Rkingaku.name()));
+    e.tekiyou1 = textOf(q.value(mem::tekiyou1.name()));
+    e.tekiyou2 = textOf(q.value(mem::tekiyou2.name()));
+    e.LflgS = textOf(q.value(mem::LflgS.name()));
+    e.RflgS = textOf(q.value(mem::RflgS.name()));
+    e.flgT = textOf(q.value(mem::FlgT.name()));
+    e.flgU = q.value(mem::FlgU.name()).toInt();
+    e.flgV = q.value(mem::FlgV.name()).toInt();
+    e.flgW = q.value(mem::FlgW.name()).toInt();
+    e.Lkamoku = textOf(q.value(mem::Lkamoku.name()));
+    e.Rkamoku = textOf(q.value(mem::Rkamoku.name()));
+    e.LHkamoku = textOf(q.value(mem::LHkamoku.name()));
+    e.RHkamoku = textOf(q.value(mem::RHkamoku.name()));
+    e.Bumonmei = textOf(q.value(mem::Bumonmei.name()));
     ++k;
   }
   const int loaded = k;
@@ -149,20 +176,18 @@ bool VoucherTemplateStore::registerVoucher(const Header& header, int department,
   }
   db::Transaction t(db::WWW);
   // The header and its old lines leave their old group together.
-  db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS ? AND SNo = ?"),
-           {header.GID, header.ID});
+  db::exec(db::WWW, kDeleteLines, {header.GID, header.ID});
   if (!headerExists(header.GID, header.ID))
-    db::exec(db::WWW, QStringLiteral("INSERT INTO DMemH (GID, ID, Name) VALUES (?, ?, ?)"),
+    db::exec(db::WWW, kInsertHeader + QStringLiteral("(?, ?, ?)"),
              {D, header.ID, db::textToSql(header.Name, 20)});
   else
-    db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET GID = ? WHERE GID IS ? AND ID = ?"),
-             {D, header.GID, header.ID});
-  db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS ? AND SNo = ?"), {D, header.ID});
+    db::exec(db::WWW, kMoveHeader, {D, header.GID, header.ID});
+  db::exec(db::WWW, kDeleteLines, {D, header.ID});
   db::Query insert(db::WWW);
   insert.prepareOrThrow(
-      QStringLiteral("INSERT INTO DMem (GID, SNo, Sub_No, %1) "
+      QStringLiteral("INSERT INTO %2 (%3, %4, %5, %1) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-          .arg(QLatin1String(kLineColumns)));
+          .arg(kLineColumns, mem::kTable.sql(), mem::GID.sql(), mem::SNo.sql(), mem::Sub_No.sql()));
   for (int k = 0; k < max; ++k) {
     const TDenpyou3& e = draft[std::size_t(k)];
     if (e.Lkingaku.isEmpty() && e.Rkingaku.isEmpty() && e.tekiyou1.isEmpty() &&
@@ -198,7 +223,7 @@ bool VoucherTemplateStore::registerVoucher(const Header& header, int department,
 
 bool VoucherTemplateStore::addHeader(const Header& header) {
   if (headerExists(header.GID, header.ID)) return refuseDuplicate();
-  db::exec(db::WWW, QStringLiteral("INSERT INTO DMemH (GID, ID, Name) VALUES (?, ?, ?)"),
+  db::exec(db::WWW, kInsertHeader + QStringLiteral("(?, ?, ?)"),
            {header.GID, header.ID, db::textToSql(header.Name, 20)});
   return true;
 }
@@ -206,13 +231,16 @@ bool VoucherTemplateStore::addHeader(const Header& header) {
 bool VoucherTemplateStore::updateHeader(const Header& old, int newId, const QString& newName) {
   if (newId != old.ID && headerExists(old.GID, newId)) return refuseDuplicate();
   db::Transaction t(db::WWW);
-  db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET ID = ?, Name = ? WHERE GID IS ? AND ID = ?"),
+  db::exec(db::WWW,
+           QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 IS ? AND %2 = ?")
+               .arg(memh::kTable.sql(), memh::ID.sql(), memh::Name.sql(), memh::GID.sql()),
            {newId, db::textToSql(newName, 20), old.GID, old.ID});
   if (newId != old.ID) {
     // Lines left behind under a code no header has could never be loaded again.
-    db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE GID IS ? AND SNo = ?"),
-             {old.GID, newId});
-    db::exec(db::WWW, QStringLiteral("UPDATE DMem SET SNo = ? WHERE GID IS ? AND SNo = ?"),
+    db::exec(db::WWW, kDeleteLines, {old.GID, newId});
+    db::exec(db::WWW,
+             QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 IS ? AND %2 = ?")
+                 .arg(mem::kTable.sql(), mem::SNo.sql(), mem::GID.sql()),
              {newId, old.GID, old.ID});
   }
   t.commit();
@@ -221,9 +249,13 @@ bool VoucherTemplateStore::updateHeader(const Header& old, int newId, const QStr
 
 void VoucherTemplateStore::deleteHeader(const Header& header) {
   db::Transaction t(db::WWW);
-  db::exec(db::WWW, QStringLiteral("DELETE FROM DMem WHERE SNo = ? AND GID IS ?"),
+  db::exec(db::WWW,
+           QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 IS ?")
+               .arg(mem::kTable.sql(), mem::SNo.sql(), mem::GID.sql()),
            {header.ID, header.GID});
-  db::exec(db::WWW, QStringLiteral("DELETE FROM DMemH WHERE GID IS ? AND ID = ?"),
+  db::exec(db::WWW,
+           QStringLiteral("DELETE FROM %1 WHERE %2 IS ? AND %3 = ?")
+               .arg(memh::kTable.sql(), memh::GID.sql(), memh::ID.sql()),
            {header.GID, header.ID});
   t.commit();
 }
@@ -231,7 +263,10 @@ void VoucherTemplateStore::deleteHeader(const Header& header) {
 bool VoucherTemplateStore::moveDepartment(const Header& header, const QString& typed) {
   bool ok = false;
   const int T = typed.trimmed().toInt(&ok);
-  if (!ok || db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM BUMON WHERE code = ?"), {T})
+  if (!ok || db::scalar(db::AAA,
+                        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                            .arg(bum::kTable.sql(), bum::code.sql()),
+                        {T})
                      .toInt() == 0) {
     core::ui().warning(noDepartmentMessage());
     return false;
@@ -239,9 +274,10 @@ bool VoucherTemplateStore::moveDepartment(const Header& header, const QString& t
   if (!header.GID.isNull() && header.GID.toInt() == T) return true;
   if (headerExists(T, header.ID)) return refuseDuplicate();
   db::Transaction t(db::WWW);
-  db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET GID = ? WHERE GID IS ? AND ID = ?"),
-           {T, header.GID, header.ID});
-  db::exec(db::WWW, QStringLiteral("UPDATE DMem SET GID = ? WHERE GID IS ? AND SNo = ?"),
+  db::exec(db::WWW, kMoveHeader, {T, header.GID, header.ID});
+  db::exec(db::WWW,
+           QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS ? AND %3 = ?")
+               .arg(mem::kTable.sql(), mem::GID.sql(), mem::SNo.sql()),
            {T, header.GID, header.ID});
   t.commit();
   return true;
@@ -257,7 +293,8 @@ bool VoucherTemplateStore::regroup() {
                                     // order of the regrouped keys
   {
     db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral("SELECT FlgT, SNo, Sub_No FROM DMem ORDER BY FlgT, SNo, Sub_No"));
+    q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, %2, %3")
+                      .arg(mem::FlgT.sql(), mem::SNo.sql(), mem::Sub_No.sql(), mem::kTable.sql()));
     while (q.next()) {
       const QVariant flgT = q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toInt());
       const QString k = key(flgT) + u'/' + key(q.value(1)) + u'/' + key(q.value(2));
@@ -278,17 +315,23 @@ bool VoucherTemplateStore::regroup() {
     moves << qMakePair(h, gid);
   }
   db::Transaction t(db::WWW);
-  db::exec(db::WWW, QStringLiteral("UPDATE DMem SET GID = FlgT"));
+  db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 = %3")
+                        .arg(mem::kTable.sql(), mem::GID.sql(), mem::FlgT.sql()));
   // Headers go through a free key first so two swapped groups never meet.
-  const int parked =
-      db::scalar(db::WWW, QStringLiteral("SELECT COALESCE(MIN(ID), 0) FROM DMemH")).toInt();
+  const int parked = db::scalar(db::WWW, QStringLiteral("SELECT COALESCE(MIN(%1), 0) FROM %2")
+                                             .arg(memh::ID.sql(), memh::kTable.sql()))
+                         .toInt();
   int n = 0;
   for (const auto& [h, gid] : moves)
-    db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET ID = ? WHERE GID IS ? AND ID = ?"),
+    db::exec(db::WWW,
+             QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 IS ? AND %2 = ?")
+                 .arg(memh::kTable.sql(), memh::ID.sql(), memh::GID.sql()),
              {parked - 1 - n++, h.GID, h.ID});
   n = 0;
   for (const auto& [h, gid] : moves)
-    db::exec(db::WWW, QStringLiteral("UPDATE DMemH SET GID = ?, ID = ? WHERE GID IS ? AND ID = ?"),
+    db::exec(db::WWW,
+             QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %2 IS ? AND %3 = ?")
+                 .arg(memh::kTable.sql(), memh::GID.sql(), memh::ID.sql()),
              {gid, h.ID, h.GID, parked - 1 - n++});
   t.commit();
   return true;
@@ -297,15 +340,15 @@ bool VoucherTemplateStore::regroup() {
 VoucherTemplateStore::Options VoucherTemplateStore::readOptions(TDM& dm) {
   Options o;
   if (const std::optional<QSqlRecord> r = dm.readRegist(kOptionsRegist)) {
-    o.view = r->value(QStringLiteral("P1")).toInt() == 1 ? 1 : 0;
-    o.zeroAmounts = r->value(QStringLiteral("P2")).toInt() == 1;
+    o.view = r->value(reg::P1.name()).toInt() == 1 ? 1 : 0;
+    o.zeroAmounts = r->value(reg::P2.name()).toInt() == 1;
   }
   return o;
 }
 
 void VoucherTemplateStore::writeOptions(TDM& dm, const Options& options) {
-  dm.writeRegist(kOptionsRegist, {{QStringLiteral("P1"), options.view},
-                                  {QStringLiteral("P2"), options.zeroAmounts ? 1 : 0}});
+  dm.writeRegist(kOptionsRegist,
+                 {{reg::P1.name(), options.view}, {reg::P2.name(), options.zeroAmounts ? 1 : 0}});
 }
 
 }  // namespace vouchers

@@ -7,6 +7,9 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_anbunwari.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalLine.h"
 #include "vouchers/VoucherEntry.h"
@@ -15,6 +18,10 @@
 namespace vouchers {
 
 namespace {
+
+namespace den = core::tables::aaa::denpyou1;
+namespace kam = core::tables::aaa::kamoku;
+namespace anb = core::tables::aaa::anbunwari;
 
 const QString kIncomplete = QStringLiteral("伝票が不備ですから登録できません。");
 
@@ -89,7 +96,8 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& i
   if (dateOut) *dateOut = date;
 
   // 2. The line pass: the grid's lines into the line array.
-  KeyedInt flgD(QStringLiteral(R"(SELECT "FlgD" FROM "kamoku" WHERE "code" = ?)"));
+  KeyedInt flgD(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(kam::FlgD.sql(), kam::kTable.sql(), kam::code.sql()));
   const QList<TDenpyou3> rows = entry_.workRows();
   const int max = std::min<int>(int(rows.size()), kVoucherArraySize - 1);
   const QString department = QString::number(entry_.department());
@@ -133,7 +141,8 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& i
   }
 
   // 4. A department-0 line has exactly one apportioned account.
-  KeyedInt share(QStringLiteral(R"(SELECT "合計" FROM "anbunwari" WHERE "code" = ?)"));
+  KeyedInt share(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(anb::合計.sql(), anb::kTable.sql(), anb::code.sql()));
   for (int k = 0; k < max; ++k) {
     const TDenpyou3& e = draft[std::size_t(k)];
     if (e.flgT != QLatin1String("0") || e.LCode.isEmpty() || e.RCode.isEmpty()) continue;
@@ -186,7 +195,9 @@ int VoucherWriter::store(const QDate& date, bool seiri, bool mikessai) {
       number = VoucherNumbering::entryNumber(greatest, dm.RenbanMode, entry_.department());
     number = VoucherNumbering::firstFree(number);
   }
-  db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "denpyou1" WHERE "SNo" = ?)"), {number});
+  db::exec(db::AAA,
+           QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(den::kTable.sql(), den::SNo.sql()),
+           {number});
   JournalLineInsert insert(db::AAA);
   const int max = std::min(dm.MaxGyou, kVoucherArraySize - 1);
   for (int k = 0; k < max; ++k) {

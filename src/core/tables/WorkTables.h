@@ -9,6 +9,14 @@
 #include "core/tables/Work_WTBL7.h"
 #include "core/tables/Work_WTBL8.h"
 #include "core/tables/Work_WKTBL_masters.h"
+#include "core/tables/Work_Conv.h"
+#include "core/tables/Work_WTBL10.h"
+#include "core/tables/Work_WTBL7_renumber.h"
+#include "core/tables/Work_WTBL8_pages.h"
+#include "core/tables/Work_Wyosan2.h"
+#include "core/tables/Work_Wyosan.h"
+#include "core/tables/Work_Cyosyo.h"
+#include "core/tables/Work_HeadM2.h"
 
 namespace core::tables::work {
 
@@ -22,6 +30,14 @@ inline constexpr WorkTable kAll[] = {
     {WTBL7::kTable, WTBL7::kCreate, WTBL7::kColumns},
     {WTBL8::kTable, WTBL8::kCreate, WTBL8::kColumns},
     {WKTBL_masters::kTable, WKTBL_masters::kCreate, WKTBL_masters::kColumns},
+    {Conv::kTable, Conv::kCreate, Conv::kColumns},
+    {WTBL10::kTable, WTBL10::kCreate, WTBL10::kColumns},
+    {WTBL7_renumber::kTable, WTBL7_renumber::kCreate, WTBL7_renumber::kColumns},
+    {WTBL8_pages::kTable, WTBL8_pages::kCreate, WTBL8_pages::kColumns},
+    {Wyosan2::kTable, Wyosan2::kCreate, Wyosan2::kColumns},
+    {Wyosan::kTable, Wyosan::kCreate, Wyosan::kColumns},
+    {Cyosyo::kTable, Cyosyo::kCreate, Cyosyo::kColumns},
+    {HeadM2::kTable, HeadM2::kCreate, HeadM2::kColumns},
 };
 
 }  // namespace core::tables::work

@@ -6,8 +6,11 @@
 
 #include "core/TDM.h"
 #include "core/TextUtils.h"
+#include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/Work_WTBL8_pages.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "vouchers/print/VoucherFormPrint.h"
@@ -22,6 +25,9 @@ namespace {
 
 namespace den = core::tables::aaa::denpyou1;
 namespace regist = core::tables::hm::Regist;
+namespace w8 = core::tables::work::WTBL8_pages;
+namespace bum = core::tables::aaa::BUMON;
+namespace head = core::tables::www::head;
 
 Previewer g_previewer;
 
@@ -33,8 +39,8 @@ int intField(const QSqlRecord& row, const core::tables::Column& field) {
 int choice(int value, int last) { return value < 0 || value > last ? 0 : value; }
 
 // The line query's columns (voucherpages::kLineColumns) the day book reads.
-int column(const char* name) {
-  return int(vouchers::voucherpages::kLineColumns.indexOf(QLatin1String(name)));
+int column(const core::tables::Column& c) {
+  return int(vouchers::voucherpages::kLineColumns.indexOf(c.name()));
 }
 
 QString taxText(const QVariant& v) {
@@ -109,15 +115,16 @@ report::DataSet lines(const Request& request) {
 
   QHash<int, QString> departments;
   for (const QSqlRecord& row : DM().bumonRows())
-    departments.insert(row.value(QStringLiteral("code")).toInt(),
-                       row.value(QStringLiteral("Bumonmei")).toString());
+    departments.insert(row.value(bum::code.name()).toInt(),
+                       row.value(bum::Bumonmei.name()).toString());
 
-  static const int hizuke = column("hizuke"), lcode = column("Lcode"), rcode = column("Rcode"),
-                   lkamoku = column("Lkamoku"), rkamoku = column("Rkamoku"),
-                   lh = column("LHkamoku"), rh = column("RHkamoku"), lyen = column("Lkingaku"),
-                   ryen = column("Rkingaku"), t1 = column("tekiyou1"), t2 = column("tekiyou2"),
-                   lflgS = column("LflgS"), rflgS = column("RflgS"), flgU = column("FlgU"),
-                   flgV = column("FlgV");
+  static const int hizuke = column(w8::hizuke), lcode = column(w8::Lcode),
+                   rcode = column(w8::Rcode), lkamoku = column(w8::Lkamoku),
+                   rkamoku = column(w8::Rkamoku), lh = column(w8::LHkamoku),
+                   rh = column(w8::RHkamoku), lyen = column(w8::Lkingaku),
+                   ryen = column(w8::Rkingaku), t1 = column(w8::tekiyou1),
+                   t2 = column(w8::tekiyou2), lflgS = column(w8::LflgS), rflgS = column(w8::RflgS),
+                   flgU = column(w8::FlgU), flgV = column(w8::FlgV);
   report::DataSet data(kFields);
   for (const vouchers::voucherpages::PrintLine& line : read) {
     const QVariantList& v = line.values;
@@ -177,9 +184,9 @@ int run(const Request& request, QWidget* parent) {
   TDM& dm = DM();
   const QSqlRecord current = dm.DS_head();
   dm.writeDS_head(
-      {{QStringLiteral("自期日"), request.from},
-       {QStringLiteral("至期日"), request.to},
-       {QStringLiteral("施設名"), DelSpace2(current.value(QStringLiteral("施設名")).toString())}});
+      {{head::自期日.name(), request.from},
+       {head::至期日.name(), request.to},
+       {head::施設名.name(), DelSpace2(current.value(head::施設名.name()).toString())}});
   if (request.mode != vouchers::voucherpages::kSummaryMode &&
       request.mode != vouchers::voucherpages::kApportionMode) {
     dm.WkhojoCopy();

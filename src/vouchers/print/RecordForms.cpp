@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QSqlRecord>
+#include <array>
+#include <span>
 #include <utility>
 
 #include "core/AccountLevels.h"
@@ -9,6 +11,15 @@
 #include "core/PrintFileName.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_Regist2.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/Work_Cyosyo.h"
+#include "core/tables/Work_HeadM2.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "vouchers/print/RecordFormTexts.h"
@@ -20,34 +31,21 @@ namespace vouchers::recordforms {
 
 namespace {
 
+namespace cy = core::tables::work::Cyosyo;
+namespace den = core::tables::aaa::denpyou1;
+namespace kam = core::tables::aaa::kamoku;
+namespace bum = core::tables::aaa::BUMON;
+namespace mk = core::tables::aaa::Mkamoku;
+namespace reg = core::tables::hm::Regist;
+namespace reg2 = core::tables::aaa::Regist2;
+
 Previewer g_previewer;
 
-const QString kCreateCyosyo = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS \"Cyosyo\" (\n"
-    "  \"SNo\" INTEGER, \"SubNo\" INTEGER, \"hiduke\" DATE, \"bumon\" INTEGER,\n"
-    "  \"kubun\" INTEGER, \"kin\" MONEY,\n"
-    "  \"kan\" VARCHAR(40), \"kou\" VARCHAR(40), \"moku\" VARCHAR(40), \"setu\" VARCHAR(40),\n"
-    "  \"kan1\" VARCHAR(40), \"moku1\" VARCHAR(40), \"kamokumei\" VARCHAR(40),\n"
-    "  \"yobi1\" VARCHAR(100), \"teki1\" VARCHAR(40), \"teki2\" VARCHAR(40),\n"
-    "  \"syokumei1\" VARCHAR(12), \"syokumei2\" VARCHAR(12), \"syokumei3\" VARCHAR(12),\n"
-    "  \"syokumei4\" VARCHAR(12), \"syokumei5\" VARCHAR(12),\n"
-    "  \"yobi2\" VARCHAR(100), \"yobi3\" VARCHAR(100),\n"
-    "  \"Lcode\" VARCHAR(5), \"Rcode\" VARCHAR(5), \"LHcode\" VARCHAR(5), \"RHcode\" VARCHAR(5),\n"
-    "  \"Lkin\" MONEY, \"Rkin\" MONEY,\n"
-    "  \"Lteki1\" VARCHAR(40), \"Rteki1\" VARCHAR(40), \"Lteki2\" VARCHAR(40),\n"
-    "  \"Rteki2\" VARCHAR(40), \"kou1\" VARCHAR(40), \"setu1\" VARCHAR(40),\n"
-    "  \"kamokumei1\" VARCHAR(40), \"Lkamokumei\" VARCHAR(40), \"Rkamokumei\" VARCHAR(40)\n"
-    ");\n");
-
-const QString kCreateHeadM2 = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS \"HeadM2\" (\n"
-    "  \"SNo\" INTEGER PRIMARY KEY, \"ENo\" INTEGER,\n"
-    "  \"syokumei1\" VARCHAR(20), \"syokumei2\" VARCHAR(20), \"syokumei3\" VARCHAR(20),\n"
-    "  \"syokumei4\" VARCHAR(20), \"syokumei5\" VARCHAR(20), \"syokumei6\" VARCHAR(20),\n"
-    "  \"syokumei7\" VARCHAR(20), \"syokumei8\" VARCHAR(20), \"syokumei9\" VARCHAR(20),\n"
-    "  \"syokumei10\" VARCHAR(20),\n"
-    "  \"hoho\" VARCHAR(100), \"meisyo1\" VARCHAR(100), \"meisyo2\" VARCHAR(100)\n"
-    ");\n");
+// The columns of Cyosyo the lines fill, in order; the report reads them under
+// the same names.
+constexpr std::array kLineColumns{
+    cy::SNo,  cy::SubNo, cy::hiduke, cy::bumon, cy::kubun,     cy::kin,   cy::kan,   cy::kou,
+    cy::moku, cy::setu,  cy::kan1,   cy::moku1, cy::kamokumei, cy::yobi1, cy::teki1, cy::teki2};
 
 QString text(const QSqlRecord& row, const QString& field) { return row.value(field).toString(); }
 
@@ -62,14 +60,18 @@ struct ChartAccount {
 QHash<QString, ChartAccount> chart() {
   QHash<QString, ChartAccount> accounts;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT \"code\", \"FlgB\", \"FlgC\", \"科目名\" FROM \"kamoku\""));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5")
+                    .arg(kam::code.sql(), kam::FlgB.sql(), kam::FlgC.sql(), kam::科目名.sql(),
+                         kam::kTable.sql()));
   while (q.next())
     accounts.insert(q.value(0).toString(), {{q.value(1).toInt(), q.value(2).toInt()},
                                             core::levelName(q.value(3).toString())});
   return accounts;
 }
 
-QString organisation() { return DM().DS_head().value(QStringLiteral("法人名")).toString(); }
+QString organisation() {
+  return DM().DS_head().value(core::tables::www::head::法人名.name()).toString();
+}
 
 }  // namespace
 
@@ -92,51 +94,51 @@ QString currentYearText() {
 Options loadOptions() {
   Options o;
   if (const auto row = DM().readRegist(kRegistId)) {
-    o.method = text(*row, QStringLiteral("S4"));
-    o.kaikei = text(*row, QStringLiteral("S5"));
-    o.meisyo = text(*row, QStringLiteral("S6"));
-    o.receiptWording = text(*row, QStringLiteral("S7"));
-    o.issueDate = row->value(QStringLiteral("D1")).toDate();
-    o.hideReceiptName = flag(*row, QStringLiteral("P1"));
+    o.method = text(*row, reg::S4.name());
+    o.kaikei = text(*row, reg::S5.name());
+    o.meisyo = text(*row, reg::S6.name());
+    o.receiptWording = text(*row, reg::S7.name());
+    o.issueDate = row->value(reg::D1.name()).toDate();
+    o.hideReceiptName = flag(*row, reg::P1.name());
   }
   if (o.receiptWording.isEmpty()) o.receiptWording = texts::kReceiptWording;
   if (const auto row = DM().readRegist2(kRegistId)) {
     for (int i = 0; i < 8; ++i) o.titles[i] = text(*row, QStringLiteral("S%1").arg(i + 1));
-    o.codeFrom = text(*row, QStringLiteral("S9"));
-    o.codeTo = text(*row, QStringLiteral("S10"));
-    o.year = text(*row, QStringLiteral("S11"));
-    o.remarks = text(*row, QStringLiteral("S12"));
+    o.codeFrom = text(*row, reg2::S9.name());
+    o.codeTo = text(*row, reg2::S10.name());
+    o.year = text(*row, reg2::S11.name());
+    o.remarks = text(*row, reg2::S12.name());
     for (int i = 0; i < 6; ++i) o.pairs[i] = text(*row, QStringLiteral("S%1").arg(i + 13));
-    o.format = flag(*row, QStringLiteral("P1"));
+    o.format = flag(*row, reg2::P1.name());
     if (o.format < 0 || o.format >= kFormatCount) o.format = 0;
-    o.tekiyou1 = flag(*row, QStringLiteral("P2"));
-    o.diagonal = flag(*row, QStringLiteral("P3"));
-    o.hideReceipt = flag(*row, QStringLiteral("P4"));
-    o.tekiyou2 = flag(*row, QStringLiteral("P5"));
+    o.tekiyou1 = flag(*row, reg2::P2.name());
+    o.diagonal = flag(*row, reg2::P3.name());
+    o.hideReceipt = flag(*row, reg2::P4.name());
+    o.tekiyou2 = flag(*row, reg2::P5.name());
   }
   if (o.year.isEmpty()) o.year = currentYearText();
   return o;
 }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{QStringLiteral("S4"), o.method},
-                               {QStringLiteral("S5"), o.kaikei},
-                               {QStringLiteral("S6"), o.meisyo},
-                               {QStringLiteral("S7"), o.receiptWording},
-                               {QStringLiteral("D1"), o.issueDate},
-                               {QStringLiteral("P1"), o.hideReceiptName}});
+  DM().writeRegist(kRegistId, {{reg::S4.name(), o.method},
+                               {reg::S5.name(), o.kaikei},
+                               {reg::S6.name(), o.meisyo},
+                               {reg::S7.name(), o.receiptWording},
+                               {reg::D1.name(), o.issueDate},
+                               {reg::P1.name(), o.hideReceiptName}});
   QVariantMap second;
   for (int i = 0; i < 8; ++i) second.insert(QStringLiteral("S%1").arg(i + 1), o.titles.value(i));
-  second.insert(QStringLiteral("S9"), o.codeFrom);
-  second.insert(QStringLiteral("S10"), o.codeTo);
-  second.insert(QStringLiteral("S11"), o.year);
-  second.insert(QStringLiteral("S12"), o.remarks);
+  second.insert(reg2::S9.name(), o.codeFrom);
+  second.insert(reg2::S10.name(), o.codeTo);
+  second.insert(reg2::S11.name(), o.year);
+  second.insert(reg2::S12.name(), o.remarks);
   for (int i = 0; i < 6; ++i) second.insert(QStringLiteral("S%1").arg(i + 13), o.pairs.value(i));
-  second.insert(QStringLiteral("P1"), o.format);
-  second.insert(QStringLiteral("P2"), o.tekiyou1);
-  second.insert(QStringLiteral("P3"), o.diagonal);
-  second.insert(QStringLiteral("P4"), o.hideReceipt);
-  second.insert(QStringLiteral("P5"), o.tekiyou2);
+  second.insert(reg2::P1.name(), o.format);
+  second.insert(reg2::P2.name(), o.tekiyou1);
+  second.insert(reg2::P3.name(), o.diagonal);
+  second.insert(reg2::P4.name(), o.hideReceipt);
+  second.insert(reg2::P5.name(), o.tekiyou2);
   try {
     DM().writeRegist2(kRegistId, second);
   } catch (const db::DbError&) {
@@ -145,9 +147,9 @@ void saveOptions(const Options& o) {
 }
 
 void prepareTables() {
-  db::dropTable(db::WWW, QStringLiteral("Cyosyo"));
-  db::runScript(db::WWW, kCreateCyosyo);
-  db::runScript(db::HM, kCreateHeadM2);
+  db::dropTable(db::WWW, cy::kTable.name());
+  db::runScript(db::WWW, cy::kCreate.sql());
+  db::runScript(db::HM, core::tables::work::HeadM2::kCreate.sql());
 }
 
 std::optional<qint64> rangeNumber(const QString& text) {
@@ -168,14 +170,16 @@ BuildResult build(qint64 from, qint64 to, int format) {
   };
 
   db::Transaction transaction(db::WWW);
-  db::exec(db::WWW, QStringLiteral("DELETE FROM \"Cyosyo\""));
+  db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(cy::kTable.sql()));
   db::Query q(db::AAA);
   const bool ownOnly = dm.BumonPassF == 1;
-  q.prepareOrThrow(QStringLiteral("SELECT \"SNo\", \"Sub_No\", \"hizuke\", \"FlgT\", \"Lcode\", "
-                                  "\"Rcode\", \"Lkingaku\", \"Rkingaku\", \"tekiyou1\", "
-                                  "\"tekiyou2\" FROM \"denpyou1\" WHERE \"SNo\" >= ? AND "
-                                  "\"SNo\" <= ? %1 ORDER BY \"SNo\", \"Sub_No\"")
-                       .arg(ownOnly ? QStringLiteral("AND \"FlgT\" = ?") : QString()));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT %2 FROM %3 WHERE %4 >= ? AND %4 <= ? %1 ORDER BY %4, %5")
+          .arg(ownOnly ? QStringLiteral("AND %1 = ?").arg(den::FlgT.sql()) : QString(),
+               core::tables::sqlList(std::array{den::SNo, den::Sub_No, den::hizuke, den::FlgT,
+                                                den::Lcode, den::Rcode, den::Lkingaku,
+                                                den::Rkingaku, den::tekiyou1, den::tekiyou2}),
+               den::kTable.sql(), den::SNo.sql(), den::Sub_No.sql()));
   q.addBind(from).addBind(to);
   if (ownOnly) q.addBind(dm.CurBumonCode);
   q.execOrThrow();
@@ -214,14 +218,7 @@ BuildResult build(qint64 from, qint64 to, int format) {
         .addValue(q.value(9));
   }
   result.rows = rows.rows();
-  db::insertRows(
-      db::WWW, QStringLiteral("Cyosyo"),
-      {QStringLiteral("SNo"), QStringLiteral("SubNo"), QStringLiteral("hiduke"),
-       QStringLiteral("bumon"), QStringLiteral("kubun"), QStringLiteral("kin"),
-       QStringLiteral("kan"), QStringLiteral("kou"), QStringLiteral("moku"), QStringLiteral("setu"),
-       QStringLiteral("kan1"), QStringLiteral("moku1"), QStringLiteral("kamokumei"),
-       QStringLiteral("yobi1"), QStringLiteral("teki1"), QStringLiteral("teki2")},
-      rows);
+  db::insertRows(db::WWW, cy::kTable.name(), core::tables::names(kLineColumns), rows);
   transaction.commit();
   return result;
 }
@@ -231,11 +228,12 @@ qint64 executionSum(const QString& code, int side) {
   const bool credit = side == 1;
   return db::checkedSum(
       db::scalar(db::AAA,
-                 QStringLiteral("SELECT COALESCE(SUM(d.%1), 0) FROM \"denpyou1\" d "
-                                "JOIN \"kamoku\" k ON k.\"code\" = d.%2 "
-                                "WHERE d.%2 = ? AND COALESCE(k.\"FlgC\", 0) = ?")
-                     .arg(credit ? QStringLiteral("\"Rkingaku\"") : QStringLiteral("\"Lkingaku\""),
-                          credit ? QStringLiteral("\"Rcode\"") : QStringLiteral("\"Lcode\"")),
+                 QStringLiteral("SELECT COALESCE(SUM(d.%1), 0) FROM %3 d "
+                                "JOIN %4 k ON k.%5 = d.%2 "
+                                "WHERE d.%2 = ? AND COALESCE(k.%6, 0) = ?")
+                     .arg(credit ? den::Rkingaku.sql() : den::Lkingaku.sql(),
+                          credit ? den::Rcode.sql() : den::Lcode.sql(), den::kTable.sql(),
+                          kam::kTable.sql(), kam::code.sql(), kam::FlgC.sql()),
                  {code, side}));
 }
 
@@ -245,11 +243,7 @@ QString phiduke(const QDate& date) {
 }
 
 report::DataSet reportRows(std::optional<int> kubun) {
-  static const char* const kFields[] = {"SNo",       "SubNo", "hiduke", "bumon", "kubun", "kin",
-                                        "kan",       "kou",   "moku",   "setu",  "kan1",  "moku1",
-                                        "kamokumei", "yobi1", "teki1",  "teki2"};
-  QStringList fields;
-  for (const char* f : kFields) fields << QString::fromUtf8(f);
+  const QStringList fields = core::tables::names(kLineColumns);
   report::DataSet data(fields +
                        QStringList{QStringLiteral("Pbumonmei"), QStringLiteral("予算"),
                                    QStringLiteral("執行予定額累計"), QStringLiteral("出納済額累計"),
@@ -259,13 +253,15 @@ report::DataSet reportRows(std::optional<int> kubun) {
   QHash<int, QString> departments;
   {
     db::Query b(db::AAA);
-    b.execOrThrow(QStringLiteral("SELECT \"code\", \"Bumonmei\" FROM \"BUMON\""));
+    b.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3")
+                      .arg(bum::code.sql(), bum::Bumonmei.sql(), bum::kTable.sql()));
     while (b.next()) departments.insert(b.value(0).toInt(), b.value(1).toString());
   }
   db::Query q(db::WWW);
-  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM \"Cyosyo\" %2 ORDER BY \"SNo\", \"SubNo\"")
-                       .arg(fields.join(QStringLiteral(", ")),
-                            kubun ? QStringLiteral("WHERE \"kubun\" = ?") : QString()));
+  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4, %5")
+                       .arg(core::tables::sqlList(kLineColumns), cy::kTable.sql(),
+                            kubun ? QStringLiteral("WHERE %1 = ?").arg(cy::kubun.sql()) : QString(),
+                            cy::SNo.sql(), cy::SubNo.sql()));
   if (kubun) q.addBind(*kubun);
   q.execOrThrow();
   // Budget and side of an account of a department, and the execution sum of
@@ -284,8 +280,9 @@ report::DataSet reportRows(std::optional<int> kubun) {
       auto found = accounts.constFind(key);
       if (found == accounts.cend()) {
         db::Query m(db::AAA);
-        m.prepareOrThrow(QStringLiteral(
-            "SELECT \"予算\", \"FlgC\" FROM \"Mkamoku\" WHERE \"B_ID\" = ? AND \"code\" = ?"));
+        m.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
+                             .arg(mk::予算.sql(), mk::FlgC.sql(), mk::kTable.sql(), mk::B_ID.sql(),
+                                  mk::code.sql()));
         m.addBind(department).addBind(code).execOrThrow();
         std::pair<qint64, int> account{0, 0};
         if (m.next()) account = {db::moneyFromSql(m.value(0)).raw(), m.value(1).toInt()};

@@ -3,29 +3,29 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/TextUtils.h"
 #include "core/U_Fanc.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/Work_WTBL8_pages.h"
+#include "core/tables/Work_Wyosan.h"
+#include "core/tables/Work_Wyosan2.h"
 #include "platform/db/Db.h"
 
 namespace vouchers::voucherbudget {
 
 namespace {
 
-const QString kCreate = QStringLiteral(
-    "CREATE TABLE \"Wyosan2\" (\n"
-    "  \"YSNo\" INTEGER, \"Ycode\" VARCHAR(5), \"YTNo\" INTEGER, \"hizuke\" DATE,\n"
-    "  PRIMARY KEY (\"YSNo\", \"Ycode\")\n"
-    ");\n"
-    "CREATE TABLE \"Wyosan\" (\n"
-    "  \"YSNo\" INTEGER, \"Ycode\" VARCHAR(5), \"Ykamokumei3\" VARCHAR(30),\n"
-    "  \"Ykamokumei2\" VARCHAR(30), \"Ykamokumei\" VARCHAR(30), \"YTNo\" INTEGER,\n"
-    "  \"yosangaku\" MONEY, \"kessangaku\" MONEY, \"tougaku\" MONEY, \"zangaku\" MONEY,\n"
-    "  PRIMARY KEY (\"YSNo\", \"Ycode\")\n"
-    ");\n");
+namespace den = core::tables::aaa::denpyou1;
+namespace mk = core::tables::aaa::Mkamoku;
+namespace w8 = core::tables::work::WTBL8_pages;
+namespace ys = core::tables::work::Wyosan;
+namespace ys2 = core::tables::work::Wyosan2;
 
 struct Pair {
   qint64 voucher = 0;
@@ -54,9 +54,9 @@ QString departmentKey(const QVariant& department) {
 QHash<QString, Account> accountsOf(const QVariant& department) {
   QHash<QString, Account> accounts;
   db::Query q(db::AAA);
-  q.prepareOrThrow(
-      QStringLiteral("SELECT \"code\", \"FlgC\", \"FlgB\", \"科目名\" FROM \"Mkamoku\" "
-                     "WHERE \"B_ID\" = ?"));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?")
+                       .arg(mk::code.sql(), mk::FlgC.sql(), mk::FlgB.sql(), mk::科目名.sql(),
+                            mk::kTable.sql(), mk::B_ID.sql()));
   q.addBind(department).execOrThrow();
   while (q.next())
     accounts.insert(q.value(0).toString(), {q.value(1).toInt() == 1 ? -1 : 1,
@@ -74,16 +74,17 @@ void settledUpTo(const std::vector<Pair>& pairs, const std::vector<std::size_t>&
     const std::size_t n = std::min(kChunk, which.size() - from);
     db::Query q(db::AAA);
     q.prepareOrThrow(
-        QStringLiteral(
-            "WITH \"g\"(\"day\", \"amount\") AS ("
-            "SELECT \"hizuke\", COALESCE(SUM(CASE WHEN \"Lcode\" = ? THEN \"Lkingaku\" END), 0) - "
-            "COALESCE(SUM(CASE WHEN \"Rcode\" = ? THEN \"Rkingaku\" END), 0) "
-            "FROM \"denpyou1\" WHERE (\"Lcode\" = ? OR \"Rcode\" = ?) AND \"FlgT\" = ? "
-            "GROUP BY \"hizuke\"), "
-            "\"p\"(\"i\", \"day\") AS (VALUES %1) "
-            "SELECT \"p\".\"i\", COALESCE(SUM(\"g\".\"amount\"), 0) FROM \"p\" "
-            "LEFT JOIN \"g\" ON \"g\".\"day\" <= \"p\".\"day\" GROUP BY \"p\".\"i\"")
-            .arg(QStringList(qsizetype(n), QStringLiteral("(?, ?)")).join(QStringLiteral(", "))));
+        QStringLiteral("WITH \"g\"(\"day\", \"amount\") AS ("
+                       "SELECT %2, COALESCE(SUM(CASE WHEN %3 = ? THEN %4 END), 0) - "
+                       "COALESCE(SUM(CASE WHEN %5 = ? THEN %6 END), 0) "
+                       "FROM %7 WHERE (%3 = ? OR %5 = ?) AND %8 = ? "
+                       "GROUP BY %2), "
+                       "\"p\"(\"i\", \"day\") AS (VALUES %1) "
+                       "SELECT \"p\".\"i\", COALESCE(SUM(\"g\".\"amount\"), 0) FROM \"p\" "
+                       "LEFT JOIN \"g\" ON \"g\".\"day\" <= \"p\".\"day\" GROUP BY \"p\".\"i\"")
+            .arg(QStringList(qsizetype(n), QStringLiteral("(?, ?)")).join(QStringLiteral(", ")),
+                 den::hizuke.sql(), den::Lcode.sql(), den::Lkingaku.sql(), den::Rcode.sql(),
+                 den::Rkingaku.sql(), den::kTable.sql(), den::FlgT.sql()));
     q.addBind(first.code).addBind(first.code).addBind(first.code).addBind(first.code);
     q.addBind(first.department);
     for (std::size_t k = from; k < from + n; ++k)
@@ -100,19 +101,21 @@ void voucherSums(const std::vector<Pair>& pairs, const std::vector<std::size_t>&
   for (std::size_t from = 0; from < which.size(); from += kChunk) {
     const std::size_t n = std::min(kChunk, which.size() - from);
     db::Query q(db::AAA);
-    q.prepareOrThrow(
-        QStringLiteral("WITH \"p\"(\"i\", \"sno\", \"code\", \"dept\") AS (VALUES %1) "
-                       "SELECT \"p\".\"i\", "
-                       "COALESCE(SUM(CASE WHEN \"j\".\"Lcode\" = \"p\".\"code\" THEN "
-                       "\"j\".\"Lkingaku\" END), 0) - "
-                       "COALESCE(SUM(CASE WHEN \"j\".\"Rcode\" = \"p\".\"code\" THEN "
-                       "\"j\".\"Rkingaku\" END), 0) "
-                       "FROM \"p\" JOIN \"denpyou1\" AS \"j\" ON \"j\".\"SNo\" = \"p\".\"sno\" "
-                       "AND \"j\".\"FlgT\" = \"p\".\"dept\" "
-                       "AND (\"j\".\"Lcode\" = \"p\".\"code\" OR \"j\".\"Rcode\" = \"p\".\"code\") "
-                       "GROUP BY \"p\".\"i\"")
-            .arg(QStringList(qsizetype(n), QStringLiteral("(?, ?, ?, ?)"))
-                     .join(QStringLiteral(", "))));
+    q.prepareOrThrow(QStringLiteral("WITH \"p\"(\"i\", \"sno\", \"code\", \"dept\") AS (VALUES %1) "
+                                    "SELECT \"p\".\"i\", "
+                                    "COALESCE(SUM(CASE WHEN \"j\".%2 = \"p\".\"code\" THEN "
+                                    "\"j\".%3 END), 0) - "
+                                    "COALESCE(SUM(CASE WHEN \"j\".%4 = \"p\".\"code\" THEN "
+                                    "\"j\".%5 END), 0) "
+                                    "FROM \"p\" JOIN %6 AS \"j\" ON \"j\".%7 = \"p\".\"sno\" "
+                                    "AND \"j\".%8 = \"p\".\"dept\" "
+                                    "AND (\"j\".%2 = \"p\".\"code\" OR \"j\".%4 = \"p\".\"code\") "
+                                    "GROUP BY \"p\".\"i\"")
+                         .arg(QStringList(qsizetype(n), QStringLiteral("(?, ?, ?, ?)"))
+                                  .join(QStringLiteral(", ")),
+                              den::Lcode.sql(), den::Lkingaku.sql(), den::Rcode.sql(),
+                              den::Rkingaku.sql(), den::kTable.sql(), den::SNo.sql(),
+                              den::FlgT.sql()));
     for (std::size_t k = from; k < from + n; ++k) {
       const Pair& p = pairs[which[k]];
       q.addBind(qint64(which[k])).addBind(p.voucher).addBind(p.code).addBind(p.department);
@@ -137,18 +140,18 @@ int fiscalYear(const QDate& kaikeiKisyu) { return kaikeiKisyu.addDays(-1).year()
 
 int build() {
   db::Transaction transaction(db::WWW);
-  db::dropTable(db::WWW, QStringLiteral("Wyosan2"));
-  db::dropTable(db::WWW, QStringLiteral("Wyosan"));
-  db::runScript(db::WWW, kCreate);
+  db::dropTable(db::WWW, ys2::kTable.name());
+  db::dropTable(db::WWW, ys::kTable.name());
+  db::runScript(db::WWW, ys2::kCreate.sql() + u'\n' + ys::kCreate.sql());
 
   // The pairs, in print order, each with the first line that brought it.
   std::vector<Pair> pairs;
   QSet<QString> seen;
   {
     db::Query q(db::WWW);
-    q.execOrThrow(
-        QStringLiteral("SELECT \"SNo\", \"Lcode\", \"Rcode\", \"FlgT\", \"hizuke\" "
-                       "FROM \"WTBL8\" ORDER BY \"SNo1\", \"SNo2\""));
+    q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 ORDER BY %7, %8")
+                      .arg(w8::SNo.sql(), w8::Lcode.sql(), w8::Rcode.sql(), w8::FlgT.sql(),
+                           w8::hizuke.sql(), w8::kTable.sql(), w8::SNo1.sql(), w8::SNo2.sql()));
     while (q.next()) {
       const qint64 voucher = q.value(0).toLongLong();
       for (int side : {1, 2}) {
@@ -164,10 +167,7 @@ int build() {
   db::RowBatch pairRows;
   for (const Pair& p : pairs)
     pairRows.row().add(p.voucher).add(p.code).addValue(p.department).addValue(p.date);
-  db::insertRows(db::WWW, QStringLiteral("Wyosan2"),
-                 {QStringLiteral("YSNo"), QStringLiteral("Ycode"), QStringLiteral("YTNo"),
-                  QStringLiteral("hizuke")},
-                 pairRows);
+  db::insertRows(db::WWW, ys2::kTable.name(), core::tables::names(ys2::kColumns), pairRows);
 
   // The departments' accounts once each; the figures of the pairs whose
   // department has the account, read per account and department.
@@ -215,12 +215,7 @@ int build() {
         .add(voucher)
         .add(remaining);
   }
-  db::insertRows(db::WWW, QStringLiteral("Wyosan"),
-                 {QStringLiteral("YSNo"), QStringLiteral("Ycode"), QStringLiteral("Ykamokumei3"),
-                  QStringLiteral("Ykamokumei2"), QStringLiteral("Ykamokumei"),
-                  QStringLiteral("YTNo"), QStringLiteral("yosangaku"), QStringLiteral("kessangaku"),
-                  QStringLiteral("tougaku"), QStringLiteral("zangaku")},
-                 rows);
+  db::insertRows(db::WWW, ys::kTable.name(), core::tables::names(ys::kColumns), rows);
   transaction.commit();
   return rows.rows();
 }
@@ -231,9 +226,10 @@ report::DataSet reportRows() {
                         QStringLiteral("zangaku"), QStringLiteral("tougaku")});
   db::Query q(db::WWW);
   q.execOrThrow(
-      QStringLiteral("SELECT \"YSNo\", \"Ycode\", \"yosangaku\", \"kessangaku\", "
-                     "\"zangaku\", \"tougaku\" FROM \"Wyosan\" "
-                     "ORDER BY \"YSNo\", \"Ycode\""));
+      QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
+          .arg(core::tables::sqlList(std::array{ys::YSNo, ys::Ycode, ys::yosangaku, ys::kessangaku,
+                                                ys::zangaku, ys::tougaku}),
+               ys::kTable.sql(), ys::YSNo.sql(), ys::Ycode.sql()));
   // The program's lookup when it runs; a lookup of its own otherwise.
   std::optional<TFanc> own;
   if (!hasFanc()) own.emplace(db::AAA);

@@ -7,11 +7,14 @@
 #include "aggregation/U_Calc5.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
+#include "core/tables/AAA_BUMON.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 
 namespace vouchers::voucherprint {
 
 namespace {
+
+namespace bum = core::tables::aaa::BUMON;
 
 // Puts TDM.JA and TDM.heigouShow back to 0 when the change ends, also when a
 // check or the merge throws.
@@ -35,8 +38,8 @@ QList<DepartmentEntry> departmentEntries() {
   QList<DepartmentEntry> entries = {{-1, vouchers::voucherpages::texts::kAutomatic},
                                     {0, vouchers::voucherpages::texts::kTotal}};
   for (const QSqlRecord& row : DM().bumonRows()) {
-    const int code = row.value(QStringLiteral("code")).toInt();
-    if (code >= 1) entries.push_back({code, row.value(QStringLiteral("Bumonmei")).toString()});
+    const int code = row.value(bum::code.name()).toInt();
+    if (code >= 1) entries.push_back({code, row.value(bum::Bumonmei.name()).toString()});
   }
   return entries;
 }
@@ -58,13 +61,12 @@ DepartmentChange changeDepartment(int code) {
   const auto row = dm.bumonRow(code < 0 ? 0 : code);
   if (!row) return change;
   change.found = true;
-  change.departmentText = ZenSpaceTrim(row->value(QStringLiteral("Bumonmei")).toString());
+  change.departmentText = ZenSpaceTrim(row->value(bum::Bumonmei.name()).toString());
   if (code < 0) {
     change.offerApportion = true;
     dm.JA = 1;
     change.accepted = dm.BumonChk(false, 0);
-  } else if (row->value(QStringLiteral("F1")).toInt() != 1 ||
-             row->value(QStringLiteral("F1")).isNull()) {
+  } else if (row->value(bum::F1.name()).toInt() != 1 || row->value(bum::F1.name()).isNull()) {
     change.offerApportion = true;
     dm.heigouShow = 1;
     change.accepted = dm.BumonChk(false, code);

@@ -4,9 +4,13 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSqlRecord>
+#include <array>
 
 #include "core/TDM.h"
 #include "core/WaitCursor.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/Work_WTBL8_pages.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "vouchers/print/VoucherBudget.h"
@@ -21,25 +25,32 @@ namespace vouchers::voucherprint {
 
 namespace {
 
+namespace reg = core::tables::hm::Regist;
+namespace head = core::tables::www::head;
+// The voucher lines are the rows of WTBL8 under its column names.
+namespace w8 = core::tables::work::WTBL8_pages;
+
 Previewer g_previewer;
 
-int intField(const QSqlRecord& row, const char* field, int fallback) {
-  const QVariant v = row.value(QLatin1String(field));
+int intField(const QSqlRecord& row, const core::tables::Column& field, int fallback) {
+  const QVariant v = row.value(field.name());
   return v.isNull() ? fallback : v.toInt();
 }
 
-QString textField(const QSqlRecord& row, const char* field) {
-  return row.value(QLatin1String(field)).toString();
+QString textField(const QSqlRecord& row, const core::tables::Column& field) {
+  return row.value(field.name()).toString();
 }
 
 }  // namespace
 
 report::DataSet printHead() {
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"法人名\", \"施設名\", \"自期日\", \"至期日\", \"職印１\", \"職印２\", "
-      "\"職印３\", \"職印４\", \"職印５\", \"image1\", \"image2\", \"image3\", \"image4\", "
-      "\"image5\" FROM \"head\" LIMIT 1"));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                    .arg(core::tables::sqlList(std::array{
+                             head::法人名, head::施設名, head::自期日, head::至期日, head::職印１,
+                             head::職印２, head::職印３, head::職印４, head::職印５, head::image1,
+                             head::image2, head::image3, head::image4, head::image5}),
+                         head::kTable.sql()));
   return report::DataSet::fromQuery(q.raw());
 }
 
@@ -47,31 +58,31 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.layout = intField(*row, "P1", 0);
+  o.layout = intField(*row, reg::P1, 0);
   if (o.layout < 0 || o.layout >= vouchers::voucherpages::kLayoutCount) o.layout = 0;
-  o.order = intField(*row, "P2", 0) == 1 ? 1 : 0;
-  o.counterpart = intField(*row, "P4", 0);
-  o.departmentName = intField(*row, "P5", 0);
-  o.numberPrint = intField(*row, "P8", 0);
-  o.receipt = intField(*row, "P9", 0);
-  o.kinds = intField(*row, "P10", 0);
-  o.apportion = intField(*row, "P11", 0);
-  o.fromNo = textField(*row, "S1");
-  o.toNo = textField(*row, "S2");
+  o.order = intField(*row, reg::P2, 0) == 1 ? 1 : 0;
+  o.counterpart = intField(*row, reg::P4, 0);
+  o.departmentName = intField(*row, reg::P5, 0);
+  o.numberPrint = intField(*row, reg::P8, 0);
+  o.receipt = intField(*row, reg::P9, 0);
+  o.kinds = intField(*row, reg::P10, 0);
+  o.apportion = intField(*row, reg::P11, 0);
+  o.fromNo = textField(*row, reg::S1);
+  o.toNo = textField(*row, reg::S2);
   return o;
 }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.layout},
-                               {QStringLiteral("P2"), o.order},
-                               {QStringLiteral("P4"), o.counterpart},
-                               {QStringLiteral("P5"), o.departmentName},
-                               {QStringLiteral("P8"), o.numberPrint},
-                               {QStringLiteral("P9"), o.receipt},
-                               {QStringLiteral("P10"), o.kinds},
-                               {QStringLiteral("P11"), o.apportion},
-                               {QStringLiteral("S1"), o.fromNo},
-                               {QStringLiteral("S2"), o.toNo}});
+  DM().writeRegist(kRegistId, {{reg::P1.name(), o.layout},
+                               {reg::P2.name(), o.order},
+                               {reg::P4.name(), o.counterpart},
+                               {reg::P5.name(), o.departmentName},
+                               {reg::P8.name(), o.numberPrint},
+                               {reg::P9.name(), o.receipt},
+                               {reg::P10.name(), o.kinds},
+                               {reg::P11.name(), o.apportion},
+                               {reg::S1.name(), o.fromNo},
+                               {reg::S2.name(), o.toNo}});
 }
 
 QString templatePath(int layout) {
@@ -153,9 +164,9 @@ void setUpByKind(report::Report& r, const Request& request, int seirekiMode) {
   commonSettings(r, request, seirekiMode);
   const bool lower = request.options.counterpart == 1;  // 摘要名下段
   r.text(QStringLiteral("memoAite"))
-      .setDataField(lower ? QStringLiteral("tekiyou2") : QStringLiteral("tekiyou1"));
+      .setDataField(lower ? w8::tekiyou2.name() : w8::tekiyou1.name());
   r.text(QStringLiteral("memoTekiyou"))
-      .setDataField(lower ? QStringLiteral("tekiyou1") : QStringLiteral("tekiyou2"));
+      .setDataField(lower ? w8::tekiyou1.name() : w8::tekiyou2.name());
   report::ShapeObject& receipt = r.shape(QStringLiteral("ellipseReceipt"));
   report::ShapeObject& payment = r.shape(QStringLiteral("ellipsePayment"));
   report::ShapeObject& transfer = r.shape(QStringLiteral("ellipseTransfer"));
@@ -186,7 +197,7 @@ void setUpBudget(report::Report& r, const Request& request, int seirekiMode) {
     department.setText(vouchers::voucherpages::texts::kBudgetTotal);
   } else {
     r.onBeforePrint(QStringLiteral("MasterData1"), [&department](const report::Row& row) {
-      department.setText(row[QStringLiteral("Bumonmei")].toString());
+      department.setText(row[w8::Bumonmei.name()].toString());
     });
   }
   taxMarks(r, QStringLiteral("DetailData1"), true);
@@ -222,7 +233,7 @@ void setUp(report::Report& r, const Request& request, int seirekiMode) {
   // The title names the type of the page group's first row.
   report::TextObject& title = r.text(QStringLiteral("memoTitle"));
   r.onBeforePrint(QStringLiteral("GroupHeader1"), [&title](const report::Row& row) {
-    title.setText(vouchers::voucherpages::typeTitle(row[QStringLiteral("FlgC")]));
+    title.setText(vouchers::voucherpages::typeTitle(row[w8::FlgC.name()]));
   });
   taxMarks(r, QStringLiteral("MasterData1"), false);
 }
@@ -231,10 +242,9 @@ int run(const Request& request, QWidget* parent) {
   const core::WaitCursor wait;  // while the run builds and prepares its pages
   TDM& dm = DM();
   const Options& o = request.options;
-  dm.writeRegist(kRegistId, {{QStringLiteral("P10"), o.kinds}});
+  dm.writeRegist(kRegistId, {{reg::P10.name(), o.kinds}});
   vouchers::voucherpages::recreateTable();
-  dm.writeDS_head(
-      {{QStringLiteral("自期日"), request.from}, {QStringLiteral("至期日"), request.to}});
+  dm.writeDS_head({{head::自期日.name(), request.from}, {head::至期日.name(), request.to}});
   if (request.mode != vouchers::voucherpages::kSummaryMode) {
     dm.WkhojoCopy();
     dm.WdenpyoMake();

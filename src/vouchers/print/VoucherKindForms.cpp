@@ -3,6 +3,8 @@
 #include <QHash>
 
 #include "core/AccountLevels.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/Work_WTBL8_pages.h"
 #include "platform/db/Db.h"
 #include "platform/text/JapaneseEra.h"
 
@@ -10,10 +12,15 @@ namespace vouchers::voucherkinds {
 
 namespace {
 
+namespace kam = core::tables::aaa::kamoku;
+// The lines are the rows of WTBL8 under its column names.
+namespace w8 = core::tables::work::WTBL8_pages;
+
 QHash<QString, Side> chartSides() {
   QHash<QString, Side> sides;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT \"code\", \"FlgB\", \"FlgC\" FROM \"kamoku\""));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                    .arg(kam::code.sql(), kam::FlgB.sql(), kam::FlgC.sql(), kam::kTable.sql()));
   while (q.next()) sides.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toInt()});
   return sides;
 }
@@ -26,7 +33,7 @@ Side sideOf(const QHash<QString, Side>& chart, const QVariant& code) {
 }
 
 bool isLine(const report::DataSet& lines, int r) {
-  return !lines.value(r, QStringLiteral("Sub_No")).isNull();
+  return !lines.value(r, w8::Sub_No.name()).isNull();
 }
 
 void markAmounts(report::DataSet& data, std::initializer_list<const char*> fields) {
@@ -65,17 +72,17 @@ report::DataSet voucherRows(const report::DataSet& lines) {
   const QHash<QString, Side> chart = chartSides();
   int r = 0;
   while (r < lines.rowCount()) {
-    const QVariant voucher = lines.value(r, QStringLiteral("SNo"));
-    const QVariant date = lines.value(r, QStringLiteral("hizuke"));
-    const QVariant department = lines.value(r, QStringLiteral("Bumonmei"));
+    const QVariant voucher = lines.value(r, w8::SNo.name());
+    const QVariant date = lines.value(r, w8::hizuke.name());
+    const QVariant department = lines.value(r, w8::Bumonmei.name());
     qint64 lsum = 0, rsum = 0;
     std::vector<LineSides> sides;
-    for (; r < lines.rowCount() && lines.value(r, QStringLiteral("SNo")) == voucher; ++r) {
+    for (; r < lines.rowCount() && lines.value(r, w8::SNo.name()) == voucher; ++r) {
       if (!isLine(lines, r)) continue;
-      lsum += lines.value(r, QStringLiteral("Lkingaku")).toLongLong();
-      rsum += lines.value(r, QStringLiteral("Rkingaku")).toLongLong();
-      sides.push_back({sideOf(chart, lines.value(r, QStringLiteral("Lcode"))),
-                       sideOf(chart, lines.value(r, QStringLiteral("Rcode")))});
+      lsum += lines.value(r, w8::Lkingaku.name()).toLongLong();
+      rsum += lines.value(r, w8::Rkingaku.name()).toLongLong();
+      sides.push_back({sideOf(chart, lines.value(r, w8::Lcode.name())),
+                       sideOf(chart, lines.value(r, w8::Rcode.name()))});
     }
     const Kinds k = kindsOf(sides);
     data.addRow(
@@ -90,16 +97,15 @@ report::DataSet pageGroupRows(const report::DataSet& lines) {
                         QStringLiteral("Bumonmei"), QStringLiteral("Lsum")});
   QHash<qint64, qint64> voucherSums;
   for (int r = 0; r < lines.rowCount(); ++r)
-    voucherSums[lines.value(r, QStringLiteral("SNo")).toLongLong()] +=
-        lines.value(r, QStringLiteral("Lkingaku")).toLongLong();
+    voucherSums[lines.value(r, w8::SNo.name()).toLongLong()] +=
+        lines.value(r, w8::Lkingaku.name()).toLongLong();
   QVariant group;
   for (int r = 0; r < lines.rowCount(); ++r) {
-    const QVariant g = lines.value(r, QStringLiteral("SNo1"));
+    const QVariant g = lines.value(r, w8::SNo1.name());
     if (g == group) continue;
     group = g;
-    const QVariant voucher = lines.value(r, QStringLiteral("SNo"));
-    data.addRow({voucher, g, lines.value(r, QStringLiteral("hizuke")),
-                 lines.value(r, QStringLiteral("Bumonmei")),
+    const QVariant voucher = lines.value(r, w8::SNo.name());
+    data.addRow({voucher, g, lines.value(r, w8::hizuke.name()), lines.value(r, w8::Bumonmei.name()),
                  voucherSums.value(voucher.toLongLong())});
   }
   markAmounts(data, {"Lsum"});
@@ -120,8 +126,8 @@ report::DataSet requestRows(const report::DataSet& lines) {
     if (!isLine(lines, r)) continue;
     QVariantList row;
     for (int f = 0; f < lines.fields().size(); ++f) row << lines.value(r, f);
-    const QDate date = db::dateFromSql(lines.value(r, QStringLiteral("hizuke")));
-    const QString code = lines.value(r, QStringLiteral("Lcode")).toString();
+    const QDate date = db::dateFromSql(lines.value(r, w8::hizuke.name()));
+    const QString code = lines.value(r, w8::Lcode.name()).toString();
     auto found = levels.constFind(code);
     if (found == levels.cend()) found = levels.insert(code, core::accountLevels(code, db::AAA));
     const core::AccountLevels& l = *found;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <array>
+#include <span>
 #include <utility>
 
 #include "core/TextUtils.h"
@@ -10,41 +11,29 @@
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_hojokamoku.h"
 #include "core/tables/AAA_kamoku.h"
+#include "core/tables/Work_WTBL8_pages.h"
 #include "platform/db/Db.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 
 namespace vouchers::voucherpages {
 
-const QStringList kLineColumns = {
-    QStringLiteral("hizuke"),   QStringLiteral("Lcode"),    QStringLiteral("Rcode"),
-    QStringLiteral("LHcode"),   QStringLiteral("RHcode"),   QStringLiteral("Lkamoku"),
-    QStringLiteral("Rkamoku"),  QStringLiteral("LHkamoku"), QStringLiteral("RHkamoku"),
-    QStringLiteral("Lkingaku"), QStringLiteral("Rkingaku"), QStringLiteral("tekiyou1"),
-    QStringLiteral("tekiyou2"), QStringLiteral("Bumonmei"), QStringLiteral("LflgS"),
-    QStringLiteral("RflgS"),    QStringLiteral("FlgT"),     QStringLiteral("FlgU"),
-    QStringLiteral("FlgV"),     QStringLiteral("FlgW")};
-
-const QStringList kColumns = [] {
-  QStringList c = {QStringLiteral("SNo1"), QStringLiteral("SNo2"), QStringLiteral("SNo"),
-                   QStringLiteral("Sub_No")};
-  c << kLineColumns << QStringLiteral("FlgC");
-  return c;
-}();
-
 namespace {
 
-const QString kCreate = QStringLiteral(
-    "CREATE TABLE \"WTBL8\" (\n"
-    "  \"SNo1\" INTEGER, \"SNo2\" INTEGER, \"SNo\" INTEGER, \"Sub_No\" INTEGER,\n"
-    "  \"hizuke\" DATE, \"Lcode\" VARCHAR(5), \"Rcode\" VARCHAR(5), \"LHcode\" VARCHAR(3),\n"
-    "  \"RHcode\" VARCHAR(3), \"Lkamoku\" VARCHAR(40), \"Rkamoku\" VARCHAR(40),\n"
-    "  \"LHkamoku\" VARCHAR(20), \"RHkamoku\" VARCHAR(20), \"Lkingaku\" MONEY,\n"
-    "  \"Rkingaku\" MONEY, \"tekiyou1\" VARCHAR(40), \"tekiyou2\" VARCHAR(40),\n"
-    "  \"Bumonmei\" VARCHAR(80), \"LflgS\" SMALLINT, \"RflgS\" SMALLINT, \"FlgT\" SMALLINT,\n"
-    "  \"FlgU\" SMALLINT, \"FlgV\" SMALLINT, \"FlgW\" SMALLINT, \"FlgC\" SMALLINT,\n"
-    "  PRIMARY KEY (\"SNo1\", \"SNo2\")\n"
-    ");\n"
-    "CREATE INDEX \"WTBL8_hizuke\" ON \"WTBL8\" (\"hizuke\");\n");
+namespace w8 = core::tables::work::WTBL8_pages;
+
+// WTBL8 begins with the group, the slot, the voucher and its line number and
+// ends with the voucher type.
+static_assert(w8::kColumns[0].plain == u"SNo1" && w8::kColumns[3].plain == u"Sub_No" &&
+              w8::kColumns[4].plain == u"hizuke" && w8::kColumns[24].plain == u"FlgC" &&
+              w8::kColumns.size() == 25);
+
+}  // namespace
+
+const QStringList kLineColumns = core::tables::names(std::span(w8::kColumns).subspan(4, 20));
+
+const QStringList kColumns = core::tables::names(w8::kColumns);
+
+namespace {
 
 // The journal, the chart and the sub-accounts are read from the data set or
 // from the work folder, whose tables have the same columns as far as read here.
@@ -270,8 +259,10 @@ QString typeTitle(const QVariant& type) {
 }
 
 void recreateTable() {
-  db::dropTable(db::WWW, QStringLiteral("WTBL8"));
-  db::runScript(db::WWW, kCreate);
+  db::dropTable(db::WWW, w8::kTable.name());
+  db::runScript(db::WWW,
+                w8::kCreate.sql() + QStringLiteral("\nCREATE INDEX \"WTBL8_hizuke\" ON %1 (%2);\n")
+                                        .arg(w8::kTable.sql(), w8::hizuke.sql()));
 }
 
 int build(const LineQuery& q, int layout, bool typeDisplay) {
@@ -285,7 +276,8 @@ int build(const LineQuery& q, int layout, bool typeDisplay) {
   QHash<QString, QVariant> chart;  // code -> FlgG, the data set's own chart
   if (typeDisplay) {
     db::Query c(db::AAA);
-    c.execOrThrow(QStringLiteral("SELECT \"code\", \"FlgG\" FROM \"kamoku\""));
+    c.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3")
+                      .arg(kamoku::code.sql(), kamoku::FlgG.sql(), kamoku::kTable.sql()));
     while (c.next()) chart.insert(c.value(0).toString(), c.value(1));
   }
   const auto entry = [&chart](const QVariant& code) -> ChartEntry {
@@ -325,7 +317,7 @@ int build(const LineQuery& q, int layout, bool typeDisplay) {
     }
     rows.add(types[k]);
   }
-  db::insertRows(db::WWW, QStringLiteral("WTBL8"), kColumns, rows);
+  db::insertRows(db::WWW, w8::kTable.name(), kColumns, rows);
   transaction.commit();
   return rows.rows();
 }
@@ -343,12 +335,11 @@ report::DataSet reportRows(int layout) {
   fields << QStringLiteral("L税区分") << QStringLiteral("R税区分") << QStringLiteral("PageNo");
   report::DataSet data(fields);
   db::Query q(db::WWW);
-  QStringList quoted;
-  for (const QString& c : kColumns) quoted << u'"' + c + u'"';
-  q.execOrThrow(QStringLiteral("SELECT %1 FROM \"WTBL8\" ORDER BY \"SNo1\", \"SNo2\"")
-                    .arg(quoted.join(QStringLiteral(", "))));
-  const int lflgS = int(kColumns.indexOf(QStringLiteral("LflgS")));
-  const int rflgS = int(kColumns.indexOf(QStringLiteral("RflgS")));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
+                    .arg(core::tables::sqlList(w8::kColumns), w8::kTable.sql(), w8::SNo1.sql(),
+                         w8::SNo2.sql()));
+  const int lflgS = int(kColumns.indexOf(w8::LflgS.name()));
+  const int rflgS = int(kColumns.indexOf(w8::RflgS.name()));
   const auto taxText = [](const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toLongLong());
   };
@@ -358,8 +349,8 @@ report::DataSet reportRows(int layout) {
     row << taxText(row[lflgS]) << taxText(row[rflgS]) << pageNo(row[3], layout);
     data.addRow(row);
   }
-  data.setAmountField(QStringLiteral("Lkingaku"));
-  data.setAmountField(QStringLiteral("Rkingaku"));
+  data.setAmountField(w8::Lkingaku.name());
+  data.setAmountField(w8::Rkingaku.name());
   return data;
 }
 

@@ -4,6 +4,10 @@
 #include <QWidget>
 
 #include "core/TDM.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_WKTBL1.h"
+#include "core/tables/WWW_hojokamoku.h"
 #include "pickers/PickerTable.h"
 #include "pickers/RecentLists.h"
 #include "pickers/U_Bumon_SEL.h"
@@ -18,6 +22,11 @@ namespace vouchers {
 EntryPickers::EntryPickers(QWidget* parent) : parent_(parent) {}
 
 namespace {
+
+namespace kam = core::tables::aaa::kamoku;
+namespace hoj = core::tables::www::hojokamoku;
+namespace wk1 = core::tables::www::WKTBL1;
+namespace bum = core::tables::aaa::BUMON;
 
 // Shows a list modally; the screen is active again afterwards.
 void showModal(QDialog& list, QWidget* screen) {
@@ -43,18 +52,18 @@ QString EntryPickers::account(const QString& near) {
   if (near.isEmpty())
     t->setCursor(0);
   else
-    t->findNearest(QStringLiteral("code"), near);
+    t->findNearest(kam::code.name(), near);
   showModal(picker, parent_);
-  return t->field(QStringLiteral("code")).toString().trimmed();
+  return t->field(kam::code.name()).toString().trimmed();
 }
 
 QString EntryPickers::subAccount(const QString& account) {
   if (!subAccounts_) subAccounts_ = new Thojo_SEL(parent_);
   pickers::PickerTable* t = subAccounts_->Table1;
-  t->setRange(QStringLiteral("kamoku_CD"), account);
+  t->setRange(hoj::kamoku_CD.name(), account);
   t->open();
   showModal(*subAccounts_, parent_);
-  return t->field(QStringLiteral("hojo_CD")).toString().trimmed();
+  return t->field(hoj::hojo_CD.name()).toString().trimmed();
 }
 
 bool EntryPickers::debitList() {
@@ -74,7 +83,7 @@ bool EntryPickers::creditList(const QString& debit) {
     credit_ = new TWKTBL1(parent_);
     credit_->setAccountPicker(&accounts());
   }
-  credit_->Table1->setRange(QStringLiteral("code1"), debit);
+  credit_->Table1->setRange(wk1::code1.name(), debit);
   credit_->Table1->open();
   showModal(*credit_, parent_);
   return true;
@@ -90,10 +99,10 @@ std::optional<int> EntryPickers::department() {
   pickers::PickerTable* t = departments_->BumonTB;
   t->setFiltered(false);
   t->open();
-  if (!t->locate(QStringLiteral("code"), DM().CurBumonCode)) t->setCursor(0);
+  if (!t->locate(bum::code.name(), DM().CurBumonCode)) t->setCursor(0);
   showModal(*departments_, parent_);
   if (t->cursor() < 0) return std::nullopt;
-  return t->field(QStringLiteral("code")).toInt();
+  return t->field(bum::code.name()).toInt();
 }
 
 }  // namespace vouchers

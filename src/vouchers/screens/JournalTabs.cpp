@@ -25,6 +25,9 @@
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_hojokamoku.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -43,6 +46,10 @@ namespace form = widgets::form;
 namespace vouchers {
 
 namespace {
+
+namespace kam = core::tables::aaa::kamoku;
+namespace hoj = core::tables::www::hojokamoku;
+namespace bum = core::tables::aaa::BUMON;
 
 QLabel* nameLabel(const QString& name) {
   auto* l = new QLabel;
@@ -430,9 +437,8 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   bumonBox_->setObjectName(QStringLiteral("SearchBumon"));
   bumonBox_->setMinimumWidth(160);
   for (const QSqlRecord& row : DM().bumonRows()) {
-    const int code = row.value(QStringLiteral("code")).toInt();
-    const QString name =
-        code == 0 ? core::kAutomatic : row.value(QStringLiteral("Bumonmei")).toString();
+    const int code = row.value(bum::code.name()).toInt();
+    const QString name = code == 0 ? core::kAutomatic : row.value(bum::Bumonmei.name()).toString();
     bumonBox_->addItem(QStringLiteral("%1 %2").arg(code, 2).arg(name), code);
   }
   auto* bumonRow = new QHBoxLayout;
@@ -620,10 +626,10 @@ void JournalSearchPanel::accountEnter(QLineEdit* box, QLabel* name, QWidget* nex
   }
   Tkamoku_SEL picker(this);
   if (!picker.Table1->isOpen()) picker.Table1->open();
-  picker.Table1->findNearest(QStringLiteral("code"), code);
+  picker.Table1->findNearest(kam::code.name(), code);
   if (picker.exec() == QDialog::Accepted) {
-    box->setText(DelSpace(picker.Table1->field(QStringLiteral("code")).toString()));
-    name->setText(DelSpace(picker.Table1->field(QStringLiteral("科目名")).toString()));
+    box->setText(DelSpace(picker.Table1->field(kam::code.name()).toString()));
+    name->setText(DelSpace(picker.Table1->field(kam::科目名.name()).toString()));
   }
   next->setFocus();
 }
@@ -634,11 +640,11 @@ void JournalSearchPanel::subEnter(QLineEdit* box, QLineEdit* account, QLabel* na
   } else {
     Thojo_SEL picker(this);
     const QString code = account->text().trimmed();
-    if (!code.isEmpty()) picker.Table1->setRange(QStringLiteral("kamoku_CD"), code);
+    if (!code.isEmpty()) picker.Table1->setRange(hoj::kamoku_CD.name(), code);
     picker.Table1->open();
     if (picker.exec() == QDialog::Accepted) {
-      box->setText(DelSpace(picker.Table1->field(QStringLiteral("hojo_CD")).toString()));
-      name->setText(DelSpace(picker.Table1->field(QStringLiteral("補助科目名")).toString()));
+      box->setText(DelSpace(picker.Table1->field(hoj::hojo_CD.name()).toString()));
+      name->setText(DelSpace(picker.Table1->field(hoj::補助科目名.name()).toString()));
     }
   }
   next->setFocus();

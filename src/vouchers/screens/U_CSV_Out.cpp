@@ -12,6 +12,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/HM_Regist.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvTexts.h"
@@ -23,6 +24,8 @@ namespace form = widgets::form;
 using namespace vouchers;
 
 namespace {
+
+namespace reg = core::tables::hm::Regist;
 
 namespace texts = vouchers::csvtexts;
 
@@ -112,8 +115,8 @@ void TCSV_Out::showEvent(QShowEvent* event) {
   core::runHandler([this] {
     TDM& dm = DM();
     const auto row = dm.readRegist(kRegistId);
-    if (!row) dm.writeRegist(kRegistId, {{QStringLiteral("P1"), QVariant()}});
-    RadioGroup1->setItemIndex(row ? row->value(QStringLiteral("P1")).toInt() : 0);
+    if (!row) dm.writeRegist(kRegistId, {{reg::P1.name(), QVariant()}});
+    RadioGroup1->setItemIndex(row ? row->value(reg::P1.name()).toInt() : 0);
     const bool perDepartment = dm.RenbanMode == 1;
     BumonCaption->setVisible(perDepartment);
     BumonName->setVisible(perDepartment);
@@ -149,7 +152,7 @@ void TCSV_Out::importClick() {
 
 void TCSV_Out::done(int result) {
   core::runHandler([this] {
-    DM().writeRegist(kRegistId, {{QStringLiteral("P1"), RadioGroup1->itemIndex()}});
+    DM().writeRegist(kRegistId, {{reg::P1.name(), RadioGroup1->itemIndex()}});
   });
   QDir::setCurrent(DM().HomeDir);
   QDialog::done(result);

@@ -12,12 +12,15 @@
 
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/AAA_BUMON.h"
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvTexts.h"
 
 using namespace vouchers;
 
 namespace {
+
+namespace bum = core::tables::aaa::BUMON;
 
 namespace texts = vouchers::csvtexts;
 
@@ -86,8 +89,8 @@ void TCSV_denpyo::showEvent(QShowEvent* event) {
     TDM& dm = DM();
     ComboBox1->clear();
     for (const QSqlRecord& row : dm.bumonRows())
-      ComboBox1->addItem(row.value(QStringLiteral("Bumonmei")).toString(),
-                         row.value(QStringLiteral("code")).toInt());
+      ComboBox1->addItem(row.value(bum::Bumonmei.name()).toString(),
+                         row.value(bum::code.name()).toInt());
     const int current = ComboBox1->findData(dm.BumonPassF == 1 ? aBBID : dm.CurBumonCode);
     ComboBox1->setCurrentIndex(current >= 0 ? current : 0);
     // With department passwords the list stays on the entry screen's department.

@@ -23,6 +23,8 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/HM_Regist.h"
 #include "vouchers/VoucherWriter.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 #include "vouchers/screens/EntryKeyFlow.h"
@@ -37,6 +39,9 @@ namespace form = widgets::form;
 using namespace vouchers;
 
 namespace {
+
+namespace bum = core::tables::aaa::BUMON;
+namespace reg = core::tables::hm::Regist;
 
 constexpr int kPopupRegist = 7345;
 
@@ -217,7 +222,14 @@ QWidget* TInput3::buildHead() {
   head->setObjectName(QStringLiteral("HeadPanel"));
   auto* g = new QGridLayout(head);
   g->setContentsMargins(0, 0, 0, 0);
+  g->addLayout(buildNumberRow(), 0, 0);
+  g->addLayout(buildButtonRow(), 1, 0);
+  connectHead();
+  return head;
+}
 
+// The department, the marks, the number, the date and the number search.
+QHBoxLayout* TInput3::buildNumberRow() {
   auto* row1 = new QHBoxLayout;
   bumonBox_ = new QComboBox;
   bumonBox_->setObjectName(QStringLiteral("BumonBox"));
@@ -262,8 +274,11 @@ QWidget* TInput3::buildHead() {
   row1->addWidget(form::caption(QStringLiteral("伝票番号検索")));
   searchNo_ = form::edit(QStringLiteral("SearchNo"), {.width = 80});
   row1->addWidget(searchNo_);
-  g->addLayout(row1, 0, 0);
+  return row1;
+}
 
+// The voucher's buttons, the display options and the help links.
+QHBoxLayout* TInput3::buildButtonRow() {
   auto* row2 = new QHBoxLayout;
   new_ = form::button(QStringLiteral("BtnNew"), QStringLiteral("新規登録(F5)"), nullptr,
                       {}, QStringLiteral("新規登録のモードになります。"));
@@ -297,8 +312,10 @@ QWidget* TInput3::buildHead() {
     l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 4px;"));
     row2->addWidget(l);
   }
-  g->addLayout(row2, 1, 0);
+  return row2;
+}
 
+void TInput3::connectHead() {
   write_->setStyleSheet(QStringLiteral("font-weight: bold;"));
   connect(new_, &QPushButton::clicked, this, &TInput3::newEntry);
   connect(copy_, &QPushButton::clicked, this, &TInput3::copyVoucher);
@@ -336,7 +353,6 @@ QWidget* TInput3::buildHead() {
       bumonBox_->setCurrentIndex(bumonBox_->findData(entry_.department()));
     }
   });
-  return head;
 }
 
 void TInput3::buildLines() {
@@ -398,7 +414,7 @@ bool TInput3::setUp() {
                 "0 非課税\n1 率90(8%)\n2 率80(8%)\n3 率70(8%)\n4 率60(8%)\n5 率50(8%)\n6 率40(8%)\n"
                 "7 率90(10%)\n8 率80(10%)\n9 率70(10%)\n10 率60(10%)\n11 率50(10%)\n12 率40(10%)");
   const std::optional<QSqlRecord> option = dm.readRegist(kPopupRegist);
-  popup_->setChecked(option && option->value(QStringLiteral("P1")).toInt() == 1);
+  popup_->setChecked(option && option->value(reg::P1.name()).toInt() == 1);
   if (!dm.readRegist(1)) dm.writeRegist(1, {});
 
   // Lines: one panel per line, the visible rows by the screen's height.
@@ -463,10 +479,9 @@ void TInput3::fillDepartments() {
   bumonBox_->clear();
   bumonList_->clear();
   for (const QSqlRecord& r : DM().bumonRows()) {
-    const int code = r.value(QStringLiteral("code")).toInt();
-    const QString text = code == 0
-                             ? departmentItem(0, core::kAutomatic)
-                             : departmentItem(code, r.value(QStringLiteral("Bumonmei")).toString());
+    const int code = r.value(bum::code.name()).toInt();
+    const QString text = code == 0 ? departmentItem(0, core::kAutomatic)
+                                   : departmentItem(code, r.value(bum::Bumonmei.name()).toString());
     bumonBox_->addItem(text, code);
     bumonList_->addItem(text);
   }
@@ -806,6 +821,6 @@ bool TInput3::mayClose() {
 void TInput3::done(int result) {
   // The close button, Esc and the window's close box all end here.
   if (!mayClose()) return;
-  DM().writeRegist(kPopupRegist, {{QStringLiteral("P1"), popup_->isChecked() ? 1 : 0}});
+  DM().writeRegist(kPopupRegist, {{reg::P1.name(), popup_->isChecked() ? 1 : 0}});
   QDialog::done(result);
 }

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -96,6 +97,9 @@ class TInput3 : public QDialog {
   void buildUi();
   QWidget* buildTopBand();
   QWidget* buildHead();
+  QHBoxLayout* buildNumberRow();
+  QHBoxLayout* buildButtonRow();
+  void connectHead();
   void buildLines();
   void fillDepartments();
   void showMode();

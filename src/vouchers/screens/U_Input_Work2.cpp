@@ -19,6 +19,9 @@
 #include "core/TextUtils.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/HM_HeadM.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
@@ -39,6 +42,10 @@ namespace form = widgets::form;
 using namespace vouchers;
 
 namespace {
+
+namespace headM = core::tables::hm::HeadM;
+namespace head = core::tables::aaa::head;
+namespace kam = core::tables::aaa::kamoku;
 
 QLabel* number(const QString& text) {
   auto* l = new QLabel(text);
@@ -260,8 +267,8 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
 void TInput_Work2::activate() {
   TDM& dm = DM();
   setWindowTitle(core::screenTitle(dm, QStringLiteral("補助作業"), dm.CurBumonName));
-  RadioGroup2->setItemIndex(dm.HeadM().value(QStringLiteral("PM15")).toInt());
-  RadioGroup1->setItemIndex(dm.MHead().value(QStringLiteral("PM1")).toInt());
+  RadioGroup2->setItemIndex(dm.HeadM().value(headM::PM15.name()).toInt());
+  RadioGroup1->setItemIndex(dm.MHead().value(head::PM1.name()).toInt());
   DateEdit1->setDate(dm.KaikeiKisyu.isValid() ? dm.KaikeiKisyu : core::Clock::today());
   DateEdit2->setDate(core::Clock::today());
 }
@@ -273,9 +280,9 @@ void TInput_Work2::showEvent(QShowEvent* event) {
 
 void TInput_Work2::done(int result) {
   TDM& dm = DM();
-  if (dm.HeadM().value(QStringLiteral("PM15")).toInt() != RadioGroup2->itemIndex()) {
+  if (dm.HeadM().value(headM::PM15.name()).toInt() != RadioGroup2->itemIndex()) {
     try {
-      dm.writeHeadM({{QStringLiteral("PM15"), RadioGroup2->itemIndex()}});
+      dm.writeHeadM({{headM::PM15.name(), RadioGroup2->itemIndex()}});
     } catch (const db::DbError& e) {
       core::ui().error(e.message());
     }
@@ -325,17 +332,18 @@ void TInput_Work2::accountEntered() {
   const QString code = Edit3->text().trimmed();
   if (code.isEmpty()) return;
   if (code.size() == 5) {
-    KamokuName->setText(
-        db::scalar(db::AAA, QStringLiteral(R"(SELECT "科目名" FROM "kamoku" WHERE "code" = ?)"),
-                   {code})
-            .toString());
+    KamokuName->setText(db::scalar(db::AAA,
+                                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                       .arg(kam::科目名.sql(), kam::kTable.sql(), kam::code.sql()),
+                                   {code})
+                            .toString());
     return;
   }
   Tkamoku_SEL picker(this);
   if (!picker.Table1->isOpen()) picker.Table1->open();
-  picker.Table1->findNearest(QStringLiteral("code"), code);
+  picker.Table1->findNearest(kam::code.name(), code);
   if (picker.exec() != QDialog::Accepted) return;
-  const QString chosen = picker.Table1->field(QStringLiteral("code")).toString();
+  const QString chosen = picker.Table1->field(kam::code.name()).toString();
   const QString refusal = JournalTools::refusalOfChosen(chosen);
   if (!refusal.isEmpty()) {
     core::ui().information(refusal);
@@ -344,7 +352,7 @@ void TInput_Work2::accountEntered() {
     return;
   }
   Edit3->setText(chosen);
-  KamokuName->setText(DelSpace(picker.Table1->field(QStringLiteral("科目名")).toString()));
+  KamokuName->setText(DelSpace(picker.Table1->field(kam::科目名.name()).toString()));
 }
 
 void TInput_Work2::openReNo() {

@@ -70,8 +70,24 @@ void Tcyosyosettei::presetNumber(const QString& number) { g_number = number; }
 Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Tcyosyosettei"));
   setWindowTitle(rf::texts::kCaption);
+  QGridLayout* top = buildRangeRow();
+  buildMethodPanel();
+  QFormLayout* names = buildNames();
+  QGroupBox* titles = buildTitles();
+  buildFormatPanels();
+  buildLayout(top, names, titles);
 
-  // The range and the format.
+  setMinimumWidth(760);
+  load(rf::loadOptions());
+  connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { applyVisibility(); });
+  connect(BtnPrint, &QPushButton::clicked, this, [this] { print(); });
+  connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  applyVisibility();
+}
+
+// The range and the format.
+QGridLayout* Tcyosyosettei::buildRangeRow() {
   EditFrom = form::edit(QStringLiteral("EditFrom"));
   EditTo = form::edit(QStringLiteral("EditTo"));
   for (QLineEdit* e : {EditFrom, EditTo}) {
@@ -99,8 +115,11 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   top->addWidget(BtnPrint, 1, 5);
   top->addWidget(BtnClose, 1, 6);
   top->setColumnStretch(3, 1);
+  return top;
+}
 
-  // 収入・支出方法, 年度 and 起票日.
+// 収入・支出方法, 年度 and 起票日.
+void Tcyosyosettei::buildMethodPanel() {
   PanelMethod = new QWidget;
   PanelMethod->setObjectName(QStringLiteral("PanelMethod"));
   EditMethod = form::edit(QStringLiteral("EditMethod"));
@@ -115,8 +134,10 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   method->addRow(QStringLiteral("* 年度"), EditNendo);
   method->addRow(new QLabel(QStringLiteral("例）　2009年度")));
   method->addRow(QStringLiteral("* 起票日を設定して下さい。"), DateKihyou);
+}
 
-  // Names and wording.
+// Names and wording.
+QFormLayout* Tcyosyosettei::buildNames() {
   EditKaikei = form::edit(QStringLiteral("EditKaikei"));
   EditMeisyo = form::edit(QStringLiteral("EditMeisyo"));
   EditReceipt = form::edit(QStringLiteral("EditReceipt"));
@@ -129,8 +150,11 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   names->addRow(new QLabel(QStringLiteral("例）　○○○○　殿")));
   names->addRow(QStringLiteral("* 書式１の領収書文言"), EditReceipt);
   names->addRow(QStringLiteral("* 書式１の領収書　氏名　印の欄"), CheckName);
+  return names;
+}
 
-  // 役職名
+// 役職名
+QGroupBox* Tcyosyosettei::buildTitles() {
   auto* titles = new QGroupBox(QStringLiteral("* 役職名"));
   titles->setObjectName(QStringLiteral("GroupSyokumei"));
   auto* tg = new QGridLayout(titles);
@@ -146,8 +170,11 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   CheckReceipt = new QCheckBox(QStringLiteral("領収書・請求書の表示しない"));
   CheckReceipt->setObjectName(QStringLiteral("CheckReceipt"));
   tg->addWidget(CheckReceipt, 3, 0, 1, 4);
+  return titles;
+}
 
-  // The panels some formats show.
+// The panels some formats show.
+void Tcyosyosettei::buildFormatPanels() {
   PanelCode = new QGroupBox(QStringLiteral("科目コード"));
   PanelCode->setObjectName(QStringLiteral("PanelCode"));
   EditCodeFrom = form::edit(QStringLiteral("EditCodeFrom"));
@@ -196,7 +223,9 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
                          Tekiyou1);
   GroupTekiyou2 = radios(QStringLiteral("GroupTekiyou2"), QStringLiteral("摘要名表示"),
                          {QStringLiteral("一行印刷"), QStringLiteral("複数行印刷")}, Tekiyou2);
+}
 
+void Tcyosyosettei::buildLayout(QGridLayout* top, QFormLayout* names, QGroupBox* titles) {
   auto* left = new QVBoxLayout;
   left->addWidget(PanelMethod);
   left->addLayout(names);
@@ -215,14 +244,6 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   auto* main = new QVBoxLayout(this);
   main->addLayout(top);
   main->addLayout(body);
-
-  setMinimumWidth(760);
-  load(rf::loadOptions());
-  connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { applyVisibility(); });
-  connect(BtnPrint, &QPushButton::clicked, this, [this] { print(); });
-  connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-  applyVisibility();
 }
 
 void Tcyosyosettei::load(const rf::Options& o) {

@@ -13,6 +13,9 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -79,6 +82,14 @@ class Tcyosyosettei : public QDialog {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The parts of the form, made in this order.
+  QGridLayout* buildRangeRow();
+  void buildMethodPanel();
+  QFormLayout* buildNames();
+  QGroupBox* buildTitles();
+  void buildFormatPanels();
+  void buildLayout(QGridLayout* top, QFormLayout* names, QGroupBox* titles);
+
   void applyVisibility();
   void load(const vouchers::recordforms::Options& o);
   void print();

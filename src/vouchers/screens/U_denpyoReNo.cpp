@@ -10,11 +10,18 @@
 
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/Work_Conv.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/screens/ToolFormParts.h"
 
 using namespace vouchers;
+
+namespace {
+
+namespace conv = core::tables::work::Conv;
+
+}  // namespace
 
 TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyoReNo"));
@@ -78,10 +85,11 @@ bool TdenpyoReNo::postMap() {
     pairs.append({oldCode, newCode});
   }
   db::Transaction tx(db::WWW);
-  db::exec(db::WWW, QStringLiteral(R"(DELETE FROM "Conv$$")"));
+  db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(conv::kTable.sql()));
   for (const auto& [oldCode, newCode] : pairs)
     db::exec(db::WWW,
-             QStringLiteral(R"(INSERT INTO "Conv$$" ("OldCode", "NewCode") VALUES (?, ?))"),
+             QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                 .arg(conv::kTable.sql(), conv::OldCode.sql(), conv::NewCode.sql()),
              {oldCode, db::textToSql(newCode)});
   tx.commit();
   return true;

@@ -13,12 +13,21 @@
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_head.h"
 #include "platform/db/Db.h"
 #include "vouchers/DepartmentMover.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/screens/ToolFormParts.h"
 
 using namespace vouchers;
+
+namespace {
+
+namespace bum = core::tables::aaa::BUMON;
+namespace head = core::tables::aaa::head;
+
+}  // namespace
 
 Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_Bhenkou"));
@@ -55,8 +64,8 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
     // the codes run without gaps).
     list->addItem(QStringLiteral("クリックして選択"), -1);
     for (const QSqlRecord& row : departments)
-      list->addItem(row.value(QStringLiteral("Bumonmei")).toString(),
-                    row.value(QStringLiteral("code")).toInt());
+      list->addItem(row.value(bum::Bumonmei.name()).toString(),
+                    row.value(bum::code.name()).toInt());
     list->setMinimumWidth(240);
     connect(list, &QComboBox::activated, this, [this, list] { listChosen(list); });
     return list;
@@ -85,7 +94,7 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : {BtnClose, BtnRun}) b->setAutoDefault(false);
   connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Bhenkou::run);
 
-  sourcePanel_->setVisible(DM().MHead().value(QStringLiteral("PM1")).toInt() == 0);
+  sourcePanel_->setVisible(DM().MHead().value(head::PM1.name()).toInt() == 0);
   setWindowTitle(core::screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
 }
 
@@ -103,7 +112,7 @@ void Tdenpyo_Bhenkou::listChosen(QComboBox* list) {
 }
 
 void Tdenpyo_Bhenkou::run() {
-  const bool oneSeries = DM().MHead().value(QStringLiteral("PM1")).toInt() == 0;
+  const bool oneSeries = DM().MHead().value(head::PM1.name()).toInt() == 0;
   try {
     if (DepartmentMover::move(Edit1->text(), Edit2->text(), ComboBox1->currentData().toInt(),
                               ComboBox2->currentData().toInt(), oneSeries))

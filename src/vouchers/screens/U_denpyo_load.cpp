@@ -13,12 +13,19 @@
 #include "core/Clock.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/HM_Regist.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherImporter.h"
 #include "vouchers/screens/ToolFormParts.h"
 
 using namespace vouchers;
+
+namespace {
+
+namespace reg = core::tables::hm::Regist;
+
+}  // namespace
 
 Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("denpyo_load"));
@@ -82,10 +89,10 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   DateEdit1->setDate(core::Clock::today());
   DateEdit2->setDate(core::Clock::today());
   const auto options = DM().readRegist(RegistId);
-  if (options && !options->value(QStringLiteral("D1")).isNull()) {
-    Edit1->setText(options->value(QStringLiteral("S1")).toString());
-    DateEdit1->setDate(db::dateFromSql(options->value(QStringLiteral("D1"))));
-    const QDate d2 = db::dateFromSql(options->value(QStringLiteral("D2")));
+  if (options && !options->value(reg::D1.name()).isNull()) {
+    Edit1->setText(options->value(reg::S1.name()).toString());
+    DateEdit1->setDate(db::dateFromSql(options->value(reg::D1.name())));
+    const QDate d2 = db::dateFromSql(options->value(reg::D2.name()));
     if (d2.isValid()) DateEdit2->setDate(d2);
   }
 }
@@ -97,9 +104,9 @@ void Tdenpyo_Load::run() {
 
 void Tdenpyo_Load::done(int result) {
   try {
-    DM().writeRegist(RegistId, {{QStringLiteral("S1"), Edit1->text()},
-                                {QStringLiteral("D1"), DateEdit1->date()},
-                                {QStringLiteral("D2"), DateEdit2->date()}});
+    DM().writeRegist(RegistId, {{reg::S1.name(), Edit1->text()},
+                                {reg::D1.name(), DateEdit1->date()},
+                                {reg::D2.name(), DateEdit2->date()}});
   } catch (const db::DbError& e) {
     core::ui().error(e.message());
   }

@@ -27,6 +27,9 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_hojokamoku.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -39,6 +42,10 @@
 using namespace vouchers;
 
 namespace {
+
+namespace kam = core::tables::aaa::kamoku;
+namespace hoj = core::tables::www::hojokamoku;
+namespace bum = core::tables::aaa::BUMON;
 
 const QStringList kTitles{
     QStringLiteral("伝票番号"), QStringLiteral("枝番"),     QStringLiteral("日付"),
@@ -438,9 +445,9 @@ void Tinput4::setUp() {
     const QSignalBlocker block(bumonBox_);
     bumonBox_->clear();
     for (const QSqlRecord& r : dm.bumonRows()) {
-      const int code = r.value(QStringLiteral("code")).toInt();
-      bumonBox_->addItem(
-          code == 0 ? core::kAutomatic : r.value(QStringLiteral("Bumonmei")).toString(), code);
+      const int code = r.value(bum::code.name()).toInt();
+      bumonBox_->addItem(code == 0 ? core::kAutomatic : r.value(bum::Bumonmei.name()).toString(),
+                         code);
     }
     if (bumonBox_->findData(0) < 0) bumonBox_->insertItem(0, core::kAutomatic, 0);
     const int current = std::max(0, dm.CurBumonCode);
@@ -757,9 +764,9 @@ void Tinput4::counterEnter(int row) {
   if (code.size() != 5) {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
-    picker.Table1->findNearest(QStringLiteral("code"), code.isEmpty() ? lastCounter_ : code);
+    picker.Table1->findNearest(kam::code.name(), code.isEmpty() ? lastCounter_ : code);
     picker.exec();
-    code = picker.Table1->field(QStringLiteral("code")).toString();
+    code = picker.Table1->field(kam::code.name()).toString();
   }
   book_.setCounter(row, code);
   lastCounter_ = code;
@@ -783,11 +790,11 @@ void Tinput4::counterEnter(int row) {
 void Tinput4::subAccountPicker(int row) {
   const QString account = book_.rows()[row].BCode;
   Thojo_SEL picker(this);
-  picker.Table1->setRange(QStringLiteral("kamoku_CD"), account);
+  picker.Table1->setRange(hoj::kamoku_CD.name(), account);
   picker.Table1->open();
   picker.exec();
   if (picker.Table1->cursor() >= 0)
-    book_.setCounterSub(row, picker.Table1->field(QStringLiteral("hojo_CD")).toString());
+    book_.setCounterSub(row, picker.Table1->field(hoj::hojo_CD.name()).toString());
   model_->edited = true;
   model_->rowChanged(row);
   const std::optional<CashAccount> a = CashBook::account(account);

@@ -32,7 +32,14 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
   setWindowTitle(QStringLiteral("仕訳の雛型"));
   resize(590, 600);
   auto* v = new QVBoxLayout(this);
+  v->addWidget(buildTop());
+  buildGrid(v);
+  buildOptions(v);
+  buildButtons(v);
+  connectButtons(buildMovePanel(v));
+}
 
+QWidget* TShiwakeMem3::buildTop() {
   auto* top = new QWidget;
   top->setObjectName(QStringLiteral("PanelTop"));
   auto* tv = new QVBoxLayout(top);
@@ -60,8 +67,10 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
     navRow->addWidget(b);
   }
   tv->addLayout(navRow);
-  v->addWidget(top);
+  return top;
+}
 
+void TShiwakeMem3::buildGrid(QVBoxLayout* v) {
   model_ = new QStandardItemModel(0, 3, this);
   model_->setHorizontalHeaderLabels(
       {QStringLiteral("登録ｺｰﾄﾞ"), QStringLiteral("名　　称"), QStringLiteral("部門")});
@@ -78,7 +87,9 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
   v->addWidget(grid_, 1);
   connect(model_, &QStandardItemModel::itemChanged, this,
           [this](QStandardItem* item) { itemChanged(item->row(), item->column()); });
+}
 
+void TShiwakeMem3::buildOptions(QVBoxLayout* v) {
   auto* options = new QHBoxLayout;
   view_ = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("選択"),
                                   {QStringLiteral("全体"), QStringLiteral("部門別")}, nullptr, 2);
@@ -89,7 +100,9 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
   options->addWidget(amounts_);
   v->addLayout(options);
   connect(view_, &widgets::RadioGroup::itemIndexChanged, this, [this] { refresh(); });
+}
 
+void TShiwakeMem3::buildButtons(QVBoxLayout* v) {
   auto* buttons = new QHBoxLayout;
   select_ = form::button(QStringLiteral("BtnSelect"), QStringLiteral("選　択"));
   regist_ = form::button(QStringLiteral("BtnRegist"), QStringLiteral("登　録"));
@@ -97,7 +110,10 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
   cancel_ = form::button(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"));
   for (QPushButton* b : {select_, regist_, excel_, cancel_}) buttons->addWidget(b);
   v->addLayout(buttons);
+}
 
+// The department move and the spot that regroups the templates.
+QPushButton* TShiwakeMem3::buildMovePanel(QVBoxLayout* v) {
   auto* bottom = new QHBoxLayout;
   movePanel_ = new QWidget;
   movePanel_->setObjectName(QStringLiteral("PanelMove"));
@@ -118,7 +134,10 @@ TShiwakeMem3::TShiwakeMem3(VoucherDraft& draft, QWidget* parent) : QDialog(paren
   spot_->installEventFilter(this);
   bottom->addWidget(spot_);
   v->addLayout(bottom);
+  return move;
+}
 
+void TShiwakeMem3::connectButtons(QPushButton* move) {
   connect(select_, &QPushButton::clicked, this, &TShiwakeMem3::choose);
   connect(regist_, &QPushButton::clicked, this, &TShiwakeMem3::registerNow);
   connect(excel_, &QPushButton::clicked, this, [this] { grid_->CopyExcel(); });

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
+class QVBoxLayout;
 class QWidget;
 namespace widgets {
 class RadioGroup;
@@ -54,6 +55,14 @@ class TShiwakeMem3 : public QDialog {
   void done(int result) override;
 
  private:
+  // The parts of the form, top to bottom.
+  QWidget* buildTop();
+  void buildGrid(QVBoxLayout* v);
+  void buildOptions(QVBoxLayout* v);
+  void buildButtons(QVBoxLayout* v);
+  QPushButton* buildMovePanel(QVBoxLayout* v);
+  void connectButtons(QPushButton* move);
+
   void refresh();
   void itemChanged(int row, int column);
 
