@@ -13,6 +13,8 @@
 #include "books/screens/U_motocyou.h"
 #include "core/SilentAbort.h"
 #include "core/WaitCursor.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_hojokamoku.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL2.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -149,25 +151,29 @@ void Tmotocyou_P::RadioGroup2Click(int index) {
 }
 
 void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
+  // The account picker lists the data set's chart, the sub-account picker the
+  // work chart's sub-accounts.
+  namespace kamoku = core::tables::aaa::kamoku;
+  namespace hojo = core::tables::www::hojokamoku;
   const int item = RadioGroup2->itemIndex();
   if (item == books::ledgerprint::AccountRange) {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
-    if (!code->text().isEmpty()) picker.Table1->findNearest(QStringLiteral("code"), code->text());
+    if (!code->text().isEmpty()) picker.Table1->findNearest(kamoku::code.name(), code->text());
     picker.exec();
     if (picker.Table1->cursor() < 0) return;
-    code->setText(picker.Table1->field(QStringLiteral("code")).toString());
-    name->setText(picker.Table1->field(QStringLiteral("科目名")).toString());
+    code->setText(picker.Table1->field(kamoku::code.name()).toString());
+    name->setText(picker.Table1->field(kamoku::科目名.name()).toString());
   } else if (item == books::ledgerprint::SubAccountRange) {
     Thojo_SEL2 picker(this);
     picker.Table1->open();
     if (!account->text().isEmpty())
-      picker.Table1->findNearest(QStringLiteral("kamoku_CD"), account->text());
+      picker.Table1->findNearest(hojo::kamoku_CD.name(), account->text());
     picker.exec();
     if (picker.Table1->cursor() < 0) return;
-    account->setText(picker.Table1->field(QStringLiteral("kamoku_CD")).toString());
-    code->setText(picker.Table1->field(QStringLiteral("hojo_CD")).toString());
-    name->setText(picker.Table1->field(QStringLiteral("補助科目名")).toString());
+    account->setText(picker.Table1->field(hojo::kamoku_CD.name()).toString());
+    code->setText(picker.Table1->field(hojo::hojo_CD.name()).toString());
+    name->setText(picker.Table1->field(hojo::補助科目名.name()).toString());
   }
 }
 

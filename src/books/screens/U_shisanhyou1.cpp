@@ -22,6 +22,8 @@
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
@@ -77,7 +79,7 @@ void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields, books::trialbalance
 void openList(QSqlQueryModel* query, widgets::FieldModel* fields, TLibXGrid* grid,
               books::trialbalance::Tab tab, bool showZero) {
   query->setQuery(books::trialbalance::listSql(tab, showZero), db::database(db::WWW));
-  fields->setColumnsFromTable(db::WWW, QStringLiteral("kamoku"));
+  fields->setColumnsFromTable(db::WWW, core::tables::www::kamoku::kTable.name());
   const auto columns = books::trialbalance::listColumns(tab);
   for (int c = 0; c < columns.size(); ++c) {
     if (!columns[c].title.isEmpty()) fields->setDisplayLabel(c, columns[c].title);
@@ -213,8 +215,10 @@ void Tshisanhyou1::refresh() {
 
 void Tshisanhyou1::showHead() {
   const QSqlRecord head = DM().DS_head();
-  DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0));
-  DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
+  DBEdit1->setText(
+      DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::自期日.name())), 0));
+  DBEdit2->setText(
+      DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::至期日.name())), 0));
 }
 
 void Tshisanhyou1::openLists() {

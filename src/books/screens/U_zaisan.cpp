@@ -19,6 +19,7 @@
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_zaisan.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/DBNavigator.h"
@@ -242,11 +243,12 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   rows_ = new InventoryRows(this);
   fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(rows_);
-  fields_->setColumn(CodeColumn, textColumn(QStringLiteral("code")));
-  fields_->setColumn(NameColumn, textColumn(QStringLiteral("科目名")));
-  fields_->setColumn(NoteColumn, textColumn(QStringLiteral("注記")));
+  namespace zai = core::tables::aaa::zaisan;
+  fields_->setColumn(CodeColumn, textColumn(zai::code.name()));
+  fields_->setColumn(NameColumn, textColumn(zai::科目名.name()));
+  fields_->setColumn(NoteColumn, textColumn(zai::注記.name()));
   db::ColumnInfo balance;
-  balance.name = QStringLiteral("残高");
+  balance.name = zai::残高.name();
   balance.declaredType = QStringLiteral("MONEY");
   balance.kind = db::ColumnKind::Money;
   fields_->setColumn(BalanceColumn, balance);

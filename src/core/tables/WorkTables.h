@@ -7,6 +7,16 @@
 #include <span>
 
 #include "core/tables/Work_WTBL7.h"
+#include "core/tables/Work_Wktbl4.h"
+#include "core/tables/Work_WTBL.h"
+#include "core/tables/Work_WTBL2.h"
+#include "core/tables/Work_WTBL2C.h"
+#include "core/tables/Work_WKTBL_books.h"
+#include "core/tables/Work_WTBL9a.h"
+#include "core/tables/Work_WTBL9b_general.h"
+#include "core/tables/Work_WTBL9_general.h"
+#include "core/tables/Work_WTBL9_simplified.h"
+#include "core/tables/Work_WTBL9B_simplified.h"
 
 namespace core::tables::work {
 
@@ -18,6 +28,16 @@ struct WorkTable {
 
 inline constexpr WorkTable kAll[] = {
     {WTBL7::kTable, WTBL7::kCreate, WTBL7::kColumns},
+    {Wktbl4::kTable, Wktbl4::kCreate, Wktbl4::kColumns},
+    {WTBL::kTable, WTBL::kCreate, WTBL::kColumns},
+    {WTBL2::kTable, WTBL2::kCreate, WTBL2::kColumns},
+    {WTBL2C::kTable, WTBL2C::kCreate, WTBL2C::kColumns},
+    {WKTBL_books::kTable, WKTBL_books::kCreate, WKTBL_books::kColumns},
+    {WTBL9a::kTable, WTBL9a::kCreate, WTBL9a::kColumns},
+    {WTBL9b_general::kTable, WTBL9b_general::kCreate, WTBL9b_general::kColumns},
+    {WTBL9_general::kTable, WTBL9_general::kCreate, WTBL9_general::kColumns},
+    {WTBL9_simplified::kTable, WTBL9_simplified::kCreate, WTBL9_simplified::kColumns},
+    {WTBL9B_simplified::kTable, WTBL9B_simplified::kCreate, WTBL9B_simplified::kColumns},
 };
 
 }  // namespace core::tables::work

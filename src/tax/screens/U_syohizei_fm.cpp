@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
+#include "core/tables/Work_WTBL9_general.h"
+#include "core/tables/Work_WTBL9a.h"
+#include "core/tables/Work_WTBL9b_general.h"
 #include "platform/db/Database.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -401,16 +404,16 @@ void Tsyohizei_fm::fill(TLibXGrid* grid, GridModels& models, const QString& sql,
 
 void Tsyohizei_fm::openQueries() {
   openAccountQuery();
-  fill(LibXGrid4, g4_, totalsSql(1, incomeTotalColumns()), QStringLiteral("WTBL9a"),
-       incomeTotalColumns());
-  fill(LibXGrid5, g5_, totalsSql(0, expenseTotalColumns()), QStringLiteral("WTBL9a"),
-       expenseTotalColumns());
+  fill(LibXGrid4, g4_, totalsSql(1, incomeTotalColumns()),
+       core::tables::work::WTBL9a::kTable.name(), incomeTotalColumns());
+  fill(LibXGrid5, g5_, totalsSql(0, expenseTotalColumns()),
+       core::tables::work::WTBL9a::kTable.name(), expenseTotalColumns());
   alignTotals(LibXGrid4, incomeTotalColumns(), incomeAccountColumns());
   alignTotals(LibXGrid5, expenseTotalColumns(), expenseAccountColumns());
-  fill(LibXGrid2, g2_, lineList1Sql(&lineList1Columns()), QStringLiteral("WTBL9b"),
-       lineList1Columns());
-  fill(LibXGrid6, g6_, lineList2Sql(&lineList2Columns()), QStringLiteral("WTBL9"),
-       lineList2Columns());
+  fill(LibXGrid2, g2_, lineList1Sql(&lineList1Columns()),
+       core::tables::work::WTBL9b_general::kTable.name(), lineList1Columns());
+  fill(LibXGrid6, g6_, lineList2Sql(&lineList2Columns()),
+       core::tables::work::WTBL9_general::kTable.name(), lineList2Columns());
 }
 
 void Tsyohizei_fm::alignTotals(TLibXGrid* totals, const std::vector<Column>& columns,
@@ -445,9 +448,9 @@ void Tsyohizei_fm::alignTotals(TLibXGrid* totals, const std::vector<Column>& col
 void Tsyohizei_fm::openAccountQuery() {
   // Both account grids show the account query, each with its own columns.
   fill(LibXGrid1, g1_, tax::syohizeifm::accountSql(accountSide_, &incomeAccountColumns()),
-       QStringLiteral("WTBL9a"), incomeAccountColumns());
+       core::tables::work::WTBL9a::kTable.name(), incomeAccountColumns());
   fill(LibXGrid3, g3_, tax::syohizeifm::accountSql(accountSide_, &expenseAccountColumns()),
-       QStringLiteral("WTBL9a"), expenseAccountColumns());
+       core::tables::work::WTBL9a::kTable.name(), expenseAccountColumns());
 }
 
 QString Tsyohizei_fm::accountSql() const { return tax::syohizeifm::accountSql(accountSide_); }
