@@ -225,7 +225,33 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("zaisan"));
   setWindowTitle(QStringLiteral("財産目録"));
 
-  // Navigator and the hint.
+  QHBoxLayout* top = buildHint();
+  buildGrid();
+  QHBoxLayout* options = buildPrintOptions();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(DBGrid1, 1);
+  layout->addLayout(options);
+  resize(1000, 640);
+
+  const auto showStart = [this] {
+    const bool on = RadioGroup1->itemIndex() == 0;
+    Label3->setVisible(on);
+    Edit1->setVisible(on);
+  };
+  showStart();
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, showStart);
+
+  connectNavigator();
+  connect(Button1, &QPushButton::clicked, this, &Tzaisan::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &Tzaisan::Button2Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connectGrid();
+}
+
+// The navigator and the hint beside it.
+QHBoxLayout* Tzaisan::buildHint() {
   DBNavigator1 = widgets::createDBNavigator(this);
   Label1 = form::label(QStringLiteral("Label1"), QStringLiteral("行を追加する場合"));
   Label2 =
@@ -238,8 +264,10 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   hint->addWidget(Label2);
   top->addLayout(hint);
   top->addStretch(1);
+  return top;
+}
 
-  // Grid.
+void Tzaisan::buildGrid() {
   rows_ = new InventoryRows(this);
   fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(rows_);
@@ -276,8 +304,10 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   DBGrid1->setColumnWidth(NoteColumn, 420);
   DBGrid1->horizontalHeader()->setStretchLastSection(false);
   DBGrid1->installEventFilter(this);
+}
 
-  // Print options (defaults at every opening).
+// The print options (defaults at every opening) and the buttons.
+QHBoxLayout* Tzaisan::buildPrintOptions() {
   const QStringList yesNo = {QStringLiteral("す　る"), QStringLiteral("しない")};
   RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"),
                                         QStringLiteral("ページ数の印刷"), yesNo, this, 2);
@@ -318,22 +348,10 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   options->addWidget(Button1);
   options->addWidget(Button2);
   options->addWidget(BitBtn1);
+  return options;
+}
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(DBGrid1, 1);
-  layout->addLayout(options);
-  resize(1000, 640);
-
-  const auto showStart = [this] {
-    const bool on = RadioGroup1->itemIndex() == 0;
-    Label3->setVisible(on);
-    Edit1->setVisible(on);
-  };
-  showStart();
-  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, showStart);
-
-  // Navigator.
+void Tzaisan::connectNavigator() {
   const auto nav = [this](const char* name) {
     return widgets::navigatorButton(DBNavigator1, name);
   };
@@ -356,11 +374,9 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   });
   connect(nav("NavPost"), &QPushButton::clicked, this, [this] { post(); });
   connect(nav("NavCancel"), &QPushButton::clicked, this, [this] { cancelEdits(); });
+}
 
-  connect(Button1, &QPushButton::clicked, this, &Tzaisan::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &Tzaisan::Button2Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-
+void Tzaisan::connectGrid() {
   // Leaving an edited row posts it; a refused post brings the cursor back.
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
