@@ -101,6 +101,26 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou1"));
   setWindowTitle(QStringLiteral("試算表"));
 
+  buildPeriod();
+  buildLists();
+  buildButtons();
+  layOut();
+
+  connect(Button1, &QPushButton::clicked, this, &Tshisanhyou1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &Tshisanhyou1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &Tshisanhyou1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &Tshisanhyou1::Button4Click);
+  connect(Button5, &QPushButton::clicked, this, &Tshisanhyou1::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &Tshisanhyou1::Button6Click);
+  connect(Button7, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PageControl1, &QTabWidget::currentChanged, this,
+          [this] { core::runHandler([this] { refreshFooter(); }); });
+  connect(RadioButton1, &QRadioButton::toggled, this,
+          [this] { core::runHandler([this] { openLists(); }); });
+}
+
+// The period of the computation, read only.
+void Tshisanhyou1::buildPeriod() {
   DBEdit1 = readOnlyBox(QStringLiteral("DBEdit1"));
   DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
   Label1 = named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1"));
@@ -113,7 +133,10 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
     e->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("令和10年12月31日")) +
                        16);
   }
+}
 
+// The two lists, one tab each.
+void Tshisanhyou1::buildLists() {
   PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
   TabSheet1 = named(new QWidget, QStringLiteral("TabSheet1"));
   TabSheet2 = named(new QWidget, QStringLiteral("TabSheet2"));
@@ -135,7 +158,10 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   fields2_->setSourceModel(query2_);
   setUpGrid(LibXGrid1, fields1_, books::trialbalance::BalanceSheet);
   setUpGrid(LibXGrid2, fields2_, books::trialbalance::IncomeStatement);
+}
 
+// The zero-row choice, the buttons and the footer's totals.
+void Tshisanhyou1::buildButtons() {
   RadioGroup1 = books::zeroRowChoice(RadioButton1, RadioButton2);
 
   Button1 = named(new QPushButton(QStringLiteral("集計期間の変更")), QStringLiteral("Button1"));
@@ -154,7 +180,9 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   EditEx1 = readOnlyBox(QStringLiteral("EditEx1"));
   EditEx2 = readOnlyBox(QStringLiteral("EditEx2"));
   for (QLineEdit* e : {EditEx1, EditEx2}) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
+void Tshisanhyou1::layOut() {
   auto* top = new QHBoxLayout;
   top->addWidget(DBEdit1);
   top->addWidget(Label1);
@@ -176,18 +204,6 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   layout->addWidget(PageControl1, 1);
   layout->addLayout(footer);
   resize(1080, 660);  // room for a screenful of accounts
-
-  connect(Button1, &QPushButton::clicked, this, &Tshisanhyou1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &Tshisanhyou1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &Tshisanhyou1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &Tshisanhyou1::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &Tshisanhyou1::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &Tshisanhyou1::Button6Click);
-  connect(Button7, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PageControl1, &QTabWidget::currentChanged, this,
-          [this] { core::runHandler([this] { refreshFooter(); }); });
-  connect(RadioButton1, &QRadioButton::toggled, this,
-          [this] { core::runHandler([this] { openLists(); }); });
 }
 
 Tshisanhyou1::~Tshisanhyou1() { closeLists(); }
