@@ -184,7 +184,25 @@ QLabel* Tsyohizei_fm::newLabel(const QString& name, const QString& t) {
 }
 
 QWidget* Tsyohizei_fm::makeComputationPage() {
-  // Left: the base amounts and the ratios.
+  QVBoxLayout* left = makeComputationBasis();
+  QVBoxLayout* right = makeComputationResult();
+
+  auto* content = new QWidget;
+  auto* h = new QHBoxLayout(content);
+  h->addLayout(left);
+  h->addSpacing(16);
+  h->addLayout(right, 1);
+
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("TabSheet3"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+// Left: the base amounts, the ratios and the notes.
+QVBoxLayout* Tsyohizei_fm::makeComputationBasis() {
   auto* base = new QGroupBox(QStringLiteral("計算基礎データ"));
   auto* g = new QGridLayout(base);
   int row = 0;
@@ -256,8 +274,11 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   left->addWidget(ratios);
   left->addWidget(notes);
   left->addStretch(1);
+  return left;
+}
 
-  // Right: the method, the taxable base, ① … ⑤ by method, ⑥ … ⑧.
+// Right: the method, the taxable base, ① … ⑤ by method, ⑥ … ⑧.
+QVBoxLayout* Tsyohizei_fm::makeComputationResult() {
   RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), caption::kMethodChoice,
                                         methodItems(), nullptr, 2);
   RadioGroup1->setItemIndex(0);
@@ -265,7 +286,7 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   auto* head = rightGrid(nullptr);
   head->addWidget(boxHeading(QStringLiteral("標準")), 0, 1, Qt::AlignRight);
   head->addWidget(boxHeading(QStringLiteral("軽減")), 0, 2, Qt::AlignRight);
-  r = 1;
+  int r = 1;
   addLine(head, r, caption::kBase, QStringLiteral("F10"), QStringLiteral("F10gen"));
 
   Panel4 = makeMethodAPanel();
@@ -286,19 +307,7 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   right->addWidget(Panel3);
   right->addLayout(tail);
   right->addStretch(1);
-
-  auto* content = new QWidget;
-  auto* h = new QHBoxLayout(content);
-  h->addLayout(left);
-  h->addSpacing(16);
-  h->addLayout(right, 1);
-
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("TabSheet3"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(content);
-  return scroll;
+  return right;
 }
 
 QGridLayout* Tsyohizei_fm::rightGrid(QWidget* owner) {
