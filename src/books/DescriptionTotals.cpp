@@ -5,11 +5,22 @@
 
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
+#include "core/tables/Journal_denpyou1.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/Work_WTBL.h"
+#include "core/tables/Work_Wktbl4.h"
 #include "platform/db/Db.h"
 
 namespace books::descriptiontotals {
 
 namespace {
+
+namespace jr = core::tables::journal::denpyou1;
+namespace head = core::tables::www::head;
+namespace wk = core::tables::www::kamoku;
+namespace w4 = core::tables::work::Wktbl4;
+namespace wt = core::tables::work::WTBL;
 
 const QString kSlash = QStringLiteral("／");
 
@@ -21,19 +32,12 @@ struct Total {
 };
 
 void createTables() {
-  db::dropTable(db::WWW, QStringLiteral("Wktbl4"));
-  db::dropTable(db::WWW, QStringLiteral("WTBL"));
-  db::runScript(
-      db::WWW,
-      QStringLiteral("CREATE TABLE IF NOT EXISTS \"Wktbl4\" (\"tekiyoumei\" VARCHAR(40), "
-                     "\"kurikoshi\" MONEY, \"Lkin\" MONEY, \"Rkin\" MONEY, "
-                     "\"zandaka\" MONEY, \"kensu\" INTEGER, UNIQUE (\"tekiyoumei\"));\n"
-                     "CREATE TABLE IF NOT EXISTS \"WTBL\" (\"SNo\" INTEGER, \"ID\" INTEGER, "
-                     "\"SubID\" INTEGER, \"tekimeiID\" VARCHAR(40), \"hizuke\" DATE, "
-                     "\"tekimei\" VARCHAR(40), \"aitekamoku\" VARCHAR(40), "
-                     "\"kurikoshi\" MONEY, \"Lkin\" MONEY, \"Rkin\" MONEY, "
-                     "PRIMARY KEY (\"SNo\"));\n"
-                     "CREATE INDEX IF NOT EXISTS \"tekimeiID\" ON \"WTBL\" (\"tekimeiID\");\n"));
+  db::dropTable(db::WWW, w4::kTable.name());
+  db::dropTable(db::WWW, wt::kTable.name());
+  db::runScript(db::WWW, w4::kCreate.sql());
+  db::runScript(db::WWW, wt::kCreate.sql());
+  db::runScript(db::WWW, QStringLiteral("CREATE INDEX IF NOT EXISTS \"tekimeiID\" ON %1 (%2);\n")
+                             .arg(wt::kTable.sql(), wt::tekimeiID.sql()));
 }
 
 QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
@@ -48,17 +52,18 @@ QString keyOf(const QString& tekiyou1) {
 
 void build(const QString& accountCode) {
   core::WorkJournal::ensureBuilt();
-  const QSqlRecord head = DM().DS_head();
-  const QDate K = db::dateFromSql(head.value(QStringLiteral("会計期首")));
-  const QDate S = db::dateFromSql(head.value(QStringLiteral("自期日")));
-  const QDate E = db::dateFromSql(head.value(QStringLiteral("至期日")));
+  const QSqlRecord record = DM().DS_head();
+  const QDate K = db::dateFromSql(record.value(head::会計期首.name()));
+  const QDate S = db::dateFromSql(record.value(head::自期日.name()));
+  const QDate E = db::dateFromSql(record.value(head::至期日.name()));
 
   // Names of the work accounts and the chosen account's normal side.
   QHash<QString, QString> names;
   int side = 0;
   {
     db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral("SELECT \"code\", \"科目名\", \"FlgC\" FROM \"kamoku\""));
+    q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                      .arg(wk::code.sql(), wk::科目名.sql(), wk::FlgC.sql(), wk::kTable.sql()));
     while (q.next()) {
       const QString code = q.value(0).toString();
       names.insert(code, q.value(1).toString());
@@ -68,24 +73,26 @@ void build(const QString& accountCode) {
 
   createTables();
 
-  QString sql = QStringLiteral(
-      "SELECT d.\"SNo\", d.\"Sub_No\", d.\"hizuke\", d.\"Lcode\", d.\"Rcode\", d.\"Lkingaku\", "
-      "d.\"Rkingaku\", d.\"tekiyou1\" FROM \"denpyou1\" d WHERE (d.\"Lcode\" = ? OR d.\"Rcode\" = "
-      "?)");
+  QString sql =
+      QStringLiteral(
+          "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8 FROM %9 d WHERE (d.%4 = "
+          "? OR d.%5 = ?)")
+          .arg(jr::SNo.sql(), jr::Sub_No.sql(), jr::hizuke.sql(), jr::Lcode.sql(), jr::Rcode.sql(),
+               jr::Lkingaku.sql(), jr::Rkingaku.sql(), jr::tekiyou1.sql(), jr::kTable.sql());
   if (DM().BumonMode == 0) {
     sql += QStringLiteral(
-        " AND NOT (COALESCE(d.\"FlgT\", 0) <> 0 AND (d.\"FlgT\" = 999 OR EXISTS (SELECT 1 FROM "
-        "\"denpyou1\" z WHERE z.\"SNo\" = d.\"SNo\" AND z.\"Sub_No\" = d.\"Sub_No\" AND "
-        "COALESCE(z.\"FlgT\", 0) = 0)))");
+               " AND NOT (COALESCE(d.%1, 0) <> 0 AND (d.%1 = 999 OR EXISTS (SELECT 1 FROM %2 z "
+               "WHERE z.%3 = d.%3 AND z.%4 = d.%4 AND COALESCE(z.%1, 0) = 0)))")
+               .arg(jr::FlgT.sql(), jr::kTable.sql(), jr::SNo.sql(), jr::Sub_No.sql());
   }
-  sql += QStringLiteral(" ORDER BY d.\"SNo\", d.\"Sub_No\", d.\"FlgT\"");
+  sql += QStringLiteral(" ORDER BY d.%1, d.%2, d.%3")
+             .arg(jr::SNo.sql(), jr::Sub_No.sql(), jr::FlgT.sql());
 
   QMap<QString, Total> totals;
   db::Transaction tx(db::WWW);
   db::Query detail(db::WWW);
-  detail.prepareOrThrow(QStringLiteral(
-      "INSERT INTO \"WTBL\" (\"SNo\", \"ID\", \"SubID\", \"tekimeiID\", \"hizuke\", \"tekimei\", "
-      "\"aitekamoku\", \"kurikoshi\", \"Lkin\", \"Rkin\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  detail.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                            .arg(wt::kTable.sql(), core::tables::sqlList(wt::kColumns)));
   int next = 0;
 
   db::Query q(db::WWW);
@@ -124,9 +131,8 @@ void build(const QString& accountCode) {
   }
 
   db::Query ins(db::WWW);
-  ins.prepareOrThrow(QStringLiteral(
-      "INSERT INTO \"Wktbl4\" (\"tekiyoumei\", \"kurikoshi\", \"Lkin\", \"Rkin\", \"zandaka\", "
-      "\"kensu\") VALUES (?, ?, ?, ?, ?, ?)"));
+  ins.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
+                         .arg(w4::kTable.sql(), core::tables::sqlList(w4::kColumns)));
   for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
     const Total& t = it.value();
     const qint64 zandaka = side == 0 ? checked::sub(checked::add(t.kurikoshi, t.lkin), t.rkin)
@@ -139,8 +145,9 @@ void build(const QString& accountCode) {
 
 std::array<qint64, 4> sums() {
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      "SELECT SUM(\"kurikoshi\"), SUM(\"Lkin\"), SUM(\"Rkin\"), SUM(\"zandaka\") FROM \"Wktbl4\""));
+  q.execOrThrow(QStringLiteral("SELECT SUM(%1), SUM(%2), SUM(%3), SUM(%4) FROM %5")
+                    .arg(w4::kurikoshi.sql(), w4::Lkin.sql(), w4::Rkin.sql(), w4::zandaka.sql(),
+                         w4::kTable.sql()));
   std::array<qint64, 4> s{};
   if (q.next())
     for (int i = 0; i < 4; ++i) s[size_t(i)] = db::checkedSum(q.value(i));
@@ -148,16 +155,19 @@ std::array<qint64, 4> sums() {
 }
 
 QString listSql() {
-  return QStringLiteral(
-      "SELECT \"tekiyoumei\", \"kensu\", \"kurikoshi\", \"Lkin\", \"Rkin\", \"zandaka\" "
-      "FROM \"Wktbl4\" ORDER BY \"tekiyoumei\"");
+  return QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 ORDER BY %1")
+      .arg(w4::tekiyoumei.sql(), w4::kensu.sql(), w4::kurikoshi.sql(), w4::Lkin.sql(),
+           w4::Rkin.sql(), w4::zandaka.sql(), w4::kTable.sql());
 }
 
 QList<Detail> details(const QString& description) {
   db::Query q(db::WWW);
-  q.prepareOrThrow(QStringLiteral(
-      "SELECT \"SNo\", \"ID\", \"SubID\", \"hizuke\", \"tekimei\", \"aitekamoku\", \"kurikoshi\", "
-      "\"Lkin\", \"Rkin\" FROM \"WTBL\" WHERE \"tekimeiID\" IS ? ORDER BY \"SNo\""));
+  q.prepareOrThrow(
+      QStringLiteral(
+          "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %11 IS ? ORDER BY %1")
+          .arg(wt::SNo.sql(), wt::ID.sql(), wt::SubID.sql(), wt::hizuke.sql(), wt::tekimei.sql(),
+               wt::aitekamoku.sql(), wt::kurikoshi.sql(), wt::Lkin.sql(), wt::Rkin.sql(),
+               wt::kTable.sql(), wt::tekimeiID.sql()));
   q.addBind(textOrNull(description)).execOrThrow();
   QList<Detail> list;
   while (q.next()) {

@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,10 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WorkJournal.h"
+#include "core/tables/Journal_denpyou1.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/WWW_kamoku2.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/RowBatch.h"
@@ -16,6 +21,11 @@
 namespace books::monthly {
 
 namespace {
+
+namespace jr = core::tables::journal::denpyou1;
+namespace head = core::tables::www::head;
+namespace wk = core::tables::www::kamoku;
+namespace wk2 = core::tables::www::kamoku2;
 
 constexpr int kFirstMonth = 18;  // position of the first month column
 
@@ -304,9 +314,9 @@ int monthIndex(const QDate& S, const QDate& date) {
 }
 
 Posting::Posting() {
-  const QSqlRecord head = DM().DS_head();
-  S_ = db::dateFromSql(head.value(QStringLiteral("自期日")));
-  E_ = db::dateFromSql(head.value(QStringLiteral("至期日")));
+  const QSqlRecord record = DM().DS_head();
+  S_ = db::dateFromSql(record.value(head::自期日.name()));
+  E_ = db::dateFromSql(record.value(head::至期日.name()));
   n_ = S_.isValid() && E_.isValid() ? monthCount(S_, E_) : 0;
   const QStringList names = db::tableLayout(db::WWW, QStringLiteral("Mtukibetu")).names();
   if (names.size() > kFirstMonth + 1)
@@ -320,11 +330,12 @@ void Posting::readJournal() {
   const std::string from = S_.toString(Qt::ISODate).toStdString();
   const std::string to = E_.toString(Qt::ISODate).toStdString();
   const TDM& dm = DM();
-  db::ForwardReader r(db::WWW,
-                      QStringLiteral("SELECT \"hizuke\", \"Lcode\", \"Rcode\", \"LHcode\", "
-                                     "\"RHcode\", \"Lkingaku\", \"Rkingaku\", \"FlgU\", \"FlgV\" "
-                                     "FROM \"denpyou1\" WHERE \"FlgT\" > 0 ORDER BY \"SNo\", "
-                                     "\"Sub_No\", \"FlgT\""));
+  db::ForwardReader r(
+      db::WWW, QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 ORDER BY %4, %5, %3")
+                   .arg(core::tables::sqlList(std::array{jr::hizuke, jr::Lcode, jr::Rcode,
+                                                         jr::LHcode, jr::RHcode, jr::Lkingaku,
+                                                         jr::Rkingaku, jr::FlgU, jr::FlgV}),
+                        jr::kTable.sql(), jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql()));
   while (r.next()) {
     const std::string_view day = r.text(0);
     if (day.size() < 10 || day < from || day.substr(0, 10) > to) continue;
@@ -362,7 +373,8 @@ bool Posting::post(Mode mode, bool withCarry) {
 
   // Brought forward from the work chart, by code; the redirect targets.
   {
-    db::ForwardReader k(db::WWW, QStringLiteral("SELECT \"code\", \"前残高\" FROM \"kamoku\""));
+    db::ForwardReader k(db::WWW, QStringLiteral("SELECT %1, %2 FROM %3")
+                                     .arg(wk::code.sql(), wk::前残高.sql(), wk::kTable.sql()));
     while (k.next()) {
       const auto it = index.find(std::string(k.text(0)));
       if (it != index.end()) rows[it->second].zen = fromReader(k, 1);
@@ -517,7 +529,8 @@ void Posting::post2(Mode mode) {
   {
     std::unordered_map<std::string, Cell> zen;
     db::ForwardReader k(
-        db::WWW, QStringLiteral("SELECT \"code\", \"前残高\" FROM \"kamoku2\" ORDER BY \"SNo\""));
+        db::WWW, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                     .arg(wk2::code.sql(), wk2::前残高.sql(), wk2::kTable.sql(), wk2::SNo.sql()));
     while (k.next()) zen.emplace(std::string(k.text(0)), fromReader(k, 1));
     for (Row& r : rows) {
       const auto it = zen.find(r.code);
@@ -554,8 +567,9 @@ void Posting::post2(Mode mode) {
   };
   std::unordered_map<std::string, Flags> chart;
   {
-    db::ForwardReader k(db::WWW, QStringLiteral("SELECT \"code\", \"FlgG\", \"FlgH\", \"FlgB\", "
-                                                "\"FlgC\" FROM \"kamoku\""));
+    db::ForwardReader k(db::WWW, QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6")
+                                     .arg(wk::code.sql(), wk::FlgG.sql(), wk::FlgH.sql(),
+                                          wk::FlgB.sql(), wk::FlgC.sql(), wk::kTable.sql()));
     while (k.next())
       chart.emplace(std::string(k.text(0)),
                     Flags{k.isNull(1) ? QString() : QString::number(k.integer(1)),

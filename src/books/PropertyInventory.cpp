@@ -7,24 +7,22 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/AAA_zaisan.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 
 namespace books {
 
 namespace {
 
-const QString kTable = QStringLiteral("zaisan");
-const QStringList kColumnList = {QStringLiteral("code"), QStringLiteral("科目名"),
-                                 QStringLiteral("FlgA"), QStringLiteral("FlgB"),
-                                 QStringLiteral("FlgC"), QStringLiteral("残高"),
-                                 QStringLiteral("注記"), QStringLiteral("kin0"),
-                                 QStringLiteral("kin1"), QStringLiteral("kin2")};
+namespace zai = core::tables::aaa::zaisan;
+namespace wk = core::tables::www::kamoku;
 
-QString columnsSql() {
-  QStringList quoted;
-  for (const QString& c : kColumnList) quoted << db::quoteId(c);
-  return quoted.join(QStringLiteral(", "));
-}
+const QString kTable = zai::kTable.name();
+const QStringList kColumnList = core::tables::names(zai::kColumns);
+
+QString columnsSql() { return core::tables::sqlList(zai::kColumns); }
 
 QVariant flag(const QVariant& stored) {
   const auto v = db::intFromSql(stored);
@@ -45,7 +43,10 @@ bool codeBefore(const Row& a, const Row& b) {
 }
 
 bool codeUsed(const QString& code) {
-  return db::scalar(db::AAA, QStringLiteral("SELECT 1 FROM \"zaisan\" WHERE \"code\" = ?"), {code})
+  return db::scalar(db::AAA,
+                    QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                        .arg(zai::kTable.sql(), zai::code.sql()),
+                    {code})
       .isValid();
 }
 
@@ -127,8 +128,8 @@ QList<Row> storedRows() {
   QList<Row> rows;
   if (!db::tableExists(db::AAA, kTable)) return rows;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT ") + columnsSql() +
-                QStringLiteral(" FROM \"zaisan\" ORDER BY \"code\""));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(columnsSql(), zai::kTable.sql(), zai::code.sql()));
   while (q.next()) {
     Row r;
     r.code = q.value(0).isNull() ? QString() : q.value(0).toString();
@@ -149,9 +150,11 @@ QList<Row> storedRows() {
 QList<Account> workAccounts() {
   QList<Account> accounts;
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"code\", \"科目名\", \"FlgA\", \"FlgB\", \"FlgC\", \"残高合計\" FROM \"kamoku\" "
-      "WHERE \"FlgB\" = 1 AND \"code\" < '30000' ORDER BY \"code\""));
+  q.execOrThrow(
+      QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %4 = 1 AND %1 < '30000' "
+                     "ORDER BY %1")
+          .arg(wk::code.sql(), wk::科目名.sql(), wk::FlgA.sql(), wk::FlgB.sql(), wk::FlgC.sql(),
+               wk::残高合計.sql(), wk::kTable.sql()));
   while (q.next()) {
     accounts.append({q.value(0).toString(), q.value(1).toString(), flag(q.value(2)),
                      flag(q.value(3)), flag(q.value(4)), db::moneyFromSql(q.value(5))});
@@ -162,7 +165,9 @@ QList<Account> workAccounts() {
 QSet<QString> chartCodes() {
   QSet<QString> codes;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT \"code\" FROM \"kamoku\" WHERE \"code\" IS NOT NULL"));
+  q.execOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL")
+          .arg(core::tables::aaa::kamoku::code.sql(), core::tables::aaa::kamoku::kTable.sql()));
   while (q.next()) codes.insert(q.value(0).toString());
   return codes;
 }
@@ -173,7 +178,7 @@ QList<Row> refresh(bool write) {
   if (!db::tableExists(db::AAA, kTable))
     db::runScript(db::AAA, db::tableScript(TMakeTable::MakeTableA(), kTable));
   const QList<Row> rows = refreshed(storedRows(), workAccounts(), chartCodes());
-  db::exec(db::AAA, QStringLiteral("DELETE FROM \"zaisan\""));
+  db::exec(db::AAA, QStringLiteral("DELETE FROM %1").arg(zai::kTable.sql()));
   db::BatchInsert insert(db::AAA, kTable, kColumnList);
   for (const Row& r : rows) insert.add(values(r));
   tx.commit();
@@ -214,14 +219,16 @@ void updateRow(const QString& oldCode, const Row& row) {
   QVariantList binds = values(row);
   binds.append(oldCode);
   db::exec(db::AAA,
-           QStringLiteral("UPDATE \"zaisan\" SET ") + set.join(QStringLiteral(", ")) +
-               QStringLiteral(" WHERE \"code\" = ?"),
+           QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+               .arg(zai::kTable.sql(), set.join(QStringLiteral(", ")), zai::code.sql()),
            binds);
 }
 
 void deleteRow(const QString& code) {
   refuseWhenReadOnly();
-  db::exec(db::AAA, QStringLiteral("DELETE FROM \"zaisan\" WHERE \"code\" = ?"), {code});
+  db::exec(db::AAA,
+           QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(zai::kTable.sql(), zai::code.sql()),
+           {code});
 }
 
 // The print lists these.

@@ -1,8 +1,13 @@
 #include "books/RowFilter.h"
 
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 
 namespace books {
+
+namespace {
+namespace wk = core::tables::www::kamoku;
+}  // namespace
 
 QString value(const QString& column) {
   return QStringLiteral("COALESCE(%1, 0)").arg(db::quoteId(column));
@@ -23,20 +28,19 @@ QString all(const QStringList& fragments) {
 
 QString zeroRows(Statement s, bool printZero, bool keepLargeZero) {
   if (printZero) return QString();
-  QStringList amounts = {QStringLiteral("前残高"), QStringLiteral("借方"), QStringLiteral("貸方"),
-                         QStringLiteral("残高合計")};
-  if (s == IncomeStatement) amounts << QStringLiteral("予算");
+  QStringList amounts = {wk::前残高.name(), wk::借方.name(), wk::貸方.name(), wk::残高合計.name()};
+  if (s == IncomeStatement) amounts << wk::予算.name();
   QString f = anyNonZero(amounts);
-  if (keepLargeZero) f = f + QStringLiteral(" OR ") + value(QStringLiteral("FlgA")) + " >= 3";
+  if (keepLargeZero) f = f + QStringLiteral(" OR ") + value(wk::FlgA.name()) + " >= 3";
   return f;
 }
 
 QString printRange(int range) {
-  const QString flgA = value(QStringLiteral("FlgA"));
-  const QString flgG = value(QStringLiteral("FlgG"));
+  const QString flgA = value(wk::FlgA.name());
+  const QString flgG = value(wk::FlgG.name());
   switch (range) {
     case 1:
-      return value(QStringLiteral("FlgE")) + QStringLiteral(" <> 1 AND ") + flgG +
+      return value(wk::FlgE.name()) + QStringLiteral(" <> 1 AND ") + flgG +
              QStringLiteral(" <> 510");
     case 2:
       return flgA + QStringLiteral(" >= 2 OR ") + flgG + QStringLiteral(" = 999");
@@ -72,8 +76,8 @@ QString monthlyPrintRange(int range) {
 
 QString statementRows(Statement s) {
   if (s != BalanceSheet) return QString();
-  return QStringLiteral("NOT (") + value(QStringLiteral("FlgA")) + QStringLiteral(" = 5 AND ") +
-         value(QStringLiteral("FlgC")) + QStringLiteral(" = 0)");
+  return QStringLiteral("NOT (") + value(wk::FlgA.name()) + QStringLiteral(" = 5 AND ") +
+         value(wk::FlgC.name()) + QStringLiteral(" = 0)");
 }
 
 QString breakdownZeroRows(bool printZero, bool keepLargeZero) {

@@ -4,27 +4,32 @@
 
 #include "books/RowFilter.h"
 #include "core/WebAddresses.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 
 namespace books::statements {
+
+namespace {
+namespace wk = core::tables::www::kamoku;
+}  // namespace
 
 QList<ListColumn> listColumns(Tab tab) {
   const QString name = QStringLiteral("科　目　名");
   switch (tab) {
     case BalanceSheet:
-      return {{QStringLiteral("code"), QStringLiteral("コード"), QString()},
-              {QStringLiteral("科目名"), name, QString()},
-              {QStringLiteral("残高合計"), QStringLiteral("当年度末"), QStringLiteral("#,###")},
-              {QStringLiteral("前残高"), QStringLiteral("前年度末"), QStringLiteral("#,#")},
-              {QStringLiteral("差異"), QStringLiteral("増    減"), QStringLiteral("#,#")}};
+      return {{wk::code.name(), QStringLiteral("コード"), QString()},
+              {wk::科目名.name(), name, QString()},
+              {wk::残高合計.name(), QStringLiteral("当年度末"), QStringLiteral("#,###")},
+              {wk::前残高.name(), QStringLiteral("前年度末"), QStringLiteral("#,#")},
+              {wk::差異.name(), QStringLiteral("増    減"), QStringLiteral("#,#")}};
     case IncomeStatement:
-      return {{QStringLiteral("code"), QStringLiteral("コード"), QString()},
-              {QStringLiteral("科目名"), name, QString()},
-              {QStringLiteral("予算"), QStringLiteral("予    算"), QStringLiteral("#,#")},
-              {QStringLiteral("残高合計"), QStringLiteral("決    算"), QStringLiteral("#,#")},
-              {QStringLiteral("差異"), QStringLiteral("差    異"), QStringLiteral("#,#")},
-              {QStringLiteral("比"), QString(), QStringLiteral("#.#")},
-              {QStringLiteral("注記"), QString(), QString()}};
+      return {{wk::code.name(), QStringLiteral("コード"), QString()},
+              {wk::科目名.name(), name, QString()},
+              {wk::予算.name(), QStringLiteral("予    算"), QStringLiteral("#,#")},
+              {wk::残高合計.name(), QStringLiteral("決    算"), QStringLiteral("#,#")},
+              {wk::差異.name(), QStringLiteral("差    異"), QStringLiteral("#,#")},
+              {wk::比.name(), QString(), QStringLiteral("#.#")},
+              {wk::注記.name(), QString(), QString()}};
     case NetAssets:
       return {{QStringLiteral("kamokumei"), name, QString()},
               {QStringLiteral("kin0"), QStringLiteral("小　　計"), QStringLiteral("#,###")},
@@ -45,7 +50,7 @@ QString listTable(Tab tab) {
     case CarryOver:
       return QStringLiteral("Stock2");
     default:
-      return QStringLiteral("kamoku");
+      return wk::kTable.name();
   }
 }
 
@@ -56,17 +61,17 @@ QString listSql(Tab tab, bool showZero) {
   if (tab == NetAssets || tab == CarryOver)
     return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + from +
            QStringLiteral(" ORDER BY rowid");
-  fields << QStringLiteral("\"FlgA\"") << QStringLiteral("\"FlgD\"");
+  fields << wk::FlgA.sql() << wk::FlgD.sql();
   const bool bs = tab == BalanceSheet;
   QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + from +
-                QStringLiteral(" WHERE \"FlgB\" = ") +
+                QStringLiteral(" WHERE %1 = ").arg(wk::FlgB.sql()) +
                 (bs ? QStringLiteral("1") : QStringLiteral("2"));
   if (!showZero) {
     sql += QStringLiteral(" AND ") +
-           books::anyNonZero({QStringLiteral("残高合計"),
-                              bs ? QStringLiteral("期首繰越") : QStringLiteral("予算")});
+           books::anyNonZero({wk::残高合計.name(), bs ? wk::期首繰越.name() : wk::予算.name()});
   }
-  sql += bs ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"") : QStringLiteral(" ORDER BY \"code\"");
+  sql += bs ? QStringLiteral(" ORDER BY %1, %2").arg(wk::FlgC.sql(), wk::code.sql())
+            : QStringLiteral(" ORDER BY %1").arg(wk::code.sql());
   return sql;
 }
 

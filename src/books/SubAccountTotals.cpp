@@ -1,17 +1,25 @@
 #include "books/SubAccountTotals.h"
 
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 
 namespace books::subaccounttotals {
+
+namespace {
+namespace wk = core::tables::www::kamoku;
+namespace wh = core::tables::www::hojokamoku;
+}  // namespace
 
 QString allName() { return QStringLiteral("　　　（　す　べ　て　表　示　）　　　　"); }
 
 QList<Account> accounts() {
   QList<Account> list{{kAll, allName()}};
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      "SELECT DISTINCT h.\"kamoku_CD\", k.\"科目名\" FROM \"hojokamoku\" h "
-      "LEFT JOIN \"kamoku\" k ON h.\"kamoku_CD\" = k.\"code\" ORDER BY h.\"kamoku_CD\""));
+  q.execOrThrow(QStringLiteral("SELECT DISTINCT h.%1, k.%2 FROM %3 h LEFT JOIN %4 k ON h.%1 = k.%5 "
+                               "ORDER BY h.%1")
+                    .arg(wh::kamoku_CD.sql(), wk::科目名.sql(), wh::kTable.sql(), wk::kTable.sql(),
+                         wk::code.sql()));
   while (q.next()) list.append({q.value(0).toString(), q.value(1).toString()});
   return list;
 }
@@ -29,18 +37,20 @@ QString initialChoice(const QString& code) {
 
 QString listSql() {
   return QStringLiteral(
-      "SELECT h.\"kamoku_CD\", k.\"科目名\", h.\"hojo_CD\", h.\"補助科目名\", h.\"前残高\", "
-      "h.\"借方\", h.\"貸方\", h.\"残高合計\" FROM \"hojokamoku\" h "
-      "LEFT JOIN \"kamoku\" k ON h.\"kamoku_CD\" = k.\"code\" "
-      "WHERE h.\"kamoku_CD\" BETWEEN ? AND ? ORDER BY h.\"kamoku_CD\", h.\"hojo_CD\"");
+             "SELECT h.%1, k.%2, h.%3, h.%4, h.%5, h.%6, h.%7, h.%8 FROM %9 h LEFT JOIN %10 k ON "
+             "h.%1 = k.%11 WHERE h.%1 BETWEEN ? AND ? ORDER BY h.%1, h.%3")
+      .arg(wh::kamoku_CD.sql(), wk::科目名.sql(), wh::hojo_CD.sql(), wh::補助科目名.sql(),
+           wh::前残高.sql(), wh::借方.sql(), wh::貸方.sql(), wh::残高合計.sql(), wh::kTable.sql(),
+           wk::kTable.sql(), wk::code.sql());
 }
 
 std::array<qint64, 4> sums(const QString& choice) {
   const auto r = range(choice);
   db::Query q(db::WWW);
-  q.prepareOrThrow(QStringLiteral(
-      "SELECT SUM(\"前残高\"), SUM(\"借方\"), SUM(\"貸方\"), SUM(\"残高合計\") FROM \"hojokamoku\" "
-      "WHERE \"kamoku_CD\" BETWEEN ? AND ?"));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT SUM(%1), SUM(%2), SUM(%3), SUM(%4) FROM %5 WHERE %6 BETWEEN ? AND ?")
+          .arg(wh::前残高.sql(), wh::借方.sql(), wh::貸方.sql(), wh::残高合計.sql(),
+               wh::kTable.sql(), wh::kamoku_CD.sql()));
   q.addBind(r.first).addBind(r.second).execOrThrow();
   std::array<qint64, 4> s{};
   if (q.next())

@@ -3,65 +3,66 @@
 #include "books/RowFilter.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 #include "platform/text/DisplayFormat.h"
 
 namespace books::trialbalance {
 
 namespace {
+namespace wk = core::tables::www::kamoku;
 CarryOvers g_last;
-}
+}  // namespace
 
 QList<ListColumn> listColumns(Tab tab) {
   const QString bsAmount = QStringLiteral("#,#");
   if (tab == BalanceSheet) {
     return {
-        {QStringLiteral("code"), QString(), QString()},
-        {QStringLiteral("科目名"), QString(), QString()},
-        {QStringLiteral("前残高"), QStringLiteral("前 残 高"), bsAmount},
-        {QStringLiteral("借方"), QStringLiteral("借    方"), bsAmount},
-        {QStringLiteral("貸方"), QStringLiteral("貸    方"), bsAmount},
-        {QStringLiteral("残高合計"), QStringLiteral("当 残 高"), bsAmount},
+        {wk::code.name(), QString(), QString()},
+        {wk::科目名.name(), QString(), QString()},
+        {wk::前残高.name(), QStringLiteral("前 残 高"), bsAmount},
+        {wk::借方.name(), QStringLiteral("借    方"), bsAmount},
+        {wk::貸方.name(), QStringLiteral("貸    方"), bsAmount},
+        {wk::残高合計.name(), QStringLiteral("当 残 高"), bsAmount},
     };
   }
   const QString amount = QStringLiteral("#,###");
   return {
-      {QStringLiteral("code"), QString(), QString()},
-      {QStringLiteral("科目名"), QString(), QString()},
-      {QStringLiteral("予算"), QStringLiteral("予    算"), amount},
-      {QStringLiteral("前残高"), QStringLiteral("前 残 高"), amount},
-      {QStringLiteral("借方"), QStringLiteral("借    方"), amount},
-      {QStringLiteral("貸方"), QStringLiteral("貸    方"), amount},
-      {QStringLiteral("残高合計"), QStringLiteral("当 残 高"), amount},
-      {QStringLiteral("差異"), QStringLiteral("差    異"), amount},
-      {QStringLiteral("比"), QStringLiteral("比（%）"), QStringLiteral("#.0")},
+      {wk::code.name(), QString(), QString()},
+      {wk::科目名.name(), QString(), QString()},
+      {wk::予算.name(), QStringLiteral("予    算"), amount},
+      {wk::前残高.name(), QStringLiteral("前 残 高"), amount},
+      {wk::借方.name(), QStringLiteral("借    方"), amount},
+      {wk::貸方.name(), QStringLiteral("貸    方"), amount},
+      {wk::残高合計.name(), QStringLiteral("当 残 高"), amount},
+      {wk::差異.name(), QStringLiteral("差    異"), amount},
+      {wk::比.name(), QStringLiteral("比（%）"), QStringLiteral("#.0")},
   };
 }
 
 QString listSql(Tab tab, bool showZero) {
   QStringList fields;
   for (const ListColumn& c : listColumns(tab)) fields << db::quoteId(c.field);
-  fields << QStringLiteral("\"FlgA\"") << QStringLiteral("\"FlgD\"");
-  QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
-                QStringLiteral(" FROM \"kamoku\" WHERE \"FlgB\" = ") +
-                (tab == BalanceSheet ? QStringLiteral("1") : QStringLiteral("2"));
+  fields << wk::FlgA.sql() << wk::FlgD.sql();
+  QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                    .arg(fields.join(QStringLiteral(", ")), wk::kTable.sql(), wk::FlgB.sql(),
+                         tab == BalanceSheet ? QStringLiteral("1") : QStringLiteral("2"));
   if (!showZero) {
     sql += QStringLiteral(" AND ") +
-           books::anyNonZero({QStringLiteral("残高合計"), tab == BalanceSheet
-                                                              ? QStringLiteral("前残高")
-                                                              : QStringLiteral("予算")});
+           books::anyNonZero(
+               {wk::残高合計.name(), tab == BalanceSheet ? wk::前残高.name() : wk::予算.name()});
   }
-  sql += tab == BalanceSheet ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"")
-                             : QStringLiteral(" ORDER BY \"code\"");
+  sql += tab == BalanceSheet
+             ? QStringLiteral(" ORDER BY %1, %2").arg(wk::FlgC.sql(), wk::code.sql())
+             : QStringLiteral(" ORDER BY %1").arg(wk::code.sql());
   return sql;
 }
 
 CarryOvers readCarryOvers() {
   CarryOvers c;
   db::Query q(db::WWW);
-  q.execOrThrow(
-      QStringLiteral("SELECT \"FlgG\", \"残高合計\" FROM \"kamoku\" WHERE \"FlgG\" IN (110, 111) "
-                     "ORDER BY \"code\""));
+  q.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (110, 111) ORDER BY %4")
+                    .arg(wk::FlgG.sql(), wk::残高合計.sql(), wk::kTable.sql(), wk::code.sql()));
   while (q.next()) {
     const qint64 v = q.value(1).toLongLong();
     if (q.value(0).toInt() == 110)
@@ -96,9 +97,9 @@ Footer footer(Tab tab) {
   f.upperLabel = QStringLiteral("借方合計");
   f.lowerLabel = QStringLiteral("貸方合計");
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"FlgC\", SUM(\"残高合計\") FROM \"kamoku\" WHERE \"FlgB\" = 1 AND \"FlgA\" = 0 "
-      "GROUP BY \"FlgC\""));
+  q.execOrThrow(QStringLiteral("SELECT %1, SUM(%2) FROM %3 WHERE %4 = 1 AND %5 = 0 GROUP BY %1")
+                    .arg(wk::FlgC.sql(), wk::残高合計.sql(), wk::kTable.sql(), wk::FlgB.sql(),
+                         wk::FlgA.sql()));
   while (q.next()) {
     if (q.value(0).isNull()) continue;
     const int side = q.value(0).toInt();

@@ -11,6 +11,10 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
+#include "core/tables/Journal_denpyou1.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/Work_WTBL9B_simplified.h"
+#include "core/tables/Work_WTBL9_simplified.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "tax/TaxCells.h"
@@ -22,6 +26,11 @@ namespace {
 
 using db::Cell;
 
+namespace jr = core::tables::journal::denpyou1;
+namespace wk = core::tables::www::kamoku;
+namespace w9 = core::tables::work::WTBL9_simplified;
+namespace w9b = core::tables::work::WTBL9B_simplified;
+
 // Column slots of a WTBL9 row: 0 class 0 (kin/akin/bkin), 1…12 the business
 // classes (kin1…), 13 the total of classes 1 to 12 (kin0).
 constexpr int kSlots = 14;
@@ -31,22 +40,6 @@ QString suffix(int slot) {
   return QString::number(slot == kTotalSlot ? 0 : slot);
 }
 const char* const kTriple[3] = {"kin", "akin", "bkin"};
-
-QString createWtbl9() {
-  QStringList cols = {QStringLiteral(R"("code" VARCHAR(5))"),
-                      QStringLiteral(R"("kamoku" VARCHAR(40))")};
-  for (int slot : {0, kTotalSlot})
-    for (const char* k : kTriple) cols << QStringLiteral("\"%1%2\" MONEY").arg(k, suffix(slot));
-  for (const char* k : kTriple)
-    for (int c = 1; c <= 12; ++c) cols << QStringLiteral("\"%1%2\" MONEY").arg(k).arg(c);
-  return QStringLiteral(R"(CREATE TABLE "WTBL9" (%1, PRIMARY KEY ("code"));)")
-      .arg(cols.join(QStringLiteral(", ")));
-}
-
-const QString kWtbl9B = QStringLiteral(
-    R"(CREATE TABLE "WTBL9B" ("SNo" INTEGER, "code" VARCHAR(5), "kamoku" VARCHAR(40),)"
-    R"( "FlgS" VARCHAR(5), "tekiyo" VARCHAR(60), "kin" MONEY, "hizuke" DATE,)"
-    R"( PRIMARY KEY ("SNo"));)");
 
 using Money = std::optional<qint64>;  // raw units; empty until posted
 void add(Money& m, qint64 v) { m = checked::add(m.value_or(0), v); }
@@ -109,10 +102,10 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
   core::WorkJournal::ensureBuilt();
   Counts counts;
   db::Transaction tx(db::WWW);
-  db::dropTable(db::WWW, QStringLiteral("WTBL9"));
-  db::dropTable(db::WWW, QStringLiteral("WTBL9B"));
-  db::runScript(db::WWW, createWtbl9());
-  db::runScript(db::WWW, kWtbl9B);
+  db::dropTable(db::WWW, w9::kTable.name());
+  db::dropTable(db::WWW, w9b::kTable.name());
+  db::runScript(db::WWW, w9::kCreate.sql());
+  db::runScript(db::WWW, w9b::kCreate.sql());
 
   std::map<std::string, AccountRow> accounts;          // by code: written in code order
   std::unordered_map<std::string, std::string> names;  // stored name -> without spaces
@@ -125,22 +118,20 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
     return it->second;
   };
 
-  const QStringList cols9B = {QStringLiteral("SNo"),    QStringLiteral("code"),
-                              QStringLiteral("kamoku"), QStringLiteral("FlgS"),
-                              QStringLiteral("tekiyo"), QStringLiteral("kin"),
-                              QStringLiteral("hizuke")};
-  db::MultiRowInsert out9B(db::WWW, QStringLiteral("WTBL9B"), cols9B);
+  const QStringList cols9B = core::tables::names(w9b::kColumns);
+  db::MultiRowInsert out9B(db::WWW, w9b::kTable.name(), cols9B);
   std::vector<Cell> row9B(size_t(cols9B.size()));
   {
     db::ForwardReader lines(
         db::WWW,
-        QStringLiteral(
-            R"(SELECT d."hizuke", d."Lcode", d."Rcode", d."Lkingaku", d."Rkingaku", d."LflgS",)"
-            R"( d."RflgS", d."tekiyou1", L."FlgC", L."科目名", L."FlgF", R."FlgC", R."科目名",)"
-            R"( R."FlgF" FROM "denpyou1" d LEFT JOIN "kamoku" L ON L."code" = d."Lcode")"
-            R"( LEFT JOIN "kamoku" R ON R."code" = d."Rcode")"
-            R"( WHERE d."FlgT" > 0 AND d."hizuke" >= ? AND d."hizuke" <= ?)"
-            R"( ORDER BY d."SNo", d."Sub_No", d."FlgT")"),
+        QStringLiteral("SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8, L.%9, L.%10, L.%11, "
+                       "R.%9, R.%10, R.%11 FROM %12 d LEFT JOIN %13 L ON L.%14 = d.%2 LEFT JOIN "
+                       "%13 R ON R.%14 = d.%3 WHERE d.%15 > 0 AND d.%1 >= ? AND d.%1 <= ? ORDER "
+                       "BY d.%16, d.%17, d.%15")
+            .arg(jr::hizuke.sql(), jr::Lcode.sql(), jr::Rcode.sql(), jr::Lkingaku.sql(),
+                 jr::Rkingaku.sql(), jr::LflgS.sql(), jr::RflgS.sql(), jr::tekiyou1.sql(),
+                 wk::FlgC.sql(), wk::科目名.sql(), wk::FlgF.sql(), jr::kTable.sql(),
+                 wk::kTable.sql(), wk::code.sql(), jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql()),
         {from, to});
     Side sides[2];
     while (lines.next()) {
@@ -196,10 +187,10 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
   }
   out9B.flush();
 
-  QStringList cols9 = {QStringLiteral("code"), QStringLiteral("kamoku")};
+  QStringList cols9 = {w9::code.name(), w9::kamoku.name()};
   for (int slot = 0; slot < kSlots; ++slot)
     for (const char* k : kTriple) cols9 << QStringLiteral("%1%2").arg(k, suffix(slot));
-  db::MultiRowInsert out9(db::WWW, QStringLiteral("WTBL9"), cols9);
+  db::MultiRowInsert out9(db::WWW, w9::kTable.name(), cols9);
   std::vector<Cell> row9(size_t(cols9.size()));
   for (const auto& [code, a] : accounts) {
     setText(row9[0], code);

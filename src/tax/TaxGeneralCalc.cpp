@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/TDM.h"
+#include "core/tables/Work_WTBL9a.h"
 #include "platform/db/Db.h"
 
 namespace tax {
@@ -116,10 +117,14 @@ TaxGeneralCalc::Result TaxGeneralCalc::run(const Sums& S, const Sums& P, const R
 
 TaxGeneralCalc::Sums TaxGeneralCalc::readSums(int flgC) {
   db::Query q(db::WWW);
-  q.prepareOrThrow(
-       QStringLiteral(R"(SELECT SUM("kin"), SUM("kin0"), SUM("kin1"), SUM("kin2"), SUM("kin3"),)"
-                      R"( SUM("kin4"), SUM("kin5"), SUM("kin6"), SUM("kin7"), SUM("kin11"),)"
-                      R"( SUM("kin12"), SUM("kin13") FROM "WTBL9a" WHERE "flgC" = ?)"))
+  namespace w9a = core::tables::work::WTBL9a;
+  QStringList sums;
+  for (const core::tables::Column& c :
+       {w9a::kin, w9a::kin0, w9a::kin1, w9a::kin2, w9a::kin3, w9a::kin4, w9a::kin5, w9a::kin6,
+        w9a::kin7, w9a::kin11, w9a::kin12, w9a::kin13})
+    sums << QStringLiteral("SUM(%1)").arg(c.sql());
+  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                       .arg(sums.join(QStringLiteral(", ")), w9a::kTable.sql(), w9a::flgC.sql()))
       .bind(0, flgC)
       .execOrThrow();
   Sums s;

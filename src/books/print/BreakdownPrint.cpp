@@ -3,6 +3,7 @@
 #include <QPageSize>
 #include <QSqlRecord>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "aggregation/U_Calc5.h"
@@ -14,6 +15,10 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/Work_WKTBL_books.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
@@ -24,6 +29,9 @@ static void initBreakdownReports() { Q_INIT_RESOURCE(books_reports); }
 namespace books::breakdownprint {
 
 namespace {
+
+namespace reg = core::tables::hm::Regist;
+namespace wkt = core::tables::work::WKTBL_books;
 
 constexpr int kNameWidth = 70;        // mm of the list's name column
 constexpr int kRowTitleWidth = 75;    // mm of the cross-tab's row titles
@@ -56,8 +64,8 @@ void setHeadTexts(report::Report& r, const Options& o) {
   r.text(QStringLiteral("meisyou")).setText(hasDM() ? DM().HoujinMei : QString());
   r.text(QStringLiteral("youshiki")).setText(QString());
   const QSqlRecord head = DM().DS_head();
-  const QDate from = db::dateFromSql(head.value(QStringLiteral("自期日")));
-  const QDate to = db::dateFromSql(head.value(QStringLiteral("至期日")));
+  const QDate from = db::dateFromSql(head.value(core::tables::www::head::自期日.name()));
+  const QDate to = db::dateFromSql(head.value(core::tables::www::head::至期日.name()));
   r.text(QStringLiteral("MemoStart")).setText(periodText(o.report, from, to));
   // The file name of an export names the period printed: the balance sheet's
   // end date, the next year's budget a year later.
@@ -81,32 +89,34 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = books::trialbalanceprint::registInt(*row, "P1", o.zeroRows);
-  o.range = books::trialbalanceprint::registInt(*row, "P2", o.range);
-  o.largeZero = books::trialbalanceprint::registInt(*row, "P3", o.largeZero);
-  o.zeroDisplay = books::trialbalanceprint::registInt(*row, "P4", o.zeroDisplay);
-  o.orientation = books::trialbalanceprint::registInt(*row, "P10", o.orientation);
-  o.paper = books::trialbalanceprint::registInt(*row, "P11", o.paper);
-  o.spacing = books::trialbalanceprint::registText(*row, "S1", o.spacing);
-  o.fontSize = books::trialbalanceprint::registText(*row, "S2", o.fontSize);
-  o.width = books::trialbalanceprint::registText(*row, "S3", o.width);
-  const QString margin = books::trialbalanceprint::registText(*row, "S4", QString());
+  using books::trialbalanceprint::registInt;
+  using books::trialbalanceprint::registText;
+  o.zeroRows = registInt(*row, reg::P1, o.zeroRows);
+  o.range = registInt(*row, reg::P2, o.range);
+  o.largeZero = registInt(*row, reg::P3, o.largeZero);
+  o.zeroDisplay = registInt(*row, reg::P4, o.zeroDisplay);
+  o.orientation = registInt(*row, reg::P10, o.orientation);
+  o.paper = registInt(*row, reg::P11, o.paper);
+  o.spacing = registText(*row, reg::S1, o.spacing);
+  o.fontSize = registText(*row, reg::S2, o.fontSize);
+  o.width = registText(*row, reg::S3, o.width);
+  const QString margin = registText(*row, reg::S4, QString());
   if (!margin.isEmpty()) o.margin = margin;
   return o;
 }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.zeroRows},
-                               {QStringLiteral("P2"), o.range},
-                               {QStringLiteral("P3"), o.largeZero},
-                               {QStringLiteral("P4"), o.zeroDisplay},
-                               {QStringLiteral("P8"), o.colour},
-                               {QStringLiteral("P10"), o.orientation},
-                               {QStringLiteral("P11"), o.paper},
-                               {QStringLiteral("S1"), o.spacing},
-                               {QStringLiteral("S2"), o.fontSize},
-                               {QStringLiteral("S3"), o.width},
-                               {QStringLiteral("S4"), o.margin}});
+  DM().writeRegist(kRegistId, {{reg::P1.name(), o.zeroRows},
+                               {reg::P2.name(), o.range},
+                               {reg::P3.name(), o.largeZero},
+                               {reg::P4.name(), o.zeroDisplay},
+                               {reg::P8.name(), o.colour},
+                               {reg::P10.name(), o.orientation},
+                               {reg::P11.name(), o.paper},
+                               {reg::S1.name(), o.spacing},
+                               {reg::S2.name(), o.fontSize},
+                               {reg::S3.name(), o.width},
+                               {reg::S4.name(), o.margin}});
 }
 
 // ---- printed columns ----
@@ -174,7 +184,9 @@ std::vector<Column> moneyColumns() {
 QHash<int, Department> departments() {
   QHash<int, Department> out;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT \"code\", \"F3\", \"F4\" FROM \"BUMON\""));
+  namespace bumon = core::tables::aaa::BUMON;
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                    .arg(bumon::code.sql(), bumon::F3.sql(), bumon::F4.sql(), bumon::kTable.sql()));
   while (q.next()) out.insert(q.value(0).toInt(), {q.value(1).toInt() == 1, q.value(2).toInt()});
   return out;
 }
@@ -317,18 +329,14 @@ void setUpList(report::Report& r, const Options& o) {
 
 int fillWorkTable(const Options& o, const std::vector<Column>& columns) {
   db::Transaction tx(db::WWW);
-  db::dropTable(db::WWW, QStringLiteral("WKTBL"));
-  db::exec(db::WWW,
-           QStringLiteral("CREATE TABLE \"WKTBL\" (\"B_ID\" INTEGER, \"Code\" INTEGER, \"FlgA\" "
-                          "INTEGER, \"科目名\" VARCHAR(40), \"部門区分１\" VARCHAR(20), "
-                          "\"部門区分２\" VARCHAR(20), \"Bkei\" INTEGER, \"部門名\" VARCHAR(40), "
-                          "\"金額\" MONEY, PRIMARY KEY (\"B_ID\", \"Code\"))"));
+  db::dropTable(db::WWW, wkt::kTable.name());
+  db::exec(db::WWW, wkt::kCreate.sql());
   int written = 0;
   {
-    db::MultiRowInsert out(db::WWW, QStringLiteral("WKTBL"),
-                           {QStringLiteral("B_ID"), QStringLiteral("Code"), QStringLiteral("FlgA"),
-                            QStringLiteral("科目名"), QStringLiteral("Bkei"),
-                            QStringLiteral("部門名"), QStringLiteral("金額")});
+    db::MultiRowInsert out(
+        db::WWW, wkt::kTable.name(),
+        core::tables::names(std::array{wkt::B_ID, wkt::Code, wkt::FlgA, wkt::科目名, wkt::Bkei,
+                                       wkt::部門名, wkt::金額}));
     db::Query q(db::WWW);
     q.execOrThrow(rowsSql(o, true));
     while (q.next()) {
@@ -356,9 +364,10 @@ void setUpCrossTab(report::Report& r, const Options& o) {
   setHeadTexts(r, o);
 
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral("SELECT * FROM \"WKTBL\" ORDER BY \"B_ID\", \"Code\""));
+  q.execOrThrow(QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3")
+                    .arg(wkt::kTable.sql(), wkt::B_ID.sql(), wkt::Code.sql()));
   report::DataSet data = report::DataSet::fromQuery(q.raw());
-  data.setAmountField(QStringLiteral("金額"));
+  data.setAmountField(wkt::金額.name());
   r.setDataSet(QStringLiteral("WKTBL"), std::move(data));
 
   const int L = leftMargin(o);
@@ -381,7 +390,7 @@ void setUpCrossTab(report::Report& r, const Options& o) {
   table.onCalcHeight = [rowHeight](const report::Row&) { return rowHeight; };
   const bool shading = o.shading == 0;
   table.onPrintCell = [shading](report::CrossTabCell& cell) {
-    const QVariant flgA = cell.row[QStringLiteral("FlgA")];
+    const QVariant flgA = cell.row[wkt::FlgA.name()];
     if (shading && !flgA.isNull() && flgA.toInt() == 3) cell.fill = kLargeCell;
   };
   setPage(r, o, 5);

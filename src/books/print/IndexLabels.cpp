@@ -2,6 +2,7 @@
 
 #include "core/SilentAbort.h"
 #include "core/TextUtils.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 
@@ -9,32 +10,42 @@ namespace books::indexlabels {
 
 namespace {
 
-QString joined(const QList<QPair<bool, const char*>>& terms) {
+namespace wk = core::tables::www::kamoku;
+
+QString joined(const QList<QPair<bool, QString>>& terms) {
   QString out;
   for (const auto& [ticked, term] : terms) {
     if (!ticked) continue;
     if (!out.isEmpty()) out += QStringLiteral(" or");
-    out += QString::fromUtf8(term);
+    out += term;
   }
   return out;
+}
+
+QString level(int n) { return QStringLiteral(" %1=%2 ").arg(wk::FlgA.sql()).arg(n); }
+
+// FlgB (1, or 2 and above) and FlgC of a category.
+QString category(const char* flgB, int flgC) {
+  return QStringLiteral(" (%1%2 and %3=%4)")
+      .arg(wk::FlgB.sql(), QLatin1String(flgB), wk::FlgC.sql(), QString::number(flgC));
 }
 
 }  // namespace
 
 QString statement(const Choice& c) {
-  const QString levels = joined({{c.level3, " \"FlgA\"=3 "},
-                                 {c.level2, " \"FlgA\"=2 "},
-                                 {c.level1, " \"FlgA\"=1 "},
-                                 {c.level0, " \"FlgA\"=0 "}});
-  const QString categories = joined({{c.asset, " (\"FlgB\"=1 and \"FlgC\"=0)"},
-                                     {c.liability, " (\"FlgB\"=1 and \"FlgC\"=1)"},
-                                     {c.income, " (\"FlgB\">=2 and \"FlgC\"=1)"},
-                                     {c.expense, " (\"FlgB\">=2 and \"FlgC\"=0)"}});
+  const QString levels = joined(
+      {{c.level3, level(3)}, {c.level2, level(2)}, {c.level1, level(1)}, {c.level0, level(0)}});
+  const QString categories = joined({{c.asset, category("=1", 0)},
+                                     {c.liability, category("=1", 1)},
+                                     {c.income, category(">=2", 1)},
+                                     {c.expense, category(">=2", 0)}});
   if (levels.isEmpty() || categories.isEmpty()) return QString();
-  QString sql = QStringLiteral(" Select * from \"kamoku\" Where (") + levels +
+  QString sql = QStringLiteral(" Select * from %1 Where (").arg(wk::kTable.sql()) + levels +
                 QStringLiteral(") and (") + categories + QStringLiteral(")");
-  if (c.used == 1) sql += QStringLiteral(" and (\"借方\"<>0 or \"貸方\"<>0 or \"残高合計\"<>0)");
-  return sql + QStringLiteral(" Order By \"code\" ");
+  if (c.used == 1)
+    sql += QStringLiteral(" and (%1<>0 or %2<>0 or %3<>0)")
+               .arg(wk::借方.sql(), wk::貸方.sql(), wk::残高合計.sql());
+  return sql + QStringLiteral(" Order By %1 ").arg(wk::code.sql());
 }
 
 QStringList names(const Choice& c) {
@@ -43,7 +54,7 @@ QStringList names(const Choice& c) {
   db::Query q(db::WWW);
   q.execOrThrow(sql);
   QStringList out;
-  while (q.next()) out << DelSpace(q.value(QStringLiteral("科目名")).toString());
+  while (q.next()) out << DelSpace(q.value(wk::科目名.name()).toString());
   return out;
 }
 

@@ -4,11 +4,17 @@
 #include <QSqlRecord>
 #include <optional>
 
+#include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
-#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/U_Fanc.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/Work_WTBL2.h"
+#include "core/tables/Work_WTBL2C.h"
 #include "platform/db/Amount.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -20,8 +26,14 @@ namespace books::ledgerprint {
 
 namespace {
 
+namespace reg = core::tables::hm::Regist;
+namespace wk = core::tables::www::kamoku;
+namespace wh = core::tables::www::hojokamoku;
+namespace w2 = core::tables::work::WTBL2;
+namespace w2c = core::tables::work::WTBL2C;
+
 const QString kTemplate = QStringLiteral(":/books/reports/Tmotocyou.frxReport1.xml");
-const QString kBatchTable = QStringLiteral("WTBL2C");
+const QString kBatchTable = w2c::kTable.name();
 
 // Rows of a ledger without a journal row: carry-forward, subtotal, total.
 constexpr int kEmptyLedgerRows = 3;
@@ -30,20 +42,24 @@ constexpr qint64 kLargeYen = 999999999;
 constexpr double kAmountSize = 8;
 constexpr double kLargeAmountSize = 6.5;
 
-const QStringList kAmountFields = {QStringLiteral("Lkingaku"), QStringLiteral("Rkingaku"),
-                                   QStringLiteral("zandaka")};
+const QStringList kAmountFields = {w2::Lkingaku.name(), w2::Rkingaku.name(), w2::zandaka.name()};
 const QStringList kAmountObjects = {QStringLiteral("memoLkingaku"), QStringLiteral("memoRkingaku"),
                                     QStringLiteral("memoZandaka")};
 // The department and adjusting-mark columns at the right edge.
 const QStringList kDepartmentColumn = {QStringLiteral("Memo17"), QStringLiteral("Memo18"),
                                        QStringLiteral("Memo20"), QStringLiteral("Memo21")};
 
+// The rows of one ledger go.
+QString deleteLedgerSql() {
+  return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(w2::kTable.sql(), w2::Bumonmei.sql());
+}
+
 // Deletes the rows of one ledger when rule 1 asks for it (few rows, and no
 // balance unless such ledgers are left out anyway); true when it did.
 bool dropIfEmpty(const QString& key, const Options& o) {
   db::Query q(db::WWW);
-  q.prepareOrThrow(QStringLiteral("SELECT \"zandaka\" FROM \"WTBL2\" WHERE \"Bumonmei\" = ? "
-                                  "ORDER BY \"SNo\", rowid"))
+  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4, rowid")
+                       .arg(w2::zandaka.sql(), w2::kTable.sql(), w2::Bumonmei.sql(), w2::SNo.sql()))
       .addBind(key)
       .execOrThrow();
   int n = 0;
@@ -55,7 +71,7 @@ bool dropIfEmpty(const QString& key, const Options& o) {
   if (n > kEmptyLedgerRows) return false;
   const bool zero = last.isNull() || last.toLongLong() == 0;
   if (o.noTransactions == 1 || zero) {
-    db::exec(db::WWW, QStringLiteral("DELETE FROM \"WTBL2\" WHERE \"Bumonmei\" = ?"), {key});
+    db::exec(db::WWW, deleteLedgerSql(), {key});
     return true;
   }
   return false;
@@ -63,14 +79,13 @@ bool dropIfEmpty(const QString& key, const Options& o) {
 
 // The batch's accumulator, WTBL2's layout, created when missing and emptied.
 void createBatchTable() {
-  db::runScript(db::WWW, QStringLiteral("CREATE TABLE IF NOT EXISTS \"WTBL2C\" (") +
-                             books::LedgerBuilder::columnDefinitions() + QStringLiteral(");"));
+  db::runScript(db::WWW, w2c::kCreate.sql());
   db::emptyTable(db::WWW, kBatchTable);
 }
 
 void appendToBatch() {
-  db::exec(db::WWW,
-           QStringLiteral("INSERT INTO \"WTBL2C\" SELECT * FROM \"WTBL2\" ORDER BY rowid"));
+  db::exec(db::WWW, QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid")
+                        .arg(w2c::kTable.sql(), w2::kTable.sql()));
 }
 
 }  // namespace
@@ -79,18 +94,19 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.pageNumbers = core::intOr(*row, "P1", o.pageNumbers);
-  o.noTransactions = core::intOr(*row, "P3", o.noTransactions);
-  o.departmentColumn = core::intOr(*row, "P4", o.departmentColumn);
-  o.withSubAccounts = core::intOr(*row, "P5", o.withSubAccounts);
+  using books::trialbalanceprint::registInt;
+  o.pageNumbers = registInt(*row, reg::P1, o.pageNumbers);
+  o.noTransactions = registInt(*row, reg::P3, o.noTransactions);
+  o.departmentColumn = registInt(*row, reg::P4, o.departmentColumn);
+  o.withSubAccounts = registInt(*row, reg::P5, o.withSubAccounts);
   return o;
 }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.pageNumbers},
-                               {QStringLiteral("P3"), o.noTransactions},
-                               {QStringLiteral("P4"), o.departmentColumn},
-                               {QStringLiteral("P5"), o.withSubAccounts}});
+  DM().writeRegist(kRegistId, {{reg::P1.name(), o.pageNumbers},
+                               {reg::P3.name(), o.noTransactions},
+                               {reg::P4.name(), o.departmentColumn},
+                               {reg::P5.name(), o.withSubAccounts}});
 }
 
 void dropAccountLedgers(const Options& o) {
@@ -102,9 +118,9 @@ void dropAccountLedgers(const Options& o) {
   std::vector<Account> accounts;
   {
     db::Query q(db::WWW);
-    q.execOrThrow(
-        QStringLiteral("SELECT \"code\", \"FlgB\", \"FlgG\", \"FlgD\" FROM \"kamoku\" "
-                       "WHERE \"FlgA\" = 0 ORDER BY \"code\""));
+    q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = 0 ORDER BY %1")
+                      .arg(wk::code.sql(), wk::FlgB.sql(), wk::FlgG.sql(), wk::FlgD.sql(),
+                           wk::kTable.sql(), wk::FlgA.sql()));
     while (q.next())
       accounts.push_back(
           {q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
@@ -113,8 +129,7 @@ void dropAccountLedgers(const Options& o) {
     if (dropIfEmpty(a.code, o)) continue;
     const bool systemRow = (a.flgB == 1 && a.flgG > 900 && a.flgG < 920) || a.flgG == 100 ||
                            a.flgG == 110 || (o.withSubAccounts == 1 && a.flgD == 1);
-    if (systemRow)
-      db::exec(db::WWW, QStringLiteral("DELETE FROM \"WTBL2\" WHERE \"Bumonmei\" = ?"), {a.code});
+    if (systemRow) db::exec(db::WWW, deleteLedgerSql(), {a.code});
   }
   t.commit();
 }
@@ -124,9 +139,8 @@ void dropSubAccountLedgers(const Options& o) {
   QStringList keys;
   {
     db::Query q(db::WWW);
-    q.execOrThrow(
-        QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\" FROM \"hojokamoku\" "
-                       "ORDER BY \"kamoku_CD\", \"hojo_CD\""));
+    q.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1, %2")
+                      .arg(wh::kamoku_CD.sql(), wh::hojo_CD.sql(), wh::kTable.sql()));
     while (q.next()) keys << q.value(0).toString() + q.value(1).toString();
   }
   for (const QString& key : keys) dropIfEmpty(key, o);
@@ -178,8 +192,8 @@ void fillBatch(books::LedgerBuilder& builder, const Options& o) {
   {
     db::Query q(db::WWW);
     q.execOrThrow(
-        QStringLiteral("SELECT \"code\", \"FlgC\", \"FlgD\" FROM \"kamoku\" WHERE \"FlgA\" = 0 "
-                       "ORDER BY \"code\""));
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = 0 ORDER BY %1")
+            .arg(wk::code.sql(), wk::FlgC.sql(), wk::FlgD.sql(), wk::kTable.sql(), wk::FlgA.sql()));
     while (q.next())
       accounts.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() == 1});
   }
@@ -195,9 +209,8 @@ void fillBatch(books::LedgerBuilder& builder, const Options& o) {
     QStringList subAccounts;
     {
       db::Query q(db::WWW);
-      q.prepareOrThrow(
-           QStringLiteral("SELECT \"hojo_CD\" FROM \"hojokamoku\" WHERE \"kamoku_CD\" = ? "
-                          "ORDER BY \"hojo_CD\""))
+      q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
+                           .arg(wh::hojo_CD.sql(), wh::kTable.sql(), wh::kamoku_CD.sql()))
           .addBind(a.code)
           .execOrThrow();
       while (q.next()) subAccounts << q.value(0).toString();
@@ -213,11 +226,20 @@ void fillBatch(books::LedgerBuilder& builder, const Options& o) {
   }
   if (!db::tableExists(db::WWW, books::kTable)) books::LedgerBuilder::createTable();
   db::emptyTable(db::WWW, books::kTable);
-  db::exec(db::WWW,
-           QStringLiteral("INSERT INTO \"WTBL2\" SELECT * FROM \"WTBL2C\" ORDER BY rowid"));
+  db::exec(db::WWW, QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid")
+                        .arg(w2::kTable.sql(), w2c::kTable.sql()));
   dropAccountLedgers(o);
   t.commit();
 }
+
+namespace {
+
+QString subAccountNameSql() {
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+      .arg(wh::補助科目名.sql(), wh::kTable.sql(), wh::kamoku_CD.sql(), wh::hojo_CD.sql());
+}
+
+}  // namespace
 
 Title ledgerTitle(const QString& key) {
   std::optional<TFanc> own;
@@ -231,10 +253,7 @@ Title ledgerTitle(const QString& key) {
     return t;
   }
   const QString hojo = key.mid(5);
-  const QVariant name = db::scalar(db::WWW,
-                                   QStringLiteral("SELECT \"補助科目名\" FROM \"hojokamoku\" "
-                                                  "WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"),
-                                   {account, hojo});
+  const QVariant name = db::scalar(db::WWW, subAccountNameSql(), {account, hojo});
   t.title = QStringLiteral("総勘定元帳　【") + path + name.toString() + QStringLiteral("】");
   t.code =
       QStringLiteral("科目コード (") + account + QStringLiteral("-") + hojo + QStringLiteral(")");
@@ -243,25 +262,22 @@ Title ledgerTitle(const QString& key) {
 
 QString fileTitle(const QString& key) {
   const QString account = key.left(5);
-  QString name =
-      db::scalar(db::WWW, QStringLiteral("SELECT \"科目名\" FROM \"kamoku\" WHERE \"code\" = ?"),
-                 {account})
-          .toString();
+  QString name = db::scalar(db::WWW,
+                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                .arg(wk::科目名.sql(), wk::kTable.sql(), wk::code.sql()),
+                            {account})
+                     .toString();
   if (key.size() > 5)
     name += QStringLiteral("・") +
-            db::scalar(db::WWW,
-                       QStringLiteral("SELECT \"補助科目名\" FROM \"hojokamoku\" "
-                                      "WHERE \"kamoku_CD\" = ? AND \"hojo_CD\" = ?"),
-                       {account, key.mid(5)})
-                .toString();
+            db::scalar(db::WWW, subAccountNameSql(), {account, key.mid(5)}).toString();
   return QStringLiteral("総勘定元帳【") + name.trimmed() + QStringLiteral("】");
 }
 
 QString periodText() {
   const QSqlRecord head = DM().DS_head();
-  return DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1) +
-         QStringLiteral(" ") +
-         DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2);
+  namespace wp = core::tables::www::head;
+  return DM().dspDate(db::dateFromSql(head.value(wp::自期日.name())), 1) + QStringLiteral(" ") +
+         DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2);
 }
 
 void setUp(report::Report& r, const Options& o) {
@@ -269,7 +285,7 @@ void setUp(report::Report& r, const Options& o) {
   if (!r.load(kTemplate)) core::failWith(r.errorString());
 
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral("SELECT * FROM \"WTBL2\" ORDER BY rowid"));
+  q.execOrThrow(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(w2::kTable.sql()));
   report::DataSet& rows =
       r.setDataSet(QStringLiteral("frxDBDataset1"), report::DataSet::fromQuery(q.raw()));
   for (const QString& f : kAmountFields) rows.setAmountField(f);
@@ -277,8 +293,8 @@ void setUp(report::Report& r, const Options& o) {
   r.text(QStringLiteral("MemoEdate")).setText(periodText());
   // An export proposes the one ledger's account, or "総勘定元帳" for several.
   db::Query ledgers(db::WWW);
-  ledgers.execOrThrow(
-      QStringLiteral("SELECT COUNT(DISTINCT \"Bumonmei\"), MIN(\"Bumonmei\") FROM \"WTBL2\""));
+  ledgers.execOrThrow(QStringLiteral("SELECT COUNT(DISTINCT %1), MIN(%1) FROM %2")
+                          .arg(w2::Bumonmei.sql(), w2::kTable.sql()));
   const bool one = ledgers.next() && ledgers.value(0).toInt() == 1;
   r.setDocumentName(core::printname::withPrintHeadPeriod(
       one ? fileTitle(ledgers.value(1).toString()) : QStringLiteral("総勘定元帳")));
@@ -297,7 +313,7 @@ void setUp(report::Report& r, const Options& o) {
   // first row, and again with the row at the top of each further page.
   auto titles = std::make_shared<QHash<QString, Title>>();
   r.onBeforePrint(QStringLiteral("GroupHeader1"), [&r, titles](const report::Row& row) {
-    const QString key = row[QStringLiteral("Bumonmei")].toString();
+    const QString key = row[w2::Bumonmei.name()].toString();
     auto it = titles->constFind(key);
     if (it == titles->cend()) it = titles->insert(key, ledgerTitle(key));
     r.text(QStringLiteral("MemoTitle")).setText(it->title);
@@ -308,12 +324,12 @@ void setUp(report::Report& r, const Options& o) {
   r.onBeforePrint(QStringLiteral("MasterData1"), [&r, grey](const report::Row& row) {
     // Month subtotals are shaded.
     r.shape(QStringLiteral("Shape1"))
-        .setFill(row[QStringLiteral("Flg")].toInt() == 1 ? grey : QColor(Qt::white));
-    const QVariant voucher = row[QStringLiteral("Denpyou_No")];
+        .setFill(row[w2::Flg.name()].toInt() == 1 ? grey : QColor(Qt::white));
+    const QVariant voucher = row[w2::Denpyou_No.name()];
     r.text(QStringLiteral("memoDenpyouNo"))
         .setText(voucher.isNull() ? QString()
                                   : voucher.toString() + QStringLiteral("-") +
-                                        row[QStringLiteral("Sub_No")].toString());
+                                        row[w2::Sub_No.name()].toString());
     for (qsizetype i = 0; i < kAmountFields.size(); ++i) {
       const qint64 raw = row[kAmountFields[i]].toLongLong();
       const bool large = raw > kLargeYen * Amount::kScale || raw < -kLargeYen * Amount::kScale;

@@ -9,6 +9,8 @@
 #include "core/PrintFileName.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
@@ -19,6 +21,9 @@ static void initMonthlyReports() { Q_INIT_RESOURCE(books_reports); }
 namespace books::monthlyprint {
 
 namespace {
+
+namespace reg = core::tables::hm::Regist;
+namespace wp = core::tables::www::head;
 
 constexpr int kFirstMonth = 18;  // position of the first month column
 constexpr int kNameWidth = 70;   // mm of the name column
@@ -35,33 +40,35 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = books::trialbalanceprint::registInt(*row, "P1", o.zeroRows);
-  o.largeZero = books::trialbalanceprint::registInt(*row, "P3", o.largeZero);
-  o.zeroDisplay = books::trialbalanceprint::registInt(*row, "P4", o.zeroDisplay);
-  o.shading = books::trialbalanceprint::registInt(*row, "P8", o.shading);
-  o.range = books::trialbalanceprint::registInt(*row, "P2", o.range);
-  o.paper = books::trialbalanceprint::registInt(*row, "P11", o.paper);
-  o.orientation = books::trialbalanceprint::registInt(*row, "P10", o.orientation);
-  o.spacing = books::trialbalanceprint::registText(*row, "S1", o.spacing);
-  o.fontSize = books::trialbalanceprint::registText(*row, "S2", o.fontSize);
-  o.width = books::trialbalanceprint::registText(*row, "S3", o.width);
-  const QString margin = books::trialbalanceprint::registText(*row, "S4", QString());
+  using books::trialbalanceprint::registInt;
+  using books::trialbalanceprint::registText;
+  o.zeroRows = registInt(*row, reg::P1, o.zeroRows);
+  o.largeZero = registInt(*row, reg::P3, o.largeZero);
+  o.zeroDisplay = registInt(*row, reg::P4, o.zeroDisplay);
+  o.shading = registInt(*row, reg::P8, o.shading);
+  o.range = registInt(*row, reg::P2, o.range);
+  o.paper = registInt(*row, reg::P11, o.paper);
+  o.orientation = registInt(*row, reg::P10, o.orientation);
+  o.spacing = registText(*row, reg::S1, o.spacing);
+  o.fontSize = registText(*row, reg::S2, o.fontSize);
+  o.width = registText(*row, reg::S3, o.width);
+  const QString margin = registText(*row, reg::S4, QString());
   if (!margin.isEmpty()) o.margin = margin;
   return o;
 }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.zeroRows},
-                               {QStringLiteral("P3"), o.largeZero},
-                               {QStringLiteral("P4"), o.zeroDisplay},
-                               {QStringLiteral("P8"), o.shading},
-                               {QStringLiteral("P2"), o.range},
-                               {QStringLiteral("P11"), o.paper},
-                               {QStringLiteral("P10"), o.orientation},
-                               {QStringLiteral("S1"), o.spacing},
-                               {QStringLiteral("S2"), o.fontSize},
-                               {QStringLiteral("S3"), o.width},
-                               {QStringLiteral("S4"), o.margin}});
+  DM().writeRegist(kRegistId, {{reg::P1.name(), o.zeroRows},
+                               {reg::P3.name(), o.largeZero},
+                               {reg::P4.name(), o.zeroDisplay},
+                               {reg::P8.name(), o.shading},
+                               {reg::P2.name(), o.range},
+                               {reg::P11.name(), o.paper},
+                               {reg::P10.name(), o.orientation},
+                               {reg::S1.name(), o.spacing},
+                               {reg::S2.name(), o.fontSize},
+                               {reg::S3.name(), o.width},
+                               {reg::S4.name(), o.margin}});
 }
 
 QString title(int statement, int mode, int seiriMode) {
@@ -156,10 +163,10 @@ void setUp(report::Report& r, const Options& o) {
   const QSqlRecord head = DM().DS_head();
   DM().reki(0);
   r.text(QStringLiteral("MemoStart"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1) +
+      .setText(DM().dspDate(db::dateFromSql(head.value(wp::自期日.name())), 1) +
                QStringLiteral("   ") +
-               DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2));
-  r.text(QStringLiteral("bumonmei")).setText(head.value(QStringLiteral("施設名")).toString());
+               DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2));
+  r.text(QStringLiteral("bumonmei")).setText(head.value(wp::施設名.name()).toString());
 
   db::Query q(db::WWW);
   q.execOrThrow(rowsSql(o));

@@ -1,11 +1,14 @@
 #include "books/print/PropertyInventoryPrint.h"
 
 #include <QSqlRecord>
+#include <array>
 
 #include "books/print/StatementsPrint.h"
 #include "books/print/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/AAA_zaisan.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 
@@ -15,6 +18,10 @@ static void initInventoryReports() { Q_INIT_RESOURCE(books_reports); }
 namespace books {
 
 namespace {
+
+namespace zai = core::tables::aaa::zaisan;
+namespace wp = core::tables::www::head;
+
 constexpr int kFontSize = 10;  // the template's
 }  // namespace
 
@@ -24,18 +31,19 @@ void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
   if (!r.load(QStringLiteral(":/books/reports/Tzaisan.frxReport1.xml")))
     core::failWith(r.errorString());
 
-  report::DataSet data({QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("注記"),
-                        QStringLiteral("残高")});
-  data.setAmountField(QStringLiteral("残高"));
+  report::DataSet data(
+      core::tables::names(std::array{zai::code, zai::科目名, zai::注記, zai::残高}));
+  data.setAmountField(zai::残高.name());
   for (const Row& row : printedRows(rows))
     data.addRow({row.code, row.name, row.note, db::moneyToSql(row.balance)});
   r.setDataSet(QStringLiteral("zaisan"), std::move(data));
-  r.setDataSet(QStringLiteral("head"), books::trialbalanceprint::readRows(
-                                           QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+  r.setDataSet(QStringLiteral("head"),
+               books::trialbalanceprint::readRows(
+                   QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
 
   const QSqlRecord head = DM().DS_head();
   r.text(QStringLiteral("memoDate"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
+      .setText(DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 0));
   r.text(QStringLiteral("memoHoujin")).setVisible(o.organisation == 0);
   r.text(QStringLiteral("memoShisetu")).setVisible(o.department == 0);
 

@@ -8,6 +8,11 @@
 #include "books/print/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/Work_WTBL7.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 
@@ -17,6 +22,11 @@ static void initStatementReports() { Q_INIT_RESOURCE(books_reports); }
 namespace books::statementsprint {
 
 namespace tp = books::trialbalanceprint;
+namespace reg = core::tables::hm::Regist;
+namespace wp = core::tables::www::head;
+namespace wk = core::tables::www::kamoku;
+namespace wh = core::tables::www::hojokamoku;
+namespace w7 = core::tables::work::WTBL7;
 
 namespace {
 
@@ -66,28 +76,28 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = tp::registInt(*row, "P1", o.zeroRows);
-  o.largeZero = tp::registInt(*row, "P7", o.largeZero);
-  o.zeroDisplay = tp::registInt(*row, "P4", o.zeroDisplay);
-  o.range = tp::registInt(*row, "P2", o.range);
-  o.shading = tp::registInt(*row, "P8", o.shading);
-  o.pageNumbers = tp::registInt(*row, "P6", o.pageNumbers);
-  o.startPage = tp::registText(*row, "S3", o.startPage);
-  o.spacing = tp::registText(*row, "S1", o.spacing);
-  o.fontSize = tp::registText(*row, "S2", o.fontSize);
+  o.zeroRows = tp::registInt(*row, reg::P1, o.zeroRows);
+  o.largeZero = tp::registInt(*row, reg::P7, o.largeZero);
+  o.zeroDisplay = tp::registInt(*row, reg::P4, o.zeroDisplay);
+  o.range = tp::registInt(*row, reg::P2, o.range);
+  o.shading = tp::registInt(*row, reg::P8, o.shading);
+  o.pageNumbers = tp::registInt(*row, reg::P6, o.pageNumbers);
+  o.startPage = tp::registText(*row, reg::S3, o.startPage);
+  o.spacing = tp::registText(*row, reg::S1, o.spacing);
+  o.fontSize = tp::registText(*row, reg::S2, o.fontSize);
   return o;
 }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.zeroRows},
-                               {QStringLiteral("P7"), o.largeZero},
-                               {QStringLiteral("P4"), o.zeroDisplay},
-                               {QStringLiteral("P2"), o.range},
-                               {QStringLiteral("P8"), o.shading},
-                               {QStringLiteral("P6"), o.pageNumbers},
-                               {QStringLiteral("S3"), o.startPage},
-                               {QStringLiteral("S1"), o.spacing},
-                               {QStringLiteral("S2"), o.fontSize}});
+  DM().writeRegist(kRegistId, {{reg::P1.name(), o.zeroRows},
+                               {reg::P7.name(), o.largeZero},
+                               {reg::P4.name(), o.zeroDisplay},
+                               {reg::P2.name(), o.range},
+                               {reg::P8.name(), o.shading},
+                               {reg::P6.name(), o.pageNumbers},
+                               {reg::S3.name(), o.startPage},
+                               {reg::S1.name(), o.spacing},
+                               {reg::S2.name(), o.fontSize}});
 }
 
 QStringList statementItems() {
@@ -112,13 +122,15 @@ QString rowFilter(const Options& o) { return tp::rowFilter(filterOptions(o)); }
 
 QString accountSql(Layout layout, const Options& o, int side) {
   const bool bs = o.statement != IncomeStatement;
-  QString where = bs ? QStringLiteral("\"FlgB\" = 1") : QStringLiteral("\"FlgB\" = 2");
+  QString where =
+      QStringLiteral("%1 = %2").arg(wk::FlgB.sql(), bs ? QStringLiteral("1") : QStringLiteral("2"));
   if (layout == PrintA2 && side >= 0)
-    where += QStringLiteral(" AND \"FlgC\" = %1").arg(side ? 1 : 0);
-  const QString order = bs && layout != PrintA2 ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"")
-                                                : QStringLiteral(" ORDER BY \"code\"");
-  return QStringLiteral("SELECT * FROM \"kamoku\" WHERE ") + where + QStringLiteral(" AND (") +
-         rowFilter(o) + QLatin1Char(')') + order;
+    where += QStringLiteral(" AND %1 = %2").arg(wk::FlgC.sql(), QString::number(side ? 1 : 0));
+  const QString order = bs && layout != PrintA2
+                            ? QStringLiteral(" ORDER BY %1, %2").arg(wk::FlgC.sql(), wk::code.sql())
+                            : QStringLiteral(" ORDER BY %1").arg(wk::code.sql());
+  return QStringLiteral("SELECT * FROM %1 WHERE ").arg(wk::kTable.sql()) + where +
+         QStringLiteral(" AND (") + rowFilter(o) + QLatin1Char(')') + order;
 }
 
 int startPage(const QString& text) { return integerOr(text, 1); }
@@ -155,7 +167,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   if (!r.load(templatePath(layout, statement))) core::failWith(r.errorString());
 
   r.setDataSet(QStringLiteral("head"),
-               tp::readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+               tp::readRows(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
   switch (layout) {
     case PrintA2:
       r.setDataSet(QStringLiteral("left"), tp::readRows(accountSql(layout, o, 0)));
@@ -184,26 +196,28 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   if (layout == PrintB || (layout == PrintA && statement == BalanceSheet)) {
     r.setDataSet(
         QStringLiteral("hojokamoku"),
-        tp::readRows(layout == PrintB ? QStringLiteral("SELECT * FROM \"hojokamoku\" ORDER BY "
-                                                       "\"kamoku_CD\", \"hojo_CD\"")
-                                      : QStringLiteral("SELECT * FROM \"hojokamoku\" WHERE 0")));
+        tp::readRows(layout == PrintB
+                         ? QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3")
+                               .arg(wh::kTable.sql(), wh::kamoku_CD.sql(), wh::hojo_CD.sql())
+                         : QStringLiteral("SELECT * FROM %1 WHERE 0").arg(wh::kTable.sql())));
     r.band(QStringLiteral("DetailData1")).setVisible(layout == PrintB);
   }
   if (layout == PrintC)
-    r.setDataSet(QStringLiteral("WTBL7"),
-                 tp::readRows(QStringLiteral("SELECT * FROM \"WTBL7\" ORDER BY \"code\"")));
+    r.setDataSet(
+        QStringLiteral("WTBL7"),
+        tp::readRows(
+            QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(w7::kTable.sql(), w7::code.sql())));
   if (layout == PrintB || layout == PrintC) {
     DM().reki(0);
     if (income) {
       r.text(QStringLiteral("h1")).setText(QStringLiteral("予　　算"));
       r.text(QStringLiteral("h2")).setText(QStringLiteral("決　　算"));
       r.text(QStringLiteral("h3")).setText(QStringLiteral("予算差異"));
-      r.text(QStringLiteral("memoF1")).setDataField(QStringLiteral("予算"));
-      r.text(QStringLiteral("memoF2")).setDataField(QStringLiteral("残高合計"));
+      r.text(QStringLiteral("memoF1")).setDataField(wk::予算.name());
+      r.text(QStringLiteral("memoF2")).setDataField(wk::残高合計.name());
       // Detail rows: their closing balance alone, under "決　　算".
       r.text(QStringLiteral("memoF4")).setVisible(false);
-      if (layout == PrintB)
-        r.text(QStringLiteral("memoF5")).setDataField(QStringLiteral("残高合計"));
+      if (layout == PrintB) r.text(QStringLiteral("memoF5")).setDataField(wh::残高合計.name());
       r.text(QStringLiteral("memoF6")).setVisible(false);
       if (layout == PrintB) r.band(QStringLiteral("GroupFooter1")).setVisible(false);
     } else {
@@ -243,8 +257,8 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
 
   r.text(QStringLiteral("memoTitle")).setText(title(statement));
   const QSqlRecord head = DM().DS_head();
-  const QDate from = db::dateFromSql(head.value(QStringLiteral("自期日")));
-  const QDate to = db::dateFromSql(head.value(QStringLiteral("至期日")));
+  const QDate from = db::dateFromSql(head.value(wp::自期日.name()));
+  const QDate to = db::dateFromSql(head.value(wp::至期日.name()));
   r.text(QStringLiteral("memoEnd"))
       .setText(statement == BalanceSheet
                    ? DM().dspDate(to, 0)

@@ -1,11 +1,16 @@
 #include "books/print/TrialBalancePrint.h"
 
 #include <QSqlRecord>
+#include <array>
 
 #include "core/PrintFileName.h"
-#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/HM_Regist.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/Work_WTBL7.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
@@ -17,15 +22,19 @@ namespace books::trialbalanceprint {
 
 namespace {
 
-const QString kAccountColumns = QStringLiteral(
-    "\"code\", \"科目名\", \"FlgA\", \"FlgB\", \"FlgC\", \"FlgE\", \"FlgG\", \"予算\", "
-    "\"前残高\", \"借方\", \"貸方\", \"残高合計\", \"差異\", \"比\"");
+namespace wk = core::tables::www::kamoku;
+namespace wh = core::tables::www::hojokamoku;
+namespace w7 = core::tables::work::WTBL7;
+namespace reg = core::tables::hm::Regist;
 
-const QStringList kAmounts = {
-    QStringLiteral("予算"), QStringLiteral("前残高"),   QStringLiteral("借方"),
-    QStringLiteral("貸方"), QStringLiteral("残高合計"), QStringLiteral("差異"),
-    QStringLiteral("kin0"), QStringLiteral("kinL"),     QStringLiteral("kinR"),
-    QStringLiteral("kin1"), QStringLiteral("kin2"),     QStringLiteral("kin4")};
+const QString kAccountColumns = core::tables::sqlList(
+    std::array{wk::code, wk::科目名, wk::FlgA, wk::FlgB, wk::FlgC, wk::FlgE, wk::FlgG, wk::予算,
+               wk::前残高, wk::借方, wk::貸方, wk::残高合計, wk::差異, wk::比});
+
+const QStringList kAmounts = {wk::予算.name(), wk::前残高.name(),   wk::借方.name(),
+                              wk::貸方.name(), wk::残高合計.name(), wk::差異.name(),
+                              w7::kin0.name(), w7::kinL.name(),     w7::kinR.name(),
+                              w7::kin1.name(), w7::kin2.name(),     QStringLiteral("kin4")};
 
 QString templatePath(Layout layout, books::Statement s) {
   if (layout == PrintC) return QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport3.xml");
@@ -72,12 +81,15 @@ report::DataSet readRows(const QString& sql) {
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-int registInt(const QSqlRecord& r, const char* field, int fallback) {
-  return core::intOr(r, field, fallback);
+int registInt(const QSqlRecord& r, const core::tables::Column& field, int fallback) {
+  const QVariant v = r.value(field.name());
+  return v.isNull() ? fallback : v.toInt();
 }
 
-QString registText(const QSqlRecord& r, const char* field, const QString& fallback) {
-  return core::textOr(r, field, fallback);
+QString registText(const QSqlRecord& r, const core::tables::Column& field,
+                   const QString& fallback) {
+  const QVariant v = r.value(field.name());
+  return v.isNull() ? fallback : v.toString();
 }
 
 void run(Layout layout, const Options& o, QWidget* parent) {
@@ -102,22 +114,22 @@ Options loadOptions() {
   Options o;
   const auto row = DM().readRegist(kRegistId);
   if (!row) return o;
-  o.zeroRows = registInt(*row, "P1", o.zeroRows);
-  o.range = registInt(*row, "P2", o.range);
-  o.largeZero = registInt(*row, "P7", o.largeZero);
-  o.shading = registInt(*row, "P8", o.shading);
-  o.spacing = registText(*row, "S1", o.spacing);
-  o.fontSize = registText(*row, "S2", o.fontSize);
+  o.zeroRows = registInt(*row, reg::P1, o.zeroRows);
+  o.range = registInt(*row, reg::P2, o.range);
+  o.largeZero = registInt(*row, reg::P7, o.largeZero);
+  o.shading = registInt(*row, reg::P8, o.shading);
+  o.spacing = registText(*row, reg::S1, o.spacing);
+  o.fontSize = registText(*row, reg::S2, o.fontSize);
   return o;
 }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{QStringLiteral("P1"), o.zeroRows},
-                               {QStringLiteral("P2"), o.range},
-                               {QStringLiteral("P7"), o.largeZero},
-                               {QStringLiteral("P8"), o.shading},
-                               {QStringLiteral("S1"), o.spacing},
-                               {QStringLiteral("S2"), o.fontSize}});
+  DM().writeRegist(kRegistId, {{reg::P1.name(), o.zeroRows},
+                               {reg::P2.name(), o.range},
+                               {reg::P7.name(), o.largeZero},
+                               {reg::P8.name(), o.shading},
+                               {reg::S1.name(), o.spacing},
+                               {reg::S2.name(), o.fontSize}});
 }
 
 QString statementItem(books::Statement s) {
@@ -142,16 +154,18 @@ QString rowFilter(const Options& o) {
 
 QString accountSql(Layout layout, const Options& o) {
   const bool bs = o.statement == books::BalanceSheet;
-  QString rows = QStringLiteral("SELECT ") + kAccountColumns +
-                 QStringLiteral(" FROM \"kamoku\" WHERE \"FlgB\" = ") +
-                 (bs ? QStringLiteral("1") : QStringLiteral("2"));
+  QString rows = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                     .arg(kAccountColumns, wk::kTable.sql(), wk::FlgB.sql(),
+                          bs ? QStringLiteral("1") : QStringLiteral("2"));
   if (layout == PrintA && !bs) {
     rows += QStringLiteral(
-        " UNION ALL SELECT '99999', NULL, 0, 2, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-        "NULL, NULL WHERE NOT EXISTS (SELECT 1 FROM \"kamoku\" WHERE \"code\" = '99999')");
+                " UNION ALL SELECT '99999', NULL, 0, 2, 0, NULL, NULL, NULL, NULL, NULL, NULL, "
+                "NULL, NULL, NULL WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %2 = '99999')")
+                .arg(wk::kTable.sql(), wk::code.sql());
   }
-  const QString order = bs && layout != PrintC ? QStringLiteral(" ORDER BY \"FlgC\", \"code\"")
-                                               : QStringLiteral(" ORDER BY \"code\"");
+  const QString order = bs && layout != PrintC
+                            ? QStringLiteral(" ORDER BY %1, %2").arg(wk::FlgC.sql(), wk::code.sql())
+                            : QStringLiteral(" ORDER BY %1").arg(wk::code.sql());
   return QStringLiteral("SELECT * FROM (") + rows + QStringLiteral(") WHERE ") + rowFilter(o) +
          order;
 }
@@ -167,19 +181,24 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   if (!r.load(templatePath(layout, o.statement))) core::failWith(r.errorString());
 
   r.setDataSet(QStringLiteral("kamoku"), readRows(accountSql(layout, o)));
-  r.setDataSet(QStringLiteral("head"), readRows(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+  r.setDataSet(
+      QStringLiteral("head"),
+      readRows(
+          QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(core::tables::www::head::kTable.sql())));
   if (layout == PrintB) {
     r.setDataSet(QStringLiteral("hojokamoku"),
-                 readRows(QStringLiteral("SELECT * FROM \"hojokamoku\" ORDER BY \"kamoku_CD\", "
-                                         "\"hojo_CD\"")));
+                 readRows(QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3")
+                              .arg(wh::kTable.sql(), wh::kamoku_CD.sql(), wh::hojo_CD.sql())));
   } else if (layout == PrintA) {
     // The sub-account band stays hidden: its fields, no rows.
     r.setDataSet(QStringLiteral("hojokamoku"),
-                 readRows(QStringLiteral("SELECT * FROM \"hojokamoku\" WHERE 0")));
+                 readRows(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(wh::kTable.sql())));
   }
   if (layout == PrintC) {
-    r.setDataSet(QStringLiteral("WTBL7"),
-                 readRows(QStringLiteral("SELECT * FROM \"WTBL7\" ORDER BY \"code\"")));
+    r.setDataSet(
+        QStringLiteral("WTBL7"),
+        readRows(
+            QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(w7::kTable.sql(), w7::code.sql())));
   }
   if (layout != PrintC) r.band(QStringLiteral("DetailData1")).setVisible(layout == PrintB);
 
@@ -191,9 +210,10 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   DM().reki(0);
   const QSqlRecord head = DM().DS_head();
   r.text(QStringLiteral("memoEnd"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1) +
-               QStringLiteral("  ") +
-               DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2));
+      .setText(
+          DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::自期日.name())), 1) +
+          QStringLiteral("  ") +
+          DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::至期日.name())), 2));
 
   shadeLargeAccounts(r, o.shading == 0);
 

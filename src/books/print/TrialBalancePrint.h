@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "books/RowFilter.h"
+#include "core/tables/Identifier.h"
 #include "platform/report/DataSet.h"
 #include "widgets/PrintParts.h"
 
@@ -40,8 +41,9 @@ struct Options {
 // statement keep their defaults.
 Options loadOptions();
 // A field of a Regist row, or the fallback when it is empty.
-int registInt(const QSqlRecord& row, const char* field, int fallback);
-QString registText(const QSqlRecord& row, const char* field, const QString& fallback);
+int registInt(const QSqlRecord& row, const core::tables::Column& field, int fallback);
+QString registText(const QSqlRecord& row, const core::tables::Column& field,
+                   const QString& fallback);
 // Previews a set-up report modally (or hands it to the test previewer). A
 // report without a document name gets its title ("memoTitle"), the department
 // and the print head's period as the file name an export proposes.

@@ -19,6 +19,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WebAddresses.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "platform/report/ReportUnits.h"
 #include "widgets/DBGridToExcel.h"
@@ -227,8 +228,10 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
   core::runHandler([this] {
     setWindowTitle(core::screenTitle(DM(), QStringLiteral("部門別集計"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
-    DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0));
-    DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
+    DBEdit1->setText(
+        DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::自期日.name())), 0));
+    DBEdit2->setText(
+        DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::至期日.name())), 0));
     for (int t = 0; t < 4; ++t) PageControl1->setTabText(t, DM().SyohyoMei[size_t(kTitleSlot[t])]);
     openQueries();
   });

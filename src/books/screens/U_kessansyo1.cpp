@@ -18,6 +18,7 @@
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "platform/text/DisplayFormat.h"
 #include "widgets/DBGridToExcel.h"
@@ -130,11 +131,11 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
     setWindowTitle(core::screenTitle(DM(), QStringLiteral("決算書"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
     // Each date in the short date format ("ddddd").
-    const auto shortDate = [&head](const char* column) {
-      return fmt::formatDate(QStringLiteral("ddddd"),
-                             db::dateFromSql(head.value(QString::fromUtf8(column))));
+    const auto shortDate = [&head](const core::tables::Column& column) {
+      return fmt::formatDate(QStringLiteral("ddddd"), db::dateFromSql(head.value(column.name())));
     };
-    Label1->setText(QStringLiteral("%1 ～ %2").arg(shortDate("自期日"), shortDate("至期日")));
+    namespace wp = core::tables::www::head;
+    Label1->setText(QStringLiteral("%1 ～ %2").arg(shortDate(wp::自期日), shortDate(wp::至期日)));
     openLists(false);
   });
 }

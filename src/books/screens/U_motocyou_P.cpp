@@ -13,6 +13,8 @@
 #include "books/screens/U_motocyou.h"
 #include "core/SilentAbort.h"
 #include "core/WaitCursor.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_hojokamoku.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL2.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -36,74 +38,9 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
        QStringLiteral("範囲指定印刷（勘定科目）"), QStringLiteral("範囲指定印刷（補助科目）"),
        QStringLiteral("すべて印刷（勘定科目）"), QStringLiteral("すべて印刷（補助科目）")},
       this);
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameShape(QFrame::StyledPanel);
-  Button1 = new QPushButton(QStringLiteral("印刷開始科目"), Panel1);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("印刷終了科目"), Panel1);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Label1 = form::label(QStringLiteral("Label1"), QString(), Panel1);
-  Label2 = form::label(QStringLiteral("Label2"), QString(), Panel1);
-  Label3 = form::label(QStringLiteral("Label3"), QString(), Panel1);
-  Label4 = form::label(QStringLiteral("Label4"), QString(), Panel1);
-  Label5 = form::label(QStringLiteral("Label5"), QString(), Panel1);
-  Label7 = form::label(QStringLiteral("Label7"), QString(), Panel1);
-  Label5->hide();
-  Label7->hide();
-  auto* range = new QGridLayout(Panel1);
-  range->addWidget(Button1, 0, 0);
-  range->addWidget(Label1, 0, 1);
-  range->addWidget(Label2, 0, 2);
-  range->addWidget(Button2, 1, 0);
-  range->addWidget(Label3, 1, 1);
-  range->addWidget(Label4, 1, 2);
-  range->setColumnMinimumWidth(1, 60);
-  range->setColumnStretch(2, 1);
-
-  RadioGroup3 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
-                              QStringLiteral("範囲期間内に取引のない科目"), printOrNot, this, 2);
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ番号"),
-                                        printOrNot, this, 2);
-  CheckBox1 = new QCheckBox(QStringLiteral("両面印刷時科目改頁"), this);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  CheckBox2 = new QCheckBox(QStringLiteral("科目改頁しないで印刷"), this);
-  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
-                                        QStringLiteral("右端の部門表示"), printOrNot, this, 2);
-  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
-                                        QStringLiteral("補助科目付き科目"), printOrNot, this, 2);
-  BitBtn1 = new QPushButton(QStringLiteral("印刷実行"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("キャンセル"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-
-  rangeSide_ = new QWidget(this);
-  auto* left = new QVBoxLayout(rangeSide_);
-  left->setContentsMargins(0, 0, 0, 0);
-  left->addWidget(RadioGroup2);
-  left->addWidget(Panel1);
-  left->addStretch();
-  auto* right = new QVBoxLayout;
-  right->addWidget(RadioGroup3);
-  right->addWidget(RadioGroup5);
-  right->addWidget(RadioGroup1);
-  right->addWidget(RadioGroup4);
-  right->addWidget(CheckBox1);
-  right->addWidget(CheckBox2);
-  right->addStretch();
-  auto* options = new QHBoxLayout;
-  options->addWidget(rangeSide_, 3);
-  options->addLayout(right, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(options);
-  layout->addLayout(buttons);
+  buildRangePanel();
+  buildOptions(printOrNot);
+  layOut();
 
   connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { RadioGroup2Click(index); });
@@ -130,6 +67,84 @@ Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
   resize(640, 300);
 }
 
+// "印刷開始科目" and "印刷終了科目" with the codes and names they chose.
+void Tmotocyou_P::buildRangePanel() {
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameShape(QFrame::StyledPanel);
+  Button1 = new QPushButton(QStringLiteral("印刷開始科目"), Panel1);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2 = new QPushButton(QStringLiteral("印刷終了科目"), Panel1);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Label1 = form::label(QStringLiteral("Label1"), QString(), Panel1);
+  Label2 = form::label(QStringLiteral("Label2"), QString(), Panel1);
+  Label3 = form::label(QStringLiteral("Label3"), QString(), Panel1);
+  Label4 = form::label(QStringLiteral("Label4"), QString(), Panel1);
+  Label5 = form::label(QStringLiteral("Label5"), QString(), Panel1);
+  Label7 = form::label(QStringLiteral("Label7"), QString(), Panel1);
+  Label5->hide();
+  Label7->hide();
+  auto* range = new QGridLayout(Panel1);
+  range->addWidget(Button1, 0, 0);
+  range->addWidget(Label1, 0, 1);
+  range->addWidget(Label2, 0, 2);
+  range->addWidget(Button2, 1, 0);
+  range->addWidget(Label3, 1, 1);
+  range->addWidget(Label4, 1, 2);
+  range->setColumnMinimumWidth(1, 60);
+  range->setColumnStretch(2, 1);
+}
+
+void Tmotocyou_P::buildOptions(const QStringList& printOrNot) {
+  RadioGroup3 =
+      new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
+                              QStringLiteral("範囲期間内に取引のない科目"), printOrNot, this, 2);
+  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ番号"),
+                                        printOrNot, this, 2);
+  CheckBox1 = new QCheckBox(QStringLiteral("両面印刷時科目改頁"), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox2 = new QCheckBox(QStringLiteral("科目改頁しないで印刷"), this);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
+                                        QStringLiteral("右端の部門表示"), printOrNot, this, 2);
+  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
+                                        QStringLiteral("補助科目付き科目"), printOrNot, this, 2);
+  BitBtn1 = new QPushButton(QStringLiteral("印刷実行"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setDefault(true);
+  BitBtn2 = new QPushButton(QStringLiteral("キャンセル"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+}
+
+// The range on the left (hidden for the batch print), the options on the
+// right, the buttons below.
+void Tmotocyou_P::layOut() {
+  rangeSide_ = new QWidget(this);
+  auto* left = new QVBoxLayout(rangeSide_);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->addWidget(RadioGroup2);
+  left->addWidget(Panel1);
+  left->addStretch();
+  auto* right = new QVBoxLayout;
+  right->addWidget(RadioGroup3);
+  right->addWidget(RadioGroup5);
+  right->addWidget(RadioGroup1);
+  right->addWidget(RadioGroup4);
+  right->addWidget(CheckBox1);
+  right->addWidget(CheckBox2);
+  right->addStretch();
+  auto* options = new QHBoxLayout;
+  options->addWidget(rangeSide_, 3);
+  options->addLayout(right, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(options);
+  layout->addLayout(buttons);
+}
+
 void Tmotocyou_P::setBatch() {
   batch_ = true;
   RadioGroup2->setItemIndex(books::ledgerprint::Shown);
@@ -149,25 +164,29 @@ void Tmotocyou_P::RadioGroup2Click(int index) {
 }
 
 void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
+  // The account picker lists the data set's chart, the sub-account picker the
+  // work chart's sub-accounts.
+  namespace kamoku = core::tables::aaa::kamoku;
+  namespace hojo = core::tables::www::hojokamoku;
   const int item = RadioGroup2->itemIndex();
   if (item == books::ledgerprint::AccountRange) {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
-    if (!code->text().isEmpty()) picker.Table1->findNearest(QStringLiteral("code"), code->text());
+    if (!code->text().isEmpty()) picker.Table1->findNearest(kamoku::code.name(), code->text());
     picker.exec();
     if (picker.Table1->cursor() < 0) return;
-    code->setText(picker.Table1->field(QStringLiteral("code")).toString());
-    name->setText(picker.Table1->field(QStringLiteral("科目名")).toString());
+    code->setText(picker.Table1->field(kamoku::code.name()).toString());
+    name->setText(picker.Table1->field(kamoku::科目名.name()).toString());
   } else if (item == books::ledgerprint::SubAccountRange) {
     Thojo_SEL2 picker(this);
     picker.Table1->open();
     if (!account->text().isEmpty())
-      picker.Table1->findNearest(QStringLiteral("kamoku_CD"), account->text());
+      picker.Table1->findNearest(hojo::kamoku_CD.name(), account->text());
     picker.exec();
     if (picker.Table1->cursor() < 0) return;
-    account->setText(picker.Table1->field(QStringLiteral("kamoku_CD")).toString());
-    code->setText(picker.Table1->field(QStringLiteral("hojo_CD")).toString());
-    name->setText(picker.Table1->field(QStringLiteral("補助科目名")).toString());
+    account->setText(picker.Table1->field(hojo::kamoku_CD.name()).toString());
+    code->setText(picker.Table1->field(hojo::hojo_CD.name()).toString());
+    name->setText(picker.Table1->field(hojo::補助科目名.name()).toString());
   }
 }
 

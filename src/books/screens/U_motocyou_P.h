@@ -6,6 +6,7 @@
 // screen's "印　　刷" and "一括印刷".
 
 #include <QDialog>
+#include <QStringList>
 
 #include "books/print/LedgerPrint.h"
 
@@ -54,6 +55,9 @@ class Tmotocyou_P : public QDialog {
   void done(int result) override;
 
  private:
+  void buildRangePanel();
+  void buildOptions(const QStringList& printOrNot);
+  void layOut();
   void RadioGroup2Click(int index);
   // Picks a bound into the code, name and (for a sub-account) account labels.
   void pick(QLabel* code, QLabel* name, QLabel* account);

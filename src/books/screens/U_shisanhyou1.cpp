@@ -22,6 +22,8 @@
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
@@ -77,7 +79,7 @@ void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields, books::trialbalance
 void openList(QSqlQueryModel* query, widgets::FieldModel* fields, TLibXGrid* grid,
               books::trialbalance::Tab tab, bool showZero) {
   query->setQuery(books::trialbalance::listSql(tab, showZero), db::database(db::WWW));
-  fields->setColumnsFromTable(db::WWW, QStringLiteral("kamoku"));
+  fields->setColumnsFromTable(db::WWW, core::tables::www::kamoku::kTable.name());
   const auto columns = books::trialbalance::listColumns(tab);
   for (int c = 0; c < columns.size(); ++c) {
     if (!columns[c].title.isEmpty()) fields->setDisplayLabel(c, columns[c].title);
@@ -99,6 +101,26 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou1"));
   setWindowTitle(QStringLiteral("試算表"));
 
+  buildPeriod();
+  buildLists();
+  buildButtons();
+  layOut();
+
+  connect(Button1, &QPushButton::clicked, this, &Tshisanhyou1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &Tshisanhyou1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &Tshisanhyou1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &Tshisanhyou1::Button4Click);
+  connect(Button5, &QPushButton::clicked, this, &Tshisanhyou1::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &Tshisanhyou1::Button6Click);
+  connect(Button7, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PageControl1, &QTabWidget::currentChanged, this,
+          [this] { core::runHandler([this] { refreshFooter(); }); });
+  connect(RadioButton1, &QRadioButton::toggled, this,
+          [this] { core::runHandler([this] { openLists(); }); });
+}
+
+// The period of the computation, read only.
+void Tshisanhyou1::buildPeriod() {
   DBEdit1 = readOnlyBox(QStringLiteral("DBEdit1"));
   DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
   Label1 = named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1"));
@@ -111,7 +133,10 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
     e->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("令和10年12月31日")) +
                        16);
   }
+}
 
+// The two lists, one tab each.
+void Tshisanhyou1::buildLists() {
   PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
   TabSheet1 = named(new QWidget, QStringLiteral("TabSheet1"));
   TabSheet2 = named(new QWidget, QStringLiteral("TabSheet2"));
@@ -133,7 +158,10 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   fields2_->setSourceModel(query2_);
   setUpGrid(LibXGrid1, fields1_, books::trialbalance::BalanceSheet);
   setUpGrid(LibXGrid2, fields2_, books::trialbalance::IncomeStatement);
+}
 
+// The zero-row choice, the buttons and the footer's totals.
+void Tshisanhyou1::buildButtons() {
   RadioGroup1 = books::zeroRowChoice(RadioButton1, RadioButton2);
 
   Button1 = named(new QPushButton(QStringLiteral("集計期間の変更")), QStringLiteral("Button1"));
@@ -152,7 +180,9 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   EditEx1 = readOnlyBox(QStringLiteral("EditEx1"));
   EditEx2 = readOnlyBox(QStringLiteral("EditEx2"));
   for (QLineEdit* e : {EditEx1, EditEx2}) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
+void Tshisanhyou1::layOut() {
   auto* top = new QHBoxLayout;
   top->addWidget(DBEdit1);
   top->addWidget(Label1);
@@ -174,18 +204,6 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   layout->addWidget(PageControl1, 1);
   layout->addLayout(footer);
   resize(1080, 660);  // room for a screenful of accounts
-
-  connect(Button1, &QPushButton::clicked, this, &Tshisanhyou1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &Tshisanhyou1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &Tshisanhyou1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &Tshisanhyou1::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &Tshisanhyou1::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &Tshisanhyou1::Button6Click);
-  connect(Button7, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PageControl1, &QTabWidget::currentChanged, this,
-          [this] { core::runHandler([this] { refreshFooter(); }); });
-  connect(RadioButton1, &QRadioButton::toggled, this,
-          [this] { core::runHandler([this] { openLists(); }); });
 }
 
 Tshisanhyou1::~Tshisanhyou1() { closeLists(); }
@@ -213,8 +231,10 @@ void Tshisanhyou1::refresh() {
 
 void Tshisanhyou1::showHead() {
   const QSqlRecord head = DM().DS_head();
-  DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0));
-  DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
+  DBEdit1->setText(
+      DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::自期日.name())), 0));
+  DBEdit2->setText(
+      DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::至期日.name())), 0));
 }
 
 void Tshisanhyou1::openLists() {

@@ -66,6 +66,10 @@ class Tshisanhyou1 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void buildPeriod();
+  void buildLists();
+  void buildButtons();
+  void layOut();
   void openLists();
   void closeLists();
   void refreshFooter();

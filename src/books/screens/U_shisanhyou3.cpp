@@ -10,6 +10,7 @@
 #include "books/TrialBalance.h"
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
+#include "core/tables/Work_Wktbl4.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
@@ -63,7 +64,7 @@ void Tshisanhyou3::load() {
     query_->clear();
     books::descriptiontotals::build(account_);
     query_->setQuery(books::descriptiontotals::listSql(), db::database(db::WWW));
-    fields_->setColumnsFromTable(db::WWW, QStringLiteral("Wktbl4"));
+    fields_->setColumnsFromTable(db::WWW, core::tables::work::Wktbl4::kTable.name());
     const QStringList titles{QStringLiteral("摘　　要　　名"), QStringLiteral("件数"),
                              QStringLiteral("前月残高"),       QStringLiteral("借方"),
                              QStringLiteral("貸方"),           QStringLiteral("残高")};

@@ -19,6 +19,7 @@
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_zaisan.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/DBNavigator.h"
@@ -224,7 +225,33 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("zaisan"));
   setWindowTitle(QStringLiteral("財産目録"));
 
-  // Navigator and the hint.
+  QHBoxLayout* top = buildHint();
+  buildGrid();
+  QHBoxLayout* options = buildPrintOptions();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(DBGrid1, 1);
+  layout->addLayout(options);
+  resize(1000, 640);
+
+  const auto showStart = [this] {
+    const bool on = RadioGroup1->itemIndex() == 0;
+    Label3->setVisible(on);
+    Edit1->setVisible(on);
+  };
+  showStart();
+  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, showStart);
+
+  connectNavigator();
+  connect(Button1, &QPushButton::clicked, this, &Tzaisan::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &Tzaisan::Button2Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connectGrid();
+}
+
+// The navigator and the hint beside it.
+QHBoxLayout* Tzaisan::buildHint() {
   DBNavigator1 = widgets::createDBNavigator(this);
   Label1 = form::label(QStringLiteral("Label1"), QStringLiteral("行を追加する場合"));
   Label2 =
@@ -237,16 +264,19 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   hint->addWidget(Label2);
   top->addLayout(hint);
   top->addStretch(1);
+  return top;
+}
 
-  // Grid.
+void Tzaisan::buildGrid() {
   rows_ = new InventoryRows(this);
   fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(rows_);
-  fields_->setColumn(CodeColumn, textColumn(QStringLiteral("code")));
-  fields_->setColumn(NameColumn, textColumn(QStringLiteral("科目名")));
-  fields_->setColumn(NoteColumn, textColumn(QStringLiteral("注記")));
+  namespace zai = core::tables::aaa::zaisan;
+  fields_->setColumn(CodeColumn, textColumn(zai::code.name()));
+  fields_->setColumn(NameColumn, textColumn(zai::科目名.name()));
+  fields_->setColumn(NoteColumn, textColumn(zai::注記.name()));
   db::ColumnInfo balance;
-  balance.name = QStringLiteral("残高");
+  balance.name = zai::残高.name();
   balance.declaredType = QStringLiteral("MONEY");
   balance.kind = db::ColumnKind::Money;
   fields_->setColumn(BalanceColumn, balance);
@@ -274,8 +304,10 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   DBGrid1->setColumnWidth(NoteColumn, 420);
   DBGrid1->horizontalHeader()->setStretchLastSection(false);
   DBGrid1->installEventFilter(this);
+}
 
-  // Print options (defaults at every opening).
+// The print options (defaults at every opening) and the buttons.
+QHBoxLayout* Tzaisan::buildPrintOptions() {
   const QStringList yesNo = {QStringLiteral("す　る"), QStringLiteral("しない")};
   RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"),
                                         QStringLiteral("ページ数の印刷"), yesNo, this, 2);
@@ -316,22 +348,10 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   options->addWidget(Button1);
   options->addWidget(Button2);
   options->addWidget(BitBtn1);
+  return options;
+}
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(DBGrid1, 1);
-  layout->addLayout(options);
-  resize(1000, 640);
-
-  const auto showStart = [this] {
-    const bool on = RadioGroup1->itemIndex() == 0;
-    Label3->setVisible(on);
-    Edit1->setVisible(on);
-  };
-  showStart();
-  connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, showStart);
-
-  // Navigator.
+void Tzaisan::connectNavigator() {
   const auto nav = [this](const char* name) {
     return widgets::navigatorButton(DBNavigator1, name);
   };
@@ -354,11 +374,9 @@ Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
   });
   connect(nav("NavPost"), &QPushButton::clicked, this, [this] { post(); });
   connect(nav("NavCancel"), &QPushButton::clicked, this, [this] { cancelEdits(); });
+}
 
-  connect(Button1, &QPushButton::clicked, this, &Tzaisan::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &Tzaisan::Button2Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-
+void Tzaisan::connectGrid() {
   // Leaving an edited row posts it; a refused post brings the cursor back.
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {

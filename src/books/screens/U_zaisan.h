@@ -19,6 +19,7 @@ namespace widgets {
 class FieldModel;
 }
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -76,6 +77,11 @@ class Tzaisan : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QHBoxLayout* buildHint();
+  void buildGrid();
+  QHBoxLayout* buildPrintOptions();
+  void connectNavigator();
+  void connectGrid();
   void refresh();
   void reload(const QString& code, int column);
   void moveNextColumn();

@@ -5,6 +5,9 @@
 
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/Work_WTBL9B_simplified.h"
+#include "core/tables/Work_WTBL9_simplified.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "tax/SimplifiedTax.h"
@@ -15,6 +18,10 @@ static void initSyohizei2Reports() { Q_INIT_RESOURCE(syohizei2_reports); }
 namespace tax::simplifiedtaxprint {
 
 namespace {
+
+namespace wp = core::tables::www::head;
+namespace w9 = core::tables::work::WTBL9_simplified;
+namespace w9b = core::tables::work::WTBL9B_simplified;
 
 const QString kClassColumn = QStringLiteral("消費税区分");
 
@@ -40,18 +47,19 @@ QString title(Form form) {
 
 report::DataSet lineList() {
   const report::DataSet rows =
-      read(QStringLiteral(R"(SELECT * FROM "WTBL9B" ORDER BY "code", "hizuke", "SNo")"));
+      read(QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3, %4")
+               .arg(w9b::kTable.sql(), w9b::code.sql(), w9b::hizuke.sql(), w9b::SNo.sql()));
   QStringList fields = rows.fields();
   fields << kClassColumn;
   report::DataSet out(fields);
-  const int flgS = rows.fieldIndex(QStringLiteral("FlgS"));
+  const int flgS = rows.fieldIndex(w9b::FlgS.name());
   for (int i = 0; i < rows.rowCount(); ++i) {
     QVariantList values;
     for (int f = 0; f < rows.fields().size(); ++f) values << rows.value(i, f);
     values << SimplifiedTax::classText(rows.value(i, flgS).toString());
     out.addRow(values);
   }
-  out.setAmountField(QStringLiteral("kin"));
+  out.setAmountField(w9b::kin.name());
   return out;
 }
 
@@ -61,17 +69,19 @@ void setUp(report::Report& r, Form form) {
                                        : QStringLiteral(":/tax/reports/Tsyohizei2.frxReport2.xml");
   if (!r.load(path)) core::failWith(r.errorString());
   if (form == Summary)
-    r.setDataSet(QStringLiteral("WTBL9"),
-                 read(QStringLiteral(R"(SELECT * FROM "WTBL9" ORDER BY "code")")));
+    r.setDataSet(
+        QStringLiteral("WTBL9"),
+        read(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(w9::kTable.sql(), w9::code.sql())));
   else
     r.setDataSet(QStringLiteral("WTBL9B"), lineList());
-  r.setDataSet(QStringLiteral("head"), read(QStringLiteral(R"(SELECT * FROM "head" LIMIT 1)")));
+  r.setDataSet(QStringLiteral("head"),
+               read(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
 
   r.text(QStringLiteral("memoTitle")).setText(title(form));
   const QSqlRecord head = DM().DS_head();
   r.text(QStringLiteral("memoStart"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1) +
-               DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2));
+      .setText(DM().dspDate(db::dateFromSql(head.value(wp::自期日.name())), 1) +
+               DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2));
 }
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }

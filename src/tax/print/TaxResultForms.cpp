@@ -4,6 +4,10 @@
 
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/Work_WTBL9_general.h"
+#include "core/tables/Work_WTBL9a.h"
+#include "core/tables/Work_WTBL9b_general.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/text/DisplayFormat.h"
@@ -14,6 +18,11 @@ static void initTaxReports() { Q_INIT_RESOURCE(tax_reports); }
 namespace tax::syohizeifm {
 
 namespace {
+
+namespace wp = core::tables::www::head;
+namespace w9a = core::tables::work::WTBL9a;
+namespace w9b = core::tables::work::WTBL9b_general;
+namespace w9 = core::tables::work::WTBL9_general;
 
 Previewer g_previewer;
 
@@ -36,7 +45,8 @@ QString selectList(const std::vector<Column>* columns, bool sums = false) {
 }
 
 QString accountWhere(int flgC) {
-  return QStringLiteral(" FROM \"WTBL9a\" WHERE \"flgC\" = %1 AND \"flgF\" IS NOT NULL").arg(flgC);
+  return QStringLiteral(" FROM %1 WHERE %2 = %3 AND %4 IS NOT NULL")
+      .arg(w9a::kTable.sql(), w9a::flgC.sql(), QString::number(flgC), w9a::flgF.sql());
 }
 
 report::DataSet read(const QString& sql) {
@@ -67,106 +77,112 @@ QString ratioNames(const QString& numerator, const QString& denominator) {
 }  // namespace
 
 const std::vector<Column>& incomeAccountColumns() {
-  static const std::vector<Column> c = {{"code", "code"},
-                                        {"kamoku", "科目名"},
-                                        {"kin", "決済金額"},
-                                        {"kin0", "0.非課税"},
-                                        {"kin1", "1.課税"},
-                                        {"kin2", "2.課税個別対応"},
-                                        {"kin3", "3.特定（使途特定）"},
-                                        {"kin4", "4.特定（不特定）"},
-                                        {"kin5", "5.その他特定"},
-                                        {"kin11", "軽減8%"},
-                                        {"kin12", "課税個別対応8%"},
-                                        {"kin13", "特定収入8%"},
-                                        {"kin6", "その他"}};
+  static const std::vector<Column> c = {{w9a::code.name(), "code"},
+                                        {w9a::kamoku.name(), "科目名"},
+                                        {w9a::kin.name(), "決済金額"},
+                                        {w9a::kin0.name(), "0.非課税"},
+                                        {w9a::kin1.name(), "1.課税"},
+                                        {w9a::kin2.name(), "2.課税個別対応"},
+                                        {w9a::kin3.name(), "3.特定（使途特定）"},
+                                        {w9a::kin4.name(), "4.特定（不特定）"},
+                                        {w9a::kin5.name(), "5.その他特定"},
+                                        {w9a::kin11.name(), "軽減8%"},
+                                        {w9a::kin12.name(), "課税個別対応8%"},
+                                        {w9a::kin13.name(), "特定収入8%"},
+                                        {w9a::kin6.name(), "その他"}};
   return c;
 }
 
 const std::vector<Column>& expenseAccountColumns() {
   static const std::vector<Column> c = {
-      {"code", "code"},     {"kamoku", "科目名"},        {"kin", "決済金額"},
-      {"kin0", "0.非課税"}, {"kin1", "1.課税"},          {"kin2", "2.課税個別対応"},
-      {"kin11", "軽減8%"},  {"kin12", "課税個別対応8%"}, {"kin6", "その他"}};
+      {w9a::code.name(), "code"},    {w9a::kamoku.name(), "科目名"},
+      {w9a::kin.name(), "決済金額"}, {w9a::kin0.name(), "0.非課税"},
+      {w9a::kin1.name(), "1.課税"},  {w9a::kin2.name(), "2.課税個別対応"},
+      {w9a::kin11.name(), "軽減8%"}, {w9a::kin12.name(), "課税個別対応8%"},
+      {w9a::kin6.name(), "その他"}};
   return c;
 }
 
 const std::vector<Column>& incomeTotalColumns() {
   static const std::vector<Column> c = {{"", ""},
                                         {"", "合　　計"},
-                                        {"kin", "決済金額"},
-                                        {"kin0", "0.非課税"},
-                                        {"kin1", "1.課税"},
-                                        {"kin2", "2.課税個別対応"},
-                                        {"kin3", "3.特定（使途特定）"},
-                                        {"kin4", "4.特定（不特定）"},
+                                        {w9a::kin.name(), "決済金額"},
+                                        {w9a::kin0.name(), "0.非課税"},
+                                        {w9a::kin1.name(), "1.課税"},
+                                        {w9a::kin2.name(), "2.課税個別対応"},
+                                        {w9a::kin3.name(), "3.特定（使途特定）"},
+                                        {w9a::kin4.name(), "4.特定（不特定）"},
                                         {"", ""},
                                         {"", ""},
-                                        {"kin11", "軽減8%"},
-                                        {"kin12", "課税個別対応8%"},
-                                        {"kin13", "特定収入8%"}};
+                                        {w9a::kin11.name(), "軽減8%"},
+                                        {w9a::kin12.name(), "課税個別対応8%"},
+                                        {w9a::kin13.name(), "特定収入8%"}};
   return c;
 }
 
 const std::vector<Column>& expenseTotalColumns() {
   static const std::vector<Column> c = {{"", ""},
                                         {"", "合　　計"},
-                                        {"kin", "決済金額"},
-                                        {"kin0", "0.非課税"},
-                                        {"kin1", "1.課税"},
-                                        {"kin2", "2.課税個別対応"},
+                                        {w9a::kin.name(), "決済金額"},
+                                        {w9a::kin0.name(), "0.非課税"},
+                                        {w9a::kin1.name(), "1.課税"},
+                                        {w9a::kin2.name(), "2.課税個別対応"},
                                         {"", ""},
-                                        {"kin11", "軽減8%"},
-                                        {"kin12", "課税個別対応8%"}};
+                                        {w9a::kin11.name(), "軽減8%"},
+                                        {w9a::kin12.name(), "課税個別対応8%"}};
   return c;
 }
 
 const std::vector<Column>& lineList1Columns() {
-  static const std::vector<Column> c = {{"denpyoNo", "伝票番号"},
-                                        {"hizuke", "日付"},
-                                        {"code", "code"},
-                                        {"kamoku", "科目名"},
-                                        {"kin", "決済金額"},
-                                        {"kin0", "0.非課税"},
-                                        {"kin1", "1.課税"},
-                                        {"kin2", "2.課税個別対応"},
-                                        {"kin3", "3.特定収入（使途特定）"},
-                                        {"kin4", "4.特定収入（不特定）"},
-                                        {"kin5", "5.その他特定"},
-                                        {"kin11", "軽減8%"},
-                                        {"kin12", "課税個別対応8%"},
-                                        {"kin13", "特定収入8%"},
-                                        {"kin6", "その他"},
-                                        {"tekiyo", "摘要"}};
+  static const std::vector<Column> c = {{w9b::denpyoNo.name(), "伝票番号"},
+                                        {w9b::hizuke.name(), "日付"},
+                                        {w9b::code.name(), "code"},
+                                        {w9b::kamoku.name(), "科目名"},
+                                        {w9b::kin.name(), "決済金額"},
+                                        {w9b::kin0.name(), "0.非課税"},
+                                        {w9b::kin1.name(), "1.課税"},
+                                        {w9b::kin2.name(), "2.課税個別対応"},
+                                        {w9b::kin3.name(), "3.特定収入（使途特定）"},
+                                        {w9b::kin4.name(), "4.特定収入（不特定）"},
+                                        {w9b::kin5.name(), "5.その他特定"},
+                                        {w9b::kin11.name(), "軽減8%"},
+                                        {w9b::kin12.name(), "課税個別対応8%"},
+                                        {w9b::kin13.name(), "特定収入8%"},
+                                        {w9b::kin6.name(), "その他"},
+                                        {w9b::tekiyo.name(), "摘要"}};
   return c;
 }
 
 const std::vector<Column>& lineList2Columns() {
   static const std::vector<Column> c = {
-      {"hizuke", "日付"},     {"SNo", "伝票番号"},    {"code", "科目コード"}, {"kamoku", "科目"},
-      {"tekiyo", "摘要"},     {"kin1", "課税対象外"}, {"kin2", "課税金額"},   {"kin5", "軽減8%"},
-      {"kin3", "仮払消費税"}, {"kin4", "仮受消費税"}};
+      {w9::hizuke.name(), "日付"},    {w9::SNo.name(), "伝票番号"}, {w9::code.name(), "科目コード"},
+      {w9::kamoku.name(), "科目"},    {w9::tekiyo.name(), "摘要"},  {w9::kin1.name(), "課税対象外"},
+      {w9::kin2.name(), "課税金額"},  {w9::kin5.name(), "軽減8%"},  {w9::kin3.name(), "仮払消費税"},
+      {w9::kin4.name(), "仮受消費税"}};
   return c;
 }
 
 QString accountSql(int flgC, const std::vector<Column>* columns) {
   return QStringLiteral("SELECT ") + selectList(columns) + accountWhere(flgC) +
-         QStringLiteral(" ORDER BY \"code\"");
+         QStringLiteral(" ORDER BY %1").arg(w9a::code.sql());
 }
 
 QString totalsSql(int flgC, const std::vector<Column>& columns) {
   return QStringLiteral("SELECT ") + selectList(&columns, true) +
-         QStringLiteral(" FROM \"WTBL9a\" WHERE \"flgC\" = %1").arg(flgC);
+         QStringLiteral(" FROM %1 WHERE %2 = %3")
+             .arg(w9a::kTable.sql(), w9a::flgC.sql(), QString::number(flgC));
 }
 
 QString lineList1Sql(const std::vector<Column>* columns) {
   return QStringLiteral("SELECT ") + selectList(columns) +
-         QStringLiteral(" FROM \"WTBL9b\" ORDER BY \"code\", \"denpyoNo\", \"SNo\"");
+         QStringLiteral(" FROM %1 ORDER BY %2, %3, %4")
+             .arg(w9b::kTable.sql(), w9b::code.sql(), w9b::denpyoNo.sql(), w9b::SNo.sql());
 }
 
 QString lineList2Sql(const std::vector<Column>* columns) {
   return QStringLiteral("SELECT ") + selectList(columns) +
-         QStringLiteral(" FROM \"WTBL9\" ORDER BY \"code\", \"hizuke\", \"SNo\"");
+         QStringLiteral(" FROM %1 ORDER BY %2, %3, %4")
+             .arg(w9::kTable.sql(), w9::code.sql(), w9::hizuke.sql(), w9::SNo.sql());
 }
 
 QStringList methodItems() {
@@ -213,10 +229,11 @@ void setReportHead(report::Report& r, const QString& title) {
   const QSqlRecord head = DM().DS_head();
   r.text(QStringLiteral("memoTitle")).setText(title);
   r.text(QStringLiteral("memoStart"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 1));
+      .setText(DM().dspDate(db::dateFromSql(head.value(wp::自期日.name())), 1));
   r.text(QStringLiteral("memoEnd"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 2));
-  r.setDataSet(QStringLiteral("head"), read(QStringLiteral("SELECT * FROM \"head\" LIMIT 1")));
+      .setText(DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2));
+  r.setDataSet(QStringLiteral("head"),
+               read(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
 }
 
 void bindAccountList(report::Report& r, const QString& accountSqlText) {

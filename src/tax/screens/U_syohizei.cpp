@@ -15,6 +15,7 @@
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "tax/screens/TaxPeriodBoxes.h"
 #include "widgets/LibMail.h"
@@ -89,9 +90,9 @@ void Tsyohizei::showEvent(QShowEvent* event) {
 void Tsyohizei::FormActivate() {
   core::runHandler([this] {
     const QSqlRecord head = DM().DS_head();
-    Kdate = db::dateFromSql(head.value(QStringLiteral("会計期首")));
-    Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
-    Edate = db::dateFromSql(head.value(QStringLiteral("至期日")));
+    Kdate = db::dateFromSql(head.value(core::tables::www::head::会計期首.name()));
+    Sdate = db::dateFromSql(head.value(core::tables::www::head::自期日.name()));
+    Edate = db::dateFromSql(head.value(core::tables::www::head::至期日.name()));
     loading_ = true;
     if (Sdate.isValid()) {
       SpinEdit1->setValue(Sdate.year());
@@ -136,8 +137,8 @@ void Tsyohizei::BitBtn1Click() {
       TaxWorkTables::run(s, e, rounding());
     }
     const QSqlRecord head = DM().DS_head();
-    Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
-    Edate = db::dateFromSql(head.value(QStringLiteral("至期日")));
+    Sdate = db::dateFromSql(head.value(core::tables::www::head::自期日.name()));
+    Edate = db::dateFromSql(head.value(core::tables::www::head::至期日.name()));
     // The result screen reads the tables; until it exists the run ends here.
     if (core::screens().has(QStringLiteral("Tsyohizei_fm")))
       core::screens().open(QStringLiteral("Tsyohizei_fm"), this);

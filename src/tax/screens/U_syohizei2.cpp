@@ -14,6 +14,7 @@
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
+#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "tax/SimplifiedTax.h"
 #include "tax/screens/TaxPeriodBoxes.h"
@@ -94,9 +95,9 @@ void Tsyohizei2::showEvent(QShowEvent* event) {
 
 void Tsyohizei2::readPeriod() {
   const QSqlRecord head = DM().DS_head();
-  Kdate = db::dateFromSql(head.value(QStringLiteral("会計期首")));
-  Sdate = db::dateFromSql(head.value(QStringLiteral("自期日")));
-  Edate = db::dateFromSql(head.value(QStringLiteral("至期日")));
+  Kdate = db::dateFromSql(head.value(core::tables::www::head::会計期首.name()));
+  Sdate = db::dateFromSql(head.value(core::tables::www::head::自期日.name()));
+  Edate = db::dateFromSql(head.value(core::tables::www::head::至期日.name()));
 }
 
 void Tsyohizei2::FormActivate() {

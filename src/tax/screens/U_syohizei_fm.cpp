@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
+#include "core/tables/Work_WTBL9_general.h"
+#include "core/tables/Work_WTBL9a.h"
+#include "core/tables/Work_WTBL9b_general.h"
 #include "platform/db/Database.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -181,7 +184,25 @@ QLabel* Tsyohizei_fm::newLabel(const QString& name, const QString& t) {
 }
 
 QWidget* Tsyohizei_fm::makeComputationPage() {
-  // Left: the base amounts and the ratios.
+  QVBoxLayout* left = makeComputationBasis();
+  QVBoxLayout* right = makeComputationResult();
+
+  auto* content = new QWidget;
+  auto* h = new QHBoxLayout(content);
+  h->addLayout(left);
+  h->addSpacing(16);
+  h->addLayout(right, 1);
+
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("TabSheet3"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+// Left: the base amounts, the ratios and the notes.
+QVBoxLayout* Tsyohizei_fm::makeComputationBasis() {
   auto* base = new QGroupBox(QStringLiteral("計算基礎データ"));
   auto* g = new QGridLayout(base);
   int row = 0;
@@ -253,8 +274,11 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   left->addWidget(ratios);
   left->addWidget(notes);
   left->addStretch(1);
+  return left;
+}
 
-  // Right: the method, the taxable base, ① … ⑤ by method, ⑥ … ⑧.
+// Right: the method, the taxable base, ① … ⑤ by method, ⑥ … ⑧.
+QVBoxLayout* Tsyohizei_fm::makeComputationResult() {
   RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), caption::kMethodChoice,
                                         methodItems(), nullptr, 2);
   RadioGroup1->setItemIndex(0);
@@ -262,7 +286,7 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   auto* head = rightGrid(nullptr);
   head->addWidget(boxHeading(QStringLiteral("標準")), 0, 1, Qt::AlignRight);
   head->addWidget(boxHeading(QStringLiteral("軽減")), 0, 2, Qt::AlignRight);
-  r = 1;
+  int r = 1;
   addLine(head, r, caption::kBase, QStringLiteral("F10"), QStringLiteral("F10gen"));
 
   Panel4 = makeMethodAPanel();
@@ -283,19 +307,7 @@ QWidget* Tsyohizei_fm::makeComputationPage() {
   right->addWidget(Panel3);
   right->addLayout(tail);
   right->addStretch(1);
-
-  auto* content = new QWidget;
-  auto* h = new QHBoxLayout(content);
-  h->addLayout(left);
-  h->addSpacing(16);
-  h->addLayout(right, 1);
-
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("TabSheet3"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(content);
-  return scroll;
+  return right;
 }
 
 QGridLayout* Tsyohizei_fm::rightGrid(QWidget* owner) {
@@ -401,16 +413,16 @@ void Tsyohizei_fm::fill(TLibXGrid* grid, GridModels& models, const QString& sql,
 
 void Tsyohizei_fm::openQueries() {
   openAccountQuery();
-  fill(LibXGrid4, g4_, totalsSql(1, incomeTotalColumns()), QStringLiteral("WTBL9a"),
-       incomeTotalColumns());
-  fill(LibXGrid5, g5_, totalsSql(0, expenseTotalColumns()), QStringLiteral("WTBL9a"),
-       expenseTotalColumns());
+  fill(LibXGrid4, g4_, totalsSql(1, incomeTotalColumns()),
+       core::tables::work::WTBL9a::kTable.name(), incomeTotalColumns());
+  fill(LibXGrid5, g5_, totalsSql(0, expenseTotalColumns()),
+       core::tables::work::WTBL9a::kTable.name(), expenseTotalColumns());
   alignTotals(LibXGrid4, incomeTotalColumns(), incomeAccountColumns());
   alignTotals(LibXGrid5, expenseTotalColumns(), expenseAccountColumns());
-  fill(LibXGrid2, g2_, lineList1Sql(&lineList1Columns()), QStringLiteral("WTBL9b"),
-       lineList1Columns());
-  fill(LibXGrid6, g6_, lineList2Sql(&lineList2Columns()), QStringLiteral("WTBL9"),
-       lineList2Columns());
+  fill(LibXGrid2, g2_, lineList1Sql(&lineList1Columns()),
+       core::tables::work::WTBL9b_general::kTable.name(), lineList1Columns());
+  fill(LibXGrid6, g6_, lineList2Sql(&lineList2Columns()),
+       core::tables::work::WTBL9_general::kTable.name(), lineList2Columns());
 }
 
 void Tsyohizei_fm::alignTotals(TLibXGrid* totals, const std::vector<Column>& columns,
@@ -445,9 +457,9 @@ void Tsyohizei_fm::alignTotals(TLibXGrid* totals, const std::vector<Column>& col
 void Tsyohizei_fm::openAccountQuery() {
   // Both account grids show the account query, each with its own columns.
   fill(LibXGrid1, g1_, tax::syohizeifm::accountSql(accountSide_, &incomeAccountColumns()),
-       QStringLiteral("WTBL9a"), incomeAccountColumns());
+       core::tables::work::WTBL9a::kTable.name(), incomeAccountColumns());
   fill(LibXGrid3, g3_, tax::syohizeifm::accountSql(accountSide_, &expenseAccountColumns()),
-       QStringLiteral("WTBL9a"), expenseAccountColumns());
+       core::tables::work::WTBL9a::kTable.name(), expenseAccountColumns());
 }
 
 QString Tsyohizei_fm::accountSql() const { return tax::syohizeifm::accountSql(accountSide_); }

@@ -30,6 +30,7 @@ class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTabWidget;
+class QVBoxLayout;
 namespace widgets {
 class RadioGroup;
 }
@@ -88,6 +89,8 @@ class Tsyohizei_fm : public QDialog {
   QWidget* makeAccountPage(TLibXGrid*& totals, TLibXGrid*& accounts, const char* totalsName,
                            const char* accountsName);
   QWidget* makeComputationPage();
+  QVBoxLayout* makeComputationBasis();
+  QVBoxLayout* makeComputationResult();
   struct Formulas {
     QString std, stdText, reduced, reducedText;  // label names and design texts
   };

@@ -11,6 +11,8 @@
 #include "books/print/LedgerPrint.h"
 #include "core/TDM.h"
 #include "core/U_Fanc.h"
+#include "core/tables/Work_WTBL2.h"
+#include "core/tables/Work_WTBL2C.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 
@@ -146,6 +148,28 @@ TEST_F(LedgerPrintTest, DropPassLeavesOutTheLedgersTheOptionsExclude) {
                                                "\"WTBL2C\""))
                 .toInt(),
             13);
+}
+
+// The batch copies whole rows between the ledger table the builder makes and
+// its accumulator: both keep the ledger's columns and declared types.
+TEST_F(LedgerPrintTest, BatchTableHasTheLedgerTablesLayout) {
+  namespace t = core::tables::work;
+  const auto layout = [](const QString& table) {
+    QStringList out;
+    for (const db::ColumnInfo& c : db::tableLayout(db::WWW, table).columns)
+      out << c.name + u' ' + c.declaredType;
+    return out;
+  };
+  db::dropTable(db::WWW, t::WTBL2::kTable.name());
+  books::LedgerBuilder::createTable();
+  db::dropTable(db::WWW, t::WTBL2C::kTable.name());
+  db::exec(db::WWW, t::WTBL2C::kCreate.sql());
+  const QStringList ledger = layout(t::WTBL2::kTable.name());
+  EXPECT_EQ(ledger.size(), qsizetype(t::WTBL2::kColumns.size()));
+  EXPECT_EQ(layout(t::WTBL2C::kTable.name()), ledger);
+  db::dropTable(db::WWW, t::WTBL2::kTable.name());
+  db::exec(db::WWW, t::WTBL2::kCreate.sql());
+  EXPECT_EQ(layout(t::WTBL2::kTable.name()), ledger);
 }
 
 TEST_F(LedgerPrintTest, RangesSelectTheirLedgers) {
