@@ -337,21 +337,9 @@ void LedgerBuilder::readPeriod() {
   to_ = db::dateToSql(db::dateFromSql(head.value(QStringLiteral("至期日")))).toString();
 }
 
-QString LedgerBuilder::columnDefinitions() {
-  return QStringLiteral(
-      "\"SNo\" INTEGER, \"Denpyou_No\" INTEGER, \"hizuke\" DATE, "
-      "\"tekiyou1\" VARCHAR(50), \"tekiyou2\" VARCHAR(50), "
-      "\"Ahojokamoku\" VARCHAR(20), \"Lkingaku\" MONEY, \"Rkingaku\" MONEY, "
-      "\"zandaka\" MONEY, \"aitekamoku\" VARCHAR(40), \"aiteCode\" VARCHAR(5), "
-      "\"Bhojokamoku\" VARCHAR(20), \"Flg\" SMALLINT, \"Sub_No\" SMALLINT, "
-      "\"Bumonmei\" VARCHAR(14), \"zei\" VARCHAR(10), \"FlgT\" INTEGER, "
-      "\"FlgU\" INTEGER");
-}
-
 void LedgerBuilder::createTable() {
   db::dropTable(db::WWW, kTable);
-  db::runScript(db::WWW, QStringLiteral("CREATE TABLE IF NOT EXISTS \"WTBL2\" (") +
-                             columnDefinitions() + QStringLiteral(");"));
+  db::runScript(db::WWW, core::tables::work::WTBL2::kCreate.sql());
 }
 
 LineFilter LedgerBuilder::lineFilter() const {

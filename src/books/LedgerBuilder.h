@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/tables/Work_WTBL2.h"
+
 namespace books {
 
 struct JournalLine;
@@ -67,7 +69,7 @@ struct Figures {
 // "%.0n": thousands separators, no decimals.
 QString figureText(qint64 raw);
 
-inline const QString kTable = QStringLiteral("WTBL2");
+inline const QString kTable = core::tables::work::WTBL2::kTable.name();
 inline const QString kCarryForward = QStringLiteral("繰越");
 inline const QString kSubCarryForward = QStringLiteral("繰り越し");
 inline const QString kTotal = QStringLiteral("　　　　合　　　計");
@@ -94,8 +96,6 @@ class LedgerBuilder {
 
   // The layout of WTBL2 (dropped and created by MotoMake).
   static void createTable();
-  // Its column definitions in order, for tables of the same layout.
-  static QString columnDefinitions();
 
  private:
   struct Ledger;
