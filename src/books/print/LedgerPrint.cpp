@@ -6,6 +6,7 @@
 
 #include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
+#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/U_Fanc.h"
@@ -90,23 +91,19 @@ void appendToBatch() {
 
 }  // namespace
 
-Options loadOptions() {
-  Options o;
-  const auto row = DM().readRegist(kRegistId);
-  if (!row) return o;
-  using books::trialbalanceprint::registInt;
-  o.pageNumbers = registInt(*row, reg::P1, o.pageNumbers);
-  o.noTransactions = registInt(*row, reg::P3, o.noTransactions);
-  o.departmentColumn = registInt(*row, reg::P4, o.departmentColumn);
-  o.withSubAccounts = registInt(*row, reg::P5, o.withSubAccounts);
-  return o;
-}
+namespace {
+
+constexpr core::RegistOption<Options> kStoredOptions[] = {{reg::P1, &Options::pageNumbers},
+                                                          {reg::P3, &Options::noTransactions},
+                                                          {reg::P4, &Options::departmentColumn},
+                                                          {reg::P5, &Options::withSubAccounts}};
+
+}  // namespace
+
+Options loadOptions() { return core::loadRegistOptions<Options>(kRegistId, kStoredOptions); }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{reg::P1.name(), o.pageNumbers},
-                               {reg::P3.name(), o.noTransactions},
-                               {reg::P4.name(), o.departmentColumn},
-                               {reg::P5.name(), o.withSubAccounts}});
+  core::saveRegistOptions<Options>(kRegistId, kStoredOptions, o);
 }
 
 void dropAccountLedgers(const Options& o) {

@@ -6,6 +6,7 @@
 #include "books/RowFilter.h"
 #include "books/StatementNotes.h"
 #include "books/print/TrialBalancePrint.h"
+#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/tables/HM_Regist.h"
@@ -72,32 +73,21 @@ int amountObjects(Layout layout, int statement) {
 
 }  // namespace
 
-Options loadOptions() {
-  Options o;
-  const auto row = DM().readRegist(kRegistId);
-  if (!row) return o;
-  o.zeroRows = tp::registInt(*row, reg::P1, o.zeroRows);
-  o.largeZero = tp::registInt(*row, reg::P7, o.largeZero);
-  o.zeroDisplay = tp::registInt(*row, reg::P4, o.zeroDisplay);
-  o.range = tp::registInt(*row, reg::P2, o.range);
-  o.shading = tp::registInt(*row, reg::P8, o.shading);
-  o.pageNumbers = tp::registInt(*row, reg::P6, o.pageNumbers);
-  o.startPage = tp::registText(*row, reg::S3, o.startPage);
-  o.spacing = tp::registText(*row, reg::S1, o.spacing);
-  o.fontSize = tp::registText(*row, reg::S2, o.fontSize);
-  return o;
-}
+namespace {
+
+constexpr core::RegistOption<Options> kStoredOptions[] = {
+    {reg::P1, &Options::zeroRows},    {reg::P7, &Options::largeZero},
+    {reg::P4, &Options::zeroDisplay}, {reg::P2, &Options::range},
+    {reg::P8, &Options::shading},     {reg::P6, &Options::pageNumbers},
+    {reg::S3, &Options::startPage},   {reg::S1, &Options::spacing},
+    {reg::S2, &Options::fontSize}};
+
+}  // namespace
+
+Options loadOptions() { return core::loadRegistOptions<Options>(kRegistId, kStoredOptions); }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{reg::P1.name(), o.zeroRows},
-                               {reg::P7.name(), o.largeZero},
-                               {reg::P4.name(), o.zeroDisplay},
-                               {reg::P2.name(), o.range},
-                               {reg::P8.name(), o.shading},
-                               {reg::P6.name(), o.pageNumbers},
-                               {reg::S3.name(), o.startPage},
-                               {reg::S1.name(), o.spacing},
-                               {reg::S2.name(), o.fontSize}});
+  core::saveRegistOptions<Options>(kRegistId, kStoredOptions, o);
 }
 
 QStringList statementItems() {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/PrintFileName.h"
+#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/tables/HM_Regist.h"
@@ -110,26 +111,18 @@ void show(report::Report& r, QWidget* parent) {
   report::preview(r, parent, g_previewer);
 }
 
-Options loadOptions() {
-  Options o;
-  const auto row = DM().readRegist(kRegistId);
-  if (!row) return o;
-  o.zeroRows = registInt(*row, reg::P1, o.zeroRows);
-  o.range = registInt(*row, reg::P2, o.range);
-  o.largeZero = registInt(*row, reg::P7, o.largeZero);
-  o.shading = registInt(*row, reg::P8, o.shading);
-  o.spacing = registText(*row, reg::S1, o.spacing);
-  o.fontSize = registText(*row, reg::S2, o.fontSize);
-  return o;
-}
+namespace {
+
+constexpr core::RegistOption<Options> kStoredOptions[] = {
+    {reg::P1, &Options::zeroRows}, {reg::P2, &Options::range},   {reg::P7, &Options::largeZero},
+    {reg::P8, &Options::shading},  {reg::S1, &Options::spacing}, {reg::S2, &Options::fontSize}};
+
+}  // namespace
+
+Options loadOptions() { return core::loadRegistOptions<Options>(kRegistId, kStoredOptions); }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{reg::P1.name(), o.zeroRows},
-                               {reg::P2.name(), o.range},
-                               {reg::P7.name(), o.largeZero},
-                               {reg::P8.name(), o.shading},
-                               {reg::S1.name(), o.spacing},
-                               {reg::S2.name(), o.fontSize}});
+  core::saveRegistOptions<Options>(kRegistId, kStoredOptions, o);
 }
 
 QString statementItem(books::Statement s) {
