@@ -1,7 +1,5 @@
 #include "aggregation/screens/PeriodDialogParts.h"
 
-#include <QCoreApplication>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include "widgets/RadioGroup.h"
@@ -37,14 +35,5 @@ void VoucherChoices::set(int seiri, int mikessai) {
 QVariantMap VoucherChoices::values() const {
   return {{QStringLiteral("P1"), seiri()}, {QStringLiteral("P2"), mikessai()}};
 }
-
-void BarProgress::start(int maximum) { bar_->setMaximum(maximum); }
-
-void BarProgress::step(int position) {
-  bar_->setValue(position);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void BarProgress::end() { bar_->setValue(0); }
 
 }  // namespace aggregation
