@@ -37,11 +37,26 @@ AccountsTransaction::AccountsTransaction(const QDate& Sdate, const QDate& Edate,
 
 void AccountsTransaction::commit() { transaction_.commit(); }
 
-void UiRunProgress::start(int maximum) {
-  core::ui().progressStart(QStringLiteral("集計期間"), maximum);
+void RunProgress::start(int maximum) {
+  if (bar_)
+    core::ui().barStart(bar_, maximum);
+  else
+    core::ui().progressStart(QStringLiteral("集計期間"), maximum);
 }
-void UiRunProgress::step(int position) { core::ui().progressStep(position); }
-void UiRunProgress::end() { core::ui().progressEnd(); }
+
+void RunProgress::step(int position) {
+  if (bar_)
+    core::ui().barStep(bar_, position);
+  else
+    core::ui().progressStep(position);
+}
+
+void RunProgress::end() {
+  if (bar_)
+    core::ui().barEnd(bar_);
+  else
+    core::ui().progressEnd();
+}
 
 void AggregationRun::writePeriod(const QDate& Sdate, const QDate& Edate, QDate* storedS,
                                  QDate* storedE) {

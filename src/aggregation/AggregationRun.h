@@ -10,26 +10,31 @@
 #include "core/DepartmentScope.h"
 #include "platform/db/Transaction.h"
 
+class QProgressBar;
+
 namespace aggregation {
 
 class AggregationSteps;
 
-// Progress of a run: start(maximum), step(position), end() (the position back to 0).
+// Progress of a run: start(maximum), step(position), end() (the position back
+// to 0), shown through the message service: in the progress window "集計期間",
+// or on a bar of the dialog that runs it. (Virtual only so that a test may
+// leave a run's progress unshown.)
 class RunProgress {
  public:
+  RunProgress() = default;
+  explicit RunProgress(QProgressBar* bar) : bar_(bar) {}
   virtual ~RunProgress() = default;
-  virtual void start(int maximum) = 0;
-  virtual void step(int position) = 0;
-  virtual void end() = 0;
+  virtual void start(int maximum);
+  virtual void step(int position);
+  virtual void end();
+
+ private:
+  QProgressBar* bar_ = nullptr;  // none: the progress window
 };
 
-// Progress through the UI service's progress window.
-class UiRunProgress : public RunProgress {
- public:
-  void start(int maximum) override;
-  void step(int position) override;
-  void end() override;
-};
+// The progress of a run without a window of its own: the progress window.
+using UiRunProgress = RunProgress;
 
 // Remembers the current department (code and text) and puts it back, and ends
 // the progress, when a run leaves, whichever way.

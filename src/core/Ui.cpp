@@ -1,5 +1,8 @@
 #include "core/Ui.h"
 
+#include <QCoreApplication>
+#include <QProgressBar>
+
 #include "core/DesktopUi.h"
 
 namespace core {
@@ -15,6 +18,15 @@ Ui& ui() {
 }
 
 void setUi(Ui* service) { installed = service; }
+
+void Ui::barStart(QProgressBar* bar, int maximum) { bar->setMaximum(maximum); }
+
+void Ui::barStep(QProgressBar* bar, int position) {
+  bar->setValue(position);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Ui::barEnd(QProgressBar* bar) { bar->setValue(0); }
 
 QList<Answer> answersOf(Buttons buttons) {
   switch (buttons) {

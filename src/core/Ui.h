@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+class QProgressBar;
+
 namespace core {
 
 enum class Answer { Ok, Cancel, Yes, No };
@@ -76,6 +78,14 @@ class Ui {
   virtual void progressStart(const QString& caption, int maximum) = 0;
   virtual void progressStep(int position) = 0;
   virtual void progressEnd() = 0;
+
+  // Progress on a bar of a dialog's own (the period dialogs show their runs
+  // there, not in the progress window): the bar's range 0 to maximum, its
+  // position (pending events pass between steps, user input does not), back
+  // to 0 at the end.
+  virtual void barStart(QProgressBar* bar, int maximum);
+  virtual void barStep(QProgressBar* bar, int position);
+  virtual void barEnd(QProgressBar* bar);
 
   virtual void beep() = 0;
 

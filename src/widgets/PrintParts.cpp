@@ -1,8 +1,5 @@
 #include "widgets/PrintParts.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
 #include <cmath>
@@ -10,10 +7,7 @@
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
-#include "widgets/FormBuilder.h"
 #include "widgets/RadioGroup.h"
-
-namespace form = widgets::form;
 
 namespace widgets {
 
@@ -29,18 +23,6 @@ void showWithSecondItem(RadioGroup* choice, QWidget* follower) {
   keepPlaces({follower});
   QObject::connect(choice, &RadioGroup::itemIndexChanged, follower,
                    [follower](int index) { follower->setVisible(index == 1); });
-}
-
-QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize) {
-  spacing = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .width = 40});
-  fontSize = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .width = 40});
-  auto* sizes = new QGridLayout;
-  sizes->addWidget(new QLabel(QStringLiteral("行間隔\n(標準　5mm)")), 0, 0);
-  sizes->addWidget(spacing, 0, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("フォントサイズ\n(標準　8)")), 1, 0);
-  sizes->addWidget(fontSize, 1, 1);
-  sizes->setColumnStretch(2, 1);
-  return sizes;
 }
 
 int sizeNumber(const QString& text, const QString& box) {

@@ -4,8 +4,6 @@
 
 #include <initializer_list>
 
-class QGridLayout;
-class QLineEdit;
 class QString;
 class QWidget;
 
@@ -16,10 +14,6 @@ class Report;
 namespace widgets {
 
 class RadioGroup;
-
-// The boxes "Edit1" (line spacing, "行間隔\n(標準　5mm)") and "Edit2" (font
-// size, "フォントサイズ\n(標準　8)"), two digits each, laid out with their labels.
-QGridLayout* sizeBoxes(QLineEdit*& spacing, QLineEdit*& fontSize);
 
 // The whole number 1 to 99 typed in a size box; otherwise the message
 // "<box>は1から99までの整数で入力してください。" and a silent abort (failWith).

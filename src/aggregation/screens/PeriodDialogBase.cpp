@@ -13,6 +13,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WaitCursor.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
@@ -34,16 +35,15 @@ QSpinBox* dateField(const QString& name, int lo, int hi, QWidget* parent) {
   return s;
 }
 
-// Re-enables the run button and restores the cursor when the run leaves.
+// Disables the run button, the hourglass over it, while the run works and
+// re-enables it when the run leaves.
 class RunningScope {
  public:
   RunningScope(QPushButton* button, bool& running) : button_(button), running_(running) {
     running_ = true;
     button_->setEnabled(false);
-    button_->setCursor(Qt::WaitCursor);
   }
   ~RunningScope() {
-    button_->unsetCursor();
     button_->setEnabled(true);
     running_ = false;
   }
@@ -53,6 +53,7 @@ class RunningScope {
  private:
   QPushButton* button_;
   bool& running_;
+  core::WaitCursor wait_{button_};
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "aggregation/screens/PeriodDialogParts.h"
 
-#include <QCoreApplication>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include "core/tables/HM_Regist.h"
@@ -39,14 +37,5 @@ QVariantMap VoucherChoices::values() const {
   namespace regist = core::tables::hm::Regist;
   return {{regist::P1.name(), seiri()}, {regist::P2.name(), mikessai()}};
 }
-
-void BarProgress::start(int maximum) { bar_->setMaximum(maximum); }
-
-void BarProgress::step(int position) {
-  bar_->setValue(position);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void BarProgress::end() { bar_->setValue(0); }
 
 }  // namespace aggregation

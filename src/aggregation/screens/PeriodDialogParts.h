@@ -1,6 +1,5 @@
 #pragma once
-// Pieces the period dialogs share: the voucher choices and a run progress shown
-// on one of the dialog's progress bars.
+// Pieces the period dialogs share: the voucher choices.
 
 #include <QStringList>
 #include <QVariantMap>
@@ -8,7 +7,6 @@
 #include "aggregation/AggregationRun.h"
 #include "aggregation/PeriodRuns.h"
 
-class QProgressBar;
 class QVBoxLayout;
 class QWidget;
 namespace widgets {
@@ -32,19 +30,6 @@ class VoucherChoices {
  private:
   widgets::RadioGroup* seiri_;
   widgets::RadioGroup* mikessai_;
-};
-
-// A dialog's progress bar; each step lets pending window messages through (no
-// user input), end() puts the position back to 0.
-class BarProgress : public RunProgress {
- public:
-  explicit BarProgress(QProgressBar* bar) : bar_(bar) {}
-  void start(int maximum) override;
-  void step(int position) override;
-  void end() override;
-
- private:
-  QProgressBar* bar_;
 };
 
 }  // namespace aggregation

@@ -39,7 +39,7 @@ QVariantMap Tkikan::optionValues() const {
 }
 
 void Tkikan::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
-  BarProgress progress(progressBar());
+  RunProgress progress(progressBar());
   PeriodRuns::statements(Kdate, Sdate, Edate, choices_.options(), naitoriChoice_, steps_,
                          statementSteps_, progress);
 }

@@ -52,7 +52,7 @@ void Tkikan1B::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Eda
   options.seiri = seiriChoice();
   options.mikessai = mikessaiChoice();
   options.naitori = naitoriChoice_;
-  BarProgress progress(progressBar());
+  RunProgress progress(progressBar());
   ZAhyoji = 0;
   naitoriF = AggregationRun::ledgerTrial(Kdate, Sdate, Edate, options, steps_, progress);
 }

@@ -79,6 +79,6 @@ void TkikanD::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edat
     startYear()->setFocus();
     core::abortSilently();
   }
-  BarProgress progress(progressBar());
+  RunProgress progress(progressBar());
   PeriodRuns::monthly(Kdate, Sdate, Edate, choices_.options(), steps_, statementSteps_, progress);
 }

@@ -1,127 +1,100 @@
 #include "books/screens/U_BumonPForm.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-#include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
-#include "widgets/FormBuilder.h"
-#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 namespace form = widgets::form;
+namespace po = widgets::printform;
 
 using namespace books;
 
-TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("BumonPForm"));
-  setWindowTitle(QStringLiteral("内訳表の印刷"));
-  resize(715, 500);
+namespace {
 
-  const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
-  const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
+// The form: its parts in tab order and where they go.
+po::Description description() {
+  const QStringList printOrNot = po::printOrNot();
+  const QStringList yesNo = po::yesNo();
   QStringList titles;
   for (int slot : {7, 8, 11, 14}) titles << (hasDM() ? DM().SyohyoMei[size_t(slot)] : QString());
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QString(), titles, this);
-  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円の科目"),
-                                        printOrNot, this);
-  RadioGroup3 = new widgets::RadioGroup(
-      QStringLiteral("RadioGroup3"), QStringLiteral("印刷範囲"),
-      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-      this);
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
-                                        QStringLiteral("大科目の0円"), printOrNot, this);
-  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QStringLiteral("０円の表示"),
-                                        yesNo, this, 2);
-  RadioGroup6 = new widgets::RadioGroup(
-      QStringLiteral("RadioGroup6"), QString(),
-      {QStringLiteral("カラー表示する"), QStringLiteral("カラー表示しない")}, this);
-  RadioGroup6->setVisible(false);
-  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"), QString(),
-                                        {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
-  RadioGroup8 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QString(),
-                              {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
-  RadioGroup9 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QString(),
-                              {QStringLiteral("指定しない"), QStringLiteral("任意指定")}, this, 2);
-  RadioGroup10 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup10"), QStringLiteral("表示部門"),
-                              {QStringLiteral("すべて表示"), QStringLiteral("第３階層以上"),
-                               QStringLiteral("第２階層以上"), QStringLiteral("第１階層のみ")},
-                              this);
-  RadioGroup11 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup11"), QStringLiteral("ページ数の印刷"),
-                              {QStringLiteral("す　る"), QStringLiteral("しない")}, this, 2);
-  RadioGroup12 = new widgets::RadioGroup(QStringLiteral("RadioGroup12"),
-                                         QStringLiteral("大科目の網掛"), yesNo, this, 2);
+  const form::BoxLook twoDigits{.maxLength = 2, .maxWidth = 40};
+  const form::ButtonLook tall{.minHeight = 40, .autoDefault = std::nullopt};
+  return {
+      .name = "BumonPForm",
+      .title = "内訳表の印刷",
+      .parts = {po::Options{"RadioGroup1", "", titles},
+                po::Options{"RadioGroup2", "０円の科目", printOrNot},
+                po::Options{"RadioGroup3", "印刷範囲", po::accountRanges()},
+                po::Options{"RadioGroup4", "大科目の0円", printOrNot},
+                po::Options{"RadioGroup5", "０円の表示", yesNo, 2},
+                po::Options{"RadioGroup6", "", {"カラー表示する", "カラー表示しない"}},
+                po::Options{"RadioGroup7", "", {"縦置", "横置"}, 2},
+                po::Options{"RadioGroup8", "", {"A4用紙", "A3用紙"}, 2},
+                po::Options{"RadioGroup9", "", {"指定しない", "任意指定"}, 2},
+                po::Options{"RadioGroup10",
+                            "表示部門",
+                            {"すべて表示", "第３階層以上", "第２階層以上", "第１階層のみ"}},
+                po::Options{"RadioGroup11", "ページ数の印刷", {"す　る", "しない"}, 2},
+                po::Options{"RadioGroup12", "大科目の網掛", yesNo, 2},
+                po::Number{"Edit1", twoDigits},
+                po::Number{"Edit2", twoDigits},
+                po::Number{"Edit4", twoDigits},
+                po::Number{"Edit3", twoDigits},
+                po::Number{"Edit5", {.maxLength = 4, .maxWidth = 60}},
+                po::Button{"Button1", "印　　　刷", tall},
+                po::Button{"Button2", "印刷\n部門数が多い場合", tall},
+                po::Button{"BitBtn1", "閉じる", {.minHeight = 32, .autoDefault = std::nullopt}}},
+      .layout = po::row(
+          {po::column({"RadioGroup1", "RadioGroup9", "RadioGroup10", po::stretch()}),
+           po::column({"RadioGroup2", "RadioGroup4", "RadioGroup5", "RadioGroup3", "RadioGroup12",
+                       po::stretch()}),
+           po::column(
+               {"RadioGroup8", "RadioGroup7",
+                po::grid(
+                    {po::cell(0, 0, po::text("行間隔　　　\n(標準　5mm)")), po::cell(0, 1, "Edit1"),
+                     po::cell(1, 0, po::text("フォントサイズ\n(標準　9)")), po::cell(1, 1, "Edit2"),
+                     po::cell(2, 0, po::text("左余白  mm")), po::cell(2, 1, "Edit4"),
+                     po::cell(3, 0, po::text("横幅", false)), po::cell(3, 1, "Edit3")},
+                    {{2, 1}}),
+                "RadioGroup11", po::row({po::text("開始ページ番号"), "Edit5", po::stretch()}),
+                po::stretch(), "Button1", "Button2", "BitBtn1"})}),
+      .size = {715, 500},
+      .followers = {{"RadioGroup2", "RadioGroup4"}, {"RadioGroup9", "RadioGroup10"}},
+      // The options that come and go keep their places: the buttons stay put.
+      .keepPlaces = {"RadioGroup9"}};
+}
 
-  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .maxWidth = 40});
-  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 40});
-  Edit3 = form::numberBox(QStringLiteral("Edit3"), {.maxLength = 2, .maxWidth = 40});
-  Edit4 = form::numberBox(QStringLiteral("Edit4"), {.maxLength = 2, .maxWidth = 40});
-  Edit5 = form::numberBox(QStringLiteral("Edit5"), {.maxLength = 4, .maxWidth = 60});
+}  // namespace
+
+TBumonPForm::TBumonPForm(QWidget* parent) : PrintOptionsForm(parent) {
+  build(description());
+  RadioGroup1 = group("RadioGroup1");
+  RadioGroup2 = group("RadioGroup2");
+  RadioGroup3 = group("RadioGroup3");
+  RadioGroup4 = group("RadioGroup4");
+  RadioGroup5 = group("RadioGroup5");
+  RadioGroup6 = group("RadioGroup6");
+  RadioGroup7 = group("RadioGroup7");
+  RadioGroup8 = group("RadioGroup8");
+  RadioGroup9 = group("RadioGroup9");
+  RadioGroup10 = group("RadioGroup10");
+  RadioGroup11 = group("RadioGroup11");
+  RadioGroup12 = group("RadioGroup12");
+  Edit1 = box("Edit1");
+  Edit2 = box("Edit2");
+  Edit3 = box("Edit3");
+  Edit4 = box("Edit4");
+  Edit5 = box("Edit5");
+  Button1 = button("Button1");
+  Button2 = button("Button2");
+  BitBtn1 = button("BitBtn1");
+  RadioGroup6->setVisible(false);
   Edit3->setVisible(false);
   Edit5->setText(QStringLiteral("1"));
-  auto* sizes = new QGridLayout;
-  sizes->addWidget(new QLabel(QStringLiteral("行間隔　　　\n(標準　5mm)")), 0, 0);
-  sizes->addWidget(Edit1, 0, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("フォントサイズ\n(標準　9)")), 1, 0);
-  sizes->addWidget(Edit2, 1, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("左余白  mm")), 2, 0);
-  sizes->addWidget(Edit4, 2, 1);
-  auto* width = new QLabel(QStringLiteral("横幅"));
-  width->setVisible(false);
-  sizes->addWidget(width, 3, 0);
-  sizes->addWidget(Edit3, 3, 1);
-  sizes->setColumnStretch(2, 1);
-  auto* pages = new QHBoxLayout;
-  pages->addWidget(new QLabel(QStringLiteral("開始ページ番号")));
-  pages->addWidget(Edit5);
-  pages->addStretch();
 
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印　　　刷"), nullptr,
-                         {.minHeight = 40, .autoDefault = std::nullopt});
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印刷\n部門数が多い場合"),
-                         nullptr, {.minHeight = 40, .autoDefault = std::nullopt});
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr,
-                         {.minHeight = 32, .autoDefault = std::nullopt});
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(RadioGroup1);
-  left->addWidget(RadioGroup9);
-  left->addWidget(RadioGroup10);
-  left->addStretch();
-  auto* middle = new QVBoxLayout;
-  middle->addWidget(RadioGroup2);
-  middle->addWidget(RadioGroup4);
-  middle->addWidget(RadioGroup5);
-  middle->addWidget(RadioGroup3);
-  middle->addWidget(RadioGroup12);
-  middle->addStretch();
-  auto* right = new QVBoxLayout;
-  right->addWidget(RadioGroup8);
-  right->addWidget(RadioGroup7);
-  right->addLayout(sizes);
-  right->addWidget(RadioGroup11);
-  right->addLayout(pages);
-  right->addStretch();
-  right->addWidget(Button1);
-  right->addWidget(Button2);
-  right->addWidget(BitBtn1);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left);
-  layout->addLayout(middle);
-  layout->addLayout(right);
-
-  widgets::showWithSecondItem(RadioGroup2, RadioGroup4);
-  widgets::showWithSecondItem(RadioGroup9, RadioGroup10);
   connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           [this] { RadioGroup9->setVisible(true); });
   connect(Button1, &QPushButton::clicked, this, &TBumonPForm::Button1Click);
@@ -134,8 +107,6 @@ TBumonPForm::TBumonPForm(QWidget* parent) : QDialog(parent) {
   RadioGroup11->setItemIndex(0);
   RadioGroup12->setItemIndex(0);
   RadioGroup10->setVisible(false);
-  // The options that come and go keep their places: the buttons stay put.
-  widgets::keepPlaces({RadioGroup9});
   core::runHandler([this] {
     const books::breakdownprint::Options o = books::breakdownprint::loadOptions();
     RadioGroup2->setItemIndex(o.zeroRows);

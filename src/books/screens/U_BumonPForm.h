@@ -3,9 +3,8 @@
 // the list print and the cross-tab print. The prints themselves are in
 // books/print/BreakdownPrint.h.
 
-#include <QDialog>
-
 #include "books/print/BreakdownPrint.h"
+#include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -13,7 +12,7 @@ namespace widgets {
 class RadioGroup;
 }
 
-class TBumonPForm : public QDialog {
+class TBumonPForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
   explicit TBumonPForm(QWidget* parent = nullptr);

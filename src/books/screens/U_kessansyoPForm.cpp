@@ -1,123 +1,99 @@
 #include "books/screens/U_kessansyoPForm.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-#include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
-#include "widgets/FormBuilder.h"
-#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 namespace form = widgets::form;
+namespace po = widgets::printform;
 
 using namespace books;
 
+namespace sp = books::statementsprint;
+
 namespace {
 
-// The buttons of the form: Enter presses the default one as Qt decides.
-const form::ButtonLook kButtonLook{.minHeight = 30, .autoDefault = std::nullopt};
+// The form: its parts in tab order and where they go.
+po::Description description() {
+  const QStringList printOrNot = po::printOrNot();
+  const QStringList yesNo = po::yesNo();
+  // The buttons of the form: Enter presses the default one as Qt decides.
+  const form::ButtonLook look{.minHeight = 30, .autoDefault = std::nullopt};
+  const form::BoxLook twoDigits{.maxLength = 2, .maxWidth = 48};
+  return {
+      .name = "kessansyoPForm",
+      .title = "決算書の印刷",
+      .parts = {po::Options{"RadioGroup1", "０円の科目", printOrNot},
+                po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()},
+                po::Options{"RadioGroup3", "大科目の0円", printOrNot},
+                po::Options{"RadioGroup4", "大科目の網掛け", yesNo},
+                po::Options{"RadioGroup5", "０円の表示", yesNo},
+                po::Options{"RadioGroup6", "", sp::statementItems()},
+                po::Options{"RadioGroup7", "ページ数の印刷", {"す　る", "しない"}},
+                po::Options{"RadioGroup8", "法人名の表示", yesNo},
+                po::Options{"RadioGroup9", "部門名の表示", yesNo},
+                po::Options{"RadioGroup10", "打出し日の表示", yesNo},
+                po::Number{"Edit3", {.maxLength = 4, .maxWidth = 48}},
+                po::Number{"Edit1", twoDigits},
+                po::Number{"Edit2", twoDigits},
+                po::Number{"Edit4", twoDigits},
+                po::Button{"Button1", "印  刷  A", look},
+                po::Button{"Button2", "印 刷 Ｂ", look},
+                po::Text{"補助科目での集計", "LabelB"},
+                po::Button{"Button3", "印 刷Ｃ", look,
+                           "支払資金科目（現預金等）を相手に仕訳を行った仕訳については\n"
+                           "摘要名による金額集計が表示できます。"},
+                po::Text{"摘要名による集計", "LabelC"},
+                po::Button{"Button4", "印  刷  A2", look},
+                po::Button{"BitBtn1", "閉じる", look}},
+      .layout = po::row(
+          {po::column({"RadioGroup6", "RadioGroup1", "RadioGroup3", "RadioGroup5", po::stretch()}),
+           po::column({"RadioGroup2", "RadioGroup4", "RadioGroup7", po::stretch()}),
+           po::column({po::grid({po::cell(0, 0, po::text("開始ページ番号")),
+                                 po::cell(0, 1, "Edit3"), po::cell(1, 0, po::text("行間隔　　　")),
+                                 po::cell(1, 1, "Edit1"), po::cell(1, 2, po::text("(標準　5mm)")),
+                                 po::cell(2, 0, po::text("フォントサイズ")),
+                                 po::cell(2, 1, "Edit2"), po::cell(2, 2, po::text("(標準　9)")),
+                                 po::cell(3, 0, po::text("左余白  mm   (標準 20)")),
+                                 po::cell(3, 1, "Edit4")},
+                                {{3, 1}}),
+                       "RadioGroup8", "RadioGroup9", "RadioGroup10", po::stretch()}),
+           po::grid({po::cell(0, 0, "Button1"), po::cell(1, 0, "Button2"), po::cell(1, 1, "LabelB"),
+                     po::cell(2, 0, "Button3"), po::cell(2, 1, "LabelC"), po::cell(3, 0, "Button4"),
+                     po::cell(4, 0, "BitBtn1")},
+                    {}, {{5, 1}})}),
+      .size = {860, 370},  // wide enough for the "(標準　5mm)" hint beside its box
+      // The options and buttons a statement does not offer keep their places.
+      .keepPlaces = {"RadioGroup1", "RadioGroup3", "RadioGroup5", "RadioGroup2", "RadioGroup4",
+                     "Button2", "Button3", "Button4", "LabelB", "LabelC"}};
+}
 
 }  // namespace
 
-namespace sp = books::statementsprint;
-
-TkessansyoPForm::TkessansyoPForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("kessansyoPForm"));
-  setWindowTitle(QStringLiteral("決算書の印刷"));
-
-  const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
-  const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  const auto group = [this](int n, const QString& title, const QStringList& items) {
-    return new widgets::RadioGroup(QStringLiteral("RadioGroup%1").arg(n), title, items, this);
-  };
-  RadioGroup1 = group(1, QStringLiteral("０円の科目"), printOrNot);
-  RadioGroup2 = group(2, QStringLiteral("印刷範囲"),
-                      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-                       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")});
-  RadioGroup3 = group(3, QStringLiteral("大科目の0円"), printOrNot);
-  RadioGroup4 = group(4, QStringLiteral("大科目の網掛け"), yesNo);
-  RadioGroup5 = group(5, QStringLiteral("０円の表示"), yesNo);
-  RadioGroup6 = group(6, QString(), sp::statementItems());
-  RadioGroup7 = group(7, QStringLiteral("ページ数の印刷"),
-                      {QStringLiteral("す　る"), QStringLiteral("しない")});
-  RadioGroup8 = group(8, QStringLiteral("法人名の表示"), yesNo);
-  RadioGroup9 = group(9, QStringLiteral("部門名の表示"), yesNo);
-  RadioGroup10 = group(10, QStringLiteral("打出し日の表示"), yesNo);
-
-  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .maxWidth = 48});
-  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 48});
-  Edit3 = form::numberBox(QStringLiteral("Edit3"), {.maxLength = 4, .maxWidth = 48});
-  Edit4 = form::numberBox(QStringLiteral("Edit4"), {.maxLength = 2, .maxWidth = 48});
-  auto* boxes = new QGridLayout;
-  boxes->addWidget(new QLabel(QStringLiteral("開始ページ番号")), 0, 0);
-  boxes->addWidget(Edit3, 0, 1);
-  boxes->addWidget(new QLabel(QStringLiteral("行間隔　　　")), 1, 0);
-  boxes->addWidget(Edit1, 1, 1);
-  boxes->addWidget(new QLabel(QStringLiteral("(標準　5mm)")), 1, 2);
-  boxes->addWidget(new QLabel(QStringLiteral("フォントサイズ")), 2, 0);
-  boxes->addWidget(Edit2, 2, 1);
-  boxes->addWidget(new QLabel(QStringLiteral("(標準　9)")), 2, 2);
-  boxes->addWidget(new QLabel(QStringLiteral("左余白  mm   (標準 20)")), 3, 0);
-  boxes->addWidget(Edit4, 3, 1);
-  boxes->setColumnStretch(3, 1);
-
-  Button1 =
-      form::button(QStringLiteral("Button1"), QStringLiteral("印  刷  A"), nullptr, kButtonLook);
-  Button2 =
-      form::button(QStringLiteral("Button2"), QStringLiteral("印 刷 Ｂ"), nullptr, kButtonLook);
-  Button3 =
-      form::button(QStringLiteral("Button3"), QStringLiteral("印 刷Ｃ"), nullptr, kButtonLook);
-  Button3->setToolTip(
-      QStringLiteral("支払資金科目（現預金等）を相手に仕訳を行った仕訳については\n"
-                     "摘要名による金額集計が表示できます。"));
-  Button4 =
-      form::button(QStringLiteral("Button4"), QStringLiteral("印  刷  A2"), nullptr, kButtonLook);
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, kButtonLook);
-  auto* labelB = new QLabel(QStringLiteral("補助科目での集計"));
-  labelB->setObjectName(QStringLiteral("LabelB"));
-  auto* labelC = new QLabel(QStringLiteral("摘要名による集計"));
-  labelC->setObjectName(QStringLiteral("LabelC"));
-  auto* buttons = new QGridLayout;
-  buttons->addWidget(Button1, 0, 0);
-  buttons->addWidget(Button2, 1, 0);
-  buttons->addWidget(labelB, 1, 1);
-  buttons->addWidget(Button3, 2, 0);
-  buttons->addWidget(labelC, 2, 1);
-  buttons->addWidget(Button4, 3, 0);
-  buttons->addWidget(BitBtn1, 4, 0);
-  buttons->setRowStretch(5, 1);
-
-  auto* column1 = new QVBoxLayout;
-  column1->addWidget(RadioGroup6);
-  column1->addWidget(RadioGroup1);
-  column1->addWidget(RadioGroup3);
-  column1->addWidget(RadioGroup5);
-  column1->addStretch();
-  auto* column2 = new QVBoxLayout;
-  column2->addWidget(RadioGroup2);
-  column2->addWidget(RadioGroup4);
-  column2->addWidget(RadioGroup7);
-  column2->addStretch();
-  auto* column3 = new QVBoxLayout;
-  column3->addLayout(boxes);
-  column3->addWidget(RadioGroup8);
-  column3->addWidget(RadioGroup9);
-  column3->addWidget(RadioGroup10);
-  column3->addStretch();
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(column1);
-  layout->addLayout(column2);
-  layout->addLayout(column3);
-  layout->addLayout(buttons);
-  resize(860, 370);  // wide enough for the "(標準　5mm)" hint beside its box
-  // The options and buttons a statement does not offer keep their places.
-  widgets::keepPlaces({RadioGroup1, RadioGroup3, RadioGroup5, RadioGroup2, RadioGroup4, Button2,
-                       Button3, Button4, labelB, labelC});
+TkessansyoPForm::TkessansyoPForm(QWidget* parent) : PrintOptionsForm(parent) {
+  build(description());
+  RadioGroup1 = group("RadioGroup1");
+  RadioGroup2 = group("RadioGroup2");
+  RadioGroup3 = group("RadioGroup3");
+  RadioGroup4 = group("RadioGroup4");
+  RadioGroup5 = group("RadioGroup5");
+  RadioGroup6 = group("RadioGroup6");
+  RadioGroup7 = group("RadioGroup7");
+  RadioGroup8 = group("RadioGroup8");
+  RadioGroup9 = group("RadioGroup9");
+  RadioGroup10 = group("RadioGroup10");
+  Edit1 = box("Edit1");
+  Edit2 = box("Edit2");
+  Edit3 = box("Edit3");
+  Edit4 = box("Edit4");
+  Button1 = button("Button1");
+  Button2 = button("Button2");
+  Button3 = button("Button3");
+  Button4 = button("Button4");
+  BitBtn1 = button("BitBtn1");
 
   connect(RadioGroup6, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { applyStatement(index); });
@@ -158,8 +134,8 @@ void TkessansyoPForm::applyStatement(int index) {
   Button2->setVisible(sp::offers(index, sp::PrintB));
   Button3->setVisible(sp::offers(index, sp::PrintC));
   Button4->setVisible(sp::offers(index, sp::PrintA2));
-  findChild<QLabel*>(QStringLiteral("LabelB"))->setVisible(Button2->isVisibleTo(this));
-  findChild<QLabel*>(QStringLiteral("LabelC"))->setVisible(Button3->isVisibleTo(this));
+  label(QStringLiteral("LabelB"))->setVisible(Button2->isVisibleTo(this));
+  label(QStringLiteral("LabelC"))->setVisible(Button3->isVisibleTo(this));
 }
 
 sp::Options TkessansyoPForm::options() const {

@@ -3,9 +3,8 @@
 // and those of one showing, and the buttons of prints A, B, C and A2. The
 // prints themselves are in books/print/StatementsPrint.h.
 
-#include <QDialog>
-
 #include "books/print/StatementsPrint.h"
+#include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -13,7 +12,7 @@ namespace widgets {
 class RadioGroup;
 }
 
-class TkessansyoPForm : public QDialog {
+class TkessansyoPForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
   explicit TkessansyoPForm(QWidget* parent = nullptr);

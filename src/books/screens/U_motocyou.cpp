@@ -22,6 +22,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL2.h"
@@ -477,7 +478,7 @@ void Tmotocyou::Button5Click() {
 }
 
 void Tmotocyou::allAccounts(const std::function<void()>& action) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  core::WaitCursor wait;
   books::State& s = books::state();
   const QString code = s.MotoCode;
   const QString flgC = s.MotoFlgC;
@@ -493,7 +494,6 @@ void Tmotocyou::allAccounts(const std::function<void()>& action) {
       s.MotoMode = 0;
       screen->Edit2->clear();
       core::runHandler([s = screen] { s->MotoMake(); });
-      QApplication::restoreOverrideCursor();
     }
   } back{this, code, flgC};
   s.MotoMode = 1;

@@ -1,105 +1,79 @@
 #include "books/screens/U_shisanhyou1PForm.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "books/print/TrialBalancePrint.h"
-#include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
-#include "widgets/FormBuilder.h"
-#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 namespace form = widgets::form;
+namespace po = widgets::printform;
 
 using namespace books;
 
 namespace {
 
-// The buttons of the form: Enter presses the default one as Qt decides.
-const form::ButtonLook kButtonLook{.minHeight = 32, .autoDefault = std::nullopt};
+// The form: its parts in tab order and where they go.
+po::Description description() {
+  const QStringList printOrNot = po::printOrNot();
+  const QStringList yesNo = po::yesNo();
+  // The buttons of the form: Enter presses the default one as Qt decides.
+  const form::ButtonLook look{.minHeight = 32, .autoDefault = std::nullopt};
+  const form::BoxLook size{.maxLength = 2, .maxWidth = 40};
+  return {
+      .name = "shisanhyou1PForm",
+      .title = "試算表の印刷",
+      .parts = {po::Options{"RadioGroup1", "０円の科目", printOrNot},
+                po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()},
+                po::Options{"RadioGroup3", "大科目の0円", printOrNot},
+                po::Options{"RadioGroup4", "大科目の網掛け", yesNo},
+                po::Options{"RadioGroup5", "０円表示(印刷Aのみ)", yesNo},
+                po::Options{"RadioGroup6",
+                            "",
+                            {books::trialbalanceprint::statementItem(books::BalanceSheet),
+                             books::trialbalanceprint::statementItem(books::IncomeStatement)}},
+                po::Number{"Edit1", size}, po::Number{"Edit2", size},
+                po::Button{"Button1", "印　刷　Ａ", look},
+                po::Button{"Button2", "印　刷　Ｂ", look, "補助科目での金額集計が出来ます。"},
+                po::Button{"Button3", "印　刷　C", look, "摘要名での金額集計が出来ます。"},
+                po::Button{"BitBtn1", "閉じる", look}},
+      .layout = po::column(
+          {po::row({po::column({"RadioGroup6", "RadioGroup1", "RadioGroup3", "RadioGroup2"}),
+                    po::column(
+                        {"RadioGroup4", "RadioGroup5",
+                         po::grid(
+                             {po::cell(0, 0, po::text("行間隔")), po::cell(0, 1, "Edit1"),
+                              po::cell(0, 2, po::text("mm")), po::cell(0, 3, po::text("(標準　5)")),
+                              po::cell(1, 0, po::text("フォントサイズ")), po::cell(1, 1, "Edit2"),
+                              po::cell(1, 3, po::text("(標準　9)"))},
+                             {{4, 1}}),
+                         po::stretch()})}),
+           po::grid({po::cell(0, 0, "Button1"), po::cell(1, 0, "Button2"),
+                     po::cell(1, 1, po::text("補助科目での金額集計")), po::cell(2, 0, "Button3"),
+                     po::cell(2, 1, po::text("摘要名での金額集計")), po::cell(3, 0, "BitBtn1")},
+                    {{2, 1}})}),
+      // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
+      .followers = {{"RadioGroup1", "RadioGroup3"}}};
+}
 
 }  // namespace
 
-Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("shisanhyou1PForm"));
-  setWindowTitle(QStringLiteral("試算表の印刷"));
+Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : PrintOptionsForm(parent) {
+  build(description());
+  RadioGroup1 = group("RadioGroup1");
+  RadioGroup2 = group("RadioGroup2");
+  RadioGroup3 = group("RadioGroup3");
+  RadioGroup4 = group("RadioGroup4");
+  RadioGroup5 = group("RadioGroup5");
+  RadioGroup6 = group("RadioGroup6");
+  Edit1 = box("Edit1");
+  Edit2 = box("Edit2");
+  Button1 = button("Button1");
+  Button2 = button("Button2");
+  Button3 = button("Button3");
+  BitBtn1 = button("BitBtn1");
 
-  const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
-  const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"),
-                                        printOrNot, this);
-  RadioGroup2 = new widgets::RadioGroup(
-      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-      this);
-  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
-                                        QStringLiteral("大科目の0円"), printOrNot, this);
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
-                                        QStringLiteral("大科目の網掛け"), yesNo, this);
-  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
-                                        QStringLiteral("０円表示(印刷Aのみ)"), yesNo, this);
-  RadioGroup6 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QString(),
-                              {books::trialbalanceprint::statementItem(books::BalanceSheet),
-                               books::trialbalanceprint::statementItem(books::IncomeStatement)},
-                              this);
-
-  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .maxWidth = 40});
-  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 40});
-  auto* sizes = new QGridLayout;
-  sizes->addWidget(new QLabel(QStringLiteral("行間隔")), 0, 0);
-  sizes->addWidget(Edit1, 0, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("mm")), 0, 2);
-  sizes->addWidget(new QLabel(QStringLiteral("(標準　5)")), 0, 3);
-  sizes->addWidget(new QLabel(QStringLiteral("フォントサイズ")), 1, 0);
-  sizes->addWidget(Edit2, 1, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("(標準　9)")), 1, 3);
-  sizes->setColumnStretch(4, 1);
-
-  Button1 =
-      form::button(QStringLiteral("Button1"), QStringLiteral("印　刷　Ａ"), nullptr, kButtonLook);
-  Button2 =
-      form::button(QStringLiteral("Button2"), QStringLiteral("印　刷　Ｂ"), nullptr, kButtonLook);
-  Button2->setToolTip(QStringLiteral("補助科目での金額集計が出来ます。"));
-  Button3 =
-      form::button(QStringLiteral("Button3"), QStringLiteral("印　刷　C"), nullptr, kButtonLook);
-  Button3->setToolTip(QStringLiteral("摘要名での金額集計が出来ます。"));
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, kButtonLook);
-
-  auto* buttons = new QGridLayout;
-  buttons->addWidget(Button1, 0, 0);
-  buttons->addWidget(Button2, 1, 0);
-  buttons->addWidget(new QLabel(QStringLiteral("補助科目での金額集計")), 1, 1);
-  buttons->addWidget(Button3, 2, 0);
-  buttons->addWidget(new QLabel(QStringLiteral("摘要名での金額集計")), 2, 1);
-  buttons->addWidget(BitBtn1, 3, 0);
-  buttons->setColumnStretch(2, 1);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(RadioGroup6);
-  left->addWidget(RadioGroup1);
-  left->addWidget(RadioGroup3);
-  left->addWidget(RadioGroup2);
-  auto* right = new QVBoxLayout;
-  right->addWidget(RadioGroup4);
-  right->addWidget(RadioGroup5);
-  right->addLayout(sizes);
-  right->addStretch();
-  auto* options = new QHBoxLayout;
-  options->addLayout(left);
-  options->addLayout(right);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(options);
-  layout->addLayout(buttons);
-
-  // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  widgets::showWithSecondItem(RadioGroup1, RadioGroup3);
   connect(Button1, &QPushButton::clicked, this,
           [this] { print(books::trialbalanceprint::PrintA); });
   connect(Button2, &QPushButton::clicked, this,

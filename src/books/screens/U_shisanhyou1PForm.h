@@ -3,9 +3,8 @@
 // (Regist row 202) and the three print buttons. The prints themselves are in
 // books/print/TrialBalancePrint.h.
 
-#include <QDialog>
-
 #include "books/print/TrialBalancePrint.h"
+#include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -13,7 +12,7 @@ namespace widgets {
 class RadioGroup;
 }
 
-class Tshisanhyou1PForm : public QDialog {
+class Tshisanhyou1PForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
   explicit Tshisanhyou1PForm(QWidget* parent = nullptr);

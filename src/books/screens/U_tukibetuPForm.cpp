@@ -1,103 +1,82 @@
 #include "books/screens/U_tukibetuPForm.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-#include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
-#include "widgets/FormBuilder.h"
-#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 namespace form = widgets::form;
+namespace po = widgets::printform;
 
 using namespace books;
 
-TtukibetuPForm::TtukibetuPForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("tukibetuPForm"));
-  setWindowTitle(QStringLiteral("月別集計の印刷"));
-  resize(714, 386);
+namespace {
 
-  const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
-  const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  RadioGroup3 = new widgets::RadioGroup(
-      QStringLiteral("RadioGroup3"), QString(),
-      {books::monthlyprint::statementCaption(0), books::monthlyprint::statementCaption(1),
-       books::monthlyprint::statementCaption(2)},
-      this);
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"),
-                                        printOrNot, this);
-  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"),
-                                        QStringLiteral("大科目の0円"), printOrNot, this);
-  RadioGroup8 = new widgets::RadioGroup(QStringLiteral("RadioGroup8"), QStringLiteral("０円の表示"),
-                                        yesNo, this);
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
-                                        QStringLiteral("大科目の網掛け"), yesNo, this);
-  RadioGroup2 = new widgets::RadioGroup(
-      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-      this);
-  RadioGroup5 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup5"), QString(),
-                              {QStringLiteral("A4用紙"), QStringLiteral("A3用紙")}, this, 2);
-  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QString(),
-                                        {QStringLiteral("縦置"), QStringLiteral("横置")}, this, 2);
-  RadioGroup9 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup9"), QString(),
-                              {QStringLiteral("月別増減"), QStringLiteral("月別累計")}, this, 2);
+// The form: its parts in tab order and where they go.
+po::Description description() {
+  const QStringList printOrNot = po::printOrNot();
+  const QStringList yesNo = po::yesNo();
+  const form::BoxLook twoDigits{.maxLength = 2, .maxWidth = 40};
+  const form::ButtonLook look{.minHeight = 32, .autoDefault = std::nullopt};
+  return {
+      .name = "tukibetuPForm",
+      .title = "月別集計の印刷",
+      .parts = {po::Options{"RadioGroup3",
+                            "",
+                            {books::monthlyprint::statementCaption(0),
+                             books::monthlyprint::statementCaption(1),
+                             books::monthlyprint::statementCaption(2)}},
+                po::Options{"RadioGroup1", "０円の科目", printOrNot},
+                po::Options{"RadioGroup7", "大科目の0円", printOrNot},
+                po::Options{"RadioGroup8", "０円の表示", yesNo},
+                po::Options{"RadioGroup4", "大科目の網掛け", yesNo},
+                po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()},
+                po::Options{"RadioGroup5", "", {"A4用紙", "A3用紙"}, 2},
+                po::Options{"RadioGroup6", "", {"縦置", "横置"}, 2},
+                po::Options{"RadioGroup9", "", {"月別増減", "月別累計"}, 2},
+                po::Number{"Edit1", twoDigits}, po::Number{"Edit2", twoDigits},
+                po::Number{"Edit4", twoDigits}, po::Number{"Edit3", twoDigits},
+                po::Button{"Button2", "印　　刷", look}, po::Button{"BitBtn1", "閉じる", look}},
+      .layout = po::row(
+          {po::column({"RadioGroup3", "RadioGroup1", "RadioGroup7", "RadioGroup8", po::stretch()}),
+           po::column({"RadioGroup4", "RadioGroup2", po::stretch()}),
+           po::column({"RadioGroup5", "RadioGroup6",
+                       po::grid({po::cell(0, 0, po::text("行間隔")), po::cell(0, 1, "Edit1"),
+                                 po::cell(0, 2, po::text("(標準　5mm)")),
+                                 po::cell(1, 0, po::text("フォントサイズ")),
+                                 po::cell(1, 1, "Edit2"), po::cell(1, 2, po::text("(標準　8)")),
+                                 po::cell(2, 0, po::text("左余白  mm")), po::cell(2, 1, "Edit4")},
+                                {{3, 1}}),
+                       po::stretch(), "Button2", "BitBtn1"})}),
+      .size = {714, 386},
+      // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
+      .followers = {{"RadioGroup1", "RadioGroup7"}}};
+}
+
+}  // namespace
+
+TtukibetuPForm::TtukibetuPForm(QWidget* parent) : PrintOptionsForm(parent) {
+  build(description());
+  RadioGroup3 = group("RadioGroup3");
+  RadioGroup1 = group("RadioGroup1");
+  RadioGroup7 = group("RadioGroup7");
+  RadioGroup8 = group("RadioGroup8");
+  RadioGroup4 = group("RadioGroup4");
+  RadioGroup2 = group("RadioGroup2");
+  RadioGroup5 = group("RadioGroup5");
+  RadioGroup6 = group("RadioGroup6");
+  RadioGroup9 = group("RadioGroup9");
+  Edit1 = box("Edit1");
+  Edit2 = box("Edit2");
+  Edit3 = box("Edit3");
+  Edit4 = box("Edit4");
+  Button2 = button("Button2");
+  BitBtn1 = button("BitBtn1");
   RadioGroup9->setVisible(false);
-
-  Edit1 = form::numberBox(QStringLiteral("Edit1"), {.maxLength = 2, .maxWidth = 40});
-  Edit2 = form::numberBox(QStringLiteral("Edit2"), {.maxLength = 2, .maxWidth = 40});
-  Edit3 = form::numberBox(QStringLiteral("Edit3"), {.maxLength = 2, .maxWidth = 40});
-  Edit4 = form::numberBox(QStringLiteral("Edit4"), {.maxLength = 2, .maxWidth = 40});
   Edit3->setVisible(false);
-  auto* sizes = new QGridLayout;
-  sizes->addWidget(new QLabel(QStringLiteral("行間隔")), 0, 0);
-  sizes->addWidget(Edit1, 0, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("(標準　5mm)")), 0, 2);
-  sizes->addWidget(new QLabel(QStringLiteral("フォントサイズ")), 1, 0);
-  sizes->addWidget(Edit2, 1, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("(標準　8)")), 1, 2);
-  sizes->addWidget(new QLabel(QStringLiteral("左余白  mm")), 2, 0);
-  sizes->addWidget(Edit4, 2, 1);
-  sizes->setColumnStretch(3, 1);
 
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印　　刷"), nullptr,
-                         {.minHeight = 32, .autoDefault = std::nullopt});
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr,
-                         {.minHeight = 32, .autoDefault = std::nullopt});
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(RadioGroup3);
-  left->addWidget(RadioGroup1);
-  left->addWidget(RadioGroup7);
-  left->addWidget(RadioGroup8);
-  left->addStretch();
-  auto* middle = new QVBoxLayout;
-  middle->addWidget(RadioGroup4);
-  middle->addWidget(RadioGroup2);
-  middle->addStretch();
-  auto* right = new QVBoxLayout;
-  right->addWidget(RadioGroup5);
-  right->addWidget(RadioGroup6);
-  right->addLayout(sizes);
-  right->addStretch();
-  right->addWidget(Button2);
-  right->addWidget(BitBtn1);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left);
-  layout->addLayout(middle);
-  layout->addLayout(right);
-
-  // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  widgets::showWithSecondItem(RadioGroup1, RadioGroup7);
   connect(Button2, &QPushButton::clicked, this, &TtukibetuPForm::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 

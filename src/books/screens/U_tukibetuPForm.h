@@ -2,9 +2,8 @@
 // The print form of the monthly totals: the options of Regist row 210 and the
 // print button. The print itself is in books/print/MonthlyPrint.h.
 
-#include <QDialog>
-
 #include "books/print/MonthlyPrint.h"
+#include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,7 +11,7 @@ namespace widgets {
 class RadioGroup;
 }
 
-class TtukibetuPForm : public QDialog {
+class TtukibetuPForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
   explicit TtukibetuPForm(QWidget* parent = nullptr);

@@ -1,64 +1,69 @@
 #include "masters/screens/BudgetPrintForm.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
-#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
+
+namespace po = widgets::printform;
 
 namespace masters {
 
-BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidget* parent)
-    : QDialog(parent), registId_(registId) {
-  const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
-  const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  auto group = [this](const char* name, const QString& title, const QStringList& items) {
-    return new widgets::RadioGroup(QLatin1String(name), title, items, this, int(items.size()));
+BudgetPrintForm::BudgetPrintForm(int registId, const Own& own, QWidget* parent)
+    : PrintOptionsForm(parent), registId_(registId) {
+  const QStringList printOrNot = po::printOrNot();
+  const QStringList yesNo = po::yesNo();
+  // The options of two items side by side.
+  const auto pair = [](const char* name, const char* title, const QStringList& items) {
+    return po::Options{QString::fromUtf8(name), QString::fromUtf8(title), items, 2};
   };
-  RadioGroup1 = group("RadioGroup1", QStringLiteral("０円の科目"), printOrNot);
-  RadioGroup7 = group("RadioGroup7", QStringLiteral("大科目の0円"), printOrNot);
-  RadioGroup2 = new widgets::RadioGroup(
-      QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-      {QStringLiteral("全ての科目"), QStringLiteral("小科目は表示しない"),
-       QStringLiteral("準大科目以上を表示"), QStringLiteral("大科目以上を表示")},
-      this);
-  RadioGroup4 = group("RadioGroup4", QStringLiteral("０円の表示"), yesNo);
-  RemarksGroup = new widgets::RadioGroup(remarksName, QStringLiteral("摘要欄の印刷"),
-                                         {QStringLiteral("あり"), QStringLiteral("なし")}, this, 2);
-  RadioGroup8 = group("RadioGroup8", QStringLiteral("大科目の網掛け"), yesNo);
-  RadioGroup12 = group("RadioGroup12", QStringLiteral("法人名の表示"), yesNo);
-  RadioGroup13 = group("RadioGroup13", QStringLiteral("部門名の表示"), yesNo);
-  RadioGroup14 = group("RadioGroup14", QStringLiteral("打出し日の表示"), yesNo);
+  std::vector<po::Part> parts = {pair("RadioGroup1", "０円の科目", printOrNot),
+                                 pair("RadioGroup7", "大科目の0円", printOrNot),
+                                 po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()},
+                                 pair("RadioGroup4", "０円の表示", yesNo),
+                                 po::Options{own.remarksName, "摘要欄の印刷", {"あり", "なし"}, 2},
+                                 pair("RadioGroup8", "大科目の網掛け", yesNo),
+                                 pair("RadioGroup12", "法人名の表示", yesNo),
+                                 pair("RadioGroup13", "部門名の表示", yesNo),
+                                 pair("RadioGroup14", "打出し日の表示", yesNo),
+                                 po::spacingBox(),
+                                 po::fontSizeBox(),
+                                 own.choice};
+  po::Layout buttons = po::row({});
+  for (po::Button b : own.buttons) {
+    b.look = {.minHeight = 32, .autoDefault = std::nullopt};
+    parts.push_back(b);
+    buttons.entries.push_back(b.name);
+  }
+  build({.name = own.name,
+         .title = own.title,
+         .parts = parts,
+         .layout = po::column(
+             {po::weighted(
+                  po::grid({po::cell(0, 0, own.choice.name), po::cell(1, 0, "RadioGroup1"),
+                            po::cell(2, 0, "RadioGroup7"), po::cell(0, 1, "RadioGroup2", 3, 1),
+                            po::cell(0, 2, "RadioGroup4"), po::cell(1, 2, own.remarksName),
+                            po::cell(2, 2, "RadioGroup8"), po::cell(0, 3, "RadioGroup12"),
+                            po::cell(1, 3, "RadioGroup13"), po::cell(2, 3, "RadioGroup14")},
+                           {}, {{3, 1}}),
+                  1),
+              po::row({po::sizeBoxes(), po::stretch(1), buttons})}),
+         .size = own.size,
+         // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
+         .keepPlaces = {"RadioGroup7"}});
+  RadioGroup1 = group("RadioGroup1");
+  RadioGroup7 = group("RadioGroup7");
+  RadioGroup2 = group("RadioGroup2");
+  RadioGroup4 = group("RadioGroup4");
+  RemarksGroup = group(own.remarksName);
+  RadioGroup8 = group("RadioGroup8");
+  RadioGroup12 = group("RadioGroup12");
+  RadioGroup13 = group("RadioGroup13");
+  RadioGroup14 = group("RadioGroup14");
+  Edit1 = box("Edit1");
+  Edit2 = box("Edit2");
 
-  QGridLayout* sizes = widgets::sizeBoxes(Edit1, Edit2);
-
-  grid_ = new QGridLayout;
-  grid_->addWidget(RadioGroup1, 1, 0);
-  grid_->addWidget(RadioGroup7, 2, 0);
-  grid_->addWidget(RadioGroup2, 0, 1, 3, 1);
-  grid_->addWidget(RadioGroup4, 0, 2);
-  grid_->addWidget(RemarksGroup, 1, 2);
-  grid_->addWidget(RadioGroup8, 2, 2);
-  grid_->addWidget(RadioGroup12, 0, 3);
-  grid_->addWidget(RadioGroup13, 1, 3);
-  grid_->addWidget(RadioGroup14, 2, 3);
-  grid_->setRowStretch(3, 1);
-
-  buttons_ = new QHBoxLayout;
-  auto* bottom = new QHBoxLayout;
-  bottom->addLayout(sizes);
-  bottom->addStretch(1);
-  bottom->addLayout(buttons_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid_, 1);
-  layout->addLayout(bottom);
-
-  // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  widgets::keepPlaces({RadioGroup7});
   connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           &BudgetPrintForm::zeroRowsClick);
   connect(RadioGroup4, &widgets::RadioGroup::itemIndexChanged, this,
@@ -78,16 +83,6 @@ BudgetPrintForm::BudgetPrintForm(int registId, const QString& remarksName, QWidg
   Edit1->setText(stored_.spacing);
   Edit2->setText(stored_.fontSize);
   zeroRowsClick();
-}
-
-void BudgetPrintForm::addChoice(QWidget* choice) { grid_->addWidget(choice, 0, 0); }
-
-QPushButton* BudgetPrintForm::addButton(const char* name, const QString& text) {
-  auto* b = new QPushButton(text, this);
-  b->setObjectName(QLatin1String(name));
-  b->setMinimumHeight(32);
-  buttons_->addWidget(b);
-  return b;
 }
 
 void BudgetPrintForm::zeroRowsClick() { RadioGroup7->setVisible(RadioGroup1->itemIndex() != 0); }

@@ -4,12 +4,11 @@
 // when the form is built, written when it closes) and the layout around them.
 // The prints themselves are in masters/print/BudgetPrint.h.
 
-#include <QDialog>
+#include <vector>
 
 #include "masters/print/BudgetPrint.h"
+#include "widgets/PrintOptionsForm.h"
 
-class QGridLayout;
-class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 namespace widgets {
@@ -18,7 +17,7 @@ class RadioGroup;
 
 namespace masters {
 
-class BudgetPrintForm : public QDialog {
+class BudgetPrintForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
   widgets::RadioGroup* RadioGroup1;   // "０円の科目" (P1)
@@ -37,12 +36,18 @@ class BudgetPrintForm : public QDialog {
   masters::budgetprint::Options options() const;
 
  protected:
-  // remarksName: the object name of the "摘要欄の印刷" group.
-  BudgetPrintForm(int registId, const QString& remarksName, QWidget* parent);
-  // The subclass's choice above the option groups of the first column.
-  void addChoice(QWidget* choice);
-  // A button appended to the row under the options.
-  QPushButton* addButton(const char* name, const QString& text);
+  // What a budget print form has of its own: its name and title, the object
+  // name of its "摘要欄の印刷" group, the choice above the option groups of the
+  // first column and the buttons of the row under the options, and its size.
+  struct Own {
+    QString name{};
+    QString title{};
+    QString remarksName{};
+    widgets::printform::Options choice{};
+    std::vector<widgets::printform::Button> buttons{};
+    QSize size{};
+  };
+  BudgetPrintForm(int registId, const Own& own, QWidget* parent);
   void done(int result) override;
 
  private:
@@ -53,8 +58,6 @@ class BudgetPrintForm : public QDialog {
   // The options read from the Regist row: the hidden ones ("改ページ",
   // "印刷年月日") are written back as they were read.
   masters::budgetprint::Options stored_;
-  QGridLayout* grid_;
-  QHBoxLayout* buttons_;
 };
 
 }  // namespace masters

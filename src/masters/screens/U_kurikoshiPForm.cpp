@@ -1,72 +1,58 @@
 #include "masters/screens/U_kurikoshiPForm.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
-#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
+
+namespace po = widgets::printform;
 
 using namespace masters;
 
-TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("kurikoshiPForm"));
-  setWindowTitle(QStringLiteral("kurikoshiPForm"));
+namespace {
 
-  const QStringList printOrNot = {QStringLiteral("印刷する"), QStringLiteral("印刷しない")};
-  const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円の科目"),
-                                        printOrNot, this);
-  RadioGroup2 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("印刷範囲"),
-                              {QStringLiteral("すべて印刷"), QStringLiteral("小科目を除く"),
-                               QStringLiteral("準大科目以上"), QStringLiteral("大科目以上")},
-                              this);
-  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"),
-                                        QStringLiteral("大科目の0円"), printOrNot, this);
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("０円の表示"),
-                                        yesNo, this);
-  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
-                                        QStringLiteral("大科目の網掛け"), yesNo, this);
+// The form: its parts in tab order and where they go.
+po::Description description() {
+  const QStringList printOrNot = po::printOrNot();
+  const QStringList yesNo = po::yesNo();
+  return {
+      .name = "kurikoshiPForm",
+      .title = "kurikoshiPForm",
+      .parts = {po::Options{"RadioGroup1", "０円の科目", printOrNot},
+                po::Options{"RadioGroup2",
+                            "印刷範囲",
+                            {"すべて印刷", "小科目を除く", "準大科目以上", "大科目以上"}},
+                po::Options{"RadioGroup3", "大科目の0円", printOrNot},
+                po::Options{"RadioGroup4", "０円の表示", yesNo},
+                po::Options{"RadioGroup5", "大科目の網掛け", yesNo},
+                po::Button{"Button1", "印　   刷", {.minHeight = 32, .autoDefault = std::nullopt}},
+                po::Button{"BitBtn1", "閉じる", {.minHeight = 32}}, po::spacingBox(),
+                po::fontSizeBox()},
+      .layout = po::column(
+          {po::row({po::column({"RadioGroup1", "RadioGroup3", "RadioGroup2", po::stretch()}),
+                    po::column({"RadioGroup4", "RadioGroup5", po::sizeBoxes(), po::stretch()})}),
+           po::row({po::stretch(), "Button1", "BitBtn1"})}),
+      .size = {540, 340},
+      // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
+      .followers = {{"RadioGroup1", "RadioGroup3"}}};
+}
 
-  QGridLayout* sizes = widgets::sizeBoxes(Edit1, Edit2);
+}  // namespace
 
-  Button1 = new QPushButton(QStringLiteral("印　   刷"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setMinimumHeight(32);
-  BitBtn1 = new QPushButton(QStringLiteral("閉じる"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setMinimumHeight(32);
-  BitBtn1->setAutoDefault(false);
+TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : PrintOptionsForm(parent) {
+  build(description());
+  RadioGroup1 = group("RadioGroup1");
+  RadioGroup2 = group("RadioGroup2");
+  RadioGroup3 = group("RadioGroup3");
+  RadioGroup4 = group("RadioGroup4");
+  RadioGroup5 = group("RadioGroup5");
+  Edit1 = box("Edit1");
+  Edit2 = box("Edit2");
+  Button1 = button("Button1");
+  BitBtn1 = button("BitBtn1");
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(RadioGroup1);
-  left->addWidget(RadioGroup3);
-  left->addWidget(RadioGroup2);
-  left->addStretch();
-  auto* right = new QVBoxLayout;
-  right->addWidget(RadioGroup4);
-  right->addWidget(RadioGroup5);
-  right->addLayout(sizes);
-  right->addStretch();
-  auto* options = new QHBoxLayout;
-  options->addLayout(left);
-  options->addLayout(right);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(BitBtn1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(options);
-  layout->addLayout(buttons);
-  resize(540, 340);
-
-  // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
-  widgets::showWithSecondItem(RadioGroup1, RadioGroup3);
   connect(Button1, &QPushButton::clicked, this, &TkurikoshiPForm::print);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -2,9 +2,8 @@
 // TkurikoshiPForm: the print options of the opening balance sheet, kept in
 // Regist row 206 (read when shown, written when closed).
 
-#include <QDialog>
-
 #include "masters/print/OpeningBalancePrint.h"
+#include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,7 +11,7 @@ namespace widgets {
 class RadioGroup;
 }
 
-class TkurikoshiPForm : public QDialog {
+class TkurikoshiPForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
   explicit TkurikoshiPForm(QWidget* parent = nullptr);

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,6 +18,7 @@
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/WWW_head.h"
@@ -421,7 +421,7 @@ void Tyosan::yosanCalc() {
 }
 
 void Tyosan::bumonYosanCalc() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  core::WaitCursor wait;
   if (DM().BumonMode == 0) {
     try {
       calc5().WKDataCopy();
@@ -437,7 +437,6 @@ void Tyosan::bumonYosanCalc() {
     }
   }
   yosanCalc();
-  QGuiApplication::restoreOverrideCursor();
 }
 
 void Tyosan::selectDepartmentInList(int code) {

@@ -9,19 +9,20 @@
 using namespace masters;
 
 TyosanPForm::TyosanPForm(int bId, QWidget* parent)
-    : BudgetPrintForm(masters::budgetprint::kStatementRegistId, QStringLiteral("RadioGroup6"),
-                      parent),
+    : BudgetPrintForm(
+          masters::budgetprint::kStatementRegistId,
+          {.name = "yosanPForm",
+           .title = "予算書印刷",
+           .remarksName = "RadioGroup6",
+           .choice = {"RadioGroup3", "", {"当年度予算書", "次年度予算書"}, 2},
+           .buttons = {{"Button1", "印　刷　Ａ"}, {"Button2", "印　刷　Ｂ"}, {"BitBtn1", "閉じる"}},
+           .size = {770, 350}},
+          parent),
       bId_(bId) {
-  setObjectName(QStringLiteral("yosanPForm"));
-  setWindowTitle(QStringLiteral("予算書印刷"));
-  RadioGroup3 = new widgets::RadioGroup(
-      QStringLiteral("RadioGroup3"), QString(),
-      {QStringLiteral("当年度予算書"), QStringLiteral("次年度予算書")}, this, 2);
-  addChoice(RadioGroup3);
-
-  Button1 = addButton("Button1", QStringLiteral("印　刷　Ａ"));
-  Button2 = addButton("Button2", QStringLiteral("印　刷　Ｂ"));
-  BitBtn1 = addButton("BitBtn1", QStringLiteral("閉じる"));
+  RadioGroup3 = group("RadioGroup3");
+  Button1 = button("Button1");
+  Button2 = button("Button2");
+  BitBtn1 = button("BitBtn1");
 
   // "印　刷　Ｂ" comes and goes with the statement and keeps its place.
   widgets::keepPlaces({Button2});
@@ -33,7 +34,6 @@ TyosanPForm::TyosanPForm(int bId, QWidget* parent)
   connect(Button2, &QPushButton::clicked, this, [this] { print(masters::budgetprint::Revisions); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   statementClick();
-  resize(770, 350);
 }
 
 void TyosanPForm::setStatement(int index) {

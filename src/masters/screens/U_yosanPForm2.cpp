@@ -8,23 +8,24 @@
 using namespace masters;
 
 TyosanPForm2::TyosanPForm2(int bId, QWidget* parent)
-    : BudgetPrintForm(masters::budgetprint::kRevisedRegistId, QStringLiteral("RadioGroup9"),
-                      parent),
+    : BudgetPrintForm(
+          masters::budgetprint::kRevisedRegistId,
+          {.name = "yosanPForm2",
+           .title = "補正予算書",
+           .remarksName = "RadioGroup9",
+           .choice = {"RadioGroup3",
+                      "選　　択",
+                      {"１次補正予算書", "２次補正予算書", "３次補正予算書", "４次補正予算書"},
+                      2},
+           .buttons = {{"Button1", "実　　行"}, {"BitBtn1", "キャンセル"}},
+           .size = {717, 380}},
+          parent),
       bId_(bId) {
-  setObjectName(QStringLiteral("yosanPForm2"));
-  setWindowTitle(QStringLiteral("補正予算書"));
-  RadioGroup3 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("選　　択"),
-                              {QStringLiteral("１次補正予算書"), QStringLiteral("２次補正予算書"),
-                               QStringLiteral("３次補正予算書"), QStringLiteral("４次補正予算書")},
-                              this, 2);
-  addChoice(RadioGroup3);
-
-  Button1 = addButton("Button1", QStringLiteral("実　　行"));
-  BitBtn1 = addButton("BitBtn1", QStringLiteral("キャンセル"));
+  RadioGroup3 = group("RadioGroup3");
+  Button1 = button("Button1");
+  BitBtn1 = button("BitBtn1");
   connect(Button1, &QPushButton::clicked, this, &TyosanPForm2::print);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-  resize(717, 380);
 }
 
 void TyosanPForm2::print() {

@@ -3,14 +3,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlRecord>
-#include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -22,7 +20,6 @@
 #include "vouchers/print/VoucherPrintTexts.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
-#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 using namespace vouchers;
@@ -30,6 +27,7 @@ using namespace vouchers;
 namespace {
 
 namespace texts = vouchers::voucherpages::texts;
+namespace po = widgets::printform;
 
 TLibEdit* rangeBox(const QString& name) {
   auto* e = new TLibEdit;
@@ -40,17 +38,55 @@ TLibEdit* rangeBox(const QString& name) {
 
 QString g_single;  // presetSingle's voucher
 
+// The form: its parts in tab order and where they go. The form makes its
+// department list, date range, number range, check box and help link itself.
+po::Description description(QWidget* department, QWidget* dates, QWidget* numbers, QWidget* check,
+                            QWidget* help) {
+  const QStringList yesNo = po::yesNo();
+  const QStringList withOrNot = {QStringLiteral("あり"), QStringLiteral("なし")};
+  const widgets::form::ButtonLook look{.minHeight = 34, .autoDefault = std::nullopt};
+  return {
+      .name = "Input3Pform",
+      .title = texts::kCaption,
+      .parts = {po::Options{"RadioGroup1", "選　　　　択", texts::kLayouts},
+                po::Options{"RadioGroup2", "整列順", {"日付順", "伝票番号順"}},
+                po::Options{"RadioGroup3", "相手方表示", {"摘要名上段", "摘要名下段"}},
+                po::Options{"RadioGroup4", "摘要欄の部門名表示", withOrNot},
+                po::Options{"RadioGroup5", "伝票番号の印刷", yesNo},
+                po::Options{"RadioGroup6", "領収書表示", withOrNot},
+                po::Options{"RadioGroup7", "入金・出金・振替別表示", {"なし", "あり"}},
+                po::Options{"RadioGroup8", "自動按分表示", yesNo},
+                po::Options{"RadioGroup9", "法人名の表示", yesNo}, po::Own{department},
+                po::Own{dates}, po::Own{numbers}, po::Own{check}, po::Own{help},
+                po::Button{"BitBtn1", texts::kRun, look}, po::Button{"BitBtn2", "閉じる", look}},
+      .layout = po::column(
+          {po::row(
+               {po::weighted(po::column({"GroupBoxBumon", "RadioGroup2",
+                                         // The date and number ranges share one place.
+                                         po::grid({po::cell(0, 0, "GroupBox1"),
+                                                   po::cell(0, 0, "GroupBox2")}),
+                                         "RadioGroup1", po::stretch()}),
+                             3),
+                po::weighted(po::column({"RadioGroup7", "RadioGroup8", "RadioGroup4", "RadioGroup5",
+                                         "RadioGroup9", "RadioGroup6", "RadioGroup3", "CheckBox1",
+                                         po::stretch(), "HelpPanel"}),
+                             2)}),
+           po::row({po::stretch(), "BitBtn1", "BitBtn2"})}),
+      // The options that come and go with the order, the layout and the
+      // department keep their places.
+      .keepPlaces = {"GroupBox1", "GroupBox2", "RadioGroup3", "RadioGroup6", "RadioGroup7",
+                     "RadioGroup8", "CheckBox1"}};
+}
+
 }  // namespace
 
 void TInput3Pform::presetSingle(const QString& number) { g_single = number; }
 
-TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
+TInput3Pform::TInput3Pform(QWidget* parent) : PrintOptionsForm(parent) {
   if (!g_single.isEmpty()) {
     TanpyoF = true;
     TanpyoNo = g_single;
   }
-  setObjectName(QStringLiteral("Input3Pform"));
-  setWindowTitle(texts::kCaption);
 
   ComboBox1 = new QComboBox;
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -78,31 +114,25 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
   numbers->addWidget(LibEdit2);
   numbers->addStretch();
 
-  const QStringList yesNo = {QStringLiteral("する"), QStringLiteral("しない")};
-  const QStringList withOrNot = {QStringLiteral("あり"), QStringLiteral("なし")};
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"),
-                                        QStringLiteral("選　　　　択"), texts::kLayouts, this);
-  RadioGroup2 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("整列順"),
-                              {QStringLiteral("日付順"), QStringLiteral("伝票番号順")}, this);
-  RadioGroup3 =
-      new widgets::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("相手方表示"),
-                              {QStringLiteral("摘要名上段"), QStringLiteral("摘要名下段")}, this);
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
-                                        QStringLiteral("摘要欄の部門名表示"), withOrNot, this);
-  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
-                                        QStringLiteral("伝票番号の印刷"), yesNo, this);
-  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), QStringLiteral("領収書表示"),
-                                        withOrNot, this);
-  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"),
-                                        QStringLiteral("入金・出金・振替別表示"),
-                                        {QStringLiteral("なし"), QStringLiteral("あり")}, this);
-  RadioGroup8 = new widgets::RadioGroup(QStringLiteral("RadioGroup8"),
-                                        QStringLiteral("自動按分表示"), yesNo, this);
-  RadioGroup9 = new widgets::RadioGroup(QStringLiteral("RadioGroup9"),
-                                        QStringLiteral("法人名の表示"), yesNo, this);
   CheckBox1 = new QCheckBox(QStringLiteral("伺い日付を空白にする"));
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  HelpPanel = new QLabel(QStringLiteral("<a href=\"#\">仕訳印刷について</a>"));
+  HelpPanel->setObjectName(QStringLiteral("HelpPanel"));
+  HelpPanel->setTextFormat(Qt::RichText);
+
+  build(description(departmentBox, GroupBox1, GroupBox2, CheckBox1, HelpPanel));
+  RadioGroup1 = group("RadioGroup1");
+  RadioGroup2 = group("RadioGroup2");
+  RadioGroup3 = group("RadioGroup3");
+  RadioGroup4 = group("RadioGroup4");
+  RadioGroup5 = group("RadioGroup5");
+  RadioGroup6 = group("RadioGroup6");
+  RadioGroup7 = group("RadioGroup7");
+  RadioGroup8 = group("RadioGroup8");
+  RadioGroup9 = group("RadioGroup9");
+  BitBtn1 = button("BitBtn1");
+  BitBtn2 = button("BitBtn2");
+  BitBtn1->setDefault(true);
   // The forms by kind, with the budget and the payment request come with
   // their own templates; until then their layouts cannot be chosen.
   for (int layout = 0; layout < vouchers::voucherpages::kLayoutCount; ++layout)
@@ -110,48 +140,6 @@ TInput3Pform::TInput3Pform(QWidget* parent) : QDialog(parent) {
       if (auto* b = RadioGroup1->findChild<QAbstractButton*>(
               QStringLiteral("RadioGroup1_%1").arg(layout)))
         b->setEnabled(false);
-
-  BitBtn1 = new QPushButton(texts::kRun);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setMinimumHeight(34);
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("閉じる"));
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setMinimumHeight(34);
-  HelpPanel = new QLabel(QStringLiteral("<a href=\"#\">仕訳印刷について</a>"));
-  HelpPanel->setObjectName(QStringLiteral("HelpPanel"));
-  HelpPanel->setTextFormat(Qt::RichText);
-
-  // The options that come and go with the order, the layout and the
-  // department keep their places; the date and number ranges share one.
-  widgets::keepPlaces(
-      {GroupBox1, GroupBox2, RadioGroup3, RadioGroup6, RadioGroup7, RadioGroup8, CheckBox1});
-  auto* range = new QGridLayout;
-  range->addWidget(GroupBox1, 0, 0);
-  range->addWidget(GroupBox2, 0, 0);
-  auto* left = new QVBoxLayout;
-  left->addWidget(departmentBox);
-  left->addWidget(RadioGroup2);
-  left->addLayout(range);
-  left->addWidget(RadioGroup1);
-  left->addStretch();
-  auto* right = new QVBoxLayout;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{RadioGroup7, RadioGroup8, RadioGroup4, RadioGroup5,
-                                       RadioGroup9, RadioGroup6, RadioGroup3, CheckBox1})
-    right->addWidget(w);
-  right->addStretch();
-  right->addWidget(HelpPanel);
-  auto* options = new QHBoxLayout;
-  options->addLayout(left, 3);
-  options->addLayout(right, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(options);
-  layout->addLayout(buttons);
 
   connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });
   connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this, [this] { applyVisibility(); });

@@ -5,11 +5,11 @@
 // (TanpyoF, TanpyoNo). The print itself is vouchers/print/VoucherFormPrint.h.
 
 #include <QDate>
-#include <QDialog>
 #include <QString>
 
 #include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormPrint.h"
+#include "widgets/PrintOptionsForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +23,7 @@ class RadioGroup;
 
 class TLibEdit;
 
-class TInput3Pform : public QDialog {
+class TInput3Pform : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
   explicit TInput3Pform(QWidget* parent = nullptr);

@@ -1,14 +1,11 @@
 #include "vouchers/screens/U_Input3Pform2.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlRecord>
-#include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -17,7 +14,6 @@
 #include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherPrintTexts.h"
-#include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
 using namespace vouchers;
@@ -25,13 +21,38 @@ using namespace vouchers;
 namespace {
 
 namespace texts = vouchers::daybook::texts;
+namespace po = widgets::printform;
+
+// The form: its parts in tab order and where they go. The form makes its
+// department list and period itself.
+po::Description description(QWidget* department, QWidget* period) {
+  const widgets::form::ButtonLook look{.minHeight = 34, .autoDefault = std::nullopt};
+  return {.name = "Input3Pform2",
+          .title = texts::kCaption,
+          .parts = {po::Options{"RadioGroup1", texts::kPageBreak, texts::kPageBreaks},
+                    po::Options{"RadioGroup2", texts::kDepartmentName, texts::kYesNo},
+                    po::Options{"RadioGroup3", texts::kPageNumbers, texts::kYesNo},
+                    po::Options{"RadioGroup4", texts::kApportion, texts::kApportions},
+                    po::Options{"RadioGroup5", texts::kNumberPrint, texts::kYesNo},
+                    po::Options{"RadioGroup6", texts::kUnsettled, texts::kUnsettledChoices},
+                    po::Options{"RadioGroup7", texts::kAdjusting, texts::kAdjustingChoices},
+                    po::Own{department}, po::Own{period}, po::Button{"BitBtn1", texts::kRun, look},
+                    po::Button{"BitBtn2", "閉じる", look}},
+          .layout = po::column(
+              {po::row({po::weighted(po::column({"GroupBoxBumon", "GroupBox1", "RadioGroup4",
+                                                 "RadioGroup6", "RadioGroup7", po::stretch()}),
+                                     3),
+                        po::weighted(po::column({"RadioGroup1", "RadioGroup2", "RadioGroup3",
+                                                 "RadioGroup5", po::stretch()}),
+                                     2)}),
+               po::row({po::stretch(), "BitBtn1", "BitBtn2"})}),
+          // "自動按分" comes and goes with the department and keeps its place.
+          .keepPlaces = {"RadioGroup4"}};
+}
 
 }  // namespace
 
-TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("Input3Pform2"));
-  setWindowTitle(texts::kCaption);
-
+TInput3Pform2::TInput3Pform2(QWidget* parent) : PrintOptionsForm(parent) {
   ComboBox1 = new QComboBox;
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->setMinimumWidth(200);
@@ -47,52 +68,18 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : QDialog(parent) {
   SpinEdit5 = period_.spins[4];
   SpinEdit6 = period_.spins[5];
 
-  RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), texts::kPageBreak,
-                                        texts::kPageBreaks, this);
-  RadioGroup2 = new widgets::RadioGroup(QStringLiteral("RadioGroup2"), texts::kDepartmentName,
-                                        texts::kYesNo, this);
-  RadioGroup3 = new widgets::RadioGroup(QStringLiteral("RadioGroup3"), texts::kPageNumbers,
-                                        texts::kYesNo, this);
-  RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"), texts::kApportion,
-                                        texts::kApportions, this);
-  RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"), texts::kNumberPrint,
-                                        texts::kYesNo, this);
-  RadioGroup6 = new widgets::RadioGroup(QStringLiteral("RadioGroup6"), texts::kUnsettled,
-                                        texts::kUnsettledChoices, this);
-  RadioGroup7 = new widgets::RadioGroup(QStringLiteral("RadioGroup7"), texts::kAdjusting,
-                                        texts::kAdjustingChoices, this);
-  RadioGroup4->setVisible(false);
-  // "自動按分" comes and goes with the department and keeps its place.
-  widgets::keepPlaces({RadioGroup4});
-
-  BitBtn1 = new QPushButton(texts::kRun);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setMinimumHeight(34);
+  build(description(departmentBox, period_.box));
+  RadioGroup1 = group("RadioGroup1");
+  RadioGroup2 = group("RadioGroup2");
+  RadioGroup3 = group("RadioGroup3");
+  RadioGroup4 = group("RadioGroup4");
+  RadioGroup5 = group("RadioGroup5");
+  RadioGroup6 = group("RadioGroup6");
+  RadioGroup7 = group("RadioGroup7");
+  BitBtn1 = button("BitBtn1");
+  BitBtn2 = button("BitBtn2");
   BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("閉じる"));
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setMinimumHeight(34);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(departmentBox);
-  left->addWidget(period_.box);
-  left->addWidget(RadioGroup4);
-  left->addWidget(RadioGroup6);
-  left->addWidget(RadioGroup7);
-  left->addStretch();
-  auto* right = new QVBoxLayout;
-  for (QWidget* w : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup5}) right->addWidget(w);
-  right->addStretch();
-  auto* options = new QHBoxLayout;
-  options->addLayout(left, 3);
-  options->addLayout(right, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(options);
-  layout->addLayout(buttons);
+  RadioGroup4->setVisible(false);
 
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!settingUp_) departmentChanged(index);

@@ -4,10 +4,10 @@
 // opens it from "日記帳印刷". The print itself is vouchers/print/DayBook.h.
 
 #include <QDate>
-#include <QDialog>
 
 #include "vouchers/print/DayBook.h"
 #include "vouchers/print/PeriodSpins.h"
+#include "widgets/PrintOptionsForm.h"
 
 class QComboBox;
 class QPushButton;
@@ -16,7 +16,7 @@ namespace widgets {
 class RadioGroup;
 }
 
-class TInput3Pform2 : public QDialog {
+class TInput3Pform2 : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
   explicit TInput3Pform2(QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "vouchers/screens/U_Input_Work2.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -18,6 +17,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/AAA_kamoku.h"
@@ -301,16 +301,12 @@ bool TInput_Work2::eventFilter(QObject* watched, QEvent* event) {
 
 void TInput_Work2::guarded(const std::function<bool()>& tool, bool closeAfter) {
   bool ran = false;
-  {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-      ran = tool();
-    } catch (const db::DbError& e) {
-      QApplication::restoreOverrideCursor();
-      core::ui().error(QStringLiteral("[エラー] ") + e.message());
-      return;
-    }
-    QApplication::restoreOverrideCursor();
+  try {
+    core::WaitCursor wait;
+    ran = tool();
+  } catch (const db::DbError& e) {
+    core::ui().error(QStringLiteral("[エラー] ") + e.message());
+    return;
   }
   if (ran && closeAfter) accept();
 }
