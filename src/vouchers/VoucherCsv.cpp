@@ -17,6 +17,7 @@
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
+#include "platform/db/Cell.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
@@ -326,17 +327,17 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
   VoucherTotals totals;
   int firstLine = 0;  // the file line of the voucher's first line
   QString voucherText;
-  std::vector<QVariantList> pending;  // the voucher's lines, written once it balances
+  std::vector<std::vector<db::Cell>> pending;  // the voucher's lines, written once it balances
   const auto close = [&] {
     if (firstLine == 0) return;
     if (!totals.balanced())
       refuse(firstLine, totals.problem(texts::fileVoucher(voucherText.trimmed())));
     counter = firstFree(counter + 1);
     int subNo = 0;
-    for (QVariantList& values : pending) {
-      values[0] = counter;
-      values[1] = ++subNo;
-      put.add(values);
+    for (std::vector<db::Cell>& cells : pending) {
+      cells[0].setInteger(counter);
+      cells[1].setInteger(++subNo);
+      put.add(cells);
     }
     pending.clear();
   };
@@ -354,9 +355,11 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
             totals = VoucherTotals();
           }
           totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
-          QVariantList values{QVariant(), QVariant()};
-          for (const auto& v : line.values) values << (v ? *v : QVariant());
-          pending.push_back(std::move(values));
+          std::vector<db::Cell> cells;
+          cells.reserve(2 + line.values.size());
+          cells.resize(2);  // SNo and Sub_No, given when the voucher closes
+          for (const auto& v : line.values) cells.push_back(v ? db::Cell::of(*v) : db::Cell());
+          pending.push_back(std::move(cells));
         } catch (...) {
           stopped = std::current_exception();
         }
