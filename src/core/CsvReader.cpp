@@ -30,19 +30,26 @@ CsvOptions CsvOptions::outsideOffice() {
 
 QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* cut) {
   QStringList values;
-  QString value;
+  const qsizetype commas = line.count(u',');
+  values.reserve(options.maxValues > 0 ? qMin<qsizetype>(commas + 1, options.maxValues)
+                                       : commas + 1);
+  // The current value is gathered in one buffer as long as the line; each
+  // value is then copied out once.
+  QString buffer(line.size(), Qt::Uninitialized);
+  QChar* const value = buffer.data();
+  qsizetype length = 0;  // characters of the current value
   bool inQuotes = false;
   bool atStart = true;  // nothing of the current value read yet
   bool wasCut = false;
   int kept = 0;  // characters of the line kept so far, separators included
 
   const auto finishValue = [&] {
-    if (options.maxValueLength > 0 && value.size() > options.maxValueLength) {
-      value.truncate(options.maxValueLength);
+    if (options.maxValueLength > 0 && length > options.maxValueLength) {
+      length = options.maxValueLength;
       wasCut = true;
     }
-    values.append(value);
-    value.clear();
+    values.append(length > 0 ? QString(value, length) : QString());
+    length = 0;
     atStart = true;
   };
 
@@ -87,7 +94,7 @@ QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* c
       break;
     }
     ++kept;
-    value.append(c);
+    value[length++] = c;
     atStart = false;
   }
   if (options.maxValues <= 0 || values.size() < options.maxValues) finishValue();

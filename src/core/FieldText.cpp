@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
+#include <optional>
 
 #include "platform/db/Amount.h"
 #include "platform/db/Convert.h"
@@ -76,6 +77,30 @@ std::optional<QVariant> refuse(const QString& text, const db::ColumnInfo& column
   return std::nullopt;
 }
 
+// A date written as three runs of ASCII digits, blanks around it
+// ("2024/4/1"), read without splitting: the date those numbers make, invalid
+// when they make none. nullopt for any other text, which the general reading
+// below takes.
+std::optional<QDate> plainDate(const QString& text) {
+  const QStringView t = QStringView(text).trimmed();
+  int ymd[3] = {0, 0, 0};
+  int part = 0;
+  int digits = 0;  // of the current part
+  for (const QChar c : t) {
+    if (c == u'/') {
+      if (digits == 0 || ++part > 2) return std::nullopt;
+      digits = 0;
+    } else if (c >= u'0' && c <= u'9') {
+      if (++digits > 9) return std::nullopt;  // beyond what a part can hold
+      ymd[part] = ymd[part] * 10 + (c.unicode() - u'0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (part != 2 || digits == 0) return std::nullopt;
+  return QDate(ymd[0], ymd[1], ymd[2]);
+}
+
 }  // namespace
 
 std::optional<QVariant> fromString(const db::ColumnInfo& column, const QString& text,
@@ -91,6 +116,10 @@ std::optional<QVariant> fromString(const db::ColumnInfo& column, const QString& 
       return refuse(text, column, QStringLiteral("論理値"), error);
     }
     case db::ColumnKind::Date: {
+      if (const std::optional<QDate> d = plainDate(text)) {
+        if (d->isValid()) return db::dateToSql(*d);
+        return refuse(text, column, QStringLiteral("日付"), error);
+      }
       const QStringList parts = text.trimmed().split(u'/');
       bool ok = parts.size() == 3;
       int ymd[3] = {0, 0, 0};

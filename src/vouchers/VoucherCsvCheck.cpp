@@ -37,7 +37,7 @@ bool addChecked(qint64& sum, qint64 value) {
 }  // namespace
 
 AmountCell readAmount(const QString& text) {
-  const QString t = text.trimmed();
+  const QStringView t = QStringView(text).trimmed();
   AmountCell cell;
   if (t.isEmpty()) return cell;
   cell.status = AmountCell::NotPlain;
@@ -47,29 +47,32 @@ AmountCell readAmount(const QString& text) {
     negative = t.at(0) == u'-';
     ++i;
   }
-  QString whole, places;
-  bool point = false;
+  // The digits before the point and after it, as parts of t.
+  const qsizetype wholeStart = i;
+  qsizetype point = -1;
   for (; i < t.size(); ++i) {
     const QChar c = t.at(i);
-    if (c == u'.' && !point) {
-      point = true;
-    } else if (c >= u'0' && c <= u'9') {
-      (point ? places : whole).append(c);
-    } else {
+    if (c == u'.' && point < 0) {
+      point = i;
+    } else if (c < u'0' || c > u'9') {
       return cell;
     }
   }
+  QStringView whole = t.sliced(wholeStart, (point < 0 ? t.size() : point) - wholeStart);
+  const QStringView places = point < 0 ? QStringView() : t.sliced(point + 1);
   if (whole.isEmpty() && places.isEmpty()) return cell;
   if (places.size() > kMaxPlaces) return cell;
   // Leading zeros say nothing; more digits than the limit has are beyond it.
-  while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
+  while (whole.size() > 1 && whole.front() == u'0') whole = whole.sliced(1);
   if (whole.size() > 15) {
     cell.status = AmountCell::BeyondLimit;
     return cell;
   }
-  const qint64 yen = whole.isEmpty() ? 0 : whole.toLongLong();
-  const qint64 fraction =
-      places.isEmpty() ? 0 : (places + QString(kMaxPlaces - places.size(), u'0')).toLongLong();
+  qint64 yen = 0;
+  for (const QChar c : whole) yen = yen * 10 + (c.unicode() - u'0');
+  qint64 fraction = 0;
+  for (qsizetype k = 0; k < kMaxPlaces; ++k)
+    fraction = fraction * 10 + (k < places.size() ? places.at(k).unicode() - u'0' : 0);
   const qint64 raw = yen * Amount::kScale + fraction;  // below 10^19: fits
   cell.amount = Amount::fromRaw(negative ? -raw : raw);
   cell.status = cell.amount.withinLimit() ? AmountCell::Plain : AmountCell::BeyondLimit;

@@ -5,6 +5,7 @@
 #include "core/FieldText.h"
 #include "core/SilentAbort.h"
 #include "core/TableCsv.h"
+#include "platform/db/Columns.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -86,6 +87,46 @@ TEST(FieldText, FloatsHaveFifteenSignificantDigits) {
   };
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(core::floatToStr(value), QString::fromLatin1(text)) << value;
+  }
+}
+
+TEST(FieldText, DatesReadFromFilesAsTheirNumbersMakeThem) {
+  db::ColumnInfo date;
+  date.name = QStringLiteral("hizuke");
+  date.declaredType = QStringLiteral("DATE");
+  date.kind = db::ColumnKind::Date;
+  const struct {
+    const char* text;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"2024/04/01", "2024-04-01"},
+      {"2024/4/1", "2024-04-01"},
+      {" 2024/4/1 ", "2024-04-01"},
+      {"0002024/004/001", "2024-04-01"},
+      {"2024/+4/1", "2024-04-01"},  // as a whole number reads it
+      {"2024/2/29", "2024-02-29"},
+      {"2023/2/29", nullptr},
+      {"2024/13/1", nullptr},
+      {"2024/4", nullptr},
+      {"2024/4/1/1", nullptr},
+      {"2024//1", nullptr},
+      {"/4/1", nullptr},
+      {"2024/4/", nullptr},
+      {"2024/4/1x", nullptr},
+      {"2024-04-01", nullptr},
+      {"2024/4/9999999999", nullptr},
+      {"２０２４/4/1", nullptr},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    const auto stored = core::fromString(date, QString::fromUtf8(c.text), &error);
+    ASSERT_EQ(stored.has_value(), c.stored != nullptr) << c.text;
+    if (stored) {
+      EXPECT_EQ(stored->toString(), QString::fromLatin1(c.stored)) << c.text;
+    } else {
+      EXPECT_EQ(error, QStringLiteral("'%1' は日付として正しくありません（項目 hizuke）。")
+                           .arg(QString::fromUtf8(c.text)));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/db/Cp932.h"
@@ -11,6 +12,10 @@ namespace db {
 namespace {
 
 const QVariant kNull;
+
+bool isAscii(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 bool isNumber(const QVariant& v) { return isNumericVariant(v); }
 
@@ -49,9 +54,16 @@ std::optional<QVariant> money(const QVariant& v) {
 
 // Range of the declared integer type: SMALLINT 16 bits, INTEGER 32 bits, others 64.
 bool inRange(const ColumnInfo& c, qlonglong n) {
-  const QString t = c.declaredType.trimmed().toUpper();
-  if (t == QLatin1String("SMALLINT")) return n >= -32768 && n <= 32767;
-  if (t == QLatin1String("INTEGER") || t == QLatin1String("INT"))
+  const QStringView declared = QStringView(c.declaredType).trimmed();
+  // An ASCII type name is compared without making an upper-case copy.
+  const bool ascii = isAscii(declared);
+  const QString upper = ascii ? QString() : declared.toString().toUpper();
+  const auto is = [&](QLatin1StringView name) {
+    if (!ascii) return upper == name;
+    return declared.size() == name.size() && declared.compare(name, Qt::CaseInsensitive) == 0;
+  };
+  if (is(QLatin1StringView("SMALLINT"))) return n >= -32768 && n <= 32767;
+  if (is(QLatin1StringView("INTEGER")) || is(QLatin1StringView("INT")))
     return n >= -2147483648LL && n <= 2147483647LL;
   return true;
 }
@@ -82,6 +94,19 @@ std::optional<QVariant> floating(const QVariant& v) {
   const double d = t.toDouble(&ok);
   if (!ok || !std::isfinite(d)) return std::nullopt;
   return QVariant(d);
+}
+
+// A valid date in its stored form "yyyy-MM-dd", as QDate::toString(Qt::ISODate)
+// writes it, without the formatter for the years it writes with four digits.
+QString isoDateText(const QDate& date) {
+  int y = 0, m = 0, d = 0;
+  date.getDate(&y, &m, &d);
+  if (y < 1 || y > 9999) return date.toString(Qt::ISODate);
+  const auto digit = [](int n) { return QChar(char16_t(u'0' + n)); };
+  const QChar text[10] = {digit(y / 1000), digit(y / 100 % 10), digit(y / 10 % 10), digit(y % 10),
+                          QChar(u'-'),     digit(m / 10),       digit(m % 10),      QChar(u'-'),
+                          digit(d / 10),   digit(d % 10)};
+  return QString(text, 10);
 }
 
 QDate parseDate(const QString& text) {
@@ -121,7 +146,7 @@ std::optional<QVariant> date(const QVariant& v) {
     d = parseDate(v.toString());
   }
   if (!d.isValid()) return std::nullopt;
-  return QVariant(d.toString(Qt::ISODate));
+  return QVariant(isoDateText(d));
 }
 
 std::optional<QVariant> time(const QVariant& v) {
@@ -205,7 +230,12 @@ std::optional<QVariant> toStorage(const ColumnInfo& column, const QVariant& valu
     case ColumnKind::Text: {
       const QString t = textOf(value);
       if (t.isEmpty()) return kNull;
-      return QVariant(column.width > 0 ? cp932::leftBytes(t, column.width) : t);
+      // A text of at most half the width's characters fits (two bytes a
+      // character at most) and is kept as it is.
+      if (column.width <= 0 || t.size() * 2 <= column.width) return QVariant(t);
+      // An ASCII text takes a byte a character.
+      if (t.size() <= column.width && isAscii(t)) return QVariant(t);
+      return QVariant(cp932::leftBytes(t, column.width));
     }
     case ColumnKind::Blob:
       if (value.metaType().id() == QMetaType::QByteArray) return value;
@@ -279,8 +309,7 @@ std::optional<qint64> rawMoneyFromSql(const QVariant& stored) {
 }
 
 QVariant dateToSql(const QDate& date) {
-  return date.isValid() ? QVariant(date.toString(Qt::ISODate))
-                        : QVariant(QMetaType::fromType<QString>());
+  return date.isValid() ? QVariant(isoDateText(date)) : QVariant(QMetaType::fromType<QString>());
 }
 
 QDate dateFromSql(const QVariant& stored) {
