@@ -4,12 +4,8 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <array>
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/Clock.h"
@@ -227,19 +223,11 @@ SystemLine checkSystemLine(const core::CsvRecord& r, int mode,
   return line;
 }
 
-// What the line checks take from the data set, read before the lines are.
-struct LineChecks {
-  int mode = KeepNumbers;
-  Target target;
-  int renbanMode = 0;
-  int bumonPassF = 0;
-  QSet<int> inputs;  // the input departments
-};
-
-// A system-layout file read and checked as a file (its bytes and quotes),
-// with what its line checks take from the data set.
-SystemFile openSystemFile(const QString& fileName, int mode, const Target& target,
-                          LineChecks* checks) {
+// Every line of the file to be written, checked as a line, or a refusal.
+// onLine (when given) takes each line as soon as it has passed.
+SystemFile readSystemFile(const QString& fileName, int mode, const Target& target,
+                          const JournalRules& rules,
+                          const std::function<void(const SystemLine&)>& onLine = {}) {
   TDM& dm = DM();
   QString error;
   std::optional<core::CsvText> csv =
@@ -248,22 +236,8 @@ SystemFile openSystemFile(const QString& fileName, int mode, const Target& targe
   SystemFile file;
   file.csv = std::move(*csv);
   file.columns = journalColumns(db::tableLayout(db::AAA, den::kTable.name()));
-  checks->mode = mode;
-  checks->target = target;
-  checks->renbanMode = dm.RenbanMode;
-  checks->bumonPassF = dm.BumonPassF;
-  checks->inputs = inputDepartments();
-  return file;
-}
-
-// The file's records checked as lines, in file order, or a refusal; reads no
-// database. file.taken and file.cut are filled; onLine takes each line as
-// soon as it has passed.
-void checkSystemLines(SystemFile& file, const LineChecks& checks, const JournalRules& rules,
-                      const std::function<void(SystemLine&&)>& onLine) {
   const std::vector<db::ColumnInfo>& layout = file.columns;
-  const int mode = checks.mode;
-  const Target& target = checks.target;
+  const QSet<int> inputs = inputDepartments();
   QHash<QString, int> keys;                            // the file's keys, each with its line
   for (std::size_t i = 1; i < file.csv.size(); ++i) {  // the header line is skipped
     const core::CsvRecord r = file.csv.record(i);
@@ -271,13 +245,13 @@ void checkSystemLines(SystemFile& file, const LineChecks& checks, const JournalR
     if (r.values.size() < kColumns.size()) refuse(r.line, texts::kTooFewColumns);
     const QString flgT = r.values[kFirstValue + FlgT];
     if (flgT.isEmpty()) continue;
-    if (checks.renbanMode == 1 && flgT != target.aBID) continue;
-    if (checks.renbanMode != 0 && checks.renbanMode != 1) continue;
+    if (dm.RenbanMode == 1 && flgT != target.aBID) continue;
+    if (dm.RenbanMode != 0 && dm.RenbanMode != 1) continue;
     // The file does not choose a department the user could not enter lines in.
     bool ok = false;
     const int department = flgT.trimmed().toInt(&ok);
-    if (!ok || (department != 0 && !checks.inputs.contains(department)) ||
-        (checks.bumonPassF == 1 && department != target.aBBID))
+    if (!ok || (department != 0 && !inputs.contains(department)) ||
+        (dm.BumonPassF == 1 && department != target.aBBID))
       refuse(r.line, texts::badDepartment(flgT));
     SystemLine line = checkSystemLine(r, mode, layout, rules, &file.cut);
     // Two lines of one key: the second would replace the first.
@@ -288,92 +262,10 @@ void checkSystemLines(SystemFile& file, const LineChecks& checks, const JournalR
       refuse(r.line, texts::duplicateKey(r.values[0].trimmed(), r.values[1].trimmed(), *seen));
     keys.insert(key, r.line);
     file.taken.push_back(i);
-    if (onLine) onLine(std::move(line));
+    if (onLine) onLine(line);
   }
-}
-
-// Every line of the file to be written, checked as a line, or a refusal.
-SystemFile readSystemFile(const QString& fileName, int mode, const Target& target,
-                          const JournalRules& rules) {
-  LineChecks checks;
-  SystemFile file = openSystemFile(fileName, mode, target, &checks);
-  checkSystemLines(file, checks, rules, {});
   return file;
 }
-
-// The lines of a file checked on a worker thread while the caller handles
-// the lines checked before them: batches go from the worker to the caller, at
-// most a few ahead. The worker reads no database (checkSystemLines).
-class CheckedLines {
- public:
-  CheckedLines(SystemFile& file, const LineChecks& checks, const JournalRules& rules) {
-    worker_ = std::thread([this, &file, &checks, &rules] { check(file, checks, rules); });
-  }
-  ~CheckedLines() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    worker_.join();
-  }
-  CheckedLines(const CheckedLines&) = delete;
-  CheckedLines& operator=(const CheckedLines&) = delete;
-
-  // The next batch of lines in file order; false at the end, when *refusal
-  // holds what ended the checks early (a refusal of a line), if anything.
-  bool next(std::vector<SystemLine>* batch, std::exception_ptr* refusal) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return !ready_.empty() || done_; });
-    if (ready_.empty()) {
-      *refusal = error_;
-      return false;
-    }
-    *batch = std::move(ready_.front());
-    ready_.pop_front();
-    changed_.notify_all();
-    return true;
-  }
-
- private:
-  static constexpr std::size_t kBatch = 512;
-  static constexpr std::size_t kAhead = 4;
-  struct Stopped {};
-
-  void check(SystemFile& file, const LineChecks& checks, const JournalRules& rules) {
-    std::vector<SystemLine> batch;
-    const auto hand = [&] {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return ready_.size() < kAhead || stop_; });
-      if (stop_) throw Stopped{};
-      ready_.push_back(std::move(batch));
-      batch.clear();
-      changed_.notify_all();
-    };
-    std::exception_ptr error;
-    try {
-      checkSystemLines(file, checks, rules, [&](SystemLine&& line) {
-        batch.push_back(std::move(line));
-        if (batch.size() == kBatch) hand();
-      });
-      if (!batch.empty()) hand();
-    } catch (const Stopped&) {
-    } catch (...) {
-      error = std::current_exception();
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    error_ = error;
-    done_ = true;
-    changed_.notify_all();
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::vector<SystemLine>> ready_;
-  bool stop_ = false, done_ = false;
-  std::exception_ptr error_;
-  std::thread worker_;
-};
 
 // Each line of a file readSystemFile passed, in file order.
 void forEachLine(const SystemFile& file, int mode, const JournalRules& rules,
@@ -450,37 +342,28 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
     pending.clear();
   };
   std::exception_ptr stopped;  // what ended the vouchers' checks and writes
-  const auto onLine = [&](const SystemLine& line) {
-    if (stopped) return;
-    try {
-      const Row row = effective(line, nothing);
-      checkRow(rules, line, row);
-      if (firstLine == 0 || voucherText != line.voucherText) {
-        close();
-        firstLine = line.fileLine;
-        voucherText = line.voucherText;
-        totals = VoucherTotals();
-      }
-      totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
-      std::vector<db::Cell> cells;
-      cells.reserve(2 + line.values.size());
-      cells.resize(2);  // SNo and Sub_No, given when the voucher closes
-      for (const auto& v : line.values) cells.push_back(v ? db::Cell::of(*v) : db::Cell());
-      pending.push_back(std::move(cells));
-    } catch (...) {
-      stopped = std::current_exception();
-    }
-  };
-  LineChecks checks;
-  SystemFile file = openSystemFile(fileName, NewNumbers, target, &checks);
-  std::exception_ptr refusal;  // of a line check, which comes before the vouchers'
-  {
-    CheckedLines lines(file, checks, rules);
-    std::vector<SystemLine> batch;
-    while (lines.next(&batch, &refusal))
-      for (const SystemLine& line : batch) onLine(line);
-  }
-  if (refusal) std::rethrow_exception(refusal);
+  const SystemFile file =
+      readSystemFile(fileName, NewNumbers, target, rules, [&](const SystemLine& line) {
+        if (stopped) return;
+        try {
+          const Row row = effective(line, nothing);
+          checkRow(rules, line, row);
+          if (firstLine == 0 || voucherText != line.voucherText) {
+            close();
+            firstLine = line.fileLine;
+            voucherText = line.voucherText;
+            totals = VoucherTotals();
+          }
+          totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
+          std::vector<db::Cell> cells;
+          cells.reserve(2 + line.values.size());
+          cells.resize(2);  // SNo and Sub_No, given when the voucher closes
+          for (const auto& v : line.values) cells.push_back(v ? db::Cell::of(*v) : db::Cell());
+          pending.push_back(std::move(cells));
+        } catch (...) {
+          stopped = std::current_exception();
+        }
+      });
   if (stopped) std::rethrow_exception(stopped);
   close();
   put.flush();
