@@ -226,6 +226,40 @@ TEST_F(VoucherCsvTest, NewNumbersFollowTheNumberingRule) {
   }
 }
 
+TEST_F(VoucherCsvTest, ALargeFileWithNewNumbersIsCheckedLineByLineBeforeItsVouchers) {
+  // 1,500 vouchers of two lines each: the line checks and the vouchers' writes
+  // run side by side over many lines.
+  QStringList lines{kHeader};
+  QStringList expected;
+  for (int v = 1; v <= 1500; ++v) {
+    lines << row(QString::number(v), 1, {{"Rcode", ""}, {"Rkingaku", ""}})
+          << row(QString::number(v), 2, {{"Lcode", ""}, {"Lkingaku", ""}});
+    expected << QStringLiteral("%1-1").arg(v) << QStringLiteral("%1-2").arg(v);
+  }
+  const QString path = file("large.csv");
+  const std::string before = digest();
+  // An unbalanced voucher near the start (file line 5) and a line of no input
+  // department near the end (file line 2,990): the line's refusal is the file's.
+  QStringList bad = lines;
+  bad[4] = row("2", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rkingaku", "90"}});
+  bad[2989] = row("1495", 1, {{"Rcode", ""}, {"Rkingaku", ""}, {"FlgT", "4"}});
+  write(path, bad);
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {"1", 1}), -1);
+  EXPECT_EQ(ui.lastText(), "2990 行目：部門コード '4' の部門には読み込めません。");
+  EXPECT_EQ(digest(), before);
+  // Without that line the unbalanced voucher is.
+  bad[2989] = lines[2989];
+  write(path, bad);
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {"1", 1}), -1);
+  EXPECT_EQ(ui.lastText(),
+            "4 行目：伝票番号 2 の伝票の借方合計 100 円と貸方合計 90 円が一致しません。");
+  EXPECT_EQ(digest(), before);
+  // The sound file: every line, in file order.
+  write(path, lines);
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {"1", 1}), 3000);
+  EXPECT_EQ(keys(), expected);
+}
+
 TEST_F(VoucherCsvTest, NewNumbersSkipANumberAnotherDepartmentHolds) {
   perDepartment();
   put(30001, 1, 1, "2023-04-01", 1, "stray");  // department 1 holds 30001
