@@ -23,6 +23,9 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
+#include "core/tables/Work_WTBL9_general.h"
+#include "core/tables/Work_WTBL9a.h"
+#include "core/tables/Work_WTBL9b_general.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 #include "platform/db/DirectSqlite.h"
@@ -36,29 +39,9 @@ namespace {
 
 using db::Cell;
 
-const QString kWtbl9a = QStringLiteral(
-    R"(CREATE TABLE IF NOT EXISTS "WTBL9a" ("code" VARCHAR(5), "flgC" INTEGER,)"
-    R"( "kamoku" VARCHAR(40), "flgF" INTEGER, "kin" MONEY, "kin0" MONEY, "kin1" MONEY,)"
-    R"( "kin2" MONEY, "kin3" MONEY, "kin4" MONEY, "kin5" MONEY, "kin6" MONEY, "kin7" MONEY,)"
-    R"( "kin8" MONEY, "kin9" MONEY, "kin10" MONEY, "kin11" MONEY, "kin12" MONEY,)"
-    R"( "kin13" MONEY, "kin14" MONEY, "kin15" MONEY, "kubun" INTEGER, PRIMARY KEY ("code"));)");
-
-// denpyoNo is 10 wide: a per-department voucher number has six digits
-// ("990001-03"); kamoku holds 20 characters (40 bytes).
-const QString kWtbl9b = QStringLiteral(
-    R"(CREATE TABLE IF NOT EXISTS "WTBL9b" ("SNo" INTEGER, "denpyoNo" VARCHAR(10),)"
-    R"( "code" VARCHAR(5), "kamoku" VARCHAR(40), "flgC" INTEGER, "flgB" INTEGER,)"
-    R"( "tekiyo" VARCHAR(80), "kin" MONEY, "kin0" MONEY, "kin1" MONEY, "kin2" MONEY,)"
-    R"( "kin3" MONEY, "kin4" MONEY, "kin5" MONEY, "kin6" MONEY, "kin7" MONEY, "kin8" MONEY,)"
-    R"( "kin9" MONEY, "kin10" MONEY, "kin11" MONEY, "kin12" MONEY, "kin13" MONEY,)"
-    R"( "kin14" MONEY, "kin15" MONEY, "hizuke" DATE, "kubun" INTEGER, "zeikubun" FLOAT,)"
-    R"( PRIMARY KEY ("SNo"));)");
-
-const QString kWtbl9 =
-    QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "WTBL9" ("SNo" INTEGER, "code" VARCHAR(5),)"
-                   R"( "kamoku" VARCHAR(40), "tekiyo" VARCHAR(80), "kin1" MONEY, "kin2" MONEY,)"
-                   R"( "kin3" MONEY, "kin4" MONEY, "kin5" MONEY, "kin6" MONEY, "hizuke" DATE,)"
-                   R"( "kubun" INTEGER, PRIMARY KEY ("SNo"));)");
+// denpyoNo of WTBL9b is 10 wide: a per-department voucher number has six
+// digits ("990001-03"); kamoku holds 20 characters (40 bytes).
+namespace work = core::tables::work;
 
 // The class columns a side adds to: kin0 … kin9 and kin11 … kin13 (slot 10
 // stays unused, as classes 10, 14 and above add to kin only).
@@ -520,9 +503,9 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
   for (const QString& t :
        {QStringLiteral("WTBL9a"), QStringLiteral("WTBL9b"), QStringLiteral("WTBL9")})
     db::dropTable(db::WWW, t);
-  db::runScript(db::WWW, kWtbl9a);
-  db::runScript(db::WWW, kWtbl9b);
-  db::runScript(db::WWW, kWtbl9);
+  db::runScript(db::WWW, work::WTBL9a::kCreate.sql());
+  db::runScript(db::WWW, work::WTBL9b_general::kCreate.sql());
+  db::runScript(db::WWW, work::WTBL9_general::kCreate.sql());
 
   std::unordered_map<std::string, Account> chart;
   readChart(chart);
