@@ -20,6 +20,8 @@
 #include "aggregation/WorkChart.h"
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/Journal_denpyou1.h"
 #include "core/tables/Work_WTBL7.h"
@@ -470,8 +472,9 @@ class Posting {
     if (!file.isEmpty()) {
       db::Query q(connection);
       // Two lookups at the ends of the row index; MIN and MAX in one query scan the table.
-      q.execOrThrow(QStringLiteral(
-          "SELECT (SELECT MIN(rowid) FROM \"denpyou1\"), (SELECT MAX(rowid) FROM \"denpyou1\")"));
+      q.execOrThrow(
+          QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)")
+              .arg(jr::kTable.sql()));
       if (q.next() && !q.value(0).isNull()) {
         firstRow = q.value(0).toLongLong();
         lastRow = q.value(1).toLongLong();
@@ -668,9 +671,10 @@ std::optional<int> flagOf(const QVariant& v) {
 ChartKeys chartKeysOf(int department) {
   ChartKeys k;
   db::Query q(db::AAA);
-  q.prepareOrThrow(
-      QStringLiteral("SELECT \"code\", \"FlgB\", \"FlgC\", \"FlgG\", \"FlgH\" FROM "
-                     "\"Mkamoku\" WHERE \"B_ID\" = ? ORDER BY \"code\""));
+  namespace mk = core::tables::aaa::Mkamoku;
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %1")
+                       .arg(mk::code.sql(), mk::FlgB.sql(), mk::FlgC.sql(), mk::FlgG.sql(),
+                            mk::FlgH.sql(), mk::kTable.sql(), mk::B_ID.sql()));
   q.addBind(department).execOrThrow();
   while (q.next()) {
     KamokuRow r;
@@ -682,9 +686,10 @@ ChartKeys chartKeysOf(int department) {
     k.chart.push_back(std::move(r));
   }
   db::Query h(db::AAA);
+  namespace mh = core::tables::aaa::Mhojokamoku;
   h.prepareOrThrow(
-      QStringLiteral("SELECT \"kamoku_CD\", \"hojo_CD\" FROM \"Mhojokamoku\" WHERE "
-                     "\"B_ID\" = ? ORDER BY \"kamoku_CD\", \"hojo_CD\""));
+      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1, %2")
+          .arg(mh::kamoku_CD.sql(), mh::hojo_CD.sql(), mh::kTable.sql(), mh::B_ID.sql()));
   h.addBind(department).execOrThrow();
   while (h.next()) {
     aggregation::HojoRow r;

@@ -18,12 +18,17 @@
 #include "core/UnfinishedYear.h"
 #include "core/WebAddresses.h"
 #include "core/screens/U_PassChk.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/HM_HeadM.h"
 #include "platform/db/Db.h"
 #include "widgets/LibMail.h"
 
 namespace app {
 
 namespace {
+
+namespace bumon = core::tables::aaa::BUMON;
+namespace headm = core::tables::hm::HeadM;
 
 const QString kEditionCode = QStringLiteral("zebQ3P7");
 
@@ -156,11 +161,11 @@ void MainMenu::startup() {
   } catch (const db::DbError&) {
     failAndEnd(core::DataSetOpener::unexpectedErrorText());
   }
-  dm.BumonPassF = intOf(headM.value(QStringLiteral("PM8")));
-  const QVariant pm12 = headM.value(QStringLiteral("PM12"));
+  dm.BumonPassF = intOf(headM.value(headm::PM8.name()));
+  const QVariant pm12 = headM.value(headm::PM12.name());
   remembered_ = pm12.isNull() ? std::nullopt : std::optional<int>(pm12.toInt());
   view_.showHoujinMei(dm.HoujinMei);
-  dm.DataPathName = headM.value(QStringLiteral("PathName1")).toString();
+  dm.DataPathName = headM.value(headm::PathName1.name()).toString();
 
   bool dataPathDialogRan = false;
   if (dm.DataPathName.isEmpty() || !QFileInfo(core::resolve(dm.HomeDir, dm.DataPathName)).isDir()) {
@@ -169,7 +174,7 @@ void MainMenu::startup() {
     openScreen(QStringLiteral("TDataPath"));
     // The dialog stores the folder in HeadM; left without one, there is no
     // data set to open.
-    dm.DataPathName = dm.HeadM().value(QStringLiteral("PathName1")).toString();
+    dm.DataPathName = dm.HeadM().value(headm::PathName1.name()).toString();
     if (dm.DataPathName.isEmpty()) core::endProgram();
   }
 
@@ -240,7 +245,7 @@ void MainMenu::FormClose() {
   bool ok = false;
   const int code = current.toInt(&ok);
   try {
-    DM().writeHeadM({{QStringLiteral("PM12"), ok ? QVariant(code) : QVariant()}});
+    DM().writeHeadM({{headm::PM12.name(), ok ? QVariant(code) : QVariant()}});
   } catch (const db::DbError&) {
     // Nothing can be reported while the program ends.
   }
@@ -250,7 +255,8 @@ void MainMenu::departmentClicked(int code) {
   if (!dataSetOpen_) return;
   core::runHandler([code] {
     db::exec(db::AAA,
-             QStringLiteral(R"(UPDATE "BUMON" SET "F11" = 1 WHERE "code" = ? AND "F1" = 1)"),
+             QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND %4 = 1")
+                 .arg(bumon::kTable.sql(), bumon::F11.sql(), bumon::code.sql(), bumon::F1.sql()),
              {code});
   });
 }
@@ -370,7 +376,7 @@ void MainMenu::report(const QString& periodDialog, const QString& screen) {
 }
 
 bool MainMenu::takeChosenDataFolder() {
-  const QString chosen = DM().HeadM().value(QStringLiteral("PathName1")).toString();
+  const QString chosen = DM().HeadM().value(headm::PathName1.name()).toString();
   // Left without a folder: the open data set stays as it is rather than the
   // program folder being opened as one.
   if (chosen.isEmpty()) return false;
@@ -483,7 +489,7 @@ void MainMenu::KessansyoClick() {
 void MainMenu::BumonbetuClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   const std::optional<QSqlRecord> row = DM().bumonRow(DM().BumonTBCode);
-  if (row && intOf(row->value(QStringLiteral("F1"))) == 1) {
+  if (row && intOf(row->value(bumon::F1.name())) == 1) {
     core::ui().information(
         QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。"));
     return;

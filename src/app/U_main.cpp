@@ -13,11 +13,13 @@
 #include <QVBoxLayout>
 
 #include "core/TDM.h"
+#include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibBtBtn.h"
 
 namespace form = widgets::form;
+namespace bumon = core::tables::aaa::BUMON;
 
 using namespace app;
 
@@ -207,15 +209,15 @@ void Tmain::reloadDepartments() {
   bumonModel_->removeRows(0, bumonModel_->rowCount());
   if (hasDM() && db::isOpen(db::AAA)) {
     for (const QSqlRecord& r : DM().bumonRows()) {
-      const QVariant code = r.value(QStringLiteral("code"));
-      const QVariant f1 = r.value(QStringLiteral("F1"));
+      const QVariant code = r.value(bumon::code.name());
+      const QVariant f1 = r.value(bumon::F1.name());
       auto* codeItem = new QStandardItem(code.toString());
       codeItem->setData(code.toInt(), Qt::UserRole);
       codeItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       auto* f1Item = new QStandardItem(f1.isNull() ? QString() : f1.toString());
       f1Item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       bumonModel_->appendRow(
-          {codeItem, new QStandardItem(r.value(QStringLiteral("Bumonmei")).toString()), f1Item});
+          {codeItem, new QStandardItem(r.value(bumon::Bumonmei.name()).toString()), f1Item});
     }
   }
   int row = bumonModel_->rowCount() > 0 ? 0 : -1;

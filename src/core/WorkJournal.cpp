@@ -11,6 +11,10 @@
 
 #include "core/Apportion.h"
 #include "core/U_MakeTable.h"
+#include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_anbunwari.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/Journal_denpyou1.h"
 #include "platform/db/BackgroundRows.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
@@ -20,7 +24,10 @@ namespace core {
 
 namespace {
 
-const QString kTable = QStringLiteral("denpyou1");
+namespace den = core::tables::aaa::denpyou1;
+namespace wj = core::tables::journal::denpyou1;
+namespace bumon = core::tables::aaa::BUMON;
+namespace anbun = core::tables::aaa::anbunwari;
 
 // An account code as the ratio table is keyed: the stored text without the blanks
 // around it.
@@ -47,12 +54,13 @@ struct Ratios {
 
 Ratios loadRatios() {
   Ratios r;
-  const db::TableLayout l = db::tableLayout(db::AAA, QStringLiteral("anbunwari"));
-  if (!l.exists() || !l.has(QStringLiteral("合計")) || !l.has(QStringLiteral("code"))) return r;
+  const db::TableLayout l = db::tableLayout(db::AAA, anbun::kTable.name());
+  if (!l.exists() || !l.has(anbun::合計.name()) || !l.has(anbun::code.name())) return r;
   QSet<int> input;
   {
     db::Query b(db::AAA);
-    b.execOrThrow(QStringLiteral("SELECT \"code\" FROM \"BUMON\" WHERE \"F1\" = 1"));
+    b.execOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1")
+                      .arg(bumon::code.sql(), bumon::kTable.sql(), bumon::F1.sql()));
     while (b.next()) input.insert(b.value(0).toInt());
   }
   static const QRegularExpression re(QStringLiteral("^bumon([0-9]+)$"),
@@ -63,14 +71,14 @@ Ratios loadRatios() {
     if (m.hasMatch() && input.contains(m.captured(1).toInt()))
       columns.emplace(m.captured(1).toInt(), c.name);
   }
-  QStringList select{db::quoteId(u"code"), db::quoteId(u"合計")};
+  QStringList select{anbun::code.sql(), anbun::合計.sql()};
   for (const auto& [code, name] : columns) {
     r.slotOf.insert(code, int(r.slotOf.size()));
     select << db::quoteId(name);
   }
   db::Query q(db::AAA);
   q.raw().setForwardOnly(true);
-  q.execOrThrow(QStringLiteral("SELECT %1 FROM \"anbunwari\"").arg(select.join(u',')));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2").arg(select.join(u','), anbun::kTable.sql()));
   while (q.next()) {
     if (q.value(1).toLongLong() == 0) continue;  // not apportioned (total 0 or empty)
     std::vector<qint64> ratios(columns.size());
@@ -135,28 +143,28 @@ struct Columns {
 };
 
 Columns journalColumns() {
-  const db::TableLayout src = db::tableLayout(db::AAA, kTable);
-  const db::TableLayout dst = db::tableLayout(db::WWW, kTable);
+  const db::TableLayout src = db::tableLayout(db::AAA, den::kTable.name());
+  const db::TableLayout dst = db::tableLayout(db::WWW, wj::kTable.name());
   if (!src.exists() || !dst.exists()) throw db::DbError(QStringLiteral("no journal table"));
   Columns c;
   for (const db::ColumnInfo& col : dst.columns)
     if (src.has(col.name)) c.names << col.name;
-  const auto at = [&](const char* name) {
+  const auto at = [&](const core::tables::Column& column) {
+    const QString name = column.name();
     int i = -1;
     for (int k = 0; k < c.names.size() && i < 0; ++k)
-      if (c.names[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) i = k;
-    if (i < 0)
-      throw db::DbError(QStringLiteral("denpyou1 has no column %1").arg(QLatin1String(name)));
+      if (c.names[k].compare(name, Qt::CaseInsensitive) == 0) i = k;
+    if (i < 0) throw db::DbError(QStringLiteral("denpyou1 has no column %1").arg(name));
     return i;
   };
-  c.sno = at("SNo");
-  c.subNo = at("Sub_No");
-  c.lcode = at("Lcode");
-  c.rcode = at("Rcode");
-  c.lkin = at("Lkingaku");
-  c.rkin = at("Rkingaku");
-  c.flgT = at("FlgT");
-  c.flgW = at("FlgW");
+  c.sno = at(wj::SNo);
+  c.subNo = at(wj::Sub_No);
+  c.lcode = at(wj::Lcode);
+  c.rcode = at(wj::Rcode);
+  c.lkin = at(wj::Lkingaku);
+  c.rkin = at(wj::Rkingaku);
+  c.flgT = at(wj::FlgT);
+  c.flgW = at(wj::FlgW);
   return c;
 }
 
@@ -210,8 +218,8 @@ QString dataSetFile() {
 // pending build will copy can be read from the data set as they will stand.
 bool copiesWhole() {
   if (!db::isOpen(db::AAA)) return false;
-  const db::TableLayout src = db::tableLayout(db::AAA, kTable);
-  const db::TableLayout dst = db::tableLayout(db::WWW, kTable);
+  const db::TableLayout src = db::tableLayout(db::AAA, den::kTable.name());
+  const db::TableLayout dst = db::tableLayout(db::WWW, wj::kTable.name());
   if (!src.exists() || !dst.exists()) return false;
   for (const db::ColumnInfo& col : dst.columns)
     if (!src.has(col.name)) return false;
@@ -245,8 +253,8 @@ std::optional<PendingNote> pendingNote() {
 }
 
 void dropOldLayout() {
-  if (db::schemaOf(db::WWW, kTable) == u"main")
-    db::dropTable(db::WWW, kTable);  // the bare name finds work.db's own table first
+  if (db::schemaOf(db::WWW, wj::kTable.name()) == u"main")
+    db::dropTable(db::WWW, wj::kTable.name());  // the bare name finds work.db's own table first
 }
 
 // Changes made to a pending build (see WorkJournal::remarkPending): the
@@ -269,13 +277,12 @@ PendingChanges pendingChanges() {
     while (r.next())
       c.remarks.push_back(
           {r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toLongLong()});
-  for (const db::ColumnInfo& col : db::tableLayout(db::WWW, kTable).columns)
+  for (const db::ColumnInfo& col : db::tableLayout(db::WWW, wj::kTable.name()).columns)
     c.addedColumns << col.name;
   QStringList quoted;
   for (const QString& n : c.addedColumns) quoted << db::quoteId(n);
-  db::ForwardReader a(db::WWW,
-                      QStringLiteral("SELECT %1 FROM \"journal\".\"denpyou1\" ORDER BY rowid")
-                          .arg(quoted.join(u',')));
+  db::ForwardReader a(db::WWW, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                   .arg(quoted.join(u','), wj::kQualified.sql()));
   while (a.next()) {
     std::vector<db::Cell> row(std::size_t(c.addedColumns.size()));
     for (int i = 0; i < c.addedColumns.size(); ++i) a.cell(i, row[std::size_t(i)]);
@@ -296,17 +303,16 @@ void applyChanges(const PendingChanges& c) {
                                QStringLiteral("INSERT OR REPLACE"));
     for (const WorkJournal::Remark& r : c.remarks) remarks.add(QVariantList{r.flgT, r.flgW, r.to});
     remarks.flush();
-    db::exec(
-        db::WWW,
-        QStringLiteral("UPDATE \"denpyou1\" SET \"FlgW\" = (SELECT r.\"n\" FROM "
-                       "temp.\"wj_remark_t\" r WHERE r.\"t\" = \"denpyou1\".\"FlgT\" AND r.\"w\" = "
-                       "\"denpyou1\".\"FlgW\") WHERE \"FlgT\" <> 999 AND EXISTS (SELECT 1 FROM "
-                       "temp.\"wj_remark_t\" r WHERE r.\"t\" = \"denpyou1\".\"FlgT\" AND r.\"w\" = "
-                       "\"denpyou1\".\"FlgW\")"));
+    db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 = (SELECT r.\"n\" FROM "
+                                     "temp.\"wj_remark_t\" r WHERE r.\"t\" = %1.%3 AND r.\"w\" = "
+                                     "%1.%2) WHERE %3 <> 999 AND EXISTS (SELECT 1 FROM "
+                                     "temp.\"wj_remark_t\" r WHERE r.\"t\" = %1.%3 AND r.\"w\" = "
+                                     "%1.%2)")
+                          .arg(wj::kTable.sql(), wj::FlgW.sql(), wj::FlgT.sql()));
     db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_remark_t\""));
   }
   if (!c.added.empty()) {
-    db::MultiRowInsert added(db::WWW, kTable, c.addedColumns);
+    db::MultiRowInsert added(db::WWW, wj::kTable.name(), c.addedColumns);
     for (const std::vector<db::Cell>& row : c.added) added.add(row);
     added.flush();
   }
@@ -366,12 +372,12 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   // the journal in stored order.
   std::optional<db::BackgroundRows> zeroLines;
   if (attached.ok())
-    zeroLines.emplace(attached.file(),
-                      QStringLiteral("SELECT %1 FROM \"denpyou1\" NOT INDEXED WHERE \"FlgT\" = 0")
-                          .arg(columnList));
+    zeroLines.emplace(attached.file(), QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE %3 = 0")
+                                           .arg(columnList, den::kTable.sql(), den::FlgT.sql()));
 
   db::Transaction transaction(db::WWW);
-  if (emptyFirst && !inNewFile) db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
+  if (emptyFirst && !inNewFile)
+    db::exec(db::WWW, QStringLiteral("DELETE FROM ") + wj::kTable.sql());
   if (!inNewFile) {
     db::exec(db::WWW, QStringLiteral("DELETE FROM \"journal\".\"wj_pending\""));
     db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS ") + kRemarkTable);
@@ -385,8 +391,8 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   std::map<std::pair<qint64, qint64>, Accumulation> acc;
   bool accPreexisting = false;
   if (accumulate && !emptyFirst) {
-    db::ForwardReader old(
-        db::WWW, QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" = 0").arg(columnList));
+    db::ForwardReader old(db::WWW, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0")
+                                       .arg(columnList, wj::kTable.sql(), wj::FlgT.sql()));
     while (old.next()) {
       Accumulation a;
       a.row.resize(std::size_t(cols.names.size()));
@@ -399,7 +405,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
     }
   }
 
-  QString sql = QStringLiteral("SELECT %1 FROM \"denpyou1\"").arg(columnList);
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList, den::kTable.sql());
   QVariantList binds;
   if (attached.ok()) {
     // The lines of the departments themselves are copied unchanged (with FlgT 0
@@ -418,9 +424,10 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
       if (d == 0) {
         QStringList values = selectCols;
         values[cols.flgT] = QStringLiteral("0");
-        db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO \"denpyou1\" (%1) SELECT %2 FROM "
-                                         "%3.\"denpyou1\" NOT INDEXED WHERE \"FlgT\" <> 0")
-                              .arg(columnList, values.join(u','), AttachedDataSet::alias()));
+        db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
+                                         "%4.%5 NOT INDEXED WHERE %6 <> 0")
+                              .arg(wj::kTable.sql(), columnList, values.join(u','),
+                                   AttachedDataSet::alias(), den::kTable.sql(), den::FlgT.sql()));
       } else if (!ownCodes.contains(d)) {
         own << QStringLiteral("?");
         ownCodes << d;
@@ -428,20 +435,22 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
     }
     if (!ownCodes.isEmpty())
       db::exec(db::WWW,
-               QStringLiteral("INSERT OR FAIL INTO \"denpyou1\" (%1) SELECT %1 FROM "
-                              "%2.\"denpyou1\" NOT INDEXED WHERE \"FlgT\" IN (%3)")
-                   .arg(columnList, AttachedDataSet::alias(), own.join(u',')),
+               QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %2 FROM "
+                              "%3.%4 NOT INDEXED WHERE %5 IN (%6)")
+                   .arg(wj::kTable.sql(), columnList, AttachedDataSet::alias(), den::kTable.sql(),
+                        den::FlgT.sql(), own.join(u',')),
                ownCodes);
-    sql += QStringLiteral(" NOT INDEXED WHERE \"FlgT\" = 0");
+    sql += QStringLiteral(" NOT INDEXED WHERE %1 = 0").arg(den::FlgT.sql());
   } else if (!allLines) {
     QStringList marks;
     for (int d : departments) {
       marks << QStringLiteral("?");
       binds << d;
     }
-    sql += QStringLiteral(" WHERE \"FlgT\" = 0 OR \"FlgT\" IN (%1)").arg(marks.join(u','));
+    sql += QStringLiteral(" WHERE %1 = 0 OR %1 IN (%2)").arg(den::FlgT.sql(), marks.join(u','));
   }
-  if (!attached.ok()) sql += QStringLiteral(" ORDER BY \"SNo\", \"Sub_No\"");
+  if (!attached.ok())
+    sql += QStringLiteral(" ORDER BY %1, %2").arg(den::SNo.sql(), den::Sub_No.sql());
   std::optional<db::ForwardReader> lines;
   if (!zeroLines || !zeroLines->started()) lines.emplace(db::AAA, sql, binds);
 
@@ -449,7 +458,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   // the line only in FlgT, the amounts and FlgW: the line is written once into
   // a temporary table and each share as (line, FlgT, L, R, shared), and one
   // INSERT … SELECT joins them into the work journal.
-  db::MultiRowInsert out(db::WWW, kTable, cols.names);
+  db::MultiRowInsert out(db::WWW, wj::kTable.name(), cols.names);
   QStringList quoted;
   for (const QString& n : cols.names) quoted << db::quoteId(n);
   db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_lines\""));
@@ -548,16 +557,16 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
     else
       select << QStringLiteral("w.") + quoted[i];
   }
-  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO \"denpyou1\" (%1) SELECT %2 FROM "
+  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
                                    "temp.\"wj_shares\" s JOIN temp.\"wj_lines\" w ON w.\"wj_id\" = "
                                    "s.\"wj_id\"")
-                        .arg(quoted.join(u','), select.join(u',')));
+                        .arg(wj::kTable.sql(), quoted.join(u','), select.join(u',')));
   db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_lines\""));
   db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_shares\""));
 
   if (!acc.empty()) {
     db::MultiRowInsert sums(
-        db::WWW, kTable, cols.names,
+        db::WWW, wj::kTable.name(), cols.names,
         accPreexisting ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT"));
     for (auto& [key, a] : acc) {
       a.row[at(cols.lkin)].setInteger(a.l);
@@ -618,10 +627,11 @@ std::optional<WorkJournal::Pending> WorkJournal::pending() {
   Pending p;
   p.departments = note->departments;
   p.accumulate = note->accumulate;
-  p.changed = db::tableLayout(db::WWW, QStringLiteral("wj_remark")).exists() ||
-              db::scalar(db::WWW, QStringLiteral("SELECT EXISTS (SELECT 1 FROM "
-                                                 "\"journal\".\"denpyou1\")"))
-                      .toInt() != 0;
+  p.changed =
+      db::tableLayout(db::WWW, QStringLiteral("wj_remark")).exists() ||
+      db::scalar(db::WWW,
+                 QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(wj::kQualified.sql()))
+              .toInt() != 0;
   for (int d : note->departments)
     if (d > 0 && !p.own.contains(d)) p.own << d;
   p.dataSetFile = dataSetFile();
@@ -650,7 +660,8 @@ WorkJournal::Shares::Shares(const Pending& p, const QStringList& columns)
   for (const int i : {cols.lcode, cols.rcode, cols.lkin, cols.rkin})
     select << db::quoteId(cols.names[i]);
   d_->ratios = loadRatios();
-  d_->sql = QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" = 0").arg(select.join(u','));
+  d_->sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0")
+                .arg(select.join(u','), den::kTable.sql(), den::FlgT.sql());
   if (!p.dataSetFile.isEmpty() && !db::inTransaction(db::AAA))
     d_->background.emplace(p.dataSetFile, d_->sql);
 }
@@ -724,8 +735,9 @@ const std::vector<WorkJournal::Share>& WorkJournal::ShareCalculator::of(const db
 QList<int> WorkJournal::chosenDepartments() {
   QList<int> codes;
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral(
-      "SELECT \"code\" FROM \"BUMON\" WHERE \"F1\" = 1 AND \"F11\" = 1 ORDER BY \"code\""));
+  q.execOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = 1 ORDER BY %1")
+          .arg(bumon::code.sql(), bumon::kTable.sql(), bumon::F1.sql(), bumon::F11.sql()));
   while (q.next()) codes << q.value(0).toInt();
   return codes;
 }
