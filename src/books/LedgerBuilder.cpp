@@ -17,6 +17,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
+#include "core/tables/WWW_head.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "platform/db/CellStatement.h"
@@ -31,13 +32,18 @@ namespace {
 namespace kamoku = core::tables::www::kamoku;
 namespace hojo = core::tables::www::hojokamoku;
 
-const QStringList kColumns = {
-    QStringLiteral("SNo"),        QStringLiteral("Denpyou_No"), QStringLiteral("hizuke"),
-    QStringLiteral("tekiyou1"),   QStringLiteral("tekiyou2"),   QStringLiteral("Ahojokamoku"),
-    QStringLiteral("Lkingaku"),   QStringLiteral("Rkingaku"),   QStringLiteral("zandaka"),
-    QStringLiteral("aitekamoku"), QStringLiteral("aiteCode"),   QStringLiteral("Bhojokamoku"),
-    QStringLiteral("Flg"),        QStringLiteral("Sub_No"),     QStringLiteral("Bumonmei"),
-    QStringLiteral("zei"),        QStringLiteral("FlgT"),       QStringLiteral("FlgU")};
+namespace wt = core::tables::work::WTBL2;
+namespace whead = core::tables::www::head;
+
+// A row of WTBL2 holds its cells in the order of the table's columns.
+constexpr std::size_t kWidth = wt::kColumns.size();
+
+// The place of a column's cell in a row of WTBL2.
+consteval std::size_t cell(const core::tables::Column& column) {
+  for (std::size_t i = 0; i < kWidth; ++i)
+    if (wt::kColumns[i].plain == column.plain) return i;
+  throw "not a column of WTBL2";
+}
 
 // A text of 40 characters or more whose 40th is the first half of a surrogate
 // pair loses that half (the character would be split).
@@ -333,8 +339,8 @@ QString monthSubtotalText(int month) {
 
 void LedgerBuilder::readPeriod() {
   const QSqlRecord head = DM().DS_head();
-  from_ = db::dateToSql(db::dateFromSql(head.value(QStringLiteral("自期日")))).toString();
-  to_ = db::dateToSql(db::dateFromSql(head.value(QStringLiteral("至期日")))).toString();
+  from_ = db::dateToSql(db::dateFromSql(head.value(whead::自期日.name()))).toString();
+  to_ = db::dateToSql(db::dateFromSql(head.value(whead::至期日.name()))).toString();
 }
 
 void LedgerBuilder::createTable() {
@@ -400,7 +406,7 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
 bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
                           LedgerJournal& journal, const Names& names, Figures& figures) {
   // The rows are made on a worker thread while this one writes them.
-  RowSink rows(std::size_t(kColumns.size()));
+  RowSink rows(kWidth);
   Figures made;
   std::thread maker([&] {
     try {
@@ -443,23 +449,20 @@ bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
   bool readAgain = false;
   try {
     // Written straight from the batches, a few rows a statement.
-    const std::size_t width = std::size_t(kColumns.size());
+    const std::size_t width = kWidth;
     const std::size_t most = std::max<std::size_t>(1, 500 / width);
     std::vector<std::unique_ptr<db::CellStatement>> statements(most + 1);
     const auto statementOf = [&](std::size_t count) -> db::CellStatement& {
       std::unique_ptr<db::CellStatement>& st = statements[count];
       if (!st) {
-        QStringList quoted, marks, values;
-        for (const QString& c : kColumns) {
-          quoted << db::quoteId(c);
-          marks << QStringLiteral("?");
-        }
+        QStringList marks, values;
+        for (std::size_t c = 0; c < width; ++c) marks << QStringLiteral("?");
         const QString one = u'(' + marks.join(u',') + u')';
         for (std::size_t r = 0; r < count; ++r) values << one;
         st = std::make_unique<db::CellStatement>(
             db::WWW,
             QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                .arg(db::quoteId(kTable), quoted.join(QStringLiteral(", ")), values.join(u',')));
+                .arg(wt::kTable.sql(), core::tables::sqlList(wt::kColumns), values.join(u',')));
       }
       return *st;
     };
@@ -604,10 +607,10 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
   qint64 balance = l.opening.isNull() ? 0 : l.opening.toLongLong();
   if (!l.carryText.isEmpty()) {
     row = out.newRow();
-    row[0].setInteger(0);
-    row[3] = db::Cell::of(db::textToSql(l.carryText, 50));
-    row[8] = db::Cell::of(l.opening);
-    row[14] = bumonmei;
+    row[cell(wt::SNo)].setInteger(0);
+    row[cell(wt::tekiyou1)] = db::Cell::of(db::textToSql(l.carryText, 50));
+    row[cell(wt::zandaka)] = db::Cell::of(l.opening);
+    row[cell(wt::Bumonmei)] = bumonmei;
   }
 
   const auto shown = [this](const JournalLine& x) {
@@ -625,13 +628,13 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
   std::string lastDate;
   const auto subtotal = [&](qint64 sNo, int month) {
     row = out.newRow();
-    row[0].setInteger(sNo);
-    row[3] = textCell(monthSubtotalText(month));
-    row[6].setInteger(monthDebit);
-    row[7].setInteger(monthCredit);
-    row[8].setInteger(balance);
-    row[12].setInteger(1);
-    row[14] = bumonmei;
+    row[cell(wt::SNo)].setInteger(sNo);
+    row[cell(wt::tekiyou1)] = textCell(monthSubtotalText(month));
+    row[cell(wt::Lkingaku)].setInteger(monthDebit);
+    row[cell(wt::Rkingaku)].setInteger(monthCredit);
+    row[cell(wt::zandaka)].setInteger(balance);
+    row[cell(wt::Flg)].setInteger(1);
+    row[cell(wt::Bumonmei)] = bumonmei;
   };
   const db::Cell compoundCell = textCell(kCompound);
 
@@ -650,11 +653,11 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
     }
     ++k;
     row = out.newRow();
-    row[0].setInteger(k + r);
-    row[1].setInteger(x.sNo);
-    if (!anyShown || date != lastDate) setText(row[2], date);
-    setText(row[3], x.text(T::Tekiyou1), 50, true);
-    setText(row[4], x.text(T::Tekiyou2), 50, true);
+    row[cell(wt::SNo)].setInteger(k + r);
+    row[cell(wt::Denpyou_No)].setInteger(x.sNo);
+    if (!anyShown || date != lastDate) setText(row[cell(wt::hizuke)], date);
+    setText(row[cell(wt::tekiyou1)], x.text(T::Tekiyou1), 50, true);
+    setText(row[cell(wt::tekiyou2)], x.text(T::Tekiyou2), 50, true);
     std::optional<qint64> debit, credit;
     const bool compound = x.lkingaku() != x.rkingaku();
     const std::string_view lcode = x.text(T::Lcode), rcode = x.text(T::Rcode);
@@ -663,39 +666,39 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
     const bool ownCredit = rcode == code && (!l.subAccount || rhcode == hojo);
     const auto counter = [&](std::string_view counterCode, bool counterNull) {
       if (compound) {
-        row[9] = compoundCell;
-        row[10].kind = db::Cell::Null;
+        row[cell(wt::aitekamoku)] = compoundCell;
+        row[cell(wt::aiteCode)].kind = db::Cell::Null;
       } else {
-        row[9] = names.counterOf(counterCode, counterNull);
-        setText(row[10], counterCode, 5);
+        row[cell(wt::aitekamoku)] = names.counterOf(counterCode, counterNull);
+        setText(row[cell(wt::aiteCode)], counterCode, 5);
       }
     };
     const db::Cell& lhname = names.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
     const db::Cell& rhname = names.subOf(rcode, x.rcodeNull(), rhcode, x.rhcodeNull());
     if (ownDebit) {
       debit = x.lkingaku();
-      row[5] = lhname;
-      row[11] = rhname;
+      row[cell(wt::Ahojokamoku)] = lhname;
+      row[cell(wt::Bhojokamoku)] = rhname;
       counter(rcode, x.rcodeNull());
     }
     if (ownCredit) {
       credit = x.rkingaku();
-      row[5] = rhname;
-      row[11] = lhname;
+      row[cell(wt::Ahojokamoku)] = rhname;
+      row[cell(wt::Bhojokamoku)] = lhname;
       counter(lcode, x.lcodeNull());
     }
-    setMoney(row[6], debit);
-    setMoney(row[7], credit);
+    setMoney(row[cell(wt::Lkingaku)], debit);
+    setMoney(row[cell(wt::Rkingaku)], credit);
     const qint64 d = debit.value_or(0), c = credit.value_or(0);
     checked::addTo(balance, l.credit ? checked::sub(c, d) : checked::sub(d, c));
     const bool sameDateNext = following && dateOf(following->text(T::Hizuke)) == date;
-    if (!sameDateNext) row[8].setInteger(balance);
-    setMoney(row[13], x.subNo());
-    row[14] = bumonmei;
+    if (!sameDateNext) row[cell(wt::zandaka)].setInteger(balance);
+    setMoney(row[cell(wt::Sub_No)], x.subNo());
+    row[cell(wt::Bumonmei)] = bumonmei;
     const std::optional<qint64> zei = x.lflgS() ? x.lflgS() : x.rflgS();
-    if (zei) setText(row[15], std::to_string(*zei));
-    setMoney(row[16], x.flgT());
-    setMoney(row[17], x.flgU());
+    if (zei) setText(row[cell(wt::zei)], std::to_string(*zei));
+    setMoney(row[cell(wt::FlgT)], x.flgT());
+    setMoney(row[cell(wt::FlgU)], x.flgU());
     checked::addTo(monthDebit, d);
     checked::addTo(monthCredit, c);
     checked::addTo(totalDebit, d);
@@ -708,12 +711,12 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
   const qint64 n = r;
   subtotal(k + n, anyShown ? lastMonth : 0);
   row = out.newRow();
-  row[0].setInteger(k + n + 1);
-  row[3] = textCell(kTotal);
-  row[6].setInteger(totalDebit);
-  row[7].setInteger(totalCredit);
-  row[8].setInteger(balance);
-  row[14] = bumonmei;
+  row[cell(wt::SNo)].setInteger(k + n + 1);
+  row[cell(wt::tekiyou1)] = textCell(kTotal);
+  row[cell(wt::Lkingaku)].setInteger(totalDebit);
+  row[cell(wt::Rkingaku)].setInteger(totalCredit);
+  row[cell(wt::zandaka)].setInteger(balance);
+  row[cell(wt::Bumonmei)] = bumonmei;
 
   figures.count = count;
   figures.debit = totalDebit;

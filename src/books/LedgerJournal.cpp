@@ -103,11 +103,19 @@ bool readRow(const Row& r, const std::string& from, const std::string& to, Journ
   return true;
 }
 
+// The first and last rowid of the journal (the data set's and the work
+// journal have the one name).
+QString rowidRange() {
+  static_assert(den::kTable.plain == jr::kTable.plain);
+  return QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)")
+      .arg(den::kTable.sql());
+}
+
 // Every computation builds the work journal afresh with its key and date index
 // only; the ledger adds the indexes by account and date (one indexed query a
 // ledger) the first time it reads one ledger of a new work journal.
 void indexByAccount() {
-  const QString schema = db::schemaOf(db::WWW, u"denpyou1");
+  const QString schema = db::schemaOf(db::WWW, jr::kTable.name());
   if (schema.isEmpty()) return;
   for (const core::tables::Column& side : {jr::Lcode, jr::Rcode}) {
     const QString column = side.name();
@@ -129,8 +137,7 @@ void readParts(const QString& connection, const QString& file, const QString& sq
                std::vector<std::vector<JournalLine>>& parts, const Take& take) {
   if (!file.isEmpty()) {
     db::Query q(connection);
-    q.execOrThrow(QStringLiteral(
-        "SELECT (SELECT MIN(rowid) FROM \"denpyou1\"), (SELECT MAX(rowid) FROM \"denpyou1\")"));
+    q.execOrThrow(rowidRange());
     if (q.next() && !q.value(0).isNull()) {
       const qint64 first = q.value(0).toLongLong();
       const qint64 last = q.value(1).toLongLong();
@@ -326,8 +333,8 @@ QString LedgerJournal::accountCondition() const {
   }
   if (codes.isEmpty()) return QStringLiteral("0 AND ");
   const QString list = codes.join(u',');
-  return QStringLiteral("(CAST(\"Lcode\" AS TEXT) IN (%1) OR CAST(\"Rcode\" AS TEXT) IN (%1)) AND ")
-      .arg(list);
+  return QStringLiteral("(CAST(%1 AS TEXT) IN (%3) OR CAST(%2 AS TEXT) IN (%3)) AND ")
+      .arg(den::Lcode.sql(), den::Rcode.sql(), list);
 }
 
 // Starts reading the rows of sql (with the range as its last two parameters)
@@ -335,8 +342,7 @@ QString LedgerJournal::accountCondition() const {
 // set is too small to be split.
 bool LedgerJournal::startStream(const QString& file, const QString& sql) {
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral(
-      "SELECT (SELECT MIN(rowid) FROM \"denpyou1\"), (SELECT MAX(rowid) FROM \"denpyou1\")"));
+  q.execOrThrow(rowidRange());
   if (!q.next() || q.value(0).isNull()) return false;
   const qint64 first = q.value(0).toLongLong();
   const qint64 last = q.value(1).toLongLong();

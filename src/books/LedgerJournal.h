@@ -1,8 +1,8 @@
 #pragma once
 // The journal lines of a set of ledgers (account ledgers, or sub-account
 // ledgers), read in one pass and sorted per ledger as the ledger lists them:
-// by date, voucher number, line number and department (ORDER BY "hizuke",
-// "SNo", "Sub_No", "FlgT"; an empty value first).
+// by date, voucher number, line number and department (ORDER BY hizuke, SNo,
+// Sub_No, FlgT; an empty value first).
 //
 // The lines are the work journal's: those of the period (a date stored as
 // text from `from` to `to`), without the accumulation rows of a summary

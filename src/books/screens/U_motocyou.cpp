@@ -24,6 +24,11 @@
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_kamoku.h"
+#include "core/tables/WWW_head.h"
+#include "core/tables/WWW_hojokamoku.h"
+#include "core/tables/WWW_kamoku.h"
+#include "core/tables/Work_WTBL2.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL2.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -37,29 +42,35 @@ using namespace books;
 
 namespace {
 
+namespace wt = core::tables::work::WTBL2;
+namespace whead = core::tables::www::head;
+namespace kamoku = core::tables::aaa::kamoku;
+namespace wkamoku = core::tables::www::kamoku;
+namespace hojo = core::tables::www::hojokamoku;
+
 // Grid columns: field, title on the screen, label of the spreadsheet export.
 struct GridColumn {
-  const char* field;
+  core::tables::Column field;
   const char* title;
   const char* exportLabel;  // nullptr: not exported
 };
-const GridColumn kGrid[] = {{"Denpyou_No", "伝票番号", "伝票番号"},
-                            {"hizuke", "日付", "日付"},
-                            {"zei", "税区分", "税区分"},
-                            {"aitekamoku", "相手科目", "相手科目"},
-                            {"Bhojokamoku", "補助科目", nullptr},
-                            {"tekiyou1", "摘要名１", "摘要名１"},
-                            {"tekiyou2", "摘要名２", "摘要名２"},
-                            {"Lkingaku", "借　　方", "借方金額"},
-                            {"Rkingaku", "貸　　方", "貸方金額"},
-                            {"zandaka", "残　　高", "残高"},
-                            {"FlgT", "部門コード", "FlgT"},
-                            {"FlgU", "決算整理", "決算整理"},
-                            {"Ahojokamoku", "補助科目", "補助科目"}};
+const GridColumn kGrid[] = {{wt::Denpyou_No, "伝票番号", "伝票番号"},
+                            {wt::hizuke, "日付", "日付"},
+                            {wt::zei, "税区分", "税区分"},
+                            {wt::aitekamoku, "相手科目", "相手科目"},
+                            {wt::Bhojokamoku, "補助科目", nullptr},
+                            {wt::tekiyou1, "摘要名１", "摘要名１"},
+                            {wt::tekiyou2, "摘要名２", "摘要名２"},
+                            {wt::Lkingaku, "借　　方", "借方金額"},
+                            {wt::Rkingaku, "貸　　方", "貸方金額"},
+                            {wt::zandaka, "残　　高", "残高"},
+                            {wt::FlgT, "部門コード", "FlgT"},
+                            {wt::FlgU, "決算整理", "決算整理"},
+                            {wt::Ahojokamoku, "補助科目", "補助科目"}};
 constexpr int kGridColumns = int(std::size(kGrid));
 constexpr int kTekiyou2 = 6;
 // Hidden fields after the grid columns.
-const char* const kHidden[] = {"SNo", "Flg", "Sub_No", "Bumonmei"};
+const core::tables::Column kHidden[] = {wt::SNo, wt::Flg, wt::Sub_No, wt::Bumonmei};
 
 const QString kNoVoucher = QStringLiteral("選択行には伝票が存在しません。");
 
@@ -83,10 +94,10 @@ QLineEdit* readOnlyBox(const QString& name, bool right = false) {
 
 QString gridSql() {
   QStringList fields;
-  for (const GridColumn& c : kGrid) fields << db::quoteId(QString::fromUtf8(c.field));
-  for (const char* f : kHidden) fields << db::quoteId(QString::fromUtf8(f));
+  for (const GridColumn& c : kGrid) fields << c.field.sql();
+  for (const core::tables::Column& f : kHidden) fields << f.sql();
   return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
-         QStringLiteral(" FROM \"WTBL2\" ORDER BY rowid");
+         QStringLiteral(" FROM %1 ORDER BY rowid").arg(wt::kTable.sql());
 }
 
 // Labels and formats of a field model over the grid query.
@@ -111,28 +122,28 @@ bool Tmotocyou::correctable(const QVariant& voucher, const QVariant& flgT) {
 }
 
 QList<core::TableField> Tmotocyou::csvFields() {
-  const auto f = [](const char* name, const char* label) {
-    return core::TableField{QString::fromUtf8(name), QString::fromUtf8(label)};
+  const auto f = [](const core::tables::Column& column, const char* label) {
+    return core::TableField{column.name(), QString::fromUtf8(label)};
   };
-  QList<core::TableField> fields = {f("Denpyou_No", "伝票番号"),
-                                    f("Sub_No", "枝番号"),
-                                    f("hizuke", "日付"),
-                                    f("aitekamoku", "相手科目"),
-                                    f("Ahojokamoku", "補助科目"),
-                                    f("Lkingaku", "借方金額"),
-                                    f("Rkingaku", "貸方金額"),
-                                    f("zandaka", "残高"),
-                                    f("tekiyou1", "摘要名１"),
-                                    f("tekiyou2", "摘要名２"),
-                                    f("Bhojokamoku", "Bhojokamoku"),
-                                    f("SNo", "SNo"),
-                                    f("Flg", "Flg")};
+  QList<core::TableField> fields = {f(wt::Denpyou_No, "伝票番号"),
+                                    f(wt::Sub_No, "枝番号"),
+                                    f(wt::hizuke, "日付"),
+                                    f(wt::aitekamoku, "相手科目"),
+                                    f(wt::Ahojokamoku, "補助科目"),
+                                    f(wt::Lkingaku, "借方金額"),
+                                    f(wt::Rkingaku, "貸方金額"),
+                                    f(wt::zandaka, "残高"),
+                                    f(wt::tekiyou1, "摘要名１"),
+                                    f(wt::tekiyou2, "摘要名２"),
+                                    f(wt::Bhojokamoku, "Bhojokamoku"),
+                                    f(wt::SNo, "SNo"),
+                                    f(wt::Flg, "Flg")};
   // The year and month of the date, "yyyymm".
   fields << core::TableField{
       QStringLiteral("nengatu"), QStringLiteral("nengatu"),
-      QStringLiteral("substr(\"hizuke\", 1, 4) || substr(\"hizuke\", 6, 2)")};
-  fields << f("aiteCode", "aiteCode") << f("Bumonmei", "Bumonmei") << f("zei", "税区分")
-         << f("FlgT", "FlgT") << f("FlgU", "決算整理");
+      QStringLiteral("substr(%1, 1, 4) || substr(%1, 6, 2)").arg(wt::hizuke.sql())};
+  fields << f(wt::aiteCode, "aiteCode") << f(wt::Bumonmei, "Bumonmei") << f(wt::zei, "税区分")
+         << f(wt::FlgT, "FlgT") << f(wt::FlgU, "決算整理");
   return fields;
 }
 
@@ -141,7 +152,13 @@ Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
   setObjectName(QStringLiteral("motocyou"));
   setWindowTitle(QStringLiteral("勘定元帳"));
   books::state().MotoMode = 0;
+  buildControls();
+  buildGrid();
+  buildLayout();
+  connectButtons();
+}
 
+void Tmotocyou::buildControls() {
   DBEdit1 = readOnlyBox(QStringLiteral("DBEdit1"));
   DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
   for (QLineEdit* e : {DBEdit1, DBEdit2}) {
@@ -178,7 +195,9 @@ Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
   Label5 = named(new QLabel(QStringLiteral(
                      "空白 対象外　０非課税　１課税　２課税個別対応科目　３使途特定　４不特定")),
                  QStringLiteral("Label5"));
+}
 
+void Tmotocyou::buildGrid() {
   query_ = new QSqlQueryModel(this);
   fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(query_);
@@ -189,7 +208,9 @@ Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setAlternatingRowColors(true);
   DBGrid1->setWordWrap(false);
+}
 
+void Tmotocyou::buildLayout() {
   auto* top = new QHBoxLayout;
   top->addWidget(DBEdit1);
   top->addWidget(named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1")));
@@ -239,7 +260,9 @@ Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
   layout->addWidget(DBGrid1, 1);
   layout->addLayout(footer);
   resize(1180, 700);
+}
 
+void Tmotocyou::connectButtons() {
   connect(Button1, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { Button1Click(); }); });
   connect(Button2, &QPushButton::clicked, this,
@@ -294,8 +317,8 @@ void Tmotocyou::adjustColumnWidth() {
 
 void Tmotocyou::showHead() {
   const QSqlRecord head = DM().DS_head();
-  DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("自期日"))), 0));
-  DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(QStringLiteral("至期日"))), 0));
+  DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(whead::自期日.name())), 0));
+  DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(whead::至期日.name())), 0));
 }
 
 void Tmotocyou::openTable() {
@@ -349,7 +372,7 @@ QVariant Tmotocyou::rowValue(int row, const QString& field) const {
 
 void Tmotocyou::selectSNo(qint64 sNo) {
   for (int r = 0; r < rowCount(); ++r) {
-    const QVariant v = rowValue(r, QStringLiteral("SNo"));
+    const QVariant v = rowValue(r, wt::SNo.name());
     if (!v.isNull() && v.toLongLong() == sNo) {
       DBGrid1->setCurrentIndex(fields_->index(r, 0));
       DBGrid1->scrollTo(fields_->index(r, 0));
@@ -364,15 +387,15 @@ void Tmotocyou::Button1Click() {
   {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
-    picker.Table1->findNearest(QStringLiteral("code"), s.MotoCode);
+    picker.Table1->findNearest(kamoku::code.name(), s.MotoCode);
     picker.exec();
     // Whatever the result, the picker's current row is the choice.
     if (picker.Table1->cursor() >= 0) {
-      s.MotoCode = picker.Table1->field(QStringLiteral("code")).toString();
-      s.MotoFlgC = picker.Table1->field(QStringLiteral("FlgC")).toString() == u"1"
+      s.MotoCode = picker.Table1->field(kamoku::code.name()).toString();
+      s.MotoFlgC = picker.Table1->field(kamoku::FlgC.name()).toString() == u"1"
                        ? QStringLiteral("1")
                        : QStringLiteral("0");
-      Edit1->setText(picker.Table1->field(QStringLiteral("科目名")).toString());
+      Edit1->setText(picker.Table1->field(kamoku::科目名.name()).toString());
     }
     Edit2->clear();
   }
@@ -386,16 +409,16 @@ void Tmotocyou::Button3Click() {
   {
     Thojo_SEL2 picker(this);
     picker.Table1->open();
-    picker.Table1->findNearest(QStringLiteral("kamoku_CD"), s.MotoCode);
+    picker.Table1->findNearest(hojo::kamoku_CD.name(), s.MotoCode);
     picker.exec();
     if (picker.Table1->cursor() >= 0) {
-      s.MotoCode = picker.Table1->field(QStringLiteral("kamoku_CD")).toString();
-      s.MotoFlgC = picker.Table1->field(QStringLiteral("FlgC")).toString() == u"1"
+      s.MotoCode = picker.Table1->field(hojo::kamoku_CD.name()).toString();
+      s.MotoFlgC = picker.Table1->field(wkamoku::FlgC.name()).toString() == u"1"
                        ? QStringLiteral("1")
                        : QStringLiteral("0");
-      s.MotoHojo = picker.Table1->field(QStringLiteral("hojo_CD")).toString();
+      s.MotoHojo = picker.Table1->field(hojo::hojo_CD.name()).toString();
       Edit1->clear();
-      Edit2->setText(picker.Table1->field(QStringLiteral("補助科目名")).toString());
+      Edit2->setText(picker.Table1->field(hojo::補助科目名.name()).toString());
     }
   }
   HojoMotoMake();
@@ -415,9 +438,9 @@ void Tmotocyou::Button4Click() {
     return;
   }
   const int row = current.row();
-  const QVariant sNo = rowValue(row, QStringLiteral("SNo"));
-  const QVariant voucher = rowValue(row, QStringLiteral("Denpyou_No"));
-  const QVariant flgT = rowValue(row, QStringLiteral("FlgT"));
+  const QVariant sNo = rowValue(row, wt::SNo.name());
+  const QVariant voucher = rowValue(row, wt::Denpyou_No.name());
+  const QVariant flgT = rowValue(row, wt::FlgT.name());
   if (!correctable(voucher, flgT)) {
     core::ui().information(kNoVoucher);
     return;

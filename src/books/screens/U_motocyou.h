@@ -100,6 +100,12 @@ class Tmotocyou : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The constructor's parts, in this order: the fields and buttons, the grid
+  // over WTBL2, their layout, the buttons' handlers.
+  void buildControls();
+  void buildGrid();
+  void buildLayout();
+  void connectButtons();
   void activate();
   void showHead();
   // Builds the ledgers with the step given, shows its figures and the grid
