@@ -23,6 +23,9 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
+#include "core/tables/AAA_denpyou1.h"
+#include "core/tables/Journal_denpyou1.h"
+#include "core/tables/WWW_kamoku.h"
 #include "core/tables/Work_WTBL9_general.h"
 #include "core/tables/Work_WTBL9a.h"
 #include "core/tables/Work_WTBL9b_general.h"
@@ -39,14 +42,25 @@ namespace {
 
 using db::Cell;
 
+namespace w9a = core::tables::work::WTBL9a;
 // denpyoNo of WTBL9b is 10 wide: a per-department voucher number has six
 // digits ("990001-03"); kamoku holds 20 characters (40 bytes).
-namespace work = core::tables::work;
+namespace w9b = core::tables::work::WTBL9b_general;
+namespace w9 = core::tables::work::WTBL9_general;
+namespace den = core::tables::aaa::denpyou1;
+namespace jr = core::tables::journal::denpyou1;
+namespace kam = core::tables::www::kamoku;
 
 // The class columns a side adds to: kin0 … kin9 and kin11 … kin13 (slot 10
 // stays unused, as classes 10, 14 and above add to kin only).
 constexpr int kClassSlots = 14;
 bool hasClassColumn(int c) { return (c >= 0 && c <= 9) || (c >= 11 && c <= 13); }
+constexpr std::array<core::tables::Column, kClassSlots> kClassColumns9a{
+    w9a::kin0, w9a::kin1, w9a::kin2, w9a::kin3,  w9a::kin4,  w9a::kin5,  w9a::kin6,
+    w9a::kin7, w9a::kin8, w9a::kin9, w9a::kin10, w9a::kin11, w9a::kin12, w9a::kin13};
+constexpr std::array<core::tables::Column, kClassSlots> kClassColumns9b{
+    w9b::kin0, w9b::kin1, w9b::kin2, w9b::kin3,  w9b::kin4,  w9b::kin5,  w9b::kin6,
+    w9b::kin7, w9b::kin8, w9b::kin9, w9b::kin10, w9b::kin11, w9b::kin12, w9b::kin13};
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
@@ -107,7 +121,10 @@ std::string lineText(std::string_view t1, std::string_view t2) {
 
 void readChart(std::unordered_map<std::string, Account>& chart) {
   db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral(R"(SELECT "code", "科目名", "FlgB", "FlgC" FROM "kamoku")"));
+  q.execOrThrow(
+      QStringLiteral("SELECT %1 FROM %2")
+          .arg(core::tables::sqlList(std::array{kam::code, kam::科目名, kam::FlgB, kam::FlgC}),
+               kam::kTable.sql()));
   while (q.next()) {
     Account a;
     a.code = utf8(q.value(0).toString());
@@ -130,20 +147,19 @@ struct TaxLine {
   int cls[2] = {0, 0};
 };
 
-// The columns read, in the order the readers below expect them.
-const QStringList& lineColumns() {
-  static const QStringList columns = {
-      QStringLiteral("SNo"),      QStringLiteral("Sub_No"),  QStringLiteral("hizuke"),
-      QStringLiteral("Lcode"),    QStringLiteral("Rcode"),   QStringLiteral("Lkingaku"),
-      QStringLiteral("Rkingaku"), QStringLiteral("LflgS"),   QStringLiteral("RflgS"),
-      QStringLiteral("tekiyou1"), QStringLiteral("tekiyou2")};
-  return columns;
-}
+// The columns read, in the order the readers below expect them (the work
+// journal and the data set's journal have the same columns).
+constexpr std::array kLineColumns{den::SNo,   den::Sub_No,   den::hizuke,   den::Lcode,
+                                  den::Rcode, den::Lkingaku, den::Rkingaku, den::LflgS,
+                                  den::RflgS, den::tekiyou1, den::tekiyou2};
 
 QString selectedColumns() {
-  QStringList quoted;
-  for (const QString& c : lineColumns()) quoted << db::quoteId(c);
-  return quoted.join(u',');
+  QString out;
+  for (const core::tables::Column& c : kLineColumns) {
+    if (!out.isEmpty()) out += u',';
+    out += c.sql();
+  }
+  return out;
 }
 
 template <typename Row>
@@ -323,9 +339,9 @@ void forEachLine(const QString& from, const QString& to,
   const std::optional<core::WorkJournal::Pending> pending = core::WorkJournal::pending();
   if (!pending) {
     db::ForwardReader lines(
-        db::WWW, QStringLiteral("SELECT %1 FROM \"denpyou1\" WHERE \"FlgT\" > 0 ORDER BY "
-                                "\"SNo\", \"Sub_No\", \"FlgT\"")
-                     .arg(selectedColumns()));
+        db::WWW, QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 ORDER BY %4, %5, %3")
+                     .arg(selectedColumns(), jr::kTable.sql(), jr::FlgT.sql(), jr::SNo.sql(),
+                          jr::Sub_No.sql()));
     while (lines.next())
       if (inPeriod(lines)) f(lineOf(lines));
     return;
@@ -361,7 +377,7 @@ void forEachLine(const QString& from, const QString& to,
   };
   // As SQL compares the stored department with 0 and with the own ones: -1 a
   // line left out, 0 an apportioned one, 1 one of an own department.
-  const int flgT = int(lineColumns().size());
+  const int flgT = int(kLineColumns.size());
   const auto kindOf = [&](const auto& r) {
     Cell t;
     r.cell(flgT, t);
@@ -380,9 +396,9 @@ void forEachLine(const QString& from, const QString& to,
   if (!pending->dataSetFile.isEmpty() && db::direct::enabled() &&
       std::thread::hardware_concurrency() > 1) {
     LineReader reader(pending->dataSetFile,
-                      QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" WHERE ? <= ? ORDER BY "
-                                     "\"SNo\", \"Sub_No\"")
-                          .arg(selectedColumns()),
+                      QStringLiteral("SELECT %1, %2 FROM %3 WHERE ? <= ? ORDER BY %4, %5")
+                          .arg(selectedColumns(), den::FlgT.sql(), den::kTable.sql(),
+                               den::SNo.sql(), den::Sub_No.sql()),
                       [&](const db::ScanRow& r) { return kindOf(r); });
     std::size_t count = 0;
     for (;;) {
@@ -399,9 +415,9 @@ void forEachLine(const QString& from, const QString& to,
     }
   }
 
-  db::ForwardReader lines(db::AAA, QStringLiteral("SELECT %1, \"FlgT\" FROM \"denpyou1\" ORDER BY "
-                                                  "\"SNo\", \"Sub_No\"")
-                                       .arg(selectedColumns()));
+  db::ForwardReader lines(db::AAA, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5")
+                                       .arg(selectedColumns(), den::FlgT.sql(), den::kTable.sql(),
+                                            den::SNo.sql(), den::Sub_No.sql()));
   Cell lcode, rcode;
   while (lines.next()) {
     const int kind = kindOf(lines);
@@ -500,40 +516,36 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
 
   Counts counts;
   db::Transaction tx(db::WWW);
-  for (const QString& t :
-       {QStringLiteral("WTBL9a"), QStringLiteral("WTBL9b"), QStringLiteral("WTBL9")})
+  for (const QString& t : {w9a::kTable.name(), w9b::kTable.name(), w9::kTable.name()})
     db::dropTable(db::WWW, t);
-  db::runScript(db::WWW, work::WTBL9a::kCreate.sql());
-  db::runScript(db::WWW, work::WTBL9b_general::kCreate.sql());
-  db::runScript(db::WWW, work::WTBL9_general::kCreate.sql());
+  db::runScript(db::WWW, w9a::kCreate.sql());
+  db::runScript(db::WWW, w9b::kCreate.sql());
+  db::runScript(db::WWW, w9::kCreate.sql());
 
   std::unordered_map<std::string, Account> chart;
   readChart(chart);
 
   // WTBL9b: a side fills kin and at most one class column, so its rows are
   // written by one writer per class column with only the columns it fills.
-  const QStringList cols9b = {QStringLiteral("SNo"),      QStringLiteral("denpyoNo"),
-                              QStringLiteral("code"),     QStringLiteral("kamoku"),
-                              QStringLiteral("flgC"),     QStringLiteral("tekiyo"),
-                              QStringLiteral("hizuke"),   QStringLiteral("kubun"),
-                              QStringLiteral("zeikubun"), QStringLiteral("kin")};
+  const QStringList cols9b = core::tables::names(
+      std::array{w9b::SNo, w9b::denpyoNo, w9b::code, w9b::kamoku, w9b::flgC, w9b::tekiyo,
+                 w9b::hizuke, w9b::kubun, w9b::zeikubun, w9b::kin});
   std::array<std::unique_ptr<db::MultiRowInsert>, kClassSlots + 1> out9b;
   const auto writer9b = [&](int c) -> db::MultiRowInsert& {
     const size_t at = hasClassColumn(c) ? size_t(c) : kClassSlots;
     if (!out9b[at]) {
       QStringList cols = cols9b;
-      if (at < kClassSlots) cols << QStringLiteral("kin%1").arg(c);
-      out9b[at] = std::make_unique<db::MultiRowInsert>(db::WWW, QStringLiteral("WTBL9b"), cols);
+      if (at < kClassSlots) cols << kClassColumns9b[at].name();
+      out9b[at] = std::make_unique<db::MultiRowInsert>(db::WWW, w9b::kTable.name(), cols);
     }
     return *out9b[at];
   };
   std::vector<Cell> row9b(size_t(cols9b.size()) + 1);
   std::vector<Cell> base9b(size_t(cols9b.size()));
-  const QStringList cols9 = {
-      QStringLiteral("SNo"),    QStringLiteral("code"),   QStringLiteral("kamoku"),
-      QStringLiteral("tekiyo"), QStringLiteral("hizuke"), QStringLiteral("kin2"),
-      QStringLiteral("kin3"),   QStringLiteral("kin4"),   QStringLiteral("kin5")};
-  db::MultiRowInsert out9(db::WWW, QStringLiteral("WTBL9"), cols9);
+  const QStringList cols9 =
+      core::tables::names(std::array{w9::SNo, w9::code, w9::kamoku, w9::tekiyo, w9::hizuke,
+                                     w9::kin2, w9::kin3, w9::kin4, w9::kin5});
+  db::MultiRowInsert out9(db::WWW, w9::kTable.name(), cols9);
   std::vector<Cell> row9(size_t(cols9.size()));
 
   qint64 no9b = 0, no9 = 0;
@@ -648,11 +660,11 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
     if (a.touched) touched.push_back(&a);
   std::sort(touched.begin(), touched.end(),
             [](const Account* x, const Account* y) { return x->code < y->code; });
-  QStringList cols9a = {QStringLiteral("code"), QStringLiteral("flgC"),  QStringLiteral("kamoku"),
-                        QStringLiteral("flgF"), QStringLiteral("kubun"), QStringLiteral("kin")};
+  QStringList cols9a = core::tables::names(
+      std::array{w9a::code, w9a::flgC, w9a::kamoku, w9a::flgF, w9a::kubun, w9a::kin});
   for (int c = 0; c < kClassSlots; ++c)
-    if (hasClassColumn(c)) cols9a << QStringLiteral("kin%1").arg(c);
-  db::MultiRowInsert out9a(db::WWW, QStringLiteral("WTBL9a"), cols9a);
+    if (hasClassColumn(c)) cols9a << kClassColumns9a[size_t(c)].name();
+  db::MultiRowInsert out9a(db::WWW, w9a::kTable.name(), cols9a);
   std::vector<Cell> row9a(size_t(cols9a.size()));
   for (const Account* a : touched) {
     setText(row9a[0], a->code);

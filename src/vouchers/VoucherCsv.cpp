@@ -307,8 +307,8 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
   {
     db::Query q(db::AAA);
     q.raw().setForwardOnly(true);
-    q.prepareOrThrow(
-        QStringLiteral(R"(SELECT DISTINCT "SNo" FROM "denpyou1" WHERE "SNo" > ? ORDER BY "SNo")"));
+    q.prepareOrThrow(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 > ? ORDER BY %1")
+                         .arg(den::SNo.sql(), den::kTable.sql()));
     q.addBind(counter).execOrThrow();
     while (q.next()) held.push_back(q.value(0).toLongLong());
   }
@@ -613,7 +613,7 @@ void writeOfficeLines(const std::vector<OfficeLine>& lines, int department) {
 bool officeDepartmentAccepted(int department) {
   const std::optional<QSqlRecord> row = DM().bumonRow(department);
   if (!row) return false;
-  return department == 0 || row->value(QStringLiteral("F1")).toInt() == 1;
+  return department == 0 || row->value(bumon::F1.name()).toInt() == 1;
 }
 
 // An import: refused on a locked data set; a refused file or a database

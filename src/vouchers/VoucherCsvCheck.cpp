@@ -1,10 +1,15 @@
 #include "vouchers/VoucherCsvCheck.h"
 
 #include <QSqlRecord>
+#include <array>
 #include <limits>
 
 #include "core/FiscalYear.h"
 #include "core/TDM.h"
+#include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_Mkamoku.h"
+#include "core/tables/AAA_anbunwari.h"
+#include "core/tables/AAA_head.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 #include "vouchers/CodeLookup.h"
@@ -13,6 +18,10 @@
 namespace vouchers {
 
 namespace {
+
+namespace mk = core::tables::aaa::Mkamoku;
+namespace mh = core::tables::aaa::Mhojokamoku;
+namespace anbun = core::tables::aaa::anbunwari;
 
 constexpr int kMaxPlaces = 4;  // 1/10000 yen
 static_assert(Amount::kScale == 10000);
@@ -101,10 +110,11 @@ std::optional<QString> codeWidthProblem(const QString& text, int width, const QS
 }
 
 JournalRules::JournalRules() {
-  first_ = db::dateFromSql(DM().MHead().value(QStringLiteral("会計期首")));
+  first_ = db::dateFromSql(DM().MHead().value(core::tables::aaa::head::会計期首.name()));
   last_ = core::fiscalYearEnd(first_);
   db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral(R"(SELECT "code" FROM "anbunwari" WHERE "合計" = 1000)"));
+  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1000")
+                    .arg(anbun::code.sql(), anbun::kTable.sql(), anbun::合計.sql()));
   while (q.next()) apportioned_.insert(q.value(0).toString());
 }
 
@@ -119,21 +129,24 @@ const JournalRules::Chart& JournalRules::chart(int department) {
   if (found != charts_.constEnd()) return *found;
   Chart c;
   db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral(
-      R"(SELECT "code", "科目名", "FlgA", "FlgB", "FlgD", "FlgG", "FlgH" FROM "Mkamoku" )"
-      R"(WHERE "B_ID" = ?)"));
+  q.prepareOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+          .arg(core::tables::sqlList(std::array{mk::code, mk::科目名, mk::FlgA, mk::FlgB, mk::FlgD,
+                                                mk::FlgG, mk::FlgH}),
+               mk::kTable.sql(), mk::B_ID.sql()));
   q.addBind(department).execOrThrow();
   while (q.next()) {
     const QSqlRecord row = q.record();
     Account a;
     a.takesVouchers = vouchers::takesVouchers(row);
-    a.hasSubAccounts = row.value(QStringLiteral("FlgD")).toString().trimmed() == u"1";
-    a.name = row.value(QStringLiteral("科目名")).toString().trimmed();
-    c.accounts.insert(row.value(QStringLiteral("code")).toString(), a);
+    a.hasSubAccounts = row.value(mk::FlgD.name()).toString().trimmed() == u"1";
+    a.name = row.value(mk::科目名.name()).toString().trimmed();
+    c.accounts.insert(row.value(mk::code.name()).toString(), a);
   }
   db::Query s(db::AAA);
   s.prepareOrThrow(
-      QStringLiteral(R"(SELECT "kamoku_CD", "hojo_CD" FROM "Mhojokamoku" WHERE "B_ID" = ?)"));
+      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+          .arg(mh::kamoku_CD.sql(), mh::hojo_CD.sql(), mh::kTable.sql(), mh::B_ID.sql()));
   s.addBind(department).execOrThrow();
   while (s.next()) c.subAccounts.insert(s.value(0).toString() + u'\n' + s.value(1).toString());
   return *charts_.insert(department, c);

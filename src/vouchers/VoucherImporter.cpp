@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
 #include <vector>
 
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherNumbering.h"
@@ -14,10 +16,15 @@ namespace vouchers {
 
 namespace {
 
-const QString kCopied = QStringLiteral(
-    R"("hizuke", "Lcode", "Rcode", "LHcode", "RHcode", "Lkingaku", "Rkingaku", "tekiyou1",
-       "tekiyou2", "LflgS", "RflgS", "FlgT", "FlgU", "FlgV", "FlgW")");
-constexpr int kCopiedCount = 15;
+namespace den = core::tables::aaa::denpyou1;
+
+// The columns copied from the source line; the voucher and line numbers are new.
+constexpr std::array kCopiedColumns{den::hizuke,   den::Lcode,    den::Rcode,    den::LHcode,
+                                    den::RHcode,   den::Lkingaku, den::Rkingaku, den::tekiyou1,
+                                    den::tekiyou2, den::LflgS,    den::RflgS,    den::FlgT,
+                                    den::FlgU,     den::FlgV,     den::FlgW};
+const QString kCopied = core::tables::sqlList(kCopiedColumns);
+constexpr int kCopiedCount = int(kCopiedColumns.size());
 
 struct SourceLine {
   int sno = 0;
@@ -28,9 +35,9 @@ std::vector<SourceLine> readSource(const QString& connection, const QString& whe
                                    const QVariantList& binds) {
   std::vector<SourceLine> lines;
   db::Query q(connection);
-  q.prepareOrThrow(QStringLiteral(R"(SELECT "SNo", %1 FROM "denpyou1" WHERE %2
-                                     ORDER BY "hizuke", "SNo", "Sub_No")")
-                       .arg(kCopied, where));
+  q.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5, %1, %6")
+                       .arg(den::SNo.sql(), kCopied, den::kTable.sql(), where, den::hizuke.sql(),
+                            den::Sub_No.sql()));
   q.bindAll(binds).execOrThrow();
   while (q.next()) {
     SourceLine line;
@@ -82,14 +89,14 @@ int VoucherImporter::load(const QString& folder, const QDate& from, const QDate&
     if (dm.RenbanMode == 1) {
       const int departments = dm.countBumon();
       for (int d = 0; d < departments; ++d)
-        passes.emplace_back(
-            d, readSource(source.name(),
-                          QStringLiteral(R"("FlgT" = ? AND "hizuke" >= ? AND "hizuke" <= ?)"),
-                          QVariantList{d} + period));
+        passes.emplace_back(d, readSource(source.name(),
+                                          QStringLiteral("%1 = ? AND %2 >= ? AND %2 <= ?")
+                                              .arg(den::FlgT.sql(), den::hizuke.sql()),
+                                          QVariantList{d} + period));
     } else {
       passes.emplace_back(
-          -1,
-          readSource(source.name(), QStringLiteral(R"("hizuke" >= ? AND "hizuke" <= ?)"), period));
+          -1, readSource(source.name(),
+                         QStringLiteral("%1 >= ? AND %1 <= ?").arg(den::hizuke.sql()), period));
     }
   } catch (const db::DbError& e) {
     core::ui().error(e.message());
@@ -102,9 +109,9 @@ int VoucherImporter::load(const QString& folder, const QDate& from, const QDate&
     db::Transaction tx(db::AAA);
     const VoucherNumbering numbering(dm.RenbanMode, 0);
     db::Query put(db::AAA);
-    put.prepareOrThrow(QStringLiteral(R"(INSERT INTO "denpyou1" ("SNo", "Sub_No", %1)
-        VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))")
-                           .arg(kCopied));
+    put.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2, %3, %4) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                           .arg(den::kTable.sql(), den::SNo.sql(), den::Sub_No.sql(), kCopied));
     for (const auto& [department, lines] : passes) {
       int counter = department < 0 ? VoucherNumbering::greatestOfJournal()
                                    : numbering.loadCounterStart(department);
