@@ -6,6 +6,17 @@
 
 -- aggregation
 
+-- The statements' lists ('WWW'): Stock1 the net assets' changes, Stock2 the
+-- fund balances; one caption and up to seven amounts a line.
+CREATE TABLE IF NOT EXISTS "Stock1" (
+  "kamokumei" VARCHAR(40), "kin0" MONEY, "kin1" MONEY, "kin2" MONEY, "kin3" MONEY,
+  "kin4" MONEY, "kin5" MONEY, "kin6" MONEY, "FlgA" INTEGER, "FlgE" INTEGER
+);
+CREATE TABLE IF NOT EXISTS "Stock2" (
+  "kamokumei" VARCHAR(40), "kin0" MONEY, "kin1" MONEY, "kin2" MONEY, "kin3" MONEY,
+  "kin4" MONEY, "kin5" MONEY, "kin6" MONEY, "FlgA" INTEGER, "FlgE" INTEGER
+);
+
 -- The summary of descriptions of the trial balance's accounts ('WWW').
 CREATE TABLE IF NOT EXISTS "WTBL7" (
   "code" VARCHAR(5), "FlgC" INTEGER, "tekiyoumei" VARCHAR(40), "kin0" MONEY,

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/tables/WWW_kamoku.h"
+#include "core/tables/Work_Stock1.h"
+#include "core/tables/Work_Stock2.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -172,18 +174,18 @@ std::vector<StockLine> netAssetChanges(const std::vector<SheetRow>& rows, qint64
   return out;
 }
 
-const QString kStockColumns = QStringLiteral(
-    "\"kamokumei\" VARCHAR(40), \"kin0\" MONEY, \"kin1\" MONEY, \"kin2\" MONEY, \"kin3\" MONEY, "
-    "\"kin4\" MONEY, \"kin5\" MONEY, \"kin6\" MONEY, \"FlgA\" INTEGER, \"FlgE\" INTEGER");
+// Stock1 and Stock2 have one layout: the caption and the seven amounts are
+// the first eight columns of either.
+namespace netTable = core::tables::work::Stock1;
+namespace fundTable = core::tables::work::Stock2;
+static_assert(netTable::kColumns.size() == fundTable::kColumns.size());
 
-void writeStock(const QString& table, const std::vector<StockLine>& lines) {
-  db::dropTable(db::WWW, table);
-  db::runScript(db::WWW, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2);\n")
-                             .arg(db::quoteId(table), kStockColumns));
-  db::BatchInsert insert(db::WWW, table,
-                         {QStringLiteral("kamokumei"), QStringLiteral("kin0"),
-                          QStringLiteral("kin1"), QStringLiteral("kin2"), QStringLiteral("kin3"),
-                          QStringLiteral("kin4"), QStringLiteral("kin5"), QStringLiteral("kin6")});
+void writeStock(core::tables::Table table, core::tables::Statement create,
+                const std::vector<StockLine>& lines) {
+  db::dropTable(db::WWW, table.name());
+  db::runScript(db::WWW, create.sql());
+  db::BatchInsert insert(db::WWW, table.name(),
+                         core::tables::names(std::span(netTable::kColumns).first(8)));
   for (const StockLine& l : lines) {
     QVariantList values;
     // The caption column holds 40 bytes: a long account name loses its end,
@@ -219,7 +221,7 @@ void TCalc3::CalcA() {
   const std::vector<StockLine> stock2 = fundBalances(rows, &D);
   const std::vector<StockLine> stock1 = netAssetChanges(rows, D);
   db::Transaction tx(db::WWW);
-  writeStock(QStringLiteral("Stock1"), stock1);
-  writeStock(QStringLiteral("Stock2"), stock2);
+  writeStock(netTable::kTable, netTable::kCreate, stock1);
+  writeStock(fundTable::kTable, fundTable::kCreate, stock2);
   tx.commit();
 }

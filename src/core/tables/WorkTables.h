@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "core/tables/Work_Stock1.h"
+#include "core/tables/Work_Stock2.h"
 #include "core/tables/Work_WTBL7.h"
 #include "core/tables/Work_WTBL8.h"
 #include "core/tables/Work_Wktbl4.h"
@@ -37,6 +39,8 @@ struct WorkTable {
 };
 
 inline constexpr WorkTable kAll[] = {
+    {Stock1::kTable, Stock1::kCreate, Stock1::kColumns},
+    {Stock2::kTable, Stock2::kCreate, Stock2::kColumns},
     {WTBL7::kTable, WTBL7::kCreate, WTBL7::kColumns},
     {WTBL8::kTable, WTBL8::kCreate, WTBL8::kColumns},
     {Wktbl4::kTable, Wktbl4::kCreate, Wktbl4::kColumns},
