@@ -57,64 +57,15 @@ int scanParts(qint64 rows) {
 
 void setScanSplitFrom(qint64 rows) { g_splitFrom.store(rows > 0 ? rows : kDefaultSplitFrom); }
 
-void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 last, int parts,
-                  const std::function<void(int part, const ScanRow& row)>& onRow) {
-#ifdef KAIKEI_SQLITE_DIRECT
-  if (parts < 1) parts = 1;
-  const QByteArray path = file.toUtf8();
-  const QByteArray statement = sql.toUtf8();
-  const qint64 span = last >= first ? last - first + 1 : 0;
-  std::vector<QString> errors(static_cast<size_t>(parts));
-  std::vector<std::exception_ptr> thrown(static_cast<size_t>(parts));
-  std::atomic<bool> stop{false};
+namespace {
 
-  const auto readPart = [&](int part) {
-    QString& error = errors[size_t(part)];
-    try {
-      const direct::ReadOnlyStatement read(path, statement);
-      auto* stmt = static_cast<sqlite3_stmt*>(read.statement());
-      if (!stmt) {
-        error = read.error();
-      } else {
-        const qint64 from = first + span * part / parts;
-        const qint64 to = first + span * (part + 1) / parts - 1;
-        const int n = sqlite3_bind_parameter_count(stmt);
-        sqlite3_bind_int64(stmt, n - 1, from);
-        sqlite3_bind_int64(stmt, n, to);
-        const ScanRow row(stmt);
-        int rc = SQLITE_DONE;
-        while (!stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
-          onRow(part, row);
-        if (!stop.load() && rc != SQLITE_DONE) error = read.error();
-      }
-    } catch (...) {
-      thrown[size_t(part)] = std::current_exception();
-    }
-    if (!error.isEmpty() || thrown[size_t(part)]) stop.store(true);
-  };
-
-  detail::countStatement();
-  std::vector<std::thread> workers;
-  for (int part = 1; part < parts; ++part) workers.emplace_back(readPart, part);
-  readPart(0);  // the caller's thread reads the first part
-  for (std::thread& w : workers) w.join();
-  for (int part = 0; part < parts; ++part) {
-    if (thrown[size_t(part)]) std::rethrow_exception(thrown[size_t(part)]);
-    if (!errors[size_t(part)].isEmpty()) raise(errors[size_t(part)], sql);
-  }
-#else
-  Q_UNUSED(file);
-  Q_UNUSED(first);
-  Q_UNUSED(last);
-  Q_UNUSED(parts);
-  Q_UNUSED(onRow);
-  raise(QStringLiteral("direct SQLite access is not built"), sql);
-#endif
-}
-
-void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
-                 int chunks, const std::function<void(int chunk, const ScanRow& row)>& onRow,
-                 const std::function<void(int chunk)>& onChunkEnd) {
+// Reads `chunks` ranges on `threads` threads, the caller's one of them. With
+// fixed set, thread t reads the ranges t, t + threads, …; otherwise each thread
+// takes the next range not yet taken.
+void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
+                int chunks, bool fixed,
+                const std::function<void(int chunk, const ScanRow& row)>& onRow,
+                const std::function<void(int chunk)>& onChunkEnd) {
 #ifdef KAIKEI_SQLITE_DIRECT
   if (threads < 1) threads = 1;
   if (chunks < 1) chunks = 1;
@@ -136,7 +87,9 @@ void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 l
       } else {
         const int n = sqlite3_bind_parameter_count(stmt);
         const ScanRow row(stmt);
-        for (int chunk = next++; chunk < chunks && !stop.load(); chunk = next++) {
+        const auto following = [&](int chunk) { return fixed ? chunk + threads : next++; };
+        for (int chunk = fixed ? thread : next++; chunk < chunks && !stop.load();
+             chunk = following(chunk)) {
           sqlite3_reset(stmt);
           sqlite3_bind_int64(stmt, n - 1, first + span * chunk / chunks);
           sqlite3_bind_int64(stmt, n, first + span * (chunk + 1) / chunks - 1);
@@ -148,7 +101,7 @@ void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 l
             error = read.error();
             break;
           }
-          onChunkEnd(chunk);
+          if (onChunkEnd) onChunkEnd(chunk);
         }
       }
     } catch (...) {
@@ -173,9 +126,23 @@ void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 l
   Q_UNUSED(threads);
   Q_UNUSED(chunks);
   Q_UNUSED(onRow);
+  Q_UNUSED(fixed);
   Q_UNUSED(onChunkEnd);
   raise(QStringLiteral("direct SQLite access is not built"), sql);
 #endif
+}
+
+}  // namespace
+
+void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 last, int parts,
+                  const std::function<void(int part, const ScanRow& row)>& onRow) {
+  scanRanges(file, sql, first, last, parts, parts, true, onRow, {});
+}
+
+void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
+                 int chunks, const std::function<void(int chunk, const ScanRow& row)>& onRow,
+                 const std::function<void(int chunk)>& onChunkEnd) {
+  scanRanges(file, sql, first, last, threads, chunks, false, onRow, onChunkEnd);
 }
 
 }  // namespace db

@@ -51,7 +51,8 @@ void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 
 // threads (the caller's one of them), each thread taking the next range not
 // yet taken: the ranges end about in order, for a caller that uses the rows of
 // the first ranges while the later ones are read. onRow gets the range's
-// number; onChunkEnd(chunk) follows a range's last row, on the same thread.
+// number; onChunkEnd(chunk), when given, follows a range's last row, on the
+// same thread.
 // Waits for every range; throws as parallelScan.
 void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
                  int chunks, const std::function<void(int chunk, const ScanRow& row)>& onRow,
