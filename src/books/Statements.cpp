@@ -5,12 +5,16 @@
 #include "books/RowFilter.h"
 #include "core/WebAddresses.h"
 #include "core/tables/WWW_kamoku.h"
+#include "core/tables/Work_Stock1.h"
+#include "core/tables/Work_Stock2.h"
 #include "platform/db/Db.h"
 
 namespace books::statements {
 
 namespace {
 namespace wk = core::tables::www::kamoku;
+namespace s1 = core::tables::work::Stock1;
+namespace s2 = core::tables::work::Stock2;
 }  // namespace
 
 QList<ListColumn> listColumns(Tab tab) {
@@ -31,14 +35,14 @@ QList<ListColumn> listColumns(Tab tab) {
               {wk::比.name(), QString(), QStringLiteral("#.#")},
               {wk::注記.name(), QString(), QString()}};
     case NetAssets:
-      return {{QStringLiteral("kamokumei"), name, QString()},
-              {QStringLiteral("kin0"), QStringLiteral("小　　計"), QStringLiteral("#,###")},
-              {QStringLiteral("kin1"), QStringLiteral("中　　計"), QStringLiteral("#,###")},
-              {QStringLiteral("kin2"), QStringLiteral("大　　計"), QStringLiteral("#,###")}};
+      return {{s1::kamokumei.name(), name, QString()},
+              {s1::kin0.name(), QStringLiteral("小　　計"), QStringLiteral("#,###")},
+              {s1::kin1.name(), QStringLiteral("中　　計"), QStringLiteral("#,###")},
+              {s1::kin2.name(), QStringLiteral("大　　計"), QStringLiteral("#,###")}};
     case CarryOver:
-      return {{QStringLiteral("kamokumei"), name, QString()},
-              {QStringLiteral("kin1"), QStringLiteral("前期末残高"), QStringLiteral("#,###")},
-              {QStringLiteral("kin4"), QStringLiteral("当期末残高"), QStringLiteral("#,###")}};
+      return {{s2::kamokumei.name(), name, QString()},
+              {s2::kin1.name(), QStringLiteral("前期末残高"), QStringLiteral("#,###")},
+              {s2::kin4.name(), QStringLiteral("当期末残高"), QStringLiteral("#,###")}};
   }
   return {};
 }
@@ -46,9 +50,9 @@ QList<ListColumn> listColumns(Tab tab) {
 QString listTable(Tab tab) {
   switch (tab) {
     case NetAssets:
-      return QStringLiteral("Stock1");
+      return s1::kTable.name();
     case CarryOver:
-      return QStringLiteral("Stock2");
+      return s2::kTable.name();
     default:
       return wk::kTable.name();
   }
