@@ -51,20 +51,12 @@ namespace kam = core::tables::aaa::kamoku;
 namespace hoj = core::tables::www::hojokamoku;
 namespace bum = core::tables::aaa::BUMON;
 
-QLabel* nameLabel(const QString& name) {
-  auto* l = new QLabel;
-  l->setObjectName(name);
-  l->setMinimumWidth(150);
-  return l;
-}
+// The name the search shows beside a code box.
+const form::LabelLook kNameLook{.minWidth = 150, .styleSheet = {}};
 
-QLabel* help(const QString& name, const QString& text, const QString& address) {
-  auto* l = new QLabel(text);
-  l->setObjectName(name);
-  l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
-  widgets::attachHelp(l, address);
-  return l;
-}
+// A link to a page of the manual: blue and underlined.
+const form::LabelLook kHelpLook{.styleSheet =
+                                    QStringLiteral("color: #0000c0; text-decoration: underline;")};
 
 QTableView* table(const QString& name) {
   auto* t = new QTableView;
@@ -112,8 +104,10 @@ JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
   connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
   top->addWidget(excel);
   top->addStretch(1);
-  top->addWidget(help(QStringLiteral("HelpList"), QStringLiteral("仕訳一覧表及び仕訳検索について"),
-                      core::manualJournalList()));
+  QLabel* helpLink = form::label(QStringLiteral("HelpList"),
+                                 QStringLiteral("仕訳一覧表及び仕訳検索について"), kHelpLook);
+  widgets::attachHelp(helpLink, core::manualJournalList());
+  top->addWidget(helpLink);
   v->addLayout(top);
 
   model_ = new JournalList(this);
@@ -292,107 +286,112 @@ Qt::ItemFlags JournalSearchModel::flags(const QModelIndex& index) const {
   }
 }
 
-bool JournalSearchModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-  JournalSearchRow r = rows_[index.row()];
+namespace {
+
+// A flag of the line: a whole number within 0..high, or empty.
+bool putFlag(const QString& text, QVariant& target, int high) {
+  if (text.isEmpty()) {
+    target = QVariant();
+    return true;
+  }
+  bool ok = false;
+  const int n = text.toInt(&ok);
+  if (!ok || n < 0 || n > high) return false;
+  target = n;
+  return true;
+}
+
+// A sub-account of the account code; one that does not exist cancels the edit.
+bool putSubAccount(const QString& text, const QString& code, QString& target, QString& name) {
+  if (text.isEmpty()) {
+    target.clear();
+    name.clear();
+    return true;
+  }
+  const std::optional<QString> n = JournalSearch::subAccountName(code, text);
+  if (!n) return false;  // the edit is cancelled
+  target = text;
+  name = *n;
+  return true;
+}
+
+// An account code; the name of the sub-account already on the line follows it.
+bool putAccount(const QString& text, QString& target, QString& name, const QString& subCode,
+                QString& subName) {
+  if (text.isEmpty()) {
+    target.clear();
+    name.clear();
+    return true;
+  }
+  const std::optional<QString> n = JournalSearch::accountName(text);
+  if (!n) return false;  // the edit is cancelled
+  target = text;
+  name = *n;
+  if (!subCode.isEmpty())
+    subName = JournalSearch::subAccountName(text, subCode).value_or(QString());
+  return true;
+}
+
+// The department of the line, only one the department check accepts.
+bool putDepartment(const QString& text, QVariant& target) {
+  bool isNumber = false;
+  const int code = text.toInt(&isNumber);
+  if (!isNumber) return false;
+  const QString refusal = JournalSearch::departmentRefusal(DM(), code);
+  if (!refusal.isEmpty()) {
+    core::ui().information(refusal);
+    return false;
+  }
+  target = code;
+  return true;
+}
+
+// The value typed into column of r; false when it is refused.
+bool editRow(JournalSearchRow& r, int column, const QVariant& value) {
   const QString text = value.toString().trimmed();
-  // A whole number within bounds, or empty.
-  const auto flag = [&](QVariant& target, int high) {
-    if (text.isEmpty()) {
-      target = QVariant();
-      return true;
-    }
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < 0 || n > high) return false;
-    target = n;
-    return true;
-  };
-  const auto sub = [&](const QString& code, QString& target, QString& name) {
-    if (text.isEmpty()) {
-      target.clear();
-      name.clear();
-      return true;
-    }
-    const std::optional<QString> n = JournalSearch::subAccountName(code, text);
-    if (!n) return false;  // the edit is cancelled
-    target = text;
-    name = *n;
-    return true;
-  };
-  const auto account = [&](QString& target, QString& name, const QString& subCode,
-                           QString& subName) {
-    if (text.isEmpty()) {
-      target.clear();
-      name.clear();
-      return true;
-    }
-    const std::optional<QString> n = JournalSearch::accountName(text);
-    if (!n) return false;  // the edit is cancelled
-    target = text;
-    name = *n;
-    if (!subCode.isEmpty())
-      subName = JournalSearch::subAccountName(text, subCode).value_or(QString());
-    return true;
-  };
-  bool ok = true;
-  switch (index.column()) {
-    case FlgU:
-      ok = flag(r.FlgU, 1);
-      break;
-    case FlgV:
-      ok = flag(r.FlgV, 1);
-      break;
-    case LflgS:
-      ok = flag(r.LflgS, 20);
-      break;
-    case RflgS:
-      ok = flag(r.RflgS, 20);
-      break;
-    case FlgW:
-      ok = flag(r.FlgW, 32767);
-      break;
-    case Lkingaku: {
+  switch (column) {
+    case JournalSearchModel::FlgU:
+      return putFlag(text, r.FlgU, 1);
+    case JournalSearchModel::FlgV:
+      return putFlag(text, r.FlgV, 1);
+    case JournalSearchModel::LflgS:
+      return putFlag(text, r.LflgS, 20);
+    case JournalSearchModel::RflgS:
+      return putFlag(text, r.RflgS, 20);
+    case JournalSearchModel::FlgW:
+      return putFlag(text, r.FlgW, 32767);
+    case JournalSearchModel::Lkingaku: {
       const std::optional<Amount> a = Amount::parse(text);
-      ok = a.has_value();
-      if (ok) r.Lkingaku = *a;
-      break;
+      if (a) r.Lkingaku = *a;
+      return a.has_value();
     }
-    case Lcode:
-      ok = account(r.Lcode, r.Lkamokumei, r.LHcode, r.LHkamokumei);
-      break;
-    case Rcode:
-      ok = account(r.Rcode, r.Rkamokumei, r.RHcode, r.RHkamokumei);
-      break;
-    case LHcode:
-      ok = sub(r.Lcode, r.LHcode, r.LHkamokumei);
-      break;
-    case RHcode:
-      ok = sub(r.Rcode, r.RHcode, r.RHkamokumei);
-      break;
-    case tekiyou1:
+    case JournalSearchModel::Lcode:
+      return putAccount(text, r.Lcode, r.Lkamokumei, r.LHcode, r.LHkamokumei);
+    case JournalSearchModel::Rcode:
+      return putAccount(text, r.Rcode, r.Rkamokumei, r.RHcode, r.RHkamokumei);
+    case JournalSearchModel::LHcode:
+      return putSubAccount(text, r.Lcode, r.LHcode, r.LHkamokumei);
+    case JournalSearchModel::RHcode:
+      return putSubAccount(text, r.Rcode, r.RHcode, r.RHkamokumei);
+    case JournalSearchModel::tekiyou1:
       r.tekiyou1 = LeftByteStr(value.toString(), 40);
-      break;
-    case tekiyou2:
+      return true;
+    case JournalSearchModel::tekiyou2:
       r.tekiyou2 = LeftByteStr(value.toString(), 40);
-      break;
-    case FlgT: {
-      bool isNumber = false;
-      const int code = text.toInt(&isNumber);
-      if (!isNumber) return false;
-      // A line's department changes only to one the department check accepts.
-      const QString refusal = JournalSearch::departmentRefusal(DM(), code);
-      if (!refusal.isEmpty()) {
-        core::ui().information(refusal);
-        return false;
-      }
-      r.FlgT = code;
-      break;
-    }
+      return true;
+    case JournalSearchModel::FlgT:
+      return putDepartment(text, r.FlgT);
     default:
       return false;
   }
-  if (!ok) return false;
+}
+
+}  // namespace
+
+bool JournalSearchModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+  JournalSearchRow r = rows_[index.row()];
+  if (!editRow(r, index.column(), value)) return false;
   if (!JournalSearch::putRow(r)) return false;
   r.Rkingaku = r.Lkingaku;
   r.chkmdy = true;
@@ -407,6 +406,26 @@ bool JournalSearchModel::setData(const QModelIndex& index, const QVariant& value
 JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
     : QWidget(parent), host_(std::move(host)) {
   auto* v = new QVBoxLayout(this);
+  v->addLayout(notesRow());
+
+  auto* conditions = new QHBoxLayout;
+  QVBoxLayout* left = departmentAndKind();
+  conditions->addLayout(left);
+  conditions->addWidget(codeConditions());
+  // Under the department and the voucher kind, so that the conditions fit a
+  // screen 1280 pixels wide.
+  left->addLayout(rangeConditions());
+  conditions->addLayout(searchButtons());
+  conditions->addStretch(1);
+  v->addLayout(conditions);
+  confirm_->setEnabled(false);
+
+  v->addWidget(resultGrid(), 1);
+  v->addLayout(footerRow());
+  connectParts();
+}
+
+QHBoxLayout* JournalSearchPanel::notesRow() {
   auto* notes = new QHBoxLayout;
   auto* note1 =
       new QLabel(QStringLiteral("複合仕訳がある場合は、検索条件により\n"
@@ -422,12 +441,14 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   notes->addSpacing(24);
   notes->addWidget(note2);
   notes->addStretch(1);
-  notes->addWidget(help(QStringLiteral("HelpSearch"), QStringLiteral("仕訳検索について"),
-                        core::manualJournalSearch()));
-  v->addLayout(notes);
+  QLabel* helpLink =
+      form::label(QStringLiteral("HelpSearch"), QStringLiteral("仕訳検索について"), kHelpLook);
+  widgets::attachHelp(helpLink, core::manualJournalSearch());
+  notes->addWidget(helpLink);
+  return notes;
+}
 
-  auto* conditions = new QHBoxLayout;
-  // Department and voucher kind.
+QVBoxLayout* JournalSearchPanel::departmentAndKind() {
   auto* left = new QVBoxLayout;
   bumonSelect_ =
       new widgets::RadioGroup(QStringLiteral("BumonSelect"), QStringLiteral("部門選択"),
@@ -452,19 +473,20 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
       nullptr, 2);
   kind_->setItemIndex(0);
   left->addWidget(kind_);
-  conditions->addLayout(left);
+  return left;
+}
 
-  // Codes and description.
+QGroupBox* JournalSearchPanel::codeConditions() {
   auto* codes = new QGroupBox;
   auto* cg = new QGridLayout(codes);
   debit_ = form::edit(QStringLiteral("SearchL"), {.maxLength = 5, .width = 60});
   credit_ = form::edit(QStringLiteral("SearchR"), {.maxLength = 5, .width = 60});
   debitSub_ = form::edit(QStringLiteral("SearchLH"), {.maxLength = 3, .width = 40});
   creditSub_ = form::edit(QStringLiteral("SearchRH"), {.maxLength = 3, .width = 40});
-  debitName_ = nameLabel(QStringLiteral("SearchLName"));
-  creditName_ = nameLabel(QStringLiteral("SearchRName"));
-  debitSubName_ = nameLabel(QStringLiteral("SearchLHName"));
-  creditSubName_ = nameLabel(QStringLiteral("SearchRHName"));
+  debitName_ = form::label(QStringLiteral("SearchLName"), QString(), kNameLook);
+  creditName_ = form::label(QStringLiteral("SearchRName"), QString(), kNameLook);
+  debitSubName_ = form::label(QStringLiteral("SearchLHName"), QString(), kNameLook);
+  creditSubName_ = form::label(QStringLiteral("SearchRHName"), QString(), kNameLook);
   text_ = form::edit(QStringLiteral("SearchTekiyou"), {.maxLength = 40, .width = 260});
   cg->addWidget(new QLabel(QStringLiteral("科目")), 0, 0);
   cg->addWidget(new QLabel(QStringLiteral("借方")), 0, 1);
@@ -482,9 +504,10 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   cg->addWidget(creditSubName_, 1, 6);
   cg->addWidget(new QLabel(QStringLiteral("摘要名")), 2, 0);
   cg->addWidget(text_, 2, 1, 1, 4);
-  conditions->addWidget(codes);
+  return codes;
+}
 
-  // Period, amounts, order.
+QGridLayout* JournalSearchPanel::rangeConditions() {
   auto* ranges = new QGridLayout;
   from_ = new QDateEdit;
   from_->setObjectName(QStringLiteral("DateFrom"));
@@ -513,22 +536,21 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
                               {QStringLiteral("伝票番号"), QStringLiteral("日付")}, nullptr, 2);
   order_->setItemIndex(0);
   ranges->addWidget(order_, 2, 0, 1, 5);
-  // Under the department and the voucher kind, so that the conditions fit a
-  // screen 1280 pixels wide.
-  left->addLayout(ranges);
+  return ranges;
+}
 
+QVBoxLayout* JournalSearchPanel::searchButtons() {
   auto* buttons = new QVBoxLayout;
   run_ = form::button(QStringLiteral("Button15"), QStringLiteral("検索実行"));
   confirm_ = form::button(QStringLiteral("Button10"), QStringLiteral("変更を確定"));
   print_ = form::button(QStringLiteral("Button2"), QStringLiteral("印　刷"));
-  QPushButton* excel = form::button(QStringLiteral("SearchExcel"), QStringLiteral("エクセル出力"));
-  for (QPushButton* b : {run_, confirm_, print_, excel}) buttons->addWidget(b);
+  excel_ = form::button(QStringLiteral("SearchExcel"), QStringLiteral("エクセル出力"));
+  for (QPushButton* b : {run_, confirm_, print_, excel_}) buttons->addWidget(b);
   buttons->addStretch(1);
-  conditions->addLayout(buttons);
-  conditions->addStretch(1);
-  v->addLayout(conditions);
-  confirm_->setEnabled(false);
+  return buttons;
+}
 
+QTableView* JournalSearchPanel::resultGrid() {
   model_ = new JournalSearchModel(this);
   grid_ = table(QStringLiteral("SearchGrid"));
   grid_->setModel(model_);
@@ -544,24 +566,29 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   for (int c : {JournalSearchModel::FlgU, JournalSearchModel::FlgV, JournalSearchModel::LflgS,
                 JournalSearchModel::RflgS, JournalSearchModel::FlgW, JournalSearchModel::FlgT})
     grid_->setColumnWidth(c, 44);
-  v->addWidget(grid_, 1);
+  return grid_;
+}
+
+QHBoxLayout* JournalSearchPanel::footerRow() {
   auto* footer = new QHBoxLayout;
   footer->addStretch(1);
-  const auto total = [footer](const QString& name, const QString& caption) {
+  form::LabelLook look;
+  look.alignment = Qt::AlignRight | Qt::AlignVCenter;
+  look.minWidth = 150;
+  look.styleSheet = QStringLiteral("background: #ffff80; padding: 2px 6px;");
+  const auto total = [footer, &look](const QString& name, const QString& caption) {
     footer->addWidget(new QLabel(caption));
-    auto* value = new QLabel;
-    value->setObjectName(name);
-    value->setMinimumWidth(150);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setStyleSheet(QStringLiteral("background: #ffff80; padding: 2px 6px;"));
+    QLabel* value = form::label(name, QString(), look);
     footer->addWidget(value);
     return value;
   };
   count_ = total(QStringLiteral("SearchCount"), QStringLiteral("件数"));
   debitSum_ = total(QStringLiteral("SearchDebit"), QStringLiteral("借方合計"));
   creditSum_ = total(QStringLiteral("SearchCredit"), QStringLiteral("貸方合計"));
-  v->addLayout(footer);
+  return footer;
+}
 
+void JournalSearchPanel::connectParts() {
   connect(bumonSelect_, &widgets::RadioGroup::itemIndexChanged, this, [this](int i) {
     bumonBox_->setVisible(i == 1);
     departmentChosen();
@@ -570,7 +597,7 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   connect(run_, &QPushButton::clicked, this, [this] { search(); });
   connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(print_, &QPushButton::clicked, this, [this] { print(); });
-  connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
+  connect(excel_, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
   connect(model_, &JournalSearchModel::rowEdited, this, [this] {
     pending_ = true;
     confirm_->setEnabled(true);
@@ -764,8 +791,10 @@ JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
   connect(run, &QPushButton::clicked, this, [this] { this->run(); });
   top->addWidget(run);
   top->addStretch(1);
-  top->addWidget(help(QStringLiteral("HelpCheck"), QStringLiteral("仕訳点検について"),
-                      core::manualJournalCheck()));
+  QLabel* helpLink =
+      form::label(QStringLiteral("HelpCheck"), QStringLiteral("仕訳点検について"), kHelpLook);
+  widgets::attachHelp(helpLink, core::manualJournalCheck());
+  top->addWidget(helpLink);
   v->addLayout(top);
   grid_ = table(QStringLiteral("CheckGrid"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

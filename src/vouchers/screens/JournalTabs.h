@@ -13,10 +13,14 @@
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 namespace widgets {
 class RadioGroup;
 }
@@ -129,6 +133,16 @@ class JournalSearchPanel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The parts of the panel, top to bottom, and their connections.
+  QHBoxLayout* notesRow();
+  QVBoxLayout* departmentAndKind();
+  QGroupBox* codeConditions();
+  QGridLayout* rangeConditions();
+  QVBoxLayout* searchButtons();
+  QTableView* resultGrid();
+  QHBoxLayout* footerRow();
+  void connectParts();
+
   void departmentChosen();
   void accountEnter(QLineEdit* box, QLabel* name, QWidget* next);
   void subEnter(QLineEdit* box, QLineEdit* account, QLabel* name, QWidget* next);
@@ -149,7 +163,7 @@ class JournalSearchPanel : public QWidget {
   QDateEdit *from_ = nullptr, *to_ = nullptr;
   QLineEdit *lower_ = nullptr, *upper_ = nullptr;
   widgets::RadioGroup* order_ = nullptr;
-  QPushButton *run_ = nullptr, *confirm_ = nullptr, *print_ = nullptr;
+  QPushButton *run_ = nullptr, *confirm_ = nullptr, *print_ = nullptr, *excel_ = nullptr;
   QTableView* grid_ = nullptr;
   QLabel *count_ = nullptr, *debitSum_ = nullptr, *creditSum_ = nullptr;
 };

@@ -47,14 +47,30 @@ namespace headM = core::tables::hm::HeadM;
 namespace head = core::tables::aaa::head;
 namespace kam = core::tables::aaa::kamoku;
 
-QLabel* number(const QString& text) {
-  auto* l = new QLabel(text);
-  l->setStyleSheet(QStringLiteral("font-weight: bold; color: #000080;"));
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return l;
-}
+// The number before each tool: bold, dark blue, right-aligned.
+const form::LabelLook kNumberLook{
+    .alignment = Qt::AlignRight | Qt::AlignVCenter,
+    .styleSheet = QStringLiteral("font-weight: bold; color: #000080;")};
+
+// A note beside a tool, wrapped.
+const form::LabelLook kNoteLook{.wordWrap = true, .styleSheet = {}};
+
+// Every tool's button has the same width.
+const form::ButtonLook kToolLook{.minWidth = 170};
 
 }  // namespace
+
+// The rows of the tools: the number, the button, the details.
+struct TInput_Work2::Tools {
+  QGridLayout* grid;
+  int row = 0;
+  void add(const QString& no, QWidget* button, QWidget* detail) {
+    grid->addWidget(form::label(QString(), no, kNumberLook), row, 0);
+    if (button) grid->addWidget(button, row, 1);
+    if (detail) grid->addWidget(detail, row, 2);
+    ++row;
+  }
+};
 
 TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Input_Work2"));
@@ -74,24 +90,29 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout;
   grid->setColumnStretch(2, 1);
   top->addLayout(grid);
-  int r = 0;
-  const auto add = [&](const QString& no, QWidget* button, QWidget* detail) {
-    grid->addWidget(number(no), r, 0);
-    if (button) grid->addWidget(button, r, 1);
-    if (detail) grid->addWidget(detail, r, 2);
-    ++r;
-  };
-  const auto note = [](const QString& text) {
-    auto* l = new QLabel(text);
-    l->setWordWrap(true);
-    return l;
-  };
+  Tools tools{grid};
+  addVoucherTools(tools);
+  addTaxTools(tools);
+  addDataTools(tools);
 
+  top->addStretch(1);
+  top->addLayout(bottomRow());
+  connectTools();
+
+  // Nothing here writes while the data set is locked.
+  const bool locked = !vouchers::writable();
+  for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
+                         BtnTaxChange, BtnLoad, BtnHojoDelete, BtnOffice})
+    b->setEnabled(!locked);
+  activate();
+}
+
+void TInput_Work2::addVoucherTools(Tools& tools) {
   // １ range delete.
   Edit1 = form::edit(QStringLiteral("Edit1"), {.width = 100}, this);
   Edit2 = form::edit(QStringLiteral("Edit2"), {.width = 100}, this);
-  BtnDelete = form::button(QStringLiteral("BtnDelete"), QStringLiteral("伝票削除の実行"), this,
-                           {.minWidth = 170});
+  BtnDelete =
+      form::button(QStringLiteral("BtnDelete"), QStringLiteral("伝票削除の実行"), this, kToolLook);
   auto* range = new QGroupBox(QStringLiteral("伝票番号の範囲"));
   range->setObjectName(QStringLiteral("GroupBox1"));
   auto* rangeRow = new QHBoxLayout(range);
@@ -99,51 +120,59 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   rangeRow->addWidget(new QLabel(QStringLiteral("～")));
   rangeRow->addWidget(Edit2);
   rangeRow->addStretch(1);
-  add(QStringLiteral("１"), BtnDelete, range);
+  tools.add(QStringLiteral("１"), BtnDelete, range);
   connect(Edit1, &QLineEdit::returnPressed, Edit2, qOverload<>(&QWidget::setFocus));
 
   // ２ renumbering.
   BtnRenumber = form::button(QStringLiteral("BtnRenumber"), QStringLiteral("伝票番号の付替え"),
-                             this, {.minWidth = 170});
+                             this, kToolLook);
   RadioGroup1 = new widgets::RadioGroup(
       QStringLiteral("RadioGroup1"), QStringLiteral("伝票番号"),
       {QStringLiteral("全体の連番"), QStringLiteral("部門別の連番(既定)")}, this, 2);
-  add(QStringLiteral("２"), BtnRenumber,
-      form::row({RadioGroup1, note(QStringLiteral("日付順に伝票番号を付けなおします。"))}));
+  tools.add(QStringLiteral("２"), BtnRenumber,
+            form::row({RadioGroup1,
+                       form::label(QString(), QStringLiteral("日付順に伝票番号を付けなおします。"),
+                                   kNoteLook)}));
 
   // ３ CSV exchange.
-  BtnCsv = form::button(
-      QStringLiteral("BtnCsv"), QStringLiteral("ＣＳＶ入力・出力"), this,
-      {.minWidth = 170}, QStringLiteral("伝票データをＣＳＶファイルとして出力します。"));
-  add(QStringLiteral("３"), BtnCsv,
-      note(QStringLiteral("この操作は、十分なテストと機能を熟知してから実行してください。")));
+  BtnCsv = form::button(QStringLiteral("BtnCsv"), QStringLiteral("ＣＳＶ入力・出力"), this,
+                        kToolLook, QStringLiteral("伝票データをＣＳＶファイルとして出力します。"));
+  tools.add(
+      QStringLiteral("３"), BtnCsv,
+      form::label(QString(),
+                  QStringLiteral("この操作は、十分なテストと機能を熟知してから実行してください。"),
+                  kNoteLook));
 
   // ４ account-code re-assignment.
   BtnReNo = form::button(QStringLiteral("BtnReNo"), QStringLiteral("科目コードの付け替え"), this,
-                         {.minWidth = 170});
-  add(QStringLiteral("４"), BtnReNo, nullptr);
+                         kToolLook);
+  tools.add(QStringLiteral("４"), BtnReNo, nullptr);
 
   // ５ learning boxes.
   BtnLearn =
-      form::button(QStringLiteral("BtnLearn"), QStringLiteral("学習箱の再編成"), this,
-                   {.minWidth = 170}, QStringLiteral("現在の仕訳伝票に基づいて、仕訳パターンの学習機能を\n"
-                                           "再編集します。"));
-  add(QStringLiteral("５"), BtnLearn, nullptr);
+      form::button(QStringLiteral("BtnLearn"), QStringLiteral("学習箱の再編成"), this, kToolLook,
+                   QStringLiteral("現在の仕訳伝票に基づいて、仕訳パターンの学習機能を\n"
+                                  "再編集します。"));
+  tools.add(QStringLiteral("５"), BtnLearn, nullptr);
 
   // ６ descriptions kept per department.
   RadioGroup2 = new widgets::RadioGroup(
       QStringLiteral("RadioGroup2"), QStringLiteral("範囲選択"),
       {QStringLiteral("部門を区別しない（既定値）"), QStringLiteral("部門別に学習する")}, this, 2);
-  add(QStringLiteral("６"), note(QStringLiteral("摘要名の学習箱の範囲選択")), RadioGroup2);
+  tools.add(QStringLiteral("６"),
+            form::label(QString(), QStringLiteral("摘要名の学習箱の範囲選択"), kNoteLook),
+            RadioGroup2);
 
   // ７ department change.
-  BtnBhenkou = form::button(QStringLiteral("BtnBhenkou"), QStringLiteral("伝票の部門変更"), this,
-                            {.minWidth = 170});
-  add(QStringLiteral("７"), BtnBhenkou, nullptr);
+  BtnBhenkou =
+      form::button(QStringLiteral("BtnBhenkou"), QStringLiteral("伝票の部門変更"), this, kToolLook);
+  tools.add(QStringLiteral("７"), BtnBhenkou, nullptr);
+}
 
+void TInput_Work2::addTaxTools(Tools& tools) {
   // ８ bulk setting of tax classes.
-  BtnTaxSet = form::button(QStringLiteral("BtnTaxSet"), QStringLiteral("一括設定の実行"), this,
-                           {.minWidth = 170});
+  BtnTaxSet =
+      form::button(QStringLiteral("BtnTaxSet"), QStringLiteral("一括設定の実行"), this, kToolLook);
   DateEdit1 = vouchers::dateBox("DateEdit1", this);
   DateEdit2 = vouchers::dateBox("DateEdit2", this);
   EditZ1 = form::edit(QStringLiteral("EditZ1"), {.width = 50}, this);
@@ -161,11 +190,11 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
                                 new QLabel(QStringLiteral("まで"))}),
                      1, 1);
   taxGrid->addWidget(RadioGroup3, 2, 0, 1, 2);
-  add(QStringLiteral("８"), BtnTaxSet, taxSet);
+  tools.add(QStringLiteral("８"), BtnTaxSet, taxSet);
 
   // ９ bulk change of a tax class.
   BtnTaxChange = form::button(QStringLiteral("BtnTaxChange"), QStringLiteral("一括変更の実行"),
-                              this, {.minWidth = 170});
+                              this, kToolLook);
   EditOld = form::edit(QStringLiteral("EditOld"), {.width = 50}, this);
   EditNew = form::edit(QStringLiteral("EditNew"), {.width = 50}, this);
   auto* taxChange = new QGroupBox(QStringLiteral("消費税区分の一括変更"));
@@ -175,54 +204,54 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   changeRow->addWidget(new QLabel(QStringLiteral("→")));
   changeRow->addWidget(EditNew);
   changeRow->addStretch(1);
-  add(QStringLiteral("９"), BtnTaxChange, taxChange);
+  tools.add(QStringLiteral("９"), BtnTaxChange, taxChange);
+}
 
+void TInput_Work2::addDataTools(Tools& tools) {
   // 10 load from another data folder.
   BtnLoad = form::button(QStringLiteral("BtnLoad"), QStringLiteral("期間指定した伝票の読込"), this,
-                         {.minWidth = 170});
-  add(QStringLiteral("10"), BtnLoad, nullptr);
+                         kToolLook);
+  tools.add(QStringLiteral("10"), BtnLoad, nullptr);
 
   // 11 sub-account codes of an account.
   BtnHojoDelete = form::button(QStringLiteral("BtnHojoDelete"), QStringLiteral("補助コードの削除"),
-                               this, {.minWidth = 170});
+                               this, kToolLook);
   Edit3 = form::edit(QStringLiteral("Edit3"), {.width = 70}, this);
   KamokuName = new QLabel;
   KamokuName->setObjectName(QStringLiteral("KamokuName"));
   KamokuName->setMinimumWidth(240);
-  add(QStringLiteral("11"), BtnHojoDelete,
-      form::row({new QLabel(QStringLiteral("削除対象の科目コード")), Edit3, KamokuName}));
+  tools.add(QStringLiteral("11"), BtnHojoDelete,
+            form::row({new QLabel(QStringLiteral("削除対象の科目コード")), Edit3, KamokuName}));
   connect(Edit3, &QLineEdit::returnPressed, this, &TInput_Work2::accountEntered);
+}
 
-  top->addStretch(1);
+QHBoxLayout* TInput_Work2::bottomRow() {
   auto* bottom = new QHBoxLayout;
   hiddenSpot_ = new QLabel;
   hiddenSpot_->setObjectName(QStringLiteral("HiddenSpot"));
   hiddenSpot_->setFixedSize(40, 24);
   hiddenSpot_->installEventFilter(this);
   bottom->addWidget(hiddenSpot_);
-  BtnOffice =
-      form::button(QStringLiteral("BtnOffice"), QStringLiteral("ツラノ税理士事務所（オプション）"),
-                   this, {.minWidth = 170});
+  BtnOffice = form::button(QStringLiteral("BtnOffice"),
+                           QStringLiteral("ツラノ税理士事務所（オプション）"), this, kToolLook);
   BtnOffice->setVisible(false);
   bottom->addWidget(BtnOffice);
   bottom->addStretch(1);
-  auto* about = form::button(QStringLiteral("BtnAbout"), QStringLiteral("補助作業について"), this,
-                             {.minWidth = 170});
-  auto* manual = form::button(QStringLiteral("BtnManual"), QStringLiteral("操作説明"), this,
-                              {.minWidth = 170});
-  BtnClose =
-      form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), this, {.minWidth = 170});
-  for (QWidget* w : {static_cast<QWidget*>(about), static_cast<QWidget*>(manual),
-                     static_cast<QWidget*>(BtnClose)})
-    bottom->addWidget(w);
-  top->addLayout(bottom);
+  about_ =
+      form::button(QStringLiteral("BtnAbout"), QStringLiteral("補助作業について"), this, kToolLook);
+  manual_ = form::button(QStringLiteral("BtnManual"), QStringLiteral("操作説明"), this, kToolLook);
+  BtnClose = form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), this, kToolLook);
+  for (QPushButton* b : {about_, manual_, BtnClose}) bottom->addWidget(b);
+  return bottom;
+}
 
+void TInput_Work2::connectTools() {
   connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(about, &QPushButton::clicked, this, [] {
+  connect(about_, &QPushButton::clicked, this, [] {
     DM().HelpURL = core::manualVoucherTools();
     widgets::openHelp(DM().HelpURL);
   });
-  connect(manual, &QPushButton::clicked, this, [] {
+  connect(manual_, &QPushButton::clicked, this, [] {
     DM().HelpURL = core::manualVoucherLoad();
     widgets::openHelp(DM().HelpURL);
   });
@@ -255,13 +284,6 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
         },
         false);
   });
-
-  // Nothing here writes while the data set is locked.
-  const bool locked = !vouchers::writable();
-  for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
-                         BtnTaxChange, BtnLoad, BtnHojoDelete, BtnOffice})
-    b->setEnabled(!locked);
-  activate();
 }
 
 void TInput_Work2::activate() {

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,14 @@ class TInput_Work2 : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The screen's parts: the numbered tools, row by row, and the buttons at the bottom.
+  struct Tools;
+  void addVoucherTools(Tools& tools);
+  void addTaxTools(Tools& tools);
+  void addDataTools(Tools& tools);
+  QHBoxLayout* bottomRow();
+  void connectTools();
+
   void activate();
   void deleteRange();
   void openReNo();
@@ -68,4 +77,6 @@ class TInput_Work2 : public QDialog {
   void openOffice();
   void guarded(const std::function<bool()>& tool, bool closeAfter);
   QLabel* hiddenSpot_ = nullptr;
+  QPushButton* about_ = nullptr;   // "補助作業について"
+  QPushButton* manual_ = nullptr;  // "操作説明"
 };

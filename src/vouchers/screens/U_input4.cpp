@@ -36,8 +36,11 @@
 #include "pickers/U_tekiyou.h"
 #include "vouchers/print/CashBookPrint.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
+
+namespace form = widgets::form;
 
 using namespace vouchers;
 
@@ -258,6 +261,17 @@ void Tinput4::buildUi() {
   top->setObjectName(QStringLiteral("Panel1"));
   auto* topRows = new QVBoxLayout(top);
   topRows->setContentsMargins(4, 4, 4, 4);
+  topRows->addLayout(selectorRow(top));
+  topRows->addLayout(buttonRow(top));
+  root->addWidget(top);
+
+  root->addWidget(bookGrid(), 1);
+  root->addLayout(figureRow());
+  connectParts();
+  resize(1200, 700);
+}
+
+QHBoxLayout* Tinput4::selectorRow(QWidget* top) {
   auto* selectors = new QHBoxLayout;
   selectors->addWidget(new QLabel(QStringLiteral("会計部門"), top));
   bumonBox_ = new QComboBox(top);
@@ -302,22 +316,22 @@ void Tinput4::buildUi() {
   selectors->addWidget(new QLabel(QStringLiteral("～"), top));
   selectors->addWidget(to_);
   selectors->addStretch();
-  topRows->addLayout(selectors);
+  return selectors;
+}
 
+QHBoxLayout* Tinput4::buttonRow(QWidget* top) {
   auto* buttons = new QHBoxLayout;
-  const auto button = [&](QPushButton*& b, const char* name, const QString& text) {
-    b = new QPushButton(text, top);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+  const auto button = [&](QPushButton*& b, const char* name, const QString& text,
+                          const QString& hint = QString()) {
+    b = form::button(QString::fromLatin1(name), text, top, {}, hint);
     buttons->addWidget(b);
   };
   button(new_, "BtnNew", QStringLiteral("新規伝票"));
   button(addLine_, "BtnAddLine", QStringLiteral("枝番追加"));
-  button(write_, "BtnWrite", QStringLiteral("データ書込"));
-  write_->setToolTip(
-      QStringLiteral("終了時点で一括書込みが実行されますので、\n"
-                     "必ずしも実行する必要はありませんが、\n"
-                     "多数の仕訳を入力する場合は、時々実行すると安心できます。"));
+  button(write_, "BtnWrite", QStringLiteral("データ書込"),
+         QStringLiteral("終了時点で一括書込みが実行されますので、\n"
+                        "必ずしも実行する必要はありませんが、\n"
+                        "多数の仕訳を入力する場合は、時々実行すると安心できます。"));
   button(delete_, "BtnDelete", QStringLiteral("削　除"));
   button(input3_, "BtnInput3", QStringLiteral("振替仕訳画面へ"));
   button(print_, "BtnPrint", QStringLiteral("印　　刷"));
@@ -329,9 +343,10 @@ void Tinput4::buildUi() {
   help->setStyleSheet(QStringLiteral("color: #0000c0;"));
   help->installEventFilter(this);
   buttons->addWidget(help);
-  topRows->addLayout(buttons);
-  root->addWidget(top);
+  return buttons;
+}
 
+CashGrid* Tinput4::bookGrid() {
   model_ = new CashBookModel(book_, this);
   grid_ = new CashGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -350,8 +365,10 @@ void Tinput4::buildUi() {
   grid_->onEnter = [this] { core::runHandler([this] { enterKey(); }); };
   grid_->onBelowLast = [this] { core::runHandler([this] { belowLast(); }); };
   grid_->onDeleteRecord = [this] { core::runHandler([this] { deleteRecord(); }); };
-  root->addWidget(grid_, 1);
+  return grid_;
+}
 
+QHBoxLayout* Tinput4::figureRow() {
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel(QStringLiteral("件数"), this));
   count_ = new QLabel(this);
@@ -359,9 +376,7 @@ void Tinput4::buildUi() {
   count_->setMinimumWidth(60);
   bottom->addWidget(count_);
   bottom->addStretch();
-  recalc_ = new QPushButton(QStringLiteral("再  計  算"), this);
-  recalc_->setObjectName(QStringLiteral("BtnRecalc"));
-  recalc_->setAutoDefault(false);
+  recalc_ = form::button(QStringLiteral("BtnRecalc"), QStringLiteral("再  計  算"), this);
   bottom->addWidget(recalc_);
   const auto figure = [&](QLabel*& l, const char* name, const QString& caption) {
     bottom->addSpacing(12);
@@ -378,8 +393,10 @@ void Tinput4::buildUi() {
   figure(receipts_, "Receipts", QStringLiteral("収入"));
   figure(payments_, "Payments", QStringLiteral("支出"));
   figure(balance_, "Balance", QStringLiteral("残高"));
-  root->addLayout(bottom);
+  return bottom;
+}
 
+void Tinput4::connectParts() {
   connect(bumonBox_, &QComboBox::currentIndexChanged, this,
           [this](int i) { core::runHandler([this, i] { departmentChanged(i); }); });
   connect(fundList_, &QComboBox::activated, this,
@@ -424,7 +441,6 @@ void Tinput4::buildUi() {
             if (hint == QAbstractItemDelegate::SubmitModelCache)
               QTimer::singleShot(0, this, [this] { core::runHandler([this] { enterKey(); }); });
           });
-  resize(1200, 700);
 }
 
 bool Tinput4::eventFilter(QObject* watched, QEvent* event) {

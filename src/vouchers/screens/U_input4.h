@@ -13,6 +13,7 @@
 class QAbstractTableModel;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,7 +56,13 @@ class Tinput4 : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The screen's parts, top to bottom, and their connections.
   void buildUi();
+  QHBoxLayout* selectorRow(QWidget* top);
+  QHBoxLayout* buttonRow(QWidget* top);
+  vouchers::CashGrid* bookGrid();
+  QHBoxLayout* figureRow();
+  void connectParts();
   void fillFundAccounts();
   void fillSubAccounts();
   void reload();
