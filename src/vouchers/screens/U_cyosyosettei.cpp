@@ -33,21 +33,6 @@ namespace {
 
 QString g_number;
 
-QWidget* radios(const QString& name, const QString& title, const QStringList& texts,
-                QButtonGroup*& group) {
-  auto* box = new QGroupBox(title);
-  box->setObjectName(name);
-  auto* v = new QVBoxLayout(box);
-  group = new QButtonGroup(box);
-  for (int i = 0; i < texts.size(); ++i) {
-    auto* b = new QRadioButton(texts[i]);
-    b->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
-    group->addButton(b, i);
-    v->addWidget(b);
-  }
-  return box;
-}
-
 void check(QButtonGroup* group, int id) {
   if (auto* b = group->button(id)) b->setChecked(true);
 }
@@ -217,12 +202,20 @@ void Tcyosyosettei::buildFormatPanels() {
       if (PairChoice->id(b) != id) b->setChecked(false);
   });
 
-  GroupTekiyou1 = radios(QStringLiteral("GroupTekiyou1"), QStringLiteral("摘要名表示"),
-                         {QStringLiteral("摘要１＝相手先　摘要２＝内容"),
-                          QStringLiteral("摘要１＝内容     摘要２＝相手先")},
-                         Tekiyou1);
-  GroupTekiyou2 = radios(QStringLiteral("GroupTekiyou2"), QStringLiteral("摘要名表示"),
-                         {QStringLiteral("一行印刷"), QStringLiteral("複数行印刷")}, Tekiyou2);
+  form::RadioLook column;
+  column.orientation = Qt::Vertical;
+  const form::Radios tekiyou1 =
+      form::radioGroup(QStringLiteral("GroupTekiyou1"), QStringLiteral("摘要名表示"),
+                       {QStringLiteral("摘要１＝相手先　摘要２＝内容"),
+                        QStringLiteral("摘要１＝内容     摘要２＝相手先")},
+                       column);
+  GroupTekiyou1 = tekiyou1.box;
+  Tekiyou1 = tekiyou1.group;
+  const form::Radios tekiyou2 =
+      form::radioGroup(QStringLiteral("GroupTekiyou2"), QStringLiteral("摘要名表示"),
+                       {QStringLiteral("一行印刷"), QStringLiteral("複数行印刷")}, column);
+  GroupTekiyou2 = tekiyou2.box;
+  Tekiyou2 = tekiyou2.group;
 }
 
 void Tcyosyosettei::buildLayout(QGridLayout* top, QFormLayout* names, QGroupBox* titles) {
