@@ -76,14 +76,14 @@ Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("消費税計算（本則）"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
-  BitBtn1 = new QPushButton(QStringLiteral("閉じる"));
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  Button2 = new QPushButton(QStringLiteral("印    刷"));
-  Button2->setObjectName(QStringLiteral("Button2"));
+  // Qt's own default-button choice of a dialog.
+  form::ButtonLook look;
+  look.autoDefault = std::nullopt;
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, look);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印    刷"), nullptr, look);
   Panel2 = new QWidget;
   Panel2->setObjectName(QStringLiteral("Panel2"));
-  Button1 = new QPushButton(QStringLiteral("エクセル出力"), Panel2);
-  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("エクセル出力"), Panel2, look);
   auto* panel2Layout = new QHBoxLayout(Panel2);
   panel2Layout->setContentsMargins(0, 0, 0, 0);
   panel2Layout->addWidget(Button1);
@@ -163,18 +163,18 @@ QWidget* Tsyohizei_fm::makeAccountPage(TLibXGrid*& totals, TLibXGrid*& accounts,
 }
 
 QLineEdit* Tsyohizei_fm::newBox(const QString& name) {
-  auto* e = new QLineEdit(QStringLiteral("0"));
-  e->setObjectName(name);
-  e->setReadOnly(true);
-  e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  e->setFixedWidth(kBoxWidth);
+  form::BoxLook look;
+  look.width = kBoxWidth;
+  look.readOnly = true;
+  look.alignment = Qt::AlignRight | Qt::AlignVCenter;
+  QLineEdit* e = form::edit(name, look);
+  e->setText(QStringLiteral("0"));
   boxes_.insert(name, e);
   return e;
 }
 
 QLabel* Tsyohizei_fm::newLabel(const QString& name, const QString& t) {
-  auto* l = new QLabel(t);
-  l->setObjectName(name);
+  QLabel* l = form::label(name, t);
   QFont f = l->font();
   f.setPointSizeF(f.pointSizeF() * 0.9);
   l->setFont(f);
@@ -257,14 +257,18 @@ QVBoxLayout* Tsyohizei_fm::makeComputationBasis() {
     r += 2;
   }
 
-  auto* notes = new QLabel(QStringLiteral(
-      "注）\n"
-      "課税売上割合(X)・・・95％以上の場合はX=１として右側の計算をします。\n"
-      "特定収入割合(Y)・・・5％超か否かの計算です。右側①～⑤には直接使用しません。\n\n"
-      "【ご注意】\n"
-      "この消費税計算は法人内部での運用資料として活用してください。\n"
-      "納税などは税理士さんのご指導の下でおこなってください。"));
-  notes->setWordWrap(true);
+  form::LabelLook wrapped;
+  wrapped.wordWrap = true;
+  QLabel* notes = form::label(
+      QString(),
+      QStringLiteral(
+          "注）\n"
+          "課税売上割合(X)・・・95％以上の場合はX=１として右側の計算をします。\n"
+          "特定収入割合(Y)・・・5％超か否かの計算です。右側①～⑤には直接使用しません。\n\n"
+          "【ご注意】\n"
+          "この消費税計算は法人内部での運用資料として活用してください。\n"
+          "納税などは税理士さんのご指導の下でおこなってください。"),
+      wrapped);
 
   auto* left = new QVBoxLayout;
   left->addWidget(base);
