@@ -6,42 +6,42 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "widgets/FormBuilder.h"
+
 namespace tax {
+
+namespace form = widgets::form;
 
 namespace {
 
-QSpinBox* dateBox(const QString& name, int lo, int hi, QWidget* parent) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(name);
-  s->setRange(lo, hi);
-  s->setKeyboardTracking(false);  // a typed day is checked once it is complete
-  s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-  s->setMinimumWidth(hi > 100 ? 80 : 56);
-  return s;
+// A typed day is checked once it is complete; a value out of range becomes the nearest one.
+form::SpinLook dateLook(int minWidth) {
+  form::SpinLook look;
+  look.minWidth = minWidth;
+  look.keyboardTracking = false;
+  look.correctToNearest = true;
+  return look;
 }
 
 }  // namespace
 
 QLabel* taxPeriodTitle(QWidget* owner) {
-  auto* title = new QLabel(QStringLiteral("集計期間"), owner);
+  form::LabelLook bold;
+  bold.bold = true;
+  QLabel* title = form::label(QString(), QStringLiteral("集計期間"), bold, owner);
   QFont f = title->font();
   f.setPointSizeF(f.pointSizeF() * 1.3);
-  f.setBold(true);
   title->setFont(f);
   return title;
 }
 
 TaxScreenButtons taxScreenButtons(QWidget* owner) {
-  TaxScreenButtons b{new QPushButton(QStringLiteral("実　行"), owner),
-                     new QPushButton(QStringLiteral("閉じる"), owner),
-                     new QPushButton(QStringLiteral("操作説明"), owner), new QHBoxLayout};
-  b.run->setObjectName(QStringLiteral("BitBtn1"));
-  b.close->setObjectName(QStringLiteral("BitBtn2"));
-  b.manual->setObjectName(QStringLiteral("Panel8"));
-  for (QPushButton* button : {b.run, b.close, b.manual}) {
-    button->setAutoDefault(false);
-    button->setMinimumHeight(32);
-  }
+  const form::ButtonLook look{.minWidth = 0, .minHeight = 32, .autoDefault = false};
+  TaxScreenButtons b{
+      form::button(QStringLiteral("BitBtn1"), QStringLiteral("実　行"), owner, look),
+      form::button(QStringLiteral("BitBtn2"), QStringLiteral("閉じる"), owner, look),
+      form::button(QStringLiteral("Panel8"), QStringLiteral("操作説明"), owner, look),
+      new QHBoxLayout};
   b.row->addWidget(b.run);
   b.row->addWidget(b.close);
   b.row->addStretch(1);
@@ -54,13 +54,13 @@ TaxPeriodBoxes::TaxPeriodBoxes(QWidget* owner) : grid_(new QGridLayout) {
   const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
   const int highs[3] = {2999, 12, 31};
   for (int row = 0; row < 2; ++row) {
-    grid_->addWidget(new QLabel(marks[row], owner), row, 0);
+    grid_->addWidget(form::caption(marks[row], owner), row, 0);
     for (int i = 0; i < 3; ++i) {
       const int n = row * 3 + i;
-      boxes_[size_t(n)] =
-          dateBox(QStringLiteral("SpinEdit%1").arg(n + 1), i == 0 ? 1990 : 1, highs[i], owner);
+      boxes_[size_t(n)] = form::spinBox(QStringLiteral("SpinEdit%1").arg(n + 1), i == 0 ? 1990 : 1,
+                                        highs[i], dateLook(highs[i] > 100 ? 80 : 56), owner);
       grid_->addWidget(boxes_[size_t(n)], row, 1 + i * 2);
-      grid_->addWidget(new QLabel(units[i], owner), row, 2 + i * 2);
+      grid_->addWidget(form::caption(units[i], owner), row, 2 + i * 2);
     }
   }
   grid_->setColumnStretch(7, 1);

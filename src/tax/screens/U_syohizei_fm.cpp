@@ -26,12 +26,15 @@
 #include "platform/text/DisplayFormat.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
 using namespace tax;
 
 using namespace tax::syohizeifm;
+
+namespace form = widgets::form;
 
 namespace {
 
@@ -52,23 +55,19 @@ void paint(QLineEdit* box, const QColor& colour) {
   box->setPalette(p);
 }
 
-QLabel* text(const QString& t) { return new QLabel(t); }
-
-QLabel* heading(const QString& t) {
-  auto* l = new QLabel(t);
-  l->setAlignment(Qt::AlignCenter);
-  QFont f = l->font();
-  f.setBold(true);
-  l->setFont(f);
-  return l;
+form::LabelLook centred(bool bold, int fixedWidth = 0) {
+  form::LabelLook look;
+  look.alignment = Qt::AlignCenter;
+  look.bold = bold;
+  look.fixedWidth = fixedWidth;
+  return look;
 }
-
+// A bold heading, centred over its column.
+const form::LabelLook kHeading = centred(true);
 // A column heading as wide as the value boxes under it.
-QLabel* boxHeading(const QString& t) {
-  QLabel* l = heading(t);
-  l->setFixedWidth(kBoxWidth);
-  return l;
-}
+const form::LabelLook kBoxHeading = centred(true, kBoxWidth);
+// A caption centred under its box.
+const form::LabelLook kCentred = centred(false);
 
 }  // namespace
 
@@ -77,14 +76,14 @@ Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("消費税計算（本則）"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
-  BitBtn1 = new QPushButton(QStringLiteral("閉じる"));
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  Button2 = new QPushButton(QStringLiteral("印    刷"));
-  Button2->setObjectName(QStringLiteral("Button2"));
+  // Qt's own default-button choice of a dialog.
+  form::ButtonLook look;
+  look.autoDefault = std::nullopt;
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, look);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印    刷"), nullptr, look);
   Panel2 = new QWidget;
   Panel2->setObjectName(QStringLiteral("Panel2"));
-  Button1 = new QPushButton(QStringLiteral("エクセル出力"), Panel2);
-  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("エクセル出力"), Panel2, look);
   auto* panel2Layout = new QHBoxLayout(Panel2);
   panel2Layout->setContentsMargins(0, 0, 0, 0);
   panel2Layout->addWidget(Button1);
@@ -164,18 +163,18 @@ QWidget* Tsyohizei_fm::makeAccountPage(TLibXGrid*& totals, TLibXGrid*& accounts,
 }
 
 QLineEdit* Tsyohizei_fm::newBox(const QString& name) {
-  auto* e = new QLineEdit(QStringLiteral("0"));
-  e->setObjectName(name);
-  e->setReadOnly(true);
-  e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  e->setFixedWidth(kBoxWidth);
+  form::BoxLook look;
+  look.width = kBoxWidth;
+  look.readOnly = true;
+  look.alignment = Qt::AlignRight | Qt::AlignVCenter;
+  QLineEdit* e = form::edit(name, look);
+  e->setText(QStringLiteral("0"));
   boxes_.insert(name, e);
   return e;
 }
 
 QLabel* Tsyohizei_fm::newLabel(const QString& name, const QString& t) {
-  auto* l = new QLabel(t);
-  l->setObjectName(name);
+  QLabel* l = form::label(name, t);
   QFont f = l->font();
   f.setPointSizeF(f.pointSizeF() * 0.9);
   l->setFont(f);
@@ -206,23 +205,23 @@ QVBoxLayout* Tsyohizei_fm::makeComputationBasis() {
   auto* base = new QGroupBox(QStringLiteral("計算基礎データ"));
   auto* g = new QGridLayout(base);
   int row = 0;
-  g->addWidget(heading(QStringLiteral("標準")), row, 1);
-  g->addWidget(heading(QStringLiteral("軽減")), row, 2);
+  g->addWidget(form::label({}, QStringLiteral("標準"), kHeading), row, 1);
+  g->addWidget(form::label({}, QStringLiteral("軽減"), kHeading), row, 2);
   const auto line = [&](const QString& caption, const QString& std, const QString& reduced) {
     ++row;
-    g->addWidget(text(caption), row, 0);
+    g->addWidget(form::caption(caption), row, 0);
     g->addWidget(newBox(std), row, 1);
     if (!reduced.isEmpty()) g->addWidget(newBox(reduced), row, 2);
   };
-  g->addWidget(heading(QStringLiteral("収入・売上")), ++row, 0, Qt::AlignLeft);
+  g->addWidget(form::label({}, QStringLiteral("収入・売上"), kHeading), ++row, 0, Qt::AlignLeft);
   line(caption::kNonTaxable, QStringLiteral("aa0"), {});
   line(caption::kTaxableSales, QStringLiteral("aa1"), QStringLiteral("aa1gen"));
   line(QStringLiteral("税抜(1b)"), QStringLiteral("aa1a"), QStringLiteral("aa1agen"));
-  g->addWidget(text(QStringLiteral("課税仕入れに係わる特定収入")), ++row, 0, 1, 3);
+  g->addWidget(form::caption(QStringLiteral("課税仕入れに係わる特定収入")), ++row, 0, 1, 3);
   line(caption::kItemisedIncome, QStringLiteral("aa7"), QStringLiteral("aa7gen"));
   line(caption::kDesignated, QStringLiteral("aa3"), QStringLiteral("aa3gen"));
   line(caption::kUndesignated, QStringLiteral("aa4"), {});
-  g->addWidget(heading(QStringLiteral("支出・仕入")), ++row, 0, Qt::AlignLeft);
+  g->addWidget(form::label({}, QStringLiteral("支出・仕入"), kHeading), ++row, 0, Qt::AlignLeft);
   line(caption::kTaxablePurchases, QStringLiteral("bb1"), QStringLiteral("bb1gen"));
   line(caption::kItemisedPurchases, QStringLiteral("bb6"), QStringLiteral("bb6gen"));
 
@@ -239,35 +238,37 @@ QVBoxLayout* Tsyohizei_fm::makeComputationBasis() {
                       {"調整割合(Z)", 7, "(4)", "(0)+(1b)+(4)"}};
   int r = 0;
   for (const Ratio& x : rs) {
-    rg->addWidget(text(QString::fromUtf8(x.caption)), r, 0);
+    rg->addWidget(form::caption(QString::fromUtf8(x.caption)), r, 0);
     QLineEdit* percent = newBox(QStringLiteral("E%1").arg(x.first));
     QLineEdit* numerator = newBox(QStringLiteral("E%1").arg(x.first + 1));
     QLineEdit* denominator = newBox(QStringLiteral("E%1").arg(x.first + 2));
     for (QLineEdit* e : {percent, numerator, denominator}) e->setFixedWidth(kBoxWidth - 10);
     paint(percent, kGrey);
     rg->addWidget(percent, r, 1);
-    rg->addWidget(text(QStringLiteral("＝")), r, 2);
+    rg->addWidget(form::caption(QStringLiteral("＝")), r, 2);
     rg->addWidget(numerator, r, 3);
-    rg->addWidget(text(QStringLiteral("／")), r, 4);
+    rg->addWidget(form::caption(QStringLiteral("／")), r, 4);
     rg->addWidget(denominator, r, 5);
-    rg->addWidget(text(QStringLiteral("×１００")), r, 6);
-    QLabel* n = text(QString::fromUtf8(x.numerator));
-    QLabel* d = text(QString::fromUtf8(x.denominator));
-    n->setAlignment(Qt::AlignCenter);
-    d->setAlignment(Qt::AlignCenter);
+    rg->addWidget(form::caption(QStringLiteral("×１００")), r, 6);
+    QLabel* n = form::label({}, QString::fromUtf8(x.numerator), kCentred);
+    QLabel* d = form::label({}, QString::fromUtf8(x.denominator), kCentred);
     rg->addWidget(n, r + 1, 3);
     rg->addWidget(d, r + 1, 5);
     r += 2;
   }
 
-  auto* notes = new QLabel(QStringLiteral(
-      "注）\n"
-      "課税売上割合(X)・・・95％以上の場合はX=１として右側の計算をします。\n"
-      "特定収入割合(Y)・・・5％超か否かの計算です。右側①～⑤には直接使用しません。\n\n"
-      "【ご注意】\n"
-      "この消費税計算は法人内部での運用資料として活用してください。\n"
-      "納税などは税理士さんのご指導の下でおこなってください。"));
-  notes->setWordWrap(true);
+  form::LabelLook wrapped;
+  wrapped.wordWrap = true;
+  QLabel* notes = form::label(
+      QString(),
+      QStringLiteral(
+          "注）\n"
+          "課税売上割合(X)・・・95％以上の場合はX=１として右側の計算をします。\n"
+          "特定収入割合(Y)・・・5％超か否かの計算です。右側①～⑤には直接使用しません。\n\n"
+          "【ご注意】\n"
+          "この消費税計算は法人内部での運用資料として活用してください。\n"
+          "納税などは税理士さんのご指導の下でおこなってください。"),
+      wrapped);
 
   auto* left = new QVBoxLayout;
   left->addWidget(base);
@@ -284,8 +285,8 @@ QVBoxLayout* Tsyohizei_fm::makeComputationResult() {
   RadioGroup1->setItemIndex(0);
 
   auto* head = rightGrid(nullptr);
-  head->addWidget(boxHeading(QStringLiteral("標準")), 0, 1, Qt::AlignRight);
-  head->addWidget(boxHeading(QStringLiteral("軽減")), 0, 2, Qt::AlignRight);
+  head->addWidget(form::label({}, QStringLiteral("標準"), kBoxHeading), 0, 1, Qt::AlignRight);
+  head->addWidget(form::label({}, QStringLiteral("軽減"), kBoxHeading), 0, 2, Qt::AlignRight);
   int r = 1;
   addLine(head, r, caption::kBase, QStringLiteral("F10"), QStringLiteral("F10gen"));
 
@@ -324,7 +325,7 @@ QGridLayout* Tsyohizei_fm::rightGrid(QWidget* owner) {
 
 void Tsyohizei_fm::addLine(QGridLayout* g, int& row, const QString& caption, const QString& std,
                            const QString& reduced, const Formulas& formulas) {
-  g->addWidget(text(caption), row, 0);
+  g->addWidget(form::caption(caption), row, 0);
   g->addWidget(newBox(std), row, 1, Qt::AlignRight);
   if (!reduced.isEmpty()) g->addWidget(newBox(reduced), row, 2, Qt::AlignRight);
   ++row;
@@ -341,7 +342,7 @@ QWidget* Tsyohizei_fm::makeMethodAPanel() {
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("Panel4"));
   QGridLayout* g = rightGrid(panel);
-  g->addWidget(boxHeading(QStringLiteral("軽減８％")), 0, 2, Qt::AlignRight);
+  g->addWidget(form::label({}, QStringLiteral("軽減８％"), kBoxHeading), 0, 2, Qt::AlignRight);
   int r = 1;
   addLine(g, r, caption::kLine1, QStringLiteral("F11"), QStringLiteral("F11gen"),
           {QStringLiteral("Label11"), {}, QStringLiteral("Label27"), {}});

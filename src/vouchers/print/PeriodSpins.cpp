@@ -5,19 +5,11 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include "widgets/FormBuilder.h"
+
 namespace vouchers {
 
-namespace {
-
-QSpinBox* spin(int number, int low, int high, int width) {
-  auto* s = new QSpinBox;
-  s->setObjectName(QStringLiteral("SpinEdit%1").arg(number));
-  s->setRange(low, high);
-  s->setMinimumWidth(width);
-  return s;
-}
-
-}  // namespace
+namespace form = widgets::form;
 
 PeriodSpins periodSpins(const QString& title) {
   PeriodSpins p;
@@ -26,16 +18,22 @@ PeriodSpins periodSpins(const QString& title) {
   auto* grid = new QGridLayout(p.box);
   const QString captions[2] = {QStringLiteral("自"), QStringLiteral("至")};
   for (int row = 0; row < 2; ++row) {
-    QSpinBox* y = p.spins[std::size_t(row * 3)] = spin(row * 3 + 1, 1990, 2999, 70);
-    QSpinBox* m = p.spins[std::size_t(row * 3 + 1)] = spin(row * 3 + 2, 1, 12, 50);
-    QSpinBox* d = p.spins[std::size_t(row * 3 + 2)] = spin(row * 3 + 3, 1, 31, 50);
-    grid->addWidget(new QLabel(captions[row]), row, 0);
+    const auto spin = [&](int i, int low, int high, int width) {
+      form::SpinLook look;
+      look.minWidth = width;
+      return p.spins[std::size_t(row * 3 + i)] =
+                 form::spinBox(QStringLiteral("SpinEdit%1").arg(row * 3 + i + 1), low, high, look);
+    };
+    QSpinBox* y = spin(0, 1990, 2999, 70);
+    QSpinBox* m = spin(1, 1, 12, 50);
+    QSpinBox* d = spin(2, 1, 31, 50);
+    grid->addWidget(form::caption(captions[row]), row, 0);
     grid->addWidget(y, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("年")), row, 2);
+    grid->addWidget(form::caption(QStringLiteral("年")), row, 2);
     grid->addWidget(m, row, 3);
-    grid->addWidget(new QLabel(QStringLiteral("月")), row, 4);
+    grid->addWidget(form::caption(QStringLiteral("月")), row, 4);
     grid->addWidget(d, row, 5);
-    grid->addWidget(new QLabel(QStringLiteral("日")), row, 6);
+    grid->addWidget(form::caption(QStringLiteral("日")), row, 6);
   }
   return p;
 }

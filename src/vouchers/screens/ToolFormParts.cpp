@@ -7,17 +7,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/FormBuilder.h"
+
 namespace vouchers {
 
 QPushButton* addTitleRow(QVBoxLayout* layout, QWidget* form, const QString& title) {
   auto* row = new QHBoxLayout;
-  auto* label = new QLabel(title);
-  label->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-  row->addWidget(label);
+  widgets::form::LabelLook look;
+  look.styleSheet = QStringLiteral("font-weight: bold; font-size: 14pt;");
+  row->addWidget(widgets::form::label(QString(), title, look));
   row->addStretch(1);
-  auto* close = new QPushButton(QStringLiteral("閉じる"));
-  close->setObjectName(QStringLiteral("BtnClose"));
-  close->setAutoDefault(false);
+  QPushButton* close = widgets::form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"));
   row->addWidget(close);
   layout->addLayout(row);
   if (auto* dialog = qobject_cast<QDialog*>(form))

@@ -74,7 +74,29 @@ void TInput3::buildUi() {
   auto* root = new QVBoxLayout(this);
   topBand_ = buildTopBand();
   root->addWidget(topBand_);
+  root->addWidget(buildTabs(), 1);
+  buildJournalTabs();
 
+  auto* entryLayout = new QVBoxLayout(entryTab_);
+  entryLayout->addWidget(buildHead());
+  buildLines();
+  auto* body = new QHBoxLayout;
+  auto* gridColumn = new QVBoxLayout;
+  gridColumn->addWidget(headings_);
+  gridColumn->addWidget(grid_, 1);
+  gridColumn->addLayout(buildTotals());
+  body->addLayout(gridColumn, 1);
+  bumonList_ = new QListWidget;
+  bumonList_->setObjectName(QStringLiteral("BumonList"));
+  bumonList_->setFixedWidth(150);
+  bumonList_->setFocusPolicy(Qt::NoFocus);
+  body->addWidget(bumonList_);
+  entryLayout->addLayout(body, 1);
+
+  connect(tabs_, &QTabWidget::currentChanged, this, &TInput3::tabChanged);
+}
+
+QTabWidget* TInput3::buildTabs() {
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("PageControl1"));
   entryTab_ = new QWidget;
@@ -90,16 +112,10 @@ void TInput3::buildUi() {
     new QVBoxLayout(page);
     tabs_->addTab(page, others[i]);
   }
-  root->addWidget(tabs_, 1);
-  buildJournalTabs();
+  return tabs_;
+}
 
-  auto* entryLayout = new QVBoxLayout(entryTab_);
-  entryLayout->addWidget(buildHead());
-  buildLines();
-  auto* body = new QHBoxLayout;
-  auto* gridColumn = new QVBoxLayout;
-  gridColumn->addWidget(headings_);
-  gridColumn->addWidget(grid_, 1);
+QHBoxLayout* TInput3::buildTotals() {
   auto* totals = new QHBoxLayout;
   totals->addStretch(1);
   const auto total = [totals](const QString& name, const QString& caption) {
@@ -119,43 +135,36 @@ void TInput3::buildUi() {
   debit_ = total(QStringLiteral("DebitTotal"), QStringLiteral("借方合計"));
   credit_ = total(QStringLiteral("CreditTotal"), QStringLiteral("貸方合計"));
   difference_ = total(QStringLiteral("Difference"), QStringLiteral("差額"));
-  gridColumn->addLayout(totals);
-  body->addLayout(gridColumn, 1);
-  bumonList_ = new QListWidget;
-  bumonList_->setObjectName(QStringLiteral("BumonList"));
-  bumonList_->setFixedWidth(150);
-  bumonList_->setFocusPolicy(Qt::NoFocus);
-  body->addWidget(bumonList_);
-  entryLayout->addLayout(body, 1);
+  return totals;
+}
 
-  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-    if (settingUp_) return;
-    const bool entry = tabs_->widget(index) == entryTab_;
-    if (!entry && !SaveAsk()) {
-      // The typed voucher stays on the screen.
-      const QSignalBlocker block(tabs_);
-      tabs_->setCurrentWidget(entryTab_);
-      return;
-    }
-    journalTabChanged(index);
-    // On the other tabs only the close button stays in the top band.
-    for (QWidget* w : topBand_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      w->setVisible(entry || w == close_);
-    if (!entry) return;
-    // Back on the entry tab: the department the box shows, checked as from the menu.
-    const int code = bumonBox_->currentData().toInt();
-    if (code != entry_.department() && !changeDepartment(code)) {
-      const int i = bumonBox_->findData(entry_.department());
-      const QSignalBlocker block(bumonBox_);
-      bumonBox_->setCurrentIndex(i);
-    }
-    entry_.openList();
-    entry_.last();
-    if (!DM().OpenDenpyoNo.isEmpty()) entry_.locate(DM().OpenDenpyoNo);
-    entry_.setNewEntry(false);
-    DM().WkhojoCopy();
-    DataGet();
-  });
+void TInput3::tabChanged(int index) {
+  if (settingUp_) return;
+  const bool entry = tabs_->widget(index) == entryTab_;
+  if (!entry && !SaveAsk()) {
+    // The typed voucher stays on the screen.
+    const QSignalBlocker block(tabs_);
+    tabs_->setCurrentWidget(entryTab_);
+    return;
+  }
+  journalTabChanged(index);
+  // On the other tabs only the close button stays in the top band.
+  for (QWidget* w : topBand_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    w->setVisible(entry || w == close_);
+  if (!entry) return;
+  // Back on the entry tab: the department the box shows, checked as from the menu.
+  const int code = bumonBox_->currentData().toInt();
+  if (code != entry_.department() && !changeDepartment(code)) {
+    const int i = bumonBox_->findData(entry_.department());
+    const QSignalBlocker block(bumonBox_);
+    bumonBox_->setCurrentIndex(i);
+  }
+  entry_.openList();
+  entry_.last();
+  if (!DM().OpenDenpyoNo.isEmpty()) entry_.locate(DM().OpenDenpyoNo);
+  entry_.setNewEntry(false);
+  DM().WkhojoCopy();
+  DataGet();
 }
 
 QWidget* TInput3::buildTopBand() {

@@ -96,6 +96,13 @@ class TInput3 : public QDialog {
  private:
   void buildUi();
   QWidget* buildTopBand();
+  // The entry tab and the list, search and check pages.
+  QTabWidget* buildTabs();
+  // The debit, credit and difference totals under the lines.
+  QHBoxLayout* buildTotals();
+  // Leaving the entry tab asks about a typed voucher; coming back loads the
+  // voucher list of the department the box shows.
+  void tabChanged(int index);
   QWidget* buildHead();
   QHBoxLayout* buildNumberRow();
   QHBoxLayout* buildButtonRow();

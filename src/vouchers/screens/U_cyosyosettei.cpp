@@ -33,21 +33,6 @@ namespace {
 
 QString g_number;
 
-QWidget* radios(const QString& name, const QString& title, const QStringList& texts,
-                QButtonGroup*& group) {
-  auto* box = new QGroupBox(title);
-  box->setObjectName(name);
-  auto* v = new QVBoxLayout(box);
-  group = new QButtonGroup(box);
-  for (int i = 0; i < texts.size(); ++i) {
-    auto* b = new QRadioButton(texts[i]);
-    b->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
-    group->addButton(b, i);
-    v->addWidget(b);
-  }
-  return box;
-}
-
 void check(QButtonGroup* group, int id) {
   if (auto* b = group->button(id)) b->setChecked(true);
 }
@@ -100,17 +85,18 @@ QGridLayout* Tcyosyosettei::buildRangeRow() {
   for (const char* name : {"書式１", "書式２", "書式３", "書式４", "書式５", "書式６", "書式７",
                            "書式８", "書式９", "書式１０", "書式１１", "書式１２"})
     ComboFormat->addItem(QString::fromUtf8(name));
-  BtnPrint = new QPushButton(rf::texts::kRun);
-  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
-  BtnClose = new QPushButton(QStringLiteral("閉じる"));
-  BtnClose->setObjectName(QStringLiteral("BtnClose"));
+  // Qt's own default-button choice of a dialog.
+  form::ButtonLook look;
+  look.autoDefault = std::nullopt;
+  BtnPrint = form::button(QStringLiteral("BtnPrint"), rf::texts::kRun, nullptr, look);
+  BtnClose = form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), nullptr, look);
 
   auto* top = new QGridLayout;
-  top->addWidget(new QLabel(rf::texts::kRangeHead), 0, 0, 1, 4);
+  top->addWidget(form::caption(rf::texts::kRangeHead), 0, 0, 1, 4);
   top->addWidget(EditFrom, 1, 0);
-  top->addWidget(new QLabel(QStringLiteral("～")), 1, 1);
+  top->addWidget(form::caption(QStringLiteral("～")), 1, 1);
   top->addWidget(EditTo, 1, 2);
-  top->addWidget(new QLabel(QStringLiteral("書式選択")), 0, 4);
+  top->addWidget(form::caption(QStringLiteral("書式選択")), 0, 4);
   top->addWidget(ComboFormat, 1, 4);
   top->addWidget(BtnPrint, 1, 5);
   top->addWidget(BtnClose, 1, 6);
@@ -132,7 +118,7 @@ void Tcyosyosettei::buildMethodPanel() {
   method->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   method->addRow(QStringLiteral("収入・支出方法"), EditMethod);
   method->addRow(QStringLiteral("* 年度"), EditNendo);
-  method->addRow(new QLabel(QStringLiteral("例）　2009年度")));
+  method->addRow(form::caption(QStringLiteral("例）　2009年度")));
   method->addRow(QStringLiteral("* 起票日を設定して下さい。"), DateKihyou);
 }
 
@@ -141,13 +127,12 @@ QFormLayout* Tcyosyosettei::buildNames() {
   EditKaikei = form::edit(QStringLiteral("EditKaikei"));
   EditMeisyo = form::edit(QStringLiteral("EditMeisyo"));
   EditReceipt = form::edit(QStringLiteral("EditReceipt"));
-  CheckName = new QCheckBox(QStringLiteral("表示しない"));
-  CheckName->setObjectName(QStringLiteral("CheckName"));
+  CheckName = form::checkBox(QStringLiteral("CheckName"), QStringLiteral("表示しない"));
   auto* names = new QFormLayout;
   names->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   names->addRow(EditKaikei);  // 会計名称: its label is hidden
   names->addRow(QStringLiteral("* 名称"), EditMeisyo);
-  names->addRow(new QLabel(QStringLiteral("例）　○○○○　殿")));
+  names->addRow(form::caption(QStringLiteral("例）　○○○○　殿")));
   names->addRow(QStringLiteral("* 書式１の領収書文言"), EditReceipt);
   names->addRow(QStringLiteral("* 書式１の領収書　氏名　印の欄"), CheckName);
   return names;
@@ -164,11 +149,11 @@ QGroupBox* Tcyosyosettei::buildTitles() {
     EditSyokumei << e;
     tg->addWidget(e, i / 4, i % 4);
   }
-  CheckSyasen = new QCheckBox(QStringLiteral("空白印欄には斜線を入れる"));
-  CheckSyasen->setObjectName(QStringLiteral("CheckSyasen"));
+  CheckSyasen =
+      form::checkBox(QStringLiteral("CheckSyasen"), QStringLiteral("空白印欄には斜線を入れる"));
   tg->addWidget(CheckSyasen, 2, 0, 1, 4);
-  CheckReceipt = new QCheckBox(QStringLiteral("領収書・請求書の表示しない"));
-  CheckReceipt->setObjectName(QStringLiteral("CheckReceipt"));
+  CheckReceipt =
+      form::checkBox(QStringLiteral("CheckReceipt"), QStringLiteral("領収書・請求書の表示しない"));
   tg->addWidget(CheckReceipt, 3, 0, 1, 4);
   return titles;
 }
@@ -181,7 +166,7 @@ void Tcyosyosettei::buildFormatPanels() {
   EditCodeTo = form::edit(QStringLiteral("EditCodeTo"));
   auto* codes = new QHBoxLayout(PanelCode);
   codes->addWidget(EditCodeFrom);
-  codes->addWidget(new QLabel(QStringLiteral("～")));
+  codes->addWidget(form::caption(QStringLiteral("～")));
   codes->addWidget(EditCodeTo);
 
   PanelBikou = new QGroupBox(QStringLiteral("* 備考"));
@@ -217,12 +202,20 @@ void Tcyosyosettei::buildFormatPanels() {
       if (PairChoice->id(b) != id) b->setChecked(false);
   });
 
-  GroupTekiyou1 = radios(QStringLiteral("GroupTekiyou1"), QStringLiteral("摘要名表示"),
-                         {QStringLiteral("摘要１＝相手先　摘要２＝内容"),
-                          QStringLiteral("摘要１＝内容     摘要２＝相手先")},
-                         Tekiyou1);
-  GroupTekiyou2 = radios(QStringLiteral("GroupTekiyou2"), QStringLiteral("摘要名表示"),
-                         {QStringLiteral("一行印刷"), QStringLiteral("複数行印刷")}, Tekiyou2);
+  form::RadioLook column;
+  column.orientation = Qt::Vertical;
+  const form::Radios tekiyou1 =
+      form::radioGroup(QStringLiteral("GroupTekiyou1"), QStringLiteral("摘要名表示"),
+                       {QStringLiteral("摘要１＝相手先　摘要２＝内容"),
+                        QStringLiteral("摘要１＝内容     摘要２＝相手先")},
+                       column);
+  GroupTekiyou1 = tekiyou1.box;
+  Tekiyou1 = tekiyou1.group;
+  const form::Radios tekiyou2 =
+      form::radioGroup(QStringLiteral("GroupTekiyou2"), QStringLiteral("摘要名表示"),
+                       {QStringLiteral("一行印刷"), QStringLiteral("複数行印刷")}, column);
+  GroupTekiyou2 = tekiyou2.box;
+  Tekiyou2 = tekiyou2.group;
 }
 
 void Tcyosyosettei::buildLayout(QGridLayout* top, QFormLayout* names, QGroupBox* titles) {
