@@ -17,23 +17,21 @@
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
+#include "widgets/FormBuilder.h"
 
 namespace aggregation {
 
 namespace {
+
+namespace form = widgets::form;
 
 QDate dateValue(const QVariant& v) {
   if (v.userType() == QMetaType::QDate) return v.toDate();
   return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
-QSpinBox* dateField(const QString& name, int lo, int hi, QWidget* parent) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(name);
-  s->setRange(lo, hi);
-  s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-  return s;
-}
+// A date field: a value out of range becomes the nearest one.
+const form::SpinLook kDate{.correctToNearest = true};
 
 // Disables the run button, the hourglass over it, while the run works and
 // re-enables it when the run leaves.
@@ -75,9 +73,12 @@ PeriodDialogBase::PeriodDialogBase(int registId, QWidget* parent)
   for (int row = 0; row < 2; ++row) {
     grid->addWidget(new QLabel(marks[row], this), row, 0);
     const int base = row * 3;
-    fields_[base] = dateField(QStringLiteral("SpinEdit%1").arg(base + 1), 1990, 2999, this);
-    fields_[base + 1] = dateField(QStringLiteral("SpinEdit%1").arg(base + 2), 1, 12, this);
-    fields_[base + 2] = dateField(QStringLiteral("SpinEdit%1").arg(base + 3), 1, 31, this);
+    fields_[base] =
+        form::spinBox(QStringLiteral("SpinEdit%1").arg(base + 1), 1990, 2999, kDate, this);
+    fields_[base + 1] =
+        form::spinBox(QStringLiteral("SpinEdit%1").arg(base + 2), 1, 12, kDate, this);
+    fields_[base + 2] =
+        form::spinBox(QStringLiteral("SpinEdit%1").arg(base + 3), 1, 31, kDate, this);
     const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
     for (int i = 0; i < 3; ++i) {
       grid->addWidget(fields_[base + i], row, 1 + i * 2);

@@ -1,15 +1,14 @@
 #include "books/screens/ListParts.h"
 
 #include <QDialog>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibXGrid.h"
 
 namespace books {
@@ -50,18 +49,14 @@ void layOutList(QDialog* screen, QBoxLayout* top, TLibXGrid* grid,
   screen->resize(900, 600);
 }
 
-QGroupBox* zeroRowChoice(QRadioButton*& show, QRadioButton*& hide) {
-  auto* group = new QGroupBox(QStringLiteral("０円科目の表示"));
-  group->setObjectName(QStringLiteral("RadioGroup1"));
-  show = new QRadioButton(QStringLiteral("する"));
-  show->setObjectName(QStringLiteral("RadioButton1"));
-  hide = new QRadioButton(QStringLiteral("しない"));
-  hide->setObjectName(QStringLiteral("RadioButton2"));
-  show->setChecked(true);
-  auto* radios = new QHBoxLayout(group);
-  radios->addWidget(show);
-  radios->addWidget(hide);
-  return group;
+widgets::form::Radios zeroRowChoice() {
+  // The two buttons exclude each other as the group box's children; no button group.
+  widgets::form::RadioLook look;
+  look.exclusive = false;
+  look.itemNames = {QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2")};
+  look.checked = 0;
+  return widgets::form::radioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円科目の表示"),
+                                   {QStringLiteral("する"), QStringLiteral("しない")}, look);
 }
 
 }  // namespace books

@@ -4,16 +4,16 @@
 
 #include <QList>
 
+#include "widgets/FormBuilder.h"
+
 namespace widgets {
 class FieldModel;
 }
 
 class QBoxLayout;
 class QDialog;
-class QGroupBox;
 class QLineEdit;
 class QObject;
-class QRadioButton;
 class QSqlQueryModel;
 class QString;
 class TLibXGrid;
@@ -32,6 +32,6 @@ void layOutList(QDialog* screen, QBoxLayout* top, TLibXGrid* grid, const QList<Q
 
 // "RadioGroup1" "０円科目の表示" with "RadioButton1" "する" (checked) and
 // "RadioButton2" "しない", side by side.
-QGroupBox* zeroRowChoice(QRadioButton*& show, QRadioButton*& hide);
+widgets::form::Radios zeroRowChoice();
 
 }  // namespace books

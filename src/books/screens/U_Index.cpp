@@ -13,33 +13,26 @@
 #include "core/PrintFileName.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/RadioGroup.h"
 
 using namespace books;
 
-namespace {
-
-QCheckBox* box(const QString& name, const QString& text, bool checked) {
-  auto* b = new QCheckBox(text);
-  b->setObjectName(name);
-  b->setChecked(checked);
-  return b;
-}
-
-}  // namespace
+namespace form = widgets::form;
 
 TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Index"));
   setWindowTitle(QStringLiteral("Index"));
 
-  CheckBox1 = box(QStringLiteral("CheckBox1"), QStringLiteral("資産科目"), true);
-  CheckBox2 = box(QStringLiteral("CheckBox2"), QStringLiteral("負債科目"), true);
-  CheckBox3 = box(QStringLiteral("CheckBox3"), QStringLiteral("収入科目"), true);
-  CheckBox4 = box(QStringLiteral("CheckBox4"), QStringLiteral("支出科目"), true);
-  CheckBox5 = box(QStringLiteral("CheckBox5"), QStringLiteral("大科目(FlgA=3)"), false);
-  CheckBox6 = box(QStringLiteral("CheckBox6"), QStringLiteral("中科目(FlgA=2)"), false);
-  CheckBox7 = box(QStringLiteral("CheckBox7"), QStringLiteral("小科目の計科目(FlgA=1)"), false);
-  CheckBox8 = box(QStringLiteral("CheckBox8"), QStringLiteral("入力科目(FlgA=0)"), true);
+  CheckBox1 = form::checkBox(QStringLiteral("CheckBox1"), QStringLiteral("資産科目"), true);
+  CheckBox2 = form::checkBox(QStringLiteral("CheckBox2"), QStringLiteral("負債科目"), true);
+  CheckBox3 = form::checkBox(QStringLiteral("CheckBox3"), QStringLiteral("収入科目"), true);
+  CheckBox4 = form::checkBox(QStringLiteral("CheckBox4"), QStringLiteral("支出科目"), true);
+  CheckBox5 = form::checkBox(QStringLiteral("CheckBox5"), QStringLiteral("大科目(FlgA=3)"), false);
+  CheckBox6 = form::checkBox(QStringLiteral("CheckBox6"), QStringLiteral("中科目(FlgA=2)"), false);
+  CheckBox7 =
+      form::checkBox(QStringLiteral("CheckBox7"), QStringLiteral("小科目の計科目(FlgA=1)"), false);
+  CheckBox8 = form::checkBox(QStringLiteral("CheckBox8"), QStringLiteral("入力科目(FlgA=0)"), true);
   RadioGroup4 =
       new widgets::RadioGroup(QStringLiteral("RadioGroup4"), QString(),
                               {QStringLiteral("全ての科目"), QStringLiteral("使用科目のみ")});

@@ -23,6 +23,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/ReportUnits.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
@@ -44,11 +45,7 @@ const char* const kTabOrder[4] = {" ORDER BY \"FlgC\", \"code\"", " ORDER BY \"c
 // The statement-title slot of each tab.
 constexpr int kTitleSlot[4] = {7, 8, 11, 14};
 
-template <class T>
-T* named(T* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
+namespace form = widgets::form;
 
 }  // namespace
 
@@ -136,8 +133,8 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("bumonbetu"));
   setWindowTitle(QStringLiteral("部門別集計"));
 
-  DBEdit1 = named(new QLineEdit, QStringLiteral("DBEdit1"));
-  DBEdit2 = named(new QLineEdit, QStringLiteral("DBEdit2"));
+  DBEdit1 = form::named(new QLineEdit, QStringLiteral("DBEdit1"));
+  DBEdit2 = form::named(new QLineEdit, QStringLiteral("DBEdit2"));
   for (QLineEdit* e : {DBEdit1, DBEdit2}) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
@@ -149,20 +146,20 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
       new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円科目の表示"),
                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   RadioGroup1->setItemIndex(0);
-  Button1 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button1"));
-  Button2 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button2"));
-  Panel2 = named(new QPushButton(QStringLiteral("操作説明")), QStringLiteral("Panel2"));
-  BitBtn1 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("BitBtn1"));
+  Button1 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button1"));
+  Button2 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button2"));
+  Panel2 = form::named(new QPushButton(QStringLiteral("操作説明")), QStringLiteral("Panel2"));
+  BitBtn1 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("BitBtn1"));
 
   // The legend of the level colours.
-  auto* legend = named(new QWidget, QStringLiteral("Panel3"));
+  auto* legend = form::named(new QWidget, QStringLiteral("Panel3"));
   auto* legendLayout = new QHBoxLayout(legend);
   legendLayout->setContentsMargins(0, 0, 0, 0);
   const QString digits[4] = {QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
                              QStringLiteral("４")};
   for (int level = 1; level <= 4; ++level) {
-    auto* label = named(new QLabel(QStringLiteral("階層（%1）").arg(digits[level - 1])),
-                        QStringLiteral("LabelLevel%1").arg(level));
+    auto* label = form::named(new QLabel(QStringLiteral("階層（%1）").arg(digits[level - 1])),
+                              QStringLiteral("LabelLevel%1").arg(level));
     label->setAutoFillBackground(true);
     label->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: black; padding: 2px 6px; }")
@@ -170,10 +167,10 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
     legendLayout->addWidget(label);
   }
 
-  PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
+  PageControl1 = form::named(new QTabWidget, QStringLiteral("PageControl1"));
   for (int t = 0; t < 4; ++t) {
-    auto* sheet = named(new QWidget, QStringLiteral("TabSheet%1").arg(t + 1));
-    grid_[t] = named(new TLibXGrid(sheet), QStringLiteral("LibXGrid%1").arg(t + 1));
+    auto* sheet = form::named(new QWidget, QStringLiteral("TabSheet%1").arg(t + 1));
+    grid_[t] = form::named(new TLibXGrid(sheet), QStringLiteral("LibXGrid%1").arg(t + 1));
     (new QVBoxLayout(sheet))->addWidget(grid_[t]);
     PageControl1->addTab(sheet, QString());
     query_[t] = new QSqlQueryModel(this);
@@ -195,7 +192,7 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
 
   auto* top = new QHBoxLayout;
   top->addWidget(DBEdit1);
-  top->addWidget(named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1")));
+  top->addWidget(form::named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1")));
   top->addWidget(DBEdit2);
   top->addWidget(RadioGroup1);
   top->addWidget(legend);

@@ -23,6 +23,7 @@
 #include "platform/text/DisplayFormat.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
@@ -30,11 +31,7 @@ using namespace books;
 
 namespace {
 
-template <class T>
-T* named(T* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
+namespace form = widgets::form;
 
 // The account lists: blue rows of level 3, red rows with sub-accounts (red wins).
 void colourRows(TLibXGrid* grid, widgets::FieldModel* fields, int flagColumn) {
@@ -54,18 +51,18 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("kessansyo1"));
   setWindowTitle(QStringLiteral("決算書"));
 
-  Label1 = named(new QLabel, QStringLiteral("Label1"));
+  Label1 = form::named(new QLabel, QStringLiteral("Label1"));
   QFont bold = Label1->font();
   bold.setBold(true);
   Label1->setFont(bold);
 
-  PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
+  PageControl1 = form::named(new QTabWidget, QStringLiteral("PageControl1"));
   const QStringList captions = {QStringLiteral("貸借対照表"), QStringLiteral("収支計算書"),
                                 QStringLiteral("ストック式正味財産計算書"),
                                 QStringLiteral("次期繰越収支差額の内容")};
   for (int t = 0; t < 4; ++t) {
-    auto* sheet = named(new QWidget, QStringLiteral("TabSheet%1").arg(t + 1));
-    grids_[t] = named(new TLibXGrid(sheet), QStringLiteral("LibXGrid%1").arg(t + 1));
+    auto* sheet = form::named(new QWidget, QStringLiteral("TabSheet%1").arg(t + 1));
+    grids_[t] = form::named(new TLibXGrid(sheet), QStringLiteral("LibXGrid%1").arg(t + 1));
     (new QVBoxLayout(sheet))->addWidget(grids_[t]);
     PageControl1->addTab(sheet, captions[t]);
     queries_[t] = new QSqlQueryModel(this);
@@ -87,14 +84,17 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
   LibXGrid3 = grids_[2];
   LibXGrid4 = grids_[3];
 
-  RadioGroup1 = books::zeroRowChoice(RadioButton1, RadioButton2);
+  const form::Radios zeroRows = books::zeroRowChoice();
+  RadioGroup1 = zeroRows.box;
+  RadioButton1 = zeroRows.buttons[0];
+  RadioButton2 = zeroRows.buttons[1];
 
-  Button1 = named(new QPushButton(QStringLiteral("決算書脚注")), QStringLiteral("Button1"));
-  Button2 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button2"));
-  Button3 = named(new QPushButton(QStringLiteral("財産目録印刷")), QStringLiteral("Button3"));
-  Button4 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button4"));
-  Button5 = named(new QPushButton(QStringLiteral("操作説明")), QStringLiteral("Button5"));
-  Button6 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button6"));
+  Button1 = form::named(new QPushButton(QStringLiteral("決算書脚注")), QStringLiteral("Button1"));
+  Button2 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button2"));
+  Button3 = form::named(new QPushButton(QStringLiteral("財産目録印刷")), QStringLiteral("Button3"));
+  Button4 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button4"));
+  Button5 = form::named(new QPushButton(QStringLiteral("操作説明")), QStringLiteral("Button5"));
+  Button6 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button6"));
 
   auto* top = new QHBoxLayout;
   top->addWidget(Label1);

@@ -35,6 +35,7 @@
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
@@ -79,18 +80,11 @@ Tmotocyou::FileChooser& csvChooser() {
   return c;
 }
 
-template <class T>
-T* named(T* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
+namespace form = widgets::form;
 
-QLineEdit* readOnlyBox(const QString& name, bool right = false) {
-  auto* e = named(new QLineEdit, name);
-  e->setReadOnly(true);
-  if (right) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return e;
-}
+// The boxes the screen fills: read only; figures right-aligned.
+const form::BoxLook kShown{.readOnly = true};
+const form::BoxLook kFigure{.readOnly = true, .alignment = Qt::AlignRight | Qt::AlignVCenter};
 
 QString gridSql() {
   QStringList fields;
@@ -159,49 +153,53 @@ Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
 }
 
 void Tmotocyou::buildControls() {
-  DBEdit1 = readOnlyBox(QStringLiteral("DBEdit1"));
-  DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
+  DBEdit1 = form::edit(QStringLiteral("DBEdit1"), kShown);
+  DBEdit2 = form::edit(QStringLiteral("DBEdit2"), kShown);
   for (QLineEdit* e : {DBEdit1, DBEdit2}) {
     e->setAlignment(Qt::AlignCenter);
     e->setMinimumWidth(
         QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("令和10年12月31日")) + 16);
   }
-  Edit1 = readOnlyBox(QStringLiteral("Edit1"));
-  Edit2 = readOnlyBox(QStringLiteral("Edit2"));
+  Edit1 = form::edit(QStringLiteral("Edit1"), kShown);
+  Edit2 = form::edit(QStringLiteral("Edit2"), kShown);
   Edit1->setMinimumWidth(140);
   Edit2->setMinimumWidth(120);
-  Button1 = named(new QPushButton(QStringLiteral("科目選択")), QStringLiteral("Button1"));
-  Button3 = named(new QPushButton(QStringLiteral("補助科目")), QStringLiteral("Button3"));
-  Button2 = named(new QPushButton(QStringLiteral("期間変更")), QStringLiteral("Button2"));
-  Button7 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button7"));
-  Button11 = named(new QPushButton(QStringLiteral("一括印刷")), QStringLiteral("Button11"));
+  Button1 = form::named(new QPushButton(QStringLiteral("科目選択")), QStringLiteral("Button1"));
+  Button3 = form::named(new QPushButton(QStringLiteral("補助科目")), QStringLiteral("Button3"));
+  Button2 = form::named(new QPushButton(QStringLiteral("期間変更")), QStringLiteral("Button2"));
+  Button7 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button7"));
+  Button11 = form::named(new QPushButton(QStringLiteral("一括印刷")), QStringLiteral("Button11"));
   Button11->setToolTip(QStringLiteral("総勘定元帳を補助科目も含めて一括印刷します。"));
-  Button5 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button5"));
-  Button10 = named(new QPushButton(QStringLiteral("全科目エクセル")), QStringLiteral("Button10"));
-  Button12 = named(new QPushButton(QStringLiteral("全科目CSV出力")), QStringLiteral("Button12"));
-  Button6 = named(new QPushButton(QStringLiteral("インデックス")), QStringLiteral("Button6"));
+  Button5 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button5"));
+  Button10 =
+      form::named(new QPushButton(QStringLiteral("全科目エクセル")), QStringLiteral("Button10"));
+  Button12 =
+      form::named(new QPushButton(QStringLiteral("全科目CSV出力")), QStringLiteral("Button12"));
+  Button6 = form::named(new QPushButton(QStringLiteral("インデックス")), QStringLiteral("Button6"));
   Button6->setToolTip(QStringLiteral("インデックスのタックシール印刷"));
-  Button4 = named(new QPushButton(QStringLiteral("伝票の訂正")), QStringLiteral("Button4"));
-  Panel8 = named(new QPushButton(QStringLiteral("総勘定元帳について")), QStringLiteral("Panel8"));
+  Button4 = form::named(new QPushButton(QStringLiteral("伝票の訂正")), QStringLiteral("Button4"));
+  Panel8 =
+      form::named(new QPushButton(QStringLiteral("総勘定元帳について")), QStringLiteral("Panel8"));
   Panel8->setFlat(true);
   Panel8->setCursor(Qt::PointingHandCursor);
   Panel8->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-  BitBtn1 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("BitBtn1"));
-  Edit3 = readOnlyBox(QStringLiteral("Edit3"), true);
-  EditEx1 = readOnlyBox(QStringLiteral("EditEx1"), true);
-  EditEx2 = readOnlyBox(QStringLiteral("EditEx2"), true);
-  EditEx3 = readOnlyBox(QStringLiteral("EditEx3"), true);
+  BitBtn1 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("BitBtn1"));
+  Edit3 = form::edit(QStringLiteral("Edit3"), kFigure);
+  EditEx1 = form::edit(QStringLiteral("EditEx1"), kFigure);
+  EditEx2 = form::edit(QStringLiteral("EditEx2"), kFigure);
+  EditEx3 = form::edit(QStringLiteral("EditEx3"), kFigure);
   Edit3->setMaximumWidth(80);
-  Label5 = named(new QLabel(QStringLiteral(
-                     "空白 対象外　０非課税　１課税　２課税個別対応科目　３使途特定　４不特定")),
-                 QStringLiteral("Label5"));
+  Label5 =
+      form::named(new QLabel(QStringLiteral(
+                      "空白 対象外　０非課税　１課税　２課税個別対応科目　３使途特定　４不特定")),
+                  QStringLiteral("Label5"));
 }
 
 void Tmotocyou::buildGrid() {
   query_ = new QSqlQueryModel(this);
   fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(query_);
-  DBGrid1 = named(new TLibXGrid, QStringLiteral("DBGrid1"));
+  DBGrid1 = form::named(new TLibXGrid, QStringLiteral("DBGrid1"));
   DBGrid1->setModel(fields_);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -213,7 +211,7 @@ void Tmotocyou::buildGrid() {
 void Tmotocyou::buildLayout() {
   auto* top = new QHBoxLayout;
   top->addWidget(DBEdit1);
-  top->addWidget(named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1")));
+  top->addWidget(form::named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1")));
   top->addWidget(DBEdit2);
   top->addWidget(Button2);
   top->addSpacing(12);
@@ -228,7 +226,7 @@ void Tmotocyou::buildLayout() {
   actions->addStretch();
   actions->addWidget(BitBtn1);
 
-  auto* Panel4 = named(new QFrame, QStringLiteral("Panel4"));
+  auto* Panel4 = form::named(new QFrame, QStringLiteral("Panel4"));
   Panel4->setFrameShape(QFrame::StyledPanel);
   auto* panel4 = new QHBoxLayout(Panel4);
   panel4->setContentsMargins(6, 2, 6, 2);

@@ -27,6 +27,7 @@
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
 
@@ -43,17 +44,11 @@ int closingColumn(books::trialbalance::Tab tab) {
   return tab == books::trialbalance::BalanceSheet ? 5 : 6;
 }
 
-template <class T>
-T* named(T* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
+namespace form = widgets::form;
 
-QLineEdit* readOnlyBox(const QString& name) {
-  auto* e = named(new QLineEdit, name);
-  e->setReadOnly(true);
-  return e;
-}
+// The boxes the screen fills: read only; totals right-aligned.
+const form::BoxLook kShown{.readOnly = true};
+const form::BoxLook kTotal{.readOnly = true, .alignment = Qt::AlignRight | Qt::AlignVCenter};
 
 void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields, books::trialbalance::Tab tab) {
   grid->setModel(fields);
@@ -121,9 +116,9 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
 
 // The period of the computation, read only.
 void Tshisanhyou1::buildPeriod() {
-  DBEdit1 = readOnlyBox(QStringLiteral("DBEdit1"));
-  DBEdit2 = readOnlyBox(QStringLiteral("DBEdit2"));
-  Label1 = named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1"));
+  DBEdit1 = form::edit(QStringLiteral("DBEdit1"), kShown);
+  DBEdit2 = form::edit(QStringLiteral("DBEdit2"), kShown);
+  Label1 = form::named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1"));
   for (QLineEdit* e : {DBEdit1, DBEdit2}) {
     e->setStyleSheet(QStringLiteral("color: white; background: blue; font-weight: bold;"));
     e->setAlignment(Qt::AlignCenter);
@@ -137,11 +132,11 @@ void Tshisanhyou1::buildPeriod() {
 
 // The two lists, one tab each.
 void Tshisanhyou1::buildLists() {
-  PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
-  TabSheet1 = named(new QWidget, QStringLiteral("TabSheet1"));
-  TabSheet2 = named(new QWidget, QStringLiteral("TabSheet2"));
-  LibXGrid1 = named(new TLibXGrid(TabSheet1), QStringLiteral("LibXGrid1"));
-  LibXGrid2 = named(new TLibXGrid(TabSheet2), QStringLiteral("LibXGrid2"));
+  PageControl1 = form::named(new QTabWidget, QStringLiteral("PageControl1"));
+  TabSheet1 = form::named(new QWidget, QStringLiteral("TabSheet1"));
+  TabSheet2 = form::named(new QWidget, QStringLiteral("TabSheet2"));
+  LibXGrid1 = form::named(new TLibXGrid(TabSheet1), QStringLiteral("LibXGrid1"));
+  LibXGrid2 = form::named(new TLibXGrid(TabSheet2), QStringLiteral("LibXGrid2"));
   (new QVBoxLayout(TabSheet1))->addWidget(LibXGrid1);
   (new QVBoxLayout(TabSheet2))->addWidget(LibXGrid2);
   const auto& titles = hasDM() ? DM().SyohyoMei : std::array<QString, 25>{};
@@ -162,24 +157,28 @@ void Tshisanhyou1::buildLists() {
 
 // The zero-row choice, the buttons and the footer's totals.
 void Tshisanhyou1::buildButtons() {
-  RadioGroup1 = books::zeroRowChoice(RadioButton1, RadioButton2);
+  const form::Radios zeroRows = books::zeroRowChoice();
+  RadioGroup1 = zeroRows.box;
+  RadioButton1 = zeroRows.buttons[0];
+  RadioButton2 = zeroRows.buttons[1];
 
-  Button1 = named(new QPushButton(QStringLiteral("集計期間の変更")), QStringLiteral("Button1"));
-  Button2 = named(new QPushButton(QStringLiteral("補助科目集計")), QStringLiteral("Button2"));
+  Button1 =
+      form::named(new QPushButton(QStringLiteral("集計期間の変更")), QStringLiteral("Button1"));
+  Button2 = form::named(new QPushButton(QStringLiteral("補助科目集計")), QStringLiteral("Button2"));
   Button2->setToolTip(QStringLiteral("補助科目を付けた科目で実行してください。"));
-  Button3 = named(new QPushButton(QStringLiteral("摘要名集計")), QStringLiteral("Button3"));
+  Button3 = form::named(new QPushButton(QStringLiteral("摘要名集計")), QStringLiteral("Button3"));
   Button3->setToolTip(QStringLiteral("カーソル位置の科目について、「摘要名」別に金額集計します。"));
-  Button4 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button4"));
+  Button4 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button4"));
   Button4->setToolTip(QStringLiteral("貸借形式での印刷をします。"));
-  Button5 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button5"));
-  Button6 = named(new QPushButton(QStringLiteral("試算表について")), QStringLiteral("Button6"));
-  Button7 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button7"));
+  Button5 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button5"));
+  Button6 =
+      form::named(new QPushButton(QStringLiteral("試算表について")), QStringLiteral("Button6"));
+  Button7 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button7"));
 
-  Label3 = named(new QLabel, QStringLiteral("Label3"));
-  Label4 = named(new QLabel, QStringLiteral("Label4"));
-  EditEx1 = readOnlyBox(QStringLiteral("EditEx1"));
-  EditEx2 = readOnlyBox(QStringLiteral("EditEx2"));
-  for (QLineEdit* e : {EditEx1, EditEx2}) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label3 = form::named(new QLabel, QStringLiteral("Label3"));
+  Label4 = form::named(new QLabel, QStringLiteral("Label4"));
+  EditEx1 = form::edit(QStringLiteral("EditEx1"), kTotal);
+  EditEx2 = form::edit(QStringLiteral("EditEx2"), kTotal);
 }
 
 void Tshisanhyou1::layOut() {

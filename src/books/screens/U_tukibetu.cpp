@@ -18,6 +18,7 @@
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
 
@@ -29,11 +30,7 @@ namespace {
 // kubun and 前残高 lie between the name and it.
 constexpr int kFirstMonth = 18;
 
-template <class T>
-T* named(T* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
+namespace form = widgets::form;
 
 int columnOf(const widgets::FieldModel* fields, const QString& name) {
   for (int c = 0; c < fields->columnCount(); ++c)
@@ -76,20 +73,21 @@ Ttukibetu::Ttukibetu(QWidget* parent) : QDialog(parent) {
       new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円科目の表示"),
                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   RadioGroup2->setItemIndex(0);
-  CheckBox1 = named(new QCheckBox(QStringLiteral("増減＋繰越額")), QStringLiteral("CheckBox1"));
+  CheckBox1 =
+      form::named(new QCheckBox(QStringLiteral("増減＋繰越額")), QStringLiteral("CheckBox1"));
   CheckBox1->setVisible(false);
-  Button2 = named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button2"));
-  Button3 = named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button3"));
-  Button1 = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button1"));
+  Button2 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button2"));
+  Button3 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button3"));
+  Button1 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button1"));
   Button2->setEnabled(false);
 
-  PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
-  TabSheet1 = named(new QWidget, QStringLiteral("TabSheet1"));
-  TabSheet2 = named(new QWidget, QStringLiteral("TabSheet2"));
-  TabSheet3 = named(new QWidget, QStringLiteral("TabSheet3"));
-  DBGrid1 = named(new TLibXGrid(TabSheet1), QStringLiteral("DBGrid1"));
-  DBGrid2 = named(new TLibXGrid(TabSheet2), QStringLiteral("DBGrid2"));
-  DBGrid3 = named(new TLibXGrid(TabSheet3), QStringLiteral("DBGrid3"));
+  PageControl1 = form::named(new QTabWidget, QStringLiteral("PageControl1"));
+  TabSheet1 = form::named(new QWidget, QStringLiteral("TabSheet1"));
+  TabSheet2 = form::named(new QWidget, QStringLiteral("TabSheet2"));
+  TabSheet3 = form::named(new QWidget, QStringLiteral("TabSheet3"));
+  DBGrid1 = form::named(new TLibXGrid(TabSheet1), QStringLiteral("DBGrid1"));
+  DBGrid2 = form::named(new TLibXGrid(TabSheet2), QStringLiteral("DBGrid2"));
+  DBGrid3 = form::named(new TLibXGrid(TabSheet3), QStringLiteral("DBGrid3"));
   (new QVBoxLayout(TabSheet1))->addWidget(DBGrid1);
   (new QVBoxLayout(TabSheet2))->addWidget(DBGrid2);
   (new QVBoxLayout(TabSheet3))->addWidget(DBGrid3);

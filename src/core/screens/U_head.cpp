@@ -21,29 +21,13 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 
 using namespace core;
 
 namespace {
-
-QGroupBox* radioGroup(QWidget* parent, const QString& name, const QString& caption,
-                      const QStringList& items) {
-  auto* box = new QGroupBox(caption, parent);
-  box->setObjectName(name);
-  auto* buttons = new QButtonGroup(box);
-  buttons->setObjectName(name + QStringLiteral("Items"));
-  auto* layout = new QHBoxLayout(box);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* radio = new QRadioButton(items[i], box);
-    radio->setObjectName(name + QStringLiteral("_%1").arg(i));
-    buttons->addButton(radio, i);
-    layout->addWidget(radio);
-  }
-  layout->addStretch();
-  return box;
-}
 
 QString fullWidthDigit(int n) { return QChar(0xFF10 + n); }
 
@@ -115,11 +99,19 @@ QLabel* Thead::buildFiscalYearStart() {
 }
 
 void Thead::buildChoices() {
-  RadioGroup1 = radioGroup(this, QStringLiteral("RadioGroup1"), QStringLiteral("印刷時の表示選択"),
-                           {QStringLiteral("和暦表示"), QStringLiteral("西暦表示")});
-  RadioGroup2 = radioGroup(
-      this, QStringLiteral("RadioGroup2"), QStringLiteral("消費税計算の選択"),
-      {QStringLiteral("本則計算"), QStringLiteral("簡易計算"), QStringLiteral("しない")});
+  // A row of choices, its buttons numbered from 0 in the button group "<name>Items".
+  const auto choices = [this](const QString& name, const QString& caption,
+                              const QStringList& items) {
+    widgets::form::RadioLook look;
+    look.stretch = true;
+    look.groupName = name + QStringLiteral("Items");
+    return widgets::form::radioGroup(name, caption, items, look, this).box;
+  };
+  RadioGroup1 = choices(QStringLiteral("RadioGroup1"), QStringLiteral("印刷時の表示選択"),
+                        {QStringLiteral("和暦表示"), QStringLiteral("西暦表示")});
+  RadioGroup2 =
+      choices(QStringLiteral("RadioGroup2"), QStringLiteral("消費税計算の選択"),
+              {QStringLiteral("本則計算"), QStringLiteral("簡易計算"), QStringLiteral("しない")});
   Button2 = new QPushButton(QStringLiteral("消費税計算について"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   connect(Button2, &QPushButton::clicked, this,
@@ -127,8 +119,8 @@ void Thead::buildChoices() {
 
   // Lines per voucher: hidden; a double-click on the blank area beside its
   // place reveals it.
-  RadioGroup4 = radioGroup(this, QStringLiteral("RadioGroup4"), QStringLiteral("1頁の最大仕訳数"),
-                           {QStringLiteral("20仕訳"), QStringLiteral("99仕訳")});
+  RadioGroup4 = choices(QStringLiteral("RadioGroup4"), QStringLiteral("1頁の最大仕訳数"),
+                        {QStringLiteral("20仕訳"), QStringLiteral("99仕訳")});
   Panel5 = new QLabel(this);
   Panel5->setObjectName(QStringLiteral("Panel5"));
   Panel5->setMinimumHeight(40);

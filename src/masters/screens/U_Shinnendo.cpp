@@ -17,6 +17,7 @@
 #include "core/TDM.h"
 #include "core/WebAddresses.h"
 #include "masters/NewYearRollover.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 
@@ -24,20 +25,10 @@ using namespace masters;
 
 namespace {
 
-template <class T>
-T* named(T* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
+namespace form = widgets::form;
 
-QSpinBox* dateBox(const QString& name, int minimum, int maximum) {
-  auto* s = named(new QSpinBox, name);
-  s->setRange(minimum, maximum);
-  s->setReadOnly(true);
-  s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-  s->setAlignment(Qt::AlignRight);
-  return s;
-}
+// The boundary date's fields: shown, changed only once unlocked.
+const form::SpinLook kDate{.readOnly = true, .buttons = false, .alignment = Qt::AlignRight};
 
 }  // namespace
 
@@ -70,10 +61,10 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
 // The closing year's folder and the new year's name.
 QGridLayout* TShinnendo::buildFolders() {
-  Label2 = named(new QLabel, QStringLiteral("Label2"));
+  Label2 = form::named(new QLabel, QStringLiteral("Label2"));
   Label2->setFrameShape(QFrame::Panel);
   Label2->setFrameShadow(QFrame::Sunken);
-  LibEdit1 = named(new TLibEdit, QStringLiteral("LibEdit1"));
+  LibEdit1 = form::named(new TLibEdit, QStringLiteral("LibEdit1"));
   LibEdit1->setEditType(TEditType::Strin);
   LibEdit1->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
 
@@ -91,11 +82,11 @@ QGridLayout* TShinnendo::buildFolders() {
 
 // The boundary date, shown and unlocked by a double-click beside it.
 QGroupBox* TShinnendo::buildBoundary() {
-  auto* boundary = named(new QGroupBox(QStringLiteral("前年度　と　新年度　の境になる期日")),
-                         QStringLiteral("Panel1"));
-  SpinEdit1 = dateBox(QStringLiteral("SpinEdit1"), 1, 2999);
-  SpinEdit2 = dateBox(QStringLiteral("SpinEdit2"), 1, 12);
-  SpinEdit3 = dateBox(QStringLiteral("SpinEdit3"), 1, 31);
+  auto* boundary = form::named(new QGroupBox(QStringLiteral("前年度　と　新年度　の境になる期日")),
+                               QStringLiteral("Panel1"));
+  SpinEdit1 = form::spinBox(QStringLiteral("SpinEdit1"), 1, 2999, kDate);
+  SpinEdit2 = form::spinBox(QStringLiteral("SpinEdit2"), 1, 12, kDate);
+  SpinEdit3 = form::spinBox(QStringLiteral("SpinEdit3"), 1, 31, kDate);
   auto* dates = new QHBoxLayout;
   dates->addWidget(SpinEdit1);
   dates->addWidget(new QLabel(QStringLiteral("年")));
@@ -103,7 +94,7 @@ QGroupBox* TShinnendo::buildBoundary() {
   dates->addWidget(new QLabel(QStringLiteral("月")));
   dates->addWidget(SpinEdit3);
   dates->addWidget(new QLabel(QStringLiteral("日")));
-  Label12 = named(new QLabel(QStringLiteral("　　")), QStringLiteral("Label12"));
+  Label12 = form::named(new QLabel(QStringLiteral("　　")), QStringLiteral("Label12"));
   Label12->setMinimumWidth(40);
   Label12->installEventFilter(this);
   dates->addWidget(Label12);
@@ -117,9 +108,9 @@ QGroupBox* TShinnendo::buildBoundary() {
 }
 
 QHBoxLayout* TShinnendo::buildProgressRow() {
-  Gauge1 = named(new QProgressBar, QStringLiteral("Gauge1"));
+  Gauge1 = form::named(new QProgressBar, QStringLiteral("Gauge1"));
   Gauge1->setValue(0);
-  Edit1 = named(new QLineEdit, QStringLiteral("Edit1"));
+  Edit1 = form::named(new QLineEdit, QStringLiteral("Edit1"));
   Edit1->setReadOnly(true);
   Edit1->setMaximumWidth(60);
   Edit1->setAlignment(Qt::AlignRight);
@@ -130,10 +121,10 @@ QHBoxLayout* TShinnendo::buildProgressRow() {
 }
 
 QHBoxLayout* TShinnendo::buildButtons() {
-  BitBtn1 = named(new QPushButton(QStringLiteral("実    行")), QStringLiteral("BitBtn1"));
-  BitBtn2 = named(new QPushButton(QStringLiteral("キャンセル")), QStringLiteral("BitBtn2"));
-  Button1 =
-      named(new QPushButton(QStringLiteral("新年度更新処理について")), QStringLiteral("Button1"));
+  BitBtn1 = form::named(new QPushButton(QStringLiteral("実    行")), QStringLiteral("BitBtn1"));
+  BitBtn2 = form::named(new QPushButton(QStringLiteral("キャンセル")), QStringLiteral("BitBtn2"));
+  Button1 = form::named(new QPushButton(QStringLiteral("新年度更新処理について")),
+                        QStringLiteral("Button1"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
   buttons->addStretch();

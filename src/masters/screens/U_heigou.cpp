@@ -22,6 +22,7 @@
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/ScreenFit.h"
 
 using namespace masters;
@@ -186,11 +187,10 @@ class HeigouGrid : public QTableView {
   }
 };
 
-QLabel* note(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  return label;
-}
+namespace form = widgets::form;
+
+// The notes to the treasurer, wrapped to the dialog's width.
+const form::LabelLook kNote{.wordWrap = true, .styleSheet = {}};
 
 }  // namespace
 
@@ -243,16 +243,23 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
   layout->addLayout(nameRow);
-  layout->addWidget(note(QStringLiteral("【集計対象】　集計したい部門に「１」をいれます。"), this));
-  layout->addWidget(note(
-      QStringLiteral("【非表示】　集計対象のうち、非表示にしたい部門は「１」を入れる。　"), this));
-  layout->addWidget(note(QStringLiteral("赤くマークされた部門が集計されます。"), this));
+  layout->addWidget(form::label(
+      QString(), QStringLiteral("【集計対象】　集計したい部門に「１」をいれます。"), kNote, this));
+  layout->addWidget(form::label(
+      QString(),
+      QStringLiteral("【非表示】　集計対象のうち、非表示にしたい部門は「１」を入れる。　"), kNote,
+      this));
   layout->addWidget(
-      note(QStringLiteral("外す場合は１をとってエンターキーを押してください。"), this));
+      form::label(QString(), QStringLiteral("赤くマークされた部門が集計されます。"), kNote, this));
+  layout->addWidget(
+      form::label(QString(), QStringLiteral("外す場合は１をとってエンターキーを押してください。"),
+                  kNote, this));
   layout->addWidget(FixDBGrid1, 1);
-  layout->addWidget(note(QStringLiteral("赤くマークされた部門が集計されます。"), this));
   layout->addWidget(
-      note(QStringLiteral("外す場合は１をとってエンターキーを押してください。"), this));
+      form::label(QString(), QStringLiteral("赤くマークされた部門が集計されます。"), kNote, this));
+  layout->addWidget(
+      form::label(QString(), QStringLiteral("外す場合は１をとってエンターキーを押してください。"),
+                  kNote, this));
   layout->addLayout(buttons);
   resize(640, 520);
 }

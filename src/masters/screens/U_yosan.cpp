@@ -190,6 +190,26 @@ void Tyosan::buildUi() {
   setWindowState(Qt::WindowMaximized);
   const bool locked = BudgetCalc::locked();
 
+  QHBoxLayout* top = buildTopRow(locked);
+
+  summaryLabel_ = new QLabel(kSummaryLabel, this);
+  summaryLabel_->setObjectName(QStringLiteral("Label2"));
+  summaryLabel_->setStyleSheet(QStringLiteral("background: yellow; padding: 2px;"));
+  summaryLabel_->hide();
+
+  buildPages();
+  QHBoxLayout* buttons = buildButtons(locked);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(summaryLabel_, 0, Qt::AlignLeft);
+  layout->addWidget(pages_, 1);
+  layout->addLayout(buttons);
+  resize(1100, 700);
+}
+
+// The department list, the statement-side choice and the revision switches.
+QHBoxLayout* Tyosan::buildTopRow(bool locked) {
   auto* top = new QHBoxLayout;
   departments_ = new QComboBox(this);
   departments_->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -211,6 +231,13 @@ void Tyosan::buildUi() {
   });
   top->addWidget(sideChoice_);
 
+  top->addLayout(buildSwitches(locked));
+  top->addStretch(1);
+  return top;
+}
+
+// The four revision switches ("補正額１" … "補正額４") and their note.
+QHBoxLayout* Tyosan::buildSwitches(bool locked) {
   auto* switchBox = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
     switches_[i] = new QCheckBox(QStringLiteral("補正額") + QChar(0xFF11 + i), this);
@@ -229,14 +256,11 @@ void Tyosan::buildUi() {
   switchNote->setObjectName(QStringLiteral("Label1"));
   switchNote->setStyleSheet(QStringLiteral("background: yellow; padding: 2px;"));
   switchBox->addWidget(switchNote);
-  top->addLayout(switchBox);
-  top->addStretch(1);
+  return switchBox;
+}
 
-  summaryLabel_ = new QLabel(kSummaryLabel, this);
-  summaryLabel_->setObjectName(QStringLiteral("Label2"));
-  summaryLabel_->setStyleSheet(QStringLiteral("background: yellow; padding: 2px;"));
-  summaryLabel_->hide();
-
+// This year's and next year's budget, one grid per tab.
+void Tyosan::buildPages() {
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl1"));
   auto makeGrid = [this](int n, BudgetGridModel*& model) {
@@ -259,7 +283,10 @@ void Tyosan::buildUi() {
   grid2_ = makeGrid(2, model2_);
   pages_->addTab(grid1_, QStringLiteral("当年度予算書"));
   pages_->addTab(grid2_, QStringLiteral("次年度予算書"));
+}
 
+// The buttons under the grids; those of one tab only follow the tab shown.
+QHBoxLayout* Tyosan::buildButtons(bool locked) {
   auto button = [this](const char* name, const QString& text) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QLatin1String(name));
@@ -297,13 +324,7 @@ void Tyosan::buildUi() {
   buttons->addStretch(1);
   buttons->addWidget(help);
   buttons->addWidget(close);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(summaryLabel_, 0, Qt::AlignLeft);
-  layout->addWidget(pages_, 1);
-  layout->addLayout(buttons);
-  resize(1100, 700);
+  return buttons;
 }
 
 Side Tyosan::side() const {

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -60,6 +61,10 @@ class Tyosan : public QDialog {
 
  private:
   void buildUi();
+  QHBoxLayout* buildTopRow(bool locked);
+  QHBoxLayout* buildSwitches(bool locked);
+  void buildPages();
+  QHBoxLayout* buildButtons(bool locked);
   void bumonYosanCalc();
   void yosanCalc();
   void reload();
