@@ -544,7 +544,8 @@ TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rou
 
 namespace {
 
-// The standard factor on each side of the rate switch, and the switch day.
+// The standard factor on each side of the rate switch, the reduced factor and
+// the switch day.
 struct Factors {
   double oldFactor = 0, newFactor = 0;
   double reduced = 1.08;
