@@ -67,98 +67,120 @@ void applyFormulas(Row& row, const Switches& on) {
   enterNextYear(row);
 }
 
-void computeTotals(std::vector<Row>& rows) {
+namespace {
+
+// Levels 1 to 3 of column c, from the last row to the first: signed sums.
+void signedTotals(std::vector<Row>& rows, int c) {
   const QString three = QStringLiteral("3");
+  const QString nine = QStringLiteral("9");
+  qint64 s1 = 0, s2 = 0, s3 = 0;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    Row& r = *it;
+    if (r.FlgA.isNull()) continue;
+    const QString a = r.flgAText();
+    if (a > three && a != nine) s1 = s2 = s3 = 0;
+    const auto total = [&](qint64 s) { r.v[c] = stored(r.FlgC == 0 ? checked::neg(s) : s); };
+    if (a == three) {
+      total(s3);
+      s1 = s2 = s3 = 0;
+    } else if (a == QLatin1String("2")) {
+      total(s2);
+      s1 = s2 = 0;
+    } else if (a == QLatin1String("1")) {
+      total(s1);
+      s1 = 0;
+    } else if (a == QLatin1String("0")) {
+      const qint64 v = signedValue(r, c);
+      checked::addTo(s3, v);
+      checked::addTo(s2, v);
+      if (r.FlgE == 1) checked::addTo(s1, v);
+    }
+  }
+}
+
+// Levels 4, 5 and 51 of column c, from the first row: plain sums.
+void plainTotals(std::vector<Row>& rows, int c) {
   const QString six = QStringLiteral("6");
   const QString nine = QStringLiteral("9");
+  qint64 a4 = 0, a5 = 0, a51 = 0;
+  for (Row& r : rows) {
+    if (r.FlgA.isNull()) continue;
+    const QString a = r.flgAText();
+    if (a >= six && a != nine) a4 = a5 = a51 = 0;
+    if (a == QLatin1String("51")) {
+      r.v[c] = stored(a51);
+      a51 = 0;
+    } else if (a == QLatin1String("5")) {
+      r.v[c] = stored(a5);
+      a5 = a4 = 0;
+    } else if (a == QLatin1String("4")) {
+      r.v[c] = stored(a4);
+      a4 = 0;
+    } else if (a == QLatin1String("0")) {
+      const qint64 v = r.v[c].raw();
+      checked::addTo(a4, v);
+      checked::addTo(a5, v);
+      checked::addTo(a51, v);
+    }
+  }
+}
+
+// Levels 6, 7 and 8 of column c: nets; 7 and 8 from the top of the statement.
+void netTotals(std::vector<Row>& rows, int c) {
+  const QString six = QStringLiteral("6");
+  qint64 d6 = 0, d7 = 0, d8 = 0;
+  for (Row& r : rows) {
+    const QString a = r.flgAText();
+    if (a == QLatin1String("8")) {
+      r.v[c] = stored(d8);
+    } else if (a == QLatin1String("7")) {
+      r.v[c] = stored(d7);
+    } else if (a == six) {
+      r.v[c] = stored(d6);
+      d6 = 0;
+    } else if (r.entered()) {
+      const qint64 v = signedValue(r, c);
+      checked::addTo(d6, v);
+      checked::addTo(d7, v);
+      checked::addTo(d8, v);
+    }
+  }
+}
+
+// System rows of column c: the last value met of the rows 150, 151 and 111.
+void systemRows(std::vector<Row>& rows, int c) {
+  qint64 g150 = 0, g151 = 0, g111 = 0;
+  for (Row& r : rows) {
+    switch (r.FlgG) {
+      case 150:
+        g150 = r.v[c].raw();
+        break;
+      case 151:
+        g151 = r.v[c].raw();
+        break;
+      case 111:
+        g111 = r.v[c].raw();
+        break;
+      case 152:
+        r.v[c] = stored(checked::add(g151, g111));
+        break;
+      case 153:
+        r.v[c] = stored(checked::sub(g150, g151));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void computeTotals(std::vector<Row>& rows) {
   for (int c = 0; c < kColumns; ++c) {
-    // Levels 1 to 3, from the last row to the first: signed sums.
-    qint64 s1 = 0, s2 = 0, s3 = 0;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-      Row& r = *it;
-      if (r.FlgA.isNull()) continue;
-      const QString a = r.flgAText();
-      if (a > three && a != nine) s1 = s2 = s3 = 0;
-      const auto total = [&](qint64 s) { r.v[c] = stored(r.FlgC == 0 ? checked::neg(s) : s); };
-      if (a == three) {
-        total(s3);
-        s1 = s2 = s3 = 0;
-      } else if (a == QLatin1String("2")) {
-        total(s2);
-        s1 = s2 = 0;
-      } else if (a == QLatin1String("1")) {
-        total(s1);
-        s1 = 0;
-      } else if (a == QLatin1String("0")) {
-        const qint64 v = signedValue(r, c);
-        checked::addTo(s3, v);
-        checked::addTo(s2, v);
-        if (r.FlgE == 1) checked::addTo(s1, v);
-      }
-    }
-    // Levels 4, 5 and 51, from the first row: plain sums.
-    qint64 a4 = 0, a5 = 0, a51 = 0;
-    for (Row& r : rows) {
-      if (r.FlgA.isNull()) continue;
-      const QString a = r.flgAText();
-      if (a >= six && a != nine) a4 = a5 = a51 = 0;
-      if (a == QLatin1String("51")) {
-        r.v[c] = stored(a51);
-        a51 = 0;
-      } else if (a == QLatin1String("5")) {
-        r.v[c] = stored(a5);
-        a5 = a4 = 0;
-      } else if (a == QLatin1String("4")) {
-        r.v[c] = stored(a4);
-        a4 = 0;
-      } else if (a == QLatin1String("0")) {
-        const qint64 v = r.v[c].raw();
-        checked::addTo(a4, v);
-        checked::addTo(a5, v);
-        checked::addTo(a51, v);
-      }
-    }
-    // Levels 6, 7 and 8: nets; 7 and 8 from the top of the statement.
-    qint64 d6 = 0, d7 = 0, d8 = 0;
-    for (Row& r : rows) {
-      const QString a = r.flgAText();
-      if (a == QLatin1String("8")) {
-        r.v[c] = stored(d8);
-      } else if (a == QLatin1String("7")) {
-        r.v[c] = stored(d7);
-      } else if (a == six) {
-        r.v[c] = stored(d6);
-        d6 = 0;
-      } else if (r.entered()) {
-        const qint64 v = signedValue(r, c);
-        checked::addTo(d6, v);
-        checked::addTo(d7, v);
-        checked::addTo(d8, v);
-      }
-    }
-    // System rows: the last value met of the rows 150, 151 and 111.
-    qint64 g150 = 0, g151 = 0, g111 = 0;
-    for (Row& r : rows) {
-      switch (r.FlgG) {
-        case 150:
-          g150 = r.v[c].raw();
-          break;
-        case 151:
-          g151 = r.v[c].raw();
-          break;
-        case 111:
-          g111 = r.v[c].raw();
-          break;
-        case 152:
-          r.v[c] = stored(checked::add(g151, g111));
-          break;
-        case 153:
-          r.v[c] = stored(checked::sub(g150, g151));
-          break;
-        default:
-          break;
-      }
-    }
+    signedTotals(rows, c);
+    plainTotals(rows, c);
+    netTotals(rows, c);
+    systemRows(rows, c);
   }
 }
 

@@ -216,6 +216,65 @@ bool usableFile(const QString& folder, bool mayBeMissing) {
   return false;
 }
 
+// The tables every department shares; the departments without their
+// passwords.
+void copyShared(const QString& to) {
+  const auto whole = [&](const Table& t, int mode) {
+    TableCopy(table(db::AAA, t.name()), table(to, t.name()), mode);
+  };
+  whole(core::tables::aaa::hojokamoku::kTable, 2);
+  whole(kamoku::kTable, 1);
+  whole(core::tables::aaa::kamoku2::kTable, 1);
+  core::TableRef withoutPasswords = table(db::AAA, bumon::kTable.name());
+  for (const QString& name : db::tableLayout(db::AAA, bumon::kTable.name()).names())
+    if (name.compare(bumon::F2.name(), Qt::CaseInsensitive) != 0)
+      withoutPasswords.fields.append({name, {}});
+  TableCopy(withoutPasswords, table(to, bumon::kTable.name()), 1);
+  whole(core::tables::aaa::head::kTable, 0);
+}
+
+// The chosen departments' charts and lines. Their lines in the target are
+// replaced: no line of another department there may carry the key of a line
+// copied.
+void copyChosen(const QString& to, const QList<int>& chosen) {
+  if (!chosen.isEmpty()) {
+    if (db::tableExists(to, kJournal)) {
+      db::exec(to,
+               QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                   .arg(den::kTable.sql(), den::FlgT.sql(), placeholders(int(chosen.size()))),
+               values(chosen));
+    }
+    refuseCollisions(collisions(to, chosen, lineKeys(db::AAA, chosen)));
+  }
+  for (int k : chosen) {
+    const auto copy = [&](const Table& name, const Column& column, int mode) {
+      TableCopy(rowsOf(db::AAA, name.name(), column.name(), k), table(to, name.name()), mode);
+    };
+    copy(mk::kTable, mk::B_ID, 2);
+    copy(mk2::kTable, mk2::B_ID, 2);
+    copy(mhojo::kTable, mhojo::B_ID, 3);
+    copy(den::kTable, den::FlgT, 2);
+  }
+}
+
+// Departments not among these keep only their code; these are marked.
+void keepOnlyCodes(const QString& to, const QList<int>& departments) {
+  QStringList blank;
+  for (const QString& name : db::tableLayout(to, bumon::kTable.name()).names())
+    if (name.compare(bumon::code.name(), Qt::CaseInsensitive) != 0)
+      blank << db::quoteId(name) + QStringLiteral(" = NULL");
+  db::exec(to,
+           QStringLiteral("UPDATE %1 SET %2 WHERE %3 NOT IN (%4)")
+               .arg(bumon::kTable.sql(), blank.join(QStringLiteral(", ")), bumon::code.sql(),
+                    placeholders(int(departments.size()))),
+           values(departments));
+  db::exec(to,
+           QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 IN (%4)")
+               .arg(bumon::kTable.sql(), bumon::F15.sql(), bumon::code.sql(),
+                    placeholders(int(departments.size()))),
+           values(departments));
+}
+
 }  // namespace
 
 DepartmentExchange::DepartmentExchange(TDM& dm) : dm_(dm) {}
@@ -314,56 +373,9 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
 
   const Result result = guarded([&] {
     db::Transaction tx(to);
-    const auto whole = [&](const Table& t, int mode) {
-      TableCopy(table(db::AAA, t.name()), table(to, t.name()), mode);
-    };
-    whole(core::tables::aaa::hojokamoku::kTable, 2);
-    whole(kamoku::kTable, 1);
-    whole(core::tables::aaa::kamoku2::kTable, 1);
-    // Departments without their passwords.
-    core::TableRef withoutPasswords = table(db::AAA, bumon::kTable.name());
-    for (const QString& name : db::tableLayout(db::AAA, bumon::kTable.name()).names())
-      if (name.compare(bumon::F2.name(), Qt::CaseInsensitive) != 0)
-        withoutPasswords.fields.append({name, {}});
-    TableCopy(withoutPasswords, table(to, bumon::kTable.name()), 1);
-    whole(core::tables::aaa::head::kTable, 0);
-
-    if (!chosen.isEmpty()) {
-      // The chosen departments' lines of the target are replaced: no line of
-      // another department there may carry the key of a line copied.
-      if (db::tableExists(to, kJournal)) {
-        db::exec(to,
-                 QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
-                     .arg(den::kTable.sql(), den::FlgT.sql(), placeholders(int(chosen.size()))),
-                 values(chosen));
-      }
-      refuseCollisions(collisions(to, chosen, lineKeys(db::AAA, chosen)));
-    }
-    for (int k : chosen) {
-      const auto copy = [&](const Table& name, const Column& column, int mode) {
-        TableCopy(rowsOf(db::AAA, name.name(), column.name(), k), table(to, name.name()), mode);
-      };
-      copy(mk::kTable, mk::B_ID, 2);
-      copy(mk2::kTable, mk2::B_ID, 2);
-      copy(mhojo::kTable, mhojo::B_ID, 3);
-      copy(den::kTable, den::FlgT, 2);
-    }
-
-    // Departments not chosen keep only their code.
-    QStringList blank;
-    for (const QString& name : db::tableLayout(to, bumon::kTable.name()).names())
-      if (name.compare(bumon::code.name(), Qt::CaseInsensitive) != 0)
-        blank << db::quoteId(name) + QStringLiteral(" = NULL");
-    db::exec(to,
-             QStringLiteral("UPDATE %1 SET %2 WHERE %3 NOT IN (%4)")
-                 .arg(bumon::kTable.sql(), blank.join(QStringLiteral(", ")), bumon::code.sql(),
-                      placeholders(int(departments.size()))),
-             values(departments));
-    db::exec(to,
-             QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 IN (%4)")
-                 .arg(bumon::kTable.sql(), bumon::F15.sql(), bumon::code.sql(),
-                      placeholders(int(departments.size()))),
-             values(departments));
+    copyShared(to);
+    copyChosen(to, chosen);
+    keepOnlyCodes(to, departments);
     tx.commit();
   });
   if (result != Result::Done && newFile) {

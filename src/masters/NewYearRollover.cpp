@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "aggregation/U_Calc1.h"
@@ -107,6 +108,89 @@ QString NewYearRollover::folderOf(const QString& text) const {
   return core::resolve(dm_.HomeDir, text);
 }
 
+namespace {
+
+using Outcome = NewYearRollover::Outcome;
+
+// The checks before anything is written: no folder of the new name, a
+// boundary within the closing year (its start given back), and the
+// treasurer's yes.
+std::optional<Outcome> refusal(const TDM& dm, const QString& target, const QString& parent,
+                               const QDate& boundary, QDate* start) {
+  try {
+    // What an interrupted roll-over left beside the new folder goes first.
+    core::clearLeftovers(dm.HomeDir, parent);
+  } catch (const db::DbError&) {
+    // A leftover that stays is never opened; the next start tries again.
+  }
+  if (QFileInfo::exists(target)) {
+    core::ui().warning(NewYearRollover::existsText());
+    return Outcome::Refused;
+  }
+  *start = headStart(dm);
+  if (!boundary.isValid() || !start->isValid() || boundary < *start ||
+      boundary > core::fiscalYearEnd(*start)) {
+    core::ui().warning(NewYearRollover::badDateText());
+    return Outcome::Refused;
+  }
+  if (!core::confirmed(core::ui().ask(
+          {NewYearRollover::confirmText(), core::QuestionIcon::Warning, core::Buttons::YesNo})))
+    return Outcome::Stopped;
+  return std::nullopt;
+}
+
+// Every file of the old folder into the working folder; databases as checked
+// snapshots. Of the data set only the structure is checked here: the new
+// year's is checked whole (indexes included) before it takes its name. The
+// file that could not be copied, or "".
+QString copyFiles(const QString& oldPath, const QStringList& files, const QString& workPath) {
+  const QString dataFile = db::fileNameOf(db::AAA);
+  for (const QString& f : files) {
+    if (!shell::copyFile(QDir(oldPath).filePath(f), QDir(workPath).filePath(f),
+                         f == dataFile ? shell::DatabaseCheck::Quick : shell::DatabaseCheck::Full))
+      return QDir(oldPath).filePath(f);
+  }
+  return QString();
+}
+
+// The complete and checked working folder takes the new year's name.
+void takeName(QTemporaryDir& work, const QString& target, bool* renamed) {
+  db::closeConnection(db::AAA);
+  if (!QDir().rename(work.path(), target))
+    throw std::runtime_error(QStringLiteral("cannot rename %1")
+                                 .arg(QDir::toNativeSeparators(work.path()))
+                                 .toStdString());
+  *renamed = true;
+  work.setAutoRemove(false);
+  // The rename itself reaches the disk before the year list names the folder.
+  shell::syncFolderEntries(QFileInfo(target).absolutePath());
+}
+
+// Only now the new folder is a year of the list and the one to open.
+void listYear(TDM& dm, const QString& newFolderText, const QString& stored) {
+  core::PathRecList::ensureTable();
+  db::Transaction tx(db::HM);
+  const int no = core::PathRecList::add();
+  core::PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
+  core::PathRecList::setPath(no, stored);
+  dm.writeHeadM({{core::tables::hm::HeadM::PathName1.name(), stored}});
+  tx.commit();
+}
+
+// The new year opened with its period; the menu opens the data set again and
+// reports what it finds when that fails.
+void openNewYear(TDM& dm, const QString& stored, const QDate& newStart) {
+  try {
+    dm.DataPathName = stored;
+    dm.DataPath();
+    dm.writeDS_head({{core::tables::www::head::自期日.name(), newStart},
+                     {core::tables::www::head::至期日.name(), core::fiscalYearEnd(newStart)}});
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
 NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, const QDate& boundary) {
   const QString oldFolder = dm_.DataPathName;
   const QString newFolder = folderOf(newFolderText);
@@ -116,25 +200,8 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   }
   const QString target = QDir::cleanPath(QDir::fromNativeSeparators(newFolder));
   const QString parent = QFileInfo(target).absolutePath();
-  try {
-    // What an interrupted roll-over left beside the new folder goes first.
-    core::clearLeftovers(dm_.HomeDir, parent);
-  } catch (const db::DbError&) {
-    // A leftover that stays is never opened; the next start tries again.
-  }
-  if (QFileInfo::exists(target)) {
-    core::ui().warning(existsText());
-    return Outcome::Refused;
-  }
-  const QDate start = headStart(dm_);
-  if (!boundary.isValid() || !start.isValid() || boundary < start ||
-      boundary > core::fiscalYearEnd(start)) {
-    core::ui().warning(badDateText());
-    return Outcome::Refused;
-  }
-  if (!core::confirmed(
-          core::ui().ask({confirmText(), core::QuestionIcon::Warning, core::Buttons::YesNo})))
-    return Outcome::Stopped;
+  QDate start;
+  if (const std::optional<Outcome> r = refusal(dm_, target, parent, boundary, &start)) return *r;
 
   core::WaitCursor busy;
   const QString oldPath = core::resolve(dm_.HomeDir, oldFolder);
@@ -168,20 +235,11 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
                      QLatin1Char('\n') + QDir::toNativeSeparators(parent));
     return Outcome::Stopped;
   }
-
-  // Every file of the old folder; databases as checked snapshots. Of the
-  // data set only the structure is checked here: the new year's is checked
-  // whole (indexes included) before it takes its name.
-  const QString dataFile = db::fileNameOf(db::AAA);
-  for (const QString& f : files) {
-    if (!shell::copyFile(
-            QDir(oldPath).filePath(f), QDir(work.path()).filePath(f),
-            f == dataFile ? shell::DatabaseCheck::Quick : shell::DatabaseCheck::Full)) {
-      undo();
-      core::ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") +
-                       QLatin1Char('\n') + QDir(oldPath).filePath(f));
-      return Outcome::Stopped;
-    }
+  if (const QString failed = copyFiles(oldPath, files, work.path()); !failed.isEmpty()) {
+    undo();
+    core::ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") +
+                     QLatin1Char('\n') + failed);
+    return Outcome::Stopped;
   }
 
   const QString stored = core::relativeToProgramFolder(dm_.HomeDir, target);
@@ -191,24 +249,8 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     dm_.DataPath();
     rollForward(dm_.DataPathName, boundary);
     check(newStart);
-    // Complete and checked: the new year takes its name.
-    db::closeConnection(db::AAA);
-    if (!QDir().rename(work.path(), target))
-      throw std::runtime_error(QStringLiteral("cannot rename %1")
-                                   .arg(QDir::toNativeSeparators(work.path()))
-                                   .toStdString());
-    renamed = true;
-    work.setAutoRemove(false);
-    // The rename itself reaches the disk before the year list names the folder.
-    shell::syncFolderEntries(QFileInfo(target).absolutePath());
-    // Only now the new folder is a year of the list and the one to open.
-    core::PathRecList::ensureTable();
-    db::Transaction tx(db::HM);
-    const int no = core::PathRecList::add();
-    core::PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
-    core::PathRecList::setPath(no, stored);
-    dm_.writeHeadM({{core::tables::hm::HeadM::PathName1.name(), stored}});
-    tx.commit();
+    takeName(work, target, &renamed);
+    listYear(dm_, newFolderText, stored);
   } catch (const core::SilentAbort&) {
     undo();
     throw;
@@ -222,14 +264,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   // The year is registered: what follows cannot take it back. A mark that
   // stays goes with the next start.
   core::unmark(target);
-  try {
-    dm_.DataPathName = stored;
-    dm_.DataPath();
-    dm_.writeDS_head({{core::tables::www::head::自期日.name(), newStart},
-                      {core::tables::www::head::至期日.name(), core::fiscalYearEnd(newStart)}});
-  } catch (const std::exception&) {
-    // The menu opens the data set again and reports what it finds.
-  }
+  openNewYear(dm_, stored, newStart);
   core::ui().information(doneText());
   return Outcome::Done;
 }

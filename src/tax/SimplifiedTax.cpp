@@ -98,14 +98,72 @@ SimplifiedTax::Counts SimplifiedTax::run(const QDate& from, const QDate& to) {
   return create(S, E);
 }
 
-SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) {
-  core::WorkJournal::ensureBuilt();
-  Counts counts;
-  db::Transaction tx(db::WWW);
+namespace {
+
+void recreateTables() {
   db::dropTable(db::WWW, w9::kTable.name());
   db::dropTable(db::WWW, w9b::kTable.name());
   db::runScript(db::WWW, w9::kCreate.sql());
   db::runScript(db::WWW, w9b::kCreate.sql());
+}
+
+// The work journal's lines with FlgT > 0 dated ? to ?, with the chart's FlgC,
+// name and FlgF of both accounts.
+QString lineStatement() {
+  return QStringLiteral(
+             "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8, L.%9, L.%10, L.%11, "
+             "R.%9, R.%10, R.%11 FROM %12 d LEFT JOIN %13 L ON L.%14 = d.%2 LEFT JOIN "
+             "%13 R ON R.%14 = d.%3 WHERE d.%15 > 0 AND d.%1 >= ? AND d.%1 <= ? ORDER "
+             "BY d.%16, d.%17, d.%15")
+      .arg(jr::hizuke.sql(), jr::Lcode.sql(), jr::Rcode.sql(), jr::Lkingaku.sql(),
+           jr::Rkingaku.sql(), jr::LflgS.sql(), jr::RflgS.sql(), jr::tekiyou1.sql(), wk::FlgC.sql(),
+           wk::科目名.sql(), wk::FlgF.sql(), jr::kTable.sql(), wk::kTable.sql(), wk::code.sql(),
+           jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql());
+}
+
+// An income account's side posted to its row: a credit adds, a debit (a
+// refund or correction) subtracts.
+inline void postIncome(AccountRow& row, const Side& s, bool debit) {
+  const qint64 sign = debit ? -1 : 1;
+  const qint64 signedRaw = checked::mul(sign, s.raw);
+  const SimplifiedTax::SideTax st = SimplifiedTax::side(signedRaw, s.cls);
+  const qint64 values[3] = {signedRaw, checked::mul(st.excluded, Amount::kScale),
+                            checked::mul(st.tax, Amount::kScale)};
+  if (s.cls == 0) {
+    for (int k = 0; k < 3; ++k) add(row.cells[0][size_t(k)], values[k]);
+  } else if (s.cls >= 1 && s.cls <= 12) {
+    for (int k = 0; k < 3; ++k) {
+      add(row.cells[size_t(s.cls)][size_t(k)], values[k]);
+      add(row.cells[kTotalSlot][size_t(k)], values[k]);
+    }
+  }
+}
+
+// WTBL9 in code order: one row per income account.
+void writeAccounts(const std::map<std::string, AccountRow>& accounts) {
+  QStringList cols9 = {w9::code.name(), w9::kamoku.name()};
+  for (int slot = 0; slot < kSlots; ++slot)
+    for (const char* k : kTriple) cols9 << QStringLiteral("%1%2").arg(k, suffix(slot));
+  db::MultiRowInsert out9(db::WWW, w9::kTable.name(), cols9);
+  std::vector<Cell> row9(size_t(cols9.size()));
+  for (const auto& [code, a] : accounts) {
+    setText(row9[0], code);
+    setText(row9[1], a.name);
+    size_t at = 2;
+    for (const auto& triple : a.cells)
+      for (const Money& m : triple) setOpt(row9[at++], m);
+    out9.add(row9);
+  }
+  out9.flush();
+}
+
+}  // namespace
+
+SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) {
+  core::WorkJournal::ensureBuilt();
+  Counts counts;
+  db::Transaction tx(db::WWW);
+  recreateTables();
 
   std::map<std::string, AccountRow> accounts;          // by code: written in code order
   std::unordered_map<std::string, std::string> names;  // stored name -> without spaces
@@ -122,17 +180,7 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
   db::MultiRowInsert out9B(db::WWW, w9b::kTable.name(), cols9B);
   std::vector<Cell> row9B(size_t(cols9B.size()));
   {
-    db::ForwardReader lines(
-        db::WWW,
-        QStringLiteral("SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8, L.%9, L.%10, L.%11, "
-                       "R.%9, R.%10, R.%11 FROM %12 d LEFT JOIN %13 L ON L.%14 = d.%2 LEFT JOIN "
-                       "%13 R ON R.%14 = d.%3 WHERE d.%15 > 0 AND d.%1 >= ? AND d.%1 <= ? ORDER "
-                       "BY d.%16, d.%17, d.%15")
-            .arg(jr::hizuke.sql(), jr::Lcode.sql(), jr::Rcode.sql(), jr::Lkingaku.sql(),
-                 jr::Rkingaku.sql(), jr::LflgS.sql(), jr::RflgS.sql(), jr::tekiyou1.sql(),
-                 wk::FlgC.sql(), wk::科目名.sql(), wk::FlgF.sql(), jr::kTable.sql(),
-                 wk::kTable.sql(), wk::code.sql(), jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql()),
-        {from, to});
+    db::ForwardReader lines(db::WWW, lineStatement(), {from, to});
     Side sides[2];
     while (lines.next()) {
       ++counts.lines;
@@ -145,25 +193,13 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
         s.name = lines.text(9 + 3 * i);
         s.hasDefault = !lines.isNull(10 + 3 * i);
       }
-      // Income accounts: a credit adds, a debit (a refund or correction) subtracts.
+      // Income accounts.
       for (int i = 0; i < 2; ++i) {
         const Side& s = sides[i];
         if (!s.hasDefault || s.flgC != 1) continue;
         AccountRow& row = accounts[std::string(s.code)];
         if (row.name.empty()) row.name = plainName(s.name);
-        const qint64 sign = i == 0 ? -1 : 1;
-        const qint64 signedRaw = checked::mul(sign, s.raw);
-        const SideTax st = side(signedRaw, s.cls);
-        const qint64 values[3] = {signedRaw, checked::mul(st.excluded, Amount::kScale),
-                                  checked::mul(st.tax, Amount::kScale)};
-        if (s.cls == 0) {
-          for (int k = 0; k < 3; ++k) add(row.cells[0][size_t(k)], values[k]);
-        } else if (s.cls >= 1 && s.cls <= 12) {
-          for (int k = 0; k < 3; ++k) {
-            add(row.cells[size_t(s.cls)][size_t(k)], values[k]);
-            add(row.cells[kTotalSlot][size_t(k)], values[k]);
-          }
-        }
+        postIncome(row, s, i == 0);
       }
       // The line list: every side whose account has a default class.
       for (int i = 0; i < 2; ++i) {
@@ -186,21 +222,7 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
     }
   }
   out9B.flush();
-
-  QStringList cols9 = {w9::code.name(), w9::kamoku.name()};
-  for (int slot = 0; slot < kSlots; ++slot)
-    for (const char* k : kTriple) cols9 << QStringLiteral("%1%2").arg(k, suffix(slot));
-  db::MultiRowInsert out9(db::WWW, w9::kTable.name(), cols9);
-  std::vector<Cell> row9(size_t(cols9.size()));
-  for (const auto& [code, a] : accounts) {
-    setText(row9[0], code);
-    setText(row9[1], a.name);
-    size_t at = 2;
-    for (const auto& triple : a.cells)
-      for (const Money& m : triple) setOpt(row9[at++], m);
-    out9.add(row9);
-  }
-  out9.flush();
+  writeAccounts(accounts);
   counts.accounts = qint64(accounts.size());
   tx.commit();
   return counts;

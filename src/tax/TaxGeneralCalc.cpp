@@ -24,6 +24,60 @@ double TaxGeneralCalc::N(double v) { return std::nearbyint(v); }
 
 double TaxGeneralCalc::cutTo(double v, double unit) { return std::trunc(nudged(v / unit)) * unit; }
 
+namespace {
+
+using Calc = TaxGeneralCalc;
+
+// One column: the standard rate, or the reduced rate with its own figures.
+struct ColumnFigures {
+  double sales;  // S.kin1 / S.kin11
+  double factor, koku, local;
+  double purchases;      // (5)
+  double purchasesItem;  // (6)
+  double specific;       // S.kin3 / S.kin13
+  double specificItem;   // S.kin2 / S.kin12
+  bool withAdjustment;   // ④ computed
+};
+
+// What both columns share: the method, whether the specific income counts,
+// and the applied ratios X and Z (per 10000).
+struct ColumnTerms {
+  Calc::Method method;
+  bool specificIncome;
+  double X, Z;
+};
+
+Calc::Lines column(const ColumnFigures& in, const ColumnTerms& c) {
+  Calc::Lines l;
+  l.base = Calc::cutTo(Calc::R4(in.sales / in.factor), 1000);
+  l.t1 = Calc::T(l.base * in.koku);
+  const auto tax = [&](double amount) { return Calc::R4(amount * in.koku / in.factor); };
+  const auto apportioned = [&](double amount) {
+    return Calc::T(Calc::T(tax(amount)) * c.X / 10000);
+  };
+  if (c.method == Calc::Method::LumpSum) {
+    l.t2 = apportioned(in.purchases + in.purchasesItem);
+    if (c.specificIncome) l.t3 = apportioned(in.specific + in.specificItem);
+  } else {
+    l.t2a = apportioned(in.purchases);
+    l.t2b = Calc::T(tax(in.purchasesItem));
+    l.t2 = l.t2a + l.t2b;
+    if (c.specificIncome) {
+      l.t3a = apportioned(in.specific);
+      l.t3b = Calc::T(tax(in.specificItem));
+      l.t3 = l.t3a + l.t3b;
+    }
+  }
+  if (in.withAdjustment) l.t4 = Calc::T((l.t2 - l.t3) * c.Z / 10000);
+  l.t5 = l.t2 - l.t3 - l.t4;
+  l.t6 = Calc::cutTo(l.t1 - l.t5, 100);
+  l.t7 = Calc::cutTo(l.t6 * in.local, 100);
+  l.t8 = l.t6 + l.t7;
+  return l;
+}
+
+}  // namespace
+
 TaxGeneralCalc::Result TaxGeneralCalc::run(const Sums& S, const Sums& P, const Rates& rates,
                                            Method method) {
   Result r;
@@ -69,49 +123,15 @@ TaxGeneralCalc::Result TaxGeneralCalc::run(const Sums& S, const Sums& P, const R
   r.appliedZ = r.specificIncome ? r.Z : 0;
   const double X = double(r.appliedX), Z = double(r.appliedZ);
 
-  // One column: the standard rate, or the reduced rate with its own figures.
-  struct In {
-    double sales;  // S.kin1 / S.kin11
-    double factor, koku, local;
-    double purchases;      // (5)
-    double purchasesItem;  // (6)
-    double specific;       // S.kin3 / S.kin13
-    double specificItem;   // S.kin2 / S.kin12
-    bool withAdjustment;   // ④ computed
-  };
-  const auto column = [&](const In& in) {
-    Lines l;
-    l.base = cutTo(R4(in.sales / in.factor), 1000);
-    l.t1 = T(l.base * in.koku);
-    const auto tax = [&](double amount) { return R4(amount * in.koku / in.factor); };
-    const auto apportioned = [&](double amount) { return T(T(tax(amount)) * X / 10000); };
-    if (method == Method::LumpSum) {
-      l.t2 = apportioned(in.purchases + in.purchasesItem);
-      if (r.specificIncome) l.t3 = apportioned(in.specific + in.specificItem);
-    } else {
-      l.t2a = apportioned(in.purchases);
-      l.t2b = T(tax(in.purchasesItem));
-      l.t2 = l.t2a + l.t2b;
-      if (r.specificIncome) {
-        l.t3a = apportioned(in.specific);
-        l.t3b = T(tax(in.specificItem));
-        l.t3 = l.t3a + l.t3b;
-      }
-    }
-    if (in.withAdjustment) l.t4 = T((l.t2 - l.t3) * Z / 10000);
-    l.t5 = l.t2 - l.t3 - l.t4;
-    l.t6 = cutTo(l.t1 - l.t5, 100);
-    l.t7 = cutTo(l.t6 * in.local, 100);
-    l.t8 = l.t6 + l.t7;
-    return l;
-  };
-
+  const ColumnTerms terms{method, r.specificIncome, X, Z};
   r.standard = column({S.kin1, rates.StdKeisu, rates.KokuRitu, rates.ChihouHiritu, P.kin1, P.kin2,
-                       S.kin3, S.kin2, true});
+                       S.kin3, S.kin2, true},
+                      terms);
   if (r.reduced)
     r.reducedLines =
         column({S.kin11, rates.KeigenKeisu, rates.KeigenKokuRitu, rates.KeigenChihouHiritu, P.kin11,
-                P.kin12, S.kin13, S.kin12, method == Method::LumpSum});
+                P.kin12, S.kin13, S.kin12, method == Method::LumpSum},
+               terms);
   return r;
 }
 

@@ -320,82 +320,95 @@ class LineReader {
   std::thread worker_;
 };
 
-// The lines of the work journal with FlgT > 0 dated from..to, in the order
-// "SNo", "Sub_No", "FlgT", handed to f. A pending work journal is not built:
-// its lines are read where the build would copy them from (the data set's
-// lines of its own departments, and the shares of its apportioned lines), as
-// the trial balance's posting reads them.
-void forEachLine(const QString& from, const QString& to,
-                 const std::function<void(const TaxLine&)>& f) {
-  // The period is tested here rather than in SQL, where the date column's
-  // numeric affinity would have SQLite try each date as a number. As in SQL,
-  // only a date stored as text lies in the period.
-  const std::string first = from.toStdString(), last = to.toStdString();
-  const auto inPeriod = [&](const auto& r) {
+// The period of a run. It is tested here rather than in SQL, where the date
+// column's numeric affinity would have SQLite try each date as a number. As in
+// SQL, only a date stored as text lies in the period.
+struct Period {
+  std::string first, last;
+
+  template <typename Row>
+  bool contains(const Row& r) const {
     if (!r.isText(2)) return false;
     const std::string_view date = r.text(2);
     return date >= first && date <= last;
-  };
-  const std::optional<core::WorkJournal::Pending> pending = core::WorkJournal::pending();
-  if (!pending) {
-    db::ForwardReader lines(
-        db::WWW, QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 ORDER BY %4, %5, %3")
-                     .arg(selectedColumns(), jr::kTable.sql(), jr::FlgT.sql(), jr::SNo.sql(),
-                          jr::Sub_No.sql()));
-    while (lines.next())
-      if (inPeriod(lines)) f(lineOf(lines));
-    return;
+  }
+};
+
+using LineSink = std::function<void(const TaxLine&)>;
+
+// The lines of the built work journal with FlgT > 0 in the period.
+void forEachBuiltLine(const Period& period, const LineSink& f) {
+  db::ForwardReader lines(
+      db::WWW, QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 ORDER BY %4, %5, %3")
+                   .arg(selectedColumns(), jr::kTable.sql(), jr::FlgT.sql(), jr::SNo.sql(),
+                        jr::Sub_No.sql()));
+  while (lines.next())
+    if (period.contains(lines)) f(lineOf(lines));
+}
+
+// One pass over the data set's journal in key order for a pending work
+// journal: a line of an own department as it is, an apportioned one (FlgT 0)
+// as its shares, in the order of their departments; lines of other departments
+// (or none) are left out, as the build leaves them.
+class PendingLines {
+ public:
+  PendingLines(const core::WorkJournal::Pending& pending, const Period& period, const LineSink& f)
+      : pending_(pending), period_(period), f_(f), shares_(pending) {
+    for (int d : pending.own) own_.insert(d);
+    QList<int> order = pending.departments;
+    std::sort(order.begin(), order.end());
+    inOrder_ = order == pending.departments;
   }
 
-  // One pass over the data set's journal in key order: a line of an own
-  // department as it is, an apportioned one (FlgT 0) as its shares, in the
-  // order of their departments; lines of other departments (or none) are
-  // left out, as the build leaves them.
-  QSet<qint64> own;
-  for (int d : pending->own) own.insert(d);
-  QList<int> order = pending->departments;
-  std::sort(order.begin(), order.end());
-  const bool inOrder = order == pending->departments;
-  core::WorkJournal::ShareCalculator shares(*pending);
-  std::vector<core::WorkJournal::Share> sorted;
-  const auto withShares = [&](TaxLine& line, const Cell& lcode, const Cell& rcode) {
+  void read() {
+    // Where the data set's file can be read by a connection of its own, the
+    // lines are read on a worker thread while the tables are written here.
+    if (!pending_.dataSetFile.isEmpty() && db::direct::enabled() &&
+        std::thread::hardware_concurrency() > 1) {
+      readOnWorker();
+      return;
+    }
+    readHere();
+  }
+
+ private:
+  // As SQL compares the stored department with 0 and with the own ones: -1 a
+  // line left out, 0 an apportioned one, 1 one of an own department.
+  template <typename Row>
+  int kindOf(const Row& r) const {
+    Cell t;
+    r.cell(int(kLineColumns.size()), t);
+    const bool zero =
+        (t.kind == Cell::Integer && t.integer == 0) || (t.kind == Cell::Real && t.real == 0);
+    const bool ownLine =
+        (t.kind == Cell::Integer && own_.contains(t.integer)) ||
+        (t.kind == Cell::Real && t.real == std::trunc(t.real) && own_.contains(qint64(t.real)));
+    if ((!zero && !ownLine) || !period_.contains(r)) return -1;
+    return ownLine ? 1 : 0;
+  }
+
+  void withShares(TaxLine& line, const Cell& lcode, const Cell& rcode) {
     const std::vector<core::WorkJournal::Share>* lineShares =
-        &shares.of(lcode, rcode, line.raw[0], line.raw[1]);
-    if (!inOrder) {
-      sorted = *lineShares;
-      std::stable_sort(sorted.begin(), sorted.end(),
+        &shares_.of(lcode, rcode, line.raw[0], line.raw[1]);
+    if (!inOrder_) {
+      sorted_ = *lineShares;
+      std::stable_sort(sorted_.begin(), sorted_.end(),
                        [](const core::WorkJournal::Share& x, const core::WorkJournal::Share& y) {
                          return x.department < y.department;
                        });
-      lineShares = &sorted;
+      lineShares = &sorted_;
     }
     for (const core::WorkJournal::Share& share : *lineShares) {
       line.raw[0] = share.l;
       line.raw[1] = share.r;
-      f(line);
+      f_(line);
     }
-  };
-  // As SQL compares the stored department with 0 and with the own ones: -1 a
-  // line left out, 0 an apportioned one, 1 one of an own department.
-  const int flgT = int(kLineColumns.size());
-  const auto kindOf = [&](const auto& r) {
-    Cell t;
-    r.cell(flgT, t);
-    const bool zero =
-        (t.kind == Cell::Integer && t.integer == 0) || (t.kind == Cell::Real && t.real == 0);
-    const bool ownLine =
-        (t.kind == Cell::Integer && own.contains(t.integer)) ||
-        (t.kind == Cell::Real && t.real == std::trunc(t.real) && own.contains(qint64(t.real)));
-    if ((!zero && !ownLine) || !inPeriod(r)) return -1;
-    return ownLine ? 1 : 0;
-  };
+  }
 
-  // Where the data set's file can be read by a connection of its own, the lines
-  // are read on a worker thread while the tables are written here. The read
-  // is one part in key order: its range (0 … 0) only makes the condition true.
-  if (!pending->dataSetFile.isEmpty() && db::direct::enabled() &&
-      std::thread::hardware_concurrency() > 1) {
-    LineReader reader(pending->dataSetFile,
+  // The read is one part in key order: its range (0 … 0) only makes the
+  // condition true.
+  void readOnWorker() {
+    LineReader reader(pending_.dataSetFile,
                       QStringLiteral("SELECT %1, %2 FROM %3 WHERE ? <= ? ORDER BY %4, %5")
                           .arg(selectedColumns(), den::FlgT.sql(), den::kTable.sql(),
                                den::SNo.sql(), den::Sub_No.sql()),
@@ -408,29 +421,54 @@ void forEachLine(const QString& from, const QString& to,
         const ReadLine& read = batch[i];
         TaxLine line = read.view();
         if (read.own)
-          f(line);
+          f_(line);
         else
           withShares(line, read.lcode, read.rcode);
       }
     }
   }
 
-  db::ForwardReader lines(db::AAA, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5")
-                                       .arg(selectedColumns(), den::FlgT.sql(), den::kTable.sql(),
-                                            den::SNo.sql(), den::Sub_No.sql()));
-  Cell lcode, rcode;
-  while (lines.next()) {
-    const int kind = kindOf(lines);
-    if (kind < 0) continue;
-    TaxLine line = lineOf(lines);
-    if (kind > 0) {
-      f(line);
-      continue;
+  void readHere() {
+    db::ForwardReader lines(db::AAA, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5")
+                                         .arg(selectedColumns(), den::FlgT.sql(), den::kTable.sql(),
+                                              den::SNo.sql(), den::Sub_No.sql()));
+    Cell lcode, rcode;
+    while (lines.next()) {
+      const int kind = kindOf(lines);
+      if (kind < 0) continue;
+      TaxLine line = lineOf(lines);
+      if (kind > 0) {
+        f_(line);
+        continue;
+      }
+      lines.cell(3, lcode);
+      lines.cell(4, rcode);
+      withShares(line, lcode, rcode);
     }
-    lines.cell(3, lcode);
-    lines.cell(4, rcode);
-    withShares(line, lcode, rcode);
   }
+
+  const core::WorkJournal::Pending& pending_;
+  const Period& period_;
+  const LineSink& f_;
+  QSet<qint64> own_;
+  bool inOrder_ = true;
+  core::WorkJournal::ShareCalculator shares_;
+  std::vector<core::WorkJournal::Share> sorted_;
+};
+
+// The lines of the work journal with FlgT > 0 dated from..to, in the order
+// "SNo", "Sub_No", "FlgT", handed to f. A pending work journal is not built:
+// its lines are read where the build would copy them from (the data set's
+// lines of its own departments, and the shares of its apportioned lines), as
+// the trial balance's posting reads them.
+void forEachLine(const QString& from, const QString& to, const LineSink& f) {
+  const Period period{from.toStdString(), to.toStdString()};
+  const std::optional<core::WorkJournal::Pending> pending = core::WorkJournal::pending();
+  if (!pending) {
+    forEachBuiltLine(period, f);
+    return;
+  }
+  PendingLines(*pending, period, f).read();
 }
 
 }  // namespace
@@ -504,76 +542,91 @@ TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rou
   return counts;
 }
 
-TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, Rounding rounding) {
-  TDM& dm = DM();
-  // The standard factor on each side of the rate switch.
-  dm.ConstInitil2(dm.KaiseiBi.addDays(-1));
-  const double oldFactor = dm.StdKeisu;
-  dm.ConstInitil2(dm.KaiseiBi);
-  const double newFactor = dm.StdKeisu;
-  const double reducedFactor = 1.08;
-  const std::string switchDay = utf8(dm.KaiseiBi.toString(Qt::ISODate));
+namespace {
 
-  Counts counts;
-  db::Transaction tx(db::WWW);
+// The standard factor on each side of the rate switch, the reduced factor and
+// the switch day.
+struct Factors {
+  double oldFactor = 0, newFactor = 0;
+  double reduced = 1.08;
+  std::string switchDay;
+};
+
+Factors factorsAroundSwitch(TDM& dm) {
+  Factors f;
+  dm.ConstInitil2(dm.KaiseiBi.addDays(-1));
+  f.oldFactor = dm.StdKeisu;
+  dm.ConstInitil2(dm.KaiseiBi);
+  f.newFactor = dm.StdKeisu;
+  f.switchDay = utf8(dm.KaiseiBi.toString(Qt::ISODate));
+  return f;
+}
+
+void recreateTables() {
   for (const QString& t : {w9a::kTable.name(), w9b::kTable.name(), w9::kTable.name()})
     db::dropTable(db::WWW, t);
   db::runScript(db::WWW, w9a::kCreate.sql());
   db::runScript(db::WWW, w9b::kCreate.sql());
   db::runScript(db::WWW, w9::kCreate.sql());
+}
 
-  std::unordered_map<std::string, Account> chart;
-  readChart(chart);
+// WTBL9b and WTBL9 written line by line; the accounts' amounts of WTBL9a
+// gathered in the chart.
+class LineTables {
+ public:
+  LineTables(std::unordered_map<std::string, Account>& chart, const Factors& factors,
+             TaxWorkTables::Rounding rounding)
+      : chart_(chart),
+        factors_(factors),
+        rounding_(rounding),
+        cols9b_(core::tables::names(std::array{w9b::SNo, w9b::denpyoNo, w9b::code, w9b::kamoku,
+                                               w9b::flgC, w9b::tekiyo, w9b::hizuke, w9b::kubun,
+                                               w9b::zeikubun, w9b::kin})),
+        row9b_(size_t(cols9b_.size()) + 1),
+        base9b_(size_t(cols9b_.size())),
+        cols9_(core::tables::names(std::array{w9::SNo, w9::code, w9::kamoku, w9::tekiyo, w9::hizuke,
+                                              w9::kin2, w9::kin3, w9::kin4, w9::kin5})),
+        out9_(db::WWW, w9::kTable.name(), cols9_),
+        row9_(size_t(cols9_.size())) {}
 
-  // WTBL9b: a side fills kin and at most one class column, so its rows are
-  // written by one writer per class column with only the columns it fills.
-  const QStringList cols9b = core::tables::names(
-      std::array{w9b::SNo, w9b::denpyoNo, w9b::code, w9b::kamoku, w9b::flgC, w9b::tekiyo,
-                 w9b::hizuke, w9b::kubun, w9b::zeikubun, w9b::kin});
-  std::array<std::unique_ptr<db::MultiRowInsert>, kClassSlots + 1> out9b;
-  const auto writer9b = [&](int c) -> db::MultiRowInsert& {
-    const size_t at = hasClassColumn(c) ? size_t(c) : kClassSlots;
-    if (!out9b[at]) {
-      QStringList cols = cols9b;
-      if (at < kClassSlots) cols << kClassColumns9b[at].name();
-      out9b[at] = std::make_unique<db::MultiRowInsert>(db::WWW, w9b::kTable.name(), cols);
-    }
-    return *out9b[at];
-  };
-  std::vector<Cell> row9b(size_t(cols9b.size()) + 1);
-  std::vector<Cell> base9b(size_t(cols9b.size()));
-  const QStringList cols9 =
-      core::tables::names(std::array{w9::SNo, w9::code, w9::kamoku, w9::tekiyo, w9::hizuke,
-                                     w9::kin2, w9::kin3, w9::kin4, w9::kin5});
-  db::MultiRowInsert out9(db::WWW, w9::kTable.name(), cols9);
-  std::vector<Cell> row9(size_t(cols9.size()));
+  void write(const TaxLine& line) {
+    readSides(line);
+    // The description is built only for a line with a row to write.
+    if (sides_[0].hasClass || sides_[1].hasClass) text_ = lineText(line.text1, line.text2);
+    const double stdFactor =
+        line.date >= factors_.switchDay ? factors_.newFactor : factors_.oldFactor;
+    addToAccounts();
+    writeSides(line, stdFactor);
+    writeTaxable(line.date, stdFactor);
+  }
 
-  qint64 no9b = 0, no9 = 0;
-  std::string text;
-  char number[48];
-  Side sides[2];
-  forEachLine(from.toString(Qt::ISODate), to.toString(Qt::ISODate), [&](const TaxLine& line) {
-    ++counts.lines;
-    const qint64 SNo = line.SNo, subNo = line.subNo;
-    const std::string_view date = line.date;
+  void flush() {
+    for (auto& w : out9b_)
+      if (w) w->flush();
+    out9_.flush();
+  }
+
+  qint64 sides() const { return no9b_; }
+  qint64 taxable() const { return no9_; }
+
+ private:
+  void readSides(const TaxLine& line) {
     for (int i = 0; i < 2; ++i) {
-      Side& s = sides[i];
+      Side& s = sides_[i];
       s.code.assign(line.code[i]);
       s.raw = line.raw[i];
       s.hasClass = line.hasClass[i];
       s.cls = line.cls[i];
-      const auto it = chart.find(s.code);
-      s.mutableAccount = it == chart.end() ? nullptr : &it->second;
+      const auto it = chart_.find(s.code);
+      s.mutableAccount = it == chart_.end() ? nullptr : &it->second;
       s.account = s.mutableAccount;
     }
-    // The description is built only for a line with a row to write.
-    if (sides[0].hasClass || sides[1].hasClass) text = lineText(line.text1, line.text2);
-    const bool newRates = date >= switchDay;
-    const double stdFactor = newRates ? newFactor : oldFactor;
+  }
 
-    // WTBL9a: the accounts' amounts by class.
+  // WTBL9a: the accounts' amounts by class.
+  void addToAccounts() {
     for (int i = 0; i < 2; ++i) {
-      const Side& s = sides[i];
+      const Side& s = sides_[i];
       Account* a = s.mutableAccount;
       if (!a || a->flgB.value_or(0) <= 0) continue;
       a->touched = true;
@@ -585,56 +638,74 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
       if (hasClassColumn(s.cls)) add(a->byClass[size_t(s.cls)], v);
       if (!a->flgF) a->flgF = s.cls;
     }
+  }
 
-    // WTBL9b: every side with a class.
+  // A side fills kin and at most one class column, so WTBL9b's rows are
+  // written by one writer per class column with only the columns it fills.
+  db::MultiRowInsert& writer9b(int c) {
+    const size_t at = hasClassColumn(c) ? size_t(c) : kClassSlots;
+    if (!out9b_[at]) {
+      QStringList cols = cols9b_;
+      if (at < kClassSlots) cols << kClassColumns9b[at].name();
+      out9b_[at] = std::make_unique<db::MultiRowInsert>(db::WWW, w9b::kTable.name(), cols);
+    }
+    return *out9b_[at];
+  }
+
+  // WTBL9b: every side with a class.
+  void writeSides(const TaxLine& line, double stdFactor) {
     for (int i = 0; i < 2; ++i) {
-      const Side& s = sides[i];
+      const Side& s = sides_[i];
       if (!s.hasClass) continue;
-      setInt(row9b[0], ++no9b);
-      setText(row9b[1], std::string_view(number, size_t(formatVoucherLine(number, SNo, subNo))));
-      setText(row9b[2], s.code);
-      setText(row9b[3], s.account ? std::string_view(s.account->name20) : std::string_view());
-      setOpt(row9b[4], s.flgC());
-      setText(row9b[5], text);
-      setText(row9b[6], date);
-      setInt(row9b[7], s.cls);
+      setInt(row9b_[0], ++no9b_);
+      setText(row9b_[1],
+              std::string_view(number_, size_t(formatVoucherLine(number_, line.SNo, line.subNo))));
+      setText(row9b_[2], s.code);
+      setText(row9b_[3], s.account ? std::string_view(s.account->name20) : std::string_view());
+      setOpt(row9b_[4], s.flgC());
+      setText(row9b_[5], text_);
+      setText(row9b_[6], line.date);
+      setInt(row9b_[7], s.cls);
       if (i == 1)
-        setReal(row9b[8], stdFactor);
+        setReal(row9b_[8], stdFactor);
       else
-        setNull(row9b[8]);
+        setNull(row9b_[8]);
       const int sign = sideSign(s, i == 0);
       if (sign != 0)
-        setInt(row9b[9], checked::mul(sign, s.raw));
+        setInt(row9b_[9], checked::mul(sign, s.raw));
       else
-        setNull(row9b[9]);
+        setNull(row9b_[9]);
       if (hasClassColumn(s.cls)) {
-        row9b.back() = row9b[9];
-        writer9b(s.cls).add(row9b);
+        row9b_.back() = row9b_[9];
+        writer9b(s.cls).add(row9b_);
       } else {
-        std::copy(row9b.begin(), row9b.end() - 1, base9b.begin());
-        writer9b(s.cls).add(base9b);
+        std::copy(row9b_.begin(), row9b_.end() - 1, base9b_.begin());
+        writer9b(s.cls).add(base9b_);
       }
     }
+  }
 
-    // WTBL9: every taxable side with its included tax. A reduced-rate class on
-    // either side puts both sides at the reduced factor.
+  // WTBL9: every taxable side with its included tax. A reduced-rate class on
+  // either side puts both sides at the reduced factor.
+  void writeTaxable(std::string_view date, double stdFactor) {
     double k = stdFactor;
     bool taxable[2];
     for (int i = 0; i < 2; ++i) {
-      const int c = sides[i].cls;
-      if (c >= 11 && c <= 13) k = reducedFactor;
+      const int c = sides_[i].cls;
+      if (c >= 11 && c <= 13) k = factors_.reduced;
       taxable[i] = c == 1 || c == 2 || (c >= 11 && c <= 13);
     }
     for (int i = 0; i < 2; ++i) {
       if (!taxable[i]) continue;
-      const Side& s = sides[i];
-      const qint64 t = qint64(includedTax(double(s.raw) / Amount::kScale, k, rounding));
-      setInt(row9[0], ++no9);
-      setText(row9[1], s.code);
-      setText(row9[2], s.account ? std::string_view(s.account->name) : std::string_view());
-      setText(row9[3], text);
-      setText(row9[4], date);
-      for (size_t c = 5; c < row9.size(); ++c) setNull(row9[c]);
+      const Side& s = sides_[i];
+      const qint64 t =
+          qint64(TaxWorkTables::includedTax(double(s.raw) / Amount::kScale, k, rounding_));
+      setInt(row9_[0], ++no9_);
+      setText(row9_[1], s.code);
+      setText(row9_[2], s.account ? std::string_view(s.account->name) : std::string_view());
+      setText(row9_[3], text_);
+      setText(row9_[4], date);
+      for (size_t c = 5; c < row9_.size(); ++c) setNull(row9_[c]);
       // Own side (debit of a debit-side account, credit of a credit-side one)
       // adds, the other subtracts; the tax goes to 仮払 (kin3) or 仮受 (kin4).
       const qint64 flgC = s.flgC().value_or(0);
@@ -642,19 +713,30 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
       if (flgC == 0 || flgC == 1) {
         const qint64 sign = (flgC == 0) == debit ? 1 : -1;
         const size_t amountColumn = s.cls >= 11 ? 8 : 5;  // kin5 (reduced) or kin2
-        setInt(row9[amountColumn], checked::mul(sign, s.raw));
-        setInt(row9[flgC == 0 ? 6 : 7], checked::mul(sign, checked::mul(t, Amount::kScale)));
+        setInt(row9_[amountColumn], checked::mul(sign, s.raw));
+        setInt(row9_[flgC == 0 ? 6 : 7], checked::mul(sign, checked::mul(t, Amount::kScale)));
       }
-      out9.add(row9);
+      out9_.add(row9_);
     }
-  });
-  for (auto& w : out9b)
-    if (w) w->flush();
-  out9.flush();
-  counts.sides = no9b;
-  counts.taxable = no9;
+  }
 
-  // WTBL9a in code order.
+  std::unordered_map<std::string, Account>& chart_;
+  const Factors& factors_;
+  const TaxWorkTables::Rounding rounding_;
+  const QStringList cols9b_;
+  std::array<std::unique_ptr<db::MultiRowInsert>, kClassSlots + 1> out9b_;
+  std::vector<Cell> row9b_, base9b_;
+  const QStringList cols9_;
+  db::MultiRowInsert out9_;
+  std::vector<Cell> row9_;
+  qint64 no9b_ = 0, no9_ = 0;
+  std::string text_;
+  char number_[48];
+  Side sides_[2];
+};
+
+// WTBL9a in code order: the accounts the lines touched. The number of rows.
+qint64 writeAccounts(const std::unordered_map<std::string, Account>& chart) {
   std::vector<const Account*> touched;
   for (const auto& [code, a] : chart)
     if (a.touched) touched.push_back(&a);
@@ -678,7 +760,27 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
     out9a.add(row9a);
   }
   out9a.flush();
-  counts.accounts = qint64(touched.size());
+  return qint64(touched.size());
+}
+
+}  // namespace
+
+TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, Rounding rounding) {
+  const Factors factors = factorsAroundSwitch(DM());
+  Counts counts;
+  db::Transaction tx(db::WWW);
+  recreateTables();
+  std::unordered_map<std::string, Account> chart;
+  readChart(chart);
+  LineTables tables(chart, factors, rounding);
+  forEachLine(from.toString(Qt::ISODate), to.toString(Qt::ISODate), [&](const TaxLine& line) {
+    ++counts.lines;
+    tables.write(line);
+  });
+  tables.flush();
+  counts.sides = tables.sides();
+  counts.taxable = tables.taxable();
+  counts.accounts = writeAccounts(chart);
   tx.commit();
   return counts;
 }

@@ -63,6 +63,50 @@ QHash<QString, QVariant> defaultTaxClasses() {
   return out;
 }
 
+// The columns a line writes, in the order of lineValues.
+constexpr std::array kWritten{den::hizuke,   den::Lcode,    den::LHcode,   den::Rcode,
+                              den::RHcode,   den::Lkingaku, den::Rkingaku, den::tekiyou1,
+                              den::tekiyou2, den::FlgT};
+
+QString updateStatement() {
+  QStringList sets;
+  for (const core::tables::Column& c : kWritten) sets << c.sql() + QStringLiteral(" = ?");
+  return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+      .arg(den::kTable.sql(), sets.join(QStringLiteral(", ")), den::SNo.sql(), den::Sub_No.sql(),
+           den::FlgT.sql());
+}
+
+QString insertStatement() {
+  return QStringLiteral(
+             "INSERT INTO %1 (%2, %3, %4, %5, %6) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+      .arg(den::kTable.sql(), core::tables::sqlList(kWritten), den::SNo.sql(), den::Sub_No.sql(),
+           den::LflgS.sql(), den::RflgS.sql());
+}
+
+// A row as the journal line it writes (a receipt debits the book's account, a
+// payment credits it): the values of kWritten, then the key.
+QVariantList lineValues(const CashRow& row) {
+  const bool receipt = row.Ikingaku.hasValue();
+  const Amount amount = receipt ? row.Ikingaku : row.Okingaku;
+  const QString& lcode = receipt ? row.ACode : row.BCode;
+  const QString& lh = receipt ? row.AHCode : row.BHcode;
+  const QString& rcode = receipt ? row.BCode : row.ACode;
+  const QString& rh = receipt ? row.BHcode : row.AHCode;
+  return QVariantList{db::dateToSql(row.hizuke),
+                      db::textToSql(lcode),
+                      db::textToSql(lh),
+                      db::textToSql(rcode),
+                      db::textToSql(rh),
+                      db::moneyToSql(amount),
+                      db::moneyToSql(amount),
+                      db::textToSql(LeftByteStr(row.tekiyou1, kDescriptionBytes)),
+                      db::textToSql(LeftByteStr(row.tekiyou2, kDescriptionBytes)),
+                      row.FlgT,
+                      row.SNo,
+                      row.Sub_No};
+}
+
 }  // namespace
 
 CashBook::CashBook(TDM& dm) : dm_(dm) {
@@ -233,21 +277,9 @@ bool CashBook::putdata() {
       return false;
     };
     db::Query update(db::AAA);
-    // The columns a line writes, in the order of the binds below.
-    constexpr std::array kWritten{den::hizuke,   den::Lcode,    den::LHcode,   den::Rcode,
-                                  den::RHcode,   den::Lkingaku, den::Rkingaku, den::tekiyou1,
-                                  den::tekiyou2, den::FlgT};
-    QStringList sets;
-    for (const core::tables::Column& c : kWritten) sets << c.sql() + QStringLiteral(" = ?");
-    update.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                              .arg(den::kTable.sql(), sets.join(QStringLiteral(", ")),
-                                   den::SNo.sql(), den::Sub_No.sql(), den::FlgT.sql()));
+    update.prepareOrThrow(updateStatement());
     db::Query insert(db::AAA);
-    insert.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                              .arg(den::kTable.sql(), core::tables::sqlList(kWritten),
-                                   den::SNo.sql(), den::Sub_No.sql(), den::LflgS.sql(),
-                                   den::RflgS.sql()));
+    insert.prepareOrThrow(insertStatement());
     std::optional<QHash<QString, QVariant>> classes;  // read at the first new line
     for (const CashRow& row : rows_) {
       if (row.SNo == 0 || !row.hizuke.isValid() || row.ACode.isEmpty() || row.BCode.isEmpty() ||
@@ -271,23 +303,9 @@ bool CashBook::putdata() {
         return stop(row, QStringLiteral("この科目は按分対象科目ではありません。"));
       }
       const bool receipt = row.Ikingaku.hasValue();
-      const Amount amount = receipt ? row.Ikingaku : row.Okingaku;
       const QString& lcode = receipt ? row.ACode : row.BCode;
-      const QString& lh = receipt ? row.AHCode : row.BHcode;
       const QString& rcode = receipt ? row.BCode : row.ACode;
-      const QString& rh = receipt ? row.BHcode : row.AHCode;
-      const QVariantList values{db::dateToSql(row.hizuke),
-                                db::textToSql(lcode),
-                                db::textToSql(lh),
-                                db::textToSql(rcode),
-                                db::textToSql(rh),
-                                db::moneyToSql(amount),
-                                db::moneyToSql(amount),
-                                db::textToSql(LeftByteStr(row.tekiyou1, kDescriptionBytes)),
-                                db::textToSql(LeftByteStr(row.tekiyou2, kDescriptionBytes)),
-                                row.FlgT,
-                                row.SNo,
-                                row.Sub_No};
+      const QVariantList values = lineValues(row);
       update.bindAll(values + QVariantList{row.FlgT}).execOrThrow();
       if (update.rowsAffected() == 0) {
         // A new line takes the default tax classes of its two accounts, as
@@ -562,7 +580,8 @@ CashBook::Figures CashBook::figures() const {
   const QDate k = fiscalStart();
   Figures f;
   const qint64 before =
-      k.isValid() ? checked::sub(sum("L", k, from_.addDays(-1)), sum("R", k, from_.addDays(-1))) : 0;
+      k.isValid() ? checked::sub(sum("L", k, from_.addDays(-1)), sum("R", k, from_.addDays(-1)))
+                  : 0;
   f.kurikoshi = checked::add(wholeYen(opening), before);
   f.receipts = sum("L", from_, to_);
   f.payments = sum("R", from_, to_);

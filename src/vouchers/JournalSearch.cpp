@@ -85,55 +85,31 @@ QString JournalSearch::escapeLike(const QString& text) {
   return out;
 }
 
-std::optional<JournalSearchQuery> JournalSearch::condition(const JournalSearchConditions& c,
-                                                           QString* refusal) {
-  JournalSearchQuery q;
-  QString& w = q.where;
-  const QString L = c.debit.trimmed(), R = c.credit.trimmed();
-  const QString LH = c.debitSub.trimmed(), RH = c.creditSub.trimmed();
+namespace {
 
-  // Accounts: the same code in both boxes matches either side.
+// A pair of boxes for the debit and credit side: the same code in both
+// matches either side.
+void addSides(JournalSearchQuery& q, const QString& L, const QString& R,
+              const core::tables::Column& left, const core::tables::Column& right) {
+  QString& w = q.where;
   if (!L.isEmpty() && L == R) {
-    w = QStringLiteral("(d.%1 = ? OR d.%2 = ?)").arg(den::Lcode.sql(), den::Rcode.sql());
+    w = joined(w, QStringLiteral("(d.%1 = ? OR d.%2 = ?)").arg(left.sql(), right.sql()));
     q.binds << L << R;
   } else if (!L.isEmpty() && !R.isEmpty()) {
-    w = QStringLiteral("d.%1 = ? AND d.%2 = ?").arg(den::Lcode.sql(), den::Rcode.sql());
+    w = joined(w, QStringLiteral("d.%1 = ? AND d.%2 = ?").arg(left.sql(), right.sql()));
     q.binds << L << R;
   } else if (!L.isEmpty()) {
-    w = QStringLiteral("d.%1 = ?").arg(den::Lcode.sql());
+    w = joined(w, QStringLiteral("d.%1 = ?").arg(left.sql()));
     q.binds << L;
   } else if (!R.isEmpty()) {
-    w = QStringLiteral("d.%1 = ?").arg(den::Rcode.sql());
+    w = joined(w, QStringLiteral("d.%1 = ?").arg(right.sql()));
     q.binds << R;
   }
-  // Sub-accounts.
-  if (!LH.isEmpty() && LH == RH) {
-    w = joined(w,
-               QStringLiteral("(d.%1 = ? OR d.%2 = ?)").arg(den::LHcode.sql(), den::RHcode.sql()));
-    q.binds << LH << RH;
-  } else if (!LH.isEmpty() && !RH.isEmpty()) {
-    w = joined(w,
-               QStringLiteral("d.%1 = ? AND d.%2 = ?").arg(den::LHcode.sql(), den::RHcode.sql()));
-    q.binds << LH << RH;
-  } else if (!LH.isEmpty()) {
-    w = joined(w, QStringLiteral("d.%1 = ?").arg(den::LHcode.sql()));
-    q.binds << LH;
-  } else if (!RH.isEmpty()) {
-    w = joined(w, QStringLiteral("d.%1 = ?").arg(den::RHcode.sql()));
-    q.binds << RH;
-  }
-  // Description: either description holds the text, literally.
-  if (!c.text.isEmpty()) {
-    const QString pattern = QStringLiteral("%") + escapeLike(c.text) + QStringLiteral("%");
-    w = joined(w, QStringLiteral("(d.%1 LIKE ? ESCAPE '\\' OR d.%2 LIKE ? ESCAPE '\\')")
-                      .arg(den::tekiyou1.sql(), den::tekiyou2.sql()));
-    q.binds << pattern << pattern;
-  }
-  if (c.department) {
-    w = joined(w, QStringLiteral("d.%1 = ?").arg(den::FlgT.sql()));
-    q.binds << *c.department;
-  }
-  // Amounts: either side in the range; an upper amount of 0 sets no bound.
+}
+
+// Amounts: either side in the range; an upper amount of 0 sets no bound.
+// False (with the refusal) when a box holds no number.
+bool addAmounts(JournalSearchQuery& q, const JournalSearchConditions& c, QString* refusal) {
   const auto amount = [&](const QString& typed, std::optional<qint64>& out) {
     const QString t = typed.trimmed();
     if (t.isEmpty()) return true;
@@ -146,25 +122,30 @@ std::optional<JournalSearchQuery> JournalSearch::condition(const JournalSearchCo
     return true;
   };
   std::optional<qint64> A, B;
-  if (!amount(c.lower, A) || !amount(c.upper, B)) return std::nullopt;
+  if (!amount(c.lower, A) || !amount(c.upper, B)) return false;
   if (B && *B == 0) B = kNoUpperBound;
-  if (A || B) {
-    if (!w.isEmpty()) w = QStringLiteral("(") + w + QStringLiteral(") AND ");
-    if (A && B) {
-      w += QStringLiteral("((d.%1 >= ? AND d.%1 <= ?) OR (d.%2 >= ? AND d.%2 <= ?))")
-               .arg(den::Lkingaku.sql(), den::Rkingaku.sql());
-      q.binds << *A << *B << *A << *B;
-    } else if (A) {
-      w += QStringLiteral("((d.%1 >= ?) OR (d.%2 >= ?))")
-               .arg(den::Lkingaku.sql(), den::Rkingaku.sql());
-      q.binds << *A << *A;
-    } else {
-      w += QStringLiteral("((d.%1 <= ?) OR (d.%2 <= ?))")
-               .arg(den::Lkingaku.sql(), den::Rkingaku.sql());
-      q.binds << *B << *B;
-    }
+  if (!A && !B) return true;
+  QString& w = q.where;
+  if (!w.isEmpty()) w = QStringLiteral("(") + w + QStringLiteral(") AND ");
+  if (A && B) {
+    w += QStringLiteral("((d.%1 >= ? AND d.%1 <= ?) OR (d.%2 >= ? AND d.%2 <= ?))")
+             .arg(den::Lkingaku.sql(), den::Rkingaku.sql());
+    q.binds << *A << *B << *A << *B;
+  } else if (A) {
+    w += QStringLiteral("((d.%1 >= ?) OR (d.%2 >= ?))")
+             .arg(den::Lkingaku.sql(), den::Rkingaku.sql());
+    q.binds << *A << *A;
+  } else {
+    w += QStringLiteral("((d.%1 <= ?) OR (d.%2 <= ?))")
+             .arg(den::Lkingaku.sql(), den::Rkingaku.sql());
+    q.binds << *B << *B;
   }
-  // Period, always.
+  return true;
+}
+
+// The period, always, and the kind of lines.
+void addPeriodAndKind(JournalSearchQuery& q, const JournalSearchConditions& c) {
+  QString& w = q.where;
   const QString period = QStringLiteral("d.%1 >= ? AND d.%1 <= ?").arg(den::hizuke.sql());
   if (w.endsWith(QLatin1String(" AND ")))
     w += period;
@@ -184,6 +165,28 @@ std::optional<JournalSearchQuery> JournalSearch::condition(const JournalSearchCo
     case JournalSearchConditions::AllVouchers:
       break;
   }
+}
+
+}  // namespace
+
+std::optional<JournalSearchQuery> JournalSearch::condition(const JournalSearchConditions& c,
+                                                           QString* refusal) {
+  JournalSearchQuery q;
+  addSides(q, c.debit.trimmed(), c.credit.trimmed(), den::Lcode, den::Rcode);
+  addSides(q, c.debitSub.trimmed(), c.creditSub.trimmed(), den::LHcode, den::RHcode);
+  // Description: either description holds the text, literally.
+  if (!c.text.isEmpty()) {
+    const QString pattern = QStringLiteral("%") + escapeLike(c.text) + QStringLiteral("%");
+    q.where = joined(q.where, QStringLiteral("(d.%1 LIKE ? ESCAPE '\\' OR d.%2 LIKE ? ESCAPE '\\')")
+                                  .arg(den::tekiyou1.sql(), den::tekiyou2.sql()));
+    q.binds << pattern << pattern;
+  }
+  if (c.department) {
+    q.where = joined(q.where, QStringLiteral("d.%1 = ?").arg(den::FlgT.sql()));
+    q.binds << *c.department;
+  }
+  if (!addAmounts(q, c, refusal)) return std::nullopt;
+  addPeriodAndKind(q, c);
   return q;
 }
 
@@ -363,6 +366,100 @@ int JournalSearch::pendingCount() {
       .toInt();
 }
 
+namespace {
+
+// Whether the apportioning share of an account is the whole (1000).
+bool apportioned(const QString& code) {
+  return db::scalar(db::AAA,
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                        .arg(core::tables::aaa::anbunwari::合計.sql(),
+                             core::tables::aaa::anbunwari::kTable.sql(),
+                             core::tables::aaa::anbunwari::code.sql()),
+                    {code})
+             .toInt() == 1000;
+}
+
+// The save's line rules for a changed line: the refusal, or "" when it passes.
+// An account without sub-accounts loses the line's sub-account.
+QString lineRefusal(TDM& dm, JournalSearchRow& r) {
+  QString refusal;
+  const auto side = [&](const QString& code, QString& sub) {
+    if (!refusal.isEmpty() || code.isEmpty()) return;
+    // The chart the save reads.
+    const QVariant flgD = db::scalar(
+        db::AAA,
+        QStringLiteral("SELECT COALESCE(%1, 0) FROM %2 WHERE %3 = ?")
+            .arg(core::tables::aaa::kamoku::FlgD.sql(), core::tables::aaa::kamoku::kTable.sql(),
+                 core::tables::aaa::kamoku::code.sql()),
+        {code});
+    if (!flgD.isValid()) {
+      refusal = kIncomplete;
+    } else if (flgD.toInt() == 1) {
+      if (sub.isEmpty())
+        refusal = QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(code);
+      else if (!JournalSearch::subAccountName(code, sub))
+        refusal = kIncomplete;
+    } else {
+      sub.clear();  // an account without sub-accounts keeps none
+    }
+  };
+  side(r.Lcode, r.LHcode);
+  side(r.Rcode, r.RHcode);
+  if (refusal.isEmpty() && (r.Lcode.isEmpty() != r.Lkingaku.isEmpty() ||
+                            r.Rcode.isEmpty() != r.Rkingaku.isEmpty() || r.FlgT.isNull()))
+    refusal = kIncomplete;
+  if (refusal.isEmpty() && !r.FlgT.isNull()) {
+    const QString d = JournalSearch::departmentRefusal(dm, r.FlgT.toInt());
+    if (!d.isEmpty()) refusal = d;
+  }
+  if (refusal.isEmpty() && !r.FlgT.isNull() && r.FlgT.toInt() == 0 && !r.Lcode.isEmpty() &&
+      !r.Rcode.isEmpty()) {
+    const bool left = apportioned(r.Lcode), right = apportioned(r.Rcode);
+    if (!left && !right)
+      refusal =
+          lineMessage(r.Sub_No, "の仕訳は、按分科目ではありませんので、伝票登録は出来ません。");
+    else if (left && right)
+      refusal =
+          lineMessage(r.Sub_No, "の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。");
+  }
+  return refusal;
+}
+
+// The changed lines into the journal, in one transaction.
+void writeJournal(const QList<JournalSearchRow>& changed) {
+  db::Transaction tx(db::AAA);
+  QStringList sets;
+  for (const QString& c : kLineColumns) sets << quoted(c) + QStringLiteral(" = ?");
+  db::Query update(db::AAA);
+  update.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                            .arg(den::kTable.sql(), sets.join(QStringLiteral(", ")), den::SNo.sql(),
+                                 den::Sub_No.sql()));
+  for (const JournalSearchRow& r : changed) {
+    update
+        .bindAll({r.SNo, r.Sub_No, db::bindable(r.hizuke), db::textToSql(r.Lcode),
+                  db::textToSql(r.Rcode), db::textToSql(r.LHcode), db::textToSql(r.RHcode),
+                  db::moneyToSql(r.Lkingaku), db::moneyToSql(r.Rkingaku), db::textToSql(r.tekiyou1),
+                  db::textToSql(r.tekiyou2), r.LflgS, r.RflgS, r.FlgT, r.FlgU, r.FlgV, r.FlgW,
+                  r.SNo, r.Sub_No})
+        .execOrThrow();
+  }
+  tx.commit();
+}
+
+// The written rows of wdenpyo unmarked, with the sub-accounts as written.
+void markWritten(const QList<JournalSearchRow>& changed) {
+  db::Transaction tx(db::WWW);
+  for (const JournalSearchRow& r : changed)
+    db::exec(db::WWW,
+             QStringLiteral("UPDATE %1 SET %2 = 0, %3 = ?, %4 = ? WHERE %5 = ? AND %6 = ?")
+                 .arg(wd::kTable.sql(), wd::chkmdy.sql(), wd::LHcode.sql(), wd::RHcode.sql(),
+                      wd::SNo.sql(), wd::Sub_No.sql()),
+             {db::textToSql(r.LHcode), db::textToSql(r.RHcode), r.SNo, r.Sub_No});
+  tx.commit();
+}
+
+}  // namespace
+
 JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
   QList<JournalSearchRow> changed;
   for (const JournalSearchRow& r : rows(Order::Number))
@@ -374,87 +471,14 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
   }
   // Each changed line passes the save's line rules before anything is written.
   for (JournalSearchRow& r : changed) {
-    QString refusal;
-    const auto side = [&](const QString& code, QString& sub) {
-      if (!refusal.isEmpty() || code.isEmpty()) return;
-      // The chart the save reads.
-      const QVariant flgD = db::scalar(
-          db::AAA,
-          QStringLiteral("SELECT COALESCE(%1, 0) FROM %2 WHERE %3 = ?")
-              .arg(core::tables::aaa::kamoku::FlgD.sql(), core::tables::aaa::kamoku::kTable.sql(),
-                   core::tables::aaa::kamoku::code.sql()),
-          {code});
-      if (!flgD.isValid()) {
-        refusal = kIncomplete;
-      } else if (flgD.toInt() == 1) {
-        if (sub.isEmpty())
-          refusal = QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(code);
-        else if (!subAccountName(code, sub))
-          refusal = kIncomplete;
-      } else {
-        sub.clear();  // an account without sub-accounts keeps none
-      }
-    };
-    side(r.Lcode, r.LHcode);
-    side(r.Rcode, r.RHcode);
-    if (refusal.isEmpty() && (r.Lcode.isEmpty() != r.Lkingaku.isEmpty() ||
-                              r.Rcode.isEmpty() != r.Rkingaku.isEmpty() || r.FlgT.isNull()))
-      refusal = kIncomplete;
-    if (refusal.isEmpty() && !r.FlgT.isNull()) {
-      const QString d = departmentRefusal(dm, r.FlgT.toInt());
-      if (!d.isEmpty()) refusal = d;
-    }
-    if (refusal.isEmpty() && !r.FlgT.isNull() && r.FlgT.toInt() == 0 && !r.Lcode.isEmpty() &&
-        !r.Rcode.isEmpty()) {
-      const auto apportioned = [](const QString& code) {
-        return db::scalar(db::AAA,
-                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(core::tables::aaa::anbunwari::合計.sql(),
-                                   core::tables::aaa::anbunwari::kTable.sql(),
-                                   core::tables::aaa::anbunwari::code.sql()),
-                          {code})
-                   .toInt() == 1000;
-      };
-      const bool left = apportioned(r.Lcode), right = apportioned(r.Rcode);
-      if (!left && !right)
-        refusal =
-            lineMessage(r.Sub_No, "の仕訳は、按分科目ではありませんので、伝票登録は出来ません。");
-      else if (left && right)
-        refusal =
-            lineMessage(r.Sub_No, "の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。");
-    }
+    const QString refusal = lineRefusal(dm, r);
     if (!refusal.isEmpty()) {
       core::ui().information(refusal);
       return WriteOutcome::Refused;
     }
   }
-  {
-    db::Transaction tx(db::AAA);
-    QStringList sets;
-    for (const QString& c : kLineColumns) sets << quoted(c) + QStringLiteral(" = ?");
-    db::Query update(db::AAA);
-    update.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
-                              .arg(den::kTable.sql(), sets.join(QStringLiteral(", ")),
-                                   den::SNo.sql(), den::Sub_No.sql()));
-    for (const JournalSearchRow& r : changed) {
-      update
-          .bindAll({r.SNo, r.Sub_No, db::bindable(r.hizuke), db::textToSql(r.Lcode),
-                    db::textToSql(r.Rcode), db::textToSql(r.LHcode), db::textToSql(r.RHcode),
-                    db::moneyToSql(r.Lkingaku), db::moneyToSql(r.Rkingaku),
-                    db::textToSql(r.tekiyou1), db::textToSql(r.tekiyou2), r.LflgS, r.RflgS, r.FlgT,
-                    r.FlgU, r.FlgV, r.FlgW, r.SNo, r.Sub_No})
-          .execOrThrow();
-    }
-    tx.commit();
-  }
-  db::Transaction tx(db::WWW);
-  for (const JournalSearchRow& r : changed)
-    db::exec(db::WWW,
-             QStringLiteral("UPDATE %1 SET %2 = 0, %3 = ?, %4 = ? WHERE %5 = ? AND %6 = ?")
-                 .arg(wd::kTable.sql(), wd::chkmdy.sql(), wd::LHcode.sql(), wd::RHcode.sql(),
-                      wd::SNo.sql(), wd::Sub_No.sql()),
-             {db::textToSql(r.LHcode), db::textToSql(r.RHcode), r.SNo, r.Sub_No});
-  tx.commit();
+  writeJournal(changed);
+  markWritten(changed);
   return WriteOutcome::Written;
 }
 

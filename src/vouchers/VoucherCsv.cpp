@@ -498,6 +498,29 @@ QDate officeDate(const QString& text) {
   return QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
 }
 
+// Each voucher the reading makes (consecutive lines of one date) balances
+// over the lines taken.
+void checkOfficeVouchers(const std::vector<OfficeLine>& lines) {
+  VoucherTotals totals;
+  const OfficeLine* first = nullptr;  // the voucher's first line taken
+  const auto close = [&] {
+    if (first && !totals.balanced())
+      refuse(
+          first->fileLine,
+          totals.problem(texts::officeVoucher(first->date.toString(QStringLiteral("yyyy/MM/dd")))));
+    first = nullptr;
+    totals = VoucherTotals();
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const OfficeLine& line = lines[i];
+    if (i > 0 && line.date != lines[i - 1].date) close();
+    if (!line.taken) continue;
+    if (!first) first = &line;
+    totals.add(line.debit, line.credit);
+  }
+  close();
+}
+
 OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules& rules) {
   core::CsvOptions whole;  // every line one record, split below
   whole.quotedValues = false;
@@ -558,26 +581,7 @@ OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules&
                                db::moneyToSql(line.credit),  db::textToSql(v[9], textWidth)};
     file.lines.push_back(std::move(line));
   }
-  // Each voucher the reading makes (consecutive lines of one date) balances
-  // over the lines taken.
-  VoucherTotals totals;
-  const OfficeLine* first = nullptr;  // the voucher's first line taken
-  const auto close = [&] {
-    if (first && !totals.balanced())
-      refuse(
-          first->fileLine,
-          totals.problem(texts::officeVoucher(first->date.toString(QStringLiteral("yyyy/MM/dd")))));
-    first = nullptr;
-    totals = VoucherTotals();
-  };
-  for (std::size_t i = 0; i < file.lines.size(); ++i) {
-    const OfficeLine& line = file.lines[i];
-    if (i > 0 && line.date != file.lines[i - 1].date) close();
-    if (!line.taken) continue;
-    if (!first) first = &line;
-    totals.add(line.debit, line.credit);
-  }
-  close();
+  checkOfficeVouchers(file.lines);
   return file;
 }
 

@@ -76,33 +76,33 @@ QString VoucherWriter::positionErrorText() {
   return QStringLiteral("書込み時のエラーD　　ホルネ工房にご連絡ください。");
 }
 
-std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& input,
-                                                           QDate* dateOut) {
-  TDM& dm = entry_.dm();
+namespace {
 
-  // 1. The date.
+using Refusal = VoucherWriter::Refusal;
+
+// The date of the boxes, within the fiscal year.
+std::optional<Refusal> checkDate(const TDM& dm, const VoucherInput& input, QDate* date) {
   bool okY = false, okM = false, okD = false;
   const int y = input.year.trimmed().toInt(&okY);
   const int m = input.month.trimmed().toInt(&okM);
   const int d = input.day.trimmed().toInt(&okD);
-  const QDate date(y, m, d);
-  if (!okY || !okM || !okD || !date.isValid())
+  *date = QDate(y, m, d);
+  if (!okY || !okM || !okD || !date->isValid())
     return Refusal{QStringLiteral("[エラー] 年月日が正しい日付ではありません。")};
-  if (dm.KaikeiKisyu.isValid() && date < dm.KaikeiKisyu)
+  if (dm.KaikeiKisyu.isValid() && *date < dm.KaikeiKisyu)
     return Refusal{
         QStringLiteral("会計期首よりも古い年月日になっていますので、訂正してください。")};
-  entry_.setDate(date);
-  entry_.setMarks(input.seiri, input.mikessai);
-  if (dateOut) *dateOut = date;
+  return std::nullopt;
+}
 
-  // 2. The line pass: the grid's lines into the line array.
-  KeyedInt flgD(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                    .arg(kam::FlgD.sql(), kam::kTable.sql(), kam::code.sql()));
-  const QList<TDenpyou3> rows = entry_.workRows();
-  const int max = std::min<int>(int(rows.size()), kVoucherArraySize - 1);
-  const QString department = QString::number(entry_.department());
+// The line pass: the grid's first max lines into the line array, the rest of
+// it emptied. A sub-account given to an account without them is cleared (in
+// the grid too); the last account lacking its sub-account is returned.
+QString fillDraft(VoucherEntry& entry, KeyedInt& flgD, const QList<TDenpyou3>& rows, int max) {
+  TDM& dm = entry.dm();
+  const QString department = QString::number(entry.department());
   QString lacking;
-  VoucherDraft& draft = entry_.draft();
+  VoucherDraft& draft = entry.draft();
   for (int k = 0; k < max; ++k) {
     TDenpyou3 row = rows[k];
     bool cleared = false;
@@ -121,7 +121,7 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& i
     };
     side(row.LCode, row.LHCode, row.LHkamoku, row.LflgD);
     side(row.RCode, row.RHCode, row.RHkamoku, row.RflgD);
-    if (cleared) entry_.putWorkRow(row);  // the clearing stays in the grid
+    if (cleared) entry.putWorkRow(row);  // the clearing stays in the grid
     TDenpyou3 e = row;
     e.SNo = dm.CurDenpyoNo;
     if (dm.RenbanMode != 0) e.flgT = department;
@@ -129,18 +129,11 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& i
   }
   for (int k = max; k < std::min(dm.MaxGyou, kVoucherArraySize - 1); ++k)
     draft[std::size_t(k)] = TDenpyou3::empty(dm.CurDenpyoNo, k + 1);
-  if (!lacking.isEmpty())
-    return Refusal{QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(lacking)};
+  return lacking;
+}
 
-  // 3. Completeness.
-  for (int k = 0; k < max; ++k) {
-    const TDenpyou3& e = draft[std::size_t(k)];
-    if (sideIncomplete(e.LCode, e.Lkingaku) || sideIncomplete(e.RCode, e.Rkingaku) ||
-        (e.hasCode() && e.flgT.isEmpty()))
-      return Refusal{kIncomplete, true};
-  }
-
-  // 4. A department-0 line has exactly one apportioned account.
+// A department-0 line has exactly one apportioned account.
+std::optional<Refusal> checkApportioned(const VoucherDraft& draft, int max) {
   KeyedInt share(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                      .arg(anb::合計.sql(), anb::kTable.sql(), anb::code.sql()));
   for (int k = 0; k < max; ++k) {
@@ -155,23 +148,33 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& i
       return Refusal{
           lineMessage(k + 1, "の仕訳は、按分科目どうしの仕訳ですので、伝票登録は出来ません。")};
   }
+  return std::nullopt;
+}
 
-  // 5. A department-0 line is a single line with equal amounts.
+// The checks of the line array after the line pass, in order.
+std::optional<Refusal> checkDraft(const VoucherDraft& draft, int max) {
+  // Completeness.
+  for (int k = 0; k < max; ++k) {
+    const TDenpyou3& e = draft[std::size_t(k)];
+    if (sideIncomplete(e.LCode, e.Lkingaku) || sideIncomplete(e.RCode, e.Rkingaku) ||
+        (e.hasCode() && e.flgT.isEmpty()))
+      return Refusal{kIncomplete, true};
+  }
+  if (std::optional<Refusal> r = checkApportioned(draft, max)) return r;
+  // A department-0 line is a single line with equal amounts.
   for (int k = 0; k < max; ++k) {
     const TDenpyou3& e = draft[std::size_t(k)];
     if (e.flgT == QLatin1String("0") && e.Lkingaku != e.Rkingaku)
       return Refusal{
           lineMessage(k + 1, "の仕訳は複合仕訳になっていますので、伝票登録は出来ません。")};
   }
-
-  // 6. Every amount within the limit, so the totals below are exact.
+  // Every amount within the limit, so the totals below are exact.
   for (int k = 0; k < max; ++k) {
     const TDenpyou3& e = draft[std::size_t(k)];
     if (!e.Lkingaku.withinLimit() || !e.Rkingaku.withinLimit())
       return Refusal{core::amountLimitText(QStringLiteral("番号【%1】").arg(k + 1)), true};
   }
-
-  // 7. The balance.
+  // The balance.
   Amount debit, credit;
   for (int k = 0; k < max; ++k) {
     debit += draft[std::size_t(k)].Lkingaku;
@@ -179,6 +182,26 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& i
   }
   if (debit.raw() != credit.raw()) return Refusal{kIncomplete, true};
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& input,
+                                                           QDate* dateOut) {
+  QDate date;
+  if (std::optional<Refusal> r = checkDate(entry_.dm(), input, &date)) return r;
+  entry_.setDate(date);
+  entry_.setMarks(input.seiri, input.mikessai);
+  if (dateOut) *dateOut = date;
+
+  KeyedInt flgD(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(kam::FlgD.sql(), kam::kTable.sql(), kam::code.sql()));
+  const QList<TDenpyou3> rows = entry_.workRows();
+  const int max = std::min<int>(int(rows.size()), kVoucherArraySize - 1);
+  const QString lacking = fillDraft(entry_, flgD, rows, max);
+  if (!lacking.isEmpty())
+    return Refusal{QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(lacking)};
+  return checkDraft(entry_.draft(), max);
 }
 
 int VoucherWriter::store(const QDate& date, bool seiri, bool mikessai) {

@@ -138,32 +138,40 @@ QString storedName(const QString& name) {
 
 int fiscalYear(const QDate& kaikeiKisyu) { return kaikeiKisyu.addDays(-1).year() + 1; }
 
+namespace {
+
+// The pairs of voucher and account, in print order, each with the first line
+// that brought it.
+std::vector<Pair> readPairs() {
+  std::vector<Pair> pairs;
+  QSet<QString> seen;
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 ORDER BY %7, %8")
+                    .arg(w8::SNo.sql(), w8::Lcode.sql(), w8::Rcode.sql(), w8::FlgT.sql(),
+                         w8::hizuke.sql(), w8::kTable.sql(), w8::SNo1.sql(), w8::SNo2.sql()));
+  while (q.next()) {
+    const qint64 voucher = q.value(0).toLongLong();
+    for (int side : {1, 2}) {
+      const QString code = q.value(side).toString();
+      if (!qualifies(code)) continue;
+      const QString key = QString::number(voucher) + u'\x1f' + code;
+      if (seen.contains(key)) continue;
+      seen.insert(key);
+      pairs.push_back({voucher, code, q.value(3), q.value(4)});
+    }
+  }
+  return pairs;
+}
+
+}  // namespace
+
 int build() {
   db::Transaction transaction(db::WWW);
   db::dropTable(db::WWW, ys2::kTable.name());
   db::dropTable(db::WWW, ys::kTable.name());
   db::runScript(db::WWW, ys2::kCreate.sql() + u'\n' + ys::kCreate.sql());
 
-  // The pairs, in print order, each with the first line that brought it.
-  std::vector<Pair> pairs;
-  QSet<QString> seen;
-  {
-    db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 ORDER BY %7, %8")
-                      .arg(w8::SNo.sql(), w8::Lcode.sql(), w8::Rcode.sql(), w8::FlgT.sql(),
-                           w8::hizuke.sql(), w8::kTable.sql(), w8::SNo1.sql(), w8::SNo2.sql()));
-    while (q.next()) {
-      const qint64 voucher = q.value(0).toLongLong();
-      for (int side : {1, 2}) {
-        const QString code = q.value(side).toString();
-        if (!qualifies(code)) continue;
-        const QString key = QString::number(voucher) + u'\x1f' + code;
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        pairs.push_back({voucher, code, q.value(3), q.value(4)});
-      }
-    }
-  }
+  const std::vector<Pair> pairs = readPairs();
   db::RowBatch pairRows;
   for (const Pair& p : pairs)
     pairRows.row().add(p.voucher).add(p.code).addValue(p.department).addValue(p.date);
