@@ -73,13 +73,22 @@ namespace {
 
 using namespace printform;
 
+// The widget made, put into the form's member when the part names one.
+template <typename W>
+W* fill(W** member, W* widget) {
+  if (member) *member = widget;
+  return widget;
+}
+
 QWidget* make(const Part& part, QWidget* form) {
   if (const auto* o = std::get_if<Options>(&part))
-    return new RadioGroup(o->name, o->title, o->items, form, o->columns);
-  if (const auto* n = std::get_if<Number>(&part)) return form::numberBox(n->name, n->look, form);
+    return fill(o->member, new RadioGroup(o->name, o->title, o->items, form, o->columns));
+  if (const auto* n = std::get_if<Number>(&part))
+    return fill(n->member, form::numberBox(n->name, n->look, form));
   if (const auto* b = std::get_if<Button>(&part))
-    return form::button(b->name, b->text, form, b->look, b->hint);
-  if (const auto* t = std::get_if<Text>(&part)) return form::label(t->name, t->text, form);
+    return fill(b->member, form::button(b->name, b->text, form, b->look, b->hint));
+  if (const auto* t = std::get_if<Text>(&part))
+    return fill(t->member, form::label(t->name, t->text, form));
   QWidget* own = std::get<Own>(part).widget;
   own->setParent(form);
   return own;

@@ -5,11 +5,13 @@
 // own logic: reading and writing its options, running its prints.
 //
 //   build({.name = "kurikoshiPForm", .title = …,
-//          .parts = {Options{"RadioGroup1", "０円の科目", printOrNot}, …,
-//                    Button{"Button1", "印　   刷"}},
+//          .parts = {Options{"RadioGroup1", "０円の科目", printOrNot}.into(RadioGroup1),
+//                    …, Button{"Button1", "印　   刷"}.into(Button1)},
 //          .layout = column({row({column({"RadioGroup1", stretch()}), …}),
 //                            row({stretch(), "Button1", "BitBtn1"})})});
-//   RadioGroup1 = group("RadioGroup1");
+//
+// A part given into(member) fills that member of the form with the widget
+// build() makes of it; the name is written once.
 
 #include <QDialog>
 #include <QSize>
@@ -40,12 +42,27 @@ struct Options {
   QString title{};
   QStringList items{};
   int columns = 1;
+  RadioGroup** member = nullptr;  // filled by build(); see into()
+
+  // The same part, filling the form's member m when built.
+  Options into(RadioGroup*& m) const {
+    Options p = *this;
+    p.member = &m;
+    return p;
+  }
 };
 
 // A box for a whole number (form::numberBox).
 struct Number {
   QString name{};
   form::BoxLook look{};
+  QLineEdit** member = nullptr;
+
+  Number into(QLineEdit*& m) const {
+    Number p = *this;
+    p.member = &m;
+    return p;
+  }
 };
 
 // A push button; hint is its tool tip.
@@ -54,12 +71,26 @@ struct Button {
   QString text{};
   form::ButtonLook look{};
   QString hint{};
+  QPushButton** member = nullptr;
+
+  Button into(QPushButton*& m) const {
+    Button p = *this;
+    p.member = &m;
+    return p;
+  }
 };
 
 // A label; named when name is given (the form shows or hides it).
 struct Text {
   QString text{};
   QString name{};
+  QLabel** member = nullptr;
+
+  Text into(QLabel*& m) const {
+    Text p = *this;
+    p.member = &m;
+    return p;
+  }
 };
 
 // A widget the form makes itself (a department list, a period), placed and

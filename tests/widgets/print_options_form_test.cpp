@@ -1,7 +1,8 @@
 // The print-options form builds a print form from its description: every part
 // under its name, the parts in tab order whatever their places, a follower
 // shown only at the second item of its choice, hidden parts keeping their
-// places, and a widget the form made itself placed among the others.
+// places, and a widget the form made itself placed among the others; a part
+// given a member of the form fills it with the widget made.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,37 @@ TEST(PrintOptionsForm, BuildsTheFormItsDescriptionGives) {
   form.print->setVisible(false);
   QApplication::processEvents();
   EXPECT_EQ(form.note->mapTo(&form, QPoint()), noteAt);
+}
+
+// A form whose parts fill its members as they are made.
+class BoundForm : public widgets::PrintOptionsForm {
+ public:
+  BoundForm() {
+    build({.name = "boundForm",
+           .title = "見本の印刷",
+           .parts = {po::Options{"RadioGroup1", "０円の科目", po::printOrNot()}.into(choice),
+                     po::Number{"Edit1"}.into(edit), po::Button{"Button1", "印　　刷"}.into(print),
+                     po::Text{"補助科目での集計", "LabelB"}.into(note)},
+           .layout = po::column({"RadioGroup1", "Edit1", "Button1", "LabelB"})});
+  }
+
+  widgets::RadioGroup* choice = nullptr;
+  QLineEdit* edit = nullptr;
+  QPushButton* print = nullptr;
+  QLabel* note = nullptr;
+};
+
+TEST(PrintOptionsForm, PartsFillTheMembersTheyAreGiven) {
+  BoundForm form;
+  const std::pair<QWidget*, const char*> members[] = {{form.choice, "RadioGroup1"},
+                                                      {form.edit, "Edit1"},
+                                                      {form.print, "Button1"},
+                                                      {form.note, "LabelB"}};
+  for (const auto& [member, name] : members) {
+    EXPECT_NE(member, nullptr) << name;
+    EXPECT_EQ(member, form.findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly))
+        << name;
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using namespace books;
 namespace {
 
 // The form: its parts in tab order and where they go.
-po::Description description() {
+po::Description description(TBumonPForm& f) {
   const QStringList printOrNot = po::printOrNot();
   const QStringList yesNo = po::yesNo();
   QStringList titles;
@@ -25,28 +25,32 @@ po::Description description() {
   return {
       .name = "BumonPForm",
       .title = "内訳表の印刷",
-      .parts = {po::Options{"RadioGroup1", "", titles},
-                po::Options{"RadioGroup2", "０円の科目", printOrNot},
-                po::Options{"RadioGroup3", "印刷範囲", po::accountRanges()},
-                po::Options{"RadioGroup4", "大科目の0円", printOrNot},
-                po::Options{"RadioGroup5", "０円の表示", yesNo, 2},
-                po::Options{"RadioGroup6", "", {"カラー表示する", "カラー表示しない"}},
-                po::Options{"RadioGroup7", "", {"縦置", "横置"}, 2},
-                po::Options{"RadioGroup8", "", {"A4用紙", "A3用紙"}, 2},
-                po::Options{"RadioGroup9", "", {"指定しない", "任意指定"}, 2},
+      .parts = {po::Options{"RadioGroup1", "", titles}.into(f.RadioGroup1),
+                po::Options{"RadioGroup2", "０円の科目", printOrNot}.into(f.RadioGroup2),
+                po::Options{"RadioGroup3", "印刷範囲", po::accountRanges()}.into(f.RadioGroup3),
+                po::Options{"RadioGroup4", "大科目の0円", printOrNot}.into(f.RadioGroup4),
+                po::Options{"RadioGroup5", "０円の表示", yesNo, 2}.into(f.RadioGroup5),
+                po::Options{"RadioGroup6", "", {"カラー表示する", "カラー表示しない"}}.into(
+                    f.RadioGroup6),
+                po::Options{"RadioGroup7", "", {"縦置", "横置"}, 2}.into(f.RadioGroup7),
+                po::Options{"RadioGroup8", "", {"A4用紙", "A3用紙"}, 2}.into(f.RadioGroup8),
+                po::Options{"RadioGroup9", "", {"指定しない", "任意指定"}, 2}.into(f.RadioGroup9),
                 po::Options{"RadioGroup10",
                             "表示部門",
-                            {"すべて表示", "第３階層以上", "第２階層以上", "第１階層のみ"}},
-                po::Options{"RadioGroup11", "ページ数の印刷", {"す　る", "しない"}, 2},
-                po::Options{"RadioGroup12", "大科目の網掛", yesNo, 2},
-                po::Number{"Edit1", twoDigits},
-                po::Number{"Edit2", twoDigits},
-                po::Number{"Edit4", twoDigits},
-                po::Number{"Edit3", twoDigits},
-                po::Number{"Edit5", {.maxLength = 4, .maxWidth = 60}},
-                po::Button{"Button1", "印　　　刷", tall},
-                po::Button{"Button2", "印刷\n部門数が多い場合", tall},
-                po::Button{"BitBtn1", "閉じる", {.minHeight = 32, .autoDefault = std::nullopt}}},
+                            {"すべて表示", "第３階層以上", "第２階層以上", "第１階層のみ"}}
+                    .into(f.RadioGroup10),
+                po::Options{"RadioGroup11", "ページ数の印刷", {"す　る", "しない"}, 2}.into(
+                    f.RadioGroup11),
+                po::Options{"RadioGroup12", "大科目の網掛", yesNo, 2}.into(f.RadioGroup12),
+                po::Number{"Edit1", twoDigits}.into(f.Edit1),
+                po::Number{"Edit2", twoDigits}.into(f.Edit2),
+                po::Number{"Edit4", twoDigits}.into(f.Edit4),
+                po::Number{"Edit3", twoDigits}.into(f.Edit3),
+                po::Number{"Edit5", {.maxLength = 4, .maxWidth = 60}}.into(f.Edit5),
+                po::Button{"Button1", "印　　　刷", tall}.into(f.Button1),
+                po::Button{"Button2", "印刷\n部門数が多い場合", tall}.into(f.Button2),
+                po::Button{"BitBtn1", "閉じる", {.minHeight = 32, .autoDefault = std::nullopt}}
+                    .into(f.BitBtn1)},
       .layout = po::row(
           {po::column({"RadioGroup1", "RadioGroup9", "RadioGroup10", po::stretch()}),
            po::column({"RadioGroup2", "RadioGroup4", "RadioGroup5", "RadioGroup3", "RadioGroup12",
@@ -70,27 +74,7 @@ po::Description description() {
 }  // namespace
 
 TBumonPForm::TBumonPForm(QWidget* parent) : PrintOptionsForm(parent) {
-  build(description());
-  RadioGroup1 = group("RadioGroup1");
-  RadioGroup2 = group("RadioGroup2");
-  RadioGroup3 = group("RadioGroup3");
-  RadioGroup4 = group("RadioGroup4");
-  RadioGroup5 = group("RadioGroup5");
-  RadioGroup6 = group("RadioGroup6");
-  RadioGroup7 = group("RadioGroup7");
-  RadioGroup8 = group("RadioGroup8");
-  RadioGroup9 = group("RadioGroup9");
-  RadioGroup10 = group("RadioGroup10");
-  RadioGroup11 = group("RadioGroup11");
-  RadioGroup12 = group("RadioGroup12");
-  Edit1 = box("Edit1");
-  Edit2 = box("Edit2");
-  Edit3 = box("Edit3");
-  Edit4 = box("Edit4");
-  Edit5 = box("Edit5");
-  Button1 = button("Button1");
-  Button2 = button("Button2");
-  BitBtn1 = button("BitBtn1");
+  build(description(*this));
   RadioGroup6->setVisible(false);
   Edit3->setVisible(false);
   Edit5->setText(QStringLiteral("1"));

@@ -17,7 +17,7 @@ namespace sp = books::statementsprint;
 namespace {
 
 // The form: its parts in tab order and where they go.
-po::Description description() {
+po::Description description(TkessansyoPForm& f) {
   const QStringList printOrNot = po::printOrNot();
   const QStringList yesNo = po::yesNo();
   // The buttons of the form: Enter presses the default one as Qt decides.
@@ -26,29 +26,31 @@ po::Description description() {
   return {
       .name = "kessansyoPForm",
       .title = "決算書の印刷",
-      .parts = {po::Options{"RadioGroup1", "０円の科目", printOrNot},
-                po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()},
-                po::Options{"RadioGroup3", "大科目の0円", printOrNot},
-                po::Options{"RadioGroup4", "大科目の網掛け", yesNo},
-                po::Options{"RadioGroup5", "０円の表示", yesNo},
-                po::Options{"RadioGroup6", "", sp::statementItems()},
-                po::Options{"RadioGroup7", "ページ数の印刷", {"す　る", "しない"}},
-                po::Options{"RadioGroup8", "法人名の表示", yesNo},
-                po::Options{"RadioGroup9", "部門名の表示", yesNo},
-                po::Options{"RadioGroup10", "打出し日の表示", yesNo},
-                po::Number{"Edit3", {.maxLength = 4, .maxWidth = 48}},
-                po::Number{"Edit1", twoDigits},
-                po::Number{"Edit2", twoDigits},
-                po::Number{"Edit4", twoDigits},
-                po::Button{"Button1", "印  刷  A", look},
-                po::Button{"Button2", "印 刷 Ｂ", look},
+      .parts = {po::Options{"RadioGroup1", "０円の科目", printOrNot}.into(f.RadioGroup1),
+                po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()}.into(f.RadioGroup2),
+                po::Options{"RadioGroup3", "大科目の0円", printOrNot}.into(f.RadioGroup3),
+                po::Options{"RadioGroup4", "大科目の網掛け", yesNo}.into(f.RadioGroup4),
+                po::Options{"RadioGroup5", "０円の表示", yesNo}.into(f.RadioGroup5),
+                po::Options{"RadioGroup6", "", sp::statementItems()}.into(f.RadioGroup6),
+                po::Options{"RadioGroup7", "ページ数の印刷", {"す　る", "しない"}}.into(
+                    f.RadioGroup7),
+                po::Options{"RadioGroup8", "法人名の表示", yesNo}.into(f.RadioGroup8),
+                po::Options{"RadioGroup9", "部門名の表示", yesNo}.into(f.RadioGroup9),
+                po::Options{"RadioGroup10", "打出し日の表示", yesNo}.into(f.RadioGroup10),
+                po::Number{"Edit3", {.maxLength = 4, .maxWidth = 48}}.into(f.Edit3),
+                po::Number{"Edit1", twoDigits}.into(f.Edit1),
+                po::Number{"Edit2", twoDigits}.into(f.Edit2),
+                po::Number{"Edit4", twoDigits}.into(f.Edit4),
+                po::Button{"Button1", "印  刷  A", look}.into(f.Button1),
+                po::Button{"Button2", "印 刷 Ｂ", look}.into(f.Button2),
                 po::Text{"補助科目での集計", "LabelB"},
                 po::Button{"Button3", "印 刷Ｃ", look,
                            "支払資金科目（現預金等）を相手に仕訳を行った仕訳については\n"
-                           "摘要名による金額集計が表示できます。"},
+                           "摘要名による金額集計が表示できます。"}
+                    .into(f.Button3),
                 po::Text{"摘要名による集計", "LabelC"},
-                po::Button{"Button4", "印  刷  A2", look},
-                po::Button{"BitBtn1", "閉じる", look}},
+                po::Button{"Button4", "印  刷  A2", look}.into(f.Button4),
+                po::Button{"BitBtn1", "閉じる", look}.into(f.BitBtn1)},
       .layout = po::row(
           {po::column({"RadioGroup6", "RadioGroup1", "RadioGroup3", "RadioGroup5", po::stretch()}),
            po::column({"RadioGroup2", "RadioGroup4", "RadioGroup7", po::stretch()}),
@@ -74,26 +76,7 @@ po::Description description() {
 }  // namespace
 
 TkessansyoPForm::TkessansyoPForm(QWidget* parent) : PrintOptionsForm(parent) {
-  build(description());
-  RadioGroup1 = group("RadioGroup1");
-  RadioGroup2 = group("RadioGroup2");
-  RadioGroup3 = group("RadioGroup3");
-  RadioGroup4 = group("RadioGroup4");
-  RadioGroup5 = group("RadioGroup5");
-  RadioGroup6 = group("RadioGroup6");
-  RadioGroup7 = group("RadioGroup7");
-  RadioGroup8 = group("RadioGroup8");
-  RadioGroup9 = group("RadioGroup9");
-  RadioGroup10 = group("RadioGroup10");
-  Edit1 = box("Edit1");
-  Edit2 = box("Edit2");
-  Edit3 = box("Edit3");
-  Edit4 = box("Edit4");
-  Button1 = button("Button1");
-  Button2 = button("Button2");
-  Button3 = button("Button3");
-  Button4 = button("Button4");
-  BitBtn1 = button("BitBtn1");
+  build(description(*this));
 
   connect(RadioGroup6, &widgets::RadioGroup::itemIndexChanged, this,
           [this](int index) { applyStatement(index); });

@@ -15,7 +15,7 @@ using namespace books;
 namespace {
 
 // The form: its parts in tab order and where they go.
-po::Description description() {
+po::Description description(Tshisanhyou1PForm& f) {
   const QStringList printOrNot = po::printOrNot();
   const QStringList yesNo = po::yesNo();
   // The buttons of the form: Enter presses the default one as Qt decides.
@@ -24,20 +24,23 @@ po::Description description() {
   return {
       .name = "shisanhyou1PForm",
       .title = "試算表の印刷",
-      .parts = {po::Options{"RadioGroup1", "０円の科目", printOrNot},
-                po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()},
-                po::Options{"RadioGroup3", "大科目の0円", printOrNot},
-                po::Options{"RadioGroup4", "大科目の網掛け", yesNo},
-                po::Options{"RadioGroup5", "０円表示(印刷Aのみ)", yesNo},
+      .parts = {po::Options{"RadioGroup1", "０円の科目", printOrNot}.into(f.RadioGroup1),
+                po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()}.into(f.RadioGroup2),
+                po::Options{"RadioGroup3", "大科目の0円", printOrNot}.into(f.RadioGroup3),
+                po::Options{"RadioGroup4", "大科目の網掛け", yesNo}.into(f.RadioGroup4),
+                po::Options{"RadioGroup5", "０円表示(印刷Aのみ)", yesNo}.into(f.RadioGroup5),
                 po::Options{"RadioGroup6",
                             "",
                             {books::trialbalanceprint::statementItem(books::BalanceSheet),
-                             books::trialbalanceprint::statementItem(books::IncomeStatement)}},
-                po::Number{"Edit1", size}, po::Number{"Edit2", size},
-                po::Button{"Button1", "印　刷　Ａ", look},
-                po::Button{"Button2", "印　刷　Ｂ", look, "補助科目での金額集計が出来ます。"},
-                po::Button{"Button3", "印　刷　C", look, "摘要名での金額集計が出来ます。"},
-                po::Button{"BitBtn1", "閉じる", look}},
+                             books::trialbalanceprint::statementItem(books::IncomeStatement)}}
+                    .into(f.RadioGroup6),
+                po::Number{"Edit1", size}.into(f.Edit1), po::Number{"Edit2", size}.into(f.Edit2),
+                po::Button{"Button1", "印　刷　Ａ", look}.into(f.Button1),
+                po::Button{"Button2", "印　刷　Ｂ", look, "補助科目での金額集計が出来ます。"}.into(
+                    f.Button2),
+                po::Button{"Button3", "印　刷　C", look, "摘要名での金額集計が出来ます。"}.into(
+                    f.Button3),
+                po::Button{"BitBtn1", "閉じる", look}.into(f.BitBtn1)},
       .layout = po::column(
           {po::row({po::column({"RadioGroup6", "RadioGroup1", "RadioGroup3", "RadioGroup2"}),
                     po::column(
@@ -60,19 +63,7 @@ po::Description description() {
 }  // namespace
 
 Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : PrintOptionsForm(parent) {
-  build(description());
-  RadioGroup1 = group("RadioGroup1");
-  RadioGroup2 = group("RadioGroup2");
-  RadioGroup3 = group("RadioGroup3");
-  RadioGroup4 = group("RadioGroup4");
-  RadioGroup5 = group("RadioGroup5");
-  RadioGroup6 = group("RadioGroup6");
-  Edit1 = box("Edit1");
-  Edit2 = box("Edit2");
-  Button1 = button("Button1");
-  Button2 = button("Button2");
-  Button3 = button("Button3");
-  BitBtn1 = button("BitBtn1");
+  build(description(*this));
 
   connect(Button1, &QPushButton::clicked, this,
           [this] { print(books::trialbalanceprint::PrintA); });

@@ -15,7 +15,7 @@ using namespace books;
 namespace {
 
 // The form: its parts in tab order and where they go.
-po::Description description() {
+po::Description description(TtukibetuPForm& f) {
   const QStringList printOrNot = po::printOrNot();
   const QStringList yesNo = po::yesNo();
   const form::BoxLook twoDigits{.maxLength = 2, .maxWidth = 40};
@@ -27,18 +27,22 @@ po::Description description() {
                             "",
                             {books::monthlyprint::statementCaption(0),
                              books::monthlyprint::statementCaption(1),
-                             books::monthlyprint::statementCaption(2)}},
-                po::Options{"RadioGroup1", "０円の科目", printOrNot},
-                po::Options{"RadioGroup7", "大科目の0円", printOrNot},
-                po::Options{"RadioGroup8", "０円の表示", yesNo},
-                po::Options{"RadioGroup4", "大科目の網掛け", yesNo},
-                po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()},
-                po::Options{"RadioGroup5", "", {"A4用紙", "A3用紙"}, 2},
-                po::Options{"RadioGroup6", "", {"縦置", "横置"}, 2},
-                po::Options{"RadioGroup9", "", {"月別増減", "月別累計"}, 2},
-                po::Number{"Edit1", twoDigits}, po::Number{"Edit2", twoDigits},
-                po::Number{"Edit4", twoDigits}, po::Number{"Edit3", twoDigits},
-                po::Button{"Button2", "印　　刷", look}, po::Button{"BitBtn1", "閉じる", look}},
+                             books::monthlyprint::statementCaption(2)}}
+                    .into(f.RadioGroup3),
+                po::Options{"RadioGroup1", "０円の科目", printOrNot}.into(f.RadioGroup1),
+                po::Options{"RadioGroup7", "大科目の0円", printOrNot}.into(f.RadioGroup7),
+                po::Options{"RadioGroup8", "０円の表示", yesNo}.into(f.RadioGroup8),
+                po::Options{"RadioGroup4", "大科目の網掛け", yesNo}.into(f.RadioGroup4),
+                po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()}.into(f.RadioGroup2),
+                po::Options{"RadioGroup5", "", {"A4用紙", "A3用紙"}, 2}.into(f.RadioGroup5),
+                po::Options{"RadioGroup6", "", {"縦置", "横置"}, 2}.into(f.RadioGroup6),
+                po::Options{"RadioGroup9", "", {"月別増減", "月別累計"}, 2}.into(f.RadioGroup9),
+                po::Number{"Edit1", twoDigits}.into(f.Edit1),
+                po::Number{"Edit2", twoDigits}.into(f.Edit2),
+                po::Number{"Edit4", twoDigits}.into(f.Edit4),
+                po::Number{"Edit3", twoDigits}.into(f.Edit3),
+                po::Button{"Button2", "印　　刷", look}.into(f.Button2),
+                po::Button{"BitBtn1", "閉じる", look}.into(f.BitBtn1)},
       .layout = po::row(
           {po::column({"RadioGroup3", "RadioGroup1", "RadioGroup7", "RadioGroup8", po::stretch()}),
            po::column({"RadioGroup4", "RadioGroup2", po::stretch()}),
@@ -58,22 +62,7 @@ po::Description description() {
 }  // namespace
 
 TtukibetuPForm::TtukibetuPForm(QWidget* parent) : PrintOptionsForm(parent) {
-  build(description());
-  RadioGroup3 = group("RadioGroup3");
-  RadioGroup1 = group("RadioGroup1");
-  RadioGroup7 = group("RadioGroup7");
-  RadioGroup8 = group("RadioGroup8");
-  RadioGroup4 = group("RadioGroup4");
-  RadioGroup2 = group("RadioGroup2");
-  RadioGroup5 = group("RadioGroup5");
-  RadioGroup6 = group("RadioGroup6");
-  RadioGroup9 = group("RadioGroup9");
-  Edit1 = box("Edit1");
-  Edit2 = box("Edit2");
-  Edit3 = box("Edit3");
-  Edit4 = box("Edit4");
-  Button2 = button("Button2");
-  BitBtn1 = button("BitBtn1");
+  build(description(*this));
   RadioGroup9->setVisible(false);
   Edit3->setVisible(false);
 

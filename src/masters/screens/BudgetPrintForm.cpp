@@ -10,26 +10,29 @@ namespace po = widgets::printform;
 
 namespace masters {
 
-BudgetPrintForm::BudgetPrintForm(int registId, const Own& own, QWidget* parent)
-    : PrintOptionsForm(parent), registId_(registId) {
+BudgetPrintForm::BudgetPrintForm(int registId, QWidget* parent)
+    : PrintOptionsForm(parent), registId_(registId) {}
+
+void BudgetPrintForm::setUp(const Own& own) {
   const QStringList printOrNot = po::printOrNot();
   const QStringList yesNo = po::yesNo();
   // The options of two items side by side.
   const auto pair = [](const char* name, const char* title, const QStringList& items) {
     return po::Options{QString::fromUtf8(name), QString::fromUtf8(title), items, 2};
   };
-  std::vector<po::Part> parts = {pair("RadioGroup1", "０円の科目", printOrNot),
-                                 pair("RadioGroup7", "大科目の0円", printOrNot),
-                                 po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()},
-                                 pair("RadioGroup4", "０円の表示", yesNo),
-                                 po::Options{own.remarksName, "摘要欄の印刷", {"あり", "なし"}, 2},
-                                 pair("RadioGroup8", "大科目の網掛け", yesNo),
-                                 pair("RadioGroup12", "法人名の表示", yesNo),
-                                 pair("RadioGroup13", "部門名の表示", yesNo),
-                                 pair("RadioGroup14", "打出し日の表示", yesNo),
-                                 po::spacingBox(),
-                                 po::fontSizeBox(),
-                                 own.choice};
+  std::vector<po::Part> parts = {
+      pair("RadioGroup1", "０円の科目", printOrNot).into(RadioGroup1),
+      pair("RadioGroup7", "大科目の0円", printOrNot).into(RadioGroup7),
+      po::Options{"RadioGroup2", "印刷範囲", po::accountRanges()}.into(RadioGroup2),
+      pair("RadioGroup4", "０円の表示", yesNo).into(RadioGroup4),
+      po::Options{own.remarksName, "摘要欄の印刷", {"あり", "なし"}, 2}.into(RemarksGroup),
+      pair("RadioGroup8", "大科目の網掛け", yesNo).into(RadioGroup8),
+      pair("RadioGroup12", "法人名の表示", yesNo).into(RadioGroup12),
+      pair("RadioGroup13", "部門名の表示", yesNo).into(RadioGroup13),
+      pair("RadioGroup14", "打出し日の表示", yesNo).into(RadioGroup14),
+      po::spacingBox().into(Edit1),
+      po::fontSizeBox().into(Edit2),
+      own.choice};
   po::Layout buttons = po::row({});
   for (po::Button b : own.buttons) {
     b.look = {.minHeight = 32, .autoDefault = std::nullopt};
@@ -52,17 +55,6 @@ BudgetPrintForm::BudgetPrintForm(int registId, const Own& own, QWidget* parent)
          .size = own.size,
          // "大科目の0円" comes and goes with "０円の科目" and keeps its place.
          .keepPlaces = {"RadioGroup7"}});
-  RadioGroup1 = group("RadioGroup1");
-  RadioGroup7 = group("RadioGroup7");
-  RadioGroup2 = group("RadioGroup2");
-  RadioGroup4 = group("RadioGroup4");
-  RemarksGroup = group(own.remarksName);
-  RadioGroup8 = group("RadioGroup8");
-  RadioGroup12 = group("RadioGroup12");
-  RadioGroup13 = group("RadioGroup13");
-  RadioGroup14 = group("RadioGroup14");
-  Edit1 = box("Edit1");
-  Edit2 = box("Edit2");
 
   connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this,
           &BudgetPrintForm::zeroRowsClick);

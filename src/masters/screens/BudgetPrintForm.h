@@ -29,8 +29,8 @@ class BudgetPrintForm : public widgets::PrintOptionsForm {
   widgets::RadioGroup* RadioGroup13;  // "部門名の表示" (P13)
   widgets::RadioGroup* RadioGroup14;  // "打出し日の表示" (P14)
   widgets::RadioGroup* RemarksGroup;  // "摘要欄の印刷"
-  QLineEdit* Edit1;          // line spacing (S1)
-  QLineEdit* Edit2;          // font size (S2)
+  QLineEdit* Edit1;                   // line spacing (S1)
+  QLineEdit* Edit2;                   // font size (S2)
 
   // The options as the form shows them.
   masters::budgetprint::Options options() const;
@@ -38,7 +38,8 @@ class BudgetPrintForm : public widgets::PrintOptionsForm {
  protected:
   // What a budget print form has of its own: its name and title, the object
   // name of its "摘要欄の印刷" group, the choice above the option groups of the
-  // first column and the buttons of the row under the options, and its size.
+  // first column and the buttons of the row under the options (each filling
+  // the form's member it names), and its size.
   struct Own {
     QString name{};
     QString title{};
@@ -47,7 +48,11 @@ class BudgetPrintForm : public widgets::PrintOptionsForm {
     std::vector<widgets::printform::Button> buttons{};
     QSize size{};
   };
-  BudgetPrintForm(int registId, const Own& own, QWidget* parent);
+  BudgetPrintForm(int registId, QWidget* parent);
+  // Builds the form with its own parts and shows the options of its Regist
+  // row; called once from the constructor of the form, whose members the
+  // parts fill.
+  void setUp(const Own& own);
   void done(int result) override;
 
  private:

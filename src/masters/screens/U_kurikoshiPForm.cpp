@@ -14,22 +14,24 @@ using namespace masters;
 namespace {
 
 // The form: its parts in tab order and where they go.
-po::Description description() {
+po::Description description(TkurikoshiPForm& f) {
   const QStringList printOrNot = po::printOrNot();
   const QStringList yesNo = po::yesNo();
   return {
       .name = "kurikoshiPForm",
       .title = "kurikoshiPForm",
-      .parts = {po::Options{"RadioGroup1", "０円の科目", printOrNot},
+      .parts = {po::Options{"RadioGroup1", "０円の科目", printOrNot}.into(f.RadioGroup1),
                 po::Options{"RadioGroup2",
                             "印刷範囲",
-                            {"すべて印刷", "小科目を除く", "準大科目以上", "大科目以上"}},
-                po::Options{"RadioGroup3", "大科目の0円", printOrNot},
-                po::Options{"RadioGroup4", "０円の表示", yesNo},
-                po::Options{"RadioGroup5", "大科目の網掛け", yesNo},
-                po::Button{"Button1", "印　   刷", {.minHeight = 32, .autoDefault = std::nullopt}},
-                po::Button{"BitBtn1", "閉じる", {.minHeight = 32}}, po::spacingBox(),
-                po::fontSizeBox()},
+                            {"すべて印刷", "小科目を除く", "準大科目以上", "大科目以上"}}
+                    .into(f.RadioGroup2),
+                po::Options{"RadioGroup3", "大科目の0円", printOrNot}.into(f.RadioGroup3),
+                po::Options{"RadioGroup4", "０円の表示", yesNo}.into(f.RadioGroup4),
+                po::Options{"RadioGroup5", "大科目の網掛け", yesNo}.into(f.RadioGroup5),
+                po::Button{"Button1", "印　   刷", {.minHeight = 32, .autoDefault = std::nullopt}}
+                    .into(f.Button1),
+                po::Button{"BitBtn1", "閉じる", {.minHeight = 32}}.into(f.BitBtn1),
+                po::spacingBox().into(f.Edit1), po::fontSizeBox().into(f.Edit2)},
       .layout = po::column(
           {po::row({po::column({"RadioGroup1", "RadioGroup3", "RadioGroup2", po::stretch()}),
                     po::column({"RadioGroup4", "RadioGroup5", po::sizeBoxes(), po::stretch()})}),
@@ -42,16 +44,7 @@ po::Description description() {
 }  // namespace
 
 TkurikoshiPForm::TkurikoshiPForm(QWidget* parent) : PrintOptionsForm(parent) {
-  build(description());
-  RadioGroup1 = group("RadioGroup1");
-  RadioGroup2 = group("RadioGroup2");
-  RadioGroup3 = group("RadioGroup3");
-  RadioGroup4 = group("RadioGroup4");
-  RadioGroup5 = group("RadioGroup5");
-  Edit1 = box("Edit1");
-  Edit2 = box("Edit2");
-  Button1 = button("Button1");
-  BitBtn1 = button("BitBtn1");
+  build(description(*this));
 
   connect(Button1, &QPushButton::clicked, this, &TkurikoshiPForm::print);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);

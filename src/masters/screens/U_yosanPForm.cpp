@@ -8,21 +8,19 @@
 
 using namespace masters;
 
+namespace po = widgets::printform;
+
 TyosanPForm::TyosanPForm(int bId, QWidget* parent)
-    : BudgetPrintForm(
-          masters::budgetprint::kStatementRegistId,
-          {.name = "yosanPForm",
-           .title = "予算書印刷",
-           .remarksName = "RadioGroup6",
-           .choice = {"RadioGroup3", "", {"当年度予算書", "次年度予算書"}, 2},
-           .buttons = {{"Button1", "印　刷　Ａ"}, {"Button2", "印　刷　Ｂ"}, {"BitBtn1", "閉じる"}},
-           .size = {770, 350}},
-          parent),
-      bId_(bId) {
-  RadioGroup3 = group("RadioGroup3");
-  Button1 = button("Button1");
-  Button2 = button("Button2");
-  BitBtn1 = button("BitBtn1");
+    : BudgetPrintForm(masters::budgetprint::kStatementRegistId, parent), bId_(bId) {
+  setUp({.name = "yosanPForm",
+         .title = "予算書印刷",
+         .remarksName = "RadioGroup6",
+         .choice =
+             po::Options{"RadioGroup3", "", {"当年度予算書", "次年度予算書"}, 2}.into(RadioGroup3),
+         .buttons = {po::Button{"Button1", "印　刷　Ａ"}.into(Button1),
+                     po::Button{"Button2", "印　刷　Ｂ"}.into(Button2),
+                     po::Button{"BitBtn1", "閉じる"}.into(BitBtn1)},
+         .size = {770, 350}});
 
   // "印　刷　Ｂ" comes and goes with the statement and keeps its place.
   widgets::keepPlaces({Button2});

@@ -7,23 +7,22 @@
 
 using namespace masters;
 
+namespace po = widgets::printform;
+
 TyosanPForm2::TyosanPForm2(int bId, QWidget* parent)
-    : BudgetPrintForm(
-          masters::budgetprint::kRevisedRegistId,
-          {.name = "yosanPForm2",
-           .title = "補正予算書",
-           .remarksName = "RadioGroup9",
-           .choice = {"RadioGroup3",
-                      "選　　択",
-                      {"１次補正予算書", "２次補正予算書", "３次補正予算書", "４次補正予算書"},
-                      2},
-           .buttons = {{"Button1", "実　　行"}, {"BitBtn1", "キャンセル"}},
-           .size = {717, 380}},
-          parent),
-      bId_(bId) {
-  RadioGroup3 = group("RadioGroup3");
-  Button1 = button("Button1");
-  BitBtn1 = button("BitBtn1");
+    : BudgetPrintForm(masters::budgetprint::kRevisedRegistId, parent), bId_(bId) {
+  setUp({.name = "yosanPForm2",
+         .title = "補正予算書",
+         .remarksName = "RadioGroup9",
+         .choice =
+             po::Options{"RadioGroup3",
+                         "選　　択",
+                         {"１次補正予算書", "２次補正予算書", "３次補正予算書", "４次補正予算書"},
+                         2}
+                 .into(RadioGroup3),
+         .buttons = {po::Button{"Button1", "実　　行"}.into(Button1),
+                     po::Button{"BitBtn1", "キャンセル"}.into(BitBtn1)},
+         .size = {717, 380}});
   connect(Button1, &QPushButton::clicked, this, &TyosanPForm2::print);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -40,25 +40,28 @@ QString g_single;  // presetSingle's voucher
 
 // The form: its parts in tab order and where they go. The form makes its
 // department list, date range, number range, check box and help link itself.
-po::Description description(QWidget* department, QWidget* dates, QWidget* numbers, QWidget* check,
-                            QWidget* help) {
+po::Description description(TInput3Pform& f, QWidget* department, QWidget* dates, QWidget* numbers,
+                            QWidget* check, QWidget* help) {
   const QStringList yesNo = po::yesNo();
   const QStringList withOrNot = {QStringLiteral("あり"), QStringLiteral("なし")};
   const widgets::form::ButtonLook look{.minHeight = 34, .autoDefault = std::nullopt};
   return {
       .name = "Input3Pform",
       .title = texts::kCaption,
-      .parts = {po::Options{"RadioGroup1", "選　　　　択", texts::kLayouts},
-                po::Options{"RadioGroup2", "整列順", {"日付順", "伝票番号順"}},
-                po::Options{"RadioGroup3", "相手方表示", {"摘要名上段", "摘要名下段"}},
-                po::Options{"RadioGroup4", "摘要欄の部門名表示", withOrNot},
-                po::Options{"RadioGroup5", "伝票番号の印刷", yesNo},
-                po::Options{"RadioGroup6", "領収書表示", withOrNot},
-                po::Options{"RadioGroup7", "入金・出金・振替別表示", {"なし", "あり"}},
-                po::Options{"RadioGroup8", "自動按分表示", yesNo},
-                po::Options{"RadioGroup9", "法人名の表示", yesNo}, po::Own{department},
-                po::Own{dates}, po::Own{numbers}, po::Own{check}, po::Own{help},
-                po::Button{"BitBtn1", texts::kRun, look}, po::Button{"BitBtn2", "閉じる", look}},
+      .parts = {po::Options{"RadioGroup1", "選　　　　択", texts::kLayouts}.into(f.RadioGroup1),
+                po::Options{"RadioGroup2", "整列順", {"日付順", "伝票番号順"}}.into(f.RadioGroup2),
+                po::Options{"RadioGroup3", "相手方表示", {"摘要名上段", "摘要名下段"}}.into(
+                    f.RadioGroup3),
+                po::Options{"RadioGroup4", "摘要欄の部門名表示", withOrNot}.into(f.RadioGroup4),
+                po::Options{"RadioGroup5", "伝票番号の印刷", yesNo}.into(f.RadioGroup5),
+                po::Options{"RadioGroup6", "領収書表示", withOrNot}.into(f.RadioGroup6),
+                po::Options{"RadioGroup7", "入金・出金・振替別表示", {"なし", "あり"}}.into(
+                    f.RadioGroup7),
+                po::Options{"RadioGroup8", "自動按分表示", yesNo}.into(f.RadioGroup8),
+                po::Options{"RadioGroup9", "法人名の表示", yesNo}.into(f.RadioGroup9),
+                po::Own{department}, po::Own{dates}, po::Own{numbers}, po::Own{check},
+                po::Own{help}, po::Button{"BitBtn1", texts::kRun, look}.into(f.BitBtn1),
+                po::Button{"BitBtn2", "閉じる", look}.into(f.BitBtn2)},
       .layout = po::column(
           {po::row(
                {po::weighted(po::column({"GroupBoxBumon", "RadioGroup2",
@@ -120,18 +123,7 @@ TInput3Pform::TInput3Pform(QWidget* parent) : PrintOptionsForm(parent) {
   HelpPanel->setObjectName(QStringLiteral("HelpPanel"));
   HelpPanel->setTextFormat(Qt::RichText);
 
-  build(description(departmentBox, GroupBox1, GroupBox2, CheckBox1, HelpPanel));
-  RadioGroup1 = group("RadioGroup1");
-  RadioGroup2 = group("RadioGroup2");
-  RadioGroup3 = group("RadioGroup3");
-  RadioGroup4 = group("RadioGroup4");
-  RadioGroup5 = group("RadioGroup5");
-  RadioGroup6 = group("RadioGroup6");
-  RadioGroup7 = group("RadioGroup7");
-  RadioGroup8 = group("RadioGroup8");
-  RadioGroup9 = group("RadioGroup9");
-  BitBtn1 = button("BitBtn1");
-  BitBtn2 = button("BitBtn2");
+  build(description(*this, departmentBox, GroupBox1, GroupBox2, CheckBox1, HelpPanel));
   BitBtn1->setDefault(true);
   // The forms by kind, with the budget and the payment request come with
   // their own templates; until then their layouts cannot be chosen.

@@ -25,29 +25,34 @@ namespace po = widgets::printform;
 
 // The form: its parts in tab order and where they go. The form makes its
 // department list and period itself.
-po::Description description(QWidget* department, QWidget* period) {
+po::Description description(TInput3Pform2& f, QWidget* department, QWidget* period) {
   const widgets::form::ButtonLook look{.minHeight = 34, .autoDefault = std::nullopt};
-  return {.name = "Input3Pform2",
-          .title = texts::kCaption,
-          .parts = {po::Options{"RadioGroup1", texts::kPageBreak, texts::kPageBreaks},
-                    po::Options{"RadioGroup2", texts::kDepartmentName, texts::kYesNo},
-                    po::Options{"RadioGroup3", texts::kPageNumbers, texts::kYesNo},
-                    po::Options{"RadioGroup4", texts::kApportion, texts::kApportions},
-                    po::Options{"RadioGroup5", texts::kNumberPrint, texts::kYesNo},
-                    po::Options{"RadioGroup6", texts::kUnsettled, texts::kUnsettledChoices},
-                    po::Options{"RadioGroup7", texts::kAdjusting, texts::kAdjustingChoices},
-                    po::Own{department}, po::Own{period}, po::Button{"BitBtn1", texts::kRun, look},
-                    po::Button{"BitBtn2", "閉じる", look}},
-          .layout = po::column(
-              {po::row({po::weighted(po::column({"GroupBoxBumon", "GroupBox1", "RadioGroup4",
-                                                 "RadioGroup6", "RadioGroup7", po::stretch()}),
-                                     3),
-                        po::weighted(po::column({"RadioGroup1", "RadioGroup2", "RadioGroup3",
-                                                 "RadioGroup5", po::stretch()}),
-                                     2)}),
-               po::row({po::stretch(), "BitBtn1", "BitBtn2"})}),
-          // "自動按分" comes and goes with the department and keeps its place.
-          .keepPlaces = {"RadioGroup4"}};
+  return {
+      .name = "Input3Pform2",
+      .title = texts::kCaption,
+      .parts =
+          {po::Options{"RadioGroup1", texts::kPageBreak, texts::kPageBreaks}.into(f.RadioGroup1),
+           po::Options{"RadioGroup2", texts::kDepartmentName, texts::kYesNo}.into(f.RadioGroup2),
+           po::Options{"RadioGroup3", texts::kPageNumbers, texts::kYesNo}.into(f.RadioGroup3),
+           po::Options{"RadioGroup4", texts::kApportion, texts::kApportions}.into(f.RadioGroup4),
+           po::Options{"RadioGroup5", texts::kNumberPrint, texts::kYesNo}.into(f.RadioGroup5),
+           po::Options{"RadioGroup6", texts::kUnsettled, texts::kUnsettledChoices}.into(
+               f.RadioGroup6),
+           po::Options{"RadioGroup7", texts::kAdjusting, texts::kAdjustingChoices}.into(
+               f.RadioGroup7),
+           po::Own{department}, po::Own{period},
+           po::Button{"BitBtn1", texts::kRun, look}.into(f.BitBtn1),
+           po::Button{"BitBtn2", "閉じる", look}.into(f.BitBtn2)},
+      .layout = po::column(
+          {po::row({po::weighted(po::column({"GroupBoxBumon", "GroupBox1", "RadioGroup4",
+                                             "RadioGroup6", "RadioGroup7", po::stretch()}),
+                                 3),
+                    po::weighted(po::column({"RadioGroup1", "RadioGroup2", "RadioGroup3",
+                                             "RadioGroup5", po::stretch()}),
+                                 2)}),
+           po::row({po::stretch(), "BitBtn1", "BitBtn2"})}),
+      // "自動按分" comes and goes with the department and keeps its place.
+      .keepPlaces = {"RadioGroup4"}};
 }
 
 }  // namespace
@@ -68,16 +73,7 @@ TInput3Pform2::TInput3Pform2(QWidget* parent) : PrintOptionsForm(parent) {
   SpinEdit5 = period_.spins[4];
   SpinEdit6 = period_.spins[5];
 
-  build(description(departmentBox, period_.box));
-  RadioGroup1 = group("RadioGroup1");
-  RadioGroup2 = group("RadioGroup2");
-  RadioGroup3 = group("RadioGroup3");
-  RadioGroup4 = group("RadioGroup4");
-  RadioGroup5 = group("RadioGroup5");
-  RadioGroup6 = group("RadioGroup6");
-  RadioGroup7 = group("RadioGroup7");
-  BitBtn1 = button("BitBtn1");
-  BitBtn2 = button("BitBtn2");
+  build(description(*this, departmentBox, period_.box));
   BitBtn1->setDefault(true);
   RadioGroup4->setVisible(false);
 
