@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,7 +107,7 @@ class ChartIndex {
       const QByteArray code = chart[i].code.toUtf8();
       const std::string_view view(code.constData(), size_t(code.size()));
       if (const int slot = digitSlot(view); slot >= 0)
-        bySlot_[size_t(slot)] = int(i);
+        bySlot_.get()[slot] = int(i) + 1;
       else
         accounts_.emplace(std::string(view), int(i));
       // The first row in code order of each (FlgC, FlgB, FlgH).
@@ -121,7 +123,7 @@ class ChartIndex {
   }
 
   int accountOf(std::string_view code) const {
-    if (const int slot = digitSlot(code); slot >= 0) return bySlot_[size_t(slot)];
+    if (const int slot = digitSlot(code); slot >= 0) return bySlot_.get()[slot] - 1;
     return lookup(accounts_, code);
   }
 
@@ -163,7 +165,15 @@ class ChartIndex {
 
   std::vector<std::vector<std::pair<std::string, int>>> subsOf_;  // per account: hojo → sub
   TextIndex accounts_;                                            // codes other than digit codes
-  std::vector<int> bySlot_ = std::vector<int>(600000, -1);        // digit codes
+  // Digit codes: row + 1 per slot, 0 for none. Zeroed memory as the system
+  // hands it out: only the pages of the codes in use are ever touched.
+  static int* zeroedSlots() {
+    void* p = std::calloc(kSlots, sizeof(int));
+    if (!p) throw std::bad_alloc();
+    return static_cast<int*>(p);
+  }
+  static constexpr size_t kSlots = 600000;
+  std::unique_ptr<int, decltype(&std::free)> bySlot_{zeroedSlots(), &std::free};
   std::unordered_map<qint64, int> linked_;
 };
 
