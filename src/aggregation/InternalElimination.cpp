@@ -256,6 +256,60 @@ void pendingInternalRows(const core::WorkJournal::Pending& p, int mode,
   wtbl8.flush();
 }
 
+// The elimination line of one voucher line: the values of its last copy, the
+// amounts negated and summed over its copies.
+struct Line {
+  QVariantList values;
+  std::optional<qint64> L, R;
+};
+
+// One pass over WTBL8 in key order, folding the copies of one voucher line.
+QMap<QPair<qint64, qint64>, Line> foldWtbl8(const QHash<QString, AccountClass>& chart) {
+  QMap<QPair<qint64, qint64>, Line> lines;
+  db::Query q(db::WWW);
+  q.execOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4, %5")
+          .arg(columnList(), w8::kTable.sql(), w8::SNo.sql(), w8::Sub_No.sql(), w8::FlgT.sql()));
+  while (q.next()) {
+    QVariantList values;
+    for (int i = 0; i < kColumns.size(); ++i) values << q.value(i);
+    const QPair<qint64, qint64> key(values[0].toLongLong(), values[1].toLongLong());
+    const qint64 rowL = optInt(values[kColL]).value_or(0);
+    const qint64 rowR = optInt(values[kColR]).value_or(0);
+    auto it = lines.find(key);
+    Line line;
+    if (it != lines.end()) {
+      line.L = checked::sub(it->L.value_or(0), rowL);
+      line.R = checked::sub(it->R.value_or(0), rowR);
+    } else {
+      line.L = -rowL;
+      line.R = -rowR;
+    }
+    line.values = values;
+    applyRules(chart.value(values[3].toString()), chart.value(values[4].toString()), line.L,
+               line.R);
+    lines.insert(key, line);
+  }
+  q.finish();
+  return lines;
+}
+
+// Into the work journal; a pending one keeps them (and the re-marking) for
+// its build.
+void writeEliminationLines(const QMap<QPair<qint64, qint64>, Line>& lines,
+                           const std::vector<core::WorkJournal::Remark>& remarkTable) {
+  if (!remarkTable.empty()) core::WorkJournal::remarkPending(remarkTable);
+  db::MultiRowInsert ins(db::WWW, jr::kTable.name(), kColumns);
+  for (const Line& line : lines) {
+    QVariantList values = line.values;
+    values[kColL] = line.L ? QVariant(*line.L) : QVariant();
+    values[kColR] = line.R ? QVariant(*line.R) : QVariant();
+    values[kColT] = InternalElimination::kEliminationDept;
+    ins.add(values);
+  }
+  ins.flush();
+}
+
 }  // namespace
 
 void InternalElimination::createWtbl8() {
@@ -322,51 +376,7 @@ void InternalElimination::run(int mode, int selBumonCode) {
     db::exec(db::WWW, QStringLiteral("INSERT INTO %4 (%1) SELECT %1 FROM %2 WHERE %3")
                           .arg(cols, jr::kTable.sql(), filter, w8::kTable.sql()));
 
-  const QHash<QString, AccountClass> chart = loadChart();
-
-  // One pass over WTBL8 in key order, folding the copies of one voucher line.
-  struct Line {
-    QVariantList values;
-    std::optional<qint64> L, R;
-  };
-  QMap<QPair<qint64, qint64>, Line> lines;
-  db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4, %5")
-                    .arg(cols, w8::kTable.sql(), w8::SNo.sql(), w8::Sub_No.sql(), w8::FlgT.sql()));
-  while (q.next()) {
-    QVariantList values;
-    for (int i = 0; i < kColumns.size(); ++i) values << q.value(i);
-    const QPair<qint64, qint64> key(values[0].toLongLong(), values[1].toLongLong());
-    const qint64 rowL = optInt(values[kColL]).value_or(0);
-    const qint64 rowR = optInt(values[kColR]).value_or(0);
-    auto it = lines.find(key);
-    Line line;
-    if (it != lines.end()) {
-      line.L = checked::sub(it->L.value_or(0), rowL);
-      line.R = checked::sub(it->R.value_or(0), rowR);
-    } else {
-      line.L = -rowL;
-      line.R = -rowR;
-    }
-    line.values = values;
-    applyRules(chart.value(values[3].toString()), chart.value(values[4].toString()), line.L,
-               line.R);
-    lines.insert(key, line);
-  }
-  q.finish();
-
-  // Into the work journal; a pending one keeps them (and the re-marking) for
-  // its build.
-  if (!remarkTable.empty()) core::WorkJournal::remarkPending(remarkTable);
-  db::MultiRowInsert ins(db::WWW, jr::kTable.name(), kColumns);
-  for (const Line& line : std::as_const(lines)) {
-    QVariantList values = line.values;
-    values[kColL] = line.L ? QVariant(*line.L) : QVariant();
-    values[kColR] = line.R ? QVariant(*line.R) : QVariant();
-    values[kColT] = kEliminationDept;
-    ins.add(values);
-  }
-  ins.flush();
+  writeEliminationLines(foldWtbl8(loadChart()), remarkTable);
   tx.commit();
 }
 

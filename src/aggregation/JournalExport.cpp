@@ -32,47 +32,173 @@ QString amount(qint64 raw) {
   return t + QStringLiteral(" JPY");
 }
 
+struct Acc {
+  QString label;
+  int b = 0, c = 0, g = 0, h = 0, a = 0;
+  qint64 opening = 0;
+  bool hasOpening = false;
+};
+
+// The accounts of the work chart by code, and their codes in chart order.
+struct Chart {
+  std::map<QString, Acc> accounts;
+  std::vector<QString> order;
+
+  // The first income-and-expenditure account of the side c linked by h.
+  const Acc* linked(int c, int h) {
+    for (const QString& code : order) {
+      const Acc& x = accounts[code];
+      if (x.c == c && x.b == 2 && x.h == h) return &x;
+    }
+    return nullptr;
+  }
+};
+
+Chart readChart() {
+  Chart chart;
+  db::Query q(db::WWW);
+  q.execOrThrow(
+      QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+          .arg(core::tables::sqlList(std::array{wk::code, wk::科目名, wk::FlgA, wk::FlgB, wk::FlgC,
+                                                wk::FlgG, wk::FlgH, wk::期首繰越, wk::前残高}),
+               wk::kTable.sql(), wk::code.sql()));
+  while (q.next()) {
+    Acc x;
+    const QString code = q.value(0).toString();
+    x.label = code + u' ' + TCalc5::surashdori(q.value(1).toString()).trimmed().remove(u'　');
+    x.a = q.value(2).toInt();
+    x.b = q.value(3).toInt();
+    x.c = q.value(4).toInt();
+    x.g = q.value(5).toInt();
+    x.h = q.value(6).toInt();
+    x.opening = q.value(7).toLongLong();
+    x.hasOpening = !q.value(7).isNull();
+    chart.accounts[code] = x;
+    chart.order.push_back(code);
+  }
+  return chart;
+}
+
+// Opening balances of the balance sheet; the carried-over balance also shows in
+// the income statement's brought-forward row (FlgG 112 or 119).
+void writeOpenings(QTextStream& s, Chart& chart, const QDate& from) {
+  s << from.toString(Qt::ISODate) << " opening balances\n";
+  qint64 net = 0, carried = 0;
+  for (const QString& code : chart.order) {
+    const Acc& x = chart.accounts[code];
+    if (x.a != 0 || x.b != 1 || x.opening == 0) continue;
+    const qint64 signedRaw = x.c == 1 ? checked::neg(x.opening) : x.opening;
+    checked::addTo(net, signedRaw);
+    if (x.g == 110) carried = x.opening;
+    s << "    " << x.label << "  " << amount(signedRaw) << "\n";
+  }
+  if (net != 0) s << "    9999 opening difference  " << amount(checked::neg(net)) << "\n";
+  for (const QString& code : chart.order) {
+    const Acc& x = chart.accounts[code];
+    if ((x.g == 112 || x.g == 119) && carried != 0)
+      s << "    (" << x.label << ")  " << amount(checked::neg(carried)) << "\n";
+  }
+  s << "\n";
+}
+
+// The lines of the period, one transaction per date, department and voucher.
+class Transactions {
+ public:
+  Transactions(QTextStream& s, Chart& chart) : s_(s), chart_(chart) {}
+
+  // FlgT, SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1.
+  void line(const db::Query& q) {
+    const QString date = q.value(3).toString();
+    const QString key = date + u'|' + q.value(0).toString() + u'|' + q.value(1).toString();
+    if (key != openKey_) {
+      close();
+      openKey_ = key;
+      s_ << date << " " << q.value(8).toString().replace(u'\n', u' ')
+         << "  ; dept:" << q.value(0).toString() << ", voucher:" << q.value(1).toString() << "\n";
+    }
+    const QString l = q.value(4).toString(), r = q.value(5).toString();
+    const qint64 lk = q.value(6).toLongLong(), rk = q.value(7).toLongLong();
+    const auto lit = chart_.accounts.find(l), rit = chart_.accounts.find(r);
+    const Acc* da = lit == chart_.accounts.end() ? nullptr : &lit->second;
+    const Acc* ca = rit == chart_.accounts.end() ? nullptr : &rit->second;
+    if (da) {
+      s_ << "    " << da->label << "  " << amount(lk) << "\n";
+      checked::addTo(balance_, lk);
+      income(da, lk);
+    }
+    if (ca) {
+      s_ << "    " << ca->label << "  " << amount(checked::neg(rk)) << "\n";
+      checked::subFrom(balance_, rk);
+      income(ca, checked::neg(rk));
+    }
+    derived(da, ca, lk, rk);
+  }
+
+  void close() {
+    if (openKey_.isEmpty()) return;
+    if (balance_ != 0) s_ << "    9998 unbalanced  " << amount(checked::neg(balance_)) << "\n";
+    s_ << "\n";
+    openKey_.clear();
+    balance_ = 0;
+  }
+
+  qint64 result() const { return result_; }
+
+ private:
+  void income(const Acc* x, qint64 signedRaw) {
+    if (x && x->b == 2 && x->g != 112 && x->g != 119) checked::addTo(result_, signedRaw);
+  }
+
+  // The rows derived from the two sides of a line.
+  void derived(const Acc* da, const Acc* ca, qint64 lk, qint64 rk) {
+    const int gd = da ? da->g : 0, gc = ca ? ca->g : 0;
+    if (da && gd >= 2 && gd <= 4 && gc != gd + 10)
+      for (const QString& code : chart_.order)
+        if (chart_.accounts[code].b == 1 && chart_.accounts[code].g == gd + 10)
+          s_ << "    (" << chart_.accounts[code].label << ")  " << amount(-lk) << "\n";
+    if (ca && gc >= 2 && gc <= 4 && gd != gc + 10)
+      for (const QString& code : chart_.order)
+        if (chart_.accounts[code].b == 1 && chart_.accounts[code].g == gc + 10)
+          s_ << "    (" << chart_.accounts[code].label << ")  " << amount(rk) << "\n";
+    if (da && gc == 1 && da->h != 0 && da->b == 1)
+      if (const Acc* x = chart_.linked(0, da->h)) {
+        s_ << "    (" << x->label << ")  " << amount(lk) << "\n";
+        income(x, lk);
+      }
+    if (ca && gd == 1 && ca->h != 0 && ca->b == 1)
+      if (const Acc* x = chart_.linked(1, ca->h)) {
+        s_ << "    (" << x->label << ")  " << amount(checked::neg(rk)) << "\n";
+        income(x, checked::neg(rk));
+      }
+  }
+
+  QTextStream& s_;
+  Chart& chart_;
+  QString openKey_;
+  qint64 balance_ = 0;
+  // The period's income less expenditure as the postings sum it (credits
+  // negative), without the brought-forward row.
+  qint64 result_ = 0;
+};
+
+// The period's result closes into the balance sheet's carry-over (FlgG 110),
+// whose closing balance the trial balance shows with it.
+void writeResult(QTextStream& s, Chart& chart, const QDate& to, qint64 result) {
+  if (result == 0) return;
+  for (const QString& code : chart.order) {
+    const Acc& x = chart.accounts[code];
+    if (x.b != 1 || x.g != 110) continue;
+    s << to.toString(Qt::ISODate) << " result of the period\n"
+      << "    (" << x.label << ")  " << amount(result) << "\n\n";
+    break;
+  }
+}
+
 }  // namespace
 
 qint64 write(const QString& file, const QDate& from, const QDate& to, QString* error) {
   core::WorkJournal::ensureBuilt();
-  struct Acc {
-    QString label;
-    int b = 0, c = 0, g = 0, h = 0, a = 0;
-    qint64 opening = 0;
-    bool hasOpening = false;
-  };
-  std::map<QString, Acc> chart;
-  std::vector<QString> order;
-  {
-    db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                      .arg(core::tables::sqlList(std::array{wk::code, wk::科目名, wk::FlgA,
-                                                            wk::FlgB, wk::FlgC, wk::FlgG, wk::FlgH,
-                                                            wk::期首繰越, wk::前残高}),
-                           wk::kTable.sql(), wk::code.sql()));
-    while (q.next()) {
-      Acc x;
-      const QString code = q.value(0).toString();
-      x.label = code + u' ' + TCalc5::surashdori(q.value(1).toString()).trimmed().remove(u'　');
-      x.a = q.value(2).toInt();
-      x.b = q.value(3).toInt();
-      x.c = q.value(4).toInt();
-      x.g = q.value(5).toInt();
-      x.h = q.value(6).toInt();
-      x.opening = q.value(7).toLongLong();
-      x.hasOpening = !q.value(7).isNull();
-      chart[code] = x;
-      order.push_back(code);
-    }
-  }
-  const auto linked = [&](int c, int h) -> const Acc* {
-    for (const QString& code : order) {
-      const Acc& x = chart[code];
-      if (x.c == c && x.b == 2 && x.h == h) return &x;
-    }
-    return nullptr;
-  };
+  Chart chart = readChart();
   QFile out(file);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     if (error) *error = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
@@ -82,26 +208,7 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
   s.setEncoding(QStringConverter::Utf8);
   s << "; journal of the work folder, " << from.toString(Qt::ISODate) << " to "
     << to.toString(Qt::ISODate) << "\n\n";
-
-  // Opening balances of the balance sheet; the carried-over balance also shows in
-  // the income statement's brought-forward row (FlgG 112 or 119).
-  s << from.toString(Qt::ISODate) << " opening balances\n";
-  qint64 net = 0, carried = 0;
-  for (const QString& code : order) {
-    const Acc& x = chart[code];
-    if (x.a != 0 || x.b != 1 || x.opening == 0) continue;
-    const qint64 signedRaw = x.c == 1 ? checked::neg(x.opening) : x.opening;
-    checked::addTo(net, signedRaw);
-    if (x.g == 110) carried = x.opening;
-    s << "    " << x.label << "  " << amount(signedRaw) << "\n";
-  }
-  if (net != 0) s << "    9999 opening difference  " << amount(checked::neg(net)) << "\n";
-  for (const QString& code : order) {
-    const Acc& x = chart[code];
-    if ((x.g == 112 || x.g == 119) && carried != 0)
-      s << "    (" << x.label << ")  " << amount(checked::neg(carried)) << "\n";
-  }
-  s << "\n";
+  writeOpenings(s, chart, from);
 
   db::Query q(db::WWW);
   q.prepareOrThrow(
@@ -113,78 +220,13 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
                core::tables::sqlList(std::array{jr::hizuke, jr::FlgT, jr::SNo, jr::Sub_No})));
   q.bind(0, from).bind(1, to).execOrThrow();
   qint64 lines = 0;
-  // The period's income less expenditure as the postings sum it (credits
-  // negative), without the brought-forward row.
-  qint64 result = 0;
-  const auto income = [&result](const Acc* x, qint64 signedRaw) {
-    if (x && x->b == 2 && x->g != 112 && x->g != 119) checked::addTo(result, signedRaw);
-  };
-  QString openKey;
-  qint64 balance = 0;
-  const auto close = [&] {
-    if (openKey.isEmpty()) return;
-    if (balance != 0) s << "    9998 unbalanced  " << amount(checked::neg(balance)) << "\n";
-    s << "\n";
-    openKey.clear();
-    balance = 0;
-  };
+  Transactions transactions(s, chart);
   while (q.next()) {
     ++lines;
-    const QString date = q.value(3).toString();
-    const QString key = date + u'|' + q.value(0).toString() + u'|' + q.value(1).toString();
-    if (key != openKey) {
-      close();
-      openKey = key;
-      s << date << " " << q.value(8).toString().replace(u'\n', u' ')
-        << "  ; dept:" << q.value(0).toString() << ", voucher:" << q.value(1).toString() << "\n";
-    }
-    const QString l = q.value(4).toString(), r = q.value(5).toString();
-    const qint64 lk = q.value(6).toLongLong(), rk = q.value(7).toLongLong();
-    const auto lit = chart.find(l), rit = chart.find(r);
-    const Acc* da = lit == chart.end() ? nullptr : &lit->second;
-    const Acc* ca = rit == chart.end() ? nullptr : &rit->second;
-    if (da) {
-      s << "    " << da->label << "  " << amount(lk) << "\n";
-      checked::addTo(balance, lk);
-      income(da, lk);
-    }
-    if (ca) {
-      s << "    " << ca->label << "  " << amount(checked::neg(rk)) << "\n";
-      checked::subFrom(balance, rk);
-      income(ca, checked::neg(rk));
-    }
-    // Derived rows.
-    const int gd = da ? da->g : 0, gc = ca ? ca->g : 0;
-    if (da && gd >= 2 && gd <= 4 && gc != gd + 10)
-      for (const QString& code : order)
-        if (chart[code].b == 1 && chart[code].g == gd + 10)
-          s << "    (" << chart[code].label << ")  " << amount(-lk) << "\n";
-    if (ca && gc >= 2 && gc <= 4 && gd != gc + 10)
-      for (const QString& code : order)
-        if (chart[code].b == 1 && chart[code].g == gc + 10)
-          s << "    (" << chart[code].label << ")  " << amount(rk) << "\n";
-    if (da && gc == 1 && da->h != 0 && da->b == 1)
-      if (const Acc* x = linked(0, da->h)) {
-        s << "    (" << x->label << ")  " << amount(lk) << "\n";
-        income(x, lk);
-      }
-    if (ca && gd == 1 && ca->h != 0 && ca->b == 1)
-      if (const Acc* x = linked(1, ca->h)) {
-        s << "    (" << x->label << ")  " << amount(checked::neg(rk)) << "\n";
-        income(x, checked::neg(rk));
-      }
+    transactions.line(q);
   }
-  close();
-  // The period's result closes into the balance sheet's carry-over (FlgG 110),
-  // whose closing balance the trial balance shows with it.
-  if (result != 0)
-    for (const QString& code : order) {
-      const Acc& x = chart[code];
-      if (x.b != 1 || x.g != 110) continue;
-      s << to.toString(Qt::ISODate) << " result of the period\n"
-        << "    (" << x.label << ")  " << amount(result) << "\n\n";
-      break;
-    }
+  transactions.close();
+  writeResult(s, chart, to, transactions.result());
   s.flush();
   if (s.status() != QTextStream::Ok || !out.flush() || out.error() != QFileDevice::NoError) {
     if (error) *error = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());

@@ -46,6 +46,151 @@ const QString kSubAccountMessage = QStringLiteral(
 
 }  // namespace
 
+namespace {
+
+// Every chosen department must fit a column; the summary department itself is
+// always among the chosen, so without any there is no column layout to build.
+void checkDepartments(const std::vector<aggregation::Department>& chosen) {
+  for (const aggregation::Department& d : chosen)
+    if (d.code < 0 || d.code > aggregation::kMaxDepartment)
+      throw std::runtime_error(QStringLiteral("部門コード%1は内訳表の列にできません（0～%2）。")
+                                   .arg(d.code)
+                                   .arg(aggregation::kMaxDepartment)
+                                   .toStdString());
+  if (chosen.empty())
+    throw std::runtime_error(QStringLiteral("集計する部門が選択されていません。").toStdString());
+}
+
+// The columns: one per chosen department, then the total, the elimination and
+// the sum.
+void layOutColumns(aggregation::Columns& c, const std::vector<aggregation::Department>& chosen) {
+  const int n = int(chosen.size());
+  c.UtiwakeCount = n;
+  c.UtiwakeColumn[aggregation::kMaxDepartment + 1] = n + 2;
+  c.UtiwakeCaption = QStringList(qsizetype(n + 2), QString());
+  c.UtiwakeLevel.assign(size_t(n + 2), 0);
+  c.inputColumn.assign(size_t(n + 2), false);
+  for (int i = 0; i < n; ++i) {
+    const aggregation::Department& d = chosen[size_t(i)];
+    c.UtiwakeColumn[size_t(d.code)] = i;
+    if (i > 0) {
+      c.UtiwakeCaption[i - 1] = d.name;
+      c.UtiwakeLevel[size_t(i - 1)] = d.F4;
+      c.inputColumn[size_t(i - 1)] = d.F1 == 1;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  c.UtiwakeCaption[n - 1] = QStringLiteral("合計");
+  c.UtiwakeCaption[n] = QStringLiteral("内部取引消去");
+  c.UtiwakeCaption[n + 1] = QStringLiteral("計");
+}
+
+// Every account of the data set, in code order, with empty money columns.
+std::vector<Row> readAccounts(size_t money) {
+  std::vector<Row> base;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 ORDER BY %1")
+                    .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgA.sql(),
+                         kamoku::FlgB.sql(), kamoku::FlgC.sql(), kamoku::FlgE.sql(),
+                         kamoku::FlgG.sql(), kamoku::FlgH.sql(), kamoku::kTable.sql()));
+  while (q.next()) {
+    Row r;
+    r.code = q.value(0).toString();
+    r.name = TCalc5::surashdori(q.value(1).toString());
+    r.flgA = optInt(q.value(2));
+    r.flgB = optInt(q.value(3));
+    r.flgC = optInt(q.value(4));
+    r.flgE = optInt(q.value(5));
+    r.flgG = optInt(q.value(6));
+    r.flgH = optInt(q.value(7));
+    r.m.resize(money);
+    base.push_back(std::move(r));
+  }
+  return base;
+}
+
+// Opening balances of the balance-sheet accounts. The walk in key order: the
+// running sums of the 110/100 rows go into the 112 rows, and into the 119 rows
+// (the brought-forward difference of the report form, which the trial balance
+// opens with the same amount), the fund openings into the 132 rows. The budget
+// rows hold no amounts yet, so every kubun's 112, 119 and 132 rows get the
+// kubun 1 sums.
+void postOpenings(std::vector<Row>& rows, const std::unordered_map<QString, size_t>& account,
+                  aggregation::Columns& columns, size_t money) {
+  std::vector<qint64> fund(money, 0);
+  db::Query q(db::AAA);
+  q.execOrThrow(
+      QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 BETWEEN 1 AND 100 AND %6 = 1")
+          .arg(mk::B_ID.sql(), mk::code.sql(), mk::FlgG.sql(), mk::期首繰越.sql(), mk::kTable.sql(),
+               mk::FlgB.sql()));
+  while (q.next()) {
+    const int k = columns.point(q.value(0).toInt());
+    if (k < 0) continue;
+    const Money opening = db::rawMoneyFromSql(q.value(3));
+    const int g = q.value(2).toInt();
+    if (g >= 901 && g <= 919) checked::addTo(fund[size_t(k)], opening.value_or(0));
+    const auto it = account.find(q.value(1).toString());
+    if (it != account.end()) rows[it->second].m[size_t(k)] = opening;
+  }
+  std::vector<qint64> running(money, 0);
+  for (Row& r : rows) {
+    const int g = r.G();
+    if (g == 110 || g == 100) {
+      for (size_t k = 0; k < money; ++k) checked::addTo(running[k], r.m[k].value_or(0));
+    } else if (g == 112 || g == 119) {
+      for (size_t k = 0; k < money; ++k) r.m[k] = running[k];
+    } else if (g == 132) {
+      for (size_t k = 0; k < money; ++k) r.m[k] = fund[k];
+    }
+    if (g >= 921 && g <= 926) columns.UtiwakeTarget11[size_t(g - 921)] = r.code;
+    if (r.B() == 1 && r.C() == 1 && g >= 901 && g <= 920)
+      columns.UtiwakeTarget920[size_t(g - 901)] = r.code;
+  }
+}
+
+// Budgets (kubun 2) and next-year budgets (kubun 3); A rows per kubun.
+void postBudgets(std::vector<Row>& rows, size_t A,
+                 const std::unordered_map<QString, size_t>& account,
+                 const aggregation::Columns& columns) {
+  db::Query q(db::AAA);
+  q.execOrThrow(
+      QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 BETWEEN 1 AND 100 AND %6 >= 2")
+          .arg(mk::B_ID.sql(), mk::code.sql(), mk::予算.sql(), mk::次年度予算.sql(),
+               mk::kTable.sql(), mk::FlgB.sql()));
+  while (q.next()) {
+    const int k = columns.point(q.value(0).toInt());
+    if (k < 0) continue;
+    const auto it = account.find(q.value(1).toString());
+    if (it == account.end()) continue;
+    rows[A + it->second].m[size_t(k)] = db::rawMoneyFromSql(q.value(2));
+    rows[2 * A + it->second].m[size_t(k)] = db::rawMoneyFromSql(q.value(3));
+  }
+}
+
+// Opening elimination of the accounts between divisions of the reported level
+// (the first A rows, kubun 1).
+void eliminateOpenings(std::vector<Row>& rows, size_t A, const aggregation::Columns& columns,
+                       int bumonLevel, int n) {
+  QStringList words;
+  if (bumonLevel == 0) words << QStringLiteral("事業区分間");
+  if (bumonLevel >= 0 && bumonLevel <= 1) words << QStringLiteral("拠点区分間");
+  if (bumonLevel >= 0 && bumonLevel <= 2)
+    words << QStringLiteral("ｻｰﾋﾞｽ区分間") << QStringLiteral("サービス区分間");
+  for (size_t i = 0; i < A; ++i) {
+    Row& r = rows[i];
+    if (r.B() != 1) continue;
+    bool match = false;
+    for (const QString& w : words) match = match || r.name.contains(w);
+    if (!match) continue;
+    qint64 sum = 0;
+    for (int k = 0; k + 1 < n; ++k)
+      if (columns.inputColumn[size_t(k)]) checked::addTo(sum, r.m[size_t(k)].value_or(0));
+    r.m[size_t(columns.naitori())] = checked::neg(sum);
+  }
+}
+
+}  // namespace
+
 void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   const TDM& dm = DM();
   // Every slot is cleared, department 100 and the count slot included.
@@ -53,61 +198,15 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   utiwakeRG3_ = RG3;
 
   const std::vector<aggregation::Department> chosen = aggregation::chosenDepartments();
-  for (const aggregation::Department& d : chosen)
-    if (d.code < 0 || d.code > aggregation::kMaxDepartment)
-      throw std::runtime_error(QStringLiteral("部門コード%1は内訳表の列にできません（0～%2）。")
-                                   .arg(d.code)
-                                   .arg(aggregation::kMaxDepartment)
-                                   .toStdString());
-  // The summary department itself is always among the chosen; without it there
-  // is no column layout to build.
-  if (chosen.empty())
-    throw std::runtime_error(QStringLiteral("集計する部門が選択されていません。").toStdString());
+  checkDepartments(chosen);
   const int n = int(chosen.size());
-  utiwake_.UtiwakeCount = n;
-  utiwake_.UtiwakeColumn[aggregation::kMaxDepartment + 1] = n + 2;
-  utiwake_.UtiwakeCaption = QStringList(qsizetype(n + 2), QString());
-  utiwake_.UtiwakeLevel.assign(size_t(n + 2), 0);
-  utiwake_.inputColumn.assign(size_t(n + 2), false);
-  for (int i = 0; i < n; ++i) {
-    const aggregation::Department& d = chosen[size_t(i)];
-    utiwake_.UtiwakeColumn[size_t(d.code)] = i;
-    if (i > 0) {
-      utiwake_.UtiwakeCaption[i - 1] = d.name;
-      utiwake_.UtiwakeLevel[size_t(i - 1)] = d.F4;
-      utiwake_.inputColumn[size_t(i - 1)] = d.F1 == 1;
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  utiwake_.UtiwakeCaption[n - 1] = QStringLiteral("合計");
-  utiwake_.UtiwakeCaption[n] = QStringLiteral("内部取引消去");
-  utiwake_.UtiwakeCaption[n + 1] = QStringLiteral("計");
+  layOutColumns(utiwake_, chosen);
   utiwakeMoney_ = aggregation::moneyFields(chosen);
   const size_t money = size_t(utiwakeMoney_.size());
   aggregation::createTable(utiwakeMoney_);
 
   // The rows: every account of the data set, once per kubun.
-  std::vector<Row> base;
-  {
-    db::Query q(db::AAA);
-    q.execOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 ORDER BY %1")
-                      .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgA.sql(),
-                           kamoku::FlgB.sql(), kamoku::FlgC.sql(), kamoku::FlgE.sql(),
-                           kamoku::FlgG.sql(), kamoku::FlgH.sql(), kamoku::kTable.sql()));
-    while (q.next()) {
-      Row r;
-      r.code = q.value(0).toString();
-      r.name = surashdori(q.value(1).toString());
-      r.flgA = optInt(q.value(2));
-      r.flgB = optInt(q.value(3));
-      r.flgC = optInt(q.value(4));
-      r.flgE = optInt(q.value(5));
-      r.flgG = optInt(q.value(6));
-      r.flgH = optInt(q.value(7));
-      r.m.resize(money);
-      base.push_back(std::move(r));
-    }
-  }
+  const std::vector<Row> base = readAccounts(money);
   std::vector<Row> rows;
   rows.reserve(base.size() * 3);
   for (int kubun = 1; kubun <= 3; ++kubun)
@@ -119,80 +218,9 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
   std::unordered_map<QString, size_t> account;
   for (size_t i = 0; i < A; ++i) account.emplace(base[i].code, i);
 
-  if (RG3 == 0) {
-    // Opening balances of the balance-sheet accounts.
-    std::vector<qint64> fund(money, 0);
-    db::Query q(db::AAA);
-    q.execOrThrow(
-        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 BETWEEN 1 AND 100 AND %6 = 1")
-            .arg(mk::B_ID.sql(), mk::code.sql(), mk::FlgG.sql(), mk::期首繰越.sql(),
-                 mk::kTable.sql(), mk::FlgB.sql()));
-    while (q.next()) {
-      const int k = utiwake_.point(q.value(0).toInt());
-      if (k < 0) continue;
-      const Money opening = db::rawMoneyFromSql(q.value(3));
-      const int g = q.value(2).toInt();
-      if (g >= 901 && g <= 919) checked::addTo(fund[size_t(k)], opening.value_or(0));
-      const auto it = account.find(q.value(1).toString());
-      if (it != account.end()) rows[it->second].m[size_t(k)] = opening;
-    }
-    // The walk in key order: the running sums of the 110/100 rows go into the
-    // 112 rows, and into the 119 rows (the brought-forward difference of the
-    // report form, which the trial balance opens with the same amount), the
-    // fund openings into the 132 rows. The budget rows hold no amounts yet, so
-    // every kubun's 112, 119 and 132 rows get the kubun 1 sums.
-    std::vector<qint64> running(money, 0);
-    for (Row& r : rows) {
-      const int g = r.G();
-      if (g == 110 || g == 100) {
-        for (size_t k = 0; k < money; ++k) checked::addTo(running[k], r.m[k].value_or(0));
-      } else if (g == 112 || g == 119) {
-        for (size_t k = 0; k < money; ++k) r.m[k] = running[k];
-      } else if (g == 132) {
-        for (size_t k = 0; k < money; ++k) r.m[k] = fund[k];
-      }
-      if (g >= 921 && g <= 926) utiwake_.UtiwakeTarget11[size_t(g - 921)] = r.code;
-      if (r.B() == 1 && r.C() == 1 && g >= 901 && g <= 920)
-        utiwake_.UtiwakeTarget920[size_t(g - 901)] = r.code;
-    }
-  }
-
-  {
-    // Budgets (kubun 2) and next-year budgets (kubun 3).
-    db::Query q(db::AAA);
-    q.execOrThrow(
-        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 BETWEEN 1 AND 100 AND %6 >= 2")
-            .arg(mk::B_ID.sql(), mk::code.sql(), mk::予算.sql(), mk::次年度予算.sql(),
-                 mk::kTable.sql(), mk::FlgB.sql()));
-    while (q.next()) {
-      const int k = utiwake_.point(q.value(0).toInt());
-      if (k < 0) continue;
-      const auto it = account.find(q.value(1).toString());
-      if (it == account.end()) continue;
-      rows[A + it->second].m[size_t(k)] = db::rawMoneyFromSql(q.value(2));
-      rows[2 * A + it->second].m[size_t(k)] = db::rawMoneyFromSql(q.value(3));
-    }
-  }
-
-  if (naitoriF && dm.NaitoriMode < 2) {
-    // Opening elimination of the accounts between divisions of the reported level.
-    QStringList words;
-    if (dm.BumonLevel == 0) words << QStringLiteral("事業区分間");
-    if (dm.BumonLevel >= 0 && dm.BumonLevel <= 1) words << QStringLiteral("拠点区分間");
-    if (dm.BumonLevel >= 0 && dm.BumonLevel <= 2)
-      words << QStringLiteral("ｻｰﾋﾞｽ区分間") << QStringLiteral("サービス区分間");
-    for (size_t i = 0; i < A; ++i) {
-      Row& r = rows[i];
-      if (r.B() != 1) continue;
-      bool match = false;
-      for (const QString& w : words) match = match || r.name.contains(w);
-      if (!match) continue;
-      qint64 sum = 0;
-      for (int k = 0; k + 1 < n; ++k)
-        if (utiwake_.inputColumn[size_t(k)]) checked::addTo(sum, r.m[size_t(k)].value_or(0));
-      r.m[size_t(utiwake_.naitori())] = checked::neg(sum);
-    }
-  }
+  if (RG3 == 0) postOpenings(rows, account, utiwake_, money);
+  postBudgets(rows, A, account, utiwake_);
+  if (naitoriF && dm.NaitoriMode < 2) eliminateOpenings(rows, A, utiwake_, dm.BumonLevel, n);
 
   db::Transaction tx(db::WWW);
   aggregation::save(utiwakeMoney_, rows);

@@ -47,11 +47,8 @@ void backward(std::vector<Row>& rows, F&& f) {
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) f(*it);
 }
 
-// The totals of one kubun's rows (the actual figures, the budget or the
-// next-year budget), each money column as the trial balance of its department
-// forms them on the same rows: no walk runs on from one kubun into the next.
-void levelTotals(std::vector<Row>& rows, size_t n) {
-  // 2. Level totals of the classes 3, 4 and 6, afresh in each kubun.
+// 2. Level totals of the classes 3, 4 and 6, afresh in each kubun.
+void classLevelTotals(std::vector<Row>& rows, size_t n) {
   for (const int cls : {3, 4, 6}) {
     Acc L0(n), L1(n), L2(n), L3(n);
     int kubun = -1;
@@ -82,162 +79,181 @@ void levelTotals(std::vector<Row>& rows, size_t n) {
       }
     });
   }
+}
 
-  // 3. Copies 31 ← 30, 41 ← 40, 61 ← 60: each from the nearest row after it.
-  {
-    Acc c30(n), c40(n), c60(n);
-    backward(rows, [&](Row& r) {
-      if (r.B() < 2) return;
-      switch (r.G()) {
-        case 30:
-          c30.store(r);
-          break;
-        case 40:
-          c40.store(r);
-          break;
-        case 60:
-          c60.store(r);
-          break;
-        case 31:
-          c30.giveTo(r);
-          break;
-        case 41:
-          c40.giveTo(r);
-          break;
-        case 61:
-          c60.giveTo(r);
-          break;
-        default:
-          break;
-      }
-    });
-  }
+// 3. Copies 31 ← 30, 41 ← 40, 61 ← 60: each from the nearest row after it.
+void copyFromFollowingRows(std::vector<Row>& rows, size_t n) {
+  Acc c30(n), c40(n), c60(n);
+  backward(rows, [&](Row& r) {
+    if (r.B() < 2) return;
+    switch (r.G()) {
+      case 30:
+        c30.store(r);
+        break;
+      case 40:
+        c40.store(r);
+        break;
+      case 60:
+        c60.store(r);
+        break;
+      case 31:
+        c30.giveTo(r);
+        break;
+      case 41:
+        c40.giveTo(r);
+        break;
+      case 61:
+        c60.giveTo(r);
+        break;
+      default:
+        break;
+    }
+  });
+}
 
-  // 4. Balance-sheet net: the 110 rows of the budget kubun hold the net of the
-  // balance-sheet budgets (none are loaded, so 0), not the actual net.
-  {
-    Acc N(n);
-    forward(rows, [&](Row& r) {
-      if (r.B() != 1) return;
-      if (r.G() == 110)
-        N.giveTo(r);
-      else if (r.A() == 0 && r.C() == 0)
-        N.add(r);
-      else if (r.A() == 0 && r.C() == 1)
-        N.add(r, -1);
-    });
-  }
+// 4. Balance-sheet net: the 110 rows of the budget kubun hold the net of the
+// balance-sheet budgets (none are loaded, so 0), not the actual net.
+void balanceSheetNet(std::vector<Row>& rows, size_t n) {
+  Acc N(n);
+  forward(rows, [&](Row& r) {
+    if (r.B() != 1) return;
+    if (r.G() == 110)
+      N.giveTo(r);
+    else if (r.A() == 0 && r.C() == 0)
+      N.add(r);
+    else if (r.A() == 0 && r.C() == 1)
+      N.add(r, -1);
+  });
+}
 
-  // 5. Minor-account subtotals.
-  {
-    Acc M(n);
-    backward(rows, [&](Row& r) {
-      if (r.A() == 0 && r.E() == 1) M.add(r);
-      if (r.A() == 1) M.giveTo(r), M.clear();
-    });
-  }
+// 5. Minor-account subtotals.
+void minorAccountSubtotals(std::vector<Row>& rows, size_t n) {
+  Acc M(n);
+  backward(rows, [&](Row& r) {
+    if (r.A() == 0 && r.E() == 1) M.add(r);
+    if (r.A() == 1) M.giveTo(r), M.clear();
+  });
+}
 
-  // 6. Subtotals of levels 2 and 3.
-  {
-    Acc Y2(n), Y3(n);
-    backward(rows, [&](Row& r) {
-      const int a = r.A();
-      if (a == 0) Y2.add(r), Y3.add(r);
-      if (a == 2) Y2.giveTo(r), Y2.clear();
-      if (a == 3) Y3.giveTo(r), Y2.clear(), Y3.clear();
-      if (a >= 4 && a <= 8) Y2.clear(), Y3.clear();
-    });
-  }
+// 6. Subtotals of levels 2 and 3.
+void levelSubtotals(std::vector<Row>& rows, size_t n) {
+  Acc Y2(n), Y3(n);
+  backward(rows, [&](Row& r) {
+    const int a = r.A();
+    if (a == 0) Y2.add(r), Y3.add(r);
+    if (a == 2) Y2.giveTo(r), Y2.clear();
+    if (a == 3) Y3.giveTo(r), Y2.clear(), Y3.clear();
+    if (a >= 4 && a <= 8) Y2.clear(), Y3.clear();
+  });
+}
 
-  // 7. Block (V), side (W) and income-and-expenditure (R) totals.
-  {
-    Acc V(n), W(n), R(n);
-    forward(rows, [&](Row& r) {
-      const int a = r.A();
-      if (a == 6 || a == 7 || a == 8) V.clear(), R.clear();
-      if (a == 51) R.giveTo(r), R.clear();
-      if (a == 5) W.giveTo(r), W.clear(), V.clear();
-      if (a == 4) {
-        V.giveTo(r), V.clear();
-        if (r.B() == 1 && r.C() == 0) W.clear();
-      }
-      if (a == 0) {
-        V.add(r), W.add(r);
-        if (r.B() == 2) R.add(r);
-      }
-    });
-  }
+// 7. Block (V), side (W) and income-and-expenditure (R) totals.
+void blockSideAndIncomeTotals(std::vector<Row>& rows, size_t n) {
+  Acc V(n), W(n), R(n);
+  forward(rows, [&](Row& r) {
+    const int a = r.A();
+    if (a == 6 || a == 7 || a == 8) V.clear(), R.clear();
+    if (a == 51) R.giveTo(r), R.clear();
+    if (a == 5) W.giveTo(r), W.clear(), V.clear();
+    if (a == 4) {
+      V.giveTo(r), V.clear();
+      if (r.B() == 1 && r.C() == 0) W.clear();
+    }
+    if (a == 0) {
+      V.add(r), W.add(r);
+      if (r.B() == 2) R.add(r);
+    }
+  });
+}
 
-  // 8. Income-and-expenditure differences, afresh in each kubun.
-  {
-    Acc D8(n), D7(n), D6(n);
-    int kubun = -1;
-    forward(rows, [&](Row& r) {
-      if (r.B() != 2) return;
-      if (r.kubun != kubun) {
-        kubun = r.kubun;
-        D8.clear(), D7.clear(), D6.clear();
-      }
-      const int a = r.A();
-      if (a == 0 && r.C() == 1) D8.add(r), D7.add(r), D6.add(r);
-      if (a == 0 && r.C() == 0) D8.add(r, -1), D7.add(r, -1), D6.add(r, -1);
-      if (a == 8) D8.giveTo(r), D7.clear(), D6.clear();
-      if (a == 7) D7.giveTo(r), D6.clear();
-      if (a == 6) D6.giveTo(r), D6.clear();
-    });
-  }
+// 8. Income-and-expenditure differences, afresh in each kubun.
+void incomeExpenditureDifferences(std::vector<Row>& rows, size_t n) {
+  Acc D8(n), D7(n), D6(n);
+  int kubun = -1;
+  forward(rows, [&](Row& r) {
+    if (r.B() != 2) return;
+    if (r.kubun != kubun) {
+      kubun = r.kubun;
+      D8.clear(), D7.clear(), D6.clear();
+    }
+    const int a = r.A();
+    if (a == 0 && r.C() == 1) D8.add(r), D7.add(r), D6.add(r);
+    if (a == 0 && r.C() == 0) D8.add(r, -1), D7.add(r, -1), D6.add(r, -1);
+    if (a == 8) D8.giveTo(r), D7.clear(), D6.clear();
+    if (a == 7) D7.giveTo(r), D6.clear();
+    if (a == 6) D6.giveTo(r), D6.clear();
+  });
+}
 
-  // 9. Copy 130 ← 131 (the nearest 131 row after it).
-  {
-    Acc c131(n);
-    backward(rows, [&](Row& r) {
-      if (r.G() == 131) c131.store(r);
-      if (r.G() == 130) c131.giveTo(r);
-    });
-  }
+// 9. Copy 130 ← 131 (the nearest 131 row after it).
+void copy131Into130(std::vector<Row>& rows, size_t n) {
+  Acc c131(n);
+  backward(rows, [&](Row& r) {
+    if (r.G() == 131) c131.store(r);
+    if (r.G() == 130) c131.giveTo(r);
+  });
+}
 
-  // 10. Net rows of the link code 100 (actual rows only).
-  {
-    Acc T(n), Tc(n), Td(n);
-    forward(rows, [&](Row& r) {
-      if (r.kubun != 1 || r.H() != 100) return;
-      const int a = r.A();
-      if (a == 0 && r.C() == 1) Tc.add(r), T.add(r);
-      if (a == 0 && r.C() == 0) Td.add(r), T.add(r, -1);
-      if (a == 6) T.giveTo(r);
-      if (a == 4 && r.C() == 1) Tc.giveTo(r);
-      if (a == 4 && r.C() == 0) Td.giveTo(r);
-    });
-  }
+// 10. Net rows of the link code 100 (actual rows only).
+void linkCode100Nets(std::vector<Row>& rows, size_t n) {
+  Acc T(n), Tc(n), Td(n);
+  forward(rows, [&](Row& r) {
+    if (r.kubun != 1 || r.H() != 100) return;
+    const int a = r.A();
+    if (a == 0 && r.C() == 1) Tc.add(r), T.add(r);
+    if (a == 0 && r.C() == 0) Td.add(r), T.add(r, -1);
+    if (a == 6) T.giveTo(r);
+    if (a == 4 && r.C() == 1) Tc.giveTo(r);
+    if (a == 4 && r.C() == 0) Td.giveTo(r);
+  });
+}
 
-  // 11. The rows 152 and 153 of the actual figures, as the trial balance
-  // derives them: 152 the last 151 row plus the last 111 row before it, 153
-  // the last 150 row less the last 151 row. Budgets stay as the walks left them.
-  {
-    Row r150, r151, r111;
-    for (Row* r : {&r150, &r151, &r111}) r->m.assign(n, Money());
-    forward(rows, [&](Row& r) {
-      if (r.kubun != 1) return;
-      const int g = r.G();
-      if (g == 150) r150 = r;
-      if (g == 151) r151 = r;
-      if (g == 111) r111 = r;
-      if (g == 152 || g == 153) {
-        Acc sum(n);
-        sum.add(g == 152 ? r151 : r150);
-        sum.add(g == 152 ? r111 : r151, g == 152 ? 1 : -1);
-        sum.giveTo(r);
-      }
-    });
-  }
+// 11. The rows 152 and 153 of the actual figures, as the trial balance
+// derives them: 152 the last 151 row plus the last 111 row before it, 153
+// the last 150 row less the last 151 row. Budgets stay as the walks left them.
+void rows152And153(std::vector<Row>& rows, size_t n) {
+  Row r150, r151, r111;
+  for (Row* r : {&r150, &r151, &r111}) r->m.assign(n, Money());
+  forward(rows, [&](Row& r) {
+    if (r.kubun != 1) return;
+    const int g = r.G();
+    if (g == 150) r150 = r;
+    if (g == 151) r151 = r;
+    if (g == 111) r111 = r;
+    if (g == 152 || g == 153) {
+      Acc sum(n);
+      sum.add(g == 152 ? r151 : r150);
+      sum.add(g == 152 ? r111 : r151, g == 152 ? 1 : -1);
+      sum.giveTo(r);
+    }
+  });
+}
 
-  // 12. The total row 88888: the sum of the two rows directly before it.
+// 12. The total row 88888: the sum of the two rows directly before it.
+void totalRows88888(std::vector<Row>& rows, size_t n) {
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].code != QLatin1String("88888")) continue;
     Acc sum(n);
     for (size_t back = 1; back <= 2 && back <= i; ++back) sum.add(rows[i - back]);
     sum.giveTo(rows[i]);
   }
+}
+
+// The totals of one kubun's rows (the actual figures, the budget or the
+// next-year budget), each money column as the trial balance of its department
+// forms them on the same rows: no walk runs on from one kubun into the next.
+void levelTotals(std::vector<Row>& rows, size_t n) {
+  classLevelTotals(rows, n);
+  copyFromFollowingRows(rows, n);
+  balanceSheetNet(rows, n);
+  minorAccountSubtotals(rows, n);
+  levelSubtotals(rows, n);
+  blockSideAndIncomeTotals(rows, n);
+  incomeExpenditureDifferences(rows, n);
+  copy131Into130(rows, n);
+  linkCode100Nets(rows, n);
+  rows152And153(rows, n);
+  totalRows88888(rows, n);
 }
 
 }  // namespace

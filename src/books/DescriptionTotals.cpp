@@ -43,6 +43,55 @@ void createTables() {
 QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 QVariant amountOrNull(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
 
+// The names of the work accounts by code; side: the normal side of the chosen
+// account (1 credit).
+QHash<QString, QString> accountNames(const QString& accountCode, int& side) {
+  QHash<QString, QString> names;
+  db::Query q(db::WWW);
+  q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                    .arg(wk::code.sql(), wk::科目名.sql(), wk::FlgC.sql(), wk::kTable.sql()));
+  while (q.next()) {
+    const QString code = q.value(0).toString();
+    names.insert(code, q.value(1).toString());
+    if (code == accountCode) side = q.value(2).toInt() == 1 ? 1 : 0;
+  }
+  return names;
+}
+
+// The work journal's lines naming the account (bound twice) on either side; a
+// summary department leaves out the lines its own lines stand for.
+QString linesSql() {
+  QString sql =
+      QStringLiteral(
+          "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8 FROM %9 d WHERE (d.%4 = "
+          "? OR d.%5 = ?)")
+          .arg(jr::SNo.sql(), jr::Sub_No.sql(), jr::hizuke.sql(), jr::Lcode.sql(), jr::Rcode.sql(),
+               jr::Lkingaku.sql(), jr::Rkingaku.sql(), jr::tekiyou1.sql(), jr::kTable.sql());
+  if (DM().BumonMode == 0) {
+    sql += QStringLiteral(
+               " AND NOT (COALESCE(d.%1, 0) <> 0 AND (d.%1 = 999 OR EXISTS (SELECT 1 FROM %2 z "
+               "WHERE z.%3 = d.%3 AND z.%4 = d.%4 AND COALESCE(z.%1, 0) = 0)))")
+               .arg(jr::FlgT.sql(), jr::kTable.sql(), jr::SNo.sql(), jr::Sub_No.sql());
+  }
+  sql += QStringLiteral(" ORDER BY d.%1, d.%2, d.%3")
+             .arg(jr::SNo.sql(), jr::Sub_No.sql(), jr::FlgT.sql());
+  return sql;
+}
+
+// One row of Wktbl4 per description key, with its balance on the account's side.
+void writeTotals(const QMap<QString, Total>& totals, int side) {
+  db::Query ins(db::WWW);
+  ins.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
+                         .arg(w4::kTable.sql(), core::tables::sqlList(w4::kColumns)));
+  for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
+    const Total& t = it.value();
+    const qint64 zandaka = side == 0 ? checked::sub(checked::add(t.kurikoshi, t.lkin), t.rkin)
+                                     : checked::add(checked::sub(t.kurikoshi, t.lkin), t.rkin);
+    ins.bindAll({textOrNull(it.key()), t.kurikoshi, t.lkin, t.rkin, zandaka, t.kensu});
+    ins.execOrThrow();
+  }
+}
+
 }  // namespace
 
 QString keyOf(const QString& tekiyou1) {
@@ -58,36 +107,12 @@ void build(const QString& accountCode) {
   const QDate E = db::dateFromSql(record.value(head::至期日.name()));
 
   // Names of the work accounts and the chosen account's normal side.
-  QHash<QString, QString> names;
   int side = 0;
-  {
-    db::Query q(db::WWW);
-    q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4")
-                      .arg(wk::code.sql(), wk::科目名.sql(), wk::FlgC.sql(), wk::kTable.sql()));
-    while (q.next()) {
-      const QString code = q.value(0).toString();
-      names.insert(code, q.value(1).toString());
-      if (code == accountCode) side = q.value(2).toInt() == 1 ? 1 : 0;
-    }
-  }
+  const QHash<QString, QString> names = accountNames(accountCode, side);
 
   createTables();
 
-  QString sql =
-      QStringLiteral(
-          "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8 FROM %9 d WHERE (d.%4 = "
-          "? OR d.%5 = ?)")
-          .arg(jr::SNo.sql(), jr::Sub_No.sql(), jr::hizuke.sql(), jr::Lcode.sql(), jr::Rcode.sql(),
-               jr::Lkingaku.sql(), jr::Rkingaku.sql(), jr::tekiyou1.sql(), jr::kTable.sql());
-  if (DM().BumonMode == 0) {
-    sql += QStringLiteral(
-               " AND NOT (COALESCE(d.%1, 0) <> 0 AND (d.%1 = 999 OR EXISTS (SELECT 1 FROM %2 z "
-               "WHERE z.%3 = d.%3 AND z.%4 = d.%4 AND COALESCE(z.%1, 0) = 0)))")
-               .arg(jr::FlgT.sql(), jr::kTable.sql(), jr::SNo.sql(), jr::Sub_No.sql());
-  }
-  sql += QStringLiteral(" ORDER BY d.%1, d.%2, d.%3")
-             .arg(jr::SNo.sql(), jr::Sub_No.sql(), jr::FlgT.sql());
-
+  const QString sql = linesSql();
   QMap<QString, Total> totals;
   db::Transaction tx(db::WWW);
   db::Query detail(db::WWW);
@@ -130,16 +155,7 @@ void build(const QString& accountCode) {
     }
   }
 
-  db::Query ins(db::WWW);
-  ins.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
-                         .arg(w4::kTable.sql(), core::tables::sqlList(w4::kColumns)));
-  for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
-    const Total& t = it.value();
-    const qint64 zandaka = side == 0 ? checked::sub(checked::add(t.kurikoshi, t.lkin), t.rkin)
-                                     : checked::add(checked::sub(t.kurikoshi, t.lkin), t.rkin);
-    ins.bindAll({textOrNull(it.key()), t.kurikoshi, t.lkin, t.rkin, zandaka, t.kensu});
-    ins.execOrThrow();
-  }
+  writeTotals(totals, side);
   tx.commit();
 }
 

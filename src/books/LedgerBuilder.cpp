@@ -304,6 +304,141 @@ class RowSink {
   bool stopped_ = false;
 };
 
+namespace {
+
+// The rows of one ledger as they are made: the running balance, the sums of
+// the month and of the period.
+class LedgerRows {
+ public:
+  LedgerRows(RowSink& out, const Names& names, const QString& code, const QString& hojo,
+             bool subAccount, bool credit, qint64 opening)
+      : out_(out),
+        names_(names),
+        bumonmei_(textCell(code + hojo)),
+        code_(code.toStdString()),
+        hojo_(hojo.toStdString()),
+        subAccount_(subAccount),
+        credit_(credit),
+        balance_(opening),
+        compoundCell_(textCell(kCompound)) {}
+
+  // The carry-forward row of the opening balance (SNo 0).
+  void carryForward(const QString& text, const QVariant& opening) {
+    row_ = out_.newRow();
+    row_[cell(wt::SNo)].setInteger(0);
+    row_[cell(wt::tekiyou1)] = db::Cell::of(db::textToSql(text, 50));
+    row_[cell(wt::zandaka)] = db::Cell::of(opening);
+    row_[cell(wt::Bumonmei)] = bumonmei_;
+  }
+
+  void subtotal(qint64 sNo, int month) {
+    row_ = out_.newRow();
+    row_[cell(wt::SNo)].setInteger(sNo);
+    row_[cell(wt::tekiyou1)] = textCell(monthSubtotalText(month));
+    row_[cell(wt::Lkingaku)].setInteger(monthDebit_);
+    row_[cell(wt::Rkingaku)].setInteger(monthCredit_);
+    row_[cell(wt::zandaka)].setInteger(balance_);
+    row_[cell(wt::Flg)].setInteger(1);
+    row_[cell(wt::Bumonmei)] = bumonmei_;
+  }
+
+  void newMonth() { monthDebit_ = monthCredit_ = 0; }
+
+  // The row of a shown journal line; the balance shows unless the line
+  // following it has the same date.
+  void line(const JournalLine& x, qint64 sNo, const std::string& date, bool showDate,
+            const JournalLine* following) {
+    using T = JournalLine;
+    row_ = out_.newRow();
+    row_[cell(wt::SNo)].setInteger(sNo);
+    row_[cell(wt::Denpyou_No)].setInteger(x.sNo);
+    if (showDate) setText(row_[cell(wt::hizuke)], date);
+    setText(row_[cell(wt::tekiyou1)], x.text(T::Tekiyou1), 50, true);
+    setText(row_[cell(wt::tekiyou2)], x.text(T::Tekiyou2), 50, true);
+    std::optional<qint64> debit, credit;
+    const bool compound = x.lkingaku() != x.rkingaku();
+    const std::string_view lcode = x.text(T::Lcode), rcode = x.text(T::Rcode);
+    const std::string_view lhcode = x.text(T::LHcode), rhcode = x.text(T::RHcode);
+    const bool ownDebit = lcode == code_ && (!subAccount_ || lhcode == hojo_);
+    const bool ownCredit = rcode == code_ && (!subAccount_ || rhcode == hojo_);
+    const db::Cell& lhname = names_.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
+    const db::Cell& rhname = names_.subOf(rcode, x.rcodeNull(), rhcode, x.rhcodeNull());
+    if (ownDebit) {
+      debit = x.lkingaku();
+      row_[cell(wt::Ahojokamoku)] = lhname;
+      row_[cell(wt::Bhojokamoku)] = rhname;
+      counter(compound, rcode, x.rcodeNull());
+    }
+    if (ownCredit) {
+      credit = x.rkingaku();
+      row_[cell(wt::Ahojokamoku)] = rhname;
+      row_[cell(wt::Bhojokamoku)] = lhname;
+      counter(compound, lcode, x.lcodeNull());
+    }
+    setMoney(row_[cell(wt::Lkingaku)], debit);
+    setMoney(row_[cell(wt::Rkingaku)], credit);
+    const qint64 d = debit.value_or(0), c = credit.value_or(0);
+    checked::addTo(balance_, credit_ ? checked::sub(c, d) : checked::sub(d, c));
+    const bool sameDateNext = following && dateOf(following->text(T::Hizuke)) == date;
+    if (!sameDateNext) row_[cell(wt::zandaka)].setInteger(balance_);
+    setMoney(row_[cell(wt::Sub_No)], x.subNo());
+    row_[cell(wt::Bumonmei)] = bumonmei_;
+    const std::optional<qint64> zei = x.lflgS() ? x.lflgS() : x.rflgS();
+    if (zei) setText(row_[cell(wt::zei)], std::to_string(*zei));
+    setMoney(row_[cell(wt::FlgT)], x.flgT());
+    setMoney(row_[cell(wt::FlgU)], x.flgU());
+    checked::addTo(monthDebit_, d);
+    checked::addTo(monthCredit_, c);
+    checked::addTo(totalDebit_, d);
+    checked::addTo(totalCredit_, c);
+    ++count_;
+  }
+
+  void total(qint64 sNo) {
+    row_ = out_.newRow();
+    row_[cell(wt::SNo)].setInteger(sNo);
+    row_[cell(wt::tekiyou1)] = textCell(kTotal);
+    row_[cell(wt::Lkingaku)].setInteger(totalDebit_);
+    row_[cell(wt::Rkingaku)].setInteger(totalCredit_);
+    row_[cell(wt::zandaka)].setInteger(balance_);
+    row_[cell(wt::Bumonmei)] = bumonmei_;
+  }
+
+  void giveFigures(Figures& figures) const {
+    figures.count = count_;
+    figures.debit = totalDebit_;
+    figures.credit = totalCredit_;
+    figures.balance = balance_;
+  }
+
+ private:
+  // The counter account of the row: 諸口 for a compound line.
+  void counter(bool compound, std::string_view counterCode, bool counterNull) {
+    if (compound) {
+      row_[cell(wt::aitekamoku)] = compoundCell_;
+      row_[cell(wt::aiteCode)].kind = db::Cell::Null;
+    } else {
+      row_[cell(wt::aitekamoku)] = names_.counterOf(counterCode, counterNull);
+      setText(row_[cell(wt::aiteCode)], counterCode, 5);
+    }
+  }
+
+  RowSink& out_;
+  const Names& names_;
+  const db::Cell bumonmei_;
+  const std::string code_;
+  const std::string hojo_;
+  const bool subAccount_;
+  const bool credit_;
+  db::Cell* row_ = nullptr;
+  qint64 balance_;
+  qint64 monthDebit_ = 0, monthCredit_ = 0, totalDebit_ = 0, totalCredit_ = 0;
+  int count_ = 0;
+  const db::Cell compoundCell_;
+};
+
+}  // namespace
+
 struct LedgerBuilder::Ledger {
   QString code;  // the account
   QString hojo;  // the sub-account (sub-account ledgers)
@@ -401,6 +536,86 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
   t.commit();
 }
 
+namespace {
+
+// The statements that insert rows of WTBL2, a few rows a statement, each made
+// when first used.
+class RowStatements {
+ public:
+  RowStatements() : statements_(most_ + 1) {}
+
+  // The rows in cells[0, rows × kWidth).
+  void insert(const db::Cell* cells, std::size_t rows) {
+    for (std::size_t at = 0; at < rows; at += most_) {
+      const std::size_t k = std::min(most_, rows - at);
+      statementOf(k).exec(cells + at * kWidth, k * kWidth);
+    }
+  }
+
+ private:
+  db::CellStatement& statementOf(std::size_t count) {
+    std::unique_ptr<db::CellStatement>& st = statements_[count];
+    if (!st) {
+      QStringList marks, values;
+      for (std::size_t c = 0; c < kWidth; ++c) marks << QStringLiteral("?");
+      const QString one = u'(' + marks.join(u',') + u')';
+      for (std::size_t r = 0; r < count; ++r) values << one;
+      st = std::make_unique<db::CellStatement>(
+          db::WWW,
+          QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+              .arg(wt::kTable.sql(), core::tables::sqlList(wt::kColumns), values.join(u',')));
+    }
+    return *st;
+  }
+
+  const std::size_t most_ = std::max<std::size_t>(1, 500 / kWidth);
+  std::vector<std::unique_ptr<db::CellStatement>> statements_;
+};
+
+}  // namespace
+
+// The rows of the ledgers, made on the worker thread; what goes wrong ends
+// the rows and reaches the writer.
+void LedgerBuilder::makeRows(const std::vector<Ledger>& ledgers, LedgerJournal& journal,
+                             const Names& names, RowSink& rows, Figures& made) {
+  try {
+    if (journal.asRead()) {
+      rows.startLedger(0);
+      bool inOrder = true;
+      const std::function<const JournalLine*()> asRead = [&journal] { return journal.next(); };
+      try {
+        build(ledgers[0], asRead, names, rows, made);
+      } catch (const LedgerJournal::OutOfOrder&) {
+        inOrder = false;
+      } catch (const AmountOverflow&) {
+        inOrder = false;  // the lines in the ledger's order tell
+      }
+      if (!inOrder) {
+        journal.finish();
+        rows.restart();
+        build(ledgers[0], linesIn(journal.linesOf(0)), names, rows, made);
+      }
+    } else {
+      for (std::size_t i = 0; i < ledgers.size(); ++i) {
+        rows.startLedger(int(i));
+        build(ledgers[i], linesIn(journal.linesOf(i)), names, rows, made);
+      }
+    }
+    rows.finish(nullptr);
+  } catch (const RowSink::Stopped&) {
+  } catch (const db::DbError&) {
+    try {
+      rows.finish(std::current_exception(), journal.asRead());
+    } catch (const RowSink::Stopped&) {
+    }
+  } catch (...) {
+    try {
+      rows.finish(std::current_exception());
+    } catch (const RowSink::Stopped&) {
+    }
+  }
+}
+
 // Writes the rows of the ledgers into the prepared WTBL2; false (the rows
 // written void) when the lines taken as read could not be read.
 bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
@@ -408,64 +623,11 @@ bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
   // The rows are made on a worker thread while this one writes them.
   RowSink rows(kWidth);
   Figures made;
-  std::thread maker([&] {
-    try {
-      if (journal.asRead()) {
-        rows.startLedger(0);
-        bool inOrder = true;
-        const std::function<const JournalLine*()> asRead = [&journal] { return journal.next(); };
-        try {
-          build(ledgers[0], asRead, names, rows, made);
-        } catch (const LedgerJournal::OutOfOrder&) {
-          inOrder = false;
-        } catch (const AmountOverflow&) {
-          inOrder = false;  // the lines in the ledger's order tell
-        }
-        if (!inOrder) {
-          journal.finish();
-          rows.restart();
-          build(ledgers[0], linesIn(journal.linesOf(0)), names, rows, made);
-        }
-      } else {
-        for (std::size_t i = 0; i < ledgers.size(); ++i) {
-          rows.startLedger(int(i));
-          build(ledgers[i], linesIn(journal.linesOf(i)), names, rows, made);
-        }
-      }
-      rows.finish(nullptr);
-    } catch (const RowSink::Stopped&) {
-    } catch (const db::DbError&) {
-      try {
-        rows.finish(std::current_exception(), journal.asRead());
-      } catch (const RowSink::Stopped&) {
-      }
-    } catch (...) {
-      try {
-        rows.finish(std::current_exception());
-      } catch (const RowSink::Stopped&) {
-      }
-    }
-  });
+  std::thread maker([&] { makeRows(ledgers, journal, names, rows, made); });
   bool readAgain = false;
   try {
     // Written straight from the batches, a few rows a statement.
-    const std::size_t width = kWidth;
-    const std::size_t most = std::max<std::size_t>(1, 500 / width);
-    std::vector<std::unique_ptr<db::CellStatement>> statements(most + 1);
-    const auto statementOf = [&](std::size_t count) -> db::CellStatement& {
-      std::unique_ptr<db::CellStatement>& st = statements[count];
-      if (!st) {
-        QStringList marks, values;
-        for (std::size_t c = 0; c < width; ++c) marks << QStringLiteral("?");
-        const QString one = u'(' + marks.join(u',') + u')';
-        for (std::size_t r = 0; r < count; ++r) values << one;
-        st = std::make_unique<db::CellStatement>(
-            db::WWW,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                .arg(wt::kTable.sql(), core::tables::sqlList(wt::kColumns), values.join(u',')));
-      }
-      return *st;
-    };
+    RowStatements statements;
     for (;;) {
       RowSink::Batch b = rows.next();
       if (b.restart) prepareTable(subAccounts);
@@ -476,11 +638,7 @@ bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
         s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
         if (beforeLedger) beforeLedger();
       }
-      const std::size_t n = b.used / width;
-      for (std::size_t at = 0; at < n; at += most) {
-        const std::size_t k = std::min(most, n - at);
-        statementOf(k).exec(b.cells.data() + at * width, k * width);
-      }
+      statements.insert(b.cells.data(), b.used / kWidth);
       if (b.error && b.readAgain) {
         readAgain = true;
         break;
@@ -599,19 +757,9 @@ Figures LedgerBuilder::HojoMotoMake() {
 
 void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine*()>& nextLine,
                           const Names& names, RowSink& out, Figures& figures) {
-  using T = JournalLine;
-  const db::Cell bumonmei = textCell(l.code + l.hojo);
-  const std::string code = l.code.toStdString();
-  const std::string hojo = l.hojo.toStdString();
-  db::Cell* row = nullptr;
-  qint64 balance = l.opening.isNull() ? 0 : l.opening.toLongLong();
-  if (!l.carryText.isEmpty()) {
-    row = out.newRow();
-    row[cell(wt::SNo)].setInteger(0);
-    row[cell(wt::tekiyou1)] = db::Cell::of(db::textToSql(l.carryText, 50));
-    row[cell(wt::zandaka)] = db::Cell::of(l.opening);
-    row[cell(wt::Bumonmei)] = bumonmei;
-  }
+  LedgerRows rows(out, names, l.code, l.hojo, l.subAccount, l.credit,
+                  l.opening.isNull() ? 0 : l.opening.toLongLong());
+  if (!l.carryText.isEmpty()) rows.carryForward(l.carryText, l.opening);
 
   const auto shown = [this](const JournalLine& x) {
     if (o_.mikessaiMode == 1 && x.flgV() == 1) return false;
@@ -621,107 +769,32 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
   };
 
   qint64 k = 1;
-  qint64 monthDebit = 0, monthCredit = 0, totalDebit = 0, totalCredit = 0;
-  int count = 0;
   int lastMonth = 0;
   bool anyShown = false;
   std::string lastDate;
-  const auto subtotal = [&](qint64 sNo, int month) {
-    row = out.newRow();
-    row[cell(wt::SNo)].setInteger(sNo);
-    row[cell(wt::tekiyou1)] = textCell(monthSubtotalText(month));
-    row[cell(wt::Lkingaku)].setInteger(monthDebit);
-    row[cell(wt::Rkingaku)].setInteger(monthCredit);
-    row[cell(wt::zandaka)].setInteger(balance);
-    row[cell(wt::Flg)].setInteger(1);
-    row[cell(wt::Bumonmei)] = bumonmei;
-  };
-  const db::Cell compoundCell = textCell(kCompound);
-
   // Each line with the one after it (the balance shows on the last of a date).
   qint64 r = 0;
   for (const JournalLine *line = nextLine(), *following = nullptr; line; line = following, ++r) {
     following = nextLine();
     const JournalLine& x = *line;
     if (!shown(x)) continue;
-    const std::string date = dateOf(x.text(T::Hizuke));
+    const std::string date = dateOf(x.text(JournalLine::Hizuke));
     const int month = monthOf(date);
     if (anyShown && month != lastMonth) {
-      subtotal(k + r, lastMonth);
+      rows.subtotal(k + r, lastMonth);
       ++k;
-      monthDebit = monthCredit = 0;
+      rows.newMonth();
     }
     ++k;
-    row = out.newRow();
-    row[cell(wt::SNo)].setInteger(k + r);
-    row[cell(wt::Denpyou_No)].setInteger(x.sNo);
-    if (!anyShown || date != lastDate) setText(row[cell(wt::hizuke)], date);
-    setText(row[cell(wt::tekiyou1)], x.text(T::Tekiyou1), 50, true);
-    setText(row[cell(wt::tekiyou2)], x.text(T::Tekiyou2), 50, true);
-    std::optional<qint64> debit, credit;
-    const bool compound = x.lkingaku() != x.rkingaku();
-    const std::string_view lcode = x.text(T::Lcode), rcode = x.text(T::Rcode);
-    const std::string_view lhcode = x.text(T::LHcode), rhcode = x.text(T::RHcode);
-    const bool ownDebit = lcode == code && (!l.subAccount || lhcode == hojo);
-    const bool ownCredit = rcode == code && (!l.subAccount || rhcode == hojo);
-    const auto counter = [&](std::string_view counterCode, bool counterNull) {
-      if (compound) {
-        row[cell(wt::aitekamoku)] = compoundCell;
-        row[cell(wt::aiteCode)].kind = db::Cell::Null;
-      } else {
-        row[cell(wt::aitekamoku)] = names.counterOf(counterCode, counterNull);
-        setText(row[cell(wt::aiteCode)], counterCode, 5);
-      }
-    };
-    const db::Cell& lhname = names.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
-    const db::Cell& rhname = names.subOf(rcode, x.rcodeNull(), rhcode, x.rhcodeNull());
-    if (ownDebit) {
-      debit = x.lkingaku();
-      row[cell(wt::Ahojokamoku)] = lhname;
-      row[cell(wt::Bhojokamoku)] = rhname;
-      counter(rcode, x.rcodeNull());
-    }
-    if (ownCredit) {
-      credit = x.rkingaku();
-      row[cell(wt::Ahojokamoku)] = rhname;
-      row[cell(wt::Bhojokamoku)] = lhname;
-      counter(lcode, x.lcodeNull());
-    }
-    setMoney(row[cell(wt::Lkingaku)], debit);
-    setMoney(row[cell(wt::Rkingaku)], credit);
-    const qint64 d = debit.value_or(0), c = credit.value_or(0);
-    checked::addTo(balance, l.credit ? checked::sub(c, d) : checked::sub(d, c));
-    const bool sameDateNext = following && dateOf(following->text(T::Hizuke)) == date;
-    if (!sameDateNext) row[cell(wt::zandaka)].setInteger(balance);
-    setMoney(row[cell(wt::Sub_No)], x.subNo());
-    row[cell(wt::Bumonmei)] = bumonmei;
-    const std::optional<qint64> zei = x.lflgS() ? x.lflgS() : x.rflgS();
-    if (zei) setText(row[cell(wt::zei)], std::to_string(*zei));
-    setMoney(row[cell(wt::FlgT)], x.flgT());
-    setMoney(row[cell(wt::FlgU)], x.flgU());
-    checked::addTo(monthDebit, d);
-    checked::addTo(monthCredit, c);
-    checked::addTo(totalDebit, d);
-    checked::addTo(totalCredit, c);
-    ++count;
+    rows.line(x, k + r, date, !anyShown || date != lastDate, following);
     anyShown = true;
     lastMonth = month;
     lastDate.assign(date);
   }
   const qint64 n = r;
-  subtotal(k + n, anyShown ? lastMonth : 0);
-  row = out.newRow();
-  row[cell(wt::SNo)].setInteger(k + n + 1);
-  row[cell(wt::tekiyou1)] = textCell(kTotal);
-  row[cell(wt::Lkingaku)].setInteger(totalDebit);
-  row[cell(wt::Rkingaku)].setInteger(totalCredit);
-  row[cell(wt::zandaka)].setInteger(balance);
-  row[cell(wt::Bumonmei)] = bumonmei;
-
-  figures.count = count;
-  figures.debit = totalDebit;
-  figures.credit = totalCredit;
-  figures.balance = balance;
+  rows.subtotal(k + n, anyShown ? lastMonth : 0);
+  rows.total(k + n + 1);
+  rows.giveFigures(figures);
 }
 
 }  // namespace books

@@ -104,6 +104,8 @@ class LedgerBuilder {
   void buildAll(const std::vector<Ledger>& ledgers, bool subAccounts, Figures& figures);
   bool write(const std::vector<Ledger>& ledgers, bool subAccounts, LedgerJournal& journal,
              const struct Names& names, Figures& figures);
+  void makeRows(const std::vector<Ledger>& ledgers, LedgerJournal& journal,
+                const struct Names& names, class RowSink& rows, Figures& made);
   void build(const Ledger& ledger, const std::function<const JournalLine*()>& nextLine,
              const struct Names& names, class RowSink& out, Figures& figures);
 

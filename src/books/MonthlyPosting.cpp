@@ -290,6 +290,284 @@ void markRows(std::vector<Row>& rows, int n) {
   }
 }
 
+// The posting of the journal lines on the account table, by code: the
+// account's own row, its mirror rows, the linked income-and-expenditure row
+// and the rows a sub-account redirects to.
+class AccountPosting {
+ public:
+  explicit AccountPosting(std::vector<Row>& rows) : rows_(rows), target_(27) {
+    for (size_t i = 0; i < rows.size(); ++i) index_.emplace(rows[i].code, i);
+    // Brought forward from the work chart, by code; the redirect targets.
+    {
+      db::ForwardReader k(db::WWW, QStringLiteral("SELECT %1, %2 FROM %3")
+                                       .arg(wk::code.sql(), wk::前残高.sql(), wk::kTable.sql()));
+      while (k.next()) {
+        const auto it = index_.find(std::string(k.text(0)));
+        if (it != index_.end()) rows[it->second].zen = fromReader(k, 1);
+      }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int g = rows[i].flgG;
+      if (g >= 921 && g <= 926) target_[size_t(g - 900)] = i;
+      if (rows[i].flgB == 1 && rows[i].flgC == 1 && g >= 901 && g <= 919)
+        target_[size_t(g - 900)] = i;
+    }
+    // The mirror rows (balance sheet, FlgG 12, 13, 14) and the linked income
+    // and expenditure rows (the first FlgB 2 row of a side and link code), as
+    // the computation of the period posts them.
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Row& r = rows[i];
+      if (r.flgB == 1 && r.flgG >= 12 && r.flgG <= 14) mirrors_[r.flgG - 12].push_back(i);
+      if (r.flgB == 2) linked_.emplace(linkKey(r.flgC, r.flgH), i);
+    }
+  }
+
+  // One line in month column c; false at a sub-account code out of range
+  // (what the line's debit side posted stays, its credit side is not posted).
+  bool postLine(const Posting::Line& l, size_t c) {
+    const int dG = flgGOf(l.lcode), cG = flgGOf(l.rcode);
+    if (const auto it = index_.find(l.lcode); it != index_.end()) {
+      Row& row = rows_[it->second];
+      const qint64 amount = row.flgC == 1 ? checked::neg(l.l) : l.l;
+      add(row.cells[c], amount);
+      if (row.flgG >= 2 && row.flgG <= 4 && cG != row.flgG + 10) mirror(row.flgG, c, 0, l.l);
+      if (cG == 1 && row.flgB == 1 && row.flgH != 0) link(0, row.flgH, c, l.l);
+      bool ok = true;
+      if (row.flgG == 11) ok = redirect(l.lh, 921, 926, c, amount);
+      if (row.flgG == 920) ok = redirect(l.lh, 901, 919, c, amount);
+      if (!ok) return false;
+    }
+    if (const auto it = index_.find(l.rcode); it != index_.end()) {
+      Row& row = rows_[it->second];
+      const qint64 amount = row.flgC == 1 ? l.r : checked::neg(l.r);
+      add(row.cells[c], amount);
+      if (row.flgG >= 2 && row.flgG <= 4 && dG != row.flgG + 10) mirror(row.flgG, c, l.r, 0);
+      if (dG == 1 && row.flgB == 1 && row.flgH != 0) link(1, row.flgH, c, l.r);
+      if (row.flgG == 11 && !redirect(l.rh, 921, 926, c, amount)) return false;
+    }
+    return true;
+  }
+
+ private:
+  static qint64 linkKey(int c, int h) { return (qint64(c) << 32) ^ qint64(quint32(h)); }
+
+  // A debit (credit) of an account with FlgG 2, 3 or 4 is a credit (debit) of
+  // its mirror rows, on each row's own side.
+  void mirror(int g, size_t c, qint64 debit, qint64 credit) {
+    for (size_t i : mirrors_[g - 2]) {
+      Row& m = rows_[i];
+      if (m.flgC == 0) add(m.cells[c], debit - credit);
+      if (m.flgC == 1) add(m.cells[c], credit - debit);
+    }
+  }
+  void link(int side, int h, size_t c, qint64 amount) {
+    if (const auto it = linked_.find(linkKey(side, h)); it != linked_.end())
+      add(rows_[it->second].cells[c], amount);
+  }
+  int flgGOf(const std::string& code) const {
+    const auto it = index_.find(code);
+    return it == index_.end() ? 0 : rows_[it->second].flgG;
+  }
+  bool redirect(const std::string& sub, int low, int high, size_t c, qint64 amount) {
+    bool ok = false;
+    int no = QString::fromStdString(sub).trimmed().toInt(&ok);
+    if (!ok) no = 0;
+    if (no < low || no > high) return false;
+    if (const auto t = target_[size_t(no - 900)]) add(rows_[*t].cells[c], amount);
+    return true;
+  }
+
+  std::vector<Row>& rows_;
+  std::unordered_map<std::string, size_t> index_;
+  std::vector<std::optional<size_t>> target_;  // by system code 900 + i
+  std::vector<size_t> mirrors_[3];
+  std::unordered_map<qint64, size_t> linked_;
+};
+
+// Net rows of both statements.
+void netRows(std::vector<Row>& rows, int n) {
+  for (int m = 0; m < n; ++m) {
+    qint64 bs = 0, pl = 0;
+    for (const Row& r : rows) {
+      if (r.flgA != QLatin1String("0")) continue;
+      const qint64 v = val(r.cells[size_t(m)]);
+      if (r.flgB == 1) checked::addTo(bs, r.flgC == 0 ? v : (r.flgC == 1 ? checked::neg(v) : 0));
+      if (r.flgB == 2) {
+        if (r.flgC == 1 || r.flgG == 119)
+          checked::addTo(pl, v);
+        else if (r.flgC == 0)
+          checked::subFrom(pl, v);
+      }
+    }
+    for (Row& r : rows) {
+      if (r.flgG == 110) r.cells[size_t(m)] = bs;
+      if (r.flgG == 120) r.cells[size_t(m)] = pl;
+    }
+  }
+}
+
+// The carry of the movements: each month's 112 rows take the balance brought
+// into the month, which adds to the last 111 row.
+void carryForward(std::vector<Row>& rows, int n) {
+  qint64 carried = 0;
+  for (int m = 0; m < n; ++m) {
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      if (it->flgG == 111) carried = m == 0 ? val(it->zen) : val(it->cells[size_t(m - 1)]);
+      if (it->flgG == 112) it->cells[size_t(m)] = carried;
+    }
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      if (it->flgG != 111) continue;
+      add(it->cells[size_t(m)], carried);
+      break;
+    }
+  }
+}
+
+// Brought forward from the work fund-flow lines, by code (the first of a code).
+void readFundFlowOpenings(std::vector<Row>& rows) {
+  std::unordered_map<std::string, Cell> zen;
+  db::ForwardReader k(
+      db::WWW, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                   .arg(wk2::code.sql(), wk2::前残高.sql(), wk2::kTable.sql(), wk2::SNo.sql()));
+  while (k.next()) zen.emplace(std::string(k.text(0)), fromReader(k, 1));
+  for (Row& r : rows) {
+    const auto it = zen.find(r.code);
+    r.zen = it == zen.end() ? Cell() : it->second;
+  }
+}
+
+// The posting of the journal lines on the fund-flow table: each side of a line
+// on the fund-flow line of its side and code, or on the one its link number
+// names.
+class FundFlowPosting {
+ public:
+  explicit FundFlowPosting(std::vector<Row>& rows) : rows_(rows) {
+    // Lines by side and code; the first line of each link number in side and
+    // code order.
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      if (rows[a].flgC != rows[b].flgC) return rows[a].flgC < rows[b].flgC;
+      return rows[a].code < rows[b].code;
+    });
+    for (size_t i : order) {
+      if (rows[i].flgC == 0 || rows[i].flgC == 1) side_[rows[i].flgC].emplace(rows[i].code, i);
+      byLink_.emplace(rows[i].flgH, i);
+    }
+    // The flags of the work chart's accounts.
+    db::ForwardReader k(db::WWW, QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6")
+                                     .arg(wk::code.sql(), wk::FlgG.sql(), wk::FlgH.sql(),
+                                          wk::FlgB.sql(), wk::FlgC.sql(), wk::kTable.sql()));
+    while (k.next())
+      chart_.emplace(std::string(k.text(0)),
+                     Flags{k.isNull(1) ? QString() : QString::number(k.integer(1)),
+                           int(k.integer(2)), int(k.integer(3)), int(k.integer(4))});
+  }
+
+  // One line in month column c.
+  void postLine(const Posting::Line& l, size_t c) {
+    bool d = l.l != l.r;
+    const Flags& L = flagsOf(l.lcode);
+    const Flags& R = flagsOf(l.rcode);
+    QString sideL, sideR;
+    if (!l.lcode.empty()) {
+      if (line(0, l.lcode))
+        sideL = QStringLiteral("0");
+      else if (line(1, l.lcode))
+        sideL = QStringLiteral("1");
+    }
+    if (line(1, l.rcode))
+      sideR = QStringLiteral("1");
+    else if (line(0, l.rcode))
+      sideR = QStringLiteral("0");
+    if (L.h == 11 || L.h == 14) {
+      sideL = QStringLiteral("1");
+      d = true;
+    }
+    if (R.h == 13 || R.h == 18 || R.h == 12) {
+      sideR = QStringLiteral("0");
+      d = true;
+    }
+    const bool f = L.g == QLatin1String("1") || R.g == QLatin1String("1") || d;
+
+    if ((L.b == 2 || R.b == 2) && !sideL.isEmpty() && !sideR.isEmpty()) {
+      if (!f && L.b == 2 && R.b == 1) return;
+      if (sideL == QLatin1String("0")) post(line(0, l.lcode), c, l.l);
+      if (sideL == QLatin1String("1"))
+        post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
+      if (sideR == QLatin1String("1")) post(line(1, l.rcode), c, l.r);
+      if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, checked::neg(l.r));
+      return;
+    }
+    if (L.h > 20 && L.h < 80) sideL = QStringLiteral("0");
+    if (!f) return;
+    if (sideL == QLatin1String("0"))
+      post(L.c == 1 && L.h > 20 && L.h <= 80 ? link(L.h) : line(0, l.lcode), c, l.l);
+    if (sideL == QLatin1String("1"))
+      post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
+    if (R.h > 20 && R.h < 80) sideR = QStringLiteral("1");
+    if (sideR == QLatin1String("1"))
+      post(R.h > 20 && R.h < 80 ? link(R.h) : line(1, l.rcode), c, l.r);
+    if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, checked::neg(l.r));
+  }
+
+  // The funds line: the monthly movements of the FlgH 10 rows less the FlgH 20 rows.
+  void funds(const std::vector<std::pair<int, std::vector<Cell>>>& fundsRows, int n) {
+    if (Row* funds = line(0, "#0020")) {
+      for (const auto& [h, months] : fundsRows)
+        for (int m = 0; m < n; ++m)
+          if (months[size_t(m)])
+            add(funds->cells[size_t(m)],
+                h == 10 ? *months[size_t(m)] : checked::neg(*months[size_t(m)]));
+    }
+  }
+
+ private:
+  struct Flags {
+    QString g;
+    int h = 0, b = 0, c = 0;
+  };
+
+  Row* line(int s, const std::string& code) {
+    const auto it = side_[s].find(code);
+    return it == side_[s].end() ? nullptr : &rows_[it->second];
+  }
+  Row* link(int h) {
+    const auto it = byLink_.find(h);
+    return it == byLink_.end() ? nullptr : &rows_[it->second];
+  }
+  static void post(Row* target, size_t c, qint64 amount) {
+    if (target) add(target->cells[c], amount);
+  }
+  // The debit side's line of side 1: its own, or the one its link number names.
+  Row* creditSideOfDebit(const std::string& code, int h, const QString& gR) {
+    Row* target = line(1, code);
+    if (h == 11) {
+      if (Row* special = line(1, "-1011")) target = special;
+    } else if (h == 14 && gR != QLatin1String("1")) {
+      if (Row* special = line(1, "-1020")) target = special;
+    }
+    return target;
+  }
+  Row* debitSideOfCredit(const std::string& code, int h) {
+    Row* target = line(0, code);
+    const char* special = h == 13 ? "-0011" : h == 18 ? "-0012" : h == 12 ? "-0020" : nullptr;
+    if (special)
+      if (Row* s = line(0, special)) target = s;
+    return target;
+  }
+  const Flags& flagsOf(const std::string& code) const {
+    const auto it = chart_.find(code);
+    return it == chart_.end() ? none_ : it->second;
+  }
+
+  std::vector<Row>& rows_;
+  std::unordered_map<std::string, size_t> side_[2];
+  std::unordered_map<int, size_t> byLink_;
+  std::unordered_map<std::string, Flags> chart_;
+  const Flags none_;
+};
+
 }  // namespace
 
 QString subAccountText() {
@@ -368,113 +646,15 @@ bool Posting::post(Mode mode, bool withCarry) {
   const int n = n_;
   std::vector<Row> rows = readRows(QStringLiteral("Mtukibetu"), QStringLiteral("\"code\""),
                                    QStringLiteral("0"), QStringLiteral("\"code\""), n);
-  std::unordered_map<std::string, size_t> index;
-  for (size_t i = 0; i < rows.size(); ++i) index.emplace(rows[i].code, i);
-
-  // Brought forward from the work chart, by code; the redirect targets.
   {
-    db::ForwardReader k(db::WWW, QStringLiteral("SELECT %1, %2 FROM %3")
-                                     .arg(wk::code.sql(), wk::前残高.sql(), wk::kTable.sql()));
-    while (k.next()) {
-      const auto it = index.find(std::string(k.text(0)));
-      if (it != index.end()) rows[it->second].zen = fromReader(k, 1);
-    }
-  }
-  std::vector<std::optional<size_t>> target(27);  // by system code 900 + i
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const int g = rows[i].flgG;
-    if (g >= 921 && g <= 926) target[size_t(g - 900)] = i;
-    if (rows[i].flgB == 1 && rows[i].flgC == 1 && g >= 901 && g <= 919) target[size_t(g - 900)] = i;
-  }
-
-  // The mirror rows (balance sheet, FlgG 12, 13, 14) and the linked income
-  // and expenditure rows (the first FlgB 2 row of a side and link code), as
-  // the computation of the period posts them.
-  std::vector<size_t> mirrors[3];
-  std::unordered_map<qint64, size_t> linked;
-  const auto linkKey = [](int c, int h) { return (qint64(c) << 32) ^ qint64(quint32(h)); };
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    if (r.flgB == 1 && r.flgG >= 12 && r.flgG <= 14) mirrors[r.flgG - 12].push_back(i);
-    if (r.flgB == 2) linked.emplace(linkKey(r.flgC, r.flgH), i);
-  }
-  // A debit (credit) of an account with FlgG 2, 3 or 4 is a credit (debit) of
-  // its mirror rows, on each row's own side.
-  const auto mirror = [&](int g, size_t c, qint64 debit, qint64 credit) {
-    for (size_t i : mirrors[g - 2]) {
-      Row& m = rows[i];
-      if (m.flgC == 0) add(m.cells[c], debit - credit);
-      if (m.flgC == 1) add(m.cells[c], credit - debit);
-    }
-  };
-  const auto link = [&](int side, int h, size_t c, qint64 amount) {
-    if (const auto it = linked.find(linkKey(side, h)); it != linked.end())
-      add(rows[it->second].cells[c], amount);
-  };
-  const auto flgGOf = [&](const std::string& code) {
-    const auto it = index.find(code);
-    return it == index.end() ? 0 : rows[it->second].flgG;
-  };
-
-  // The lines.
-  const auto redirect = [&](const std::string& sub, int low, int high, size_t c, qint64 amount) {
-    bool ok = false;
-    int no = QString::fromStdString(sub).trimmed().toInt(&ok);
-    if (!ok) no = 0;
-    if (no < low || no > high) return false;
-    if (const auto t = target[size_t(no - 900)]) add(rows[*t].cells[c], amount);
-    return true;
-  };
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const Line& l = lines_[i];
-    const size_t c = size_t(lineColumn_[i]);
-    const int dG = flgGOf(l.lcode), cG = flgGOf(l.rcode);
-    if (const auto it = index.find(l.lcode); it != index.end()) {
-      Row& row = rows[it->second];
-      const qint64 amount = row.flgC == 1 ? checked::neg(l.l) : l.l;
-      add(row.cells[c], amount);
-      if (row.flgG >= 2 && row.flgG <= 4 && cG != row.flgG + 10) mirror(row.flgG, c, 0, l.l);
-      if (cG == 1 && row.flgB == 1 && row.flgH != 0) link(0, row.flgH, c, l.l);
-      bool ok = true;
-      if (row.flgG == 11) ok = redirect(l.lh, 921, 926, c, amount);
-      if (row.flgG == 920) ok = redirect(l.lh, 901, 919, c, amount);
-      if (!ok) {
+    AccountPosting posting(rows);
+    for (size_t i = 0; i < lines_.size(); ++i)
+      if (!posting.postLine(lines_[i], size_t(lineColumn_[i]))) {
         core::ui().warning(subAccountText());
         return false;
       }
-    }
-    if (const auto it = index.find(l.rcode); it != index.end()) {
-      Row& row = rows[it->second];
-      const qint64 amount = row.flgC == 1 ? l.r : checked::neg(l.r);
-      add(row.cells[c], amount);
-      if (row.flgG >= 2 && row.flgG <= 4 && dG != row.flgG + 10) mirror(row.flgG, c, l.r, 0);
-      if (dG == 1 && row.flgB == 1 && row.flgH != 0) link(1, row.flgH, c, l.r);
-      if (row.flgG == 11 && !redirect(l.rh, 921, 926, c, amount)) {
-        core::ui().warning(subAccountText());
-        return false;
-      }
-    }
   }
-
-  // Net rows of both statements.
-  for (int m = 0; m < n; ++m) {
-    qint64 bs = 0, pl = 0;
-    for (const Row& r : rows) {
-      if (r.flgA != QLatin1String("0")) continue;
-      const qint64 v = val(r.cells[size_t(m)]);
-      if (r.flgB == 1) checked::addTo(bs, r.flgC == 0 ? v : (r.flgC == 1 ? checked::neg(v) : 0));
-      if (r.flgB == 2) {
-        if (r.flgC == 1 || r.flgG == 119)
-          checked::addTo(pl, v);
-        else if (r.flgC == 0)
-          checked::subFrom(pl, v);
-      }
-    }
-    for (Row& r : rows) {
-      if (r.flgG == 110) r.cells[size_t(m)] = bs;
-      if (r.flgG == 120) r.cells[size_t(m)] = pl;
-    }
-  }
+  netRows(rows, n);
 
   std::vector<Row*> income, balance;
   for (Row& r : rows) {
@@ -484,20 +664,7 @@ bool Posting::post(Mode mode, bool withCarry) {
   levelTotals(income, true);
 
   const bool carry = withCarry && mode == Movement;
-  if (carry) {
-    qint64 carried = 0;
-    for (int m = 0; m < n; ++m) {
-      for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (it->flgG == 111) carried = m == 0 ? val(it->zen) : val(it->cells[size_t(m - 1)]);
-        if (it->flgG == 112) it->cells[size_t(m)] = carried;
-      }
-      for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (it->flgG != 111) continue;
-        add(it->cells[size_t(m)], carried);
-        break;
-      }
-    }
-  }
+  if (carry) carryForward(rows, n);
   levelTotals(balance, false);
   derivedRows(rows, n);
 
@@ -525,137 +692,10 @@ void Posting::post2(Mode mode) {
   const int n = n_;
   std::vector<Row> rows = readRows(QStringLiteral("Mtukibetu2"), QStringLiteral("\"Code\""),
                                    QStringLiteral("\"SNo\""), QStringLiteral("\"SNo\""), n);
-  // Brought forward from the work fund-flow lines, by code (the first of a code).
-  {
-    std::unordered_map<std::string, Cell> zen;
-    db::ForwardReader k(
-        db::WWW, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
-                     .arg(wk2::code.sql(), wk2::前残高.sql(), wk2::kTable.sql(), wk2::SNo.sql()));
-    while (k.next()) zen.emplace(std::string(k.text(0)), fromReader(k, 1));
-    for (Row& r : rows) {
-      const auto it = zen.find(r.code);
-      r.zen = it == zen.end() ? Cell() : it->second;
-    }
-  }
-  // Lines by side and code; the first line of each link number in side and
-  // code order.
-  std::unordered_map<std::string, size_t> side[2];
-  std::vector<size_t> order(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (rows[a].flgC != rows[b].flgC) return rows[a].flgC < rows[b].flgC;
-    return rows[a].code < rows[b].code;
-  });
-  std::unordered_map<int, size_t> byLink;
-  for (size_t i : order) {
-    if (rows[i].flgC == 0 || rows[i].flgC == 1) side[rows[i].flgC].emplace(rows[i].code, i);
-    byLink.emplace(rows[i].flgH, i);
-  }
-  const auto line = [&](int s, const std::string& code) -> Row* {
-    const auto it = side[s].find(code);
-    return it == side[s].end() ? nullptr : &rows[it->second];
-  };
-  const auto link = [&](int h) -> Row* {
-    const auto it = byLink.find(h);
-    return it == byLink.end() ? nullptr : &rows[it->second];
-  };
-
-  // The flags of the work chart's accounts.
-  struct Flags {
-    QString g;
-    int h = 0, b = 0, c = 0;
-  };
-  std::unordered_map<std::string, Flags> chart;
-  {
-    db::ForwardReader k(db::WWW, QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6")
-                                     .arg(wk::code.sql(), wk::FlgG.sql(), wk::FlgH.sql(),
-                                          wk::FlgB.sql(), wk::FlgC.sql(), wk::kTable.sql()));
-    while (k.next())
-      chart.emplace(std::string(k.text(0)),
-                    Flags{k.isNull(1) ? QString() : QString::number(k.integer(1)),
-                          int(k.integer(2)), int(k.integer(3)), int(k.integer(4))});
-  }
-  const auto post = [](Row* target, size_t c, qint64 amount) {
-    if (target) add(target->cells[c], amount);
-  };
-  // The debit side's line of side 1: its own, or the one its link number names.
-  const auto creditSideOfDebit = [&](const std::string& code, int h, const QString& gR) -> Row* {
-    Row* target = line(1, code);
-    if (h == 11) {
-      if (Row* special = line(1, "-1011")) target = special;
-    } else if (h == 14 && gR != QLatin1String("1")) {
-      if (Row* special = line(1, "-1020")) target = special;
-    }
-    return target;
-  };
-  const auto debitSideOfCredit = [&](const std::string& code, int h) -> Row* {
-    Row* target = line(0, code);
-    const char* special = h == 13 ? "-0011" : h == 18 ? "-0012" : h == 12 ? "-0020" : nullptr;
-    if (special)
-      if (Row* s = line(0, special)) target = s;
-    return target;
-  };
-  const Flags none;
-  const auto flagsOf = [&](const std::string& code) -> const Flags& {
-    const auto it = chart.find(code);
-    return it == chart.end() ? none : it->second;
-  };
-
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const Line& l = lines_[i];
-    const size_t c = size_t(lineColumn_[i]);
-    bool d = l.l != l.r;
-    const Flags& L = flagsOf(l.lcode);
-    const Flags& R = flagsOf(l.rcode);
-    QString sideL, sideR;
-    if (!l.lcode.empty()) {
-      if (line(0, l.lcode))
-        sideL = QStringLiteral("0");
-      else if (line(1, l.lcode))
-        sideL = QStringLiteral("1");
-    }
-    if (line(1, l.rcode))
-      sideR = QStringLiteral("1");
-    else if (line(0, l.rcode))
-      sideR = QStringLiteral("0");
-    if (L.h == 11 || L.h == 14) {
-      sideL = QStringLiteral("1");
-      d = true;
-    }
-    if (R.h == 13 || R.h == 18 || R.h == 12) {
-      sideR = QStringLiteral("0");
-      d = true;
-    }
-    const bool f = L.g == QLatin1String("1") || R.g == QLatin1String("1") || d;
-
-    if ((L.b == 2 || R.b == 2) && !sideL.isEmpty() && !sideR.isEmpty()) {
-      if (!f && L.b == 2 && R.b == 1) continue;
-      if (sideL == QLatin1String("0")) post(line(0, l.lcode), c, l.l);
-      if (sideL == QLatin1String("1"))
-        post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
-      if (sideR == QLatin1String("1")) post(line(1, l.rcode), c, l.r);
-      if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, checked::neg(l.r));
-      continue;
-    }
-    if (L.h > 20 && L.h < 80) sideL = QStringLiteral("0");
-    if (!f) continue;
-    if (sideL == QLatin1String("0"))
-      post(L.c == 1 && L.h > 20 && L.h <= 80 ? link(L.h) : line(0, l.lcode), c, l.l);
-    if (sideL == QLatin1String("1")) post(creditSideOfDebit(l.lcode, L.h, R.g), c, checked::neg(l.l));
-    if (R.h > 20 && R.h < 80) sideR = QStringLiteral("1");
-    if (sideR == QLatin1String("1"))
-      post(R.h > 20 && R.h < 80 ? link(R.h) : line(1, l.rcode), c, l.r);
-    if (sideR == QLatin1String("0")) post(debitSideOfCredit(l.rcode, R.h), c, checked::neg(l.r));
-  }
-
-  // The funds line: the monthly movements of the FlgH 10 rows less the FlgH 20 rows.
-  if (Row* funds = line(0, "#0020")) {
-    for (const auto& [h, months] : fundsRows_)
-      for (int m = 0; m < n; ++m)
-        if (months[size_t(m)])
-          add(funds->cells[size_t(m)],
-              h == 10 ? *months[size_t(m)] : checked::neg(*months[size_t(m)]));
-  }
+  readFundFlowOpenings(rows);
+  FundFlowPosting posting(rows);
+  for (size_t i = 0; i < lines_.size(); ++i) posting.postLine(lines_[i], size_t(lineColumn_[i]));
+  posting.funds(fundsRows_, n);
 
   levelTotals2(rows, n);
   finish(rows, n, mode, false);

@@ -60,12 +60,14 @@ class Posting {
 
   int months() const { return n_; }
 
- private:
+  // A journal line as both postings read it.
   struct Line {
     std::string lcode, rcode, lh, rh;  // UTF-8
     qint64 l = 0, r = 0;
     int flgU = 0, flgV = 0;
   };
+
+ private:
   void readJournal();
   int column(const QDate& date) const;  // -1 when outside the period or excluded
 

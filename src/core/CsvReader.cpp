@@ -154,20 +154,31 @@ std::optional<QString> decodeStrictly(const QByteArray& bytes, QString* error) {
   return text;
 }
 
-}  // namespace
-
-std::optional<CsvText> readCsvText(const QString& path, const CsvOptions& options, QString* error) {
+// The whole file, or nullopt with the message when it cannot be opened or read.
+std::optional<QByteArray> readBytes(const QString& path, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     *error = QStringLiteral("ファイル %1 を開けません。").arg(path);
     return std::nullopt;
   }
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     *error = QStringLiteral("ファイル %1 を読めません。").arg(path);
     return std::nullopt;
   }
-  std::optional<QString> decoded = decodeStrictly(bytes, error);
+  return bytes;
+}
+
+QString unclosedQuote(int quoteLine) {
+  return atLine(quoteLine, QStringLiteral("ダブルクォーテーション（\"）が閉じていません。"));
+}
+
+}  // namespace
+
+std::optional<CsvText> readCsvText(const QString& path, const CsvOptions& options, QString* error) {
+  const std::optional<QByteArray> bytes = readBytes(path, error);
+  if (!bytes) return std::nullopt;
+  std::optional<QString> decoded = decodeStrictly(*bytes, error);
   if (!decoded) return std::nullopt;
   CsvText csv;
   csv.options_ = options;
@@ -222,7 +233,7 @@ std::optional<CsvText> readCsvText(const QString& path, const CsvOptions& option
     if (afterClose && closeLine > quoteLine) {
       // A quote that seemed to close a value over several lines opened the
       // next value: the first one was never closed.
-      *error = atLine(quoteLine, QStringLiteral("ダブルクォーテーション（\"）が閉じていません。"));
+      *error = unclosedQuote(quoteLine);
       return std::nullopt;
     }
     if (afterClose) {
@@ -237,7 +248,7 @@ std::optional<CsvText> readCsvText(const QString& path, const CsvOptions& option
     atStart = false;
   }
   if (inQuotes) {
-    *error = atLine(quoteLine, QStringLiteral("ダブルクォーテーション（\"）が閉じていません。"));
+    *error = unclosedQuote(quoteLine);
     return std::nullopt;
   }
   if (start < text.size()) endRecord(text.size());

@@ -152,11 +152,10 @@ QString tooManyColumnsText() {
   return QStringLiteral("月別集計の印刷は12か月までです。期間を12か月以内にしてください。");
 }
 
-void setUp(report::Report& r, const Options& o) {
-  initMonthlyReports();
-  if (!r.load(QStringLiteral(":/books/reports/TtukibetuPForm.frxReport1.xml")))
-    core::failWith(r.errorString());
+namespace {
 
+// The title, the organisation, the period and the department of the head.
+void setHead(report::Report& r, const Options& o) {
   const int seiri = hasDM() ? DM().SeiriMode : 0;
   r.text(QStringLiteral("MemoTitle")).setText(title(o.statement, o.mode, seiri));
   r.text(QStringLiteral("meisyou")).setText(hasDM() ? DM().HoujinMei : QString());
@@ -167,6 +166,73 @@ void setUp(report::Report& r, const Options& o) {
                QStringLiteral("   ") +
                DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2));
   r.text(QStringLiteral("bumonmei")).setText(head.value(wp::施設名.name()).toString());
+}
+
+// The widest amount of the month columns, in characters as printed
+// ("-1,234,567"), so that the columns are made wide enough for it.
+int widestAmount(const report::DataSet& data, qsizetype fieldCount) {
+  int widest = 1;
+  for (int row = 0; row < data.rowCount(); ++row)
+    for (int i = kFirstMonth; i < fieldCount; ++i) {
+      const qint64 yen = data.value(row, i).toLongLong() / 10000;
+      const int digits = int(QString::number(std::llabs(yen)).size());
+      widest = std::max(widest, digits + (digits - 1) / 3 + (yen < 0 ? 1 : 0));
+    }
+  return widest;
+}
+
+// Shows the columns first … first + count − 1 of the query, from the name
+// column rightwards, each w mm wide, and fits the rules and titles to them.
+void placeColumns(report::Report& r, const QStringList& fields, int w, int first, int count) {
+  for (int k = 0; k < kMaxColumns; ++k) {
+    report::TextObject& header = r.text(QStringLiteral("memo%1").arg(k + 3));
+    report::TextObject& cell = r.text(QStringLiteral("memo%1").arg(k + 34));
+    header.setVisible(k < count);
+    cell.setVisible(k < count);
+    if (k >= count) continue;
+    QString caption = fields[kFirstMonth + first + k];
+    caption.replace(QChar(0x3000), QLatin1Char(' '));
+    header.setText(caption.trimmed());
+    cell.setDataField(fields[kFirstMonth + first + k]);
+    const double left = w * k + kNameWidth;
+    for (report::TextObject* t : {&header, &cell}) {
+      t->setLeft(left);
+      t->setWidth(w);
+    }
+    // The last column carries the heavy rule on its right.
+    const bool last = k == count - 1;
+    header.frame().right.on = !last;
+    cell.frame().right.width = last ? 1.5 : 0.5;
+  }
+  const double total = double(w * count + kNameWidth);
+  for (const QString& name : {QStringLiteral("Line3"), QStringLiteral("Line4"),
+                              QStringLiteral("Shape1"), QStringLiteral("ShapeColor")})
+    r.shape(name).setWidth(total);
+  for (const QString& name :
+       {QStringLiteral("MemoTitle"), QStringLiteral("MemoStart"), QStringLiteral("memoPage")})
+    r.text(name).setWidth(total);
+  report::TextObject& unit = r.text(QStringLiteral("youshiki"));
+  unit.setLeft(total - unit.box().width());
+}
+
+void setPage(report::Report& r, const Options& o, int leftMarginMm) {
+  report::PageSettings& page = r.page();
+  page.size = QPageSize(o.paper == 1 ? QPageSize::A3 : QPageSize::A4);
+  page.orientation = o.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+  page.left = leftMarginMm;
+  page.right = 10;
+  page.top = 10;
+  page.bottom = 5;
+}
+
+}  // namespace
+
+void setUp(report::Report& r, const Options& o) {
+  initMonthlyReports();
+  if (!r.load(QStringLiteral(":/books/reports/TtukibetuPForm.frxReport1.xml")))
+    core::failWith(r.errorString());
+
+  setHead(r, o);
 
   db::Query q(db::WWW);
   q.execOrThrow(rowsSql(o));
@@ -176,15 +242,7 @@ void setUp(report::Report& r, const Options& o) {
   if (K > kMaxColumns) core::failWith(tooManyColumnsText());
   for (int i = kFirstMonth; i < fields.size(); ++i) data.setAmountField(fields[i]);
   data.setAmountField(QStringLiteral("前残高"));
-  // The widest amount of the month columns, in characters as printed
-  // ("-1,234,567"), so that the columns are made wide enough for it.
-  int widest = 1;
-  for (int row = 0; row < data.rowCount(); ++row)
-    for (int i = kFirstMonth; i < fields.size(); ++i) {
-      const qint64 yen = data.value(row, i).toLongLong() / 10000;
-      const int digits = int(QString::number(std::llabs(yen)).size());
-      widest = std::max(widest, digits + (digits - 1) / 3 + (yen < 0 ? 1 : 0));
-    }
+  const int widest = widestAmount(data, fields.size());
   r.setDataSet(QStringLiteral("tukibetu"), std::move(data));
 
   const bool hideZeros = o.zeroDisplay == 1;
@@ -199,38 +257,8 @@ void setUp(report::Report& r, const Options& o) {
 
   const int W = paperWidth(o.paper, o.orientation);
   const ColumnPlan plan = planColumns(W, L, K, amountWidth(fontSize(o), widest));
-  // Shows the columns first … first + count − 1 of the query, from the name
-  // column rightwards, and fits the rules and titles to them.
   const auto place = [&r, fields, w = plan.width](int first, int count) {
-    for (int k = 0; k < kMaxColumns; ++k) {
-      report::TextObject& header = r.text(QStringLiteral("memo%1").arg(k + 3));
-      report::TextObject& cell = r.text(QStringLiteral("memo%1").arg(k + 34));
-      header.setVisible(k < count);
-      cell.setVisible(k < count);
-      if (k >= count) continue;
-      QString caption = fields[kFirstMonth + first + k];
-      caption.replace(QChar(0x3000), QLatin1Char(' '));
-      header.setText(caption.trimmed());
-      cell.setDataField(fields[kFirstMonth + first + k]);
-      const double left = w * k + kNameWidth;
-      for (report::TextObject* t : {&header, &cell}) {
-        t->setLeft(left);
-        t->setWidth(w);
-      }
-      // The last column carries the heavy rule on its right.
-      const bool last = k == count - 1;
-      header.frame().right.on = !last;
-      cell.frame().right.width = last ? 1.5 : 0.5;
-    }
-    const double total = double(w * count + kNameWidth);
-    for (const QString& name : {QStringLiteral("Line3"), QStringLiteral("Line4"),
-                                QStringLiteral("Shape1"), QStringLiteral("ShapeColor")})
-      r.shape(name).setWidth(total);
-    for (const QString& name :
-         {QStringLiteral("MemoTitle"), QStringLiteral("MemoStart"), QStringLiteral("memoPage")})
-      r.text(name).setWidth(total);
-    report::TextObject& unit = r.text(QStringLiteral("youshiki"));
-    unit.setLeft(total - unit.box().width());
+    placeColumns(r, fields, w, first, count);
   };
   place(0, plan.perPart);
   if (plan.parts > 1)
@@ -242,14 +270,7 @@ void setUp(report::Report& r, const Options& o) {
   r.setDocumentName(documentName(o.statement, o.mode));
 
   band.setFontSize(fontSize(o));
-
-  report::PageSettings& page = r.page();
-  page.size = QPageSize(o.paper == 1 ? QPageSize::A3 : QPageSize::A4);
-  page.orientation = o.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
-  page.left = L;
-  page.right = 10;
-  page.top = 10;
-  page.bottom = 5;
+  setPage(r, o, L);
 
   report::ShapeObject& shape = r.shape(QStringLiteral("ShapeColor"));
   shape.setVisible(o.shading == 0);

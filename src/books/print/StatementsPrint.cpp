@@ -148,14 +148,12 @@ void run(Layout layout, const Options& o, QWidget* parent) {
   tp::show(r, parent);
 }
 
-void setUp(report::Report& r, Layout layout, const Options& o) {
-  const int spacing = tp::wholeNumber(o.spacing);
-  const int fontSize = tp::wholeNumber(o.fontSize);
-  const int statement = o.statement;
-  const bool income = statement == IncomeStatement;
-  initStatementReports();
-  if (!r.load(templatePath(layout, statement))) core::failWith(r.errorString());
+namespace {
 
+// The rows of the print: the head, the accounts (or the lists of the net
+// assets and the carry-over statements), the details and the columns.
+void setDataSets(report::Report& r, Layout layout, const Options& o) {
+  const int statement = o.statement;
   r.setDataSet(QStringLiteral("head"),
                tp::readRows(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
   switch (layout) {
@@ -197,26 +195,31 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
         QStringLiteral("WTBL7"),
         tp::readRows(
             QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(w7::kTable.sql(), w7::code.sql())));
-  if (layout == PrintB || layout == PrintC) {
-    DM().reki(0);
-    if (income) {
-      r.text(QStringLiteral("h1")).setText(QStringLiteral("予　　算"));
-      r.text(QStringLiteral("h2")).setText(QStringLiteral("決　　算"));
-      r.text(QStringLiteral("h3")).setText(QStringLiteral("予算差異"));
-      r.text(QStringLiteral("memoF1")).setDataField(wk::予算.name());
-      r.text(QStringLiteral("memoF2")).setDataField(wk::残高合計.name());
-      // Detail rows: their closing balance alone, under "決　　算".
-      r.text(QStringLiteral("memoF4")).setVisible(false);
-      if (layout == PrintB) r.text(QStringLiteral("memoF5")).setDataField(wh::残高合計.name());
-      r.text(QStringLiteral("memoF6")).setVisible(false);
-      if (layout == PrintB) r.band(QStringLiteral("GroupFooter1")).setVisible(false);
-    } else {
-      if (layout == PrintC) r.text(QStringLiteral("memoF5")).setVisible(false);
-    }
-  }
+}
 
-  // The notes of the department under print A of the balance sheet; no
-  // template here.
+// The amount columns of prints B and C.
+void setAmountColumns(report::Report& r, Layout layout, bool income) {
+  if (layout != PrintB && layout != PrintC) return;
+  DM().reki(0);
+  if (income) {
+    r.text(QStringLiteral("h1")).setText(QStringLiteral("予　　算"));
+    r.text(QStringLiteral("h2")).setText(QStringLiteral("決　　算"));
+    r.text(QStringLiteral("h3")).setText(QStringLiteral("予算差異"));
+    r.text(QStringLiteral("memoF1")).setDataField(wk::予算.name());
+    r.text(QStringLiteral("memoF2")).setDataField(wk::残高合計.name());
+    // Detail rows: their closing balance alone, under "決　　算".
+    r.text(QStringLiteral("memoF4")).setVisible(false);
+    if (layout == PrintB) r.text(QStringLiteral("memoF5")).setDataField(wh::残高合計.name());
+    r.text(QStringLiteral("memoF6")).setVisible(false);
+    if (layout == PrintB) r.band(QStringLiteral("GroupFooter1")).setVisible(false);
+  } else {
+    if (layout == PrintC) r.text(QStringLiteral("memoF5")).setVisible(false);
+  }
+}
+
+// The notes of the department under print A of the balance sheet; no
+// template here.
+void setNotes(report::Report& r, Layout layout, int statement, bool income) {
   if (layout == PrintA && statement == BalanceSheet) {
     r.shape(QStringLiteral("lineEnd")).setVisible(false);
     const QString file = books::statementnotes::currentFilePath();
@@ -230,6 +233,37 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
     r.text(QStringLiteral("memoNotes")).setVisible(false);
     r.band(QStringLiteral("Summary1")).setVisible(income);
   }
+}
+
+// The title, the period (the closing day of a balance sheet) and what the
+// head shows.
+void setHead(report::Report& r, int statement, const Options& o) {
+  r.text(QStringLiteral("memoTitle")).setText(title(statement));
+  const QSqlRecord head = DM().DS_head();
+  const QDate from = db::dateFromSql(head.value(wp::自期日.name()));
+  const QDate to = db::dateFromSql(head.value(wp::至期日.name()));
+  r.text(QStringLiteral("memoEnd"))
+      .setText(statement == BalanceSheet
+                   ? DM().dspDate(to, 0)
+                   : DM().dspDate(from, 1) + QStringLiteral("  ") + DM().dspDate(to, 2));
+  r.text(QStringLiteral("memoHoujin")).setVisible(o.showOrganisation == 0);
+  r.text(QStringLiteral("memoShisetu")).setVisible(o.showDepartment == 0);
+  r.text(QStringLiteral("memoDateTime")).setVisible(o.showDate == 0);
+}
+
+}  // namespace
+
+void setUp(report::Report& r, Layout layout, const Options& o) {
+  const int spacing = tp::wholeNumber(o.spacing);
+  const int fontSize = tp::wholeNumber(o.fontSize);
+  const int statement = o.statement;
+  const bool income = statement == IncomeStatement;
+  initStatementReports();
+  if (!r.load(templatePath(layout, statement))) core::failWith(r.errorString());
+
+  setDataSets(r, layout, o);
+  setAmountColumns(r, layout, income);
+  setNotes(r, layout, statement, income);
 
   // Page number: start + page − 1, between dashes.
   report::TextObject& page = r.text(QStringLiteral("memoPage"));
@@ -245,17 +279,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
       tp::setRowBand(r, QStringLiteral("DetailData1"), spacing, fontSize);
   }
 
-  r.text(QStringLiteral("memoTitle")).setText(title(statement));
-  const QSqlRecord head = DM().DS_head();
-  const QDate from = db::dateFromSql(head.value(wp::自期日.name()));
-  const QDate to = db::dateFromSql(head.value(wp::至期日.name()));
-  r.text(QStringLiteral("memoEnd"))
-      .setText(statement == BalanceSheet
-                   ? DM().dspDate(to, 0)
-                   : DM().dspDate(from, 1) + QStringLiteral("  ") + DM().dspDate(to, 2));
-  r.text(QStringLiteral("memoHoujin")).setVisible(o.showOrganisation == 0);
-  r.text(QStringLiteral("memoShisetu")).setVisible(o.showDepartment == 0);
-  r.text(QStringLiteral("memoDateTime")).setVisible(o.showDate == 0);
+  setHead(r, statement, o);
 
   if (layout == PrintA2) return;  // the template's display, no shading
   for (int i = 1; i <= amountObjects(layout, statement); ++i)
