@@ -30,10 +30,18 @@ inline QString textOr(const QSqlRecord& row, const char* field, const QString& f
 //   constexpr core::RegistOption<Options> kOptions[] = {
 //       {regist::P1, &Options::zeroRows}, {regist::S1, &Options::spacing}};
 //   Options o = core::loadRegistOptions<Options>(kRegistId, kOptions);
+// How an option is read back.
+enum class RegistRule {
+  Plain,              // an empty column keeps the default
+  EmptyKeepsDefault,  // an empty text keeps the default as well
+  SavedOnly,          // written but never read back: the form starts from its default
+};
+
 template <class Options>
 struct RegistOption {
   tables::Column column;
   std::variant<int Options::*, QString Options::*> member;
+  RegistRule rule = RegistRule::Plain;
 };
 
 // The options of the Regist row `id`; an empty column, or no row at all,
@@ -44,8 +52,10 @@ Options loadRegistOptions(int id, std::span<const RegistOption<Options>> options
   const auto row = DM().readRegist(id);
   if (!row) return o;
   for (const RegistOption<Options>& option : options) {
+    if (option.rule == RegistRule::SavedOnly) continue;
     const QVariant v = row->value(option.column.name());
     if (v.isNull()) continue;
+    if (option.rule == RegistRule::EmptyKeepsDefault && v.toString().isEmpty()) continue;
     std::visit(
         [&](auto member) {
           if constexpr (std::is_same_v<decltype(member), int Options::*>)

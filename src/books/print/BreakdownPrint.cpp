@@ -11,6 +11,7 @@
 #include "books/print/MonthlyPrint.h"
 #include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
+#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
@@ -85,39 +86,23 @@ const QColor kLargeCell = report::colorFromTColor(0x00F0FFF5);
 
 // ---- options ----
 
-Options loadOptions() {
-  Options o;
-  const auto row = DM().readRegist(kRegistId);
-  if (!row) return o;
-  using books::trialbalanceprint::registInt;
-  using books::trialbalanceprint::registText;
-  o.zeroRows = registInt(*row, reg::P1, o.zeroRows);
-  o.range = registInt(*row, reg::P2, o.range);
-  o.largeZero = registInt(*row, reg::P3, o.largeZero);
-  o.zeroDisplay = registInt(*row, reg::P4, o.zeroDisplay);
-  o.orientation = registInt(*row, reg::P10, o.orientation);
-  o.paper = registInt(*row, reg::P11, o.paper);
-  o.spacing = registText(*row, reg::S1, o.spacing);
-  o.fontSize = registText(*row, reg::S2, o.fontSize);
-  o.width = registText(*row, reg::S3, o.width);
-  const QString margin = registText(*row, reg::S4, QString());
-  if (!margin.isEmpty()) o.margin = margin;
-  return o;
-}
+// The stored options; the department colours start at their default at every show.
+constexpr core::RegistOption<Options> kOptions[] = {
+    {reg::P1, &Options::zeroRows},
+    {reg::P2, &Options::range},
+    {reg::P3, &Options::largeZero},
+    {reg::P4, &Options::zeroDisplay},
+    {reg::P8, &Options::colour, core::RegistRule::SavedOnly},
+    {reg::P10, &Options::orientation},
+    {reg::P11, &Options::paper},
+    {reg::S1, &Options::spacing},
+    {reg::S2, &Options::fontSize},
+    {reg::S3, &Options::width},
+    {reg::S4, &Options::margin, core::RegistRule::EmptyKeepsDefault}};
 
-void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{reg::P1.name(), o.zeroRows},
-                               {reg::P2.name(), o.range},
-                               {reg::P3.name(), o.largeZero},
-                               {reg::P4.name(), o.zeroDisplay},
-                               {reg::P8.name(), o.colour},
-                               {reg::P10.name(), o.orientation},
-                               {reg::P11.name(), o.paper},
-                               {reg::S1.name(), o.spacing},
-                               {reg::S2.name(), o.fontSize},
-                               {reg::S3.name(), o.width},
-                               {reg::S4.name(), o.margin}});
-}
+Options loadOptions() { return core::loadRegistOptions<Options>(kRegistId, kOptions); }
+
+void saveOptions(const Options& o) { core::saveRegistOptions<Options>(kRegistId, kOptions, o); }
 
 // ---- printed columns ----
 

@@ -7,6 +7,7 @@
 #include "books/RowFilter.h"
 #include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
+#include "core/RegistFields.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/tables/HM_Regist.h"
@@ -36,40 +37,23 @@ void run(const Options& o, QWidget* parent) {
   books::trialbalanceprint::show(r, parent);
 }
 
-Options loadOptions() {
-  Options o;
-  const auto row = DM().readRegist(kRegistId);
-  if (!row) return o;
-  using books::trialbalanceprint::registInt;
-  using books::trialbalanceprint::registText;
-  o.zeroRows = registInt(*row, reg::P1, o.zeroRows);
-  o.largeZero = registInt(*row, reg::P3, o.largeZero);
-  o.zeroDisplay = registInt(*row, reg::P4, o.zeroDisplay);
-  o.shading = registInt(*row, reg::P8, o.shading);
-  o.range = registInt(*row, reg::P2, o.range);
-  o.paper = registInt(*row, reg::P11, o.paper);
-  o.orientation = registInt(*row, reg::P10, o.orientation);
-  o.spacing = registText(*row, reg::S1, o.spacing);
-  o.fontSize = registText(*row, reg::S2, o.fontSize);
-  o.width = registText(*row, reg::S3, o.width);
-  const QString margin = registText(*row, reg::S4, QString());
-  if (!margin.isEmpty()) o.margin = margin;
-  return o;
-}
+// The stored options, in the order they are written.
+constexpr core::RegistOption<Options> kOptions[] = {
+    {reg::P1, &Options::zeroRows},
+    {reg::P3, &Options::largeZero},
+    {reg::P4, &Options::zeroDisplay},
+    {reg::P8, &Options::shading},
+    {reg::P2, &Options::range},
+    {reg::P11, &Options::paper},
+    {reg::P10, &Options::orientation},
+    {reg::S1, &Options::spacing},
+    {reg::S2, &Options::fontSize},
+    {reg::S3, &Options::width},
+    {reg::S4, &Options::margin, core::RegistRule::EmptyKeepsDefault}};
 
-void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{reg::P1.name(), o.zeroRows},
-                               {reg::P3.name(), o.largeZero},
-                               {reg::P4.name(), o.zeroDisplay},
-                               {reg::P8.name(), o.shading},
-                               {reg::P2.name(), o.range},
-                               {reg::P11.name(), o.paper},
-                               {reg::P10.name(), o.orientation},
-                               {reg::S1.name(), o.spacing},
-                               {reg::S2.name(), o.fontSize},
-                               {reg::S3.name(), o.width},
-                               {reg::S4.name(), o.margin}});
-}
+Options loadOptions() { return core::loadRegistOptions<Options>(kRegistId, kOptions); }
+
+void saveOptions(const Options& o) { core::saveRegistOptions<Options>(kRegistId, kOptions, o); }
 
 QString title(int statement, int mode, int seiriMode) {
   QString t =

@@ -82,17 +82,6 @@ report::DataSet readRows(const QString& sql) {
 
 void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
-int registInt(const QSqlRecord& r, const core::tables::Column& field, int fallback) {
-  const QVariant v = r.value(field.name());
-  return v.isNull() ? fallback : v.toInt();
-}
-
-QString registText(const QSqlRecord& r, const core::tables::Column& field,
-                   const QString& fallback) {
-  const QVariant v = r.value(field.name());
-  return v.isNull() ? fallback : v.toString();
-}
-
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);

@@ -40,10 +40,6 @@ struct Options {
 // Row 202 of Regist, or the defaults when there is none. zeroDisplay and the
 // statement keep their defaults.
 Options loadOptions();
-// A field of a Regist row, or the fallback when it is empty.
-int registInt(const QSqlRecord& row, const core::tables::Column& field, int fallback);
-QString registText(const QSqlRecord& row, const core::tables::Column& field,
-                   const QString& fallback);
 // Previews a set-up report modally (or hands it to the test previewer). A
 // report without a document name gets its title ("memoTitle"), the department
 // and the print head's period as the file name an export proposes.
