@@ -42,6 +42,7 @@ struct RegistOption {
   tables::Column column;
   std::variant<int Options::*, QString Options::*> member;
   RegistRule rule = RegistRule::Plain;
+  int last = -1;  // a choice: a number outside 0…last keeps the default; -1 for any number
 };
 
 // The options of the Regist row `id`; an empty column, or no row at all,
@@ -58,10 +59,12 @@ Options loadRegistOptions(int id, std::span<const RegistOption<Options>> options
     if (option.rule == RegistRule::EmptyKeepsDefault && v.toString().isEmpty()) continue;
     std::visit(
         [&](auto member) {
-          if constexpr (std::is_same_v<decltype(member), int Options::*>)
-            o.*member = v.toInt();
-          else
+          if constexpr (std::is_same_v<decltype(member), int Options::*>) {
+            const int n = v.toInt();
+            if (option.last < 0 || (n >= 0 && n <= option.last)) o.*member = n;
+          } else {
             o.*member = v.toString();
+          }
         },
         option.member);
   }

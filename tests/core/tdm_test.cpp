@@ -242,28 +242,41 @@ TEST(TDM, RegistOptionsKeepTheirDefaultsWhereTheRowIsEmpty) {
   EXPECT_EQ(o.spacing, QStringLiteral("1.5"));
 }
 
-// An empty text may keep the default too, and an option may be written without
-// ever being read back (the form starts from its default at every show).
+// An empty text may keep the default too, a choice read outside its numbers keeps
+// the default, and an option may be written without ever being read back (the
+// form starts from its default at every show).
 TEST(TDM, RegistOptionsOfTheirOwnRules) {
   struct Options {
     int colour = 1;
+    int order = 1;
+    int layout = 0;
     QString margin = QStringLiteral("15");
     QString spacing = QStringLiteral("5");
   };
   namespace regist = core::tables::hm::Regist;
   const core::RegistOption<Options> list[] = {
       {regist::P8, &Options::colour, core::RegistRule::SavedOnly},
+      {regist::P2, &Options::order, core::RegistRule::Plain, 1},
+      {regist::P1, &Options::layout, core::RegistRule::Plain, 10},
       {regist::S4, &Options::margin, core::RegistRule::EmptyKeepsDefault},
       {regist::S1, &Options::spacing}};
   TestDM t;
-  core::saveRegistOptions<Options>(4002, list, {0, QStringLiteral("20"), QStringLiteral("4")});
+  core::saveRegistOptions<Options>(4002, list,
+                                   {0, 1, 10, QStringLiteral("20"), QStringLiteral("4")});
   const auto row = DM().readRegist(4002);
   ASSERT_TRUE(row.has_value());
   EXPECT_EQ(row->value("P8").toInt(), 0);  // written
-  // Empty texts as a file written elsewhere may hold them.
-  db::exec(db::HM, QStringLiteral(R"(UPDATE "Regist" SET "S4" = '', "S1" = '' WHERE "ID" = 4002)"));
-  const Options o = core::loadRegistOptions<Options>(4002, list);
-  EXPECT_EQ(o.colour, 1);                     // not read back
+  Options o = core::loadRegistOptions<Options>(4002, list);
+  EXPECT_EQ(o.layout, 10);  // the last choice is a choice
+  // Empty texts, as a file written elsewhere may hold them, and choices out of range.
+  db::exec(
+      db::HM,
+      QStringLiteral(
+          R"(UPDATE "Regist" SET "S4" = '', "S1" = '', "P2" = 2, "P1" = -1 WHERE "ID" = 4002)"));
+  o = core::loadRegistOptions<Options>(4002, list);
+  EXPECT_EQ(o.colour, 1);  // not read back
+  EXPECT_EQ(o.order, 1);   // outside the choices: the default
+  EXPECT_EQ(o.layout, 0);
   EXPECT_EQ(o.margin, QStringLiteral("15"));  // empty keeps the default
   EXPECT_EQ(o.spacing, QString());            // empty is a value
 }

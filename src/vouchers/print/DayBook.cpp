@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSqlRecord>
 
+#include "core/RegistFields.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/tables/AAA_BUMON.h"
@@ -31,13 +32,6 @@ namespace head = core::tables::www::head;
 
 Previewer g_previewer;
 
-int intField(const QSqlRecord& row, const core::tables::Column& field) {
-  const QVariant v = row.value(field.name());
-  return v.isNull() ? 0 : v.toInt();
-}
-
-int choice(int value, int last) { return value < 0 || value > last ? 0 : value; }
-
 // The line query's columns (voucherpages::kLineColumns) the day book reads.
 int column(const core::tables::Column& c) {
   return int(vouchers::voucherpages::kLineColumns.indexOf(c.name()));
@@ -58,23 +52,16 @@ const QStringList kFields = {
 
 }  // namespace
 
-Options loadOptions() {
-  Options o;
-  const auto row = DM().readRegist(kRegistId);
-  if (!row) return o;
-  o.pageBreak = choice(intField(*row, regist::P3), 1);
-  o.departmentName = choice(intField(*row, regist::P2), 1);
-  o.pageNumbers = choice(intField(*row, regist::P6), 1);
-  o.apportion = choice(intField(*row, regist::P7), 1);
-  return o;
-}
+// The stored choices, each 0 or 1 (anything else reads as the first).
+constexpr core::RegistOption<Options> kOptions[] = {
+    {regist::P3, &Options::pageBreak, core::RegistRule::Plain, 1},
+    {regist::P2, &Options::departmentName, core::RegistRule::Plain, 1},
+    {regist::P7, &Options::apportion, core::RegistRule::Plain, 1},
+    {regist::P6, &Options::pageNumbers, core::RegistRule::Plain, 1}};
 
-void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{regist::P3.name(), o.pageBreak},
-                               {regist::P2.name(), o.departmentName},
-                               {regist::P7.name(), o.apportion},
-                               {regist::P6.name(), o.pageNumbers}});
-}
+Options loadOptions() { return core::loadRegistOptions<Options>(kRegistId, kOptions); }
+
+void saveOptions(const Options& o) { core::saveRegistOptions<Options>(kRegistId, kOptions, o); }
 
 QString markFilter(int adjusting, int unsettled) {
   // Fixed fragments only: nothing of the user's reaches the text.

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <array>
 
+#include "core/RegistFields.h"
 #include "core/TDM.h"
 #include "core/WaitCursor.h"
 #include "core/tables/HM_Regist.h"
@@ -32,15 +33,6 @@ namespace w8 = core::tables::work::WTBL8_pages;
 
 Previewer g_previewer;
 
-int intField(const QSqlRecord& row, const core::tables::Column& field, int fallback) {
-  const QVariant v = row.value(field.name());
-  return v.isNull() ? fallback : v.toInt();
-}
-
-QString textField(const QSqlRecord& row, const core::tables::Column& field) {
-  return row.value(field.name()).toString();
-}
-
 }  // namespace
 
 report::DataSet printHead() {
@@ -54,36 +46,22 @@ report::DataSet printHead() {
   return report::DataSet::fromQuery(q.raw());
 }
 
-Options loadOptions() {
-  Options o;
-  const auto row = DM().readRegist(kRegistId);
-  if (!row) return o;
-  o.layout = intField(*row, reg::P1, 0);
-  if (o.layout < 0 || o.layout >= vouchers::voucherpages::kLayoutCount) o.layout = 0;
-  o.order = intField(*row, reg::P2, 0) == 1 ? 1 : 0;
-  o.counterpart = intField(*row, reg::P4, 0);
-  o.departmentName = intField(*row, reg::P5, 0);
-  o.numberPrint = intField(*row, reg::P8, 0);
-  o.receipt = intField(*row, reg::P9, 0);
-  o.kinds = intField(*row, reg::P10, 0);
-  o.apportion = intField(*row, reg::P11, 0);
-  o.fromNo = textField(*row, reg::S1);
-  o.toNo = textField(*row, reg::S2);
-  return o;
-}
+// The stored options; a layout or an order outside its choices reads as the first.
+constexpr core::RegistOption<Options> kOptions[] = {
+    {reg::P1, &Options::layout, core::RegistRule::Plain, vouchers::voucherpages::kLayoutCount - 1},
+    {reg::P2, &Options::order, core::RegistRule::Plain, 1},
+    {reg::P4, &Options::counterpart},
+    {reg::P5, &Options::departmentName},
+    {reg::P8, &Options::numberPrint},
+    {reg::P9, &Options::receipt},
+    {reg::P10, &Options::kinds},
+    {reg::P11, &Options::apportion},
+    {reg::S1, &Options::fromNo},
+    {reg::S2, &Options::toNo}};
 
-void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{reg::P1.name(), o.layout},
-                               {reg::P2.name(), o.order},
-                               {reg::P4.name(), o.counterpart},
-                               {reg::P5.name(), o.departmentName},
-                               {reg::P8.name(), o.numberPrint},
-                               {reg::P9.name(), o.receipt},
-                               {reg::P10.name(), o.kinds},
-                               {reg::P11.name(), o.apportion},
-                               {reg::S1.name(), o.fromNo},
-                               {reg::S2.name(), o.toNo}});
-}
+Options loadOptions() { return core::loadRegistOptions<Options>(kRegistId, kOptions); }
+
+void saveOptions(const Options& o) { core::saveRegistOptions<Options>(kRegistId, kOptions, o); }
 
 QString templatePath(int layout) {
   switch (layout) {
