@@ -12,6 +12,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "platform/db/Database.h"
+#include "widgets/FormBuilder.h"
 
 using namespace core;
 
@@ -22,9 +23,7 @@ TSetUphoujinmei::TSetUphoujinmei(QWidget* parent)
   setModal(true);
 
   auto label = [this](const QString& name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(name);
-    return l;
+    return widgets::form::label(name, text, this);
   };
   Label1 = label(QStringLiteral("Label1"), QStringLiteral("法人名の登録"));
   Label2 = label(QStringLiteral("Label2"), QStringLiteral("例）"));

@@ -27,6 +27,7 @@
 #include "widgets/LibEdit.h"
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/FormBuilder.h"
 
 using namespace masters;
 
@@ -213,10 +214,7 @@ QHBoxLayout* Tkurikoshi::buildFooter() {
 
 QHBoxLayout* Tkurikoshi::buildButtons() {
   auto button = [this](const char* name, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    return widgets::form::button(QLatin1String(name), text, this);
   };
   QPushButton* recalc = button("Button1", QStringLiteral("再計算"));
   QPushButton* print = button("Button2", QStringLiteral("印　　刷"));

@@ -30,6 +30,7 @@
 #include "widgets/LibGrid.h"
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/FormBuilder.h"
 
 using namespace masters;
 
@@ -287,10 +288,9 @@ void Tyosan::buildPages() {
 
 // The buttons under the grids; those of one tab only follow the tab shown.
 QHBoxLayout* Tyosan::buildButtons(bool locked) {
+  // Qt's own choice of the default button, as the screen always had.
   auto button = [this](const char* name, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return widgets::form::button(QLatin1String(name), text, this, {.autoDefault = std::nullopt});
   };
   printButton_ = button("Button1", QStringLiteral("予算書印刷"));
   revisionPrintButton_ = button("Button4", QStringLiteral("補正予算書印刷"));
