@@ -324,6 +324,284 @@ struct Accumulation {
   qint64 r = 0;
 };
 
+// The accumulation rows of a build by the line's (SNo, Sub_No).
+struct Accumulations {
+  std::map<std::pair<qint64, qint64>, Accumulation> byLine;
+  bool preexisting = false;  // rows already in the work journal were read
+};
+
+inline std::size_t at(int column) { return std::size_t(column); }
+
+// A build left pending: an empty journal with its key and date index, and the
+// note of what to build.
+void leavePending(const QStringList& create, const QList<int>& departments, bool accumulate,
+                  db::FreshJournalFile& fresh) {
+  db::Transaction transaction(db::WWW);
+  db::exec(db::WWW, create[1]);
+  db::exec(db::WWW, create[2]);
+  QStringList codes;
+  for (int d : departments) codes << QString::number(d);
+  db::exec(db::WWW,
+           QStringLiteral("INSERT INTO \"journal\".\"wj_pending\" (\"departments\", "
+                          "\"accumulate\", \"dataset\") VALUES (?, ?, ?)"),
+           {codes.join(u','), accumulate ? 1 : 0, dataSetFile()});
+  transaction.commit();
+  fresh.commit();
+}
+
+// Accumulation rows already in the work journal are added to.
+void readAccumulations(const Columns& cols, const QString& columnList, Accumulations& acc) {
+  db::ForwardReader old(db::WWW, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0")
+                                     .arg(columnList, wj::kTable.sql(), wj::FlgT.sql()));
+  while (old.next()) {
+    Accumulation a;
+    a.row.resize(std::size_t(cols.names.size()));
+    for (int i = 0; i < cols.names.size(); ++i) old.cell(i, a.row[at(i)]);
+    a.l = a.row[at(cols.lkin)].toInteger();
+    a.r = a.row[at(cols.rkin)].toInteger();
+    const std::pair key{a.row[at(cols.sno)].toInteger(), a.row[at(cols.subNo)].toInteger()};
+    acc.byLine.emplace(key, std::move(a));
+    acc.preexisting = true;
+  }
+}
+
+// The lines of the departments themselves are copied unchanged (with FlgT 0
+// for department 0, which takes every line), in one statement each; the pass
+// over the lines then reads only the apportioned ones. Both read the journal in
+// its stored order (no index walk and no sort), as readers of the work journal
+// order it themselves.
+// "OR FAIL" spares SQLite a statement journal of every page the copy
+// overwrites: a failing copy throws, and the whole build is rolled back.
+// The own lines of every department of a summary go over in one pass: a line
+// of department d keeps FlgT d, so the rows are those of one copy per
+// department, in the data set's order instead of department after department.
+void copyOwnLines(const QList<int>& departments, const Columns& cols,
+                  const QStringList& selectCols) {
+  const QString columnList = selectCols.join(u',');
+  QStringList own;
+  QVariantList ownCodes;
+  for (int d : departments) {
+    if (d == 0) {
+      QStringList values = selectCols;
+      values[cols.flgT] = QStringLiteral("0");
+      db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
+                                       "%4.%5 NOT INDEXED WHERE %6 <> 0")
+                            .arg(wj::kTable.sql(), columnList, values.join(u','),
+                                 AttachedDataSet::alias(), den::kTable.sql(), den::FlgT.sql()));
+    } else if (!ownCodes.contains(d)) {
+      own << QStringLiteral("?");
+      ownCodes << d;
+    }
+  }
+  if (!ownCodes.isEmpty())
+    db::exec(db::WWW,
+             QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %2 FROM "
+                            "%3.%4 NOT INDEXED WHERE %5 IN (%6)")
+                 .arg(wj::kTable.sql(), columnList, AttachedDataSet::alias(), den::kTable.sql(),
+                      den::FlgT.sql(), own.join(u',')),
+             ownCodes);
+}
+
+// The read of the data set's lines the pass takes row by row, with its binds.
+// With the data set attached the own lines are copied first and only the
+// apportioned ones are read.
+QString linesQuery(const QList<int>& departments, const Columns& cols,
+                   const QStringList& selectCols, bool attached, QVariantList& binds) {
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectCols.join(u','), den::kTable.sql());
+  if (attached) {
+    copyOwnLines(departments, cols, selectCols);
+    sql += QStringLiteral(" NOT INDEXED WHERE %1 = 0").arg(den::FlgT.sql());
+  } else if (!departments.contains(0)) {
+    QStringList marks;
+    for (int d : departments) {
+      marks << QStringLiteral("?");
+      binds << d;
+    }
+    sql += QStringLiteral(" WHERE %1 = 0 OR %1 IN (%2)").arg(den::FlgT.sql(), marks.join(u','));
+  }
+  if (!attached) sql += QStringLiteral(" ORDER BY %1, %2").arg(den::SNo.sql(), den::Sub_No.sql());
+  return sql;
+}
+
+// The temporary tables of the shares: the apportioned line once, each of its
+// shares as (line, FlgT, L, R, shared).
+void createShareTables(const QStringList& quoted) {
+  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_lines\""));
+  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_shares\""));
+  db::exec(db::WWW,
+           QStringLiteral("CREATE TEMP TABLE \"wj_lines\" (\"wj_id\" INTEGER PRIMARY KEY, %1)")
+               .arg(quoted.join(u',')));
+  db::exec(db::WWW, QStringLiteral("CREATE TEMP TABLE \"wj_shares\" (\"wj_id\" INTEGER, \"t\" "
+                                   "INTEGER, \"l\" INTEGER, \"r\" INTEGER, \"shared\" INTEGER)"));
+}
+
+// The shares joined with their lines into the work journal: a share differs
+// from its line only in FlgT, the amounts and FlgW.
+void insertShares(const Columns& cols, const QStringList& quoted) {
+  QStringList select;
+  for (int i = 0; i < cols.names.size(); ++i) {
+    if (i == cols.flgT)
+      select << QStringLiteral("s.\"t\"");
+    else if (i == cols.lkin)
+      select << QStringLiteral("s.\"l\"");
+    else if (i == cols.rkin)
+      select << QStringLiteral("s.\"r\"");
+    else if (i == cols.flgW)
+      select << QStringLiteral("CASE WHEN s.\"shared\" = 1 THEN 0 ELSE w.%1 END").arg(quoted[i]);
+    else
+      select << QStringLiteral("w.") + quoted[i];
+  }
+  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
+                                   "temp.\"wj_shares\" s JOIN temp.\"wj_lines\" w ON w.\"wj_id\" = "
+                                   "s.\"wj_id\"")
+                        .arg(wj::kTable.sql(), quoted.join(u','), select.join(u',')));
+  db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_lines\""));
+  db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_shares\""));
+}
+
+// The rows the pass writes from each line it takes. Own lines are written
+// whole. The shares of an apportioned line go into the temporary tables (see
+// createShareTables), and one INSERT … SELECT joins them into the work journal
+// at the end (finish).
+class LineWriter {
+ public:
+  LineWriter(const QList<int>& departments, const Columns& cols, const QStringList& quoted,
+             const Ratios& ratios, bool accumulate, Accumulations& acc)
+      : departments_(departments),
+        cols_(cols),
+        quoted_(quoted),
+        accumulate_(accumulate),
+        acc_(acc),
+        out_(db::WWW, wj::kTable.name(), cols.names),
+        shareLines_(db::WWW, QStringLiteral("wj_lines"),
+                    QStringList{QStringLiteral("wj_id")} + cols.names),
+        shareRows_(db::WWW, QStringLiteral("wj_shares"),
+                   {QStringLiteral("wj_id"), QStringLiteral("t"), QStringLiteral("l"),
+                    QStringLiteral("r"), QStringLiteral("shared")}),
+        lineShares_(ratios),
+        lineRow_(std::size_t(cols.names.size()) + 1),
+        shareRow_(5) {
+    createShareTables(quoted);
+  }
+
+  void take(const std::vector<db::Cell>& row) {
+    const int t = int(row[at(cols_.flgT)].toInteger());
+    const qint64 L = row[at(cols_.lkin)].toInteger();
+    const qint64 R = row[at(cols_.rkin)].toInteger();
+    if (t == 0) lineShares_.take(row[at(cols_.lcode)], row[at(cols_.rcode)], L, R);
+    bool lineWritten = false;
+    bool accumulated = false;
+    for (int d : departments_) {
+      if (d != 0 && t != 0 && t != d) continue;
+      if (t != 0 || d == 0) {  // an own line, or every line for department 0
+        if (t == 0 && L == 0 && R == 0) continue;
+        outRow_ = row;
+        outRow_[at(cols_.flgT)].setInteger(d);
+        out_.add(outRow_);
+        continue;
+      }
+      qint64 l = 0;
+      qint64 r = 0;
+      bool shared = false;
+      if (!lineShares_.of(d, l, r, shared)) continue;
+      if (!lineWritten) {
+        writeLine(row);
+        lineWritten = true;
+      }
+      writeShare(d, l, r, shared);
+      if (accumulate_) accumulateShare(row, l, r, accumulated);
+    }
+  }
+
+  void finish() {
+    out_.flush();
+    shareLines_.flush();
+    shareRows_.flush();
+    insertShares(cols_, quoted_);
+  }
+
+ private:
+  void writeLine(const std::vector<db::Cell>& row) {
+    ++lineId_;
+    lineRow_[0].setInteger(lineId_);
+    std::copy(row.begin(), row.end(), lineRow_.begin() + 1);
+    shareLines_.add(lineRow_);
+  }
+
+  void writeShare(int d, qint64 l, qint64 r, bool shared) {
+    shareRow_[0].setInteger(lineId_);
+    shareRow_[1].setInteger(d);
+    shareRow_[2].setInteger(l);
+    shareRow_[3].setInteger(r);
+    shareRow_[4].setInteger(shared ? 1 : 0);
+    shareRows_.add(shareRow_);
+  }
+
+  void accumulateShare(const std::vector<db::Cell>& row, qint64 l, qint64 r, bool& accumulated) {
+    const std::pair key{row[at(cols_.sno)].toInteger(), row[at(cols_.subNo)].toInteger()};
+    Accumulation& a = acc_.byLine[key];
+    if (!accumulated) {
+      a.row = row;  // every column from the line as stored
+      a.row[at(cols_.flgT)].setInteger(0);
+      accumulated = true;
+    }
+    checked::addTo(a.l, l);
+    checked::addTo(a.r, r);
+  }
+
+  const QList<int>& departments_;
+  const Columns& cols_;
+  const QStringList& quoted_;
+  const bool accumulate_;
+  Accumulations& acc_;
+  db::MultiRowInsert out_;
+  db::MultiRowInsert shareLines_;
+  db::MultiRowInsert shareRows_;
+  LineShares lineShares_;
+  qint64 lineId_ = 0;
+  std::vector<db::Cell> outRow_;
+  std::vector<db::Cell> lineRow_;
+  std::vector<db::Cell> shareRow_;
+};
+
+// The pass over the lines: those of department 0 read on the worker thread, or
+// read here on the data set's own connection (also when the worker failed, so
+// that the failure is reported).
+void passOverLines(std::optional<db::BackgroundRows>& zeroLines,
+                   std::optional<db::ForwardReader>& lines, const QString& sql,
+                   const QVariantList& binds, int width, LineWriter& writer) {
+  if (!lines) {
+    std::vector<std::vector<db::Cell>> rows;
+    try {
+      rows = zeroLines->take();
+    } catch (const db::DbError&) {
+      // Read again on the data set's own connection, which reports what fails.
+      lines.emplace(db::AAA, sql, binds);
+    }
+    for (const std::vector<db::Cell>& row : rows) writer.take(row);
+  }
+  if (lines) {
+    std::vector<db::Cell> row(at(width));
+    while (lines->next()) {
+      for (int i = 0; i < width; ++i) lines->cell(i, row[at(i)]);
+      writer.take(row);
+    }
+  }
+}
+
+void writeAccumulations(Accumulations& acc, const Columns& cols) {
+  if (acc.byLine.empty()) return;
+  db::MultiRowInsert sums(
+      db::WWW, wj::kTable.name(), cols.names,
+      acc.preexisting ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT"));
+  for (auto& [key, a] : acc.byLine) {
+    a.row[at(cols.lkin)].setInteger(a.l);
+    a.row[at(cols.rkin)].setInteger(a.r);
+    sums.add(a.row);
+  }
+  sums.flush();
+}
+
 // One pass over the data set's journal for the departments in order, as if
 // each were built in turn. emptyFirst empties the work journal; accumulate
 // keeps the FlgT 0 rows of a summary department.
@@ -344,19 +622,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   db::exec(db::WWW, kPendingTable);
 
   if (mayDefer && inNewFile && deferralDepth > 0 && copiesWhole()) {
-    // Left pending: an empty journal with its key and date index, and the note
-    // of what to build.
-    db::Transaction transaction(db::WWW);
-    db::exec(db::WWW, create[1]);
-    db::exec(db::WWW, create[2]);
-    QStringList codes;
-    for (int d : departments) codes << QString::number(d);
-    db::exec(db::WWW,
-             QStringLiteral("INSERT INTO \"journal\".\"wj_pending\" (\"departments\", "
-                            "\"accumulate\", \"dataset\") VALUES (?, ?, ?)"),
-             {codes.join(u','), accumulate ? 1 : 0, dataSetFile()});
-    transaction.commit();
-    fresh->commit();
+    leavePending(create, departments, accumulate, *fresh);
     return;
   }
 
@@ -368,8 +634,8 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
 
   // With the data set attached, its lines of department 0 (the apportioned ones,
   // a small part of the journal) are read on a worker thread while the
-  // department's own lines are copied below, each read a pass of its own over
-  // the journal in stored order.
+  // department's own lines are copied, each read a pass of its own over the
+  // journal in stored order.
   std::optional<db::BackgroundRows> zeroLines;
   if (attached.ok())
     zeroLines.emplace(attached.file(), QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE %3 = 0")
@@ -384,197 +650,18 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   }
 
   const Ratios ratios = loadRatios();
-  const bool allLines = departments.contains(0);
-  const auto at = [](int column) { return std::size_t(column); };
+  Accumulations acc;
+  if (accumulate && !emptyFirst) readAccumulations(cols, columnList, acc);
 
-  // Accumulation rows already in the work journal are added to.
-  std::map<std::pair<qint64, qint64>, Accumulation> acc;
-  bool accPreexisting = false;
-  if (accumulate && !emptyFirst) {
-    db::ForwardReader old(db::WWW, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0")
-                                       .arg(columnList, wj::kTable.sql(), wj::FlgT.sql()));
-    while (old.next()) {
-      Accumulation a;
-      a.row.resize(std::size_t(cols.names.size()));
-      for (int i = 0; i < cols.names.size(); ++i) old.cell(i, a.row[at(i)]);
-      a.l = a.row[at(cols.lkin)].toInteger();
-      a.r = a.row[at(cols.rkin)].toInteger();
-      const std::pair key{a.row[at(cols.sno)].toInteger(), a.row[at(cols.subNo)].toInteger()};
-      acc.emplace(key, std::move(a));
-      accPreexisting = true;
-    }
-  }
-
-  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList, den::kTable.sql());
   QVariantList binds;
-  if (attached.ok()) {
-    // The lines of the departments themselves are copied unchanged (with FlgT 0
-    // for department 0, which takes every line), in one statement each; the pass
-    // below then reads only the apportioned lines. Both read the journal in its
-    // stored order (no index walk and no sort), as readers of the work journal
-    // order it themselves.
-    // "OR FAIL" spares SQLite a statement journal of every page the copy
-    // overwrites: a failing copy throws, and the whole build is rolled back.
-    // The own lines of every department of a summary go over in one pass: a
-    // line of department d keeps FlgT d, so the rows are those of one copy per
-    // department, in the data set's order instead of department after department.
-    QStringList own;
-    QVariantList ownCodes;
-    for (int d : departments) {
-      if (d == 0) {
-        QStringList values = selectCols;
-        values[cols.flgT] = QStringLiteral("0");
-        db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
-                                         "%4.%5 NOT INDEXED WHERE %6 <> 0")
-                              .arg(wj::kTable.sql(), columnList, values.join(u','),
-                                   AttachedDataSet::alias(), den::kTable.sql(), den::FlgT.sql()));
-      } else if (!ownCodes.contains(d)) {
-        own << QStringLiteral("?");
-        ownCodes << d;
-      }
-    }
-    if (!ownCodes.isEmpty())
-      db::exec(db::WWW,
-               QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %2 FROM "
-                              "%3.%4 NOT INDEXED WHERE %5 IN (%6)")
-                   .arg(wj::kTable.sql(), columnList, AttachedDataSet::alias(), den::kTable.sql(),
-                        den::FlgT.sql(), own.join(u',')),
-               ownCodes);
-    sql += QStringLiteral(" NOT INDEXED WHERE %1 = 0").arg(den::FlgT.sql());
-  } else if (!allLines) {
-    QStringList marks;
-    for (int d : departments) {
-      marks << QStringLiteral("?");
-      binds << d;
-    }
-    sql += QStringLiteral(" WHERE %1 = 0 OR %1 IN (%2)").arg(den::FlgT.sql(), marks.join(u','));
-  }
-  if (!attached.ok())
-    sql += QStringLiteral(" ORDER BY %1, %2").arg(den::SNo.sql(), den::Sub_No.sql());
+  const QString sql = linesQuery(departments, cols, selectCols, attached.ok(), binds);
   std::optional<db::ForwardReader> lines;
   if (!zeroLines || !zeroLines->started()) lines.emplace(db::AAA, sql, binds);
 
-  // Own lines are written whole. The shares of an apportioned line differ from
-  // the line only in FlgT, the amounts and FlgW: the line is written once into
-  // a temporary table and each share as (line, FlgT, L, R, shared), and one
-  // INSERT … SELECT joins them into the work journal.
-  db::MultiRowInsert out(db::WWW, wj::kTable.name(), cols.names);
-  QStringList quoted;
-  for (const QString& n : cols.names) quoted << db::quoteId(n);
-  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_lines\""));
-  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_shares\""));
-  db::exec(db::WWW,
-           QStringLiteral("CREATE TEMP TABLE \"wj_lines\" (\"wj_id\" INTEGER PRIMARY KEY, %1)")
-               .arg(quoted.join(u',')));
-  db::exec(db::WWW, QStringLiteral("CREATE TEMP TABLE \"wj_shares\" (\"wj_id\" INTEGER, \"t\" "
-                                   "INTEGER, \"l\" INTEGER, \"r\" INTEGER, \"shared\" INTEGER)"));
-  db::MultiRowInsert shareLines(db::WWW, QStringLiteral("wj_lines"),
-                                QStringList{QStringLiteral("wj_id")} + cols.names);
-  db::MultiRowInsert shareRows(db::WWW, QStringLiteral("wj_shares"),
-                               {QStringLiteral("wj_id"), QStringLiteral("t"), QStringLiteral("l"),
-                                QStringLiteral("r"), QStringLiteral("shared")});
-  qint64 lineId = 0;
-  LineShares lineShares(ratios);
-  std::vector<db::Cell> outRow;
-  std::vector<db::Cell> lineRow(std::size_t(cols.names.size()) + 1);
-  std::vector<db::Cell> shareRow(5);
-  const auto takeLine = [&](const std::vector<db::Cell>& row) {
-    const int t = int(row[at(cols.flgT)].toInteger());
-    const qint64 L = row[at(cols.lkin)].toInteger();
-    const qint64 R = row[at(cols.rkin)].toInteger();
-    if (t == 0) lineShares.take(row[at(cols.lcode)], row[at(cols.rcode)], L, R);
-    bool lineWritten = false;
-    bool accumulated = false;
-    for (int d : departments) {
-      if (d != 0 && t != 0 && t != d) continue;
-      if (t != 0 || d == 0) {  // an own line, or every line for department 0
-        if (t == 0 && L == 0 && R == 0) continue;
-        outRow = row;
-        outRow[at(cols.flgT)].setInteger(d);
-        out.add(outRow);
-        continue;
-      }
-      qint64 l = 0;
-      qint64 r = 0;
-      bool shared = false;
-      if (!lineShares.of(d, l, r, shared)) continue;
-      if (!lineWritten) {
-        ++lineId;
-        lineRow[0].setInteger(lineId);
-        std::copy(row.begin(), row.end(), lineRow.begin() + 1);
-        shareLines.add(lineRow);
-        lineWritten = true;
-      }
-      shareRow[0].setInteger(lineId);
-      shareRow[1].setInteger(d);
-      shareRow[2].setInteger(l);
-      shareRow[3].setInteger(r);
-      shareRow[4].setInteger(shared ? 1 : 0);
-      shareRows.add(shareRow);
-      if (accumulate) {
-        const std::pair key{row[at(cols.sno)].toInteger(), row[at(cols.subNo)].toInteger()};
-        Accumulation& a = acc[key];
-        if (!accumulated) {
-          a.row = row;  // every column from the line as stored
-          a.row[at(cols.flgT)].setInteger(0);
-          accumulated = true;
-        }
-        checked::addTo(a.l, l);
-        checked::addTo(a.r, r);
-      }
-    }
-  };
-  if (!lines) {
-    std::vector<std::vector<db::Cell>> rows;
-    try {
-      rows = zeroLines->take();
-    } catch (const db::DbError&) {
-      // Read again on the data set's own connection, which reports what fails.
-      lines.emplace(db::AAA, sql, binds);
-    }
-    for (const std::vector<db::Cell>& row : rows) takeLine(row);
-  }
-  if (lines) {
-    std::vector<db::Cell> row(std::size_t(cols.names.size()));
-    while (lines->next()) {
-      for (int i = 0; i < cols.names.size(); ++i) lines->cell(i, row[at(i)]);
-      takeLine(row);
-    }
-  }
-  out.flush();
-  shareLines.flush();
-  shareRows.flush();
-  QStringList select;
-  for (int i = 0; i < cols.names.size(); ++i) {
-    if (i == cols.flgT)
-      select << QStringLiteral("s.\"t\"");
-    else if (i == cols.lkin)
-      select << QStringLiteral("s.\"l\"");
-    else if (i == cols.rkin)
-      select << QStringLiteral("s.\"r\"");
-    else if (i == cols.flgW)
-      select << QStringLiteral("CASE WHEN s.\"shared\" = 1 THEN 0 ELSE w.%1 END").arg(quoted[i]);
-    else
-      select << QStringLiteral("w.") + quoted[i];
-  }
-  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
-                                   "temp.\"wj_shares\" s JOIN temp.\"wj_lines\" w ON w.\"wj_id\" = "
-                                   "s.\"wj_id\"")
-                        .arg(wj::kTable.sql(), quoted.join(u','), select.join(u',')));
-  db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_lines\""));
-  db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_shares\""));
-
-  if (!acc.empty()) {
-    db::MultiRowInsert sums(
-        db::WWW, wj::kTable.name(), cols.names,
-        accPreexisting ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT"));
-    for (auto& [key, a] : acc) {
-      a.row[at(cols.lkin)].setInteger(a.l);
-      a.row[at(cols.rkin)].setInteger(a.r);
-      sums.add(a.row);
-    }
-    sums.flush();
-  }
+  LineWriter writer(departments, cols, selectCols, ratios, accumulate, acc);
+  passOverLines(zeroLines, lines, sql, binds, int(cols.names.size()), writer);
+  writer.finish();
+  writeAccumulations(acc, cols);
   if (changes) applyChanges(*changes);
   // The key and the date index of a new file, built from the rows (no-ops in
   // place). Rows with the same key fail here as they would on insert.
