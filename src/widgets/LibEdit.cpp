@@ -164,15 +164,18 @@ void TLibEdit::moveFocus(bool next) {
 }
 
 void TLibEdit::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  if (navigationKey(event) || clipboardKey(event) || editingKey(event)) return;
+  typedKey(event);
+}
 
-  // Navigation.
+// Enter, the up/down arrows and Escape; true when the key was one of them.
+bool TLibEdit::navigationKey(QKeyEvent* event) {
+  const int key = event->key();
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     event->accept();  // never reaches the dialog's default button
     if (canTakeFocus(tabStopEnter_)) pending_ = tabStopEnter_;
     if (enterKeyNextField_) moveFocus(true);
-    return;
+    return true;
   }
   if (key == Qt::Key_Up || key == Qt::Key_Down) {
     event->accept();
@@ -180,16 +183,19 @@ void TLibEdit::keyPressEvent(QKeyEvent* event) {
     QWidget* target = down ? tabStopDown_ : tabStopUp_;
     if (canTakeFocus(target)) pending_ = target;
     if (nextPrevKey_) moveFocus(down);
-    return;
+    return true;
   }
   if (key == Qt::Key_Escape) {
     event->accept();  // the screen stays open; the column's value comes back
     linkModified_ = false;
     resetLink();
-    return;
+    return true;
   }
+  return false;
+}
 
-  // Clipboard.
+// Paste and cut; true when the key was one of them.
+bool TLibEdit::clipboardKey(QKeyEvent* event) {
   if (event->matches(QKeySequence::Paste)) {
     if (!isReadOnly()) {
       markEdited();
@@ -197,17 +203,21 @@ void TLibEdit::keyPressEvent(QKeyEvent* event) {
     }
     firstKey_ = false;
     QLineEdit::keyPressEvent(event);
-    return;
+    return true;
   }
   if (event->matches(QKeySequence::Cut)) {
     markEdited();
     firstKey_ = false;
     QLineEdit::keyPressEvent(event);
-    return;
+    return true;
   }
+  return false;
+}
 
-  // Editing and caret keys.
-  switch (key) {
+// Editing and caret keys; true when the key was one of them.
+bool TLibEdit::editingKey(QKeyEvent* event) {
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  switch (event->key()) {
     case Qt::Key_Home:
       if (!shift && !hasSelectedText() && cursorPosition() == 0 && !isReadOnly()) {
         QLineEdit::clear();
@@ -215,32 +225,34 @@ void TLibEdit::keyPressEvent(QKeyEvent* event) {
       }
       firstKey_ = false;
       QLineEdit::keyPressEvent(event);
-      return;
+      return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
       firstKey_ = false;
       QLineEdit::keyPressEvent(event);
-      return;
+      return true;
     case Qt::Key_Insert:
       if (event->modifiers() == Qt::NoModifier) {
         overWrite_ = !overWrite_;
         firstKey_ = false;
         event->accept();
-        return;
+        return true;
       }
       QLineEdit::keyPressEvent(event);
-      return;
+      return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
       markEdited();
       firstKey_ = false;
       QLineEdit::keyPressEvent(event);
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
+}
 
-  // Typed characters.
+// Typed characters: each goes through the column's character and length tests.
+void TLibEdit::typedKey(QKeyEvent* event) {
   const QString typed = event->text();
   const bool untested =
       typed.isEmpty() || std::all_of(typed.begin(), typed.end(), [](QChar c) {

@@ -99,6 +99,10 @@ class TLibEdit : public QLineEdit {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  bool navigationKey(QKeyEvent* event);
+  bool clipboardKey(QKeyEvent* event);
+  bool editingKey(QKeyEvent* event);
+  void typedKey(QKeyEvent* event);
   void markEdited();
   void clearForFirstKey();
   bool fitsTextLimit(const QString& insert) const;

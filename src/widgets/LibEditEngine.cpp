@@ -53,6 +53,120 @@ bool validTimeText(const QString& text) {
 
 QDate parseDate(const QString& text) { return QDate::fromString(text, kDateFormat); }
 
+bool yearInRange(int year) { return year >= kFirstYear && year <= kLastYear; }
+
+// A typed date: its runs of digits and the year, month and day read from them.
+struct TypedDate {
+  QStringList runs;
+  int y = 0;
+  int m = 0;
+  int d = 0;
+};
+
+// Which parts the box's date pattern shows, and whether its years are western.
+struct DateShape {
+  bool month = false;
+  bool day = false;
+  bool western = false;
+};
+
+// The parts as typed; a single run is a whole date without separators.
+TypedDate readTypedDate(const QString& text, int base) {
+  TypedDate t;
+  QString digits;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!isAsciiDigit(text[i])) continue;
+    QString run;
+    while (i < text.size() && isAsciiDigit(text[i])) run.append(text[i++]);
+    t.runs.append(run);
+    digits += run;
+  }
+  if (digits.size() == 1) digits.prepend(u'0');
+
+  t.y = t.runs.size() > 0 ? t.runs[0].left(4).toInt() : 0;
+  t.m = t.runs.size() > 1 ? t.runs[1].left(2).toInt() : 0;
+  t.d = t.runs.size() > 2 ? t.runs[2].left(2).toInt() : 0;
+  if (t.runs.size() != 1) return t;
+  const auto readShort = [&t](const QString& s) {
+    t.y = s.mid(0, 2).toInt();
+    t.m = s.mid(2, 2).toInt();
+    t.d = s.mid(4, 2).toInt();
+  };
+  if (base) {
+    readShort(digits + QStringLiteral("000000"));
+  } else {
+    const QString s = digits + QStringLiteral("00000000");
+    t.y = s.mid(0, 4).toInt();
+    t.m = s.mid(4, 2).toInt();
+    t.d = s.mid(6, 2).toInt();
+    if (digits.size() < 4 || !yearInRange(t.y)) readShort(s);
+  }
+  return t;
+}
+
+// Shorter inputs name the day (and month) rather than the year.
+void shiftShortInput(TypedDate& t, const DateShape& shape) {
+  if (shape.month && t.m == 0) {
+    t.m = t.y;
+    t.y = 0;
+  }
+  if (shape.day && t.d == 0) {
+    t.d = t.m;
+    t.m = t.y;
+    t.y = 0;
+  }
+  if (t.y == 0 && t.m != 0 && (t.runs.size() == 3 || (t.runs.size() == 2 && !shape.day))) {
+    t.y = shape.western ? 2000 : 1988;
+  }
+}
+
+// Missing parts from today.
+void fillFromToday(TypedDate& t, const DateShape& shape, const QDate& today, bool relative) {
+  if (shape.day && t.d == 0) t.d = today.day();
+  if (shape.month && t.m == 0) t.m = today.month();
+  if (t.y == 0) t.y = (t.m == 0 && !relative) ? 2000 : today.year();
+}
+
+// Relative dates: "-" the latest such date on or before today, "/" the
+// earliest on or after it; "--" and "//" move unconditionally.
+void moveRelative(TypedDate& t, const DateShape& shape, const QString& value, const QDate& today) {
+  const bool back = value.startsWith(u'-');
+  const bool forced =
+      value.startsWith(QStringLiteral("--")) || value.startsWith(QStringLiteral("//"));
+  const int step = back ? -1 : 1;
+  auto moved = [&t](int yy, int mm, int dd) {
+    const QDate c = parseDate(MakeDateStr(yy, mm, dd));
+    if (c.isValid()) {
+      t.y = c.year();
+      t.m = c.month();
+      t.d = c.day();
+    }
+  };
+  const qsizetype runs = t.runs.size();
+  if (shape.day && (runs == 1 || runs == 2)) {
+    const QDate c = parseDate(MakeDateStr(t.y, t.m, t.d));
+    const bool wrongSide = c.isValid() && (back ? c > today : c < today);
+    if (runs == 1) {
+      moved(t.y, (forced || wrongSide) ? t.m + step : t.m, t.d);
+    } else {
+      moved((forced || wrongSide) ? t.y + step : t.y, t.m, t.d);
+    }
+  } else if (shape.month && !shape.day && runs == 1) {
+    const int ym = t.y * 12 + t.m;
+    const int todayYm = today.year() * 12 + today.month();
+    const bool wrongSide = back ? ym > todayYm : ym < todayYm;
+    if (forced || wrongSide) t.y += step;
+  }
+}
+
+// A two-digit year in the era typed, or else in the box's own reckoning.
+int fullYear(int y, int base, bool western) {
+  if (y < 1 || y > 99) return y;
+  if (base) return y + base;
+  if (western) return y + (y <= 87 ? 2000 : 1900);
+  return y + 1988;
+}
+
 }  // namespace
 
 LibEditEngine::LibEditEngine() = default;
@@ -210,115 +324,18 @@ std::optional<QDate> LibEditEngine::ChkDate(int year, int month, int day) {
 QString LibEditEngine::DateStr(const QString& value) {
   const int base = eraBase(value);
   const QDate today = today_ ? today_() : core::Clock::today();
-  const QString text = ZenkakuToSpace(value);
+  TypedDate t = readTypedDate(ZenkakuToSpace(value), base);
+  const DateShape shape{.month = usingText_.contains(u'm', Qt::CaseInsensitive),
+                        .day = usingText_.contains(u'd', Qt::CaseInsensitive),
+                        .western = editType_ == TEditType::Dayin};
+  if (!base && !yearInRange(t.y)) shiftShortInput(t, shape);
 
-  QStringList runs;
-  QString digits;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (!isAsciiDigit(text[i])) continue;
-    QString run;
-    while (i < text.size() && isAsciiDigit(text[i])) run.append(text[i++]);
-    runs.append(run);
-    digits += run;
-  }
-  if (digits.size() == 1) digits.prepend(u'0');
-
-  int y = runs.size() > 0 ? runs[0].left(4).toInt() : 0;
-  int m = runs.size() > 1 ? runs[1].left(2).toInt() : 0;
-  int d = runs.size() > 2 ? runs[2].left(2).toInt() : 0;
-  const auto inRange = [](int year) { return year >= kFirstYear && year <= kLastYear; };
-
-  // One run: a whole date without separators.
-  if (runs.size() == 1) {
-    if (base) {
-      const QString s = digits + QStringLiteral("000000");
-      y = s.mid(0, 2).toInt();
-      m = s.mid(2, 2).toInt();
-      d = s.mid(4, 2).toInt();
-    } else {
-      const QString s = digits + QStringLiteral("00000000");
-      y = s.mid(0, 4).toInt();
-      m = s.mid(4, 2).toInt();
-      d = s.mid(6, 2).toInt();
-      if (digits.size() < 4 || !inRange(y)) {
-        y = s.mid(0, 2).toInt();
-        m = s.mid(2, 2).toInt();
-        d = s.mid(4, 2).toInt();
-      }
-    }
-  }
-
-  const bool patternMonth = usingText_.contains(u'm', Qt::CaseInsensitive);
-  const bool patternDay = usingText_.contains(u'd', Qt::CaseInsensitive);
-  const bool western = editType_ == TEditType::Dayin;
-
-  // Shorter inputs name the day (and month) rather than the year.
-  if (!base && !inRange(y)) {
-    if (patternMonth && m == 0) {
-      m = y;
-      y = 0;
-    }
-    if (patternDay && d == 0) {
-      d = m;
-      m = y;
-      y = 0;
-    }
-    if (y == 0 && m != 0 && (runs.size() == 3 || (runs.size() == 2 && !patternDay))) {
-      y = western ? 2000 : 1988;
-    }
-  }
-
-  // Missing parts from today.
   const bool relative = value.startsWith(u'-') || value.startsWith(u'/');
-  if (!value.isEmpty()) {
-    if (patternDay && d == 0) d = today.day();
-    if (patternMonth && m == 0) m = today.month();
-    if (y == 0) y = (m == 0 && !relative) ? 2000 : today.year();
-  }
+  if (!value.isEmpty()) fillFromToday(t, shape, today, relative);
+  if (relative) moveRelative(t, shape, value, today);
+  t.y = fullYear(t.y, base, shape.western);
 
-  // Relative dates: "-" the latest such date on or before today, "/" the
-  // earliest on or after it; "--" and "//" move unconditionally.
-  if (relative) {
-    const bool back = value.startsWith(u'-');
-    const bool forced =
-        value.startsWith(QStringLiteral("--")) || value.startsWith(QStringLiteral("//"));
-    const int step = back ? -1 : 1;
-    auto moved = [&](int yy, int mm, int dd) {
-      const QDate c = parseDate(MakeDateStr(yy, mm, dd));
-      if (c.isValid()) {
-        y = c.year();
-        m = c.month();
-        d = c.day();
-      }
-    };
-    if (patternDay && (runs.size() == 1 || runs.size() == 2)) {
-      const QDate c = parseDate(MakeDateStr(y, m, d));
-      const bool wrongSide = c.isValid() && (back ? c > today : c < today);
-      if (runs.size() == 1) {
-        moved(y, (forced || wrongSide) ? m + step : m, d);
-      } else {
-        moved((forced || wrongSide) ? y + step : y, m, d);
-      }
-    } else if (patternMonth && !patternDay && runs.size() == 1) {
-      const int ym = y * 12 + m;
-      const int todayYm = today.year() * 12 + today.month();
-      const bool wrongSide = back ? ym > todayYm : ym < todayYm;
-      if (forced || wrongSide) y += step;
-    }
-  }
-
-  // Two-digit years.
-  if (y >= 1 && y <= 99) {
-    if (base) {
-      y += base;
-    } else if (western) {
-      y += y <= 87 ? 2000 : 1900;
-    } else {
-      y += 1988;
-    }
-  }
-
-  const auto made = ChkDate(y, m, d);
+  const auto made = ChkDate(t.y, t.m, t.d);
   return made ? made->toString(kDateFormat) : QString();
 }
 

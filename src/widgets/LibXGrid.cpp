@@ -134,6 +134,107 @@ QString numberFormatLike(const QString& display) {
 
 lxw_color_t toLxw(const QColor& c) { return lxw_color_t(c.rgb() & 0xFFFFFF); }
 
+// The cells' look in the sheet: font, borders and backgrounds.
+struct SheetLook {
+  QFont font;
+  int borderWeight = 0;
+  QColor borderColor;
+  QColor color;       // invalid: no background
+  QColor titleColor;  // invalid: the title row as the other cells
+};
+
+// The sheet's cell formats, each made when first used: one for each kind of
+// row (title or data) and number format.
+class SheetFormats {
+ public:
+  SheetFormats(XlsxBook& book, const SheetLook& look) : book_(book), look_(look) {}
+
+  lxw_format* get(bool title, const QString& numberFormat) {
+    const QString key = (title ? QStringLiteral("T") : QStringLiteral("D")) + numberFormat;
+    if (lxw_format* f = formats_.value(key)) return f;
+    lxw_format* f = book_.addFormat();
+    format_set_font_name(f, look_.font.family().toUtf8().constData());
+    format_set_font_size(f, look_.font.pointSizeF() > 0 ? look_.font.pointSizeF() : 11);
+    if (look_.font.bold()) format_set_bold(f);
+    if (look_.font.italic()) format_set_italic(f);
+    if (look_.font.strikeOut()) format_set_font_strikeout(f);
+    if (look_.borderWeight > 0) {
+      static const uint8_t styles[] = {LXW_BORDER_NONE, LXW_BORDER_HAIR, LXW_BORDER_THIN,
+                                       LXW_BORDER_MEDIUM, LXW_BORDER_THICK};
+      format_set_border(f, styles[qBound(0, look_.borderWeight, 4)]);
+      format_set_border_color(f, toLxw(look_.borderColor));
+    }
+    const QColor background = title && look_.titleColor.isValid() ? look_.titleColor : look_.color;
+    if (background.isValid()) format_set_bg_color(f, toLxw(background));
+    if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
+    formats_.insert(key, f);
+    return f;
+  }
+
+ private:
+  XlsxBook& book_;
+  SheetLook look_;
+  QHash<QString, lxw_format*> formats_;
+};
+
+// The exported columns, the widths their texts need and which of them a
+// caption ending in "." marks as numbers.
+struct SheetColumns {
+  explicit SheetColumns(const QList<int>& exported)
+      : columns(exported), widths(exported.size(), 0), numericTitle(exported.size(), false) {}
+  void fit(int n, const QString& text) {
+    widths[n] = qMax(widths[n], int(cp932::byteLength(text)));
+  }
+
+  QList<int> columns;
+  QList<int> widths;
+  QList<bool> numericTitle;
+};
+
+bool writeTitleRow(XlsxBook& book, SheetFormats& formats, const QAbstractItemModel* m,
+                   SheetColumns& sheet) {
+  bool ok = true;
+  for (int n = 0; n < sheet.columns.size(); ++n) {
+    const QString caption = trimmed(m->headerData(sheet.columns[n], Qt::Horizontal).toString());
+    sheet.numericTitle[n] = caption.endsWith(u'.');
+    ok = book.writeText(0, n, caption, formats.get(true, QString())) && ok;
+    sheet.fit(n, caption);
+  }
+  return ok;
+}
+
+// One cell of a record: a number as a number, a date as a date, else text.
+bool writeDataCell(XlsxBook& book, SheetFormats& formats, int row, int n, const QModelIndex& index,
+                   SheetColumns& sheet) {
+  const QString display = trimmed(index.data(Qt::DisplayRole).toString());
+  sheet.fit(n, display);
+  const CellValue value = cellValue(index);
+  if (display.isEmpty()) return book.writeBlank(row, n, formats.get(false, QString()));
+  if ((value.isNumber() || sheet.numericTitle[n]) && isNumberText(display)) {
+    QString plain = display;
+    plain.remove(u',');
+    return book.writeNumber(
+        row, n, plain.toDouble(),
+        formats.get(false, sheet.numericTitle[n] ? QString() : numberFormatLike(display)));
+  }
+  if (value.kind == db::ColumnKind::Date && !value.stored.isNull()) {
+    return book.writeDate(row, n, QDate::fromString(value.stored.toString(), Qt::ISODate),
+                          formats.get(false, QStringLiteral("yyyy/mm/dd")));
+  }
+  return book.writeText(row, n, display, formats.get(false, QString()));
+}
+
+// Borders over every column of the grid past the exported ones, hidden ones
+// included, as far as the written lines go.
+void writeGridBorders(XlsxBook& book, SheetFormats& formats, const QAbstractItemModel* m,
+                      int firstColumn, int lines, int titleRows) {
+  for (int row = 0; row < lines; ++row) {
+    for (int n = firstColumn; n < m->columnCount(); ++n) {
+      book.writeBlank(row, n, formats.get(row < titleRows, QString()));
+    }
+  }
+}
+
 }  // namespace
 
 TLibXGrid::TLibXGrid(QWidget* parent) : TLibGrid(parent) {
@@ -271,7 +372,7 @@ bool TLibXGrid::writeSpreadsheet(const QString& path, GridProgress& progress) {
   XlsxBook book(path, FSheetName);
   if (!book.isOpen()) return false;
   const QAbstractItemModel* m = model();
-  const QList<int> columns = exportColumns();
+  SheetColumns sheet(exportColumns());
   const int lines = FCSVRecmax;
   const int titleRows = FColumnName ? 1 : 0;
   const auto advance = [&] {
@@ -279,81 +380,27 @@ bool TLibXGrid::writeSpreadsheet(const QString& path, GridProgress& progress) {
     QCoreApplication::processEvents();
   };
 
-  QHash<QString, lxw_format*> formats;
-  const auto formatFor = [&](bool title, const QString& numberFormat) {
-    const QString key = (title ? QStringLiteral("T") : QStringLiteral("D")) + numberFormat;
-    if (lxw_format* f = formats.value(key)) return f;
-    lxw_format* f = book.addFormat();
-    format_set_font_name(f, FCellFont.family().toUtf8().constData());
-    format_set_font_size(f, FCellFont.pointSizeF() > 0 ? FCellFont.pointSizeF() : 11);
-    if (FCellFont.bold()) format_set_bold(f);
-    if (FCellFont.italic()) format_set_italic(f);
-    if (FCellFont.strikeOut()) format_set_font_strikeout(f);
-    if (FCellBorderWeight > 0) {
-      static const uint8_t styles[] = {LXW_BORDER_NONE, LXW_BORDER_HAIR, LXW_BORDER_THIN,
-                                       LXW_BORDER_MEDIUM, LXW_BORDER_THICK};
-      format_set_border(f, styles[qBound(0, FCellBorderWeight, 4)]);
-      format_set_border_color(f, toLxw(FCellBorderColor));
-    }
-    const QColor background = title && FCellTitleColor.isValid() ? FCellTitleColor : FCellColor;
-    if (background.isValid()) format_set_bg_color(f, toLxw(background));
-    if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
-    formats.insert(key, f);
-    return f;
-  };
+  SheetFormats formats(book, SheetLook{.font = FCellFont,
+                                       .borderWeight = FCellBorderWeight,
+                                       .borderColor = FCellBorderColor,
+                                       .color = FCellColor,
+                                       .titleColor = FCellTitleColor});
   advance();
 
-  QList<int> widths(columns.size(), 0);
-  const auto fit = [&](int n, const QString& text) {
-    widths[n] = qMax(widths[n], int(cp932::byteLength(text)));
-  };
-  QList<bool> numericTitle(columns.size(), false);
   bool ok = true;
-  if (FColumnName) {
-    for (int n = 0; n < columns.size(); ++n) {
-      const QString caption = trimmed(m->headerData(columns[n], Qt::Horizontal).toString());
-      numericTitle[n] = caption.endsWith(u'.');
-      ok = book.writeText(0, n, caption, formatFor(true, QString())) && ok;
-      fit(n, caption);
-    }
-  }
+  if (FColumnName) ok = writeTitleRow(book, formats, m, sheet);
   advance();
 
   for (int r = 0; r < lines - titleRows; ++r) {
-    const int row = r + titleRows;
-    for (int n = 0; n < columns.size(); ++n) {
-      const QModelIndex index = m->index(r, columns[n]);
-      const QString display = trimmed(index.data(Qt::DisplayRole).toString());
-      fit(n, display);
-      const CellValue value = cellValue(index);
-      if (display.isEmpty()) {
-        ok = book.writeBlank(row, n, formatFor(false, QString())) && ok;
-      } else if ((value.isNumber() || numericTitle[n]) && isNumberText(display)) {
-        QString plain = display;
-        plain.remove(u',');
-        ok = book.writeNumber(
-                 row, n, plain.toDouble(),
-                 formatFor(false, numericTitle[n] ? QString() : numberFormatLike(display))) &&
-             ok;
-      } else if (value.kind == db::ColumnKind::Date && !value.stored.isNull()) {
-        ok = book.writeDate(row, n, QDate::fromString(value.stored.toString(), Qt::ISODate),
-                            formatFor(false, QStringLiteral("yyyy/mm/dd"))) &&
-             ok;
-      } else {
-        ok = book.writeText(row, n, display, formatFor(false, QString())) && ok;
-      }
+    for (int n = 0; n < sheet.columns.size(); ++n) {
+      ok = writeDataCell(book, formats, r + titleRows, n, m->index(r, sheet.columns[n]), sheet) &&
+           ok;
     }
   }
   advance();
 
-  // Borders over every column of the grid, hidden ones included, as far as
-  // the written lines go.
   if (FCellBorderWeight > 0 || FCellColor.isValid()) {
-    for (int row = 0; row < lines; ++row) {
-      for (int n = int(columns.size()); n < m->columnCount(); ++n) {
-        book.writeBlank(row, n, formatFor(row < titleRows, QString()));
-      }
-    }
+    writeGridBorders(book, formats, m, int(sheet.columns.size()), lines, titleRows);
   }
   advance();
 
@@ -366,7 +413,7 @@ bool TLibXGrid::writeSpreadsheet(const QString& path, GridProgress& progress) {
   advance();
 
   if (FAutoFit) {
-    for (int n = 0; n < columns.size(); ++n) book.setColumnWidth(n, widths[n] + 1);
+    for (int n = 0; n < sheet.columns.size(); ++n) book.setColumnWidth(n, sheet.widths[n] + 1);
   }
   advance();
   return book.close() && ok;

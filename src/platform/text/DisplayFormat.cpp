@@ -286,6 +286,140 @@ bool startsWithAt(const QString& pattern, qsizetype i, const QString& what) {
   return pattern.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0;
 }
 
+// Text of one date or time token of `n` letters.
+
+QString yearText(int n, const QDate& date) {
+  return n <= 2 ? twoDigits(date.year() % 100)
+                : QString::number(date.year()).rightJustified(4, u'0');
+}
+
+QString monthText(int n, const QDate& date) {
+  if (n == 1) return QString::number(date.month());
+  if (n == 2) return twoDigits(date.month());
+  return QString::number(date.month()) + QStringLiteral("月");
+}
+
+QString dayText(int n, const QDate& date) {
+  if (n == 1) return QString::number(date.day());
+  if (n == 2) return twoDigits(date.day());
+  if (n == 3) return kWeekdays[date.dayOfWeek() - 1];
+  if (n == 4) return kWeekdays[date.dayOfWeek() - 1] + QStringLiteral("曜日");
+  if (n == 5) return date.toString(QStringLiteral("yyyy/MM/dd"));
+  return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+// One letter gives the figure as it is, more give it two digits.
+QString oneOrTwoDigits(int n, int v) { return n == 1 ? QString::number(v) : twoDigits(v); }
+
+QString hourText(int n, const QTime& time, bool twelveHour) {
+  int h = time.hour();
+  if (twelveHour) {
+    h %= 12;
+    if (h == 0) h = 12;
+  }
+  return oneOrTwoDigits(n, h);
+}
+
+QString millisecondText(int n, const QTime& time) {
+  return n < 3 ? QString::number(time.msec())
+               : QString::number(time.msec()).rightJustified(3, u'0');
+}
+
+QString timeText(int n, const QTime& time) {
+  return n == 1 ? QString::number(time.hour()) + u':' + twoDigits(time.minute()) : longTime(time);
+}
+
+QString dateAndTimeText(const QDate& date, const QTime& time) {
+  QString out = date.toString(QStringLiteral("yyyy/MM/dd"));
+  if (time != QTime(0, 0)) out += u' ' + longTime(time);
+  return out;
+}
+
+// An am/pm designator at pattern[i]; leaves i on its last character. A lone
+// 'a' stays as written.
+QString designatorText(const QString& pattern, qsizetype& i, const QTime& time) {
+  const bool pm = time.hour() >= 12;
+  if (startsWithAt(pattern, i, QStringLiteral("am/pm"))) {
+    const QString designator = pattern.mid(i + (pm ? 3 : 0), 2);
+    i += 4;
+    return designator;
+  }
+  if (startsWithAt(pattern, i, QStringLiteral("a/p"))) {
+    const QChar letter = pattern[i + (pm ? 2 : 0)];
+    i += 2;
+    return letter;
+  }
+  if (startsWithAt(pattern, i, QStringLiteral("ampm"))) {
+    i += 3;
+    return pm ? QStringLiteral("午後") : QStringLiteral("午前");
+  }
+  return pattern[i];
+}
+
+// A following am/pm designator turns the hours into a 12-hour clock.
+bool twelveHourAfter(const QString& pattern, qsizetype from) {
+  const QString rest = pattern.mid(from).toLower();
+  return rest.contains(QStringLiteral("am/pm")) || rest.contains(QStringLiteral("a/p")) ||
+         rest.contains(QStringLiteral("ampm"));
+}
+
+// Characters copied as they stand: quoted text, separators and anything that is
+// not an ASCII letter. Returns false for a token letter.
+bool appendLiteral(const QString& pattern, qsizetype& i, QString& out) {
+  const QChar c = pattern[i];
+  if (c == u'\'' || c == u'"') {
+    out += quoted(pattern, i);
+    return true;
+  }
+  if (c == u'/' || c == u':' || !(c.unicode() < 0x80 && c.isLetter())) {
+    out += c;
+    return true;
+  }
+  return false;
+}
+
+// The text of the token letter (upper-cased) at pattern[i]; leaves i on the
+// token's last character.
+QString tokenText(QChar token, const QString& pattern, qsizetype& i, const QDateTime& value) {
+  const QDate date = value.date();
+  const QTime time = value.time();
+  switch (token.unicode()) {
+    case u'Y':
+      return yearText(runOf(pattern, i), date);
+    case u'M':
+      return monthText(runOf(pattern, i), date);
+    case u'D':
+      return dayText(runOf(pattern, i), date);
+    case u'H': {
+      const int n = runOf(pattern, i);
+      return hourText(n, time, twelveHourAfter(pattern, i + 1));
+    }
+    case u'N':
+      return oneOrTwoDigits(runOf(pattern, i), time.minute());
+    case u'S':
+      return oneOrTwoDigits(runOf(pattern, i), time.second());
+    case u'Z':
+      return millisecondText(runOf(pattern, i), time);
+    case u'T':
+      return timeText(runOf(pattern, i), time);
+    case u'C':
+      return dateAndTimeText(date, time);
+    case u'A':
+      return designatorText(pattern, i, time);
+    case u'G': {
+      const int n = runOf(pattern, i);
+      const JapaneseEra* era = jera::eraOf(date);
+      return era ? (n == 1 ? era->abbreviation : era->name) : QString();
+    }
+    case u'E': {
+      const int n = runOf(pattern, i);
+      return oneOrTwoDigits(n, jera::eraOf(date) ? jera::eraYear(date) : date.year());
+    }
+    default:
+      return pattern[i];
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Format.
 
@@ -348,6 +482,120 @@ QString scientific(double v, int precision) {
          QString::number(std::abs(exponent)).rightJustified(3, u'0');
 }
 
+// Width and precision of one directive after its '%'.
+struct Directive {
+  int width = 0;
+  bool left = false;
+  int precision = 0;
+  bool hasPrecision = false;
+};
+
+// Reads the index, width and precision of a directive; leaves i on its type
+// letter (or past the end of the pattern).
+class DirectiveReader {
+ public:
+  DirectiveReader(const QString& pattern, const QVariantList& args, qsizetype& i, int& nextArg)
+      : pattern_(pattern), args_(args), i_(i), nextArg_(nextArg) {}
+
+  Directive read() {
+    Directive d;
+    bool hasWidth = number(d.width);
+    if (hasWidth && at(u':')) {
+      nextArg_ = d.width;
+      ++i_;
+      hasWidth = false;
+      d.width = 0;
+    }
+    if (at(u'-')) {
+      d.left = true;
+      ++i_;
+    }
+    if (!hasWidth) hasWidth = number(d.width);
+    if (at(u'.')) {
+      ++i_;
+      number(d.precision);
+      d.hasPrecision = true;
+    }
+    return d;
+  }
+
+ private:
+  bool at(char16_t c) const { return i_ < pattern_.size() && pattern_[i_] == c; }
+
+  // A figure, or '*' taking it from the next argument.
+  bool number(int& value) {
+    bool any = false;
+    value = 0;
+    if (at(u'*')) {
+      value = nextArg_ < args_.size() ? args_[nextArg_].toInt() : 0;
+      ++nextArg_;
+      ++i_;
+      return true;
+    }
+    while (i_ < pattern_.size() && pattern_[i_].isDigit() && pattern_[i_].unicode() < 0x80) {
+      value = value * 10 + pattern_[i_].digitValue();
+      any = true;
+      ++i_;
+    }
+    return any;
+  }
+
+  const QString& pattern_;
+  const QVariantList& args_;
+  qsizetype& i_;
+  int& nextArg_;
+};
+
+// %d, %u and %x; a negative int reads as its 32-bit unsigned pattern for %u and %x.
+QString integerText(QChar type, const QVariant& arg, const Directive& d) {
+  const qint64 v = arg.toLongLong();
+  QString digits;
+  bool negative = false;
+  if (type == u'x') {
+    const quint64 bits =
+        (arg.typeId() == QMetaType::Int && v < 0) ? quint64(quint32(v)) : quint64(v);
+    digits = QString::number(bits, 16).toUpper();
+  } else if (type == u'u') {
+    digits =
+        QString::number(arg.typeId() == QMetaType::Int && v < 0 ? quint64(quint32(v)) : quint64(v));
+  } else {
+    negative = v < 0;
+    digits = QString::number(negative ? quint64(0) - quint64(v) : quint64(v));
+  }
+  if (d.hasPrecision && digits.size() < d.precision) {
+    digits = digits.rightJustified(d.precision, u'0');
+  }
+  return (negative ? QStringLiteral("-") : QString()) + digits;
+}
+
+// The argument's text for a directive of the (lower-case) type, before padding.
+QString directiveText(QChar type, const QVariant& arg, const Directive& d) {
+  const int precision = d.precision;
+  const bool hasPrecision = d.hasPrecision;
+  switch (type.unicode()) {
+    case u'd':
+    case u'u':
+    case u'x':
+      return integerText(type, arg, d);
+    case u's': {
+      const QString text = arg.toString();
+      return hasPrecision ? cutToWidth(text, precision) : text;
+    }
+    case u'f':
+      return fixed(arg, hasPrecision ? precision : 2, false, QString());
+    case u'n':
+      return fixed(arg, hasPrecision ? precision : 2, true, QString());
+    case u'm':
+      return fixed(arg, hasPrecision ? precision : 0, true, QStringLiteral("¥"));
+    case u'g':
+      return generalText(arg.toDouble(), hasPrecision && precision > 0 ? precision : 15);
+    case u'e':
+      return scientific(arg.toDouble(), hasPrecision && precision > 0 ? precision : 15);
+    default:
+      return QString();
+  }
+}
+
 }  // namespace
 
 QString formatFloat(const QString& pattern, double value) {
@@ -369,143 +617,15 @@ QString formatAmount(const QString& pattern, qint64 raw) {
 
 QString formatDateTime(const QString& pattern, const QDateTime& value) {
   if (!value.isValid()) return QString();
-  const QDate date = value.date();
-  const QTime time = value.time();
-  const JapaneseEra* era = jera::eraOf(date);
-  const int eraYear = jera::eraYear(date);
-  // A following am/pm designator turns the hours into a 12-hour clock.
-  auto twelveHour = [&](qsizetype from) {
-    const QString rest = pattern.mid(from).toLower();
-    return rest.contains(QStringLiteral("am/pm")) || rest.contains(QStringLiteral("a/p")) ||
-           rest.contains(QStringLiteral("ampm"));
-  };
-
   QString out;
   QChar lastToken;
   for (qsizetype i = 0; i < pattern.size(); ++i) {
-    const QChar c = pattern[i];
-    if (c == u'\'' || c == u'"') {
-      out += quoted(pattern, i);
-      continue;
-    }
-    if (c == u'/') {
-      out += u'/';
-      continue;
-    }
-    if (c == u':') {
-      out += u':';
-      continue;
-    }
-    if (!(c.unicode() < 0x80 && c.isLetter())) {
-      out += c;
-      continue;
-    }
-    QChar token = c.toUpper();
+    if (appendLiteral(pattern, i, out)) continue;
+    // 'm' right after an hour token means minutes.
+    QChar token = pattern[i].toUpper();
     if (token == u'M' && lastToken == u'H') token = u'N';
     lastToken = token;
-    switch (token.unicode()) {
-      case u'Y': {
-        const int n = runOf(pattern, i);
-        out += n <= 2 ? twoDigits(date.year() % 100)
-                      : QString::number(date.year()).rightJustified(4, u'0');
-        break;
-      }
-      case u'M': {
-        const int n = runOf(pattern, i);
-        if (n == 1) {
-          out += QString::number(date.month());
-        } else if (n == 2) {
-          out += twoDigits(date.month());
-        } else {
-          out += QString::number(date.month()) + QStringLiteral("月");
-        }
-        break;
-      }
-      case u'D': {
-        const int n = runOf(pattern, i);
-        if (n == 1) {
-          out += QString::number(date.day());
-        } else if (n == 2) {
-          out += twoDigits(date.day());
-        } else if (n == 3) {
-          out += kWeekdays[date.dayOfWeek() - 1];
-        } else if (n == 4) {
-          out += kWeekdays[date.dayOfWeek() - 1] + QStringLiteral("曜日");
-        } else if (n == 5) {
-          out += date.toString(QStringLiteral("yyyy/MM/dd"));
-        } else {
-          out += QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
-        }
-        break;
-      }
-      case u'H': {
-        const int n = runOf(pattern, i);
-        int h = time.hour();
-        if (twelveHour(i + 1)) {
-          h %= 12;
-          if (h == 0) h = 12;
-        }
-        out += n == 1 ? QString::number(h) : twoDigits(h);
-        break;
-      }
-      case u'N': {
-        const int n = runOf(pattern, i);
-        out += n == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
-        break;
-      }
-      case u'S': {
-        const int n = runOf(pattern, i);
-        out += n == 1 ? QString::number(time.second()) : twoDigits(time.second());
-        break;
-      }
-      case u'Z': {
-        const int n = runOf(pattern, i);
-        out += n < 3 ? QString::number(time.msec())
-                     : QString::number(time.msec()).rightJustified(3, u'0');
-        break;
-      }
-      case u'T': {
-        const int n = runOf(pattern, i);
-        out += n == 1 ? QString::number(time.hour()) + u':' + twoDigits(time.minute())
-                      : longTime(time);
-        break;
-      }
-      case u'C':
-        out += date.toString(QStringLiteral("yyyy/MM/dd"));
-        if (time != QTime(0, 0)) out += u' ' + longTime(time);
-        break;
-      case u'A': {
-        const bool pm = time.hour() >= 12;
-        if (startsWithAt(pattern, i, QStringLiteral("am/pm"))) {
-          const QString designator = pattern.mid(i + (pm ? 3 : 0), 2);
-          out += designator;
-          i += 4;
-        } else if (startsWithAt(pattern, i, QStringLiteral("a/p"))) {
-          out += pattern[i + (pm ? 2 : 0)];
-          i += 2;
-        } else if (startsWithAt(pattern, i, QStringLiteral("ampm"))) {
-          out += pm ? QStringLiteral("午後") : QStringLiteral("午前");
-          i += 3;
-        } else {
-          out += c;
-        }
-        break;
-      }
-      case u'G': {
-        const int n = runOf(pattern, i);
-        if (era) out += n == 1 ? era->abbreviation : era->name;
-        break;
-      }
-      case u'E': {
-        const int n = runOf(pattern, i);
-        const int y = era ? eraYear : date.year();
-        out += n == 1 ? QString::number(y) : twoDigits(y);
-        break;
-      }
-      default:
-        out += c;
-        break;
-    }
+    out += tokenText(token, pattern, i, value);
   }
   return out;
 }
@@ -530,43 +650,7 @@ QString format(const QString& pattern, const QVariantList& args) {
       out += u'%';
       continue;
     }
-    auto number = [&](int& value) {
-      bool any = false;
-      value = 0;
-      if (i < pattern.size() && pattern[i] == u'*') {
-        value = nextArg < args.size() ? args[nextArg].toInt() : 0;
-        ++nextArg;
-        ++i;
-        return true;
-      }
-      while (i < pattern.size() && pattern[i].isDigit() && pattern[i].unicode() < 0x80) {
-        value = value * 10 + pattern[i].digitValue();
-        any = true;
-        ++i;
-      }
-      return any;
-    };
-    int width = 0;
-    bool hasWidth = number(width);
-    if (hasWidth && i < pattern.size() && pattern[i] == u':') {
-      nextArg = width;
-      ++i;
-      hasWidth = false;
-      width = 0;
-    }
-    bool left = false;
-    if (i < pattern.size() && pattern[i] == u'-') {
-      left = true;
-      ++i;
-    }
-    if (!hasWidth) hasWidth = number(width);
-    int precision = 0;
-    bool hasPrecision = false;
-    if (i < pattern.size() && pattern[i] == u'.') {
-      ++i;
-      number(precision);
-      hasPrecision = true;
-    }
+    const Directive d = DirectiveReader(pattern, args, i, nextArg).read();
     if (i >= pattern.size()) {
       out += pattern.mid(start);
       break;
@@ -580,56 +664,9 @@ QString format(const QString& pattern, const QVariantList& args) {
       qWarning("fmt::format: no argument for a directive of \"%s\"", qPrintable(pattern));
       continue;
     }
-    const QVariant arg = args[nextArg++];
-    QString text;
-    switch (type.unicode()) {
-      case u'd':
-      case u'u':
-      case u'x': {
-        const qint64 v = arg.toLongLong();
-        QString digits;
-        bool negative = false;
-        if (type == u'x') {
-          const quint64 bits =
-              (arg.typeId() == QMetaType::Int && v < 0) ? quint64(quint32(v)) : quint64(v);
-          digits = QString::number(bits, 16).toUpper();
-        } else if (type == u'u') {
-          digits = QString::number(arg.typeId() == QMetaType::Int && v < 0 ? quint64(quint32(v))
-                                                                           : quint64(v));
-        } else {
-          negative = v < 0;
-          digits = QString::number(negative ? quint64(0) - quint64(v) : quint64(v));
-        }
-        if (hasPrecision && digits.size() < precision) {
-          digits = digits.rightJustified(precision, u'0');
-        }
-        text = (negative ? QStringLiteral("-") : QString()) + digits;
-        break;
-      }
-      case u's':
-        text = arg.toString();
-        if (hasPrecision) text = cutToWidth(text, precision);
-        break;
-      case u'f':
-        text = fixed(arg, hasPrecision ? precision : 2, false, QString());
-        break;
-      case u'n':
-        text = fixed(arg, hasPrecision ? precision : 2, true, QString());
-        break;
-      case u'm':
-        text = fixed(arg, hasPrecision ? precision : 0, true, QStringLiteral("¥"));
-        break;
-      case u'g':
-        text = generalText(arg.toDouble(), hasPrecision && precision > 0 ? precision : 15);
-        break;
-      case u'e':
-        text = scientific(arg.toDouble(), hasPrecision && precision > 0 ? precision : 15);
-        break;
-      default:
-        break;
-    }
-    const int pad = width - displayWidth(text);
-    if (pad > 0) text = left ? text + QString(pad, u' ') : QString(pad, u' ') + text;
+    QString text = directiveText(type, args[nextArg++], d);
+    const int pad = d.width - displayWidth(text);
+    if (pad > 0) text = d.left ? text + QString(pad, u' ') : QString(pad, u' ') + text;
     out += text;
   }
   return out;
