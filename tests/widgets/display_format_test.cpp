@@ -179,6 +179,10 @@ TEST(DisplayFormat, FormatDirectives) {
       {"%1:s-%0:s", {"a", "b"}, "b-a"},
       {"%s年%2d月%2d日から", {"令和06", 4, 1}, "令和06年 4月 1日から"},
       {"%4d年%2d月%2d日まで", {2024, 3, 9}, "2024年 3月 9日まで"},
+      {"%*d|", {4, 7}, "   7|"},
+      {"%.*f", {1, 2.25}, "2.3"},
+      {"%.*f", {-31, 1.0}, "1.00"},  // a negative precision counts as none
+      {"%.*s|", {-1, "abc"}, "abc|"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fmt::format(QString::fromUtf8(c.pattern), c.args), QString::fromUtf8(c.expected))

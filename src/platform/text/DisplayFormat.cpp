@@ -514,7 +514,9 @@ class DirectiveReader {
     if (at(u'.')) {
       ++i_;
       number(d.precision);
-      d.hasPrecision = true;
+      // A negative precision taken from an argument counts as none.
+      d.hasPrecision = d.precision >= 0;
+      if (!d.hasPrecision) d.precision = 0;
     }
     return d;
   }
