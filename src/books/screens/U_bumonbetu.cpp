@@ -50,6 +50,17 @@ namespace form = widgets::form;
 // The buttons keep Qt's own choice of default button.
 const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
 
+// One tab's grid: coloured titles over the fields, whole rows chosen, read only.
+void setUpBreakdownGrid(TLibXGrid* g, BreakdownFields* fields) {
+  new ColouredHeaderStyle(g->horizontalHeader());
+  g->setModel(fields);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setWordWrap(false);
+  g->setFixedColumns(2);
+}
+
 }  // namespace
 
 // ---- fields with colours ----
@@ -180,14 +191,7 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
     query_[t] = new QSqlQueryModel(this);
     fields_[t] = new BreakdownFields(this);
     fields_[t]->setSourceModel(query_[t]);
-    TLibXGrid* g = grid_[t];
-    new ColouredHeaderStyle(g->horizontalHeader());
-    g->setModel(fields_[t]);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setWordWrap(false);
-    g->setFixedColumns(2);
+    setUpBreakdownGrid(grid_[t], fields_[t]);
   }
   LibXGrid1 = grid_[0];
   LibXGrid2 = grid_[1];
