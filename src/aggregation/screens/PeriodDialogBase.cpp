@@ -61,17 +61,16 @@ PeriodDialogBase::PeriodDialogBase(int registId, QWidget* parent)
   setWindowTitle(QStringLiteral("集計期間"));
   auto* top = new QVBoxLayout(this);
 
-  kisyuLabel_ = new QLabel(this);
-  kisyuLabel_->setObjectName(QStringLiteral("Label1"));
+  kisyuLabel_ = form::label(QStringLiteral("Label1"), QString(), this);
   kisyuLabel_->setAutoFillBackground(true);
   kisyuLabel_->setStyleSheet(QStringLiteral("background-color: yellow;"));
   top->addWidget(kisyuLabel_);
-  top->addWidget(new QLabel(QStringLiteral("集計期間"), this));
+  top->addWidget(form::caption(QStringLiteral("集計期間"), this));
 
   auto* grid = new QGridLayout;
   const QString marks[2] = {QStringLiteral("自"), QStringLiteral("至")};
   for (int row = 0; row < 2; ++row) {
-    grid->addWidget(new QLabel(marks[row], this), row, 0);
+    grid->addWidget(form::caption(marks[row], this), row, 0);
     const int base = row * 3;
     fields_[base] =
         form::spinBox(QStringLiteral("SpinEdit%1").arg(base + 1), 1990, 2999, kDate, this);
@@ -82,7 +81,7 @@ PeriodDialogBase::PeriodDialogBase(int registId, QWidget* parent)
     const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
     for (int i = 0; i < 3; ++i) {
       grid->addWidget(fields_[base + i], row, 1 + i * 2);
-      grid->addWidget(new QLabel(units[i], this), row, 2 + i * 2);
+      grid->addWidget(form::caption(units[i], this), row, 2 + i * 2);
     }
   }
   top->addLayout(grid);
@@ -97,12 +96,8 @@ PeriodDialogBase::PeriodDialogBase(int registId, QWidget* parent)
   top->addWidget(progress_);
 
   auto* buttons = new QHBoxLayout;
-  runButton_ = new QPushButton(QStringLiteral("実    行"), this);
-  runButton_->setObjectName(QStringLiteral("Button1"));
-  runButton_->setAutoDefault(false);
-  cancelButton_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  cancelButton_->setObjectName(QStringLiteral("Button2"));
-  cancelButton_->setAutoDefault(false);
+  runButton_ = form::button(QStringLiteral("Button1"), QStringLiteral("実    行"), this);
+  cancelButton_ = form::button(QStringLiteral("Button2"), QStringLiteral("キャンセル"), this);
   buttons->addWidget(runButton_);
   buttons->addWidget(cancelButton_);
   top->addLayout(buttons);

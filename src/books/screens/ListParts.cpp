@@ -28,11 +28,9 @@ TLibXGrid* queryGrid(QObject* owner, QSqlQueryModel*& query, widgets::FieldModel
 QList<QLineEdit*> totalBoxes(int count) {
   QList<QLineEdit*> boxes;
   for (int i = 1; i <= count; ++i) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QStringLiteral("Edit%1").arg(i));
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    boxes << e;
+    boxes << widgets::form::edit(
+        QStringLiteral("Edit%1").arg(i),
+        {.readOnly = true, .alignment = Qt::AlignRight | Qt::AlignVCenter});
   }
   return boxes;
 }

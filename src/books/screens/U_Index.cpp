@@ -20,6 +20,9 @@ using namespace books;
 
 namespace form = widgets::form;
 
+// The buttons keep Qt's own choice of default button.
+const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
+
 TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Index"));
   setWindowTitle(QStringLiteral("Index"));
@@ -41,13 +44,11 @@ TIndex::TIndex(QWidget* parent) : QDialog(parent) {
       QStringLiteral("RadioGroup1"), QStringLiteral("用紙規格"),
       {QStringLiteral("KPC-T691B-R"), QStringLiteral("LBP-T691B-R(販売完了品)")});
   RadioGroup1->setItemIndex(0);
-  Edit1 = new QLineEdit(QStringLiteral("8"));
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setMaximumWidth(60);
-  Button2 = new QPushButton(QStringLiteral("実　　行"));
-  Button2->setObjectName(QStringLiteral("Button2"));
-  BitBtn2 = new QPushButton(QStringLiteral("キャンセル"));
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  Edit1 = form::edit(QStringLiteral("Edit1"), {.maxLength = 0, .width = 0, .maxWidth = 60});
+  Edit1->setText(QStringLiteral("8"));
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("実　　行"), nullptr, kQtButton);
+  BitBtn2 =
+      form::button(QStringLiteral("BitBtn2"), QStringLiteral("キャンセル"), nullptr, kQtButton);
 
   auto* levels = new QGroupBox;
   auto* levelLayout = new QVBoxLayout(levels);
@@ -63,7 +64,7 @@ TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   options->addWidget(RadioGroup4);
   options->addWidget(RadioGroup1);
   auto* font = new QHBoxLayout;
-  font->addWidget(new QLabel(QStringLiteral("フォント数")));
+  font->addWidget(form::caption(QStringLiteral("フォント数")));
   font->addWidget(Edit1);
   font->addStretch();
   auto* buttons = new QHBoxLayout;
@@ -72,8 +73,8 @@ TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(BitBtn2);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(
-      new QLabel(QStringLiteral("コクヨ　タックインデックス（大）A4　４２面　に対応しています。")));
+  layout->addWidget(form::caption(
+      QStringLiteral("コクヨ　タックインデックス（大）A4　４２面　に対応しています。")));
   layout->addLayout(choices);
   layout->addLayout(options);
   layout->addLayout(font);

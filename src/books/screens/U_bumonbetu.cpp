@@ -47,6 +47,20 @@ constexpr int kTitleSlot[4] = {7, 8, 11, 14};
 
 namespace form = widgets::form;
 
+// The buttons keep Qt's own choice of default button.
+const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
+
+// One tab's grid: coloured titles over the fields, whole rows chosen, read only.
+void setUpBreakdownGrid(TLibXGrid* g, BreakdownFields* fields) {
+  new ColouredHeaderStyle(g->horizontalHeader());
+  g->setModel(fields);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setWordWrap(false);
+  g->setFixedColumns(2);
+}
+
 }  // namespace
 
 // ---- fields with colours ----
@@ -133,8 +147,8 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("bumonbetu"));
   setWindowTitle(QStringLiteral("部門別集計"));
 
-  DBEdit1 = form::named(new QLineEdit, QStringLiteral("DBEdit1"));
-  DBEdit2 = form::named(new QLineEdit, QStringLiteral("DBEdit2"));
+  DBEdit1 = form::edit(QStringLiteral("DBEdit1"));
+  DBEdit2 = form::edit(QStringLiteral("DBEdit2"));
   for (QLineEdit* e : {DBEdit1, DBEdit2}) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
@@ -146,10 +160,11 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
       new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円科目の表示"),
                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   RadioGroup1->setItemIndex(0);
-  Button1 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button1"));
-  Button2 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button2"));
-  Panel2 = form::named(new QPushButton(QStringLiteral("操作説明")), QStringLiteral("Panel2"));
-  BitBtn1 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("BitBtn1"));
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印　　刷"), nullptr, kQtButton);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
+  Panel2 = form::button(QStringLiteral("Panel2"), QStringLiteral("操作説明"), nullptr, kQtButton);
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, kQtButton);
 
   // The legend of the level colours.
   auto* legend = form::named(new QWidget, QStringLiteral("Panel3"));
@@ -158,8 +173,8 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
   const QString digits[4] = {QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
                              QStringLiteral("４")};
   for (int level = 1; level <= 4; ++level) {
-    auto* label = form::named(new QLabel(QStringLiteral("階層（%1）").arg(digits[level - 1])),
-                              QStringLiteral("LabelLevel%1").arg(level));
+    auto* label = form::label(QStringLiteral("LabelLevel%1").arg(level),
+                              QStringLiteral("階層（%1）").arg(digits[level - 1]));
     label->setAutoFillBackground(true);
     label->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: black; padding: 2px 6px; }")
@@ -176,14 +191,7 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
     query_[t] = new QSqlQueryModel(this);
     fields_[t] = new BreakdownFields(this);
     fields_[t]->setSourceModel(query_[t]);
-    TLibXGrid* g = grid_[t];
-    new ColouredHeaderStyle(g->horizontalHeader());
-    g->setModel(fields_[t]);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setWordWrap(false);
-    g->setFixedColumns(2);
+    setUpBreakdownGrid(grid_[t], fields_[t]);
   }
   LibXGrid1 = grid_[0];
   LibXGrid2 = grid_[1];
@@ -192,7 +200,7 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
 
   auto* top = new QHBoxLayout;
   top->addWidget(DBEdit1);
-  top->addWidget(form::named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1")));
+  top->addWidget(form::label(QStringLiteral("Label1"), QStringLiteral("～")));
   top->addWidget(DBEdit2);
   top->addWidget(RadioGroup1);
   top->addWidget(legend);

@@ -33,6 +33,9 @@ namespace {
 
 namespace form = widgets::form;
 
+// The buttons keep Qt's own choice of default button.
+const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
+
 // The account lists: blue rows of level 3, red rows with sub-accounts (red wins).
 void colourRows(TLibXGrid* grid, widgets::FieldModel* fields, int flagColumn) {
   grid->setCellStyler([fields, flagColumn](const QModelIndex& index, QStyleOptionViewItem& option) {
@@ -51,7 +54,7 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("kessansyo1"));
   setWindowTitle(QStringLiteral("決算書"));
 
-  Label1 = form::named(new QLabel, QStringLiteral("Label1"));
+  Label1 = form::label(QStringLiteral("Label1"));
   QFont bold = Label1->font();
   bold.setBold(true);
   Label1->setFont(bold);
@@ -89,12 +92,15 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
   RadioButton1 = zeroRows.buttons[0];
   RadioButton2 = zeroRows.buttons[1];
 
-  Button1 = form::named(new QPushButton(QStringLiteral("決算書脚注")), QStringLiteral("Button1"));
-  Button2 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button2"));
-  Button3 = form::named(new QPushButton(QStringLiteral("財産目録印刷")), QStringLiteral("Button3"));
-  Button4 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button4"));
-  Button5 = form::named(new QPushButton(QStringLiteral("操作説明")), QStringLiteral("Button5"));
-  Button6 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button6"));
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("決算書脚注"), nullptr, kQtButton);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印　　刷"), nullptr, kQtButton);
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("財産目録印刷"), nullptr, kQtButton);
+  Button4 =
+      form::button(QStringLiteral("Button4"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
+  Button5 = form::button(QStringLiteral("Button5"), QStringLiteral("操作説明"), nullptr, kQtButton);
+  Button6 = form::button(QStringLiteral("Button6"), QStringLiteral("閉じる"), nullptr, kQtButton);
 
   auto* top = new QHBoxLayout;
   top->addWidget(Label1);

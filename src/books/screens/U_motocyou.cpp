@@ -82,6 +82,9 @@ Tmotocyou::FileChooser& csvChooser() {
 
 namespace form = widgets::form;
 
+// The buttons keep Qt's own choice of default button.
+const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
+
 // The boxes the screen fills: read only; figures right-aligned.
 const form::BoxLook kShown{.readOnly = true};
 const form::BoxLook kFigure{.readOnly = true, .alignment = Qt::AlignRight | Qt::AlignVCenter};
@@ -164,35 +167,37 @@ void Tmotocyou::buildControls() {
   Edit2 = form::edit(QStringLiteral("Edit2"), kShown);
   Edit1->setMinimumWidth(140);
   Edit2->setMinimumWidth(120);
-  Button1 = form::named(new QPushButton(QStringLiteral("科目選択")), QStringLiteral("Button1"));
-  Button3 = form::named(new QPushButton(QStringLiteral("補助科目")), QStringLiteral("Button3"));
-  Button2 = form::named(new QPushButton(QStringLiteral("期間変更")), QStringLiteral("Button2"));
-  Button7 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button7"));
-  Button11 = form::named(new QPushButton(QStringLiteral("一括印刷")), QStringLiteral("Button11"));
-  Button11->setToolTip(QStringLiteral("総勘定元帳を補助科目も含めて一括印刷します。"));
-  Button5 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button5"));
-  Button10 =
-      form::named(new QPushButton(QStringLiteral("全科目エクセル")), QStringLiteral("Button10"));
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("科目選択"), nullptr, kQtButton);
+  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("補助科目"), nullptr, kQtButton);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("期間変更"), nullptr, kQtButton);
+  Button7 = form::button(QStringLiteral("Button7"), QStringLiteral("印　　刷"), nullptr, kQtButton);
+  Button11 =
+      form::button(QStringLiteral("Button11"), QStringLiteral("一括印刷"), nullptr, kQtButton,
+                   QStringLiteral("総勘定元帳を補助科目も含めて一括印刷します。"));
+  Button5 =
+      form::button(QStringLiteral("Button5"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
+  Button10 = form::button(QStringLiteral("Button10"), QStringLiteral("全科目エクセル"), nullptr,
+                          kQtButton);
   Button12 =
-      form::named(new QPushButton(QStringLiteral("全科目CSV出力")), QStringLiteral("Button12"));
-  Button6 = form::named(new QPushButton(QStringLiteral("インデックス")), QStringLiteral("Button6"));
-  Button6->setToolTip(QStringLiteral("インデックスのタックシール印刷"));
-  Button4 = form::named(new QPushButton(QStringLiteral("伝票の訂正")), QStringLiteral("Button4"));
-  Panel8 =
-      form::named(new QPushButton(QStringLiteral("総勘定元帳について")), QStringLiteral("Panel8"));
+      form::button(QStringLiteral("Button12"), QStringLiteral("全科目CSV出力"), nullptr, kQtButton);
+  Button6 = form::button(QStringLiteral("Button6"), QStringLiteral("インデックス"), nullptr,
+                         kQtButton, QStringLiteral("インデックスのタックシール印刷"));
+  Button4 =
+      form::button(QStringLiteral("Button4"), QStringLiteral("伝票の訂正"), nullptr, kQtButton);
+  Panel8 = form::button(QStringLiteral("Panel8"), QStringLiteral("総勘定元帳について"), nullptr,
+                        kQtButton);
   Panel8->setFlat(true);
   Panel8->setCursor(Qt::PointingHandCursor);
   Panel8->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-  BitBtn1 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("BitBtn1"));
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, kQtButton);
   Edit3 = form::edit(QStringLiteral("Edit3"), kFigure);
   EditEx1 = form::edit(QStringLiteral("EditEx1"), kFigure);
   EditEx2 = form::edit(QStringLiteral("EditEx2"), kFigure);
   EditEx3 = form::edit(QStringLiteral("EditEx3"), kFigure);
   Edit3->setMaximumWidth(80);
-  Label5 =
-      form::named(new QLabel(QStringLiteral(
-                      "空白 対象外　０非課税　１課税　２課税個別対応科目　３使途特定　４不特定")),
-                  QStringLiteral("Label5"));
+  Label5 = form::label(
+      QStringLiteral("Label5"),
+      QStringLiteral("空白 対象外　０非課税　１課税　２課税個別対応科目　３使途特定　４不特定"));
 }
 
 void Tmotocyou::buildGrid() {
@@ -211,7 +216,7 @@ void Tmotocyou::buildGrid() {
 void Tmotocyou::buildLayout() {
   auto* top = new QHBoxLayout;
   top->addWidget(DBEdit1);
-  top->addWidget(form::named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1")));
+  top->addWidget(form::label(QStringLiteral("Label1"), QStringLiteral("～")));
   top->addWidget(DBEdit2);
   top->addWidget(Button2);
   top->addSpacing(12);
@@ -230,7 +235,7 @@ void Tmotocyou::buildLayout() {
   Panel4->setFrameShape(QFrame::StyledPanel);
   auto* panel4 = new QHBoxLayout(Panel4);
   panel4->setContentsMargins(6, 2, 6, 2);
-  panel4->addWidget(new QLabel(
+  panel4->addWidget(form::caption(
       QStringLiteral("日付を変更した場合は「期間変更」ボタンを押して、再計算をしてください。")));
   panel4->addWidget(Button4);
 
@@ -242,10 +247,10 @@ void Tmotocyou::buildLayout() {
   auto* footer = new QHBoxLayout;
   footer->addWidget(Label5);
   footer->addStretch();
-  footer->addWidget(new QLabel(QStringLiteral("件数")));
+  footer->addWidget(form::caption(QStringLiteral("件数")));
   footer->addWidget(Edit3);
   footer->addSpacing(12);
-  footer->addWidget(new QLabel(QStringLiteral("累計合計")));
+  footer->addWidget(form::caption(QStringLiteral("累計合計")));
   for (QLineEdit* e : {EditEx1, EditEx2, EditEx3}) {
     e->setMinimumWidth(120);
     footer->addWidget(e);

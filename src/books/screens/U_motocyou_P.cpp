@@ -25,6 +25,9 @@
 
 namespace form = widgets::form;
 
+// The buttons keep Qt's own choice of default button.
+const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
+
 using namespace books;
 
 Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
@@ -72,10 +75,10 @@ void Tmotocyou_P::buildRangePanel() {
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameShape(QFrame::StyledPanel);
-  Button1 = new QPushButton(QStringLiteral("印刷開始科目"), Panel1);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("印刷終了科目"), Panel1);
-  Button2->setObjectName(QStringLiteral("Button2"));
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("印刷開始科目"), Panel1, kQtButton);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("印刷終了科目"), Panel1, kQtButton);
   Label1 = form::label(QStringLiteral("Label1"), QString(), Panel1);
   Label2 = form::label(QStringLiteral("Label2"), QString(), Panel1);
   Label3 = form::label(QStringLiteral("Label3"), QString(), Panel1);
@@ -101,19 +104,17 @@ void Tmotocyou_P::buildOptions(const QStringList& printOrNot) {
                               QStringLiteral("範囲期間内に取引のない科目"), printOrNot, this, 2);
   RadioGroup1 = new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("ページ番号"),
                                         printOrNot, this, 2);
-  CheckBox1 = new QCheckBox(QStringLiteral("両面印刷時科目改頁"), this);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  CheckBox2 = new QCheckBox(QStringLiteral("科目改頁しないで印刷"), this);
-  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  CheckBox1 = form::checkBox(QStringLiteral("CheckBox1"), QStringLiteral("両面印刷時科目改頁"),
+                             false, this);
+  CheckBox2 = form::checkBox(QStringLiteral("CheckBox2"), QStringLiteral("科目改頁しないで印刷"),
+                             false, this);
   RadioGroup4 = new widgets::RadioGroup(QStringLiteral("RadioGroup4"),
                                         QStringLiteral("右端の部門表示"), printOrNot, this, 2);
   RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
                                         QStringLiteral("補助科目付き科目"), printOrNot, this, 2);
-  BitBtn1 = new QPushButton(QStringLiteral("印刷実行"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("印刷実行"), this, kQtButton);
   BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("キャンセル"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2 = form::button(QStringLiteral("BitBtn2"), QStringLiteral("キャンセル"), this, kQtButton);
 }
 
 // The range on the left (hidden for the batch print), the options on the

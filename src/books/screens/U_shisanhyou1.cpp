@@ -49,6 +49,8 @@ namespace form = widgets::form;
 // The boxes the screen fills: read only; totals right-aligned.
 const form::BoxLook kShown{.readOnly = true};
 const form::BoxLook kTotal{.readOnly = true, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+// The buttons keep Qt's own choice of default button.
+const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
 
 void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields, books::trialbalance::Tab tab) {
   grid->setModel(fields);
@@ -118,7 +120,7 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
 void Tshisanhyou1::buildPeriod() {
   DBEdit1 = form::edit(QStringLiteral("DBEdit1"), kShown);
   DBEdit2 = form::edit(QStringLiteral("DBEdit2"), kShown);
-  Label1 = form::named(new QLabel(QStringLiteral("～")), QStringLiteral("Label1"));
+  Label1 = form::label(QStringLiteral("Label1"), QStringLiteral("～"));
   for (QLineEdit* e : {DBEdit1, DBEdit2}) {
     e->setStyleSheet(QStringLiteral("color: white; background: blue; font-weight: bold;"));
     e->setAlignment(Qt::AlignCenter);
@@ -163,20 +165,22 @@ void Tshisanhyou1::buildButtons() {
   RadioButton2 = zeroRows.buttons[1];
 
   Button1 =
-      form::named(new QPushButton(QStringLiteral("集計期間の変更")), QStringLiteral("Button1"));
-  Button2 = form::named(new QPushButton(QStringLiteral("補助科目集計")), QStringLiteral("Button2"));
-  Button2->setToolTip(QStringLiteral("補助科目を付けた科目で実行してください。"));
-  Button3 = form::named(new QPushButton(QStringLiteral("摘要名集計")), QStringLiteral("Button3"));
-  Button3->setToolTip(QStringLiteral("カーソル位置の科目について、「摘要名」別に金額集計します。"));
-  Button4 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button4"));
-  Button4->setToolTip(QStringLiteral("貸借形式での印刷をします。"));
-  Button5 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button5"));
+      form::button(QStringLiteral("Button1"), QStringLiteral("集計期間の変更"), nullptr, kQtButton);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("補助科目集計"), nullptr,
+                         kQtButton, QStringLiteral("補助科目を付けた科目で実行してください。"));
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("摘要名集計"), nullptr, kQtButton,
+                   QStringLiteral("カーソル位置の科目について、「摘要名」別に金額集計します。"));
+  Button4 = form::button(QStringLiteral("Button4"), QStringLiteral("印　　刷"), nullptr, kQtButton,
+                         QStringLiteral("貸借形式での印刷をします。"));
+  Button5 =
+      form::button(QStringLiteral("Button5"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
   Button6 =
-      form::named(new QPushButton(QStringLiteral("試算表について")), QStringLiteral("Button6"));
-  Button7 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button7"));
+      form::button(QStringLiteral("Button6"), QStringLiteral("試算表について"), nullptr, kQtButton);
+  Button7 = form::button(QStringLiteral("Button7"), QStringLiteral("閉じる"), nullptr, kQtButton);
 
-  Label3 = form::named(new QLabel, QStringLiteral("Label3"));
-  Label4 = form::named(new QLabel, QStringLiteral("Label4"));
+  Label3 = form::label(QStringLiteral("Label3"));
+  Label4 = form::label(QStringLiteral("Label4"));
   EditEx1 = form::edit(QStringLiteral("EditEx1"), kTotal);
   EditEx2 = form::edit(QStringLiteral("EditEx2"), kTotal);
 }

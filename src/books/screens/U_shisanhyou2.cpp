@@ -16,9 +16,15 @@
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibXGrid.h"
 
 using namespace books;
+
+namespace form = widgets::form;
+
+// The buttons keep Qt's own choice of default button.
+const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
 
 Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou2"));
@@ -35,13 +41,12 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   Edit3 = sums[2];
   Edit4 = sums[3];
 
-  Button1 = new QPushButton(QStringLiteral("印      刷"));
-  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("印      刷"), nullptr, kQtButton);
   Button1->setEnabled(false);  // the print comes with the trial balance prints
-  Button2 = new QPushButton(QStringLiteral("エクセル出力"));
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button3 = new QPushButton(QStringLiteral("閉じる"));
-  Button3->setObjectName(QStringLiteral("Button3"));
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
+  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("閉じる"), nullptr, kQtButton);
 
   auto* top = new QHBoxLayout;
   top->addWidget(DBLookupComboBox1, 1);

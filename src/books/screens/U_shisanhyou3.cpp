@@ -14,16 +14,21 @@
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibXGrid.h"
 
 using namespace books;
+
+namespace form = widgets::form;
+
+// The buttons keep Qt's own choice of default button.
+const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
 
 Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou3"));
   setWindowTitle(QStringLiteral("摘要名による集計"));
 
-  Label1 = new QLabel;
-  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1 = form::label(QStringLiteral("Label1"));
   LibXGrid1 = books::queryGrid(this, query_, fields_);
 
   const QList<QLineEdit*> sums = books::totalBoxes(4);
@@ -32,15 +37,14 @@ Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
   Edit3 = sums[2];
   Edit4 = sums[3];
 
-  Button1 = new QPushButton(QStringLiteral("印      刷"));
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("仕訳明細印刷"));
-  Button2->setObjectName(QStringLiteral("Button2"));
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("印      刷"), nullptr, kQtButton);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("仕訳明細印刷"), nullptr, kQtButton);
   for (QPushButton* b : {Button1, Button2}) b->setEnabled(false);  // prints come later
-  Button3 = new QPushButton(QStringLiteral("エクセル出力"));
-  Button3->setObjectName(QStringLiteral("Button3"));
-  Button4 = new QPushButton(QStringLiteral("閉じる"));
-  Button4->setObjectName(QStringLiteral("Button4"));
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
+  Button4 = form::button(QStringLiteral("Button4"), QStringLiteral("閉じる"), nullptr, kQtButton);
 
   auto* top = new QHBoxLayout;
   top->addWidget(Label1, 1);

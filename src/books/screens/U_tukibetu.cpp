@@ -32,6 +32,9 @@ constexpr int kFirstMonth = 18;
 
 namespace form = widgets::form;
 
+// The buttons keep Qt's own choice of default button.
+const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
+
 int columnOf(const widgets::FieldModel* fields, const QString& name) {
   for (int c = 0; c < fields->columnCount(); ++c)
     if (fields->columnName(c).compare(name, Qt::CaseInsensitive) == 0) return c;
@@ -73,12 +76,12 @@ Ttukibetu::Ttukibetu(QWidget* parent) : QDialog(parent) {
       new widgets::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("０円科目の表示"),
                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   RadioGroup2->setItemIndex(0);
-  CheckBox1 =
-      form::named(new QCheckBox(QStringLiteral("増減＋繰越額")), QStringLiteral("CheckBox1"));
+  CheckBox1 = form::checkBox(QStringLiteral("CheckBox1"), QStringLiteral("増減＋繰越額"));
   CheckBox1->setVisible(false);
-  Button2 = form::named(new QPushButton(QStringLiteral("印　　刷")), QStringLiteral("Button2"));
-  Button3 = form::named(new QPushButton(QStringLiteral("エクセル出力")), QStringLiteral("Button3"));
-  Button1 = form::named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("Button1"));
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印　　刷"), nullptr, kQtButton);
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("閉じる"), nullptr, kQtButton);
   Button2->setEnabled(false);
 
   PageControl1 = form::named(new QTabWidget, QStringLiteral("PageControl1"));
