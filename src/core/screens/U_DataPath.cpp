@@ -45,13 +45,10 @@ TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic
   Label6 = form::label(QStringLiteral("Label6"), QString(), this);
   Label7 = form::label(QStringLiteral("Label7"), QString(), this);
 
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setMaxLength(100);
-  Button1 = new QPushButton(QStringLiteral("参照"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("実　行"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
+  Edit1 = form::edit(QStringLiteral("Edit1"), {.maxLength = 100}, this);
+  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("参照"), this, qtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("実　行"), this, qtDefault);
   connect(Button1, &QPushButton::clicked, this, &TDataPath::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TDataPath::Button2Click);
 

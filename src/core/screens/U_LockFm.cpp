@@ -13,39 +13,37 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Database.h"
+#include "widgets/FormBuilder.h"
 
 using namespace core;
+namespace form = widgets::form;
 
 TLockFm::TLockFm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TLockFm"));
   setWindowTitle(QStringLiteral("データロック"));
   setModal(true);
 
-  Panel1 = new QLabel(QStringLiteral("データロック"), this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setAlignment(Qt::AlignCenter);
-  Panel1->setStyleSheet(QStringLiteral("background-color: red; color: white; font-weight: bold;"));
+  form::LabelLook banner;
+  banner.alignment = Qt::AlignCenter;
+  banner.styleSheet = QStringLiteral("background-color: red; color: white; font-weight: bold;");
+  Panel1 = form::label(QStringLiteral("Panel1"), QStringLiteral("データロック"), banner, this);
 
-  Label1 = new QLabel(QStringLiteral("この処理を実行すると、データはロックされます。\n"
-                                     "一度実行すると、解除はできません。"),
-                      this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setStyleSheet(QStringLiteral("background-color: yellow;"));
+  Label1 = form::label(QStringLiteral("Label1"),
+                       QStringLiteral("この処理を実行すると、データはロックされます。\n"
+                                      "一度実行すると、解除はできません。"),
+                       {.styleSheet = QStringLiteral("background-color: yellow;")}, this);
 
-  Label2 = new QLabel(QStringLiteral("ロックする日付"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2 = form::label(QStringLiteral("Label2"), QStringLiteral("ロックする日付"), this);
   DateTimePicker1 = new QDateEdit(this);
   DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
   DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   DateTimePicker1->setCalendarPopup(true);
 
-  Label3 = new QLabel(this);
-  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3 = form::label(QStringLiteral("Label3"), QString(), this);
 
-  Button1 = new QPushButton(QStringLiteral("実　　行"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
+  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, qtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("キャンセル"), this, qtDefault);
   connect(Button1, &QPushButton::clicked, this, &TLockFm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TLockFm::Button2Click);
 

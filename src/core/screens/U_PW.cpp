@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "widgets/FormBuilder.h"
+
+namespace form = widgets::form;
+
 namespace {
 
 // Shows every character of a password box as "*".
@@ -29,15 +33,14 @@ TPW::TPW(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("ユーザーパスワード入力"));
   setModal(true);
 
-  Label1 = new QLabel(QStringLiteral("４桁のパスワード（数値）を入れてください。"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = new QLabel(QStringLiteral("ユーザーパスワーの既定値はそのままOKボタンを押す。\n"
-                                     "変更は、”初期設定メニュ”　⇒　”会計期首”で出来ます。"),
-                      this);
-  Label2->setObjectName(QStringLiteral("Label2"));
+  Label1 = form::label(QStringLiteral("Label1"),
+                       QStringLiteral("４桁のパスワード（数値）を入れてください。"), this);
+  Label2 = form::label(QStringLiteral("Label2"),
+                       QStringLiteral("ユーザーパスワーの既定値はそのままOKボタンを押す。\n"
+                                      "変更は、”初期設定メニュ”　⇒　”会計期首”で出来ます。"),
+                       this);
 
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1 = form::edit(QStringLiteral("Edit1"), {}, this);
   auto* style = new AsteriskStyle;
   style->setParent(Edit1);
   Edit1->setStyle(style);
@@ -47,8 +50,8 @@ TPW::TPW(QWidget* parent) : QDialog(parent) {
   Edit1->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                              Qt::ImhPreferLatin);
 
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("OK"), this,
+                         {.autoDefault = std::nullopt});
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -11,9 +11,11 @@
 
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibXGrid.h"
 
 using namespace core;
+namespace form = widgets::form;
 
 namespace {
 enum Column { ColNo, ColYear, ColPath };
@@ -24,11 +26,9 @@ TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(d
   setWindowTitle(QStringLiteral("データパス名の記録"));
   setModal(true);
 
-  auto* label1 = new QLabel(QStringLiteral("変更前のデータパス名"), this);
-  label1->setObjectName(QStringLiteral("Label1"));
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setReadOnly(true);
+  QLabel* label1 =
+      form::label(QStringLiteral("Label1"), QStringLiteral("変更前のデータパス名"), this);
+  Edit1 = form::edit(QStringLiteral("Edit1"), {.readOnly = true}, this);
 
   model_ = new QStandardItemModel(0, 3, this);
   model_->setHorizontalHeaderLabels(
@@ -42,21 +42,19 @@ TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(d
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->verticalHeader()->hide();
 
-  auto* label2 = new QLabel(
+  QLabel* label2 = form::label(
+      QStringLiteral("Label2"),
       QStringLiteral("設定例\n　１　　　２００７年度会計　　　　　　　　　　　　　2007") +
           QDir::separator(),
       this);
-  label2->setObjectName(QStringLiteral("Label2"));
-  auto* label3 = new QLabel(
+  QLabel* label3 = form::label(
+      QStringLiteral("Label3"),
       QStringLiteral("削除はデータパス名が消えるだけで、データフォルダは削除されません。"), this);
-  label3->setObjectName(QStringLiteral("Label3"));
 
-  Button1 = new QPushButton(QStringLiteral("追　　加"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("削　　除"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button3 = new QPushButton(QStringLiteral("選　　択"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
+  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("追　　加"), this, qtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("削　　除"), this, qtDefault);
+  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("選　　択"), this, qtDefault);
   connect(Button1, &QPushButton::clicked, this, &TPathRec::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TPathRec::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TPathRec::Button3Click);

@@ -32,12 +32,11 @@ TSetUphoujinmei::TSetUphoujinmei(QWidget* parent)
   Label5 = label(QStringLiteral("Label5"), QString());
   Label6 = label(QStringLiteral("Label6"), QString());
 
-  DBEdit1 = new QLineEdit(this);
-  DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+  DBEdit1 = widgets::form::edit(QStringLiteral("DBEdit1"), {}, this);
   DBEdit1->setAttribute(Qt::WA_InputMethodEnabled, true);
 
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1 = widgets::form::button(QStringLiteral("Button1"), QStringLiteral("OK"), this,
+                                  {.autoDefault = std::nullopt});
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TSetUphoujinmei::Button1Click);
 

@@ -18,10 +18,12 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 
 using namespace core;
+namespace form = widgets::form;
 
 TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), backup_(dm) {
   setObjectName(QStringLiteral("TdataBackUpB"));
@@ -31,14 +33,11 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
   // Created in the order of the focus chain.
   buildFields();
   QButtonGroup* modes = buildModes();
-  Button1 = new QPushButton(QStringLiteral("実　　行"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("操作説明"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button3 = new QPushButton(QStringLiteral("参　照"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
-  Button4 = new QPushButton(QStringLiteral("閉じる"), this);
-  Button4->setObjectName(QStringLiteral("Button4"));
+  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, qtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("操作説明"), this, qtDefault);
+  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("参　照"), this, qtDefault);
+  Button4 = form::button(QStringLiteral("Button4"), QStringLiteral("閉じる"), this, qtDefault);
 
   QLabel* note = buildNote();
 
@@ -59,73 +58,61 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
 
 // The heading and the three path boxes.
 void TdataBackUpB::buildFields() {
-  Panel1 = new QLabel(QStringLiteral("時系列のバックアップコピー"), this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setAlignment(Qt::AlignCenter);
+  Panel1 = form::label(QStringLiteral("Panel1"), QStringLiteral("時系列のバックアップコピー"),
+                       {.alignment = Qt::AlignCenter, .styleSheet = {}}, this);
   QFont heading = Panel1->font();
   heading.setPointSizeF(heading.pointSizeF() * 1.4);
   heading.setBold(true);
   Panel1->setFont(heading);
 
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setReadOnly(true);
+  Edit1 = form::edit(QStringLiteral("Edit1"), {.readOnly = true}, this);
   Edit2 = new TLibEdit(this);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->setEditType(TEditType::Strin);
-  Edit3 = new QLineEdit(this);
-  Edit3->setObjectName(QStringLiteral("Edit3"));
-  Edit3->setReadOnly(true);
+  Edit3 = form::edit(QStringLiteral("Edit3"), {.readOnly = true}, this);
 }
 
 // "保存方式": time-stamped or overwritten.
 QButtonGroup* TdataBackUpB::buildModes() {
-  RadioGroup1 = new QGroupBox(QStringLiteral("保存方式"), this);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  auto* modes = new QButtonGroup(RadioGroup1);
-  auto* modeLayout = new QHBoxLayout(RadioGroup1);
-  const QString captions[] = {QStringLiteral("時系列保存"), QStringLiteral("上書保存")};
-  for (int i = 0; i < 2; ++i) {
-    auto* radio = new QRadioButton(captions[i], RadioGroup1);
-    radio->setObjectName(QStringLiteral("RadioGroup1_%1").arg(i));
-    modes->addButton(radio, i);
-    modeLayout->addWidget(radio);
-  }
-  modeLayout->addStretch();
-  return modes;
+  form::RadioLook look;
+  look.stretch = true;
+  const form::Radios modes =
+      form::radioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("保存方式"),
+                       {QStringLiteral("時系列保存"), QStringLiteral("上書保存")}, look, this);
+  RadioGroup1 = modes.box;
+  return modes.group;
 }
 
 QLabel* TdataBackUpB::buildNote() {
-  auto* note = new QLabel(
+  return form::label(QStringLiteral("Label5"),
 #ifdef Q_OS_WIN
-      QStringLiteral("例）　C:\\会計保存\n"
-                     "　Cドライブの「会計保存」のフォルダの中にコピーします。\n"
-                     "　保存先にデータフォルダが無い場合は自動的に作成します。\n"
-                     "  【注意】\n"
-                     "　　　[\\]マークは、半角文字です。\n"
-                     "　　　原則として時系列で保存してください。"),
+                     QStringLiteral("例）　C:\\会計保存\n"
+                                    "　Cドライブの「会計保存」のフォルダの中にコピーします。\n"
+                                    "　保存先にデータフォルダが無い場合は自動的に作成します。\n"
+                                    "  【注意】\n"
+                                    "　　　[\\]マークは、半角文字です。\n"
+                                    "　　　原則として時系列で保存してください。"),
 #else
-      QStringLiteral("例）　") + DataBackup::defaultRoot() +
-          QStringLiteral("\n"
-                         "　ホームフォルダの「会計保存」のフォルダの中にコピーします。\n"
-                         "　保存先にデータフォルダが無い場合は自動的に作成します。\n"
-                         "  【注意】\n"
-                         "　　　原則として時系列で保存してください。"),
+                     QStringLiteral("例）　") + DataBackup::defaultRoot() +
+                         QStringLiteral(
+                             "\n"
+                             "　ホームフォルダの「会計保存」のフォルダの中にコピーします。\n"
+                             "　保存先にデータフォルダが無い場合は自動的に作成します。\n"
+                             "  【注意】\n"
+                             "　　　原則として時系列で保存してください。"),
 #endif
-      this);
-  note->setObjectName(QStringLiteral("Label5"));
-  return note;
+                     this);
 }
 
 void TdataBackUpB::layOut(QLabel* note) {
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("保存元パス名"), this), 0, 0);
+  grid->addWidget(form::caption(QStringLiteral("保存元パス名"), this), 0, 0);
   grid->addWidget(Edit1, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("保存先"), this), 1, 0);
+  grid->addWidget(form::caption(QStringLiteral("保存先"), this), 1, 0);
   grid->addWidget(Edit2, 1, 1);
   grid->addWidget(Button3, 1, 2);
   grid->addWidget(RadioGroup1, 2, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("保存先パス名"), this), 3, 0);
+  grid->addWidget(form::caption(QStringLiteral("保存先パス名"), this), 3, 0);
   grid->addWidget(Edit3, 3, 1, 1, 2);
   grid->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;

@@ -26,8 +26,12 @@
 #include "widgets/LibMail.h"
 
 using namespace core;
+namespace form = widgets::form;
 
 namespace {
+
+// Buttons that leave Qt's own choice of default button.
+const form::ButtonLook kQtDefault{.autoDefault = std::nullopt};
 
 QString fullWidthDigit(int n) { return QChar(0xFF10 + n); }
 
@@ -54,16 +58,15 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
   buildChoices();
   QGroupBox* passwords = buildPasswords();
   QGroupBox* seals = buildSeals();
-  auto* note = new QLabel(
+  QLabel* note = form::label(
+      QStringLiteral("Label10"),
       QStringLiteral("印影印刷を行いたい場合　【試作機能】\n"
                      "　・　あらかじめペイントあるいは印影作成ツールで印影を作成してください。\n"
                      "　　　ファイル形式は”bmp”で保存してください。\n"
                      "　・　読込ボタンを押して保存した印影ファイルを読み込みます。"),
       this);
-  note->setObjectName(QStringLiteral("Label10"));
 
-  Button3 = new QPushButton(QStringLiteral("閉じる"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
+  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("閉じる"), this, kQtDefault);
   connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
 
   chooseBitmap = [this] {
@@ -82,17 +85,15 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
 
 // The fiscal-year start; returns its example label.
 QLabel* Thead::buildFiscalYearStart() {
-  Label1 = new QLabel(QStringLiteral("会計期首"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1 = form::label(QStringLiteral("Label1"), QStringLiteral("会計期首"), this);
   Label1->installEventFilter(this);
   DBDateEdit1 = new QDateEdit(this);
   DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
   DBDateEdit1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   DBDateEdit1->setCalendarPopup(true);
-  auto* example = new QLabel(QStringLiteral("例）　1999/04/01"), this);
-  example->setObjectName(QStringLiteral("Label2"));
-  Button1 = new QPushButton(QStringLiteral("会計期首について"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
+  QLabel* example = form::label(QStringLiteral("Label2"), QStringLiteral("例）　1999/04/01"), this);
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("会計期首について"), this, kQtDefault);
   connect(Button1, &QPushButton::clicked, this,
           [] { runHandler([] { widgets::openHelp(core::manualKaikeiKisyu()); }); });
   return example;
@@ -112,8 +113,8 @@ void Thead::buildChoices() {
   RadioGroup2 =
       choices(QStringLiteral("RadioGroup2"), QStringLiteral("消費税計算の選択"),
               {QStringLiteral("本則計算"), QStringLiteral("簡易計算"), QStringLiteral("しない")});
-  Button2 = new QPushButton(QStringLiteral("消費税計算について"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("消費税計算について"), this,
+                         kQtDefault);
   connect(Button2, &QPushButton::clicked, this,
           [] { runHandler([] { widgets::openHelp(core::manualSyohizei()); }); });
 
@@ -121,8 +122,7 @@ void Thead::buildChoices() {
   // place reveals it.
   RadioGroup4 = choices(QStringLiteral("RadioGroup4"), QStringLiteral("1頁の最大仕訳数"),
                         {QStringLiteral("20仕訳"), QStringLiteral("99仕訳")});
-  Panel5 = new QLabel(this);
-  Panel5->setObjectName(QStringLiteral("Panel5"));
+  Panel5 = form::label(QStringLiteral("Panel5"), QString(), this);
   Panel5->setMinimumHeight(40);
   Panel5->installEventFilter(this);
 }
@@ -131,24 +131,19 @@ void Thead::buildChoices() {
 QGroupBox* Thead::buildPasswords() {
   auto* passwords = new QGroupBox(QStringLiteral("パスワード"), this);
   passwords->setObjectName(QStringLiteral("GroupBox2"));
-  Edit1 = new QLineEdit(passwords);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setEchoMode(QLineEdit::Password);
-  Edit1->setMaxLength(4);
-  Edit2 = new QLineEdit(passwords);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setEchoMode(QLineEdit::Password);
-  Edit2->setMaxLength(5);
+  Edit1 = form::edit(QStringLiteral("Edit1"), {.maxLength = 4}, passwords);
+  Edit2 = form::edit(QStringLiteral("Edit2"), {.maxLength = 5}, passwords);
   for (QLineEdit* e : {Edit1, Edit2}) {
+    e->setEchoMode(QLineEdit::Password);
     e->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText);
     e->setPlaceholderText(QStringLiteral("変更する場合のみ入力"));
   }
   auto* passLayout = new QGridLayout(passwords);
-  passLayout->addWidget(new QLabel(QStringLiteral("ユーザーパスワード（4桁の数値）"), passwords), 0,
-                        0);
+  passLayout->addWidget(form::caption(QStringLiteral("ユーザーパスワード（4桁の数値）"), passwords),
+                        0, 0);
   passLayout->addWidget(Edit1, 0, 1);
-  passLayout->addWidget(new QLabel(QStringLiteral("見るだけパスワード（5桁の数値）"), passwords), 1,
-                        0);
+  passLayout->addWidget(form::caption(QStringLiteral("見るだけパスワード（5桁の数値）"), passwords),
+                        1, 0);
   passLayout->addWidget(Edit2, 1, 1);
   return passwords;
 }
@@ -160,22 +155,21 @@ QGroupBox* Thead::buildSeals() {
   auto* sealLayout = new QGridLayout(seals);
   for (int i = 0; i < 5; ++i) {
     const QString n = QString::number(i + 1);
-    auto* caption = new QLabel(QStringLiteral("職印") + fullWidthDigit(i + 1) +
-                                   (i == 0 ? QStringLiteral("(5文字)") : QString()),
-                               seals);
+    QLabel* caption = form::caption(QStringLiteral("職印") + fullWidthDigit(i + 1) +
+                                        (i == 0 ? QStringLiteral("(5文字)") : QString()),
+                                    seals);
     DBEdit[i] = new TLibEdit(seals);
     DBEdit[i]->setObjectName(QStringLiteral("DBEdit") + n);
     DBEdit[i]->setEditType(TEditType::Strin);
     DBEdit[i]->setMaxLength(12);
-    DBImage[i] = new QLabel(seals);
-    DBImage[i]->setObjectName(QStringLiteral("DBImage") + n);
+    DBImage[i] = form::label(QStringLiteral("DBImage") + n, QString(),
+                             {.alignment = Qt::AlignCenter, .styleSheet = {}}, seals);
     DBImage[i]->setFixedSize(kImageSize, kImageSize);
     DBImage[i]->setFrameShape(QFrame::Box);
-    DBImage[i]->setAlignment(Qt::AlignCenter);
-    BtnRead[i] = new QPushButton(QStringLiteral("読込"), seals);
-    BtnRead[i]->setObjectName(QStringLiteral("BtnRead") + n);
-    BtnClear[i] = new QPushButton(QStringLiteral("削除"), seals);
-    BtnClear[i]->setObjectName(QStringLiteral("BtnClear") + n);
+    BtnRead[i] =
+        form::button(QStringLiteral("BtnRead") + n, QStringLiteral("読込"), seals, kQtDefault);
+    BtnClear[i] =
+        form::button(QStringLiteral("BtnClear") + n, QStringLiteral("削除"), seals, kQtDefault);
     connect(BtnRead[i], &QPushButton::clicked, this, [this, i] { readImage(i); });
     connect(BtnClear[i], &QPushButton::clicked, this, [this, i] { clearImage(i); });
     sealLayout->addWidget(caption, i, 0);

@@ -86,8 +86,7 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
 
   auto* root = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  auto* choose = new QLabel(QStringLiteral("選択は 1 を入れる"), this);
-  choose->setObjectName(QStringLiteral("Label1"));
+  QLabel* choose = form::label(QStringLiteral("Label1"), QStringLiteral("選択は 1 を入れる"), this);
   left->addWidget(choose);
   grid_ = new TLibXGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -113,28 +112,25 @@ TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
 // The folder, the export and import buttons, help and close.
 QVBoxLayout* TBumonInOut::buildRightPanel() {
   auto* right = new QVBoxLayout;
-  auto* caption = new QLabel(QStringLiteral("部門データの入力・出力"), this);
-  caption->setObjectName(QStringLiteral("LabelCaption"));
+  QLabel* caption =
+      form::label(QStringLiteral("LabelCaption"), QStringLiteral("部門データの入力・出力"), this);
   QFont big = caption->font();
   big.setPointSizeF(big.pointSizeF() * 1.4);
   big.setBold(true);
   caption->setFont(big);
   right->addWidget(caption);
   right->addSpacing(12);
-  auto* pathLabel = new QLabel(QStringLiteral("入力・出力先のデータパス名"), this);
-  pathLabel->setObjectName(QStringLiteral("Label2"));
+  QLabel* pathLabel =
+      form::label(QStringLiteral("Label2"), QStringLiteral("入力・出力先のデータパス名"), this);
   right->addWidget(pathLabel);
   auto* pathRow = new QHBoxLayout;
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1 = form::edit(QStringLiteral("Edit1"), {.maxLength = 100}, this);
   Edit1->setMinimumWidth(300);
-  Edit1->setMaxLength(100);
   auto* browse = form::button(QStringLiteral("Button1"), QStringLiteral("参照"), this);
   pathRow->addWidget(Edit1, 1);
   pathRow->addWidget(browse);
   right->addLayout(pathRow);
-  auto* note = new QLabel(folderNote(), this);
-  note->setObjectName(QStringLiteral("Label3"));
+  QLabel* note = form::label(QStringLiteral("Label3"), folderNote(), this);
   right->addWidget(note);
   right->addSpacing(12);
   auto* exportButton =

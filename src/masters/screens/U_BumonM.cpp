@@ -69,7 +69,6 @@ const QStringList kNotes{QStringLiteral("【部門区分】"),
                          QStringLiteral("　　会館運営　　　　2   1"),
                          QStringLiteral("　　駐車場　　　　　2   1")};
 
-
 }  // namespace
 
 namespace masters {
@@ -153,11 +152,10 @@ QHBoxLayout* TBumonM::buildHeader() {
   auto* header = new QHBoxLayout;
   auto* headLeft = new QVBoxLayout;
   backupLabel_ =
-      new QLabel(QStringLiteral("部門の追加・挿入・削除・移動などは、復元できませんので\n"
-                                "データのバックアップをしてから、おこなってください。"),
-                 this);
-  backupLabel_->setObjectName(QStringLiteral("LabelBackup"));
-  backupLabel_->setStyleSheet(QStringLiteral("color: red;"));
+      form::label(QStringLiteral("LabelBackup"),
+                  QStringLiteral("部門の追加・挿入・削除・移動などは、復元できませんので\n"
+                                 "データのバックアップをしてから、おこなってください。"),
+                  {.styleSheet = QStringLiteral("color: red;")}, this);
   headLeft->addWidget(backupLabel_);
   auto* buttons = new QHBoxLayout;
   run_ = form::button(QStringLiteral("Button2"), QStringLiteral("実　行"), this);
@@ -208,9 +206,8 @@ QHBoxLayout* TBumonM::buildGridAndNotes() {
   grid_ = new TLibXGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
   middle->addWidget(grid_, 1);
-  auto* notes = new QLabel(kNotes.join(u'\n'), this);
-  notes->setObjectName(QStringLiteral("LabelNotes"));
-  notes->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  QLabel* notes = form::label(QStringLiteral("LabelNotes"), kNotes.join(u'\n'),
+                              {.alignment = Qt::AlignTop | Qt::AlignLeft, .styleSheet = {}}, this);
   {
     // The examples line up in columns only in a fixed-pitch face.
     QFont fixed(QStringLiteral("IPAGothic"));
@@ -229,15 +226,9 @@ QWidget* TBumonM::buildStructurePanel() {
   static_cast<QFrame*>(panelStructure_)->setFrameShape(QFrame::StyledPanel);
   auto* ps = new QVBoxLayout(panelStructure_);
   auto* swapRow = new QHBoxLayout;
-  bum1_ = new QLineEdit(panelStructure_);
-  bum1_->setObjectName(QStringLiteral("Bum1"));
-  bum2_ = new QLineEdit(panelStructure_);
-  bum2_->setObjectName(QStringLiteral("Bum2"));
-  for (QLineEdit* e : {bum1_, bum2_}) {
-    e->setMaxLength(2);
-    e->setFixedWidth(40);
-    e->setAlignment(Qt::AlignCenter);
-  }
+  const form::BoxLook departmentBox{.maxLength = 2, .width = 40, .alignment = Qt::AlignCenter};
+  bum1_ = form::edit(QStringLiteral("Bum1"), departmentBox, panelStructure_);
+  bum2_ = form::edit(QStringLiteral("Bum2"), departmentBox, panelStructure_);
   bum1_->installEventFilter(this);
   auto* swap =
       form::button(QStringLiteral("Button3"), QStringLiteral("部門移動の実行"), panelStructure_);
@@ -256,11 +247,11 @@ QWidget* TBumonM::buildStructurePanel() {
   swapRow->addWidget(remove);
   swapRow->addStretch(1);
   ps->addLayout(swapRow);
-  auto* caution =
-      new QLabel(QStringLiteral("【注意】新規の部門登録以外では、必ずこの部門挿入や削除を"
-                                "行わないと、データが移動しません。"),
-                 panelStructure_);
-  caution->setStyleSheet(QStringLiteral("color: red;"));
+  QLabel* caution =
+      form::label(QString(),
+                  QStringLiteral("【注意】新規の部門登録以外では、必ずこの部門挿入や削除を"
+                                 "行わないと、データが移動しません。"),
+                  {.styleSheet = QStringLiteral("color: red;")}, panelStructure_);
   ps->addWidget(caution);
 
   const bool locked = structure_->locked();

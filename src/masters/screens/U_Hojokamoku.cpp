@@ -151,9 +151,9 @@ THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QStrin
                  {account})
           .toString()
           .trimmed();
-  auto* title = form::label(QStringLiteral("LabelAccount"),
-                            QStringLiteral("科目コード：") + account + QStringLiteral("　") + accountName,
-                            top);
+  auto* title = form::label(
+      QStringLiteral("LabelAccount"),
+      QStringLiteral("科目コード：") + account + QStringLiteral("　") + accountName, top);
   left->addWidget(title);
   left->addWidget(form::label(QStringLiteral("LabelNote"),
                               QStringLiteral("科目の追加は［↓］キーを押してください。"), top));
@@ -170,9 +170,7 @@ THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QStrin
   legend->setVisible(FlgH != 210 && FlgH != 220);
   topLayout->addWidget(legend);
   topLayout->addStretch();
-  generatorEdit_ = new QLineEdit(top);
-  generatorEdit_->setObjectName(QStringLiteral("EditGenerate"));
-  generatorEdit_->setFixedWidth(60);
+  generatorEdit_ = form::edit(QStringLiteral("EditGenerate"), {.width = 60}, top);
   generatorEdit_->setVisible(false);
   generatorEdit_->installEventFilter(this);
   topLayout->addWidget(generatorEdit_);
@@ -193,9 +191,7 @@ THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QStrin
   grid_->installEventFilter(this);
 
   auto* bottom = new QHBoxLayout;
-  auto* del = new QPushButton(QStringLiteral("削    除"), this);
-  del->setObjectName(QStringLiteral("BtnDelete"));
-  del->setAutoDefault(false);
+  QPushButton* del = form::button(QStringLiteral("BtnDelete"), QStringLiteral("削    除"), this);
   del->setEnabled(!logic_.locked());
   bottom->addStretch();
   bottom->addWidget(del);

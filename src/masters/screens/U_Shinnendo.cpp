@@ -36,13 +36,13 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   setObjectName(QStringLiteral("Shinnendo"));
   setWindowTitle(QStringLiteral("新年度更新処理"));
 
-  auto* banner = new QLabel(QStringLiteral("新年度更新処理"));
+  auto* banner = form::caption(QStringLiteral("新年度更新処理"));
   QFont big = banner->font();
   big.setPointSizeF(big.pointSizeF() * 1.6);
   big.setBold(true);
   banner->setFont(big);
   auto* note =
-      new QLabel(QStringLiteral("すべての部門（経理区分）が同時に新年度更新処理されます。"));
+      form::caption(QStringLiteral("すべての部門（経理区分）が同時に新年度更新処理されます。"));
 
   QGridLayout* folders = buildFolders();
   QGroupBox* boundary = buildBoundary();
@@ -61,7 +61,7 @@ TShinnendo::TShinnendo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
 // The closing year's folder and the new year's name.
 QGridLayout* TShinnendo::buildFolders() {
-  Label2 = form::named(new QLabel, QStringLiteral("Label2"));
+  Label2 = form::label(QStringLiteral("Label2"));
   Label2->setFrameShape(QFrame::Panel);
   Label2->setFrameShadow(QFrame::Sunken);
   LibEdit1 = form::named(new TLibEdit, QStringLiteral("LibEdit1"));
@@ -69,13 +69,13 @@ QGridLayout* TShinnendo::buildFolders() {
   LibEdit1->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
 
   auto* folders = new QGridLayout;
-  folders->addWidget(new QLabel(QStringLiteral("前年度")), 0, 0);
+  folders->addWidget(form::caption(QStringLiteral("前年度")), 0, 0);
   folders->addWidget(Label2, 0, 1);
-  folders->addWidget(new QLabel(QStringLiteral("↓")), 1, 1, Qt::AlignHCenter);
-  folders->addWidget(new QLabel(QStringLiteral("新年度")), 2, 0);
+  folders->addWidget(form::caption(QStringLiteral("↓")), 1, 1, Qt::AlignHCenter);
+  folders->addWidget(form::caption(QStringLiteral("新年度")), 2, 0);
   folders->addWidget(LibEdit1, 2, 1);
-  folders->addWidget(new QLabel(QStringLiteral("データパス名")), 2, 2);
-  folders->addWidget(new QLabel(QStringLiteral("新年度のデータパス名を入れてください。")), 3, 1);
+  folders->addWidget(form::caption(QStringLiteral("データパス名")), 2, 2);
+  folders->addWidget(form::caption(QStringLiteral("新年度のデータパス名を入れてください。")), 3, 1);
   folders->setColumnStretch(1, 1);
   return folders;
 }
@@ -89,16 +89,16 @@ QGroupBox* TShinnendo::buildBoundary() {
   SpinEdit3 = form::spinBox(QStringLiteral("SpinEdit3"), 1, 31, kDate);
   auto* dates = new QHBoxLayout;
   dates->addWidget(SpinEdit1);
-  dates->addWidget(new QLabel(QStringLiteral("年")));
+  dates->addWidget(form::caption(QStringLiteral("年")));
   dates->addWidget(SpinEdit2);
-  dates->addWidget(new QLabel(QStringLiteral("月")));
+  dates->addWidget(form::caption(QStringLiteral("月")));
   dates->addWidget(SpinEdit3);
-  dates->addWidget(new QLabel(QStringLiteral("日")));
-  Label12 = form::named(new QLabel(QStringLiteral("　　")), QStringLiteral("Label12"));
-  Label12->setMinimumWidth(40);
+  dates->addWidget(form::caption(QStringLiteral("日")));
+  Label12 = form::label(QStringLiteral("Label12"), QStringLiteral("　　"),
+                        {.minWidth = 40, .styleSheet = {}});
   Label12->installEventFilter(this);
   dates->addWidget(Label12);
-  auto* dateNote = new QLabel(
+  auto* dateNote = form::caption(
       QStringLiteral("正しい期日が自動的に出ます。\n\n違っている場合はこの処理を中断して、"
                      "会計期首期日や会計の\n選択をもう一度、確認してください。"));
   auto* boundaryLayout = new QHBoxLayout(boundary);
@@ -110,10 +110,8 @@ QGroupBox* TShinnendo::buildBoundary() {
 QHBoxLayout* TShinnendo::buildProgressRow() {
   Gauge1 = form::named(new QProgressBar, QStringLiteral("Gauge1"));
   Gauge1->setValue(0);
-  Edit1 = form::named(new QLineEdit, QStringLiteral("Edit1"));
-  Edit1->setReadOnly(true);
-  Edit1->setMaximumWidth(60);
-  Edit1->setAlignment(Qt::AlignRight);
+  Edit1 = form::edit(QStringLiteral("Edit1"),
+                     {.maxWidth = 60, .readOnly = true, .alignment = Qt::AlignRight});
   auto* progressRow = new QHBoxLayout;
   progressRow->addWidget(Gauge1, 1);
   progressRow->addWidget(Edit1);
@@ -121,10 +119,11 @@ QHBoxLayout* TShinnendo::buildProgressRow() {
 }
 
 QHBoxLayout* TShinnendo::buildButtons() {
-  BitBtn1 = form::named(new QPushButton(QStringLiteral("実    行")), QStringLiteral("BitBtn1"));
-  BitBtn2 = form::named(new QPushButton(QStringLiteral("キャンセル")), QStringLiteral("BitBtn2"));
-  Button1 = form::named(new QPushButton(QStringLiteral("新年度更新処理について")),
-                        QStringLiteral("Button1"));
+  const form::ButtonLook look{.autoDefault = std::nullopt};
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("実    行"), nullptr, look);
+  BitBtn2 = form::button(QStringLiteral("BitBtn2"), QStringLiteral("キャンセル"), nullptr, look);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("新年度更新処理について"),
+                         nullptr, look);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
   buttons->addStretch();

@@ -183,16 +183,15 @@ Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
 // The screen's title and the note on the totals.
 QHBoxLayout* Tanbunsette::buildTitles() {
   auto* titles = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("按分比（1000分率）の設定"), this);
-  title->setObjectName(QStringLiteral("Label1"));
+  QLabel* title =
+      form::label(QStringLiteral("Label1"), QStringLiteral("按分比（1000分率）の設定"), this);
   QFont big = title->font();
   big.setPointSizeF(big.pointSizeF() * 1.5);
   big.setBold(true);
   title->setFont(big);
-  auto* note =
-      new QLabel(QStringLiteral("按分割合は合計が1000になるように設定してください。"), this);
-  note->setObjectName(QStringLiteral("Label2"));
-  note->setStyleSheet(QStringLiteral("color: red;"));
+  QLabel* note = form::label(QStringLiteral("Label2"),
+                             QStringLiteral("按分割合は合計が1000になるように設定してください。"),
+                             {.styleSheet = QStringLiteral("color: red;")}, this);
   titles->addWidget(title);
   titles->addSpacing(24);
   titles->addWidget(note, 0, Qt::AlignBottom);

@@ -199,12 +199,9 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
   setWindowTitle(QStringLiteral("heigou"));
   setModal(true);
 
-  auto* heading = new QLabel(QStringLiteral("合計処理を取りたい会計の選択"), this);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  QLabel* heading = form::label(QString(), QStringLiteral("合計処理を取りたい会計の選択"),
+                                {.bold = true, .styleSheet = {}}, this);
+  Edit1 = form::edit(QStringLiteral("Edit1"), {}, this);
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
 
   model_ = new BumonGridModel(tree_, this);
@@ -224,16 +221,16 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
             if (hint == QAbstractItemDelegate::SubmitModelCache) grid->moveDown();
           });
 
-  runButton_ = new QPushButton(QStringLiteral("実　　行"), this);
-  runButton_->setObjectName(QStringLiteral("Button1"));
-  LibBtBtn1 = new QPushButton(QStringLiteral("キャンセル"), this);
-  LibBtBtn1->setObjectName(QStringLiteral("LibBtBtn1"));
+  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
+  runButton_ = form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, qtDefault);
+  LibBtBtn1 =
+      form::button(QStringLiteral("LibBtBtn1"), QStringLiteral("キャンセル"), this, qtDefault);
   connect(runButton_, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { execute(); }); });
   connect(LibBtBtn1, &QPushButton::clicked, this, &Theigou::reject);
 
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(new QLabel(QStringLiteral("合計の名称"), this));
+  nameRow->addWidget(form::caption(QStringLiteral("合計の名称"), this));
   nameRow->addWidget(Edit1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

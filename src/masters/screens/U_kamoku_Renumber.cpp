@@ -9,6 +9,7 @@
 #include "core/SilentAbort.h"
 #include "masters/ChartEditor.h"
 #include "masters/ChartRecoding.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 
 using namespace masters;
@@ -18,10 +19,10 @@ Tkamoku_Renumber::Tkamoku_Renumber(QWidget* parent, const ChartEditor& chart)
   setObjectName(QStringLiteral("kamoku_Renumber"));
   setWindowTitle(QStringLiteral("総勘定科目ｺｰﾄﾞﾘﾅﾝﾊﾞﾘﾝｸﾞ"));
 
-  auto* note = new QLabel(
-      QStringLiteral("この処理を実行すると、科目ｺｰﾄﾞは１０番刻みでﾘﾅﾝﾊﾞﾘﾝｸﾞされます。"), this);
-  note->setObjectName(QStringLiteral("LabelNote"));
-  note->setWordWrap(true);
+  QLabel* note = widgets::form::label(
+      QStringLiteral("LabelNote"),
+      QStringLiteral("この処理を実行すると、科目ｺｰﾄﾞは１０番刻みでﾘﾅﾝﾊﾞﾘﾝｸﾞされます。"),
+      {.wordWrap = true, .styleSheet = {}}, this);
 
   const auto edit = [this](const char* name, const QString& text) {
     auto* e = new TLibEdit(this);
@@ -43,9 +44,8 @@ Tkamoku_Renumber::Tkamoku_Renumber(QWidget* parent, const ChartEditor& chart)
   form->addRow(QStringLiteral("新しい開始番号"), newStart_);
   form->addRow(QStringLiteral("Step"), step_);
 
-  auto* run = new QPushButton(QStringLiteral("実　　行"), this);
-  run->setObjectName(QStringLiteral("BtnExecute"));
-  run->setAutoDefault(false);
+  QPushButton* run =
+      widgets::form::button(QStringLiteral("BtnExecute"), QStringLiteral("実　　行"), this);
   run->setEnabled(!chart_.locked());
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -12,6 +12,7 @@
 #include "masters/screens/U_kamoku_Renumber.h"
 #include "masters/screens/U_kamoku_codeCNV.h"
 #include "masters/screens/U_kamoku_hojo.h"
+#include "widgets/FormBuilder.h"
 
 using namespace masters;
 
@@ -20,16 +21,13 @@ Tkamoku_Work::Tkamoku_Work(QWidget* parent, const ChartEditor& chart)
   setObjectName(QStringLiteral("kamoku_Work"));
   setWindowTitle(QStringLiteral("kamoku_Work"));
 
-  auto* renumber = new QPushButton(QStringLiteral("総勘定科目ｺｰﾄﾞﾘﾅﾝﾊﾞﾘﾝｸﾞ"), this);
-  renumber->setObjectName(QStringLiteral("BtnRenumber"));
-  auto* indent = new QPushButton(QStringLiteral("P/L科目字頭揃え"), this);
-  indent->setObjectName(QStringLiteral("BtnIndent"));
-  indent->setToolTip(QStringLiteral("科目挿入が出来なくなったら実行してください。"));
-  for (QPushButton* b : {renumber, indent}) {
-    b->setAutoDefault(false);
-    b->setMinimumHeight(36);
-    b->setEnabled(!chart_.locked());
-  }
+  const widgets::form::ButtonLook look{.minHeight = 36, .autoDefault = false};
+  QPushButton* renumber = widgets::form::button(
+      QStringLiteral("BtnRenumber"), QStringLiteral("総勘定科目ｺｰﾄﾞﾘﾅﾝﾊﾞﾘﾝｸﾞ"), this, look);
+  QPushButton* indent =
+      widgets::form::button(QStringLiteral("BtnIndent"), QStringLiteral("P/L科目字頭揃え"), this,
+                            look, QStringLiteral("科目挿入が出来なくなったら実行してください。"));
+  for (QPushButton* b : {renumber, indent}) b->setEnabled(!chart_.locked());
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(renumber);
   layout->addWidget(indent);

@@ -12,35 +12,36 @@
 #include "core/WebAddresses.h"
 #include "masters/ChartEditor.h"
 #include "masters/ChartRecoding.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 
 using namespace masters;
+namespace form = widgets::form;
 
 Tkamoku_codeCNV::Tkamoku_codeCNV(QWidget* parent, const ChartEditor& chart)
     : QDialog(parent), chart_(chart) {
   setObjectName(QStringLiteral("kamoku_codeCNV"));
   setWindowTitle(QStringLiteral("科目のコード変更"));
 
-  auto* heading = new QLabel(QStringLiteral("科目コードの変更"), this);
-  heading->setObjectName(QStringLiteral("LabelHeading"));
+  QLabel* heading =
+      form::label(QStringLiteral("LabelHeading"), QStringLiteral("科目コードの変更"), this);
   QFont f = heading->font();
   f.setPointSizeF(f.pointSizeF() * 1.4);
   f.setBold(true);
   heading->setFont(f);
-  auto* tab = new QLabel(QStringLiteral("項目移動はTabキー"), this);
-  tab->setObjectName(QStringLiteral("LabelTab"));
+  QLabel* tab = form::label(QStringLiteral("LabelTab"), QStringLiteral("項目移動はTabキー"), this);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("変更前"), this), 0, 1, Qt::AlignCenter);
-  grid->addWidget(new QLabel(QStringLiteral("変更後"), this), 0, 3, Qt::AlignCenter);
+  grid->addWidget(form::caption(QStringLiteral("変更前"), this), 0, 1, Qt::AlignCenter);
+  grid->addWidget(form::caption(QStringLiteral("変更後"), this), 0, 3, Qt::AlignCenter);
   const char* names[6] = {"EditCode1",  "EditCode2",   "EditInSNo1",
                           "EditInSNo2", "EditOutSNo1", "EditOutSNo2"};
   const QString labels[3] = {QStringLiteral("勘定科目のコード"),
                              QStringLiteral("収入の資金科目の連番"),
                              QStringLiteral("支出の資金科目の連番")};
   for (int row = 0; row < 3; ++row) {
-    grid->addWidget(new QLabel(labels[row], this), row + 1, 0);
+    grid->addWidget(form::caption(labels[row], this), row + 1, 0);
     for (int side = 0; side < 2; ++side) {
       auto* e = new TLibEdit(this);
       e->setObjectName(QLatin1String(names[row * 2 + side]));
@@ -50,23 +51,19 @@ Tkamoku_codeCNV::Tkamoku_codeCNV(QWidget* parent, const ChartEditor& chart)
       edits_[row * 2 + side] = e;
       grid->addWidget(e, row + 1, side == 0 ? 1 : 3);
     }
-    grid->addWidget(new QLabel(QStringLiteral("⇒"), this), row + 1, 2, Qt::AlignCenter);
+    grid->addWidget(form::caption(QStringLiteral("⇒"), this), row + 1, 2, Qt::AlignCenter);
   }
 
-  auto* manual =
-      new QLabel(QStringLiteral("ここをダブルクリックして、必ず説明書を読んでください。"), this);
-  manual->setObjectName(QStringLiteral("LabelManual"));
-  manual->setStyleSheet(QStringLiteral("color: green;"));
+  QLabel* manual =
+      form::label(QStringLiteral("LabelManual"),
+                  QStringLiteral("ここをダブルクリックして、必ず説明書を読んでください。"),
+                  {.styleSheet = QStringLiteral("color: green;")}, this);
   manual->installEventFilter(this);
   manual_ = manual;
 
-  auto* run = new QPushButton(QStringLiteral("実　行"), this);
-  run->setObjectName(QStringLiteral("BtnExecute"));
-  run->setAutoDefault(false);
+  QPushButton* run = form::button(QStringLiteral("BtnExecute"), QStringLiteral("実　行"), this);
   run->setEnabled(!chart_.locked());
-  auto* close = new QPushButton(QStringLiteral("閉じる"), this);
-  close->setObjectName(QStringLiteral("BtnClose"));
-  close->setAutoDefault(false);
+  QPushButton* close = form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

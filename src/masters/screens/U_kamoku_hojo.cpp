@@ -13,6 +13,7 @@
 #include "core/Ui.h"
 #include "masters/SubAccountRowsModel.h"
 #include "masters/SubAccounts.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibGrid.h"
 
 using namespace masters;
@@ -63,14 +64,13 @@ Tkamoku_hojo::Tkamoku_hojo(QWidget* parent, const QString& kamoku_CD)
   setWindowTitle(QStringLiteral("kamoku_hojo"));
   resize(680, 520);
 
-  auto* note = new QLabel(
+  QLabel* note = widgets::form::label(
+      QStringLiteral("LabelNote"),
       QStringLiteral("補助科目名の変更しか出来ません。\n\n補助科目の追加をしたい場合は、\n"
                      "勘定科目の設定画面で追加してから\nこの画面に再度入ってください。\n\n"
                      "補助科目名を空白にすると、共通の\n補助科目名になります。\n\n"
                      "補助科目名を表示させたくない場合は\n空白のスペースを一文字入れてください。"),
-      this);
-  note->setObjectName(QStringLiteral("LabelNote"));
-  note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+      {.alignment = Qt::AlignTop | Qt::AlignLeft, .styleSheet = {}}, this);
 
   list_ = new QComboBox(this);
   list_->setObjectName(QStringLiteral("ComboBumon"));
@@ -89,8 +89,8 @@ Tkamoku_hojo::Tkamoku_hojo(QWidget* parent, const QString& kamoku_CD)
 
   auto* right = new QVBoxLayout;
   auto* top = new QHBoxLayout;
-  auto* caption = new QLabel(QStringLiteral("部門"), this);
-  caption->setObjectName(QStringLiteral("LabelBumon"));
+  QLabel* caption =
+      widgets::form::label(QStringLiteral("LabelBumon"), QStringLiteral("部門"), this);
   top->addWidget(caption);
   top->addWidget(list_);
   top->addStretch();

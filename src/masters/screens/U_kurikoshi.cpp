@@ -24,10 +24,10 @@
 #include "masters/screens/U_kurikoshiPForm.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibGrid.h"
 #include "widgets/RadioGroup.h"
-#include "widgets/FormBuilder.h"
 
 using namespace masters;
 
@@ -100,13 +100,13 @@ QHBoxLayout* Tkurikoshi::buildTopRow() {
                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   connect(zeroChoice_, &widgets::RadioGroup::itemIndexChanged, this, [this] { zeroClick(); });
 
-  summaryLabel_ = new QLabel(kSummaryLabel, this);
-  summaryLabel_->setObjectName(QStringLiteral("Label1"));
-  summaryLabel_->setStyleSheet(QStringLiteral("background: yellow; padding: 2px;"));
+  summaryLabel_ = widgets::form::label(
+      QStringLiteral("Label1"), kSummaryLabel,
+      {.styleSheet = QStringLiteral("background: yellow; padding: 2px;")}, this);
   summaryLabel_->hide();
 
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("部門"), this));
+  top->addWidget(widgets::form::caption(QStringLiteral("部門"), this));
   top->addWidget(departments_);
   top->addWidget(zeroChoice_);
   top->addWidget(summaryLabel_);
@@ -204,10 +204,10 @@ QHBoxLayout* Tkurikoshi::buildFooter() {
   auto* footer = new QHBoxLayout;
   footer->addWidget(navigator);
   footer->addStretch(1);
-  footer->addWidget(new QLabel(QStringLiteral("借方合計"), this));
+  footer->addWidget(widgets::form::caption(QStringLiteral("借方合計"), this));
   footer->addWidget(debitBox_);
   footer->addSpacing(16);
-  footer->addWidget(new QLabel(QStringLiteral("貸方合計"), this));
+  footer->addWidget(widgets::form::caption(QStringLiteral("貸方合計"), this));
   footer->addWidget(creditBox_);
   return footer;
 }

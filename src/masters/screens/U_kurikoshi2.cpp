@@ -8,6 +8,7 @@
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
 #include "masters/screens/BalanceGrid.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibGrid.h"
 
 using namespace masters;
@@ -47,9 +48,8 @@ Tkurikoshi2::Tkurikoshi2(OpeningBalanceCalc& calc, int bId, const QString& code,
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setEnterMovesDown(true);
 
-  auto* close = new QPushButton(QStringLiteral("閉じる"), this);
-  close->setObjectName(QStringLiteral("BitBtn1"));
-  close->setAutoDefault(false);
+  QPushButton* close =
+      widgets::form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

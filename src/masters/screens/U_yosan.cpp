@@ -27,10 +27,10 @@
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibGrid.h"
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
-#include "widgets/FormBuilder.h"
 
 using namespace masters;
 
@@ -193,9 +193,9 @@ void Tyosan::buildUi() {
 
   QHBoxLayout* top = buildTopRow(locked);
 
-  summaryLabel_ = new QLabel(kSummaryLabel, this);
-  summaryLabel_->setObjectName(QStringLiteral("Label2"));
-  summaryLabel_->setStyleSheet(QStringLiteral("background: yellow; padding: 2px;"));
+  summaryLabel_ = widgets::form::label(
+      QStringLiteral("Label2"), kSummaryLabel,
+      {.styleSheet = QStringLiteral("background: yellow; padding: 2px;")}, this);
   summaryLabel_->hide();
 
   buildPages();
@@ -221,7 +221,7 @@ QHBoxLayout* Tyosan::buildTopRow(bool locked) {
                           b.value(bumon::code.name()).toInt());
   connect(departments_, QOverload<int>::of(&QComboBox::activated), this,
           [this](int i) { departmentChange(departments_->itemData(i).toInt()); });
-  top->addWidget(new QLabel(QStringLiteral("部門"), this));
+  top->addWidget(widgets::form::caption(QStringLiteral("部門"), this));
   top->addWidget(departments_);
 
   sideChoice_ = new widgets::RadioGroup(
@@ -241,8 +241,9 @@ QHBoxLayout* Tyosan::buildTopRow(bool locked) {
 QHBoxLayout* Tyosan::buildSwitches(bool locked) {
   auto* switchBox = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
-    switches_[i] = new QCheckBox(QStringLiteral("補正額") + QChar(0xFF11 + i), this);
-    switches_[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+    switches_[i] =
+        widgets::form::checkBox(QStringLiteral("CheckBox%1").arg(i + 1),
+                                QStringLiteral("補正額") + QChar(0xFF11 + i), false, this);
     switches_[i]->setEnabled(!locked);
     connect(switches_[i], &QCheckBox::toggled, this, [this, i](bool on) {
       try {
@@ -253,9 +254,9 @@ QHBoxLayout* Tyosan::buildSwitches(bool locked) {
     });
     switchBox->addWidget(switches_[i]);
   }
-  auto* switchNote = new QLabel(QStringLiteral("チェックをはずすと合計されません。"), this);
-  switchNote->setObjectName(QStringLiteral("Label1"));
-  switchNote->setStyleSheet(QStringLiteral("background: yellow; padding: 2px;"));
+  QLabel* switchNote = widgets::form::label(
+      QStringLiteral("Label1"), QStringLiteral("チェックをはずすと合計されません。"),
+      {.styleSheet = QStringLiteral("background: yellow; padding: 2px;")}, this);
   switchBox->addWidget(switchNote);
   return switchBox;
 }

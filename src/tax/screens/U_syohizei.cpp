@@ -18,6 +18,7 @@
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "tax/screens/TaxPeriodBoxes.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 
 using namespace tax;
@@ -45,17 +46,19 @@ Tsyohizei::Tsyohizei(QWidget* parent) : QDialog(parent) {
   top->addLayout(period.grid());
 
   // The rounding of the included tax: kept at truncation and not offered.
-  RadioGroup1 = new QGroupBox(this);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  auto* rounding = new QHBoxLayout(RadioGroup1);
-  RadioButton1 = new QRadioButton(QStringLiteral("四捨五入"), RadioGroup1);
-  RadioButton2 = new QRadioButton(QStringLiteral("切り捨て"), RadioGroup1);
-  RadioButton3 = new QRadioButton(QStringLiteral("切り上げ"), RadioGroup1);
-  RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-  RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-  RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-  for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3}) rounding->addWidget(b);
-  RadioButton2->setChecked(true);
+  widgets::form::RadioLook roundingLook;
+  roundingLook.exclusive = false;  // the buttons of one box exclude each other by themselves
+  roundingLook.itemNames = {QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"),
+                            QStringLiteral("RadioButton3")};
+  roundingLook.checked = 1;
+  const widgets::form::Radios rounding = widgets::form::radioGroup(
+      QStringLiteral("RadioGroup1"), QString(),
+      {QStringLiteral("四捨五入"), QStringLiteral("切り捨て"), QStringLiteral("切り上げ")},
+      roundingLook, this);
+  RadioGroup1 = rounding.box;
+  RadioButton1 = rounding.buttons[0];
+  RadioButton2 = rounding.buttons[1];
+  RadioButton3 = rounding.buttons[2];
   RadioGroup1->hide();
   top->addWidget(RadioGroup1);
 

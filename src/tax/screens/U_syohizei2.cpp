@@ -18,6 +18,7 @@
 #include "platform/db/Db.h"
 #include "tax/SimplifiedTax.h"
 #include "tax/screens/TaxPeriodBoxes.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 
 using namespace tax;
@@ -41,27 +42,28 @@ Tsyohizei2::Tsyohizei2(QWidget* parent)
   SpinEdit5 = period_->box(5);
   SpinEdit6 = period_->box(6);
 
-  RadioGroup3 = new QGroupBox(QStringLiteral("選　択"), this);
-  RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
-  auto* forms = new QVBoxLayout(RadioGroup3);
-  RadioButton1 = new QRadioButton(QStringLiteral("消費税集計一覧表"), RadioGroup3);
-  RadioButton2 = new QRadioButton(QStringLiteral("消費税取引明細書"), RadioGroup3);
-  RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-  RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-  forms->addWidget(RadioButton1);
-  forms->addWidget(RadioButton2);
-  RadioButton1->setChecked(true);
+  widgets::form::RadioLook formsLook;
+  formsLook.orientation = Qt::Vertical;
+  formsLook.exclusive = false;  // the buttons of one box exclude each other by themselves
+  formsLook.itemNames = {QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2")};
+  formsLook.checked = 0;
+  const widgets::form::Radios forms = widgets::form::radioGroup(
+      QStringLiteral("RadioGroup3"), QStringLiteral("選　択"),
+      {QStringLiteral("消費税集計一覧表"), QStringLiteral("消費税取引明細書")}, formsLook, this);
+  RadioGroup3 = forms.box;
+  RadioButton1 = forms.buttons[0];
+  RadioButton2 = forms.buttons[1];
 
   auto* middle = new QHBoxLayout;
   middle->addLayout(period_->grid(), 1);
   middle->addWidget(RadioGroup3);
   top->addLayout(middle);
 
-  Label1 = new QLabel(QStringLiteral("消費税の簡易計算において不具合がありましたので、\n"
-                                     "操作説明書の　”改良及び不具合修正”　を見てください。"),
-                      this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setStyleSheet(QStringLiteral("color: #c00000;"));
+  Label1 =
+      widgets::form::label(QStringLiteral("Label1"),
+                           QStringLiteral("消費税の簡易計算において不具合がありましたので、\n"
+                                          "操作説明書の　”改良及び不具合修正”　を見てください。"),
+                           {.styleSheet = QStringLiteral("color: #c00000;")}, this);
   top->addWidget(Label1);
 
   const TaxScreenButtons buttons = taxScreenButtons(this);
