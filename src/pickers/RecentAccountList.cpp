@@ -17,6 +17,7 @@
 #include "pickers/RecentLists.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "platform/db/Database.h"
+#include "widgets/FormBuilder.h"
 
 namespace pickers {
 
@@ -55,13 +56,10 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* par
   };
   DBGrid1->setColumnWidth(0, 90);
 
-  Button1 = new QPushButton(QStringLiteral("不要科目の削除"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("科目一覧"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button3 = new QPushButton(QStringLiteral("キャンセル"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
-  for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(false);
+  Button1 =
+      widgets::form::button(QStringLiteral("Button1"), QStringLiteral("不要科目の削除"), this);
+  Button2 = widgets::form::button(QStringLiteral("Button2"), QStringLiteral("科目一覧"), this);
+  Button3 = widgets::form::button(QStringLiteral("Button3"), QStringLiteral("キャンセル"), this);
   connect(Button1, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { deleteRow(); }); });
   connect(Button2, &QPushButton::clicked, this, [this] {
@@ -69,11 +67,13 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* par
   });
   connect(Button3, &QPushButton::clicked, this, &RecentAccountList::reject);
 
-  auto* note1 = new QLabel(QStringLiteral("科目の選択はエンターキーを押してください。"), this);
-  auto* note2 = new QLabel(QStringLiteral("必要な科目がない場合は、[科目一覧] を押すか、"
+  auto* note1 =
+      widgets::form::caption(QStringLiteral("科目の選択はエンターキーを押してください。"), this);
+  auto* note2 =
+      widgets::form::label(QString(),
+                           QStringLiteral("必要な科目がない場合は、[科目一覧] を押すか、"
                                           "科目コードの一部を入れてエンターキーを押してください。"),
-                           this);
-  note2->setWordWrap(true);
+                           {.wordWrap = true, .styleSheet = {}}, this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
   buttons->addStretch(1);

@@ -9,6 +9,7 @@
 #include "core/tables/AAA_BUMON.h"
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"
+#include "widgets/FormBuilder.h"
 
 using namespace pickers;
 
@@ -42,7 +43,7 @@ TBumon_SEL::TBumon_SEL(QWidget* parent) : PickerDialog(QStringLiteral("部門選
           [this] { core::runHandler([this] { choose(); }); });
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(
+  layout->addWidget(widgets::form::caption(
       QStringLiteral("選択してエンターキーを押すか、ダブルクリックをしてください。"), this));
   layout->addWidget(grid_, 1);
   grid_->setColumnWidth(0, 50);

@@ -7,6 +7,7 @@
 #include "core/tables/WWW_hojokamoku.h"
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"
+#include "widgets/FormBuilder.h"
 
 using namespace pickers;
 
@@ -27,7 +28,8 @@ Thojo_SEL::Thojo_SEL(QWidget* parent) : PickerDialog(QStringLiteral("補助科�
   connect(grid_, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("エンターキーまたはダブルクリックで選択選択"), this));
+  layout->addWidget(
+      widgets::form::caption(QStringLiteral("エンターキーまたはダブルクリックで選択選択"), this));
   layout->addWidget(grid_, 1);
   grid_->setColumnWidth(0, 60);
   resize(360, 420);

@@ -8,6 +8,7 @@
 #include "core/tables/WWW_kamoku.h"
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"
+#include "widgets/FormBuilder.h"
 
 using namespace pickers;
 
@@ -42,8 +43,8 @@ Thojo_SEL2::Thojo_SEL2(QWidget* parent) : PickerDialog(QStringLiteral("補助科
   connect(grid_, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(
-      new QLabel(QStringLiteral("エンターキーまたはダブルクリックすると選択できます。"), this));
+  layout->addWidget(widgets::form::caption(
+      QStringLiteral("エンターキーまたはダブルクリックすると選択できます。"), this));
   layout->addWidget(grid_, 1);
   grid_->setColumnWidth(0, 70);
   grid_->setColumnWidth(1, 160);

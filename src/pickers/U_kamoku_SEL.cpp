@@ -12,6 +12,7 @@
 #include "pickers/PickerTable.h"
 #include "pickers/RecentLists.h"
 #include "platform/db/Database.h"
+#include "widgets/FormBuilder.h"
 
 using namespace pickers;
 
@@ -47,35 +48,28 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
     if (pickers::kamokuSelectable(Table1->record(Table1->cursor()))) accept();
   });
 
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1 = widgets::form::edit(QStringLiteral("Edit1"), {}, this);
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
   connect(Edit1, &QLineEdit::returnPressed, this,
           [this] { core::runHandler([this] { applyNameFilter(); }); });
-  Button1 = new QPushButton(QStringLiteral("解除"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setAutoDefault(false);
+  Button1 = widgets::form::button(QStringLiteral("Button1"), QStringLiteral("解除"), this);
   connect(Button1, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { clearNameFilter(); }); });
 
-  auto* heading = new QLabel(QStringLiteral("科目の選択"), this);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
-  auto* jump = new QLabel(QStringLiteral("科目コードジャンプ"), this);
-  jump->setFont(bold);
-  auto* narrow = new QLabel(QStringLiteral("科目名での絞り込み"), this);
-  narrow->setFont(bold);
+  const widgets::form::LabelLook bold{.bold = true, .styleSheet = {}};
+  auto* heading = widgets::form::label(QString(), QStringLiteral("科目の選択"), bold, this);
+  auto* jump = widgets::form::label(QString(), QStringLiteral("科目コードジャンプ"), bold, this);
+  auto* narrow = widgets::form::label(QString(), QStringLiteral("科目名での絞り込み"), bold, this);
   auto* filterRow = new QHBoxLayout;
   filterRow->addWidget(Edit1, 1);
   filterRow->addWidget(Button1);
 
   auto* side = new QVBoxLayout;
   side->addWidget(jump);
-  side->addWidget(new QLabel(QStringLiteral("例）　科目コード ＋ Enter "), this));
+  side->addWidget(widgets::form::caption(QStringLiteral("例）　科目コード ＋ Enter "), this));
   side->addSpacing(12);
   side->addWidget(narrow);
-  side->addWidget(new QLabel(QStringLiteral("例）　消耗品 　＋　Enter "), this));
+  side->addWidget(widgets::form::caption(QStringLiteral("例）　消耗品 　＋　Enter "), this));
   side->addLayout(filterRow);
   side->addStretch(1);
 

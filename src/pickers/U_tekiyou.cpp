@@ -16,6 +16,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/tables/HM_HeadM.h"
+#include "widgets/FormBuilder.h"
 
 using namespace pickers;
 
@@ -142,35 +143,33 @@ Ttekiyou::Ttekiyou(QWidget* parent) : QDialog(parent) {
             if (previous.isValid()) rowLeft(previous.row());
           });
 
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1 = widgets::form::edit(QStringLiteral("Edit1"), {}, this);
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
   Edit1->installEventFilter(this);
   connect(Edit1, &QLineEdit::returnPressed, this,
           [this] { core::runHandler([this] { search(); }); });
 
-  Button1 = new QPushButton(QStringLiteral("不要な摘要名の削除"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("挿　　入"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  for (QPushButton* b : {Button1, Button2}) b->setAutoDefault(false);
+  Button1 =
+      widgets::form::button(QStringLiteral("Button1"), QStringLiteral("不要な摘要名の削除"), this);
+  Button2 = widgets::form::button(QStringLiteral("Button2"), QStringLiteral("挿　　入"), this);
   connect(Button1, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { deleteRow(); }); });
   connect(Button2, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { insertRow(); }); });
 
   auto* searchRow = new QHBoxLayout;
-  searchRow->addWidget(new QLabel(QStringLiteral("検索"), this));
+  searchRow->addWidget(widgets::form::caption(QStringLiteral("検索"), this));
   searchRow->addWidget(Edit1, 1);
-  searchRow->addWidget(new QLabel(QStringLiteral("Enterを押す"), this));
+  searchRow->addWidget(widgets::form::caption(QStringLiteral("Enterを押す"), this));
 
   auto* notes = new QVBoxLayout;
-  notes->addWidget(new QLabel(QStringLiteral("摘要の選択はエンターキーを押してください。"), this));
+  notes->addWidget(
+      widgets::form::caption(QStringLiteral("摘要の選択はエンターキーを押してください。"), this));
   for (const char* line :
        {"○　新しい摘要名の登録は空白欄までカーソルを移動するか、[挿入]を",
         "　　押して挿入してください。", "○　水道代／６月分と登録すると、[／] までが記憶されます。",
         "○　摘要名は半角３０文字（全角15文字）以内です。"})
-    notes->addWidget(new QLabel(QString::fromUtf8(line), this));
+    notes->addWidget(widgets::form::caption(QString::fromUtf8(line), this));
   notes->setSpacing(2);
 
   auto* buttons = new QHBoxLayout;

@@ -427,16 +427,14 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
 
 QHBoxLayout* JournalSearchPanel::notesRow() {
   auto* notes = new QHBoxLayout;
-  auto* note1 =
-      new QLabel(QStringLiteral("複合仕訳がある場合は、検索条件により\n"
-                                "借方合計＝貸方合計にならない場合もあります。"));
-  note1->setObjectName(QStringLiteral("SearchNote1"));
-  auto* note2 =
-      new QLabel(QStringLiteral("単一仕訳は、この画面でも編集できます。\n"
-                                "複合仕訳（青色）の場合は、ダブルクリックして\n"
-                                "「仕訳入力」画面で編集してください。"));
-  note2->setObjectName(QStringLiteral("SearchNote2"));
-  note2->setStyleSheet(QStringLiteral("color: #0000c0;"));
+  auto* note1 = form::label(QStringLiteral("SearchNote1"),
+                            QStringLiteral("複合仕訳がある場合は、検索条件により\n"
+                                           "借方合計＝貸方合計にならない場合もあります。"));
+  auto* note2 = form::label(QStringLiteral("SearchNote2"),
+                            QStringLiteral("単一仕訳は、この画面でも編集できます。\n"
+                                           "複合仕訳（青色）の場合は、ダブルクリックして\n"
+                                           "「仕訳入力」画面で編集してください。"),
+                            {.styleSheet = QStringLiteral("color: #0000c0;")});
   notes->addWidget(note1);
   notes->addSpacing(24);
   notes->addWidget(note2);
@@ -488,21 +486,21 @@ QGroupBox* JournalSearchPanel::codeConditions() {
   debitSubName_ = form::label(QStringLiteral("SearchLHName"), QString(), kNameLook);
   creditSubName_ = form::label(QStringLiteral("SearchRHName"), QString(), kNameLook);
   text_ = form::edit(QStringLiteral("SearchTekiyou"), {.maxLength = 40, .width = 260});
-  cg->addWidget(new QLabel(QStringLiteral("科目")), 0, 0);
-  cg->addWidget(new QLabel(QStringLiteral("借方")), 0, 1);
+  cg->addWidget(form::caption(QStringLiteral("科目")), 0, 0);
+  cg->addWidget(form::caption(QStringLiteral("借方")), 0, 1);
   cg->addWidget(debit_, 0, 2);
   cg->addWidget(debitName_, 0, 3);
-  cg->addWidget(new QLabel(QStringLiteral("貸方")), 0, 4);
+  cg->addWidget(form::caption(QStringLiteral("貸方")), 0, 4);
   cg->addWidget(credit_, 0, 5);
   cg->addWidget(creditName_, 0, 6);
-  cg->addWidget(new QLabel(QStringLiteral("補助科目")), 1, 0);
-  cg->addWidget(new QLabel(QStringLiteral("借方")), 1, 1);
+  cg->addWidget(form::caption(QStringLiteral("補助科目")), 1, 0);
+  cg->addWidget(form::caption(QStringLiteral("借方")), 1, 1);
   cg->addWidget(debitSub_, 1, 2);
   cg->addWidget(debitSubName_, 1, 3);
-  cg->addWidget(new QLabel(QStringLiteral("貸方")), 1, 4);
+  cg->addWidget(form::caption(QStringLiteral("貸方")), 1, 4);
   cg->addWidget(creditSub_, 1, 5);
   cg->addWidget(creditSubName_, 1, 6);
-  cg->addWidget(new QLabel(QStringLiteral("摘要名")), 2, 0);
+  cg->addWidget(form::caption(QStringLiteral("摘要名")), 2, 0);
   cg->addWidget(text_, 2, 1, 1, 4);
   return codes;
 }
@@ -521,16 +519,16 @@ QGridLayout* JournalSearchPanel::rangeConditions() {
   to_->setDate(core::Clock::today());
   lower_ = form::edit(QStringLiteral("AmountFrom"), {.maxLength = 16, .width = 110});
   upper_ = form::edit(QStringLiteral("AmountTo"), {.maxLength = 16, .width = 110});
-  ranges->addWidget(new QLabel(QStringLiteral("期間範囲")), 0, 0);
+  ranges->addWidget(form::caption(QStringLiteral("期間範囲")), 0, 0);
   ranges->addWidget(from_, 0, 1);
-  ranges->addWidget(new QLabel(QStringLiteral("から")), 0, 2);
+  ranges->addWidget(form::caption(QStringLiteral("から")), 0, 2);
   ranges->addWidget(to_, 0, 3);
-  ranges->addWidget(new QLabel(QStringLiteral("まで")), 0, 4);
-  ranges->addWidget(new QLabel(QStringLiteral("金額範囲")), 1, 0);
+  ranges->addWidget(form::caption(QStringLiteral("まで")), 0, 4);
+  ranges->addWidget(form::caption(QStringLiteral("金額範囲")), 1, 0);
   ranges->addWidget(lower_, 1, 1);
-  ranges->addWidget(new QLabel(QStringLiteral("から")), 1, 2);
+  ranges->addWidget(form::caption(QStringLiteral("から")), 1, 2);
   ranges->addWidget(upper_, 1, 3);
-  ranges->addWidget(new QLabel(QStringLiteral("まで")), 1, 4);
+  ranges->addWidget(form::caption(QStringLiteral("まで")), 1, 4);
   order_ =
       new widgets::RadioGroup(QStringLiteral("SearchOrder"), QStringLiteral("並び順"),
                               {QStringLiteral("伝票番号"), QStringLiteral("日付")}, nullptr, 2);
@@ -577,7 +575,7 @@ QHBoxLayout* JournalSearchPanel::footerRow() {
   look.minWidth = 150;
   look.styleSheet = QStringLiteral("background: #ffff80; padding: 2px 6px;");
   const auto total = [footer, &look](const QString& name, const QString& caption) {
-    footer->addWidget(new QLabel(caption));
+    footer->addWidget(form::caption(caption));
     QLabel* value = form::label(name, QString(), look);
     footer->addWidget(value);
     return value;
@@ -783,9 +781,9 @@ JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
     : QWidget(parent), host_(std::move(host)) {
   auto* v = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  auto* say = new QLabel(
+  auto* say = form::label(
+      QStringLiteral("CheckNote"),
       QStringLiteral("「点検」ボタンを押してください。リストアップされなければ正常です。"));
-  say->setObjectName(QStringLiteral("CheckNote"));
   top->addWidget(say);
   QPushButton* run = form::button(QStringLiteral("BitBtn10"), QStringLiteral("仕訳の点検"));
   connect(run, &QPushButton::clicked, this, [this] { this->run(); });

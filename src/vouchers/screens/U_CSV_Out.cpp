@@ -37,20 +37,21 @@ TCSV_Out::TCSV_Out(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CSV_Out"));
   setWindowTitle(texts::kCaption);
 
-  auto* panel = new QLabel(texts::kPanel, this);
-  panel->setObjectName(QStringLiteral("Panel1"));
-  panel->setAlignment(Qt::AlignCenter);
-  panel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;"));
+  auto* panel = form::label(
+      QStringLiteral("Panel1"), texts::kPanel,
+      {.alignment = Qt::AlignCenter,
+       .styleSheet = QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;")},
+      this);
 
   Edit1 = form::edit(QStringLiteral("Edit1"), {.maxLength = 6, .width = 90}, this);
   Edit2 = form::edit(QStringLiteral("Edit2"), {.maxLength = 6, .width = 90}, this);
   BtnExport = form::button(QStringLiteral("BtnExport"), texts::kExport, this,
                            {.minWidth = 150, .minHeight = 30});
   auto* range = new QHBoxLayout;
-  range->addWidget(new QLabel(texts::kFrom, this));
+  range->addWidget(form::caption(texts::kFrom, this));
   range->addWidget(Edit1);
   range->addSpacing(12);
-  range->addWidget(new QLabel(texts::kTo, this));
+  range->addWidget(form::caption(texts::kTo, this));
   range->addWidget(Edit2);
   range->addStretch(1);
   range->addWidget(BtnExport);
@@ -64,19 +65,15 @@ TCSV_Out::TCSV_Out(QWidget* parent) : QDialog(parent) {
   import->addWidget(RadioGroup1, 1);
   import->addWidget(BtnImport, 0, Qt::AlignBottom);
 
-  BumonCaption = new QLabel(texts::kDepartmentCaption, this);
-  BumonCaption->setObjectName(QStringLiteral("BumonCaption"));
-  BumonName = new QLineEdit(this);
-  BumonName->setObjectName(QStringLiteral("BumonName"));
-  BumonName->setReadOnly(true);
+  BumonCaption = form::label(QStringLiteral("BumonCaption"), texts::kDepartmentCaption, this);
+  BumonName = form::edit(QStringLiteral("BumonName"), {.readOnly = true}, this);
   auto* department = new QHBoxLayout;
   department->addWidget(BumonCaption);
   department->addWidget(BumonName, 1);
 
-  auto* warning = new QLabel(texts::kWarning, this);
-  warning->setObjectName(QStringLiteral("Warning"));
-  warning->setStyleSheet(QStringLiteral("color: #c00000;"));
-  warning->setWordWrap(true);
+  auto* warning =
+      form::label(QStringLiteral("Warning"), texts::kWarning,
+                  {.wordWrap = true, .styleSheet = QStringLiteral("color: #c00000;")}, this);
 
   BtnClose = form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), this,
                           {.minWidth = 150, .minHeight = 30});

@@ -15,6 +15,7 @@
 #include "core/tables/AAA_BUMON.h"
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvTexts.h"
+#include "widgets/FormBuilder.h"
 
 using namespace vouchers;
 
@@ -30,10 +31,11 @@ TCSV_denpyo::TCSV_denpyo(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CSV_denpyo"));
   setWindowTitle(texts::kOfficeCaption);
 
-  auto* panel = new QLabel(texts::kOfficePanel, this);
-  panel->setObjectName(QStringLiteral("Panel1"));
-  panel->setAlignment(Qt::AlignCenter);
-  panel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;"));
+  auto* panel = widgets::form::label(
+      QStringLiteral("Panel1"), texts::kOfficePanel,
+      {.alignment = Qt::AlignCenter,
+       .styleSheet = QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;")},
+      this);
 
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -45,16 +47,13 @@ TCSV_denpyo::TCSV_denpyo(QWidget* parent) : QDialog(parent) {
   auto* note = new QGroupBox(texts::kNote, this);
   note->setObjectName(QStringLiteral("GroupBoxNote"));
   auto* noteLines = new QVBoxLayout(note);
-  for (const QString& line : texts::kNoteLines) noteLines->addWidget(new QLabel(line, note));
+  for (const QString& line : texts::kNoteLines)
+    noteLines->addWidget(widgets::form::caption(line, note));
 
-  BitBtn1 = new QPushButton(texts::kRun, this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setMinimumSize(140, 34);
-  BitBtn1->setAutoDefault(false);
-  BtnClose = new QPushButton(QStringLiteral("閉じる"), this);
-  BtnClose->setObjectName(QStringLiteral("BtnClose"));
-  BtnClose->setMinimumSize(100, 34);
-  BtnClose->setAutoDefault(false);
+  BitBtn1 = widgets::form::button(QStringLiteral("BitBtn1"), texts::kRun, this,
+                                  {.minWidth = 140, .minHeight = 34});
+  BtnClose = widgets::form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), this,
+                                   {.minWidth = 100, .minHeight = 34});
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(BitBtn1);

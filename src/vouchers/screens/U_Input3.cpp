@@ -189,13 +189,13 @@ QWidget* TInput3::buildTopBand() {
     h->addWidget(b);
   }
   h->addSpacing(12);
-  work2_ = form::button(QStringLiteral("BtnWork"), QStringLiteral("補助作業"), nullptr,
-                        {}, QStringLiteral("伝票番号のﾘﾅﾝﾊﾞﾘﾝｸﾞなど"));
+  work2_ = form::button(QStringLiteral("BtnWork"), QStringLiteral("補助作業"), nullptr, {},
+                        QStringLiteral("伝票番号のﾘﾅﾝﾊﾞﾘﾝｸﾞなど"));
   template_ = form::button(QStringLiteral("BtnTemplate"), QStringLiteral("雛型読出"));
-  print_ = form::button(QStringLiteral("BtnPrint"), QStringLiteral("伝票印刷"), nullptr,
-                        {}, QStringLiteral("仕訳伝票を印刷します。"));
-  diary_ = form::button(QStringLiteral("BtnDiary"), QStringLiteral("日記帳印刷"), nullptr,
-                        {}, QStringLiteral("仕訳日記帳を印刷します。"));
+  print_ = form::button(QStringLiteral("BtnPrint"), QStringLiteral("伝票印刷"), nullptr, {},
+                        QStringLiteral("仕訳伝票を印刷します。"));
+  diary_ = form::button(QStringLiteral("BtnDiary"), QStringLiteral("日記帳印刷"), nullptr, {},
+                        QStringLiteral("仕訳日記帳を印刷します。"));
   cyosyo_ = form::button(QStringLiteral("BtnCyosyo"), QStringLiteral("調　書"));
   for (QPushButton* b : {work2_, template_, print_, diary_, cyosyo_}) h->addWidget(b);
   examples_ = form::caption(QStringLiteral("労働組合会計の仕訳例"));
@@ -244,10 +244,8 @@ QHBoxLayout* TInput3::buildNumberRow() {
   bumonBox_->setObjectName(QStringLiteral("BumonBox"));
   bumonBox_->setMinimumWidth(180);
   row1->addWidget(bumonBox_);
-  seiri_ = new QCheckBox(QStringLiteral("整理伝票"));
-  seiri_->setObjectName(QStringLiteral("CheckSeiri"));
-  mikessai_ = new QCheckBox(QStringLiteral("未決済伝票"));
-  mikessai_->setObjectName(QStringLiteral("CheckMikessai"));
+  seiri_ = form::checkBox(QStringLiteral("CheckSeiri"), QStringLiteral("整理伝票"));
+  mikessai_ = form::checkBox(QStringLiteral("CheckMikessai"), QStringLiteral("未決済伝票"));
   row1->addWidget(seiri_);
   row1->addWidget(mikessai_);
   row1->addSpacing(12);
@@ -289,14 +287,14 @@ QHBoxLayout* TInput3::buildNumberRow() {
 // The voucher's buttons, the display options and the help links.
 QHBoxLayout* TInput3::buildButtonRow() {
   auto* row2 = new QHBoxLayout;
-  new_ = form::button(QStringLiteral("BtnNew"), QStringLiteral("新規登録(F5)"), nullptr,
-                      {}, QStringLiteral("新規登録のモードになります。"));
-  copy_ = form::button(QStringLiteral("BtnCopy"), QStringLiteral("伝票複写"), nullptr,
-                       {}, QStringLiteral("部門間の伝票移動をします。"));
-  tanpyo_ = form::button(QStringLiteral("BtnTanpyo"), QStringLiteral("単票印刷"), nullptr,
-                         {}, QStringLiteral("表示されている伝票を印刷します。"));
-  write_ = form::button(QStringLiteral("BitBtn6"), QStringLiteral("書込（F7)"), nullptr,
-                        {}, QStringLiteral("画面のデータを書き込みます。"));
+  new_ = form::button(QStringLiteral("BtnNew"), QStringLiteral("新規登録(F5)"), nullptr, {},
+                      QStringLiteral("新規登録のモードになります。"));
+  copy_ = form::button(QStringLiteral("BtnCopy"), QStringLiteral("伝票複写"), nullptr, {},
+                       QStringLiteral("部門間の伝票移動をします。"));
+  tanpyo_ = form::button(QStringLiteral("BtnTanpyo"), QStringLiteral("単票印刷"), nullptr, {},
+                         QStringLiteral("表示されている伝票を印刷します。"));
+  write_ = form::button(QStringLiteral("BitBtn6"), QStringLiteral("書込（F7)"), nullptr, {},
+                        QStringLiteral("画面のデータを書き込みます。"));
   delete_ = form::button(QStringLiteral("BtnDelete"), QStringLiteral("伝票削除"));
   insertLine_ = form::button(QStringLiteral("BtnInsertLine"), QStringLiteral("行挿入"));
   deleteLine_ = form::button(QStringLiteral("BtnDeleteLine"), QStringLiteral("行削除"));
@@ -304,10 +302,9 @@ QHBoxLayout* TInput3::buildButtonRow() {
   for (QPushButton* b : {new_, copy_, tanpyo_, write_, delete_, insertLine_, deleteLine_, revert_})
     row2->addWidget(b);
   row2->addSpacing(12);
-  popup_ = new QCheckBox(QStringLiteral("予算差異等のポップアップ"));
-  popup_->setObjectName(QStringLiteral("CheckPopup"));
-  small_ = new QCheckBox(QStringLiteral("科目名・摘要名表示を小さい文字"));
-  small_->setObjectName(QStringLiteral("CheckSmall"));
+  popup_ = form::checkBox(QStringLiteral("CheckPopup"), QStringLiteral("予算差異等のポップアップ"));
+  small_ = form::checkBox(QStringLiteral("CheckSmall"),
+                          QStringLiteral("科目名・摘要名表示を小さい文字"));
   row2->addWidget(popup_);
   row2->addWidget(small_);
   row2->addStretch(1);

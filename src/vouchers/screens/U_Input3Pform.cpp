@@ -18,6 +18,7 @@
 #include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherPages.h"
 #include "vouchers/print/VoucherPrintTexts.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
@@ -113,14 +114,14 @@ TInput3Pform::TInput3Pform(QWidget* parent) : PrintOptionsForm(parent) {
   LibEdit2 = rangeBox(QStringLiteral("LibEdit2"));
   auto* numbers = new QHBoxLayout(GroupBox2);
   numbers->addWidget(LibEdit1);
-  numbers->addWidget(new QLabel(QStringLiteral("～")));
+  numbers->addWidget(widgets::form::caption(QStringLiteral("～")));
   numbers->addWidget(LibEdit2);
   numbers->addStretch();
 
-  CheckBox1 = new QCheckBox(QStringLiteral("伺い日付を空白にする"));
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  HelpPanel = new QLabel(QStringLiteral("<a href=\"#\">仕訳印刷について</a>"));
-  HelpPanel->setObjectName(QStringLiteral("HelpPanel"));
+  CheckBox1 =
+      widgets::form::checkBox(QStringLiteral("CheckBox1"), QStringLiteral("伺い日付を空白にする"));
+  HelpPanel = widgets::form::label(QStringLiteral("HelpPanel"),
+                                   QStringLiteral("<a href=\"#\">仕訳印刷について</a>"));
   HelpPanel->setTextFormat(Qt::RichText);
 
   build(description(*this, departmentBox, GroupBox1, GroupBox2, CheckBox1, HelpPanel));

@@ -78,13 +78,13 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   resize(850, 744);
   auto* top = new QVBoxLayout(this);
 
-  auto* warning = new QLabel(QStringLiteral(
-      "この操作を実行すると、データは元には復元できませんので、バックアップコピーをしてから行って"
-      "ください。"));
-  warning->setObjectName(QStringLiteral("WarningPanel"));
-  warning->setWordWrap(true);
-  warning->setStyleSheet(
-      QStringLiteral("background: #ffff80; color: #c00000; font-weight: bold; padding: 6px;"));
+  auto* warning =
+      form::label(QStringLiteral("WarningPanel"),
+                  QStringLiteral("この操作を実行すると、データは元には復元できませんので、"
+                                 "バックアップコピーをしてから行ってください。"),
+                  {.wordWrap = true,
+                   .styleSheet = QStringLiteral(
+                       "background: #ffff80; color: #c00000; font-weight: bold; padding: 6px;")});
   top->addWidget(warning);
 
   auto* grid = new QGridLayout;
@@ -117,7 +117,7 @@ void TInput_Work2::addVoucherTools(Tools& tools) {
   range->setObjectName(QStringLiteral("GroupBox1"));
   auto* rangeRow = new QHBoxLayout(range);
   rangeRow->addWidget(Edit1);
-  rangeRow->addWidget(new QLabel(QStringLiteral("～")));
+  rangeRow->addWidget(form::caption(QStringLiteral("～")));
   rangeRow->addWidget(Edit2);
   rangeRow->addStretch(1);
   tools.add(QStringLiteral("１"), BtnDelete, range);
@@ -183,11 +183,11 @@ void TInput_Work2::addTaxTools(Tools& tools) {
   auto* taxSet = new QGroupBox(QStringLiteral("消費税区分の一括設定"));
   taxSet->setObjectName(QStringLiteral("GroupBox8"));
   auto* taxGrid = new QGridLayout(taxSet);
-  taxGrid->addWidget(new QLabel(QStringLiteral("期間範囲")), 0, 0);
-  taxGrid->addWidget(form::row({DateEdit1, new QLabel(QStringLiteral("～")), DateEdit2}), 0, 1);
-  taxGrid->addWidget(new QLabel(QStringLiteral("消費税区分コードを入力")), 1, 0);
-  taxGrid->addWidget(form::row({EditZ1, new QLabel(QStringLiteral("から")), EditZ2,
-                                new QLabel(QStringLiteral("まで"))}),
+  taxGrid->addWidget(form::caption(QStringLiteral("期間範囲")), 0, 0);
+  taxGrid->addWidget(form::row({DateEdit1, form::caption(QStringLiteral("～")), DateEdit2}), 0, 1);
+  taxGrid->addWidget(form::caption(QStringLiteral("消費税区分コードを入力")), 1, 0);
+  taxGrid->addWidget(form::row({EditZ1, form::caption(QStringLiteral("から")), EditZ2,
+                                form::caption(QStringLiteral("まで"))}),
                      1, 1);
   taxGrid->addWidget(RadioGroup3, 2, 0, 1, 2);
   tools.add(QStringLiteral("８"), BtnTaxSet, taxSet);
@@ -201,7 +201,7 @@ void TInput_Work2::addTaxTools(Tools& tools) {
   taxChange->setObjectName(QStringLiteral("GroupBox9"));
   auto* changeRow = new QHBoxLayout(taxChange);
   changeRow->addWidget(EditOld);
-  changeRow->addWidget(new QLabel(QStringLiteral("→")));
+  changeRow->addWidget(form::caption(QStringLiteral("→")));
   changeRow->addWidget(EditNew);
   changeRow->addStretch(1);
   tools.add(QStringLiteral("９"), BtnTaxChange, taxChange);
@@ -217,18 +217,16 @@ void TInput_Work2::addDataTools(Tools& tools) {
   BtnHojoDelete = form::button(QStringLiteral("BtnHojoDelete"), QStringLiteral("補助コードの削除"),
                                this, kToolLook);
   Edit3 = form::edit(QStringLiteral("Edit3"), {.width = 70}, this);
-  KamokuName = new QLabel;
-  KamokuName->setObjectName(QStringLiteral("KamokuName"));
-  KamokuName->setMinimumWidth(240);
+  KamokuName =
+      form::label(QStringLiteral("KamokuName"), QString(), {.minWidth = 240, .styleSheet = {}});
   tools.add(QStringLiteral("11"), BtnHojoDelete,
-            form::row({new QLabel(QStringLiteral("削除対象の科目コード")), Edit3, KamokuName}));
+            form::row({form::caption(QStringLiteral("削除対象の科目コード")), Edit3, KamokuName}));
   connect(Edit3, &QLineEdit::returnPressed, this, &TInput_Work2::accountEntered);
 }
 
 QHBoxLayout* TInput_Work2::bottomRow() {
   auto* bottom = new QHBoxLayout;
-  hiddenSpot_ = new QLabel;
-  hiddenSpot_->setObjectName(QStringLiteral("HiddenSpot"));
+  hiddenSpot_ = form::label(QStringLiteral("HiddenSpot"));
   hiddenSpot_->setFixedSize(40, 24);
   hiddenSpot_->installEventFilter(this);
   bottom->addWidget(hiddenSpot_);

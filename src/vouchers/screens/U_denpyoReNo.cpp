@@ -14,6 +14,7 @@
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/screens/ToolFormParts.h"
+#include "widgets/FormBuilder.h"
 
 using namespace vouchers;
 
@@ -31,10 +32,8 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   BtnClose = vouchers::addTitleRow(top, this, QStringLiteral("伝票の科目コードの変更"));
 
   auto* nav = new QHBoxLayout;
-  BtnInsert = new QPushButton(QStringLiteral("行追加"));
-  BtnInsert->setObjectName(QStringLiteral("BtnInsert"));
-  BtnRemove = new QPushButton(QStringLiteral("行削除"));
-  BtnRemove->setObjectName(QStringLiteral("BtnRemove"));
+  BtnInsert = widgets::form::button(QStringLiteral("BtnInsert"), QStringLiteral("行追加"));
+  BtnRemove = widgets::form::button(QStringLiteral("BtnRemove"), QStringLiteral("行削除"));
   nav->addWidget(BtnInsert);
   nav->addWidget(BtnRemove);
   nav->addStretch(1);
@@ -46,11 +45,10 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   top->addWidget(DBGrid1, 1);
 
-  BtnRun = new QPushButton(QStringLiteral("変換実行"));
-  BtnRun->setObjectName(QStringLiteral("BtnRun"));
+  BtnRun = widgets::form::button(QStringLiteral("BtnRun"), QStringLiteral("変換実行"));
   BtnRun->setEnabled(vouchers::writable());
   top->addWidget(BtnRun);
-  for (QPushButton* b : {BtnClose, BtnInsert, BtnRemove, BtnRun}) b->setAutoDefault(false);
+  BtnClose->setAutoDefault(false);
 
   connect(BtnInsert, &QPushButton::clicked, this, [this] {
     DBGrid1->insertRow(DBGrid1->rowCount());

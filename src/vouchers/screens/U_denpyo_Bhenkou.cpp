@@ -19,6 +19,7 @@
 #include "vouchers/DepartmentMover.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/screens/ToolFormParts.h"
+#include "widgets/FormBuilder.h"
 
 using namespace vouchers;
 
@@ -34,23 +35,20 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   resize(560, 420);
   auto* top = new QVBoxLayout(this);
   BtnClose = vouchers::addTitleRow(top, this, QStringLiteral("伝票の部門一括変更"));
-  auto* notes = new QLabel(QStringLiteral(
-      "必ずバックアップを取ってから行ってください。\n"
-      "部門変更の実行後、この画面を閉じますと、全部門の伝票が日付順に並び変わりますので、"
-      "伝票番号が変更されます。"));
-  notes->setWordWrap(true);
-  notes->setStyleSheet(QStringLiteral("color: #c00000;"));
+  auto* notes = widgets::form::label(
+      QString(),
+      QStringLiteral("必ずバックアップを取ってから行ってください。\n"
+                     "部門変更の実行後、この画面を閉じますと、全部門の伝票が日付順に並び変わりま"
+                     "すので、伝票番号が変更されます。"),
+      {.wordWrap = true, .styleSheet = QStringLiteral("color: #c00000;")});
   top->addWidget(notes);
 
   auto* range = new QGroupBox(QStringLiteral("伝票の範囲"));
   auto* rangeRow = new QHBoxLayout(range);
-  Edit1 = new QLineEdit;
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit2 = new QLineEdit;
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  for (QLineEdit* e : {Edit1, Edit2}) e->setFixedWidth(100);
+  Edit1 = widgets::form::edit(QStringLiteral("Edit1"), {.width = 100});
+  Edit2 = widgets::form::edit(QStringLiteral("Edit2"), {.width = 100});
   rangeRow->addWidget(Edit1);
-  rangeRow->addWidget(new QLabel(QStringLiteral("～")));
+  rangeRow->addWidget(widgets::form::caption(QStringLiteral("～")));
   rangeRow->addWidget(Edit2);
   rangeRow->addStretch(1);
   top->addWidget(range);
@@ -75,9 +73,11 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   auto* sourceRow = new QVBoxLayout(source);
   ComboBox1 = makeList("ComboBox1");
   sourceRow->addWidget(ComboBox1);
-  auto* sourceNote = new QLabel(QStringLiteral(
-      "範囲指定した伝票のうち、変更前部門に該当する伝票のみを変更後部門へ移動します。"));
-  sourceNote->setWordWrap(true);
+  auto* sourceNote = widgets::form::label(
+      QString(),
+      QStringLiteral(
+          "範囲指定した伝票のうち、変更前部門に該当する伝票のみを変更後部門へ移動します。"),
+      {.wordWrap = true, .styleSheet = {}});
   sourceRow->addWidget(sourceNote);
   top->addWidget(source);
   auto* target = new QGroupBox(QStringLiteral("変更後部門"));
@@ -86,12 +86,11 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   targetRow->addWidget(ComboBox2);
   top->addWidget(target);
 
-  BtnRun = new QPushButton(QStringLiteral("部門変更の実行"));
-  BtnRun->setObjectName(QStringLiteral("BtnRun"));
+  BtnRun = widgets::form::button(QStringLiteral("BtnRun"), QStringLiteral("部門変更の実行"));
   BtnRun->setEnabled(vouchers::writable());
   top->addWidget(BtnRun);
   top->addStretch(1);
-  for (QPushButton* b : {BtnClose, BtnRun}) b->setAutoDefault(false);
+  BtnClose->setAutoDefault(false);
   connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Bhenkou::run);
 
   sourcePanel_->setVisible(DM().MHead().value(head::PM1.name()).toInt() == 0);

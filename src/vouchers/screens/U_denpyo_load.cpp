@@ -18,6 +18,7 @@
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherImporter.h"
 #include "vouchers/screens/ToolFormParts.h"
+#include "widgets/FormBuilder.h"
 
 using namespace vouchers;
 
@@ -36,10 +37,8 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
 
   auto* folderBox = new QGroupBox(QStringLiteral("読込先のデータフォルダの指定"));
   auto* folderRow = new QHBoxLayout(folderBox);
-  Edit1 = new QLineEdit;
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  BtnBrowse = new QPushButton(QStringLiteral("参　照"));
-  BtnBrowse->setObjectName(QStringLiteral("BtnBrowse"));
+  Edit1 = widgets::form::edit(QStringLiteral("Edit1"));
+  BtnBrowse = widgets::form::button(QStringLiteral("BtnBrowse"), QStringLiteral("参　照"));
   folderRow->addWidget(Edit1, 1);
   folderRow->addWidget(BtnBrowse);
   top->addWidget(folderBox);
@@ -49,35 +48,38 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   DateEdit1 = vouchers::dateBox("DateEdit1");
   DateEdit2 = vouchers::dateBox("DateEdit2");
   periodRow->addWidget(DateEdit1);
-  periodRow->addWidget(new QLabel(QStringLiteral("～")));
+  periodRow->addWidget(widgets::form::caption(QStringLiteral("～")));
   periodRow->addWidget(DateEdit2);
   periodRow->addStretch(1);
-  BtnRun = new QPushButton(QStringLiteral("実　　行"));
-  BtnRun->setObjectName(QStringLiteral("BtnRun"));
+  BtnRun = widgets::form::button(QStringLiteral("BtnRun"), QStringLiteral("実　　行"));
   BtnRun->setEnabled(vouchers::writable());
   periodRow->addWidget(BtnRun);
   top->addWidget(periodBox);
 
-  auto* use = new QLabel(QStringLiteral(
-      "データフォルダを会計事務所へ点検に預けている間、別のフォルダで伝票の入力を続けた場合に使いま"
-      "す。"
-      "戻ってきたデータフォルダを開いてから、その間に入力した伝票を別のフォルダから読み込み、"
-      "戻ってきたデータフォルダを以後の作業用にします。"));
-  use->setWordWrap(true);
+  auto* use = widgets::form::label(
+      QString(),
+      QStringLiteral(
+          "データフォルダを会計事務所へ点検に預けている間、別のフォルダで伝票の入力を続けた場合に使"
+          "いま"
+          "す。"
+          "戻ってきたデータフォルダを開いてから、その間に入力した伝票を別のフォルダから読み込み、"
+          "戻ってきたデータフォルダを以後の作業用にします。"),
+      {.wordWrap = true, .styleSheet = {}});
   top->addWidget(use);
-  auto* caution = new QLabel(QStringLiteral(
-      "この処理を実行すると、すべての部門について\n"
-      "・ "
-      "指定した期間の伝票のみを追加読込をしますので、期間の指定は間違いの無いようにしてください。\n"
-      "・ "
-      "読込先のデータを追加読込しますので、必ずデータのバックアップを行ってから実行してください"
-      "。"));
-  caution->setObjectName(QStringLiteral("CautionPanel"));
-  caution->setWordWrap(true);
-  caution->setStyleSheet(QStringLiteral("background: #ffff80; padding: 6px;"));
+  auto* caution = widgets::form::label(
+      QStringLiteral("CautionPanel"),
+      QStringLiteral(
+          "この処理を実行すると、すべての部門について\n"
+          "・ "
+          "指定した期間の伝票のみを追加読込をしますので、期間の指定は間違いの無いようにしてください"
+          "。\n"
+          "・ "
+          "読込先のデータを追加読込しますので、必ずデータのバックアップを行ってから実行してください"
+          "。"),
+      {.wordWrap = true, .styleSheet = QStringLiteral("background: #ffff80; padding: 6px;")});
   top->addWidget(caution);
   top->addStretch(1);
-  for (QPushButton* b : {BtnClose, BtnBrowse, BtnRun}) b->setAutoDefault(false);
+  BtnClose->setAutoDefault(false);
 
   connect(BtnBrowse, &QPushButton::clicked, this, [this] {
     const QString folder =

@@ -273,17 +273,14 @@ void Tinput4::buildUi() {
 
 QHBoxLayout* Tinput4::selectorRow(QWidget* top) {
   auto* selectors = new QHBoxLayout;
-  selectors->addWidget(new QLabel(QStringLiteral("会計部門"), top));
+  selectors->addWidget(form::caption(QStringLiteral("会計部門"), top));
   bumonBox_ = new QComboBox(top);
   bumonBox_->setObjectName(QStringLiteral("BumonBox"));
   bumonBox_->setMinimumWidth(160);
   selectors->addWidget(bumonBox_);
   selectors->addSpacing(12);
-  selectors->addWidget(new QLabel(QStringLiteral("現預金科目"), top));
-  fundCode_ = new QLineEdit(top);
-  fundCode_->setObjectName(QStringLiteral("FundCode"));
-  fundCode_->setReadOnly(true);
-  fundCode_->setMaximumWidth(60);
+  selectors->addWidget(form::caption(QStringLiteral("現預金科目"), top));
+  fundCode_ = form::edit(QStringLiteral("FundCode"), {.maxWidth = 60, .readOnly = true}, top);
   selectors->addWidget(fundCode_);
   fundList_ = new QComboBox(top);
   fundList_->setObjectName(QStringLiteral("FundList"));
@@ -291,11 +288,8 @@ QHBoxLayout* Tinput4::selectorRow(QWidget* top) {
   fundList_->setMinimumWidth(160);
   selectors->addWidget(fundList_);
   selectors->addSpacing(12);
-  selectors->addWidget(new QLabel(QStringLiteral("補助科目"), top));
-  subCode_ = new QLineEdit(top);
-  subCode_->setObjectName(QStringLiteral("SubCode"));
-  subCode_->setReadOnly(true);
-  subCode_->setMaximumWidth(44);
+  selectors->addWidget(form::caption(QStringLiteral("補助科目"), top));
+  subCode_ = form::edit(QStringLiteral("SubCode"), {.maxWidth = 44, .readOnly = true}, top);
   selectors->addWidget(subCode_);
   subList_ = new QComboBox(top);
   subList_->setObjectName(QStringLiteral("SubList"));
@@ -303,7 +297,7 @@ QHBoxLayout* Tinput4::selectorRow(QWidget* top) {
   subList_->setMinimumWidth(140);
   selectors->addWidget(subList_);
   selectors->addSpacing(12);
-  selectors->addWidget(new QLabel(QStringLiteral("期　間"), top));
+  selectors->addWidget(form::caption(QStringLiteral("期　間"), top));
   from_ = new QDateEdit(top);
   from_->setObjectName(QStringLiteral("DateFrom"));
   to_ = new QDateEdit(top);
@@ -313,7 +307,7 @@ QHBoxLayout* Tinput4::selectorRow(QWidget* top) {
     d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   }
   selectors->addWidget(from_);
-  selectors->addWidget(new QLabel(QStringLiteral("～"), top));
+  selectors->addWidget(form::caption(QStringLiteral("～"), top));
   selectors->addWidget(to_);
   selectors->addStretch();
   return selectors;
@@ -338,9 +332,9 @@ QHBoxLayout* Tinput4::buttonRow(QWidget* top) {
   button(excel_, "BtnExcel", QStringLiteral("エクセル出力"));
   button(close_, "BtnClose", QStringLiteral("閉じる"));
   buttons->addStretch();
-  auto* help = new QLabel(QStringLiteral("現預金入力の操作の説明はここをダブルクリック"), top);
-  help->setObjectName(QStringLiteral("HelpLabel"));
-  help->setStyleSheet(QStringLiteral("color: #0000c0;"));
+  auto* help = form::label(QStringLiteral("HelpLabel"),
+                           QStringLiteral("現預金入力の操作の説明はここをダブルクリック"),
+                           {.styleSheet = QStringLiteral("color: #0000c0;")}, top);
   help->installEventFilter(this);
   buttons->addWidget(help);
   return buttons;
@@ -370,21 +364,19 @@ CashGrid* Tinput4::bookGrid() {
 
 QHBoxLayout* Tinput4::figureRow() {
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(new QLabel(QStringLiteral("件数"), this));
-  count_ = new QLabel(this);
-  count_->setObjectName(QStringLiteral("Count"));
-  count_->setMinimumWidth(60);
+  bottom->addWidget(form::caption(QStringLiteral("件数"), this));
+  count_ =
+      form::label(QStringLiteral("Count"), QString(), {.minWidth = 60, .styleSheet = {}}, this);
   bottom->addWidget(count_);
   bottom->addStretch();
   recalc_ = form::button(QStringLiteral("BtnRecalc"), QStringLiteral("再  計  算"), this);
   bottom->addWidget(recalc_);
   const auto figure = [&](QLabel*& l, const char* name, const QString& caption) {
     bottom->addSpacing(12);
-    bottom->addWidget(new QLabel(caption, this));
-    l = new QLabel(QStringLiteral("¥"), this);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setMinimumWidth(110);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bottom->addWidget(form::caption(caption, this));
+    l = form::label(
+        QString::fromLatin1(name), QStringLiteral("¥"),
+        {.alignment = Qt::AlignRight | Qt::AlignVCenter, .minWidth = 110, .styleSheet = {}}, this);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     bottom->addWidget(l);

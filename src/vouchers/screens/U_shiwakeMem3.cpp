@@ -44,15 +44,16 @@ QWidget* TShiwakeMem3::buildTop() {
   top->setObjectName(QStringLiteral("PanelTop"));
   auto* tv = new QVBoxLayout(top);
   tv->setContentsMargins(0, 0, 0, 0);
-  auto* note = new QLabel(QStringLiteral(
-      "↓キーを押して追加登録が出来ます。登録したい場所にカーソルポインタを移動させて、"
-      "「登録」ボタンを押してください。"));
-  note->setWordWrap(true);
+  auto* note =
+      form::label(QString(),
+                  QStringLiteral("↓キーを押して追加登録が出来ます。登録したい場所にカーソ"
+                                 "ルポインタを移動させて、「登録」ボタンを押してください。"),
+                  {.wordWrap = true, .styleSheet = {}});
   tv->addWidget(note);
   auto* navRow = new QHBoxLayout;
-  help_ = new QLabel(QStringLiteral("詳細説明、ここをダブルクリック"));
-  help_->setObjectName(QStringLiteral("HelpLabel"));
-  help_->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
+  help_ =
+      form::label(QStringLiteral("HelpLabel"), QStringLiteral("詳細説明、ここをダブルクリック"),
+                  {.styleSheet = QStringLiteral("color: #0000c0; text-decoration: underline;")});
   help_->installEventFilter(this);
   navRow->addWidget(help_);
   navRow->addStretch(1);
@@ -119,17 +120,14 @@ QPushButton* TShiwakeMem3::buildMovePanel(QVBoxLayout* v) {
   movePanel_->setObjectName(QStringLiteral("PanelMove"));
   auto* mh = new QHBoxLayout(movePanel_);
   mh->setContentsMargins(0, 0, 0, 0);
-  mh->addWidget(new QLabel(QStringLiteral("移動先部門")));
-  edit1_ = new QLineEdit;
-  edit1_->setObjectName(QStringLiteral("Edit1"));
-  edit1_->setFixedWidth(60);
+  mh->addWidget(form::caption(QStringLiteral("移動先部門")));
+  edit1_ = form::edit(QStringLiteral("Edit1"), {.width = 60});
   mh->addWidget(edit1_);
   QPushButton* move = form::button(QStringLiteral("BtnMove"), QStringLiteral("部門移動"));
   mh->addWidget(move);
   bottom->addWidget(movePanel_);
   bottom->addStretch(1);
-  spot_ = new QLabel;
-  spot_->setObjectName(QStringLiteral("LabelRegroup"));
+  spot_ = form::label(QStringLiteral("LabelRegroup"));
   spot_->setFixedSize(40, 20);
   spot_->installEventFilter(this);
   bottom->addWidget(spot_);

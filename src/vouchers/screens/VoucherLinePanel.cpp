@@ -12,6 +12,7 @@
 
 #include "core/Ui.h"
 #include "vouchers/VoucherEntry.h"
+#include "widgets/FormBuilder.h"
 
 namespace vouchers {
 
@@ -158,11 +159,8 @@ VoucherLinePanel::VoucherLinePanel(int lineNo, bool showDepartment, QWidget* par
 
 QLineEdit* VoucherLinePanel::add(const QString& name, int width, bool readOnly,
                                  Qt::Alignment align) {
-  auto* e = new QLineEdit(this);
-  e->setObjectName(name);
-  e->setReadOnly(readOnly);
-  e->setAlignment(align | Qt::AlignVCenter);
-  if (width > 0) e->setFixedWidth(width);
+  auto* e = widgets::form::edit(
+      name, {.width = width, .readOnly = readOnly, .alignment = align | Qt::AlignVCenter}, this);
   if (readOnly) e->setFocusPolicy(Qt::ClickFocus);
   e->installEventFilter(this);
   connect(e, &QLineEdit::editingFinished, this, [this, e] {
