@@ -229,10 +229,10 @@ class RowSink {
     for (std::size_t i = 0; i < width_; ++i) row[i].kind = db::Cell::Null;
     return row;
   }
-  // The rows added so far are void; those that follow are written afresh.
+  // The rows added so far are void; those that follow are written afresh. A
+  // ledger start not yet handed over stays with the batch.
   void restart() {
     batch_.used = 0;
-    batch_.ledger = -1;
     batch_.restart = true;
     push(std::move(batch_));
     batch_ = spare();

@@ -185,13 +185,19 @@ TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJourna
       s.MotoCode = code;
       if (sub) s.MotoHojo = hojo;
       books::LedgerBuilder b(s, books::currentOptions(false));
+      int started = 0;
+      b.beforeLedger = [&started] { ++started; };
       const books::Figures f = sub ? b.HojoMotoMake() : b.MotoMake();
       out << ledgerRows()
           << QStringLiteral("figures %1 %2 %3 %4")
                  .arg(f.count)
                  .arg(f.debit)
                  .arg(f.credit)
-                 .arg(f.balance);
+                 .arg(f.balance)
+          // The ledger's own state is set once, also when its rows were made again.
+          << QStringLiteral("ledger %1 %2 %3, started %4")
+                 .arg(s.MotoCode, s.MotoHojo, s.MotoFlgC)
+                 .arg(started);
     }
     return out;
   };
