@@ -33,9 +33,6 @@ class RunProgress {
   QProgressBar* bar_ = nullptr;  // none: the progress window
 };
 
-// The progress of a run without a window of its own: the progress window.
-using UiRunProgress = RunProgress;
-
 // Remembers the current department (code and text) and puts it back, and ends
 // the progress, when a run leaves, whichever way.
 class RunScope {

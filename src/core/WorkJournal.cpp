@@ -403,13 +403,12 @@ void copyOwnLines(const QList<int>& departments, const Columns& cols,
 }
 
 // The read of the data set's lines the pass takes row by row, with its binds.
-// With the data set attached the own lines are copied first and only the
-// apportioned ones are read.
-QString linesQuery(const QList<int>& departments, const Columns& cols,
-                   const QStringList& selectCols, bool attached, QVariantList& binds) {
+// With the data set attached the own lines are copied before (copyOwnLines)
+// and only the apportioned ones are read.
+QString linesQuery(const QList<int>& departments, const QStringList& selectCols, bool attached,
+                   QVariantList& binds) {
   QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectCols.join(u','), den::kTable.sql());
   if (attached) {
-    copyOwnLines(departments, cols, selectCols);
     sql += QStringLiteral(" NOT INDEXED WHERE %1 = 0").arg(den::FlgT.sql());
   } else if (!departments.contains(0)) {
     QStringList marks;
@@ -653,8 +652,9 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   Accumulations acc;
   if (accumulate && !emptyFirst) readAccumulations(cols, columnList, acc);
 
+  if (attached.ok()) copyOwnLines(departments, cols, selectCols);
   QVariantList binds;
-  const QString sql = linesQuery(departments, cols, selectCols, attached.ok(), binds);
+  const QString sql = linesQuery(departments, selectCols, attached.ok(), binds);
   std::optional<db::ForwardReader> lines;
   if (!zeroLines || !zeroLines->started()) lines.emplace(db::AAA, sql, binds);
 

@@ -153,14 +153,7 @@ constexpr std::array kLineColumns{den::SNo,   den::Sub_No,   den::hizuke,   den:
                                   den::Rcode, den::Lkingaku, den::Rkingaku, den::LflgS,
                                   den::RflgS, den::tekiyou1, den::tekiyou2};
 
-QString selectedColumns() {
-  QString out;
-  for (const core::tables::Column& c : kLineColumns) {
-    if (!out.isEmpty()) out += u',';
-    out += c.sql();
-  }
-  return out;
-}
+QString selectedColumns() { return core::tables::sqlList(kLineColumns); }
 
 template <typename Row>
 TaxLine lineOf(const Row& r) {

@@ -36,6 +36,10 @@ struct ButtonLook {
   std::optional<bool> autoDefault = false;
 };
 
+// Qt's own choice of the default button: for screens whose buttons have always
+// had it (inside a dialog, Enter presses the focused or the default button).
+inline constexpr ButtonLook kQtDefault{.autoDefault = std::nullopt};
+
 // A push button named name showing text, with hint as its tool tip (none when empty).
 QPushButton* button(const QString& name, const QString& text, QWidget* parent = nullptr,
                     const ButtonLook& look = {}, const QString& hint = QString());

@@ -4,7 +4,6 @@
 #include <QSqlRecord>
 #include <optional>
 
-#include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"

@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "books/RowFilter.h"
-#include "core/tables/Identifier.h"
 #include "platform/report/DataSet.h"
 #include "widgets/PrintParts.h"
 

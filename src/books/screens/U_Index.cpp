@@ -20,9 +20,6 @@ using namespace books;
 
 namespace form = widgets::form;
 
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Index"));
   setWindowTitle(QStringLiteral("Index"));
@@ -46,9 +43,10 @@ TIndex::TIndex(QWidget* parent) : QDialog(parent) {
   RadioGroup1->setItemIndex(0);
   Edit1 = form::edit(QStringLiteral("Edit1"), {.maxLength = 0, .width = 0, .maxWidth = 60});
   Edit1->setText(QStringLiteral("8"));
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("実　　行"), nullptr, kQtButton);
-  BitBtn2 =
-      form::button(QStringLiteral("BitBtn2"), QStringLiteral("キャンセル"), nullptr, kQtButton);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("実　　行"), nullptr,
+                         form::kQtDefault);
+  BitBtn2 = form::button(QStringLiteral("BitBtn2"), QStringLiteral("キャンセル"), nullptr,
+                         form::kQtDefault);
 
   auto* levels = new QGroupBox;
   auto* levelLayout = new QVBoxLayout(levels);

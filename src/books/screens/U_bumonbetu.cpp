@@ -47,9 +47,6 @@ constexpr int kTitleSlot[4] = {7, 8, 11, 14};
 
 namespace form = widgets::form;
 
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 // One tab's grid: coloured titles over the fields, whole rows chosen, read only.
 void setUpBreakdownGrid(TLibXGrid* g, BreakdownFields* fields) {
   new ColouredHeaderStyle(g->horizontalHeader());
@@ -160,11 +157,14 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
       new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("０円科目の表示"),
                               {QStringLiteral("する"), QStringLiteral("しない")}, this, 2);
   RadioGroup1->setItemIndex(0);
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印　　刷"), nullptr, kQtButton);
-  Button2 =
-      form::button(QStringLiteral("Button2"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
-  Panel2 = form::button(QStringLiteral("Panel2"), QStringLiteral("操作説明"), nullptr, kQtButton);
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, kQtButton);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印　　刷"), nullptr,
+                         form::kQtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("エクセル出力"), nullptr,
+                         form::kQtDefault);
+  Panel2 =
+      form::button(QStringLiteral("Panel2"), QStringLiteral("操作説明"), nullptr, form::kQtDefault);
+  BitBtn1 =
+      form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
 
   // The legend of the level colours.
   auto* legend = form::named(new QWidget, QStringLiteral("Panel3"));

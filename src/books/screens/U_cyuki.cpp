@@ -14,15 +14,13 @@ using namespace books;
 
 namespace form = widgets::form;
 
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent)
     : QDialog(parent), file_(file), readOnly_(books::statementnotes::readOnly()) {
   setObjectName(QStringLiteral("cyuki"));
   setWindowTitle(QStringLiteral("cyuki"));
   Label1 = form::label(QStringLiteral("Label1"), QStringLiteral("貸借対照表の脚注"));
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, kQtButton);
+  BitBtn1 =
+      form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
   Memo1 = new QPlainTextEdit;
   Memo1->setObjectName(QStringLiteral("Memo1"));
   QFont mincho(QStringLiteral("IPAMincho"));

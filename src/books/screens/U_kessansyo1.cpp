@@ -33,9 +33,6 @@ namespace {
 
 namespace form = widgets::form;
 
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 // The account lists: blue rows of level 3, red rows with sub-accounts (red wins).
 void colourRows(TLibXGrid* grid, widgets::FieldModel* fields, int flagColumn) {
   grid->setCellStyler([fields, flagColumn](const QModelIndex& index, QStyleOptionViewItem& option) {
@@ -92,15 +89,18 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
   RadioButton1 = zeroRows.buttons[0];
   RadioButton2 = zeroRows.buttons[1];
 
-  Button1 =
-      form::button(QStringLiteral("Button1"), QStringLiteral("決算書脚注"), nullptr, kQtButton);
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印　　刷"), nullptr, kQtButton);
-  Button3 =
-      form::button(QStringLiteral("Button3"), QStringLiteral("財産目録印刷"), nullptr, kQtButton);
-  Button4 =
-      form::button(QStringLiteral("Button4"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
-  Button5 = form::button(QStringLiteral("Button5"), QStringLiteral("操作説明"), nullptr, kQtButton);
-  Button6 = form::button(QStringLiteral("Button6"), QStringLiteral("閉じる"), nullptr, kQtButton);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("決算書脚注"), nullptr,
+                         form::kQtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印　　刷"), nullptr,
+                         form::kQtDefault);
+  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("財産目録印刷"), nullptr,
+                         form::kQtDefault);
+  Button4 = form::button(QStringLiteral("Button4"), QStringLiteral("エクセル出力"), nullptr,
+                         form::kQtDefault);
+  Button5 = form::button(QStringLiteral("Button5"), QStringLiteral("操作説明"), nullptr,
+                         form::kQtDefault);
+  Button6 =
+      form::button(QStringLiteral("Button6"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
 
   auto* top = new QHBoxLayout;
   top->addWidget(Label1);

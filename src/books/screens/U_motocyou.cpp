@@ -82,9 +82,6 @@ Tmotocyou::FileChooser& csvChooser() {
 
 namespace form = widgets::form;
 
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 // The boxes the screen fills: read only; figures right-aligned.
 const form::BoxLook kShown{.readOnly = true};
 const form::BoxLook kFigure{.readOnly = true, .alignment = Qt::AlignRight | Qt::AlignVCenter};
@@ -167,29 +164,34 @@ void Tmotocyou::buildControls() {
   Edit2 = form::edit(QStringLiteral("Edit2"), kShown);
   Edit1->setMinimumWidth(140);
   Edit2->setMinimumWidth(120);
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("科目選択"), nullptr, kQtButton);
-  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("補助科目"), nullptr, kQtButton);
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("期間変更"), nullptr, kQtButton);
-  Button7 = form::button(QStringLiteral("Button7"), QStringLiteral("印　　刷"), nullptr, kQtButton);
-  Button11 =
-      form::button(QStringLiteral("Button11"), QStringLiteral("一括印刷"), nullptr, kQtButton,
-                   QStringLiteral("総勘定元帳を補助科目も含めて一括印刷します。"));
-  Button5 =
-      form::button(QStringLiteral("Button5"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("科目選択"), nullptr,
+                         form::kQtDefault);
+  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("補助科目"), nullptr,
+                         form::kQtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("期間変更"), nullptr,
+                         form::kQtDefault);
+  Button7 = form::button(QStringLiteral("Button7"), QStringLiteral("印　　刷"), nullptr,
+                         form::kQtDefault);
+  Button11 = form::button(QStringLiteral("Button11"), QStringLiteral("一括印刷"), nullptr,
+                          form::kQtDefault,
+                          QStringLiteral("総勘定元帳を補助科目も含めて一括印刷します。"));
+  Button5 = form::button(QStringLiteral("Button5"), QStringLiteral("エクセル出力"), nullptr,
+                         form::kQtDefault);
   Button10 = form::button(QStringLiteral("Button10"), QStringLiteral("全科目エクセル"), nullptr,
-                          kQtButton);
-  Button12 =
-      form::button(QStringLiteral("Button12"), QStringLiteral("全科目CSV出力"), nullptr, kQtButton);
+                          form::kQtDefault);
+  Button12 = form::button(QStringLiteral("Button12"), QStringLiteral("全科目CSV出力"), nullptr,
+                          form::kQtDefault);
   Button6 = form::button(QStringLiteral("Button6"), QStringLiteral("インデックス"), nullptr,
-                         kQtButton, QStringLiteral("インデックスのタックシール印刷"));
-  Button4 =
-      form::button(QStringLiteral("Button4"), QStringLiteral("伝票の訂正"), nullptr, kQtButton);
+                         form::kQtDefault, QStringLiteral("インデックスのタックシール印刷"));
+  Button4 = form::button(QStringLiteral("Button4"), QStringLiteral("伝票の訂正"), nullptr,
+                         form::kQtDefault);
   Panel8 = form::button(QStringLiteral("Panel8"), QStringLiteral("総勘定元帳について"), nullptr,
-                        kQtButton);
+                        form::kQtDefault);
   Panel8->setFlat(true);
   Panel8->setCursor(Qt::PointingHandCursor);
   Panel8->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, kQtButton);
+  BitBtn1 =
+      form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
   Edit3 = form::edit(QStringLiteral("Edit3"), kFigure);
   EditEx1 = form::edit(QStringLiteral("EditEx1"), kFigure);
   EditEx2 = form::edit(QStringLiteral("EditEx2"), kFigure);

@@ -25,9 +25,6 @@
 
 namespace form = widgets::form;
 
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 using namespace books;
 
 Tmotocyou_P::Tmotocyou_P(QWidget* parent) : QDialog(parent) {
@@ -75,10 +72,10 @@ void Tmotocyou_P::buildRangePanel() {
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameShape(QFrame::StyledPanel);
-  Button1 =
-      form::button(QStringLiteral("Button1"), QStringLiteral("印刷開始科目"), Panel1, kQtButton);
-  Button2 =
-      form::button(QStringLiteral("Button2"), QStringLiteral("印刷終了科目"), Panel1, kQtButton);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印刷開始科目"), Panel1,
+                         form::kQtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印刷終了科目"), Panel1,
+                         form::kQtDefault);
   Label1 = form::label(QStringLiteral("Label1"), QString(), Panel1);
   Label2 = form::label(QStringLiteral("Label2"), QString(), Panel1);
   Label3 = form::label(QStringLiteral("Label3"), QString(), Panel1);
@@ -112,9 +109,11 @@ void Tmotocyou_P::buildOptions(const QStringList& printOrNot) {
                                         QStringLiteral("右端の部門表示"), printOrNot, this, 2);
   RadioGroup5 = new widgets::RadioGroup(QStringLiteral("RadioGroup5"),
                                         QStringLiteral("補助科目付き科目"), printOrNot, this, 2);
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("印刷実行"), this, kQtButton);
+  BitBtn1 =
+      form::button(QStringLiteral("BitBtn1"), QStringLiteral("印刷実行"), this, form::kQtDefault);
   BitBtn1->setDefault(true);
-  BitBtn2 = form::button(QStringLiteral("BitBtn2"), QStringLiteral("キャンセル"), this, kQtButton);
+  BitBtn2 =
+      form::button(QStringLiteral("BitBtn2"), QStringLiteral("キャンセル"), this, form::kQtDefault);
 }
 
 // The range on the left (hidden for the batch print), the options on the

@@ -49,9 +49,6 @@ namespace form = widgets::form;
 // The boxes the screen fills: read only; totals right-aligned.
 const form::BoxLook kShown{.readOnly = true};
 const form::BoxLook kTotal{.readOnly = true, .alignment = Qt::AlignRight | Qt::AlignVCenter};
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields, books::trialbalance::Tab tab) {
   grid->setModel(fields);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -164,20 +161,22 @@ void Tshisanhyou1::buildButtons() {
   RadioButton1 = zeroRows.buttons[0];
   RadioButton2 = zeroRows.buttons[1];
 
-  Button1 =
-      form::button(QStringLiteral("Button1"), QStringLiteral("集計期間の変更"), nullptr, kQtButton);
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("補助科目集計"), nullptr,
-                         kQtButton, QStringLiteral("補助科目を付けた科目で実行してください。"));
-  Button3 =
-      form::button(QStringLiteral("Button3"), QStringLiteral("摘要名集計"), nullptr, kQtButton,
-                   QStringLiteral("カーソル位置の科目について、「摘要名」別に金額集計します。"));
-  Button4 = form::button(QStringLiteral("Button4"), QStringLiteral("印　　刷"), nullptr, kQtButton,
-                         QStringLiteral("貸借形式での印刷をします。"));
-  Button5 =
-      form::button(QStringLiteral("Button5"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
-  Button6 =
-      form::button(QStringLiteral("Button6"), QStringLiteral("試算表について"), nullptr, kQtButton);
-  Button7 = form::button(QStringLiteral("Button7"), QStringLiteral("閉じる"), nullptr, kQtButton);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("集計期間の変更"), nullptr,
+                         form::kQtDefault);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("補助科目集計"), nullptr,
+                   form::kQtDefault, QStringLiteral("補助科目を付けた科目で実行してください。"));
+  Button3 = form::button(
+      QStringLiteral("Button3"), QStringLiteral("摘要名集計"), nullptr, form::kQtDefault,
+      QStringLiteral("カーソル位置の科目について、「摘要名」別に金額集計します。"));
+  Button4 = form::button(QStringLiteral("Button4"), QStringLiteral("印　　刷"), nullptr,
+                         form::kQtDefault, QStringLiteral("貸借形式での印刷をします。"));
+  Button5 = form::button(QStringLiteral("Button5"), QStringLiteral("エクセル出力"), nullptr,
+                         form::kQtDefault);
+  Button6 = form::button(QStringLiteral("Button6"), QStringLiteral("試算表について"), nullptr,
+                         form::kQtDefault);
+  Button7 =
+      form::button(QStringLiteral("Button7"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
 
   Label3 = form::label(QStringLiteral("Label3"));
   Label4 = form::label(QStringLiteral("Label4"));

@@ -23,9 +23,6 @@ using namespace books;
 
 namespace form = widgets::form;
 
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou2"));
   setWindowTitle(QStringLiteral("補助科目集計"));
@@ -41,12 +38,13 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   Edit3 = sums[2];
   Edit4 = sums[3];
 
-  Button1 =
-      form::button(QStringLiteral("Button1"), QStringLiteral("印      刷"), nullptr, kQtButton);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印      刷"), nullptr,
+                         form::kQtDefault);
   Button1->setEnabled(false);  // the print comes with the trial balance prints
-  Button2 =
-      form::button(QStringLiteral("Button2"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
-  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("閉じる"), nullptr, kQtButton);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("エクセル出力"), nullptr,
+                         form::kQtDefault);
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
 
   auto* top = new QHBoxLayout;
   top->addWidget(DBLookupComboBox1, 1);

@@ -21,9 +21,6 @@ using namespace books;
 
 namespace form = widgets::form;
 
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("shisanhyou3"));
   setWindowTitle(QStringLiteral("摘要名による集計"));
@@ -37,14 +34,15 @@ Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
   Edit3 = sums[2];
   Edit4 = sums[3];
 
-  Button1 =
-      form::button(QStringLiteral("Button1"), QStringLiteral("印      刷"), nullptr, kQtButton);
-  Button2 =
-      form::button(QStringLiteral("Button2"), QStringLiteral("仕訳明細印刷"), nullptr, kQtButton);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印      刷"), nullptr,
+                         form::kQtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("仕訳明細印刷"), nullptr,
+                         form::kQtDefault);
   for (QPushButton* b : {Button1, Button2}) b->setEnabled(false);  // prints come later
-  Button3 =
-      form::button(QStringLiteral("Button3"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
-  Button4 = form::button(QStringLiteral("Button4"), QStringLiteral("閉じる"), nullptr, kQtButton);
+  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("エクセル出力"), nullptr,
+                         form::kQtDefault);
+  Button4 =
+      form::button(QStringLiteral("Button4"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
 
   auto* top = new QHBoxLayout;
   top->addWidget(Label1, 1);

@@ -32,9 +32,6 @@ constexpr int kFirstMonth = 18;
 
 namespace form = widgets::form;
 
-// The buttons keep Qt's own choice of default button.
-const form::ButtonLook kQtButton{.autoDefault = std::nullopt};
-
 int columnOf(const widgets::FieldModel* fields, const QString& name) {
   for (int c = 0; c < fields->columnCount(); ++c)
     if (fields->columnName(c).compare(name, Qt::CaseInsensitive) == 0) return c;
@@ -78,10 +75,12 @@ Ttukibetu::Ttukibetu(QWidget* parent) : QDialog(parent) {
   RadioGroup2->setItemIndex(0);
   CheckBox1 = form::checkBox(QStringLiteral("CheckBox1"), QStringLiteral("増減＋繰越額"));
   CheckBox1->setVisible(false);
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印　　刷"), nullptr, kQtButton);
-  Button3 =
-      form::button(QStringLiteral("Button3"), QStringLiteral("エクセル出力"), nullptr, kQtButton);
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("閉じる"), nullptr, kQtButton);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印　　刷"), nullptr,
+                         form::kQtDefault);
+  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("エクセル出力"), nullptr,
+                         form::kQtDefault);
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
   Button2->setEnabled(false);
 
   PageControl1 = form::named(new QTabWidget, QStringLiteral("PageControl1"));

@@ -46,9 +46,9 @@ TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic
   Label7 = form::label(QStringLiteral("Label7"), QString(), this);
 
   Edit1 = form::edit(QStringLiteral("Edit1"), {.maxLength = 100}, this);
-  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("参照"), this, qtDefault);
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("実　行"), this, qtDefault);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("参照"), this, form::kQtDefault);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("実　行"), this, form::kQtDefault);
   connect(Button1, &QPushButton::clicked, this, &TDataPath::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TDataPath::Button2Click);
 

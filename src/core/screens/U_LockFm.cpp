@@ -40,10 +40,10 @@ TLockFm::TLockFm(QWidget* parent) : QDialog(parent) {
   DateTimePicker1->setCalendarPopup(true);
 
   Label3 = form::label(QStringLiteral("Label3"), QString(), this);
-
-  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, qtDefault);
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("キャンセル"), this, qtDefault);
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, form::kQtDefault);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("キャンセル"), this, form::kQtDefault);
   connect(Button1, &QPushButton::clicked, this, &TLockFm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TLockFm::Button2Click);
 

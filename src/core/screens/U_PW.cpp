@@ -50,8 +50,7 @@ TPW::TPW(QWidget* parent) : QDialog(parent) {
   Edit1->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                              Qt::ImhPreferLatin);
 
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("OK"), this,
-                         {.autoDefault = std::nullopt});
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("OK"), this, form::kQtDefault);
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 

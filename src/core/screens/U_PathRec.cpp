@@ -50,11 +50,12 @@ TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(d
   QLabel* label3 = form::label(
       QStringLiteral("Label3"),
       QStringLiteral("削除はデータパス名が消えるだけで、データフォルダは削除されません。"), this);
-
-  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("追　　加"), this, qtDefault);
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("削　　除"), this, qtDefault);
-  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("選　　択"), this, qtDefault);
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("追　　加"), this, form::kQtDefault);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("削　　除"), this, form::kQtDefault);
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("選　　択"), this, form::kQtDefault);
   connect(Button1, &QPushButton::clicked, this, &TPathRec::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TPathRec::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TPathRec::Button3Click);

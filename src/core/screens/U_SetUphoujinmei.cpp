@@ -36,7 +36,7 @@ TSetUphoujinmei::TSetUphoujinmei(QWidget* parent)
   DBEdit1->setAttribute(Qt::WA_InputMethodEnabled, true);
 
   Button1 = widgets::form::button(QStringLiteral("Button1"), QStringLiteral("OK"), this,
-                                  {.autoDefault = std::nullopt});
+                                  widgets::form::kQtDefault);
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TSetUphoujinmei::Button1Click);
 

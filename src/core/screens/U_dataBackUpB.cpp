@@ -33,11 +33,14 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm),
   // Created in the order of the focus chain.
   buildFields();
   QButtonGroup* modes = buildModes();
-  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, qtDefault);
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("操作説明"), this, qtDefault);
-  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("参　照"), this, qtDefault);
-  Button4 = form::button(QStringLiteral("Button4"), QStringLiteral("閉じる"), this, qtDefault);
+  Button1 =
+      form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, form::kQtDefault);
+  Button2 =
+      form::button(QStringLiteral("Button2"), QStringLiteral("操作説明"), this, form::kQtDefault);
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("参　照"), this, form::kQtDefault);
+  Button4 =
+      form::button(QStringLiteral("Button4"), QStringLiteral("閉じる"), this, form::kQtDefault);
 
   QLabel* note = buildNote();
 

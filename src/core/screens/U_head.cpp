@@ -30,9 +30,6 @@ namespace form = widgets::form;
 
 namespace {
 
-// Buttons that leave Qt's own choice of default button.
-const form::ButtonLook kQtDefault{.autoDefault = std::nullopt};
-
 QString fullWidthDigit(int n) { return QChar(0xFF10 + n); }
 
 constexpr int kImageSize = 56;
@@ -66,7 +63,8 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
                      "　・　読込ボタンを押して保存した印影ファイルを読み込みます。"),
       this);
 
-  Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("閉じる"), this, kQtDefault);
+  Button3 =
+      form::button(QStringLiteral("Button3"), QStringLiteral("閉じる"), this, form::kQtDefault);
   connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
 
   chooseBitmap = [this] {
@@ -92,8 +90,8 @@ QLabel* Thead::buildFiscalYearStart() {
   DBDateEdit1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   DBDateEdit1->setCalendarPopup(true);
   QLabel* example = form::label(QStringLiteral("Label2"), QStringLiteral("例）　1999/04/01"), this);
-  Button1 =
-      form::button(QStringLiteral("Button1"), QStringLiteral("会計期首について"), this, kQtDefault);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("会計期首について"), this,
+                         form::kQtDefault);
   connect(Button1, &QPushButton::clicked, this,
           [] { runHandler([] { widgets::openHelp(core::manualKaikeiKisyu()); }); });
   return example;
@@ -114,7 +112,7 @@ void Thead::buildChoices() {
       choices(QStringLiteral("RadioGroup2"), QStringLiteral("消費税計算の選択"),
               {QStringLiteral("本則計算"), QStringLiteral("簡易計算"), QStringLiteral("しない")});
   Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("消費税計算について"), this,
-                         kQtDefault);
+                         form::kQtDefault);
   connect(Button2, &QPushButton::clicked, this,
           [] { runHandler([] { widgets::openHelp(core::manualSyohizei()); }); });
 
@@ -166,10 +164,10 @@ QGroupBox* Thead::buildSeals() {
                              {.alignment = Qt::AlignCenter, .styleSheet = {}}, seals);
     DBImage[i]->setFixedSize(kImageSize, kImageSize);
     DBImage[i]->setFrameShape(QFrame::Box);
-    BtnRead[i] =
-        form::button(QStringLiteral("BtnRead") + n, QStringLiteral("読込"), seals, kQtDefault);
-    BtnClear[i] =
-        form::button(QStringLiteral("BtnClear") + n, QStringLiteral("削除"), seals, kQtDefault);
+    BtnRead[i] = form::button(QStringLiteral("BtnRead") + n, QStringLiteral("読込"), seals,
+                              form::kQtDefault);
+    BtnClear[i] = form::button(QStringLiteral("BtnClear") + n, QStringLiteral("削除"), seals,
+                               form::kQtDefault);
     connect(BtnRead[i], &QPushButton::clicked, this, [this, i] { readImage(i); });
     connect(BtnClear[i], &QPushButton::clicked, this, [this, i] { clearImage(i); });
     sealLayout->addWidget(caption, i, 0);

@@ -119,11 +119,12 @@ QHBoxLayout* TShinnendo::buildProgressRow() {
 }
 
 QHBoxLayout* TShinnendo::buildButtons() {
-  const form::ButtonLook look{.autoDefault = std::nullopt};
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("実    行"), nullptr, look);
-  BitBtn2 = form::button(QStringLiteral("BitBtn2"), QStringLiteral("キャンセル"), nullptr, look);
+  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("実    行"), nullptr,
+                         form::kQtDefault);
+  BitBtn2 = form::button(QStringLiteral("BitBtn2"), QStringLiteral("キャンセル"), nullptr,
+                         form::kQtDefault);
   Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("新年度更新処理について"),
-                         nullptr, look);
+                         nullptr, form::kQtDefault);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
   buttons->addStretch();

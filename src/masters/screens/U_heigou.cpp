@@ -220,11 +220,10 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
           [grid](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
             if (hint == QAbstractItemDelegate::SubmitModelCache) grid->moveDown();
           });
-
-  const form::ButtonLook qtDefault{.autoDefault = std::nullopt};
-  runButton_ = form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, qtDefault);
-  LibBtBtn1 =
-      form::button(QStringLiteral("LibBtBtn1"), QStringLiteral("キャンセル"), this, qtDefault);
+  runButton_ =
+      form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, form::kQtDefault);
+  LibBtBtn1 = form::button(QStringLiteral("LibBtBtn1"), QStringLiteral("キャンセル"), this,
+                           form::kQtDefault);
   connect(runButton_, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { execute(); }); });
   connect(LibBtBtn1, &QPushButton::clicked, this, &Theigou::reject);

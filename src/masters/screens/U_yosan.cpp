@@ -291,7 +291,7 @@ void Tyosan::buildPages() {
 QHBoxLayout* Tyosan::buildButtons(bool locked) {
   // Qt's own choice of the default button, as the screen always had.
   auto button = [this](const char* name, const QString& text) {
-    return widgets::form::button(QLatin1String(name), text, this, {.autoDefault = std::nullopt});
+    return widgets::form::button(QLatin1String(name), text, this, widgets::form::kQtDefault);
   };
   printButton_ = button("Button1", QStringLiteral("予算書印刷"));
   revisionPrintButton_ = button("Button4", QStringLiteral("補正予算書印刷"));

@@ -76,14 +76,14 @@ Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("消費税計算（本則）"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
-  // Qt's own default-button choice of a dialog.
-  form::ButtonLook look;
-  look.autoDefault = std::nullopt;
-  BitBtn1 = form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, look);
-  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印    刷"), nullptr, look);
+  BitBtn1 =
+      form::button(QStringLiteral("BitBtn1"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
+  Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("印    刷"), nullptr,
+                         form::kQtDefault);
   Panel2 = new QWidget;
   Panel2->setObjectName(QStringLiteral("Panel2"));
-  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("エクセル出力"), Panel2, look);
+  Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("エクセル出力"), Panel2,
+                         form::kQtDefault);
   auto* panel2Layout = new QHBoxLayout(Panel2);
   panel2Layout->setContentsMargins(0, 0, 0, 0);
   panel2Layout->addWidget(Button1);

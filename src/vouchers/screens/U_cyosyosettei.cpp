@@ -85,11 +85,9 @@ QGridLayout* Tcyosyosettei::buildRangeRow() {
   for (const char* name : {"書式１", "書式２", "書式３", "書式４", "書式５", "書式６", "書式７",
                            "書式８", "書式９", "書式１０", "書式１１", "書式１２"})
     ComboFormat->addItem(QString::fromUtf8(name));
-  // Qt's own default-button choice of a dialog.
-  form::ButtonLook look;
-  look.autoDefault = std::nullopt;
-  BtnPrint = form::button(QStringLiteral("BtnPrint"), rf::texts::kRun, nullptr, look);
-  BtnClose = form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), nullptr, look);
+  BtnPrint = form::button(QStringLiteral("BtnPrint"), rf::texts::kRun, nullptr, form::kQtDefault);
+  BtnClose =
+      form::button(QStringLiteral("BtnClose"), QStringLiteral("閉じる"), nullptr, form::kQtDefault);
 
   auto* top = new QGridLayout;
   top->addWidget(form::caption(rf::texts::kRangeHead), 0, 0, 1, 4);

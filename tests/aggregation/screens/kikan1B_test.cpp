@@ -224,7 +224,7 @@ TEST(AggregationRunTest, LedgerTrialWithoutWindow) {
   DM().CurBumonCode = 0;
   DM().CurBumonStr = "0";
   DM().BumonMode = 0;
-  aggregation::UiRunProgress progress;
+  aggregation::RunProgress progress;
   const bool naitoriF = aggregation::AggregationRun::ledgerTrial(
       QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2024, 9, 30), {1, 0, 1}, steps, progress);
   EXPECT_TRUE(naitoriF);
