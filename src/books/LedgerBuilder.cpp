@@ -75,12 +75,15 @@ bool isAscii(std::string_view s) {
 // cutPair where pairCut): empty is NULL, a text too wide is cut. A text that
 // fits as it is (two bytes a character at most, one for ASCII) is kept as
 // read.
+inline bool fitsAsRead(std::string_view utf8, int width, bool pairCut) {
+  const qsizetype units = utf16Length(utf8);
+  return (!pairCut || units < 40) &&
+         (units * 2 <= width || (qsizetype(utf8.size()) <= width && isAscii(utf8)));
+}
+
 db::Cell textCell(std::string_view utf8, int width, bool pairCut = false) {
   if (utf8.empty()) return db::Cell();
-  const qsizetype units = utf16Length(utf8);
-  if ((!pairCut || units < 40) &&
-      (units * 2 <= width || (qsizetype(utf8.size()) <= width && isAscii(utf8))))
-    return db::Cell::ofText(utf8);
+  if (fitsAsRead(utf8, width, pairCut)) return db::Cell::ofText(utf8);
   QString t = qtext(utf8);
   if (pairCut) t = cutPair(t);
   return db::Cell::of(db::textToSql(t, width));
@@ -100,13 +103,10 @@ void setText(db::Cell& c, std::string_view utf8, int width, bool pairCut = false
     c.kind = db::Cell::Null;
     return;
   }
-  const qsizetype units = utf16Length(utf8);
-  if ((!pairCut || units < 40) &&
-      (units * 2 <= width || (qsizetype(utf8.size()) <= width && isAscii(utf8)))) {
+  if (fitsAsRead(utf8, width, pairCut))
     setText(c, utf8);
-    return;
-  }
-  c = textCell(utf8, width, pairCut);
+  else
+    c = textCell(utf8, width, pairCut);
 }
 
 void setMoney(db::Cell& c, std::optional<qint64> raw) {
@@ -202,8 +202,8 @@ struct Names {
 class RowSink {
  public:
   struct Batch {
-    int ledger = -1;  // the ledger whose rows start here (-1: none)
-    bool restart = false;  // the rows written before are void: the table is emptied first
+    int ledger = -1;              // the ledger whose rows start here (-1: none)
+    bool restart = false;         // the rows written before are void: the table is emptied first
     std::vector<db::Cell> cells;  // the rows in cells[0, used); those after keep their room
     std::size_t used = 0;
     std::exception_ptr error;
