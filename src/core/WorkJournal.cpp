@@ -402,6 +402,46 @@ void copyOwnLines(const QList<int>& departments, const Columns& cols,
              ownCodes);
 }
 
+// Whether the one own department's lines go over as the data set stores them:
+// SQLite copies the records of a plain "INSERT INTO … SELECT * FROM …" into an
+// empty table without an index unchanged, without taking them apart, so when
+// the data set holds little else than the department's lines, copying every
+// line and deleting the others is the cheaper way. Only into the new file
+// (the table empty, its key and index made after the rows), with the same
+// columns in the same order on both sides. Lines of other departments are
+// counted through the data set's department index, against its greatest rowid.
+bool copiesRecordsWhole(const QList<int>& departments, const Columns& cols, bool inNewFile) {
+  if (!inNewFile || departments.size() != 1 || departments.front() == 0) return false;
+  const QStringList source = db::tableLayout(db::AAA, den::kTable.name()).names();
+  const QStringList target = db::tableLayout(db::WWW, wj::kTable.name()).names();
+  if (source != target || cols.names != target) return false;
+  const int d = departments.front();
+  const QString table = AttachedDataSet::alias() + u'.' + den::kTable.sql();
+  const QString others =
+      QStringLiteral("SELECT (SELECT MAX(rowid) FROM %1), (SELECT COUNT(*) FROM %1 WHERE %2 IS "
+                     "NULL) + (SELECT COUNT(*) FROM %1 WHERE %2 < ?) + (SELECT COUNT(*) FROM %1 "
+                     "WHERE %2 > ?)")
+          .arg(table, den::FlgT.sql());
+  db::Query q(db::WWW);
+  if (!q.prepare(others)) return false;
+  q.bindAll({d, d});
+  if (!q.exec() || !q.next()) return false;
+  const qint64 lastRow = q.value(0).toLongLong();
+  const qint64 otherLines = q.value(1).toLongLong();
+  return lastRow > 0 && otherLines * 4 < lastRow;
+}
+
+// Every line copied as stored, then the lines of other departments (the
+// apportioned ones among them) deleted: the rows left are those copyOwnLines
+// gives, in the same order.
+void copyRecordsWholeThenDropOthers(int d) {
+  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 SELECT * FROM %2.%3")
+                        .arg(wj::kQualified.sql(), AttachedDataSet::alias(), den::kTable.sql()));
+  db::exec(db::WWW, QStringLiteral("DELETE FROM %1 WHERE (%2 IN (?)) IS NOT 1")
+                        .arg(wj::kQualified.sql(), wj::FlgT.sql()),
+           {d});
+}
+
 // The read of the data set's lines the pass takes row by row, with its binds.
 // With the data set attached the own lines are copied before (copyOwnLines)
 // and only the apportioned ones are read.
@@ -652,7 +692,12 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   Accumulations acc;
   if (accumulate && !emptyFirst) readAccumulations(cols, columnList, acc);
 
-  if (attached.ok()) copyOwnLines(departments, cols, selectCols);
+  if (attached.ok()) {
+    if (copiesRecordsWhole(departments, cols, inNewFile))
+      copyRecordsWholeThenDropOthers(departments.front());
+    else
+      copyOwnLines(departments, cols, selectCols);
+  }
   QVariantList binds;
   const QString sql = linesQuery(departments, selectCols, attached.ok(), binds);
   std::optional<db::ForwardReader> lines;

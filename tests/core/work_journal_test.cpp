@@ -101,6 +101,50 @@ TEST_P(WorkJournalTest, InputDepartmentGetsItsLinesAndItsShares) {
                          "3:5-1=334/334(0)", "3:6-1=-334/-334(0)", "3:7-1=300/300(1)"}));
 }
 
+// Every column of the lines of department 1 (SNo < 50), with its stored type,
+// in stored order.
+std::string storedOwnRows(const QString& connection, const QString& table) {
+  QStringList out;
+  db::Query q(connection);
+  q.execOrThrow(
+      QStringLiteral("SELECT * FROM %1 WHERE FlgT = 1 AND SNo < 50 ORDER BY rowid").arg(table));
+  while (q.next()) {
+    QStringList cells;
+    for (int i = 0; i < q.record().count(); ++i)
+      cells << QStringLiteral("%1:%2").arg(q.value(i).typeName(), q.value(i).toString());
+    out << cells.join(u'|');
+  }
+  return out.join(u'\n').toStdString();
+}
+
+// The own lines go over unchanged, in the data set's stored order and before
+// the shares, both when the data set holds little else (its lines are then
+// copied whole and the others deleted) and when most lines are other ones.
+TEST_P(WorkJournalTest, OwnLinesKeepTheirStoredOrderAndValuesWhateverTheOtherLines) {
+  for (const int others : {3, 60}) {
+    SCOPED_TRACE(others);
+    sql(db::AAA, "DELETE FROM denpyou1");
+    {
+      db::Transaction t(db::AAA);
+      for (int i = 40; i >= 1; --i) addLine(i, i % 3 + 1, 1, "41101", "11101", 100 + i);
+      addLine(50, 1, 0, "41101", "11101", 1000);  // an apportioned line: its share follows
+      for (int i = 0; i < others; ++i) addLine(100 + i, 1, 2, "41101", "11101", 10);
+      t.commit();
+    }
+    // Values of every storage class stay as stored; odd departments are not copied.
+    sql(db::AAA, "UPDATE denpyou1 SET tekiyou1 = 'a''b', LHcode = NULL, LflgS = 2.5 WHERE SNo = 7");
+    sql(db::AAA, "UPDATE denpyou1 SET hizuke = 'not a date', tekiyou2 = X'00ff' WHERE SNo = 9");
+    sql(db::AAA, "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (60, 1, NULL), (61, 1, 'x'), "
+                 "(62, 1, 1.5), (63, 1, -1)");
+
+    core::WorkJournal::make(1, 1, false);
+    EXPECT_EQ(storedOwnRows(db::WWW, "journal.denpyou1"),
+              storedOwnRows(db::AAA, "denpyou1"));
+    EXPECT_EQ(value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 41);
+    EXPECT_EQ(value(db::WWW, "SELECT SNo FROM denpyou1 ORDER BY rowid DESC LIMIT 1").toInt(), 50);
+  }
+}
+
 TEST_P(WorkJournalTest, SummaryDepartmentKeepsOneAccumulationRowPerApportionedLine) {
   addLine(1, 1, 1, "41101", "11101", 5000);
   addLine(2, 1, 3, "41101", "11101", 7000);
