@@ -250,6 +250,7 @@ class PostingSums {
   const qint64* mirrorCredit() const { return mirrorCredit_; }
   const std::vector<DescriptionRow>& descriptions() const { return descriptions_; }
   const std::vector<QString>& descriptionNames() const { return descriptionNames_; }
+  const ChartIndex& chartIndex() const { return index_; }
 
  private:
   static void add(Sum& to, const Sum& from) {
@@ -721,6 +722,94 @@ struct HeldPostings {
 
 std::unique_ptr<HeldPostings> held;
 
+// The data set's lines as holdPostings takes them: a department's own line to
+// its sums, an apportioned one (FlgT 0) to every department's sums as its share.
+class HeldLines {
+ public:
+  HeldLines(std::unordered_map<int, PostingSums*> sumsOf, const core::WorkJournal::Pending& p,
+            const PostingPeriod& period)
+      : sumsOf_(std::move(sumsOf)), shares_(p), period_(period), cells_(kFlgT) {}
+
+  // A row of the pass's SELECT: the posting's columns, then FlgT.
+  template <class Row>
+  void take(const Row& r) {
+    r.cell(kFlgT, flgT_);
+    qint64 t = -1;
+    if (flgT_.kind == db::Cell::Integer)
+      t = flgT_.integer;
+    else if (flgT_.kind == db::Cell::Real && flgT_.real == double(qint64(flgT_.real)))
+      t = qint64(flgT_.real);
+    if (t > 0) {
+      const auto own = sumsOf_.find(int(t));
+      if (own != sumsOf_.end() && qint64(int(t)) == t) own->second->line(r, period_);
+      return;
+    }
+    if (t != 0) return;
+    for (int i = 0; i < kFlgT; ++i) r.cell(i, cells_[size_t(i)]);
+    const std::vector<core::WorkJournal::Share>& lineShares =
+        shares_.of(cells_[1], cells_[2], cells_[5].toInteger(), cells_[6].toInteger());
+    if (lineShares.empty()) return;
+    ShareLine row(cells_);
+    for (const core::WorkJournal::Share& s : lineShares) {
+      row.setAmounts(s.l, s.r);
+      sumsOf_.at(s.department)->line(row, period_);
+    }
+  }
+
+ private:
+  static constexpr int kFlgT = 10;
+  std::unordered_map<int, PostingSums*> sumsOf_;
+  core::WorkJournal::ShareCalculator shares_;
+  const PostingPeriod& period_;
+  std::vector<db::Cell> cells_;
+  db::Cell flgT_;
+};
+
+// The pass of holdPostings over rowid ranges of the data set's file read side by
+// side, each part summing every department on its own, the parts added to the
+// held sums afterwards. Only while the data set's connection has written nothing
+// in its open transaction (the file then holds what that connection reads);
+// false where the pass is not split or a part fails (nothing is added then).
+bool holdInParts(HeldPostings& h, const core::WorkJournal::Pending& pending,
+                 const PostingPeriod& period, const QString& sql) {
+  if (!db::direct::schemaUnwritten(db::AAA, QStringLiteral("main"))) return false;
+  const QString file = db::database(db::AAA).databaseName();
+  if (file.isEmpty()) return false;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)")
+                    .arg(den::kTable.sql()));
+  if (!q.next() || q.value(0).isNull()) return false;
+  const qint64 first = q.value(0).toLongLong();
+  const qint64 last = q.value(1).toLongLong();
+  q.finish();
+  const int parts = db::scanParts(last - first + 1);
+  if (parts < 2) return false;
+
+  std::vector<std::vector<std::unique_ptr<PostingSums>>> partSums(static_cast<size_t>(parts));
+  std::vector<std::unique_ptr<HeldLines>> partLines;
+  for (auto& sums : partSums) {
+    std::unordered_map<int, PostingSums*> of;
+    for (const auto& [d, held] : h.byDepartment) {
+      sums.push_back(std::make_unique<PostingSums>(held.second->chartIndex()));
+      of[d] = sums.back().get();
+    }
+    partLines.push_back(std::make_unique<HeldLines>(std::move(of), pending, period));
+  }
+  try {
+    db::parallelScan(file, sql + QStringLiteral(" WHERE rowid BETWEEN ? AND ?"), first, last,
+                     parts, [&](int part, const db::ScanRow& row) {
+                       partLines[size_t(part)]->take(row);
+                     });
+  } catch (const db::DbError&) {
+    return false;
+  }
+  for (const auto& sums : partSums) {
+    size_t at = 0;
+    for (const auto& [d, held] : h.byDepartment) held.second->merge(*sums[at++]);
+  }
+  return true;
+}
+
 }  // namespace
 
 void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, const QDate& Sdate,
@@ -761,35 +850,13 @@ void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, con
   core::WorkJournal::Pending pending;
   for (const int d : departments)
     if (d > 0) pending.departments << d;
-  core::WorkJournal::ShareCalculator shares(pending);
-  db::ForwardReader r(
-      db::AAA, QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED")
-                   .arg(core::tables::sqlList(kLineColumns), den::FlgT.sql(), den::kTable.sql()));
-  constexpr int kFlgT = 10;
-  std::vector<db::Cell> cells(kFlgT);
-  db::Cell flgT;
-  while (r.next()) {
-    r.cell(kFlgT, flgT);
-    qint64 t = -1;
-    if (flgT.kind == db::Cell::Integer)
-      t = flgT.integer;
-    else if (flgT.kind == db::Cell::Real && flgT.real == double(qint64(flgT.real)))
-      t = qint64(flgT.real);
-    if (t > 0) {
-      const auto own = sumsOf.find(int(t));
-      if (own != sumsOf.end() && qint64(int(t)) == t) own->second->line(r, period);
-      continue;
-    }
-    if (t != 0) continue;
-    for (int i = 0; i < kFlgT; ++i) r.cell(i, cells[size_t(i)]);
-    const std::vector<core::WorkJournal::Share>& lineShares =
-        shares.of(cells[1], cells[2], cells[5].toInteger(), cells[6].toInteger());
-    if (lineShares.empty()) continue;
-    ShareLine row(cells);
-    for (const core::WorkJournal::Share& s : lineShares) {
-      row.setAmounts(s.l, s.r);
-      sumsOf.at(s.department)->line(row, period);
-    }
+  const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED")
+                          .arg(core::tables::sqlList(kLineColumns), den::FlgT.sql(),
+                               den::kTable.sql());
+  if (!holdInParts(*h, pending, period, sql)) {
+    HeldLines lines(sumsOf, pending, period);
+    db::ForwardReader r(db::AAA, sql);
+    while (r.next()) lines.take(r);
   }
   held = std::move(h);
 }

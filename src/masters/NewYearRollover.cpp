@@ -276,9 +276,6 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   // year until it is complete, checked and renamed).
   db::Transaction newYear(db::AAA);
   db::Transaction work(db::WWW);
-  // A locked closing year gives an unlocked new year.
-  db::exec(db::AAA, QStringLiteral("DELETE FROM %1").arg(core::tables::aaa::LockF::kTable.sql()));
-  dm_.DataLock = -1;
   const QSqlRecord head = dm_.MHead();
   const QDate K = db::dateFromSql(head.value(core::tables::aaa::head::会計期首.name()));
   dm_.RenbanMode = head.value(core::tables::aaa::head::PM1.name()).toInt();
@@ -304,7 +301,12 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
     TCalc1& c1;
     ~Release() { c1.releasePostings(); }
   } release{c1};
+  // Before the first write of the new year: the pass then reads the copied file
+  // side by side.
   c1.holdPostings(departments, K, K, E);
+  // A locked closing year gives an unlocked new year.
+  db::exec(db::AAA, QStringLiteral("DELETE FROM %1").arg(core::tables::aaa::LockF::kTable.sql()));
+  dm_.DataLock = -1;
   for (int d = 1; d < count; ++d) {
     if (progress) progress(d, count);
     dm_.CurBumonCode = d;

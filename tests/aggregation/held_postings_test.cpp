@@ -8,6 +8,7 @@
 
 #include "AggFixture.h"
 #include "core/WorkJournal.h"
+#include "platform/db/ParallelScan.h"
 
 namespace aggtest {
 namespace {
@@ -19,7 +20,15 @@ QStringList postedTables() {
   return digests;
 }
 
-TEST(HeldPostings, EveryDepartmentPostsAsItsOwnWorkJournalDoes) {
+// Both ways: one pass on the data set's connection, and the pass split into
+// rowid ranges read side by side (as on a large journal).
+class HeldPostings : public ::testing::TestWithParam<qint64> {
+ protected:
+  void SetUp() override { db::setScanSplitFrom(GetParam()); }
+  void TearDown() override { db::setScanSplitFrom(0); }
+};
+
+TEST_P(HeldPostings, EveryDepartmentPostsAsItsOwnWorkJournalDoes) {
   datagen::Options o;
   o.seed = 17;
   o.departments = 5;
@@ -71,6 +80,8 @@ TEST(HeldPostings, EveryDepartmentPostsAsItsOwnWorkJournalDoes) {
   }
   dm.ShinnendoMode = 0;
 }
+
+INSTANTIATE_TEST_SUITE_P(OnePassOrParts, HeldPostings, ::testing::Values(0, 500));
 
 }  // namespace
 }  // namespace aggtest
