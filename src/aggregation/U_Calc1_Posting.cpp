@@ -775,6 +775,10 @@ bool holdInParts(HeldPostings& h, const core::WorkJournal::Pending& pending,
   if (!db::direct::schemaUnwritten(db::AAA, QStringLiteral("main"))) return false;
   const QString file = db::database(db::AAA).databaseName();
   if (file.isEmpty()) return false;
+  // Outside a transaction of the caller, one of its own keeps the file as it is
+  // from the range's ends to the last part's end.
+  std::optional<db::Transaction> reading;
+  if (!db::inTransaction(db::AAA)) reading.emplace(db::AAA);
   db::Query q(db::AAA);
   q.execOrThrow(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)")
                     .arg(den::kTable.sql()));
@@ -803,6 +807,7 @@ bool holdInParts(HeldPostings& h, const core::WorkJournal::Pending& pending,
   } catch (const db::DbError&) {
     return false;
   }
+  if (reading) reading->commit();
   for (const auto& sums : partSums) {
     size_t at = 0;
     for (const auto& [d, held] : h.byDepartment) held.second->merge(*sums[at++]);

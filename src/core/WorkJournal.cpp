@@ -402,33 +402,59 @@ void copyOwnLines(const QList<int>& departments, const Columns& cols,
              ownCodes);
 }
 
+// The same columns, declared alike, in the same order: a column declared
+// otherwise would compare its values otherwise.
+bool sameColumns(const db::TableLayout& a, const db::TableLayout& b) {
+  if (a.columns.size() != b.columns.size()) return false;
+  for (qsizetype i = 0; i < a.columns.size(); ++i) {
+    const db::ColumnInfo& x = a.columns[i];
+    const db::ColumnInfo& y = b.columns[i];
+    if (x.name != y.name || x.declaredType.compare(y.declaredType, Qt::CaseInsensitive) != 0 ||
+        x.notNull != y.notNull)
+      return false;
+  }
+  return true;
+}
+
 // Whether the one own department's lines go over as the data set stores them:
 // SQLite copies the records of a plain "INSERT INTO … SELECT * FROM …" into an
 // empty table without an index unchanged, without taking them apart, so when
 // the data set holds little else than the department's lines, copying every
 // line and deleting the others is the cheaper way. Only into the new file
 // (the table empty, its key and index made after the rows), with the same
-// columns in the same order on both sides. Lines of other departments are
-// counted through the data set's department index, against its greatest rowid.
+// columns on both sides (sameColumns). The counts go through the data set's
+// department index and stop at a quarter of its greatest rowid, so a
+// department among many pays for its own lines only.
 bool copiesRecordsWhole(const QList<int>& departments, const Columns& cols, bool inNewFile) {
   if (!inNewFile || departments.size() != 1 || departments.front() == 0) return false;
-  const QStringList source = db::tableLayout(db::AAA, den::kTable.name()).names();
-  const QStringList target = db::tableLayout(db::WWW, wj::kTable.name()).names();
-  if (source != target || cols.names != target) return false;
-  const int d = departments.front();
+  const db::TableLayout target = db::tableLayout(db::WWW, wj::kTable.name());
+  if (!sameColumns(db::tableLayout(db::AAA, den::kTable.name()), target) ||
+      cols.names != target.names())
+    return false;
+  const QVariant d = departments.front();
   const QString table = AttachedDataSet::alias() + u'.' + den::kTable.sql();
-  const QString others =
-      QStringLiteral("SELECT (SELECT MAX(rowid) FROM %1), (SELECT COUNT(*) FROM %1 WHERE %2 IS "
-                     "NULL) + (SELECT COUNT(*) FROM %1 WHERE %2 < ?) + (SELECT COUNT(*) FROM %1 "
-                     "WHERE %2 > ?)")
-          .arg(table, den::FlgT.sql());
-  db::Query q(db::WWW);
-  if (!q.prepare(others)) return false;
-  q.bindAll({d, d});
-  if (!q.exec() || !q.next()) return false;
-  const qint64 lastRow = q.value(0).toLongLong();
-  const qint64 otherLines = q.value(1).toLongLong();
-  return lastRow > 0 && otherLines * 4 < lastRow;
+  // A count or the greatest rowid; -1 where the data set cannot be read (the
+  // copy of the own lines then reports it).
+  const auto number = [](const QString& sql, const QVariantList& binds) -> qint64 {
+    db::Query q(db::WWW);
+    if (!q.prepare(sql)) return -1;
+    q.bindAll(binds);
+    if (!q.exec() || !q.next()) return -1;
+    return q.value(0).toLongLong();
+  };
+  const qint64 quarter = number(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(table), {}) / 4;
+  if (quarter <= 0) return false;
+  const auto countUpTo = [&](const QString& condition, const QVariantList& binds) {
+    return number(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 %3 LIMIT %4)")
+                      .arg(table, den::FlgT.sql(), condition)
+                      .arg(quarter + 1),
+                  binds);
+  };
+  if (countUpTo(QStringLiteral("= ?"), {d}) <= quarter) return false;
+  const qint64 isNull = countUpTo(QStringLiteral("IS NULL"), {});
+  const qint64 below = countUpTo(QStringLiteral("< ?"), {d});
+  const qint64 above = countUpTo(QStringLiteral("> ?"), {d});
+  return isNull >= 0 && below >= 0 && above >= 0 && isNull + below + above <= quarter;
 }
 
 // Every line copied as stored, then the lines of other departments (the

@@ -50,6 +50,9 @@ TEST_P(HeldPostings, EveryDepartmentPostsAsItsOwnWorkJournalDoes) {
   const QDate E = K.addYears(1).addDays(-1);
   db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = ? WHERE SNo % 13 = 0", {K.addYears(1)});
   ASSERT_GT(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE FlgT = 0").toInt(), 0);
+  if (GetParam() > 0) {
+    ASSERT_GT(db::scanParts(o.lines), 1);
+  }
 
   QList<int> departments;
   for (int d = 1; d <= o.departments; ++d) departments << d;

@@ -125,10 +125,15 @@ TEST_P(WorkJournalTest, OwnLinesKeepTheirStoredOrderAndValuesWhateverTheOtherLin
     SCOPED_TRACE(others);
     sql(db::AAA, "DELETE FROM denpyou1");
     {
+      // Other lines stored between the own ones, the rest after them.
       db::Transaction t(db::AAA);
-      for (int i = 40; i >= 1; --i) addLine(i, i % 3 + 1, 1, "41101", "11101", 100 + i);
-      addLine(50, 1, 0, "41101", "11101", 1000);  // an apportioned line: its share follows
-      for (int i = 0; i < others; ++i) addLine(100 + i, 1, 2, "41101", "11101", 10);
+      int other = 0;
+      for (int i = 40; i >= 1; --i) {
+        addLine(i, i % 3 + 1, 1, "41101", "11101", 100 + i);
+        if (i % 10 == 0 && other < others) addLine(100 + other++, 1, 2, "41101", "11101", 10);
+        if (i == 20) addLine(50, 1, 0, "41101", "11101", 1000);  // apportioned: its share follows
+      }
+      while (other < others) addLine(100 + other++, 1, 2, "41101", "11101", 10);
       t.commit();
     }
     // Values of every storage class stay as stored; odd departments are not copied.
@@ -142,6 +147,9 @@ TEST_P(WorkJournalTest, OwnLinesKeepTheirStoredOrderAndValuesWhateverTheOtherLin
               storedOwnRows(db::AAA, "denpyou1"));
     EXPECT_EQ(value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 41);
     EXPECT_EQ(value(db::WWW, "SELECT SNo FROM denpyou1 ORDER BY rowid DESC LIMIT 1").toInt(), 50);
+    // Copied whole, the lines deleted leave their rowids unused; copied one by
+    // one, the rows are numbered anew.
+    EXPECT_EQ(value(db::WWW, "SELECT MAX(rowid) > COUNT(*) FROM denpyou1").toBool(), others == 3);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "aggregation/U_Calc1.h"
 #include "core/DataLockStore.h"
@@ -26,6 +27,7 @@
 #include "masters/NewYearRollover.h"
 #include "masters/screens/U_Shinnendo.h"
 #include "platform/db/Db.h"
+#include "platform/db/ParallelScan.h"
 #include "platform/shell/FolderCopy.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
@@ -55,7 +57,9 @@ QStringList readFile(const QString& file, const QString& sql) {
   return out;
 }
 
-class RolloverTest : public ::testing::TestWithParam<int> {
+// The numbering mode, and whether the data set's journal is read in parts side
+// by side (as a large one is).
+class RolloverTest : public ::testing::TestWithParam<std::tuple<int, bool>> {
  protected:
   void open(const datagen::Options& o) {
     year_ = std::make_unique<GeneratedYear>(folders_.programDir(), o);
@@ -65,6 +69,7 @@ class RolloverTest : public ::testing::TestWithParam<int> {
     calc1_ = std::make_unique<TCalc1>();
   }
   void TearDown() override {
+    db::setScanSplitFrom(0);
     calc1_.reset();
     dm_ = nullptr;
     year_.reset();
@@ -137,8 +142,12 @@ class RolloverTest : public ::testing::TestWithParam<int> {
 }  // namespace
 
 TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
-  const int numbering = GetParam();
+  const auto [numbering, inParts] = GetParam();
   open(options(numbering));
+  if (inParts) {
+    db::setScanSplitFrom(100);
+    ASSERT_GT(db::scanParts(600), 1);
+  }
   if (numbering == 1) {
     earlyLine(10900, 1, QDate(2024, 4, 5));
     earlyLine(20900, 2, QDate(2024, 4, 2));
@@ -263,7 +272,8 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
             oldBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbering, RolloverTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Numbering, RolloverTest,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Bool()));
 
 class RolloverRefusalTest : public RolloverTest {};
 
