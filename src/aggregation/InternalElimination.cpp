@@ -19,6 +19,7 @@
 #include "platform/db/Cell.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
+#include "platform/db/MultiRowInsert.h"
 
 namespace aggregation {
 
@@ -213,7 +214,8 @@ void pendingInternalRows(const core::WorkJournal::Pending& p, int mode,
   if (!own.isEmpty()) sql += QStringLiteral(" OR %1 IN (%2)").arg(den::FlgT.sql(), own.join(u','));
   sql += QStringLiteral(") AND %1 IS NOT NULL AND %1 <> 0").arg(den::FlgW.sql());
 
-  db::MultiRowInsert wtbl8(db::WWW, w8::kTable.name(), kColumns);
+  // Both writers work in run()'s transaction, rolled back whole on a failure.
+  db::MultiRowInsert wtbl8(db::WWW, w8::kTable.name(), kColumns, db::kInsertRolledBackWhole);
   std::vector<std::vector<db::Cell>> shares;
   std::map<std::pair<qint64, qint64>, std::vector<db::Cell>> accumulation;
   core::WorkJournal::ShareCalculator calculator(p);
@@ -299,7 +301,7 @@ QMap<QPair<qint64, qint64>, Line> foldWtbl8(const QHash<QString, AccountClass>& 
 void writeEliminationLines(const QMap<QPair<qint64, qint64>, Line>& lines,
                            const std::vector<core::WorkJournal::Remark>& remarkTable) {
   if (!remarkTable.empty()) core::WorkJournal::remarkPending(remarkTable);
-  db::MultiRowInsert ins(db::WWW, jr::kTable.name(), kColumns);
+  db::MultiRowInsert ins(db::WWW, jr::kTable.name(), kColumns, db::kInsertRolledBackWhole);
   for (const Line& line : lines) {
     QVariantList values = line.values;
     values[kColL] = line.L ? QVariant(*line.L) : QVariant();

@@ -600,7 +600,9 @@ class Posting {
   // every empty amount of a description row becomes 0.
   void writeDescriptions() {
     namespace wtbl7 = core::tables::work::WTBL7;
-    db::MultiRowInsert out(db::WWW, wtbl7::kTable.name(), core::tables::names(wtbl7::kColumns));
+    // In the posting's transaction, rolled back whole on a failure.
+    db::MultiRowInsert out(db::WWW, wtbl7::kTable.name(), core::tables::names(wtbl7::kColumns),
+                           db::kInsertRolledBackWhole);
     std::vector<std::string> codes(chart_.size());
     for (size_t a = 0; a < chart_.size(); ++a) codes[a] = chart_[a].code.toStdString();
     const std::vector<QString>& descriptionNames = sums_.descriptionNames();

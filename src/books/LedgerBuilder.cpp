@@ -23,6 +23,7 @@
 #include "platform/db/CellStatement.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
+#include "platform/db/MultiRowInsert.h"
 #include "platform/text/DisplayFormat.h"
 
 namespace books {
@@ -539,7 +540,7 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
 namespace {
 
 // The statements that insert rows of WTBL2, a few rows a statement, each made
-// when first used.
+// when first used, in buildAll()'s transaction (rolled back whole on a failure).
 class RowStatements {
  public:
   RowStatements() : statements_(most_ + 1) {}
@@ -562,8 +563,9 @@ class RowStatements {
       for (std::size_t r = 0; r < count; ++r) values << one;
       st = std::make_unique<db::CellStatement>(
           db::WWW,
-          QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-              .arg(wt::kTable.sql(), core::tables::sqlList(wt::kColumns), values.join(u',')));
+          QStringLiteral("%1 INTO %2 (%3) VALUES %4")
+              .arg(db::kInsertRolledBackWhole, wt::kTable.sql(),
+                   core::tables::sqlList(wt::kColumns), values.join(u',')));
     }
     return *st;
   }

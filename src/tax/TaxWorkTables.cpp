@@ -33,6 +33,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/DirectSqlite.h"
 #include "platform/db/ForwardReader.h"
+#include "platform/db/MultiRowInsert.h"
 #include "platform/db/ParallelScan.h"
 #include "tax/TaxCells.h"
 
@@ -579,7 +580,9 @@ class LineTables {
         base9b_(size_t(cols9b_.size())),
         cols9_(core::tables::names(std::array{w9::SNo, w9::code, w9::kamoku, w9::tekiyo, w9::hizuke,
                                               w9::kin2, w9::kin3, w9::kin4, w9::kin5})),
-        out9_(db::WWW, w9::kTable.name(), cols9_),
+        // The tables are written in create()'s transaction, rolled back whole on
+        // a failure.
+        out9_(db::WWW, w9::kTable.name(), cols9_, db::kInsertRolledBackWhole),
         row9_(size_t(cols9_.size())) {}
 
   void write(const TaxLine& line) {
@@ -640,7 +643,8 @@ class LineTables {
     if (!out9b_[at]) {
       QStringList cols = cols9b_;
       if (at < kClassSlots) cols << kClassColumns9b[at].name();
-      out9b_[at] = std::make_unique<db::MultiRowInsert>(db::WWW, w9b::kTable.name(), cols);
+      out9b_[at] = std::make_unique<db::MultiRowInsert>(db::WWW, w9b::kTable.name(), cols,
+                                                        db::kInsertRolledBackWhole);
     }
     return *out9b_[at];
   }
@@ -739,7 +743,7 @@ qint64 writeAccounts(const std::unordered_map<std::string, Account>& chart) {
       std::array{w9a::code, w9a::flgC, w9a::kamoku, w9a::flgF, w9a::kubun, w9a::kin});
   for (int c = 0; c < kClassSlots; ++c)
     if (hasClassColumn(c)) cols9a << kClassColumns9a[size_t(c)].name();
-  db::MultiRowInsert out9a(db::WWW, w9a::kTable.name(), cols9a);
+  db::MultiRowInsert out9a(db::WWW, w9a::kTable.name(), cols9a, db::kInsertRolledBackWhole);
   std::vector<Cell> row9a(size_t(cols9a.size()));
   for (const Account* a : touched) {
     setText(row9a[0], a->code);

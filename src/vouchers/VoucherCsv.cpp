@@ -322,7 +322,8 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
     return from;
   };
 
-  db::MultiRowInsert put(db::AAA, den::kTable.name(), kColumns);
+  // In the caller's transaction, rolled back whole when anything fails.
+  db::MultiRowInsert put(db::AAA, den::kTable.name(), kColumns, db::kInsertRolledBackWhole);
   const Row nothing(kColumns.size() - kFirstValue);
   VoucherTotals totals;
   int firstLine = 0;  // the file line of the voucher's first line

@@ -19,6 +19,12 @@ namespace db {
 
 class CellStatement;
 
+// The verb for rows written in a transaction that any failure rolls back whole:
+// no statement then needs an undo of its own, so SQLite keeps no statement
+// journal (otherwise a copy of each page a statement of many rows changes that
+// the transaction changed before: the table's last page at every statement).
+inline const QString kInsertRolledBackWhole = QStringLiteral("INSERT OR FAIL");
+
 class MultiRowInsert {
  public:
   // verb: "INSERT" or "INSERT OR REPLACE".
