@@ -23,6 +23,8 @@ class CellStatement;
 // no statement then needs an undo of its own, so SQLite keeps no statement
 // journal (otherwise a copy of each page a statement of many rows changes that
 // the transaction changed before: the table's last page at every statement).
+// Nothing inside that transaction may catch the error and write on: a full disk
+// then ends the whole transaction, its outer levels included.
 inline const QString kInsertRolledBackWhole = QStringLiteral("INSERT OR FAIL");
 
 class MultiRowInsert {

@@ -254,16 +254,24 @@ TEST_F(VoucherCsvTest, ALargeFileWithNewNumbersIsCheckedLineByLineBeforeItsVouch
   EXPECT_EQ(ui.lastText(),
             "4 行目：伝票番号 2 の伝票の借方合計 100 円と貸方合計 90 円が一致しません。");
   EXPECT_EQ(digest(), before);
-  // A write that fails half-way through a statement of many lines (as on a full
-  // disk): nothing of the file stays.
+  // A write refused half-way through a statement of many lines: nothing of the
+  // file stays.
   db::exec(db::AAA,
            "CREATE TRIGGER fail BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 1400 "
-           "BEGIN SELECT RAISE(FAIL, 'disk full'); END");
+           "BEGIN SELECT RAISE(FAIL, 'refused'); END");
   write(path, lines);
   EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {"1", 1}), -1);
-  EXPECT_TRUE(ui.lastText().contains("disk full")) << ui.lastText().toStdString();
+  EXPECT_TRUE(ui.lastText().contains("refused")) << ui.lastText().toStdString();
   EXPECT_EQ(digest(), before);
   db::exec(db::AAA, "DROP TRIGGER fail");
+  // A full disk half-way: SQLite ends the transaction itself; nothing stays and
+  // no transaction is left open.
+  const int pages = db::scalar(db::AAA, "PRAGMA page_count").toInt();
+  db::exec(db::AAA, QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {"1", 1}), -1);
+  EXPECT_FALSE(db::inTransaction(db::AAA));
+  db::exec(db::AAA, "PRAGMA max_page_count = 1073741823");
+  EXPECT_EQ(digest(), before);
   // The sound file: every line, in file order.
   EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {"1", 1}), 3000);
   EXPECT_EQ(keys(), expected);
