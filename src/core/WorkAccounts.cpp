@@ -52,10 +52,11 @@ QString quotedList(const QStringList& names) {
 }
 
 // Appends to target (of 'WWW') the department's rows of source (of 'AAA') in
-// key order: the pairs (source column, target column).
+// key order: the pairs (source column, target column). In the caller's
+// transaction, rolled back whole on a failure.
 void appendRows(const QString& source, const QString& target, const QStringList& from,
                 const QStringList& to, const QString& order, int department) {
-  db::MultiRowInsert out(db::WWW, target, to);
+  db::MultiRowInsert out(db::WWW, target, to, db::kInsertRolledBackWhole);
   db::ForwardReader q(db::AAA,
                       QStringLiteral("SELECT %1 FROM %2 WHERE %4 = ? ORDER BY %3")
                           .arg(quotedList(from), db::quoteId(source), order, mk::B_ID.sql()),
