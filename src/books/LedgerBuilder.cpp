@@ -501,9 +501,18 @@ std::function<const JournalLine*()> linesIn(const std::vector<const JournalLine*
       [&lines, at = std::size_t(0)]() mutable { return at < lines.size() ? lines[at++] : nullptr; };
 }
 
-// An empty WTBL2 (a sub-account ledger keeps the table it finds).
-void prepareTable(bool subAccounts) {
-  if (subAccounts && db::tableExists(db::WWW, kTable))
+// True when WTBL2 holds many rows, as its greatest rowid tells (an upper
+// bound of their number).
+bool largeTable() {
+  constexpr qint64 kLarge = 20000;  // about 2 MB of rows
+  return db::tableExists(db::WWW, kTable) &&
+         db::scalar(db::WWW, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(wt::kTable.sql()))
+                 .toLongLong() >= kLarge;
+}
+
+// The emptied WTBL2 of a sub-account ledger (created when missing).
+void emptySubAccountTable() {
+  if (db::tableExists(db::WWW, kTable))
     db::emptyTable(db::WWW, kTable);
   else
     LedgerBuilder::createTable();
@@ -524,16 +533,29 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
   const Names names = Names::load();
 
   db::Transaction t(db::WWW);
-  prepareTable(subAccounts);
-  if (!write(ledgers, subAccounts, *journal, names, figures)) {
+  // The account ledgers go into a new WTBL2. A large one left by the last
+  // build is replaced once the new one is filled, so that its pages are not
+  // copied aside first (db::ReplacementTable); a small one is dropped at once,
+  // which costs less than putting a new table in its place (the batch print
+  // builds ledger after ledger). A sub-account ledger keeps the table it finds.
+  std::optional<db::ReplacementTable> fresh;
+  if (subAccounts)
+    emptySubAccountTable();
+  else if (largeTable())
+    fresh.emplace(db::WWW, kTable, wt::kCreate.sql());
+  else
+    createTable();
+  const QString target = fresh ? fresh->name() : kTable;
+  if (!write(ledgers, target, *journal, names, figures)) {
     // The worker threads could not read the lines: they are read whole (on the
     // data set's own connection where that fails too, which reports it) and
     // the rows written afresh.
     journal.reset();
     journal.emplace(keys, subAccounts, lineFilter());
-    prepareTable(subAccounts);
-    write(ledgers, subAccounts, *journal, names, figures);
+    db::emptyTable(db::WWW, target);
+    write(ledgers, target, *journal, names, figures);
   }
+  if (fresh) fresh->putInPlace();
   t.commit();
 }
 
@@ -543,7 +565,7 @@ namespace {
 // when first used, in buildAll()'s transaction (rolled back whole on a failure).
 class RowStatements {
  public:
-  RowStatements() : statements_(most_ + 1) {}
+  explicit RowStatements(const QString& table) : table_(table), statements_(most_ + 1) {}
 
   // The rows in cells[0, rows × kWidth).
   void insert(const db::Cell* cells, std::size_t rows) {
@@ -564,12 +586,13 @@ class RowStatements {
       st = std::make_unique<db::CellStatement>(
           db::WWW,
           QStringLiteral("%1 INTO %2 (%3) VALUES %4")
-              .arg(db::kInsertRolledBackWhole, wt::kTable.sql(),
+              .arg(db::kInsertRolledBackWhole, db::quoteId(table_),
                    core::tables::sqlList(wt::kColumns), values.join(u',')));
     }
     return *st;
   }
 
+  const QString table_;
   const std::size_t most_ = std::max<std::size_t>(1, 500 / kWidth);
   std::vector<std::unique_ptr<db::CellStatement>> statements_;
 };
@@ -618,9 +641,9 @@ void LedgerBuilder::makeRows(const std::vector<Ledger>& ledgers, LedgerJournal& 
   }
 }
 
-// Writes the rows of the ledgers into the prepared WTBL2; false (the rows
-// written void) when the lines taken as read could not be read.
-bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
+// Writes the rows of the ledgers into the prepared table (WTBL2's layout);
+// false (the rows written void) when the lines taken as read could not be read.
+bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, const QString& table,
                           LedgerJournal& journal, const Names& names, Figures& figures) {
   // The rows are made on a worker thread while this one writes them.
   RowSink rows(kWidth);
@@ -629,14 +652,14 @@ bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, bool subAccounts,
   bool readAgain = false;
   try {
     // Written straight from the batches, a few rows a statement.
-    RowStatements statements;
+    RowStatements statements(table);
     for (;;) {
       RowSink::Batch b = rows.next();
-      if (b.restart) prepareTable(subAccounts);
+      if (b.restart) db::emptyTable(db::WWW, table);
       if (b.ledger >= 0) {
         const Ledger& l = ledgers[std::size_t(b.ledger)];
         s_.MotoCode = l.code;
-        if (subAccounts) s_.MotoHojo = l.hojo;
+        if (l.subAccount) s_.MotoHojo = l.hojo;
         s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
         if (beforeLedger) beforeLedger();
       }

@@ -102,7 +102,7 @@ class LedgerBuilder {
   void readPeriod();
   LineFilter lineFilter() const;
   void buildAll(const std::vector<Ledger>& ledgers, bool subAccounts, Figures& figures);
-  bool write(const std::vector<Ledger>& ledgers, bool subAccounts, LedgerJournal& journal,
+  bool write(const std::vector<Ledger>& ledgers, const QString& table, LedgerJournal& journal,
              const struct Names& names, Figures& figures);
   void makeRows(const std::vector<Ledger>& ledgers, LedgerJournal& journal,
                 const struct Names& names, class RowSink& rows, Figures& made);

@@ -384,3 +384,40 @@ TEST_F(LedgerBuilderTest, ABuildThatFailsLeavesTheLedgerAsItWas) {
   EXPECT_THROW(books::LedgerBuilder(books::state(), {}).MotoMake(), AmountOverflow);
   EXPECT_EQ(shown(), before);
 }
+
+TEST_F(LedgerBuilderTest, ALargeLedgerIsReplacedWholeOrNotAtAll) {
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
+  account(QStringLiteral("10210"));
+  // The last build left many rows: the next one writes a new table beside
+  // them and puts it in their place.
+  db::exec(db::WWW, QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                   "FROM c WHERE i < 25000) INSERT INTO \"WTBL2\" (\"SNo\", "
+                                   "\"Bumonmei\") SELECT i, 'pad' FROM c"));
+  const auto count = [] {
+    return db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"WTBL2\"")).toInt();
+  };
+  const auto leftOver = [] { return db::tableExists(db::WWW, QStringLiteral("WTBL2_new")); };
+  ASSERT_EQ(count(), 25004);
+
+  books::state().MotoMode = 1;
+  books::LedgerBuilder failing(books::state(), {});
+  int called = 0;
+  failing.beforeLedger = [&called] {
+    if (++called == 2) throw std::runtime_error("stopped");
+  };
+  EXPECT_THROW(failing.MotoMake(), std::runtime_error);
+  EXPECT_EQ(count(), 25004);
+  EXPECT_FALSE(leftOver());
+
+  const books::Figures f = account(QStringLiteral("51000"));
+  EXPECT_EQ(f.credit, 100 * Y);
+  const auto rows = ledgerRows();
+  EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 2, 3, 4}));
+  EXPECT_EQ(rows[1].credit, 100);
+  EXPECT_FALSE(leftOver());
+  // The table has its own layout again, declared types included.
+  EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("SELECT type FROM pragma_table_info('WTBL2') "
+                                               "WHERE name = 'zandaka'"))
+                .toString(),
+            QStringLiteral("MONEY"));
+}

@@ -98,6 +98,70 @@ TEST_F(DbTest, RenameMovesIndexesAndFormat) {
   EXPECT_EQ(indexNames("kamoku"), QStringList{"kamoku_FlgCBcode"});
 }
 
+TEST_F(DbTest, AReplacementTableTakesTheOldOnesPlaceOnlyWhenPutThere) {
+  const QString script = QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS \"led\" (n INTEGER, t VARCHAR(40));"
+      "CREATE INDEX IF NOT EXISTS byN ON \"led\" (n);");
+  db::runScript(db::AAA, script);
+  sql(QStringLiteral("INSERT INTO led VALUES (1, 'old')"));
+  const auto rows = [this] {
+    return value(QStringLiteral("SELECT group_concat(t) FROM (SELECT t FROM led ORDER BY rowid)"))
+        .toString();
+  };
+  const auto has = [](const QString& table) { return db::tableExists(db::AAA, table); };
+
+  // A rollback leaves the old table; the passing name is gone with it.
+  {
+    db::Transaction t(db::AAA);
+    db::ReplacementTable r(db::AAA, QStringLiteral("led"), script);
+    EXPECT_EQ(r.name(), QStringLiteral("led_new"));
+    sql(QStringLiteral("INSERT INTO led_new VALUES (2, 'new')"));
+    EXPECT_EQ(rows(), QStringLiteral("old"));
+    r.putInPlace();
+    EXPECT_EQ(rows(), QStringLiteral("new"));
+  }
+  EXPECT_EQ(rows(), QStringLiteral("old"));
+  EXPECT_FALSE(has(QStringLiteral("led_new")));
+
+  // A leftover of the passing name is dropped; the new table keeps the
+  // script's layout, index and format row under the old name.
+  sql(QStringLiteral("CREATE TABLE led_new (x)"));
+  {
+    db::Transaction t(db::AAA);
+    db::ReplacementTable r(db::AAA, QStringLiteral("led"), script);
+    sql(QStringLiteral("INSERT INTO led_new VALUES (2, 'new')"));
+    r.putInPlace();
+    t.commit();
+  }
+  EXPECT_EQ(rows(), QStringLiteral("new"));
+  EXPECT_FALSE(has(QStringLiteral("led_new")));
+  EXPECT_EQ(indexNames("led"), QStringList{"led_byN"});
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM __table_format WHERE tbl = 'led'")).toInt(),
+            1);
+
+  // A script that does not create the table under its quoted name is refused.
+  EXPECT_THROW(db::ReplacementTable(db::AAA, QStringLiteral("led"),
+                                    QStringLiteral("CREATE TABLE IF NOT EXISTS led (n)")),
+               db::DbError);
+
+  // Replaced again and again, the file reuses the pages the tables before
+  // left: it holds two tables' worth, not one more at every replacement.
+  const auto replace = [&] {
+    db::Transaction t(db::AAA);
+    db::ReplacementTable r(db::AAA, QStringLiteral("led"), script);
+    sql(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
+                       "WHERE i < 5000) INSERT INTO led_new SELECT i, printf('%040d', i) FROM c"));
+    r.putInPlace();
+    t.commit();
+  };
+  replace();
+  replace();
+  const qint64 pages = value(QStringLiteral("PRAGMA page_count")).toLongLong();
+  for (int i = 0; i < 5; ++i) replace();
+  EXPECT_LE(value(QStringLiteral("PRAGMA page_count")).toLongLong(), pages + 2);
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM led")).toInt(), 5000);
+}
+
 TEST_F(DbTest, RebuildWidensAndKeepsRowsAndIndexes) {
   db::runScript(db::AAA, kScript);
   sql(QStringLiteral("INSERT INTO kamoku VALUES ('100', '現金', 1, 2), ('200', NULL, NULL, 0)"));

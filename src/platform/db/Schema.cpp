@@ -150,6 +150,23 @@ void dropTable(const QString& connection, const QString& table) {
   tx.commit();
 }
 
+ReplacementTable::ReplacementTable(const QString& connection, const QString& table,
+                                   const QString& script)
+    : connection_(connection), table_(table), name_(table + QStringLiteral("_new")) {
+  QString renamed = script;
+  renamed.replace(quoteId(table), quoteId(name_));
+  dropTable(connection, name_);
+  if (renamed == script || !runScript(connection, renamed).createdTables.contains(name_))
+    throw DbError(QStringLiteral("the script does not create table %1").arg(table));
+}
+
+void ReplacementTable::putInPlace() {
+  Transaction tx(connection_);
+  dropTable(connection_, table_);
+  renameTable(connection_, name_, table_);
+  tx.commit();
+}
+
 void dropIndexIfExists(const QString& connection, const QString& index) {
   exec(connection, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteId(index)));
 }

@@ -38,6 +38,34 @@ void dropIndexIfExists(const QString& connection, const QString& index);
 // DELETE of every row.
 void emptyTable(const QString& connection, const QString& table);
 
+// A table written afresh in the caller's transaction and put in place of the
+// table of its name once filled. Rows written into the pages of the old table,
+// freed in the same transaction, make SQLite read each of those pages and copy
+// it to the rollback journal first (a rollback has to give them back); pages
+// an earlier transaction freed are reused without either. So the new table is
+// created beside the old one under a passing name ("<table>_new") and takes the
+// old one's place after it is filled: the old one is dropped then, and its
+// pages serve the next replacement. The file holds both tables until then; a
+// rollback of the caller's transaction leaves the old table as it was.
+class ReplacementTable {
+ public:
+  // Drops a leftover of the passing name and runs the script with the table's
+  // quoted name replaced by the passing one (its format row and indexes as
+  // runScript makes them). Throws DbError, also when the script does not
+  // create the table.
+  ReplacementTable(const QString& connection, const QString& table, const QString& script);
+
+  // The table the rows are written into.
+  const QString& name() const { return name_; }
+  // Drops the table of the name and renames the new one to it (renameTable).
+  void putInPlace();
+
+ private:
+  QString connection_;
+  QString table_;
+  QString name_;
+};
+
 struct RebuildResult {
   bool ok = false;
   QString error;               // why it failed (the table is then as it was)
