@@ -556,20 +556,13 @@ Factors factorsAroundSwitch(TDM& dm) {
   return f;
 }
 
-void recreateTables() {
-  for (const QString& t : {w9a::kTable.name(), w9b::kTable.name(), w9::kTable.name()})
-    db::dropTable(db::WWW, t);
-  db::runScript(db::WWW, w9a::kCreate.sql());
-  db::runScript(db::WWW, w9b::kCreate.sql());
-  db::runScript(db::WWW, w9::kCreate.sql());
-}
 
 // WTBL9b and WTBL9 written line by line; the accounts' amounts of WTBL9a
 // gathered in the chart.
 class LineTables {
  public:
   LineTables(std::unordered_map<std::string, Account>& chart, const Factors& factors,
-             TaxWorkTables::Rounding rounding)
+             TaxWorkTables::Rounding rounding, const QString& table9b, const QString& table9)
       : chart_(chart),
         factors_(factors),
         rounding_(rounding),
@@ -582,7 +575,8 @@ class LineTables {
                                               w9::kin2, w9::kin3, w9::kin4, w9::kin5})),
         // The tables are written in create()'s transaction, rolled back whole on
         // a failure.
-        out9_(db::WWW, w9::kTable.name(), cols9_, db::kInsertRolledBackWhole),
+        out9_(db::WWW, table9, cols9_, db::kInsertRolledBackWhole),
+        table9b_(table9b),
         row9_(size_t(cols9_.size())) {}
 
   void write(const TaxLine& line) {
@@ -643,7 +637,7 @@ class LineTables {
     if (!out9b_[at]) {
       QStringList cols = cols9b_;
       if (at < kClassSlots) cols << kClassColumns9b[at].name();
-      out9b_[at] = std::make_unique<db::MultiRowInsert>(db::WWW, w9b::kTable.name(), cols,
+      out9b_[at] = std::make_unique<db::MultiRowInsert>(db::WWW, table9b_, cols,
                                                         db::kInsertRolledBackWhole);
     }
     return *out9b_[at];
@@ -725,6 +719,7 @@ class LineTables {
   std::vector<Cell> row9b_, base9b_;
   const QStringList cols9_;
   db::MultiRowInsert out9_;
+  const QString table9b_;
   std::vector<Cell> row9_;
   qint64 no9b_ = 0, no9_ = 0;
   std::string text_;
@@ -766,17 +761,26 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
   const Factors factors = factorsAroundSwitch(DM());
   Counts counts;
   db::Transaction tx(db::WWW);
-  recreateTables();
+  // The accounts' table is small; the tables of the sides are written beside
+  // the last computation's and put in their place once filled.
+  db::dropTable(db::WWW, w9a::kTable.name());
+  db::runScript(db::WWW, w9a::kCreate.sql());
+  db::ReplacementTable sides9b(db::WWW, w9b::kTable.name(), w9b::kCreate.sql());
+  db::ReplacementTable taxable9(db::WWW, w9::kTable.name(), w9::kCreate.sql());
   std::unordered_map<std::string, Account> chart;
   readChart(chart);
-  LineTables tables(chart, factors, rounding);
-  forEachLine(from.toString(Qt::ISODate), to.toString(Qt::ISODate), [&](const TaxLine& line) {
-    ++counts.lines;
-    tables.write(line);
-  });
-  tables.flush();
-  counts.sides = tables.sides();
-  counts.taxable = tables.taxable();
+  {
+    LineTables tables(chart, factors, rounding, sides9b.name(), taxable9.name());
+    forEachLine(from.toString(Qt::ISODate), to.toString(Qt::ISODate), [&](const TaxLine& line) {
+      ++counts.lines;
+      tables.write(line);
+    });
+    tables.flush();
+    counts.sides = tables.sides();
+    counts.taxable = tables.taxable();
+  }
+  sides9b.putInPlace();
+  taxable9.putInPlace();
   counts.accounts = writeAccounts(chart);
   tx.commit();
   return counts;

@@ -53,6 +53,8 @@ TEST_F(TaxOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere) {
   EXPECT_FALSE(core::runHandler([] { tax::TaxWorkTables::run(kFrom, kTo); }));
   EXPECT_EQ(ui_.texts(), QStringList{core::amountOverflowText()});
   EXPECT_EQ(tables(), before);
+  for (const char* t : {"WTBL9b_new", "WTBL9_new"})
+    EXPECT_FALSE(db::tableExists(db::WWW, QString::fromLatin1(t))) << t;
 }
 
 // The tax form's calculation runs in doubles: a yearly sum within the limit of
