@@ -402,10 +402,13 @@ TEST_F(LedgerBuilderTest, ALargeLedgerIsReplacedWholeOrNotAtAll) {
   books::state().MotoMode = 1;
   books::LedgerBuilder failing(books::state(), {});
   int called = 0;
-  failing.beforeLedger = [&called] {
-    if (++called == 2) throw std::runtime_error("stopped");
+  bool besideTheOld = false;
+  failing.beforeLedger = [&] {
+    if (++called == 1) besideTheOld = leftOver() && count() == 25004;
+    if (called == 2) throw std::runtime_error("stopped");
   };
   EXPECT_THROW(failing.MotoMake(), std::runtime_error);
+  EXPECT_TRUE(besideTheOld);
   EXPECT_EQ(count(), 25004);
   EXPECT_FALSE(leftOver());
 

@@ -99,9 +99,8 @@ TEST_F(DbTest, RenameMovesIndexesAndFormat) {
 }
 
 TEST_F(DbTest, AReplacementTableTakesTheOldOnesPlaceOnlyWhenPutThere) {
-  const QString script = QStringLiteral(
-      "CREATE TABLE IF NOT EXISTS \"led\" (n INTEGER, t VARCHAR(40));"
-      "CREATE INDEX IF NOT EXISTS byN ON \"led\" (n);");
+  const QString script =
+      QStringLiteral("CREATE TABLE IF NOT EXISTS \"led\" (n INTEGER, t VARCHAR(40));");
   db::runScript(db::AAA, script);
   sql(QStringLiteral("INSERT INTO led VALUES (1, 'old')"));
   const auto rows = [this] {
@@ -124,7 +123,7 @@ TEST_F(DbTest, AReplacementTableTakesTheOldOnesPlaceOnlyWhenPutThere) {
   EXPECT_FALSE(has(QStringLiteral("led_new")));
 
   // A leftover of the passing name is dropped; the new table keeps the
-  // script's layout, index and format row under the old name.
+  // script's layout and format row under the old name.
   sql(QStringLiteral("CREATE TABLE led_new (x)"));
   {
     db::Transaction t(db::AAA);
@@ -135,14 +134,21 @@ TEST_F(DbTest, AReplacementTableTakesTheOldOnesPlaceOnlyWhenPutThere) {
   }
   EXPECT_EQ(rows(), QStringLiteral("new"));
   EXPECT_FALSE(has(QStringLiteral("led_new")));
-  EXPECT_EQ(indexNames("led"), QStringList{"led_byN"});
+  EXPECT_EQ(value(QStringLiteral("SELECT type FROM pragma_table_info('led') WHERE name = 't'"))
+                .toString(),
+            QStringLiteral("VARCHAR(40)"));
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM __table_format WHERE tbl = 'led'")).toInt(),
             1);
 
-  // A script that does not create the table under its quoted name is refused.
-  EXPECT_THROW(db::ReplacementTable(db::AAA, QStringLiteral("led"),
-                                    QStringLiteral("CREATE TABLE IF NOT EXISTS led (n)")),
-               db::DbError);
+  // A script that does not create the table under its quoted name, or that
+  // indexes it, is refused.
+  for (const char* refused :
+       {"CREATE TABLE IF NOT EXISTS led (n)",
+        "CREATE TABLE IF NOT EXISTS \"led\" (n); CREATE INDEX byN ON \"led\" (n);"})
+    EXPECT_THROW(db::ReplacementTable(db::AAA, QStringLiteral("led"), QString::fromUtf8(refused)),
+                 db::DbError)
+        << refused;
+  EXPECT_FALSE(has(QStringLiteral("led_new")));
 
   // Replaced again and again, the file reuses the pages the tables before
   // left: it holds two tables' worth, not one more at every replacement.

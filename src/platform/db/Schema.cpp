@@ -155,8 +155,13 @@ ReplacementTable::ReplacementTable(const QString& connection, const QString& tab
     : connection_(connection), table_(table), name_(table + QStringLiteral("_new")) {
   QString renamed = script;
   renamed.replace(quoteId(table), quoteId(name_));
+  if (renamed == script)
+    throw DbError(QStringLiteral("the script does not create table %1").arg(table));
+  for (const QString& statement : splitScript(renamed))
+    if (analyzeStatement(statement).kind == StatementInfo::CreateIndex)
+      throw DbError(QStringLiteral("table %1 is not replaced with its indexes").arg(table));
   dropTable(connection, name_);
-  if (renamed == script || !runScript(connection, renamed).createdTables.contains(name_))
+  if (!runScript(connection, renamed).createdTables.contains(name_))
     throw DbError(QStringLiteral("the script does not create table %1").arg(table));
 }
 

@@ -46,13 +46,15 @@ void emptyTable(const QString& connection, const QString& table);
 // created beside the old one under a passing name ("<table>_new") and takes the
 // old one's place after it is filled: the old one is dropped then, and its
 // pages serve the next replacement. The file holds both tables until then; a
-// rollback of the caller's transaction leaves the old table as it was.
+// rollback of the caller's transaction leaves the old table as it was. For
+// tables without indexes (rebuilt after the rename, they would cost what the
+// replacement saves, and their names would not come out as the script's).
 class ReplacementTable {
  public:
   // Drops a leftover of the passing name and runs the script with the table's
-  // quoted name replaced by the passing one (its format row and indexes as
-  // runScript makes them). Throws DbError, also when the script does not
-  // create the table.
+  // quoted name replaced by the passing one (its format row as runScript makes
+  // it). Throws DbError when the script does not create the table under its
+  // quoted name or creates an index.
   ReplacementTable(const QString& connection, const QString& table, const QString& script);
 
   // The table the rows are written into.
