@@ -555,6 +555,9 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
     db::emptyTable(db::WWW, target);
     write(ledgers, target, *journal, names, figures);
   }
+  // The lines (a third of a large journal) are let go on another thread
+  // while the table is put in place and committed.
+  const std::jthread release([&journal] { journal->release(); });
   if (fresh) fresh->putInPlace();
   t.commit();
 }

@@ -222,6 +222,16 @@ LedgerJournal::~LedgerJournal() {
   }
 }
 
+void LedgerJournal::release() {
+  if (stream_) {
+    stream_->cancel.store(true);
+    stream_->join();
+  }
+  std::vector<std::vector<const JournalLine*>>(of_.size()).swap(of_);
+  std::vector<std::vector<JournalLine>>().swap(parts_);
+  std::deque<JournalLine>().swap(shares_);
+}
+
 bool LedgerJournal::before(const JournalLine* x, const JournalLine* y) {
   if (const int c = x->text(JournalLine::Hizuke).compare(y->text(JournalLine::Hizuke)); c != 0)
     return c < 0;

@@ -152,6 +152,8 @@ class LedgerJournal {
   const JournalLine* next();
   // Reads what is left and sorts; throws db::DbError.
   void finish();
+  // Lets every line go (none is used after; linesOf() lists none).
+  void release();
 
  private:
   struct Stream;
