@@ -478,20 +478,10 @@ class Posting {
   // connection itself, which reports what fails.
   void postRows(const QString& connection, const QString& file, const QString& sql,
                 const PostingPeriod& period) {
-    int parts = 1;
-    qint64 firstRow = 0, lastRow = -1;
-    if (!file.isEmpty()) {
-      db::Query q(connection);
-      // Two lookups at the ends of the row index; MIN and MAX in one query scan the table.
-      q.execOrThrow(
-          QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)")
-              .arg(jr::kTable.sql()));
-      if (q.next() && !q.value(0).isNull()) {
-        firstRow = q.value(0).toLongLong();
-        lastRow = q.value(1).toLongLong();
-        parts = db::scanParts(lastRow - firstRow + 1);
-      }
-    }
+    const db::ScanSpan span =
+        file.isEmpty() ? db::ScanSpan() : db::scanSpan(connection, jr::kTable.sql());
+    const int parts = span.parts;
+    const qint64 firstRow = span.first, lastRow = span.last;
     if (parts > 1) {
       std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
       try {
@@ -781,15 +771,10 @@ bool holdInParts(HeldPostings& h, const core::WorkJournal::Pending& pending,
   // from the range's ends to the last part's end.
   std::optional<db::Transaction> reading;
   if (!db::inTransaction(db::AAA)) reading.emplace(db::AAA);
-  db::Query q(db::AAA);
-  q.execOrThrow(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)")
-                    .arg(den::kTable.sql()));
-  if (!q.next() || q.value(0).isNull()) return false;
-  const qint64 first = q.value(0).toLongLong();
-  const qint64 last = q.value(1).toLongLong();
-  q.finish();
-  const int parts = db::scanParts(last - first + 1);
-  if (parts < 2) return false;
+  const db::ScanSpan span = db::scanSpan(db::AAA, den::kTable.sql());
+  if (span.parts < 2) return false;
+  const qint64 first = span.first, last = span.last;
+  const int parts = span.parts;
 
   std::vector<std::vector<std::unique_ptr<PostingSums>>> partSums(static_cast<size_t>(parts));
   std::vector<std::unique_ptr<HeldLines>> partLines;

@@ -103,12 +103,11 @@ bool readRow(const Row& r, const std::string& from, const std::string& to, Journ
   return true;
 }
 
-// The first and last rowid of the journal (the data set's and the work
+// The rowids of the journal on a connection (the data set's and the work
 // journal have the one name).
-QString rowidRange() {
+db::ScanSpan journalSpan(const QString& connection) {
   static_assert(den::kTable.plain == jr::kTable.plain);
-  return QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)")
-      .arg(den::kTable.sql());
+  return db::scanSpan(connection, den::kTable.sql());
 }
 
 // Every computation builds the work journal afresh with its key and date index
@@ -135,25 +134,16 @@ template <class Take>
 void readParts(const QString& connection, const QString& file, const QString& sql,
                const QString& range, const QVariantList& binds,
                std::vector<std::vector<JournalLine>>& parts, const Take& take) {
-  if (!file.isEmpty()) {
-    db::Query q(connection);
-    q.execOrThrow(rowidRange());
-    if (q.next() && !q.value(0).isNull()) {
-      const qint64 first = q.value(0).toLongLong();
-      const qint64 last = q.value(1).toLongLong();
-      q.finish();
-      const int n = db::scanParts(last - first + 1);
-      if (n > 1) {
-        parts.assign(std::size_t(n), {});
-        try {
-          db::parallelScan(
-              file, sql + range, first, last, n,
-              [&](int part, const db::ScanRow& row) { take(row, parts[std::size_t(part)]); });
-          return;
-        } catch (const db::DbError&) {
-          // Read again below.
-        }
-      }
+  if (const db::ScanSpan span = file.isEmpty() ? db::ScanSpan() : journalSpan(connection);
+      span.parts > 1) {
+    parts.assign(std::size_t(span.parts), {});
+    try {
+      db::parallelScan(
+          file, sql + range, span.first, span.last, span.parts,
+          [&](int part, const db::ScanRow& row) { take(row, parts[std::size_t(part)]); });
+      return;
+    } catch (const db::DbError&) {
+      // Read again below.
     }
   }
   parts.assign(1, {});
@@ -351,14 +341,10 @@ QString LedgerJournal::accountCondition() const {
 // from the data set's file in ranges on worker threads; false where the data
 // set is too small to be split.
 bool LedgerJournal::startStream(const QString& file, const QString& sql) {
-  db::Query q(db::AAA);
-  q.execOrThrow(rowidRange());
-  if (!q.next() || q.value(0).isNull()) return false;
-  const qint64 first = q.value(0).toLongLong();
-  const qint64 last = q.value(1).toLongLong();
-  q.finish();
-  const int threads = db::scanParts(last - first + 1);
-  if (threads < 2) return false;
+  const db::ScanSpan span = journalSpan(db::AAA);
+  if (span.parts < 2) return false;
+  const qint64 first = span.first, last = span.last;
+  const int threads = span.parts;
   // Ranges of a few tens of thousands of rows: the first lines come soon.
   const int chunks = threads * 8;
   stream_ = std::make_unique<Stream>();

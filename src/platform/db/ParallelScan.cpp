@@ -55,6 +55,19 @@ int scanParts(qint64 rows) {
   return std::min(cores, kMostParts);
 }
 
+ScanSpan scanSpan(const QString& connection, const QString& table) {
+  Query q(connection);
+  q.execOrThrow(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)")
+                    .arg(table));
+  ScanSpan span;
+  if (q.next() && !q.value(0).isNull()) {
+    span.first = q.value(0).toLongLong();
+    span.last = q.value(1).toLongLong();
+    span.parts = scanParts(span.last - span.first + 1);
+  }
+  return span;
+}
+
 void setScanSplitFrom(qint64 rows) { g_splitFrom.store(rows > 0 ? rows : kDefaultSplitFrom); }
 
 namespace {

@@ -38,6 +38,17 @@ class ScanRow {
 // turned off, on a single core, or below a few tens of thousands of rows.
 int scanParts(qint64 rows);
 
+// The rowids of a table (its quoted name) on a connection, for a scan: the
+// first and last, and the parts (scanParts) a scan of them is worth; an empty
+// table gives 1 part. Two lookups at the ends of the row index (MIN and MAX in
+// one select would scan the table).
+struct ScanSpan {
+  qint64 first = 0;
+  qint64 last = -1;
+  int parts = 1;
+};
+ScanSpan scanSpan(const QString& connection, const QString& table);
+
 // The row count from which scans are split (tests lower it; 0 restores it).
 void setScanSplitFrom(qint64 rows);
 
