@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <cstring>
 #include <QImage>
 
+#include "platform/report/LargeBlocks.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportUnits.h"
 #include "report_test_support.h"
@@ -418,6 +420,42 @@ TEST(ReportLayout, ALongReportKeepsEachRowsLookAndItsPagesOutliveTheReport) {
   EXPECT_EQ(copy.dump(), dump);
   const PreparedReport moved = std::move(copy);
   EXPECT_EQ(moved.dump(), dump);
+}
+
+TEST(ReportLayout, TheItemsMemoryKeepsEveryAllocationApartWhileBlocksAreMadeReadyAhead) {
+  // What a long layout asks of its arena: many page-sized pieces, well past
+  // the blocks made ready ahead, then more after the readying has stopped.
+  // Every piece is written whole and must read back unchanged at the end.
+  constexpr size_t kPiece = 50'000;  // about a page of items
+  constexpr int kPieces = 800;       // some 40 MB, twenty blocks and more
+  std::vector<unsigned char*> pieces;
+  {
+    auto arena = std::make_shared<ItemArena>();
+    for (int i = 0; i < kPieces; ++i) {
+      if (i == kPieces / 2) arena->stopReadying();
+      auto* p = static_cast<unsigned char*>(arena->allocate(kPiece));
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u);
+      std::memset(p, i % 251, kPiece);
+      pieces.push_back(p);
+    }
+    for (int i = 0; i < kPieces; ++i) {
+      SCOPED_TRACE(i);
+      const unsigned char* p = pieces[size_t(i)];
+      ASSERT_EQ(p[0], i % 251);
+      ASSERT_EQ(p[kPiece - 1], i % 251);
+      ASSERT_EQ(std::memcmp(p, p + 1, kPiece - 1), 0);
+    }
+  }
+  // Blocks made ready and never taken are given back with their maker.
+  ReadyBlocks ready(4);
+  void* a = ready.take();
+  void* b = ready.take();
+  ASSERT_NE(a, b);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % kLargeBlock, 0u);
+  std::memset(a, 1, kLargeBlock);
+  std::memset(b, 2, kLargeBlock);
+  freeLargeBlock(a, kLargeBlock);
+  freeLargeBlock(b, kLargeBlock);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 // which the system may back with large pages: one fault for a block instead of
 // one for every few kilobytes of it.
 
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace report {
 
@@ -14,6 +18,33 @@ constexpr size_t kLargeBlock = size_t(2) << 20;
 // A block of `bytes` (a multiple of kLargeBlock), aligned to kLargeBlock.
 void* allocateLargeBlock(size_t bytes);
 void freeLargeBlock(void* block, size_t bytes);
+
+// Large blocks of kLargeBlock bytes made ready a few ahead of need on a thread
+// of its own: allocated and every page written once, so the system's zeroing
+// of fresh memory (most of the cost of a first write) runs beside the caller.
+// One caller thread takes them; a block taken is the caller's, to be freed
+// with freeLargeBlock. The blocks still ready are freed on destruction, after
+// the thread has stopped.
+class ReadyBlocks {
+ public:
+  explicit ReadyBlocks(size_t ahead);
+  ~ReadyBlocks();
+  ReadyBlocks(const ReadyBlocks&) = delete;
+  ReadyBlocks& operator=(const ReadyBlocks&) = delete;
+
+  // A ready block, or a new one when none is ready yet (never waits).
+  void* take();
+
+ private:
+  void makeReady(std::stop_token stop);
+
+  const size_t ahead_;
+  std::mutex mutex_;
+  std::condition_variable_any wanted_;
+  std::vector<void*> ready_;  // in the order made
+  size_t next_ = 0;           // the first of ready_ not yet taken
+  std::jthread thread_;       // last: stopped and joined before the rest goes
+};
 
 // Takes requests of kLargeBlock bytes or more as large blocks (rounded up),
 // smaller ones from the heap.

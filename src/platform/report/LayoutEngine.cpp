@@ -1145,6 +1145,11 @@ bool LayoutEngine::run(PreparedReport& out, QString* error) {
   out = PreparedReport{};
   out.name = d->t.name;
   d->out = &out;
+  // The arena makes no more blocks ready once the layout ends, however it ends.
+  struct StopReadying {
+    ItemArena& arena;
+    ~StopReadying() { arena.stopReadying(); }
+  } stopReadying{*d->arena};
   try {
     d->run();
   } catch (const Failure& f) {

@@ -23,9 +23,14 @@ namespace {
 // blocks.
 constexpr size_t kFirstBlock = size_t(256) << 10;
 constexpr size_t kArenaAlign = alignof(std::max_align_t);
+// Blocks made ready ahead of a long layout: 16 MB, some 200,000 items.
+constexpr size_t kBlocksAhead = 8;
 }  // namespace
 
+ItemArena::ItemArena() = default;
+
 ItemArena::~ItemArena() {
+  readier_.reset();
   for (const auto& [block, size] : blocks_) {
     if (size % kLargeBlock == 0)
       freeLargeBlock(block, size);
@@ -40,7 +45,13 @@ void* ItemArena::allocate(size_t bytes) {
     const size_t unit = blocks_.empty() ? kFirstBlock : kLargeBlock;
     const size_t size = (bytes + unit - 1) / unit * unit;
     blocks_.emplace_back(nullptr, size);  // freed even when the allocation throws
-    void* block = size % kLargeBlock == 0 ? allocateLargeBlock(size) : ::operator new(size);
+    void* block = nullptr;
+    if (size == kLargeBlock && readying_) {
+      if (!readier_) readier_ = std::make_unique<ReadyBlocks>(kBlocksAhead);
+      block = readier_->take();
+    } else {
+      block = size % kLargeBlock == 0 ? allocateLargeBlock(size) : ::operator new(size);
+    }
     blocks_.back().first = block;
     next_ = static_cast<char*>(block);
     left_ = size;
@@ -49,6 +60,11 @@ void* ItemArena::allocate(size_t bytes) {
   next_ += bytes;
   left_ -= bytes;
   return out;
+}
+
+void ItemArena::stopReadying() {
+  readying_ = false;
+  readier_.reset();
 }
 
 QString PreparedReport::textOf(const PreparedItem& item, int page) const {

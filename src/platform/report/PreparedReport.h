@@ -108,23 +108,32 @@ struct PreparedItem {
   }
 };
 
+class ReadyBlocks;
+
 // Memory for the items of the pages a layout prepares: taken in large blocks
 // (which the system may back with large pages, sparing a fault for every few
 // dozen items of a long report) and given back all at once when the last page
-// holding any of it goes. Not for use by two threads at once.
+// holding any of it goes. Once a report outgrows its first block, the large
+// blocks are made ready ahead on a thread of their own (ReadyBlocks) until
+// stopReadying(). Not for use by two threads at once.
 class ItemArena {
  public:
-  ItemArena() = default;
+  ItemArena();
   ~ItemArena();
   ItemArena(const ItemArena&) = delete;
   ItemArena& operator=(const ItemArena&) = delete;
 
   void* allocate(size_t bytes);
+  // Ends the making ready (the layout is done); later blocks are allocated
+  // when needed.
+  void stopReadying();
 
  private:
   std::vector<std::pair<void*, size_t>> blocks_;
   char* next_ = nullptr;
   size_t left_ = 0;
+  std::unique_ptr<ReadyBlocks> readier_;
+  bool readying_ = true;
 };
 
 // Allocates from an arena when it has one (the layout's pages), from the heap
