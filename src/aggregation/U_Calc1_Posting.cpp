@@ -265,7 +265,7 @@ class PostingSums {
 
   int idOf(const QString& key) {
     const int id = int(descriptionNames_.size());
-    const auto [it, added] = descriptionIds_.emplace(key, id);
+    const auto [it, added] = descriptionIds_.try_emplace(key, id);
     if (!added) return it->second;
     descriptionNames_.push_back(key);
     rowsOfDescription_.emplace_back();
