@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <cstring>
+#include <QDir>
 #include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
 
 #include "platform/report/LargeBlocks.h"
 #include "platform/report/PageRenderer.h"
@@ -446,16 +451,70 @@ TEST(ReportLayout, TheItemsMemoryKeepsEveryAllocationApartWhileBlocksAreMadeRead
       ASSERT_EQ(std::memcmp(p, p + 1, kPiece - 1), 0);
     }
   }
-  // Blocks made ready and never taken are given back with their maker.
-  ReadyBlocks ready(4);
-  void* a = ready.take();
-  void* b = ready.take();
-  ASSERT_NE(a, b);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % kLargeBlock, 0u);
-  std::memset(a, 1, kLargeBlock);
-  std::memset(b, 2, kLargeBlock);
-  freeLargeBlock(a, kLargeBlock);
-  freeLargeBlock(b, kLargeBlock);
+
+  // Blocks made ready are handed over once each; as many are kept ready as
+  // were taken plus one, up to the most asked for; those never taken go with
+  // their maker, which stops at once.
+  const auto readyWithin = [](ReadyBlocks& r, size_t n) {
+    for (int i = 0; i < 2000 && r.ready() < n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return r.ready();
+  };
+  std::vector<void*> taken;
+  {
+    ReadyBlocks ready(3);
+    EXPECT_EQ(readyWithin(ready, 1), 1u);
+    for (size_t want = 2; taken.size() < 6; want = std::min<size_t>(want + 1, 3)) {
+      taken.push_back(ready.take());
+      EXPECT_EQ(readyWithin(ready, want), want);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ready.ready(), 3u);  // no more than the most
+  }
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(std::adjacent_find(taken.begin(), taken.end()), taken.end());
+  for (void* block : taken) {
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kLargeBlock, 0u);
+    std::memset(block, 1, kLargeBlock);
+    freeLargeBlock(block, kLargeBlock);
+  }
 }
+
+#if defined(__linux__)
+// The threads of this process.
+int threadCount() {
+  return int(QDir(QStringLiteral("/proc/self/task"))
+                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                 .size());
+}
+
+TEST(ReportLayout, ALongLayoutLeavesNoThreadBehindHoweverItEnds) {
+  // Some 8 MB of items: past the first large blocks, so blocks are made ready
+  // on a thread of their own while the pages are laid out.
+  constexpr int kRows = 30000;
+  Report r;
+  ASSERT_TRUE(loadXml(r, reportXml(QStringLiteral(R"(
+      <band name="MasterData1" type="masterData" dataset="d" height="5">
+        <rect name="Shade" box="0 0 60 5" width="0"/>
+        <text name="N" box="0 0 30 5">[n]</text>
+        <text name="T" box="30 0 30 5">[n]</text>
+      </band>)")))
+                  .isEmpty());
+  DataSet d({"n"});
+  for (int i = 0; i < kRows; ++i) d.addRow({i});
+  r.setDataSet(QStringLiteral("d"), std::move(d));
+  const int before = threadCount();
+  ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+  EXPECT_EQ(r.prepared().pageCount(), (kRows + 54) / 55);  // 277 mm of A4: 55 rows a page
+  EXPECT_EQ(threadCount(), before);
+
+  // A callback that fails near the end ends the layout by its exception.
+  r.onBeforePrint(QStringLiteral("MasterData1"), [](const Row& row) {
+    if (row[QStringLiteral("n")].toInt() == kRows - 10) throw std::runtime_error("stop");
+  });
+  EXPECT_THROW(r.prepare(), std::runtime_error);
+  EXPECT_EQ(threadCount(), before);
+}
+#endif
 
 }  // namespace

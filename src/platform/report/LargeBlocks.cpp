@@ -21,29 +21,36 @@ void freeLargeBlock(void* block, size_t bytes) {
   ::operator delete(block, bytes, std::align_val_t(kLargeBlock));
 }
 
-ReadyBlocks::ReadyBlocks(size_t ahead)
-    : ahead_(ahead), thread_([this](std::stop_token stop) { makeReady(stop); }) {}
+ReadyBlocks::ReadyBlocks(size_t most)
+    : ring_(std::max<size_t>(most, 1), nullptr),
+      thread_([this](std::stop_token stop) { makeReady(stop); }) {}
 
 ReadyBlocks::~ReadyBlocks() {
   thread_.request_stop();
   thread_.join();
-  for (size_t i = next_; i < ready_.size(); ++i) freeLargeBlock(ready_[i], kLargeBlock);
+  for (; count_ > 0; --count_, first_ = (first_ + 1) % ring_.size())
+    freeLargeBlock(ring_[first_], kLargeBlock);
 }
 
 void* ReadyBlocks::take() {
   {
     std::lock_guard lock(mutex_);
-    if (next_ < ready_.size()) {
-      void* block = ready_[next_++];
-      if (next_ == ready_.size()) {
-        ready_.clear();
-        next_ = 0;
-      }
+    ++taken_;
+    if (count_ > 0) {
+      void* block = ring_[first_];
+      first_ = (first_ + 1) % ring_.size();
+      --count_;
       wanted_.notify_one();
       return block;
     }
+    wanted_.notify_one();
   }
   return allocateLargeBlock(kLargeBlock);
+}
+
+size_t ReadyBlocks::ready() {
+  std::lock_guard lock(mutex_);
+  return count_;
 }
 
 void ReadyBlocks::makeReady(std::stop_token stop) {
@@ -51,7 +58,9 @@ void ReadyBlocks::makeReady(std::stop_token stop) {
   for (;;) {
     {
       std::unique_lock lock(mutex_);
-      if (!wanted_.wait(lock, stop, [&] { return ready_.size() - next_ < ahead_; })) return;
+      // The wait ends with the stop even while more are wanted.
+      wanted_.wait(lock, stop, [&] { return count_ < wanted(); });
+      if (stop.stop_requested()) return;
     }
     void* block = nullptr;
     try {
@@ -62,7 +71,12 @@ void ReadyBlocks::makeReady(std::stop_token stop) {
     auto* bytes = static_cast<volatile char*>(block);
     for (size_t at = 0; at < kLargeBlock; at += kPage) bytes[at] = 0;
     std::lock_guard lock(mutex_);
-    ready_.push_back(block);
+    if (stop.stop_requested() || count_ == ring_.size()) {
+      freeLargeBlock(block, kLargeBlock);
+      return;
+    }
+    ring_[(first_ + count_) % ring_.size()] = block;
+    ++count_;
   }
 }
 

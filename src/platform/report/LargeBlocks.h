@@ -4,6 +4,7 @@
 // which the system may back with large pages: one fault for a block instead of
 // one for every few kilobytes of it.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -19,31 +20,37 @@ constexpr size_t kLargeBlock = size_t(2) << 20;
 void* allocateLargeBlock(size_t bytes);
 void freeLargeBlock(void* block, size_t bytes);
 
-// Large blocks of kLargeBlock bytes made ready a few ahead of need on a thread
-// of its own: allocated and every page written once, so the system's zeroing
-// of fresh memory (most of the cost of a first write) runs beside the caller.
-// One caller thread takes them; a block taken is the caller's, to be freed
-// with freeLargeBlock. The blocks still ready are freed on destruction, after
-// the thread has stopped.
+// Large blocks of kLargeBlock bytes made ready a little ahead of need on a
+// thread of their own: allocated and every page written once, so the system's
+// zeroing of fresh memory (most of the cost of a first write) runs beside the
+// caller. As many are kept ready as were taken so far plus one, up to `most`:
+// a report that stops growing leaves little made for nothing. One caller
+// thread takes them; a block taken is the caller's, to be freed with
+// freeLargeBlock. The thread stops at once on destruction (however many are
+// ready), then the blocks still ready are freed.
 class ReadyBlocks {
  public:
-  explicit ReadyBlocks(size_t ahead);
+  explicit ReadyBlocks(size_t most);
   ~ReadyBlocks();
   ReadyBlocks(const ReadyBlocks&) = delete;
   ReadyBlocks& operator=(const ReadyBlocks&) = delete;
 
   // A ready block, or a new one when none is ready yet (never waits).
   void* take();
+  // The blocks ready now.
+  size_t ready();
 
  private:
   void makeReady(std::stop_token stop);
+  size_t wanted() const { return std::min(ring_.size(), taken_ + 1); }
 
-  const size_t ahead_;
   std::mutex mutex_;
   std::condition_variable_any wanted_;
-  std::vector<void*> ready_;  // in the order made
-  size_t next_ = 0;           // the first of ready_ not yet taken
-  std::jthread thread_;       // last: stopped and joined before the rest goes
+  std::vector<void*> ring_;  // `most` places; ready ones from first_, count_ of them
+  size_t first_ = 0;
+  size_t count_ = 0;
+  size_t taken_ = 0;
+  std::jthread thread_;  // last: stopped and joined before the rest goes
 };
 
 // Takes requests of kLargeBlock bytes or more as large blocks (rounded up),

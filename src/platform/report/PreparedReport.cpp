@@ -1,6 +1,7 @@
 #include "platform/report/PreparedReport.h"
 
 #include <QStringList>
+#include <system_error>
 
 #include "platform/report/LargeBlocks.h"
 
@@ -23,7 +24,7 @@ namespace {
 // blocks.
 constexpr size_t kFirstBlock = size_t(256) << 10;
 constexpr size_t kArenaAlign = alignof(std::max_align_t);
-// Blocks made ready ahead of a long layout: 16 MB, some 200,000 items.
+// Blocks made ready ahead of a long layout at most: 16 MB, some 200,000 items.
 constexpr size_t kBlocksAhead = 8;
 }  // namespace
 
@@ -46,13 +47,22 @@ void* ItemArena::allocate(size_t bytes) {
     const size_t size = (bytes + unit - 1) / unit * unit;
     blocks_.emplace_back(nullptr, size);  // freed even when the allocation throws
     void* block = nullptr;
-    if (size == kLargeBlock && readying_) {
-      if (!readier_) readier_ = std::make_unique<ReadyBlocks>(kBlocksAhead);
+    if (size == kLargeBlock && readying_ && !readier_ && largeBlocks_ > 0) {
+      // The report goes on past its first large block: the next ones are
+      // made ready ahead from now on (where a thread can be had).
+      try {
+        readier_ = std::make_unique<ReadyBlocks>(kBlocksAhead);
+      } catch (const std::system_error&) {
+        readying_ = false;
+      }
+    }
+    if (size == kLargeBlock && readier_) {
       block = readier_->take();
     } else {
       block = size % kLargeBlock == 0 ? allocateLargeBlock(size) : ::operator new(size);
     }
     blocks_.back().first = block;
+    if (size % kLargeBlock == 0) ++largeBlocks_;
     next_ = static_cast<char*>(block);
     left_ = size;
   }

@@ -113,8 +113,8 @@ class ReadyBlocks;
 // Memory for the items of the pages a layout prepares: taken in large blocks
 // (which the system may back with large pages, sparing a fault for every few
 // dozen items of a long report) and given back all at once when the last page
-// holding any of it goes. Once a report outgrows its first block, the large
-// blocks are made ready ahead on a thread of their own (ReadyBlocks) until
+// holding any of it goes. Once a report outgrows its first large block, the
+// next ones are made ready ahead on a thread of their own (ReadyBlocks) until
 // stopReadying(). Not for use by two threads at once.
 class ItemArena {
  public:
@@ -132,6 +132,7 @@ class ItemArena {
   std::vector<std::pair<void*, size_t>> blocks_;
   char* next_ = nullptr;
   size_t left_ = 0;
+  size_t largeBlocks_ = 0;
   std::unique_ptr<ReadyBlocks> readier_;
   bool readying_ = true;
 };
