@@ -379,6 +379,23 @@ TEST(ReportLayout, AskingForAMissingNameFailsThePreparationInsteadOfCrashing) {
       << r.errorString().toStdString();
 }
 
+// A report of `rows` rows of 5 mm, each a shading, its number n and a text t
+// ("行" and n / 3).
+bool loadRows(Report& r, int rows) {
+  if (!loadXml(r, reportXml(QStringLiteral(R"(
+      <band name="MasterData1" type="masterData" dataset="d" height="5">
+        <rect name="Shade" box="0 0 60 5" width="0"/>
+        <text name="N" box="0 0 30 5">[n]</text>
+        <text name="T" box="30 0 30 5">[t]</text>
+      </band>)")))
+           .isEmpty())
+    return false;
+  DataSet d({"n", "t"});
+  for (int i = 0; i < rows; ++i) d.addRow({i, QStringLiteral("行%1").arg(i / 3)});
+  r.setDataSet(QStringLiteral("d"), std::move(d));
+  return true;
+}
+
 TEST(ReportLayout, ALongReportKeepsEachRowsLookAndItsPagesOutliveTheReport) {
   // Thousands of rows: the data set holds its values in more than one block,
   // and the items of the pages fill more than one block of their memory.
@@ -387,16 +404,7 @@ TEST(ReportLayout, ALongReportKeepsEachRowsLookAndItsPagesOutliveTheReport) {
   PreparedReport copy;
   {
     Report r;
-    ASSERT_TRUE(loadXml(r, reportXml(QStringLiteral(R"(
-      <band name="MasterData1" type="masterData" dataset="d" height="5">
-        <rect name="Shade" box="0 0 60 5" width="0"/>
-        <text name="N" box="0 0 30 5">[n]</text>
-        <text name="T" box="30 0 30 5">[t]</text>
-      </band>)")))
-                    .isEmpty());
-    DataSet d({"n", "t"});
-    for (int i = 0; i < kRows; ++i) d.addRow({i, QStringLiteral("行%1").arg(i / 3)});
-    r.setDataSet(QStringLiteral("d"), std::move(d));
+    ASSERT_TRUE(loadRows(r, kRows));
     // The look of an object changes by row; what an item shares with the
     // items before it never changes with it.
     r.onBeforePrint(QStringLiteral("MasterData1"), [&r](const Row& row) {
@@ -493,16 +501,7 @@ TEST(ReportLayout, ALongLayoutLeavesNoThreadBehindHoweverItEnds) {
   // on a thread of their own while the pages are laid out.
   constexpr int kRows = 30000;
   Report r;
-  ASSERT_TRUE(loadXml(r, reportXml(QStringLiteral(R"(
-      <band name="MasterData1" type="masterData" dataset="d" height="5">
-        <rect name="Shade" box="0 0 60 5" width="0"/>
-        <text name="N" box="0 0 30 5">[n]</text>
-        <text name="T" box="30 0 30 5">[n]</text>
-      </band>)")))
-                  .isEmpty());
-  DataSet d({"n"});
-  for (int i = 0; i < kRows; ++i) d.addRow({i});
-  r.setDataSet(QStringLiteral("d"), std::move(d));
+  ASSERT_TRUE(loadRows(r, kRows));
   const int before = threadCount();
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   EXPECT_EQ(r.prepared().pageCount(), (kRows + 54) / 55);  // 277 mm of A4: 55 rows a page
