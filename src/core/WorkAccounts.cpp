@@ -10,6 +10,7 @@
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/WWW_kamoku2.h"
+#include "platform/db/CellStatement.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 
@@ -91,25 +92,35 @@ void copyBackTable(const QString& work, const QString& master, const QStringList
                    int department) {
   const db::TableLayout m = requireLayout(db::AAA, master);
   const QStringList cols = shared(requireLayout(db::WWW, work), m, {mk::B_ID.name()});
+  // The work row's values as stored, bound in the order of the statement: the
+  // columns set, the department, the key.
   QStringList sets;
-  for (const QString& c : cols)
-    if (!key.contains(c, Qt::CaseInsensitive)) sets << db::quoteId(c) + QStringLiteral(" = ?");
+  std::vector<int> order;
+  for (int i = 0; i < cols.size(); ++i)
+    if (!key.contains(cols[i], Qt::CaseInsensitive)) {
+      sets << db::quoteId(cols[i]) + QStringLiteral(" = ?");
+      order.push_back(i);
+    }
+  order.push_back(-1);
   QStringList where{mk::B_ID.sql() + QStringLiteral(" = ?")};
-  for (const QString& k : key) where << db::quoteId(k) + QStringLiteral(" = ?");
-  db::Query update(db::AAA);
-  update.prepareOrThrow(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(db::quoteId(master), sets.join(QStringLiteral(", ")),
-                                 where.join(QStringLiteral(" AND "))));
-  db::Query rows(db::WWW);
-  rows.raw().setForwardOnly(true);
-  rows.execOrThrow(QStringLiteral("SELECT %1 FROM %2").arg(quotedList(cols), db::quoteId(work)));
+  for (const QString& k : key) {
+    where << db::quoteId(k) + QStringLiteral(" = ?");
+    order.push_back(int(cols.indexOf(k)));
+  }
+  db::CellStatement update(db::AAA, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                        .arg(db::quoteId(master), sets.join(QStringLiteral(", ")),
+                                             where.join(QStringLiteral(" AND "))));
+  db::ForwardReader rows(db::WWW,
+                         QStringLiteral("SELECT %1 FROM %2").arg(quotedList(cols), db::quoteId(work)));
+  std::vector<db::Cell> binds(order.size());
   while (rows.next()) {
-    QVariantList binds;
-    for (int i = 0; i < cols.size(); ++i)
-      if (!key.contains(cols[i], Qt::CaseInsensitive)) binds << rows.value(i);
-    binds << department;
-    for (const QString& k : key) binds << rows.value(int(cols.indexOf(k)));
-    update.bindAll(binds).execOrThrow();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (order[i] < 0)
+        binds[i].setInteger(department);
+      else
+        rows.cell(order[i], binds[i]);
+    }
+    update.exec(binds.data(), binds.size());
   }
 }
 
