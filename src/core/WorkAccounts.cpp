@@ -110,8 +110,8 @@ void copyBackTable(const QString& work, const QString& master, const QStringList
   db::CellStatement update(db::AAA, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                         .arg(db::quoteId(master), sets.join(QStringLiteral(", ")),
                                              where.join(QStringLiteral(" AND "))));
-  db::ForwardReader rows(db::WWW,
-                         QStringLiteral("SELECT %1 FROM %2").arg(quotedList(cols), db::quoteId(work)));
+  db::ForwardReader rows(
+      db::WWW, QStringLiteral("SELECT %1 FROM %2").arg(quotedList(cols), db::quoteId(work)));
   std::vector<db::Cell> binds(order.size());
   while (rows.next()) {
     for (std::size_t i = 0; i < order.size(); ++i) {

@@ -556,7 +556,6 @@ Factors factorsAroundSwitch(TDM& dm) {
   return f;
 }
 
-
 // WTBL9b and WTBL9 written line by line; the accounts' amounts of WTBL9a
 // gathered in the chart.
 class LineTables {
