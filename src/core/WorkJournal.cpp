@@ -636,14 +636,15 @@ void passOverLines(std::optional<db::BackgroundRows>& zeroLines,
                    std::optional<db::ForwardReader>& lines, const QString& sql,
                    const QVariantList& binds, int width, LineWriter& writer) {
   if (!lines) {
-    std::vector<std::vector<db::Cell>> rows;
+    db::BackgroundRows::Rows rows;
     try {
       rows = zeroLines->take();
     } catch (const db::DbError&) {
       // Read again on the data set's own connection, which reports what fails.
       lines.emplace(db::AAA, sql, binds);
     }
-    for (const std::vector<db::Cell>& row : rows) writer.take(row);
+    std::vector<db::Cell> row;
+    while (rows.next(row)) writer.take(row);
   }
   if (lines) {
     std::vector<db::Cell> row(at(width));
@@ -845,7 +846,7 @@ void WorkJournal::Shares::forEach(
     f(line, shares);
   };
   if (d_->background && d_->background->started()) {
-    std::vector<std::vector<db::Cell>> rows;
+    db::BackgroundRows::Rows rows;
     bool read = true;
     try {
       rows = d_->background->take();
@@ -853,7 +854,8 @@ void WorkJournal::Shares::forEach(
       read = false;  // read again below on the data set's own connection, which reports it
     }
     if (read) {
-      for (const std::vector<db::Cell>& row : rows) take(row);
+      std::vector<db::Cell> row;
+      while (rows.next(row)) take(row);
       return;
     }
   }
