@@ -179,6 +179,9 @@ class AttachedDataSet {
     file_ = db::database(db::AAA).databaseName();
     ok_ = !file_.isEmpty() &&
           db::tryExec(db::WWW, QStringLiteral("ATTACH DATABASE ? AS ") + alias(), {file_});
+    // Its lines are read once through: a few pages of cache are enough (as
+    // for the data set's read-only connections).
+    if (ok_) db::tryExec(db::WWW, QStringLiteral("PRAGMA %1.cache_size = 64").arg(alias()));
   }
   ~AttachedDataSet() {
     if (ok_) db::tryExec(db::WWW, QStringLiteral("DETACH DATABASE ") + alias());

@@ -109,6 +109,11 @@ ReadOnlyStatement::ReadOnlyStatement(const QByteArray& file, const QByteArray& s
   if (rc != SQLITE_OK) return;
   sqlite3_busy_timeout(db, 5000);
   sqlite3_exec(db, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr);
+  // Such a connection reads its file once through, in ranges of rows or by an
+  // index: a cache of a few pages used again and again is enough, and costs
+  // less than the library's 2 MB of new memory for each of the connections
+  // that start at once.
+  sqlite3_exec(db, "PRAGMA cache_size = 64", nullptr, nullptr, nullptr);
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK)
     stmt_ = stmt;
