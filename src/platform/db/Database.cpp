@@ -210,14 +210,16 @@ FreshJournalFile::FreshJournalFile(const QString& connection) : connection_(conn
   if (!tryExec(connection, QStringLiteral("DETACH DATABASE ") + journalAlias())) return;
   removeFileAndJournal(newFile_);
   const QString schema = journalAlias() + u'.';
-  // Large pages and a large cache: the table is written once, its indexes
-  // after the rows.
+  // Large pages, written once (the table, then its indexes from the rows),
+  // with neither rollback journal nor syncs. The cache is kept small: pages
+  // go on to the file as it fills, which costs less than keeping the whole
+  // file in new memory first.
   active_ =
       tryExec(connection, QStringLiteral("ATTACH DATABASE ? AS ") + journalAlias(), {newFile_}) &&
       tryExec(connection, QStringLiteral("PRAGMA %1page_size=65536").arg(schema)) &&
       tryExec(connection, QStringLiteral("PRAGMA %1journal_mode=OFF").arg(schema)) &&
       tryExec(connection, QStringLiteral("PRAGMA %1synchronous=OFF").arg(schema)) &&
-      tryExec(connection, QStringLiteral("PRAGMA %1cache_size=-65536").arg(schema));
+      tryExec(connection, QStringLiteral("PRAGMA %1cache_size=32").arg(schema));
   if (!active_) restore();
 }
 
