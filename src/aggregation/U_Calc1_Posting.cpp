@@ -86,13 +86,18 @@ struct DescriptionRow {
   int cnt = 0;
 };
 
+// tekiyou1 up to its first "／": all of it that a line's description depends on.
+std::string_view beforeSlash(std::string_view tekiyou1) {
+  static constexpr std::string_view kSlash = "\xEF\xBC\x8F";  // "／"
+  const size_t cut = tekiyou1.find(kSlash);
+  return cut == std::string_view::npos ? tekiyou1 : tekiyou1.substr(0, cut);
+}
+
 // The description key of a line: tekiyou1 up to the first "／", its first 40
 // characters, as the 40-byte column stores it; "その他" when nothing is left.
 QString descriptionKey(std::string_view tekiyou1) {
-  static constexpr std::string_view kSlash = "\xEF\xBC\x8F";  // "／"
-  const size_t cut = tekiyou1.find(kSlash);
-  if (cut != std::string_view::npos) tekiyou1 = tekiyou1.substr(0, cut);
-  QString key = QString::fromUtf8(tekiyou1.data(), qsizetype(tekiyou1.size())).left(40);
+  const std::string_view head = beforeSlash(tekiyou1);
+  QString key = QString::fromUtf8(head.data(), qsizetype(head.size())).left(40);
   key = cp932::leftBytes(key, 40);
   return key.isEmpty() ? QStringLiteral("その他") : key;
 }
@@ -272,10 +277,13 @@ class PostingSums {
     return id;
   }
 
+  // Known by the text before the first "／" (what follows it often differs from
+  // line to line and does not change the description).
   int descriptionOf(std::string_view tekiyou1) {
-    if (const int known = lookup(rawDescriptions_, tekiyou1); known >= 0) return known;
-    const int id = idOf(descriptionKey(tekiyou1));
-    rawDescriptions_.emplace(std::string(tekiyou1), id);
+    const std::string_view head = beforeSlash(tekiyou1);
+    if (const int known = lookup(rawDescriptions_, head); known >= 0) return known;
+    const int id = idOf(descriptionKey(head));
+    rawDescriptions_.emplace(std::string(head), id);
     return id;
   }
 
@@ -389,7 +397,7 @@ class PostingSums {
   qint64 mirrorOpening_[3] = {0, 0, 0};
   qint64 mirrorDebit_[3] = {0, 0, 0};
   qint64 mirrorCredit_[3] = {0, 0, 0};
-  TextIndex rawDescriptions_;  // tekiyou1 → description
+  TextIndex rawDescriptions_;  // tekiyou1 before its first "／" → description
   std::unordered_map<QString, int> descriptionIds_;
   std::vector<QString> descriptionNames_;
   std::vector<std::vector<std::pair<int, int>>> rowsOfDescription_;  // (account, row)
