@@ -345,8 +345,13 @@ bool LedgerJournal::startStream(const QString& file, const QString& sql) {
   if (span.parts < 2) return false;
   const qint64 first = span.first, last = span.last;
   const int threads = span.parts;
-  // Ranges of a few tens of thousands of rows: the first lines come soon.
-  const int chunks = threads * 8;
+  // Ranges of about 4,096 rows: the first lines come soon, and the threads
+  // keep ahead of the reader from then on. (With wider ranges the reader,
+  // which takes the lines of a range faster than one thread reads them, waited
+  // at the first range and again at each of the next few.)
+  constexpr qint64 kRangeRows = 4096;
+  const int chunks =
+      int(std::clamp<qint64>((last - first + 1) / kRangeRows, threads * 8, 4096));
   stream_ = std::make_unique<Stream>();
   Stream* s = stream_.get();
   s->from = filter_.from.toStdString();
