@@ -167,6 +167,9 @@ bool smallTable(const QString&, qint64 rows) { return rows <= kWholeTableRows; }
 // names.
 QString checkAt(const QString& connection, const QString& filePath, Depth depth,
                 const std::function<bool(const QString&, qint64)>& wholeTable = smallTable) {
+  // The check reads each page about once: a few pages of cache are enough, and
+  // they spare the connection the new memory of the library's default cache.
+  db::tryExec(connection, QStringLiteral("PRAGMA cache_size = 16"));
   if (depth == Depth::Full || QFileInfo(filePath).size() <= wholeCheckLimit)
     return quickCheck(connection);
   return endsCheck(connection, filePath, wholeTable);
