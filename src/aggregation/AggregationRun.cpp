@@ -77,8 +77,9 @@ bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const Q
   RunScope scope(progress);
   // Nothing of this run reads the work journal but the posting, which reads
   // the data set itself while the journal is pending; the elimination of a
-  // summary keeps its lines beside the pending journal.
-  core::WorkJournal::Deferral deferral;
+  // summary keeps its lines beside the pending journal. The journal of an
+  // input department is built ahead meanwhile, for the reader that follows.
+  core::WorkJournal::Deferral deferral(true);
   QDate S, E;
   if (DM().BumonMode > 0) {
     progress.start(5);

@@ -29,8 +29,9 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
   setModes(options);
 
   RunScope scope(progress);
-  // As in the trial balance's run: only the posting reads the work journal.
-  core::WorkJournal::Deferral deferral;
+  // As in the trial balance's run: only the posting reads the work journal,
+  // which is built ahead meanwhile.
+  core::WorkJournal::Deferral deferral(true);
   QDate S, E;
   std::optional<AccountsTransaction> accounts;
   if (DM().BumonMode > 0) {

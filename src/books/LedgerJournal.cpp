@@ -350,8 +350,7 @@ bool LedgerJournal::startStream(const QString& file, const QString& sql) {
   // which takes the lines of a range faster than one thread reads them, waited
   // at the first range and again at each of the next few.)
   constexpr qint64 kRangeRows = 4096;
-  const int chunks =
-      int(std::clamp<qint64>((last - first + 1) / kRangeRows, threads * 8, 4096));
+  const int chunks = int(std::clamp<qint64>((last - first + 1) / kRangeRows, threads * 8, 4096));
   stream_ = std::make_unique<Stream>();
   Stream* s = stream_.get();
   s->from = filter_.from.toStdString();

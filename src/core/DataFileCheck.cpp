@@ -299,6 +299,7 @@ bool removeDamagedJournalFile(const QString& workFolder, Depth depth) {
   const QString file = QDir(workFolder).filePath(db::kJournalFile);
   QFile::remove(file + QStringLiteral(".new"));
   QFile::remove(file + QStringLiteral(".old"));
+  QFile::remove(file + QStringLiteral(".ahead"));
   const QFileInfo info(file);
   if (!info.exists()) return false;
   if (info.size() > 0) {

@@ -1,11 +1,15 @@
 #include "core/WorkJournal.h"
 
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "core/tables/Journal_denpyou1.h"
 #include "platform/db/BackgroundRows.h"
 #include "platform/db/Db.h"
+#include "platform/db/DirectSqlite.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/Script.h"
 
@@ -176,15 +181,14 @@ class AttachedDataSet {
  public:
   AttachedDataSet() {
     if (db::inTransaction(db::WWW) || !db::isOpen(db::AAA) || !db::isOpen(db::WWW)) return;
-    file_ = db::database(db::AAA).databaseName();
-    ok_ = !file_.isEmpty() &&
-          db::tryExec(db::WWW, QStringLiteral("ATTACH DATABASE ? AS ") + alias(), {file_});
-    // Its lines are read once through: a few pages of cache are enough (as
-    // for the data set's read-only connections).
-    if (ok_) db::tryExec(db::WWW, QStringLiteral("PRAGMA %1.cache_size = 64").arg(alias()));
+    attach(db::database(db::AAA).databaseName());
+  }
+  // The file to a connection of another thread (see AheadBuild).
+  AttachedDataSet(const QString& connection, const QString& file) : connection_(connection) {
+    attach(file);
   }
   ~AttachedDataSet() {
-    if (ok_) db::tryExec(db::WWW, QStringLiteral("DETACH DATABASE ") + alias());
+    if (ok_) db::tryExec(connection_, QStringLiteral("DETACH DATABASE ") + alias());
   }
   AttachedDataSet(const AttachedDataSet&) = delete;
   AttachedDataSet& operator=(const AttachedDataSet&) = delete;
@@ -193,6 +197,16 @@ class AttachedDataSet {
   static QString alias() { return QStringLiteral("\"data_set\""); }
 
  private:
+  void attach(const QString& file) {
+    file_ = file;
+    ok_ = !file_.isEmpty() &&
+          db::tryExec(connection_, QStringLiteral("ATTACH DATABASE ? AS ") + alias(), {file_});
+    // Its lines are read once through: a few pages of cache are enough (as
+    // for the data set's read-only connections).
+    if (ok_) db::tryExec(connection_, QStringLiteral("PRAGMA %1.cache_size = 64").arg(alias()));
+  }
+
+  QString connection_ = db::WWW;
   QString file_;
   bool ok_ = false;
 };
@@ -212,6 +226,7 @@ const QString kPendingTable = QStringLiteral(
     "\"accumulate\" INTEGER, \"dataset\" TEXT)");
 
 int deferralDepth = 0;
+int aheadDepth = 0;  // Deferrals that build ahead
 
 QString dataSetFile() {
   return db::isOpen(db::AAA) ? db::database(db::AAA).databaseName() : QString();
@@ -378,7 +393,7 @@ void readAccumulations(const Columns& cols, const QString& columnList, Accumulat
 // The own lines of every department of a summary go over in one pass: a line
 // of department d keeps FlgT d, so the rows are those of one copy per
 // department, in the data set's order instead of department after department.
-void copyOwnLines(const QList<int>& departments, const Columns& cols,
+void copyOwnLines(const QString& c, const QList<int>& departments, const Columns& cols,
                   const QStringList& selectCols) {
   const QString columnList = selectCols.join(u',');
   QStringList own;
@@ -387,17 +402,17 @@ void copyOwnLines(const QList<int>& departments, const Columns& cols,
     if (d == 0) {
       QStringList values = selectCols;
       values[cols.flgT] = QStringLiteral("0");
-      db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
-                                       "%4.%5 NOT INDEXED WHERE %6 <> 0")
-                            .arg(wj::kTable.sql(), columnList, values.join(u','),
-                                 AttachedDataSet::alias(), den::kTable.sql(), den::FlgT.sql()));
+      db::exec(c, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
+                                 "%4.%5 NOT INDEXED WHERE %6 <> 0")
+                      .arg(wj::kTable.sql(), columnList, values.join(u','),
+                           AttachedDataSet::alias(), den::kTable.sql(), den::FlgT.sql()));
     } else if (!ownCodes.contains(d)) {
       own << QStringLiteral("?");
       ownCodes << d;
     }
   }
   if (!ownCodes.isEmpty())
-    db::exec(db::WWW,
+    db::exec(c,
              QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %2 FROM "
                             "%3.%4 NOT INDEXED WHERE %5 IN (%6)")
                  .arg(wj::kTable.sql(), columnList, AttachedDataSet::alias(), den::kTable.sql(),
@@ -428,18 +443,18 @@ bool sameColumns(const db::TableLayout& a, const db::TableLayout& b) {
 // columns on both sides (sameColumns). The counts go through the data set's
 // department index and stop at a quarter of its greatest rowid, so a
 // department among many pays for its own lines only.
-bool copiesRecordsWhole(const QList<int>& departments, const Columns& cols, bool inNewFile) {
+// source: the layout of the data set's journal.
+bool copiesRecordsWhole(const QString& c, const QList<int>& departments, const Columns& cols,
+                        bool inNewFile, const std::function<db::TableLayout()>& source) {
   if (!inNewFile || departments.size() != 1 || departments.front() == 0) return false;
-  const db::TableLayout target = db::tableLayout(db::WWW, wj::kTable.name());
-  if (!sameColumns(db::tableLayout(db::AAA, den::kTable.name()), target) ||
-      cols.names != target.names())
-    return false;
+  const db::TableLayout target = db::tableLayout(c, wj::kTable.name());
+  if (!sameColumns(source(), target) || cols.names != target.names()) return false;
   const QVariant d = departments.front();
   const QString table = AttachedDataSet::alias() + u'.' + den::kTable.sql();
   // A count or the greatest rowid; -1 where the data set cannot be read (the
   // copy of the own lines then reports it).
-  const auto number = [](const QString& sql, const QVariantList& binds) -> qint64 {
-    db::Query q(db::WWW);
+  const auto number = [&c](const QString& sql, const QVariantList& binds) -> qint64 {
+    db::Query q(c);
     if (!q.prepare(sql)) return -1;
     q.bindAll(binds);
     if (!q.exec() || !q.next()) return -1;
@@ -463,11 +478,12 @@ bool copiesRecordsWhole(const QList<int>& departments, const Columns& cols, bool
 // Every line copied as stored, then the lines of other departments (the
 // apportioned ones among them) deleted: the rows left are those copyOwnLines
 // gives, in the same order.
-void copyRecordsWholeThenDropOthers(int d) {
-  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 SELECT * FROM %2.%3")
-                        .arg(wj::kQualified.sql(), AttachedDataSet::alias(), den::kTable.sql()));
-  db::exec(db::WWW, QStringLiteral("DELETE FROM %1 WHERE (%2 IN (?)) IS NOT 1")
-                        .arg(wj::kQualified.sql(), wj::FlgT.sql()),
+void copyRecordsWholeThenDropOthers(const QString& c, int d) {
+  db::exec(c, QStringLiteral("INSERT OR FAIL INTO %1 SELECT * FROM %2.%3")
+                  .arg(wj::kQualified.sql(), AttachedDataSet::alias(), den::kTable.sql()));
+  db::exec(c,
+           QStringLiteral("DELETE FROM %1 WHERE (%2 IN (?)) IS NOT 1")
+               .arg(wj::kQualified.sql(), wj::FlgT.sql()),
            {d});
 }
 
@@ -493,19 +509,18 @@ QString linesQuery(const QList<int>& departments, const QStringList& selectCols,
 
 // The temporary tables of the shares: the apportioned line once, each of its
 // shares as (line, FlgT, L, R, shared).
-void createShareTables(const QStringList& quoted) {
-  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_lines\""));
-  db::exec(db::WWW, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_shares\""));
-  db::exec(db::WWW,
-           QStringLiteral("CREATE TEMP TABLE \"wj_lines\" (\"wj_id\" INTEGER PRIMARY KEY, %1)")
-               .arg(quoted.join(u',')));
-  db::exec(db::WWW, QStringLiteral("CREATE TEMP TABLE \"wj_shares\" (\"wj_id\" INTEGER, \"t\" "
-                                   "INTEGER, \"l\" INTEGER, \"r\" INTEGER, \"shared\" INTEGER)"));
+void createShareTables(const QString& c, const QStringList& quoted) {
+  db::exec(c, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_lines\""));
+  db::exec(c, QStringLiteral("DROP TABLE IF EXISTS temp.\"wj_shares\""));
+  db::exec(c, QStringLiteral("CREATE TEMP TABLE \"wj_lines\" (\"wj_id\" INTEGER PRIMARY KEY, %1)")
+                  .arg(quoted.join(u',')));
+  db::exec(c, QStringLiteral("CREATE TEMP TABLE \"wj_shares\" (\"wj_id\" INTEGER, \"t\" "
+                             "INTEGER, \"l\" INTEGER, \"r\" INTEGER, \"shared\" INTEGER)"));
 }
 
 // The shares joined with their lines into the work journal: a share differs
 // from its line only in FlgT, the amounts and FlgW.
-void insertShares(const Columns& cols, const QStringList& quoted) {
+void insertShares(const QString& c, const Columns& cols, const QStringList& quoted) {
   QStringList select;
   for (int i = 0; i < cols.names.size(); ++i) {
     if (i == cols.flgT)
@@ -519,12 +534,12 @@ void insertShares(const Columns& cols, const QStringList& quoted) {
     else
       select << QStringLiteral("w.") + quoted[i];
   }
-  db::exec(db::WWW, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
-                                   "temp.\"wj_shares\" s JOIN temp.\"wj_lines\" w ON w.\"wj_id\" = "
-                                   "s.\"wj_id\"")
-                        .arg(wj::kTable.sql(), quoted.join(u','), select.join(u',')));
-  db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_lines\""));
-  db::exec(db::WWW, QStringLiteral("DROP TABLE temp.\"wj_shares\""));
+  db::exec(c, QStringLiteral("INSERT OR FAIL INTO %1 (%2) SELECT %3 FROM "
+                             "temp.\"wj_shares\" s JOIN temp.\"wj_lines\" w ON w.\"wj_id\" = "
+                             "s.\"wj_id\"")
+                  .arg(wj::kTable.sql(), quoted.join(u','), select.join(u',')));
+  db::exec(c, QStringLiteral("DROP TABLE temp.\"wj_lines\""));
+  db::exec(c, QStringLiteral("DROP TABLE temp.\"wj_shares\""));
 }
 
 // The rows the pass writes from each line it takes. Own lines are written
@@ -533,23 +548,24 @@ void insertShares(const Columns& cols, const QStringList& quoted) {
 // at the end (finish).
 class LineWriter {
  public:
-  LineWriter(const QList<int>& departments, const Columns& cols, const QStringList& quoted,
-             const Ratios& ratios, bool accumulate, Accumulations& acc)
-      : departments_(departments),
+  LineWriter(const QString& c, const QList<int>& departments, const Columns& cols,
+             const QStringList& quoted, const Ratios& ratios, bool accumulate, Accumulations& acc)
+      : connection_(c),
+        departments_(departments),
         cols_(cols),
         quoted_(quoted),
         accumulate_(accumulate),
         acc_(acc),
-        out_(db::WWW, wj::kTable.name(), cols.names),
-        shareLines_(db::WWW, QStringLiteral("wj_lines"),
+        out_(c, wj::kTable.name(), cols.names),
+        shareLines_(c, QStringLiteral("wj_lines"),
                     QStringList{QStringLiteral("wj_id")} + cols.names),
-        shareRows_(db::WWW, QStringLiteral("wj_shares"),
+        shareRows_(c, QStringLiteral("wj_shares"),
                    {QStringLiteral("wj_id"), QStringLiteral("t"), QStringLiteral("l"),
                     QStringLiteral("r"), QStringLiteral("shared")}),
         lineShares_(ratios),
         lineRow_(std::size_t(cols.names.size()) + 1),
         shareRow_(5) {
-    createShareTables(quoted);
+    createShareTables(c, quoted);
   }
 
   void take(const std::vector<db::Cell>& row) {
@@ -585,7 +601,7 @@ class LineWriter {
     out_.flush();
     shareLines_.flush();
     shareRows_.flush();
-    insertShares(cols_, quoted_);
+    insertShares(connection_, cols_, quoted_);
   }
 
  private:
@@ -617,6 +633,7 @@ class LineWriter {
     checked::addTo(a.r, r);
   }
 
+  const QString connection_;
   const QList<int>& departments_;
   const Columns& cols_;
   const QStringList& quoted_;
@@ -658,10 +675,10 @@ void passOverLines(std::optional<db::BackgroundRows>& zeroLines,
   }
 }
 
-void writeAccumulations(Accumulations& acc, const Columns& cols) {
+void writeAccumulations(const QString& c, Accumulations& acc, const Columns& cols) {
   if (acc.byLine.empty()) return;
   db::MultiRowInsert sums(
-      db::WWW, wj::kTable.name(), cols.names,
+      c, wj::kTable.name(), cols.names,
       acc.preexisting ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT"));
   for (auto& [key, a] : acc.byLine) {
     a.row[at(cols.lkin)].setInteger(a.l);
@@ -671,11 +688,192 @@ void writeAccumulations(Accumulations& acc, const Columns& cols) {
   sums.flush();
 }
 
+// ---- The work journal built ahead ----
+//
+// A build left pending by a computation is also made at once, on a thread of
+// its own, into a file beside the journal file through a connection of that
+// thread, while the computation goes on. The first reader then puts that file
+// in place instead of building, provided nothing has changed: no other build
+// since, no changes to the pending build, and the data set's file not written
+// meanwhile (its change counter, which every commit raises, is the same before
+// the build ahead, after it and when it is taken). Otherwise the file is
+// thrown away and the journal built as it always is. Only a journal of one
+// input department that is made in a moment is built ahead: a large one would
+// take the processor from what the treasurer opens next.
+
+constexpr qint64 kAheadMostLines = 300000;
+
+QString aheadFileOf(const QString& journalFile) { return journalFile + QStringLiteral(".ahead"); }
+
+// The change counter in the header of a database file (rollback journal mode).
+std::optional<quint32> changeCounter(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly) || !f.seek(24)) return std::nullopt;
+  const QByteArray b = f.read(4);
+  if (b.size() != 4) return std::nullopt;
+  return (quint32(quint8(b[0])) << 24) | (quint32(quint8(b[1])) << 16) |
+         (quint32(quint8(b[2])) << 8) | quint32(quint8(b[3]));
+}
+
+class AheadBuild {
+ public:
+  // What the build needs of the connections of the caller's thread.
+  struct Input {
+    QString dataSetFile;
+    QString journalFile;  // the journal file the result replaces
+    QList<int> departments;
+    bool accumulate = false;
+    QStringList create;
+    Columns cols;
+    Ratios ratios;
+    db::TableLayout source;  // the data set's journal
+  };
+
+  explicit AheadBuild(Input in) : in_(std::move(in)), file_(aheadFileOf(in_.journalFile)) {
+    QFile::remove(file_);
+    before_ = changeCounter(in_.dataSetFile);
+    if (before_) thread_ = std::thread([this] { run(); });
+  }
+  ~AheadBuild() {
+    stop_.store(true);
+    if (thread_.joinable()) thread_.join();
+    if (!taken_) QFile::remove(file_);
+  }
+  AheadBuild(const AheadBuild&) = delete;
+  AheadBuild& operator=(const AheadBuild&) = delete;
+
+  bool matches(const PendingNote& note, const QString& journalFile) const {
+    return note.departments == in_.departments && note.accumulate == in_.accumulate &&
+           journalFile == in_.journalFile && dataSetFile() == in_.dataSetFile;
+  }
+
+  // Waits for the build; its file when it holds the journal of the data set
+  // as it stands. waitable: false when the caller's thread holds a
+  // transaction on the data set, which the build might be waiting for (it is
+  // then stopped instead).
+  std::optional<QString> finish(bool waitable) {
+    if (!waitable) stop_.store(true);
+    if (thread_.joinable()) thread_.join();
+    if (!built_ || !before_ || after_ != before_ || changeCounter(in_.dataSetFile) != before_)
+      return std::nullopt;
+    return file_;
+  }
+  void taken() { taken_ = true; }
+
+ private:
+  void run() {
+    {
+      const db::ThreadConnection c;
+      if (c.isOpen()) {
+        try {
+          build(c.name());
+          built_ = !stop_.load();
+        } catch (...) {
+          built_ = false;  // the reader builds the journal itself
+        }
+        db::direct::stopWhen(c.name(), nullptr);
+      }
+    }
+    after_ = changeCounter(in_.dataSetFile);
+  }
+
+  // What build() does in a new file, on connection c.
+  void build(const QString& c) {
+    db::direct::stopWhen(c, &stop_);
+    const QString schema = db::quoteId(db::kJournalSchema) + u'.';
+    db::exec(c, QStringLiteral("ATTACH DATABASE ? AS ") + db::quoteId(db::kJournalSchema), {file_});
+    for (const QString& pragma :
+         {QStringLiteral("page_size=65536"), QStringLiteral("journal_mode=OFF"),
+          QStringLiteral("synchronous=OFF"), QStringLiteral("cache_size=32")})
+      db::exec(c, QStringLiteral("PRAGMA ") + schema + pragma);
+    db::exec(c, in_.create[0]);
+    db::exec(c, kPendingTable);
+    const AttachedDataSet attached(c, in_.dataSetFile);
+    if (!attached.ok()) throw db::DbError(QStringLiteral("cannot attach the data set"));
+    const Columns& cols = in_.cols;
+    QStringList selectCols;
+    for (const QString& n : cols.names) selectCols << db::quoteId(n);
+
+    db::Transaction transaction(c);
+    Accumulations acc;
+    if (copiesRecordsWhole(c, in_.departments, cols, true, [this] { return in_.source; }))
+      copyRecordsWholeThenDropOthers(c, in_.departments.front());
+    else
+      copyOwnLines(c, in_.departments, cols, selectCols);
+    // The apportioned lines are read on this connection too, not on a worker
+    // thread: a connection of its own would have to take a new read lock on
+    // the data set while this one holds one, and could wait for a writer that
+    // waits for this one.
+    std::optional<db::BackgroundRows> zeroLines;
+    std::optional<db::ForwardReader> lines;
+    lines.emplace(c, QStringLiteral("SELECT %1 FROM %2.%3 NOT INDEXED WHERE %4 = 0")
+                         .arg(selectCols.join(u','), AttachedDataSet::alias(), den::kTable.sql(),
+                              den::FlgT.sql()));
+    LineWriter writer(c, in_.departments, cols, selectCols, in_.ratios, in_.accumulate, acc);
+    passOverLines(zeroLines, lines, QString(), {}, int(cols.names.size()), writer);
+    lines.reset();
+    writer.finish();
+    writeAccumulations(c, acc, cols);
+    db::exec(c, in_.create[1]);
+    db::exec(c, in_.create[2]);
+    transaction.commit();
+  }
+
+  const Input in_;
+  const QString file_;
+  std::optional<quint32> before_, after_;
+  std::atomic<bool> stop_{false};
+  bool built_ = false;
+  bool taken_ = false;
+  std::thread thread_;
+};
+
+std::unique_ptr<AheadBuild>& ahead() {
+  static std::unique_ptr<AheadBuild> build;
+  return build;
+}
+
+// Starts building ahead what was just left pending, where that pays.
+void startAhead(const QList<int>& departments, bool accumulate, const QStringList& create) {
+  if (aheadDepth == 0 || departments.size() != 1 || departments.front() <= 0 || accumulate ||
+      db::inTransaction(db::AAA) || !db::direct::enabled())
+    return;
+  const qint64 lines =
+      db::scalar(db::AAA, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(den::kTable.sql()))
+          .toLongLong();
+  if (lines <= 0 || lines > kAheadMostLines) return;
+  AheadBuild::Input in;
+  in.dataSetFile = dataSetFile();
+  in.journalFile = db::attachedFile(db::WWW, db::kJournalSchema);
+  if (in.dataSetFile.isEmpty() || in.journalFile.isEmpty()) return;
+  in.departments = departments;
+  in.accumulate = accumulate;
+  in.create = create;
+  in.cols = journalColumns();
+  in.ratios = loadRatios();
+  in.source = db::tableLayout(db::AAA, den::kTable.name());
+  ahead() = std::make_unique<AheadBuild>(std::move(in));
+}
+
+// The pending build put in place from the build ahead; false where that
+// cannot be done (the build ahead is then let go).
+bool adoptAhead(const PendingNote& note, const PendingChanges& changes) {
+  std::unique_ptr<AheadBuild> built = std::move(ahead());
+  if (!built || !changes.empty() || db::inTransaction(db::WWW) ||
+      !built->matches(note, db::attachedFile(db::WWW, db::kJournalSchema)))
+    return false;
+  const std::optional<QString> file = built->finish(!db::inTransaction(db::AAA));
+  if (!file || !db::adoptJournalFile(db::WWW, *file)) return false;
+  built->taken();
+  return true;
+}
+
 // One pass over the data set's journal for the departments in order, as if
 // each were built in turn. emptyFirst empties the work journal; accumulate
 // keeps the FlgT 0 rows of a summary department.
 void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool mayDefer,
            const PendingChanges* changes = nullptr) {
+  ahead().reset();  // a build ahead is of what this one replaces or adds to
   if (!emptyFirst) WorkJournal::ensureBuilt();  // the rows are added to what is pending
   // A journal emptied first is built in a new file of its own, put in place of
   // the old one at the end: nothing has to be deleted, and the new file is
@@ -692,6 +890,7 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
 
   if (mayDefer && inNewFile && deferralDepth > 0 && copiesWhole()) {
     leavePending(create, departments, accumulate, *fresh);
+    startAhead(departments, accumulate, create);
     return;
   }
 
@@ -723,20 +922,21 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   if (accumulate && !emptyFirst) readAccumulations(cols, columnList, acc);
 
   if (attached.ok()) {
-    if (copiesRecordsWhole(departments, cols, inNewFile))
-      copyRecordsWholeThenDropOthers(departments.front());
+    if (copiesRecordsWhole(db::WWW, departments, cols, inNewFile,
+                           [] { return db::tableLayout(db::AAA, den::kTable.name()); }))
+      copyRecordsWholeThenDropOthers(db::WWW, departments.front());
     else
-      copyOwnLines(departments, cols, selectCols);
+      copyOwnLines(db::WWW, departments, cols, selectCols);
   }
   QVariantList binds;
   const QString sql = linesQuery(departments, selectCols, attached.ok(), binds);
   std::optional<db::ForwardReader> lines;
   if (!zeroLines || !zeroLines->started()) lines.emplace(db::AAA, sql, binds);
 
-  LineWriter writer(departments, cols, selectCols, ratios, accumulate, acc);
+  LineWriter writer(db::WWW, departments, cols, selectCols, ratios, accumulate, acc);
   passOverLines(zeroLines, lines, sql, binds, int(cols.names.size()), writer);
   writer.finish();
-  writeAccumulations(acc, cols);
+  writeAccumulations(db::WWW, acc, cols);
   if (changes) applyChanges(*changes);
   // The key and the date index of a new file, built from the rows (no-ops in
   // place). Rows with the same key fail here as they would on insert.
@@ -765,6 +965,7 @@ void WorkJournal::ensureTable() {
 void WorkJournal::ensureBuilt() {
   if (const std::optional<PendingNote> note = pendingNote()) {
     const PendingChanges changes = pendingChanges();  // the build replaces their file
+    if (adoptAhead(*note, changes)) return;
     build(note->departments, true, note->accumulate, false, &changes);
   }
 }
@@ -780,8 +981,14 @@ void WorkJournal::remarkPending(const std::vector<Remark>& remarks) {
   out.flush();
 }
 
-WorkJournal::Deferral::Deferral() { ++deferralDepth; }
-WorkJournal::Deferral::~Deferral() { --deferralDepth; }
+WorkJournal::Deferral::Deferral(bool buildAhead) : buildAhead_(buildAhead) {
+  ++deferralDepth;
+  if (buildAhead_) ++aheadDepth;
+}
+WorkJournal::Deferral::~Deferral() {
+  --deferralDepth;
+  if (buildAhead_) --aheadDepth;
+}
 
 std::optional<WorkJournal::Pending> WorkJournal::pending() {
   const std::optional<PendingNote> note = pendingNote();

@@ -56,12 +56,20 @@ class WorkJournal {
   // is pending.
   static void ensureBuilt();
 
+  // buildAhead: a build left pending is also made at once on a thread of its
+  // own, while the computation goes on, for the reader that follows (the
+  // trial balance's and the statements' computations, after which the
+  // journal is usually read). ensureBuilt() then only puts it in place, where
+  // the data set has not changed meanwhile.
   class Deferral {
    public:
-    Deferral();
+    explicit Deferral(bool buildAhead = false);
     ~Deferral();
     Deferral(const Deferral&) = delete;
     Deferral& operator=(const Deferral&) = delete;
+
+   private:
+    bool buildAhead_;
   };
 
   // A pending build, as the posting reads it: the lines with FlgT > 0 the

@@ -90,12 +90,15 @@ TEST(WorkFileRecovery, TheJournalFileIsRemovedWhenDamagedAndNeverStopsTheOpening
       }
     }
     if (c.damage == LeftHalfBuilt) {
-      QFile half(work + "journal.db.new");
-      ASSERT_TRUE(half.open(QIODevice::WriteOnly));
-      half.write(QByteArray(1000, '\0'));
+      for (const char* name : {"journal.db.new", "journal.db.ahead"}) {
+        QFile half(work + name);
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+        half.write(QByteArray(1000, '\0'));
+      }
     }
     EXPECT_EQ(core::removeDamagedJournalFile(work), c.removed);
     EXPECT_FALSE(QFile::exists(work + "journal.db.new"));
+    EXPECT_FALSE(QFile::exists(work + "journal.db.ahead"));
     EXPECT_EQ(core::setAsideDamagedWorkFile(work), QString());  // work.db is sound
 
     // A file that is not a database at all is replaced even without the check.

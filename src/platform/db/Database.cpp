@@ -202,6 +202,48 @@ bool AttachedFile::hasTable(const QString& table) const {
 
 // --- FreshJournalFile ---
 
+namespace {
+
+// The journal file `file`, detached from the connection, replaced by
+// `newFile` and attached again. Throws DbError when the new file cannot be put
+// in place (the old one is then attached again).
+void putInPlaceAndAttach(const QString& connection, const QString& file, const QString& newFile) {
+  QString error;
+  // Nothing holds the old file now; a rollback journal of it would belong to
+  // another file once the new one has its name.
+  QFile::remove(file + QStringLiteral("-journal"));
+  // The old file is moved aside and removed on a thread of its own: giving
+  // back the pages of a large file takes the system a while.
+  namespace fs = std::filesystem;
+  const fs::path target(file.toStdU16String());
+  const fs::path aside((file + QStringLiteral(".old")).toStdU16String());
+  std::error_code failed;
+  fs::remove(aside, failed);
+  bool movedAside = false;
+  if (fs::exists(target, failed)) {
+    fs::rename(target, aside, failed);
+    movedAside = !failed;
+  }
+  std::error_code renameFailed;
+  fs::rename(fs::path(newFile.toStdU16String()), target, renameFailed);
+  if (renameFailed) {
+    QFile::remove(newFile);
+    if (movedAside) fs::rename(aside, target, failed);
+  } else if (movedAside) {
+    std::thread([aside] {
+      std::error_code ignored;
+      fs::remove(aside, ignored);
+    }).detach();
+  }
+  if (!attachJournalFile(connection, file, &error)) throw DbError(error);
+  if (renameFailed)
+    throw DbError(QStringLiteral("cannot rename %1: %2")
+                      .arg(QDir::toNativeSeparators(newFile),
+                           QString::fromStdString(renameFailed.message())));
+}
+
+}  // namespace
+
 FreshJournalFile::FreshJournalFile(const QString& connection) : connection_(connection) {
   if (!isOpen(connection) || inTransaction(connection)) return;
   file_ = attachedFile(connection, kJournalSchema);
@@ -243,37 +285,16 @@ void FreshJournalFile::commit() {
   if (!tryExec(connection_, QStringLiteral("DETACH DATABASE ") + journalAlias(), {}, &error))
     throw DbError(
         QStringLiteral("cannot detach %1: %2").arg(QDir::toNativeSeparators(newFile_), error));
-  // Nothing holds the old file now; a rollback journal of it would belong to
-  // another file once the new one has its name.
-  QFile::remove(file_ + QStringLiteral("-journal"));
-  // The old file is moved aside and removed on a thread of its own: giving
-  // back the pages of a large file takes the system a while.
-  namespace fs = std::filesystem;
-  const fs::path target(file_.toStdU16String());
-  const fs::path aside((file_ + QStringLiteral(".old")).toStdU16String());
-  std::error_code failed;
-  fs::remove(aside, failed);
-  bool movedAside = false;
-  if (fs::exists(target, failed)) {
-    fs::rename(target, aside, failed);
-    movedAside = !failed;
-  }
-  std::error_code renameFailed;
-  fs::rename(fs::path(newFile_.toStdU16String()), target, renameFailed);
-  if (renameFailed) {
-    QFile::remove(newFile_);
-    if (movedAside) fs::rename(aside, target, failed);
-  } else if (movedAside) {
-    std::thread([aside] {
-      std::error_code ignored;
-      fs::remove(aside, ignored);
-    }).detach();
-  }
-  if (!attachJournalFile(connection_, file_, &error)) throw DbError(error);
-  if (renameFailed)
-    throw DbError(QStringLiteral("cannot rename %1: %2")
-                      .arg(QDir::toNativeSeparators(newFile_),
-                           QString::fromStdString(renameFailed.message())));
+  putInPlaceAndAttach(connection_, file_, newFile_);
+}
+
+bool adoptJournalFile(const QString& connection, const QString& builtFile) {
+  if (!isOpen(connection) || inTransaction(connection)) return false;
+  const QString file = attachedFile(connection, kJournalSchema);
+  if (file.isEmpty() || !QFileInfo::exists(builtFile)) return false;
+  if (!tryExec(connection, QStringLiteral("DETACH DATABASE ") + journalAlias())) return false;
+  putInPlaceAndAttach(connection, file, builtFile);
+  return true;
 }
 
 // --- FolderConnection ---
@@ -325,6 +346,25 @@ void FolderConnection::close() {
   QSqlDatabase::removeDatabase(name_);
   name_.clear();
   folder_.clear();
+}
+
+// --- ThreadConnection ---
+
+ThreadConnection::ThreadConnection() {
+  static std::atomic<int> serial{0};
+  name_ = QStringLiteral("THREAD_%1").arg(++serial);
+  QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+  d.setDatabaseName(QStringLiteral(":memory:"));
+  open_ = d.open();
+}
+
+ThreadConnection::~ThreadConnection() {
+  detail::resetTransactionDepth(name_);
+  {
+    QSqlDatabase d = QSqlDatabase::database(name_, false);
+    d.close();
+  }
+  QSqlDatabase::removeDatabase(name_);
 }
 
 }  // namespace db

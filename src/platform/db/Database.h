@@ -67,6 +67,13 @@ class FreshJournalFile {
   bool active_ = false;
 };
 
+// A complete journal file written elsewhere (by a connection of another
+// thread, now closed) put in place of the one attached to the connection and
+// attached instead, as FreshJournalFile::commit() puts its own. False, with
+// nothing changed, when the connection is in a transaction or its file cannot
+// be detached; throws DbError when the file cannot be put in place.
+bool adoptJournalFile(const QString& connection, const QString& builtFile);
+
 // Another database file attached to a connection under a schema name while
 // the handle lives, with a rollback journal and full syncs, so that one
 // transaction of the connection writes both files all or nothing: SQLite
@@ -139,6 +146,25 @@ class FolderConnection {
  private:
   QString name_;
   QString folder_;
+};
+
+// A connection for the calling thread alone (a worker thread, say) to an
+// empty database in memory, to which the files it works on are attached;
+// under a name of its own, closed and removed when the handle is destroyed,
+// on the same thread.
+class ThreadConnection {
+ public:
+  ThreadConnection();
+  ~ThreadConnection();
+  ThreadConnection(const ThreadConnection&) = delete;
+  ThreadConnection& operator=(const ThreadConnection&) = delete;
+
+  bool isOpen() const { return open_; }
+  const QString& name() const { return name_; }
+
+ private:
+  QString name_;
+  bool open_ = false;
 };
 
 }  // namespace db

@@ -44,6 +44,38 @@ bool schemaUnwritten(const QString& connection, const QString& schema) {
 #endif
 }
 
+#ifdef KAIKEI_SQLITE_DIRECT
+namespace {
+int stopNow(void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
+// Waits a millisecond at a time, up to the library's 5 seconds, unless stopped.
+int waitUnlessStopped(void* stop, int count) {
+  if (stopNow(stop) || count >= 5000) return 0;
+  sqlite3_sleep(1);
+  return 1;
+}
+}  // namespace
+#endif
+
+bool stopWhen(const QString& connection, const std::atomic<bool>* stop) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  auto* db = static_cast<sqlite3*>(handle(connection));
+  if (!db) return false;
+  void* arg = const_cast<std::atomic<bool>*>(stop);
+  if (stop) {
+    sqlite3_progress_handler(db, 1000, stopNow, arg);
+    sqlite3_busy_handler(db, waitUnlessStopped, arg);
+  } else {
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+  }
+  return true;
+#else
+  Q_UNUSED(connection);
+  Q_UNUSED(stop);
+  return false;
+#endif
+}
+
 void bind(void* statement, int position, const Cell& cell, const QString& sql, bool keep) {
 #ifdef KAIKEI_SQLITE_DIRECT
   auto* stmt = static_cast<sqlite3_stmt*>(statement);

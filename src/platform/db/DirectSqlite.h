@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 
 namespace db {
 struct Cell;
@@ -51,6 +52,12 @@ class ReadOnlyStatement {
   void* db_ = nullptr;
   void* stmt_ = nullptr;
 };
+
+// Makes the statements of a connection (used by one thread) give up once
+// *stop is true: a statement running is interrupted, and a wait for a lock
+// another connection holds ends (with SQLITE_BUSY). Null puts back the
+// library's wait of 5 seconds. False when the direct way is not available.
+bool stopWhen(const QString& connection, const std::atomic<bool>* stop);
 
 void setEnabled(bool enabled);
 bool available();

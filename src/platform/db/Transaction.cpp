@@ -1,6 +1,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QHash>
+#include <mutex>
 
 #include "platform/db/Query.h"
 
@@ -12,9 +13,23 @@ struct State {
   quint64 generation = 0;  // changes whenever the connection is closed
 };
 
+// The states of every connection, each used by the thread that opened it
+// (the work journal is built ahead on a connection of its own thread).
 QHash<QString, State>& states() {
   static QHash<QString, State> map;
   return map;
+}
+std::mutex& statesMutex() {
+  static std::mutex m;
+  return m;
+}
+State stateOf(const QString& connection) {
+  const std::lock_guard<std::mutex> lock(statesMutex());
+  return states().value(connection);
+}
+void setDepth(const QString& connection, int depth) {
+  const std::lock_guard<std::mutex> lock(statesMutex());
+  states()[connection].depth = depth;
 }
 
 QString savepoint(int level) { return QStringLiteral("txguard_%1").arg(level); }
@@ -22,13 +37,16 @@ QString savepoint(int level) { return QStringLiteral("txguard_%1").arg(level); }
 }  // namespace
 
 Transaction::Transaction(const QString& connection) : connection_(connection) {
-  const int level = states().value(connection).depth + 1;
+  const int level = stateOf(connection).depth + 1;
   Query q(connection);
   q.execOrThrow(level == 1 ? QStringLiteral("BEGIN")
                            : QStringLiteral("SAVEPOINT ") + savepoint(level));
-  State& st = states()[connection];
-  st.depth = level;
-  generation_ = st.generation;
+  {
+    const std::lock_guard<std::mutex> lock(statesMutex());
+    State& st = states()[connection];
+    st.depth = level;
+    generation_ = st.generation;
+  }
   level_ = level;
   active_ = true;
 }
@@ -36,21 +54,24 @@ Transaction::Transaction(const QString& connection) : connection_(connection) {
 Transaction::~Transaction() { rollback(); }
 
 void Transaction::commit() {
-  if (!active_ || states().value(connection_).generation != generation_)
+  if (!active_ || stateOf(connection_).generation != generation_)
     throw DbError(QStringLiteral("transaction is not active"));
   Query q(connection_);
   q.execOrThrow(level_ == 1 ? QStringLiteral("COMMIT")
                             : QStringLiteral("RELEASE ") + savepoint(level_));
   active_ = false;
-  states()[connection_].depth = level_ - 1;
+  setDepth(connection_, level_ - 1);
 }
 
 void Transaction::rollback() {
   if (!active_) return;
   active_ = false;
-  State& st = states()[connection_];
-  if (st.generation != generation_) return;  // the connection was closed meanwhile
-  st.depth = level_ - 1;
+  {
+    const std::lock_guard<std::mutex> lock(statesMutex());
+    State& st = states()[connection_];
+    if (st.generation != generation_) return;  // the connection was closed meanwhile
+    st.depth = level_ - 1;
+  }
   Query q(connection_);
   if (level_ == 1) {
     q.exec(QStringLiteral("ROLLBACK"));
@@ -60,10 +81,11 @@ void Transaction::rollback() {
   }
 }
 
-bool inTransaction(const QString& connection) { return states().value(connection).depth > 0; }
+bool inTransaction(const QString& connection) { return stateOf(connection).depth > 0; }
 
 namespace detail {
 void resetTransactionDepth(const QString& connection) {
+  const std::lock_guard<std::mutex> lock(statesMutex());
   State& st = states()[connection];
   st.depth = 0;
   ++st.generation;
