@@ -164,50 +164,57 @@ TEST(WorkTablesDigest, APendingJournalGivesTheSameTables) {
 
 // The journal a computation leaves pending is built ahead on a thread of its
 // own and taken by the first reader, unless the data set has changed since:
-// then the reader builds it from the data set as it stands.
+// then the reader builds it from the data set as it stands. Both ways of
+// copying: the department's own lines alone (one department of three), and
+// every line copied whole then the others deleted (the only department).
 TEST(WorkTablesDigest, AJournalBuiltAheadIsTakenOnlyWhileTheDataSetIsUnchanged) {
-  datagen::Options o;
-  o.seed = 11;
-  o.departments = 3;
-  o.lines = 3000;
-  GeneratedYear set(o);
-  TCalc1 calc;
-  computeFiscalYear(set.dm(), 2);
-  const QStringList built = workTableDigests();
-  const auto leavePending = [&] {
-    {
-      core::WorkJournal::Deferral deferral(true);
-      computeFiscalYear(set.dm(), 2);
-    }
-    ASSERT_TRUE(core::WorkJournal::pending());
-    QThread::msleep(500);  // the build ahead has ended
-  };
-  // The statements the reader runs: few where it takes what was built ahead.
-  const auto ensureBuilt = [] {
-    db::resetStatementCount();
-    core::WorkJournal::ensureBuilt();
-    EXPECT_FALSE(core::WorkJournal::pending());
-    return db::statementCount();
-  };
+  for (const auto& [departments, department] : {std::pair{3, 2}, std::pair{1, 1}}) {
+    SCOPED_TRACE(departments);
+    datagen::Options o;
+    o.seed = 11;
+    o.departments = departments;
+    o.lines = 3000;
+    GeneratedYear set(o);
+    TCalc1 calc;
+    computeFiscalYear(set.dm(), department);
+    const QStringList built = workTableDigests();
+    const auto leavePending = [&] {
+      {
+        core::WorkJournal::Deferral deferral(true);
+        computeFiscalYear(set.dm(), department);
+      }
+      ASSERT_TRUE(core::WorkJournal::pending());
+      QThread::msleep(500);  // the build ahead has ended
+    };
+    // The statements the reader runs: few where it takes what was built ahead.
+    const auto ensureBuilt = [] {
+      db::resetStatementCount();
+      core::WorkJournal::ensureBuilt();
+      EXPECT_FALSE(core::WorkJournal::pending());
+      return db::statementCount();
+    };
 
-  leavePending();
-  const qint64 taken = ensureBuilt();
-  EXPECT_EQ(workTableDigests().join(u'\n').toStdString(), built.join(u'\n').toStdString());
+    leavePending();
+    const qint64 taken = ensureBuilt();
+    EXPECT_EQ(workTableDigests().join(u'\n').toStdString(), built.join(u'\n').toStdString());
 
-  leavePending();
-  const QVariant line = db::scalar(
-      db::AAA, "SELECT SNo FROM denpyou1 WHERE FlgT = 2 AND Lkingaku > 0 ORDER BY rowid LIMIT 1");
-  db::exec(db::AAA,
-           "UPDATE denpyou1 SET Lkingaku = Lkingaku + 1, Rkingaku = Rkingaku + 1 WHERE "
-           "FlgT = 2 AND SNo = ?",
-           {line});
-  const QString amounts =
-      "SELECT group_concat(Lkingaku || '/' || Rkingaku) FROM (SELECT * FROM "
-      "denpyou1 WHERE FlgT = 2 AND SNo = ? ORDER BY Sub_No)";
-  const qint64 rebuilt = ensureBuilt();
-  EXPECT_EQ(db::scalar(db::WWW, amounts, {line}).toString().toStdString(),
-            db::scalar(db::AAA, amounts, {line}).toString().toStdString());
-  EXPECT_LT(taken * 2, rebuilt);
+    leavePending();
+    const QVariant line = db::scalar(db::AAA,
+                                     "SELECT SNo FROM denpyou1 WHERE FlgT = ? AND Lkingaku > 0 "
+                                     "ORDER BY rowid LIMIT 1",
+                                     {department});
+    db::exec(db::AAA,
+             "UPDATE denpyou1 SET Lkingaku = Lkingaku + 1, Rkingaku = Rkingaku + 1 WHERE FlgT = ? "
+             "AND SNo = ?",
+             {department, line});
+    const QString amounts =
+        "SELECT group_concat(Lkingaku || '/' || Rkingaku) FROM (SELECT * FROM denpyou1 WHERE "
+        "FlgT = ? AND SNo = ? ORDER BY Sub_No)";
+    const qint64 rebuilt = ensureBuilt();
+    EXPECT_EQ(db::scalar(db::WWW, amounts, {department, line}).toString().toStdString(),
+              db::scalar(db::AAA, amounts, {department, line}).toString().toStdString());
+    EXPECT_LT(taken * 2, rebuilt);
+  }
 }
 
 }  // namespace
