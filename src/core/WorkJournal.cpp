@@ -852,6 +852,7 @@ void startAhead(const QList<int>& departments, bool accumulate, const QStringLis
   in.cols = journalColumns();
   in.ratios = loadRatios();
   in.source = db::tableLayout(db::AAA, den::kTable.name());
+  ahead().reset();  // its file has the same name
   ahead() = std::make_unique<AheadBuild>(std::move(in));
 }
 
