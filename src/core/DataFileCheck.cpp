@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <future>
 
 #include "core/Clock.h"
 #include "core/tables/WWW_DMem.h"
@@ -273,17 +274,32 @@ QString refusalText(const Check& check, const QString& filePath, bool programEnd
   return QString();
 }
 
-QString setAsideDamagedWorkFile(const QString& workFolder, Depth depth) {
-  const QString file = QDir(workFolder).filePath(db::fileNameOf(db::WWW));
+namespace {
+
+QString workFileOf(const QString& workFolder) {
+  return QDir(workFolder).filePath(db::fileNameOf(db::WWW));
+}
+QString journalFileOf(const QString& workFolder) {
+  return QDir(workFolder).filePath(db::kJournalFile);
+}
+
+// Whether the work file is missing or passes the check of the depth (an
+// empty one does not).
+bool workFileSound(const QString& workFolder, Depth depth) {
+  const QString file = workFileOf(workFolder);
   const QFileInfo info(file);
-  if (!info.exists()) return QString();
-  if (info.size() > 0) {
-    QString error;
-    auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
-                                        info.fileName());
-    if (c.isOpen() && checkAt(c.name(), file, depth, workTableWhole) == QStringLiteral("ok"))
-      return QString();
-  }
+  if (!info.exists()) return true;
+  if (info.size() == 0) return false;
+  QString error;
+  auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
+                                      info.fileName());
+  return c.isOpen() && checkAt(c.name(), file, depth, workTableWhole) == QStringLiteral("ok");
+}
+
+// The damaged work file renamed, its journal with it; the new path.
+QString setAside(const QString& workFolder) {
+  const QString file = workFileOf(workFolder);
+  if (!QFileInfo::exists(file)) return QString();
   const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
   QString aside = file + u'.' + stamp + QStringLiteral(".damaged");
   for (int n = 2; QFileInfo::exists(aside); ++n)
@@ -295,22 +311,57 @@ QString setAsideDamagedWorkFile(const QString& workFolder, Depth depth) {
   return aside;
 }
 
-bool removeDamagedJournalFile(const QString& workFolder, Depth depth) {
-  const QString file = QDir(workFolder).filePath(db::kJournalFile);
-  QFile::remove(file + QStringLiteral(".new"));
-  QFile::remove(file + QStringLiteral(".old"));
-  QFile::remove(file + QStringLiteral(".ahead"));
+// Whether the journal file is missing or passes the check of the depth (an
+// empty one does not).
+bool journalFileSound(const QString& workFolder, Depth depth) {
+  const QString file = journalFileOf(workFolder);
   const QFileInfo info(file);
-  if (!info.exists()) return false;
-  if (info.size() > 0) {
-    QString error;
-    auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
-                                        info.fileName());
-    if (c.isOpen() && checkAt(c.name(), file, depth) == QStringLiteral("ok")) return false;
-  }
+  if (!info.exists()) return true;
+  if (info.size() == 0) return false;
+  QString error;
+  auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
+                                      info.fileName());
+  return c.isOpen() && checkAt(c.name(), file, depth) == QStringLiteral("ok");
+}
+
+// The leftovers of a killed build removed, and the journal file when damaged;
+// whether it was.
+bool removeJournalFile(const QString& workFolder, bool sound) {
+  const QString file = journalFileOf(workFolder);
+  for (const char* leftover : {".new", ".old", ".ahead"})
+    QFile::remove(file + QLatin1String(leftover));
+  if (sound || !QFileInfo::exists(file)) return false;
   QFile::remove(file);
   QFile::remove(file + QStringLiteral("-journal"));
   return true;
+}
+
+}  // namespace
+
+QString setAsideDamagedWorkFile(const QString& workFolder, Depth depth) {
+  return workFileSound(workFolder, depth) ? QString() : setAside(workFolder);
+}
+
+bool removeDamagedJournalFile(const QString& workFolder, Depth depth) {
+  return removeJournalFile(workFolder, journalFileSound(workFolder, depth));
+}
+
+WorkFolderCheck::WorkFolderCheck(const QString& workFolder, Depth depth)
+    : workFolder_(workFolder),
+      workSound_(std::async(std::launch::async, workFileSound, workFolder, depth)),
+      journalSound_(std::async(std::launch::async, journalFileSound, workFolder, depth)) {}
+
+WorkFolderCheck::~WorkFolderCheck() {
+  if (workSound_.valid()) workSound_.wait();
+  if (journalSound_.valid()) journalSound_.wait();
+}
+
+QString WorkFolderCheck::apply() {
+  const bool work = workSound_.get();
+  const bool journal = journalSound_.get();
+  const QString aside = work ? QString() : setAside(workFolder_);
+  removeJournalFile(workFolder_, journal);
+  return aside;
 }
 
 QString carryOverWorkTables(const QString& setAsideFile, const QString& connection) {

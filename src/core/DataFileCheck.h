@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <future>
 
 namespace core {
 
@@ -78,6 +79,27 @@ QString setAsideDamagedWorkFile(const QString& workFolder, Depth depth = Depth::
 // beside it are removed too.
 // Returns whether a damaged file was removed.
 bool removeDamagedJournalFile(const QString& workFolder, Depth depth = Depth::Quick);
+
+// Both checks of the work folder's files above, made on threads of their own
+// from construction on (while the caller checks the data file, say); apply()
+// then sets aside or removes what they found damaged, as the two functions
+// do, and returns the path of a work file set aside ("" when none). Without
+// apply() nothing in the work folder changes: the destructor only waits for
+// the checks.
+class WorkFolderCheck {
+ public:
+  WorkFolderCheck(const QString& workFolder, Depth depth);
+  ~WorkFolderCheck();
+  WorkFolderCheck(const WorkFolderCheck&) = delete;
+  WorkFolderCheck& operator=(const WorkFolderCheck&) = delete;
+
+  QString apply();
+
+ private:
+  QString workFolder_;
+  std::future<bool> workSound_;
+  std::future<bool> journalSound_;
+};
 
 // Copies the user's tables of the set-aside work file into the fresh one on
 // connection (whose tables exist), as far as their rows can be read, and

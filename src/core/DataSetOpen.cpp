@@ -123,6 +123,9 @@ void DataSetOpener::bindDataFolder() {
   }
   const QString dataFile = QDir(folder).filePath(db::fileNameOf(AAA));
   const core::Depth depth = dm_.FullFileCheck ? core::Depth::Full : core::Depth::Quick;
+  // The work folder's files are checked meanwhile; what is damaged there is
+  // set aside only once the data file has passed.
+  core::WorkFolderCheck work(dm_.WorkDir, depth);
   const core::Check check = core::inspect(dataFile, head::kTable.name(), depth);
   if (check.verdict != core::Verdict::Missing && check.verdict != core::Verdict::Sound) {
     const QString text = core::refusalText(check, dataFile, false);
@@ -133,8 +136,7 @@ void DataSetOpener::bindDataFolder() {
     throw DataFolderRefused{};
   }
   db::closeConnection(db::WWW);
-  workSetAside_ = core::setAsideDamagedWorkFile(dm_.WorkDir, depth);
-  core::removeDamagedJournalFile(dm_.WorkDir, depth);
+  workSetAside_ = work.apply();
   dm_.DataPath();
   dm_.FullFileCheck = false;
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "core/DataFileCheck.h"
 #include "core/U_MakeTable.h"
@@ -126,4 +127,30 @@ TEST(WorkFileRecovery, AWorkJournalKeptInWorkDbIsDropped) {
       db::scalar(db::WWW, "SELECT 1 FROM main.sqlite_master WHERE name = 'denpyou1'").isNull());
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
   EXPECT_TRUE(db::tableLayout(db::WWW, u"denpyou1").has(u"tekiyou2"));
+}
+
+// Opening a data set checks the work folder's two files while it checks the
+// data file, and changes the work folder only once the data file has passed:
+// the checks alone leave every file as it is.
+TEST(WorkFileRecovery, TheWorkFolderChangesOnlyWhenTheChecksAreApplied) {
+  QTemporaryDir dir;
+  const QString work = dir.path() + "/";
+  const auto write = [&](const char* name, const QByteArray& bytes) {
+    QFile f(work + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  write("work.db", QByteArray(8192, 'x'));
+  write("journal.db", QByteArray(8192, 'y'));
+  write("journal.db.ahead", QByteArray(100, '\0'));
+  { const core::WorkFolderCheck checks(work, core::Depth::Quick); }
+  for (const char* name : {"work.db", "journal.db", "journal.db.ahead"})
+    EXPECT_TRUE(QFile::exists(work + name)) << name;
+
+  core::WorkFolderCheck checks(work, core::Depth::Quick);
+  const QString aside = checks.apply();
+  EXPECT_TRUE(aside.startsWith(work + "work.db.")) << aside.toStdString();
+  EXPECT_TRUE(QFile::exists(aside));
+  for (const char* name : {"work.db", "journal.db", "journal.db.ahead"})
+    EXPECT_FALSE(QFile::exists(work + name)) << name;
 }
