@@ -236,6 +236,9 @@ void TMakeTable::MkTableA() {
 
 void TMakeTable::MkTableW() {
   const QString& c = db::WWW;
+  // One commit for the whole of it: the work file is synced at each commit,
+  // and the opening would otherwise pay for three.
+  db::Transaction tx(c);
   db::dropTable(c, www::kamoku::kTable.name());
   db::dropTable(c, www::kamoku2::kTable.name());
   WorkJournal::ensureTable();
@@ -250,4 +253,5 @@ void TMakeTable::MkTableW() {
        without(www::Mkamoku::kTable.name(), www::Mkamoku::SNo.name()),
        without(www::BUMON::kTable.name(), www::BUMON::S5.name())});
   addHeadPmColumns(c, QStringLiteral("WWW 2017-07-23"));
+  tx.commit();
 }
