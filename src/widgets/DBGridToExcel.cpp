@@ -1,6 +1,5 @@
 #include "widgets/DBGridToExcel.h"
 
-#include <xlsxwriter.h>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -8,9 +7,9 @@
 
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "platform/report/XlsxBook.h"
 #include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
-#include "platform/report/XlsxBook.h"
 
 using namespace widgets;
 
@@ -57,8 +56,9 @@ void DBGridToExcel(QTableView* grid) {
   bool written = false;
   {
     XlsxBook book(path);
-    lxw_format* dateFormat = book.addFormat();
-    if (dateFormat) format_set_num_format(dateFormat, "yyyy/mm/dd");
+    XlsxLook dates;
+    dates.numberFormat = QStringLiteral("yyyy/mm/dd");
+    lxw_format* dateFormat = book.addFormat(dates);
     for (int n = 0; n < columns.size(); ++n) {
       const int c = columns[n];
       const QVariant chars = m->headerData(c, Qt::Horizontal, widgets::DisplayWidth);

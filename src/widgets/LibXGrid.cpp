@@ -19,9 +19,9 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Cp932.h"
+#include "platform/report/XlsxBook.h"
 #include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"
-#include "platform/report/XlsxBook.h"
 
 using namespace widgets;
 
@@ -132,7 +132,7 @@ QString numberFormatLike(const QString& display) {
   return format;
 }
 
-lxw_color_t toLxw(const QColor& c) { return lxw_color_t(c.rgb() & 0xFFFFFF); }
+unsigned rgbOf(const QColor& c) { return unsigned(c.rgb() & 0xFFFFFF); }
 
 // The cells' look in the sheet: font, borders and backgrounds.
 struct SheetLook {
@@ -152,21 +152,22 @@ class SheetFormats {
   lxw_format* get(bool title, const QString& numberFormat) {
     const QString key = (title ? QStringLiteral("T") : QStringLiteral("D")) + numberFormat;
     if (lxw_format* f = formats_.value(key)) return f;
-    lxw_format* f = book_.addFormat();
-    format_set_font_name(f, look_.font.family().toUtf8().constData());
-    format_set_font_size(f, look_.font.pointSizeF() > 0 ? look_.font.pointSizeF() : 11);
-    if (look_.font.bold()) format_set_bold(f);
-    if (look_.font.italic()) format_set_italic(f);
-    if (look_.font.strikeOut()) format_set_font_strikeout(f);
+    XlsxLook x;
+    x.fontName = look_.font.family();
+    x.fontSize = look_.font.pointSizeF() > 0 ? look_.font.pointSizeF() : 11;
+    x.bold = look_.font.bold();
+    x.italic = look_.font.italic();
+    x.strikeOut = look_.font.strikeOut();
     if (look_.borderWeight > 0) {
       static const uint8_t styles[] = {LXW_BORDER_NONE, LXW_BORDER_HAIR, LXW_BORDER_THIN,
                                        LXW_BORDER_MEDIUM, LXW_BORDER_THICK};
-      format_set_border(f, styles[qBound(0, look_.borderWeight, 4)]);
-      format_set_border_color(f, toLxw(look_.borderColor));
+      x.border = styles[qBound(0, look_.borderWeight, 4)];
+      x.borderColor = rgbOf(look_.borderColor);
     }
     const QColor background = title && look_.titleColor.isValid() ? look_.titleColor : look_.color;
-    if (background.isValid()) format_set_bg_color(f, toLxw(background));
-    if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
+    if (background.isValid()) x.background = rgbOf(background);
+    x.numberFormat = numberFormat;
+    lxw_format* f = book_.addFormat(x);
     formats_.insert(key, f);
     return f;
   }
@@ -404,12 +405,8 @@ bool TLibXGrid::writeSpreadsheet(const QString& path, GridProgress& progress) {
   }
   advance();
 
-  if (!FSheetName.isEmpty()) worksheet_set_header(book.sheet(), "&C&A");
-  if (FPageOrientation == xlLandscape) {
-    worksheet_set_landscape(book.sheet());
-  } else {
-    worksheet_set_portrait(book.sheet());
-  }
+  if (!FSheetName.isEmpty()) book.setHeader("&C&A");
+  book.setLandscape(FPageOrientation == xlLandscape);
   advance();
 
   if (FAutoFit) {

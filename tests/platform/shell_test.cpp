@@ -143,6 +143,10 @@ TEST(ShellDownload, RefusesUnsafeAddressesAndOversizedBodies) {
 
   EXPECT_FALSE(shell::download(QUrl(QStringLiteral("http://example.com/f")), file));
   EXPECT_FALSE(shell::download(QUrl(QStringLiteral("ftp://127.0.0.1/f")), file));
+  // Plain http to another machine, whatever its name or address looks like.
+  for (const char* address : {"http://10.0.0.1/f", "http://127.0.0.1.example.com/f",
+                              "http://[::ffff:10.0.0.1]/f", "http://[::2]/f"})
+    EXPECT_FALSE(shell::download(QUrl(QString::fromLatin1(address)), file)) << address;
   EXPECT_EQ(server.requestCount(), 0);
 
   shell::DownloadLimits small;

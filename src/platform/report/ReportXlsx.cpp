@@ -1,7 +1,5 @@
 #include "platform/report/ReportXlsx.h"
 
-#include <xlsxwriter.h>
-
 #include <QMap>
 #include <algorithm>
 #include <cmath>
@@ -62,10 +60,11 @@ bool writeXlsx(const PreparedReport& report, const QString& path, QString* error
     if (error) *error = QStringLiteral("%1: cannot write the file").arg(path);
     return false;
   }
-  lxw_format* whole = book.addFormat();
-  format_set_num_format(whole, "#,##0");
-  lxw_format* fraction = book.addFormat();
-  format_set_num_format(fraction, "#,##0.####");
+  XlsxLook look;
+  look.numberFormat = QStringLiteral("#,##0");
+  lxw_format* whole = book.addFormat(look);
+  look.numberFormat = QStringLiteral("#,##0.####");
+  lxw_format* fraction = book.addFormat(look);
   for (size_t c = 0; c < starts.size(); ++c) {
     const double next = c + 1 < starts.size() ? starts[c + 1] : starts[c] + 20;
     book.setColumnWidth(int(c), std::max(2.0, (next - starts[c]) / kMmPerCharacter));

@@ -1,14 +1,15 @@
 #include "platform/shell/Shell.h"
 
+#include <arpa/inet.h>
+#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QDir>
+#include <QLibrary>
 #include <QProcess>
 #include <QSaveFile>
-#include <memory>
+#include <algorithm>
+
+#include "platform/shell/HttpDownload.h"
 
 namespace shell {
 
@@ -21,10 +22,18 @@ Opener& opener() {
   return o;
 }
 
+// localhost, 127.0.0.0/8, ::1 and the IPv4-mapped 127.0.0.0/8.
 bool isLoopbackHost(const QString& host) {
   if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
+  const QByteArray text = host.toLatin1();
+  unsigned char v4[4];
+  if (inet_pton(AF_INET, text.constData(), v4) == 1) return v4[0] == 127;
+  unsigned char v6[16];
+  if (inet_pton(AF_INET6, text.constData(), v6) != 1) return false;
+  static const unsigned char loopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  if (std::equal(v6, v6 + 16, loopback)) return true;
+  return std::equal(v6, v6 + 12, mapped) && v6[12] == 127;
 }
 
 // https everywhere; plain http only to this machine, where nothing travels over a network.
@@ -33,6 +42,23 @@ bool allowedAddress(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   if (scheme == QLatin1String("https")) return true;
   return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+}
+
+// The download module: beside the program, else where this build put it.
+module::DownloadEntry downloadEntry() {
+  static const module::DownloadEntry entry = [] {
+    QStringList folders;
+    if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
+    folders << QStringLiteral(KAIKEI_MODULE_DIR);
+    for (const QString& folder : folders) {
+      QLibrary module(QDir(folder).filePath(QLatin1String(module::kDownloadModule)));
+      if (const auto f =
+              reinterpret_cast<module::DownloadEntry>(module.resolve(module::kDownloadEntry)))
+        return f;  // the module stays loaded
+    }
+    return module::DownloadEntry(nullptr);
+  }();
+  return entry;
 }
 
 }  // namespace
@@ -49,42 +75,8 @@ bool Backend::download(const QUrl& url, const QString& fileName, const DownloadL
   QSaveFile out(fileName);
   if (!out.open(QIODevice::WriteOnly)) return false;
 
-  QNetworkAccessManager manager;
-  manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-  QNetworkRequest request(url);
-  request.setTransferTimeout(limits.idleTimeoutMs);
-  std::unique_ptr<QNetworkReply> reply(manager.get(request));
-
-  bool ok = true;
-  qint64 received = 0;
-  auto take = [&] {
-    if (!ok || !reply->isOpen()) return;
-    const QByteArray chunk = reply->readAll();
-    if (chunk.isEmpty()) return;
-    received += chunk.size();
-    if (received > limits.maxBytes || out.write(chunk) != chunk.size()) {
-      ok = false;
-      reply->abort();
-    }
-  };
-  QEventLoop loop;
-  QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
-  QObject::connect(reply.get(), &QNetworkReply::redirected, &loop, [&](const QUrl& target) {
-    if (allowedAddress(target)) {
-      emit reply->redirectAllowed();
-    } else {
-      ok = false;
-      reply->abort();
-    }
-  });
-  QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  take();
-
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-  ok = ok && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 &&
-       (!length.isValid() || length.toLongLong() == received);
+  const module::DownloadEntry fetch = downloadEntry();
+  const bool ok = fetch && fetch(url, out, limits.maxBytes, limits.idleTimeoutMs, allowedAddress);
   if (!ok) {
     out.cancelWriting();
     return false;
