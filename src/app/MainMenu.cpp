@@ -132,6 +132,9 @@ void MainMenu::startup() {
     failAndEnd(core::DataSetOpener::unexpectedErrorText());
   }
 
+  // The data folder's files are checked while the login waits for the password.
+  core::DataSetOpener(dm).checkAhead();
+
   // Login.
   bool admitted = false;
   try {

@@ -351,7 +351,9 @@ WorkFolderCheck::WorkFolderCheck(const QString& workFolder, Depth depth)
       workSound_(std::async(std::launch::async, workFileSound, workFolder, depth)),
       journalSound_(std::async(std::launch::async, journalFileSound, workFolder, depth)) {}
 
-WorkFolderCheck::~WorkFolderCheck() {
+WorkFolderCheck::~WorkFolderCheck() { wait(); }
+
+void WorkFolderCheck::wait() {
   if (workSound_.valid()) workSound_.wait();
   if (journalSound_.valid()) journalSound_.wait();
 }

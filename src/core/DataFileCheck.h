@@ -94,6 +94,8 @@ class WorkFolderCheck {
   WorkFolderCheck& operator=(const WorkFolderCheck&) = delete;
 
   QString apply();
+  // Waits for both checks (apply() still to come).
+  void wait();
 
  private:
   QString workFolder_;

@@ -1,6 +1,9 @@
 #include "core/DataSetOpen.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <memory>
+#include <optional>
 
 #include "core/Clock.h"
 #include "core/DataFileCheck.h"
@@ -10,6 +13,7 @@
 #include "core/DataSetConversions.h"
 #include "core/DepartmentCheck.h"
 #include "core/FiscalYear.h"
+#include "core/OpeningCheck.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/U_DBIsamVup.h"
@@ -76,6 +80,14 @@ void DataSetOpener::refuseOldVersion() {
   fail(oldVersionText());
 }
 
+namespace {
+
+QString workFolderOf(const QString& homeDir) {
+  return db::folderPath(QDir(homeDir).filePath(QStringLiteral("WKData")));
+}
+
+}  // namespace
+
 OpenedDataSet DataSetOpener::open() {
   const QString unexpected = unexpectedErrorText();
   step(unexpected, [&] { bindDataFolder(); });
@@ -113,8 +125,23 @@ OpenedDataSet DataSetOpener::open() {
 // holding triggers or views. A damaged work file is set aside and made afresh.
 // The files are checked in full after an unclean end (dm.FullFileCheck, kept
 // until a data folder has passed), quickly otherwise.
+void DataSetOpener::checkAhead() {
+  QString stored;
+  try {
+    stored = dm_.HeadM().value(tables::hm::HeadM::PathName1.name()).toString();
+  } catch (const db::DbError&) {
+    return;  // the start-up reports it after the login
+  }
+  if (stored.isEmpty()) return;
+  const QString folder = core::resolve(dm_.HomeDir, stored);
+  if (!QFileInfo(folder).isDir() || core::isOriginalEngineFolder(folder) || core::isMarked(folder))
+    return;
+  core::startOpeningCheck(QDir(folder).filePath(db::fileNameOf(AAA)), workFolderOf(dm_.HomeDir),
+                          dm_.FullFileCheck ? core::Depth::Full : core::Depth::Quick);
+}
+
 void DataSetOpener::bindDataFolder() {
-  dm_.WorkDir = db::folderPath(QDir(dm_.HomeDir).filePath(QStringLiteral("WKData")));
+  dm_.WorkDir = workFolderOf(dm_.HomeDir);
   const QString folder = core::resolve(dm_.HomeDir, dm_.DataPathName);
   if (core::isOriginalEngineFolder(folder)) refuseOldVersion();
   if (core::isMarked(folder)) {
@@ -124,9 +151,14 @@ void DataSetOpener::bindDataFolder() {
   const QString dataFile = QDir(folder).filePath(db::fileNameOf(AAA));
   const core::Depth depth = dm_.FullFileCheck ? core::Depth::Full : core::Depth::Quick;
   // The work folder's files are checked meanwhile; what is damaged there is
-  // set aside only once the data file has passed.
-  core::WorkFolderCheck work(dm_.WorkDir, depth);
-  const core::Check check = core::inspect(dataFile, head::kTable.name(), depth);
+  // set aside only once the data file has passed. The start-up may have
+  // started these checks already, while the login waited.
+  std::unique_ptr<core::OpeningCheck> ahead = core::takeOpeningCheck(dataFile, dm_.WorkDir, depth);
+  std::optional<core::WorkFolderCheck> own;
+  if (!ahead) own.emplace(dm_.WorkDir, depth);
+  core::WorkFolderCheck& work = ahead ? ahead->workFolder() : *own;
+  const core::Check check =
+      ahead ? ahead->dataFile() : core::inspect(dataFile, head::kTable.name(), depth);
   if (check.verdict != core::Verdict::Missing && check.verdict != core::Verdict::Sound) {
     const QString text = core::refusalText(check, dataFile, false);
     if (check.verdict == core::Verdict::Damaged)

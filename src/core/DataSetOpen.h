@@ -40,6 +40,11 @@ class DataSetOpener {
   // Opens the data set of dm.DataPathName (a relative name lies in dm.HomeDir).
   OpenedDataSet open();
 
+  // Starts the checks of the data folder HeadM names and of the work folder,
+  // which open() takes when nothing has changed by then (OpeningCheck.h): the
+  // start-up calls it before the login. Checks only; nothing is opened.
+  void checkAhead();
+
   // Messages of the failures that end the program: any step ("予期しないエラー…",
   // a line break, "もう一度起動してください。"), table creation ("…(Make AAA)",
   // "…(Make WWW)") and a data set that cannot be used ("データのバージョンが…").

@@ -1,0 +1,91 @@
+#include "core/OpeningCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/tables/AAA_head.h"
+#include "platform/db/Db.h"
+
+namespace core {
+namespace {
+
+// The files of an opening's checks: the data file, the work file and the
+// journal file, each with its rollback journal.
+QStringList filesOf(const QString& dataFile, const QString& workFolder) {
+  QStringList files;
+  for (const QString& f : {dataFile, QDir(workFolder).filePath(db::fileNameOf(db::WWW)),
+                           QDir(workFolder).filePath(db::kJournalFile)})
+    files << f << f + QStringLiteral("-journal");
+  return files;
+}
+
+// What tells that a file changed: whether it is there, its size, its times of
+// change (of its contents and of its entry, which a rename into place sets).
+QString stampOf(const QString& file) {
+  QFileInfo info(file);
+  info.setCaching(false);
+  if (!info.exists()) return QStringLiteral("-");
+  return QStringLiteral("%1 %2 %3")
+      .arg(info.size())
+      .arg(info.lastModified().toMSecsSinceEpoch())
+      .arg(info.metadataChangeTime().toMSecsSinceEpoch());
+}
+
+QStringList stampsOf(const QString& dataFile, const QString& workFolder) {
+  QStringList stamps;
+  for (const QString& f : filesOf(dataFile, workFolder)) stamps << stampOf(f);
+  return stamps;
+}
+
+std::unique_ptr<OpeningCheck>& started() {
+  static std::unique_ptr<OpeningCheck> check;
+  return check;
+}
+
+}  // namespace
+
+bool OpeningCheck::canStartFor(const QString& dataFile, const QString& workFolder) {
+  const QStringList files = filesOf(dataFile, workFolder);
+  for (int i = 1; i < files.size(); i += 2)
+    if (QFileInfo::exists(files[i])) return false;
+  return true;
+}
+
+OpeningCheck::OpeningCheck(const QString& dataFile, const QString& workFolder, Depth depth)
+    : dataFile_(dataFile),
+      workFolder_(workFolder),
+      depth_(depth),
+      stamps_(stampsOf(dataFile, workFolder)),
+      data_(std::async(std::launch::async,
+                       [dataFile, depth] {
+                         return inspect(dataFile, tables::aaa::head::kTable.name(), depth);
+                       })),
+      work_(workFolder, depth) {}
+
+OpeningCheck::~OpeningCheck() {
+  if (data_.valid()) data_.wait();
+}
+
+bool OpeningCheck::holdsFor(const QString& dataFile, const QString& workFolder, Depth depth) {
+  if (data_.valid()) data_.wait();
+  work_.wait();
+  return dataFile == dataFile_ && workFolder == workFolder_ && depth == depth_ &&
+         stampsOf(dataFile_, workFolder_) == stamps_;
+}
+
+Check OpeningCheck::dataFile() { return data_.get(); }
+
+void startOpeningCheck(const QString& dataFile, const QString& workFolder, Depth depth) {
+  started().reset();
+  if (OpeningCheck::canStartFor(dataFile, workFolder))
+    started() = std::make_unique<OpeningCheck>(dataFile, workFolder, depth);
+}
+
+std::unique_ptr<OpeningCheck> takeOpeningCheck(const QString& dataFile, const QString& workFolder,
+                                               Depth depth) {
+  std::unique_ptr<OpeningCheck> check = std::move(started());
+  if (check && !check->holdsFor(dataFile, workFolder, depth)) check.reset();
+  return check;
+}
+
+}  // namespace core
