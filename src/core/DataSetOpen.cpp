@@ -119,12 +119,6 @@ OpenedDataSet DataSetOpener::open() {
   return result;
 }
 
-// 'AAA' on the data folder and 'WWW' on the work folder, both created when
-// missing. A folder of the original engine's files is refused before anything
-// is created in it; so is a data file that is empty, damaged, not ours or
-// holding triggers or views. A damaged work file is set aside and made afresh.
-// The files are checked in full after an unclean end (dm.FullFileCheck, kept
-// until a data folder has passed), quickly otherwise.
 void DataSetOpener::checkAhead() {
   QString stored;
   try {
@@ -140,6 +134,12 @@ void DataSetOpener::checkAhead() {
                           dm_.FullFileCheck ? core::Depth::Full : core::Depth::Quick);
 }
 
+// 'AAA' on the data folder and 'WWW' on the work folder, both created when
+// missing. A folder of the original engine's files is refused before anything
+// is created in it; so is a data file that is empty, damaged, not ours or
+// holding triggers or views. A damaged work file is set aside and made afresh.
+// The files are checked in full after an unclean end (dm.FullFileCheck, kept
+// until a data folder has passed), quickly otherwise.
 void DataSetOpener::bindDataFolder() {
   dm_.WorkDir = workFolderOf(dm_.HomeDir);
   const QString folder = core::resolve(dm_.HomeDir, dm_.DataPathName);

@@ -33,9 +33,9 @@ class OpeningCheck {
   Check dataFile();
   WorkFolderCheck& workFolder() { return work_; }
 
-  // The files a check reads, each with what tells that it changed. False
-  // where a rollback journal lies beside one of them: its check would roll
-  // that back, so it is not made ahead.
+  // Whether the checks may be made ahead: not where a rollback journal lies
+  // beside one of the files, whose check would roll it back and so change
+  // the file before the login has passed.
   static bool canStartFor(const QString& dataFile, const QString& workFolder);
 
  private:
