@@ -1,6 +1,7 @@
 #include "core/OpeningCheck.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/tables/AAA_head.h"
@@ -42,12 +43,21 @@ std::unique_ptr<OpeningCheck>& started() {
   return check;
 }
 
+// A database file in write-ahead-log mode (its header's read and write
+// versions 2), which opening it as the program does would turn back.
+bool inWalMode(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly) || !f.seek(18)) return false;
+  const QByteArray versions = f.read(2);
+  return versions.size() == 2 && (versions[0] == 2 || versions[1] == 2);
+}
+
 }  // namespace
 
 bool OpeningCheck::canStartFor(const QString& dataFile, const QString& workFolder) {
   const QStringList files = filesOf(dataFile, workFolder);
-  for (int i = 1; i < files.size(); i += 2)
-    if (QFileInfo::exists(files[i])) return false;
+  for (int i = 0; i < files.size(); i += 2)
+    if (QFileInfo::exists(files[i + 1]) || inWalMode(files[i])) return false;
   return true;
 }
 

@@ -34,8 +34,9 @@ class OpeningCheck {
   WorkFolderCheck& workFolder() { return work_; }
 
   // Whether the checks may be made ahead: not where a rollback journal lies
-  // beside one of the files, whose check would roll it back and so change
-  // the file before the login has passed.
+  // beside one of the files, nor where one is in write-ahead-log mode: its
+  // check would roll the journal back or turn the file back to a rollback
+  // journal, and so change the file before the login has passed.
   static bool canStartFor(const QString& dataFile, const QString& workFolder);
 
  private:

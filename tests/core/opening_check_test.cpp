@@ -61,8 +61,10 @@ TEST(OpeningCheck, IsTakenOnlyForTheSameFilesUnchangedSinceTheyBegan) {
   const struct {
     Depth depth;
     QString file;
-  } asked[] = {{Depth::Full, data}, {Depth::Quick, dir.filePath("other.db")},
-               {Depth::Quick, data}, {Depth::Quick, data}};
+  } asked[] = {{Depth::Full, data},
+               {Depth::Quick, dir.filePath("other.db")},
+               {Depth::Quick, data},
+               {Depth::Quick, data}};
   for (std::size_t i = 0; i < std::size(asked); ++i) {
     core::startOpeningCheck(data, work, Depth::Quick);
     changes[i]();
@@ -75,4 +77,9 @@ TEST(OpeningCheck, IsTakenOnlyForTheSameFilesUnchangedSinceTheyBegan) {
   EXPECT_FALSE(core::OpeningCheck::canStartFor(data, work));
   core::startOpeningCheck(data, work, Depth::Quick);
   EXPECT_FALSE(core::takeOpeningCheck(data, work, Depth::Quick));
+  ASSERT_TRUE(QFile::remove(data + "-journal"));
+  EXPECT_TRUE(core::OpeningCheck::canStartFor(data, work));
+  // Nor a file in write-ahead-log mode, which the check would turn back.
+  runSql(data, "PRAGMA journal_mode=WAL");
+  EXPECT_FALSE(core::OpeningCheck::canStartFor(data, work));
 }
