@@ -6,6 +6,7 @@
 
 #include "core/tables/AAA_head.h"
 #include "platform/db/Db.h"
+#include "platform/db/FileStamp.h"
 
 namespace core {
 namespace {
@@ -20,21 +21,9 @@ QStringList filesOf(const QString& dataFile, const QString& workFolder) {
   return files;
 }
 
-// What tells that a file changed: whether it is there, its size, its times of
-// change (of its contents and of its entry, which a rename into place sets).
-QString stampOf(const QString& file) {
-  QFileInfo info(file);
-  info.setCaching(false);
-  if (!info.exists()) return QStringLiteral("-");
-  return QStringLiteral("%1 %2 %3")
-      .arg(info.size())
-      .arg(info.lastModified().toMSecsSinceEpoch())
-      .arg(info.metadataChangeTime().toMSecsSinceEpoch());
-}
-
 QStringList stampsOf(const QString& dataFile, const QString& workFolder) {
   QStringList stamps;
-  for (const QString& f : filesOf(dataFile, workFolder)) stamps << stampOf(f);
+  for (const QString& f : filesOf(dataFile, workFolder)) stamps << db::fileStamp(f);
   return stamps;
 }
 

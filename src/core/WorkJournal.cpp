@@ -22,6 +22,7 @@
 #include "platform/db/BackgroundRows.h"
 #include "platform/db/Db.h"
 #include "platform/db/DirectSqlite.h"
+#include "platform/db/FileStamp.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/Script.h"
 
@@ -351,9 +352,9 @@ struct Accumulations {
 inline std::size_t at(int column) { return std::size_t(column); }
 
 // A build left pending: an empty journal with its key and date index, and the
-// note of what to build.
+// note of what to build. The file it replaces is moved to keepAs when given.
 void leavePending(const QStringList& create, const QList<int>& departments, bool accumulate,
-                  db::FreshJournalFile& fresh) {
+                  db::FreshJournalFile& fresh, const QString& keepAs) {
   db::Transaction transaction(db::WWW);
   db::exec(db::WWW, create[1]);
   db::exec(db::WWW, create[2]);
@@ -364,7 +365,7 @@ void leavePending(const QStringList& create, const QList<int>& departments, bool
                           "\"accumulate\", \"dataset\") VALUES (?, ?, ?)"),
            {codes.join(u','), accumulate ? 1 : 0, dataSetFile()});
   transaction.commit();
-  fresh.commit();
+  fresh.commit(keepAs);
 }
 
 // Accumulation rows already in the work journal are added to.
@@ -688,6 +689,85 @@ void writeAccumulations(const QString& c, Accumulations& acc, const Columns& col
   sums.flush();
 }
 
+// ---- A journal built of the data set as it stands is kept ----
+//
+// A build into a new file notes, once the file is in place, what it was built
+// of: the departments, whether it accumulates, the data set's file with its
+// stamp, the work journal's script, and the change counter the journal file
+// holds once the note is written. A later computation that leaves the same
+// journal pending (see WorkJournal::Deferral) sets that file aside instead of
+// removing it, and the first reader takes it as a build made ahead (see
+// below), provided neither file has been written since: a write to the journal
+// file (rows re-marked or added, another build) raises its change counter, a
+// write to the data set its own. A transaction open on either connection holds
+// writes the counters do not show yet: then nothing is noted and no note is
+// used.
+
+// The data set's file as a build reads it: its change counter and its stamp;
+// none where it cannot be told (a rollback journal or a write-ahead log beside
+// it, whose changes the file itself does not show yet).
+std::optional<QString> dataSetStamp(const QString& file) {
+  if (file.isEmpty() || QFile::exists(file + QStringLiteral("-journal")) ||
+      QFile::exists(file + QStringLiteral("-wal")))
+    return std::nullopt;
+  const std::optional<quint32> counter = db::changeCounter(file);
+  if (!counter) return std::nullopt;
+  return QString::number(*counter) + u' ' + db::fileStamp(file);
+}
+
+const QString kBuiltTable = QStringLiteral("\"journal\".\"wj_built\"");
+
+QString departmentList(const QList<int>& departments) {
+  QStringList codes;
+  for (int d : departments) codes << QString::number(d);
+  return codes.join(u',');
+}
+
+bool outsideTransactions() { return !db::inTransaction(db::WWW) && !db::inTransaction(db::AAA); }
+
+// Notes the journal file just put in place as built of the departments from
+// the data set whose stamp was `before` as the build began. A note that cannot be
+// written is left out: the next build then builds.
+void noteBuilt(const QString& journalFile, const QList<int>& departments, bool accumulate,
+               const std::optional<QString>& before) {
+  if (!before || !outsideTransactions() || dataSetStamp(dataSetFile()) != before) return;
+  const std::optional<quint32> counter = db::changeCounter(journalFile);
+  if (journalFile.isEmpty() || !counter) return;
+  // One statement, committed at once, which raises the counter by one. The
+  // file is new, so the table is not there yet; where it is, nothing is noted.
+  try {
+    db::exec(db::WWW,
+             QStringLiteral("CREATE TABLE %1 AS SELECT ? AS \"departments\", ? AS \"accumulate\", "
+                            "? AS \"dataset\", ? AS \"stamp\", ? AS \"script\", ? AS \"counter\"")
+                 .arg(kBuiltTable),
+             {departmentList(departments), accumulate ? 1 : 0, dataSetFile(), *before,
+              creationScript().join(u'\n'), qint64(*counter) + 1});
+  } catch (const db::DbError&) {
+  }
+}
+
+// True when the journal file in place was built of the departments from the
+// data set as it stands, and has not been written since (see noteBuilt).
+bool builtAsNoted(const QList<int>& departments, bool accumulate) {
+  if (!outsideTransactions()) return false;
+  db::Query q(db::WWW);
+  if (!q.exec(QStringLiteral("SELECT \"departments\", \"accumulate\", \"dataset\", \"stamp\", "
+                             "\"script\", \"counter\" FROM %1")
+                  .arg(kBuiltTable)) ||
+      !q.next())
+    return false;
+  const QString stamp = q.value(3).toString();
+  const qint64 counter = q.value(5).toLongLong();
+  if (q.value(0).toString() != departmentList(departments) ||
+      (q.value(1).toInt() != 0) != accumulate || q.value(2).toString() != dataSetFile() ||
+      q.value(4).toString() != creationScript().join(u'\n'))
+    return false;
+  q.finish();
+  const std::optional<quint32> journalCounter =
+      db::changeCounter(db::attachedFile(db::WWW, db::kJournalSchema));
+  return dataSetStamp(dataSetFile()) == stamp && journalCounter && *journalCounter == counter;
+}
+
 // ---- The work journal built ahead ----
 //
 // A build left pending by a computation is also made at once, on a thread of
@@ -705,16 +785,6 @@ constexpr qint64 kAheadMostLines = 300000;
 
 QString aheadFileOf(const QString& journalFile) { return journalFile + QStringLiteral(".ahead"); }
 
-// The change counter in the header of a database file (rollback journal mode).
-std::optional<quint32> changeCounter(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly) || !f.seek(24)) return std::nullopt;
-  const QByteArray b = f.read(4);
-  if (b.size() != 4) return std::nullopt;
-  return (quint32(quint8(b[0])) << 24) | (quint32(quint8(b[1])) << 16) |
-         (quint32(quint8(b[2])) << 8) | quint32(quint8(b[3]));
-}
-
 class AheadBuild {
  public:
   // What the build needs of the connections of the caller's thread.
@@ -731,8 +801,17 @@ class AheadBuild {
 
   explicit AheadBuild(Input in) : in_(std::move(in)), file_(aheadFileOf(in_.journalFile)) {
     QFile::remove(file_);
-    before_ = changeCounter(in_.dataSetFile);
+    before_ = db::changeCounter(in_.dataSetFile);
+    stamp_ = dataSetStamp(in_.dataSetFile);
     if (before_) thread_ = std::thread([this] { run(); });
+  }
+  // The journal of the data set as it stands, built before and set aside in
+  // the file of a build ahead (see build()), which already holds its note.
+  struct Kept {};
+  AheadBuild(Input in, Kept) : in_(std::move(in)), file_(aheadFileOf(in_.journalFile)) {
+    before_ = after_ = db::changeCounter(in_.dataSetFile);
+    stamp_ = dataSetStamp(in_.dataSetFile);
+    built_ = kept_ = before_.has_value();
   }
   ~AheadBuild() {
     stop_.store(true);
@@ -754,11 +833,15 @@ class AheadBuild {
   std::optional<QString> finish(bool waitable) {
     if (!waitable) stop_.store(true);
     if (thread_.joinable()) thread_.join();
-    if (!built_ || !before_ || after_ != before_ || changeCounter(in_.dataSetFile) != before_)
+    if (!built_ || !before_ || after_ != before_ || db::changeCounter(in_.dataSetFile) != before_)
       return std::nullopt;
     return file_;
   }
   void taken() { taken_ = true; }
+  bool kept() const { return kept_; }
+  // The data set's stamp as the build began; the journal file it replaces.
+  const std::optional<QString>& stamp() const { return stamp_; }
+  const QString& journalFile() const { return in_.journalFile; }
 
  private:
   void run() {
@@ -774,7 +857,7 @@ class AheadBuild {
         db::direct::stopWhen(c.name(), nullptr);
       }
     }
-    after_ = changeCounter(in_.dataSetFile);
+    after_ = db::changeCounter(in_.dataSetFile);
   }
 
   // What build() does in a new file, on connection c.
@@ -822,8 +905,10 @@ class AheadBuild {
   const Input in_;
   const QString file_;
   std::optional<quint32> before_, after_;
+  std::optional<QString> stamp_;
   std::atomic<bool> stop_{false};
   bool built_ = false;
+  bool kept_ = false;
   bool taken_ = false;
   std::thread thread_;
 };
@@ -856,6 +941,16 @@ void startAhead(const QList<int>& departments, bool accumulate, const QStringLis
   ahead() = std::make_unique<AheadBuild>(std::move(in));
 }
 
+// The journal just set aside as the build ahead of what was left pending.
+void keepAhead(const QList<int>& departments, bool accumulate, const QString& journalFile) {
+  AheadBuild::Input in;
+  in.dataSetFile = dataSetFile();
+  in.journalFile = journalFile;
+  in.departments = departments;
+  in.accumulate = accumulate;
+  ahead() = std::make_unique<AheadBuild>(std::move(in), AheadBuild::Kept{});
+}
+
 // The pending build put in place from the build ahead; false where that
 // cannot be done (the build ahead is then let go).
 bool adoptAhead(const PendingNote& note, const PendingChanges& changes) {
@@ -866,6 +961,8 @@ bool adoptAhead(const PendingNote& note, const PendingChanges& changes) {
   const std::optional<QString> file = built->finish(!db::inTransaction(db::AAA));
   if (!file || !db::adoptJournalFile(db::WWW, *file)) return false;
   built->taken();
+  if (!built->kept())
+    noteBuilt(built->journalFile(), note.departments, note.accumulate, built->stamp());
   return true;
 }
 
@@ -876,6 +973,11 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
            const PendingChanges* changes = nullptr) {
   ahead().reset();  // a build ahead is of what this one replaces or adds to
   if (!emptyFirst) WorkJournal::ensureBuilt();  // the rows are added to what is pending
+  dropOldLayout();
+  // A computation that may leave the journal pending keeps one built of the
+  // data set as it stands (see noteBuilt); every other caller builds.
+  const bool keep = emptyFirst && !changes && mayDefer && deferralDepth > 0 &&
+                    builtAsNoted(departments, accumulate);
   // A journal emptied first is built in a new file of its own, put in place of
   // the old one at the end: nothing has to be deleted, and the new file is
   // written without rollback journal and syncs, its key and date index after
@@ -884,14 +986,20 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   std::optional<db::FreshJournalFile> fresh;
   if (emptyFirst) fresh.emplace(db::WWW);
   const bool inNewFile = fresh && fresh->active();
-  dropOldLayout();
+  const std::optional<QString> before =
+      inNewFile ? dataSetStamp(dataSetFile()) : std::optional<QString>();
   const QStringList create = creationScript();
   db::exec(db::WWW, create[0]);
   db::exec(db::WWW, kPendingTable);
 
   if (mayDefer && inNewFile && deferralDepth > 0 && copiesWhole()) {
-    leavePending(create, departments, accumulate, *fresh);
-    startAhead(departments, accumulate, create);
+    const QString journalFile = fresh->file();
+    leavePending(create, departments, accumulate, *fresh,
+                 keep ? aheadFileOf(journalFile) : QString());
+    if (keep)
+      keepAhead(departments, accumulate, journalFile);
+    else
+      startAhead(departments, accumulate, create);
     return;
   }
 
@@ -945,6 +1053,8 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   db::exec(db::WWW, create[2]);
   transaction.commit();
   if (fresh) fresh->commit();
+  if (inNewFile && (!changes || changes->empty()))
+    noteBuilt(fresh->file(), departments, accumulate, before);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <functional>
 
 #include "core/Apportion.h"
 #include "core/WorkJournal.h"
@@ -139,12 +142,12 @@ TEST_P(WorkJournalTest, OwnLinesKeepTheirStoredOrderAndValuesWhateverTheOtherLin
     // Values of every storage class stay as stored; odd departments are not copied.
     sql(db::AAA, "UPDATE denpyou1 SET tekiyou1 = 'a''b', LHcode = NULL, LflgS = 2.5 WHERE SNo = 7");
     sql(db::AAA, "UPDATE denpyou1 SET hizuke = 'not a date', tekiyou2 = X'00ff' WHERE SNo = 9");
-    sql(db::AAA, "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (60, 1, NULL), (61, 1, 'x'), "
-                 "(62, 1, 1.5), (63, 1, -1)");
+    sql(db::AAA,
+        "INSERT INTO denpyou1 (SNo, Sub_No, FlgT) VALUES (60, 1, NULL), (61, 1, 'x'), "
+        "(62, 1, 1.5), (63, 1, -1)");
 
     core::WorkJournal::make(1, 1, false);
-    EXPECT_EQ(storedOwnRows(db::WWW, "journal.denpyou1"),
-              storedOwnRows(db::AAA, "denpyou1"));
+    EXPECT_EQ(storedOwnRows(db::WWW, "journal.denpyou1"), storedOwnRows(db::AAA, "denpyou1"));
     EXPECT_EQ(value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 41);
     EXPECT_EQ(value(db::WWW, "SELECT SNo FROM denpyou1 ORDER BY rowid DESC LIMIT 1").toInt(), 50);
     // Copied whole, the lines deleted leave their rowids unused; copied one by
@@ -244,6 +247,104 @@ TEST_P(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) 
 
   core::WorkJournal::make(1, 1, false);
   EXPECT_EQ(value(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 1200);
+}
+
+// A computation that leaves pending the journal already in place keeps that
+// file for the first reader, unless the data set or the journal file was
+// written since it was built, or a transaction is open. Other builds build.
+TEST_P(WorkJournalTest, AJournalBuiltOfTheDataSetAsItStandsIsKeptUntilEitherFileIsWritten) {
+  addLine(1, 1, 1, "41101", "11101", 5000);
+  addLine(2, 1, 0, "41101", "11101", 1000);
+  addLine(3, 1, 2, "41101", "11101", 700);
+  const QString journalFile = db::attachedFile(db::WWW, db::kJournalSchema);
+  // True when the journal file in place after f is the one before it. The
+  // file is held open meanwhile, so that no new file gets its node.
+  const auto sameFileAfter = [&](const std::function<void()>& f) {
+    const auto node = [&] {
+      struct stat st {};
+      return ::stat(QFile::encodeName(journalFile).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    QFile held(journalFile);
+    EXPECT_TRUE(held.open(QIODevice::ReadOnly));
+    const ino_t before = node();
+    f();
+    return node() == before;
+  };
+  // As the period dialogs compute: the journal left pending, then read.
+  const auto compute = [&](int d) {
+    return sameFileAfter([d] {
+      {
+        core::WorkJournal::Deferral deferral;
+        core::WorkJournal::make(d, 1, false);
+        EXPECT_TRUE(core::WorkJournal::pending().has_value());
+      }
+      core::WorkJournal::ensureBuilt();
+    });
+  };
+  const QStringList one{"1:1-1=5000/5000(1)", "1:2-1=333/333(0)"};
+
+  EXPECT_FALSE(compute(1));
+  EXPECT_TRUE(compute(1));
+  EXPECT_TRUE(compute(1));
+  EXPECT_EQ(workRows(), one);
+
+  // A build not deferred builds, so does one of another journal.
+  EXPECT_FALSE(sameFileAfter([] { core::WorkJournal::make(1, 1, false); }));
+  EXPECT_TRUE(compute(1));
+  core::WorkJournal::makeSummary({1});
+  EXPECT_FALSE(compute(1));
+  EXPECT_EQ(workRows(), one);
+
+  // A line written to the data set since.
+  addLine(4, 1, 1, "41101", "11101", 10);
+  EXPECT_FALSE(compute(1));
+  EXPECT_EQ(workRows().size(), 3);
+  // The same, after the journal was set aside for the first reader.
+  {
+    core::WorkJournal::Deferral deferral;
+    core::WorkJournal::make(1, 1, false);
+  }
+  addLine(5, 1, 1, "41101", "11101", 20);
+  core::WorkJournal::ensureBuilt();
+  EXPECT_EQ(workRows().size(), 4);
+  sql(db::AAA, "DELETE FROM denpyou1 WHERE SNo = 5");
+  EXPECT_FALSE(compute(1));
+  EXPECT_EQ(workRows().size(), 3);
+
+  // The journal file written since.
+  sql(db::WWW, "UPDATE denpyou1 SET Lkingaku = 0");
+  EXPECT_FALSE(compute(1));
+  EXPECT_EQ(workRows().size(), 3);
+  EXPECT_EQ(workRows().first(), one.first());
+
+  // Inside a transaction the counters do not show what it wrote yet: rows the
+  // work connection's transaction changed are built again, and a build inside
+  // a transaction of the data set's connection is not noted.
+  {
+    db::Transaction t(db::WWW);
+    sql(db::WWW, "UPDATE denpyou1 SET Lkingaku = 0");
+    core::WorkJournal::Deferral deferral;
+    core::WorkJournal::make(1, 1, false);
+    EXPECT_EQ(workRows().first(), one.first());
+  }
+  EXPECT_TRUE(compute(1));
+  {
+    db::Transaction t(db::AAA);
+    addLine(6, 1, 1, "41101", "11101", 30);
+    EXPECT_FALSE(compute(1));
+  }
+  EXPECT_FALSE(compute(1));
+  EXPECT_TRUE(compute(1));
+  EXPECT_EQ(workRows().size(), 3);
+
+  // A journal built ahead (or, without direct reads, on reading) is noted too.
+  {
+    core::WorkJournal::Deferral deferral(true);
+    core::WorkJournal::make(2, 1, false);
+  }
+  core::WorkJournal::ensureBuilt();
+  EXPECT_TRUE(compute(2));
+  EXPECT_EQ(workRows(), (QStringList{"2:2-1=333/333(0)", "2:3-1=700/700(1)"}));
 }
 
 TEST_P(WorkJournalTest, ChosenDepartmentsAreTheMarkedInputDepartmentsInCodeOrder) {

@@ -207,16 +207,19 @@ namespace {
 // The journal file `file`, detached from the connection, replaced by
 // `newFile` and attached again. Throws DbError when the new file cannot be put
 // in place (the old one is then attached again).
-void putInPlaceAndAttach(const QString& connection, const QString& file, const QString& newFile) {
+void putInPlaceAndAttach(const QString& connection, const QString& file, const QString& newFile,
+                         const QString& keepAs = QString()) {
   QString error;
   // Nothing holds the old file now; a rollback journal of it would belong to
   // another file once the new one has its name.
   QFile::remove(file + QStringLiteral("-journal"));
   // The old file is moved aside and removed on a thread of its own: giving
-  // back the pages of a large file takes the system a while.
+  // back the pages of a large file takes the system a while. A file to be
+  // kept is moved to its new name instead.
   namespace fs = std::filesystem;
   const fs::path target(file.toStdU16String());
-  const fs::path aside((file + QStringLiteral(".old")).toStdU16String());
+  const fs::path aside(
+      (keepAs.isEmpty() ? file + QStringLiteral(".old") : keepAs).toStdU16String());
   std::error_code failed;
   fs::remove(aside, failed);
   bool movedAside = false;
@@ -229,7 +232,7 @@ void putInPlaceAndAttach(const QString& connection, const QString& file, const Q
   if (renameFailed) {
     QFile::remove(newFile);
     if (movedAside) fs::rename(aside, target, failed);
-  } else if (movedAside) {
+  } else if (movedAside && keepAs.isEmpty()) {
     std::thread([aside] {
       std::error_code ignored;
       fs::remove(aside, ignored);
@@ -276,7 +279,7 @@ void FreshJournalFile::restore() {
   attachJournalFile(connection_, file_, nullptr);
 }
 
-void FreshJournalFile::commit() {
+void FreshJournalFile::commit(const QString& keepAs) {
   if (!active_) return;
   active_ = false;
   // A statement still reading it keeps the new file attached under its own
@@ -285,7 +288,7 @@ void FreshJournalFile::commit() {
   if (!tryExec(connection_, QStringLiteral("DETACH DATABASE ") + journalAlias(), {}, &error))
     throw DbError(
         QStringLiteral("cannot detach %1: %2").arg(QDir::toNativeSeparators(newFile_), error));
-  putInPlaceAndAttach(connection_, file_, newFile_);
+  putInPlaceAndAttach(connection_, file_, newFile_, keepAs);
 }
 
 bool adoptJournalFile(const QString& connection, const QString& builtFile) {

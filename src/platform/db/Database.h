@@ -56,7 +56,10 @@ class FreshJournalFile {
   FreshJournalFile& operator=(const FreshJournalFile&) = delete;
 
   bool active() const { return active_; }
-  void commit();  // throws DbError when the new file cannot be put in place
+  const QString& file() const { return file_; }  // the journal file it replaces
+  // Throws DbError when the new file cannot be put in place. The file it
+  // replaces is removed, or moved to keepAs when that is given.
+  void commit(const QString& keepAs = QString());
 
  private:
   void restore();
