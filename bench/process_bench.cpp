@@ -56,7 +56,7 @@ double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; 
 
 // ---- the child: one start of the program ----
 
-enum class Work { Menu, Crash, Trial, Export };
+enum class Work { Menu, Crash, Trial, Export, Write };
 
 // What main() does, up to the main menu, in the current directory (the program
 // folder); then the work asked for. Prints "@child<TAB>phase ms …<TAB>peak MB".
@@ -93,6 +93,12 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
       return 1;
     }
     if (work == Work::Crash) std::_Exit(0);  // leaves the program lock behind
+    if (work == Work::Write) {
+      // A commit that leaves the contents as they were (the header's user
+      // version written again), as a voucher entered and deleted would.
+      const QString version = db::scalar(db::AAA, QStringLiteral("PRAGMA user_version")).toString();
+      db::exec(db::AAA, QStringLiteral("PRAGMA user_version = %1").arg(version.toLongLong()));
+    }
     if (work == Work::Trial || work == Work::Export) {
       TDM& dm = DM();
       const auto row = dm.bumonRow(department);
@@ -231,6 +237,7 @@ int main(int argc, char* argv[]) {
                    : work == "crash"  ? Work::Crash
                    : work == "trial"  ? Work::Trial
                    : work == "export" ? Work::Export
+                   : work == "write"  ? Work::Write
                                       : Work::Menu;
     try {
       return child(argc, argv, w, department, exportFile);
@@ -255,9 +262,12 @@ int main(int argc, char* argv[]) {
       "  --unclean: the same after a start that ended without closing (the program\n"
       "    lock left behind);\n"
       "  --ledger-cli: the whole process (start, open, the trial balance of the\n"
-      "    department, the work journal's later build, exit) and ledger-cli's\n"
+      "    department, the work journal's later build unless the one built before\n"
+      "    is kept, exit) and ledger-cli's\n"
       "    'bal' on the exported journal of the same computation, with the ratio\n"
-      "    of their medians.\n"
+      "    of their medians; then the whole process again, each run after a start\n"
+      "    that wrote to the data set (its contents unchanged), so that the\n"
+      "    computation cannot keep the work journal it built before.\n"
       "\n"
       "Example:\n"
       "  kaikei-bench-process --program /tmp/kaikei-bench/aggregation/input-1M --unclean"));
@@ -326,6 +336,9 @@ int main(int argc, char* argv[]) {
                   theirsCpu.last());
     }
     bench::printMedian("ledger-cli bal", theirs);
+    QList<double> written, writtenCpu;
+    parent.timed("whole process after a write to the data set", QStringLiteral("trial"), n,
+                 QStringLiteral("write"), &written, &writtenCpu);
     // The ratio of the medians; on a busy machine the processor times are
     // the steadier comparison (a process waiting for a processor or the disk
     // uses none).
@@ -334,8 +347,9 @@ int main(int argc, char* argv[]) {
     std::printf(
         "whole process / ledger-cli: %.2f (processor time: %.2f)\n"
         "@ratio\twhole process / ledger-cli\t%.3f\n"
-        "@ratio\twhole process / ledger-cli, processor time\t%.3f\n",
-        ratio, cpuRatio, ratio, cpuRatio);
+        "@ratio\twhole process / ledger-cli, processor time\t%.3f\n"
+        "@ratio\twhole process after a write to the data set / ledger-cli\t%.3f\n",
+        ratio, cpuRatio, ratio, cpuRatio, median(written) / median(theirs));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kaikei-bench-process: %s\n", e.what());
     return 1;

@@ -132,6 +132,10 @@ ratio "whole process / ledger-cli, 100,000-line department" "≤ 0.2" \
   "whole process, 100,000-line department" "whole process / ledger-cli"
 ratio "the same, by processor time" "" \
   "whole process, 100,000-line department" "whole process / ledger-cli, processor time"
+also "whole process, 100,000-line department, after a write to the data set" \
+  "whole process after a write to the data set" "" "whole process, 100,000-line department"
+ratio "the same / ledger-cli" "" \
+  "whole process, 100,000-line department" "whole process after a write to the data set / ledger-cli"
 
 if wanted "first ledger"; then
   D1M=$(data_set d1-1M --departments 1 --lines 1000000)
