@@ -810,7 +810,6 @@ class AheadBuild {
   struct Kept {};
   AheadBuild(Input in, Kept) : in_(std::move(in)), file_(aheadFileOf(in_.journalFile)) {
     before_ = after_ = db::changeCounter(in_.dataSetFile);
-    stamp_ = dataSetStamp(in_.dataSetFile);
     built_ = kept_ = before_.has_value();
   }
   ~AheadBuild() {
@@ -839,7 +838,8 @@ class AheadBuild {
   }
   void taken() { taken_ = true; }
   bool kept() const { return kept_; }
-  // The data set's stamp as the build began; the journal file it replaces.
+  // The data set's stamp as the build began (none for a kept file, whose note
+  // stands); the journal file it replaces.
   const std::optional<QString>& stamp() const { return stamp_; }
   const QString& journalFile() const { return in_.journalFile; }
 
@@ -986,8 +986,6 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
   std::optional<db::FreshJournalFile> fresh;
   if (emptyFirst) fresh.emplace(db::WWW);
   const bool inNewFile = fresh && fresh->active();
-  const std::optional<QString> before =
-      inNewFile ? dataSetStamp(dataSetFile()) : std::optional<QString>();
   const QStringList create = creationScript();
   db::exec(db::WWW, create[0]);
   db::exec(db::WWW, kPendingTable);
@@ -1002,6 +1000,10 @@ void build(const QList<int>& departments, bool emptyFirst, bool accumulate, bool
       startAhead(departments, accumulate, create);
     return;
   }
+
+  // The data set's stamp, taken before any line is read.
+  const std::optional<QString> before =
+      inNewFile ? dataSetStamp(dataSetFile()) : std::optional<QString>();
 
   const AttachedDataSet attached;  // detached after the transaction has ended
   const Columns cols = journalColumns();
