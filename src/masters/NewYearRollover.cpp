@@ -332,7 +332,18 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   // The total row opens the new year with the sums of what the input
   // departments carried.
   OpeningBalanceCalc().recalcAsTotal(0);
-  if (!c1.CalcB2(E, folder)) core::abortSilently();
+  {
+    // The closing year's journal is dropped whole without its pages being
+    // overwritten one by one (which wrote, and first saved aside, the whole
+    // journal again): the file is rewritten below, so that none of those
+    // pages stays in the new year's file. (On a failure the connection is
+    // closed, and the setting goes with it.)
+    const int secureDelete = db::scalar(db::AAA, QStringLiteral("PRAGMA secure_delete")).toInt();
+    db::exec(db::AAA, QStringLiteral("PRAGMA secure_delete=FAST"));
+    const bool purged = c1.CalcB2(E, folder);
+    db::exec(db::AAA, QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete));
+    if (!purged) core::abortSilently();
+  }
   dm_.ShinnendoMode = 0;
 
   const QDate newStart = core::fiscalYearEnd(K).addDays(1);
@@ -340,6 +351,9 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   work.commit();
   newYear.commit();
   dm_.KaikeiKisyu = newStart;
+  // The new year's file written afresh: only what the new year holds, none of
+  // the closing year's freed pages.
+  db::exec(db::AAA, QStringLiteral("VACUUM"));
 }
 
 void NewYearRollover::check(const QDate& newStart) {

@@ -157,6 +157,18 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
     earlyLine(9001, 2, QDate(2024, 4, 2));
     earlyLine(9002, 0, QDate(2024, 4, 3));
   }
+  // A line of the closing year whose description is found nowhere else.
+  const QByteArray closingText = QStringLiteral("閉じる年度だけの摘要").toUtf8();
+  db::RecordWriter(db::AAA, QStringLiteral("denpyou1"))
+      .insert({{QStringLiteral("SNo"), numbering == 1 ? 10899 : 8999},
+               {QStringLiteral("Sub_No"), 1},
+               {QStringLiteral("hizuke"), QDate(2024, 3, 20)},
+               {QStringLiteral("Lcode"), QStringLiteral("10210")},
+               {QStringLiteral("Rcode"), QStringLiteral("10220")},
+               {QStringLiteral("Lkingaku"), qint64(500)},
+               {QStringLiteral("Rkingaku"), qint64(500)},
+               {QStringLiteral("tekiyou1"), QString::fromUtf8(closingText)},
+               {QStringLiteral("FlgT"), 1}});
   const QDate E(2024, 3, 31);
 
   // What the closing year computes at its last day, per department.
@@ -242,6 +254,18 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
     EXPECT_EQ(numbers, (QStringList{"0:990001", "1:10001", "2:20001"}));
   else
     EXPECT_EQ(numbers, (QStringList{"0:2", "1:3", "2:1"}));
+
+  // None of the closing year's lines stays in the new year's file, not even
+  // in a free page.
+  EXPECT_EQ(db::scalar(db::AAA, "PRAGMA freelist_count").toInt(), 0);
+  {
+    QFile file(newFolder() + QStringLiteral("data.db"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(closingText));
+    QFile old(oldFile());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(old.readAll().contains(closingText));
+  }
 
   // The total row opens with the sums of what the input departments carried,
   // not with last year's openings.
