@@ -341,7 +341,9 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
     const int secureDelete = db::scalar(db::AAA, QStringLiteral("PRAGMA secure_delete")).toInt();
     db::exec(db::AAA, QStringLiteral("PRAGMA secure_delete=FAST"));
     const bool purged = c1.CalcB2(E, folder);
-    db::exec(db::AAA, QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete));
+    db::exec(db::AAA,
+             QStringLiteral("PRAGMA secure_delete=%1")
+                 .arg(secureDelete == 2 ? QStringLiteral("FAST") : QString::number(secureDelete)));
     if (!purged) core::abortSilently();
   }
   dm_.ShinnendoMode = 0;
