@@ -1,5 +1,7 @@
 #include "platform/db/CellStatement.h"
 
+#include <algorithm>
+
 #include "platform/db/DirectSqlite.h"
 #include "platform/db/Query.h"
 
@@ -35,21 +37,32 @@ void CellStatement::exec(const Cell* values, std::size_t count) {
 #ifdef KAIKEI_SQLITE_DIRECT
   if (stmt_) {
     auto* stmt = static_cast<sqlite3_stmt*>(stmt_);
-    // The texts are read where they lie: the values outlive the step, and the
-    // bindings are cleared before this returns (so every parameter is NULL
-    // until bound: a NULL value of a parameter the statement has is left so).
+    // The texts are read where they lie, while the statement steps; the values
+    // outlive the step. A NULL value is bound only where the last execution
+    // bound a value: every other parameter is NULL already.
     const std::size_t parameters = std::size_t(sqlite3_bind_parameter_count(stmt));
+    if (bound_.size() != parameters) bound_.assign(parameters, 0);
     try {
-      for (std::size_t i = 0; i < count; ++i)
-        if (values[i].kind != Cell::Null || i >= parameters)
-          direct::bind(stmt, int(i) + 1, values[i], sql_, true);
+      // A value beyond the parameters is refused by the library (DbError).
+      for (std::size_t i = 0; i < count; ++i) {
+        const bool null = values[i].kind == Cell::Null;
+        if (i < parameters && null && !bound_[i]) continue;
+        direct::bind(stmt, int(i) + 1, values[i], sql_, true);
+        bound_[i] = !null;
+      }
+      // Parameters beyond the values given are NULL.
+      for (std::size_t i = count; i < parameters; ++i)
+        if (bound_[i]) {
+          direct::bind(stmt, int(i) + 1, Cell(), sql_);
+          bound_[i] = 0;
+        }
     } catch (...) {
       sqlite3_clear_bindings(stmt);
+      std::fill(bound_.begin(), bound_.end(), 0);
       throw;
     }
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     detail::countStatement();
     if (rc != SQLITE_DONE)
       throw DbError(QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(db_))), sql_);

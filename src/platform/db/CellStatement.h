@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/db/Cell.h"
 
@@ -20,8 +21,9 @@ class CellStatement {
   CellStatement(const CellStatement&) = delete;
   CellStatement& operator=(const CellStatement&) = delete;
 
-  // Binds values[0..count) to the parameters 1..count and runs the statement to
-  // its end; throws DbError.
+  // Binds values[0..count) to the parameters 1..count (the others NULL) and
+  // runs the statement to its end; throws DbError. The texts are bound where
+  // they lie: the statement reads them only while it runs, here.
   void exec(const Cell* values, std::size_t count);
 
  private:
@@ -29,6 +31,7 @@ class CellStatement {
   std::unique_ptr<Query> query_;
   void* stmt_ = nullptr;
   void* db_ = nullptr;
+  std::vector<char> bound_;  // the parameters bound to a value, not NULL
 };
 
 }  // namespace db
