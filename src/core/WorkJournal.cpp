@@ -715,7 +715,8 @@ std::optional<QString> dataSetStamp(const QString& file) {
   return QString::number(*counter) + u' ' + db::fileStamp(file);
 }
 
-const QString kBuiltTable = QStringLiteral("\"journal\".\"wj_built\"");
+const QString kBuiltTable =
+    db::quoteId(db::kJournalSchema) + QStringLiteral(".") + db::quoteId(QStringLiteral("wj_built"));
 
 QString departmentList(const QList<int>& departments) {
   QStringList codes;
@@ -730,9 +731,11 @@ bool outsideTransactions() { return !db::inTransaction(db::WWW) && !db::inTransa
 // written is left out: the next build then builds.
 void noteBuilt(const QString& journalFile, const QList<int>& departments, bool accumulate,
                const std::optional<QString>& before) {
-  if (!before || !outsideTransactions() || dataSetStamp(dataSetFile()) != before) return;
+  if (journalFile.isEmpty() || !before || !outsideTransactions() ||
+      dataSetStamp(dataSetFile()) != before)
+    return;
   const std::optional<quint32> counter = db::changeCounter(journalFile);
-  if (journalFile.isEmpty() || !counter) return;
+  if (!counter) return;
   // One statement, committed at once, which raises the counter by one. The
   // file is new, so the table is not there yet; where it is, nothing is noted.
   try {
