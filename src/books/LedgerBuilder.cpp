@@ -481,7 +481,7 @@ void LedgerBuilder::readPeriod() {
 
 void LedgerBuilder::createTable() {
   db::dropTable(db::WWW, kTable);
-  db::runScript(db::WWW, core::tables::work::WTBL2::kCreate.sql());
+  db::runScript(db::WWW, core::tables::work::WTBL2::kCreate.sql(), db::kScratchSchema);
 }
 
 LineFilter LedgerBuilder::lineFilter() const {
@@ -542,7 +542,7 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
   if (subAccounts)
     emptySubAccountTable();
   else if (largeTable())
-    fresh.emplace(db::WWW, kTable, wt::kCreate.sql());
+    fresh.emplace(db::WWW, kTable, wt::kCreate.sql(), db::kScratchSchema);
   else
     createTable();
   const QString target = fresh ? fresh->name() : kTable;

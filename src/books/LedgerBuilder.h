@@ -3,7 +3,9 @@
 // the ledger has rebuilt the work journal and the work accounts of the current
 // department, the builders here turn the work journal's lines (read once for
 // all the ledgers asked, see LedgerJournal) into the rows of the work table
-// WTBL2 ('WWW'), one ledger after the other. Each ledger is the
+// WTBL2 (in the work folder's scratch file, db::kScratchSchema: the rows are
+// built afresh for each screen and print, and are not synced to the disk),
+// one ledger after the other. Each ledger is the
 // group of rows sharing Bumonmei (the 5-character account code, or account
 // code + sub-account code): a carry-forward row (SNo 0), the journal rows of
 // the period in date order with the counter account and the running balance,

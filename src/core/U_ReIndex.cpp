@@ -50,8 +50,9 @@ void TReIndex::rebuildKeys() {
 QStringList TReIndex::repairTables(const QString& connection, bool progress, bool* outsideError) {
   QStringList failed;
   try {
-    // On the work connection also the work journal of its journal file.
-    const QStringList tables = db::tableNames(connection) + db::journalTableNames(connection);
+    // On the work connection also the tables of its journal and scratch files.
+    const QStringList tables = db::tableNames(connection) + db::journalTableNames(connection) +
+                               db::scratchTableNames(connection);
     if (progress) ui().progressStart(QStringLiteral("破損ファイルの修復"), int(tables.size()) - 1);
     for (qsizetype i = 0; i < tables.size(); ++i) {
       if (!repairOne(connection, tables[i])) failed << tables[i];

@@ -9,6 +9,7 @@
 #include "WorkTables.h"
 #include "books/LedgerBuilder.h"
 #include "platform/db/Db.h"
+#include "platform/db/FileStamp.h"
 
 using namespace worktables;
 
@@ -423,4 +424,23 @@ TEST_F(LedgerBuilderTest, ALargeLedgerIsReplacedWholeOrNotAtAll) {
                                                "WHERE name = 'zandaka'"))
                 .toString(),
             QStringLiteral("MONEY"));
+}
+
+// The ledgers are written into the scratch file, never synced: a build, small
+// or replacing a large table, leaves work.db unwritten.
+TEST_F(LedgerBuilderTest, TheLedgerIsWrittenOutsideTheWorkFile) {
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
+  const QString workFile = db::attachedFile(db::WWW, QStringLiteral("main"));
+  const auto counter = [&workFile] { return db::changeCounter(workFile); };
+  account(QStringLiteral("10210"));  // creates the table
+  const auto before = counter();
+  ASSERT_TRUE(before);
+  account(QStringLiteral("51000"));
+  db::exec(db::WWW, QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                   "FROM c WHERE i < 25000) INSERT INTO \"WTBL2\" (\"SNo\", "
+                                   "\"Bumonmei\") SELECT i, 'pad' FROM c"));
+  account(QStringLiteral("10210"));  // replaces the large table
+  EXPECT_EQ(counter(), before);
+  EXPECT_EQ(db::schemaOf(db::WWW, u"WTBL2"), db::kScratchSchema);
+  EXPECT_EQ(sNos(ledgerRows()), (std::vector<qint64>{0, 2, 3, 4}));
 }

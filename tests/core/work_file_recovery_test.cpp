@@ -116,15 +116,20 @@ TEST(WorkFileRecovery, TheJournalFileIsRemovedWhenDamagedAndNeverStopsTheOpening
   }
 }
 
-// A work folder of an older layout kept the work journal in work.db: it is
-// dropped (it would hide the journal file's) and built again where it belongs.
-TEST(WorkFileRecovery, AWorkJournalKeptInWorkDbIsDropped) {
+// A work folder of an older layout kept the work journal and the ledgers'
+// rows in work.db: they are dropped (they would hide the tables of the journal
+// and scratch files) and built again where they belong.
+TEST(WorkFileRecovery, TablesOfOtherFilesKeptInWorkDbAreDropped) {
   TestDM env;
   db::exec(db::WWW, "CREATE TABLE main.denpyou1 (SNo INTEGER, Sub_No INTEGER, FlgT SMALLINT)");
   db::exec(db::WWW, "INSERT INTO main.denpyou1 VALUES (1, 1, 1)");
+  for (const char* ledger : {"WTBL2", "WTBL2C"})
+    db::exec(db::WWW, QStringLiteral("CREATE TABLE main.%1 (SNo INTEGER)").arg(ledger));
   TMakeTable().MkTableW();
-  EXPECT_TRUE(
-      db::scalar(db::WWW, "SELECT 1 FROM main.sqlite_master WHERE name = 'denpyou1'").isNull());
+  for (const char* table : {"denpyou1", "WTBL2", "WTBL2C"})
+    EXPECT_TRUE(
+        db::scalar(db::WWW, "SELECT 1 FROM main.sqlite_master WHERE name = ?", {table}).isNull())
+        << table;
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
   EXPECT_TRUE(db::tableLayout(db::WWW, u"denpyou1").has(u"tekiyou2"));
 }

@@ -1,11 +1,15 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 
 #include "DbFixture.h"
+#include "platform/db/Columns.h"
 #include "platform/db/Database.h"
 #include "platform/db/DirectSqlite.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "platform/db/TableFormat.h"
 #include "platform/db/Transaction.h"
 
 TEST(DbConnection, BindingCreatesMissingFolderAndFile) {
@@ -76,6 +80,56 @@ TEST(DbConnection, TellsWhetherTheJournalFileWasWritten) {
     tx.commit();
   }
   EXPECT_TRUE(db::direct::schemaUnwritten(db::WWW, db::kJournalSchema));
+  db::closeConnection(db::WWW);
+}
+
+// The scratch file of the work connection: tables created there by the script
+// runner (no format row, no index), found by their bare names, never synced,
+// and gone when the folder is bound again, whatever state the file was left in.
+TEST(DbConnection, TheScratchFileIsUnsyncedAndStartsEmptyAtEachBinding) {
+  QTemporaryDir tmp;
+  const QString scratch = tmp.path() + QStringLiteral("/scratch.db");
+  const QString table = QStringLiteral("CREATE TABLE IF NOT EXISTS \"led\" (n INTEGER);");
+  ASSERT_TRUE(db::bindFolder(db::WWW, tmp.path()));
+  EXPECT_EQ(db::runScript(db::WWW, table, db::kScratchSchema).createdTables,
+            QStringList{QStringLiteral("led")});
+  EXPECT_EQ(db::schemaOf(db::WWW, u"led"), db::kScratchSchema);
+  EXPECT_EQ(db::scratchTableNames(db::WWW), QStringList{QStringLiteral("led")});
+  EXPECT_FALSE(db::tableExists(db::WWW, db::kTableFormatTable));
+  EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("PRAGMA scratch.synchronous")).toInt(), 0);
+  EXPECT_THROW(db::runScript(db::WWW, QStringLiteral("CREATE INDEX IF NOT EXISTS i ON led (n);"),
+                             db::kScratchSchema),
+               db::DbError);
+  {
+    db::Transaction t(db::WWW);
+    db::exec(db::WWW, QStringLiteral("INSERT INTO led VALUES (1)"));
+    db::ReplacementTable r(db::WWW, QStringLiteral("led"), table, db::kScratchSchema);
+    db::exec(db::WWW, QStringLiteral("INSERT INTO led_new VALUES (2)"));
+    r.putInPlace();
+    t.commit();
+  }
+  EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("SELECT n FROM scratch.led")).toInt(), 2);
+  EXPECT_TRUE(db::tableNames(db::WWW).isEmpty());
+
+  // Bound again: empty, also after a killed write (its rollback journal left)
+  // or with a file that is no database.
+  for (const QByteArray& damage : {QByteArray(), QByteArray("journal"), QByteArray(8192, 'x')}) {
+    db::closeConnection(db::WWW);
+    if (damage == "journal") {
+      QFile j(scratch + QStringLiteral("-journal"));
+      ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+      j.write(QByteArray(4096, '\0'));
+    } else if (!damage.isEmpty()) {
+      QFile f(scratch);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(damage);
+    }
+    QString error;
+    ASSERT_TRUE(db::bindFolder(db::WWW, tmp.path(), &error)) << error.toStdString();
+    EXPECT_FALSE(db::tableExists(db::WWW, u"led")) << damage.left(8).constData();
+    EXPECT_FALSE(QFileInfo::exists(scratch + QStringLiteral("-journal")));
+    db::runScript(db::WWW, table, db::kScratchSchema);
+  }
   db::closeConnection(db::WWW);
 }
 

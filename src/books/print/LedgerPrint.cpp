@@ -79,7 +79,7 @@ bool dropIfEmpty(const QString& key, const Options& o) {
 
 // The batch's accumulator, WTBL2's layout, created when missing and emptied.
 void createBatchTable() {
-  db::runScript(db::WWW, w2c::kCreate.sql());
+  db::runScript(db::WWW, w2c::kCreate.sql(), db::kScratchSchema);
   db::emptyTable(db::WWW, kBatchTable);
 }
 

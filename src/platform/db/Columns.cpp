@@ -93,16 +93,18 @@ struct StoredTable {
 };
 
 // A table of the connection's own file or, on the work connection, of its
-// journal file (whose tables are found by their bare names as long as the own
-// file has none of that name). Other attached files are not looked at.
+// journal or scratch file (whose tables are found by their bare names as long
+// as the own file has none of that name). Other attached files are not looked
+// at.
 StoredTable findStoredTable(const QString& connection, QStringView table) {
   Query q(connection);
   q.prepareOrThrow(
        QStringLiteral("SELECT schema, name FROM pragma_table_list WHERE type = 'table' AND "
-                      "name = ? COLLATE NOCASE AND schema IN ('main', ?) "
+                      "name = ? COLLATE NOCASE AND schema IN ('main', ?, ?) "
                       "ORDER BY schema <> 'main' LIMIT 1"))
       .bind(0, table.toString())
       .bind(1, kJournalSchema)
+      .bind(2, kScratchSchema)
       .execOrThrow();
   StoredTable t;
   if (q.next()) {
@@ -150,6 +152,10 @@ QStringList tableNames(const QString& connection) {
 
 QStringList journalTableNames(const QString& connection) {
   return tablesOfSchema(connection, kJournalSchema);
+}
+
+QStringList scratchTableNames(const QString& connection) {
+  return tablesOfSchema(connection, kScratchSchema);
 }
 
 TableLayout tableLayout(const QString& connection, QStringView table) {

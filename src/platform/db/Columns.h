@@ -76,8 +76,10 @@ QStringList tableNames(const QString& connection);
 // storedTableName, tableLayout and indexes also find these tables, as long as
 // the connection's own file has none of the same name.
 QStringList journalTableNames(const QString& connection);
-// The schema ("main", or "journal" for a table of the attached journal file)
-// that holds a table; empty when missing.
+// The same of the scratch file attached to the work connection.
+QStringList scratchTableNames(const QString& connection);
+// The schema ("main", or "journal" or "scratch" for a table of an attached
+// file of the work connection) that holds a table; empty when missing.
 QString schemaOf(const QString& connection, QStringView table);
 TableLayout tableLayout(const QString& connection, QStringView table);
 bool hasColumn(const QString& connection, QStringView table, QStringView column);

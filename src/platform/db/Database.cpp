@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -74,25 +75,71 @@ void removeFileAndJournal(const QString& file) {
   QFile::remove(file + QStringLiteral("-journal"));
 }
 
-// Attaches a journal file as the journal schema. Its first page is read at once
-// (which also rolls back what a killed write left half done): a file that is not
-// a readable database is removed and an empty one attached instead.
-bool attachJournalFile(const QString& connection, const QString& file, QString* error) {
+// Attaches a file that is never synced (the journal file, the scratch file)
+// under a schema name. Its first page is read at once (which also rolls back
+// what a killed write left half done): a file that is not a readable database
+// is removed and an empty one attached instead.
+bool attachUnsyncedFile(const QString& connection, const QString& schemaName, const QString& file,
+                        QString* error) {
   QString e;
+  const QString alias = quoteId(schemaName);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const QString schema = journalAlias() + u'.';
-    if (tryExec(connection, QStringLiteral("ATTACH DATABASE ? AS ") + journalAlias(), {file}, &e) &&
+    const QString schema = alias + u'.';
+    if (tryExec(connection, QStringLiteral("ATTACH DATABASE ? AS ") + alias, {file}, &e) &&
         tryExec(connection, QStringLiteral("PRAGMA %1page_size=65536").arg(schema), {}, &e) &&
         tryExec(connection, QStringLiteral("SELECT COUNT(*) FROM %1sqlite_master").arg(schema), {},
                 &e) &&
         tryExec(connection, QStringLiteral("PRAGMA %1journal_mode=DELETE").arg(schema), {}, &e) &&
         tryExec(connection, QStringLiteral("PRAGMA %1synchronous=OFF").arg(schema), {}, &e))
       return true;
-    tryExec(connection, QStringLiteral("DETACH DATABASE ") + journalAlias());
+    tryExec(connection, QStringLiteral("DETACH DATABASE ") + alias);
     removeFileAndJournal(file);
   }
   if (error) *error = QStringLiteral("cannot attach %1: %2").arg(QDir::toNativeSeparators(file), e);
   return false;
+}
+
+bool attachJournalFile(const QString& connection, const QString& file, QString* error) {
+  return attachUnsyncedFile(connection, kJournalSchema, file, error);
+}
+
+// The scratch file of a work folder attached empty. What the last binding
+// left, with its rollback journal, is renamed at once and removed on a thread
+// of its own: giving back the pages of a large file takes the system a while.
+// (A rename replaces what an earlier removal, cut short, left under the name.)
+bool attachEmptyScratchFile(const QString& connection, const QString& folder, QString* error) {
+  namespace fs = std::filesystem;
+  const QString file = QDir(folder).filePath(kScratchFile);
+  std::vector<fs::path> aside;
+  for (const QString& name : {file, file + QStringLiteral("-journal")}) {
+    const fs::path path(name.toStdU16String());
+    const fs::path old((name + QStringLiteral(".old")).toStdU16String());
+    std::error_code failed;
+    if (fs::exists(path, failed)) {
+      fs::rename(path, old, failed);
+      if (failed) fs::remove(path, failed);  // in place when it cannot be renamed
+      if (failed) {
+        if (error) *error = QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(name));
+        return false;
+      }
+    }
+    if (fs::exists(old, failed)) aside.push_back(old);
+  }
+  if (!aside.empty())
+    std::thread([aside] {
+      for (const fs::path& p : aside) {
+        std::error_code ignored;
+        fs::remove(p, ignored);
+      }
+    }).detach();
+  // Its page cache is bounded again once its pages are large: the library's
+  // bound of 2,000 KB, turned into pages of the default size at the attach,
+  // would hold 500 pages of 64 KB, and a ledger written into the file would
+  // stay in new memory until the commit instead of going on to the file.
+  return attachUnsyncedFile(connection, kScratchSchema, file, error) &&
+         tryExec(connection,
+                 QStringLiteral("PRAGMA %1.cache_size=-2000").arg(quoteId(kScratchSchema)), {},
+                 error);
 }
 
 }  // namespace
@@ -124,7 +171,8 @@ bool bindFolder(const QString& connection, const QString& folder, QString* error
   if (!openFile(d, path, fileName, false, error)) return false;
   if (!applyPragmas(connection, fileName, connection == AAA, error) ||
       (connection == WWW &&
-       !attachJournalFile(connection, QDir(path).filePath(kJournalFile), error))) {
+       (!attachJournalFile(connection, QDir(path).filePath(kJournalFile), error) ||
+        !attachEmptyScratchFile(connection, path, error)))) {
     d.close();
     return false;
   }

@@ -20,7 +20,7 @@ QString fileNameOf(const QString& connection);
 // Binds a named database to a folder: closes the connection and reopens it on the
 // folder's file, creating the folder and the file when missing. Rollback journal
 // (never WAL); synchronous=FULL on 'AAA'. 'WWW' also gets the work folder's
-// journal file attached (see below). On failure returns false with the error
+// journal file and a new scratch file attached (see below). On failure returns false with the error
 // text and leaves the connection closed.
 bool bindFolder(const QString& connection, const QString& folder, QString* error = nullptr);
 
@@ -34,6 +34,16 @@ bool bindFolder(const QString& connection, const QString& folder, QString* error
 // removed and an empty one takes its place.
 inline const QString kJournalSchema = QStringLiteral("journal");
 inline const QString kJournalFile = QStringLiteral("journal.db");
+
+// The work folder's third file, scratch.db, attached to 'WWW' as the schema
+// "scratch": the rows a screen or a print fills to show and fills afresh each
+// time (the ledgers), which work.db would sync at every commit. It keeps a
+// rollback journal but is never synced, and it lasts only while the folder is
+// bound: binding the work folder removes it (and whatever a killed program or
+// a power cut left in it) and attaches an empty one. Tables in it are found
+// by their bare names; runScript creates them there when given the schema.
+inline const QString kScratchSchema = QStringLiteral("scratch");
+inline const QString kScratchFile = QStringLiteral("scratch.db");
 
 // The file of an attached schema of a connection ("" when not attached).
 QString attachedFile(const QString& connection, const QString& schema);

@@ -17,6 +17,15 @@ bool hasTablePrefix(const QString& index, const QString& table) {
   return index.startsWith(table + QLatin1Char('_'), Qt::CaseInsensitive);
 }
 
+// Whether the file of an attached schema holds the table.
+bool tableInSchema(const QString& connection, const QString& schema, const QString& table) {
+  return scalar(connection,
+                QStringLiteral("SELECT 1 FROM pragma_table_list WHERE schema = ? AND type = "
+                               "'table' AND name = ? COLLATE NOCASE"),
+                {schema, table})
+      .isValid();
+}
+
 QString requireTable(const QString& connection, const QString& table) {
   const QString stored = storedTableName(connection, table);
   if (stored.isEmpty()) throw DbError(QStringLiteral("no such table: %1").arg(table));
@@ -89,22 +98,31 @@ void dropIndexes(const QString& connection, const QList<IndexInfo>& list) {
 
 }  // namespace
 
-ScriptResult runScript(const QString& connection, const QString& script) {
+ScriptResult runScript(const QString& connection, const QString& script, const QString& schema) {
   ScriptResult result;
   Transaction tx(connection);
+  const auto exists = [&](const QString& table) {
+    return schema.isEmpty() ? tableExists(connection, table)
+                            : tableInSchema(connection, schema, table);
+  };
   for (const QString& statement : splitScript(script)) {
     const StatementInfo info = analyzeStatement(statement);
     QString sql = statement;
     bool created = false;
     if (info.kind == StatementInfo::CreateTable) {
-      created = !tableExists(connection, info.table);
+      created = !exists(info.table);
+      if (!schema.isEmpty())
+        sql.replace(info.tableStart, info.tableEnd - info.tableStart,
+                    quoteId(schema) + u'.' + quoteId(info.table));
+    } else if (info.kind == StatementInfo::CreateIndex && !schema.isEmpty()) {
+      throw DbError(QStringLiteral("no index is created in %1").arg(schema));
     } else if (info.kind == StatementInfo::CreateIndex && !hasTablePrefix(info.index, info.table)) {
       sql = rewriteCreateIndex(statement, info, indexName(info.table, info.index), info.table);
     }
     exec(connection, sql);
     result.statements << sql;
-    if (created && tableExists(connection, info.table)) {
-      setTableFormat(connection, info.table, kCurrentTableFormat, 0, 1);
+    if (created && exists(info.table)) {
+      if (schema.isEmpty()) setTableFormat(connection, info.table, kCurrentTableFormat, 0, 1);
       result.createdTables << info.table;
     }
   }
@@ -151,7 +169,7 @@ void dropTable(const QString& connection, const QString& table) {
 }
 
 ReplacementTable::ReplacementTable(const QString& connection, const QString& table,
-                                   const QString& script)
+                                   const QString& script, const QString& schema)
     : connection_(connection), table_(table), name_(table + QStringLiteral("_new")) {
   QString renamed = script;
   renamed.replace(quoteId(table), quoteId(name_));
@@ -161,7 +179,7 @@ ReplacementTable::ReplacementTable(const QString& connection, const QString& tab
     if (analyzeStatement(statement).kind == StatementInfo::CreateIndex)
       throw DbError(QStringLiteral("table %1 is not replaced with its indexes").arg(table));
   dropTable(connection, name_);
-  if (!runScript(connection, renamed).createdTables.contains(name_))
+  if (!runScript(connection, renamed, schema).createdTables.contains(name_))
     throw DbError(QStringLiteral("the script does not create table %1").arg(table));
 }
 

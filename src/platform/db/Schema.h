@@ -20,7 +20,11 @@ struct ScriptResult {
 // created as "<table>_<index>": two tables that both declare index FlgCBcode get
 // "kamoku_FlgCBcode" and "kamoku2_FlgCBcode". A table the script creates gets the
 // format row ("4.00", 0, 1) in __table_format. Throws DbError (nothing is applied).
-ScriptResult runScript(const QString& connection, const QString& script);
+// Given the schema of an attached file (db::kScratchSchema), the script's tables
+// are created in that file, with no format row: such a file holds only tables
+// of the current format. Its scripts create no index.
+ScriptResult runScript(const QString& connection, const QString& script,
+                       const QString& schema = QString());
 
 // ALTER TABLE t ADD COLUMN c <type>; one column a statement. type is a declared
 // type such as "INTEGER" or "VARCHAR(40)". Throws DbError.
@@ -53,9 +57,11 @@ class ReplacementTable {
  public:
   // Drops a leftover of the passing name and runs the script with the table's
   // quoted name replaced by the passing one (its format row as runScript makes
-  // it). Throws DbError when the script does not create the table under its
-  // quoted name or creates an index.
-  ReplacementTable(const QString& connection, const QString& table, const QString& script);
+  // it, in the file of the schema as runScript puts it). Throws DbError when
+  // the script does not create the table under its quoted name or creates an
+  // index.
+  ReplacementTable(const QString& connection, const QString& table, const QString& script,
+                   const QString& schema = QString());
 
   // The table the rows are written into.
   const QString& name() const { return name_; }
