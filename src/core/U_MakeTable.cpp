@@ -28,6 +28,9 @@
 #include "core/tables/WWW_kamoku2.h"
 #include "core/tables/Work_WTBL2.h"
 #include "core/tables/Work_WTBL2C.h"
+#include "core/tables/Work_WTBL9_general.h"
+#include "core/tables/Work_WTBL9a.h"
+#include "core/tables/Work_WTBL9b_general.h"
 #include "platform/db/Db.h"
 
 using namespace core;
@@ -243,9 +246,13 @@ void TMakeTable::MkTableW() {
   db::Transaction tx(c);
   db::dropTable(c, www::kamoku::kTable.name());
   db::dropTable(c, www::kamoku2::kTable.name());
-  // The ledgers' rows are kept in the scratch file; an older work file's own
-  // tables of their names would hide it (the bare names find work.db's first).
-  for (const QString& table : {tb::work::WTBL2::kTable.name(), tb::work::WTBL2C::kTable.name()})
+  // The ledgers' and the consumption tax's rows are kept in the scratch file;
+  // an older work file's own tables of their names would hide it (the bare
+  // names find work.db's first).
+  for (const QString& table :
+       {tb::work::WTBL2::kTable.name(), tb::work::WTBL2C::kTable.name(),
+        tb::work::WTBL9a::kTable.name(), tb::work::WTBL9b_general::kTable.name(),
+        tb::work::WTBL9_general::kTable.name()})
     if (db::schemaOf(c, table) == u"main") db::dropTable(c, table);
   WorkJournal::ensureTable();
   const QString script = MakeTableW();

@@ -103,8 +103,8 @@ namespace {
 void recreateTables() {
   db::dropTable(db::WWW, w9::kTable.name());
   db::dropTable(db::WWW, w9b::kTable.name());
-  db::runScript(db::WWW, w9::kCreate.sql());
-  db::runScript(db::WWW, w9b::kCreate.sql());
+  db::runScript(db::WWW, w9::kCreate.sql(), db::kScratchSchema);
+  db::runScript(db::WWW, w9b::kCreate.sql(), db::kScratchSchema);
 }
 
 // The work journal's lines with FlgT > 0 dated ? to ?, with the chart's FlgC,

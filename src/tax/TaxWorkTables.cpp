@@ -761,11 +761,12 @@ TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, 
   Counts counts;
   db::Transaction tx(db::WWW);
   // The accounts' table is small; the tables of the sides are written beside
-  // the last computation's and put in their place once filled.
+  // the last computation's and put in their place once filled. All three are
+  // kept in the work folder's scratch file, which is not synced.
   db::dropTable(db::WWW, w9a::kTable.name());
-  db::runScript(db::WWW, w9a::kCreate.sql());
-  db::ReplacementTable sides9b(db::WWW, w9b::kTable.name(), w9b::kCreate.sql());
-  db::ReplacementTable taxable9(db::WWW, w9::kTable.name(), w9::kCreate.sql());
+  db::runScript(db::WWW, w9a::kCreate.sql(), db::kScratchSchema);
+  db::ReplacementTable sides9b(db::WWW, w9b::kTable.name(), w9b::kCreate.sql(), db::kScratchSchema);
+  db::ReplacementTable taxable9(db::WWW, w9::kTable.name(), w9::kCreate.sql(), db::kScratchSchema);
   std::unordered_map<std::string, Account> chart;
   readChart(chart);
   {

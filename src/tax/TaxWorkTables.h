@@ -1,6 +1,6 @@
 #pragma once
 // The work journal and the three work tables of a general-method tax run, in
-// the work database 'WWW':
+// the work database 'WWW' (the tables in its scratch file, db::kScratchSchema):
 //   WTBL9a  one row per account touched by the period's lines: the account's
 //           amounts by tax class, each in the account's own normal direction;
 //   WTBL9b  one row per journal-line side that carries a tax class;

@@ -116,17 +116,18 @@ TEST(WorkFileRecovery, TheJournalFileIsRemovedWhenDamagedAndNeverStopsTheOpening
   }
 }
 
-// A work folder of an older layout kept the work journal and the ledgers'
-// rows in work.db: they are dropped (they would hide the tables of the journal
-// and scratch files) and built again where they belong.
+// A work folder of an older layout kept the work journal and the rows of the
+// ledgers and of the consumption tax in work.db: they are dropped (they would
+// hide the tables of the journal and scratch files) and built again where
+// they belong.
 TEST(WorkFileRecovery, TablesOfOtherFilesKeptInWorkDbAreDropped) {
   TestDM env;
   db::exec(db::WWW, "CREATE TABLE main.denpyou1 (SNo INTEGER, Sub_No INTEGER, FlgT SMALLINT)");
   db::exec(db::WWW, "INSERT INTO main.denpyou1 VALUES (1, 1, 1)");
-  for (const char* ledger : {"WTBL2", "WTBL2C"})
-    db::exec(db::WWW, QStringLiteral("CREATE TABLE main.%1 (SNo INTEGER)").arg(ledger));
+  for (const char* created : {"WTBL2", "WTBL2C", "WTBL9a", "WTBL9b", "WTBL9"})
+    db::exec(db::WWW, QStringLiteral("CREATE TABLE main.%1 (SNo INTEGER)").arg(created));
   TMakeTable().MkTableW();
-  for (const char* table : {"denpyou1", "WTBL2", "WTBL2C"})
+  for (const char* table : {"denpyou1", "WTBL2", "WTBL2C", "WTBL9a", "WTBL9b", "WTBL9"})
     EXPECT_TRUE(
         db::scalar(db::WWW, "SELECT 1 FROM main.sqlite_master WHERE name = ?", {table}).isNull())
         << table;

@@ -6,6 +6,7 @@
 #include "core/U_MakeTable.h"
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
+#include "platform/db/FileStamp.h"
 #include "support/GeneratedYear.h"
 #include "tax/TaxGeneralCalc.h"
 #include "tax/TaxWorkTables.h"
@@ -156,6 +157,17 @@ TEST_F(TaxTest, OneJournalFillsTheThreeTables) {
   EXPECT_EQ(db::scalar(db::WWW, "SELECT MIN(SNo) || '-' || MAX(SNo) FROM WTBL9b").toString(),
             "1-7");
   EXPECT_EQ(db::scalar(db::WWW, "SELECT MIN(SNo) || '-' || MAX(SNo) FROM WTBL9").toString(), "1-3");
+
+  // The tables are kept in the scratch file: computing them leaves work.db
+  // unwritten.
+  const QString workFile = db::attachedFile(db::WWW, "main");
+  const auto before = db::changeCounter(workFile);
+  ASSERT_TRUE(before);
+  tax::TaxWorkTables::create(kFrom, kTo);
+  EXPECT_EQ(db::changeCounter(workFile), before);
+  for (const char* table : {"WTBL9a", "WTBL9b", "WTBL9"})
+    EXPECT_EQ(db::schemaOf(db::WWW, QString::fromLatin1(table)), db::kScratchSchema) << table;
+  EXPECT_EQ(wtbl9(), (QStringList{"50100|110|10|∅|∅", "50200|220|20|∅|∅", "40100|∅|∅|8|108"}));
 }
 
 TEST_F(TaxTest, ASummaryDepartmentSumsItsChosenDepartmentsAndStaysCurrent) {
