@@ -94,8 +94,7 @@ struct StoredTable {
 
 // A table of the connection's own file or, on the work connection, of its
 // journal or scratch file (whose tables are found by their bare names as long
-// as the own file has none of that name). Other attached files are not looked
-// at.
+// as the own file has none of that name). Other attached files are not seen.
 StoredTable findStoredTable(const QString& connection, QStringView table) {
   Query q(connection);
   q.prepareOrThrow(

@@ -20,8 +20,8 @@ QString fileNameOf(const QString& connection);
 // Binds a named database to a folder: closes the connection and reopens it on the
 // folder's file, creating the folder and the file when missing. Rollback journal
 // (never WAL); synchronous=FULL on 'AAA'. 'WWW' also gets the work folder's
-// journal file and a new scratch file attached (see below). On failure returns false with the error
-// text and leaves the connection closed.
+// journal file and an empty scratch file attached (see below). On failure
+// returns false with the error text and leaves the connection closed.
 bool bindFolder(const QString& connection, const QString& folder, QString* error = nullptr);
 
 // The work folder's second file, journal.db, attached to 'WWW' as the schema
@@ -37,7 +37,8 @@ inline const QString kJournalFile = QStringLiteral("journal.db");
 
 // The work folder's third file, scratch.db, attached to 'WWW' as the schema
 // "scratch": the rows a screen or a print fills to show and fills afresh each
-// time (the ledgers), which work.db would sync at every commit. It keeps a
+// time (the ledgers, the consumption tax's tables), which work.db would sync
+// at every commit. It keeps a
 // rollback journal but is never synced, and it lasts only while the folder is
 // bound: binding the work folder removes it (and whatever a killed program or
 // a power cut left in it) and attaches an empty one. Tables in it are found
