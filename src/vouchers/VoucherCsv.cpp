@@ -238,7 +238,8 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
   file.columns = journalColumns(db::tableLayout(db::AAA, den::kTable.name()));
   const std::vector<db::ColumnInfo>& layout = file.columns;
   const QSet<int> inputs = inputDepartments();
-  QHash<QString, int> keys;                            // the file's keys, each with its line
+  QHash<QString, int> keys;  // the file's keys, each with its line
+  keys.reserve(qsizetype(file.csv.size()));
   for (std::size_t i = 1; i < file.csv.size(); ++i) {  // the header line is skipped
     const core::CsvRecord r = file.csv.record(i);
     if (r.text.isEmpty()) break;  // an empty line ends the file
@@ -257,10 +258,10 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
     // Two lines of one key: the second would replace the first.
     const QString key = mode == KeepNumbers ? QStringLiteral("%1-%2").arg(line.sno).arg(line.subNo)
                                             : r.values[0].trimmed() + u'\n' + r.values[1].trimmed();
-    const auto seen = keys.constFind(key);
-    if (seen != keys.constEnd())
-      refuse(r.line, texts::duplicateKey(r.values[0].trimmed(), r.values[1].trimmed(), *seen));
-    keys.insert(key, r.line);
+    int& seen = keys[key];  // 0 when new: file lines count from 1
+    if (seen != 0)
+      refuse(r.line, texts::duplicateKey(r.values[0].trimmed(), r.values[1].trimmed(), seen));
+    seen = r.line;
     file.taken.push_back(i);
     if (onLine) onLine(line);
   }
