@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Query.h"
@@ -75,6 +76,18 @@ void removeFileAndJournal(const QString& file) {
   QFile::remove(file + QStringLiteral("-journal"));
 }
 
+// Removes files on a thread of its own: giving back the pages of a large
+// file takes the system a while, and nothing waits for it.
+void removeOnThread(std::vector<std::filesystem::path> files) {
+  if (files.empty()) return;
+  std::thread([files = std::move(files)] {
+    for (const std::filesystem::path& p : files) {
+      std::error_code ignored;
+      std::filesystem::remove(p, ignored);
+    }
+  }).detach();
+}
+
 // Attaches a file that is never synced (the journal file, the scratch file)
 // under a schema name. Its first page is read at once (which also rolls back
 // what a killed write left half done): a file that is not a readable database
@@ -105,8 +118,8 @@ bool attachJournalFile(const QString& connection, const QString& file, QString* 
 
 // The scratch file of a work folder attached empty. What the last binding
 // left, with its rollback journal, is renamed at once and removed on a thread
-// of its own: giving back the pages of a large file takes the system a while.
-// (A rename replaces what an earlier removal, cut short, left under the name.)
+// of its own. (A rename replaces what an earlier removal, cut short, left
+// under the name.)
 bool attachEmptyScratchFile(const QString& connection, const QString& folder, QString* error) {
   namespace fs = std::filesystem;
   const QString file = QDir(folder).filePath(kScratchFile);
@@ -125,13 +138,7 @@ bool attachEmptyScratchFile(const QString& connection, const QString& folder, QS
     }
     if (fs::exists(old, failed)) aside.push_back(old);
   }
-  if (!aside.empty())
-    std::thread([aside] {
-      for (const fs::path& p : aside) {
-        std::error_code ignored;
-        fs::remove(p, ignored);
-      }
-    }).detach();
+  removeOnThread(std::move(aside));
   // Its page cache is bounded again once its pages are large: the library's
   // bound of 2,000 KB, turned into pages of the default size at the attach,
   // would hold 500 pages of 64 KB, and a ledger written into the file would
@@ -281,10 +288,7 @@ void putInPlaceAndAttach(const QString& connection, const QString& file, const Q
     QFile::remove(newFile);
     if (movedAside) fs::rename(aside, target, failed);
   } else if (movedAside && keepAs.isEmpty()) {
-    std::thread([aside] {
-      std::error_code ignored;
-      fs::remove(aside, ignored);
-    }).detach();
+    removeOnThread({aside});
   }
   if (!attachJournalFile(connection, file, &error)) throw DbError(error);
   if (renameFailed)
