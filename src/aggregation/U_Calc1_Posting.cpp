@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "aggregation/U_Calc1.h"
@@ -238,14 +239,36 @@ class PostingSums {
       checked::addTo(mirrorDebit_[k], other.mirrorDebit_[k]);
       checked::addTo(mirrorCredit_[k], other.mirrorCredit_[k]);
     }
+    // The other's description numbers as this one's, each name looked up once.
+    std::vector<int> ids(other.descriptionNames_.size(), -1);
     for (const DescriptionRow& o : other.descriptions_) {
-      DescriptionRow& t =
-          descriptionRow(o.account, idOf(other.descriptionNames_[size_t(o.description)]));
+      int& id = ids[size_t(o.description)];
+      if (id < 0) id = idOf(other.descriptionNames_[size_t(o.description)]);
+      DescriptionRow& t = descriptionRow(o.account, id);
       add(t.kin0, o.kin0);
       add(t.kinL, o.kinL);
       add(t.kinR, o.kinR);
       t.cnt += o.cnt;
     }
+  }
+
+  // The same as merge(other) where nothing was added here yet: other's sums
+  // are taken as they stand.
+  void merge(PostingSums&& other) {
+    if (&other.index_ != &index_ || !unposted()) {
+      merge(std::as_const(other));
+      return;
+    }
+    std::swap(sums_, other.sums_);
+    std::swap(subSums_, other.subSums_);
+    std::swap(mirrorOpening_, other.mirrorOpening_);
+    std::swap(mirrorDebit_, other.mirrorDebit_);
+    std::swap(mirrorCredit_, other.mirrorCredit_);
+    std::swap(rawDescriptions_, other.rawDescriptions_);
+    std::swap(descriptionIds_, other.descriptionIds_);
+    std::swap(descriptionNames_, other.descriptionNames_);
+    std::swap(rowsOfDescription_, other.rowsOfDescription_);
+    std::swap(descriptions_, other.descriptions_);
   }
 
   const std::vector<AccountSums>& sums() const { return sums_; }
@@ -258,6 +281,17 @@ class PostingSums {
   const ChartIndex& chartIndex() const { return index_; }
 
  private:
+  bool unposted() const {
+    const auto none = [](const std::vector<AccountSums>& v) {
+      return std::none_of(v.begin(), v.end(), [](const AccountSums& s) {
+        return s.zenZan.posted || s.kari.posted || s.kashi.posted;
+      });
+    };
+    for (size_t k = 0; k < 3; ++k)
+      if (mirrorOpening_[k] || mirrorDebit_[k] || mirrorCredit_[k]) return false;
+    return descriptions_.empty() && descriptionNames_.empty() && none(sums_) && none(subSums_);
+  }
+
   static void add(Sum& to, const Sum& from) {
     checked::addTo(to.value, from.value);
     to.posted = to.posted || from.posted;
@@ -496,7 +530,7 @@ class Posting {
         db::parallelScan(
             file, sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), firstRow, lastRow, parts,
             [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
-        for (const PostingSums& p : partSums) sums_.merge(p);
+        for (PostingSums& p : partSums) sums_.merge(std::move(p));
         return;
       } catch (const db::DbError&) {
       }

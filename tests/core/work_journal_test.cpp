@@ -207,7 +207,9 @@ TEST_P(WorkJournalTest, IssuesNoStatementPerJournalLine) {
 
   db::resetStatementCount();
   core::WorkJournal::make(2, 1, false);
-  EXPECT_LT(db::statementCount(), 10 + 1400 / 20);
+  // Beside the rows: a few dozen statements that do not grow with the journal
+  // (the tables looked up in each file, attached, created and indexed).
+  EXPECT_LT(db::statementCount(), 25 + 1400 / 20);
 }
 
 TEST_P(WorkJournalTest, AnErrorLeavesTheWorkJournalAsItWasAndNoTransactionOpen) {

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "platform/db/Database.h"
+#include "platform/db/DirectSqlite.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableFormat.h"
 
@@ -92,25 +93,34 @@ struct StoredTable {
   QString name;
 };
 
+// Whether the connection has a file attached as `schema`.
+bool hasSchema(const QString& connection, const QString& schema) {
+  if (const int known = direct::hasSchema(connection, schema); known >= 0) return known == 1;
+  return scalar(connection, QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = ?"),
+                {schema})
+             .toInt() > 0;
+}
+
 // A table of the connection's own file or, on the work connection, of its
 // journal or scratch file (whose tables are found by their bare names as long
 // as the own file has none of that name). Other attached files are not seen.
+//
+// One look at each file's own list of tables, the own file first: a statement
+// reads only the files it names (each read locks and checks its file), and most
+// tables asked for lie in the own file.
 StoredTable findStoredTable(const QString& connection, QStringView table) {
-  Query q(connection);
-  q.prepareOrThrow(
-       QStringLiteral("SELECT schema, name FROM pragma_table_list WHERE type = 'table' AND "
-                      "name = ? COLLATE NOCASE AND schema IN ('main', ?, ?) "
-                      "ORDER BY schema <> 'main' LIMIT 1"))
-      .bind(0, table.toString())
-      .bind(1, kJournalSchema)
-      .bind(2, kScratchSchema)
-      .execOrThrow();
-  StoredTable t;
-  if (q.next()) {
-    t.schema = q.value(0).toString();
-    t.name = q.value(1).toString();
+  const QString name = table.toString();
+  for (const QString& schema : {QStringLiteral("main"), kJournalSchema, kScratchSchema}) {
+    if (schema != QLatin1String("main") && !hasSchema(connection, schema)) continue;
+    Query q(connection);
+    q.prepareOrThrow(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND "
+                                    "name = ? COLLATE NOCASE LIMIT 1")
+                         .arg(quoteId(schema)))
+        .bind(0, name)
+        .execOrThrow();
+    if (q.next()) return {schema, q.value(0).toString()};
   }
-  return t;
+  return {};
 }
 
 }  // namespace
@@ -163,20 +173,22 @@ TableLayout tableLayout(const QString& connection, QStringView table) {
   layout.table = stored.name;
   if (layout.table.isEmpty()) return layout;
   Query q(connection);
-  q.prepareOrThrow(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?, ?) "
-                                  "ORDER BY cid"))
-      .bind(0, layout.table)
-      .bind(1, stored.schema)
-      .execOrThrow();
+  // The pragma itself rather than its table function, which compiles it again on
+  // every run. Its rows come in column order: cid, name, type, notnull,
+  // dflt_value, pk.
+  QString quotedName = layout.table;
+  quotedName.replace(QLatin1Char('\''), QStringLiteral("''"));
+  q.execOrThrow(
+      QStringLiteral("PRAGMA %1.table_info('%2')").arg(quoteId(stored.schema), quotedName));
   while (q.next()) {
     ColumnInfo c;
-    c.name = q.value(0).toString();
-    c.declaredType = q.value(1).toString();
+    c.name = q.value(1).toString();
+    c.declaredType = q.value(2).toString();
     const ColumnType t = parseColumnType(c.declaredType);
     c.kind = t.kind;
     c.width = t.width;
-    c.notNull = q.value(2).toInt() != 0;
-    c.primaryKeyOrder = q.value(3).toInt();
+    c.notNull = q.value(3).toInt() != 0;
+    c.primaryKeyOrder = q.value(5).toInt();
     layout.columns << c;
   }
   return layout;

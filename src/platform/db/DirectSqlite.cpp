@@ -31,6 +31,19 @@ void* handle(const QString& connection) {
 #endif
 }
 
+int hasSchema(const QString& connection, const QString& schema) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  auto* db = static_cast<sqlite3*>(handle(connection));
+  if (!db) return -1;
+  // Null for a name no database is attached as; "" for one in memory.
+  return sqlite3_db_filename(db, schema.toUtf8().constData()) ? 1 : 0;
+#else
+  Q_UNUSED(connection);
+  Q_UNUSED(schema);
+  return -1;
+#endif
+}
+
 bool schemaUnwritten(const QString& connection, const QString& schema) {
 #ifdef KAIKEI_SQLITE_DIRECT
   auto* db = static_cast<sqlite3*>(handle(connection));

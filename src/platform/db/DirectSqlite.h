@@ -22,6 +22,10 @@ void* handle(const QString& connection);
 // this one sees. False when that cannot be told (the direct way not available).
 bool schemaUnwritten(const QString& connection, const QString& schema);
 
+// Whether the connection has a database attached as `schema` (or "main" or
+// "temp"): 1 or 0, without running a statement; -1 when that cannot be told
+// here (the direct way not available).
+int hasSchema(const QString& connection, const QString& schema);
 // Binds cell to the 1-based position of a prepared sqlite3_stmt*; throws DbError
 // naming sql on failure.
 // keep: the statement keeps the text of the cell only until it is stepped,
