@@ -64,4 +64,56 @@ TEST(ReportDataSet, ReadsAWholeQueryAndPrintsAmountsAndDates) {
   QSqlDatabase::removeDatabase(QStringLiteral("rds"));
 }
 
+// A data set filled value by value holds what fromQuery reads from the same
+// rows: nulls as null texts, integers, reals and texts as the query gives
+// them, and a text equal to the one above it shares its characters.
+TEST(ReportDataSet, AFillerHoldsWhatAQueryReads) {
+  QTemporaryDir dir;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rdf"));
+    db.setDatabaseName(dir.filePath(QStringLiteral("t.db")));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "CREATE TABLE t (\"hizuke\" DATE, \"name\" VARCHAR(40), \"kin\" MONEY, \"r\" FLOAT)")));
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "INSERT INTO t VALUES ('2024-05-03', '現金', 10000, 0.5), ('2024-05-03', NULL, NULL, "
+        "NULL), ('2024-05-04', '現金', -5, 2.25), ('2024-05-04', '現金', 0, NULL)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM t ORDER BY rowid")));
+    const DataSet read = DataSet::fromQuery(q);
+
+    DataSet filled(read.fields());
+    DataSet::Filler fill(filled);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM t ORDER BY rowid")));
+    while (q.next()) {
+      for (int i = 0; i < read.fields().size(); ++i) {
+        const QVariant v = q.value(i);
+        if (v.isNull())
+          fill.addNull();
+        else if (v.typeId() == QMetaType::LongLong)
+          fill.addInteger(v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+          fill.addReal(v.toDouble());
+        else
+          fill.addText(v.toString().toStdString());
+      }
+    }
+    ASSERT_EQ(filled.rowCount(), read.rowCount());
+    for (int row = 0; row < read.rowCount(); ++row)
+      for (int f = 0; f < read.fields().size(); ++f) {
+        const QVariant a = read.value(row, f), b = filled.value(row, f);
+        EXPECT_EQ(a.metaType(), b.metaType()) << row << " " << f;
+        EXPECT_EQ(a.isNull(), b.isNull()) << row << " " << f;
+        EXPECT_EQ(a, b) << row << " " << f;
+      }
+    // The date of rows 0 and 1 and the name of rows 2 and 3: one string each.
+    const auto chars = [&](int row, int f) { return filled.value(row, f).toString().constData(); };
+    EXPECT_EQ(chars(0, 0), chars(1, 0));
+    EXPECT_EQ(chars(2, 1), chars(3, 1));
+    EXPECT_NE(chars(1, 0), chars(2, 0));
+    q.finish();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("rdf"));
+}
+
 }  // namespace

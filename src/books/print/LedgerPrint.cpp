@@ -16,7 +16,9 @@
 #include "core/tables/Work_WTBL2.h"
 #include "core/tables/Work_WTBL2C.h"
 #include "platform/db/Amount.h"
+#include "platform/db/Cell.h"
 #include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
 #include "platform/report/Report.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -276,14 +278,54 @@ QString periodText() {
          DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2);
 }
 
+namespace {
+
+// Every row of the ledger table, in order: read as stored (UTF-8 texts
+// compared with the one above before any string is made), not through a query
+// that converts every text to a string of its own first.
+report::DataSet ledgerRows() {
+  const QStringList fields = db::tableLayout(db::WWW, w2::kTable.name()).names();
+  QStringList columns;
+  for (const QString& f : fields) columns << db::quoteId(f);
+  report::DataSet data(fields);
+  report::DataSet::Filler fill(data);
+  db::ForwardReader read(db::WWW, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                      .arg(columns.join(QStringLiteral(", ")), w2::kTable.sql()));
+  db::Cell cell;
+  const int width = int(fields.size());
+  while (read.next()) {
+    for (int i = 0; i < width; ++i) {
+      if (read.isText(i)) {
+        fill.addText(read.text(i));
+        continue;
+      }
+      read.cell(i, cell);
+      switch (cell.kind) {
+        case db::Cell::Integer:
+          fill.addInteger(cell.integer);
+          break;
+        case db::Cell::Real:
+          fill.addReal(cell.real);
+          break;
+        case db::Cell::Text:  // not met: texts are taken above
+          fill.addText(cell.text);
+          break;
+        case db::Cell::Null:
+          fill.addNull();
+          break;
+      }
+    }
+  }
+  return data;
+}
+
+}  // namespace
+
 void setUp(report::Report& r, const Options& o) {
   initLedgerReports();
   if (!r.load(kTemplate)) core::failWith(r.errorString());
 
-  db::Query q(db::WWW);
-  q.execOrThrow(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(w2::kTable.sql()));
-  report::DataSet& rows =
-      r.setDataSet(QStringLiteral("frxDBDataset1"), report::DataSet::fromQuery(q.raw()));
+  report::DataSet& rows = r.setDataSet(QStringLiteral("frxDBDataset1"), ledgerRows());
   for (const QString& f : kAmountFields) rows.setAmountField(f);
 
   r.text(QStringLiteral("MemoEdate")).setText(periodText());

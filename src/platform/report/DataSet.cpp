@@ -41,6 +41,35 @@ DataSet DataSet::fromQuery(QSqlQuery& query) {
   return data;
 }
 
+DataSet::Filler::Filler(DataSet& data)
+    : data_(data), above_(size_t(data.fields_.size())), aboveIsText_(above_.size(), false) {}
+
+void DataSet::Filler::addNull() { add(QVariant(QMetaType::fromType<QString>()), false); }
+
+void DataSet::Filler::addInteger(qint64 value) { add(QVariant(qlonglong(value)), false); }
+
+void DataSet::Filler::addReal(double value) { add(QVariant(value), false); }
+
+void DataSet::Filler::addText(std::string_view utf8) {
+  std::string& above = above_[field_];
+  if (aboveIsText_[field_] && above == utf8) {
+    add(data_.cell(data_.cellCount_ - above_.size()), true);
+    return;
+  }
+  above.assign(utf8);
+  add(QVariant(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))), true);
+}
+
+void DataSet::Filler::add(QVariant value, bool text) {
+  if (above_.empty()) return;
+  aboveIsText_[field_] = text;
+  data_.append(std::move(value));
+  if (++field_ == above_.size()) {
+    field_ = 0;
+    ++data_.rows_;
+  }
+}
+
 int DataSet::fieldIndex(const QString& name) const {
   // Callbacks mostly spell a field as the data set does.
   const auto it = exact_.constFind(name);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/report/LargeBlocks.h"
@@ -25,6 +27,29 @@ class DataSet {
   static DataSet fromQuery(QSqlQuery& query);
 
   const QStringList& fields() const { return fields_; }
+  // Fills a data set value by value, row after row, where a query is read
+  // another way than through a QSqlQuery: values come as fromQuery would give
+  // them, and a text equal to the one above it in its field shares its
+  // characters.
+  class Filler {
+   public:
+    explicit Filler(DataSet& data);
+    // The next value of the row being filled; after the last field's value
+    // the row is complete.
+    void addNull();  // null, as a query gives it (a null text)
+    void addInteger(qint64 value);
+    void addReal(double value);
+    void addText(std::string_view utf8);
+
+   private:
+    void add(QVariant value, bool text);
+
+    DataSet& data_;
+    std::vector<std::string> above_;  // per field, the text above when it came as a text
+    std::vector<bool> aboveIsText_;
+    size_t field_ = 0;
+  };
+
   // Index of a field, case-insensitively; -1 when there is none.
   int fieldIndex(const QString& name) const;
   bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
