@@ -74,7 +74,8 @@ QString formatValue(const QVariant& value, const ValueFormat& f) {
     case QMetaType::QTime:
       return f.pattern.isEmpty()
                  ? value.toTime().toString(QStringLiteral("H:mm:ss"))
-                 : fmt::formatDateTime(f.pattern, QDateTime(QDate(1899, 12, 30), value.toTime()));
+                 : fmt::formatDateTime(f.pattern,
+                                       QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC));
     case QMetaType::Bool:
       return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QByteArray:

@@ -634,7 +634,9 @@ QString formatDateTime(const QString& pattern, const QDateTime& value) {
 
 QString formatDate(const QString& pattern, const QDate& value) {
   if (!value.isValid()) return QString();
-  return formatDateTime(pattern, QDateTime(value, QTime(0, 0)));
+  // In UTC: the tokens read only the date and the time, and a local time would
+  // have the system look up its time zone for every date formatted.
+  return formatDateTime(pattern, QDateTime(value, QTime(0, 0), Qt::UTC));
 }
 
 QString format(const QString& pattern, const QVariantList& args) {
