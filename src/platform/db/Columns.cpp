@@ -96,7 +96,8 @@ struct StoredTable {
 // Whether the connection has a file attached as `schema`.
 bool hasSchema(const QString& connection, const QString& schema) {
   if (const int known = direct::hasSchema(connection, schema); known >= 0) return known == 1;
-  return scalar(connection, QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = ?"),
+  return scalar(connection,
+                QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = ?"),
                 {schema})
              .toInt() > 0;
 }

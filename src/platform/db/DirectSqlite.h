@@ -26,6 +26,7 @@ bool schemaUnwritten(const QString& connection, const QString& schema);
 // "temp"): 1 or 0, without running a statement; -1 when that cannot be told
 // here (the direct way not available).
 int hasSchema(const QString& connection, const QString& schema);
+
 // Binds cell to the 1-based position of a prepared sqlite3_stmt*; throws DbError
 // naming sql on failure.
 // keep: the statement keeps the text of the cell only until it is stepped,
