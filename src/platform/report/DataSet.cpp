@@ -51,6 +51,7 @@ void DataSet::Filler::addInteger(qint64 value) { add(QVariant(qlonglong(value)),
 void DataSet::Filler::addReal(double value) { add(QVariant(value), false); }
 
 void DataSet::Filler::addText(std::string_view utf8) {
+  if (above_.empty()) return;  // a data set without fields holds no value
   std::string& above = above_[field_];
   if (aboveIsText_[field_] && above == utf8) {
     add(data_.cell(data_.cellCount_ - above_.size()), true);
@@ -61,7 +62,7 @@ void DataSet::Filler::addText(std::string_view utf8) {
 }
 
 void DataSet::Filler::add(QVariant value, bool text) {
-  if (above_.empty()) return;
+  if (above_.empty()) return;  // a data set without fields holds no value
   aboveIsText_[field_] = text;
   data_.append(std::move(value));
   if (++field_ == above_.size()) {
