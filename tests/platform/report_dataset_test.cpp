@@ -12,13 +12,25 @@ using namespace report;
 
 namespace {
 
-TEST(ReportDataSet, ReadsAWholeQueryAndPrintsAmountsAndDates) {
-  QTemporaryDir dir;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rds"));
-    db.setDatabaseName(dir.filePath(QStringLiteral("t.db")));
+// A SQLite file of its own in a temporary folder, open through Qt for each test.
+class ReportDataSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+    db.setDatabaseName(dir_.filePath(QStringLiteral("t.db")));
     ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
+  }
+  void TearDown() override { QSqlDatabase::removeDatabase(kConnection); }
+  static QSqlDatabase db() { return QSqlDatabase::database(kConnection); }
+
+ private:
+  static inline const QString kConnection = QStringLiteral("report_dataset");
+  QTemporaryDir dir_;
+};
+
+TEST_F(ReportDataSet, ReadsAWholeQueryAndPrintsAmountsAndDates) {
+  {
+    QSqlQuery q(db());
     ASSERT_TRUE(
         q.exec(QStringLiteral("CREATE TABLE \"denpyou1\" (\"hizuke\" DATE, \"科目名\" VARCHAR(40), "
                               "\"Lkingaku\" MONEY)")));
@@ -61,19 +73,14 @@ TEST(ReportDataSet, ReadsAWholeQueryAndPrintsAmountsAndDates) {
     EXPECT_EQ(report_test::textsOf(r.prepared(), QStringLiteral("S")),
               QStringList({"1,234,566.5"}));  // exact sum of 1/10000 yen units
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("rds"));
 }
 
 // A data set filled value by value holds what fromQuery reads from the same
 // rows: nulls as null texts, integers, reals and texts as the query gives
 // them, and a text equal to the one above it shares its characters.
-TEST(ReportDataSet, AFillerHoldsWhatAQueryReads) {
-  QTemporaryDir dir;
+TEST_F(ReportDataSet, AFillerHoldsWhatAQueryReads) {
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rdf"));
-    db.setDatabaseName(dir.filePath(QStringLiteral("t.db")));
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
+    QSqlQuery q(db());
     ASSERT_TRUE(q.exec(QStringLiteral(
         "CREATE TABLE t (\"hizuke\" DATE, \"name\" VARCHAR(40), \"kin\" MONEY, \"r\" FLOAT)")));
     ASSERT_TRUE(q.exec(QStringLiteral(
@@ -113,7 +120,6 @@ TEST(ReportDataSet, AFillerHoldsWhatAQueryReads) {
     EXPECT_NE(chars(1, 0), chars(2, 0));
     q.finish();
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("rdf"));
 }
 
 }  // namespace
