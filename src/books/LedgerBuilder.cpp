@@ -20,7 +20,7 @@
 #include "core/tables/WWW_head.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
-#include "platform/db/CellStatement.h"
+#include "platform/db/CellRowsInsert.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
@@ -562,46 +562,6 @@ void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccount
   t.commit();
 }
 
-namespace {
-
-// The statements that insert rows of WTBL2, a few rows a statement, each made
-// when first used, in buildAll()'s transaction (rolled back whole on a failure).
-class RowStatements {
- public:
-  explicit RowStatements(const QString& table) : table_(table), statements_(most_ + 1) {}
-
-  // The rows in cells[0, rows × kWidth).
-  void insert(const db::Cell* cells, std::size_t rows) {
-    for (std::size_t at = 0; at < rows; at += most_) {
-      const std::size_t k = std::min(most_, rows - at);
-      statementOf(k).exec(cells + at * kWidth, k * kWidth);
-    }
-  }
-
- private:
-  db::CellStatement& statementOf(std::size_t count) {
-    std::unique_ptr<db::CellStatement>& st = statements_[count];
-    if (!st) {
-      QStringList marks, values;
-      for (std::size_t c = 0; c < kWidth; ++c) marks << QStringLiteral("?");
-      const QString one = u'(' + marks.join(u',') + u')';
-      for (std::size_t r = 0; r < count; ++r) values << one;
-      st = std::make_unique<db::CellStatement>(
-          db::WWW,
-          QStringLiteral("%1 INTO %2 (%3) VALUES %4")
-              .arg(db::kInsertRolledBackWhole, db::quoteId(table_),
-                   core::tables::sqlList(wt::kColumns), values.join(u',')));
-    }
-    return *st;
-  }
-
-  const QString table_;
-  const std::size_t most_ = std::max<std::size_t>(1, 500 / kWidth);
-  std::vector<std::unique_ptr<db::CellStatement>> statements_;
-};
-
-}  // namespace
-
 // The rows of the ledgers, made on the worker thread; what goes wrong ends
 // the rows and reaches the writer.
 void LedgerBuilder::makeRows(const std::vector<Ledger>& ledgers, LedgerJournal& journal,
@@ -654,8 +614,9 @@ bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, const QString& tab
   std::thread maker([&] { makeRows(ledgers, journal, names, rows, made); });
   bool readAgain = false;
   try {
-    // Written straight from the batches, a few rows a statement.
-    RowStatements statements(table);
+    // Written straight from the batches, a batch a statement.
+    db::CellRowsInsert statements(db::WWW, db::kInsertRolledBackWhole, table,
+                                  core::tables::names(wt::kColumns));
     for (;;) {
       RowSink::Batch b = rows.next();
       if (b.restart) db::emptyTable(db::WWW, table);

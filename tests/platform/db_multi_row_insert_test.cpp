@@ -1,9 +1,11 @@
 // Rows copied as cells keep every value's kind (integers beyond 2^53, reals,
-// multi-byte texts, nulls) whichever way they are written, a few hundred values
-// a statement, and a refused row throws.
+// multi-byte texts, nulls) whichever way they are written (read by the statement
+// where they lie, or a few hundred bound values a statement), a column's type
+// makes of a value what it makes of a bound one, and a refused row throws.
 
 #include "DbFixture.h"
 #include "platform/db/Amount.h"
+#include "platform/db/CellRowsInsert.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
 #include "platform/db/Transaction.h"
@@ -49,8 +51,9 @@ TEST_P(MultiRowInsertTest, CopiesCellsAsStoredInFewStatements) {
                          QStringLiteral("x"), QDate(2025, 3, 31)});
     out.flush();
     EXPECT_EQ(out.rowsWritten(), 251);
-    // One reader, then 100 rows (500 values) a statement: 251 rows in three.
-    EXPECT_EQ(db::statementCount(), 1 + 3);
+    // One reader, then 251 rows in one statement read where they lie, or in
+    // three of 100 rows (500 bound values).
+    EXPECT_EQ(db::statementCount(), GetParam() ? 1 + 1 : 1 + 3);
     tx.commit();
   }
 
@@ -69,6 +72,95 @@ TEST_P(MultiRowInsertTest, CopiesCellsAsStoredInFewStatements) {
   again.add(QVariantList{1});  // the key is taken
   EXPECT_THROW(again.flush(), db::DbError);
   EXPECT_THROW(again.add(QVariantList{1, 2}), db::DbError);
+}
+
+// What a column's type makes of a value (a number in a text, a text of digits
+// in a number column) is the same as for a bound value: the same cells are
+// written by a bound INSERT and through CellRowsInsert, wide rows (beyond the
+// columns a statement reads where they lie) too, on a connection opened again.
+TEST_P(MultiRowInsertTest, StoresWhatABoundValueStores) {
+  const QString columns = QStringLiteral("i INTEGER, m MONEY, d DATE, v VARCHAR(10), f FLOAT, x");
+  sql(QStringLiteral("CREATE TABLE bound (%1)").arg(columns));
+  sql(QStringLiteral("CREATE TABLE cells (%1)").arg(columns));
+  const QStringList names{QStringLiteral("i"), QStringLiteral("m"), QStringLiteral("d"),
+                          QStringLiteral("v"), QStringLiteral("f"), QStringLiteral("x")};
+  const std::vector<std::vector<db::Cell>> rows = [] {
+    using db::Cell;
+    Cell real;
+    real.kind = Cell::Real;
+    real.real = 2.5;
+    Cell whole = real;
+    whole.real = 3.0;
+    return std::vector<std::vector<Cell>>{
+        {Cell::ofText("0012"), Cell::ofText("2024/04/01"), Cell::ofText("2024-04-01"),
+         Cell::ofInteger(10110), Cell::ofText("1e3"), Cell::ofText("0012")},
+        {Cell::ofInteger(-7), Cell::ofText(" 15 "), Cell::ofText("20240401"), real,
+         Cell::ofInteger(4), whole},
+        {Cell(), Cell::ofText(""), Cell::ofText("本部　会計"), Cell::ofText(""), Cell(), Cell()},
+    };
+  }();
+  for (const auto& row : rows) {
+    db::Query q(db::AAA);
+    q.prepareOrThrow(QStringLiteral("INSERT INTO bound VALUES (?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < 6; ++i) q.bind(i, row[std::size_t(i)].toVariant());
+    q.execOrThrow();
+  }
+  EXPECT_EQ(db::CellRowsInsert::overCells(db::AAA, 6), GetParam());
+  EXPECT_FALSE(db::CellRowsInsert::overCells(db::AAA, 130));
+  std::vector<db::Cell> all;
+  for (const auto& row : rows) all.insert(all.end(), row.begin(), row.end());
+  db::CellRowsInsert(db::AAA, QStringLiteral("INSERT"), QStringLiteral("cells"), names)
+      .insert(all.data(), rows.size());
+  const QString both =
+      QStringLiteral("SELECT COUNT(*) FROM bound b JOIN cells c ON b.rowid = c.rowid WHERE ") +
+      QStringLiteral(
+          "b.i IS c.i AND typeof(b.i) = typeof(c.i) AND b.m IS c.m AND "
+          "typeof(b.m) = typeof(c.m) AND b.d IS c.d AND typeof(b.d) = typeof(c.d) AND "
+          "b.v IS c.v AND typeof(b.v) = typeof(c.v) AND b.f IS c.f AND "
+          "typeof(b.f) = typeof(c.f) AND b.x IS c.x AND typeof(b.x) = typeof(c.x)");
+  EXPECT_EQ(value(both).toInt(), 3);
+  EXPECT_EQ(value(QStringLiteral("SELECT typeof(i) || typeof(m) || typeof(v) FROM cells WHERE "
+                                 "rowid = 1"))
+                .toString(),
+            QStringLiteral("integertexttext"));
+
+  // A statement that cannot be made says why, the table over the cells known
+  // to the connection or not.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      db::CellRowsInsert(db::AAA, QStringLiteral("INSERT"), QStringLiteral("missing"), names)
+          .insert(all.data(), 1);
+      ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("no such table"))) << e.what();
+    }
+    if (attempt == 0) {
+      db::closeConnection(db::AAA);
+      QString error;
+      ASSERT_TRUE(db::bindFolder(db::AAA, dir.path(), &error)) << error.toStdString();
+    }
+  }
+
+  // 130 columns, opened again (the connection knows nothing of the last one).
+  db::closeConnection(db::AAA);
+  QString error;
+  ASSERT_TRUE(db::bindFolder(db::AAA, dir.path(), &error)) << error.toStdString();
+  QStringList wide, defs;
+  std::vector<db::Cell> row;
+  for (int i = 0; i < 130; ++i) {
+    wide << QStringLiteral("c%1").arg(i);
+    defs << QStringLiteral("c%1 INTEGER").arg(i);
+    row.push_back(db::Cell::ofInteger(i * 3));
+  }
+  sql(QStringLiteral("CREATE TABLE wide (%1)").arg(defs.join(u',')));
+  row.insert(row.end(), row.begin(), row.end());
+  db::CellRowsInsert(db::AAA, QStringLiteral("INSERT"), QStringLiteral("wide"), wide)
+      .insert(row.data(), 2);
+  db::CellRowsInsert(db::AAA, QStringLiteral("INSERT"), QStringLiteral("cells"), names)
+      .insert(all.data(), 1);
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) || '/' || SUM(c129) FROM wide")).toString(),
+            QStringLiteral("2/774"));
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM cells")).toInt(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, MultiRowInsertTest, ::testing::Values(true, false));

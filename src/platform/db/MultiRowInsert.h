@@ -1,10 +1,10 @@
-// Many rows written with few statements: rows are buffered and written as
-// multi-row INSERTs ("INSERT INTO t (..) VALUES (..), (..), ..."), a few hundred
-// values a statement, so a build over a whole journal issues no statement per
-// row. Values are bound as given: callers pass values already in their stored
-// form (raw MONEY units, ISO dates, text), e.g. cells read from a table of the
-// same layout. Where the direct way of ForwardReader is available the values are
-// bound on SQLite's own statement, without QVariant. Throws DbError.
+// Many rows written with few statements: rows are buffered and written a
+// buffer a statement (db::CellRowsInsert: the statement reads the buffered
+// cells where the direct way is available, else multi-row INSERTs of a few
+// hundred bound values), so a build over a whole journal issues no statement
+// per row. Values are stored as given: callers pass values already in their
+// stored form (raw MONEY units, ISO dates, text), e.g. cells read from a table
+// of the same layout. Throws DbError.
 #pragma once
 
 #include <QString>
@@ -17,7 +17,7 @@
 
 namespace db {
 
-class CellStatement;
+class CellRowsInsert;
 
 // The verb for rows written in a transaction that any failure rolls back whole:
 // no statement then needs an undo of its own, so SQLite keeps no statement
@@ -42,18 +42,18 @@ class MultiRowInsert {
   qint64 rowsWritten() const { return written_; }
 
  private:
-  QString sql(int rows) const;
   void rowAdded();
   void write(int rows);
 
   QString connection_;
-  QString head_;
-  QString rowMarks_;
+  QString verb_;
+  QString table_;
+  QStringList names_;
   int columns_ = 0;
   int rowsPerStatement_ = 0;
   std::vector<Cell> buffer_;
   int buffered_ = 0;
-  std::unique_ptr<CellStatement> full_;  // the prepared statement for a full buffer
+  std::unique_ptr<CellRowsInsert> insert_;  // made at the first write
   qint64 written_ = 0;
 };
 
