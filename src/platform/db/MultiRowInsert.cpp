@@ -6,11 +6,9 @@
 
 namespace db {
 namespace {
-// Bound values: SQLite allows 32766 a statement (since 3.32); stay well below.
-constexpr int kMaxValues = 500;
-constexpr int kMaxRows = 500;
-// Rows the statement reads where they lie.
-constexpr int kRowsOverCells = 256;
+// Rows a buffer: one statement where the rows are read in place, else split
+// by CellRowsInsert into statements of a few hundred bound values.
+constexpr int kRowsPerBuffer = 256;
 }  // namespace
 
 MultiRowInsert::MultiRowInsert(const QString& connection, const QString& table,
@@ -21,10 +19,7 @@ MultiRowInsert::MultiRowInsert(const QString& connection, const QString& table,
       names_(columns),
       columns_(int(columns.size())) {
   if (columns.isEmpty()) throw DbError(QStringLiteral("no columns to insert into %1").arg(table));
-  rowsPerStatement_ = CellRowsInsert::overCells(connection, std::size_t(columns_))
-                          ? kRowsOverCells
-                          : qBound(1, kMaxValues / columns_, kMaxRows);
-  buffer_.reserve(std::size_t(rowsPerStatement_ * columns_));
+  buffer_.reserve(std::size_t(kRowsPerBuffer * columns_));
 }
 
 MultiRowInsert::~MultiRowInsert() = default;
@@ -45,7 +40,7 @@ void MultiRowInsert::add(const std::vector<Cell>& cells) {
 }
 
 void MultiRowInsert::rowAdded() {
-  if (++buffered_ == rowsPerStatement_) write(buffered_);
+  if (++buffered_ == kRowsPerBuffer) write(buffered_);
 }
 
 void MultiRowInsert::flush() {

@@ -50,7 +50,6 @@ class MultiRowInsert {
   QString table_;
   QStringList names_;
   int columns_ = 0;
-  int rowsPerStatement_ = 0;
   std::vector<Cell> buffer_;
   int buffered_ = 0;
   std::unique_ptr<CellRowsInsert> insert_;  // made at the first write
