@@ -167,9 +167,11 @@ struct Names {
   const db::Cell& subOf(std::string_view code, bool codeNull, std::string_view hojo,
                         bool hojoNull) const {
     static const db::Cell none;
-    if (codeNull || hojoNull) return none;
-    thread_local std::string key;
-    key = subKey(code, hojo);
+    if (codeNull || hojoNull || sub.empty()) return none;
+    thread_local std::string key;  // built in place: a line looks up two
+    key.assign(code);
+    key += '\x1f';
+    key.append(hojo);
     return find(sub, key);
   }
 

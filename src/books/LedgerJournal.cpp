@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "books/AlmostInOrder.h"
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/Journal_denpyou1.h"
@@ -231,9 +232,8 @@ bool LedgerJournal::before(const JournalLine* x, const JournalLine* y) {
 }
 
 void LedgerJournal::sortLines() {
-  for (auto& list : of_)  // often read in order already
-    if (!std::is_sorted(list.begin(), list.end(), before))
-      std::stable_sort(list.begin(), list.end(), before);
+  for (auto& list : of_)  // mostly in order as read: vouchers are entered by date
+    sortAlmostInOrder(list.begin(), list.end(), before);
 }
 
 const JournalLine* LedgerJournal::next() {
@@ -295,6 +295,11 @@ int LedgerJournal::ledgerOf(std::string_view code, std::string_view hojo) const 
 }
 
 void LedgerJournal::assign(const JournalLine& x) {
+  // Every line read was wanted by a ledger: with one ledger it is that one's.
+  if (of_.size() == 1) {
+    of_[0].push_back(&x);
+    return;
+  }
   const int l = x.lcodeNull() || (subAccounts_ && x.lhcodeNull())
                     ? -1
                     : ledgerOf(x.text(JournalLine::Lcode), x.text(JournalLine::LHcode));
