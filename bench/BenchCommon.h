@@ -12,6 +12,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sys/resource.h>
 
 namespace bench {
 
@@ -26,8 +27,11 @@ struct CommonOptions {
 };
 
 // --lines, --departments, --runs, --seed and --data-set with --help, parsed
-// from the application's arguments.
-inline CommonOptions parseCommon(QCoreApplication& app, int defaultDepartments) {
+// from the application's arguments, with the flags of one benchmark (extra;
+// the names of those given go into *given).
+inline CommonOptions parseCommon(QCoreApplication& app, int defaultDepartments,
+                                 const QList<QCommandLineOption>& extra = {},
+                                 QStringList* given = nullptr) {
   QCommandLineParser p;
   p.addHelpOption();
   const QCommandLineOption lines("lines", "Journal lines.", "N", "100000");
@@ -41,7 +45,11 @@ inline CommonOptions parseCommon(QCoreApplication& app, int defaultDepartments) 
       "without it the data set is generated.",
       "DIR");
   p.addOptions({lines, departments, runs, seed, dataSet});
+  p.addOptions(extra);
   p.process(app);
+  if (given)
+    for (const QCommandLineOption& o : extra)
+      if (p.isSet(o)) *given << o.names().first();
   return {p.value(lines).toLongLong(), p.value(departments).toInt(), p.value(runs).toInt(),
           p.value(seed).toULongLong(), p.value(dataSet)};
 }
@@ -64,6 +72,14 @@ inline double peakMemoryMb() {
     if (line.startsWith("VmHWM:"))
       return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
   return -1;
+}
+
+// Processor time (user and system, every thread) of this process so far.
+inline double processorSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // The largest peak of several timed parts.

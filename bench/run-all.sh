@@ -142,6 +142,13 @@ if wanted "first ledger"; then
   bench "first ledger of one account after a trial balance, 1,000,000 lines" \
     "first ledger of one account after a trial balance" "≤ 0.3 s" \
     "$BIN/kaikei-bench-first-ledger" --lines 1000000 --data-set "$D1M" --runs "$RUNS"
+  also "the same, processor time of every thread" "first ledger: processor time" "" \
+    "first ledger of one account after a trial balance, 1,000,000 lines"
+  # The generated journal is stored in date order; a treasurer's has vouchers
+  # entered late.
+  bench "first ledger, one voucher of the account entered a month late" \
+    "first ledger, one voucher entered late" "" \
+    "$BIN/kaikei-bench-first-ledger" --lines 1000000 --data-set "$D1M" --runs "$RUNS" --late
 fi
 
 if wanted "ledgers of every account"; then
