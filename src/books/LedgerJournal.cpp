@@ -349,7 +349,12 @@ bool LedgerJournal::startStream(const QString& file, const QString& sql) {
   const db::ScanSpan span = journalSpan(db::AAA);
   if (span.parts < 2) return false;
   const qint64 first = span.first, last = span.last;
-  const int threads = span.parts;
+  // Where the machine has processors to spare beside the two that make and
+  // write the rows, more threads read: when the lines do not come in the
+  // ledger's order, every line is read before the first row is made.
+  constexpr int kMostStreamThreads = 6;
+  const int spare = int(std::thread::hardware_concurrency()) - 2;
+  const int threads = std::max(span.parts, std::min(spare, kMostStreamThreads));
   // Ranges of about 4,096 rows: the first lines come soon, and the threads
   // keep ahead of the reader from then on. (With wider ranges the reader,
   // which takes the lines of a range faster than one thread reads them, waited
