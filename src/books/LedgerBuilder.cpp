@@ -581,8 +581,10 @@ void LedgerBuilder::makeRows(const std::vector<Ledger>& ledgers, LedgerJournal& 
         inOrder = false;  // the lines in the ledger's order tell
       }
       if (!inOrder) {
-        journal.finish();
+        // The rows written are void: the writer empties the table while the
+        // rest of the lines are read.
         rows.restart();
+        journal.finish();
         build(ledgers[0], linesIn(journal.linesOf(0)), names, rows, made);
       }
     } else {
