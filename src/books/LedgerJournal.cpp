@@ -166,6 +166,7 @@ struct LedgerJournal::Stream {
   bool done = false;
   std::exception_ptr error;
   std::atomic<bool> cancel{false};
+  std::atomic<bool> readAll{false};  // the later threads are wanted
   std::thread reader;
   int taken = 0;          // ranges whose lines are assigned
   std::size_t given = 0;  // lines given by next()
@@ -247,6 +248,7 @@ const JournalLine* LedgerJournal::next() {
 }
 
 void LedgerJournal::finish() {
+  stream_->readAll.store(true);
   while (takeChunk()) {
   }
   sortLines();
@@ -349,12 +351,14 @@ bool LedgerJournal::startStream(const QString& file, const QString& sql) {
   const db::ScanSpan span = journalSpan(db::AAA);
   if (span.parts < 2) return false;
   const qint64 first = span.first, last = span.last;
-  // Where the machine has processors to spare beside the two that make and
-  // write the rows, more threads read: when the lines do not come in the
-  // ledger's order, every line is read before the first row is made.
+  const int threads = span.parts;
+  // Once the lines turn out not to come in the ledger's order, every line is
+  // read before the first row is made: where the machine has processors to
+  // spare beside the two that make and write the rows, more threads join the
+  // reading then.
   constexpr int kMostStreamThreads = 6;
   const int spare = int(std::thread::hardware_concurrency()) - 2;
-  const int threads = std::max(span.parts, std::min(spare, kMostStreamThreads));
+  const int later = std::max(0, std::min(spare, kMostStreamThreads) - threads);
   // Ranges of about 4,096 rows: the first lines come soon, and the threads
   // keep ahead of the reader from then on. (With wider ranges the reader,
   // which takes the lines of a range faster than one thread reads them, waited
@@ -368,7 +372,7 @@ bool LedgerJournal::startStream(const QString& file, const QString& sql) {
   s->chunks = chunks;
   s->ready.assign(std::size_t(chunks), 0);
   parts_.assign(std::size_t(chunks), {});
-  s->reader = std::thread([this, s, file, sql, first, last, threads, chunks] {
+  s->reader = std::thread([this, s, file, sql, first, last, threads, later, chunks] {
     try {
       db::chunkedScan(
           file, sql, first, last, threads, chunks,
@@ -383,7 +387,8 @@ bool LedgerJournal::startStream(const QString& file, const QString& sql) {
             std::lock_guard<std::mutex> lock(s->mutex);
             s->ready[std::size_t(chunk)] = 1;
             s->changed.notify_all();
-          });
+          },
+          later, &s->readAll);
     } catch (...) {
       std::lock_guard<std::mutex> lock(s->mutex);
       s->error = std::current_exception();

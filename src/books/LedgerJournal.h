@@ -150,7 +150,8 @@ class LedgerJournal {
   // The next line in the order read; null after the last. Throws OutOfOrder,
   // or db::DbError when a worker could not read the data set.
   const JournalLine* next();
-  // Reads what is left and sorts; throws db::DbError.
+  // Reads what is left (more threads joining the reading where the machine
+  // has processors to spare) and sorts; throws db::DbError.
   void finish();
   // Lets every line go (none is used after; linesOf() lists none).
   void release();

@@ -1,7 +1,9 @@
 // A scan split into rowid ranges reads every row once, on as many threads as
-// parts, and reports a failure of any part after all have ended.
+// parts (with threads kept for later, once they are asked for), and reports a
+// failure of any part after all have ended.
 
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -65,6 +67,42 @@ TEST_F(ParallelScanTest, FailuresAreReportedAfterEveryPartHasEnded) {
                          if (part == 2) throw std::runtime_error("stop");
                        }),
       std::runtime_error);
+}
+
+// Threads kept for later read nothing until asked; asked or not, every row
+// is read once, and a failure ends the scan with them still waiting.
+TEST_F(ParallelScanTest, LaterThreadsReadOnlyOnceAsked) {
+  const QString sql = QStringLiteral("SELECT a FROM t WHERE a % 2 = 1 AND rowid BETWEEN ? AND ?");
+  for (const bool ask : {false, true}) {
+    std::atomic<bool> later{false};
+    std::atomic<qint64> total{0};
+    std::atomic<int> ended{0};
+    std::mutex mutex;
+    std::set<std::thread::id> readers;
+    db::chunkedScan(
+        file(), sql, 1, 1000, 2, 50,
+        [&](int, const db::ScanRow& r) {
+          total += r.integer(0);
+          const std::lock_guard<std::mutex> lock(mutex);
+          readers.insert(std::this_thread::get_id());
+        },
+        [&](int) {
+          if (ask) later.store(true);
+          ++ended;
+        },
+        2, &later);
+    EXPECT_EQ(total.load(), 500 * 500) << ask;
+    EXPECT_EQ(ended.load(), 50) << ask;
+    EXPECT_LE(readers.size(), ask ? 4u : 2u) << ask;
+  }
+  std::atomic<bool> never{false};
+  EXPECT_THROW(db::chunkedScan(
+                   file(), sql, 1, 1000, 2, 50,
+                   [](int chunk, const db::ScanRow&) {
+                     if (chunk == 10) throw std::runtime_error("stop");
+                   },
+                   {}, 2, &never),
+               std::runtime_error);
 }
 
 TEST_F(ParallelScanTest, SmallScansAndTheTurnedOffWayStayWhole) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -74,24 +75,35 @@ namespace {
 
 // Reads `chunks` ranges on `threads` threads, the caller's one of them. With
 // fixed set, thread t reads the ranges t, t + threads, …; otherwise each thread
-// takes the next range not yet taken.
+// takes the next range not yet taken, and `later` more threads join once
+// *startLater is set (or every range is taken, when they end at once).
 void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
                 int chunks, bool fixed,
                 const std::function<void(int chunk, const ScanRow& row)>& onRow,
-                const std::function<void(int chunk)>& onChunkEnd) {
+                const std::function<void(int chunk)>& onChunkEnd, int later = 0,
+                const std::atomic<bool>* startLater = nullptr) {
 #ifdef KAIKEI_SQLITE_DIRECT
   if (threads < 1) threads = 1;
   if (chunks < 1) chunks = 1;
   const QByteArray path = file.toUtf8();
   const QByteArray statement = sql.toUtf8();
   const qint64 span = last >= first ? last - first + 1 : 0;
-  std::vector<QString> errors(static_cast<size_t>(threads));
-  std::vector<std::exception_ptr> thrown(static_cast<size_t>(threads));
   std::atomic<bool> stop{false};
   std::atomic<int> next{0};
 
+  if (fixed || !startLater) later = 0;
+  const int all = threads + std::max(later, 0);
+  std::vector<QString> errors(static_cast<size_t>(all));
+  std::vector<std::exception_ptr> thrown(static_cast<size_t>(all));
+
   const auto readChunks = [&](int thread) {
     QString& error = errors[size_t(thread)];
+    if (thread >= threads) {
+      // A later thread: it opens the file only once it is wanted.
+      while (!startLater->load() && next.load() < chunks && !stop.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (next.load() >= chunks || stop.load()) return;
+    }
     try {
       const direct::ReadOnlyStatement read(path, statement);
       auto* stmt = static_cast<sqlite3_stmt*>(read.statement());
@@ -125,10 +137,10 @@ void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 la
 
   detail::countStatement();
   std::vector<std::thread> workers;
-  for (int thread = 1; thread < threads; ++thread) workers.emplace_back(readChunks, thread);
+  for (int thread = 1; thread < all; ++thread) workers.emplace_back(readChunks, thread);
   readChunks(0);
   for (std::thread& w : workers) w.join();
-  for (int thread = 0; thread < threads; ++thread) {
+  for (int thread = 0; thread < all; ++thread) {
     if (thrown[size_t(thread)]) std::rethrow_exception(thrown[size_t(thread)]);
     if (!errors[size_t(thread)].isEmpty()) raise(errors[size_t(thread)], sql);
   }
@@ -141,6 +153,8 @@ void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 la
   Q_UNUSED(onRow);
   Q_UNUSED(fixed);
   Q_UNUSED(onChunkEnd);
+  Q_UNUSED(later);
+  Q_UNUSED(startLater);
   raise(QStringLiteral("direct SQLite access is not built"), sql);
 #endif
 }
@@ -154,8 +168,10 @@ void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 
 
 void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
                  int chunks, const std::function<void(int chunk, const ScanRow& row)>& onRow,
-                 const std::function<void(int chunk)>& onChunkEnd) {
-  scanRanges(file, sql, first, last, threads, chunks, false, onRow, onChunkEnd);
+                 const std::function<void(int chunk)>& onChunkEnd, int later,
+                 const std::atomic<bool>* startLater) {
+  scanRanges(file, sql, first, last, threads, chunks, false, onRow, onChunkEnd, later,
+             startLater);
 }
 
 }  // namespace db

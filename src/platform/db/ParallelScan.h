@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <string_view>
 
@@ -63,10 +64,13 @@ void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 
 // yet taken: the ranges end about in order, for a caller that uses the rows of
 // the first ranges while the later ones are read. onRow gets the range's
 // number; onChunkEnd(chunk), when given, follows a range's last row, on the
-// same thread.
+// same thread. `later` more threads wait until *startLater is set (or every
+// range is taken) before they take ranges too: for a caller that may come to
+// need the rows sooner than at first.
 // Waits for every range; throws as parallelScan.
 void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
                  int chunks, const std::function<void(int chunk, const ScanRow& row)>& onRow,
-                 const std::function<void(int chunk)>& onChunkEnd);
+                 const std::function<void(int chunk)>& onChunkEnd, int later = 0,
+                 const std::atomic<bool>* startLater = nullptr);
 
 }  // namespace db
