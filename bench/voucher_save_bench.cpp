@@ -9,10 +9,11 @@
 //
 // Each run puts 20 complete lines into the work table (not timed) and saves them
 // as a new voucher of department 1. "checks and write" is the validation and the
-// one-transaction write; "list and reload" is what follows a commit (the voucher
-// list read again, the next new voucher prepared); "whole save"
-// is both through the writer's one call. The voucher list's read is also timed
-// on its own. With KAIKEI_BENCH_NO_FLUSH set the data folder is written without
+// one-transaction write; "list and reload" a reload that reads the voucher list
+// again (as the screen's opening does) and prepares the next new voucher;
+// "whole save" the writer's one call, which puts the saved voucher's entries in
+// the list it holds instead of reading the list again. The voucher list's read
+// is also timed on its own. With KAIKEI_BENCH_NO_FLUSH set the data folder is written without
 // the forced flush, which shows what the disk's flush takes of a save.
 
 #include <QCoreApplication>

@@ -168,10 +168,22 @@ bool VoucherEntry::journalReadable() const {
       db::AAA, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(den::SNo.sql(), den::kTable.sql()));
 }
 
+VoucherEntry::ListStamp VoucherEntry::stampNow() {
+  ListStamp s;
+  s.opening = db::openingOf(db::AAA);
+  if (s.opening == 0) return s;
+  s.dataVersion = db::scalar(db::AAA, QStringLiteral("PRAGMA data_version")).toLongLong();
+  s.changes = db::scalar(db::AAA, QStringLiteral("SELECT total_changes()")).toLongLong();
+  return s;
+}
+
 void VoucherEntry::openList() {
   list_.clear();
+  listOrdered_ = false;
+  // Taken before the read: a commit made while it reads shows as a change.
+  listStamp_ = stampNow();
   // One pass without a value object per row: a large journal has hundreds of
-  // thousands of vouchers, and the list is read again after every save.
+  // thousands of vouchers.
   const QString sql =
       QStringLiteral("SELECT DISTINCT %1, %2 FROM %3%4 ORDER BY %1, %2")
           .arg(den::SNo.sql(), den::hizuke.sql(), den::kTable.sql(),
@@ -179,7 +191,54 @@ void VoucherEntry::openList() {
                                    : QString());
   db::ForwardReader r(db::AAA, sql,
                       dm_.RenbanMode == 1 ? QVariantList{department_} : QVariantList{});
-  while (r.next()) list_.append({int(r.integer(0)), listedDate(r, 1)});
+  bool ordered = true;
+  db::Cell number;
+  while (r.next()) {
+    r.cell(0, number);
+    const int sno = int(r.integer(0));
+    if (number.kind != db::Cell::Integer || number.integer != sno ||
+        (!list_.isEmpty() && sno < list_.last().SNo))
+      ordered = false;
+    list_.append({sno, listedDate(r, 1)});
+  }
+  listOrdered_ = ordered;
+  setPosition(position_);
+}
+
+bool VoucherEntry::listUnchanged() const {
+  return listStamp_.opening != 0 && stampNow() == listStamp_;
+}
+
+void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
+  // The write is the one change since the list was read where, before it,
+  // nothing had changed, and after it no other connection has committed.
+  ListStamp now = stampNow();
+  if (!onlyThisWrite || !listOrdered_ || now.opening != listStamp_.opening ||
+      now.dataVersion != listStamp_.dataVersion) {
+    openList();
+    return;
+  }
+  QList<Listed> entries;
+  {
+    const QString sql =
+        QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 WHERE %1 = ?%4 ORDER BY %1, %2")
+            .arg(den::SNo.sql(), den::hizuke.sql(), den::kTable.sql(),
+                 dm_.RenbanMode == 1 ? QStringLiteral(" AND %1 = ?").arg(den::FlgT.sql())
+                                     : QString());
+    db::ForwardReader r(db::AAA, sql,
+                        dm_.RenbanMode == 1 ? QVariantList{number, department_}
+                                            : QVariantList{number});
+    while (r.next()) entries.append({number, listedDate(r, 1)});
+  }
+  const auto bySNo = [](const Listed& l, int n) { return l.SNo < n; };
+  const auto from = std::lower_bound(list_.cbegin(), list_.cend(), number, bySNo);
+  const qsizetype at = from - list_.cbegin();
+  qsizetype end = at;
+  while (end < list_.size() && list_[end].SNo == number) ++end;
+  list_.remove(at, end - at);
+  for (qsizetype i = 0; i < entries.size(); ++i) list_.insert(at + i, entries[i]);
+  now.changes = db::scalar(db::AAA, QStringLiteral("SELECT total_changes()")).toLongLong();
+  listStamp_ = now;
   setPosition(position_);
 }
 
@@ -190,6 +249,19 @@ void VoucherEntry::setPosition(int index) {
 int VoucherEntry::listedNumber() const { return position_ < 0 ? 0 : list_[position_].SNo; }
 
 bool VoucherEntry::locate(const QString& numberText) {
+  bool numeric = false;
+  const int n = numberText.toInt(&numeric);
+  if (listOrdered_ && numeric && QString::number(n) == numberText) {
+    // The first entry of the number: the list is in number order.
+    const auto it = std::lower_bound(list_.cbegin(), list_.cend(), n,
+                                     [](const Listed& l, int v) { return l.SNo < v; });
+    if (it != list_.cend() && it->SNo == n) {
+      position_ = int(it - list_.cbegin());
+      return true;
+    }
+    last();
+    return false;
+  }
   for (int i = 0; i < list_.size(); ++i) {
     if (QString::number(list_[i].SNo) == numberText) {
       position_ = i;
@@ -208,8 +280,8 @@ void VoucherEntry::emptyDraft(int sno) {
   for (int k = 0; k < maxGyou(); ++k) draft_[std::size_t(k)] = TDenpyou3::empty(sno, k + 1);
 }
 
-void VoucherEntry::loadNew() {
-  openList();
+void VoucherEntry::loadNew(bool listCurrent) {
+  if (!listCurrent) openList();
   last();
   dm_.CurDenpyoNo = VoucherNumbering(dm_.RenbanMode, department_).nextEntry();
   if (!date_.isValid()) date_ = core::Clock::today();
@@ -278,12 +350,12 @@ bool VoucherEntry::loadStored(int sno) {
   return true;
 }
 
-void VoucherEntry::DataGet() {
+void VoucherEntry::DataGet(bool listCurrent) {
   if (!isNewEntry()) {
     dm_.CurDenpyoNo = listedNumber();
     if (!loadStored(dm_.CurDenpyoNo)) setNewEntry(true);
   }
-  if (isNewEntry()) loadNew();
+  if (isNewEntry()) loadNew(listCurrent);
   fillWorkTable();
 }
 

@@ -58,6 +58,16 @@ class VoucherEntry {
   // Read again: the whole journal with one series, the department's vouchers
   // with per-department numbering. The position stays within the list.
   void openList();
+  // Whether nothing has changed the journal since the list was read: taken
+  // just before a voucher is written, for listWritten().
+  bool listUnchanged() const;
+  // The list after voucher `number` was written on the data set's connection,
+  // as openList() would read it now. Where that write was the only change of
+  // the journal since the list was read (listUnchanged() before it, and no
+  // other connection has committed since), only the number's entries are read
+  // again and put in place: a large journal has hundreds of thousands of
+  // vouchers. Otherwise the whole list is read again.
+  void listWritten(int number, bool onlyThisWrite);
   const QList<Listed>& list() const { return list_; }
   int position() const { return position_; }
   void setPosition(int index);
@@ -69,6 +79,7 @@ class VoucherEntry {
   int listedNumber() const;
   // Walks the list from the first voucher to the one whose number text is this
   // text; stays on the last voucher when none is. False when none matched.
+  // (A number as it is written is found by halving the list.)
   bool locate(const QString& numberText);
 
   // ---- modes and loading ----
@@ -76,8 +87,9 @@ class VoucherEntry {
   void setNewEntry(bool on);
   // Loads by the mode: a fresh voucher with the next number, or the listed
   // voucher (a listed voucher without lines switches to new entry). Then
-  // wkdenpyo is refilled.
-  void DataGet();
+  // wkdenpyo is refilled. A fresh voucher reads the list again unless
+  // listCurrent (the caller has just brought it up to date).
+  void DataGet(bool listCurrent = false);
   int voucherNo() const;
 
   // The line array and the voucher's head.
@@ -114,14 +126,27 @@ class VoucherEntry {
   bool deleteVoucher();
 
  private:
+  // What the list was read on: the connection's opening, the commits of other
+  // connections (PRAGMA data_version) and the changes of this one
+  // (total_changes()), taken before the list's read.
+  struct ListStamp {
+    quint64 opening = 0;
+    qint64 dataVersion = -1;
+    qint64 changes = -1;
+    bool operator==(const ListStamp&) const = default;
+  };
+  static ListStamp stampNow();
+
   int maxGyou() const;
-  void loadNew();
+  void loadNew(bool listCurrent);
   bool loadStored(int sno);
   void emptyDraft(int sno);
 
   TDM& dm_;
   int department_ = 0;
   QList<Listed> list_;
+  ListStamp listStamp_;
+  bool listOrdered_ = false;  // every number a whole number, in ascending order
   int position_ = -1;
   VoucherDraft draft_{};
   QDate date_;

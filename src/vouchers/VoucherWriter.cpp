@@ -246,6 +246,12 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
         core::ui().information(refusal->text);
       return Outcome::Refused;
     }
+    bool onlyThisWrite = false;
+    try {
+      onlyThisWrite = entry_.listUnchanged();
+    } catch (const std::exception&) {
+      // The list is then read again whole after the write.
+    }
     int number = 0;
     try {
       number = store(date, input.seiri, input.mikessai);
@@ -254,18 +260,19 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
       return Outcome::Failed;
     }
     dm.CurDenpyoNo = number;
-    // The list positioned on the voucher written; a new entry is prepared from
-    // the list's end whatever its position, so there the reload reads it.
-    if (!entry_.isNewEntry()) {
-      try {
-        entry_.openList();
-        entry_.locate(QString::number(number));
-      } catch (const std::exception&) {
-        core::ui().information(positionErrorText());
-      }
+    // The list brought up to date and positioned on the voucher written; a new
+    // entry is prepared from the list's end whatever its position.
+    bool listed = false;
+    try {
+      entry_.listWritten(number, onlyThisWrite);
+      listed = true;
+      if (!entry_.isNewEntry()) entry_.locate(QString::number(number));
+    } catch (const std::exception&) {
+      // A new entry's reload reads the list again and says what fails.
+      if (!entry_.isNewEntry()) core::ui().information(positionErrorText());
     }
     try {
-      entry_.DataGet();
+      entry_.DataGet(listed);
     } catch (const std::exception& e) {
       // The voucher is stored; the screen shows what could be loaded.
       core::ui().information(QStringLiteral("[エラー] ") + errorText(e));

@@ -132,12 +132,29 @@ TEST_F(VoucherEntryTest, NewVoucherAndAVoucherWithoutLines) {
 
 TEST_F(VoucherEntryTest, LocateMatchesTheNumberText) {
   for (int sno : {3, 12, 40}) line(sno, 1, 1, "52000", "11100", 1, 1);
+  line(12, 2, 1, "52000", "11100", 1, 1);
+  db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-03-01' WHERE SNo = 12 AND Sub_No = 2");
   vouchers::VoucherEntry e(t.dm());
   e.openList();
-  EXPECT_TRUE(e.locate("12"));
-  EXPECT_EQ(e.listedNumber(), 12);
+  ASSERT_EQ(e.list().size(), 4);
+  // The first of the number's entries; a number not listed, or written
+  // otherwise, leaves the list on its last voucher.
+  const struct {
+    const char* text;
+    bool found;
+    int position;
+  } cases[] = {{"12", true, 1}, {"40", true, 3}, {"3", true, 0}, {"13", false, 3},
+               {"0012", false, 3}, {"+12", false, 3}, {"", false, 3}};
+  for (const auto& c : cases) {
+    e.first();
+    EXPECT_EQ(e.locate(QString::fromLatin1(c.text)), c.found) << c.text;
+    EXPECT_EQ(e.position(), c.position) << c.text;
+  }
+  // A journal whose numbers are not all whole numbers is walked from the first.
+  db::exec(db::AAA, "UPDATE denpyou1 SET SNo = 'x' WHERE SNo = 3");
+  e.openList();
   e.first();
-  EXPECT_FALSE(e.locate("0012"));
+  EXPECT_TRUE(e.locate("40"));
   EXPECT_EQ(e.listedNumber(), 40);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "VoucherFixture.h"
@@ -485,5 +486,82 @@ TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRe
                                           .arg(QLatin1String(c.line))})
         << c.what;
     EXPECT_EQ(journalLines(), 20) << c.what;
+  }
+}
+
+// After every save the voucher list is the one a whole read gives, whether the
+// writer put the voucher's entries in place or read everything again: in both
+// numbering modes, for new vouchers and corrections (a date changed, lines of
+// two dates made one, a voucher left without lines of the department), and
+// where the journal was changed meanwhile on this connection or by another.
+TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
+  using Outcome = vouchers::VoucherWriter::Outcome;
+  const auto listOf = [](const vouchers::VoucherEntry& e) {
+    QStringList out;
+    for (const auto& l : e.list())
+      out << QStringLiteral("%1 %2").arg(l.SNo).arg(l.hizuke.toString(Qt::ISODate));
+    return out.join(QStringLiteral(", ")).toStdString();
+  };
+  const auto wholeRead = [&](int department) {
+    vouchers::VoucherEntry fresh(t.dm());
+    fresh.setDepartment(department);
+    fresh.openList();
+    return listOf(fresh);
+  };
+  for (const bool byDepartment : {false, true}) {
+    SCOPED_TRACE(byDepartment ? "per department" : "one series");
+    if (byDepartment) perDepartment();
+    db::exec(db::AAA, "DELETE FROM denpyou1");
+    line(2, 1, 1, "52000", "11100", 5, 5);
+    line(5, 1, 1, "52000", "11100", 5, 5);
+    line(5, 2, 2, "52000", "11100", 5, 5);
+    db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-05-02' WHERE SNo = 5 AND Sub_No = 2");
+    line(8, 1, 2, "52000", "11100", 5, 5);
+    entry.setDepartment(1);
+    t.dm().DenpyoShinki = 1;
+    entry.DataGet();
+
+    // A new voucher, then another.
+    for (int n = 0; n < 2; ++n) {
+      grid({{1, "52000", 10, "11100", 10}});
+      ASSERT_EQ(writer.put(on("2026", "6", "1")), Outcome::Written);
+      EXPECT_EQ(listOf(entry), wholeRead(1));
+    }
+    // Corrections: a new date; lines of two dates (and departments) made one;
+    // a voucher whose lines all move to another department.
+    const struct {
+      int sno;
+      const char* dept;
+      const char* day;
+    } corrections[] = {{2, "1", "20"}, {5, "1", "21"}, {5, "3", "22"}};
+    for (const auto& c : corrections) {
+      correct(c.sno);
+      grid({{1, "52000", 10, "11100", 10, c.dept}});
+      ASSERT_EQ(writer.put(on("2026", "4", c.day)), Outcome::Written) << c.sno;
+      EXPECT_EQ(listOf(entry), wholeRead(1)) << c.sno;
+      if (std::string(c.dept) == "1") {
+        EXPECT_EQ(entry.listedNumber(), c.sno);
+      }
+    }
+
+    // Changed meanwhile on this connection, then by another connection.
+    t.dm().DenpyoShinki = 1;
+    entry.DataGet();
+    line(700, 1, 1, "52000", "11100", 1, 1);
+    grid({{1, "52000", 10, "11100", 10}});
+    ASSERT_EQ(writer.put(on("2026", "6", "2")), Outcome::Written);
+    EXPECT_NE(listOf(entry).find("700 2026-04-10"), std::string::npos);
+    EXPECT_EQ(listOf(entry), wholeRead(1));
+
+    db::FolderConnection other =
+        db::FolderConnection::open(t.folders().dataDir(), db::FolderConnection::ReadWrite);
+    ASSERT_TRUE(other.isOpen());
+    db::exec(other.name(),
+             "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, FlgT) "
+             "VALUES (800, 1, '2026-04-11', '52000', '11100', 1)");
+    grid({{1, "52000", 10, "11100", 10}});
+    ASSERT_EQ(writer.put(on("2026", "6", "3")), Outcome::Written);
+    EXPECT_NE(listOf(entry).find("800 2026-04-11"), std::string::npos);
+    EXPECT_EQ(listOf(entry), wholeRead(1));
   }
 }

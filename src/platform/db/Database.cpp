@@ -23,6 +23,11 @@ QHash<QString, QString>& folders() {
   return map;
 }
 
+QHash<QString, quint64>& openings() {
+  static QHash<QString, quint64> map;
+  return map;
+}
+
 QString sqlError(const QSqlDatabase& d) {
   const QSqlError e = d.lastError();
   return e.databaseText().isEmpty() ? e.text() : e.databaseText();
@@ -184,13 +189,18 @@ bool bindFolder(const QString& connection, const QString& folder, QString* error
     return false;
   }
   folders().insert(connection, path);
+  static quint64 serial = 0;
+  openings().insert(connection, ++serial);
   return true;
 }
 
 QString folderOf(const QString& connection) { return folders().value(connection); }
 
+quint64 openingOf(const QString& connection) { return openings().value(connection); }
+
 void closeConnection(const QString& connection) {
   folders().remove(connection);
+  openings().remove(connection);
   detail::resetTransactionDepth(connection);
   if (QSqlDatabase::contains(connection)) QSqlDatabase::database(connection, false).close();
 }

@@ -119,6 +119,11 @@ QString folderOf(const QString& connection);
 // Closes a named connection (binding again reopens it).
 void closeConnection(const QString& connection);
 
+// A number of the connection's current opening, new at every binding (0 while
+// it is not bound): what was read on an earlier opening, say PRAGMA
+// data_version or total_changes(), says nothing of this one.
+quint64 openingOf(const QString& connection);
+
 // The QSqlDatabase of a connection name (not opened if closed).
 QSqlDatabase database(const QString& connection);
 bool isOpen(const QString& connection);
