@@ -442,7 +442,7 @@ void VoucherEntry::deleteLine(int n) {
 }
 
 void VoucherEntry::copyVoucher() {
-  openList();
+  if (!listUnchanged()) openList();
   dm_.CurDenpyoNo = VoucherNumbering(dm_.RenbanMode, department_).nextCopy();
   db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 = ?").arg(wk::kTable.sql(), wk::SNo.sql()),
            {dm_.CurDenpyoNo});
@@ -452,10 +452,11 @@ void VoucherEntry::copyVoucher() {
 bool VoucherEntry::deleteVoucher() {
   if (dm_.DataLock == 1) return false;
   const int old = position_;
+  const bool onlyThisWrite = listUnchanged();
   db::exec(db::AAA,
            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(den::kTable.sql(), den::SNo.sql()),
            {dm_.CurDenpyoNo});
-  openList();
+  listWritten(dm_.CurDenpyoNo, onlyThisWrite);
   setPosition(old);
   DataGet();
   return true;

@@ -119,10 +119,12 @@ class VoucherEntry {
   bool insertLine(int n);
   // Deletes line n; the lines below move up and an empty last line is appended.
   void deleteLine(int n);
-  // The shown voucher becomes a new voucher with a provisional number.
+  // The shown voucher becomes a new voucher with a provisional number (the
+  // list read again where the journal has changed since it was read).
   void copyVoucher();
-  // Deletes every line of the shown voucher from the journal, reopens the list
-  // at the old position (or the current one) and loads. False when locked.
+  // Deletes every line of the shown voucher from the journal, brings the list
+  // up to date (listWritten), keeps the old position (or the current one) and
+  // loads. False when locked.
   bool deleteVoucher();
 
  private:

@@ -489,11 +489,12 @@ TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRe
   }
 }
 
-// After every save the voucher list is the one a whole read gives, whether the
-// writer put the voucher's entries in place or read everything again: in both
-// numbering modes, for new vouchers and corrections (a date changed, lines of
-// two dates made one, a voucher left without lines of the department), and
-// where the journal was changed meanwhile on this connection or by another.
+// After every save, delete and copy the voucher list is the one a whole read
+// gives, whether the entry put the voucher's entries in place or read
+// everything again: in both numbering modes, for new vouchers and corrections
+// (a date changed, lines of two dates made one, a voucher left without lines
+// of the department), and where the journal was changed meanwhile on this
+// connection or by another.
 TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
   using Outcome = vouchers::VoucherWriter::Outcome;
   const auto listOf = [](const vouchers::VoucherEntry& e) {
@@ -563,5 +564,22 @@ TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
     ASSERT_EQ(writer.put(on("2026", "6", "3")), Outcome::Written);
     EXPECT_NE(listOf(entry).find("800 2026-04-11"), std::string::npos);
     EXPECT_EQ(listOf(entry), wholeRead(1));
+
+    // A voucher deleted, then copied; each after a change by another
+    // connection as well.
+    for (const bool changedMeanwhile : {false, true}) {
+      SCOPED_TRACE(changedMeanwhile ? "changed meanwhile" : "unchanged");
+      correct(2);
+      if (changedMeanwhile)
+        db::exec(other.name(), "UPDATE denpyou1 SET hizuke = '2026-04-12' WHERE SNo = 800");
+      ASSERT_TRUE(entry.deleteVoucher());
+      EXPECT_EQ(listOf(entry), wholeRead(1));
+      line(2, 1, 1, "52000", "11100", 5, 5);
+      correct(2);
+      if (changedMeanwhile)
+        db::exec(other.name(), "UPDATE denpyou1 SET hizuke = '2026-04-13' WHERE SNo = 800");
+      entry.copyVoucher();
+      EXPECT_EQ(listOf(entry), wholeRead(1));
+    }
   }
 }
