@@ -12,8 +12,8 @@
 // one-transaction write; "list and reload" a reload that reads the voucher list
 // again (as the screen's opening does) and prepares the next new voucher;
 // "whole save" the writer's one call, which puts the saved voucher's entries in
-// the list it holds instead of reading the list again. The voucher list's read
-// is also timed on its own. With KAIKEI_BENCH_NO_FLUSH set the data folder is written without
+// the list it holds instead of reading the list again. A whole read of the
+// voucher list is also timed on its own. With KAIKEI_BENCH_NO_FLUSH set the data folder is written without
 // the forced flush, which shows what the disk's flush takes of a save.
 
 #include <QCoreApplication>
@@ -125,8 +125,10 @@ int main(int argc, char* argv[]) {
         t.restart();
         if (writer.put(input) != vouchers::VoucherWriter::Outcome::Written) ++failures;
         whole << t.nsecsElapsed() / 1e9;
+        vouchers::VoucherEntry reader(dm);  // reads the whole list: it holds none yet
+        reader.setDepartment(1);
         t.restart();
-        entry.openList();
+        reader.openList();
         list << t.nsecsElapsed() / 1e9;
       }
       std::printf("%s numbering (next number %d):\n", renban == 1 ? "per-department" : "one-series",

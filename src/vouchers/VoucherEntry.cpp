@@ -168,20 +168,28 @@ bool VoucherEntry::journalReadable() const {
       db::AAA, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(den::SNo.sql(), den::kTable.sql()));
 }
 
-VoucherEntry::ListStamp VoucherEntry::stampNow() {
+VoucherEntry::ListStamp VoucherEntry::stampNow() const {
   ListStamp s;
   s.opening = db::openingOf(db::AAA);
   if (s.opening == 0) return s;
   s.dataVersion = db::scalar(db::AAA, QStringLiteral("PRAGMA data_version")).toLongLong();
   s.changes = db::scalar(db::AAA, QStringLiteral("SELECT total_changes()")).toLongLong();
+  s.schema = db::scalar(db::AAA, QStringLiteral("PRAGMA schema_version")).toLongLong();
+  s.renbanMode = dm_.RenbanMode == 1 ? 1 : 0;
+  s.department = dm_.RenbanMode == 1 ? department_ : 0;
   return s;
 }
 
 void VoucherEntry::openList() {
+  // Taken before the read: a commit made while it reads shows as a change.
+  const ListStamp now = stampNow();
+  if (now.opening != 0 && now == listStamp_) {
+    setPosition(position_);
+    return;
+  }
   list_.clear();
   listOrdered_ = false;
-  // Taken before the read: a commit made while it reads shows as a change.
-  listStamp_ = stampNow();
+  listStamp_ = ListStamp();  // none while the list is incomplete
   // One pass without a value object per row: a large journal has hundreds of
   // thousands of vouchers.
   const QString sql =
@@ -202,6 +210,7 @@ void VoucherEntry::openList() {
     list_.append({sno, listedDate(r, 1)});
   }
   listOrdered_ = ordered;
+  listStamp_ = now;
   setPosition(position_);
 }
 
@@ -211,10 +220,11 @@ bool VoucherEntry::listUnchanged() const {
 
 void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
   // The write is the one change since the list was read where, before it,
-  // nothing had changed, and after it no other connection has committed.
-  ListStamp now = stampNow();
-  if (!onlyThisWrite || !listOrdered_ || now.opening != listStamp_.opening ||
-      now.dataVersion != listStamp_.dataVersion) {
+  // nothing had changed, and after it nothing but this connection's rows has.
+  const ListStamp now = stampNow();
+  ListStamp rowsAside = now;
+  rowsAside.changes = listStamp_.changes;
+  if (!onlyThisWrite || !listOrdered_ || listStamp_.opening == 0 || !(rowsAside == listStamp_)) {
     openList();
     return;
   }
@@ -237,7 +247,6 @@ void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
   while (end < list_.size() && list_[end].SNo == number) ++end;
   list_.remove(at, end - at);
   for (qsizetype i = 0; i < entries.size(); ++i) list_.insert(at + i, entries[i]);
-  now.changes = db::scalar(db::AAA, QStringLiteral("SELECT total_changes()")).toLongLong();
   listStamp_ = now;
   setPosition(position_);
 }
@@ -442,7 +451,7 @@ void VoucherEntry::deleteLine(int n) {
 }
 
 void VoucherEntry::copyVoucher() {
-  if (!listUnchanged()) openList();
+  openList();
   dm_.CurDenpyoNo = VoucherNumbering(dm_.RenbanMode, department_).nextCopy();
   db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 = ?").arg(wk::kTable.sql(), wk::SNo.sql()),
            {dm_.CurDenpyoNo});

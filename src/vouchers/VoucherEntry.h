@@ -56,7 +56,10 @@ class VoucherEntry {
 
   // ---- the voucher list (distinct number and date, in number order) ----
   // Read again: the whole journal with one series, the department's vouchers
-  // with per-department numbering. The position stays within the list.
+  // with per-department numbering. The position stays within the list. Where
+  // nothing has changed the journal, the department or the numbering since
+  // the list was read, the list stands as it is (a large journal has hundreds
+  // of thousands of vouchers).
   void openList();
   // Whether nothing has changed the journal since the list was read: taken
   // just before a voucher is written, for listWritten().
@@ -65,8 +68,7 @@ class VoucherEntry {
   // as openList() would read it now. Where that write was the only change of
   // the journal since the list was read (listUnchanged() before it, and no
   // other connection has committed since), only the number's entries are read
-  // again and put in place: a large journal has hundreds of thousands of
-  // vouchers. Otherwise the whole list is read again.
+  // again and put in place. Otherwise the whole list is read again.
   void listWritten(int number, bool onlyThisWrite);
   const QList<Listed>& list() const { return list_; }
   int position() const { return position_; }
@@ -119,8 +121,7 @@ class VoucherEntry {
   bool insertLine(int n);
   // Deletes line n; the lines below move up and an empty last line is appended.
   void deleteLine(int n);
-  // The shown voucher becomes a new voucher with a provisional number (the
-  // list read again where the journal has changed since it was read).
+  // The shown voucher becomes a new voucher with a provisional number.
   void copyVoucher();
   // Deletes every line of the shown voucher from the journal, brings the list
   // up to date (listWritten), keeps the old position (or the current one) and
@@ -129,15 +130,19 @@ class VoucherEntry {
 
  private:
   // What the list was read on: the connection's opening, the commits of other
-  // connections (PRAGMA data_version) and the changes of this one
-  // (total_changes()), taken before the list's read.
+  // connections (PRAGMA data_version), the rows this one changed
+  // (total_changes()), the schema (a table dropped or renamed changes no row),
+  // the numbering and the department; taken before the list's read.
   struct ListStamp {
     quint64 opening = 0;
     qint64 dataVersion = -1;
     qint64 changes = -1;
+    qint64 schema = -1;
+    int renbanMode = -1;
+    int department = -1;
     bool operator==(const ListStamp&) const = default;
   };
-  static ListStamp stampNow();
+  ListStamp stampNow() const;
 
   int maxGyou() const;
   void loadNew(bool listCurrent);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "VoucherFixture.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherNumbering.h"
@@ -156,6 +159,64 @@ TEST_F(VoucherEntryTest, LocateMatchesTheNumberText) {
   e.first();
   EXPECT_TRUE(e.locate("40"));
   EXPECT_EQ(e.listedNumber(), 40);
+}
+
+// The list stands as read only while nothing it was read of has changed;
+// after each kind of change it is what a whole read gives.
+TEST_F(VoucherEntryTest, TheListIsReadAgainAfterAnyChangeOfWhatItWasReadOf) {
+  const auto listOf = [](const vouchers::VoucherEntry& e) {
+    QStringList out;
+    for (const auto& l : e.list())
+      out << QStringLiteral("%1 %2").arg(l.SNo).arg(l.hizuke.toString(Qt::ISODate));
+    return out.join(QStringLiteral(", ")).toStdString();
+  };
+  for (int sno : {3, 12}) line(sno, 1, 1, "52000", "11100", 1, 1);
+  line(20, 1, 2, "52000", "11100", 1, 1);
+  db::FolderConnection other =
+      db::FolderConnection::open(t.folders().dataDir(), db::FolderConnection::ReadWrite);
+  ASSERT_TRUE(other.isOpen());
+  vouchers::VoucherEntry e(t.dm());
+  e.setDepartment(1);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"a row on this connection",
+       [] { db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-05-01' WHERE SNo = 3"); }},
+      {"a commit of another connection",
+       [&other] {
+         db::exec(other.name(), "UPDATE denpyou1 SET hizuke = '2026-05-02' WHERE SNo = 12");
+       }},
+      {"the table replaced, no row changed",
+       [] {
+         db::exec(db::AAA, "CREATE TABLE copied AS SELECT * FROM denpyou1 WHERE SNo <> 12");
+         db::exec(db::AAA, "DROP TABLE denpyou1");
+         db::exec(db::AAA, "ALTER TABLE copied RENAME TO denpyou1");
+       }},
+      {"the numbering", [this] { perDepartment(); }},
+      {"the department", [&e] { e.setDepartment(2); }},
+      {"the data set bound again",
+       [this, &other] {
+         db::closeConnection(db::AAA);
+         db::exec(other.name(),
+                  "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, FlgT) VALUES (30, 1, '2026-04-15', 2)");
+         EXPECT_TRUE(db::bindFolder(db::AAA, t.folders().dataDir()));
+       }},
+  };
+  for (const auto& c : cases) {
+    e.openList();
+    const std::string before = listOf(e);
+    c.change();
+    e.openList();
+    vouchers::VoucherEntry fresh(t.dm());
+    fresh.setDepartment(e.department());
+    fresh.openList();
+    EXPECT_EQ(listOf(e), listOf(fresh)) << c.what;
+    if (std::string(c.what) != "nothing") {
+      EXPECT_NE(listOf(fresh), before) << c.what;
+    }
+  }
 }
 
 class LineOperationsTest : public VoucherFixture {
