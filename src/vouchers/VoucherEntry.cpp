@@ -168,6 +168,24 @@ bool VoucherEntry::journalReadable() const {
       db::AAA, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(den::SNo.sql(), den::kTable.sql()));
 }
 
+db::ForwardReader VoucherEntry::readList(std::optional<int> number) const {
+  QStringList where;
+  QVariantList binds;
+  if (number) {
+    where << den::SNo.sql() + QStringLiteral(" = ?");
+    binds << *number;
+  }
+  if (dm_.RenbanMode == 1) {
+    where << den::FlgT.sql() + QStringLiteral(" = ?");
+    binds << department_;
+  }
+  const QString condition =
+      where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+  const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3%4 ORDER BY %1, %2")
+                          .arg(den::SNo.sql(), den::hizuke.sql(), den::kTable.sql(), condition);
+  return db::ForwardReader(db::AAA, sql, binds);
+}
+
 VoucherEntry::ListStamp VoucherEntry::stampNow() const {
   ListStamp s;
   s.opening = db::openingOf(db::AAA);
@@ -192,13 +210,7 @@ void VoucherEntry::openList() {
   listStamp_ = ListStamp();  // none while the list is incomplete
   // One pass without a value object per row: a large journal has hundreds of
   // thousands of vouchers.
-  const QString sql =
-      QStringLiteral("SELECT DISTINCT %1, %2 FROM %3%4 ORDER BY %1, %2")
-          .arg(den::SNo.sql(), den::hizuke.sql(), den::kTable.sql(),
-               dm_.RenbanMode == 1 ? QStringLiteral(" WHERE %1 = ?").arg(den::FlgT.sql())
-                                   : QString());
-  db::ForwardReader r(db::AAA, sql,
-                      dm_.RenbanMode == 1 ? QVariantList{department_} : QVariantList{});
+  db::ForwardReader r = readList();
   bool ordered = true;
   db::Cell number;
   while (r.next()) {
@@ -230,14 +242,7 @@ void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
   }
   QList<Listed> entries;
   {
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 WHERE %1 = ?%4 ORDER BY %1, %2")
-            .arg(den::SNo.sql(), den::hizuke.sql(), den::kTable.sql(),
-                 dm_.RenbanMode == 1 ? QStringLiteral(" AND %1 = ?").arg(den::FlgT.sql())
-                                     : QString());
-    db::ForwardReader r(db::AAA, sql,
-                        dm_.RenbanMode == 1 ? QVariantList{number, department_}
-                                            : QVariantList{number});
+    db::ForwardReader r = readList(number);
     while (r.next()) entries.append({number, listedDate(r, 1)});
   }
   const auto bySNo = [](const Listed& l, int n) { return l.SNo < n; };

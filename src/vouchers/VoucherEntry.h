@@ -12,11 +12,16 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "platform/db/Amount.h"
 #include "vouchers/VoucherLine.h"
 
 class TDM;
+
+namespace db {
+class ForwardReader;
+}
 
 namespace vouchers {
 
@@ -143,6 +148,9 @@ class VoucherEntry {
     bool operator==(const ListStamp&) const = default;
   };
   ListStamp stampNow() const;
+  // The list's entries (number and date, in number order; the department's
+  // with per-department numbering), of one number where given.
+  db::ForwardReader readList(std::optional<int> number = std::nullopt) const;
 
   int maxGyou() const;
   void loadNew(bool listCurrent);

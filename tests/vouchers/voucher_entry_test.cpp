@@ -200,7 +200,8 @@ TEST_F(VoucherEntryTest, TheListIsReadAgainAfterAnyChangeOfWhatItWasReadOf) {
        [this, &other] {
          db::closeConnection(db::AAA);
          db::exec(other.name(),
-                  "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, FlgT) VALUES (30, 1, '2026-04-15', 2)");
+                  "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, FlgT) "
+                  "VALUES (30, 1, '2026-04-15', 2)");
          EXPECT_TRUE(db::bindFolder(db::AAA, t.folders().dataDir()));
        }},
   };
