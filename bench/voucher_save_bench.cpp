@@ -13,7 +13,9 @@
 // again (as the screen's opening does) and prepares the next new voucher;
 // "whole save" the writer's one call, which puts the saved voucher's entries in
 // the list it holds instead of reading the list again. A whole read of the
-// voucher list is also timed on its own. With KAIKEI_BENCH_NO_FLUSH set the data folder is written without
+// voucher list is also timed on its own. Then the cash book ("現金・預金入力")
+// of the fund account with the most lines, for June: its rows, and the four
+// figures it shows after every save. With KAIKEI_BENCH_NO_FLUSH set the data folder is written without
 // the forced flush, which shows what the disk's flush takes of a save.
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@
 #include "DataSetGenerator.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "vouchers/CashBook.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherWriter.h"
 
@@ -137,6 +140,35 @@ int main(int argc, char* argv[]) {
       bench::printMedian("  list and reload", reload);
       bench::printMedian("  whole save", whole);
       bench::printMedian("  one read of the voucher list", list);
+    }
+
+    // The cash book of the fund account with the most lines, one month of the
+    // year: its rows, and the four figures its screen shows after every save.
+    const QString fund =
+        db::scalar(db::AAA, QStringLiteral(R"(SELECT "Lcode" FROM "denpyou1" WHERE "Lcode" IN
+                     (SELECT "code" FROM "kamoku" WHERE "FlgG" = 1)
+                     GROUP BY "Lcode" ORDER BY COUNT(*) DESC LIMIT 1)"))
+            .toString();
+    if (!fund.isEmpty()) {
+      QList<double> rows, figures;
+      int count = 0;
+      for (int run = 0; run < common.runs; ++run) {
+        vouchers::CashBook book(dm);
+        book.setDepartment(1);
+        book.setFund(fund);
+        book.setPeriod(QDate(o.fiscalStart.year(), 6, 1), QDate(o.fiscalStart.year(), 6, 30));
+        QElapsedTimer t;
+        t.start();
+        book.getdata();
+        rows << t.nsecsElapsed() / 1e9;
+        count = int(book.rows().size());
+        t.restart();
+        book.figures();
+        figures << t.nsecsElapsed() / 1e9;
+      }
+      std::printf("cash book of %s, June (%d rows):\n", qPrintable(fund), count);
+      bench::printMedian("  its rows", rows);
+      bench::printMedian("  its four figures", figures);
     }
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
