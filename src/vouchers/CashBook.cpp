@@ -562,29 +562,45 @@ CashBook::Figures CashBook::figures() const {
                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
                        .arg(mk::期首繰越.sql(), mk::kTable.sql(), mk::B_ID.sql(), mk::code.sql()),
                    {department_, fund_});
-  const auto sum = [&](const char* side, const QDate& a, const QDate& b) {
-    const bool left = *side == 'L';
-    QString sql =
-        QStringLiteral(
-            "SELECT SUM(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 >= ? AND "
-            "%5 <= ?")
-            .arg((left ? den::Lkingaku : den::Rkingaku).sql(), den::kTable.sql(),
-                 (left ? den::Lcode : den::Rcode).sql(), den::FlgT.sql(), den::hizuke.sql());
-    QVariantList binds{fund_, department_, db::dateToSql(a), db::dateToSql(b)};
-    if (withSub) {
-      sql += QStringLiteral(" AND %1 = ?").arg((left ? den::LHcode : den::RHcode).sql());
-      binds.append(fundSub_);
-    }
-    return wholeYen(db::scalar(db::AAA, sql, binds));
-  };
+  // The four sums in one pass over the book's lines: receipts (the fund on the
+  // debit side) and payments before the period, from the year's start, and
+  // within it.
   const QDate k = fiscalStart();
+  const auto fundOn = [&](bool left, QVariantList& binds) {
+    binds << fund_;
+    if (!withSub)
+      return QStringLiteral("%1 = ?").arg((left ? den::Lcode : den::Rcode).sql());
+    binds << fundSub_;
+    return QStringLiteral("%1 = ? AND %2 = ?")
+        .arg((left ? den::Lcode : den::Rcode).sql(), (left ? den::LHcode : den::RHcode).sql());
+  };
+  QStringList sums;
+  QVariantList binds;
+  const auto sum = [&](bool left, const QDate& a, const QDate& b) {
+    sums << QStringLiteral("SUM(CASE WHEN %1 AND %2 >= ? AND %2 <= ? THEN %3 END)")
+                .arg(fundOn(left, binds), den::hizuke.sql(),
+                     (left ? den::Lkingaku : den::Rkingaku).sql());
+    binds << db::dateToSql(a) << db::dateToSql(b);
+  };
+  sum(true, k, from_.addDays(-1));
+  sum(false, k, from_.addDays(-1));
+  sum(true, from_, to_);
+  sum(false, from_, to_);
+  binds << department_;
+  const QString debit = fundOn(true, binds);
+  const QString credit = fundOn(false, binds);
+  db::Query q(db::AAA);
+  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND ((%4) OR (%5))")
+                       .arg(sums.join(QStringLiteral(", ")), den::kTable.sql(), den::FlgT.sql(),
+                            debit, credit));
+  q.bindAll(binds).execOrThrow();
+  const bool read = q.next();
+  const auto sumAt = [&](int i) { return read ? wholeYen(q.value(i)) : 0; };
   Figures f;
-  const qint64 before =
-      k.isValid() ? checked::sub(sum("L", k, from_.addDays(-1)), sum("R", k, from_.addDays(-1)))
-                  : 0;
+  const qint64 before = k.isValid() ? checked::sub(sumAt(0), sumAt(1)) : 0;
   f.kurikoshi = checked::add(wholeYen(opening), before);
-  f.receipts = sum("L", from_, to_);
-  f.payments = sum("R", from_, to_);
+  f.receipts = sumAt(2);
+  f.payments = sumAt(3);
   f.balance = checked::sub(checked::add(f.kurikoshi, f.receipts), f.payments);
   return f;
 }
