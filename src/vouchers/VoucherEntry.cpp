@@ -294,8 +294,8 @@ void VoucherEntry::emptyDraft(int sno) {
   for (int k = 0; k < maxGyou(); ++k) draft_[std::size_t(k)] = TDenpyou3::empty(sno, k + 1);
 }
 
-void VoucherEntry::loadNew(bool listCurrent) {
-  if (!listCurrent) openList();
+void VoucherEntry::loadNew() {
+  openList();
   last();
   dm_.CurDenpyoNo = VoucherNumbering(dm_.RenbanMode, department_).nextEntry();
   if (!date_.isValid()) date_ = core::Clock::today();
@@ -364,12 +364,12 @@ bool VoucherEntry::loadStored(int sno) {
   return true;
 }
 
-void VoucherEntry::DataGet(bool listCurrent) {
+void VoucherEntry::DataGet() {
   if (!isNewEntry()) {
     dm_.CurDenpyoNo = listedNumber();
     if (!loadStored(dm_.CurDenpyoNo)) setNewEntry(true);
   }
-  if (isNewEntry()) loadNew(listCurrent);
+  if (isNewEntry()) loadNew();
   fillWorkTable();
 }
 

@@ -94,9 +94,8 @@ class VoucherEntry {
   void setNewEntry(bool on);
   // Loads by the mode: a fresh voucher with the next number, or the listed
   // voucher (a listed voucher without lines switches to new entry). Then
-  // wkdenpyo is refilled. A fresh voucher reads the list again unless
-  // listCurrent (the caller has just brought it up to date).
-  void DataGet(bool listCurrent = false);
+  // wkdenpyo is refilled.
+  void DataGet();
   int voucherNo() const;
 
   // The line array and the voucher's head.
@@ -153,7 +152,7 @@ class VoucherEntry {
   db::ForwardReader readList(std::optional<int> number = std::nullopt) const;
 
   int maxGyou() const;
-  void loadNew(bool listCurrent);
+  void loadNew();
   bool loadStored(int sno);
   void emptyDraft(int sno);
 

@@ -262,17 +262,15 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
     dm.CurDenpyoNo = number;
     // The list brought up to date and positioned on the voucher written; a new
     // entry is prepared from the list's end whatever its position.
-    bool listed = false;
     try {
       entry_.listWritten(number, onlyThisWrite);
-      listed = true;
       if (!entry_.isNewEntry()) entry_.locate(QString::number(number));
     } catch (const std::exception&) {
       // A new entry's reload reads the list again and says what fails.
       if (!entry_.isNewEntry()) core::ui().information(positionErrorText());
     }
     try {
-      entry_.DataGet(listed);
+      entry_.DataGet();
     } catch (const std::exception& e) {
       // The voucher is stored; the screen shows what could be loaded.
       core::ui().information(QStringLiteral("[エラー] ") + errorText(e));
