@@ -226,6 +226,12 @@ void VoucherEntry::openList() {
   setPosition(position_);
 }
 
+qsizetype VoucherEntry::firstListedFrom(int number) const {
+  const auto it = std::lower_bound(list_.cbegin(), list_.cend(), number,
+                                   [](const Listed& l, int n) { return l.SNo < n; });
+  return it - list_.cbegin();
+}
+
 bool VoucherEntry::listUnchanged() const {
   return listStamp_.opening != 0 && stampNow() == listStamp_;
 }
@@ -245,9 +251,7 @@ void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
     db::ForwardReader r = readList(number);
     while (r.next()) entries.append({number, listedDate(r, 1)});
   }
-  const auto bySNo = [](const Listed& l, int n) { return l.SNo < n; };
-  const auto from = std::lower_bound(list_.cbegin(), list_.cend(), number, bySNo);
-  const qsizetype at = from - list_.cbegin();
+  const qsizetype at = firstListedFrom(number);
   qsizetype end = at;
   while (end < list_.size() && list_[end].SNo == number) ++end;
   list_.remove(at, end - at);
@@ -266,11 +270,8 @@ bool VoucherEntry::locate(const QString& numberText) {
   bool numeric = false;
   const int n = numberText.toInt(&numeric);
   if (listOrdered_ && numeric && QString::number(n) == numberText) {
-    // The first entry of the number: the list is in number order.
-    const auto it = std::lower_bound(list_.cbegin(), list_.cend(), n,
-                                     [](const Listed& l, int v) { return l.SNo < v; });
-    if (it != list_.cend() && it->SNo == n) {
-      position_ = int(it - list_.cbegin());
+    if (const qsizetype i = firstListedFrom(n); i < list_.size() && list_[i].SNo == n) {
+      position_ = int(i);
       return true;
     }
     last();

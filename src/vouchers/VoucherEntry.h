@@ -147,6 +147,9 @@ class VoucherEntry {
     bool operator==(const ListStamp&) const = default;
   };
   ListStamp stampNow() const;
+  // The first entry whose number is not below `number`, by halving (the list
+  // in number order, listOrdered_).
+  qsizetype firstListedFrom(int number) const;
   // The list's entries (number and date, in number order; the department's
   // with per-department numbering), of one number where given.
   db::ForwardReader readList(std::optional<int> number = std::nullopt) const;
