@@ -70,21 +70,32 @@ void compress(State& h, const std::uint8_t* block) {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KAIKEI_SHA_NI 1
-// One block with the processor's SHA instructions (the state as compress()
-// keeps it).
-__attribute__((target("sha,sse4.1,ssse3"))) void compressSha(State& h, const std::uint8_t* block) {
-  const __m128i swap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
-  __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0]));
-  __m128i state1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4]));
-  tmp = _mm_shuffle_epi32(tmp, 0xB1);                // CDAB
-  state1 = _mm_shuffle_epi32(state1, 0x1B);          // EFGH
-  __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);  // ABEF
-  state1 = _mm_blend_epi16(state1, tmp, 0xF0);       // CDGH
-  const __m128i abef = state0, cdgh = state1;
-  __m128i m[4];
-  for (int i = 0; i < 4; ++i)
-    m[i] =
-        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), swap);
+#define KAIKEI_SHA_TARGET __attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline
+
+// With the processor's SHA instructions the state is kept as two registers,
+// ABEF and CDGH; a message block as four registers of four words each.
+struct ShaState {
+  __m128i abef, cdgh;
+};
+
+// The words h[0..3] and h[4..7], each as one register, into the kept form.
+KAIKEI_SHA_TARGET ShaState toShaState(__m128i h0123, __m128i h4567) {
+  const __m128i cdab = _mm_shuffle_epi32(h0123, 0xB1);
+  const __m128i efgh = _mm_shuffle_epi32(h4567, 0x1B);
+  return {_mm_alignr_epi8(cdab, efgh, 8), _mm_blend_epi16(efgh, cdab, 0xF0)};
+}
+
+// The kept form back into h[0..3] and h[4..7].
+KAIKEI_SHA_TARGET void fromShaState(const ShaState& s, __m128i& h0123, __m128i& h4567) {
+  const __m128i feba = _mm_shuffle_epi32(s.abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(s.cdgh, 0xB1);
+  h0123 = _mm_blend_epi16(feba, dchg, 0xF0);
+  h4567 = _mm_alignr_epi8(dchg, feba, 8);
+}
+
+// One block of message words m (used up as the schedule) into the state.
+KAIKEI_SHA_TARGET ShaState shaRounds(ShaState s, __m128i (&m)[4]) {
+  __m128i state0 = s.abef, state1 = s.cdgh;
   // Sixteen groups of four rounds; the schedule's next words made on the way.
   for (int g = 0; g < 16; ++g) {
     __m128i msg =
@@ -99,14 +110,55 @@ __attribute__((target("sha,sse4.1,ssse3"))) void compressSha(State& h, const std
     state0 = _mm_sha256rnds2_epu32(state0, state1, msg);
     if (g >= 1 && g <= 12) m[(g + 3) % 4] = _mm_sha256msg1_epu32(m[(g + 3) % 4], m[g % 4]);
   }
-  state0 = _mm_add_epi32(state0, abef);
-  state1 = _mm_add_epi32(state1, cdgh);
-  tmp = _mm_shuffle_epi32(state0, 0x1B);        // FEBA
-  state1 = _mm_shuffle_epi32(state1, 0xB1);     // DCHG
-  state0 = _mm_blend_epi16(tmp, state1, 0xF0);  // DCBA
-  state1 = _mm_alignr_epi8(state1, tmp, 8);     // ABEF
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[0]), state0);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), state1);
+  return {_mm_add_epi32(state0, s.abef), _mm_add_epi32(state1, s.cdgh)};
+}
+
+// One block with the processor's SHA instructions (the state as compress()
+// keeps it).
+__attribute__((target("sha,sse4.1,ssse3"))) void compressSha(State& h, const std::uint8_t* block) {
+  const __m128i swap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  __m128i m[4];
+  for (int i = 0; i < 4; ++i)
+    m[i] =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), swap);
+  __m128i h0123 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0]));
+  __m128i h4567 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4]));
+  fromShaState(shaRounds(toShaState(h0123, h4567), m), h0123, h4567);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[0]), h0123);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), h4567);
+}
+
+// Rounds 2..rounds of PBKDF2's HMAC chain with the SHA instructions: from the
+// first U in u (its words), each next U is the outer hash of the inner hash
+// of the last, and t collects their exclusive or. The digest of one hash is
+// the message of the next as it stands (its bytes are its words, big-endian,
+// as a message is read), so nothing leaves the registers between them.
+__attribute__((target("sha,sse4.1,ssse3"))) void chainSha(const State& inner, const State& outer,
+                                                          State& u, State& t, int rounds) {
+  const auto load = [](const State& s, int at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&s[std::size_t(at)]));
+  };
+  const ShaState in = toShaState(load(inner, 0), load(inner, 4));
+  const ShaState out = toShaState(load(outer, 0), load(outer, 4));
+  // The padding of a 32-byte message after the key block: 0x80, zeros, and
+  // the length of 64 + 32 bytes in bits.
+  const __m128i pad2 = _mm_set_epi32(0, 0, 0, int(0x80000000u));
+  const __m128i pad3 = _mm_set_epi32((64 + 32) * 8, 0, 0, 0);
+  __m128i u0123 = load(u, 0), u4567 = load(u, 4);
+  __m128i t0123 = load(t, 0), t4567 = load(t, 4);
+  for (int r = 1; r < rounds; ++r) {
+    __m128i m[4] = {u0123, u4567, pad2, pad3};
+    fromShaState(shaRounds(in, m), m[0], m[1]);
+    m[2] = pad2;
+    m[3] = pad3;
+    fromShaState(shaRounds(out, m), u0123, u4567);
+    t0123 = _mm_xor_si128(t0123, u0123);
+    t4567 = _mm_xor_si128(t4567, u4567);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&u[0]), u0123);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&u[4]), u4567);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&t[0]), t0123);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&t[4]), t4567);
 }
 
 bool processorHasSha() {
@@ -204,7 +256,14 @@ QByteArray sha256(const QByteArray& password, const QByteArray& salt, int rounds
     State s = outer;
     block(s, u.bytes);
     State t = s;
-    for (int r = 1; r < rounds; ++r) {
+    int left = rounds;
+#ifdef KAIKEI_SHA_NI
+    if (block == compressSha) {
+      chainSha(inner, outer, s, t, rounds);
+      left = 1;  // the chain is done
+    }
+#endif
+    for (int r = 1; r < left; ++r) {
       u.set(s);
       s = inner;
       block(s, u.bytes);
