@@ -614,6 +614,15 @@ void Posting::readJournal() {
                                                          jr::LHcode, jr::RHcode, jr::Lkingaku,
                                                          jr::Rkingaku, jr::FlgU, jr::FlgV}),
                         jr::kTable.sql(), jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql()));
+  // Room for every line of the journal at once: a million lines moved to ever
+  // larger buffers cost a third of the reading.
+  const qint64 most =
+      db::scalar(db::WWW, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(jr::kTable.sql()))
+          .toLongLong();
+  if (most > 0 && most < (qint64(1) << 28)) {
+    lines_.reserve(std::size_t(most));
+    lineColumn_.reserve(std::size_t(most));
+  }
   while (r.next()) {
     const std::string_view day = r.text(0);
     if (day.size() < 10 || day < from || day.substr(0, 10) > to) continue;
