@@ -614,14 +614,17 @@ void Posting::readJournal() {
                                                          jr::LHcode, jr::RHcode, jr::Lkingaku,
                                                          jr::Rkingaku, jr::FlgU, jr::FlgV}),
                         jr::kTable.sql(), jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql()));
-  // Room for every line of the journal at once: a million lines moved to ever
-  // larger buffers cost a third of the reading.
+  // Room for every line of the journal at once (its greatest rowid, the
+  // journal being written afresh, is its number of lines): a million lines
+  // moved to ever larger buffers cost a third of the reading. Beyond a few
+  // million the lines make their room as they come.
+  constexpr qint64 kMostReserved = qint64(1) << 22;
   const qint64 most =
       db::scalar(db::WWW, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(jr::kTable.sql()))
           .toLongLong();
-  if (most > 0 && most < (qint64(1) << 28)) {
-    lines_.reserve(std::size_t(most));
-    lineColumn_.reserve(std::size_t(most));
+  if (most > 0) {
+    lines_.reserve(std::size_t(std::min(most, kMostReserved)));
+    lineColumn_.reserve(std::size_t(std::min(most, kMostReserved)));
   }
   while (r.next()) {
     const std::string_view day = r.text(0);
