@@ -635,16 +635,18 @@ void Posting::readJournal() {
     const int m = std::stoi(std::string(day.substr(5, 2)));
     const int c = (y - S_.year()) * 12 + (m - S_.month());
     if (c < 0 || c >= n_) continue;
-    Line l;
-    l.lcode = std::string(r.text(1));
-    l.rcode = std::string(r.text(2));
-    l.lh = std::string(r.text(3));
-    l.rh = std::string(r.text(4));
-    l.l = r.integer(5);
-    l.r = r.integer(6);
-    lines_.push_back(std::move(l));
+    lines_.push_back({codeOf(r.text(1)), codeOf(r.text(2)), codeOf(r.text(3)), codeOf(r.text(4)),
+                      r.integer(5), r.integer(6)});
     lineColumn_.push_back(c);
   }
+}
+
+std::uint32_t Posting::codeOf(std::string_view text) {
+  if (const auto it = codeIds_.find(text); it != codeIds_.end()) return it->second;
+  const auto id = std::uint32_t(codes_.size());
+  codes_.emplace_back(text);
+  codeIds_.emplace(codes_.back(), id);
+  return id;
 }
 
 bool Posting::post(Mode mode, bool withCarry) {
@@ -661,7 +663,7 @@ bool Posting::post(Mode mode, bool withCarry) {
   {
     AccountPosting posting(rows);
     for (size_t i = 0; i < lines_.size(); ++i)
-      if (!posting.postLine(lines_[i], size_t(lineColumn_[i]))) {
+      if (!posting.postLine(line(i), size_t(lineColumn_[i]))) {
         core::ui().warning(subAccountText());
         return false;
       }
@@ -706,7 +708,7 @@ void Posting::post2(Mode mode) {
                                    QStringLiteral("\"SNo\""), QStringLiteral("\"SNo\""), n);
   readFundFlowOpenings(rows);
   FundFlowPosting posting(rows);
-  for (size_t i = 0; i < lines_.size(); ++i) posting.postLine(lines_[i], size_t(lineColumn_[i]));
+  for (size_t i = 0; i < lines_.size(); ++i) posting.postLine(line(i), size_t(lineColumn_[i]));
   posting.funds(fundsRows_, n);
 
   levelTotals2(rows, n);

@@ -21,8 +21,13 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace books::monthly {
@@ -60,23 +65,44 @@ class Posting {
 
   int months() const { return n_; }
 
-  // A journal line as both postings read it.
+  // A journal line as both postings read it (codes UTF-8).
   struct Line {
-    std::string lcode, rcode, lh, rh;  // UTF-8
+    const std::string& lcode;
+    const std::string& rcode;
+    const std::string& lh;
+    const std::string& rh;
     qint64 l = 0, r = 0;
-    int flgU = 0, flgV = 0;
   };
 
  private:
+  // A line as kept: its four codes by their place in codes_. A journal holds
+  // few distinct codes, and a million lines of four texts each take memory
+  // that costs more to fill than the journal does to read.
+  struct StoredLine {
+    std::uint32_t lcode, rcode, lh, rh;
+    qint64 l, r;
+  };
+  struct CodeHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
   void readJournal();
+  std::uint32_t codeOf(std::string_view text);
+  Line line(std::size_t i) const {
+    const StoredLine& s = lines_[i];
+    return {codes_[s.lcode], codes_[s.rcode], codes_[s.lh], codes_[s.rh], s.l, s.r};
+  }
   int column(const QDate& date) const;  // -1 when outside the period or excluded
 
   QDate S_, E_;
   int n_ = 0;
   QStringList monthColumns_;
   bool journalRead_ = false;
-  std::vector<Line> lines_;  // in key order, lines of input departments within the period
+  std::vector<StoredLine> lines_;  // in key order, lines of input departments within the period
   std::vector<int> lineColumn_;
+  std::vector<std::string> codes_;
+  std::unordered_map<std::string, std::uint32_t, CodeHash, std::equal_to<>> codeIds_;
   // The account table's month values of each code after the posting, before
   // the cumulative step (the funds line of the fund-flow table reads them).
   std::vector<std::pair<int, std::vector<Cell>>> fundsRows_;  // FlgH, months
