@@ -663,7 +663,7 @@ bool Posting::post(Mode mode, bool withCarry) {
   {
     AccountPosting posting(rows);
     for (size_t i = 0; i < lines_.size(); ++i)
-      if (!posting.postLine(line(i), size_t(lineColumn_[i]))) {
+      if (!posting.postLine(journalLine(i), size_t(lineColumn_[i]))) {
         core::ui().warning(subAccountText());
         return false;
       }
@@ -708,7 +708,8 @@ void Posting::post2(Mode mode) {
                                    QStringLiteral("\"SNo\""), QStringLiteral("\"SNo\""), n);
   readFundFlowOpenings(rows);
   FundFlowPosting posting(rows);
-  for (size_t i = 0; i < lines_.size(); ++i) posting.postLine(line(i), size_t(lineColumn_[i]));
+  for (size_t i = 0; i < lines_.size(); ++i)
+    posting.postLine(journalLine(i), size_t(lineColumn_[i]));
   posting.funds(fundsRows_, n);
 
   levelTotals2(rows, n);

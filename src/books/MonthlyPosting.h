@@ -89,7 +89,7 @@ class Posting {
 
   void readJournal();
   std::uint32_t codeOf(std::string_view text);
-  Line line(std::size_t i) const {
+  Line journalLine(std::size_t i) const {
     const StoredLine& s = lines_[i];
     return {codes_[s.lcode], codes_[s.rcode], codes_[s.lh], codes_[s.rh], s.l, s.r};
   }
