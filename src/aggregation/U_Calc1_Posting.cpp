@@ -33,6 +33,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
 #include "platform/db/ParallelScan.h"
+#include "platform/text/TextMap.h"
 
 using namespace aggregation;
 
@@ -42,16 +43,7 @@ using aggregation::addTo;
 using aggregation::KamokuRow;
 using aggregation::Money;
 
-struct ViewHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-struct ViewEq {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-};
-// Keys are UTF-8 texts; lookups by std::string_view allocate nothing.
-using TextIndex = std::unordered_map<std::string, int, ViewHash, ViewEq>;
+using TextIndex = textmap::TextMap<int>;
 
 int lookup(const TextIndex& index, std::string_view key) {
   const auto it = index.find(key);

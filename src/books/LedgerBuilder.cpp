@@ -25,6 +25,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
 #include "platform/text/DisplayFormat.h"
+#include "platform/text/TextMap.h"
 
 namespace books {
 
@@ -136,11 +137,7 @@ int monthOf(std::string_view isoDate) {
 
 }  // namespace
 
-struct ViewHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using CellByText = std::unordered_map<std::string, db::Cell, ViewHash, std::equal_to<>>;
+using CellByText = textmap::TextMap<db::Cell>;
 
 // The names of the work accounts and sub-accounts as the ledger shows them:
 // the counter account's name without its full-width blanks, cut to 40 bytes;

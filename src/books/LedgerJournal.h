@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "core/WorkJournal.h"
+#include "platform/text/TextMap.h"
 
 namespace books {
 
@@ -162,10 +163,6 @@ class LedgerJournal {
   void sortLines();
   void takeLines(std::vector<JournalLine>& part);
   bool takeChunk();
-  struct ViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   int ledgerOf(std::string_view code, std::string_view hojo) const;
   template <class Row>
   bool wanted(const Row& r) const;
@@ -179,7 +176,7 @@ class LedgerJournal {
   LineFilter filter_;
   std::vector<LedgerKey> codes_;
   std::vector<std::string> keys_;
-  std::unordered_map<std::string, int, ViewHash, std::equal_to<>> index_;
+  textmap::TextMap<int> index_;
   std::vector<std::vector<const JournalLine*>> of_;
   // The lines, in parts as read; pointers to them stay valid.
   std::vector<std::vector<JournalLine>> parts_;

@@ -615,9 +615,9 @@ void Posting::readJournal() {
                                                          jr::Rkingaku, jr::FlgU, jr::FlgV}),
                         jr::kTable.sql(), jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql()));
   // Room for every line of the journal at once (its greatest rowid, the
-  // journal being written afresh, is its number of lines): a million lines
-  // moved to ever larger buffers cost a third of the reading. Beyond a few
-  // million the lines make their room as they come.
+  // journal being written afresh, is its number of lines) rather than a
+  // million lines moved to ever larger buffers. Beyond a few million the
+  // lines make their room as they come.
   constexpr qint64 kMostReserved = qint64(1) << 22;
   const qint64 most =
       db::scalar(db::WWW, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(jr::kTable.sql()))

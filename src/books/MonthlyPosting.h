@@ -23,12 +23,12 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "platform/text/TextMap.h"
 
 namespace books::monthly {
 
@@ -82,10 +82,6 @@ class Posting {
     std::uint32_t lcode, rcode, lh, rh;
     qint64 l, r;
   };
-  struct CodeHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
 
   void readJournal();
   std::uint32_t codeOf(std::string_view text);
@@ -102,7 +98,7 @@ class Posting {
   std::vector<StoredLine> lines_;  // in key order, lines of input departments within the period
   std::vector<int> lineColumn_;
   std::vector<std::string> codes_;
-  std::unordered_map<std::string, std::uint32_t, CodeHash, std::equal_to<>> codeIds_;
+  textmap::TextMap<std::uint32_t> codeIds_;
   // The account table's month values of each code after the posting, before
   // the cumulative step (the funds line of the fund-flow table reads them).
   std::vector<std::pair<int, std::vector<Cell>>> fundsRows_;  // FlgH, months
