@@ -80,6 +80,8 @@ void startOpeningCheck(const QString& dataFile, const QString& workFolder, Depth
     started() = std::make_unique<OpeningCheck>(dataFile, workFolder, depth);
 }
 
+void dropOpeningCheck() { started().reset(); }
+
 std::unique_ptr<OpeningCheck> takeOpeningCheck(const QString& dataFile, const QString& workFolder,
                                                Depth depth) {
   std::unique_ptr<OpeningCheck> check = std::move(started());

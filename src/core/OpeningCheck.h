@@ -52,6 +52,12 @@ class OpeningCheck {
 // nothing is started where OpeningCheck::canStartFor() says no.
 void startOpeningCheck(const QString& dataFile, const QString& workFolder, Depth depth);
 
+// Lets go of the checks started ahead, if any, waiting for their threads to
+// end. The data module does so as it ends: a start-up that stops before the
+// opening (a refused program name, a cancelled login) must not leave them
+// reading while the application object and the database driver go away.
+void dropOpeningCheck();
+
 // The checks started ahead when they hold for these files at this depth;
 // null otherwise (those started are then let go).
 std::unique_ptr<OpeningCheck> takeOpeningCheck(const QString& dataFile, const QString& workFolder,

@@ -5,6 +5,7 @@
 
 #include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
+#include "core/OpeningCheck.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Regist2.h"
 #include "core/tables/AAA_denpyou1.h"
@@ -48,6 +49,7 @@ TDM::TDM(QObject* parent) : QObject(parent) {
 }
 
 TDM::~TDM() {
+  core::dropOpeningCheck();
   if (instance == this) instance = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/OpeningCheck.h"
+#include "support/TestDM.h"
 
 namespace {
 
@@ -82,4 +83,21 @@ TEST(OpeningCheck, IsTakenOnlyForTheSameFilesUnchangedSinceTheyBegan) {
   // Nor a file in write-ahead-log mode, which the check would turn back.
   runSql(data, "PRAGMA journal_mode=WAL");
   EXPECT_FALSE(core::OpeningCheck::canStartFor(data, work));
+}
+
+// A start-up that stops before its opening (a refused program name, a login
+// given up) ends the data module with the checks still running: the module
+// lets go of them as it ends, before the application object and the database
+// driver go away, and none is left for a later opening.
+TEST(OpeningCheck, IsLetGoWhenTheDataModuleEnds) {
+  QTemporaryDir dir;
+  const QString data = dir.filePath("data.db");
+  const QString work = dir.filePath("WKData") + "/";
+  ASSERT_TRUE(QDir().mkpath(work));
+  runSql(data, "CREATE TABLE head (x INTEGER)");
+  {
+    TestDM dm;
+    core::startOpeningCheck(data, work, core::Depth::Full);
+  }
+  EXPECT_FALSE(core::takeOpeningCheck(data, work, core::Depth::Full));
 }
