@@ -507,8 +507,8 @@ class Posting {
   // Posts the lines `sql` selects from "denpyou1" on `connection` (the posting's
   // columns). Where `file` is given (the same table as last committed, readable
   // by other connections) and the table is large, its rowid ranges are read side
-  // by side on worker threads, each part summing on its own, the parts added
-  // together afterwards. Should the split read fail, the lines are read on the
+  // by side on worker threads, each thread summing on its own, the threads' sums
+  // added together afterwards. Should the split read fail, the lines are read on the
   // connection itself, which reports what fails.
   void postRows(const QString& connection, const QString& file, const QString& sql,
                 const PostingPeriod& period) {
@@ -519,7 +519,7 @@ class Posting {
     if (parts > 1) {
       std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
       try {
-        db::parallelScan(
+        db::balancedScan(
             file, sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), firstRow, lastRow, parts,
             [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
         for (PostingSums& p : partSums) sums_.merge(std::move(p));

@@ -1,6 +1,7 @@
 // A scan split into rowid ranges reads every row once, on as many threads as
-// parts (with threads kept for later, once they are asked for), and reports a
-// failure of any part after all have ended.
+// parts (with threads kept for later, once they are asked for, or with the
+// ranges shared out as threads come free), and reports a failure of any part
+// after all have ended.
 
 #include <atomic>
 #include <mutex>
@@ -29,28 +30,44 @@ class ParallelScanTest : public DbTest {
   QString file() const { return db::database(db::AAA).databaseName(); }
 };
 
+// parallelScan gives each part a thread of its own; balancedScan numbers the
+// threads, each taking ranges as it comes free. Either way every row is read
+// once, and a number always stands for the same thread.
 TEST_F(ParallelScanTest, EveryRowOnceWhateverTheParts) {
-  for (int parts : {1, 3, 7}) {
-    std::vector<qint64> sums(static_cast<size_t>(parts), 0);
-    std::vector<std::set<std::thread::id>> threads(static_cast<size_t>(parts));
-    std::atomic<int> texts{0};
-    db::parallelScan(file(),
-                     QStringLiteral("SELECT a, b FROM t WHERE a % 2 = 1 AND rowid BETWEEN ? AND ?"),
-                     1, 1000, parts, [&](int part, const db::ScanRow& r) {
-                       sums[size_t(part)] += r.integer(0);
-                       threads[size_t(part)].insert(std::this_thread::get_id());
-                       if (r.isText(1) && !r.text(1).empty()) ++texts;
-                     });
-    qint64 total = 0;
-    std::set<std::thread::id> all;
-    for (int p = 0; p < parts; ++p) {
-      total += sums[size_t(p)];
-      EXPECT_EQ(threads[size_t(p)].size(), 1u);  // one thread per part
-      all.insert(threads[size_t(p)].begin(), threads[size_t(p)].end());
+  const QString sql =
+      QStringLiteral("SELECT a, b FROM t WHERE a % 2 = 1 AND rowid BETWEEN ? AND ?");
+  for (const bool balanced : {false, true}) {
+    for (int parts : {1, 3, 7}) {
+      std::vector<qint64> sums(static_cast<size_t>(parts), 0);
+      std::vector<std::set<std::thread::id>> threads(static_cast<size_t>(parts));
+      std::atomic<int> texts{0};
+      const auto onRow = [&](int part, const db::ScanRow& r) {
+        ASSERT_TRUE(part >= 0 && part < parts);
+        sums[size_t(part)] += r.integer(0);
+        threads[size_t(part)].insert(std::this_thread::get_id());
+        if (r.isText(1) && !r.text(1).empty()) ++texts;
+      };
+      if (balanced)
+        db::balancedScan(file(), sql, 1, 1000, parts, onRow);
+      else
+        db::parallelScan(file(), sql, 1, 1000, parts, onRow);
+      qint64 total = 0;
+      size_t numbers = 0;
+      std::set<std::thread::id> all;
+      for (int p = 0; p < parts; ++p) {
+        total += sums[size_t(p)];
+        // One thread per number; with balancing, a thread may find no range left.
+        EXPECT_LE(threads[size_t(p)].size(), 1u);
+        if (!balanced) {
+          EXPECT_EQ(threads[size_t(p)].size(), 1u);
+        }
+        numbers += threads[size_t(p)].size();
+        all.insert(threads[size_t(p)].begin(), threads[size_t(p)].end());
+      }
+      EXPECT_EQ(total, 500 * 500) << parts << balanced;  // the odd numbers 1 … 999
+      EXPECT_EQ(texts.load(), 500);
+      EXPECT_EQ(all.size(), numbers) << "a thread under two numbers";
     }
-    EXPECT_EQ(total, 500 * 500) << parts;  // the odd numbers 1 … 999
-    EXPECT_EQ(texts.load(), 500);
-    EXPECT_EQ(all.size(), size_t(parts));
   }
 }
 
@@ -65,6 +82,17 @@ TEST_F(ParallelScanTest, FailuresAreReportedAfterEveryPartHasEnded) {
                        1000, 3,
                        [](int part, const db::ScanRow&) {
                          if (part == 2) throw std::runtime_error("stop");
+                       }),
+      std::runtime_error);
+  EXPECT_THROW(
+      db::balancedScan(file(), QStringLiteral("SELECT nosuch FROM t WHERE rowid BETWEEN ? AND ?"),
+                       1, 1000, 3, nothing),
+      db::DbError);
+  EXPECT_THROW(
+      db::balancedScan(file(), QStringLiteral("SELECT a FROM t WHERE rowid BETWEEN ? AND ?"), 1,
+                       1000, 3,
+                       [](int, const db::ScanRow& r) {
+                         if (r.integer(0) == 700) throw std::runtime_error("stop");
                        }),
       std::runtime_error);
 }

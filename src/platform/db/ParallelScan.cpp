@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace db {
 namespace {
 constexpr qint64 kDefaultSplitFrom = 40000;
 constexpr int kMostParts = 4;
+// A balanced scan's ranges: enough that a thread slow to start reads fewer.
+constexpr int kChunksPerThread = 4;
 std::atomic<qint64> g_splitFrom{kDefaultSplitFrom};
 }  // namespace
 
@@ -76,9 +79,16 @@ namespace {
 // Reads `chunks` ranges on `threads` threads, the caller's one of them. With
 // fixed set, thread t reads the ranges t, t + threads, …; otherwise each thread
 // takes the next range not yet taken, and `later` more threads join once
-// *startLater is set (or every range is taken, when they end at once).
+// *startLater is set (or every range is taken, when they end at once). onRow
+// gets the range's number, or with byThread the number of the thread reading.
+//
+// Connections opened at the same moment wait on one another (each reads the
+// file's schema, under the library's locks and the system's): the caller opens
+// the first threads' connections one after another, starting each thread as
+// soon as its own is open, and its own last. Later threads open theirs when
+// they are wanted.
 void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
-                int chunks, bool fixed,
+                int chunks, bool fixed, bool byThread,
                 const std::function<void(int chunk, const ScanRow& row)>& onRow,
                 const std::function<void(int chunk)>& onChunkEnd, int later = 0,
                 const std::atomic<bool>* startLater = nullptr) {
@@ -96,6 +106,11 @@ void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 la
   std::vector<QString> errors(static_cast<size_t>(all));
   std::vector<std::exception_ptr> thrown(static_cast<size_t>(all));
 
+  std::vector<std::unique_ptr<direct::ReadOnlyStatement>> opened(static_cast<size_t>(all));
+  const auto openFor = [&](int thread) {
+    opened[size_t(thread)] = std::make_unique<direct::ReadOnlyStatement>(path, statement);
+  };
+
   const auto readChunks = [&](int thread) {
     QString& error = errors[size_t(thread)];
     if (thread >= threads) {
@@ -105,7 +120,8 @@ void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 la
       if (next.load() >= chunks || stop.load()) return;
     }
     try {
-      const direct::ReadOnlyStatement read(path, statement);
+      if (!opened[size_t(thread)]) openFor(thread);
+      const direct::ReadOnlyStatement& read = *opened[size_t(thread)];
       auto* stmt = static_cast<sqlite3_stmt*>(read.statement());
       if (!stmt) {
         error = read.error();
@@ -119,8 +135,9 @@ void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 la
           sqlite3_bind_int64(stmt, n - 1, first + span * chunk / chunks);
           sqlite3_bind_int64(stmt, n, first + span * (chunk + 1) / chunks - 1);
           int rc = SQLITE_DONE;
+          const int given = byThread ? thread : chunk;
           while (!stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            onRow(chunk, row);
+            onRow(given, row);
           if (stop.load()) break;
           if (rc != SQLITE_DONE) {
             error = read.error();
@@ -132,12 +149,23 @@ void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 la
     } catch (...) {
       thrown[size_t(thread)] = std::current_exception();
     }
+    opened[size_t(thread)].reset();  // closed on the thread that read it
     if (!error.isEmpty() || thrown[size_t(thread)]) stop.store(true);
   };
 
   detail::countStatement();
   std::vector<std::thread> workers;
-  for (int thread = 1; thread < all; ++thread) workers.emplace_back(readChunks, thread);
+  try {
+    for (int thread = 1; thread < all; ++thread) {
+      if (thread < threads) openFor(thread);
+      workers.emplace_back(readChunks, thread);
+    }
+  } catch (...) {
+    // No memory or no thread to be had: those started are stopped first.
+    stop.store(true);
+    for (std::thread& w : workers) w.join();
+    throw;
+  }
   readChunks(0);
   for (std::thread& w : workers) w.join();
   for (int thread = 0; thread < all; ++thread) {
@@ -152,6 +180,7 @@ void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 la
   Q_UNUSED(chunks);
   Q_UNUSED(onRow);
   Q_UNUSED(fixed);
+  Q_UNUSED(byThread);
   Q_UNUSED(onChunkEnd);
   Q_UNUSED(later);
   Q_UNUSED(startLater);
@@ -163,14 +192,20 @@ void scanRanges(const QString& file, const QString& sql, qint64 first, qint64 la
 
 void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 last, int parts,
                   const std::function<void(int part, const ScanRow& row)>& onRow) {
-  scanRanges(file, sql, first, last, parts, parts, true, onRow, {});
+  scanRanges(file, sql, first, last, parts, parts, true, false, onRow, {});
+}
+
+void balancedScan(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
+                  const std::function<void(int thread, const ScanRow& row)>& onRow) {
+  const int chunks = threads > 1 ? threads * kChunksPerThread : 1;
+  scanRanges(file, sql, first, last, threads, chunks, false, true, onRow, {});
 }
 
 void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
                  int chunks, const std::function<void(int chunk, const ScanRow& row)>& onRow,
                  const std::function<void(int chunk)>& onChunkEnd, int later,
                  const std::atomic<bool>* startLater) {
-  scanRanges(file, sql, first, last, threads, chunks, false, onRow, onChunkEnd, later,
+  scanRanges(file, sql, first, last, threads, chunks, false, false, onRow, onChunkEnd, later,
              startLater);
 }
 

@@ -2,7 +2,8 @@
 // read at the same time on worker threads, each on a read-only connection of its
 // own to the database file. For passes that only sum (the posting of the work
 // journal): every part's rows go to a callback on that part's thread, and the
-// caller adds the parts' sums together afterwards.
+// caller adds the parts' sums together afterwards (balancedScan, where the
+// parts are the threads).
 //
 //   db::parallelScan(file, "SELECT ... FROM \"denpyou1\" WHERE rowid BETWEEN ? AND ?",
 //                    first, last, parts, [&](int part, const db::ScanRow& r) { ... });
@@ -58,6 +59,14 @@ void setScanSplitFrom(qint64 rows);
 // first failure. A part's callback throwing ends that part and is rethrown.
 void parallelScan(const QString& file, const QString& sql, qint64 first, qint64 last, int parts,
                   const std::function<void(int part, const ScanRow& row)>& onRow);
+
+// The same for passes whose result does not depend on which thread read which
+// rows (sums): `threads` threads, the caller's one of them, each taking the
+// next of a few ranges per thread not yet taken, so that a thread slow to
+// start reads less. onRow gets the number of the thread reading (0 …
+// threads - 1), and runs on that thread.
+void balancedScan(const QString& file, const QString& sql, qint64 first, qint64 last, int threads,
+                  const std::function<void(int thread, const ScanRow& row)>& onRow);
 
 // The same over `chunks` consecutive ranges of equal width read on `threads`
 // threads (the caller's one of them), each thread taking the next range not
