@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include "DbFixture.h"
 #include "platform/db/Columns.h"
@@ -37,55 +36,26 @@ TEST(DbConnection, BindingCreatesMissingFolderAndFile) {
   EXPECT_TRUE(db::folderOf(db::AAA).isEmpty());
 }
 
-// Work files keep the engine's small pages, whichever connection creates them;
-// a work file of 64 KiB pages (as earlier versions made it) is rewritten with
-// small pages when the work connection binds it, its rows as they were.
-TEST(DbConnection, WorkFilesHaveSmallPages) {
+// A new work file has large pages whichever connection creates it; data files keep
+// the engine's default.
+TEST(DbConnection, NewWorkFilesGetLargePages) {
   QTemporaryDir tmp;
   const auto pageSize = [](const QString& connection) {
     db::exec(connection, QStringLiteral("CREATE TABLE IF NOT EXISTS t (a INTEGER)"));
     return db::scalar(connection, QStringLiteral("PRAGMA page_size")).toInt();
   };
   ASSERT_TRUE(db::bindFolder(db::WWW, tmp.path() + QStringLiteral("/a")));
-  EXPECT_EQ(pageSize(db::WWW), 4096);
+  EXPECT_EQ(pageSize(db::WWW), 65536);
   db::closeConnection(db::WWW);
   {
     auto c = db::FolderConnection::open(tmp.path() + QStringLiteral("/b"),
                                         db::FolderConnection::ReadWrite, nullptr,
                                         db::fileNameOf(db::WWW));
     ASSERT_TRUE(c.isOpen());
-    EXPECT_EQ(pageSize(c.name()), 4096);
+    EXPECT_EQ(pageSize(c.name()), 65536);
   }
-
-  const QString old = tmp.path() + QStringLiteral("/old");
-  ASSERT_TRUE(QDir().mkpath(old));
-  {
-    const QString name = QStringLiteral("old-work-file");
-    {
-      QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-      d.setDatabaseName(old + QStringLiteral("/") + db::fileNameOf(db::WWW));
-      ASSERT_TRUE(d.open());
-      QSqlQuery q(d);
-      ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_size=65536")));
-      ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE TEKIYOU (RenNo INTEGER, name TEXT)")));
-      ASSERT_TRUE(q.exec(QStringLiteral(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-          "INSERT INTO TEKIYOU SELECT i, printf('摘要%d', i) FROM n")));
-      ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
-      ASSERT_EQ(q.value(0).toInt(), 65536);
-    }
-    QSqlDatabase::removeDatabase(name);
-  }
-  ASSERT_TRUE(db::bindFolder(db::WWW, old));
-  EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("PRAGMA page_size")).toInt(), 4096);
-  EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) || ' ' || SUM(RenNo) || ' ' || "
-                                               "MAX(name) FROM TEKIYOU"))
-                .toString(),
-            QStringLiteral("2000 2001000 摘要999"));
-  db::closeConnection(db::WWW);
-
   ASSERT_TRUE(db::bindFolder(db::AAA, tmp.path() + QStringLiteral("/a")));
-  EXPECT_EQ(pageSize(db::AAA), 4096);
+  EXPECT_LT(pageSize(db::AAA), 65536);
   db::closeConnection(db::AAA);
 }
 

@@ -33,38 +33,26 @@ QString sqlError(const QSqlDatabase& d) {
   return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
-// Deleted rows of the work files are cleared within their pages but freed pages
-// are not overwritten (secure_delete FAST rather than the library's full
-// setting): the work accounts' tables are dropped and rebuilt by every
-// computation, and overwriting their pages cost as much as writing them.
+// A new work file, whoever creates it, gets large pages. (The page size of an
+// existing file stays as it is.) The work journal has a file of its own now,
+// and the engine's small pages would make the opening's rebuilding of the work
+// tables cheaper, but measured at a million lines the first ledger after a
+// trial balance then took about a quarter more processor time. Deleted
+// rows of the work files are cleared within their pages but freed pages are not
+// overwritten (secure_delete FAST rather than the library's full setting): the
+// work accounts' tables are dropped and rebuilt by every computation, and
+// overwriting their pages cost as much as writing them.
 bool applyPragmas(const QString& connection, const QString& fileName, bool fullSync,
                   QString* error) {
   Query q(connection);
-  if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
+  if ((fileName == fileNameOf(WWW) && !q.exec(QStringLiteral("PRAGMA page_size=65536"))) ||
+      !q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
       (fullSync && !q.exec(QStringLiteral("PRAGMA synchronous=FULL"))) ||
       (fileName == fileNameOf(WWW) && !q.exec(QStringLiteral("PRAGMA secure_delete=FAST")))) {
     if (error) *error = q.error();
     return false;
   }
   return true;
-}
-
-// The work file holds small tables only (the work journal and the reports'
-// large tables have files of their own), and is best kept in the engine's
-// small pages: every page read or written of a file of 64 KiB pages, as
-// earlier versions made it for the journal it then held, costs sixteen small
-// ones. Such a file is rewritten once with small pages, its contents as they
-// were; should that fail (a full disk, say), it stays as it is and serves as
-// well.
-void withSmallPages(const QString& connection) {
-  constexpr int kSmallPage = 4096;
-  Query q(connection);
-  if (!q.exec(QStringLiteral("PRAGMA page_size")) || !q.next() ||
-      q.value(0).toInt() <= kSmallPage)
-    return;
-  q.finish();
-  if (tryExec(connection, QStringLiteral("PRAGMA page_size=%1").arg(kSmallPage)))
-    tryExec(connection, QStringLiteral("VACUUM"));
 }
 
 bool openFile(QSqlDatabase& d, const QString& folder, const QString& fileName, bool readOnly,
@@ -195,14 +183,10 @@ bool bindFolder(const QString& connection, const QString& folder, QString* error
                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
   const QString path = folderPath(folder);
   if (!openFile(d, path, fileName, false, error)) return false;
-  if (!applyPragmas(connection, fileName, connection == AAA, error)) {
-    d.close();
-    return false;
-  }
-  if (connection == WWW) withSmallPages(connection);
-  if (connection == WWW &&
-      (!attachJournalFile(connection, QDir(path).filePath(kJournalFile), error) ||
-       !attachEmptyScratchFile(connection, path, error))) {
+  if (!applyPragmas(connection, fileName, connection == AAA, error) ||
+      (connection == WWW &&
+       (!attachJournalFile(connection, QDir(path).filePath(kJournalFile), error) ||
+        !attachEmptyScratchFile(connection, path, error)))) {
     d.close();
     return false;
   }
