@@ -27,14 +27,21 @@ void runSql(const QString& file, const QString& sql) {
   QSqlDatabase::removeDatabase(name);
 }
 
-}  // namespace
-
-TEST(OpeningCheck, IsTakenOnlyForTheSameFilesUnchangedSinceTheyBegan) {
+// A data file with its table "head" and an empty work folder beside it.
+class OpeningCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(work));
+    runSql(data, "CREATE TABLE head (x INTEGER)");
+  }
   QTemporaryDir dir;
   const QString data = dir.filePath("data.db");
   const QString work = dir.filePath("WKData") + "/";
-  ASSERT_TRUE(QDir().mkpath(work));
-  runSql(data, "CREATE TABLE head (x INTEGER)");
+};
+
+}  // namespace
+
+TEST_F(OpeningCheck, IsTakenOnlyForTheSameFilesUnchangedSinceTheyBegan) {
   {
     QFile f(work + "work.db");  // damaged: set aside only when applied
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -89,12 +96,7 @@ TEST(OpeningCheck, IsTakenOnlyForTheSameFilesUnchangedSinceTheyBegan) {
 // given up) ends the data module with the checks still running: the module
 // lets go of them as it ends, before the application object and the database
 // driver go away, and none is left for a later opening.
-TEST(OpeningCheck, IsLetGoWhenTheDataModuleEnds) {
-  QTemporaryDir dir;
-  const QString data = dir.filePath("data.db");
-  const QString work = dir.filePath("WKData") + "/";
-  ASSERT_TRUE(QDir().mkpath(work));
-  runSql(data, "CREATE TABLE head (x INTEGER)");
+TEST_F(OpeningCheck, IsLetGoWhenTheDataModuleEnds) {
   {
     TestDM dm;
     core::startOpeningCheck(data, work, core::Depth::Full);

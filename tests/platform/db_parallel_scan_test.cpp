@@ -4,6 +4,7 @@
 // after all have ended.
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -72,29 +73,20 @@ TEST_F(ParallelScanTest, EveryRowOnceWhateverTheParts) {
 }
 
 TEST_F(ParallelScanTest, FailuresAreReportedAfterEveryPartHasEnded) {
-  const auto nothing = [](int, const db::ScanRow&) {};
-  EXPECT_THROW(
-      db::parallelScan(file(), QStringLiteral("SELECT nosuch FROM t WHERE rowid BETWEEN ? AND ?"),
-                       1, 1000, 3, nothing),
-      db::DbError);
-  EXPECT_THROW(
-      db::parallelScan(file(), QStringLiteral("SELECT a FROM t WHERE rowid BETWEEN ? AND ?"), 1,
-                       1000, 3,
-                       [](int part, const db::ScanRow&) {
-                         if (part == 2) throw std::runtime_error("stop");
-                       }),
-      std::runtime_error);
-  EXPECT_THROW(
-      db::balancedScan(file(), QStringLiteral("SELECT nosuch FROM t WHERE rowid BETWEEN ? AND ?"),
-                       1, 1000, 3, nothing),
-      db::DbError);
-  EXPECT_THROW(
-      db::balancedScan(file(), QStringLiteral("SELECT a FROM t WHERE rowid BETWEEN ? AND ?"), 1,
-                       1000, 3,
-                       [](int, const db::ScanRow& r) {
-                         if (r.integer(0) == 700) throw std::runtime_error("stop");
-                       }),
-      std::runtime_error);
+  using Scan = void (*)(const QString&, const QString&, qint64, qint64, int,
+                        const std::function<void(int, const db::ScanRow&)>&);
+  for (const Scan scan : {Scan(db::parallelScan), Scan(db::balancedScan)}) {
+    EXPECT_THROW(scan(file(), QStringLiteral("SELECT nosuch FROM t WHERE rowid BETWEEN ? AND ?"), 1,
+                      1000, 3, [](int, const db::ScanRow&) {}),
+                 db::DbError);
+    // The row of a 700 falls to the last of three parts, and to some thread.
+    EXPECT_THROW(
+        scan(file(), QStringLiteral("SELECT a FROM t WHERE rowid BETWEEN ? AND ?"), 1, 1000, 3,
+             [](int, const db::ScanRow& r) {
+               if (r.integer(0) == 700) throw std::runtime_error("stop");
+             }),
+        std::runtime_error);
+  }
 }
 
 // Threads kept for later read nothing until asked; asked or not, every row
