@@ -54,7 +54,7 @@ void startOpeningCheck(const QString& dataFile, const QString& workFolder, Depth
 
 // Lets go of the checks started ahead, if any, waiting for their threads to
 // end. The data module does so as it ends: a start-up that stops before the
-// opening (a refused program name, a cancelled login) must not leave them
+// opening (a refused program name, a login given up) must not leave them
 // reading while the application object and the database driver go away.
 void dropOpeningCheck();
 

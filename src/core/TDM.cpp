@@ -6,6 +6,7 @@
 #include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 #include "core/OpeningCheck.h"
+#include "core/WorkJournal.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Regist2.h"
 #include "core/tables/AAA_denpyou1.h"
@@ -49,7 +50,9 @@ TDM::TDM(QObject* parent) : QObject(parent) {
 }
 
 TDM::~TDM() {
+  // What runs on threads of its own for the data set ends with the module.
   core::dropOpeningCheck();
+  core::WorkJournal::stopBuildAhead();
   if (instance == this) instance = nullptr;
 }
 

@@ -1078,6 +1078,8 @@ void WorkJournal::ensureTable() {
   db::exec(db::WWW, kPendingTable);
 }
 
+void WorkJournal::stopBuildAhead() { ahead().reset(); }
+
 void WorkJournal::ensureBuilt() {
   if (const std::optional<PendingNote> note = pendingNote()) {
     const PendingChanges changes = pendingChanges();  // the build replaces their file

@@ -56,6 +56,11 @@ class WorkJournal {
   // is pending.
   static void ensureBuilt();
 
+  // Stops a build ahead under way and lets it go; the journal stays pending,
+  // built on reading. The data module does so as it ends: the build's thread
+  // must not outlive the application object and the database driver.
+  static void stopBuildAhead();
+
   // buildAhead: a build left pending is also made at once on a thread of its
   // own, while the computation goes on, for the reader that follows (the
   // trial balance's and the statements' computations, after which the

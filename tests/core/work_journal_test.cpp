@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QThread>
 #include <functional>
 
 #include "core/Apportion.h"
@@ -347,6 +348,28 @@ TEST_P(WorkJournalTest, AJournalBuiltOfTheDataSetAsItStandsIsKeptUntilEitherFile
   core::WorkJournal::ensureBuilt();
   EXPECT_TRUE(compute(2));
   EXPECT_EQ(workRows(), (QStringList{"2:2-1=333/333(0)", "2:3-1=700/700(1)"}));
+}
+
+// A build ahead stopped (as the data module's end stops it) leaves nothing
+// behind; the journal stays pending and is built on reading.
+TEST_P(WorkJournalTest, ABuildAheadStoppedLeavesTheJournalPending) {
+  addLine(1, 1, 2, "41101", "11101", 5000);
+  addLine(2, 1, 0, "41101", "11101", 1000);
+  {
+    core::WorkJournal::Deferral deferral(true);
+    core::WorkJournal::make(2, 1, false);
+  }
+  // Its file (made only with direct reads, once the build is under way) goes
+  // with it.
+  const QString ahead = db::attachedFile(db::WWW, db::kJournalSchema) + ".ahead";
+  for (int waited = 0; GetParam() && !QFile::exists(ahead) && waited < 5000; waited += 10)
+    QThread::msleep(10);
+  EXPECT_EQ(QFile::exists(ahead), GetParam());
+  core::WorkJournal::stopBuildAhead();
+  EXPECT_FALSE(QFile::exists(ahead));
+  EXPECT_TRUE(core::WorkJournal::pending().has_value());
+  core::WorkJournal::ensureBuilt();
+  EXPECT_EQ(workRows(), (QStringList{"2:1-1=5000/5000(1)", "2:2-1=333/333(0)"}));
 }
 
 TEST_P(WorkJournalTest, ChosenDepartmentsAreTheMarkedInputDepartmentsInCodeOrder) {
