@@ -1,7 +1,11 @@
 #include "books/LedgerBuilder.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -24,6 +28,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
+#include "platform/db/PackedRows.h"
 #include "platform/text/DisplayFormat.h"
 #include "platform/text/TextMap.h"
 
@@ -37,10 +42,10 @@ namespace hojo = core::tables::www::hojokamoku;
 namespace wt = core::tables::work::WTBL2;
 namespace whead = core::tables::www::head;
 
-// A row of WTBL2 holds its cells in the order of the table's columns.
+// A row of WTBL2 holds its values in the order of the table's columns.
 constexpr std::size_t kWidth = wt::kColumns.size();
 
-// The place of a column's cell in a row of WTBL2.
+// The place of a column's value in a row of WTBL2.
 consteval std::size_t cell(const core::tables::Column& column) {
   for (std::size_t i = 0; i < kWidth; ++i)
     if (wt::kColumns[i].plain == column.plain) return i;
@@ -54,10 +59,22 @@ QString cutPair(const QString& text) {
   return text;
 }
 
-// UTF-16 units of UTF-8 text.
+// UTF-16 units of UTF-8 text: a unit for each byte that starts a character,
+// two for one that starts a character of four bytes (a pair). Eight bytes are
+// counted at a time: in each byte of the word, bit 7 of the masks below tells
+// a continuation byte (10xxxxxx) and the start of four bytes (11110xxx).
 qsizetype utf16Length(std::string_view s) {
+  constexpr std::uint64_t kTop = 0x8080808080808080ULL;
   qsizetype n = 0;
-  for (const char c : s) {
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    const std::uint64_t continuation = w & ~(w << 1) & kTop;
+    const std::uint64_t four = w & (w << 1) & (w << 2) & (w << 3) & kTop;
+    n += 8 - std::popcount(continuation) + std::popcount(four);
+  }
+  for (const char c : s.substr(i)) {
     const auto b = static_cast<unsigned char>(c);
     if ((b & 0xC0) != 0x80) ++n;
     if (b >= 0xF0) ++n;  // a pair of UTF-16 units
@@ -93,29 +110,22 @@ db::Cell textCell(std::string_view utf8, int width, bool pairCut = false) {
 
 db::Cell textCell(const QString& text) { return db::Cell::ofText(text.toStdString()); }
 
-// A text set in place (the cell's room reused).
-void setText(db::Cell& c, std::string_view utf8) {
-  c.kind = db::Cell::Text;
-  c.text.assign(utf8.data(), utf8.size());
-}
-
-// textCell(utf8, width, pairCut) set in place.
-void setText(db::Cell& c, std::string_view utf8, int width, bool pairCut = false) {
-  if (utf8.empty()) {
-    c.kind = db::Cell::Null;
-    return;
-  }
-  if (fitsAsRead(utf8, width, pairCut))
-    setText(c, utf8);
+// textCell(utf8, width, pairCut) as a value of the last row.
+void setText(db::PackedRows& row, std::size_t column, std::string_view utf8, int width,
+             bool pairCut = false) {
+  if (utf8.empty())
+    row.setNull(column);
+  else if (fitsAsRead(utf8, width, pairCut))
+    row.setText(column, utf8);
   else
-    c = textCell(utf8, width, pairCut);
+    row.set(column, textCell(utf8, width, pairCut));
 }
 
-void setMoney(db::Cell& c, std::optional<qint64> raw) {
+void setMoney(db::PackedRows& row, std::size_t column, std::optional<qint64> raw) {
   if (raw)
-    c.setInteger(*raw);
+    row.setInteger(column, *raw);
   else
-    c.kind = db::Cell::Null;
+    row.setNull(column);
 }
 
 // The first 10 characters of a stored date.
@@ -137,7 +147,7 @@ int monthOf(std::string_view isoDate) {
 
 }  // namespace
 
-using CellByText = textmap::TextMap<db::Cell>;
+using CellByText = textmap::FlatTextMap<db::Cell>;
 
 // The names of the work accounts and sub-accounts as the ledger shows them:
 // the counter account's name without its full-width blanks, cut to 40 bytes;
@@ -152,24 +162,19 @@ struct Names {
     k += hojo;
     return k;
   }
-  static const db::Cell& find(const CellByText& m, std::string_view key) {
+  static const db::Cell& orNone(const db::Cell* found) {
     static const db::Cell none;
-    const auto it = m.find(key);
-    return it == m.end() ? none : it->second;
+    return found ? *found : none;
   }
   const db::Cell& counterOf(std::string_view code, bool null) const {
     static const db::Cell none;
-    return null ? none : find(counter, code);
+    return null ? none : orNone(counter.find(code));
   }
   const db::Cell& subOf(std::string_view code, bool codeNull, std::string_view hojo,
                         bool hojoNull) const {
     static const db::Cell none;
     if (codeNull || hojoNull || sub.empty()) return none;
-    thread_local std::string key;  // built in place: a line looks up two
-    key.assign(code);
-    key += '\x1f';
-    key.append(hojo);
-    return find(sub, key);
+    return orNone(sub.find(code, '\x1f', hojo));
   }
 
   static Names load() {
@@ -202,37 +207,33 @@ struct Names {
 class RowSink {
  public:
   struct Batch {
-    int ledger = -1;              // the ledger whose rows start here (-1: none)
-    bool restart = false;         // the rows written before are void: the table is emptied first
-    std::vector<db::Cell> cells;  // the rows in cells[0, used); those after keep their room
-    std::size_t used = 0;
+    int ledger = -1;       // the ledger whose rows start here (-1: none)
+    bool restart = false;  // the rows written before are void: the table is emptied first
+    db::PackedRows rows{kWidth};
     std::exception_ptr error;
     bool readAgain = false;  // the error: the lines could not be read as they came
     bool last = false;
   };
   struct Stopped {};  // thrown to the maker once the writer has given up
 
-  explicit RowSink(std::size_t width) : width_(width) {}
+  RowSink() = default;
 
   // The maker's side.
   void startLedger(int ledger) {
     hand();
     batch_.ledger = ledger;
   }
-  // The cells of a new row, all NULL; a text set in place reuses the room
-  // of the cell's text in a batch written before.
-  db::Cell* newRow() {
-    if (batch_.used >= kBatchCells) hand();
-    if (batch_.cells.size() < batch_.used + width_) batch_.cells.resize(batch_.used + width_);
-    db::Cell* row = batch_.cells.data() + batch_.used;
-    batch_.used += width_;
-    for (std::size_t i = 0; i < width_; ++i) row[i].kind = db::Cell::Null;
-    return row;
+  // The rows whose last is a new row, all NULL (in the room of a batch
+  // written before where there is one).
+  db::PackedRows& newRow() {
+    if (batch_.rows.rows() >= kBatchRows) hand();
+    batch_.rows.addRow();
+    return batch_.rows;
   }
   // The rows added so far are void; those that follow are written afresh. A
   // ledger start not yet handed over stays with the batch.
   void restart() {
-    batch_.used = 0;
+    batch_.rows.clear();
     batch_.restart = true;
     push(std::move(batch_));
     batch_ = spare();
@@ -253,7 +254,7 @@ class RowSink {
     changed_.notify_all();
     return b;
   }
-  // A batch written: its cells are let go on the maker's thread.
+  // A batch written: its rows are let go on the maker's thread.
   void giveBack(Batch&& b) {
     std::lock_guard<std::mutex> lock(mutex_);
     spent_.push_back(std::move(b));
@@ -266,25 +267,23 @@ class RowSink {
   }
 
  private:
-  static constexpr std::size_t kBatchCells = 18 * 27 * 76;  // whole statements of rows
+  static constexpr std::size_t kBatchRows = 2052;  // about 0.7 MB a batch, its texts with it
   static constexpr std::size_t kWaiting = 4;
 
   void hand() {
-    if (batch_.used == 0 && batch_.ledger < 0) return;
+    if (batch_.rows.empty() && batch_.ledger < 0) return;
     push(std::move(batch_));
     batch_ = spare();
   }
-  // An empty batch, with the cells of one written before where there is one.
+  // An empty batch, with the room of one written before where there is one.
   Batch spare() {
     Batch next;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!spent_.empty()) {
-        next.cells = std::move(spent_.front().cells);
-        spent_.pop_front();
-      }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!spent_.empty()) {
+      next.rows = std::move(spent_.front().rows);
+      next.rows.clear();
+      spent_.pop_front();
     }
-    next.cells.reserve(kBatchCells);
     return next;
   }
   void push(Batch&& b) {
@@ -295,7 +294,6 @@ class RowSink {
     changed_.notify_all();
   }
 
-  std::size_t width_;
   Batch batch_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -324,22 +322,22 @@ class LedgerRows {
 
   // The carry-forward row of the opening balance (SNo 0).
   void carryForward(const QString& text, const QVariant& opening) {
-    row_ = out_.newRow();
-    row_[cell(wt::SNo)].setInteger(0);
-    row_[cell(wt::tekiyou1)] = db::Cell::of(db::textToSql(text, 50));
-    row_[cell(wt::zandaka)] = db::Cell::of(opening);
-    row_[cell(wt::Bumonmei)] = bumonmei_;
+    row_ = &out_.newRow();
+    row_->setInteger(cell(wt::SNo), 0);
+    row_->set(cell(wt::tekiyou1), db::Cell::of(db::textToSql(text, 50)));
+    row_->set(cell(wt::zandaka), db::Cell::of(opening));
+    row_->set(cell(wt::Bumonmei), bumonmei_);
   }
 
   void subtotal(qint64 sNo, int month) {
-    row_ = out_.newRow();
-    row_[cell(wt::SNo)].setInteger(sNo);
-    row_[cell(wt::tekiyou1)] = textCell(monthSubtotalText(month));
-    row_[cell(wt::Lkingaku)].setInteger(monthDebit_);
-    row_[cell(wt::Rkingaku)].setInteger(monthCredit_);
-    row_[cell(wt::zandaka)].setInteger(balance_);
-    row_[cell(wt::Flg)].setInteger(1);
-    row_[cell(wt::Bumonmei)] = bumonmei_;
+    row_ = &out_.newRow();
+    row_->setInteger(cell(wt::SNo), sNo);
+    row_->set(cell(wt::tekiyou1), textCell(monthSubtotalText(month)));
+    row_->setInteger(cell(wt::Lkingaku), monthDebit_);
+    row_->setInteger(cell(wt::Rkingaku), monthCredit_);
+    row_->setInteger(cell(wt::zandaka), balance_);
+    row_->setInteger(cell(wt::Flg), 1);
+    row_->set(cell(wt::Bumonmei), bumonmei_);
   }
 
   void newMonth() { monthDebit_ = monthCredit_ = 0; }
@@ -349,44 +347,51 @@ class LedgerRows {
   void line(const JournalLine& x, qint64 sNo, const std::string& date, bool showDate,
             const JournalLine* following) {
     using T = JournalLine;
-    row_ = out_.newRow();
-    row_[cell(wt::SNo)].setInteger(sNo);
-    row_[cell(wt::Denpyou_No)].setInteger(x.sNo);
-    if (showDate) setText(row_[cell(wt::hizuke)], date);
-    setText(row_[cell(wt::tekiyou1)], x.text(T::Tekiyou1), 50, true);
-    setText(row_[cell(wt::tekiyou2)], x.text(T::Tekiyou2), 50, true);
+    row_ = &out_.newRow();
+    row_->setInteger(cell(wt::SNo), sNo);
+    row_->setInteger(cell(wt::Denpyou_No), x.sNo);
+    if (showDate) row_->setText(cell(wt::hizuke), date);
+    setText(*row_, cell(wt::tekiyou1), x.text(T::Tekiyou1), 50, true);
+    setText(*row_, cell(wt::tekiyou2), x.text(T::Tekiyou2), 50, true);
     std::optional<qint64> debit, credit;
     const bool compound = x.lkingaku() != x.rkingaku();
     const std::string_view lcode = x.text(T::Lcode), rcode = x.text(T::Rcode);
     const std::string_view lhcode = x.text(T::LHcode), rhcode = x.text(T::RHcode);
-    const bool ownDebit = lcode == code_ && (!subAccount_ || lhcode == hojo_);
-    const bool ownCredit = rcode == code_ && (!subAccount_ || rhcode == hojo_);
+    const bool ownDebit =
+        textmap::sameText(lcode, code_) && (!subAccount_ || textmap::sameText(lhcode, hojo_));
+    const bool ownCredit =
+        textmap::sameText(rcode, code_) && (!subAccount_ || textmap::sameText(rhcode, hojo_));
     const db::Cell& lhname = names_.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
     const db::Cell& rhname = names_.subOf(rcode, x.rcodeNull(), rhcode, x.rhcodeNull());
     if (ownDebit) {
       debit = x.lkingaku();
-      row_[cell(wt::Ahojokamoku)] = lhname;
-      row_[cell(wt::Bhojokamoku)] = rhname;
+      row_->set(cell(wt::Ahojokamoku), lhname);
+      row_->set(cell(wt::Bhojokamoku), rhname);
       counter(compound, rcode, x.rcodeNull());
     }
     if (ownCredit) {
       credit = x.rkingaku();
-      row_[cell(wt::Ahojokamoku)] = rhname;
-      row_[cell(wt::Bhojokamoku)] = lhname;
+      row_->set(cell(wt::Ahojokamoku), rhname);
+      row_->set(cell(wt::Bhojokamoku), lhname);
       counter(compound, lcode, x.lcodeNull());
     }
-    setMoney(row_[cell(wt::Lkingaku)], debit);
-    setMoney(row_[cell(wt::Rkingaku)], credit);
+    setMoney(*row_, cell(wt::Lkingaku), debit);
+    setMoney(*row_, cell(wt::Rkingaku), credit);
     const qint64 d = debit.value_or(0), c = credit.value_or(0);
     checked::addTo(balance_, credit_ ? checked::sub(c, d) : checked::sub(d, c));
-    const bool sameDateNext = following && dateOf(following->text(T::Hizuke)) == date;
-    if (!sameDateNext) row_[cell(wt::zandaka)].setInteger(balance_);
-    setMoney(row_[cell(wt::Sub_No)], x.subNo());
-    row_[cell(wt::Bumonmei)] = bumonmei_;
+    const bool sameDateNext =
+        following && textmap::sameText(dateOf(following->text(T::Hizuke)), date);
+    if (!sameDateNext) row_->setInteger(cell(wt::zandaka), balance_);
+    setMoney(*row_, cell(wt::Sub_No), x.subNo());
+    row_->set(cell(wt::Bumonmei), bumonmei_);
     const std::optional<qint64> zei = x.lflgS() ? x.lflgS() : x.rflgS();
-    if (zei) setText(row_[cell(wt::zei)], std::to_string(*zei));
-    setMoney(row_[cell(wt::FlgT)], x.flgT());
-    setMoney(row_[cell(wt::FlgU)], x.flgU());
+    if (zei) {
+      char digits[24];
+      const char* end = std::to_chars(digits, digits + sizeof digits, *zei).ptr;
+      row_->setText(cell(wt::zei), std::string_view(digits, std::size_t(end - digits)));
+    }
+    setMoney(*row_, cell(wt::FlgT), x.flgT());
+    setMoney(*row_, cell(wt::FlgU), x.flgU());
     checked::addTo(monthDebit_, d);
     checked::addTo(monthCredit_, c);
     checked::addTo(totalDebit_, d);
@@ -395,13 +400,13 @@ class LedgerRows {
   }
 
   void total(qint64 sNo) {
-    row_ = out_.newRow();
-    row_[cell(wt::SNo)].setInteger(sNo);
-    row_[cell(wt::tekiyou1)] = textCell(kTotal);
-    row_[cell(wt::Lkingaku)].setInteger(totalDebit_);
-    row_[cell(wt::Rkingaku)].setInteger(totalCredit_);
-    row_[cell(wt::zandaka)].setInteger(balance_);
-    row_[cell(wt::Bumonmei)] = bumonmei_;
+    row_ = &out_.newRow();
+    row_->setInteger(cell(wt::SNo), sNo);
+    row_->set(cell(wt::tekiyou1), textCell(kTotal));
+    row_->setInteger(cell(wt::Lkingaku), totalDebit_);
+    row_->setInteger(cell(wt::Rkingaku), totalCredit_);
+    row_->setInteger(cell(wt::zandaka), balance_);
+    row_->set(cell(wt::Bumonmei), bumonmei_);
   }
 
   void giveFigures(Figures& figures) const {
@@ -415,11 +420,11 @@ class LedgerRows {
   // The counter account of the row: 諸口 for a compound line.
   void counter(bool compound, std::string_view counterCode, bool counterNull) {
     if (compound) {
-      row_[cell(wt::aitekamoku)] = compoundCell_;
-      row_[cell(wt::aiteCode)].kind = db::Cell::Null;
+      row_->set(cell(wt::aitekamoku), compoundCell_);
+      row_->setNull(cell(wt::aiteCode));
     } else {
-      row_[cell(wt::aitekamoku)] = names_.counterOf(counterCode, counterNull);
-      setText(row_[cell(wt::aiteCode)], counterCode, 5);
+      row_->set(cell(wt::aitekamoku), names_.counterOf(counterCode, counterNull));
+      setText(*row_, cell(wt::aiteCode), counterCode, 5);
     }
   }
 
@@ -430,7 +435,7 @@ class LedgerRows {
   const std::string hojo_;
   const bool subAccount_;
   const bool credit_;
-  db::Cell* row_ = nullptr;
+  db::PackedRows* row_ = nullptr;
   qint64 balance_;
   qint64 monthDebit_ = 0, monthCredit_ = 0, totalDebit_ = 0, totalCredit_ = 0;
   int count_ = 0;
@@ -610,7 +615,7 @@ void LedgerBuilder::makeRows(const std::vector<Ledger>& ledgers, LedgerJournal& 
 bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, const QString& table,
                           LedgerJournal& journal, const Names& names, Figures& figures) {
   // The rows are made on a worker thread while this one writes them.
-  RowSink rows(kWidth);
+  RowSink rows;
   Figures made;
   std::thread maker([&] { makeRows(ledgers, journal, names, rows, made); });
   bool readAgain = false;
@@ -628,7 +633,7 @@ bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, const QString& tab
         s_.MotoFlgC = l.credit ? QStringLiteral("1") : QStringLiteral("0");
         if (beforeLedger) beforeLedger();
       }
-      statements.insert(b.cells.data(), b.used / kWidth);
+      statements.insert(b.rows);
       if (b.error && b.readAgain) {
         readAgain = true;
         break;
@@ -776,7 +781,7 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
       rows.newMonth();
     }
     ++k;
-    rows.line(x, k + r, date, !anyShown || date != lastDate, following);
+    rows.line(x, k + r, date, !anyShown || !textmap::sameText(date, lastDate), following);
     anyShown = true;
     lastMonth = month;
     lastDate.assign(date);

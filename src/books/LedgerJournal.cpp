@@ -225,8 +225,10 @@ void LedgerJournal::release() {
 }
 
 bool LedgerJournal::before(const JournalLine* x, const JournalLine* y) {
-  if (const int c = x->text(JournalLine::Hizuke).compare(y->text(JournalLine::Hizuke)); c != 0)
-    return c < 0;
+  // Most lines of a ledger share their date with the line before.
+  if (const std::string_view a = x->text(JournalLine::Hizuke), b = y->text(JournalLine::Hizuke);
+      !textmap::sameText(a, b))
+    return a < b;
   if (x->sNo != y->sNo) return x->sNo < y->sNo;
   if (x->subNo() != y->subNo()) return x->subNo() < y->subNo();
   return x->flgT() < y->flgT();

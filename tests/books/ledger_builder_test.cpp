@@ -351,6 +351,34 @@ TEST_F(LedgerBuilderTest, LongDescriptionsKeepWholeCharacters) {
   EXPECT_FALSE(rows[1].tekiyou1.back().isSurrogate());
 }
 
+TEST_F(LedgerBuilderTest, DescriptionsAreStoredAsTheColumnTakesThem) {
+  // Around the column's 50 bytes, with characters of one to four bytes placed
+  // across the eight-byte words the widths are counted in.
+  const QString pair = QString::fromUcs4(U"𠮷");
+  const QStringList texts = {
+      QString(50, u'a'),
+      QString(51, u'a'),
+      QString(25, u'あ'),
+      QString(26, u'あ'),
+      QStringLiteral("7月分会議費 ") + QString(30, u'b'),
+      QStringLiteral("7月分会議費 ") + QString(40, u'b'),
+      pair + QString(23, u'い'),
+      pair + QString(24, u'い'),
+      QString(7, u'x') + pair + QString(20, u'う') + QStringLiteral("y"),
+      QString(7, u'x') + pair + QString(21, u'う'),
+      QStringLiteral("ｱｲｳｴｵ") + QString(45, u'c'),
+      QStringLiteral("é") + QString(48, u'd'),
+  };
+  int n = 0;
+  for (const QString& t : texts) add({++n, 1, "2024-04-05", "10210", "51000", 1, 1, t});
+  account(QStringLiteral("10210"));
+  const auto rows = ledgerRows();
+  ASSERT_EQ(rows.size(), std::size_t(texts.size()) + 3);
+  for (qsizetype i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(rows[std::size_t(i) + 1].tekiyou1, db::textToSql(texts[i], 50).toString())
+        << texts[i].toStdString();
+}
+
 TEST_F(LedgerBuilderTest, ABuildThatFailsLeavesTheLedgerAsItWas) {
   add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
   account(QStringLiteral("10210"));

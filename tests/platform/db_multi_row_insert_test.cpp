@@ -8,6 +8,7 @@
 #include "platform/db/CellRowsInsert.h"
 #include "platform/db/ForwardReader.h"
 #include "platform/db/MultiRowInsert.h"
+#include "platform/db/PackedRows.h"
 #include "platform/db/Transaction.h"
 
 namespace {
@@ -77,7 +78,8 @@ TEST_P(MultiRowInsertTest, CopiesCellsAsStoredInFewStatements) {
 // What a column's type makes of a value (a number in a text, a text of digits
 // in a number column) is the same as for a bound value: the same cells are
 // written by a bound INSERT and through CellRowsInsert, wide rows (beyond the
-// columns a statement reads where they lie) too, on a connection opened again.
+// columns a statement reads where they lie) too, on a connection opened again;
+// the same rows packed (db::PackedRows) as well.
 TEST_P(MultiRowInsertTest, StoresWhatABoundValueStores) {
   const QString columns = QStringLiteral("i INTEGER, m MONEY, d DATE, v VARCHAR(10), f FLOAT, x");
   sql(QStringLiteral("CREATE TABLE bound (%1)").arg(columns));
@@ -111,14 +113,35 @@ TEST_P(MultiRowInsertTest, StoresWhatABoundValueStores) {
   for (const auto& row : rows) all.insert(all.end(), row.begin(), row.end());
   db::CellRowsInsert(db::AAA, QStringLiteral("INSERT"), QStringLiteral("cells"), names)
       .insert(all.data(), rows.size());
+  // The same rows packed, in a buffer filled, cleared and filled again, one
+  // text set twice.
+  sql(QStringLiteral("CREATE TABLE packed (%1)").arg(columns));
+  db::PackedRows packed(6);
+  packed.addRow();
+  packed.setText(3, "cleared");
+  packed.clear();
+  for (const auto& row : rows) {
+    packed.addRow();
+    for (std::size_t i = 0; i < 6; ++i) packed.set(i, row[i]);
+  }
+  packed.setText(3, "replaced");
+  packed.set(3, rows.back()[3]);
+  db::CellRowsInsert(db::AAA, QStringLiteral("INSERT"), QStringLiteral("packed"), names)
+      .insert(packed);
+  EXPECT_THROW(
+      db::CellRowsInsert(db::AAA, QStringLiteral("INSERT"), QStringLiteral("packed"), names)
+          .insert(db::PackedRows(5)),
+      db::DbError);
+
   const QString both =
-      QStringLiteral("SELECT COUNT(*) FROM bound b JOIN cells c ON b.rowid = c.rowid WHERE ") +
+      QStringLiteral("SELECT COUNT(*) FROM bound b JOIN %1 c ON b.rowid = c.rowid WHERE ") +
       QStringLiteral(
           "b.i IS c.i AND typeof(b.i) = typeof(c.i) AND b.m IS c.m AND "
           "typeof(b.m) = typeof(c.m) AND b.d IS c.d AND typeof(b.d) = typeof(c.d) AND "
           "b.v IS c.v AND typeof(b.v) = typeof(c.v) AND b.f IS c.f AND "
           "typeof(b.f) = typeof(c.f) AND b.x IS c.x AND typeof(b.x) = typeof(c.x)");
-  EXPECT_EQ(value(both).toInt(), 3);
+  EXPECT_EQ(value(both.arg(QStringLiteral("cells"))).toInt(), 3);
+  EXPECT_EQ(value(both.arg(QStringLiteral("packed"))).toInt(), 3);
   EXPECT_EQ(value(QStringLiteral("SELECT typeof(i) || typeof(m) || typeof(v) FROM cells WHERE "
                                  "rowid = 1"))
                 .toString(),

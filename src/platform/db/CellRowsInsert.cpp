@@ -8,6 +8,7 @@
 #include "platform/db/CellStatement.h"
 #include "platform/db/Database.h"
 #include "platform/db/DirectSqlite.h"
+#include "platform/db/PackedRows.h"
 #include "platform/db/Query.h"
 
 #ifdef KAIKEI_SQLITE_DIRECT
@@ -30,8 +31,10 @@ constexpr int kMaxColumns = 128;
 constexpr const char* kModule = "kaikei_cells";
 constexpr const char* kPointerType = "kaikei-cell-rows";
 
+// The rows: cells, or packed rows where packed is set.
 struct Source {
   const Cell* cells = nullptr;
+  const PackedRows* packed = nullptr;
   std::size_t rows = 0;
   std::size_t width = 0;
 };
@@ -119,6 +122,25 @@ int cellsColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column)
   const auto* cursor = reinterpret_cast<Cursor*>(base);
   const Source& s = *cursor->source;
   if (column < 0 || std::size_t(column) >= s.width) return SQLITE_OK;  // NULL
+  if (s.packed) {
+    const PackedRows::Value& v = s.packed->at(cursor->row, std::size_t(column));
+    switch (v.kind) {
+      case Cell::Null:
+        break;
+      case Cell::Integer:
+        sqlite3_result_int64(context, v.integer);
+        break;
+      case Cell::Real:
+        sqlite3_result_double(context, v.real);
+        break;
+      case Cell::Text: {
+        const std::string_view t = s.packed->text(v);
+        sqlite3_result_text64(context, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
+        break;
+      }
+    }
+    return SQLITE_OK;
+  }
   const Cell& cell = s.cells[cursor->row * s.width + std::size_t(column)];
   switch (cell.kind) {
     case Cell::Null:
@@ -230,22 +252,35 @@ CellRowsInsert::~CellRowsInsert() {
 #endif
 }
 
+void CellRowsInsert::insert(const PackedRows& rows) {
+  if (rows.width() != width_)
+    throw DbError(QStringLiteral("rows of %1 values for %2 columns").arg(rows.width()).arg(width_),
+                  head_);
+  if (rows.empty()) return;
+#ifdef KAIKEI_SQLITE_DIRECT
+  if (stmt_) {
+    const Source source{nullptr, &rows, rows.rows(), width_};
+    step(&source);
+    return;
+  }
+#endif
+  // The other way binds cells: a statement's rows turned into cells at a time.
+  std::vector<Cell> cells;
+  for (std::size_t at = 0; at < rows.rows(); at += rowsPerValues_) {
+    const std::size_t k = std::min(rowsPerValues_, rows.rows() - at);
+    cells.clear();
+    for (std::size_t r = at; r < at + k; ++r)
+      for (std::size_t c = 0; c < width_; ++c) cells.push_back(rows.cell(r, c));
+    valuesStatement(k).exec(cells.data(), cells.size());
+  }
+}
+
 void CellRowsInsert::insert(const Cell* cells, std::size_t rows) {
   if (rows == 0) return;
 #ifdef KAIKEI_SQLITE_DIRECT
   if (stmt_) {
-    auto* stmt = static_cast<sqlite3_stmt*>(stmt_);
-    const Source source{cells, rows, width_};
-    int rc = sqlite3_bind_pointer(stmt, 1, const_cast<Source*>(&source), kPointerType, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    detail::countStatement();
-    // The message is taken before the rows are let go (a binding clears it).
-    const QString error = rc == SQLITE_DONE
-                              ? QString()
-                              : QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(db_)));
-    sqlite3_bind_null(stmt, 1);
-    if (rc != SQLITE_DONE) throw DbError(error, sql_);
+    const Source source{cells, nullptr, rows, width_};
+    step(&source);
     return;
   }
 #endif
@@ -253,6 +288,24 @@ void CellRowsInsert::insert(const Cell* cells, std::size_t rows) {
     const std::size_t k = std::min(rowsPerValues_, rows - at);
     valuesStatement(k).exec(cells + at * width_, k * width_);
   }
+}
+
+// Runs the statement over the rows of source (a Source).
+void CellRowsInsert::step(const void* source) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  auto* stmt = static_cast<sqlite3_stmt*>(stmt_);
+  int rc = sqlite3_bind_pointer(stmt, 1, const_cast<void*>(source), kPointerType, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  detail::countStatement();
+  // The message is taken before the rows are let go (a binding clears it).
+  const QString error =
+      rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(db_)));
+  sqlite3_bind_null(stmt, 1);
+  if (rc != SQLITE_DONE) throw DbError(error, sql_);
+#else
+  Q_UNUSED(source);
+#endif
 }
 
 CellStatement& CellRowsInsert::valuesStatement(std::size_t rows) {

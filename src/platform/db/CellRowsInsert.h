@@ -3,7 +3,9 @@
 //   INSERT … INTO table (columns) SELECT … FROM the cells given,
 // through a table of the connection's own over the cells (nothing is bound
 // value by value); elsewhere through statements of a few rows of bound values.
-// Either way each value is stored as a bound one would be.
+// Either way each value is stored as a bound one would be. The rows may be
+// given as cells or packed (db::PackedRows: less memory to pass through for
+// rows made on one thread and written on another).
 #pragma once
 
 #include <QString>
@@ -16,6 +18,7 @@ namespace db {
 
 struct Cell;
 class CellStatement;
+class PackedRows;
 
 class CellRowsInsert {
  public:
@@ -31,6 +34,8 @@ class CellRowsInsert {
   // Writes rows rows of cells[0, rows × columns), row after row; throws DbError.
   // The cells are read only during the call.
   void insert(const Cell* cells, std::size_t rows);
+  // The same for rows packed close together (as many columns as the table's).
+  void insert(const PackedRows& rows);
 
   // Whether rows of width columns go to the connection through the table over
   // the cells (many rows a statement cost no more than a few then).
@@ -38,6 +43,7 @@ class CellRowsInsert {
 
  private:
   CellStatement& valuesStatement(std::size_t rows);
+  void step(const void* source);
 
   QString connection_;
   QString head_;      // "verb INTO table (columns)"
