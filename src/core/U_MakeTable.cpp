@@ -1,6 +1,7 @@
 #include "core/U_MakeTable.h"
 
 #include <QFile>
+#include <QHash>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -54,37 +55,83 @@ QString resourceText(const QString& name) {
   return QString::fromUtf8(file.readAll());
 }
 
-bool lacks(const QString& connection, const QString& table, const QString& column) {
-  return db::tableExists(connection, table) && !db::hasColumn(connection, table, column);
-}
+// What the checks of an opening ask of a connection's tables, answered from
+// one look at the tables of its own file (a score of questions, each a few
+// statements otherwise); a table not there is looked for in the attached
+// files as db::tableExists does. Read again after anything changes a table.
+class Tables {
+ public:
+  explicit Tables(const QString& connection) : connection_(connection) { reload(); }
+
+  const QString& connection() const { return connection_; }
+
+  void reload() {
+    main_.clear();
+    for (db::TableLayout& l : db::mainTableLayouts(connection_)) {
+      const QString key = folded(l.table);
+      main_.insert(key, std::move(l));
+    }
+  }
+
+  // In the connection's own file (where db::schemaOf finds it first).
+  bool inMain(const QString& table) const { return main_.contains(folded(table)); }
+  bool exists(const QString& table) const {
+    return inMain(table) || db::tableExists(connection_, table);
+  }
+  // The table is there without the column.
+  bool lacks(const QString& table, const QString& column) const {
+    if (const auto it = main_.constFind(folded(table)); it != main_.cend()) return !it->has(column);
+    return db::tableExists(connection_, table) && !db::hasColumn(connection_, table, column);
+  }
+  // Declared width of a text column; 0 when missing or not text.
+  int width(const QString& table, const QString& column) const {
+    if (const auto it = main_.constFind(folded(table)); it != main_.cend()) {
+      const db::ColumnInfo* c = it->find(column);
+      return c && c->kind == db::ColumnKind::Text ? c->width : 0;
+    }
+    return db::columnWidth(connection_, table, column);
+  }
+
+ private:
+  // Names as SQLite compares them: ASCII letters without case.
+  static QString folded(const QString& name) {
+    QString f = name;
+    for (QChar& ch : f)
+      if (ch >= u'A' && ch <= u'Z') ch = QChar(ch.unicode() + (u'a' - u'A'));
+    return f;
+  }
+
+  QString connection_;
+  QHash<QString, db::TableLayout> main_;
+};
 
 struct RebuildRule {
   QString table;
-  std::function<bool(const QString& connection)> due;
+  std::function<bool(const Tables& tables)> due;
 };
 
 RebuildRule without(const QString& table, const QString& column) {
-  return {table, [=](const QString& c) { return lacks(c, table, column); }};
+  return {table, [=](const Tables& t) { return t.lacks(table, column); }};
 }
 
 RebuildRule widthOf(const QString& table, const QString& column, std::initializer_list<int> w) {
   const QList<int> widths(w);
-  return {table, [=](const QString& c) {
-            const int actual = db::columnWidth(c, table, column);
-            return widths.contains(actual);
-          }};
+  return {table, [=](const Tables& t) { return widths.contains(t.width(table, column)); }};
 }
 
-void applyRebuilds(const QString& connection, const QString& script,
-                   const QList<RebuildRule>& rules) {
-  for (const RebuildRule& rule : rules)
-    if (rule.due(connection)) TMakeTable::rebuild(connection, rule.table, script);
+void applyRebuilds(Tables& tables, const QString& script, const QList<RebuildRule>& rules) {
+  for (const RebuildRule& rule : rules) {
+    if (!rule.due(tables)) continue;
+    TMakeTable::rebuild(tables.connection(), rule.table, script);
+    tables.reload();
+  }
 }
 
 // The journal's indexes of the script that a data set from before them lacks
 // (they serve the voucher list and the voucher numbers).
-void addJournalIndexes(const QString& connection, const QString& script) {
-  if (!db::tableExists(connection, aaa::denpyou1::kTable.name())) return;
+void addJournalIndexes(const Tables& tables, const QString& script) {
+  const QString& connection = tables.connection();
+  if (!tables.exists(aaa::denpyou1::kTable.name())) return;
   for (const QString& line : script.split(QLatin1Char('\n'))) {
     if (line.startsWith(QLatin1String(R"(CREATE INDEX IF NOT EXISTS "denpyou1_)")))
       db::exec(connection, line.trimmed());
@@ -109,13 +156,14 @@ const QStringList kHeadPm6To10 =
 
 // `head` without PM6 gets PM6 to PM10; a failure is shown with the given text
 // and the opening goes on.
-void addHeadPmColumns(const QString& connection, const QString& failureText) {
-  if (!lacks(connection, head::kTable.name(), head::PM6.name())) return;
+void addHeadPmColumns(Tables& tables, const QString& failureText) {
+  if (!tables.lacks(head::kTable.name(), head::PM6.name())) return;
   try {
-    addColumns(connection, head::kTable.name(), kHeadPm6To10, QStringLiteral("INTEGER"));
+    addColumns(tables.connection(), head::kTable.name(), kHeadPm6To10, QStringLiteral("INTEGER"));
   } catch (const db::DbError&) {
     ui().information(failureText);
   }
+  tables.reload();
 }
 
 // The consumption-tax classes, when the table is empty.
@@ -145,11 +193,12 @@ void seedSyohizei(const QString& connection) {
 
 // 建物貸借料 is the old spelling of 建物賃借料: names that contain it get every
 // 貸借料 replaced; other names that merely contain 貸借料 are left alone.
-void fixChartNames(const QString& connection) {
+void fixChartNames(const Tables& tables) {
+  const QString& connection = tables.connection();
   const std::array<std::pair<tb::Table, tb::Column>, 2> charts{
       {{aaa::kamoku::kTable, aaa::kamoku::科目名}, {aaa::kamoku2::kTable, aaa::kamoku2::科目名}}};
   for (const auto& [table, column] : charts) {
-    if (!db::tableExists(connection, table.name())) continue;
+    if (!tables.exists(table.name())) continue;
     db::exec(connection,
              QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE instr(%2, ?) > 0")
                  .arg(table.sql(), column.sql()),
@@ -190,28 +239,31 @@ void TMakeTable::MkheadM() {
   const QString& c = db::HM;
   const QString script = MakeHeadM();
   db::runScript(c, script);
-  applyRebuilds(c, script,
+  Tables tables(c);
+  applyRebuilds(tables, script,
                 {without(hm::HeadM::kTable.name(), hm::HeadM::PathName3.name()),
                  widthOf(hm::Regist::kTable.name(), hm::Regist::S1.name(), {50})});
   // The login's password hashes, added to a HeadM from before them.
   QStringList hashes;
   for (const QString& column : core::all)
-    if (lacks(c, hm::HeadM::kTable.name(), column)) hashes << column;
+    if (tables.lacks(hm::HeadM::kTable.name(), column)) hashes << column;
   if (!hashes.isEmpty()) addColumns(c, hm::HeadM::kTable.name(), hashes, core::declaredType);
 }
 
 void TMakeTable::MkTableA() {
   const QString& c = db::AAA;
   const QString script = MakeTableA();
+  Tables tables(c);
   for (const QString& table : scriptTables(script)) {
-    if (!db::tableExists(c, table)) {
+    if (!tables.exists(table)) {
       db::runScript(c, script);
+      tables.reload();
       break;
     }
   }
   const QString head = aaa::head::kTable.name();
   applyRebuilds(
-      c, script,
+      tables, script,
       {without(aaa::Mkamoku::kTable.name(), aaa::Mkamoku::SNo.name()),
        without(aaa::kamoku::kTable.name(), aaa::kamoku::SNo.name()),
        without(aaa::kamoku2::kTable.name(), aaa::kamoku2::FlgI.name()),
@@ -219,8 +271,8 @@ void TMakeTable::MkTableA() {
        without(aaa::BUMON::kTable.name(), aaa::BUMON::S5.name()),
        without(aaa::zaisan::kTable.name(), aaa::zaisan::kin1.name()),
        widthOf(head, aaa::head::法人名.name(), {40}), without(head, aaa::head::image1.name())});
-  addHeadPmColumns(c, QStringLiteral("AAA"));
-  addJournalIndexes(c, script);
+  addHeadPmColumns(tables, QStringLiteral("AAA"));
+  addJournalIndexes(tables, script);
   seedSyohizei(c);
   struct Marks {
     tb::Table table;
@@ -232,11 +284,13 @@ void TMakeTable::MkTableA() {
         Marks{aaa::Mkamoku::kTable, aaa::Mkamoku::FlgM, aaa::Mkamoku::FlgN, aaa::Mkamoku::FlgP},
         Marks{aaa::Mkamoku2::kTable, aaa::Mkamoku2::FlgM, aaa::Mkamoku2::FlgN,
               aaa::Mkamoku2::FlgP}}) {
-    if (lacks(c, t.table.name(), t.m.name()))
+    if (tables.lacks(t.table.name(), t.m.name())) {
       addColumns(c, t.table.name(), {t.m.name(), t.n.name(), t.p.name()},
                  QStringLiteral("INTEGER"));
+      tables.reload();
+    }
   }
-  fixChartNames(c);
+  fixChartNames(tables);
 }
 
 void TMakeTable::MkTableW() {
@@ -249,22 +303,24 @@ void TMakeTable::MkTableW() {
   // The ledgers' and the consumption tax's rows are kept in the scratch file;
   // an older work file's own tables of their names would hide it (the bare
   // names find work.db's first).
+  Tables tables(c);
   for (const QString& table :
        {tb::work::WTBL2::kTable.name(), tb::work::WTBL2C::kTable.name(),
         tb::work::WTBL9a::kTable.name(), tb::work::WTBL9b_general::kTable.name(),
         tb::work::WTBL9_general::kTable.name()})
-    if (db::schemaOf(c, table) == u"main") db::dropTable(c, table);
+    if (tables.inMain(table)) db::dropTable(c, table);
   WorkJournal::ensureTable();
   const QString script = MakeTableW();
   db::runScript(c, script);
+  tables.reload();
   const QString head = www::head::kTable.name();
   applyRebuilds(
-      c, script,
+      tables, script,
       {without(www::TEKIYOU::kTable.name(), www::TEKIYOU::BMNFlg.name()),
        widthOf(head, www::head::職印１.name(), {6, 8}),
        widthOf(head, www::head::法人名.name(), {40}), without(head, www::head::image1.name()),
        without(www::Mkamoku::kTable.name(), www::Mkamoku::SNo.name()),
        without(www::BUMON::kTable.name(), www::BUMON::S5.name())});
-  addHeadPmColumns(c, QStringLiteral("WWW 2017-07-23"));
+  addHeadPmColumns(tables, QStringLiteral("WWW 2017-07-23"));
   tx.commit();
 }

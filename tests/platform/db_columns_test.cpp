@@ -60,6 +60,29 @@ TEST_F(DbTest, IntrospectionReportsTypesWidthsAndKeys) {
   EXPECT_EQ(m.find(u"予算")->declaredType, QStringLiteral("MONEY"));
   EXPECT_FALSE(db::tableLayout(db::AAA, u"missing").exists());
   EXPECT_EQ(db::tableNames(db::AAA), (QStringList{"Head", "Mkamoku"}));
+
+  // Every table of the file at once, each as read alone; a virtual table left
+  // out (its module may be unknown to the connection).
+  sql(kKamoku);
+  sql(QStringLiteral("CREATE TABLE \"odd 'name\" (x NOT NULL, y)"));
+  sql(QStringLiteral("CREATE VIRTUAL TABLE v USING rtree(id, a, b)"));
+  QStringList seen;
+  for (const db::TableLayout& all : db::mainTableLayouts(db::AAA)) {
+    if (all.table.startsWith(QLatin1String("v_"))) continue;  // the virtual table's own
+    seen << all.table;
+    const db::TableLayout alone = db::tableLayout(db::AAA, all.table);
+    ASSERT_EQ(all.columns.size(), alone.columns.size()) << all.table.toStdString();
+    for (qsizetype i = 0; i < all.columns.size(); ++i) {
+      const db::ColumnInfo &a = all.columns[i], &b = alone.columns[i];
+      EXPECT_EQ(a.name, b.name);
+      EXPECT_EQ(a.declaredType, b.declaredType);
+      EXPECT_EQ(a.kind, b.kind);
+      EXPECT_EQ(a.width, b.width);
+      EXPECT_EQ(a.notNull, b.notNull);
+      EXPECT_EQ(a.primaryKeyOrder, b.primaryKeyOrder);
+    }
+  }
+  EXPECT_EQ(seen, (QStringList{"Head", "Mkamoku", "kamoku", "odd 'name"}));
 }
 
 TEST_F(DbTest, RecordWriterConvertsByDeclaredType) {

@@ -168,6 +168,42 @@ QStringList scratchTableNames(const QString& connection) {
   return tablesOfSchema(connection, kScratchSchema);
 }
 
+namespace {
+
+// A column of PRAGMA table_info's row (cid, name, type, notnull, dflt_value,
+// pk) from its second value on, read at `at`.
+ColumnInfo columnInfo(const Query& q, int at) {
+  ColumnInfo c;
+  c.name = q.value(at).toString();
+  c.declaredType = q.value(at + 1).toString();
+  const ColumnType t = parseColumnType(c.declaredType);
+  c.kind = t.kind;
+  c.width = t.width;
+  c.notNull = q.value(at + 2).toInt() != 0;
+  c.primaryKeyOrder = q.value(at + 4).toInt();
+  return c;
+}
+
+}  // namespace
+
+QList<TableLayout> mainTableLayouts(const QString& connection) {
+  Query q(connection);
+  q.execOrThrow(QStringLiteral(
+      "SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk FROM main.sqlite_master "
+      "m, pragma_table_info(m.name, 'main') p WHERE m.type = 'table' AND m.sql NOT LIKE "
+      "'CREATE VIRTUAL %' ORDER BY m.name, p.cid"));
+  QList<TableLayout> out;
+  while (q.next()) {
+    const QString table = q.value(0).toString();
+    if (out.isEmpty() || out.back().table != table) {
+      out.append(TableLayout());
+      out.back().table = table;
+    }
+    out.back().columns << columnInfo(q, 1);
+  }
+  return out;
+}
+
 TableLayout tableLayout(const QString& connection, QStringView table) {
   TableLayout layout;
   const StoredTable stored = findStoredTable(connection, table);
@@ -181,17 +217,7 @@ TableLayout tableLayout(const QString& connection, QStringView table) {
   quotedName.replace(QLatin1Char('\''), QStringLiteral("''"));
   q.execOrThrow(
       QStringLiteral("PRAGMA %1.table_info('%2')").arg(quoteId(stored.schema), quotedName));
-  while (q.next()) {
-    ColumnInfo c;
-    c.name = q.value(1).toString();
-    c.declaredType = q.value(2).toString();
-    const ColumnType t = parseColumnType(c.declaredType);
-    c.kind = t.kind;
-    c.width = t.width;
-    c.notNull = q.value(3).toInt() != 0;
-    c.primaryKeyOrder = q.value(5).toInt();
-    layout.columns << c;
-  }
+  while (q.next()) layout.columns << columnInfo(q, 1);
   return layout;
 }
 

@@ -82,6 +82,9 @@ QStringList scratchTableNames(const QString& connection);
 // file of the work connection) that holds a table; empty when missing.
 QString schemaOf(const QString& connection, QStringView table);
 TableLayout tableLayout(const QString& connection, QStringView table);
+// The layouts of every table of the connection's own file (schema main), read
+// with one statement, each as tableLayout gives it (virtual tables left out).
+QList<TableLayout> mainTableLayouts(const QString& connection);
 bool hasColumn(const QString& connection, QStringView table, QStringView column);
 // Declared width of a text column; 0 when missing or not text.
 int columnWidth(const QString& connection, QStringView table, QStringView column);
