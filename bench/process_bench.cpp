@@ -316,9 +316,10 @@ int main(int argc, char* argv[]) {
 
     const QString journal = QDir(folder).filePath(QStringLiteral("bench-process.journal"));
     parent.run(QStringLiteral("export"), {QStringLiteral("--export"), journal});
-    QList<double> ours, theirs, oursCpu, theirsCpu;
-    parent.timed("whole process", QStringLiteral("trial"), n, QString(), &ours, &oursCpu);
-    for (int i = 0; i < n; ++i) {
+    // Ours and ledger-cli's in turn, the order changed from pair to pair: the
+    // ratio is taken pair by pair, so that a machine whose speed drifts during
+    // the runs moves both sides of each pair alike.
+    const auto ledgerRun = [&journal](double* cpu) {
       QProcess ledger;
       const double cpuBefore = childrenCpuSeconds();
       QElapsedTimer t;
@@ -327,23 +328,44 @@ int main(int argc, char* argv[]) {
                    {QStringLiteral("-f"), journal, QStringLiteral("bal")});
       if (!ledger.waitForStarted(-1)) fail(QStringLiteral("ledger (ledger-cli) is not installed"));
       ledger.waitForFinished(-1);
-      theirs << double(t.nsecsElapsed()) / 1e9;
-      theirsCpu << childrenCpuSeconds() - cpuBefore;
+      const double seconds = double(t.nsecsElapsed()) / 1e9;
+      *cpu = childrenCpuSeconds() - cpuBefore;
       if (ledger.exitCode() != 0)
         fail(QStringLiteral("ledger failed: %1")
                  .arg(QString::fromUtf8(ledger.readAllStandardError())));
-      std::printf("ledger-cli run %d: %.3f s, processor %.3f s\n", i + 1, theirs.last(),
-                  theirsCpu.last());
+      return seconds;
+    };
+    QList<double> ours, theirs, pairRatios, pairCpuRatios;
+    double peak = -1;
+    for (int i = 0; i < n; ++i) {
+      ChildRun r;
+      double seconds = 0, cpu = 0;
+      if (i % 2 == 0) {
+        r = parent.run(QStringLiteral("trial"));
+        seconds = ledgerRun(&cpu);
+      } else {
+        seconds = ledgerRun(&cpu);
+        r = parent.run(QStringLiteral("trial"));
+      }
+      ours << r.seconds;
+      theirs << seconds;
+      pairRatios << r.seconds / seconds;
+      pairCpuRatios << r.cpuSeconds / cpu;
+      peak = std::max(peak, r.peakMb);
+      std::printf("whole process run %d: %.3f s, processor %.3f s (%s ms), peak %.0f MB\n", i + 1,
+                  r.seconds, r.cpuSeconds, qPrintable(r.phases), r.peakMb);
+      std::printf("ledger-cli run %d: %.3f s, processor %.3f s\n", i + 1, seconds, cpu);
     }
+    bench::printMedian("whole process", ours, peak);
     bench::printMedian("ledger-cli bal", theirs);
     QList<double> written, writtenCpu;
     parent.timed("whole process after a write to the data set", QStringLiteral("trial"), n,
                  QStringLiteral("write"), &written, &writtenCpu);
-    // The ratio of the medians; on a busy machine the processor times are
-    // the steadier comparison (a process waiting for a processor or the disk
-    // uses none).
-    const double ratio = median(ours) / median(theirs);
-    const double cpuRatio = median(oursCpu) / median(theirsCpu);
+    // The median of the pairs' ratios; on a busy machine the processor times
+    // are the steadier comparison (a process waiting for a processor or the
+    // disk uses none).
+    const double ratio = median(pairRatios);
+    const double cpuRatio = median(pairCpuRatios);
     std::printf(
         "whole process / ledger-cli: %.2f (processor time: %.2f)\n"
         "@ratio\twhole process / ledger-cli\t%.3f\n"
