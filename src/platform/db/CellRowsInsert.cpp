@@ -118,43 +118,36 @@ int cellsEof(sqlite3_vtab_cursor* base) {
 
 // A value as a bound one: the text where it lies (the statement copies it into
 // the row it writes before the cells are let go).
+void result(sqlite3_context* context, Cell::Kind kind, qint64 integer, double real,
+            std::string_view text) {
+  switch (kind) {
+    case Cell::Null:
+      break;
+    case Cell::Integer:
+      sqlite3_result_int64(context, integer);
+      break;
+    case Cell::Real:
+      sqlite3_result_double(context, real);
+      break;
+    case Cell::Text:
+      sqlite3_result_text64(context, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      break;
+  }
+}
+
 int cellsColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column) {
   const auto* cursor = reinterpret_cast<Cursor*>(base);
   const Source& s = *cursor->source;
   if (column < 0 || std::size_t(column) >= s.width) return SQLITE_OK;  // NULL
   if (s.packed) {
     const PackedRows::Value& v = s.packed->at(cursor->row, std::size_t(column));
-    switch (v.kind) {
-      case Cell::Null:
-        break;
-      case Cell::Integer:
-        sqlite3_result_int64(context, v.integer);
-        break;
-      case Cell::Real:
-        sqlite3_result_double(context, v.real);
-        break;
-      case Cell::Text: {
-        const std::string_view t = s.packed->text(v);
-        sqlite3_result_text64(context, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
-        break;
-      }
-    }
-    return SQLITE_OK;
-  }
-  const Cell& cell = s.cells[cursor->row * s.width + std::size_t(column)];
-  switch (cell.kind) {
-    case Cell::Null:
-      break;
-    case Cell::Integer:
-      sqlite3_result_int64(context, cell.integer);
-      break;
-    case Cell::Real:
-      sqlite3_result_double(context, cell.real);
-      break;
-    case Cell::Text:
-      sqlite3_result_text64(context, cell.text.data(), cell.text.size(), SQLITE_STATIC,
-                            SQLITE_UTF8);
-      break;
+    // Only the member of the value's kind is read.
+    result(context, v.kind, v.kind == Cell::Integer ? v.integer : 0,
+           v.kind == Cell::Real ? v.real : 0.0,
+           v.kind == Cell::Text ? s.packed->text(v) : std::string_view());
+  } else {
+    const Cell& c = s.cells[cursor->row * s.width + std::size_t(column)];
+    result(context, c.kind, c.integer, c.real, c.text);
   }
   return SQLITE_OK;
 }
