@@ -85,10 +85,8 @@ class Tables {
   }
   // Declared width of a text column; 0 when missing or not text.
   int width(const QString& table, const QString& column) const {
-    if (const auto it = main_.constFind(folded(table)); it != main_.cend()) {
-      const db::ColumnInfo* c = it->find(column);
-      return c && c->kind == db::ColumnKind::Text ? c->width : 0;
-    }
+    if (const auto it = main_.constFind(folded(table)); it != main_.cend())
+      return it->textWidth(column);
     return db::columnWidth(connection_, table, column);
   }
 

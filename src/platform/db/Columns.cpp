@@ -69,6 +69,11 @@ const ColumnInfo* TableLayout::find(QStringView name) const {
   return nullptr;
 }
 
+int TableLayout::textWidth(QStringView name) const {
+  const ColumnInfo* c = find(name);
+  return c && c->kind == ColumnKind::Text ? c->width : 0;
+}
+
 QStringList TableLayout::names() const {
   QStringList out;
   for (const ColumnInfo& c : columns) out << c.name;
@@ -226,9 +231,7 @@ bool hasColumn(const QString& connection, QStringView table, QStringView column)
 }
 
 int columnWidth(const QString& connection, QStringView table, QStringView column) {
-  const TableLayout l = tableLayout(connection, table);
-  const ColumnInfo* c = l.find(column);
-  return c && c->kind == ColumnKind::Text ? c->width : 0;
+  return tableLayout(connection, table).textWidth(column);
 }
 
 QList<IndexInfo> indexes(const QString& connection, QStringView table) {

@@ -54,6 +54,8 @@ struct TableLayout {
   // Column by name, case-insensitive like SQLite; nullptr when missing.
   const ColumnInfo* find(QStringView name) const;
   bool has(QStringView name) const { return find(name) != nullptr; }
+  // Declared width of a text column; 0 when missing or not text.
+  int textWidth(QStringView name) const;
   QStringList names() const;
   QStringList primaryKey() const;  // in key order
 };
