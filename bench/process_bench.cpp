@@ -40,6 +40,7 @@
 #include "core/WorkJournal.h"
 #include "core/screens/U_PassChk.h"
 #include "platform/db/Db.h"
+#include "platform/shell/HeapRoom.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ enum class Work { Menu, Crash, Trial, Export, Write };
 int child(int argc, char* argv[], Work work, int department, const QString& exportFile) {
   QElapsedTimer total;
   total.start();
+  shell::prepareHeap();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));

@@ -5,11 +5,13 @@
 #include "core/QtTranslation.h"
 #include "core/ReportServices.h"
 #include "core/Ui.h"
+#include "platform/shell/HeapRoom.h"
 #include "widgets/ScreenFit.h"
 
 using namespace app;
 
 int main(int argc, char* argv[]) {
+  shell::prepareHeap();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
