@@ -2,13 +2,8 @@
 
 #include <cstdlib>  // the C library's own macros (__GLIBC__)
 
-#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && defined(__GLIBC__)
 #define KAIKEI_HEAP_ROOM 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#undef KAIKEI_HEAP_ROOM
-#endif
 #endif
 
 #ifdef KAIKEI_HEAP_ROOM
@@ -38,6 +33,8 @@ constexpr size_t kGrowthBlock = 64 << 10;
 }  // namespace
 
 void prepareHeap() {
+  // A sanitizer's allocator refuses the settings (or has no heap that grows):
+  // nothing more is done.
   if (mallopt(M_TOP_PAD, kRoom) != 1 || mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom) != 1) return;
   char* const before = static_cast<char*>(sbrk(0));
   if (before == reinterpret_cast<char*>(-1)) return;

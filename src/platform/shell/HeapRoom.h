@@ -9,8 +9,8 @@
 // freed stays the same.
 //
 // Call it first thing in main(), before the application object. Elsewhere than
-// Linux with the GNU C library, and in builds with a sanitizer (which brings
-// its own allocator), it does nothing.
+// Linux with the GNU C library, and under a sanitizer's allocator, it does
+// nothing.
 
 namespace shell {
 
