@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "ModalScript.h"
+#include "support/ModalScript.h"
 #include "app/MenuEntries.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
