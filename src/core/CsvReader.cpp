@@ -28,7 +28,8 @@ CsvOptions CsvOptions::outsideOffice() {
   return o;
 }
 
-QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* cut) {
+QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* cut,
+                         bool* unclosed) {
   QStringList values;
   const qsizetype commas = line.count(u',');
   values.reserve(options.maxValues > 0 ? qMin<qsizetype>(commas + 1, options.maxValues)
@@ -53,7 +54,8 @@ QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* c
     atStart = true;
   };
 
-  for (qsizetype i = 0; i < line.size(); ++i) {
+  qsizetype i = 0;
+  for (; i < line.size(); ++i) {
     const QChar c = line.at(i);
     if (c == u'"') {
       if (!options.quotedValues) {
@@ -99,7 +101,26 @@ QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* c
   }
   if (options.maxValues <= 0 || values.size() < options.maxValues) finishValue();
   if (cut) *cut = wasCut;
+  if (unclosed) {
+    // A line cut short: its rest is read for its quotes only.
+    if (i < line.size()) atStart = line.at(i) == u',';
+    for (++i; i < line.size(); ++i) {
+      const QChar c = line.at(i);
+      if (c == u'"' && (!options.quotedValues || inQuotes || atStart)) {
+        if (options.quotedValues && inQuotes && i + 1 < line.size() && line.at(i + 1) == u'"')
+          ++i;
+        else
+          inQuotes = !inQuotes;
+      }
+      atStart = c == u',' && !inQuotes;
+    }
+    *unclosed = inQuotes;
+  }
   return values;
+}
+
+QString unclosedQuoteText() {
+  return QStringLiteral("ダブルクォーテーション（\"）が閉じていません。");
 }
 
 namespace {
@@ -169,9 +190,7 @@ std::optional<QByteArray> readBytes(const QString& path, QString* error) {
   return bytes;
 }
 
-QString unclosedQuote(int quoteLine) {
-  return atLine(quoteLine, QStringLiteral("ダブルクォーテーション（\"）が閉じていません。"));
-}
+QString unclosedQuote(int quoteLine) { return atLine(quoteLine, unclosedQuoteText()); }
 
 }  // namespace
 

@@ -35,8 +35,13 @@ struct CsvOptions {
   static CsvOptions outsideOffice();
 };
 
-// Splits one line into values. *cut (when given) tells whether a limit cut it.
-QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* cut = nullptr);
+// Splits one line into values. *cut (when given) tells whether a limit cut it;
+// *unclosed (when given) whether the line ends inside quotes.
+QStringList splitCsvLine(const QString& line, const CsvOptions& options, bool* cut = nullptr,
+                         bool* unclosed = nullptr);
+
+// The refusal of a quote that never closes, without its line.
+QString unclosedQuoteText();
 
 // Reads a text file as lines (CR LF, LF or CR ends a line). A file starting
 // with a byte-order mark is read in that encoding, any other in CP932.

@@ -93,6 +93,33 @@ TEST(CsvReader, LimitsCutLinesValuesAndColumns) {
   EXPECT_FALSE(cut);
 }
 
+TEST(CsvReader, TellsALineEndingInsideQuotes) {
+  const core::CsvOptions outside = core::CsvOptions::outsideOffice();
+  const core::CsvOptions vouchers = core::CsvOptions::voucherCsv();
+  const QString longText(600, u'x');
+  const struct {
+    const char* name;
+    QString line;
+    core::CsvOptions options;
+    bool unclosed;
+  } cases[] = {
+      {"outside, closed", R"(1,"a,b",c)", outside, false},
+      {"outside, open to the end", R"(1,"abc,1)", outside, true},
+      {"outside, every quote switches", R"(1,a"b"c"d,1)", outside, true},
+      {"outside, closed after the cut", "1,\"" + longText + "\",1", outside, false},
+      {"outside, open after the cut", "1," + longText + ",\"1", outside, true},
+      {"outside, open past the last column", "1,,,,,,,,,,,,,,,,,,,\"x", outside, true},
+      {"vouchers, doubled quote inside", R"(1,"a""b",c)", vouchers, false},
+      {"vouchers, open to the end", R"(1,"a""b,c)", vouchers, true},
+      {"vouchers, a quote inside a bare value", R"(1,a"b,c)", vouchers, false},
+  };
+  for (const auto& c : cases) {
+    bool unclosed = !c.unclosed;
+    core::splitCsvLine(c.line, c.options, nullptr, &unclosed);
+    EXPECT_EQ(unclosed, c.unclosed) << c.name;
+  }
+}
+
 TEST(CsvReader, ReadsCp932OrTheEncodingOfItsByteOrderMark) {
   QTemporaryDir dir;
   const auto write = [&](const QString& name, const QByteArray& bytes) {
