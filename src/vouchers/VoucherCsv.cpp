@@ -25,6 +25,7 @@
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherCsvCheck.h"
 #include "vouchers/VoucherCsvTexts.h"
+#include "vouchers/VoucherLine.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
@@ -88,10 +89,25 @@ int widthOf(const db::TableLayout& layout, const core::tables::Column& column) {
   return c ? c->width : 0;
 }
 
-// Descriptions longer than their column are cut as every stored text is; the
-// completion message counts them.
-QString completion(const QString& message, int cut, int width) {
-  return cut == 0 ? message : message + u'\n' + texts::descriptionsCut(cut, width);
+// The lines of one voucher the entry screen holds: a longer voucher could not
+// be corrected there without losing lines.
+int linesPerVoucher() { return std::clamp(DM().MaxGyou, 1, kVoucherArraySize - 1); }
+
+// A line with something on it: more than separators, quotes and blanks (a
+// spreadsheet writes its empty rows as commas).
+bool holdsSomething(const QString& text) {
+  return std::any_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return c != u',' && c != u'"' && !c.isSpace(); });
+}
+
+// The completion message: descriptions longer than their column are cut as
+// every stored text is, and counted; a reading that ended early says where and
+// what it left.
+QString completion(const QString& message, int cut, int width, const QString& ending) {
+  QString text = message;
+  if (cut != 0) text += u'\n' + texts::descriptionsCut(cut, width);
+  if (!ending.isEmpty()) text += u'\n' + ending;
+  return text;
 }
 
 // The system layout's columns hizuke … FlgW by their place among the values.
@@ -142,6 +158,7 @@ struct SystemFile {
   std::vector<db::ColumnInfo> columns;  // kColumns as the journal declares them
   std::vector<std::size_t> taken;       // records of csv, in file order
   int cut = 0;                          // descriptions cut to their column
+  QString ending;  // where a blank line ended the reading early, for the completion
 };
 
 // The journal's columns (kColumns) as its table declares them.
@@ -203,6 +220,7 @@ SystemLine checkSystemLine(const core::CsvRecord& r, int mode,
       }
       case Tekiyou1:
       case Tekiyou2:
+        if (auto problem = controlCharacterProblem(text, column)) refuse(r.line, *problem);
         // A character takes at most two bytes: a short text needs no count.
         if (info.width > 0 && text.size() * 2 > info.width && cp932::byteLength(text) > info.width)
           ++*cut;
@@ -242,7 +260,13 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
   keys.reserve(qsizetype(file.csv.size()));
   for (std::size_t i = 1; i < file.csv.size(); ++i) {  // the header line is skipped
     const core::CsvRecord r = file.csv.record(i);
-    if (r.text.isEmpty()) break;  // an empty line ends the file
+    if (r.text.isEmpty()) {  // an empty line ends the file
+      int unread = 0;
+      for (std::size_t j = i + 1; j < file.csv.size(); ++j)
+        if (holdsSomething(file.csv.record(j).text)) ++unread;
+      if (unread > 0) file.ending = texts::endedAtBlankLine(r.line, unread);
+      break;
+    }
     if (r.values.size() < kColumns.size()) refuse(r.line, texts::kTooFewColumns);
     const QString flgT = r.values[kFirstValue + FlgT];
     if (flgT.isEmpty()) continue;
@@ -285,12 +309,22 @@ Row effective(const SystemLine& line, const Row& stored) {
   return row;
 }
 
-// A line held to the journal's rules.
+// A line with an account code; a line without one has no amounts either
+// (JournalRules::lineProblem) and holds descriptions at most.
+bool coded(const Row& row) {
+  return !row[Lcode].toString().isEmpty() || !row[Rcode].toString().isEmpty();
+}
+
+// A line held to the journal's rules. A line of descriptions only is written
+// as the entry screen writes one; a line of nothing but its department is
+// refused.
 void checkRow(JournalRules& rules, const SystemLine& line, const Row& row) {
   const QDate date = db::dateFromSql(row[Hizuke]);
   if (!date.isValid()) refuse(line.fileLine, texts::noDate(kColumns[kFirstValue + Hizuke]));
   if (auto problem = rules.dateProblem(date)) refuse(line.fileLine, *problem);
   if (auto problem = rules.lineProblem(factsOf(row))) refuse(line.fileLine, *problem);
+  if (!coded(row) && row[Tekiyou1].toString().isEmpty() && row[Tekiyou2].toString().isEmpty())
+    refuse(line.fileLine, texts::kEmptyLine);
 }
 
 // With new numbers: the file read, its lines held to the journal's rules and
@@ -326,12 +360,16 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
   // In the caller's transaction, rolled back whole when anything fails.
   db::MultiRowInsert put(db::AAA, den::kTable.name(), kColumns, db::kInsertRolledBackWhole);
   const Row nothing(kColumns.size() - kFirstValue);
+  const int maxLines = linesPerVoucher();
   VoucherTotals totals;
-  int firstLine = 0;  // the file line of the voucher's first line
+  int firstLine = 0;      // the file line of the voucher's first line
+  bool anyCoded = false;  // a line of the voucher has an account
   QString voucherText;
   std::vector<std::vector<db::Cell>> pending;  // the voucher's lines, written once it balances
   const auto close = [&] {
     if (firstLine == 0) return;
+    if (!anyCoded)
+      refuse(firstLine, texts::noAccountLines(texts::fileVoucher(voucherText.trimmed())));
     if (!totals.balanced())
       refuse(firstLine, totals.problem(texts::fileVoucher(voucherText.trimmed())));
     counter = firstFree(counter + 1);
@@ -355,7 +393,12 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
             firstLine = line.fileLine;
             voucherText = line.voucherText;
             totals = VoucherTotals();
+            anyCoded = false;
           }
+          anyCoded = anyCoded || coded(row);
+          if (int(pending.size()) >= maxLines)
+            refuse(line.fileLine,
+                   texts::tooManyLines(texts::fileVoucher(voucherText.trimmed()), maxLines));
           totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
           std::vector<db::Cell> cells;
           cells.reserve(2 + line.values.size());
@@ -388,7 +431,10 @@ void checkKeptNumbers(const SystemFile& file, const Target& target, JournalRules
     QHash<qint64, Row> stored;  // by Sub_No
     QSet<qint64> replaced;
     VoucherTotals totals;
+    int lines = 0;          // stored and added
+    bool anyCoded = false;  // a line of the file's has an account
   };
+  const int maxLines = linesPerVoucher();
   QHash<qint64, Voucher> vouchers;
   QList<qint64> order;
   forEachLine(file, KeepNumbers, rules, [&](const SystemLine& line) {
@@ -403,6 +449,7 @@ void checkKeptNumbers(const SystemFile& file, const Target& target, JournalRules
         v.stored.insert(stored.value(0).toLongLong(), row);
       }
       stored.finish();
+      v.lines = int(v.stored.size());
       it = vouchers.insert(line.sno, v);
       order << line.sno;
     }
@@ -411,14 +458,23 @@ void checkKeptNumbers(const SystemFile& file, const Target& target, JournalRules
       refuse(line.fileLine, texts::keyOfOtherDepartment(line.sno, line.subNo));
     const Row row = effective(line, held != it->stored.constEnd() ? *held : nothing);
     checkRow(rules, line, row);
+    // A line added to a voucher the entry screen would no longer hold whole.
+    if (held == it->stored.constEnd() && ++it->lines > maxLines)
+      refuse(line.fileLine,
+             texts::tooManyLines(texts::fileVoucher(QString::number(line.sno)), maxLines));
     it->replaced.insert(line.subNo);
     it->totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
+    it->anyCoded = it->anyCoded || coded(row);
   });
   for (const qint64 sno : order) {
     Voucher& v = vouchers[sno];
-    for (auto s = v.stored.constBegin(); s != v.stored.constEnd(); ++s)
-      if (!v.replaced.contains(s.key()))
-        v.totals.add(db::moneyFromSql(s.value()[Lkingaku]), db::moneyFromSql(s.value()[Rkingaku]));
+    for (auto s = v.stored.constBegin(); s != v.stored.constEnd(); ++s) {
+      if (v.replaced.contains(s.key())) continue;
+      v.totals.add(db::moneyFromSql(s.value()[Lkingaku]), db::moneyFromSql(s.value()[Rkingaku]));
+      v.anyCoded = v.anyCoded || coded(s.value());
+    }
+    if (!v.anyCoded)
+      refuse(v.firstLine, texts::noAccountLines(texts::fileVoucher(QString::number(sno))));
     if (!v.totals.balanced())
       refuse(v.firstLine, v.totals.problem(texts::fileVoucher(QString::number(sno))));
   }
@@ -488,6 +544,7 @@ struct OfficeLine {
 struct OfficeFile {
   std::vector<OfficeLine> lines;
   int cut = 0;
+  QString ending;  // where the reading ended early, for the completion
 };
 
 // A date "yyyy/mm/dd" (leading zeros optional); invalid when it is none.
@@ -501,9 +558,11 @@ QDate officeDate(const QString& text) {
 }
 
 // Each voucher the reading makes (consecutive lines of one date) balances
-// over the lines taken.
+// over the lines taken, and the entry screen holds its lines taken.
 void checkOfficeVouchers(const std::vector<OfficeLine>& lines) {
+  const int maxLines = linesPerVoucher();
   VoucherTotals totals;
+  int taken = 0;
   const OfficeLine* first = nullptr;  // the voucher's first line taken
   const auto close = [&] {
     if (first && !totals.balanced())
@@ -512,12 +571,17 @@ void checkOfficeVouchers(const std::vector<OfficeLine>& lines) {
           totals.problem(texts::officeVoucher(first->date.toString(QStringLiteral("yyyy/MM/dd")))));
     first = nullptr;
     totals = VoucherTotals();
+    taken = 0;
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const OfficeLine& line = lines[i];
     if (i > 0 && line.date != lines[i - 1].date) close();
     if (!line.taken) continue;
     if (!first) first = &line;
+    if (++taken > maxLines)
+      refuse(line.fileLine,
+             texts::tooManyLines(texts::officeDay(line.date.toString(QStringLiteral("yyyy/MM/dd"))),
+                                 maxLines));
     totals.add(line.debit, line.credit);
   }
   close();
@@ -534,14 +598,33 @@ OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules&
   const int textWidth = widthOf(layout, den::tekiyou1);
   const QString departmentText = QString::number(department);
   OfficeFile file;
+  // The lines from `first` on that have something on them, where the reading
+  // ends early.
+  const auto unreadFrom = [&records](qsizetype first) {
+    int n = 0;
+    for (qsizetype j = first; j < records->size(); ++j)
+      if (holdsSomething(records->at(j).text)) ++n;
+    return n;
+  };
   for (qsizetype i = 1; i < records->size(); ++i) {  // the header line is skipped
     const core::CsvRecord& r = records->at(i);
-    if (r.text.isEmpty()) break;
+    if (r.text.isEmpty()) {
+      if (const int unread = unreadFrom(i + 1); unread > 0)
+        file.ending = texts::endedAtBlankLine(r.line, unread);
+      break;
+    }
     bool cut = false;
-    QStringList v = core::splitCsvLine(r.text, core::CsvOptions::outsideOffice(), &cut);
+    bool unclosed = false;
+    QStringList v = core::splitCsvLine(r.text, core::CsvOptions::outsideOffice(), &cut, &unclosed);
+    // An open quote would swallow the columns after it, the read marker too.
+    if (unclosed) refuse(r.line, core::unclosedQuoteText());
     if (cut) refuse(r.line, texts::kLineTooLong);
     while (v.size() < 11) v << QString();
-    if (v[3].isEmpty()) break;  // an empty debit code ends the file
+    if (v[3].isEmpty()) {  // an empty debit code ends the file
+      if (const int unread = unreadFrom(i); unread > 0)
+        file.ending = texts::endedAtNoDebitCode(r.line, unread);
+      break;
+    }
     OfficeLine line;
     line.fileLine = r.line;
     line.taken = v[0] == departmentText && v[10].isEmpty();
@@ -575,6 +658,8 @@ OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules&
       facts.amountColumn[side] = amountColumns[side];
     }
     if (auto problem = rules.lineProblem(facts)) refuse(r.line, *problem);
+    if (auto problem = controlCharacterProblem(v[9], texts::kOfficeDescription))
+      refuse(r.line, *problem);
     if (textWidth > 0 && cp932::byteLength(v[9]) > textWidth) ++file.cut;
     line.debit = facts.amount[0];
     line.credit = facts.amount[1];
@@ -675,7 +760,7 @@ int importSystem(const QString& fileName, int mode, const Target& target) {
     const SystemFile& file = *read;
     const int count = int(file.taken.size());
     const int width = widthOf(db::tableLayout(db::AAA, den::kTable.name()), den::tekiyou1);
-    core::ui().information(completion(texts::imported(count), file.cut, width));
+    core::ui().information(completion(texts::imported(count), file.cut, width, file.ending));
     return count;
   });
 }
@@ -688,7 +773,7 @@ int importOutsideOffice(const QString& fileName, int department) {
     writeOfficeLines(file.lines, department);
     const int count = int(file.lines.size());
     const int width = widthOf(db::tableLayout(db::AAA, den::kTable.name()), den::tekiyou1);
-    core::ui().information(completion(texts::officeImported(count), file.cut, width));
+    core::ui().information(completion(texts::officeImported(count), file.cut, width, file.ending));
     return count;
   });
 }

@@ -17,12 +17,17 @@
 // before writing (a refused line is named by its line in the file, and the
 // column where it helps) and write in one transaction, so a refused file
 // leaves the journal as it was. A file is refused for an unbalanced voucher,
-// an account or sub-account not in the department's chart (VoucherCsvCheck.h),
-// a code or number longer than its column (a code is never cut), an impossible
-// date or one outside the fiscal year, an amount that is not a plain number or
-// lies beyond the amount limit, and two lines of one key. A description longer
-// than its column is cut, and the completion message says how many were. New
-// numbers follow VoucherNumbering and skip any number the journal holds.
+// a voucher of more lines than the entry screen holds (MaxGyou), an account or
+// sub-account not in the department's chart (VoucherCsvCheck.h), a line with
+// neither codes nor amounts, a code or number longer than its column (a code
+// is never cut), an impossible date or one outside the fiscal year, an amount
+// that is not a plain number or lies beyond the amount limit, a description
+// holding a control character, a quote that never closes, and two lines of
+// one key. A description longer than its column is cut, and the completion
+// message says how many were; where the reading ended before the lines of the
+// file did (a blank line, an empty debit code), it says where and how many
+// lines it left unread. New numbers follow VoucherNumbering and skip any
+// number the journal holds.
 
 #include <QString>
 #include <optional>

@@ -109,6 +109,13 @@ std::optional<QString> codeWidthProblem(const QString& text, int width, const QS
   return std::nullopt;
 }
 
+std::optional<QString> controlCharacterProblem(const QString& text, const QString& column) {
+  for (const QChar c : text)
+    if (c.category() == QChar::Other_Control)
+      return csvtexts::controlCharacter(c.unicode(), column);
+  return std::nullopt;
+}
+
 JournalRules::JournalRules() {
   first_ = db::dateFromSql(DM().MHead().value(core::tables::aaa::head::会計期首.name()));
   last_ = core::fiscalYearEnd(first_);

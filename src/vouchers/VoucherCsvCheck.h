@@ -41,6 +41,10 @@ std::optional<QString> amountProblem(const AmountCell& cell, const QString& text
 // A code is never cut.
 std::optional<QString> codeWidthProblem(const QString& text, int width, const QString& column);
 
+// A description holding a control character (a NUL, a line break, a tab, …):
+// the refusal, or nothing.
+std::optional<QString> controlCharacterProblem(const QString& text, const QString& column);
+
 // One journal line as it would be stored: what the checks look at.
 struct LineFacts {
   int department = 0;

@@ -154,6 +154,47 @@ inline QString duplicateKey(const QString& sno, const QString& subNo, int otherL
       .arg(sno, subNo)
       .arg(otherLine);
 }
+// A voucher longer than the entry screen holds: it could not be corrected
+// there without losing lines.
+inline QString tooManyLines(const QString& voucher, int maxLines) {
+  return QStringLiteral(
+             "%1が %2 行を超えています。伝票入力画面で扱える伝票は 1 枚 %2 行までですので、"
+             "伝票を分けてください。")
+      .arg(voucher, QString::number(maxLines));
+}
+// How the refusal of a long voucher names the outside office's voucher.
+inline QString officeDay(const QString& date) { return QStringLiteral("%1 の伝票").arg(date); }
+// A description holding a character that is not text (a NUL, a line break, a
+// tab, …); code is the character's number.
+inline QString controlCharacter(uint code, const QString& column) {
+  return QStringLiteral(
+             "摘要に使えない制御文字（U+%1）があります（項目 %2）。改行やタブなどの見えない"
+             "文字を除いてください。")
+      .arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')), column);
+}
+// A line the entry screen would leave out, and a voucher of nothing but
+// descriptions.
+inline const QString kEmptyLine =
+    QStringLiteral("科目コードも金額も摘要もない行は登録できません。");
+inline QString noAccountLines(const QString& voucher) {
+  return QStringLiteral("%1には科目コードと金額のある行がありません。").arg(voucher);
+}
+// Added to a completion message when the reading ended before the end of the
+// file; unread counts the lines with something on them that were not read.
+inline QString endedAtBlankLine(int line, int unread) {
+  return QStringLiteral(
+             "%1 行目が空白行のため、そこで読込を終えました。その後の %2 行は読み込んで"
+             "いません。")
+      .arg(line)
+      .arg(unread);
+}
+inline QString endedAtNoDebitCode(int line, int unread) {
+  return QStringLiteral(
+             "%1 行目は借方科目が空欄のため、そこで読込を終えました。この行から後の %2 行は"
+             "読み込んでいません。")
+      .arg(line)
+      .arg(unread);
+}
 // Added to a completion message when descriptions were cut to their column.
 inline QString descriptionsCut(int count, int widthBytes) {
   return QStringLiteral("長すぎる摘要 %1 件は、%2 バイト（全角 %3 文字）までに切り詰めました。")

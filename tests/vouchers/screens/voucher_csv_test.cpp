@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "core/Clock.h"
+#include "core/CsvReader.h"
 #include "core/TDM.h"
 #include "platform/db/Cp932.h"
 #include "vouchers/VoucherCsv.h"
@@ -370,7 +371,10 @@ TEST_F(VoucherCsvTest, OutsideOfficeLinesMakeAVoucherPerDate) {
          "1,本部,2023/04/03,,,600,11100,,600,終わり,",        // no debit code: the end
          "1,本部,2023/04/04,51100,,700,11100,,700,読まない,"});
   EXPECT_EQ(vouchers::importOutsideOffice(path, 1), 5);
-  EXPECT_EQ(ui.lastText(), QStringLiteral("仕訳件数【5】のデータ読込が完了しました。"));
+  EXPECT_EQ(ui.lastText().toStdString(),
+            "仕訳件数【5】のデータ読込が完了しました。\n"
+            "7 行目は借方科目が空欄のため、そこで読込を終えました。この行から後の 2 行は"
+            "読み込んでいません。");
   EXPECT_EQ(journal("SNo <> 41"),
             "42|1|2023-04-01|51100|11100|∅|∅|30000000|30000000|abc|∅|∅|∅|1|∅|∅|∅\n"
             "42|2|2023-04-01|51100|11100|∅|∅|2000000|2000000|２行目|∅|∅|∅|1|∅|∅|∅\n"
@@ -489,6 +493,23 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
   };
   const QString limit = Amount::fromYen(Amount::kLimitYen).display();
   const auto at = [](int line, const QString& text) { return texts::atLine(line, text); };
+  // Text around one control character.
+  const auto with = [](char16_t c) {
+    return QStringLiteral("会") + QChar(c) + QStringLiteral("費");
+  };
+  // A voucher of `count` lines in the system layout, from line number `first` on.
+  const auto voucher = [](const QString& sno, int count, int first = 1) {
+    QStringList lines;
+    for (int sub = first; sub < first + count; ++sub) lines << row(sno, sub);
+    return lines;
+  };
+  // The outside office's lines of one date.
+  const auto officeDay = [](int count, const QString& date = "2023/04/02") {
+    QStringList lines;
+    for (int i = 0; i < count; ++i) lines << "1,," + date + ",51100,,100,11100,,100,a,";
+    return lines;
+  };
+  const auto tooMany = [](const QString& voucher) { return texts::tooManyLines(voucher, 20); };
   const QList<Case> cases = {
       // The system layout.
       {"unbalanced voucher",
@@ -649,8 +670,47 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
        {row("990001", 1, {{"FlgT", "0"}, {"Rkingaku", ""}, {"Rcode", ""}}),
         row("990001", 2, {{"FlgT", "0"}, {"Lkingaku", ""}, {"Lcode", ""}})},
        at(3, texts::kApportionedCompound)},
+      {"a description holding a NUL",
+       System,
+       {row("7", 1, {{"tekiyou1", with(0)}})},
+       at(3, texts::controlCharacter(0, "tekiyou1"))},
+      {"a description holding a tab",
+       System,
+       {row("7", 1, {{"tekiyou2", with(u'\t')}})},
+       "3 行目：摘要に使えない制御文字（U+0009）があります（項目 tekiyou2）。改行やタブなどの"
+       "見えない文字を除いてください。"},
+      {"a description holding a line break inside its quotes",
+       System,
+       {row("7", 1, {{"tekiyou1", "会\r\n費"}}), row("7", 2)},
+       at(3, texts::controlCharacter(0x0D, "tekiyou1")),
+       vouchers::NewNumbers},
+      {"a line of a department and a date only",
+       System,
+       {R"(7,1,"2023/05/01","","","","",,,"","",,,1,,,)"},
+       "3 行目：科目コードも金額も摘要もない行は登録できません。"},
+      {"a line of a department and a date only, new numbers",
+       System,
+       {row("7", 1), R"(7,2,"2023/05/01","","","","",,,"","",,,1,,,)"},
+       at(4, texts::kEmptyLine),
+       vouchers::NewNumbers},
+      {"a voucher of a description only",
+       System,
+       {row("7", 1, {{"Lcode", ""}, {"Rcode", ""}, {"Lkingaku", ""}, {"Rkingaku", ""}})},
+       "3 行目：伝票番号 7 の伝票には科目コードと金額のある行がありません。"},
+      {"a voucher of descriptions only, new numbers",
+       System,
+       {row("7", 1, {{"Lcode", ""}, {"Rcode", ""}, {"Lkingaku", ""}, {"Rkingaku", ""}}),
+        row("7", 2, {{"Lcode", ""}, {"Rcode", ""}, {"Lkingaku", ""}, {"Rkingaku", ""}})},
+       at(3, texts::noAccountLines(texts::fileVoucher("7"))),
+       vouchers::NewNumbers},
+      {"a voucher of 21 lines", System, voucher("7", 21),
+       "23 行目：伝票番号 7 の伝票が 20 行を超えています。伝票入力画面で扱える伝票は 1 枚 20 "
+       "行までですので、伝票を分けてください。"},
+      {"a voucher of 21 lines, new numbers", System, voucher("7", 21),
+       at(23, tooMany(texts::fileVoucher("7"))), vouchers::NewNumbers},
+      {"a stored voucher of 2 lines given 19 more", System, voucher("2", 19, 3),
+       at(21, tooMany(texts::fileVoucher("2")))},
 
-      // The outside office's layout.
       {"unbalanced voucher",
        Office,
        {"1,,2023/04/02,51100,,100,11100,,100,a,", "1,,2023/04/02,51100,,50,,,,b,"},
@@ -706,6 +766,28 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
        Office,
        {"1,,2023/04/02,51100,,1,11100,,100000000000,a,"},
        at(3, texts::beyondAmountLimit("100000000000", limit, "貸方金額"))},
+      {"an unclosed quote swallowing the read marker",
+       Office,
+       {R"(1,,2023/04/02,51100,,100,11100,,100,"abc,1)"},
+       at(3, core::unclosedQuoteText())},
+      {"a quote closed beyond where the line is cut",
+       Office,
+       {R"(1,,2023/04/02,51100,,100,11100,,100,")" + QString(600, u'x') + "\",1"},
+       at(3, texts::kLineTooLong)},
+      {"a description holding a NUL",
+       Office,
+       {"1,,2023/04/02,51100,,100,11100,,100," + with(0) + ","},
+       at(3, texts::controlCharacter(0, "摘要"))},
+      {"a description holding an escape",
+       Office,
+       {"1,,2023/04/02,51100,,100,11100,,100," + with(0x1B) + ","},
+       at(3, texts::controlCharacter(0x1B, "摘要"))},
+      {"a voucher of 21 lines", Office, officeDay(21),
+       "23 行目：2023/04/02 の伝票が 20 行を超えています。伝票入力画面で扱える伝票は 1 枚 20 "
+       "行までですので、伝票を分けてください。"},
+      {"a voucher of 21 lines taken among lines not taken", Office,
+       officeDay(10) + QStringList{"2,,2023/04/02,51100,,100,11100,,100,他部門,"} + officeDay(11),
+       at(24, tooMany(texts::officeDay("2023/04/02")))},
   };
   for (const Case& c : cases) {
     const QString path = file("bad.csv");
@@ -841,4 +923,74 @@ TEST_F(VoucherCsvTest, OfficeImportTakesDepartmentZeroAndRefusesASummaryDepartme
   EXPECT_EQ(ui.lastText().toStdString(),
             texts::atLine(2, texts::kApportionedCompound).toStdString());
   EXPECT_TRUE(keys().isEmpty());
+}
+
+TEST_F(VoucherCsvTest, AVoucherAsLongAsTheEntryScreenHoldsIsTaken) {
+  // Voucher 2 holds two lines: the file fills it to 20.
+  put(2, 1, 1, "2023-05-01", 100, "既存");
+  put(2, 2, 1, "2023-05-01", 100, "既存");
+  QStringList system{kHeader};
+  for (int sub = 1; sub <= 20; ++sub) system << row("7", sub);
+  for (int sub = 3; sub <= 20; ++sub) system << row("2", sub);
+  // The outside office: 20 lines taken, one of another department among them.
+  QStringList office{kOfficeHeader};
+  for (int i = 1; i <= 21; ++i)
+    office << (i == 8 ? "2,,2023/04/02,51100,,100,11100,,100,他部門,"
+                      : "1,,2023/04/02,51100,,100,11100,,100,a,");
+  const QString systemPath = file("twenty.csv");
+  const QString officePath = file("office.csv");
+  write(systemPath, system);
+  write(officePath, office);
+  EXPECT_EQ(vouchers::importSystem(systemPath, vouchers::KeepNumbers, {"1", 1}), 38);
+  EXPECT_EQ(vouchers::importSystem(systemPath, vouchers::NewNumbers, {"1", 1}), 38);
+  EXPECT_EQ(vouchers::importOutsideOffice(officePath, 1), 21);
+  EXPECT_EQ(db::scalar(db::AAA,
+                       "SELECT COUNT(*) FROM denpyou1 GROUP BY SNo "
+                       "ORDER BY COUNT(*) DESC LIMIT 1")
+                .toInt(),
+            20);
+  // A data set of 99 lines per voucher takes longer ones.
+  t.dm().MaxGyou = 99;
+  system << row("7", 21);
+  write(systemPath, system);
+  const int before = db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt();
+  EXPECT_EQ(vouchers::importSystem(systemPath, vouchers::NewNumbers, {"1", 1}), 39);
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt(), before + 39);
+}
+
+TEST_F(VoucherCsvTest, AReadingEndedEarlySaysWhereAndWhatItLeft) {
+  const QString path = file("blank.csv");
+  // Lines after a blank one, an empty spreadsheet row not among them.
+  write(path, {kHeader, row("7", 1), "", row("8", 1), ",,,,,,,,,,,,,,,,", row("9", 1)});
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {"1", 1}), 1);
+  EXPECT_EQ(ui.lastText().toStdString(),
+            " 1 件の仕訳を読込見ました。\n"
+            "3 行目が空白行のため、そこで読込を終えました。その後の 2 行は読み込んでいません。");
+  // Nothing but blank lines and empty rows after it: the file simply ends.
+  write(path, {kHeader, row("7", 1), "", "", ",,,,,,,,,,,,,,,,"});
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {"1", 1}), 1);
+  EXPECT_EQ(ui.lastText(), QStringLiteral(" 1 件の仕訳を読込見ました。"));
+
+  write(path, {kOfficeHeader, "1,,2023/04/01,51100,,1,11100,,1,a,", "",
+               "1,,2023/04/02,51100,,1,11100,,1,b,"});
+  EXPECT_EQ(vouchers::importOutsideOffice(path, 1), 1);
+  EXPECT_EQ(ui.lastText().toStdString(),
+            "仕訳件数【1】のデータ読込が完了しました。\n"
+            "3 行目が空白行のため、そこで読込を終えました。その後の 1 行は読み込んでいません。");
+  write(path, {kOfficeHeader, "1,,2023/04/01,51100,,1,11100,,1,a,", ",,,,,,,,,,", ""});
+  EXPECT_EQ(vouchers::importOutsideOffice(path, 1), 1);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("仕訳件数【1】のデータ読込が完了しました。"));
+}
+
+TEST_F(VoucherCsvTest, ALineOfDescriptionsOnlyComesBackAsTheEntryScreenWritesIt) {
+  // Voucher 3: a line and a line of descriptions only below it.
+  put(3, 1, 1, "2023-05-01", 100, "会費");
+  db::exec(db::AAA,
+           "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, tekiyou1, FlgT) "
+           "VALUES (3, 2, '2023-05-01', '５月分', 1)");
+  const QString path = file("memo.csv");
+  vouchers::exportRange(3, 3, path, std::nullopt);
+  EXPECT_EQ(vouchers::importSystem(path, vouchers::NewNumbers, {"1", 1}), 2);
+  EXPECT_EQ(lines("SNo = 4"), (QStringList{lines("SNo = 3")[0].replace("3|1|", "4|1|"),
+                                           lines("SNo = 3")[1].replace("3|2|", "4|2|")}));
 }
