@@ -154,10 +154,13 @@ TEST(WriteFailureTest, AFolderThatCannotBeWrittenIsNamedWhenSQLiteCannotTell) {
 
 class OpeningFailureTest : public OpeningTest {
  protected:
-  // A data set in data/ and the work folder, made by a first opening.
+  // A data set in data/ and the work folder, made by a first opening. Its
+  // department is not yet chosen for summation: the next opening writes.
   void SetUp() override {
     OpeningTest::SetUp();
     open();
+    sql(QStringLiteral(
+        "INSERT INTO \"BUMON\" (code, \"Bumonmei\", \"F1\", \"F11\") VALUES (1, '本部', 1, 0)"));
     db::closeConnection(db::AAA);
     db::closeConnection(db::WWW);
     ui.clear();
