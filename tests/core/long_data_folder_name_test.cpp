@@ -4,11 +4,15 @@
 // with its names kept, and a name that still cannot be stored whole refused
 // instead of cut.
 
+#include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
+#include <QTableView>
 
 #include "core/DataFolder.h"
 #include "core/DataPathChoice.h"
 #include "core/OpeningFixture.h"
+#include "core/screens/U_PathRec.h"
 
 namespace {
 
@@ -72,6 +76,28 @@ TEST_F(LongFolderNameTest, TheDialogAndTheYearListStoreItWholeAndTheSameDataSetO
     EXPECT_EQ(db::folderOf(db::AAA), folder);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt(), 1);
   }
+}
+
+// A folder name edited in the list's grid: a long one is kept whole, one that
+// cannot be stored whole is refused and the row shows what it holds again.
+TEST_F(LongFolderNameTest, TheYearListsGridKeepsALongNameAndRefusesOneTooLong) {
+  db::exec(db::HM, QStringLiteral("INSERT INTO \"PathRec\" VALUES (1, '2023年度会計', '2023/')"));
+  TPathRec dialog(dm);
+  dialog.show();
+  auto* grid = dialog.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+  ASSERT_TRUE(grid);
+  QAbstractItemModel* model = grid->model();
+  const QModelIndex path = model->index(0, 2);
+  const QString stored = kLongName + QDir::separator();
+  model->setData(path, stored);
+  EXPECT_EQ(core::PathRecList::rows().first().path, stored);
+  EXPECT_TRUE(ui.texts().isEmpty());
+
+  model->setData(path, kLongName.repeated(35));  // 4,200 bytes
+  EXPECT_EQ(ui.texts(), QStringList{core::dataFolderNameTooLongText(4096)});
+  EXPECT_EQ(core::PathRecList::rows().first().path, stored);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid->model()->index(0, 2).data().toString(), stored);
 }
 
 TEST_F(LongFolderNameTest, AnOldProgramFolderIsWidenedWithItsValuesKept) {
