@@ -9,7 +9,10 @@ CREATE TABLE IF NOT EXISTS "HeadM" (
   "PM7" INTEGER, "PM8" INTEGER, "PM9" INTEGER, "PM10" INTEGER,
   "PM11" INTEGER, "PM12" INTEGER, "PM13" INTEGER, "PM14" INTEGER,
   "PM15" INTEGER, "PassWord" VARCHAR(10), "PassWord1" VARCHAR(10), "PassWord2" VARCHAR(10),
-  "PassCheck" BOOLEAN, "PathName1" VARCHAR(100), "PathName2" VARCHAR(100), "PathName3" VARCHAR(100),
+  -- Folder names (the data folder, the backup root, the department export
+  -- folder): wide enough for any path the system can open, so that a long name
+  -- (a network share, a folder named in kanji) is never cut.
+  "PassCheck" BOOLEAN, "PathName1" VARCHAR(4096), "PathName2" VARCHAR(4096), "PathName3" VARCHAR(4096),
   -- Salted password hashes of the login (LoginStore.h); PM5 and PM4 only say
   -- whether a user or view-only password is set.
   "UserPassHash" VARCHAR(200), "ViewPassHash" VARCHAR(200), "MasterPassHash" VARCHAR(200),
@@ -18,7 +21,7 @@ CREATE TABLE IF NOT EXISTS "HeadM" (
 
 -- Fiscal years and their data folders.
 CREATE TABLE IF NOT EXISTS "PathRec" (
-  "No" INTEGER, "会計年度" VARCHAR(50), "データパス名" VARCHAR(100),
+  "No" INTEGER, "会計年度" VARCHAR(50), "データパス名" VARCHAR(4096),
   PRIMARY KEY ("No")
 );
 

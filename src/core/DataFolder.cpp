@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/Ui.h"
 #include "core/tables/AAA_head.h"
+#include "core/tables/HM_HeadM.h"
+#include "core/tables/HM_PathRec.h"
+#include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 
 namespace core {
@@ -53,6 +57,34 @@ QString relativeToProgramFolder(const QString& homeDir, const QString& chosen) {
     inside = path[i].compare(home[i], pathCase()) == 0;
   if (!inside) return db::folderPath(absolute);
   return withTrailingSeparator(QDir::toNativeSeparators(path.mid(home.size()).join(u'/')));
+}
+
+int dataFolderNameWidth() {
+  namespace headM = core::tables::hm::HeadM;
+  namespace pathRec = core::tables::hm::PathRec;
+  int width = 0;
+  for (const int w :
+       {db::columnWidth(db::HM, headM::kTable.name(), headM::PathName1.name()),
+        db::tableExists(db::HM, pathRec::kTable.name())
+            ? db::columnWidth(db::HM, pathRec::kTable.name(), pathRec::データパス名.name())
+            : 0})
+    if (w > 0 && (width == 0 || w < width)) width = w;
+  return width;
+}
+
+bool dataFolderNameFits(const QString& stored) {
+  const int width = dataFolderNameWidth();
+  if (width <= 0 || cp932::byteLength(stored) <= width) return true;
+  ui().warning(dataFolderNameTooLongText(width));
+  return false;
+}
+
+QString dataFolderNameTooLongText(int widthBytes) {
+  return QStringLiteral(
+             "データパス名が長すぎますので、設定できません。\n"
+             "（半角%1文字、全角%2文字まで）")
+      .arg(widthBytes)
+      .arg(widthBytes / 2);
 }
 
 bool isOriginalEngineFolder(const QString& absoluteFolder) {

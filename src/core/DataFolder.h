@@ -32,6 +32,17 @@ QString resolve(const QString& homeDir, const QString& stored);
 // matters except on Windows), else absolute; always with a trailing separator.
 QString relativeToProgramFolder(const QString& homeDir, const QString& chosen);
 
+// The widest data-folder name the program folder stores whole, in CP932 bytes:
+// the smaller declared width of `HeadM`.`PathName1` and the year list's
+// データパス名, as the program folder's file (db::HM) declares them. A file
+// whose upgrade to the wide columns failed keeps the narrow width, and a name
+// beyond it is refused rather than cut.
+int dataFolderNameWidth();
+// The name (as stored, with its separator) fits. Otherwise the message
+// (dataFolderNameTooLongText) has been shown and nothing may be stored.
+bool dataFolderNameFits(const QString& stored);
+QString dataFolderNameTooLongText(int widthBytes);
+
 // A folder of the original engine's own table files ("*.dat") without our
 // database file: it cannot be read.
 bool isOriginalEngineFolder(const QString& absoluteFolder);

@@ -160,6 +160,7 @@ bool DataPathLogic::execute(const QString& text) {
     return false;
   }
   const QString name = core::withTrailingSeparator(core::normalised(text));
+  if (!dataFolderNameFits(name)) return false;
   const QString folder = core::resolve(dm_.HomeDir, name);
   if (QFileInfo(folder).isDir()) {
     if (!acceptDataFolder(folder, FolderChooser::DataPath)) return false;
@@ -232,16 +233,19 @@ void PathRecList::setYear(int no, const QString& text) {
            {db::textToSql(text, 50), no});
 }
 
-void PathRecList::setPath(int no, const QString& text) {
+bool PathRecList::setPath(int no, const QString& text) {
+  if (!dataFolderNameFits(text)) return false;
   db::exec(db::HM,
            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                .arg(pathRec::kTable.sql(), pathRec::データパス名.sql(), pathRec::No.sql()),
-           {db::textToSql(text, 100), no});
+           {db::textToSql(text), no});
+  return true;
 }
 
 bool PathRecList::select(const QString& path) {
   if (path.isEmpty()) return false;
   const QString name = core::withTrailingSeparator(core::normalised(path));
+  if (!dataFolderNameFits(name)) return false;
   const QString folder = core::resolve(dm_.HomeDir, name);
   if (!QFileInfo(folder).isDir()) {
     ui().warning(QStringLiteral("データパス名が不正ですので、選択できません。"));

@@ -72,7 +72,9 @@ class PathRecList {
   static int add();
   static void remove(int no);
   static void setYear(int no, const QString& text);
-  static void setPath(int no, const QString& text);
+  // A folder name too long to be stored whole is refused with its message
+  // (false); the row keeps what it held.
+  static bool setPath(int no, const QString& text);
 
   // "選　　択" on a row's folder name. True when the dialog closes.
   bool select(const QString& path);

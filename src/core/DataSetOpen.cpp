@@ -20,6 +20,7 @@
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_HeadM.h"
@@ -35,15 +36,16 @@ namespace head = core::tables::aaa::head;
 namespace bumon = core::tables::aaa::BUMON;
 
 // Runs one step of the opening; any error in it ends the program with the
-// step's message.
+// step's message, followed by its cause when the error or the files tell it
+// (files: the database files the step writes).
 template <typename F>
-void step(const QString& failureText, F&& body) {
+void step(const QString& failureText, const QStringList& files, F&& body) {
   try {
     body();
   } catch (const SilentAbort&) {
     throw;
-  } catch (const std::exception&) {
-    ui().error(failureText);
+  } catch (const std::exception& e) {
+    ui().error(withCause(failureText, diagnoseWriteFailure(e, files)));
     endProgram();
   }
 }
@@ -90,19 +92,22 @@ QString workFolderOf(const QString& homeDir) {
 
 OpenedDataSet DataSetOpener::open() {
   const QString unexpected = unexpectedErrorText();
-  step(unexpected, [&] { bindDataFolder(); });
+  const QStringList data{dataFile()};
+  const QStringList work{workFile()};
+  const QStringList both = data + work;
+  step(unexpected, both, [&] { bindDataFolder(); });
   upgradeOldDataSet();
-  step(makeTablesErrorText(QStringLiteral("AAA")), [&] { TMakeTable().MkTableA(); });
-  step(unexpected, [&] { initialiseHead(); });
-  step(makeTablesErrorText(QStringLiteral("WWW")), [&] { TMakeTable().MkTableW(); });
+  step(makeTablesErrorText(QStringLiteral("AAA")), data, [&] { TMakeTable().MkTableA(); });
+  step(unexpected, data, [&] { initialiseHead(); });
+  step(makeTablesErrorText(QStringLiteral("WWW")), work, [&] { TMakeTable().MkTableW(); });
   if (!workSetAside_.isEmpty()) {
     QString message;
-    step(unexpected, [&] { message = core::carryOverWorkTables(workSetAside_, db::WWW); });
+    step(unexpected, work, [&] { message = core::carryOverWorkTables(workSetAside_, db::WWW); });
     ui().information(message);
   }
 
   OpenedDataSet result;
-  step(unexpected, [&] {
+  step(unexpected, both, [&] {
     // The one-time conversions of an opening, all or nothing: clear-text
     // department passwords become hashes, the 2019 tax classes shift, ratios
     // in percent become per mille.
@@ -117,6 +122,14 @@ OpenedDataSet DataSetOpener::open() {
     readLock(result);
   });
   return result;
+}
+
+QString DataSetOpener::dataFile() const {
+  return QDir(core::resolve(dm_.HomeDir, dm_.DataPathName)).filePath(db::fileNameOf(AAA));
+}
+
+QString DataSetOpener::workFile() const {
+  return QDir(workFolderOf(dm_.HomeDir)).filePath(db::fileNameOf(db::WWW));
 }
 
 void DataSetOpener::checkAhead() {
@@ -175,12 +188,12 @@ void DataSetOpener::bindDataFolder() {
 
 void DataSetOpener::upgradeOldDataSet() {
   bool old = false;
-  step(unexpectedErrorText(), [&] { old = TDBIsamVup::isOldDataSet(); });
+  step(unexpectedErrorText(), {dataFile()}, [&] { old = TDBIsamVup::isOldDataSet(); });
   if (!old) return;
   if (!confirmed(ui().ask({QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"),
                            QuestionIcon::Warning, Buttons::YesNo})))
     refuseOldVersion();
-  step(unexpectedErrorText(), [&] { TDBIsamVup().DBIsamVUP2(); });
+  step(unexpectedErrorText(), {dataFile()}, [&] { TDBIsamVup().DBIsamVUP2(); });
 }
 
 // A new data set (empty 会計期首) gets its fiscal year, per-department voucher

@@ -48,11 +48,16 @@ class DataSetOpener {
   // Messages of the failures that end the program: any step ("予期しないエラー…",
   // a line break, "もう一度起動してください。"), table creation ("…(Make AAA)",
   // "…(Make WWW)") and a data set that cannot be used ("データのバージョンが…").
+  // A failing step's message is followed by a line naming its cause and the
+  // folder or file when they are known (read-only, no space, in use:
+  // WriteFailure.h).
   static QString unexpectedErrorText();
   static QString makeTablesErrorText(const QString& database);
   static QString oldVersionText();
 
  private:
+  QString dataFile() const;  // the data folder's database file
+  QString workFile() const;  // the work folder's
   void bindDataFolder();
   void upgradeOldDataSet();
   void initialiseHead();

@@ -20,6 +20,7 @@
 #include "core/tables/AAA_syohizei.h"
 #include "core/tables/AAA_zaisan.h"
 #include "core/tables/HM_HeadM.h"
+#include "core/tables/HM_PathRec.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_BUMON.h"
 #include "core/tables/WWW_Mkamoku.h"
@@ -238,8 +239,11 @@ void TMakeTable::MkheadM() {
   const QString script = MakeHeadM();
   db::runScript(c, script);
   Tables tables(c);
+  // Folder names were 100 bytes wide: a longer one was cut when stored.
   applyRebuilds(tables, script,
                 {without(hm::HeadM::kTable.name(), hm::HeadM::PathName3.name()),
+                 widthOf(hm::HeadM::kTable.name(), hm::HeadM::PathName1.name(), {100}),
+                 widthOf(hm::PathRec::kTable.name(), hm::PathRec::データパス名.name(), {100}),
                  widthOf(hm::Regist::kTable.name(), hm::Regist::S1.name(), {50})});
   // The login's password hashes, added to a HeadM from before them.
   QStringList hashes;

@@ -26,7 +26,8 @@ class TMakeTable {
   static QStringList scriptTables(const QString& script);
 
   // Program-folder tables: creates what is missing, then rebuilds `HeadM` without
-  // PathName3 and `Regist` whose S1 is 50 wide. Runs on db::HM.
+  // PathName3, `HeadM` and `PathRec` whose folder names are 100 wide, and
+  // `Regist` whose S1 is 50 wide. Runs on db::HM.
   void MkheadM();
   // Data-folder tables: creates what is missing, applies the rebuild and column
   // rules, seeds an empty `syohizei` and fixes the chart names. Runs on db::AAA.

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -177,6 +178,17 @@ void listYear(TDM& dm, const QString& newFolderText, const QString& stored) {
   tx.commit();
 }
 
+// The new year's folder is open to whom the closing year's was: the working
+// folder it was built in was made for this process only. Nothing is lost when
+// this fails; the folder then stays as it was made.
+void keepPermissions(const QString& from, const QString& to) {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  const fs::perms closing = fs::status(fs::path(from.toStdU16String()), failed).permissions();
+  if (!failed)
+    fs::permissions(fs::path(to.toStdU16String()), closing, fs::perm_options::replace, failed);
+}
+
 // The new year opened with its period; the menu opens the data set again and
 // reports what it finds when that fails.
 void openNewYear(TDM& dm, const QString& stored, const QDate& newStart) {
@@ -200,6 +212,9 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   }
   const QString target = QDir::cleanPath(QDir::fromNativeSeparators(newFolder));
   const QString parent = QFileInfo(target).absolutePath();
+  // The year list and HeadM name the new folder whole, or the year is not made.
+  const QString stored = core::relativeToProgramFolder(dm_.HomeDir, target);
+  if (!core::dataFolderNameFits(stored)) return Outcome::Refused;
   QDate start;
   if (const std::optional<Outcome> r = refusal(dm_, target, parent, boundary, &start)) return *r;
 
@@ -242,7 +257,6 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     return Outcome::Stopped;
   }
 
-  const QString stored = core::relativeToProgramFolder(dm_.HomeDir, target);
   const QDate newStart = core::fiscalYearEnd(start).addDays(1);
   try {
     dm_.DataPathName = db::folderPath(work.path());
@@ -264,6 +278,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   // The year is registered: what follows cannot take it back. A mark that
   // stays goes with the next start.
   core::unmark(target);
+  keepPermissions(oldPath, target);
   openNewYear(dm_, stored, newStart);
   core::ui().information(doneText());
   return Outcome::Done;

@@ -7,6 +7,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_anbunwari.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_kamoku.h"
@@ -255,8 +256,11 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
     int number = 0;
     try {
       number = store(date, input.seiri, input.mikessai);
-    } catch (const std::exception&) {
-      core::ui().information(writeErrorText());
+    } catch (const std::exception& e) {
+      // Nothing was stored; the message says why when the error or the data
+      // folder tells it (read-only, no space left, in use by another program).
+      core::ui().information(core::withCause(
+          writeErrorText(), core::diagnoseWriteFailure(e, {core::databaseFile(db::AAA)})));
       return Outcome::Failed;
     }
     dm.CurDenpyoNo = number;

@@ -52,11 +52,11 @@ const QList<Golden>& golden() {
   static const QList<Golden> g = {
       {"HM", "HeadM",
        "法人名 V100, 施設名 V100, 代表者 V20, 郵便番号 V15, 住所 V100, 電話 V15, PM1..PM15 I, "
-       "PassWord V10, PassWord1 V10, PassWord2 V10, PassCheck B, PathName1 V100, "
-       "PathName2 V100, PathName3 V100, UserPassHash V200, ViewPassHash V200, "
+       "PassWord V10, PassWord1 V10, PassWord2 V10, PassCheck B, PathName1 V4096, "
+       "PathName2 V4096, PathName3 V4096, UserPassHash V200, ViewPassHash V200, "
        "MasterPassHash V200, DefUserPassHash V200, DefViewPassHash V200",
        "", "", 33},
-      {"HM", "PathRec", "No I, 会計年度 V50, データパス名 V100", "No", "", 3},
+      {"HM", "PathRec", "No I, 会計年度 V50, データパス名 V4096", "No", "", 3},
       {"HM", "Regist", "ID I, S1..S10 V100, P1..P20 I, F1..F10 F, D1..D10 D", "ID", "", 51},
 
       {"AAA", "head", kHead, "", "", 50},
@@ -503,6 +503,9 @@ INSTANTIATE_TEST_SUITE_P(
             "HeadM",
             cols("UserPassHash ViewPassHash MasterPassHash DefUserPassHash DefViewPassHash"),
             {}},
+        UpgradeCase{
+            "HeadMPathNames100", "HM", "HeadM", {}, widths("PathName1..PathName3", "VARCHAR(100)")},
+        UpgradeCase{"PathRecPath100", "HM", "PathRec", {}, widths("データパス名", "VARCHAR(100)")},
         UpgradeCase{"RegistS50", "HM", "Regist", {}, widths("S1..S10", "VARCHAR(50)")},
         UpgradeCase{"MkamokuWithoutSNo", "AAA", "Mkamoku", cols("SNo FlgM FlgN FlgP"), {}},
         UpgradeCase{"KamokuWithoutSNo", "AAA", "kamoku", cols("SNo FlgM FlgN FlgP"), {}},

@@ -45,7 +45,8 @@ TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic
   Label6 = form::label(QStringLiteral("Label6"), QString(), this);
   Label7 = form::label(QStringLiteral("Label7"), QString(), this);
 
-  Edit1 = form::edit(QStringLiteral("Edit1"), {.maxLength = 100}, this);
+  // Any length: a name too long to be stored is refused by "実　行", never cut.
+  Edit1 = form::edit(QStringLiteral("Edit1"), {}, this);
   Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("参照"), this, form::kQtDefault);
   Button2 =
       form::button(QStringLiteral("Button2"), QStringLiteral("実　行"), this, form::kQtDefault);

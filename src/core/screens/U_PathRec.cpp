@@ -132,7 +132,9 @@ void TPathRec::itemChanged(QStandardItem* item) {
   runHandler([&] {
     const int no = model_->item(item->row(), ColNo)->data(Qt::UserRole).toInt();
     if (item->column() == ColYear) PathRecList::setYear(no, item->text());
-    if (item->column() == ColPath) PathRecList::setPath(no, item->text());
+    // A refused name: the row shows what it holds again (once this signal is over).
+    if (item->column() == ColPath && !PathRecList::setPath(no, item->text()))
+      QMetaObject::invokeMethod(this, &TPathRec::reposition, Qt::QueuedConnection);
   });
 }
 

@@ -13,7 +13,7 @@ inline constexpr Table kTable{u"PathRec", u"\"PathRec\""};
 
 inline constexpr Column No{u"No", u"\"No\""};  // INTEGER
 inline constexpr Column 会計年度{u"会計年度", u"\"会計年度\""};  // VARCHAR(50)
-inline constexpr Column データパス名{u"データパス名", u"\"データパス名\""};  // VARCHAR(100)
+inline constexpr Column データパス名{u"データパス名", u"\"データパス名\""};  // VARCHAR(4096)
 
 inline constexpr std::array<Column, 3> kColumns{
     No,
