@@ -9,6 +9,7 @@
 #include "aggregation/U_Calc1.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/VoucherSeries.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
@@ -116,11 +117,12 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
   // leave (a line without a date stays), found through the date index. They
   // alone are copied, and the journal with the others goes whole, so nothing
   // is deleted line by line.
-  const QString stays = QStringLiteral(" WHERE %1 > ? OR %1 IS NULL").arg(den::hizuke.sql());
+  const QString stays = QStringLiteral("%1 > ? OR %1 IS NULL").arg(den::hizuke.sql());
   const QVariantList boundary{db::dateToSql(Edate)};
   db::Transaction tx(db::AAA);
   const qint64 remaining =
-      db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") + den::kTable.sql() + stays,
+      db::scalar(db::AAA,
+                 QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(den::kTable.sql(), stays),
                  boundary)
           .toLongLong();
 
@@ -131,27 +133,13 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
       QStringLiteral("CREATE TABLE ") + db::quoteId(copy) + QLatin1Char(' ') + createCopy.mid(open);
   db::exec(db::AAA, createCopy);
 
-  // A new voucher where the date or the number changes, in the order of date,
-  // number and line; per department, each department's own series from 1
-  // (department 0 from 990001).
-  const bool perDepartment = DM().RenbanMode == 1;
-  const QString partition =
-      perDepartment ? QStringLiteral("PARTITION BY %1 ").arg(den::FlgT.sql()) : QString();
-  const QString voucher = QStringLiteral("DENSE_RANK() OVER (%1ORDER BY %2, %3)")
-                              .arg(partition, den::hizuke.sql(), den::SNo.sql());
-  const QString number =
-      perDepartment ? QStringLiteral("CASE WHEN %1 = 0 THEN 990000 + %2 ELSE %1 * 10000 + %2 END")
-                          .arg(den::FlgT.sql(), voucher)
-                    : voucher;
-  const QString line = QStringLiteral("ROW_NUMBER() OVER (PARTITION BY %1%2, %3 ORDER BY %4)")
-                           .arg(perDepartment ? den::FlgT.sql() + QStringLiteral(", ") : QString(),
-                                den::hizuke.sql(), den::SNo.sql(), den::Sub_No.sql());
-  db::exec(db::AAA,
-           QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, %6, %4 FROM %7")
-                   .arg(db::quoteId(copy), den::SNo.sql(), den::Sub_No.sql(),
-                        rest.join(QStringLiteral(", ")), number, line, den::kTable.sql()) +
-               stays,
-           boundary);
+  // Numbered as the voucher tools' renumbering numbers: by date, one series
+  // or each department's own, and the lines of no department (or one outside
+  // the data set's) above them.
+  const TDM& dm = DM();
+  core::voucherseries::renumberInto(db::quoteId(copy), den::kTable.sql(),
+                                    rest.join(QStringLiteral(", ")), stays, boundary, dm.RenbanMode,
+                                    dm.BumonCount);
   const qint64 copied =
       db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteId(copy)).toLongLong();
   if (copied != remaining) {

@@ -169,11 +169,12 @@ struct Names {
     static const db::Cell none;
     return null ? none : orNone(counter.find(code));
   }
-  const db::Cell& subOf(std::string_view code, bool codeNull, std::string_view hojo,
+  // The name of a sub-account of the work sub-accounts, or null when it has
+  // none there.
+  const db::Cell* subOf(std::string_view code, bool codeNull, std::string_view hojo,
                         bool hojoNull) const {
-    static const db::Cell none;
-    if (codeNull || hojoNull || sub.empty()) return none;
-    return orNone(sub.find(code, '\x1f', hojo));
+    if (codeNull || hojoNull || sub.empty()) return nullptr;
+    return sub.find(code, '\x1f', hojo);
   }
 
   static Names load() {
@@ -360,8 +361,15 @@ class LedgerRows {
         textmap::sameText(lcode, code_) && (!subAccount_ || textmap::sameText(lhcode, hojo_));
     const bool ownCredit =
         textmap::sameText(rcode, code_) && (!subAccount_ || textmap::sameText(rhcode, hojo_));
-    const db::Cell& lhname = names_.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
-    const db::Cell& rhname = names_.subOf(rcode, x.rcodeNull(), rhcode, x.rhcodeNull());
+    const db::Cell* lhsub = names_.subOf(lcode, x.lcodeNull(), lhcode, x.lhcodeNull());
+    const db::Cell* rhsub = names_.subOf(rcode, x.rcodeNull(), rhcode, x.rhcodeNull());
+    const db::Cell& lhname = Names::orNone(lhsub);
+    const db::Cell& rhname = Names::orNone(rhsub);
+    // A side of the account that no sub-account ledger of it lists: no code,
+    // an empty one, or one the work sub-accounts do not hold.
+    if (!subAccount_ &&
+        ((ownDebit && (!lhsub || lhcode.empty())) || (ownCredit && (!rhsub || rhcode.empty()))))
+      ++withoutSubAccount_;
     if (ownDebit) {
       debit = x.lkingaku();
       row_->set(cell(wt::Ahojokamoku), lhname);
@@ -413,6 +421,7 @@ class LedgerRows {
     figures.debit = totalDebit_;
     figures.credit = totalCredit_;
     figures.balance = balance_;
+    figures.withoutSubAccount = withoutSubAccount_;
   }
 
  private:
@@ -438,6 +447,7 @@ class LedgerRows {
   qint64 balance_;
   qint64 monthDebit_ = 0, monthCredit_ = 0, totalDebit_ = 0, totalCredit_ = 0;
   int count_ = 0;
+  int withoutSubAccount_ = 0;
   const db::Cell compoundCell_;
 };
 

@@ -67,6 +67,10 @@ struct Figures {
   qint64 debit = 0;
   qint64 credit = 0;
   qint64 balance = 0;
+  // Of an account ledger: its journal rows with a side of the account that
+  // none of the account's sub-account ledgers lists (no sub-account code, or
+  // a code the work sub-accounts do not hold).
+  int withoutSubAccount = 0;
 };
 // "%.0n": thousands separators, no decimals.
 QString figureText(qint64 raw);

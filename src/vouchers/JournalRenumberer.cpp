@@ -4,12 +4,12 @@
 #include <span>
 
 #include "core/TDM.h"
+#include "core/VoucherSeries.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/Work_WTBL7_renumber.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
-#include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
 
@@ -23,19 +23,6 @@ namespace w7 = core::tables::work::WTBL7_renumber;
 const QString kColumns = core::tables::sqlList(std::span(den::kColumns).subspan(2));
 static_assert(den::kColumns[0].plain == u"SNo" && den::kColumns[1].plain == u"Sub_No");
 
-// Appends one pass to WTBL7: the lines chosen by `where`, grouped into vouchers by
-// (hizuke, old SNo) in date order, numbered base + 1, base + 2, ….
-void appendPass(const QString& where, const QVariantList& binds, int base) {
-  db::exec(db::AAA,
-           QStringLiteral(R"(INSERT INTO %7 (%3, %4, %1)
-      SELECT ? + DENSE_RANK() OVER (ORDER BY %5, %3),
-             ROW_NUMBER() OVER (PARTITION BY %5, %3 ORDER BY %4), %1
-      FROM %6 WHERE %2 ORDER BY %5, %3, %4)")
-               .arg(kColumns, where, den::SNo.sql(), den::Sub_No.sql(), den::hizuke.sql(),
-                    den::kTable.sql(), w7::kTable.sql()),
-           QVariantList{base} + binds);
-}
-
 }  // namespace
 
 bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
@@ -47,19 +34,8 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
     db::exec(db::AAA, QStringLiteral("DROP TABLE IF EXISTS %1").arg(w7::kTable.sql()));
     db::exec(db::AAA, w7::kCreate.sql());
 
-    const VoucherNumbering numbering(renbanMode, 0);
-    if (renbanMode == 1) {
-      for (int d = 0; d <= bumonCount; ++d)
-        appendPass(QStringLiteral("%1 = ?").arg(den::FlgT.sql()), {d}, numbering.renumberBase(d));
-      // The lines no pass reached, as one series above the highest new number.
-      const int top = db::scalar(db::AAA, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
-                                              .arg(w7::SNo.sql(), w7::kTable.sql()))
-                          .toInt();
-      appendPass(QStringLiteral("%1 IS NULL OR %1 < 0 OR %1 > ?").arg(den::FlgT.sql()),
-                 {bumonCount}, top);
-    } else {
-      appendPass(QStringLiteral("1"), {}, 0);
-    }
+    core::voucherseries::renumberInto(w7::kTable.sql(), den::kTable.sql(), kColumns,
+                                      QStringLiteral("1"), {}, renbanMode, bumonCount);
 
     const qint64 before =
         db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM %1").arg(den::kTable.sql()))

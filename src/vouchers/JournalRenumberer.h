@@ -9,14 +9,8 @@
 // transaction that is committed only when the new journal holds exactly as
 // many lines as the old one. A failure anywhere leaves the journal as it was.
 //
-// Numbering: lines are read in (hizuke, SNo, Sub_No) order; a new voucher
-// starts whenever the old number or the date changes, so a voucher of two
-// dates becomes two. With one series the vouchers are numbered 1, 2, …; per
-// department each department d = 0 … BumonCount is numbered on its own from
-// VoucherNumbering::renumberBase(d) + 1 (d × 10000 + 1, 990001 for d = 0).
-// Lines no department pass reaches (no department, or a code outside
-// 0 … BumonCount) are kept and numbered as one series above the highest new
-// number.
+// Numbering: by date, as core/VoucherSeries.h gives it (the year-end purge
+// numbers the new year's journal by the same rule).
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "vouchers/VoucherNumbering.h"
 
+#include "core/VoucherSeries.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_head.h"
 #include "platform/db/Db.h"
@@ -22,7 +23,7 @@ int VoucherNumbering::entryNumber(int greatest, int renbanMode, int department) 
 }
 
 int VoucherNumbering::departmentBase(int department) {
-  return department != 0 ? department * 10000 : 990000;
+  return core::voucherseries::departmentBase(department);
 }
 
 int VoucherNumbering::greatestOfJournal() {
@@ -61,7 +62,7 @@ int VoucherNumbering::loadCounterStart(int department) const {
 }
 
 int VoucherNumbering::renumberBase(int department) const {
-  return renban_ == 1 ? departmentBase(department) : 0;
+  return core::voucherseries::renumberBase(renban_, department);
 }
 
 bool VoucherNumbering::used(int number) {

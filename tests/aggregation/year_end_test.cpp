@@ -11,11 +11,13 @@ namespace {
 struct Old {
   int sNo, subNo;
   QDate date;
-  int dept;
+  QVariant dept;  // FlgT; null for a line of no department
 };
 
 class YearEndTest : public AggTest {
  protected:
+  // The roll-over counts the departments before the purge: 0 to 2 here.
+  YearEndTest() { dm().BumonCount = 3; }
   void line(const Old& o) {
     db::RecordWriter(db::AAA, QStringLiteral("denpyou1"))
         .insert({{QStringLiteral("SNo"), o.sNo},
@@ -26,7 +28,10 @@ class YearEndTest : public AggTest {
                  {QStringLiteral("Lkingaku"), qint64(1000) * 10000},
                  {QStringLiteral("Rkingaku"), qint64(1000) * 10000},
                  {QStringLiteral("tekiyou1"),
-                  QStringLiteral("%1-%2-%3").arg(o.sNo).arg(o.subNo).arg(o.dept)},
+                  QStringLiteral("%1-%2-%3")
+                      .arg(o.sNo)
+                      .arg(o.subNo)
+                      .arg(o.dept.isNull() ? QStringLiteral("∅") : o.dept.toString())},
                  {QStringLiteral("FlgT"), o.dept}});
   }
   // "old SNo-old Sub_No-dept" → "new SNo,new Sub_No", by the text each line keeps.
@@ -81,6 +86,28 @@ TEST_F(YearEndTest, AVoucherNumberOnTwoDatesBecomesTwoVouchersAndAnEarlyBoundary
             (std::map<QString, QString>{{"4-1-1", "1,1"}, {"2-1-1", "2,1"}, {"4-2-1", "3,1"}}));
 }
 
+// Lines of no department (imported or older data) or of a department the
+// data set does not have get numbers as the voucher tools' renumbering gives
+// them: one series above the departments' own numbers, by date.
+TEST_F(YearEndTest, PerDepartmentLinesOfNoDepartmentAreNumberedAboveTheDepartments) {
+  sample();
+  for (const Old& o :
+       {Old{4, 1, QDate(2024, 4, 3), QVariant()}, Old{4, 2, QDate(2024, 4, 3), QVariant()},
+        Old{6, 1, QDate(2024, 4, 1), 12}, Old{2, 1, QDate(2024, 4, 6), QVariant()},
+        Old{8, 1, QDate(2024, 3, 20), QVariant()}})
+    line(o);
+  dm().RenbanMode = 1;
+  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder()));
+  EXPECT_EQ(numbers(), (std::map<QString, QString>{{"1-1-0", "990001,1"},
+                                                   {"5-1-1", "10001,1"},
+                                                   {"5-2-2", "20001,1"},
+                                                   {"7-1-2", "20002,1"},
+                                                   {"6-1-12", "990002,1"},
+                                                   {"4-1-∅", "990003,1"},
+                                                   {"4-2-∅", "990003,2"},
+                                                   {"2-1-∅", "990004,1"}}));
+}
+
 TEST_F(YearEndTest, AFailureOrAnotherFolderLeavesTheJournalAsItWas) {
   sample();
   // Department 99's series 990000 + n meets department 0's: the copy fails
@@ -88,6 +115,7 @@ TEST_F(YearEndTest, AFailureOrAnotherFolderLeavesTheJournalAsItWas) {
   line({9, 1, QDate(2024, 4, 5), 99});
   const auto before = numbers();
   dm().RenbanMode = 1;
+  dm().BumonCount = 100;
   EXPECT_THROW(calc1_.CalcB2(QDate(2024, 3, 31), folder()), db::DbError);
   EXPECT_EQ(numbers(), before);
   EXPECT_FALSE(db::inTransaction(db::AAA));

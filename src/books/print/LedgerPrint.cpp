@@ -213,6 +213,15 @@ void fillBatch(books::LedgerBuilder& builder, const Options& o) {
           .execOrThrow();
       while (q.next()) subAccounts << q.value(0).toString();
     }
+    // A line of the account outside its sub-accounts (imported or older data
+    // without a sub-account code) would be in no printed ledger: the
+    // account's own ledger, whole, then goes before its sub-account ledgers,
+    // so that the line is printed and the account closes on the balance of
+    // the trial balance.
+    s.MotoMode = 0;
+    s.MotoCode = a.code;
+    s.MotoHojo.clear();
+    if (builder.MotoMake().withoutSubAccount > 0) appendToBatch();
     for (const QString& hojo : subAccounts) {
       s.MotoMode = 0;
       s.MotoCode = a.code;
@@ -226,7 +235,11 @@ void fillBatch(books::LedgerBuilder& builder, const Options& o) {
   db::emptyTable(db::WWW, books::kTable);
   db::exec(db::WWW, QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid")
                         .arg(w2::kTable.sql(), w2c::kTable.sql()));
-  dropAccountLedgers(o);
+  // The batch does not offer "補助科目付き科目": the ledger of an account with
+  // sub-accounts is there only for lines no other ledger prints.
+  Options drop = o;
+  drop.withSubAccounts = 0;
+  dropAccountLedgers(drop);
   t.commit();
 }
 

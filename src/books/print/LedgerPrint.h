@@ -3,7 +3,8 @@
 // ledger template, one group of pages per ledger. "印　　刷" prints the ledger
 // shown, a range, or every account or sub-account; "一括印刷" prints every
 // posting account, an account with sub-accounts as one ledger per
-// sub-account, gathered in WTBL2C and copied back into WTBL2. A drop pass
+// sub-account (and as its own ledger too where a line of it has no
+// sub-account), gathered in WTBL2C and copied back into WTBL2. A drop pass
 // then takes out the ledgers the options leave out. The options live in
 // Regist row 600; the option form is Tmotocyou_P (books/screens/U_motocyou_P.h).
 
@@ -55,7 +56,11 @@ void saveOptions(const Options& o);
 void fill(books::LedgerBuilder& builder, const Options& o);
 // The batch: every posting account's ledger, or one ledger per sub-account
 // of an account with sub-accounts, gathered in WTBL2C and copied into WTBL2;
-// then the drop pass of the account ledgers. One transaction on 'WWW'.
+// then the drop pass of the account ledgers. An account with sub-accounts
+// also gets its own ledger, before those of its sub-accounts, when a line of
+// it in the period is in none of them (no sub-account code, or one not in
+// the chart), and the drop pass keeps it whatever "補助科目付き科目" says (the
+// batch does not offer that option). One transaction on 'WWW'.
 void fillBatch(books::LedgerBuilder& builder, const Options& o);
 
 // The drop pass of account ledgers: for each posting account of the work

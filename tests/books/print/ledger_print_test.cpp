@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <map>
 
 #include "books/ReportItems.h"
 #include "books/WorkTables.h"
@@ -285,4 +286,73 @@ TEST_F(LedgerPrintTest, RowsShadeMonthSubtotalsAndPrintOptionalColumns) {
     for (const auto& item : page.items)
       if (item.name() == u"Shape1") fills << item.fill().name();
   EXPECT_EQ(fills, QStringList({"#ffffff", "#ffffff", "#ffffff", "#e0e0e0", "#ffffff"}));
+}
+
+namespace {
+
+// The voucher numbers ("8-1") each ledger's pages print, by the ledger's
+// code line.
+std::map<QString, QStringList> vouchersByLedger(const report::Report& r) {
+  std::map<QString, QStringList> out;
+  const report::PreparedReport& p = r.prepared();
+  for (int page = 0; page < p.pageCount(); ++page) {
+    QString code;
+    for (const auto& item : p.pages[size_t(page)].items) {
+      if (item.name() == u"MemokamokuCD") code = p.textOf(item, page);
+      if (item.name() == u"memoDenpyouNo" && !p.textOf(item, page).isEmpty())
+        out[code] << p.textOf(item, page);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// A line of an account with sub-accounts that carries none of them (imported
+// or older data) is printed in the account's own ledger, which the batch puts
+// before the sub-account ledgers; an account whose lines all carry
+// sub-accounts gets no ledger of its own (the batch case above).
+TEST_F(LedgerPrintTest, BatchPrintsALineOutsideTheSubAccountsInTheAccountsLedger) {
+  struct Case {
+    const char* what;
+    QString lcode, rcode, lh, rh;
+    int withSubAccounts;
+  };
+  for (const Case& c :
+       {Case{"a debit without a sub-account code", "10300", "51000", {}, {}, 0},
+        Case{"a credit with a code the chart does not hold", "52000", "10300", {}, "009", 0},
+        Case{"accounts with sub-accounts not printed (not offered in the batch)",
+             "10300",
+             "51000",
+             {},
+             {},
+             1}}) {
+    SCOPED_TRACE(c.what);
+    db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"SNo\" = 8"));
+    line(8, "2024-06-01", c.lcode, c.rcode, 300, c.lh, c.rh);
+    books::ledgerprint::Options o;
+    o.withSubAccounts = c.withSubAccounts;
+    books::LedgerBuilder b(books::state(), {});
+    books::ledgerprint::fillBatch(b, o);
+    EXPECT_EQ(ledgers(), QStringList({"10210", "10300", "10300001", "10300002", "10300003", "19000",
+                                      "19200", "51000", "52000"}));
+
+    report::Report r;
+    books::ledgerprint::setUp(r, o);
+    ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+    const auto printed = vouchersByLedger(r);
+    const auto of = [&printed](const char* code) {
+      const auto it = printed.find(QString::fromUtf8(code));
+      return it == printed.end() ? QStringList() : it->second;
+    };
+    // The whole account, the line with a sub-account too, closing on the
+    // account's balance: an opening of 0, 200 of sub-account 003, ± 300.
+    EXPECT_EQ(of("科目コード (10300)"), QStringList({"2-1", "8-1"}));
+    EXPECT_EQ(of("科目コード (10300-003)"), QStringList({"2-1"}));
+    EXPECT_EQ(of("科目コード (10300-001)"), QStringList());
+    const QVariant closing = db::scalar(
+        db::WWW, QStringLiteral("SELECT \"zandaka\" FROM \"WTBL2\" WHERE \"Bumonmei\" = '10300' "
+                                "ORDER BY rowid DESC LIMIT 1"));
+    EXPECT_EQ(closing.toLongLong(), (c.lcode == u"10300" ? 500 : -100) * Y);
+  }
 }
