@@ -1,8 +1,12 @@
 #include "masters/SubAccounts.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
+#include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_hojokamoku.h"
 #include "masters/ChartEditor.h"
 #include "platform/db/Db.h"
@@ -14,8 +18,50 @@ namespace {
 namespace hojo = core::tables::aaa::hojokamoku;
 namespace mhojo = core::tables::aaa::Mhojokamoku;
 namespace bumon = core::tables::aaa::BUMON;
+namespace den = core::tables::aaa::denpyou1;
 
 bool dataLocked() { return hasDM() && DM().DataLock == 1; }
+
+QString code3(int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); }
+
+// "?, ?, …" for the values, which are appended to binds.
+QString placeholders(const QStringList& values, QVariantList& binds) {
+  QStringList marks;
+  for (const QString& v : values) {
+    marks << QStringLiteral("?");
+    binds << v;
+  }
+  return marks.join(QStringLiteral(", "));
+}
+
+// Rewrites the codes of one column for the rows of one account, every pair at
+// once: "UPDATE t SET code = CASE code WHEN old THEN new … END WHERE account = ?
+// AND code IN (old, …)".
+void rewriteCodes(const QString& connection, const core::tables::Table& table,
+                  const core::tables::Column& accountColumn, const core::tables::Column& codeColumn,
+                  const QString& account, const QList<QPair<QString, QString>>& pairs) {
+  QVariantList binds;
+  QString cases;
+  QStringList olds;
+  for (const auto& [from, to] : pairs) {
+    cases += QStringLiteral(" WHEN ? THEN ?");
+    binds << from << to;
+    olds << from;
+  }
+  binds << account;
+  const QString sql = QStringLiteral("UPDATE %1 SET %2 = CASE %2%3 END WHERE %4 = ? AND %2 IN (%5)")
+                          .arg(table.sql(), codeColumn.sql(), cases, accountColumn.sql(),
+                               placeholders(olds, binds));
+  db::exec(connection, sql, binds);
+}
+
+QString duplicateMessage(const QString& code) {
+  return QStringLiteral("補助科目コード %1 は既にあります。").arg(code);
+}
+
+QString failureMessage(const QString& reason) {
+  return QStringLiteral("補助科目コードを変更できませんでしたので、元に戻しました。\n") + reason;
+}
 
 }  // namespace
 
@@ -45,32 +91,187 @@ QString SubAccounts::post(const QString& account, const QString& oldCode, const 
   if (locked()) return ChartEditor::lockedMessage();
   if (!codeAccepted(row.code))
     return QStringLiteral("補助科目コードは001から999までの3桁で入力してください。");
-  QString error;
   const QVariant name = row.name.isEmpty() ? QVariant() : QVariant(row.name);
-  const bool ok =
-      oldCode.isEmpty()
-          ? db::tryExec(connection_,
-                        QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                            .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(),
-                                 hojo::補助科目名.sql()),
-                        {account, row.code, name}, &error)
-          : db::tryExec(connection_,
-                        QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %2 = ?")
-                            .arg(hojo::kTable.sql(), hojo::hojo_CD.sql(), hojo::補助科目名.sql(),
-                                 hojo::kamoku_CD.sql()),
-                        {row.code, name, account, oldCode}, &error);
-  return ok ? QString() : error;
+  try {
+    db::Transaction tx(connection_);
+    if (oldCode.isEmpty()) {
+      const QList<Row> present = rows(account);
+      if (std::any_of(present.begin(), present.end(),
+                      [&](const Row& r) { return r.code == row.code; }))
+        return duplicateMessage(row.code);
+      db::exec(connection_,
+               QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                   .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(),
+                        hojo::補助科目名.sql()),
+               {account, row.code, name});
+    } else {
+      if (oldCode != row.code) {
+        const Moves moves{{oldCode, row.code}};
+        if (const QString refusal = refusalToMove(account, moves); !refusal.isEmpty())
+          return refusal;
+        moveCodes(account, moves);
+      }
+      db::exec(connection_,
+               QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+                   .arg(hojo::kTable.sql(), hojo::補助科目名.sql(), hojo::kamoku_CD.sql(),
+                        hojo::hojo_CD.sql()),
+               {name, account, row.code});
+    }
+    tx.commit();
+  } catch (const db::DbError& e) {
+    return oldCode.isEmpty() || oldCode == row.code ? e.message() : failureMessage(e.message());
+  }
+  return QString();
 }
 
 QString SubAccounts::remove(const QString& account, const QString& code) const {
   if (locked()) return ChartEditor::lockedMessage();
-  QString error;
-  if (!db::tryExec(connection_,
-                   QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
-                       .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql(), hojo::hojo_CD.sql()),
-                   {account, code}, &error))
-    return error;
+  try {
+    db::Transaction tx(connection_);
+    if (!usedAmong(account, {code}).isEmpty()) return inUseMessage();
+    db::exec(connection_,
+             QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                 .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql(), hojo::hojo_CD.sql()),
+             {account, code});
+    tx.commit();
+  } catch (const db::DbError& e) {
+    return e.message();
+  }
   return QString();
+}
+
+QString SubAccounts::inUseMessage() {
+  return QStringLiteral("この補助科目は仕訳または繰越金に使われているので削除できません。");
+}
+
+bool SubAccounts::hasJournal() const {
+  return connection_ == db::AAA || db::tableExists(connection_, den::kTable.name());
+}
+
+bool SubAccounts::hasDepartmentRows() const {
+  return connection_ == db::AAA || db::tableExists(connection_, mhojo::kTable.name());
+}
+
+bool SubAccounts::inUse(const QString& account, const QString& code) const {
+  return !usedAmong(account, {code}).isEmpty();
+}
+
+QStringList SubAccounts::usedAmong(const QString& account, const QStringList& codes) const {
+  if (codes.isEmpty()) return {};
+  QStringList selects;
+  QVariantList binds;
+  if (hasJournal()) {
+    for (const auto& [accountColumn, codeColumn] :
+         {std::pair{den::Lcode, den::LHcode}, std::pair{den::Rcode, den::RHcode}}) {
+      binds << account;
+      selects << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IN (%4)")
+                     .arg(codeColumn.sql(), den::kTable.sql(), accountColumn.sql(),
+                          placeholders(codes, binds));
+    }
+  }
+  if (hasDepartmentRows()) {
+    binds << account;
+    selects << QStringLiteral(
+                   "SELECT %1 FROM %2 WHERE %3 = ? AND %1 IN (%4) AND IFNULL(%5, 0) <> 0")
+                   .arg(mhojo::hojo_CD.sql(), mhojo::kTable.sql(), mhojo::kamoku_CD.sql(),
+                        placeholders(codes, binds), mhojo::期首繰越.sql());
+  }
+  if (selects.isEmpty()) return {};
+  db::Query q(connection_);
+  q.prepareOrThrow(selects.join(QStringLiteral(" UNION "))).bindAll(binds).execOrThrow();
+  QStringList used;
+  while (q.next()) used << q.value(0).toString();
+  QStringList out;
+  for (const QString& c : codes)
+    if (used.contains(c)) out << c;
+  return out;
+}
+
+QString SubAccounts::changeCodes(const QString& account, const Moves& moves) const {
+  if (locked()) return ChartEditor::lockedMessage();
+  Moves real;
+  for (const auto& m : moves)
+    if (m.first != m.second) real << m;
+  if (real.isEmpty()) return QString();
+  try {
+    db::Transaction tx(connection_);
+    if (const QString refusal = refusalToMove(account, real); !refusal.isEmpty()) return refusal;
+    moveCodes(account, real);
+    tx.commit();
+  } catch (const db::DbError& e) {
+    return failureMessage(e.message());
+  }
+  return QString();
+}
+
+QString SubAccounts::refusalToMove(const QString& account, const Moves& moves) const {
+  QStringList present;
+  for (const Row& r : rows(account)) present << r.code;
+  QStringList olds, news;
+  for (const auto& [from, to] : moves) {
+    if (!present.contains(from))
+      return QStringLiteral("補助科目コード %1 はありません。").arg(from);
+    if (!codeAccepted(to))
+      return QStringLiteral("補助科目コードは001から999までの3桁で入力してください。");
+    if (olds.contains(from) || news.contains(to))
+      return QStringLiteral("補助科目コード %1 が二度指定されています。")
+          .arg(olds.contains(from) ? from : to);
+    olds << from;
+    news << to;
+  }
+  QStringList fresh;  // new codes the chart does not have
+  for (const QString& to : news) {
+    if (olds.contains(to)) continue;
+    if (present.contains(to)) return duplicateMessage(to);
+    fresh << to;
+  }
+  // Lines or balances left on a code the chart no longer has would join the
+  // sub-account moved there.
+  if (const QStringList used = usedAmong(account, fresh); !used.isEmpty())
+    return QStringLiteral(
+               "補助科目コード %1 には仕訳または繰越金が残っていますので、このコードには変更"
+               "できません。")
+        .arg(used.first());
+  return QString();
+}
+
+void SubAccounts::moveCodes(const QString& account, const Moves& moves) const {
+  if (moves.isEmpty()) return;
+  QStringList olds, fresh;
+  Moves toTemporary, fromTemporary;
+  for (qsizetype i = 0; i < moves.size(); ++i) olds << moves[i].first;
+  for (qsizetype i = 0; i < moves.size(); ++i) {
+    // No sub-account code can take a temporary code.
+    const QString temporary = QStringLiteral("#%1").arg(i + 1);
+    toTemporary << qMakePair(moves[i].first, temporary);
+    fromTemporary << qMakePair(temporary, moves[i].second);
+    if (!olds.contains(moves[i].second)) fresh << moves[i].second;
+  }
+  // The journal has no key on the codes: each side in one statement.
+  if (hasJournal()) {
+    rewriteCodes(connection_, den::kTable, den::Lcode, den::LHcode, account, moves);
+    rewriteCodes(connection_, den::kTable, den::Rcode, den::RHcode, account, moves);
+  }
+  // Keyed rows go through temporary codes, so a swap or a chain never meets a
+  // row still holding its code.
+  rewriteCodes(connection_, hojo::kTable, hojo::kamoku_CD, hojo::hojo_CD, account, toTemporary);
+  rewriteCodes(connection_, hojo::kTable, hojo::kamoku_CD, hojo::hojo_CD, account, fromTemporary);
+  if (hasDepartmentRows()) {
+    // Department rows left by a sub-account deleted earlier under a new code
+    // (they hold no opening balance: refusalToMove) would collide.
+    if (!fresh.isEmpty()) {
+      QVariantList binds{account};
+      db::exec(connection_,
+               QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 IN (%4)")
+                   .arg(mhojo::kTable.sql(), mhojo::kamoku_CD.sql(), mhojo::hojo_CD.sql(),
+                        placeholders(fresh, binds)),
+               binds);
+    }
+    rewriteCodes(connection_, mhojo::kTable, mhojo::kamoku_CD, mhojo::hojo_CD, account,
+                 toTemporary);
+    rewriteCodes(connection_, mhojo::kTable, mhojo::kamoku_CD, mhojo::hojo_CD, account,
+                 fromTemporary);
+  }
 }
 
 QString SubAccounts::countMessage() {
@@ -84,6 +285,17 @@ QString SubAccounts::generate(const QString& account, const QString& countText) 
   if (!ok || count < 1 || count > 999) return countMessage();
   try {
     db::Transaction tx(connection_);
+    QStringList present;
+    for (const Row& r : rows(account)) present << r.code;
+    if (const QStringList used = usedAmong(account, present.mid(count)); !used.isEmpty())
+      return QStringLiteral(
+                 "補助科目コード %1 は仕訳または繰越金に使われているので削除できません。")
+          .arg(used.first());
+    Moves moves;
+    for (int i = 0; i < count && i < present.size(); ++i)
+      if (present[i] != code3(i + 1)) moves << qMakePair(present[i], code3(i + 1));
+    if (const QString refusal = refusalToMove(account, moves); !refusal.isEmpty()) return refusal;
+    moveCodes(account, moves);
     db::exec(connection_,
              QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                  .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql()),
@@ -92,13 +304,10 @@ QString SubAccounts::generate(const QString& account, const QString& countText) 
     q.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, NULL)")
                          .arg(hojo::kTable.sql(), hojo::kamoku_CD.sql(), hojo::hojo_CD.sql(),
                               hojo::補助科目名.sql()));
-    for (int i = 1; i <= count; ++i)
-      q.bind(0, account)
-          .bind(1, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')))
-          .execOrThrow();
+    for (int i = 1; i <= count; ++i) q.bind(0, account).bind(1, code3(i)).execOrThrow();
     tx.commit();
   } catch (const db::DbError& e) {
-    return e.message();
+    return failureMessage(e.message());
   }
   return QString();
 }

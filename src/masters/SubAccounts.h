@@ -4,10 +4,18 @@
 // account, the code generator, and the per-department names (Mhojokamoku)
 // with the fill that gives every named department its rows.
 //
+// A sub-account's code is what its journal lines and every department's row
+// (name, opening balance, budget, previous-year figures) refer to: a change of
+// code, the code generator and a deletion keep them together. Codes move with
+// their lines and department rows in one transaction, and a sub-account that
+// journal lines or an opening balance still use is never deleted. (A template
+// chart has only the chart's rows, and the journal when one was left there.)
+//
 // Every value reaches SQL as a bound parameter. A locked data set is never
 // written: the writing operations refuse with ChartEditor::lockedMessage().
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -33,14 +41,36 @@ class SubAccounts {
   // The account's sub-accounts in code order.
   QList<Row> rows(const QString& account) const;
   // Writes one row: oldCode empty inserts, else the row of oldCode is
-  // rewritten. Returns "" or the refusal/engine message (nothing written).
+  // rewritten; a new code there is a change of code (changeCodes). Returns ""
+  // or the refusal/engine message (nothing written).
   QString post(const QString& account, const QString& oldCode, const Row& row) const;
-  // Deletes one sub-account (no question). Returns "" or the refusal.
+  // Deletes one sub-account (no question); its department rows go when the
+  // chart editor closes. Refused while journal lines or an opening balance use
+  // it. Returns "" or the refusal.
   QString remove(const QString& account, const QString& code) const;
 
+  // Moves sub-account codes of one account, each (old, new) pair at once, so a
+  // swap or a chain is fine. In one transaction: the chart's rows, the journal
+  // lines naming them on either side in every department, and every
+  // department's row with its amounts. Refused, with nothing written, when an
+  // old code is not a sub-account of the account, a new code is not three
+  // digits, two pairs share a code, a new code is another sub-account that is
+  // not moved away itself, or a new code that the chart no longer has still
+  // holds journal lines or an opening balance. Returns "" or the message.
+  using Moves = QList<QPair<QString, QString>>;
+  QString changeCodes(const QString& account, const Moves& moves) const;
+
+  // Journal lines of the account name the code on either side, or a
+  // department's row of it holds an opening balance.
+  bool inUse(const QString& account, const QString& code) const;
+  static QString inUseMessage();
+
   // The code generator: the count is read first (1 to 999); then, in one
-  // transaction, every sub-account of the account is deleted and "001" … the
-  // count appended with empty names. Returns "" or the message shown.
+  // transaction, the account's sub-accounts become "001" … the count with
+  // empty names. The present ones take the first codes in their order, their
+  // journal lines and department rows moving with them (as changeCodes); those
+  // beyond the count are deleted as remove() does, and refused as it is.
+  // Returns "" or the message shown.
   QString generate(const QString& account, const QString& countText) const;
   static QString countMessage();
 
@@ -56,6 +86,17 @@ class SubAccounts {
                                    const QString& name);
 
  private:
+  // The parts of changeCodes inside the caller's transaction; moveCodes throws
+  // db::DbError.
+  QString refusalToMove(const QString& account, const Moves& moves) const;
+  // The codes among `codes` that are in use (see inUse), in their order.
+  QStringList usedAmong(const QString& account, const QStringList& codes) const;
+  void moveCodes(const QString& account, const Moves& moves) const;
+  // The journal and the department rows exist in the chart's database (always
+  // in the data set's).
+  bool hasJournal() const;
+  bool hasDepartmentRows() const;
+
   QString connection_;
 };
 

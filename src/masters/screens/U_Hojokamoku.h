@@ -6,7 +6,9 @@
 // double-click on the blank label at the right end of the top panel) replaces
 // the account's sub-accounts by 001 … n with empty names.
 //
-// The rules live in SubAccounts; with the data set locked nothing is written.
+// The rules live in SubAccounts: a changed code takes the sub-account's journal
+// lines and department balances with it, and a sub-account in use is not
+// deleted. With the data set locked nothing is written.
 
 #include <QDialog>
 
