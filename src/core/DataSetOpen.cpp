@@ -92,9 +92,9 @@ OpenedDataSet DataSetOpener::open() {
   const QString unexpected = unexpectedErrorText();
   step(unexpected, [&] { bindDataFolder(); });
   upgradeOldDataSet();
-  step(makeTablesErrorText(QStringLiteral("AAA")), [&] { TMakeTable().MkTableA(); });
+  step(makeTablesErrorText(QStringLiteral("AAA")), [&] { TMakeTable::MkTableA(); });
   step(unexpected, [&] { initialiseHead(); });
-  step(makeTablesErrorText(QStringLiteral("WWW")), [&] { TMakeTable().MkTableW(); });
+  step(makeTablesErrorText(QStringLiteral("WWW")), [&] { TMakeTable::MkTableW(); });
   if (!workSetAside_.isEmpty()) {
     QString message;
     step(unexpected, [&] { message = core::carryOverWorkTables(workSetAside_, db::WWW); });
@@ -180,7 +180,7 @@ void DataSetOpener::upgradeOldDataSet() {
   if (!confirmed(ui().ask({QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"),
                            QuestionIcon::Warning, Buttons::YesNo})))
     refuseOldVersion();
-  step(unexpectedErrorText(), [&] { TDBIsamVup().DBIsamVUP2(); });
+  step(unexpectedErrorText(), [&] { TDBIsamVup::DBIsamVUP2(); });
 }
 
 // A new data set (empty 会計期首) gets its fiscal year, per-department voucher
