@@ -127,7 +127,7 @@ void MainMenu::startup() {
 
   // The program-folder tables exist before the login reads HeadM.
   try {
-    TMakeTable().MkheadM();
+    TMakeTable::MkheadM();
   } catch (const db::DbError&) {
     failAndEnd(core::DataSetOpener::unexpectedErrorText());
   }

@@ -97,9 +97,9 @@ OpenedDataSet DataSetOpener::open() {
   const QStringList both = data + work;
   step(unexpected, both, [&] { bindDataFolder(); });
   upgradeOldDataSet();
-  step(makeTablesErrorText(QStringLiteral("AAA")), data, [&] { TMakeTable().MkTableA(); });
+  step(makeTablesErrorText(QStringLiteral("AAA")), data, [&] { TMakeTable::MkTableA(); });
   step(unexpected, data, [&] { initialiseHead(); });
-  step(makeTablesErrorText(QStringLiteral("WWW")), work, [&] { TMakeTable().MkTableW(); });
+  step(makeTablesErrorText(QStringLiteral("WWW")), work, [&] { TMakeTable::MkTableW(); });
   if (!workSetAside_.isEmpty()) {
     QString message;
     step(unexpected, work, [&] { message = core::carryOverWorkTables(workSetAside_, db::WWW); });
@@ -193,7 +193,7 @@ void DataSetOpener::upgradeOldDataSet() {
   if (!confirmed(ui().ask({QStringLiteral("新しいバージョンへデータ変更してもよいでしょうか。"),
                            QuestionIcon::Warning, Buttons::YesNo})))
     refuseOldVersion();
-  step(unexpectedErrorText(), {dataFile()}, [&] { TDBIsamVup().DBIsamVUP2(); });
+  step(unexpectedErrorText(), {dataFile()}, [&] { TDBIsamVup::DBIsamVUP2(); });
 }
 
 // A new data set (empty 会計期首) gets its fiscal year, per-department voucher

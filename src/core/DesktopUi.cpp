@@ -122,7 +122,10 @@ bool DesktopUi::prompt(const QString& caption, const QString& label, QString& va
 }
 
 void DesktopUi::progressStart(const QString& caption, int maximum) {
-  if (!gauge_) gauge_ = new TGaugeView();
+  // The program's window; one of its own only while none exists (a tool or
+  // test without the program around it).
+  if (!gauge_) gauge_ = TGaugeView::instance();
+  if (!gauge_) gauge_ = own_ = new TGaugeView();
   gauge_->start(caption, maximum);
 }
 
@@ -131,10 +134,11 @@ void DesktopUi::progressStep(int position) {
 }
 
 void DesktopUi::progressEnd() {
-  if (gauge_) {
-    gauge_->finish();
-    gauge_->deleteLater();
-    gauge_ = nullptr;
+  if (gauge_) gauge_->finish();
+  gauge_ = nullptr;
+  if (own_) {
+    own_->deleteLater();
+    own_ = nullptr;
   }
 }
 

@@ -29,7 +29,8 @@ class DesktopUi : public Ui {
   bool endRequested() const override { return ended_; }
 
  private:
-  QPointer<TGaugeView> gauge_;
+  QPointer<TGaugeView> gauge_;  // the window of the progress running
+  QPointer<TGaugeView> own_;    // made for it when the program had none
   bool ended_ = false;
 };
 

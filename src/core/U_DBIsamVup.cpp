@@ -44,7 +44,7 @@ void TDBIsamVup::DBIsamVUP2() {
   db::Transaction tx(AAA);
   markCurrent(AAA);
   fixChart();
-  TMakeTable().MkTableA();
+  TMakeTable::MkTableA();
   convertDepartments();
   convertRatios();
   convertLevels();

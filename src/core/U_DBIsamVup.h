@@ -11,12 +11,14 @@
 
 #include <QString>
 
+// The program creates one at start; the upgrade keeps no state and is called on
+// the class, so no other object of it is ever made.
 class TDBIsamVup {
  public:
   // The upgrade of the data set bound to db::AAA; when db::WWW is bound, its
   // old tables are marked current and its work journal is dropped. Throws
   // db::DbError (nothing of the data set is changed then).
-  void DBIsamVUP2();
+  static void DBIsamVUP2();
 
   // True when the data set's chart of accounts is of the old generation.
   static bool isOldDataSet();

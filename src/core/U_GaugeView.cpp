@@ -4,6 +4,10 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+namespace {
+TGaugeView* g_instance = nullptr;
+}  // namespace
+
 TGaugeView::TGaugeView(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ProgressBar1(new QProgressBar(this)) {
   setObjectName(QStringLiteral("GaugeView"));
@@ -11,7 +15,14 @@ TGaugeView::TGaugeView(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ProgressBar1);
   resize(360, 60);
+  if (!g_instance) g_instance = this;
 }
+
+TGaugeView::~TGaugeView() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+TGaugeView* TGaugeView::instance() { return g_instance; }
 
 void TGaugeView::start(const QString& caption, int maximum) {
   setWindowTitle(caption);

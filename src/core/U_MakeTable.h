@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+// The program creates one at start; its operations keep no state and are called
+// on the class, so no other object of it is ever made.
 class TMakeTable {
  public:
   // The creation scripts ("HM", "AAA", "WWW").
@@ -28,15 +30,15 @@ class TMakeTable {
   // Program-folder tables: creates what is missing, then rebuilds `HeadM` without
   // PathName3, `HeadM` and `PathRec` whose folder names are 100 wide, and
   // `Regist` whose S1 is 50 wide. Runs on db::HM.
-  void MkheadM();
+  static void MkheadM();
   // Data-folder tables: creates what is missing, applies the rebuild and column
   // rules, seeds an empty `syohizei` and fixes the chart names. Runs on db::AAA.
-  void MkTableA();
+  static void MkTableA();
   // Work-folder tables: recreates the work account tables `kamoku` and `kamoku2`
   // empty, creates what is missing (the work journal in the journal file; a
   // work journal of an older layout kept in work.db itself is dropped) and
   // applies the rebuild and column rules. Runs on db::WWW.
-  void MkTableW();
+  static void MkTableW();
 
   // Each of the three throws db::DbError when a script or a column rule fails
   // (the callers end the program with their own message). A failed rebuild does

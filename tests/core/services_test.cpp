@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
@@ -13,6 +14,7 @@
 #include "core/DesktopUi.h"
 #include "core/QtTranslation.h"
 #include "core/SilentAbort.h"
+#include "core/U_GaugeView.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
@@ -196,6 +198,30 @@ TEST(DesktopUi, ProgressWindowRunsAndCloses) {
   for (int i = 1; i <= 10; ++i) desktop.progressStep(i);
   desktop.progressEnd();
   SUCCEED();
+}
+
+// The progress shows in the window the program created at start; no second
+// progress window comes, and the program's stays for the next progress.
+TEST(DesktopUi, ProgressShowsInTheProgramsWindow) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const auto windows = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<TGaugeView*>(w) != nullptr;
+    return n;
+  };
+  TGaugeView program;
+  core::DesktopUi desktop;
+  for (int run = 0; run < 2; ++run) {
+    desktop.progressStart(QStringLiteral("計算中"), 10);
+    desktop.progressStep(4);
+    EXPECT_TRUE(program.isVisible());
+    EXPECT_EQ(program.bar()->value(), 4);
+    EXPECT_EQ(windows(), 1);
+    desktop.progressEnd();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(program.isVisible());
+    EXPECT_EQ(TGaugeView::instance(), &program);
+  }
 }
 
 TEST(DesktopUi, PromptReturnsTheTextAndShowsAJapaneseCancel) {

@@ -71,7 +71,8 @@ DepartmentChange changeDepartment(int code) {
     dm.heigouShow = 1;
     change.accepted = dm.BumonChk(false, code);
     dm.heigouShow = 0;
-    if (change.accepted) TCalc5().WDenpyou1Calc();
+    // The program's computation module, created at start.
+    if (change.accepted) calc5().WDenpyou1Calc();
   } else {
     change.accepted = dm.BumonChk(true, code);
   }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "aggregation/U_Calc5.h"
 #include "books/ReportItems.h"
 #include "core/DepartmentCheck.h"
 #include "core/ScreenRegistry.h"
@@ -81,6 +82,9 @@ class DayBookTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
+  // The computation module the program creates at start (the merge of a
+  // summary department runs on it).
+  TCalc5 calc5_;
 };
 
 }  // namespace

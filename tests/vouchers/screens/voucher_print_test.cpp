@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <tuple>
 
+#include "aggregation/U_Calc5.h"
 #include "books/ReportItems.h"
 #include "core/DepartmentCheck.h"
 #include "core/ScreenRegistry.h"
@@ -151,6 +152,9 @@ class VoucherPrintTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
+  // The computation module the program creates at start (the merge of a
+  // summary department runs on it).
+  TCalc5 calc5_;
 };
 
 TEST(VoucherPagesPaging, SlotsByLayout) {
