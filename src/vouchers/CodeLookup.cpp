@@ -20,6 +20,8 @@ namespace kam = core::tables::www::kamoku;
 namespace hoj = core::tables::www::hojokamoku;
 namespace bum = core::tables::aaa::BUMON;
 
+const QString kNoDepartment = QStringLiteral("該当する部門がありません。");
+
 QString textOf(const QSqlRecord& row, const core::tables::Column& column) {
   return row.value(column.name()).toString().trimmed();
 }
@@ -121,7 +123,7 @@ Department takeDepartment(TDM& dm, int code) {
   Department d;
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
   if (!row) {
-    core::ui().information(QStringLiteral("該当する部門がありません。"));
+    core::ui().information(kNoDepartment);
     return d;
   }
   const core::ScopedFlag noMerge(dm.heigouShow);
@@ -138,10 +140,30 @@ Department takeDepartment(TDM& dm, const QString& typed) {
   bool ok = false;
   const int code = typed.trimmed().toInt(&ok);
   if (!ok || code < 0) {
-    core::ui().information(QStringLiteral("該当する部門がありません。"));
+    core::ui().information(kNoDepartment);
     return {};
   }
   return takeDepartment(dm, code);
+}
+
+QString departmentRefusal(TDM& dm, const QString& typed) {
+  bool ok = false;
+  const int code = typed.trimmed().toInt(&ok);
+  if (!ok || code < 0) return kNoDepartment;
+  const std::optional<QSqlRecord> row = dm.bumonRow(code);
+  if (!row) return kNoDepartment;
+  // The department check's tests, in its order.
+  if (code != 0 && row->value(bum::F1.name()).toInt() != 1) return core::kNotInput;
+  if (dm.BumonPassF == 1) {
+    core::prepareDepartmentPasswords();
+    const QVariant hash = db::scalar(
+        db::AAA,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(db::quoteId(QStringLiteral("F2Hash")), bum::kTable.sql(), bum::code.sql()),
+        {code});
+    if (!core::departmentPasswordAccepted(hash, dm.LoginPassword)) return core::kNoRight;
+  }
+  return QString();
 }
 
 void debitCodeLeft(const TDM& dm) {

@@ -76,6 +76,11 @@ struct Department {
 Department takeDepartment(TDM& dm, int code);
 // The same for a department code as typed (not a whole number: not found).
 Department takeDepartment(TDM& dm, const QString& typed);
+// What takeDepartment would say of a department code as typed, without
+// showing it or making the department current: "該当する部門がありません。",
+// the department check's refusal (not an input department, or its password
+// is not the login's), or "" when the department can be given to a line.
+QString departmentRefusal(TDM& dm, const QString& typed);
 
 // The recently-used lists when a code field is left, from the codes taken by
 // the last Enter: the debit code to rank 1 of WKTBL0 when SelLcode is
