@@ -209,7 +209,10 @@ QString JournalSearch::statement(const QString& where) {
          QStringLiteral(" ORDER BY d.%1, d.%2").arg(den::SNo.sql(), den::Sub_No.sql());
 }
 
-bool JournalSearch::run(const JournalSearchConditions& c) {
+bool JournalSearch::run(const JournalSearchConditions& conditions) {
+  // Department passwords keep every search within the current department.
+  JournalSearchConditions c = conditions;
+  if (DM().BumonPassF == 1 && !c.department) c.department = DM().CurBumonCode;
   QString refusal;
   const std::optional<JournalSearchQuery> q = condition(c, &refusal);
   if (!q) {

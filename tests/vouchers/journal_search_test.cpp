@@ -94,6 +94,17 @@ TEST_F(JournalSearchTest, ConditionsSelectTheExpectedLines) {
   }
 }
 
+// With department passwords in force no search reaches another department's
+// lines, whatever the conditions say.
+TEST_F(JournalSearchTest, DepartmentPasswordsKeepTheSearchInTheCurrentDepartment) {
+  vouchers::JournalSearchConditions c = all();  // "すべて"
+  EXPECT_EQ(found(c), QStringList({"10001/1", "10002/1", "10003/1", "10003/2", "10004/1"}));
+  t.dm().BumonPassF = 1;
+  t.dm().CurBumonCode = 2;
+  EXPECT_EQ(found(c), QStringList({"10003/1", "10003/2"}));
+  t.dm().BumonPassF = 0;
+}
+
 TEST_F(JournalSearchTest, TypedTextNeverBecomesStatementText) {
   vouchers::JournalSearchConditions c = all();
   c.debit = "1' OR '1'='1";
