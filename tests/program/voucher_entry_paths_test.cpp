@@ -165,10 +165,18 @@ TEST_F(VoucherEntryPaths, AfterAPrintThePerDepartmentScreenShowsTheVoucherItShow
   script.on(QStringLiteral("Input3"), [&](QWidget* w) {
     TInput3* s = screen(w);
     if (!s) return;
+    // From a new voucher the navigator goes to the last voucher; then to the first.
     part<QPushButton>(s, "NavFirst")->click();
-    const QString shown = shownNumber(s);
-    ASSERT_GT(part<QLineEdit>(s, "DenpyoCount")->text().toInt(), 1);
+    part<QPushButton>(s, "NavFirst")->click();
     ASSERT_EQ(mode(s), QStringLiteral("訂正モード"));
+    const QString shown = shownNumber(s);
+    const auto numbers = [](const char* pick) {
+      return db::scalar(db::AAA, QStringLiteral("SELECT %1(SNo) FROM denpyou1 WHERE FlgT = 1")
+                                     .arg(QString::fromLatin1(pick)))
+          .toString();
+    };
+    ASSERT_EQ(shown, numbers("MIN"));
+    ASSERT_NE(shown, numbers("MAX"));
 
     // "単票印刷": the voucher printed, its preview closed, then the form.
     script
