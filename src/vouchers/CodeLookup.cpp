@@ -7,6 +7,8 @@
 #include "core/TextUtils.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "pickers/RecentLists.h"
@@ -71,6 +73,35 @@ std::optional<QString> subAccountName(const QString& account, const QString& sub
       .execOrThrow();
   if (!q.next()) return std::nullopt;
   return ZenSpaceTrim(q.value(0).toString());
+}
+
+SideRefusal sideRefusal(const QString& code, const QString& sub) {
+  namespace chart = core::tables::aaa::kamoku;
+  namespace chartSub = core::tables::aaa::hojokamoku;
+  db::Query q(db::AAA);
+  q.prepareOrThrow(
+       QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+           .arg(core::tables::sqlList(std::array{chart::code, chart::FlgA, chart::FlgB, chart::FlgD,
+                                                 chart::FlgG, chart::FlgH}),
+                chart::kTable.sql(), chart::code.sql()))
+      .addBind(code)
+      .execOrThrow();
+  if (!q.next())
+    return {QStringLiteral("【%1】は勘定科目にありませんので登録できません。").arg(code)};
+  const QSqlRecord row = q.record();
+  q.finish();
+  if (!takesVouchers(row))
+    return {QStringLiteral("【%1】は仕訳に使えない科目ですので登録できません。").arg(code)};
+  if (row.value(chart::FlgD.name()).toInt() != 1 || sub.isEmpty()) return {};
+  const bool known = db::scalar(db::AAA,
+                                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                                    .arg(chartSub::kTable.sql(), chartSub::kamoku_CD.sql(),
+                                         chartSub::hojo_CD.sql()),
+                                {code, sub})
+                         .toInt() > 0;
+  if (known) return {};
+  return {QStringLiteral("【%1】に補助科目【%2】がありませんので登録できません。").arg(code, sub),
+          true};
 }
 
 bool complete(const QString& code, int codeLen) { return code.size() == codeLen; }

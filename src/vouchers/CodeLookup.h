@@ -34,6 +34,18 @@ Account account(const QString& code);
 // The name of a sub-account of the work chart, or nothing when the pair is not there.
 std::optional<QString> subAccountName(const QString& account, const QString& sub);
 
+// What the write says of a line side's account and sub-account in the data
+// set's chart ('AAA'): "【code】は勘定科目にありませんので登録できません。",
+// "【code】は仕訳に使えない科目ですので登録できません。" (a subtotal or heading
+// row, or a rejected account, as takesVouchers), "【code】に補助科目【sub】が
+// ありませんので登録できません。" (a sub-account given that the account does not
+// have), or an empty text. A missing sub-account is the line pass's own message.
+struct SideRefusal {
+  QString text;
+  bool atSubAccount = false;  // the sub-account is at fault, not the account
+};
+SideRefusal sideRefusal(const QString& code, const QString& sub);
+
 // A code is complete when it has CodeLen characters.
 bool complete(const QString& code, int codeLen);
 

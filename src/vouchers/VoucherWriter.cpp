@@ -1,9 +1,7 @@
 #include "vouchers/VoucherWriter.h"
 
 #include <QHash>
-#include <QSqlRecord>
 #include <algorithm>
-#include <array>
 
 #include "core/AmountLimit.h"
 #include "core/SilentAbort.h"
@@ -11,7 +9,6 @@
 #include "core/Ui.h"
 #include "core/tables/AAA_anbunwari.h"
 #include "core/tables/AAA_denpyou1.h"
-#include "core/tables/AAA_hojokamoku.h"
 #include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
 #include "vouchers/CodeLookup.h"
@@ -25,7 +22,6 @@ namespace {
 
 namespace den = core::tables::aaa::denpyou1;
 namespace kam = core::tables::aaa::kamoku;
-namespace hoj = core::tables::aaa::hojokamoku;
 namespace anb = core::tables::aaa::anbunwari;
 
 const QString kIncomplete = QStringLiteral("伝票が不備ですから登録できません。");
@@ -160,15 +156,7 @@ std::optional<Refusal> checkLength(const VoucherEntry& entry) {
 // departments of BUMON through the department check's tests.
 class CodeCheck {
  public:
-  explicit CodeCheck(TDM& dm) : dm_(dm), account_(db::AAA), sub_(db::AAA) {
-    account_.prepareOrThrow(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(core::tables::sqlList(
-                     std::array{kam::code, kam::FlgA, kam::FlgB, kam::FlgD, kam::FlgG, kam::FlgH}),
-                 kam::kTable.sql(), kam::code.sql()));
-    sub_.prepareOrThrow(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
-                            .arg(hoj::kTable.sql(), hoj::kamoku_CD.sql(), hoj::hojo_CD.sql()));
-  }
+  explicit CodeCheck(TDM& dm) : dm_(dm) {}
 
   // The first refusal of line n (1-based).
   std::optional<Refusal> line(const TDenpyou3& e, int n) {
@@ -186,56 +174,15 @@ class CodeCheck {
   }
 
  private:
-  struct Account {
-    bool found = false;
-    bool takes = false;
-    bool hasSubs = false;
-  };
-
   std::optional<Refusal> side(const QString& code, const QString& sub, int n,
                               const QString& codeField, const QString& subField) {
     if (code.isEmpty()) return std::nullopt;
-    const Account a = account(code);
-    if (!a.found)
-      return Refusal{QStringLiteral("【%1】は勘定科目にありませんので登録できません。").arg(code),
-                     false, n, codeField};
-    if (!a.takes)
-      return Refusal{QStringLiteral("【%1】は仕訳に使えない科目ですので登録できません。").arg(code),
-                     false, n, codeField};
-    if (a.hasSubs && !sub.isEmpty() && !hasSub(code, sub))
-      return Refusal{
-          QStringLiteral("【%1】に補助科目【%2】がありませんので登録できません。").arg(code, sub),
-          false, n, subField};
-    return std::nullopt;
-  }
-
-  Account account(const QString& code) {
-    const auto it = accounts_.constFind(code);
-    if (it != accounts_.constEnd()) return *it;
-    account_.bindAll({code}).execOrThrow();
-    Account a;
-    if (account_.next()) {
-      const QSqlRecord row = account_.record();
-      a.found = true;
-      a.takes = takesVouchers(row);
-      a.hasSubs = row.value(kam::FlgD.name()).toInt() == 1;
-    }
-    account_.finish();
-    accounts_.insert(code, a);
-    return a;
-  }
-
-  bool hasSub(const QString& code, const QString& sub) {
-    sub_.bindAll({code, sub}).execOrThrow();
-    const bool found = sub_.next() && sub_.value(0).toInt() > 0;
-    sub_.finish();
-    return found;
+    const SideRefusal r = sideRefusal(code, sub);
+    if (r.text.isEmpty()) return std::nullopt;
+    return Refusal{r.text, false, n, r.atSubAccount ? subField : codeField};
   }
 
   TDM& dm_;
-  db::Query account_;
-  db::Query sub_;
-  QHash<QString, Account> accounts_;
   QHash<QString, QString> departments_;
 };
 

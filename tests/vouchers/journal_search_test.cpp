@@ -181,6 +181,7 @@ TEST_F(JournalSearchTest, ForgottenChangesTakeTheJournalsLineAgain) {
 TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
   db::exec(db::AAA, R"(INSERT INTO anbunwari (code, "合計") VALUES ('52000', 1000))");
   db::exec(db::AAA, "UPDATE kamoku SET FlgD = 1 WHERE code = '51100'");
+  db::exec(db::AAA, R"(INSERT INTO kamoku (code, "科目名", FlgA) VALUES ('50000', '事業費計', 1))");
   stored(990001, 1, "2026-04-20", "52000", "11100", 600, 600, "按分", 0);
   struct Case {
     const char* what;
@@ -200,6 +201,16 @@ TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
        "【51100】に補助科目がありませんので登録できません。"},
       {"summary department", [](vouchers::JournalSearchRow& r) { r.FlgT = 9; },
        "ここは入力部門ではないので、選択できません。"},
+      {"an account not in the chart", [](vouchers::JournalSearchRow& r) { r.Rcode = "59999"; },
+       "【59999】は勘定科目にありませんので登録できません。"},
+      {"a subtotal code", [](vouchers::JournalSearchRow& r) { r.Rcode = "50000"; },
+       "【50000】は仕訳に使えない科目ですので登録できません。"},
+      {"a sub-account the account does not have",
+       [](vouchers::JournalSearchRow& r) {
+         r.Lcode = "51100";
+         r.LHcode = "002";
+       },
+       "【51100】に補助科目【002】がありませんので登録できません。"},
   };
   for (const Case& c : cases) {
     vouchers::JournalSearchConditions k = all();
