@@ -7,6 +7,8 @@
 #include "core/TextUtils.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
+#include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "pickers/RecentLists.h"
@@ -19,6 +21,8 @@ namespace {
 namespace kam = core::tables::www::kamoku;
 namespace hoj = core::tables::www::hojokamoku;
 namespace bum = core::tables::aaa::BUMON;
+
+const QString kNoDepartment = QStringLiteral("該当する部門がありません。");
 
 QString textOf(const QSqlRecord& row, const core::tables::Column& column) {
   return row.value(column.name()).toString().trimmed();
@@ -71,6 +75,35 @@ std::optional<QString> subAccountName(const QString& account, const QString& sub
   return ZenSpaceTrim(q.value(0).toString());
 }
 
+SideRefusal sideRefusal(const QString& code, const QString& sub) {
+  namespace chart = core::tables::aaa::kamoku;
+  namespace chartSub = core::tables::aaa::hojokamoku;
+  db::Query q(db::AAA);
+  q.prepareOrThrow(
+       QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+           .arg(core::tables::sqlList(std::array{chart::code, chart::FlgA, chart::FlgB, chart::FlgD,
+                                                 chart::FlgG, chart::FlgH}),
+                chart::kTable.sql(), chart::code.sql()))
+      .addBind(code)
+      .execOrThrow();
+  if (!q.next())
+    return {QStringLiteral("【%1】は勘定科目にありませんので登録できません。").arg(code)};
+  const QSqlRecord row = q.record();
+  q.finish();
+  if (!takesVouchers(row))
+    return {QStringLiteral("【%1】は仕訳に使えない科目ですので登録できません。").arg(code)};
+  if (row.value(chart::FlgD.name()).toInt() != 1 || sub.isEmpty()) return {};
+  const bool known = db::scalar(db::AAA,
+                                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                                    .arg(chartSub::kTable.sql(), chartSub::kamoku_CD.sql(),
+                                         chartSub::hojo_CD.sql()),
+                                {code, sub})
+                         .toInt() > 0;
+  if (known) return {};
+  return {QStringLiteral("【%1】に補助科目【%2】がありませんので登録できません。").arg(code, sub),
+          true};
+}
+
 bool complete(const QString& code, int codeLen) { return code.size() == codeLen; }
 
 std::optional<QString> amountKey(const QString& text, const QString& key) {
@@ -121,7 +154,7 @@ Department takeDepartment(TDM& dm, int code) {
   Department d;
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
   if (!row) {
-    core::ui().information(QStringLiteral("該当する部門がありません。"));
+    core::ui().information(kNoDepartment);
     return d;
   }
   const core::ScopedFlag noMerge(dm.heigouShow);
@@ -138,10 +171,30 @@ Department takeDepartment(TDM& dm, const QString& typed) {
   bool ok = false;
   const int code = typed.trimmed().toInt(&ok);
   if (!ok || code < 0) {
-    core::ui().information(QStringLiteral("該当する部門がありません。"));
+    core::ui().information(kNoDepartment);
     return {};
   }
   return takeDepartment(dm, code);
+}
+
+QString departmentRefusal(TDM& dm, const QString& typed) {
+  bool ok = false;
+  const int code = typed.trimmed().toInt(&ok);
+  if (!ok || code < 0) return kNoDepartment;
+  const std::optional<QSqlRecord> row = dm.bumonRow(code);
+  if (!row) return kNoDepartment;
+  // The department check's tests, in its order.
+  if (code != 0 && row->value(bum::F1.name()).toInt() != 1) return core::kNotInput;
+  if (dm.BumonPassF == 1) {
+    core::prepareDepartmentPasswords();
+    const QVariant hash = db::scalar(
+        db::AAA,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(db::quoteId(QStringLiteral("F2Hash")), bum::kTable.sql(), bum::code.sql()),
+        {code});
+    if (!core::departmentPasswordAccepted(hash, dm.LoginPassword)) return core::kNoRight;
+  }
+  return QString();
 }
 
 void debitCodeLeft(const TDM& dm) {

@@ -34,6 +34,18 @@ Account account(const QString& code);
 // The name of a sub-account of the work chart, or nothing when the pair is not there.
 std::optional<QString> subAccountName(const QString& account, const QString& sub);
 
+// What the write says of a line side's account and sub-account in the data
+// set's chart ('AAA'): "【code】は勘定科目にありませんので登録できません。",
+// "【code】は仕訳に使えない科目ですので登録できません。" (a subtotal or heading
+// row, or a rejected account, as takesVouchers), "【code】に補助科目【sub】が
+// ありませんので登録できません。" (a sub-account given that the account does not
+// have), or an empty text. A missing sub-account is the line pass's own message.
+struct SideRefusal {
+  QString text;
+  bool atSubAccount = false;  // the sub-account is at fault, not the account
+};
+SideRefusal sideRefusal(const QString& code, const QString& sub);
+
 // A code is complete when it has CodeLen characters.
 bool complete(const QString& code, int codeLen);
 
@@ -76,6 +88,11 @@ struct Department {
 Department takeDepartment(TDM& dm, int code);
 // The same for a department code as typed (not a whole number: not found).
 Department takeDepartment(TDM& dm, const QString& typed);
+// What takeDepartment would say of a department code as typed, without
+// showing it or making the department current: "該当する部門がありません。",
+// the department check's refusal (not an input department, or its password
+// is not the login's), or "" when the department can be given to a line.
+QString departmentRefusal(TDM& dm, const QString& typed);
 
 // The recently-used lists when a code field is left, from the codes taken by
 // the last Enter: the debit code to rank 1 of WKTBL0 when SelLcode is

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/TDM.h"
+#include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
@@ -19,6 +20,7 @@ namespace den = core::tables::aaa::denpyou1;
 namespace kam = core::tables::www::kamoku;
 namespace hoj = core::tables::www::hojokamoku;
 namespace w10 = core::tables::work::WTBL10;
+namespace bum = core::tables::aaa::BUMON;
 
 struct Account {
   QVariant FlgA, FlgB, FlgD, FlgF, FlgH;
@@ -56,12 +58,23 @@ QSet<QString> readSubAccounts() {
   return subs;
 }
 
+// The departments of the data set: code and whether it is an input department.
+QHash<int, bool> readDepartments() {
+  QHash<int, bool> departments;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral("SELECT %1, %2 FROM %3")
+                    .arg(bum::code.sql(), bum::F1.sql(), bum::kTable.sql()));
+  while (q.next()) departments.insert(q.value(0).toInt(), q.value(1).toInt() == 1);
+  return departments;
+}
+
 // The checks of the journal's lines, in key order: the findings, and the sides
 // whose tax class is to be cleared.
 class LineChecks {
  public:
-  LineChecks(const QHash<QString, Account>& accounts, const QSet<QString>& subs)
-      : accounts_(accounts), subs_(subs) {}
+  LineChecks(const QHash<QString, Account>& accounts, const QSet<QString>& subs,
+             const QHash<int, bool>& departments)
+      : accounts_(accounts), subs_(subs), departments_(departments) {}
 
   void read() {
     db::Query q(db::AAA);
@@ -81,6 +94,7 @@ class LineChecks {
         side(q, base, step, true);
         side(q, base, step, false);
       }
+      department(q.value(9), base);
     }
     q.finish();
   }
@@ -129,8 +143,26 @@ class LineChecks {
     }
   }
 
+  // A line belongs to a department that exists and takes lines: an input
+  // department, or 0 (automatic apportionment).
+  void department(const QVariant& flgT, const JournalFinding& base) {
+    bool number = false;
+    const int code = flgT.toInt(&number);
+    const auto it = departments_.constFind(code);
+    const char* memo = nullptr;
+    if (flgT.isNull() || !number || it == departments_.constEnd())
+      memo = "部門がありません";
+    else if (code != 0 && !*it)
+      memo = "入力部門ではありません";
+    if (!memo) return;
+    JournalFinding f = base;
+    f.Memo = QString::fromUtf8(memo);
+    findings << f;
+  }
+
   const QHash<QString, Account>& accounts_;
   const QSet<QString>& subs_;
+  const QHash<int, bool>& departments_;
 };
 
 // The tax classes, after the read and all at once.
@@ -180,7 +212,8 @@ QList<JournalFinding> JournalCheck::run(TDM& dm) {
   gCleared = 0;
   const QHash<QString, Account> accounts = readAccounts();
   const QSet<QString> subs = readSubAccounts();
-  LineChecks checks(accounts, subs);
+  const QHash<int, bool> departments = readDepartments();
+  LineChecks checks(accounts, subs, departments);
   checks.read();
   // Never on a locked data set.
   if (!checks.clears.isEmpty() && dm.DataLock != 1) {

@@ -9,7 +9,10 @@
 //   "不正な科目コード2"  the account cannot take entries (FlgA not 0, or a
 //                        FlgB 2 account of level 21 … 49);
 //   "補助科目がない"      an account with sub-accounts and none given;
-//   "補助科目が不正です"  a sub-account the account does not have.
+//   "補助科目が不正です"  a sub-account the account does not have;
+//   "部門がありません"    the line's department is not in BUMON (or empty);
+//   "入力部門ではありません"  a department other than 0 that is not an input
+//                        department (a summary department).
 // A line side whose account has no default tax class loses its tax class.
 // Those corrections are collected while reading and written afterwards in one
 // transaction, and not at all while the data set is locked.

@@ -16,6 +16,7 @@
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/WWW_wdenpyo.h"
 #include "platform/db/Db.h"
+#include "vouchers/CodeLookup.h"
 
 namespace vouchers {
 
@@ -209,7 +210,10 @@ QString JournalSearch::statement(const QString& where) {
          QStringLiteral(" ORDER BY d.%1, d.%2").arg(den::SNo.sql(), den::Sub_No.sql());
 }
 
-bool JournalSearch::run(const JournalSearchConditions& c) {
+bool JournalSearch::run(const JournalSearchConditions& conditions) {
+  // Department passwords keep every search within the current department.
+  JournalSearchConditions c = conditions;
+  if (DM().BumonPassF == 1 && !c.department) c.department = DM().CurBumonCode;
   QString refusal;
   const std::optional<JournalSearchQuery> q = condition(c, &refusal);
   if (!q) {
@@ -392,13 +396,12 @@ QString lineRefusal(TDM& dm, JournalSearchRow& r) {
             .arg(core::tables::aaa::kamoku::FlgD.sql(), core::tables::aaa::kamoku::kTable.sql(),
                  core::tables::aaa::kamoku::code.sql()),
         {code});
-    if (!flgD.isValid()) {
-      refusal = kIncomplete;
+    // An account or sub-account the entry's write would refuse.
+    if (const SideRefusal r = sideRefusal(code, sub); !r.text.isEmpty()) {
+      refusal = r.text;
     } else if (flgD.toInt() == 1) {
       if (sub.isEmpty())
         refusal = QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(code);
-      else if (!JournalSearch::subAccountName(code, sub))
-        refusal = kIncomplete;
     } else {
       sub.clear();  // an account without sub-accounts keeps none
     }

@@ -27,12 +27,12 @@ namespace vouchers {
 
 struct JournalSearchConditions {
   enum Kind { AllVouchers = 0, Adjusting = 1, Unsettled = 2, Internal = 3 };
-  QString debit, credit;        // "借方", "貸方" account codes
-  QString debitSub, creditSub;  // the sub-account boxes
-  QString text;                 // "摘要名"
+  QString debit, credit;          // "借方", "貸方" account codes
+  QString debitSub, creditSub;    // the sub-account boxes
+  QString text;                   // "摘要名"
   std::optional<int> department;  // "部門別": the department; empty for "すべて"
-  QString lower, upper;         // "金額範囲" から / まで, as typed
-  QDate from, to;               // "期間範囲"
+  QString lower, upper;           // "金額範囲" から / まで, as typed
+  QDate from, to;                 // "期間範囲"
   Kind kind = AllVouchers;
 };
 
@@ -76,6 +76,8 @@ class JournalSearch {
 
   // Runs the search: wdenpyo emptied and filled with the result, in one
   // transaction. False and the message shown when an amount is not a number.
+  // With department passwords in force (BumonPassF) a search without a
+  // department is one of the current department.
   bool run(const JournalSearchConditions& c);
   bool hasResult() const { return ready_; }
 

@@ -302,6 +302,7 @@ void VoucherEntry::loadNew() {
   if (!date_.isValid()) date_ = core::Clock::today();
   emptyDraft(dm_.CurDenpyoNo);
   seiri_ = mikessai_ = false;
+  storedLines_ = 0;
 }
 
 bool VoucherEntry::loadStored(int sno) {
@@ -336,7 +337,10 @@ bool VoucherEntry::loadStored(int sno) {
   const int max = maxGyou();
   int k = 0;
   bool seiri = false, mikessai = false;
-  while (q.next() && k < max) {
+  int stored = 0;
+  while (q.next()) {
+    // Every stored line is counted; the screen holds the first max of them.
+    if (++stored > max) continue;
     TDenpyou3 e = TDenpyou3::empty(sno, k + 1);
     e.hizuke = db::dateFromSql(q.value(den::hizuke.name()));
     readSharedColumns(q, e);
@@ -360,6 +364,7 @@ bool VoucherEntry::loadStored(int sno) {
   }
   if (k == 0) return false;
   for (int i = k; i < max; ++i) draft_[std::size_t(i)] = TDenpyou3::empty(sno, i + 1);
+  storedLines_ = stored;
   seiri_ = seiri;
   mikessai_ = mikessai;
   return true;
@@ -456,12 +461,25 @@ void VoucherEntry::deleteLine(int n) {
   rewriteWorkTable(rows);
 }
 
-void VoucherEntry::copyVoucher() {
+QString VoucherEntry::tooLongText(int voucherNo, int lines, int shown) {
+  return QStringLiteral("伝票番号【%1】は%2行ありますので、%3行までの入力画面では訂正できません。")
+      .arg(voucherNo)
+      .arg(lines)
+      .arg(shown);
+}
+
+bool VoucherEntry::copyVoucher() {
+  if (!isNewEntry() && cutShort()) {
+    core::ui().information(cutShortText());
+    return false;
+  }
   openList();
   dm_.CurDenpyoNo = VoucherNumbering(dm_.RenbanMode, department_).nextCopy();
   db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 = ?").arg(wk::kTable.sql(), wk::SNo.sql()),
            {dm_.CurDenpyoNo});
   setNewEntry(true);
+  storedLines_ = 0;
+  return true;
 }
 
 bool VoucherEntry::deleteVoucher() {

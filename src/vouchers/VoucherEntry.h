@@ -98,6 +98,16 @@ class VoucherEntry {
   void DataGet();
   int voucherNo() const;
 
+  // The lines the stored voucher shown has in the journal (0 for a new
+  // voucher). A voucher stored with more lines than the screen holds (an
+  // older import) is shown cut to them, and may then be neither corrected nor
+  // copied: writing it would replace all of its lines by those shown.
+  int storedLines() const { return storedLines_; }
+  bool cutShort() const { return storedLines_ > maxGyou(); }
+  // The refusal of such a voucher; of the voucher shown.
+  static QString tooLongText(int voucherNo, int lines, int shown);
+  QString cutShortText() const { return tooLongText(voucherNo(), storedLines_, maxGyou()); }
+
   // The line array and the voucher's head.
   VoucherDraft& draft() { return draft_; }
   const VoucherDraft& draft() const { return draft_; }
@@ -126,7 +136,8 @@ class VoucherEntry {
   // Deletes line n; the lines below move up and an empty last line is appended.
   void deleteLine(int n);
   // The shown voucher becomes a new voucher with a provisional number.
-  void copyVoucher();
+  // Refused with its message (false) for a voucher shown cut short.
+  bool copyVoucher();
   // Deletes every line of the shown voucher from the journal, brings the list
   // up to date (listWritten), keeps the old position (or the current one) and
   // loads. False when locked.
@@ -169,6 +180,7 @@ class VoucherEntry {
   QDate date_;
   bool seiri_ = false;
   bool mikessai_ = false;
+  int storedLines_ = 0;
 };
 
 }  // namespace vouchers

@@ -12,6 +12,7 @@
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
+#include "vouchers/CodeLookup.h"
 #include "vouchers/JournalLine.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherNumbering.h"
@@ -133,6 +134,66 @@ QString fillDraft(VoucherEntry& entry, KeyedInt& flgD, const QList<TDenpyou3>& r
   return lacking;
 }
 
+// The lines the screen holds.
+int linesHeld(const TDM& dm) { return std::clamp(dm.MaxGyou, 1, kVoucherArraySize - 1); }
+
+// A stored voucher being corrected: all of its stored lines must be on the
+// screen, since the write replaces every line of the number by those shown.
+std::optional<Refusal> checkLength(const VoucherEntry& entry) {
+  if (entry.isNewEntry()) return std::nullopt;
+  const int number = entry.dm().CurDenpyoNo;
+  const int stored = db::scalar(db::AAA,
+                                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                    .arg(den::kTable.sql(), den::SNo.sql()),
+                                {number})
+                         .toInt();
+  const int held = linesHeld(entry.dm());
+  if (stored <= held) return std::nullopt;
+  return Refusal{VoucherEntry::tooLongText(number, stored, held)};
+}
+
+// The codes of the lines as the fields' Enter would take them, whichever way
+// the fields were left: accounts and sub-accounts of the data set's chart,
+// departments of BUMON through the department check's tests.
+class CodeCheck {
+ public:
+  explicit CodeCheck(TDM& dm) : dm_(dm) {}
+
+  // The first refusal of line n (1-based).
+  std::optional<Refusal> line(const TDenpyou3& e, int n) {
+    if (auto r = side(e.LCode, e.LHCode, n, QStringLiteral("Lcode"), QStringLiteral("LHcode")))
+      return r;
+    if (auto r = side(e.RCode, e.RHCode, n, QStringLiteral("Rcode"), QStringLiteral("RHcode")))
+      return r;
+    // The department of a line that is written or carries a code.
+    if (e.flgT.isEmpty() || (isBlank(e) && !e.hasCode())) return std::nullopt;
+    auto it = departments_.constFind(e.flgT);
+    if (it == departments_.constEnd())
+      it = departments_.insert(e.flgT, departmentRefusal(dm_, e.flgT));
+    if (it->isEmpty()) return std::nullopt;
+    return Refusal{*it, false, n, QStringLiteral("flgT")};
+  }
+
+ private:
+  std::optional<Refusal> side(const QString& code, const QString& sub, int n,
+                              const QString& codeField, const QString& subField) {
+    if (code.isEmpty()) return std::nullopt;
+    const SideRefusal r = sideRefusal(code, sub);
+    if (r.text.isEmpty()) return std::nullopt;
+    return Refusal{r.text, false, n, r.atSubAccount ? subField : codeField};
+  }
+
+  TDM& dm_;
+  QHash<QString, QString> departments_;
+};
+
+std::optional<Refusal> checkCodes(TDM& dm, const VoucherDraft& draft, int max) {
+  CodeCheck check(dm);
+  for (int k = 0; k < max; ++k)
+    if (std::optional<Refusal> r = check.line(draft[std::size_t(k)], k + 1)) return r;
+  return std::nullopt;
+}
+
 // A department-0 line has exactly one apportioned account.
 std::optional<Refusal> checkApportioned(const VoucherDraft& draft, int max) {
   KeyedInt share(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -189,6 +250,7 @@ std::optional<Refusal> checkDraft(const VoucherDraft& draft, int max) {
 
 std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& input,
                                                            QDate* dateOut) {
+  if (std::optional<Refusal> r = checkLength(entry_)) return r;
   QDate date;
   if (std::optional<Refusal> r = checkDate(entry_.dm(), input, &date)) return r;
   entry_.setDate(date);
@@ -202,6 +264,7 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& i
   const QString lacking = fillDraft(entry_, flgD, rows, max);
   if (!lacking.isEmpty())
     return Refusal{QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(lacking)};
+  if (std::optional<Refusal> r = checkCodes(entry_.dm(), entry_.draft(), max)) return r;
   return checkDraft(entry_.draft(), max);
 }
 
@@ -237,10 +300,12 @@ int VoucherWriter::store(const QDate& date, bool seiri, bool mikessai) {
 
 VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
   TDM& dm = entry_.dm();
+  lastRefusal_.reset();
   if (dm.DataLock == 1) return Outcome::Locked;
   try {
     QDate date;
     if (const std::optional<Refusal> refusal = check(input, &date)) {
+      lastRefusal_ = refusal;
       if (refusal->errorIcon)
         core::ui().error(refusal->text);
       else

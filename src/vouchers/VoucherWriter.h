@@ -4,14 +4,20 @@
 // put() checks the voucher of the work table wkdenpyo with the date boxes and
 // the two marks, in this order, and stops at the first refusal with its
 // message (nothing is written then):
+//   0. a stored voucher being corrected has no more lines than the screen
+//      holds (it would lose the lines not shown);
 //   1. the date: the three boxes form a calendar date not before 会計期首;
 //   2. the line pass: an account with sub-accounts needs one (the sub-account
 //      of an account without them is cleared, in the grid too);
-//   3. every line is complete (code with amount, amount with code, a
+//   3. every code as the fields' Enter takes it, however the field was left:
+//      an account of the chart that takes voucher lines, a sub-account the
+//      account has, a department that exists, is an input department (or 0)
+//      and is open to the login's department password;
+//   4. every line is complete (code with amount, amount with code, a
 //      department where there is a code);
-//   4. a department-0 line has exactly one apportioned account;
-//   5. a department-0 line has equal amounts on both sides;
-//   6. the voucher balances.
+//   5. a department-0 line has exactly one apportioned account;
+//   6. a department-0 line has equal amounts on both sides;
+//   7. the voucher balances.
 // Then, in one transaction on 'AAA', a new voucher takes its number again by
 // the numbering rule (moving on past a number that another department's
 // voucher already holds), the stored lines of the number are deleted and the
@@ -23,6 +29,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace vouchers {
 
@@ -43,10 +50,15 @@ class VoucherWriter {
     Failed,   // the write or the reload failed (its message was shown)
     Written   // stored; the entry holds the reloaded voucher
   };
-  // A refusal: the message and whether it carries the error icon.
+  // A refusal: the message, whether it carries the error icon, and for a
+  // code refused the line (1-based) and the field (its work-table column).
   struct Refusal {
+    Refusal(QString text_, bool errorIcon_ = false, int line_ = 0, QString field_ = {})
+        : text(std::move(text_)), errorIcon(errorIcon_), line(line_), field(std::move(field_)) {}
     QString text;
     bool errorIcon = false;
+    int line = 0;
+    QString field;
   };
 
   explicit VoucherWriter(VoucherEntry& entry);
@@ -57,10 +69,13 @@ class VoucherWriter {
   // The same with the entry's own date and marks; true when written.
   bool write();
 
-  // Steps 1–6 alone, showing nothing: the first refusal, or nullopt with the
+  // Steps 0–7 alone, showing nothing: the first refusal, or nullopt with the
   // date. The line pass runs (clearing sub-accounts in the grid) and the line
   // array of the entry receives the lines.
   std::optional<Refusal> check(const VoucherInput& input, QDate* date);
+
+  // The refusal of the last put(), if it was refused.
+  const std::optional<Refusal>& lastRefusal() const { return lastRefusal_; }
 
   static QString writeErrorText();     // the transaction failed
   static QString positionErrorText();  // positioning the list failed
@@ -70,6 +85,9 @@ class VoucherWriter {
   virtual int store(const QDate& date, bool seiri, bool mikessai);
 
   VoucherEntry& entry_;
+
+ private:
+  std::optional<Refusal> lastRefusal_;
 };
 
 }  // namespace vouchers

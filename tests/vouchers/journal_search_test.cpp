@@ -94,6 +94,17 @@ TEST_F(JournalSearchTest, ConditionsSelectTheExpectedLines) {
   }
 }
 
+// With department passwords in force no search reaches another department's
+// lines, whatever the conditions say.
+TEST_F(JournalSearchTest, DepartmentPasswordsKeepTheSearchInTheCurrentDepartment) {
+  vouchers::JournalSearchConditions c = all();  // "すべて"
+  EXPECT_EQ(found(c), QStringList({"10001/1", "10002/1", "10003/1", "10003/2", "10004/1"}));
+  t.dm().BumonPassF = 1;
+  t.dm().CurBumonCode = 2;
+  EXPECT_EQ(found(c), QStringList({"10003/1", "10003/2"}));
+  t.dm().BumonPassF = 0;
+}
+
 TEST_F(JournalSearchTest, TypedTextNeverBecomesStatementText) {
   vouchers::JournalSearchConditions c = all();
   c.debit = "1' OR '1'='1";
@@ -170,6 +181,7 @@ TEST_F(JournalSearchTest, ForgottenChangesTakeTheJournalsLineAgain) {
 TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
   db::exec(db::AAA, R"(INSERT INTO anbunwari (code, "合計") VALUES ('52000', 1000))");
   db::exec(db::AAA, "UPDATE kamoku SET FlgD = 1 WHERE code = '51100'");
+  db::exec(db::AAA, R"(INSERT INTO kamoku (code, "科目名", FlgA) VALUES ('50000', '事業費計', 1))");
   stored(990001, 1, "2026-04-20", "52000", "11100", 600, 600, "按分", 0);
   struct Case {
     const char* what;
@@ -189,6 +201,16 @@ TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
        "【51100】に補助科目がありませんので登録できません。"},
       {"summary department", [](vouchers::JournalSearchRow& r) { r.FlgT = 9; },
        "ここは入力部門ではないので、選択できません。"},
+      {"an account not in the chart", [](vouchers::JournalSearchRow& r) { r.Rcode = "59999"; },
+       "【59999】は勘定科目にありませんので登録できません。"},
+      {"a subtotal code", [](vouchers::JournalSearchRow& r) { r.Rcode = "50000"; },
+       "【50000】は仕訳に使えない科目ですので登録できません。"},
+      {"a sub-account the account does not have",
+       [](vouchers::JournalSearchRow& r) {
+         r.Lcode = "51100";
+         r.LHcode = "002";
+       },
+       "【51100】に補助科目【002】がありませんので登録できません。"},
   };
   for (const Case& c : cases) {
     vouchers::JournalSearchConditions k = all();
@@ -202,9 +224,9 @@ TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
     ASSERT_TRUE(vouchers::JournalSearch::putRow(r));
     EXPECT_EQ(s.writeBack(t.dm()), vouchers::JournalSearch::WriteOutcome::Refused) << c.what;
     EXPECT_EQ(ui.lastText(), QString::fromUtf8(c.message)) << c.what;
-    EXPECT_EQ(db::scalar(db::AAA, "SELECT Lcode || FlgT FROM denpyou1 WHERE SNo = 990001")
-                  .toString(),
-              "520000")
+    EXPECT_EQ(
+        db::scalar(db::AAA, "SELECT Lcode || FlgT FROM denpyou1 WHERE SNo = 990001").toString(),
+        "520000")
         << c.what;
     db::exec(db::AAA, "DELETE FROM anbunwari WHERE code = '11100'");
   }
@@ -234,20 +256,21 @@ class JournalCheckTest : public VoucherFixture {
 };
 
 TEST_F(JournalCheckTest, ListsExactlyTheInvalidCodesAndSubAccounts) {
-  line(1, 1, 1, "99999", "11300", 100, 100);         // bad debit code
-  line(2, 1, 1, "52000", "88888", 100, 100);         // bad credit code
-  line(3, 1, 2, "51100", "11300", 100, 100);         // sub-account missing
+  line(1, 1, 1, "99999", "11300", 100, 100);             // bad debit code
+  line(2, 1, 1, "52000", "88888", 100, 100);             // bad credit code
+  line(3, 1, 2, "51100", "11300", 100, 100);             // sub-account missing
   line(4, 1, 1, "51100", "11300", 100, 100, {}, "999");  // sub-account wrong
   line(5, 1, 1, "51100", "11300", 100, 100, {}, "001");  // fine
   line(6, 1, 1, "52000", "11300", 100, 100, {}, "005");  // sub on an account without: fine
-  line(7, 1, 1, "21100", "21200", 100, 100);         // level 30 flagged, 60 not
-  line(8, 1, 1, "10000", "99999", 100, 100);         // several findings of one line
+  line(7, 1, 1, "21100", "21200", 100, 100);             // level 30 flagged, 60 not
+  line(8, 1, 1, "10000", "99999", 100, 100);             // several findings of one line
   const QList<vouchers::JournalFinding> found = vouchers::JournalCheck::run(t.dm());
-  EXPECT_EQ(findingTexts(found),
-            QStringList({"1/1 99999(?\?)||| 不正な科目コード1", "2/1 ||88888(?\?)| 不正な科目コード1",
-                         "3/1 51100|???|| 補助科目がない", "4/1 51100|???|| 補助科目が不正です",
-                         "7/1 21100(?\?)||| 不正な科目コード2",
-                         "8/1 ||99999(?\?)| 不正な科目コード1", "8/1 10000(?\?)||| 不正な科目コード2"}));
+  EXPECT_EQ(
+      findingTexts(found),
+      QStringList({"1/1 99999(?\?)||| 不正な科目コード1", "2/1 ||88888(?\?)| 不正な科目コード1",
+                   "3/1 51100|???|| 補助科目がない", "4/1 51100|???|| 補助科目が不正です",
+                   "7/1 21100(?\?)||| 不正な科目コード2", "8/1 ||99999(?\?)| 不正な科目コード1",
+                   "8/1 10000(?\?)||| 不正な科目コード2"}));
   EXPECT_EQ(found[2].BumonCD, 2);
   EXPECT_EQ(found[2].hizuke, QDate(2026, 4, 10));
   db::Query q(db::WWW);
@@ -259,6 +282,22 @@ TEST_F(JournalCheckTest, ListsExactlyTheInvalidCodesAndSubAccounts) {
     EXPECT_EQ(q.value(1).toInt(), found[n - 1].denpyoNo);
   }
   EXPECT_EQ(n, found.size());
+}
+
+TEST_F(JournalCheckTest, ListsLinesOfDepartmentsThatDoNotExistOrTakeNoLines) {
+  line(1, 1, 1, "11100", "11300", 100, 100);  // an input department: fine
+  line(2, 1, 0, "11100", "11300", 100, 100);  // automatic apportionment: fine
+  line(3, 1, 7, "11100", "11300", 100, 100);  // no department 7
+  line(4, 1, 9, "11100", "11300", 100, 100);  // a summary department
+  line(5, 1, 1, "11100", "11300", 100, 100);
+  db::exec(db::AAA, "UPDATE denpyou1 SET FlgT = NULL WHERE SNo = 5");
+  const QList<vouchers::JournalFinding> found = vouchers::JournalCheck::run(t.dm());
+  EXPECT_EQ(findingTexts(found),
+            QStringList({"3/1 ||| 部門がありません", "4/1 ||| 入力部門ではありません",
+                         "5/1 ||| 部門がありません"}));
+  ASSERT_EQ(found.size(), 3);
+  EXPECT_EQ(found[0].BumonCD, 7);
+  EXPECT_EQ(found[1].BumonCD, 9);
 }
 
 TEST_F(JournalCheckTest, CleanJournalAndTaxClassesOfAccountsWithoutOne) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VoucherFixture.h"
+#include "core/PasswordHash.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherWriter.h"
@@ -351,6 +352,9 @@ TEST_F(VoucherWriterTest, ALockedDataSetIsNeverWritten) {
 
 TEST_F(VoucherWriterTest, NewNumbersAreTakenAgainAndNeverReplaceAnotherDepartment) {
   perDepartment();
+  // Departments 5 and 99 take lines too.
+  t.addDepartment(5, true, false);
+  t.addDepartment(99, true, false);
   line(9999, 1, 5, "52000", "11100", 1, 1);
   line(10001, 1, 1, "52000", "11100", 1, 1);
   line(990001, 1, 0, "52000", "11100", 1, 1);
@@ -441,6 +445,119 @@ TEST_F(VoucherWriterTest, EveryWritersFormOfTheNumberingRule) {
     EXPECT_EQ(numbering.renumberBase(c.department), c.renumberBase) << c.what;
     EXPECT_EQ(numbering.importCounterStart(c.department), c.importStart) << c.what;
   }
+}
+
+// Codes typed and left by Tab, a click or an arrow never met their Enter: the
+// write judges every line as the Enter would have, with its messages.
+TEST_F(VoucherWriterTest, CodesThatTheirEnterWouldRefuseAreRefusedAtTheWrite) {
+  // A subtotal row of the chart; 51100's sub-account 001; department 2 behind
+  // a password that is not the login's (the login text is empty).
+  db::exec(db::AAA,
+           R"(INSERT INTO kamoku (code, "科目名", FlgA, FlgD) VALUES ('50000', '事業費計', 1, 0))");
+  db::exec(db::AAA, R"(INSERT INTO hojokamoku (kamoku_CD, hojo_CD, "補助科目名")
+                       VALUES ('51100', '001', '文具'))");
+  core::PasswordHash::setIterations(500);
+  db::exec(db::AAA, "UPDATE BUMON SET F2 = 12 WHERE code = 2");
+  t.dm().BumonPassF = 1;
+  struct Case {
+    const char* what;
+    std::vector<L> lines;
+    const char* message;
+    int line;
+    const char* field;
+  } cases[] = {
+      {"an account not in the chart",
+       {{1, "52000", 100, "11100", 100}, {2, "59999", 10, "11100", 10}},
+       "【59999】は勘定科目にありませんので登録できません。",
+       2,
+       "Lcode"},
+      {"a subtotal code",
+       {{1, "52000", 100, "50000", 100}},
+       "【50000】は仕訳に使えない科目ですので登録できません。",
+       1,
+       "Rcode"},
+      {"a sub-account the account does not have",
+       {{1, "51100", 100, "11100", 100, "1", "002"}},
+       "【51100】に補助科目【002】がありませんので登録できません。",
+       1,
+       "LHcode"},
+      {"a department that does not exist",
+       {{1, "52000", 100, "11100", 100, "7"}},
+       "該当する部門がありません。",
+       1,
+       "flgT"},
+      {"a summary department",
+       {{1, "52000", 100, "11100", 100, "9"}},
+       "ここは入力部門ではないので、選択できません。",
+       1,
+       "flgT"},
+      {"a department outside the login's password",
+       {{1, "52000", 100, "11100", 100, "1"}, {3, "52000", 40, "11100", 40, "2"}},
+       "権限がないので、選択できません。",
+       3,
+       "flgT"},
+  };
+  for (const Case& c : cases) {
+    ui.clear();
+    grid(c.lines);
+    EXPECT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Refused)
+        << c.what;
+    ASSERT_EQ(ui.messages().size(), 1) << c.what;
+    EXPECT_EQ(ui.lastText(), QString::fromUtf8(c.message)) << c.what;
+    ASSERT_TRUE(writer.lastRefusal()) << c.what;
+    EXPECT_EQ(writer.lastRefusal()->line, c.line) << c.what;
+    EXPECT_EQ(writer.lastRefusal()->field, QString::fromLatin1(c.field)) << c.what;
+    EXPECT_EQ(journalLines(), 0) << c.what;
+  }
+  // The same lines with codes the Enter takes are written.
+  ui.clear();
+  grid({{1, "51100", 100, "11100", 100, "1", "001"}, {2, "52000", 7, "11100", 7, "0"}});
+  EXPECT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written)
+      << ui.lastText().toStdString();
+  EXPECT_EQ(journalLines(), 2);
+  core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
+}
+
+// A voucher stored with more lines than the screen holds (an older import) is
+// shown cut to them; a correction written from there would delete the lines
+// not shown. It is refused, and so is a copy of its first lines.
+TEST_F(VoucherWriterTest, AVoucherStoredLongerThanTheScreenNeverLosesALine) {
+  for (int n = 1; n <= 25; ++n) line(8, n, 1, "52000", "11100", n, n);
+  correct(8);
+  EXPECT_EQ(entry.storedLines(), 25);
+  EXPECT_TRUE(entry.cutShort());
+  EXPECT_EQ(entry.workRows().size(), 20);
+  const QString refusal = "伝票番号【8】は25行ありますので、20行までの入力画面では訂正できません。";
+  // As shown, or with a line emptied: the first 20 lines balance on their own.
+  for (const bool emptied : {false, true}) {
+    if (emptied) {
+      TDenpyou3 first = entry.workRows()[0];
+      first.LCode.clear();
+      first.RCode.clear();
+      first.Lkingaku = first.Rkingaku = Amount();
+      first.tekiyou1.clear();
+      entry.putWorkRow(first);
+    }
+    ui.clear();
+    EXPECT_EQ(writer.put(on("2026", "4", "10")), vouchers::VoucherWriter::Outcome::Refused);
+    EXPECT_EQ(ui.lastText(), refusal);
+    EXPECT_EQ(linesOf(8), 25);
+    EXPECT_EQ(db::scalar(db::AAA, "SELECT SUM(Lkingaku) FROM denpyou1 WHERE SNo = 8").toLongLong(),
+              Amount::fromYen(325).raw());
+  }
+  EXPECT_FALSE(entry.copyVoucher());
+  EXPECT_EQ(ui.lastText(), refusal);
+  EXPECT_FALSE(entry.isNewEntry());
+  EXPECT_EQ(journalLines(), 25);
+
+  // A voucher of exactly the screen's lines is corrected as before.
+  for (int n = 1; n <= 20; ++n) line(9, n, 1, "52000", "11100", n, n);
+  correct(9);
+  EXPECT_FALSE(entry.cutShort());
+  ui.clear();
+  EXPECT_EQ(writer.put(on("2026", "4", "10")), vouchers::VoucherWriter::Outcome::Written)
+      << ui.lastText().toStdString();
+  EXPECT_EQ(linesOf(9), 20);
 }
 
 }  // namespace

@@ -423,6 +423,7 @@ JournalSearchPanel::JournalSearchPanel(JournalTabHost host, QWidget* parent)
   v->addWidget(resultGrid(), 1);
   v->addLayout(footerRow());
   connectParts();
+  restrictDepartments();
 }
 
 QHBoxLayout* JournalSearchPanel::notesRow() {
@@ -675,8 +676,17 @@ void JournalSearchPanel::subEnter(QLineEdit* box, QLineEdit* account, QLabel* na
   next->setFocus();
 }
 
+void JournalSearchPanel::restrictDepartments() {
+  // With department passwords the search stays within the screen's department.
+  const bool restricted = DM().BumonPassF == 1;
+  if (restricted) bumonSelect_->setItemIndex(1);
+  bumonSelect_->setEnabled(!restricted);
+  bumonBox_->setEnabled(!restricted);
+}
+
 void JournalSearchPanel::enter() {
   DM().DenpyoShinki = 0;
+  restrictDepartments();
   bumonBox_->setVisible(bumonSelect_->itemIndex() == 1);
   bumonBox_->setCurrentIndex(bumonBox_->findData(host_.department()));
   model_->setLocked(DM().DataLock == 1);
@@ -707,7 +717,7 @@ JournalSearchConditions JournalSearchPanel::conditions() const {
   c.debitSub = debitSub_->text();
   c.creditSub = creditSub_->text();
   c.text = text_->text();
-  if (bumonSelect_->itemIndex() == 1) c.department = host_.department();
+  if (bumonSelect_->itemIndex() == 1 || DM().BumonPassF == 1) c.department = host_.department();
   c.lower = lower_->text();
   c.upper = upper_->text();
   c.from = from_->date();

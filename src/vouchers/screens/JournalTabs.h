@@ -144,6 +144,9 @@ class JournalSearchPanel : public QWidget {
   void connectParts();
 
   void departmentChosen();
+  // "部門選択" and the department box disabled, on "部門別", under department
+  // passwords.
+  void restrictDepartments();
   void accountEnter(QLineEdit* box, QLabel* name, QWidget* next);
   void subEnter(QLineEdit* box, QLineEdit* account, QLabel* name, QWidget* next);
   void showFooter();

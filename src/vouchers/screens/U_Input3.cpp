@@ -516,6 +516,17 @@ void TInput3::applyLock() {
 }
 
 bool TInput3::changeDepartment(int code) {
+  if (!takeDepartment(code)) return false;
+  if (DM().RenbanMode == 1 || entry_.isNewEntry()) {
+    entry_.openList();
+    entry_.last();
+    DM().WkhojoCopy();
+    DataGet();
+  }
+  return true;
+}
+
+bool TInput3::takeDepartment(int code) {
   TDM& dm = DM();
   {
     const core::ScopedFlag noMerge(dm.heigouShow);
@@ -526,16 +537,8 @@ bool TInput3::changeDepartment(int code) {
   dm.CurBumonStr = QString::number(code);
   dm.CurBumonName = bumonBox_->itemText(bumonBox_->findData(code));
   dm.BumonMode = code == 0 ? 999 : code;
-  {
-    const QSignalBlocker block(bumonBox_);
-    bumonBox_->setCurrentIndex(bumonBox_->findData(code));
-  }
-  if (dm.RenbanMode == 1 || entry_.isNewEntry()) {
-    entry_.openList();
-    entry_.last();
-    dm.WkhojoCopy();
-    DataGet();
-  }
+  const QSignalBlocker block(bumonBox_);
+  bumonBox_->setCurrentIndex(bumonBox_->findData(code));
   return true;
 }
 
@@ -543,6 +546,8 @@ void TInput3::DataGet() {
   entry_.DataGet();
   showMode();
   showVoucher();
+  // A stored voucher longer than the screen: shown cut, and not to be corrected.
+  if (!entry_.isNewEntry() && entry_.cutShort()) core::ui().information(entry_.cutShortText());
 }
 
 void TInput3::showMode() {
@@ -648,13 +653,24 @@ bool TInput3::writeShown() {
     case VoucherWriter::Outcome::Refused:
     case VoucherWriter::Outcome::Failed:
       // The lines stay (with sub-accounts cleared by the checks); the date and
-      // the marks stay as typed.
+      // the marks stay as typed. A refused code keeps the focus, as its Enter does.
       showLines();
+      if (const std::optional<VoucherWriter::Refusal>& r = writer_->lastRefusal(); r && r->line > 0)
+        focusField(r->line, r->field);
       return false;
     case VoucherWriter::Outcome::Locked:
       return false;
   }
   return false;
+}
+
+void TInput3::focusField(int lineNo, const QString& name) {
+  VoucherLinePanel* p = linePanel(lineNo);
+  QLineEdit* e = p ? p->field(name) : nullptr;
+  if (!e || !e->isVisibleTo(this)) return;
+  currentLine_ = lineNo;
+  e->setFocus(Qt::OtherFocusReason);
+  grid_->ensureWidgetVisible(e);
 }
 
 void TInput3::setCurrentLine(int lineNo) {
@@ -736,7 +752,7 @@ void TInput3::copyVoucher() {
   if (core::ui().ask({QStringLiteral("この伝票を新規データとして複写します。"),
                       core::QuestionIcon::Information}) != core::Answer::Yes)
     return;
-  entry_.copyVoucher();
+  if (!entry_.copyVoucher()) return;
   number_->setText(QString::number(entry_.voucherNo()));
   showMode();
   tanpyo_->setVisible(false);
@@ -757,16 +773,29 @@ void TInput3::openTool(const QString& screen, bool ask) {
   if (ask && !SaveAsk()) return;
   if (screen == QLatin1String("TInput_Work2") && DM().DataLock == 1) return;
   if (!core::screens().has(screen)) return;
+  // The voucher shown, to come back to afterwards.
+  const std::optional<int> shown =
+      entry_.isNewEntry() ? std::nullopt : std::optional<int>(entry_.voucherNo());
   core::screens().open(screen, this);
-  // The print form leaves its own department current: the screen's again.
-  if (screen == QLatin1String("TInput3Pform") || screen == QLatin1String("TInput3Pform2"))
-    changeDepartment(entry_.department());
   if (screen == QLatin1String("TInput_Work2")) {
     entry_.setNewEntry(true);
     setUp();
-  } else {
-    DataGet();
+    return;
   }
+  // The print forms leave their own department current: the screen's again,
+  // with its voucher list read again.
+  if (screen == QLatin1String("TInput3Pform") || screen == QLatin1String("TInput3Pform2")) {
+    if (takeDepartment(entry_.department()) && (DM().RenbanMode == 1 || entry_.isNewEntry())) {
+      entry_.openList();
+      entry_.last();
+      DM().WkhojoCopy();
+    }
+  }
+  if (shown) {
+    entry_.openList();
+    entry_.locate(QString::number(*shown));
+  }
+  DataGet();
 }
 
 bool TInput3::eventFilter(QObject* watched, QEvent* event) {

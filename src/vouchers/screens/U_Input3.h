@@ -122,6 +122,10 @@ class TInput3 : public QDialog {
   bool mayClose();
   void applyLock();
   void lineEdited(int lineNo);
+  // The department check and the screen's department, without reloading.
+  bool takeDepartment(int code);
+  // The focus into a field of a line (when it is shown).
+  void focusField(int lineNo, const QString& name);
   // Correction mode on the voucher the step reaches (in new-entry mode, the
   // last of the list), loaded; navigate() then puts the focus in the month box.
   void moveInList(void (vouchers::VoucherEntry::*step)());
