@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 
 #include "ProgramFixture.h"
@@ -62,6 +63,8 @@ struct ExportCase {
   const char* tab;
   const char* button;
 };
+
+void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.tab << '/' << c.button; }
 
 class JournalExport : public ProgramFixture, public ::testing::WithParamInterface<ExportCase> {};
 
@@ -187,8 +190,8 @@ TEST_F(Handlers, TheCashBookListsThePeriodTypedIntoItsDateBoxes) {
     const QDate from(2024, 4, 1), to(2024, 6, 30);
     typeDate(w, "DateFrom", QStringLiteral("2024/04/01"));
     typeDate(w, "DateTo", QStringLiteral("2024/06/30"));
-    EXPECT_EQ(screen->book().from(), from);
-    EXPECT_EQ(screen->book().to(), to);
+    EXPECT_EQ(screen->book().from(), from) << screen->book().from().toString().toStdString();
+    EXPECT_EQ(screen->book().to(), to) << screen->book().to().toString().toStdString();
     const auto& rows = screen->book().rows();
     EXPECT_FALSE(rows.empty());
     for (const auto& r : rows) {
