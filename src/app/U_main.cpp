@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
@@ -301,7 +302,7 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        reloadDepartments();
+        core::runHandler([this] { reloadDepartments(); });
     } else if (event->type() == QEvent::FocusOut) {
       if (const std::optional<int> code = currentCode()) menu_->departmentsLeft(*code);
     }

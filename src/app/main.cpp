@@ -1,5 +1,4 @@
-#include <QApplication>
-
+#include "app/Application.h"
 #include "app/LongLivedModules.h"
 #include "app/U_main.h"
 #include "core/QtTranslation.h"
@@ -12,7 +11,7 @@ using namespace app;
 
 int main(int argc, char* argv[]) {
   shell::prepareHeap();
-  QApplication app(argc, argv);
+  Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
   // Standard buttons and dialogs in Japanese.

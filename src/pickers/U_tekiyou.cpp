@@ -140,7 +140,7 @@ Ttekiyou::Ttekiyou(QWidget* parent) : QDialog(parent) {
           });
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex&, const QModelIndex& previous) {
-            if (previous.isValid()) rowLeft(previous.row());
+            if (previous.isValid()) core::runHandler([this, r = previous.row()] { rowLeft(r); });
           });
 
   Edit1 = widgets::form::edit(QStringLiteral("Edit1"), {}, this);

@@ -14,6 +14,7 @@
 #include "aggregation/U_Calc5.h"
 #include "books/RowFilter.h"
 #include "books/screens/U_BumonPForm.h"
+#include "core/Handled.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -212,9 +213,9 @@ Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
   resize(1080, 660);
 
   connect(RadioGroup1, &widgets::RadioGroup::itemIndexChanged, this, &Tbumonbetu::RadioGroup1Click);
-  connect(Button1, &QPushButton::clicked, this, &Tbumonbetu::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, core::handled(this, &Tbumonbetu::Button1Click));
   connect(Button2, &QPushButton::clicked, this, &Tbumonbetu::Button2Click);
-  connect(Panel2, &QPushButton::clicked, this, &Tbumonbetu::Panel2Click);
+  connect(Panel2, &QPushButton::clicked, this, core::handled(this, &Tbumonbetu::Panel2Click));
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "books/StatementNotes.h"
+#include "core/SilentAbort.h"
 #include "core/Ui.h"
 #include "widgets/FormBuilder.h"
 
@@ -62,7 +63,7 @@ bool Tcyuki::save() {
 }
 
 void Tcyuki::done(int result) {
-  if (!save()) return;
+  if (bool saved = false; !core::runHandler([&] { saved = save(); }) || !saved) return;
   QDialog::done(result);
 }
 

@@ -15,6 +15,7 @@
 #include "books/screens/U_cyuki.h"
 #include "books/screens/U_kessansyoPForm.h"
 #include "books/screens/U_zaisan.h"
+#include "core/Handled.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -113,10 +114,10 @@ Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
   resize(1080, 660);
 
   connect(Button1, &QPushButton::clicked, this, &Tkessansyo1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &Tkessansyo1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &Tkessansyo1::Button3Click);
+  connect(Button2, &QPushButton::clicked, this, core::handled(this, &Tkessansyo1::Button2Click));
+  connect(Button3, &QPushButton::clicked, this, core::handled(this, &Tkessansyo1::Button3Click));
   connect(Button4, &QPushButton::clicked, this, &Tkessansyo1::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &Tkessansyo1::Button5Click);
+  connect(Button5, &QPushButton::clicked, this, core::handled(this, &Tkessansyo1::Button5Click));
   connect(Button6, &QPushButton::clicked, this, &QDialog::accept);
   connect(RadioButton1, &QRadioButton::toggled, this, [this] {
     if (shown_) core::runHandler([this] { openLists(true); });

@@ -18,6 +18,7 @@
 #include "books/screens/U_shisanhyou1PForm.h"
 #include "books/screens/U_shisanhyou2.h"
 #include "books/screens/U_shisanhyou3.h"
+#include "core/Handled.h"
 #include "core/ScreenRegistry.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
@@ -100,12 +101,12 @@ Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
   buildButtons();
   layOut();
 
-  connect(Button1, &QPushButton::clicked, this, &Tshisanhyou1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &Tshisanhyou1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &Tshisanhyou1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &Tshisanhyou1::Button4Click);
+  connect(Button1, &QPushButton::clicked, this, core::handled(this, &Tshisanhyou1::Button1Click));
+  connect(Button2, &QPushButton::clicked, this, core::handled(this, &Tshisanhyou1::Button2Click));
+  connect(Button3, &QPushButton::clicked, this, core::handled(this, &Tshisanhyou1::Button3Click));
+  connect(Button4, &QPushButton::clicked, this, core::handled(this, &Tshisanhyou1::Button4Click));
   connect(Button5, &QPushButton::clicked, this, &Tshisanhyou1::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &Tshisanhyou1::Button6Click);
+  connect(Button6, &QPushButton::clicked, this, core::handled(this, &Tshisanhyou1::Button6Click));
   connect(Button7, &QPushButton::clicked, this, &QDialog::accept);
   connect(PageControl1, &QTabWidget::currentChanged, this,
           [this] { core::runHandler([this] { refreshFooter(); }); });

@@ -12,6 +12,7 @@
 #include "books/MonthlyPosting.h"
 #include "books/print/MonthlyPrint.h"
 #include "books/screens/U_tukibetuPForm.h"
+#include "core/Handled.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -122,7 +123,7 @@ Ttukibetu::Ttukibetu(QWidget* parent) : QDialog(parent) {
   connect(RadioGroup2, &widgets::RadioGroup::itemIndexChanged, this, &Ttukibetu::RadioGroup2Click);
   connect(CheckBox1, &QCheckBox::toggled, this, &Ttukibetu::RadioGroup1Click);
   connect(PageControl1, &QTabWidget::currentChanged, this, &Ttukibetu::PageControl1Change);
-  connect(Button2, &QPushButton::clicked, this, &Ttukibetu::Button2Click);
+  connect(Button2, &QPushButton::clicked, this, core::handled(this, &Ttukibetu::Button2Click));
   connect(Button3, &QPushButton::clicked, this, &Ttukibetu::Button3Click);
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 }

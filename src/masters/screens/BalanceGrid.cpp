@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 
+#include "core/SilentAbort.h"
 #include "platform/db/Columns.h"
 #include "widgets/FieldModel.h"
 
@@ -98,7 +99,8 @@ void onEditorPosted(QAbstractItemView* grid, QObject* context, std::function<voi
   QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, context,
                    [context, onEnter](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                      if (hint == QAbstractItemDelegate::SubmitModelCache)
-                       QMetaObject::invokeMethod(context, onEnter, Qt::QueuedConnection);
+                       QMetaObject::invokeMethod(
+                           context, [onEnter] { core::runHandler(onEnter); }, Qt::QueuedConnection);
                    });
 }
 
@@ -108,7 +110,7 @@ bool enterPressed(QAbstractItemView* grid, QEvent* event, const std::function<vo
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
   // From the cell being edited the key only passes by: its editor posts
   // first and then runs onEnter (onEditorPosted).
-  if (!grid->indexWidget(grid->currentIndex())) onEnter();
+  if (!grid->indexWidget(grid->currentIndex())) core::runHandler(onEnter);
   return true;
 }
 

@@ -50,7 +50,14 @@ class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
     if (!logic_.locked()) f |= Qt::ItemIsEditable;
     return index.isValid() ? f : Qt::NoItemFlags;
   }
+  // An edit is stored through the program's handler: a failure shows its
+  // message and leaves the cell as it was.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    bool stored = false;
+    core::runHandler([&] { stored = store(index, value, role); });
+    return stored;
+  }
+  bool store(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || logic_.locked()) return false;
     Row& r = rows_[index.row()];
     if (index.column() == 0)

@@ -108,7 +108,14 @@ class AnbunGridModel : public QAbstractTableModel {
     if (d && d->input && s_->rows().at(index.row()).posting()) f |= Qt::ItemIsEditable;
     return f;
   }
+  // An edit is stored through the program's handler: a failure shows its
+  // message and leaves the cell as it was.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    bool stored = false;
+    core::runHandler([&] { stored = store(index, value, role); });
+    return stored;
+  }
+  bool store(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     if (!s_->storeRatio(index.row(), department(index.column())->code, value)) return false;
     emit dataChanged(index, index);

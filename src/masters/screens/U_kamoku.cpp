@@ -92,7 +92,14 @@ class KamokuGridModel : public widgets::FieldModel {
     return f;
   }
 
+  // An edit is stored through the program's handler: a failure shows its
+  // message and leaves the cell as it was.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    bool stored = false;
+    core::runHandler([&] { stored = store(index, value, role); });
+    return stored;
+  }
+  bool store(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole) return widgets::FieldModel::setData(index, value, role);
     if (chart_.locked()) return false;
     QString refusal;

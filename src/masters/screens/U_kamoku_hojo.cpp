@@ -37,7 +37,14 @@ class DepartmentNamesModel : public SubAccountRowsModel<SubAccounts::Row> {
     if (index.column() == 1 && !(hasDM() && DM().DataLock == 1)) f |= Qt::ItemIsEditable;
     return f;
   }
+  // An edit is stored through the program's handler: a failure shows its
+  // message and leaves the cell as it was.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    bool stored = false;
+    core::runHandler([&] { stored = store(index, value, role); });
+    return stored;
+  }
+  bool store(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != 1 || role != Qt::EditRole) return false;
     SubAccounts::Row& r = rows_[index.row()];
     const QString error =

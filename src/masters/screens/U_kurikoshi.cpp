@@ -13,6 +13,7 @@
 
 #include "aggregation/U_Calc5.h"
 #include "core/DepartmentScope.h"
+#include "core/Handled.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -92,8 +93,9 @@ QHBoxLayout* Tkurikoshi::buildTopRow() {
   for (const QSqlRecord& b : DM().bumonRows())
     departments_->addItem(b.value(bumon::Bumonmei.name()).toString(),
                           b.value(bumon::code.name()).toInt());
-  connect(departments_, QOverload<int>::of(&QComboBox::activated), this,
-          [this](int i) { comboBox1Change(departments_->itemData(i).toInt()); });
+  connect(departments_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+    core::runHandler([this, i] { comboBox1Change(departments_->itemData(i).toInt()); });
+  });
 
   zeroChoice_ =
       new widgets::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("0円表示"),
@@ -148,7 +150,8 @@ void Tkurikoshi::buildGrid() {
   grid_->setColumnWidth(NameColumn, 240);
   grid_->setColumnWidth(BalanceColumn, 150);
   grid_->setFixedColumns(2);
-  connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { subAccountClick(); });
+  connect(grid_, &QAbstractItemView::doubleClicked, this,
+          [this] { core::runHandler([this] { subAccountClick(); }); });
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { currentRowChanged(); });
   masters::onEditorPosted(grid_, this, [this] { enter(); });
@@ -221,11 +224,12 @@ QHBoxLayout* Tkurikoshi::buildButtons() {
   QPushButton* excel = button("Button5", QStringLiteral("エクセル出力"));
   subAccountButton_ = button("Button3", QStringLiteral("補助科目繰越金設定"));
   QPushButton* close = button("BitBtn1", QStringLiteral("閉じる"));
-  connect(recalc, &QPushButton::clicked, this, &Tkurikoshi::recalcClick);
-  connect(print, &QPushButton::clicked, this, &Tkurikoshi::printClick);
+  connect(recalc, &QPushButton::clicked, this, core::handled(this, &Tkurikoshi::recalcClick));
+  connect(print, &QPushButton::clicked, this, core::handled(this, &Tkurikoshi::printClick));
   connect(excel, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { DBGridToExcel(grid_); }); });
-  connect(subAccountButton_, &QPushButton::clicked, this, &Tkurikoshi::subAccountClick);
+  connect(subAccountButton_, &QPushButton::clicked, this,
+          core::handled(this, &Tkurikoshi::subAccountClick));
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   subAccountButton_->hide();
 
@@ -407,7 +411,7 @@ void Tkurikoshi::done(int result) {
   grid_->commitOpenEditor();
   if (passed_ && !OpeningBalanceCalc::locked()) {
     core::WaitCursor wait;
-    kurikoshiCalc();
+    core::runHandler([this] { kurikoshiCalc(); });
   }
   QDialog::done(result);
 }

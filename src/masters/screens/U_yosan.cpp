@@ -15,6 +15,7 @@
 #include "aggregation/U_Calc5.h"
 #include "core/DepartmentCheck.h"
 #include "core/DepartmentScope.h"
+#include "core/Handled.h"
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -144,7 +145,10 @@ class BudgetGridModel : public QAbstractTableModel {
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-    if (!s_->storeCell(grid_, index.row(), field(index.column()), value)) return false;
+    bool stored = false;
+    core::runHandler(
+        [&] { stored = s_->storeCell(grid_, index.row(), field(index.column()), value); });
+    if (!stored) return false;
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
   }
@@ -219,8 +223,9 @@ QHBoxLayout* Tyosan::buildTopRow(bool locked) {
   for (const QSqlRecord& b : DM().bumonRows())
     departments_->addItem(b.value(bumon::Bumonmei.name()).toString(),
                           b.value(bumon::code.name()).toInt());
-  connect(departments_, QOverload<int>::of(&QComboBox::activated), this,
-          [this](int i) { departmentChange(departments_->itemData(i).toInt()); });
+  connect(departments_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+    core::runHandler([this, i] { departmentChange(departments_->itemData(i).toInt()); });
+  });
   top->addWidget(widgets::form::caption(QStringLiteral("部門"), this));
   top->addWidget(departments_);
 
@@ -228,7 +233,7 @@ QHBoxLayout* Tyosan::buildTopRow(bool locked) {
       QStringLiteral("RadioGroup4"), QString(),
       {QStringLiteral("全科目"), QStringLiteral("収　入"), QStringLiteral("支　出")}, this, 3);
   connect(sideChoice_, &widgets::RadioGroup::itemIndexChanged, this, [this] {
-    if (!settingSide_) sideClick();
+    if (!settingSide_) core::runHandler([this] { sideClick(); });
   });
   top->addWidget(sideChoice_);
 
@@ -246,11 +251,13 @@ QHBoxLayout* Tyosan::buildSwitches(bool locked) {
                                 QStringLiteral("補正額") + QChar(0xFF11 + i), false, this);
     switches_[i]->setEnabled(!locked);
     connect(switches_[i], &QCheckBox::toggled, this, [this, i](bool on) {
-      try {
-        calc_.setSwitch(i, on);
-      } catch (const db::DbError& e) {
-        core::ui().error(e.message());
-      }
+      core::runHandler([&] {
+        try {
+          calc_.setSwitch(i, on);
+        } catch (const db::DbError& e) {
+          core::ui().error(e.message());
+        }
+      });
     });
     switchBox->addWidget(switches_[i]);
   }
@@ -302,14 +309,18 @@ QHBoxLayout* Tyosan::buildButtons(bool locked) {
   QPushButton* close = button("BitBtn1", QStringLiteral("閉じる"));
   copyButton_->setEnabled(!locked);
   recalcButton_->setEnabled(!locked);
-  connect(printButton_, &QPushButton::clicked, this, &Tyosan::printClick);
-  connect(revisionPrintButton_, &QPushButton::clicked, this, &Tyosan::revisionPrintClick);
-  connect(copyButton_, &QPushButton::clicked, this, &Tyosan::copyClick);
-  connect(recalcButton_, &QPushButton::clicked, this, &Tyosan::recalcClick);
-  connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(currentGrid()); });
+  connect(printButton_, &QPushButton::clicked, this, core::handled(this, &Tyosan::printClick));
+  connect(revisionPrintButton_, &QPushButton::clicked, this,
+          core::handled(this, &Tyosan::revisionPrintClick));
+  connect(copyButton_, &QPushButton::clicked, this, core::handled(this, &Tyosan::copyClick));
+  connect(recalcButton_, &QPushButton::clicked, this, core::handled(this, &Tyosan::recalcClick));
+  connect(excel, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { DBGridToExcel(currentGrid()); }); });
   connect(help, &QPushButton::clicked, this, [] {
-    DM().HelpURL = core::site() + QStringLiteral("manual/yosan.html");
-    widgets::openHelp(DM().HelpURL);
+    core::runHandler([] {
+      DM().HelpURL = core::site() + QStringLiteral("manual/yosan.html");
+      widgets::openHelp(DM().HelpURL);
+    });
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto tabButtons = [this] {
@@ -403,12 +414,12 @@ bool Tyosan::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       if (static_cast<TLibGrid*>(watched)->isBrowsing()) {
-        enter();
+        core::runHandler([this] { enter(); });
       } else {
         // Enter in an open cell editor: the editor hands its figure to the row once
         // this key is done, and only then may the row be taken and the cursor move on.
         QMetaObject::invokeMethod(
-            this, [this] { enter(); }, Qt::QueuedConnection);
+            this, [this] { core::runHandler([this] { enter(); }); }, Qt::QueuedConnection);
       }
       return true;
     }
@@ -554,6 +565,6 @@ void Tyosan::done(int result) {
     const QWidget* focus = QApplication::focusWidget();
     if (focus && focus != grid && grid->isAncestorOf(focus)) grid->setCurrentIndex(QModelIndex());
   }
-  yosanCalc();
+  core::runHandler([this] { yosanCalc(); });
   QDialog::done(result);
 }

@@ -20,6 +20,7 @@
 
 #include "core/Clock.h"
 #include "core/DepartmentCheck.h"
+#include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
@@ -95,13 +96,15 @@ JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
     order_->addButton(r, i);
     g->addWidget(r);
   }
-  connect(order_, &QButtonGroup::idClicked, this, [this] { orderChanged(); });
+  connect(order_, &QButtonGroup::idClicked, this,
+          [this] { core::runHandler([this] { orderChanged(); }); });
   top->addWidget(group);
   QPushButton* day = form::button(QStringLiteral("Button11"), QStringLiteral("当日絞込"));
-  connect(day, &QPushButton::clicked, this, [this] { today(); });
+  connect(day, &QPushButton::clicked, this, [this] { core::runHandler([this] { today(); }); });
   top->addWidget(day);
   QPushButton* excel = form::button(QStringLiteral("ListExcel"), QStringLiteral("エクセル出力"));
-  connect(excel, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
+  connect(excel, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { DBGridToExcel(grid_); }); });
   top->addWidget(excel);
   top->addStretch(1);
   QLabel* helpLink = form::label(QStringLiteral("HelpList"),
@@ -118,14 +121,20 @@ JournalListPanel::JournalListPanel(JournalTabHost host, QWidget* parent)
   // Moving to a line makes it the voucher the entry tab opens.
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) {
-            if (i.isValid()) host_.touch(model_->sno(i.row()), model_->department(i.row()));
+            if (!i.isValid()) return;
+            core::runHandler(
+                [this, i] { host_.touch(model_->sno(i.row()), model_->department(i.row())); });
           });
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
-    if (host_.setEntryDate) host_.setEntryDate(model_->date(i.row()));
+    core::runHandler([this, i] {
+      if (host_.setEntryDate) host_.setEntryDate(model_->date(i.row()));
+    });
   });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-    host_.touch(model_->sno(i.row()), model_->department(i.row()));
-    host_.openEntry();
+    core::runHandler([this, i] {
+      host_.touch(model_->sno(i.row()), model_->department(i.row()));
+      host_.openEntry();
+    });
   });
 }
 
@@ -391,8 +400,9 @@ bool editRow(JournalSearchRow& r, int column, const QVariant& value) {
 bool JournalSearchModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
   JournalSearchRow r = rows_[index.row()];
-  if (!editRow(r, index.column(), value)) return false;
-  if (!JournalSearch::putRow(r)) return false;
+  bool stored = false;
+  core::runHandler([&] { stored = editRow(r, index.column(), value) && JournalSearch::putRow(r); });
+  if (!stored) return false;
   r.Rkingaku = r.Lkingaku;
   r.chkmdy = true;
   rows_[index.row()] = r;
@@ -590,27 +600,34 @@ QHBoxLayout* JournalSearchPanel::footerRow() {
 void JournalSearchPanel::connectParts() {
   connect(bumonSelect_, &widgets::RadioGroup::itemIndexChanged, this, [this](int i) {
     bumonBox_->setVisible(i == 1);
-    departmentChosen();
+    core::runHandler([this] { departmentChosen(); });
   });
-  connect(bumonBox_, &QComboBox::activated, this, [this] { departmentChosen(); });
-  connect(run_, &QPushButton::clicked, this, [this] { search(); });
-  connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(print_, &QPushButton::clicked, this, [this] { print(); });
-  connect(excel_, &QPushButton::clicked, this, [this] { DBGridToExcel(grid_); });
+  connect(bumonBox_, &QComboBox::activated, this,
+          [this] { core::runHandler([this] { departmentChosen(); }); });
+  connect(run_, &QPushButton::clicked, this, [this] { core::runHandler([this] { search(); }); });
+  connect(confirm_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { confirm(); }); });
+  connect(print_, &QPushButton::clicked, this, [this] { core::runHandler([this] { print(); }); });
+  connect(excel_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { DBGridToExcel(grid_); }); });
   connect(model_, &JournalSearchModel::rowEdited, this, [this] {
     pending_ = true;
     confirm_->setEnabled(true);
-    showFooter();
+    core::runHandler([this] { showFooter(); });
   });
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
-    const JournalSearchRow& r = model_->row(i.row());
-    host_.touch(r.SNo, r.FlgT.toInt());
+    core::runHandler([this, i] {
+      const JournalSearchRow& r = model_->row(i.row());
+      host_.touch(r.SNo, r.FlgT.toInt());
+    });
   });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-    const JournalSearchRow r = model_->row(i.row());
-    confirm();
-    host_.touch(r.SNo, r.FlgT.toInt());
-    host_.openEntry();
+    core::runHandler([this, i] {
+      const JournalSearchRow r = model_->row(i.row());
+      confirm();
+      host_.touch(r.SNo, r.FlgT.toInt());
+      host_.openEntry();
+    });
   });
   for (QLineEdit* e : {debit_, credit_, debitSub_, creditSub_, text_, lower_, upper_})
     e->installEventFilter(this);
@@ -620,20 +637,22 @@ bool JournalSearchPanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(watched, event);
-  if (watched == debit_)
-    accountEnter(debit_, debitName_, credit_);
-  else if (watched == credit_)
-    accountEnter(credit_, creditName_, text_);
-  else if (watched == debitSub_)
-    subEnter(debitSub_, debit_, debitSubName_, creditSub_);
-  else if (watched == creditSub_)
-    subEnter(creditSub_, credit_, creditSubName_, text_);
-  else if (watched == text_)
-    lower_->setFocus();
-  else if (watched == lower_)
-    upper_->setFocus();
-  else if (watched == upper_)
-    run_->setFocus();  // the next step is the search itself
+  core::runHandler([this, watched] {
+    if (watched == debit_)
+      accountEnter(debit_, debitName_, credit_);
+    else if (watched == credit_)
+      accountEnter(credit_, creditName_, text_);
+    else if (watched == debitSub_)
+      subEnter(debitSub_, debit_, debitSubName_, creditSub_);
+    else if (watched == creditSub_)
+      subEnter(creditSub_, credit_, creditSubName_, text_);
+    else if (watched == text_)
+      lower_->setFocus();
+    else if (watched == lower_)
+      upper_->setFocus();
+    else if (watched == upper_)
+      run_->setFocus();  // the next step is the search itself
+  });
   return true;
 }
 
@@ -731,11 +750,13 @@ void JournalSearchPanel::search() {
   run_->setEnabled(false);
   {
     core::WaitCursor wait;
-    try {
-      if (search_.run(conditions())) model_->reload(order());
-    } catch (const db::DbError& e) {
-      core::ui().information(QStringLiteral("[エラー] ") + e.message());
-    }
+    core::runHandler([this] {
+      try {
+        if (search_.run(conditions())) model_->reload(order());
+      } catch (const db::DbError& e) {
+        core::ui().information(QStringLiteral("[エラー] ") + e.message());
+      }
+    });
   }
   run_->setEnabled(true);
   if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
@@ -796,7 +817,7 @@ JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
       QStringLiteral("「点検」ボタンを押してください。リストアップされなければ正常です。"));
   top->addWidget(say);
   QPushButton* run = form::button(QStringLiteral("BitBtn10"), QStringLiteral("仕訳の点検"));
-  connect(run, &QPushButton::clicked, this, [this] { this->run(); });
+  connect(run, &QPushButton::clicked, this, [this] { core::runHandler([this] { this->run(); }); });
   top->addWidget(run);
   top->addStretch(1);
   QLabel* helpLink =
@@ -813,7 +834,9 @@ JournalCheckPanel::JournalCheckPanel(JournalTabHost host, QWidget* parent)
   grid_->setColumnWidth(7, 160);
   v->addWidget(grid_, 1);
   connect(grid_, &QTableView::clicked, this, [this, model](const QModelIndex& i) {
-    host_.touch(model->item(i.row(), 0)->text().toInt(), model->item(i.row(), 8)->text().toInt());
+    core::runHandler([this, model, i] {
+      host_.touch(model->item(i.row(), 0)->text().toInt(), model->item(i.row(), 8)->text().toInt());
+    });
   });
 }
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/DepartmentCheck.h"
+#include "core/Handled.h"
 #include "core/ScreenRegistry.h"
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
@@ -93,7 +94,7 @@ void TInput3::buildUi() {
   body->addWidget(bumonList_);
   entryLayout->addLayout(body, 1);
 
-  connect(tabs_, &QTabWidget::currentChanged, this, &TInput3::tabChanged);
+  connect(tabs_, &QTabWidget::currentChanged, this, core::handled(this, &TInput3::tabChanged));
 }
 
 QTabWidget* TInput3::buildTabs() {
@@ -184,7 +185,8 @@ QWidget* TInput3::buildTopBand() {
     QPushButton* b = form::button(navNames[i], navTexts[i], nullptr, {}, navHints[i]);
     b->setFixedWidth(36);
     auto step = steps[i];
-    connect(b, &QPushButton::clicked, this, [this, step] { navigate(step); });
+    connect(b, &QPushButton::clicked, this,
+            [this, step] { core::runHandler([this, step] { navigate(step); }); });
     navigator_ << b;
     h->addWidget(b);
   }
@@ -213,15 +215,18 @@ QWidget* TInput3::buildTopBand() {
   h->addWidget(close_);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   connect(work2_, &QPushButton::clicked, this,
-          [this] { openTool(QStringLiteral("TInput_Work2"), true); });
-  connect(template_, &QPushButton::clicked, this, &TInput3::openTemplates);
+          [this] { core::runHandler([this] { openTool(QStringLiteral("TInput_Work2"), true); }); });
+  connect(template_, &QPushButton::clicked, this, core::handled(this, &TInput3::openTemplates));
   connect(print_, &QPushButton::clicked, this,
-          [this] { openTool(QStringLiteral("TInput3Pform"), true); });
-  connect(diary_, &QPushButton::clicked, this,
-          [this] { openTool(QStringLiteral("TInput3Pform2"), true); });
+          [this] { core::runHandler([this] { openTool(QStringLiteral("TInput3Pform"), true); }); });
+  connect(diary_, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] { openTool(QStringLiteral("TInput3Pform2"), true); });
+  });
   connect(cyosyo_, &QPushButton::clicked, this, [this] {
-    Tcyosyosettei::presetNumber(number_->text());
-    openTool(QStringLiteral("Tcyosyosettei"), true);
+    core::runHandler([this] {
+      Tcyosyosettei::presetNumber(number_->text());
+      openTool(QStringLiteral("Tcyosyosettei"), true);
+    });
   });
   return band;
 }
@@ -323,41 +328,45 @@ QHBoxLayout* TInput3::buildButtonRow() {
 
 void TInput3::connectHead() {
   write_->setStyleSheet(QStringLiteral("font-weight: bold;"));
-  connect(new_, &QPushButton::clicked, this, &TInput3::newEntry);
-  connect(copy_, &QPushButton::clicked, this, &TInput3::copyVoucher);
-  connect(write_, &QPushButton::clicked, this, &TInput3::BitBtn6CliCk);
-  connect(delete_, &QPushButton::clicked, this, &TInput3::deleteVoucher);
-  connect(insertLine_, &QPushButton::clicked, this, &TInput3::insertLine);
-  connect(deleteLine_, &QPushButton::clicked, this, &TInput3::deleteLine);
-  connect(revert_, &QPushButton::clicked, this, &TInput3::revert);
+  connect(new_, &QPushButton::clicked, this, core::handled(this, &TInput3::newEntry));
+  connect(copy_, &QPushButton::clicked, this, core::handled(this, &TInput3::copyVoucher));
+  connect(write_, &QPushButton::clicked, this, core::handled(this, &TInput3::BitBtn6CliCk));
+  connect(delete_, &QPushButton::clicked, this, core::handled(this, &TInput3::deleteVoucher));
+  connect(insertLine_, &QPushButton::clicked, this, core::handled(this, &TInput3::insertLine));
+  connect(deleteLine_, &QPushButton::clicked, this, core::handled(this, &TInput3::deleteLine));
+  connect(revert_, &QPushButton::clicked, this, core::handled(this, &TInput3::revert));
   connect(tanpyo_, &QPushButton::clicked, this, [this] {
-    // The voucher shown, printed in the department of the current line.
-    const VoucherLinePanel* p = linePanel(currentLine_);
-    const QString flgT = p ? p->field(QStringLiteral("flgT"))->text().trimmed() : QString();
-    bool ok = false;
-    const int department = flgT.toInt(&ok);
-    if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(flgT));
-    DM().CurBumonCode = department;
-    TInput3Pform::presetSingle(number_->text());
-    openTool(QStringLiteral("TInput3Pform"), false);
-    TInput3Pform::presetSingle(QString());
+    core::runHandler([this] {
+      // The voucher shown, printed in the department of the current line.
+      const VoucherLinePanel* p = linePanel(currentLine_);
+      const QString flgT = p ? p->field(QStringLiteral("flgT"))->text().trimmed() : QString();
+      bool ok = false;
+      const int department = flgT.toInt(&ok);
+      if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(flgT));
+      DM().CurBumonCode = department;
+      TInput3Pform::presetSingle(number_->text());
+      openTool(QStringLiteral("TInput3Pform"), false);
+      TInput3Pform::presetSingle(QString());
+    });
   });
-  connect(searchNo_, &QLineEdit::returnPressed, this, &TInput3::searchNumber);
+  connect(searchNo_, &QLineEdit::returnPressed, this, core::handled(this, &TInput3::searchNumber));
   connect(popup_, &QCheckBox::clicked, this, [this] { day_->setFocus(); });
   connect(small_, &QCheckBox::toggled, this, [this](bool on) {
     for (VoucherLinePanel* p : lines_) p->setSmallText(on);
   });
   for (QLineEdit* e : {year_, month_, day_})
-    connect(e, &QLineEdit::editingFinished, this, &TInput3::readDate);
+    connect(e, &QLineEdit::editingFinished, this, core::handled(this, &TInput3::readDate));
   connect(day_, &QLineEdit::editingFinished, this, [this] { written_->hide(); });
   connect(bumonBox_, &QComboBox::currentIndexChanged, this, [this](int) {
-    if (settingUp_) return;
-    const int code = bumonBox_->currentData().toInt();
-    if (code == entry_.department()) return;
-    if (!changeDepartment(code)) {
-      const QSignalBlocker block(bumonBox_);
-      bumonBox_->setCurrentIndex(bumonBox_->findData(entry_.department()));
-    }
+    core::runHandler([this] {
+      if (settingUp_) return;
+      const int code = bumonBox_->currentData().toInt();
+      if (code == entry_.department()) return;
+      if (!changeDepartment(code)) {
+        const QSignalBlocker block(bumonBox_);
+        bumonBox_->setCurrentIndex(bumonBox_->findData(entry_.department()));
+      }
+    });
   });
 }
 
@@ -434,9 +443,10 @@ bool TInput3::setUp() {
     p->field(QStringLiteral("LflgS"))->setToolTip(classes);
     p->field(QStringLiteral("RflgS"))->setToolTip(classes);
     p->setSmallText(small_->isChecked());
-    connect(p, &VoucherLinePanel::edited, this, &TInput3::lineEdited);
+    connect(p, &VoucherLinePanel::edited, this, core::handled(this, &TInput3::lineEdited));
     connect(p, &VoucherLinePanel::entered, this, &TInput3::setCurrentLine);
-    connect(p, &VoucherLinePanel::nameDoubleClicked, this, &TInput3::showBudget);
+    connect(p, &VoucherLinePanel::nameDoubleClicked, this,
+            core::handled(this, &TInput3::showBudget));
     keys_->attach(p, oneSeries);
     inner->layout()->addWidget(p);
     lines_ << p;
@@ -804,19 +814,19 @@ bool TInput3::eventFilter(QObject* watched, QEvent* event) {
   if (!w || w->window() != this) return QDialog::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_F7) {
-    BitBtn6CliCk();
+    core::runHandler([this] { BitBtn6CliCk(); });
     return true;
   }
   if (tabs_->currentWidget() != entryTab_) return QDialog::eventFilter(watched, event);
   switch (key->key()) {
     case Qt::Key_F5:
-      newEntry();
+      core::runHandler([this] { newEntry(); });
       return true;
     case Qt::Key_PageUp:
-      moveInList(&VoucherEntry::prior);
+      core::runHandler([this] { moveInList(&VoucherEntry::prior); });
       return true;
     case Qt::Key_PageDown:
-      moveInList(&VoucherEntry::next);
+      core::runHandler([this] { moveInList(&VoucherEntry::next); });
       return true;
     default:
       return QDialog::eventFilter(watched, event);
@@ -855,7 +865,9 @@ bool TInput3::mayClose() {
 
 void TInput3::done(int result) {
   // The close button, Esc and the window's close box all end here.
-  if (!mayClose()) return;
-  DM().writeRegist(kPopupRegist, {{reg::P1.name(), popup_->isChecked() ? 1 : 0}});
+  if (bool may = false; !core::runHandler([&] { may = mayClose(); }) || !may) return;
+  core::runHandler([this] {
+    DM().writeRegist(kPopupRegist, {{reg::P1.name(), popup_->isChecked() ? 1 : 0}});
+  });
   QDialog::done(result);
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/Clock.h"
+#include "core/Handled.h"
 #include "core/ScreenRegistry.h"
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
@@ -221,7 +222,8 @@ void TInput_Work2::addDataTools(Tools& tools) {
       form::label(QStringLiteral("KamokuName"), QString(), {.minWidth = 240, .styleSheet = {}});
   tools.add(QStringLiteral("11"), BtnHojoDelete,
             form::row({form::caption(QStringLiteral("削除対象の科目コード")), Edit3, KamokuName}));
-  connect(Edit3, &QLineEdit::returnPressed, this, &TInput_Work2::accountEntered);
+  connect(Edit3, &QLineEdit::returnPressed, this,
+          core::handled(this, &TInput_Work2::accountEntered));
 }
 
 QHBoxLayout* TInput_Work2::bottomRow() {
@@ -253,12 +255,13 @@ void TInput_Work2::connectTools() {
     DM().HelpURL = core::manualVoucherLoad();
     widgets::openHelp(DM().HelpURL);
   });
-  connect(BtnDelete, &QPushButton::clicked, this, &TInput_Work2::deleteRange);
-  connect(BtnRenumber, &QPushButton::clicked, this, [this] { renumber(true); });
-  connect(BtnReNo, &QPushButton::clicked, this, &TInput_Work2::openReNo);
+  connect(BtnDelete, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::deleteRange));
+  connect(BtnRenumber, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { renumber(true); }); });
+  connect(BtnReNo, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openReNo));
   connect(BtnLearn, &QPushButton::clicked, this,
           [this] { guarded(&JournalTools::rebuildLearning, true); });
-  connect(BtnBhenkou, &QPushButton::clicked, this, &TInput_Work2::openBhenkou);
+  connect(BtnBhenkou, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openBhenkou));
   connect(BtnTaxSet, &QPushButton::clicked, this, [this] {
     guarded(
         [this] {
@@ -272,9 +275,9 @@ void TInput_Work2::connectTools() {
     guarded([this] { return JournalTools::changeTaxClass(EditOld->text(), EditNew->text()); },
             false);
   });
-  connect(BtnLoad, &QPushButton::clicked, this, &TInput_Work2::openLoad);
-  connect(BtnCsv, &QPushButton::clicked, this, &TInput_Work2::openCsv);
-  connect(BtnOffice, &QPushButton::clicked, this, &TInput_Work2::openOffice);
+  connect(BtnLoad, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openLoad));
+  connect(BtnCsv, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openCsv));
+  connect(BtnOffice, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openOffice));
   connect(BtnHojoDelete, &QPushButton::clicked, this, [this] {
     guarded(
         [this] {
@@ -295,18 +298,20 @@ void TInput_Work2::activate() {
 
 void TInput_Work2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  activate();
+  core::runHandler([this] { activate(); });
 }
 
 void TInput_Work2::done(int result) {
   TDM& dm = DM();
-  if (dm.HeadM().value(headM::PM15.name()).toInt() != RadioGroup2->itemIndex()) {
-    try {
-      dm.writeHeadM({{headM::PM15.name(), RadioGroup2->itemIndex()}});
-    } catch (const db::DbError& e) {
-      core::ui().error(e.message());
+  core::runHandler([&] {
+    if (dm.HeadM().value(headM::PM15.name()).toInt() != RadioGroup2->itemIndex()) {
+      try {
+        dm.writeHeadM({{headM::PM15.name(), RadioGroup2->itemIndex()}});
+      } catch (const db::DbError& e) {
+        core::ui().error(e.message());
+      }
     }
-  }
+  });
   QDir::setCurrent(dm.HomeDir);
   QDialog::done(result);
 }
@@ -321,13 +326,15 @@ bool TInput_Work2::eventFilter(QObject* watched, QEvent* event) {
 
 void TInput_Work2::guarded(const std::function<bool()>& tool, bool closeAfter) {
   bool ran = false;
-  try {
-    core::WaitCursor wait;
-    ran = tool();
-  } catch (const db::DbError& e) {
-    core::ui().error(QStringLiteral("[エラー] ") + e.message());
-    return;
-  }
+  core::runHandler([&] {
+    try {
+      core::WaitCursor wait;
+      ran = tool();
+    } catch (const db::DbError& e) {
+      core::ui().error(QStringLiteral("[エラー] ") + e.message());
+      ran = false;
+    }
+  });
   if (ran && closeAfter) accept();
 }
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/Clock.h"
+#include "core/Handled.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "vouchers/print/RecordFormTexts.h"
@@ -65,7 +66,7 @@ Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
   setMinimumWidth(760);
   load(rf::loadOptions());
   connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { applyVisibility(); });
-  connect(BtnPrint, &QPushButton::clicked, this, [this] { print(); });
+  connect(BtnPrint, &QPushButton::clicked, this, [this] { core::runHandler([this] { print(); }); });
   connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
   applyVisibility();

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/Handled.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/tables/Work_Conv.h"
@@ -57,7 +58,7 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   connect(BtnRemove, &QPushButton::clicked, this, [this] {
     if (DBGrid1->currentRow() >= 0) DBGrid1->removeRow(DBGrid1->currentRow());
   });
-  connect(BtnRun, &QPushButton::clicked, this, &TdenpyoReNo::run);
+  connect(BtnRun, &QPushButton::clicked, this, core::handled(this, &TdenpyoReNo::run));
 
   JournalTools::makeCodeMap();
   DBGrid1->insertRow(0);

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include "core/Handled.h"
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -65,7 +66,8 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
       list->addItem(row.value(bum::Bumonmei.name()).toString(),
                     row.value(bum::code.name()).toInt());
     list->setMinimumWidth(240);
-    connect(list, &QComboBox::activated, this, [this, list] { listChosen(list); });
+    connect(list, &QComboBox::activated, this,
+            [this, list] { core::runHandler([this, list] { listChosen(list); }); });
     return list;
   };
   auto* source = new QGroupBox(QStringLiteral("変更前部門"));
@@ -91,7 +93,7 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   top->addWidget(BtnRun);
   top->addStretch(1);
   BtnClose->setAutoDefault(false);
-  connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Bhenkou::run);
+  connect(BtnRun, &QPushButton::clicked, this, core::handled(this, &Tdenpyo_Bhenkou::run));
 
   sourcePanel_->setVisible(DM().MHead().value(head::PM1.name()).toInt() == 0);
   setWindowTitle(core::screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/Clock.h"
+#include "core/Handled.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/tables/HM_Regist.h"
@@ -86,7 +87,7 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
         QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ参照"), Edit1->text());
     if (!folder.isEmpty()) Edit1->setText(QDir::toNativeSeparators(folder));
   });
-  connect(BtnRun, &QPushButton::clicked, this, &Tdenpyo_Load::run);
+  connect(BtnRun, &QPushButton::clicked, this, core::handled(this, &Tdenpyo_Load::run));
 
   DateEdit1->setDate(core::Clock::today());
   DateEdit2->setDate(core::Clock::today());

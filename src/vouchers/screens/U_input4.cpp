@@ -1,9 +1,7 @@
 #include "vouchers/screens/U_input4.h"
 
 #include <QAbstractTableModel>
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
@@ -36,6 +34,7 @@
 #include "pickers/U_tekiyou.h"
 #include "vouchers/print/CashBookPrint.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/DateBox.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
@@ -158,7 +157,14 @@ class CashBookModel : public QAbstractTableModel {
         return {};
     }
   }
+  // An edit is stored through the program's handler: a failure shows its
+  // message and leaves the cell as it was.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    bool stored = false;
+    core::runHandler([&] { stored = store(index, value, role); });
+    return stored;
+  }
+  bool store(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || readOnly || !index.isValid()) return false;
     const int i = index.row();
     CashRow& r = book_.row(i);
@@ -298,14 +304,10 @@ QHBoxLayout* Tinput4::selectorRow(QWidget* top) {
   selectors->addWidget(subList_);
   selectors->addSpacing(12);
   selectors->addWidget(form::caption(QStringLiteral("期　間"), top));
-  from_ = new QDateEdit(top);
+  from_ = new widgets::DateBox(top);
   from_->setObjectName(QStringLiteral("DateFrom"));
-  to_ = new QDateEdit(top);
+  to_ = new widgets::DateBox(top);
   to_->setObjectName(QStringLiteral("DateTo"));
-  for (QDateEdit* d : {from_, to_}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  }
   selectors->addWidget(from_);
   selectors->addWidget(form::caption(QStringLiteral("～"), top));
   selectors->addWidget(to_);
@@ -395,10 +397,10 @@ void Tinput4::connectParts() {
           [this](int i) { core::runHandler([this, i] { fundChosen(i); }); });
   connect(subList_, &QComboBox::activated, this,
           [this](int i) { core::runHandler([this, i] { subChosen(i); }); });
-  for (QDateEdit* d : {from_, to_}) {
-    connect(d, &QDateEdit::editingFinished, this,
+  for (widgets::DateBox* d : {from_, to_}) {
+    connect(d, &widgets::DateBox::editingFinished, this,
             [this] { core::runHandler([this] { periodChosen(); }); });
-    connect(d->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
+    connect(d, &widgets::DateBox::closeUp, this, [this] {
       QTimer::singleShot(0, this, [this] { core::runHandler([this] { periodChosen(); }); });
     });
   }

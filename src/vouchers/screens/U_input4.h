@@ -12,11 +12,13 @@
 
 class QAbstractTableModel;
 class QComboBox;
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace widgets {
+class DateBox;
+}
 namespace vouchers {
 class CashBookModel;
 class CashGrid;
@@ -101,8 +103,8 @@ class Tinput4 : public QDialog {
   QComboBox* fundList_ = nullptr;
   QLineEdit* subCode_ = nullptr;
   QComboBox* subList_ = nullptr;
-  QDateEdit* from_ = nullptr;
-  QDateEdit* to_ = nullptr;
+  widgets::DateBox* from_ = nullptr;
+  widgets::DateBox* to_ = nullptr;
   QPushButton* new_ = nullptr;
   QPushButton* addLine_ = nullptr;
   QPushButton* write_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include "core/Handled.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "widgets/FormBuilder.h"
@@ -86,8 +87,9 @@ void TShiwakeMem3::buildGrid(QVBoxLayout* v) {
   grid_->verticalHeader()->setVisible(false);
   grid_->installEventFilter(this);
   v->addWidget(grid_, 1);
-  connect(model_, &QStandardItemModel::itemChanged, this,
-          [this](QStandardItem* item) { itemChanged(item->row(), item->column()); });
+  connect(model_, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+    core::runHandler([&] { itemChanged(item->row(), item->column()); });
+  });
 }
 
 void TShiwakeMem3::buildOptions(QVBoxLayout* v) {
@@ -100,7 +102,8 @@ void TShiwakeMem3::buildOptions(QVBoxLayout* v) {
   options->addWidget(view_);
   options->addWidget(amounts_);
   v->addLayout(options);
-  connect(view_, &widgets::RadioGroup::itemIndexChanged, this, [this] { refresh(); });
+  connect(view_, &widgets::RadioGroup::itemIndexChanged, this,
+          [this] { core::runHandler([this] { refresh(); }); });
 }
 
 void TShiwakeMem3::buildButtons(QVBoxLayout* v) {
@@ -136,14 +139,15 @@ QPushButton* TShiwakeMem3::buildMovePanel(QVBoxLayout* v) {
 }
 
 void TShiwakeMem3::connectButtons(QPushButton* move) {
-  connect(select_, &QPushButton::clicked, this, &TShiwakeMem3::choose);
-  connect(regist_, &QPushButton::clicked, this, &TShiwakeMem3::registerNow);
-  connect(excel_, &QPushButton::clicked, this, [this] { grid_->CopyExcel(); });
+  connect(select_, &QPushButton::clicked, this, core::handled(this, &TShiwakeMem3::choose));
+  connect(regist_, &QPushButton::clicked, this, core::handled(this, &TShiwakeMem3::registerNow));
+  connect(excel_, &QPushButton::clicked, this,
+          [this] { core::runHandler([this] { grid_->CopyExcel(); }); });
   connect(cancel_, &QPushButton::clicked, this, [this] {
     DM().MemResult = 0;
     reject();
   });
-  connect(move, &QPushButton::clicked, this, &TShiwakeMem3::moveDepartment);
+  connect(move, &QPushButton::clicked, this, core::handled(this, &TShiwakeMem3::moveDepartment));
   connect(navigator_[0], &QPushButton::clicked, this, [this] { setCurrentRow(0); });
   connect(navigator_[1], &QPushButton::clicked, this,
           [this] { setCurrentRow(std::max(0, grid_->currentIndex().row() - 1)); });
@@ -151,8 +155,10 @@ void TShiwakeMem3::connectButtons(QPushButton* move) {
           [this] { setCurrentRow(grid_->currentIndex().row() + 1); });
   connect(navigator_[3], &QPushButton::clicked, this,
           [this] { setCurrentRow(model_->rowCount() - 1); });
-  connect(navigator_[4], &QPushButton::clicked, this, &TShiwakeMem3::appendRow);
-  connect(navigator_[5], &QPushButton::clicked, this, &TShiwakeMem3::deleteHeader);
+  connect(navigator_[4], &QPushButton::clicked, this,
+          core::handled(this, &TShiwakeMem3::appendRow));
+  connect(navigator_[5], &QPushButton::clicked, this,
+          core::handled(this, &TShiwakeMem3::deleteHeader));
 }
 
 TShiwakeMem3::~TShiwakeMem3() = default;
@@ -310,7 +316,7 @@ void TShiwakeMem3::deleteHeader() {
 bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == spot_) {
-      regroup();
+      core::runHandler([this] { regroup(); });
       return true;
     }
     if (watched == help_) {
@@ -322,7 +328,7 @@ bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QModelIndex at = grid_->currentIndex();
     if (key->key() == Qt::Key_Down && at.row() == model_->rowCount() - 1) {
-      appendRow();
+      core::runHandler([this] { appendRow(); });
       return true;
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && at.isValid()) {
@@ -340,7 +346,9 @@ bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
 
 void TShiwakeMem3::done(int result) {
   if (result != QDialog::Accepted) DM().MemResult = 0;
-  VoucherTemplateStore::writeOptions(DM(),
-                                     {view_->itemIndex() == 1 ? 1 : 0, amounts_->itemIndex() == 1});
+  core::runHandler([this] {
+    VoucherTemplateStore::writeOptions(
+        DM(), {view_->itemIndex() == 1 ? 1 : 0, amounts_->itemIndex() == 1});
+  });
   QDialog::done(result);
 }

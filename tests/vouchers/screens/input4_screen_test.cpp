@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include "vouchers/CashBookFixture.h"
 #include "vouchers/print/CashBookPrint.h"
 #include "vouchers/screens/U_input4.h"
+#include "widgets/DateBox.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_F(Input4ScreenTest, LockedDataSetIsUnchangedAfterEveryControl) {
   auto* fund = find<QComboBox>(s, "FundList");
   fund->setCurrentIndex(1);
   emit fund->activated(1);
-  auto* from = find<QDateEdit>(s, "DateFrom");
+  auto* from = find<widgets::DateBox>(s, "DateFrom");
   from->setDate(QDate(2026, 4, 2));
   emit from->editingFinished();
   find<QComboBox>(s, "BumonBox")->setCurrentIndex(2);
