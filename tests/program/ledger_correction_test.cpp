@@ -218,6 +218,10 @@ TEST_P(LedgerVoucherCorrection, TheLedgerAnswersOnTheSameLineWithTheFiguresCompu
   expectFinished(script);
   ASSERT_TRUE(corrected);
   expectMenuAnswers();
+  // No window is left modal behind the screens that closed (it would block
+  // every click on the menu).
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  EXPECT_FALSE(window->isHidden());
 
   // The debit line's share of the balance: up for an account of the debit
   // side, down for one of the credit side.
