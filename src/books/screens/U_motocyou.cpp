@@ -456,16 +456,13 @@ void Tmotocyou::Button4Click() {
   if (!core::departmentAllowed(dm, true, department)) return;
 
   {
-    // Shown again after the department is put back, whichever way the voucher
-    // screen leaves.
-    struct ShowAgain {
-      Tmotocyou* screen;
-      ~ShowAgain() { screen->show(); }
-    } showAgain{this};
+    // The ledger stays shown under the voucher screen (maximised over it):
+    // hiding a dialog ends its modal run, so the ledger would close as soon
+    // as this handler returns, and showing it again meanwhile would leave the
+    // menu behind it blocked.
     const core::DepartmentScope saved(core::DepartmentScope::Extent::WithMode);
     dm.CurBumonCode = department;
     dm.CurBumonStr = QString::number(department);
-    hide();
     dm.OpenDenpyoNo = QString::number(voucher.toLongLong());
     dm.DenpyoShinki = 0;
     core::screens().open(QStringLiteral("TInput3"), this);
@@ -473,15 +470,23 @@ void Tmotocyou::Button4Click() {
   showHead();
 
   closeTable();
-  if (dm.BumonMode > 0)
-    dm.WdenpyoMake();
-  else if (periodDialog_)
-    periodDialog_->runAgain();
+  recompute();
   if (books::state().MotoKind == 2)
     HojoMotoMake();
   else
     MotoMake();
   if (!sNo.isNull()) selectSNo(sNo.toLongLong());
+}
+
+void Tmotocyou::recompute() {
+  // The period dialog's computation again, for the period and options it last
+  // ran with, input and summary departments alike: a changed amount or a date
+  // moved across the period start then counts in the brought-forward and
+  // closing balances too, not only in the work journal.
+  if (periodDialog_)
+    periodDialog_->runAgain();
+  else if (DM().BumonMode > 0)
+    DM().WdenpyoMake();
 }
 
 void Tmotocyou::exportToExcel() {

@@ -112,6 +112,8 @@ class Tmotocyou : public QDialog {
   // again (also after a failure).
   void rebuild(books::Figures (books::LedgerBuilder::*make)());
   void adjustColumnWidth();
+  // The figures of the period again after a voucher correction.
+  void recompute();
   // A view of the ledger for the spreadsheet: the exported columns with their
   // field labels.
   void exportToExcel();

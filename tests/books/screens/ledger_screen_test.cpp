@@ -132,7 +132,7 @@ TEST_P(LedgerScreenTest, ShowsTheLedgerAndRebuildsItAfterACorrection) {
   int seenDepartment = -1;
   whenModal<TInput3>([&](TInput3& entry) {
     seenDepartment = dm_->CurBumonCode;
-    EXPECT_FALSE(s.isVisible());
+    EXPECT_TRUE(s.isVisible());  // under the voucher screen, still open
     for (TDenpyou3 l : entry.entry().workRows()) {
       if (l.SuB_No != subNo) continue;
       EXPECT_EQ(l.SNo, voucher);
