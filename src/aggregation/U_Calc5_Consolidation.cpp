@@ -42,9 +42,10 @@ QString list(const QStringList& names, const QString& pattern) {
   return out.join(QStringLiteral(", "));
 }
 
-const QStringList kBudgets =
-    names({mk::当初予算, mk::補正額１, mk::補正額２, mk::補正額３, mk::補正額４, mk::補正額５,
-           mk::予算, mk::前年度予算, mk::予算増減額});
+// An account's total keeps its own 予算増減額: the budget screen computes it
+// again from the summed budgets.
+const QStringList kBudgets = names({mk::当初予算, mk::補正額１, mk::補正額２, mk::補正額３,
+                                    mk::補正額４, mk::補正額５, mk::予算, mk::前年度予算});
 const QStringList kBalances =
     names({mk::期首繰越, mk::前残高, mk::借方, mk::貸方, mk::残高, mk::残高合計, mk::差異});
 const QStringList kNextYear = names({mk::次年度予算, mk::予算増減額２});
@@ -61,8 +62,8 @@ const QStringList kSubBalances =
 
 // The 21 columns a heading row of a total has emptied (前年実績, 差異２ and
 // 実績比 stay).
-const QStringList kHeadingColumns =
-    kBudgets + kBalances + names({mk::比}) + kNextYear + names({mk::注記, mk::注記２});
+const QStringList kHeadingColumns = kBudgets + names({mk::予算増減額}) + kBalances +
+                                    names({mk::比}) + kNextYear + names({mk::注記, mk::注記２});
 const QStringList kHeadingColumns2 =
     kBudgets2 + kBalances2 + names({mk2::比}) + kNextYear2 + names({mk2::注記, mk2::注記２});
 
@@ -70,7 +71,7 @@ struct SumTable {
   tb::Table table;
   QStringList keys;
   QStringList sums;
-  QStringList emptied;  // ratios emptied where sums are written
+  QStringList emptied;   // ratios emptied where sums are written
   QStringList headings;  // emptied in the heading rows of a total
 };
 
@@ -143,7 +144,8 @@ void TCalc5::Goukei() {
       {mk::kTable, names({mk::code}),
        kBudgets + names({mk::前年実績}) + kBalances + names({mk::差異２}) + kNextYear,
        names({mk::比, mk::実績比}), kHeadingColumns},
-      {mk2::kTable, names({mk2::SNo}), kBudgets2 + kBalances2 + kNextYear2, {}, kHeadingColumns2},
+      {mk2::kTable, names({mk2::SNo}), kBudgets2 + kBalances2 + kNextYear2, names({mk2::比}),
+       kHeadingColumns2},
       {mh::kTable, names({mh::kamoku_CD, mh::hojo_CD}), names({mh::予算}) + kSubBalances, {}, {}},
   };
   const QString chosen =

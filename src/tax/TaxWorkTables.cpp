@@ -636,8 +636,8 @@ class LineTables {
     if (!out9b_[at]) {
       QStringList cols = cols9b_;
       if (at < kClassSlots) cols << kClassColumns9b[at].name();
-      out9b_[at] = std::make_unique<db::MultiRowInsert>(db::WWW, table9b_, cols,
-                                                        db::kInsertRolledBackWhole);
+      out9b_[at] =
+          std::make_unique<db::MultiRowInsert>(db::WWW, table9b_, cols, db::kInsertRolledBackWhole);
     }
     return *out9b_[at];
   }
@@ -675,19 +675,16 @@ class LineTables {
     }
   }
 
-  // WTBL9: every taxable side with its included tax. A reduced-rate class on
-  // either side puts both sides at the reduced factor.
+  // WTBL9: every taxable side with its included tax. Each side is taxed at
+  // its own class's factor: the reduced one for classes 11 to 13, the
+  // standard one of the line's date for classes 1 and 2, whatever the class
+  // of the other side.
   void writeTaxable(std::string_view date, double stdFactor) {
-    double k = stdFactor;
-    bool taxable[2];
     for (int i = 0; i < 2; ++i) {
-      const int c = sides_[i].cls;
-      if (c >= 11 && c <= 13) k = factors_.reduced;
-      taxable[i] = c == 1 || c == 2 || (c >= 11 && c <= 13);
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (!taxable[i]) continue;
       const Side& s = sides_[i];
+      const bool reduced = s.cls >= 11 && s.cls <= 13;
+      if (!reduced && s.cls != 1 && s.cls != 2) continue;
+      const double k = reduced ? factors_.reduced : stdFactor;
       const qint64 t =
           qint64(TaxWorkTables::includedTax(double(s.raw) / Amount::kScale, k, rounding_));
       setInt(row9_[0], ++no9_);

@@ -163,3 +163,50 @@ TEST_F(ConsolidationTest, MergedJournalUsesTheMarksLeftByTheMergeDialogEvenWhenC
   EXPECT_EQ(workTableRows(QStringLiteral("denpyou1")).size(), 1);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT \"FlgT\" FROM \"denpyou1\"").toInt(), 3);
 }
+
+// An account's total keeps its own 予算増減額 (the fund-flow line's is summed),
+// and a ratio left from an earlier run goes where no ratio applies.
+TEST_F(ConsolidationTest, TotalsKeepTheirBudgetChangeAndLoseStaleRatios) {
+  threeDepartments();
+  const auto account = [&](int dept, qint64 change) {
+    addAccount(dept, {"51000",
+                      "会費",
+                      0,
+                      2,
+                      1,
+                      {},
+                      {},
+                      {},
+                      {{QStringLiteral("予算"), 100}, {QStringLiteral("予算増減額"), change}}});
+  };
+  const auto line = [&](int dept, qint64 change) {
+    db::RecordWriter(db::AAA, QStringLiteral("Mkamoku2"))
+        .insert({{QStringLiteral("B_ID"), dept},
+                 {QStringLiteral("SNo"), 5},
+                 {QStringLiteral("FlgA"), 0},
+                 {QStringLiteral("FlgB"), 1},  // no ratio applies
+                 {QStringLiteral("予算"), qint64(1000)},
+                 {QStringLiteral("予算増減額"), change},
+                 {QStringLiteral("比"), 12.5}});
+  };
+  for (const auto& [dept, change] : std::initializer_list<std::pair<int, qint64>>{
+           {0, 7}, {1, 30}, {2, 40}, {999, 5}, {1000, 9}}) {
+    account(dept, change);
+    line(dept, change);
+  }
+  db::exec(db::AAA, "UPDATE \"Mkamoku\" SET \"比\" = 12.5, \"実績比\" = 12.5");
+  calc5_.WKDataCopy();
+  calc5_.Goukei();
+  for (const auto& [bId, own, sum] :
+       std::initializer_list<std::tuple<int, qint64, qint64>>{{0, 7, 70}, {1000, 9, 75}}) {
+    SCOPED_TRACE(bId);
+    EXPECT_EQ(yenOf(cell("Mkamoku", bId, "51000", "予算増減額")), own);
+    EXPECT_EQ(yenOf(cell("Mkamoku", bId, "51000", "予算")), bId == 0 ? 200 : 300);
+    EXPECT_DOUBLE_EQ(cell("Mkamoku", bId, "51000", "比").toDouble(), 0.0);
+    EXPECT_TRUE(cell("Mkamoku", bId, "51000", "実績比").isNull());
+    EXPECT_EQ(yenOf(cell("Mkamoku2", bId, "5", "予算増減額", "SNo")), sum);
+    EXPECT_TRUE(cell("Mkamoku2", bId, "5", "比", "SNo").isNull());
+  }
+  // A department's own ratio is not the totals' business.
+  EXPECT_DOUBLE_EQ(cell("Mkamoku2", 1, "5", "比", "SNo").toDouble(), 12.5);
+}

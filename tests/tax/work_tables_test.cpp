@@ -37,10 +37,10 @@ TEST_F(TaxTest, EachTaxableSideCarriesItsIncludedTax) {
       {"8 % purchase before the switch", {kOld, "50100", 1, "10100", {}, 108}, {"50100|108|8|∅|∅"}},
       {"itemised purchase", {kNew, "50100", 2, "10100", {}, 1100}, {"50100|1100|100|∅|∅"}},
       {"reduced-rate sale", {kNew, "10100", {}, "40100", 11, 108}, {"40100|∅|∅|8|108"}},
-      // A reduced class on either side puts both sides at 1.08.
+      // Each side at its own class's rate.
       {"standard purchase against a reduced sale",
        {kNew, "50100", 1, "40100", 11, 110},
-       {"50100|110|8|∅|∅", "40100|∅|∅|8|110"}},
+       {"50100|110|10|∅|∅", "40100|∅|∅|8|110"}},
       // The other side of an account's normal direction is subtracted.
       {"debit of an income account", {kNew, "40100", 1, "10100", {}, 110}, {"40100|-110|∅|-10|∅"}},
       {"credit of an expense account",
@@ -55,6 +55,35 @@ TEST_F(TaxTest, EachTaxableSideCarriesItsIncludedTax) {
     addLine(c.line);
     tax::TaxWorkTables::run(kFrom, kTo);
     EXPECT_EQ(wtbl9(), c.expected) << c.what;
+  }
+}
+
+// A line with a class on both sides: each side's included tax follows its
+// own class (1.1 for 1 and 2 after the switch, 1.08 before it and for 11 to
+// 13), never the other side's.
+TEST_F(TaxTest, EachSideOfALineIsTaxedAtItsOwnClassRate) {
+  struct Case {
+    QDate date;
+    int debitClass, creditClass;
+    QStringList expected;  // code|kin2|kin3|kin4|kin5 of the expense debit, the income credit
+  };
+  const Case cases[] = {
+      {kNew, 1, 11, {"50100|110|10|∅|∅", "40100|∅|∅|8|110"}},
+      {kNew, 11, 1, {"50100|∅|8|∅|110", "40100|110|∅|10|∅"}},
+      {kNew, 2, 12, {"50100|110|10|∅|∅", "40100|∅|∅|8|110"}},
+      {kNew, 13, 2, {"50100|∅|8|∅|110", "40100|110|∅|10|∅"}},
+      {kNew, 11, 12, {"50100|∅|8|∅|110", "40100|∅|∅|8|110"}},
+      {kNew, 1, 2, {"50100|110|10|∅|∅", "40100|110|∅|10|∅"}},
+      {kOld, 1, 11, {"50100|110|8|∅|∅", "40100|∅|∅|8|110"}},
+      {kNew, 3, 11, {"40100|∅|∅|8|110"}},
+      {kNew, 1, 0, {"50100|110|10|∅|∅"}},
+  };
+  for (const Case& c : cases) {
+    clearJournal();
+    addLine({c.date, "50100", c.debitClass, "40100", c.creditClass, 110});
+    tax::TaxWorkTables::run(kFrom, kTo);
+    EXPECT_EQ(wtbl9(), c.expected) << c.date.toString(Qt::ISODate).toStdString() << " "
+                                   << c.debitClass << "/" << c.creditClass;
   }
 }
 
