@@ -36,6 +36,7 @@
 #include "pickers/U_tekiyou.h"
 #include "vouchers/print/CashBookPrint.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/DateBox.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
@@ -298,14 +299,10 @@ QHBoxLayout* Tinput4::selectorRow(QWidget* top) {
   selectors->addWidget(subList_);
   selectors->addSpacing(12);
   selectors->addWidget(form::caption(QStringLiteral("期　間"), top));
-  from_ = new QDateEdit(top);
+  from_ = widgets::dateBox(top);
   from_->setObjectName(QStringLiteral("DateFrom"));
-  to_ = new QDateEdit(top);
+  to_ = widgets::dateBox(top);
   to_->setObjectName(QStringLiteral("DateTo"));
-  for (QDateEdit* d : {from_, to_}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  }
   selectors->addWidget(from_);
   selectors->addWidget(form::caption(QStringLiteral("～"), top));
   selectors->addWidget(to_);
