@@ -1,3 +1,5 @@
+#include <QLocale>
+
 #include "app/Application.h"
 #include "app/LongLivedModules.h"
 #include "app/U_main.h"
@@ -5,6 +7,7 @@
 #include "core/ReportServices.h"
 #include "core/Ui.h"
 #include "platform/shell/HeapRoom.h"
+#include "widgets/DateBox.h"
 #include "widgets/ScreenFit.h"
 
 using namespace app;
@@ -14,6 +17,8 @@ int main(int argc, char* argv[]) {
   Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
+  // Dates, month and day names in Japanese whatever the system's locale.
+  QLocale::setDefault(widgets::japaneseLocale());
   // Standard buttons and dialogs in Japanese.
   core::installJapaneseQtTranslation(app);
   core::installReportServices();

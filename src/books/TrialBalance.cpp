@@ -18,7 +18,7 @@ QList<ListColumn> listColumns(Tab tab) {
   const QString bsAmount = QStringLiteral("#,#");
   if (tab == BalanceSheet) {
     return {
-        {wk::code.name(), QString(), QString()},
+        {wk::code.name(), QStringLiteral("科目コード"), QString()},
         {wk::科目名.name(), QString(), QString()},
         {wk::前残高.name(), QStringLiteral("前 残 高"), bsAmount},
         {wk::借方.name(), QStringLiteral("借    方"), bsAmount},
@@ -28,7 +28,7 @@ QList<ListColumn> listColumns(Tab tab) {
   }
   const QString amount = QStringLiteral("#,###");
   return {
-      {wk::code.name(), QString(), QString()},
+      {wk::code.name(), QStringLiteral("科目コード"), QString()},
       {wk::科目名.name(), QString(), QString()},
       {wk::予算.name(), QStringLiteral("予    算"), amount},
       {wk::前残高.name(), QStringLiteral("前 残 高"), amount},

@@ -26,7 +26,7 @@ TBumon_SEL::TBumon_SEL(QWidget* parent) : PickerDialog(QStringLiteral("部門選
       QStringLiteral("SELECT *, CASE WHEN %1 = 0 THEN '自動按分' ELSE %2 END AS \"部門名\" FROM %3")
           .arg(bumon::code.sql(), bumon::Bumonmei.sql(), bumon::kTable.sql()),
       bumon::code.sql(),
-      {{bumon::code.name(), QStringLiteral("code")},
+      {{bumon::code.name(), QStringLiteral("部門番号")},
        {QStringLiteral("部門名"), QStringLiteral("部門名")},
        {bumon::F1.name(), QStringLiteral("入力区分")}},
       this);

@@ -30,7 +30,7 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
   setObjectName(QStringLiteral("kamoku_SEL"));
   Table1 = new PickerTable(db::AAA, QStringLiteral("SELECT * FROM %1").arg(kamoku::kTable.sql()),
                            kamoku::code.sql(),
-                           {{kamoku::code.name(), QStringLiteral("code")},
+                           {{kamoku::code.name(), QStringLiteral("科目コード")},
                             {kamoku::科目名.name(), QStringLiteral("科目名")}},
                            this);
   Table1->setFilter(nameLike(), {});

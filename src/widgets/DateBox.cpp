@@ -1,7 +1,9 @@
 #include "widgets/DateBox.h"
 
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -13,6 +15,18 @@ namespace widgets {
 
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
+}
+
+QLocale japaneseLocale() { return QLocale(QLocale::Japanese, QLocale::Japan); }
+
+QDateEdit* dateBox(QWidget* parent) {
+  auto* box = new QDateEdit(parent);
+  box->setLocale(japaneseLocale());
+  box->setDisplayFormat(kDateFormat);
+  box->setCalendarPopup(true);
+  // The pop-up is a window of its own: its calendar is given the locale too.
+  box->calendarWidget()->setLocale(japaneseLocale());
+  return box;
 }
 
 DateBox::DateBox(QWidget* parent) : QWidget(parent) {
@@ -28,6 +42,7 @@ DateBox::DateBox(QWidget* parent) : QWidget(parent) {
 
   calendar_ = new QCalendarWidget;
   calendar_->setObjectName(QStringLiteral("Calendar"));
+  calendar_->setLocale(japaneseLocale());
   menu_ = new QMenu(this);
   auto* action = new QWidgetAction(menu_);
   action->setDefaultWidget(calendar_);

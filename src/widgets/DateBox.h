@@ -7,16 +7,28 @@
 // editingFinished() comes when a typed date has been read (its date may be
 // unchanged); closeUp() when a day was picked in the calendar. A text that is
 // no date gives a beep and the box shows its last date again.
+//
+// The program is Japanese only: the calendars' month and day names are
+// Japanese whatever the system's locale (dateBox() makes the spin-section
+// date edit of the settings and tool screens the same way).
 
 #include <QDate>
 #include <QWidget>
 
 class QCalendarWidget;
+class QDateEdit;
+class QLocale;
 class QMenu;
 class QToolButton;
 class TLibEdit;
 
 namespace widgets {
+
+// The locale of every date the program shows (Japan's).
+QLocale japaneseLocale();
+
+// A date edit typed as yyyy/MM/dd, with a Japanese calendar pop-up.
+QDateEdit* dateBox(QWidget* parent = nullptr);
 
 class DateBox : public QWidget {
   Q_OBJECT

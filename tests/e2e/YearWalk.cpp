@@ -313,8 +313,12 @@ void YearWalk::editChartIn(QWidget* w) {
     QTest::keyClick(sub, Qt::Key_Down);  // a new row
     QAbstractItemModel* sm = sub->model();
     const int r = sm->rowCount() - 1;
-    EXPECT_TRUE(sm->setData(sm->index(r, 1), QStringLiteral("労働金庫")));
-    EXPECT_TRUE(sm->setData(sm->index(r, 0), QStringLiteral("001")));
+    // The code, Enter, the name, Enter: Enter moves from the code to the name.
+    typeCell(sub, r, 0, QStringLiteral("001"));
+    EXPECT_EQ(sub->currentIndex(), sm->index(r, 1));
+    typeCell(sub, r, 1, QStringLiteral("労働金庫"));
+    EXPECT_EQ(sm->index(r, 0).data().toString(), QStringLiteral("001"));
+    EXPECT_EQ(sm->index(r, 1).data().toString(), QStringLiteral("労働金庫"));
     shot(d, QStringLiteral("E1_subaccounts"));
     qobject_cast<QDialog*>(d)->accept();
   });
@@ -332,8 +336,12 @@ void YearWalk::typeCell(QTableView* grid, int row, int col, const QString& text)
   QApplication::setActiveWindow(grid->window());
   grid->setFocus();
   grid->setCurrentIndex(m->index(row, col));
-  // The first key opens the cell's editor; the rest is typed there.
-  QTest::keyClicks(grid, text.left(1));
+  // The first key opens the cell's editor (F2 before Japanese text, which
+  // comes from the input method); the rest is typed there.
+  if (!text.isEmpty() && text.at(0).unicode() < 0x80)
+    QTest::keyClicks(grid, text.left(1));
+  else
+    QTest::keyClick(grid, Qt::Key_F2);
   // The editor of this view (a grid with fixed columns holds a second view).
   QLineEdit* editor = nullptr;
   for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>()) {
@@ -342,8 +350,7 @@ void YearWalk::typeCell(QTableView* grid, int row, int col, const QString& text)
     if (e->isVisible() && owner == grid) editor = e;
   }
   ASSERT_TRUE(editor) << "no editor for " << text.toStdString();
-  editor->selectAll();
-  QTest::keyClicks(editor, text);
+  typeInto(editor, text);
   QTest::keyClick(editor, Qt::Key_Return);
   // The post and the move are queued behind the key.
   for (int i = 0; i < 3; ++i) QApplication::processEvents();

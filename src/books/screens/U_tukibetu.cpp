@@ -175,7 +175,7 @@ void Ttukibetu::openQueries() {
     widgets::FieldModel* f = fields_[i];
     f->setColumnsFromTable(db::WWW, tables[i]);
     const int columns = f->columnCount();
-    f->setDisplayLabel(0, i == 2 ? QStringLiteral("No") : QStringLiteral("コード"));
+    f->setDisplayLabel(0, i == 2 ? QStringLiteral("連番") : QStringLiteral("コード"));
     for (int c = 2; c < columns && c < kFirstMonth; ++c) grid_[i]->setColumnHidden(c, true);
     for (int c = kFirstMonth; c < columns; ++c) {
       grid_[i]->setColumnHidden(c, false);

@@ -13,6 +13,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Database.h"
+#include "widgets/DateBox.h"
 #include "widgets/FormBuilder.h"
 
 using namespace core;
@@ -34,10 +35,8 @@ TLockFm::TLockFm(QWidget* parent) : QDialog(parent) {
                        {.styleSheet = QStringLiteral("background-color: yellow;")}, this);
 
   Label2 = form::label(QStringLiteral("Label2"), QStringLiteral("ロックする日付"), this);
-  DateTimePicker1 = new QDateEdit(this);
+  DateTimePicker1 = widgets::dateBox(this);
   DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  DateTimePicker1->setCalendarPopup(true);
 
   Label3 = form::label(QStringLiteral("Label3"), QString(), this);
   Button1 =

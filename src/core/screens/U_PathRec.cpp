@@ -32,7 +32,7 @@ TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(d
 
   model_ = new QStandardItemModel(0, 3, this);
   model_->setHorizontalHeaderLabels(
-      {QStringLiteral("No"), QStringLiteral("会計年度"), QStringLiteral("データパス名")});
+      {QStringLiteral("番号"), QStringLiteral("会計年度"), QStringLiteral("データパス名")});
   connect(model_, &QStandardItemModel::itemChanged, this, &TPathRec::itemChanged);
   DBGrid1 = new TLibXGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

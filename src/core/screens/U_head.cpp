@@ -21,6 +21,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "widgets/DateBox.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
@@ -85,10 +86,8 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm)
 QLabel* Thead::buildFiscalYearStart() {
   Label1 = form::label(QStringLiteral("Label1"), QStringLiteral("会計期首"), this);
   Label1->installEventFilter(this);
-  DBDateEdit1 = new QDateEdit(this);
+  DBDateEdit1 = widgets::dateBox(this);
   DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
-  DBDateEdit1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  DBDateEdit1->setCalendarPopup(true);
   QLabel* example = form::label(QStringLiteral("Label2"), QStringLiteral("例）　1999/04/01"), this);
   Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("会計期首について"), this,
                          form::kQtDefault);

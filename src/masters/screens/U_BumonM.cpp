@@ -275,7 +275,7 @@ void TBumonM::buildModel() {
   model_ = new BumonRegisterGridModel(table_, structure_->locked(), this);
   grid_->setModel(model_);
   const QList<std::pair<QString, QString>> columns{
-      {bumon::code.name(), QStringLiteral("code")},
+      {bumon::code.name(), QStringLiteral("部門番号")},
       {bumon::Bumonmei.name(), QStringLiteral("部門の名称")},
       {bumon::F4.name(), QStringLiteral("部門区分")},
       {bumon::F1.name(), QStringLiteral("入力区分=1")}};

@@ -257,10 +257,21 @@ bool THojokamoku::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && current.isValid()) {
-      if (current.column() == 0)
-        grid_->setCurrentIndex(model_->index(current.row(), 1));
-      else if (current.row() + 1 < model_->rowCount())
-        grid_->setCurrentIndex(model_->index(current.row() + 1, 0));
+      const auto move = [this] {
+        const QModelIndex at = grid_->currentIndex();
+        if (!at.isValid()) return;
+        if (at.column() == 0)
+          grid_->setCurrentIndex(model_->index(at.row(), 1));
+        else if (at.row() + 1 < model_->rowCount())
+          grid_->setCurrentIndex(model_->index(at.row() + 1, 0));
+      };
+      if (grid_->indexWidget(current))
+        // Enter from the cell's editor: the editor hands its text over and
+        // closes once this key is done; the cursor moves only after that, or
+        // the view would close an editor the delegate still reports on.
+        QMetaObject::invokeMethod(grid_, move, Qt::QueuedConnection);
+      else
+        move();
       return true;
     }
   }

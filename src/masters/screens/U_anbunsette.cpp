@@ -95,7 +95,7 @@ class AnbunGridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
       return QAbstractTableModel::headerData(section, orientation, role);
-    if (section == Code) return QStringLiteral("code");
+    if (section == Code) return QStringLiteral("科目コード");
     if (section == Name) return QStringLiteral("科目名");
     if (section == Total) return QStringLiteral("合計");
     if (const auto* d = department(section)) return d->title;

@@ -100,7 +100,7 @@ class BumonGridModel : public QAbstractTableModel {
     if (orientation != Qt::Horizontal)
       return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
-      static const char* titles[] = {"code",     "Bumonmei",   "入力区分=1",
+      static const char* titles[] = {"部門番号", "部門名",     "入力区分=1",
                                      "部門区分", "集計対象=1", "非表示=1"};
       return QString::fromUtf8(titles[section]);
     }

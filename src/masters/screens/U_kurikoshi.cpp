@@ -142,7 +142,7 @@ void Tkurikoshi::buildGrid() {
     return {};
   };
   model_ = new masters::Model(
-      this, {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("期首繰越")},
+      this, {QStringLiteral("科目コード"), QStringLiteral("科目名"), QStringLiteral("期首繰越")},
       std::move(source));
   grid_->setModel(model_);
   masters::setUp(grid_, this);

@@ -57,19 +57,15 @@ struct GridColumn {
 };
 
 const std::vector<GridColumn>& columnsOf(int grid) {
-  static const std::vector<GridColumn> first = {{Code, QStringLiteral("code"), true},
-                                                {Name, QStringLiteral("科目名"), true},
-                                                {Tousho, QStringLiteral("当初予算"), false},
-                                                {Hosei1, QStringLiteral("補正額１"), false},
-                                                {Hosei2, QStringLiteral("補正額２"), false},
-                                                {Hosei3, QStringLiteral("補正額３"), false},
-                                                {Hosei4, QStringLiteral("補正額４"), false},
-                                                {Yosan, QStringLiteral("予    算"), true},
-                                                {Zennendo, QStringLiteral("前年度予算"), false},
-                                                {Zougen, QStringLiteral("予算増減額"), true},
-                                                {Note, QStringLiteral("科目注記"), false}};
+  static const std::vector<GridColumn> first = {
+      {Code, QStringLiteral("科目コード"), true},      {Name, QStringLiteral("科目名"), true},
+      {Tousho, QStringLiteral("当初予算"), false},     {Hosei1, QStringLiteral("補正額１"), false},
+      {Hosei2, QStringLiteral("補正額２"), false},     {Hosei3, QStringLiteral("補正額３"), false},
+      {Hosei4, QStringLiteral("補正額４"), false},     {Yosan, QStringLiteral("予    算"), true},
+      {Zennendo, QStringLiteral("前年度予算"), false}, {Zougen, QStringLiteral("予算増減額"), true},
+      {Note, QStringLiteral("科目注記"), false}};
   static const std::vector<GridColumn> second = {
-      {Code, QStringLiteral("code"), true},           {Name, QStringLiteral("科目名"), true},
+      {Code, QStringLiteral("科目コード"), true},     {Name, QStringLiteral("科目名"), true},
       {Jinendo, QStringLiteral("次年度予算"), false}, {Yosan, QStringLiteral("本年度予算"), true},
       {Zougen2, QStringLiteral("予算増減額"), true},  {Tousho, QStringLiteral("当初予算"), true},
       {Note2, QStringLiteral("科目注記"), false}};

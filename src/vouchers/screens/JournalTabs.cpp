@@ -38,6 +38,7 @@
 #include "vouchers/JournalList.h"
 #include "vouchers/print/JournalSearchPrint.h"
 #include "widgets/DBGridToExcel.h"
+#include "widgets/DateBox.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/RadioGroup.h"
@@ -518,14 +519,10 @@ QGroupBox* JournalSearchPanel::codeConditions() {
 
 QGridLayout* JournalSearchPanel::rangeConditions() {
   auto* ranges = new QGridLayout;
-  from_ = new QDateEdit;
+  from_ = widgets::dateBox();
   from_->setObjectName(QStringLiteral("DateFrom"));
-  to_ = new QDateEdit;
+  to_ = widgets::dateBox();
   to_->setObjectName(QStringLiteral("DateTo"));
-  for (QDateEdit* d : {from_, to_}) {
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    d->setCalendarPopup(true);
-  }
   from_->setDate(DM().KaikeiKisyu.isValid() ? DM().KaikeiKisyu : core::Clock::today());
   to_->setDate(core::Clock::today());
   lower_ = form::edit(QStringLiteral("AmountFrom"), {.maxLength = 16, .width = 110});

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/DateBox.h"
 #include "widgets/FormBuilder.h"
 
 namespace vouchers {
@@ -26,10 +27,8 @@ QPushButton* addTitleRow(QVBoxLayout* layout, QWidget* form, const QString& titl
 }
 
 QDateEdit* dateBox(const char* name, QWidget* parent) {
-  auto* d = new QDateEdit(parent);
+  QDateEdit* d = widgets::dateBox(parent);
   d->setObjectName(QString::fromLatin1(name));
-  d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  d->setCalendarPopup(true);
   d->setMinimumWidth(130);
   return d;
 }

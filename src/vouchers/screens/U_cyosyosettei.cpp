@@ -22,6 +22,7 @@
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "vouchers/print/RecordFormTexts.h"
+#include "widgets/DateBox.h"
 #include "widgets/FormBuilder.h"
 
 namespace form = widgets::form;
@@ -109,10 +110,8 @@ void Tcyosyosettei::buildMethodPanel() {
   PanelMethod->setObjectName(QStringLiteral("PanelMethod"));
   EditMethod = form::edit(QStringLiteral("EditMethod"));
   EditNendo = form::edit(QStringLiteral("EditNendo"));
-  DateKihyou = new QDateEdit;
+  DateKihyou = widgets::dateBox();
   DateKihyou->setObjectName(QStringLiteral("DateKihyou"));
-  DateKihyou->setCalendarPopup(true);
-  DateKihyou->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   auto* method = new QFormLayout(PanelMethod);
   method->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   method->addRow(QStringLiteral("収入・支出方法"), EditMethod);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include "core/DataLockStore.h"
 #include "core/screens/U_LockFm.h"
@@ -84,4 +89,36 @@ TEST_F(LockTest, DialogAsksFirstAndRefusesASecondLock) {
   form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(LockTest, CalendarPopUpIsJapaneseWhateverTheSystemLocale) {
+  // A system set to English (LANG=C.UTF-8, say).
+  struct DefaultLocale {
+    QLocale before;
+    DefaultLocale() { QLocale::setDefault(QLocale::c()); }
+    ~DefaultLocale() { QLocale::setDefault(before); }
+  } english;
+  ScriptedUi s;
+  FixedClock clock(QDate(2024, 6, 10));
+  TLockFm form;
+  form.show();
+  auto* date = form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
+  ASSERT_TRUE(date);
+  // A click on the box's arrow: the calendar pop-up.
+  QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+  QCalendarWidget* calendar = date->calendarWidget();
+  ASSERT_TRUE(calendar);
+  EXPECT_TRUE(calendar->isVisible());
+  auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  ASSERT_TRUE(month);
+  EXPECT_EQ(month->text(), QStringLiteral("6月"));
+  // The row of day names above the days.
+  auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+  ASSERT_TRUE(days);
+  QStringList names;
+  for (int c = 0; c < days->model()->columnCount(); ++c)
+    names << days->model()->index(0, c).data().toString();
+  EXPECT_TRUE(names.contains(QStringLiteral("月")) && names.contains(QStringLiteral("日")))
+      << names.join(u',').toStdString();
+  calendar->window()->hide();
 }

@@ -320,7 +320,8 @@ TEST_F(AnbunScreenTest, GridShowsTheDepartmentsAndEnterStoresTheTotal) {
   ASSERT_EQ(m->columnCount(), 6);
   QStringList titles;
   for (int c = 0; c < m->columnCount(); ++c) titles << m->headerData(c, Qt::Horizontal).toString();
-  EXPECT_EQ(titles, (QStringList{"code", "科目名", "合計", "一般 会計", "救援会計", "組合活動"}));
+  EXPECT_EQ(titles,
+            (QStringList{"科目コード", "科目名", "合計", "一般 会計", "救援会計", "組合活動"}));
   const int row = rowOf(s, "51100");
   const int heading = rowOf(s, "50000");
   EXPECT_TRUE(m->flags(m->index(row, 3)) & Qt::ItemIsEditable);

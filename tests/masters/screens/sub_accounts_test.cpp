@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "masters/screens/U_Hojokamoku.h"
 #include "masters/screens/U_kamoku_hojo.h"
 #include "platform/db/Db.h"
+#include "support/QtWarnings.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 
@@ -188,6 +191,61 @@ TEST_F(SubAccountsTest, EditorScreen) {
   d.reject();
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(codes("10220"), "001:労金,002:-");
+}
+
+// Types into the grid's current cell as the treasurer does: F2 opens the
+// cell's editor, the text comes as keys (or from the input method, for
+// Japanese), Enter ends it.
+void typeHere(QTableView* grid, const QString& text) {
+  QTest::keyClick(grid, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  ASSERT_TRUE(editor) << text.toStdString();
+  editor->selectAll();
+  if (text.toLatin1() == text.toUtf8()) {
+    QTest::keyClicks(editor, text);
+  } else {
+    QInputMethodEvent composed;
+    composed.setCommitString(text);
+    QApplication::sendEvent(editor, &composed);
+  }
+  ASSERT_EQ(editor->text(), text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The editor hands its text over after the key; the move follows.
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+TEST_F(SubAccountsTest, EnterInAnOpenEditorStoresTheCellAndMovesOnWithoutWarnings) {
+  const masters::ChartEditor c = chart();
+  THojokamoku d(nullptr, c, "10220");
+  d.show();
+  QApplication::setActiveWindow(&d);
+  auto* grid = d.findChild<QTableView*>("DBGrid1");
+  auto* m = grid->model();
+  QtWarnings warnings;
+  grid->setFocus();
+  // A stored row: a new name, then a new code.
+  grid->setCurrentIndex(m->index(1, 1));
+  typeHere(grid, QStringLiteral("ゆうちょ"));
+  EXPECT_EQ(grid->currentIndex(), m->index(2, 0));
+  EXPECT_EQ(codes("10220"), "001:労金,002:ゆうちょ,003:みずほ,005:信金,009:農協");
+  grid->setCurrentIndex(m->index(3, 0));
+  typeHere(grid, QStringLiteral("004"));
+  EXPECT_EQ(grid->currentIndex(), m->index(3, 1));
+  EXPECT_EQ(codes("10220"), "001:労金,002:ゆうちょ,003:みずほ,004:信金,009:農協");
+  // Two new rows typed through: code, Enter, name, Enter.
+  grid->setCurrentIndex(m->index(4, 1));
+  for (const auto& [code, name] : {std::pair{"010", "信組"}, std::pair{"011", "農林"}}) {
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->currentIndex(), m->index(m->rowCount() - 1, 0));
+    typeHere(grid, QString::fromUtf8(code));
+    EXPECT_EQ(grid->currentIndex(), m->index(m->rowCount() - 1, 1));
+    typeHere(grid, QString::fromUtf8(name));
+  }
+  EXPECT_EQ(codes("10220"), "001:労金,002:ゆうちょ,003:みずほ,004:信金,009:農協,010:信組,011:農林");
+  EXPECT_TRUE(ui.messages().isEmpty());
+  EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join(u'|').toStdString();
+  d.accept();
+  EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(SubAccountsTest, LockedEditorWritesNothing) {
