@@ -92,9 +92,12 @@ void Tshisanhyou3::Button1Click() {
 
 void Tshisanhyou3::Button2Click() {
   core::runHandler([this] {
+    // The current row; the first while none has been chosen.
+    const QAbstractItemModel* rows = LibXGrid1->model();
     const QModelIndex current = LibXGrid1->currentIndex();
-    if (!current.isValid()) return;
-    const QString description = query_->index(current.row(), 0).data().toString();
+    const int row = current.isValid() ? current.row() : 0;
+    if (row >= rows->rowCount()) return;
+    const QString description = rows->index(row, 0).data().toString();
     books::totalsprint::runDetails(description, this);
   });
 }

@@ -148,9 +148,11 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
   screen.load();
   ASSERT_TRUE(screen.Button1->isEnabled() && screen.Button2->isEnabled());
   screen.Button1->click();
+  screen.Button2->click();  // no row chosen yet: the first
   screen.LibXGrid1->setCurrentIndex(screen.LibXGrid1->model()->index(1, 0));
   screen.Button2->click();
-  EXPECT_EQ(titles, (QStringList{"現金の摘要名による金額集計", "組合費の明細書印刷"}));
+  EXPECT_EQ(titles, (QStringList{"現金の摘要名による金額集計", "交通費の明細書印刷",
+                                 "組合費の明細書印刷"}));
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
 }
 
