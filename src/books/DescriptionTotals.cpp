@@ -23,6 +23,7 @@ namespace w4 = core::tables::work::Wktbl4;
 namespace wt = core::tables::work::WTBL;
 
 const QString kSlash = QStringLiteral("／");
+constexpr int kElimination = 999;  // FlgT of an elimination line
 
 struct Total {
   qint64 kurikoshi = 0;
@@ -58,19 +59,23 @@ QHash<QString, QString> accountNames(const QString& accountCode, int& side) {
   return names;
 }
 
-// The work journal's lines naming the account (bound twice) on either side; a
-// summary department leaves out the lines its own lines stand for.
+// The work journal's lines naming the account (bound twice) on either side,
+// with FlgU, FlgV and FlgT. A summary department takes an apportioned line
+// through its line of department 0, not through the shares it stands for;
+// its elimination lines (FlgT 999) are taken, as the trial balance posts them.
 QString linesSql() {
   QString sql =
       QStringLiteral(
-          "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8 FROM %9 d WHERE (d.%4 = "
-          "? OR d.%5 = ?)")
+          "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8, d.%9, d.%10, d.%11 FROM %12 d "
+          "WHERE (d.%4 = ? OR d.%5 = ?)")
           .arg(jr::SNo.sql(), jr::Sub_No.sql(), jr::hizuke.sql(), jr::Lcode.sql(), jr::Rcode.sql(),
-               jr::Lkingaku.sql(), jr::Rkingaku.sql(), jr::tekiyou1.sql(), jr::kTable.sql());
+               jr::Lkingaku.sql(), jr::Rkingaku.sql(), jr::tekiyou1.sql(), jr::FlgU.sql(),
+               jr::FlgV.sql(), jr::FlgT.sql())
+          .arg(jr::kTable.sql());
   if (DM().BumonMode == 0) {
     sql += QStringLiteral(
-               " AND NOT (COALESCE(d.%1, 0) <> 0 AND (d.%1 = 999 OR EXISTS (SELECT 1 FROM %2 z "
-               "WHERE z.%3 = d.%3 AND z.%4 = d.%4 AND COALESCE(z.%1, 0) = 0)))")
+               " AND NOT (COALESCE(d.%1, 0) NOT IN (0, 999) AND EXISTS (SELECT 1 FROM %2 z "
+               "WHERE z.%3 = d.%3 AND z.%4 = d.%4 AND COALESCE(z.%1, 0) = 0))")
                .arg(jr::FlgT.sql(), jr::kTable.sql(), jr::SNo.sql(), jr::Sub_No.sql());
   }
   sql += QStringLiteral(" ORDER BY d.%1, d.%2, d.%3")
@@ -123,19 +128,32 @@ void build(const QString& accountCode) {
   db::Query q(db::WWW);
   q.prepareOrThrow(sql);
   q.addBind(accountCode).addBind(accountCode).execOrThrow();
+  // The run options of the last computation, as the trial balance took them.
+  const int seiriMode = DM().SeiriMode;
+  const int mikessaiMode = DM().MikessaiMode;
   while (q.next()) {
+    const int u = q.value(8).toInt();
+    const int v = q.value(9).toInt();
+    if (mikessaiMode == 1 && v == 1) continue;
+    if (seiriMode == 1 && u == 1) continue;
+    const bool elimination = q.value(10).toInt() == kElimination;
     const QDate date = db::dateFromSql(q.value(2));
     const QString text = q.value(7).toString();
     const QString key = keyOf(text);
     // One pass per side naming the account: debit (0), then credit (1).
     for (int lineSide = 0; lineSide < 2; ++lineSide) {
       if (q.value(3 + lineSide).toString() != accountCode) continue;
+      // An elimination line is no line of the journal: it is not counted, and
+      // a side it leaves empty changes nothing.
+      if (elimination && q.value(5 + lineSide).isNull()) continue;
       Total& t = totals[key];
-      ++t.kensu;
+      if (!elimination) ++t.kensu;
       if (!date.isValid() || date < K || date > E) continue;
       qint64 amount = q.value(5 + lineSide).toLongLong();
       std::optional<qint64> kuri, lkin, rkin;
-      if (date < S) {
+      // With adjusting vouchers only, the other lines of the period count
+      // with those before it.
+      if (date < S || (seiriMode == 2 && u != 1)) {
         // Before the period: a movement against the account's normal side lowers it.
         if (lineSide != side) amount = checked::neg(amount);
         checked::addTo(t.kurikoshi, amount);

@@ -7,8 +7,12 @@
 //
 // For a summary department an apportioned line is taken once: through the
 // work-journal line of department 0 that holds the sum of the chosen
-// departments' shares, never through the shares themselves; elimination lines
-// (FlgT 999) are not taken. This holds under either voucher numbering.
+// departments' shares, never through the shares themselves; the elimination
+// lines (FlgT 999) of internal transactions are taken with their amounts (not
+// counted as lines), so an internal account sums to the trial balance. This
+// holds under either voucher numbering. The adjusting and unsettled options of
+// the last computation (SeiriMode, MikessaiMode) choose the lines as they did
+// for the trial balance.
 
 #include <QDate>
 #include <QList>

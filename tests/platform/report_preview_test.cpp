@@ -43,6 +43,73 @@ int pdfPages(const QString& path) {
   return int(QString::fromLatin1(f.readAll()).count(page));
 }
 
+// The /Title of a PDF's information dictionary, as Qt writes it (UTF-16 with
+// a byte-order mark, in a literal string or in hexadecimal).
+QString pdfTitle(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = f.readAll();
+  const qsizetype at = bytes.indexOf("/Title");
+  if (at < 0) return {};
+  qsizetype i = at + 6;
+  while (i < bytes.size() && bytes[i] == ' ') ++i;
+  QByteArray raw;
+  if (i < bytes.size() && bytes[i] == '<') {
+    const qsizetype end = bytes.indexOf('>', i);
+    raw = QByteArray::fromHex(bytes.mid(i + 1, end - i - 1));
+  } else if (i < bytes.size() && bytes[i] == '(') {
+    for (++i; i < bytes.size() && bytes[i] != ')'; ++i) {
+      if (bytes[i] == '\\' && i + 1 < bytes.size()) {
+        ++i;
+        const char c = bytes[i];
+        if (c >= '0' && c <= '7') {
+          int v = 0;
+          for (int n = 0; n < 3 && i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '7'; ++n, ++i)
+            v = v * 8 + (bytes[i] - '0');
+          --i;
+          raw += char(v);
+        } else {
+          raw += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+        }
+      } else {
+        raw += bytes[i];
+      }
+    }
+  }
+  if (raw.startsWith("\xfe\xff")) {
+    QString s;
+    for (qsizetype k = 2; k + 1 < raw.size(); k += 2)
+      s += QChar(char16_t((uchar(raw[k]) << 8) | uchar(raw[k + 1])));
+    return s;
+  }
+  return QString::fromLatin1(raw);
+}
+
+TEST(ReportPreview, PdfTitleIsTheProposedDocumentName) {
+  ScriptedUi ui;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("out.pdf"));
+  {
+    Report r;
+    ASSERT_TRUE(loadXml(r, reportXml(QStringLiteral(R"(
+    <band name="ReportTitle1" type="title" height="20">
+      <text name="memoTitle" box="0 0 100 10">補助科目による金額集計</text>
+    </band>)")))
+                    .isEmpty());
+    ASSERT_TRUE(r.prepare());
+    ReportPreview preview(r.prepared());
+    ASSERT_TRUE(preview.exportPdfTo(path));
+    EXPECT_EQ(pdfTitle(path), QStringLiteral("補助科目による金額集計"));
+  }
+  {
+    Report r;
+    threePages(r);
+    r.setDocumentName(QStringLiteral("試算表（収支）"));
+    ASSERT_TRUE(r.exportPdf(path));
+    EXPECT_EQ(pdfTitle(path), QStringLiteral("試算表（収支）"));
+  }
+}
+
 TEST(ReportPreview, NavigatesZoomsAndExports) {
   ScriptedUi ui;
   Report r;

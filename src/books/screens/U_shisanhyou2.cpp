@@ -11,6 +11,7 @@
 
 #include "books/SubAccountTotals.h"
 #include "books/TrialBalance.h"
+#include "books/print/TotalsPrint.h"
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "platform/db/Db.h"
@@ -40,7 +41,6 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
 
   Button1 = form::button(QStringLiteral("Button1"), QStringLiteral("印      刷"), nullptr,
                          form::kQtDefault);
-  Button1->setEnabled(false);  // the print comes with the trial balance prints
   Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("エクセル出力"), nullptr,
                          form::kQtDefault);
   Button3 =
@@ -59,6 +59,7 @@ Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
   });
   connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
           [this] { core::runHandler([this] { choose(); }); });
+  connect(Button1, &QPushButton::clicked, this, &Tshisanhyou2::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tshisanhyou2::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -96,6 +97,14 @@ void Tshisanhyou2::choose() {
   Edit2->setText(books::trialbalance::footerText(s[1]));
   Edit3->setText(books::trialbalance::footerText(s[2]));
   Edit4->setText(books::trialbalance::footerText(s[3]));
+}
+
+void Tshisanhyou2::Button1Click() {
+  core::runHandler([this] {
+    const QString choice = DBLookupComboBox1->currentData().toString();
+    if (choice.isEmpty()) return;
+    books::totalsprint::runSubAccounts(choice, this);
+  });
 }
 
 void Tshisanhyou2::Button2Click() {

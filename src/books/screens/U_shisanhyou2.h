@@ -35,6 +35,7 @@ class Tshisanhyou2 : public QDialog {
   void setAccount(const QString& code);
 
  public slots:
+  void Button1Click();
   void Button2Click();
 
  private:

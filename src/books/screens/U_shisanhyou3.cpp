@@ -8,6 +8,7 @@
 
 #include "books/DescriptionTotals.h"
 #include "books/TrialBalance.h"
+#include "books/print/TotalsPrint.h"
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
 #include "core/tables/Work_Wktbl4.h"
@@ -38,7 +39,6 @@ Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
                          form::kQtDefault);
   Button2 = form::button(QStringLiteral("Button2"), QStringLiteral("仕訳明細印刷"), nullptr,
                          form::kQtDefault);
-  for (QPushButton* b : {Button1, Button2}) b->setEnabled(false);  // prints come later
   Button3 = form::button(QStringLiteral("Button3"), QStringLiteral("エクセル出力"), nullptr,
                          form::kQtDefault);
   Button4 =
@@ -49,6 +49,8 @@ Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : {Button1, Button2, Button3, Button4}) top->addWidget(b);
   books::layOutList(this, top, LibXGrid1, sums);
 
+  connect(Button1, &QPushButton::clicked, this, &Tshisanhyou3::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &Tshisanhyou3::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &Tshisanhyou3::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -81,6 +83,22 @@ void Tshisanhyou3::load() {
     Edit2->setText(books::trialbalance::footerText(s[1]));
     Edit3->setText(books::trialbalance::footerText(s[2]));
     Edit4->setText(books::trialbalance::footerText(s[3]));
+  });
+}
+
+void Tshisanhyou3::Button1Click() {
+  core::runHandler([this] { books::totalsprint::runDescriptions(Label1->text(), this); });
+}
+
+void Tshisanhyou3::Button2Click() {
+  core::runHandler([this] {
+    // The current row; the first while none has been chosen.
+    const QAbstractItemModel* rows = LibXGrid1->model();
+    const QModelIndex current = LibXGrid1->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    if (row >= rows->rowCount()) return;
+    const QString description = rows->index(row, 0).data().toString();
+    books::totalsprint::runDetails(description, this);
   });
 }
 

@@ -37,6 +37,8 @@ class Tshisanhyou3 : public QDialog {
   void load();
 
  public slots:
+  void Button1Click();  // the description totals, titled after the account (Label1)
+  void Button2Click();  // the journal lines of the current description
   void Button3Click();
 
  protected:

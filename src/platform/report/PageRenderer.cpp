@@ -193,7 +193,10 @@ bool writePdf(const PreparedReport& report, const QString& path, QString* error,
   QPdfWriter writer(path);
   writer.setResolution(int(kLayoutDpi));
   writer.setCreator(QStringLiteral("労働組合会計"));
-  writer.setTitle(report.name);
+  // The document's title is the name its export proposes, as the user knows
+  // the report, not the name of the template it was made from.
+  const QString title = report.documentName.isEmpty() ? report.titleText() : report.documentName;
+  writer.setTitle(title.isEmpty() ? report.name : title);
   if (report.pageCount() > 0) writer.setPageLayout(layoutOf(report.pages.front()));
   QPainter painter;
   if (!painter.begin(&writer)) {

@@ -89,7 +89,7 @@ TEST_F(TotalsTest, SubAccountsOfOneAccountOrOfAll) {
                 grid->model()->index(r, 2).data().toString();
   EXPECT_EQ(keys, (QStringList{"11200/001", "11200/002", "21100/001"}));
   EXPECT_EQ(screen.Edit2->text(), QStringLiteral("2,100"));
-  EXPECT_FALSE(screen.Button1->isEnabled());
+  EXPECT_TRUE(screen.Button1->isEnabled());
 }
 
 TEST_F(TotalsTest, DescriptionTotalsOfADebitSideAccount) {
@@ -165,19 +165,22 @@ TEST_F(TotalsTest, SummaryDepartmentCountsAnApportionedLineOnce) {
     addLine({apportioned, 1, 2, QDate(2024, 11, 1), "52000", "11100", 400, "電気代"});
     addLine({apportioned, 1, 0, QDate(2024, 11, 1), "52000", "11100", 1000, "電気代"});
     // A department's own voucher (numbered above 990000 under numbering 1 for
-    // department 99) and an elimination line.
+    // department 99), an internal one and its elimination line (amounts
+    // negated), which nets it as in the trial balance without being counted.
     const int own = numbering == 0 ? 13 : 990013;
     addLine({own, 1, 99, QDate(2024, 11, 2), "52000", "11100", 30, "自部門"});
-    addLine({own, 2, 999, QDate(2024, 11, 2), "52000", "11100", 30, "消去"});
+    addLine({own, 2, 99, QDate(2024, 11, 2), "52000", "11100", 20, "区分間"});
+    addLine({own, 2, 999, QDate(2024, 11, 2), "52000", "11100", -20, "区分間"});
 
     dm.dm().BumonMode = 0;
     books::descriptiontotals::build("11100");
-    EXPECT_EQ(wktbl4(),
-              (QList<Wk4>{{"自部門", 0, 0, 30, -30, 1}, {"電気代", 0, 0, 1000, -1000, 1}}))
+    EXPECT_EQ(wktbl4(), (QList<Wk4>{{"区分間", 0, 0, 0, 0, 1},
+                                    {"自部門", 0, 0, 30, -30, 1},
+                                    {"電気代", 0, 0, 1000, -1000, 1}}))
         << numbering;
 
     dm.dm().BumonMode = 1;  // an input department reads every line
     books::descriptiontotals::build("11100");
-    EXPECT_EQ(wktbl4().size(), 3) << numbering;
+    EXPECT_EQ(wktbl4().size(), 3) << numbering;  // 電気代, 自部門 and 区分間
   }
 }
