@@ -705,17 +705,16 @@ void TInput3::readDate() {
 }
 
 void TInput3::moveInList(void (VoucherEntry::*step)()) {
-  if (entry_.isNewEntry()) {
-    entry_.openList();
-    entry_.last();
-  } else {
-    (entry_.*step)();
-  }
+  // A new voucher stands on the list's last voucher (or where a copied one was).
+  if (entry_.isNewEntry()) entry_.openList();
+  (entry_.*step)();
   entry_.setNewEntry(false);
   DataGet();
 }
 
 void TInput3::navigate(void (VoucherEntry::*step)()) {
+  // From a new voucher every navigator button ends on the last voucher.
+  if (entry_.isNewEntry()) step = &VoucherEntry::last;
   moveInList(step);
   month_->setFocus();
 }
