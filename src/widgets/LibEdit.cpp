@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "core/Ui.h"
 #include "widgets/FieldLink.h"
@@ -306,8 +307,10 @@ void TLibEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 void TLibEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  // Returning from another window or a pop-up is not entering the box.
-  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+  // Returning from another window or a pop-up, or after a refused write, is
+  // not entering the box.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason ||
+      std::exchange(refocusing_, false)) {
     applyColors(true);
     return;
   }
@@ -328,7 +331,21 @@ void TLibEdit::focusOutEvent(QFocusEvent* event) {
     applyColors(false);
     return;
   }
-  if (link_ && linkModified_) updateRecord();
+  if (link_ && linkModified_ && !updateRecord()) {
+    // The column refused the value: the box keeps it and the focus, and the
+    // pending target is dropped.
+    QLineEdit::focusOutEvent(event);
+    pending_ = nullptr;
+    refocusing_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() && isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+      } else {
+        refocusing_ = false;
+      }
+    });
+    return;
+  }
   QLineEdit::focusOutEvent(event);
   resetLink();
   applyColors(false);
@@ -365,15 +382,20 @@ void TLibEdit::resetLink() {
   linkModified_ = false;
 }
 
-void TLibEdit::updateRecord() {
+bool TLibEdit::updateRecord() {
   dbModified_ = true;
   const QString value = ExitText();
   writing_ = true;
-  if (!link_->setText(value)) core::ui().beep();
+  if (!link_->setText(value)) {
+    core::ui().beep();
+    writing_ = false;
+    return false;
+  }
   engine_.UsingSet(value);
   // A column never ends in half of a surrogate pair.
   const QString column = link_->text();
   if (!column.isEmpty() && column.back().isHighSurrogate()) link_->setText(column.chopped(1));
   writing_ = false;
   linkModified_ = false;
+  return true;
 }

@@ -109,7 +109,8 @@ class TLibEdit : public QLineEdit {
   void moveFocus(bool next);
   static bool canTakeFocus(QWidget* target);
   void resetLink();
-  void updateRecord();
+  // Writes the value to the bound column; false when the column refused it.
+  bool updateRecord();
   void applyColors(bool focused);
   void applyInputMethod();
   void setShownText(const QString& text);
@@ -129,6 +130,8 @@ class TLibEdit : public QLineEdit {
   bool dbModified_ = false;
   bool linkModified_ = false;
   bool writing_ = false;
+  // The focus is being put back after a refused write: not a new entering.
+  bool refocusing_ = false;
   QColor enterColor_;
   QColor color_;
   QPointer<QWidget> tabStopEnter_;

@@ -807,8 +807,9 @@ void YearWalk::enterWithTemplate(int department, const Voucher& first, const QSt
     ASSERT_TRUE(s);
     QApplication::setActiveWindow(s);
     typeVoucher(*s, first);
-    // Page Up: back to the voucher just written (the last one).
-    pressKey(Qt::Key_PageUp);
+    // Page Down: onto the voucher just written (the last one, where a new
+    // voucher stands).
+    pressKey(Qt::Key_PageDown);
     ASSERT_FALSE(s->entry().isNewEntry());
     ASSERT_EQ(s->linePanel(1)->field(QStringLiteral("Lcode"))->text(), first.lines[0].debit);
     // Registered as a template: a new row of the template list, then "登　録".

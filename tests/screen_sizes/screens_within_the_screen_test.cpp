@@ -12,12 +12,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 
 #include "DataSetGenerator.h"
 #include "app/LongLivedModules.h"
@@ -26,10 +28,12 @@
 #include "app/U_main.h"
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
+#include "core/TDM.h"
 #include "core/screens/U_PassChk.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
+#include "vouchers/screens/U_Input3.h"
 #include "widgets/LibBtBtn.h"
 #include "widgets/ScreenFit.h"
 
@@ -221,6 +225,131 @@ TEST_F(ScreensWithinTheScreen, EveryRegisteredScreenOpensWithinTheUsableArea) {
       }
     }
   }
+}
+
+// The voucher entry screen in each of its states: a stored voucher opened
+// for correction (as the ledger opens it), each tab, and a new voucher after
+// F5. The window and the controls at its right edge stay on the screen. (No
+// looker here: the test itself leads the screen from state to state.)
+class EntryScreenWithinTheScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::PasswordHash::setIterations(500);
+    previousDir_ = QDir::currentPath();
+    datagen::Options o;
+    o.departments = 3;
+    o.lines = 400;
+    const datagen::Summary s = datagen::generate(folders_.programDir(), o);
+    QDir::setCurrent(s.programDir);
+    QFile exe(s.programDir + app::MainMenu::executableFileName());
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    widgets::install(*qApp);
+  }
+
+  void TearDown() override {
+    if (window_ && window_->isVisible()) window_->close();
+    modules_.reset();
+    window_.reset();
+    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+    QDir::setCurrent(previousDir_);
+  }
+
+  void start() {
+    window_ = std::make_unique<Tmain>();
+    modules_ = std::make_unique<app::LongLivedModules>(*window_);
+    modules_->passChk().askPassword = [](bool) { return QStringLiteral("5174"); };
+    window_->runStartup();
+    ASSERT_FALSE(ui_.endRequested()) << ui_.texts().join(u'|').toStdString();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  // Where the screen or one of its right-hand controls reaches beyond the
+  // usable area, one line each.
+  static QStringList beyond(TInput3* s, const QString& state) {
+    QStringList out;
+    const QRect area = widgets::availableArea(s);
+    if (!widgets::fitsScreen(s))
+      out << QStringLiteral("%1: window %2x%3 beyond %4x%5")
+                 .arg(state)
+                 .arg(s->frameGeometry().width())
+                 .arg(s->frameGeometry().height())
+                 .arg(area.width())
+                 .arg(area.height());
+    for (const char* name : {"BtnClose", "SearchNo", "Difference", "HelpTemplate"}) {
+      auto* w = s->findChild<QWidget*>(QString::fromLatin1(name));
+      if (!w || !w->isVisible()) continue;
+      const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+      if (!area.contains(r))
+        out << QStringLiteral("%1: %2 at %3..%4 beyond %5")
+                   .arg(state, QString::fromLatin1(name))
+                   .arg(r.left())
+                   .arg(r.right())
+                   .arg(area.right());
+    }
+    return out;
+  }
+
+  TestFolders folders_;
+  ScriptedUi ui_;
+  std::unique_ptr<Tmain> window_;
+  std::unique_ptr<app::LongLivedModules> modules_;
+  QString previousDir_;
+};
+
+TEST_F(EntryScreenWithinTheScreen, CorrectionModeEveryTabAndANewVoucherStayWithinTheScreen) {
+  FixedClock clock(QDate(2025, 3, 31));
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  // A stored voucher, opened for correction on its own department.
+  const int number = db::scalar(db::AAA, QStringLiteral("SELECT MAX(SNo) FROM denpyou1")).toInt();
+  const int department =
+      db::scalar(db::AAA, QStringLiteral("SELECT FlgT FROM denpyou1 WHERE SNo = %1").arg(number))
+          .toInt();
+  ASSERT_GT(number, 0);
+  TDM& dm = DM();
+  dm.CurBumonCode = department;
+  dm.CurBumonStr = QString::number(department);
+  dm.OpenDenpyoNo = QString::number(number);
+  dm.DenpyoShinki = 0;
+
+  QStringList faults;
+  bool seen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* s = qobject_cast<TInput3*>(QApplication::activeModalWidget());
+    if (!s || !s->isVisible() || seen) return;
+    seen = true;
+    poll.stop();
+    QTest::qWait(50);
+    auto* mode = s->findChild<QLabel*>(QStringLiteral("ModeLabel"));
+    if (!mode || mode->text() != QStringLiteral("訂正モード"))
+      faults << QStringLiteral("not in correction mode");
+    std::printf("TInput3 in correction mode needs %dx%d of %dx%d\n", s->minimumSizeHint().width(),
+                s->minimumSizeHint().height(), widgets::availableArea(s).width(),
+                widgets::availableArea(s).height());
+    faults << beyond(s, QStringLiteral("correction"));
+    auto* tabs = s->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (int i = 1; tabs && i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      QTest::qWait(20);
+      faults << beyond(s, QStringLiteral("tab %1").arg(i));
+    }
+    if (tabs) tabs->setCurrentIndex(0);
+    QTest::qWait(20);
+    faults << beyond(s, QStringLiteral("correction, back on the entry tab"));
+    QTest::keyClick(s->findChild<QWidget*>(QStringLiteral("EditDay")), Qt::Key_F5);
+    QTest::qWait(20);
+    if (!mode || mode->text() != QStringLiteral("新規登録モード"))
+      faults << QStringLiteral("F5 left correction mode on");
+    faults << beyond(s, QStringLiteral("new voucher after F5"));
+    s->reject();
+  });
+  poll.start(20);
+  core::screens().open(QStringLiteral("TInput3"), window_.get());
+  QApplication::processEvents();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 }  // namespace

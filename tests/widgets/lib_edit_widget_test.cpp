@@ -299,6 +299,38 @@ TEST_F(EditDialog, ColumnChangesShowInTheBox) {
   pass->setField(nullptr);
 }
 
+// A column that refuses the value keeps the focus in the box, by Enter or by
+// a click elsewhere; once the column takes it, the box can be left.
+TEST_F(EditDialog, ARefusedColumnWriteKeepsTheFocusInTheBox) {
+  FakeFieldLink column(u("組合"), 12);
+  TLibEdit* name = edit("Edit1");
+  name->setField(&column);
+  enter(name);
+  type(name, u("書記"));  // over the selected text
+  column.failWrites = true;
+  for (const bool byEnter : {true, false}) {
+    if (byEnter) {
+      QTest::keyClick(name, Qt::Key_Return);
+    } else {
+      edit("Edit3")->setFocus(Qt::MouseFocusReason);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(focused(), name) << (byEnter ? "Enter" : "click");
+    EXPECT_EQ(name->text(), u("書記"));
+    EXPECT_EQ(column.text(), u("組合"));
+  }
+  EXPECT_EQ(ui_.beeps(), 2);
+  // Back in the box without entering it again: the value typed stays the one to write.
+  type(name, u("長"));
+  EXPECT_EQ(name->EnterText(), u("組合"));
+  column.failWrites = false;
+  QTest::keyClick(name, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(column.text(), u("書記長"));
+  EXPECT_EQ(focused(), edit("Edit2"));
+  name->setField(nullptr);
+}
+
 TEST_F(EditDialog, FocusColours) {
   TLibEdit* amount = edit("Edit1");
   const QColor pink(255, 128, 128);

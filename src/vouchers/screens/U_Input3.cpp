@@ -310,8 +310,13 @@ QHBoxLayout* TInput3::buildButtonRow() {
   popup_ = form::checkBox(QStringLiteral("CheckPopup"), QStringLiteral("予算差異等のポップアップ"));
   small_ = form::checkBox(QStringLiteral("CheckSmall"),
                           QStringLiteral("科目名・摘要名表示を小さい文字"));
-  row2->addWidget(popup_);
-  row2->addWidget(small_);
+  // One above the other, as the help links (below).
+  auto* options = new QVBoxLayout;
+  options->setContentsMargins(0, 0, 0, 0);
+  options->setSpacing(0);
+  options->addWidget(popup_);
+  options->addWidget(small_);
+  row2->addLayout(options);
   row2->addStretch(1);
   auto* help1 = form::caption(QStringLiteral("仕訳入力について"));
   help1->setObjectName(QStringLiteral("HelpEntry"));
@@ -319,10 +324,17 @@ QHBoxLayout* TInput3::buildButtonRow() {
   help2->setObjectName(QStringLiteral("HelpTemplate"));
   widgets::attachHelp(help1, core::manualVoucherEntry());
   widgets::attachHelp(help2, core::manualVoucherTemplates());
+  // The help links one above the other: in correction mode the row holds
+  // four more buttons, and side by side the options and the links would
+  // widen the screen beyond a small desktop.
+  auto* helps = new QVBoxLayout;
+  helps->setContentsMargins(0, 0, 0, 0);
+  helps->setSpacing(0);
   for (QLabel* l : {help1, help2}) {
     l->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 4px;"));
-    row2->addWidget(l);
+    helps->addWidget(l);
   }
+  row2->addLayout(helps);
   return row2;
 }
 
@@ -705,17 +717,16 @@ void TInput3::readDate() {
 }
 
 void TInput3::moveInList(void (VoucherEntry::*step)()) {
-  if (entry_.isNewEntry()) {
-    entry_.openList();
-    entry_.last();
-  } else {
-    (entry_.*step)();
-  }
+  // A new voucher stands on the list's last voucher (or where a copied one was).
+  if (entry_.isNewEntry()) entry_.openList();
+  (entry_.*step)();
   entry_.setNewEntry(false);
   DataGet();
 }
 
 void TInput3::navigate(void (VoucherEntry::*step)()) {
+  // From a new voucher every navigator button ends on the last voucher.
+  if (entry_.isNewEntry()) step = &VoucherEntry::last;
   moveInList(step);
   month_->setFocus();
 }

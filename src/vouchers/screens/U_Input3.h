@@ -126,8 +126,9 @@ class TInput3 : public QDialog {
   bool takeDepartment(int code);
   // The focus into a field of a line (when it is shown).
   void focusField(int lineNo, const QString& name);
-  // Correction mode on the voucher the step reaches (in new-entry mode, the
-  // last of the list), loaded; navigate() then puts the focus in the month box.
+  // Correction mode on the voucher the step reaches from the list's position,
+  // loaded (PageUp, PageDown). navigate() is the navigator's: from a new
+  // voucher it ends on the last of the list, then puts the focus in the month box.
   void moveInList(void (vouchers::VoucherEntry::*step)());
   void navigate(void (vouchers::VoucherEntry::*step)());
   void searchNumber();

@@ -202,9 +202,12 @@ TEST_F(Input3ScreenTest, PageKeysAndTheNumberSearchMoveThroughTheList) {
   qApp->installEventFilter(&s);
   s.show();
   QWidget* day = find<QLineEdit>(s, "EditDay");
+  // A new voucher stands on the last of the list: Page Up goes one back.
   QTest::keyClick(day, Qt::Key_PageUp);
-  EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "40");
+  EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "12");
   QTest::keyClick(day, Qt::Key_PageUp);
+  EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "3");
+  QTest::keyClick(day, Qt::Key_PageDown);
   EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "12");
   auto* search = find<QLineEdit>(s, "SearchNo");
   search->setText("0012");
@@ -216,6 +219,38 @@ TEST_F(Input3ScreenTest, PageKeysAndTheNumberSearchMoveThroughTheList) {
   QTest::keyClick(day, Qt::Key_F5);
   EXPECT_EQ(find<QLabel>(s, "ModeLabel")->text(), "新規登録モード");
   EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "41");
+  qApp->removeEventFilter(&s);
+}
+
+// From a new voucher the page keys move one voucher from the list's last,
+// in correction mode; the navigator's buttons all end on the last.
+TEST_F(Input3ScreenTest, PageKeysFromANewVoucherMoveOneVoucher) {
+  for (int sno : {3, 12, 40}) line(sno, 1, 1, "52000", "11100", sno, sno);
+  TInput3 s;
+  ASSERT_TRUE(s.setUp());
+  qApp->installEventFilter(&s);
+  s.show();
+  QWidget* day = find<QLineEdit>(s, "EditDay");
+  struct Case {
+    Qt::Key key;
+    const char* button;  // a navigator button instead of the key
+    const char* number;
+  } cases[] = {{Qt::Key_PageUp, nullptr, "12"},
+               {Qt::Key_PageDown, nullptr, "40"},
+               {Qt::Key_unknown, "NavFirst", "40"},
+               {Qt::Key_unknown, "NavPrior", "40"}};
+  for (const Case& c : cases) {
+    QTest::keyClick(day, Qt::Key_F5);
+    ASSERT_EQ(find<QLabel>(s, "ModeLabel")->text(), "新規登録モード");
+    ASSERT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "41");
+    if (c.button) {
+      find<QPushButton>(s, c.button)->click();
+    } else {
+      QTest::keyClick(day, c.key);
+    }
+    EXPECT_EQ(find<QLabel>(s, "ModeLabel")->text(), "訂正モード") << c.number;
+    EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), c.number) << c.key;
+  }
   qApp->removeEventFilter(&s);
 }
 
