@@ -63,7 +63,7 @@ QHash<QString, QString> accountNames(const QString& accountCode, int& side) {
 // with FlgU, FlgV and FlgT. A summary department takes an apportioned line
 // through its line of department 0, not through the shares it stands for;
 // its elimination lines (FlgT 999) are taken, as the trial balance posts them.
-QString linesSql() {
+QString linesSql(bool excludeInternal) {
   QString sql =
       QStringLiteral(
           "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8, d.%9, d.%10, d.%11 FROM %12 d "
@@ -77,6 +77,8 @@ QString linesSql() {
                " AND NOT (COALESCE(d.%1, 0) NOT IN (0, 999) AND EXISTS (SELECT 1 FROM %2 z "
                "WHERE z.%3 = d.%3 AND z.%4 = d.%4 AND COALESCE(z.%1, 0) = 0))")
                .arg(jr::FlgT.sql(), jr::kTable.sql(), jr::SNo.sql(), jr::Sub_No.sql());
+  } else if (excludeInternal) {
+    sql += QStringLiteral(" AND COALESCE(d.%1, 0) = 0").arg(jr::FlgW.sql());
   }
   sql += QStringLiteral(" ORDER BY d.%1, d.%2, d.%3")
              .arg(jr::SNo.sql(), jr::Sub_No.sql(), jr::FlgT.sql());
@@ -104,7 +106,7 @@ QString keyOf(const QString& tekiyou1) {
   return at < 0 ? tekiyou1 : tekiyou1.left(at);
 }
 
-void build(const QString& accountCode) {
+void build(const QString& accountCode, bool excludeInternal) {
   core::WorkJournal::ensureBuilt();
   const QSqlRecord record = DM().DS_head();
   const QDate K = db::dateFromSql(record.value(head::会計期首.name()));
@@ -117,7 +119,7 @@ void build(const QString& accountCode) {
 
   createTables();
 
-  const QString sql = linesSql();
+  const QString sql = linesSql(excludeInternal);
   QMap<QString, Total> totals;
   db::Transaction tx(db::WWW);
   db::Query detail(db::WWW);

@@ -25,8 +25,12 @@ namespace books::descriptiontotals {
 QString keyOf(const QString& tekiyou1);
 
 // Builds Wktbl4 and WTBL for the account from the work journal and the
-// period of the work print head. Throws db::DbError.
-void build(const QString& accountCode);
+// period of the work print head. `excludeInternal`: the trial balance was
+// computed with internal transactions left out; an input department then
+// leaves out its internal lines (FlgW not 0) as the posting did (a summary
+// department nets them with its elimination lines either way). Throws
+// db::DbError.
+void build(const QString& accountCode, bool excludeInternal = false);
 
 // Sums of kurikoshi, Lkin, Rkin and zandaka of Wktbl4 (stored units).
 std::array<qint64, 4> sums();

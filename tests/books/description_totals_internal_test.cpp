@@ -1,4 +1,5 @@
-// Description totals of a summary department against its trial balance, on a
+// Description totals of a summary and an input department against their trial
+// balances, on a
 // generated year with internal transfers between departments, adjusting and
 // unsettled vouchers and apportioned lines: under every option of the period
 // dialog each internal account's descriptions add up to its debits and credits
@@ -76,45 +77,47 @@ TEST(DescriptionTotalsWithInternalTest, AgreeWithTheTrialBalanceUnderEveryOption
       {"adjusting and unsettled excluded, internal included", 1, 1, 0},
   };
   int eliminated = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    dm.CurBumonCode = dm.SelBumonCode = 0;
-    dm.CurBumonStr = QStringLiteral("0");
-    dm.BumonMode = 0;
-    aggregation::LedgerTrialOptions options;
-    options.seiri = c.seiri;
-    options.mikessai = c.mikessai;
-    options.naitori = c.naitori;
-    aggregation::AggregationRun::ledgerTrial(K, S, E, options, steps, progress);
-    const std::vector<Account> accounts = plainAccounts();
-    ASSERT_GE(std::count_if(accounts.begin(), accounts.end(),
-                            [](const Account& a) { return a.internal; }),
-              2);
-    if (c.naitori == 1)
-      eliminated +=
-          db::scalar(db::WWW, "SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 999").toInt();
-    for (const Account& a : accounts) {
-      SCOPED_TRACE(a.code.toStdString());
-      books::descriptiontotals::build(a.code);
-      const auto sums = books::descriptiontotals::sums();
-      EXPECT_EQ(sums[1], a.kari);
-      EXPECT_EQ(sums[2], a.kashi);
-      if (a.flgB == 2) {
-        EXPECT_EQ(sums[0], a.zenZan);
-      }
-      // The journal details of all descriptions add up to the same.
-      qint64 debit = 0, credit = 0;
-      db::Query q(db::WWW);
-      q.execOrThrow("SELECT \"tekiyoumei\" FROM \"Wktbl4\"");
-      while (q.next())
-        for (const auto& d : books::descriptiontotals::details(q.value(0).toString())) {
-          debit += d.lkin;
-          credit += d.rkin;
+  for (const int department : {0, 1})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.label);
+      SCOPED_TRACE(department);
+      dm.CurBumonCode = dm.SelBumonCode = department;
+      dm.CurBumonStr = QString::number(department);
+      dm.BumonMode = department;
+      aggregation::LedgerTrialOptions options;
+      options.seiri = c.seiri;
+      options.mikessai = c.mikessai;
+      options.naitori = c.naitori;
+      aggregation::AggregationRun::ledgerTrial(K, S, E, options, steps, progress);
+      const std::vector<Account> accounts = plainAccounts();
+      ASSERT_GE(std::count_if(accounts.begin(), accounts.end(),
+                              [](const Account& a) { return a.internal; }),
+                2);
+      if (c.naitori == 1 && department == 0)
+        eliminated +=
+            db::scalar(db::WWW, "SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 999").toInt();
+      for (const Account& a : accounts) {
+        SCOPED_TRACE(a.code.toStdString());
+        books::descriptiontotals::build(a.code, c.naitori == 1);
+        const auto sums = books::descriptiontotals::sums();
+        EXPECT_EQ(sums[1], a.kari);
+        EXPECT_EQ(sums[2], a.kashi);
+        if (a.flgB == 2) {
+          EXPECT_EQ(sums[0], a.zenZan);
         }
-      EXPECT_EQ(debit, a.kari);
-      EXPECT_EQ(credit, a.kashi);
+        // The journal details of all descriptions add up to the same.
+        qint64 debit = 0, credit = 0;
+        db::Query q(db::WWW);
+        q.execOrThrow("SELECT \"tekiyoumei\" FROM \"Wktbl4\"");
+        while (q.next())
+          for (const auto& d : books::descriptiontotals::details(q.value(0).toString())) {
+            debit += d.lkin;
+            credit += d.rkin;
+          }
+        EXPECT_EQ(debit, a.kari);
+        EXPECT_EQ(credit, a.kashi);
+      }
     }
-  }
   EXPECT_GT(eliminated, 0);
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
 }

@@ -14,7 +14,8 @@ namespace books {
 void registerScreens(core::ScreenRegistry& r, aggregation::PeriodChoice& ledgerPeriod) {
   r.add(QStringLiteral("Tmotocyou"),
         [&ledgerPeriod](QWidget* parent) { return openLedger(&ledgerPeriod, parent); });
-  r.add(QStringLiteral("Tshisanhyou1"), &openTrialBalance);
+  r.add(QStringLiteral("Tshisanhyou1"),
+        [&ledgerPeriod](QWidget* parent) { return openTrialBalance(&ledgerPeriod, parent); });
   r.add(QStringLiteral("Ttukibetu"), &openMonthlyTotals);
   r.add(QStringLiteral("Tkessansyo1"), &openStatements);
   r.add(QStringLiteral("Tbumonbetu"), &openBreakdown);

@@ -4,8 +4,9 @@
 
 using namespace books;
 
-int books::openTrialBalance(QWidget* parent) {
+int books::openTrialBalance(const aggregation::PeriodChoice* periodChoice, QWidget* parent) {
   Tshisanhyou1 screen(parent);
+  screen.setPeriodChoice(periodChoice);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();
 }

@@ -4,7 +4,12 @@
 
 class QWidget;
 
+namespace aggregation {
+class PeriodChoice;
+}
+
 namespace books {
-// Shows the trial balance screen modally, maximised, and releases it.
-int openTrialBalance(QWidget* parent);
+// Shows the trial balance screen modally, maximised, and releases it;
+// `periodChoice` is the period dialog whose run computed its figures.
+int openTrialBalance(const aggregation::PeriodChoice* periodChoice, QWidget* parent);
 }  // namespace books

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "aggregation/PeriodChoice.h"
 #include "books/TrialBalance.h"
 #include "books/screens/TrialBalanceOpen.h"
 #include "books/screens/U_shisanhyou1PForm.h"
@@ -302,6 +303,7 @@ void Tshisanhyou1::Button3Click() {
     Tshisanhyou3 screen(this);
     screen.Label1->setText(name);
     screen.setAccount(code);
+    screen.setExcludesInternal(periodChoice_ && periodChoice_->excludesInternal());
     screen.exec();
   }
   refresh();

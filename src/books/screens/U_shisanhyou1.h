@@ -19,10 +19,16 @@ class QSqlQueryModel;
 class QTabWidget;
 class TLibXGrid;
 
+namespace aggregation {
+class PeriodChoice;
+}
+
 class Tshisanhyou1 : public QDialog {
   Q_OBJECT
  public:
   explicit Tshisanhyou1(QWidget* parent = nullptr);
+  // The period dialog whose run computed the figures (may be null).
+  void setPeriodChoice(const aggregation::PeriodChoice* choice) { periodChoice_ = choice; }
   ~Tshisanhyou1() override;
 
   QLineEdit* DBEdit1;  // period start
@@ -83,4 +89,5 @@ class Tshisanhyou1 : public QDialog {
   widgets::FieldModel* fields1_;
   widgets::FieldModel* fields2_;
   bool shown_ = false;
+  const aggregation::PeriodChoice* periodChoice_ = nullptr;
 };

@@ -66,7 +66,7 @@ void Tshisanhyou3::load() {
   loaded_ = true;
   core::runHandler([this] {
     query_->clear();
-    books::descriptiontotals::build(account_);
+    books::descriptiontotals::build(account_, excludesInternal_);
     query_->setQuery(books::descriptiontotals::listSql(), db::database(db::WWW));
     fields_->setColumnsFromTable(db::WWW, core::tables::work::Wktbl4::kTable.name());
     const QStringList titles{QStringLiteral("摘　　要　　名"), QStringLiteral("件数"),

@@ -33,6 +33,8 @@ class Tshisanhyou3 : public QDialog {
 
   // The account whose descriptions are summed.
   void setAccount(const QString& code) { account_ = code; }
+  // The trial balance's run left internal transactions out.
+  void setExcludesInternal(bool excluded) { excludesInternal_ = excluded; }
   // Builds the totals and lists them (done when the screen is shown).
   void load();
 
@@ -46,6 +48,7 @@ class Tshisanhyou3 : public QDialog {
 
  private:
   QString account_;
+  bool excludesInternal_ = false;
   bool loaded_ = false;
   QSqlQueryModel* query_;
   widgets::FieldModel* fields_;
