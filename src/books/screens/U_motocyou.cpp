@@ -319,11 +319,12 @@ void Tmotocyou::activate() {
 }
 
 void Tmotocyou::adjustColumnWidth() {
-  // The names and descriptions take their widths where the window has room
-  // (the second description 236 pixels from a window 1050 pixels wide, else
-  // 80) and give up what the grid lacks, down to their captions, so that
-  // every column up to the own sub-account shows without scrolling sideways.
-  // The others are as wide as their figures and captions.
+  // The second description is 236 pixels wide in a window 1050 pixels wide
+  // or more, else 80. The names and the first description take their widths
+  // where the window has room and give up what the grid lacks, down to their
+  // captions, so that on a screen 1280 pixels wide every column up to the
+  // own sub-account shows without scrolling sideways. The others are as wide
+  // as their figures and captions.
   const QHeaderView* h = DBGrid1->horizontalHeader();
   const auto narrowing = [h](int column, int width) {
     return widgets::ColumnFit::Column{width, h->sectionSizeHint(column)};
@@ -332,7 +333,7 @@ void Tmotocyou::adjustColumnWidth() {
   columns[3] = narrowing(3, 140);  // 相手科目
   columns[4] = narrowing(4, 100);  // the counter side's 補助科目
   columns[5] = narrowing(5, 236);  // 摘要名１
-  columns[kTekiyou2] = narrowing(kTekiyou2, width() >= 1050 ? 236 : 80);
+  columns[kTekiyou2] = {width() >= 1050 ? 236 : 80, 0};
   columns[12] = narrowing(12, 100);  // the own side's 補助科目
   if (!columnFit_) columnFit_ = new widgets::ColumnFit(DBGrid1);
   columnFit_->setColumns(std::move(columns));
