@@ -342,7 +342,7 @@ class LedgerRows {
 
   void newMonth() { monthDebit_ = monthCredit_ = 0; }
 
-  // The row of a shown journal line; the balance shows unless the line
+  // The row of a shown journal line; the balance shows unless the shown line
   // following it has the same date.
   void line(const JournalLine& x, qint64 sNo, const std::string& date, bool showDate,
             const JournalLine* following) {
@@ -772,16 +772,29 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
     return true;
   };
 
+  // The next shown line and its place among the ledger's lines; the lines
+  // the options leave out are counted and passed over.
+  qint64 read = 0;
+  const auto nextShown = [&](qint64& place) -> const JournalLine* {
+    while (const JournalLine* x = nextLine()) {
+      place = read++;
+      if (shown(*x)) return x;
+    }
+    return nullptr;
+  };
+
   qint64 k = 1;
   int lastMonth = 0;
   bool anyShown = false;
   std::string lastDate;
-  // Each line with the one after it (the balance shows on the last of a date).
-  qint64 r = 0;
-  for (const JournalLine *line = nextLine(), *following = nullptr; line; line = following, ++r) {
-    following = nextLine();
+  // Each shown line with the shown one after it: the balance shows on the
+  // last row shown of a date.
+  qint64 followingPlace = 0;
+  for (const JournalLine *line = nextShown(followingPlace), *following = nullptr; line;
+       line = following) {
+    const qint64 r = followingPlace;
+    following = nextShown(followingPlace);
     const JournalLine& x = *line;
-    if (!shown(x)) continue;
     const std::string date = dateOf(x.text(JournalLine::Hizuke));
     const int month = monthOf(date);
     if (anyShown && month != lastMonth) {
@@ -795,7 +808,7 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
     lastMonth = month;
     lastDate.assign(date);
   }
-  const qint64 n = r;
+  const qint64 n = read;
   rows.subtotal(k + n, anyShown ? lastMonth : 0);
   rows.total(k + n + 1);
   rows.giveFigures(figures);

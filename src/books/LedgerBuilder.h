@@ -16,8 +16,8 @@
 // period's lines of the ledger (also those the options leave out), k a counter
 // that starts at 1 and goes up before each journal and each subtotal row.
 // The date shows on the first shown row of each date; the balance shows on
-// the last line of each date (it stays empty while the next line of the
-// journal, shown or not, has the same date).
+// the last shown row of each date (it stays empty while the next line shown
+// has the same date); the lines the options leave out move no balance.
 //
 // WTBL2 has no key: readers read it in rowid order (the order written). A
 // build writes in one transaction on 'WWW' and shows no message; a database

@@ -210,10 +210,71 @@ TEST_F(LedgerBuilderTest, DateOnFirstRowBalanceOnLastRowOfADate) {
   EXPECT_EQ(rows[1].hizuke, QStringLiteral("2024-04-05"));
   EXPECT_FALSE(rows[1].zandaka);
   EXPECT_TRUE(rows[2].hizuke.isEmpty());
-  EXPECT_FALSE(rows[2].zandaka);  // the hidden third line has the same date
+  EXPECT_EQ(rows[2].zandaka, 5300);  // the last row shown of its date
   EXPECT_EQ(rows[3].hizuke, QStringLiteral("2024-04-06"));
   EXPECT_EQ(rows[3].zandaka, 6100);
   EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 2, 4, 7, 8, 9}));
+}
+
+TEST_F(LedgerBuilderTest, TheLastRowShownOfADateCarriesTheBalance) {
+  // The last line of 04-05 (and of April) is left out by each option in turn;
+  // the lines before and after it on their own dates stay shown. Each line
+  // is on the account 10300 and its sub-account 001.
+  struct Flags {
+    int flgT = 1;
+    std::optional<int> flgU = {}, flgV = {}, flgW = {};
+  };
+  struct Case {
+    const char* name;
+    books::Options o;
+    Flags shown, hidden;
+  };
+  const Case cases[] = {
+      {"without adjusting", {1, 1, 0, false}, {}, {1, 1}},
+      {"adjusting only", {1, 2, 0, false}, {1, 1}, {}},
+      {"without unsettled", {1, 0, 1, false}, {}, {1, {}, 1}},
+      {"summary department", {0, 0, 0, false}, {}, {0}},
+      {"without internal", {1, 0, 0, true}, {}, {1, {}, {}, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\""));
+    const auto line = [](int sNo, const char* date, qint64 yen, const Flags& f) {
+      add({sNo, 1, date, "10300", "51000", yen, yen, "", f.flgT, f.flgU, f.flgV, f.flgW, "001"});
+    };
+    line(1, "2024-04-05", 100, c.shown);
+    line(2, "2024-04-05", 200, c.shown);
+    line(3, "2024-04-05", 400, c.hidden);
+    line(4, "2024-05-06", 800, c.shown);
+    line(5, "2024-05-06", 1600, c.hidden);
+    line(6, "2024-05-06", 3200, c.hidden);
+
+    // Opening balances: 0 for the account, 700 for the sub-account.
+    for (const qint64 opening : {0, 700}) {
+      SCOPED_TRACE(opening == 0 ? "account ledger" : "sub-account ledger");
+      books::State& s = books::state();
+      books::Figures f;
+      if (opening == 0) {
+        f = account(QStringLiteral("10300"), c.o);
+      } else {
+        s.MotoCode = QStringLiteral("10300");
+        s.MotoHojo = QStringLiteral("001");
+        s.MotoFlgC = QStringLiteral("0");
+        f = books::LedgerBuilder(s, c.o).HojoMotoMake();
+      }
+      std::vector<std::pair<qint64, std::optional<qint64>>> shown;  // voucher, balance
+      for (const LedgerRow& r : ledgerRows())
+        if (!r.denpyouNo.isNull()) shown.emplace_back(r.denpyouNo.toLongLong(), r.zandaka);
+      const std::vector<std::pair<qint64, std::optional<qint64>>> expected = {
+          {1, std::nullopt}, {2, opening + 300}, {4, opening + 1100}};
+      EXPECT_EQ(shown, expected);
+      const auto rows = ledgerRows();
+      ASSERT_GE(rows.size(), 3u);
+      EXPECT_EQ(rows[rows.size() - 2].zandaka, opening + 1100);  // the May subtotal
+      EXPECT_EQ(rows.back().zandaka, opening + 1100);            // the total
+      EXPECT_EQ(f.balance, (opening + 1100) * Y);
+    }
+  }
 }
 
 TEST_F(LedgerBuilderTest, CounterAccountCompoundLinesAndBothSides) {

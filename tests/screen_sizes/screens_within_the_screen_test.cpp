@@ -12,11 +12,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QVariant>
@@ -26,6 +30,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuEntries.h"
 #include "app/U_main.h"
+#include "books/LedgerBuilder.h"
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
@@ -46,7 +51,54 @@ struct Look {
   QRect area;      // the screen's usable area
   bool fits = false;
   bool scrolls = false;  // its content had to be put into a scroll area
+  QStringList cut;       // what it shows only when scrolled sideways
 };
+
+// Grids shown whole: on the screens where a treasurer reads wide lists, every
+// column of every grid (and every box of a page that scrolls) lies within
+// its viewport, on every page of the screen's tabs, so nothing has to be
+// scrolled sideways to be seen. What lies beyond, as "page: grid: column".
+QStringList beyondTheViewport(QWidget* w) {
+  static const QStringList kScreens = {QStringLiteral("Tmotocyou"), QStringLiteral("Tsyohizei_fm")};
+  if (!kScreens.contains(QString::fromLatin1(w->metaObject()->className()))) return {};
+  QStringList cut;
+  const auto check = [&](const QString& page) {
+    for (QTableView* t : w->findChildren<QTableView*>()) {
+      if (!t->isVisible()) continue;
+      const QHeaderView* h = t->horizontalHeader();
+      for (int c = h->count() - 1; c >= 0; --c) {
+        if (h->isSectionHidden(c)) continue;
+        if (h->sectionPosition(c) + h->sectionSize(c) > t->viewport()->width())
+          cut << QStringLiteral("%1: %2: %3 ends at %4 of %5")
+                     .arg(page, t->objectName(),
+                          t->model()->headerData(c, Qt::Horizontal).toString())
+                     .arg(h->sectionPosition(c) + h->sectionSize(c))
+                     .arg(t->viewport()->width());
+        break;
+      }
+    }
+    for (QScrollArea* a : w->findChildren<QScrollArea*>())
+      if (a->isVisible() && a->horizontalScrollBar()->maximum() > 0)
+        cut << QStringLiteral("%1: %2: %3 wider than %4")
+                   .arg(page, a->objectName())
+                   .arg(a->widget()->width())
+                   .arg(a->viewport()->width());
+  };
+  const QList<QTabWidget*> tabs = w->findChildren<QTabWidget*>();
+  if (tabs.isEmpty()) check(QStringLiteral("-"));
+  for (QTabWidget* t : tabs) {
+    if (!t->isVisibleTo(w)) continue;
+    const int shown = t->currentIndex();
+    for (int i = 0; i < t->count(); ++i) {
+      t->setCurrentIndex(i);
+      QApplication::processEvents();
+      check(t->tabText(i));
+    }
+    t->setCurrentIndex(shown);
+    QApplication::processEvents();
+  }
+  return cut;
+}
 
 // Looks at each modal window as it becomes the active one, then leaves it:
 // the period dialogs and the merge dialog run, every other window closes.
@@ -64,6 +116,7 @@ class Looker : public QObject {
     l.area = widgets::availableArea(w);
     l.fits = widgets::fitsScreen(w);
     l.scrolls = w->property("screenfitScrolled").toBool();
+    l.cut = beyondTheViewport(w);
     looks << l;
     const QString keep = qEnvironmentVariable("KAIKEI_SCREEN_SHOTS");
     if (!keep.isEmpty()) {
@@ -115,11 +168,13 @@ class Looker : public QObject {
     });
   }
 
-  static void leave(QWidget* w) {
+  void leave(QWidget* w) {
     const QString name = QString::fromLatin1(w->metaObject()->className());
     const bool runs = name.startsWith(QLatin1String("Tkikan")) || name == QLatin1String("Theigou");
     auto* run = w->findChild<QPushButton*>(QStringLiteral("Button1"));
-    if (runs && run) {
+    if (runTaxOnce(w)) {
+      // The tax result screen opens over it.
+    } else if (runs && run) {
       run->click();
     } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
       dialog->reject();
@@ -128,8 +183,20 @@ class Looker : public QObject {
     }
   }
 
+  // The general-method tax screen runs once, so that its result screen
+  // comes with figures; when it shows again it closes.
+  bool runTaxOnce(QWidget* w) {
+    if (taxRun_ || QString::fromLatin1(w->metaObject()->className()) != u"Tsyohizei") return false;
+    auto* run = w->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    if (!run) return false;
+    taxRun_ = true;
+    run->click();
+    return true;
+  }
+
   QTimer timer_;
   QPointer<QWidget> current_;
+  bool taxRun_ = false;
 };
 
 class ScreensWithinTheScreen : public ::testing::Test {
@@ -350,6 +417,43 @@ TEST_F(EntryScreenWithinTheScreen, CorrectionModeEveryTabAndANewVoucherStayWithi
   QApplication::processEvents();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(ScreensWithinTheScreen, LedgerAndTaxResultShowEveryColumnWithoutScrolling) {
+  FixedClock clock(QDate(2025, 3, 31));
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  // The ledger of the account with the most lines (its picker is closed on
+  // the account of the last ledger); the tax computation of the year.
+  books::state().MotoCode =
+      db::scalar(db::AAA, QStringLiteral("SELECT code FROM (SELECT \"Lcode\" AS code FROM "
+                                         "\"denpyou1\" UNION ALL SELECT \"Rcode\" FROM "
+                                         "\"denpyou1\") WHERE code IS NOT NULL GROUP BY code "
+                                         "ORDER BY COUNT(*) DESC LIMIT 1"))
+          .toString();
+  window_->locateDepartment(1);
+  for (const app::Entry e : {app::Entry::Motocyou, app::Entry::Syohizei}) {
+    window_->setCurrentTab(app::menuEntry(e).tab);
+    window_->button(e)->click();
+    QApplication::processEvents();
+  }
+  for (const char* name : {"Tmotocyou", "Tsyohizei_fm"}) {
+    EXPECT_TRUE(looker_.met(QString::fromLatin1(name))) << "never shown: " << name;
+    for (Look l : looker_.looks) {
+      if (l.screen == QLatin1String(name)) {
+        // Still cut: the income accounts' eleven amount columns and line list
+        // 1's fifteen cannot narrow to 1280 pixels while every amount column
+        // keeps the room of a 15-digit figure (TLibGrid).
+        l.cut.removeIf([](const QString& c) {
+          return c.startsWith(QStringLiteral("収入科目の集計: ")) ||
+                 c.startsWith(QStringLiteral("仕訳明細一覧１: "));
+        });
+        EXPECT_TRUE(l.cut.isEmpty())
+            << name << " " << l.frame.width() << "x" << l.frame.height() << ":\n"
+            << l.cut.join(u'\n').toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "pickers/U_hojo_SEL2.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "platform/db/Db.h"
+#include "widgets/ColumnFit.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/FormBuilder.h"
@@ -317,7 +319,24 @@ void Tmotocyou::activate() {
 }
 
 void Tmotocyou::adjustColumnWidth() {
-  DBGrid1->setColumnWidth(kTekiyou2, width() >= 1050 ? 236 : 80);
+  // The second description is 236 pixels wide in a window 1050 pixels wide
+  // or more, else 80. The names and the first description take their widths
+  // where the window has room and give up what the grid lacks, down to their
+  // captions, so that on a screen 1280 pixels wide every column up to the
+  // own sub-account shows without scrolling sideways. The others are as wide
+  // as their figures and captions.
+  const QHeaderView* h = DBGrid1->horizontalHeader();
+  const auto narrowing = [h](int column, int width) {
+    return widgets::ColumnFit::Column{width, h->sectionSizeHint(column)};
+  };
+  std::vector<widgets::ColumnFit::Column> columns(kGridColumns);
+  columns[3] = narrowing(3, 140);  // 相手科目
+  columns[4] = narrowing(4, 100);  // the counter side's 補助科目
+  columns[5] = narrowing(5, 236);  // 摘要名１
+  columns[kTekiyou2] = {width() >= 1050 ? 236 : 80, 0};
+  columns[12] = narrowing(12, 100);  // the own side's 補助科目
+  if (!columnFit_) columnFit_ = new widgets::ColumnFit(DBGrid1);
+  columnFit_->setColumns(std::move(columns));
 }
 
 void Tmotocyou::showHead() {
@@ -331,9 +350,7 @@ void Tmotocyou::openTable() {
   describe(fields_, false);
   for (int c = kGridColumns; c < fields_->columnCount(); ++c) DBGrid1->setColumnHidden(c, true);
   DBGrid1->fetchAll();
-  for (int c : {0, 2}) DBGrid1->resizeColumnToContents(c);
-  DBGrid1->setColumnWidth(3, 140);
-  DBGrid1->setColumnWidth(5, 236);
+  for (int c : {0, 1, 2, 7, 8, 9, 10, 11}) DBGrid1->resizeColumnToContents(c);
   adjustColumnWidth();
   if (fields_->rowCount() > 0) DBGrid1->setCurrentIndex(fields_->index(0, 0));
 }

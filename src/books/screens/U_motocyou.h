@@ -14,8 +14,9 @@
 #include "core/TableCsv.h"
 
 namespace widgets {
+class ColumnFit;
 class FieldModel;
-}
+}  // namespace widgets
 
 class QLabel;
 class QLineEdit;
@@ -123,6 +124,7 @@ class Tmotocyou : public QDialog {
   aggregation::PeriodChoice* periodDialog_;
   QSqlQueryModel* query_;
   widgets::FieldModel* fields_;
+  widgets::ColumnFit* columnFit_ = nullptr;  // the grid kept within its width
   bool activated_ = false;
 };
 

@@ -316,7 +316,7 @@ QGridLayout* Tsyohizei_fm::rightGrid(QWidget* owner) {
   // the base, of both method panels and of ⑥ … ⑧ line up.
   auto* g = owner ? new QGridLayout(owner) : new QGridLayout;
   g->setContentsMargins(0, 0, 0, 0);
-  g->setColumnMinimumWidth(0, 400);
+  g->setColumnMinimumWidth(0, 300);
   g->setColumnMinimumWidth(1, 110);
   g->setColumnMinimumWidth(2, 200);
   g->setColumnStretch(3, 1);
