@@ -9,14 +9,13 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
-#include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QTimer>
 
 #include "ProgramFixture.h"
 #include "core/ScreenRegistry.h"
+#include "support/EveryScreen.h"
+#include "support/ModalVisitor.h"
 
 namespace {
 
@@ -40,13 +39,8 @@ bool looksInternal(const QString& text) {
 
 // Reads each modal window as it becomes the active one, then leaves it: the
 // period dialogs and the merge dialog run, every other window closes.
-class Reader : public QObject {
+class Reader : public ModalVisitor {
  public:
-  Reader() {
-    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-    timer_.start(20);
-  }
-
   // "TScreen: title" or "TScreen DBGrid1: heading" for every internal name met.
   void read(QWidget* w) {
     const QString screen = QString::fromLatin1(w->metaObject()->className());
@@ -73,36 +67,8 @@ class Reader : public QObject {
   QStringList met;
   QStringList found;
 
- private:
-  void poll() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) {
-      current_ = nullptr;
-      return;
-    }
-    if (w == current_) return;
-    current_ = w;
-    QTimer::singleShot(50, w, [this, w] {
-      read(w);
-      leave(w);
-    });
-  }
-
-  static void leave(QWidget* w) {
-    const QString name = QString::fromLatin1(w->metaObject()->className());
-    const bool runs = name.startsWith(QLatin1String("Tkikan")) || name == QLatin1String("Theigou");
-    auto* run = w->findChild<QPushButton*>(QStringLiteral("Button1"));
-    if (runs && run) {
-      run->click();
-    } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-      dialog->reject();
-    } else {
-      w->close();
-    }
-  }
-
-  QTimer timer_;
-  QPointer<QWidget> current_;
+ protected:
+  void visit(QWidget* w) override { read(w); }
 };
 
 using Captions = ProgramFixture;
@@ -112,24 +78,7 @@ TEST_F(Captions, NoWindowOrColumnShowsAnInternalName) {
   ASSERT_FALSE(HasFatalFailure());
   Reader reader;
   reader.read(window.get());
-  // Each menu entry that opens a screen (the breakdown on the total), then
-  // every registered screen no entry opened.
-  for (const app::MenuEntry& e : app::menuEntries()) {
-    if (e.screens.isEmpty() || e.id == app::Entry::Repair) continue;
-    TLibBtBtn* b = window->button(e.id);
-    if (!b || !b->isEnabled() || !b->isVisibleTo(window.get())) continue;
-    window->locateDepartment(e.id == app::Entry::Bumonbetu ? 0 : 1);
-    window->setCurrentTab(e.tab);
-    b->click();
-    QApplication::processEvents();
-  }
-  window->locateDepartment(1);
-  for (const QString& name : core::screens().names()) {
-    // The repair has no window of its own.
-    if (name == QLatin1String("TReIndex") || reader.met.contains(name)) continue;
-    core::screens().open(name, window.get());
-    QApplication::processEvents();
-  }
+  openEveryScreen(*window, [&](const QString& name) { return reader.met.contains(name); });
   for (const QString& name : core::screens().names()) {
     if (name != QLatin1String("TReIndex")) {
       EXPECT_TRUE(reader.met.contains(name)) << "never shown: " << name.toStdString();

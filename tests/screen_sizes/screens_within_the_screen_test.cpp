@@ -36,6 +36,8 @@
 #include "core/TDM.h"
 #include "core/screens/U_PassChk.h"
 #include "platform/db/Db.h"
+#include "support/EveryScreen.h"
+#include "support/ModalVisitor.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 #include "vouchers/screens/U_Input3.h"
@@ -102,13 +104,8 @@ QStringList beyondTheViewport(QWidget* w) {
 
 // Looks at each modal window as it becomes the active one, then leaves it:
 // the period dialogs and the merge dialog run, every other window closes.
-class Looker : public QObject {
+class Looker : public ModalVisitor {
  public:
-  Looker() {
-    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-    timer_.start(20);
-  }
-
   void look(QWidget* w) {
     Look l;
     l.screen = QString::fromLatin1(w->metaObject()->className());
@@ -152,37 +149,15 @@ class Looker : public QObject {
 
   QList<Look> looks;
 
+ protected:
+  void visit(QWidget* w) override { look(w); }
+
+  void leave(QWidget* w) override {
+    // The tax result screen opens over the tax screen it runs.
+    if (!runTaxOnce(w)) ModalVisitor::leave(w);
+  }
+
  private:
-  void poll() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) {
-      current_ = nullptr;
-      return;
-    }
-    if (w == current_) return;
-    current_ = w;
-    // Once the window has been laid out and painted.
-    QTimer::singleShot(50, w, [this, w] {
-      look(w);
-      leave(w);
-    });
-  }
-
-  void leave(QWidget* w) {
-    const QString name = QString::fromLatin1(w->metaObject()->className());
-    const bool runs = name.startsWith(QLatin1String("Tkikan")) || name == QLatin1String("Theigou");
-    auto* run = w->findChild<QPushButton*>(QStringLiteral("Button1"));
-    if (runTaxOnce(w)) {
-      // The tax result screen opens over it.
-    } else if (runs && run) {
-      run->click();
-    } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-      dialog->reject();
-    } else {
-      w->close();
-    }
-  }
-
   // The general-method tax screen runs once, so that its result screen
   // comes with figures; when it shows again it closes.
   bool runTaxOnce(QWidget* w) {
@@ -194,12 +169,11 @@ class Looker : public QObject {
     return true;
   }
 
-  QTimer timer_;
-  QPointer<QWidget> current_;
   bool taxRun_ = false;
 };
 
-class ScreensWithinTheScreen : public ::testing::Test {
+// The program as main() builds it over a generated year of three departments.
+class RunningProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     core::PasswordHash::setIterations(500);
@@ -227,37 +201,26 @@ class ScreensWithinTheScreen : public ::testing::Test {
     modules_ = std::make_unique<app::LongLivedModules>(*window_);
     modules_->passChk().askPassword = [](bool) { return QStringLiteral("5174"); };
     window_->runStartup();
+    ASSERT_FALSE(ui_.endRequested()) << ui_.texts().join(u'|').toStdString();
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
 
-  // Each menu entry that opens a screen, on an input department (the
-  // breakdown on the total), then every registered screen no entry opened.
-  void openEverything() {
-    for (const app::MenuEntry& e : app::menuEntries()) {
-      if (e.screens.isEmpty() || e.id == app::Entry::Repair) continue;
-      TLibBtBtn* b = window_->button(e.id);
-      if (!b || !b->isEnabled() || !b->isVisibleTo(window_.get())) continue;
-      window_->locateDepartment(e.id == app::Entry::Bumonbetu ? 0 : 1);
-      window_->setCurrentTab(e.tab);
-      b->click();
-      QApplication::processEvents();
-    }
-    window_->locateDepartment(1);
-    for (const QString& name : core::screens().names()) {
-      // The repair has no window of its own.
-      if (name == QLatin1String("TReIndex") || looker_.met(name)) continue;
-      core::screens().open(name, window_.get());
-      QApplication::processEvents();
-    }
-  }
-
   TestFolders folders_;
   ScriptedUi ui_;
-  Looker looker_;
   std::unique_ptr<Tmain> window_;
   std::unique_ptr<app::LongLivedModules> modules_;
   QString previousDir_;
+};
+
+class ScreensWithinTheScreen : public RunningProgram {
+ protected:
+  // Every screen as the treasurer opens it.
+  void openEverything() {
+    openEveryScreen(*window_, [this](const QString& name) { return looker_.met(name); });
+  }
+
+  Looker looker_;
 };
 
 TEST_F(ScreensWithinTheScreen, EveryRegisteredScreenOpensWithinTheUsableArea) {
@@ -298,39 +261,8 @@ TEST_F(ScreensWithinTheScreen, EveryRegisteredScreenOpensWithinTheUsableArea) {
 // for correction (as the ledger opens it), each tab, and a new voucher after
 // F5. The window and the controls at its right edge stay on the screen. (No
 // looker here: the test itself leads the screen from state to state.)
-class EntryScreenWithinTheScreen : public ::testing::Test {
+class EntryScreenWithinTheScreen : public RunningProgram {
  protected:
-  void SetUp() override {
-    core::PasswordHash::setIterations(500);
-    previousDir_ = QDir::currentPath();
-    datagen::Options o;
-    o.departments = 3;
-    o.lines = 400;
-    const datagen::Summary s = datagen::generate(folders_.programDir(), o);
-    QDir::setCurrent(s.programDir);
-    QFile exe(s.programDir + app::MainMenu::executableFileName());
-    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    widgets::install(*qApp);
-  }
-
-  void TearDown() override {
-    if (window_ && window_->isVisible()) window_->close();
-    modules_.reset();
-    window_.reset();
-    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
-    QDir::setCurrent(previousDir_);
-  }
-
-  void start() {
-    window_ = std::make_unique<Tmain>();
-    modules_ = std::make_unique<app::LongLivedModules>(*window_);
-    modules_->passChk().askPassword = [](bool) { return QStringLiteral("5174"); };
-    window_->runStartup();
-    ASSERT_FALSE(ui_.endRequested()) << ui_.texts().join(u'|').toStdString();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-
   // Where the screen or one of its right-hand controls reaches beyond the
   // usable area, one line each.
   static QStringList beyond(TInput3* s, const QString& state) {
@@ -356,12 +288,6 @@ class EntryScreenWithinTheScreen : public ::testing::Test {
     }
     return out;
   }
-
-  TestFolders folders_;
-  ScriptedUi ui_;
-  std::unique_ptr<Tmain> window_;
-  std::unique_ptr<app::LongLivedModules> modules_;
-  QString previousDir_;
 };
 
 TEST_F(EntryScreenWithinTheScreen, CorrectionModeEveryTabAndANewVoucherStayWithinTheScreen) {
