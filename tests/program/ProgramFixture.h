@@ -59,6 +59,21 @@ class ProgramFixture : public ::testing::Test {
     QFile exe(summary.programDir + app::MainMenu::executableFileName());
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
     widgets::install(*qApp);
+    startProgram();
+  }
+
+  // The program closed (as the user closes it) and started again on the same
+  // program folder.
+  void restart() {
+    window->close();
+    modules.reset();
+    window.reset();
+    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+    startProgram();
+  }
+
+  // The window, the modules and the start-up, as main() runs them.
+  void startProgram() {
     window = std::make_unique<Tmain>();
     modules = std::make_unique<app::LongLivedModules>(*window);
     modules->passChk().askPassword = [this](bool) { return password; };

@@ -16,20 +16,6 @@ const QString kLongName = QStringLiteral("労働組合会計年度資料保存")
 
 class LongDataFolder : public ProgramFixture {
  protected:
-  // The program closed and started again on the same program folder.
-  void restart() {
-    window->close();
-    modules.reset();
-    window.reset();
-    for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
-    window = std::make_unique<Tmain>();
-    modules = std::make_unique<app::LongLivedModules>(*window);
-    modules->passChk().askPassword = [this](bool) { return password; };
-    window->runStartup();
-    ASSERT_FALSE(ui.endRequested()) << ui.texts().join(u'|').toStdString();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
   void expectTheDataSet() {
     EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(), QDir(summary.dataDir).canonicalPath());
     EXPECT_EQ(db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\"")).toLongLong(),
