@@ -89,10 +89,6 @@ int widthOf(const db::TableLayout& layout, const core::tables::Column& column) {
   return c ? c->width : 0;
 }
 
-// The lines of one voucher the entry screen holds: a longer voucher could not
-// be corrected there without losing lines.
-int linesPerVoucher() { return std::clamp(DM().MaxGyou, 1, kVoucherArraySize - 1); }
-
 // A line with something on it: more than separators, quotes and blanks (a
 // spreadsheet writes its empty rows as commas).
 bool holdsSomething(const QString& text) {
@@ -360,7 +356,7 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
   // In the caller's transaction, rolled back whole when anything fails.
   db::MultiRowInsert put(db::AAA, den::kTable.name(), kColumns, db::kInsertRolledBackWhole);
   const Row nothing(kColumns.size() - kFirstValue);
-  const int maxLines = linesPerVoucher();
+  const int maxLines = linesPerVoucher(DM().MaxGyou);
   VoucherTotals totals;
   int firstLine = 0;      // the file line of the voucher's first line
   bool anyCoded = false;  // a line of the voucher has an account
@@ -434,7 +430,7 @@ void checkKeptNumbers(const SystemFile& file, const Target& target, JournalRules
     int lines = 0;          // stored and added
     bool anyCoded = false;  // a line of the file's has an account
   };
-  const int maxLines = linesPerVoucher();
+  const int maxLines = linesPerVoucher(DM().MaxGyou);
   QHash<qint64, Voucher> vouchers;
   QList<qint64> order;
   forEachLine(file, KeepNumbers, rules, [&](const SystemLine& line) {
@@ -560,7 +556,7 @@ QDate officeDate(const QString& text) {
 // Each voucher the reading makes (consecutive lines of one date) balances
 // over the lines taken, and the entry screen holds its lines taken.
 void checkOfficeVouchers(const std::vector<OfficeLine>& lines) {
-  const int maxLines = linesPerVoucher();
+  const int maxLines = linesPerVoucher(DM().MaxGyou);
   VoucherTotals totals;
   int taken = 0;
   const OfficeLine* first = nullptr;  // the voucher's first line taken

@@ -156,7 +156,7 @@ QString VoucherEntry::totalText(const Amount& amount) {
   return QLocale(QLocale::English).toString(amount.yen()).rightJustified(17, QLatin1Char(' '));
 }
 
-int VoucherEntry::maxGyou() const { return std::clamp(dm_.MaxGyou, 1, kVoucherArraySize - 1); }
+int VoucherEntry::maxGyou() const { return linesPerVoucher(dm_.MaxGyou); }
 
 void VoucherEntry::recreateWorkTable() {
   db::dropTable(db::WWW, wk::kTable.name());

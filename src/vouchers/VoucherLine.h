@@ -45,4 +45,11 @@ using VoucherLine = TDenpyou3;
 // The line array: element k holds line k + 1; the first MaxGyou are in use.
 inline constexpr int kVoucherArraySize = 101;
 using VoucherDraft = std::array<TDenpyou3, kVoucherArraySize>;
+
+// The lines a voucher holds on the entry screen for the data set's lines per
+// voucher (head, MaxGyou): 1 to 100. A longer stored voucher cannot be
+// corrected there without losing lines.
+constexpr int linesPerVoucher(int maxGyou) {
+  return maxGyou < 1 ? 1 : (maxGyou > kVoucherArraySize - 1 ? kVoucherArraySize - 1 : maxGyou);
+}
 }  // namespace vouchers

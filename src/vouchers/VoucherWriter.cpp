@@ -134,9 +134,6 @@ QString fillDraft(VoucherEntry& entry, KeyedInt& flgD, const QList<TDenpyou3>& r
   return lacking;
 }
 
-// The lines the screen holds.
-int linesHeld(const TDM& dm) { return std::clamp(dm.MaxGyou, 1, kVoucherArraySize - 1); }
-
 // A stored voucher being corrected: all of its stored lines must be on the
 // screen, since the write replaces every line of the number by those shown.
 std::optional<Refusal> checkLength(const VoucherEntry& entry) {
@@ -147,7 +144,7 @@ std::optional<Refusal> checkLength(const VoucherEntry& entry) {
                                     .arg(den::kTable.sql(), den::SNo.sql()),
                                 {number})
                          .toInt();
-  const int held = linesHeld(entry.dm());
+  const int held = linesPerVoucher(entry.dm().MaxGyou);
   if (stored <= held) return std::nullopt;
   return Refusal{VoucherEntry::tooLongText(number, stored, held)};
 }
