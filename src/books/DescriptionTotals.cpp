@@ -106,7 +106,7 @@ QString keyOf(const QString& tekiyou1) {
   return at < 0 ? tekiyou1 : tekiyou1.left(at);
 }
 
-void build(const QString& accountCode, bool excludeInternal) {
+void build(const QString& accountCode, const RunOptions& options) {
   core::WorkJournal::ensureBuilt();
   const QSqlRecord record = DM().DS_head();
   const QDate K = db::dateFromSql(record.value(head::会計期首.name()));
@@ -119,7 +119,7 @@ void build(const QString& accountCode, bool excludeInternal) {
 
   createTables();
 
-  const QString sql = linesSql(excludeInternal);
+  const QString sql = linesSql(options.excludeInternal);
   QMap<QString, Total> totals;
   db::Transaction tx(db::WWW);
   db::Query detail(db::WWW);
@@ -130,9 +130,8 @@ void build(const QString& accountCode, bool excludeInternal) {
   db::Query q(db::WWW);
   q.prepareOrThrow(sql);
   q.addBind(accountCode).addBind(accountCode).execOrThrow();
-  // The run options of the last computation, as the trial balance took them.
-  const int seiriMode = DM().SeiriMode;
-  const int mikessaiMode = DM().MikessaiMode;
+  const int seiriMode = options.seiriMode;
+  const int mikessaiMode = options.mikessaiMode;
   while (q.next()) {
     const int u = q.value(8).toInt();
     const int v = q.value(9).toInt();

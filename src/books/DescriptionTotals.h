@@ -10,9 +10,8 @@
 // departments' shares, never through the shares themselves; the elimination
 // lines (FlgT 999) of internal transactions are taken with their amounts (not
 // counted as lines), so an internal account sums to the trial balance. This
-// holds under either voucher numbering. The adjusting and unsettled options of
-// the last computation (SeiriMode, MikessaiMode) choose the lines as they did
-// for the trial balance.
+// holds under either voucher numbering. The options of the computation that
+// made the trial balance (RunOptions) choose the lines as they did there.
 
 #include <QDate>
 #include <QList>
@@ -24,13 +23,19 @@ namespace books::descriptiontotals {
 // The description key of a text: up to, not including, its first "／".
 QString keyOf(const QString& tekiyou1);
 
+// The options the trial balance was computed with.
+struct RunOptions {
+  int seiriMode = 0;     // adjusting vouchers: 0 with, 1 without, 2 only (SeiriMode)
+  int mikessaiMode = 0;  // unsettled vouchers: 0 with, 1 without (MikessaiMode)
+  // Internal transactions left out: an input department then leaves out its
+  // internal lines (FlgW not 0) as the posting did (a summary department nets
+  // them with its elimination lines either way).
+  bool excludeInternal = false;
+};
+
 // Builds Wktbl4 and WTBL for the account from the work journal and the
-// period of the work print head. `excludeInternal`: the trial balance was
-// computed with internal transactions left out; an input department then
-// leaves out its internal lines (FlgW not 0) as the posting did (a summary
-// department nets them with its elimination lines either way). Throws
-// db::DbError.
-void build(const QString& accountCode, bool excludeInternal = false);
+// period of the work print head. Throws db::DbError.
+void build(const QString& accountCode, const RunOptions& options = {});
 
 // Sums of kurikoshi, Lkin, Rkin and zandaka of Wktbl4 (stored units).
 std::array<qint64, 4> sums();

@@ -98,7 +98,7 @@ TEST(DescriptionTotalsWithInternalTest, AgreeWithTheTrialBalanceUnderEveryOption
             db::scalar(db::WWW, "SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 999").toInt();
       for (const Account& a : accounts) {
         SCOPED_TRACE(a.code.toStdString());
-        books::descriptiontotals::build(a.code, c.naitori == 1);
+        books::descriptiontotals::build(a.code, {c.seiri, c.mikessai, c.naitori == 1});
         const auto sums = books::descriptiontotals::sums();
         EXPECT_EQ(sums[1], a.kari);
         EXPECT_EQ(sums[2], a.kashi);

@@ -11,6 +11,7 @@
 #include "books/print/TotalsPrint.h"
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/tables/Work_Wktbl4.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
@@ -66,7 +67,8 @@ void Tshisanhyou3::load() {
   loaded_ = true;
   core::runHandler([this] {
     query_->clear();
-    books::descriptiontotals::build(account_, excludesInternal_);
+    books::descriptiontotals::build(account_,
+                                    {DM().SeiriMode, DM().MikessaiMode, excludesInternal_});
     query_->setQuery(books::descriptiontotals::listSql(), db::database(db::WWW));
     fields_->setColumnsFromTable(db::WWW, core::tables::work::Wktbl4::kTable.name());
     const QStringList titles{QStringLiteral("摘　　要　　名"), QStringLiteral("件数"),
