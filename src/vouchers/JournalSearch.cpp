@@ -211,9 +211,8 @@ QString JournalSearch::statement(const QString& where) {
 }
 
 bool JournalSearch::run(const JournalSearchConditions& conditions) {
-  // Department passwords keep every search within the current department.
   JournalSearchConditions c = conditions;
-  if (DM().BumonPassF == 1 && !c.department) c.department = DM().CurBumonCode;
+  if (c.onlyDepartment) c.department = c.onlyDepartment;
   QString refusal;
   const std::optional<JournalSearchQuery> q = condition(c, &refusal);
   if (!q) {

@@ -31,8 +31,11 @@ struct JournalSearchConditions {
   QString debitSub, creditSub;    // the sub-account boxes
   QString text;                   // "摘要名"
   std::optional<int> department;  // "部門別": the department; empty for "すべて"
-  QString lower, upper;           // "金額範囲" から / まで, as typed
-  QDate from, to;                 // "期間範囲"
+  // With department passwords in force: the one department every search
+  // stays in, whatever "部門選択" says.
+  std::optional<int> onlyDepartment;
+  QString lower, upper;  // "金額範囲" から / まで, as typed
+  QDate from, to;        // "期間範囲"
   Kind kind = AllVouchers;
 };
 
@@ -76,8 +79,7 @@ class JournalSearch {
 
   // Runs the search: wdenpyo emptied and filled with the result, in one
   // transaction. False and the message shown when an amount is not a number.
-  // With department passwords in force (BumonPassF) a search without a
-  // department is one of the current department.
+  // A search of conditions with onlyDepartment is one of that department.
   bool run(const JournalSearchConditions& c);
   bool hasResult() const { return ready_; }
 

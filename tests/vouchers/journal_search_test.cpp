@@ -99,10 +99,10 @@ TEST_F(JournalSearchTest, ConditionsSelectTheExpectedLines) {
 TEST_F(JournalSearchTest, DepartmentPasswordsKeepTheSearchInTheCurrentDepartment) {
   vouchers::JournalSearchConditions c = all();  // "すべて"
   EXPECT_EQ(found(c), QStringList({"10001/1", "10002/1", "10003/1", "10003/2", "10004/1"}));
-  t.dm().BumonPassF = 1;
-  t.dm().CurBumonCode = 2;
+  c.onlyDepartment = 2;  // department passwords, department 2 current
   EXPECT_EQ(found(c), QStringList({"10003/1", "10003/2"}));
-  t.dm().BumonPassF = 0;
+  c.department = 1;  // another department chosen all the same
+  EXPECT_EQ(found(c), QStringList({"10003/1", "10003/2"}));
 }
 
 TEST_F(JournalSearchTest, TypedTextNeverBecomesStatementText) {

@@ -733,7 +733,9 @@ JournalSearchConditions JournalSearchPanel::conditions() const {
   c.debitSub = debitSub_->text();
   c.creditSub = creditSub_->text();
   c.text = text_->text();
-  if (bumonSelect_->itemIndex() == 1 || DM().BumonPassF == 1) c.department = host_.department();
+  if (bumonSelect_->itemIndex() == 1) c.department = host_.department();
+  // Department passwords keep every search within the current department.
+  if (DM().BumonPassF == 1) c.onlyDepartment = host_.department();
   c.lower = lower_->text();
   c.upper = upper_->text();
   c.from = from_->date();
