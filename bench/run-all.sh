@@ -186,6 +186,46 @@ if wanted "consumption tax"; then
     "$BIN/kaikei-bench-tax" --lines 100000 --data-set "$D2019" --runs "$RUNS"
 fi
 
+if wanted "screens" || wanted "entry screen" || wanted "cash book" || wanted "ledger" ||
+   wanted "trial balance:" || wanted "statements"; then
+  # A large union: 1,000,000 lines over 30 departments, through the screens.
+  # One benchmark gives every row of the block: all of them are shown.
+  SAVED_ONLY=$ONLY
+  ONLY=
+  D30X1M=$(data_set d30-1M --departments 30 --lines 1000000)
+  SCREENS="entry screen: first full paint, 1,000,000 lines, 30 departments"
+  bench "$SCREENS" "entry screen: first full paint" "≤ 0.2 s" \
+    "$BIN/kaikei-bench-screens" --program "$D30X1M" --runs "$RUNS"
+  also "entry screen: code look-up (Enter on a code)" \
+    "entry screen: code look-up (Enter on a code)" "≤ 0.05 s" "$SCREENS"
+  also "entry screen: the account picker opened" \
+    "entry screen: the account picker opened" "≤ 0.05 s" "$SCREENS"
+  also "entry screen: save (F7) and the next voucher shown" \
+    "entry screen: save (F7) and the next voucher" "≤ 0.05 s" "$SCREENS"
+  also "entry screen: previous voucher (PageUp)" \
+    "entry screen: previous voucher (PageUp)" "≤ 0.05 s" "$SCREENS"
+  also "entry screen: next voucher (PageDown)" \
+    "entry screen: next voucher (PageDown)" "≤ 0.05 s" "$SCREENS"
+  also "cash book: first full paint" "cash book: first full paint" "≤ 0.2 s" "$SCREENS"
+  also "cash book: save with its four figures (再計算)" \
+    "cash book: save with its four figures (再計算)" "≤ 0.05 s" "$SCREENS"
+  also "ledger: the account list after the period dialog" \
+    "ledger: the account list" "" "$SCREENS"
+  also "ledger: first full paint after the account is chosen" \
+    "ledger: first full paint" "≤ 0.2 s" "$SCREENS"
+  also "ledger, one voucher entered late: first full paint" \
+    "ledger, one voucher entered late: first full paint" "≤ 0.2 s" "$SCREENS"
+  also "ledger → 伝票の訂正: the voucher shown" \
+    "ledger → 伝票の訂正: the voucher shown" "≤ 0.2 s" "$SCREENS"
+  also "ledger → 伝票の訂正 → back: the ledger shown again" \
+    "ledger → 伝票の訂正 → back: the ledger shown again" "≤ 0.2 s" "$SCREENS"
+  also "trial balance: first full paint after the period dialog" \
+    "trial balance: first full paint" "≤ 0.2 s" "$SCREENS"
+  also "statements: first full paint after the period dialog" \
+    "statements: first full paint" "≤ 0.2 s" "$SCREENS"
+  ONLY=$SAVED_ONLY
+fi
+
 echo "machine load after:  $(uptime)"
 echo
 awk -F'\t' '
