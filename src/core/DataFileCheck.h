@@ -15,6 +15,10 @@
 #include <QStringList>
 #include <future>
 
+namespace db::direct {
+class Interrupter;
+}
+
 namespace core {
 
 enum class Verdict {
@@ -55,7 +59,9 @@ struct Check {
 // Looks at a database file without changing it (a hot journal left by a
 // program that stopped mid-write is rolled back, as any opening does).
 // requiredTable: "HeadM" for program.db, "head" for data.db.
-Check inspect(const QString& filePath, const QString& requiredTable, Depth depth = Depth::Quick);
+// stop: the check gives up once stopped (its verdict then says nothing).
+Check inspect(const QString& filePath, const QString& requiredTable, Depth depth = Depth::Quick,
+              db::direct::Interrupter* stop = nullptr);
 
 // Triggers and views of a connection's main file, as "trigger name" /
 // "view name".
