@@ -321,6 +321,15 @@ bool MainMenu::isVisible(const MenuEntry& entry) const {
 
 void MainMenu::run(Entry entry) {
   if (!isEnabled(menuEntry(entry))) return;
+  // Every entry but the close begins once the data file's full check, if one
+  // is under way, has its verdict: none works on a file still being checked.
+  if (entry != Entry::Close) {
+    if (const std::optional<core::FullCheckVerdict> verdict = core::takeFullCheck();
+        verdict && verdict->check.verdict != core::Verdict::Sound) {
+      refuseDamaged(*verdict);
+      return;
+    }
+  }
   core::runHandler([this, entry] {
     switch (entry) {
       case Entry::DataPath:

@@ -395,10 +395,13 @@ TEST_F(MenuFixture, AfterAnUncleanEndTheDataFileIsCheckedInFull) {
     ASSERT_TRUE(core::fullCheckPending());
     // The file passed the quick check and the main menu opened while the full
     // check goes on: a write tried meanwhile waits for its verdict and is
-    // refused; the refusal follows once the main window is free.
+    // refused; a menu entry chosen then waits for it too, and the file is
+    // refused in its place.
     EXPECT_FALSE(ui.endRequested());
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
     EXPECT_THROW(db::exec(db::AAA, "UPDATE kamoku SET \"科目名\" = 'x'"), db::DbError);
-    settleFullCheck();
+    window->menu().run(app::Entry::DataPath);
+    EXPECT_FALSE(core::fullCheckPending());
   }
   EXPECT_TRUE(ui.endRequested());
   ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join(u'|').toStdString();
