@@ -9,6 +9,7 @@
 #include "core/Download.h"
 #include "core/FiscalYear.h"
 #include "core/HeadLock.h"
+#include "core/OpeningCheck.h"
 #include "core/ScreenRegistry.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -67,7 +68,10 @@ int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 MainMenu::MainMenu(MenuView& view, MenuModules modules)
     : view_(view), modules_(modules), libMail_(new TLibMail) {}
 
-MainMenu::~MainMenu() { delete libMail_; }
+MainMenu::~MainMenu() {
+  core::setFullCheckListener({});
+  delete libMail_;
+}
 
 // ---- texts and small rules ----
 
@@ -120,7 +124,10 @@ void MainMenu::startup() {
     core::endProgram();
   // A program that ended without letting go of the lock may have left its
   // files half written: the data set opened next is checked in full.
-  dm.FullFileCheck = instanceLock_->wasLeftBehind();
+  // So is one whose full check, started after such an end, did not pass
+  // before the program ended.
+  dm.FullFileCheck = instanceLock_->wasLeftBehind() ||
+                     core::fullCheckOwed(QDir(dm.HomeDir).filePath(QStringLiteral("WKData")));
 
   // A program.db that is empty, damaged or not ours is never set up afresh.
   if (!dm.ProgramFileRefusal.isEmpty()) failAndEnd(dm.ProgramFileRefusal);
@@ -184,6 +191,10 @@ void MainMenu::startup() {
   // The template charts new data sets are set up from; a chart that cannot be
   // made now is reported when a set-up needs it.
   core::TemplateCharts::ensure(dm.HomeDir);
+  // A data file found damaged by its full check after the opening is refused
+  // as an opening refuses it.
+  core::setFullCheckListener(
+      [this](const core::FullCheckVerdict& verdict) { refuseDamaged(verdict); });
   openDataSet();
   started_ = true;
   view_.updateEntries();
@@ -215,6 +226,24 @@ void MainMenu::openDataSet() {
   view_.updateEntries();
 }
 
+void MainMenu::refuseDamaged(const core::FullCheckVerdict& verdict) {
+  core::runHandler([&] {
+    dataSetOpen_ = false;
+    view_.releaseDepartments();
+    db::closeConnection(db::AAA);
+    core::ui().error(core::refusalText(verdict.check, verdict.file, false));
+    // As for any folder refused: the data-folder dialog, or the end.
+    view_.setCurrentTab(MenuTab::Settings);
+    if (openScreen(QStringLiteral("TDataPath")).value_or(0) != 1 || !takeChosenDataFolder())
+      core::endProgram();
+    openDataSet();
+  });
+  if (core::ui().endRequested()) {
+    instanceLock_.reset();
+    view_.closeWindow();
+  }
+}
+
 // ---- tabs, list and close ----
 
 void MainMenu::PageControl1Change() {
@@ -243,6 +272,11 @@ void MainMenu::PageControl1Change() {
 }
 
 void MainMenu::FormClose() {
+  // A full check of the data file still under way is stopped (no thread goes
+  // on reading the file while the program ends); it stays owed to the next
+  // start.
+  core::setFullCheckListener({});
+  core::dropFullCheck();
   if (!hasDM() || !db::isOpen(db::HM)) return;
   const QString current = DM().CurBumonStr;
   bool ok = false;
@@ -287,6 +321,15 @@ bool MainMenu::isVisible(const MenuEntry& entry) const {
 
 void MainMenu::run(Entry entry) {
   if (!isEnabled(menuEntry(entry))) return;
+  // Every entry but the close begins once the data file's full check, if one
+  // is under way, has its verdict: none works on a file still being checked.
+  if (entry != Entry::Close) {
+    if (const std::optional<core::FullCheckVerdict> verdict = core::takeFullCheck();
+        verdict && verdict->check.verdict != core::Verdict::Sound) {
+      refuseDamaged(*verdict);
+      return;
+    }
+  }
   core::runHandler([this, entry] {
     switch (entry) {
       case Entry::DataPath:

@@ -18,7 +18,8 @@ class TLibMail;
 class TPassChk;
 namespace core {
 class InstanceLock;
-}
+struct FullCheckVerdict;
+}  // namespace core
 
 namespace app {
 
@@ -102,6 +103,10 @@ class MainMenu {
  private:
   void startup();
   void openDataSet();
+  // The data file found damaged by its full check after the opening: refused
+  // as an opening refuses it (its message, then the data-folder dialog or the
+  // end).
+  void refuseDamaged(const core::FullCheckVerdict& verdict);
   // DataPathName := HeadM.PathName1 after a data-folder dialog; false when it is empty.
   bool takeChosenDataFolder();
   bool departmentCheck(bool inputOnly);

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include "core/Clock.h"
 #include "core/tables/WWW_DMem.h"
@@ -14,6 +16,7 @@
 #include "core/tables/WWW_WKTBL0.h"
 #include "core/tables/WWW_WKTBL1.h"
 #include "platform/db/Db.h"
+#include "platform/db/DirectSqlite.h"
 
 namespace core {
 namespace {
@@ -202,7 +205,8 @@ QStringList foreignObjects(const QString& connection) {
   return found;
 }
 
-Check inspect(const QString& filePath, const QString& requiredTable, Depth depth) {
+Check inspect(const QString& filePath, const QString& requiredTable, Depth depth,
+              db::direct::Interrupter* stop) {
   Check result;
   const QFileInfo info(filePath);
   if (!info.exists()) return result;
@@ -218,6 +222,14 @@ Check inspect(const QString& filePath, const QString& requiredTable, Depth depth
     result.detail = error;
     return result;
   }
+  // Detached before the connection closes, on every way out.
+  struct Attached {
+    db::direct::Interrupter* stop;
+    ~Attached() {
+      if (stop) stop->detach();
+    }
+  } attached{stop};
+  if (stop) stop->attach(c.name());
   const QString check = checkAt(c.name(), filePath, depth);
   if (check != QStringLiteral("ok")) {
     result.verdict = Verdict::Damaged;
@@ -312,12 +324,14 @@ QString setAside(const QString& workFolder) {
 }
 
 // Whether the journal file is missing or passes the check of the depth (an
-// empty one does not).
+// empty one does not). After an unclean end (the full depth) it is not kept:
+// written without syncs, it may hold pages of different moments that each
+// look sound, and what it holds is built again by the next computation.
 bool journalFileSound(const QString& workFolder, Depth depth) {
   const QString file = journalFileOf(workFolder);
   const QFileInfo info(file);
   if (!info.exists()) return true;
-  if (info.size() == 0) return false;
+  if (info.size() == 0 || depth == Depth::Full) return false;
   QString error;
   auto c = db::FolderConnection::open(workFolder, db::FolderConnection::ReadWrite, &error,
                                       info.fileName());
@@ -331,8 +345,19 @@ bool removeJournalFile(const QString& workFolder, bool sound) {
   for (const char* leftover : {".new", ".old", ".ahead"})
     QFile::remove(file + QLatin1String(leftover));
   if (sound || !QFileInfo::exists(file)) return false;
-  QFile::remove(file);
   QFile::remove(file + QStringLiteral("-journal"));
+  // Moved aside and removed on a thread of its own: giving back the pages of
+  // a large file takes the system a while. What a run that ended meanwhile
+  // left under the name aside goes at the next opening, as above.
+  const QString aside = file + QStringLiteral(".old");
+  if (!QFile::rename(file, aside)) {
+    QFile::remove(file);
+    return true;
+  }
+  std::thread([path = std::filesystem::path(aside.toStdU16String())] {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }).detach();
   return true;
 }
 

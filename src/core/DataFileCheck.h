@@ -15,6 +15,10 @@
 #include <QStringList>
 #include <future>
 
+namespace db::direct {
+class Interrupter;
+}
+
 namespace core {
 
 enum class Verdict {
@@ -55,7 +59,9 @@ struct Check {
 // Looks at a database file without changing it (a hot journal left by a
 // program that stopped mid-write is rolled back, as any opening does).
 // requiredTable: "HeadM" for program.db, "head" for data.db.
-Check inspect(const QString& filePath, const QString& requiredTable, Depth depth = Depth::Quick);
+// stop: the check gives up once stopped (its verdict then says nothing).
+Check inspect(const QString& filePath, const QString& requiredTable, Depth depth = Depth::Quick,
+              db::direct::Interrupter* stop = nullptr);
 
 // Triggers and views of a connection's main file, as "trigger name" /
 // "view name".
@@ -75,7 +81,9 @@ QString setAsideDamagedWorkFile(const QString& workFolder, Depth depth = Depth::
 // The work folder's journal file (db::kJournalFile) holds only figures that
 // every computation builds afresh: when it cannot be opened or fails the check
 // of the depth it is simply removed (with its rollback journal), and binding the work
-// folder attaches an empty one. The new and old files a killed build left
+// folder attaches an empty one. At the full depth (after an unclean end) it is
+// removed whatever it holds: it is written without syncs, so pages of
+// different moments may each look sound. The new and old files a killed build left
 // beside it are removed too.
 // Returns whether a damaged file was removed.
 bool removeDamagedJournalFile(const QString& workFolder, Depth depth = Depth::Quick);

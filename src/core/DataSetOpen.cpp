@@ -25,6 +25,7 @@
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_HeadM.h"
 #include "platform/db/Db.h"
+#include "platform/db/DirectSqlite.h"
 
 namespace core {
 
@@ -144,7 +145,16 @@ void DataSetOpener::checkAhead() {
   if (!QFileInfo(folder).isDir() || core::isOriginalEngineFolder(folder) || core::isMarked(folder))
     return;
   core::startOpeningCheck(QDir(folder).filePath(db::fileNameOf(AAA)), workFolderOf(dm_.HomeDir),
-                          dm_.FullFileCheck ? core::Depth::Full : core::Depth::Quick);
+                          depths());
+}
+
+// The full check of the data file after an unclean end is made once the data
+// set is open, on a thread of its own, where its writes can be held back until
+// it has passed; the opening itself checks the data file at the quick depth
+// then. The work folder's files are checked in full before they are used.
+core::OpeningDepths DataSetOpener::depths() const {
+  if (!dm_.FullFileCheck) return core::Depth::Quick;
+  return {db::direct::enabled() ? core::Depth::Quick : core::Depth::Full, core::Depth::Full};
 }
 
 // 'AAA' on the data folder and 'WWW' on the work folder, both created when
@@ -152,8 +162,13 @@ void DataSetOpener::checkAhead() {
 // is created in it; so is a data file that is empty, damaged, not ours or
 // holding triggers or views. A damaged work file is set aside and made afresh.
 // The files are checked in full after an unclean end (dm.FullFileCheck, kept
-// until a data folder has passed), quickly otherwise.
+// until a data folder has passed), quickly otherwise; the data file's full
+// check may go on after the binding (depths()), its writes held back until it
+// has passed.
 void DataSetOpener::bindDataFolder() {
+  // A full check still under way on the data set open so far ends first: its
+  // verdict is this opening's when it opens the same file.
+  std::optional<core::FullCheckVerdict> before = core::takeFullCheck();
   dm_.WorkDir = workFolderOf(dm_.HomeDir);
   const QString folder = core::resolve(dm_.HomeDir, dm_.DataPathName);
   if (core::isOriginalEngineFolder(folder)) refuseOldVersion();
@@ -162,28 +177,43 @@ void DataSetOpener::bindDataFolder() {
     throw DataFolderRefused{};
   }
   const QString dataFile = QDir(folder).filePath(db::fileNameOf(AAA));
-  const core::Depth depth = dm_.FullFileCheck ? core::Depth::Full : core::Depth::Quick;
+  if (before && before->file != dataFile) before.reset();
+  const core::OpeningDepths depth = depths();
   // The work folder's files are checked meanwhile; what is damaged there is
   // set aside only once the data file has passed. The start-up may have
   // started these checks already, while the login waited.
   std::unique_ptr<core::OpeningCheck> ahead = core::takeOpeningCheck(dataFile, dm_.WorkDir, depth);
   std::optional<core::WorkFolderCheck> own;
-  if (!ahead) own.emplace(dm_.WorkDir, depth);
+  if (!ahead) own.emplace(dm_.WorkDir, depth.work);
   core::WorkFolderCheck& work = ahead ? ahead->workFolder() : *own;
-  const core::Check check =
-      ahead ? ahead->dataFile() : core::inspect(dataFile, head::kTable.name(), depth);
-  if (check.verdict != core::Verdict::Missing && check.verdict != core::Verdict::Sound) {
+  core::Check check =
+      ahead ? ahead->dataFile() : core::inspect(dataFile, head::kTable.name(), depth.data);
+  if (before && before->check.verdict != core::Verdict::Sound) check = before->check;
+  const auto refuse = [&] {
+    // The data set found damaged in the background is let go with it.
+    if (before) db::closeConnection(AAA);
     const QString text = core::refusalText(check, dataFile, false);
     if (check.verdict == core::Verdict::Damaged)
       ui().error(text);
     else
       ui().warning(text);
     throw DataFolderRefused{};
-  }
+  };
+  if (check.verdict != core::Verdict::Missing && check.verdict != core::Verdict::Sound) refuse();
   db::closeConnection(db::WWW);
   workSetAside_ = work.apply();
+  const bool fullLater =
+      dm_.FullFileCheck && depth.data != core::Depth::Full && check.verdict == core::Verdict::Sound;
   dm_.DataPath();
-  dm_.FullFileCheck = false;
+  if (fullLater && !core::startFullCheck(AAA, dataFile, dm_.WorkDir)) {
+    // The writes cannot be held back after all: the full check now.
+    check = core::inspect(dataFile, head::kTable.name(), core::Depth::Full);
+    if (check.verdict != core::Verdict::Sound) {
+      db::closeConnection(AAA);
+      refuse();
+    }
+  }
+  if (!fullLater || !core::fullCheckPending()) dm_.FullFileCheck = false;
 }
 
 void DataSetOpener::upgradeOldDataSet() {
@@ -233,8 +263,14 @@ void DataSetOpener::loadDepartments() {
   }
   rows.finish();
   dm_.BumonCount = i;
-  db::exec(AAA, QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = 1")
-                    .arg(bumon::kTable.sql(), bumon::F11.sql(), bumon::F1.sql()));
+  // Written only where it changes something: an opening that finds every
+  // input department chosen writes nothing.
+  if (db::scalar(AAA,
+                 QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %3 = 1 AND %2 IS NOT 1)")
+                     .arg(bumon::kTable.sql(), bumon::F11.sql(), bumon::F1.sql()))
+          .toBool())
+    db::exec(AAA, QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = 1")
+                      .arg(bumon::kTable.sql(), bumon::F11.sql(), bumon::F1.sql()));
 }
 
 void DataSetOpener::readLock(OpenedDataSet& result) {

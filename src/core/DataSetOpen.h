@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include "core/OpeningCheck.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 
@@ -58,6 +59,7 @@ class DataSetOpener {
  private:
   QString dataFile() const;  // the data folder's database file
   QString workFile() const;  // the work folder's
+  core::OpeningDepths depths() const;
   void bindDataFolder();
   void upgradeOldDataSet();
   void initialiseHead();

@@ -10,25 +10,37 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "core/DataFileCheck.h"
 
 namespace core {
 
+// The depths of an opening's checks: of the data file and of the work
+// folder's files.
+struct OpeningDepths {
+  OpeningDepths(Depth both) : data(both), work(both) {}  // NOLINT: one depth for all
+  OpeningDepths(Depth data, Depth work) : data(data), work(work) {}
+  bool operator==(const OpeningDepths&) const = default;
+  Depth data;
+  Depth work;
+};
+
 class OpeningCheck {
  public:
   // Checks dataFile (as inspect() does, requiring the table "head") and the
   // work folder's files on threads of their own.
-  OpeningCheck(const QString& dataFile, const QString& workFolder, Depth depth);
+  OpeningCheck(const QString& dataFile, const QString& workFolder, OpeningDepths depth);
   ~OpeningCheck();
   OpeningCheck(const OpeningCheck&) = delete;
   OpeningCheck& operator=(const OpeningCheck&) = delete;
 
   // Waits for the checks; whether they are of these files at this depth, and
   // the files stand as they stood when the checks began.
-  bool holdsFor(const QString& dataFile, const QString& workFolder, Depth depth);
+  bool holdsFor(const QString& dataFile, const QString& workFolder, OpeningDepths depth);
   // The data file's verdict (waits for it).
   Check dataFile();
   WorkFolderCheck& workFolder() { return work_; }
@@ -42,7 +54,7 @@ class OpeningCheck {
  private:
   QString dataFile_;
   QString workFolder_;
-  Depth depth_;
+  OpeningDepths depth_;
   QStringList stamps_;
   std::future<Check> data_;
   WorkFolderCheck work_;
@@ -50,7 +62,7 @@ class OpeningCheck {
 
 // Starts the checks of the next opening (letting go those started before);
 // nothing is started where OpeningCheck::canStartFor() says no.
-void startOpeningCheck(const QString& dataFile, const QString& workFolder, Depth depth);
+void startOpeningCheck(const QString& dataFile, const QString& workFolder, OpeningDepths depth);
 
 // Lets go of the checks started ahead, if any, waiting for their threads to
 // end. The data module does so as it ends: a start-up that stops before the
@@ -61,6 +73,55 @@ void dropOpeningCheck();
 // The checks started ahead when they hold for these files at this depth;
 // null otherwise (those started are then let go).
 std::unique_ptr<OpeningCheck> takeOpeningCheck(const QString& dataFile, const QString& workFolder,
-                                               Depth depth);
+                                               OpeningDepths depth);
+
+// ---- The full check of an open data set ----
+//
+// After an unclean end the data file is checked in full while the treasurer
+// already uses the data set: the opening checks it at the quick depth, binds
+// it and starts the full check on a thread of its own, and until its verdict
+// no write of the data set's connection reaches the file. The first statement
+// that would write waits for the verdict; it goes through, with every later
+// one, once the file has passed, and is refused ("not authorized", nothing
+// written) when it has not.
+
+struct FullCheckVerdict {
+  QString file;
+  Check check;
+};
+
+// Starts the full check of dataFile, bound as connection, and holds back the
+// connection's writes. False, with nothing started, where writes cannot be
+// held back (the direct SQLite way not available): the opening then checks
+// in full before it binds the file. Until the file has passed, a note in
+// workFolder says that a full check is owed (fullCheckOwed()).
+bool startFullCheck(const QString& connection, const QString& dataFile, const QString& workFolder);
+
+// Whether the work folder notes a full check owed: one started after an
+// unclean end that did not pass before the program ended (stopped by the
+// close, or the program did not end cleanly). The start-up then checks in
+// full as after an unclean end.
+bool fullCheckOwed(const QString& workFolder);
+
+// Whether a check started so has a verdict still to be taken.
+bool fullCheckPending();
+
+// Takes the verdict of the check started so, waiting for it; none when no
+// verdict is left to take. A sound file has its writes let through and the
+// data module's FullFileCheck cleared; a damaged one keeps every write refused
+// until its connection closes.
+std::optional<FullCheckVerdict> takeFullCheck();
+
+// Called with the verdict of a file found damaged, on the main thread once
+// the verdict is in and no handler runs (the main window waits for the
+// treasurer), unless the verdict was taken before. A sound verdict is taken
+// there too, without a call. Without a listener the damage is shown and the
+// program asked to end.
+void setFullCheckListener(std::function<void(const FullCheckVerdict&)> listener);
+
+// Lets go of the check started so: a check under way is stopped and its
+// thread waited for (the full check stays owed). The main window does so as it
+// closes, and the data module as it ends.
+void dropFullCheck();
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/RunningHandler.h"
 #include "core/Ui.h"
 #include "platform/db/Amount.h"
 #include "platform/db/Query.h"
@@ -36,7 +37,19 @@ QString engineErrorText(const QString& detail) {
 
 QString amountOverflowText() { return QString::fromUtf8(AmountOverflow().what()); }
 
+namespace {
+int handlersRunning = 0;
+}  // namespace
+
+bool handlerRunning() { return handlersRunning > 0; }
+
 bool runHandler(const std::function<void()>& body) {
+  struct Running {
+    Running() { ++handlersRunning; }
+    ~Running() { --handlersRunning; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running;
   try {
     body();
     return true;

@@ -52,6 +52,7 @@ TDM::TDM(QObject* parent) : QObject(parent) {
 TDM::~TDM() {
   // What runs on threads of its own for the data set ends with the module.
   core::dropOpeningCheck();
+  core::dropFullCheck();
   core::WorkJournal::stopBuildAhead();
   if (instance == this) instance = nullptr;
 }
@@ -130,10 +131,13 @@ void TDM::ConstInitil() {
     }
     // The 2019 shift and its mark go together, so an interrupted shift is
     // never applied twice.
-    db::Transaction tx(db::AAA);
-    if (ZeiMode == 1 && ZeiConvF == 0) shiftTaxClasses2019();
-    writeMHead({{head::PM9.name(), 1}});
-    tx.commit();
+    // Written once: an opening that finds the mark writes nothing.
+    if (ZeiConvF != 1) {
+      db::Transaction tx(db::AAA);
+      if (ZeiMode == 1 && ZeiConvF == 0) shiftTaxClasses2019();
+      writeMHead({{head::PM9.name(), 1}});
+      tx.commit();
+    }
     ZeiConvF = 1;
   }
 

@@ -198,10 +198,19 @@ void fixChartNames(const Tables& tables) {
       {{aaa::kamoku::kTable, aaa::kamoku::科目名}, {aaa::kamoku2::kTable, aaa::kamoku2::科目名}}};
   for (const auto& [table, column] : charts) {
     if (!tables.exists(table.name())) continue;
+    // Written only where a name is to change: an opening writes nothing
+    // otherwise.
+    const QString old = QStringLiteral("建物貸借料");
+    if (!db::scalar(connection,
+                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE instr(%2, ?) > 0)")
+                        .arg(table.sql(), column.sql()),
+                    {old})
+             .toBool())
+      continue;
     db::exec(connection,
              QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE instr(%2, ?) > 0")
                  .arg(table.sql(), column.sql()),
-             {QStringLiteral("貸借料"), QStringLiteral("賃借料"), QStringLiteral("建物貸借料")});
+             {QStringLiteral("貸借料"), QStringLiteral("賃借料"), old});
   }
 }
 

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -5,12 +6,15 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTabWidget>
+#include <QThread>
 #include <functional>
 
 #include "MenuFixture.h"
 #include "core/DataFileCheck.h"
 #include "core/HeadLock.h"
+#include "core/OpeningCheck.h"
 #include "core/UnfinishedYear.h"
+#include "platform/db/DirectSqlite.h"
 
 namespace {
 
@@ -22,6 +26,15 @@ QStringList tablesOf(const QString& connection) {
 
 QVariant headM(const QString& column) { return DM().HeadM().value(column); }
 
+// The main window free until the full check of the data file has handed on
+// its verdict.
+void settleFullCheck() {
+  for (int i = 0; i < 3000 && core::fullCheckPending(); ++i) {
+    QThread::msleep(10);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(core::fullCheckPending());
+}
 }  // namespace
 
 TEST_F(MenuFixture, AFreshProgramFolderIsSetUpThroughTheDataFolderDialog) {
@@ -323,9 +336,11 @@ TEST_F(MenuFixture, AfterAnUncleanEndTheDataFileIsCheckedInFull) {
   const QString file = programFile(QStringLiteral("2024/data.db"));
   shutDown();
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  QByteArray sound;
   {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    sound = f.readAll();
     ASSERT_TRUE(f.seek(qint64(innerLeaf - 1) * pageSize));
     f.write(QByteArray(pageSize, '\x5a'));
   }
@@ -376,6 +391,18 @@ TEST_F(MenuFixture, AfterAnUncleanEndTheDataFileIsCheckedInFull) {
   createWindow();
   fake(QStringLiteral("TDataPath"), [] { return 0; });
   window->runStartup();
+  if (db::direct::available()) {
+    ASSERT_TRUE(core::fullCheckPending());
+    // The file passed the quick check and the main menu opened while the full
+    // check goes on: a write tried meanwhile waits for its verdict and is
+    // refused; a menu entry chosen then waits for it too, and the file is
+    // refused in its place.
+    EXPECT_FALSE(ui.endRequested());
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
+    EXPECT_THROW(db::exec(db::AAA, "UPDATE kamoku SET \"科目名\" = 'x'"), db::DbError);
+    window->menu().run(app::Entry::DataPath);
+    EXPECT_FALSE(core::fullCheckPending());
+  }
   EXPECT_TRUE(ui.endRequested());
   ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join(u'|').toStdString();
   EXPECT_TRUE(ui.lastText().startsWith(
@@ -384,4 +411,29 @@ TEST_F(MenuFixture, AfterAnUncleanEndTheDataFileIsCheckedInFull) {
   EXPECT_EQ(opened, QStringList{QStringLiteral("TDataPath")});
   EXPECT_FALSE(db::isOpen(db::AAA));
   EXPECT_EQ(bytes(), damaged);
+
+  // The full check stays owed after the refusal: the next start checks in
+  // full although the run before ended cleanly. The file mended, the data set
+  // opens, takes its writes once the check has passed, and nothing more is owed.
+  shutDown();
+  for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(sound);
+  }
+  ui.clear();
+  ui.resetEnd();
+  opened.clear();
+  start();
+  EXPECT_FALSE(ui.endRequested());
+  EXPECT_TRUE(DM().FullFileCheck || !db::direct::available());
+  db::exec(db::AAA, "INSERT INTO kamoku (code, \"科目名\") VALUES ('99990', '現金預金')");
+  settleFullCheck();
+  EXPECT_FALSE(DM().FullFileCheck);
+  EXPECT_FALSE(core::fullCheckOwed(folders.workDir()));
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
+  EXPECT_TRUE(db::isOpen(db::AAA));
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT \"科目名\" FROM kamoku WHERE code = '99990'").toString(),
+            QStringLiteral("現金預金"));
 }

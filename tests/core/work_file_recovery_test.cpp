@@ -116,6 +116,26 @@ TEST(WorkFileRecovery, TheJournalFileIsRemovedWhenDamagedAndNeverStopsTheOpening
   }
 }
 
+// After an unclean end (the full depth) the journal file is not kept, sound
+// as it may look: written without syncs, it is built again instead.
+TEST(WorkFileRecovery, AfterAnUncleanEndTheJournalFileIsBuiltAgain) {
+  TestDM env;
+  const QString work = env.folders().workDir();
+  db::exec(db::WWW, "INSERT INTO WKTBL0 (renNo, code1, F) VALUES (1, '10210', 0)");
+  db::exec(db::WWW,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+           "INSERT INTO denpyou1 (SNo, Sub_No, FlgT, tekiyou1) SELECT i, 1, 1, "
+           "printf('%0200d', i) FROM n");
+  db::closeConnection(db::WWW);
+  EXPECT_FALSE(core::removeDamagedJournalFile(work, core::Depth::Quick));
+  EXPECT_TRUE(core::removeDamagedJournalFile(work, core::Depth::Full));
+  EXPECT_FALSE(QFile::exists(work + "journal.db"));
+  ASSERT_TRUE(db::bindFolder(db::WWW, work));
+  TMakeTable().MkTableW();
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toLongLong(), 0);
+  EXPECT_EQ(db::scalar(db::WWW, "SELECT code1 FROM WKTBL0").toString(), "10210");
+}
+
 // A work folder of an older layout kept the work journal and the rows of the
 // ledgers and of the consumption tax in work.db: they are dropped (they would
 // hide the tables of the journal and scratch files) and built again where

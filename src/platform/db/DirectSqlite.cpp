@@ -4,6 +4,8 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <atomic>
+#include <map>
+#include <memory>
 
 #include "platform/db/Cell.h"
 #include "platform/db/Query.h"
@@ -181,6 +183,126 @@ QString ReadOnlyStatement::error() const {
   return QStringLiteral("out of memory");
 #else
   return QStringLiteral("direct SQLite access is not built");
+#endif
+}
+
+#ifdef KAIKEI_SQLITE_DIRECT
+namespace {
+
+struct WriteHold {
+  std::function<bool()> allowed;
+  bool passed = false;
+};
+
+// The holds in place, by connection (used by the connection's thread).
+std::map<QString, std::unique_ptr<WriteHold>>& holds() {
+  static std::map<QString, std::unique_ptr<WriteHold>> map;
+  return map;
+}
+
+// Settings of the connection alone, and pragmas that only read, which may be
+// given a value while writes are held.
+bool harmlessPragma(const char* name) {
+  static const char* const names[] = {
+      "cache_size",         "cache_spill",         "busy_timeout",    "temp_store",  "foreign_keys",
+      "defer_foreign_keys", "recursive_triggers",  "synchronous",     "query_only",  "mmap_size",
+      "trusted_schema",     "case_sensitive_like", "automatic_index", "threads",     "table_info",
+      "table_xinfo",        "table_list",          "index_info",      "index_xinfo", "index_list",
+      "foreign_key_list",   "foreign_key_check",   "integrity_check", "quick_check"};
+  for (const char* n : names)
+    if (sqlite3_stricmp(name, n) == 0) return true;
+  return false;
+}
+
+int authorize(void* arg, int action, const char* a, const char* b, const char* schema,
+              const char*) {
+  auto* hold = static_cast<WriteHold*>(arg);
+  if (hold->passed) return SQLITE_OK;
+  switch (action) {
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+      return SQLITE_OK;
+    case SQLITE_PRAGMA:
+      if (!b || harmlessPragma(a)) return SQLITE_OK;
+      break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+      if (schema && sqlite3_stricmp(schema, "temp") == 0) return SQLITE_OK;
+      // The schema table as the library writes it itself, inside a statement
+      // whose own action is held above (a table, index or view created, one
+      // dropped or altered), or for a table-valued pragma it declares.
+      if (a &&
+          (sqlite3_stricmp(a, "sqlite_master") == 0 || sqlite3_stricmp(a, "sqlite_schema") == 0))
+        return SQLITE_OK;
+      break;
+    default:
+      break;
+  }
+  hold->passed = hold->allowed();
+  return hold->passed ? SQLITE_OK : SQLITE_DENY;
+}
+
+}  // namespace
+#endif
+
+void Interrupter::attach(const QString& connection) {
+  stopWhen(connection, &flag_);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  db_ = handle(connection);
+#ifdef KAIKEI_SQLITE_DIRECT
+  if (db_ && flag_.load()) sqlite3_interrupt(static_cast<sqlite3*>(db_));
+#endif
+}
+
+void Interrupter::detach() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  db_ = nullptr;
+}
+
+void Interrupter::stop() {
+  flag_ = true;
+  const std::lock_guard<std::mutex> lock(mutex_);
+#ifdef KAIKEI_SQLITE_DIRECT
+  if (db_) sqlite3_interrupt(static_cast<sqlite3*>(db_));
+#endif
+}
+
+bool holdWrites(const QString& connection, std::function<bool()> allowed) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  auto* db = static_cast<sqlite3*>(handle(connection));
+  if (!db) {
+    holds().erase(connection);
+    return false;
+  }
+  if (!allowed) {
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    holds().erase(connection);
+    return true;
+  }
+  auto hold = std::make_unique<WriteHold>();
+  hold->allowed = std::move(allowed);
+  sqlite3_set_authorizer(db, authorize, hold.get());
+  holds()[connection] = std::move(hold);
+  return true;
+#else
+  Q_UNUSED(connection);
+  Q_UNUSED(allowed);
+  return false;
 #endif
 }
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 namespace db {
 struct Cell;
@@ -63,6 +65,33 @@ class ReadOnlyStatement {
 // another connection holds ends (with SQLITE_BUSY). Null puts back the
 // library's wait of 5 seconds. False when the direct way is not available.
 bool stopWhen(const QString& connection, const std::atomic<bool>* stop);
+
+// Stops the statements of a connection that another thread uses at once, even
+// inside one long step (the check of a whole file), and every statement after:
+// the thread of the connection attaches it and detaches it before it closes;
+// stop() may come from any thread, before, during or after. Without the direct
+// way only the statements begun after stop() give up, between steps.
+class Interrupter {
+ public:
+  void attach(const QString& connection);
+  void detach();
+  void stop();
+  bool stopped() const { return flag_.load(); }
+
+ private:
+  std::mutex mutex_;
+  void* db_ = nullptr;
+  std::atomic<bool> flag_{false};
+};
+
+// Holds back every statement of the connection that would change one of its
+// files (any schema but "temp"): the first one prepared calls allowed(), which
+// may wait, and is let through with every later one when it returns true, or
+// refused ("not authorized", nothing written) when false, each later one
+// asking again. Reads, transactions and the connection's own settings go
+// through at once. An empty allowed() lifts the hold. False (nothing held)
+// when the direct way is not available or the connection is not open.
+bool holdWrites(const QString& connection, std::function<bool()> allowed);
 
 void setEnabled(bool enabled);
 bool available();
