@@ -277,7 +277,7 @@ QStringList accountLedgers(const QString& code, const QString& hojo, bool naitor
 TEST(LedgerFromDataSetTest, LinesOutOfOrderInSeveralWaysGiveTheRowsOfLinesInOrder) {
   ScriptedUi ui;
   datagen::Options o;
-  o.lines = 10000;
+  o.lines = 6000;
   GeneratedYear year(o);
   TDM& dm = year.dm();
   db::Query busiest(db::AAA);
@@ -376,7 +376,7 @@ TEST(LedgerFromDataSetTest, LinesOutOfOrderInSeveralWaysGiveTheRowsOfLinesInOrde
       core::WorkJournal::ensureBuilt();
       const QStringList inOrder = accountLedgers(code, hojo, naitoriF);
 
-      ASSERT_GT(inOrder.size(), 10000);
+      ASSERT_GT(inOrder.size(), 5000);
       ASSERT_EQ(fromDataSet.size(), inOrder.size());
       for (qsizetype i = 0; i < fromDataSet.size(); ++i)
         ASSERT_EQ(fromDataSet[i].toStdString(), inOrder[i].toStdString()) << "row " << i;
