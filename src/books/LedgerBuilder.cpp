@@ -207,8 +207,11 @@ struct Names {
 class RowSink {
  public:
   struct Batch {
-    int ledger = -1;       // the ledger whose rows start here (-1: none)
-    bool restart = false;  // the rows written before are void: the table is emptied first
+    int ledger = -1;  // the ledger whose rows start here (-1: none)
+    // The rows written before past the first `keep` are void: they are
+    // deleted first (the table emptied where none is kept).
+    bool restart = false;
+    std::size_t keep = 0;
     db::PackedRows rows{kWidth};
     std::exception_ptr error;
     bool readAgain = false;  // the error: the lines could not be read as they came
@@ -228,13 +231,22 @@ class RowSink {
   db::PackedRows& newRow() {
     if (batch_.rows.rows() >= kBatchRows) hand();
     batch_.rows.addRow();
+    ++made_;
     return batch_.rows;
   }
-  // The rows added so far are void; those that follow are written afresh. A
-  // ledger start not yet handed over stays with the batch.
-  void restart() {
-    batch_.rows.clear();
+  // The rows added so far.
+  std::size_t made() const { return made_; }
+  // The rows added so far past the first `keep` are void; those that follow
+  // are written in their place. A ledger start not yet handed over stays with
+  // the rows.
+  void restart(std::size_t keep = 0) {
+    if (made_ - batch_.rows.rows() < keep)
+      hand();  // some rows to keep are here: the writer deletes those after them
+    else
+      batch_.rows.clear();
     batch_.restart = true;
+    batch_.keep = keep;
+    made_ = keep;
     push(std::move(batch_));
     batch_ = spare();
   }
@@ -295,6 +307,7 @@ class RowSink {
   }
 
   Batch batch_;
+  std::size_t made_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Batch> queue_;
@@ -416,6 +429,26 @@ class LedgerRows {
     row_->set(cell(wt::Bumonmei), bumonmei_);
   }
 
+  // What the rows made so far have summed up; put back to make rows again
+  // from where it was taken.
+  struct Sums {
+    qint64 balance, monthDebit, monthCredit, totalDebit, totalCredit;
+    int count, withoutSubAccount;
+  };
+  Sums sums() const {
+    return {balance_,     monthDebit_, monthCredit_,      totalDebit_,
+            totalCredit_, count_,      withoutSubAccount_};
+  }
+  void restore(const Sums& s) {
+    balance_ = s.balance;
+    monthDebit_ = s.monthDebit;
+    monthCredit_ = s.monthCredit;
+    totalDebit_ = s.totalDebit;
+    totalCredit_ = s.totalCredit;
+    count_ = s.count;
+    withoutSubAccount_ = s.withoutSubAccount;
+  }
+
   void giveFigures(Figures& figures) const {
     figures.count = count_;
     figures.debit = totalDebit_;
@@ -508,12 +541,6 @@ LineFilter LedgerBuilder::lineFilter() const {
 
 namespace {
 
-// The lines of a sorted list one after the other.
-std::function<const JournalLine*()> linesIn(const std::vector<const JournalLine*>& lines) {
-  return
-      [&lines, at = std::size_t(0)]() mutable { return at < lines.size() ? lines[at++] : nullptr; };
-}
-
 // True when WTBL2 holds many rows, as its greatest rowid tells (an upper
 // bound of their number).
 bool largeTable() {
@@ -521,6 +548,16 @@ bool largeTable() {
   return db::tableExists(db::WWW, kTable) &&
          db::scalar(db::WWW, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(wt::kTable.sql()))
                  .toLongLong() >= kLarge;
+}
+
+// Deletes the last rows written to a table (the greatest rowids: rows are
+// read in rowid order); those written next take their place.
+void deleteLast(const QString& table, std::size_t rows) {
+  db::exec(db::WWW,
+           QStringLiteral("DELETE FROM %1 WHERE rowid >= (SELECT rowid FROM %1 ORDER BY rowid "
+                          "DESC LIMIT 1 OFFSET ?)")
+               .arg(db::quoteId(table)),
+           {qint64(rows - 1)});
 }
 
 // The emptied WTBL2 of a sub-account ledger (created when missing).
@@ -532,6 +569,30 @@ void emptySubAccountTable() {
 }
 
 }  // namespace
+
+// The lines of a ledger by their place in its order: a sorted list, or the
+// lines of a journal taken as read, where lines read later may move those
+// given before.
+class LedgerLines {
+ public:
+  explicit LedgerLines(const std::vector<const JournalLine*>& sorted) : sorted_(&sorted) {}
+  explicit LedgerLines(LedgerJournal& asRead) : journal_(&asRead) {}
+
+  // Null past the last line.
+  const JournalLine* at(std::size_t place) {
+    if (journal_) return journal_->lineAt(place);
+    return place < sorted_->size() ? (*sorted_)[place] : nullptr;
+  }
+  // The first place given before whose line has changed since the last call,
+  // or LedgerJournal::kNoChange.
+  std::size_t changedFrom() {
+    return journal_ ? journal_->changedFrom() : LedgerJournal::kNoChange;
+  }
+
+ private:
+  const std::vector<const JournalLine*>* sorted_ = nullptr;
+  LedgerJournal* journal_ = nullptr;
+};
 
 void LedgerBuilder::buildAll(const std::vector<Ledger>& ledgers, bool subAccounts,
                              Figures& figures) {
@@ -582,26 +643,26 @@ void LedgerBuilder::makeRows(const std::vector<Ledger>& ledgers, LedgerJournal& 
   try {
     if (journal.asRead()) {
       rows.startLedger(0);
-      bool inOrder = true;
-      const std::function<const JournalLine*()> asRead = [&journal] { return journal.next(); };
+      bool built = true;
       try {
+        LedgerLines asRead(journal);
         build(ledgers[0], asRead, names, rows, made);
-      } catch (const LedgerJournal::OutOfOrder&) {
-        inOrder = false;
       } catch (const AmountOverflow&) {
-        inOrder = false;  // the lines in the ledger's order tell
+        built = false;  // the lines in the ledger's order tell: every line is read first
       }
-      if (!inOrder) {
+      if (!built) {
         // The rows written are void: the writer empties the table while the
         // rest of the lines are read.
         rows.restart();
         journal.finish();
-        build(ledgers[0], linesIn(journal.linesOf(0)), names, rows, made);
+        LedgerLines sorted(journal.linesOf(0));
+        build(ledgers[0], sorted, names, rows, made);
       }
     } else {
       for (std::size_t i = 0; i < ledgers.size(); ++i) {
         rows.startLedger(int(i));
-        build(ledgers[i], linesIn(journal.linesOf(i)), names, rows, made);
+        LedgerLines sorted(journal.linesOf(i));
+        build(ledgers[i], sorted, names, rows, made);
       }
     }
     rows.finish(nullptr);
@@ -632,9 +693,16 @@ bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, const QString& tab
     // Written straight from the batches, a batch a statement.
     db::CellRowsInsert statements(db::WWW, db::kInsertRolledBackWhole, table,
                                   core::tables::names(wt::kColumns));
+    std::size_t written = 0;
     for (;;) {
       RowSink::Batch b = rows.next();
-      if (b.restart) db::emptyTable(db::WWW, table);
+      if (b.restart) {
+        if (b.keep == 0)
+          db::emptyTable(db::WWW, table);
+        else if (b.keep < written)
+          deleteLast(table, written - b.keep);
+        written = b.keep;
+      }
       if (b.ledger >= 0) {
         const Ledger& l = ledgers[std::size_t(b.ledger)];
         s_.MotoCode = l.code;
@@ -643,6 +711,7 @@ bool LedgerBuilder::write(const std::vector<Ledger>& ledgers, const QString& tab
         if (beforeLedger) beforeLedger();
       }
       statements.insert(b.rows);
+      written += b.rows.rows();
       if (b.error && b.readAgain) {
         readAgain = true;
         break;
@@ -759,8 +828,8 @@ Figures LedgerBuilder::HojoMotoMake() {
   return figures;
 }
 
-void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine*()>& nextLine,
-                          const Names& names, RowSink& out, Figures& figures) {
+void LedgerBuilder::build(const Ledger& l, LedgerLines& lines, const Names& names, RowSink& out,
+                          Figures& figures) {
   LedgerRows rows(out, names, l.code, l.hojo, l.subAccount, l.credit,
                   l.opening.isNull() ? 0 : l.opening.toLongLong());
   if (!l.carryText.isEmpty()) rows.carryForward(l.carryText, l.opening);
@@ -771,15 +840,12 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
     if (o_.seiriMode == 2 && x.flgU() != 1) return false;
     return true;
   };
-
-  // The next shown line and its place among the ledger's lines; the lines
-  // the options leave out are counted and passed over.
-  qint64 read = 0;
-  const auto nextShown = [&](qint64& place) -> const JournalLine* {
-    while (const JournalLine* x = nextLine()) {
-      place = read++;
+  // The next shown line from a place of the ledger's lines on, the place
+  // moved to it (past the last line: the number of lines); the lines the
+  // options leave out are counted and passed over.
+  const auto nextShown = [&](std::size_t& place) -> const JournalLine* {
+    for (; const JournalLine* x = lines.at(place); ++place)
       if (shown(*x)) return x;
-    }
     return nullptr;
   };
 
@@ -787,15 +853,47 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
   int lastMonth = 0;
   bool anyShown = false;
   std::string lastDate;
+  // Where the rows can be made again from when lines move: before the first
+  // line, and before each shown line of a new date (the rows before it stay
+  // as they are while no line up to it moves; the balance shows on the row
+  // before it, which has another date, whatever follows).
+  struct Point {
+    std::size_t place;
+    std::size_t rows;
+    LedgerRows::Sums sums;
+    qint64 k;
+    int lastMonth;
+    bool anyShown;
+    std::string lastDate;
+  };
+  std::vector<Point> points{{0, out.made(), rows.sums(), k, lastMonth, anyShown, lastDate}};
+
   // Each shown line with the shown one after it: the balance shows on the
   // last row shown of a date.
-  qint64 followingPlace = 0;
-  for (const JournalLine *line = nextShown(followingPlace), *following = nullptr; line;
-       line = following) {
-    const qint64 r = followingPlace;
-    following = nextShown(followingPlace);
+  std::size_t place = 0;
+  for (const JournalLine* line = nextShown(place); line;) {
+    std::size_t followingPlace = place + 1;
+    const JournalLine* following = nextShown(followingPlace);
+    if (const std::size_t changed = lines.changedFrom(); changed <= followingPlace) {
+      // Lines read late came before lines looked at: the rows are made again
+      // from the last point before them.
+      while (points.size() > 1 && points.back().place >= changed) points.pop_back();
+      const Point& p = points.back();
+      out.restart(p.rows);
+      rows.restore(p.sums);
+      k = p.k;
+      lastMonth = p.lastMonth;
+      anyShown = p.anyShown;
+      lastDate = p.lastDate;
+      place = p.place;
+      line = nextShown(place);
+      continue;
+    }
+    const auto r = qint64(place);
     const JournalLine& x = *line;
     const std::string date = dateOf(x.text(JournalLine::Hizuke));
+    if (anyShown && !textmap::sameText(date, lastDate) && points.back().place < place)
+      points.push_back({place, out.made(), rows.sums(), k, lastMonth, anyShown, lastDate});
     const int month = monthOf(date);
     if (anyShown && month != lastMonth) {
       rows.subtotal(k + r, lastMonth);
@@ -807,8 +905,10 @@ void LedgerBuilder::build(const Ledger& l, const std::function<const JournalLine
     anyShown = true;
     lastMonth = month;
     lastDate.assign(date);
+    place = followingPlace;
+    line = following;
   }
-  const qint64 n = read;
+  const auto n = qint64(place);
   rows.subtotal(k + n, anyShown ? lastMonth : 0);
   rows.total(k + n + 1);
   rows.giveFigures(figures);

@@ -112,8 +112,8 @@ class LedgerBuilder {
              const struct Names& names, Figures& figures);
   void makeRows(const std::vector<Ledger>& ledgers, LedgerJournal& journal,
                 const struct Names& names, class RowSink& rows, Figures& made);
-  void build(const Ledger& ledger, const std::function<const JournalLine*()>& nextLine,
-             const struct Names& names, class RowSink& out, Figures& figures);
+  void build(const Ledger& ledger, class LedgerLines& lines, const struct Names& names,
+             class RowSink& out, Figures& figures);
 
   State& s_;
   Options o_;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "books/AlmostInOrder.h"
 #include "core/WorkJournal.h"
@@ -169,7 +170,9 @@ struct LedgerJournal::Stream {
   std::atomic<bool> readAll{false};  // the later threads are wanted
   std::thread reader;
   int taken = 0;          // ranges whose lines are assigned
-  std::size_t given = 0;  // lines given by next()
+  std::size_t asked = 0;  // places asked for: below it, a change is told
+  std::size_t changedFrom = kNoChange;
+  std::size_t askedAgain = 0;  // lines moved after they were asked for
 
   void join() {
     if (reader.joinable()) reader.join();
@@ -239,21 +242,80 @@ void LedgerJournal::sortLines() {
     sortAlmostInOrder(list.begin(), list.end(), before);
 }
 
-const JournalLine* LedgerJournal::next() {
+namespace {
+// Lines asked for between two looks for ranges read ahead.
+constexpr std::size_t kLookAhead = 1024;
+bool readAhead = true;
+}  // namespace
+
+void LedgerJournal::setReadAhead(bool on) { readAhead = on; }
+
+const JournalLine* LedgerJournal::lineAt(std::size_t at) {
   Stream& s = *stream_;
-  while (s.given >= of_[0].size())
+  std::vector<const JournalLine*>& lines = of_[0];
+  if (readAhead && at % kLookAhead == 0) takeReady();
+  while (at >= lines.size()) {
+    const std::size_t end = lines.size();
     if (!takeChunk()) return nullptr;
-  const JournalLine* x = of_[0][s.given];
-  if (s.given > 0 && before(x, of_[0][s.given - 1])) throw OutOfOrder();
-  ++s.given;
-  return x;
+    place(end);
+    if (readAhead) takeReady();
+  }
+  s.asked = std::max(s.asked, at + 1);
+  return lines[at];
+}
+
+std::size_t LedgerJournal::changedFrom() { return std::exchange(stream_->changedFrom, kNoChange); }
+
+// The ranges read that follow those taken, taken without waiting.
+void LedgerJournal::takeReady() {
+  Stream& s = *stream_;
+  int ready = s.taken;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    while (ready < s.chunks && s.ready[std::size_t(ready)]) ++ready;
+  }
+  if (ready == s.taken) return;
+  const std::size_t end = of_[0].size();
+  for (; s.taken < ready; ++s.taken) takeLines(parts_[std::size_t(s.taken)]);
+  place(end);
+}
+
+// Sorts the lines taken from oldEnd on into those before them (sorted).
+// Where lines asked for move, the change is told; where they moved more than
+// the lines asked for in all, the rest is read and sorted at once.
+void LedgerJournal::place(std::size_t oldEnd) {
+  Stream& s = *stream_;
+  std::vector<const JournalLine*>& lines = of_[0];
+  if (oldEnd >= lines.size()) return;
+  const auto end = lines.end();
+  const auto mid = lines.begin() + std::ptrdiff_t(oldEnd);
+  sortAlmostInOrder(mid, end, before);
+  if (oldEnd == 0 || !before(*mid, *(mid - 1))) return;
+  // The stretch where the two overlap; on a tie the line taken first stays
+  // first.
+  const auto from = std::upper_bound(lines.begin(), mid, *mid, before);
+  const auto to = std::lower_bound(mid, end, *(mid - 1), before);
+  almost_in_order::mergeRuns(from, mid, to, before);
+  const auto changed = std::size_t(from - lines.begin());
+  if (changed >= s.asked) return;
+  s.changedFrom = std::min(s.changedFrom, changed);
+  s.askedAgain += s.asked - changed;
+  if (s.askedAgain > s.asked && s.taken < s.chunks) {
+    // The lines do not come in anything like the ledger's order.
+    s.readAll.store(true);
+    const std::size_t rest = lines.size();
+    while (takeChunk()) {
+    }
+    place(rest);
+  }
 }
 
 void LedgerJournal::finish() {
   stream_->readAll.store(true);
+  const std::size_t end = of_[0].size();
   while (takeChunk()) {
   }
-  sortLines();
+  place(end);
 }
 
 // The lines of the next range of rows, once read, assigned; false when every

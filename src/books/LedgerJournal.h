@@ -18,11 +18,16 @@
 // several in one pass.
 //
 // One ledger read from the data set may be taken as it is read (AsRead): the
-// data set is read in ranges of rows on worker threads, and next() gives the
-// ledger's lines in the order read while later ranges are still being read.
-// The lines are checked to come in the ledger's order; the first that does not
-// ends the taking with OutOfOrder, after which finish() reads the rest and
-// sorts, and linesOf(0) lists every line as a journal read whole would.
+// data set is read in ranges of rows on worker threads, and lineAt() gives the
+// ledger's lines in its order as far as the ranges read so far tell, while
+// later ranges are still being read. Each range taken is sorted and merged
+// into the lines taken before (the ranges read ahead are taken early, so that
+// a voucher entered a little late finds its place before it is asked for).
+// A line read later that comes before lines already asked for moves them:
+// changedFrom() tells from which place the lines must be asked again. Where
+// that work would grow beyond the lines asked so far (a journal in no order),
+// every line is read and sorted at once. After the last line, linesOf(0)
+// lists every line as a journal read whole would.
 //
 // Throws db::DbError.
 
@@ -128,8 +133,7 @@ struct LineFilter {
 class LedgerJournal {
  public:
   enum class Reading { Whole, AsRead };
-  // A line came out of the ledger's order while the lines were taken as read.
-  struct OutOfOrder {};
+  static constexpr std::size_t kNoChange = std::size_t(-1);
 
   LedgerJournal(const std::vector<LedgerKey>& ledgers, bool subAccounts, const LineFilter& filter,
                 Reading reading = Reading::Whole);
@@ -138,22 +142,31 @@ class LedgerJournal {
   LedgerJournal& operator=(const LedgerJournal&) = delete;
 
   // The lines of ledger i (in the order the ledgers were given), sorted; while
-  // taken as read, only after finish().
+  // taken as read, those taken so far.
   const std::vector<const JournalLine*>& linesOf(std::size_t ledger) const { return of_[ledger]; }
 
   // True when the lines were read from the data set (the work journal pending).
   bool fromDataSet() const { return fromDataSet_; }
 
   // True when the lines are taken as read (AsRead asked of one ledger of a
-  // large data set while the work journal is pending): next() and finish()
-  // give them, on one thread at a time (not necessarily the constructor's).
+  // large data set while the work journal is pending): lineAt(), changedFrom()
+  // and finish() give them, on one thread at a time (not necessarily the
+  // constructor's).
   bool asRead() const { return stream_ != nullptr; }
-  // The next line in the order read; null after the last. Throws OutOfOrder,
-  // or db::DbError when a worker could not read the data set.
-  const JournalLine* next();
+  // The line at a place of the ledger's order as far as the lines read so far
+  // tell, reading on while it is not read yet; null past the last line.
+  // Throws db::DbError when a worker could not read the data set.
+  const JournalLine* lineAt(std::size_t place);
+  // The first place among those asked for whose line has changed since the
+  // last call (lines read later came before it), or kNoChange.
+  std::size_t changedFrom();
   // Reads what is left (more threads joining the reading where the machine
   // has processors to spare) and sorts; throws db::DbError.
   void finish();
+  // For tests: whether ranges read ahead are taken before their lines are
+  // asked for (on by default); off, a range is taken once a line of it is
+  // asked for, and a line read late moves lines asked for already.
+  static void setReadAhead(bool on);
   // Lets every line go (none is used after; linesOf() lists none).
   void release();
 
@@ -163,6 +176,8 @@ class LedgerJournal {
   void sortLines();
   void takeLines(std::vector<JournalLine>& part);
   bool takeChunk();
+  void takeReady();
+  void place(std::size_t oldEnd);
   int ledgerOf(std::string_view code, std::string_view hojo) const;
   template <class Row>
   bool wanted(const Row& r) const;

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "CalcSteps.h"
 #include "aggregation/AggregationRun.h"
 #include "books/LedgerBuilder.h"
+#include "books/LedgerJournal.h"
 #include "core/TDM.h"
 #include "core/WorkJournal.h"
 #include "platform/db/Db.h"
@@ -227,6 +230,159 @@ TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJourna
     for (qsizetype i = 0; i < fromDataSet.size(); ++i)
       ASSERT_EQ(fromDataSet[i].toStdString(), fromWorkJournal[i].toStdString()) << "row " << i;
   }
+  db::setScanSplitFrom(0);
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
+}
+
+namespace {
+
+// The ledgers of one account and one of its sub-accounts (each written while
+// the data set is still being read), and of every account, with their
+// figures.
+QStringList accountLedgers(const QString& code, const QString& hojo, bool naitoriF) {
+  QStringList out;
+  books::State& s = books::state();
+  const books::Options o = books::currentOptions(naitoriF);
+  const auto take = [&](const books::Figures& f) {
+    out << ledgerRows()
+        << QStringLiteral("figures %1 %2 %3 %4 %5")
+               .arg(f.count)
+               .arg(f.debit)
+               .arg(f.credit)
+               .arg(f.balance)
+               .arg(f.withoutSubAccount);
+  };
+  s = books::State();
+  s.MotoCode = code;
+  take(books::LedgerBuilder(s, o).MotoMake());
+  s = books::State();
+  s.MotoCode = code;
+  s.MotoHojo = hojo;
+  take(books::LedgerBuilder(s, o).HojoMotoMake());
+  s = books::State();
+  s.MotoMode = 1;
+  take(books::LedgerBuilder(s, o).MotoMake());
+  return out;
+}
+
+}  // namespace
+
+// Lines stored out of the ledger's order in several ways (vouchers entered
+// late by a day, a week, a month; one on the date of the lines read before it;
+// one of the first day entered last; one of the last day entered first; no
+// order at all): the ledgers read from the data set give the rows of those
+// built from the lines in order, whether the lines read ahead are taken early
+// or each line read late moves lines given already (with lines the options
+// leave out in every other case).
+TEST(LedgerFromDataSetTest, LinesOutOfOrderInSeveralWaysGiveTheRowsOfLinesInOrder) {
+  ScriptedUi ui;
+  datagen::Options o;
+  o.lines = 6000;
+  GeneratedYear year(o);
+  TDM& dm = year.dm();
+  db::Query busiest(db::AAA);
+  busiest.execOrThrow(QStringLiteral(
+      "SELECT \"Lcode\", \"LHcode\", COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 1 AND "
+      "\"LHcode\" <> '' GROUP BY 1, 2 ORDER BY 3 DESC LIMIT 1"));
+  ASSERT_TRUE(busiest.next());
+  const QString code = busiest.value(0).toString(), hojo = busiest.value(1).toString();
+  busiest.finish();
+  ASSERT_GT(db::scalar(db::AAA, "SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgU\" = 1").toInt(), 0);
+  const QDate K = o.fiscalStart, E = K.addYears(1).addDays(-1);
+  db::exec(db::AAA, QStringLiteral("CREATE TEMP TABLE \"stored\" AS SELECT rowid AS \"r\", "
+                                   "\"hizuke\" FROM \"denpyou1\""));
+  db::setScanSplitFrom(500);
+
+  // A line of the account: the first from a share of the journal's rows on.
+  const auto lineFrom = [](double share) {
+    return QStringLiteral(
+               "(SELECT rowid FROM \"denpyou1\" WHERE rowid >= (SELECT MAX(rowid) * %1 "
+               "FROM \"denpyou1\") AND \"FlgT\" = 1 AND (\"Lcode\" = :code OR "
+               "\"Rcode\" = :code) ORDER BY rowid LIMIT 1)")
+        .arg(share);
+  };
+  const QString ofAccount =
+      QStringLiteral("\"FlgT\" = 1 AND (\"Lcode\" = :code OR \"Rcode\" = :code)");
+  struct Case {
+    const char* name;
+    QStringList updates;
+  };
+  const Case cases[] = {
+      {"one voucher a month late",
+       {QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = date(\"hizuke\", '-1 month') WHERE "
+                       "\"SNo\" = (SELECT \"SNo\" FROM \"denpyou1\" WHERE rowid = %1)")
+            .arg(lineFrom(0.2))}},
+      {"several late, one on the date of the lines read before it",
+       {QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = date(\"hizuke\", '-7 days') WHERE "
+                       "rowid = %1")
+            .arg(lineFrom(0.4)),
+        QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = date(\"hizuke\", '-2 months') WHERE "
+                       "rowid = %1")
+            .arg(lineFrom(0.6)),
+        QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = date(\"hizuke\", '-1 day') WHERE "
+                       "rowid IN (%1, %2)")
+            .arg(lineFrom(0.8), lineFrom(0.85)),
+        QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = (SELECT \"hizuke\" FROM \"denpyou1\" "
+                       "d WHERE d.rowid < %1 AND d.\"hizuke\" < \"denpyou1\".\"hizuke\" AND "
+                       "d.\"FlgT\" = 1 AND (d.\"Lcode\" = :code OR d.\"Rcode\" = :code) ORDER BY "
+                       "d.rowid DESC LIMIT 1) WHERE rowid = %1")
+            .arg(lineFrom(0.9))}},
+      {"one of the first day entered last",
+       {QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = :first WHERE rowid = (SELECT "
+                       "MAX(rowid) FROM \"denpyou1\" WHERE %1)")
+            .arg(ofAccount)}},
+      {"one of the last day entered first",
+       {QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = :last WHERE rowid = (SELECT "
+                       "MIN(rowid) FROM \"denpyou1\" WHERE %1)")
+            .arg(ofAccount)}},
+      {"no order at all",
+       {QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = date(:first, '+' || (rowid * 7919 "
+                       "% 365) || ' days') WHERE %1")
+            .arg(ofAccount)}},
+  };
+  CalcSteps steps;
+  NoProgress progress;
+  dm.CurBumonCode = dm.SelBumonCode = 1;
+  dm.CurBumonStr = QStringLiteral("1");
+  dm.BumonMode = 1;
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    db::exec(db::AAA, QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = (SELECT \"hizuke\" "
+                                     "FROM \"stored\" WHERE \"r\" = \"denpyou1\".rowid)"));
+    for (QString update : c.updates) {
+      update.replace(QStringLiteral(":code"), u'\'' + code + u'\'')
+          .replace(QStringLiteral(":first"), u'\'' + K.toString(Qt::ISODate) + u'\'')
+          .replace(QStringLiteral(":last"), u'\'' + E.toString(Qt::ISODate) + u'\'');
+      db::Query q(db::AAA);
+      q.prepareOrThrow(update).execOrThrow();
+      ASSERT_GT(q.rowsAffected(), 0) << c.name;
+    }
+    for (const bool readAhead : {false, true}) {
+      const int leftOut = readAhead ? 0 : int(n % 2);
+      SCOPED_TRACE(QStringLiteral("%1, read ahead %2, lines left out %3")
+                       .arg(QLatin1String(c.name))
+                       .arg(readAhead)
+                       .arg(leftOut)
+                       .toStdString());
+      books::LedgerJournal::setReadAhead(readAhead);
+      aggregation::LedgerTrialOptions options;
+      options.seiri = leftOut;
+      options.mikessai = leftOut;
+      const bool naitoriF =
+          aggregation::AggregationRun::ledgerTrial(K, K, E, options, steps, progress);
+      ASSERT_TRUE(core::WorkJournal::pending().has_value());
+      const QStringList fromDataSet = accountLedgers(code, hojo, naitoriF);
+      EXPECT_TRUE(core::WorkJournal::pending().has_value()) << "the ledgers built the work journal";
+      core::WorkJournal::ensureBuilt();
+      const QStringList inOrder = accountLedgers(code, hojo, naitoriF);
+
+      ASSERT_GT(inOrder.size(), 5000);
+      ASSERT_EQ(fromDataSet.size(), inOrder.size());
+      for (qsizetype i = 0; i < fromDataSet.size(); ++i)
+        ASSERT_EQ(fromDataSet[i].toStdString(), inOrder[i].toStdString()) << "row " << i;
+    }
+  }
+  books::LedgerJournal::setReadAhead(true);
   db::setScanSplitFrom(0);
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
 }
