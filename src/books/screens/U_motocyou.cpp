@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -40,6 +39,7 @@
 #include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"
+#include "widgets/StoredRowsModel.h"
 
 using namespace books;
 
@@ -94,6 +94,14 @@ QString gridSql() {
   for (const core::tables::Column& f : kHidden) fields << f.sql();
   return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
          QStringLiteral(" FROM %1 ORDER BY rowid").arg(wt::kTable.sql());
+}
+
+// The names of the grid query's columns, in its order.
+QStringList gridColumns() {
+  QStringList names;
+  for (const GridColumn& c : kGrid) names << c.field.name();
+  for (const core::tables::Column& f : kHidden) names << f.name();
+  return names;
 }
 
 // Labels and formats of a field model over the grid query.
@@ -205,7 +213,7 @@ void Tmotocyou::buildControls() {
 }
 
 void Tmotocyou::buildGrid() {
-  query_ = new QSqlQueryModel(this);
+  query_ = new widgets::StoredRowsModel(this);
   fields_ = new widgets::FieldModel(this);
   fields_->setSourceModel(query_);
   DBGrid1 = form::named(new TLibXGrid, QStringLiteral("DBGrid1"));
@@ -346,10 +354,10 @@ void Tmotocyou::showHead() {
 }
 
 void Tmotocyou::openTable() {
-  query_->setQuery(gridSql(), db::database(db::WWW));
+  // Every row at once (a ledger of a busy account holds tens of thousands).
+  query_->setQuery(db::WWW, gridSql(), gridColumns());
   describe(fields_, false);
   for (int c = kGridColumns; c < fields_->columnCount(); ++c) DBGrid1->setColumnHidden(c, true);
-  DBGrid1->fetchAll();
   for (int c : {0, 1, 2, 7, 8, 9, 10, 11}) DBGrid1->resizeColumnToContents(c);
   adjustColumnWidth();
   if (fields_->rowCount() > 0) DBGrid1->setCurrentIndex(fields_->index(0, 0));

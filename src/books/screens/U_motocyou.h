@@ -16,12 +16,12 @@
 namespace widgets {
 class ColumnFit;
 class FieldModel;
+class StoredRowsModel;
 }  // namespace widgets
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QTableView;
 class TLibXGrid;
 namespace aggregation {
@@ -122,7 +122,7 @@ class Tmotocyou : public QDialog {
   void allAccounts(const std::function<void()>& action);
 
   aggregation::PeriodChoice* periodDialog_;
-  QSqlQueryModel* query_;
+  widgets::StoredRowsModel* query_;
   widgets::FieldModel* fields_;
   widgets::ColumnFit* columnFit_ = nullptr;  // the grid kept within its width
   bool activated_ = false;
