@@ -13,10 +13,13 @@
 // again (as the screen's opening does) and prepares the next new voucher;
 // "whole save" the writer's one call, which puts the saved voucher's entries in
 // the list it holds instead of reading the list again. A whole read of the
-// voucher list is also timed on its own. Then the cash book ("現金・預金入力")
+// voucher list is also timed on its own; then the entry screen's opening on a
+// new voucher (up to the voucher shown, and until the list, read meanwhile on
+// a worker, is there as well), and moving to the previous and the next voucher.
+// Then the cash book ("現金・預金入力")
 // of the fund account with the most lines, for June: its rows, and the four
-// figures it shows after every save. With KAIKEI_BENCH_NO_FLUSH set the data folder is written without
-// the forced flush, which shows what the disk's flush takes of a save.
+// figures it shows after every save. With KAIKEI_BENCH_NO_FLUSH set the data folder is written
+// without the forced flush, which shows what the disk's flush takes of a save.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,7 +94,7 @@ int main(int argc, char* argv[]) {
     db::Query q(db::AAA);
     q.execOrThrow(QStringLiteral(
         R"(SELECT "code" FROM "kamoku" WHERE COALESCE("FlgD", 0) <> 1 AND "code" IN
-           (SELECT "Lcode" FROM "denpyou1" LIMIT 1000) ORDER BY "code" LIMIT 2)"));
+           (SELECT "Lcode" FROM "denpyou1" ORDER BY rowid LIMIT 1000) ORDER BY "code" LIMIT 2)"));
     QStringList codes;
     while (q.next()) codes << q.value(0).toString();
     if (codes.size() < 2) {
@@ -110,7 +113,7 @@ int main(int argc, char* argv[]) {
       input.year = QString::number(o.fiscalStart.year());
       input.month = QStringLiteral("6");
       input.day = QStringLiteral("1");
-      QList<double> write, reload, whole, list;
+      QList<double> write, reload, whole, list, opening, ready, prior, next;
       for (int run = 0; run < common.runs; ++run) {
         fillGrid(entry, codes[0], codes[1]);
         QElapsedTimer t;
@@ -122,6 +125,7 @@ int main(int argc, char* argv[]) {
         t.restart();
         dm.CurDenpyoNo = number;
         entry.DataGet();  // a new entry: the list read again, the next number
+        (void)entry.list();
         reload << t.nsecsElapsed() / 1e9;
 
         fillGrid(entry, codes[0], codes[1]);
@@ -132,7 +136,43 @@ int main(int argc, char* argv[]) {
         reader.setDepartment(1);
         t.restart();
         reader.openList();
+        (void)reader.list();
         list << t.nsecsElapsed() / 1e9;
+
+        // The entry screen's opening on a new voucher, as TInput3 sets up:
+        // up to the voucher shown, then until its list is there as well.
+        dm.DenpyoShinki = 1;
+        {
+          vouchers::VoucherEntry opened(dm);
+          t.restart();
+          opened.setDepartment(1);
+          opened.recreateWorkTable();
+          if (!opened.journalReadable()) ++failures;
+          opened.setDate(QDate());
+          opened.openList();
+          opened.last();
+          opened.DataGet();
+          opening << t.nsecsElapsed() / 1e9;
+          (void)opened.list();
+          ready << t.nsecsElapsed() / 1e9;
+          // Moving to the previous and the next voucher (the list read).
+          opened.setNewEntry(false);
+          opened.last();
+          opened.prior();
+          opened.DataGet();
+          t.restart();
+          opened.prior();
+          opened.DataGet();
+          prior << t.nsecsElapsed() / 1e9;
+          t.restart();
+          opened.next();
+          opened.DataGet();
+          next << t.nsecsElapsed() / 1e9;
+        }
+        // The saving entry back on its new voucher (the work table is shared).
+        dm.DenpyoShinki = 1;
+        entry.DataGet();
+        (void)entry.list();
       }
       std::printf("%s numbering (next number %d):\n", renban == 1 ? "per-department" : "one-series",
                   entry.voucherNo());
@@ -140,6 +180,10 @@ int main(int argc, char* argv[]) {
       bench::printMedian("  list and reload", reload);
       bench::printMedian("  whole save", whole);
       bench::printMedian("  one read of the voucher list", list);
+      bench::printMedian("  entry opening, new voucher shown", opening);
+      bench::printMedian("  entry opening, its list read as well", ready);
+      bench::printMedian("  previous voucher", prior);
+      bench::printMedian("  next voucher", next);
     }
 
     // The cash book of the fund account with the most lines, one month of the

@@ -1,8 +1,10 @@
 #include "vouchers/CashBook.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "core/Clock.h"
@@ -17,6 +19,7 @@
 #include "core/tables/AAA_hojokamoku.h"
 #include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
+#include "platform/db/ForwardReader.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
@@ -67,6 +70,14 @@ QHash<QString, QVariant> defaultTaxClasses() {
 constexpr std::array kWritten{den::hizuke,   den::Lcode,    den::LHcode,   den::Rcode,
                               den::RHcode,   den::Lkingaku, den::Rkingaku, den::tekiyou1,
                               den::tekiyou2, den::FlgT};
+
+// The rowids of the department's lines of the period with the book's account
+// on one side (code the side's account column), found through that side's
+// index: binds the account, the department and the period's two ends.
+QString linesOn(const core::tables::Column& code) {
+  return QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? AND %3 = ? AND %4 >= ? AND %4 <= ?")
+      .arg(den::kTable.sql(), code.sql(), den::FlgT.sql(), den::hizuke.sql());
+}
 
 QString updateStatement() {
   QStringList sets;
@@ -189,69 +200,176 @@ QString CashBook::rowName(const CashRow& row) {
   return QString::number(row.SNo) + QStringLiteral("-") + QString::number(row.Sub_No);
 }
 
+namespace {
+
+// One journal line as the book reads it.
+struct BookLine {
+  int sno = 0, sub = 0;
+  QDate hizuke;
+  QString lcode, rcode, lh, rh, tekiyou1, tekiyou2;
+  Amount l, r;
+  int flgT = 0;
+};
+
+// A stored date: "yyyy-MM-dd" read directly, any other text through the
+// database layer's conversion.
+QDate storedDate(std::string_view t) {
+  const auto digits = [&t](std::size_t from, std::size_t n, int& out) {
+    out = 0;
+    for (std::size_t i = from; i < from + n; ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      out = out * 10 + (t[i] - '0');
+    }
+    return true;
+  };
+  int y = 0, m = 0, d = 0;
+  if (t.size() == 10 && t[4] == '-' && t[7] == '-' && digits(0, 4, y) && digits(5, 2, m) &&
+      digits(8, 2, d) && QDate::isValid(y, m, d))
+    return QDate(y, m, d);
+  return db::dateFromSql(QString::fromUtf8(t.data(), qsizetype(t.size())));
+}
+
+}  // namespace
+
 void CashBook::getdata() {
   loaded_ = false;
   unsaved_ = false;
   rows_.clear();
   hiddenRows_ = 0;
   capture_.reset();
-  db::Query q(db::AAA);
-  q.prepareOrThrow(
-      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND (%4 = ? OR %5 = ?) AND %6 >= ? AND "
-                     "%6 <= ? ORDER BY %7, %8")
-          .arg(core::tables::sqlList(std::array{den::SNo, den::Sub_No, den::hizuke, den::Lcode,
-                                                den::Rcode, den::LHcode, den::RHcode, den::Lkingaku,
-                                                den::Rkingaku, den::tekiyou1, den::tekiyou2,
-                                                den::FlgT}),
-               den::kTable.sql(), den::FlgT.sql(), den::Lcode.sql(), den::Rcode.sql(),
-               den::hizuke.sql(), den::SNo.sql(), den::Sub_No.sql()));
-  q.bindAll({department_, fund_, fund_, db::dateToSql(from_), db::dateToSql(to_)}).execOrThrow();
-  QList<CashRow> all;
-  while (q.next()) {
-    const Amount l = db::moneyFromSql(q.value(7));
-    const Amount r = db::moneyFromSql(q.value(8));
-    if (l.rawOptional() != r.rawOptional()) continue;  // half of a compound voucher
-    CashRow base;
-    base.SNo = q.value(0).toInt();
-    base.Sub_No = q.value(1).toInt();
-    base.hizuke = db::dateFromSql(q.value(2));
-    base.tekiyou1 = text(q.value(9));
-    base.tekiyou2 = text(q.value(10));
-    base.FlgT = q.value(11).toInt();
-    const QString lcode = text(q.value(3)), rcode = text(q.value(4));
-    const QString lh = text(q.value(5)), rh = text(q.value(6));
+  // The book's rows of a line: none for half of a compound voucher; a row of
+  // another of the fund's sub-accounts is only counted.
+  QList<CashRow> shown;
+  int hidden = 0;
+  const auto take = [&](const BookLine& x) {
+    if (x.l.rawOptional() != x.r.rawOptional()) return;  // half of a compound voucher
     // The fund account's side (a, ah), the counter side (b, bh) and the amount
     // as a receipt or a payment.
     const auto add = [&](const QString& a, const QString& ah, const QString& b, const QString& bh,
                          bool receiptRow) {
-      CashRow row = base;
+      if (ah != fundSub_) {
+        ++hidden;
+        return;
+      }
+      CashRow row;
+      row.SNo = x.sno;
+      row.Sub_No = x.sub;
+      row.hizuke = x.hizuke;
+      row.tekiyou1 = x.tekiyou1;
+      row.tekiyou2 = x.tekiyou2;
+      row.FlgT = x.flgT;
       row.ACode = a;
       row.AHCode = ah;
       row.BCode = b;
       row.BHcode = bh;
-      (receiptRow ? row.Ikingaku : row.Okingaku) = l;
-      all.append(row);
+      (receiptRow ? row.Ikingaku : row.Okingaku) = x.l;
+      shown.append(row);
     };
-    const auto receipt = [&] { add(lcode, lh, rcode, rh, true); };
-    const auto payment = [&] { add(rcode, rh, lcode, lh, false); };
-    if (lcode != rcode) {
-      if (lcode == fund_)
+    const auto receipt = [&] { add(x.lcode, x.lh, x.rcode, x.rh, true); };
+    const auto payment = [&] { add(x.rcode, x.rh, x.lcode, x.lh, false); };
+    if (x.lcode != x.rcode) {
+      if (x.lcode == fund_)
         receipt();
       else
         payment();
     } else {
-      if (lh == fundSub_) receipt();
-      if (rh == fundSub_) payment();
+      if (x.lh == fundSub_) receipt();
+      if (x.rh == fundSub_) payment();
+    }
+  };
+  // The lines through the account indexes.
+  const auto statement = [&](bool ordered) {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3 UNION ALL %4)%5")
+        .arg(core::tables::sqlList(std::array{den::SNo, den::Sub_No, den::hizuke, den::Lcode,
+                                              den::Rcode, den::LHcode, den::RHcode, den::Lkingaku,
+                                              den::Rkingaku, den::tekiyou1, den::tekiyou2,
+                                              den::FlgT}),
+             den::kTable.sql(), linesOn(den::Lcode), linesOn(den::Rcode),
+             ordered ? QStringLiteral(" ORDER BY %1, %2").arg(den::SNo.sql(), den::Sub_No.sql())
+                     : QString());
+  };
+  const QVariant from = db::dateToSql(from_), to = db::dateToSql(to_);
+  const QVariantList binds{fund_, department_, from, to, fund_, department_, from, to};
+  // Where every value is stored in its plain kind (numbers whole numbers,
+  // amounts integers or null, the rest texts or null), the lines are read
+  // without a value object each and put in number order here, the order the
+  // statement's ORDER BY gives them (the number and line number being the
+  // key). Otherwise the statement orders them and they are read as values.
+  bool plain = true;
+  {
+    db::ForwardReader r(db::AAA, statement(false), binds);
+    db::Cell cell;
+    const auto whole = [&](int column, int& out) {
+      r.cell(column, cell);
+      plain = plain && cell.kind == db::Cell::Integer && cell.integer == int(cell.integer);
+      out = int(cell.integer);
+    };
+    const auto textOf = [&](int column, QString& out) {
+      if (r.isNull(column)) return out.clear();
+      plain = plain && r.isText(column);
+      const std::string_view t = r.text(column);
+      out = QString::fromUtf8(t.data(), qsizetype(t.size())).trimmed();
+    };
+    const auto money = [&](int column, Amount& out) {
+      r.cell(column, cell);
+      plain = plain && (cell.kind == db::Cell::Integer || cell.kind == db::Cell::Null);
+      out = cell.kind == db::Cell::Integer ? Amount::fromRaw(cell.integer) : Amount();
+    };
+    BookLine x;
+    while (plain && r.next()) {
+      whole(0, x.sno);
+      whole(1, x.sub);
+      if (r.isNull(2)) {
+        x.hizuke = QDate();
+      } else {
+        plain = plain && r.isText(2);
+        x.hizuke = storedDate(r.text(2));
+      }
+      textOf(3, x.lcode);
+      textOf(4, x.rcode);
+      textOf(5, x.lh);
+      textOf(6, x.rh);
+      money(7, x.l);
+      money(8, x.r);
+      textOf(9, x.tekiyou1);
+      textOf(10, x.tekiyou2);
+      whole(11, x.flgT);
+      if (plain) take(x);
     }
   }
+  if (plain) {
+    // Stable: a line that is both a receipt and a payment keeps that order.
+    std::stable_sort(shown.begin(), shown.end(), [](const CashRow& a, const CashRow& b) {
+      return a.SNo != b.SNo ? a.SNo < b.SNo : a.Sub_No < b.Sub_No;
+    });
+  } else {
+    shown.clear();
+    hidden = 0;
+    db::Query q(db::AAA);
+    q.prepareOrThrow(statement(true));
+    q.bindAll(binds).execOrThrow();
+    while (q.next()) {
+      BookLine x;
+      x.l = db::moneyFromSql(q.value(7));
+      x.r = db::moneyFromSql(q.value(8));
+      x.sno = q.value(0).toInt();
+      x.sub = q.value(1).toInt();
+      x.hizuke = db::dateFromSql(q.value(2));
+      x.tekiyou1 = text(q.value(9));
+      x.tekiyou2 = text(q.value(10));
+      x.flgT = q.value(11).toInt();
+      x.lcode = text(q.value(3));
+      x.rcode = text(q.value(4));
+      x.lh = text(q.value(5));
+      x.rh = text(q.value(6));
+      take(x);
+    }
+  }
+  hiddenRows_ = hidden;
   // The names, read once for each counter account and sub-account of the period.
   QHash<QString, QString> names;
   QHash<std::pair<QString, QString>, QString> subNames;
-  for (CashRow& row : all) {
-    if (row.AHCode != fundSub_) {
-      ++hiddenRows_;
-      continue;
-    }
+  for (CashRow& row : shown) {
     auto name = names.constFind(row.BCode);
     if (name == names.cend()) name = names.insert(row.BCode, accountName(row.BCode));
     row.kamokumei = *name;
@@ -260,8 +378,8 @@ void CashBook::getdata() {
     if (subName == subNames.cend())
       subName = subNames.insert(sub, subAccountName(row.BCode, row.BHcode));
     row.hojomei = *subName;
-    rows_.append(row);
   }
+  rows_ = std::move(shown);
   loaded_ = true;
 }
 
@@ -562,45 +680,50 @@ CashBook::Figures CashBook::figures() const {
                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
                        .arg(mk::期首繰越.sql(), mk::kTable.sql(), mk::B_ID.sql(), mk::code.sql()),
                    {department_, fund_});
-  // The four sums in one pass over the book's lines: receipts (the fund on the
-  // debit side) and payments before the period, from the year's start, and
-  // within it.
+  // The four sums: receipts (the fund on the debit side) and payments before
+  // the period, from the year's start, and within it. Each side is read from
+  // its account index alone, over the span of both periods where the dates
+  // allow (a line outside them adds nothing to either sum).
   const QDate k = fiscalStart();
-  const auto fundOn = [&](bool left, QVariantList& binds) {
-    binds << fund_;
-    if (!withSub)
-      return QStringLiteral("%1 = ?").arg((left ? den::Lcode : den::Rcode).sql());
-    binds << fundSub_;
-    return QStringLiteral("%1 = ? AND %2 = ?")
-        .arg((left ? den::Lcode : den::Rcode).sql(), (left ? den::LHcode : den::RHcode).sql());
+  const QDate before = from_.addDays(-1);
+  const auto isoYear = [](const QDate& d) {
+    return d.isValid() && d.year() >= 1000 && d.year() <= 9999;
   };
-  QStringList sums;
-  QVariantList binds;
-  const auto sum = [&](bool left, const QDate& a, const QDate& b) {
-    sums << QStringLiteral("SUM(CASE WHEN %1 AND %2 >= ? AND %2 <= ? THEN %3 END)")
-                .arg(fundOn(left, binds), den::hizuke.sql(),
-                     (left ? den::Lkingaku : den::Rkingaku).sql());
-    binds << db::dateToSql(a) << db::dateToSql(b);
+  const bool span = isoYear(k) && isoYear(before) && isoYear(from_) && isoYear(to_);
+  const auto sides = [&](bool left) {
+    const core::tables::Column& code = left ? den::Lcode : den::Rcode;
+    const core::tables::Column& sub = left ? den::LHcode : den::RHcode;
+    const core::tables::Column& amount = left ? den::Lkingaku : den::Rkingaku;
+    QVariantList binds{db::dateToSql(k), db::dateToSql(before), db::dateToSql(from_),
+                       db::dateToSql(to_), fund_};
+    QString where = QStringLiteral("%1 = ?").arg(code.sql());
+    if (withSub) {
+      where += QStringLiteral(" AND %1 = ?").arg(sub.sql());
+      binds << fundSub_;
+    }
+    where += QStringLiteral(" AND %1 = ?").arg(den::FlgT.sql());
+    binds << department_;
+    if (span) {
+      where += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(den::hizuke.sql());
+      binds << db::dateToSql(std::min(k, from_)) << db::dateToSql(std::max(before, to_));
+    }
+    db::Query q(db::AAA);
+    q.prepareOrThrow(
+        QStringLiteral("SELECT SUM(CASE WHEN %1 >= ? AND %1 <= ? THEN %2 END), "
+                       "SUM(CASE WHEN %1 >= ? AND %1 <= ? THEN %2 END) FROM %3 WHERE %4")
+            .arg(den::hizuke.sql(), amount.sql(), den::kTable.sql(), where));
+    q.bindAll(binds).execOrThrow();
+    const bool read = q.next();
+    return std::pair<qint64, qint64>{read ? wholeYen(q.value(0)) : 0,
+                                     read ? wholeYen(q.value(1)) : 0};
   };
-  sum(true, k, from_.addDays(-1));
-  sum(false, k, from_.addDays(-1));
-  sum(true, from_, to_);
-  sum(false, from_, to_);
-  binds << department_;
-  const QString debit = fundOn(true, binds);
-  const QString credit = fundOn(false, binds);
-  db::Query q(db::AAA);
-  q.prepareOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND ((%4) OR (%5))")
-                       .arg(sums.join(QStringLiteral(", ")), den::kTable.sql(), den::FlgT.sql(),
-                            debit, credit));
-  q.bindAll(binds).execOrThrow();
-  const bool read = q.next();
-  const auto sumAt = [&](int i) { return read ? wholeYen(q.value(i)) : 0; };
+  const auto [receiptsBefore, receipts] = sides(true);
+  const auto [paymentsBefore, payments] = sides(false);
   Figures f;
-  const qint64 before = k.isValid() ? checked::sub(sumAt(0), sumAt(1)) : 0;
-  f.kurikoshi = checked::add(wholeYen(opening), before);
-  f.receipts = sumAt(2);
-  f.payments = sumAt(3);
+  const qint64 carried = k.isValid() ? checked::sub(receiptsBefore, paymentsBefore) : 0;
+  f.kurikoshi = checked::add(wholeYen(opening), carried);
+  f.receipts = receipts;
+  f.payments = payments;
   f.balance = checked::sub(checked::add(f.kurikoshi, f.receipts), f.payments);
   return f;
 }

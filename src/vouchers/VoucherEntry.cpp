@@ -3,7 +3,13 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "core/Clock.h"
 #include "core/DepartmentCheck.h"
@@ -17,7 +23,9 @@
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_wkdenpyo.h"
 #include "platform/db/Db.h"
+#include "platform/db/DirectSqlite.h"
 #include "platform/db/ForwardReader.h"
+#include "platform/db/ParallelScan.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
@@ -49,7 +57,8 @@ int intOr0(const db::Query& q, const QString& column) { return q.value(column).t
 
 // A stored date: "yyyy-MM-dd" read directly, any other form through the
 // database layer's conversion.
-QDate listedDate(const db::ForwardReader& r, int column) {
+template <class Reader>
+QDate listedDate(const Reader& r, int column) {
   if (r.isNull(column)) return QDate();
   const std::string_view t = r.text(column);
   const auto digits = [&t](std::size_t from, std::size_t n, int& out) {
@@ -168,22 +177,149 @@ bool VoucherEntry::journalReadable() const {
       db::AAA, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(den::SNo.sql(), den::kTable.sql()));
 }
 
-db::ForwardReader VoucherEntry::readList(std::optional<int> number) const {
+QString VoucherEntry::listStatement(std::optional<int> number, QVariantList* binds) const {
+  // Without binds the values are written into the statement (whole numbers).
   QStringList where;
-  QVariantList binds;
-  if (number) {
-    where << den::SNo.sql() + QStringLiteral(" = ?");
-    binds << *number;
-  }
-  if (dm_.RenbanMode == 1) {
-    where << den::FlgT.sql() + QStringLiteral(" = ?");
-    binds << department_;
-  }
+  const auto equals = [&](const core::tables::Column& column, int value) {
+    if (binds) {
+      where << column.sql() + QStringLiteral(" = ?");
+      *binds << value;
+    } else {
+      where << column.sql() + QStringLiteral(" = ") + QString::number(value);
+    }
+  };
+  if (number) equals(den::SNo, *number);
+  if (dm_.RenbanMode == 1) equals(den::FlgT, department_);
   const QString condition =
       where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-  const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3%4 ORDER BY %1, %2")
-                          .arg(den::SNo.sql(), den::hizuke.sql(), den::kTable.sql(), condition);
+  return QStringLiteral("SELECT DISTINCT %1, %2 FROM %3%4 ORDER BY %1, %2")
+      .arg(den::SNo.sql(), den::hizuke.sql(), den::kTable.sql(), condition);
+}
+
+db::ForwardReader VoucherEntry::readList(std::optional<int> number) const {
+  QVariantList binds;
+  const QString sql = listStatement(number, &binds);
   return db::ForwardReader(db::AAA, sql, binds);
+}
+
+namespace {
+
+constexpr qint64 kDefaultBackgroundFrom = 50000;
+std::atomic<qint64> g_backgroundFrom{kDefaultBackgroundFrom};
+
+// The list's entries from a reader, in its order; false where a number is not
+// a whole number or the numbers do not ascend (then no halving).
+template <class Reader>
+void appendListed(QList<VoucherEntry::Listed>& list, bool& ordered, const Reader& r,
+                  db::Cell& number) {
+  r.cell(0, number);
+  const int sno = int(r.integer(0));
+  if (number.kind != db::Cell::Integer || number.integer != sno ||
+      (!list.isEmpty() && sno < list.last().SNo))
+    ordered = false;
+  list.append({sno, listedDate(r, 1)});
+}
+
+}  // namespace
+
+struct VoucherEntry::PendingList {
+  ListStamp stamp;
+  QList<Listed> list;
+  bool ordered = true;
+  std::exception_ptr failure;
+  std::atomic<bool> done{false};
+  std::atomic<bool> stop{false};
+  std::thread worker;
+  // Set once the read has its first row (or has ended): from then on it reads
+  // the file as it was then, whatever this connection writes.
+  std::mutex mutex;
+  std::condition_variable woken;
+  bool reading = false;
+
+  void markReading() {
+    {
+      const std::lock_guard lock(mutex);
+      reading = true;
+    }
+    woken.notify_all();
+  }
+  void awaitReading() {
+    std::unique_lock lock(mutex);
+    woken.wait(lock, [this] { return reading; });
+  }
+
+  ~PendingList() {
+    stop.store(true);
+    if (worker.joinable()) worker.join();
+  }
+};
+
+void VoucherEntry::setBackgroundListFrom(qint64 rows) {
+  g_backgroundFrom.store(rows > 0 ? rows : kDefaultBackgroundFrom);
+}
+
+VoucherEntry::~VoucherEntry() = default;
+
+bool VoucherEntry::startBackgroundList(const ListStamp& stamp) {
+  // The worker reads the file as last committed: only where this connection
+  // has nothing uncommitted in it.
+  if (!db::direct::enabled() || !db::direct::schemaUnwritten(db::AAA, QStringLiteral("main")))
+    return false;
+  const QString file = db::database(db::AAA).databaseName();
+  if (file.isEmpty() || file == QLatin1String(":memory:")) return false;
+  const db::ScanSpan span = db::scanSpan(db::AAA, den::kTable.sql());
+  if (span.last - span.first + 1 < g_backgroundFrom.load()) return false;
+  auto pending = std::make_unique<PendingList>();
+  pending->stamp = stamp;
+  PendingList* p = pending.get();
+  p->worker = std::thread([p, file, sql = listStatement(std::nullopt, nullptr)] {
+    try {
+      db::Cell number;
+      db::scanAll(
+          file, sql,
+          [&](const db::ScanRow& r) {
+            if (p->list.isEmpty()) p->markReading();
+            appendListed(p->list, p->ordered, r, number);
+          },
+          &p->stop);
+    } catch (...) {
+      p->failure = std::current_exception();
+    }
+    p->done.store(true);
+    p->markReading();
+  });
+  // The list is to be what the file holds now, as the stamp says: nothing is
+  // written here before the read has begun.
+  p->awaitReading();
+  pending_ = std::move(pending);
+  return true;
+}
+
+bool VoucherEntry::listRead() const { return !pending_ || pending_->done.load(); }
+
+void VoucherEntry::awaitList() const {
+  if (!pending_) return;
+  std::unique_ptr<PendingList> p = std::move(pending_);
+  p->worker.join();
+  const bool last = std::exchange(lastWhenRead_, false);
+  if (p->failure) {
+    // Read here instead, as openList() would have.
+    readListNow(stampNow());
+  } else {
+    list_ = std::move(p->list);
+    listOrdered_ = p->ordered;
+    listStamp_ = p->stamp;
+    position_ = list_.isEmpty() ? -1 : std::clamp(position_, 0, int(list_.size()) - 1);
+  }
+  if (last) position_ = int(list_.size()) - 1;
+}
+
+void VoucherEntry::last() {
+  if (pending_) {
+    lastWhenRead_ = true;
+    return;
+  }
+  setPosition(int(list_.size()) - 1);
 }
 
 VoucherEntry::ListStamp VoucherEntry::stampNow() const {
@@ -201,10 +337,17 @@ VoucherEntry::ListStamp VoucherEntry::stampNow() const {
 void VoucherEntry::openList() {
   // Taken before the read: a commit made while it reads shows as a change.
   const ListStamp now = stampNow();
+  if (pending_ && now.opening != 0 && now == pending_->stamp) return;  // being read as it is
+  awaitList();
   if (now.opening != 0 && now == listStamp_) {
     setPosition(position_);
     return;
   }
+  if (now.opening != 0 && startBackgroundList(now)) return;
+  readListNow(now);
+}
+
+void VoucherEntry::readListNow(const ListStamp& now) const {
   list_.clear();
   listOrdered_ = false;
   listStamp_ = ListStamp();  // none while the list is incomplete
@@ -213,17 +356,10 @@ void VoucherEntry::openList() {
   db::ForwardReader r = readList();
   bool ordered = true;
   db::Cell number;
-  while (r.next()) {
-    r.cell(0, number);
-    const int sno = int(r.integer(0));
-    if (number.kind != db::Cell::Integer || number.integer != sno ||
-        (!list_.isEmpty() && sno < list_.last().SNo))
-      ordered = false;
-    list_.append({sno, listedDate(r, 1)});
-  }
+  while (r.next()) appendListed(list_, ordered, r, number);
   listOrdered_ = ordered;
   listStamp_ = now;
-  setPosition(position_);
+  position_ = list_.isEmpty() ? -1 : std::clamp(position_, 0, int(list_.size()) - 1);
 }
 
 qsizetype VoucherEntry::firstListedFrom(int number) const {
@@ -233,10 +369,12 @@ qsizetype VoucherEntry::firstListedFrom(int number) const {
 }
 
 bool VoucherEntry::listUnchanged() const {
+  awaitList();
   return listStamp_.opening != 0 && stampNow() == listStamp_;
 }
 
 void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
+  awaitList();
   // The write is the one change since the list was read where, before it,
   // nothing had changed, and after it nothing but this connection's rows has.
   const ListStamp now = stampNow();
@@ -261,12 +399,17 @@ void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
 }
 
 void VoucherEntry::setPosition(int index) {
+  awaitList();
   position_ = list_.isEmpty() ? -1 : std::clamp(index, 0, int(list_.size()) - 1);
 }
 
-int VoucherEntry::listedNumber() const { return position_ < 0 ? 0 : list_[position_].SNo; }
+int VoucherEntry::listedNumber() const {
+  awaitList();
+  return position_ < 0 ? 0 : list_[position_].SNo;
+}
 
 bool VoucherEntry::locate(const QString& numberText) {
+  awaitList();
   bool numeric = false;
   const int n = numberText.toInt(&numeric);
   if (listOrdered_ && numeric && QString::number(n) == numberText) {
@@ -484,7 +627,7 @@ bool VoucherEntry::copyVoucher() {
 
 bool VoucherEntry::deleteVoucher() {
   if (dm_.DataLock == 1) return false;
-  const int old = position_;
+  const int old = position();
   const bool onlyThisWrite = listUnchanged();
   db::exec(db::AAA,
            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(den::kTable.sql(), den::SNo.sql()),

@@ -11,7 +11,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/db/Amount.h"
@@ -65,7 +67,22 @@ class VoucherEntry {
   // nothing has changed the journal, the department or the numbering since
   // the list was read, the list stands as it is (a large journal has hundreds
   // of thousands of vouchers).
+  //
+  // A large journal's list is read on a worker thread, on a read-only
+  // connection of its own, while the caller goes on (a new voucher needs no
+  // list): every use of the list or the position below waits for that read
+  // and then sees what a read in openList() would have given; last() alone is
+  // remembered until the list is there. Only where the data set's connection
+  // has written nothing uncommitted.
   void openList();
+  // Whether the list is there (not being read on the worker).
+  bool listRead() const;
+  // The journal size (its rowid span) from which the list is read on a worker;
+  // tests lower it, 0 restores it.
+  static void setBackgroundListFrom(qint64 rows);
+  ~VoucherEntry();
+  VoucherEntry(const VoucherEntry&) = delete;
+  VoucherEntry& operator=(const VoucherEntry&) = delete;
   // Whether nothing has changed the journal since the list was read: taken
   // just before a voucher is written, for listWritten().
   bool listUnchanged() const;
@@ -75,13 +92,19 @@ class VoucherEntry {
   // other connection has committed since), only the number's entries are read
   // again and put in place. Otherwise the whole list is read again.
   void listWritten(int number, bool onlyThisWrite);
-  const QList<Listed>& list() const { return list_; }
-  int position() const { return position_; }
+  const QList<Listed>& list() const {
+    awaitList();
+    return list_;
+  }
+  int position() const {
+    awaitList();
+    return position_;
+  }
   void setPosition(int index);
   void first() { setPosition(0); }
-  void prior() { setPosition(position_ - 1); }
-  void next() { setPosition(position_ + 1); }
-  void last() { setPosition(int(list_.size()) - 1); }
+  void prior() { setPosition(position() - 1); }
+  void next() { setPosition(position() + 1); }
+  void last();
   // The listed voucher's number; 0 on an empty list.
   int listedNumber() const;
   // Walks the list from the first voucher to the one whose number text is this
@@ -164,6 +187,12 @@ class VoucherEntry {
   // The list's entries (number and date, in number order; the department's
   // with per-department numbering), of one number where given.
   db::ForwardReader readList(std::optional<int> number = std::nullopt) const;
+  QString listStatement(std::optional<int> number, QVariantList* binds) const;
+  // The list read on a worker; its read, once finished, put in place.
+  struct PendingList;
+  bool startBackgroundList(const ListStamp& stamp);
+  void readListNow(const ListStamp& now) const;
+  void awaitList() const;
 
   int maxGyou() const;
   void loadNew();
@@ -172,10 +201,13 @@ class VoucherEntry {
 
   TDM& dm_;
   int department_ = 0;
-  QList<Listed> list_;
-  ListStamp listStamp_;
-  bool listOrdered_ = false;  // every number a whole number, in ascending order
-  int position_ = -1;
+  // The list's state; completed by awaitList() once a read on the worker ends.
+  mutable QList<Listed> list_;
+  mutable ListStamp listStamp_;
+  mutable bool listOrdered_ = false;  // every number a whole number, in ascending order
+  mutable int position_ = -1;
+  mutable std::unique_ptr<PendingList> pending_;
+  mutable bool lastWhenRead_ = false;  // last() asked while the list was being read
   VoucherDraft draft_{};
   QDate date_;
   bool seiri_ = false;

@@ -1,7 +1,9 @@
 // The cash and deposit book without a window: loading, numbering, saving,
 // adding and deleting lines, the posting checks and the four figures.
 
+#include <array>
 #include <functional>
+#include <string>
 
 #include "CashBookFixture.h"
 
@@ -460,4 +462,95 @@ TEST_F(CashBookTest, TheDeleteQuestionReloadsWhateverTheAnswerUnlessRowsAreUnsav
   EXPECT_EQ(listed(b), (QStringList{"7-2 52000 O30", "9-1  O0"}));
   EXPECT_EQ(b.rows()[1].tekiyou1, QStringLiteral("typed"));
   EXPECT_TRUE(b.lastSaveFailed());
+}
+
+// The rows and the four figures, read through the account indexes, against
+// one pass over the whole journal: the rows in number order (also where a
+// number is not a whole number), the sums of every period and sub-account.
+TEST_F(CashBookTest, RowsAndFiguresAreThoseOfAWholePassOverTheJournal) {
+  db::exec(db::AAA, R"(INSERT INTO Mkamoku (B_ID, code, "期首繰越") VALUES (1, '11300', ?))",
+           {db::moneyToSql(Amount::fromYen(1000))});
+  // Numbers out of order, a line both a receipt and a payment, lines before
+  // the year, before, in and after the periods, of other departments.
+  jline(40, 2, 1, "2026-04-20", "11300", "001", "51100", "", 11, 11);
+  jline(40, 1, 1, "2026-04-20", "52000", "", "11300", "001", 13, 13);
+  jline(7, 1, 1, "2026-04-02", "11300", "001", "11300", "002", 17, 17);
+  jline(9, 1, 1, "2026-03-20", "11300", "001", "51100", "", 19, 19);
+  jline(12, 3, 1, "2026-05-02", "11300", "002", "52000", "", 23, 23);
+  jline(12, 1, 1, "2026-05-02", "52000", "", "11300", "", 29, 29);
+  jline(5, 1, 2, "2026-04-10", "11300", "001", "51100", "", 31, 31);
+  jline(30, 1, 1, "2026-06-15", "11300", "001", "51100", "", 37, 37);
+  jline(31, 1, 1, "2026-04-25", "11300", "001", "51100", "", 41, 43);  // compound half
+  jline(3, 1, 1, "2026-05-20", "11300", "002", "11300", "001", 47, 47);
+  const auto keysInOrder = [](const QString& fund, int department, const QDate& from,
+                              const QDate& to) {
+    QStringList keys;
+    db::Query q(db::AAA);
+    q.prepareOrThrow(
+        "SELECT SNo, Sub_No FROM denpyou1 WHERE FlgT = ? AND (Lcode = ? OR Rcode = ?) AND "
+        "hizuke >= ? AND hizuke <= ? ORDER BY SNo, Sub_No");
+    q.bindAll({department, fund, fund, db::dateToSql(from), db::dateToSql(to)}).execOrThrow();
+    while (q.next()) keys << QString::number(q.value(0).toInt()) + "-" + q.value(1).toString();
+    return keys;
+  };
+  // Each sum over every line of the department with the account on either side.
+  const auto wholePass = [](const vouchers::CashBook& b) {
+    const bool sub = !b.fundSub().isEmpty();
+    const auto sum = [&](bool left, const QDate& from, const QDate& to) {
+      const QString side = left ? "L" : "R";
+      const QString on = sub ? "%1code = ? AND %1Hcode = ?" : "%1code = ?";
+      QVariantList binds{b.fund()};
+      if (sub) binds << b.fundSub();
+      binds << db::dateToSql(from) << db::dateToSql(to) << b.department() << b.fund() << b.fund();
+      const QVariant v = db::scalar(
+          db::AAA,
+          QString("SELECT SUM(CASE WHEN %1 AND hizuke >= ? AND hizuke <= ? THEN %2kingaku END) "
+                  "FROM denpyou1 WHERE FlgT = ? AND (Lcode = ? OR Rcode = ?)")
+              .arg(on.arg(side), side),
+          binds);
+      return db::moneyFromSql(v).yen();
+    };
+    const QDate k(2026, 4, 1);
+    return std::array<qint64, 4>{sum(true, k, b.from().addDays(-1)),
+                                 sum(false, k, b.from().addDays(-1)), sum(true, b.from(), b.to()),
+                                 sum(false, b.from(), b.to())};
+  };
+  struct Case {
+    const char* fund;
+    const char* sub;
+    QDate from, to;
+  };
+  const QList<Case> cases{
+      {"11300", "001", QDate(2026, 4, 1), QDate(2026, 5, 31)},
+      {"11300", "002", QDate(2026, 4, 5), QDate(2026, 4, 30)},
+      {"11300", "002", QDate(2026, 4, 1), QDate(2026, 5, 31)},
+      {"11300", "001", QDate(2026, 4, 21), QDate(2026, 6, 30)},
+      {"11300", "", QDate(2026, 4, 1), QDate(2026, 5, 31)},
+      {"11300", "001", QDate(2026, 3, 1), QDate(2026, 4, 10)},
+      {"11300", "001", QDate(2026, 5, 10), QDate(2026, 5, 1)},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) db::exec(db::AAA, "UPDATE denpyou1 SET SNo = '12a' WHERE SNo = 12");
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.fund) + "/" + c.sub + " " +
+                               c.from.toString(Qt::ISODate).toStdString() + " pass " +
+                               std::to_string(pass);
+      vouchers::CashBook b = book(1, c.fund, c.sub);
+      b.setPeriod(c.from, c.to);
+      b.getdata();
+      const QStringList order = keysInOrder(b.fund(), 1, c.from, c.to);
+      int at = -1;
+      for (const vouchers::CashRow& r : b.rows()) {
+        const int i = int(order.indexOf(vouchers::CashBook::rowName(r)));
+        EXPECT_GE(i, 0) << what;
+        EXPECT_GE(i, at) << what << " " << vouchers::CashBook::rowName(r).toStdString();
+        at = i;
+      }
+      const std::array<qint64, 4> sums = wholePass(b);
+      const vouchers::CashBook::Figures f = b.figures();
+      EXPECT_EQ(f.kurikoshi, (c.sub[0] == 0 ? 1000 : 0) + sums[0] - sums[1]) << what;
+      EXPECT_EQ(f.receipts, sums[2]) << what;
+      EXPECT_EQ(f.payments, sums[3]) << what;
+    }
+  }
 }

@@ -61,8 +61,8 @@ int scanParts(qint64 rows) {
 
 ScanSpan scanSpan(const QString& connection, const QString& table) {
   Query q(connection);
-  q.execOrThrow(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)")
-                    .arg(table));
+  q.execOrThrow(
+      QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)").arg(table));
   ScanSpan span;
   if (q.next() && !q.value(0).isNull()) {
     span.first = q.value(0).toLongLong();
@@ -207,6 +207,34 @@ void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 l
                  const std::atomic<bool>* startLater) {
   scanRanges(file, sql, first, last, threads, chunks, false, false, onRow, onChunkEnd, later,
              startLater);
+}
+
+void scanAll(const QString& file, const QString& sql,
+             const std::function<void(const ScanRow& row)>& onRow, const std::atomic<bool>* stop) {
+#ifdef KAIKEI_SQLITE_DIRECT
+  detail::countStatement();
+  QString error;
+  {
+    const direct::ReadOnlyStatement read(file.toUtf8(), sql.toUtf8());
+    auto* stmt = static_cast<sqlite3_stmt*>(read.statement());
+    if (!stmt) {
+      error = read.error();
+    } else {
+      const ScanRow row(stmt);
+      int rc = SQLITE_DONE;
+      while (!(stop && stop->load(std::memory_order_relaxed)) &&
+             (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        onRow(row);
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) error = read.error();
+    }
+  }
+  if (!error.isEmpty()) raise(error, sql);
+#else
+  Q_UNUSED(file);
+  Q_UNUSED(onRow);
+  Q_UNUSED(stop);
+  raise(QStringLiteral("direct SQLite access is not built"), sql);
+#endif
 }
 
 }  // namespace db

@@ -82,4 +82,12 @@ void chunkedScan(const QString& file, const QString& sql, qint64 first, qint64 l
                  const std::function<void(int chunk)>& onChunkEnd, int later = 0,
                  const std::atomic<bool>* startLater = nullptr);
 
+// Every row of one statement without parameters, read on the calling thread
+// (a worker the caller started) on a read-only connection of its own to the
+// file, each row to onRow; ends early, without an error, once *stop is set.
+// Throws DbError (also where the direct way of this layer is not built).
+void scanAll(const QString& file, const QString& sql,
+             const std::function<void(const ScanRow& row)>& onRow,
+             const std::atomic<bool>* stop = nullptr);
+
 }  // namespace db

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/DepartmentCheck.h"
@@ -57,6 +58,9 @@ TInput3::TInput3(QWidget* parent)
   setObjectName(QStringLiteral("Input3"));
   setWindowTitle(QStringLiteral("伝票入力"));
   buildUi();
+  countTimer_ = new QTimer(this);
+  countTimer_->setInterval(10);
+  connect(countTimer_, &QTimer::timeout, this, &TInput3::showCount);
   keys_ = new EntryKeyFlow(*this);
   keys_->attachDateBoxes(year_, month_, day_);
 }
@@ -604,9 +608,19 @@ void TInput3::showVoucher() {
   seiri_->setChecked(entry_.seiri());
   mikessai_->setChecked(entry_.mikessai());
   number_->setText(QString::number(entry_.voucherNo()));
-  count_->setText(QString::number(entry_.list().size()));
+  showCount();
   currentLine_ = 1;
   if (tabs_->currentWidget() == entryTab_) day_->setFocus();
+}
+
+void TInput3::showCount() {
+  if (!entry_.listRead()) {
+    count_->clear();
+    countTimer_->start();
+    return;
+  }
+  countTimer_->stop();
+  count_->setText(QString::number(entry_.list().size()));
 }
 
 void TInput3::DataGet2() {

@@ -20,6 +20,7 @@ class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 namespace vouchers {
 class EntryKeyFlow;
@@ -112,6 +113,8 @@ class TInput3 : public QDialog {
   void showMode();
   void showVoucher();
   void showLines();
+  // The list's count; where the list is still being read, shown once it is.
+  void showCount();
   // The write action without the tab check (also Yes to the save question):
   // true when the voucher was written.
   bool writeShown();
@@ -169,6 +172,7 @@ class TInput3 : public QDialog {
   QCheckBox* mikessai_ = nullptr;
   QLineEdit* number_ = nullptr;
   QLineEdit* count_ = nullptr;
+  QTimer* countTimer_ = nullptr;
   QPushButton* new_ = nullptr;
   QPushButton* copy_ = nullptr;
   QPushButton* tanpyo_ = nullptr;
