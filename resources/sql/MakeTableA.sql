@@ -42,10 +42,6 @@ CREATE INDEX IF NOT EXISTS "denpyou1_hizuke" ON "denpyou1" ("hizuke", "SNo", "Su
 -- The voucher list and the greatest number, of one department and of the whole journal.
 CREATE INDEX IF NOT EXISTS "denpyou1_FlgT" ON "denpyou1" ("FlgT", "SNo", "hizuke");
 CREATE INDEX IF NOT EXISTS "denpyou1_SNo" ON "denpyou1" ("SNo", "hizuke");
--- The lines of one account, of a department and a period, from either side: the
--- cash book's rows, and its sums read from the indexes alone.
-CREATE INDEX IF NOT EXISTS "denpyou1_Lcode" ON "denpyou1" ("Lcode", "FlgT", "hizuke", "LHcode", "Lkingaku");
-CREATE INDEX IF NOT EXISTS "denpyou1_Rcode" ON "denpyou1" ("Rcode", "FlgT", "hizuke", "RHcode", "Rkingaku");
 
 -- Chart of accounts.
 CREATE TABLE IF NOT EXISTS "kamoku" (

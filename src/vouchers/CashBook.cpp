@@ -3,7 +3,10 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -20,6 +23,8 @@
 #include "core/tables/AAA_kamoku.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
+#include "platform/db/ParallelScan.h"
+#include "platform/db/Transaction.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
@@ -71,13 +76,36 @@ constexpr std::array kWritten{den::hizuke,   den::Lcode,    den::LHcode,   den::
                               den::RHcode,   den::Lkingaku, den::Rkingaku, den::tekiyou1,
                               den::tekiyou2, den::FlgT};
 
-// The rowids of the department's lines of the period with the book's account
-// on one side (code the side's account column), found through that side's
-// index: binds the account, the department and the period's two ends.
-QString linesOn(const core::tables::Column& code) {
-  return QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? AND %3 = ? AND %4 >= ? AND %4 <= ?")
-      .arg(den::kTable.sql(), code.sql(), den::FlgT.sql(), den::hizuke.sql());
+// A text as an SQL literal; nothing for a text the statement could not hold.
+std::optional<QString> literal(const QString& text) {
+  if (text.contains(QChar(0))) return std::nullopt;
+  QString t = text;
+  t.replace(u'\'', QStringLiteral("''"));
+  return u'\'' + t + u'\'';
 }
+
+// A bound value as written in a statement: NULL, a whole number or a text
+// literal; nothing for a text the statement could not hold.
+std::optional<QString> written(const QVariant& v) {
+  if (v.isNull()) return QStringLiteral("NULL");
+  if (v.typeId() == QMetaType::Int) return QString::number(v.toInt());
+  return literal(v.toString());
+}
+
+// The journal's rowids, where it is read from the data set's file as last
+// committed in rowid ranges side by side on worker threads: nothing where it
+// is too small to split or the data set's connection has a transaction open
+// (the connection itself is read then).
+std::optional<db::ScanSpan> sideBySide() {
+  if (!db::isOpen(db::AAA) || db::inTransaction(db::AAA)) return std::nullopt;
+  const db::ScanSpan span = db::scanSpan(db::AAA, den::kTable.sql());
+  if (span.parts < 2) return std::nullopt;
+  return span;
+}
+
+QString dataSetFile() { return db::database(db::AAA).databaseName(); }
+
+const QString kRange = QStringLiteral(" AND rowid BETWEEN ? AND ?");
 
 QString updateStatement() {
   QStringList sets;
@@ -229,6 +257,48 @@ QDate storedDate(std::string_view t) {
   return db::dateFromSql(QString::fromUtf8(t.data(), qsizetype(t.size())));
 }
 
+// One line read in its plain kinds (numbers whole numbers, amounts integers
+// or null, the rest texts or null); false where a value is stored otherwise.
+template <class Row>
+bool readLine(const Row& r, BookLine& x) {
+  db::Cell cell;
+  bool plain = true;
+  const auto whole = [&](int column, int& out) {
+    r.cell(column, cell);
+    plain = plain && cell.kind == db::Cell::Integer && cell.integer == int(cell.integer);
+    out = int(cell.integer);
+  };
+  const auto textOf = [&](int column, QString& out) {
+    if (r.isNull(column)) return out.clear();
+    plain = plain && r.isText(column);
+    const std::string_view t = r.text(column);
+    out = QString::fromUtf8(t.data(), qsizetype(t.size())).trimmed();
+  };
+  const auto money = [&](int column, Amount& out) {
+    r.cell(column, cell);
+    plain = plain && (cell.kind == db::Cell::Integer || cell.kind == db::Cell::Null);
+    out = cell.kind == db::Cell::Integer ? Amount::fromRaw(cell.integer) : Amount();
+  };
+  whole(0, x.sno);
+  whole(1, x.sub);
+  if (r.isNull(2)) {
+    x.hizuke = QDate();
+  } else {
+    plain = plain && r.isText(2);
+    x.hizuke = storedDate(r.text(2));
+  }
+  textOf(3, x.lcode);
+  textOf(4, x.rcode);
+  textOf(5, x.lh);
+  textOf(6, x.rh);
+  money(7, x.l);
+  money(8, x.r);
+  textOf(9, x.tekiyou1);
+  textOf(10, x.tekiyou2);
+  whole(11, x.flgT);
+  return plain;
+}
+
 }  // namespace
 
 void CashBook::getdata() {
@@ -277,65 +347,60 @@ void CashBook::getdata() {
       if (x.rh == fundSub_) payment();
     }
   };
-  // The lines through the account indexes.
-  const auto statement = [&](bool ordered) {
-    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3 UNION ALL %4)%5")
-        .arg(core::tables::sqlList(std::array{den::SNo, den::Sub_No, den::hizuke, den::Lcode,
-                                              den::Rcode, den::LHcode, den::RHcode, den::Lkingaku,
-                                              den::Rkingaku, den::tekiyou1, den::tekiyou2,
-                                              den::FlgT}),
-             den::kTable.sql(), linesOn(den::Lcode), linesOn(den::Rcode),
-             ordered ? QStringLiteral(" ORDER BY %1, %2").arg(den::SNo.sql(), den::Sub_No.sql())
-                     : QString());
+  const QString columns = core::tables::sqlList(std::array{
+      den::SNo, den::Sub_No, den::hizuke, den::Lcode, den::Rcode, den::LHcode, den::RHcode,
+      den::Lkingaku, den::Rkingaku, den::tekiyou1, den::tekiyou2, den::FlgT});
+  // The statement with its values: bound (?) or written in it.
+  const auto statement = [&](const QString& department, const QString& fund, const QString& from,
+                             const QString& to) {
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + den::kTable.sql() +
+           QStringLiteral(" WHERE ") + den::FlgT.sql() + QStringLiteral(" = ") + department +
+           QStringLiteral(" AND (") + den::Lcode.sql() + QStringLiteral(" = ") + fund +
+           QStringLiteral(" OR ") + den::Rcode.sql() + QStringLiteral(" = ") + fund +
+           QStringLiteral(") AND ") + den::hizuke.sql() + QStringLiteral(" >= ") + from +
+           QStringLiteral(" AND ") + den::hizuke.sql() + QStringLiteral(" <= ") + to;
   };
-  const QVariant from = db::dateToSql(from_), to = db::dateToSql(to_);
-  const QVariantList binds{fund_, department_, from, to, fund_, department_, from, to};
-  // Where every value is stored in its plain kind (numbers whole numbers,
-  // amounts integers or null, the rest texts or null), the lines are read
-  // without a value object each and put in number order here, the order the
-  // statement's ORDER BY gives them (the number and line number being the
-  // key). Otherwise the statement orders them and they are read as values.
-  bool plain = true;
-  {
-    db::ForwardReader r(db::AAA, statement(false), binds);
-    db::Cell cell;
-    const auto whole = [&](int column, int& out) {
-      r.cell(column, cell);
-      plain = plain && cell.kind == db::Cell::Integer && cell.integer == int(cell.integer);
-      out = int(cell.integer);
+  // Where every value is stored in its plain kind, the lines are read without
+  // a value object each, side by side where the journal is large, in rowid
+  // order, and put in number order here, the order the statement's ORDER BY
+  // gives them (the number and line number being the key). Otherwise the
+  // statement orders them and they are read as values.
+  bool plain = false;
+  const std::optional<QString> fund = written(fund_), from = written(db::dateToSql(from_)),
+                               to = written(db::dateToSql(to_));
+  if (fund && from && to) {
+    const QString sql = statement(QString::number(department_), *fund, *from, *to);
+    std::vector<std::vector<BookLine>> parts(1);
+    std::vector<char> plainParts(1, 1);
+    const auto readPart = [&](int part, const auto& r) {
+      if (!plainParts[std::size_t(part)]) return;
+      BookLine x;
+      if (readLine(r, x))
+        parts[std::size_t(part)].push_back(std::move(x));
+      else
+        plainParts[std::size_t(part)] = 0;
     };
-    const auto textOf = [&](int column, QString& out) {
-      if (r.isNull(column)) return out.clear();
-      plain = plain && r.isText(column);
-      const std::string_view t = r.text(column);
-      out = QString::fromUtf8(t.data(), qsizetype(t.size())).trimmed();
-    };
-    const auto money = [&](int column, Amount& out) {
-      r.cell(column, cell);
-      plain = plain && (cell.kind == db::Cell::Integer || cell.kind == db::Cell::Null);
-      out = cell.kind == db::Cell::Integer ? Amount::fromRaw(cell.integer) : Amount();
-    };
-    BookLine x;
-    while (plain && r.next()) {
-      whole(0, x.sno);
-      whole(1, x.sub);
-      if (r.isNull(2)) {
-        x.hizuke = QDate();
-      } else {
-        plain = plain && r.isText(2);
-        x.hizuke = storedDate(r.text(2));
+    bool read = false;
+    if (const std::optional<db::ScanSpan> span = sideBySide()) {
+      parts.assign(std::size_t(span->parts), {});
+      plainParts.assign(std::size_t(span->parts), 1);
+      try {
+        db::parallelScan(dataSetFile(), sql + kRange, span->first, span->last, span->parts,
+                         [&](int part, const db::ScanRow& r) { readPart(part, r); });
+        read = true;
+      } catch (const db::DbError&) {
+        parts.assign(1, {});
+        plainParts.assign(1, 1);
       }
-      textOf(3, x.lcode);
-      textOf(4, x.rcode);
-      textOf(5, x.lh);
-      textOf(6, x.rh);
-      money(7, x.l);
-      money(8, x.r);
-      textOf(9, x.tekiyou1);
-      textOf(10, x.tekiyou2);
-      whole(11, x.flgT);
-      if (plain) take(x);
     }
+    if (!read) {
+      db::ForwardReader r(db::AAA, sql);
+      while (plainParts[0] && r.next()) readPart(0, r);
+    }
+    plain = std::all_of(plainParts.begin(), plainParts.end(), [](char p) { return p != 0; });
+    if (plain)
+      for (const std::vector<BookLine>& part : parts)
+        for (const BookLine& x : part) take(x);
   }
   if (plain) {
     // Stable: a line that is both a receipt and a payment keeps that order.
@@ -346,8 +411,10 @@ void CashBook::getdata() {
     shown.clear();
     hidden = 0;
     db::Query q(db::AAA);
-    q.prepareOrThrow(statement(true));
-    q.bindAll(binds).execOrThrow();
+    q.prepareOrThrow(statement(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"),
+                               QStringLiteral("?")) +
+                     QStringLiteral(" ORDER BY %1, %2").arg(den::SNo.sql(), den::Sub_No.sql()));
+    q.bindAll({department_, fund_, fund_, db::dateToSql(from_), db::dateToSql(to_)}).execOrThrow();
     while (q.next()) {
       BookLine x;
       x.l = db::moneyFromSql(q.value(7));
@@ -680,45 +747,118 @@ CashBook::Figures CashBook::figures() const {
                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
                        .arg(mk::期首繰越.sql(), mk::kTable.sql(), mk::B_ID.sql(), mk::code.sql()),
                    {department_, fund_});
-  // The four sums: receipts (the fund on the debit side) and payments before
-  // the period, from the year's start, and within it. Each side is read from
-  // its account index alone, over the span of both periods where the dates
-  // allow (a line outside them adds nothing to either sum).
+  // The four sums in one pass over the book's lines: receipts (the fund on the
+  // debit side) and payments before the period, from the year's start, and
+  // within it. The statement's values are bound, or written in it for the
+  // pass side by side.
   const QDate k = fiscalStart();
-  const QDate before = from_.addDays(-1);
-  const auto isoYear = [](const QDate& d) {
-    return d.isValid() && d.year() >= 1000 && d.year() <= 9999;
+  const auto sumsStatement = [&](bool inStatement, QVariantList& binds) {
+    const auto value = [&](const QVariant& v) {
+      if (!inStatement) {
+        binds << v;
+        return std::optional<QString>(QStringLiteral("?"));
+      }
+      return written(v);
+    };
+    bool ok = true;
+    const auto put = [&](const QVariant& v) {
+      const std::optional<QString> t = value(v);
+      ok = ok && t.has_value();
+      return t.value_or(QString());
+    };
+    // Each value is put in the order of its place in the statement (the
+    // bound ones are bound in that order).
+    const auto fundOn = [&](bool left) {
+      QString t = (left ? den::Lcode : den::Rcode).sql() + QStringLiteral(" = ");
+      t += put(fund_);
+      if (!fundSub_.isEmpty()) {
+        t += QStringLiteral(" AND ") + (left ? den::LHcode : den::RHcode).sql() +
+             QStringLiteral(" = ");
+        t += put(fundSub_);
+      }
+      return t;
+    };
+    const auto sum = [&](bool left, const QDate& a, const QDate& b) {
+      QString t = QStringLiteral("SUM(CASE WHEN ");
+      t += fundOn(left);
+      t += QStringLiteral(" AND ") + den::hizuke.sql() + QStringLiteral(" >= ");
+      t += put(db::dateToSql(a));
+      t += QStringLiteral(" AND ") + den::hizuke.sql() + QStringLiteral(" <= ");
+      t += put(db::dateToSql(b));
+      t += QStringLiteral(" THEN ") + (left ? den::Lkingaku : den::Rkingaku).sql() +
+           QStringLiteral(" END)");
+      return t;
+    };
+    QString sql = QStringLiteral("SELECT ");
+    sql += sum(true, k, from_.addDays(-1));
+    sql += QStringLiteral(", ");
+    sql += sum(false, k, from_.addDays(-1));
+    sql += QStringLiteral(", ");
+    sql += sum(true, from_, to_);
+    sql += QStringLiteral(", ");
+    sql += sum(false, from_, to_);
+    sql += QStringLiteral(" FROM ") + den::kTable.sql() + QStringLiteral(" WHERE ") +
+           den::FlgT.sql() + QStringLiteral(" = ");
+    sql += put(department_);
+    sql += QStringLiteral(" AND ((");
+    sql += fundOn(true);
+    sql += QStringLiteral(") OR (");
+    sql += fundOn(false);
+    sql += QStringLiteral("))");
+    return ok ? std::optional<QString>(sql) : std::nullopt;
   };
-  const bool span = isoYear(k) && isoYear(before) && isoYear(from_) && isoYear(to_);
-  const auto sides = [&](bool left) {
-    const core::tables::Column& code = left ? den::Lcode : den::Rcode;
-    const core::tables::Column& sub = left ? den::LHcode : den::RHcode;
-    const core::tables::Column& amount = left ? den::Lkingaku : den::Rkingaku;
-    QVariantList binds{db::dateToSql(k), db::dateToSql(before), db::dateToSql(from_),
-                       db::dateToSql(to_), fund_};
-    QString where = QStringLiteral("%1 = ?").arg(code.sql());
-    if (withSub) {
-      where += QStringLiteral(" AND %1 = ?").arg(sub.sql());
-      binds << fundSub_;
+  // The sums side by side where the journal is large: each range's sums,
+  // added here; a sum that is not a whole number of units, or too large,
+  // is left to the statement on the connection.
+  std::array<QVariant, 4> sums;
+  bool summed = false;
+  if (const std::optional<db::ScanSpan> span = sideBySide()) {
+    QVariantList none;
+    if (const std::optional<QString> sql = sumsStatement(true, none)) {
+      std::vector<std::array<qint64, 4>> totals(std::size_t(span->parts), {0, 0, 0, 0});
+      std::vector<std::array<char, 4>> any(std::size_t(span->parts), {0, 0, 0, 0});
+      std::atomic<bool> plain{true};
+      try {
+        db::parallelScan(
+            dataSetFile(), *sql + kRange, span->first, span->last, span->parts,
+            [&](int part, const db::ScanRow& r) {
+              db::Cell cell;
+              for (int i = 0; i < 4; ++i) {
+                r.cell(i, cell);
+                if (cell.kind == db::Cell::Null) continue;
+                qint64& t = totals[std::size_t(part)][std::size_t(i)];
+                if (cell.kind != db::Cell::Integer || __builtin_add_overflow(t, cell.integer, &t))
+                  plain = false;
+                any[std::size_t(part)][std::size_t(i)] = 1;
+              }
+            });
+        summed = plain;
+        for (int i = 0; summed && i < 4; ++i) {
+          qint64 total = 0;
+          bool some = false;
+          for (std::size_t p = 0; p < totals.size(); ++p) {
+            if (!any[p][std::size_t(i)]) continue;
+            some = true;
+            if (__builtin_add_overflow(total, totals[p][std::size_t(i)], &total)) summed = false;
+          }
+          sums[std::size_t(i)] = some ? QVariant(qlonglong(total)) : QVariant();
+        }
+      } catch (const db::DbError&) {
+        summed = false;
+      }
     }
-    where += QStringLiteral(" AND %1 = ?").arg(den::FlgT.sql());
-    binds << department_;
-    if (span) {
-      where += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(den::hizuke.sql());
-      binds << db::dateToSql(std::min(k, from_)) << db::dateToSql(std::max(before, to_));
-    }
+  }
+  if (!summed) {
+    QVariantList binds;
     db::Query q(db::AAA);
-    q.prepareOrThrow(
-        QStringLiteral("SELECT SUM(CASE WHEN %1 >= ? AND %1 <= ? THEN %2 END), "
-                       "SUM(CASE WHEN %1 >= ? AND %1 <= ? THEN %2 END) FROM %3 WHERE %4")
-            .arg(den::hizuke.sql(), amount.sql(), den::kTable.sql(), where));
+    q.prepareOrThrow(*sumsStatement(false, binds));
     q.bindAll(binds).execOrThrow();
     const bool read = q.next();
-    return std::pair<qint64, qint64>{read ? wholeYen(q.value(0)) : 0,
-                                     read ? wholeYen(q.value(1)) : 0};
-  };
-  const auto [receiptsBefore, receipts] = sides(true);
-  const auto [paymentsBefore, payments] = sides(false);
+    for (int i = 0; i < 4; ++i) sums[std::size_t(i)] = read ? q.value(i) : QVariant();
+  }
+  const auto sumAt = [&](int i) { return wholeYen(sums[std::size_t(i)]); };
+  const qint64 receiptsBefore = sumAt(0), paymentsBefore = sumAt(1);
+  const qint64 receipts = sumAt(2), payments = sumAt(3);
   Figures f;
   const qint64 carried = k.isValid() ? checked::sub(receiptsBefore, paymentsBefore) : 0;
   f.kurikoshi = checked::add(wholeYen(opening), carried);

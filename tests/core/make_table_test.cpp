@@ -62,9 +62,7 @@ const QList<Golden>& golden() {
       {"AAA", "head", kHead, "", "", 50},
       {"AAA", "BUMON", kBumon, "code", "", 23},
       {"AAA", "denpyou1", kDen, "SNo, Sub_No",
-       "hizuke(hizuke SNo Sub_No); FlgT(FlgT SNo hizuke); SNo(SNo hizuke); "
-       "Lcode(Lcode FlgT hizuke LHcode Lkingaku); Rcode(Rcode FlgT hizuke RHcode Rkingaku)",
-       17},
+       "hizuke(hizuke SNo Sub_No); FlgT(FlgT SNo hizuke); SNo(SNo hizuke)", 17},
       {"AAA", "kamoku",
        "code V5, 科目名 V40, " + kFlg + ", A00..A25 SI, B00..B25 I, SNo I, " + kMNP, "code",
        "FlgCBcode(FlgC FlgB code); FlgCBH(FlgC FlgB FlgH)", 71},
@@ -410,27 +408,6 @@ TEST_F(MakeTableTest, AJournalFromBeforeItsListIndexesGetsThem) {
   maker.MkTableA();
   EXPECT_TRUE(db::indexExists(db::AAA, QStringLiteral("denpyou1_FlgT")));
   EXPECT_TRUE(db::indexExists(db::AAA, QStringLiteral("denpyou1_SNo")));
-  EXPECT_EQ(count(db::AAA, "SELECT COUNT(*) FROM denpyou1"), 1);
-  EXPECT_TRUE(ui.messages().isEmpty());
-}
-
-TEST_F(MakeTableTest, AJournalFromBeforeItsAccountIndexesGetsThem) {
-  runAll();
-  db::exec(db::AAA,
-           "INSERT INTO denpyou1 (SNo, Sub_No, Lcode, Rcode, FlgT) VALUES (3, 1, '11100', "
-           "'52000', 1)");
-  for (const char* index : {"denpyou1_Lcode", "denpyou1_Rcode"})
-    db::exec(db::AAA, QStringLiteral(R"(DROP INDEX "%1")").arg(QLatin1String(index)));
-  maker.MkTableA();
-  for (const auto& [index, columns] :
-       {std::pair{"denpyou1_Lcode", "Lcode FlgT hizuke LHcode Lkingaku"},
-        std::pair{"denpyou1_Rcode", "Rcode FlgT hizuke RHcode Rkingaku"}}) {
-    EXPECT_TRUE(db::indexExists(db::AAA, QString::fromLatin1(index))) << index;
-    EXPECT_TRUE(
-        actualIndexes(db::AAA, "denpyou1")
-            .contains(QStringLiteral("%1(%2)").arg(QLatin1String(index), QLatin1String(columns))))
-        << index;
-  }
   EXPECT_EQ(count(db::AAA, "SELECT COUNT(*) FROM denpyou1"), 1);
   EXPECT_TRUE(ui.messages().isEmpty());
 }

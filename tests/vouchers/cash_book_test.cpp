@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CashBookFixture.h"
+#include "platform/db/ParallelScan.h"
 
 namespace {
 
@@ -529,8 +530,11 @@ TEST_F(CashBookTest, RowsAndFiguresAreThoseOfAWholePassOverTheJournal) {
       {"11300", "001", QDate(2026, 3, 1), QDate(2026, 4, 10)},
       {"11300", "001", QDate(2026, 5, 10), QDate(2026, 5, 1)},
   };
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) db::exec(db::AAA, "UPDATE denpyou1 SET SNo = '12a' WHERE SNo = 12");
+  // Read on the connection, and side by side as a large journal is (every
+  // line of this one split into ranges read on worker threads).
+  for (int pass = 0; pass < 4; ++pass) {
+    db::setScanSplitFrom(pass % 2 == 1 ? 1 : 0);
+    if (pass == 2) db::exec(db::AAA, "UPDATE denpyou1 SET SNo = '12a' WHERE SNo = 12");
     for (const Case& c : cases) {
       const std::string what = std::string(c.fund) + "/" + c.sub + " " +
                                c.from.toString(Qt::ISODate).toStdString() + " pass " +
@@ -553,4 +557,5 @@ TEST_F(CashBookTest, RowsAndFiguresAreThoseOfAWholePassOverTheJournal) {
       EXPECT_EQ(f.payments, sums[3]) << what;
     }
   }
+  db::setScanSplitFrom(0);
 }

@@ -88,14 +88,6 @@ namespace form = widgets::form;
 const form::BoxLook kShown{.readOnly = true};
 const form::BoxLook kFigure{.readOnly = true, .alignment = Qt::AlignRight | Qt::AlignVCenter};
 
-QString gridSql() {
-  QStringList fields;
-  for (const GridColumn& c : kGrid) fields << c.field.sql();
-  for (const core::tables::Column& f : kHidden) fields << f.sql();
-  return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
-         QStringLiteral(" FROM %1 ORDER BY rowid").arg(wt::kTable.sql());
-}
-
 // The names of the grid query's columns, in its order.
 QStringList gridColumns() {
   QStringList names;
@@ -354,8 +346,9 @@ void Tmotocyou::showHead() {
 }
 
 void Tmotocyou::openTable() {
-  // Every row at once (a ledger of a busy account holds tens of thousands).
-  query_->setQuery(db::WWW, gridSql(), gridColumns());
+  // The rows are read as they are shown (a ledger of a busy account holds
+  // tens of thousands).
+  query_->setTable(db::WWW, wt::kTable.name(), gridColumns());
   describe(fields_, false);
   for (int c = kGridColumns; c < fields_->columnCount(); ++c) DBGrid1->setColumnHidden(c, true);
   for (int c : {0, 1, 2, 7, 8, 9, 10, 11}) DBGrid1->resizeColumnToContents(c);
@@ -364,6 +357,8 @@ void Tmotocyou::openTable() {
 }
 
 void Tmotocyou::closeTable() { query_->clear(); }
+
+void Tmotocyou::keepRows() { query_->readAll(); }
 
 books::LedgerBuilder Tmotocyou::builder() {
   books::LedgerBuilder b(books::state(),

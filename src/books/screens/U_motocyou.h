@@ -84,6 +84,9 @@ class Tmotocyou : public QDialog {
   books::LedgerBuilder builder();
   void openTable();
   void closeTable();
+  // The grid reads its rows as they are shown: before WTBL2 is rewritten
+  // while the grid stays (a print), it reads the rest of them.
+  void keepRows();
 
  public slots:
   void Button1Click();

@@ -221,7 +221,9 @@ namespace {
 // Puts back the ledger the screen showed before a print and rebuilds it.
 class ShownLedger {
  public:
-  explicit ShownLedger(Tmotocyou& screen) : screen_(screen), saved_(books::state()) {}
+  explicit ShownLedger(Tmotocyou& screen) : screen_(screen), saved_(books::state()) {
+    screen_.keepRows();
+  }
   ~ShownLedger() {
     books::State& s = books::state();
     s.MotoKind = saved_.MotoKind;
@@ -256,8 +258,9 @@ void preview(Tmotocyou& screen, const books::ledgerprint::Options& o) {
 }  // namespace
 
 // The grid keeps the rows it shows while the option form and the preview are
-// open: its rows are read whole when it is filled, so rewriting WTBL2 for the
-// print does not touch them, and the ledger shown is rebuilt afterwards.
+// open: it reads the rest of its rows before WTBL2 is rewritten for the print,
+// so that the print does not touch them, and the ledger shown is rebuilt
+// afterwards.
 void books::printLedgers(Tmotocyou& screen) {
   ShownLedger back(screen);
   Tmotocyou_P form(&screen);

@@ -26,23 +26,23 @@ class Tmotocyou_P : public QDialog {
   explicit Tmotocyou_P(QWidget* parent = nullptr);
 
   widgets::RadioGroup* RadioGroup2;  // "印刷範囲の選択"
-  QFrame* Panel1;           // range
-  QPushButton* Button1;     // "印刷開始科目"
-  QPushButton* Button2;     // "印刷終了科目"
-  QLabel* Label1;           // start code
-  QLabel* Label2;           // start name
-  QLabel* Label3;           // end code
-  QLabel* Label4;           // end name
-  QLabel* Label5;           // account code of the start sub-account (hidden)
-  QLabel* Label7;           // account code of the end sub-account (hidden)
+  QFrame* Panel1;                    // range
+  QPushButton* Button1;              // "印刷開始科目"
+  QPushButton* Button2;              // "印刷終了科目"
+  QLabel* Label1;                    // start code
+  QLabel* Label2;                    // start name
+  QLabel* Label3;                    // end code
+  QLabel* Label4;                    // end name
+  QLabel* Label5;                    // account code of the start sub-account (hidden)
+  QLabel* Label7;                    // account code of the end sub-account (hidden)
   widgets::RadioGroup* RadioGroup3;  // "範囲期間内に取引のない科目"
   widgets::RadioGroup* RadioGroup1;  // "ページ番号"
-  QCheckBox* CheckBox1;     // "両面印刷時科目改頁"
-  QCheckBox* CheckBox2;     // "科目改頁しないで印刷"
+  QCheckBox* CheckBox1;              // "両面印刷時科目改頁"
+  QCheckBox* CheckBox2;              // "科目改頁しないで印刷"
   widgets::RadioGroup* RadioGroup4;  // "右端の部門表示"
   widgets::RadioGroup* RadioGroup5;  // "補助科目付き科目"
-  QPushButton* BitBtn1;     // "印刷実行"
-  QPushButton* BitBtn2;     // cancel
+  QPushButton* BitBtn1;              // "印刷実行"
+  QPushButton* BitBtn2;              // cancel
 
   // The batch print's form: no range choice.
   void setBatch();
