@@ -123,7 +123,7 @@ fi
 bench "start to main menu, 1,000,000-line data set" "start to main menu" "≤ 0.3 s" \
   "$BIN/kaikei-bench-process" --program "$AGG/input-1M" --runs "$RUNS" --unclean
 also "start to main menu after an unclean end, 1,000,000 lines" \
-  "start to main menu after an unclean end" "" "start to main menu, 1,000,000-line data set"
+  "start to main menu after an unclean end" "≤ 0.3 s" "start to main menu, 1,000,000-line data set"
 
 bench "whole process, 100,000-line department" "whole process" "" \
   "$BIN/kaikei-bench-process" --program "$AGG/input-100k" --runs "$RUNS" --ledger-cli
@@ -184,6 +184,24 @@ if wanted "consumption tax"; then
   bench "consumption tax, 100,000 lines, work journal and tables" \
     "consumption tax: work journal and tables" "≤ 0.15 s" \
     "$BIN/kaikei-bench-tax" --lines 100000 --data-set "$D2019" --runs "$RUNS"
+fi
+
+if wanted "voucher save" || wanted "voucher list" || wanted "cash book:"; then
+  # The entry screen's and the cash book's logic at 1,000,000 lines (one
+  # series of numbers; the benchmark generates its own data set).
+  SAVE="voucher save of the entry screen, 1,000,000 lines"
+  SAVED_ONLY=$ONLY
+  ONLY=
+  bench "$SAVE" "  whole save" "≤ 0.05 s" \
+    "$BIN/kaikei-bench-voucher-save" --lines 1000000 --runs "$RUNS"
+  also "voucher list: one whole read" "  one read of the voucher list" "" "$SAVE"
+  also "voucher list: entry opened on a new voucher" "  entry opening, new voucher shown" \
+    "≤ 0.2 s" "$SAVE"
+  also "voucher list: previous voucher" "  previous voucher" "≤ 0.05 s" "$SAVE"
+  also "voucher list: next voucher" "  next voucher" "≤ 0.05 s" "$SAVE"
+  also "cash book: its rows, busiest fund account, one month" "  its rows" "" "$SAVE"
+  also "cash book: its four figures" "  its four figures" "≤ 0.05 s" "$SAVE"
+  ONLY=$SAVED_ONLY
 fi
 
 if wanted "screens" || wanted "entry screen" || wanted "cash book" || wanted "ledger" ||
