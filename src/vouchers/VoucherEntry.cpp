@@ -302,6 +302,7 @@ void VoucherEntry::awaitList() const {
   std::unique_ptr<PendingList> p = std::move(pending_);
   p->worker.join();
   const bool last = std::exchange(lastWhenRead_, false);
+  const std::optional<int> located = std::exchange(locatedWhenRead_, std::nullopt);
   if (p->failure) {
     // Read here instead, as openList() would have.
     readListNow(stampNow());
@@ -312,11 +313,15 @@ void VoucherEntry::awaitList() const {
     position_ = list_.isEmpty() ? -1 : std::clamp(position_, 0, int(list_.size()) - 1);
   }
   if (last) position_ = int(list_.size()) - 1;
+  // A number located meanwhile: found as locate() finds it (the list being of
+  // the journal as it stood when the number was known to be in it).
+  if (located && !placeOf(QString::number(*located))) position_ = int(list_.size()) - 1;
 }
 
 void VoucherEntry::last() {
   if (pending_) {
     lastWhenRead_ = true;
+    locatedWhenRead_.reset();
     return;
   }
   setPosition(int(list_.size()) - 1);
@@ -404,12 +409,37 @@ void VoucherEntry::setPosition(int index) {
 }
 
 int VoucherEntry::listedNumber() const {
+  if (pending_ && locatedWhenRead_) return *locatedWhenRead_;
   awaitList();
   return position_ < 0 ? 0 : list_[position_].SNo;
 }
 
 bool VoucherEntry::locate(const QString& numberText) {
+  // While the list is being read, a number the journal holds as the list
+  // will list it (nothing changed since the read began) is shown at once.
+  bool numeric = false;
+  const int n = numberText.toInt(&numeric);
+  if (pending_ && numeric && QString::number(n) == numberText && stampNow() == pending_->stamp) {
+    QString sql =
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(den::kTable.sql(), den::SNo.sql());
+    QVariantList binds{n};
+    if (dm_.RenbanMode == 1) {
+      sql += QStringLiteral(" AND %1 = ?").arg(den::FlgT.sql());
+      binds << department_;
+    }
+    if (!db::scalar(db::AAA, sql + QStringLiteral(" LIMIT 1"), binds).isNull()) {
+      lastWhenRead_ = false;
+      locatedWhenRead_ = n;
+      return true;
+    }
+  }
   awaitList();
+  if (placeOf(numberText)) return true;
+  last();
+  return false;
+}
+
+bool VoucherEntry::placeOf(const QString& numberText) const {
   bool numeric = false;
   const int n = numberText.toInt(&numeric);
   if (listOrdered_ && numeric && QString::number(n) == numberText) {
@@ -417,7 +447,6 @@ bool VoucherEntry::locate(const QString& numberText) {
       position_ = int(i);
       return true;
     }
-    last();
     return false;
   }
   for (int i = 0; i < list_.size(); ++i) {
@@ -426,7 +455,6 @@ bool VoucherEntry::locate(const QString& numberText) {
       return true;
     }
   }
-  last();
   return false;
 }
 

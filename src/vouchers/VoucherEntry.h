@@ -208,6 +208,12 @@ class VoucherEntry {
   mutable int position_ = -1;
   mutable std::unique_ptr<PendingList> pending_;
   mutable bool lastWhenRead_ = false;  // last() asked while the list was being read
+  // A voucher located by its number while the list was being read: shown at
+  // once, its place in the list taken once the list is read.
+  mutable std::optional<int> locatedWhenRead_;
+  // The place of the first entry of a number, or of its text; false (the
+  // place unchanged) where none is.
+  bool placeOf(const QString& numberText) const;
   VoucherDraft draft_{};
   QDate date_;
   bool seiri_ = false;
