@@ -239,24 +239,6 @@ struct BookLine {
   int flgT = 0;
 };
 
-// A stored date: "yyyy-MM-dd" read directly, any other text through the
-// database layer's conversion.
-QDate storedDate(std::string_view t) {
-  const auto digits = [&t](std::size_t from, std::size_t n, int& out) {
-    out = 0;
-    for (std::size_t i = from; i < from + n; ++i) {
-      if (t[i] < '0' || t[i] > '9') return false;
-      out = out * 10 + (t[i] - '0');
-    }
-    return true;
-  };
-  int y = 0, m = 0, d = 0;
-  if (t.size() == 10 && t[4] == '-' && t[7] == '-' && digits(0, 4, y) && digits(5, 2, m) &&
-      digits(8, 2, d) && QDate::isValid(y, m, d))
-    return QDate(y, m, d);
-  return db::dateFromSql(QString::fromUtf8(t.data(), qsizetype(t.size())));
-}
-
 // One line read in its plain kinds (numbers whole numbers, amounts integers
 // or null, the rest texts or null); false where a value is stored otherwise.
 template <class Row>
@@ -285,7 +267,7 @@ bool readLine(const Row& r, BookLine& x) {
     x.hizuke = QDate();
   } else {
     plain = plain && r.isText(2);
-    x.hizuke = storedDate(r.text(2));
+    x.hizuke = db::dateFromText(r.text(2));
   }
   textOf(3, x.lcode);
   textOf(4, x.rcode);

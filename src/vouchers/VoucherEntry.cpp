@@ -55,25 +55,10 @@ QString text(const db::Query& q, const QString& column) {
 
 int intOr0(const db::Query& q, const QString& column) { return q.value(column).toInt(); }
 
-// A stored date: "yyyy-MM-dd" read directly, any other form through the
-// database layer's conversion.
+// A stored date of a reader's column.
 template <class Reader>
 QDate listedDate(const Reader& r, int column) {
-  if (r.isNull(column)) return QDate();
-  const std::string_view t = r.text(column);
-  const auto digits = [&t](std::size_t from, std::size_t n, int& out) {
-    out = 0;
-    for (std::size_t i = from; i < from + n; ++i) {
-      if (t[i] < '0' || t[i] > '9') return false;
-      out = out * 10 + (t[i] - '0');
-    }
-    return true;
-  };
-  int y = 0, m = 0, d = 0;
-  if (t.size() == 10 && t[4] == '-' && t[7] == '-' && digits(0, 4, y) && digits(5, 2, m) &&
-      digits(8, 2, d))
-    return QDate(y, m, d);
-  return db::dateFromSql(QString::fromUtf8(t.data(), qsizetype(t.size())));
+  return r.isNull(column) ? QDate() : db::dateFromText(r.text(column));
 }
 
 // The columns the journal and the work table share (names match case-insensitively).

@@ -44,18 +44,21 @@ QStringList ledgerRows() {
   return rows;
 }
 
+// The rows WTBL2 holds and the figures the builder gave.
+QStringList rowsAndFigures(const books::Figures& f) {
+  return ledgerRows() << QStringLiteral("figures %1 %2 %3 %4 %5")
+                             .arg(f.count)
+                             .arg(f.debit)
+                             .arg(f.credit)
+                             .arg(f.balance)
+                             .arg(f.withoutSubAccount);
+}
+
 // Every kind of ledger the screens build, one after the other; the rows and
 // figures of each.
 QStringList everyLedger(bool naitoriF, const QString& subCode, const QString& subHojo) {
   QStringList out;
-  const auto take = [&](const books::Figures& f) {
-    out << ledgerRows();
-    out << QStringLiteral("figures %1 %2 %3 %4")
-               .arg(f.count)
-               .arg(f.debit)
-               .arg(f.credit)
-               .arg(f.balance);
-  };
+  const auto take = [&](const books::Figures& f) { out << rowsAndFigures(f); };
   books::State& s = books::state();
   const books::Options o = books::currentOptions(naitoriF);
 
@@ -243,15 +246,7 @@ QStringList accountLedgers(const QString& code, const QString& hojo, bool naitor
   QStringList out;
   books::State& s = books::state();
   const books::Options o = books::currentOptions(naitoriF);
-  const auto take = [&](const books::Figures& f) {
-    out << ledgerRows()
-        << QStringLiteral("figures %1 %2 %3 %4 %5")
-               .arg(f.count)
-               .arg(f.debit)
-               .arg(f.credit)
-               .arg(f.balance)
-               .arg(f.withoutSubAccount);
-  };
+  const auto take = [&](const books::Figures& f) { out << rowsAndFigures(f); };
   s = books::State();
   s.MotoCode = code;
   take(books::LedgerBuilder(s, o).MotoMake());

@@ -32,7 +32,11 @@ TEST(StoredForm, DatesAreStoredWithFourDigitYears) {
     EXPECT_EQ(db::dateToSql(c.date).toString(), QString::fromLatin1(c.stored)) << c.stored;
     EXPECT_EQ(db::toStorage(column("DATE"), c.date)->toString(), QString::fromLatin1(c.stored));
     EXPECT_EQ(db::dateFromSql(db::dateToSql(c.date)), c.date) << c.stored;
+    EXPECT_EQ(db::dateFromText(c.stored), c.date) << c.stored;
   }
+  // Read as text, any other form is read as dateFromSql reads it.
+  for (const char* t : {"2024-02-30", "2024/06/01", "2024-6-1", "", "20240601", "2024-06-01 "})
+    EXPECT_EQ(db::dateFromText(t), db::dateFromSql(QString::fromLatin1(t))) << t;
   // A year four digits cannot write keeps no text; an invalid date is NULL.
   EXPECT_EQ(db::dateToSql(QDate(10000, 1, 1)).toString(), QString());
   EXPECT_EQ(db::dateToSql(QDate(-44, 3, 15)).toString(), QString());

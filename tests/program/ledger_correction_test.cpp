@@ -16,6 +16,7 @@
 #include "core/tables/Work_WTBL2.h"
 #include "platform/db/Amount.h"
 #include "platform/db/Query.h"
+#include "vouchers/VoucherEntry.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
 #include "widgets/LibXGrid.h"
@@ -96,7 +97,7 @@ void type(QLineEdit* e, const QString& text) {
 
 class LedgerVoucherCorrection
     : public ProgramFixture,
-      public ::testing::WithParamInterface<std::tuple<int, Change, Close>> {
+      public ::testing::WithParamInterface<std::tuple<int, Change, Close, bool>> {
  protected:
   LedgerVoucherCorrection() { options.departments = 2; }
 
@@ -181,7 +182,13 @@ class LedgerVoucherCorrection
 };
 
 TEST_P(LedgerVoucherCorrection, TheLedgerAnswersOnTheSameLineWithTheFiguresComputedAgain) {
-  const auto [department, change, close] = GetParam();
+  const auto [department, change, close, listOnWorker] = GetParam();
+  // The voucher screen's list read on a worker, as on a large journal: the
+  // voucher is shown before the list is there.
+  vouchers::VoucherEntry::setBackgroundListFrom(listOnWorker ? 1 : 0);
+  struct Restore {
+    ~Restore() { vouchers::VoucherEntry::setBackgroundListFrom(0); }
+  } restore;
   start();
   ASSERT_FALSE(HasFatalFailure());
   const int lineDepartment = department == 0 ? 1 : department;
@@ -261,15 +268,17 @@ TEST_P(LedgerVoucherCorrection, TheLedgerAnswersOnTheSameLineWithTheFiguresCompu
 
 INSTANTIATE_TEST_SUITE_P(
     Departments, LedgerVoucherCorrection,
-    ::testing::Values(std::make_tuple(1, Change::Amount, Close::Escape),
-                      std::make_tuple(1, Change::Amount, Close::Button),
-                      std::make_tuple(1, Change::DateBeforePeriod, Close::Button),
-                      std::make_tuple(0, Change::Amount, Close::Escape),
-                      std::make_tuple(0, Change::DateBeforePeriod, Close::Button)),
+    ::testing::Values(std::make_tuple(1, Change::Amount, Close::Escape, false),
+                      std::make_tuple(1, Change::Amount, Close::Button, false),
+                      std::make_tuple(1, Change::DateBeforePeriod, Close::Button, false),
+                      std::make_tuple(0, Change::Amount, Close::Escape, false),
+                      std::make_tuple(0, Change::DateBeforePeriod, Close::Button, false),
+                      std::make_tuple(1, Change::Amount, Close::Escape, true)),
     [](const ::testing::TestParamInfo<LedgerVoucherCorrection::ParamType>& info) {
       return std::string(std::get<0>(info.param) == 0 ? "Summary" : "Input") +
              (std::get<1>(info.param) == Change::Amount ? "Amount" : "DateBeforePeriod") +
-             (std::get<2>(info.param) == Close::Escape ? "Escape" : "CloseButton");
+             (std::get<2>(info.param) == Close::Escape ? "Escape" : "CloseButton") +
+             (std::get<3>(info.param) ? "ListOnWorker" : "");
     });
 
 }  // namespace

@@ -318,6 +318,22 @@ QDate dateFromSql(const QVariant& stored) {
   return parseDate(stored.toString());
 }
 
+QDate dateFromText(std::string_view t) {
+  const auto digits = [&t](std::size_t from, std::size_t n, int& out) {
+    out = 0;
+    for (std::size_t i = from; i < from + n; ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      out = out * 10 + (t[i] - '0');
+    }
+    return true;
+  };
+  int y = 0, m = 0, d = 0;
+  if (t.size() == 10 && t[4] == '-' && t[7] == '-' && digits(0, 4, y) && digits(5, 2, m) &&
+      digits(8, 2, d) && QDate::isValid(y, m, d))
+    return QDate(y, m, d);
+  return dateFromSql(QString::fromUtf8(t.data(), qsizetype(t.size())));
+}
+
 QVariant boolToSql(std::optional<bool> value) {
   return value ? QVariant(*value ? 1 : 0) : QVariant(QMetaType::fromType<int>());
 }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QVariant>
 #include <optional>
+#include <string_view>
 
 #include "platform/db/Amount.h"
 #include "platform/db/Columns.h"
@@ -43,6 +44,10 @@ QVariant moneyToSql(std::optional<qint64> raw);
 std::optional<qint64> rawMoneyFromSql(const QVariant& stored);
 QVariant dateToSql(const QDate& date);  // NULL when invalid
 QDate dateFromSql(const QVariant& stored);
+// A stored date read as text (UTF-8): "yyyy-MM-dd" read directly, any other
+// text as dateFromSql() reads it. For passes that read dates without a
+// QVariant each.
+QDate dateFromText(std::string_view text);
 QVariant boolToSql(std::optional<bool> value);  // 1/0/NULL
 std::optional<bool> boolFromSql(const QVariant& stored);
 QVariant textToSql(const QString& text, int widthBytes = 0);  // "" → NULL; cut to width (0 = none)
