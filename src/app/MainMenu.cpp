@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "core/DataFolder.h"
 #include "core/DataSetOpen.h"
@@ -22,6 +23,7 @@
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/HM_HeadM.h"
 #include "platform/db/Db.h"
+#include "vouchers/VoucherEntry.h"
 #include "widgets/LibMail.h"
 
 namespace app {
@@ -224,6 +226,15 @@ void MainMenu::openDataSet() {
   if (remembered_) view_.locateDepartment(*remembered_);
   if (view_.currentTab() == int(MenuTab::Main)) view_.focusDepartments();
   view_.updateEntries();
+  // While the menu waits for the treasurer, the entry screen's voucher list is
+  // read ahead; not beside a full check of the file, which would slow both.
+  if (!core::fullCheckPending()) {
+    try {
+      vouchers::VoucherEntry::readAhead(DM(), std::max(0, DM().CurBumonCode));
+    } catch (const db::DbError&) {
+      // The entry screen reads its list itself.
+    }
+  }
 }
 
 void MainMenu::refuseDamaged(const core::FullCheckVerdict& verdict) {
@@ -277,6 +288,7 @@ void MainMenu::FormClose() {
   // start.
   core::setFullCheckListener({});
   core::dropFullCheck();
+  vouchers::VoucherEntry::dropKept();
   if (!hasDM() || !db::isOpen(db::HM)) return;
   const QString current = DM().CurBumonStr;
   bool ok = false;

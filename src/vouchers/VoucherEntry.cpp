@@ -243,7 +243,62 @@ void VoucherEntry::setBackgroundListFrom(qint64 rows) {
   g_backgroundFrom.store(rows > 0 ? rows : kDefaultBackgroundFrom);
 }
 
-VoucherEntry::~VoucherEntry() = default;
+struct VoucherEntry::Kept {
+  ListStamp stamp;
+  QList<Listed> list;
+  bool ordered = false;
+  std::unique_ptr<PendingList> ahead;  // a read ahead, under way or done
+};
+
+VoucherEntry::Kept& VoucherEntry::kept() {
+  static Kept k;
+  return k;
+}
+
+VoucherEntry::~VoucherEntry() { keep(); }
+
+void VoucherEntry::keep() {
+  Kept& k = kept();
+  if (pending_) {
+    k = Kept();
+    k.ahead = std::move(pending_);
+  } else if (listStamp_.known()) {
+    k = Kept();
+    k.stamp = listStamp_;
+    k.list = std::move(list_);
+    k.ordered = listOrdered_;
+  }
+}
+
+bool VoucherEntry::takeKept(const ListStamp& now) {
+  Kept& k = kept();
+  if (k.ahead && k.ahead->stamp == now) {
+    pending_ = std::move(k.ahead);
+    k = Kept();
+    return true;
+  }
+  if (!k.stamp.known() || !(k.stamp == now)) return false;
+  list_ = std::move(k.list);
+  listOrdered_ = k.ordered;
+  listStamp_ = now;
+  k = Kept();
+  position_ = list_.isEmpty() ? -1 : std::clamp(position_, 0, int(list_.size()) - 1);
+  return true;
+}
+
+void VoucherEntry::readAhead(TDM& dm, int department) {
+  VoucherEntry e(dm);
+  e.setDepartment(department);
+  const ListStamp now = e.stampNow();
+  if (!now.known()) return;
+  Kept& k = kept();
+  if ((k.ahead && k.ahead->stamp == now) || (k.stamp.known() && k.stamp == now)) return;
+  if (!e.startBackgroundList(now)) return;
+  k = Kept();
+  k.ahead = std::move(e.pending_);
+}
+
+void VoucherEntry::dropKept() { kept() = Kept(); }
 
 bool VoucherEntry::startBackgroundList(const ListStamp& stamp) {
   // The worker reads the file as last committed: only where this connection
@@ -314,11 +369,8 @@ void VoucherEntry::last() {
 
 VoucherEntry::ListStamp VoucherEntry::stampNow() const {
   ListStamp s;
-  s.opening = db::openingOf(db::AAA);
-  if (s.opening == 0) return s;
-  s.dataVersion = db::scalar(db::AAA, QStringLiteral("PRAGMA data_version")).toLongLong();
-  s.changes = db::scalar(db::AAA, QStringLiteral("SELECT total_changes()")).toLongLong();
-  s.schema = db::scalar(db::AAA, QStringLiteral("PRAGMA schema_version")).toLongLong();
+  s.data = db::changeStamp(db::AAA);
+  if (!s.known()) return s;
   s.renbanMode = dm_.RenbanMode == 1 ? 1 : 0;
   s.department = dm_.RenbanMode == 1 ? department_ : 0;
   return s;
@@ -327,13 +379,13 @@ VoucherEntry::ListStamp VoucherEntry::stampNow() const {
 void VoucherEntry::openList() {
   // Taken before the read: a commit made while it reads shows as a change.
   const ListStamp now = stampNow();
-  if (pending_ && now.opening != 0 && now == pending_->stamp) return;  // being read as it is
+  if (pending_ && now.known() && now == pending_->stamp) return;  // being read as it is
   awaitList();
-  if (now.opening != 0 && now == listStamp_) {
+  if (now.known() && now == listStamp_) {
     setPosition(position_);
     return;
   }
-  if (now.opening != 0 && startBackgroundList(now)) return;
+  if (now.known() && (takeKept(now) || startBackgroundList(now))) return;
   readListNow(now);
 }
 
@@ -360,7 +412,7 @@ qsizetype VoucherEntry::firstListedFrom(int number) const {
 
 bool VoucherEntry::listUnchanged() const {
   awaitList();
-  return listStamp_.opening != 0 && stampNow() == listStamp_;
+  return listStamp_.known() && stampNow() == listStamp_;
 }
 
 void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
@@ -369,8 +421,8 @@ void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
   // nothing had changed, and after it nothing but this connection's rows has.
   const ListStamp now = stampNow();
   ListStamp rowsAside = now;
-  rowsAside.changes = listStamp_.changes;
-  if (!onlyThisWrite || !listOrdered_ || listStamp_.opening == 0 || !(rowsAside == listStamp_)) {
+  rowsAside.data.changes = listStamp_.data.changes;
+  if (!onlyThisWrite || !listOrdered_ || !listStamp_.known() || !(rowsAside == listStamp_)) {
     openList();
     return;
   }

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "platform/db/Amount.h"
+#include "platform/db/ChangeStamp.h"
 #include "vouchers/VoucherLine.h"
 
 class TDM;
@@ -77,6 +78,14 @@ class VoucherEntry {
   void openList();
   // Whether the list is there (not being read on the worker).
   bool listRead() const;
+  // The list outlives the entry: the next entry takes it where nothing has
+  // changed the journal, the department or the numbering since it was read.
+  // Read ahead here, on a worker, the list an entry of the department would
+  // read (a large journal's only): the program does so once the data set is
+  // open, so that the entry screen opens with its list there.
+  static void readAhead(TDM& dm, int department);
+  // Lets go of the list kept or being read ahead (the program closing).
+  static void dropKept();
   // The journal size (its rowid span) from which the list is read on a worker;
   // tests lower it, 0 restores it.
   static void setBackgroundListFrom(qint64 rows);
@@ -167,17 +176,14 @@ class VoucherEntry {
   bool deleteVoucher();
 
  private:
-  // What the list was read on: the connection's opening, the commits of other
-  // connections (PRAGMA data_version), the rows this one changed
-  // (total_changes()), the schema (a table dropped or renamed changes no row),
-  // the numbering and the department; taken before the list's read.
+  // What the list was read on: the data set's connection (its opening, the
+  // commits of other connections, the rows this one changed, the schema), the
+  // numbering and the department; taken before the list's read.
   struct ListStamp {
-    quint64 opening = 0;
-    qint64 dataVersion = -1;
-    qint64 changes = -1;
-    qint64 schema = -1;
+    db::ChangeStamp data;
     int renbanMode = -1;
     int department = -1;
+    bool known() const { return data.known(); }
     bool operator==(const ListStamp&) const = default;
   };
   ListStamp stampNow() const;
@@ -191,6 +197,14 @@ class VoucherEntry {
   // The list read on a worker; its read, once finished, put in place.
   struct PendingList;
   bool startBackgroundList(const ListStamp& stamp);
+  // The list kept between entries, and the read ahead.
+  struct Kept;
+  static Kept& kept();
+  // Takes the kept list, or the read ahead, where it is of the journal as it
+  // stands (now); false where there is none such.
+  bool takeKept(const ListStamp& now);
+  // Leaves this entry's list, or its read still under way, to the next entry.
+  void keep();
   void readListNow(const ListStamp& now) const;
   void awaitList() const;
 

@@ -5,6 +5,7 @@
 // computed again for the period (the brought-forward balance too); after it
 // closes the menu answers clicks.
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -95,11 +96,9 @@ void type(QLineEdit* e, const QString& text) {
   QTest::keyClicks(e, text);
 }
 
-class LedgerVoucherCorrection
-    : public ProgramFixture,
-      public ::testing::WithParamInterface<std::tuple<int, Change, Close, bool>> {
+class LedgerFixture : public ProgramFixture {
  protected:
-  LedgerVoucherCorrection() { options.departments = 2; }
+  LedgerFixture() { options.departments = 2; }
 
   OneLineVoucher pickVoucher(int department) {
     // The first voucher of one line of the department in the first two months
@@ -180,6 +179,10 @@ class LedgerVoucherCorrection
     });
   }
 };
+
+class LedgerVoucherCorrection
+    : public LedgerFixture,
+      public ::testing::WithParamInterface<std::tuple<int, Change, Close, bool>> {};
 
 TEST_P(LedgerVoucherCorrection, TheLedgerAnswersOnTheSameLineWithTheFiguresComputedAgain) {
   const auto [department, change, close, listOnWorker] = GetParam();
@@ -265,6 +268,100 @@ TEST_P(LedgerVoucherCorrection, TheLedgerAnswersOnTheSameLineWithTheFiguresCompu
   next.dropPending();
   expectMenuAnswers();
 }
+
+// The voucher only looked at, or printed from its screen (which builds the
+// work journal of the department printed, not the ledger's), then the screen
+// closed: the ledger shows what it showed, on the same line.
+enum class Visit { Look, PrintVoucher };
+
+class LedgerVoucherVisit : public LedgerFixture,
+                           public ::testing::WithParamInterface<std::tuple<int, Visit, Close>> {};
+
+// Every row's balance and voucher, in order.
+QStringList allRows(Tmotocyou& s) {
+  QStringList rows;
+  for (int r = 0; r < s.rowCount(); ++r)
+    rows << s.rowValue(r, wt::Denpyou_No.name()).toString() + u'/' +
+                s.rowValue(r, wt::zandaka.name()).toString();
+  return rows;
+}
+
+TEST_P(LedgerVoucherVisit, TheLedgerShowsWhatItShowed) {
+  const auto [department, visit, close] = GetParam();
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  const OneLineVoucher v = pickVoucher(1);
+  ASSERT_GT(v.number, 0) << "no voucher of one line in the generated journal";
+
+  ModalScript script;
+  queueOpening(script, department, v.account);
+  Shown before, after;
+  QStringList rowsBefore, rowsAfter;
+  script.on(QStringLiteral("Tmotocyou"), [&](QWidget* w) {
+    auto* s = qobject_cast<Tmotocyou*>(w);
+    ASSERT_TRUE(s);
+    const int row = rowOf(*s, v.number);
+    ASSERT_GE(row, 0) << "the voucher's line is not in the ledger";
+    s->DBGrid1->setCurrentIndex(s->DBGrid1->model()->index(row, 0));
+    before = read(*s);
+    rowsBefore = allRows(*s);
+    QTest::mouseClick(s->Button4, Qt::LeftButton);
+    after = read(*s);
+    rowsAfter = allRows(*s);
+    script.on(QStringLiteral("Tmotocyou"), [](QWidget* w) {
+      QTest::mouseClick(qobject_cast<Tmotocyou*>(w)->BitBtn1, Qt::LeftButton);
+    });
+  });
+  script.on(QStringLiteral("TInput3"), [&, visit, close](QWidget* w) {
+    auto* s = qobject_cast<TInput3*>(w);
+    ASSERT_TRUE(s);
+    QApplication::setActiveWindow(s);
+    ASSERT_EQ(s->entry().voucherNo(), v.number);
+    if (visit == Visit::PrintVoucher)
+      s->findChild<QPushButton*>(QStringLiteral("BtnPrint"))->click();
+    QApplication::setActiveWindow(s);
+    if (close == Close::Escape)
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s,
+                      Qt::Key_Escape);
+    else
+      QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("BtnClose")), Qt::LeftButton);
+  });
+  if (visit == Visit::PrintVoucher) {
+    // The form of the input department 1 over the whole year.
+    script.on(QStringLiteral("TInput3Pform"), [](QWidget* form) {
+      const int period[6] = {2024, 4, 1, 2025, 3, 31};
+      for (int i = 0; i < 6; ++i)
+        form->findChild<QSpinBox*>(QStringLiteral("SpinEdit%1").arg(i + 1))->setValue(period[i]);
+      auto* list = form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+      ASSERT_TRUE(list);
+      const int entry = list->findData(1);
+      ASSERT_GE(entry, 0);
+      list->setCurrentIndex(entry);
+      form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+      form->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    });
+    script.on(QStringLiteral("ReportPreview"), [](QWidget* w) { w->close(); });
+  }
+  clickEntry(app::Entry::Motocyou, department);
+  expectFinished(script);
+  expectMenuAnswers();
+  EXPECT_EQ(after.rowSNo, before.rowSNo);
+  EXPECT_EQ(after.broughtForward, before.broughtForward);
+  EXPECT_EQ(after.closing, before.closing);
+  EXPECT_EQ(rowsAfter, rowsBefore);
+  EXPECT_FALSE(rowsBefore.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Departments, LedgerVoucherVisit,
+                         ::testing::Values(std::make_tuple(1, Visit::Look, Close::Escape),
+                                           std::make_tuple(0, Visit::Look, Close::Button),
+                                           std::make_tuple(1, Visit::PrintVoucher, Close::Escape),
+                                           std::make_tuple(0, Visit::PrintVoucher, Close::Escape)),
+                         [](const ::testing::TestParamInfo<LedgerVoucherVisit::ParamType>& info) {
+                           return std::string(std::get<0>(info.param) == 0 ? "Summary" : "Input") +
+                                  (std::get<1>(info.param) == Visit::Look ? "Look"
+                                                                          : "PrintVoucher");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Departments, LedgerVoucherCorrection,

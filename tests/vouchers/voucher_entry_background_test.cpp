@@ -119,6 +119,87 @@ TEST_F(VoucherEntryBackgroundTest, EveryUseOfTheListAnswersAsAListReadAtOnce) {
   }
 }
 
+// The list outlives its entry and is read ahead: an entry takes it only where
+// nothing has changed since, and then lists what a read of its own gives.
+TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
+  db::FolderConnection other =
+      db::FolderConnection::open(t.folders().dataDir(), db::FolderConnection::ReadWrite);
+  ASSERT_TRUE(other.isOpen());
+  int added = 70;
+  const std::function<void()> nothing = [] {};
+  const std::function<void()> lineHere = [&added] { line(++added, 1, 1, "52000", "11100", 1, 1); };
+  const std::function<void()> commitElsewhere = [&] {
+    db::exec(other.name(),
+             "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, FlgT) VALUES (5, 1, '2026-04-02', 1)");
+  };
+  const std::function<void()> dropped = [] {
+    db::exec(db::AAA, "CREATE TABLE spare (a)");
+    db::exec(db::AAA, "DROP TABLE spare");
+  };
+  enum class Before { ReadAhead, EntryClosed, EntryWrote };
+  const struct {
+    const char* what;
+    Before before;
+    int numbering;
+    int department;  // of the entry that opens after
+    const std::function<void()>* change;
+  } cases[] = {
+      {"read ahead, nothing changed", Before::ReadAhead, 0, 1, &nothing},
+      {"read ahead, a line written", Before::ReadAhead, 0, 1, &lineHere},
+      {"read ahead, another connection's commit", Before::ReadAhead, 0, 1, &commitElsewhere},
+      {"read ahead, a table made and dropped", Before::ReadAhead, 0, 1, &dropped},
+      {"read ahead, another department", Before::ReadAhead, 1, 2, &nothing},
+      {"read ahead, another numbering", Before::ReadAhead, 1, 1, &nothing},
+      {"an entry closed, nothing changed", Before::EntryClosed, 0, 1, &nothing},
+      {"an entry closed, a line written", Before::EntryClosed, 1, 1, &lineHere},
+      {"an entry closed, another department", Before::EntryClosed, 1, 2, &nothing},
+      {"an entry that deleted a voucher closed", Before::EntryWrote, 0, 1, &nothing},
+      {"an entry that deleted a voucher closed, a line written", Before::EntryWrote, 1, 1,
+       &lineHere},
+  };
+  for (const auto& c : cases) {
+    vouchers::VoucherEntry::dropKept();
+    vouchers::VoucherEntry::setBackgroundListFrom(1);
+    // Read for department 1, with the numbering the case opens with, or the
+    // one before the case changes it.
+    t.dm().RenbanMode = c.numbering == 1 && c.department == 1 && c.before == Before::ReadAhead &&
+                                c.change == &nothing
+                            ? 0
+                            : c.numbering;
+    if (c.before == Before::ReadAhead) {
+      vouchers::VoucherEntry::readAhead(t.dm(), 1);
+    } else {
+      vouchers::VoucherEntry first(t.dm());
+      first.recreateWorkTable();
+      first.setDepartment(1);
+      first.openList();
+      if (c.before == Before::EntryWrote) {
+        ASSERT_TRUE(first.locate("41"));
+        first.setNewEntry(false);
+        first.DataGet();
+        ASSERT_TRUE(first.deleteVoucher());
+      }
+    }
+    t.dm().RenbanMode = c.numbering;
+    (*c.change)();
+    vouchers::VoucherEntry e(t.dm());
+    e.setDepartment(c.department);
+    e.openList();
+    e.last();
+    const std::string taken = state(e);
+
+    vouchers::VoucherEntry::dropKept();
+    vouchers::VoucherEntry::setBackgroundListFrom(0);
+    vouchers::VoucherEntry fresh(t.dm());
+    fresh.setDepartment(c.department);
+    fresh.openList();
+    fresh.last();
+    EXPECT_EQ(taken, state(fresh)) << c.what;
+    if (c.before == Before::EntryWrote) line(41, 1, 1, "52000", "11100", 41, 41);
+  }
+  vouchers::VoucherEntry::dropKept();
+}
+
 TEST_F(VoucherEntryBackgroundTest, ANewVoucherNeedsNoListAndTheListFollows) {
   vouchers::VoucherEntry::setBackgroundListFrom(1);
   vouchers::VoucherEntry e(t.dm());

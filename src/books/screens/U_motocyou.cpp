@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "aggregation/PeriodChoice.h"
+#include "books/ComputedState.h"
 #include "books/screens/U_Index.h"
 #include "books/screens/U_motocyou_P.h"
 #include "core/DepartmentCheck.h"
@@ -475,6 +476,7 @@ void Tmotocyou::Button4Click() {
   // The line's department becomes current only as the department check allows.
   if (!core::departmentAllowed(dm, true, department)) return;
 
+  const books::ComputedState before = books::ComputedState::now();
   {
     // The ledger stays shown under the voucher screen (maximised over it):
     // hiding a dialog ends its modal run, so the ledger would close as soon
@@ -490,7 +492,9 @@ void Tmotocyou::Button4Click() {
   showHead();
 
   closeTable();
-  recompute();
+  // Where the voucher screen changed nothing the computation reads or leaves
+  // behind (the voucher only looked at), its figures stand as they are.
+  if (!(books::ComputedState::now() == before)) recompute();
   if (books::state().MotoKind == 2)
     HojoMotoMake();
   else
