@@ -247,6 +247,7 @@ struct VoucherEntry::Kept {
   ListStamp stamp;
   QList<Listed> list;
   bool ordered = false;
+  QList<int> changed;                  // numbers written since the list was read
   std::unique_ptr<PendingList> ahead;  // a read ahead, under way or done
 };
 
@@ -281,9 +282,61 @@ bool VoucherEntry::takeKept(const ListStamp& now) {
   list_ = std::move(k.list);
   listOrdered_ = k.ordered;
   listStamp_ = now;
+  const QList<int> changed = std::move(k.changed);
   k = Kept();
+  if (!changed.isEmpty()) readNumbersAgain(changed);
   position_ = list_.isEmpty() ? -1 : std::clamp(position_, 0, int(list_.size()) - 1);
   return true;
+}
+
+void VoucherEntry::journalWritten(TDM& dm, const db::ChangeStamp& before,
+                                  const QList<int>& numbers) {
+  Kept& k = kept();
+  if (k.ahead && k.ahead->done.load()) {
+    // A read ahead that has ended is a list kept like any other.
+    std::unique_ptr<PendingList> p = std::move(k.ahead);
+    p->worker.join();
+    k = Kept();
+    if (!p->failure) {
+      k.stamp = p->stamp;
+      k.list = std::move(p->list);
+      k.ordered = p->ordered;
+    }
+  }
+  if (!k.stamp.known() || !k.ordered || !(k.stamp.data == before)) return;
+  // Nothing but this connection's rows changed since the stamp before.
+  db::ChangeStamp now = db::changeStamp(db::AAA);
+  db::ChangeStamp rowsAside = now;
+  rowsAside.changes = before.changes;
+  if (!(rowsAside == before) || (dm.RenbanMode == 1 ? 1 : 0) != k.stamp.renbanMode) {
+    k = Kept();
+    return;
+  }
+  k.changed += numbers;
+  k.stamp.data = now;
+}
+
+void VoucherEntry::readNumbersAgain(QList<int> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  QList<Listed> fresh;
+  for (int number : numbers) {
+    db::ForwardReader r = readList(number);
+    while (r.next()) fresh.append({number, listedDate(r, 1)});
+  }
+  const auto written = [&](int sno) {
+    return std::binary_search(numbers.cbegin(), numbers.cend(), sno);
+  };
+  QList<Listed> merged;
+  merged.reserve(list_.size() + fresh.size());
+  qsizetype f = 0;
+  for (const Listed& l : std::as_const(list_)) {
+    if (written(l.SNo)) continue;
+    while (f < fresh.size() && fresh[f].SNo < l.SNo) merged.append(fresh[f++]);
+    merged.append(l);
+  }
+  while (f < fresh.size()) merged.append(fresh[f++]);
+  list_ = std::move(merged);
 }
 
 void VoucherEntry::readAhead(TDM& dm, int department) {

@@ -86,6 +86,12 @@ class VoucherEntry {
   static void readAhead(TDM& dm, int department);
   // Lets go of the list kept or being read ahead (the program closing).
   static void dropKept();
+  // A write on the data set's connection, just committed, that changed the
+  // journal's lines of these voucher numbers only, the connection's stamp
+  // taken just before it: a list kept of the journal as it stood then follows
+  // (those numbers read again when an entry takes it). Any other write leaves
+  // the kept list behind, to be read again.
+  static void journalWritten(TDM& dm, const db::ChangeStamp& before, const QList<int>& numbers);
   // The journal size (its rowid span) from which the list is read on a worker;
   // tests lower it, 0 restores it.
   static void setBackgroundListFrom(qint64 rows);
@@ -205,6 +211,9 @@ class VoucherEntry {
   bool takeKept(const ListStamp& now);
   // Leaves this entry's list, or its read still under way, to the next entry.
   void keep();
+  // The entries of these numbers read again and put in place (the list in
+  // number order).
+  void readNumbersAgain(QList<int> numbers);
   void readListNow(const ListStamp& now) const;
   void awaitList() const;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "VoucherFixture.h"
+#include "platform/db/ChangeStamp.h"
 #include "platform/db/DirectSqlite.h"
 #include "vouchers/VoucherEntry.h"
 
@@ -128,13 +129,38 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
   int added = 70;
   const std::function<void()> nothing = [] {};
   const std::function<void()> lineHere = [&added] { line(++added, 1, 1, "52000", "11100", 1, 1); };
+  int elsewhere = 4;
   const std::function<void()> commitElsewhere = [&] {
     db::exec(other.name(),
-             "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, FlgT) VALUES (5, 1, '2026-04-02', 1)");
+             "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, FlgT) VALUES (?, 1, '2026-04-02', 1)",
+             {++elsewhere});
   };
   const std::function<void()> dropped = [] {
     db::exec(db::AAA, "CREATE TABLE spare (a)");
     db::exec(db::AAA, "DROP TABLE spare");
+  };
+  // A writer that tells which numbers it wrote: a new voucher, and a date of
+  // a listed one moved.
+  const std::function<void()> notedWrite = [&] {
+    const db::ChangeStamp before = db::changeStamp(db::AAA);
+    line(++added, 1, 1, "52000", "11100", 1, 1);
+    db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-02-01' WHERE SNo = 3");
+    vouchers::VoucherEntry::journalWritten(t.dm(), before, {added, 3});
+  };
+  const std::function<void()> notedBackAgain = [&] {
+    const db::ChangeStamp before = db::changeStamp(db::AAA);
+    db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-04-10' WHERE SNo = 3");
+    vouchers::VoucherEntry::journalWritten(t.dm(), before, {3});
+  };
+  const std::function<void()> notedThenUnnoted = [&] {
+    notedWrite();
+    lineHere();
+  };
+  const std::function<void()> notedWithACommitElsewhere = [&] {
+    const db::ChangeStamp before = db::changeStamp(db::AAA);
+    line(++added, 1, 1, "52000", "11100", 1, 1);
+    commitElsewhere();
+    vouchers::VoucherEntry::journalWritten(t.dm(), before, {added});
   };
   enum class Before { ReadAhead, EntryClosed, EntryWrote };
   const struct {
@@ -156,6 +182,16 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
       {"an entry that deleted a voucher closed", Before::EntryWrote, 0, 1, &nothing},
       {"an entry that deleted a voucher closed, a line written", Before::EntryWrote, 1, 1,
        &lineHere},
+      {"an entry closed, a write noted", Before::EntryClosed, 0, 1, &notedWrite},
+      {"an entry closed, a write noted, per department", Before::EntryClosed, 1, 1, &notedWrite},
+      {"an entry closed, a write noted, another department", Before::EntryClosed, 1, 2,
+       &notedWrite},
+      {"an entry closed, a date put back, noted", Before::EntryClosed, 0, 1, &notedBackAgain},
+      {"an entry closed, a noted write, then another", Before::EntryClosed, 0, 1,
+       &notedThenUnnoted},
+      {"an entry closed, a noted write beside another connection's commit", Before::EntryClosed, 0,
+       1, &notedWithACommitElsewhere},
+      {"read ahead, a write noted", Before::ReadAhead, 0, 1, &notedWrite},
   };
   for (const auto& c : cases) {
     vouchers::VoucherEntry::dropKept();
@@ -168,11 +204,13 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
                             : c.numbering;
     if (c.before == Before::ReadAhead) {
       vouchers::VoucherEntry::readAhead(t.dm(), 1);
+      if (c.change == &notedWrite) QTest::qWait(200);  // the read ahead has ended
     } else {
       vouchers::VoucherEntry first(t.dm());
       first.recreateWorkTable();
       first.setDepartment(1);
       first.openList();
+      first.last();  // the list waited for, as the screen does
       if (c.before == Before::EntryWrote) {
         ASSERT_TRUE(first.locate("41"));
         first.setNewEntry(false);
