@@ -214,6 +214,8 @@ if wanted "screens" || wanted "entry screen" || wanted "cash book" || wanted "le
   SCREENS="entry screen: first full paint, 1,000,000 lines, 30 departments"
   bench "$SCREENS" "entry screen: first full paint" "≤ 0.2 s" \
     "$BIN/kaikei-bench-screens" --program "$D30X1M" --runs "$RUNS"
+  also "entry screen, clicked as the menu shows: first full paint" \
+    "entry screen, clicked as the menu shows: first full paint" "" "$SCREENS"
   also "entry screen: code look-up (Enter on a code)" \
     "entry screen: code look-up (Enter on a code)" "≤ 0.05 s" "$SCREENS"
   also "entry screen: the account picker opened" \

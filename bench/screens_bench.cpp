@@ -358,6 +358,15 @@ class Screens {
     openEntry(app::Entry::Input3);
   }
 
+  // The entry screen clicked the moment the menu shows, before the program
+  // has gone quiet after its start: opened and closed.
+  void entryScreenAtOnce() {
+    watch_.expect(QStringLiteral("Input3"),
+                  QStringLiteral("entry screen, clicked as the menu shows: first full paint"),
+                  [](QWidget* w) { w->close(); });
+    openEntry(app::Entry::Input3);
+  }
+
   void cashBook() {
     watch_.expect(
         QStringLiteral("Tinput4"), QStringLiteral("cash book: first full paint"),
@@ -469,11 +478,16 @@ int child(int argc, char* argv[], const QString& work, int department, const Acc
     if (!window->menu().started()) fail(QStringLiteral("the start-up did not reach the main menu"));
     Stopwatch watch;
     Screens screens(*window, watch, accounts, department, start);
-    if (work == QStringLiteral("late")) {
+    if (work == QStringLiteral("at once")) {
+      watch.runUntilDone([&] { screens.entryScreenAtOnce(); });
+    } else if (work == QStringLiteral("late")) {
       watch.runUntilDone([&] {
         screens.ledger(accounts.late, QStringLiteral("ledger, one voucher entered late"), false);
       });
     } else {
+      // The menu as the treasurer sees it before the first click: painted,
+      // and the program quiet.
+      watch.waitQuiet();
       watch.runUntilDone([&] { screens.entryScreen(); });
       watch.runUntilDone([&] { screens.cashBook(); });
       watch.runUntilDone([&] { screens.ledger(accounts.ledger, QStringLiteral("ledger"), true); });
@@ -523,7 +537,9 @@ int main(int argc, char* argv[]) {
       "  a save with its four figures), the ledger (the account list after the period, its\n"
       "  first full paint, 伝票の訂正 and back), the ledger of the account with the late\n"
       "  voucher, the trial balance and the statements (their first full paint after the\n"
-      "  period dialog).\n"
+      "  period dialog). The screens are opened from the menu once it has shown and the\n"
+      "  program has gone quiet, as by a treasurer; the entry screen is timed besides as\n"
+      "  clicked the moment the menu shows.\n"
       "\n"
       "Example:\n"
       "  kaikei-bench-screens --program /tmp/kaikei-bench/sets/d30-1M --runs 5"));
@@ -583,6 +599,7 @@ int main(int argc, char* argv[]) {
       std::printf("run %d\n", i + 1);
       run(QStringLiteral("screens"));
       run(QStringLiteral("late"));
+      run(QStringLiteral("at once"));
     }
     for (auto it = all.cbegin(); it != all.cend(); ++it)
       bench::printMedian(qPrintable(it.key()), it.value());
