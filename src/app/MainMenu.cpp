@@ -303,8 +303,10 @@ void MainMenu::FormClose() {
 void MainMenu::departmentClicked(int code) {
   if (!dataSetOpen_) return;
   core::runHandler([code] {
+    // A department already marked is not written again: a click writes
+    // nothing where nothing changes (what was read of the data set stands).
     db::exec(db::AAA,
-             QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND %4 = 1")
+             QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND %4 = 1 AND %2 IS NOT 1")
                  .arg(bumon::kTable.sql(), bumon::F11.sql(), bumon::code.sql(), bumon::F1.sql()),
              {code});
   });

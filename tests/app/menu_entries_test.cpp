@@ -15,6 +15,7 @@
 #include "core/WebAddresses.h"
 #include "core/screens/U_head.h"
 #include "masters/screens/U_BumonM.h"
+#include "platform/db/ChangeStamp.h"
 #include "platform/shell/Shell.h"
 
 namespace {
@@ -393,6 +394,10 @@ TEST_F(Menu, ClickingAnInputDepartmentChoosesItForSummation) {
   window->menu().departmentClicked(0);
   EXPECT_EQ(DM().bumonRow(1)->value(QStringLiteral("F11")).toInt(), 1);
   EXPECT_EQ(DM().bumonRow(0)->value(QStringLiteral("F11")).toInt(), 0);
+  // Clicked again, it is not written again.
+  const db::ChangeStamp marked = db::changeStamp(db::AAA);
+  window->menu().departmentClicked(1);
+  EXPECT_EQ(db::changeStamp(db::AAA), marked);
 }
 
 namespace {
