@@ -125,6 +125,8 @@ class ChartIndex {
     return lookup(accounts_, code);
   }
 
+  bool hasSubs(int account) const { return !subsOf_[size_t(account)].empty(); }
+
   int subOf(int account, std::string_view hojo) const {
     for (const auto& [code, s] : subsOf_[size_t(account)])
       if (code == hojo) return s;
@@ -206,8 +208,9 @@ class PostingSums {
     if (!r.isText(0)) return;
     const std::string_view date = r.text(0);
     if (date < p.takenFrom || date > p.takenTo) return;
-    const qint64 u = r.integer(8);
-    const qint64 v = r.integer(9);
+    // FlgU and FlgV (read only where a mode asks for them).
+    const qint64 u = p.seiriMode != 0 ? r.integer(8) : 0;
+    const qint64 v = p.mikessaiMode == 1 ? r.integer(9) : 0;
     if (p.mikessaiMode == 1 && v == 1) return;
     if (p.seiriMode == 1 && u == 1) return;
     const int a = index_.accountOf(r.text(1));
@@ -219,8 +222,13 @@ class PostingSums {
     const auto& chart = index_.chart;
     const int gA = a >= 0 ? chart[size_t(a)].G() : 0;
     const int gB = b >= 0 ? chart[size_t(b)].G() : 0;
-    if (a >= 0) debit(a, gB, r.integer(5), r.text(3), description, inPeriod, datePeriod);
-    if (b >= 0) credit(b, gA, r.integer(6), r.text(4), description, inPeriod, datePeriod);
+    // A sub-account code is read only for an account that has sub-accounts.
+    if (a >= 0)
+      debit(a, gB, r.integer(5), index_.hasSubs(a) ? r.text(3) : std::string_view(), description,
+            inPeriod, datePeriod);
+    if (b >= 0)
+      credit(b, gA, r.integer(6), index_.hasSubs(b) ? r.text(4) : std::string_view(), description,
+             inPeriod, datePeriod);
   }
 
   void merge(const PostingSums& other) {
