@@ -125,6 +125,8 @@ class ChartIndex {
     return lookup(accounts_, code);
   }
 
+  bool hasSubs(int account) const { return !subsOf_[size_t(account)].empty(); }
+
   int subOf(int account, std::string_view hojo) const {
     for (const auto& [code, s] : subsOf_[size_t(account)])
       if (code == hojo) return s;
@@ -206,8 +208,9 @@ class PostingSums {
     if (!r.isText(0)) return;
     const std::string_view date = r.text(0);
     if (date < p.takenFrom || date > p.takenTo) return;
-    const qint64 u = r.integer(8);
-    const qint64 v = r.integer(9);
+    // FlgU and FlgV (read only where a mode asks for them).
+    const qint64 u = p.seiriMode != 0 ? r.integer(8) : 0;
+    const qint64 v = p.mikessaiMode == 1 ? r.integer(9) : 0;
     if (p.mikessaiMode == 1 && v == 1) return;
     if (p.seiriMode == 1 && u == 1) return;
     const int a = index_.accountOf(r.text(1));
@@ -219,8 +222,13 @@ class PostingSums {
     const auto& chart = index_.chart;
     const int gA = a >= 0 ? chart[size_t(a)].G() : 0;
     const int gB = b >= 0 ? chart[size_t(b)].G() : 0;
-    if (a >= 0) debit(a, gB, r.integer(5), r.text(3), description, inPeriod, datePeriod);
-    if (b >= 0) credit(b, gA, r.integer(6), r.text(4), description, inPeriod, datePeriod);
+    // A sub-account code is read only for an account that has sub-accounts.
+    if (a >= 0)
+      debit(a, gB, r.integer(5), index_.hasSubs(a) ? r.text(3) : std::string_view(), description,
+            inPeriod, datePeriod);
+    if (b >= 0)
+      credit(b, gA, r.integer(6), index_.hasSubs(b) ? r.text(4) : std::string_view(), description,
+             inPeriod, datePeriod);
   }
 
   void merge(const PostingSums& other) {
@@ -435,15 +443,26 @@ class PostingSums {
 // SQLite gives a column's text, integers as it converts.
 class ShareLine {
  public:
-  explicit ShareLine(const std::vector<db::Cell>& cells) : cells_(cells), texts_(cells.size()) {
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const db::Cell& c = cells[i];
-      if (c.kind == db::Cell::Text)
+  explicit ShareLine(const std::vector<db::Cell>& cells)
+      : cells_(cells), texts_(cells.size()), numbers_(cells.size()) {
+    refresh();
+  }
+  // The cells were read again: the texts of the new line (a text cell is
+  // viewed where it stands, a number written out).
+  void refresh() {
+    for (size_t i = 0; i < cells_.size(); ++i) {
+      const db::Cell& c = cells_[i];
+      if (c.kind == db::Cell::Text) {
         texts_[i] = c.text;
-      else if (c.kind == db::Cell::Integer)
-        texts_[i] = std::to_string(c.integer);
+        continue;
+      }
+      if (c.kind == db::Cell::Integer)
+        numbers_[i] = std::to_string(c.integer);
       else if (c.kind == db::Cell::Real)
-        texts_[i] = QString::number(c.real, 'g', 15).toStdString();
+        numbers_[i] = QString::number(c.real, 'g', 15).toStdString();
+      else
+        numbers_[i].clear();
+      texts_[i] = numbers_[i];
     }
   }
   void setAmounts(qint64 l, qint64 r) {
@@ -460,9 +479,63 @@ class ShareLine {
 
  private:
   const std::vector<db::Cell>& cells_;
-  std::vector<std::string> texts_;
+  std::vector<std::string_view> texts_;
+  std::vector<std::string> numbers_;
   qint64 l_ = 0;
   qint64 r_ = 0;
+};
+
+// Takes the rows of a posting's SELECT into sums. Without a pending work
+// journal a row is a line as it stands. With one (see WorkJournal::pending) the
+// rows are the data set's and carry FlgT and FlgW after the posting's columns:
+// a line of the build's own departments is taken as it stands, an apportioned
+// line (FlgT 0) as each share the build would give it, with FlgW 0 where the
+// share was split by ratios (an internal line unsplit is left out with
+// naitoriF).
+class LineReader {
+ public:
+  LineReader(PostingSums& sums, const PostingPeriod& period, bool naitoriF,
+             const core::WorkJournal::Pending* pending)
+      : sums_(sums), period_(period), naitoriF_(naitoriF) {
+    if (pending) {
+      shares_.emplace(*pending);
+      cells_.resize(kFlgT + 1);
+      line_.emplace(cells_);
+    }
+  }
+
+  template <class Row>
+  void take(const Row& r) {
+    if (!shares_ || r.integer(kFlgT) != 0) {
+      sums_.line(r, period_);
+      return;
+    }
+    for (int i = 0; i < kFlgT; ++i) r.cell(i, cells_[size_t(i)]);
+    const std::vector<core::WorkJournal::Share>& lineShares =
+        shares_->of(cells_[1], cells_[2], cells_[5].toInteger(), cells_[6].toInteger());
+    if (lineShares.empty()) return;
+    r.cell(kFlgW, cells_[kFlgT]);
+    const db::Cell& w = cells_[kFlgT];
+    const bool lineIsInternal =
+        !(w.kind == db::Cell::Null || (w.kind == db::Cell::Integer && w.integer == 0) ||
+          (w.kind == db::Cell::Real && w.real == 0));
+    line_->refresh();
+    for (const core::WorkJournal::Share& s : lineShares) {
+      if (naitoriF_ && !s.split && lineIsInternal) continue;
+      line_->setAmounts(s.l, s.r);
+      sums_.line(*line_, period_);
+    }
+  }
+
+ private:
+  static constexpr int kFlgT = int(kLineColumns.size());  // FlgT, then FlgW
+  static constexpr int kFlgW = kFlgT + 1;
+  PostingSums& sums_;
+  const PostingPeriod& period_;
+  const bool naitoriF_;
+  std::optional<core::WorkJournal::ShareCalculator> shares_;
+  std::vector<db::Cell> cells_;    // the line's columns, then FlgW
+  std::optional<ShareLine> line_;  // over cells_
 };
 
 // Reads the lines into sums (split over worker threads where that pays, see
@@ -505,62 +578,56 @@ class Posting {
   }
 
   // Posts the lines `sql` selects from "denpyou1" on `connection` (the posting's
-  // columns). Where `file` is given (the same table as last committed, readable
-  // by other connections) and the table is large, its rowid ranges are read side
-  // by side on worker threads, each thread summing on its own, the threads' sums
-  // added together afterwards. Should the split read fail, the lines are read on the
+  // columns; with `pending`, FlgT and FlgW after them, see LineReader). Where
+  // `file` is given (the same table as last committed, readable by other
+  // connections) and the table is large, its rowid ranges are read side by side
+  // on worker threads, each thread summing on its own, the threads' sums added
+  // together afterwards. Should the split read fail, the lines are read on the
   // connection itself, which reports what fails.
   void postRows(const QString& connection, const QString& file, const QString& sql,
-                const PostingPeriod& period) {
+                const PostingPeriod& period, bool naitoriF = false,
+                const core::WorkJournal::Pending* pending = nullptr) {
     const db::ScanSpan span =
         file.isEmpty() ? db::ScanSpan() : db::scanSpan(connection, jr::kTable.sql());
     const int parts = span.parts;
     const qint64 firstRow = span.first, lastRow = span.last;
     if (parts > 1) {
       std::vector<PostingSums> partSums(static_cast<size_t>(parts), PostingSums(index_));
+      std::vector<std::unique_ptr<LineReader>> readers;
+      for (PostingSums& sums : partSums)
+        readers.push_back(std::make_unique<LineReader>(sums, period, naitoriF, pending));
       try {
         db::balancedScan(
             file, sql + QStringLiteral(" AND rowid BETWEEN ? AND ?"), firstRow, lastRow, parts,
-            [&](int part, const db::ScanRow& row) { partSums[size_t(part)].line(row, period); });
+            [&](int part, const db::ScanRow& row) { readers[size_t(part)]->take(row); });
         for (PostingSums& p : partSums) sums_.merge(std::move(p));
         return;
       } catch (const db::DbError&) {
       }
     }
+    LineReader reader(sums_, period, naitoriF, pending);
     db::ForwardReader r(connection, sql);
-    while (r.next()) sums_.line(r, period);
+    while (r.next()) reader.take(r);
   }
 
   // The work journal is pending (see WorkJournal::ensureBuilt): its lines are
-  // read where it would copy them from, the data set's own lines as postRows
-  // reads them, and the apportioned shares computed as the build would.
+  // read where it would copy them from, in one pass over the data set's
+  // journal: the lines of its own departments as they stand, and each
+  // apportioned line (FlgT 0) as the shares the build would give it.
   void runPending(const core::WorkJournal::Pending& p, const PostingPeriod& period, bool naitoriF) {
-    // The apportioned lines are read meanwhile (on a thread of their own).
-    core::WorkJournal::Shares shares(p, core::tables::names(kLineColumns) << den::FlgW.name());
+    // Without a department of its own the build holds no share either.
     if (!p.own.isEmpty()) {
       QStringList codes;
       for (int d : p.own) codes << QString::number(d);
-      QString sql = QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE %3 IN (%4)")
-                        .arg(core::tables::sqlList(kLineColumns), den::kTable.sql(),
-                             den::FlgT.sql(), codes.join(u','));
-      if (naitoriF) sql += QStringLiteral(" AND (%1 = 0 OR %1 IS NULL)").arg(den::FlgW.sql());
-      postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period);
+      QString own = QStringLiteral("%1 IN (%2)").arg(den::FlgT.sql(), codes.join(u','));
+      if (naitoriF) own += QStringLiteral(" AND (%1 = 0 OR %1 IS NULL)").arg(den::FlgW.sql());
+      const QString sql =
+          QStringLiteral("SELECT %1, %2, %3 FROM %4 NOT INDEXED WHERE (%2 = 0 OR (%5))")
+              .arg(core::tables::sqlList(kLineColumns), den::FlgT.sql(), den::FlgW.sql(),
+                   den::kTable.sql(), own);
+      postRows(db::AAA, db::inTransaction(db::AAA) ? QString() : p.dataSetFile, sql, period,
+               naitoriF, &p);
     }
-    shares.forEach(
-        [&](const std::vector<db::Cell>& line,
-            const std::vector<core::WorkJournal::Share>& lineShares) {
-          // FlgW of a share split by ratios is 0; otherwise the line's.
-          const db::Cell& w = line[10];
-          const bool lineIsInternal =
-              !(w.kind == db::Cell::Null || (w.kind == db::Cell::Integer && w.integer == 0) ||
-                (w.kind == db::Cell::Real && w.real == 0));
-          ShareLine row(line);
-          for (const core::WorkJournal::Share& s : lineShares) {
-            if (naitoriF && !s.split && lineIsInternal) continue;
-            row.setAmounts(s.l, s.r);
-            sums_.line(row, period);
-          }
-        });
     // Rows a step wrote into the pending journal (the elimination lines of a summary).
     if (p.changed) {
       QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0")
@@ -821,10 +888,8 @@ bool holdInParts(HeldPostings& h, const core::WorkJournal::Pending& pending,
     partLines.push_back(std::make_unique<HeldLines>(std::move(of), pending, period));
   }
   try {
-    db::parallelScan(file, sql + QStringLiteral(" WHERE rowid BETWEEN ? AND ?"), first, last,
-                     parts, [&](int part, const db::ScanRow& row) {
-                       partLines[size_t(part)]->take(row);
-                     });
+    db::parallelScan(file, sql + QStringLiteral(" WHERE rowid BETWEEN ? AND ?"), first, last, parts,
+                     [&](int part, const db::ScanRow& row) { partLines[size_t(part)]->take(row); });
   } catch (const db::DbError&) {
     return false;
   }
@@ -876,9 +941,9 @@ void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, con
   core::WorkJournal::Pending pending;
   for (const int d : departments)
     if (d > 0) pending.departments << d;
-  const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED")
-                          .arg(core::tables::sqlList(kLineColumns), den::FlgT.sql(),
-                               den::kTable.sql());
+  const QString sql =
+      QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED")
+          .arg(core::tables::sqlList(kLineColumns), den::FlgT.sql(), den::kTable.sql());
   if (!holdInParts(*h, pending, period, sql)) {
     HeldLines lines(sumsOf, pending, period);
     db::ForwardReader r(db::AAA, sql);

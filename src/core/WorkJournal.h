@@ -79,7 +79,7 @@ class WorkJournal {
 
   // A pending build, as the posting reads it: the lines with FlgT > 0 the
   // journal will hold are the data set's lines of `own` departments unchanged
-  // and the shares forEachShare() gives.
+  // and the shares ShareCalculator gives of its apportioned lines (FlgT 0).
   struct Pending {
     QString dataSetFile;      // the data set's file ("" when not known)
     QList<int> own;           // FlgT values (> 0) whose lines are copied unchanged
@@ -112,28 +112,8 @@ class WorkJournal {
     qint64 r = 0;
     bool split = false;
   };
-  // The apportioned lines of the data set (FlgT 0) that give shares with
-  // FlgT > 0 to a pending build. They are read from construction on, on a
-  // worker thread where the data set's file can be read by a connection of its
-  // own, while the caller goes on; forEach() then hands over each line (its
-  // `columns` as the data set stores them) with its shares. Throws db::DbError.
-  class Shares {
-   public:
-    Shares(const Pending& p, const QStringList& columns);
-    ~Shares();
-    Shares(const Shares&) = delete;
-    Shares& operator=(const Shares&) = delete;
-    void forEach(
-        const std::function<void(const std::vector<db::Cell>& line, const std::vector<Share>&)>& f);
-
-   private:
-    struct Impl;
-    std::unique_ptr<Impl> d_;
-  };
-
-  // The same shares computed line by line, for a reader that passes over the
-  // data set's journal itself (in key order, say) instead of taking the
-  // apportioned lines apart.
+  // The shares of a pending build computed line by line, for a reader that
+  // passes over the data set's journal itself.
   class ShareCalculator {
    public:
     explicit ShareCalculator(const Pending& p);

@@ -95,7 +95,8 @@ TEST(WorkTablesDigest, TheSameRowsAsTheOnePassBuild) {
 // A computation may leave its work journal pending: the posting then reads the
 // data set itself. Its work accounts and the journal built afterwards (also by
 // a later connection to the work folder) are those of building first, with and
-// without the exclusion of internal lines.
+// without the exclusion of internal lines, whether the data set's lines are
+// read in parts side by side or in one pass on its own connection.
 TEST(WorkTablesDigest, APendingJournalGivesTheSameTables) {
   datagen::Options o;
   o.seed = 13;
@@ -123,11 +124,14 @@ TEST(WorkTablesDigest, APendingJournalGivesTheSameTables) {
     int department;
     bool naitori;
     bool reopen;
-  } runs[] = {{2, false, false}, {2, true, false}, {0, false, false}, {5, true, true}};
-  db::setScanSplitFrom(500);  // the data set's lines read in parts as on a large journal
+    bool inParts;  // the data set's lines read in parts as on a large journal
+  } runs[] = {{2, false, false, true}, {2, true, false, true},  {0, false, false, true},
+              {5, true, true, true},   {2, true, false, false}, {0, true, false, false}};
   for (const auto& run : runs) {
     SCOPED_TRACE(run.department);
     SCOPED_TRACE(run.naitori);
+    SCOPED_TRACE(run.inParts);
+    db::setScanSplitFrom(run.inParts ? 500 : 0);
     computeFiscalYear(set.dm(), run.department, run.naitori);
     ASSERT_FALSE(core::WorkJournal::pending());
     const QStringList built = workTableDigests();
