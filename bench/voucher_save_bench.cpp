@@ -17,8 +17,10 @@
 // new voucher (up to the voucher shown, and until the list, read meanwhile on
 // a worker, is there as well), and moving to the previous and the next voucher.
 // Then the cash book ("現金・預金入力")
-// of the fund account with the most lines, for June: its rows, and the four
-// figures it shows after every save. With KAIKEI_BENCH_NO_FLUSH set the data folder is written
+// of the fund account with the most lines, for June: its rows, the four
+// figures it shows after every save read over the whole journal, and a save
+// ("再  計  算") after one amount changed by a yen with the four figures, as
+// the book keeps them. With KAIKEI_BENCH_NO_FLUSH set the data folder is written
 // without the forced flush, which shows what the disk's flush takes of a save.
 
 #include <QCoreApplication>
@@ -194,7 +196,7 @@ int main(int argc, char* argv[]) {
                      GROUP BY "Lcode" ORDER BY COUNT(*) DESC LIMIT 1)"))
             .toString();
     if (!fund.isEmpty()) {
-      QList<double> rows, figures;
+      QList<double> rows, figures, save;
       int count = 0;
       for (int run = 0; run < common.runs; ++run) {
         vouchers::CashBook book(dm);
@@ -206,13 +208,37 @@ int main(int argc, char* argv[]) {
         book.getdata();
         rows << t.nsecsElapsed() / 1e9;
         count = int(book.rows().size());
+        // The four figures over the whole journal, as without the sums the
+        // book keeps.
+        vouchers::CashBook::setKeeping(false);
         t.restart();
-        book.figures();
+        const vouchers::CashBook::Figures whole = book.figures();
         figures << t.nsecsElapsed() / 1e9;
+        vouchers::CashBook::setKeeping(true);
+        if (count == 0) continue;
+        // The last row's amount changed by a yen, then the save with its
+        // figures; the amount is put back afterwards (not timed).
+        const auto changeBy = [&](qint64 yen) {
+          vouchers::CashRow& r = book.row(count - 1);
+          Amount& a = r.Ikingaku.hasValue() ? r.Ikingaku : r.Okingaku;
+          a = Amount::fromRaw(a.raw() + yen * Amount::kScale);
+        };
+        changeBy(1);
+        t.restart();
+        const std::optional<vouchers::CashBook::Figures> f = book.recalc();
+        save << t.nsecsElapsed() / 1e9;
+        const qint64 moved = book.rows()[count - 1].Ikingaku.hasValue() ? 1 : -1;
+        if (!f || f->balance != whole.balance + moved || f->kurikoshi != whole.kurikoshi) {
+          std::fprintf(stderr, "cash book: the figures after the save are not the journal's\n");
+          ++failures;
+        }
+        changeBy(-1);
+        if (!book.putdata()) ++failures;
       }
       std::printf("cash book of %s, June (%d rows):\n", qPrintable(fund), count);
       bench::printMedian("  its rows", rows);
       bench::printMedian("  its four figures", figures);
+      bench::printMedian("  save with its four figures (one amount changed by a yen)", save);
     }
   }
   for (const QString& c : {db::AAA, db::WWW, db::HM}) db::closeConnection(c);

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "core/Clock.h"
@@ -146,7 +148,248 @@ QVariantList lineValues(const CashRow& row) {
                       row.Sub_No};
 }
 
+// True where two lines as written hold the same values, NULLs and kinds
+// included (a NULL amount is not 0).
+bool sameLine(const QVariantList& a, const QVariantList& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    if (a[i].isNull() != b[i].isNull() || a[i].typeId() != b[i].typeId()) return false;
+    if (!a[i].isNull() && a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+std::atomic<bool> g_keeping{true};
+
+// A value for a statement: bound (the place's "?") or written in it.
+using Put = std::function<QString(const QVariant&)>;
+
+// The condition of a line with the fund account (and its sub-account where
+// one is given) on the debit side (left) or the credit side.
+QString fundOn(bool left, const QString& fund, const QString& sub, const Put& put) {
+  QString t = (left ? den::Lcode : den::Rcode).sql() + QStringLiteral(" = ");
+  t += put(fund);
+  if (!sub.isEmpty()) {
+    t += QStringLiteral(" AND ") + (left ? den::LHcode : den::RHcode).sql() + QStringLiteral(" = ");
+    t += put(sub);
+  }
+  return t;
+}
+
+// What a line adds to each of the four sums: receipts (the fund on the debit
+// side) and payments before the period, from the year's start, and within it.
+// Each value is put in the order of its place in the text.
+std::array<QString, 4> sumTerms(const QString& fund, const QString& sub, const QDate& start,
+                                const QDate& from, const QDate& to, const Put& put) {
+  const auto term = [&](bool left, const QDate& a, const QDate& b) {
+    QString t = QStringLiteral("CASE WHEN ");
+    t += fundOn(left, fund, sub, put);
+    t += QStringLiteral(" AND ") + den::hizuke.sql() + QStringLiteral(" >= ");
+    t += put(db::dateToSql(a));
+    t += QStringLiteral(" AND ") + den::hizuke.sql() + QStringLiteral(" <= ");
+    t += put(db::dateToSql(b));
+    t += QStringLiteral(" THEN ") + (left ? den::Lkingaku : den::Rkingaku).sql() +
+         QStringLiteral(" END");
+    return t;
+  };
+  std::array<QString, 4> out;
+  out[0] = term(true, start, from.addDays(-1));
+  out[1] = term(false, start, from.addDays(-1));
+  out[2] = term(true, from, to);
+  out[3] = term(false, from, to);
+  return out;
+}
+
+// Adds (sign 1) or takes out (sign -1) what a line as written (lineValues)
+// adds to the four sums, by the rules of their statement; false where a sum
+// would overflow.
+bool addTo(std::array<qint64, 4>& sums, const QVariantList& line, int department,
+           const QString& fund, const QString& sub, const QDate& start, const QDate& from,
+           const QDate& to, int sign) {
+  if (line.value(9).toInt() != department) return true;
+  const auto is = [](const QVariant& v, const QString& text) {
+    return !v.isNull() && v.toString() == text;
+  };
+  // Dates are compared as the statement does, as texts.
+  const auto within = [&](const QDate& a, const QDate& b) {
+    const QVariant d = line.value(0), x = db::dateToSql(a), y = db::dateToSql(b);
+    if (d.isNull() || x.isNull() || y.isNull()) return false;
+    const QString t = d.toString();
+    return t >= x.toString() && t <= y.toString();
+  };
+  const bool before = within(start, from.addDays(-1)), inPeriod = within(from, to);
+  for (const bool left : {true, false}) {
+    const QVariant& amount = line.value(left ? 5 : 6);
+    if (amount.isNull() || !is(line.value(left ? 1 : 3), fund) ||
+        (!sub.isEmpty() && !is(line.value(left ? 2 : 4), sub)))
+      continue;
+    qint64 units = 0;
+    if (__builtin_mul_overflow(amount.toLongLong(), qint64(sign), &units)) return false;
+    const int side = left ? 0 : 1;
+    if (before && __builtin_add_overflow(sums[std::size_t(side)], units, &sums[std::size_t(side)]))
+      return false;
+    if (inPeriod &&
+        __builtin_add_overflow(sums[std::size_t(2 + side)], units, &sums[std::size_t(2 + side)]))
+      return false;
+  }
+  return true;
+}
+
+// The four sums' statement: receipts (the fund on the debit side) and
+// payments before the period, from the year's start, and within it, over the
+// book's lines. Its values are bound (inStatement false: binds gets them) or
+// written in it; nothing where a value cannot be written.
+std::optional<QString> sumsStatement(int department, const QString& fund, const QString& sub,
+                                     const QDate& start, const QDate& from, const QDate& to,
+                                     bool inStatement, QVariantList& binds) {
+  bool ok = true;
+  const Put put = [&](const QVariant& v) {
+    if (!inStatement) {
+      binds << v;
+      return QStringLiteral("?");
+    }
+    const std::optional<QString> t = written(v);
+    ok = ok && t.has_value();
+    return t.value_or(QString());
+  };
+  // Each value is put in the order of its place in the statement (the bound
+  // ones are bound in that order).
+  const std::array<QString, 4> terms = sumTerms(fund, sub, start, from, to, put);
+  QString sql = QStringLiteral("SELECT ");
+  for (std::size_t i = 0; i < terms.size(); ++i)
+    sql += (i == 0 ? QString() : QStringLiteral(", ")) + QStringLiteral("SUM(") + terms[i] +
+           QStringLiteral(")");
+  sql += QStringLiteral(" FROM ") + den::kTable.sql() + QStringLiteral(" WHERE ") +
+         den::FlgT.sql() + QStringLiteral(" = ");
+  sql += put(department);
+  sql += QStringLiteral(" AND ((");
+  sql += fundOn(true, fund, sub, put);
+  sql += QStringLiteral(") OR (");
+  sql += fundOn(false, fund, sub, put);
+  sql += QStringLiteral("))");
+  return ok ? std::optional<QString>(sql) : std::nullopt;
+}
+
+// The four sums read side by side over the journal's rowid ranges (the
+// statement with its values written in it), on `threads` threads (0: the
+// span's parts, each on a thread of its own): each range's sums, added here;
+// nothing where a sum is not a whole number of units, is too large, or the
+// read fails (the statement on the connection gives them then).
+std::optional<std::array<QVariant, 4>> sumsSideBySide(const QString& sql, const db::ScanSpan& span,
+                                                      const QString& file, int threads = 0) {
+  const int parts = threads > 0 ? threads : span.parts;
+  std::vector<std::array<qint64, 4>> totals(std::size_t(parts), {0, 0, 0, 0});
+  std::vector<std::array<char, 4>> any(std::size_t(parts), {0, 0, 0, 0});
+  std::atomic<bool> plain{true};
+  try {
+    const auto scan = threads > 0 ? db::balancedScan : db::parallelScan;
+    scan(file, sql + kRange, span.first, span.last, parts, [&](int part, const db::ScanRow& r) {
+      db::Cell cell;
+      for (int i = 0; i < 4; ++i) {
+        r.cell(i, cell);
+        if (cell.kind == db::Cell::Null) continue;
+        qint64& t = totals[std::size_t(part)][std::size_t(i)];
+        if (cell.kind != db::Cell::Integer || __builtin_add_overflow(t, cell.integer, &t))
+          plain = false;
+        any[std::size_t(part)][std::size_t(i)] = 1;
+      }
+    });
+  } catch (const db::DbError&) {
+    return std::nullopt;
+  }
+  if (!plain) return std::nullopt;
+  std::array<QVariant, 4> sums;
+  for (int i = 0; i < 4; ++i) {
+    qint64 total = 0;
+    bool some = false;
+    for (std::size_t p = 0; p < totals.size(); ++p) {
+      if (!any[p][std::size_t(i)]) continue;
+      some = true;
+      if (__builtin_add_overflow(total, totals[p][std::size_t(i)], &total)) return std::nullopt;
+    }
+    sums[std::size_t(i)] = some ? QVariant(qlonglong(total)) : QVariant();
+  }
+  return sums;
+}
+
+// The sums as units, where each is a whole number of units or none.
+std::optional<std::array<qint64, 4>> unitsOf(const std::array<QVariant, 4>& sums) {
+  std::array<qint64, 4> units{0, 0, 0, 0};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (sums[i].isNull()) continue;
+    const int kind = sums[i].typeId();
+    if (kind != QMetaType::LongLong && kind != QMetaType::Int) return std::nullopt;
+    units[i] = sums[i].toLongLong();
+  }
+  return units;
+}
+
 }  // namespace
+
+void CashBook::setKeeping(bool on) { g_keeping = on; }
+
+CashBook::Stamp CashBook::stampNow() {
+  Stamp s;
+  s.opening = db::openingOf(db::AAA);
+  if (s.opening == 0) return s;
+  s.dataVersion = db::scalar(db::AAA, QStringLiteral("PRAGMA data_version")).toLongLong();
+  s.changes = db::scalar(db::AAA, QStringLiteral("SELECT total_changes()")).toLongLong();
+  s.schema = db::scalar(db::AAA, QStringLiteral("PRAGMA schema_version")).toLongLong();
+  return s;
+}
+
+struct CashBook::PendingSums {
+  Stamp stamp;  // taken before the read began
+  SumsOf of;
+  std::optional<std::array<qint64, 4>> units;
+  std::mutex mutex;
+  std::thread worker;
+  void wait() {
+    const std::lock_guard lock(mutex);
+    if (worker.joinable()) worker.join();
+  }
+  ~PendingSums() { wait(); }
+};
+
+void CashBook::startSums(const Stamp& stamp) const {
+  pending_.reset();
+  const std::optional<db::ScanSpan> span = sideBySide();
+  if (!span) return;  // a small journal: its sums are read when needed
+  const QDate start = fiscalStart();
+  QVariantList none;
+  const std::optional<QString> sql =
+      sumsStatement(department_, fund_, fundSub_, start, from_, to_, true, none);
+  if (!sql) return;
+  auto pending = std::make_shared<PendingSums>();
+  pending->stamp = stamp;
+  pending->of = sumsOfNow(start);
+  // The worker reads the file as last committed, as the stamp says; the
+  // book writes nothing before it has ended (settle()), and what others
+  // write meanwhile changes the stamp. One thread: the rows' own read, side
+  // by side, keeps the other cores (on all of them both reads were slower).
+  PendingSums* p = pending.get();
+  p->worker = std::thread([p, sql = *sql, span = *span, file = dataSetFile()] {
+    try {
+      if (const std::optional<std::array<QVariant, 4>> sums = sumsSideBySide(sql, span, file, 1))
+        p->units = unitsOf(*sums);
+    } catch (...) {
+      p->units.reset();
+    }
+  });
+  pending_ = std::move(pending);
+}
+
+void CashBook::settle() const {
+  if (!pending_) return;
+  const std::shared_ptr<PendingSums> p = std::exchange(pending_, nullptr);
+  p->wait();
+  if (p->units && p->stamp == remembered_.stamp && !remembered_.sums)
+    remembered_.sums = {p->of, *p->units};
+}
+
+CashBook::SumsOf CashBook::sumsOfNow(const QDate& start) const {
+  return SumsOf{department_, fund_, fundSub_, from_, to_, start};
+}
 
 CashBook::CashBook(TDM& dm) : dm_(dm) {
   to_ = core::Clock::today();
@@ -237,7 +480,27 @@ struct BookLine {
   QString lcode, rcode, lh, rh, tekiyou1, tekiyou2;
   Amount l, r;
   int flgT = 0;
+  // Every text stored as the book writes it (no spaces around it, no empty
+  // text for NULL), the date as yyyy-MM-dd.
+  bool exact = true;
 };
+
+// A line's values as stored, in the form of lineValues (only where the
+// line is exact).
+QVariantList storedValues(const BookLine& x) {
+  return QVariantList{db::dateToSql(x.hizuke),
+                      db::textToSql(x.lcode),
+                      db::textToSql(x.lh),
+                      db::textToSql(x.rcode),
+                      db::textToSql(x.rh),
+                      db::moneyToSql(x.l),
+                      db::moneyToSql(x.r),
+                      db::textToSql(x.tekiyou1),
+                      db::textToSql(x.tekiyou2),
+                      x.flgT,
+                      x.sno,
+                      x.sub};
+}
 
 // One line read in its plain kinds (numbers whole numbers, amounts integers
 // or null, the rest texts or null); false where a value is stored otherwise.
@@ -254,20 +517,27 @@ bool readLine(const Row& r, BookLine& x) {
     if (r.isNull(column)) return out.clear();
     plain = plain && r.isText(column);
     const std::string_view t = r.text(column);
-    out = QString::fromUtf8(t.data(), qsizetype(t.size())).trimmed();
+    const QString stored = QString::fromUtf8(t.data(), qsizetype(t.size()));
+    out = stored.trimmed();
+    x.exact = x.exact && !out.isEmpty() && out.size() == stored.size();
   };
   const auto money = [&](int column, Amount& out) {
     r.cell(column, cell);
     plain = plain && (cell.kind == db::Cell::Integer || cell.kind == db::Cell::Null);
     out = cell.kind == db::Cell::Integer ? Amount::fromRaw(cell.integer) : Amount();
   };
+  x.exact = true;
   whole(0, x.sno);
   whole(1, x.sub);
   if (r.isNull(2)) {
     x.hizuke = QDate();
+    x.exact = false;
   } else {
     plain = plain && r.isText(2);
-    x.hizuke = db::dateFromText(r.text(2));
+    const std::string_view t = r.text(2);
+    x.hizuke = db::dateFromText(t);
+    x.exact = x.hizuke.isValid() && QLatin1StringView(t.data(), qsizetype(t.size())) ==
+                                        db::dateToSql(x.hizuke).toString();
   }
   textOf(3, x.lcode);
   textOf(4, x.rcode);
@@ -289,6 +559,15 @@ void CashBook::getdata() {
   rows_.clear();
   hiddenRows_ = 0;
   capture_.reset();
+  // What is learnt here holds from the stamp taken before the read, where no
+  // transaction is open that could still be rolled back.
+  pending_.reset();
+  forget();
+  const bool keep = g_keeping && !db::inTransaction(db::AAA);
+  Remembered learnt;
+  if (keep) learnt.stamp = stampNow();
+  // The figures' sums are read meanwhile.
+  if (keep && learnt.stamp.opening != 0) startSums(learnt.stamp);
   // The book's rows of a line: none for half of a compound voucher; a row of
   // another of the fund's sub-accounts is only counted.
   QList<CashRow> shown;
@@ -315,6 +594,12 @@ void CashBook::getdata() {
       row.BCode = b;
       row.BHcode = bh;
       (receiptRow ? row.Ikingaku : row.Okingaku) = x.l;
+      // A line stored exactly as the book would write it again.
+      if (keep && x.exact) {
+        const QVariantList values = lineValues(row);
+        if (sameLine(values, storedValues(x)))
+          learnt.lines.insert(LineKey{row.SNo, row.Sub_No, row.FlgT}, values);
+      }
       shown.append(row);
     };
     const auto receipt = [&] { add(x.lcode, x.lh, x.rcode, x.rh, true); };
@@ -392,6 +677,8 @@ void CashBook::getdata() {
   } else {
     shown.clear();
     hidden = 0;
+    learnt.lines.clear();  // lines read as values: none known as stored
+    learnt.sums.reset();
     db::Query q(db::AAA);
     q.prepareOrThrow(statement(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"),
                                QStringLiteral("?")) +
@@ -399,6 +686,7 @@ void CashBook::getdata() {
     q.bindAll({department_, fund_, fund_, db::dateToSql(from_), db::dateToSql(to_)}).execOrThrow();
     while (q.next()) {
       BookLine x;
+      x.exact = false;
       x.l = db::moneyFromSql(q.value(7));
       x.r = db::moneyFromSql(q.value(8));
       x.sno = q.value(0).toInt();
@@ -430,16 +718,45 @@ void CashBook::getdata() {
   }
   rows_ = std::move(shown);
   loaded_ = true;
+  if (keep && learnt.stamp.opening != 0) remembered_ = std::move(learnt);
 }
 
 bool CashBook::putdata() {
   if (locked()) return true;
+  settle();
   invalidSub_ = false;
   const QDate start = fiscalStart();
+  // What the book remembers holds while nothing else has written since it
+  // was learnt; inside another transaction nothing is remembered, as that
+  // one may still be rolled back.
+  const bool keep = g_keeping && !db::inTransaction(db::AAA);
+  if (!keep || remembered_.stamp.opening == 0 || !(stampNow() == remembered_.stamp)) forget();
+  // The sums brought up to date row by row, while every written row's old
+  // line is known.
+  std::optional<std::array<qint64, 4>> sums;
+  if (remembered_.sums && remembered_.sums->first == sumsOfNow(start))
+    sums = remembered_.sums->second;
+  const auto add = [&](const QVariantList& line, int sign) {
+    if (sums && !addTo(*sums, line, department_, fund_, fundSub_, start, from_, to_, sign))
+      sums.reset();
+  };
+  QHash<LineKey, QVariantList> writtenNow;  // this save's lines, over the remembered ones
+  QHash<QString, bool> apportionedCodes;    // read once a save
   try {
     db::Transaction tx(db::AAA);
-    const auto stop = [&](const CashRow& row, const QString& message) {
+    const auto commit = [&] {
       tx.commit();
+      if (!keep) return;
+      for (auto w = writtenNow.cbegin(); w != writtenNow.cend(); ++w)
+        remembered_.lines.insert(w.key(), w.value());
+      remembered_.stamp = stampNow();
+      if (sums)
+        remembered_.sums = {sumsOfNow(start), *sums};
+      else
+        remembered_.sums.reset();
+    };
+    const auto stop = [&](const CashRow& row, const QString& message) {
+      commit();
       core::ui().information(rowName(row) + message);
       return false;
     };
@@ -465,28 +782,49 @@ bool CashBook::putdata() {
         return stop(
             row, QStringLiteral("会計期首よりも古い年月日になっていますので、訂正してください。"));
       }
-      if (department_ == 0 && !apportioned(row.BCode)) {
-        incomplete_ = true;
-        return stop(row, QStringLiteral("この科目は按分対象科目ではありません。"));
+      if (department_ == 0) {
+        auto a = apportionedCodes.constFind(row.BCode);
+        if (a == apportionedCodes.cend())
+          a = apportionedCodes.insert(row.BCode, apportioned(row.BCode));
+        if (!*a) {
+          incomplete_ = true;
+          return stop(row, QStringLiteral("この科目は按分対象科目ではありません。"));
+        }
       }
+      const QVariantList values = lineValues(row);
+      // A line stored as the row would write it is left as it is.
+      const LineKey key{row.SNo, row.Sub_No, row.FlgT};
+      std::optional<QVariantList> before;
+      if (const auto w = writtenNow.constFind(key); w != writtenNow.cend())
+        before = *w;
+      else if (const auto r = remembered_.lines.constFind(key); r != remembered_.lines.cend())
+        before = *r;
+      if (before && sameLine(*before, values)) continue;
       const bool receipt = row.Ikingaku.hasValue();
       const QString& lcode = receipt ? row.ACode : row.BCode;
       const QString& rcode = receipt ? row.BCode : row.ACode;
-      const QVariantList values = lineValues(row);
       update.bindAll(values + QVariantList{row.FlgT}).execOrThrow();
-      if (update.rowsAffected() == 0) {
+      const int updated = update.rowsAffected();
+      if (updated == 0) {
         // A new line takes the default tax classes of its two accounts, as
         // the entry screen gives them; a stored line keeps its own.
         if (!classes) classes = defaultTaxClasses();
         insert.bindAll(values + QVariantList{classes->value(lcode), classes->value(rcode)})
             .execOrThrow();
       }
+      // The line's old part of the sums goes, its new part comes: known only
+      // where the book knew the line it replaced (none for a new line).
+      if (before.has_value() != (updated != 0)) sums.reset();
+      if (before) add(*before, -1);
+      add(values, 1);
+      if (keep) writtenNow.insert(key, values);
     }
-    tx.commit();
+    commit();
     unsaved_ = false;
     return true;
   } catch (const db::DbError& e) {
     incomplete_ = true;
+    forget();
     core::ui().information(QStringLiteral("[エラー] ") + e.message());
     return false;
   }
@@ -734,109 +1072,49 @@ CashBook::Figures CashBook::figures() const {
   // within it. The statement's values are bound, or written in it for the
   // pass side by side.
   const QDate k = fiscalStart();
-  const auto sumsStatement = [&](bool inStatement, QVariantList& binds) {
-    const auto value = [&](const QVariant& v) {
-      if (!inStatement) {
-        binds << v;
-        return std::optional<QString>(QStringLiteral("?"));
-      }
-      return written(v);
-    };
-    bool ok = true;
-    const auto put = [&](const QVariant& v) {
-      const std::optional<QString> t = value(v);
-      ok = ok && t.has_value();
-      return t.value_or(QString());
-    };
-    // Each value is put in the order of its place in the statement (the
-    // bound ones are bound in that order).
-    const auto fundOn = [&](bool left) {
-      QString t = (left ? den::Lcode : den::Rcode).sql() + QStringLiteral(" = ");
-      t += put(fund_);
-      if (!fundSub_.isEmpty()) {
-        t += QStringLiteral(" AND ") + (left ? den::LHcode : den::RHcode).sql() +
-             QStringLiteral(" = ");
-        t += put(fundSub_);
-      }
-      return t;
-    };
-    const auto sum = [&](bool left, const QDate& a, const QDate& b) {
-      QString t = QStringLiteral("SUM(CASE WHEN ");
-      t += fundOn(left);
-      t += QStringLiteral(" AND ") + den::hizuke.sql() + QStringLiteral(" >= ");
-      t += put(db::dateToSql(a));
-      t += QStringLiteral(" AND ") + den::hizuke.sql() + QStringLiteral(" <= ");
-      t += put(db::dateToSql(b));
-      t += QStringLiteral(" THEN ") + (left ? den::Lkingaku : den::Rkingaku).sql() +
-           QStringLiteral(" END)");
-      return t;
-    };
-    QString sql = QStringLiteral("SELECT ");
-    sql += sum(true, k, from_.addDays(-1));
-    sql += QStringLiteral(", ");
-    sql += sum(false, k, from_.addDays(-1));
-    sql += QStringLiteral(", ");
-    sql += sum(true, from_, to_);
-    sql += QStringLiteral(", ");
-    sql += sum(false, from_, to_);
-    sql += QStringLiteral(" FROM ") + den::kTable.sql() + QStringLiteral(" WHERE ") +
-           den::FlgT.sql() + QStringLiteral(" = ");
-    sql += put(department_);
-    sql += QStringLiteral(" AND ((");
-    sql += fundOn(true);
-    sql += QStringLiteral(") OR (");
-    sql += fundOn(false);
-    sql += QStringLiteral("))");
-    return ok ? std::optional<QString>(sql) : std::nullopt;
-  };
   // The sums side by side where the journal is large: each range's sums,
   // added here; a sum that is not a whole number of units, or too large,
   // is left to the statement on the connection.
   std::array<QVariant, 4> sums;
   bool summed = false;
-  if (const std::optional<db::ScanSpan> span = sideBySide()) {
+  // The sums the book keeps, where nothing has written since they were
+  // taken but the book's own saves, which brought them up to date.
+  const bool keep = g_keeping && !db::inTransaction(db::AAA);
+  if (keep) settle();
+  const Stamp now = keep ? stampNow() : Stamp();
+  const bool trusted = now.opening != 0 && now == remembered_.stamp;
+  if (trusted && remembered_.sums && remembered_.sums->first == sumsOfNow(k)) {
+    for (std::size_t i = 0; i < 4; ++i) sums[i] = QVariant(qlonglong(remembered_.sums->second[i]));
+    summed = true;
+  }
+  const bool kept = summed;
+  if (const std::optional<db::ScanSpan> span = summed ? std::nullopt : sideBySide()) {
     QVariantList none;
-    if (const std::optional<QString> sql = sumsStatement(true, none)) {
-      std::vector<std::array<qint64, 4>> totals(std::size_t(span->parts), {0, 0, 0, 0});
-      std::vector<std::array<char, 4>> any(std::size_t(span->parts), {0, 0, 0, 0});
-      std::atomic<bool> plain{true};
-      try {
-        db::parallelScan(
-            dataSetFile(), *sql + kRange, span->first, span->last, span->parts,
-            [&](int part, const db::ScanRow& r) {
-              db::Cell cell;
-              for (int i = 0; i < 4; ++i) {
-                r.cell(i, cell);
-                if (cell.kind == db::Cell::Null) continue;
-                qint64& t = totals[std::size_t(part)][std::size_t(i)];
-                if (cell.kind != db::Cell::Integer || __builtin_add_overflow(t, cell.integer, &t))
-                  plain = false;
-                any[std::size_t(part)][std::size_t(i)] = 1;
-              }
-            });
-        summed = plain;
-        for (int i = 0; summed && i < 4; ++i) {
-          qint64 total = 0;
-          bool some = false;
-          for (std::size_t p = 0; p < totals.size(); ++p) {
-            if (!any[p][std::size_t(i)]) continue;
-            some = true;
-            if (__builtin_add_overflow(total, totals[p][std::size_t(i)], &total)) summed = false;
-          }
-          sums[std::size_t(i)] = some ? QVariant(qlonglong(total)) : QVariant();
-        }
-      } catch (const db::DbError&) {
-        summed = false;
+    if (const std::optional<QString> sql =
+            sumsStatement(department_, fund_, fundSub_, k, from_, to_, true, none))
+      if (const std::optional<std::array<QVariant, 4>> side =
+              sumsSideBySide(*sql, *span, dataSetFile())) {
+        sums = *side;
+        summed = true;
       }
-    }
   }
   if (!summed) {
     QVariantList binds;
     db::Query q(db::AAA);
-    q.prepareOrThrow(*sumsStatement(false, binds));
+    q.prepareOrThrow(*sumsStatement(department_, fund_, fundSub_, k, from_, to_, false, binds));
     q.bindAll(binds).execOrThrow();
     const bool read = q.next();
     for (int i = 0; i < 4; ++i) sums[std::size_t(i)] = read ? q.value(i) : QVariant();
+  }
+  if (now.opening != 0 && !kept) {
+    // Kept where each sum is a whole number of units (or none).
+    if (const std::optional<std::array<qint64, 4>> units = unitsOf(sums)) {
+      if (!trusted) {
+        forget();
+        remembered_.stamp = now;
+      }
+      remembered_.sums = {sumsOfNow(k), *units};
+    }
   }
   const auto sumAt = [&](int i) { return wholeYen(sums[std::size_t(i)]); };
   const qint64 receiptsBefore = sumAt(0), paymentsBefore = sumAt(1);

@@ -19,10 +19,22 @@
 // the rows before it are written. The walk runs in one transaction, committed
 // at the stop or at the end; an error of the database rolls it back and counts
 // as a failed save.
+//
+// The book remembers the stored form of the lines it loaded or wrote, and the
+// four sums of the figures from their last whole pass (for a large journal,
+// read on a worker from the load on), with a stamp of the data set's
+// connection. While nothing else has written since, a save writes only the
+// rows whose line would change and brings the sums up to date from those rows
+// alone; otherwise every row is written and the sums are read over the whole
+// journal again.
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
+#include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/db/Amount.h"
@@ -141,6 +153,10 @@ class CashBook {
 
   static QString rowName(const CashRow& row);  // "57-2"
 
+  // For tests: off, the book remembers nothing between calls: every save
+  // writes every row, and the figures are read over the whole journal.
+  static void setKeeping(bool on);
+
   // The grid's own new row below the last one: an empty row without a number
   // that remembers the row the user came from (its number and date). Enter
   // on it asks whether it joins that voucher. nullopt while locked.
@@ -164,6 +180,50 @@ class CashBook {
   // Deletes the stored journal line of a row (none for a new row).
   static void deleteStored(const CashRow& row);
 
+  // What the remembered state was taken on: the connection's opening, the
+  // commits of other connections (PRAGMA data_version), the rows this one
+  // changed (total_changes()) and the schema. Nothing (opening 0) where the
+  // data set is not bound.
+  struct Stamp {
+    quint64 opening = 0;
+    qint64 dataVersion = -1;
+    qint64 changes = -1;
+    qint64 schema = -1;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp stampNow();
+  // A stored line's key: the voucher number, its line number and department.
+  struct LineKey {
+    int sno = 0, sub = 0, flgT = 0;
+    bool operator==(const LineKey&) const = default;
+    friend size_t qHash(const LineKey& k, size_t seed = 0) noexcept {
+      return qHashMulti(seed, k.sno, k.sub, k.flgT);
+    }
+  };
+  // The selection the four sums are of.
+  struct SumsOf {
+    int department = 0;
+    QString fund, fundSub;
+    QDate from, to, start;
+    bool operator==(const SumsOf&) const = default;
+  };
+  SumsOf sumsOfNow(const QDate& start) const;
+  struct Remembered {
+    Stamp stamp;
+    // Lines as stored, in the form the book writes them (the values of a
+    // save's statement): only lines whose stored form is exactly that.
+    QHash<LineKey, QVariantList> lines;
+    // The four sums in units: receipts and payments before the period from
+    // the year's start, and within it.
+    std::optional<std::pair<SumsOf, std::array<qint64, 4>>> sums;
+  };
+  void forget() const { remembered_ = Remembered(); }
+  // The four sums read on a worker from the load on (large journals only),
+  // taken into what the book remembers when first needed.
+  struct PendingSums;
+  void startSums(const Stamp& stamp) const;
+  void settle() const;
+
   TDM& dm_;
   int department_ = 0;
   QString fund_, fundSub_;
@@ -175,6 +235,8 @@ class CashBook {
   bool invalidSub_ = false;
   bool unsaved_ = false;
   std::optional<Capture> capture_;
+  mutable Remembered remembered_;
+  mutable std::shared_ptr<PendingSums> pending_;
 };
 
 }  // namespace vouchers

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "CashBookFixture.h"
@@ -558,4 +559,205 @@ TEST_F(CashBookTest, RowsAndFiguresAreThoseOfAWholePassOverTheJournal) {
     }
   }
   db::setScanSplitFrom(0);
+}
+
+namespace {
+
+// One seeded walk over a book: what it starts on, and the book.
+struct Walk {
+  const char* fund;
+  const char* sub;
+  int department;
+  bool sideBySide;  // the journal read in rowid ranges on worker threads
+  bool realAmount;  // one line of the book stored with a REAL amount
+  unsigned seed;
+};
+
+// The whole journal, every column with its kind (quote()), in key order.
+QStringList journal() {
+  QStringList out;
+  db::Query q(db::AAA);
+  q.execOrThrow(
+      "SELECT quote(SNo) || ' ' || quote(Sub_No) || ' ' || quote(hizuke) || ' ' || quote(Lcode) "
+      "|| ' ' || quote(LHcode) || ' ' || quote(Rcode) || ' ' || quote(RHcode) || ' ' || "
+      "quote(Lkingaku) || ' ' || quote(Rkingaku) || ' ' || quote(tekiyou1) || ' ' || "
+      "quote(tekiyou2) || ' ' || quote(LflgS) || ' ' || quote(RflgS) || ' ' || quote(FlgT) "
+      "FROM denpyou1 ORDER BY SNo, Sub_No");
+  while (q.next()) out << q.value(0).toString();
+  return out;
+}
+
+QString figuresText(const vouchers::CashBook::Figures& f) {
+  return QStringLiteral("%1 %2 %3 %4")
+      .arg(f.kurikoshi)
+      .arg(f.receipts)
+      .arg(f.payments)
+      .arg(f.balance);
+}
+
+}  // namespace
+
+class CashBookKeepingTest : public CashBookFixture {
+ protected:
+  // Edits, additions, deletions, writes from elsewhere and reloads in a
+  // seeded order, each followed by a save ("再  計  算" or the write and the
+  // figures); after every step what was shown, the rows and the whole
+  // journal. Where the book keeps what it knows, its figures are compared
+  // with a whole pass over the journal after every save as well.
+  QStringList walk(const Walk& w, bool keeping) {
+    vouchers::CashBook::setKeeping(keeping);
+    db::setScanSplitFrom(w.sideBySide ? 1 : 0);
+    db::exec(db::AAA, "DELETE FROM denpyou1");
+    const int d = w.department;
+    // Before the year, before the period, in it and after it; a line with
+    // the account on both sides (two rows of one line), with other
+    // sub-accounts, a compound half, another department's line, and lines
+    // stored otherwise than the book writes them.
+    jline(1, 1, d, "2026-03-20", "11100", "", "51100", "", 7, 7);
+    jline(2, 1, d, "2026-04-05", "11100", "", "51100", "001", 1000, 1000);
+    jline(2, 2, d, "2026-04-05", "52000", "", "11300", "001", 30, 30);
+    jline(3, 1, d, "2026-04-12", "52000", "", "11100", "", 300, 300);
+    jline(4, 1, d, "2026-04-20", "11300", "001", "51100", "", 500, 500);
+    jline(4, 2, d, "2026-04-20", "52000", "", "11300", "002", 200, 200);
+    jline(5, 1, d, "2026-05-02", "11300", "001", "11300", "002", 70, 70);
+    jline(6, 1, d, "2026-05-03", "11100", "", "11100", "", 40, 40);
+    jline(7, 1, d, "2026-05-04", "11300", "001", "11300", "001", 60, 60);
+    jline(8, 1, d, "2026-05-10", "11100", "", "51100", "", 41, 43);
+    jline(9, 1, d + 1, "2026-05-10", "11100", "", "51100", "", 9, 9);
+    jline(10, 1, d, "2026-06-10", "11100", "", "52000", "", 8, 8);
+    db::exec(db::AAA,
+             "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, RHcode, Lkingaku, "
+             "Rkingaku, tekiyou1, FlgT) VALUES (11, 1, '2026-05-20', '11100', NULL, '52000', '', "
+             "50000, 50000, ' 空白 ', ?), (12, 1, '2026-05-21', '51100', '', '11300', '001', "
+             "60000, 60000, ?, ?)",
+             {d, QString(25, QChar(u'あ')), d});
+    if (w.realAmount)
+      db::exec(db::AAA,
+               "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, FlgT) "
+               "VALUES (13, 1, '2026-05-22', '11100', '52000', 70000.0, 70000.0, ?)",
+               {d});
+    vouchers::CashBook b = book(d, w.fund, w.sub);
+    b.setPeriod(QDate(2026, 4, 10), QDate(2026, 5, 31));
+    b.getdata();
+    std::mt19937 random(w.seed);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const QList<QDate> dates{QDate(2026, 3, 31), QDate(2026, 4, 1),  QDate(2026, 4, 9),
+                             QDate(2026, 4, 10), QDate(2026, 5, 15), QDate(2026, 5, 31),
+                             QDate(2026, 6, 5),  QDate(2027, 4, 1)};
+    const QStringList counters{"51100", "52000", "11100", "11300", ""};
+    const QStringList subs{"", "001", "002", "???"};
+    const QStringList texts{"", "摘要", QString(25, QChar(u'い')), " 前後 "};
+    const auto fill = [&](std::optional<int> at) {
+      if (!at) return;
+      b.setCounter(*at, counters[pick(2)]);
+      b.row(*at).Okingaku = Amount::fromYen(1 + pick(500));
+    };
+    QStringList steps;
+    for (int step = 0; step < 70; ++step) {
+      const int n = int(b.rows().size());
+      const int i = n == 0 ? -1 : pick(n);
+      const int op = pick(13);
+      ui.clear();
+      if (i >= 0 || op == 5 || op == 10 || op == 11) switch (op) {
+          case 0: {
+            vouchers::CashRow& r = b.row(i);
+            Amount& a = r.Ikingaku.hasValue() ? r.Ikingaku : r.Okingaku;
+            const int kind = pick(3);
+            a = kind == 0
+                    ? Amount::fromYen(pick(1000))
+                    : (kind == 1 ? Amount::fromRaw(qint64(pick(100000))) : Amount::fromYen(0));
+            break;
+          }
+          case 1:
+            b.row(i).hizuke = dates[pick(int(dates.size()))];
+            break;
+          case 2:
+            b.setCounter(i, counters[pick(int(counters.size()))]);
+            break;
+          case 3: {
+            vouchers::CashRow& r = b.row(i);
+            std::swap(r.Ikingaku, r.Okingaku);
+            break;
+          }
+          case 4:
+            b.setCounterSub(i, subs[pick(int(subs.size()))]);
+            break;
+          case 5:
+            fill(b.newVoucher());
+            break;
+          case 6:
+            fill(b.addLine(i));
+            break;
+          case 7:
+            b.row(i).tekiyou1 = texts[pick(int(texts.size()))];
+            break;
+          case 8:
+            ui.answer(core::Answer::Ok);
+            b.deleteRecord(i);
+            break;
+          case 9:
+            if (!b.lastSaveFailed()) {
+              ui.answer(pick(2) == 0 ? core::Answer::Yes : core::Answer::No);
+              b.deleteRow(i);
+            }
+            break;
+          case 10:  // a write from elsewhere, to a line the book may hold
+            db::exec(db::AAA, "UPDATE denpyou1 SET tekiyou2 = ? WHERE SNo = ?",
+                     {QStringLiteral("外%1").arg(step), 3 + pick(4)});
+            break;
+          case 11:
+            b.getdata();
+            break;
+          default:
+            b.post(i);
+            break;
+        }
+      std::optional<vouchers::CashBook::Figures> f;
+      if (pick(2) == 0) {
+        f = b.recalc();
+      } else if (b.putdata()) {
+        f = b.figures();
+      }
+      if (keeping && f) {
+        vouchers::CashBook::setKeeping(false);
+        const vouchers::CashBook::Figures whole = b.figures();
+        vouchers::CashBook::setKeeping(true);
+        EXPECT_EQ(figuresText(*f), figuresText(whole)) << "seed " << w.seed << " step " << step;
+      }
+      steps << QStringLiteral("step %1 op %2 row %3: %4 | %5 | %6 | %7")
+                   .arg(step)
+                   .arg(op)
+                   .arg(i)
+                   .arg(f ? figuresText(*f) : QStringLiteral("not saved"))
+                   .arg(ui.texts().join(u'/'))
+                   .arg(listed(b).join(u','))
+                   .arg(journal().join(u'\n'));
+    }
+    vouchers::CashBook::setKeeping(true);
+    db::setScanSplitFrom(0);
+    return steps;
+  }
+};
+
+TEST_F(CashBookKeepingTest, SavesStoreAndShowWhatRewritingEveryRowWould) {
+  db::exec(db::AAA,
+           R"(INSERT INTO anbunwari (code, "合計") VALUES ('52000', 1000), ('51100', 900))");
+  db::exec(db::AAA, R"(INSERT INTO Mkamoku (B_ID, code, "期首繰越") VALUES (1, '11100', ?))",
+           {db::moneyToSql(Amount::fromYen(5000))});
+  const QList<Walk> walks{
+      {"11100", "", 1, false, false, 1},   {"11100", "", 1, true, false, 2},
+      {"11300", "001", 1, true, false, 3}, {"11300", "", 1, false, false, 4},
+      {"11100", "", 0, true, false, 5},    {"11100", "", 1, true, true, 6},
+  };
+  for (const Walk& w : walks) {
+    const QStringList kept = walk(w, true);
+    const QStringList whole = walk(w, false);
+    ASSERT_EQ(kept.size(), whole.size());
+    for (qsizetype s = 0; s < kept.size(); ++s)
+      if (kept[s] != whole[s]) {
+        ADD_FAILURE() << "seed " << w.seed << "\nkept:  " << kept[s].toStdString()
+                      << "\nwhole: " << whole[s].toStdString();
+        break;
+      }
+  }
 }
