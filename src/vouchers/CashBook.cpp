@@ -27,6 +27,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/ParallelScan.h"
 #include "platform/db/Transaction.h"
+#include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
@@ -328,16 +329,6 @@ std::optional<std::array<qint64, 4>> unitsOf(const std::array<QVariant, 4>& sums
 
 void CashBook::setKeeping(bool on) { g_keeping = on; }
 
-CashBook::Stamp CashBook::stampNow() {
-  Stamp s;
-  s.opening = db::openingOf(db::AAA);
-  if (s.opening == 0) return s;
-  s.dataVersion = db::scalar(db::AAA, QStringLiteral("PRAGMA data_version")).toLongLong();
-  s.changes = db::scalar(db::AAA, QStringLiteral("SELECT total_changes()")).toLongLong();
-  s.schema = db::scalar(db::AAA, QStringLiteral("PRAGMA schema_version")).toLongLong();
-  return s;
-}
-
 struct CashBook::PendingSums {
   Stamp stamp;  // taken before the read began
   SumsOf of;
@@ -565,9 +556,9 @@ void CashBook::getdata() {
   forget();
   const bool keep = g_keeping && !db::inTransaction(db::AAA);
   Remembered learnt;
-  if (keep) learnt.stamp = stampNow();
+  if (keep) learnt.stamp = db::changeStamp(db::AAA);
   // The figures' sums are read meanwhile.
-  if (keep && learnt.stamp.opening != 0) startSums(learnt.stamp);
+  if (keep && learnt.stamp.known()) startSums(learnt.stamp);
   // The book's rows of a line: none for half of a compound voucher; a row of
   // another of the fund's sub-accounts is only counted.
   QList<CashRow> shown;
@@ -718,7 +709,7 @@ void CashBook::getdata() {
   }
   rows_ = std::move(shown);
   loaded_ = true;
-  if (keep && learnt.stamp.opening != 0) remembered_ = std::move(learnt);
+  if (keep && learnt.stamp.known()) remembered_ = std::move(learnt);
 }
 
 bool CashBook::putdata() {
@@ -730,7 +721,8 @@ bool CashBook::putdata() {
   // was learnt; inside another transaction nothing is remembered, as that
   // one may still be rolled back.
   const bool keep = g_keeping && !db::inTransaction(db::AAA);
-  if (!keep || remembered_.stamp.opening == 0 || !(stampNow() == remembered_.stamp)) forget();
+  if (!keep || !remembered_.stamp.known() || !(db::changeStamp(db::AAA) == remembered_.stamp))
+    forget();
   // The sums brought up to date row by row, while every written row's old
   // line is known.
   std::optional<std::array<qint64, 4>> sums;
@@ -742,14 +734,20 @@ bool CashBook::putdata() {
   };
   QHash<LineKey, QVariantList> writtenNow;  // this save's lines, over the remembered ones
   QHash<QString, bool> apportionedCodes;    // read once a save
+  // The vouchers written, told to the entry's voucher list once committed
+  // (not inside another transaction, which may still be rolled back).
+  const std::optional<db::ChangeStamp> unwritten =
+      db::inTransaction(db::AAA) ? std::nullopt : std::optional(db::changeStamp(db::AAA));
+  QList<int> numbersWritten;
   try {
     db::Transaction tx(db::AAA);
     const auto commit = [&] {
       tx.commit();
+      if (unwritten) VoucherEntry::journalWritten(dm_, *unwritten, numbersWritten);
       if (!keep) return;
       for (auto w = writtenNow.cbegin(); w != writtenNow.cend(); ++w)
         remembered_.lines.insert(w.key(), w.value());
-      remembered_.stamp = stampNow();
+      remembered_.stamp = db::changeStamp(db::AAA);
       if (sums)
         remembered_.sums = {sumsOfNow(start), *sums};
       else
@@ -803,6 +801,7 @@ bool CashBook::putdata() {
       const bool receipt = row.Ikingaku.hasValue();
       const QString& lcode = receipt ? row.ACode : row.BCode;
       const QString& rcode = receipt ? row.BCode : row.ACode;
+      numbersWritten << row.SNo;
       update.bindAll(values + QVariantList{row.FlgT}).execOrThrow();
       const int updated = update.rowsAffected();
       if (updated == 0) {
@@ -985,7 +984,12 @@ bool CashBook::deleteRecord(int index) {
                       core::Buttons::OkCancel, core::Answer::Cancel}) != core::Answer::Ok)
     return false;
   const CashRow row = rows_[index];
-  if (row.SNo != 0) deleteStored(row);
+  if (row.SNo != 0) {
+    const std::optional<db::ChangeStamp> undeleted =
+        db::inTransaction(db::AAA) ? std::nullopt : std::optional(db::changeStamp(db::AAA));
+    deleteStored(row);
+    if (undeleted) VoucherEntry::journalWritten(dm_, *undeleted, {row.SNo});
+  }
   rows_.removeAt(index);
   return true;
 }
@@ -1081,8 +1085,8 @@ CashBook::Figures CashBook::figures() const {
   // taken but the book's own saves, which brought them up to date.
   const bool keep = g_keeping && !db::inTransaction(db::AAA);
   if (keep) settle();
-  const Stamp now = keep ? stampNow() : Stamp();
-  const bool trusted = now.opening != 0 && now == remembered_.stamp;
+  const Stamp now = keep ? db::changeStamp(db::AAA) : Stamp();
+  const bool trusted = now.known() && now == remembered_.stamp;
   if (trusted && remembered_.sums && remembered_.sums->first == sumsOfNow(k)) {
     for (std::size_t i = 0; i < 4; ++i) sums[i] = QVariant(qlonglong(remembered_.sums->second[i]));
     summed = true;
@@ -1106,7 +1110,7 @@ CashBook::Figures CashBook::figures() const {
     const bool read = q.next();
     for (int i = 0; i < 4; ++i) sums[std::size_t(i)] = read ? q.value(i) : QVariant();
   }
-  if (now.opening != 0 && !kept) {
+  if (now.known() && !kept) {
     // Kept where each sum is a whole number of units (or none).
     if (const std::optional<std::array<qint64, 4>> units = unitsOf(sums)) {
       if (!trusted) {

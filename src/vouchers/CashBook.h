@@ -38,6 +38,7 @@
 #include <optional>
 
 #include "platform/db/Amount.h"
+#include "platform/db/ChangeStamp.h"
 
 class TDM;
 
@@ -180,18 +181,9 @@ class CashBook {
   // Deletes the stored journal line of a row (none for a new row).
   static void deleteStored(const CashRow& row);
 
-  // What the remembered state was taken on: the connection's opening, the
-  // commits of other connections (PRAGMA data_version), the rows this one
-  // changed (total_changes()) and the schema. Nothing (opening 0) where the
-  // data set is not bound.
-  struct Stamp {
-    quint64 opening = 0;
-    qint64 dataVersion = -1;
-    qint64 changes = -1;
-    qint64 schema = -1;
-    bool operator==(const Stamp&) const = default;
-  };
-  static Stamp stampNow();
+  // What the remembered state was taken on: the data set's connection
+  // (nothing known where it is not bound).
+  using Stamp = db::ChangeStamp;
   // A stored line's key: the voucher number, its line number and department.
   struct LineKey {
     int sno = 0, sub = 0, flgT = 0;

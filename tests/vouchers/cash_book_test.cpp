@@ -8,6 +8,7 @@
 
 #include "CashBookFixture.h"
 #include "platform/db/ParallelScan.h"
+#include "vouchers/VoucherEntry.h"
 
 namespace {
 
@@ -759,5 +760,59 @@ TEST_F(CashBookKeepingTest, SavesStoreAndShowWhatRewritingEveryRowWould) {
                       << "\nwhole: " << whole[s].toStdString();
         break;
       }
+  }
+}
+
+// The entry screen's voucher list kept from its last opening follows what the
+// book writes: a date moved, a new voucher, a line deleted, a voucher's lines
+// renumbered by the book's "削　除".
+TEST_F(CashBookTest, TheEntrysKeptVoucherListFollowsTheBooksWrites) {
+  for (int sub = 1; sub <= 2; ++sub)
+    jline(7, sub, 1, "2026-04-10", "52000", "", "11100", "", 10 * sub, 10 * sub);
+  jline(8, 1, 1, "2026-04-12", "11100", "", "51100", "", 40, 40);
+  jline(9, 1, 1, "2026-04-14", "52000", "", "11100", "", 50, 50);
+  const auto list = [this] {
+    vouchers::VoucherEntry e(t.dm());
+    e.setDepartment(1);
+    e.openList();
+    QStringList out;
+    for (const auto& l : e.list())
+      out << QStringLiteral("%1 %2").arg(l.SNo).arg(l.hizuke.toString(Qt::ISODate));
+    return out;
+  };
+  const auto fresh = [&] {
+    vouchers::VoucherEntry::dropKept();
+    const QStringList l = list();
+    vouchers::VoucherEntry::dropKept();
+    return l;
+  };
+  const std::function<void(vouchers::CashBook&)> writes[] = {
+      [](vouchers::CashBook& b) {
+        b.row(1).hizuke = QDate(2026, 4, 20);  // 7-2 has a date of its own
+        ASSERT_TRUE(b.putdata());
+      },
+      [](vouchers::CashBook& b) {
+        ASSERT_TRUE(b.newVoucher());
+        b.setCounter(b.rows().size() - 1, QStringLiteral("52000"));
+        b.row(b.rows().size() - 1).Okingaku = Amount::fromYen(5);
+        ASSERT_TRUE(b.putdata());
+      },
+      [this](vouchers::CashBook& b) {
+        ui.answer(core::Answer::Ok);
+        ASSERT_TRUE(b.deleteRecord(2));  // voucher 8 gone
+      },
+      [this](vouchers::CashBook& b) {
+        ui.answer(core::Answer::Yes);
+        ASSERT_TRUE(b.deleteRow(0));  // 7-1 gone, 7-2 renumbered
+      },
+  };
+  for (const auto& write : writes) {
+    vouchers::VoucherEntry::dropKept();
+    list();  // the list an entry leaves behind
+    vouchers::CashBook b = book(1, "11100");
+    b.getdata();
+    write(b);
+    const QStringList taken = list();
+    EXPECT_EQ(taken, fresh());
   }
 }
