@@ -200,7 +200,9 @@ if wanted "voucher save" || wanted "voucher list" || wanted "cash book:"; then
   also "voucher list: previous voucher" "  previous voucher" "≤ 0.05 s" "$SAVE"
   also "voucher list: next voucher" "  next voucher" "≤ 0.05 s" "$SAVE"
   also "cash book: its rows, busiest fund account, one month" "  its rows" "" "$SAVE"
-  also "cash book: its four figures" "  its four figures" "≤ 0.05 s" "$SAVE"
+  also "cash book: its four figures, computed in full (at its opening)" "  its four figures" "" "$SAVE"
+  also "cash book: a save with its four figures (one amount changed by a yen)" \
+    "  save with its four figures (one amount changed by a yen)" "≤ 0.05 s" "$SAVE"
   ONLY=$SAVED_ONLY
 fi
 
