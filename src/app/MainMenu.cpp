@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlRecord>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/DataFolder.h"
@@ -227,14 +228,16 @@ void MainMenu::openDataSet() {
   if (view_.currentTab() == int(MenuTab::Main)) view_.focusDepartments();
   view_.updateEntries();
   // While the menu waits for the treasurer, the entry screen's voucher list is
-  // read ahead; not beside a full check of the file, which would slow both.
-  if (!core::fullCheckPending()) {
+  // read ahead, once the menu is shown; not beside a full check of the file,
+  // which would slow both.
+  QTimer::singleShot(0, [] {
+    if (!hasDM() || !db::isOpen(db::AAA) || core::fullCheckPending()) return;
     try {
       vouchers::VoucherEntry::readAhead(DM(), std::max(0, DM().CurBumonCode));
     } catch (const db::DbError&) {
       // The entry screen reads its list itself.
     }
-  }
+  });
 }
 
 void MainMenu::refuseDamaged(const core::FullCheckVerdict& verdict) {
