@@ -105,13 +105,52 @@ def fault(layers, lib, part, olib, opart):
     return None
 
 
+# The work journal is read through core::WorkJournal::readable(), which builds
+# it first where a build is pending: no other file names its table or builds
+# it itself, but the steps that read a pending build from the data set.
+WORK_JOURNAL_STEPS = {
+    "core/WorkJournal.cpp",
+    "aggregation/U_Calc1_Posting.cpp",
+    "aggregation/InternalElimination.cpp",
+    "tax/TaxWorkTables.cpp",
+}
+JOURNAL_ALIAS = re.compile(r"namespace\s+(\w+)\s*=\s*core::tables::journal::denpyou1\s*;")
+
+
+def work_journal_readers(repo):
+    src = os.path.join(repo, "src")
+    faults = []
+    for root, _, files in os.walk(src):
+        for name in sorted(files):
+            if not name.endswith((".h", ".hpp", ".cpp", ".cc")):
+                continue
+            file = os.path.join(root, name)
+            rel = os.path.relpath(file, src).replace(os.sep, "/")
+            if rel in WORK_JOURNAL_STEPS:
+                continue
+            with open(file, encoding="utf-8", errors="replace") as f:
+                lines = f.read().split("\n")
+            names = ["core::tables::journal::denpyou1", "tables::journal::denpyou1"]
+            names += JOURNAL_ALIAS.findall("\n".join(lines))
+            table = re.compile(r"(?<![\w:])(?:" + "|".join(re.escape(n) for n in names) +
+                               r")::(?:kTable|kQualified)\.(?:sql|name)\(")
+            for number, line in enumerate(lines, 1):
+                if table.search(line):
+                    faults.append(f"src/{rel}:{number}: names the work journal's table: "
+                                  "take it from core::WorkJournal::readable()")
+                elif "WorkJournal::ensureBuilt(" in line and not rel.startswith("core/"):
+                    faults.append(f"src/{rel}:{number}: builds the work journal: "
+                                  "take its table from core::WorkJournal::readable()")
+    return faults
+
+
 def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    faults = check(os.path.abspath(repo))
+    faults = check(os.path.abspath(repo)) + work_journal_readers(os.path.abspath(repo))
     for f in faults:
         print(f)
     if faults:
-        print(f"{len(faults)} include(s) against the layers of src/CMakeLists.txt")
+        print(f"{len(faults)} fault(s) against the layers of src/CMakeLists.txt or the work journal's readers")
         return 1
     return 0
 

@@ -197,7 +197,7 @@ void writeResult(QTextStream& s, Chart& chart, const QDate& to, qint64 result) {
 }  // namespace
 
 qint64 write(const QString& file, const QDate& from, const QDate& to, QString* error) {
-  core::WorkJournal::ensureBuilt();
+  const core::tables::Table& journal = core::WorkJournal::readable();
   Chart chart = readChart();
   QFile out(file);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -216,7 +216,7 @@ qint64 write(const QString& file, const QDate& from, const QDate& to, QString* e
           .arg(core::tables::sqlList(std::array{jr::FlgT, jr::SNo, jr::Sub_No, jr::hizuke,
                                                 jr::Lcode, jr::Rcode, jr::Lkingaku, jr::Rkingaku,
                                                 jr::tekiyou1}),
-               jr::kTable.sql(), jr::FlgT.sql(), jr::hizuke.sql(),
+               journal.sql(), jr::FlgT.sql(), jr::hizuke.sql(),
                core::tables::sqlList(std::array{jr::hizuke, jr::FlgT, jr::SNo, jr::Sub_No})));
   q.bind(0, from).bind(1, to).execOrThrow();
   qint64 lines = 0;

@@ -380,7 +380,7 @@ class BreakdownPosting {
 
 void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
                           RunProgress* lines) {
-  core::WorkJournal::ensureBuilt();
+  const core::tables::Table& journal = core::WorkJournal::readable();
   const TDM& dm = DM();
   if (naitoriF && dm.NaitoriMode < 2) naitoriDenpyou();
 
@@ -405,8 +405,8 @@ void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& E
     BreakdownPosting posting(rows, utiwake_, flgG);
 
     if (lines) {
-      lines->start(int(db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" "
-                                                          "WHERE \"FlgT\" > 0"))
+      lines->start(int(db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 > 0")
+                                               .arg(journal.sql(), jr::FlgT.sql()))
                            .toLongLong()));
       lines->step(0);
     }
@@ -422,7 +422,7 @@ void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& E
                      .arg(core::tables::sqlList(
                               std::array{jr::hizuke, jr::Lcode, jr::Rcode, jr::LHcode, jr::RHcode,
                                          jr::Lkingaku, jr::Rkingaku, jr::FlgU, jr::FlgV, jr::FlgT}),
-                          jr::kTable.sql(), jr::FlgT.sql(),
+                          journal.sql(), jr::FlgT.sql(),
                           core::tables::sqlList(std::array{jr::SNo, jr::Sub_No, jr::FlgT})));
     int count = 0;
     try {

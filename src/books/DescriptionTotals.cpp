@@ -63,7 +63,7 @@ QHash<QString, QString> accountNames(const QString& accountCode, int& side) {
 // with FlgU, FlgV and FlgT. A summary department takes an apportioned line
 // through its line of department 0, not through the shares it stands for;
 // its elimination lines (FlgT 999) are taken, as the trial balance posts them.
-QString linesSql(bool excludeInternal) {
+QString linesSql(const core::tables::Table& journal, bool excludeInternal) {
   QString sql =
       QStringLiteral(
           "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8, d.%9, d.%10, d.%11 FROM %12 d "
@@ -71,12 +71,12 @@ QString linesSql(bool excludeInternal) {
           .arg(jr::SNo.sql(), jr::Sub_No.sql(), jr::hizuke.sql(), jr::Lcode.sql(), jr::Rcode.sql(),
                jr::Lkingaku.sql(), jr::Rkingaku.sql(), jr::tekiyou1.sql(), jr::FlgU.sql(),
                jr::FlgV.sql(), jr::FlgT.sql())
-          .arg(jr::kTable.sql());
+          .arg(journal.sql());
   if (DM().BumonMode == 0) {
     sql += QStringLiteral(
                " AND NOT (COALESCE(d.%1, 0) NOT IN (0, 999) AND EXISTS (SELECT 1 FROM %2 z "
                "WHERE z.%3 = d.%3 AND z.%4 = d.%4 AND COALESCE(z.%1, 0) = 0))")
-               .arg(jr::FlgT.sql(), jr::kTable.sql(), jr::SNo.sql(), jr::Sub_No.sql());
+               .arg(jr::FlgT.sql(), journal.sql(), jr::SNo.sql(), jr::Sub_No.sql());
   } else if (excludeInternal) {
     sql += QStringLiteral(" AND COALESCE(d.%1, 0) = 0").arg(jr::FlgW.sql());
   }
@@ -107,7 +107,7 @@ QString keyOf(const QString& tekiyou1) {
 }
 
 void build(const QString& accountCode, const RunOptions& options) {
-  core::WorkJournal::ensureBuilt();
+  const core::tables::Table& journal = core::WorkJournal::readable();
   const QSqlRecord record = DM().DS_head();
   const QDate K = db::dateFromSql(record.value(head::会計期首.name()));
   const QDate S = db::dateFromSql(record.value(head::自期日.name()));
@@ -119,7 +119,7 @@ void build(const QString& accountCode, const RunOptions& options) {
 
   createTables();
 
-  const QString sql = linesSql(options.excludeInternal);
+  const QString sql = linesSql(journal, options.excludeInternal);
   QMap<QString, Total> totals;
   db::Transaction tx(db::WWW);
   db::Query detail(db::WWW);

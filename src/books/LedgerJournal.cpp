@@ -115,15 +115,15 @@ db::ScanSpan journalSpan(const QString& connection) {
 // Every computation builds the work journal afresh with its key and date index
 // only; the ledger adds the indexes by account and date (one indexed query a
 // ledger) the first time it reads one ledger of a new work journal.
-void indexByAccount() {
-  const QString schema = db::schemaOf(db::WWW, jr::kTable.name());
+void indexByAccount(const core::tables::Table& journal) {
+  const QString schema = db::schemaOf(db::WWW, journal.name());
   if (schema.isEmpty()) return;
   for (const core::tables::Column& side : {jr::Lcode, jr::Rcode}) {
     const QString column = side.name();
-    db::exec(db::WWW, QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4, %5)")
-                          .arg(db::quoteId(schema),
-                               db::quoteId(jr::kTable.name() + QLatin1Char('_') + column),
-                               jr::kTable.sql(), side.sql(), jr::hizuke.sql()));
+    db::exec(db::WWW,
+             QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4, %5)")
+                 .arg(db::quoteId(schema), db::quoteId(journal.name() + QLatin1Char('_') + column),
+                      journal.sql(), side.sql(), jr::hizuke.sql()));
   }
 }
 
@@ -516,12 +516,12 @@ void LedgerJournal::readPending(const core::WorkJournal::Pending& p, Reading rea
 }
 
 void LedgerJournal::readWorkJournal() {
-  core::WorkJournal::ensureBuilt();
-  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList(), jr::kTable.sql());
+  const core::tables::Table& journal = core::WorkJournal::readable();
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList(), journal.sql());
   QVariantList binds;
   if (keys_.size() == 1) {
     // One ledger: through the indexes by account.
-    indexByAccount();
+    indexByAccount(journal);
     const QString code = codes_.front().code;
     if (subAccounts_) {
       sql += QStringLiteral(" WHERE ((%1 = ? AND %2 = ?) OR (%3 = ? AND %4 = ?))")

@@ -604,7 +604,7 @@ Posting::Posting() {
 void Posting::readJournal() {
   if (journalRead_) return;
   journalRead_ = true;
-  core::WorkJournal::ensureBuilt();
+  const core::tables::Table& journal = core::WorkJournal::readable();
   const std::string from = S_.toString(Qt::ISODate).toStdString();
   const std::string to = E_.toString(Qt::ISODate).toStdString();
   const TDM& dm = DM();
@@ -613,14 +613,14 @@ void Posting::readJournal() {
                    .arg(core::tables::sqlList(std::array{jr::hizuke, jr::Lcode, jr::Rcode,
                                                          jr::LHcode, jr::RHcode, jr::Lkingaku,
                                                          jr::Rkingaku, jr::FlgU, jr::FlgV}),
-                        jr::kTable.sql(), jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql()));
+                        journal.sql(), jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql()));
   // Room for every line of the journal at once (its greatest rowid, the
   // journal being written afresh, is its number of lines) rather than a
   // million lines moved to ever larger buffers. Beyond a few million the
   // lines make their room as they come.
   constexpr qint64 kMostReserved = qint64(1) << 22;
   const qint64 most =
-      db::scalar(db::WWW, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(jr::kTable.sql()))
+      db::scalar(db::WWW, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(journal.sql()))
           .toLongLong();
   if (most > 0) {
     lines_.reserve(std::size_t(std::min(most, kMostReserved)));

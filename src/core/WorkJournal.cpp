@@ -1080,6 +1080,11 @@ void WorkJournal::ensureTable() {
 
 void WorkJournal::stopBuildAhead() { ahead().reset(); }
 
+const tables::Table& WorkJournal::readable() {
+  ensureBuilt();
+  return wj::kTable;
+}
+
 void WorkJournal::ensureBuilt() {
   if (const std::optional<PendingNote> note = pendingNote()) {
     const PendingChanges changes = pendingChanges();  // the build replaces their file

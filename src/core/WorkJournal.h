@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/tables/Identifier.h"
 #include "platform/db/Cell.h"
 
 namespace core {
@@ -55,6 +56,14 @@ class WorkJournal {
   // what is pending, in the data set's state of that moment. Cheap when nothing
   // is pending.
   static void ensureBuilt();
+
+  // The work journal's table as a reader names it, built first where a build
+  // is pending (ensureBuilt). A reader takes the table from here, once, before
+  // its own transaction on 'WWW', and hands it to whatever reads the journal:
+  // only the steps that read a pending build from the data set themselves
+  // (the posting, the elimination of internal transactions, the tax's work
+  // tables) name the table otherwise.
+  static const tables::Table& readable();
 
   // Stops a build ahead under way and lets it go; the journal stays pending,
   // built on reading. The data module does so as it ends: the build's thread

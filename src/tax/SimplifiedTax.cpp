@@ -109,7 +109,7 @@ void recreateTables() {
 
 // The work journal's lines with FlgT > 0 dated ? to ?, with the chart's FlgC,
 // name and FlgF of both accounts.
-QString lineStatement() {
+QString lineStatement(const core::tables::Table& journal) {
   return QStringLiteral(
              "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8, L.%9, L.%10, L.%11, "
              "R.%9, R.%10, R.%11 FROM %12 d LEFT JOIN %13 L ON L.%14 = d.%2 LEFT JOIN "
@@ -117,7 +117,7 @@ QString lineStatement() {
              "BY d.%16, d.%17, d.%15")
       .arg(jr::hizuke.sql(), jr::Lcode.sql(), jr::Rcode.sql(), jr::Lkingaku.sql(),
            jr::Rkingaku.sql(), jr::LflgS.sql(), jr::RflgS.sql(), jr::tekiyou1.sql(), wk::FlgC.sql(),
-           wk::科目名.sql(), wk::FlgF.sql(), jr::kTable.sql(), wk::kTable.sql(), wk::code.sql(),
+           wk::科目名.sql(), wk::FlgF.sql(), journal.sql(), wk::kTable.sql(), wk::code.sql(),
            jr::FlgT.sql(), jr::SNo.sql(), jr::Sub_No.sql());
 }
 
@@ -160,7 +160,7 @@ void writeAccounts(const std::map<std::string, AccountRow>& accounts) {
 }  // namespace
 
 SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) {
-  core::WorkJournal::ensureBuilt();
+  const core::tables::Table& journal = core::WorkJournal::readable();
   Counts counts;
   db::Transaction tx(db::WWW);
   recreateTables();
@@ -180,7 +180,7 @@ SimplifiedTax::Counts SimplifiedTax::create(const QDate& from, const QDate& to) 
   db::MultiRowInsert out9B(db::WWW, w9b::kTable.name(), cols9B);
   std::vector<Cell> row9B(size_t(cols9B.size()));
   {
-    db::ForwardReader lines(db::WWW, lineStatement(), {from, to});
+    db::ForwardReader lines(db::WWW, lineStatement(journal), {from, to});
     Side sides[2];
     while (lines.next()) {
       ++counts.lines;

@@ -111,9 +111,11 @@ qint64 rangeNumber(const QString& text) {
   return ok ? n : 0;
 }
 
-std::vector<PrintLine> readLines(const LineQuery& q) {
+// The lines from `journal`: the data set's journal for the apportioned lines,
+// else the work journal (its table as a reader takes it).
+static std::vector<PrintLine> readLinesFrom(const LineQuery& q,
+                                            const core::tables::Table& journal) {
   const QString connection = q.mode == kApportionMode ? db::AAA : db::WWW;
-  if (connection == db::WWW) core::WorkJournal::ensureBuilt();
   QVariantList binds;
   QStringList where;
   const QString department = departmentFilter(q, binds);
@@ -136,7 +138,7 @@ std::vector<PrintLine> readLines(const LineQuery& q) {
   db::Query query(connection);
   query.prepareOrThrow(
       QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-          .arg(kJournalColumns, den::kTable.sql(), where.join(QStringLiteral(" AND ")), order));
+          .arg(kJournalColumns, journal.sql(), where.join(QStringLiteral(" AND ")), order));
   query.bindAll(binds);
   query.execOrThrow();
   std::vector<PrintLine> lines;
@@ -265,11 +267,16 @@ void recreateTable() {
                                         .arg(w8::kTable.sql(), w8::hizuke.sql()));
 }
 
+std::vector<PrintLine> readLines(const LineQuery& q) {
+  return readLinesFrom(q, q.mode == kApportionMode ? den::kTable : core::WorkJournal::readable());
+}
+
 int build(const LineQuery& q, int layout, bool typeDisplay) {
-  // Outside the transaction below, as a build wants; readLines asks again, cheaply.
-  if (q.mode != kApportionMode) core::WorkJournal::ensureBuilt();
+  // Outside the transaction below, as a build wants.
+  const core::tables::Table& journal =
+      q.mode == kApportionMode ? den::kTable : core::WorkJournal::readable();
   db::Transaction transaction(db::WWW);
-  std::vector<PrintLine> lines = readLines(q);
+  std::vector<PrintLine> lines = readLinesFrom(q, journal);
   if (q.oncePerLine) dropRepeats(lines);
   const std::vector<Slot> cells = paginate(lines, pagingOf(layout));
 
