@@ -11,8 +11,6 @@
 
 #include "ProgramFixture.h"
 #include "platform/report/Report.h"
-#include "vouchers/print/DayBook.h"
-#include "vouchers/print/VoucherFormPrint.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -28,17 +26,18 @@ struct Case {
   const char* name;
   const char* button;  // on the entry screen
   const char* form;    // the print form it opens
+  const char* lines;   // the print's data set of lines
   int choice;  // the list entry's code: −1 "自動按分", 0 "合　　計", else a department
   QSet<int> printed;  // the departments whose lines the print holds (0: apportioned lines)
 };
 
 const Case kCases[] = {
-    {"VoucherFormTotal", "BtnPrint", "TInput3Pform", 0, {1, 3, 4}},
-    {"VoucherFormSummary", "BtnPrint", "TInput3Pform", kSummary, {3, 4}},
-    {"VoucherFormApportioned", "BtnPrint", "TInput3Pform", -1, {0}},
-    {"DayBookTotal", "BtnDiary", "TInput3Pform2", 0, {1, 3, 4}},
-    {"DayBookSummary", "BtnDiary", "TInput3Pform2", kSummary, {3, 4}},
-    {"DayBookApportioned", "BtnDiary", "TInput3Pform2", -1, {0}},
+    {"VoucherFormTotal", "BtnPrint", "TInput3Pform", "WTBL8", 0, {1, 3, 4}},
+    {"VoucherFormSummary", "BtnPrint", "TInput3Pform", "WTBL8", kSummary, {3, 4}},
+    {"VoucherFormApportioned", "BtnPrint", "TInput3Pform", "WTBL8", -1, {0}},
+    {"DayBookTotal", "BtnDiary", "TInput3Pform2", "lines", 0, {1, 3, 4}},
+    {"DayBookSummary", "BtnDiary", "TInput3Pform2", "lines", kSummary, {3, 4}},
+    {"DayBookApportioned", "BtnDiary", "TInput3Pform2", "lines", -1, {0}},
 };
 
 // The journal's lines (the whole generated year) with their departments.
@@ -62,8 +61,7 @@ class VoucherPrintDepartments : public ProgramFixture, public ::testing::WithPar
   VoucherPrintDepartments() { options.departments = 4; }
 
   void TearDown() override {
-    vouchers::voucherprint::setPreviewer({});
-    vouchers::daybook::setPreviewer({});
+    report::setPreviewer({});
     ProgramFixture::TearDown();
   }
 
@@ -73,23 +71,20 @@ class VoucherPrintDepartments : public ProgramFixture, public ::testing::WithPar
     db::exec(db::AAA, QStringLiteral("UPDATE BUMON SET F4 = 2 WHERE code > ?"), {kSummary});
   }
 
-  // The report's lines are read, then it opens in the real preview.
-  void catchPrint() {
-    const auto keep = [this](const QString& dataSet) {
-      return [this, dataSet](report::Report& r, QWidget* parent) {
-        ++previews_;
-        if (const report::DataSet* d = r.dataSet(dataSet))
-          for (int row = 0; row < d->rowCount(); ++row) {
-            if (d->value(row, QStringLiteral("Sub_No")).isNull()) continue;  // a filler slot
-            lines_.push_back({{d->value(row, QStringLiteral("SNo")).toLongLong(),
-                               d->value(row, QStringLiteral("Sub_No")).toLongLong()},
-                              d->value(row, QStringLiteral("FlgT")).toInt()});
-          }
-        r.preview(parent);
-      };
-    };
-    vouchers::voucherprint::setPreviewer(keep(QStringLiteral("WTBL8")));
-    vouchers::daybook::setPreviewer(keep(QStringLiteral("lines")));
+  // The report's lines (its data set `dataSet`) are read, then it opens in
+  // the real preview.
+  void catchPrint(const QString& dataSet) {
+    report::setPreviewer([this, dataSet](report::Report& r, QWidget* parent) {
+      ++previews_;
+      if (const report::DataSet* d = r.dataSet(dataSet))
+        for (int row = 0; row < d->rowCount(); ++row) {
+          if (d->value(row, QStringLiteral("Sub_No")).isNull()) continue;  // a filler slot
+          lines_.push_back({{d->value(row, QStringLiteral("SNo")).toLongLong(),
+                             d->value(row, QStringLiteral("Sub_No")).toLongLong()},
+                            d->value(row, QStringLiteral("FlgT")).toInt()});
+        }
+      r.preview(parent);
+    });
   }
 
   int previews_ = 0;
@@ -111,7 +106,7 @@ TEST_P(VoucherPrintDepartments, PrintsTheChoiceAndTheProgramLivesOn) {
   start();
   ASSERT_FALSE(HasFatalFailure());
   makeSummaryDepartment();
-  catchPrint();
+  catchPrint(QLatin1String(c.lines));
 
   ModalScript script;
   script.on(QStringLiteral("TInput3"), [&](QWidget* w) {

@@ -85,7 +85,7 @@ void setUp(report::Report& r, const Options& o);
 QString tooManyColumnsText();
 
 // Sets up the print and previews it modally, through the books' shared preview
-// (tests replace it with trialbalanceprint::setPreviewer).
+// (tests replace it with report::setPreviewer).
 void run(const Options& o, QWidget* parent);
 
 }  // namespace books::monthlyprint

@@ -140,8 +140,6 @@ bool offers(int statement, Layout layout) {
   return false;
 }
 
-void setPreviewer(Previewer previewer) { tp::setPreviewer(std::move(previewer)); }
-
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);

@@ -8,7 +8,6 @@
 // the print form (TkessansyoPForm) only edits them.
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -73,7 +72,5 @@ void setUp(report::Report& r, Layout layout, const Options& o);
 
 // Sets up the print and previews it modally. Tests replace the preview.
 void run(Layout layout, const Options& o, QWidget* parent);
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace books::statementsprint

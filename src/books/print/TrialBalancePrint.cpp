@@ -54,8 +54,6 @@ const QStringList kAmountObjects = {
     QStringLiteral("memoTKari"), QStringLiteral("memoTKasi"), QStringLiteral("memoTZan"),
     QStringLiteral("memoTSai")};
 
-Previewer g_previewer;
-
 }  // namespace
 
 int wholeNumber(const QString& text) {
@@ -80,8 +78,6 @@ report::DataSet readRows(const QString& sql) {
   return data;
 }
 
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
-
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);
@@ -97,7 +93,7 @@ void show(report::Report& r, QWidget* parent) {
       r.setDocumentName(core::printname::withPrintHeadPeriod(
           static_cast<const report::TextObject*>(title)->text()));
   }
-  report::preview(r, parent, g_previewer);
+  report::preview(r, parent);
 }
 
 namespace {

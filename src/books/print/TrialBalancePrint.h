@@ -6,7 +6,6 @@
 // Regist row 202; the print form (Tshisanhyou1PForm) only edits them.
 
 #include <QString>
-#include <functional>
 
 #include "books/RowFilter.h"
 #include "platform/report/DataSet.h"
@@ -70,8 +69,6 @@ void setUp(report::Report& r, Layout layout, const Options& o);
 
 // Sets up the print and previews it modally. Tests replace the preview.
 void run(Layout layout, const Options& o, QWidget* parent);
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 // The conversion message for a box that does not hold a whole number.
 QString notAnIntegerText(const QString& text);

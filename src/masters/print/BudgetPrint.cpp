@@ -23,8 +23,6 @@ namespace masters::budgetprint {
 
 namespace {
 
-Previewer g_previewer;
-
 namespace mk = core::tables::aaa::Mkamoku;
 namespace revised = core::tables::work::WKTBL_masters;
 
@@ -335,9 +333,7 @@ void run(Statement s, const Options& o, int bId, int revision, QWidget* parent) 
   if (s == Revised) buildRevisedTable(bId, revision);
   report::Report r;
   setUp(r, s, o, bId, revision);
-  report::preview(r, parent, g_previewer);
+  report::preview(r, parent);
 }
-
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 }  // namespace masters::budgetprint

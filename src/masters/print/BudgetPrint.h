@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -94,7 +93,5 @@ void setUp(report::Report& r, Statement s, const Options& o, int bId, int revisi
 // Sets up the print and previews it modally. For Revised, WKTBL is rebuilt
 // first. Tests replace the preview.
 void run(Statement s, const Options& o, int bId, int revision, QWidget* parent);
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace masters::budgetprint

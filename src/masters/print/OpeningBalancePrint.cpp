@@ -24,8 +24,6 @@ namespace head = core::tables::www::head;
 
 const QString kTemplate = QStringLiteral(":/masters/reports/TkurikoshiPForm.frxReportBS.xml");
 
-Previewer g_previewer;
-
 // One side's rows on the data set, the department bound.
 report::DataSet sideRows(int flgC, const Options& o, int bId) {
   db::Query q(db::AAA);
@@ -143,9 +141,7 @@ void setUp(report::Report& r, const Options& o, int bId) {
 void run(const Options& o, int bId, QWidget* parent) {
   report::Report r;
   setUp(r, o, bId);
-  report::preview(r, parent, g_previewer);
+  report::preview(r, parent);
 }
-
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 }  // namespace masters::kurikoshiprint

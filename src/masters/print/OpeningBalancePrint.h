@@ -5,7 +5,6 @@
 // (TkurikoshiPForm) only edits them.
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -49,7 +48,5 @@ void setUp(report::Report& r, const Options& o, int bId);
 
 // Sets up the print and previews it modally. Tests replace the preview.
 void run(const Options& o, int bId, QWidget* parent);
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace masters::kurikoshiprint

@@ -169,9 +169,19 @@ bool Report::prepare() {
   return true;
 }
 
-void preview(Report& r, QWidget* parent,
-             const std::function<void(Report& r, QWidget* parent)>& instead) {
-  if (instead)
+namespace {
+// The previewer set in place of the window; empty for the window.
+Previewer& previewerSet() {
+  static Previewer instead;
+  return instead;
+}
+}  // namespace
+
+void setPreviewer(Previewer previewer) { previewerSet() = std::move(previewer); }
+
+void preview(Report& r, QWidget* parent) {
+  // A copy: the previewer may set another while it runs.
+  if (const Previewer instead = previewerSet())
     instead(r, parent);
   else
     r.preview(parent);

@@ -119,9 +119,12 @@ class Report {
   QString documentName_;
 };
 
-// Shows r in the preview window, or hands it to `instead` when that is set (a
-// print module's stand-in, through which tests catch the report).
-void preview(Report& r, QWidget* parent,
-             const std::function<void(Report& r, QWidget* parent)>& instead);
+// Every print shows its report through preview(): the modal preview window,
+// or the previewer set here in its place, through which tests catch the
+// report (an empty one brings the window back). Printing directly and the
+// exports do not go through it.
+using Previewer = std::function<void(Report& r, QWidget* parent)>;
+void setPreviewer(Previewer previewer);
+void preview(Report& r, QWidget* parent);
 
 }  // namespace report

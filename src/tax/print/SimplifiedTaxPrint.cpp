@@ -36,8 +36,6 @@ report::DataSet read(const QString& sql) {
   return data;
 }
 
-Previewer g_previewer;
-
 }  // namespace
 
 QString title(Form form) {
@@ -84,12 +82,10 @@ void setUp(report::Report& r, Form form) {
                DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2));
 }
 
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
-
 void run(Form form, QWidget* parent) {
   report::Report r;
   setUp(r, form);
-  report::preview(r, parent, g_previewer);
+  report::preview(r, parent);
 }
 
 }  // namespace tax::simplifiedtaxprint

@@ -8,7 +8,6 @@
 // Both carry the period of the print head and its 法人名 and 施設名.
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -33,7 +32,5 @@ void setUp(report::Report& r, Form form);
 
 // Sets up the form and previews it modally. Tests replace the preview.
 void run(Form form, QWidget* parent);
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace tax::simplifiedtaxprint

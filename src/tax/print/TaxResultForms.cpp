@@ -24,8 +24,6 @@ namespace w9a = core::tables::work::WTBL9a;
 namespace w9b = core::tables::work::WTBL9b_general;
 namespace w9 = core::tables::work::WTBL9_general;
 
-Previewer g_previewer;
-
 // The select list of the columns in order; all columns without any.
 QString selectList(const std::vector<Column>* columns, bool sums = false) {
   if (!columns) return QStringLiteral("*");
@@ -313,9 +311,5 @@ std::vector<std::pair<QString, QString>> computationTexts(const TaxGeneralCalc::
 void setReportText(report::Report& r, const QString& name, const QString& text) {
   r.text(name).setText(text);
 }
-
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
-
-void preview(report::Report& r, QWidget* parent) { report::preview(r, parent, g_previewer); }
 
 }  // namespace tax::syohizeifm

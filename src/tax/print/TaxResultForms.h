@@ -7,13 +7,10 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <utility>
 #include <vector>
 
 #include "tax/TaxGeneralCalc.h"
-
-class QWidget;
 
 namespace report {
 class Report;
@@ -112,10 +109,5 @@ std::vector<std::pair<QString, QString>> computationTexts(const TaxGeneralCalc::
 
 // Sets the text of a report object found by name without regard to case.
 void setReportText(report::Report& r, const QString& name, const QString& text);
-
-// Previews a report modally. Tests replace the preview.
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
-void preview(report::Report& r, QWidget* parent);
 
 }  // namespace tax::syohizeifm

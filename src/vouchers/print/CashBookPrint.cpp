@@ -14,8 +14,6 @@ namespace {
 
 const QString kTemplate = QStringLiteral(":/vouchers/reports/Tinput4PForm.frxReport1.xml");
 
-Previewer g_previewer;
-
 QVariant amountValue(const Amount& a) { return a.hasValue() ? QVariant(a.raw()) : QVariant(); }
 
 }  // namespace
@@ -55,9 +53,7 @@ void setUp(report::Report& r, const CashBook& book, const CashBook::Figures& fig
 void run(const CashBook& book, const CashBook::Figures& figures, QWidget* parent) {
   report::Report r;
   setUp(r, book, figures);
-  report::preview(r, parent, g_previewer);
+  report::preview(r, parent);
 }
-
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 }  // namespace vouchers::cashbookprint

@@ -3,7 +3,6 @@
 // the four figures, A4 portrait, shown in the report preview.
 
 #include <QString>
-#include <functional>
 
 #include "vouchers/CashBook.h"
 
@@ -22,8 +21,5 @@ QString title(const CashBook& book);
 void setUp(report::Report& r, const CashBook& book, const CashBook::Figures& figures);
 // setUp, then the preview (or the previewer that tests set).
 void run(const CashBook& book, const CashBook::Figures& figures, QWidget* parent);
-
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace vouchers::cashbookprint

@@ -30,8 +30,6 @@ namespace w8 = core::tables::work::WTBL8_pages;
 namespace bum = core::tables::aaa::BUMON;
 namespace head = core::tables::www::head;
 
-Previewer g_previewer;
-
 // The line query's columns (voucherpages::kLineColumns) the day book reads.
 int column(const core::tables::Column& c) {
   return int(vouchers::voucherpages::kLineColumns.indexOf(c.name()));
@@ -184,10 +182,8 @@ int run(const Request& request, QWidget* parent) {
   initDayBookForms();
   report::Report r(templatePath());
   setUp(r, request, rows);
-  report::preview(r, parent, g_previewer);
+  report::preview(r, parent);
   return rows.rowCount();
 }
-
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 }  // namespace vouchers::daybook

@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 
 #include "platform/report/DataSet.h"
 
@@ -74,8 +73,5 @@ int run(const Request& request, QWidget* parent);
 void setUp(report::Report& r, const Request& request, const report::DataSet& rows);
 
 QString templatePath();
-
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace vouchers::daybook

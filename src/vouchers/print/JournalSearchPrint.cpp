@@ -8,10 +8,6 @@ static void initSearchReports() { Q_INIT_RESOURCE(journal_search_reports); }
 
 namespace vouchers::journalsearchprint {
 
-namespace {
-vouchers::journalsearchprint::Previewer g_previewer;
-}
-
 void setUp(report::Report& r, JournalSearch::Order order) {
   report::DataSet lines({"SNo", "Sub_No", "hizuke", "Lkingaku", "Lcode", "LHcode", "Lkamokumei",
                          "tekiyou1", "tekiyou2", "Rkingaku", "Rcode", "RHcode", "Rkamokumei"});
@@ -28,9 +24,7 @@ void run(JournalSearch::Order order, QWidget* parent) {
   initSearchReports();
   report::Report r(QStringLiteral(":/vouchers/reports/TInput3.frxReport1.xml"));
   setUp(r, order);
-  report::preview(r, parent, g_previewer);
+  report::preview(r, parent);
 }
-
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 }  // namespace vouchers::journalsearchprint

@@ -3,8 +3,6 @@
 // the grid's order, two print lines each, the date and the voucher number not
 // repeated under the same value.
 
-#include <functional>
-
 #include "vouchers/JournalSearch.h"
 
 class QWidget;
@@ -19,8 +17,5 @@ namespace vouchers::journalsearchprint {
 void setUp(report::Report& r, JournalSearch::Order order);
 // Sets up the print and previews it modally.
 void run(JournalSearch::Order order, QWidget* parent);
-
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace vouchers::journalsearchprint

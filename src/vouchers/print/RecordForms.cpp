@@ -39,8 +39,6 @@ namespace mk = core::tables::aaa::Mkamoku;
 namespace reg = core::tables::hm::Regist;
 namespace reg2 = core::tables::aaa::Regist2;
 
-Previewer g_previewer;
-
 // The columns of Cyosyo the lines fill, in order; the report reads them under
 // the same names.
 constexpr std::array kLineColumns{
@@ -422,7 +420,7 @@ int run(const Request& request, QWidget* parent) {
     setCommon(r, o, rows);
     setUp(r);
     ++previews;
-    report::preview(r, parent, g_previewer);
+    report::preview(r, parent);
   };
   if (o.format == Format4 || o.format == Format12) {
     for (int kubun : {kIncome, kExpenditure}) {
@@ -444,7 +442,5 @@ int run(const Request& request, QWidget* parent) {
   });
   return previews;
 }
-
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 }  // namespace vouchers::recordforms

@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 #include "platform/report/DataSet.h"
@@ -109,8 +108,5 @@ struct Request {
 // number of previews. A format without a run and a range that is not a whole
 // number are refused with a message.
 int run(const Request& request, QWidget* parent);
-
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace vouchers::recordforms

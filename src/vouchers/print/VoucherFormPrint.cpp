@@ -31,8 +31,6 @@ namespace head = core::tables::www::head;
 // The voucher lines are the rows of WTBL8 under its column names.
 namespace w8 = core::tables::work::WTBL8_pages;
 
-Previewer g_previewer;
-
 }  // namespace
 
 report::DataSet printHead() {
@@ -245,10 +243,8 @@ int run(const Request& request, QWidget* parent) {
   initVoucherForms();
   report::Report r(templatePath(o.layout));
   setUp(r, request, dm.SeirekiMode);
-  report::preview(r, parent, g_previewer);
+  report::preview(r, parent);
   return rows;
 }
-
-void setPreviewer(Previewer previewer) { g_previewer = std::move(previewer); }
 
 }  // namespace vouchers::voucherprint

@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 
 #include "platform/report/DataSet.h"
 
@@ -74,8 +73,5 @@ void setUp(report::Report& r, const Request& request, int seirekiMode);
 
 // The date object's format for SeirekiMode.
 QString dateFormat(int seirekiMode);
-
-using Previewer = std::function<void(report::Report& r, QWidget* parent)>;
-void setPreviewer(Previewer previewer);  // empty: the report engine's preview
 
 }  // namespace vouchers::voucherprint

@@ -12,7 +12,6 @@
 #include "books/ReportItems.h"
 #include "books/WorkTables.h"
 #include "books/print/TotalsPrint.h"
-#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_shisanhyou2.h"
 #include "books/screens/U_shisanhyou3.h"
 #include "platform/report/Report.h"
@@ -21,7 +20,6 @@
 
 using namespace reportitems;
 using namespace worktables;
-namespace tp = books::trialbalanceprint;
 namespace xp = books::totalsprint;
 
 namespace {
@@ -37,12 +35,12 @@ class TotalsPrintTest : public ::testing::Test {
                                      "\"施設名\" = '本部'"));
     smallChart();
     dm.dm().BumonMode = 1;
-    tp::setPreviewer([this](report::Report& r, QWidget*) {
+    report::setPreviewer([this](report::Report& r, QWidget*) {
       EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
       titles << printed(r, QStringLiteral("memoTitle"));
     });
   }
-  void TearDown() override { tp::setPreviewer({}); }
+  void TearDown() override { report::setPreviewer({}); }
 
   void prepare(report::Report& r) { ASSERT_TRUE(r.prepare()) << r.errorString().toStdString(); }
 

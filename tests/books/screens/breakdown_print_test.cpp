@@ -11,7 +11,6 @@
 #include "books/GeneratedBreakdown.h"
 #include "books/ReportItems.h"
 #include "books/print/BreakdownPrint.h"
-#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_BumonPForm.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
@@ -312,7 +311,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
   ScriptedUi ui;
   GeneratedBreakdown data(2, 100);
   int previews = 0;
-  books::trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
+  report::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   {
     TBumonPForm form;
     form.show();
@@ -339,7 +338,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
     EXPECT_EQ(previews, 1);
     form.accept();
   }
-  books::trialbalanceprint::setPreviewer({});
+  report::setPreviewer({});
   const auto row = data.dm().readRegist(bp::kRegistId);
   ASSERT_TRUE(row.has_value());
   const bp::Options o = bp::loadOptions();

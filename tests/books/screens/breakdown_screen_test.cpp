@@ -14,7 +14,6 @@
 #include <QUrl>
 
 #include "books/GeneratedBreakdown.h"
-#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_BumonPForm.h"
 #include "books/screens/U_bumonbetu.h"
 #include "core/SilentAbort.h"
@@ -202,7 +201,7 @@ TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
   screen.PageControl1->setCurrentIndex(3);
   int chosen = -1;
   QString previewed;
-  books::trialbalanceprint::setPreviewer(
+  report::setPreviewer(
       [&](report::Report& r, QWidget*) { previewed = r.text("MemoTitle").text(); });
   QTimer::singleShot(0, [&] {
     auto* form = screen.findChild<TBumonPForm*>();
@@ -212,7 +211,7 @@ TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
     form->accept();
   });
   screen.Button1->click();
-  books::trialbalanceprint::setPreviewer({});
+  report::setPreviewer({});
   EXPECT_EQ(chosen, 3);
   EXPECT_EQ(previewed, QStringLiteral("次年度予算内訳表"));
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
@@ -242,7 +241,7 @@ TEST(BreakdownScreenTest, GridsKeepTheirRowsWhileThePrintFormAndItsPreviewsAreOp
   const QList<QStringList> shown = allCodes();
   ASSERT_FALSE(shown[1].isEmpty());
   QList<QList<QStringList>> seen;  // in the form, in the list's and the cross-tab's preview
-  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  report::setPreviewer([&](report::Report& r, QWidget*) {
     EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
     seen << allCodes();
   });
@@ -255,7 +254,7 @@ TEST(BreakdownScreenTest, GridsKeepTheirRowsWhileThePrintFormAndItsPreviewsAreOp
     form->accept();
   });
   screen.Button1->click();
-  books::trialbalanceprint::setPreviewer({});
+  report::setPreviewer({});
   ASSERT_EQ(seen.size(), 3);
   for (const QList<QStringList>& codes : seen) EXPECT_EQ(codes, shown);
   EXPECT_EQ(allCodes(), shown);

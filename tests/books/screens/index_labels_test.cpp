@@ -8,7 +8,6 @@
 
 #include "books/WorkTables.h"
 #include "books/print/IndexLabels.h"
-#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_Index.h"
 #include "platform/report/Report.h"
 #include "support/ScriptedUi.h"
@@ -31,7 +30,7 @@ class IndexLabelsTest : public ::testing::Test {
     addAccount({"52000", "会議費", 0, 3, 0, {}, {}, {}, {}, 20, 0, 20, {}});
     addAccount({"52100", "旅費", 1, 2, 0, {}, {}, {}, {}, 20, 0, 20, {}});
   }
-  void TearDown() override { books::trialbalanceprint::setPreviewer({}); }
+  void TearDown() override { report::setPreviewer({}); }
   TestDM dm;
   ScriptedUi ui;
 };
@@ -73,7 +72,7 @@ TEST_F(IndexLabelsTest, ChosenAccountsWithoutSpaces) {
 TEST_F(IndexLabelsTest, NothingTickedShowsAMessageAndPrintsNothing) {
   TIndex form;
   bool previewed = false;
-  books::trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
+  report::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
   form.CheckBox8->setChecked(false);
   form.Button2->click();
   EXPECT_EQ(ui.lastText(),
@@ -109,7 +108,7 @@ TEST_F(IndexLabelsTest, FortyThreeAccountsFillASheetAndOneLabel) {
   EXPECT_EQ(form.RadioGroup4->itemIndex(), 1);
   QString dump;
   int pages = 0;
-  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  report::setPreviewer([&](report::Report& r, QWidget*) {
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     pages = r.prepared().pageCount();
     dump = r.dump();

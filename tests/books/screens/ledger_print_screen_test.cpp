@@ -15,7 +15,6 @@
 #include "books/LedgerYear.h"
 #include "books/ReportItems.h"
 #include "books/print/LedgerPrint.h"
-#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_motocyou.h"
 #include "books/screens/U_motocyou_P.h"
 #include "core/TDM.h"
@@ -72,7 +71,7 @@ class LedgerPrintScreenTest : public ::testing::Test {
     ASSERT_TRUE(year_->compute());
   }
   void TearDown() override {
-    books::trialbalanceprint::setPreviewer({});
+    report::setPreviewer({});
     dm_ = nullptr;
     year_.reset();
   }
@@ -121,7 +120,7 @@ TEST_F(LedgerPrintScreenTest, BatchPrintsOneTitledGroupPerLedgerEachFromAnOddPag
 
   std::vector<Page> pages;
   QString dump;
-  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  report::setPreviewer([&](report::Report& r, QWidget*) {
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     pages = pagesOf(r);
     EXPECT_TRUE(r.exportPdf(QDir::temp().filePath(QStringLiteral("ledger-batch.pdf"))));
@@ -207,7 +206,7 @@ TEST_F(LedgerPrintScreenTest, CancelledBatchPrintsNothingAndKeepsTheLedger) {
   Tmotocyou& s = *screen;
   const int rows = s.rowCount();
   bool previewed = false;
-  books::trialbalanceprint::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
+  report::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
   whenModal<Tmotocyou_P>([](Tmotocyou_P& form) { form.BitBtn2->click(); });
   s.Button11->click();
   EXPECT_FALSE(previewed);
@@ -227,7 +226,7 @@ TEST_F(LedgerPrintScreenTest, SubAccountRangeFromTheFormThenTheShownLedgerAgain)
   QStringList codes;
   bool departmentColumn = true;
   bool pageNumbers = true;
-  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  report::setPreviewer([&](report::Report& r, QWidget*) {
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     for (const Page& p : pagesOf(r))
       if (codes.isEmpty() || codes.last() != p.code) codes << p.code;
@@ -291,7 +290,7 @@ TEST_F(LedgerPrintScreenTest, TheGridKeepsItsRowsWhileThePrintFormAndThePreviewA
     SCOPED_TRACE(batch ? "一括印刷" : "印　　刷");
     QStringList inForm, inPreview;
     QString file;
-    books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+    report::setPreviewer([&](report::Report& r, QWidget*) {
       inPreview = rows();
       file = r.documentName();
     });
@@ -309,8 +308,7 @@ TEST_F(LedgerPrintScreenTest, TheGridKeepsItsRowsWhileThePrintFormAndThePreviewA
   }
   // The one ledger shown: its own title.
   QString file;
-  books::trialbalanceprint::setPreviewer(
-      [&](report::Report& r, QWidget*) { file = r.documentName(); });
+  report::setPreviewer([&](report::Report& r, QWidget*) { file = r.documentName(); });
   whenModal<Tmotocyou_P>([](Tmotocyou_P& form) { form.BitBtn1->click(); });
   s.Button7->click();
   EXPECT_TRUE(file.startsWith(QStringLiteral("総勘定元帳【"))) << file.toStdString();

@@ -16,7 +16,6 @@
 #include "aggregation/U_Calc5.h"
 #include "books/MonthlyPosting.h"
 #include "books/print/MonthlyPrint.h"
-#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_tukibetu.h"
 #include "books/screens/U_tukibetuPForm.h"
 #include "core/SilentAbort.h"
@@ -512,10 +511,10 @@ TEST_F(MonthlyScreenTest, PrintFormFollowsTheTabAndKeepsItsOptions) {
     form->accept();
   });
   QString previewed;
-  books::trialbalanceprint::setPreviewer(
+  report::setPreviewer(
       [&](report::Report& r, QWidget*) { previewed = r.text("MemoTitle").text(); });
   screen.Button2Click();
-  books::trialbalanceprint::setPreviewer({});
+  report::setPreviewer({});
   EXPECT_EQ(chosen, 2);
   EXPECT_EQ(previewed, "の月別増減");
   const mp::Options o = mp::loadOptions();

@@ -95,7 +95,7 @@ class PropertyInventoryTest : public ::testing::Test {
     db::exec(db::WWW, QStringLiteral("DELETE FROM \"kamoku\""));
     db::exec(db::AAA, QStringLiteral("DELETE FROM \"zaisan\""));
   }
-  void TearDown() override { books::trialbalanceprint::setPreviewer({}); }
+  void TearDown() override { report::setPreviewer({}); }
 
   // The work accounts of a small balance sheet, and the same codes in the chart.
   void smallBalanceSheet() {
@@ -488,7 +488,7 @@ TEST_F(PropertyInventoryTest, PrintListsTheRowsWithABalance) {
   int previews = 0;
   QStringList names, amounts, pages, title, head;
   bool houjin = false, shisetu = false;
-  books::trialbalanceprint::setPreviewer([&](report::Report& r, QWidget*) {
+  report::setPreviewer([&](report::Report& r, QWidget*) {
     ++previews;
     shown = &r;
     EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();

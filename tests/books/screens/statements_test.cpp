@@ -92,7 +92,7 @@ class StatementsTest : public ::testing::Test {
                                      "\"code\" = '21100'"));
     stockTables();
   }
-  void TearDown() override { sp::setPreviewer({}); }
+  void TearDown() override { report::setPreviewer({}); }
   QString notesFile(const QString& code) const {
     return dm.folders().dataDir() + "cyuki" + code + ".txt";
   }
@@ -458,7 +458,7 @@ TEST_F(StatementsTest, NetAssetsStatementsFollowTheZeroAndShadingChoices) {
 
 TEST_F(StatementsTest, ANonIntegerSpacingShowsAMessageAndPrintsNothing) {
   int previews = 0;
-  sp::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
+  report::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   TkessansyoPForm form;
   form.Edit1->setText(QStringLiteral("a"));
   form.Button1->click();

@@ -65,7 +65,7 @@ class TrialBalancePrintTest : public ::testing::Test {
     db::exec(db::WWW, QStringLiteral("UPDATE \"head\" SET \"法人名\" = '中央労働組合', "
                                      "\"職印１\" = '委員長', \"職印２\" = '会計'"));
   }
-  void TearDown() override { tp::setPreviewer({}); }
+  void TearDown() override { report::setPreviewer({}); }
   TestDM dm;
   ScriptedUi ui;
 };
@@ -250,7 +250,7 @@ TEST_F(TrialBalancePrintTest, PrintBListsSubAccountsAndPrintCDescriptionTotals) 
 TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
   smallChart();
   int previews = 0;
-  tp::setPreviewer([&](report::Report& r, QWidget*) {
+  report::setPreviewer([&](report::Report& r, QWidget*) {
     EXPECT_TRUE(r.prepare());
     ++previews;
   });
@@ -292,7 +292,7 @@ TEST_F(TrialBalancePrintTest, AnExportProposesTheStatementTheDepartmentAndThePer
   smallChart();
   DM().CurBumonName = QStringLiteral("一般会計");
   QStringList files;
-  tp::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
+  report::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
   tp::Options o;
   tp::run(tp::PrintA, o, nullptr);
   o.statement = books::IncomeStatement;

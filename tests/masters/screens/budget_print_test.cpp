@@ -69,7 +69,7 @@ class BudgetPrintTest : public ::testing::Test {
              "INSERT INTO head (法人名, 施設名, 会計期首, 自期日, 至期日) VALUES ('中央労働組合', "
              "'本部', '2023-04-01', '2023-04-01', '2024-03-31')");
   }
-  void TearDown() override { bp::setPreviewer({}); }
+  void TearDown() override { report::setPreviewer({}); }
 
   // Prepares a print of department 1 and returns the account names it printed.
   QStringList names(bp::Statement s, const bp::Options& o, report::Report& r, int revision = 1) {
@@ -141,7 +141,7 @@ TEST_F(BudgetPrintTest, ACodeThatIsNoNumberStopsTheRevisedBudgetNamingIt) {
   bp::buildRevisedTable(1, 1);
   addAccount({"5A100", "壊れた科目", 0, 10, {}, {}, {}, {}, 10, {}, {}});
   int previews = 0;
-  bp::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
+  report::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   TyosanPForm2 form(1);
   form.RadioGroup3->setItemIndex(1);
   form.Button1->click();
@@ -363,7 +363,7 @@ TEST_F(BudgetPrintTest, SpacingAndFontSizeMustBeWholeNumbersFrom1To99) {
   addAccount({"51100", "組合費", 0, 1000, {}, {}, {}, {}, 1000, {}, {}});
   int previews = 0;
   double fontSize = 0;
-  bp::setPreviewer([&](report::Report& r, QWidget*) {
+  report::setPreviewer([&](report::Report& r, QWidget*) {
     ++previews;
     EXPECT_TRUE(r.prepare());
     fontSize = firstItem(r, QStringLiteral("MemoF1"))->style()->font.pointSizeF();
@@ -471,7 +471,7 @@ TEST_F(BudgetPrintTest, BudgetScreenOpensThePrintFormsOnTheTabShown) {
   t.dm().CurBumonName = QStringLiteral("部門1");
   t.dm().BumonMode = 1;
   int previews = 0;
-  bp::setPreviewer([&](report::Report& r, QWidget*) {
+  report::setPreviewer([&](report::Report& r, QWidget*) {
     ++previews;
     EXPECT_TRUE(r.prepare());
     EXPECT_EQ(printed(r, QStringLiteral("memoKamoku")), QStringList{"組合費"});

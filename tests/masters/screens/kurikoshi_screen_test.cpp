@@ -18,7 +18,6 @@
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
-#include "masters/print/OpeningBalancePrint.h"
 #include "masters/screens/U_kurikoshi.h"
 #include "masters/screens/U_kurikoshi2.h"
 #include "masters/screens/U_kurikoshiPForm.h"
@@ -343,7 +342,7 @@ TEST_F(KurikoshiScreenTest, PrintRecalculatesFirstAndPrintsTheDepartment) {
   Tkurikoshi s;
   db::exec(db::AAA, "UPDATE Mkamoku SET 期首繰越 = 5 WHERE B_ID = 1 AND code = '10000'");
   QString dump;
-  masters::kurikoshiprint::setPreviewer([&](report::Report& r, QWidget*) {
+  report::setPreviewer([&](report::Report& r, QWidget*) {
     ASSERT_TRUE(r.prepare());
     dump = r.dump();
   });
@@ -357,7 +356,7 @@ TEST_F(KurikoshiScreenTest, PrintRecalculatesFirstAndPrintsTheDepartment) {
     form->accept();
   });
   child<QPushButton>(s, "Button2")->click();
-  masters::kurikoshiprint::setPreviewer({});
+  report::setPreviewer({});
   EXPECT_EQ(yen(1, "10000"), 100);
   EXPECT_TRUE(dump.contains(QStringLiteral("\"科目10000\"")));
   EXPECT_TRUE(dump.contains(QStringLiteral("\"100\"")));

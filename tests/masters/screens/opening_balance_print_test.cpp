@@ -186,7 +186,7 @@ TEST_F(OpeningBalancePrintTest, LayoutTitleDateShadingAndZeros) {
 
 TEST_F(OpeningBalancePrintTest, SizesMustBeWholeNumbersFrom1To99) {
   int previews = 0;
-  kp::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
+  report::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   struct Case {
     const char* spacing;
     const char* font;
@@ -204,7 +204,7 @@ TEST_F(OpeningBalancePrintTest, SizesMustBeWholeNumbersFrom1To99) {
     EXPECT_EQ(ui.messages().isEmpty(), c.prints) << c.spacing << "/" << c.font;
     form.reject();
   }
-  kp::setPreviewer({});
+  report::setPreviewer({});
 }
 
 TEST_F(OpeningBalancePrintTest, FormKeepsItsOptionsInRow206) {

@@ -10,7 +10,6 @@
 #include "platform/report/Report.h"
 #include "tax/TaxFixture.h"
 #include "tax/TaxWorkTables.h"
-#include "tax/print/TaxResultForms.h"
 #include "tax/screens/U_syohizei_fm.h"
 #include "widgets/LibXGrid.h"
 
@@ -53,14 +52,14 @@ class ResultScreen : public TaxTest {
     addLine({QDate(2019, 10, 5), "10100", {}, "40100", 1, 1100000, 0, 1, 1, "会費"});
     addLine({QDate(2019, 11, 5), "10100", {}, "40200", 0, 30000});
     addLine({QDate(2019, 12, 5), "50100", 1, "10100", {}, 550000, 0, 1, 1, "文具"});
-    tax::syohizeifm::setPreviewer([this](report::Report& r, QWidget*) {
+    report::setPreviewer([this](report::Report& r, QWidget*) {
       ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
       previews_.push_back({printed(r.dump(), QStringLiteral("memoTitle")), r.dump()});
     });
   }
   void TearDown() override {
     screen_.reset();
-    tax::syohizeifm::setPreviewer({});
+    report::setPreviewer({});
   }
 
   void open(const QDate& from = kFrom) {

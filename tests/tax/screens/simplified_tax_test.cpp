@@ -10,7 +10,6 @@
 #include "tax/SimplifiedTax.h"
 #include "tax/TaxFixture.h"
 #include "tax/TaxWorkTables.h"
-#include "tax/print/SimplifiedTaxPrint.h"
 #include "tax/screens/U_syohizei2.h"
 
 using namespace taxtest;
@@ -172,7 +171,7 @@ class SimplifiedScreen : public SimplifiedTaxTest {
   void SetUp() override {
     addLine({kDay, "10100", {}, "40100", 1, 1080, 0, 1, 1, "会費"});
     addLine({kDay, "10100", {}, "40100", 12, 1100});
-    tax::simplifiedtaxprint::setPreviewer([this](report::Report& r, QWidget*) {
+    report::setPreviewer([this](report::Report& r, QWidget*) {
       ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
       printed_ << r.dump();
     });
@@ -182,7 +181,7 @@ class SimplifiedScreen : public SimplifiedTaxTest {
   }
   void TearDown() override {
     screen_.reset();
-    tax::simplifiedtaxprint::setPreviewer({});
+    report::setPreviewer({});
   }
   QSpinBox* box(int n) {
     return screen_->findChild<QSpinBox*>(QStringLiteral("SpinEdit%1").arg(n));

@@ -134,7 +134,7 @@ class VoucherKindFormsTest : public ::testing::Test {
     // Another department's line of the same account stays out of the figures.
     put(13, 1, "2023-04-30", "51100", "11100", 70000, "", "", 2);
   }
-  void TearDown() override { vprint::setPreviewer({}); }
+  void TearDown() override { report::setPreviewer({}); }
 
   static void put(int sno, int sub, const char* date, const char* lcode, const char* rcode,
                   qint64 yen, const char* tekiyou1 = "", const char* tekiyou2 = "", int flgT = 1) {
@@ -163,7 +163,7 @@ class VoucherKindFormsTest : public ::testing::Test {
   // Runs the form and hands the prepared report to check.
   void print(const vprint::Request& r, const std::function<void(report::Report&)>& check) {
     int previews = 0;
-    vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+    report::setPreviewer([&](report::Report& rep, QWidget*) {
       ASSERT_TRUE(rep.prepare()) << rep.errorString().toStdString();
       ++previews;
       check(rep);
@@ -473,7 +473,7 @@ TEST(VoucherKindFormsGenerated, PdfPagesOfTheThreeForms) {
     r.from = options.fiscalStart;
     r.to = options.fiscalStart.addYears(1).addDays(-1);
     const QString path = QDir(folder).filePath(QStringLiteral("voucher-layout%1.pdf").arg(layout));
-    vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+    report::setPreviewer([&](report::Report& rep, QWidget*) {
       EXPECT_TRUE(rep.exportPdf(path));
       if (layout == vp::ByKindBudget) {  // every budget row names its account
         const QStringList paths = printed(rep, "memoYpath");
@@ -484,7 +484,7 @@ TEST(VoucherKindFormsGenerated, PdfPagesOfTheThreeForms) {
     EXPECT_GT(vprint::run(r, nullptr), 0) << layout;
     EXPECT_GT(QFileInfo(path).size(), 1000) << layout;
   }
-  vprint::setPreviewer({});
+  report::setPreviewer({});
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class DayBookTest : public ::testing::Test {
     t.dm().SeirekiMode = 1;
   }
   void TearDown() override {
-    vouchers::daybook::setPreviewer({});
+    report::setPreviewer({});
     core::screens().remove(QStringLiteral("Theigou"));
   }
 
@@ -133,7 +133,7 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
   put(db::AAA, 14, 1, 2, 7, "2023-05-04");  // another department
   vouchers::daybook::Request r = request();
   int previews = 0;
-  vouchers::daybook::setPreviewer([&](report::Report& rep, QWidget*) {
+  report::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare()) << rep.errorString().toStdString();
     ++previews;
     EXPECT_EQ(printed(rep, "memoTitle").first(), QStringLiteral("仕訳日記帳（仕訳伝票）"));
@@ -166,7 +166,7 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
   r.options.numberPrint = 1;
   r.options.departmentName = 1;
   t.dm().SeirekiMode = 0;
-  vouchers::daybook::setPreviewer([&](report::Report& rep, QWidget*) {
+  report::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare());
     EXPECT_EQ(rep.prepared().pageCount(), 1);
     EXPECT_TRUE(printed(rep, "memoPage").isEmpty());
@@ -209,8 +209,7 @@ TEST_F(DayBookTest, PdfPage) {
   const QString path = QDir(folder).filePath("daybook.pdf");
   vouchers::daybook::Request r = request();
   r.options.pageBreak = 1;
-  vouchers::daybook::setPreviewer(
-      [&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
+  report::setPreviewer([&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
   vouchers::daybook::run(r, nullptr);
   EXPECT_GT(QFileInfo(path).size(), 1000);
 }

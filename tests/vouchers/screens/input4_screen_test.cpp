@@ -42,10 +42,10 @@ class Input4ScreenTest : public CashBookFixture {
     CashBookFixture::SetUp();
     jline(4, 1, 1, "2026-05-10", "52000", "", "11100", "", 1200, 1200);
     jline(4, 2, 1, "2026-05-10", "52000", "", "11100", "", 300, 300);
-    vouchers::cashbookprint::setPreviewer([this](report::Report&, QWidget*) { ++previews; });
+    report::setPreviewer([this](report::Report&, QWidget*) { ++previews; });
   }
   void TearDown() override {
-    vouchers::cashbookprint::setPreviewer({});
+    report::setPreviewer({});
     CashBookFixture::TearDown();
   }
   void enterOn(Tinput4& s, int row, int column) {

@@ -152,10 +152,10 @@ TEST_F(JournalTabsScreenTest, SearchReportSuppressesRepeatedDatesAndNumbers) {
   c.from = QDate(2026, 4, 1);
   c.to = QDate(2027, 3, 31);
   ASSERT_TRUE(search.run(c));
-  vouchers::journalsearchprint::setPreviewer([](report::Report&, QWidget*) {});
+  report::setPreviewer([](report::Report&, QWidget*) {});
   vouchers::journalsearchprint::run(vouchers::JournalSearch::Order::Number,
                                     nullptr);  // loads the resources
-  vouchers::journalsearchprint::setPreviewer({});
+  report::setPreviewer({});
   report::Report r(QStringLiteral(":/vouchers/reports/TInput3.frxReport1.xml"));
   vouchers::journalsearchprint::setUp(r, vouchers::JournalSearch::Order::Number);
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();

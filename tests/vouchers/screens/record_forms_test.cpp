@@ -61,7 +61,7 @@ class RecordFormsTest : public ::testing::Test {
     rf::prepareTables();
   }
   void TearDown() override {
-    rf::setPreviewer({});
+    report::setPreviewer({});
     core::Clock::setFixed({});
   }
 
@@ -90,7 +90,7 @@ class RecordFormsTest : public ::testing::Test {
   // Runs a format and hands each prepared preview to check.
   int print(const rf::Request& request, const std::function<void(report::Report&, int)>& check) {
     int previews = 0;
-    rf::setPreviewer([&](report::Report& r, QWidget*) {
+    report::setPreviewer([&](report::Report& r, QWidget*) {
       EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
       check(r, previews++);
       if (const QByteArray dir = qgetenv("KAIKEI_CYOSYO_PDF"); !dir.isEmpty())
@@ -387,7 +387,7 @@ TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
   // A date set after the activation stays for the preview and later activations.
   form.DateKihyou->setDate(QDate(2025, 6, 30));
   int previews = 0;
-  rf::setPreviewer([&](report::Report&, QWidget*) {
+  report::setPreviewer([&](report::Report&, QWidget*) {
     ++previews;
     QApplication::sendEvent(&form, &activate);
   });

@@ -103,7 +103,7 @@ class VoucherPrintTest : public ::testing::Test {
     t.dm().BumonMode = 1;
   }
   void TearDown() override {
-    vprint::setPreviewer({});
+    report::setPreviewer({});
     core::screens().remove(QStringLiteral("Theigou"));
   }
 
@@ -407,7 +407,7 @@ TEST_F(VoucherPrintTest, FormOfSevenLinesPrintsTitleNumberAndSums) {
   vprint::Request r = request(vp::A4OneVoucher);
   r.options.kinds = 1;
   int previews = 0;
-  vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+  report::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare()) << rep.errorString().toStdString();
     ++previews;
     EXPECT_EQ(printed(rep, "memoTitle"), QStringList{QStringLiteral("出金伝票")});
@@ -433,7 +433,7 @@ TEST_F(VoucherPrintTest, FormOfSevenLinesPrintsTitleNumberAndSums) {
   r.options.departmentName = 1;
   r.options.numberPrint = 1;
   r.options.houjin = 1;
-  vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+  report::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare());
     EXPECT_TRUE(printed(rep, "memoBumonmei").isEmpty());
     EXPECT_TRUE(printed(rep, "memoHoujin").isEmpty());
@@ -455,7 +455,7 @@ TEST_F(VoucherPrintTest, PageSizesReceiptAndSheetsPerLayout) {
                {vp::B5TwoVouchers, {182, 257}, 2}, {vp::A4One, {210, 297}, 11}};
   for (const Case& c : cases) {
     int previews = 0;
-    vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+    report::setPreviewer([&](report::Report& rep, QWidget*) {
       ASSERT_TRUE(rep.prepare()) << rep.errorString().toStdString();
       ++previews;
       EXPECT_EQ(rep.prepared().pageCount(), c.pages) << c.layout;
@@ -470,7 +470,7 @@ TEST_F(VoucherPrintTest, PageSizesReceiptAndSheetsPerLayout) {
   }
   vprint::Request r = request(vp::A4Twenty);
   r.options.receipt = 1;
-  vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+  report::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare());
     EXPECT_TRUE(printed(rep, "memoReceipt").isEmpty());
   });
@@ -489,7 +489,7 @@ TEST_F(VoucherPrintTest, PdfPagesOfTheMainLayouts) {
     const QString path = QDir(folder).filePath(QStringLiteral("voucher-layout%1.pdf").arg(layout));
     vprint::Request r = request(layout);
     r.options.kinds = 1;
-    vprint::setPreviewer([&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
+    report::setPreviewer([&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
     vprint::run(r, nullptr);
     EXPECT_GT(QFileInfo(path).size(), 1000) << layout;
   }
@@ -619,7 +619,7 @@ TEST_F(VoucherPrintTest, FormPrintsTheLinesOfTheDepartmentItChose) {
   t.dm().writeRegist(1, {{"P2", 1}, {"S1", "0"}, {"S2", "999999"}});
   QStringList numbers;
   QStringList departments;
-  vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+  report::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare());
     numbers = printed(rep, "memoNo");
     departments = printed(rep, "memoBumon");
@@ -671,7 +671,7 @@ TEST_F(VoucherPrintTest, FormRefusesAnImpossibleDateAndStillSavesOnClose) {
   workVoucher(12, 1, 1, db::AAA);
   t.dm().writeDS_head({{"自期日", QDate(2023, 4, 1)}, {"至期日", QDate(2023, 9, 30)}});
   int previews = 0;
-  vprint::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
+  report::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   {
     TInput3Pform form;
     form.show();
@@ -694,7 +694,7 @@ TEST_F(VoucherPrintTest, SingleVoucherPresetPrintsThatVoucher) {
   workVoucher(12, 3, 1, db::AAA);
   t.dm().writeRegist(1, {{"P2", 0}, {"S1", "1"}, {"S2", "99"}});
   QStringList numbers;
-  vprint::setPreviewer([&](report::Report& rep, QWidget*) {
+  report::setPreviewer([&](report::Report& rep, QWidget*) {
     ASSERT_TRUE(rep.prepare());
     numbers = printed(rep, "memoNo");
   });
