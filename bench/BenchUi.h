@@ -1,7 +1,10 @@
 #pragma once
 // The message service of the benchmark programs: prints every message and
-// answers every question with Yes (OK where OK is offered).
+// answers every question with Yes (OK where OK is offered); a dialog's own bar
+// moves as on the desktop.
 
+#include <QCoreApplication>
+#include <QProgressBar>
 #include <cstdio>
 
 #include "core/Ui.h"
@@ -20,6 +23,12 @@ class AnsweringUi : public core::Ui {
   void progressStart(const QString&, int) override {}
   void progressStep(int) override {}
   void progressEnd() override {}
+  void barStart(QProgressBar* bar, int maximum) override { bar->setMaximum(maximum); }
+  void barStep(QProgressBar* bar, int position) override {
+    bar->setValue(position);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  void barEnd(QProgressBar* bar) override { bar->setValue(0); }
   void beep() override {}
   void requestEnd() override {}
   bool endRequested() const override { return false; }

@@ -26,6 +26,7 @@
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "core/WorkJournal.h"
+#include "corescreens/DesktopUi.h"
 #include "platform/db/Db.h"
 
 namespace {
@@ -353,6 +354,7 @@ datagen::Summary prepare(const QString& root, const Scenario& s, int chartRows) 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  core::installDesktopUi();
   QCoreApplication::setApplicationName(QStringLiteral("kaikei-bench-aggregation"));
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral(

@@ -38,7 +38,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WorkJournal.h"
-#include "core/screens/U_PassChk.h"
+#include "corescreens/U_PassChk.h"
 #include "platform/db/Db.h"
 #include "platform/shell/HeapRoom.h"
 

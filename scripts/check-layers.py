@@ -9,7 +9,9 @@ one of another library of its own layer. Inside a subsystem (a library with
 screens/ and print/ folders) the logic at its root uses neither its screens/
 nor its print/, and print/ does not use screens/. A screen of another
 subsystem is never included: it is opened through the screen registry; only
-app, which calls each subsystem's registration, may include them.
+app, which calls each subsystem's registration, may include them. The core's
+screens are a library of their own (corescreens): the whole of it counts as
+screens.
 
 Prints one line per wrong include (file:line and why) and exits 1 when there
 is any; 0 otherwise.
@@ -23,6 +25,7 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 PARTS = ("screens", "print")
+SCREEN_LIBRARIES = ("corescreens",)
 
 
 def read_layers(cmake_file):
@@ -43,15 +46,17 @@ class Layers:
         for i, libs in enumerate(layers):
             for lib in libs:
                 self.rank[lib] = i
-        # Longest folder first, so that core/screens wins over core.
+        # Longest folder first, so that a library inside another wins over it.
         self.libs = sorted(self.rank, key=len, reverse=True)
 
     def place(self, path):
         """(library, part) of a path below src/, or None outside every library.
-        part is "screens" or "print" inside a subsystem's folder of that name,
-        else "" (its logic)."""
+        part is "screens" or "print" inside a subsystem's folder of that name
+        and "screens" throughout a library of screens, else "" (its logic)."""
         for lib in self.libs:
             if path == lib or path.startswith(lib + "/"):
+                if lib in SCREEN_LIBRARIES:
+                    return lib, "screens"
                 rest = path[len(lib) + 1:]
                 first = rest.split("/", 1)[0] if "/" in rest else ""
                 return lib, first if first in PARTS else ""

@@ -11,9 +11,9 @@
 #include "core/TDM.h"
 #include "core/U_DBIsamVup.h"
 #include "core/U_Fanc.h"
-#include "core/U_GaugeView.h"
 #include "core/U_MakeTable.h"
-#include "core/screens/U_PassChk.h"
+#include "corescreens/U_GaugeView.h"
+#include "corescreens/U_PassChk.h"
 #include "platform/db/Database.h"
 #include "vouchers/screens/U_Input_Work3.h"
 

@@ -16,8 +16,8 @@
 #include "aggregation/screens/U_kikan1B.h"
 #include "aggregation/screens/U_kikan3C.h"
 #include "aggregation/screens/U_kikanD.h"
-#include "core/screens/U_LockFm.h"
-#include "core/screens/U_PW.h"
+#include "corescreens/U_LockFm.h"
+#include "corescreens/U_PW.h"
 
 namespace aggregation {
 class ModuleBreakdownSteps;

@@ -4,7 +4,7 @@
 #include "app/LongLivedModules.h"
 #include "books/screens/Registration.h"
 #include "core/ScreenRegistry.h"
-#include "core/screens/Registration.h"
+#include "corescreens/Registration.h"
 #include "masters/screens/Registration.h"
 #include "tax/screens/Registration.h"
 #include "vouchers/screens/Registration.h"

@@ -6,6 +6,7 @@
 #include "core/QtTranslation.h"
 #include "core/ReportServices.h"
 #include "core/Ui.h"
+#include "corescreens/DesktopUi.h"
 #include "platform/shell/HeapRoom.h"
 #include "widgets/DateBox.h"
 #include "widgets/ScreenFit.h"
@@ -15,6 +16,8 @@ using namespace app;
 int main(int argc, char* argv[]) {
   shell::prepareHeap();
   Application app(argc, argv);
+  // Messages, questions and progress in real windows.
+  core::installDesktopUi();
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   QApplication::setApplicationDisplayName(QStringLiteral("労働組合会計"));
   // Dates, month and day names in Japanese whatever the system's locale.

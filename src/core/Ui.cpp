@@ -1,32 +1,23 @@
 #include "core/Ui.h"
 
-#include <QCoreApplication>
-#include <QProgressBar>
-
-#include "core/DesktopUi.h"
+#include <QtGlobal>
 
 namespace core {
 
 namespace {
 Ui* installed = nullptr;
-}
+Ui* program = nullptr;
+}  // namespace
 
 Ui& ui() {
   if (installed) return *installed;
-  static DesktopUi desktop;
-  return desktop;
+  if (!program) qFatal("No message service is installed: call core::setProgramUi at start.");
+  return *program;
 }
 
 void setUi(Ui* service) { installed = service; }
 
-void Ui::barStart(QProgressBar* bar, int maximum) { bar->setMaximum(maximum); }
-
-void Ui::barStep(QProgressBar* bar, int position) {
-  bar->setValue(position);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void Ui::barEnd(QProgressBar* bar) { bar->setValue(0); }
+void setProgramUi(Ui* service) { program = service; }
 
 QList<Answer> answersOf(Buttons buttons) {
   switch (buttons) {

@@ -1,8 +1,9 @@
 #pragma once
 // The one service through which the program talks to the user: message boxes,
 // questions, text prompts, the progress window, the beep and ending the program.
-// Logic classes call ui(); the desktop implementation shows real dialogs and a
-// scripted implementation answers in tests.
+// Logic classes call ui(); the desktop implementation (corescreens/DesktopUi.h,
+// installed by main()) shows real dialogs and a scripted implementation answers
+// in tests.
 
 #include <QList>
 #include <QString>
@@ -83,9 +84,9 @@ class Ui {
   // there, not in the progress window): the bar's range 0 to maximum, its
   // position (pending events pass between steps, user input does not), back
   // to 0 at the end.
-  virtual void barStart(QProgressBar* bar, int maximum);
-  virtual void barStep(QProgressBar* bar, int position);
-  virtual void barEnd(QProgressBar* bar);
+  virtual void barStart(QProgressBar* bar, int maximum) = 0;
+  virtual void barStep(QProgressBar* bar, int position) = 0;
+  virtual void barEnd(QProgressBar* bar) = 0;
 
   virtual void beep() = 0;
 
@@ -96,10 +97,17 @@ class Ui {
   virtual bool endRequested() const = 0;
 };
 
-// The service in use (the desktop one unless a test installed another).
+// The service in use: the one a test or a tool installed, else the program's
+// own. Asked for while neither is installed, it ends the program with a fatal
+// error (a program that talks to the user installs its service at start).
 Ui& ui();
-// Installs a service; nullptr restores the desktop one. The caller keeps ownership.
+// Installs a service; nullptr gives the program's own back. The caller keeps
+// ownership.
 void setUi(Ui* service);
+// Installs the program's own service, the one ui() gives while no other is
+// installed (the desktop one: main() and the test programs install it at
+// start). The caller keeps ownership.
+void setProgramUi(Ui* service);
 
 // Yes-question shortcut: true when the user answered Yes (or OK).
 inline bool confirmed(Answer a) { return a == Answer::Yes || a == Answer::Ok; }

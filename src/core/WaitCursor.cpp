@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QWidget>
 
 namespace core {
 
@@ -12,10 +11,7 @@ WaitCursor::WaitCursor() {
   overridden_ = true;
 }
 
-WaitCursor::WaitCursor(QWidget* over) : over_(over) { over_->setCursor(Qt::WaitCursor); }
-
 WaitCursor::~WaitCursor() {
-  if (over_) over_->unsetCursor();
   if (overridden_) QGuiApplication::restoreOverrideCursor();
 }
 

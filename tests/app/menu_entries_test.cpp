@@ -13,7 +13,7 @@
 #include "core/FiscalYear.h"
 #include "core/HeadLock.h"
 #include "core/WebAddresses.h"
-#include "core/screens/U_head.h"
+#include "corescreens/U_head.h"
 #include "masters/screens/U_BumonM.h"
 #include "platform/db/ChangeStamp.h"
 #include "platform/shell/Shell.h"

@@ -12,7 +12,7 @@
 #include "core/DataFolder.h"
 #include "core/DataPathChoice.h"
 #include "core/OpeningFixture.h"
-#include "core/screens/U_PathRec.h"
+#include "corescreens/U_PathRec.h"
 
 namespace {
 

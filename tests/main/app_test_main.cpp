@@ -5,11 +5,14 @@
 
 #include "app/Application.h"
 #include "core/ReportServices.h"
+#include "corescreens/DesktopUi.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                   : qgetenv("QT_QPA_PLATFORM"));
   app::Application application(argc, argv);
+  // The program's own message service, where a test installs no other.
+  core::installDesktopUi();
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   core::installReportServices();
   ::testing::InitGoogleTest(&argc, argv);

@@ -24,7 +24,7 @@
 #include "app/MenuEntries.h"
 #include "app/U_main.h"
 #include "core/PasswordHash.h"
-#include "core/screens/U_PassChk.h"
+#include "corescreens/U_PassChk.h"
 #include "platform/db/Db.h"
 #include "support/ModalScript.h"
 #include "support/ScriptedUi.h"

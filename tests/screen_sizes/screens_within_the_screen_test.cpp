@@ -34,7 +34,7 @@
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
-#include "core/screens/U_PassChk.h"
+#include "corescreens/U_PassChk.h"
 #include "platform/db/Db.h"
 #include "support/EveryScreen.h"
 #include "support/ModalVisitor.h"

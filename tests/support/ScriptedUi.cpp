@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProgressBar>
+
 ScriptedUi::ScriptedUi() { core::setUi(this); }
 
 ScriptedUi::~ScriptedUi() { core::setUi(nullptr); }
@@ -54,3 +57,12 @@ bool ScriptedUi::prompt(const QString& caption, const QString& label, QString& v
 void ScriptedUi::progressStart(const QString&, int) { progressVisible_ = true; }
 void ScriptedUi::progressStep(int) { ++progressSteps_; }
 void ScriptedUi::progressEnd() { progressVisible_ = false; }
+
+void ScriptedUi::barStart(QProgressBar* bar, int maximum) { bar->setMaximum(maximum); }
+
+void ScriptedUi::barStep(QProgressBar* bar, int position) {
+  bar->setValue(position);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ScriptedUi::barEnd(QProgressBar* bar) { bar->setValue(0); }

@@ -49,6 +49,10 @@ class ScriptedUi : public core::Ui {
   void progressStart(const QString& caption, int maximum) override;
   void progressStep(int position) override;
   void progressEnd() override;
+  // A dialog's own bar moves as on the desktop.
+  void barStart(QProgressBar* bar, int maximum) override;
+  void barStep(QProgressBar* bar, int position) override;
+  void barEnd(QProgressBar* bar) override;
   void beep() override { ++beeps_; }
   void requestEnd() override { ended_ = true; }
   bool endRequested() const override { return ended_; }

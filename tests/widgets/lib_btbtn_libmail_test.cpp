@@ -13,7 +13,7 @@
 #include <QWheelEvent>
 
 #include "core/WebAddresses.h"
-#include "core/screens/U_head.h"
+#include "corescreens/U_head.h"
 #include "platform/shell/Shell.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

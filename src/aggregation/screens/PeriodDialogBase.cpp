@@ -13,11 +13,11 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
-#include "core/WaitCursor.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
 #include "widgets/FormBuilder.h"
+#include "widgets/WaitCursorOver.h"
 
 namespace aggregation {
 
@@ -51,7 +51,7 @@ class RunningScope {
  private:
   QPushButton* button_;
   bool& running_;
-  core::WaitCursor wait_{button_};
+  widgets::WaitCursorOver wait_{button_};
 };
 
 }  // namespace

@@ -13,13 +13,13 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
-#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "tax/screens/TaxPeriodBoxes.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
+#include "widgets/WaitCursorOver.h"
 
 using namespace tax;
 
@@ -136,7 +136,7 @@ void Tsyohizei::BitBtn1Click() {
     QDate s, e;
     if (!checkDate(0, &s) || !checkDate(1, &e)) return;
     {
-      core::WaitCursor wait(BitBtn1);
+      widgets::WaitCursorOver wait(BitBtn1);
       TaxWorkTables::run(s, e, rounding());
     }
     const QSqlRecord head = DM().DS_head();

@@ -12,7 +12,6 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
-#include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
@@ -20,6 +19,7 @@
 #include "tax/screens/TaxPeriodBoxes.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
+#include "widgets/WaitCursorOver.h"
 
 using namespace tax;
 
@@ -131,7 +131,7 @@ void Tsyohizei2::BitBtn1Click() {
       SpinEdit6->setFocus();
       return;
     }
-    core::WaitCursor wait(BitBtn1);
+    widgets::WaitCursorOver wait(BitBtn1);
     SimplifiedTax::run(s, e);
     readPeriod();
     tax::simplifiedtaxprint::run(form(), this);

@@ -1,12 +1,12 @@
 #pragma once
-// The desktop implementation of the UI service: real message boxes. Buttons
-// read in Japanese: Qt's own translation when it is loaded, else the texts set
-// here.
+// The desktop implementation of the UI service: real message boxes, the
+// progress window, a dialog's own bar moved for real. Buttons read in Japanese:
+// Qt's own translation when it is loaded, else the texts set here.
 
 #include <QPointer>
 
-#include "core/U_GaugeView.h"
 #include "core/Ui.h"
+#include "corescreens/U_GaugeView.h"
 
 namespace core {
 
@@ -24,6 +24,9 @@ class DesktopUi : public Ui {
   void progressStart(const QString& caption, int maximum) override;
   void progressStep(int position) override;
   void progressEnd() override;
+  void barStart(QProgressBar* bar, int maximum) override;
+  void barStep(QProgressBar* bar, int position) override;
+  void barEnd(QProgressBar* bar) override;
   void beep() override;
   void requestEnd() override;
   bool endRequested() const override { return ended_; }
@@ -33,5 +36,9 @@ class DesktopUi : public Ui {
   QPointer<TGaugeView> own_;    // made for it when the program had none
   bool ended_ = false;
 };
+
+// Makes the desktop service the program's own (core::setProgramUi): main() and
+// the test programs call it at start.
+void installDesktopUi();
 
 }  // namespace core

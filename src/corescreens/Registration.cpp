@@ -1,13 +1,13 @@
-#include "core/screens/Registration.h"
+#include "corescreens/Registration.h"
 
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
 #include "core/U_ReIndex.h"
-#include "core/screens/U_DataPath.h"
-#include "core/screens/U_LockFm.h"
-#include "core/screens/U_PathRec.h"
-#include "core/screens/U_dataBackUpB.h"
-#include "core/screens/U_head.h"
+#include "corescreens/U_DataPath.h"
+#include "corescreens/U_LockFm.h"
+#include "corescreens/U_PathRec.h"
+#include "corescreens/U_dataBackUpB.h"
+#include "corescreens/U_head.h"
 
 namespace core {
 

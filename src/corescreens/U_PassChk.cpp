@@ -1,12 +1,12 @@
-#include "core/screens/U_PassChk.h"
+#include "corescreens/U_PassChk.h"
 
 #include <memory>
 
 #include "core/LoginStore.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
-#include "core/screens/U_PW.h"
-#include "core/screens/U_SetUphoujinmei.h"
+#include "corescreens/U_PW.h"
+#include "corescreens/U_SetUphoujinmei.h"
 #include "platform/db/Database.h"
 
 using namespace core;

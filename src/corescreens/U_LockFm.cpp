@@ -1,4 +1,4 @@
-#include "core/screens/U_LockFm.h"
+#include "corescreens/U_LockFm.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -1,10 +1,11 @@
-#include "core/DesktopUi.h"
+#include "corescreens/DesktopUi.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QThread>
 #include <algorithm>
 
@@ -142,6 +143,15 @@ void DesktopUi::progressEnd() {
   }
 }
 
+void DesktopUi::barStart(QProgressBar* bar, int maximum) { bar->setMaximum(maximum); }
+
+void DesktopUi::barStep(QProgressBar* bar, int position) {
+  bar->setValue(position);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DesktopUi::barEnd(QProgressBar* bar) { bar->setValue(0); }
+
 void DesktopUi::beep() { QApplication::beep(); }
 
 void DesktopUi::requestEnd() {
@@ -149,6 +159,11 @@ void DesktopUi::requestEnd() {
   // Inside the event loop this ends it; before it starts, main() checks
   // endRequested() and does not enter the loop.
   QCoreApplication::exit(0);
+}
+
+void installDesktopUi() {
+  static DesktopUi desktop;
+  setProgramUi(&desktop);
 }
 
 }  // namespace core

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "core/DataLockStore.h"
-#include "core/screens/U_LockFm.h"
+#include "corescreens/U_LockFm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/ScriptedUi.h"

@@ -13,7 +13,7 @@
 
 #include "core/LoginStore.h"
 #include "core/PasswordHash.h"
-#include "core/screens/U_head.h"
+#include "corescreens/U_head.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/ScriptedUi.h"

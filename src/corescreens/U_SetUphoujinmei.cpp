@@ -1,4 +1,4 @@
-#include "core/screens/U_SetUphoujinmei.h"
+#include "corescreens/U_SetUphoujinmei.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include "core/DataPathChoice.h"
 #include "core/OpeningFixture.h"
 #include "core/ScreenTitle.h"
-#include "core/screens/U_DataPath.h"
-#include "core/screens/U_PathRec.h"
+#include "corescreens/U_DataPath.h"
+#include "corescreens/U_PathRec.h"
 
 namespace {
 

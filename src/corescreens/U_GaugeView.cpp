@@ -1,4 +1,4 @@
-#include "core/U_GaugeView.h"
+#include "corescreens/U_GaugeView.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "core/screens/U_head.h"
+#include "corescreens/U_head.h"
 #include "core/ScreenTitle.h"
 
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "core/screens/U_PathRec.h"
+#include "corescreens/U_PathRec.h"
 
 #include <QDir>
 #include <QHBoxLayout>

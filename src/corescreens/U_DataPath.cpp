@@ -1,4 +1,4 @@
-#include "core/screens/U_DataPath.h"
+#include "corescreens/U_DataPath.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "core/screens/U_PW.h"
+#include "corescreens/U_PW.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "core/screens/U_dataBackUpB.h"
+#include "corescreens/U_dataBackUpB.h"
 
 #include <QButtonGroup>
 #include <QDir>
