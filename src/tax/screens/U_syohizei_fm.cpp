@@ -565,7 +565,7 @@ void Tsyohizei_fm::Button2Click() {
     const int page = PageControl1->currentIndex();
     if (page == ComputationPage) {
       setReportHead(*computation_, kComputationTitle);
-      preview(*computation_, this);
+      report::preview(*computation_, this);
       return;
     }
     report::Report r;
@@ -573,7 +573,7 @@ void Tsyohizei_fm::Button2Click() {
       load(r, accountListTemplate());
       setReportHead(r, kAccountListTitle);
       bindAccountList(r, accountSql());
-      preview(r, this);
+      report::preview(r, this);
       TLibXGrid* grid = page == IncomePage ? LibXGrid1 : LibXGrid3;
       if (grid->model() && grid->model()->rowCount() > 0)
         grid->setCurrentIndex(grid->model()->index(0, 0));
@@ -581,12 +581,12 @@ void Tsyohizei_fm::Button2Click() {
       load(r, lineList1Template());
       setReportHead(r, kLineList1Title);
       bindLineList1(r);
-      preview(r, this);
+      report::preview(r, this);
     } else if (page == Lines2Page) {
       load(r, lineList2Template());
       setReportHead(r, kLineList2Title);
       bindLineList2(r);
-      preview(r, this);
+      report::preview(r, this);
     }
   });
 }
