@@ -290,9 +290,9 @@ void Tmotocyou::connectButtons() {
   connect(Panel8, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { Panel8Click(); }); });
   connect(Button7, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { books::printLedgers(*this); }); });
+          [this] { core::runHandler([this] { books::printLedgers(shownLedger()); }); });
   connect(Button11, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { books::printAllLedgers(*this); }); });
+          [this] { core::runHandler([this] { books::printAllLedgers(shownLedger()); }); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -360,6 +360,20 @@ void Tmotocyou::openTable() {
 void Tmotocyou::closeTable() { query_->clear(); }
 
 void Tmotocyou::keepRows() { query_->readAll(); }
+
+books::ShownLedger Tmotocyou::shownLedger() {
+  books::ShownLedger shown;
+  shown.window = this;
+  shown.newBuilder = [this] { return builder(); };
+  shown.holdRows = [this] { keepRows(); };
+  shown.makeAgain = [this](int kind) {
+    if (kind == 2)
+      HojoMotoMake();
+    else
+      MotoMake();
+  };
+  return shown;
+}
 
 books::LedgerBuilder Tmotocyou::builder() {
   books::LedgerBuilder b(books::state(),

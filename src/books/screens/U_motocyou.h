@@ -13,6 +13,10 @@
 #include "books/LedgerBuilder.h"
 #include "core/TableCsv.h"
 
+namespace books {
+struct ShownLedger;
+}
+
 namespace widgets {
 class ColumnFit;
 class FieldModel;
@@ -87,6 +91,8 @@ class Tmotocyou : public QDialog {
   // The grid reads its rows as they are shown: before WTBL2 is rewritten
   // while the grid stays (a print), it reads the rest of them.
   void keepRows();
+  // What the ledger print takes of this screen.
+  books::ShownLedger shownLedger();
 
  public slots:
   void Button1Click();

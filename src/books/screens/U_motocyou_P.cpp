@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "books/print/TrialBalancePrint.h"
-#include "books/screens/U_motocyou.h"
 #include "core/SilentAbort.h"
 #include "core/WaitCursor.h"
 #include "core/tables/AAA_kamoku.h"
@@ -218,41 +217,36 @@ void Tmotocyou_P::done(int result) {
 
 namespace {
 
-// Puts back the ledger the screen showed before a print and rebuilds it.
-class ShownLedger {
+// Puts back the ledger the window showed before a print and makes it again.
+class LedgerBack {
  public:
-  explicit ShownLedger(Tmotocyou& screen) : screen_(screen), saved_(books::state()) {
-    screen_.keepRows();
+  explicit LedgerBack(const books::ShownLedger& shown) : shown_(shown), saved_(books::state()) {
+    shown_.holdRows();
   }
-  ~ShownLedger() {
+  ~LedgerBack() {
     books::State& s = books::state();
     s.MotoKind = saved_.MotoKind;
     s.MotoCode = saved_.MotoCode;
     s.MotoHojo = saved_.MotoHojo;
     s.MotoFlgC = saved_.MotoFlgC;
     s.MotoMode = 0;
-    core::runHandler([this] {
-      if (saved_.MotoKind == 2)
-        screen_.HojoMotoMake();
-      else
-        screen_.MotoMake();
-    });
+    core::runHandler([this] { shown_.makeAgain(saved_.MotoKind); });
   }
-  ShownLedger(const ShownLedger&) = delete;
-  ShownLedger& operator=(const ShownLedger&) = delete;
+  LedgerBack(const LedgerBack&) = delete;
+  LedgerBack& operator=(const LedgerBack&) = delete;
 
  private:
-  Tmotocyou& screen_;
+  const books::ShownLedger& shown_;
   books::State saved_;
 };
 
-void preview(Tmotocyou& screen, const books::ledgerprint::Options& o) {
+void preview(QWidget* window, const books::ledgerprint::Options& o) {
   report::Report r;
   {
     core::WaitCursor busy;
     books::ledgerprint::setUp(r, o);
   }
-  books::trialbalanceprint::show(r, &screen);
+  books::trialbalanceprint::show(r, window);
 }
 
 }  // namespace
@@ -261,30 +255,30 @@ void preview(Tmotocyou& screen, const books::ledgerprint::Options& o) {
 // open: it reads the rest of its rows before WTBL2 is rewritten for the print,
 // so that the print does not touch them, and the ledger shown is rebuilt
 // afterwards.
-void books::printLedgers(Tmotocyou& screen) {
-  ShownLedger back(screen);
-  Tmotocyou_P form(&screen);
+void books::printLedgers(const ShownLedger& shown) {
+  LedgerBack back(shown);
+  Tmotocyou_P form(shown.window);
   if (form.exec() != QDialog::Accepted) return;
   const books::ledgerprint::Options o = form.options();
   {
     core::WaitCursor busy;
-    books::LedgerBuilder b = screen.builder();
+    books::LedgerBuilder b = shown.newBuilder();
     books::ledgerprint::fill(b, o);
   }
-  preview(screen, o);
+  preview(shown.window, o);
 }
 
-void books::printAllLedgers(Tmotocyou& screen) {
-  Tmotocyou_P form(&screen);
+void books::printAllLedgers(const ShownLedger& shown) {
+  Tmotocyou_P form(shown.window);
   form.setBatch();
   // Cancel: nothing printed, the screen keeps its ledger.
   if (form.exec() != QDialog::Accepted) return;
   const books::ledgerprint::Options o = form.options();
-  ShownLedger back(screen);
+  LedgerBack back(shown);
   {
     core::WaitCursor busy;
-    books::LedgerBuilder b = screen.builder();
+    books::LedgerBuilder b = shown.newBuilder();
     books::ledgerprint::fillBatch(b, o);
   }
-  preview(screen, o);
+  preview(shown.window, o);
 }

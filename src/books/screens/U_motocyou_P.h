@@ -7,7 +7,9 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
+#include "books/LedgerBuilder.h"
 #include "books/print/LedgerPrint.h"
 
 class QCheckBox;
@@ -17,8 +19,6 @@ class QPushButton;
 namespace widgets {
 class RadioGroup;
 }
-
-class Tmotocyou;
 
 class Tmotocyou_P : public QDialog {
   Q_OBJECT
@@ -66,7 +66,17 @@ class Tmotocyou_P : public QDialog {
 };
 
 namespace books {
+// What a print takes of the ledger shown: the window it is shown over, the
+// ledger computation with that window's options, the grid's rows read in full
+// (the print rewrites their table) and the ledger of a kind (MotoKind) made
+// again for the window afterwards.
+struct ShownLedger {
+  QWidget* window = nullptr;
+  std::function<LedgerBuilder()> newBuilder;
+  std::function<void()> holdRows;
+  std::function<void(int kind)> makeAgain;
+};
 // "印　　刷" and "一括印刷" of the ledger screen.
-void printLedgers(Tmotocyou& screen);
-void printAllLedgers(Tmotocyou& screen);
+void printLedgers(const ShownLedger& shown);
+void printAllLedgers(const ShownLedger& shown);
 }  // namespace books
