@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/Ui.h"
+#include "widgets/RunBar.h"
 
 namespace bench {
 
@@ -23,12 +24,9 @@ class AnsweringUi : public core::Ui {
   void progressStart(const QString&, int) override {}
   void progressStep(int) override {}
   void progressEnd() override {}
-  void barStart(QProgressBar* bar, int maximum) override { bar->setMaximum(maximum); }
-  void barStep(QProgressBar* bar, int position) override {
-    bar->setValue(position);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  void barEnd(QProgressBar* bar) override { bar->setValue(0); }
+  void barStart(QProgressBar* bar, int maximum) override { widgets::runbar::start(bar, maximum); }
+  void barStep(QProgressBar* bar, int position) override { widgets::runbar::step(bar, position); }
+  void barEnd(QProgressBar* bar) override { widgets::runbar::end(bar); }
   void beep() override {}
   void requestEnd() override {}
   bool endRequested() const override { return false; }

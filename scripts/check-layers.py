@@ -67,31 +67,35 @@ def check(repo):
     src = os.path.join(repo, "src")
     layers = Layers(read_layers(os.path.join(src, "CMakeLists.txt")))
     faults = []
+    for file, rel in sources(src):
+        own = layers.place(rel)
+        if own is None:
+            continue
+        lib, part = own
+        with open(file, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                target = m.group(1)
+                if not os.path.exists(os.path.join(src, target)):
+                    continue  # a header of the same folder, generated, or outside src/
+                other = layers.place(target)
+                if other is None:
+                    continue
+                why = fault(layers, lib, part, *other)
+                if why:
+                    faults.append(f"src/{rel}:{number}: includes \"{target}\": {why}")
+    return faults
+
+
+def sources(src):
+    """(path, path below src/ with forward slashes) of every C++ file of src/."""
     for root, _, files in os.walk(src):
         for name in sorted(files):
-            if not name.endswith((".h", ".hpp", ".cpp", ".cc")):
-                continue
-            file = os.path.join(root, name)
-            rel = os.path.relpath(file, src).replace(os.sep, "/")
-            own = layers.place(rel)
-            if own is None:
-                continue
-            lib, part = own
-            with open(file, encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if not m:
-                        continue
-                    target = m.group(1)
-                    if not os.path.exists(os.path.join(src, target)):
-                        continue  # a header of the same folder, generated, or outside src/
-                    other = layers.place(target)
-                    if other is None:
-                        continue
-                    why = fault(layers, lib, part, *other)
-                    if why:
-                        faults.append(f"src/{rel}:{number}: includes \"{target}\": {why}")
-    return faults
+            if name.endswith((".h", ".hpp", ".cpp", ".cc")):
+                file = os.path.join(root, name)
+                yield file, os.path.relpath(file, src).replace(os.sep, "/")
 
 
 def fault(layers, lib, part, olib, opart):
@@ -125,27 +129,22 @@ JOURNAL_ALIAS = re.compile(r"namespace\s+(\w+)\s*=\s*core::tables::journal::denp
 def work_journal_readers(repo):
     src = os.path.join(repo, "src")
     faults = []
-    for root, _, files in os.walk(src):
-        for name in sorted(files):
-            if not name.endswith((".h", ".hpp", ".cpp", ".cc")):
-                continue
-            file = os.path.join(root, name)
-            rel = os.path.relpath(file, src).replace(os.sep, "/")
-            if rel in WORK_JOURNAL_STEPS:
-                continue
-            with open(file, encoding="utf-8", errors="replace") as f:
-                lines = f.read().split("\n")
-            names = ["core::tables::journal::denpyou1", "tables::journal::denpyou1"]
-            names += JOURNAL_ALIAS.findall("\n".join(lines))
-            table = re.compile(r"(?<![\w:])(?:" + "|".join(re.escape(n) for n in names) +
-                               r")::(?:kTable|kQualified)\.(?:sql|name)\(")
-            for number, line in enumerate(lines, 1):
-                if table.search(line):
-                    faults.append(f"src/{rel}:{number}: names the work journal's table: "
-                                  "take it from core::WorkJournal::readable()")
-                elif "WorkJournal::ensureBuilt(" in line and not rel.startswith("core/"):
-                    faults.append(f"src/{rel}:{number}: builds the work journal: "
-                                  "take its table from core::WorkJournal::readable()")
+    for file, rel in sources(src):
+        if rel in WORK_JOURNAL_STEPS:
+            continue
+        with open(file, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        names = ["core::tables::journal::denpyou1", "tables::journal::denpyou1"]
+        names += JOURNAL_ALIAS.findall(text)
+        table = re.compile(r"(?<![\w:])(?:" + "|".join(re.escape(n) for n in names) +
+                           r")::(?:kTable|kQualified)\.(?:sql|name)\(")
+        for number, line in enumerate(text.split("\n"), 1):
+            if table.search(line):
+                faults.append(f"src/{rel}:{number}: names the work journal's table: "
+                              "take it from core::WorkJournal::readable()")
+            elif "WorkJournal::ensureBuilt(" in line and not rel.startswith("core/"):
+                faults.append(f"src/{rel}:{number}: builds the work journal: "
+                              "take its table from core::WorkJournal::readable()")
     return faults
 
 

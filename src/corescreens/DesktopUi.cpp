@@ -9,6 +9,8 @@
 #include <QThread>
 #include <algorithm>
 
+#include "widgets/RunBar.h"
+
 namespace core {
 
 namespace {
@@ -143,14 +145,11 @@ void DesktopUi::progressEnd() {
   }
 }
 
-void DesktopUi::barStart(QProgressBar* bar, int maximum) { bar->setMaximum(maximum); }
+void DesktopUi::barStart(QProgressBar* bar, int maximum) { widgets::runbar::start(bar, maximum); }
 
-void DesktopUi::barStep(QProgressBar* bar, int position) {
-  bar->setValue(position);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void DesktopUi::barStep(QProgressBar* bar, int position) { widgets::runbar::step(bar, position); }
 
-void DesktopUi::barEnd(QProgressBar* bar) { bar->setValue(0); }
+void DesktopUi::barEnd(QProgressBar* bar) { widgets::runbar::end(bar); }
 
 void DesktopUi::beep() { QApplication::beep(); }
 

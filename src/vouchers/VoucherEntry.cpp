@@ -162,7 +162,7 @@ bool VoucherEntry::journalReadable() const {
       db::AAA, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(den::SNo.sql(), den::kTable.sql()));
 }
 
-QString VoucherEntry::listStatement(std::optional<int> number, QVariantList* binds) const {
+QString VoucherEntry::listStatement(const QList<int>& numbers, QVariantList* binds) const {
   // Without binds the values are written into the statement (whole numbers).
   QStringList where;
   const auto equals = [&](const core::tables::Column& column, int value) {
@@ -173,7 +173,13 @@ QString VoucherEntry::listStatement(std::optional<int> number, QVariantList* bin
       where << column.sql() + QStringLiteral(" = ") + QString::number(value);
     }
   };
-  if (number) equals(den::SNo, *number);
+  if (numbers.size() == 1) {
+    equals(den::SNo, numbers.front());
+  } else if (!numbers.isEmpty()) {
+    QStringList written;
+    for (int n : numbers) written << QString::number(n);
+    where << den::SNo.sql() + QStringLiteral(" IN (") + written.join(u',') + u')';
+  }
   if (dm_.RenbanMode == 1) equals(den::FlgT, department_);
   const QString condition =
       where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
@@ -181,9 +187,9 @@ QString VoucherEntry::listStatement(std::optional<int> number, QVariantList* bin
       .arg(den::SNo.sql(), den::hizuke.sql(), den::kTable.sql(), condition);
 }
 
-db::ForwardReader VoucherEntry::readList(std::optional<int> number) const {
+db::ForwardReader VoucherEntry::readList(const QList<int>& numbers) const {
   QVariantList binds;
-  const QString sql = listStatement(number, &binds);
+  const QString sql = listStatement(numbers, &binds);
   return db::ForwardReader(db::AAA, sql, binds);
 }
 
@@ -320,9 +326,10 @@ void VoucherEntry::readNumbersAgain(QList<int> numbers) {
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   QList<Listed> fresh;
-  for (int number : numbers) {
-    db::ForwardReader r = readList(number);
-    while (r.next()) fresh.append({number, listedDate(r, 1)});
+  {
+    // One read of every number's entries, in the list's order.
+    db::ForwardReader r = readList(numbers);
+    while (r.next()) fresh.append({int(r.integer(0)), listedDate(r, 1)});
   }
   const auto written = [&](int sno) {
     return std::binary_search(numbers.cbegin(), numbers.cend(), sno);
@@ -365,7 +372,7 @@ bool VoucherEntry::startBackgroundList(const ListStamp& stamp) {
   auto pending = std::make_unique<PendingList>();
   pending->stamp = stamp;
   PendingList* p = pending.get();
-  p->worker = std::thread([p, file, sql = listStatement(std::nullopt, nullptr)] {
+  p->worker = std::thread([p, file, sql = listStatement({}, nullptr)] {
     try {
       db::Cell number;
       db::scanAll(
@@ -481,7 +488,7 @@ void VoucherEntry::listWritten(int number, bool onlyThisWrite) {
   }
   QList<Listed> entries;
   {
-    db::ForwardReader r = readList(number);
+    db::ForwardReader r = readList({number});
     while (r.next()) entries.append({number, listedDate(r, 1)});
   }
   const qsizetype at = firstListedFrom(number);

@@ -197,9 +197,9 @@ class VoucherEntry {
   // in number order, listOrdered_).
   qsizetype firstListedFrom(int number) const;
   // The list's entries (number and date, in number order; the department's
-  // with per-department numbering), of one number where given.
-  db::ForwardReader readList(std::optional<int> number = std::nullopt) const;
-  QString listStatement(std::optional<int> number, QVariantList* binds) const;
+  // with per-department numbering), of these numbers where given.
+  db::ForwardReader readList(const QList<int>& numbers = {}) const;
+  QString listStatement(const QList<int>& numbers, QVariantList* binds) const;
   // The list read on a worker; its read, once finished, put in place.
   struct PendingList;
   bool startBackgroundList(const ListStamp& stamp);

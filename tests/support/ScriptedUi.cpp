@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
+#include "widgets/RunBar.h"
+
 ScriptedUi::ScriptedUi() { core::setUi(this); }
 
 ScriptedUi::~ScriptedUi() { core::setUi(nullptr); }
@@ -58,11 +60,8 @@ void ScriptedUi::progressStart(const QString&, int) { progressVisible_ = true; }
 void ScriptedUi::progressStep(int) { ++progressSteps_; }
 void ScriptedUi::progressEnd() { progressVisible_ = false; }
 
-void ScriptedUi::barStart(QProgressBar* bar, int maximum) { bar->setMaximum(maximum); }
+void ScriptedUi::barStart(QProgressBar* bar, int maximum) { widgets::runbar::start(bar, maximum); }
 
-void ScriptedUi::barStep(QProgressBar* bar, int position) {
-  bar->setValue(position);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void ScriptedUi::barStep(QProgressBar* bar, int position) { widgets::runbar::step(bar, position); }
 
-void ScriptedUi::barEnd(QProgressBar* bar) { bar->setValue(0); }
+void ScriptedUi::barEnd(QProgressBar* bar) { widgets::runbar::end(bar); }
