@@ -148,13 +148,153 @@ def work_journal_readers(repo):
     return faults
 
 
+# The shared data module (core/TDM.h) is the screens' and app's: computations,
+# prints and core logic take what they read of it as arguments (the data set as
+# opened, core::OpenDataSet; the run's scope, core::Scope). Its own files and
+# the operations that set it (opening a data set, the department check and the
+# scope that puts the department back) may include it.
+SHARED_MODULE = "core/TDM.h"
+SHARED_MODULE_OWN = {
+    "core/TDM.h",
+    "core/TDM.cpp",
+    "core/TDM_dates.cpp",
+    "core/TDM_worktables.cpp",
+}
+# Files that still read the module and are being moved to values. The list only
+# shrinks: a file on it that no longer reaches the module is reported too.
+SHARED_MODULE_LEFT = set("""
+    aggregation/AggregationRun.cpp
+    aggregation/InternalElimination.cpp
+    aggregation/PeriodRuns.cpp
+    aggregation/U_Calc1.cpp
+    aggregation/U_Calc1_Balances.cpp
+    aggregation/U_Calc1_Posting.cpp
+    aggregation/U_Calc1_YearEnd.cpp
+    aggregation/U_Calc5.cpp
+    aggregation/U_Calc5_Breakdown.cpp
+    aggregation/U_Calc5_BreakdownTotals.cpp
+    aggregation/U_Calc5_Consolidation.cpp
+    books/DescriptionTotals.cpp
+    books/LedgerBuilder.cpp
+    books/MonthlyPosting.cpp
+    books/PropertyInventory.cpp
+    books/StatementNotes.cpp
+    books/print/BreakdownPrint.cpp
+    books/print/LedgerPrint.cpp
+    books/print/MonthlyPrint.cpp
+    books/print/PropertyInventoryPrint.cpp
+    books/print/StatementsPrint.cpp
+    books/print/TotalsPrint.cpp
+    books/print/TrialBalancePrint.cpp
+    core/DataBackup.cpp
+    core/DataPathChoice.cpp
+    core/DataPathChoice.h
+    core/DataSetOpen.cpp
+    core/DataSetOpen.h
+    core/DepartmentCheck.cpp
+    core/DepartmentScope.cpp
+    core/FiscalYear.cpp
+    core/HeadSettings.cpp
+    core/OpeningCheck.cpp
+    core/PreviewSettings.cpp
+    core/PrintFileName.cpp
+    core/RegistFields.h
+    core/ReportServices.cpp
+    core/ScreenTitle.cpp
+    masters/ApportionRatios.cpp
+    masters/BudgetCalc.cpp
+    masters/ChartEditor.cpp
+    masters/ChartPropagation.cpp
+    masters/ChartRecoding.cpp
+    masters/DepartmentExchange.cpp
+    masters/DepartmentSetup.cpp
+    masters/DepartmentStructure.cpp
+    masters/NewYearRollover.cpp
+    masters/OpeningBalanceCalc.cpp
+    masters/SubAccounts.cpp
+    masters/print/BudgetPrint.cpp
+    masters/print/OpeningBalancePrint.cpp
+    pickers/RecentAccountList.cpp
+    tax/SimplifiedTax.cpp
+    tax/TaxGeneralCalc.cpp
+    tax/TaxWorkTables.cpp
+    tax/print/SimplifiedTaxPrint.cpp
+    tax/print/TaxResultForms.cpp
+    vouchers/CashBook.cpp
+    vouchers/CodeLookup.cpp
+    vouchers/DepartmentMover.cpp
+    vouchers/JournalCheck.cpp
+    vouchers/JournalRenumberer.cpp
+    vouchers/JournalSearch.cpp
+    vouchers/JournalTools.cpp
+    vouchers/VoucherCsv.cpp
+    vouchers/VoucherCsvCheck.cpp
+    vouchers/VoucherEntry.cpp
+    vouchers/VoucherImporter.cpp
+    vouchers/VoucherTemplateStore.cpp
+    vouchers/VoucherWriter.cpp
+    vouchers/print/DayBook.cpp
+    vouchers/print/RecordForms.cpp
+    vouchers/print/VoucherFormDepartment.cpp
+    vouchers/print/VoucherFormPrint.cpp
+    widgets/LibMail.cpp
+    widgets/LibXGrid.cpp
+""".split())
+
+
+def may_use_shared_module(rel):
+    lib = rel.split("/", 1)[0]
+    parts = rel.split("/")
+    if lib in ("app",) + SCREEN_LIBRARIES:
+        return True
+    if lib == "pickers" and parts[-1].startswith("U_"):
+        return True  # the pickers' screens
+    return "screens" in parts[1:-1] or rel in SHARED_MODULE_OWN
+
+
+def shared_module_readers(repo):
+    src = os.path.join(repo, "src")
+    includes = {}
+    for file, rel in sources(src):
+        with open(file, encoding="utf-8", errors="replace") as f:
+            includes[rel] = [(n, m.group(1)) for n, line in enumerate(f.read().split("\n"), 1)
+                             for m in [INCLUDE.match(line)] if m]
+    # The headers that bring the module in, directly or through another header.
+    reaching = {SHARED_MODULE}
+    grew = True
+    while grew:
+        grew = False
+        for rel, incs in includes.items():
+            if rel.endswith(".h") and rel not in reaching and any(t in reaching for _, t in incs):
+                reaching.add(rel)
+                grew = True
+    faults = []
+    for rel, incs in sorted(includes.items()):
+        if may_use_shared_module(rel):
+            continue
+        hits = [(n, t) for n, t in incs if t in reaching]
+        if rel in SHARED_MODULE_LEFT:
+            if not hits:
+                faults.append(f"src/{rel}: no longer reads the shared data module: "
+                              "take it off SHARED_MODULE_LEFT in scripts/check-layers.py")
+            continue
+        for n, t in hits:
+            how = "" if t == SHARED_MODULE else f" (through {t})"
+            faults.append(f"src/{rel}:{n}: reads the shared data module{how}: take the data set "
+                          "(core::OpenDataSet) and the scope (core::Scope) as arguments")
+    for rel in sorted(SHARED_MODULE_LEFT - set(includes)):
+        faults.append(f"src/{rel}: listed in SHARED_MODULE_LEFT but not in src/")
+    return faults
+
+
 def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    faults = check(os.path.abspath(repo)) + work_journal_readers(os.path.abspath(repo))
+    root = os.path.abspath(repo)
+    faults = check(root) + work_journal_readers(root) + shared_module_readers(root)
     for f in faults:
         print(f)
     if faults:
-        print(f"{len(faults)} fault(s) against the layers of src/CMakeLists.txt or the work journal's readers")
+        print(f"{len(faults)} fault(s) against the layers of src/CMakeLists.txt, the work journal's readers or the shared module's")
         return 1
     return 0
 

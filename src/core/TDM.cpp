@@ -6,6 +6,7 @@
 #include "core/DataFileCheck.h"
 #include "core/DataFolder.h"
 #include "core/OpeningCheck.h"
+#include "core/SharedRows.h"
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Regist2.h"
@@ -30,8 +31,6 @@ namespace den = core::tables::aaa::denpyou1;
 TDM* instance = nullptr;
 
 int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
-
-QDate dateOf(const QVariant& v) { return v.isNull() ? QDate() : v.toDate(); }
 
 }  // namespace
 
@@ -167,48 +166,81 @@ void TDM::shiftTaxClasses2019() {
 }
 
 void TDM::ConstInitil2(const QDate& Ddate) {
-  if (Ddate >= KaiseiBi) {
-    StdKeisu = 1.10;
-    StdRitu = 0.10;
-    KokuRitu = 0.078;
-    ChihouHiritu = 22.0 / 78.0;
-    KeigenKeisu = 1.08;
-    KeigenRitu = 0.08;
-    KeigenKokuRitu = 0.0624;
-    KeigenChihouHiritu = 22.0 / 78.0;
-  } else {
-    // The reduced-rate values other than KeigenKeisu stay as they were.
-    StdKeisu = 1.08;
-    StdRitu = 0.08;
-    KokuRitu = 0.063;
-    ChihouHiritu = 17.0 / 63.0;
-    KeigenKeisu = 0;
-  }
-  ZeiWarisu = {0, StdKeisu, StdKeisu};
+  const core::TaxRates r = core::taxRatesOn(Ddate, KaiseiBi, taxRates());
+  StdKeisu = r.StdKeisu;
+  StdRitu = r.StdRitu;
+  KokuRitu = r.KokuRitu;
+  ChihouHiritu = r.ChihouHiritu;
+  KeigenKeisu = r.KeigenKeisu;
+  KeigenRitu = r.KeigenRitu;
+  KeigenKokuRitu = r.KeigenKokuRitu;
+  KeigenChihouHiritu = r.KeigenChihouHiritu;
+  ZeiWarisu = r.ZeiWarisu;
 }
 
-void TDM::reki(int P) {
+core::TaxRates TDM::taxRates() const {
+  core::TaxRates r;
+  r.StdKeisu = StdKeisu;
+  r.StdRitu = StdRitu;
+  r.KokuRitu = KokuRitu;
+  r.ChihouHiritu = ChihouHiritu;
+  r.KeigenKeisu = KeigenKeisu;
+  r.KeigenRitu = KeigenRitu;
+  r.KeigenKokuRitu = KeigenKokuRitu;
+  r.KeigenChihouHiritu = KeigenChihouHiritu;
+  r.ZeiWarisu = ZeiWarisu;
+  return r;
+}
+
+core::OpenDataSet TDM::openDataSet() const {
+  core::OpenDataSet d;
+  d.homeDir = HomeDir;
+  d.dataPath = DataPathName;
+  d.workDir = WorkDir;
+  d.tempDir = TempDir;
+  d.houjinMei = HoujinMei;
+  d.editionCode = EditionCode;
+  d.renbanMode = RenbanMode;
+  d.seirekiMode = SeirekiMode;
+  d.zeiMode = ZeiMode;
+  d.naitoriMode = NaitoriMode;
+  d.maxGyou = MaxGyou;
+  d.codeLen = CodeLen;
+  d.kaikeiKisyu = KaikeiKisyu;
+  d.bumonPassF = BumonPassF;
+  d.bumonF1Tbl = BumonF1Tbl;
+  d.locked = DataLock == 1;
+  d.viewOnly = ViewOnly != 0;
+  d.zeiKubunMei = ZeiKubunMei;
+  d.zeiRitu = ZeiRitu;
+  d.kanniRitu = KanniRitu;
+  d.kaiseiBi = KaiseiBi;
+  d.rates = taxRates();
+  d.syohyoMei = SyohyoMei;
+  return d;
+}
+
+core::Scope TDM::scope() const {
+  core::Scope s;
+  s.department.code = CurBumonCode;
+  s.department.str = CurBumonStr;
+  s.department.name = CurBumonName;
+  s.department.mode = BumonMode;
+  s.department.f1 = BumonF1;
+  s.department.level = BumonLevel;
+  s.department.selected = SelBumonCode;
   const QSqlRecord head = DS_head();
-  const QDate from = dateOf(head.value(whead::自期日.name()));
-  const QDate to = dateOf(head.value(whead::至期日.name()));
-  // A month or day below 10 gets a leading blank. An empty date counts as
-  // two-digit (the engine's zero date is 30 December).
-  auto part = [](int value, QChar letter) {
-    return value > 9 || value == 0 ? QString(letter) : QStringLiteral(" ") + letter;
-  };
-  auto period = [&](const QString& year, const QDate& d, const QString& tail) {
-    return year + part(d.month(), u'm') + QStringLiteral("\"月\"") + part(d.day(), u'd') + tail;
-  };
-  const bool western = SeirekiMode != 0;
-  const QString year = western ? QStringLiteral("yyyy\"年\"") : QStringLiteral("ggee\"年\"");
-  DispHeadFormats.clear();
-  DispHeadFormats[whead::会計期首.name()] =
-      western ? QStringLiteral("yyyy' 年度") : QStringLiteral("gg''ee' 年度");
-  DispHeadFormats[whead::自期日.name()] = period(year, from, QStringLiteral("\"日から\""));
-  DispHeadFormats[whead::至期日.name()] = P == 1
-                                              ? (western ? QStringLiteral("yyyy'年'm'月'd'日'")
-                                                         : QStringLiteral("gg''ee'年'm'月'd'日'"))
-                                              : period(year, to, QStringLiteral("\"日まで\""));
+  const QVariant from = head.value(core::tables::www::head::自期日.name());
+  const QVariant to = head.value(core::tables::www::head::至期日.name());
+  s.from = from.isNull() ? QDate() : from.toDate();
+  s.to = to.isNull() ? QDate() : to.toDate();
+  s.seiri = SeiriMode;
+  s.mikessai = MikessaiMode;
+  s.naitori = NaitoriMode;
+  s.flg999Print = Flg999Print;
+  s.motocyouMode = MotocyouMode;
+  s.shinnendoMode = ShinnendoMode;
+  return s;
 }
 
 int TDM::countBumon() {
@@ -217,128 +249,17 @@ int TDM::countBumon() {
   return BumonCount;
 }
 
-// ---- one-row tables ----
+// ---- shared tables (core/SharedRows.h) ----
 
-namespace {
-
-// Regist and Regist2 are keyed alike.
-namespace regist = core::tables::hm::Regist;
-static_assert(regist::ID.plain == core::tables::aaa::Regist2::ID.plain);
-
-// A record with every value in its natural type (QDate, Amount, qlonglong, ...).
-QSqlRecord naturalRecord(const QString& connection, const QString& table, const QSqlRecord& raw) {
-  const db::TableLayout layout = db::tableLayout(connection, table);
-  QSqlRecord r = raw;
-  for (int i = 0; i < r.count(); ++i)
-    if (const db::ColumnInfo* c = layout.find(r.fieldName(i)))
-      r.setValue(i, db::fromStorage(*c, r.value(i)));
-  return r;
-}
-
-QSqlRecord firstRow(const QString& connection, const QString& table) {
-  db::Query q(connection);
-  q.execOrThrow(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(db::quoteId(table)));
-  return q.next() ? naturalRecord(connection, table, q.record()) : QSqlRecord();
-}
-
-// "c1" = ?, "c2" = ? with the values converted by the columns' declared types.
-QString assignments(const db::RecordWriter& w, const QVariantMap& values, QVariantList* binds) {
-  QStringList sets;
-  for (auto it = values.cbegin(); it != values.cend(); ++it) {
-    sets << db::quoteId(w.layout().find(it.key()) ? w.layout().find(it.key())->name : it.key()) +
-                QStringLiteral(" = ?");
-    *binds << w.convert(it.key(), it.value());
-  }
-  return sets.join(QStringLiteral(", "));
-}
-
-void writeFirstRow(const QString& connection, const QString& table, const QVariantMap& values) {
-  db::Transaction tx(connection);
-  db::RecordWriter w(connection, table);
-  const QString t = db::quoteId(w.layout().table);
-  if (db::scalar(connection, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(t)).isNull()) {
-    w.insert(values);
-  } else if (!values.isEmpty()) {
-    QVariantList binds;
-    const QString sets = assignments(w, values, &binds);
-    db::exec(
-        connection,
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT MIN(rowid) FROM %1)").arg(t, sets),
-        binds);
-  }
-  tx.commit();
-}
-
-std::optional<QSqlRecord> rowById(const QString& connection, const QString& table, int ID) {
-  db::Query q(connection);
-  q.prepareOrThrow(
-      QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(db::quoteId(table), regist::ID.sql()));
-  q.addBind(ID).execOrThrow();
-  if (!q.next()) return std::nullopt;
-  return naturalRecord(connection, table, q.record());
-}
-
-void writeById(const QString& connection, const QString& table, int ID, const QVariantMap& values) {
-  db::Transaction tx(connection);
-  db::RecordWriter w(connection, table);
-  const QVariantMap key{{regist::ID.name(), ID}};
-  if (db::scalar(
-          connection,
-          QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(db::quoteId(table), regist::ID.sql()),
-          {ID})
-          .isNull()) {
-    QVariantMap row = values;
-    row.insert(key);
-    w.insert(row);
-  } else {
-    w.update(values, key);
-  }
-  tx.commit();
-}
-
-}  // namespace
-
-QSqlRecord TDM::HeadM() const { return firstRow(db::HM, headM::kTable.name()); }
-QSqlRecord TDM::MHead() const { return firstRow(db::AAA, head::kTable.name()); }
-QSqlRecord TDM::DS_head() const { return firstRow(db::WWW, whead::kTable.name()); }
-
-void TDM::writeHeadM(const QVariantMap& values) {
-  writeFirstRow(db::HM, headM::kTable.name(), values);
-}
-void TDM::writeMHead(const QVariantMap& values) {
-  writeFirstRow(db::AAA, head::kTable.name(), values);
-}
-void TDM::writeDS_head(const QVariantMap& values) {
-  writeFirstRow(db::WWW, whead::kTable.name(), values);
-}
-
-std::optional<QSqlRecord> TDM::readRegist(int ID) const {
-  return rowById(db::HM, regist::kTable.name(), ID);
-}
-void TDM::writeRegist(int ID, const QVariantMap& values) {
-  writeById(db::HM, regist::kTable.name(), ID, values);
-}
-std::optional<QSqlRecord> TDM::readRegist2(int ID) const {
-  return rowById(db::AAA, core::tables::aaa::Regist2::kTable.name(), ID);
-}
-void TDM::writeRegist2(int ID, const QVariantMap& values) {
-  writeById(db::AAA, core::tables::aaa::Regist2::kTable.name(), ID, values);
-}
-
-std::optional<QSqlRecord> TDM::bumonRow(int code) const {
-  db::Query q(db::AAA);
-  q.prepareOrThrow(
-      QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(bumon::kTable.sql(), bumon::code.sql()));
-  q.addBind(code).execOrThrow();
-  if (!q.next()) return std::nullopt;
-  return q.record();
-}
-
-QList<QSqlRecord> TDM::bumonRows() const {
-  db::Query q(db::AAA);
-  q.execOrThrow(
-      QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(bumon::kTable.sql(), bumon::code.sql()));
-  QList<QSqlRecord> rows;
-  while (q.next()) rows << q.record();
-  return rows;
-}
+QSqlRecord TDM::HeadM() const { return core::programHead(); }
+QSqlRecord TDM::MHead() const { return core::dataHead(); }
+QSqlRecord TDM::DS_head() const { return core::printHead(); }
+void TDM::writeHeadM(const QVariantMap& values) { core::writeProgramHead(values); }
+void TDM::writeMHead(const QVariantMap& values) { core::writeDataHead(values); }
+void TDM::writeDS_head(const QVariantMap& values) { core::writePrintHead(values); }
+std::optional<QSqlRecord> TDM::readRegist(int ID) const { return core::readRegist(ID); }
+void TDM::writeRegist(int ID, const QVariantMap& values) { core::writeRegist(ID, values); }
+std::optional<QSqlRecord> TDM::readRegist2(int ID) const { return core::readRegist2(ID); }
+void TDM::writeRegist2(int ID, const QVariantMap& values) { core::writeRegist2(ID, values); }
+std::optional<QSqlRecord> TDM::bumonRow(int code) const { return core::departmentRow(code); }
+QList<QSqlRecord> TDM::bumonRows() const { return core::departmentRows(); }

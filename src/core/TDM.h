@@ -24,6 +24,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
+
 class QTemporaryDir;
 
 class TDM : public QObject {
@@ -58,6 +61,16 @@ class TDM : public QObject {
   // Sets the display formats (date patterns) of the print head's 会計期首,
   // 自期日 and 至期日 from the print head's period; P = 1 shows 至期日 as a plain date.
   void reki(int P);
+
+  // The data set as opened, with what the department check last set of it
+  // (date style, numbering, fiscal-year start) and the lock as it stands: the
+  // value the screens hand to computations, prints and checks.
+  core::OpenDataSet openDataSet() const;
+  // The current department, the print head's period and the run options: the
+  // value the screens hand to a run. The period is read from the print head.
+  core::Scope scope() const;
+  // The rates as ConstInitil2 last set them.
+  core::TaxRates taxRates() const;
 
   // Number of BUMON rows of the data set (department 0 included); also stored
   // in BumonCount.
