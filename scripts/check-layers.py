@@ -188,9 +188,7 @@ SHARED_MODULE_LEFT = set("""
     books/print/TrialBalancePrint.cpp
     core/DataBackup.cpp
     core/DataPathChoice.cpp
-    core/DataPathChoice.h
     core/DataSetOpen.cpp
-    core/DataSetOpen.h
     core/DepartmentCheck.cpp
     core/DepartmentScope.cpp
     core/FiscalYear.cpp
@@ -198,7 +196,6 @@ SHARED_MODULE_LEFT = set("""
     core/OpeningCheck.cpp
     core/PreviewSettings.cpp
     core/PrintFileName.cpp
-    core/RegistFields.h
     core/ReportServices.cpp
     core/ScreenTitle.cpp
     masters/ApportionRatios.cpp

@@ -9,6 +9,7 @@
 #include "core/FileUtils.h"
 #include "core/FiscalYear.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"

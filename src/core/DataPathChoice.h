@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/TDM.h"
+class TDM;
 
 namespace core {
 

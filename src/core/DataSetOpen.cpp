@@ -16,6 +16,7 @@
 #include "core/OpeningCheck.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/U_DBIsamVup.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"

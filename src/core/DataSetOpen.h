@@ -15,7 +15,8 @@
 
 #include "core/OpeningCheck.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
+
+class TDM;
 
 namespace core {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <variant>
 
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/tables/HM_Regist.h"
 
 namespace core {
@@ -50,7 +50,7 @@ struct RegistOption {
 template <class Options>
 Options loadRegistOptions(int id, std::span<const RegistOption<Options>> options) {
   Options o;
-  const auto row = DM().readRegist(id);
+  const auto row = core::readRegist(id);
   if (!row) return o;
   for (const RegistOption<Options>& option : options) {
     if (option.rule == RegistRule::SavedOnly) continue;
@@ -77,7 +77,7 @@ void saveRegistOptions(int id, std::span<const RegistOption<Options>> options, c
   QVariantMap values;
   for (const RegistOption<Options>& option : options)
     std::visit([&](auto member) { values.insert(option.column.name(), o.*member); }, option.member);
-  DM().writeRegist(id, values);
+  core::writeRegist(id, values);
 }
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/DataPathChoice.h"
+#include "core/TDM.h"
 
 class QLabel;
 class QLineEdit;

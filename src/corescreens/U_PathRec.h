@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "core/DataPathChoice.h"
+#include "core/TDM.h"
 
 class QLabel;
 class QLineEdit;

@@ -11,6 +11,7 @@
 #include "core/DataSetOpen.h"
 #include "core/FileUtils.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/TableCsv.h"
 #include "corescreens/U_LockFm.h"
 #include "corescreens/U_PathRec.h"
