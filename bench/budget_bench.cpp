@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
       }
       tx.commit();
     }
-    masters::BudgetCalc calc;
+    masters::BudgetCalc calc(dm.writeLocked());
     QList<double> times;
     for (int run = 0; run < p.value(runs).toInt(); ++run) {
       QElapsedTimer t;

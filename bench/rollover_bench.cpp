@@ -25,6 +25,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "masters/NewYearRollover.h"
+#include "masters/screens/RolloverModule.h"
 #include "platform/db/Db.h"
 
 int main(int argc, char* argv[]) {
@@ -56,9 +57,9 @@ int main(int argc, char* argv[]) {
       peak.start();
       QElapsedTimer t;
       t.start();
-      const bool ok = masters::NewYearRollover(dm).run(QStringLiteral("next%1").arg(run + 1),
-                                                       QDate(2024, 3, 31)) ==
-                      masters::NewYearRollover::Outcome::Done;
+      const bool ok =
+          masters::rolloverOf(dm).run(QStringLiteral("next%1").arg(run + 1), QDate(2024, 3, 31)) ==
+          masters::NewYearRollover::Outcome::Done;
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       if (!ok) ++failures;

@@ -198,19 +198,6 @@ SHARED_MODULE_LEFT = set("""
     core/PrintFileName.cpp
     core/ReportServices.cpp
     core/ScreenTitle.cpp
-    masters/ApportionRatios.cpp
-    masters/BudgetCalc.cpp
-    masters/ChartEditor.cpp
-    masters/ChartPropagation.cpp
-    masters/ChartRecoding.cpp
-    masters/DepartmentExchange.cpp
-    masters/DepartmentSetup.cpp
-    masters/DepartmentStructure.cpp
-    masters/NewYearRollover.cpp
-    masters/OpeningBalanceCalc.cpp
-    masters/SubAccounts.cpp
-    masters/print/BudgetPrint.cpp
-    masters/print/OpeningBalancePrint.cpp
     pickers/RecentAccountList.cpp
     tax/SimplifiedTax.cpp
     tax/TaxGeneralCalc.cpp

@@ -4,8 +4,8 @@
 
 #include "core/CsvReader.h"
 #include "core/FieldText.h"
+#include "core/OpenDataSet.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/TableCsv.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
@@ -65,13 +65,11 @@ core::TableRef selectionTable() {
 
 }  // namespace
 
-ApportionRatios::ApportionRatios(TDM& dm) : dm_(dm) {}
-
-bool ApportionRatios::locked() const { return dm_.writeLocked(); }
+bool ApportionRatios::locked() const { return locked_; }
 
 bool ApportionRatios::refuseWhenLocked() const {
   if (!locked()) return false;
-  core::ui().warning(TDM::dataLockedText());
+  core::ui().warning(core::OpenDataSet::lockedText());
   return true;
 }
 

@@ -18,8 +18,6 @@
 #include <QStringList>
 #include <optional>
 
-class TDM;
-
 namespace masters {
 
 class ApportionRatios {
@@ -45,7 +43,9 @@ class ApportionRatios {
     QStringList skipped;  // codes of the file that the chart does not have
   };
 
-  explicit ApportionRatios(TDM& dm);
+  // locked: the data set may not be changed (locked or view-only), as it was
+  // when the screen or the action began.
+  explicit ApportionRatios(bool locked) : locked_(locked) {}
 
   bool locked() const;
 
@@ -104,7 +104,7 @@ class ApportionRatios {
   bool refuseWhenLocked() const;
   QString inputSum() const;  // SQL expression: the sum of the input departments' columns
 
-  TDM& dm_;
+  bool locked_;
 };
 
 }  // namespace masters

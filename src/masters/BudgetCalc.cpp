@@ -4,7 +4,7 @@
 #include <QSqlRecord>
 
 #include "core/AmountLimit.h"
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "platform/db/Db.h"
@@ -256,10 +256,8 @@ QString amountExpr(const QString& column) {
 
 }  // namespace
 
-bool BudgetCalc::locked() { return DM().writeLocked(); }
-
 Switches BudgetCalc::switches() const {
-  const QSqlRecord head = DM().MHead();
+  const QSqlRecord head = core::dataHead();
   Switches on{};
   for (int i = 0; i < 4; ++i) {
     const QVariant v = head.value(QStringLiteral("chk%1").arg(i + 1));
@@ -270,19 +268,19 @@ Switches BudgetCalc::switches() const {
 
 void BudgetCalc::fillEmptySwitches() {
   if (locked()) return;
-  const QSqlRecord head = DM().MHead();
+  const QSqlRecord head = core::dataHead();
   QVariantMap values;
   for (int i = 1; i <= 4; ++i) {
     const QString name = QStringLiteral("chk%1").arg(i);
     const QVariant v = head.value(name);
     if (head.isEmpty() || v.isNull() || v.toString().isEmpty()) values.insert(name, true);
   }
-  if (!values.isEmpty()) DM().writeMHead(values);
+  if (!values.isEmpty()) core::writeDataHead(values);
 }
 
 bool BudgetCalc::setSwitch(int index, bool on) {
   if (locked() || index < 0 || index > 3) return false;
-  DM().writeMHead({{QStringLiteral("chk%1").arg(index + 1), on}});
+  core::writeDataHead({{QStringLiteral("chk%1").arg(index + 1), on}});
   return true;
 }
 

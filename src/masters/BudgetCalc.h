@@ -80,10 +80,11 @@ namespace masters {
 class BudgetCalc {
  public:
   // Works on the data set ('AAA') and, for the summary sums, the work copy ('WWW').
-  BudgetCalc() = default;
+  // locked: nothing may be written (DataLock = 1 or view-only).
+  explicit BudgetCalc(bool locked) : locked_(locked) {}
 
   // Nothing may be written (DataLock = 1 or view-only).
-  static bool locked();
+  bool locked() const { return locked_; }
 
   // head.chk1 … chk4 of the data set (empty counts as on).
   masters::budget::Switches switches() const;
@@ -116,5 +117,8 @@ class BudgetCalc {
   // copied). Returns false when the two row counts differ (the copy still
   // runs). Does nothing when locked.
   bool copySums(int bId);
+
+ private:
+  bool locked_;
 };
 }  // namespace masters

@@ -2,8 +2,9 @@
 
 #include <array>
 
+#include "core/OpenDataSet.h"
+#include "core/SharedRows.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/TableCsv.h"
 #include "core/TemplateCharts.h"
 #include "core/Ui.h"
@@ -80,12 +81,13 @@ const QString kHojoCsv = QStringLiteral("hojokamoku.CSV");
 }  // namespace
 
 ChartEditor::ChartEditor(const QString& chartConnection, const QString& chartFolder,
-                         bool templateMode)
-    : connection_(chartConnection), folder_(chartFolder), templateMode_(templateMode) {}
+                         bool templateMode, bool locked)
+    : connection_(chartConnection),
+      folder_(chartFolder),
+      templateMode_(templateMode),
+      locked_(locked) {}
 
-bool ChartEditor::locked() const { return hasDM() && DM().DataLock == 1; }
-
-QString ChartEditor::lockedMessage() { return TDM::dataLockedText(); }
+QString ChartEditor::lockedMessage() { return core::OpenDataSet::lockedText(); }
 
 QString ChartEditor::notInputAccountMessage() {
   return QStringLiteral("ここは入力科目ではありませんので、補助科目の設定は出来ません。");
@@ -98,13 +100,13 @@ QString ChartEditor::hiddenPanelWarning() {
 }
 
 int ChartEditor::readDepartmentNames() {
-  const auto row = DM().readRegist(kOptionRow);
+  const auto row = core::readRegist(kOptionRow);
   if (!row || row->value(regist::P2.name()).isNull()) return 1;
   return row->value(regist::P2.name()).toInt() == 0 ? 0 : 1;
 }
 
 void ChartEditor::writeDepartmentNames(int value) {
-  DM().writeRegist(kOptionRow, {{regist::P2.name(), value}});
+  core::writeRegist(kOptionRow, {{regist::P2.name(), value}});
 }
 
 bool ChartEditor::usedByJournal(const QString& code) const {

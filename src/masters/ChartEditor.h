@@ -19,13 +19,15 @@ class ChartEditor {
  public:
   // chartConnection: 'AAA', or in template mode a connection on the template
   // folder's database; chartFolder: the folder the CSV files are exchanged in
-  // (with its trailing separator).
-  ChartEditor(const QString& chartConnection, const QString& chartFolder, bool templateMode);
+  // (with its trailing separator); locked: the data set is locked (a template
+  // chart is refused then too), as it was when the editor opened.
+  ChartEditor(const QString& chartConnection, const QString& chartFolder, bool templateMode,
+              bool locked);
 
   const QString& connection() const { return connection_; }
   const QString& folder() const { return folder_; }
   bool templateMode() const { return templateMode_; }
-  bool locked() const;
+  bool locked() const { return locked_; }
 
   // Option row Regist 151, field P2: 0 "する", 1 "しない" (the default, also for
   // an empty P2 or a missing row).
@@ -80,6 +82,7 @@ class ChartEditor {
   QString connection_;
   QString folder_;
   bool templateMode_;
+  bool locked_;
 };
 
 }  // namespace masters

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QStringList>
 
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WorkAccounts.h"
 #include "core/tables/AAA_BUMON.h"
@@ -138,8 +137,8 @@ QString ChartPropagation::failureMessage() {
   return QStringLiteral("勘定科目を各部門へ反映できませんでしたので、元に戻しました。");
 }
 
-ChartPropagation::Result ChartPropagation::run() {
-  if (DM().DataLock == 1) return Result::Locked;
+ChartPropagation::Result ChartPropagation::run(bool locked) {
+  if (locked) return Result::Locked;
   try {
     {
       db::Transaction t(db::AAA);

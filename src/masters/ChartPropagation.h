@@ -33,7 +33,8 @@ class ChartPropagation {
 
   // Runs the whole propagation and the rebuild of the work accounts. Shows the
   // progress window while it runs and the failure message when it fails.
-  Result run();
+  // locked: the data set is locked (nothing is written).
+  Result run(bool locked);
 
   // The message shown when the propagation failed and was undone.
   static QString failureMessage();

@@ -3,7 +3,6 @@
 #include <QSet>
 #include <algorithm>
 
-#include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_Mhojokamoku.h"
@@ -60,8 +59,6 @@ const CodeColumn kWorkColumns[] = {
     {www::WKTBL0::kTable, www::WKTBL0::code1},   {www::WKTBL1::kTable, www::WKTBL1::code1},
     {www::WKTBL1::kTable, www::WKTBL1::code2},   {www::DMem::kTable, www::DMem::Lcode},
     {www::DMem::kTable, www::DMem::Rcode}};
-
-bool dataLocked() { return hasDM() && DM().DataLock == 1; }
 
 QList<CodeColumn> chartColumns(const QString& connection, bool templateMode) {
   QList<CodeColumn> out;
@@ -140,15 +137,15 @@ qint64 numberOrZero(const QString& text) {
 
 // --- AccountCodeChange ---
 
-AccountCodeChange::AccountCodeChange(const QString& chartConnection, bool templateMode)
-    : connection_(chartConnection), templateMode_(templateMode) {}
+AccountCodeChange::AccountCodeChange(const QString& chartConnection, bool templateMode, bool locked)
+    : connection_(chartConnection), templateMode_(templateMode), locked_(locked) {}
 
 QString AccountCodeChange::failureMessage() {
   return QStringLiteral("正常に実行できませんでした。指定した番号の重複などが考えられます。");
 }
 
 bool AccountCodeChange::run(const Request& r) const {
-  if (dataLocked()) {
+  if (locked_) {
     core::ui().warning(ChartEditor::lockedMessage());
     return false;
   }
@@ -183,8 +180,8 @@ bool AccountCodeChange::run(const Request& r) const {
 
 // --- ChartRenumbering ---
 
-ChartRenumbering::ChartRenumbering(const QString& chartConnection, bool templateMode)
-    : connection_(chartConnection), templateMode_(templateMode) {}
+ChartRenumbering::ChartRenumbering(const QString& chartConnection, bool templateMode, bool locked)
+    : connection_(chartConnection), templateMode_(templateMode), locked_(locked) {}
 
 ChartRenumbering::Moves ChartRenumbering::plan(qint64 start, qint64 end, qint64 newStart,
                                                qint64 step) const {
@@ -210,7 +207,7 @@ ChartRenumbering::Moves ChartRenumbering::plan(qint64 start, qint64 end, qint64 
 }
 
 bool ChartRenumbering::run(const Request& r) const {
-  if (dataLocked()) {
+  if (locked_) {
     core::ui().warning(ChartEditor::lockedMessage());
     return false;
   }
@@ -286,7 +283,8 @@ bool ChartRenumbering::run(const Request& r) const {
 
 // --- ChartIndentation ---
 
-ChartIndentation::ChartIndentation(const QString& chartConnection) : connection_(chartConnection) {}
+ChartIndentation::ChartIndentation(const QString& chartConnection, bool locked)
+    : connection_(chartConnection), locked_(locked) {}
 
 QString ChartIndentation::indented(const QString& name, const QVariant& FlgA,
                                    const QVariant& FlgE) {
@@ -305,7 +303,7 @@ QString ChartIndentation::indented(const QString& name, const QVariant& FlgA,
 }
 
 QString ChartIndentation::run() const {
-  if (dataLocked()) return ChartEditor::lockedMessage();
+  if (locked_) return ChartEditor::lockedMessage();
   try {
     db::Transaction tx(connection_);
     QList<QPair<QString, QString>> names;

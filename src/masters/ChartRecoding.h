@@ -23,8 +23,9 @@ class AccountCodeChange {
     QString incomeOld, incomeNew;    // fund-flow sequence numbers, income side
     QString expenseOld, expenseNew;  // fund-flow sequence numbers, expenditure side
   };
-  // chartConnection: 'AAA' or the template folder's connection.
-  AccountCodeChange(const QString& chartConnection, bool templateMode);
+  // chartConnection: 'AAA' or the template folder's connection; locked: the
+  // data set is locked (nothing is written, a template chart neither).
+  AccountCodeChange(const QString& chartConnection, bool templateMode, bool locked);
 
   // Runs the change (no question here). Returns true when it was written;
   // on failure the message has been shown and nothing of the chart's
@@ -35,6 +36,7 @@ class AccountCodeChange {
  private:
   QString connection_;
   bool templateMode_;
+  bool locked_;
 };
 
 class ChartRenumbering {
@@ -42,7 +44,7 @@ class ChartRenumbering {
   struct Request {
     QString start, end, newStart, step;  // texts of the four boxes
   };
-  ChartRenumbering(const QString& chartConnection, bool templateMode);
+  ChartRenumbering(const QString& chartConnection, bool templateMode, bool locked);
 
   // Asks, checks and renumbers; messages are shown through ui(). Returns true
   // when codes were written.
@@ -55,11 +57,12 @@ class ChartRenumbering {
  private:
   QString connection_;
   bool templateMode_;
+  bool locked_;
 };
 
 class ChartIndentation {
  public:
-  explicit ChartIndentation(const QString& chartConnection);
+  ChartIndentation(const QString& chartConnection, bool locked);
   // The name without blanks, prefixed by full-width spaces for its level, cut
   // to the 40 bytes of the name column.
   static QString indented(const QString& name, const QVariant& FlgA, const QVariant& FlgE);
@@ -68,6 +71,7 @@ class ChartIndentation {
 
  private:
   QString connection_;
+  bool locked_;
 };
 
 }  // namespace masters

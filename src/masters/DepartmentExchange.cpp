@@ -7,11 +7,12 @@
 #include <QStringList>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/DataFileCheck.h"
 #include "core/DataLockStore.h"
+#include "core/SharedRows.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/TableCsv.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
@@ -277,9 +278,9 @@ void keepOnlyCodes(const QString& to, const QList<int>& departments) {
 
 }  // namespace
 
-DepartmentExchange::DepartmentExchange(TDM& dm) : dm_(dm) {}
+DepartmentExchange::DepartmentExchange(core::OpenDataSet dataSet) : ds_(std::move(dataSet)) {}
 
-bool DepartmentExchange::locked() const { return dm_.writeLocked(); }
+bool DepartmentExchange::locked() const { return ds_.writeLocked(); }
 
 void DepartmentExchange::markTotalRow() {
   if (locked()) return;
@@ -288,22 +289,22 @@ void DepartmentExchange::markTotalRow() {
 }
 
 QString DepartmentExchange::savedFolder() const {
-  const QSqlRecord r = dm_.HeadM();
+  const QSqlRecord r = core::programHead();
   return r.contains(headm::PathName3.name()) ? r.value(headm::PathName3.name()).toString()
                                              : QString();
 }
 
 void DepartmentExchange::saveFolder(const QString& text) {
-  dm_.writeHeadM({{headm::PathName3.name(), text}});
+  core::writeProgramHead({{headm::PathName3.name(), text}});
 }
 
 bool DepartmentExchange::isOwnFolder(const QString& folder) const {
-  const QString typed = canonical(QDir(dm_.HomeDir).absoluteFilePath(folder));
+  const QString typed = canonical(QDir(ds_.homeDir).absoluteFilePath(folder));
   const QString dataFile = db::database(db::AAA).databaseName();
   QStringList own{canonical(QFileInfo(dataFile).absolutePath()),
-                  canonical(QDir(dm_.HomeDir).absolutePath()),
-                  canonical(QDir(dm_.HomeDir).absoluteFilePath(dm_.DataPathName)),
-                  canonical(QDir(dm_.HomeDir).absoluteFilePath(dm_.WorkDir))};
+                  canonical(QDir(ds_.homeDir).absolutePath()),
+                  canonical(QDir(ds_.homeDir).absoluteFilePath(ds_.dataPath)),
+                  canonical(QDir(ds_.homeDir).absoluteFilePath(ds_.workDir))};
   for (const QString& o : own)
     if (samePath(typed, o)) return true;
   // A data file that is the open one under another name (a link to it).
@@ -322,7 +323,7 @@ std::optional<QString> DepartmentExchange::checkedFolder(const QString& text) co
     core::ui().warning(kWrongFolder);
     return std::nullopt;
   }
-  return QDir(dm_.HomeDir).absoluteFilePath(folder);
+  return QDir(ds_.homeDir).absoluteFilePath(folder);
 }
 
 DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& folderText,
@@ -394,7 +395,7 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
            core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return Result::Cancelled;
   if (locked()) {
-    core::ui().warning(TDM::dataLockedText());
+    core::ui().warning(core::OpenDataSet::lockedText());
     return Result::Locked;
   }
   const std::optional<QString> folder = checkedFolder(folderText);

@@ -24,7 +24,7 @@
 #include <functional>
 #include <optional>
 
-class TDM;
+#include "core/OpenDataSet.h"
 
 namespace masters {
 
@@ -38,7 +38,8 @@ class DepartmentExchange {
     Failed      // an engine or file error: everything rolled back (message shown)
   };
 
-  explicit DepartmentExchange(TDM& dm);
+  // dataSet: the data set as opened (its folders and its lock).
+  explicit DepartmentExchange(core::OpenDataSet dataSet);
 
   bool locked() const;
 
@@ -61,7 +62,7 @@ class DepartmentExchange {
  private:
   bool isOwnFolder(const QString& folder) const;
 
-  TDM& dm_;
+  core::OpenDataSet ds_;
 };
 
 }  // namespace masters

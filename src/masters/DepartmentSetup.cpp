@@ -2,8 +2,8 @@
 
 #include <QStringList>
 #include <array>
+#include <utility>
 
-#include "core/TDM.h"
 #include "core/TemplateCharts.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
@@ -20,10 +20,10 @@ namespace kamoku = core::tables::aaa::kamoku;
 
 }  // namespace
 
-DepartmentSetup::DepartmentSetup(TDM& dm) : dm_(dm) {}
+DepartmentSetup::DepartmentSetup(core::OpenDataSet dataSet) : ds_(std::move(dataSet)) {}
 
 void DepartmentSetup::cleanUp(bool newTable) {
-  if (dm_.DataLock == 1) return;
+  if (ds_.locked) return;
   db::Transaction tx(db::AAA);
   if (newTable) {
     db::exec(db::AAA, QStringLiteral("DELETE FROM %1 WHERE %2 > 0 AND %3 IS NULL AND (%4 IS NULL "
@@ -48,7 +48,7 @@ void DepartmentSetup::cleanUp(bool newTable) {
           .toInt() == 0)
     db::exec(db::AAA, QStringLiteral("INSERT INTO %1 (%2) VALUES (1)")
                           .arg(bumon::kTable.sql(), bumon::code.sql()));
-  DepartmentStructure(dm_).checkAnbunwari();
+  DepartmentStructure(ds_).checkAnbunwari();
   tx.commit();
 }
 
@@ -62,11 +62,11 @@ std::optional<int> DepartmentSetup::departmentWithoutLevel() const {
 }
 
 QString DepartmentSetup::templateFolder(int item) const {
-  return core::TemplateCharts::folder(dm_.HomeDir, item == 1 ? 2 : 1);
+  return core::TemplateCharts::folder(ds_.homeDir, item == 1 ? 2 : 1);
 }
 
 bool DepartmentSetup::setUp(const QString& folder) {
-  if (dm_.DataLock == 1) return true;
+  if (ds_.locked) return true;
   const std::array fields{kamoku::code, kamoku::科目名, kamoku::FlgA, kamoku::FlgB, kamoku::FlgC,
                           kamoku::FlgD, kamoku::FlgE,   kamoku::FlgF, kamoku::FlgG, kamoku::FlgH};
   QStringList quoted;
@@ -74,7 +74,7 @@ bool DepartmentSetup::setUp(const QString& folder) {
   try {
     db::FolderConnection chart;
     if (!folder.isEmpty()) {
-      core::TemplateCharts::ensure(dm_.HomeDir);
+      core::TemplateCharts::ensure(ds_.homeDir);
       QString error;
       chart = db::FolderConnection::open(folder, db::FolderConnection::ReadOnly, &error);
       if (!chart.isOpen() || !db::tableExists(chart.name(), kamoku::kTable.name())) {

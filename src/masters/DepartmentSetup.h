@@ -7,13 +7,14 @@
 #include <QString>
 #include <optional>
 
-class TDM;
+#include "core/OpenDataSet.h"
 
 namespace masters {
 
 class DepartmentSetup {
  public:
-  explicit DepartmentSetup(TDM& dm);
+  // dataSet: the data set as opened (its lock and the program folder).
+  explicit DepartmentSetup(core::OpenDataSet dataSet);
 
   // On a table made on this visit: rows without name and level go and the rest
   // are renumbered 1, 2, 3 … in code order (the ratio columns follow); with no
@@ -30,7 +31,7 @@ class DepartmentSetup {
   bool setUp(const QString& folder);
 
  private:
-  TDM& dm_;
+  core::OpenDataSet ds_;
 };
 
 }  // namespace masters

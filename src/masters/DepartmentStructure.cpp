@@ -5,8 +5,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
+#include <utility>
 
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
@@ -92,9 +92,9 @@ const QString kFailure = QStringLiteral("部門の構成を変更できません
 
 }  // namespace
 
-DepartmentStructure::DepartmentStructure(TDM& dm) : dm_(dm) {}
+DepartmentStructure::DepartmentStructure(core::OpenDataSet dataSet) : ds_(std::move(dataSet)) {}
 
-bool DepartmentStructure::locked() const { return dm_.DataLock == 1; }
+bool DepartmentStructure::locked() const { return ds_.locked; }
 
 int DepartmentStructure::departmentCount() const {
   return db::scalar(db::AAA, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > 0")
@@ -251,8 +251,8 @@ void DepartmentStructure::moveAaa(int to, int from) {
   db::exec(db::AAA, moveColumn(den::kTable, den::FlgT), {to, from});
   // FlgW names the counterpart department only in that mode; otherwise it is a
   // mark (1) that must keep its value.
-  if (dm_.NaitoriMode == 1) db::exec(db::AAA, moveColumn(den::kTable, den::FlgW), {to, from});
-  if (dm_.RenbanMode == 1)
+  if (ds_.naitoriMode == 1) db::exec(db::AAA, moveColumn(den::kTable, den::FlgW), {to, from});
+  if (ds_.renbanMode == 1)
     db::exec(db::AAA,
              QStringLiteral("UPDATE %1 SET %2 = %3 * 10000 + (%2 % 10000) WHERE %3 = ?")
                  .arg(den::kTable.sql(), den::SNo.sql(), den::FlgT.sql()),
@@ -285,7 +285,7 @@ void DepartmentStructure::renameNotes(const QList<std::pair<int, int>>& moves) {
       finalOf.insert(original, 0);
     }
   }
-  const QDir dir(dm_.DataPathName);
+  const QDir dir(ds_.dataPath);
   auto name = [](int code) { return QStringLiteral("cyuki%1.txt").arg(code); };
   auto temp = [](int code) { return QStringLiteral("cyuki%1.txt.moving").arg(code); };
   QList<int> moved;
@@ -392,10 +392,10 @@ DepartmentStructure::Result DepartmentStructure::exchange(int a, int b) {
           for (const auto& [table, department] : kDepartmentCharts)
             db::exec(db::AAA, moveColumn(table, department), {to, from});
           db::exec(db::AAA, moveColumn(den::kTable, den::FlgT), {to, from});
-          if (dm_.NaitoriMode == 1)
+          if (ds_.naitoriMode == 1)
             db::exec(db::AAA, moveColumn(den::kTable, den::FlgW), {to, from});
         }
-        if (dm_.RenbanMode == 1) {
+        if (ds_.renbanMode == 1) {
           // Through negative numbers, which no voucher uses, to the new department's series.
           db::exec(db::AAA,
                    QStringLiteral("UPDATE %1 SET %2 = -(%3 * 10000 + (%2 % 10000)) WHERE %3 IN "
@@ -412,7 +412,7 @@ DepartmentStructure::Result DepartmentStructure::exchange(int a, int b) {
       },
       [&](const db::AttachedFile& work) {
         // Templates and descriptions are kept per department only with per-department numbering.
-        if (dm_.RenbanMode == 1)
+        if (ds_.renbanMode == 1)
           for (const auto& [to, from] : swap) moveWww(work, to, from);
       },
       swap);

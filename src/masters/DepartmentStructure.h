@@ -20,7 +20,8 @@
 #include <functional>
 #include <optional>
 
-class TDM;
+#include "core/OpenDataSet.h"
+
 namespace db {
 class AttachedFile;
 }
@@ -38,7 +39,9 @@ class DepartmentStructure {
     Failed    // a database error: everything rolled back (message shown)
   };
 
-  explicit DepartmentStructure(TDM& dm);
+  // dataSet: the data set as opened (its lock, internal-transaction and
+  // numbering modes, and its folder for the notes files).
+  explicit DepartmentStructure(core::OpenDataSet dataSet);
 
   bool locked() const;
   // Departments (BUMON rows with code > 0).
@@ -80,7 +83,7 @@ class DepartmentStructure {
   Result apply(const std::function<void()>& data, const WorkPart& work,
                const QList<std::pair<int, int>>& notes);
 
-  TDM& dm_;
+  core::OpenDataSet ds_;
 };
 
 }  // namespace masters

@@ -11,16 +11,20 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "aggregation/U_Calc1.h"
 #include "core/DataFolder.h"
 #include "core/DataPathChoice.h"
 #include "core/FiscalYear.h"
+#include "core/SharedRows.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
 #include "core/WaitCursor.h"
+#include "core/WorkAccounts.h"
+#include "core/WorkJournal.h"
+#include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_LockF.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_head.h"
@@ -60,8 +64,8 @@ QString firstMissing(const QString& path) {
   return missing;
 }
 
-QDate headStart(const TDM& dm) {
-  return db::dateFromSql(dm.MHead().value(core::tables::aaa::head::会計期首.name()));
+QDate headStart() {
+  return db::dateFromSql(core::dataHead().value(core::tables::aaa::head::会計期首.name()));
 }
 
 }  // namespace
@@ -78,13 +82,16 @@ QString NewYearRollover::existsText() {
 QString NewYearRollover::badDateText() { return QStringLiteral("日付に誤りがあります。"); }
 QString NewYearRollover::doneText() { return QStringLiteral("新年度更新処理が終了しました。"); }
 
-QDate NewYearRollover::proposedBoundary() const { return core::fiscalYearEnd(headStart(dm_)); }
+NewYearRollover::NewYearRollover(core::OpenDataSet dataSet, std::unique_ptr<Module> module)
+    : ds_(std::move(dataSet)), module_(std::move(module)) {}
+
+QDate NewYearRollover::proposedBoundary() const { return core::fiscalYearEnd(headStart()); }
 
 QString NewYearRollover::proposedFolder() const {
-  const QDate start = headStart(dm_);
+  const QDate start = headStart();
   // Named as the data-folder dialog stores it: relative inside the program folder.
   const QString current =
-      core::relativeToProgramFolder(dm_.HomeDir, core::resolve(dm_.HomeDir, dm_.DataPathName));
+      core::relativeToProgramFolder(ds_.homeDir, core::resolve(ds_.homeDir, ds_.dataPath));
   return nextFolderName(current, start.isValid() ? start.year() : 0);
 }
 
@@ -106,7 +113,7 @@ QString NewYearRollover::nextFolderName(const QString& current, int year) {
 
 QString NewYearRollover::folderOf(const QString& text) const {
   if (text.trimmed().isEmpty() || hasForbiddenCharacter(text)) return QString();
-  return core::resolve(dm_.HomeDir, text);
+  return core::resolve(ds_.homeDir, text);
 }
 
 namespace {
@@ -116,11 +123,11 @@ using Outcome = NewYearRollover::Outcome;
 // The checks before anything is written: no folder of the new name, a
 // boundary within the closing year (its start given back), and the
 // treasurer's yes.
-std::optional<Outcome> refusal(const TDM& dm, const QString& target, const QString& parent,
+std::optional<Outcome> refusal(const QString& homeDir, const QString& target, const QString& parent,
                                const QDate& boundary, QDate* start) {
   try {
     // What an interrupted roll-over left beside the new folder goes first.
-    core::clearLeftovers(dm.HomeDir, parent);
+    core::clearLeftovers(homeDir, parent);
   } catch (const db::DbError&) {
     // A leftover that stays is never opened; the next start tries again.
   }
@@ -128,7 +135,7 @@ std::optional<Outcome> refusal(const TDM& dm, const QString& target, const QStri
     core::ui().warning(NewYearRollover::existsText());
     return Outcome::Refused;
   }
-  *start = headStart(dm);
+  *start = headStart();
   if (!boundary.isValid() || !start->isValid() || boundary < *start ||
       boundary > core::fiscalYearEnd(*start)) {
     core::ui().warning(NewYearRollover::badDateText());
@@ -168,13 +175,13 @@ void takeName(QTemporaryDir& work, const QString& target, bool* renamed) {
 }
 
 // Only now the new folder is a year of the list and the one to open.
-void listYear(TDM& dm, const QString& newFolderText, const QString& stored) {
+void listYear(const QString& newFolderText, const QString& stored) {
   core::PathRecList::ensureTable();
   db::Transaction tx(db::HM);
   const int no = core::PathRecList::add();
   core::PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
   core::PathRecList::setPath(no, stored);
-  dm.writeHeadM({{core::tables::hm::HeadM::PathName1.name(), stored}});
+  core::writeProgramHead({{core::tables::hm::HeadM::PathName1.name(), stored}});
   tx.commit();
 }
 
@@ -191,12 +198,11 @@ void keepPermissions(const QString& from, const QString& to) {
 
 // The new year opened with its period; the menu opens the data set again and
 // reports what it finds when that fails.
-void openNewYear(TDM& dm, const QString& stored, const QDate& newStart) {
+void openNewYear(NewYearRollover::Module& module, const QString& stored, const QDate& newStart) {
   try {
-    dm.DataPathName = stored;
-    dm.DataPath();
-    dm.writeDS_head({{core::tables::www::head::自期日.name(), newStart},
-                     {core::tables::www::head::至期日.name(), core::fiscalYearEnd(newStart)}});
+    module.bindDataFolder(stored);
+    core::writePrintHead({{core::tables::www::head::自期日.name(), newStart},
+                          {core::tables::www::head::至期日.name(), core::fiscalYearEnd(newStart)}});
   } catch (const std::exception&) {
   }
 }
@@ -204,7 +210,7 @@ void openNewYear(TDM& dm, const QString& stored, const QDate& newStart) {
 }  // namespace
 
 NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, const QDate& boundary) {
-  const QString oldFolder = dm_.DataPathName;
+  const QString oldFolder = ds_.dataPath;
   const QString newFolder = folderOf(newFolderText);
   if (newFolder.isEmpty()) {
     core::ui().warning(badNameText());
@@ -213,13 +219,14 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   const QString target = QDir::cleanPath(QDir::fromNativeSeparators(newFolder));
   const QString parent = QFileInfo(target).absolutePath();
   // The year list and HeadM name the new folder whole, or the year is not made.
-  const QString stored = core::relativeToProgramFolder(dm_.HomeDir, target);
+  const QString stored = core::relativeToProgramFolder(ds_.homeDir, target);
   if (!core::dataFolderNameFits(stored)) return Outcome::Refused;
   QDate start;
-  if (const std::optional<Outcome> r = refusal(dm_, target, parent, boundary, &start)) return *r;
+  if (const std::optional<Outcome> r = refusal(ds_.homeDir, target, parent, boundary, &start))
+    return *r;
 
   core::WaitCursor busy;
-  const QString oldPath = core::resolve(dm_.HomeDir, oldFolder);
+  const QString oldPath = core::resolve(ds_.homeDir, oldFolder);
   const QStringList files = QDir(oldPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
   const QString createdParent = firstMissing(parent);
   if (!QDir().mkpath(parent)) {
@@ -227,24 +234,22 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
     return Outcome::Refused;
   }
   QTemporaryDir work(core::workingFolderTemplate(target));
-  const int oldLock = dm_.DataLock;
   bool renamed = false;
   // Back to the closing year; nothing of the new one stays.
   const auto undo = [&] {
-    dm_.ShinnendoMode = 0;
-    dm_.DataLock = oldLock;
+    module_->endYearEnd();
+    module_->setLocked(ds_.locked);
     db::closeConnection(db::AAA);
     work.remove();
     if (renamed) QDir(target).removeRecursively();
     if (!createdParent.isEmpty()) QDir(createdParent).removeRecursively();
-    dm_.DataPathName = oldFolder;
     try {
-      dm_.DataPath();
+      module_->bindDataFolder(oldFolder);
     } catch (const std::exception&) {
       // The menu opens the data set again and reports what it finds.
     }
   };
-  if (!work.isValid() || !core::mark(work.path(), dm_.HomeDir)) {
+  if (!work.isValid() || !core::mark(work.path(), ds_.homeDir)) {
     undo();
     core::ui().error(QStringLiteral("新年度のデータフォルダーを作成できませんでした。") +
                      QLatin1Char('\n') + QDir::toNativeSeparators(parent));
@@ -259,12 +264,12 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
 
   const QDate newStart = core::fiscalYearEnd(start).addDays(1);
   try {
-    dm_.DataPathName = db::folderPath(work.path());
-    dm_.DataPath();
-    rollForward(dm_.DataPathName, boundary);
+    const QString workFolder = db::folderPath(work.path());
+    module_->bindDataFolder(workFolder);
+    rollForward(workFolder, boundary);
     check(newStart);
     takeName(work, target, &renamed);
-    listYear(dm_, newFolderText, stored);
+    listYear(newFolderText, stored);
   } catch (const core::SilentAbort&) {
     undo();
     throw;
@@ -279,7 +284,7 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   // stays goes with the next start.
   core::unmark(target);
   keepPermissions(oldPath, target);
-  openNewYear(dm_, stored, newStart);
+  openNewYear(*module_, stored, newStart);
   core::ui().information(doneText());
   return Outcome::Done;
 }
@@ -291,15 +296,15 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   // year until it is complete, checked and renamed).
   db::Transaction newYear(db::AAA);
   db::Transaction work(db::WWW);
-  const QSqlRecord head = dm_.MHead();
+  const QSqlRecord head = core::dataHead();
   const QDate K = db::dateFromSql(head.value(core::tables::aaa::head::会計期首.name()));
-  dm_.RenbanMode = head.value(core::tables::aaa::head::PM1.name()).toInt();
   // The departments are counted here: no department check may have run.
-  const int count = dm_.countBumon();
+  const int count = db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") +
+                                            core::tables::aaa::BUMON::kTable.sql())
+                        .toInt();
 
   TCalc1& c1 = calc1();
-  dm_.ShinnendoMode = 1;
-  dm_.BumonMode = 1;
+  module_->beginYearEnd(head.value(core::tables::aaa::head::PM1.name()).toInt(), count);
   // Every department's lines are summed in one pass over the journal; a
   // department whose work chart differs from its chart's rows builds its
   // work journal and posts it as any computation does.
@@ -321,14 +326,10 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
   c1.holdPostings(departments, K, K, E);
   // A locked closing year gives an unlocked new year.
   db::exec(db::AAA, QStringLiteral("DELETE FROM %1").arg(core::tables::aaa::LockF::kTable.sql()));
-  dm_.DataLock = -1;
+  module_->setLocked(false);
   for (int d = 1; d < count; ++d) {
     if (progress) progress(d, count);
-    dm_.CurBumonCode = d;
-    dm_.CurBumonStr = QString::number(d);
-    dm_.SelBumonCode = d;
-    dm_.SeiriMode = 0;
-    dm_.MikessaiMode = 0;
+    module_->enterDepartment(d);
     const bool hasAccounts = db::scalar(db::AAA,
                                         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
                                             .arg(mk::kTable.sql(), mk::B_ID.sql()),
@@ -337,16 +338,20 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
     if (!hasAccounts) continue;
     c1.CreateTable(false);
     if (!c1.Calc1Held(K, K, E)) {
-      dm_.WdenpyoMake();
+      // An input department's work journal, emptied first in the new-year run.
+      core::WorkJournal::make(d, 1, true);
       c1.Calc1(K, K, E, false);
     }
     c1.Calc2(false);
     c1.CalcB1();
-    dm_.CopyWdataToMdata();
+    core::WorkAccounts::copyBack(d);
   }
   // The total row opens the new year with the sums of what the input
   // departments carried.
-  OpeningBalanceCalc().recalcAsTotal(0);
+  // (The new year is unlocked by now.)
+  core::OpenDataSet unlocked = ds_;
+  unlocked.locked = false;
+  OpeningBalanceCalc(unlocked).recalcAsTotal(0);
   {
     // The closing year's journal is dropped whole without its pages being
     // overwritten one by one (which wrote, and first saved aside, the whole
@@ -361,13 +366,13 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
                  .arg(secureDelete == 2 ? QStringLiteral("FAST") : QString::number(secureDelete)));
     if (!purged) core::abortSilently();
   }
-  dm_.ShinnendoMode = 0;
+  module_->endYearEnd();
 
   const QDate newStart = core::fiscalYearEnd(K).addDays(1);
-  dm_.writeMHead({{core::tables::aaa::head::会計期首.name(), newStart}});
+  core::writeDataHead({{core::tables::aaa::head::会計期首.name(), newStart}});
   work.commit();
   newYear.commit();
-  dm_.KaikeiKisyu = newStart;
+  module_->setFiscalStart(newStart);
   // The new year's file written afresh: only what the new year holds, none of
   // the closing year's freed pages.
   db::exec(db::AAA, QStringLiteral("VACUUM"));
@@ -377,8 +382,7 @@ void NewYearRollover::check(const QDate& newStart) {
   const QStringList integrity = db::integrityCheck(db::AAA);
   if (integrity != QStringList{QStringLiteral("ok")})
     throw db::DbError(integrity.join(QLatin1Char('\n')));
-  if (headStart(dm_) != newStart)
-    throw db::DbError(QStringLiteral("the fiscal year did not move on"));
+  if (headStart() != newStart) throw db::DbError(QStringLiteral("the fiscal year did not move on"));
 }
 
 }  // namespace masters

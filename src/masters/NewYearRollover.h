@@ -18,14 +18,43 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 
-class TDM;
+#include "core/OpenDataSet.h"
 
 namespace masters {
 
 class NewYearRollover {
  public:
-  explicit NewYearRollover(TDM& dm) : dm_(dm) {}
+  // The shared data module's side of the run, which the screen hands in
+  // (masters/screens/RolloverModule.h): binding a data folder is the module's
+  // own operation, and the aggregation's year-end steps read the department
+  // and the modes of the run from the module.
+  class Module {
+   public:
+    virtual ~Module() = default;
+    // The module's data folder becomes `folder` (as stored) and the data and
+    // work folders are bound again. Throws when a folder cannot be bound.
+    virtual void bindDataFolder(const QString& folder) = 0;
+    // The module's lock (DataLock): the new year is unlocked, a stopped run
+    // gives the closing year's lock back.
+    virtual void setLocked(bool locked) = 0;
+    // The year-end run begins on the copied data set: its voucher numbering
+    // (RenbanMode) and count of BUMON rows (BumonCount), every department
+    // carried as an input department (BumonMode 1), new-year mode on.
+    virtual void beginYearEnd(int renbanMode, int bumonCount) = 0;
+    // Department d is carried next: the current department, with adjusting
+    // and unsettled vouchers included.
+    virtual void enterDepartment(int d) = 0;
+    // The year-end run is over (new-year mode off).
+    virtual void endYearEnd() = 0;
+    // The new year's data set starts its fiscal year on `start` (KaikeiKisyu).
+    virtual void setFiscalStart(const QDate& start) = 0;
+  };
+
+  // dataSet: the closing year as opened (program and data folder, lock);
+  // module: the shared data module's side (see Module).
+  NewYearRollover(core::OpenDataSet dataSet, std::unique_ptr<Module> module);
 
   // How a run ended.
   enum class Outcome {
@@ -69,7 +98,8 @@ class NewYearRollover {
   // The rolled-over data set is sound and in its new year.
   void check(const QDate& newStart);
 
-  TDM& dm_;
+  core::OpenDataSet ds_;
+  std::unique_ptr<Module> module_;
 };
 
 }  // namespace masters

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/AmountLimit.h"
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
@@ -187,16 +187,14 @@ std::map<std::pair<QString, QString>, Amount> summedSubAccounts() {
 
 }  // namespace
 
-bool OpeningBalanceCalc::locked() { return DM().writeLocked(); }
-
 bool OpeningBalanceCalc::inputDepartment(int bId) {
-  const std::optional<QSqlRecord> b = DM().bumonRow(bId);
+  const std::optional<QSqlRecord> b = core::departmentRow(bId);
   return b && b->value(bumon::F1.name()).toInt() == 1;
 }
 
-bool OpeningBalanceCalc::enterable(int bId) {
+bool OpeningBalanceCalc::enterable(int bId) const {
   if (locked() || bId < 0 || bId > 100) return false;
-  return DM().BumonF1Tbl[std::size_t(bId)] == 1 && inputDepartment(bId);
+  return bumonF1Tbl_[std::size_t(bId)] == 1 && inputDepartment(bId);
 }
 
 std::vector<Row> OpeningBalanceCalc::load(int bId) const { return loadRows(bId); }

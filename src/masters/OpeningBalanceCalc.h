@@ -11,11 +11,13 @@
 // written: the recalculation only computes the figures for display.
 
 #include <QString>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "core/OpenDataSet.h"
 #include "platform/db/Amount.h"
 
 namespace masters::opening {
@@ -72,13 +74,18 @@ struct SubRow {
 namespace masters {
 class OpeningBalanceCalc {
  public:
+  // dataSet: the lock (locked or view-only) and the departments' F1 as the
+  // data set was opened.
+  explicit OpeningBalanceCalc(const core::OpenDataSet& dataSet)
+      : locked_(dataSet.writeLocked()), bumonF1Tbl_(dataSet.bumonF1Tbl) {}
+
   // Nothing may be written (DataLock = 1 or view-only).
-  static bool locked();
+  bool locked() const { return locked_; }
   // The department's BUMON row is an input department (F1 = 1).
   static bool inputDepartment(int bId);
   // Balances of this department can be typed: its entry in BumonF1Tbl and its
   // BUMON row are input departments, and nothing is locked.
-  static bool enterable(int bId);
+  bool enterable(int bId) const;
 
   // The department's balance-sheet rows in screen order.
   std::vector<masters::opening::Row> load(int bId) const;
@@ -127,5 +134,8 @@ class OpeningBalanceCalc {
   // The recalculation, with the sums (when given) written into the accounts
   // and sub-accounts first.
   Result recalcWith(int bId, const Sums* sums);
+
+  bool locked_;
+  std::array<int, 202> bumonF1Tbl_;
 };
 }  // namespace masters

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_denpyou1.h"
@@ -19,8 +18,6 @@ namespace hojo = core::tables::aaa::hojokamoku;
 namespace mhojo = core::tables::aaa::Mhojokamoku;
 namespace bumon = core::tables::aaa::BUMON;
 namespace den = core::tables::aaa::denpyou1;
-
-bool dataLocked() { return hasDM() && DM().DataLock == 1; }
 
 QString code3(int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); }
 
@@ -65,7 +62,8 @@ QString failureMessage(const QString& reason) {
 
 }  // namespace
 
-SubAccounts::SubAccounts(const QString& connection) : connection_(connection) {}
+SubAccounts::SubAccounts(const QString& connection, bool locked)
+    : connection_(connection), locked_(locked) {}
 
 bool SubAccounts::codeAccepted(const QString& code) {
   if (code.size() != 3) return false;
@@ -73,8 +71,6 @@ bool SubAccounts::codeAccepted(const QString& code) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
   return code >= QLatin1String("001") && code <= QLatin1String("999");
 }
-
-bool SubAccounts::locked() const { return dataLocked(); }
 
 QList<SubAccounts::Row> SubAccounts::rows(const QString& account) const {
   QList<Row> out;
@@ -312,8 +308,8 @@ QString SubAccounts::generate(const QString& account, const QString& countText) 
   return QString();
 }
 
-QString SubAccounts::fillDepartmentNames(int bumonCount) {
-  if (dataLocked()) return ChartEditor::lockedMessage();
+QString SubAccounts::fillDepartmentNames(int bumonCount, bool locked) {
+  if (locked) return ChartEditor::lockedMessage();
   try {
     db::Transaction tx(db::AAA);
     // Named departments 0 … bumonCount.
@@ -369,8 +365,8 @@ QList<SubAccounts::Row> SubAccounts::departmentRows(int department, const QStrin
 }
 
 QString SubAccounts::setDepartmentName(int department, const QString& account, const QString& code,
-                                       const QString& name) {
-  if (dataLocked()) return ChartEditor::lockedMessage();
+                                       const QString& name, bool locked) {
+  if (locked) return ChartEditor::lockedMessage();
   QString error;
   if (!db::tryExec(db::AAA,
                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")

@@ -28,15 +28,16 @@ class SubAccounts {
     QString name;  // 補助科目名
   };
 
-  // connection: the chart's database ('AAA', or the template folder's).
-  explicit SubAccounts(const QString& connection);
+  // connection: the chart's database ('AAA', or the template folder's);
+  // locked: the data set is locked, as it was when the editor opened.
+  SubAccounts(const QString& connection, bool locked);
 
   // A code is kept when it is exactly three digits from "001" to "999";
   // anything else is cleared when the code column is left.
   static bool codeAccepted(const QString& code);
   static QString checkedCode(const QString& code) { return codeAccepted(code) ? code : QString(); }
 
-  bool locked() const;
+  bool locked() const { return locked_; }
 
   // The account's sub-accounts in code order.
   QList<Row> rows(const QString& account) const;
@@ -78,12 +79,13 @@ class SubAccounts {
   // "部門別名称変更": for every department 0 … bumonCount whose BUMON row has a
   // non-empty name, every chart sub-account gets its Mhojokamoku row: appended
   // when missing, given the chart's name when its own is empty, else kept.
-  static QString fillDepartmentNames(int bumonCount);
+  // locked: the data set is locked (refused, nothing written).
+  static QString fillDepartmentNames(int bumonCount, bool locked);
   // BUMON names in code order; the list position is the department code.
   static QStringList departmentList();
   static QList<Row> departmentRows(int department, const QString& account);
   static QString setDepartmentName(int department, const QString& account, const QString& code,
-                                   const QString& name);
+                                   const QString& name, bool locked);
 
  private:
   // The parts of changeCodes inside the caller's transaction; moveCodes throws
@@ -98,6 +100,7 @@ class SubAccounts {
   bool hasDepartmentRows() const;
 
   QString connection_;
+  bool locked_;
 };
 
 }  // namespace masters

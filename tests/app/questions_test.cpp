@@ -17,6 +17,7 @@
 #include "corescreens/U_PathRec.h"
 #include "corescreens/U_head.h"
 #include "masters/NewYearRollover.h"
+#include "masters/screens/RolloverModule.h"
 #include "masters/screens/U_kamoku.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/LibXGrid.h"
@@ -123,7 +124,7 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
        QStringLiteral("この科目を削除しますか？"), I::Question, B::YesNo, core::Answer::No},
       {"new fiscal year",
        [&] {
-         masters::NewYearRollover rollover(DM());
+         masters::NewYearRollover rollover = masters::rolloverOf(DM());
          rollover.run(QStringLiteral("2025"), rollover.proposedBoundary());
        },
        QStringLiteral("新年度更新処理を実行しますが、実行してもよろしいでしょうか？"), I::Warning,

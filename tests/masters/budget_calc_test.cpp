@@ -146,7 +146,7 @@ class BudgetCalcTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  masters::BudgetCalc calc;
+  masters::BudgetCalc calc{t.dm().writeLocked()};
 };
 
 }  // namespace
@@ -189,6 +189,7 @@ TEST_F(BudgetCalcTest, LockedDataSetIsComputedForDisplayButNothingIsWritten) {
   for (int lock : {0, 1}) {
     t.dm().DataLock = lock ? 1 : -1;
     t.dm().ViewOnly = lock ? 0 : 1;
+    calc = masters::BudgetCalc(t.dm().writeLocked());
     calc.fillEmptySwitches();
     EXPECT_FALSE(calc.setSwitch(1, true));
     const std::vector<Row> rows = calc.recalc(1);

@@ -44,7 +44,7 @@ class ChartEditorTest : public ::testing::Test {
     return cp932::decode(f.readLine()).trimmed();
   }
   masters::ChartEditor dataSetChart() {
-    return masters::ChartEditor(db::AAA, t.dm().DataPathName, false);
+    return masters::ChartEditor(db::AAA, t.dm().DataPathName, false, t.dm().DataLock == 1);
   }
 
   TestDM t;
@@ -70,12 +70,12 @@ TEST_F(ChartEditorTest, AccountsOfTheJournalKeepTheirCodes) {
   EXPECT_EQ(chart.refusalToChangeCode("", "99998"), "");  // a new row
   EXPECT_NE(chart.refusalToChangeCode("99999", ""), "");  // a code is required
   // Template charts are not the data set's: their codes are free.
-  EXPECT_EQ(masters::ChartEditor(db::AAA, "x/", true).refusalToDelete("51100"), "");
+  EXPECT_EQ(masters::ChartEditor(db::AAA, "x/", true, false).refusalToDelete("51100"), "");
 
   t.dm().DataLock = 1;
-  EXPECT_EQ(chart.refusalToDelete("99999"),
+  EXPECT_EQ(dataSetChart().refusalToDelete("99999"),
             QStringLiteral("データがロックされていますので、変更できません。"));
-  EXPECT_EQ(chart.refusalToChangeCode("", "99998"),
+  EXPECT_EQ(dataSetChart().refusalToChangeCode("", "99998"),
             QStringLiteral("データがロックされていますので、変更できません。"));
 }
 
@@ -187,7 +187,7 @@ TEST_F(ChartEditorTest, CsvExportAndImportOfTheDataSetsChart) {
 
   // Locked: nothing is read in.
   t.dm().DataLock = 1;
-  EXPECT_THROW(chart.importSubAccounts(), core::SilentAbort);
+  EXPECT_THROW(dataSetChart().importSubAccounts(), core::SilentAbort);
   EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_EQ(rows(db::AAA, "hojokamoku"), hojo);
 }
@@ -197,7 +197,7 @@ TEST_F(ChartEditorTest, TemplateModeLeavesTheDataSetsFundFlowLinesAlone) {
   const QString folder = core::TemplateCharts::folder(t.folders().programDir(), 1);
   db::FolderConnection conn = db::FolderConnection::open(folder, db::FolderConnection::ReadWrite);
   ASSERT_TRUE(conn.isOpen());
-  const masters::ChartEditor chart(conn.name(), db::folderPath(folder), true);
+  const masters::ChartEditor chart(conn.name(), db::folderPath(folder), true, false);
   // A fund-flow file in the template folder must not reach the data set.
   QFile f(db::folderPath(folder) + "kamoku2.CSV");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

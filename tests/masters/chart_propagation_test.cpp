@@ -75,7 +75,8 @@ TEST_F(ChartPropagationTest, AccountsReachEveryDepartmentAndKeepTheirAmounts) {
            "INSERT INTO Mkamoku2 (B_ID, SNo, 科目名, 予算) VALUES (1, 3, '旧', 10000), "
            "(1, 9, '廃止', 10000)");
 
-  EXPECT_EQ(masters::ChartPropagation(false).run(), masters::ChartPropagation::Result::Done);
+  EXPECT_EQ(masters::ChartPropagation(false).run(t.dm().DataLock == 1),
+            masters::ChartPropagation::Result::Done);
 
   EXPECT_EQ(departmentsOf("51150"), "0,1,2,3,999,1000");
   EXPECT_EQ(db::scalar(db::AAA,
@@ -114,7 +115,8 @@ TEST_F(ChartPropagationTest, DepartmentNamesOfSubAccountsFollowTheOption) {
   account("10220", "普通預金", 1);
   subAccount("10220", "120", "普通口座");
   subAccount("10220", "901", "その他");
-  ASSERT_EQ(masters::ChartPropagation(true).run(), masters::ChartPropagation::Result::Done);
+  ASSERT_EQ(masters::ChartPropagation(true).run(t.dm().DataLock == 1),
+            masters::ChartPropagation::Result::Done);
   ASSERT_EQ(count("Mhojokamoku"), 12);
   const auto rename = [](int department, const char* code, const QString& name) {
     db::exec(db::AAA, "UPDATE Mhojokamoku SET 補助科目名 = ? WHERE B_ID = ? AND hojo_CD = ?",
@@ -143,7 +145,7 @@ TEST_F(ChartPropagationTest, DepartmentNamesOfSubAccountsFollowTheOption) {
   };
   for (const Case& c : cases) {
     renameAll();
-    ASSERT_EQ(masters::ChartPropagation(c.departmentNames).run(),
+    ASSERT_EQ(masters::ChartPropagation(c.departmentNames).run(t.dm().DataLock == 1),
               masters::ChartPropagation::Result::Done);
     EXPECT_EQ(subName(c.department, QString::fromUtf8(c.code)), c.expected)
         << c.departmentNames << " " << c.department << " " << c.code;
@@ -157,14 +159,17 @@ TEST_F(ChartPropagationTest, SubAccountsOfAnAccountWithoutFlgDGoAtTheSecondClose
              "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, 補助科目名) VALUES ('20120', ?, 'x')",
              {QString::fromUtf8(code)});
   }
-  ASSERT_EQ(masters::ChartPropagation(false).run(), masters::ChartPropagation::Result::Done);
+  ASSERT_EQ(masters::ChartPropagation(false).run(t.dm().DataLock == 1),
+            masters::ChartPropagation::Result::Done);
   EXPECT_EQ(count("Mhojokamoku"), 3 * 6);
 
   db::exec(db::AAA, "UPDATE kamoku SET FlgD = NULL");
-  ASSERT_EQ(masters::ChartPropagation(false).run(), masters::ChartPropagation::Result::Done);
+  ASSERT_EQ(masters::ChartPropagation(false).run(t.dm().DataLock == 1),
+            masters::ChartPropagation::Result::Done);
   EXPECT_EQ(count("hojokamoku"), 0);
   EXPECT_EQ(count("Mhojokamoku"), 3 * 6);
-  ASSERT_EQ(masters::ChartPropagation(false).run(), masters::ChartPropagation::Result::Done);
+  ASSERT_EQ(masters::ChartPropagation(false).run(t.dm().DataLock == 1),
+            masters::ChartPropagation::Result::Done);
   EXPECT_EQ(count("Mhojokamoku"), 0);
 }
 
@@ -179,7 +184,8 @@ TEST_F(ChartPropagationTest, LockedOrFailingPropagationLeavesEveryTableAsItWas) 
           .toString();
 
   t.dm().DataLock = 1;
-  EXPECT_EQ(masters::ChartPropagation(false).run(), masters::ChartPropagation::Result::Locked);
+  EXPECT_EQ(masters::ChartPropagation(false).run(t.dm().DataLock == 1),
+            masters::ChartPropagation::Result::Locked);
   EXPECT_EQ(dump(), before);
   t.dm().DataLock = -1;
 
@@ -187,7 +193,8 @@ TEST_F(ChartPropagationTest, LockedOrFailingPropagationLeavesEveryTableAsItWas) 
   db::exec(db::AAA,
            "CREATE TRIGGER fail_sub BEFORE INSERT ON Mhojokamoku BEGIN SELECT "
            "RAISE(ABORT, 'disk full'); END");
-  EXPECT_EQ(masters::ChartPropagation(false).run(), masters::ChartPropagation::Result::Failed);
+  EXPECT_EQ(masters::ChartPropagation(false).run(t.dm().DataLock == 1),
+            masters::ChartPropagation::Result::Failed);
   EXPECT_EQ(dump(), before);
   EXPECT_FALSE(db::inTransaction(db::AAA));
   EXPECT_TRUE(db::tryExec(db::AAA, "BEGIN"));  // SQLite itself is outside any transaction

@@ -27,6 +27,7 @@
 #include "core/DataPathChoice.h"
 #include "core/UnfinishedYear.h"
 #include "masters/NewYearRollover.h"
+#include "masters/screens/RolloverModule.h"
 #include "platform/db/Db.h"
 #include "platform/shell/FolderCopy.h"
 #include "support/GeneratedYear.h"
@@ -113,7 +114,7 @@ masters::NewYearRollover::Outcome rollOver(const QString& programDir, ScriptedUi
   QElapsedTimer t;
   t.start();
   const masters::NewYearRollover::Outcome outcome =
-      masters::NewYearRollover(set.dm()).run(QStringLiteral("2024"), kBoundary);
+      masters::rolloverOf(set.dm()).run(QStringLiteral("2024"), kBoundary);
   if (ms) *ms = t.elapsed();
   EXPECT_EQ(outcome, masters::NewYearRollover::Outcome::Done)
       << ui.texts().join(u'|').toStdString();

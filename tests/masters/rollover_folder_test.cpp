@@ -16,6 +16,7 @@
 #include "core/DataSetOpen.h"
 #include "core/TDM.h"
 #include "masters/NewYearRollover.h"
+#include "masters/screens/RolloverModule.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
@@ -50,7 +51,7 @@ class RolloverFolderTest : public ::testing::Test {
   }
   Outcome rollOver(const QString& folder, const QDate& boundary) {
     ui_.answer(core::Answer::Yes);
-    return masters::NewYearRollover(dm()).run(folder, boundary);
+    return masters::rolloverOf(dm()).run(folder, boundary);
   }
 
   TestFolders folders_;
@@ -83,7 +84,7 @@ TEST_F(RolloverFolderTest, ANameTheProgramFolderCannotHoldWholeIsRefusedBeforeAn
   for (int i = 0; i < 42; ++i) parts << kLongName.left(50);  // 4,200 bytes
   const QString before = pathName1();
   const qsizetype years = core::PathRecList::rows().size();
-  EXPECT_EQ(masters::NewYearRollover(dm()).run(parts.join(QDir::separator()), QDate(2024, 3, 31)),
+  EXPECT_EQ(masters::rolloverOf(dm()).run(parts.join(QDir::separator()), QDate(2024, 3, 31)),
             Outcome::Refused);
   EXPECT_EQ(ui_.texts(), QStringList{core::dataFolderNameTooLongText(4096)});
   EXPECT_FALSE(QFileInfo::exists(programDir() + kLongName.left(50)));

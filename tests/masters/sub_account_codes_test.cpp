@@ -43,7 +43,8 @@ class SubAccountCodesTest : public ::testing::Test {
     account = q.value(0).toString();
     code = q.value(1).toString();
     ASSERT_GT(q.value(2).toInt(), 3);
-    for (const SubAccounts::Row& r : SubAccounts(db::AAA).rows(account)) codes << r.code;
+    for (const SubAccounts::Row& r : SubAccounts(db::AAA, year_->dm().DataLock == 1).rows(account))
+      codes << r.code;
     ASSERT_GE(codes.size(), 2);
     free = "777";
     ASSERT_FALSE(codes.contains(free));
@@ -103,7 +104,8 @@ TEST_F(SubAccountCodesTest, AChangeCarriesTheLinesAndEveryDepartmentsRowThroughT
   ASSERT_EQ(rowsBefore.count(' '), 5);  // departments 0 … 3, 999 and 1000
   const QString subName = name(code);
 
-  EXPECT_EQ(SubAccounts(db::AAA).post(account, code, {free, subName}), "");
+  EXPECT_EQ(SubAccounts(db::AAA, year_->dm().DataLock == 1).post(account, code, {free, subName}),
+            "");
   EXPECT_EQ(lines(free), linesBefore);
   EXPECT_EQ(lines(code), "");
   EXPECT_EQ(departmentRows(free), rowsBefore);
@@ -111,7 +113,8 @@ TEST_F(SubAccountCodesTest, AChangeCarriesTheLinesAndEveryDepartmentsRowThroughT
   EXPECT_EQ(name(free), subName);
 
   // Closing the chart editor keeps them.
-  ASSERT_EQ(masters::ChartPropagation(false).run(), masters::ChartPropagation::Result::Done);
+  ASSERT_EQ(masters::ChartPropagation(false).run(year_->dm().DataLock == 1),
+            masters::ChartPropagation::Result::Done);
   EXPECT_EQ(lines(free), linesBefore);
   EXPECT_EQ(departmentRows(free), rowsBefore);
 
@@ -119,12 +122,12 @@ TEST_F(SubAccountCodesTest, AChangeCarriesTheLinesAndEveryDepartmentsRowThroughT
   // change while the data set is locked.
   const QString other = codes.first() == code ? codes.last() : codes.first();
   const QString state = everything();
-  EXPECT_EQ(SubAccounts(db::AAA).post(account, free, {other, subName}),
+  EXPECT_EQ(SubAccounts(db::AAA, year_->dm().DataLock == 1).post(account, free, {other, subName}),
             QStringLiteral("補助科目コード %1 は既にあります。").arg(other));
   year_->dm().DataLock = 1;
-  EXPECT_EQ(SubAccounts(db::AAA).post(account, free, {code, subName}),
+  EXPECT_EQ(SubAccounts(db::AAA, year_->dm().DataLock == 1).post(account, free, {code, subName}),
             masters::ChartEditor::lockedMessage());
-  EXPECT_EQ(SubAccounts(db::AAA).changeCodes(account, {{free, code}}),
+  EXPECT_EQ(SubAccounts(db::AAA, year_->dm().DataLock == 1).changeCodes(account, {{free, code}}),
             masters::ChartEditor::lockedMessage());
   EXPECT_EQ(everything(), state);
 }
@@ -135,7 +138,8 @@ TEST_F(SubAccountCodesTest, AFailureMidwayLeavesEverythingAsItWas) {
   db::exec(db::AAA,
            "CREATE TRIGGER fail_midway BEFORE UPDATE ON Mhojokamoku WHEN NEW.B_ID = 2 BEGIN "
            "SELECT RAISE(ABORT, 'disk I/O error'); END");
-  const QString message = SubAccounts(db::AAA).post(account, code, {free, name(code)});
+  const QString message =
+      SubAccounts(db::AAA, year_->dm().DataLock == 1).post(account, code, {free, name(code)});
   db::exec(db::AAA, "DROP TRIGGER fail_midway");
   EXPECT_TRUE(message.contains("disk I/O error")) << message.toStdString();
   EXPECT_EQ(everything(), before);
@@ -143,7 +147,7 @@ TEST_F(SubAccountCodesTest, AFailureMidwayLeavesEverythingAsItWas) {
 }
 
 TEST_F(SubAccountCodesTest, ASubAccountInUseIsNotDeleted) {
-  const SubAccounts s(db::AAA);
+  const SubAccounts s(db::AAA, year_->dm().DataLock == 1);
   // One with an opening balance only, one with a journal line only (on the
   // credit side), one with neither.
   ASSERT_EQ(s.post(account, "", {"771", "残高だけ"}), "");
@@ -180,7 +184,7 @@ TEST_F(SubAccountCodesTest, ASubAccountInUseIsNotDeleted) {
 }
 
 TEST_F(SubAccountCodesTest, TheGeneratorCarriesTheLinesAndBalancesOfTheCodesItRenumbers) {
-  const SubAccounts s(db::AAA);
+  const SubAccounts s(db::AAA, year_->dm().DataLock == 1);
   // The sub-account with lines moves to the end of the list, and an unused one
   // comes after it: the generator renumbers them in their order.
   ASSERT_EQ(s.changeCodes(account, {{code, "900"}}), "");
@@ -220,7 +224,8 @@ TEST_F(SubAccountCodesTest, TheGeneratorCarriesTheLinesAndBalancesOfTheCodesItRe
   EXPECT_EQ(departmentRows("900"), "");
 
   // The propagation on close keeps them.
-  ASSERT_EQ(masters::ChartPropagation(false).run(), masters::ChartPropagation::Result::Done);
+  ASSERT_EQ(masters::ChartPropagation(false).run(year_->dm().DataLock == 1),
+            masters::ChartPropagation::Result::Done);
   EXPECT_EQ(lines(after[n - 1]), linesBefore[n - 1]);
   EXPECT_EQ(departmentRows(after[n - 1]), rowsBefore[n - 1]);
 }
@@ -234,7 +239,7 @@ TEST_F(SubAccountCodesTest, TwoCodesSwapBothInOneGoAndThroughAThirdCode) {
   ASSERT_NE(linesA, linesB);
 
   // As the editor does it: a → free, b → a, free → b.
-  const SubAccounts s(db::AAA);
+  const SubAccounts s(db::AAA, year_->dm().DataLock == 1);
   ASSERT_EQ(s.post(account, a, {free, nameA}), "");
   ASSERT_EQ(s.post(account, b, {a, nameB}), "");
   ASSERT_EQ(s.post(account, free, {b, nameA}), "");

@@ -6,8 +6,8 @@
 
 #include "core/FiscalYear.h"
 #include "core/RegistFields.h"
+#include "core/SharedRows.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WKTBL_masters.h"
@@ -210,9 +210,9 @@ QString title(Statement s, int revision, int seiriMode) {
   return t;
 }
 
-QString periodText(const QDate& fiscalStart) {
-  return DM().dspDate(fiscalStart, 1) + QStringLiteral("    ") +
-         DM().dspDate(core::fiscalYearEnd(fiscalStart), 2);
+QString periodText(const QDate& fiscalStart, const core::OpenDataSet& dataSet) {
+  return dataSet.dspDate(fiscalStart, 1) + QStringLiteral("    ") +
+         dataSet.dspDate(core::fiscalYearEnd(fiscalStart), 2);
 }
 
 Columns columns(bool remarks) {
@@ -285,7 +285,8 @@ void buildRevisedTable(int bId, int revision) {
   tx.commit();
 }
 
-void setUp(report::Report& r, Statement s, const Options& o, int bId, int revision) {
+void setUp(report::Report& r, const core::OpenDataSet& dataSet, const core::Scope& scope,
+           Statement s, const Options& o, int bId, int revision) {
   const int spacing = lineSpacing(o);
   const int points = fontSize(o);
   initBudgetReports();
@@ -305,12 +306,12 @@ void setUp(report::Report& r, Statement s, const Options& o, int bId, int revisi
   setRowBand(r, spacing, points);
   if (s == Revised) r.shape(QStringLiteral("ShapeColor")).setWidth(report::unitsToMm(680.31));
 
-  r.text(QStringLiteral("memoTitle")).setText(title(s, revision, DM().SeiriMode));
-  DM().reki(0);
+  r.text(QStringLiteral("memoTitle")).setText(title(s, revision, scope.seiri));
   QString period;
   if (s == Revised)
-    period =
-        periodText(db::dateFromSql(DM().DS_head().value(core::tables::www::head::会計期首.name())));
+    period = periodText(
+        db::dateFromSql(core::printHead().value(core::tables::www::head::会計期首.name())),
+        dataSet);
   r.text(QStringLiteral("memoStartEnd")).setText(period);
 
   r.text(QStringLiteral("Memohoujinmei")).setVisible(o.showOrganisation == 0);
@@ -326,13 +327,14 @@ void setUp(report::Report& r, Statement s, const Options& o, int bId, int revisi
   if (s != Revisions) applyColumns(r, o.remarks == 0);
 }
 
-void run(Statement s, const Options& o, int bId, int revision, QWidget* parent) {
+void run(const core::OpenDataSet& dataSet, const core::Scope& scope, Statement s, const Options& o,
+         int bId, int revision, QWidget* parent) {
   // The boxes are checked before anything is written.
   lineSpacing(o);
   fontSize(o);
   if (s == Revised) buildRevisedTable(bId, revision);
   report::Report r;
-  setUp(r, s, o, bId, revision);
+  setUp(r, dataSet, scope, s, o, bId, revision);
   report::preview(r, parent);
 }
 

@@ -9,6 +9,9 @@
 #include <QDate>
 #include <QString>
 
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
+
 class QWidget;
 
 namespace report {
@@ -62,7 +65,7 @@ QString rowsSql(Statement s, const Options& o);
 QString title(Statement s, int revision, int seiriMode);
 // The period of the revised budget: the fiscal year from its first day, as
 // "…日から" + four blanks + "…日まで", in the date style of the data set.
-QString periodText(const QDate& fiscalStart);
+QString periodText(const QDate& fiscalStart, const core::OpenDataSet& dataSet);
 
 // The column layout of the name, the three amounts and the remarks, in mm.
 struct Columns {
@@ -87,11 +90,15 @@ QString codeNotNumberText(const QString& code);
 
 // Loads the template of the print and binds the rows, the print head and the
 // options to it, ready to preview. Revised reads WKTBL as it is (see
-// buildRevisedTable); the others read the department's Mkamoku rows.
-void setUp(report::Report& r, Statement s, const Options& o, int bId, int revision = 1);
+// buildRevisedTable); the others read the department's Mkamoku rows. The
+// data set gives the date style, the scope the adjusting-voucher mode of the
+// title.
+void setUp(report::Report& r, const core::OpenDataSet& dataSet, const core::Scope& scope,
+           Statement s, const Options& o, int bId, int revision = 1);
 
 // Sets up the print and previews it modally. For Revised, WKTBL is rebuilt
 // first. Tests replace the preview.
-void run(Statement s, const Options& o, int bId, int revision, QWidget* parent);
+void run(const core::OpenDataSet& dataSet, const core::Scope& scope, Statement s, const Options& o,
+         int bId, int revision, QWidget* parent);
 
 }  // namespace masters::budgetprint

@@ -3,8 +3,8 @@
 #include <QSqlRecord>
 
 #include "core/RegistFields.h"
+#include "core/SharedRows.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
@@ -94,7 +94,8 @@ QString title(int seiriMode) {
   return t;
 }
 
-void setUp(report::Report& r, const Options& o, int bId) {
+void setUp(report::Report& r, const core::OpenDataSet& dataSet, const core::Scope& scope,
+           const Options& o, int bId) {
   const int spacing = widgets::sizeNumber(o.spacing, QStringLiteral("行間隔"));
   const int fontSize = widgets::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
   initKurikoshiReports();
@@ -111,11 +112,10 @@ void setUp(report::Report& r, const Options& o, int bId) {
   widgets::setRowBand(r, QStringLiteral("MasterDataL"), spacing, fontSize);
   widgets::setRowBand(r, QStringLiteral("MasterDataR"), spacing, fontSize);
 
-  r.text(QStringLiteral("memoTitle")).setText(title(DM().SeiriMode));
-  DM().reki(0);
-  const QDate start = db::dateFromSql(DM().DS_head().value(head::会計期首.name()));
+  r.text(QStringLiteral("memoTitle")).setText(title(scope.seiri));
+  const QDate start = db::dateFromSql(core::printHead().value(head::会計期首.name()));
   r.text(QStringLiteral("MemoEnd"))
-      .setText(start.isValid() ? DM().dspDate(start.addDays(-1), 0) : QString());
+      .setText(start.isValid() ? dataSet.dspDate(start.addDays(-1), 0) : QString());
 
   const bool hide = o.zeroDisplay == 1;
   r.text(QStringLiteral("MemoF1")).setHideZeros(hide);
@@ -138,9 +138,10 @@ void setUp(report::Report& r, const Options& o, int bId) {
   }
 }
 
-void run(const Options& o, int bId, QWidget* parent) {
+void run(const core::OpenDataSet& dataSet, const core::Scope& scope, const Options& o, int bId,
+         QWidget* parent) {
   report::Report r;
-  setUp(r, o, bId);
+  setUp(r, dataSet, scope, o, bId);
   report::preview(r, parent);
 }
 

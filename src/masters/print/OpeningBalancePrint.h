@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
+
 class QWidget;
 
 namespace report {
@@ -44,9 +47,13 @@ QString title(int seiriMode);
 // Loads the template and binds the department's rows and the options to it,
 // ready to preview. A line spacing or font size that is not a whole number
 // from 1 to 99 shows its message and aborts silently; database errors throw.
-void setUp(report::Report& r, const Options& o, int bId);
+// The data set gives the date style, the scope the adjusting-voucher mode of
+// the title.
+void setUp(report::Report& r, const core::OpenDataSet& dataSet, const core::Scope& scope,
+           const Options& o, int bId);
 
 // Sets up the print and previews it modally. Tests replace the preview.
-void run(const Options& o, int bId, QWidget* parent);
+void run(const core::OpenDataSet& dataSet, const core::Scope& scope, const Options& o, int bId,
+         QWidget* parent);
 
 }  // namespace masters::kurikoshiprint

@@ -79,7 +79,7 @@ class BumonMarkGridModel : public widgets::FieldModel {
 
 }  // namespace masters
 
-TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM()) {
+TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM().openDataSet()) {
   setObjectName(QStringLiteral("BumonInOut"));
   setWindowTitle(core::screenTitle(DM(), QStringLiteral("部門データの入力・出力")));
   resize(720, 520);

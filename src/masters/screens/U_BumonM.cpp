@@ -86,7 +86,7 @@ class BumonRegisterTable : public QSqlTableModel {
     try {
       db::Transaction tx(db::AAA);
       if (!QSqlTableModel::updateRowInTable(row, values)) return false;
-      cleared = ApportionRatios(DM()).clearSummaryColumns();
+      cleared = ApportionRatios(DM().writeLocked()).clearSummaryColumns();
       tx.commit();
     } catch (const db::DbError& e) {
       setLastError(QSqlError(e.message(), QString(), QSqlError::TransactionError));
@@ -132,7 +132,8 @@ class BumonRegisterGridModel : public widgets::FieldModel {
 
 }  // namespace masters
 
-TBumonM::TBumonM(QWidget* parent) : QDialog(parent), structure_(new DepartmentStructure(DM())) {
+TBumonM::TBumonM(QWidget* parent)
+    : QDialog(parent), structure_(new DepartmentStructure(DM().openDataSet())) {
   setObjectName(QStringLiteral("BumonM"));
   setWindowTitle(QStringLiteral("部門登録"));
   resize(857, 700);
@@ -416,7 +417,7 @@ void TBumonM::Button3Click() {
 
 void TBumonM::Button2Click() {
   if (!post()) return;
-  DepartmentSetup setup(DM());
+  DepartmentSetup setup(DM().openDataSet());
   setup.cleanUp(newTable_);
   newTable_ = false;
   refresh(cursorCode());
@@ -449,7 +450,7 @@ void TBumonM::BitBtn1Click() {
 }
 
 void TBumonM::KamokuEditClick() {
-  DM().TemplateDir = DepartmentSetup(DM()).templateFolder(radio_->itemIndex());
+  DM().TemplateDir = DepartmentSetup(DM().openDataSet()).templateFolder(radio_->itemIndex());
   Tkamoku editor(this, DM().TemplateDir, chartEditorDialogs());
   editor.exec();
 }

@@ -17,6 +17,7 @@
 #include "core/TDM.h"
 #include "core/WebAddresses.h"
 #include "masters/NewYearRollover.h"
+#include "masters/screens/RolloverModule.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
@@ -157,14 +158,15 @@ void TShinnendo::showEvent(QShowEvent* event) {
   shown_ = true;
   core::runHandler([this] {
     setWindowTitle(core::screenTitle(dm_, QStringLiteral("新年度更新処理")));
-    const QDate boundary = NewYearRollover(dm_).proposedBoundary();
+    const NewYearRollover rollover = rolloverOf(dm_);
+    const QDate boundary = rollover.proposedBoundary();
     if (boundary.isValid()) {
       SpinEdit1->setValue(boundary.year());
       SpinEdit2->setValue(boundary.month());
       SpinEdit3->setValue(boundary.day());
     }
     Label2->setText(dm_.DataPathName);
-    LibEdit1->setText(NewYearRollover(dm_).proposedFolder());
+    LibEdit1->setText(rollover.proposedFolder());
     LibEdit1->setFocus();
   });
 }
@@ -182,7 +184,7 @@ void TShinnendo::unlockBoundary() {
 }
 
 NewYearRollover::Outcome TShinnendo::BitBtn1Click() {
-  NewYearRollover rollover(dm_);
+  NewYearRollover rollover = rolloverOf(dm_);
   rollover.progress = [this](int department, int count) {
     Gauge1->setMaximum(qMax(1, count - 1));
     Gauge1->setValue(department);

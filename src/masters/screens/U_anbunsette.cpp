@@ -163,7 +163,7 @@ class AnbunGridModel : public QAbstractTableModel {
 
 }  // namespace masters
 
-Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM()) {
+Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM().writeLocked()) {
   setObjectName(QStringLiteral("Tanbunsette"));
   setWindowTitle(core::screenTitle(DM(), QStringLiteral("按分比（1000分率）の設定")));
   setWindowState(Qt::WindowMaximized);

@@ -134,14 +134,14 @@ Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder, KamokuDialogs d
   setObjectName(QStringLiteral("kamoku"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   if (templateFolder.isEmpty()) {
-    chart_ = std::make_unique<ChartEditor>(db::AAA, DM().DataPathName, false);
+    chart_ = std::make_unique<ChartEditor>(db::AAA, DM().DataPathName, false, DM().DataLock == 1);
   } else {
     QString error;
     templateConnection_ =
         db::FolderConnection::open(templateFolder, db::FolderConnection::ReadWrite, &error);
     if (!templateConnection_.isOpen()) throw db::DbError(error);
-    chart_ = std::make_unique<ChartEditor>(templateConnection_.name(),
-                                           db::folderPath(templateFolder), true);
+    chart_ = std::make_unique<ChartEditor>(
+        templateConnection_.name(), db::folderPath(templateFolder), true, DM().DataLock == 1);
   }
   buildUi();
   refresh();
@@ -593,7 +593,7 @@ void Tkamoku::done(int result) {
         if (!post()) core::abortSilently();
         if (chart_->templateMode()) return;
         closing_ = true;
-        ChartPropagation(names_->itemIndex() == 0).run();
+        ChartPropagation(names_->itemIndex() == 0).run(chart_->locked());
       })) {
     closing_ = false;
     return;

@@ -61,6 +61,6 @@ Tkamoku_Renumber::Tkamoku_Renumber(QWidget* parent, const ChartEditor& chart)
 }
 
 void Tkamoku_Renumber::execute() {
-  ChartRenumbering(chart_.connection(), chart_.templateMode())
+  ChartRenumbering(chart_.connection(), chart_.templateMode(), chart_.locked())
       .run({start_->text(), end_->text(), newStart_->text(), step_->text()});
 }

@@ -45,7 +45,7 @@ void Tkamoku_Work::renumber() {
 }
 
 void Tkamoku_Work::indent() {
-  const QString error = ChartIndentation(chart_.connection()).run();
+  const QString error = ChartIndentation(chart_.connection(), chart_.locked()).run();
   if (!error.isEmpty()) core::ui().warning(error);
 }
 

@@ -93,7 +93,7 @@ void Tkamoku_codeCNV::execute() {
   r.incomeNew = edits_[3]->text();
   r.expenseOld = edits_[4]->text();
   r.expenseNew = edits_[5]->text();
-  AccountCodeChange(chart_.connection(), chart_.templateMode()).run(r);
+  AccountCodeChange(chart_.connection(), chart_.templateMode(), chart_.locked()).run(r);
 }
 
 bool Tkamoku_codeCNV::eventFilter(QObject* watched, QEvent* event) {

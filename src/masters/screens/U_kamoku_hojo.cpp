@@ -47,8 +47,8 @@ class DepartmentNamesModel : public SubAccountRowsModel<SubAccounts::Row> {
   bool store(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != 1 || role != Qt::EditRole) return false;
     SubAccounts::Row& r = rows_[index.row()];
-    const QString error =
-        SubAccounts::setDepartmentName(department_, account_, r.code, value.toString());
+    const QString error = SubAccounts::setDepartmentName(department_, account_, r.code,
+                                                         value.toString(), DM().DataLock == 1);
     if (!error.isEmpty()) {
       core::ui().warning(error);
       return false;
@@ -176,7 +176,7 @@ void Tkamoku_hojo::done(int result) {
 }
 
 void masters::openDepartmentNames(QWidget* parent, const QString& kamoku_CD) {
-  const QString error = SubAccounts::fillDepartmentNames(DM().BumonCount);
+  const QString error = SubAccounts::fillDepartmentNames(DM().BumonCount, DM().DataLock == 1);
   if (!error.isEmpty()) {
     core::ui().warning(error);
     return;

@@ -55,7 +55,7 @@ const QColor kAlternateBackground(0xF0, 0xFB, 0xFF);
 
 }  // namespace
 
-Tkurikoshi::Tkurikoshi(QWidget* parent) : QDialog(parent) {
+Tkurikoshi::Tkurikoshi(QWidget* parent) : QDialog(parent), calc_(DM().openDataSet()) {
   setObjectName(QStringLiteral("Tkurikoshi"));
   if (!hasCalc5()) ownCalc5_ = std::make_unique<TCalc5>();
   buildUi();
@@ -300,7 +300,7 @@ void Tkurikoshi::showDepartment() {
   const int code = DM().CurBumonCode;
   const int i = departments_->findData(code);
   if (i >= 0) departments_->setCurrentIndex(i);
-  enterable_ = OpeningBalanceCalc::enterable(code);
+  enterable_ = calc_.enterable(code);
   summaryLabel_->setVisible(!OpeningBalanceCalc::inputDepartment(code));
   grid_->setCurrentIndex(QModelIndex());
   applyZeroChoice();
@@ -381,7 +381,7 @@ void Tkurikoshi::subAccountClick() {
   const QString code = rows_[std::size_t(i)].code;
   const int bId = DM().CurBumonCode;
   {
-    const bool readOnly = DM().BumonMode == 0 || OpeningBalanceCalc::locked();
+    const bool readOnly = DM().BumonMode == 0 || calc_.locked();
     Tkurikoshi2 dialog(calc_, bId, code, readOnly, this);
     dialog.exec();
   }
@@ -409,7 +409,7 @@ bool Tkurikoshi::eventFilter(QObject* watched, QEvent* event) {
 
 void Tkurikoshi::done(int result) {
   grid_->commitOpenEditor();
-  if (passed_ && !OpeningBalanceCalc::locked()) {
+  if (passed_ && !calc_.locked()) {
     core::WaitCursor wait;
     core::runHandler([this] { kurikoshiCalc(); });
   }

@@ -77,7 +77,9 @@ masters::kurikoshiprint::Options TkurikoshiPForm::options() const {
 
 void TkurikoshiPForm::print() {
   const masters::kurikoshiprint::Options o = options();
-  core::runHandler([&] { masters::kurikoshiprint::run(o, DM().CurBumonCode, this); });
+  core::runHandler([&] {
+    masters::kurikoshiprint::run(DM().openDataSet(), DM().scope(), o, DM().CurBumonCode, this);
+  });
 }
 
 void TkurikoshiPForm::done(int result) {

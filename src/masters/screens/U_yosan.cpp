@@ -160,7 +160,7 @@ class BudgetGridModel : public QAbstractTableModel {
 
 }  // namespace masters
 
-Tyosan::Tyosan(QWidget* parent) : QDialog(parent) {
+Tyosan::Tyosan(QWidget* parent) : QDialog(parent), calc_(DM().writeLocked()) {
   setObjectName(QStringLiteral("Tyosan"));
   if (!hasCalc5()) ownCalc5_ = std::make_unique<TCalc5>();
   buildUi();
@@ -189,7 +189,7 @@ Tyosan::~Tyosan() = default;
 void Tyosan::buildUi() {
   setWindowTitle(core::screenTitle(DM(), QStringLiteral("予算設定")));
   setWindowState(Qt::WindowMaximized);
-  const bool locked = BudgetCalc::locked();
+  const bool locked = calc_.locked();
 
   QHBoxLayout* top = buildTopRow(locked);
 
@@ -349,7 +349,7 @@ Side Tyosan::side() const {
 TLibGrid* Tyosan::currentGrid() const { return pages_->currentIndex() == 1 ? grid2_ : grid1_; }
 
 bool Tyosan::editable(int /*grid*/, int row, bool noteColumn) const {
-  if (BudgetCalc::locked()) return false;
+  if (calc_.locked()) return false;
   if (noteColumn) return true;
   if (!input_) return false;
   return rows_.at(row).entered();
@@ -386,7 +386,7 @@ void Tyosan::enter() {
   const QModelIndex at = grid->currentIndex();
   if (!at.isValid()) return;
   const int row = at.row();
-  if (!BudgetCalc::locked() && rows_.at(row).entered()) {
+  if (!calc_.locked() && rows_.at(row).entered()) {
     Row r = rows_.at(row);
     if (grid == grid1_)
       enterThisYear(r, calc_.switches());
@@ -432,7 +432,7 @@ void Tyosan::reload() {
 void Tyosan::yosanCalc() {
   try {
     const std::vector<Row> all = calc_.recalc(DM().CurBumonCode);
-    if (BudgetCalc::locked()) {
+    if (calc_.locked()) {
       // Nothing stored: show the figures as computed.
       rows_.clear();
       const Side s = side();
@@ -536,7 +536,7 @@ void Tyosan::revisionPrintClick() {
 }
 
 void Tyosan::copyClick() {
-  if (BudgetCalc::locked()) return;
+  if (calc_.locked()) return;
   if (core::ui().ask({kCopyQuestion, core::QuestionIcon::Warning, core::Buttons::YesNo}) !=
       core::Answer::Yes)
     return;

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
 
@@ -45,5 +46,6 @@ void TyosanPForm::print(masters::budgetprint::Statement s) {
   // "印　刷　Ｂ" is this year's only, whatever the buttons show.
   if (s == masters::budgetprint::Revisions && RadioGroup3->itemIndex() != 0) return;
   const masters::budgetprint::Options o = options();
-  core::runHandler([&] { masters::budgetprint::run(s, o, bId_, 1, this); });
+  core::runHandler(
+      [&] { masters::budgetprint::run(DM().openDataSet(), DM().scope(), s, o, bId_, 1, this); });
 }

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "widgets/RadioGroup.h"
 
 using namespace masters;
@@ -30,6 +31,8 @@ TyosanPForm2::TyosanPForm2(int bId, QWidget* parent)
 void TyosanPForm2::print() {
   const masters::budgetprint::Options o = options();
   const int revision = RadioGroup3->itemIndex() + 1;
-  core::runHandler(
-      [&] { masters::budgetprint::run(masters::budgetprint::Revised, o, bId_, revision, this); });
+  core::runHandler([&] {
+    masters::budgetprint::run(DM().openDataSet(), DM().scope(), masters::budgetprint::Revised, o,
+                              bId_, revision, this);
+  });
 }

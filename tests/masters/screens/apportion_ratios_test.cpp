@@ -57,7 +57,7 @@ class AnbunTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  masters::ApportionRatios r{t.dm()};
+  masters::ApportionRatios r{t.dm().writeLocked()};
 };
 
 TEST_F(AnbunTest, NewTableHasOneColumnPerDepartmentAndTheChartsRowsWithTheirCodesAsWritten) {
@@ -135,6 +135,7 @@ TEST_F(AnbunTest, ALockedDataSetIsNeverWritten) {
   ratios("51100", 600, 300, {}, 900);
   const QString before = table();
   t.dm().DataLock = 1;
+  r = masters::ApportionRatios(t.dm().writeLocked());
   EXPECT_FALSE(r.recreate());
   EXPECT_FALSE(r.copyDown("05100"));
   EXPECT_FALSE(r.recalc());

@@ -99,11 +99,11 @@ class ChartRecodingTest : public ::testing::Test {
   static QString aaa() { return everything(db::AAA, kAaaColumns, 10); }
   static QString www() { return everything(db::WWW, kWwwColumns, 7); }
 
-  masters::AccountCodeChange dataSetChange() const {
-    return masters::AccountCodeChange(db::AAA, false);
+  masters::AccountCodeChange dataSetChange() {
+    return masters::AccountCodeChange(db::AAA, false, t.dm().DataLock == 1);
   }
-  masters::ChartRenumbering dataSetRenumbering() const {
-    return masters::ChartRenumbering(db::AAA, false);
+  masters::ChartRenumbering dataSetRenumbering() {
+    return masters::ChartRenumbering(db::AAA, false, t.dm().DataLock == 1);
   }
 
   TestDM t;
@@ -184,7 +184,7 @@ TEST_F(ChartRecodingTest, LockedDataSetIsNotRecoded) {
   const QString a = aaa(), w = www();
   EXPECT_FALSE(dataSetChange().run({"51100", "51200", "1", "5", "", ""}));
   EXPECT_FALSE(dataSetRenumbering().run({"51000", "51999", "60000", "10"}));
-  EXPECT_NE(masters::ChartIndentation(db::AAA).run(), "");
+  EXPECT_NE(masters::ChartIndentation(db::AAA, t.dm().DataLock == 1).run(), "");
   EXPECT_EQ(aaa(), a);
   EXPECT_EQ(www(), w);
   EXPECT_EQ(ui.unansweredQuestions(), 0);
@@ -202,7 +202,7 @@ TEST_F(ChartRecodingTest, TemplateModeRecodesTheTemplateOnly) {
   const QString a = aaa(), w = www();
 
   ASSERT_TRUE(
-      masters::AccountCodeChange(conn.name(), true).run({"51100", "51200", "", "", "", ""}));
+      masters::AccountCodeChange(conn.name(), true, false).run({"51100", "51200", "", "", "", ""}));
   EXPECT_EQ(db::scalar(conn.name(), "SELECT 科目名 FROM kamoku WHERE code = '51200'").toString(),
             "ひな形会議費");
   EXPECT_EQ(db::scalar(conn.name(), "SELECT 補助科目名 FROM hojokamoku WHERE kamoku_CD = '51200'")
@@ -213,7 +213,8 @@ TEST_F(ChartRecodingTest, TemplateModeRecodesTheTemplateOnly) {
 
   ui.answer(core::Answer::Yes);
   const int n = db::scalar(conn.name(), "SELECT count(*) FROM kamoku").toInt();
-  ASSERT_TRUE(masters::ChartRenumbering(conn.name(), true).run({"51200", "51200", "99990", "0"}))
+  ASSERT_TRUE(
+      masters::ChartRenumbering(conn.name(), true, false).run({"51200", "51200", "99990", "0"}))
       << ui.lastText().toStdString() << " " << n;
   EXPECT_EQ(db::scalar(conn.name(), "SELECT 科目名 FROM kamoku WHERE code = '99990'").toString(),
             "ひな形会議費");
@@ -337,7 +338,7 @@ TEST_F(ChartRecodingTest, IndentationByLevel) {
   db::exec(db::AAA,
            "UPDATE kamoku SET FlgA = 0, FlgE = 1, 科目名 = '会費　収入' WHERE code = '51100'");
   db::exec(db::AAA, "UPDATE kamoku SET FlgA = 1, 科目名 = ' 計' WHERE code = '51110'");
-  EXPECT_EQ(masters::ChartIndentation(db::AAA).run(), "");
+  EXPECT_EQ(masters::ChartIndentation(db::AAA, t.dm().DataLock == 1).run(), "");
   EXPECT_EQ(db::scalar(db::AAA,
                        "SELECT group_concat(科目名, '/') FROM (SELECT * FROM kamoku ORDER BY code)")
                 .toString(),
@@ -345,7 +346,7 @@ TEST_F(ChartRecodingTest, IndentationByLevel) {
 }
 
 TEST_F(ChartRecodingTest, ScreensRunTheToolsFromTheChartEditor) {
-  const masters::ChartEditor chart(db::AAA, t.dm().DataPathName, false);
+  const masters::ChartEditor chart(db::AAA, t.dm().DataPathName, false, false);
   {
     Tkamoku_codeCNV d(nullptr, chart);
     EXPECT_EQ(d.windowTitle(), "科目のコード変更");
@@ -388,9 +389,10 @@ TEST_F(ChartRecodingTest, ScreensRunTheToolsFromTheChartEditor) {
     EXPECT_TRUE(s.findChild<QPushButton*>("BtnCodeChange")->isEnabled());
   }
   t.dm().DataLock = 1;
-  Tkamoku_codeCNV d(nullptr, chart);
+  const masters::ChartEditor locked(db::AAA, t.dm().DataPathName, false, t.dm().DataLock == 1);
+  Tkamoku_codeCNV d(nullptr, locked);
   EXPECT_FALSE(d.findChild<QPushButton*>("BtnExecute")->isEnabled());
-  Tkamoku_Work w(nullptr, chart);
+  Tkamoku_Work w(nullptr, locked);
   EXPECT_FALSE(w.findChild<QPushButton*>("BtnIndent")->isEnabled());
   EXPECT_FALSE(w.findChild<QPushButton*>("BtnRenumber")->isEnabled());
 }

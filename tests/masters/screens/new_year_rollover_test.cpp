@@ -25,6 +25,7 @@
 #include "core/TDM.h"
 #include "core/UnfinishedYear.h"
 #include "masters/NewYearRollover.h"
+#include "masters/screens/RolloverModule.h"
 #include "masters/screens/U_Shinnendo.h"
 #include "platform/db/Db.h"
 #include "platform/db/ParallelScan.h"
@@ -209,7 +210,7 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
   const int lastNo = db::scalar(db::HM, "SELECT MAX(\"No\") FROM \"PathRec\"").toInt();
 
   ui_.answer(core::Answer::Yes);
-  masters::NewYearRollover rollover(*dm_);
+  masters::NewYearRollover rollover = masters::rolloverOf(*dm_);
   EXPECT_EQ(rollover.proposedBoundary(), E);
   ASSERT_EQ(rollover.run(QStringLiteral("2024"), E), masters::NewYearRollover::Outcome::Done)
       << ui_.lastText().toStdString();
@@ -318,7 +319,7 @@ TEST_F(RolloverRefusalTest, RefusalsAndAFailureChangeNothing) {
     EXPECT_EQ(programEntries(), entries);
   };
 
-  masters::NewYearRollover rollover(*dm_);
+  masters::NewYearRollover rollover = masters::rolloverOf(*dm_);
   ui_.answer(core::Answer::No);
   EXPECT_EQ(rollover.run(QStringLiteral("2024"), E), masters::NewYearRollover::Outcome::Stopped);
   unchanged("no");
@@ -377,7 +378,7 @@ TEST_F(RolloverRefusalTest, AYearStartingOnTheTwentyNinthOfFebruary) {
   o.departments = 1;
   o.content = datagen::Content::ChartOnly;
   open(o);
-  masters::NewYearRollover rollover(*dm_);
+  masters::NewYearRollover rollover = masters::rolloverOf(*dm_);
   EXPECT_EQ(rollover.proposedBoundary(), QDate(2025, 2, 28));
   ui_.answer(core::Answer::Yes);
   ASSERT_EQ(rollover.run(QStringLiteral("next"), QDate(2025, 2, 28)),
@@ -393,7 +394,7 @@ TEST_F(RolloverRefusalTest, TheNewYearFollowsAMovedProgramFolder) {
   o.departments = 1;
   open(o);
   ui_.answer(core::Answer::Yes);
-  ASSERT_EQ(masters::NewYearRollover(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
+  ASSERT_EQ(masters::rolloverOf(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
             masters::NewYearRollover::Outcome::Done);
   dm_ = nullptr;
   year_.reset();
@@ -534,7 +535,7 @@ TEST_F(RolloverRefusalTest, LeftoversOfAnInterruptedRunAreNeverOpenedAndGo) {
   const QString again = leftover(QStringLiteral("2024"), home);
   leftover(QStringLiteral(".2024-rollover-XyZ789"), home);
   ui_.answer(core::Answer::Yes);
-  ASSERT_EQ(masters::NewYearRollover(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
+  ASSERT_EQ(masters::rolloverOf(*dm_).run(QStringLiteral("2024"), QDate(2024, 3, 31)),
             masters::NewYearRollover::Outcome::Done)
       << ui_.lastText().toStdString();
   EXPECT_FALSE(core::isMarked(again));

@@ -46,7 +46,9 @@ class SubAccountsTest : public ::testing::Test {
                       "B_ID, kamoku_CD, hojo_CD)")
         .toString();
   }
-  masters::ChartEditor chart() { return masters::ChartEditor(db::AAA, t.dm().DataPathName, false); }
+  masters::ChartEditor chart() {
+    return masters::ChartEditor(db::AAA, t.dm().DataPathName, false, t.dm().DataLock == 1);
+  }
 
   TestDM t;
   ScriptedUi ui;
@@ -66,7 +68,7 @@ TEST_F(SubAccountsTest, CodeRule) {
 }
 
 TEST_F(SubAccountsTest, GeneratorReadsTheCountBeforeItDeletes) {
-  const masters::SubAccounts s(db::AAA);
+  const masters::SubAccounts s(db::AAA, t.dm().DataLock == 1);
   for (const char* bad : {"abc", "", "0", "1000", "-3", "3.5"}) {
     EXPECT_EQ(s.generate("10220", QString::fromUtf8(bad)),
               QStringLiteral("作成する数は1から999までの数字で入力してください。"))
@@ -82,11 +84,12 @@ TEST_F(SubAccountsTest, GeneratorReadsTheCountBeforeItDeletes) {
             "999");
 
   t.dm().DataLock = 1;
-  EXPECT_EQ(s.generate("10220", "5"),
+  const masters::SubAccounts locked(db::AAA, t.dm().DataLock == 1);
+  EXPECT_EQ(locked.generate("10220", "5"),
             QStringLiteral("データがロックされていますので、変更できません。"));
-  EXPECT_EQ(s.post("10220", "", {"004", "x"}),
+  EXPECT_EQ(locked.post("10220", "", {"004", "x"}),
             QStringLiteral("データがロックされていますので、変更できません。"));
-  EXPECT_EQ(s.remove("10220", "001"),
+  EXPECT_EQ(locked.remove("10220", "001"),
             QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_EQ(codes("10220"), "001:-,002:-,003:-");
 }
@@ -101,11 +104,11 @@ TEST_F(SubAccountsTest, DepartmentNamesAreFilledForNamedDepartmentsOnly) {
            "(1, '10220', '001', '本部の口座', 5), (1, '10220', '002', NULL, 6), "
            "(1, '51100', '001', ' ', NULL)");
   // No department check yet: department 0 only.
-  EXPECT_EQ(masters::SubAccounts::fillDepartmentNames(0), "");
+  EXPECT_EQ(masters::SubAccounts::fillDepartmentNames(0, false), "");
   EXPECT_EQ(departmentRows(),
             "010220001:労金 010220002:郵便 051100001:本部 110220001:本部の口座 110220002:- "
             "151100001: ");
-  EXPECT_EQ(masters::SubAccounts::fillDepartmentNames(3), "");
+  EXPECT_EQ(masters::SubAccounts::fillDepartmentNames(3, false), "");
   EXPECT_EQ(departmentRows(),
             "010220001:労金 010220002:郵便 051100001:本部 110220001:本部の口座 110220002:郵便 "
             "151100001: ");
@@ -266,7 +269,7 @@ TEST_F(SubAccountsTest, DepartmentNameEditorFollowsTheChosenDepartment) {
   t.addDepartment(1, true, false);
   t.addDepartment(2, true, false);
   t.dm().countBumon();
-  ASSERT_EQ(masters::SubAccounts::fillDepartmentNames(t.dm().BumonCount), "");
+  ASSERT_EQ(masters::SubAccounts::fillDepartmentNames(t.dm().BumonCount, false), "");
   t.dm().CurBumonCode = -1;
   t.dm().CurBumonStr.clear();
 
