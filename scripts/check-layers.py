@@ -234,8 +234,6 @@ SHARED_MODULE_LEFT = set("""
     vouchers/print/RecordForms.cpp
     vouchers/print/VoucherFormDepartment.cpp
     vouchers/print/VoucherFormPrint.cpp
-    widgets/LibMail.cpp
-    widgets/LibXGrid.cpp
 """.split())
 
 
