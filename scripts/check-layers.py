@@ -212,11 +212,6 @@ SHARED_MODULE_LEFT = set("""
     masters/print/BudgetPrint.cpp
     masters/print/OpeningBalancePrint.cpp
     pickers/RecentAccountList.cpp
-    tax/SimplifiedTax.cpp
-    tax/TaxGeneralCalc.cpp
-    tax/TaxWorkTables.cpp
-    tax/print/SimplifiedTaxPrint.cpp
-    tax/print/TaxResultForms.cpp
     vouchers/CashBook.cpp
     vouchers/CodeLookup.cpp
     vouchers/DepartmentMover.cpp
