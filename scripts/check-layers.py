@@ -225,10 +225,6 @@ SHARED_MODULE_LEFT = set("""
     vouchers/VoucherImporter.cpp
     vouchers/VoucherTemplateStore.cpp
     vouchers/VoucherWriter.cpp
-    vouchers/print/DayBook.cpp
-    vouchers/print/RecordForms.cpp
-    vouchers/print/VoucherFormDepartment.cpp
-    vouchers/print/VoucherFormPrint.cpp
 """.split())
 
 
