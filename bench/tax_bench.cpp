@@ -56,13 +56,17 @@ int main(int argc, char* argv[]) {
     std::printf("%lld journal lines, %d departments, period %s to %s\n",
                 static_cast<long long>(s.lines), s.departments,
                 qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)));
+    // The values as the period screen builds them.
+    core::Scope scope = dm.scope();
+    scope.from = from;
+    scope.to = to;
     QList<double> times;
     bench::PeakMemory peak;
     for (int run = 0; run < common.runs; ++run) {
       peak.start();
       QElapsedTimer t;
       t.start();
-      const tax::TaxWorkTables::Counts c = tax::TaxWorkTables::run(from, to);
+      const tax::TaxWorkTables::Counts c = tax::TaxWorkTables::run(dm.openDataSet(), scope);
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       std::printf(

@@ -199,11 +199,6 @@ SHARED_MODULE_LEFT = set("""
     core/ReportServices.cpp
     core/ScreenTitle.cpp
     pickers/RecentAccountList.cpp
-    tax/SimplifiedTax.cpp
-    tax/TaxGeneralCalc.cpp
-    tax/TaxWorkTables.cpp
-    tax/print/SimplifiedTaxPrint.cpp
-    tax/print/TaxResultForms.cpp
     vouchers/CashBook.cpp
     vouchers/CodeLookup.cpp
     vouchers/DepartmentMover.cpp
@@ -217,12 +212,6 @@ SHARED_MODULE_LEFT = set("""
     vouchers/VoucherImporter.cpp
     vouchers/VoucherTemplateStore.cpp
     vouchers/VoucherWriter.cpp
-    vouchers/print/DayBook.cpp
-    vouchers/print/RecordForms.cpp
-    vouchers/print/VoucherFormDepartment.cpp
-    vouchers/print/VoucherFormPrint.cpp
-    widgets/LibMail.cpp
-    widgets/LibXGrid.cpp
 """.split())
 
 

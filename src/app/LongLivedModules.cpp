@@ -16,6 +16,8 @@
 #include "corescreens/U_PassChk.h"
 #include "platform/db/Database.h"
 #include "vouchers/screens/U_Input_Work3.h"
+#include "widgets/LibMail.h"
+#include "widgets/LibXGrid.h"
 
 namespace app {
 
@@ -39,6 +41,9 @@ LongLivedModules::LongLivedModules(Tmain& mainWindow)
       inputWork3_(new TInput_Work3(&mainWindow)),
       pw_(new TPW(&mainWindow)),
       lockFm_(new TLockFm(&mainWindow)) {
+  // The widgets' program folder: the manual's and the grids' export file's.
+  TLibMail::setProgramFolder(dm_->HomeDir);
+  TLibXGrid::setProgramFolder(dm_->HomeDir);
   passChk_->setPasswordDialog(pw_);
   registerScreens(*this);
   mainWindow.setModules({passChk_.get()});
@@ -46,6 +51,8 @@ LongLivedModules::LongLivedModules(Tmain& mainWindow)
 
 LongLivedModules::~LongLivedModules() {
   unregisterScreens();
+  TLibMail::setProgramFolder(QString());
+  TLibXGrid::setProgramFolder(QString());
   passChk_->setPasswordDialog(nullptr);
   delete lockFm_;
   delete pw_;

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
 #include "core/tables/Journal_denpyou1.h"
@@ -91,10 +90,9 @@ QString SimplifiedTax::classText(const QString& FlgS) {
   return QStringLiteral("仕入率%1％(%2%)").arg(ratios[(c - 1) % 6]).arg(ratePercent(c));
 }
 
-SimplifiedTax::Counts SimplifiedTax::run(const QDate& from, const QDate& to) {
+SimplifiedTax::Counts SimplifiedTax::run(const core::Scope& scope) {
   QDate S, E;
-  TaxWorkTables::journalForPeriod(from, to, &S, &E);
-  DM().ConstInitil2(S);
+  TaxWorkTables::journalForPeriod(scope, &S, &E);
   return create(S, E);
 }
 

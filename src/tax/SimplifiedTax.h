@@ -20,6 +20,10 @@
 #include <QDate>
 #include <QString>
 
+namespace core {
+struct Scope;
+}
+
 namespace tax {
 
 class SimplifiedTax {
@@ -49,10 +53,10 @@ class SimplifiedTax {
   // magnitude and the sign put back, so a correction cancels its sale exactly.
   static SideTax side(qint64 raw, int cls);
 
-  // The run of the screen without a window: the period written into the print
-  // head (read back as stored), the work journal, the rates of the stored
-  // period start, the two tables. Errors propagate (db::DbError).
-  static Counts run(const QDate& from, const QDate& to);
+  // The run of the screen without a window, for the scope's period and
+  // department: the period written into the print head (read back as stored),
+  // the work journal, the two tables. Errors propagate (db::DbError).
+  static Counts run(const core::Scope& scope);
 
   // The two tables for the work-journal lines dated from..to (both included).
   static Counts create(const QDate& from, const QDate& to);

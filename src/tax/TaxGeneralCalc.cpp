@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/TDM.h"
 #include "core/tables/Work_WTBL9a.h"
 #include "platform/db/Db.h"
 
@@ -162,10 +161,9 @@ TaxGeneralCalc::Sums TaxGeneralCalc::readSums(int flgC) {
   return s;
 }
 
-TaxGeneralCalc::Rates TaxGeneralCalc::currentRates() {
-  const TDM& dm = DM();
-  return {dm.StdKeisu,    dm.KokuRitu,       dm.ChihouHiritu,
-          dm.KeigenKeisu, dm.KeigenKokuRitu, dm.KeigenChihouHiritu};
+TaxGeneralCalc::Rates TaxGeneralCalc::ratesOf(const core::TaxRates& r) {
+  return {r.StdKeisu,    r.KokuRitu,       r.ChihouHiritu,
+          r.KeigenKeisu, r.KeigenKokuRitu, r.KeigenChihouHiritu};
 }
 
 }  // namespace tax

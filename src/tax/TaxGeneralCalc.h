@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TaxRates.h"
+
 namespace tax {
 
 // The consumption tax of a period by the general method, with the rule for the
@@ -25,7 +27,7 @@ class TaxGeneralCalc {
     double kin11 = 0, kin12 = 0, kin13 = 0;
   };
 
-  // The rates of TDM.ConstInitil2 for the period start. KeigenKeisu 0 turns
+  // The rates of the period start. KeigenKeisu 0 turns
   // the reduced-rate column off.
   struct Rates {
     double StdKeisu = 1.1;
@@ -81,8 +83,8 @@ class TaxGeneralCalc {
 
   // The column sums of WTBL9a ('WWW') over the rows with this flgC (1 income, 0 expense).
   static Sums readSums(int flgC);
-  // The rates the shared data module holds now.
-  static Rates currentRates();
+  // The calculation's rates of a set of tax rates.
+  static Rates ratesOf(const core::TaxRates& rates);
 
   // The roundings, for the screens and tests.
   static double T(double v);

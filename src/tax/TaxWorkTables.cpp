@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "aggregation/AggregationRun.h"
-#include "core/DepartmentScope.h"
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
 #include "core/TextUtils.h"
+#include "core/WorkAccounts.h"
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/Journal_denpyou1.h"
@@ -504,35 +505,34 @@ QString TaxWorkTables::voucherLineNumber(qint64 SNo, qint64 Sub_No) {
   return QString::fromLatin1(buf, formatVoucherLine(buf, SNo, Sub_No));
 }
 
-void TaxWorkTables::syohizeiDenpyou() {
-  TDM& dm = DM();
-  dm.WkamokuCopy();
+void TaxWorkTables::syohizeiDenpyou(const core::Scope& scope) {
+  const core::DepartmentOfRun& d = scope.department;
+  core::WorkAccounts::copyToWork(d.code);
   // Both builders empty the work journal before they fill it.
-  if (dm.BumonMode >= 1) {
-    dm.WdenpyoMake();
+  if (d.mode >= 1) {
+    core::WorkJournal::make(d.code, d.mode, scope.shinnendoMode == 1);
   } else {
-    // Every chosen input department in one pass; the current department stays.
-    dm.WdenpyoMakeSum(core::WorkJournal::chosenDepartments());
+    // Every chosen input department in one pass.
+    core::WorkJournal::makeSummary(core::WorkJournal::chosenDepartments());
     QCoreApplication::processEvents();
   }
 }
 
-void TaxWorkTables::journalForPeriod(const QDate& from, const QDate& to, QDate* S, QDate* E) {
-  aggregation::AggregationRun::writePeriod(from, to, S, E);
-  const core::DepartmentScope keep;
-  syohizeiDenpyou();
+void TaxWorkTables::journalForPeriod(const core::Scope& scope, QDate* S, QDate* E) {
+  aggregation::AggregationRun::writePeriod(scope.from, scope.to, S, E);
+  syohizeiDenpyou(scope);
 }
 
-TaxWorkTables::Counts TaxWorkTables::run(const QDate& from, const QDate& to, Rounding rounding) {
+TaxWorkTables::Counts TaxWorkTables::run(const core::OpenDataSet& dataSet, const core::Scope& scope,
+                                         Rounding rounding) {
   // Nothing of the run reads the work journal but the tables, which read the
   // data set themselves while the journal is pending.
   core::WorkJournal::Deferral deferral;
   QDate S, E;
-  journalForPeriod(from, to, &S, &E);
-  const Counts counts = create(S, E, rounding);
-  // The result is computed with the rates of the period start, whatever the
-  // dates of the lines.
-  DM().ConstInitil2(S);
+  journalForPeriod(scope, &S, &E);
+  Counts counts = create(dataSet, S, E, rounding);
+  counts.from = S;
+  counts.to = E;
   return counts;
 }
 
@@ -546,13 +546,11 @@ struct Factors {
   std::string switchDay;
 };
 
-Factors factorsAroundSwitch(TDM& dm) {
+Factors factorsAroundSwitch(const core::OpenDataSet& dataSet) {
   Factors f;
-  dm.ConstInitil2(dm.KaiseiBi.addDays(-1));
-  f.oldFactor = dm.StdKeisu;
-  dm.ConstInitil2(dm.KaiseiBi);
-  f.newFactor = dm.StdKeisu;
-  f.switchDay = utf8(dm.KaiseiBi.toString(Qt::ISODate));
+  f.oldFactor = dataSet.ratesOn(dataSet.kaiseiBi.addDays(-1)).StdKeisu;
+  f.newFactor = dataSet.ratesOn(dataSet.kaiseiBi).StdKeisu;
+  f.switchDay = utf8(dataSet.kaiseiBi.toString(Qt::ISODate));
   return f;
 }
 
@@ -753,8 +751,9 @@ qint64 writeAccounts(const std::unordered_map<std::string, Account>& chart) {
 
 }  // namespace
 
-TaxWorkTables::Counts TaxWorkTables::create(const QDate& from, const QDate& to, Rounding rounding) {
-  const Factors factors = factorsAroundSwitch(DM());
+TaxWorkTables::Counts TaxWorkTables::create(const core::OpenDataSet& dataSet, const QDate& from,
+                                            const QDate& to, Rounding rounding) {
+  const Factors factors = factorsAroundSwitch(dataSet);
   Counts counts;
   db::Transaction tx(db::WWW);
   // The accounts' table is small; the tables of the sides are written beside

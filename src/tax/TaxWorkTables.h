@@ -13,6 +13,11 @@
 #include <QDate>
 #include <QString>
 
+namespace core {
+struct OpenDataSet;
+struct Scope;
+}  // namespace core
+
 namespace tax {
 
 class TaxWorkTables {
@@ -26,26 +31,29 @@ class TaxWorkTables {
     qint64 accounts = 0;  // WTBL9a rows
     qint64 sides = 0;     // WTBL9b rows
     qint64 taxable = 0;   // WTBL9 rows
+    QDate from, to;       // the period as stored in the print head (run only)
   };
 
-  // The whole run of the period screen without a window: the period written
-  // into the print head (read back as stored), the work journal, the three
-  // tables, and the rates of the stored period start loaded for the result
-  // screen. The current department is the same afterwards, also for a summary
-  // department. Errors propagate (db::DbError); the tables are then as they were.
-  static Counts run(const QDate& from, const QDate& to, Rounding rounding = Rounding::Truncate);
+  // The whole run of the period screen without a window, for the scope's
+  // period and department: the period written into the print head (read back
+  // as stored, in from and to of the counts), the work journal and the three
+  // tables. The result screen shows the rates of the stored period start.
+  // Errors propagate (db::DbError); the tables are then as they were.
+  static Counts run(const core::OpenDataSet& dataSet, const core::Scope& scope,
+                    Rounding rounding = Rounding::Truncate);
 
-  // The work chart of the current department and its work journal, or for a
+  // The work chart of the scope's department and its work journal, or for a
   // summary department the merged work journal of every chosen input department.
-  static void syohizeiDenpyou();
+  static void syohizeiDenpyou(const core::Scope& scope);
 
-  // The first steps of a run of either tax screen: the period written into the
-  // print head and read back as stored (S, E), then syohizeiDenpyou. The current
-  // department is the same afterwards.
-  static void journalForPeriod(const QDate& from, const QDate& to, QDate* S, QDate* E);
+  // The first steps of a run of either tax screen: the scope's period written
+  // into the print head and read back as stored (S, E), then syohizeiDenpyou.
+  static void journalForPeriod(const core::Scope& scope, QDate* S, QDate* E);
 
-  // The three tables for the lines dated from..to (both included).
-  static Counts create(const QDate& from, const QDate& to, Rounding rounding = Rounding::Truncate);
+  // The three tables for the lines dated from..to (both included), with the
+  // standard rate on each side of the data set's rate switch.
+  static Counts create(const core::OpenDataSet& dataSet, const QDate& from, const QDate& to,
+                       Rounding rounding = Rounding::Truncate);
 
   // Tax included in amount a (yen) at factor k (1.1, 1.08): truncated toward
   // zero to whole yen after the rounding add-on, away from zero by a's sign.

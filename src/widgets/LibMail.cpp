@@ -7,7 +7,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/shell/Shell.h"
 
@@ -15,9 +14,18 @@ using namespace widgets;
 
 TLibMail::TLibMail(QObject* parent) : QObject(parent) {}
 
+namespace {
+QString& programFolderSetting() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+void TLibMail::setProgramFolder(const QString& folder) { programFolderSetting() = folder; }
+
 QString TLibMail::ManualFolder() {
-  const QString home = hasDM() ? DM().HomeDir : QDir::currentPath();
-  return QDir(home).filePath(QStringLiteral("manual"));
+  const QString& set = programFolderSetting();
+  return QDir(set.isEmpty() ? QDir::currentPath() : set).filePath(QStringLiteral("manual"));
 }
 
 namespace {

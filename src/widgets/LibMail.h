@@ -25,8 +25,10 @@ class TLibMail : public QObject {
   void GoHomePage();
   bool FResult() const { return result_; }
 
-  // The folder of the manual documents: "manual" in the program folder.
+  // The folder of the manual documents: "manual" in the program folder, the
+  // one the application sets at start, else the current folder.
   static QString ManualFolder();
+  static void setProgramFolder(const QString& folder);
   // The form in which an address may be opened (a web address or a file URL
   // of a manual document); an empty URL when it may not be opened.
   static QUrl allowedUrl(const QString& address);

@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Cp932.h"
 #include "platform/report/XlsxBook.h"
@@ -252,7 +251,7 @@ void TLibXGrid::setProgramFolder(const QString& folder) { programFolderSetting()
 QString TLibXGrid::programFolder() {
   const QString& f = programFolderSetting();
   if (!f.isEmpty()) return f;
-  return hasDM() ? DM().HomeDir : QCoreApplication::applicationDirPath();
+  return QCoreApplication::applicationDirPath();
 }
 
 QList<int> TLibXGrid::exportColumns() const {

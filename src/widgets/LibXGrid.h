@@ -40,9 +40,9 @@ class TLibXGrid : public TLibGrid {
   QString csvFileName() const { return FCSVFileName; }
   int csvRecMax() const { return FCSVRecmax; }
 
-  // The program folder (the export file's folder): the shared data module's
-  // HomeDir, unless a folder was set here (tests); without either, the
-  // executable's folder. Read when a grid is created.
+  // The program folder (the export file's folder): the one the application
+  // sets at start (or a test); without it, the executable's folder. Read when
+  // a grid is created.
   static void setProgramFolder(const QString& folder);
   static QString programFolder();
 

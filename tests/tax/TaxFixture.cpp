@@ -23,6 +23,22 @@ const Account kChart[] = {
 
 }  // namespace
 
+core::Scope scopeOf(const QDate& from, const QDate& to) {
+  core::Scope scope = DM().scope();
+  scope.from = from;
+  scope.to = to;
+  return scope;
+}
+
+tax::TaxWorkTables::Counts runGeneral(const QDate& from, const QDate& to,
+                                      tax::TaxWorkTables::Rounding rounding) {
+  return tax::TaxWorkTables::run(DM().openDataSet(), scopeOf(from, to), rounding);
+}
+
+tax::SimplifiedTax::Counts runSimplified(const QDate& from, const QDate& to) {
+  return tax::SimplifiedTax::run(scopeOf(from, to));
+}
+
 QStringList rows(const QString& table, const QStringList& columns, const QString& orderBy) {
   const db::TableLayout layout = db::tableLayout(db::WWW, table);
   QStringList quoted;

@@ -14,6 +14,8 @@
 #include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
+#include "tax/SimplifiedTax.h"
+#include "tax/TaxWorkTables.h"
 
 namespace taxtest {
 
@@ -33,6 +35,14 @@ struct Line {
 // Rows of a work table ('WWW') as "a|b|c" texts of the given columns in the
 // given order; money in whole yen, an empty value "∅".
 QStringList rows(const QString& table, const QStringList& columns, const QString& orderBy);
+
+// The runs as the tax screens make them: the shared module's data set and
+// scope, with this period.
+core::Scope scopeOf(const QDate& from, const QDate& to);
+tax::TaxWorkTables::Counts runGeneral(
+    const QDate& from, const QDate& to,
+    tax::TaxWorkTables::Rounding rounding = tax::TaxWorkTables::Rounding::Truncate);
+tax::SimplifiedTax::Counts runSimplified(const QDate& from, const QDate& to);
 
 class TaxTest : public ::testing::Test {
  protected:

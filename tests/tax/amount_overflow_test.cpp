@@ -40,8 +40,7 @@ class TaxOverflowTest : public TaxTest {
 
 TEST_F(TaxOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere) {
   largestPurchases(9223);
-  ASSERT_TRUE(core::runHandler([] { tax::TaxWorkTables::run(kFrom, kTo); }))
-      << ui_.lastText().toStdString();
+  ASSERT_TRUE(core::runHandler([] { runGeneral(kFrom, kTo); })) << ui_.lastText().toStdString();
   const qint64 fit = 9223 * Amount::kLimitRaw;
   EXPECT_EQ(rows("WTBL9a", {"code", "kin", "kin1"}, "code"),
             (QStringList{"10100|∅|∅", "50100|" + Amount::fromRaw(fit).plainText() + "|" +
@@ -50,7 +49,7 @@ TEST_F(TaxOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere) {
 
   largestPurchases(1);
   ui_.clear();
-  EXPECT_FALSE(core::runHandler([] { tax::TaxWorkTables::run(kFrom, kTo); }));
+  EXPECT_FALSE(core::runHandler([] { runGeneral(kFrom, kTo); }));
   EXPECT_EQ(ui_.texts(), QStringList{core::amountOverflowText()});
   EXPECT_EQ(tables(), before);
   for (const char* t : {"WTBL9b_new", "WTBL9_new"})
@@ -61,14 +60,14 @@ TEST_F(TaxOverflowTest, SumsStopWithOneMessageAndLeaveTheWorkTablesAsTheyWere) {
 // one amount keeps every yen; a larger one stops it with the same message.
 TEST_F(TaxOverflowTest, TheFormsCalculationTakesSumsUpToTheLimitOfOneAmount) {
   largestPurchases(1);
-  tax::TaxWorkTables::run(kFrom, kTo);
+  runGeneral(kFrom, kTo);
   const tax::TaxGeneralCalc::Sums one = tax::TaxGeneralCalc::readSums(0);
   EXPECT_EQ(one.kin1, 99'999'999'999.9999);
   // 99,999,999,999.9999 yen including 10 %: 90,909,090,909.0908 without it.
   EXPECT_EQ(tax::TaxGeneralCalc::T(one.kin1 / 1.1), 90'909'090'909.0);
 
   largestPurchases(1);
-  tax::TaxWorkTables::run(kFrom, kTo);
+  runGeneral(kFrom, kTo);
   ui_.clear();
   EXPECT_FALSE(core::runHandler([] { tax::TaxGeneralCalc::readSums(0); }));
   EXPECT_EQ(ui_.texts(), QStringList{core::amountOverflowText()});

@@ -25,7 +25,7 @@ TEST_F(TaxTest, APaymentOfTheCashBookIsATaxablePurchase) {
   book.row(*row).Okingaku = Amount::fromYen(5000);
   ASSERT_TRUE(book.putdata());
 
-  tax::TaxWorkTables::run(QDate(2019, 4, 1), QDate(2020, 3, 31));
+  runGeneral(QDate(2019, 4, 1), QDate(2020, 3, 31));
   EXPECT_EQ(rows("WTBL9b", {"denpyoNo", "code", "kubun", "kin", "kin1"}, "SNo"),
             QStringList{"00001-01|50100|1|5000|5000"});
   EXPECT_EQ(rows("WTBL9", {"code", "kin2", "kin3"}, "SNo"), QStringList{"50100|5000|454"});

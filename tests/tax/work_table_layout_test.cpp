@@ -48,7 +48,7 @@ TEST_F(TaxTest, WorkTablesOfBothMethodsHaveTheirHeadersLayouts) {
     EXPECT_EQ(layoutOf(create, table), made);
   };
   addLine({QDate(2019, 10, 1), "50100", 1, "10100", {}, 110});
-  tax::TaxWorkTables::run(QDate(2019, 4, 1), QDate(2020, 3, 31));
+  runGeneral(QDate(2019, 4, 1), QDate(2020, 3, 31));
   check(w::WTBL9a::kTable, w::WTBL9a::kCreate, w::WTBL9a::kColumns);
   check(w::WTBL9b_general::kTable, w::WTBL9b_general::kCreate, w::WTBL9b_general::kColumns);
   check(w::WTBL9_general::kTable, w::WTBL9_general::kCreate, w::WTBL9_general::kColumns);

@@ -53,7 +53,7 @@ TEST_F(TaxTest, EachTaxableSideCarriesItsIncludedTax) {
   for (const Case& c : cases) {
     clearJournal();
     addLine(c.line);
-    tax::TaxWorkTables::run(kFrom, kTo);
+    runGeneral(kFrom, kTo);
     EXPECT_EQ(wtbl9(), c.expected) << c.what;
   }
 }
@@ -81,7 +81,7 @@ TEST_F(TaxTest, EachSideOfALineIsTaxedAtItsOwnClassRate) {
   for (const Case& c : cases) {
     clearJournal();
     addLine({c.date, "50100", c.debitClass, "40100", c.creditClass, 110});
-    tax::TaxWorkTables::run(kFrom, kTo);
+    runGeneral(kFrom, kTo);
     EXPECT_EQ(wtbl9(), c.expected) << c.date.toString(Qt::ISODate).toStdString() << " "
                                    << c.debitClass << "/" << c.creditClass;
   }
@@ -139,7 +139,7 @@ TEST_F(TaxTest, OneJournalFillsTheThreeTables) {
   addLine({kNew, "50100", 5, "40200", 4, 30, 16});
   addLine({kNew, "50100", 1, "10100", {}, 777, 17, 1, 2});  // another department
 
-  const tax::TaxWorkTables::Counts counts = tax::TaxWorkTables::run(kFrom, kTo);
+  const tax::TaxWorkTables::Counts counts = runGeneral(kFrom, kTo);
   EXPECT_EQ(counts.lines, 5);
 
   EXPECT_EQ(
@@ -182,7 +182,7 @@ TEST_F(TaxTest, OneJournalFillsTheThreeTables) {
   EXPECT_EQ(purchase.kin2, 220);
 
   // A second run numbers its rows from 1 again.
-  tax::TaxWorkTables::run(kFrom, kTo);
+  runGeneral(kFrom, kTo);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT MIN(SNo) || '-' || MAX(SNo) FROM WTBL9b").toString(),
             "1-7");
   EXPECT_EQ(db::scalar(db::WWW, "SELECT MIN(SNo) || '-' || MAX(SNo) FROM WTBL9").toString(), "1-3");
@@ -192,7 +192,7 @@ TEST_F(TaxTest, OneJournalFillsTheThreeTables) {
   const QString workFile = db::attachedFile(db::WWW, "main");
   const auto before = db::changeCounter(workFile);
   ASSERT_TRUE(before);
-  tax::TaxWorkTables::create(kFrom, kTo);
+  tax::TaxWorkTables::create(DM().openDataSet(), kFrom, kTo);
   EXPECT_EQ(db::changeCounter(workFile), before);
   for (const char* table : {"WTBL9a", "WTBL9b", "WTBL9"})
     EXPECT_EQ(db::schemaOf(db::WWW, QString::fromLatin1(table)), db::kScratchSchema) << table;
@@ -208,7 +208,7 @@ TEST_F(TaxTest, ASummaryDepartmentSumsItsChosenDepartmentsAndStaysCurrent) {
   selectDepartment(0, false);
 
   // No chosen input department: three empty tables.
-  tax::TaxWorkTables::run(kFrom, kTo);
+  runGeneral(kFrom, kTo);
   for (const char* t : {"WTBL9a", "WTBL9b", "WTBL9"}) {
     EXPECT_TRUE(db::tableExists(db::WWW, QString::fromLatin1(t))) << t;
     EXPECT_EQ(db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0)
@@ -217,7 +217,7 @@ TEST_F(TaxTest, ASummaryDepartmentSumsItsChosenDepartmentsAndStaysCurrent) {
   EXPECT_EQ(dm().CurBumonCode, 0);
 
   db::exec(db::AAA, "UPDATE BUMON SET F11 = 1 WHERE F1 = 1");
-  tax::TaxWorkTables::run(kFrom, kTo);
+  runGeneral(kFrom, kTo);
   EXPECT_EQ(wtbl9(), (QStringList{"50100|110|10|∅|∅", "50100|220|20|∅|∅"}));
   EXPECT_EQ(rows("WTBL9a", {"code", "kin1"}, "code"), (QStringList{"10100|∅", "50100|330"}));
   // The summary department stays current, so a second run copies its chart again.
@@ -225,19 +225,15 @@ TEST_F(TaxTest, ASummaryDepartmentSumsItsChosenDepartmentsAndStaysCurrent) {
   EXPECT_EQ(dm().CurBumonStr, "0");
 }
 
-TEST_F(TaxTest, TheRunStoresThePeriodAndLoadsTheRatesOfItsStart) {
+TEST_F(TaxTest, TheRunStoresThePeriodAndReportsItAsStored) {
   addLine({kNew, "50100", 1, "10100", {}, 110});
-  struct Case {
-    QDate from;
-    double std, reduced;
-  };
-  for (const Case& c : {Case{QDate(2019, 4, 1), 1.08, 0}, Case{kNew, 1.1, 1.08}}) {
-    tax::TaxWorkTables::run(c.from, kTo);
+  for (const QDate& from : {QDate(2019, 4, 1), kNew}) {
+    const tax::TaxWorkTables::Counts counts = runGeneral(from, kTo);
     const QSqlRecord head = dm().DS_head();
-    EXPECT_EQ(db::dateFromSql(head.value("自期日")), c.from);
+    EXPECT_EQ(db::dateFromSql(head.value("自期日")), from);
     EXPECT_EQ(db::dateFromSql(head.value("至期日")), kTo);
-    EXPECT_DOUBLE_EQ(dm().StdKeisu, c.std);
-    EXPECT_DOUBLE_EQ(dm().KeigenKeisu, c.reduced);
+    EXPECT_EQ(counts.from, from);
+    EXPECT_EQ(counts.to, kTo);
     EXPECT_EQ(wtbl9(), QStringList{"50100|110|10|∅|∅"});  // the line's own date decides
   }
 }
@@ -288,12 +284,13 @@ TEST(TaxWorkTablesOfAPendingJournal, EqualThoseOfTheBuiltJournal) {
     dm.CurBumonStr = QString::number(c.department);
     dm.BumonMode = c.department == 0 ? 0 : 1;
 
-    const tax::TaxWorkTables::Counts pending = tax::TaxWorkTables::run(c.from, c.to);
+    const tax::TaxWorkTables::Counts pending = runGeneral(c.from, c.to);
     ASSERT_TRUE(core::WorkJournal::pending().has_value());
     const std::vector<QStringList> fromDataSet = tables();
 
     core::WorkJournal::ensureBuilt();
-    const tax::TaxWorkTables::Counts built = tax::TaxWorkTables::create(c.from, c.to);
+    const tax::TaxWorkTables::Counts built =
+        tax::TaxWorkTables::create(DM().openDataSet(), c.from, c.to);
     EXPECT_EQ(built.lines, pending.lines);
     EXPECT_EQ(built.sides, pending.sides);
     EXPECT_EQ(built.taxable, pending.taxable);

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
+#include "core/OpenDataSet.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL9B_simplified.h"
 #include "core/tables/Work_WTBL9_simplified.h"
@@ -61,7 +61,8 @@ report::DataSet lineList() {
   return out;
 }
 
-void setUp(report::Report& r, Form form) {
+void setUp(report::Report& r, Form form, const core::OpenDataSet& dataSet, const QDate& from,
+           const QDate& to) {
   initSyohizei2Reports();
   const QString path = form == Summary ? QStringLiteral(":/tax/reports/Tsyohizei2.frxReport1.xml")
                                        : QStringLiteral(":/tax/reports/Tsyohizei2.frxReport2.xml");
@@ -76,15 +77,13 @@ void setUp(report::Report& r, Form form) {
                read(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
 
   r.text(QStringLiteral("memoTitle")).setText(title(form));
-  const QSqlRecord head = DM().DS_head();
-  r.text(QStringLiteral("memoStart"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(wp::自期日.name())), 1) +
-               DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2));
+  r.text(QStringLiteral("memoStart")).setText(dataSet.dspDate(from, 1) + dataSet.dspDate(to, 2));
 }
 
-void run(Form form, QWidget* parent) {
+void run(Form form, const core::OpenDataSet& dataSet, const QDate& from, const QDate& to,
+         QWidget* parent) {
   report::Report r;
-  setUp(r, form);
+  setUp(r, form, dataSet, from, to);
   report::preview(r, parent);
 }
 

@@ -7,9 +7,14 @@
 //             (the calculated column 消費税区分) and the sum of the amounts.
 // Both carry the period of the print head and its 法人名 and 施設名.
 
+#include <QDate>
 #include <QString>
 
 class QWidget;
+
+namespace core {
+struct OpenDataSet;
+}
 
 namespace report {
 class Report;
@@ -26,11 +31,14 @@ QString title(Form form);
 // 消費税区分 added.
 report::DataSet lineList();
 
-// Loads the form's template and binds the data, the title and the period.
-// Database errors throw.
-void setUp(report::Report& r, Form form);
+// Loads the form's template and binds the data, the title and the period
+// (the one the run stored in the print head), its dates in the data set's
+// style. Database errors throw.
+void setUp(report::Report& r, Form form, const core::OpenDataSet& dataSet, const QDate& from,
+           const QDate& to);
 
 // Sets up the form and previews it modally. Tests replace the preview.
-void run(Form form, QWidget* parent);
+void run(Form form, const core::OpenDataSet& dataSet, const QDate& from, const QDate& to,
+         QWidget* parent);
 
 }  // namespace tax::simplifiedtaxprint

@@ -2,8 +2,8 @@
 
 #include <QSqlRecord>
 
+#include "core/OpenDataSet.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL9_general.h"
 #include "core/tables/Work_WTBL9a.h"
@@ -222,14 +222,11 @@ void load(report::Report& r, const QString& path) {
   if (!r.load(path)) core::failWith(r.errorString());
 }
 
-void setReportHead(report::Report& r, const QString& title) {
-  DM().reki(0);
-  const QSqlRecord head = DM().DS_head();
+void setReportHead(report::Report& r, const QString& title, const core::OpenDataSet& dataSet,
+                   const QDate& from, const QDate& to) {
   r.text(QStringLiteral("memoTitle")).setText(title);
-  r.text(QStringLiteral("memoStart"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(wp::自期日.name())), 1));
-  r.text(QStringLiteral("memoEnd"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2));
+  r.text(QStringLiteral("memoStart")).setText(dataSet.dspDate(from, 1));
+  r.text(QStringLiteral("memoEnd")).setText(dataSet.dspDate(to, 2));
   r.setDataSet(QStringLiteral("head"),
                read(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
 }

@@ -5,12 +5,17 @@
 // whose texts come from one TaxGeneralCalc result. Plain functions: the screen
 // only chooses which one to run.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <utility>
 #include <vector>
 
 #include "tax/TaxGeneralCalc.h"
+
+namespace core {
+struct OpenDataSet;
+}
 
 namespace report {
 class Report;
@@ -92,9 +97,10 @@ QString computationTemplate();
 // Loads a template into r (failing with the report's message when it cannot).
 void load(report::Report& r, const QString& path);
 
-// The title, the period of the print head ("…日から", "…日まで") and the
-// print head as data set "head".
-void setReportHead(report::Report& r, const QString& title);
+// The title, the period ("…日から", "…日まで", in the data set's date style)
+// and the print head as data set "head".
+void setReportHead(report::Report& r, const QString& title, const core::OpenDataSet& dataSet,
+                   const QDate& from, const QDate& to);
 
 // Binds the rows of the lists (account list: the rows of accountSqlText).
 void bindAccountList(report::Report& r, const QString& accountSqlText);

@@ -137,11 +137,19 @@ void Tsyohizei::BitBtn1Click() {
     if (!checkDate(0, &s) || !checkDate(1, &e)) return;
     {
       widgets::WaitCursorOver wait(BitBtn1);
-      TaxWorkTables::run(s, e, rounding());
+      core::Scope scope = DM().scope();
+      scope.from = s;
+      scope.to = e;
+      TaxWorkTables::run(DM().openDataSet(), scope, rounding());
     }
     const QSqlRecord head = DM().DS_head();
     Sdate = db::dateFromSql(head.value(core::tables::www::head::自期日.name()));
     Edate = db::dateFromSql(head.value(core::tables::www::head::至期日.name()));
+    // The result is computed with the rates of the stored period start,
+    // whatever the dates of the lines; the reduced ones are the rate switch's
+    // when the start lies before it.
+    DM().ConstInitil2(DM().KaiseiBi);
+    DM().ConstInitil2(Sdate);
     // The result screen reads the tables; until it exists the run ends here.
     if (core::screens().has(QStringLiteral("Tsyohizei_fm")))
       core::screens().open(QStringLiteral("Tsyohizei_fm"), this);

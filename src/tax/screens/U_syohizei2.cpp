@@ -132,9 +132,12 @@ void Tsyohizei2::BitBtn1Click() {
       return;
     }
     widgets::WaitCursorOver wait(BitBtn1);
-    SimplifiedTax::run(s, e);
+    core::Scope scope = DM().scope();
+    scope.from = s;
+    scope.to = e;
+    SimplifiedTax::run(scope);
     readPeriod();
-    tax::simplifiedtaxprint::run(form(), this);
+    tax::simplifiedtaxprint::run(form(), DM().openDataSet(), Sdate, Edate, this);
   });
 }
 

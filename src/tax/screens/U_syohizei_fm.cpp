@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
+#include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL9_general.h"
 #include "core/tables/Work_WTBL9a.h"
 #include "core/tables/Work_WTBL9b_general.h"
@@ -384,7 +386,7 @@ void Tsyohizei_fm::showEvent(QShowEvent* event) {
   core::runHandler([this] {
     openQueries();
     Calc();
-    for (const auto& [name, t] : formulaCaptions(TaxGeneralCalc::currentRates()))
+    for (const auto& [name, t] : formulaCaptions(TaxGeneralCalc::ratesOf(DM().taxRates())))
       labels_.value(name)->setText(t);
   });
 }
@@ -478,7 +480,7 @@ void Tsyohizei_fm::Calc() {
     const auto method = RadioGroup1->itemIndex() == 1 ? TaxGeneralCalc::Method::Itemised
                                                       : TaxGeneralCalc::Method::LumpSum;
     result_ = TaxGeneralCalc::run(TaxGeneralCalc::readSums(1), TaxGeneralCalc::readSums(0),
-                                  TaxGeneralCalc::currentRates(), method);
+                                  TaxGeneralCalc::ratesOf(DM().taxRates()), method);
     const TaxGeneralCalc::Result& r = result_;
     const TaxGeneralCalc::Lines& s = r.standard;
     const TaxGeneralCalc::Lines& k = r.reducedLines;
@@ -560,18 +562,30 @@ void Tsyohizei_fm::Button1Click() {
   });
 }
 
+namespace {
+
+// The title and the period of the last run, as the print head holds it.
+void setHead(report::Report& r, const QString& title) {
+  namespace wp = core::tables::www::head;
+  const QSqlRecord head = DM().DS_head();
+  setReportHead(r, title, DM().openDataSet(), db::dateFromSql(head.value(wp::自期日.name())),
+                db::dateFromSql(head.value(wp::至期日.name())));
+}
+
+}  // namespace
+
 void Tsyohizei_fm::Button2Click() {
   core::runHandler([this] {
     const int page = PageControl1->currentIndex();
     if (page == ComputationPage) {
-      setReportHead(*computation_, kComputationTitle);
+      setHead(*computation_, kComputationTitle);
       report::preview(*computation_, this);
       return;
     }
     report::Report r;
     if (page == IncomePage || page == ExpensePage) {
       load(r, accountListTemplate());
-      setReportHead(r, kAccountListTitle);
+      setHead(r, kAccountListTitle);
       bindAccountList(r, accountSql());
       report::preview(r, this);
       TLibXGrid* grid = page == IncomePage ? LibXGrid1 : LibXGrid3;
@@ -579,12 +593,12 @@ void Tsyohizei_fm::Button2Click() {
         grid->setCurrentIndex(grid->model()->index(0, 0));
     } else if (page == Lines1Page) {
       load(r, lineList1Template());
-      setReportHead(r, kLineList1Title);
+      setHead(r, kLineList1Title);
       bindLineList1(r);
       report::preview(r, this);
     } else if (page == Lines2Page) {
       load(r, lineList2Template());
-      setReportHead(r, kLineList2Title);
+      setHead(r, kLineList2Title);
       bindLineList2(r);
       report::preview(r, this);
     }

@@ -4,9 +4,13 @@
 #include <QHash>
 #include <QSqlRecord>
 
+#include "core/DateTexts.h"
+#include "core/OpenDataSet.h"
 #include "core/RegistFields.h"
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/TextUtils.h"
+#include "core/WorkAccounts.h"
+#include "core/WorkJournal.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/HM_Regist.h"
@@ -83,7 +87,7 @@ QString voucherNumberText(qint64 sno, qint64 subNo) {
   return QString::number(sno) + QStringLiteral("-  ") + QString::number(subNo);
 }
 
-report::DataSet lines(const Request& request) {
+report::DataSet lines(const core::OpenDataSet& dataSet, const Request& request) {
   vouchers::voucherpages::LineQuery q;
   q.mode = request.mode;
   q.department = request.department;
@@ -93,13 +97,13 @@ report::DataSet lines(const Request& request) {
   // and prints each journal line once (its department-0 row).
   q.oncePerLine = request.mode == vouchers::voucherpages::kSummaryMode &&
                   request.apportionOffered && request.options.apportion == 1;
-  q.passwords = DM().BumonPassF == 1;
+  q.passwords = dataSet.bumonPassF == 1;
   q.marks = markFilter(request.options.adjusting, request.options.unsettled);
   std::vector<vouchers::voucherpages::PrintLine> read = vouchers::voucherpages::readLines(q);
   if (q.oncePerLine) vouchers::voucherpages::dropRepeats(read);
 
   QHash<int, QString> departments;
-  for (const QSqlRecord& row : DM().bumonRows())
+  for (const QSqlRecord& row : core::departmentRows())
     departments.insert(row.value(bum::code.name()).toInt(),
                        row.value(bum::Bumonmei.name()).toString());
 
@@ -144,15 +148,17 @@ report::DataSet lines(const Request& request) {
 
 QString templatePath() { return QStringLiteral(":/vouchers/reports/TInput3Pform2.frxReport1.xml"); }
 
-void setUp(report::Report& r, const Request& request, const report::DataSet& rows) {
+void setUp(report::Report& r, const core::OpenDataSet& dataSet, const Request& request,
+           const report::DataSet& rows) {
   const Options& o = request.options;
-  TDM& dm = DM();
   r.setDataSet(QStringLiteral("lines"), rows);
-  // The period prints through the formats TDM.reki gives the print head.
-  dm.reki(0);
+  // The period prints through the print head's date formats of the request's
+  // period.
+  const QMap<QString, QString> formats =
+      core::headDateFormats(0, request.from, request.to, dataSet.seirekiMode);
   report::DataSet& head = r.setDataSet(QStringLiteral("head"), vouchers::voucherprint::printHead());
   for (const QString& field : {QStringLiteral("自期日"), QStringLiteral("至期日")})
-    head.setDisplayFormat(field, dm.dispHeadFormat(field));
+    head.setDisplayFormat(field, formats.value(field));
   r.band(QStringLiteral("GroupHeader1")).setStartNewPage(o.pageBreak == 0);
   r.band(QStringLiteral("PageFooter1")).setVisible(o.pageNumbers == 0);
   r.find(QStringLiteral("rectNoMask"))->setVisible(o.numberPrint == 1);
@@ -165,23 +171,23 @@ void setUp(report::Report& r, const Request& request, const report::DataSet& row
   });
 }
 
-int run(const Request& request, QWidget* parent) {
-  TDM& dm = DM();
-  const QSqlRecord current = dm.DS_head();
-  dm.writeDS_head(
+int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent) {
+  const QSqlRecord current = core::printHead();
+  core::writePrintHead(
       {{head::自期日.name(), request.from},
        {head::至期日.name(), request.to},
        {head::施設名.name(), DelSpace2(current.value(head::施設名.name()).toString())}});
   if (request.mode != vouchers::voucherpages::kSummaryMode &&
       request.mode != vouchers::voucherpages::kApportionMode) {
-    dm.WkhojoCopy();
-    dm.WdenpyoMake();
+    core::WorkAccounts::copySubAccountNames(request.department);
+    // An input department's work journal is emptied first, roll-over or not.
+    core::WorkJournal::make(request.department, request.mode, false);
   }
-  const report::DataSet rows = lines(request);
+  const report::DataSet rows = lines(dataSet, request);
   QCoreApplication::processEvents();
   initDayBookForms();
   report::Report r(templatePath());
-  setUp(r, request, rows);
+  setUp(r, dataSet, request, rows);
   report::preview(r, parent);
   return rows.rowCount();
 }

@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace core {
+struct OpenDataSet;
+}
+
 namespace report {
 class Report;
 }
@@ -50,8 +54,7 @@ QString voucherNumberText(qint64 sno, qint64 subNo);
 struct Request {
   Options options;
   QDate from, to;
-  // Department mode and code (TDM.BumonMode, CurBumonCode) the form's
-  // department check left.
+  // Department mode and code the form's department check left.
   int mode = 1;
   int department = 0;
   // "自動按分" is offered (a summary department or the total was chosen).
@@ -60,17 +63,18 @@ struct Request {
 
 // The report's lines for a request, from the journal as it stands (the work
 // journal is not rebuilt here). Database errors throw.
-report::DataSet lines(const Request& request);
+report::DataSet lines(const core::OpenDataSet& dataSet, const Request& request);
 
 // "実　　行": the period into the print head (and its 施設名 without spaces),
 // the work journal rebuilt for an input department, the lines read and the
 // template previewed. Returns the number of lines. An impossible period has
 // been refused by the caller. Database errors throw.
-int run(const Request& request, QWidget* parent);
+int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent);
 
 // Binds the lines and the print head to the loaded template and applies the
-// options.
-void setUp(report::Report& r, const Request& request, const report::DataSet& rows);
+// options; the period's dates in the data set's style.
+void setUp(report::Report& r, const core::OpenDataSet& dataSet, const Request& request,
+           const report::DataSet& rows);
 
 QString templatePath();
 

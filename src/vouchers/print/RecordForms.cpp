@@ -8,8 +8,9 @@
 
 #include "core/AccountLevels.h"
 #include "core/Clock.h"
+#include "core/OpenDataSet.h"
 #include "core/PrintFileName.h"
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mkamoku.h"
@@ -68,7 +69,7 @@ QHash<QString, ChartAccount> chart() {
 }
 
 QString organisation() {
-  return DM().DS_head().value(core::tables::www::head::法人名.name()).toString();
+  return core::printHead().value(core::tables::www::head::法人名.name()).toString();
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ QString currentYearText() {
 
 Options loadOptions() {
   Options o;
-  if (const auto row = DM().readRegist(kRegistId)) {
+  if (const auto row = core::readRegist(kRegistId)) {
     o.method = text(*row, reg::S4.name());
     o.kaikei = text(*row, reg::S5.name());
     o.meisyo = text(*row, reg::S6.name());
@@ -100,7 +101,7 @@ Options loadOptions() {
     o.hideReceiptName = flag(*row, reg::P1.name());
   }
   if (o.receiptWording.isEmpty()) o.receiptWording = texts::kReceiptWording;
-  if (const auto row = DM().readRegist2(kRegistId)) {
+  if (const auto row = core::readRegist2(kRegistId)) {
     for (int i = 0; i < 8; ++i) o.titles[i] = text(*row, QStringLiteral("S%1").arg(i + 1));
     o.codeFrom = text(*row, reg2::S9.name());
     o.codeTo = text(*row, reg2::S10.name());
@@ -119,12 +120,12 @@ Options loadOptions() {
 }
 
 void saveOptions(const Options& o) {
-  DM().writeRegist(kRegistId, {{reg::S4.name(), o.method},
-                               {reg::S5.name(), o.kaikei},
-                               {reg::S6.name(), o.meisyo},
-                               {reg::S7.name(), o.receiptWording},
-                               {reg::D1.name(), o.issueDate},
-                               {reg::P1.name(), o.hideReceiptName}});
+  core::writeRegist(kRegistId, {{reg::S4.name(), o.method},
+                                {reg::S5.name(), o.kaikei},
+                                {reg::S6.name(), o.meisyo},
+                                {reg::S7.name(), o.receiptWording},
+                                {reg::D1.name(), o.issueDate},
+                                {reg::P1.name(), o.hideReceiptName}});
   QVariantMap second;
   for (int i = 0; i < 8; ++i) second.insert(QStringLiteral("S%1").arg(i + 1), o.titles.value(i));
   second.insert(reg2::S9.name(), o.codeFrom);
@@ -138,7 +139,7 @@ void saveOptions(const Options& o) {
   second.insert(reg2::P4.name(), o.hideReceipt);
   second.insert(reg2::P5.name(), o.tekiyou2);
   try {
-    DM().writeRegist2(kRegistId, second);
+    core::writeRegist2(kRegistId, second);
   } catch (const db::DbError&) {
     // The second row is a convenience: losing it must not stop the close.
   }
@@ -157,8 +158,7 @@ std::optional<qint64> rangeNumber(const QString& text) {
   return n;
 }
 
-BuildResult build(qint64 from, qint64 to, int format) {
-  const TDM& dm = DM();
+BuildResult build(qint64 from, qint64 to, int format, bool passwords, int department) {
   const QHash<QString, ChartAccount> accounts = chart();
   QHash<QString, core::AccountLevels> levels;
   const auto levelsOf = [&levels](const QString& code) {
@@ -170,7 +170,7 @@ BuildResult build(qint64 from, qint64 to, int format) {
   db::Transaction transaction(db::WWW);
   db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(cy::kTable.sql()));
   db::Query q(db::AAA);
-  const bool ownOnly = dm.BumonPassF == 1;
+  const bool ownOnly = passwords;
   q.prepareOrThrow(
       QStringLiteral("SELECT %2 FROM %3 WHERE %4 >= ? AND %4 <= ? %1 ORDER BY %4, %5")
           .arg(ownOnly ? QStringLiteral("AND %1 = ?").arg(den::FlgT.sql()) : QString(),
@@ -179,7 +179,7 @@ BuildResult build(qint64 from, qint64 to, int format) {
                                                 den::Rkingaku, den::tekiyou1, den::tekiyou2}),
                den::kTable.sql(), den::SNo.sql(), den::Sub_No.sql()));
   q.addBind(from).addBind(to);
-  if (ownOnly) q.addBind(dm.CurBumonCode);
+  if (ownOnly) q.addBind(department);
   q.execOrThrow();
 
   BuildResult result;
@@ -399,7 +399,7 @@ void setUpFormat10(report::Report& r, const Options& o) {
 
 }  // namespace
 
-int run(const Request& request, QWidget* parent) {
+int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent) {
   const Options& o = request.options;
   if (!hasRun(o.format)) {
     core::ui().information(texts::kNoRun);
@@ -410,7 +410,8 @@ int run(const Request& request, QWidget* parent) {
     core::ui().warning(texts::kBadRange);
     return 0;
   }
-  const BuildResult built = build(*from, *to, o.format);
+  const BuildResult built =
+      build(*from, *to, o.format, dataSet.bumonPassF == 1, request.department);
   initRecordForms();
   int previews = 0;
   // Each report holds its rows in memory before its preview opens.

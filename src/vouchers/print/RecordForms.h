@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace core {
+struct OpenDataSet;
+}
+
 namespace report {
 class Report;
 }
@@ -78,9 +82,9 @@ struct BuildResult {
   std::optional<int> lastDepartment;  // the department of the range's last line
 };
 // Fills Cyosyo from the journal lines from ≤ SNo ≤ to of the data set, every
-// department, or only the current one (CurBumonCode) while department
-// passwords are in force. One transaction; database errors throw.
-BuildResult build(qint64 from, qint64 to, int format);
+// department, or only `department` while department passwords are in force
+// (passwords). One transaction; database errors throw.
+BuildResult build(qint64 from, qint64 to, int format, bool passwords, int department);
 
 // The execution sum S of an account: Lkingaku of the lines debiting it
 // (side 0) or Rkingaku of those crediting it (side 1), over every department
@@ -103,10 +107,11 @@ struct Request {
   Options options;
   QString fromNo, toNo;
   int pairChoice = 0;
+  int department = 0;  // the current department (the only one under department passwords)
 };
 // "調書印刷": builds Cyosyo and previews the format's forms. Returns the
 // number of previews. A format without a run and a range that is not a whole
 // number are refused with a message.
-int run(const Request& request, QWidget* parent);
+int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent);
 
 }  // namespace vouchers::recordforms

@@ -6,9 +6,12 @@
 #include <QSqlRecord>
 #include <array>
 
+#include "core/OpenDataSet.h"
 #include "core/RegistFields.h"
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/WaitCursor.h"
+#include "core/WorkAccounts.h"
+#include "core/WorkJournal.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL8_pages.h"
@@ -156,16 +159,17 @@ void setUpByKind(report::Report& r, const Request& request, int seirekiMode) {
 }
 
 // Layout 8: a page per page group with the budget rows of its voucher.
-void setUpBudget(report::Report& r, const Request& request, int seirekiMode) {
+void setUpBudget(report::Report& r, const Request& request, const core::OpenDataSet& dataSet) {
   const report::DataSet lines =
       vouchers::voucherpages::reportRows(vouchers::voucherpages::ByKindBudget);
   r.setDataSet(QStringLiteral("Groups"), vouchers::voucherkinds::pageGroupRows(lines));
   r.setDataSet(QStringLiteral("WTBL8"), lines);
   r.setDataSet(QStringLiteral("Wyosan"), vouchers::voucherbudget::reportRows());
   r.setDataSet(QStringLiteral("head"), printHead());
-  r.text(QStringLiteral("memoDate")).setDisplayFormat(dateFormat(seirekiMode));
+  r.text(QStringLiteral("memoDate")).setDisplayFormat(dateFormat(dataSet.seirekiMode));
   r.text(QStringLiteral("memoYear"))
-      .setText(QStringLiteral("%1年度").arg(vouchers::voucherbudget::fiscalYear(DM().KaikeiKisyu)));
+      .setText(
+          QStringLiteral("%1年度").arg(vouchers::voucherbudget::fiscalYear(dataSet.kaikeiKisyu)));
   // The department text: the total's with department names on the lines, else
   // the first line's department.
   report::TextObject& department = r.text(QStringLiteral("memoBumon"));
@@ -180,23 +184,24 @@ void setUpBudget(report::Report& r, const Request& request, int seirekiMode) {
 }
 
 // Layout 9: a request form per line.
-void setUpRequest(report::Report& r, const Request& request, int seirekiMode) {
+void setUpRequest(report::Report& r, const Request& request, const core::OpenDataSet& dataSet) {
   r.setDataSet(QStringLiteral("WTBL8"),
                vouchers::voucherkinds::requestRows(
                    vouchers::voucherpages::reportRows(vouchers::voucherpages::Request)));
-  commonSettings(r, request, seirekiMode);
+  commonSettings(r, request, dataSet.seirekiMode);
   r.text(QStringLiteral("memoYear"))
-      .setText(vouchers::voucherkinds::requestYearText(DM().KaikeiKisyu));
+      .setText(vouchers::voucherkinds::requestYearText(dataSet.kaikeiKisyu));
 }
 
 }  // namespace
 
-void setUp(report::Report& r, const Request& request, int seirekiMode) {
+void setUp(report::Report& r, const Request& request, const core::OpenDataSet& dataSet) {
   const Options& o = request.options;
   const int layout = o.layout;
+  const int seirekiMode = dataSet.seirekiMode;
   if (layout == vouchers::voucherpages::ByKind) return setUpByKind(r, request, seirekiMode);
-  if (layout == vouchers::voucherpages::ByKindBudget) return setUpBudget(r, request, seirekiMode);
-  if (layout == vouchers::voucherpages::Request) return setUpRequest(r, request, seirekiMode);
+  if (layout == vouchers::voucherpages::ByKindBudget) return setUpBudget(r, request, dataSet);
+  if (layout == vouchers::voucherpages::Request) return setUpRequest(r, request, dataSet);
   r.setDataSet(QStringLiteral("WTBL8"), vouchers::voucherpages::reportRows(layout));
   commonSettings(r, request, seirekiMode);
   // Page groups of the two-to-a-sheet layouts follow each other.
@@ -214,16 +219,17 @@ void setUp(report::Report& r, const Request& request, int seirekiMode) {
   taxMarks(r, QStringLiteral("MasterData1"), false);
 }
 
-int run(const Request& request, QWidget* parent) {
+int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent) {
   const core::WaitCursor wait;  // while the run builds and prepares its pages
-  TDM& dm = DM();
   const Options& o = request.options;
-  dm.writeRegist(kRegistId, {{reg::P10.name(), o.kinds}});
+  core::writeRegist(kRegistId, {{reg::P10.name(), o.kinds}});
   vouchers::voucherpages::recreateTable();
-  dm.writeDS_head({{head::自期日.name(), request.from}, {head::至期日.name(), request.to}});
+  core::writePrintHead({{head::自期日.name(), request.from}, {head::至期日.name(), request.to}});
   if (request.mode != vouchers::voucherpages::kSummaryMode) {
-    dm.WkhojoCopy();
-    dm.WdenpyoMake();
+    core::WorkAccounts::copySubAccountNames(request.department);
+    // An input or apportioning department's work journal is emptied first,
+    // roll-over or not.
+    core::WorkJournal::make(request.department, request.mode, false);
   }
   vouchers::voucherpages::LineQuery q;
   q.mode = request.mode;
@@ -234,7 +240,7 @@ int run(const Request& request, QWidget* parent) {
   q.fromNo = vouchers::voucherpages::rangeNumber(o.fromNo);
   q.toNo = vouchers::voucherpages::rangeNumber(o.toNo);
   q.oncePerLine = request.apportionOffered && o.apportion == 1;
-  q.passwords = dm.BumonPassF == 1;
+  q.passwords = dataSet.bumonPassF == 1;
   const int rows = vouchers::voucherpages::build(q, o.layout, o.kinds == 1);
   if (o.layout == vouchers::voucherpages::ByKindBudget) vouchers::voucherbudget::build();
   QCoreApplication::processEvents();
@@ -242,7 +248,7 @@ int run(const Request& request, QWidget* parent) {
 
   initVoucherForms();
   report::Report r(templatePath(o.layout));
-  setUp(r, request, dm.SeirekiMode);
+  setUp(r, request, dataSet);
   report::preview(r, parent);
   return rows;
 }

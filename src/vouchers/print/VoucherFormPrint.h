@@ -11,6 +11,10 @@
 
 class QWidget;
 
+namespace core {
+struct OpenDataSet;
+}
+
 namespace report {
 class Report;
 }
@@ -50,8 +54,7 @@ QString templatePath(int layout);
 struct Request {
   Options options;
   QDate from, to;  // "期間範囲" (日付順)
-  // Department mode and code (TDM.BumonMode, CurBumonCode) the form's
-  // department check left.
+  // Department mode and code the form's department check left.
   int mode = 1;
   int department = 0;
   // The department text object's text (the chosen department row's name).
@@ -64,12 +67,13 @@ struct Request {
 // work journal where the mode asks for it, builds WTBL8 (and for the form
 // with budget Wyosan2 and Wyosan) and previews the layout. Returns the rows of WTBL8. An impossible
 // period has been refused by the caller. Database errors throw.
-int run(const Request& request, QWidget* parent);
+int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent);
 
 // Binds WTBL8 (and the layout's other rows) and the print head to a loaded
 // template and applies the options (the common settings before a preview;
-// the form with budget has settings of its own).
-void setUp(report::Report& r, const Request& request, int seirekiMode);
+// the form with budget has settings of its own), with the data set's date
+// style and fiscal year.
+void setUp(report::Report& r, const Request& request, const core::OpenDataSet& dataSet);
 
 // The date object's format for SeirekiMode.
 QString dateFormat(int seirekiMode);

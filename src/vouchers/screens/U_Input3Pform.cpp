@@ -15,9 +15,9 @@
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
 #include "vouchers/print/PeriodSpins.h"
-#include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherPages.h"
 #include "vouchers/print/VoucherPrintTexts.h"
+#include "vouchers/screens/VoucherFormDepartmentCheck.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"
@@ -178,7 +178,7 @@ void TInput3Pform::FormShow() {
     }
     // The current department's entry, applied as a choice of the list.
     settingUp_ = true;
-    MemoCBInd = vouchers::voucherprint::fillDepartmentList(*ComboBox1);
+    MemoCBInd = vouchers::voucherprint::fillDepartmentList(*ComboBox1, DM().CurBumonCode);
     settingUp_ = false;
     departmentChanged(MemoCBInd);
     applyVisibility();
@@ -257,7 +257,7 @@ void TInput3Pform::execute() {
     request.department = DM().CurBumonCode;
     request.departmentText = departmentText_;
     request.apportionOffered = apportionOffered_;
-    vouchers::voucherprint::run(request, this);
+    vouchers::voucherprint::run(DM().openDataSet(), request, this);
   });
 }
 

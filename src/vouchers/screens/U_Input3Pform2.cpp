@@ -12,8 +12,8 @@
 #include "core/Ui.h"
 #include "vouchers/print/DayBookTexts.h"
 #include "vouchers/print/PeriodSpins.h"
-#include "vouchers/print/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherPrintTexts.h"
+#include "vouchers/screens/VoucherFormDepartmentCheck.h"
 #include "widgets/RadioGroup.h"
 
 using namespace vouchers;
@@ -104,7 +104,7 @@ void TInput3Pform2::FormShow() {
     RadioGroup4->setItemIndex(o.apportion);
     // The current department's entry, applied as a choice of the list.
     settingUp_ = true;
-    MemoCBInd = vouchers::voucherprint::fillDepartmentList(*ComboBox1);
+    MemoCBInd = vouchers::voucherprint::fillDepartmentList(*ComboBox1, DM().CurBumonCode);
     settingUp_ = false;
     departmentChanged(MemoCBInd);
   });
@@ -158,7 +158,7 @@ void TInput3Pform2::execute() {
     request.mode = DM().BumonMode;
     request.department = DM().CurBumonCode;
     request.apportionOffered = apportionOffered_;
-    vouchers::daybook::run(request, this);
+    vouchers::daybook::run(DM().openDataSet(), request, this);
   });
 }
 

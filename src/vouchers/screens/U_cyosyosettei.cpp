@@ -19,6 +19,7 @@
 
 #include "core/Clock.h"
 #include "core/Handled.h"
+#include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
 #include "vouchers/print/RecordFormTexts.h"
@@ -324,10 +325,11 @@ void Tcyosyosettei::print() {
   request.fromNo = EditFrom->text();
   request.toNo = EditTo->text();
   request.pairChoice = qMax(0, PairChoice->checkedId());
+  request.department = DM().CurBumonCode;
   try {
     // Every run starts from a fresh table, as after an activation.
     rf::prepareTables();
-    rf::run(request, this);
+    rf::run(DM().openDataSet(), request, this);
   } catch (const db::DbError& error) {
     core::ui().error(error.message());
   }

@@ -67,6 +67,25 @@ TEST_F(PeriodScreen, ShowsThePeriodOfThePrintHeadAndRunsTheChosenOne) {
   EXPECT_DOUBLE_EQ(dm().StdKeisu, 1.1);
 }
 
+// The result screen computes with the rates of the stored period start; before
+// the rate switch there is no reduced rate, but the reduced rates shown in its
+// formulas are the switch's.
+TEST_F(PeriodScreen, TheRunLoadsTheRatesOfThePeriodStartForTheResult) {
+  struct Case {
+    int month;
+    double std, reduced;
+  };
+  for (const Case& c : {Case{4, 1.08, 0}, Case{10, 1.1, 1.08}}) {
+    box(2)->setValue(c.month);
+    QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(dm().StdKeisu, c.std) << c.month;
+    EXPECT_DOUBLE_EQ(dm().KeigenKeisu, c.reduced) << c.month;
+    EXPECT_DOUBLE_EQ(dm().KeigenKokuRitu, 0.0624) << c.month;
+    EXPECT_DOUBLE_EQ(dm().KeigenChihouHiritu, 22.0 / 78.0) << c.month;
+  }
+  EXPECT_EQ(resultOpened_, 2);
+}
+
 TEST_F(PeriodScreen, AnImpossibleDateIsReportedAndNothingRuns) {
   // Changing the day to an impossible one says so at once.
   box(5)->setValue(2);

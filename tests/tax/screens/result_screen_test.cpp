@@ -63,7 +63,10 @@ class ResultScreen : public TaxTest {
   }
 
   void open(const QDate& from = kFrom) {
-    tax::TaxWorkTables::run(from, kTo);
+    runGeneral(from, kTo);
+    // The rates as the period screen loads them for its result screen.
+    dm().ConstInitil2(dm().KaiseiBi);
+    dm().ConstInitil2(from);
     screen_ = std::make_unique<Tsyohizei_fm>();
     screen_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen_.get()));

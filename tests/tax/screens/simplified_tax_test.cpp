@@ -85,7 +85,7 @@ TEST_F(SimplifiedTaxTest, EachSideOfAnIncomeAccountFillsItsClassColumn) {
   for (const Case& c : cases) {
     clearJournal();
     addLine(c.line);
-    tax::SimplifiedTax::run(kFrom, kTo);
+    runSimplified(kFrom, kTo);
     const QString n = QString::number(c.cls);
     const QStringList cols = {"kin",      "akin", "bkin",  "kin" + n, "akin" + n,
                               "bkin" + n, "kin0", "akin0", "bkin0"};
@@ -121,7 +121,7 @@ TEST_F(SimplifiedTaxTest, SidesAreRoundedExactlyAndByMagnitude) {
 // Which accounts and sides the two tables take, how the line list is signed,
 // and that the tables replace the general method's.
 TEST_F(SimplifiedTaxTest, TheTablesTakeAccountsWithADefaultClass) {
-  tax::TaxWorkTables::run(kFrom, kTo);  // the general method's layouts first
+  runGeneral(kFrom, kTo);  // the general method's layouts first
   addLine({kDay, "10100", {}, "40100", 7, 11000, 0, 1, 1, "会費", "六月分"});
   addLine({kDay.addDays(1), "10100", {}, "40200", 7, 500});  // no default class
   addLine({kDay.addDays(2), "50100", 7, "10100", {}, 330, 0, 1, 1, "文具"});
@@ -129,7 +129,7 @@ TEST_F(SimplifiedTaxTest, TheTablesTakeAccountsWithADefaultClass) {
   addLine({kDay.addDays(4), "40100", {}, "10100", {}, 200});  // correction without class
   addLine({kTo.addDays(1), "10100", {}, "40100", 7, 99999});  // after the period
   addLine({kDay, "10100", {}, "40100", 7, 77777, 0, 1, 2});   // another department
-  const tax::SimplifiedTax::Counts n = tax::SimplifiedTax::run(kFrom, kTo);
+  const tax::SimplifiedTax::Counts n = runSimplified(kFrom, kTo);
   EXPECT_EQ(n.lines, 5);
   EXPECT_EQ(n.accounts, 1);
   EXPECT_EQ(n.sides, 4);
@@ -145,7 +145,7 @@ TEST_F(SimplifiedTaxTest, TheTablesTakeAccountsWithADefaultClass) {
   EXPECT_FALSE(db::tableLayout(db::WWW, u"WTBL9b").find(u"denpyoNo"));
 
   // A second run starts again from 1 and loses nothing.
-  tax::SimplifiedTax::run(kFrom, kTo);
+  runSimplified(kFrom, kTo);
   EXPECT_EQ(rows("WTBL9B", {"SNo"}, "SNo"), (QStringList{"1", "2", "3", "4"}));
 }
 

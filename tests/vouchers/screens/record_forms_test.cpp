@@ -99,7 +99,7 @@ class RecordFormsTest : public ::testing::Test {
                                       .arg(request.options.format + 1)
                                       .arg(previews)));
     });
-    return rf::run(request, nullptr);
+    return rf::run(t.dm().openDataSet(), request, nullptr);
   }
   static rf::Request request(int format, int from, int to) {
     rf::Request r;
@@ -133,7 +133,7 @@ TEST_F(RecordFormsTest, ClassesEachLineByItsAccounts) {
        {"0 1000 51100 現金", "1 2000 41100 現金", "- -  ", "0 400 51100 組合費収入", "- -  "}},
   };
   for (const Case& c : cases) {
-    rf::build(1, 1, c.format);
+    rf::build(1, 1, c.format, false, 1);
     EXPECT_EQ(cyosyo(), c.rows) << c.format;
   }
   // The same rule on its own, with empty flags as 0.
@@ -146,7 +146,7 @@ TEST_F(RecordFormsTest, ClassesEachLineByItsAccounts) {
 TEST_F(RecordFormsTest, ItemsPrintTheirLevels) {
   put(2, 1, "2023-04-10", "51210", "11100", 800, 1, "研修会", "弁当店");
   put(2, 2, "2023-04-10", "51100", "11100", 100);
-  rf::build(2, 2, rf::Format8);
+  rf::build(2, 2, rf::Format8, false, 1);
   db::Query q(db::WWW);
   q.execOrThrow("SELECT kan, kou, moku, setu, kan1, moku1 FROM Cyosyo ORDER BY SubNo");
   QStringList rows;
@@ -165,7 +165,7 @@ TEST_F(RecordFormsTest, BudgetFiguresOfTheAccount) {
   put(3, 1, "2023-04-15", "51100", "11100", 30000, 2);
   put(4, 1, "2023-06-01", "51100", "11100", 7000);
   put(5, 1, "2023-06-02", "11100", "51100", 1000);  // a credit is not on the debit side
-  rf::build(2, 2, rf::Format12);
+  rf::build(2, 2, rf::Format12, false, 1);
   report::DataSet rows = rf::reportRows();
   ASSERT_EQ(rows.rowCount(), 1);
   const auto yen = [&rows](const char* field) {
@@ -208,10 +208,9 @@ TEST_F(RecordFormsTest, RangesAreWholeNumbersAndOnlyTheOwnDepartmentUnderPasswor
   EXPECT_EQ(print(r, [](report::Report&, int) {}), 0);
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("伝票番号は整数で入力して下さい。")});
   r.fromNo = QStringLiteral("7");
-  t.dm().BumonPassF = 1;
-  EXPECT_EQ(rf::build(7, 7, rf::Format8).rows, 1);
-  t.dm().BumonPassF = 0;
-  EXPECT_EQ(rf::build(7, 7, rf::Format8).rows, 2);
+  // Under department passwords only the current department's lines.
+  EXPECT_EQ(rf::build(7, 7, rf::Format8, true, 1).rows, 1);
+  EXPECT_EQ(rf::build(7, 7, rf::Format8, false, 1).rows, 2);
   // A format without a run says so and prints nothing.
   ui.clear();
   r.options.format = 0;

@@ -28,6 +28,7 @@
 #include "vouchers/print/VoucherPages.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 #include "vouchers/screens/U_Input3Pform.h"
+#include "vouchers/screens/VoucherFormDepartmentCheck.h"
 #include "widgets/LibEdit.h"
 #include "widgets/RadioGroup.h"
 
@@ -423,7 +424,7 @@ TEST_F(VoucherPrintTest, FormOfSevenLinesPrintsTitleNumberAndSums) {
     EXPECT_EQ(rep.prepared().pageCount(), 1);
     EXPECT_EQ(printed(rep, "memoBumonmei").mid(0, 1), QStringList{QStringLiteral("部門1")});
   });
-  EXPECT_EQ(vprint::run(r, nullptr), 7);
+  EXPECT_EQ(vprint::run(t.dm().openDataSet(), r, nullptr), 7);
   EXPECT_EQ(previews, 1);
   // The run wrote the period into the print head and P10 into row 1.
   EXPECT_EQ(t.dm().DS_head().value("自期日").toDate(), QDate(2023, 4, 1));
@@ -439,7 +440,7 @@ TEST_F(VoucherPrintTest, FormOfSevenLinesPrintsTitleNumberAndSums) {
     EXPECT_TRUE(printed(rep, "memoHoujin").isEmpty());
     EXPECT_EQ(printed(rep, "rectNoMask").size(), 1);
   });
-  vprint::run(r, nullptr);
+  vprint::run(t.dm().openDataSet(), r, nullptr);
 }
 
 TEST_F(VoucherPrintTest, PageSizesReceiptAndSheetsPerLayout) {
@@ -465,7 +466,7 @@ TEST_F(VoucherPrintTest, PageSizesReceiptAndSheetsPerLayout) {
       const bool receipt = c.layout == vp::A4Twenty;
       EXPECT_EQ(printed(rep, "memoReceipt").size(), receipt ? 2 : 0) << c.layout;
     });
-    vprint::run(request(c.layout), nullptr);
+    vprint::run(t.dm().openDataSet(), request(c.layout), nullptr);
     EXPECT_EQ(previews, 1) << c.layout;
   }
   vprint::Request r = request(vp::A4Twenty);
@@ -474,7 +475,7 @@ TEST_F(VoucherPrintTest, PageSizesReceiptAndSheetsPerLayout) {
     ASSERT_TRUE(rep.prepare());
     EXPECT_TRUE(printed(rep, "memoReceipt").isEmpty());
   });
-  vprint::run(r, nullptr);
+  vprint::run(t.dm().openDataSet(), r, nullptr);
 }
 
 // With KAIKEI_VOUCHER_PDF=<folder> the pages of layouts 0, 2 and 3 are kept as
@@ -490,7 +491,7 @@ TEST_F(VoucherPrintTest, PdfPagesOfTheMainLayouts) {
     vprint::Request r = request(layout);
     r.options.kinds = 1;
     report::setPreviewer([&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
-    vprint::run(r, nullptr);
+    vprint::run(t.dm().openDataSet(), r, nullptr);
     EXPECT_GT(QFileInfo(path).size(), 1000) << layout;
   }
 }
