@@ -90,8 +90,8 @@ QString monthSubtotalText(int month);
 
 class LedgerBuilder {
  public:
-  // Ledgers of the period from … to: lines before it are carried forward,
-  // lines after it left out.
+  // Ledgers of the journal lines dated from … to (the period the work
+  // accounts were computed for).
   LedgerBuilder(State& state, Options options, const QDate& from, const QDate& to);
   // Ledgers for a computation's scope: its options (with the period dialog's
   // naitoriF) and its period.

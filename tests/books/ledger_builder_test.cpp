@@ -8,6 +8,7 @@
 
 #include "WorkTables.h"
 #include "books/LedgerBuilder.h"
+#include "core/Scope.h"
 #include "platform/db/Db.h"
 #include "platform/db/FileStamp.h"
 
@@ -148,6 +149,26 @@ TEST_F(LedgerBuilderTest, AccountWithoutLinesGivesCarryForwardSubtotalAndTotal) 
                             {QString::fromLatin1(index)})
                      .isNull())
         << index;
+}
+
+TEST_F(LedgerBuilderTest, TheScopeGivesThePeriodAndTheOptionsNotThePrintHead) {
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
+  add({2, 1, "2024-05-02", "10210", "51000", 200, 200});
+  add({3, 1, "2024-05-03", "10210", "51000", 400, 400, "", 1, 1});  // adjusting
+  add({4, 1, "2024-06-01", "10210", "51000", 800, 800});
+  // The print head still holds April to March.
+  core::Scope scope;
+  scope.department.mode = 1;
+  scope.from = QDate(2024, 5, 1);
+  scope.to = QDate(2024, 5, 31);
+  scope.seiri = 1;
+  books::state().MotoCode = QStringLiteral("10210");
+  const books::Figures f = books::LedgerBuilder(books::state(), scope, false).MotoMake();
+  std::vector<qint64> vouchers;
+  for (const LedgerRow& r : ledgerRows())
+    if (!r.denpyouNo.isNull()) vouchers.push_back(r.denpyouNo.toLongLong());
+  EXPECT_EQ(vouchers, (std::vector<qint64>{2}));
+  EXPECT_EQ(f.debit, 200 * Y);
 }
 
 TEST_F(LedgerBuilderTest, CreditSideAccountAddsCredits) {
