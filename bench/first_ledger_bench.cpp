@@ -24,6 +24,7 @@
 #include "BenchCommon.h"
 #include "ComputedYear.h"
 #include "books/LedgerBuilder.h"
+#include "core/TDM.h"
 #include "platform/db/Db.h"
 
 int main(int argc, char* argv[]) {
@@ -47,15 +48,15 @@ int main(int argc, char* argv[]) {
           .toString();
   if (late) {
     db::Query q(db::AAA);
-    q.prepareOrThrow(
-         QStringLiteral(
-             "UPDATE \"denpyou1\" SET \"hizuke\" = date(\"hizuke\", '-1 month') WHERE \"SNo\" = "
-             "(SELECT \"SNo\" FROM \"denpyou1\" WHERE rowid >= (SELECT MAX(rowid) / 5 FROM "
-             "\"denpyou1\") AND (\"Lcode\" = ? OR \"Rcode\" = ?) ORDER BY rowid LIMIT 1)"))
+    q
+        .prepareOrThrow(QStringLiteral(
+            "UPDATE \"denpyou1\" SET \"hizuke\" = date(\"hizuke\", '-1 month') WHERE \"SNo\" = "
+            "(SELECT \"SNo\" FROM \"denpyou1\" WHERE rowid >= (SELECT MAX(rowid) / 5 FROM "
+            "\"denpyou1\") AND (\"Lcode\" = ? OR \"Rcode\" = ?) ORDER BY rowid LIMIT 1)"))
         .bindAll({account, account})
         .execOrThrow();
-    std::printf("one voucher of %s dated a month earlier: %d journal lines\n",
-                qPrintable(account), q.rowsAffected());
+    std::printf("one voucher of %s dated a month earlier: %d journal lines\n", qPrintable(account),
+                q.rowsAffected());
   }
   QList<double> times, processor;
   bench::PeakMemory peak;
@@ -68,7 +69,7 @@ int main(int argc, char* argv[]) {
     const double cpu = bench::processorSeconds();
     QElapsedTimer t;
     t.start();
-    const books::Figures f = books::LedgerBuilder(state, books::currentOptions(false)).MotoMake();
+    const books::Figures f = books::LedgerBuilder(state, DM().scope(), false).MotoMake();
     times << t.nsecsElapsed() / 1e9;
     processor << bench::processorSeconds() - cpu;
     peak.stop();

@@ -19,6 +19,7 @@
 #include "ComputedYear.h"
 #include "books/LedgerBuilder.h"
 #include "books/print/LedgerPrint.h"
+#include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char* argv[]) {
     peak.start();
     QElapsedTimer t;
     t.start();
-    books::LedgerBuilder(state, books::currentOptions(false)).MotoMake();
+    books::LedgerBuilder(state, DM().scope(), false).MotoMake();
     times << t.nsecsElapsed() / 1e9;
     peak.stop();
     const qint64 rows =
@@ -56,10 +57,12 @@ int main(int argc, char* argv[]) {
   for (int run = 0; run < common.runs; ++run) {
     books::state() = books::State();
     books::ledgerprint::Options o;
+    o.dataSet = DM().openDataSet();
+    o.scope = DM().scope();
     batchPeak.start();
     QElapsedTimer t;
     t.start();
-    books::LedgerBuilder b(books::state(), books::currentOptions(false));
+    books::LedgerBuilder b(books::state(), DM().scope(), false);
     books::ledgerprint::fillBatch(b, o);
     batch << t.nsecsElapsed() / 1e9;
     batchPeak.stop();

@@ -174,17 +174,6 @@ SHARED_MODULE_LEFT = set("""
     aggregation/U_Calc5_Breakdown.cpp
     aggregation/U_Calc5_BreakdownTotals.cpp
     aggregation/U_Calc5_Consolidation.cpp
-    books/DescriptionTotals.cpp
-    books/LedgerBuilder.cpp
-    books/MonthlyPosting.cpp
-    books/PropertyInventory.cpp
-    books/StatementNotes.cpp
-    books/print/BreakdownPrint.cpp
-    books/print/LedgerPrint.cpp
-    books/print/MonthlyPrint.cpp
-    books/print/PropertyInventoryPrint.cpp
-    books/print/StatementsPrint.cpp
-    books/print/TotalsPrint.cpp
     books/print/TrialBalancePrint.cpp
     core/DataBackup.cpp
     core/DataPathChoice.cpp

@@ -3,10 +3,9 @@
 #include <QHash>
 #include <QMap>
 
-#include "core/TDM.h"
+#include "core/Scope.h"
 #include "core/WorkJournal.h"
 #include "core/tables/Journal_denpyou1.h"
-#include "core/tables/WWW_head.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/Work_WTBL.h"
 #include "core/tables/Work_Wktbl4.h"
@@ -17,7 +16,6 @@ namespace books::descriptiontotals {
 namespace {
 
 namespace jr = core::tables::journal::denpyou1;
-namespace head = core::tables::www::head;
 namespace wk = core::tables::www::kamoku;
 namespace w4 = core::tables::work::Wktbl4;
 namespace wt = core::tables::work::WTBL;
@@ -63,7 +61,7 @@ QHash<QString, QString> accountNames(const QString& accountCode, int& side) {
 // with FlgU, FlgV and FlgT. A summary department takes an apportioned line
 // through its line of department 0, not through the shares it stands for;
 // its elimination lines (FlgT 999) are taken, as the trial balance posts them.
-QString linesSql(const core::tables::Table& journal, bool excludeInternal) {
+QString linesSql(const core::tables::Table& journal, bool summary, bool excludeInternal) {
   QString sql =
       QStringLiteral(
           "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, d.%7, d.%8, d.%9, d.%10, d.%11 FROM %12 d "
@@ -72,7 +70,7 @@ QString linesSql(const core::tables::Table& journal, bool excludeInternal) {
                jr::Lkingaku.sql(), jr::Rkingaku.sql(), jr::tekiyou1.sql(), jr::FlgU.sql(),
                jr::FlgV.sql(), jr::FlgT.sql())
           .arg(journal.sql());
-  if (DM().BumonMode == 0) {
+  if (summary) {
     sql += QStringLiteral(
                " AND NOT (COALESCE(d.%1, 0) NOT IN (0, 999) AND EXISTS (SELECT 1 FROM %2 z "
                "WHERE z.%3 = d.%3 AND z.%4 = d.%4 AND COALESCE(z.%1, 0) = 0))")
@@ -106,12 +104,12 @@ QString keyOf(const QString& tekiyou1) {
   return at < 0 ? tekiyou1 : tekiyou1.left(at);
 }
 
-void build(const QString& accountCode, const RunOptions& options) {
+void build(const QString& accountCode, const core::Scope& scope, const QDate& fiscalStart,
+           bool excludeInternal) {
   const core::tables::Table& journal = core::WorkJournal::readable();
-  const QSqlRecord record = DM().DS_head();
-  const QDate K = db::dateFromSql(record.value(head::会計期首.name()));
-  const QDate S = db::dateFromSql(record.value(head::自期日.name()));
-  const QDate E = db::dateFromSql(record.value(head::至期日.name()));
+  const QDate K = fiscalStart;
+  const QDate S = scope.from;
+  const QDate E = scope.to;
 
   // Names of the work accounts and the chosen account's normal side.
   int side = 0;
@@ -119,7 +117,7 @@ void build(const QString& accountCode, const RunOptions& options) {
 
   createTables();
 
-  const QString sql = linesSql(journal, options.excludeInternal);
+  const QString sql = linesSql(journal, scope.department.isSummary(), excludeInternal);
   QMap<QString, Total> totals;
   db::Transaction tx(db::WWW);
   db::Query detail(db::WWW);
@@ -130,8 +128,8 @@ void build(const QString& accountCode, const RunOptions& options) {
   db::Query q(db::WWW);
   q.prepareOrThrow(sql);
   q.addBind(accountCode).addBind(accountCode).execOrThrow();
-  const int seiriMode = options.seiriMode;
-  const int mikessaiMode = options.mikessaiMode;
+  const int seiriMode = scope.seiri;
+  const int mikessaiMode = scope.mikessai;
   while (q.next()) {
     const int u = q.value(8).toInt();
     const int v = q.value(9).toInt();

@@ -10,32 +10,34 @@
 // departments' shares, never through the shares themselves; the elimination
 // lines (FlgT 999) of internal transactions are taken with their amounts (not
 // counted as lines), so an internal account sums to the trial balance. This
-// holds under either voucher numbering. The options of the computation that
-// made the trial balance (RunOptions) choose the lines as they did there.
+// holds under either voucher numbering. The scope of the computation that
+// made the trial balance (its department, period and options) chooses the
+// lines as it did there.
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <array>
 
+namespace core {
+struct Scope;
+}
+
 namespace books::descriptiontotals {
 
 // The description key of a text: up to, not including, its first "／".
 QString keyOf(const QString& tekiyou1);
 
-// The options the trial balance was computed with.
-struct RunOptions {
-  int seiriMode = 0;     // adjusting vouchers: 0 with, 1 without, 2 only (SeiriMode)
-  int mikessaiMode = 0;  // unsettled vouchers: 0 with, 1 without (MikessaiMode)
-  // Internal transactions left out: an input department then leaves out its
-  // internal lines (FlgW not 0) as the posting did (a summary department nets
-  // them with its elimination lines either way).
-  bool excludeInternal = false;
-};
-
-// Builds Wktbl4 and WTBL for the account from the work journal and the
-// period of the work print head. Throws db::DbError.
-void build(const QString& accountCode, const RunOptions& options = {});
+// Builds Wktbl4 and WTBL for the account from the work journal, for the
+// scope the trial balance was computed with: its department (a summary one
+// or not), its period and its adjusting (seiri) and unsettled (mikessai)
+// options; lines before fiscalStart (the data set's 会計期首) count nowhere.
+// excludeInternal: internal transactions were left out; an input department
+// then leaves out its internal lines (FlgW not 0) as the posting did (a
+// summary department nets them with its elimination lines either way).
+// Throws db::DbError.
+void build(const QString& accountCode, const core::Scope& scope, const QDate& fiscalStart,
+           bool excludeInternal = false);
 
 // Sums of kurikoshi, Lkin, Rkin and zandaka of Wktbl4 (stored units).
 std::array<qint64, 4> sums();

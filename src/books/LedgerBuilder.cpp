@@ -17,10 +17,9 @@
 #include <vector>
 
 #include "books/LedgerJournal.h"
-#include "core/TDM.h"
+#include "core/Scope.h"
 #include "core/TextUtils.h"
 #include "core/WorkJournal.h"
-#include "core/tables/WWW_head.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "platform/db/CellRowsInsert.h"
@@ -39,7 +38,6 @@ namespace kamoku = core::tables::www::kamoku;
 namespace hojo = core::tables::www::hojokamoku;
 
 namespace wt = core::tables::work::WTBL2;
-namespace whead = core::tables::www::head;
 
 // A row of WTBL2 holds its values in the order of the table's columns.
 constexpr std::size_t kWidth = wt::kColumns.size();
@@ -500,16 +498,23 @@ State& state() {
   return s;
 }
 
-Options currentOptions(bool naitoriF) {
+Options optionsOf(const core::Scope& scope, bool naitoriF) {
   Options o;
-  if (hasDM()) {
-    o.bumonMode = DM().BumonMode;
-    o.seiriMode = DM().SeiriMode;
-    o.mikessaiMode = DM().MikessaiMode;
-  }
+  o.bumonMode = scope.department.mode;
+  o.seiriMode = scope.seiri;
+  o.mikessaiMode = scope.mikessai;
   o.naitoriF = naitoriF;
   return o;
 }
+
+LedgerBuilder::LedgerBuilder(State& state, Options options, const QDate& from, const QDate& to)
+    : s_(state),
+      o_(options),
+      from_(db::dateToSql(from).toString()),
+      to_(db::dateToSql(to).toString()) {}
+
+LedgerBuilder::LedgerBuilder(State& state, const core::Scope& scope, bool naitoriF)
+    : LedgerBuilder(state, optionsOf(scope, naitoriF), scope.from, scope.to) {}
 
 QString figureText(qint64 raw) {
   return fmt::formatAmount(QStringLiteral("#,##0"), raw);  // exact, no float rounding
@@ -517,12 +522,6 @@ QString figureText(qint64 raw) {
 
 QString monthSubtotalText(int month) {
   return QStringLiteral(" ＊＊ %1 月　計　＊＊").arg(month, 2, 10, QLatin1Char('0'));
-}
-
-void LedgerBuilder::readPeriod() {
-  const QSqlRecord head = DM().DS_head();
-  from_ = db::dateToSql(db::dateFromSql(head.value(whead::自期日.name()))).toString();
-  to_ = db::dateToSql(db::dateFromSql(head.value(whead::至期日.name()))).toString();
 }
 
 void LedgerBuilder::createTable() {
@@ -735,7 +734,6 @@ Figures LedgerBuilder::MotoMake() {
   s_.MotoKind = 1;
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;
-  readPeriod();
   QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE ")
                     .arg(kamoku::code.sql(), kamoku::科目名.sql(), kamoku::FlgC.sql(),
                          kamoku::前残高.sql(), kamoku::kTable.sql());
@@ -778,7 +776,6 @@ Figures LedgerBuilder::HojoMotoMake() {
   s_.MotoKind = 2;
   const int mode = s_.MotoMode;
   s_.MotoMode = 0;
-  readPeriod();
 
   // A sub-account ledger; one whose row stands in hojokamoku starts with the
   // carry-forward row of its opening balance. Internal transactions are left

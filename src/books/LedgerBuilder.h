@@ -23,12 +23,17 @@
 // build writes in one transaction on 'WWW' and shows no message; a database
 // error propagates (db::DbError) and leaves WTBL2 as it was before the build.
 
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "core/tables/Work_WTBL2.h"
+
+namespace core {
+struct Scope;
+}
 
 namespace books {
 
@@ -57,8 +62,8 @@ struct Options {
   int mikessaiMode = 0;   // 1 unsettled lines (FlgV 1) not shown
   bool naitoriF = false;  // internal transactions (FlgW not 0) left out of every ledger
 };
-// The options of the shared data module, with the period dialog's naitoriF.
-Options currentOptions(bool naitoriF);
+// The options of a computation's scope, with the period dialog's naitoriF.
+Options optionsOf(const core::Scope& scope, bool naitoriF);
 
 // The figures of the last ledger built: journal rows, total debit, total
 // credit and closing balance (raw money units).
@@ -85,7 +90,12 @@ QString monthSubtotalText(int month);
 
 class LedgerBuilder {
  public:
-  LedgerBuilder(State& state, Options options) : s_(state), o_(options) {}
+  // Ledgers of the journal lines dated from … to (the period the work
+  // accounts were computed for).
+  LedgerBuilder(State& state, Options options, const QDate& from, const QDate& to);
+  // Ledgers for a computation's scope: its options (with the period dialog's
+  // naitoriF) and its period.
+  LedgerBuilder(State& state, const core::Scope& scope, bool naitoriF);
 
   // MotoMake: the account ledgers of MotoMode (0 MotoCode; 1 every posting
   // account; 2 the posting accounts from MotoFrom to MotoTo) into a new WTBL2.
@@ -105,7 +115,6 @@ class LedgerBuilder {
 
  private:
   struct Ledger;
-  void readPeriod();
   LineFilter lineFilter() const;
   void buildAll(const std::vector<Ledger>& ledgers, bool subAccounts, Figures& figures);
   bool write(const std::vector<Ledger>& ledgers, const QString& table, LedgerJournal& journal,
@@ -117,7 +126,7 @@ class LedgerBuilder {
 
   State& s_;
   Options o_;
-  QString from_, to_;  // the period of the print head, as stored
+  QString from_, to_;  // the period, as stored
 };
 
 }  // namespace books

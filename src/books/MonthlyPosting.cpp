@@ -1,17 +1,15 @@
 #include "books/MonthlyPosting.h"
 
-#include <QSqlRecord>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
 
-#include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WorkAccounts.h"
 #include "core/WorkJournal.h"
 #include "core/tables/Journal_denpyou1.h"
-#include "core/tables/WWW_head.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/WWW_kamoku2.h"
 #include "platform/db/Db.h"
@@ -23,7 +21,6 @@ namespace books::monthly {
 namespace {
 
 namespace jr = core::tables::journal::denpyou1;
-namespace head = core::tables::www::head;
 namespace wk = core::tables::www::kamoku;
 namespace wk2 = core::tables::www::kamoku2;
 
@@ -591,10 +588,9 @@ int monthIndex(const QDate& S, const QDate& date) {
   return (date.year() - S.year()) * 12 + (date.month() - S.month());
 }
 
-Posting::Posting() {
-  const QSqlRecord record = DM().DS_head();
-  S_ = db::dateFromSql(record.value(head::自期日.name()));
-  E_ = db::dateFromSql(record.value(head::至期日.name()));
+Posting::Posting(const core::Scope& scope) : scope_(scope) {
+  S_ = scope.from;
+  E_ = scope.to;
   n_ = S_.isValid() && E_.isValid() ? monthCount(S_, E_) : 0;
   const QStringList names = db::tableLayout(db::WWW, QStringLiteral("Mtukibetu")).names();
   if (names.size() > kFirstMonth + 1)
@@ -607,7 +603,6 @@ void Posting::readJournal() {
   const core::tables::Table& journal = core::WorkJournal::readable();
   const std::string from = S_.toString(Qt::ISODate).toStdString();
   const std::string to = E_.toString(Qt::ISODate).toStdString();
-  const TDM& dm = DM();
   db::ForwardReader r(
       db::WWW, QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 ORDER BY %4, %5, %3")
                    .arg(core::tables::sqlList(std::array{jr::hizuke, jr::Lcode, jr::Rcode,
@@ -629,8 +624,8 @@ void Posting::readJournal() {
   while (r.next()) {
     const std::string_view day = r.text(0);
     if (day.size() < 10 || day < from || day.substr(0, 10) > to) continue;
-    if (dm.MikessaiMode == 1 && r.integer(8) == 1) continue;
-    if (dm.SeiriMode == 1 && r.integer(7) == 1) continue;
+    if (scope_.mikessai == 1 && r.integer(8) == 1) continue;
+    if (scope_.seiri == 1 && r.integer(7) == 1) continue;
     const int y = std::stoi(std::string(day.substr(0, 4)));
     const int m = std::stoi(std::string(day.substr(5, 2)));
     const int c = (y - S_.year()) * 12 + (m - S_.month());
@@ -650,7 +645,7 @@ std::uint32_t Posting::codeOf(std::string_view text) {
 }
 
 bool Posting::post(Mode mode, bool withCarry) {
-  DM().WtukibetuCopy();
+  core::WorkAccounts::copyMonthlyBase(scope_.department.code);
   fundsRows_.clear();
   if (n_ <= 0 || n_ != monthColumns_.size()) {
     core::ui().warning(monthCountText());

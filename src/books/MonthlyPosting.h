@@ -1,7 +1,7 @@
 #pragma once
 // The monthly totals: the account table Mtukibetu and the fund-flow table
 // Mtukibetu2 ('WWW', one column per month from position 18, then 計) rebuilt
-// from the work journal for the period of the print head. The screen runs
+// from the work journal for the period of a computation's scope. The screen runs
 // post() (the account table), post2() (the fund-flow lines) and zero() (the
 // clean-up of the account table), in that order, at its opening and at each
 // change of its display options.
@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Scope.h"
 #include "platform/text/TextMap.h"
 
 namespace books::monthly {
@@ -46,8 +47,9 @@ QString monthCountText();
 
 class Posting {
  public:
-  // Reads the period from the print head and the month columns of Mtukibetu.
-  Posting();
+  // For the scope's department, period and adjusting (seiri) and unsettled
+  // (mikessai) options; reads the month columns of Mtukibetu.
+  explicit Posting(const core::Scope& scope);
 
   // Account table (refilled from the department's chart first). False after
   // the sub-account message or a month count that does not fit the tables;
@@ -91,6 +93,7 @@ class Posting {
   }
   int column(const QDate& date) const;  // -1 when outside the period or excluded
 
+  core::Scope scope_;
   QDate S_, E_;
   int n_ = 0;
   QStringList monthColumns_;

@@ -4,8 +4,8 @@
 #include <QSqlRecord>
 #include <algorithm>
 
+#include "core/OpenDataSet.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/AAA_zaisan.h"
@@ -50,8 +50,8 @@ bool codeUsed(const QString& code) {
       .isValid();
 }
 
-void refuseWhenReadOnly() {
-  if (readOnly()) core::failWith(readOnlyMessage());
+void refuseWhenReadOnly(const core::OpenDataSet& ds) {
+  if (readOnly(ds)) core::failWith(readOnlyMessage(ds));
 }
 
 void refuseCode(const QString& code) {
@@ -60,11 +60,11 @@ void refuseCode(const QString& code) {
 
 }  // namespace
 
-bool readOnly() { return hasDM() && DM().writeLocked(); }
+bool readOnly(const core::OpenDataSet& ds) { return ds.writeLocked(); }
 
-QString readOnlyMessage() {
-  return hasDM() && DM().DataLock == 1 ? TDM::dataLockedText()
-                                       : QStringLiteral("閲覧のみのため、変更できません。");
+QString readOnlyMessage(const core::OpenDataSet& ds) {
+  return ds.locked ? core::OpenDataSet::lockedText()
+                   : QStringLiteral("閲覧のみのため、変更できません。");
 }
 
 std::optional<qint64> numericCode(const QString& code) {
@@ -201,16 +201,16 @@ QString refusalOfNote(const QString& note) {
   return QStringLiteral("注記は60文字以内（全角では50文字以内）で入力してください。");
 }
 
-void insertRow(const Row& row) {
-  refuseWhenReadOnly();
+void insertRow(const Row& row, const core::OpenDataSet& ds) {
+  refuseWhenReadOnly(ds);
   refuseCode(row.code);
   if (codeUsed(row.code))
     core::failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
   db::BatchInsert(db::AAA, kTable, kColumnList).add(values(row));
 }
 
-void updateRow(const QString& oldCode, const Row& row) {
-  refuseWhenReadOnly();
+void updateRow(const QString& oldCode, const Row& row, const core::OpenDataSet& ds) {
+  refuseWhenReadOnly(ds);
   refuseCode(row.code);
   if (row.code != oldCode && codeUsed(row.code))
     core::failWith(QStringLiteral("コード %1 は既にあります。").arg(row.code));
@@ -224,8 +224,8 @@ void updateRow(const QString& oldCode, const Row& row) {
            binds);
 }
 
-void deleteRow(const QString& code) {
-  refuseWhenReadOnly();
+void deleteRow(const QString& code, const core::OpenDataSet& ds) {
+  refuseWhenReadOnly(ds);
   db::exec(db::AAA,
            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(zai::kTable.sql(), zai::code.sql()),
            {code});

@@ -20,6 +20,10 @@
 
 #include "platform/db/Amount.h"
 
+namespace core {
+struct OpenDataSet;
+}
+
 namespace books {
 
 // A row of `zaisan`. A null code or flag is stored as NULL.
@@ -51,9 +55,9 @@ inline constexpr int kNoteBytes = 100;
 inline constexpr int kNameBytes = 40;
 
 // True in a view-only session and on a locked data set: nothing is written.
-bool readOnly();
+bool readOnly(const core::OpenDataSet& ds);
 // Why a write was refused (lock or view-only).
-QString readOnlyMessage();
+QString readOnlyMessage(const core::OpenDataSet& ds);
 
 // The value of a code made of digits only (blanks around allowed); nullopt
 // for any other code, which never counts as 30000 or more.
@@ -83,11 +87,11 @@ QString refusalOfName(const QString& name);  // at most 40 bytes
 QString refusalOfNote(const QString& note);  // at most 60 characters and 100 bytes
 
 // Writes of the grid, each one statement on `zaisan`. A locked or view-only
-// data set, a refused code or a code already used fails with its message
-// (failWith); database errors throw db::DbError.
-void insertRow(const Row& row);
-void updateRow(const QString& oldCode, const Row& row);
-void deleteRow(const QString& code);
+// data set (as it stands at the write), a refused code or a code already used
+// fails with its message (failWith); database errors throw db::DbError.
+void insertRow(const Row& row, const core::OpenDataSet& ds);
+void updateRow(const QString& oldCode, const Row& row, const core::OpenDataSet& ds);
+void deleteRow(const QString& code, const core::OpenDataSet& ds);
 
 // The rows the print lists: a non-zero balance, in code order.
 QList<Row> printedRows(const QList<Row>& rows);

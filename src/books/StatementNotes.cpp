@@ -5,7 +5,6 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include "core/TDM.h"
 #include "platform/db/Cp932.h"
 
 namespace books::statementnotes {
@@ -15,10 +14,6 @@ QString filePath(const QString& dataPath, const QString& departmentCode) {
 }
 
 QString templatePath(const QString& homeDir) { return homeDir + QStringLiteral("/cyuki.txt"); }
-
-QString currentFilePath() { return filePath(DM().DataPathName, DM().CurBumonStr); }
-
-QString currentTemplatePath() { return templatePath(DM().HomeDir); }
 
 QString decode(const QByteArray& bytes) {
   if (const auto encoding = QStringConverter::encodingForData(bytes)) {
@@ -44,8 +39,6 @@ QString load(const QString& file, const QString& templateFile) {
   if (readFile(templateFile, text)) return text;
   return QString();
 }
-
-bool readOnly() { return DM().writeLocked(); }
 
 bool representable(const QString& text) {
   const QString normalized = cp932::normalize(text);

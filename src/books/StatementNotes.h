@@ -15,9 +15,6 @@ namespace books::statementnotes {
 QString filePath(const QString& dataPath, const QString& departmentCode);
 // The template in the program folder (homeDir without a trailing separator).
 QString templatePath(const QString& homeDir);
-// The paths of the current data folder and department.
-QString currentFilePath();
-QString currentTemplatePath();
 
 // Text of a file's bytes: UTF-8 or UTF-16 when a byte-order mark says so,
 // otherwise CP932.
@@ -26,9 +23,6 @@ QString decode(const QByteArray& bytes);
 // The text the editor opens with: the department's file when it exists, else
 // the template when it exists, else empty.
 QString load(const QString& file, const QString& templateFile);
-
-// The notes may not be written in a view-only session or a locked data set.
-bool readOnly();
 
 // Whether CP932 holds every character of text (after the usual mapping of the
 // input methods' dashes and tildes).

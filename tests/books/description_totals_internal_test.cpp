@@ -89,6 +89,9 @@ TEST(DescriptionTotalsWithInternalTest, AgreeWithTheTrialBalanceUnderEveryOption
       options.mikessai = c.mikessai;
       options.naitori = c.naitori;
       aggregation::AggregationRun::ledgerTrial(K, S, E, options, steps, progress);
+      core::Scope scope = dm.scope();  // the department and period of the run
+      scope.seiri = c.seiri;
+      scope.mikessai = c.mikessai;
       const std::vector<Account> accounts = plainAccounts();
       ASSERT_GE(std::count_if(accounts.begin(), accounts.end(),
                               [](const Account& a) { return a.internal; }),
@@ -98,7 +101,7 @@ TEST(DescriptionTotalsWithInternalTest, AgreeWithTheTrialBalanceUnderEveryOption
             db::scalar(db::WWW, "SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 999").toInt();
       for (const Account& a : accounts) {
         SCOPED_TRACE(a.code.toStdString());
-        books::descriptiontotals::build(a.code, {c.seiri, c.mikessai, c.naitori == 1});
+        books::descriptiontotals::build(a.code, scope, K, c.naitori == 1);
         const auto sums = books::descriptiontotals::sums();
         EXPECT_EQ(sums[1], a.kari);
         EXPECT_EQ(sums[2], a.kashi);

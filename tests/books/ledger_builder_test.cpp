@@ -8,6 +8,7 @@
 
 #include "WorkTables.h"
 #include "books/LedgerBuilder.h"
+#include "core/Scope.h"
 #include "platform/db/Db.h"
 #include "platform/db/FileStamp.h"
 
@@ -44,6 +45,13 @@ std::vector<LedgerRow> ledgerRows() {
                    q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
                    q.value(10).toString(), q.value(11), q.value(12), q.value(13), q.value(14)});
   return out;
+}
+
+// The builders with these options for the period the work tables were set
+// up for (the print head's, as the ledger screen's scope takes it).
+books::LedgerBuilder builder(books::State& state, books::Options o = {}) {
+  const core::Scope scope = DM().scope();
+  return books::LedgerBuilder(state, o, scope.from, scope.to);
 }
 
 std::vector<qint64> sNos(const std::vector<LedgerRow>& rows) {
@@ -100,7 +108,7 @@ class LedgerBuilderTest : public ::testing::Test {
 
   books::Figures account(const QString& code, books::Options o = {}) {
     books::state().MotoCode = code;
-    return books::LedgerBuilder(books::state(), o).MotoMake();
+    return builder(books::state(), o).MotoMake();
   }
 
   TestDM dm;
@@ -141,6 +149,26 @@ TEST_F(LedgerBuilderTest, AccountWithoutLinesGivesCarryForwardSubtotalAndTotal) 
                             {QString::fromLatin1(index)})
                      .isNull())
         << index;
+}
+
+TEST_F(LedgerBuilderTest, TheScopeGivesThePeriodAndTheOptionsNotThePrintHead) {
+  add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
+  add({2, 1, "2024-05-02", "10210", "51000", 200, 200});
+  add({3, 1, "2024-05-03", "10210", "51000", 400, 400, "", 1, 1});  // adjusting
+  add({4, 1, "2024-06-01", "10210", "51000", 800, 800});
+  // The print head still holds April to March.
+  core::Scope scope;
+  scope.department.mode = 1;
+  scope.from = QDate(2024, 5, 1);
+  scope.to = QDate(2024, 5, 31);
+  scope.seiri = 1;
+  books::state().MotoCode = QStringLiteral("10210");
+  const books::Figures f = books::LedgerBuilder(books::state(), scope, false).MotoMake();
+  std::vector<qint64> vouchers;
+  for (const LedgerRow& r : ledgerRows())
+    if (!r.denpyouNo.isNull()) vouchers.push_back(r.denpyouNo.toLongLong());
+  EXPECT_EQ(vouchers, (std::vector<qint64>{2}));
+  EXPECT_EQ(f.debit, 200 * Y);
 }
 
 TEST_F(LedgerBuilderTest, CreditSideAccountAddsCredits) {
@@ -260,7 +288,7 @@ TEST_F(LedgerBuilderTest, TheLastRowShownOfADateCarriesTheBalance) {
         s.MotoCode = QStringLiteral("10300");
         s.MotoHojo = QStringLiteral("001");
         s.MotoFlgC = QStringLiteral("0");
-        f = books::LedgerBuilder(s, c.o).HojoMotoMake();
+        f = builder(s, c.o).HojoMotoMake();
       }
       std::vector<std::pair<qint64, std::optional<qint64>>> shown;  // voucher, balance
       for (const LedgerRow& r : ledgerRows())
@@ -336,7 +364,7 @@ TEST_F(LedgerBuilderTest, OptionsAndDepartmentFilters) {
 TEST_F(LedgerBuilderTest, EveryAccountAndARange) {
   add({1, 1, "2024-04-05", "10210", "51000", 100, 100});
   books::state().MotoMode = 1;
-  books::LedgerBuilder(books::state(), {}).MotoMake();
+  builder(books::state()).MotoMake();
   EXPECT_EQ(books::state().MotoMode, 0);
   QStringList carry;
   for (const LedgerRow& r : ledgerRows())
@@ -348,7 +376,7 @@ TEST_F(LedgerBuilderTest, EveryAccountAndARange) {
   books::state().MotoMode = 2;
   books::state().MotoFrom = QStringLiteral("10300");
   books::state().MotoTo = QStringLiteral("51000");
-  books::LedgerBuilder(books::state(), {}).MotoMake();
+  builder(books::state()).MotoMake();
   QStringList groups;
   for (const LedgerRow& r : ledgerRows())
     if (r.sNo == 0) groups << r.bumonmei.toString() + u':' + r.tekiyou1;
@@ -363,7 +391,7 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   s.MotoCode = QStringLiteral("10300");
   s.MotoHojo = QStringLiteral("001");
   s.MotoFlgC = QStringLiteral("0");
-  books::LedgerBuilder(s, {0, 0, 0, false}).HojoMotoMake();
+  builder(s, {0, 0, 0, false}).HojoMotoMake();
   EXPECT_EQ(s.MotoKind, 2);
   auto rows = ledgerRows();
   ASSERT_EQ(rows.size(), 5u);
@@ -379,7 +407,7 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   for (const LedgerRow& r : rows) EXPECT_EQ(r.bumonmei, QVariant(QStringLiteral("10300001")));
   // Without internal transactions the internal line goes, as from the
   // account's ledger.
-  books::LedgerBuilder(s, {0, 0, 0, true}).HojoMotoMake();
+  builder(s, {0, 0, 0, true}).HojoMotoMake();
   rows = ledgerRows();
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1].credit, 10);
@@ -390,13 +418,13 @@ TEST_F(LedgerBuilderTest, SubAccountLedgers) {
   s.MotoMode = 1;
   s.MotoHojoFrom = QStringLiteral("10300000");
   s.MotoHojoTo = QStringLiteral("10300999");
-  books::LedgerBuilder(s, {}).HojoMotoMake();
+  builder(s).HojoMotoMake();
   QStringList groups;
   for (const LedgerRow& r : ledgerRows())
     if (r.sNo == 0) groups << r.bumonmei.toString();
   EXPECT_EQ(groups, QStringList({"10300001", "10300002"}));
   s.MotoHojo = QStringLiteral("009");
-  books::LedgerBuilder(s, {}).HojoMotoMake();
+  builder(s).HojoMotoMake();
   rows = ledgerRows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].tekiyou1, QStringLiteral(" ＊＊ 00 月　計　＊＊"));
@@ -458,7 +486,7 @@ TEST_F(LedgerBuilderTest, ABuildThatFailsLeavesTheLedgerAsItWas) {
   // The screen's hook fails at the second of every account's ledgers.
   int called = 0;
   books::state().MotoMode = 1;
-  books::LedgerBuilder b(books::state(), {});
+  books::LedgerBuilder b = builder(books::state());
   b.beforeLedger = [&called] {
     if (++called == 2) throw std::runtime_error("stopped");
   };
@@ -471,7 +499,7 @@ TEST_F(LedgerBuilderTest, ABuildThatFailsLeavesTheLedgerAsItWas) {
   add({2, 1, "2024-04-06", "52000", "10210", kHuge, kHuge});
   add({3, 1, "2024-04-07", "52000", "10300", kHuge, kHuge});
   books::state().MotoMode = 1;
-  EXPECT_THROW(books::LedgerBuilder(books::state(), {}).MotoMake(), AmountOverflow);
+  EXPECT_THROW(builder(books::state()).MotoMake(), AmountOverflow);
   EXPECT_EQ(shown(), before);
 }
 
@@ -490,7 +518,7 @@ TEST_F(LedgerBuilderTest, ALargeLedgerIsReplacedWholeOrNotAtAll) {
   ASSERT_EQ(count(), 25004);
 
   books::state().MotoMode = 1;
-  books::LedgerBuilder failing(books::state(), {});
+  books::LedgerBuilder failing = builder(books::state());
   int called = 0;
   bool besideTheOld = false;
   failing.beforeLedger = [&] {

@@ -33,7 +33,7 @@ void subAccountLedgers() {
   s.MotoMode = 1;
   s.MotoHojoFrom = QStringLiteral("00000000");
   s.MotoHojoTo = QStringLiteral("99999999");
-  books::LedgerBuilder(s, books::currentOptions(true)).HojoMotoMake();
+  books::LedgerBuilder(s, DM().scope(), true).HojoMotoMake();
 }
 
 }  // namespace

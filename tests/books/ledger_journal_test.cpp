@@ -60,34 +60,34 @@ QStringList everyLedger(bool naitoriF, const QString& subCode, const QString& su
   QStringList out;
   const auto take = [&](const books::Figures& f) { out << rowsAndFigures(f); };
   books::State& s = books::state();
-  const books::Options o = books::currentOptions(naitoriF);
+  const core::Scope o = DM().scope();
 
   s = books::State();
   s.MotoMode = 1;
-  take(books::LedgerBuilder(s, o).MotoMake());
+  take(books::LedgerBuilder(s, o, naitoriF).MotoMake());
 
   s = books::State();
   s.MotoMode = 2;
   s.MotoFrom = QStringLiteral("10000");
   s.MotoTo = QStringLiteral("52999");
-  take(books::LedgerBuilder(s, o).MotoMake());
+  take(books::LedgerBuilder(s, o, naitoriF).MotoMake());
 
   for (const QString& code : {QStringLiteral("10210"), QStringLiteral("10300")}) {
     s = books::State();
     s.MotoCode = code;
-    take(books::LedgerBuilder(s, o).MotoMake());
+    take(books::LedgerBuilder(s, o, naitoriF).MotoMake());
   }
 
   s = books::State();
   s.MotoMode = 1;
   s.MotoHojoFrom = QStringLiteral("00000000");
   s.MotoHojoTo = QStringLiteral("99999999");
-  take(books::LedgerBuilder(s, o).HojoMotoMake());
+  take(books::LedgerBuilder(s, o, naitoriF).HojoMotoMake());
 
   s = books::State();
   s.MotoCode = subCode;
   s.MotoHojo = subHojo;
-  take(books::LedgerBuilder(s, o).HojoMotoMake());
+  take(books::LedgerBuilder(s, o, naitoriF).HojoMotoMake());
   return out;
 }
 
@@ -190,7 +190,7 @@ TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJourna
       s = books::State();
       s.MotoCode = code;
       if (sub) s.MotoHojo = hojo;
-      books::LedgerBuilder b(s, books::currentOptions(false));
+      books::LedgerBuilder b(s, DM().scope(), false);
       int started = 0;
       b.beforeLedger = [&started] { ++started; };
       const books::Figures f = sub ? b.HojoMotoMake() : b.MotoMake();
@@ -245,18 +245,18 @@ namespace {
 QStringList accountLedgers(const QString& code, const QString& hojo, bool naitoriF) {
   QStringList out;
   books::State& s = books::state();
-  const books::Options o = books::currentOptions(naitoriF);
+  const core::Scope o = DM().scope();
   const auto take = [&](const books::Figures& f) { out << rowsAndFigures(f); };
   s = books::State();
   s.MotoCode = code;
-  take(books::LedgerBuilder(s, o).MotoMake());
+  take(books::LedgerBuilder(s, o, naitoriF).MotoMake());
   s = books::State();
   s.MotoCode = code;
   s.MotoHojo = hojo;
-  take(books::LedgerBuilder(s, o).HojoMotoMake());
+  take(books::LedgerBuilder(s, o, naitoriF).HojoMotoMake());
   s = books::State();
   s.MotoMode = 1;
-  take(books::LedgerBuilder(s, o).MotoMake());
+  take(books::LedgerBuilder(s, o, naitoriF).MotoMake());
   return out;
 }
 

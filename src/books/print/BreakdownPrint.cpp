@@ -1,7 +1,6 @@
 #include "books/print/BreakdownPrint.h"
 
 #include <QPageSize>
-#include <QSqlRecord>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,12 +12,10 @@
 #include "core/PrintFileName.h"
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/HM_Regist.h"
-#include "core/tables/WWW_head.h"
 #include "core/tables/Work_WKTBL_books.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -61,17 +58,17 @@ void setPage(report::Report& r, const Options& o, int right) {
 
 // The page header texts both reports share.
 void setHeadTexts(report::Report& r, const Options& o) {
-  r.text(QStringLiteral("MemoTitle")).setText(title(o.report));
-  r.text(QStringLiteral("meisyou")).setText(hasDM() ? DM().HoujinMei : QString());
+  const core::OpenDataSet& ds = o.dataSet;
+  r.text(QStringLiteral("MemoTitle")).setText(title(ds, o.report));
+  r.text(QStringLiteral("meisyou")).setText(ds.houjinMei);
   r.text(QStringLiteral("youshiki")).setText(QString());
-  const QSqlRecord head = DM().DS_head();
-  const QDate from = db::dateFromSql(head.value(core::tables::www::head::自期日.name()));
-  const QDate to = db::dateFromSql(head.value(core::tables::www::head::至期日.name()));
-  r.text(QStringLiteral("MemoStart")).setText(periodText(o.report, from, to));
+  const QDate from = o.scope.from;
+  const QDate to = o.scope.to;
+  r.text(QStringLiteral("MemoStart")).setText(periodText(ds, o.report, from, to));
   // The file name of an export names the period printed: the balance sheet's
   // end date, the next year's budget a year later.
   const int years = o.report == 3 ? 1 : 0;
-  r.setDocumentName(core::printname::make(title(o.report), DM().CurBumonName,
+  r.setDocumentName(core::printname::make(title(ds, o.report), o.scope.department.name,
                                           o.report == 0 ? to : from.addYears(years),
                                           to.addYears(years)));
   report::TextObject& page = r.text(QStringLiteral("memoPage"));
@@ -184,16 +181,16 @@ std::vector<Column> printedColumns(const Options& o) {
 
 // ---- statements, titles and geometry ----
 
-QString title(int report) {
-  if (!hasDM() || report < 0 || report > 3) return QString();
-  return DM().SyohyoMei[size_t(kTitleSlot[report])];
+QString title(const core::OpenDataSet& ds, int report) {
+  if (report < 0 || report > 3) return QString();
+  return ds.syohyoMei[size_t(kTitleSlot[report])];
 }
 
-QString periodText(int report, const QDate& from, const QDate& to) {
-  if (report == 0) return DM().dspDate(to, 0);
+QString periodText(const core::OpenDataSet& ds, int report, const QDate& from, const QDate& to) {
+  if (report == 0) return ds.dspDate(to, 0);
   const int years = report == 3 ? 1 : 0;
-  return DM().dspDate(from.addYears(years), 1) + QStringLiteral("   ") +
-         DM().dspDate(to.addYears(years), 2);
+  return ds.dspDate(from.addYears(years), 1) + QStringLiteral("   ") +
+         ds.dspDate(to.addYears(years), 2);
 }
 
 QString rowFilter(const Options& o, bool crossTab) {

@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
+
 class QDate;
 class QWidget;
 
@@ -46,6 +49,10 @@ struct Options {
   int pageNumbers = 0;     // "ページ数の印刷": 0 す　る, 1 しない (not stored)
   QString startPage = "1";  // "開始ページ番号" (not stored)
   int shading = 0;          // "大科目の網掛": 0 する, 1 しない (not stored)
+  // What the head prints (not stored): the data set's names and date style,
+  // the department and the period of the last run.
+  core::OpenDataSet dataSet;
+  core::Scope scope;
 };
 
 // Row 205 of Regist, or the defaults (S4 only when not empty). The options
@@ -93,12 +100,12 @@ std::vector<Column> printedColumns(const Options& o);
 
 // ---- statements, titles and geometry ----
 
-// The report title (SyohyoMei slot 7, 8, 11, 14).
-QString title(int report);
-// The period under the title from the print head's 自期日 and 至期日: the end
-// alone as a full date for the balance sheet, else start and end texts; the
-// next-year budget one year later (29 February → 28 February).
-QString periodText(int report, const QDate& from, const QDate& to);
+// The report title (the data set's statement title 7, 8, 11, 14).
+QString title(const core::OpenDataSet& ds, int report);
+// The period under the title, in the data set's date style: the end alone as
+// a full date for the balance sheet, else start and end texts; the next-year
+// budget one year later (29 February → 28 February).
+QString periodText(const core::OpenDataSet& ds, int report, const QDate& from, const QDate& to);
 
 // The row filter of the options; the list report keeps rows of level −1 and
 // above, the cross-tab rows of level 0 and above (rows without a level never).

@@ -1,16 +1,13 @@
 #include "books/print/LedgerPrint.h"
 
 #include <QHash>
-#include <QSqlRecord>
 #include <optional>
 
 #include "core/PrintFileName.h"
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/U_Fanc.h"
 #include "core/tables/HM_Regist.h"
-#include "core/tables/WWW_head.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/Work_WTBL2.h"
@@ -284,11 +281,8 @@ QString fileTitle(const QString& key) {
   return QStringLiteral("総勘定元帳【") + name.trimmed() + QStringLiteral("】");
 }
 
-QString periodText() {
-  const QSqlRecord head = DM().DS_head();
-  namespace wp = core::tables::www::head;
-  return DM().dspDate(db::dateFromSql(head.value(wp::自期日.name())), 1) + QStringLiteral(" ") +
-         DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2);
+QString periodText(const core::OpenDataSet& ds, const core::Scope& scope) {
+  return ds.dspDate(scope.from, 1) + QStringLiteral(" ") + ds.dspDate(scope.to, 2);
 }
 
 namespace {
@@ -341,16 +335,17 @@ void setUp(report::Report& r, const Options& o) {
   report::DataSet& rows = r.setDataSet(QStringLiteral("frxDBDataset1"), ledgerRows());
   for (const QString& f : kAmountFields) rows.setAmountField(f);
 
-  r.text(QStringLiteral("MemoEdate")).setText(periodText());
+  r.text(QStringLiteral("MemoEdate")).setText(periodText(o.dataSet, o.scope));
   // An export proposes the one ledger's account, or "総勘定元帳" for several.
   db::Query ledgers(db::WWW);
   ledgers.execOrThrow(QStringLiteral("SELECT COUNT(DISTINCT %1), MIN(%1) FROM %2")
                           .arg(w2::Bumonmei.sql(), w2::kTable.sql()));
   const bool one = ledgers.next() && ledgers.value(0).toInt() == 1;
-  r.setDocumentName(core::printname::withPrintHeadPeriod(
-      one ? fileTitle(ledgers.value(1).toString()) : QStringLiteral("総勘定元帳")));
-  r.text(QStringLiteral("Memohoujinmei")).setText(DM().HoujinMei);
-  r.text(QStringLiteral("MemoBumonmei")).setText(DM().CurBumonName);
+  r.setDocumentName(core::printname::make(
+      one ? fileTitle(ledgers.value(1).toString()) : QStringLiteral("総勘定元帳"),
+      o.scope.department.name, o.scope.from, o.scope.to));
+  r.text(QStringLiteral("Memohoujinmei")).setText(o.dataSet.houjinMei);
+  r.text(QStringLiteral("MemoBumonmei")).setText(o.scope.department.name);
 
   for (const QString& name : kDepartmentColumn) r.text(name).setVisible(o.departmentColumn == 0);
   report::Band& header = r.band(QStringLiteral("GroupHeader1"));

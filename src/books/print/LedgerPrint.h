@@ -11,6 +11,8 @@
 #include <QString>
 
 #include "books/LedgerBuilder.h"
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
 
 namespace report {
 class Report;
@@ -42,6 +44,10 @@ struct Options {
   bool noPageBreak = false;  // "科目改頁しないで印刷"; not stored
   int departmentColumn = 1;  // P4 "右端の部門表示": 0 印刷する, 1 印刷しない
   int withSubAccounts = 0;   // P5 "補助科目付き科目": 0 印刷する, 1 印刷しない
+  // What the head prints (not stored): the organisation's name and the date
+  // style of the data set, the department and the period of the ledger's run.
+  core::OpenDataSet dataSet;
+  core::Scope scope;
 };
 
 // Row 600 of Regist, or the defaults when there is none (only the stored
@@ -86,8 +92,9 @@ Title ledgerTitle(const QString& key);
 // "・" and the sub-account's name for a sub-account ledger.
 QString fileTitle(const QString& key);
 
-// "2024年 4月 1日から 2025年 3月31日まで": the period of the print head.
-QString periodText();
+// "2024年 4月 1日から 2025年 3月31日まで": the period of the scope in the data
+// set's date style.
+QString periodText(const core::OpenDataSet& ds, const core::Scope& scope);
 
 // Loads the ledger template and binds WTBL2, the head texts and the options
 // to it, ready to preview. Database errors throw.

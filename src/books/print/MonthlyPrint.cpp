@@ -8,8 +8,8 @@
 #include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
 #include "core/RegistFields.h"
+#include "core/SharedRows.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
@@ -55,27 +55,28 @@ Options loadOptions() { return core::loadRegistOptions<Options>(kRegistId, kOpti
 
 void saveOptions(const Options& o) { core::saveRegistOptions<Options>(kRegistId, kOptions, o); }
 
-QString title(int statement, int mode, int seiriMode) {
-  QString t =
-      hasDM() && statement >= 0 && statement <= 2 ? DM().SyohyoMei[size_t(statement)] : QString();
+QString title(const core::OpenDataSet& ds, int statement, int mode, int seiriMode) {
+  QString t = statement >= 0 && statement <= 2 ? ds.syohyoMei[size_t(statement)] : QString();
   t += mode == 1 ? QStringLiteral("の月別累計") : QStringLiteral("の月別増減");
   if (seiriMode == 1) t += QStringLiteral(" 【整理伝票を除く】");
   if (seiriMode == 2) t += QStringLiteral(" 【整理伝票のみ】");
   return t;
 }
 
-QString statementCaption(int statement) {
+QString statementCaption(const core::OpenDataSet& ds, int statement) {
   if (statement < 0 || statement > 2) return {};
-  const QString given = hasDM() ? DM().SyohyoMei[size_t(statement)] : QString();
+  const QString given = ds.syohyoMei[size_t(statement)];
   if (!given.isEmpty()) return given;
   static const char* const own[] = {"貸借対照表", "収支計算書", "資金収支計算書"};
   return QString::fromUtf8(own[statement]);
 }
 
-QString documentName(int statement, int mode) {
-  return core::printname::withPrintHeadPeriod(
-      statementCaption(statement) +
-      (mode == 1 ? QStringLiteral("の月別累計") : QStringLiteral("の月別増減")));
+QString documentName(const core::OpenDataSet& ds, const core::Scope& scope, int statement,
+                     int mode) {
+  return core::printname::make(
+      statementCaption(ds, statement) +
+          (mode == 1 ? QStringLiteral("の月別累計") : QStringLiteral("の月別増減")),
+      scope.department.name, scope.from, scope.to);
 }
 
 QString rowFilter(const Options& o) {
@@ -140,16 +141,13 @@ namespace {
 
 // The title, the organisation, the period and the department of the head.
 void setHead(report::Report& r, const Options& o) {
-  const int seiri = hasDM() ? DM().SeiriMode : 0;
-  r.text(QStringLiteral("MemoTitle")).setText(title(o.statement, o.mode, seiri));
-  r.text(QStringLiteral("meisyou")).setText(hasDM() ? DM().HoujinMei : QString());
-  const QSqlRecord head = DM().DS_head();
-  DM().reki(0);
+  const core::OpenDataSet& ds = o.dataSet;
+  r.text(QStringLiteral("MemoTitle")).setText(title(ds, o.statement, o.mode, o.scope.seiri));
+  r.text(QStringLiteral("meisyou")).setText(ds.houjinMei);
   r.text(QStringLiteral("MemoStart"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(wp::自期日.name())), 1) +
-               QStringLiteral("   ") +
-               DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 2));
-  r.text(QStringLiteral("bumonmei")).setText(head.value(wp::施設名.name()).toString());
+      .setText(ds.dspDate(o.scope.from, 1) + QStringLiteral("   ") + ds.dspDate(o.scope.to, 2));
+  // The facility name as the print head holds it.
+  r.text(QStringLiteral("bumonmei")).setText(core::printHead().value(wp::施設名.name()).toString());
 }
 
 // The widest amount of the month columns, in characters as printed
@@ -251,7 +249,7 @@ void setUp(report::Report& r, const Options& o) {
       place(first, std::min(plan.perPart, K - first));
     });
   r.shape(QStringLiteral("Line4")).setVisible(o.statement == 0);
-  r.setDocumentName(documentName(o.statement, o.mode));
+  r.setDocumentName(documentName(o.dataSet, o.scope, o.statement, o.mode));
 
   band.setFontSize(fontSize(o));
   setPage(r, o, L);

@@ -11,6 +11,9 @@
 
 #include <QString>
 
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
+
 class QWidget;
 
 namespace report {
@@ -37,6 +40,10 @@ struct Options {
   QString fontSize = "9";  // S2 points
   QString margin = "15";   // S4 left margin in mm
   QString width = "18";    // S3, read by no print; stored back unchanged
+  // What the head prints (not stored): the data set's names and date style,
+  // the department, period and adjusting-voucher option of the last run.
+  core::OpenDataSet dataSet;
+  core::Scope scope;
 };
 
 // Row 210 of Regist, or the defaults when there is none (S4 only when not
@@ -45,16 +52,17 @@ Options loadOptions();
 // Writes row 210 (appended the first time).
 void saveOptions(const Options& o);
 
-// Report title: the statement title, "の月別累計" or "の月別増減", and the
-// adjusting-voucher suffix of the last period dialog's mode.
-QString title(int statement, int mode, int seiriMode);
+// Report title: the statement title of the data set, "の月別累計" or
+// "の月別増減", and the adjusting-voucher suffix of the last period dialog's mode.
+QString title(const core::OpenDataSet& ds, int statement, int mode, int seiriMode);
 // The statement's caption on the screen's tab and the form's choice: its
-// statement title, or its own name where the data set gives none
-// ("資金収支計算書" for the fund flow).
-QString statementCaption(int statement);
-// The file name an export proposes: the caption and mode, the department and
-// the print head's period.
-QString documentName(int statement, int mode);
+// statement title in the data set, or its own name where the data set gives
+// none ("資金収支計算書" for the fund flow).
+QString statementCaption(const core::OpenDataSet& ds, int statement);
+// The file name an export proposes: the caption and mode, the scope's
+// department and period.
+QString documentName(const core::OpenDataSet& ds, const core::Scope& scope, int statement,
+                     int mode);
 
 // The filter of the rows for these options, and the statement of the rows.
 QString rowFilter(const Options& o);

@@ -1,12 +1,10 @@
 #include "books/print/PropertyInventoryPrint.h"
 
-#include <QSqlRecord>
 #include <array>
 
 #include "books/print/StatementsPrint.h"
 #include "books/print/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/AAA_zaisan.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
@@ -41,9 +39,7 @@ void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
                books::trialbalanceprint::readRows(
                    QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
 
-  const QSqlRecord head = DM().DS_head();
-  r.text(QStringLiteral("memoDate"))
-      .setText(DM().dspDate(db::dateFromSql(head.value(wp::至期日.name())), 0));
+  r.text(QStringLiteral("memoDate")).setText(o.dataSet.dspDate(o.scope.to, 0));
   r.text(QStringLiteral("memoHoujin")).setVisible(o.organisation == 0);
   r.text(QStringLiteral("memoShisetu")).setVisible(o.department == 0);
 

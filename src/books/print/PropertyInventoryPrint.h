@@ -6,6 +6,8 @@
 #include <QString>
 
 #include "books/PropertyInventory.h"
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
 
 class QWidget;
 
@@ -21,6 +23,9 @@ struct PrintOptions {
   int organisation = 0;                     // "法人名の印刷": 0 する, 1 しない
   int department = 0;                       // "部門名の印刷": 0 する, 1 しない
   QString spacing = QStringLiteral("5");    // "行間" in mm
+  // The date printed: the end of the scope's period in the data set's style.
+  core::OpenDataSet dataSet;
+  core::Scope scope;
 };
 
 // Loads the template and binds the rows and options. A line spacing that is

@@ -1,14 +1,12 @@
 #include "books/print/StatementsPrint.h"
 
 #include <QFileInfo>
-#include <QSqlRecord>
 
 #include "books/RowFilter.h"
 #include "books/StatementNotes.h"
 #include "books/print/TrialBalancePrint.h"
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/WWW_hojokamoku.h"
@@ -198,7 +196,6 @@ void setDataSets(report::Report& r, Layout layout, const Options& o) {
 // The amount columns of prints B and C.
 void setAmountColumns(report::Report& r, Layout layout, bool income) {
   if (layout != PrintB && layout != PrintC) return;
-  DM().reki(0);
   if (income) {
     r.text(QStringLiteral("h1")).setText(QStringLiteral("予　　算"));
     r.text(QStringLiteral("h2")).setText(QStringLiteral("決　　算"));
@@ -217,10 +214,11 @@ void setAmountColumns(report::Report& r, Layout layout, bool income) {
 
 // The notes of the department under print A of the balance sheet; no
 // template here.
-void setNotes(report::Report& r, Layout layout, int statement, bool income) {
-  if (layout == PrintA && statement == BalanceSheet) {
+void setNotes(report::Report& r, Layout layout, const Options& o, bool income) {
+  if (layout == PrintA && o.statement == BalanceSheet) {
     r.shape(QStringLiteral("lineEnd")).setVisible(false);
-    const QString file = books::statementnotes::currentFilePath();
+    const QString file =
+        books::statementnotes::filePath(o.dataSet.dataPath, o.scope.department.str);
     QString notes;
     const bool hasNotes = QFileInfo(file).isFile();
     if (hasNotes) notes = books::statementnotes::load(file, QString());
@@ -237,13 +235,13 @@ void setNotes(report::Report& r, Layout layout, int statement, bool income) {
 // head shows.
 void setHead(report::Report& r, int statement, const Options& o) {
   r.text(QStringLiteral("memoTitle")).setText(title(statement));
-  const QSqlRecord head = DM().DS_head();
-  const QDate from = db::dateFromSql(head.value(wp::自期日.name()));
-  const QDate to = db::dateFromSql(head.value(wp::至期日.name()));
+  const core::OpenDataSet& ds = o.dataSet;
+  const QDate from = o.scope.from;
+  const QDate to = o.scope.to;
   r.text(QStringLiteral("memoEnd"))
       .setText(statement == BalanceSheet
-                   ? DM().dspDate(to, 0)
-                   : DM().dspDate(from, 1) + QStringLiteral("  ") + DM().dspDate(to, 2));
+                   ? ds.dspDate(to, 0)
+                   : ds.dspDate(from, 1) + QStringLiteral("  ") + ds.dspDate(to, 2));
   r.text(QStringLiteral("memoHoujin")).setVisible(o.showOrganisation == 0);
   r.text(QStringLiteral("memoShisetu")).setVisible(o.showDepartment == 0);
   r.text(QStringLiteral("memoDateTime")).setVisible(o.showDate == 0);
@@ -261,7 +259,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
 
   setDataSets(r, layout, o);
   setAmountColumns(r, layout, income);
-  setNotes(r, layout, statement, income);
+  setNotes(r, layout, o, income);
 
   // Page number: start + page − 1, between dashes.
   report::TextObject& page = r.text(QStringLiteral("memoPage"));

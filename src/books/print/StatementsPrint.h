@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
+
 class QWidget;
 
 namespace report {
@@ -37,6 +40,11 @@ struct Options {
   int showOrganisation = 0;      // "法人名の表示": not stored
   int showDepartment = 0;        // "部門名の表示": not stored
   int showDate = 0;              // "打出し日の表示": not stored
+  // Not stored: the data set as opened (its data folder and date style) and
+  // the scope of the last run (the department whose notes print under the
+  // balance sheet, the period).
+  core::OpenDataSet dataSet;
+  core::Scope scope;
 };
 
 // Row 201 of Regist, or the defaults when there is none; the options that are

@@ -1,11 +1,10 @@
 #include "books/print/TotalsPrint.h"
 
-#include <QSqlRecord>
-
 #include "books/SubAccountTotals.h"
 #include "books/print/TrialBalancePrint.h"
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL.h"
 #include "core/tables/Work_Wktbl4.h"
@@ -32,19 +31,16 @@ report::DataSet rowsOf(db::Query& q, const QStringList& amounts) {
 }
 
 // The template, the print head and the title band common to the three prints.
-void load(report::Report& r, const QString& path, const QString& title) {
+void load(report::Report& r, const QString& path, const QString& title, const core::OpenDataSet& ds,
+          const core::Scope& scope) {
   initTotalsReports();
   if (!r.load(path)) core::failWith(r.errorString());
   r.setDataSet(QStringLiteral("head"),
                trialbalanceprint::readRows(
                    QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(head::kTable.sql())));
   r.text(QStringLiteral("memoTitle")).setText(title);
-  DM().reki(0);
-  const QSqlRecord h = DM().DS_head();
-  r.text(QStringLiteral("memoStart"))
-      .setText(DM().dspDate(db::dateFromSql(h.value(head::自期日.name())), 1));
-  r.text(QStringLiteral("memoEnd"))
-      .setText(DM().dspDate(db::dateFromSql(h.value(head::至期日.name())), 2));
+  r.text(QStringLiteral("memoStart")).setText(ds.dspDate(scope.from, 1));
+  r.text(QStringLiteral("memoEnd")).setText(ds.dspDate(scope.to, 2));
 }
 
 }  // namespace
@@ -59,8 +55,10 @@ QString detailTitle(const QString& description) {
   return description + QStringLiteral("の明細書印刷");
 }
 
-void setUpSubAccounts(report::Report& r, const QString& choice) {
-  load(r, QStringLiteral(":/books/reports/Tshisanhyou2.frxReport1.xml"), subAccountTitle());
+void setUpSubAccounts(report::Report& r, const QString& choice, const core::OpenDataSet& ds,
+                      const core::Scope& scope) {
+  load(r, QStringLiteral(":/books/reports/Tshisanhyou2.frxReport1.xml"), subAccountTitle(), ds,
+       scope);
   const auto range = subaccounttotals::range(choice);
   db::Query q(db::WWW);
   q.prepareOrThrow(subaccounttotals::listSql());
@@ -70,9 +68,10 @@ void setUpSubAccounts(report::Report& r, const QString& choice) {
                           QStringLiteral("残高合計")}));
 }
 
-void setUpDescriptions(report::Report& r, const QString& accountName) {
+void setUpDescriptions(report::Report& r, const QString& accountName, const core::OpenDataSet& ds,
+                       const core::Scope& scope) {
   load(r, QStringLiteral(":/books/reports/Tshisanhyou3.frxReport1.xml"),
-       descriptionTitle(accountName));
+       descriptionTitle(accountName), ds, scope);
   db::Query q(db::WWW);
   q.prepareOrThrow(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 ORDER BY %1")
                        .arg(w4::tekiyoumei.sql(), w4::kurikoshi.sql(), w4::Lkin.sql(),
@@ -82,8 +81,10 @@ void setUpDescriptions(report::Report& r, const QString& accountName) {
                                                     w4::Rkin.name(), w4::zandaka.name()}));
 }
 
-void setUpDetails(report::Report& r, const QString& description) {
-  load(r, QStringLiteral(":/books/reports/Tshisanhyou3.frxReport2.xml"), detailTitle(description));
+void setUpDetails(report::Report& r, const QString& description, const core::OpenDataSet& ds,
+                  const core::Scope& scope) {
+  load(r, QStringLiteral(":/books/reports/Tshisanhyou3.frxReport2.xml"), detailTitle(description),
+       ds, scope);
   // The description is bound, whatever characters it holds; the empty
   // description is stored as NULL.
   db::Query q(db::WWW);
@@ -97,21 +98,24 @@ void setUpDetails(report::Report& r, const QString& description) {
                rowsOf(q, {wt::kurikoshi.name(), wt::Lkin.name(), wt::Rkin.name()}));
 }
 
-void runSubAccounts(const QString& choice, QWidget* parent) {
+void runSubAccounts(const QString& choice, const core::OpenDataSet& ds, const core::Scope& scope,
+                    QWidget* parent) {
   report::Report r;
-  setUpSubAccounts(r, choice);
+  setUpSubAccounts(r, choice, ds, scope);
   trialbalanceprint::show(r, parent);
 }
 
-void runDescriptions(const QString& accountName, QWidget* parent) {
+void runDescriptions(const QString& accountName, const core::OpenDataSet& ds,
+                     const core::Scope& scope, QWidget* parent) {
   report::Report r;
-  setUpDescriptions(r, accountName);
+  setUpDescriptions(r, accountName, ds, scope);
   trialbalanceprint::show(r, parent);
 }
 
-void runDetails(const QString& description, QWidget* parent) {
+void runDetails(const QString& description, const core::OpenDataSet& ds, const core::Scope& scope,
+                QWidget* parent) {
   report::Report r;
-  setUpDetails(r, description);
+  setUpDetails(r, description, ds, scope);
   trialbalanceprint::show(r, parent);
 }
 

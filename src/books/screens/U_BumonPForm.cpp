@@ -139,6 +139,8 @@ books::breakdownprint::Options TBumonPForm::printOptions() {
   const std::vector<books::breakdownprint::Column> money = books::breakdownprint::moneyColumns();
   o.levels = books::breakdownprint::levelChoice(o, money.empty() ? 0 : money.front().level);
   RadioGroup10->setItemIndex(o.levels);
+  o.dataSet = DM().openDataSet();
+  o.scope = DM().scope();
   return o;
 }
 

@@ -29,14 +29,14 @@ class TBumonPForm : public widgets::PrintOptionsForm {
   widgets::RadioGroup* RadioGroup10;  // "表示部門"
   widgets::RadioGroup* RadioGroup11;  // "ページ数の印刷"
   widgets::RadioGroup* RadioGroup12;  // "大科目の網掛"
-  QLineEdit* Edit1;          // line spacing (mm)
-  QLineEdit* Edit2;          // font size
-  QLineEdit* Edit3;          // width (hidden, stored back unchanged)
-  QLineEdit* Edit4;          // left margin (mm)
-  QLineEdit* Edit5;          // start page
-  QPushButton* Button1;      // "印　　　刷" (list)
-  QPushButton* Button2;      // "印刷" / "部門数が多い場合" (cross-tab)
-  QPushButton* BitBtn1;      // close
+  QLineEdit* Edit1;                   // line spacing (mm)
+  QLineEdit* Edit2;                   // font size
+  QLineEdit* Edit3;                   // width (hidden, stored back unchanged)
+  QLineEdit* Edit4;                   // left margin (mm)
+  QLineEdit* Edit5;                   // start page
+  QPushButton* Button1;               // "印　　　刷" (list)
+  QPushButton* Button2;               // "印刷" / "部門数が多い場合" (cross-tab)
+  QPushButton* BitBtn1;               // close
 
   // The report the form starts on (the screen's active tab, 0 … 3).
   void setReport(int report);
@@ -46,6 +46,8 @@ class TBumonPForm : public widgets::PrintOptionsForm {
   void done(int result) override;
 
  private:
+  // The options of a print: the level choice in force, the data set as
+  // opened and the scope of the last run.
   books::breakdownprint::Options printOptions();
   void Button1Click();
   void Button2Click();

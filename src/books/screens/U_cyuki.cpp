@@ -8,6 +8,7 @@
 
 #include "books/StatementNotes.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/Ui.h"
 #include "widgets/FormBuilder.h"
 
@@ -16,7 +17,7 @@ using namespace books;
 namespace form = widgets::form;
 
 Tcyuki::Tcyuki(const QString& file, const QString& templateFile, QWidget* parent)
-    : QDialog(parent), file_(file), readOnly_(books::statementnotes::readOnly()) {
+    : QDialog(parent), file_(file), readOnly_(DM().writeLocked()) {
   setObjectName(QStringLiteral("cyuki"));
   setWindowTitle(QStringLiteral("cyuki"));
   Label1 = form::label(QStringLiteral("Label1"), QStringLiteral("貸借対照表の脚注"));
@@ -68,7 +69,8 @@ void Tcyuki::done(int result) {
 }
 
 void books::editStatementNotes(QWidget* parent) {
-  Tcyuki editor(books::statementnotes::currentFilePath(),
-                books::statementnotes::currentTemplatePath(), parent);
+  const TDM& dm = DM();
+  Tcyuki editor(books::statementnotes::filePath(dm.DataPathName, dm.CurBumonStr),
+                books::statementnotes::templatePath(dm.HomeDir), parent);
   editor.exec();
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "widgets/RadioGroup.h"
 
 namespace form = widgets::form;
@@ -141,11 +142,15 @@ sp::Options TkessansyoPForm::options() const {
 }
 
 void TkessansyoPForm::print(sp::Layout layout) {
-  const sp::Options o = options();
+  sp::Options o = options();
   if (!sp::offers(o.statement, layout)) return;
   const bool detail = layout == sp::PrintB || layout == sp::PrintC;
   if (detail) Button3->setEnabled(false);
-  core::runHandler([&] { sp::run(layout, o, this); });
+  core::runHandler([&] {
+    o.dataSet = DM().openDataSet();
+    o.scope = DM().scope();
+    sp::run(layout, o, this);
+  });
   if (detail) Button3->setEnabled(true);
 }
 

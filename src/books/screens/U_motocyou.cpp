@@ -26,7 +26,6 @@
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
 #include "core/tables/AAA_kamoku.h"
-#include "core/tables/WWW_head.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/Work_WTBL2.h"
@@ -47,7 +46,6 @@ using namespace books;
 namespace {
 
 namespace wt = core::tables::work::WTBL2;
-namespace whead = core::tables::www::head;
 namespace kamoku = core::tables::aaa::kamoku;
 namespace wkamoku = core::tables::www::kamoku;
 namespace hojo = core::tables::www::hojokamoku;
@@ -341,9 +339,9 @@ void Tmotocyou::adjustColumnWidth() {
 }
 
 void Tmotocyou::showHead() {
-  const QSqlRecord head = DM().DS_head();
-  DBEdit1->setText(DM().dspDate(db::dateFromSql(head.value(whead::自期日.name())), 0));
-  DBEdit2->setText(DM().dspDate(db::dateFromSql(head.value(whead::至期日.name())), 0));
+  const core::Scope scope = DM().scope();
+  DBEdit1->setText(DM().dspDate(scope.from, 0));
+  DBEdit2->setText(DM().dspDate(scope.to, 0));
 }
 
 void Tmotocyou::openTable() {
@@ -376,8 +374,9 @@ books::ShownLedger Tmotocyou::shownLedger() {
 }
 
 books::LedgerBuilder Tmotocyou::builder() {
-  books::LedgerBuilder b(books::state(),
-                         books::currentOptions(periodDialog_ && periodDialog_->excludesInternal()));
+  // The scope of the period dialog's last run, as the module holds it now.
+  books::LedgerBuilder b(books::state(), DM().scope(),
+                         periodDialog_ && periodDialog_->excludesInternal());
   b.beforeLedger = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
   return b;
 }

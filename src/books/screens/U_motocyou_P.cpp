@@ -11,6 +11,7 @@
 
 #include "books/print/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/WaitCursor.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_hojokamoku.h"
@@ -240,6 +241,14 @@ class LedgerBack {
   books::State saved_;
 };
 
+// The options with what the head prints: the data set as opened and the
+// scope of the ledger's run.
+books::ledgerprint::Options withHead(books::ledgerprint::Options o) {
+  o.dataSet = DM().openDataSet();
+  o.scope = DM().scope();
+  return o;
+}
+
 void preview(QWidget* window, const books::ledgerprint::Options& o) {
   report::Report r;
   {
@@ -259,7 +268,7 @@ void books::printLedgers(const ShownLedger& shown) {
   LedgerBack back(shown);
   Tmotocyou_P form(shown.window);
   if (form.exec() != QDialog::Accepted) return;
-  const books::ledgerprint::Options o = form.options();
+  const books::ledgerprint::Options o = withHead(form.options());
   {
     core::WaitCursor busy;
     books::LedgerBuilder b = shown.newBuilder();
@@ -273,7 +282,7 @@ void books::printAllLedgers(const ShownLedger& shown) {
   form.setBatch();
   // Cancel: nothing printed, the screen keeps its ledger.
   if (form.exec() != QDialog::Accepted) return;
-  const books::ledgerprint::Options o = form.options();
+  const books::ledgerprint::Options o = withHead(form.options());
   LedgerBack back(shown);
   {
     core::WaitCursor busy;

@@ -14,6 +14,7 @@
 #include "books/print/TotalsPrint.h"
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
@@ -103,7 +104,7 @@ void Tshisanhyou2::Button1Click() {
   core::runHandler([this] {
     const QString choice = DBLookupComboBox1->currentData().toString();
     if (choice.isEmpty()) return;
-    books::totalsprint::runSubAccounts(choice, this);
+    books::totalsprint::runSubAccounts(choice, DM().openDataSet(), DM().scope(), this);
   });
 }
 

@@ -67,8 +67,7 @@ void Tshisanhyou3::load() {
   loaded_ = true;
   core::runHandler([this] {
     query_->clear();
-    books::descriptiontotals::build(account_,
-                                    {DM().SeiriMode, DM().MikessaiMode, excludesInternal_});
+    books::descriptiontotals::build(account_, DM().scope(), DM().KaikeiKisyu, excludesInternal_);
     query_->setQuery(books::descriptiontotals::listSql(), db::database(db::WWW));
     fields_->setColumnsFromTable(db::WWW, core::tables::work::Wktbl4::kTable.name());
     const QStringList titles{QStringLiteral("摘　　要　　名"), QStringLiteral("件数"),
@@ -89,7 +88,9 @@ void Tshisanhyou3::load() {
 }
 
 void Tshisanhyou3::Button1Click() {
-  core::runHandler([this] { books::totalsprint::runDescriptions(Label1->text(), this); });
+  core::runHandler([this] {
+    books::totalsprint::runDescriptions(Label1->text(), DM().openDataSet(), DM().scope(), this);
+  });
 }
 
 void Tshisanhyou3::Button2Click() {
@@ -100,7 +101,7 @@ void Tshisanhyou3::Button2Click() {
     const int row = current.isValid() ? current.row() : 0;
     if (row >= rows->rowCount()) return;
     const QString description = rows->index(row, 0).data().toString();
-    books::totalsprint::runDetails(description, this);
+    books::totalsprint::runDetails(description, DM().openDataSet(), DM().scope(), this);
   });
 }
 

@@ -139,8 +139,9 @@ void Ttukibetu::showEvent(QShowEvent* event) {
   core::runHandler([this] {
     if (hasDM()) {
       setWindowTitle(core::screenTitle(DM(), QStringLiteral("月別集計"), DM().CurBumonName));
+      const core::OpenDataSet ds = DM().openDataSet();
       for (int i = 0; i < 3; ++i)
-        PageControl1->setTabText(i, books::monthlyprint::statementCaption(i));
+        PageControl1->setTabText(i, books::monthlyprint::statementCaption(ds, i));
     }
     post();
     PageControl1Change();
@@ -151,7 +152,7 @@ void Ttukibetu::post() {
   closeQueries();
   const auto mode =
       RadioGroup1->itemIndex() == 1 ? books::monthly::Cumulative : books::monthly::Movement;
-  books::monthly::Posting posting;
+  books::monthly::Posting posting(DM().scope());
   posted_ = posting.run(mode, CheckBox1->isChecked());
   Button2->setEnabled(posted_);
   openQueries();

@@ -14,6 +14,14 @@ using namespace books;
 
 namespace {
 
+// The captions of the three statements by the open data set's titles.
+QStringList statementCaptions() {
+  const core::OpenDataSet ds = hasDM() ? DM().openDataSet() : core::OpenDataSet();
+  return {books::monthlyprint::statementCaption(ds, 0),
+          books::monthlyprint::statementCaption(ds, 1),
+          books::monthlyprint::statementCaption(ds, 2)};
+}
+
 // The form: its parts in tab order and where they go.
 po::Description description(TtukibetuPForm& f) {
   const QStringList printOrNot = po::printOrNot();
@@ -23,12 +31,7 @@ po::Description description(TtukibetuPForm& f) {
   return {
       .name = "tukibetuPForm",
       .title = "月別集計の印刷",
-      .parts = {po::Options{"RadioGroup3",
-                            "",
-                            {books::monthlyprint::statementCaption(0),
-                             books::monthlyprint::statementCaption(1),
-                             books::monthlyprint::statementCaption(2)}}
-                    .into(f.RadioGroup3),
+      .parts = {po::Options{"RadioGroup3", "", statementCaptions()}.into(f.RadioGroup3),
                 po::Options{"RadioGroup1", "０円の科目", printOrNot}.into(f.RadioGroup1),
                 po::Options{"RadioGroup7", "大科目の0円", printOrNot}.into(f.RadioGroup7),
                 po::Options{"RadioGroup8", "０円の表示", yesNo}.into(f.RadioGroup8),
@@ -92,9 +95,7 @@ void TtukibetuPForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  RadioGroup3->setItemTexts({books::monthlyprint::statementCaption(0),
-                             books::monthlyprint::statementCaption(1),
-                             books::monthlyprint::statementCaption(2)});
+  RadioGroup3->setItemTexts(statementCaptions());
   RadioGroup3->setItemIndex(RG3);
   RadioGroup7->setVisible(RadioGroup1->itemIndex() == 1);
 }
@@ -119,8 +120,12 @@ books::monthlyprint::Options TtukibetuPForm::options() const {
 
 void TtukibetuPForm::Button2Click() {
   RG3 = RadioGroup3->itemIndex();
-  const books::monthlyprint::Options o = options();
-  core::runHandler([&] { books::monthlyprint::run(o, this); });
+  books::monthlyprint::Options o = options();
+  core::runHandler([&] {
+    o.dataSet = DM().openDataSet();
+    o.scope = DM().scope();
+    books::monthlyprint::run(o, this);
+  });
 }
 
 void TtukibetuPForm::done(int result) {

@@ -18,6 +18,7 @@
 
 #include "books/screens/ListParts.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_zaisan.h"
 #include "platform/db/Db.h"
@@ -166,6 +167,9 @@ class InventoryRows : public QAbstractTableModel {
 }  // namespace books
 
 namespace {
+
+// The data set as it stands now (its lock may change while the list is open).
+core::OpenDataSet openedDataSet() { return hasDM() ? DM().openDataSet() : core::OpenDataSet(); }
 
 // A text column without a width: the rows model checks the lengths itself,
 // so nothing typed is cut on its way.
@@ -401,7 +405,7 @@ void Tzaisan::showEvent(QShowEvent* event) {
 }
 
 void Tzaisan::refresh() {
-  readOnly_ = books::readOnly();
+  readOnly_ = books::readOnly(openedDataSet());
   QList<books::Row> rows;
   if (!core::runHandler([&] { rows = books::refresh(!readOnly_); })) {
     // The data folder was left as it was: the rows are shown without writing.
@@ -467,9 +471,9 @@ bool Tzaisan::post() {
   const int column = DBGrid1->currentIndex().column();
   const bool ok = core::runHandler([&] {
     if (rows_->inserted())
-      books::insertRow(row);
+      books::insertRow(row, openedDataSet());
     else
-      books::updateRow(rows_->original().code, row);
+      books::updateRow(rows_->original().code, row, openedDataSet());
     reload(row.code, column);
   });
   if (!ok && rows_->pending() >= 0)
@@ -505,7 +509,7 @@ void Tzaisan::deleteRow() {
                           core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
     return;
   const QString code = rows_->rows()[current].code;
-  books::deleteRow(code);
+  books::deleteRow(code, openedDataSet());
   rows_->setRows(books::storedRows());
   if (fields_->rowCount() > 0)
     DBGrid1->setCurrentIndex(
@@ -532,7 +536,10 @@ void Tzaisan::Button1Click() {
   Button1->setEnabled(false);
   core::runHandler([this] {
     if (!post()) return;
-    books::print(rows(), printOptions(), this);
+    books::PrintOptions o = printOptions();
+    o.dataSet = DM().openDataSet();
+    o.scope = DM().scope();
+    books::print(rows(), o, this);
   });
   Button1->setEnabled(true);
 }

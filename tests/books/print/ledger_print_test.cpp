@@ -33,6 +33,22 @@ void line(int sNo, const QString& date, const QString& lcode, const QString& rco
             rh.isEmpty() ? QVariant() : QVariant(rh), yen * Y, yen * Y});
 }
 
+// The builders with their default options for the period of the work tables
+// (the print head's, as the ledger screen's scope takes it).
+books::LedgerBuilder builder() {
+  const core::Scope scope = DM().scope();
+  return books::LedgerBuilder(books::state(), books::Options(), scope.from, scope.to);
+}
+
+// Print options with what the head prints: the data set as opened and the
+// scope of the run.
+books::ledgerprint::Options headed() {
+  books::ledgerprint::Options o;
+  o.dataSet = DM().openDataSet();
+  o.scope = DM().scope();
+  return o;
+}
+
 // The ledgers left in WTBL2, in table order.
 QStringList ledgers() {
   db::Query q(db::WWW);
@@ -131,10 +147,10 @@ TEST_F(LedgerPrintTest, DropPassLeavesOutTheLedgersTheOptionsExclude) {
   };
   for (const DropCase& c : cases) {
     SCOPED_TRACE(c.what);
-    books::ledgerprint::Options o;
+    books::ledgerprint::Options o = headed();
     o.noTransactions = c.noTransactions;
     o.withSubAccounts = c.withSubAccounts;
-    books::LedgerBuilder b(books::state(), {});
+    books::LedgerBuilder b = builder();
     if (c.run == Batch) {
       books::ledgerprint::fillBatch(b, o);
     } else {
@@ -174,12 +190,12 @@ TEST_F(LedgerPrintTest, BatchTableHasTheLedgerTablesLayout) {
 }
 
 TEST_F(LedgerPrintTest, RangesSelectTheirLedgers) {
-  books::ledgerprint::Options o;
+  books::ledgerprint::Options o = headed();
   o.noTransactions = 0;
   o.range = books::ledgerprint::AccountRange;
   o.startCode = QStringLiteral("10220");
   o.endCode = QStringLiteral("19100");
-  books::LedgerBuilder b(books::state(), {});
+  books::LedgerBuilder b = builder();
   books::ledgerprint::fill(b, o);
   EXPECT_EQ(ledgers(), QStringList({"10230", "10300", "19000"}));
 
@@ -219,15 +235,15 @@ TEST_F(LedgerPrintTest, StoredOptionsRoundTripAndStartAtTheirDefaults) {
 
 TEST_F(LedgerPrintTest, PeriodTextIsWesternWithBlankPaddedMonthsAndDays) {
   DM().SeirekiMode = 1;
-  EXPECT_EQ(books::ledgerprint::periodText(),
+  EXPECT_EQ(books::ledgerprint::periodText(DM().openDataSet(), DM().scope()),
             QStringLiteral("2024年 4月 1日から 2025年 3月31日まで"));
 }
 
 TEST_F(LedgerPrintTest, PageBreaksPerLedgerAsTheOptionsAsk) {
-  books::ledgerprint::Options o;
+  books::ledgerprint::Options o = headed();
   o.range = books::ledgerprint::AllAccounts;
   o.noTransactions = 0;
-  books::LedgerBuilder b(books::state(), {});
+  books::LedgerBuilder b = builder();
   books::ledgerprint::fill(b, o);
   ASSERT_EQ(ledgers().size(), 7);
 
@@ -265,12 +281,12 @@ TEST_F(LedgerPrintTest, PageBreaksPerLedgerAsTheOptionsAsk) {
 }
 
 TEST_F(LedgerPrintTest, RowsShadeMonthSubtotalsAndPrintOptionalColumns) {
-  books::ledgerprint::Options o;
+  books::ledgerprint::Options o = headed();
   o.range = books::ledgerprint::AccountRange;
   o.startCode = o.endCode = QStringLiteral("10210");
   o.departmentColumn = 0;
   o.pageNumbers = 1;
-  books::LedgerBuilder b(books::state(), {});
+  books::LedgerBuilder b = builder();
   books::ledgerprint::fill(b, o);
   report::Report r;
   books::ledgerprint::setUp(r, o);
@@ -330,9 +346,9 @@ TEST_F(LedgerPrintTest, BatchPrintsALineOutsideTheSubAccountsInTheAccountsLedger
     SCOPED_TRACE(c.what);
     db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"SNo\" = 8"));
     line(8, "2024-06-01", c.lcode, c.rcode, 300, c.lh, c.rh);
-    books::ledgerprint::Options o;
+    books::ledgerprint::Options o = headed();
     o.withSubAccounts = c.withSubAccounts;
-    books::LedgerBuilder b(books::state(), {});
+    books::LedgerBuilder b = builder();
     books::ledgerprint::fillBatch(b, o);
     EXPECT_EQ(ledgers(), QStringList({"10210", "10300", "10300001", "10300002", "10300003", "19000",
                                       "19200", "51000", "52000"}));

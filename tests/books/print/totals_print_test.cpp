@@ -66,7 +66,7 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
   addSub("11200", "001", kLongName, 100, 1200, 0, 1300);
 
   report::Report all;
-  xp::setUpSubAccounts(all, QStringLiteral("00000"));
+  xp::setUpSubAccounts(all, QStringLiteral("00000"), DM().openDataSet(), DM().scope());
   prepare(all);
   EXPECT_EQ(printed(all, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("補助科目による金額集計")});
@@ -94,7 +94,7 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
   EXPECT_GT(heights[0], heights[1] + 2.0);  // a second line
 
   report::Report one;
-  xp::setUpSubAccounts(one, QStringLiteral("21100"));
+  xp::setUpSubAccounts(one, QStringLiteral("21100"), DM().openDataSet(), DM().scope());
   prepare(one);
   EXPECT_EQ(printed(one, QStringLiteral("memoHName")), QStringList{QStringLiteral("甲社")});
 
@@ -109,10 +109,10 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
 
 TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
   cashLines();
-  books::descriptiontotals::build(QStringLiteral("11100"));
+  books::descriptiontotals::build(QStringLiteral("11100"), DM().scope(), QDate(2024, 4, 1));
 
   report::Report totals;
-  xp::setUpDescriptions(totals, QStringLiteral("現金"));
+  xp::setUpDescriptions(totals, QStringLiteral("現金"), DM().openDataSet(), DM().scope());
   prepare(totals);
   EXPECT_EQ(printed(totals, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("現金の摘要名による金額集計")});
@@ -124,7 +124,7 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
   // The details of 交通費 only, in the order written; the date and the
   // voucher number blank where they repeat the row above.
   report::Report details;
-  xp::setUpDetails(details, QStringLiteral("交通費"));
+  xp::setUpDetails(details, QStringLiteral("交通費"), DM().openDataSet(), DM().scope());
   prepare(details);
   EXPECT_EQ(printed(details, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("交通費の明細書印刷")});
@@ -157,10 +157,10 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
 TEST_F(TotalsPrintTest, DetailsOfTheEmptyDescriptionAndOfOneWithAQuote) {
   addLine({1, 1, 1, QDate(2024, 11, 1), "11100", "51000", 70, ""});
   addLine({2, 1, 1, QDate(2024, 11, 2), "11100", "51000", 80, "O'Brien"});
-  books::descriptiontotals::build(QStringLiteral("11100"));
+  books::descriptiontotals::build(QStringLiteral("11100"), DM().scope(), QDate(2024, 4, 1));
   for (const QString& d : {QString(), QStringLiteral("O'Brien")}) {
     report::Report r;
-    xp::setUpDetails(r, d);
+    xp::setUpDetails(r, d, DM().openDataSet(), DM().scope());
     prepare(r);
     EXPECT_EQ(printed(r, QStringLiteral("memoKari")).size(), 1) << d.toStdString();
   }

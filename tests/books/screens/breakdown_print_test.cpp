@@ -33,6 +33,14 @@ void levelTwoForThree() {
   db::exec(db::AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F4\" = 2 WHERE \"code\" = 3"));
 }
 
+// The options with what the head prints, as the print form hands them: the
+// data set as opened and the scope of the last run.
+bp::Options headed(bp::Options o) {
+  o.dataSet = DM().openDataSet();
+  o.scope = DM().scope();
+  return o;
+}
+
 qint64 statementRows(const bp::Options& o, bool crossTab) {
   return db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM (") + bp::rowsSql(o, crossTab) +
                                  QStringLiteral(")"))
@@ -104,13 +112,14 @@ TEST(BreakdownPrintTest, PeriodTexts) {
   TestDM t;
   const QDate S(2024, 4, 1), E(2025, 3, 31);
   const auto& dm = t.dm();
-  EXPECT_EQ(bp::periodText(0, S, E), dm.dspDate(E, 0));
-  EXPECT_EQ(bp::periodText(1, S, E), dm.dspDate(S, 1) + "   " + dm.dspDate(E, 2));
-  EXPECT_EQ(bp::periodText(2, S, E), dm.dspDate(S, 1) + "   " + dm.dspDate(E, 2));
-  EXPECT_EQ(bp::periodText(3, S, E),
+  const core::OpenDataSet ds = dm.openDataSet();
+  EXPECT_EQ(bp::periodText(ds, 0, S, E), dm.dspDate(E, 0));
+  EXPECT_EQ(bp::periodText(ds, 1, S, E), dm.dspDate(S, 1) + "   " + dm.dspDate(E, 2));
+  EXPECT_EQ(bp::periodText(ds, 2, S, E), dm.dspDate(S, 1) + "   " + dm.dspDate(E, 2));
+  EXPECT_EQ(bp::periodText(ds, 3, S, E),
             dm.dspDate(QDate(2025, 4, 1), 1) + "   " + dm.dspDate(QDate(2026, 3, 31), 2));
   // 29 February: the next year's 28 February.
-  EXPECT_EQ(bp::periodText(3, QDate(2023, 3, 1), QDate(2024, 2, 29)),
+  EXPECT_EQ(bp::periodText(ds, 3, QDate(2023, 3, 1), QDate(2024, 2, 29)),
             dm.dspDate(QDate(2024, 3, 1), 1) + "   " + dm.dspDate(QDate(2025, 2, 28), 2));
 }
 
@@ -120,7 +129,7 @@ TEST(BreakdownPrintTest, ListPlacesTheLevelOneColumnsAndTotal) {
   bp::Options o;
   o.report = 1;
   report::Report r;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(r, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(r, headed(o)); }));
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   // "指定しない" under the top department: level-1 columns and 合計; the level-2
   // department is left out. A4 portrait, margin 15: (210 − 15 − 80) / 3 = 38 mm.
@@ -155,7 +164,7 @@ TEST(BreakdownPrintTest, ListPlacesTheLevelOneColumnsAndTotal) {
   o.startPage = QStringLiteral("5");
   o.spacing = QStringLiteral("8");
   report::Report numbered;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(numbered, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(numbered, headed(o)); }));
   ASSERT_TRUE(numbered.prepare());
   EXPECT_EQ(reportitems::printed(numbered, "memoPage").value(0), "- 5 -");
   // Rows of Trunc(8 × 3.7795) = 30 units, the right rule as high.
@@ -174,7 +183,7 @@ TEST(BreakdownPrintTest, CrossTabHoldsOneRowPerPrintedCell) {
   o.fontSize = "a";  // not a number: 9
   o.levelMode = 1;   // every department
   report::Report r;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(r, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(r, headed(o)); }));
   const qint64 rows = statementRows(o, true);
   ASSERT_GT(rows, 0);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM \"WKTBL\"").toLongLong(), rows * 4);
@@ -212,7 +221,7 @@ TEST(BreakdownPrintTest, CrossTabHoldsOneRowPerPrintedCell) {
   // The next year's budget one year on.
   o.report = 3;
   report::Report next;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(next, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(next, headed(o)); }));
   EXPECT_EQ(next.text("MemoStart").text(), data.dm().dspDate(QDate(2025, 4, 1), 1) + "   " +
                                                data.dm().dspDate(QDate(2026, 3, 31), 2));
   EXPECT_EQ(next.text("MemoTitle").text(), "次年度予算内訳表");
@@ -228,7 +237,7 @@ TEST(BreakdownPrintTest, ListTakesAtMostTwentyColumns) {
     bp::Options o;
     o.report = 2;
     report::Report list;
-    const bool done = core::runHandler([&] { bp::setUpList(list, o); });
+    const bool done = core::runHandler([&] { bp::setUpList(list, headed(o)); });
     if (departments == 19) {
       ASSERT_TRUE(done);
       EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
@@ -240,7 +249,7 @@ TEST(BreakdownPrintTest, ListTakesAtMostTwentyColumns) {
     }
     // The cross-tab has no such limit.
     report::Report cross;
-    ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, o); }));
+    ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, headed(o)); }));
     EXPECT_TRUE(cross.prepare()) << cross.errorString().toStdString();
   }
 }
@@ -252,13 +261,13 @@ TEST(BreakdownPrintTest, StatementWithoutRowsPrintsItsHeadings) {
   bp::Options o;
   o.report = 3;
   report::Report list;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(list, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(list, headed(o)); }));
   ASSERT_TRUE(list.prepare()) << list.errorString().toStdString();
   EXPECT_EQ(list.prepared().pageCount(), 1);
   EXPECT_TRUE(reportitems::printed(list, "memo33").isEmpty());
   EXPECT_EQ(reportitems::printed(list, "memo2").size(), 1);
   report::Report cross;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, o); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, headed(o)); }));
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM \"WKTBL\"").toLongLong(), 0);
   EXPECT_GE(cross.crossTab("DBCross1").columnWidth, 20);
   ASSERT_TRUE(cross.prepare()) << cross.errorString().toStdString();

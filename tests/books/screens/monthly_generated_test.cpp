@@ -110,10 +110,12 @@ TEST(MonthlyGeneratedTest, TwelveMonthIncomeStatementOnA4PortraitAsAPdf) {
   dm.BumonMode = 1;
   dm.SeirekiMode = 1;
   computeMonthlyTables(dm, o.fiscalStart);
-  ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Movement, false));
+  ASSERT_TRUE(books::monthly::Posting(dm.scope()).run(books::monthly::Movement, false));
 
   books::monthlyprint::Options print;  // A4 portrait, font size 9, left margin 15
   print.statement = 1;
+  print.dataSet = dm.openDataSet();
+  print.scope = dm.scope();
   report::Report r;
   books::monthlyprint::setUp(r, print);
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();

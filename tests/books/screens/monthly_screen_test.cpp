@@ -149,7 +149,7 @@ TEST_F(MonthlyScreenTest, ModesRepostAndGiveTheFiguresOfAFreshOpening) {
   EXPECT_EQ(row(screen.DBGrid1, "11100"), "11100|1,100|1,100|1,150|");
   EXPECT_EQ(row(screen.DBGrid1, "11200"), "11200|500|500|500|");
   const QStringList cumulative = shown(screen.DBGrid2);
-  books::monthly::Posting p;  // a fresh opening in cumulative mode posts the same
+  books::monthly::Posting p(DM().scope());  // a fresh opening in cumulative mode posts the same
   ASSERT_TRUE(p.run(books::monthly::Cumulative, false));
   screen.RadioGroup2->setItemIndex(0);
   EXPECT_EQ(shown(screen.DBGrid2), cumulative);
@@ -265,9 +265,17 @@ QStringList texts(const report::Report& r, const QString& name) {
   return out;
 }
 
+// The options with what the head prints, as the print form hands them: the
+// data set as opened and the scope of the run.
+mp::Options headed(mp::Options o) {
+  o.dataSet = DM().openDataSet();
+  o.scope = DM().scope();
+  return o;
+}
+
 // Prepares the print of the last posting.
 void prepare(report::Report& r, const mp::Options& o) {
-  mp::setUp(r, o);
+  mp::setUp(r, headed(o));
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
 }
 
@@ -289,7 +297,7 @@ TEST_F(MonthlyScreenTest, PrintPlacesTheMonthColumnsByPaperAndMargin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.end.toString().toStdString() + " " + std::to_string(c.paper));
     period(QDate(2024, 4, 1), c.end);
-    ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Movement, false));
+    ASSERT_TRUE(books::monthly::Posting(DM().scope()).run(books::monthly::Movement, false));
     mp::Options o;
     o.statement = 1;
     o.zeroRows = 0;
@@ -350,7 +358,7 @@ TEST(MonthlyPrintColumns, FewerWiderColumnsPerPartWhenTheAmountsDoNotFit) {
 TEST_F(MonthlyScreenTest, A4PortraitPrintsAtTheFontSizeSetWithTheMonthsContinuedInParts) {
   period(QDate(2024, 4, 1), QDate(2025, 3, 31));
   line(QDate(2024, 9, 3), "11100", "51000", 12345678);
-  ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Movement, false));
+  ASSERT_TRUE(books::monthly::Posting(DM().scope()).run(books::monthly::Movement, false));
   mp::Options o;  // A4 portrait, left margin 15, font size 9
   o.statement = 1;
   o.zeroRows = 0;
@@ -405,8 +413,8 @@ TEST_F(MonthlyScreenTest, A4PortraitPrintsAtTheFontSizeSetWithTheMonthsContinued
 
 TEST_F(MonthlyScreenTest, TheFundFlowStatementHasItsOwnNameOnTheTabTheFormAndTheFile) {
   ASSERT_TRUE(DM().SyohyoMei[2].isEmpty());  // as a data set gives it
-  EXPECT_EQ(mp::statementCaption(0), "貸借対照表");
-  EXPECT_EQ(mp::statementCaption(2), "資金収支計算書");
+  EXPECT_EQ(mp::statementCaption(DM().openDataSet(), 0), "貸借対照表");
+  EXPECT_EQ(mp::statementCaption(DM().openDataSet(), 2), "資金収支計算書");
   Ttukibetu screen;
   screen.show();
   EXPECT_EQ(screen.PageControl1->tabText(2), "資金収支計算書");
@@ -415,18 +423,19 @@ TEST_F(MonthlyScreenTest, TheFundFlowStatementHasItsOwnNameOnTheTabTheFormAndThe
   EXPECT_EQ(form.RadioGroup3->findChild<QAbstractButton*>("RadioGroup3_2")->text(),
             "資金収支計算書");
   DM().CurBumonName = QStringLiteral("本部");
-  EXPECT_EQ(mp::documentName(2, 1), "資金収支計算書の月別累計_本部_2024年4月～2024年6月");
+  EXPECT_EQ(mp::documentName(DM().openDataSet(), DM().scope(), 2, 1),
+            "資金収支計算書の月別累計_本部_2024年4月～2024年6月");
   // The print keeps the statement's title as the data set gives it.
   mp::Options o;
   o.statement = 2;
   report::Report r;
-  mp::setUp(r, o);
+  mp::setUp(r, headed(o));
   EXPECT_EQ(r.text("MemoTitle").text(), "の月別増減");
   EXPECT_EQ(r.documentName(), "資金収支計算書の月別増減_本部_2024年4月～2024年6月");
 }
 
 TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
-  ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Cumulative, false));
+  ASSERT_TRUE(books::monthly::Posting(DM().scope()).run(books::monthly::Cumulative, false));
   DM().SeiriMode = 1;
   mp::Options o;
   o.statement = 1;
@@ -483,12 +492,12 @@ TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
 
 TEST_F(MonthlyScreenTest, PrintRefusesMoreColumnsThanTheTemplateHolds) {
   period(QDate(2024, 4, 1), QDate(2025, 3, 31));
-  ASSERT_TRUE(books::monthly::Posting().run(books::monthly::Movement, false));
+  ASSERT_TRUE(books::monthly::Posting(DM().scope()).run(books::monthly::Movement, false));
   db::exec(db::WWW, "ALTER TABLE \"Mtukibetu\" ADD COLUMN \"extra\" MONEY");
   report::Report r;
   mp::Options o;
   o.statement = 1;
-  EXPECT_FALSE(core::runHandler([&] { mp::setUp(r, o); }));
+  EXPECT_FALSE(core::runHandler([&] { mp::setUp(r, headed(o)); }));
   EXPECT_EQ(ui_.lastText(),
             QStringLiteral("月別集計の印刷は12か月までです。期間を12か月以内にしてください。"));
 }

@@ -443,7 +443,7 @@ TEST_F(PropertyInventoryTest, LockedOrViewOnlyWritesNothing) {
     // The logic refuses too.
     books::Row row;
     row.code = QStringLiteral("20000");
-    EXPECT_FALSE(core::runHandler([&] { books::insertRow(row); }));
+    EXPECT_FALSE(core::runHandler([&] { books::insertRow(row, DM().openDataSet()); }));
     EXPECT_EQ(ui.lastText(),
               locked ? QStringLiteral("データがロックされていますので、変更できません。")
                      : QStringLiteral("閲覧のみのため、変更できません。"));
@@ -548,6 +548,8 @@ TEST_F(PropertyInventoryTest, PrintRowHeightFollowsTheSpacing) {
   for (const int mm : {5, 8}) {
     books::PrintOptions o;
     o.spacing = QString::number(mm);
+    o.dataSet = DM().openDataSet();
+    o.scope = DM().scope();
     report::Report r;
     books::setUp(r, rows, o);
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
@@ -583,6 +585,8 @@ TEST_F(PropertyInventoryTest, PrintExportsToPdf) {
   books::PrintOptions o;
   o.pageNumbers = 0;
   o.startPage = QStringLiteral("3");
+  o.dataSet = DM().openDataSet();
+  o.scope = DM().scope();
   QString dir = qEnvironmentVariable("KAIKEI_KEEP_PRINTS");
   if (dir.isEmpty()) dir = dm.folders().dataDir();
   report::Report r;

@@ -30,8 +30,16 @@ namespace sp = books::statementsprint;
 
 namespace {
 
+// The options with what the print form adds: the data set as opened and the
+// scope of the run.
+sp::Options headed(sp::Options o) {
+  o.dataSet = DM().openDataSet();
+  o.scope = DM().scope();
+  return o;
+}
+
 void prepare(report::Report& r, sp::Layout layout, const sp::Options& o) {
-  sp::setUp(r, layout, o);
+  sp::setUp(r, layout, headed(o));
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
 }
 
@@ -135,8 +143,8 @@ TEST_F(StatementsTest, NotesEditorLoadsAndSavesTheDepartmentsFile) {
     if (c.templ != none) writeBytes(templateFile(), c.templ);
     DM().CurBumonStr = c.department;
     {
-      Tcyuki editor(books::statementnotes::currentFilePath(),
-                    books::statementnotes::currentTemplatePath());
+      Tcyuki editor(books::statementnotes::filePath(DM().DataPathName, DM().CurBumonStr),
+                    books::statementnotes::templatePath(DM().HomeDir));
       EXPECT_EQ(editor.Memo1->toPlainText(), c.shown);
       EXPECT_EQ(editor.Label1->text(), QStringLiteral("貸借対照表の脚注"));
       editor.show();
@@ -485,7 +493,7 @@ TEST_F(StatementsTest, PrintsExportToPdf) {
     sp::Options o;
     o.statement = c.statement;
     report::Report r;
-    sp::setUp(r, c.layout, o);
+    sp::setUp(r, c.layout, headed(o));
     const QString path = QDir(dir).filePath(QLatin1String(c.file));
     ASSERT_TRUE(r.exportPdf(path)) << c.file;
     EXPECT_GT(QFileInfo(path).size(), 1000);

@@ -16,10 +16,12 @@ using namespace worktables;
 
 namespace {
 
+const QDate kKisyu(2024, 4, 1);  // the fiscal start of the period set up
+
 class TotalsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setPeriod(QDate(2024, 4, 1), QDate(2024, 10, 1), QDate(2025, 3, 31));
+    setPeriod(kKisyu, QDate(2024, 10, 1), QDate(2025, 3, 31));
     smallChart();
     dm.dm().BumonMode = 1;
   }
@@ -104,7 +106,7 @@ TEST_F(TotalsTest, DescriptionTotalsOfADebitSideAccount) {
   addLine({8, 1, 1, QDate(2024, 11, 6), "11100", "51000", 70, ""});             // no text
   addLine({9, 1, 1, QDate(2024, 11, 7), "51000", "52000", 999, "他科目"});      // not ours
 
-  books::descriptiontotals::build("11100");
+  books::descriptiontotals::build("11100", DM().scope(), kKisyu);
   EXPECT_EQ(wktbl4(), (QList<Wk4>{
                           {"", 0, 70, 0, 70, 1},
                           {"交通費", 300, 0, 300, 0, 3},
@@ -135,7 +137,7 @@ TEST_F(TotalsTest, DescriptionTotalsOfACreditSideAccountAndAQuote) {
   addLine({1, 1, 1, QDate(2024, 5, 1), "21100", "11100", 500, "O'Brien／立替"});  // before: -500
   addLine({2, 1, 1, QDate(2024, 6, 1), "11100", "21100", 800, "O'Brien"});        // before: +800
   addLine({3, 1, 1, QDate(2024, 11, 1), "21100", "11100", 100, "' OR 1=1 --"});   // period debit
-  books::descriptiontotals::build("21100");
+  books::descriptiontotals::build("21100", DM().scope(), kKisyu);
   EXPECT_EQ(wktbl4(), (QList<Wk4>{
                           {"' OR 1=1 --", 0, 100, 0, -100, 1},
                           {"O'Brien", 300, 0, 0, 300, 2},
@@ -173,14 +175,14 @@ TEST_F(TotalsTest, SummaryDepartmentCountsAnApportionedLineOnce) {
     addLine({own, 2, 999, QDate(2024, 11, 2), "52000", "11100", -20, "区分間"});
 
     dm.dm().BumonMode = 0;
-    books::descriptiontotals::build("11100");
+    books::descriptiontotals::build("11100", DM().scope(), kKisyu);
     EXPECT_EQ(wktbl4(), (QList<Wk4>{{"区分間", 0, 0, 0, 0, 1},
                                     {"自部門", 0, 0, 30, -30, 1},
                                     {"電気代", 0, 0, 1000, -1000, 1}}))
         << numbering;
 
     dm.dm().BumonMode = 1;  // an input department reads every line
-    books::descriptiontotals::build("11100");
+    books::descriptiontotals::build("11100", DM().scope(), kKisyu);
     EXPECT_EQ(wktbl4().size(), 3) << numbering;  // 電気代, 自部門 and 区分間
   }
 }
