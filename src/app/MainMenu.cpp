@@ -13,6 +13,7 @@
 #include "core/HeadLock.h"
 #include "core/OpeningCheck.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TemplateCharts.h"
@@ -506,8 +507,8 @@ void MainMenu::DataLockClick() {
 void MainMenu::Input3Click() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   if (!departmentCheck(true)) return;
-  DM().DenpyoShinki = 1;
-  openScreen(QStringLiteral("TInput3"));
+  core::screens().open(QStringLiteral("TInput3"), core::VoucherRequest::newEntry(DM().CurBumonCode),
+                       view_.screenParent());
   restoreCurrentDirectory();
 }
 

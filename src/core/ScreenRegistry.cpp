@@ -1,12 +1,20 @@
 #include "core/ScreenRegistry.h"
 
+#include <string>
+
 namespace core {
 
 void ScreenRegistry::add(const QString& name, Opener opener) {
-  if (opener)
-    openers_.insert(name, std::move(opener));
-  else
-    openers_.remove(name);
+  if (!opener) {
+    remove(name);
+    return;
+  }
+  insert(name, typeid(void),
+         [opener = std::move(opener)](const void*, QWidget* parent) { return opener(parent); });
+}
+
+void ScreenRegistry::insert(const QString& name, const std::type_info& request, AnyOpener opener) {
+  openers_.insert(name, Entry{std::type_index(request), std::move(opener)});
 }
 
 void ScreenRegistry::remove(const QString& name) { openers_.remove(name); }
@@ -28,11 +36,23 @@ QStringList ScreenRegistry::names() const {
 }
 
 std::optional<int> ScreenRegistry::open(const QString& name, QWidget* parent) const {
+  return openWith(name, typeid(void), nullptr, parent);
+}
+
+std::optional<int> ScreenRegistry::openWith(const QString& name, const std::type_info& request,
+                                            const void* value, QWidget* parent) const {
   const auto it = openers_.constFind(name);
   if (it == openers_.constEnd()) return std::nullopt;
+  if (it->request != std::type_index(request)) {
+    const auto what = [](std::type_index t) {
+      return t == std::type_index(typeid(void)) ? std::string("no request") : std::string(t.name());
+    };
+    throw ScreenRequestMismatch("screen " + name.toStdString() + " takes " + what(it->request) +
+                                ", opened with " + what(std::type_index(request)));
+  }
   // A copy, so that an opener may re-register screens while it runs.
-  const Opener opener = it.value();
-  return opener(parent);
+  const AnyOpener opener = it->open;
+  return opener(value, parent);
 }
 
 ScreenRegistry& screens() {

@@ -15,23 +15,60 @@
 //   - Theigou (the merge dialog, opened by the department check): its HeigouC
 //     (1 when left by cancel).
 // Other screens' results are not read.
+//
+// A screen that takes a request (core/ScreenRequests.h: the voucher entry
+// screen takes a VoucherRequest) is registered with the request's type and
+// opened with one: open(name, request, parent). Opening it without one, or
+// with a request of another type, or opening a screen that takes none with a
+// request, is a programming error: open() throws ScreenRequestMismatch and
+// the screen is not built.
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 
 class QWidget;
 
 namespace core {
 
+// A screen opened with a request it does not take.
+class ScreenRequestMismatch : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// What a screen can be opened with: any value but a pointer (a pointer is
+// the parent window).
+template <class T>
+concept ScreenRequest = !std::is_pointer_v<T> && !std::is_null_pointer_v<T>;
+
 class ScreenRegistry {
  public:
   using Opener = std::function<int(QWidget* parent)>;
+  template <class Request>
+  using RequestOpener = std::function<int(const Request& request, QWidget* parent)>;
 
-  // Registers (or replaces) the opener of a screen.
+  // Registers (or replaces) the opener of a screen that takes no request.
   void add(const QString& name, Opener opener);
+  // Registers (or replaces) the opener of a screen that takes a Request
+  // (add<core::VoucherRequest>(name, opener)).
+  template <class Request>
+  void add(const QString& name, RequestOpener<Request> opener) {
+    if (!opener) {
+      remove(name);
+      return;
+    }
+    insert(name, typeid(Request),
+           [opener = std::move(opener)](const void* request, QWidget* parent) {
+             return opener(*static_cast<const Request*>(request), parent);
+           });
+  }
   // The opener of a dialog built as Screen(parent), or as Screen(source(),
   // parent) (source is called at each opening: DM, say), shown modally and
   // released; its exec() result.
@@ -49,6 +86,15 @@ class ScreenRegistry {
       return screen.exec();
     });
   }
+  // The opener of a dialog that takes a request, built as
+  // Screen(request, parent), shown modally and released; its exec() result.
+  template <class Screen, class Request>
+  void addDialog(const QString& name) {
+    add<Request>(name, [](const Request& request, QWidget* parent) {
+      Screen screen(request, parent);
+      return screen.exec();
+    });
+  }
   // The opener of a long-lived dialog, shown modally (the period dialogs).
   template <class Dialog>
   void addInstance(const QString& name, Dialog& dialog) {
@@ -60,12 +106,36 @@ class ScreenRegistry {
   bool has(const QString& name) const;
   bool hasAll(const QStringList& names) const;
   QStringList names() const;
+  // Whether the screen is registered and opened with a Request (void: with none).
+  template <class Request = void>
+  bool takes(const QString& name) const {
+    const auto it = openers_.constFind(name);
+    return it != openers_.constEnd() && it->request == std::type_index(typeid(Request));
+  }
 
   // Opens the screen; nullopt when no opener is registered under the name.
+  // Throws ScreenRequestMismatch when the screen takes a request.
   std::optional<int> open(const QString& name, QWidget* parent = nullptr) const;
+  // Opens the screen with its request; nullopt when no opener is registered
+  // under the name. Throws ScreenRequestMismatch when the screen takes no
+  // request or one of another type.
+  template <ScreenRequest Request>
+  std::optional<int> open(const QString& name, const Request& request,
+                          QWidget* parent = nullptr) const {
+    return openWith(name, typeid(Request), &request, parent);
+  }
 
  private:
-  QHash<QString, Opener> openers_;
+  using AnyOpener = std::function<int(const void* request, QWidget* parent)>;
+  struct Entry {
+    std::type_index request{typeid(void)};  // typeid(void): the screen takes none
+    AnyOpener open;
+  };
+  void insert(const QString& name, const std::type_info& request, AnyOpener opener);
+  std::optional<int> openWith(const QString& name, const std::type_info& request, const void* value,
+                              QWidget* parent) const;
+
+  QHash<QString, Entry> openers_;
 };
 
 // The program's one registry.

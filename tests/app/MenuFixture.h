@@ -20,6 +20,7 @@
 #include "core/DepartmentCheck.h"
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "core/TDM.h"
 #include "corescreens/U_PassChk.h"
 #include "platform/db/Db.h"
@@ -75,7 +76,7 @@ class MenuFixture : public ::testing::Test {
       if (!nextDataPath.isNull()) DM().writeHeadM({{QStringLiteral("PathName1"), nextDataPath}});
       return 1;
     });
-    for (const auto& [name, opener] : fakes_) core::screens().add(name, opener);
+    for (const auto& add : fakes_) add();
     window->updateEntries();
   }
 
@@ -95,15 +96,27 @@ class MenuFixture : public ::testing::Test {
     start();
   }
 
-  // A fake screen: records its name and returns result() (1 by default).
+  // A fake screen: records its name (and the entry screen's request) and
+  // returns result() (1 by default).
   void fake(
       const QString& name, std::function<int()> result = [] { return 1; }) {
-    auto opener = [this, name, result](QWidget*) {
-      opened << name;
-      return result();
+    std::function<void()> add = [this, name, result] {
+      core::screens().add(name, [this, name, result](QWidget*) {
+        opened << name;
+        return result();
+      });
     };
-    fakes_.emplace_back(name, opener);
-    core::screens().add(name, opener);
+    if (name == QLatin1String("TInput3"))
+      add = [this, name, result] {
+        core::screens().add<core::VoucherRequest>(
+            name, [this, name, result](const core::VoucherRequest& request, QWidget*) {
+              opened << name;
+              voucherRequests << request;
+              return result();
+            });
+      };
+    fakes_.push_back(add);
+    add();
   }
   void fakeAll(const QStringList& names) {
     for (const QString& n : names) fake(n);
@@ -148,8 +161,9 @@ class MenuFixture : public ::testing::Test {
   int passwordAsked = 0;
   int houjinMeiAsked = 0;
   QStringList opened;
+  QList<core::VoucherRequest> voucherRequests;  // the entry screen's, in order
 
  private:
   QString previousDir_;
-  std::vector<std::pair<QString, core::ScreenRegistry::Opener>> fakes_;
+  std::vector<std::function<void()>> fakes_;  // the fakes' registrations
 };

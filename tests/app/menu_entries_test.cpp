@@ -199,11 +199,10 @@ TEST_F(Menu, EntryOfVouchersNeedsAnInputDepartment) {
   EXPECT_TRUE(opened.isEmpty());
 
   ASSERT_TRUE(window->locateDepartment(2));
-  DM().DenpyoShinki = 0;
   click(app::Entry::Input3);
   click(app::Entry::Input4);
   EXPECT_EQ(opened, (QStringList{"TInput3", "Tinput4"}));
-  EXPECT_EQ(DM().DenpyoShinki, 1);
+  EXPECT_EQ(voucherRequests, QList{core::VoucherRequest::newEntry(2)});
   EXPECT_EQ(DM().CurBumonCode, 2);
 }
 

@@ -33,6 +33,7 @@
 #include "books/LedgerBuilder.h"
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "core/TDM.h"
 #include "corescreens/U_PassChk.h"
 #include "platform/db/Db.h"
@@ -300,11 +301,6 @@ TEST_F(EntryScreenWithinTheScreen, CorrectionModeEveryTabAndANewVoucherStayWithi
       db::scalar(db::AAA, QStringLiteral("SELECT FlgT FROM denpyou1 WHERE SNo = %1").arg(number))
           .toInt();
   ASSERT_GT(number, 0);
-  TDM& dm = DM();
-  dm.CurBumonCode = department;
-  dm.CurBumonStr = QString::number(department);
-  dm.OpenDenpyoNo = QString::number(number);
-  dm.DenpyoShinki = 0;
 
   QStringList faults;
   bool seen = false;
@@ -339,7 +335,8 @@ TEST_F(EntryScreenWithinTheScreen, CorrectionModeEveryTabAndANewVoucherStayWithi
     s->reject();
   });
   poll.start(20);
-  core::screens().open(QStringLiteral("TInput3"), window_.get());
+  core::screens().open(QStringLiteral("TInput3"),
+                       core::VoucherRequest::correction(number, department), window_.get());
   QApplication::processEvents();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

@@ -11,6 +11,8 @@
 #include "app/MenuEntries.h"
 #include "app/U_main.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
+#include "core/TDM.h"
 #include "widgets/LibBtBtn.h"
 
 inline void openEveryScreen(Tmain& window, const std::function<bool(const QString&)>& met) {
@@ -27,7 +29,16 @@ inline void openEveryScreen(Tmain& window, const std::function<bool(const QStrin
   for (const QString& name : core::screens().names()) {
     // The repair has no window of its own.
     if (name == QLatin1String("TReIndex") || met(name)) continue;
-    core::screens().open(name, &window);
+    // Screens that take a request get a plain one: a new voucher, a print
+    // form without a preset voucher.
+    if (core::screens().takes<core::VoucherRequest>(name))
+      core::screens().open(name, core::VoucherRequest::newEntry(DM().CurBumonCode), &window);
+    else if (core::screens().takes<core::VoucherPrintRequest>(name))
+      core::screens().open(name, core::VoucherPrintRequest{}, &window);
+    else if (core::screens().takes<core::RecordFormRequest>(name))
+      core::screens().open(name, core::RecordFormRequest{}, &window);
+    else
+      core::screens().open(name, &window);
     QApplication::processEvents();
   }
 }

@@ -19,6 +19,7 @@
 #include "core/DepartmentCheck.h"
 #include "core/DepartmentScope.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -496,11 +497,8 @@ void Tmotocyou::Button4Click() {
     // as this handler returns, and showing it again meanwhile would leave the
     // menu behind it blocked.
     const core::DepartmentScope saved(core::DepartmentScope::Extent::WithMode);
-    dm.CurBumonCode = department;
-    dm.CurBumonStr = QString::number(department);
-    dm.OpenDenpyoNo = QString::number(voucher.toLongLong());
-    dm.DenpyoShinki = 0;
-    core::screens().open(QStringLiteral("TInput3"), this);
+    core::screens().open(QStringLiteral("TInput3"),
+                         core::VoucherRequest::correction(voucher.toLongLong(), department), this);
   }
   showHead();
 

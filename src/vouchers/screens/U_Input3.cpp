@@ -53,8 +53,18 @@ QString departmentItem(int code, const QString& name) {
 
 }  // namespace
 
-TInput3::TInput3(QWidget* parent)
+TInput3::TInput3(const core::VoucherRequest& request, QWidget* parent)
     : QDialog(parent), entry_(DM()), writer_(std::make_unique<VoucherWriter>(entry_)) {
+  // The request becomes the screen's state: the current department, the mode
+  // and the voucher to show (also on the next return to the entry tab).
+  TDM& dm = DM();
+  if (dm.CurBumonCode != request.department) {
+    dm.CurBumonCode = request.department;
+    dm.CurBumonStr = QString::number(request.department);
+  }
+  const bool correction = request.mode == core::VoucherRequest::Mode::Correction;
+  entry_.setNewEntry(!correction);
+  dm.OpenDenpyoNo = correction && request.number > 0 ? QString::number(request.number) : QString();
   setObjectName(QStringLiteral("Input3"));
   setWindowTitle(QStringLiteral("伝票入力"));
   buildUi();
@@ -221,15 +231,23 @@ QWidget* TInput3::buildTopBand() {
   connect(work2_, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { openTool(QStringLiteral("TInput_Work2"), true); }); });
   connect(template_, &QPushButton::clicked, this, core::handled(this, &TInput3::openTemplates));
-  connect(print_, &QPushButton::clicked, this,
-          [this] { core::runHandler([this] { openTool(QStringLiteral("TInput3Pform"), true); }); });
+  connect(print_, &QPushButton::clicked, this, [this] {
+    core::runHandler([this] {
+      openTool(QStringLiteral("TInput3Pform"), true, [](const QString& name, QWidget* parent) {
+        core::screens().open(name, core::VoucherPrintRequest{}, parent);
+      });
+    });
+  });
   connect(diary_, &QPushButton::clicked, this, [this] {
     core::runHandler([this] { openTool(QStringLiteral("TInput3Pform2"), true); });
   });
   connect(cyosyo_, &QPushButton::clicked, this, [this] {
     core::runHandler([this] {
-      Tcyosyosettei::presetNumber(number_->text());
-      openTool(QStringLiteral("Tcyosyosettei"), true);
+      const core::RecordFormRequest request{number_->text()};
+      openTool(QStringLiteral("Tcyosyosettei"), true,
+               [&request](const QString& name, QWidget* parent) {
+                 core::screens().open(name, request, parent);
+               });
     });
   });
   return band;
@@ -360,9 +378,11 @@ void TInput3::connectHead() {
       const int department = flgT.toInt(&ok);
       if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(flgT));
       DM().CurBumonCode = department;
-      TInput3Pform::presetSingle(number_->text());
-      openTool(QStringLiteral("TInput3Pform"), false);
-      TInput3Pform::presetSingle(QString());
+      const core::VoucherPrintRequest request{number_->text()};
+      openTool(QStringLiteral("TInput3Pform"), false,
+               [&request](const QString& name, QWidget* parent) {
+                 core::screens().open(name, request, parent);
+               });
     });
   });
   connect(searchNo_, &QLineEdit::returnPressed, this, core::handled(this, &TInput3::searchNumber));
@@ -804,14 +824,17 @@ void TInput3::deleteVoucher() {
   showVoucher();
 }
 
-void TInput3::openTool(const QString& screen, bool ask) {
+void TInput3::openTool(const QString& screen, bool ask, const ToolOpener& open) {
   if (ask && !SaveAsk()) return;
   if (screen == QLatin1String("TInput_Work2") && DM().DataLock == 1) return;
   if (!core::screens().has(screen)) return;
   // The voucher shown, to come back to afterwards.
   const std::optional<int> shown =
       entry_.isNewEntry() ? std::nullopt : std::optional<int>(entry_.voucherNo());
-  core::screens().open(screen, this);
+  if (open)
+    open(screen, this);
+  else
+    core::screens().open(screen, this);
   if (screen == QLatin1String("TInput_Work2")) {
     entry_.setNewEntry(true);
     setUp();

@@ -7,8 +7,10 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
 
+#include "core/ScreenRequests.h"
 #include "vouchers/VoucherEntry.h"
 
 class QCheckBox;
@@ -49,7 +51,9 @@ class JournalCheckPanel;
 class TInput3 : public QDialog {
   Q_OBJECT
  public:
-  explicit TInput3(QWidget* parent = nullptr);
+  // Opens on the request's department (made current) in its mode: a new
+  // voucher, or the stored voucher of its number for correction.
+  explicit TInput3(const core::VoucherRequest& request, QWidget* parent = nullptr);
   ~TInput3() override;
 
   vouchers::VoucherEntry& entry() { return entry_; }
@@ -141,7 +145,9 @@ class TInput3 : public QDialog {
   void deleteLine();
   void copyVoucher();
   void deleteVoucher();
-  void openTool(const QString& screen, bool ask);
+  // A screen of the top band, opened by `open` when it takes a request.
+  using ToolOpener = std::function<void(const QString& screen, QWidget* parent)>;
+  void openTool(const QString& screen, bool ask, const ToolOpener& open = {});
   void readDate();
   // The list, search and check tabs (U_Input3Journal.cpp).
   void buildJournalTabs();

@@ -37,8 +37,6 @@ TLibEdit* rangeBox(const QString& name) {
   return e;
 }
 
-QString g_single;  // presetSingle's voucher
-
 // The form: its parts in tab order and where they go. The form makes its
 // department list, date range, number range, check box and help link itself.
 po::Description description(TInput3Pform& f, QWidget* department, QWidget* dates, QWidget* numbers,
@@ -84,12 +82,11 @@ po::Description description(TInput3Pform& f, QWidget* department, QWidget* dates
 
 }  // namespace
 
-void TInput3Pform::presetSingle(const QString& number) { g_single = number; }
-
-TInput3Pform::TInput3Pform(QWidget* parent) : PrintOptionsForm(parent) {
-  if (!g_single.isEmpty()) {
+TInput3Pform::TInput3Pform(const core::VoucherPrintRequest& request, QWidget* parent)
+    : PrintOptionsForm(parent) {
+  if (!request.single.isEmpty()) {
     TanpyoF = true;
-    TanpyoNo = g_single;
+    TanpyoNo = request.single;
   }
 
   ComboBox1 = new QComboBox;

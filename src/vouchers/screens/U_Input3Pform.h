@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include "core/ScreenRequests.h"
 #include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormPrint.h"
 #include "widgets/PrintOptionsForm.h"
@@ -26,12 +27,10 @@ class TLibEdit;
 class TInput3Pform : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
-  explicit TInput3Pform(QWidget* parent = nullptr);
+  // Preset to the request's single voucher ("単票印刷") when it names one.
+  explicit TInput3Pform(const core::VoucherPrintRequest& request = {}, QWidget* parent = nullptr);
 
-  // The voucher the next form created is preset to ("単票印刷"); empty: none.
-  static void presetSingle(const QString& number);
-
-  // Set by the opener before showing, to print one voucher.
+  // To print one voucher (from the request).
   bool TanpyoF = false;
   QString TanpyoNo;
   // The department-list entry put back when a department is refused.
@@ -57,10 +56,10 @@ class TInput3Pform : public widgets::PrintOptionsForm {
   widgets::RadioGroup* RadioGroup7;  // "入金・出金・振替別表示" (P10)
   widgets::RadioGroup* RadioGroup8;  // "自動按分表示" (P11)
   widgets::RadioGroup* RadioGroup9;  // "法人名の表示"
-  QCheckBox* CheckBox1;     // "伺い日付を空白にする"
-  QPushButton* BitBtn1;     // "実　　行"
-  QPushButton* BitBtn2;     // "閉じる"
-  QLabel* HelpPanel;        // "仕訳印刷について"
+  QCheckBox* CheckBox1;              // "伺い日付を空白にする"
+  QPushButton* BitBtn1;              // "実　　行"
+  QPushButton* BitBtn2;              // "閉じる"
+  QLabel* HelpPanel;                 // "仕訳印刷について"
 
   // The options as the controls show them.
   vouchers::voucherprint::Options options() const;

@@ -19,9 +19,7 @@ void TInput3::openTemplates() {
   const bool fresh = entry_.isNewEntry();
   TShiwakeMem3 dialog(entry_.draft(), this);
   dialog.shinki = fresh ? 1 : 0;
-  dm.MemResult = 0;
-  dialog.exec();
-  if (dm.MemResult != 1 || !entry_.isNewEntry()) return;
+  if (dialog.exec() != QDialog::Accepted || !entry_.isNewEntry()) return;
   // The template's lines: their tax classes become the sides' defaults.
   const int max = std::clamp(dm.MaxGyou, 0, kVoucherArraySize);
   for (int k = 0; k < max; ++k) {

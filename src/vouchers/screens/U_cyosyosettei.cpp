@@ -34,8 +34,6 @@ namespace rf = vouchers::recordforms;
 
 namespace {
 
-QString g_number;
-
 void check(QButtonGroup* group, int id) {
   if (auto* b = group->button(id)) b->setChecked(true);
 }
@@ -53,12 +51,12 @@ CyosyoVisibility vouchers::cyosyoVisibility(int format) {
   return v;
 }
 
-void Tcyosyosettei::presetNumber(const QString& number) { g_number = number; }
-
-Tcyosyosettei::Tcyosyosettei(QWidget* parent) : QDialog(parent) {
+Tcyosyosettei::Tcyosyosettei(const core::RecordFormRequest& request, QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("Tcyosyosettei"));
   setWindowTitle(rf::texts::kCaption);
   QGridLayout* top = buildRangeRow();
+  for (QLineEdit* e : {EditFrom, EditTo}) e->setText(request.number);
   buildMethodPanel();
   QFormLayout* names = buildNames();
   QGroupBox* titles = buildTitles();
@@ -79,7 +77,6 @@ QGridLayout* Tcyosyosettei::buildRangeRow() {
   EditFrom = form::edit(QStringLiteral("EditFrom"));
   EditTo = form::edit(QStringLiteral("EditTo"));
   for (QLineEdit* e : {EditFrom, EditTo}) {
-    e->setText(g_number);
     e->setInputMethodHints(Qt::ImhDigitsOnly);
     e->setMaximumWidth(90);
   }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 
+#include "core/ScreenRequests.h"
 #include "vouchers/print/RecordForms.h"
 
 class QButtonGroup;
@@ -39,10 +40,8 @@ CyosyoVisibility cyosyoVisibility(int format);
 class Tcyosyosettei : public QDialog {
   Q_OBJECT
  public:
-  explicit Tcyosyosettei(QWidget* parent = nullptr);
-
-  // The voucher number both range boxes of the next form start at.
-  static void presetNumber(const QString& number);
+  // Both range boxes start at the request's voucher number.
+  explicit Tcyosyosettei(const core::RecordFormRequest& request = {}, QWidget* parent = nullptr);
 
   // The options as the controls hold them.
   vouchers::recordforms::Options options() const;

@@ -21,6 +21,7 @@
 #include "core/DepartmentCheck.h"
 #include "core/DepartmentScope.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -654,8 +655,8 @@ void Tinput4::deleteRecord() {
 
 void Tinput4::openInput3() {
   if (!book_.putdata()) return;
-  DM().DenpyoShinki = 1;
-  core::screens().open(QStringLiteral("TInput3"), this);
+  core::screens().open(QStringLiteral("TInput3"), core::VoucherRequest::newEntry(DM().CurBumonCode),
+                       this);
   reload();
 }
 

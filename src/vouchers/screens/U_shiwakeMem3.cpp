@@ -143,10 +143,7 @@ void TShiwakeMem3::connectButtons(QPushButton* move) {
   connect(regist_, &QPushButton::clicked, this, core::handled(this, &TShiwakeMem3::registerNow));
   connect(excel_, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { grid_->CopyExcel(); }); });
-  connect(cancel_, &QPushButton::clicked, this, [this] {
-    DM().MemResult = 0;
-    reject();
-  });
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(move, &QPushButton::clicked, this, core::handled(this, &TShiwakeMem3::moveDepartment));
   connect(navigator_[0], &QPushButton::clicked, this, [this] { setCurrentRow(0); });
   connect(navigator_[1], &QPushButton::clicked, this,
@@ -269,7 +266,6 @@ void TShiwakeMem3::choose() {
   const std::optional<VoucherTemplateStore::Header> h = currentHeader();
   if (!h) return;
   VoucherTemplateStore::load(*h, draft_, DM().MaxGyou, amounts_->itemIndex() == 1);
-  DM().MemResult = 1;
   accept();
 }
 
@@ -280,7 +276,6 @@ void TShiwakeMem3::registerNow() {
     refresh();
     return;
   }
-  DM().MemResult = 1;
   accept();
 }
 
@@ -345,7 +340,6 @@ bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TShiwakeMem3::done(int result) {
-  if (result != QDialog::Accepted) DM().MemResult = 0;
   core::runHandler([this] {
     VoucherTemplateStore::writeOptions(
         DM(), {view_->itemIndex() == 1 ? 1 : 0, amounts_->itemIndex() == 1});

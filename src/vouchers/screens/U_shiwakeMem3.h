@@ -2,9 +2,9 @@
 // TShiwakeMem3: the voucher template dialog of the entry screen. In load mode
 // (shinki = 1) "選　択" copies the chosen template into the entry screen's line
 // array; in register mode (shinki = 0) "登　録" stores the array under the
-// chosen header. MemResult of the data module tells the entry screen what
-// happened (1 chosen or registered, 0 cancelled). The templates themselves
-// are kept by VoucherTemplateStore.
+// chosen header. Its result tells the entry screen what happened: Accepted
+// when a template was chosen or the voucher registered, Rejected when it was
+// cancelled. The templates themselves are kept by VoucherTemplateStore.
 
 #include <QDialog>
 #include <QList>

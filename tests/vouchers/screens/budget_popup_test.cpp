@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/ScreenRequests.h"
 #include "vouchers/BudgetInfo.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
@@ -85,9 +86,7 @@ TEST_F(BudgetPopupTest, DoubleClickOnANameShowsTheLinesDepartmentAndAnyKeyCloses
   account(3, "52000", "通信費", 0, 0, 0);
   budget(3, 1, "52000", "通信費", 0, 1234);
   line(40, 1, 3, "52000", "11100", 34, 34);
-  t.dm().DenpyoShinki = 0;
-  t.dm().OpenDenpyoNo = "40";
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::correction(40, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   ASSERT_FALSE(s.entry().isNewEntry());
   QStringList shown;
@@ -113,7 +112,7 @@ TEST_F(BudgetPopupTest, TickedPopUpFollowsEachCodeEnterOfANewVoucher) {
   account(1, "52000", "通信費", 0, 0, 0);
   budget(1, 1, "52000", "通信費", 0, 50000);
   account(1, "11100", "現金", 0, 1, 3000);
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   s.show();
   s.activateWindow();

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "core/ScreenRequests.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
@@ -32,10 +33,8 @@ TEST(Input3GeneratedTest, TheLongestVoucherOfAGeneratedDataSetIsShownWhole) {
   const int lines =
       db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE SNo = ?", {sno}).toInt();
   ASSERT_GE(lines, 2);
-  dm.DenpyoShinki = 0;
-  dm.OpenDenpyoNo = QString::number(sno);
   {
-    TInput3 s;
+    TInput3 s(core::VoucherRequest::correction(sno, dm.CurBumonCode));
     ASSERT_TRUE(s.setUp());
     EXPECT_EQ(s.findChild<QLineEdit*>("DenpyoNo")->text(), QString::number(sno));
     for (int n = 1; n <= lines; ++n)

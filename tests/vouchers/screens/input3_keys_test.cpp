@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/ScreenRequests.h"
 #include "pickers/RecentLists.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
@@ -55,7 +56,7 @@ class Input3KeysTest : public VoucherFixture {
   }
 
   std::unique_ptr<TInput3> open() {
-    auto s = std::make_unique<TInput3>();
+    auto s = std::make_unique<TInput3>(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
     EXPECT_TRUE(s->setUp());
     s->show();
     s->activateWindow();

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/ScreenRequests.h"
 #include "support/ShownState.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/VoucherWriter.h"
@@ -29,9 +30,7 @@ TEST_F(Input3ScreenTest, OpensAStoredVoucherByNumberOnDepartmentZero) {
   line(990003, 2, 0, "52000", "11100", 300, 300, 1);
   line(990003, 5, 0, "52000", "11300", 50, 50);
   line(12, 1, 1, "52000", "11100", 9, 9);
-  t.dm().DenpyoShinki = 0;
-  t.dm().OpenDenpyoNo = "990003";
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::correction(990003, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   EXPECT_EQ(s.entry().department(), 0);
   EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "990003");
@@ -67,8 +66,7 @@ TEST_F(Input3ScreenTest, NewVoucherNumberFollowsTheRule) {
   for (const Case& c : cases) {
     t.dm().RenbanMode = c.renban;
     t.dm().CurBumonCode = c.department;
-    t.dm().DenpyoShinki = 1;
-    TInput3 s;
+    TInput3 s(core::VoucherRequest::newEntry(c.department));
     ASSERT_TRUE(s.setUp());
     EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), c.number) << c.renban << "/" << c.department;
     EXPECT_EQ(find<QLabel>(s, "ModeLabel")->text(), "新規登録モード");
@@ -77,7 +75,7 @@ TEST_F(Input3ScreenTest, NewVoucherNumberFollowsTheRule) {
 }
 
 TEST_F(Input3ScreenTest, TypedLinesReachTheWorkTableAndTheTotals) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   s.show();
   s.activateWindow();
@@ -99,7 +97,7 @@ TEST_F(Input3ScreenTest, TypedLinesReachTheWorkTableAndTheTotals) {
 }
 
 TEST_F(Input3ScreenTest, LineInsertOnTheLastLineIsRefused) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   s.setCurrentLine(20);
   find<QPushButton>(s, "BtnInsertLine")->click();
@@ -111,9 +109,7 @@ TEST_F(Input3ScreenTest, DeletingAVoucherAfterYes) {
     line(sno, 1, 1, "52000", "11100", 10, 10);
     line(sno, 2, 1, "52000", "11100", 10, 10);
   }
-  t.dm().DenpyoShinki = 0;
-  t.dm().OpenDenpyoNo = "1";
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::correction(1, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   ui.answer(core::Answer::No);
   find<QPushButton>(s, "BtnDelete")->click();
@@ -130,9 +126,7 @@ TEST_F(Input3ScreenTest, DeletingAVoucherAfterYes) {
 TEST_F(Input3ScreenTest, ALockedDataSetDisablesTheWritingButtons) {
   line(1, 1, 1, "52000", "11100", 10, 10);
   t.dm().DataLock = 1;
-  t.dm().DenpyoShinki = 0;
-  t.dm().OpenDenpyoNo = "1";
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::correction(1, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   for (const char* name : {"BtnNew", "BtnCopy", "BitBtn6", "BtnDelete", "BtnInsertLine",
                            "BtnDeleteLine", "BtnRevert", "BtnWork"})
@@ -142,7 +136,7 @@ TEST_F(Input3ScreenTest, ALockedDataSetDisablesTheWritingButtons) {
 }
 
 TEST_F(Input3ScreenTest, ARefusedSaveKeepsTheTypedVoucherOnTheEntryTab) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   TDenpyou3 l = TDenpyou3::empty(s.entry().voucherNo(), 1);
   l.LCode = "52000";
@@ -164,7 +158,7 @@ TEST_F(Input3ScreenTest, DepartmentBoxRunsTheDepartmentCheck) {
   perDepartment();
   line(20001, 1, 2, "52000", "11100", 10, 10);
   t.dm().CurBumonCode = 1;
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   auto* box = find<QComboBox>(s, "BumonBox");
   EXPECT_EQ(box->itemText(0), " 0 自動按分");
@@ -197,7 +191,7 @@ TEST_F(Input3ScreenTest, DepartmentBoxRunsTheDepartmentCheck) {
 
 TEST_F(Input3ScreenTest, PageKeysAndTheNumberSearchMoveThroughTheList) {
   for (int sno : {3, 12, 40}) line(sno, 1, 1, "52000", "11100", sno, sno);
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   qApp->installEventFilter(&s);
   s.show();
@@ -226,7 +220,7 @@ TEST_F(Input3ScreenTest, PageKeysAndTheNumberSearchMoveThroughTheList) {
 // in correction mode; the navigator's buttons all end on the last.
 TEST_F(Input3ScreenTest, PageKeysFromANewVoucherMoveOneVoucher) {
   for (int sno : {3, 12, 40}) line(sno, 1, 1, "52000", "11100", sno, sno);
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   qApp->installEventFilter(&s);
   s.show();
@@ -259,7 +253,7 @@ TEST_F(Input3ScreenTest, PageKeysFromANewVoucherMoveOneVoucher) {
 // exec() shows the screen maximised and modal: the main menu behind it takes
 // no clicks while a voucher is being typed.
 TEST_F(Input3ScreenTest, RunsModallyAndMaximised) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   const ShownState shown = execAndLook(s);
   EXPECT_TRUE(shown.modal);
   EXPECT_TRUE(shown.maximised);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
@@ -50,7 +51,7 @@ class Input3WriteTest : public VoucherFixture {
 
 TEST_F(Input3WriteTest, F7WritesTheTypedVoucherAndStartsTheNextOne) {
   line(4, 1, 1, "52000", "11100", 10, 10);
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   showActive(s);
   date(s, "2026", "5", "20");
@@ -89,7 +90,7 @@ TEST_F(Input3WriteTest, F7WritesTheTypedVoucherAndStartsTheNextOne) {
 }
 
 TEST_F(Input3WriteTest, F7OnAnotherTabWritesNothing) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   showActive(s);
   auto* tabs = find<QTabWidget>(s, "PageControl1");
@@ -101,7 +102,7 @@ TEST_F(Input3WriteTest, F7OnAnotherTabWritesNothing) {
 }
 
 TEST_F(Input3WriteTest, ARefusalKeepsWhatWasTypedAndShowsTheClearedSubAccount) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   date(s, "2026", "13", "1");
   TDenpyou3 l = TDenpyou3::empty(s.entry().voucherNo(), 1);
@@ -124,7 +125,7 @@ TEST_F(Input3WriteTest, ARefusalKeepsWhatWasTypedAndShowsTheClearedSubAccount) {
 }
 
 TEST_F(Input3WriteTest, AFailedWriteKeepsTheLinesOnTheScreen) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   balancedVoucher(s);
   db::exec(
@@ -139,7 +140,7 @@ TEST_F(Input3WriteTest, AFailedWriteKeepsTheLinesOnTheScreen) {
 }
 
 TEST_F(Input3WriteTest, YesToTheSaveQuestionWritesBeforeTheTabChanges) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   balancedVoucher(s);
   s.TotalsRefresh();
@@ -171,7 +172,7 @@ TEST_F(Input3WriteTest, ClosingWithATypedVoucherAsksTheSaveQuestionFirst) {
     for (const core::Answer answer : {core::Answer::Cancel, core::Answer::No, core::Answer::Yes}) {
       const std::string what = std::string(route) + " " + std::to_string(int(answer));
       ui.clear();
-      TInput3 s;
+      TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
       ASSERT_TRUE(s.setUp());
       showActive(s);
       date(s, "2026", "5", "1");
@@ -202,7 +203,7 @@ TEST_F(Input3WriteTest, ClosingWithATypedVoucherAsksTheSaveQuestionFirst) {
 // nothing typed closes without a question.
 TEST_F(Input3WriteTest, ARefusedWriteOnClosingStaysAndAnEmptyVoucherClosesSilently) {
   {
-    TInput3 s;
+    TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
     ASSERT_TRUE(s.setUp());
     showActive(s);
     date(s, "2026", "5", "1");
@@ -217,7 +218,7 @@ TEST_F(Input3WriteTest, ARefusedWriteOnClosingStaysAndAnEmptyVoucherClosesSilent
     qApp->removeEventFilter(&s);
   }
   ui.clear();
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   showActive(s);
   s.close();

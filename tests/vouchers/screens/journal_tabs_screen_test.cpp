@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/Clock.h"
+#include "core/ScreenRequests.h"
 #include "platform/report/Report.h"
 #include "vouchers/JournalList.h"
 #include "vouchers/VoucherFixture.h"
@@ -44,7 +45,7 @@ class JournalTabsScreenTest : public VoucherFixture {
 };
 
 TEST_F(JournalTabsScreenTest, SearchCorrectsASingleLineAfterYesOnly) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::correction(0, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   show(s, "TabSearch");
   QTest::mouseClick(find<QPushButton>(s, "Button15"), Qt::LeftButton);
@@ -79,7 +80,7 @@ TEST_F(JournalTabsScreenTest, SearchCorrectsASingleLineAfterYesOnly) {
 }
 
 TEST_F(JournalTabsScreenTest, AccountBoxShowsTheNameOrNone) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::correction(0, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   show(s, "TabSearch");
   s.show();
@@ -93,7 +94,7 @@ TEST_F(JournalTabsScreenTest, AccountBoxShowsTheNameOrNone) {
 }
 
 TEST_F(JournalTabsScreenTest, ListShowsTheDayAndOpensAVoucher) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::correction(0, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   find<QLineEdit>(s, "EditYear")->setText("2026");
   find<QLineEdit>(s, "EditMonth")->setText("5");
@@ -123,7 +124,7 @@ TEST_F(JournalTabsScreenTest, ListShowsTheDayAndOpensAVoucher) {
 }
 
 TEST_F(JournalTabsScreenTest, CheckTabListsFindingsOrSaysAllIsWell) {
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::correction(0, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   show(s, "TabCheck");
   QTest::mouseClick(find<QPushButton>(s, "BitBtn10"), Qt::LeftButton);
@@ -176,7 +177,7 @@ namespace {
 // With KAIKEI_SCREENSHOT_DIR set, the three tabs are saved as pictures there.
 TEST_F(JournalTabsScreenTest, TabsCanBePictured) {
   const QString dir = qEnvironmentVariable("KAIKEI_SCREENSHOT_DIR");
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::correction(0, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   s.resize(1300, 800);
   s.show();

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/U_cyosyosettei.h"
@@ -18,15 +19,15 @@ class RecordFormsEntryTest : public VoucherFixture {};
 
 TEST_F(RecordFormsEntryTest, OpensTheFormAtTheCurrentVoucher) {
   line(990003, 1, 0, "51100", "11100", 1200, 1200);
-  t.dm().DenpyoShinki = 0;
-  t.dm().OpenDenpyoNo = "990003";
   QStringList range;
-  core::screens().add(QStringLiteral("Tcyosyosettei"), [&range](QWidget* parent) {
-    Tcyosyosettei form(parent);
-    range << form.EditFrom->text() << form.EditTo->text();
-    return 0;
-  });
-  TInput3 s;
+  core::screens().add<core::RecordFormRequest>(
+      QStringLiteral("Tcyosyosettei"),
+      [&range](const core::RecordFormRequest& request, QWidget* parent) {
+        Tcyosyosettei form(request, parent);
+        range << form.EditFrom->text() << form.EditTo->text();
+        return 0;
+      });
+  TInput3 s(core::VoucherRequest::correction(990003, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   QTest::mouseClick(s.findChild<QPushButton*>(QStringLiteral("BtnCyosyo")), Qt::LeftButton);
   core::screens().remove(QStringLiteral("Tcyosyosettei"));

@@ -16,6 +16,7 @@
 
 #include "books/ReportItems.h"
 #include "core/Clock.h"
+#include "core/ScreenRequests.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -351,8 +352,7 @@ TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
   put(11, 1, "2023-04-10", "51100", "11100", 100);
   core::Clock::setFixed(QDateTime(QDate(2025, 7, 1), QTime(9, 0)));
   {
-    Tcyosyosettei::presetNumber(QStringLiteral("11"));
-    Tcyosyosettei form;
+    Tcyosyosettei form(core::RecordFormRequest{QStringLiteral("11")});
     EXPECT_EQ(form.EditFrom->text(), QStringLiteral("11"));
     EXPECT_EQ(form.EditTo->text(), QStringLiteral("11"));
     EXPECT_EQ(form.EditNendo->text(), QStringLiteral("2025年度"));
@@ -365,7 +365,7 @@ TEST_F(RecordFormsTest, OptionFormKeepsItsOptions) {
     form.DateKihyou->setDate(QDate(2025, 6, 1));
     form.accept();
   }
-  Tcyosyosettei form;
+  Tcyosyosettei form(core::RecordFormRequest{QStringLiteral("11")});
   form.show();
   QApplication::setActiveWindow(&form);
   QEvent activate(QEvent::WindowActivate);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 #include "vouchers/screens/U_Input3.h"
@@ -27,21 +28,21 @@ TEST_F(VoucherPrintEntryTest, SinglePrintPresetsTheFormToTheVoucherShown) {
   line(12, 1, 2, "52000", "11100", 900, 900);
   line(12, 2, 2, "52000", "11100", 100, 100);
   t.dm().CurBumonCode = 2;
-  t.dm().DenpyoShinki = 0;
-  t.dm().OpenDenpyoNo = "12";
   struct Seen {
     bool tanpyo = false;
     QString number;
     int department = -9;
   };
   std::vector<Seen> opened;
-  core::screens().add(QStringLiteral("TInput3Pform"), [&](QWidget* parent) {
-    TInput3Pform form(parent);
-    opened.push_back({form.TanpyoF, form.TanpyoNo, DM().CurBumonCode});
-    DM().CurBumonCode = 0;  // the form leaves its own department current
-    return 0;
-  });
-  TInput3 s;
+  core::screens().add<core::VoucherPrintRequest>(
+      QStringLiteral("TInput3Pform"),
+      [&](const core::VoucherPrintRequest& request, QWidget* parent) {
+        TInput3Pform form(request, parent);
+        opened.push_back({form.TanpyoF, form.TanpyoNo, DM().CurBumonCode});
+        DM().CurBumonCode = 0;  // the form leaves its own department current
+        return 0;
+      });
+  TInput3 s(core::VoucherRequest::correction(12, t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   s.findChild<QPushButton*>(QStringLiteral("BtnTanpyo"))->click();
   ASSERT_EQ(opened.size(), 1u);
@@ -71,7 +72,7 @@ TEST_F(VoucherPrintEntryTest, DayBookLeavesTheScreensDepartmentCurrentAfterwards
     DM().CurBumonCode = 0;  // the day book leaves its own department current
     return 0;
   });
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   s.findChild<QPushButton*>(QStringLiteral("BtnDiary"))->click();
   EXPECT_EQ(opened, 1);

@@ -699,9 +699,7 @@ TEST_F(VoucherPrintTest, SingleVoucherPresetPrintsThatVoucher) {
     ASSERT_TRUE(rep.prepare());
     numbers = printed(rep, "memoNo");
   });
-  TInput3Pform::presetSingle("12");
-  TInput3Pform form;
-  TInput3Pform::presetSingle(QString());
+  TInput3Pform form(core::VoucherPrintRequest{"12"});
   EXPECT_TRUE(form.TanpyoF);
   form.show();
   EXPECT_EQ(form.findChild<widgets::RadioGroup*>("RadioGroup2")->itemIndex(), 1);

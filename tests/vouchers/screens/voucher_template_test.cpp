@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/VoucherTemplateStore.h"
 #include "vouchers/screens/U_Input3.h"
@@ -266,7 +267,7 @@ TEST_F(TemplateDialogTest, ModesShowTheirControlsAndTheOptionsRowIsKept) {
     d.appendRow();  // refused in load mode
     EXPECT_EQ(model(d)->rowCount(), 1);
     QTest::mouseClick(find<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
-    EXPECT_EQ(t.dm().MemResult, 0);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
   }
   const vouchers::VoucherTemplateStore::Options o = Store::readOptions(t.dm());
   EXPECT_EQ(o.view, 1);
@@ -293,20 +294,22 @@ TEST_F(TemplateDialogTest, ChosenTemplateRefillsTheEntryScreen) {
   vouchers::VoucherDraft stored{};
   stored[1] = element("51100", "11100", 700, "家賃の支払", "3");
   ASSERT_TRUE(Store::registerVoucher({1, 5, "家賃"}, 1, stored, 20));
-  TInput3 s;
+  TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   ASSERT_TRUE(s.entry().isNewEntry());
   bool seen = false;
+  int chosen = -1;
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<TShiwakeMem3*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     seen = true;
     EXPECT_FALSE(find<QPushButton>(*d, "BtnSelect")->isHidden());
     QTest::mouseClick(find<QPushButton>(*d, "BtnSelect"), Qt::LeftButton);
+    chosen = d->result();
   });
   s.openTemplates();
   ASSERT_TRUE(seen);
-  EXPECT_EQ(t.dm().MemResult, 1);
+  EXPECT_EQ(chosen, QDialog::Accepted);
   EXPECT_EQ(s.linePanel(1)->field("Lcode")->text(), "51100");
   EXPECT_EQ(s.linePanel(1)->field("LKingaku")->text(), "700");
   EXPECT_EQ(s.linePanel(1)->field("tekiyou1")->text(), "家賃の支払");

@@ -1,0 +1,46 @@
+#pragma once
+// The requests that screens are opened with through the screen registry
+// (core::screens().open(name, request, parent)): what one opener hands to the
+// screen it opens. A screen that takes a request is registered with its type
+// (ScreenRegistry::addDialog<Screen, Request>) and built as
+// Screen(request, parent).
+
+#include <QString>
+#include <QtGlobal>
+
+namespace core {
+
+// The voucher entry screen TInput3: a new voucher, or a stored voucher for
+// correction, on a department.
+struct VoucherRequest {
+  enum class Mode {
+    NewEntry,    // a voucher not yet stored, with the next number
+    Correction,  // the stored voucher `number`
+  };
+  Mode mode = Mode::NewEntry;
+  // The department the screen opens on; it becomes the current department
+  // (the opener has run the department check on it).
+  int department = 0;
+  // Correction: the voucher shown first; 0 (and always in new-entry mode):
+  // the last of the department's list.
+  qint64 number = 0;
+
+  static VoucherRequest newEntry(int department) { return {Mode::NewEntry, department, 0}; }
+  static VoucherRequest correction(qint64 number, int department) {
+    return {Mode::Correction, department, number};
+  }
+  friend bool operator==(const VoucherRequest&, const VoucherRequest&) = default;
+};
+
+// The voucher print form TInput3Pform of the entry screen ("伝票印刷", and
+// "単票印刷", which prints the voucher shown alone).
+struct VoucherPrintRequest {
+  QString single;  // the voucher printed alone (its number box's text); empty: none
+};
+
+// The record form options Tcyosyosettei of the entry screen ("調　書").
+struct RecordFormRequest {
+  QString number;  // the voucher both range boxes start at
+};
+
+}  // namespace core

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QList>
+
+#include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
+
+namespace {
+
+// A dialog that takes a voucher request; its "modal run" returns at once and
+// tells what it was built with.
+struct Seen {
+  QList<core::VoucherRequest> requests;
+  QList<QWidget*> parents;
+};
+Seen* g_seen = nullptr;
+
+class VoucherScreen : public QDialog {
+ public:
+  VoucherScreen(const core::VoucherRequest& request, QWidget* parent)
+      : QDialog(parent), request_(request) {
+    g_seen->requests << request;
+    g_seen->parents << parent;
+  }
+  int exec() override { return int(request_.number % 1000); }
+
+ private:
+  core::VoucherRequest request_;
+};
+
+// A dialog that takes none.
+class PlainScreen : public QDialog {
+ public:
+  explicit PlainScreen(QWidget* parent) : QDialog(parent) { g_seen->parents << parent; }
+  int exec() override { return 7; }
+};
+
+// Another request type.
+struct OtherRequest {
+  int value = 0;
+};
+
+class ScreenRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_seen = &seen;
+    registry.addDialog<VoucherScreen, core::VoucherRequest>(QStringLiteral("Voucher"));
+    registry.addDialog<PlainScreen>(QStringLiteral("Plain"));
+  }
+  void TearDown() override { g_seen = nullptr; }
+
+  Seen seen;
+  core::ScreenRegistry registry;
+};
+
+TEST_F(ScreenRegistryTest, AScreenIsBuiltWithTheRequestItsOpenerGave) {
+  QDialog parent;
+  const auto request = core::VoucherRequest::correction(990003, 2);
+  EXPECT_EQ(registry.open(QStringLiteral("Voucher"), request, &parent), 3);
+  ASSERT_EQ(seen.requests.size(), 1);
+  EXPECT_EQ(seen.requests[0], request);
+  EXPECT_EQ(seen.requests[0].mode, core::VoucherRequest::Mode::Correction);
+  EXPECT_EQ(seen.requests[0].department, 2);
+  EXPECT_EQ(seen.parents, QList<QWidget*>{&parent});
+
+  EXPECT_EQ(registry.open(QStringLiteral("Voucher"), core::VoucherRequest::newEntry(1)), 0);
+  ASSERT_EQ(seen.requests.size(), 2);
+  EXPECT_EQ(seen.requests[1], core::VoucherRequest::newEntry(1));
+  EXPECT_EQ(seen.parents[1], nullptr);
+}
+
+TEST_F(ScreenRegistryTest, AMismatchedRequestIsRefusedBeforeTheScreenIsBuilt) {
+  QDialog parent;
+  // Without its request, with a request of another type.
+  EXPECT_THROW(registry.open(QStringLiteral("Voucher"), &parent), core::ScreenRequestMismatch);
+  EXPECT_THROW(registry.open(QStringLiteral("Voucher"), OtherRequest{1}, &parent),
+               core::ScreenRequestMismatch);
+  // A screen that takes none, opened with one.
+  EXPECT_THROW(registry.open(QStringLiteral("Plain"), core::VoucherRequest::newEntry(1), &parent),
+               core::ScreenRequestMismatch);
+  EXPECT_TRUE(seen.requests.isEmpty());
+  EXPECT_TRUE(seen.parents.isEmpty());
+  // An opener of the right type registered in its place is taken.
+  registry.add<OtherRequest>(QStringLiteral("Voucher"),
+                             [](const OtherRequest& r, QWidget*) { return r.value; });
+  EXPECT_EQ(registry.open(QStringLiteral("Voucher"), OtherRequest{5}), 5);
+  EXPECT_THROW(registry.open(QStringLiteral("Voucher"), core::VoucherRequest::newEntry(1)),
+               core::ScreenRequestMismatch);
+}
+
+TEST_F(ScreenRegistryTest, AScreenWithoutARequestOpensAsBeforeAndUnknownNamesAreNone) {
+  QDialog parent;
+  // A derived window pointer is the parent, not a request.
+  EXPECT_EQ(registry.open(QStringLiteral("Plain"), &parent), 7);
+  EXPECT_EQ(seen.parents, QList<QWidget*>{&parent});
+  EXPECT_EQ(registry.open(QStringLiteral("Missing")), std::nullopt);
+  EXPECT_EQ(registry.open(QStringLiteral("Missing"), core::VoucherRequest::newEntry(1)),
+            std::nullopt);
+  EXPECT_TRUE(registry.hasAll({QStringLiteral("Plain"), QStringLiteral("Voucher")}));
+  registry.add<core::VoucherRequest>(QStringLiteral("Voucher"), nullptr);
+  EXPECT_FALSE(registry.has(QStringLiteral("Voucher")));
+}
+
+}  // namespace
