@@ -211,24 +211,12 @@ SHARED_MODULE_LEFT = set("""
     masters/SubAccounts.cpp
     masters/print/BudgetPrint.cpp
     masters/print/OpeningBalancePrint.cpp
-    pickers/RecentAccountList.cpp
     tax/SimplifiedTax.cpp
     tax/TaxGeneralCalc.cpp
     tax/TaxWorkTables.cpp
     tax/print/SimplifiedTaxPrint.cpp
     tax/print/TaxResultForms.cpp
-    vouchers/CashBook.cpp
-    vouchers/CodeLookup.cpp
-    vouchers/DepartmentMover.cpp
-    vouchers/JournalCheck.cpp
-    vouchers/JournalRenumberer.cpp
-    vouchers/JournalSearch.cpp
-    vouchers/JournalTools.cpp
-    vouchers/VoucherCsv.cpp
-    vouchers/VoucherCsvCheck.cpp
     vouchers/VoucherEntry.cpp
-    vouchers/VoucherImporter.cpp
-    vouchers/VoucherTemplateStore.cpp
     vouchers/VoucherWriter.cpp
     vouchers/print/DayBook.cpp
     vouchers/print/RecordForms.cpp

@@ -268,7 +268,7 @@ TEST_F(TemplateDialogTest, ModesShowTheirControlsAndTheOptionsRowIsKept) {
     QTest::mouseClick(find<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
     EXPECT_EQ(t.dm().MemResult, 0);
   }
-  const vouchers::VoucherTemplateStore::Options o = Store::readOptions(t.dm());
+  const vouchers::VoucherTemplateStore::Options o = Store::readOptions();
   EXPECT_EQ(o.view, 1);
   EXPECT_TRUE(o.zeroAmounts);
   {
