@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
     std::printf("%lld lines of department 1 in %s (%.1f MB)\n", static_cast<long long>(lines),
                 qPrintable(QDir::toNativeSeparators(csv)), double(QFileInfo(csv).size()) / 1e6);
 
+    const core::OpenDataSet ds = dm.openDataSet();
     QList<double> times;
     bench::PeakMemory peak;
     for (int run = 0; run < common.runs; ++run) {
@@ -78,7 +79,7 @@ int main(int argc, char* argv[]) {
       peak.start();
       QElapsedTimer t;
       t.start();
-      const int n = vouchers::importSystem(csv, vouchers::NewNumbers, {QStringLiteral("1"), 1});
+      const int n = vouchers::importSystem(ds, csv, vouchers::NewNumbers, {QStringLiteral("1"), 1});
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       if (n != lines) ++failures;

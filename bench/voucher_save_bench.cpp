@@ -198,8 +198,11 @@ int main(int argc, char* argv[]) {
     if (!fund.isEmpty()) {
       QList<double> rows, figures, save;
       int count = 0;
+      const core::OpenDataSet ds = dm.openDataSet();
       for (int run = 0; run < common.runs; ++run) {
-        vouchers::CashBook book(dm);
+        vouchers::CashBook book([&dm](const db::ChangeStamp& before, const QList<int>& numbers) {
+          vouchers::VoucherEntry::journalWritten(dm, before, numbers);
+        });
         book.setDepartment(1);
         book.setFund(fund);
         book.setPeriod(QDate(o.fiscalStart.year(), 6, 1), QDate(o.fiscalStart.year(), 6, 30));
@@ -225,7 +228,7 @@ int main(int argc, char* argv[]) {
         };
         changeBy(1);
         t.restart();
-        const std::optional<vouchers::CashBook::Figures> f = book.recalc();
+        const std::optional<vouchers::CashBook::Figures> f = book.recalc(ds);
         save << t.nsecsElapsed() / 1e9;
         const qint64 moved = book.rows()[count - 1].Ikingaku.hasValue() ? 1 : -1;
         if (!f || f->balance != whole.balance + moved || f->kurikoshi != whole.kurikoshi) {
@@ -233,7 +236,7 @@ int main(int argc, char* argv[]) {
           ++failures;
         }
         changeBy(-1);
-        if (!book.putdata()) ++failures;
+        if (!book.putdata(ds)) ++failures;
       }
       std::printf("cash book of %s, June (%d rows):\n", qPrintable(fund), count);
       bench::printMedian("  its rows", rows);

@@ -187,19 +187,7 @@ SHARED_MODULE_LEFT = set("""
     core/PrintFileName.cpp
     core/ReportServices.cpp
     core/ScreenTitle.cpp
-    pickers/RecentAccountList.cpp
-    vouchers/CashBook.cpp
-    vouchers/CodeLookup.cpp
-    vouchers/DepartmentMover.cpp
-    vouchers/JournalCheck.cpp
-    vouchers/JournalRenumberer.cpp
-    vouchers/JournalSearch.cpp
-    vouchers/JournalTools.cpp
-    vouchers/VoucherCsv.cpp
-    vouchers/VoucherCsvCheck.cpp
     vouchers/VoucherEntry.cpp
-    vouchers/VoucherImporter.cpp
-    vouchers/VoucherTemplateStore.cpp
     vouchers/VoucherWriter.cpp
 """.split())
 

@@ -38,6 +38,7 @@ struct OpenDataSet {
   // ---- lock ----
   bool locked = false;    // the data lock is set
   bool viewOnly = false;  // opened for viewing only
+  QString loginPassword;  // the text typed at login (opens department passwords)
   // The data set may not be changed.
   bool writeLocked() const { return locked || viewOnly; }
   // What a refused change says while the data set is locked.

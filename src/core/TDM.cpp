@@ -211,6 +211,7 @@ core::OpenDataSet TDM::openDataSet() const {
   d.bumonF1Tbl = BumonF1Tbl;
   d.locked = DataLock == 1;
   d.viewOnly = ViewOnly != 0;
+  d.loginPassword = LoginPassword;
   d.zeiKubunMei = ZeiKubunMei;
   d.zeiRitu = ZeiRitu;
   d.kanniRitu = KanniRitu;

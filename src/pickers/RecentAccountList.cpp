@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_WKTBL0.h"
 #include "core/tables/WWW_WKTBL1.h"
@@ -149,9 +148,7 @@ void RecentAccountList::deleteRow() {
 }
 
 void RecentAccountList::setResult(const QString& code, const QString& name) {
-  TDM& dm = DM();
-  (side_ == Debit ? dm.SelLcode : dm.SelRcode) = code;
-  (side_ == Debit ? dm.SelLkamoku : dm.SelRkamoku) = name;
+  takeResult(code, name);
 }
 
 void RecentAccountList::reject() {

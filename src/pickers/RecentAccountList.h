@@ -32,6 +32,9 @@ class RecentAccountList : public PickerDialog {
   // typedCode: the list's own digits typed into the grid since it was activated.
   RecentAccountList(Side side, QString& typedCode, QWidget* parent);
   void showEvent(QShowEvent* event) override;
+  // The result, given where the list is left: the account chosen (code and
+  // name), or both empty on cancel. The screens' lists hand it on.
+  virtual void takeResult(const QString& code, const QString& name) = 0;
 
  private:
   bool gridKey(QKeyEvent* event);

@@ -1,5 +1,7 @@
 #include "pickers/U_WKTBL0.h"
 
+#include "core/TDM.h"
+
 using namespace pickers;
 
 namespace {
@@ -8,4 +10,9 @@ QString typedCode;  // the list's typed code, kept between uses
 
 TWKTBL0::TWKTBL0(QWidget* parent) : RecentAccountList(Debit, typedCode, parent) {
   setObjectName(QStringLiteral("WKTBL0"));
+}
+
+void TWKTBL0::takeResult(const QString& code, const QString& name) {
+  DM().SelLcode = code;
+  DM().SelLkamoku = name;
 }

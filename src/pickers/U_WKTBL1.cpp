@@ -1,5 +1,7 @@
 #include "pickers/U_WKTBL1.h"
 
+#include "core/TDM.h"
+
 using namespace pickers;
 
 namespace {
@@ -8,4 +10,9 @@ QString typedCode;  // the list's typed code, kept between uses
 
 TWKTBL1::TWKTBL1(QWidget* parent) : RecentAccountList(Credit, typedCode, parent) {
   setObjectName(QStringLiteral("WKTBL1"));
+}
+
+void TWKTBL1::takeResult(const QString& code, const QString& name) {
+  DM().SelRcode = code;
+  DM().SelRkamoku = name;
 }

@@ -10,4 +10,7 @@ class TWKTBL1 : public pickers::RecentAccountList {
   Q_OBJECT
  public:
   explicit TWKTBL1(QWidget* parent = nullptr);
+
+ protected:
+  void takeResult(const QString& code, const QString& name) override;
 };

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "core/Clock.h"
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_Mhojokamoku.h"
@@ -27,7 +27,6 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/db/ParallelScan.h"
 #include "platform/db/Transaction.h"
-#include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
@@ -382,12 +381,10 @@ CashBook::SumsOf CashBook::sumsOfNow(const QDate& start) const {
   return SumsOf{department_, fund_, fundSub_, from_, to_, start};
 }
 
-CashBook::CashBook(TDM& dm) : dm_(dm) {
+CashBook::CashBook(JournalWritten journalWritten) : journalWritten_(std::move(journalWritten)) {
   to_ = core::Clock::today();
   from_ = to_.addDays(-60);
 }
-
-bool CashBook::locked() const { return dm_.DataLock == 1; }
 
 void CashBook::setFund(const QString& code) {
   fund_ = code;
@@ -712,8 +709,8 @@ void CashBook::getdata() {
   if (keep && learnt.stamp.known()) remembered_ = std::move(learnt);
 }
 
-bool CashBook::putdata() {
-  if (locked()) return true;
+bool CashBook::putdata(const core::OpenDataSet& ds) {
+  if (ds.locked) return true;
   settle();
   invalidSub_ = false;
   const QDate start = fiscalStart();
@@ -743,7 +740,7 @@ bool CashBook::putdata() {
     db::Transaction tx(db::AAA);
     const auto commit = [&] {
       tx.commit();
-      if (unwritten) VoucherEntry::journalWritten(dm_, *unwritten, numbersWritten);
+      if (unwritten && journalWritten_) journalWritten_(*unwritten, numbersWritten);
       if (!keep) return;
       for (auto w = writtenNow.cbegin(); w != writtenNow.cend(); ++w)
         remembered_.lines.insert(w.key(), w.value());
@@ -853,8 +850,8 @@ int CashBook::highestLine(int sno) {
                           {sno}));
 }
 
-std::optional<int> CashBook::newVoucher(const QDate& carried) {
-  if (locked() || !putdata()) return std::nullopt;
+std::optional<int> CashBook::newVoucher(const core::OpenDataSet& ds, const QDate& carried) {
+  if (ds.locked || !putdata(ds)) return std::nullopt;
   QDate date = carried;
   if (!date.isValid()) date = rows_.isEmpty() ? core::Clock::today() : rows_.last().hizuke;
   if (!date.isValid()) date = core::Clock::today();
@@ -864,14 +861,14 @@ std::optional<int> CashBook::newVoucher(const QDate& carried) {
   return int(rows_.size()) - 1;
 }
 
-std::optional<int> CashBook::addLine(int current, std::optional<int> capturedSNo,
-                                     QDate capturedDate) {
-  if (locked()) return std::nullopt;
+std::optional<int> CashBook::addLine(const core::OpenDataSet& ds, int current,
+                                     std::optional<int> capturedSNo, QDate capturedDate) {
+  if (ds.locked) return std::nullopt;
   const bool haveCurrent = current >= 0 && current < rows_.size();
   const int sno = capturedSNo ? *capturedSNo : (haveCurrent ? rows_[current].SNo : 0);
   const QDate date =
       capturedDate.isValid() ? capturedDate : (haveCurrent ? rows_[current].hizuke : QDate());
-  if (!putdata()) return std::nullopt;
+  if (!putdata(ds)) return std::nullopt;
   capture_.reset();
   if (rows_.isEmpty() || sno == 0) {
     core::ui().information(
@@ -879,10 +876,10 @@ std::optional<int> CashBook::addLine(int current, std::optional<int> capturedSNo
     return std::nullopt;
   }
   const int highest = highestLine(sno);
-  if (highest >= dm_.MaxGyou) {
-    core::ui().information(QStringLiteral("枝番号が") + QString::number(dm_.MaxGyou) +
+  if (highest >= ds.maxGyou) {
+    core::ui().information(QStringLiteral("枝番号が") + QString::number(ds.maxGyou) +
                            QStringLiteral("を超えますので、新規作成になります。"));
-    return newVoucher();
+    return newVoucher(ds);
   }
   const CashRow row = newRow(sno, highest + 1, date);
   int at = int(rows_.size());
@@ -896,9 +893,9 @@ std::optional<int> CashBook::addLine(int current, std::optional<int> capturedSNo
   return at;
 }
 
-std::optional<int> CashBook::startBlankRow(int current) {
+std::optional<int> CashBook::startBlankRow(const core::OpenDataSet& ds, int current) {
   if (rows_.isEmpty()) return std::nullopt;
-  if (locked()) return std::nullopt;
+  if (ds.locked) return std::nullopt;
   if (!capture_ && current >= 0 && current < rows_.size())
     capture_ = Capture{rows_[current].SNo, rows_[current].hizuke};
   CashRow blank;
@@ -911,11 +908,11 @@ void CashBook::dropRow(int index) {
   if (index >= 0 && index < rows_.size()) rows_.removeAt(index);
 }
 
-std::optional<int> CashBook::resolveBlankRow(int index, bool join) {
+std::optional<int> CashBook::resolveBlankRow(const core::OpenDataSet& ds, int index, bool join) {
   const std::optional<Capture> capture = capture_;
   dropRow(index);
-  if (join && capture) return addLine(-1, capture->SNo, capture->hizuke);
-  return newVoucher();
+  if (join && capture) return addLine(ds, -1, capture->SNo, capture->hizuke);
+  return newVoucher(ds);
 }
 
 void CashBook::deleteStored(const CashRow& row) {
@@ -925,8 +922,8 @@ void CashBook::deleteStored(const CashRow& row) {
            {row.SNo, row.Sub_No, row.FlgT});
 }
 
-bool CashBook::deleteRow(int index) {
-  if (locked() || index < 0 || index >= rows_.size()) return false;
+bool CashBook::deleteRow(const core::OpenDataSet& ds, int index) {
+  if (ds.locked || index < 0 || index >= rows_.size()) return false;
   if (lastSaveFailed()) {
     core::ui().information(QStringLiteral("削除処理がうまくできませんでした。"));
     return false;
@@ -945,7 +942,7 @@ bool CashBook::deleteRow(int index) {
       db::Transaction tx(db::AAA);
       deleteStored(row);
       rows_.removeAt(index);
-      if (!putdata()) {
+      if (!putdata(ds)) {
         // The rows stay unsaved in the grid, numbered as they are: the line
         // is deleted, the voucher keeps a gap.
         tx.commit();
@@ -978,8 +975,8 @@ bool CashBook::deleteRow(int index) {
   return yes;
 }
 
-bool CashBook::deleteRecord(int index) {
-  if (locked() || index < 0 || index >= rows_.size()) return false;
+bool CashBook::deleteRecord(const core::OpenDataSet& ds, int index) {
+  if (ds.locked || index < 0 || index >= rows_.size()) return false;
   if (core::ui().ask({QStringLiteral("この行を削除しますか？"), core::QuestionIcon::Question,
                       core::Buttons::OkCancel, core::Answer::Cancel}) != core::Answer::Ok)
     return false;
@@ -988,14 +985,14 @@ bool CashBook::deleteRecord(int index) {
     const std::optional<db::ChangeStamp> undeleted =
         db::inTransaction(db::AAA) ? std::nullopt : std::optional(db::changeStamp(db::AAA));
     deleteStored(row);
-    if (undeleted) VoucherEntry::journalWritten(dm_, *undeleted, {row.SNo});
+    if (undeleted && journalWritten_) journalWritten_(*undeleted, {row.SNo});
   }
   rows_.removeAt(index);
   return true;
 }
 
-bool CashBook::post(int index) {
-  if (!loaded_ || locked() || index < 0 || index >= rows_.size()) return false;
+bool CashBook::post(const core::OpenDataSet& ds, int index) {
+  if (!loaded_ || ds.locked || index < 0 || index >= rows_.size()) return false;
   CashRow& row = rows_[index];
   if (row.SNo == 0) return false;
   if (const std::optional<CashAccount> a = account(row.BCode)) {
@@ -1132,8 +1129,8 @@ CashBook::Figures CashBook::figures() const {
   return f;
 }
 
-std::optional<CashBook::Figures> CashBook::recalc() {
-  if (!putdata()) return std::nullopt;
+std::optional<CashBook::Figures> CashBook::recalc(const core::OpenDataSet& ds) {
+  if (!putdata(ds)) return std::nullopt;
   return figures();
 }
 

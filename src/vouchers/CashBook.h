@@ -10,8 +10,9 @@
 // line keeps its classes, whatever the book changes in it.
 //
 // The rows are held here, in the order of the grid. The class shows its messages through ui() and
-// never writes while the data set is locked (DataLock 1): every save is then a successful no-op,
-// and adding or deleting rows is refused.
+// never writes while the data set is locked: every save is then a successful no-op, and adding or
+// deleting rows is refused. What the book reads of the open data set (the lock, the lines a
+// voucher holds) comes with each call that may write, as it stands at that moment.
 //
 // Saving walks the listed rows in order and stops at the first row that is
 // incomplete, has the "???" sub-account, a date before 会計期首, or (for
@@ -34,13 +35,16 @@
 #include <QString>
 #include <QVariantList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/db/Amount.h"
 #include "platform/db/ChangeStamp.h"
 
-class TDM;
+namespace core {
+struct OpenDataSet;
+}
 
 namespace vouchers {
 
@@ -71,7 +75,13 @@ struct CashAccount {
 
 class CashBook {
  public:
-  explicit CashBook(TDM& dm);
+  // Told of every write of the book, just committed on the data set's
+  // connection, that changed the journal's lines of these voucher numbers
+  // only, with the connection's stamp taken just before it (the entry
+  // screen's kept voucher list follows it).
+  using JournalWritten =
+      std::function<void(const db::ChangeStamp& before, const QList<int>& numbers)>;
+  explicit CashBook(JournalWritten journalWritten = {});
 
   // The selection.
   int department() const { return department_; }
@@ -113,33 +123,33 @@ class CashBook {
   int count() const { return hiddenRows_ + int(rows_.size()); }
 
   // Saving (putdata): true when saved (always while locked).
-  bool putdata();
+  bool putdata(const core::OpenDataSet& ds);
   bool lastSaveFailed() const { return incomplete_ || invalidSub_; }
   void clearIncomplete() { incomplete_ = false; }
 
   // A new voucher row at the end ("新規伝票"): saves first; the index of the
   // new row, or nullopt when the save failed or the data set is locked.
-  std::optional<int> newVoucher(const QDate& carried = QDate());
+  std::optional<int> newVoucher(const core::OpenDataSet& ds, const QDate& carried = QDate());
   // A line added to the voucher of a row ("枝番追加"): the index of the new
   // row; a new voucher when the voucher has its last line, after the message.
   // nullopt when nothing was added.
-  std::optional<int> addLine(int current, std::optional<int> capturedSNo = {},
-                             QDate capturedDate = QDate());
+  std::optional<int> addLine(const core::OpenDataSet& ds, int current,
+                             std::optional<int> capturedSNo = {}, QDate capturedDate = QDate());
   // Deletes a row after the question ("削　除"), saves and renumbers the
   // voucher's lines. Whatever the answer, the fund sub-account goes back to
   // the first one and the book is reloaded, except where that would throw
   // away unsaved rows: after No, and after a save that failed (the line is
   // then deleted without renumbering), the rows stay as they are. False when
   // nothing was deleted.
-  bool deleteRow(int index);
+  bool deleteRow(const core::OpenDataSet& ds, int index);
   // The grid's own record deletion (Ctrl+Del), after its question: the row
   // and its stored journal line go; the voucher's other lines keep their
   // numbers, and nothing is saved or reloaded. False when nothing was deleted.
-  bool deleteRecord(int index);
+  bool deleteRecord(const core::OpenDataSet& ds, int index);
 
   // The checks made when a row is posted (after the first load): true when
   // the date was put back to the voucher's.
-  bool post(int index);
+  bool post(const core::OpenDataSet& ds, int index);
   // Stores a counter account code typed or picked: name, sub-account name.
   void setCounter(int index, const QString& code);
   void setCounterSub(int index, const QString& sub);
@@ -150,7 +160,7 @@ class CashBook {
   };
   Figures figures() const;
   // Saves, then computes; nullopt when the save failed.
-  std::optional<Figures> recalc();
+  std::optional<Figures> recalc(const core::OpenDataSet& ds);
 
   static QString rowName(const CashRow& row);  // "57-2"
 
@@ -161,7 +171,7 @@ class CashBook {
   // The grid's own new row below the last one: an empty row without a number
   // that remembers the row the user came from (its number and date). Enter
   // on it asks whether it joins that voucher. nullopt while locked.
-  std::optional<int> startBlankRow(int current);
+  std::optional<int> startBlankRow(const core::OpenDataSet& ds, int current);
   struct Capture {
     int SNo = 0;
     QDate hizuke;
@@ -171,12 +181,11 @@ class CashBook {
   void dropRow(int index);
   // Enter on the empty row: Yes joins the captured voucher, No starts a new
   // one; the index of the row made, or nullopt.
-  std::optional<int> resolveBlankRow(int index, bool join);
+  std::optional<int> resolveBlankRow(const core::OpenDataSet& ds, int index, bool join);
 
  private:
   int numberFor() const;
   CashRow newRow(int sno, int subNo, const QDate& date) const;
-  bool locked() const;
   static int highestLine(int sno);
   // Deletes the stored journal line of a row (none for a new row).
   static void deleteStored(const CashRow& row);
@@ -216,7 +225,7 @@ class CashBook {
   void startSums(const Stamp& stamp) const;
   void settle() const;
 
-  TDM& dm_;
+  JournalWritten journalWritten_;
   int department_ = 0;
   QString fund_, fundSub_;
   QDate from_, to_;

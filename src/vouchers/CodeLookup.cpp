@@ -3,7 +3,8 @@
 #include <array>
 
 #include "core/DepartmentCheck.h"
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
+#include "core/SharedRows.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
@@ -150,15 +151,14 @@ void clearCredit(TDenpyou3& l) {
   l.RflgD = 0;
 }
 
-Department takeDepartment(TDM& dm, int code) {
+Department takeDepartment(int code, const DepartmentCheck& check) {
   Department d;
-  const std::optional<QSqlRecord> row = dm.bumonRow(code);
+  const std::optional<QSqlRecord> row = core::departmentRow(code);
   if (!row) {
     core::ui().information(kNoDepartment);
     return d;
   }
-  const core::ScopedFlag noMerge(dm.heigouShow);
-  if (!dm.BumonChk(code != 0, code)) {
+  if (!check(code)) {
     d.outcome = DepartmentOutcome::Refused;
     return d;
   }
@@ -167,43 +167,43 @@ Department takeDepartment(TDM& dm, int code) {
   return d;
 }
 
-Department takeDepartment(TDM& dm, const QString& typed) {
+Department takeDepartment(const QString& typed, const DepartmentCheck& check) {
   bool ok = false;
   const int code = typed.trimmed().toInt(&ok);
   if (!ok || code < 0) {
     core::ui().information(kNoDepartment);
     return {};
   }
-  return takeDepartment(dm, code);
+  return takeDepartment(code, check);
 }
 
-QString departmentRefusal(TDM& dm, const QString& typed) {
+QString departmentRefusal(const core::OpenDataSet& ds, const QString& typed) {
   bool ok = false;
   const int code = typed.trimmed().toInt(&ok);
   if (!ok || code < 0) return kNoDepartment;
-  const std::optional<QSqlRecord> row = dm.bumonRow(code);
+  const std::optional<QSqlRecord> row = core::departmentRow(code);
   if (!row) return kNoDepartment;
   // The department check's tests, in its order.
   if (code != 0 && row->value(bum::F1.name()).toInt() != 1) return core::kNotInput;
-  if (dm.BumonPassF == 1) {
+  if (ds.bumonPassF == 1) {
     core::prepareDepartmentPasswords();
     const QVariant hash = db::scalar(
         db::AAA,
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(db::quoteId(QStringLiteral("F2Hash")), bum::kTable.sql(), bum::code.sql()),
         {code});
-    if (!core::departmentPasswordAccepted(hash, dm.LoginPassword)) return core::kNoRight;
+    if (!core::departmentPasswordAccepted(hash, ds.loginPassword)) return core::kNoRight;
   }
   return QString();
 }
 
-void debitCodeLeft(const TDM& dm) {
-  if (complete(dm.SelLcode, dm.CodeLen)) pickers::RecentLists::useDebit(dm.SelLcode);
+void debitCodeLeft(const QString& lcode, int codeLen) {
+  if (complete(lcode, codeLen)) pickers::RecentLists::useDebit(lcode);
 }
 
-void creditCodeLeft(const TDM& dm) {
-  if (complete(dm.SelLcode, dm.CodeLen) && complete(dm.SelRcode, dm.CodeLen))
-    pickers::RecentLists::useCredit(dm.SelLcode, dm.SelRcode);
+void creditCodeLeft(const QString& lcode, const QString& rcode, int codeLen) {
+  if (complete(lcode, codeLen) && complete(rcode, codeLen))
+    pickers::RecentLists::useCredit(lcode, rcode);
 }
 
 }  // namespace vouchers

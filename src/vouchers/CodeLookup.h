@@ -8,11 +8,14 @@
 
 #include <QSqlRecord>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "vouchers/VoucherLine.h"
 
-class TDM;
+namespace core {
+struct OpenDataSet;
+}
 
 namespace vouchers {
 
@@ -81,23 +84,26 @@ struct Department {
   DepartmentOutcome outcome = DepartmentOutcome::NotFound;
   QString name;  // Bumonmei trimmed, or "自動按分" for department 0
 };
+// The department check a department passes to be taken: the screen gives
+// the shared module's check (without the merge dialog, requiring an input
+// department unless the code is 0), which makes the department the current one.
+using DepartmentCheck = std::function<bool(int code)>;
 // Looks the code up in BUMON of the data set ("該当する部門がありません。" when
-// it is not there) and runs the department check without the merge dialog,
-// requiring an input department unless the code is 0. Taken: the department
-// is now the current one.
-Department takeDepartment(TDM& dm, int code);
+// it is not there) and runs the department check. Taken: the check passed.
+Department takeDepartment(int code, const DepartmentCheck& check);
 // The same for a department code as typed (not a whole number: not found).
-Department takeDepartment(TDM& dm, const QString& typed);
+Department takeDepartment(const QString& typed, const DepartmentCheck& check);
 // What takeDepartment would say of a department code as typed, without
 // showing it or making the department current: "該当する部門がありません。",
 // the department check's refusal (not an input department, or its password
 // is not the login's), or "" when the department can be given to a line.
-QString departmentRefusal(TDM& dm, const QString& typed);
+QString departmentRefusal(const core::OpenDataSet& ds, const QString& typed);
 
 // The recently-used lists when a code field is left, from the codes taken by
-// the last Enter: the debit code to rank 1 of WKTBL0 when SelLcode is
-// complete; the pair to rank 1 of WKTBL1 when SelLcode and SelRcode are.
-void debitCodeLeft(const TDM& dm);
-void creditCodeLeft(const TDM& dm);
+// the last Enter (the debit code lcode, the credit code rcode): the debit code
+// to rank 1 of WKTBL0 when lcode is complete (codeLen characters); the pair to
+// rank 1 of WKTBL1 when both are.
+void debitCodeLeft(const QString& lcode, int codeLen);
+void creditCodeLeft(const QString& lcode, const QString& rcode, int codeLen);
 
 }  // namespace vouchers

@@ -1,6 +1,7 @@
 #include "vouchers/DepartmentMover.h"
 
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
+#include "core/SharedRows.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
@@ -16,9 +17,9 @@ namespace bum = core::tables::aaa::BUMON;
 
 }  // namespace
 
-bool DepartmentMover::move(const QString& from, const QString& to, int source, int target,
-                           bool oneSeries) {
-  if (!vouchers::writable()) return false;
+bool DepartmentMover::move(const core::OpenDataSet& ds, const QString& from, const QString& to,
+                           int source, int target, bool oneSeries) {
+  if (ds.writeLocked()) return false;
   if (core::ui().ask({QStringLiteral("伝票の部門を変更します。"), core::QuestionIcon::Information,
                       core::Buttons::YesNo}) != core::Answer::Yes)
     return false;
@@ -48,7 +49,7 @@ bool DepartmentMover::move(const QString& from, const QString& to, int source, i
 }
 
 QString DepartmentMover::refusalOf(int code) {
-  const auto row = DM().bumonRow(code);
+  const auto row = core::departmentRow(code);
   if (row && row->value(bum::F1.name()).toInt() == 1) return QString();
   return QStringLiteral("ここは小計ですので、選択できません。");
 }

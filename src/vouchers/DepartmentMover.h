@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace core {
+struct OpenDataSet;
+}
+
 namespace vouchers {
 
 class DepartmentMover {
@@ -13,7 +17,9 @@ class DepartmentMover {
   // from/to: the voucher numbers as typed; source/target: department codes,
   // -1 when not chosen (source is ignored unless oneSeries). Asks, checks the
   // fields, moves in one transaction; true when it ran (the caller's Gflg).
-  static bool move(const QString& from, const QString& to, int source, int target, bool oneSeries);
+  // Nothing while the data set is locked or open for viewing only.
+  static bool move(const core::OpenDataSet& ds, const QString& from, const QString& to, int source,
+                   int target, bool oneSeries);
   // The refusal of a department chosen in either list, or empty.
   static QString refusalOf(int code);
 };

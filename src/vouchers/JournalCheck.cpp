@@ -4,7 +4,7 @@
 #include <QSet>
 #include <array>
 
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/WWW_hojokamoku.h"
@@ -208,7 +208,7 @@ QString JournalCheck::cleanText() {
 
 int JournalCheck::lastCleared() { return gCleared; }
 
-QList<JournalFinding> JournalCheck::run(TDM& dm) {
+QList<JournalFinding> JournalCheck::run(const core::OpenDataSet& ds) {
   gCleared = 0;
   const QHash<QString, Account> accounts = readAccounts();
   const QSet<QString> subs = readSubAccounts();
@@ -216,7 +216,7 @@ QList<JournalFinding> JournalCheck::run(TDM& dm) {
   LineChecks checks(accounts, subs, departments);
   checks.read();
   // Never on a locked data set.
-  if (!checks.clears.isEmpty() && dm.DataLock != 1) {
+  if (!checks.clears.isEmpty() && !ds.locked) {
     clearTaxClasses(checks.clears);
     gCleared = int(checks.clears.size());
   }

@@ -21,7 +21,9 @@
 #include <QList>
 #include <QString>
 
-class TDM;
+namespace core {
+struct OpenDataSet;
+}
 
 namespace vouchers {
 
@@ -39,8 +41,9 @@ class JournalCheck {
   // The closing message when nothing was found.
   static QString cleanText();
 
-  // Runs the check; the findings as written to WTBL10.
-  static QList<JournalFinding> run(TDM& dm);
+  // Runs the check; the findings as written to WTBL10. Clears tax classes
+  // only where the data set is not locked.
+  static QList<JournalFinding> run(const core::OpenDataSet& ds);
   // Tax classes cleared by the last run (0 when locked).
   static int lastCleared();
 };

@@ -3,13 +3,13 @@
 #include <QStringList>
 #include <span>
 
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
+#include "core/SharedRows.h"
 #include "core/VoucherSeries.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/Work_WTBL7_renumber.h"
 #include "platform/db/Db.h"
-#include "vouchers/JournalTools.h"
 
 namespace vouchers {
 
@@ -25,9 +25,8 @@ static_assert(den::kColumns[0].plain == u"SNo" && den::kColumns[1].plain == u"Su
 
 }  // namespace
 
-bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
-  TDM& dm = DM();
-  if (!vouchers::writable()) return false;
+bool JournalRenumberer::renumber(const core::OpenDataSet& ds, int renbanMode, int bumonCount) {
+  if (ds.writeLocked()) return false;
   {
     db::Transaction tx(db::AAA);
     // Made without a format row: it becomes the journal, whose row stays.
@@ -64,15 +63,14 @@ bool JournalRenumberer::renumber(int renbanMode, int bumonCount) {
         db::AAA,
         QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(w7::kTable.sql(), den::kTable.sql()));
     for (const QString& sql : indexes) db::exec(db::AAA, sql);
-    dm.writeMHead({{head::PM1.name(), renbanMode}});
+    core::writeDataHead({{head::PM1.name(), renbanMode}});
     tx.commit();
   }
-  dm.RenbanMode = renbanMode;
   return true;
 }
 
-bool JournalRenumberer::deleteRange(int from, int to) {
-  if (!vouchers::writable()) return false;
+bool JournalRenumberer::deleteRange(const core::OpenDataSet& ds, int from, int to) {
+  if (ds.writeLocked()) return false;
   db::Transaction tx(db::AAA);
   db::exec(db::AAA,
            QStringLiteral("DELETE FROM %1 WHERE %2 >= ? AND %2 <= ?")

@@ -14,6 +14,10 @@
 
 #include <QString>
 
+namespace core {
+struct OpenDataSet;
+}
+
 namespace vouchers {
 
 class JournalRenumberer {
@@ -22,14 +26,14 @@ class JournalRenumberer {
 
   // Renumbers with this numbering mode (0 one series, 1 per department) over
   // departments 0 … bumonCount; writes head.PM1 := renbanMode in the same
-  // transaction and sets DM().RenbanMode after the commit. Writes nothing and
-  // returns false while the data set is locked. Throws db::DbError when the
-  // work fails (nothing changed then).
-  bool renumber(int renbanMode, int bumonCount);
+  // transaction (the caller takes the mode into the shared module once this
+  // answers true). Writes nothing and returns false while the data set is
+  // locked. Throws db::DbError when the work fails (nothing changed then).
+  bool renumber(const core::OpenDataSet& ds, int renbanMode, int bumonCount);
 
   // Deletes every line of every department with from ≤ SNo ≤ to. Nothing
   // while the data set is locked (false).
-  static bool deleteRange(int from, int to);
+  static bool deleteRange(const core::OpenDataSet& ds, int from, int to);
 
  protected:
   // Called inside the transaction after the old journal was dropped (a seam

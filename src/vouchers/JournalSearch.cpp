@@ -4,7 +4,8 @@
 #include <array>
 
 #include "core/DepartmentCheck.h"
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
+#include "core/SharedRows.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
@@ -352,13 +353,13 @@ std::optional<QString> JournalSearch::subAccountName(const QString& code, const 
   return DelSpace(v.toString());
 }
 
-QString JournalSearch::departmentRefusal(TDM& dm, int code) {
-  const std::optional<QSqlRecord> row = dm.bumonRow(code);
+QString JournalSearch::departmentRefusal(const core::OpenDataSet& ds, int code) {
+  const std::optional<QSqlRecord> row = core::departmentRow(code);
   if (!row) return core::kNotInput;
   if (code != 0 && row->value(core::tables::aaa::BUMON::F1.name()).toInt() != 1)
     return core::kNotInput;
-  if (dm.BumonPassF == 1 && row->indexOf(QStringLiteral("F2Hash")) >= 0 &&
-      !core::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")), dm.LoginPassword))
+  if (ds.bumonPassF == 1 && row->indexOf(QStringLiteral("F2Hash")) >= 0 &&
+      !core::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")), ds.loginPassword))
     return core::kNoRight;
   return QString();
 }
@@ -384,7 +385,7 @@ bool apportioned(const QString& code) {
 
 // The save's line rules for a changed line: the refusal, or "" when it passes.
 // An account without sub-accounts loses the line's sub-account.
-QString lineRefusal(TDM& dm, JournalSearchRow& r) {
+QString lineRefusal(const core::OpenDataSet& ds, JournalSearchRow& r) {
   QString refusal;
   const auto side = [&](const QString& code, QString& sub) {
     if (!refusal.isEmpty() || code.isEmpty()) return;
@@ -411,7 +412,7 @@ QString lineRefusal(TDM& dm, JournalSearchRow& r) {
                             r.Rcode.isEmpty() != r.Rkingaku.isEmpty() || r.FlgT.isNull()))
     refusal = kIncomplete;
   if (refusal.isEmpty() && !r.FlgT.isNull()) {
-    const QString d = JournalSearch::departmentRefusal(dm, r.FlgT.toInt());
+    const QString d = JournalSearch::departmentRefusal(ds, r.FlgT.toInt());
     if (!d.isEmpty()) refusal = d;
   }
   if (refusal.isEmpty() && !r.FlgT.isNull() && r.FlgT.toInt() == 0 && !r.Lcode.isEmpty() &&
@@ -462,18 +463,18 @@ void markWritten(const QList<JournalSearchRow>& changed) {
 
 }  // namespace
 
-JournalSearch::WriteOutcome JournalSearch::writeBack(TDM& dm) {
+JournalSearch::WriteOutcome JournalSearch::writeBack(const core::OpenDataSet& ds) {
   QList<JournalSearchRow> changed;
   for (const JournalSearchRow& r : rows(Order::Number))
     if (r.chkmdy) changed << r;
   if (changed.isEmpty()) return WriteOutcome::Nothing;
-  if (dm.DataLock == 1) {
-    core::ui().information(TDM::dataLockedText());
+  if (ds.locked) {
+    core::ui().information(core::OpenDataSet::lockedText());
     return WriteOutcome::Locked;
   }
   // Each changed line passes the save's line rules before anything is written.
   for (JournalSearchRow& r : changed) {
-    const QString refusal = lineRefusal(dm, r);
+    const QString refusal = lineRefusal(ds, r);
     if (!refusal.isEmpty()) {
       core::ui().information(refusal);
       return WriteOutcome::Refused;

@@ -21,7 +21,9 @@
 
 #include "platform/db/Amount.h"
 
-class TDM;
+namespace core {
+struct OpenDataSet;
+}
 
 namespace vouchers {
 
@@ -98,13 +100,13 @@ class JournalSearch {
   // The department test of a line's department: "" when the department can be
   // given to a line, else the refusal's text (not an input department, or the
   // department password is not the login's).
-  static QString departmentRefusal(TDM& dm, int code);
+  static QString departmentRefusal(const core::OpenDataSet& ds, int code);
 
   // Rows marked changed and not yet written.
   static int pendingCount();
   // Writes every changed row back over its denpyou1 line ('AAA'), after
   // checking each with the save's rules; all or nothing. Messages are shown.
-  WriteOutcome writeBack(TDM& dm);
+  WriteOutcome writeBack(const core::OpenDataSet& ds);
   // Forgets the changes (the marks of wdenpyo cleared).
   static void forgetChanges();
 

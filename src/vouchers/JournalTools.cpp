@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_kamoku.h"
@@ -30,12 +30,9 @@ std::optional<int> integerOf(const QString& text) {
   return std::nullopt;
 }
 
-bool writable() { return !DM().writeLocked(); }
-
 }  // namespace vouchers
 
 using vouchers::integerOf;
-using vouchers::writable;
 
 namespace {
 
@@ -77,8 +74,9 @@ bool yes(const QString& text, core::QuestionIcon icon) {
 
 }  // namespace
 
-bool JournalTools::deleteRange(const QString& from, const QString& to) {
-  if (!writable()) return false;
+bool JournalTools::deleteRange(const core::OpenDataSet& ds, const QString& from,
+                               const QString& to) {
+  if (ds.writeLocked()) return false;
   if (from.trimmed().isEmpty() || to.trimmed().isEmpty()) {
     core::ui().information(QStringLiteral("実行できません。"));
     return false;
@@ -89,11 +87,11 @@ bool JournalTools::deleteRange(const QString& from, const QString& to) {
   if (!first) return false;
   const auto last = integerOf(to);
   if (!last) return false;
-  return JournalRenumberer::deleteRange(*first, *last);
+  return JournalRenumberer::deleteRange(ds, *first, *last);
 }
 
-bool JournalTools::rebuildLearning() {
-  if (!writable()) return false;
+bool JournalTools::rebuildLearning(const core::OpenDataSet& ds) {
+  if (ds.writeLocked()) return false;
   if (!yes(QStringLiteral("学習箱の再構築を実行します。"), core::QuestionIcon::Information))
     return false;
 
@@ -161,9 +159,9 @@ bool JournalTools::rebuildLearning() {
   return true;
 }
 
-bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QString& classFrom,
-                                 const QString& classTo, TaxMode mode) {
-  if (!writable()) return false;
+bool JournalTools::setTaxClasses(const core::OpenDataSet& ds, const QDate& from, const QDate& to,
+                                 const QString& classFrom, const QString& classTo, TaxMode mode) {
+  if (ds.writeLocked()) return false;
   if (!yes(QStringLiteral("消費税区分を一括設定します。"), core::QuestionIcon::Information))
     return false;
   int a = 0, b = 0;
@@ -238,8 +236,9 @@ bool JournalTools::setTaxClasses(const QDate& from, const QDate& to, const QStri
   return true;
 }
 
-bool JournalTools::changeTaxClass(const QString& oldClass, const QString& newClass) {
-  if (!writable()) return false;
+bool JournalTools::changeTaxClass(const core::OpenDataSet& ds, const QString& oldClass,
+                                  const QString& newClass) {
+  if (ds.writeLocked()) return false;
   if (oldClass.trimmed().isEmpty() || newClass.trimmed().isEmpty()) {
     core::ui().information(
         QStringLiteral("消費税コードが指定されていませんので変更を実行できませんでした。"));
@@ -275,8 +274,9 @@ QString JournalTools::refusalOfChosen(const QString& code) {
              : QString();
 }
 
-bool JournalTools::removeSubCodes(const QString& code, const QString& name) {
-  if (!writable()) return false;
+bool JournalTools::removeSubCodes(const core::OpenDataSet& ds, const QString& code,
+                                  const QString& name) {
+  if (ds.writeLocked()) return false;
   if (code.isEmpty()) {
     core::ui().information(QStringLiteral("勘定科目が指定されていません。"));
     return false;
@@ -307,8 +307,8 @@ void JournalTools::makeCodeMap() {
   tx.commit();
 }
 
-bool JournalTools::reassignCodes() {
-  if (!writable()) return false;
+bool JournalTools::reassignCodes(const core::OpenDataSet& ds) {
+  if (ds.writeLocked()) return false;
   if (core::ui().ask({QStringLiteral("科目コードの変更を行います。"), core::QuestionIcon::Warning,
                       core::Buttons::YesNoCancel}) != core::Answer::Yes)
     return false;

@@ -10,8 +10,9 @@
 //   removeSubCodes    "補助コードの削除": an account's sub-account codes emptied;
 //   reassignCodes     "変換実行" of the code map: account codes replaced.
 // Each tool asks its question, parses every input before the first write, runs
-// in one transaction and writes nothing while the data set is locked. The
-// functions answer true when they wrote.
+// in one transaction and writes nothing while the data set is locked or open
+// for viewing only (ds.writeLocked()). The functions answer true when they
+// wrote.
 
 #include <QDate>
 #include <QList>
@@ -19,14 +20,15 @@
 #include <QString>
 #include <optional>
 
+namespace core {
+struct OpenDataSet;
+}
+
 namespace vouchers {
 
 // The integer typed into a box; shows the conversion message and answers
 // nullopt for a text that is not one.
 std::optional<int> integerOf(const QString& text);
-
-// True when the data set may be written: not locked, not opened view-only.
-bool writable();
 
 class JournalTools {
  public:
@@ -37,13 +39,14 @@ class JournalTools {
   static constexpr int RebuildDebitRows = 41;
 
   // "伝票削除の実行": the vouchers from … to (as typed) of every department.
-  static bool deleteRange(const QString& from, const QString& to);
-  static bool rebuildLearning();
-  static bool setTaxClasses(const QDate& from, const QDate& to, const QString& classFrom,
-                            const QString& classTo, TaxMode mode);
-  static bool changeTaxClass(const QString& oldClass, const QString& newClass);
+  static bool deleteRange(const core::OpenDataSet& ds, const QString& from, const QString& to);
+  static bool rebuildLearning(const core::OpenDataSet& ds);
+  static bool setTaxClasses(const core::OpenDataSet& ds, const QDate& from, const QDate& to,
+                            const QString& classFrom, const QString& classTo, TaxMode mode);
+  static bool changeTaxClass(const core::OpenDataSet& ds, const QString& oldClass,
+                             const QString& newClass);
   // name: the account's name shown beside the code box (for the question).
-  static bool removeSubCodes(const QString& code, const QString& name);
+  static bool removeSubCodes(const core::OpenDataSet& ds, const QString& code, const QString& name);
   // The refusal of an account chosen for removeSubCodes, or empty when it may
   // be chosen.
   static QString refusalOfChosen(const QString& code);
@@ -52,6 +55,6 @@ class JournalTools {
   static void makeCodeMap();
   // Replaces debit and credit codes by the map, each side once (A → B and
   // B → C move A to B only); sub-account codes stay.
-  static bool reassignCodes();
+  static bool reassignCodes(const core::OpenDataSet& ds);
 };
 }  // namespace vouchers

@@ -12,7 +12,8 @@
 #include "core/CsvReader.h"
 #include "core/DepartmentCheck.h"
 #include "core/FieldText.h"
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
+#include "core/SharedRows.h"
 #include "core/TableCsv.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
@@ -22,7 +23,6 @@
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 #include "platform/db/MultiRowInsert.h"
-#include "vouchers/JournalTools.h"
 #include "vouchers/VoucherCsvCheck.h"
 #include "vouchers/VoucherCsvTexts.h"
 #include "vouchers/VoucherLine.h"
@@ -76,7 +76,7 @@ bool plainInteger(const QString& text) {
 // The input departments, by code.
 QSet<int> inputDepartments() {
   QSet<int> codes;
-  for (const QSqlRecord& row : DM().bumonRows()) {
+  for (const QSqlRecord& row : core::departmentRows()) {
     const QVariant f1 = row.value(bumon::F1.name());
     if (!f1.isNull() && f1.toInt() == 1) codes.insert(row.value(bumon::code.name()).toInt());
   }
@@ -239,10 +239,9 @@ SystemLine checkSystemLine(const core::CsvRecord& r, int mode,
 
 // Every line of the file to be written, checked as a line, or a refusal.
 // onLine (when given) takes each line as soon as it has passed.
-SystemFile readSystemFile(const QString& fileName, int mode, const Target& target,
-                          const JournalRules& rules,
+SystemFile readSystemFile(const core::OpenDataSet& ds, const QString& fileName, int mode,
+                          const Target& target, const JournalRules& rules,
                           const std::function<void(const SystemLine&)>& onLine = {}) {
-  TDM& dm = DM();
   QString error;
   std::optional<core::CsvText> csv =
       core::readCsvText(fileName, core::CsvOptions::voucherCsv(), &error);
@@ -266,13 +265,13 @@ SystemFile readSystemFile(const QString& fileName, int mode, const Target& targe
     if (r.values.size() < kColumns.size()) refuse(r.line, texts::kTooFewColumns);
     const QString flgT = r.values[kFirstValue + FlgT];
     if (flgT.isEmpty()) continue;
-    if (dm.RenbanMode == 1 && flgT != target.aBID) continue;
-    if (dm.RenbanMode != 0 && dm.RenbanMode != 1) continue;
+    if (ds.renbanMode == 1 && flgT != target.aBID) continue;
+    if (ds.renbanMode != 0 && ds.renbanMode != 1) continue;
     // The file does not choose a department the user could not enter lines in.
     bool ok = false;
     const int department = flgT.trimmed().toInt(&ok);
     if (!ok || (department != 0 && !inputs.contains(department)) ||
-        (dm.BumonPassF == 1 && department != target.aBBID))
+        (ds.bumonPassF == 1 && department != target.aBBID))
       refuse(r.line, texts::badDepartment(flgT));
     SystemLine line = checkSystemLine(r, mode, layout, rules, &file.cut);
     // Two lines of one key: the second would replace the first.
@@ -330,9 +329,9 @@ void checkRow(JournalRules& rules, const SystemLine& line, const Row& row) {
 // file's only when no line of the whole file breaks a line check, which comes
 // first. The numbers the journal holds are read once; a new voucher takes the
 // first number above the last one given that the journal does not hold.
-SystemFile importNewNumbers(const QString& fileName, const Target& target, JournalRules& rules) {
-  TDM& dm = DM();
-  const VoucherNumbering numbering(dm.RenbanMode, target.aBBID);
+SystemFile importNewNumbers(const core::OpenDataSet& ds, const QString& fileName,
+                            const Target& target, JournalRules& rules) {
+  const VoucherNumbering numbering(ds.renbanMode, target.aBBID);
   int counter = numbering.importCounterStart(target.aBBID);
   std::vector<qint64> held;  // the journal's numbers above the counter, ascending
   {
@@ -356,7 +355,7 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
   // In the caller's transaction, rolled back whole when anything fails.
   db::MultiRowInsert put(db::AAA, den::kTable.name(), kColumns, db::kInsertRolledBackWhole);
   const Row nothing(kColumns.size() - kFirstValue);
-  const int maxLines = linesPerVoucher(DM().MaxGyou);
+  const int maxLines = linesPerVoucher(ds.maxGyou);
   VoucherTotals totals;
   int firstLine = 0;      // the file line of the voucher's first line
   bool anyCoded = false;  // a line of the voucher has an account
@@ -379,7 +378,7 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
   };
   std::exception_ptr stopped;  // what ended the vouchers' checks and writes
   const SystemFile file =
-      readSystemFile(fileName, NewNumbers, target, rules, [&](const SystemLine& line) {
+      readSystemFile(ds, fileName, NewNumbers, target, rules, [&](const SystemLine& line) {
         if (stopped) return;
         try {
           const Row row = effective(line, nothing);
@@ -415,9 +414,10 @@ SystemFile importNewNumbers(const QString& fileName, const Target& target, Journ
 // journal, held to the journal's rules, and the vouchers they make balanced.
 // A line of the journal keeps what the file leaves empty, and a voucher
 // counts its stored lines that the file does not replace.
-void checkKeptNumbers(const SystemFile& file, const Target& target, JournalRules& rules) {
+void checkKeptNumbers(const core::OpenDataSet& ds, const SystemFile& file, const Target& target,
+                      JournalRules& rules) {
   const Row nothing(kColumns.size() - kFirstValue);
-  const bool restricted = DM().RenbanMode != 0;
+  const bool restricted = ds.renbanMode != 0;
   db::Query stored(db::AAA);
   stored.prepareOrThrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
                             .arg(den::Sub_No.sql(), quotedList(kColumns.mid(kFirstValue)),
@@ -430,7 +430,7 @@ void checkKeptNumbers(const SystemFile& file, const Target& target, JournalRules
     int lines = 0;          // stored and added
     bool anyCoded = false;  // a line of the file's has an account
   };
-  const int maxLines = linesPerVoucher(DM().MaxGyou);
+  const int maxLines = linesPerVoucher(ds.maxGyou);
   QHash<qint64, Voucher> vouchers;
   QList<qint64> order;
   forEachLine(file, KeepNumbers, rules, [&](const SystemLine& line) {
@@ -484,8 +484,8 @@ void insertLine(db::Query& put, qint64 sno, qint64 subNo, const SystemLine& line
 
 // With the file's numbers: each line inserted, or the stored line of its key
 // overwritten where the file gives a value, in the caller's transaction.
-void writeKeptNumbers(const SystemFile& file, const Target& target, const JournalRules& rules) {
-  TDM& dm = DM();
+void writeKeptNumbers(const core::OpenDataSet& ds, const SystemFile& file, const Target& target,
+                      const JournalRules& rules) {
   db::Query put(db::AAA);
   put.prepareOrThrow(
       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -493,7 +493,7 @@ void writeKeptNumbers(const SystemFile& file, const Target& target, const Journa
                QStringList(kColumns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
   // The journal the form works on: one department's lines with numbering per
   // department, every line with one series.
-  const bool restricted = dm.RenbanMode != 0;
+  const bool restricted = ds.renbanMode != 0;
   // Per key: the lines holding it, and those of them in the target department.
   db::Query find(db::AAA);
   find.prepareOrThrow(
@@ -555,8 +555,8 @@ QDate officeDate(const QString& text) {
 
 // Each voucher the reading makes (consecutive lines of one date) balances
 // over the lines taken, and the entry screen holds its lines taken.
-void checkOfficeVouchers(const std::vector<OfficeLine>& lines) {
-  const int maxLines = linesPerVoucher(DM().MaxGyou);
+void checkOfficeVouchers(const core::OpenDataSet& ds, const std::vector<OfficeLine>& lines) {
+  const int maxLines = linesPerVoucher(ds.maxGyou);
   VoucherTotals totals;
   int taken = 0;
   const OfficeLine* first = nullptr;  // the voucher's first line taken
@@ -583,7 +583,8 @@ void checkOfficeVouchers(const std::vector<OfficeLine>& lines) {
   close();
 }
 
-OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules& rules) {
+OfficeFile readOfficeFile(const core::OpenDataSet& ds, const QString& fileName, int department,
+                          JournalRules& rules) {
   core::CsvOptions whole;  // every line one record, split below
   whole.quotedValues = false;
   QString error;
@@ -664,12 +665,12 @@ OfficeFile readOfficeFile(const QString& fileName, int department, JournalRules&
                                db::moneyToSql(line.credit),  db::textToSql(v[9], textWidth)};
     file.lines.push_back(std::move(line));
   }
-  checkOfficeVouchers(file.lines);
+  checkOfficeVouchers(ds, file.lines);
   return file;
 }
 
-void writeOfficeLines(const std::vector<OfficeLine>& lines, int department) {
-  TDM& dm = DM();
+void writeOfficeLines(const core::OpenDataSet& ds, const std::vector<OfficeLine>& lines,
+                      int department) {
   db::Transaction tx(db::AAA);
   db::Query put(db::AAA);
   constexpr std::array kOfficeColumns{den::SNo,      den::Sub_No,   den::hizuke,
@@ -677,7 +678,7 @@ void writeOfficeLines(const std::vector<OfficeLine>& lines, int department) {
                                       den::Lkingaku, den::Rkingaku, den::tekiyou1};
   put.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                          .arg(den::kTable.sql(), core::tables::sqlList(kOfficeColumns)));
-  int counter = VoucherNumbering(dm.RenbanMode, department).importCounterStart(department);
+  int counter = VoucherNumbering(ds.renbanMode, department).importCounterStart(department);
   int subNo = 0;
   QDate previous;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -698,16 +699,16 @@ void writeOfficeLines(const std::vector<OfficeLine>& lines, int department) {
 // or department 0 for the apportioned lines. A summary department holds no
 // lines of its own.
 bool officeDepartmentAccepted(int department) {
-  const std::optional<QSqlRecord> row = DM().bumonRow(department);
+  const std::optional<QSqlRecord> row = core::departmentRow(department);
   if (!row) return false;
   return department == 0 || row->value(bumon::F1.name()).toInt() == 1;
 }
 
 // An import: refused on a locked data set; a refused file or a database
 // error shows its message and gives -1.
-int runImport(const std::function<int()>& import) {
-  if (!vouchers::writable()) {
-    core::ui().warning(TDM::dataLockedText());
+int runImport(const core::OpenDataSet& ds, const std::function<int()>& import) {
+  if (ds.writeLocked()) {
+    core::ui().warning(core::OpenDataSet::lockedText());
     return -1;
   }
   try {
@@ -738,19 +739,20 @@ void exportRange(qint64 from, qint64 to, const QString& fileName,
   QueryToCsv(query, fileName);
 }
 
-int importSystem(const QString& fileName, int mode, const Target& target) {
-  return runImport([&] {
+int importSystem(const core::OpenDataSet& ds, const QString& fileName, int mode,
+                 const Target& target) {
+  return runImport(ds, [&] {
     JournalRules rules;
     std::optional<SystemFile> read;
     if (mode == KeepNumbers) {
-      read.emplace(readSystemFile(fileName, mode, target, rules));
-      checkKeptNumbers(*read, target, rules);
+      read.emplace(readSystemFile(ds, fileName, mode, target, rules));
+      checkKeptNumbers(ds, *read, target, rules);
       db::Transaction tx(db::AAA);
-      writeKeptNumbers(*read, target, rules);
+      writeKeptNumbers(ds, *read, target, rules);
       tx.commit();
     } else {
       db::Transaction tx(db::AAA);
-      read.emplace(importNewNumbers(fileName, target, rules));
+      read.emplace(importNewNumbers(ds, fileName, target, rules));
       tx.commit();
     }
     const SystemFile& file = *read;
@@ -761,33 +763,17 @@ int importSystem(const QString& fileName, int mode, const Target& target) {
   });
 }
 
-int importOutsideOffice(const QString& fileName, int department) {
-  return runImport([&] {
+int importOutsideOffice(const core::OpenDataSet& ds, const QString& fileName, int department) {
+  return runImport(ds, [&] {
     if (!officeDepartmentAccepted(department)) throw Refused{core::kNotInput};
     JournalRules rules;
-    const OfficeFile file = readOfficeFile(fileName, department, rules);
-    writeOfficeLines(file.lines, department);
+    const OfficeFile file = readOfficeFile(ds, fileName, department, rules);
+    writeOfficeLines(ds, file.lines, department);
     const int count = int(file.lines.size());
     const int width = widthOf(db::tableLayout(db::AAA, den::kTable.name()), den::tekiyou1);
     core::ui().information(completion(texts::officeImported(count), file.cut, width, file.ending));
     return count;
   });
-}
-
-bool chooseOfficeDepartment(int department) {
-  TDM& dm = DM();
-  bool accepted = false;
-  {
-    const core::ScopedFlag noMerge(dm.heigouShow);  // no merge dialog inside the check
-    // Department 0 takes the apportioned lines; any other must be an input
-    // department.
-    accepted = dm.BumonChk(department != 0, department);
-  }
-  if (accepted) {
-    dm.CurBumonCode = department;
-    dm.CurBumonStr = QString::number(department);
-  }
-  return accepted;
 }
 
 }  // namespace vouchers

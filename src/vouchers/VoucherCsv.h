@@ -32,6 +32,10 @@
 #include <QString>
 #include <optional>
 
+namespace core {
+struct OpenDataSet;
+}
+
 namespace vouchers {
 
 // The export: the lines from ≤ SNo ≤ to, ordered by SNo and Sub_No, of every
@@ -48,19 +52,18 @@ struct Target {
   int aBBID = 0;
 };
 
+// Both imports read of the open data set ds its numbering mode, lines per
+// voucher, department passwords and lock (a locked data set refuses them).
+
 // Reads a system-layout file. Returns the number of lines written, or -1
 // when the import was refused (the message has been shown).
-int importSystem(const QString& fileName, int mode, const Target& target);
+int importSystem(const core::OpenDataSet& ds, const QString& fileName, int mode,
+                 const Target& target);
 
 // Reads an outside-office file into a department that passed its check: an
 // input department, or department 0 for the apportioned lines (a summary
 // department is refused). Returns the number of lines read (taken or not), or
 // -1 when refused.
-int importOutsideOffice(const QString& fileName, int department);
-
-// The outside office's department choice: the department check without the
-// merge dialog, requiring an input department unless the code is 0; on
-// success the department is the program's current one.
-bool chooseOfficeDepartment(int department);
+int importOutsideOffice(const core::OpenDataSet& ds, const QString& fileName, int department);
 
 }  // namespace vouchers

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/FiscalYear.h"
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_anbunwari.h"
@@ -117,7 +117,7 @@ std::optional<QString> controlCharacterProblem(const QString& text, const QStrin
 }
 
 JournalRules::JournalRules() {
-  first_ = db::dateFromSql(DM().MHead().value(core::tables::aaa::head::会計期首.name()));
+  first_ = db::dateFromSql(core::dataHead().value(core::tables::aaa::head::会計期首.name()));
   last_ = core::fiscalYearEnd(first_);
   db::Query q(db::AAA);
   q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1000")

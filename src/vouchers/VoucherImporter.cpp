@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
 #include "core/Ui.h"
+#include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Db.h"
-#include "vouchers/JournalTools.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
@@ -56,15 +56,15 @@ QString canonical(const QString& folder) {
 
 }  // namespace
 
-int VoucherImporter::load(const QString& folder, const QDate& from, const QDate& to) {
-  TDM& dm = DM();
-  if (!vouchers::writable()) return -1;
+int VoucherImporter::load(const core::OpenDataSet& ds, const QString& folder, const QDate& from,
+                          const QDate& to) {
+  if (ds.writeLocked()) return -1;
   const QString dataFile = QDir(folder).filePath(QStringLiteral("data.db"));
   if (folder.trimmed().isEmpty() || !QFileInfo(dataFile).isFile()) {
     core::ui().information(QStringLiteral("読込先のデータフォルダにデータがありません。"));
     return -1;
   }
-  if (canonical(folder) == canonical(dm.DataPathName)) {
+  if (canonical(folder) == canonical(ds.dataPath)) {
     core::ui().information(QStringLiteral("開いているデータフォルダからは読み込めません。"));
     return -1;
   }
@@ -86,8 +86,10 @@ int VoucherImporter::load(const QString& folder, const QDate& from, const QDate&
   const QVariantList period{db::dateToSql(from), db::dateToSql(to)};
   std::vector<std::pair<int, std::vector<SourceLine>>> passes;  // department (-1: all)
   try {
-    if (dm.RenbanMode == 1) {
-      const int departments = dm.countBumon();
+    if (ds.renbanMode == 1) {
+      const int departments = db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") +
+                                                      core::tables::aaa::BUMON::kTable.sql())
+                                  .toInt();
       for (int d = 0; d < departments; ++d)
         passes.emplace_back(d, readSource(source.name(),
                                           QStringLiteral("%1 = ? AND %2 >= ? AND %2 <= ?")
@@ -107,7 +109,7 @@ int VoucherImporter::load(const QString& folder, const QDate& from, const QDate&
   int appended = 0;
   try {
     db::Transaction tx(db::AAA);
-    const VoucherNumbering numbering(dm.RenbanMode, 0);
+    const VoucherNumbering numbering(ds.renbanMode, 0);
     db::Query put(db::AAA);
     put.prepareOrThrow(QStringLiteral("INSERT INTO %1 (%2, %3, %4) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")

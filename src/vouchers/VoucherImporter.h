@@ -13,14 +13,20 @@
 #include <QDate>
 #include <QString>
 
+namespace core {
+struct OpenDataSet;
+}
+
 namespace vouchers {
 
 class VoucherImporter {
  public:
   // Asks the question, loads and shows the completion message; returns the
   // number of lines appended, or -1 when nothing was loaded (refused, No,
-  // locked or failed; the journal is unchanged then).
-  static int load(const QString& folder, const QDate& from, const QDate& to);
+  // locked or failed; the journal is unchanged then). ds: the open data set
+  // (its folder, numbering mode and lock).
+  static int load(const core::OpenDataSet& ds, const QString& folder, const QDate& from,
+                  const QDate& to);
 };
 
 }  // namespace vouchers

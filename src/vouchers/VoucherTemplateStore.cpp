@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/AmountLimit.h"
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
@@ -290,7 +290,7 @@ bool VoucherTemplateStore::regroup() {
   };
   QSet<QString> lineKeys;
   QHash<int, QVariant> groupOfCode;  // the FlgT of the first line of each code, in the
-                                    // order of the regrouped keys
+                                     // order of the regrouped keys
   {
     db::Query q(db::WWW);
     q.execOrThrow(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, %2, %3")
@@ -337,18 +337,18 @@ bool VoucherTemplateStore::regroup() {
   return true;
 }
 
-VoucherTemplateStore::Options VoucherTemplateStore::readOptions(TDM& dm) {
+VoucherTemplateStore::Options VoucherTemplateStore::readOptions() {
   Options o;
-  if (const std::optional<QSqlRecord> r = dm.readRegist(kOptionsRegist)) {
+  if (const std::optional<QSqlRecord> r = core::readRegist(kOptionsRegist)) {
     o.view = r->value(reg::P1.name()).toInt() == 1 ? 1 : 0;
     o.zeroAmounts = r->value(reg::P2.name()).toInt() == 1;
   }
   return o;
 }
 
-void VoucherTemplateStore::writeOptions(TDM& dm, const Options& options) {
-  dm.writeRegist(kOptionsRegist,
-                 {{reg::P1.name(), options.view}, {reg::P2.name(), options.zeroAmounts ? 1 : 0}});
+void VoucherTemplateStore::writeOptions(const Options& options) {
+  core::writeRegist(kOptionsRegist, {{reg::P1.name(), options.view},
+                                     {reg::P2.name(), options.zeroAmounts ? 1 : 0}});
 }
 
 }  // namespace vouchers

@@ -17,8 +17,6 @@
 
 #include "vouchers/VoucherLine.h"
 
-class TDM;
-
 namespace vouchers {
 
 class VoucherTemplateStore {
@@ -77,8 +75,9 @@ class VoucherTemplateStore {
   // keeps its group). False (after the message) on a collision.
   static bool regroup();
 
-  static Options readOptions(TDM& dm);
-  static void writeOptions(TDM& dm, const Options& options);
+  // The screen's options, kept in the program folder's Regist.
+  static Options readOptions();
+  static void writeOptions(const Options& options);
 };
 
 }  // namespace vouchers

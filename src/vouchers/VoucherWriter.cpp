@@ -166,7 +166,7 @@ class CodeCheck {
     if (e.flgT.isEmpty() || (isBlank(e) && !e.hasCode())) return std::nullopt;
     auto it = departments_.constFind(e.flgT);
     if (it == departments_.constEnd())
-      it = departments_.insert(e.flgT, departmentRefusal(dm_, e.flgT));
+      it = departments_.insert(e.flgT, departmentRefusal(dm_.openDataSet(), e.flgT));
     if (it->isEmpty()) return std::nullopt;
     return Refusal{*it, false, n, QStringLiteral("flgT")};
   }

@@ -78,7 +78,7 @@ TEST_F(CashBookSave, ASaveWritesTheEditedLinesAndShowsTheFiguresOfTheJournal) {
       EXPECT_EQ(book.rows()[2].tekiyou1, description);
       // The figures of a whole pass over the journal, for the same selection.
       vouchers::CashBook::setKeeping(false);
-      vouchers::CashBook whole(DM());
+      vouchers::CashBook whole;
       whole.setDepartment(book.department());
       whole.setFund(book.fund());
       whole.setFundSub(book.fundSub());

@@ -14,16 +14,16 @@ TEST_F(TaxTest, APaymentOfTheCashBookIsATaxablePurchase) {
   db::exec(db::AAA, R"(INSERT INTO kamoku (code, "科目名", FlgA, FlgB, FlgC, FlgF, FlgG) VALUES
                        ('10100', '現　金', 0, 1, 0, NULL, 1), ('50100', '消耗品費', 0, 1, 0, 1, NULL))");
   const QDate day(2019, 10, 1);
-  vouchers::CashBook book(dm());
+  vouchers::CashBook book;
   book.setDepartment(1);
   book.setFund(QStringLiteral("10100"));
   book.setPeriod(day, day);
   book.getdata();
-  const std::optional<int> row = book.newVoucher(day);
+  const std::optional<int> row = book.newVoucher(dm().openDataSet(), day);
   ASSERT_TRUE(row);
   book.setCounter(*row, QStringLiteral("50100"));
   book.row(*row).Okingaku = Amount::fromYen(5000);
-  ASSERT_TRUE(book.putdata());
+  ASSERT_TRUE(book.putdata(dm().openDataSet()));
 
   runGeneral(QDate(2019, 4, 1), QDate(2020, 3, 31));
   EXPECT_EQ(rows("WTBL9b", {"denpyoNo", "code", "kubun", "kin", "kin1"}, "SNo"),

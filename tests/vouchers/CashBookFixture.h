@@ -6,6 +6,7 @@
 #include "VoucherFixture.h"
 #include "core/Clock.h"
 #include "vouchers/CashBook.h"
+#include "vouchers/VoucherEntry.h"
 
 class CashBookFixture : public VoucherFixture {
  protected:
@@ -40,14 +41,20 @@ class CashBookFixture : public VoucherFixture {
              {sno, sub, QString::fromLatin1(date), s(lcode), s(lh), s(rcode), s(rh), money(lyen),
               money(ryen), flgT});
   }
+  // The book as the cash book screen makes it: its writes told to the entry
+  // screen's kept voucher list.
   vouchers::CashBook book(int department, const char* fund, const char* sub = "") {
-    vouchers::CashBook b(t.dm());
+    vouchers::CashBook b([this](const db::ChangeStamp& before, const QList<int>& numbers) {
+      vouchers::VoucherEntry::journalWritten(t.dm(), before, numbers);
+    });
     b.setDepartment(department);
     b.setFund(QString::fromLatin1(fund));
     b.setFundSub(QString::fromLatin1(sub));
     b.setPeriod(QDate(2026, 4, 1), QDate(2026, 5, 31));
     return b;
   }
+  // The data set as it stands now (lock and all), as the screen hands it to each call.
+  core::OpenDataSet ds() { return t.dm().openDataSet(); }
   static QString stored(int sno, int sub) {
     db::Query q(db::AAA);
     q.prepareOrThrow(

@@ -90,7 +90,7 @@ TEST_F(CashBookTest, NewVoucherNumbersByTheBooksOwnFormPastOtherDepartmentsNumbe
       jline(sno, 1, dept, "2026-04-10", "11100", "", "52000", "", 10, 10);
     vouchers::CashBook b = book(c.department, "11100");
     b.getdata();
-    const std::optional<int> at = b.newVoucher();
+    const std::optional<int> at = b.newVoucher(ds());
     ASSERT_TRUE(at) << c.name;
     EXPECT_EQ(b.rows()[*at].SNo, c.expected) << c.name;
     EXPECT_EQ(b.rows()[*at].Sub_No, 1) << c.name;
@@ -105,7 +105,7 @@ TEST_F(CashBookTest, BalanceExample) {
   vouchers::CashBook b = book(1, "11100");
   b.setPeriod(QDate(2026, 4, 5), QDate(2026, 4, 30));
   b.getdata();
-  const std::optional<vouchers::CashBook::Figures> f = b.recalc();
+  const std::optional<vouchers::CashBook::Figures> f = b.recalc(ds());
   ASSERT_TRUE(f);
   EXPECT_EQ(f->kurikoshi, 105000);
   EXPECT_EQ(f->receipts, 0);
@@ -130,24 +130,24 @@ TEST_F(CashBookTest, BalanceExample) {
 TEST_F(CashBookTest, SaveWritesRowsAsSimpleLinesAndStopsAtAFaultyRow) {
   vouchers::CashBook b = book(1, "11100");
   b.getdata();
-  ASSERT_TRUE(b.newVoucher());
+  ASSERT_TRUE(b.newVoucher(ds()));
   vouchers::CashRow& r1 = b.row(0);
   b.setCounter(0, QStringLiteral("51100"));
   b.setCounterSub(0, QStringLiteral("001"));
   r1.Ikingaku = Amount::fromYen(300);
   r1.Okingaku = Amount::fromYen(200);       // both: the receipt wins
   r1.tekiyou1 = QString(30, QChar(u'あ'));  // 60 bytes, cut to 40
-  ASSERT_TRUE(b.putdata());
+  ASSERT_TRUE(b.putdata(ds()));
   EXPECT_EQ(stored(1, 1), QStringLiteral("2026-05-31 11100  51100 001 300 300 1"));
   EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou1 FROM denpyou1").toString(),
             QString(20, QChar(u'あ')));
 
   // A payment of 0 on a second row; an edit of the first keeps its line.
-  ASSERT_TRUE(b.newVoucher());
+  ASSERT_TRUE(b.newVoucher(ds()));
   b.setCounter(1, QStringLiteral("52000"));
   b.row(1).Okingaku = Amount::fromYen(0);
   b.row(0).Ikingaku = Amount();
-  ASSERT_TRUE(b.putdata());
+  ASSERT_TRUE(b.putdata(ds()));
   EXPECT_EQ(stored(1, 1), QStringLiteral("2026-05-31 51100 001 11100  200 200 1"));
   EXPECT_EQ(stored(2, 1), QStringLiteral("2026-05-31 52000  11100  0 0 1"));
 
@@ -168,13 +168,13 @@ TEST_F(CashBookTest, SaveWritesRowsAsSimpleLinesAndStopsAtAFaultyRow) {
   for (const Case& c : cases) {
     vouchers::CashBook s = book(1, "11100");
     s.getdata();
-    ASSERT_TRUE(s.newVoucher());
+    ASSERT_TRUE(s.newVoucher(ds()));
     s.setCounter(2, QStringLiteral("52000"));
     s.row(2).Okingaku = Amount::fromYen(10);
     s.row(0).tekiyou2 = QStringLiteral("edited");
     c.spoil(s.row(1));
     ui.clear();
-    EXPECT_FALSE(s.putdata()) << c.name;
+    EXPECT_FALSE(s.putdata(ds())) << c.name;
     EXPECT_EQ(ui.lastText(), c.message) << c.name;
     EXPECT_TRUE(s.lastSaveFailed()) << c.name;
     EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou2 FROM denpyou1 WHERE SNo = 1").toString(),
@@ -192,13 +192,13 @@ TEST_F(CashBookTest, DepartmentZeroRowNeedsAnApportionedCounterAccount) {
   db::exec(db::AAA, "UPDATE head SET PM1 = 1");
   vouchers::CashBook b = book(0, "11100");
   b.getdata();
-  ASSERT_TRUE(b.newVoucher());
+  ASSERT_TRUE(b.newVoucher(ds()));
   b.setCounter(0, QStringLiteral("52000"));
   b.row(0).Okingaku = Amount::fromYen(10);
-  ASSERT_TRUE(b.newVoucher());
+  ASSERT_TRUE(b.newVoucher(ds()));
   b.setCounter(1, QStringLiteral("51100"));
   b.row(1).Okingaku = Amount::fromYen(10);
-  EXPECT_FALSE(b.putdata());
+  EXPECT_FALSE(b.putdata(ds()));
   EXPECT_EQ(ui.lastText(), QStringLiteral("990002-1この科目は按分対象科目ではありません。"));
   EXPECT_EQ(linesOf(990001), 1);
   EXPECT_EQ(linesOf(990002), 0);
@@ -208,7 +208,7 @@ TEST_F(CashBookTest, AnEngineErrorRollsTheWholeSaveBack) {
   vouchers::CashBook b = book(1, "11100");
   b.getdata();
   for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(b.newVoucher());
+    ASSERT_TRUE(b.newVoucher(ds()));
     b.setCounter(i, QStringLiteral("52000"));
     b.row(i).Okingaku = Amount::fromYen(10 + i);
   }
@@ -217,14 +217,14 @@ TEST_F(CashBookTest, AnEngineErrorRollsTheWholeSaveBack) {
   db::exec(db::AAA,
            "CREATE TEMP TRIGGER refuse BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 2 "
            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  EXPECT_FALSE(b.putdata());
+  EXPECT_FALSE(b.putdata(ds()));
   EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("[エラー] ")));
   EXPECT_TRUE(b.lastSaveFailed());
   EXPECT_EQ(stored(1, 1), QStringLiteral("2026-05-31 52000  11100  10 10 1"));
   EXPECT_EQ(journalLines(), 1);
   EXPECT_FALSE(db::inTransaction(db::AAA));
   db::exec(db::AAA, "DROP TRIGGER refuse");
-  EXPECT_TRUE(b.putdata());
+  EXPECT_TRUE(b.putdata(ds()));
   EXPECT_EQ(stored(1, 1), QStringLiteral("2026-05-31 52000  11100  99 99 1"));
   EXPECT_EQ(journalLines(), 2);
 }
@@ -237,10 +237,10 @@ TEST_F(CashBookTest, DeletingTheMiddleLineRenumbersTheVoucher) {
   b.getdata();
   ASSERT_EQ(b.rows().size(), 4);
   ui.answer(core::Answer::No);
-  EXPECT_FALSE(b.deleteRow(1));
+  EXPECT_FALSE(b.deleteRow(ds(), 1));
   EXPECT_EQ(linesOf(7), 3);
   ui.answer(core::Answer::Yes);
-  EXPECT_TRUE(b.deleteRow(1));
+  EXPECT_TRUE(b.deleteRow(ds(), 1));
   EXPECT_TRUE(ui.texts().contains(QStringLiteral("7-2の伝票を削除してもよいですか？")));
   EXPECT_EQ(stored(7, 1), QStringLiteral("2026-04-10 52000  11100  10 10 1"));
   EXPECT_EQ(stored(7, 2), QStringLiteral("2026-04-10 52000  11100  30 30 1"));
@@ -248,9 +248,9 @@ TEST_F(CashBookTest, DeletingTheMiddleLineRenumbersTheVoucher) {
   EXPECT_EQ(listed(b), (QStringList{"7-1 52000 O10", "7-2 52000 O30", "8-1 52000 O5"}));
 
   // After a failed save deleting is refused until a save succeeds.
-  ASSERT_TRUE(b.newVoucher());
-  EXPECT_FALSE(b.putdata());
-  EXPECT_FALSE(b.deleteRow(0));
+  ASSERT_TRUE(b.newVoucher(ds()));
+  EXPECT_FALSE(b.putdata(ds()));
+  EXPECT_FALSE(b.deleteRow(ds(), 0));
   EXPECT_EQ(ui.lastText(), QStringLiteral("削除処理がうまくできませんでした。"));
   EXPECT_EQ(linesOf(7), 2);
 }
@@ -261,7 +261,7 @@ TEST_F(CashBookTest, AddedLineTakesTheNextLineNumberOrANewVoucherAtTheLimit) {
   jline(5, 1, 1, "2026-04-12", "52000", "", "11100", "", 10, 10);
   vouchers::CashBook b = book(1, "11100");
   b.getdata();
-  const std::optional<int> at = b.addLine(0);
+  const std::optional<int> at = b.addLine(ds(), 0);
   ASSERT_TRUE(at);
   EXPECT_EQ(*at, 1);  // after voucher 4's row, before voucher 5
   EXPECT_EQ(b.rows()[1].SNo, 4);
@@ -273,7 +273,7 @@ TEST_F(CashBookTest, AddedLineTakesTheNextLineNumberOrANewVoucherAtTheLimit) {
     jline(20, sub, 1, "2026-04-20", "52000", "", "11100", "", 1, 1);
   b.getdata();
   const int last = int(b.rows().size()) - 1;
-  const std::optional<int> fresh = b.addLine(last);
+  const std::optional<int> fresh = b.addLine(ds(), last);
   ASSERT_TRUE(fresh);
   EXPECT_EQ(ui.lastText(), QStringLiteral("枝番号が20を超えますので、新規作成になります。"));
   EXPECT_EQ(b.rows()[*fresh].SNo, 21);
@@ -288,23 +288,23 @@ TEST_F(CashBookTest, PostingChecksSubAccountsAndTheVouchersDate) {
   b.getdata();
   // A second line of a one-line voucher may carry another date.
   b.row(2).hizuke = QDate(2026, 4, 15);
-  EXPECT_FALSE(b.post(2));
+  EXPECT_FALSE(b.post(ds(), 2));
   b.row(1).hizuke = QDate(2026, 4, 15);
-  EXPECT_TRUE(b.post(1));
+  EXPECT_TRUE(b.post(ds(), 1));
   EXPECT_EQ(ui.lastText(), QStringLiteral("4-2同じ伝票番号には同じ日付で入力してください。"));
   EXPECT_EQ(b.rows()[1].hizuke, QDate(2026, 4, 10));
 
   b.row(0).BHcode = QStringLiteral("001");
-  b.post(0);
+  b.post(ds(), 0);
   EXPECT_EQ(ui.lastText(),
             QStringLiteral("4-1 この科目には補助コードはありませんので、補助コードを削除します。"));
   EXPECT_TRUE(b.rows()[0].BHcode.isEmpty());
   b.setCounter(0, QStringLiteral("51100"));
-  b.post(0);
+  b.post(ds(), 0);
   EXPECT_EQ(ui.lastText(),
             QStringLiteral("4-1不正な補助コードです。もしくは補助コードがありません。"));
   EXPECT_EQ(b.rows()[0].BHcode, QStringLiteral("???"));
-  EXPECT_FALSE(b.putdata());
+  EXPECT_FALSE(b.putdata(ds()));
   EXPECT_EQ(ui.lastText(), QStringLiteral("4-1補助科目コードが不正です。"));
 }
 
@@ -315,12 +315,12 @@ TEST_F(CashBookTest, LockedDataSetIsNeverWritten) {
   b.getdata();
   t.dm().DataLock = 1;
   b.row(0).Okingaku = Amount::fromYen(999);
-  EXPECT_TRUE(b.putdata());
-  EXPECT_FALSE(b.newVoucher());
-  EXPECT_FALSE(b.addLine(0));
+  EXPECT_TRUE(b.putdata(ds()));
+  EXPECT_FALSE(b.newVoucher(ds()));
+  EXPECT_FALSE(b.addLine(ds(), 0));
   ui.answer(core::Answer::Yes);
-  EXPECT_FALSE(b.deleteRow(1));
-  EXPECT_TRUE(b.recalc());
+  EXPECT_FALSE(b.deleteRow(ds(), 1));
+  EXPECT_TRUE(b.recalc(ds()));
   EXPECT_EQ(stored(4, 1), QStringLiteral("2026-04-10 52000  11100  10 10 1"));
   EXPECT_EQ(journalLines(), 2);
   EXPECT_EQ(ui.unansweredQuestions(), 1);
@@ -367,13 +367,13 @@ TEST_F(CashBookTest, ANewLineTakesItsAccountsDefaultTaxClassesAndAStoredLineKeep
       {"11300", "001", false, 7, "0|∅"},
   };
   for (const NewRow& n : added) {
-    const std::optional<int> at = b.newVoucher();
+    const std::optional<int> at = b.newVoucher(ds());
     ASSERT_TRUE(at) << n.counter;
     b.setCounter(*at, QString::fromLatin1(n.counter));
     b.setCounterSub(*at, QString::fromLatin1(n.sub));
     (n.receipt ? b.row(*at).Ikingaku : b.row(*at).Okingaku) = Amount::fromYen(5000);
   }
-  ASSERT_TRUE(b.putdata());
+  ASSERT_TRUE(b.putdata(ds()));
   EXPECT_EQ(classes(4, 1), QStringLiteral("5|∅"));
   EXPECT_EQ(classes(4, 2), QStringLiteral("∅|∅"));
   for (const NewRow& n : added) EXPECT_EQ(classes(n.sno, 1), n.classes) << n.counter;
@@ -382,7 +382,7 @@ TEST_F(CashBookTest, ANewLineTakesItsAccountsDefaultTaxClassesAndAStoredLineKeep
   // Saved again, changed or not, the lines keep the classes they have.
   b.getdata();
   b.row(2).Okingaku = Amount::fromYen(4000);
-  ASSERT_TRUE(b.putdata());
+  ASSERT_TRUE(b.putdata(ds()));
   EXPECT_EQ(classes(5, 1), QStringLiteral("1|∅"));
   EXPECT_EQ(classes(4, 2), QStringLiteral("∅|∅"));
 }
@@ -397,12 +397,12 @@ TEST_F(CashBookTest, TheGridsOwnDeletionDeletesTheLineWithoutRenumbering) {
   b.getdata();
   b.row(2).tekiyou1 = QStringLiteral("typed");
   ui.answer(core::Answer::Cancel);
-  EXPECT_FALSE(b.deleteRecord(1));
+  EXPECT_FALSE(b.deleteRecord(ds(), 1));
   EXPECT_EQ(ui.messages().last().buttons, core::Buttons::OkCancel);
   EXPECT_EQ(ui.messages().last().defaultButton, core::Answer::Cancel);
   EXPECT_EQ(linesOf(7), 3);
   ui.answer(core::Answer::Ok);
-  EXPECT_TRUE(b.deleteRecord(1));
+  EXPECT_TRUE(b.deleteRecord(ds(), 1));
   EXPECT_EQ(ui.lastText(), QStringLiteral("この行を削除しますか？"));
   EXPECT_EQ(stored(7, 2), QStringLiteral("none"));
   EXPECT_EQ(stored(7, 3), QStringLiteral("2026-04-10 52000  11100  30 30 1"));
@@ -411,15 +411,15 @@ TEST_F(CashBookTest, TheGridsOwnDeletionDeletesTheLineWithoutRenumbering) {
   EXPECT_TRUE(b.unsaved());
 
   // A row not stored yet leaves the grid only.
-  const std::optional<int> fresh = b.newVoucher();  // saves "typed" first
+  const std::optional<int> fresh = b.newVoucher(ds());  // saves "typed" first
   ASSERT_TRUE(fresh);
   ui.answer(core::Answer::Ok);
-  EXPECT_TRUE(b.deleteRecord(*fresh));
+  EXPECT_TRUE(b.deleteRecord(ds(), *fresh));
   EXPECT_EQ(listed(b), (QStringList{"7-1 52000 O10", "7-3 52000 O30"}));
   EXPECT_EQ(journalLines(), 2);
 
   t.dm().DataLock = 1;
-  EXPECT_FALSE(b.deleteRecord(0));  // no question while locked
+  EXPECT_FALSE(b.deleteRecord(ds(), 0));  // no question while locked
   EXPECT_EQ(journalLines(), 2);
   EXPECT_EQ(ui.unansweredQuestions(), 0);
 }
@@ -437,15 +437,15 @@ TEST_F(CashBookTest, TheDeleteQuestionReloadsWhateverTheAnswerUnlessRowsAreUnsav
   // No, with a typed description: nothing changes.
   b.row(0).tekiyou1 = QStringLiteral("typed");
   ui.answer(core::Answer::No);
-  EXPECT_FALSE(b.deleteRow(0));
+  EXPECT_FALSE(b.deleteRow(ds(), 0));
   EXPECT_EQ(b.fundSub(), QStringLiteral("002"));
   EXPECT_EQ(b.rows()[0].tekiyou1, QStringLiteral("typed"));
   EXPECT_TRUE(b.unsaved());
 
   // No, with everything written: the first sub-account, reloaded.
-  ASSERT_TRUE(b.putdata());
+  ASSERT_TRUE(b.putdata(ds()));
   ui.answer(core::Answer::No);
-  EXPECT_FALSE(b.deleteRow(0));
+  EXPECT_FALSE(b.deleteRow(ds(), 0));
   EXPECT_EQ(b.fundSub(), QStringLiteral("001"));
   EXPECT_EQ(listed(b), QStringList{"7-1 52000 O10"});
   EXPECT_EQ(linesOf(8), 1);
@@ -454,11 +454,11 @@ TEST_F(CashBookTest, TheDeleteQuestionReloadsWhateverTheAnswerUnlessRowsAreUnsav
   // typed row stays in the grid with its message; deleting waits for a save.
   jline(7, 2, 1, "2026-04-10", "52000", "", "11300", "001", 30, 30);
   b.getdata();
-  const std::optional<int> fresh = b.newVoucher();
+  const std::optional<int> fresh = b.newVoucher(ds());
   ASSERT_TRUE(fresh);
   b.row(*fresh).tekiyou1 = QStringLiteral("typed");
   ui.answer(core::Answer::Yes);
-  EXPECT_TRUE(b.deleteRow(0));
+  EXPECT_TRUE(b.deleteRow(ds(), 0));
   EXPECT_EQ(ui.lastText(), QStringLiteral("9-1は伝票が不備です。"));
   EXPECT_EQ(stored(7, 1), QStringLiteral("none"));
   EXPECT_EQ(linesOf(7), 1);  // 7-2 keeps its number
@@ -684,22 +684,22 @@ class CashBookKeepingTest : public CashBookFixture {
             b.setCounterSub(i, subs[pick(int(subs.size()))]);
             break;
           case 5:
-            fill(b.newVoucher());
+            fill(b.newVoucher(ds()));
             break;
           case 6:
-            fill(b.addLine(i));
+            fill(b.addLine(ds(), i));
             break;
           case 7:
             b.row(i).tekiyou1 = texts[pick(int(texts.size()))];
             break;
           case 8:
             ui.answer(core::Answer::Ok);
-            b.deleteRecord(i);
+            b.deleteRecord(ds(), i);
             break;
           case 9:
             if (!b.lastSaveFailed()) {
               ui.answer(pick(2) == 0 ? core::Answer::Yes : core::Answer::No);
-              b.deleteRow(i);
+              b.deleteRow(ds(), i);
             }
             break;
           case 10:  // a write from elsewhere, to a line the book may hold
@@ -710,13 +710,13 @@ class CashBookKeepingTest : public CashBookFixture {
             b.getdata();
             break;
           default:
-            b.post(i);
+            b.post(ds(), i);
             break;
         }
       std::optional<vouchers::CashBook::Figures> f;
       if (pick(2) == 0) {
-        f = b.recalc();
-      } else if (b.putdata()) {
+        f = b.recalc(ds());
+      } else if (b.putdata(ds())) {
         f = b.figures();
       }
       if (keeping && f) {
@@ -787,23 +787,23 @@ TEST_F(CashBookTest, TheEntrysKeptVoucherListFollowsTheBooksWrites) {
     return l;
   };
   const std::function<void(vouchers::CashBook&)> writes[] = {
-      [](vouchers::CashBook& b) {
+      [this](vouchers::CashBook& b) {
         b.row(1).hizuke = QDate(2026, 4, 20);  // 7-2 has a date of its own
-        ASSERT_TRUE(b.putdata());
+        ASSERT_TRUE(b.putdata(ds()));
       },
-      [](vouchers::CashBook& b) {
-        ASSERT_TRUE(b.newVoucher());
+      [this](vouchers::CashBook& b) {
+        ASSERT_TRUE(b.newVoucher(ds()));
         b.setCounter(b.rows().size() - 1, QStringLiteral("52000"));
         b.row(b.rows().size() - 1).Okingaku = Amount::fromYen(5);
-        ASSERT_TRUE(b.putdata());
+        ASSERT_TRUE(b.putdata(ds()));
       },
       [this](vouchers::CashBook& b) {
         ui.answer(core::Answer::Ok);
-        ASSERT_TRUE(b.deleteRecord(2));  // voucher 8 gone
+        ASSERT_TRUE(b.deleteRecord(ds(), 2));  // voucher 8 gone
       },
       [this](vouchers::CashBook& b) {
         ui.answer(core::Answer::Yes);
-        ASSERT_TRUE(b.deleteRow(0));  // 7-1 gone, 7-2 renumbered
+        ASSERT_TRUE(b.deleteRow(ds(), 0));  // 7-1 gone, 7-2 renumbered
       },
   };
   for (const auto& write : writes) {

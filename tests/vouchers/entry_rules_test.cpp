@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "VoucherFixture.h"
+#include "core/DepartmentCheck.h"
 #include "pickers/RecentLists.h"
 #include "vouchers/CodeLookup.h"
 #include "vouchers/EntryNavigation.h"
@@ -108,39 +109,45 @@ TEST_F(EntryRulesTest, RecentListsFollowTheCodesTaken) {
   pickers::RecentLists::useDebit("11100");
   dm.SelLcode = "52000";
   dm.SelRcode = "";
-  vouchers::debitCodeLeft(dm);
-  vouchers::creditCodeLeft(dm);  // no credit code taken: WKTBL1 untouched
+  vouchers::debitCodeLeft(dm.SelLcode, dm.CodeLen);
+  vouchers::creditCodeLeft(dm.SelLcode, dm.SelRcode,
+                           dm.CodeLen);  // no credit code taken: WKTBL1 untouched
   ASSERT_EQ(pickers::RecentLists::debitRows().size(), 2);
   EXPECT_EQ(pickers::RecentLists::debitRows().first().code, "52000");
   EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
   dm.SelRcode = "1110";  // incomplete
-  vouchers::creditCodeLeft(dm);
+  vouchers::creditCodeLeft(dm.SelLcode, dm.SelRcode, dm.CodeLen);
   EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
   dm.SelRcode = "11100";
-  vouchers::creditCodeLeft(dm);
+  vouchers::creditCodeLeft(dm.SelLcode, dm.SelRcode, dm.CodeLen);
   ASSERT_EQ(pickers::RecentLists::creditRows("52000").size(), 1);
   EXPECT_EQ(pickers::RecentLists::creditRows("52000").first().code, "11100");
 }
 
 TEST_F(EntryRulesTest, DepartmentOfALine) {
   TDM& dm = t.dm();
-  vouchers::Department d = vouchers::takeDepartment(dm, QStringLiteral("3"));
+  // The check the entry screen gives: the shared module's, without the merge dialog.
+  const vouchers::DepartmentCheck check = [&dm](int code) {
+    const core::ScopedFlag noMerge(dm.heigouShow);
+    return dm.BumonChk(code != 0, code);
+  };
+  vouchers::Department d = vouchers::takeDepartment(QStringLiteral("3"), check);
   EXPECT_EQ(d.outcome, vouchers::DepartmentOutcome::Taken);
   EXPECT_EQ(d.name, "部門3");
   EXPECT_EQ(dm.CurBumonCode, 3);
-  d = vouchers::takeDepartment(dm, QStringLiteral("0"));
+  d = vouchers::takeDepartment(QStringLiteral("0"), check);
   EXPECT_EQ(d.outcome, vouchers::DepartmentOutcome::Taken);
   EXPECT_EQ(d.name, "自動按分");
   EXPECT_TRUE(ui.messages().isEmpty());
   for (const char* missing : {"7", "x", "-1"}) {
     ui.clear();
-    EXPECT_EQ(vouchers::takeDepartment(dm, QString::fromLatin1(missing)).outcome,
+    EXPECT_EQ(vouchers::takeDepartment(QString::fromLatin1(missing), check).outcome,
               vouchers::DepartmentOutcome::NotFound);
     EXPECT_EQ(ui.lastText(), "該当する部門がありません。");
   }
   ui.clear();
   // A department that is not an input department is refused by the check.
-  EXPECT_EQ(vouchers::takeDepartment(dm, 9).outcome, vouchers::DepartmentOutcome::Refused);
+  EXPECT_EQ(vouchers::takeDepartment(9, check).outcome, vouchers::DepartmentOutcome::Refused);
   EXPECT_EQ(ui.lastText(), "ここは入力部門ではないので、選択できません。");
   EXPECT_EQ(dm.CurBumonCode, 0);
 }

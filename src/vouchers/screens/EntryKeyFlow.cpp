@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/AmountLimit.h"
+#include "core/DepartmentCheck.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
@@ -27,6 +28,15 @@ namespace {
 
 constexpr int kDescriptionBytes = 40;
 constexpr int kSubAccountLength = 3;
+
+// The department check of a line's department: the shared module's, without
+// the merge dialog, an input department required unless the code is 0.
+DepartmentCheck lineDepartmentCheck(TDM& dm) {
+  return [&dm](int code) {
+    const core::ScopedFlag noMerge(dm.heigouShow);
+    return dm.BumonChk(code != 0, code);
+  };
+}
 
 bool isEnterKey(const QKeyEvent* key) {
   return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -223,7 +233,8 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
   if (debit) {
     // One series: a line without a department takes the current one.
     if (oneSeries_ && l.flgT.isEmpty() && dm.CurBumonCode >= 0) {
-      const vouchers::Department d = vouchers::takeDepartment(dm, dm.CurBumonCode);
+      const vouchers::Department d =
+          vouchers::takeDepartment(dm.CurBumonCode, lineDepartmentCheck(dm));
       if (d.outcome == vouchers::DepartmentOutcome::Taken) {
         l.flgT = dm.CurBumonStr;
         l.Bumonmei = d.name;
@@ -295,7 +306,7 @@ std::optional<bool> EntryKeyFlow::enterDepartment(int line) {
     if (!picked) return std::nullopt;
     typed = QString::number(*picked);
   }
-  const vouchers::Department d = vouchers::takeDepartment(dm, typed);
+  const vouchers::Department d = vouchers::takeDepartment(typed, lineDepartmentCheck(dm));
   TDenpyou3 l = lineOf(line);
   if (d.outcome != vouchers::DepartmentOutcome::Taken) {
     // Emptied; the focus stays for another code.
@@ -375,9 +386,9 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
       put(l);
     }
     if (debit)
-      vouchers::debitCodeLeft(dm);
+      vouchers::debitCodeLeft(dm.SelLcode, dm.CodeLen);
     else
-      vouchers::creditCodeLeft(dm);
+      vouchers::creditCodeLeft(dm.SelLcode, dm.SelRcode, dm.CodeLen);
     return;
   }
   if (name == u"RKingaku" && screen_.entry().department() == 0) {

@@ -118,7 +118,7 @@ void TCSV_Out::showEvent(QShowEvent* event) {
     BumonCaption->setVisible(perDepartment);
     BumonName->setVisible(perDepartment);
     BumonName->setText(aBumonmei);
-    BtnImport->setEnabled(vouchers::writable());
+    BtnImport->setEnabled(!DM().writeLocked());
   });
 }
 
@@ -143,7 +143,7 @@ void TCSV_Out::importClick() {
     const QString file = chooseOpenFile();
     QDir::setCurrent(DM().HomeDir);
     if (file.isEmpty()) return;
-    vouchers::importSystem(file, RadioGroup1->itemIndex(), {aBID, aBBID});
+    vouchers::importSystem(DM().openDataSet(), file, RadioGroup1->itemIndex(), {aBID, aBBID});
   });
 }
 

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include "core/DepartmentCheck.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/tables/AAA_BUMON.h"
@@ -102,13 +103,29 @@ void TCSV_denpyo::runClick() {
   core::runHandler([this, &finished] {
     const int department = ComboBox1->currentData().toInt();
     // A refused department leaves the form open for another choice.
-    if (!vouchers::chooseOfficeDepartment(department)) return;
+    if (!chooseOfficeDepartment(department)) return;
     finished = true;
     const QString file = chooseOpenFile();
     QDir::setCurrent(DM().HomeDir);
-    if (!file.isEmpty()) vouchers::importOutsideOffice(file, department);
+    if (!file.isEmpty()) vouchers::importOutsideOffice(DM().openDataSet(), file, department);
   });
   if (finished) accept();
+}
+
+bool TCSV_denpyo::chooseOfficeDepartment(int department) {
+  TDM& dm = DM();
+  bool accepted = false;
+  {
+    const core::ScopedFlag noMerge(dm.heigouShow);  // no merge dialog inside the check
+    // Department 0 takes the apportioned lines; any other must be an input
+    // department.
+    accepted = dm.BumonChk(department != 0, department);
+  }
+  if (accepted) {
+    dm.CurBumonCode = department;
+    dm.CurBumonStr = QString::number(department);
+  }
+  return accepted;
 }
 
 void TCSV_denpyo::done(int result) {

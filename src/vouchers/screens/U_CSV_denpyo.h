@@ -30,6 +30,11 @@ class TCSV_denpyo : public QDialog {
 
   void runClick();
 
+  // The department choice: the department check without the merge dialog,
+  // requiring an input department unless the code is 0; on success the
+  // department is the program's current one.
+  static bool chooseOfficeDepartment(int department);
+
   // The proposed file name: the organisation name without path characters
   // + ".CSV".
   static QString proposedFileName(const QString& houjinMei);

@@ -101,7 +101,7 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   connectTools();
 
   // Nothing here writes while the data set is locked.
-  const bool locked = !vouchers::writable();
+  const bool locked = DM().writeLocked();
   for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
                          BtnTaxChange, BtnLoad, BtnHojoDelete, BtnOffice})
     b->setEnabled(!locked);
@@ -259,21 +259,25 @@ void TInput_Work2::connectTools() {
   connect(BtnRenumber, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { renumber(true); }); });
   connect(BtnReNo, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openReNo));
-  connect(BtnLearn, &QPushButton::clicked, this,
-          [this] { guarded(&JournalTools::rebuildLearning, true); });
+  connect(BtnLearn, &QPushButton::clicked, this, [this] {
+    guarded([] { return JournalTools::rebuildLearning(DM().openDataSet()); }, true);
+  });
   connect(BtnBhenkou, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openBhenkou));
   connect(BtnTaxSet, &QPushButton::clicked, this, [this] {
     guarded(
         [this] {
-          return JournalTools::setTaxClasses(DateEdit1->date(), DateEdit2->date(), EditZ1->text(),
-                                             EditZ2->text(),
+          return JournalTools::setTaxClasses(DM().openDataSet(), DateEdit1->date(),
+                                             DateEdit2->date(), EditZ1->text(), EditZ2->text(),
                                              JournalTools::TaxMode(RadioGroup3->itemIndex()));
         },
         true);
   });
   connect(BtnTaxChange, &QPushButton::clicked, this, [this] {
-    guarded([this] { return JournalTools::changeTaxClass(EditOld->text(), EditNew->text()); },
-            false);
+    guarded(
+        [this] {
+          return JournalTools::changeTaxClass(DM().openDataSet(), EditOld->text(), EditNew->text());
+        },
+        false);
   });
   connect(BtnLoad, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openLoad));
   connect(BtnCsv, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openCsv));
@@ -281,7 +285,8 @@ void TInput_Work2::connectTools() {
   connect(BtnHojoDelete, &QPushButton::clicked, this, [this] {
     guarded(
         [this] {
-          return JournalTools::removeSubCodes(Edit3->text().trimmed(), KamokuName->text());
+          return JournalTools::removeSubCodes(DM().openDataSet(), Edit3->text().trimmed(),
+                                              KamokuName->text());
         },
         false);
   });
@@ -339,7 +344,11 @@ void TInput_Work2::guarded(const std::function<bool()>& tool, bool closeAfter) {
 }
 
 void TInput_Work2::deleteRange() {
-  guarded([this] { return JournalTools::deleteRange(Edit1->text(), Edit2->text()); }, false);
+  guarded(
+      [this] {
+        return JournalTools::deleteRange(DM().openDataSet(), Edit1->text(), Edit2->text());
+      },
+      false);
 }
 
 void TInput_Work2::renumber(bool ask) {
@@ -348,7 +357,14 @@ void TInput_Work2::renumber(bool ask) {
                       core::QuestionIcon::Information, core::Buttons::YesNo}) != core::Answer::Yes)
     return;
   const int mode = RadioGroup1->itemIndex();
-  guarded([mode] { return JournalRenumberer().renumber(mode, DM().BumonCount); }, true);
+  guarded(
+      [mode] {
+        TDM& dm = DM();
+        if (!JournalRenumberer().renumber(dm.openDataSet(), mode, dm.BumonCount)) return false;
+        dm.RenbanMode = mode;  // the numbering now written in the data set's head
+        return true;
+      },
+      true);
 }
 
 void TInput_Work2::accountEntered() {
@@ -379,7 +395,7 @@ void TInput_Work2::accountEntered() {
 }
 
 void TInput_Work2::openReNo() {
-  if (!vouchers::writable()) return;
+  if (DM().writeLocked()) return;
   {
     TdenpyoReNo form(this);
     form.exec();
@@ -388,7 +404,7 @@ void TInput_Work2::openReNo() {
 }
 
 void TInput_Work2::openBhenkou() {
-  if (!vouchers::writable()) return;
+  if (DM().writeLocked()) return;
   int flag = 0;
   {
     Tdenpyo_Bhenkou form(this);
@@ -399,7 +415,7 @@ void TInput_Work2::openBhenkou() {
 }
 
 void TInput_Work2::openLoad() {
-  if (!vouchers::writable()) return;
+  if (DM().writeLocked()) return;
   Tdenpyo_Load form(this);
   form.exec();
 }
@@ -422,6 +438,6 @@ void openWithDepartment(QWidget* parent) {
 void TInput_Work2::openCsv() { openWithDepartment<TCSV_Out>(this); }
 
 void TInput_Work2::openOffice() {
-  if (!vouchers::writable()) return;
+  if (DM().writeLocked()) return;
   openWithDepartment<TCSV_denpyo>(this);
 }

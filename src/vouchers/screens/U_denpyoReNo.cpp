@@ -47,7 +47,7 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   top->addWidget(DBGrid1, 1);
 
   BtnRun = widgets::form::button(QStringLiteral("BtnRun"), QStringLiteral("変換実行"));
-  BtnRun->setEnabled(vouchers::writable());
+  BtnRun->setEnabled(!DM().writeLocked());
   top->addWidget(BtnRun);
   BtnClose->setAutoDefault(false);
 
@@ -97,7 +97,7 @@ bool TdenpyoReNo::postMap() {
 void TdenpyoReNo::run() {
   try {
     if (!postMap()) return;
-    JournalTools::reassignCodes();
+    JournalTools::reassignCodes(DM().openDataSet());
   } catch (const db::DbError& e) {
     core::ui().error(QStringLiteral("[エラー] ") + e.message());
   }

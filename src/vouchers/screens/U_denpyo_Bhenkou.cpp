@@ -89,7 +89,7 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   top->addWidget(target);
 
   BtnRun = widgets::form::button(QStringLiteral("BtnRun"), QStringLiteral("部門変更の実行"));
-  BtnRun->setEnabled(vouchers::writable());
+  BtnRun->setEnabled(!DM().writeLocked());
   top->addWidget(BtnRun);
   top->addStretch(1);
   BtnClose->setAutoDefault(false);
@@ -115,8 +115,9 @@ void Tdenpyo_Bhenkou::listChosen(QComboBox* list) {
 void Tdenpyo_Bhenkou::run() {
   const bool oneSeries = DM().MHead().value(head::PM1.name()).toInt() == 0;
   try {
-    if (DepartmentMover::move(Edit1->text(), Edit2->text(), ComboBox1->currentData().toInt(),
-                              ComboBox2->currentData().toInt(), oneSeries))
+    if (DepartmentMover::move(DM().openDataSet(), Edit1->text(), Edit2->text(),
+                              ComboBox1->currentData().toInt(), ComboBox2->currentData().toInt(),
+                              oneSeries))
       Gflg = 1;
   } catch (const db::DbError& e) {
     core::ui().error(QStringLiteral("[エラー] ") + e.message());

@@ -53,7 +53,7 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
   periodRow->addWidget(DateEdit2);
   periodRow->addStretch(1);
   BtnRun = widgets::form::button(QStringLiteral("BtnRun"), QStringLiteral("実　　行"));
-  BtnRun->setEnabled(vouchers::writable());
+  BtnRun->setEnabled(!DM().writeLocked());
   periodRow->addWidget(BtnRun);
   top->addWidget(periodBox);
 
@@ -101,7 +101,8 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
 }
 
 void Tdenpyo_Load::run() {
-  if (VoucherImporter::load(Edit1->text().trimmed(), DateEdit1->date(), DateEdit2->date()) >= 0)
+  if (VoucherImporter::load(DM().openDataSet(), Edit1->text().trimmed(), DateEdit1->date(),
+                            DateEdit2->date()) >= 0)
     accept();
 }
 

@@ -33,6 +33,7 @@
 #include "pickers/U_hojo_SEL.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "pickers/U_tekiyou.h"
+#include "vouchers/VoucherEntry.h"
 #include "vouchers/print/CashBookPrint.h"
 #include "widgets/DBGridToExcel.h"
 #include "widgets/DateBox.h"
@@ -254,7 +255,10 @@ class CashGrid : public TLibXGrid {
 
 }  // namespace vouchers
 
-Tinput4::Tinput4(QWidget* parent) : QDialog(parent), book_(DM()) {
+Tinput4::Tinput4(QWidget* parent)
+    : QDialog(parent), book_([](const db::ChangeStamp& before, const QList<int>& numbers) {
+        VoucherEntry::journalWritten(DM(), before, numbers);
+      }) {
   setObjectName(QStringLiteral("Tinput4"));
   buildUi();
 }
@@ -413,7 +417,7 @@ void Tinput4::connectParts() {
   on(addLine_, &Tinput4::addLine);
   connect(write_, &QPushButton::clicked, this, [this] {
     core::runHandler([this] {
-      book_.putdata();
+      book_.putdata(DM().openDataSet());
       grid_->setFocus();
     });
   });
@@ -549,7 +553,7 @@ void Tinput4::departmentChanged(int index) {
     const QSignalBlocker block(bumonBox_);
     bumonBox_->setCurrentIndex(bumonIndex_);
   };
-  if (!book_.putdata()) return revert();
+  if (!book_.putdata(DM().openDataSet())) return revert();
   TDM& dm = DM();
   const int code = bumonBox_->itemData(index).toInt();
   if (dm.bumonRow(code)) {
@@ -569,7 +573,7 @@ void Tinput4::departmentChanged(int index) {
 
 void Tinput4::fundChosen(int index) {
   const QString code = fundList_->itemData(index).toString();
-  if (!book_.putdata()) {
+  if (!book_.putdata(DM().openDataSet())) {
     const QSignalBlocker block(fundList_);
     fundList_->setCurrentIndex(fundList_->findData(book_.fund()));
     return;
@@ -583,7 +587,7 @@ void Tinput4::fundChosen(int index) {
 
 void Tinput4::subChosen(int index) {
   const QString code = subList_->itemData(index).toString();
-  if (!book_.putdata()) {
+  if (!book_.putdata(DM().openDataSet())) {
     const QSignalBlocker block(subList_);
     subList_->setCurrentIndex(subList_->findData(book_.fundSub()));
     return;
@@ -596,7 +600,7 @@ void Tinput4::subChosen(int index) {
 
 void Tinput4::periodChosen() {
   if (busy_ || (from_->date() == fromBefore_ && to_->date() == toBefore_)) return;
-  if (!book_.putdata()) {
+  if (!book_.putdata(DM().openDataSet())) {
     const QSignalBlocker a(from_), b(to_);
     from_->setDate(fromBefore_);
     to_->setDate(toBefore_);
@@ -609,7 +613,7 @@ void Tinput4::periodChosen() {
 }
 
 void Tinput4::newVoucher() {
-  const std::optional<int> at = book_.newVoucher();
+  const std::optional<int> at = book_.newVoucher(DM().openDataSet());
   model_->reset();
   showCount();
   if (at) select(*at, ColHizuke);
@@ -617,7 +621,7 @@ void Tinput4::newVoucher() {
 }
 
 void Tinput4::addLine() {
-  const std::optional<int> at = book_.addLine(currentRow());
+  const std::optional<int> at = book_.addLine(DM().openDataSet(), currentRow());
   model_->reset();
   showCount();
   if (at) select(*at, ColBCode);
@@ -629,10 +633,10 @@ void Tinput4::deleteRow() {
   if (row < 0) return;
   if (book_.lastSaveFailed()) {
     // The previous fund account stays; nothing is deleted.
-    book_.deleteRow(row);
+    book_.deleteRow(DM().openDataSet(), row);
     return;
   }
-  book_.deleteRow(row);
+  book_.deleteRow(DM().openDataSet(), row);
   fillSubAccounts();
   model_->reset();
   if (!book_.unsaved()) model_->edited = false;
@@ -645,7 +649,7 @@ void Tinput4::deleteRow() {
 
 void Tinput4::deleteRecord() {
   const QModelIndex current = grid_->currentIndex();
-  if (!current.isValid() || !book_.deleteRecord(current.row())) return;
+  if (!current.isValid() || !book_.deleteRecord(DM().openDataSet(), current.row())) return;
   model_->reset();
   model_->edited = false;
   showCount();
@@ -654,18 +658,18 @@ void Tinput4::deleteRecord() {
 }
 
 void Tinput4::openInput3() {
-  if (!book_.putdata()) return;
+  if (!book_.putdata(DM().openDataSet())) return;
   core::screens().open(QStringLiteral("TInput3"), core::VoucherRequest::newEntry(DM().CurBumonCode),
                        this);
   reload();
 }
 
 void Tinput4::closeBook() {
-  if (book_.putdata()) accept();
+  if (book_.putdata(DM().openDataSet())) accept();
 }
 
 void Tinput4::recalc() {
-  if (const auto f = book_.recalc()) showFigures(*f);
+  if (const auto f = book_.recalc(DM().openDataSet())) showFigures(*f);
 }
 
 void Tinput4::showFigures(const CashBook::Figures& f) {
@@ -676,7 +680,7 @@ void Tinput4::showFigures(const CashBook::Figures& f) {
 }
 
 void Tinput4::print() {
-  const std::optional<CashBook::Figures> f = book_.recalc();
+  const std::optional<CashBook::Figures> f = book_.recalc(DM().openDataSet());
   if (!f) return;
   showFigures(*f);
   vouchers::cashbookprint::run(book_, *f, this);
@@ -711,14 +715,14 @@ void Tinput4::rowLeft(int previous) {
   }
   if (!model_->edited) return;
   model_->edited = false;
-  const bool dateBack = book_.post(previous);
+  const bool dateBack = book_.post(DM().openDataSet(), previous);
   model_->rowChanged(previous);
   showCount();
   if (dateBack) QTimer::singleShot(0, this, [this, previous] { select(previous, ColHizuke); });
 }
 
 void Tinput4::belowLast() {
-  const std::optional<int> at = book_.startBlankRow(currentRow());
+  const std::optional<int> at = book_.startBlankRow(DM().openDataSet(), currentRow());
   if (!at) return;
   model_->reset();
   showCount();
@@ -736,7 +740,7 @@ void Tinput4::enterKey() {
     const bool join =
         core::ui().ask({QStringLiteral("枝番追加ですか？"), core::QuestionIcon::Question,
                         core::Buttons::YesNo}) == core::Answer::Yes;
-    const std::optional<int> at = book_.resolveBlankRow(row, join);
+    const std::optional<int> at = book_.resolveBlankRow(DM().openDataSet(), row, join);
     model_->reset();
     showCount();
     if (at) select(*at, join ? ColBCode : ColHizuke);

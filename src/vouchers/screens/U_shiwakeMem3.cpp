@@ -162,7 +162,7 @@ TShiwakeMem3::~TShiwakeMem3() = default;
 
 void TShiwakeMem3::activate() {
   TDM& dm = DM();
-  const VoucherTemplateStore::Options o = VoucherTemplateStore::readOptions(dm);
+  const VoucherTemplateStore::Options o = VoucherTemplateStore::readOptions();
   VoucherTemplateStore::ensureTables();
   const bool load = shinki == 1;
   select_->setVisible(load);
@@ -342,7 +342,7 @@ bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
 void TShiwakeMem3::done(int result) {
   core::runHandler([this] {
     VoucherTemplateStore::writeOptions(
-        DM(), {view_->itemIndex() == 1 ? 1 : 0, amounts_->itemIndex() == 1});
+        {view_->itemIndex() == 1 ? 1 : 0, amounts_->itemIndex() == 1});
   });
   QDialog::done(result);
 }

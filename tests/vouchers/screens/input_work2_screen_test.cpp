@@ -49,6 +49,7 @@ TEST_F(InputWork2ScreenTest, RenumberingTakesTheChosenSeriesAndClosesTheScreen) 
   EXPECT_EQ(ui.messages().first().text, "伝票番号を日付順に付け直します。");
   EXPECT_EQ(numbers(), "1:2 2:1");
   EXPECT_EQ(t.dm().MHead().value("PM1").toInt(), 0);
+  EXPECT_EQ(t.dm().RenbanMode, 0);  // the program follows the numbering written
   EXPECT_EQ(s.result(), QDialog::Accepted);
   EXPECT_EQ(t.dm().HeadM().value("PM15").toInt(), 1);
 }

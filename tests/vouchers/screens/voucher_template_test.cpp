@@ -269,7 +269,7 @@ TEST_F(TemplateDialogTest, ModesShowTheirControlsAndTheOptionsRowIsKept) {
     QTest::mouseClick(find<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Rejected);
   }
-  const vouchers::VoucherTemplateStore::Options o = Store::readOptions(t.dm());
+  const vouchers::VoucherTemplateStore::Options o = Store::readOptions();
   EXPECT_EQ(o.view, 1);
   EXPECT_TRUE(o.zeroAmounts);
   {
