@@ -138,7 +138,8 @@ void Ttukibetu::showEvent(QShowEvent* event) {
   shown_ = true;
   core::runHandler([this] {
     if (hasDM()) {
-      setWindowTitle(core::screenTitle(DM(), QStringLiteral("月別集計"), DM().CurBumonName));
+      setWindowTitle(
+          core::screenTitle(DM().openDataSet(), QStringLiteral("月別集計"), DM().CurBumonName));
       for (int i = 0; i < 3; ++i)
         PageControl1->setTabText(i, books::monthlyprint::statementCaption(i));
     }

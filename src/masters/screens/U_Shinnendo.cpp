@@ -156,7 +156,7 @@ void TShinnendo::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   core::runHandler([this] {
-    setWindowTitle(core::screenTitle(dm_, QStringLiteral("新年度更新処理")));
+    setWindowTitle(core::screenTitle(dm_.openDataSet(), QStringLiteral("新年度更新処理")));
     const QDate boundary = NewYearRollover(dm_).proposedBoundary();
     if (boundary.isValid()) {
       SpinEdit1->setValue(boundary.year());
