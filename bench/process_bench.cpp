@@ -38,6 +38,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WorkJournal.h"
+#include "corescreens/ModuleForReports.h"
 #include "corescreens/U_PassChk.h"
 #include "platform/db/Db.h"
 #include "platform/shell/HeapRoom.h"
@@ -72,6 +73,7 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
   core::setUi(&answers);
   core::installJapaneseQtTranslation(app);
   core::installReportServices();
+  core::setReportState(core::moduleReportState());
   QString phases;
   const auto phase = [&](const char* name, QElapsedTimer& t) {
     phases += QStringLiteral("\t%1 %2").arg(QLatin1String(name)).arg(msSince(t), 0, 'f', 1);

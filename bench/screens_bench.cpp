@@ -50,6 +50,7 @@
 #include "core/ReportServices.h"
 #include "core/Ui.h"
 #include "core/tables/Work_WTBL2.h"
+#include "corescreens/ModuleForReports.h"
 #include "corescreens/U_PassChk.h"
 #include "platform/db/Db.h"
 #include "platform/shell/HeapRoom.h"
@@ -466,6 +467,7 @@ int child(int argc, char* argv[], const QString& work, int department, const Acc
   core::setUi(&answers);
   core::installJapaneseQtTranslation(app);
   core::installReportServices();
+  core::setReportState(core::moduleReportState());
   // A day of the data set's year, as a treasurer works in it.
   core::Clock::setFixed(QDateTime(start.addYears(1).addDays(-1), QTime(12, 0)));
   {

@@ -159,6 +159,12 @@ SHARED_MODULE_OWN = {
     "core/TDM.cpp",
     "core/TDM_dates.cpp",
     "core/TDM_worktables.cpp",
+    # Opening a data set binds it and loads the module's per-data-set state.
+    "core/DataSetOpen.cpp",
+    # The department check sets the module's current department.
+    "core/DepartmentCheck.cpp",
+    # Saves the module's current department and puts it back.
+    "core/DepartmentScope.cpp",
 }
 # Files that still read the module and are being moved to values. The list only
 # shrinks: a file on it that no longer reaches the module is reported too.
@@ -175,18 +181,6 @@ SHARED_MODULE_LEFT = set("""
     aggregation/U_Calc5_BreakdownTotals.cpp
     aggregation/U_Calc5_Consolidation.cpp
     books/print/TrialBalancePrint.cpp
-    core/DataBackup.cpp
-    core/DataPathChoice.cpp
-    core/DataSetOpen.cpp
-    core/DepartmentCheck.cpp
-    core/DepartmentScope.cpp
-    core/FiscalYear.cpp
-    core/HeadSettings.cpp
-    core/OpeningCheck.cpp
-    core/PreviewSettings.cpp
-    core/PrintFileName.cpp
-    core/ReportServices.cpp
-    core/ScreenTitle.cpp
     vouchers/VoucherEntry.cpp
     vouchers/VoucherWriter.cpp
 """.split())

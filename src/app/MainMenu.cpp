@@ -198,7 +198,7 @@ void MainMenu::startup() {
   // A data file found damaged by its full check after the opening is refused
   // as an opening refuses it.
   core::setFullCheckListener(
-      [this](const core::FullCheckVerdict& verdict) { refuseDamaged(verdict); });
+      [this](const core::FullCheckVerdict& verdict) { takeVerdict(verdict); });
   openDataSet();
   started_ = true;
   view_.updateEntries();
@@ -239,6 +239,14 @@ void MainMenu::openDataSet() {
       // The entry screen reads its list itself.
     }
   });
+}
+
+void MainMenu::takeVerdict(const core::FullCheckVerdict& verdict) {
+  if (verdict.check.verdict == core::Verdict::Sound) {
+    if (hasDM()) DM().FullFileCheck = false;
+    return;
+  }
+  refuseDamaged(verdict);
 }
 
 void MainMenu::refuseDamaged(const core::FullCheckVerdict& verdict) {
@@ -342,10 +350,9 @@ void MainMenu::run(Entry entry) {
   // Every entry but the close begins once the data file's full check, if one
   // is under way, has its verdict: none works on a file still being checked.
   if (entry != Entry::Close) {
-    if (const std::optional<core::FullCheckVerdict> verdict = core::takeFullCheck();
-        verdict && verdict->check.verdict != core::Verdict::Sound) {
-      refuseDamaged(*verdict);
-      return;
+    if (const std::optional<core::FullCheckVerdict> verdict = core::takeFullCheck()) {
+      takeVerdict(*verdict);
+      if (verdict->check.verdict != core::Verdict::Sound) return;
     }
   }
   core::runHandler([this, entry] {
@@ -425,7 +432,7 @@ bool MainMenu::departmentCheckWithoutMerge() {
 
 void MainMenu::restoreCurrentDirectory() { QDir::setCurrent(DM().HomeDir); }
 
-void MainMenu::setWholeFiscalYear() { core::printHeadToWholeFiscalYear(DM()); }
+void MainMenu::setWholeFiscalYear() { core::printHeadToWholeFiscalYear(); }
 
 void MainMenu::withHeadLock(const std::function<void()>& body) {
   core::HeadLock lock(db::folderOf(db::AAA));

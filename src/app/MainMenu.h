@@ -103,6 +103,9 @@ class MainMenu {
  private:
   void startup();
   void openDataSet();
+  // The verdict of the data file's full check: a sound file is owed no full
+  // check any more (FullFileCheck cleared); a damaged one is refused.
+  void takeVerdict(const core::FullCheckVerdict& verdict);
   // The data file found damaged by its full check after the opening: refused
   // as an opening refuses it (its message, then the data-folder dialog or the
   // end).

@@ -7,6 +7,7 @@
 #include "core/ReportServices.h"
 #include "core/Ui.h"
 #include "corescreens/DesktopUi.h"
+#include "corescreens/ModuleForReports.h"
 #include "platform/shell/HeapRoom.h"
 #include "widgets/DateBox.h"
 #include "widgets/ScreenFit.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
   // Standard buttons and dialogs in Japanese.
   core::installJapaneseQtTranslation(app);
   core::installReportServices();
+  core::setReportState(core::moduleReportState());
   // Every window opens within the screen's usable area.
   widgets::install(app);
   // The main window first, then the long-lived modules in their order.

@@ -6,7 +6,7 @@
 
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/tables/HM_HeadM.h"
 #include "platform/db/Database.h"
 #include "platform/shell/FolderCopy.h"
@@ -17,7 +17,8 @@ namespace {
 namespace headM = core::tables::hm::HeadM;
 }  // namespace
 
-DataBackup::DataBackup(TDM& dm) : copier(CopyFolder), dm_(dm) {}
+DataBackup::DataBackup(const QString& homeDir, const QString& dataPath)
+    : copier(CopyFolder), homeDir_(homeDir), dataPath_(dataPath) {}
 
 QString DataBackup::defaultRoot() {
 #ifdef Q_OS_WIN
@@ -28,16 +29,16 @@ QString DataBackup::defaultRoot() {
 }
 
 QString DataBackup::storedRoot() const {
-  const QString root = core::normalised(dm_.HeadM().value(headM::PathName2.name()).toString());
+  const QString root = core::normalised(programHead().value(headM::PathName2.name()).toString());
   return root.isEmpty() ? defaultRoot() : root;
 }
 
 int DataBackup::storedMode() const {
-  return dm_.HeadM().value(headM::PM13.name()).toInt() == Overwrite ? Overwrite : TimeStamped;
+  return programHead().value(headM::PM13.name()).toInt() == Overwrite ? Overwrite : TimeStamped;
 }
 
 void DataBackup::store(const QString& root, int mode) {
-  dm_.writeHeadM({{headM::PM13.name(), mode}, {headM::PathName2.name(), root}});
+  writeProgramHead({{headM::PM13.name(), mode}, {headM::PathName2.name(), root}});
 }
 
 QString DataBackup::destination(const QString& root, int mode, const QDateTime& now) {
@@ -49,12 +50,10 @@ QString DataBackup::destination(const QString& root, int mode, const QDateTime& 
 }
 
 QString DataBackup::absolute(const QString& folder) const {
-  return QDir::cleanPath(QDir(dm_.HomeDir).absoluteFilePath(folder));
+  return QDir::cleanPath(QDir(homeDir_).absoluteFilePath(folder));
 }
 
-QString DataBackup::source() const {
-  return QDir::cleanPath(core::resolve(dm_.HomeDir, dm_.DataPathName));
-}
+QString DataBackup::source() const { return QDir::cleanPath(core::resolve(homeDir_, dataPath_)); }
 
 QString DataBackup::destinationProblem(const QString& root, const QString& dest) const {
   const QString refusal =

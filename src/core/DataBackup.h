@@ -9,8 +9,6 @@
 #include <QString>
 #include <functional>
 
-class TDM;
-
 namespace core {
 
 class DataBackup {
@@ -21,7 +19,9 @@ class DataBackup {
   // file was copied (CopyFolder normally; tests inject failures).
   using Copier = std::function<bool(const QString& source, const QString& destination)>;
 
-  explicit DataBackup(TDM& dm);
+  // The data folder dataPath of the open data set (a relative one lies in the
+  // program folder homeDir).
+  DataBackup(const QString& homeDir, const QString& dataPath);
 
   // HeadM.PathName2 (an empty one becomes defaultRoot()) and HeadM.PM13.
   QString storedRoot() const;
@@ -55,7 +55,8 @@ class DataBackup {
 
  private:
   QString absolute(const QString& folder) const;
-  TDM& dm_;
+  QString homeDir_;
+  QString dataPath_;
 };
 
 }  // namespace core

@@ -8,8 +8,8 @@
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
 #include "core/FiscalYear.h"
+#include "core/SharedRows.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "core/UnfinishedYear.h"
@@ -29,13 +29,9 @@ namespace pathRec = core::tables::hm::PathRec;
 
 const QString kHead = head::kTable.name();
 
-QString storedPathName1(const TDM& dm) {
-  return dm.HeadM().value(headM::PathName1.name()).toString();
-}
+QString storedPathName1() { return programHead().value(headM::PathName1.name()).toString(); }
 
-void storePathName1(TDM& dm, const QString& name) {
-  dm.writeHeadM({{headM::PathName1.name(), name}});
-}
+void storePathName1(const QString& name) { writeProgramHead({{headM::PathName1.name(), name}}); }
 
 QString notADataFolderText() {
   return QStringLiteral("この会計のデータディレクトリではありませんので、ご確認ください。");
@@ -139,30 +135,31 @@ QStringList DataPathLogic::examples(int year, const QString& computer) {
           share + y + sep};
 }
 
-QString DataPathLogic::stored() const { return storedPathName1(dm_); }
+QString DataPathLogic::stored() const { return storedPathName1(); }
 
 QString DataPathLogic::activate() {
-  QString name = storedPathName1(dm_);
+  QString name = storedPathName1();
   if (name.isEmpty()) {
     name = QStringLiteral("%1").arg(exampleYear(Clock::today()), 4, 10, QLatin1Char('0')) +
            QDir::separator();
-    storePathName1(dm_, name);
+    storePathName1(name);
   }
   return name;
 }
 
 QString DataPathLogic::browsed(const QString& chosen) const {
-  return core::relativeToProgramFolder(dm_.HomeDir, chosen);
+  return core::relativeToProgramFolder(homeDir_, chosen);
 }
 
 bool DataPathLogic::execute(const QString& text) {
+  chosen_.clear();
   if (text.isEmpty()) {
-    storePathName1(dm_, QString());
+    storePathName1(QString());
     return false;
   }
   const QString name = core::withTrailingSeparator(core::normalised(text));
   if (!dataFolderNameFits(name)) return false;
-  const QString folder = core::resolve(dm_.HomeDir, name);
+  const QString folder = core::resolve(homeDir_, name);
   if (QFileInfo(folder).isDir()) {
     if (!acceptDataFolder(folder, FolderChooser::DataPath)) return false;
   } else {
@@ -175,8 +172,8 @@ bool DataPathLogic::execute(const QString& text) {
       return false;
     }
   }
-  storePathName1(dm_, name);
-  dm_.DataPathName = name;
+  storePathName1(name);
+  chosen_ = name;
   return true;
 }
 
@@ -202,9 +199,9 @@ QList<PathRecRow> PathRecList::rows() {
   return result;
 }
 
-int PathRecList::initialRow(const QList<PathRecRow>& list) const {
+int PathRecList::initialRow(const QList<PathRecRow>& list, const QString& dataFolder) {
   for (qsizetype i = 0; i < list.size(); ++i)
-    if (list[i].path == dm_.DataPathName) return int(i);
+    if (list[i].path == dataFolder) return int(i);
   return int(list.size()) - 1;
 }
 
@@ -244,17 +241,18 @@ bool PathRecList::setPath(int no, const QString& text) {
 }
 
 bool PathRecList::select(const QString& path) {
+  chosen_.clear();
   if (path.isEmpty()) return false;
   const QString name = core::withTrailingSeparator(core::normalised(path));
   if (!dataFolderNameFits(name)) return false;
-  const QString folder = core::resolve(dm_.HomeDir, name);
+  const QString folder = core::resolve(homeDir_, name);
   if (!QFileInfo(folder).isDir()) {
     ui().warning(QStringLiteral("データパス名が不正ですので、選択できません。"));
     return false;
   }
   if (!acceptDataFolder(folder, FolderChooser::PathRec)) return false;
-  storePathName1(dm_, name);
-  dm_.DataPathName = name;
+  storePathName1(name);
+  chosen_ = name;
   return true;
 }
 

@@ -3,15 +3,14 @@
 // folder; a new one is created, an existing one verified) and `TPathRec` (the
 // list of fiscal years and their folders in `PathRec`).
 //
-// Both store `HeadM`.`PathName1` and `DataPathName` only after every check has
-// passed; a refused folder leaves both as they were.
+// Both store `HeadM`.`PathName1` only after every check has passed, and then
+// name the folder chosen, which the dialog makes the shared data module's
+// `DataPathName`; a refused folder leaves both as they were.
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class TDM;
 
 namespace core {
 
@@ -29,7 +28,8 @@ QString unfinishedYearText();
 
 class DataPathLogic {
  public:
-  explicit DataPathLogic(TDM& dm) : dm_(dm) {}
+  // homeDir: the program folder, where a relative folder name lies.
+  explicit DataPathLogic(const QString& homeDir) : homeDir_(homeDir) {}
 
   // The examples' year: this year, last year in January and February.
   static int exampleYear(const QDate& today);
@@ -41,14 +41,19 @@ class DataPathLogic {
   QString activate();
   // The name to put in the edit box for a folder chosen in the folder browser.
   QString browsed(const QString& chosen) const;
-  // "実　行". True when the dialog closes (the folder is now the data folder).
-  // An empty text empties `PathName1` and stops silently.
+  // "実　行". True when the dialog closes: the folder is stored in
+  // `PathName1` and chosen() names it. An empty text empties `PathName1` and
+  // stops silently.
   bool execute(const QString& text);
   // The stored folder name, shown again after a refusal.
   QString stored() const;
+  // The folder name the last execute() stored; empty when it did not close
+  // the dialog.
+  QString chosen() const { return chosen_; }
 
  private:
-  TDM& dm_;
+  QString homeDir_;
+  QString chosen_;
 };
 
 // The fiscal-year list `PathRec` of the program folder (db::HM).
@@ -60,14 +65,15 @@ struct PathRecRow {
 
 class PathRecList {
  public:
-  explicit PathRecList(TDM& dm) : dm_(dm) {}
+  // homeDir: the program folder, where a relative folder name lies.
+  explicit PathRecList(const QString& homeDir) : homeDir_(homeDir) {}
 
   // Creates `PathRec` when missing.
   static void ensureTable();
   static QList<PathRecRow> rows();  // in `No` order
-  // The row to start on: the one whose データパス名 equals DataPathName, else
-  // the last; -1 on an empty list.
-  int initialRow(const QList<PathRecRow>& rows) const;
+  // The row to start on: the one whose データパス名 equals dataFolder (the
+  // open data folder's name), else the last; -1 on an empty list.
+  static int initialRow(const QList<PathRecRow>& rows, const QString& dataFolder);
   // "追　　加": a row numbered last + 1 (1 on an empty list). Returns its No.
   static int add();
   static void remove(int no);
@@ -76,11 +82,16 @@ class PathRecList {
   // (false); the row keeps what it held.
   static bool setPath(int no, const QString& text);
 
-  // "選　　択" on a row's folder name. True when the dialog closes.
+  // "選　　択" on a row's folder name. True when the dialog closes: the
+  // folder is stored in `PathName1` and chosen() names it.
   bool select(const QString& path);
+  // The folder name the last select() stored; empty when it did not close
+  // the dialog.
+  QString chosen() const { return chosen_; }
 
  private:
-  TDM& dm_;
+  QString homeDir_;
+  QString chosen_;
 };
 
 }  // namespace core

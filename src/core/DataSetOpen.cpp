@@ -118,7 +118,7 @@ OpenedDataSet DataSetOpener::open() {
     loadDepartments();
     dm_.CurBumonCode = -1;
     dm_.ConstInitil();
-    result.caption = dataPathCaption(dm_);
+    result.caption = dataPathCaption(dm_.openDataSet());
     core::anbunrituhenkou(AAA);
     tx.commit();
     readLock(result);
@@ -170,6 +170,7 @@ void DataSetOpener::bindDataFolder() {
   // A full check still under way on the data set open so far ends first: its
   // verdict is this opening's when it opens the same file.
   std::optional<core::FullCheckVerdict> before = core::takeFullCheck();
+  if (before && before->check.verdict == core::Verdict::Sound) dm_.FullFileCheck = false;
   dm_.WorkDir = workFolderOf(dm_.HomeDir);
   const QString folder = core::resolve(dm_.HomeDir, dm_.DataPathName);
   if (core::isOriginalEngineFolder(folder)) refuseOldVersion();

@@ -1,6 +1,6 @@
 #include "core/FiscalYear.h"
 
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/WWW_head.h"
 
@@ -22,11 +22,11 @@ QDate fiscalYearEnd(const QDate& start) {
   return start.addYears(1).addDays(-1);
 }
 
-void printHeadToWholeFiscalYear(TDM& dm) {
+void printHeadToWholeFiscalYear() {
   namespace head = core::tables::aaa::head;
   namespace whead = core::tables::www::head;
-  const QDate start = dm.MHead().value(head::会計期首.name()).toDate();
-  dm.writeDS_head({{whead::自期日.name(), start}, {whead::至期日.name(), fiscalYearEnd(start)}});
+  const QDate start = dataHead().value(head::会計期首.name()).toDate();
+  writePrintHead({{whead::自期日.name(), start}, {whead::至期日.name(), fiscalYearEnd(start)}});
 }
 
 }  // namespace core

@@ -4,8 +4,6 @@
 
 #include <QDate>
 
-class TDM;
-
 namespace core {
 
 struct FiscalYear {
@@ -25,6 +23,6 @@ QDate fiscalYearEnd(const QDate& start);
 
 // The print head's period := the whole fiscal year of the data set: 自期日 :=
 // head.会計期首, 至期日 := its fiscalYearEnd.
-void printHeadToWholeFiscalYear(TDM& dm);
+void printHeadToWholeFiscalYear();
 
 }  // namespace core

@@ -4,10 +4,9 @@
 #include <QSqlRecord>
 #include <array>
 
-#include "core/FiscalYear.h"
 #include "core/LoginStore.h"
 #include "core/PasswordHash.h"
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_HeadM.h"
@@ -41,10 +40,8 @@ bool digits(const QString& text, int count) {
 
 }  // namespace
 
-HeadSettings::HeadSettings(TDM& dm) : dm_(dm) {}
-
 HeadSettingsValues HeadSettings::read() const {
-  const QSqlRecord head = dm_.MHead();
+  const QSqlRecord head = dataHead();
   HeadSettingsValues v;
   v.kaikeiKisyu = head.value(head::会計期首.name()).toDate();
   v.PM2 = intOf(head.value(head::PM2.name()));
@@ -83,7 +80,7 @@ QString HeadSettings::linesPerVoucherMessage(int storedPM5) {
          QLatin1Char('\n') + QStringLiteral("変更の必要がある場合は当社までご連絡ください。");
 }
 
-bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPassword,
+bool HeadSettings::store(const HeadSettingsValues& values, const QString& userPassword,
                          const QString& viewPassword) {
   for (const QString& problem :
        {userPasswordProblem(userPassword), viewPasswordProblem(viewPassword)}) {
@@ -96,7 +93,7 @@ bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPa
 
   // 1. The data set's head.
   {
-    const int storedPM3 = intOf(dm_.MHead().value(head::PM3.name()));
+    const int storedPM3 = intOf(dataHead().value(head::PM3.name()));
     QVariantMap head{{head::会計期首.name(), values.kaikeiKisyu},
                      {head::PM2.name(), values.PM2},
                      {head::PM3.name(), values.PM3},
@@ -111,7 +108,7 @@ bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPa
     // touch it.
     if (values.PM3 == 1 && storedPM3 != 1) head.insert(head::PM9.name(), 1);
     db::Transaction tx(db::AAA);
-    dm_.writeMHead(head);
+    writeDataHead(head);
     tx.commit();
   }
   // The passwords of HeadM.
@@ -125,33 +122,16 @@ bool HeadSettings::close(const HeadSettingsValues& values, const QString& userPa
     if (!viewPassword.isEmpty()) login.setViewOnlyPassword(viewPassword.toInt());
     tx.commit();
   }
-
-  // 2. The globals of the data set.
-  const QSqlRecord head = dm_.MHead();
-  dm_.RenbanMode = intOf(head.value(head::PM1.name()));
-  dm_.SeirekiMode = intOf(head.value(head::PM2.name()));
-  dm_.ZeiMode = intOf(head.value(head::PM3.name()));
-  dm_.NaitoriMode = intOf(head.value(head::PM4.name()));
-  dm_.MaxGyouPM5 = intOf(head.value(head::PM5.name()));
-  dm_.MaxGyou = dm_.MaxGyouPM5 == 0 ? 20 : 99;
-  dm_.KaikeiKisyu = head.value(head::会計期首.name()).toDate();
-
-  // 3. The organisation's name.
-  const QSqlRecord headM = dm_.HeadM();
-  dm_.HoujinMei = headM.value(hm::HeadM::法人名.name()).toString();
-
-  // 4. The print head (texts cut to its own widths when written).
-  dm_.writeDS_head({{whead::会計期首.name(), dm_.KaikeiKisyu},
-                    {whead::郵便番号.name(), headM.value(hm::HeadM::郵便番号.name()).toString()},
-                    {whead::住所.name(), headM.value(hm::HeadM::住所.name()).toString()},
-                    {whead::電話.name(), headM.value(hm::HeadM::電話.name()).toString()}});
-
-  // 5. Constants and tables of the tax method and lines per voucher.
-  dm_.ConstInitil();
-
-  // 6. The whole fiscal year.
-  printHeadToWholeFiscalYear(dm_);
   return true;
+}
+
+void HeadSettings::refreshPrintHead() {
+  const QDate kaikeiKisyu = dataHead().value(head::会計期首.name()).toDate();
+  const QSqlRecord headM = programHead();
+  writePrintHead({{whead::会計期首.name(), kaikeiKisyu},
+                  {whead::郵便番号.name(), headM.value(hm::HeadM::郵便番号.name()).toString()},
+                  {whead::住所.name(), headM.value(hm::HeadM::住所.name()).toString()},
+                  {whead::電話.name(), headM.value(hm::HeadM::電話.name()).toString()}});
 }
 
 }  // namespace core

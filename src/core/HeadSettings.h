@@ -1,15 +1,13 @@
 #pragma once
 // The rules of the data-set settings screen (Thead): what it reads of the
-// data set's head and of HeadM, the checks of the two passwords, and the
-// closing sequence that stores the settings, reloads the per-data-set globals
-// and refreshes the print head.
+// data set's head and of HeadM, the checks of the two passwords, and what its
+// closing stores: the settings, the print head's fields and period. The
+// screen has the shared data module reload its globals between them.
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <array>
-
-class TDM;
 
 namespace core {
 
@@ -25,8 +23,6 @@ struct HeadSettingsValues {
 
 class HeadSettings {
  public:
-  explicit HeadSettings(TDM& dm);
-
   // The data set's head as the screen shows it.
   HeadSettingsValues read() const;
 
@@ -40,25 +36,25 @@ class HeadSettings {
   static QString userPasswordProblem(const QString& typed);
   static QString viewPasswordProblem(const QString& typed);
 
-  // The closing sequence. With a refused password its message is shown and
-  // nothing is stored (false). Otherwise, in this order: head (with PM9 := 1
-  // when the tax method becomes the simplified one, so the journal keeps its
-  // tax classes) and the typed passwords are stored, the globals RenbanMode,
-  // SeirekiMode, ZeiMode, NaitoriMode and lines per voucher and HoujinMei are
-  // reloaded, the print head takes 会計期首 and the organisation's 郵便番号,
-  // 住所 and 電話 (cut to its widths), ConstInitil runs and the print head's
-  // period becomes the whole fiscal year. Database errors propagate
-  // (db::DbError), leaving the later steps undone.
-  bool close(const HeadSettingsValues& values, const QString& userPassword,
+  // The closing, in this order: store() the settings; the shared data
+  // module reloads its globals from the heads; refreshPrintHead(); the module
+  // sets up its constants (ConstInitil); printHeadToWholeFiscalYear().
+  // Database errors propagate (db::DbError), leaving the later steps undone.
+  //
+  // With a refused password its message is shown and nothing is stored
+  // (false). Otherwise head (with PM9 := 1 when the tax method becomes the
+  // simplified one, so the journal keeps its tax classes) and the typed
+  // passwords are stored.
+  bool store(const HeadSettingsValues& values, const QString& userPassword,
              const QString& viewPassword);
+  // The print head takes the stored 会計期首 and the organisation's 郵便番号,
+  // 住所 and 電話 (cut to its widths).
+  static void refreshPrintHead();
 
   // The message shown when the lines-per-voucher choice is revealed, for the
   // stored PM5, and whether the choice may then be changed.
   static QString linesPerVoucherMessage(int storedPM5);
   static bool linesPerVoucherEnabled(int storedPM5) { return storedPM5 == 0; }
-
- private:
-  TDM& dm_;
 };
 
 }  // namespace core

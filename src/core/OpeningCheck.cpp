@@ -11,7 +11,6 @@
 
 #include "core/RunningHandler.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/tables/AAA_head.h"
 #include "platform/db/Db.h"
@@ -144,11 +143,12 @@ void deliver(const std::weak_ptr<FullCheck>& weak) {
     return;
   }
   const std::optional<FullCheckVerdict> verdict = takeFullCheck();
-  if (!verdict || verdict->check.verdict == Verdict::Sound) return;
+  if (!verdict) return;
   if (listener()) {
     listener()(*verdict);
     return;
   }
+  if (verdict->check.verdict == Verdict::Sound) return;
   runHandler([&] {
     ui().error(refusalText(verdict->check, verdict->file, false));
     endProgram();
@@ -209,7 +209,6 @@ std::optional<FullCheckVerdict> takeFullCheck() {
   if (verdict.check.verdict == Verdict::Sound) {
     db::direct::holdWrites(check->connection, {});
     QFile::remove(check->owed);
-    if (hasDM()) DM().FullFileCheck = false;
   }
   return verdict;
 }

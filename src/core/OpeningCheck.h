@@ -107,15 +107,16 @@ bool fullCheckOwed(const QString& workFolder);
 bool fullCheckPending();
 
 // Takes the verdict of the check started so, waiting for it; none when no
-// verdict is left to take. A sound file has its writes let through and the
-// data module's FullFileCheck cleared; a damaged one keeps every write refused
-// until its connection closes.
+// verdict is left to take. A sound file has its writes let through and is
+// owed no more (the taker clears what it keeps of the check owed, the data
+// module's FullFileCheck); a damaged one keeps every write refused until its
+// connection closes.
 std::optional<FullCheckVerdict> takeFullCheck();
 
-// Called with the verdict of a file found damaged, on the main thread once
-// the verdict is in and no handler runs (the main window waits for the
-// treasurer), unless the verdict was taken before. A sound verdict is taken
-// there too, without a call. Without a listener the damage is shown and the
+// Called with the verdict, sound or damaged, on the main thread once the
+// verdict is in and no handler runs (the main window waits for the
+// treasurer), unless the verdict was taken before. Without a listener a
+// sound verdict is taken there all the same, and damage is shown and the
 // program asked to end.
 void setFullCheckListener(std::function<void(const FullCheckVerdict&)> listener);
 

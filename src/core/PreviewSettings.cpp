@@ -5,7 +5,7 @@
 #include <QVariantMap>
 #include <array>
 
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/tables/HM_Regist.h"
 #include "platform/db/Cp932.h"
 
@@ -25,7 +25,7 @@ QString folderField(int i) { return kFolderColumns[std::size_t(i)].name(); }
 }  // namespace
 
 std::optional<double> zoom() {
-  const auto row = DM().readRegist(kRegistId);
+  const auto row = readRegist(kRegistId);
   if (!row) return std::nullopt;
   const QVariant v = row->value(regist::F1.name());
   if (v.isNull()) return std::nullopt;
@@ -34,10 +34,10 @@ std::optional<double> zoom() {
   return ok ? std::optional<double>(z) : std::nullopt;
 }
 
-void setZoom(double zoom) { DM().writeRegist(kRegistId, {{regist::F1.name(), zoom}}); }
+void setZoom(double zoom) { writeRegist(kRegistId, {{regist::F1.name(), zoom}}); }
 
 QString exportFolder() {
-  const auto row = DM().readRegist(kRegistId);
+  const auto row = readRegist(kRegistId);
   if (!row) return {};
   QString folder;
   for (int i = 0; i < kFolderFields; ++i) folder += row->value(folderField(i)).toString();
@@ -57,7 +57,7 @@ void setExportFolder(const QString& folder) {
   QVariantMap values;
   for (int i = 0; i < kFolderFields; ++i)
     values.insert(folderField(i), i < pieces.size() ? QVariant(pieces[i]) : QVariant());
-  DM().writeRegist(kRegistId, values);
+  writeRegist(kRegistId, values);
 }
 
 }  // namespace core

@@ -1,11 +1,6 @@
 #include "core/PrintFileName.h"
 
-#include <QSqlRecord>
 #include <QStringList>
-
-#include "core/TDM.h"
-#include "core/tables/WWW_head.h"
-#include "platform/db/Db.h"
 
 namespace core::printname {
 
@@ -41,23 +36,6 @@ QString make(const QString& title, const QString& department, const QDate& from,
        {withoutSpaces(title), withoutSpaces(department), periodText(from, to)})
     if (!part.isEmpty()) parts << part;
   return parts.join(QLatin1Char('_'));
-}
-
-QString withPrintHeadPeriod(const QString& title) {
-  if (!hasDM()) return make(title, QString());
-  QDate from, to;
-  try {
-    const QSqlRecord head = DM().DS_head();
-    from = db::dateFromSql(head.value(core::tables::www::head::自期日.name()));
-    to = db::dateFromSql(head.value(core::tables::www::head::至期日.name()));
-  } catch (const db::DbError&) {
-    // Without a print head the name has no period.
-  }
-  return make(title, DM().CurBumonName, from, to);
-}
-
-QString withDepartment(const QString& title) {
-  return make(title, hasDM() ? DM().CurBumonName : QString());
 }
 
 }  // namespace core::printname

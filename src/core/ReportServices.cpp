@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/PreviewSettings.h"
 #include "core/PrintFileName.h"
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportHost.h"
@@ -12,9 +11,14 @@ namespace core {
 
 namespace {
 
+ReportState& state() {
+  static ReportState s;
+  return s;
+}
+
 // The preview's zoom and export folder live in the program folder's Regist
-// while a data module is there; otherwise, or when the table cannot be read
-// or written, the engine's own memory keeps them until the program ends.
+// while its tables are there; otherwise, or when the table cannot be read or
+// written, the engine's own memory keeps them until the program ends.
 class ProgramHost : public report::Host {
  public:
   QDateTime now() const override { return Clock::now(); }
@@ -26,7 +30,8 @@ class ProgramHost : public report::Host {
   void progressEnd() override { ui().progressEnd(); }
 
   QString documentName(const QString& title) override {
-    return core::printname::withDepartment(title);
+    const ReportState& s = state();
+    return core::printname::make(title, s.departmentName ? s.departmentName() : QString());
   }
 
   std::optional<double> previewZoom() override {
@@ -49,11 +54,12 @@ class ProgramHost : public report::Host {
   }
 
  private:
-  // Runs a read or write of the stored settings: false without a data module
-  // or when the table fails.
+  // Runs a read or write of the stored settings: false without the program
+  // folder's tables or when the table fails.
   template <class F>
   static bool stored(F f) {
-    if (!hasDM()) return false;
+    const ReportState& s = state();
+    if (!s.programFolderOpen || !s.programFolderOpen()) return false;
     try {
       f();
       return true;
@@ -69,5 +75,7 @@ void installReportServices() {
   static ProgramHost host;
   report::setHost(&host);
 }
+
+void setReportState(ReportState s) { state() = std::move(s); }
 
 }  // namespace core

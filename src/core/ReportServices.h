@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 namespace core {
 
 // Gives the report engine the program's clock and message service: the date
@@ -7,5 +10,21 @@ namespace core {
 // through ui(). Installed once at start-up (and by the test programs).
 
 void installReportServices();
+
+// What the report engine asks of the program's state, each time it needs it.
+struct ReportState {
+  // The current department's name: a report its print module did not name is
+  // named after it. Without it, by its title alone.
+  std::function<QString()> departmentName;
+  // Whether the program folder's tables are there: the preview keeps its zoom
+  // and export folder in their Regist then. Without it, or when the table
+  // cannot be read or written, the engine's own memory keeps them until the
+  // program ends.
+  std::function<bool()> programFolderOpen;
+};
+
+// Given once by the program (and by the test programs) beside
+// installReportServices(); kept until given again.
+void setReportState(ReportState state);
 
 }  // namespace core

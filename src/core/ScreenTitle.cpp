@@ -1,21 +1,22 @@
 #include "core/ScreenTitle.h"
 
 #include "core/DataFolder.h"
-#include "core/TDM.h"
+#include "core/OpenDataSet.h"
 
 namespace core {
 
-QString shownDataFolder(const TDM& dm) {
-  if (dm.DataPathName.isEmpty()) return QString();
-  return core::relativeToProgramFolder(dm.HomeDir, core::resolve(dm.HomeDir, dm.DataPathName));
+QString shownDataFolder(const OpenDataSet& dataSet) {
+  if (dataSet.dataPath.isEmpty()) return QString();
+  return core::relativeToProgramFolder(dataSet.homeDir,
+                                       core::resolve(dataSet.homeDir, dataSet.dataPath));
 }
 
-QString dataPathCaption(const TDM& dm) {
-  return QStringLiteral("データパス名【") + shownDataFolder(dm) + QStringLiteral("】");
+QString dataPathCaption(const OpenDataSet& dataSet) {
+  return QStringLiteral("データパス名【") + shownDataFolder(dataSet) + QStringLiteral("】");
 }
 
-QString screenTitle(const TDM& dm, const QString& screen, const QString& department) {
-  return screen + QStringLiteral("　") + dataPathCaption(dm) + department;
+QString screenTitle(const OpenDataSet& dataSet, const QString& screen, const QString& department) {
+  return screen + QStringLiteral("　") + dataPathCaption(dataSet) + department;
 }
 
 }  // namespace core

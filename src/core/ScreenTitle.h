@@ -9,18 +9,19 @@
 
 #include <QString>
 
-class TDM;
-
 namespace core {
 
+struct OpenDataSet;
+
 // The data folder as the data-folder dialog shows it.
-QString shownDataFolder(const TDM& dm);
+QString shownDataFolder(const OpenDataSet& dataSet);
 
 // "データパス名【" + shownDataFolder + "】".
-QString dataPathCaption(const TDM& dm);
+QString dataPathCaption(const OpenDataSet& dataSet);
 
 // The screen's name, a full-width space and dataPathCaption, then the
 // department's name when one is given.
-QString screenTitle(const TDM& dm, const QString& screen, const QString& department = QString());
+QString screenTitle(const OpenDataSet& dataSet, const QString& screen,
+                    const QString& department = QString());
 
 }  // namespace core

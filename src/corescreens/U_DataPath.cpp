@@ -18,7 +18,7 @@ namespace form = widgets::form;
 
 using namespace core;
 
-TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic_(dm) {
+TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic_(dm.HomeDir) {
   setObjectName(QStringLiteral("TDataPath"));
   setWindowTitle(QStringLiteral("データパス名の設定"));
   setModal(true);
@@ -106,7 +106,10 @@ void TDataPath::Button2Click() {
   bool done = false;
   runHandler([&] {
     done = logic_.execute(Edit1->text());
-    if (!done) Edit1->setText(logic_.stored());
+    if (done)
+      dm_.DataPathName = logic_.chosen();
+    else
+      Edit1->setText(logic_.stored());
   });
   if (done) accept();
 }

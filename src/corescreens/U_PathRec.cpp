@@ -21,7 +21,7 @@ namespace {
 enum Column { ColNo, ColYear, ColPath };
 }
 
-TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(dm) {
+TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(dm.HomeDir) {
   setObjectName(QStringLiteral("TPathRec"));
   setWindowTitle(QStringLiteral("データパス名の記録"));
   setModal(true);
@@ -96,7 +96,7 @@ void TPathRec::FormActivate() {
     PathRecList::ensureTable();
     reload(0);
     const QList<PathRecRow> rows = PathRecList::rows();
-    const int row = list_.initialRow(rows);
+    const int row = PathRecList::initialRow(rows, dm_.DataPathName);
     if (row >= 0) DBGrid1->setCurrentIndex(model_->index(row, ColYear));
   });
 }
@@ -161,7 +161,10 @@ void TPathRec::Button3Click() {
     const QModelIndex i = DBGrid1->currentIndex();
     if (!i.isValid()) return;
     chosen = list_.select(model_->item(i.row(), ColPath)->text());
-    if (!chosen) reposition();
+    if (chosen)
+      dm_.DataPathName = list_.chosen();
+    else
+      reposition();
   });
   if (chosen) accept();
 }

@@ -25,7 +25,8 @@
 using namespace core;
 namespace form = widgets::form;
 
-TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), backup_(dm) {
+TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent)
+    : QDialog(parent), dm_(dm), backup_(dm.HomeDir, dm.DataPathName) {
   setObjectName(QStringLiteral("TdataBackUpB"));
   setWindowTitle(QStringLiteral("データのバックアップ"));
   setModal(true);

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TLibEdit;
+class TDM;
 
 class TdataBackUpB : public QDialog {
   Q_OBJECT

@@ -17,10 +17,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/FiscalYear.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/tables/AAA_head.h"
+#include "core/tables/HM_HeadM.h"
 #include "widgets/DateBox.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
@@ -47,7 +50,7 @@ void Thead::setItemIndex(QGroupBox* group, int index) {
     if (QAbstractButton* b = buttons->button(index)) b->setChecked(true);
 }
 
-Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), settings_(dm) {
+Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   setObjectName(QStringLiteral("Thead"));
   setModal(true);
 
@@ -233,7 +236,7 @@ void Thead::FormShow() {
     showImage(i);
   }
   RadioGroup4->setVisible(false);
-  setWindowTitle(screenTitle(dm_, QStringLiteral("会計期首")));
+  setWindowTitle(screenTitle(dm_.openDataSet(), QStringLiteral("会計期首")));
   DBDateEdit1->setFocus();
 }
 
@@ -298,7 +301,28 @@ bool Thead::FormClose() {
   v.PM3 = qMax(0, itemIndex(RadioGroup2));
   v.PM5 = qMax(0, itemIndex(RadioGroup4));
   for (int i = 0; i < 5; ++i) v.syokuin[i] = DBEdit[i]->ExitText();
-  return settings_.close(v, Edit1->text(), Edit2->text());
+  if (!settings_.store(v, Edit1->text(), Edit2->text())) return false;
+  reloadGlobals();
+  HeadSettings::refreshPrintHead();
+  dm_.ConstInitil();
+  printHeadToWholeFiscalYear();
+  return true;
+}
+
+// The data module's per-data-set globals and the organisation's name, from
+// the heads as stored.
+void Thead::reloadGlobals() {
+  namespace head = core::tables::aaa::head;
+  const auto intOf = [](const QVariant& v) { return v.isNull() ? 0 : v.toInt(); };
+  const QSqlRecord stored = dm_.MHead();
+  dm_.RenbanMode = intOf(stored.value(head::PM1.name()));
+  dm_.SeirekiMode = intOf(stored.value(head::PM2.name()));
+  dm_.ZeiMode = intOf(stored.value(head::PM3.name()));
+  dm_.NaitoriMode = intOf(stored.value(head::PM4.name()));
+  dm_.MaxGyouPM5 = intOf(stored.value(head::PM5.name()));
+  dm_.MaxGyou = dm_.MaxGyouPM5 == 0 ? 20 : 99;
+  dm_.KaikeiKisyu = stored.value(head::会計期首.name()).toDate();
+  dm_.HoujinMei = dm_.HeadM().value(core::tables::hm::HeadM::法人名.name()).toString();
 }
 
 void Thead::done(int result) {

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TLibEdit;
+class TDM;
 
 class Thead : public QDialog {
   Q_OBJECT
@@ -68,7 +69,12 @@ class Thead : public QDialog {
   void layOut(QLabel* example, QGroupBox* passwords, QGroupBox* seals, QLabel* note);
 
   void FormShow();
+  // Stores the settings, then the data module reloads its globals, the print
+  // head is refreshed, the module sets up its constants and the print head's
+  // period becomes the whole fiscal year (HeadSettings). False when a
+  // password was refused.
   bool FormClose();
+  void reloadGlobals();
   void readImage(int i);
   void clearImage(int i);
   void showImage(int i);

@@ -147,7 +147,8 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
          db::setTableFormat(db::AAA, u"head", db::kCurrentTableFormat);
        },
        upgrade, I::Warning, B::YesNo, core::Answer::Yes},
-      {"new data folder", [&] { core::DataPathLogic(DM()).execute(QStringLiteral("2030")); },
+      {"new data folder",
+       [&] { core::DataPathLogic(DM().HomeDir).execute(QStringLiteral("2030")); },
        QStringLiteral("新規にデータフォルダを作成しますがよろしいですか。"), I::Warning,
        B::YesNoCancel, core::Answer::Yes},
       {"grid to spreadsheet",

@@ -113,7 +113,9 @@ TEST_F(FullCheckAfterOpening, ASoundFileTakesItsWritesOnceItHasPassed) {
   const std::optional<core::FullCheckVerdict> verdict = core::takeFullCheck();
   ASSERT_TRUE(verdict);
   EXPECT_EQ(verdict->check.verdict, core::Verdict::Sound);
-  EXPECT_FALSE(env.dm().FullFileCheck);
+  // The module's flag is its taker's to clear (the main menu's, or the
+  // opening's).
+  EXPECT_TRUE(env.dm().FullFileCheck);
   EXPECT_FALSE(owed());
   db::exec(db::AAA, "UPDATE kamoku SET \"科目名\" = '現金預金' WHERE code = '99990'");
   EXPECT_EQ(db::scalar(db::AAA, "SELECT \"科目名\" FROM kamoku WHERE code = '99990'").toString(),

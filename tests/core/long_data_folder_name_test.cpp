@@ -38,8 +38,8 @@ class LongFolderNameTest : public OpeningTest {
     db::runScript(db::HM, script);
   }
 
-  core::DataPathLogic dataPath{dm};
-  core::PathRecList pathRec{dm};
+  core::DataPathLogic dataPath{dm.HomeDir};
+  core::PathRecList pathRec{dm.HomeDir};
 };
 
 #ifndef Q_OS_WIN
@@ -54,6 +54,8 @@ TEST_F(LongFolderNameTest, TheDialogAndTheYearListStoreItWholeAndTheSameDataSetO
     ui.answer(core::Answer::Yes);  // a new folder is made
     ASSERT_TRUE(dataPath.execute(typed)) << ui.lastText().toStdString();
     EXPECT_EQ(pathName1(), stored);
+    EXPECT_EQ(dataPath.chosen(), stored);
+    dm.DataPathName = dataPath.chosen();
     open();
     const QString folder = db::folderOf(db::AAA);
     EXPECT_EQ(folder, core::resolve(dm.HomeDir, stored));
@@ -68,6 +70,7 @@ TEST_F(LongFolderNameTest, TheDialogAndTheYearListStoreItWholeAndTheSameDataSetO
     ASSERT_TRUE(pathRec.select(core::PathRecList::rows().last().path))
         << ui.lastText().toStdString();
     EXPECT_EQ(pathName1(), stored);
+    EXPECT_EQ(pathRec.chosen(), stored);
 
     // Opened again from what was stored: the same data set, its voucher there.
     db::closeConnection(db::AAA);
@@ -137,7 +140,7 @@ TEST_F(LongFolderNameTest, ANameThatCannotBeStoredWholeIsRefusedNotCut) {
     EXPECT_FALSE(dataPath.execute(typed));
     EXPECT_EQ(ui.texts(), QStringList{core::dataFolderNameTooLongText(width)});
     EXPECT_EQ(pathName1(), QStringLiteral("old/"));
-    EXPECT_EQ(dm.DataPathName, QStringLiteral("old/"));
+    EXPECT_TRUE(dataPath.chosen().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(core::resolve(dm.HomeDir, typed)));
 
     ui.clear();
@@ -149,6 +152,7 @@ TEST_F(LongFolderNameTest, ANameThatCannotBeStoredWholeIsRefusedNotCut) {
     EXPECT_FALSE(pathRec.select(typed));
     EXPECT_EQ(ui.texts(), QStringList{core::dataFolderNameTooLongText(width)});
     EXPECT_EQ(pathName1(), QStringLiteral("old/"));
+    EXPECT_TRUE(pathRec.chosen().isEmpty());
   };
   {
     SCOPED_TRACE("beyond the wide columns");

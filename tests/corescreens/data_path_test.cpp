@@ -86,8 +86,19 @@ class DataPathTest : public OpeningTest {
     EXPECT_EQ(pathName1(), name);
     EXPECT_EQ(dm.DataPathName, name);
   }
-  core::DataPathLogic dataPath{dm};
-  core::PathRecList pathRec{dm};
+  // The two dialogs' buttons: the folder chosen becomes the data folder.
+  bool execute(const QString& text) {
+    const bool closed = dataPath.execute(text);
+    if (closed) dm.DataPathName = dataPath.chosen();
+    return closed;
+  }
+  bool select(const QString& path) {
+    const bool closed = pathRec.select(path);
+    if (closed) dm.DataPathName = pathRec.chosen();
+    return closed;
+  }
+  core::DataPathLogic dataPath{dm.HomeDir};
+  core::PathRecList pathRec{dm.HomeDir};
 };
 
 const QString kNotData = "この会計のデータディレクトリではありませんので、ご確認ください。";
@@ -107,12 +118,13 @@ TEST_F(DataPathTest, TitlesShowTheFolderAsTheDialogDoes) {
                {"/srv/data/2025/", "/srv/data/2025/"}};
   for (const auto& c : cases) {
     dm.DataPathName = c.stored;
-    EXPECT_EQ(core::dataPathCaption(dm), "データパス名【" + c.shown + "】")
+    EXPECT_EQ(core::dataPathCaption(dm.openDataSet()), "データパス名【" + c.shown + "】")
         << c.stored.toStdString();
   }
-  EXPECT_EQ(core::screenTitle(dm, "勘定元帳", "一般会計"),
+  EXPECT_EQ(core::screenTitle(dm.openDataSet(), "勘定元帳", "一般会計"),
             "勘定元帳　データパス名【/srv/data/2025/】一般会計");
-  EXPECT_EQ(core::screenTitle(dm, "伝票入力"), "伝票入力　データパス名【/srv/data/2025/】");
+  EXPECT_EQ(core::screenTitle(dm.openDataSet(), "伝票入力"),
+            "伝票入力　データパス名【/srv/data/2025/】");
 }
 #endif
 
@@ -130,13 +142,13 @@ TEST_F(DataPathTest, AnEmptyNameBecomesTheExampleYearOnActivation) {
 TEST_F(DataPathTest, ANewFolderIsCreatedAfterTheQuestion) {
   ui.answer(core::Answer::No);
   ui.answer(core::Answer::Cancel);
-  EXPECT_FALSE(dataPath.execute("2024"));
-  EXPECT_FALSE(dataPath.execute("2024"));
+  EXPECT_FALSE(execute("2024"));
+  EXPECT_FALSE(execute("2024"));
   EXPECT_FALSE(QDir(folders.programDir() + "2024").exists());
   expectUnchanged();
 
   ui.answer(core::Answer::Yes);
-  EXPECT_TRUE(dataPath.execute("2024"));
+  EXPECT_TRUE(execute("2024"));
   EXPECT_TRUE(QDir(folders.programDir() + "2024").exists());
   expectChosen("2024/");
   EXPECT_EQ(ui.texts(), QStringList(3, "新規にデータフォルダを作成しますがよろしいですか。"));
@@ -147,7 +159,7 @@ TEST_F(DataPathTest, AFolderThatCannotBeCreatedIsRefused) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   ui.answer(core::Answer::Yes);
-  EXPECT_FALSE(dataPath.execute("blocker/sub"));
+  EXPECT_FALSE(execute("blocker/sub"));
   EXPECT_EQ(ui.lastText(), "データパス名が不正ですので、新規にデータフォルダの作成が出来ません。");
   expectUnchanged();
 }
@@ -160,8 +172,8 @@ TEST_F(DataPathTest, AFolderWithoutADataSetIsRefusedAndLeftAlone) {
   dat.close();
   for (const QString name : {"plain", "engine"}) {
     ui.clear();
-    EXPECT_FALSE(dataPath.execute(name));
-    EXPECT_FALSE(pathRec.select(name));
+    EXPECT_FALSE(execute(name));
+    EXPECT_FALSE(select(name));
     EXPECT_EQ(ui.texts(), QStringList(2, kNotData));
     EXPECT_FALSE(QFile::exists(folders.programDir() + name + "/data.db"));
     expectUnchanged();
@@ -187,8 +199,8 @@ TEST_F(DataPathTest, AFolderWhoseFileHoldsTriggersOrViewsIsRefusedByName) {
       "」には、この会計が作らないトリガー・ビューがありますので、使用できません。\n"
       "trigger stamp_log\nview names";
   ui.clear();
-  EXPECT_FALSE(dataPath.execute("foreign"));
-  EXPECT_FALSE(pathRec.select("foreign"));
+  EXPECT_FALSE(execute("foreign"));
+  EXPECT_FALSE(select("foreign"));
   EXPECT_EQ(ui.texts(), QStringList(2, refusal));
   EXPECT_TRUE(stamp("foreign").isEmpty());
   expectUnchanged();
@@ -217,8 +229,7 @@ TEST_F(DataPathTest, EditionStampRules) {
     setPathName1("old/");
     dm.DataPathName = "old/";
     ui.clear();
-    const bool accepted =
-        c.who == core::FolderChooser::DataPath ? dataPath.execute(name) : pathRec.select(name);
+    const bool accepted = c.who == core::FolderChooser::DataPath ? execute(name) : select(name);
     EXPECT_EQ(accepted, c.accepted) << name.toStdString();
     EXPECT_EQ(stamp(name), c.after) << name.toStdString();
     if (c.accepted) {
@@ -235,26 +246,26 @@ TEST_F(DataPathTest, AnOldHeadIsUpgradedAfterTheQuestionOrSilentlyFromTheList) {
   dataSet("2019", "zebQ3P7");
   markHeadOld("2019");
   ui.answer(core::Answer::No);
-  EXPECT_FALSE(dataPath.execute("2019"));
+  EXPECT_FALSE(execute("2019"));
   EXPECT_EQ(ui.texts(), QStringList{"新しいバージョンへデータ変更してもよいでしょうか。"});
   EXPECT_EQ(headFormat("2019"), "3.00");
   expectUnchanged();
 
   ui.answer(core::Answer::Yes);
-  EXPECT_TRUE(dataPath.execute("2019/"));
+  EXPECT_TRUE(execute("2019/"));
   EXPECT_EQ(headFormat("2019"), "4.00");
   expectChosen("2019/");
 
   dataSet("2020", "zebQ3P7");
   markHeadOld("2020");
   ui.clear();
-  EXPECT_TRUE(pathRec.select("2020"));
+  EXPECT_TRUE(select("2020"));
   EXPECT_TRUE(ui.texts().isEmpty());
   EXPECT_EQ(headFormat("2020"), "4.00");
 }
 
 TEST_F(DataPathTest, AnEmptyNameClearsTheStoredFolderOnly) {
-  EXPECT_FALSE(dataPath.execute(""));
+  EXPECT_FALSE(execute(""));
   EXPECT_TRUE(pathName1().isEmpty());
   EXPECT_EQ(dm.DataPathName, "old/");
   EXPECT_TRUE(ui.texts().isEmpty());
@@ -276,14 +287,13 @@ TEST_F(DataPathTest, FiscalYearList) {
   EXPECT_EQ(rows[1].year, "2024年度会計");
   EXPECT_EQ(rows[1].path, "2024/");
 
-  dm.DataPathName = "2023/";
-  EXPECT_EQ(pathRec.initialRow(rows), 0);
-  dm.DataPathName = "2023";  // exact comparison: no row, so the last
-  EXPECT_EQ(pathRec.initialRow(rows), 1);
+  EXPECT_EQ(core::PathRecList::initialRow(rows, "2023/"), 0);
+  // exact comparison: no row, so the last
+  EXPECT_EQ(core::PathRecList::initialRow(rows, "2023"), 1);
 
-  EXPECT_FALSE(pathRec.select(""));
+  EXPECT_FALSE(select(""));
   EXPECT_TRUE(ui.texts().isEmpty());
-  EXPECT_FALSE(pathRec.select("nowhere"));
+  EXPECT_FALSE(select("nowhere"));
   EXPECT_EQ(ui.lastText(), "データパス名が不正ですので、選択できません。");
 }
 

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "core/ReportServices.h"
 #include "corescreens/DesktopUi.h"
+#include "corescreens/ModuleForReports.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   core::installDesktopUi();
   QApplication::setApplicationName(QStringLiteral("労働組合会計"));
   core::installReportServices();
+  core::setReportState(core::moduleReportState());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

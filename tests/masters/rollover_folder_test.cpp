@@ -70,9 +70,11 @@ TEST_F(RolloverFolderTest, ALongNewFolderIsListedAndRememberedWholeAndOpensAgain
 
   // Chosen again from the list and opened as at the next start.
   dm().DataPathName = QStringLiteral("2023/");
-  core::PathRecList list(dm());
+  core::PathRecList list(dm().HomeDir);
   ASSERT_TRUE(list.select(core::PathRecList::rows().last().path)) << ui_.lastText().toStdString();
   EXPECT_EQ(pathName1(), stored);
+  EXPECT_EQ(list.chosen(), stored);
+  dm().DataPathName = list.chosen();
   core::DataSetOpener(dm()).open();
   EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(),
             QDir(programDir() + kLongName).canonicalPath());

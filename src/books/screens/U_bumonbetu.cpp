@@ -232,7 +232,8 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   core::runHandler([this] {
-    setWindowTitle(core::screenTitle(DM(), QStringLiteral("部門別集計"), DM().CurBumonName));
+    setWindowTitle(
+        core::screenTitle(DM().openDataSet(), QStringLiteral("部門別集計"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
     DBEdit1->setText(
         DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::自期日.name())), 0));

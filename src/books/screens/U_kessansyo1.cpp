@@ -135,7 +135,8 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   core::runHandler([this] {
-    setWindowTitle(core::screenTitle(DM(), QStringLiteral("決算書"), DM().CurBumonName));
+    setWindowTitle(
+        core::screenTitle(DM().openDataSet(), QStringLiteral("決算書"), DM().CurBumonName));
     const QSqlRecord head = DM().DS_head();
     // Each date in the short date format ("ddddd").
     const auto shortDate = [&head](const core::tables::Column& column) {

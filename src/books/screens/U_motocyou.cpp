@@ -309,7 +309,8 @@ void Tmotocyou::resizeEvent(QResizeEvent* event) {
 }
 
 void Tmotocyou::activate() {
-  setWindowTitle(core::screenTitle(DM(), QStringLiteral("勘定元帳"), DM().CurBumonName));
+  setWindowTitle(
+      core::screenTitle(DM().openDataSet(), QStringLiteral("勘定元帳"), DM().CurBumonName));
   core::runHandler([this] { showHead(); });
   if (!activated_) {
     activated_ = true;

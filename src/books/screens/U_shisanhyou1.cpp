@@ -220,7 +220,9 @@ void Tshisanhyou1::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (hasDM()) setWindowTitle(core::screenTitle(DM(), QStringLiteral("試算表"), DM().CurBumonName));
+  if (hasDM())
+    setWindowTitle(
+        core::screenTitle(DM().openDataSet(), QStringLiteral("試算表"), DM().CurBumonName));
   refresh();
 }
 

@@ -138,8 +138,8 @@ void Ttukibetu::showEvent(QShowEvent* event) {
   shown_ = true;
   core::runHandler([this] {
     if (hasDM()) {
-      setWindowTitle(core::screenTitle(DM(), QStringLiteral("月別集計"), DM().CurBumonName));
       const core::OpenDataSet ds = DM().openDataSet();
+      setWindowTitle(core::screenTitle(ds, QStringLiteral("月別集計"), DM().CurBumonName));
       for (int i = 0; i < 3; ++i)
         PageControl1->setTabText(i, books::monthlyprint::statementCaption(ds, i));
     }

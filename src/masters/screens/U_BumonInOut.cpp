@@ -81,7 +81,7 @@ class BumonMarkGridModel : public widgets::FieldModel {
 
 TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM().openDataSet()) {
   setObjectName(QStringLiteral("BumonInOut"));
-  setWindowTitle(core::screenTitle(DM(), QStringLiteral("部門データの入力・出力")));
+  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("部門データの入力・出力")));
   resize(720, 520);
 
   auto* root = new QHBoxLayout(this);

@@ -147,7 +147,7 @@ Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder, KamokuDialogs d
   refresh();
   applyLock();
   updatePanel();
-  setWindowTitle(core::screenTitle(DM(), QStringLiteral("勘定科目の設定")));
+  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("勘定科目の設定")));
   setWindowState(Qt::WindowMaximized);
 }
 

@@ -70,7 +70,7 @@ Tkurikoshi::Tkurikoshi(QWidget* parent) : QDialog(parent), calc_(DM().openDataSe
 Tkurikoshi::~Tkurikoshi() = default;
 
 void Tkurikoshi::buildUi() {
-  setWindowTitle(core::screenTitle(DM(), QStringLiteral("繰越金設定")));
+  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("繰越金設定")));
   QHBoxLayout* top = buildTopRow();
   buildGrid();
   QHBoxLayout* footer = buildFooter();

@@ -521,7 +521,7 @@ bool TInput3::setUp() {
   settingUp_ = false;
   DataGet();
   applyLock();
-  setWindowTitle(core::screenTitle(dm, QStringLiteral("伝票入力")));
+  setWindowTitle(core::screenTitle(dm.openDataSet(), QStringLiteral("伝票入力")));
   day_->setFocus();
   return true;
 }

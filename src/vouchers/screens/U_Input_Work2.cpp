@@ -294,7 +294,7 @@ void TInput_Work2::connectTools() {
 
 void TInput_Work2::activate() {
   TDM& dm = DM();
-  setWindowTitle(core::screenTitle(dm, QStringLiteral("補助作業"), dm.CurBumonName));
+  setWindowTitle(core::screenTitle(dm.openDataSet(), QStringLiteral("補助作業"), dm.CurBumonName));
   RadioGroup2->setItemIndex(dm.HeadM().value(headM::PM15.name()).toInt());
   RadioGroup1->setItemIndex(dm.MHead().value(head::PM1.name()).toInt());
   DateEdit1->setDate(dm.KaikeiKisyu.isValid() ? dm.KaikeiKisyu : core::Clock::today());

@@ -96,12 +96,12 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   connect(BtnRun, &QPushButton::clicked, this, core::handled(this, &Tdenpyo_Bhenkou::run));
 
   sourcePanel_->setVisible(DM().MHead().value(head::PM1.name()).toInt() == 0);
-  setWindowTitle(core::screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
+  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("伝票の部門一括変更")));
 }
 
 void Tdenpyo_Bhenkou::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  setWindowTitle(core::screenTitle(DM(), QStringLiteral("伝票の部門一括変更")));
+  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("伝票の部門一括変更")));
 }
 
 void Tdenpyo_Bhenkou::listChosen(QComboBox* list) {

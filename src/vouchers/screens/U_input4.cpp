@@ -487,7 +487,7 @@ void Tinput4::setUp() {
   busy_ = false;
   reload();
   applyLock();
-  setWindowTitle(core::screenTitle(dm, QStringLiteral("現金・預金入力")));
+  setWindowTitle(core::screenTitle(dm.openDataSet(), QStringLiteral("現金・預金入力")));
 }
 
 int Tinput4::exec() {

@@ -405,9 +405,10 @@ TEST_F(RolloverRefusalTest, TheNewYearFollowsAMovedProgramFolder) {
   TDM& dm = again.dm();
   const QString stored = dm.HeadM().value(QStringLiteral("PathName1")).toString();
   EXPECT_EQ(stored, QStringLiteral("2024") + QDir::separator());
-  core::PathRecList list(dm);
+  core::PathRecList list(dm.HomeDir);
   EXPECT_TRUE(list.select(core::PathRecList::rows().last().path)) << ui_.lastText().toStdString();
-  EXPECT_EQ(dm.DataPathName, stored);
+  EXPECT_EQ(list.chosen(), stored);
+  dm.DataPathName = list.chosen();
   dm.DataPath();
   EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(),
             QDir(moved + QStringLiteral("2024")).canonicalPath());
