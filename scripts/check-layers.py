@@ -226,10 +226,8 @@ SHARED_MODULE_LEFT = set("""
     vouchers/JournalTools.cpp
     vouchers/VoucherCsv.cpp
     vouchers/VoucherCsvCheck.cpp
-    vouchers/VoucherEntry.cpp
     vouchers/VoucherImporter.cpp
     vouchers/VoucherTemplateStore.cpp
-    vouchers/VoucherWriter.cpp
     vouchers/print/DayBook.cpp
     vouchers/print/RecordForms.cpp
     vouchers/print/VoucherFormDepartment.cpp

@@ -743,7 +743,7 @@ bool CashBook::putdata() {
     db::Transaction tx(db::AAA);
     const auto commit = [&] {
       tx.commit();
-      if (unwritten) VoucherEntry::journalWritten(dm_, *unwritten, numbersWritten);
+      if (unwritten) VoucherEntry::journalWritten(dm_.RenbanMode, *unwritten, numbersWritten);
       if (!keep) return;
       for (auto w = writtenNow.cbegin(); w != writtenNow.cend(); ++w)
         remembered_.lines.insert(w.key(), w.value());
@@ -988,7 +988,7 @@ bool CashBook::deleteRecord(int index) {
     const std::optional<db::ChangeStamp> undeleted =
         db::inTransaction(db::AAA) ? std::nullopt : std::optional(db::changeStamp(db::AAA));
     deleteStored(row);
-    if (undeleted) VoucherEntry::journalWritten(dm_, *undeleted, {row.SNo});
+    if (undeleted) VoucherEntry::journalWritten(dm_.RenbanMode, *undeleted, {row.SNo});
   }
   rows_.removeAt(index);
   return true;
