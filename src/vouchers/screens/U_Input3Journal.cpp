@@ -14,12 +14,7 @@ using namespace vouchers;
 
 void TInput3::buildJournalTabs() {
   JournalTabHost host;
-  host.entryDate = [this] {
-    bool y = false, m = false, d = false;
-    const QDate date(year_->text().trimmed().toInt(&y), month_->text().trimmed().toInt(&m),
-                     day_->text().trimmed().toInt(&d));
-    return y && m && d ? date : QDate();
-  };
+  host.entryDate = [this] { return boxDate(year_->text(), month_->text(), day_->text()); };
   host.setEntryDate = [this](const QDate& date) {
     if (!date.isValid()) return;
     year_->setText(QString::number(date.year()));
