@@ -35,6 +35,7 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "vouchers/CashBook.h"
+#include "vouchers/CodeLookup.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherWriter.h"
 
@@ -43,10 +44,15 @@ namespace {
 class TimedWriter : public vouchers::VoucherWriter {
  public:
   using vouchers::VoucherWriter::VoucherWriter;
-  int storeNow(const QDate& date) { return store(date, false, false); }
+  int storeNow(const vouchers::Voucher& checked) { return store(checked); }
 };
 
-void fillGrid(vouchers::VoucherEntry& entry, const QString& debit, const QString& credit) {
+// Twenty lines typed on the screen: in the work table, as the grid posts
+// them, and in the voucher the screen hands to the writer.
+vouchers::Voucher fillGrid(vouchers::VoucherEntry& entry, const QDate& date, const QString& debit,
+                           const QString& credit) {
+  vouchers::Voucher v;
+  v.date = date;
   db::Transaction tx(db::WWW);
   for (int n = 1; n <= 20; ++n) {
     TDenpyou3 e = TDenpyou3::empty(entry.voucherNo(), n);
@@ -56,8 +62,10 @@ void fillGrid(vouchers::VoucherEntry& entry, const QString& debit, const QString
     e.tekiyou1 = QStringLiteral("ベンチマーク摘要%1").arg(n);
     e.flgT = QStringLiteral("1");
     entry.putWorkRow(e);
+    v.lines.append(e);
   }
   tx.commit();
+  return v;
 }
 
 }  // namespace
@@ -105,36 +113,33 @@ int main(int argc, char* argv[]) {
     }
     for (int renban : {1, 0}) {
       dm.RenbanMode = renban;
-      dm.DenpyoShinki = 1;
-      vouchers::VoucherEntry entry(dm);
+      vouchers::VoucherEntry entry(dm.openDataSet());
       entry.setDepartment(1);
       entry.recreateWorkTable();
       entry.DataGet();
-      TimedWriter writer(entry);
-      vouchers::VoucherInput input;
-      input.year = QString::number(o.fiscalStart.year());
-      input.month = QStringLiteral("6");
-      input.day = QStringLiteral("1");
+      TimedWriter writer(
+          entry, [&dm](const QString& typed) { return vouchers::departmentRefusal(dm, typed); });
+      const QDate date(o.fiscalStart.year(), 6, 1);
       QList<double> write, reload, whole, list, opening, ready, prior, next;
       for (int run = 0; run < common.runs; ++run) {
-        fillGrid(entry, codes[0], codes[1]);
+        vouchers::Voucher typed = fillGrid(entry, date, codes[0], codes[1]);
         QElapsedTimer t;
         t.start();
-        QDate date;
-        if (writer.check(input, &date)) ++failures;
-        const int number = writer.storeNow(date);
+        vouchers::Voucher checked;
+        if (writer.check(typed, &checked)) ++failures;
+        const int number = writer.storeNow(checked);
         write << t.nsecsElapsed() / 1e9;
         t.restart();
-        dm.CurDenpyoNo = number;
+        entry.setVoucherNo(number);
         entry.DataGet();  // a new entry: the list read again, the next number
         (void)entry.list();
         reload << t.nsecsElapsed() / 1e9;
 
-        fillGrid(entry, codes[0], codes[1]);
+        typed = fillGrid(entry, date, codes[0], codes[1]);
         t.restart();
-        if (writer.put(input) != vouchers::VoucherWriter::Outcome::Written) ++failures;
+        if (writer.put(typed, false) != vouchers::VoucherWriter::Outcome::Written) ++failures;
         whole << t.nsecsElapsed() / 1e9;
-        vouchers::VoucherEntry reader(dm);  // reads the whole list: it holds none yet
+        vouchers::VoucherEntry reader(dm.openDataSet());  // reads the whole list: it holds none yet
         reader.setDepartment(1);
         t.restart();
         reader.openList();
@@ -143,9 +148,8 @@ int main(int argc, char* argv[]) {
 
         // The entry screen's opening on a new voucher, as TInput3 sets up:
         // up to the voucher shown, then until its list is there as well.
-        dm.DenpyoShinki = 1;
         {
-          vouchers::VoucherEntry opened(dm);
+          vouchers::VoucherEntry opened(dm.openDataSet());
           t.restart();
           opened.setDepartment(1);
           opened.recreateWorkTable();
@@ -172,7 +176,6 @@ int main(int argc, char* argv[]) {
           next << t.nsecsElapsed() / 1e9;
         }
         // The saving entry back on its new voucher (the work table is shared).
-        dm.DenpyoShinki = 1;
         entry.DataGet();
         (void)entry.list();
       }

@@ -181,8 +181,6 @@ SHARED_MODULE_LEFT = set("""
     aggregation/U_Calc5_BreakdownTotals.cpp
     aggregation/U_Calc5_Consolidation.cpp
     books/print/TrialBalancePrint.cpp
-    vouchers/VoucherEntry.cpp
-    vouchers/VoucherWriter.cpp
 """.split())
 
 

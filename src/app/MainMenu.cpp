@@ -234,7 +234,7 @@ void MainMenu::openDataSet() {
   QTimer::singleShot(0, [] {
     if (!hasDM() || !db::isOpen(db::AAA) || core::fullCheckPending()) return;
     try {
-      vouchers::VoucherEntry::readAhead(DM(), std::max(0, DM().CurBumonCode));
+      vouchers::VoucherEntry::readAhead(DM().openDataSet(), std::max(0, DM().CurBumonCode));
     } catch (const db::DbError&) {
       // The entry screen reads its list itself.
     }

@@ -13,7 +13,6 @@
 
 #include "core/Clock.h"
 #include "core/DepartmentCheck.h"
-#include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
@@ -79,7 +78,7 @@ void readSharedColumns(const db::Query& q, TDenpyou3& e) {
   e.flgW = intOr0(q, den::FlgW.name());
 }
 
-void insertWorkRow(db::Query& ins, const TDenpyou3& e) {
+void insertWorkRow(db::Query& ins, const TDenpyou3& e, const std::array<QString, 51>& taxLabels) {
   ins.bindAll({e.SNo,
                e.SuB_No,
                db::textToSql(e.LCode),
@@ -98,8 +97,8 @@ void insertWorkRow(db::Query& ins, const TDenpyou3& e) {
                classToSql(e.RflgF),
                classToSql(e.LflgS),
                classToSql(e.RflgS),
-               db::textToSql(VoucherEntry::taxLabel(DM().ZeiKubunMei, e.LflgS)),
-               db::textToSql(VoucherEntry::taxLabel(DM().ZeiKubunMei, e.RflgS)),
+               db::textToSql(VoucherEntry::taxLabel(taxLabels, e.LflgS)),
+               db::textToSql(VoucherEntry::taxLabel(taxLabels, e.RflgS)),
                classToSql(e.flgT),
                e.flgU,
                e.flgV,
@@ -122,18 +121,18 @@ const QString kInsertWork =
         .arg(wk::kTable.sql(), core::tables::sqlList(kWorkColumns),
              QStringList(qsizetype(kWorkColumns.size()), QStringLiteral("?")).join(u", "));
 
-void rewriteWorkTable(const QList<TDenpyou3>& rows) {
+void rewriteWorkTable(const QList<TDenpyou3>& rows, const std::array<QString, 51>& taxLabels) {
   db::Transaction tx(db::WWW);
   db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(wk::kTable.sql()));
   db::Query ins(db::WWW);
   ins.prepareOrThrow(kInsertWork);
-  for (const TDenpyou3& e : rows) insertWorkRow(ins, e);
+  for (const TDenpyou3& e : rows) insertWorkRow(ins, e, taxLabels);
   tx.commit();
 }
 
 }  // namespace
 
-VoucherEntry::VoucherEntry(TDM& dm) : dm_(dm) {}
+VoucherEntry::VoucherEntry(const core::OpenDataSet& dataSet) : dataSet_(dataSet) {}
 
 int VoucherEntry::gridRows(int screenHeight) {
   return int(std::trunc(double(screenHeight - 359) / 55.0 + 0.5));
@@ -150,7 +149,7 @@ QString VoucherEntry::totalText(const Amount& amount) {
   return QLocale(QLocale::English).toString(amount.yen()).rightJustified(17, QLatin1Char(' '));
 }
 
-int VoucherEntry::maxGyou() const { return linesPerVoucher(dm_.MaxGyou); }
+int VoucherEntry::maxGyou() const { return linesPerVoucher(dataSet_.maxGyou); }
 
 void VoucherEntry::recreateWorkTable() {
   db::dropTable(db::WWW, wk::kTable.name());
@@ -180,7 +179,7 @@ QString VoucherEntry::listStatement(const QList<int>& numbers, QVariantList* bin
     for (int n : numbers) written << QString::number(n);
     where << den::SNo.sql() + QStringLiteral(" IN (") + written.join(u',') + u')';
   }
-  if (dm_.RenbanMode == 1) equals(den::FlgT, department_);
+  if (dataSet_.renbanMode == 1) equals(den::FlgT, department_);
   const QString condition =
       where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
   return QStringLiteral("SELECT DISTINCT %1, %2 FROM %3%4 ORDER BY %1, %2")
@@ -295,7 +294,7 @@ bool VoucherEntry::takeKept(const ListStamp& now) {
   return true;
 }
 
-void VoucherEntry::journalWritten(TDM& dm, const db::ChangeStamp& before,
+void VoucherEntry::journalWritten(int renbanMode, const db::ChangeStamp& before,
                                   const QList<int>& numbers) {
   Kept& k = kept();
   if (k.ahead && k.ahead->done.load()) {
@@ -314,7 +313,7 @@ void VoucherEntry::journalWritten(TDM& dm, const db::ChangeStamp& before,
   db::ChangeStamp now = db::changeStamp(db::AAA);
   db::ChangeStamp rowsAside = now;
   rowsAside.changes = before.changes;
-  if (!(rowsAside == before) || (dm.RenbanMode == 1 ? 1 : 0) != k.stamp.renbanMode) {
+  if (!(rowsAside == before) || (renbanMode == 1 ? 1 : 0) != k.stamp.renbanMode) {
     k = Kept();
     return;
   }
@@ -346,8 +345,8 @@ void VoucherEntry::readNumbersAgain(QList<int> numbers) {
   list_ = std::move(merged);
 }
 
-void VoucherEntry::readAhead(TDM& dm, int department) {
-  VoucherEntry e(dm);
+void VoucherEntry::readAhead(const core::OpenDataSet& dataSet, int department) {
+  VoucherEntry e(dataSet);
   e.setDepartment(department);
   const ListStamp now = e.stampNow();
   if (!now.known()) return;
@@ -431,8 +430,8 @@ VoucherEntry::ListStamp VoucherEntry::stampNow() const {
   ListStamp s;
   s.data = db::changeStamp(db::AAA);
   if (!s.known()) return s;
-  s.renbanMode = dm_.RenbanMode == 1 ? 1 : 0;
-  s.department = dm_.RenbanMode == 1 ? department_ : 0;
+  s.renbanMode = dataSet_.renbanMode == 1 ? 1 : 0;
+  s.department = dataSet_.renbanMode == 1 ? department_ : 0;
   return s;
 }
 
@@ -520,7 +519,7 @@ bool VoucherEntry::locate(const QString& numberText) {
     QString sql =
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(den::kTable.sql(), den::SNo.sql());
     QVariantList binds{n};
-    if (dm_.RenbanMode == 1) {
+    if (dataSet_.renbanMode == 1) {
       sql += QStringLiteral(" AND %1 = ?").arg(den::FlgT.sql());
       binds << department_;
     }
@@ -555,9 +554,8 @@ bool VoucherEntry::placeOf(const QString& numberText) const {
   return false;
 }
 
-bool VoucherEntry::isNewEntry() const { return dm_.DenpyoShinki == 1; }
-void VoucherEntry::setNewEntry(bool on) { dm_.DenpyoShinki = on ? 1 : 0; }
-int VoucherEntry::voucherNo() const { return dm_.CurDenpyoNo; }
+bool VoucherEntry::isNewEntry() const { return newEntry_; }
+void VoucherEntry::setNewEntry(bool on) { newEntry_ = on; }
 
 void VoucherEntry::emptyDraft(int sno) {
   for (int k = 0; k < maxGyou(); ++k) draft_[std::size_t(k)] = TDenpyou3::empty(sno, k + 1);
@@ -566,9 +564,9 @@ void VoucherEntry::emptyDraft(int sno) {
 void VoucherEntry::loadNew() {
   openList();
   last();
-  dm_.CurDenpyoNo = VoucherNumbering(dm_.RenbanMode, department_).nextEntry();
+  number_ = VoucherNumbering(dataSet_.renbanMode, department_).nextEntry();
   if (!date_.isValid()) date_ = core::Clock::today();
-  emptyDraft(dm_.CurDenpyoNo);
+  emptyDraft(number_);
   seiri_ = mikessai_ = false;
   storedLines_ = 0;
 }
@@ -640,8 +638,8 @@ bool VoucherEntry::loadStored(int sno) {
 
 void VoucherEntry::DataGet() {
   if (!isNewEntry()) {
-    dm_.CurDenpyoNo = listedNumber();
-    if (!loadStored(dm_.CurDenpyoNo)) setNewEntry(true);
+    number_ = listedNumber();
+    if (!loadStored(number_)) setNewEntry(true);
   }
   if (isNewEntry()) loadNew();
   fillWorkTable();
@@ -651,11 +649,11 @@ void VoucherEntry::fillWorkTable() {
   QList<TDenpyou3> rows;
   for (int k = 0; k < maxGyou(); ++k) {
     TDenpyou3 e = draft_[std::size_t(k)];
-    e.SNo = dm_.CurDenpyoNo;
+    e.SNo = number_;
     e.SuB_No = k + 1;
     rows.append(e);
   }
-  rewriteWorkTable(rows);
+  rewriteWorkTable(rows, dataSet_.zeiKubunMei);
 }
 
 QList<TDenpyou3> VoucherEntry::workRows() const {
@@ -689,8 +687,8 @@ void VoucherEntry::putWorkRow(const TDenpyou3& line) {
   db::Query ins(db::WWW);
   ins.prepareOrThrow(kInsertWork);
   TDenpyou3 e = line;
-  e.SNo = dm_.CurDenpyoNo;
-  insertWorkRow(ins, e);
+  e.SNo = number_;
+  insertWorkRow(ins, e, dataSet_.zeiKubunMei);
   tx.commit();
 }
 
@@ -714,9 +712,9 @@ bool VoucherEntry::insertLine(int n) {
     return false;
   }
   rows.removeLast();
-  rows.insert(std::min(n - 1, int(rows.size())), TDenpyou3::empty(dm_.CurDenpyoNo, n));
+  rows.insert(std::min(n - 1, int(rows.size())), TDenpyou3::empty(number_, n));
   for (int i = 0; i < rows.size(); ++i) rows[i].SuB_No = i + 1;
-  rewriteWorkTable(rows);
+  rewriteWorkTable(rows, dataSet_.zeiKubunMei);
   return true;
 }
 
@@ -725,8 +723,8 @@ void VoucherEntry::deleteLine(int n) {
   if (n < 1 || n > rows.size()) return;
   rows.removeAt(n - 1);
   for (int i = 0; i < rows.size(); ++i) rows[i].SuB_No = i + 1;
-  rows.append(TDenpyou3::empty(dm_.CurDenpyoNo, maxGyou()));
-  rewriteWorkTable(rows);
+  rows.append(TDenpyou3::empty(number_, maxGyou()));
+  rewriteWorkTable(rows, dataSet_.zeiKubunMei);
 }
 
 QString VoucherEntry::tooLongText(int voucherNo, int lines, int shown) {
@@ -742,22 +740,22 @@ bool VoucherEntry::copyVoucher() {
     return false;
   }
   openList();
-  dm_.CurDenpyoNo = VoucherNumbering(dm_.RenbanMode, department_).nextCopy();
+  number_ = VoucherNumbering(dataSet_.renbanMode, department_).nextCopy();
   db::exec(db::WWW, QStringLiteral("UPDATE %1 SET %2 = ?").arg(wk::kTable.sql(), wk::SNo.sql()),
-           {dm_.CurDenpyoNo});
+           {number_});
   setNewEntry(true);
   storedLines_ = 0;
   return true;
 }
 
-bool VoucherEntry::deleteVoucher() {
-  if (dm_.DataLock == 1) return false;
+bool VoucherEntry::deleteVoucher(bool locked) {
+  if (locked) return false;
   const int old = position();
   const bool onlyThisWrite = listUnchanged();
   db::exec(db::AAA,
            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(den::kTable.sql(), den::SNo.sql()),
-           {dm_.CurDenpyoNo});
-  listWritten(dm_.CurDenpyoNo, onlyThisWrite);
+           {number_});
+  listWritten(number_, onlyThisWrite);
   setPosition(old);
   DataGet();
   return true;

@@ -4,9 +4,9 @@
 // table wkdenpyo ('WWW'), line insert and delete, copy and delete of a voucher,
 // and the totals. The entry screen TInput3 reads and writes it.
 //
-// Shared state it keeps in the data module: DenpyoShinki (1 new entry, 0
-// correction), CurDenpyoNo (the number shown), MaxGyou, RenbanMode, DataLock.
-// Writing the journal is refused while the data set is locked.
+// It keeps the mode (new entry or correction) and the number shown; of the
+// data set as opened it reads the lines per voucher, the numbering and the
+// tax labels. Deleting a voucher is refused while the data set is locked.
 
 #include <QDate>
 #include <QList>
@@ -16,11 +16,10 @@
 #include <memory>
 #include <optional>
 
+#include "core/OpenDataSet.h"
 #include "platform/db/Amount.h"
 #include "platform/db/ChangeStamp.h"
 #include "vouchers/VoucherLine.h"
-
-class TDM;
 
 namespace db {
 class ForwardReader;
@@ -40,9 +39,12 @@ class VoucherEntry {
     Amount difference() const { return Amount::fromRaw(checked::sub(debit.raw(), credit.raw())); }
   };
 
-  explicit VoucherEntry(TDM& dm);
+  explicit VoucherEntry(const core::OpenDataSet& dataSet);
 
-  TDM& dm() const { return dm_; }
+  // The data set as opened; taken again where it may have changed (the
+  // numbering, after the voucher tools).
+  const core::OpenDataSet& dataSet() const { return dataSet_; }
+  void setDataSet(const core::OpenDataSet& dataSet) { dataSet_ = dataSet; }
 
   // Grid rows that fit a screen this many pixels high.
   static int gridRows(int screenHeight);
@@ -83,15 +85,16 @@ class VoucherEntry {
   // Read ahead here, on a worker, the list an entry of the department would
   // read (a large journal's only): the program does so once the data set is
   // open, so that the entry screen opens with its list there.
-  static void readAhead(TDM& dm, int department);
+  static void readAhead(const core::OpenDataSet& dataSet, int department);
   // Lets go of the list kept or being read ahead (the program closing).
   static void dropKept();
   // A write on the data set's connection, just committed, that changed the
   // journal's lines of these voucher numbers only, the connection's stamp
-  // taken just before it: a list kept of the journal as it stood then follows
-  // (those numbers read again when an entry takes it). Any other write leaves
-  // the kept list behind, to be read again.
-  static void journalWritten(TDM& dm, const db::ChangeStamp& before, const QList<int>& numbers);
+  // taken just before it, under this numbering (head PM1): a list kept of the
+  // journal as it stood then follows (those numbers read again when an entry
+  // takes it). Any other write leaves the kept list behind, to be read again.
+  static void journalWritten(int renbanMode, const db::ChangeStamp& before,
+                             const QList<int>& numbers);
   // The journal size (its rowid span) from which the list is read on a worker;
   // tests lower it, 0 restores it.
   static void setBackgroundListFrom(qint64 rows);
@@ -134,7 +137,9 @@ class VoucherEntry {
   // voucher (a listed voucher without lines switches to new entry). Then
   // wkdenpyo is refilled.
   void DataGet();
-  int voucherNo() const;
+  int voucherNo() const { return number_; }
+  // The number shown (the writer sets the number a new voucher was written under).
+  void setVoucherNo(int number) { number_ = number; }
 
   // The lines the stored voucher shown has in the journal (0 for a new
   // voucher). A voucher stored with more lines than the screen holds (an
@@ -178,8 +183,8 @@ class VoucherEntry {
   bool copyVoucher();
   // Deletes every line of the shown voucher from the journal, brings the list
   // up to date (listWritten), keeps the old position (or the current one) and
-  // loads. False when locked.
-  bool deleteVoucher();
+  // loads. False when the data set is locked.
+  bool deleteVoucher(bool locked);
 
  private:
   // What the list was read on: the data set's connection (its opening, the
@@ -222,8 +227,10 @@ class VoucherEntry {
   bool loadStored(int sno);
   void emptyDraft(int sno);
 
-  TDM& dm_;
+  core::OpenDataSet dataSet_;
   int department_ = 0;
+  bool newEntry_ = true;  // a new voucher, or the correction of a stored one
+  int number_ = 0;        // the voucher number shown
   // The list's state; completed by awaitList() once a read on the worker ends.
   mutable QList<Listed> list_;
   mutable ListStamp listStamp_;

@@ -5,6 +5,7 @@
 // Amounts are Amount values: an empty amount and an amount of 0 stay distinct.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -51,5 +52,22 @@ using VoucherDraft = std::array<TDenpyou3, kVoucherArraySize>;
 // corrected there without losing lines.
 constexpr int linesPerVoucher(int maxGyou) {
   return maxGyou < 1 ? 1 : (maxGyou > kVoucherArraySize - 1 ? kVoucherArraySize - 1 : maxGyou);
+}
+
+// One voucher as the entry screen holds it and the writer takes it: the head
+// of the entry tab and its grid lines, line k + 1 at index k.
+struct Voucher {
+  QDate date;             // null when the date boxes form no calendar date
+  bool seiri = false;     // "整理伝票"
+  bool mikessai = false;  // "未決済伝票"
+  QList<TDenpyou3> lines;
+};
+
+// The date of the three date boxes as typed; null unless each holds a whole
+// number (blanks around it aside) and together they form a calendar date.
+inline QDate boxDate(const QString& year, const QString& month, const QString& day) {
+  bool okY = false, okM = false, okD = false;
+  const QDate d(year.trimmed().toInt(&okY), month.trimmed().toInt(&okM), day.trimmed().toInt(&okD));
+  return okY && okM && okD ? d : QDate();
 }
 }  // namespace vouchers

@@ -5,7 +5,6 @@
 
 #include "core/AmountLimit.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WriteFailure.h"
 #include "core/tables/AAA_anbunwari.h"
@@ -68,7 +67,8 @@ QString errorText(const std::exception& e) {
 
 }  // namespace
 
-VoucherWriter::VoucherWriter(VoucherEntry& entry) : entry_(entry) {}
+VoucherWriter::VoucherWriter(VoucherEntry& entry, DepartmentRefusal departmentRefusal)
+    : entry_(entry), departmentRefusal_(std::move(departmentRefusal)) {}
 
 QString VoucherWriter::writeErrorText() {
   return QStringLiteral("書込み時のエラーB　　ホルネ工房にご連絡ください。");
@@ -83,15 +83,10 @@ namespace {
 using Refusal = VoucherWriter::Refusal;
 
 // The date of the boxes, within the fiscal year.
-std::optional<Refusal> checkDate(const TDM& dm, const VoucherInput& input, QDate* date) {
-  bool okY = false, okM = false, okD = false;
-  const int y = input.year.trimmed().toInt(&okY);
-  const int m = input.month.trimmed().toInt(&okM);
-  const int d = input.day.trimmed().toInt(&okD);
-  *date = QDate(y, m, d);
-  if (!okY || !okM || !okD || !date->isValid())
+std::optional<Refusal> checkDate(const QDate& kaikeiKisyu, const QDate& date) {
+  if (!date.isValid())
     return Refusal{QStringLiteral("[エラー] 年月日が正しい日付ではありません。")};
-  if (dm.KaikeiKisyu.isValid() && *date < dm.KaikeiKisyu)
+  if (kaikeiKisyu.isValid() && date < kaikeiKisyu)
     return Refusal{
         QStringLiteral("会計期首よりも古い年月日になっていますので、訂正してください。")};
   return std::nullopt;
@@ -101,7 +96,7 @@ std::optional<Refusal> checkDate(const TDM& dm, const VoucherInput& input, QDate
 // it emptied. A sub-account given to an account without them is cleared (in
 // the grid too); the last account lacking its sub-account is returned.
 QString fillDraft(VoucherEntry& entry, KeyedInt& flgD, const QList<TDenpyou3>& rows, int max) {
-  TDM& dm = entry.dm();
+  const core::OpenDataSet& ds = entry.dataSet();
   const QString department = QString::number(entry.department());
   QString lacking;
   VoucherDraft& draft = entry.draft();
@@ -125,12 +120,12 @@ QString fillDraft(VoucherEntry& entry, KeyedInt& flgD, const QList<TDenpyou3>& r
     side(row.RCode, row.RHCode, row.RHkamoku, row.RflgD);
     if (cleared) entry.putWorkRow(row);  // the clearing stays in the grid
     TDenpyou3 e = row;
-    e.SNo = dm.CurDenpyoNo;
-    if (dm.RenbanMode != 0) e.flgT = department;
+    e.SNo = entry.voucherNo();
+    if (ds.renbanMode != 0) e.flgT = department;
     draft[std::size_t(k)] = e;
   }
-  for (int k = max; k < std::min(dm.MaxGyou, kVoucherArraySize - 1); ++k)
-    draft[std::size_t(k)] = TDenpyou3::empty(dm.CurDenpyoNo, k + 1);
+  for (int k = max; k < std::min(ds.maxGyou, kVoucherArraySize - 1); ++k)
+    draft[std::size_t(k)] = TDenpyou3::empty(entry.voucherNo(), k + 1);
   return lacking;
 }
 
@@ -138,13 +133,13 @@ QString fillDraft(VoucherEntry& entry, KeyedInt& flgD, const QList<TDenpyou3>& r
 // screen, since the write replaces every line of the number by those shown.
 std::optional<Refusal> checkLength(const VoucherEntry& entry) {
   if (entry.isNewEntry()) return std::nullopt;
-  const int number = entry.dm().CurDenpyoNo;
+  const int number = entry.voucherNo();
   const int stored = db::scalar(db::AAA,
                                 QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
                                     .arg(den::kTable.sql(), den::SNo.sql()),
                                 {number})
                          .toInt();
-  const int held = linesPerVoucher(entry.dm().MaxGyou);
+  const int held = linesPerVoucher(entry.dataSet().maxGyou);
   if (stored <= held) return std::nullopt;
   return Refusal{VoucherEntry::tooLongText(number, stored, held)};
 }
@@ -154,7 +149,8 @@ std::optional<Refusal> checkLength(const VoucherEntry& entry) {
 // departments of BUMON through the department check's tests.
 class CodeCheck {
  public:
-  explicit CodeCheck(TDM& dm) : dm_(dm) {}
+  explicit CodeCheck(const VoucherWriter::DepartmentRefusal& departmentRefusal)
+      : departmentRefusal_(departmentRefusal) {}
 
   // The first refusal of line n (1-based).
   std::optional<Refusal> line(const TDenpyou3& e, int n) {
@@ -165,8 +161,7 @@ class CodeCheck {
     // The department of a line that is written or carries a code.
     if (e.flgT.isEmpty() || (isBlank(e) && !e.hasCode())) return std::nullopt;
     auto it = departments_.constFind(e.flgT);
-    if (it == departments_.constEnd())
-      it = departments_.insert(e.flgT, departmentRefusal(dm_.openDataSet(), e.flgT));
+    if (it == departments_.constEnd()) it = departments_.insert(e.flgT, departmentRefusal_(e.flgT));
     if (it->isEmpty()) return std::nullopt;
     return Refusal{*it, false, n, QStringLiteral("flgT")};
   }
@@ -180,12 +175,13 @@ class CodeCheck {
     return Refusal{r.text, false, n, r.atSubAccount ? subField : codeField};
   }
 
-  TDM& dm_;
+  const VoucherWriter::DepartmentRefusal& departmentRefusal_;
   QHash<QString, QString> departments_;
 };
 
-std::optional<Refusal> checkCodes(TDM& dm, const VoucherDraft& draft, int max) {
-  CodeCheck check(dm);
+std::optional<Refusal> checkCodes(const VoucherWriter::DepartmentRefusal& departmentRefusal,
+                                  const VoucherDraft& draft, int max) {
+  CodeCheck check(departmentRefusal);
   for (int k = 0; k < max; ++k)
     if (std::optional<Refusal> r = check.line(draft[std::size_t(k)], k + 1)) return r;
   return std::nullopt;
@@ -245,63 +241,66 @@ std::optional<Refusal> checkDraft(const VoucherDraft& draft, int max) {
 
 }  // namespace
 
-std::optional<VoucherWriter::Refusal> VoucherWriter::check(const VoucherInput& input,
-                                                           QDate* dateOut) {
+std::optional<VoucherWriter::Refusal> VoucherWriter::check(const Voucher& voucher,
+                                                           Voucher* checked) {
   if (std::optional<Refusal> r = checkLength(entry_)) return r;
-  QDate date;
-  if (std::optional<Refusal> r = checkDate(entry_.dm(), input, &date)) return r;
-  entry_.setDate(date);
-  entry_.setMarks(input.seiri, input.mikessai);
-  if (dateOut) *dateOut = date;
+  if (std::optional<Refusal> r = checkDate(entry_.dataSet().kaikeiKisyu, voucher.date)) return r;
+  entry_.setDate(voucher.date);
+  entry_.setMarks(voucher.seiri, voucher.mikessai);
 
   KeyedInt flgD(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                     .arg(kam::FlgD.sql(), kam::kTable.sql(), kam::code.sql()));
-  const QList<TDenpyou3> rows = entry_.workRows();
+  const QList<TDenpyou3>& rows = voucher.lines;
   const int max = std::min<int>(int(rows.size()), kVoucherArraySize - 1);
   const QString lacking = fillDraft(entry_, flgD, rows, max);
   if (!lacking.isEmpty())
     return Refusal{QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(lacking)};
-  if (std::optional<Refusal> r = checkCodes(entry_.dm(), entry_.draft(), max)) return r;
-  return checkDraft(entry_.draft(), max);
+  if (std::optional<Refusal> r = checkCodes(departmentRefusal_, entry_.draft(), max)) return r;
+  if (std::optional<Refusal> r = checkDraft(entry_.draft(), max)) return r;
+  if (checked) {
+    checked->date = voucher.date;
+    checked->seiri = voucher.seiri;
+    checked->mikessai = voucher.mikessai;
+    const int held = std::clamp(entry_.dataSet().maxGyou, 0, kVoucherArraySize - 1);
+    checked->lines = QList<TDenpyou3>(entry_.draft().cbegin(), entry_.draft().cbegin() + held);
+  }
+  return std::nullopt;
 }
 
-int VoucherWriter::store(const QDate& date, bool seiri, bool mikessai) {
-  TDM& dm = entry_.dm();
+int VoucherWriter::store(const Voucher& checked) {
+  const core::OpenDataSet& ds = entry_.dataSet();
   db::Transaction tx(db::AAA);
-  int number = dm.CurDenpyoNo;
+  int number = entry_.voucherNo();
   if (entry_.isNewEntry()) {
     // The number is taken again inside the transaction. A number that already
     // holds lines can only be another department's: the voucher moves on past
     // it instead of replacing that voucher.
-    const VoucherNumbering numbering(dm.RenbanMode, entry_.department());
+    const VoucherNumbering numbering(ds.renbanMode, entry_.department());
     const int greatest = numbering.greatestListed();
     if (greatest != 0)
-      number = VoucherNumbering::entryNumber(greatest, dm.RenbanMode, entry_.department());
+      number = VoucherNumbering::entryNumber(greatest, ds.renbanMode, entry_.department());
     number = VoucherNumbering::firstFree(number);
   }
   db::exec(db::AAA,
            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(den::kTable.sql(), den::SNo.sql()),
            {number});
   JournalLineInsert insert(db::AAA);
-  const int max = std::min(dm.MaxGyou, kVoucherArraySize - 1);
-  for (int k = 0; k < max; ++k) {
-    TDenpyou3 e = entry_.draft()[std::size_t(k)];
+  for (TDenpyou3 e : checked.lines) {
     if (isBlank(e)) continue;
-    e.flgU = seiri ? 1 : 0;
-    e.flgV = mikessai ? 1 : 0;
-    insert.insert(e, number, date);
+    e.flgU = checked.seiri ? 1 : 0;
+    e.flgV = checked.mikessai ? 1 : 0;
+    insert.insert(e, number, checked.date);
   }
   tx.commit();
   return number;
 }
 
-VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
-  TDM& dm = entry_.dm();
+VoucherWriter::Outcome VoucherWriter::put(const Voucher& voucher, bool locked) {
   lastRefusal_.reset();
-  if (dm.DataLock == 1) return Outcome::Locked;
+  if (locked) return Outcome::Locked;
   try {
-    QDate date;
-    if (const std::optional<Refusal> refusal = check(input, &date)) {
+    Voucher checked;
+    if (const std::optional<Refusal> refusal = check(voucher, &checked)) {
       lastRefusal_ = refusal;
       if (refusal->errorIcon)
         core::ui().error(refusal->text);
@@ -317,7 +316,7 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
     }
     int number = 0;
     try {
-      number = store(date, input.seiri, input.mikessai);
+      number = store(checked);
     } catch (const std::exception& e) {
       // Nothing was stored; the message says why when the error or the data
       // folder tells it (read-only, no space left, in use by another program).
@@ -325,7 +324,7 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
           writeErrorText(), core::diagnoseWriteFailure(e, {core::databaseFile(db::AAA)})));
       return Outcome::Failed;
     }
-    dm.CurDenpyoNo = number;
+    entry_.setVoucherNo(number);
     // The list brought up to date and positioned on the voucher written; a new
     // entry is prepared from the list's end whatever its position.
     try {
@@ -349,19 +348,6 @@ VoucherWriter::Outcome VoucherWriter::put(const VoucherInput& input) {
     core::ui().information(QStringLiteral("[エラー] ") + errorText(e));
     return Outcome::Failed;
   }
-}
-
-bool VoucherWriter::write() {
-  const QDate d = entry_.date();
-  VoucherInput input;
-  if (d.isValid()) {
-    input.year = QString::number(d.year());
-    input.month = QString::number(d.month());
-    input.day = QString::number(d.day());
-  }
-  input.seiri = entry_.seiri();
-  input.mikessai = entry_.mikessai();
-  return put(input) == Outcome::Written;
 }
 
 }  // namespace vouchers

@@ -1,14 +1,14 @@
 #pragma once
 // Writing the voucher on the entry screen to the journal ("書込（F7)").
 //
-// put() checks the voucher of the work table wkdenpyo with the date boxes and
-// the two marks, in this order, and stops at the first refusal with its
-// message (nothing is written then):
+// put() checks a voucher of the screen (its date, marks and grid lines) in
+// this order, and stops at the first refusal with its message (nothing is
+// written then):
 //   0. a stored voucher being corrected has no more lines than the screen
 //      holds (it would lose the lines not shown);
-//   1. the date: the three boxes form a calendar date not before 会計期首;
+//   1. the date: the date boxes formed a calendar date, not before 会計期首;
 //   2. the line pass: an account with sub-accounts needs one (the sub-account
-//      of an account without them is cleared, in the grid too);
+//      of an account without them is cleared, in the work table too);
 //   3. every code as the fields' Enter takes it, however the field was left:
 //      an account of the chart that takes voucher lines, a sub-account the
 //      account has, a department that exists, is an input department (or 0)
@@ -28,19 +28,15 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
+
+#include "vouchers/VoucherLine.h"
 
 namespace vouchers {
 
 class VoucherEntry;
-
-// The head of the voucher as the screen holds it.
-struct VoucherInput {
-  QString year, month, day;  // the date boxes, as typed
-  bool seiri = false;        // "整理伝票"
-  bool mikessai = false;     // "未決済伝票"
-};
 
 class VoucherWriter {
  public:
@@ -61,18 +57,23 @@ class VoucherWriter {
     QString field;
   };
 
-  explicit VoucherWriter(VoucherEntry& entry);
+  // What the department check says of a department code as typed: empty
+  // where the department may be given to a line, else its refusal.
+  using DepartmentRefusal = std::function<QString(const QString& typed)>;
+
+  // Writes the entry's voucher: its mode, number and department are the
+  // entry's, the data set's constants those the entry was given.
+  VoucherWriter(VoucherEntry& entry, DepartmentRefusal departmentRefusal);
   virtual ~VoucherWriter() = default;
 
-  // The whole save of the voucher in the work table with this head.
-  virtual Outcome put(const VoucherInput& input);
-  // The same with the entry's own date and marks; true when written.
-  bool write();
+  // The whole save of this voucher; nothing at all while the data set is locked.
+  virtual Outcome put(const Voucher& voucher, bool locked);
 
   // Steps 0–7 alone, showing nothing: the first refusal, or nullopt with the
-  // date. The line pass runs (clearing sub-accounts in the grid) and the line
-  // array of the entry receives the lines.
-  std::optional<Refusal> check(const VoucherInput& input, QDate* date);
+  // voucher as it is to be written (its lines after the line pass, one per
+  // line the screen holds). The line pass runs (clearing sub-accounts in the
+  // work table) and the line array of the entry receives the lines.
+  std::optional<Refusal> check(const Voucher& voucher, Voucher* checked);
 
   // The refusal of the last put(), if it was refused.
   const std::optional<Refusal>& lastRefusal() const { return lastRefusal_; }
@@ -81,12 +82,14 @@ class VoucherWriter {
   static QString positionErrorText();  // positioning the list failed
 
  protected:
-  // The transaction (step 7); throws db::DbError. Returns the number written.
-  virtual int store(const QDate& date, bool seiri, bool mikessai);
+  // The transaction (step 7) of a checked voucher; throws db::DbError.
+  // Returns the number written.
+  virtual int store(const Voucher& checked);
 
   VoucherEntry& entry_;
 
  private:
+  DepartmentRefusal departmentRefusal_;
   std::optional<Refusal> lastRefusal_;
 };
 

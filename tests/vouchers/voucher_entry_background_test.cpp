@@ -103,7 +103,7 @@ TEST_F(VoucherEntryBackgroundTest, EveryUseOfTheListAnswersAsAListReadAtOnce) {
   };
   for (const auto& c : cases) {
     t.dm().RenbanMode = c.numbering;
-    vouchers::VoucherEntry worker(t.dm()), atOnce(t.dm());
+    vouchers::VoucherEntry worker(t.dm().openDataSet()), atOnce(t.dm().openDataSet());
     worker.setDepartment(1);
     atOnce.setDepartment(1);
     for (const Step& s : c.steps) {
@@ -145,12 +145,12 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
     const db::ChangeStamp before = db::changeStamp(db::AAA);
     line(++added, 1, 1, "52000", "11100", 1, 1);
     db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-02-01' WHERE SNo = 3");
-    vouchers::VoucherEntry::journalWritten(t.dm(), before, {added, 3});
+    vouchers::VoucherEntry::journalWritten(t.dm().RenbanMode, before, {added, 3});
   };
   const std::function<void()> notedBackAgain = [&] {
     const db::ChangeStamp before = db::changeStamp(db::AAA);
     db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-04-10' WHERE SNo = 3");
-    vouchers::VoucherEntry::journalWritten(t.dm(), before, {3});
+    vouchers::VoucherEntry::journalWritten(t.dm().RenbanMode, before, {3});
   };
   const std::function<void()> notedThenUnnoted = [&] {
     notedWrite();
@@ -160,7 +160,7 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
     const db::ChangeStamp before = db::changeStamp(db::AAA);
     line(++added, 1, 1, "52000", "11100", 1, 1);
     commitElsewhere();
-    vouchers::VoucherEntry::journalWritten(t.dm(), before, {added});
+    vouchers::VoucherEntry::journalWritten(t.dm().RenbanMode, before, {added});
   };
   enum class Before { ReadAhead, EntryClosed, EntryWrote };
   const struct {
@@ -203,10 +203,10 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
                             ? 0
                             : c.numbering;
     if (c.before == Before::ReadAhead) {
-      vouchers::VoucherEntry::readAhead(t.dm(), 1);
+      vouchers::VoucherEntry::readAhead(t.dm().openDataSet(), 1);
       if (c.change == &notedWrite) QTest::qWait(200);  // the read ahead has ended
     } else {
-      vouchers::VoucherEntry first(t.dm());
+      vouchers::VoucherEntry first(t.dm().openDataSet());
       first.recreateWorkTable();
       first.setDepartment(1);
       first.openList();
@@ -215,12 +215,12 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
         ASSERT_TRUE(first.locate("41"));
         first.setNewEntry(false);
         first.DataGet();
-        ASSERT_TRUE(first.deleteVoucher());
+        ASSERT_TRUE(first.deleteVoucher(false));
       }
     }
     t.dm().RenbanMode = c.numbering;
     (*c.change)();
-    vouchers::VoucherEntry e(t.dm());
+    vouchers::VoucherEntry e(t.dm().openDataSet());
     e.setDepartment(c.department);
     e.openList();
     e.last();
@@ -228,7 +228,7 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
 
     vouchers::VoucherEntry::dropKept();
     vouchers::VoucherEntry::setBackgroundListFrom(0);
-    vouchers::VoucherEntry fresh(t.dm());
+    vouchers::VoucherEntry fresh(t.dm().openDataSet());
     fresh.setDepartment(c.department);
     fresh.openList();
     fresh.last();
@@ -240,7 +240,7 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
 
 TEST_F(VoucherEntryBackgroundTest, ANewVoucherNeedsNoListAndTheListFollows) {
   vouchers::VoucherEntry::setBackgroundListFrom(1);
-  vouchers::VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm().openDataSet());
   e.recreateWorkTable();
   e.setDepartment(1);
   e.DataGet();
@@ -262,7 +262,7 @@ TEST_F(VoucherEntryBackgroundTest, AVoucherDeletedWhileTheListIsReadLeavesTheLis
   for (int numbering : {0, 1}) {
     t.dm().RenbanMode = numbering;
     vouchers::VoucherEntry::setBackgroundListFrom(0);
-    vouchers::VoucherEntry e(t.dm());
+    vouchers::VoucherEntry e(t.dm().openDataSet());
     e.recreateWorkTable();
     e.setDepartment(1);
     e.openList();
@@ -275,9 +275,9 @@ TEST_F(VoucherEntryBackgroundTest, AVoucherDeletedWhileTheListIsReadLeavesTheLis
     line(60 + numbering, 1, 1, "52000", "11100", 1, 1);
     vouchers::VoucherEntry::setBackgroundListFrom(1);
     e.openList();
-    ASSERT_TRUE(e.deleteVoucher());
+    ASSERT_TRUE(e.deleteVoucher(false));
     vouchers::VoucherEntry::setBackgroundListFrom(0);
-    vouchers::VoucherEntry fresh(t.dm());
+    vouchers::VoucherEntry fresh(t.dm().openDataSet());
     fresh.setDepartment(1);
     fresh.openList();
     fresh.setPosition(e.position());

@@ -56,9 +56,9 @@ TEST_F(VoucherEntryTest, StoredVoucherClosesGapsAndKeepsEmptyApartFromZero) {
   line(7, 1, 1, "51100", "11100", 1000, 1000, {}, "001");
   line(7, 2, 1, "52000", "", 0, -1);
   line(7, 5, 0, "", "11300", -1, 0, 1);
-  vouchers::VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm().openDataSet());
   e.recreateWorkTable();
-  t.dm().DenpyoShinki = 0;
+  e.setNewEntry(false);
   e.openList();
   ASSERT_TRUE(e.locate("7"));
   e.DataGet();
@@ -97,13 +97,13 @@ TEST_F(VoucherEntryTest, TheLastLineDecidesTheMarks) {
     QVariant first, last;
     bool ticked;
   } cases[] = {{QVariant(), 1, true}, {1, QVariant(), false}, {1, 0, false}, {0, 1, true}};
-  vouchers::VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm().openDataSet());
   e.recreateWorkTable();
   int sno = 100;
   for (const Case& c : cases) {
     line(sno, 1, 1, "52000", "11100", 5, 5, c.first);
     line(sno, 2, 1, "52000", "11100", 5, 5, c.last);
-    t.dm().DenpyoShinki = 0;
+    e.setNewEntry(false);
     e.openList();
     ASSERT_TRUE(e.locate(QString::number(sno)));
     e.DataGet();
@@ -115,7 +115,7 @@ TEST_F(VoucherEntryTest, TheLastLineDecidesTheMarks) {
 TEST_F(VoucherEntryTest, NewVoucherAndAVoucherWithoutLines) {
   line(57, 1, 2, "52000", "11100", 1, 1);
   perDepartment();
-  vouchers::VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm().openDataSet());
   e.recreateWorkTable();
   e.setDepartment(2);
   e.DataGet();
@@ -125,7 +125,7 @@ TEST_F(VoucherEntryTest, NewVoucherAndAVoucherWithoutLines) {
   EXPECT_EQ(e.workRows()[0].SNo, 20058);
   EXPECT_TRUE(e.totals().debit.isEmpty());
   // Correction mode on a listed number whose lines are gone becomes new entry.
-  t.dm().DenpyoShinki = 0;
+  e.setNewEntry(false);
   e.openList();
   db::exec(db::AAA, "DELETE FROM denpyou1");
   e.DataGet();
@@ -137,7 +137,7 @@ TEST_F(VoucherEntryTest, LocateMatchesTheNumberText) {
   for (int sno : {3, 12, 40}) line(sno, 1, 1, "52000", "11100", 1, 1);
   line(12, 2, 1, "52000", "11100", 1, 1);
   db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-03-01' WHERE SNo = 12 AND Sub_No = 2");
-  vouchers::VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm().openDataSet());
   e.openList();
   ASSERT_EQ(e.list().size(), 4);
   // The first of the number's entries; a number not listed, or written
@@ -146,7 +146,7 @@ TEST_F(VoucherEntryTest, LocateMatchesTheNumberText) {
     const char* text;
     bool found;
     int position;
-  } cases[] = {{"12", true, 1}, {"40", true, 3}, {"3", true, 0}, {"13", false, 3},
+  } cases[] = {{"12", true, 1},    {"40", true, 3},   {"3", true, 0}, {"13", false, 3},
                {"0012", false, 3}, {"+12", false, 3}, {"", false, 3}};
   for (const auto& c : cases) {
     e.first();
@@ -175,7 +175,7 @@ TEST_F(VoucherEntryTest, TheListIsReadAgainAfterAnyChangeOfWhatItWasReadOf) {
   db::FolderConnection other =
       db::FolderConnection::open(t.folders().dataDir(), db::FolderConnection::ReadWrite);
   ASSERT_TRUE(other.isOpen());
-  vouchers::VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm().openDataSet());
   e.setDepartment(1);
   const struct {
     const char* what;
@@ -194,7 +194,11 @@ TEST_F(VoucherEntryTest, TheListIsReadAgainAfterAnyChangeOfWhatItWasReadOf) {
          db::exec(db::AAA, "DROP TABLE denpyou1");
          db::exec(db::AAA, "ALTER TABLE copied RENAME TO denpyou1");
        }},
-      {"the numbering", [this] { perDepartment(); }},
+      {"the numbering",
+       [this, &e] {
+         perDepartment();
+         e.setDataSet(t.dm().openDataSet());
+       }},
       {"the department", [&e] { e.setDepartment(2); }},
       {"the data set bound again",
        [this, &other] {
@@ -210,7 +214,7 @@ TEST_F(VoucherEntryTest, TheListIsReadAgainAfterAnyChangeOfWhatItWasReadOf) {
     const std::string before = listOf(e);
     c.change();
     e.openList();
-    vouchers::VoucherEntry fresh(t.dm());
+    vouchers::VoucherEntry fresh(t.dm().openDataSet());
     fresh.setDepartment(e.department());
     fresh.openList();
     EXPECT_EQ(listOf(e), listOf(fresh)) << c.what;
@@ -224,6 +228,7 @@ class LineOperationsTest : public VoucherFixture {
  protected:
   void SetUp() override {
     VoucherFixture::SetUp();
+    entry.setDataSet(t.dm().openDataSet());
     entry.recreateWorkTable();
     entry.DataGet();
     // Lines 1–19 carry their number as the debit amount and description.
@@ -240,7 +245,7 @@ class LineOperationsTest : public VoucherFixture {
     for (const TDenpyou3& l : entry.workRows()) d << l.tekiyou1;
     return d;
   }
-  vouchers::VoucherEntry entry{t.dm()};
+  vouchers::VoucherEntry entry{t.dm().openDataSet()};
 };
 
 TEST_F(LineOperationsTest, InsertMovesTheLinesBelowDown) {
@@ -292,18 +297,16 @@ TEST_F(VoucherEntryTest, DeleteAndCopyOfAStoredVoucher) {
     line(sno, 1, 1, "52000", "11100", sno, sno);
     line(sno, 2, 1, "51100", "11100", sno, sno);
   }
-  vouchers::VoucherEntry e(t.dm());
+  vouchers::VoucherEntry e(t.dm().openDataSet());
   e.recreateWorkTable();
-  t.dm().DenpyoShinki = 0;
+  e.setNewEntry(false);
   e.openList();
   e.locate("2");
   e.DataGet();
 
-  t.dm().DataLock = 1;
-  EXPECT_FALSE(e.deleteVoucher());
+  EXPECT_FALSE(e.deleteVoucher(true));  // locked
   EXPECT_EQ(linesOf(2), 2);
-  t.dm().DataLock = -1;
-  ASSERT_TRUE(e.deleteVoucher());
+  ASSERT_TRUE(e.deleteVoucher(false));
   EXPECT_EQ(linesOf(2), 0);
   EXPECT_EQ(e.voucherNo(), 5);  // the old list position
   EXPECT_EQ(e.list().size(), 2);
@@ -316,9 +319,8 @@ TEST_F(VoucherEntryTest, DeleteAndCopyOfAStoredVoucher) {
 }
 
 TEST_F(VoucherEntryTest, TheWriterRefusesALockedDataSet) {
-  vouchers::VoucherEntry e(t.dm());
-  t.dm().DataLock = 1;
-  EXPECT_FALSE(vouchers::VoucherWriter(e).write());
+  vouchers::VoucherEntry e(t.dm().openDataSet());
+  EXPECT_EQ(vouchers::VoucherWriter(e, {}).put({}, true), vouchers::VoucherWriter::Outcome::Locked);
 }
 
 }  // namespace

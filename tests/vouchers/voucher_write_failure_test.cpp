@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 
 #include "VoucherFixture.h"
+#include "vouchers/CodeLookup.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherWriter.h"
 
@@ -18,6 +19,7 @@ class VoucherWriteFailureTest : public VoucherFixture {
   void SetUp() override {
     VoucherFixture::SetUp();
     t.dm().KaikeiKisyu = QDate(2026, 4, 1);
+    entry.setDataSet(t.dm().openDataSet());
     entry.recreateWorkTable();
     entry.setDepartment(1);
     entry.DataGet();
@@ -33,12 +35,12 @@ class VoucherWriteFailureTest : public VoucherFixture {
     entry.putWorkRow(e);
     tx.commit();
   }
-  static vouchers::VoucherInput mayFirst() {
-    vouchers::VoucherInput in;
-    in.year = QStringLiteral("2026");
-    in.month = QStringLiteral("5");
-    in.day = QStringLiteral("1");
-    return in;
+  // The grid's voucher dated 2026-05-01.
+  vouchers::Voucher mayFirst() const {
+    vouchers::Voucher v;
+    v.date = QDate(2026, 5, 1);
+    v.lines = entry.workRows();
+    return v;
   }
   static QString dataFolder() { return QDir::cleanPath(db::folderOf(db::AAA)); }
   static QString dataFile() { return QDir(dataFolder()).filePath(db::fileNameOf(db::AAA)); }
@@ -46,14 +48,15 @@ class VoucherWriteFailureTest : public VoucherFixture {
   // Refused with the write error's text followed by the cause.
   void expectRefusedWith(const QString& causeLine) {
     const int before = journalLines();
-    EXPECT_EQ(writer.put(mayFirst()), vouchers::VoucherWriter::Outcome::Failed);
+    EXPECT_EQ(writer.put(mayFirst(), false), vouchers::VoucherWriter::Outcome::Failed);
     EXPECT_EQ(ui.lastText(), vouchers::VoucherWriter::writeErrorText() + u'\n' + causeLine);
     EXPECT_EQ(journalLines(), before);
     EXPECT_FALSE(db::inTransaction(db::AAA));
   }
 
-  vouchers::VoucherEntry entry{t.dm()};
-  vouchers::VoucherWriter writer{entry};
+  vouchers::VoucherEntry entry{t.dm().openDataSet()};
+  vouchers::VoucherWriter writer{
+      entry, [this](const QString& typed) { return vouchers::departmentRefusal(t.dm(), typed); }};
 };
 
 TEST_F(VoucherWriteFailureTest, AFileWithoutRoomIsNamedByItsFolder) {
@@ -75,7 +78,7 @@ TEST_F(VoucherWriteFailureTest, AFileWithoutRoomIsNamedByItsFolder) {
   expectRefusedWith(QStringLiteral("ディスクの空き容量が足りません：") +
                     QDir::toNativeSeparators(dataFolder()));
   db::exec(db::AAA, QStringLiteral("PRAGMA max_page_count = 1073741823"));
-  EXPECT_EQ(writer.put(mayFirst()), vouchers::VoucherWriter::Outcome::Written);
+  EXPECT_EQ(writer.put(mayFirst(), false), vouchers::VoucherWriter::Outcome::Written);
 }
 
 TEST_F(VoucherWriteFailureTest, AFileAnotherProgramWritesIsNamed) {
@@ -93,7 +96,7 @@ TEST_F(VoucherWriteFailureTest, AFileAnotherProgramWritesIsNamed) {
   db::exec(holder, QStringLiteral("ROLLBACK"));
   QSqlDatabase::database(holder, false).close();
   QSqlDatabase::removeDatabase(holder);
-  EXPECT_EQ(writer.put(mayFirst()), vouchers::VoucherWriter::Outcome::Written);
+  EXPECT_EQ(writer.put(mayFirst(), false), vouchers::VoucherWriter::Outcome::Written);
 }
 
 }  // namespace

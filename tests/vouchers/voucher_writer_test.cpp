@@ -6,6 +6,7 @@
 
 #include "VoucherFixture.h"
 #include "core/PasswordHash.h"
+#include "vouchers/CodeLookup.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherWriter.h"
@@ -40,6 +41,7 @@ class VoucherWriterTest : public VoucherFixture {
       db::exec(db::AAA, R"(INSERT INTO anbunwari (code, "合計") VALUES (?, ?))",
                {QString::fromLatin1(code), total});
     t.dm().KaikeiKisyu = QDate(2026, 4, 1);
+    entry.setDataSet(t.dm().openDataSet());
     entry.recreateWorkTable();
     entry.setDepartment(1);
     entry.DataGet();
@@ -63,33 +65,47 @@ class VoucherWriterTest : public VoucherFixture {
     }
     tx.commit();
   }
-  static vouchers::VoucherInput on(const char* y, const char* m, const char* d,
-                                   bool seiri = false) {
-    vouchers::VoucherInput in;
-    in.year = QString::fromLatin1(y);
-    in.month = QString::fromLatin1(m);
-    in.day = QString::fromLatin1(d);
-    in.seiri = seiri;
-    return in;
+  // The head of the voucher: the date boxes as typed and the adjusting mark.
+  struct Head {
+    QDate date;
+    bool seiri = false;
+  };
+  static Head on(const char* y, const char* m, const char* d, bool seiri = false) {
+    return {
+        vouchers::boxDate(QString::fromLatin1(y), QString::fromLatin1(m), QString::fromLatin1(d)),
+        seiri};
+  }
+  // The save of the voucher with this head and the grid's lines.
+  vouchers::VoucherWriter::Outcome put(const Head& head) {
+    vouchers::Voucher v;
+    v.date = head.date;
+    v.seiri = head.seiri;
+    v.lines = entry.workRows();
+    return writer.put(v, t.dm().DataLock == 1);
+  }
+  void perDepartment() {
+    VoucherFixture::perDepartment();
+    entry.setDataSet(t.dm().openDataSet());
   }
   static int journalLines() { return db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt(); }
   // Opens a stored voucher in correction mode.
   void correct(int sno) {
-    t.dm().DenpyoShinki = 0;
+    entry.setNewEntry(false);
     entry.openList();
     ASSERT_TRUE(entry.locate(QString::number(sno)));
     entry.DataGet();
   }
 
-  vouchers::VoucherEntry entry{t.dm()};
-  vouchers::VoucherWriter writer{entry};
+  vouchers::VoucherEntry entry{t.dm().openDataSet()};
+  vouchers::VoucherWriter writer{
+      entry, [this](const QString& typed) { return vouchers::departmentRefusal(t.dm(), typed); }};
 };
 
 TEST_F(VoucherWriterTest, ChecksRunInOrderWithTheirMessages) {
   const QString incomplete = "伝票が不備ですから登録できません。";
   struct Case {
     const char* what;
-    vouchers::VoucherInput input;
+    Head input;
     std::vector<L> lines;
     QString message;
     bool errorIcon;
@@ -166,7 +182,7 @@ TEST_F(VoucherWriterTest, ChecksRunInOrderWithTheirMessages) {
   for (const Case& c : cases) {
     ui.clear();
     grid(c.lines);
-    EXPECT_EQ(writer.put(c.input), vouchers::VoucherWriter::Outcome::Refused) << c.what;
+    EXPECT_EQ(put(c.input), vouchers::VoucherWriter::Outcome::Refused) << c.what;
     ASSERT_EQ(ui.messages().size(), 1) << c.what;
     EXPECT_EQ(ui.lastText(), c.message) << c.what;
     EXPECT_EQ(ui.messages().last().kind,
@@ -174,6 +190,58 @@ TEST_F(VoucherWriterTest, ChecksRunInOrderWithTheirMessages) {
         << c.what;
     EXPECT_EQ(journalLines(), 0) << c.what;
   }
+}
+
+TEST_F(VoucherWriterTest, TheDateBoxesFormADateOnlyAsWholeNumbersOfACalendarDay) {
+  struct Case {
+    const char *y, *m, *d;
+    QDate date;
+  } cases[] = {{"2026", "5", "1", QDate(2026, 5, 1)}, {" 2026", "05 ", " 1 ", QDate(2026, 5, 1)},
+               {"2026", "2", "29", QDate()},          {"2028", "2", "29", QDate(2028, 2, 29)},
+               {"2026", "13", "1", QDate()},          {"2026", "5", "", QDate()},
+               {"2026", "5", "1.", QDate()},          {"0", "5", "1", QDate()},
+               {"2026", "５", "1", QDate()}};
+  for (const Case& c : cases)
+    EXPECT_EQ(
+        vouchers::boxDate(QString::fromUtf8(c.y), QString::fromUtf8(c.m), QString::fromUtf8(c.d)),
+        c.date)
+        << c.y << "/" << c.m << "/" << c.d;
+}
+
+// The writer writes the lines of the voucher it is given, whatever the work
+// table holds; the line pass's clearing of a sub-account reaches the work
+// table's line of that number.
+TEST_F(VoucherWriterTest, TheVoucherGivenIsWhatIsWritten) {
+  grid({{1, "52000", 7, "11100", 7}});
+  vouchers::Voucher v;
+  v.date = QDate(2026, 6, 3);
+  v.mikessai = true;
+  for (int n = 1; n <= 20; ++n) v.lines.append(TDenpyou3::empty(entry.voucherNo(), n));
+  TDenpyou3& l = v.lines[2];
+  l.LCode = "52000";
+  l.LHCode = "009";
+  l.RCode = "11100";
+  l.Lkingaku = l.Rkingaku = Amount::fromYen(40);
+  l.flgT = "2";
+  ASSERT_EQ(writer.put(v, false), vouchers::VoucherWriter::Outcome::Written);
+  EXPECT_EQ(journalLines(), 1);
+  EXPECT_EQ(db::scalar(db::AAA,
+                       "SELECT COUNT(*) FROM denpyou1 WHERE SNo = 1 AND Sub_No = 3 AND "
+                       "hizuke = '2026-06-03' AND LHcode IS NULL AND FlgT = 2 AND FlgV = 1 AND "
+                       "Lkingaku = ?",
+                       {Amount::fromYen(40).raw()})
+                .toInt(),
+            1);
+  // Refused (unbalanced) after the line pass: line 3 of the work table lost
+  // its sub-account, the others are as they were.
+  grid({{1, "52000", 7, "11100", 7}});
+  l.Rkingaku = Amount::fromYen(41);
+  ASSERT_EQ(writer.put(v, false), vouchers::VoucherWriter::Outcome::Refused);
+  const QList<TDenpyou3> rows = entry.workRows();
+  EXPECT_EQ(rows[0].Lkingaku, Amount::fromYen(7));
+  EXPECT_EQ(rows[2].LCode, "52000");
+  EXPECT_EQ(rows[2].LHCode, "");
+  EXPECT_EQ(journalLines(), 1);
 }
 
 TEST_F(VoucherWriterTest, AcceptedVouchersAndTheLinesAsWritten) {
@@ -184,7 +252,7 @@ TEST_F(VoucherWriterTest, AcceptedVouchersAndTheLinesAsWritten) {
         {2, "", -1, "11100", 1000},
         {5, "", -1, "", -1, "1", "", "メモだけ"},
         {7, "51300", 300, "11100", 300, "0"}});
-  ASSERT_EQ(writer.put(on("2026", "4", "1")), vouchers::VoucherWriter::Outcome::Written);
+  ASSERT_EQ(put(on("2026", "4", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_TRUE(ui.messages().isEmpty()) << ui.lastText().toStdString();
   db::Query q(db::AAA);
   q.execOrThrow(
@@ -226,7 +294,7 @@ TEST_F(VoucherWriterTest, AcceptedVouchersAndTheLinesAsWritten) {
 
   // A date after the fiscal year's end is taken.
   grid({{1, "52000", 5, "11100", 5}});
-  ASSERT_EQ(writer.put(on("2027", "6", "30")), vouchers::VoucherWriter::Outcome::Written);
+  ASSERT_EQ(put(on("2027", "6", "30")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT hizuke FROM denpyou1 WHERE SNo = 2").toString(),
             "2027-06-30");
 }
@@ -240,7 +308,7 @@ TEST_F(VoucherWriterTest, SubAccountsOfAccountsWithoutThemAreClearedEvenWhenRefu
   e.Lkingaku = Amount::fromYen(10);
   e.flgT = "1";
   entry.putWorkRow(e);
-  ASSERT_EQ(writer.put(on("2026", "5", "1")),
+  ASSERT_EQ(put(on("2026", "5", "1")),
             vouchers::VoucherWriter::Outcome::Refused);  // unbalanced
   const TDenpyou3 shown = entry.workRows()[0];
   EXPECT_TRUE(shown.LHCode.isEmpty());
@@ -257,7 +325,7 @@ TEST_F(VoucherWriterTest, DescriptionsAreCutToFortyBytes) {
   e.tekiyou1 = longText;
   e.tekiyou2 = QString(21, QChar(u'い'));
   entry.putWorkRow(e);
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
+  ASSERT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou1 FROM denpyou1").toString(),
             QString(19, QChar(u'あ')) + "ab");
   EXPECT_EQ(db::scalar(db::AAA, "SELECT tekiyou2 FROM denpyou1").toString(),
@@ -277,7 +345,7 @@ TEST_F(VoucherWriterTest, CorrectionReplacesTheVoucherWithTheMarksOfTheBoxes) {
   second.Lkingaku = second.Rkingaku = Amount();
   second.tekiyou1.clear();
   entry.putWorkRow(second);  // line 2 emptied on the screen
-  ASSERT_EQ(writer.put(on("2026", "4", "12", true)), vouchers::VoucherWriter::Outcome::Written);
+  ASSERT_EQ(put(on("2026", "4", "12", true)), vouchers::VoucherWriter::Outcome::Written);
   db::Query q(db::AAA);
   q.execOrThrow("SELECT Sub_No, FlgU, FlgW, hizuke FROM denpyou1 WHERE SNo = 4 ORDER BY Sub_No");
   const int expected[][2] = {{1, 3}, {3, 0}};
@@ -294,7 +362,7 @@ TEST_F(VoucherWriterTest, CorrectionReplacesTheVoucherWithTheMarksOfTheBoxes) {
   EXPECT_FALSE(entry.isNewEntry());
   EXPECT_EQ(entry.voucherNo(), 4);
   EXPECT_TRUE(entry.seiri());
-  ASSERT_EQ(writer.put(on("2026", "4", "12", false)), vouchers::VoucherWriter::Outcome::Written);
+  ASSERT_EQ(put(on("2026", "4", "12", false)), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(
       db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1 WHERE SNo = 4 AND FlgU IS NULL").toInt(),
       2);
@@ -306,13 +374,13 @@ TEST_F(VoucherWriterTest, AnEmptyVoucherDeletesInCorrectionAndWritesNothingWhenN
   entry.DataGet();
   const int number = entry.voucherNo();
   grid({});
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
+  ASSERT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(journalLines(), 2);
   EXPECT_EQ(entry.voucherNo(), number);
 
   correct(3);
   grid({});
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
+  ASSERT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(linesOf(3), 0);
   EXPECT_EQ(linesOf(6), 1);
   // The list has no voucher 3 any more: the last one is shown.
@@ -328,7 +396,7 @@ TEST_F(VoucherWriterTest, AFailedWriteLeavesTheJournalAndTheScreenAsTheyWere) {
   db::exec(db::AAA,
            "CREATE TEMP TRIGGER refuse_last BEFORE INSERT ON denpyou1 WHEN NEW.Sub_No = 3 "
            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-  EXPECT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Failed);
+  EXPECT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Failed);
   db::exec(db::AAA, "DROP TRIGGER refuse_last");
   EXPECT_EQ(ui.lastText(), "書込み時のエラーB　　ホルネ工房にご連絡ください。");
   EXPECT_EQ(db::scalar(db::AAA, "SELECT SUM(Lkingaku) FROM denpyou1 WHERE SNo = 4").toLongLong(),
@@ -337,15 +405,15 @@ TEST_F(VoucherWriterTest, AFailedWriteLeavesTheJournalAndTheScreenAsTheyWere) {
   EXPECT_EQ(entry.workRows()[2].Lkingaku, Amount::fromYen(3));
   EXPECT_FALSE(db::inTransaction(db::AAA));
   // Written once the journal takes it.
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
+  ASSERT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(linesOf(4), 3);
 }
 
 TEST_F(VoucherWriterTest, ALockedDataSetIsNeverWritten) {
   grid({{1, "52000", 5, "11100", 5}});
   t.dm().DataLock = 1;
-  EXPECT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Locked);
-  EXPECT_FALSE(writer.write());
+  EXPECT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Locked);
+  EXPECT_EQ(writer.put({}, true), vouchers::VoucherWriter::Outcome::Locked);
   EXPECT_EQ(journalLines(), 0);
   EXPECT_TRUE(ui.messages().isEmpty());
 }
@@ -371,12 +439,12 @@ TEST_F(VoucherWriterTest, NewNumbersAreTakenAgainAndNeverReplaceAnotherDepartmen
   };
   for (const Case& c : cases) {
     entry.setDepartment(c.department);
-    t.dm().DenpyoShinki = 1;
+    entry.setNewEntry(true);
     entry.DataGet();
     EXPECT_EQ(entry.voucherNo(), c.shown) << c.department;
     for (int expected : c.saved) {
       grid({{1, "52000", 10, "11100", 10, "7"}});
-      ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
+      ASSERT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
       EXPECT_EQ(db::scalar(db::AAA, "SELECT FlgT FROM denpyou1 WHERE SNo = ? AND Lkingaku = ?",
                            {expected, Amount::fromYen(10).raw()})
                     .toInt(),
@@ -391,7 +459,7 @@ TEST_F(VoucherWriterTest, NewNumbersAreTakenAgainAndNeverReplaceAnotherDepartmen
   EXPECT_EQ(entry.voucherNo(), 20060);
   line(20060, 1, 2, "52000", "11100", 3, 3);
   grid({{1, "52000", 10, "11100", 10}});
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
+  ASSERT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(linesOf(20060), 1);
   EXPECT_EQ(linesOf(20061), 1);
 }
@@ -500,8 +568,7 @@ TEST_F(VoucherWriterTest, CodesThatTheirEnterWouldRefuseAreRefusedAtTheWrite) {
   for (const Case& c : cases) {
     ui.clear();
     grid(c.lines);
-    EXPECT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Refused)
-        << c.what;
+    EXPECT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Refused) << c.what;
     ASSERT_EQ(ui.messages().size(), 1) << c.what;
     EXPECT_EQ(ui.lastText(), QString::fromUtf8(c.message)) << c.what;
     ASSERT_TRUE(writer.lastRefusal()) << c.what;
@@ -512,7 +579,7 @@ TEST_F(VoucherWriterTest, CodesThatTheirEnterWouldRefuseAreRefusedAtTheWrite) {
   // The same lines with codes the Enter takes are written.
   ui.clear();
   grid({{1, "51100", 100, "11100", 100, "1", "001"}, {2, "52000", 7, "11100", 7, "0"}});
-  EXPECT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written)
+  EXPECT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written)
       << ui.lastText().toStdString();
   EXPECT_EQ(journalLines(), 2);
   core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
@@ -539,7 +606,7 @@ TEST_F(VoucherWriterTest, AVoucherStoredLongerThanTheScreenNeverLosesALine) {
       entry.putWorkRow(first);
     }
     ui.clear();
-    EXPECT_EQ(writer.put(on("2026", "4", "10")), vouchers::VoucherWriter::Outcome::Refused);
+    EXPECT_EQ(put(on("2026", "4", "10")), vouchers::VoucherWriter::Outcome::Refused);
     EXPECT_EQ(ui.lastText(), refusal);
     EXPECT_EQ(linesOf(8), 25);
     EXPECT_EQ(db::scalar(db::AAA, "SELECT SUM(Lkingaku) FROM denpyou1 WHERE SNo = 8").toLongLong(),
@@ -555,7 +622,7 @@ TEST_F(VoucherWriterTest, AVoucherStoredLongerThanTheScreenNeverLosesALine) {
   correct(9);
   EXPECT_FALSE(entry.cutShort());
   ui.clear();
-  EXPECT_EQ(writer.put(on("2026", "4", "10")), vouchers::VoucherWriter::Outcome::Written)
+  EXPECT_EQ(put(on("2026", "4", "10")), vouchers::VoucherWriter::Outcome::Written)
       << ui.lastText().toStdString();
   EXPECT_EQ(linesOf(9), 20);
 }
@@ -577,7 +644,7 @@ TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRe
   EXPECT_EQ(t.credit, t.debit);
   EXPECT_EQ(vouchers::VoucherEntry::totalText(t.debit).trimmed(),
             QStringLiteral("999,999,999,990"));
-  ASSERT_EQ(writer.put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written)
+  ASSERT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Written)
       << ui.lastText().toStdString();
   EXPECT_EQ(journalLines(), 20);
 
@@ -596,8 +663,7 @@ TEST_F(VoucherWriterTest, TotalsOfTheLargestAmountsAreExactAndLargerAmountsAreRe
     ui.clear();
     entry.recreateWorkTable();
     grid(c.lines);
-    EXPECT_EQ(writer.put(on("2026", "5", "2")), vouchers::VoucherWriter::Outcome::Refused)
-        << c.what;
+    EXPECT_EQ(put(on("2026", "5", "2")), vouchers::VoucherWriter::Outcome::Refused) << c.what;
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("番号【%1】の金額は 99,999,999,999 円以内で"
                                                      "入力してください。")
                                           .arg(QLatin1String(c.line))})
@@ -621,7 +687,7 @@ TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
     return out.join(QStringLiteral(", ")).toStdString();
   };
   const auto wholeRead = [&](int department) {
-    vouchers::VoucherEntry fresh(t.dm());
+    vouchers::VoucherEntry fresh(t.dm().openDataSet());
     fresh.setDepartment(department);
     fresh.openList();
     return listOf(fresh);
@@ -636,13 +702,13 @@ TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
     db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-05-02' WHERE SNo = 5 AND Sub_No = 2");
     line(8, 1, 2, "52000", "11100", 5, 5);
     entry.setDepartment(1);
-    t.dm().DenpyoShinki = 1;
+    entry.setNewEntry(true);
     entry.DataGet();
 
     // A new voucher, then another.
     for (int n = 0; n < 2; ++n) {
       grid({{1, "52000", 10, "11100", 10}});
-      ASSERT_EQ(writer.put(on("2026", "6", "1")), Outcome::Written);
+      ASSERT_EQ(put(on("2026", "6", "1")), Outcome::Written);
       EXPECT_EQ(listOf(entry), wholeRead(1));
     }
     // Corrections: a new date; lines of two dates (and departments) made one;
@@ -655,7 +721,7 @@ TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
     for (const auto& c : corrections) {
       correct(c.sno);
       grid({{1, "52000", 10, "11100", 10, c.dept}});
-      ASSERT_EQ(writer.put(on("2026", "4", c.day)), Outcome::Written) << c.sno;
+      ASSERT_EQ(put(on("2026", "4", c.day)), Outcome::Written) << c.sno;
       EXPECT_EQ(listOf(entry), wholeRead(1)) << c.sno;
       if (std::string(c.dept) == "1") {
         EXPECT_EQ(entry.listedNumber(), c.sno);
@@ -663,11 +729,11 @@ TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
     }
 
     // Changed meanwhile on this connection, then by another connection.
-    t.dm().DenpyoShinki = 1;
+    entry.setNewEntry(true);
     entry.DataGet();
     line(700, 1, 1, "52000", "11100", 1, 1);
     grid({{1, "52000", 10, "11100", 10}});
-    ASSERT_EQ(writer.put(on("2026", "6", "2")), Outcome::Written);
+    ASSERT_EQ(put(on("2026", "6", "2")), Outcome::Written);
     EXPECT_NE(listOf(entry).find("700 2026-04-10"), std::string::npos);
     EXPECT_EQ(listOf(entry), wholeRead(1));
 
@@ -678,7 +744,7 @@ TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
              "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, FlgT) "
              "VALUES (800, 1, '2026-04-11', '52000', '11100', 1)");
     grid({{1, "52000", 10, "11100", 10}});
-    ASSERT_EQ(writer.put(on("2026", "6", "3")), Outcome::Written);
+    ASSERT_EQ(put(on("2026", "6", "3")), Outcome::Written);
     EXPECT_NE(listOf(entry).find("800 2026-04-11"), std::string::npos);
     EXPECT_EQ(listOf(entry), wholeRead(1));
 
@@ -689,7 +755,7 @@ TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
       correct(2);
       if (changedMeanwhile)
         db::exec(other.name(), "UPDATE denpyou1 SET hizuke = '2026-04-12' WHERE SNo = 800");
-      ASSERT_TRUE(entry.deleteVoucher());
+      ASSERT_TRUE(entry.deleteVoucher(false));
       EXPECT_EQ(listOf(entry), wholeRead(1));
       line(2, 1, 1, "52000", "11100", 5, 5);
       correct(2);

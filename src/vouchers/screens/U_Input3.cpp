@@ -27,6 +27,7 @@
 #include "core/WebAddresses.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/HM_Regist.h"
+#include "vouchers/CodeLookup.h"
 #include "vouchers/VoucherWriter.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 #include "vouchers/screens/EntryKeyFlow.h"
@@ -54,7 +55,11 @@ QString departmentItem(int code, const QString& name) {
 }  // namespace
 
 TInput3::TInput3(const core::VoucherRequest& request, QWidget* parent)
-    : QDialog(parent), entry_(DM()), writer_(std::make_unique<VoucherWriter>(entry_)) {
+    : QDialog(parent),
+      entry_(DM().openDataSet()),
+      writer_(std::make_unique<VoucherWriter>(entry_, [](const QString& typed) {
+        return vouchers::departmentRefusal(DM().openDataSet(), typed);
+      })) {
   // The request becomes the screen's state: the current department, the mode
   // and the voucher to show (also on the next return to the entry tab).
   TDM& dm = DM();
@@ -455,6 +460,7 @@ void TInput3::buildLines() {
 bool TInput3::setUp() {
   settingUp_ = true;
   TDM& dm = DM();
+  entry_.setDataSet(dm.openDataSet());  // the numbering may have changed meanwhile
   tabs_->setCurrentWidget(entryTab_);
   const QString classes =
       dm.ZeiMode == 0
@@ -578,6 +584,8 @@ bool TInput3::takeDepartment(int code) {
     const core::ScopedFlag noMerge(dm.heigouShow);
     if (!dm.BumonChk(code != 0, code)) return false;
   }
+  // The check reads the numbering of the data set's head again.
+  entry_.setDataSet(dm.openDataSet());
   entry_.setDepartment(code);
   dm.CurBumonCode = code;
   dm.CurBumonStr = QString::number(code);
@@ -692,13 +700,7 @@ bool TInput3::writeShown() {
     }
   }
   day_->setFocus();
-  VoucherInput input;
-  input.year = year_->text();
-  input.month = month_->text();
-  input.day = day_->text();
-  input.seiri = seiri_->isChecked();
-  input.mikessai = mikessai_->isChecked();
-  const VoucherWriter::Outcome outcome = writer_->put(input);
+  const VoucherWriter::Outcome outcome = writer_->put(shownVoucher(), DM().DataLock == 1);
   write_->setEnabled(true);
   switch (outcome) {
     case VoucherWriter::Outcome::Written:
@@ -718,6 +720,16 @@ bool TInput3::writeShown() {
       return false;
   }
   return false;
+}
+
+Voucher TInput3::shownVoucher() const {
+  Voucher v;
+  v.date = boxDate(year_->text(), month_->text(), day_->text());
+  v.seiri = seiri_->isChecked();
+  v.mikessai = mikessai_->isChecked();
+  v.lines.reserve(lines_.size());
+  for (const VoucherLinePanel* p : lines_) v.lines.append(p->line());
+  return v;
 }
 
 void TInput3::focusField(int lineNo, const QString& name) {
@@ -819,7 +831,7 @@ void TInput3::deleteVoucher() {
                       core::QuestionIcon::Warning, core::Buttons::YesNo,
                       core::Question::keepsData(core::Buttons::YesNo)}) != core::Answer::Yes)
     return;
-  if (!entry_.deleteVoucher()) return;
+  if (!entry_.deleteVoucher(DM().DataLock == 1)) return;
   showMode();
   showVoucher();
 }

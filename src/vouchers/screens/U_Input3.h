@@ -122,6 +122,9 @@ class TInput3 : public QDialog {
   // The write action without the tab check (also Yes to the save question):
   // true when the voucher was written.
   bool writeShown();
+  // The voucher the entry tab shows: the date boxes, the two marks and the
+  // line panels.
+  vouchers::Voucher shownVoucher() const;
   // A new voucher with anything typed in its lines.
   bool typedNewVoucher() const;
   // Before the screen closes: the save question for a typed new voucher (Yes

@@ -14,12 +14,7 @@ using namespace vouchers;
 
 void TInput3::buildJournalTabs() {
   JournalTabHost host;
-  host.entryDate = [this] {
-    bool y = false, m = false, d = false;
-    const QDate date(year_->text().trimmed().toInt(&y), month_->text().trimmed().toInt(&m),
-                     day_->text().trimmed().toInt(&d));
-    return y && m && d ? date : QDate();
-  };
+  host.entryDate = [this] { return boxDate(year_->text(), month_->text(), day_->text()); };
   host.setEntryDate = [this](const QDate& date) {
     if (!date.isValid()) return;
     year_->setText(QString::number(date.year()));
@@ -65,4 +60,6 @@ void TInput3::journalTabChanged(int index) {
     searchPanel_->enter();
   else if (page == checkPanel_->parentWidget())
     DM().DenpyoShinki = 0;
+  // The journal's tabs leave the entry in correction mode.
+  if (page != entryTab_) entry_.setNewEntry(false);
 }

@@ -257,7 +257,7 @@ class CashGrid : public TLibXGrid {
 
 Tinput4::Tinput4(QWidget* parent)
     : QDialog(parent), book_([](const db::ChangeStamp& before, const QList<int>& numbers) {
-        VoucherEntry::journalWritten(DM(), before, numbers);
+        VoucherEntry::journalWritten(DM().RenbanMode, before, numbers);
       }) {
   setObjectName(QStringLiteral("Tinput4"));
   buildUi();

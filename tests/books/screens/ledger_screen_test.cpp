@@ -33,6 +33,7 @@
 #include "support/TestFolders.h"
 #include "vouchers/screens/Registration.h"
 #include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/VoucherLinePanel.h"
 #include "widgets/LibXGrid.h"
 
 namespace {
@@ -138,6 +139,7 @@ TEST_P(LedgerScreenTest, ShowsTheLedgerAndRebuildsItAfterACorrection) {
       EXPECT_EQ(l.SNo, voucher);
       l.tekiyou1 = QStringLiteral("訂正済み");
       entry.entry().putWorkRow(l);
+      entry.linePanel(l.SuB_No)->display(l, dm_->ZeiKubunMei);
     }
     entry.findChild<QPushButton*>(QStringLiteral("BitBtn6"))->click();
   });

@@ -30,15 +30,20 @@ class Input3WriteTest : public VoucherFixture {
     find<QLineEdit>(s, "EditMonth")->setText(QString::fromLatin1(m));
     find<QLineEdit>(s, "EditDay")->setText(QString::fromLatin1(d));
   }
+  // A line put in the grid as the key flow puts it: the work table and its panel.
+  void putLine(TInput3& s, const TDenpyou3& l) {
+    s.entry().putWorkRow(l);
+    s.linePanel(l.SuB_No)->display(l, t.dm().ZeiKubunMei);
+  }
   // Dated 2026-05-01, one balanced line of 300 yen in the grid.
-  static void balancedVoucher(TInput3& s) {
+  void balancedVoucher(TInput3& s) {
     date(s, "2026", "5", "1");
     TDenpyou3 l = TDenpyou3::empty(s.entry().voucherNo(), 1);
     l.LCode = "52000";
     l.RCode = "11100";
     l.Lkingaku = l.Rkingaku = Amount::fromYen(300);
     l.flgT = "1";
-    s.entry().putWorkRow(l);
+    putLine(s, l);
   }
   // The screen shown and active, with its keys read before the fields.
   static void showActive(TInput3& s) {
@@ -83,7 +88,7 @@ TEST_F(Input3WriteTest, F7WritesTheTypedVoucherAndStartsTheNextOne) {
   l.LCode = "52000";
   l.Lkingaku = Amount::fromYen(5);
   l.flgT = "2";
-  s.entry().putWorkRow(l);
+  putLine(s, l);
   find<QPushButton>(s, "BitBtn6")->click();
   EXPECT_EQ(ui.lastText(), "伝票が不備ですから登録できません。");
   EXPECT_FALSE(find<QLabel>(s, "WriteDone")->isVisibleTo(&s));
@@ -110,7 +115,7 @@ TEST_F(Input3WriteTest, ARefusalKeepsWhatWasTypedAndShowsTheClearedSubAccount) {
   l.LHCode = "009";
   l.Lkingaku = Amount::fromYen(800);
   l.flgT = "1";
-  s.entry().putWorkRow(l);
+  putLine(s, l);
   find<QPushButton>(s, "BitBtn6")->click();
   EXPECT_EQ(ui.lastText(), "[エラー] 年月日が正しい日付ではありません。");
   EXPECT_EQ(find<QLineEdit>(s, "EditMonth")->text(), "13");
