@@ -163,17 +163,6 @@ SHARED_MODULE_OWN = {
 # Files that still read the module and are being moved to values. The list only
 # shrinks: a file on it that no longer reaches the module is reported too.
 SHARED_MODULE_LEFT = set("""
-    aggregation/AggregationRun.cpp
-    aggregation/InternalElimination.cpp
-    aggregation/PeriodRuns.cpp
-    aggregation/U_Calc1.cpp
-    aggregation/U_Calc1_Balances.cpp
-    aggregation/U_Calc1_Posting.cpp
-    aggregation/U_Calc1_YearEnd.cpp
-    aggregation/U_Calc5.cpp
-    aggregation/U_Calc5_Breakdown.cpp
-    aggregation/U_Calc5_BreakdownTotals.cpp
-    aggregation/U_Calc5_Consolidation.cpp
     books/DescriptionTotals.cpp
     books/LedgerBuilder.cpp
     books/MonthlyPosting.cpp
@@ -185,7 +174,6 @@ SHARED_MODULE_LEFT = set("""
     books/print/PropertyInventoryPrint.cpp
     books/print/StatementsPrint.cpp
     books/print/TotalsPrint.cpp
-    books/print/TrialBalancePrint.cpp
     core/DataBackup.cpp
     core/DataPathChoice.cpp
     core/DataSetOpen.cpp

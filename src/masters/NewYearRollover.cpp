@@ -335,12 +335,13 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
                                         {d})
                                  .isValid();
     if (!hasAccounts) continue;
-    c1.CreateTable(false);
-    if (!c1.Calc1Held(K, K, E)) {
+    const core::Scope scope = dm_.scope();
+    c1.CreateTable(scope, false);
+    if (!c1.Calc1Held(scope, K, K, E)) {
       dm_.WdenpyoMake();
-      c1.Calc1(K, K, E, false);
+      c1.Calc1(scope, K, K, E, false);
     }
-    c1.Calc2(false);
+    c1.Calc2(scope, false);
     c1.CalcB1();
     dm_.CopyWdataToMdata();
   }
@@ -355,7 +356,7 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
     // closed, and the setting goes with it.)
     const int secureDelete = db::scalar(db::AAA, QStringLiteral("PRAGMA secure_delete")).toInt();
     db::exec(db::AAA, QStringLiteral("PRAGMA secure_delete=FAST"));
-    const bool purged = c1.CalcB2(E, folder);
+    const bool purged = c1.CalcB2(E, folder, dm_.RenbanMode, dm_.BumonCount);
     db::exec(db::AAA,
              QStringLiteral("PRAGMA secure_delete=%1")
                  .arg(secureDelete == 2 ? QStringLiteral("FAST") : QString::number(secureDelete)));
