@@ -324,8 +324,9 @@ TEST_F(TrialBalancePrintTest, PeriodDepartmentAndTitleComeFromTheScopeAndTheData
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   EXPECT_EQ(printed(r, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("財産目録(試算表) 【整理伝票を除く】")});
-  EXPECT_EQ(printed(r, QStringLiteral("memoEnd")),
-            QStringList{ds.dspDate(scope.from, 1) + QStringLiteral("  ") + ds.dspDate(scope.to, 2)});
+  EXPECT_EQ(
+      printed(r, QStringLiteral("memoEnd")),
+      QStringList{ds.dspDate(scope.from, 1) + QStringLiteral("  ") + ds.dspDate(scope.to, 2)});
   EXPECT_TRUE(printed(r, QStringLiteral("memoEnd"))[0].startsWith(QStringLiteral("2024")));
   EXPECT_EQ(r.documentName(),
             QStringLiteral("財産目録(試算表)【整理伝票を除く】_青年部_2024年10月～2024年12月"));
