@@ -42,10 +42,11 @@ class ComputedYear {
     dm.BumonMode = 1;
     dm.MotocyouMode = motocyouMode ? 1 : 0;
     dm.writeDS_head({{QStringLiteral("自期日"), from}, {QStringLiteral("至期日"), to}});
-    calc1_.makeDenpyou();
-    calc1_.CreateTable(false);
-    calc1_.Calc1(from, from, to, false);
-    calc1_.Calc2(false);
+    const core::Scope scope = dm.scope();
+    calc1_.makeDenpyou(scope);
+    calc1_.CreateTable(scope, false);
+    calc1_.Calc1(scope, from, from, to, false);
+    calc1_.Calc2(scope, false);
     calc1_.CalcC();
   }
   ~ComputedYear() {
@@ -74,7 +75,13 @@ class ComputedYear {
       void end() override {}
     } progress;
     aggregation::ModuleSteps steps;
-    aggregation::AggregationRun::ledgerTrial(from, from, to, {}, steps, progress);
+    TDM& dm = *dm_;
+    dm.SeiriMode = dm.MikessaiMode = 0;
+    core::Scope scope = dm.scope();
+    scope.from = from;
+    scope.to = to;
+    scope.seiri = scope.mikessai = scope.naitori = 0;
+    aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, from, steps, progress);
   }
 
   QDate from, to;  // the fiscal year

@@ -118,20 +118,21 @@ class TimedSteps : public aggregation::AggregationSteps {
  public:
   std::vector<Phase> phases;
 
-  void makeDenpyou() override {
-    time("work journal", [] { calc1().makeDenpyou(); });
+  void makeDenpyou(const core::Scope& scope) override {
+    time("work journal", [&] { calc1().makeDenpyou(scope); });
   }
-  void naitoriDenpyou() override {
-    time("elimination", [] { calc5().naitoriDenpyou(); });
+  void naitoriDenpyou(const core::Scope& scope, int naitoriMode) override {
+    time("elimination", [&] { calc5().naitoriDenpyou(naitoriMode, scope.department.selected); });
   }
-  void CreateTable(bool flg) override {
-    time("work accounts", [&] { calc1().CreateTable(flg); });
+  void CreateTable(const core::Scope& scope, bool flg) override {
+    time("work accounts", [&] { calc1().CreateTable(scope, flg); });
   }
-  void Calc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF) override {
-    time("posting", [&] { calc1().Calc1(K, S, E, naitoriF); });
+  void Calc1(const core::Scope& scope, const QDate& K, const QDate& S, const QDate& E,
+             bool naitoriF) override {
+    time("posting", [&] { calc1().Calc1(scope, K, S, E, naitoriF); });
   }
-  void Calc2(bool naitoriF) override {
-    time("balances", [&] { calc1().Calc2(naitoriF); });
+  void Calc2(const core::Scope& scope, bool naitoriF) override {
+    time("balances", [&] { calc1().Calc2(scope, naitoriF); });
   }
   void CalcC() override {
     time("clean-up", [] { calc1().CalcC(); });
@@ -167,6 +168,15 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   dm.BumonMode = row->value(QStringLiteral("F1")).toInt() == 1 ? 1 : 0;
   dm.CurBumonName = row->value(QStringLiteral("Bumonmei")).toString();
   dm.countBumon();
+  // As the period dialog does before its run.
+  dm.SeiriMode = seiri;
+  dm.MikessaiMode = mikessai;
+  core::Scope scope = dm.scope();
+  scope.from = p.S;
+  scope.to = p.E;
+  scope.seiri = seiri;
+  scope.mikessai = mikessai;
+  scope.naitori = naitori;
 
   Run run;
   TimedSteps steps;
@@ -174,8 +184,7 @@ Run computeTrialBalance(OpenDataSet& set, int department, const Period& p, int s
   resetPeakMemory();
   QElapsedTimer total;
   total.start();
-  aggregation::AggregationRun::ledgerTrial(p.K, p.S, p.E, {seiri, mikessai, naitori}, steps,
-                                           progress);
+  aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, p.K, steps, progress);
   run.totalMs = double(total.nsecsElapsed()) / 1e6;
   run.peakMb = peakMemoryMb();
   run.phases = steps.phases;

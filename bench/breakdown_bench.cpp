@@ -60,6 +60,7 @@ int main(int argc, char* argv[]) {
       dm.SelBumonCode = 0;
       dm.BumonMode = 0;
       dm.BumonLevel = 0;
+      const core::Scope scope = dm.scope();
       QElapsedTimer total, t;
       total.start();
       const auto phase = [&](const QString& name, const std::function<void()>& step) {
@@ -68,11 +69,11 @@ int main(int argc, char* argv[]) {
         step();
         times[name] << t.nsecsElapsed() / 1e6;
       };
-      phase("work journal", [&] { calc1.makeDenpyou(); });
+      phase("work journal", [&] { calc1.makeDenpyou(scope); });
       qint64 statements = db::statementCount();
-      phase("table", [&] { calc5.utiwakeCreateTable(0, true); });
-      phase("posting", [&] { calc5.utiwakeCalc1(K, K, E, true); });
-      phase("totals", [&] { calc5.utiwakeCalc2(); });
+      phase("table", [&] { calc5.utiwakeCreateTable(scope, dm.NaitoriMode, 0, true); });
+      phase("posting", [&] { calc5.utiwakeCalc1(scope, dm.NaitoriMode, K, K, E, true); });
+      phase("totals", [&] { calc5.utiwakeCalc2(scope); });
       phase("groups", [&] { calc5.utiwakeCalc3(); });
       phase("clean-up", [&] { calc5.utiwakeZero(); });
       statements = db::statementCount() - statements;

@@ -115,7 +115,12 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
       const QDate E = K.addYears(1).addDays(-1);
       aggregation::ModuleSteps steps;
       NoProgress progress;
-      aggregation::AggregationRun::ledgerTrial(K, K, E, {}, steps, progress);
+      dm.SeiriMode = dm.MikessaiMode = 0;
+      core::Scope scope = dm.scope();
+      scope.from = K;
+      scope.to = E;
+      scope.seiri = scope.mikessai = scope.naitori = 0;
+      aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress);
       phase("compute", t);
       core::WorkJournal::ensureBuilt();
       phase("journal", t);

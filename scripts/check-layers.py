@@ -169,18 +169,6 @@ SHARED_MODULE_OWN = {
 # Files that still read the module and are being moved to values. The list only
 # shrinks: a file on it that no longer reaches the module is reported too.
 SHARED_MODULE_LEFT = set("""
-    aggregation/AggregationRun.cpp
-    aggregation/InternalElimination.cpp
-    aggregation/PeriodRuns.cpp
-    aggregation/U_Calc1.cpp
-    aggregation/U_Calc1_Balances.cpp
-    aggregation/U_Calc1_Posting.cpp
-    aggregation/U_Calc1_YearEnd.cpp
-    aggregation/U_Calc5.cpp
-    aggregation/U_Calc5_Breakdown.cpp
-    aggregation/U_Calc5_BreakdownTotals.cpp
-    aggregation/U_Calc5_Consolidation.cpp
-    books/print/TrialBalancePrint.cpp
 """.split())
 
 

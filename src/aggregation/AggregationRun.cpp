@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "aggregation/AggregationSteps.h"
-#include "core/TDM.h"
+#include "core/Scope.h"
+#include "core/SharedRows.h"
 #include "core/Ui.h"
 #include "core/WorkJournal.h"
 #include "core/tables/WWW_head.h"
@@ -61,53 +62,52 @@ void RunProgress::end() {
 void AggregationRun::writePeriod(const QDate& Sdate, const QDate& Edate, QDate* storedS,
                                  QDate* storedE) {
   namespace whead = core::tables::www::head;
-  DM().writeDS_head({{whead::自期日.name(), Sdate}, {whead::至期日.name(), Edate}});
-  const QSqlRecord head = DM().DS_head();
+  core::writePrintHead({{whead::自期日.name(), Sdate}, {whead::至期日.name(), Edate}});
+  const QSqlRecord head = core::printHead();
   if (storedS) *storedS = dateValue(head.value(whead::自期日.name()));
   if (storedE) *storedE = dateValue(head.value(whead::至期日.name()));
 }
 
-bool AggregationRun::ledgerTrial(const QDate& Kdate, const QDate& Sdate, const QDate& Edate,
-                                 const LedgerTrialOptions& options, AggregationSteps& steps,
-                                 RunProgress& progress) {
-  const bool naitoriF = options.naitori == 1;
-  DM().SeiriMode = options.seiri;
-  DM().MikessaiMode = options.mikessai;
+bool AggregationRun::ledgerTrial(const core::Scope& scope, int naitoriMode, const QDate& Kdate,
+                                 AggregationSteps& steps, RunProgress& progress) {
+  const bool naitoriF = scope.naitori == 1;
+  const QDate& Sdate = scope.from;
+  const QDate& Edate = scope.to;
 
-  RunScope scope(progress);
+  RunScope department(progress);
   // Nothing of this run reads the work journal but the posting, which reads
   // the data set itself while the journal is pending; the elimination of a
   // summary keeps its lines beside the pending journal. The journal of an
   // input department is built ahead meanwhile, for the reader that follows.
   core::WorkJournal::Deferral deferral(true);
   QDate S, E;
-  if (DM().BumonMode > 0) {
+  if (scope.department.mode > 0) {
     progress.start(5);
     progress.step(1);
-    steps.makeDenpyou();
+    steps.makeDenpyou(scope);
     AccountsTransaction accounts(Sdate, Edate, &S, &E);
     progress.step(2);
-    steps.CreateTable(false);
+    steps.CreateTable(scope, false);
     progress.step(3);
-    steps.Calc1(Kdate, S, E, naitoriF);
+    steps.Calc1(scope, Kdate, S, E, naitoriF);
     progress.step(4);
-    steps.Calc2(naitoriF);
+    steps.Calc2(scope, naitoriF);
     progress.step(5);
     steps.CalcC();
     accounts.commit();
   } else {
     progress.start(6);
     progress.step(1);
-    steps.makeDenpyou();
+    steps.makeDenpyou(scope);
     progress.step(2);
-    if (options.naitori == 1) steps.naitoriDenpyou();
+    if (scope.naitori == 1) steps.naitoriDenpyou(scope, naitoriMode);
     AccountsTransaction accounts(Sdate, Edate, &S, &E);
     progress.step(3);
-    steps.CreateTable(options.naitori != 0);
+    steps.CreateTable(scope, scope.naitori != 0);
     progress.step(4);
-    steps.Calc1(Kdate, S, E, false);  // the elimination lines already net the internal lines
+    steps.Calc1(scope, Kdate, S, E, false);  // the elimination lines already net the internal lines
     progress.step(5);
-    steps.Calc2(naitoriF);
+    steps.Calc2(scope, naitoriF);
     progress.step(6);
     steps.CalcC();
     accounts.commit();

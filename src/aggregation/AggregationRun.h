@@ -1,7 +1,7 @@
 #pragma once
 // The runs of the period dialogs without a window: the period written into the
-// print head, the run options set, the computation steps for the current
-// department, the current department put back afterwards.
+// print head, the computation steps for the scope's department and options,
+// the current department put back afterwards.
 
 #include <QDate>
 #include <QString>
@@ -11,6 +11,10 @@
 #include "platform/db/Transaction.h"
 
 class QProgressBar;
+
+namespace core {
+struct Scope;
+}
 
 namespace aggregation {
 
@@ -63,25 +67,21 @@ class AccountsTransaction {
   db::Transaction transaction_;
 };
 
-struct LedgerTrialOptions {
-  int seiri = 0;     // adjusting vouchers: 0 included, 1 excluded, 2 only
-  int mikessai = 0;  // unsettled vouchers: 0 included, 1 excluded
-  int naitori = 0;   // internal transactions: 0 included, 1 excluded
-};
-
 class AggregationRun {
  public:
-  // The run of the ledger and trial-balance dialog. Writes 自期日/至期日 of the
-  // print head, sets SeiriMode and MikessaiMode, then for an input department
-  // (BumonMode > 0) makeDenpyou, CreateTable(false), Calc1(K, S, E, naitoriF),
-  // Calc2, CalcC; for a summary department makeDenpyou, naitoriDenpyou (only when
-  // internal transactions are excluded), CreateTable, Calc1(K, S, E, false),
-  // Calc2, CalcC. The current department (code and text) is put back and the
+  // The run of the ledger and trial-balance dialog for the scope's period
+  // (from, to: S and E below) and options (seiri 0 included, 1 excluded,
+  // 2 only; mikessai; naitori 1 internal transactions excluded). Writes
+  // 自期日/至期日 of the print head, then for an input department (mode > 0)
+  // makeDenpyou, CreateTable(false), Calc1(K, S, E, naitoriF), Calc2, CalcC;
+  // for a summary department makeDenpyou, naitoriDenpyou (only when internal
+  // transactions are excluded; naitoriMode is the data set's marking),
+  // CreateTable, Calc1(K, S, E, false), Calc2, CalcC. Every step gets the
+  // scope. The current department (code and text) is put back and the
   // progress ended on every exit; a step's error propagates to the caller.
   // Returns naitoriF (true when internal transactions are excluded).
-  static bool ledgerTrial(const QDate& Kdate, const QDate& Sdate, const QDate& Edate,
-                          const LedgerTrialOptions& options, AggregationSteps& steps,
-                          RunProgress& progress);
+  static bool ledgerTrial(const core::Scope& scope, int naitoriMode, const QDate& Kdate,
+                          AggregationSteps& steps, RunProgress& progress);
 
   // Writes the period into the print head and reads it back as stored.
   static void writePeriod(const QDate& Sdate, const QDate& Edate, QDate* storedS, QDate* storedE);

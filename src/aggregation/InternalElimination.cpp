@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "core/TDM.h"
+#include "core/SharedRows.h"
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
@@ -94,7 +94,7 @@ void applyRules(const AccountClass& debit, const AccountClass& credit, std::opti
 // their group (at the level below the reported department) and whether chosen,
 // in temp."naitori_group".
 void createGroupTable(int selBumonCode) {
-  const QList<QSqlRecord> rows = DM().bumonRows();
+  const QList<QSqlRecord> rows = core::departmentRows();
   int level = 0;
   for (const QSqlRecord& r : rows) {
     if (r.value(bumon::code.name()).toInt() == selBumonCode) {

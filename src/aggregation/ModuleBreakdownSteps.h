@@ -7,11 +7,13 @@ namespace aggregation {
 
 class ModuleBreakdownSteps : public BreakdownSteps {
  public:
-  void makeDenpyou() override;
-  void utiwakeCreateTable(int RG3, bool naitoriF) override;
-  void utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
+  void makeDenpyou(const core::Scope& scope) override;
+  void utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3,
+                          bool naitoriF) override;
+  void utiwakeCalc1(const core::Scope& scope, int naitoriMode, const QDate& Kdate,
+                    const QDate& Sdate, const QDate& Edate, bool naitoriF,
                     RunProgress& lines) override;
-  void utiwakeCalc2() override;
+  void utiwakeCalc2(const core::Scope& scope) override;
   void utiwakeCalc3() override;
   void utiwakeZero() override;
 };

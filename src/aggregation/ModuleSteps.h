@@ -7,11 +7,12 @@ namespace aggregation {
 
 class ModuleSteps : public AggregationSteps {
  public:
-  void makeDenpyou() override;
-  void naitoriDenpyou() override;
-  void CreateTable(bool flg) override;
-  void Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF) override;
-  void Calc2(bool naitoriF) override;
+  void makeDenpyou(const core::Scope& scope) override;
+  void naitoriDenpyou(const core::Scope& scope, int naitoriMode) override;
+  void CreateTable(const core::Scope& scope, bool flg) override;
+  void Calc1(const core::Scope& scope, const QDate& Kdate, const QDate& Sdate, const QDate& Edate,
+             bool naitoriF) override;
+  void Calc2(const core::Scope& scope, bool naitoriF) override;
   void CalcC() override;
 };
 

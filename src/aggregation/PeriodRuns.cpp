@@ -6,57 +6,51 @@
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
 #include "aggregation/PeriodSteps.h"
-#include "core/TDM.h"
+#include "core/Scope.h"
+#include "core/SharedRows.h"
 #include "core/WorkJournal.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"
 
 namespace aggregation {
 
-namespace {
-
-void setModes(const PeriodOptions& options) {
-  DM().SeiriMode = options.seiri;
-  DM().MikessaiMode = options.mikessai;
-}
-
-}  // namespace
-
-void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate& Edate,
-                            const PeriodOptions& options, int naitori, AggregationSteps& steps,
-                            StatementSteps& statementSteps, RunProgress& progress) {
+void PeriodRuns::statements(const core::Scope& scope, int naitoriMode, const QDate& Kdate,
+                            AggregationSteps& steps, StatementSteps& statementSteps,
+                            RunProgress& progress) {
+  const int naitori = scope.naitori;
   const bool N = naitori == 1;
-  setModes(options);
+  const QDate& Sdate = scope.from;
+  const QDate& Edate = scope.to;
 
-  RunScope scope(progress);
+  RunScope department(progress);
   // As in the trial balance's run: only the posting reads the work journal,
   // which is built ahead meanwhile.
   core::WorkJournal::Deferral deferral(true);
   QDate S, E;
   std::optional<AccountsTransaction> accounts;
-  if (DM().BumonMode > 0) {
+  if (scope.department.mode > 0) {
     progress.start(4);
-    steps.makeDenpyou();
+    steps.makeDenpyou(scope);
     accounts.emplace(Sdate, Edate, &S, &E);
     progress.step(1);
-    steps.CreateTable(false);
+    steps.CreateTable(scope, false);
     progress.step(2);
-    steps.Calc1(Kdate, S, E, N);
+    steps.Calc1(scope, Kdate, S, E, N);
     progress.step(3);
-    steps.Calc2(N);
+    steps.Calc2(scope, N);
     progress.step(4);
   } else {
     progress.start(5);
-    steps.makeDenpyou();
+    steps.makeDenpyou(scope);
     progress.step(1);
-    if (N) steps.naitoriDenpyou();
+    if (N) steps.naitoriDenpyou(scope, naitoriMode);
     accounts.emplace(Sdate, Edate, &S, &E);
     progress.step(2);
-    steps.CreateTable(naitori != 0);
+    steps.CreateTable(scope, naitori != 0);
     progress.step(3);
-    steps.Calc1(Kdate, S, E, false);  // the elimination lines already net the internal lines
+    steps.Calc1(scope, Kdate, S, E, false);  // the elimination lines already net the internal lines
     progress.step(4);
-    steps.Calc2(N);
+    steps.Calc2(scope, N);
     progress.step(5);
   }
   steps.CalcC();
@@ -65,30 +59,30 @@ void PeriodRuns::statements(const QDate& Kdate, const QDate& Sdate, const QDate&
   statementSteps.CalcA();
 }
 
-void PeriodRuns::monthly(const QDate& Kdate, const QDate& Sdate, const QDate& Edate,
-                         const PeriodOptions& options, AggregationSteps& steps,
+void PeriodRuns::monthly(const core::Scope& scope, const QDate& Kdate, AggregationSteps& steps,
                          StatementSteps& statementSteps, RunProgress& progress) {
-  setModes(options);
+  const QDate& Sdate = scope.from;
+  const QDate& Edate = scope.to;
 
-  RunScope scope(progress);
+  RunScope department(progress);
   int position = 1;
-  if (DM().BumonMode > 0) {
+  if (scope.department.mode > 0) {
     progress.start(4);
-    steps.makeDenpyou();
+    steps.makeDenpyou(scope);
     progress.step(position);
   } else {
     progress.start(5);
-    steps.makeDenpyou();
+    steps.makeDenpyou(scope);
     progress.step(position);
     progress.step(++position);
   }
   QDate S, E;
   AccountsTransaction accounts(Sdate, Edate, &S, &E);
-  steps.CreateTable(false);
+  steps.CreateTable(scope, false);
   progress.step(++position);
-  steps.Calc1(Kdate, S, E, false);
+  steps.Calc1(scope, Kdate, S, E, false);
   progress.step(++position);
-  steps.Calc2(false);
+  steps.Calc2(scope, false);
   progress.step(++position);
   steps.CalcC();
   accounts.commit();
@@ -96,27 +90,25 @@ void PeriodRuns::monthly(const QDate& Kdate, const QDate& Sdate, const QDate& Ed
   statementSteps.tukibetuCreateTB2(S, E, Kdate);
 }
 
-void PeriodRuns::breakdown(const QDate& Sdate, const QDate& Edate, const PeriodOptions& options,
-                           int RG3, BreakdownSteps& steps, RunProgress& progress,
-                           RunProgress& lines) {
-  RunScope scope(progress);
+void PeriodRuns::breakdown(const core::Scope& scope, int naitoriMode, int RG3,
+                           BreakdownSteps& steps, RunProgress& progress, RunProgress& lines) {
+  RunScope department(progress);
   progress.start(6);
   progress.step(1);
   QDate S, E;
-  AggregationRun::writePeriod(Sdate, Edate, &S, &E);
-  const QDate K = db::dateFromSql(DM().DS_head().value(QStringLiteral("会計期首")));
-  setModes(options);
+  AggregationRun::writePeriod(scope.from, scope.to, &S, &E);
+  const QDate K = db::dateFromSql(core::printHead().value(QStringLiteral("会計期首")));
 
-  steps.makeDenpyou();
+  steps.makeDenpyou(scope);
   // The breakdown's steps share one transaction: a step that fails (an
   // overflow of a sum among them) leaves the breakdown as it was.
   db::Transaction breakdownTable(db::WWW);
   progress.step(2);
-  steps.utiwakeCreateTable(RG3, true);
+  steps.utiwakeCreateTable(scope, naitoriMode, RG3, true);
   progress.step(3);
-  steps.utiwakeCalc1(K, S, E, true, lines);
+  steps.utiwakeCalc1(scope, naitoriMode, K, S, E, true, lines);
   progress.step(4);
-  steps.utiwakeCalc2();
+  steps.utiwakeCalc2(scope);
   progress.step(5);
   steps.utiwakeCalc3();
   progress.step(6);

@@ -11,6 +11,10 @@
 
 #include <QDate>
 
+namespace core {
+struct Scope;
+}
+
 namespace aggregation {
 
 class RunProgress;
@@ -28,15 +32,18 @@ class StatementSteps {
 class BreakdownSteps {
  public:
   virtual ~BreakdownSteps() = default;
-  // The work journal of the current (summary) department.
-  virtual void makeDenpyou() = 0;
+  // The work journal of the scope's (summary) department.
+  virtual void makeDenpyou(const core::Scope& scope) = 0;
   // The breakdown table: RG3 the amount basis (0 balance at the period end,
-  // 1 movements of the period), naitoriF the internal-transaction elimination.
-  virtual void utiwakeCreateTable(int RG3, bool naitoriF) = 0;
+  // 1 movements of the period), naitoriF the internal-transaction elimination,
+  // naitoriMode the data set's marking of internal transactions.
+  virtual void utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3,
+                                  bool naitoriF) = 0;
   // The posting of the work journal; lines shows its progress over the lines.
-  virtual void utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate,
-                            bool naitoriF, RunProgress& lines) = 0;
-  virtual void utiwakeCalc2() = 0;
+  virtual void utiwakeCalc1(const core::Scope& scope, int naitoriMode, const QDate& Kdate,
+                            const QDate& Sdate, const QDate& Edate, bool naitoriF,
+                            RunProgress& lines) = 0;
+  virtual void utiwakeCalc2(const core::Scope& scope) = 0;
   virtual void utiwakeCalc3() = 0;
   virtual void utiwakeZero() = 0;
 };

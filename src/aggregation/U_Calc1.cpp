@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <array>
 
-#include "core/TDM.h"
+#include "core/Scope.h"
+#include "core/WorkAccounts.h"
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
@@ -80,32 +81,26 @@ TCalc1::~TCalc1() {
   if (instance == this) instance = nullptr;
 }
 
-void TCalc1::makeDenpyou() {
+void TCalc1::makeDenpyou(const core::Scope& scope) {
   // One transaction on 'WWW': the builders empty the work journal and fill it in
   // their own transaction, rolled back on error (the journal is then as it was).
-  TDM& dm = DM();
-  if (dm.BumonMode > 0 || dm.ShinnendoMode == 1) {
-    dm.WdenpyoMake();
+  const core::DepartmentOfRun& d = scope.department;
+  if (d.mode > 0 || scope.shinnendoMode == 1) {
+    core::WorkJournal::make(d.code, d.mode, scope.shinnendoMode == 1);
   } else {
     // The data set's journal is read once for all chosen departments; the result
-    // is the one of making each of them current in turn and appending its lines.
-    const QList<int> departments = core::WorkJournal::chosenDepartments();
-    dm.WdenpyoMakeSum(departments);
-    if (!departments.isEmpty()) {
-      dm.CurBumonCode = departments.last();
-      dm.CurBumonStr = QString::number(dm.CurBumonCode);
-    }
+    // is the one of building each of them in turn and appending its lines.
+    core::WorkJournal::makeSummary(core::WorkJournal::chosenDepartments());
     QCoreApplication::processEvents();
   }
 }
 
-void TCalc1::CreateTable(bool /*flg*/) {
-  TDM& dm = DM();
+void TCalc1::CreateTable(const core::Scope& scope, bool /*flg*/) {
   db::Transaction tx(db::WWW);
-  if (dm.BumonMode > 0 || dm.ShinnendoMode == 1)
-    dm.WkamokuCopy();
+  if (scope.department.mode > 0 || scope.shinnendoMode == 1)
+    core::WorkAccounts::copyToWork(scope.department.code);
   else
-    CreateTableSum();
+    CreateTableSum(scope.department.selected);
 
   db::dropTable(db::WWW, core::tables::work::WTBL7::kTable.name());
   db::runScript(db::WWW, core::tables::work::WTBL7::kCreate.sql());
@@ -151,10 +146,10 @@ void TCalc1::CreateTable(bool /*flg*/) {
 }
 
 // The work accounts of a summary department: its own chart rows (B_ID =
-// SelBumonCode) with the opening balances, budgets and previous-year results
-// summed over the chosen input departments, one read per table.
-void TCalc1::CreateTableSum() {
-  const int sel = DM().SelBumonCode;
+// sel, the summary department chosen) with the opening balances, budgets and
+// previous-year results summed over the chosen input departments, one read per
+// table.
+void TCalc1::CreateTableSum(int sel) {
   db::Transaction tx(db::WWW);
   for (const t::Table& table : {wk::kTable, core::tables::www::kamoku2::kTable, wh::kTable})
     db::emptyTable(db::WWW, table.name());

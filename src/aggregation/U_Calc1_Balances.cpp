@@ -9,7 +9,7 @@
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
 #include "aggregation/WorkChart.h"
-#include "core/TDM.h"
+#include "core/Scope.h"
 #include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 
@@ -336,11 +336,10 @@ void fundFlowBalances(std::vector<Kamoku2Row>& rows) {
 
 }  // namespace
 
-void TCalc1::Calc2(bool /*naitoriF*/) {
-  const TDM& dm = DM();
+void TCalc1::Calc2(const core::Scope& scope, bool /*naitoriF*/) {
   db::Transaction tx(db::WWW);
   std::vector<KamokuRow> rows = loadKamoku(db::WWW);
-  Walks(rows, dm.MotocyouMode != 1 && dm.ShinnendoMode != 1).run();
+  Walks(rows, scope.motocyouMode != 1 && scope.shinnendoMode != 1).run();
   KamokuColumns all{true, {}, true};
   for (int c = 0; c < kKColCount; ++c) all.money.push_back(KCol(c));
   for (KamokuRow& r : rows) r.dirty = true;

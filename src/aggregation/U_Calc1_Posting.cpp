@@ -21,7 +21,7 @@
 
 #include "aggregation/U_Calc1.h"
 #include "aggregation/WorkChart.h"
-#include "core/TDM.h"
+#include "core/Scope.h"
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"
@@ -954,12 +954,12 @@ void TCalc1::holdPostings(const QList<int>& departments, const QDate& Kdate, con
 
 void TCalc1::releasePostings() { held.reset(); }
 
-bool TCalc1::Calc1Held(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
-  const TDM& dm = DM();
+bool TCalc1::Calc1Held(const core::Scope& scope, const QDate& Kdate, const QDate& Sdate,
+                       const QDate& Edate) {
   if (!held || held->Kdate != Kdate || held->Sdate != Sdate || held->Edate != Edate ||
-      dm.SeiriMode != 0 || dm.MikessaiMode != 0)
+      scope.seiri != 0 || scope.mikessai != 0)
     return false;
-  const auto it = held->byDepartment.find(dm.CurBumonCode);
+  const auto it = held->byDepartment.find(scope.department.code);
   if (it == held->byDepartment.end()) return false;
   db::Transaction tx(db::WWW);
   ChartKeys work{aggregation::loadKamoku(db::WWW), aggregation::loadHojo(db::WWW)};
@@ -971,8 +971,8 @@ bool TCalc1::Calc1Held(const QDate& Kdate, const QDate& Sdate, const QDate& Edat
   return true;
 }
 
-void TCalc1::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF) {
-  const TDM& dm = DM();
+void TCalc1::Calc1(const core::Scope& scope, const QDate& Kdate, const QDate& Sdate,
+                   const QDate& Edate, bool naitoriF) {
   // An open transaction of the caller (the run's steps share one) may hold
   // the work accounts, but the work journal must be the committed one.
   const bool splitAllowed =
@@ -982,7 +982,7 @@ void TCalc1::Calc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, b
   std::vector<KamokuRow> chart = aggregation::loadKamoku(db::WWW);
   std::vector<aggregation::HojoRow> subs = aggregation::loadHojo(db::WWW);
   Posting posting(chart, subs);
-  posting.run(Kdate, Sdate, Edate, naitoriF, dm.SeiriMode, dm.MikessaiMode, splitAllowed, pending);
+  posting.run(Kdate, Sdate, Edate, naitoriF, scope.seiri, scope.mikessai, splitAllowed, pending);
   posting.finish();
   tx.commit();
 }

@@ -7,7 +7,6 @@
 #include <span>
 
 #include "aggregation/U_Calc1.h"
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/VoucherSeries.h"
 #include "core/tables/AAA_denpyou1.h"
@@ -88,7 +87,8 @@ void TCalc1::CalcB1() {
   tx.commit();
 }
 
-bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
+bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder, int renbanMode,
+                    int departmentCount) {
   if (!db::isOpen(db::AAA) || samePath(db::folderOf(db::AAA)) != samePath(dataFolder)) {
     core::ui().error(
         QStringLiteral("新年度のデータフォルダーが開かれていないため、前年度の仕訳を"
@@ -136,10 +136,9 @@ bool TCalc1::CalcB2(const QDate& Edate, const QString& dataFolder) {
   // Numbered as the voucher tools' renumbering numbers: by date, one series
   // or each department's own, and the lines of no department (or one outside
   // the data set's) above them.
-  const TDM& dm = DM();
   core::voucherseries::renumberInto(db::quoteId(copy), den::kTable.sql(),
-                                    rest.join(QStringLiteral(", ")), stays, boundary, dm.RenbanMode,
-                                    dm.BumonCount);
+                                    rest.join(QStringLiteral(", ")), stays, boundary, renbanMode,
+                                    departmentCount);
   const qint64 copied =
       db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteId(copy)).toLongLong();
   if (copied != remaining) {

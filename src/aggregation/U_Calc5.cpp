@@ -1,7 +1,6 @@
 #include "aggregation/U_Calc5.h"
 
 #include "aggregation/InternalElimination.h"
-#include "core/TDM.h"
 
 using namespace aggregation;
 
@@ -37,4 +36,6 @@ QString TCalc5::surashdori(const QString& kamoku) {
   return kamoku.left(first) + kamoku.mid(slash + 1);
 }
 
-void TCalc5::naitoriDenpyou() { InternalElimination::run(DM().NaitoriMode, DM().SelBumonCode); }
+void TCalc5::naitoriDenpyou(int naitoriMode, int selBumonCode) {
+  InternalElimination::run(naitoriMode, selBumonCode);
+}

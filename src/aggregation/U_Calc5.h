@@ -11,6 +11,9 @@
 namespace aggregation {
 class RunProgress;
 }
+namespace core {
+struct Scope;
+}
 
 class TCalc5 {
  public:
@@ -25,9 +28,10 @@ class TCalc5 {
   // "／" is returned unchanged; one call removes only up to the first "／".
   static QString surashdori(const QString& kamoku);
 
-  // Internal-transaction elimination on the work journal of the current summary
-  // department, by NaitoriMode and SelBumonCode (see InternalElimination.h).
-  void naitoriDenpyou();
+  // Internal-transaction elimination on the work journal of a summary
+  // department: naitoriMode the data set's marking mode, selBumonCode the
+  // summary department reported (see InternalElimination.h).
+  void naitoriDenpyou(int naitoriMode, int selBumonCode);
 
   // Drops and creates the monthly totals tables Mtukibetu and Mtukibetu2 of
   // 'WWW' with one month column per month of the period Sdate … Edate of the
@@ -50,8 +54,9 @@ class TCalc5 {
   // are deleted first. One transaction.
   void Goukei();
   // The merged work journal of every chosen input department: the merge
-  // dialog marks them (its answer is not consulted), the work journal is
-  // rebuilt from them, and the current department is left at 0.
+  // dialog marks them (its answer is not consulted) and the work journal is
+  // rebuilt from them. The caller makes the total (department 0, summary
+  // mode) current.
   void WDenpyou1Calc();
 
   // ---- department breakdown (U_Calc5_Breakdown*.cpp) ----
@@ -59,10 +64,11 @@ class TCalc5 {
   // Builds the column map of the chosen departments (BUMON F11 = 1) and the
   // table `utiwake` of 'WWW' (every data-set account for kubun 1, 2 and 3), and
   // loads the opening balances (RG3 = 0), the budgets and, with naitoriF and
-  // NaitoriMode < 2, the opening elimination of the inter-division accounts.
+  // naitoriMode (the data set's marking mode) < 2, the opening elimination of
+  // the inter-division accounts at the level of the scope's department.
   // The rows and amounts are one transaction. Throws db::DbError, or
   // std::runtime_error when a chosen department's code lies outside 0 … 100.
-  void utiwakeCreateTable(int RG3, bool naitoriF);
+  void utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3, bool naitoriF);
   // The money column of department B_ID, −1 when it has none.
   int Bpoint(int B_ID) const { return utiwake_.point(B_ID); }
   int Bpoint2(int B_ID) const { return utiwake_.point(B_ID); }
@@ -70,17 +76,20 @@ class TCalc5 {
   // Kdate … Edate after a build with the opening balances (RG3 0: the balances
   // at Edate), those of Sdate … Edate after one without (RG3 1: the movements
   // of the period); by department column (FlgT 999 into naitori), with the
-  // mirror rows, the linked rows and the redirects by sub-account. Runs the
-  // internal-transaction elimination first when naitoriF and NaitoriMode < 2.
-  // One read of the journal, one transaction. A redirect line with a
-  // sub-account out of range rolls everything back, shows its message and
-  // aborts silently. lines (may be null) shows the progress over the lines.
-  void utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
+  // mirror rows, the linked rows and the redirects by sub-account, honouring
+  // the scope's seiri and mikessai. Runs the internal-transaction elimination
+  // first (for the scope's summary department chosen) when naitoriF and
+  // naitoriMode < 2. One read of the journal, one transaction. A redirect line
+  // with a sub-account out of range rolls everything back, shows its message
+  // and aborts silently. lines (may be null) shows the progress over the lines.
+  void utiwakeCalc1(const core::Scope& scope, int naitoriMode, const QDate& Kdate,
+                    const QDate& Sdate, const QDate& Edate, bool naitoriF,
                     aggregation::RunProgress* lines = nullptr);
   // Subtotal, total and difference rows of every money column, within each
   // kubun, as the trial balance forms them (the rows 152, 153 and 88888
-  // included).
-  void utiwakeCalc2();
+  // included); the accounts 990 and 999 are left out when the scope's
+  // flg999Print is 0.
+  void utiwakeCalc2(const core::Scope& scope);
   // Group columns, 部門0, kei and chk.
   void utiwakeCalc3();
   // Empty amounts become 0; heading rows are emptied.

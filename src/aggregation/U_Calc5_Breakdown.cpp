@@ -10,8 +10,8 @@
 
 #include "aggregation/AggregationRun.h"
 #include "aggregation/U_Calc5.h"
+#include "core/Scope.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_Mkamoku.h"
@@ -191,8 +191,7 @@ void eliminateOpenings(std::vector<Row>& rows, size_t A, const aggregation::Colu
 
 }  // namespace
 
-void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
-  const TDM& dm = DM();
+void TCalc5::utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3, bool naitoriF) {
   // Every slot is cleared, department 100 and the count slot included.
   utiwake_ = aggregation::Columns();
   utiwakeRG3_ = RG3;
@@ -220,7 +219,7 @@ void TCalc5::utiwakeCreateTable(int RG3, bool naitoriF) {
 
   if (RG3 == 0) postOpenings(rows, account, utiwake_, money);
   postBudgets(rows, A, account, utiwake_);
-  if (naitoriF && dm.NaitoriMode < 2) eliminateOpenings(rows, A, utiwake_, dm.BumonLevel, n);
+  if (naitoriF && naitoriMode < 2) eliminateOpenings(rows, A, utiwake_, scope.department.level, n);
 
   db::Transaction tx(db::WWW);
   aggregation::save(utiwakeMoney_, rows);
@@ -378,11 +377,11 @@ class BreakdownPosting {
 
 }  // namespace
 
-void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& Edate, bool naitoriF,
+void TCalc5::utiwakeCalc1(const core::Scope& scope, int naitoriMode, const QDate& Kdate,
+                          const QDate& Sdate, const QDate& Edate, bool naitoriF,
                           RunProgress* lines) {
   const core::tables::Table& journal = core::WorkJournal::readable();
-  const TDM& dm = DM();
-  if (naitoriF && dm.NaitoriMode < 2) naitoriDenpyou();
+  if (naitoriF && naitoriMode < 2) naitoriDenpyou(naitoriMode, scope.department.selected);
 
   struct LinesEnd {
     RunProgress* p;
@@ -430,7 +429,7 @@ void TCalc5::utiwakeCalc1(const QDate& Kdate, const QDate& Sdate, const QDate& E
         if (lines && count % 100 == 0) lines->step(count);
         ++count;
         if (Sdate.isValid() && Edate.isValid())
-          posting.line(r, from, to, dm.SeiriMode, dm.MikessaiMode);
+          posting.line(r, from, to, scope.seiri, scope.mikessai);
       }
     } catch (const SubAccountOutOfRange&) {
       refused = true;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "aggregation/U_Calc5.h"
-#include "core/TDM.h"
+#include "core/Scope.h"
 #include "platform/db/Db.h"
 
 using namespace aggregation;
@@ -22,8 +22,8 @@ class Acc {
   explicit Acc(size_t n) : v_(n, 0) {}
   void add(const Row& r, qint64 sign = 1) {
     for (size_t k = 0; k < v_.size(); ++k)
-      v_[k] =
-          sign < 0 ? checked::sub(v_[k], r.m[k].value_or(0)) : checked::add(v_[k], r.m[k].value_or(0));
+      v_[k] = sign < 0 ? checked::sub(v_[k], r.m[k].value_or(0))
+                       : checked::add(v_[k], r.m[k].value_or(0));
   }
   void store(const Row& r) {
     for (size_t k = 0; k < v_.size(); ++k) v_[k] = r.m[k].value_or(0);
@@ -258,13 +258,13 @@ void levelTotals(std::vector<Row>& rows, size_t n) {
 
 }  // namespace
 
-void TCalc5::utiwakeCalc2() {
+void TCalc5::utiwakeCalc2(const core::Scope& scope) {
   db::Transaction tx(db::WWW);
   std::vector<Row> rows = aggregation::load(utiwakeMoney_);
   const size_t n = size_t(utiwakeMoney_.size());
 
   // 1. Accounts kept out of the breakdown: gone before any total is formed.
-  if (!DM().Flg999Print)
+  if (!scope.flg999Print)
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [](const Row& r) { return r.H() == 999 || r.H() == 990; }),
                rows.end());

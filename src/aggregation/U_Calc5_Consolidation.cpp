@@ -7,7 +7,6 @@
 
 #include "aggregation/U_Calc5.h"
 #include "core/DepartmentCheck.h"
-#include "core/TDM.h"
 #include "core/WorkJournal.h"
 #include "core/tables/WWW_BUMON.h"
 #include "core/tables/WWW_Mhojokamoku.h"
@@ -176,12 +175,8 @@ void TCalc5::Goukei() {
 }
 
 void TCalc5::WDenpyou1Calc() {
-  TDM& dm = DM();
-  dm.BumonMode = 0;
   core::showMergeDialog();  // the marks it leaves are used, OK or cancel
   // Emptied, then every chosen department's lines and shares in code order,
   // as a build per department in turn would leave them.
-  dm.WdenpyoMakeSum(core::WorkJournal::chosenDepartments());
-  dm.CurBumonCode = 0;
-  dm.CurBumonStr = QStringLiteral("0");
+  core::WorkJournal::makeSummary(core::WorkJournal::chosenDepartments());
 }

@@ -304,7 +304,8 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
                         .toInt();
 
   TCalc1& c1 = calc1();
-  module_->beginYearEnd(head.value(core::tables::aaa::head::PM1.name()).toInt(), count);
+  const int renban = head.value(core::tables::aaa::head::PM1.name()).toInt();
+  module_->beginYearEnd(renban, count);
   // Every department's lines are summed in one pass over the journal; a
   // department whose work chart differs from its chart's rows builds its
   // work journal and posts it as any computation does.
@@ -336,13 +337,23 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
                                         {d})
                                  .isValid();
     if (!hasAccounts) continue;
-    c1.CreateTable(false);
-    if (!c1.Calc1Held(K, K, E)) {
+    // Department d as an input department, every voucher included, in the
+    // new-year run.
+    core::Scope scope;
+    scope.department.code = d;
+    scope.department.str = QString::number(d);
+    scope.department.mode = 1;
+    scope.department.selected = d;
+    scope.from = K;
+    scope.to = E;
+    scope.shinnendoMode = 1;
+    c1.CreateTable(scope, false);
+    if (!c1.Calc1Held(scope, K, K, E)) {
       // An input department's work journal, emptied first in the new-year run.
       core::WorkJournal::make(d, 1, true);
-      c1.Calc1(K, K, E, false);
+      c1.Calc1(scope, K, K, E, false);
     }
-    c1.Calc2(false);
+    c1.Calc2(scope, false);
     c1.CalcB1();
     core::WorkAccounts::copyBack(d);
   }
@@ -360,7 +371,7 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
     // closed, and the setting goes with it.)
     const int secureDelete = db::scalar(db::AAA, QStringLiteral("PRAGMA secure_delete")).toInt();
     db::exec(db::AAA, QStringLiteral("PRAGMA secure_delete=FAST"));
-    const bool purged = c1.CalcB2(E, folder);
+    const bool purged = c1.CalcB2(E, folder, renban, count);
     db::exec(db::AAA,
              QStringLiteral("PRAGMA secure_delete=%1")
                  .arg(secureDelete == 2 ? QStringLiteral("FAST") : QString::number(secureDelete)));

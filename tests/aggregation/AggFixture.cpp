@@ -1,4 +1,5 @@
 #include "AggFixture.h"
+#include "support/ModuleScope.h"
 
 #include <QCryptographicHash>
 #include <QSqlRecord>
@@ -85,10 +86,10 @@ void AggTest::selectDepartment(int code, bool input) {
 }
 
 void AggTest::compute(const QDate& K, const QDate& S, const QDate& E, bool naitoriF) {
-  calc1_.makeDenpyou();
-  calc1_.CreateTable(false);
-  calc1_.Calc1(K, S, E, naitoriF);
-  calc1_.Calc2(naitoriF);
+  calc1_.makeDenpyou(moduleScope());
+  calc1_.CreateTable(moduleScope(), false);
+  calc1_.Calc1(moduleScope(), K, S, E, naitoriF);
+  calc1_.Calc2(moduleScope(), naitoriF);
   calc1_.CalcC();
 }
 
@@ -159,10 +160,10 @@ void computeFiscalYear(TDM& dm, int department, bool naitoriF) {
   const QDate E = K.addYears(1).addDays(-1);
   dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
   TCalc1& c = calc1();
-  c.makeDenpyou();
-  c.CreateTable(dm.BumonMode == 0);
-  c.Calc1(K, K, E, naitoriF);
-  c.Calc2(naitoriF);
+  c.makeDenpyou(moduleScope());
+  c.CreateTable(moduleScope(), dm.BumonMode == 0);
+  c.Calc1(moduleScope(), K, K, E, naitoriF);
+  c.Calc2(moduleScope(), naitoriF);
   c.CalcC();
 }
 

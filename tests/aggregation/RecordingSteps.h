@@ -9,6 +9,7 @@
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
 #include "aggregation/PeriodSteps.h"
+#include "core/Scope.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -19,22 +20,37 @@ class RecordingSteps : public aggregation::AggregationSteps,
                        public aggregation::BreakdownSteps {
  public:
   QStringList calls;
-  QString failAt;           // the step (name prefix) that fails
-  QString silentFailure;    // its own message, shown before it leaves silently
-  int departmentSeen = -1;  // the current department when CalcC ran
-  int linesMaximum = -1;    // the maximum utiwakeCalc1 gave its progress
+  QString failAt;            // the step (name prefix) that fails
+  QString silentFailure;     // its own message, shown before it leaves silently
+  int departmentSeen = -1;   // the current department when CalcC ran
+  int linesMaximum = -1;     // the maximum utiwakeCalc1 gave its progress
+  core::Scope scopeSeen;     // the scope the last step given one got
+  int naitoriModeSeen = -1;  // the marking mode the last step given one got
 
-  void makeDenpyou() override {
+  void makeDenpyou(const core::Scope& scope) override {
+    scopeSeen = scope;
     hit("makeDenpyou");
     DM().CurBumonCode = 7;
     DM().CurBumonStr = "7";
   }
-  void naitoriDenpyou() override { hit("naitoriDenpyou"); }
-  void CreateTable(bool flg) override { hit(QString("CreateTable(%1)").arg(flg)); }
-  void Calc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF) override {
+  void naitoriDenpyou(const core::Scope& scope, int naitoriMode) override {
+    scopeSeen = scope;
+    naitoriModeSeen = naitoriMode;
+    hit("naitoriDenpyou");
+  }
+  void CreateTable(const core::Scope& scope, bool flg) override {
+    scopeSeen = scope;
+    hit(QString("CreateTable(%1)").arg(flg));
+  }
+  void Calc1(const core::Scope& scope, const QDate& K, const QDate& S, const QDate& E,
+             bool naitoriF) override {
+    scopeSeen = scope;
     hit(QString("Calc1(%1,%2)").arg(dates(K, S, E)).arg(naitoriF));
   }
-  void Calc2(bool naitoriF) override { hit(QString("Calc2(%1)").arg(naitoriF)); }
+  void Calc2(const core::Scope& scope, bool naitoriF) override {
+    scopeSeen = scope;
+    hit(QString("Calc2(%1)").arg(naitoriF));
+  }
   void CalcC() override {
     departmentSeen = DM().CurBumonCode;
     hit("CalcC");
@@ -45,16 +61,24 @@ class RecordingSteps : public aggregation::AggregationSteps,
     hit(QString("tukibetuCreateTB2(%1)").arg(dates(S, E, K)));
   }
 
-  void utiwakeCreateTable(int RG3, bool naitoriF) override {
+  void utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3,
+                          bool naitoriF) override {
+    scopeSeen = scope;
+    naitoriModeSeen = naitoriMode;
     hit(QString("utiwakeCreateTable(%1,%2)").arg(RG3).arg(naitoriF));
   }
-  void utiwakeCalc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF,
-                    aggregation::RunProgress& lines) override {
+  void utiwakeCalc1(const core::Scope& scope, int naitoriMode, const QDate& K, const QDate& S,
+                    const QDate& E, bool naitoriF, aggregation::RunProgress& lines) override {
+    scopeSeen = scope;
+    naitoriModeSeen = naitoriMode;
     lines.start(linesMaximum = 250);
     lines.step(200);
     hit(QString("utiwakeCalc1(%1,%2)").arg(dates(K, S, E)).arg(naitoriF));
   }
-  void utiwakeCalc2() override { hit("utiwakeCalc2"); }
+  void utiwakeCalc2(const core::Scope& scope) override {
+    scopeSeen = scope;
+    hit("utiwakeCalc2");
+  }
   void utiwakeCalc3() override { hit("utiwakeCalc3"); }
   void utiwakeZero() override { hit("utiwakeZero"); }
 

@@ -11,6 +11,7 @@
 #include "aggregation/ModuleSteps.h"
 #include "aggregation/PeriodRuns.h"
 #include "core/SilentAbort.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 
 using namespace aggtest;
@@ -70,7 +71,8 @@ class AmountOverflowTest : public AggTest {
     return core::runHandler([] {
       aggregation::ModuleSteps steps;
       NoProgress progress;
-      aggregation::AggregationRun::ledgerTrial(K, K, E, {}, steps, progress);
+      aggregation::AggregationRun::ledgerTrial(periodRunScope(K, E), DM().NaitoriMode, K, steps,
+                                               progress);
     });
   }
 
@@ -79,7 +81,8 @@ class AmountOverflowTest : public AggTest {
     return core::runHandler([] {
       aggregation::ModuleBreakdownSteps steps;
       NoProgress progress, lines;
-      aggregation::PeriodRuns::breakdown(K, E, {}, 0, steps, progress, lines);
+      aggregation::PeriodRuns::breakdown(periodRunScope(K, E), DM().NaitoriMode, 0, steps, progress,
+                                         lines);
     });
   }
 

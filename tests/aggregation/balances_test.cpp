@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AggFixture.h"
+#include "support/ModuleScope.h"
 
 namespace aggtest {
 namespace {
@@ -14,7 +15,7 @@ using Y = std::map<QString, qint64>;
 class BalancesTest : public AggTest {
  protected:
   void calc() {
-    calc1_.Calc2(false);
+    calc1_.Calc2(moduleScope(), false);
     calc1_.CalcC();
   }
   std::optional<double> ratio(const QString& code, const QString& column = "比",
@@ -251,7 +252,7 @@ TEST_F(BalancesTest, NamesAreShortenedByEachLevelWalkUnlessKeptWhole) {
     addAccounts(-1, rows);
     dm().MotocyouMode = c.motocyou;
     dm().ShinnendoMode = c.shinnendo;
-    calc1_.Calc2(false);
+    calc1_.Calc2(moduleScope(), false);
     EXPECT_EQ(workValue("41110", "科目名").toString(), QString::fromUtf8(c.income));
     EXPECT_EQ(workValue("11110", "科目名").toString(), QString::fromUtf8(c.asset));
     EXPECT_EQ(workValue("51110", "科目名").toString(), QStringLiteral("P／Q"));  // never visited

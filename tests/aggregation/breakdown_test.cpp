@@ -9,6 +9,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 
@@ -111,12 +112,12 @@ class BreakdownTest : public ::testing::Test {
     return db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"utiwake\" WHERE ") + where)
         .toInt();
   }
-  void build(int RG3 = 0) { calc5_.utiwakeCreateTable(RG3, true); }
-  void post(QDate s = S) { calc5_.utiwakeCalc1(S, s, E, false); }
+  void build(int RG3 = 0) { calc5_.utiwakeCreateTable(moduleScope(), DM().NaitoriMode, RG3, true); }
+  void post(QDate s = S) { calc5_.utiwakeCalc1(moduleScope(), DM().NaitoriMode, S, s, E, false); }
   void all(int RG3 = 0) {
     build(RG3);
     post();
-    calc5_.utiwakeCalc2();
+    calc5_.utiwakeCalc2(moduleScope());
     calc5_.utiwakeCalc3();
     calc5_.utiwakeZero();
   }
@@ -337,7 +338,7 @@ TEST_F(BreakdownTotalsTest, GroupColumnsTotalAndGrandTotal) {
   line(5, "11100", "41100", 50);
   line(999, "11100", "41100", -20);
   post();
-  calc5_.utiwakeCalc2();
+  calc5_.utiwakeCalc2(moduleScope());
   calc5_.utiwakeCalc3();
   calc5_.utiwakeZero();
 
@@ -405,7 +406,7 @@ TEST_F(BreakdownTotalsTest, TotalsStayWithinTheirKubun) {
   build();
   line(1, "51100", "61100", 3);
   post();
-  calc5_.utiwakeCalc2();
+  calc5_.utiwakeCalc2(moduleScope());
 
   struct Case {
     const char* code;

@@ -157,9 +157,9 @@ TEST_F(ConsolidationTest, MergedJournalUsesTheMarksLeftByTheMergeDialogEvenWhenC
   calc5_.WDenpyou1Calc();
   core::screens().remove(QStringLiteral("Theigou"));
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(dm().CurBumonCode, 0);
-  EXPECT_EQ(dm().CurBumonStr, QStringLiteral("0"));
-  EXPECT_EQ(dm().BumonMode, 0);
+  // Which department is current afterwards is the caller's to set.
+  EXPECT_EQ(dm().CurBumonCode, 5);
+  EXPECT_EQ(dm().BumonMode, 1);
   EXPECT_EQ(workTableRows(QStringLiteral("denpyou1")).size(), 1);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT \"FlgT\" FROM \"denpyou1\"").toInt(), 3);
 }

@@ -9,6 +9,7 @@
 #include "AggFixture.h"
 #include "core/WorkJournal.h"
 #include "platform/db/ParallelScan.h"
+#include "support/ModuleScope.h"
 
 namespace aggtest {
 namespace {
@@ -68,18 +69,18 @@ TEST_P(HeldPostings, EveryDepartmentPostsAsItsOwnWorkJournalDoes) {
       dm.CurBumonCode = dm.SelBumonCode = d;
       dm.CurBumonStr = QString::number(d);
       dm.WdenpyoMake();
-      calc.CreateTable(false);
-      calc.Calc1(K, S, E, false);
+      calc.CreateTable(moduleScope(), false);
+      calc.Calc1(moduleScope(), K, S, E, false);
       const QStringList posted = postedTables();
-      calc.CreateTable(false);
-      ASSERT_TRUE(calc.Calc1Held(K, S, E));
+      calc.CreateTable(moduleScope(), false);
+      ASSERT_TRUE(calc.Calc1Held(moduleScope(), K, S, E));
       EXPECT_EQ(postedTables().join(u'\n').toStdString(), posted.join(u'\n').toStdString());
-      calc.Calc2(false);  // the held sums serve every department in turn
+      calc.Calc2(moduleScope(), false);  // the held sums serve every department in turn
     }
     // Another period, or none held: the caller posts the work journal.
-    EXPECT_FALSE(calc.Calc1Held(K, S, E.addDays(-1)));
+    EXPECT_FALSE(calc.Calc1Held(moduleScope(), K, S, E.addDays(-1)));
     calc.releasePostings();
-    EXPECT_FALSE(calc.Calc1Held(K, S, E));
+    EXPECT_FALSE(calc.Calc1Held(moduleScope(), K, S, E));
   }
   dm.ShinnendoMode = 0;
 }

@@ -8,6 +8,7 @@
 #include "AggFixture.h"
 #include "core/WorkJournal.h"
 #include "platform/db/ParallelScan.h"
+#include "support/ModuleScope.h"
 
 namespace aggtest {
 namespace {
@@ -22,11 +23,11 @@ void computeTotalWithoutInternal(TDM& dm) {
   const QDate K = dm.MHead().value(QStringLiteral("会計期首")).toDate();
   const QDate E = K.addYears(1).addDays(-1);
   dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
-  calc1().makeDenpyou();
-  calc5().naitoriDenpyou();
-  calc1().CreateTable(true);
-  calc1().Calc1(K, K, E, false);
-  calc1().Calc2(true);
+  calc1().makeDenpyou(moduleScope());
+  calc5().naitoriDenpyou(DM().NaitoriMode, DM().SelBumonCode);
+  calc1().CreateTable(moduleScope(), true);
+  calc1().Calc1(moduleScope(), K, K, E, false);
+  calc1().Calc2(moduleScope(), true);
   calc1().CalcC();
 }
 

@@ -3,6 +3,7 @@
 // unsettled option, description totals, mirror and linked rows, sub-accounts.
 
 #include "AggFixture.h"
+#include "support/ModuleScope.h"
 
 namespace aggtest {
 namespace {
@@ -37,9 +38,9 @@ class PostingTest : public AggTest {
   }
 
   void post() {
-    calc1_.makeDenpyou();
-    calc1_.CreateTable(false);
-    calc1_.Calc1(K, S, E, false);
+    calc1_.makeDenpyou(moduleScope());
+    calc1_.CreateTable(moduleScope(), false);
+    calc1_.Calc1(moduleScope(), K, S, E, false);
   }
 };
 
@@ -142,7 +143,7 @@ TEST_F(PostingTest, DescriptionTotalsUnderEachOption) {
 
 TEST_F(PostingTest, BalanceSheetNetAfterTheBalances) {
   post();
-  calc1_.Calc2(false);
+  calc1_.Calc2(moduleScope(), false);
   calc1_.CalcC();
   EXPECT_EQ(work("31000", "前残高"), 1070000);
   EXPECT_EQ(work("31000", "借方"), 70000);   // the credits of the accounts before it
@@ -157,9 +158,9 @@ TEST_F(PostingTest, BalanceSheetNetAfterTheBalances) {
 }
 
 TEST_F(PostingTest, NothingInRangeLeavesThePreparedAccounts) {
-  calc1_.makeDenpyou();
-  calc1_.CreateTable(false);
-  calc1_.Calc1(QDate(2023, 4, 1), QDate(2023, 10, 1), QDate(2024, 3, 31), false);
+  calc1_.makeDenpyou(moduleScope());
+  calc1_.CreateTable(moduleScope(), false);
+  calc1_.Calc1(moduleScope(), QDate(2023, 4, 1), QDate(2023, 10, 1), QDate(2024, 3, 31), false);
   EXPECT_EQ(work("11110", "前残高"), 500000);
   EXPECT_FALSE(work("11110", "借方").has_value());
   EXPECT_FALSE(work("41110", "前残高").has_value());
@@ -190,9 +191,9 @@ class PostingLinksTest : public AggTest {
     selectDepartment(1, true);
   }
   void post() {
-    calc1_.makeDenpyou();
-    calc1_.CreateTable(false);
-    calc1_.Calc1(K, S, E, false);
+    calc1_.makeDenpyou(moduleScope());
+    calc1_.CreateTable(moduleScope(), false);
+    calc1_.Calc1(moduleScope(), K, S, E, false);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "aggregation/AggregationRun.h"
 #include "aggregation/ModuleSteps.h"
 #include "platform/db/ParallelScan.h"
+#include "support/ModuleScope.h"
 
 namespace aggtest {
 namespace {
@@ -84,10 +85,10 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
     dm.CurBumonCode = dm.SelBumonCode = dept;
     dm.CurBumonStr = QString::number(dept);
     dm.BumonMode = dept > 0 ? 1 : 0;
-    calc.makeDenpyou();
-    calc.CreateTable(false);
-    calc.Calc1(K, S, E, false);
-    calc.Calc2(false);
+    calc.makeDenpyou(moduleScope());
+    calc.CreateTable(moduleScope(), false);
+    calc.Calc1(moduleScope(), K, S, E, false);
+    calc.Calc2(moduleScope(), false);
     calc.CalcC();
     const QString carryBs = rowWith("FlgG = 110");
     const QString carryPl = rowWith("FlgG = 111");
@@ -130,12 +131,12 @@ TEST(SplitPosting, GivesTheFiguresOfOnePass) {
     dm.CurBumonStr = QString::number(dept);
     dm.BumonMode = dept > 0 ? 1 : 0;
     dm.SeiriMode = seiri;
-    calc.makeDenpyou();
+    calc.makeDenpyou(moduleScope());
     QStringList results[2];
     for (int split : {0, 1}) {
       db::setScanSplitFrom(split ? 1 : 0);
-      calc.CreateTable(false);
-      calc.Calc1(K, S, E, false);
+      calc.CreateTable(moduleScope(), false);
+      calc.Calc1(moduleScope(), K, S, E, false);
       results[split] = postedTables();
     }
     db::setScanSplitFrom(0);
@@ -164,7 +165,8 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   QStringList results[2];
   for (int split : {0, 1}) {
     db::setScanSplitFrom(split ? 1 : 0);
-    aggregation::AggregationRun::ledgerTrial(K, S, E, {}, steps, progress);
+    aggregation::AggregationRun::ledgerTrial(periodRunScope(S, E), dm.NaitoriMode, K, steps,
+                                             progress);
     EXPECT_FALSE(db::inTransaction(db::WWW));
     results[split] = postedTables();
   }
@@ -175,7 +177,8 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   struct FailingAtTheEnd : aggregation::ModuleSteps {
     void CalcC() override { throw db::DbError(QStringLiteral("disk I/O error")); }
   } failing;
-  EXPECT_THROW(aggregation::AggregationRun::ledgerTrial(K, K, S.addDays(-1), {}, failing, progress),
+  EXPECT_THROW(aggregation::AggregationRun::ledgerTrial(periodRunScope(K, S.addDays(-1)),
+                                                        dm.NaitoriMode, K, failing, progress),
                db::DbError);
   EXPECT_FALSE(db::inTransaction(db::WWW));
   EXPECT_EQ(postedTables(), results[1]);

@@ -2,6 +2,7 @@
 // renumbering of the new year's journal (TCalc1.CalcB2).
 
 #include "AggFixture.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 
 using namespace aggtest;
@@ -58,7 +59,7 @@ class YearEndTest : public AggTest {
 TEST_F(YearEndTest, PurgeAndRenumberInEitherNumberingMode) {
   sample();
   dm().RenbanMode = 0;
-  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder()));
+  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder(), DM().RenbanMode, DM().BumonCount));
   EXPECT_EQ(numbers(),
             (std::map<QString, QString>{
                 {"5-1-1", "1,1"}, {"5-2-2", "1,2"}, {"7-1-2", "2,1"}, {"1-1-0", "3,1"}}));
@@ -69,7 +70,7 @@ TEST_F(YearEndTest, PurgeAndRenumberInEitherNumberingMode) {
   db::exec(db::AAA, "DELETE FROM \"denpyou1\"");
   sample();
   dm().RenbanMode = 1;
-  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder()));
+  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder(), DM().RenbanMode, DM().BumonCount));
   EXPECT_EQ(numbers(), (std::map<QString, QString>{{"1-1-0", "990001,1"},
                                                    {"5-1-1", "10001,1"},
                                                    {"5-2-2", "20001,1"},
@@ -81,7 +82,7 @@ TEST_F(YearEndTest, AVoucherNumberOnTwoDatesBecomesTwoVouchersAndAnEarlyBoundary
   line({4, 2, QDate(2024, 4, 11), 1});
   line({2, 1, QDate(2024, 4, 11), 1});
   dm().RenbanMode = 0;
-  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder()));
+  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder(), DM().RenbanMode, DM().BumonCount));
   EXPECT_EQ(numbers(),
             (std::map<QString, QString>{{"4-1-1", "1,1"}, {"2-1-1", "2,1"}, {"4-2-1", "3,1"}}));
 }
@@ -97,7 +98,7 @@ TEST_F(YearEndTest, PerDepartmentLinesOfNoDepartmentAreNumberedAboveTheDepartmen
         Old{8, 1, QDate(2024, 3, 20), QVariant()}})
     line(o);
   dm().RenbanMode = 1;
-  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder()));
+  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder(), DM().RenbanMode, DM().BumonCount));
   EXPECT_EQ(numbers(), (std::map<QString, QString>{{"1-1-0", "990001,1"},
                                                    {"5-1-1", "10001,1"},
                                                    {"5-2-2", "20001,1"},
@@ -116,17 +117,19 @@ TEST_F(YearEndTest, AFailureOrAnotherFolderLeavesTheJournalAsItWas) {
   const auto before = numbers();
   dm().RenbanMode = 1;
   dm().BumonCount = 100;
-  EXPECT_THROW(calc1_.CalcB2(QDate(2024, 3, 31), folder()), db::DbError);
+  EXPECT_THROW(calc1_.CalcB2(QDate(2024, 3, 31), folder(), DM().RenbanMode, DM().BumonCount),
+               db::DbError);
   EXPECT_EQ(numbers(), before);
   EXPECT_FALSE(db::inTransaction(db::AAA));
 
   dm().RenbanMode = 0;
-  EXPECT_FALSE(calc1_.CalcB2(QDate(2024, 3, 31), folder() + QStringLiteral("elsewhere/")));
+  EXPECT_FALSE(calc1_.CalcB2(QDate(2024, 3, 31), folder() + QStringLiteral("elsewhere/"),
+                             DM().RenbanMode, DM().BumonCount));
   EXPECT_EQ(numbers(), before);
   EXPECT_EQ(ui.messages().size(), 1);
 
   // The count after is the count before less the purged lines.
-  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder()));
+  ASSERT_TRUE(calc1_.CalcB2(QDate(2024, 3, 31), folder(), DM().RenbanMode, DM().BumonCount));
   EXPECT_EQ(numbers().size(), before.size() - 2);
 }
 

@@ -5,16 +5,20 @@
 #include "aggregation/AggregationSteps.h"
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
+#include "core/Scope.h"
 
 class CalcSteps : public aggregation::AggregationSteps {
  public:
-  void makeDenpyou() override { c1_.makeDenpyou(); }
-  void naitoriDenpyou() override { c5_.naitoriDenpyou(); }
-  void CreateTable(bool flg) override { c1_.CreateTable(flg); }
-  void Calc1(const QDate& K, const QDate& S, const QDate& E, bool naitoriF) override {
-    c1_.Calc1(K, S, E, naitoriF);
+  void makeDenpyou(const core::Scope& scope) override { c1_.makeDenpyou(scope); }
+  void naitoriDenpyou(const core::Scope& scope, int naitoriMode) override {
+    c5_.naitoriDenpyou(naitoriMode, scope.department.selected);
   }
-  void Calc2(bool naitoriF) override { c1_.Calc2(naitoriF); }
+  void CreateTable(const core::Scope& scope, bool flg) override { c1_.CreateTable(scope, flg); }
+  void Calc1(const core::Scope& scope, const QDate& K, const QDate& S, const QDate& E,
+             bool naitoriF) override {
+    c1_.Calc1(scope, K, S, E, naitoriF);
+  }
+  void Calc2(const core::Scope& scope, bool naitoriF) override { c1_.Calc2(scope, naitoriF); }
   void CalcC() override { c1_.CalcC(); }
 
  private:

@@ -14,6 +14,7 @@
 #include "core/U_MakeTable.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
+#include "support/ModuleScope.h"
 
 class GeneratedBreakdown {
  public:
@@ -47,10 +48,10 @@ class GeneratedBreakdown {
                      {QStringLiteral("自期日"), S},
                      {QStringLiteral("至期日"), E},
                      {QStringLiteral("施設名"), dm.CurBumonName}});
-    calc1_.makeDenpyou();
-    calc5_.utiwakeCreateTable(RG3, true);
-    calc5_.utiwakeCalc1(K, S, E, true);
-    calc5_.utiwakeCalc2();
+    calc1_.makeDenpyou(moduleScope());
+    calc5_.utiwakeCreateTable(moduleScope(), DM().NaitoriMode, RG3, true);
+    calc5_.utiwakeCalc1(moduleScope(), DM().NaitoriMode, K, S, E, true);
+    calc5_.utiwakeCalc2(moduleScope());
     calc5_.utiwakeCalc3();
     calc5_.utiwakeZero();
   }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "GeneratedBreakdown.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -38,11 +39,11 @@ Sheet trialBalance(GeneratedBreakdown& b, int d, bool eliminated, bool movement)
   dm.CurBumonCode = dm.SelBumonCode = d;
   dm.CurBumonStr = QString::number(d);
   dm.BumonMode = d > 0 ? 1 : 0;
-  b.calc1().makeDenpyou();
-  if (d == 0 && eliminated) b.calc5().naitoriDenpyou();
-  b.calc1().CreateTable(d == 0 && eliminated);
-  b.calc1().Calc1(b.K, b.S, b.E, false);
-  b.calc1().Calc2(false);
+  b.calc1().makeDenpyou(moduleScope());
+  if (d == 0 && eliminated) b.calc5().naitoriDenpyou(DM().NaitoriMode, DM().SelBumonCode);
+  b.calc1().CreateTable(moduleScope(), d == 0 && eliminated);
+  b.calc1().Calc1(moduleScope(), b.K, b.S, b.E, false);
+  b.calc1().Calc2(moduleScope(), false);
   b.calc1().CalcC();
   Sheet sheet;
   db::Query q(db::WWW);

@@ -21,6 +21,7 @@
 #include "core/DataSetOpen.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 
@@ -222,8 +223,8 @@ TEST_P(DamagedFileTest, IsRefusedOrSetAsideWithItsMessage) {
   dm_->BumonMode = 0;
   CalcSteps steps;
   NoProgress progress;
-  aggregation::AggregationRun::ledgerTrial(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31),
-                                           {}, steps, progress);
+  aggregation::AggregationRun::ledgerTrial(periodRunScope(QDate(2024, 4, 1), QDate(2025, 3, 31)),
+                                           dm_->NaitoriMode, QDate(2024, 4, 1), steps, progress);
   const QString cash = QStringLiteral("10210");
   const auto work = [&](const char* column) {
     return db::scalar(db::WWW,

@@ -16,6 +16,7 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -84,11 +85,8 @@ TEST(DescriptionTotalsWithInternalTest, AgreeWithTheTrialBalanceUnderEveryOption
       dm.CurBumonCode = dm.SelBumonCode = department;
       dm.CurBumonStr = QString::number(department);
       dm.BumonMode = department;
-      aggregation::LedgerTrialOptions options;
-      options.seiri = c.seiri;
-      options.mikessai = c.mikessai;
-      options.naitori = c.naitori;
-      aggregation::AggregationRun::ledgerTrial(K, S, E, options, steps, progress);
+      aggregation::AggregationRun::ledgerTrial(periodRunScope(S, E, c.seiri, c.mikessai, c.naitori),
+                                               dm.NaitoriMode, K, steps, progress);
       core::Scope scope = dm.scope();  // the department and period of the run
       scope.seiri = c.seiri;
       scope.mikessai = c.mikessai;

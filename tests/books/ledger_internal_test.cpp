@@ -14,6 +14,7 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -49,13 +50,12 @@ TEST(SubAccountLedgerWithoutInternalTest, ClosesOnTheComputedBalanceAndListsNoEl
   const QDate K = o.fiscalStart, E = K.addYears(1).addDays(-1);
   CalcSteps steps;
   NoProgress progress;
-  aggregation::LedgerTrialOptions options;
-  options.naitori = 1;
   const auto compute = [&](int d) {
     dm.CurBumonCode = dm.SelBumonCode = d;
     dm.CurBumonStr = QString::number(d);
     dm.BumonMode = d > 0 ? 1 : 0;
-    ASSERT_TRUE(aggregation::AggregationRun::ledgerTrial(K, K, E, options, steps, progress));
+    ASSERT_TRUE(aggregation::AggregationRun::ledgerTrial(periodRunScope(K, E, 0, 0, 1),
+                                                         dm.NaitoriMode, K, steps, progress));
   };
 
   // An input department: each ledger's total row ends on the sub-account's

@@ -17,6 +17,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/ParallelScan.h"
 #include "support/GeneratedYear.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -140,12 +141,9 @@ TEST(LedgerFromDataSetTest, GivesTheRowsOfTheBuiltWorkJournal) {
     dm.CurBumonCode = dm.SelBumonCode = c.department;
     dm.CurBumonStr = QString::number(c.department);
     dm.BumonMode = c.department > 0 ? 1 : 0;
-    aggregation::LedgerTrialOptions options;
-    options.naitori = c.naitori;
-    options.seiri = c.seiri;
-    options.mikessai = c.mikessai;
-    const bool naitoriF =
-        aggregation::AggregationRun::ledgerTrial(K, c.from, c.to, options, steps, progress);
+    const bool naitoriF = aggregation::AggregationRun::ledgerTrial(
+        periodRunScope(c.from, c.to, c.seiri, c.mikessai, c.naitori), dm.NaitoriMode, K, steps,
+        progress);
     ASSERT_TRUE(core::WorkJournal::pending().has_value());
 
     const QStringList fromDataSet = everyLedger(naitoriF, subCode, subHojo);
@@ -221,7 +219,8 @@ TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJourna
                        "\"LHcode\" = ?)")
             .arg(QLatin1String(pick)),
         {date.toString(Qt::ISODate), code, hojo});
-    aggregation::AggregationRun::ledgerTrial(K, K, E, {}, steps, progress);
+    aggregation::AggregationRun::ledgerTrial(periodRunScope(K, E), dm.NaitoriMode, K, steps,
+                                             progress);
     ASSERT_TRUE(core::WorkJournal::pending().has_value());
     const QStringList fromDataSet = ledgers();
     EXPECT_TRUE(core::WorkJournal::pending().has_value()) << "the ledgers built the work journal";
@@ -360,11 +359,8 @@ TEST(LedgerFromDataSetTest, LinesOutOfOrderInSeveralWaysGiveTheRowsOfLinesInOrde
                        .arg(leftOut)
                        .toStdString());
       books::LedgerJournal::setReadAhead(readAhead);
-      aggregation::LedgerTrialOptions options;
-      options.seiri = leftOut;
-      options.mikessai = leftOut;
-      const bool naitoriF =
-          aggregation::AggregationRun::ledgerTrial(K, K, E, options, steps, progress);
+      const bool naitoriF = aggregation::AggregationRun::ledgerTrial(
+          periodRunScope(K, E, leftOut, leftOut), dm.NaitoriMode, K, steps, progress);
       ASSERT_TRUE(core::WorkJournal::pending().has_value());
       const QStringList fromDataSet = accountLedgers(code, hojo, naitoriF);
       EXPECT_TRUE(core::WorkJournal::pending().has_value()) << "the ledgers built the work journal";

@@ -15,6 +15,7 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -63,12 +64,12 @@ TEST_P(MonthlyTrialBalanceTest, LastMonthIsTheClosingAndTheMonthsAddUpToTheMovem
     dm.CurBumonStr = QString::number(d);
     dm.BumonMode = d > 0 ? 1 : 0;
     dm.writeDS_head({{QStringLiteral("自期日"), S}, {QStringLiteral("至期日"), E}});
-    steps.makeDenpyou();
+    steps.makeDenpyou(moduleScope());
     dm.CurBumonCode = d;
     dm.CurBumonStr = QString::number(d);
-    steps.CreateTable(false);
-    steps.Calc1(K, S, E, false);
-    steps.Calc2(false);
+    steps.CreateTable(moduleScope(), false);
+    steps.Calc1(moduleScope(), K, S, E, false);
+    steps.Calc2(moduleScope(), false);
     steps.CalcC();
     calc5().tukibetuCreateTB2(S, E, K);
     std::map<QString, std::pair<Money, Money>> tb;  // code → closing, movement

@@ -110,6 +110,22 @@ PeriodDialogBase::PeriodDialogBase(int registId, QWidget* parent)
   connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+core::Scope PeriodDialogBase::runScope(const QDate& Sdate, const QDate& Edate, int seiri,
+                                       int mikessai, int naitori) {
+  TDM& dm = DM();
+  dm.SeiriMode = seiri;
+  dm.MikessaiMode = mikessai;
+  core::Scope scope = dm.scope();
+  scope.from = Sdate;
+  scope.to = Edate;
+  scope.seiri = seiri;
+  scope.mikessai = mikessai;
+  scope.naitori = naitori;
+  return scope;
+}
+
+int PeriodDialogBase::naitoriMarking() { return DM().NaitoriMode; }
+
 int PeriodDialogBase::clampChoice(const QVariant& stored, int count) {
   const int v = stored.isNull() ? 0 : stored.toInt();
   return std::clamp(v, 0, count - 1);

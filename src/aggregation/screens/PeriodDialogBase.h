@@ -17,6 +17,8 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/Scope.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -64,6 +66,16 @@ class PeriodDialogBase : public QDialog {
   virtual void beforeRun() {}
   // The steps of the run, with the checked period; throws on failure.
   virtual void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) = 0;
+
+  // The scope of a run for the period and options chosen: the current
+  // department and the run modes of the shared data module (the menu's
+  // motocyouMode among them), this period and these options. The adjusting
+  // and unsettled choices are also left in the shared module (SeiriMode,
+  // MikessaiMode) for the screens that show the figures.
+  static core::Scope runScope(const QDate& Sdate, const QDate& Edate, int seiri, int mikessai,
+                              int naitori);
+  // The data set's marking of internal transactions (NaitoriMode).
+  static int naitoriMarking();
 
   // A radio index clamped to 0..count-1 (a stored value beyond the last item
   // selects the last item).

@@ -23,7 +23,6 @@ class VoucherChoices {
   VoucherChoices(QWidget* parent, QVBoxLayout* into);
   int seiri() const;
   int mikessai() const;
-  PeriodOptions options() const { return {seiri(), mikessai()}; }
   void set(int seiri, int mikessai);
   QVariantMap values() const;  // P1, P2
 

@@ -39,9 +39,10 @@ QVariantMap Tkikan::optionValues() const {
 }
 
 void Tkikan::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
+  const core::Scope scope =
+      runScope(Sdate, Edate, choices_.seiri(), choices_.mikessai(), naitoriChoice_);
   RunProgress progress(progressBar());
-  PeriodRuns::statements(Kdate, Sdate, Edate, choices_.options(), naitoriChoice_, steps_,
-                         statementSteps_, progress);
+  PeriodRuns::statements(scope, naitoriMarking(), Kdate, steps_, statementSteps_, progress);
 }
 
 void Tkikan::checkStartDate() {

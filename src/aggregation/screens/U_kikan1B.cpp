@@ -48,11 +48,8 @@ QVariantMap Tkikan1B::optionValues() const {
 void Tkikan1B::beforeRun() { naitoriF = naitoriChoice_ == 1; }
 
 void Tkikan1B::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
-  LedgerTrialOptions options;
-  options.seiri = seiriChoice();
-  options.mikessai = mikessaiChoice();
-  options.naitori = naitoriChoice_;
+  const core::Scope scope = runScope(Sdate, Edate, seiriChoice(), mikessaiChoice(), naitoriChoice_);
   RunProgress progress(progressBar());
   ZAhyoji = 0;
-  naitoriF = AggregationRun::ledgerTrial(Kdate, Sdate, Edate, options, steps_, progress);
+  naitoriF = AggregationRun::ledgerTrial(scope, naitoriMarking(), Kdate, steps_, progress);
 }

@@ -79,6 +79,7 @@ void TkikanD::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edat
     startYear()->setFocus();
     core::abortSilently();
   }
+  const core::Scope scope = runScope(Sdate, Edate, choices_.seiri(), choices_.mikessai(), 0);
   RunProgress progress(progressBar());
-  PeriodRuns::monthly(Kdate, Sdate, Edate, choices_.options(), steps_, statementSteps_, progress);
+  PeriodRuns::monthly(scope, Kdate, steps_, statementSteps_, progress);
 }

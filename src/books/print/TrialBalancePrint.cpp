@@ -3,10 +3,11 @@
 #include <QSqlRecord>
 #include <array>
 
+#include "core/OpenDataSet.h"
 #include "core/PrintFileName.h"
 #include "core/RegistFields.h"
+#include "core/Scope.h"
 #include "core/SilentAbort.h"
-#include "core/TDM.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/WWW_hojokamoku.h"
@@ -78,9 +79,10 @@ report::DataSet readRows(const QString& sql) {
   return data;
 }
 
-void run(Layout layout, const Options& o, QWidget* parent) {
+void run(Layout layout, const Options& o, const core::OpenDataSet& ds, const core::Scope& scope,
+         QWidget* parent) {
   report::Report r;
-  setUp(r, layout, o);
+  setUp(r, layout, o, ds, scope);
   show(r, parent);
 }
 
@@ -110,15 +112,15 @@ void saveOptions(const Options& o) {
   core::saveRegistOptions<Options>(kRegistId, kStoredOptions, o);
 }
 
-QString statementItem(books::Statement s) {
-  QString name = hasDM() ? DM().SyohyoMei[s == books::BalanceSheet ? 0 : 1] : QString();
+QString statementItem(const core::OpenDataSet& ds, books::Statement s) {
+  QString name = ds.syohyoMei[s == books::BalanceSheet ? 0 : 1];
   if (name.isEmpty())
     name = s == books::BalanceSheet ? QStringLiteral("貸借対照表") : QStringLiteral("収支計算書");
   return name + QStringLiteral("(試算表)");
 }
 
-QString title(books::Statement s, int seiriMode) {
-  QString t = statementItem(s);
+QString title(const core::OpenDataSet& ds, books::Statement s, int seiriMode) {
+  QString t = statementItem(ds, s);
   if (seiriMode == 1) t += QStringLiteral(" 【整理伝票を除く】");
   if (seiriMode == 2) t += QStringLiteral(" 【整理伝票のみ】");
   return t;
@@ -152,7 +154,8 @@ QString notAnIntegerText(const QString& text) {
   return QStringLiteral("'%1' は有効な整数ではありません。").arg(text);
 }
 
-void setUp(report::Report& r, Layout layout, const Options& o) {
+void setUp(report::Report& r, Layout layout, const Options& o, const core::OpenDataSet& ds,
+           const core::Scope& scope) {
   const int spacing = wholeNumber(o.spacing);
   const int fontSize = wholeNumber(o.fontSize);
   initBooksReports();
@@ -184,14 +187,12 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   for (const QString& name : {QStringLiteral("MasterData1"), QStringLiteral("DetailData1")})
     setRowBand(r, name, spacing, fontSize);
 
-  r.text(QStringLiteral("memoTitle")).setText(title(o.statement, hasDM() ? DM().SeiriMode : 0));
-  DM().reki(0);
-  const QSqlRecord head = DM().DS_head();
+  const QString reportTitle = title(ds, o.statement, scope.seiri);
+  r.text(QStringLiteral("memoTitle")).setText(reportTitle);
   r.text(QStringLiteral("memoEnd"))
-      .setText(
-          DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::自期日.name())), 1) +
-          QStringLiteral("  ") +
-          DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::至期日.name())), 2));
+      .setText(ds.dspDate(scope.from, 1) + QStringLiteral("  ") + ds.dspDate(scope.to, 2));
+  r.setDocumentName(
+      core::printname::make(reportTitle, scope.department.name, scope.from, scope.to));
 
   shadeLargeAccounts(r, o.shading == 0);
 

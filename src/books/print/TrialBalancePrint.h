@@ -3,7 +3,10 @@
 // followed by its sub-accounts) and print C (each account followed by its
 // description totals), for the balance sheet or the income and expenditure
 // statement, from the work tables of the last computation. The options live in
-// Regist row 202; the print form (Tshisanhyou1PForm) only edits them.
+// Regist row 202; the print form (Tshisanhyou1PForm) only edits them. The
+// statement titles and the date style come from the data set as opened, the
+// period, the department and the adjusting-voucher option from the scope of
+// the computation that made the work tables.
 
 #include <QString>
 
@@ -13,6 +16,11 @@
 
 class QSqlRecord;
 class QWidget;
+
+namespace core {
+struct OpenDataSet;
+struct Scope;
+}  // namespace core
 
 namespace report {
 class Report;
@@ -46,11 +54,12 @@ void show(report::Report& r, QWidget* parent);
 // Writes row 202 (appended the first time).
 void saveOptions(const Options& o);
 
-// The statement's title with "(試算表)", as the statement choice shows it.
-QString statementItem(books::Statement s);
+// The statement's title (the data set's, or the standard one) with "(試算表)",
+// as the statement choice shows it.
+QString statementItem(const core::OpenDataSet& ds, books::Statement s);
 // The report title: the statement item and the adjusting-voucher suffix of
-// the last computation's mode (0 none, 1 " 【整理伝票を除く】", 2 " 【整理伝票のみ】").
-QString title(books::Statement s, int seiriMode);
+// the computation's option (0 none, 1 " 【整理伝票を除く】", 2 " 【整理伝票のみ】").
+QString title(const core::OpenDataSet& ds, books::Statement s, int seiriMode);
 
 // The filter of the account rows for these options.
 QString rowFilter(const Options& o);
@@ -63,12 +72,16 @@ QString accountSql(Layout layout, const Options& o);
 using widgets::rowHeightMm;
 
 // Loads the template of the print and binds the data and the options to it,
-// ready to preview. A line spacing or font size that is not a whole number
+// ready to preview: the title by the scope's seiri, the period of the scope,
+// and as the file name an export proposes the title, the scope's department
+// and its period. A line spacing or font size that is not a whole number
 // fails with the conversion message (failWith); database errors throw.
-void setUp(report::Report& r, Layout layout, const Options& o);
+void setUp(report::Report& r, Layout layout, const Options& o, const core::OpenDataSet& ds,
+           const core::Scope& scope);
 
 // Sets up the print and previews it modally. Tests replace the preview.
-void run(Layout layout, const Options& o, QWidget* parent);
+void run(Layout layout, const Options& o, const core::OpenDataSet& ds, const core::Scope& scope,
+         QWidget* parent);
 
 // The conversion message for a box that does not hold a whole number.
 QString notAnIntegerText(const QString& text);

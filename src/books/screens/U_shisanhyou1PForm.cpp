@@ -5,6 +5,7 @@
 
 #include "books/print/TrialBalancePrint.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "widgets/RadioGroup.h"
 
 namespace form = widgets::form;
@@ -16,6 +17,7 @@ namespace {
 
 // The form: its parts in tab order and where they go.
 po::Description description(Tshisanhyou1PForm& f) {
+  const core::OpenDataSet dataSet = hasDM() ? DM().openDataSet() : core::OpenDataSet();
   const QStringList printOrNot = po::printOrNot();
   const QStringList yesNo = po::yesNo();
   // The buttons of the form: Enter presses the default one as Qt decides.
@@ -29,10 +31,11 @@ po::Description description(Tshisanhyou1PForm& f) {
                 po::Options{"RadioGroup3", "大科目の0円", printOrNot}.into(f.RadioGroup3),
                 po::Options{"RadioGroup4", "大科目の網掛け", yesNo}.into(f.RadioGroup4),
                 po::Options{"RadioGroup5", "０円表示(印刷Aのみ)", yesNo}.into(f.RadioGroup5),
-                po::Options{"RadioGroup6",
-                            "",
-                            {books::trialbalanceprint::statementItem(books::BalanceSheet),
-                             books::trialbalanceprint::statementItem(books::IncomeStatement)}}
+                po::Options{
+                    "RadioGroup6",
+                    "",
+                    {books::trialbalanceprint::statementItem(dataSet, books::BalanceSheet),
+                     books::trialbalanceprint::statementItem(dataSet, books::IncomeStatement)}}
                     .into(f.RadioGroup6),
                 po::Number{"Edit1", size}.into(f.Edit1), po::Number{"Edit2", size}.into(f.Edit2),
                 po::Button{"Button1", "印　刷　Ａ", look}.into(f.Button1),
@@ -114,8 +117,10 @@ books::trialbalanceprint::Options Tshisanhyou1PForm::options() const {
 
 void Tshisanhyou1PForm::print(int layout) {
   const books::trialbalanceprint::Options o = options();
-  core::runHandler(
-      [&] { books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, this); });
+  core::runHandler([&] {
+    books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, DM().openDataSet(),
+                                  DM().scope(), this);
+  });
 }
 
 void Tshisanhyou1PForm::done(int result) {

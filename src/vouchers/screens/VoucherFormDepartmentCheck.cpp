@@ -45,7 +45,12 @@ DepartmentChange changeDepartment(int code) {
       change.accepted = dm.BumonChk(false, code);
       dm.heigouShow = 0;
       // The program's computation module, created at start.
-      if (change.accepted) calc5().WDenpyou1Calc();
+      if (change.accepted) {
+        dm.BumonMode = 0;
+        calc5().WDenpyou1Calc();
+        dm.CurBumonCode = 0;
+        dm.CurBumonStr = QStringLiteral("0");
+      }
       break;
     case CheckKind::Input:
       change.accepted = dm.BumonChk(true, code);

@@ -16,6 +16,7 @@
 #include "aggregation/RecordingSteps.h"
 #include "aggregation/screens/U_kikan1B.h"
 #include "platform/db/Db.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 
@@ -119,11 +120,39 @@ TEST_F(Kikan1BTest, InputDepartmentRun) {
                          "Calc1(2024-04-01,2024-02-29,2024-02-29,1)", "Calc2(1)", "CalcC"}));
   EXPECT_EQ(DM().CurBumonCode, 3);
   EXPECT_EQ(DM().CurBumonStr, "3");
+  // The steps get the run's scope: the department, the period and the options.
+  EXPECT_EQ(steps_.scopeSeen.department.code, 3);
+  EXPECT_EQ(steps_.scopeSeen.department.mode, 1);
+  EXPECT_EQ(steps_.scopeSeen.from, QDate(2024, 2, 29));
+  EXPECT_EQ(steps_.scopeSeen.to, QDate(2024, 2, 29));
+  EXPECT_EQ(steps_.scopeSeen.seiri, 2);
+  EXPECT_EQ(steps_.scopeSeen.mikessai, 1);
+  EXPECT_EQ(steps_.scopeSeen.naitori, 1);
+  EXPECT_EQ(steps_.scopeSeen.motocyouMode, 0);
   EXPECT_EQ(find<QProgressBar>("ProgressBar1")->value(), 0);
   EXPECT_EQ(find<QProgressBar>("ProgressBar1")->maximum(), 5);
   // Written back at close, P1 2 kept.
   EXPECT_EQ(regist()->value("P1").toInt(), 2);
   EXPECT_EQ(regist()->value("P3").toInt(), 1);
+}
+
+// Opened for the general ledger (the menu's MotocyouMode), the run's scope
+// says so to the balances step; the elimination gets the data set's marking
+// and the summary department chosen.
+TEST_F(Kikan1BTest, LedgerRunAndEliminationTakeTheirValuesFromTheScope) {
+  department(0, 0);
+  DM().SelBumonCode = 4;
+  DM().NaitoriMode = 1;
+  DM().MotocyouMode = 1;
+  DM().writeRegist(3759, {{"P3", 1}});
+  dlg_.show();
+  run();
+  DM().MotocyouMode = 0;
+  ASSERT_TRUE(steps_.calls.contains("naitoriDenpyou"));
+  EXPECT_EQ(steps_.naitoriModeSeen, 1);
+  EXPECT_EQ(steps_.scopeSeen.motocyouMode, 1);
+  EXPECT_EQ(steps_.scopeSeen.department.selected, 4);
+  EXPECT_EQ(steps_.scopeSeen.department.mode, 0);
 }
 
 // A summary department: the elimination only when internal transactions are
@@ -226,9 +255,11 @@ TEST(AggregationRunTest, LedgerTrialWithoutWindow) {
   DM().BumonMode = 0;
   aggregation::RunProgress progress;
   const bool naitoriF = aggregation::AggregationRun::ledgerTrial(
-      QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2024, 9, 30), {1, 0, 1}, steps, progress);
+      moduleScope(QDate(2024, 4, 1), QDate(2024, 9, 30), 1, 0, 1), DM().NaitoriMode,
+      QDate(2024, 4, 1), steps, progress);
   EXPECT_TRUE(naitoriF);
-  EXPECT_EQ(DM().SeiriMode, 1);
+  EXPECT_EQ(steps.scopeSeen.seiri, 1);
+  EXPECT_EQ(DM().SeiriMode, 0);  // the options the screens read are the dialog's to set
   EXPECT_EQ(steps.calls.size(), 6);
   EXPECT_EQ(ui.progressSteps(), 6);
   EXPECT_FALSE(ui.progressVisible());

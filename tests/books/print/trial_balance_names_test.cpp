@@ -54,7 +54,7 @@ TEST(TrialBalancePrintNamesTest, IncomeNamesPrintOnceAndWhole) {
     tp::Options o;
     o.statement = books::IncomeStatement;
     report::Report r;
-    tp::setUp(r, layout, o);
+    tp::setUp(r, layout, o, DM().openDataSet(), DM().scope());
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     const auto rows = nameRows(r);
     ASSERT_EQ(rows.size(), 4u);

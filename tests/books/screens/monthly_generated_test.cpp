@@ -21,6 +21,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "support/GeneratedYear.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "widgets/RadioGroup.h"
 
@@ -48,10 +49,10 @@ void computeMonthlyTables(TDM& dm, const QDate& start) {
   const QDate K = start, E = start.addYears(1).addDays(-1);
   dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
   CalcSteps steps;
-  steps.makeDenpyou();
-  steps.CreateTable(false);
-  steps.Calc1(K, K, E, false);
-  steps.Calc2(false);
+  steps.makeDenpyou(moduleScope());
+  steps.CreateTable(moduleScope(), false);
+  steps.Calc1(moduleScope(), K, K, E, false);
+  steps.Calc2(moduleScope(), false);
   steps.CalcC();
   calc5().tukibetuCreateTB2(K, E, K);
 }

@@ -214,7 +214,8 @@ TEST_P(TrialBalanceE2ETest, PrintAOfBothStatementsExportsToPdf) {
     books::trialbalanceprint::Options o;
     o.statement = statement;
     report::Report r;
-    books::trialbalanceprint::setUp(r, books::trialbalanceprint::PrintA, o);
+    books::trialbalanceprint::setUp(r, books::trialbalanceprint::PrintA, o, DM().openDataSet(),
+                                    DM().scope());
     const QString path =
         QStringLiteral("%1/trial-balance-%2-%3.pdf").arg(dir).arg(GetParam()).arg(int(statement));
     ASSERT_TRUE(r.exportPdf(path)) << r.errorString().toStdString();

@@ -12,6 +12,8 @@
 #include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_shisanhyou1.h"
 #include "books/screens/U_shisanhyou1PForm.h"
+#include "core/OpenDataSet.h"
+#include "core/Scope.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 #include "support/ScriptedUi.h"
@@ -27,7 +29,7 @@ namespace {
 QStringList names(tp::Layout layout, const tp::Options& o, report::Report* keep = nullptr) {
   report::Report local;
   report::Report& r = keep ? *keep : local;
-  tp::setUp(r, layout, o);
+  tp::setUp(r, layout, o, DM().openDataSet(), DM().scope());
   EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
   return printed(r, QStringLiteral("memoName"));
 }
@@ -294,11 +296,42 @@ TEST_F(TrialBalancePrintTest, AnExportProposesTheStatementTheDepartmentAndThePer
   QStringList files;
   report::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
   tp::Options o;
-  tp::run(tp::PrintA, o, nullptr);
+  tp::run(tp::PrintA, o, DM().openDataSet(), DM().scope(), nullptr);
   o.statement = books::IncomeStatement;
-  tp::run(tp::PrintA, o, nullptr);
+  tp::run(tp::PrintA, o, DM().openDataSet(), DM().scope(), nullptr);
   EXPECT_EQ(files, (QStringList{"貸借対照表(試算表)_一般会計_2024年4月～2025年3月",
                                 "収支計算書(試算表)_一般会計_2024年4月～2025年3月"}));
+}
+
+// The print is of the computation it is given: its period, department and
+// adjusting-voucher option come from the scope, the statement titles and the
+// date style from the data set, whatever the print head and the module hold.
+TEST_F(TrialBalancePrintTest, PeriodDepartmentAndTitleComeFromTheScopeAndTheDataSet) {
+  smallChart();
+  DM().SeiriMode = 0;
+  DM().CurBumonName = QStringLiteral("一般会計");
+  core::OpenDataSet ds = DM().openDataSet();
+  ds.seirekiMode = 1;
+  ds.syohyoMei[0] = QStringLiteral("財産目録");
+  core::Scope scope = DM().scope();
+  scope.from = QDate(2024, 10, 1);
+  scope.to = QDate(2024, 12, 31);
+  scope.seiri = 1;
+  scope.department.name = QStringLiteral("青年部");
+  tp::Options o;
+  report::Report r;
+  tp::setUp(r, tp::PrintA, o, ds, scope);
+  ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+  EXPECT_EQ(printed(r, QStringLiteral("memoTitle")),
+            QStringList{QStringLiteral("財産目録(試算表) 【整理伝票を除く】")});
+  EXPECT_EQ(
+      printed(r, QStringLiteral("memoEnd")),
+      QStringList{ds.dspDate(scope.from, 1) + QStringLiteral("  ") + ds.dspDate(scope.to, 2)});
+  EXPECT_TRUE(printed(r, QStringLiteral("memoEnd"))[0].startsWith(QStringLiteral("2024")));
+  EXPECT_EQ(r.documentName(),
+            QStringLiteral("財産目録(試算表)【整理伝票を除く】_青年部_2024年10月～2024年12月"));
+  EXPECT_EQ(tp::statementItem(core::OpenDataSet(), books::IncomeStatement),
+            QStringLiteral("収支計算書(試算表)"));
 }
 
 TEST_F(TrialBalancePrintTest, TrialBalanceScreenOpensTheFormOnItsActiveTab) {

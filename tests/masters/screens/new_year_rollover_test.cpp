@@ -31,6 +31,7 @@
 #include "platform/db/ParallelScan.h"
 #include "platform/shell/FolderCopy.h"
 #include "support/GeneratedYear.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "widgets/LibEdit.h"
 
@@ -179,9 +180,9 @@ TEST_P(RolloverTest, CarriesEveryDepartmentIntoANewFolder) {
     dm_->CurBumonStr = QString::number(d);
     dm_->BumonMode = 1;
     dm_->WdenpyoMake();
-    calc1_->CreateTable(false);
-    calc1_->Calc1(QDate(2023, 4, 1), QDate(2023, 4, 1), E, false);
-    calc1_->Calc2(false);
+    calc1_->CreateTable(moduleScope(), false);
+    calc1_->Calc1(moduleScope(), QDate(2023, 4, 1), QDate(2023, 4, 1), E, false);
+    calc1_->Calc2(moduleScope(), false);
     db::Query q(db::WWW);
     q.execOrThrow(
         QStringLiteral("SELECT \"code\", \"残高合計\" FROM \"kamoku\" WHERE \"FlgB\" = 1"));

@@ -541,6 +541,9 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_EQ(c.departmentText, "部門9");
   EXPECT_EQ(merges, 2);
   EXPECT_EQ(t.dm().BumonMode, 0);
+  // The merged journal is the total's: it becomes the current department.
+  EXPECT_EQ(t.dm().CurBumonCode, 0);
+  EXPECT_EQ(t.dm().CurBumonStr, QStringLiteral("0"));
 
   // A check that throws still leaves both flags at 0.
   core::screens().add(QStringLiteral("Theigou"),
