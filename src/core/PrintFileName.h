@@ -19,13 +19,4 @@ QString periodText(const QDate& from, const QDate& to);
 QString make(const QString& title, const QString& department, const QDate& from = {},
              const QDate& to = {});
 
-// Going, with the print modules that still name their exports so: the
-// shared data module's current department and the print head's period
-// (make(title, department, from, to) with the run's department and period
-// takes their place). They read the module and so are kept with the screens,
-// in corescreens/ModuleForReports.cpp.
-QString withPrintHeadPeriod(const QString& title);
-// With the current department alone (make(title, department)).
-QString withDepartment(const QString& title);
-
 }  // namespace core::printname

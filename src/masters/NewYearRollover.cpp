@@ -17,6 +17,7 @@
 #include "core/DataFolder.h"
 #include "core/DataPathChoice.h"
 #include "core/FiscalYear.h"
+#include "core/Scope.h"
 #include "core/SharedRows.h"
 #include "core/SilentAbort.h"
 #include "core/Ui.h"

@@ -46,9 +46,11 @@ TEST(PrintFileName, TheCurrentDepartmentAndThePrintHeadsPeriod) {
   DM().CurBumonName = QStringLiteral("一般会計");
   DM().writeDS_head({{QStringLiteral("自期日"), QDate(2024, 4, 1)},
                      {QStringLiteral("至期日"), QDate(2025, 3, 31)}});
-  EXPECT_EQ(core::printname::withPrintHeadPeriod(QStringLiteral("貸借対照表(試算表)")),
+  const core::Scope scope = DM().scope();
+  EXPECT_EQ(core::printname::make(QStringLiteral("貸借対照表(試算表)"), scope.department.name,
+                                  scope.from, scope.to),
             QStringLiteral("貸借対照表(試算表)_一般会計_2024年4月～2025年3月"));
-  EXPECT_EQ(core::printname::withDepartment(QStringLiteral("収 支 予 算 書")),
+  EXPECT_EQ(core::printname::make(QStringLiteral("収 支 予 算 書"), scope.department.name),
             QStringLiteral("収支予算書_一般会計"));
   // The program's report host names a report its print module did not name.
   EXPECT_EQ(report::host().documentName(QStringLiteral("仕 訳 伝 票")),

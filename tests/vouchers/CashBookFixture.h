@@ -45,7 +45,7 @@ class CashBookFixture : public VoucherFixture {
   // screen's kept voucher list.
   vouchers::CashBook book(int department, const char* fund, const char* sub = "") {
     vouchers::CashBook b([this](const db::ChangeStamp& before, const QList<int>& numbers) {
-      vouchers::VoucherEntry::journalWritten(t.dm(), before, numbers);
+      vouchers::VoucherEntry::journalWritten(t.dm().RenbanMode, before, numbers);
     });
     b.setDepartment(department);
     b.setFund(QString::fromLatin1(fund));

@@ -97,8 +97,9 @@ class VoucherWriterTest : public VoucherFixture {
   }
 
   vouchers::VoucherEntry entry{t.dm().openDataSet()};
-  vouchers::VoucherWriter writer{
-      entry, [this](const QString& typed) { return vouchers::departmentRefusal(t.dm(), typed); }};
+  vouchers::VoucherWriter writer{entry, [this](const QString& typed) {
+                                   return vouchers::departmentRefusal(t.dm().openDataSet(), typed);
+                                 }};
 };
 
 TEST_F(VoucherWriterTest, ChecksRunInOrderWithTheirMessages) {

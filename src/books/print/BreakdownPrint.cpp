@@ -381,13 +381,13 @@ void setUpCrossTab(report::Report& r, const Options& o) {
 void runList(const Options& o, QWidget* parent) {
   report::Report r;
   setUpList(r, o);
-  books::trialbalanceprint::show(r, parent);
+  books::trialbalanceprint::show(r, o.scope, parent);
 }
 
 void runCrossTab(const Options& o, QWidget* parent) {
   report::Report r;
   setUpCrossTab(r, o);
-  books::trialbalanceprint::show(r, parent);
+  books::trialbalanceprint::show(r, o.scope, parent);
 }
 
 }  // namespace books::breakdownprint

@@ -34,7 +34,7 @@ constexpr int kNameWidth = 70;   // mm of the name column
 void run(const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, o);
-  books::trialbalanceprint::show(r, parent);
+  books::trialbalanceprint::show(r, o.scope, parent);
 }
 
 // The stored options, in the order they are written.

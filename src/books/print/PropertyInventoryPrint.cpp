@@ -53,7 +53,7 @@ void setUp(report::Report& r, const QList<Row>& rows, const PrintOptions& o) {
 void print(const QList<Row>& rows, const PrintOptions& o, QWidget* parent) {
   report::Report r;
   setUp(r, rows, o);
-  books::trialbalanceprint::show(r, parent);
+  books::trialbalanceprint::show(r, o.scope, parent);
 }
 
 }  // namespace books

@@ -141,7 +141,7 @@ bool offers(int statement, Layout layout) {
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);
-  tp::show(r, parent);
+  tp::show(r, o.scope, parent);
 }
 
 namespace {

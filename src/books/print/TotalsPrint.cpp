@@ -102,21 +102,21 @@ void runSubAccounts(const QString& choice, const core::OpenDataSet& ds, const co
                     QWidget* parent) {
   report::Report r;
   setUpSubAccounts(r, choice, ds, scope);
-  trialbalanceprint::show(r, parent);
+  trialbalanceprint::show(r, scope, parent);
 }
 
 void runDescriptions(const QString& accountName, const core::OpenDataSet& ds,
                      const core::Scope& scope, QWidget* parent) {
   report::Report r;
   setUpDescriptions(r, accountName, ds, scope);
-  trialbalanceprint::show(r, parent);
+  trialbalanceprint::show(r, scope, parent);
 }
 
 void runDetails(const QString& description, const core::OpenDataSet& ds, const core::Scope& scope,
                 QWidget* parent) {
   report::Report r;
   setUpDetails(r, description, ds, scope);
-  trialbalanceprint::show(r, parent);
+  trialbalanceprint::show(r, scope, parent);
 }
 
 }  // namespace books::totalsprint

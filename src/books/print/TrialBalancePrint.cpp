@@ -83,17 +83,17 @@ void run(Layout layout, const Options& o, const core::OpenDataSet& ds, const cor
          QWidget* parent) {
   report::Report r;
   setUp(r, layout, o, ds, scope);
-  show(r, parent);
+  show(r, scope, parent);
 }
 
-void show(report::Report& r, QWidget* parent) {
-  // The books print the period of the print head: an export proposes it with
-  // the title and the department, unless the print named its file itself.
+void show(report::Report& r, const core::Scope& scope, QWidget* parent) {
+  // An export proposes the title with the run's department and period, unless
+  // the print named its file itself.
   if (r.documentName().isEmpty()) {
     const report::ReportObject* title = r.find(QStringLiteral("memoTitle"));
     if (title && title->kind() == report::ReportObject::Kind::Text)
-      r.setDocumentName(core::printname::withPrintHeadPeriod(
-          static_cast<const report::TextObject*>(title)->text()));
+      r.setDocumentName(core::printname::make(static_cast<const report::TextObject*>(title)->text(),
+                                              scope.department.name, scope.from, scope.to));
   }
   report::preview(r, parent);
 }

@@ -47,9 +47,9 @@ struct Options {
 // statement keep their defaults.
 Options loadOptions();
 // Previews a set-up report modally (or hands it to the test previewer). A
-// report without a document name gets its title ("memoTitle"), the department
-// and the print head's period as the file name an export proposes.
-void show(report::Report& r, QWidget* parent);
+// report without a document name gets its title ("memoTitle"), the run's
+// department and period as the file name an export proposes.
+void show(report::Report& r, const core::Scope& scope, QWidget* parent);
 
 // Writes row 202 (appended the first time).
 void saveOptions(const Options& o);

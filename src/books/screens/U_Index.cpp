@@ -11,6 +11,7 @@
 
 #include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
+#include "core/TDM.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "widgets/FormBuilder.h"
@@ -101,6 +102,6 @@ books::indexlabels::Choice TIndex::choice() const {
 void TIndex::Button2Click() {
   report::Report r;
   books::indexlabels::setUp(r, choice());
-  r.setDocumentName(core::printname::withDepartment(QStringLiteral("インデックスラベル")));
-  books::trialbalanceprint::show(r, this);
+  r.setDocumentName(core::printname::make(QStringLiteral("インデックスラベル"), DM().CurBumonName));
+  books::trialbalanceprint::show(r, DM().scope(), this);
 }

@@ -255,7 +255,7 @@ void preview(QWidget* window, const books::ledgerprint::Options& o) {
     core::WaitCursor busy;
     books::ledgerprint::setUp(r, o);
   }
-  books::trialbalanceprint::show(r, window);
+  books::trialbalanceprint::show(r, o.scope, window);
 }
 
 }  // namespace

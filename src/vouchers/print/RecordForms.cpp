@@ -339,7 +339,7 @@ void setCommon(report::Report& r, const Options& o, const report::DataSet& rows)
 }
 
 // 書式４: income or expenditure rows; diagonals in the empty seal boxes.
-void setUpFormat4(report::Report& r, const Options& o, int kubun) {
+void setUpFormat4(report::Report& r, const Options& o, int kubun, const QString& department) {
   const QStringList titles = o.titles.mid(0, 5);
   setSeals(r, titles);
   for (int i = 0; i < 5; ++i)
@@ -347,8 +347,8 @@ void setUpFormat4(report::Report& r, const Options& o, int kubun) {
         .setVisible(o.diagonal == 1 && titles[i].isEmpty());
   r.text(QStringLiteral("memoHoujin"))
       .setText(organisation() + (kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle));
-  r.setDocumentName(core::printname::withDepartment(kubun == kIncome ? texts::kIncomeTitle
-                                                                     : texts::kPaymentTitle));
+  r.setDocumentName(core::printname::make(
+      kubun == kIncome ? texts::kIncomeTitle : texts::kPaymentTitle, department));
   if (kubun == kExpenditure)
     for (const char* name : {"memoMeisyo1", "memoMeisyo2", "memoMeisyo3"})
       r.text(QLatin1String(name)).setText(o.meisyo);
@@ -429,7 +429,7 @@ int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* paren
       if (rows.rowCount() == 0) continue;
       preview(kubun, rows, [&](report::Report& r) {
         if (o.format == Format4)
-          setUpFormat4(r, o, kubun);
+          setUpFormat4(r, o, kubun, request.departmentName);
         else
           setUpFormat12(r, o, kubun);
       });

@@ -107,7 +107,8 @@ struct Request {
   Options options;
   QString fromNo, toNo;
   int pairChoice = 0;
-  int department = 0;  // the current department (the only one under department passwords)
+  int department = 0;      // the current department (the only one under department passwords)
+  QString departmentName;  // its name, for the file name an export proposes
 };
 // "調書印刷": builds Cyosyo and previews the format's forms. Returns the
 // number of previews. A format without a run and a range that is not a whole

@@ -323,6 +323,7 @@ void Tcyosyosettei::print() {
   request.toNo = EditTo->text();
   request.pairChoice = qMax(0, PairChoice->checkedId());
   request.department = DM().CurBumonCode;
+  request.departmentName = DM().CurBumonName;
   try {
     // Every run starts from a fresh table, as after an activation.
     rf::prepareTables();
