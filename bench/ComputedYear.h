@@ -40,9 +40,9 @@ class ComputedYear {
     dm.CurBumonCode = dm.SelBumonCode = 1;
     dm.CurBumonStr = QStringLiteral("1");
     dm.BumonMode = 1;
-    dm.MotocyouMode = motocyouMode ? 1 : 0;
     dm.writeDS_head({{QStringLiteral("自期日"), from}, {QStringLiteral("至期日"), to}});
-    const core::Scope scope = dm.scope();
+    core::Scope scope = dm.scope();
+    scope.motocyouMode = motocyouMode ? 1 : 0;
     calc1_.makeDenpyou(scope);
     calc1_.CreateTable(scope, false);
     calc1_.Calc1(scope, from, from, to, false);

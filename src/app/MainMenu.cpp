@@ -528,9 +528,11 @@ void MainMenu::Input4Click() {
 void MainMenu::MotocyouClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   if (!departmentCheck(false)) return;
-  DM().MotocyouMode = 1;
-  ScopeExit reset([] { DM().MotocyouMode = 0; });
-  if (openScreen(QStringLiteral("Tkikan1B")).value_or(2) == 2) return;
+  if (core::screens()
+          .open(QStringLiteral("Tkikan1B"), core::PeriodRequest{.ledger = true},
+                view_.screenParent())
+          .value_or(2) == 2)
+    return;
   openScreen(QStringLiteral("Tmotocyou"));
   DM().SeiriMode = 0;
   restoreCurrentDirectory();
@@ -539,7 +541,10 @@ void MainMenu::MotocyouClick() {
 void MainMenu::ShisanhyouClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   if (!departmentCheck(false)) return;
-  if (openScreen(QStringLiteral("Tkikan1B")).value_or(2) == 2) return;
+  if (core::screens()
+          .open(QStringLiteral("Tkikan1B"), core::PeriodRequest{}, view_.screenParent())
+          .value_or(2) == 2)
+    return;
   openScreen(QStringLiteral("Tshisanhyou1"));
   DM().SeiriMode = 0;
   restoreCurrentDirectory();

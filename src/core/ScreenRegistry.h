@@ -100,6 +100,15 @@ class ScreenRegistry {
   void addInstance(const QString& name, Dialog& dialog) {
     add(name, [&dialog](QWidget*) { return dialog.exec(); });
   }
+  // The same for a long-lived dialog that takes a request: it is handed the
+  // request (dialog.take(request)) before it is shown.
+  template <class Request, class Dialog>
+  void addInstance(const QString& name, Dialog& dialog) {
+    add<Request>(name, [&dialog](const Request& request, QWidget*) {
+      dialog.take(request);
+      return dialog.exec();
+    });
+  }
   void remove(const QString& name);
   void clear();
 

@@ -43,4 +43,13 @@ struct RecordFormRequest {
   QString number;  // the voucher both range boxes start at
 };
 
+// The period dialog of the ledger and the trial balance (Tkikan1B): whom its
+// run is for.
+struct PeriodRequest {
+  // The general ledger: its run keeps the balances step's ledger behaviour
+  // (the scope's motocyouMode).
+  bool ledger = false;
+  friend bool operator==(const PeriodRequest&, const PeriodRequest&) = default;
+};
+
 }  // namespace core

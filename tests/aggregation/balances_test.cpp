@@ -250,9 +250,10 @@ TEST_F(BalancesTest, NamesAreShortenedByEachLevelWalkUnlessKeptWhole) {
   for (const auto& c : cases) {
     db::exec(db::WWW, "DELETE FROM kamoku");
     addAccounts(-1, rows);
-    dm().MotocyouMode = c.motocyou;
-    dm().ShinnendoMode = c.shinnendo;
-    calc1_.Calc2(moduleScope(), false);
+    core::Scope scope = moduleScope();
+    scope.motocyouMode = c.motocyou;
+    scope.shinnendoMode = c.shinnendo;
+    calc1_.Calc2(scope, false);
     EXPECT_EQ(workValue("41110", "科目名").toString(), QString::fromUtf8(c.income));
     EXPECT_EQ(workValue("11110", "科目名").toString(), QString::fromUtf8(c.asset));
     EXPECT_EQ(workValue("51110", "科目名").toString(), QStringLiteral("P／Q"));  // never visited

@@ -106,6 +106,15 @@ class MenuFixture : public ::testing::Test {
         return result();
       });
     };
+    if (name == QLatin1String("Tkikan1B"))
+      add = [this, name, result] {
+        core::screens().add<core::PeriodRequest>(
+            name, [this, name, result](const core::PeriodRequest& request, QWidget*) {
+              opened << name;
+              periodRequests << request;
+              return result();
+            });
+      };
     if (name == QLatin1String("TInput3"))
       add = [this, name, result] {
         core::screens().add<core::VoucherRequest>(
@@ -162,6 +171,7 @@ class MenuFixture : public ::testing::Test {
   int houjinMeiAsked = 0;
   QStringList opened;
   QList<core::VoucherRequest> voucherRequests;  // the entry screen's, in order
+  QList<core::PeriodRequest> periodRequests;    // the ledger's and trial balance's period dialog's
 
  private:
   QString previousDir_;

@@ -165,20 +165,22 @@ TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
   ASSERT_TRUE(window->locateDepartment(0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
-    int seenMotocyouMode = -1;
     for (int result : {2, 1}) {
       fake(QString::fromLatin1(c.period), [&] {
-        seenMotocyouMode = DM().MotocyouMode;
         DM().SeiriMode = 2;  // a run sets its options
         return result;
       });
       opened.clear();
+      periodRequests.clear();
       QDir::setCurrent(folders.root());
       click(c.entry);
       const QStringList expected = result == 2 ? QStringList{"Theigou", c.period}
                                                : QStringList{"Theigou", c.period, c.screen};
       EXPECT_EQ(opened, expected);
-      EXPECT_EQ(seenMotocyouMode, c.entry == app::Entry::Motocyou ? 1 : 0);
+      // The ledger's period dialog is told it runs for the ledger.
+      if (QLatin1String(c.period) == QLatin1String("Tkikan1B"))
+        EXPECT_EQ(periodRequests,
+                  QList<core::PeriodRequest>{{.ledger = c.entry == app::Entry::Motocyou}});
       EXPECT_EQ(DM().MotocyouMode, 0);
       EXPECT_EQ(DM().heigouShow, 0);
       if (result == 1) {

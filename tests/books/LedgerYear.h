@@ -56,7 +56,6 @@ class LedgerYear {
  public:
   LedgerYear(const QString& programDir, const datagen::Options& o, int dept)
       : data_(std::make_unique<GeneratedYear>(programDir, o)), dm_(&data_->dm()) {
-    dm_->MotocyouMode = 1;
     dm_->CurBumonCode = dm_->SelBumonCode = dept;
     dm_->CurBumonStr = QString::number(dept);
     dm_->CurBumonName = QStringLiteral("部門");
@@ -64,6 +63,7 @@ class LedgerYear {
     db::exec(db::AAA, QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = 1, \"F12\" = 1"));
     steps_ = std::make_unique<CalcSteps>();
     kikan_ = std::make_unique<Tkikan1B>(*steps_);
+    kikan_->take(core::PeriodRequest{.ledger = true});
     books::state() = books::State();
   }
   ~LedgerYear() {

@@ -68,8 +68,8 @@ class PeriodDialogBase : public QDialog {
   virtual void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) = 0;
 
   // The scope of a run for the period and options chosen: the current
-  // department and the run modes of the shared data module (the menu's
-  // motocyouMode among them), this period and these options. The adjusting
+  // department and the run modes of the shared data module, this period and
+  // these options. The adjusting
   // and unsettled choices are also left in the shared module (SeiriMode,
   // MikessaiMode) for the screens that show the figures.
   static core::Scope runScope(const QDate& Sdate, const QDate& Edate, int seiri, int mikessai,

@@ -5,12 +5,13 @@
 #include "aggregation/screens/U_kikan3C.h"
 #include "aggregation/screens/U_kikanD.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 
 namespace aggregation {
 
 void registerScreens(core::ScreenRegistry& r, Tkikan1B& kikan1B, Tkikan& kikan, TkikanD& kikanD,
                      Tkikan3C& kikan3C) {
-  r.addInstance(QStringLiteral("Tkikan1B"), kikan1B);
+  r.addInstance<core::PeriodRequest>(QStringLiteral("Tkikan1B"), kikan1B);
   r.addInstance(QStringLiteral("Tkikan"), kikan);
   r.addInstance(QStringLiteral("TkikanD"), kikanD);
   r.addInstance(QStringLiteral("Tkikan3C"), kikan3C);

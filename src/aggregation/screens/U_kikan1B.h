@@ -8,6 +8,7 @@
 
 #include "aggregation/PeriodChoice.h"
 #include "aggregation/screens/PeriodDialogBase.h"
+#include "core/ScreenRequests.h"
 
 namespace aggregation {
 class AggregationSteps;
@@ -32,6 +33,10 @@ class Tkikan1B : public aggregation::PeriodDialogBase, public aggregation::Perio
   int mikessaiChoice() const;
   int naitoriChoice() const { return naitoriChoice_; }
 
+  // Whom the next run is for (the screen request it is opened with); the
+  // ledger's runs again (runAgain) keep it.
+  void take(const core::PeriodRequest& request) { request_ = request; }
+
   int choosePeriod() override { return exec(); }
   void runAgain() override { runClicked(); }
   bool excludesInternal() const override { return naitoriF; }
@@ -43,6 +48,7 @@ class Tkikan1B : public aggregation::PeriodDialogBase, public aggregation::Perio
   void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
 
  private:
+  core::PeriodRequest request_;
   aggregation::AggregationSteps& steps_;
   widgets::RadioGroup* seiri_ = nullptr;
   widgets::RadioGroup* mikessai_ = nullptr;

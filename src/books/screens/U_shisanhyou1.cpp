@@ -21,6 +21,7 @@
 #include "books/screens/U_shisanhyou3.h"
 #include "core/Handled.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
@@ -280,7 +281,7 @@ bool Tshisanhyou1::currentRow(QVariant& flgA, QVariant& flgD, QString& code, QSt
 void Tshisanhyou1::Button1Click() {
   closeLists();
   // The period dialog runs its computation on OK; its result is not read.
-  core::screens().open(QStringLiteral("Tkikan1B"), this);
+  core::screens().open(QStringLiteral("Tkikan1B"), core::PeriodRequest{}, this);
   refresh();
 }
 

@@ -159,7 +159,6 @@ void JournalListPanel::showRow(int row) {
 }
 
 void JournalListPanel::enter() {
-  DM().DenpyoShinki = 0;
   DM().OpenDenpyoNo.clear();
   if (order_->checkedId() < 0) today();
   grid_->setFocus();
@@ -701,7 +700,6 @@ void JournalSearchPanel::restrictDepartments() {
 }
 
 void JournalSearchPanel::enter() {
-  DM().DenpyoShinki = 0;
   restrictDepartments();
   bumonBox_->setVisible(bumonSelect_->itemIndex() == 1);
   bumonBox_->setCurrentIndex(bumonBox_->findData(host_.department()));

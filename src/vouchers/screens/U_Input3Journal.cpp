@@ -58,8 +58,6 @@ void TInput3::journalTabChanged(int index) {
     listPanel_->enter();
   else if (page == searchPanel_->parentWidget())
     searchPanel_->enter();
-  else if (page == checkPanel_->parentWidget())
-    DM().DenpyoShinki = 0;
   // The journal's tabs leave the entry in correction mode.
   if (page != entryTab_) entry_.setNewEntry(false);
 }

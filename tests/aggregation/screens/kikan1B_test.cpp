@@ -136,18 +136,18 @@ TEST_F(Kikan1BTest, InputDepartmentRun) {
   EXPECT_EQ(regist()->value("P3").toInt(), 1);
 }
 
-// Opened for the general ledger (the menu's MotocyouMode), the run's scope
+// Opened for the general ledger (the menu's request), the run's scope
 // says so to the balances step; the elimination gets the data set's marking
 // and the summary department chosen.
 TEST_F(Kikan1BTest, LedgerRunAndEliminationTakeTheirValuesFromTheScope) {
   department(0, 0);
   DM().SelBumonCode = 4;
   DM().NaitoriMode = 1;
-  DM().MotocyouMode = 1;
   DM().writeRegist(3759, {{"P3", 1}});
+  dlg_.take(core::PeriodRequest{.ledger = true});
   dlg_.show();
   run();
-  DM().MotocyouMode = 0;
+  dlg_.take(core::PeriodRequest{});
   ASSERT_TRUE(steps_.calls.contains("naitoriDenpyou"));
   EXPECT_EQ(steps_.naitoriModeSeen, 1);
   EXPECT_EQ(steps_.scopeSeen.motocyouMode, 1);

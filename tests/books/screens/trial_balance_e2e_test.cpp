@@ -25,6 +25,7 @@
 #include "books/screens/TrialBalanceOpen.h"
 #include "books/screens/U_shisanhyou1.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
@@ -130,8 +131,9 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
   ScriptedUi ui;
   const QDate K(2024, 4, 1), E(2025, 3, 31), S(2024, 10, 1);
   ASSERT_EQ(runPeriod(nullptr, K, E), Tkikan1B::kResultOk);
-  core::screens().add(QStringLiteral("Tkikan1B"),
-                      [&](QWidget* parent) { return runPeriod(parent, S, E); });
+  core::screens().add<core::PeriodRequest>(
+      QStringLiteral("Tkikan1B"),
+      [&](const core::PeriodRequest&, QWidget* parent) { return runPeriod(parent, S, E); });
 
   Tshisanhyou1 screen;
   screen.show();

@@ -18,6 +18,7 @@
 #include "books/screens/U_shisanhyou2.h"
 #include "books/screens/U_shisanhyou3.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "platform/shell/Shell.h"
 #include "support/ScriptedUi.h"
 #include "widgets/FieldModel.h"
@@ -131,11 +132,12 @@ TEST_F(TrialBalanceTest, ScreenShowsBothTabsFooterAndWarnings) {
   setClosing(QStringLiteral("59000"), 3001);  // one yen off
   int periodRuns = 0;
   std::function<void()> nextRun;
-  core::screens().add(QStringLiteral("Tkikan1B"), [&](QWidget*) {
-    ++periodRuns;
-    if (nextRun) nextRun();
-    return 1;
-  });
+  core::screens().add<core::PeriodRequest>(QStringLiteral("Tkikan1B"),
+                                           [&](const core::PeriodRequest&, QWidget*) {
+                                             ++periodRuns;
+                                             if (nextRun) nextRun();
+                                             return 1;
+                                           });
 
   Tshisanhyou1 screen;
   screen.show();
