@@ -178,9 +178,10 @@ TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
                                                : QStringList{"Theigou", c.period, c.screen};
       EXPECT_EQ(opened, expected);
       // The ledger's period dialog is told it runs for the ledger.
-      if (QLatin1String(c.period) == QLatin1String("Tkikan1B"))
+      if (QLatin1String(c.period) == QLatin1String("Tkikan1B")) {
         EXPECT_EQ(periodRequests,
                   QList<core::PeriodRequest>{{.ledger = c.entry == app::Entry::Motocyou}});
+      }
       EXPECT_EQ(DM().MotocyouMode, 0);
       EXPECT_EQ(DM().heigouShow, 0);
       if (result == 1) {
