@@ -117,8 +117,10 @@ int main(int argc, char* argv[]) {
       entry.setDepartment(1);
       entry.recreateWorkTable();
       entry.DataGet();
-      TimedWriter writer(
-          entry, [&dm](const QString& typed) { return vouchers::departmentRefusal(dm, typed); });
+      const core::OpenDataSet checkedWith = dm.openDataSet();
+      TimedWriter writer(entry, [&checkedWith](const QString& typed) {
+        return vouchers::departmentRefusal(checkedWith, typed);
+      });
       const QDate date(o.fiscalStart.year(), 6, 1);
       QList<double> write, reload, whole, list, opening, ready, prior, next;
       for (int run = 0; run < common.runs; ++run) {
@@ -204,7 +206,7 @@ int main(int argc, char* argv[]) {
       const core::OpenDataSet ds = dm.openDataSet();
       for (int run = 0; run < common.runs; ++run) {
         vouchers::CashBook book([&dm](const db::ChangeStamp& before, const QList<int>& numbers) {
-          vouchers::VoucherEntry::journalWritten(dm, before, numbers);
+          vouchers::VoucherEntry::journalWritten(dm.RenbanMode, before, numbers);
         });
         book.setDepartment(1);
         book.setFund(fund);
