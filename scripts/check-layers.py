@@ -13,6 +13,12 @@ app, which calls each subsystem's registration, may include them. The core's
 screens are a library of their own (corescreens): the whole of it counts as
 screens.
 
+Two rules besides: only the work journal's own steps name its table or build
+it (the others take it from core::WorkJournal::readable()), and outside the
+screens, app and the shared data module's own files no file reaches
+core/TDM.h, directly or through a header (computations, prints and core logic
+take the data set and the scope as values).
+
 Prints one line per wrong include (file:line and why) and exits 1 when there
 is any; 0 otherwise.
 
@@ -166,10 +172,6 @@ SHARED_MODULE_OWN = {
     # Saves the module's current department and puts it back.
     "core/DepartmentScope.cpp",
 }
-# Files that still read the module and are being moved to values. The list only
-# shrinks: a file on it that no longer reaches the module is reported too.
-SHARED_MODULE_LEFT = set("""
-""".split())
 
 
 def may_use_shared_module(rel):
@@ -202,18 +204,10 @@ def shared_module_readers(repo):
     for rel, incs in sorted(includes.items()):
         if may_use_shared_module(rel):
             continue
-        hits = [(n, t) for n, t in incs if t in reaching]
-        if rel in SHARED_MODULE_LEFT:
-            if not hits:
-                faults.append(f"src/{rel}: no longer reads the shared data module: "
-                              "take it off SHARED_MODULE_LEFT in scripts/check-layers.py")
-            continue
-        for n, t in hits:
+        for n, t in ((n, t) for n, t in incs if t in reaching):
             how = "" if t == SHARED_MODULE else f" (through {t})"
             faults.append(f"src/{rel}:{n}: reads the shared data module{how}: take the data set "
                           "(core::OpenDataSet) and the scope (core::Scope) as arguments")
-    for rel in sorted(SHARED_MODULE_LEFT - set(includes)):
-        faults.append(f"src/{rel}: listed in SHARED_MODULE_LEFT but not in src/")
     return faults
 
 
