@@ -237,7 +237,9 @@ core::Scope TDM::scope() const {
   s.to = to.isNull() ? QDate() : to.toDate();
   s.seiri = SeiriMode;
   s.mikessai = MikessaiMode;
-  s.naitori = NaitoriMode;
+  // The internal-transaction option is a period dialog's choice (NaitoriMode
+  // is the data set's marking, not the option): included until a dialog says.
+  s.naitori = 0;
   s.flg999Print = Flg999Print;
   s.motocyouMode = MotocyouMode;
   s.shinnendoMode = ShinnendoMode;
