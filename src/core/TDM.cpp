@@ -9,11 +9,9 @@
 #include "core/SharedRows.h"
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_BUMON.h"
-#include "core/tables/AAA_Regist2.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_HeadM.h"
-#include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
 
 #include "platform/db/Db.h"
@@ -231,8 +229,8 @@ core::Scope TDM::scope() const {
   s.department.level = BumonLevel;
   s.department.selected = SelBumonCode;
   const QSqlRecord head = DS_head();
-  const QVariant from = head.value(core::tables::www::head::自期日.name());
-  const QVariant to = head.value(core::tables::www::head::至期日.name());
+  const QVariant from = head.value(whead::自期日.name());
+  const QVariant to = head.value(whead::至期日.name());
   s.from = from.isNull() ? QDate() : from.toDate();
   s.to = to.isNull() ? QDate() : to.toDate();
   s.seiri = SeiriMode;

@@ -179,9 +179,7 @@ class TDM : public QObject {
   // The data set may not be changed: locked, or opened for viewing only.
   bool writeLocked() const { return DataLock == 1 || ViewOnly != 0; }
   // What a refused change says while the data set is locked.
-  static QString dataLockedText() {
-    return QStringLiteral("データがロックされていますので、変更できません。");
-  }
+  static QString dataLockedText() { return core::OpenDataSet::lockedText(); }
   QString LoginPassword;  // the text typed at login (kept in memory only)
   bool LoginRefused = false;
 

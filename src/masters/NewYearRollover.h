@@ -28,8 +28,10 @@ class NewYearRollover {
  public:
   // The shared data module's side of the run, which the screen hands in
   // (masters/screens/RolloverModule.h): binding a data folder is the module's
-  // own operation, and the aggregation's year-end steps read the department
-  // and the modes of the run from the module.
+  // own operation. The year-end steps take the run's scope; the module is
+  // still told the department and modes of the run, so that it is left after
+  // the run as the run leaves it (the last department carried, new-year mode
+  // off).
   class Module {
    public:
     virtual ~Module() = default;
