@@ -41,7 +41,9 @@ class ComputedYear {
     dm.CurBumonStr = QStringLiteral("1");
     dm.BumonMode = 1;
     dm.writeDS_head({{QStringLiteral("自期日"), from}, {QStringLiteral("至期日"), to}});
-    core::Scope scope = dm.scope();
+    scope = dm.scope();
+    scope.from = from;
+    scope.to = to;
     scope.motocyouMode = motocyouMode ? 1 : 0;
     calc1_.makeDenpyou(scope);
     calc1_.CreateTable(scope, false);
@@ -84,7 +86,8 @@ class ComputedYear {
     aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, from, steps, progress);
   }
 
-  QDate from, to;  // the fiscal year
+  QDate from, to;     // the fiscal year
+  core::Scope scope;  // the run's, as its period dialog hands it to the screens
   qint64 lines = 0;
 
  private:

@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
     const double cpu = bench::processorSeconds();
     QElapsedTimer t;
     t.start();
-    const books::Figures f = books::LedgerBuilder(state, DM().scope(), false).MotoMake();
+    const books::Figures f = books::LedgerBuilder(state, year.scope, false).MotoMake();
     times << t.nsecsElapsed() / 1e9;
     processor << bench::processorSeconds() - cpu;
     peak.stop();

@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     peak.start();
     QElapsedTimer t;
     t.start();
-    books::LedgerBuilder(state, DM().scope(), false).MotoMake();
+    books::LedgerBuilder(state, year.scope, false).MotoMake();
     times << t.nsecsElapsed() / 1e9;
     peak.stop();
     const qint64 rows =
@@ -58,11 +58,11 @@ int main(int argc, char* argv[]) {
     books::state() = books::State();
     books::ledgerprint::Options o;
     o.dataSet = DM().openDataSet();
-    o.scope = DM().scope();
+    o.scope = year.scope;
     batchPeak.start();
     QElapsedTimer t;
     t.start();
-    books::LedgerBuilder b(books::state(), DM().scope(), false);
+    books::LedgerBuilder b(books::state(), year.scope, false);
     books::ledgerprint::fillBatch(b, o);
     batch << t.nsecsElapsed() / 1e9;
     batchPeak.stop();

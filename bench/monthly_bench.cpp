@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     for (int run = 0; run < common.runs; ++run) {
       QElapsedTimer t;
       t.start();
-      books::monthly::Posting posting(DM().scope());
+      books::monthly::Posting posting(year.scope);
       const bool ok = posting.run(books::monthly::Movement, false);
       times << t.nsecsElapsed() / 1e9;
       std::printf("run %d: %.3f s%s\n", run + 1, times.last(), ok ? "" : " (stopped)");

@@ -6,8 +6,7 @@
 // The state is the data set's (nothing written by any connection since), the
 // work journal file's (its change counter: not built again, nothing pending
 // changed) and the contents of the work folder's own tables (the work charts
-// with their figures, the departments, the print head the ledger reads its
-// period from), except the entry screen's scratch tables, which the ledger
+// with their figures, the departments, the print head), except the entry screen's scratch tables, which the ledger
 // and the computation never read.
 
 #include <QByteArray>

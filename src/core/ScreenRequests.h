@@ -5,6 +5,7 @@
 // (ScreenRegistry::addDialog<Screen, Request>) and built as
 // Screen(request, parent).
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -50,6 +51,15 @@ struct PeriodRequest {
   // (the scope's motocyouMode).
   bool ledger = false;
   friend bool operator==(const PeriodRequest&, const PeriodRequest&) = default;
+};
+
+// A screen that shows the figures of the run its opener made (the consumption
+// tax result Tsyohizei_fm, opened by its period screen): the period of that
+// run as stored.
+struct RunPeriodRequest {
+  QDate from;
+  QDate to;
+  friend bool operator==(const RunPeriodRequest&, const RunPeriodRequest&) = default;
 };
 
 }  // namespace core

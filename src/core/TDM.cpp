@@ -12,8 +12,6 @@
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_HeadM.h"
-#include "core/tables/WWW_head.h"
-
 #include "platform/db/Db.h"
 
 using namespace core;
@@ -21,7 +19,6 @@ using namespace core;
 namespace {
 
 namespace head = core::tables::aaa::head;
-namespace whead = core::tables::www::head;
 namespace headM = core::tables::hm::HeadM;
 namespace bumon = core::tables::aaa::BUMON;
 namespace den = core::tables::aaa::denpyou1;
@@ -228,11 +225,8 @@ core::Scope TDM::scope() const {
   s.department.f1 = BumonF1;
   s.department.level = BumonLevel;
   s.department.selected = SelBumonCode;
-  const QSqlRecord head = DS_head();
-  const QVariant from = head.value(whead::自期日.name());
-  const QVariant to = head.value(whead::至期日.name());
-  s.from = from.isNull() ? QDate() : from.toDate();
-  s.to = to.isNull() ? QDate() : to.toDate();
+  // No period: the print head keeps the last one chosen for what prints it
+  // and for the period dialogs' fields, not for the runs.
   s.seiri = SeiriMode;
   s.mikessai = MikessaiMode;
   // The internal-transaction option is a period dialog's choice (NaitoriMode

@@ -66,8 +66,10 @@ class TDM : public QObject {
   // (date style, numbering, fiscal-year start) and the lock as it stands: the
   // value the screens hand to computations, prints and checks.
   core::OpenDataSet openDataSet() const;
-  // The current department, the print head's period and the run options: the
-  // value the screens hand to a run. The period is read from the print head.
+  // The current department and the run options, with no period: the value a
+  // period dialog completes with the period chosen (the screens that show a
+  // run take the dialog's scope), and the one handed to runs that have no
+  // period of their own choice.
   core::Scope scope() const;
   // The rates as ConstInitil2 last set them.
   core::TaxRates taxRates() const;

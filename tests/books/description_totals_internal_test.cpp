@@ -85,11 +85,9 @@ TEST(DescriptionTotalsWithInternalTest, AgreeWithTheTrialBalanceUnderEveryOption
       dm.CurBumonCode = dm.SelBumonCode = department;
       dm.CurBumonStr = QString::number(department);
       dm.BumonMode = department;
-      aggregation::AggregationRun::ledgerTrial(periodRunScope(S, E, c.seiri, c.mikessai, c.naitori),
-                                               dm.NaitoriMode, K, steps, progress);
-      core::Scope scope = dm.scope();  // the department and period of the run
-      scope.seiri = c.seiri;
-      scope.mikessai = c.mikessai;
+      // The scope of the run, as its period dialog hands it to the screens.
+      const core::Scope scope = periodRunScope(S, E, c.seiri, c.mikessai, c.naitori);
+      aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress);
       const std::vector<Account> accounts = plainAccounts();
       ASSERT_GE(std::count_if(accounts.begin(), accounts.end(),
                               [](const Account& a) { return a.internal; }),

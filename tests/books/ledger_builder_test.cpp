@@ -11,6 +11,7 @@
 #include "core/Scope.h"
 #include "platform/db/Db.h"
 #include "platform/db/FileStamp.h"
+#include "support/ModuleScope.h"
 
 using namespace worktables;
 
@@ -48,9 +49,9 @@ std::vector<LedgerRow> ledgerRows() {
 }
 
 // The builders with these options for the period the work tables were set
-// up for (the print head's, as the ledger screen's scope takes it).
+// up for (the fixture's, written into the print head).
 books::LedgerBuilder builder(books::State& state, books::Options o = {}) {
-  const core::Scope scope = DM().scope();
+  const core::Scope scope = printedScope();
   return books::LedgerBuilder(state, o, scope.from, scope.to);
 }
 

@@ -26,15 +26,15 @@ class NoProgress : public aggregation::RunProgress {
   void end() override {}
 };
 
-// Every sub-account ledger of the current department, internal transactions
+// Every sub-account ledger of the run `scope`, internal transactions
 // excluded, as the ledger screen builds them after its period dialog.
-void subAccountLedgers() {
+void subAccountLedgers(const core::Scope& scope) {
   books::State& s = books::state();
   s = books::State();
   s.MotoMode = 1;
   s.MotoHojoFrom = QStringLiteral("00000000");
   s.MotoHojoTo = QStringLiteral("99999999");
-  books::LedgerBuilder(s, DM().scope(), true).HojoMotoMake();
+  books::LedgerBuilder(s, scope, true).HojoMotoMake();
 }
 
 }  // namespace
@@ -50,12 +50,14 @@ TEST(SubAccountLedgerWithoutInternalTest, ClosesOnTheComputedBalanceAndListsNoEl
   const QDate K = o.fiscalStart, E = K.addYears(1).addDays(-1);
   CalcSteps steps;
   NoProgress progress;
+  core::Scope scope;  // the last run's
   const auto compute = [&](int d) {
     dm.CurBumonCode = dm.SelBumonCode = d;
     dm.CurBumonStr = QString::number(d);
     dm.BumonMode = d > 0 ? 1 : 0;
-    ASSERT_TRUE(aggregation::AggregationRun::ledgerTrial(periodRunScope(K, E, 0, 0, 1),
-                                                         dm.NaitoriMode, K, steps, progress));
+    scope = periodRunScope(K, E, 0, 0, 1);
+    ASSERT_TRUE(
+        aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress));
   };
 
   // An input department: each ledger's total row ends on the sub-account's
@@ -66,7 +68,7 @@ TEST(SubAccountLedgerWithoutInternalTest, ClosesOnTheComputedBalanceAndListsNoEl
                        "(\"LHcode\" <> '' OR \"RHcode\" <> '')")
                 .toInt(),
             0);
-  subAccountLedgers();
+  subAccountLedgers(scope);
   std::map<QString, qint64> closing;  // by account + sub-account: the total row's balance
   {
     db::Query q(db::WWW);
@@ -93,7 +95,7 @@ TEST(SubAccountLedgerWithoutInternalTest, ClosesOnTheComputedBalanceAndListsNoEl
   compute(0);
   ASSERT_GT(db::scalar(db::WWW, "SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 999").toInt(),
             0);
-  subAccountLedgers();
+  subAccountLedgers(scope);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM \"WTBL2\" WHERE \"FlgT\" = 999").toInt(), 0);
   EXPECT_EQ(db::scalar(db::WWW,
                        "SELECT COUNT(*) FROM \"WTBL2\" WHERE \"Denpyou_No\" IS NOT NULL AND "

@@ -55,13 +55,13 @@ QStringList rowsAndFigures(const books::Figures& f) {
                              .arg(f.withoutSubAccount);
 }
 
-// Every kind of ledger the screens build, one after the other; the rows and
-// figures of each.
-QStringList everyLedger(bool naitoriF, const QString& subCode, const QString& subHojo) {
+// Every kind of ledger the screens build for the run `o`, one after the
+// other; the rows and figures of each.
+QStringList everyLedger(const core::Scope& o, bool naitoriF, const QString& subCode,
+                        const QString& subHojo) {
   QStringList out;
   const auto take = [&](const books::Figures& f) { out << rowsAndFigures(f); };
   books::State& s = books::state();
-  const core::Scope o = DM().scope();
 
   s = books::State();
   s.MotoMode = 1;
@@ -141,16 +141,16 @@ TEST(LedgerFromDataSetTest, GivesTheRowsOfTheBuiltWorkJournal) {
     dm.CurBumonCode = dm.SelBumonCode = c.department;
     dm.CurBumonStr = QString::number(c.department);
     dm.BumonMode = c.department > 0 ? 1 : 0;
-    const bool naitoriF = aggregation::AggregationRun::ledgerTrial(
-        periodRunScope(c.from, c.to, c.seiri, c.mikessai, c.naitori), dm.NaitoriMode, K, steps,
-        progress);
+    const core::Scope scope = periodRunScope(c.from, c.to, c.seiri, c.mikessai, c.naitori);
+    const bool naitoriF =
+        aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress);
     ASSERT_TRUE(core::WorkJournal::pending().has_value());
 
-    const QStringList fromDataSet = everyLedger(naitoriF, subCode, subHojo);
+    const QStringList fromDataSet = everyLedger(scope, naitoriF, subCode, subHojo);
     EXPECT_TRUE(core::WorkJournal::pending().has_value()) << "the ledgers built the work journal";
     core::WorkJournal::ensureBuilt();
     ASSERT_FALSE(core::WorkJournal::pending().has_value());
-    const QStringList fromWorkJournal = everyLedger(naitoriF, subCode, subHojo);
+    const QStringList fromWorkJournal = everyLedger(scope, naitoriF, subCode, subHojo);
 
     ASSERT_GT(fromWorkJournal.size(), 100);
     ASSERT_EQ(fromDataSet.size(), fromWorkJournal.size());
@@ -181,6 +181,7 @@ TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJourna
   const QDate K = o.fiscalStart, E = K.addYears(1).addDays(-1);
   db::setScanSplitFrom(500);
 
+  core::Scope scope;  // the run's
   const auto ledgers = [&] {
     QStringList out;
     books::State& s = books::state();
@@ -188,7 +189,7 @@ TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJourna
       s = books::State();
       s.MotoCode = code;
       if (sub) s.MotoHojo = hojo;
-      books::LedgerBuilder b(s, DM().scope(), false);
+      books::LedgerBuilder b(s, scope, false);
       int started = 0;
       b.beforeLedger = [&started] { ++started; };
       const books::Figures f = sub ? b.HojoMotoMake() : b.MotoMake();
@@ -210,6 +211,7 @@ TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJourna
   dm.CurBumonCode = dm.SelBumonCode = 1;
   dm.CurBumonStr = QStringLiteral("1");
   dm.BumonMode = 1;
+  scope = periodRunScope(K, E);
   for (const auto& [pick, date] : {std::pair{"MAX", K}, std::pair{"MIN", E}}) {
     SCOPED_TRACE(pick);
     db::exec(
@@ -219,8 +221,7 @@ TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJourna
                        "\"LHcode\" = ?)")
             .arg(QLatin1String(pick)),
         {date.toString(Qt::ISODate), code, hojo});
-    aggregation::AggregationRun::ledgerTrial(periodRunScope(K, E), dm.NaitoriMode, K, steps,
-                                             progress);
+    aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress);
     ASSERT_TRUE(core::WorkJournal::pending().has_value());
     const QStringList fromDataSet = ledgers();
     EXPECT_TRUE(core::WorkJournal::pending().has_value()) << "the ledgers built the work journal";
@@ -241,10 +242,10 @@ namespace {
 // The ledgers of one account and one of its sub-accounts (each written while
 // the data set is still being read), and of every account, with their
 // figures.
-QStringList accountLedgers(const QString& code, const QString& hojo, bool naitoriF) {
+QStringList accountLedgers(const core::Scope& o, const QString& code, const QString& hojo,
+                           bool naitoriF) {
   QStringList out;
   books::State& s = books::state();
-  const core::Scope o = DM().scope();
   const auto take = [&](const books::Figures& f) { out << rowsAndFigures(f); };
   s = books::State();
   s.MotoCode = code;
@@ -359,13 +360,14 @@ TEST(LedgerFromDataSetTest, LinesOutOfOrderInSeveralWaysGiveTheRowsOfLinesInOrde
                        .arg(leftOut)
                        .toStdString());
       books::LedgerJournal::setReadAhead(readAhead);
-      const bool naitoriF = aggregation::AggregationRun::ledgerTrial(
-          periodRunScope(K, E, leftOut, leftOut), dm.NaitoriMode, K, steps, progress);
+      const core::Scope scope = periodRunScope(K, E, leftOut, leftOut);
+      const bool naitoriF =
+          aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress);
       ASSERT_TRUE(core::WorkJournal::pending().has_value());
-      const QStringList fromDataSet = accountLedgers(code, hojo, naitoriF);
+      const QStringList fromDataSet = accountLedgers(scope, code, hojo, naitoriF);
       EXPECT_TRUE(core::WorkJournal::pending().has_value()) << "the ledgers built the work journal";
       core::WorkJournal::ensureBuilt();
-      const QStringList inOrder = accountLedgers(code, hojo, naitoriF);
+      const QStringList inOrder = accountLedgers(scope, code, hojo, naitoriF);
 
       ASSERT_GT(inOrder.size(), 5000);
       ASSERT_EQ(fromDataSet.size(), inOrder.size());

@@ -10,6 +10,7 @@
 #include "books/MonthlyPosting.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 
@@ -134,7 +135,7 @@ TEST_F(MonthlyPostingTest, LinesLandInTheirMonthsAndExcludedLinesChangeNothing) 
   line({QDate(2024, 7, 1), "11200", "11200", 300});                 // same account both sides
   DM().MikessaiMode = 1;
   DM().SeiriMode = 1;
-  books::monthly::Posting p(DM().scope());
+  books::monthly::Posting p(printedScope());
   EXPECT_EQ(p.months(), 12);
   ASSERT_TRUE(p.run(books::monthly::Movement, false));
   //                              4    5    6    7    8    9    10   11   12   1       2    3    計
@@ -159,7 +160,7 @@ TEST_F(MonthlyPostingTest, RedirectsBySubAccountAndStopsOnABadCode) {
   period(QDate(2024, 4, 1), QDate(2024, 6, 30));
   line({QDate(2024, 5, 10), "11500", "51000", 5000, "921"});
   line({QDate(2024, 5, 11), "51000", "21500", 800, {}, "901"});
-  books::monthly::Posting p(DM().scope());
+  books::monthly::Posting p(printedScope());
   ASSERT_TRUE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(acc("11500"), (QStringList{"0", "5000", "0", "5000"}));
   EXPECT_EQ(acc("11921"), (QStringList{"0", "5000", "0", "5000"}));
@@ -167,7 +168,7 @@ TEST_F(MonthlyPostingTest, RedirectsBySubAccountAndStopsOnABadCode) {
   EXPECT_EQ(acc("21901").last(), "0");  // the credit side has no 920 redirect
 
   line({QDate(2024, 6, 1), "11500", "51000", 100, "900"});
-  books::monthly::Posting bad(DM().scope());
+  books::monthly::Posting bad(printedScope());
   EXPECT_FALSE(bad.run(books::monthly::Movement, false));
   EXPECT_EQ(ui_.lastText(),
             QStringLiteral("補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に"
@@ -189,7 +190,7 @@ TEST_F(MonthlyPostingTest, MirrorAndLinkedRowsInTheMonthOfTheirLine) {
   period(QDate(2024, 4, 1), QDate(2024, 6, 30));
   line({QDate(2024, 5, 10), "11110", "10210", 300});  // bought
   line({QDate(2024, 6, 20), "10210", "11110", 100});  // sold
-  books::monthly::Posting p(DM().scope());
+  books::monthly::Posting p(printedScope());
   ASSERT_TRUE(p.run(books::monthly::Movement, false));
   //                                   4    5      6     計
   EXPECT_EQ(acc("11110"), (QStringList{"0", "300", "-100", "200"}));
@@ -221,7 +222,7 @@ TEST_F(MonthlyPostingTest, CarryForwardCumulativeAndMinorTotals) {
   line({QDate(2024, 4, 4), "12300", "99998", 100});
   line({QDate(2024, 4, 5), "13000", "99998", 10});
 
-  books::monthly::Posting p(DM().scope());
+  books::monthly::Posting p(printedScope());
   ASSERT_TRUE(p.run(books::monthly::Movement, true));
   EXPECT_EQ(acc("59100"), (QStringList{"1000", "1200", "1000"}));
   EXPECT_EQ(acc("59200"), (QStringList{"1200", "1150", "1150"}));
@@ -259,7 +260,7 @@ TEST_F(MonthlyPostingTest, FundFlowLines) {
   line({QDate(2024, 6, 12), "11200", "11100", 30});   // between the two fund accounts
   line({QDate(2024, 6, 13), "24000", "11100", 9});    // its credit-side line is missing
 
-  books::monthly::Posting p(DM().scope());
+  books::monthly::Posting p(printedScope());
   ASSERT_TRUE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(line2(7), (QStringList{"1000", "500", "", "1500"}));
   EXPECT_EQ(line2(2), (QStringList{"", "", "", "0"}));
@@ -291,7 +292,7 @@ TEST_F(MonthlyPostingTest, MonthCountHelpersAndARefusedPeriod) {
   account({"11100", 0, 1, 0});
   period(QDate(2024, 4, 1), QDate(2024, 6, 30));
   DM().writeDS_head({{QStringLiteral("至期日"), QDate(2024, 9, 30)}});
-  books::monthly::Posting p(DM().scope());
+  books::monthly::Posting p(printedScope());
   EXPECT_FALSE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(ui_.lastText(),
             QStringLiteral(

@@ -85,7 +85,7 @@ TEST_P(MonthlyTrialBalanceTest, LastMonthIsTheClosingAndTheMonthsAddUpToTheMovem
     for (int m = 0; m < n; ++m)
       months << QStringLiteral("COALESCE(%1, 0)").arg(db::quoteId(columns[18 + m]));
 
-    books::monthly::Posting cumulative(DM().scope());
+    books::monthly::Posting cumulative(moduleScope(S, E));
     ASSERT_TRUE(cumulative.run(books::monthly::Cumulative, false));
     {
       db::Query q(db::WWW);
@@ -99,7 +99,7 @@ TEST_P(MonthlyTrialBalanceTest, LastMonthIsTheClosingAndTheMonthsAddUpToTheMovem
                       .arg(code, yen(money(q.value(1))), yen(tb[code].first));
       }
     }
-    books::monthly::Posting movement(DM().scope());
+    books::monthly::Posting movement(moduleScope(S, E));
     ASSERT_TRUE(movement.run(books::monthly::Movement, false));
     {
       db::Query q(db::WWW);

@@ -8,6 +8,7 @@
 #include "core/PrintFileName.h"
 #include "core/TDM.h"
 #include "platform/report/ReportHost.h"
+#include "support/ModuleScope.h"
 #include "support/TestDM.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(PrintFileName, TheCurrentDepartmentAndThePrintHeadsPeriod) {
   DM().CurBumonName = QStringLiteral("一般会計");
   DM().writeDS_head({{QStringLiteral("自期日"), QDate(2024, 4, 1)},
                      {QStringLiteral("至期日"), QDate(2025, 3, 31)}});
-  const core::Scope scope = DM().scope();
+  const core::Scope scope = printedScope();
   EXPECT_EQ(core::printname::make(QStringLiteral("貸借対照表(試算表)"), scope.department.name,
                                   scope.from, scope.to),
             QStringLiteral("貸借対照表(試算表)_一般会計_2024年4月～2025年3月"));

@@ -14,6 +14,7 @@
 #include "ProgramFixture.h"
 #include "books/LedgerBuilder.h"
 #include "books/screens/U_motocyou.h"
+#include "core/TDM.h"
 #include "core/tables/Work_WTBL2.h"
 #include "platform/db/Amount.h"
 #include "platform/db/Query.h"
@@ -297,6 +298,7 @@ TEST_P(LedgerVoucherVisit, TheLedgerShowsWhatItShowed) {
   queueOpening(script, department, v.account);
   Shown before, after;
   QStringList rowsBefore, rowsAfter;
+  QStringList periodBefore, periodAfter;  // the period the ledger shows
   script.on(QStringLiteral("Tmotocyou"), [&](QWidget* w) {
     auto* s = qobject_cast<Tmotocyou*>(w);
     ASSERT_TRUE(s);
@@ -305,9 +307,11 @@ TEST_P(LedgerVoucherVisit, TheLedgerShowsWhatItShowed) {
     s->DBGrid1->setCurrentIndex(s->DBGrid1->model()->index(row, 0));
     before = read(*s);
     rowsBefore = allRows(*s);
+    periodBefore = {s->DBEdit1->text(), s->DBEdit2->text()};
     QTest::mouseClick(s->Button4, Qt::LeftButton);
     after = read(*s);
     rowsAfter = allRows(*s);
+    periodAfter = {s->DBEdit1->text(), s->DBEdit2->text()};
     script.on(QStringLiteral("Tmotocyou"), [](QWidget* w) {
       QTest::mouseClick(qobject_cast<Tmotocyou*>(w)->BitBtn1, Qt::LeftButton);
     });
@@ -350,6 +354,10 @@ TEST_P(LedgerVoucherVisit, TheLedgerShowsWhatItShowed) {
   EXPECT_EQ(after.closing, before.closing);
   EXPECT_EQ(rowsAfter, rowsBefore);
   EXPECT_FALSE(rowsBefore.isEmpty());
+  // The voucher print leaves its own period (the whole year) in the print
+  // head; the ledger keeps the period of its dialog's run.
+  EXPECT_EQ(periodAfter, periodBefore);
+  EXPECT_EQ(periodBefore.first(), DM().dspDate(kPeriodStart, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Departments, LedgerVoucherVisit,

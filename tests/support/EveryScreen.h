@@ -39,6 +39,8 @@ inline void openEveryScreen(Tmain& window, const std::function<bool(const QStrin
       core::screens().open(name, core::RecordFormRequest{}, &window);
     else if (core::screens().takes<core::PeriodRequest>(name))
       core::screens().open(name, core::PeriodRequest{}, &window);
+    else if (core::screens().takes<core::RunPeriodRequest>(name))
+      core::screens().open(name, core::RunPeriodRequest{}, &window);
     else
       core::screens().open(name, &window);
     QApplication::processEvents();

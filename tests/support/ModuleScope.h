@@ -4,8 +4,12 @@
 // the run options and modes. The period is left empty (the steps take theirs
 // as arguments), so no print head is needed.
 
+#include <QSqlRecord>
+
 #include "core/Scope.h"
+#include "core/SharedRows.h"
 #include "core/TDM.h"
+#include "platform/db/Convert.h"
 
 inline core::Scope moduleScope() {
   const TDM& dm = DM();
@@ -38,11 +42,21 @@ inline core::Scope moduleScope(const QDate& from, const QDate& to, int seiri = 0
 }
 
 // As a period dialog does before its run: the adjusting and unsettled choices
-// left in the module for the screens that show the figures, and the scope of
-// the run with the period and the options.
+// left in the module, and the scope of the run with the period and the
+// options.
 inline core::Scope periodRunScope(const QDate& from, const QDate& to, int seiri = 0,
                                   int mikessai = 0, int naitori = 0) {
   DM().SeiriMode = seiri;
   DM().MikessaiMode = mikessai;
   return moduleScope(from, to, seiri, mikessai, naitori);
+}
+
+// moduleScope() with the period a fixture wrote into the print head (自期日,
+// 至期日) in place of a period dialog's run.
+inline core::Scope printedScope() {
+  core::Scope s = moduleScope();
+  const QSqlRecord head = core::printHead();
+  s.from = db::dateFromSql(head.value(QStringLiteral("自期日")));
+  s.to = db::dateFromSql(head.value(QStringLiteral("至期日")));
+  return s;
 }

@@ -191,8 +191,8 @@ void PeriodDialogBase::runClicked() {
     beforeRun();
     QDate s, e;
     if (!checkedDates(&s, &e)) return;
-    RunningScope scope(runButton_, running_);
-    runSteps(Kdate, s, e);
+    RunningScope running(runButton_, running_);
+    lastScope_ = runSteps(Kdate, s, e);
     completed = true;
   });
   progress_->setValue(0);

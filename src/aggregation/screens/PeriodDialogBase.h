@@ -7,6 +7,9 @@
 //
 // Results: 1 after a completed run, 2 when closed without running (cancel
 // button or close box). While a run is going the dialog cannot be closed.
+// The scope of the last completed run is what the dialog hands to the screen
+// that shows its figures (PeriodChoice::scope()); the print head keeps the
+// period only for what prints it and for the fields' next showing.
 //
 // Object names: Label1 (fiscal-year label), SpinEdit1..3 (start year, month,
 // day), SpinEdit4..6 (end), ProgressBar1, Button1 (run), Button2 (cancel).
@@ -17,6 +20,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "aggregation/PeriodChoice.h"
 #include "core/Scope.h"
 
 class QLabel;
@@ -27,7 +31,7 @@ class QVBoxLayout;
 
 namespace aggregation {
 
-class PeriodDialogBase : public QDialog {
+class PeriodDialogBase : public QDialog, public PeriodChoice {
   Q_OBJECT
  public:
   static constexpr int kResultOk = 1;
@@ -51,6 +55,12 @@ class PeriodDialogBase : public QDialog {
   void done(int r) override;
   void reject() override;
 
+  // PeriodChoice: the scope of the last completed run; shown modally; the
+  // run again with the fields of the last showing.
+  core::Scope scope() const override { return lastScope_; }
+  int choosePeriod() override { return exec(); }
+  void runAgain() override { runClicked(); }
+
  protected:
   PeriodDialogBase(int registId, QWidget* parent);
 
@@ -65,13 +75,14 @@ class PeriodDialogBase : public QDialog {
   // Called before the date check of every run.
   virtual void beforeRun() {}
   // The steps of the run, with the checked period; throws on failure.
-  virtual void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) = 0;
+  // Returns the scope it ran, which becomes scope() when the run completes.
+  virtual core::Scope runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) = 0;
 
   // The scope of a run for the period and options chosen: the current
   // department and the run modes of the shared data module, this period and
-  // these options. The adjusting
-  // and unsettled choices are also left in the shared module (SeiriMode,
-  // MikessaiMode) for the screens that show the figures.
+  // these options. The adjusting and unsettled choices are also left in the
+  // shared module (SeiriMode, MikessaiMode), where the menu and the screens
+  // of other subsystems read them.
   static core::Scope runScope(const QDate& Sdate, const QDate& Edate, int seiri, int mikessai,
                               int naitori);
   // The data set's marking of internal transactions (NaitoriMode).
@@ -99,6 +110,7 @@ class PeriodDialogBase : public QDialog {
   QPushButton* runButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   bool running_ = false;
+  core::Scope lastScope_;
 };
 
 }  // namespace aggregation

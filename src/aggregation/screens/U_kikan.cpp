@@ -38,11 +38,12 @@ QVariantMap Tkikan::optionValues() const {
   return values;
 }
 
-void Tkikan::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
+core::Scope Tkikan::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
   const core::Scope scope =
       runScope(Sdate, Edate, choices_.seiri(), choices_.mikessai(), naitoriChoice_);
   RunProgress progress(progressBar());
   PeriodRuns::statements(scope, naitoriMarking(), Kdate, steps_, statementSteps_, progress);
+  return scope;
 }
 
 void Tkikan::checkStartDate() {

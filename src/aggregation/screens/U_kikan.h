@@ -35,7 +35,7 @@ class Tkikan : public aggregation::PeriodDialogBase {
  protected:
   void loadOptions(const std::optional<QSqlRecord>& row) override;
   QVariantMap optionValues() const override;
-  void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
+  core::Scope runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -6,7 +6,6 @@
 // (RadioGroup1), P2 unsettled vouchers (RadioGroup2), P3 internal transactions
 // (kept, not offered).
 
-#include "aggregation/PeriodChoice.h"
 #include "aggregation/screens/PeriodDialogBase.h"
 #include "core/ScreenRequests.h"
 
@@ -18,7 +17,7 @@ namespace widgets {
 class RadioGroup;
 }
 
-class Tkikan1B : public aggregation::PeriodDialogBase, public aggregation::PeriodChoice {
+class Tkikan1B : public aggregation::PeriodDialogBase {
   Q_OBJECT
  public:
   static constexpr int kRegistId = 3759;
@@ -37,15 +36,11 @@ class Tkikan1B : public aggregation::PeriodDialogBase, public aggregation::Perio
   // ledger's runs again (runAgain) keep it.
   void take(const core::PeriodRequest& request) { request_ = request; }
 
-  int choosePeriod() override { return exec(); }
-  void runAgain() override { runClicked(); }
-  bool excludesInternal() const override { return naitoriF; }
-
  protected:
   void loadOptions(const std::optional<QSqlRecord>& row) override;
   QVariantMap optionValues() const override;
   void beforeRun() override;
-  void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
+  core::Scope runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
 
  private:
   core::PeriodRequest request_;

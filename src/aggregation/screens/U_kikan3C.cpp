@@ -56,9 +56,10 @@ QVariantMap Tkikan3C::optionValues() const {
 
 void Tkikan3C::beforeRun() { DM().Flg999Print = flg999Choice_ == 0 ? 1 : 0; }
 
-void Tkikan3C::runSteps(const QDate& /*Kdate*/, const QDate& Sdate, const QDate& Edate) {
+core::Scope Tkikan3C::runSteps(const QDate& /*Kdate*/, const QDate& Sdate, const QDate& Edate) {
   const core::Scope scope = runScope(Sdate, Edate, choices_.seiri(), choices_.mikessai(), 0);
   RunProgress progress(progressBar());
   RunProgress lines(lines_);
   PeriodRuns::breakdown(scope, naitoriMarking(), amountChoice(), steps_, progress, lines);
+  return scope;
 }

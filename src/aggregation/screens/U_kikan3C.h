@@ -37,7 +37,7 @@ class Tkikan3C : public aggregation::PeriodDialogBase {
   void loadOptions(const std::optional<QSqlRecord>& row) override;
   QVariantMap optionValues() const override;
   void beforeRun() override;
-  void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
+  core::Scope runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
 
  private:
   aggregation::BreakdownSteps& steps_;

@@ -72,7 +72,7 @@ void TkikanD::dayChanged() {
     core::ui().error(QStringLiteral("日付に変換できない値が渡されました"));
 }
 
-void TkikanD::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
+core::Scope TkikanD::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
   const QString refusal = aggregation::periodRefusal(Kdate, Sdate, Edate);
   if (!refusal.isEmpty()) {
     core::ui().information(refusal);
@@ -82,4 +82,5 @@ void TkikanD::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edat
   const core::Scope scope = runScope(Sdate, Edate, choices_.seiri(), choices_.mikessai(), 0);
   RunProgress progress(progressBar());
   PeriodRuns::monthly(scope, Kdate, steps_, statementSteps_, progress);
+  return scope;
 }

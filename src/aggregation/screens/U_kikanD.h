@@ -35,7 +35,7 @@ class TkikanD : public aggregation::PeriodDialogBase {
  protected:
   void loadOptions(const std::optional<QSqlRecord>& row) override;
   QVariantMap optionValues() const override;
-  void runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
+  core::Scope runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -11,14 +11,21 @@
 
 namespace books {
 
-void registerScreens(core::ScreenRegistry& r, aggregation::PeriodChoice& ledgerPeriod) {
+void registerScreens(core::ScreenRegistry& r, const PeriodDialogs& periods) {
+  aggregation::PeriodChoice& ledger = periods.ledger;
+  aggregation::PeriodChoice& statements = periods.statements;
+  aggregation::PeriodChoice& monthly = periods.monthly;
+  aggregation::PeriodChoice& breakdown = periods.breakdown;
   r.add(QStringLiteral("Tmotocyou"),
-        [&ledgerPeriod](QWidget* parent) { return openLedger(&ledgerPeriod, parent); });
+        [&ledger](QWidget* parent) { return openLedger(ledger, parent); });
   r.add(QStringLiteral("Tshisanhyou1"),
-        [&ledgerPeriod](QWidget* parent) { return openTrialBalance(&ledgerPeriod, parent); });
-  r.add(QStringLiteral("Ttukibetu"), &openMonthlyTotals);
-  r.add(QStringLiteral("Tkessansyo1"), &openStatements);
-  r.add(QStringLiteral("Tbumonbetu"), &openBreakdown);
+        [&ledger](QWidget* parent) { return openTrialBalance(ledger, parent); });
+  r.add(QStringLiteral("Ttukibetu"),
+        [&monthly](QWidget* parent) { return openMonthlyTotals(monthly.scope(), parent); });
+  r.add(QStringLiteral("Tkessansyo1"),
+        [&statements](QWidget* parent) { return openStatements(statements.scope(), parent); });
+  r.add(QStringLiteral("Tbumonbetu"),
+        [&breakdown](QWidget* parent) { return openBreakdown(breakdown.scope(), parent); });
 }
 
 }  // namespace books

@@ -1,8 +1,8 @@
 #pragma once
 // The books' screens in the screen registry: the ledger, the trial balance,
-// the monthly totals, the statements and the department breakdown.
-// ledgerPeriod is the period dialog of the ledger; it must outlive the
-// registration.
+// the monthly totals, the statements and the department breakdown. Each shows
+// the last run of the period dialog the menu opens before it; the dialogs
+// must outlive the registration.
 
 namespace aggregation {
 class PeriodChoice;
@@ -14,6 +14,13 @@ class ScreenRegistry;
 
 namespace books {
 
-void registerScreens(core::ScreenRegistry& registry, aggregation::PeriodChoice& ledgerPeriod);
+struct PeriodDialogs {
+  aggregation::PeriodChoice& ledger;      // the ledger's and the trial balance's (Tkikan1B)
+  aggregation::PeriodChoice& statements;  // Tkikan
+  aggregation::PeriodChoice& monthly;     // TkikanD
+  aggregation::PeriodChoice& breakdown;   // Tkikan3C
+};
+
+void registerScreens(core::ScreenRegistry& registry, const PeriodDialogs& periods);
 
 }  // namespace books

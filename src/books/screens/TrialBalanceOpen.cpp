@@ -4,9 +4,8 @@
 
 using namespace books;
 
-int books::openTrialBalance(const aggregation::PeriodChoice* periodChoice, QWidget* parent) {
-  Tshisanhyou1 screen(parent);
-  screen.setPeriodChoice(periodChoice);
+int books::openTrialBalance(const aggregation::PeriodChoice& period, QWidget* parent) {
+  Tshisanhyou1 screen(period, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();
 }

@@ -10,6 +10,6 @@ class PeriodChoice;
 
 namespace books {
 // Shows the trial balance screen modally, maximised, and releases it;
-// `periodChoice` is the period dialog whose run computed its figures.
-int openTrialBalance(const aggregation::PeriodChoice* periodChoice, QWidget* parent);
+// `period` is the period dialog whose run computed its figures.
+int openTrialBalance(const aggregation::PeriodChoice& period, QWidget* parent);
 }  // namespace books

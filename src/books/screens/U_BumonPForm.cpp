@@ -73,7 +73,8 @@ po::Description description(TBumonPForm& f) {
 
 }  // namespace
 
-TBumonPForm::TBumonPForm(QWidget* parent) : PrintOptionsForm(parent) {
+TBumonPForm::TBumonPForm(const core::Scope& scope, QWidget* parent)
+    : PrintOptionsForm(parent), scope_(scope) {
   build(description(*this));
   RadioGroup6->setVisible(false);
   Edit3->setVisible(false);
@@ -140,7 +141,7 @@ books::breakdownprint::Options TBumonPForm::printOptions() {
   o.levels = books::breakdownprint::levelChoice(o, money.empty() ? 0 : money.front().level);
   RadioGroup10->setItemIndex(o.levels);
   o.dataSet = DM().openDataSet();
-  o.scope = DM().scope();
+  o.scope = scope_;
   return o;
 }
 

@@ -4,6 +4,7 @@
 // books/print/BreakdownPrint.h.
 
 #include "books/print/BreakdownPrint.h"
+#include "core/Scope.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;
@@ -15,7 +16,8 @@ class RadioGroup;
 class TBumonPForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
-  explicit TBumonPForm(QWidget* parent = nullptr);
+  // scope: the run whose breakdown it prints.
+  explicit TBumonPForm(const core::Scope& scope, QWidget* parent = nullptr);
 
   widgets::RadioGroup* RadioGroup1;   // report choice
   widgets::RadioGroup* RadioGroup2;   // "０円の科目"
@@ -46,6 +48,7 @@ class TBumonPForm : public widgets::PrintOptionsForm {
   void done(int result) override;
 
  private:
+  const core::Scope scope_;
   // The options of a print: the level choice in force, the data set as
   // opened and the scope of the last run.
   books::breakdownprint::Options printOptions();

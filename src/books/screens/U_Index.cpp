@@ -11,8 +11,8 @@
 
 #include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
-#include "core/TDM.h"
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "platform/report/Report.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/RadioGroup.h"
@@ -21,7 +21,7 @@ using namespace books;
 
 namespace form = widgets::form;
 
-TIndex::TIndex(QWidget* parent) : QDialog(parent) {
+TIndex::TIndex(const core::Scope& scope, QWidget* parent) : QDialog(parent), scope_(scope) {
   setObjectName(QStringLiteral("Index"));
   setWindowTitle(QStringLiteral("Index"));
 
@@ -103,5 +103,5 @@ void TIndex::Button2Click() {
   report::Report r;
   books::indexlabels::setUp(r, choice());
   r.setDocumentName(core::printname::make(QStringLiteral("インデックスラベル"), DM().CurBumonName));
-  books::trialbalanceprint::show(r, DM().scope(), this);
+  books::trialbalanceprint::show(r, scope_, this);
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "books/print/IndexLabels.h"
+#include "core/Scope.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -17,24 +18,28 @@ class RadioGroup;
 class TIndex : public QDialog {
   Q_OBJECT
  public:
-  explicit TIndex(QWidget* parent = nullptr);
+  // scope: the ledger's run, for the preview's file name.
+  explicit TIndex(const core::Scope& scope, QWidget* parent = nullptr);
 
-  QCheckBox* CheckBox1;     // 資産科目
-  QCheckBox* CheckBox2;     // 負債科目
-  QCheckBox* CheckBox3;     // 収入科目
-  QCheckBox* CheckBox4;     // 支出科目
-  QCheckBox* CheckBox5;     // 大科目(FlgA=3)
-  QCheckBox* CheckBox6;     // 中科目(FlgA=2)
-  QCheckBox* CheckBox7;     // 小科目の計科目(FlgA=1)
-  QCheckBox* CheckBox8;     // 入力科目(FlgA=0)
+  QCheckBox* CheckBox1;              // 資産科目
+  QCheckBox* CheckBox2;              // 負債科目
+  QCheckBox* CheckBox3;              // 収入科目
+  QCheckBox* CheckBox4;              // 支出科目
+  QCheckBox* CheckBox5;              // 大科目(FlgA=3)
+  QCheckBox* CheckBox6;              // 中科目(FlgA=2)
+  QCheckBox* CheckBox7;              // 小科目の計科目(FlgA=1)
+  QCheckBox* CheckBox8;              // 入力科目(FlgA=0)
   widgets::RadioGroup* RadioGroup4;  // 全ての科目 / 使用科目のみ
   widgets::RadioGroup* RadioGroup1;  // 用紙規格
-  QLineEdit* Edit1;         // フォント数
-  QPushButton* Button2;     // 実　　行
-  QPushButton* BitBtn2;     // cancel
+  QLineEdit* Edit1;                  // フォント数
+  QPushButton* Button2;              // 実　　行
+  QPushButton* BitBtn2;              // cancel
 
   books::indexlabels::Choice choice() const;
 
  public slots:
   void Button2Click();
+
+ private:
+  const core::Scope scope_;
 };

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -20,7 +19,6 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/WebAddresses.h"
-#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "platform/report/ReportUnits.h"
 #include "widgets/DBGridToExcel.h"
@@ -141,7 +139,7 @@ QColor Tbumonbetu::totalColour() { return report::colorFromTColor(0x00EFEFEF); }
 
 QString Tbumonbetu::manualAddress() { return core::site() + QStringLiteral("manual/utiwake.html"); }
 
-Tbumonbetu::Tbumonbetu(QWidget* parent) : QDialog(parent) {
+Tbumonbetu::Tbumonbetu(const core::Scope& scope, QWidget* parent) : QDialog(parent), scope_(scope) {
   setObjectName(QStringLiteral("bumonbetu"));
   setWindowTitle(QStringLiteral("部門別集計"));
 
@@ -234,11 +232,8 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
   core::runHandler([this] {
     setWindowTitle(
         core::screenTitle(DM().openDataSet(), QStringLiteral("部門別集計"), DM().CurBumonName));
-    const QSqlRecord head = DM().DS_head();
-    DBEdit1->setText(
-        DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::自期日.name())), 0));
-    DBEdit2->setText(
-        DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::至期日.name())), 0));
+    DBEdit1->setText(DM().dspDate(scope_.from, 0));
+    DBEdit2->setText(DM().dspDate(scope_.to, 0));
     for (int t = 0; t < 4; ++t) PageControl1->setTabText(t, DM().SyohyoMei[size_t(kTitleSlot[t])]);
     openQueries();
   });
@@ -297,7 +292,7 @@ void Tbumonbetu::RadioGroup1Click() {
 }
 
 void Tbumonbetu::Button1Click() {
-  TBumonPForm form(this);
+  TBumonPForm form(scope_, this);
   form.setReport(PageControl1->currentIndex());
   form.exec();
 }
@@ -313,8 +308,8 @@ void Tbumonbetu::Panel2Click() {
   widgets::openHelp(DM().HelpURL);
 }
 
-int books::openBreakdown(QWidget* parent) {
-  Tbumonbetu screen(parent);
+int books::openBreakdown(const core::Scope& scope, QWidget* parent) {
+  Tbumonbetu screen(scope, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();
 }

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QProxyStyle>
 
+#include "core/Scope.h"
 #include "widgets/FieldModel.h"
 
 class QLabel;
@@ -58,16 +59,17 @@ class ColouredHeaderStyle : public QProxyStyle {
 class Tbumonbetu : public QDialog {
   Q_OBJECT
  public:
-  explicit Tbumonbetu(QWidget* parent = nullptr);
+  // scope: the period dialog's run whose breakdown it shows.
+  explicit Tbumonbetu(const core::Scope& scope, QWidget* parent = nullptr);
   ~Tbumonbetu() override;
 
-  QLineEdit* DBEdit1;       // 自期日
-  QLineEdit* DBEdit2;       // 至期日
+  QLineEdit* DBEdit1;                // 自期日
+  QLineEdit* DBEdit2;                // 至期日
   widgets::RadioGroup* RadioGroup1;  // "０円科目の表示"
-  QPushButton* Button1;     // "印　　刷"
-  QPushButton* Button2;     // "エクセル出力"
-  QPushButton* Panel2;      // "操作説明"
-  QPushButton* BitBtn1;     // close
+  QPushButton* Button1;              // "印　　刷"
+  QPushButton* Button2;              // "エクセル出力"
+  QPushButton* Panel2;               // "操作説明"
+  QPushButton* BitBtn1;              // close
   QTabWidget* PageControl1;
   TLibXGrid* LibXGrid1;
   TLibXGrid* LibXGrid2;
@@ -95,6 +97,7 @@ class Tbumonbetu : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  const core::Scope scope_;
   void openQueries();
   void closeQueries();
   void setUpColumns(int tab);
@@ -106,6 +109,7 @@ class Tbumonbetu : public QDialog {
 };
 
 namespace books {
-// Shows the breakdown screen modally, maximised, and releases it.
-int openBreakdown(QWidget* parent);
+// Shows the breakdown screen of the run `scope` modally, maximised, and
+// releases it.
+int openBreakdown(const core::Scope& scope, QWidget* parent);
 }  // namespace books

@@ -19,7 +19,6 @@
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
-#include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "platform/text/DisplayFormat.h"
 #include "widgets/DBGridToExcel.h"
@@ -48,7 +47,8 @@ void colourRows(TLibXGrid* grid, widgets::FieldModel* fields, int flagColumn) {
 
 }  // namespace
 
-Tkessansyo1::Tkessansyo1(QWidget* parent) : QDialog(parent) {
+Tkessansyo1::Tkessansyo1(const core::Scope& scope, QWidget* parent)
+    : QDialog(parent), scope_(scope) {
   setObjectName(QStringLiteral("kessansyo1"));
   setWindowTitle(QStringLiteral("決算書"));
 
@@ -137,13 +137,11 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
   core::runHandler([this] {
     setWindowTitle(
         core::screenTitle(DM().openDataSet(), QStringLiteral("決算書"), DM().CurBumonName));
-    const QSqlRecord head = DM().DS_head();
     // Each date in the short date format ("ddddd").
-    const auto shortDate = [&head](const core::tables::Column& column) {
-      return fmt::formatDate(QStringLiteral("ddddd"), db::dateFromSql(head.value(column.name())));
+    const auto shortDate = [](const QDate& date) {
+      return fmt::formatDate(QStringLiteral("ddddd"), date);
     };
-    namespace wp = core::tables::www::head;
-    Label1->setText(QStringLiteral("%1 ～ %2").arg(shortDate(wp::自期日), shortDate(wp::至期日)));
+    Label1->setText(QStringLiteral("%1 ～ %2").arg(shortDate(scope_.from), shortDate(scope_.to)));
     openLists(false);
   });
 }
@@ -177,12 +175,12 @@ void Tkessansyo1::Button1Click() {
 }
 
 void Tkessansyo1::Button2Click() {
-  TkessansyoPForm form(this);
+  TkessansyoPForm form(scope_, this);
   form.setStatement(currentTab());
   form.exec();
 }
 
-void Tkessansyo1::Button3Click() { openPropertyInventory(this); }
+void Tkessansyo1::Button3Click() { openPropertyInventory(scope_, this); }
 
 void Tkessansyo1::Button4Click() {
   Button4->setEnabled(false);
@@ -195,8 +193,8 @@ void Tkessansyo1::Button5Click() {
   widgets::openHelp(DM().HelpURL);
 }
 
-int books::openStatements(QWidget* parent) {
-  Tkessansyo1 screen(parent);
+int books::openStatements(const core::Scope& scope, QWidget* parent) {
+  Tkessansyo1 screen(scope, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();
 }

@@ -5,6 +5,7 @@
 // and the manual. The lists are read at the first showing only.
 
 #include <QDialog>
+#include "core/Scope.h"
 
 namespace widgets {
 class FieldModel;
@@ -21,7 +22,8 @@ class TLibXGrid;
 class Tkessansyo1 : public QDialog {
   Q_OBJECT
  public:
-  explicit Tkessansyo1(QWidget* parent = nullptr);
+  // scope: the period dialog's run whose statements it shows.
+  explicit Tkessansyo1(const core::Scope& scope, QWidget* parent = nullptr);
   ~Tkessansyo1() override;
 
   QLabel* Label1;  // period
@@ -55,6 +57,7 @@ class Tkessansyo1 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  const core::Scope scope_;
   void openLists(bool accountsOnly);
   void closeLists();
 
@@ -65,6 +68,7 @@ class Tkessansyo1 : public QDialog {
 };
 
 namespace books {
-// Shows the statements screen modally, maximised, and releases it.
-int openStatements(QWidget* parent);
+// Shows the statements screen of the run `scope` modally, maximised, and
+// releases it.
+int openStatements(const core::Scope& scope, QWidget* parent);
 }  // namespace books

@@ -76,7 +76,8 @@ po::Description description(TkessansyoPForm& f) {
 
 }  // namespace
 
-TkessansyoPForm::TkessansyoPForm(QWidget* parent) : PrintOptionsForm(parent) {
+TkessansyoPForm::TkessansyoPForm(const core::Scope& scope, QWidget* parent)
+    : PrintOptionsForm(parent), scope_(scope) {
   build(description(*this));
 
   connect(RadioGroup6, &widgets::RadioGroup::itemIndexChanged, this,
@@ -148,7 +149,7 @@ void TkessansyoPForm::print(sp::Layout layout) {
   if (detail) Button3->setEnabled(false);
   core::runHandler([&] {
     o.dataSet = DM().openDataSet();
-    o.scope = DM().scope();
+    o.scope = scope_;
     sp::run(layout, o, this);
   });
   if (detail) Button3->setEnabled(true);

@@ -4,6 +4,7 @@
 // prints themselves are in books/print/StatementsPrint.h.
 
 #include "books/print/StatementsPrint.h"
+#include "core/Scope.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;
@@ -15,7 +16,8 @@ class RadioGroup;
 class TkessansyoPForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
-  explicit TkessansyoPForm(QWidget* parent = nullptr);
+  // scope: the run whose statements it prints.
+  explicit TkessansyoPForm(const core::Scope& scope, QWidget* parent = nullptr);
 
   widgets::RadioGroup* RadioGroup1;   // "０円の科目"
   widgets::RadioGroup* RadioGroup2;   // "印刷範囲"
@@ -27,15 +29,15 @@ class TkessansyoPForm : public widgets::PrintOptionsForm {
   widgets::RadioGroup* RadioGroup8;   // "法人名の表示"
   widgets::RadioGroup* RadioGroup9;   // "部門名の表示"
   widgets::RadioGroup* RadioGroup10;  // "打出し日の表示"
-  QLineEdit* Edit1;          // line spacing (mm)
-  QLineEdit* Edit2;          // font size
-  QLineEdit* Edit3;          // start page
-  QLineEdit* Edit4;          // left margin (mm)
-  QPushButton* Button1;      // "印  刷  A"
-  QPushButton* Button2;      // "印 刷 Ｂ"
-  QPushButton* Button3;      // "印 刷Ｃ"
-  QPushButton* Button4;      // "印  刷  A2"
-  QPushButton* BitBtn1;      // close
+  QLineEdit* Edit1;                   // line spacing (mm)
+  QLineEdit* Edit2;                   // font size
+  QLineEdit* Edit3;                   // start page
+  QLineEdit* Edit4;                   // left margin (mm)
+  QPushButton* Button1;               // "印  刷  A"
+  QPushButton* Button2;               // "印 刷 Ｂ"
+  QPushButton* Button3;               // "印 刷Ｃ"
+  QPushButton* Button4;               // "印  刷  A2"
+  QPushButton* BitBtn1;               // close
 
   // The statement choice (0 to 3), as the statements screen's active tab.
   void setStatement(int index);
@@ -45,6 +47,7 @@ class TkessansyoPForm : public widgets::PrintOptionsForm {
   void done(int result) override;
 
  private:
+  const core::Scope scope_;
   void applyStatement(int index);
   void print(books::statementsprint::Layout layout);
 };

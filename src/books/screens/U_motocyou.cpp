@@ -143,7 +143,7 @@ QList<core::TableField> Tmotocyou::csvFields() {
   return fields;
 }
 
-Tmotocyou::Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent)
+Tmotocyou::Tmotocyou(aggregation::PeriodChoice& periodDialog, QWidget* parent)
     : QDialog(parent), periodDialog_(periodDialog) {
   setObjectName(QStringLiteral("motocyou"));
   setWindowTitle(QStringLiteral("勘定元帳"));
@@ -341,7 +341,7 @@ void Tmotocyou::adjustColumnWidth() {
 }
 
 void Tmotocyou::showHead() {
-  const core::Scope scope = DM().scope();
+  const core::Scope scope = periodDialog_.scope();
   DBEdit1->setText(DM().dspDate(scope.from, 0));
   DBEdit2->setText(DM().dspDate(scope.to, 0));
 }
@@ -364,6 +364,7 @@ void Tmotocyou::keepRows() { query_->readAll(); }
 books::ShownLedger Tmotocyou::shownLedger() {
   books::ShownLedger shown;
   shown.window = this;
+  shown.scope = periodDialog_.scope();
   shown.newBuilder = [this] { return builder(); };
   shown.holdRows = [this] { keepRows(); };
   shown.makeAgain = [this](int kind) {
@@ -376,9 +377,8 @@ books::ShownLedger Tmotocyou::shownLedger() {
 }
 
 books::LedgerBuilder Tmotocyou::builder() {
-  // The scope of the period dialog's last run, as the module holds it now.
-  books::LedgerBuilder b(books::state(), DM().scope(),
-                         periodDialog_ && periodDialog_->excludesInternal());
+  // The scope of the period dialog's last run.
+  books::LedgerBuilder b(books::state(), periodDialog_.scope(), periodDialog_.excludesInternal());
   b.beforeLedger = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
   return b;
 }
@@ -467,7 +467,7 @@ void Tmotocyou::Button3Click() {
 
 void Tmotocyou::Button2Click() {
   closeTable();
-  if (periodDialog_) periodDialog_->choosePeriod();
+  periodDialog_.choosePeriod();
   showHead();
   Button1Click();
 }
@@ -519,10 +519,7 @@ void Tmotocyou::recompute() {
   // ran with, input and summary departments alike: a changed amount or a date
   // moved across the period start then counts in the brought-forward and
   // closing balances too, not only in the work journal.
-  if (periodDialog_)
-    periodDialog_->runAgain();
-  else if (DM().BumonMode > 0)
-    DM().WdenpyoMake();
+  periodDialog_.runAgain();
 }
 
 void Tmotocyou::exportToExcel() {
@@ -594,7 +591,7 @@ void Tmotocyou::Button12Click() {
 }
 
 void Tmotocyou::Button6Click() {
-  TIndex form(this);
+  TIndex form(periodDialog_.scope(), this);
   form.exec();
 }
 
@@ -603,7 +600,7 @@ void Tmotocyou::Panel8Click() {
   widgets::openHelp(DM().HelpURL);
 }
 
-int books::openLedger(aggregation::PeriodChoice* periodDialog, QWidget* parent) {
+int books::openLedger(aggregation::PeriodChoice& periodDialog, QWidget* parent) {
   Tmotocyou screen(periodDialog, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();

@@ -35,9 +35,9 @@ class PeriodChoice;
 class Tmotocyou : public QDialog {
   Q_OBJECT
  public:
-  // periodDialog: the program's period dialog of the ledger (may be null: no
-  // period change, and no recomputation of a summary department).
-  explicit Tmotocyou(aggregation::PeriodChoice* periodDialog, QWidget* parent = nullptr);
+  // periodDialog: the program's period dialog of the ledger, whose last run
+  // the screen shows (it must outlive the screen).
+  explicit Tmotocyou(aggregation::PeriodChoice& periodDialog, QWidget* parent = nullptr);
   ~Tmotocyou() override;
 
   QLineEdit* DBEdit1;     // 自期日
@@ -130,7 +130,7 @@ class Tmotocyou : public QDialog {
   // "全科目…": every account's ledger, the action, then the remembered ledger.
   void allAccounts(const std::function<void()>& action);
 
-  aggregation::PeriodChoice* periodDialog_;
+  aggregation::PeriodChoice& periodDialog_;
   widgets::StoredRowsModel* query_;
   widgets::FieldModel* fields_;
   widgets::ColumnFit* columnFit_ = nullptr;  // the grid kept within its width
@@ -139,5 +139,5 @@ class Tmotocyou : public QDialog {
 
 namespace books {
 // Shows the ledger screen modally, maximised, and releases it.
-int openLedger(aggregation::PeriodChoice* periodDialog, QWidget* parent);
+int openLedger(aggregation::PeriodChoice& periodDialog, QWidget* parent);
 }  // namespace books

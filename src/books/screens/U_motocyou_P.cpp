@@ -243,9 +243,9 @@ class LedgerBack {
 
 // The options with what the head prints: the data set as opened and the
 // scope of the ledger's run.
-books::ledgerprint::Options withHead(books::ledgerprint::Options o) {
+books::ledgerprint::Options withHead(books::ledgerprint::Options o, const core::Scope& scope) {
   o.dataSet = DM().openDataSet();
-  o.scope = DM().scope();
+  o.scope = scope;
   return o;
 }
 
@@ -268,7 +268,7 @@ void books::printLedgers(const ShownLedger& shown) {
   LedgerBack back(shown);
   Tmotocyou_P form(shown.window);
   if (form.exec() != QDialog::Accepted) return;
-  const books::ledgerprint::Options o = withHead(form.options());
+  const books::ledgerprint::Options o = withHead(form.options(), shown.scope);
   {
     core::WaitCursor busy;
     books::LedgerBuilder b = shown.newBuilder();
@@ -282,7 +282,7 @@ void books::printAllLedgers(const ShownLedger& shown) {
   form.setBatch();
   // Cancel: nothing printed, the screen keeps its ledger.
   if (form.exec() != QDialog::Accepted) return;
-  const books::ledgerprint::Options o = withHead(form.options());
+  const books::ledgerprint::Options o = withHead(form.options(), shown.scope);
   LedgerBack back(shown);
   {
     core::WaitCursor busy;

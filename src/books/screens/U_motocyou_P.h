@@ -72,6 +72,7 @@ namespace books {
 // again for the window afterwards.
 struct ShownLedger {
   QWidget* window = nullptr;
+  core::Scope scope;  // the period dialog's run the ledger shows
   std::function<LedgerBuilder()> newBuilder;
   std::function<void()> holdRows;
   std::function<void(int kind)> makeAgain;

@@ -25,7 +25,6 @@
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
-#include "core/tables/WWW_head.h"
 #include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"
@@ -94,7 +93,8 @@ void openList(QSqlQueryModel* query, widgets::FieldModel* fields, TLibXGrid* gri
 
 }  // namespace
 
-Tshisanhyou1::Tshisanhyou1(QWidget* parent) : QDialog(parent) {
+Tshisanhyou1::Tshisanhyou1(const aggregation::PeriodChoice& period, QWidget* parent)
+    : QDialog(parent), period_(period) {
   setObjectName(QStringLiteral("shisanhyou1"));
   setWindowTitle(QStringLiteral("試算表"));
 
@@ -237,11 +237,9 @@ void Tshisanhyou1::refresh() {
 }
 
 void Tshisanhyou1::showHead() {
-  const QSqlRecord head = DM().DS_head();
-  DBEdit1->setText(
-      DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::自期日.name())), 0));
-  DBEdit2->setText(
-      DM().dspDate(db::dateFromSql(head.value(core::tables::www::head::至期日.name())), 0));
+  const core::Scope scope = period_.scope();
+  DBEdit1->setText(DM().dspDate(scope.from, 0));
+  DBEdit2->setText(DM().dspDate(scope.to, 0));
 }
 
 void Tshisanhyou1::openLists() {
@@ -290,7 +288,7 @@ void Tshisanhyou1::Button2Click() {
   QString code, name;
   if (!currentRow(flgA, flgD, code, name)) return;
   {
-    Tshisanhyou2 screen(this);
+    Tshisanhyou2 screen(period_.scope(), this);
     screen.setAccount(books::trialbalance::subAccountChoice(flgD, code));
     screen.exec();
   }
@@ -303,10 +301,10 @@ void Tshisanhyou1::Button3Click() {
   if (!currentRow(flgA, flgD, code, name)) return;
   if (!books::trialbalance::descriptionAllowed(flgA)) return;
   {
-    Tshisanhyou3 screen(this);
+    Tshisanhyou3 screen(period_.scope(), this);
     screen.Label1->setText(name);
     screen.setAccount(code);
-    screen.setExcludesInternal(periodChoice_ && periodChoice_->excludesInternal());
+    screen.setExcludesInternal(period_.excludesInternal());
     screen.exec();
   }
   refresh();
@@ -314,7 +312,7 @@ void Tshisanhyou1::Button3Click() {
 
 void Tshisanhyou1::Button4Click() {
   {
-    Tshisanhyou1PForm form(this);
+    Tshisanhyou1PForm form(period_.scope(), this);
     form.setStatement(PageControl1->currentIndex());
     form.exec();
   }

@@ -26,9 +26,9 @@ class PeriodChoice;
 class Tshisanhyou1 : public QDialog {
   Q_OBJECT
  public:
-  explicit Tshisanhyou1(QWidget* parent = nullptr);
-  // The period dialog whose run computed the figures (may be null).
-  void setPeriodChoice(const aggregation::PeriodChoice* choice) { periodChoice_ = choice; }
+  // period: the period dialog whose run computed the figures; its scope is
+  // what the screen shows and prints (it must outlive the screen).
+  explicit Tshisanhyou1(const aggregation::PeriodChoice& period, QWidget* parent = nullptr);
   ~Tshisanhyou1() override;
 
   QLineEdit* DBEdit1;  // period start
@@ -57,7 +57,7 @@ class Tshisanhyou1 : public QDialog {
   // The grid of the active tab.
   TLibXGrid* activeGrid() const;
 
-  // Activation refresh: print head, carry-over check, footer, both lists.
+  // Activation refresh: the run's period, carry-over check, footer, both lists.
   void refresh();
 
  public slots:
@@ -89,5 +89,5 @@ class Tshisanhyou1 : public QDialog {
   widgets::FieldModel* fields1_;
   widgets::FieldModel* fields2_;
   bool shown_ = false;
-  const aggregation::PeriodChoice* periodChoice_ = nullptr;
+  const aggregation::PeriodChoice& period_;
 };

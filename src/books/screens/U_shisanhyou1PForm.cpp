@@ -65,7 +65,8 @@ po::Description description(Tshisanhyou1PForm& f) {
 
 }  // namespace
 
-Tshisanhyou1PForm::Tshisanhyou1PForm(QWidget* parent) : PrintOptionsForm(parent) {
+Tshisanhyou1PForm::Tshisanhyou1PForm(const core::Scope& scope, QWidget* parent)
+    : PrintOptionsForm(parent), scope_(scope) {
   build(description(*this));
 
   connect(Button1, &QPushButton::clicked, this,
@@ -119,7 +120,7 @@ void Tshisanhyou1PForm::print(int layout) {
   const books::trialbalanceprint::Options o = options();
   core::runHandler([&] {
     books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, DM().openDataSet(),
-                                  DM().scope(), this);
+                                  scope_, this);
   });
 }
 

@@ -4,6 +4,7 @@
 // books/print/TrialBalancePrint.h.
 
 #include "books/print/TrialBalancePrint.h"
+#include "core/Scope.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;
@@ -15,7 +16,8 @@ class RadioGroup;
 class Tshisanhyou1PForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
-  explicit Tshisanhyou1PForm(QWidget* parent = nullptr);
+  // scope: the run whose trial balance it prints.
+  explicit Tshisanhyou1PForm(const core::Scope& scope, QWidget* parent = nullptr);
 
   widgets::RadioGroup* RadioGroup1;  // "０円の科目"
   widgets::RadioGroup* RadioGroup2;  // "印刷範囲"
@@ -23,12 +25,12 @@ class Tshisanhyou1PForm : public widgets::PrintOptionsForm {
   widgets::RadioGroup* RadioGroup4;  // "大科目の網掛け"
   widgets::RadioGroup* RadioGroup5;  // "０円表示(印刷Aのみ)"
   widgets::RadioGroup* RadioGroup6;  // statement choice
-  QLineEdit* Edit1;         // line spacing (mm)
-  QLineEdit* Edit2;         // font size
-  QPushButton* Button1;     // "印　刷　Ａ"
-  QPushButton* Button2;     // "印　刷　Ｂ"
-  QPushButton* Button3;     // "印　刷　C"
-  QPushButton* BitBtn1;     // close
+  QLineEdit* Edit1;                  // line spacing (mm)
+  QLineEdit* Edit2;                  // font size
+  QPushButton* Button1;              // "印　刷　Ａ"
+  QPushButton* Button2;              // "印　刷　Ｂ"
+  QPushButton* Button3;              // "印　刷　C"
+  QPushButton* BitBtn1;              // close
 
   // The statement choice: 0 balance sheet, 1 income and expenditure.
   void setStatement(int index);
@@ -38,6 +40,7 @@ class Tshisanhyou1PForm : public widgets::PrintOptionsForm {
   void done(int result) override;
 
  private:
+  const core::Scope scope_;
   books::trialbalanceprint::Options options() const;
   void print(int layout);
   void loadOptions();

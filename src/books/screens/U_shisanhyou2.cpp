@@ -25,7 +25,8 @@ using namespace books;
 
 namespace form = widgets::form;
 
-Tshisanhyou2::Tshisanhyou2(QWidget* parent) : QDialog(parent) {
+Tshisanhyou2::Tshisanhyou2(const core::Scope& scope, QWidget* parent)
+    : QDialog(parent), scope_(scope) {
   setObjectName(QStringLiteral("shisanhyou2"));
   setWindowTitle(QStringLiteral("補助科目集計"));
 
@@ -104,7 +105,7 @@ void Tshisanhyou2::Button1Click() {
   core::runHandler([this] {
     const QString choice = DBLookupComboBox1->currentData().toString();
     if (choice.isEmpty()) return;
-    books::totalsprint::runSubAccounts(choice, DM().openDataSet(), DM().scope(), this);
+    books::totalsprint::runSubAccounts(choice, DM().openDataSet(), scope_, this);
   });
 }
 

@@ -3,6 +3,7 @@
 // account, or of every account, with their total line.
 
 #include <QDialog>
+#include "core/Scope.h"
 
 namespace widgets {
 class FieldModel;
@@ -17,7 +18,8 @@ class TLibXGrid;
 class Tshisanhyou2 : public QDialog {
   Q_OBJECT
  public:
-  explicit Tshisanhyou2(QWidget* parent = nullptr);
+  // scope: the run whose sub-accounts it totals and prints.
+  explicit Tshisanhyou2(const core::Scope& scope, QWidget* parent = nullptr);
   ~Tshisanhyou2() override;
 
   QComboBox* DBLookupComboBox1;  // account choice (data: the account code)
@@ -39,6 +41,7 @@ class Tshisanhyou2 : public QDialog {
   void Button2Click();
 
  private:
+  const core::Scope scope_;
   void choose();
 
   QSqlQueryModel* query_;

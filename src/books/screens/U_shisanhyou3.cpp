@@ -23,7 +23,8 @@ using namespace books;
 
 namespace form = widgets::form;
 
-Tshisanhyou3::Tshisanhyou3(QWidget* parent) : QDialog(parent) {
+Tshisanhyou3::Tshisanhyou3(const core::Scope& scope, QWidget* parent)
+    : QDialog(parent), scope_(scope) {
   setObjectName(QStringLiteral("shisanhyou3"));
   setWindowTitle(QStringLiteral("摘要名による集計"));
 
@@ -67,7 +68,7 @@ void Tshisanhyou3::load() {
   loaded_ = true;
   core::runHandler([this] {
     query_->clear();
-    books::descriptiontotals::build(account_, DM().scope(), DM().KaikeiKisyu, excludesInternal_);
+    books::descriptiontotals::build(account_, scope_, DM().KaikeiKisyu, excludesInternal_);
     query_->setQuery(books::descriptiontotals::listSql(), db::database(db::WWW));
     fields_->setColumnsFromTable(db::WWW, core::tables::work::Wktbl4::kTable.name());
     const QStringList titles{QStringLiteral("摘　　要　　名"), QStringLiteral("件数"),
@@ -89,7 +90,7 @@ void Tshisanhyou3::load() {
 
 void Tshisanhyou3::Button1Click() {
   core::runHandler([this] {
-    books::totalsprint::runDescriptions(Label1->text(), DM().openDataSet(), DM().scope(), this);
+    books::totalsprint::runDescriptions(Label1->text(), DM().openDataSet(), scope_, this);
   });
 }
 
@@ -101,7 +102,7 @@ void Tshisanhyou3::Button2Click() {
     const int row = current.isValid() ? current.row() : 0;
     if (row >= rows->rowCount()) return;
     const QString description = rows->index(row, 0).data().toString();
-    books::totalsprint::runDetails(description, DM().openDataSet(), DM().scope(), this);
+    books::totalsprint::runDetails(description, DM().openDataSet(), scope_, this);
   });
 }
 

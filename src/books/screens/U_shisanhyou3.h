@@ -3,6 +3,7 @@
 // posting account summed by description, built afresh at every showing.
 
 #include <QDialog>
+#include "core/Scope.h"
 
 namespace widgets {
 class FieldModel;
@@ -17,7 +18,8 @@ class TLibXGrid;
 class Tshisanhyou3 : public QDialog {
   Q_OBJECT
  public:
-  explicit Tshisanhyou3(QWidget* parent = nullptr);
+  // scope: the run whose descriptions it totals and prints.
+  explicit Tshisanhyou3(const core::Scope& scope, QWidget* parent = nullptr);
   ~Tshisanhyou3() override;
 
   QLabel* Label1;  // heading: the account name
@@ -47,6 +49,7 @@ class Tshisanhyou3 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  const core::Scope scope_;
   QString account_;
   bool excludesInternal_ = false;
   bool loaded_ = false;

@@ -62,7 +62,7 @@ void setUpGrid(TLibXGrid* grid, widgets::FieldModel* fields) {
 
 }  // namespace
 
-Ttukibetu::Ttukibetu(QWidget* parent) : QDialog(parent) {
+Ttukibetu::Ttukibetu(const core::Scope& scope, QWidget* parent) : QDialog(parent), scope_(scope) {
   setObjectName(QStringLiteral("tukibetu"));
   setWindowTitle(QStringLiteral("月別集計"));
 
@@ -152,7 +152,7 @@ void Ttukibetu::post() {
   closeQueries();
   const auto mode =
       RadioGroup1->itemIndex() == 1 ? books::monthly::Cumulative : books::monthly::Movement;
-  books::monthly::Posting posting(DM().scope());
+  books::monthly::Posting posting(scope_);
   posted_ = posting.run(mode, CheckBox1->isChecked());
   Button2->setEnabled(posted_);
   openQueries();
@@ -216,7 +216,7 @@ void Ttukibetu::PageControl1Change() {
 
 void Ttukibetu::Button2Click() {
   if (!posted_) return;
-  TtukibetuPForm form(this);
+  TtukibetuPForm form(scope_, this);
   form.RG3 = PageControl1->currentIndex();
   form.setMode(RadioGroup1->itemIndex());
   form.exec();
@@ -228,8 +228,8 @@ void Ttukibetu::Button3Click() {
   Button3->setEnabled(true);
 }
 
-int books::openMonthlyTotals(QWidget* parent) {
-  Ttukibetu screen(parent);
+int books::openMonthlyTotals(const core::Scope& scope, QWidget* parent) {
+  Ttukibetu screen(scope, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();
 }

@@ -5,6 +5,7 @@
 // change of the display options (books/MonthlyPosting.h).
 
 #include <QDialog>
+#include "core/Scope.h"
 
 namespace widgets {
 class FieldModel;
@@ -23,15 +24,16 @@ class TLibXGrid;
 class Ttukibetu : public QDialog {
   Q_OBJECT
  public:
-  explicit Ttukibetu(QWidget* parent = nullptr);
+  // scope: the period dialog's run whose monthly tables it shows.
+  explicit Ttukibetu(const core::Scope& scope, QWidget* parent = nullptr);
   ~Ttukibetu() override;
 
   widgets::RadioGroup* RadioGroup1;  // "月別増減" / "月別累計"
   widgets::RadioGroup* RadioGroup2;  // "０円科目の表示"
-  QCheckBox* CheckBox1;     // "増減＋繰越額"
-  QPushButton* Button2;     // "印　　刷"
-  QPushButton* Button3;     // "エクセル出力"
-  QPushButton* Button1;     // close
+  QCheckBox* CheckBox1;              // "増減＋繰越額"
+  QPushButton* Button2;              // "印　　刷"
+  QPushButton* Button3;              // "エクセル出力"
+  QPushButton* Button1;              // close
   QTabWidget* PageControl1;
   QWidget* TabSheet1;
   QWidget* TabSheet2;
@@ -55,6 +57,7 @@ class Ttukibetu : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  const core::Scope scope_;
   void post();
   void openQueries();
   void closeQueries();
@@ -67,6 +70,7 @@ class Ttukibetu : public QDialog {
 };
 
 namespace books {
-// Shows the monthly totals screen modally, maximised, and releases it.
-int openMonthlyTotals(QWidget* parent);
+// Shows the monthly totals screen of the run `scope` modally, maximised, and
+// releases it.
+int openMonthlyTotals(const core::Scope& scope, QWidget* parent);
 }  // namespace books

@@ -64,7 +64,8 @@ po::Description description(TtukibetuPForm& f) {
 
 }  // namespace
 
-TtukibetuPForm::TtukibetuPForm(QWidget* parent) : PrintOptionsForm(parent) {
+TtukibetuPForm::TtukibetuPForm(const core::Scope& scope, QWidget* parent)
+    : PrintOptionsForm(parent), scope_(scope) {
   build(description(*this));
   RadioGroup9->setVisible(false);
   Edit3->setVisible(false);
@@ -123,7 +124,7 @@ void TtukibetuPForm::Button2Click() {
   books::monthlyprint::Options o = options();
   core::runHandler([&] {
     o.dataSet = DM().openDataSet();
-    o.scope = DM().scope();
+    o.scope = scope_;
     books::monthlyprint::run(o, this);
   });
 }

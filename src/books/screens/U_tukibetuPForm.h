@@ -3,6 +3,7 @@
 // print button. The print itself is in books/print/MonthlyPrint.h.
 
 #include "books/print/MonthlyPrint.h"
+#include "core/Scope.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;
@@ -14,7 +15,8 @@ class RadioGroup;
 class TtukibetuPForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
-  explicit TtukibetuPForm(QWidget* parent = nullptr);
+  // scope: the run whose monthly totals it prints.
+  explicit TtukibetuPForm(const core::Scope& scope, QWidget* parent = nullptr);
 
   // The statement: 0 balance sheet, 1 income and expenditure, 2 fund flow.
   // Set by the screen before showing; the print takes it from the choice.
@@ -29,12 +31,12 @@ class TtukibetuPForm : public widgets::PrintOptionsForm {
   widgets::RadioGroup* RadioGroup5;  // paper
   widgets::RadioGroup* RadioGroup6;  // orientation
   widgets::RadioGroup* RadioGroup9;  // mode (hidden)
-  QLineEdit* Edit1;         // line spacing (mm)
-  QLineEdit* Edit2;         // font size
-  QLineEdit* Edit3;         // width (hidden, stored back unchanged)
-  QLineEdit* Edit4;         // left margin (mm)
-  QPushButton* Button2;     // "印　　刷"
-  QPushButton* BitBtn1;     // close
+  QLineEdit* Edit1;                  // line spacing (mm)
+  QLineEdit* Edit2;                  // font size
+  QLineEdit* Edit3;                  // width (hidden, stored back unchanged)
+  QLineEdit* Edit4;                  // left margin (mm)
+  QPushButton* Button2;              // "印　　刷"
+  QPushButton* BitBtn1;              // close
 
   // The screen's "月別増減" (0) / "月別累計" (1) choice.
   void setMode(int mode);
@@ -45,6 +47,7 @@ class TtukibetuPForm : public widgets::PrintOptionsForm {
   void done(int result) override;
 
  private:
+  const core::Scope scope_;
   void Button2Click();
   bool shown_ = false;
 };

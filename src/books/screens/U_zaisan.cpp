@@ -225,7 +225,7 @@ class InventoryDelegate : public QStyledItemDelegate {
 
 }  // namespace books
 
-Tzaisan::Tzaisan(QWidget* parent) : QDialog(parent) {
+Tzaisan::Tzaisan(const core::Scope& scope, QWidget* parent) : QDialog(parent), scope_(scope) {
   setObjectName(QStringLiteral("zaisan"));
   setWindowTitle(QStringLiteral("財産目録"));
 
@@ -538,7 +538,7 @@ void Tzaisan::Button1Click() {
     if (!post()) return;
     books::PrintOptions o = printOptions();
     o.dataSet = DM().openDataSet();
-    o.scope = DM().scope();
+    o.scope = scope_;
     books::print(rows(), o, this);
   });
   Button1->setEnabled(true);
@@ -572,7 +572,7 @@ void Tzaisan::done(int result) {
   QDialog::done(result);
 }
 
-int books::openPropertyInventory(QWidget* parent) {
-  Tzaisan screen(parent);
+int books::openPropertyInventory(const core::Scope& scope, QWidget* parent) {
+  Tzaisan screen(scope, parent);
   return screen.exec();
 }

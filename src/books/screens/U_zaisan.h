@@ -14,6 +14,7 @@
 
 #include "books/PropertyInventory.h"
 #include "books/print/PropertyInventoryPrint.h"
+#include "core/Scope.h"
 
 namespace widgets {
 class FieldModel;
@@ -36,22 +37,23 @@ class InventoryDelegate;
 class Tzaisan : public QDialog {
   Q_OBJECT
  public:
-  explicit Tzaisan(QWidget* parent = nullptr);
+  // scope: the statements' run, whose period end the print dates.
+  explicit Tzaisan(const core::Scope& scope, QWidget* parent = nullptr);
   ~Tzaisan() override;
 
   TLibGrid* DBGrid1;
-  QWidget* DBNavigator1;    // NavFirst … NavCancel
-  QLabel* Label1;           // "行を追加する場合"
-  QLabel* Label2;           // "[+]を押して、行挿入をしてください。"
+  QWidget* DBNavigator1;             // NavFirst … NavCancel
+  QLabel* Label1;                    // "行を追加する場合"
+  QLabel* Label2;                    // "[+]を押して、行挿入をしてください。"
   widgets::RadioGroup* RadioGroup1;  // "ページ数の印刷"
-  QLabel* Label3;           // "開始ページ番号"
-  QLineEdit* Edit1;         // start page
+  QLabel* Label3;                    // "開始ページ番号"
+  QLineEdit* Edit1;                  // start page
   widgets::RadioGroup* RadioGroup2;  // "法人名の印刷"
   widgets::RadioGroup* RadioGroup3;  // "部門名の印刷"
-  QLineEdit* Edit2;         // "行間"
-  QPushButton* Button1;     // "印　刷"
-  QPushButton* Button2;     // "エクセル出力"
-  QPushButton* BitBtn1;     // close
+  QLineEdit* Edit2;                  // "行間"
+  QPushButton* Button1;              // "印　刷"
+  QPushButton* Button2;              // "エクセル出力"
+  QPushButton* BitBtn1;              // close
 
   // Grid columns.
   enum Column { CodeColumn = 0, NameColumn, NoteColumn, BalanceColumn };
@@ -91,12 +93,14 @@ class Tzaisan : public QDialog {
   books::InventoryRows* rows_;
   widgets::FieldModel* fields_;
   books::InventoryDelegate* delegate_;
+  const core::Scope scope_;
   bool readOnly_ = false;
   bool shown_ = false;
   bool posting_ = false;
 };
 
 namespace books {
-// Shows the property inventory modally and releases it.
-int openPropertyInventory(QWidget* parent);
+// Shows the property inventory of the statements' run `scope` modally and
+// releases it.
+int openPropertyInventory(const core::Scope& scope, QWidget* parent);
 }  // namespace books

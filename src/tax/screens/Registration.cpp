@@ -1,6 +1,7 @@
 #include "tax/screens/Registration.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "tax/screens/U_syohizei.h"
 #include "tax/screens/U_syohizei2.h"
 #include "tax/screens/U_syohizei_fm.h"
@@ -9,7 +10,7 @@ namespace tax {
 
 void registerScreens(core::ScreenRegistry& r) {
   r.add(QStringLiteral("Tsyohizei"), &openSyohizei);
-  r.add(QStringLiteral("Tsyohizei_fm"), &openSyohizeiFm);
+  r.add<core::RunPeriodRequest>(QStringLiteral("Tsyohizei_fm"), &openSyohizeiFm);
   r.add(QStringLiteral("Tsyohizei2"), &openSyohizei2);
 }
 

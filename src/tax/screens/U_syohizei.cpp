@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
@@ -152,7 +153,8 @@ void Tsyohizei::BitBtn1Click() {
     DM().ConstInitil2(Sdate);
     // The result screen reads the tables; until it exists the run ends here.
     if (core::screens().has(QStringLiteral("Tsyohizei_fm")))
-      core::screens().open(QStringLiteral("Tsyohizei_fm"), this);
+      core::screens().open(QStringLiteral("Tsyohizei_fm"), core::RunPeriodRequest{Sdate, Edate},
+                           this);
   });
 }
 

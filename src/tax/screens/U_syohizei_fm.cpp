@@ -17,7 +17,6 @@
 
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
-#include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL9_general.h"
 #include "core/tables/Work_WTBL9a.h"
 #include "core/tables/Work_WTBL9b_general.h"
@@ -73,7 +72,8 @@ const form::LabelLook kCentred = centred(false);
 
 }  // namespace
 
-Tsyohizei_fm::Tsyohizei_fm(QWidget* parent) : QDialog(parent) {
+Tsyohizei_fm::Tsyohizei_fm(const core::RunPeriodRequest& run, QWidget* parent)
+    : QDialog(parent), run_(run) {
   setObjectName(QStringLiteral("syohizei_fm"));
   setWindowTitle(QStringLiteral("消費税計算（本則）"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -564,12 +564,9 @@ void Tsyohizei_fm::Button1Click() {
 
 namespace {
 
-// The title and the period of the last run, as the print head holds it.
-void setHead(report::Report& r, const QString& title) {
-  namespace wp = core::tables::www::head;
-  const QSqlRecord head = DM().DS_head();
-  setReportHead(r, title, DM().openDataSet(), db::dateFromSql(head.value(wp::自期日.name())),
-                db::dateFromSql(head.value(wp::至期日.name())));
+// The title and the period of the run shown.
+void setHead(report::Report& r, const QString& title, const core::RunPeriodRequest& run) {
+  setReportHead(r, title, DM().openDataSet(), run.from, run.to);
 }
 
 }  // namespace
@@ -578,14 +575,14 @@ void Tsyohizei_fm::Button2Click() {
   core::runHandler([this] {
     const int page = PageControl1->currentIndex();
     if (page == ComputationPage) {
-      setHead(*computation_, kComputationTitle);
+      setHead(*computation_, kComputationTitle, run_);
       report::preview(*computation_, this);
       return;
     }
     report::Report r;
     if (page == IncomePage || page == ExpensePage) {
       load(r, accountListTemplate());
-      setHead(r, kAccountListTitle);
+      setHead(r, kAccountListTitle, run_);
       bindAccountList(r, accountSql());
       report::preview(r, this);
       TLibXGrid* grid = page == IncomePage ? LibXGrid1 : LibXGrid3;
@@ -593,19 +590,19 @@ void Tsyohizei_fm::Button2Click() {
         grid->setCurrentIndex(grid->model()->index(0, 0));
     } else if (page == Lines1Page) {
       load(r, lineList1Template());
-      setHead(r, kLineList1Title);
+      setHead(r, kLineList1Title, run_);
       bindLineList1(r);
       report::preview(r, this);
     } else if (page == Lines2Page) {
       load(r, lineList2Template());
-      setHead(r, kLineList2Title);
+      setHead(r, kLineList2Title, run_);
       bindLineList2(r);
       report::preview(r, this);
     }
   });
 }
 
-int tax::openSyohizeiFm(QWidget* parent) {
-  Tsyohizei_fm screen(parent);
+int tax::openSyohizeiFm(const core::RunPeriodRequest& run, QWidget* parent) {
+  Tsyohizei_fm screen(run, parent);
   return screen.exec();
 }

@@ -3,7 +3,8 @@
 // (PageControl1): 0 "収入科目の集計" (totals LibXGrid4, accounts LibXGrid1),
 // 1 "支出科目の集計" (LibXGrid5, LibXGrid3), 2 "消費税計算" (the computation,
 // opened first), 3 "仕訳明細一覧１" (LibXGrid2 over WTBL9b), 4 "仕訳明細一覧２"
-// (LibXGrid6 over WTBL9). It only reads the work tables and the print head.
+// (LibXGrid6 over WTBL9). It only reads the work tables; the period its
+// prints show comes with its request.
 //
 // Object names: Button2 "印    刷", Panel2 with Button1 "エクセル出力" (pages
 // 0, 1, 3, 4), BitBtn1 close; page 2: RadioGroup1 (method A/B), Panel4 (method
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <memory>
 
+#include "core/ScreenRequests.h"
 #include "tax/TaxGeneralCalc.h"
 #include "tax/print/TaxResultForms.h"
 
@@ -44,7 +46,8 @@ class Report;
 class Tsyohizei_fm : public QDialog {
   Q_OBJECT
  public:
-  explicit Tsyohizei_fm(QWidget* parent = nullptr);
+  // run: the period of the computation the screen shows (its prints' head).
+  explicit Tsyohizei_fm(const core::RunPeriodRequest& run, QWidget* parent = nullptr);
   ~Tsyohizei_fm() override;
 
   QPushButton* BitBtn1;  // close
@@ -123,9 +126,10 @@ class Tsyohizei_fm : public QDialog {
   GridModels g1_, g2_, g3_, g4_, g5_, g6_;
   tax::TaxGeneralCalc::Result result_;
   std::unique_ptr<report::Report> computation_;
+  const core::RunPeriodRequest run_;
 };
 
 namespace tax {
 // Opens the screen modally (the opener of "Tsyohizei_fm").
-int openSyohizeiFm(QWidget* parent);
+int openSyohizeiFm(const core::RunPeriodRequest& run, QWidget* parent);
 }  // namespace tax

@@ -16,6 +16,7 @@
 #include "core/tables/Work_WTBL2C.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "support/ModuleScope.h"
 
 using namespace worktables;
 
@@ -36,7 +37,7 @@ void line(int sNo, const QString& date, const QString& lcode, const QString& rco
 // The builders with their default options for the period of the work tables
 // (the print head's, as the ledger screen's scope takes it).
 books::LedgerBuilder builder() {
-  const core::Scope scope = DM().scope();
+  const core::Scope scope = printedScope();
   return books::LedgerBuilder(books::state(), books::Options(), scope.from, scope.to);
 }
 
@@ -45,7 +46,7 @@ books::LedgerBuilder builder() {
 books::ledgerprint::Options headed() {
   books::ledgerprint::Options o;
   o.dataSet = DM().openDataSet();
-  o.scope = DM().scope();
+  o.scope = printedScope();
   return o;
 }
 
@@ -235,7 +236,7 @@ TEST_F(LedgerPrintTest, StoredOptionsRoundTripAndStartAtTheirDefaults) {
 
 TEST_F(LedgerPrintTest, PeriodTextIsWesternWithBlankPaddedMonthsAndDays) {
   DM().SeirekiMode = 1;
-  EXPECT_EQ(books::ledgerprint::periodText(DM().openDataSet(), DM().scope()),
+  EXPECT_EQ(books::ledgerprint::periodText(DM().openDataSet(), printedScope()),
             QStringLiteral("2024年 4月 1日から 2025年 3月31日まで"));
 }
 

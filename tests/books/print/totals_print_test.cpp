@@ -15,6 +15,7 @@
 #include "books/screens/U_shisanhyou2.h"
 #include "books/screens/U_shisanhyou3.h"
 #include "platform/report/Report.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "widgets/LibXGrid.h"
 
@@ -66,7 +67,7 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
   addSub("11200", "001", kLongName, 100, 1200, 0, 1300);
 
   report::Report all;
-  xp::setUpSubAccounts(all, QStringLiteral("00000"), DM().openDataSet(), DM().scope());
+  xp::setUpSubAccounts(all, QStringLiteral("00000"), DM().openDataSet(), printedScope());
   prepare(all);
   EXPECT_EQ(printed(all, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("補助科目による金額集計")});
@@ -94,12 +95,12 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
   EXPECT_GT(heights[0], heights[1] + 2.0);  // a second line
 
   report::Report one;
-  xp::setUpSubAccounts(one, QStringLiteral("21100"), DM().openDataSet(), DM().scope());
+  xp::setUpSubAccounts(one, QStringLiteral("21100"), DM().openDataSet(), printedScope());
   prepare(one);
   EXPECT_EQ(printed(one, QStringLiteral("memoHName")), QStringList{QStringLiteral("甲社")});
 
   // The screen's button previews the listed choice.
-  Tshisanhyou2 screen;
+  Tshisanhyou2 screen(printedScope());
   screen.setAccount(QStringLiteral("11200"));
   ASSERT_TRUE(screen.Button1->isEnabled());
   screen.Button1->click();
@@ -109,10 +110,10 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
 
 TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
   cashLines();
-  books::descriptiontotals::build(QStringLiteral("11100"), DM().scope(), QDate(2024, 4, 1));
+  books::descriptiontotals::build(QStringLiteral("11100"), printedScope(), QDate(2024, 4, 1));
 
   report::Report totals;
-  xp::setUpDescriptions(totals, QStringLiteral("現金"), DM().openDataSet(), DM().scope());
+  xp::setUpDescriptions(totals, QStringLiteral("現金"), DM().openDataSet(), printedScope());
   prepare(totals);
   EXPECT_EQ(printed(totals, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("現金の摘要名による金額集計")});
@@ -124,7 +125,7 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
   // The details of 交通費 only, in the order written; the date and the
   // voucher number blank where they repeat the row above.
   report::Report details;
-  xp::setUpDetails(details, QStringLiteral("交通費"), DM().openDataSet(), DM().scope());
+  xp::setUpDetails(details, QStringLiteral("交通費"), DM().openDataSet(), printedScope());
   prepare(details);
   EXPECT_EQ(printed(details, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("交通費の明細書印刷")});
@@ -140,7 +141,7 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
 
   // The screen: the totals titled after its account, the details of its
   // current row.
-  Tshisanhyou3 screen;
+  Tshisanhyou3 screen(printedScope());
   screen.Label1->setText(QStringLiteral("現金"));
   screen.setAccount(QStringLiteral("11100"));
   screen.load();
@@ -157,10 +158,10 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
 TEST_F(TotalsPrintTest, DetailsOfTheEmptyDescriptionAndOfOneWithAQuote) {
   addLine({1, 1, 1, QDate(2024, 11, 1), "11100", "51000", 70, ""});
   addLine({2, 1, 1, QDate(2024, 11, 2), "11100", "51000", 80, "O'Brien"});
-  books::descriptiontotals::build(QStringLiteral("11100"), DM().scope(), QDate(2024, 4, 1));
+  books::descriptiontotals::build(QStringLiteral("11100"), printedScope(), QDate(2024, 4, 1));
   for (const QString& d : {QString(), QStringLiteral("O'Brien")}) {
     report::Report r;
-    xp::setUpDetails(r, d, DM().openDataSet(), DM().scope());
+    xp::setUpDetails(r, d, DM().openDataSet(), printedScope());
     prepare(r);
     EXPECT_EQ(printed(r, QStringLiteral("memoKari")).size(), 1) << d.toStdString();
   }

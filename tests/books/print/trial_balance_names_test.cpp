@@ -8,6 +8,7 @@
 #include "books/WorkTables.h"
 #include "books/print/TrialBalancePrint.h"
 #include "platform/report/Report.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 
 using namespace reportitems;
@@ -54,7 +55,7 @@ TEST(TrialBalancePrintNamesTest, IncomeNamesPrintOnceAndWhole) {
     tp::Options o;
     o.statement = books::IncomeStatement;
     report::Report r;
-    tp::setUp(r, layout, o, DM().openDataSet(), DM().scope());
+    tp::setUp(r, layout, o, DM().openDataSet(), printedScope());
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     const auto rows = nameRows(r);
     ASSERT_EQ(rows.size(), 4u);

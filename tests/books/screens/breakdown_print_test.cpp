@@ -15,6 +15,7 @@
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "widgets/RadioGroup.h"
@@ -37,7 +38,7 @@ void levelTwoForThree() {
 // data set as opened and the scope of the last run.
 bp::Options headed(bp::Options o) {
   o.dataSet = DM().openDataSet();
-  o.scope = DM().scope();
+  o.scope = printedScope();
   return o;
 }
 
@@ -322,7 +323,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
   int previews = 0;
   report::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   {
-    TBumonPForm form;
+    TBumonPForm form(printedScope());
     form.show();
     EXPECT_EQ(form.RadioGroup2->itemIndex(), 1);  // defaults
     EXPECT_EQ(form.Edit1->text(), "5");
@@ -361,7 +362,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
   EXPECT_EQ(o.width, "9");
   EXPECT_EQ(row->value("P8").toInt(), 1);
   // The next opening starts from them.
-  TBumonPForm again;
+  TBumonPForm again(printedScope());
   EXPECT_EQ(again.RadioGroup3->itemIndex(), 2);
   EXPECT_EQ(again.Edit4->text(), "8");
 }

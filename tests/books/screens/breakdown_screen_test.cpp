@@ -19,6 +19,7 @@
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/shell/Shell.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "support/ZipReader.h"
 #include "widgets/LibXGrid.h"
@@ -81,7 +82,7 @@ const QString kAllZero = QStringLiteral(
 TEST(BreakdownScreenTest, TabsShowDepartmentColumnsColouredByLevelAndFilterZeroRows) {
   ScriptedUi ui;
   GeneratedBreakdown data(3, 600, levelTwoForThree);
-  Tbumonbetu screen;
+  Tbumonbetu screen(printedScope());
   screen.show();
   ASSERT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
 
@@ -157,7 +158,7 @@ TEST(BreakdownScreenTest, TabsShowDepartmentColumnsColouredByLevelAndFilterZeroR
 TEST(BreakdownScreenTest, ExcelOfTheBudgetTabHoldsItsRowsWithTheShownCaptions) {
   ScriptedUi ui;
   GeneratedBreakdown data(3, 300, levelTwoForThree);
-  Tbumonbetu screen;
+  Tbumonbetu screen(printedScope());
   screen.show();
   screen.PageControl1->setCurrentIndex(2);
   QStringList opened;
@@ -196,7 +197,7 @@ TEST(BreakdownScreenTest, ExcelOfTheBudgetTabHoldsItsRowsWithTheShownCaptions) {
 TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
   ScriptedUi ui;
   GeneratedBreakdown data(3, 100);
-  Tbumonbetu screen;
+  Tbumonbetu screen(printedScope());
   screen.show();
   screen.PageControl1->setCurrentIndex(3);
   int chosen = -1;
@@ -220,7 +221,7 @@ TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
 TEST(BreakdownScreenTest, GridsKeepTheirRowsWhileThePrintFormAndItsPreviewsAreOpen) {
   ScriptedUi ui;
   GeneratedBreakdown data(3, 100);
-  Tbumonbetu screen;
+  Tbumonbetu screen(printedScope());
   screen.show();
   // Every shown cell of every tab's grid, a row a string.
   const auto allCodes = [&screen] {

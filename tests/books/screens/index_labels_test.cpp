@@ -10,6 +10,7 @@
 #include "books/print/IndexLabels.h"
 #include "books/screens/U_Index.h"
 #include "platform/report/Report.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "widgets/RadioGroup.h"
 
@@ -70,7 +71,7 @@ TEST_F(IndexLabelsTest, ChosenAccountsWithoutSpaces) {
 }
 
 TEST_F(IndexLabelsTest, NothingTickedShowsAMessageAndPrintsNothing) {
-  TIndex form;
+  TIndex form(printedScope());
   bool previewed = false;
   report::setPreviewer([&](report::Report&, QWidget*) { previewed = true; });
   form.CheckBox8->setChecked(false);
@@ -103,7 +104,7 @@ TEST_F(IndexLabelsTest, FortyThreeAccountsFillASheetAndOneLabel) {
                 0,
                 i,
                 {}});
-  TIndex form;
+  TIndex form(printedScope());
   EXPECT_EQ(form.RadioGroup1->itemIndex(), 0);
   EXPECT_EQ(form.RadioGroup4->itemIndex(), 1);
   QString dump;

@@ -44,8 +44,9 @@ qint64 work(const QString& code, const QString& column) {
 }
 
 // The trial balance of the whole fiscal year from start, and its monthly
-// tables, as the period dialog of the monthly totals computes them.
-void computeMonthlyTables(TDM& dm, const QDate& start) {
+// tables, as the period dialog of the monthly totals computes them; the
+// scope of that run.
+core::Scope computeMonthlyTables(TDM& dm, const QDate& start) {
   const QDate K = start, E = start.addYears(1).addDays(-1);
   dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
   CalcSteps steps;
@@ -55,6 +56,7 @@ void computeMonthlyTables(TDM& dm, const QDate& start) {
   steps.Calc2(moduleScope(), false);
   steps.CalcC();
   calc5().tukibetuCreateTB2(K, E, K);
+  return moduleScope(K, E);
 }
 
 }  // namespace
@@ -69,9 +71,9 @@ TEST(MonthlyGeneratedTest, MovementAddsUpAndCumulativeEndsOnTheBalance) {
   dm.CurBumonCode = dm.SelBumonCode = 1;
   dm.CurBumonStr = QStringLiteral("1");
   dm.BumonMode = 1;
-  computeMonthlyTables(dm, o.fiscalStart);
+  const core::Scope scope = computeMonthlyTables(dm, o.fiscalStart);
 
-  Ttukibetu screen;
+  Ttukibetu screen(scope);
   screen.show();
   EXPECT_TRUE(ui.texts().isEmpty());
   const QStringList columns = db::tableLayout(db::WWW, QStringLiteral("Mtukibetu")).names();
@@ -110,13 +112,13 @@ TEST(MonthlyGeneratedTest, TwelveMonthIncomeStatementOnA4PortraitAsAPdf) {
   dm.SyohyoMei[1] = QStringLiteral("収支計算書");
   dm.BumonMode = 1;
   dm.SeirekiMode = 1;
-  computeMonthlyTables(dm, o.fiscalStart);
-  ASSERT_TRUE(books::monthly::Posting(dm.scope()).run(books::monthly::Movement, false));
+  const core::Scope scope = computeMonthlyTables(dm, o.fiscalStart);
+  ASSERT_TRUE(books::monthly::Posting(scope).run(books::monthly::Movement, false));
 
   books::monthlyprint::Options print;  // A4 portrait, font size 9, left margin 15
   print.statement = 1;
   print.dataSet = dm.openDataSet();
-  print.scope = dm.scope();
+  print.scope = scope;
   report::Report r;
   books::monthlyprint::setUp(r, print);
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();

@@ -22,6 +22,7 @@
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
 #include "widgets/FieldModel.h"
@@ -132,7 +133,7 @@ class MonthlyScreenTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MonthlyScreenTest, ModesRepostAndGiveTheFiguresOfAFreshOpening) {
-  Ttukibetu screen;
+  Ttukibetu screen(printedScope());
   screen.show();
   EXPECT_EQ(screen.PageControl1->tabText(0), "貸借対照表");
   EXPECT_EQ(screen.PageControl1->tabText(2), "資金収支計算書");  // the data set gives none
@@ -149,7 +150,7 @@ TEST_F(MonthlyScreenTest, ModesRepostAndGiveTheFiguresOfAFreshOpening) {
   EXPECT_EQ(row(screen.DBGrid1, "11100"), "11100|1,100|1,100|1,150|");
   EXPECT_EQ(row(screen.DBGrid1, "11200"), "11200|500|500|500|");
   const QStringList cumulative = shown(screen.DBGrid2);
-  books::monthly::Posting p(DM().scope());  // a fresh opening in cumulative mode posts the same
+  books::monthly::Posting p(printedScope());  // a fresh opening in cumulative mode posts the same
   ASSERT_TRUE(p.run(books::monthly::Cumulative, false));
   screen.RadioGroup2->setItemIndex(0);
   EXPECT_EQ(shown(screen.DBGrid2), cumulative);
@@ -162,7 +163,7 @@ TEST_F(MonthlyScreenTest, ModesRepostAndGiveTheFiguresOfAFreshOpening) {
 }
 
 TEST_F(MonthlyScreenTest, ZeroRowsHiddenOnEveryTabAndHeadingsKept) {
-  Ttukibetu screen;
+  Ttukibetu screen(printedScope());
   screen.show();
   screen.RadioGroup2->setItemIndex(1);  // "しない"
   const QStringList bs = keys(screen.DBGrid1);
@@ -181,7 +182,7 @@ TEST_F(MonthlyScreenTest, ZeroRowsHiddenOnEveryTabAndHeadingsKept) {
 }
 
 TEST_F(MonthlyScreenTest, CarryBoxOnlyOnTheSecondTabInMovementMode) {
-  Ttukibetu screen;
+  Ttukibetu screen(printedScope());
   screen.show();
   EXPECT_FALSE(screen.CheckBox1->isVisible());
   screen.PageControl1->setCurrentIndex(1);
@@ -201,7 +202,7 @@ TEST_F(MonthlyScreenTest, CarryBoxOnlyOnTheSecondTabInMovementMode) {
 }
 
 TEST_F(MonthlyScreenTest, RowColoursOnEveryTab) {
-  Ttukibetu screen;
+  Ttukibetu screen(printedScope());
   screen.show();
   const auto colour = [](TLibXGrid* grid, const QString& key) {
     const int r = int(keys(grid).indexOf(key));
@@ -222,7 +223,7 @@ TEST_F(MonthlyScreenTest, RowColoursOnEveryTab) {
 TEST_F(MonthlyScreenTest, AStoppedPostingShowsItsMessageOnceAndNoRows) {
   db::exec(db::AAA, "UPDATE \"Mkamoku\" SET \"FlgG\" = 11 WHERE \"code\" = '11100'");
   line(QDate(2024, 5, 9), "11100", "51000", 7, "900");
-  Ttukibetu screen;
+  Ttukibetu screen(printedScope());
   screen.show();
   EXPECT_EQ(ui_.texts(),
             QStringList{QStringLiteral("補助科目コードに不正がありましたので、この処理を終了して伝"
@@ -269,7 +270,7 @@ QStringList texts(const report::Report& r, const QString& name) {
 // data set as opened and the scope of the run.
 mp::Options headed(mp::Options o) {
   o.dataSet = DM().openDataSet();
-  o.scope = DM().scope();
+  o.scope = printedScope();
   return o;
 }
 
@@ -297,7 +298,7 @@ TEST_F(MonthlyScreenTest, PrintPlacesTheMonthColumnsByPaperAndMargin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.end.toString().toStdString() + " " + std::to_string(c.paper));
     period(QDate(2024, 4, 1), c.end);
-    ASSERT_TRUE(books::monthly::Posting(DM().scope()).run(books::monthly::Movement, false));
+    ASSERT_TRUE(books::monthly::Posting(printedScope()).run(books::monthly::Movement, false));
     mp::Options o;
     o.statement = 1;
     o.zeroRows = 0;
@@ -358,7 +359,7 @@ TEST(MonthlyPrintColumns, FewerWiderColumnsPerPartWhenTheAmountsDoNotFit) {
 TEST_F(MonthlyScreenTest, A4PortraitPrintsAtTheFontSizeSetWithTheMonthsContinuedInParts) {
   period(QDate(2024, 4, 1), QDate(2025, 3, 31));
   line(QDate(2024, 9, 3), "11100", "51000", 12345678);
-  ASSERT_TRUE(books::monthly::Posting(DM().scope()).run(books::monthly::Movement, false));
+  ASSERT_TRUE(books::monthly::Posting(printedScope()).run(books::monthly::Movement, false));
   mp::Options o;  // A4 portrait, left margin 15, font size 9
   o.statement = 1;
   o.zeroRows = 0;
@@ -415,15 +416,15 @@ TEST_F(MonthlyScreenTest, TheFundFlowStatementHasItsOwnNameOnTheTabTheFormAndThe
   ASSERT_TRUE(DM().SyohyoMei[2].isEmpty());  // as a data set gives it
   EXPECT_EQ(mp::statementCaption(DM().openDataSet(), 0), "貸借対照表");
   EXPECT_EQ(mp::statementCaption(DM().openDataSet(), 2), "資金収支計算書");
-  Ttukibetu screen;
+  Ttukibetu screen(printedScope());
   screen.show();
   EXPECT_EQ(screen.PageControl1->tabText(2), "資金収支計算書");
-  TtukibetuPForm form;
+  TtukibetuPForm form(printedScope());
   form.show();
   EXPECT_EQ(form.RadioGroup3->findChild<QAbstractButton*>("RadioGroup3_2")->text(),
             "資金収支計算書");
   DM().CurBumonName = QStringLiteral("本部");
-  EXPECT_EQ(mp::documentName(DM().openDataSet(), DM().scope(), 2, 1),
+  EXPECT_EQ(mp::documentName(DM().openDataSet(), printedScope(), 2, 1),
             "資金収支計算書の月別累計_本部_2024年4月～2024年6月");
   // The print keeps the statement's title as the data set gives it.
   mp::Options o;
@@ -435,7 +436,7 @@ TEST_F(MonthlyScreenTest, TheFundFlowStatementHasItsOwnNameOnTheTabTheFormAndThe
 }
 
 TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
-  ASSERT_TRUE(books::monthly::Posting(DM().scope()).run(books::monthly::Cumulative, false));
+  ASSERT_TRUE(books::monthly::Posting(printedScope()).run(books::monthly::Cumulative, false));
   DM().SeiriMode = 1;
   mp::Options o;
   o.statement = 1;
@@ -492,7 +493,7 @@ TEST_F(MonthlyScreenTest, PrintTitleRowsRulesAndZeros) {
 
 TEST_F(MonthlyScreenTest, PrintRefusesMoreColumnsThanTheTemplateHolds) {
   period(QDate(2024, 4, 1), QDate(2025, 3, 31));
-  ASSERT_TRUE(books::monthly::Posting(DM().scope()).run(books::monthly::Movement, false));
+  ASSERT_TRUE(books::monthly::Posting(printedScope()).run(books::monthly::Movement, false));
   db::exec(db::WWW, "ALTER TABLE \"Mtukibetu\" ADD COLUMN \"extra\" MONEY");
   report::Report r;
   mp::Options o;
@@ -503,7 +504,7 @@ TEST_F(MonthlyScreenTest, PrintRefusesMoreColumnsThanTheTemplateHolds) {
 }
 
 TEST_F(MonthlyScreenTest, PrintFormFollowsTheTabAndKeepsItsOptions) {
-  Ttukibetu screen;
+  Ttukibetu screen(printedScope());
   screen.show();
   screen.PageControl1->setCurrentIndex(2);
   int chosen = -1;

@@ -27,25 +27,25 @@ TEST(PrintForms, BooksFormsKeepTheirLayoutWhateverTheOptions) {
   }
   {
     SCOPED_TRACE("内訳表の印刷");
-    TBumonPForm form;
+    TBumonPForm form{core::Scope{}};
     form.show();
     formlayout::expectFixedLayout(form);
   }
   {
     SCOPED_TRACE("月別集計の印刷");
-    TtukibetuPForm form;
+    TtukibetuPForm form{core::Scope{}};
     form.show();
     formlayout::expectFixedLayout(form);
   }
   {
     SCOPED_TRACE("試算表の印刷");
-    Tshisanhyou1PForm form;
+    Tshisanhyou1PForm form{core::Scope{}};
     form.show();
     formlayout::expectFixedLayout(form);
   }
   {
     SCOPED_TRACE("決算書の印刷");
-    TkessansyoPForm form;
+    TkessansyoPForm form{core::Scope{}};
     form.show();
     formlayout::expectFixedLayout(form);
   }

@@ -19,6 +19,7 @@
 #include "books/screens/U_zaisan.h"
 #include "core/SilentAbort.h"
 #include "platform/report/Report.h"
+#include "support/ModuleScope.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
 #include "widgets/LibGrid.h"
@@ -223,7 +224,7 @@ TEST_F(PropertyInventoryTest, AFailureMidRefreshLeavesTheTableAsItWas) {
   EXPECT_FALSE(db::inTransaction(db::AAA));
 
   // The screen reports it and shows the refreshed rows without writing.
-  Tzaisan screen;
+  Tzaisan screen(printedScope());
   screen.show();
   EXPECT_EQ(ui.messages().size(), 1);
   EXPECT_TRUE(screen.readOnly());
@@ -265,7 +266,7 @@ TEST_F(PropertyInventoryTest, CodesNamesAndNotesAreCheckedAsTyped) {
 
   // Through the grid: "A01" is refused with a message and nothing changes.
   smallBalanceSheet();
-  Tzaisan screen;
+  Tzaisan screen(printedScope());
   screen.show();
   QAbstractItemModel* m = screen.DBGrid1->model();
   EXPECT_FALSE(m->setData(m->index(0, Tzaisan::CodeColumn), QStringLiteral("A01")));
@@ -298,7 +299,7 @@ int rowOf(QAbstractItemModel* m, const QString& code) {
 
 TEST_F(PropertyInventoryTest, ScreenEditsThroughTheNavigator) {
   smallBalanceSheet();
-  Tzaisan screen;
+  Tzaisan screen(printedScope());
   screen.show();
   EXPECT_EQ(screen.windowTitle(), QStringLiteral("財産目録"));
   EXPECT_EQ(screen.Label2->text(), QStringLiteral("[+]を押して、行挿入をしてください。"));
@@ -361,7 +362,7 @@ TEST_F(PropertyInventoryTest, ScreenEditsThroughTheNavigator) {
   // An edit pending at closing is written; the note survives the next opening.
   typeInto(grid, 0, Tzaisan::NoteColumn, QStringLiteral("手提げ金庫"));
   screen.accept();
-  Tzaisan next;
+  Tzaisan next(printedScope());
   next.show();
   EXPECT_EQ(next.rows().first().note, QStringLiteral("手提げ金庫"));
 }
@@ -370,7 +371,7 @@ TEST_F(PropertyInventoryTest, ScreenEditsThroughTheNavigator) {
 // from the navigator or before printing or closing.
 TEST_F(PropertyInventoryTest, TextStillInItsEditorIsPosted) {
   smallBalanceSheet();
-  Tzaisan screen;
+  Tzaisan screen(printedScope());
   screen.show();
   TLibGrid* grid = screen.DBGrid1;
   QAbstractItemModel* m = grid->model();
@@ -422,7 +423,7 @@ TEST_F(PropertyInventoryTest, LockedOrViewOnlyWritesNothing) {
     DM().ViewOnly = locked ? 0 : 1;
     const QString before = snapshot();
 
-    Tzaisan screen;
+    Tzaisan screen(printedScope());
     screen.show();
     EXPECT_TRUE(screen.readOnly());
     // The refreshed rows are shown.
@@ -451,7 +452,7 @@ TEST_F(PropertyInventoryTest, LockedOrViewOnlyWritesNothing) {
 
     // Without the table, nothing is created.
     db::exec(db::AAA, QStringLiteral("ALTER TABLE \"zaisan\" RENAME TO \"zaisan_kept\""));
-    Tzaisan bare;
+    Tzaisan bare(printedScope());
     bare.show();
     EXPECT_FALSE(db::tableExists(db::AAA, QStringLiteral("zaisan")));
     EXPECT_EQ(bare.rows().size(), 6);
@@ -462,7 +463,7 @@ TEST_F(PropertyInventoryTest, LockedOrViewOnlyWritesNothing) {
 
 TEST_F(PropertyInventoryTest, StatementsScreenOpensTheInventory) {
   smallBalanceSheet();
-  Tkessansyo1 statements;
+  Tkessansyo1 statements(printedScope());
   statements.show();
   EXPECT_TRUE(statements.Button3->isEnabled());
   int rows = -1;
@@ -482,7 +483,7 @@ TEST_F(PropertyInventoryTest, StatementsScreenOpensTheInventory) {
 TEST_F(PropertyInventoryTest, PrintListsTheRowsWithABalance) {
   smallBalanceSheet();
   store({"20500", "寄贈品", {}, "絵画一点"});
-  Tzaisan screen;
+  Tzaisan screen(printedScope());
   screen.show();
   report::Report* shown = nullptr;
   int previews = 0;
@@ -549,7 +550,7 @@ TEST_F(PropertyInventoryTest, PrintRowHeightFollowsTheSpacing) {
     books::PrintOptions o;
     o.spacing = QString::number(mm);
     o.dataSet = DM().openDataSet();
-    o.scope = DM().scope();
+    o.scope = printedScope();
     report::Report r;
     books::setUp(r, rows, o);
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
@@ -586,7 +587,7 @@ TEST_F(PropertyInventoryTest, PrintExportsToPdf) {
   o.pageNumbers = 0;
   o.startPage = QStringLiteral("3");
   o.dataSet = DM().openDataSet();
-  o.scope = DM().scope();
+  o.scope = printedScope();
   QString dir = qEnvironmentVariable("KAIKEI_KEEP_PRINTS");
   if (dir.isEmpty()) dir = dm.folders().dataDir();
   report::Report r;
@@ -596,7 +597,7 @@ TEST_F(PropertyInventoryTest, PrintExportsToPdf) {
   EXPECT_GT(QFileInfo(path).size(), 1000);
   EXPECT_EQ(printed(r, "memoPage"), (QStringList{"- 3 -", "- 4 -"}));
   if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty()) {
-    Tzaisan screen;
+    Tzaisan screen(printedScope());
     screen.show();
     screen.grab().save(QDir(keep).filePath("zaisan.png"));
   }

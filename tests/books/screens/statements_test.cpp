@@ -20,6 +20,7 @@
 #include "books/screens/U_kessansyoPForm.h"
 #include "platform/db/Cp932.h"
 #include "platform/report/Report.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "widgets/LibXGrid.h"
 #include "widgets/RadioGroup.h"
@@ -34,7 +35,7 @@ namespace {
 // scope of the run.
 sp::Options headed(sp::Options o) {
   o.dataSet = DM().openDataSet();
-  o.scope = DM().scope();
+  o.scope = printedScope();
   return o;
 }
 
@@ -231,7 +232,7 @@ TEST_F(StatementsTest, AFailedWriteOrLostCharactersKeepTheEditorOpenWithItsText)
 // ---- screen ----
 
 TEST_F(StatementsTest, ScreenListsTheFourStatementsAndFiltersZeroRows) {
-  Tkessansyo1 screen;
+  Tkessansyo1 screen(printedScope());
   screen.show();
   EXPECT_TRUE(screen.windowTitle().startsWith(QStringLiteral("決算書　データパス名【")));
   EXPECT_TRUE(screen.windowTitle().endsWith(QStringLiteral("】本部")));
@@ -253,7 +254,7 @@ TEST_F(StatementsTest, ScreenListsTheFourStatementsAndFiltersZeroRows) {
   if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty()) {
     screen.resize(1000, 420);
     screen.grab().save(QDir(keep).filePath("screen.png"));
-    TkessansyoPForm form;
+    TkessansyoPForm form(printedScope());
     form.show();
     form.grab().save(QDir(keep).filePath("form.png"));
   }
@@ -274,7 +275,7 @@ TEST_F(StatementsTest, ScreenListsTheFourStatementsAndFiltersZeroRows) {
 }
 
 TEST_F(StatementsTest, PrintButtonOpensTheFormOnTheActiveTab) {
-  Tkessansyo1 screen;
+  Tkessansyo1 screen(printedScope());
   screen.show();
   screen.PageControl1->setCurrentIndex(3);
   int statement = -1;
@@ -301,7 +302,7 @@ TEST_F(StatementsTest, FormOffersThePrintsOfEachStatementAndWritesRow201) {
                {1, true, true, false, true},
                {2, false, false, false, false},
                {3, false, false, false, false}};
-  TkessansyoPForm form;
+  TkessansyoPForm form(printedScope());
   form.show();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -325,7 +326,7 @@ TEST_F(StatementsTest, FormOffersThePrintsOfEachStatementAndWritesRow201) {
   EXPECT_EQ(row->value("P4").toInt(), 0);
   EXPECT_EQ(row->value("P6").toInt(), 1);
   EXPECT_EQ(row->value("S3").toString(), QStringLiteral("7"));
-  TkessansyoPForm again;
+  TkessansyoPForm again(printedScope());
   EXPECT_EQ(again.Edit3->text(), QStringLiteral("7"));
   EXPECT_EQ(again.Edit4->text(), QStringLiteral("20"));  // not stored
   EXPECT_EQ(again.RadioGroup7->itemIndex(), 1);
@@ -467,7 +468,7 @@ TEST_F(StatementsTest, NetAssetsStatementsFollowTheZeroAndShadingChoices) {
 TEST_F(StatementsTest, ANonIntegerSpacingShowsAMessageAndPrintsNothing) {
   int previews = 0;
   report::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
-  TkessansyoPForm form;
+  TkessansyoPForm form(printedScope());
   form.Edit1->setText(QStringLiteral("a"));
   form.Button1->click();
   EXPECT_EQ(previews, 0);

@@ -5,6 +5,7 @@
 #include "books/WorkTables.h"
 #include "books/screens/U_shisanhyou2.h"
 #include "books/screens/U_shisanhyou3.h"
+#include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 #include "widgets/LibXGrid.h"
 
@@ -72,7 +73,7 @@ TEST_F(TotalsTest, SubAccountsOfOneAccountOrOfAll) {
   const auto one = books::subaccounttotals::sums("11200");
   EXPECT_EQ(one, (std::array<qint64, 4>{100 * 10000, 2000 * 10000, 500 * 10000, 1600 * 10000}));
 
-  Tshisanhyou2 screen;
+  Tshisanhyou2 screen(printedScope());
   screen.setAccount("11200");
   auto* grid = screen.LibXGrid1;
   ASSERT_EQ(grid->model()->rowCount(), 2);
@@ -106,7 +107,7 @@ TEST_F(TotalsTest, DescriptionTotalsOfADebitSideAccount) {
   addLine({8, 1, 1, QDate(2024, 11, 6), "11100", "51000", 70, ""});             // no text
   addLine({9, 1, 1, QDate(2024, 11, 7), "51000", "52000", 999, "他科目"});      // not ours
 
-  books::descriptiontotals::build("11100", DM().scope(), kKisyu);
+  books::descriptiontotals::build("11100", printedScope(), kKisyu);
   EXPECT_EQ(wktbl4(), (QList<Wk4>{
                           {"", 0, 70, 0, 70, 1},
                           {"交通費", 300, 0, 300, 0, 3},
@@ -137,7 +138,7 @@ TEST_F(TotalsTest, DescriptionTotalsOfACreditSideAccountAndAQuote) {
   addLine({1, 1, 1, QDate(2024, 5, 1), "21100", "11100", 500, "O'Brien／立替"});  // before: -500
   addLine({2, 1, 1, QDate(2024, 6, 1), "11100", "21100", 800, "O'Brien"});        // before: +800
   addLine({3, 1, 1, QDate(2024, 11, 1), "21100", "11100", 100, "' OR 1=1 --"});   // period debit
-  books::descriptiontotals::build("21100", DM().scope(), kKisyu);
+  books::descriptiontotals::build("21100", printedScope(), kKisyu);
   EXPECT_EQ(wktbl4(), (QList<Wk4>{
                           {"' OR 1=1 --", 0, 100, 0, -100, 1},
                           {"O'Brien", 300, 0, 0, 300, 2},
@@ -147,7 +148,7 @@ TEST_F(TotalsTest, DescriptionTotalsOfACreditSideAccountAndAQuote) {
   EXPECT_EQ(books::descriptiontotals::details("O").size(), 0);
 
   // The screen lists them with the total line.
-  Tshisanhyou3 screen;
+  Tshisanhyou3 screen(printedScope());
   screen.setAccount("21100");
   screen.load();
   ASSERT_EQ(screen.LibXGrid1->model()->rowCount(), 2);
@@ -175,14 +176,14 @@ TEST_F(TotalsTest, SummaryDepartmentCountsAnApportionedLineOnce) {
     addLine({own, 2, 999, QDate(2024, 11, 2), "52000", "11100", -20, "区分間"});
 
     dm.dm().BumonMode = 0;
-    books::descriptiontotals::build("11100", DM().scope(), kKisyu);
+    books::descriptiontotals::build("11100", printedScope(), kKisyu);
     EXPECT_EQ(wktbl4(), (QList<Wk4>{{"区分間", 0, 0, 0, 0, 1},
                                     {"自部門", 0, 0, 30, -30, 1},
                                     {"電気代", 0, 0, 1000, -1000, 1}}))
         << numbering;
 
     dm.dm().BumonMode = 1;  // an input department reads every line
-    books::descriptiontotals::build("11100", DM().scope(), kKisyu);
+    books::descriptiontotals::build("11100", printedScope(), kKisyu);
     EXPECT_EQ(wktbl4().size(), 3) << numbering;  // 電気代, 自部門 and 区分間
   }
 }

@@ -70,9 +70,11 @@ class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
     dm_->CurBumonStr = QString::number(dept);
     dm_->BumonMode = dept > 0 ? 1 : 0;
     steps_ = std::make_unique<CalcSteps>();
+    kikan_ = std::make_unique<Tkikan1B>(*steps_);
   }
   void TearDown() override {
     core::screens().remove(QStringLiteral("Tkikan1B"));
+    kikan_.reset();
     steps_.reset();
     dm_ = nullptr;
     data_.reset();
@@ -80,8 +82,8 @@ class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
 
   // Runs the period dialog modally: the dates typed, then the run button.
   // Returns its result (1 after a completed run).
-  int runPeriod(QWidget* parent, const QDate& from, const QDate& to) {
-    Tkikan1B dlg(*steps_, parent);
+  int runPeriod(const QDate& from, const QDate& to) {
+    Tkikan1B& dlg = *kikan_;
     QTimer::singleShot(0, &dlg, [&] {
       const int v[6] = {from.year(), from.month(), from.day(), to.year(), to.month(), to.day()};
       for (int i = 0; i < 6; ++i)
@@ -125,17 +127,18 @@ class TrialBalanceE2ETest : public ::testing::TestWithParam<int> {
   std::unique_ptr<GeneratedYear> data_;
   TDM* dm_ = nullptr;
   std::unique_ptr<CalcSteps> steps_;
+  std::unique_ptr<Tkikan1B> kikan_;  // the program's one period dialog
 };
 
 TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
   ScriptedUi ui;
   const QDate K(2024, 4, 1), E(2025, 3, 31), S(2024, 10, 1);
-  ASSERT_EQ(runPeriod(nullptr, K, E), Tkikan1B::kResultOk);
+  ASSERT_EQ(runPeriod(K, E), Tkikan1B::kResultOk);
   core::screens().add<core::PeriodRequest>(
       QStringLiteral("Tkikan1B"),
-      [&](const core::PeriodRequest&, QWidget* parent) { return runPeriod(parent, S, E); });
+      [&](const core::PeriodRequest&, QWidget*) { return runPeriod(S, E); });
 
-  Tshisanhyou1 screen;
+  Tshisanhyou1 screen(*kikan_);
   screen.show();
   EXPECT_TRUE(ui.texts().isEmpty());  // the two carry-overs agree
   auto* grid1 = screen.findChild<TLibXGrid*>(QStringLiteral("LibXGrid1"));
@@ -202,6 +205,16 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
   EXPECT_EQ(workValue(cash, QStringLiteral("残高合計")), cashYear);
   EXPECT_NE(workValue(cash, QStringLiteral("前残高")), cashOpening);
   showsComputedFigures("second half-year");
+  auto* shownFrom = screen.findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
+  ASSERT_TRUE(shownFrom);
+  EXPECT_EQ(shownFrom->text(), DM().dspDate(S, 0));
+
+  // A period another screen leaves in the print head (a voucher print's, the
+  // tax screen's) is not this run's: the screen keeps showing its own.
+  DM().writeDS_head(
+      {{QStringLiteral("自期日"), K.addMonths(2)}, {QStringLiteral("至期日"), K.addMonths(3)}});
+  screen.refresh();
+  EXPECT_EQ(shownFrom->text(), DM().dspDate(S, 0));
 }
 
 // Print A of both statements written as PDF from the computed work tables:
@@ -209,7 +222,7 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
 // KAIKEI_PRINT_DIR set the files stay there to be looked at.
 TEST_P(TrialBalanceE2ETest, PrintAOfBothStatementsExportsToPdf) {
   ScriptedUi ui;
-  ASSERT_EQ(runPeriod(nullptr, QDate(2024, 4, 1), QDate(2025, 3, 31)), Tkikan1B::kResultOk);
+  ASSERT_EQ(runPeriod(QDate(2024, 4, 1), QDate(2025, 3, 31)), Tkikan1B::kResultOk);
   const QString keep = QString::fromLocal8Bit(qgetenv("KAIKEI_PRINT_DIR"));
   const QString dir = keep.isEmpty() ? folders_.programDir() : keep;
   for (const auto statement : {books::BalanceSheet, books::IncomeStatement}) {
@@ -217,7 +230,7 @@ TEST_P(TrialBalanceE2ETest, PrintAOfBothStatementsExportsToPdf) {
     o.statement = statement;
     report::Report r;
     books::trialbalanceprint::setUp(r, books::trialbalanceprint::PrintA, o, DM().openDataSet(),
-                                    DM().scope());
+                                    kikan_->scope());
     const QString path =
         QStringLiteral("%1/trial-balance-%2-%3.pdf").arg(dir).arg(GetParam()).arg(int(statement));
     ASSERT_TRUE(r.exportPdf(path)) << r.errorString().toStdString();

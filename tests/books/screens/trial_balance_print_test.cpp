@@ -16,6 +16,7 @@
 #include "core/Scope.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "support/PrintedPeriod.h"
 #include "support/ScriptedUi.h"
 #include "widgets/RadioGroup.h"
 
@@ -29,7 +30,7 @@ namespace {
 QStringList names(tp::Layout layout, const tp::Options& o, report::Report* keep = nullptr) {
   report::Report local;
   report::Report& r = keep ? *keep : local;
-  tp::setUp(r, layout, o, DM().openDataSet(), DM().scope());
+  tp::setUp(r, layout, o, DM().openDataSet(), printedScope());
   EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
   return printed(r, QStringLiteral("memoName"));
 }
@@ -257,7 +258,7 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
     ++previews;
   });
   {
-    Tshisanhyou1PForm form;
+    Tshisanhyou1PForm form(printedScope());
     form.setStatement(1);
     form.show();
     auto* zero = form.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup1"));
@@ -284,7 +285,7 @@ TEST_F(TrialBalancePrintTest, FormKeepsItsOptionsAndRefusesANonNumericSpacing) {
   EXPECT_EQ(row->value("S1").toString(), "6");
   EXPECT_EQ(row->value("S2").toString(), "x");  // written on close all the same
 
-  Tshisanhyou1PForm again;
+  Tshisanhyou1PForm again(printedScope());
   EXPECT_EQ(again.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup2"))->itemIndex(), 2);
   EXPECT_EQ(again.findChild<widgets::RadioGroup*>(QStringLiteral("RadioGroup5"))->itemIndex(), 1);
   EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), "6");
@@ -296,9 +297,9 @@ TEST_F(TrialBalancePrintTest, AnExportProposesTheStatementTheDepartmentAndThePer
   QStringList files;
   report::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
   tp::Options o;
-  tp::run(tp::PrintA, o, DM().openDataSet(), DM().scope(), nullptr);
+  tp::run(tp::PrintA, o, DM().openDataSet(), printedScope(), nullptr);
   o.statement = books::IncomeStatement;
-  tp::run(tp::PrintA, o, DM().openDataSet(), DM().scope(), nullptr);
+  tp::run(tp::PrintA, o, DM().openDataSet(), printedScope(), nullptr);
   EXPECT_EQ(files, (QStringList{"貸借対照表(試算表)_一般会計_2024年4月～2025年3月",
                                 "収支計算書(試算表)_一般会計_2024年4月～2025年3月"}));
 }
@@ -313,7 +314,7 @@ TEST_F(TrialBalancePrintTest, PeriodDepartmentAndTitleComeFromTheScopeAndTheData
   core::OpenDataSet ds = DM().openDataSet();
   ds.seirekiMode = 1;
   ds.syohyoMei[0] = QStringLiteral("財産目録");
-  core::Scope scope = DM().scope();
+  core::Scope scope = printedScope();
   scope.from = QDate(2024, 10, 1);
   scope.to = QDate(2024, 12, 31);
   scope.seiri = 1;
@@ -336,7 +337,8 @@ TEST_F(TrialBalancePrintTest, PeriodDepartmentAndTitleComeFromTheScopeAndTheData
 
 TEST_F(TrialBalancePrintTest, TrialBalanceScreenOpensTheFormOnItsActiveTab) {
   smallChart();
-  Tshisanhyou1 screen;
+  support::PrintedPeriod period;
+  Tshisanhyou1 screen(period);
   screen.show();
   screen.PageControl1->setCurrentIndex(1);
   ui.clear();

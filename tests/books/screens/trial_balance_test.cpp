@@ -20,6 +20,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/ScreenRequests.h"
 #include "platform/shell/Shell.h"
+#include "support/PrintedPeriod.h"
 #include "support/ScriptedUi.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
@@ -139,7 +140,9 @@ TEST_F(TrialBalanceTest, ScreenShowsBothTabsFooterAndWarnings) {
                                              return 1;
                                            });
 
-  Tshisanhyou1 screen;
+  support::PrintedPeriod period;
+
+  Tshisanhyou1 screen(period);
   screen.show();
   EXPECT_EQ(ui.texts(),
             QStringList{QStringLiteral("画面下部の金額が一致していませんので、調べてください。")});
@@ -207,7 +210,9 @@ TEST_F(TrialBalanceTest, DrillDownsOpenTheTotalsOfTheCurrentRow) {
   addLine({1, 1, 1, QDate(2024, 5, 1), QStringLiteral("11100"), QStringLiteral("51000"), 700,
            QStringLiteral("組合費／4月")});
 
-  Tshisanhyou1 screen;
+  support::PrintedPeriod period;
+
+  Tshisanhyou1 screen(period);
   screen.show();
   auto* grid1 = screen.findChild<TLibXGrid*>(QStringLiteral("LibXGrid1"));
 
@@ -267,7 +272,8 @@ TEST_F(TrialBalanceTest, SpreadsheetHandOverOfTheActiveTab) {
     opened << url;
     return true;
   });
-  Tshisanhyou1 screen;
+  support::PrintedPeriod period;
+  Tshisanhyou1 screen(period);
   screen.show();
   screen.PageControl1->setCurrentIndex(1);
 
@@ -293,7 +299,8 @@ TEST_F(TrialBalanceTest, ManualOpensItsAddress) {
     opened << url;
     return true;
   });
-  Tshisanhyou1 screen;
+  support::PrintedPeriod period;
+  Tshisanhyou1 screen(period);
   screen.Button6->click();
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened.first().toString(), books::trialbalance::manualAddress());

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "platform/db/Db.h"
 #include "platform/shell/Shell.h"
 #include "tax/TaxFixture.h"
@@ -21,10 +22,12 @@ class PeriodScreen : public TaxTest {
                        {"自期日", QDate(2019, 4, 1)},
                        {"至期日", QDate(2020, 3, 31)}});
     addLine({QDate(2019, 10, 1), "50100", 1, "10100", {}, 110});
-    core::screens().add("Tsyohizei_fm", [this](QWidget*) {
-      ++resultOpened_;
-      return 1;
-    });
+    core::screens().add<core::RunPeriodRequest>(
+        "Tsyohizei_fm", [this](const core::RunPeriodRequest& run, QWidget*) {
+          ++resultOpened_;
+          resultPeriod_ = run;
+          return 1;
+        });
     screen_ = std::make_unique<Tsyohizei>();
     screen_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen_.get()));
@@ -46,6 +49,7 @@ class PeriodScreen : public TaxTest {
 
   std::unique_ptr<Tsyohizei> screen_;
   int resultOpened_ = 0;
+  core::RunPeriodRequest resultPeriod_;  // what the result screen was opened with
 };
 
 }  // namespace
@@ -64,6 +68,7 @@ TEST_F(PeriodScreen, ShowsThePeriodOfThePrintHeadAndRunsTheChosenOne) {
   EXPECT_EQ(db::dateFromSql(head.value("自期日")), QDate(2019, 10, 1));
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM WTBL9").toInt(), 1);
   EXPECT_EQ(resultOpened_, 1);
+  EXPECT_EQ(resultPeriod_, (core::RunPeriodRequest{QDate(2019, 10, 1), QDate(2020, 3, 31)}));
   EXPECT_DOUBLE_EQ(dm().StdKeisu, 1.1);
 }
 

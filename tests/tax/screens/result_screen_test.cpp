@@ -67,7 +67,7 @@ class ResultScreen : public TaxTest {
     // The rates as the period screen loads them for its result screen.
     dm().ConstInitil2(dm().KaiseiBi);
     dm().ConstInitil2(from);
-    screen_ = std::make_unique<Tsyohizei_fm>();
+    screen_ = std::make_unique<Tsyohizei_fm>(core::RunPeriodRequest{from, kTo});
     screen_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen_.get()));
   }
