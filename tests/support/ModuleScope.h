@@ -1,8 +1,7 @@
 #pragma once
 // The scope of a computation as the shared data module's fields give it, for
 // tests that drive the computation steps themselves: the current department,
-// the run options and modes. The period is left empty (the steps take theirs
-// as arguments), so no print head is needed.
+// the run options and modes, no period (the steps take theirs as arguments).
 
 #include <QSqlRecord>
 
@@ -11,23 +10,7 @@
 #include "core/TDM.h"
 #include "platform/db/Convert.h"
 
-inline core::Scope moduleScope() {
-  const TDM& dm = DM();
-  core::Scope s;
-  s.department.code = dm.CurBumonCode;
-  s.department.str = dm.CurBumonStr;
-  s.department.name = dm.CurBumonName;
-  s.department.mode = dm.BumonMode;
-  s.department.f1 = dm.BumonF1;
-  s.department.level = dm.BumonLevel;
-  s.department.selected = dm.SelBumonCode;
-  s.seiri = dm.SeiriMode;
-  s.mikessai = dm.MikessaiMode;
-  s.flg999Print = dm.Flg999Print;
-  s.motocyouMode = dm.MotocyouMode;
-  s.shinnendoMode = dm.ShinnendoMode;
-  return s;
-}
+inline core::Scope moduleScope() { return DM().scope(); }
 
 // moduleScope() with the period of a run and its options.
 inline core::Scope moduleScope(const QDate& from, const QDate& to, int seiri = 0, int mikessai = 0,

@@ -45,13 +45,11 @@ QVariantMap Tkikan1B::optionValues() const {
           {regist::P3.name(), naitoriChoice_}};
 }
 
-void Tkikan1B::beforeRun() { naitoriF = naitoriChoice_ == 1; }
-
 core::Scope Tkikan1B::runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) {
   core::Scope scope = runScope(Sdate, Edate, seiriChoice(), mikessaiChoice(), naitoriChoice_);
   scope.motocyouMode = request_.ledger ? 1 : 0;
   RunProgress progress(progressBar());
   ZAhyoji = 0;
-  naitoriF = AggregationRun::ledgerTrial(scope, naitoriMarking(), Kdate, steps_, progress);
+  AggregationRun::ledgerTrial(scope, naitoriMarking(), Kdate, steps_, progress);
   return scope;
 }

@@ -25,8 +25,7 @@ class Tkikan1B : public aggregation::PeriodDialogBase {
   // steps must outlive the dialog.
   explicit Tkikan1B(aggregation::AggregationSteps& steps, QWidget* parent = nullptr);
 
-  bool naitoriF = false;  // true when internal transactions are excluded (P3 = 1)
-  int ZAhyoji = 0;        // display of apportioned lines; no control sets it
+  int ZAhyoji = 0;  // display of apportioned lines; no control sets it
 
   int seiriChoice() const;
   int mikessaiChoice() const;
@@ -39,7 +38,6 @@ class Tkikan1B : public aggregation::PeriodDialogBase {
  protected:
   void loadOptions(const std::optional<QSqlRecord>& row) override;
   QVariantMap optionValues() const override;
-  void beforeRun() override;
   core::Scope runSteps(const QDate& Kdate, const QDate& Sdate, const QDate& Edate) override;
 
  private:

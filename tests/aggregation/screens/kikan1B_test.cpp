@@ -113,7 +113,7 @@ TEST_F(Kikan1BTest, InputDepartmentRun) {
   EXPECT_EQ(headDate("至期日"), QDate(2024, 2, 29));
   EXPECT_EQ(DM().SeiriMode, 2);
   EXPECT_EQ(DM().MikessaiMode, 1);
-  EXPECT_TRUE(dlg_.naitoriF);
+  EXPECT_TRUE(dlg_.excludesInternal());
   EXPECT_EQ(dlg_.ZAhyoji, 0);
   EXPECT_EQ(steps_.calls,
             (QStringList{"makeDenpyou", "CreateTable(0)",
@@ -175,7 +175,7 @@ TEST_F(Kikan1BTest, SummaryDepartmentRunsEliminationByOption) {
     dlg_.show();
     run();
     EXPECT_EQ(steps_.calls, c.calls);
-    EXPECT_EQ(dlg_.naitoriF, c.P3 == 1);
+    EXPECT_EQ(dlg_.excludesInternal(), c.P3 == 1);
     EXPECT_EQ(steps_.departmentSeen, 7);
     EXPECT_EQ(DM().CurBumonCode, 0);
     EXPECT_EQ(DM().CurBumonStr, "0");
