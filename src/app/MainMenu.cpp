@@ -313,7 +313,8 @@ void MainMenu::FormClose() {
 }
 
 void MainMenu::departmentClicked(int code) {
-  if (!dataSetOpen_) return;
+  // A view-only login marks nothing: the click only moves the list.
+  if (!dataSetOpen_ || !DM().access().mayWrite()) return;
   core::runHandler([code] {
     // A department already marked is not written again: a click writes
     // nothing where nothing changes (what was read of the data set stands).

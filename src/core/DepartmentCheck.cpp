@@ -8,6 +8,7 @@
 #include "core/TDM.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/WorkJournal.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/WWW_head.h"
@@ -43,16 +44,6 @@ QSqlRecord storedRow(const QString& connection, const QString& table, qint64* ro
   if (rowid) *rowid = r.value(0).toLongLong();
   r.remove(0);
   return r;
-}
-
-bool passwordAccepted(int code, const QString& loginText) {
-  prepareDepartmentPasswords();
-  const QVariant hash =
-      db::scalar(db::AAA,
-                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                     .arg(db::quoteId(kHashColumn), bumon::kTable.sql(), bumon::code.sql()),
-                 {code});
-  return departmentPasswordAccepted(hash, loginText);
 }
 
 }  // namespace
@@ -138,7 +129,7 @@ bool departmentAllowed(TDM& dm, bool Bchk, int code) {
     ui().information(kNotInput);
     return false;
   }
-  if (dm.BumonPassF == 1 && !passwordAccepted(code, dm.LoginPassword)) {
+  if (!dm.access().allows(code)) {
     ui().information(kNoRight);
     return false;
   }
@@ -165,8 +156,15 @@ bool run(TDM& dm, bool Bchk, int code) {
   dm.RenbanMode = head.PM1;
   dm.SeirekiMode = head.PM2;
   dm.KaikeiKisyu = head.kaikeiKisyu;
-  if (dm.BumonMode == 0 && dm.heigouShow != 1 && screens().has(kMergeDialog))
-    return showMergeDialog() != 1;
+  if (dm.BumonMode == 0 && dm.heigouShow != 1 && screens().has(kMergeDialog) &&
+      showMergeDialog() == 1)
+    return false;
+  // A summary department shows the books of every department summed into it:
+  // each of them must be open to the login.
+  if (dm.BumonMode == 0 && !dm.access().allowsEach(WorkJournal::chosenDepartments())) {
+    ui().information(kNoRight);
+    return false;
+  }
   return true;
 }
 

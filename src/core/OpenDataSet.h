@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 
+#include "core/Access.h"
 #include "core/TaxRates.h"
 
 namespace core {
@@ -39,6 +40,8 @@ struct OpenDataSet {
   bool locked = false;    // the data lock is set
   bool viewOnly = false;  // opened for viewing only
   QString loginPassword;  // the text typed at login (opens department passwords)
+  // What the login may touch: the departments it opens, view-only or not.
+  Access access;
   // The data set may not be changed.
   bool writeLocked() const { return locked || viewOnly; }
   // What a refused change says while the data set is locked.

@@ -1,5 +1,7 @@
 #include "core/TDM.h"
 
+#include "core/AccessResolve.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -207,6 +209,7 @@ core::OpenDataSet TDM::openDataSet() const {
   d.locked = DataLock == 1;
   d.viewOnly = ViewOnly != 0;
   d.loginPassword = LoginPassword;
+  d.access = access();
   d.zeiKubunMei = ZeiKubunMei;
   d.zeiRitu = ZeiRitu;
   d.kanniRitu = KanniRitu;
@@ -214,6 +217,18 @@ core::OpenDataSet TDM::openDataSet() const {
   d.rates = taxRates();
   d.syohyoMei = SyohyoMei;
   return d;
+}
+
+core::Access TDM::access() const {
+  if (!db::isOpen(db::AAA)) return core::Access::all(ViewOnly != 0);
+  const QString of = QString::number(BumonPassF) + u'|' + QString::number(ViewOnly) + u'|' +
+                     QString::number(qHash(LoginPassword)) + u'|' + db::folderOf(db::AAA) + u'|' +
+                     core::accessStamp();
+  if (!access_ || of != accessOf_) {
+    access_ = core::resolveAccess(BumonPassF == 1, LoginPassword, ViewOnly != 0);
+    accessOf_ = of;
+  }
+  return *access_;
 }
 
 core::Scope TDM::scope() const {

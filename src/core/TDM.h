@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/Access.h"
 #include "core/OpenDataSet.h"
 #include "core/Scope.h"
 
@@ -73,6 +74,10 @@ class TDM : public QObject {
   core::Scope scope() const;
   // The rates as ConstInitil2 last set them.
   core::TaxRates taxRates() const;
+  // What the login may touch of the open data set: the departments its text
+  // opens (every one without department passwords) and the view-only flag.
+  // Resolved again only when the department register has changed.
+  core::Access access() const;
 
   // Number of BUMON rows of the data set (department 0 included); also stored
   // in BumonCount.
@@ -242,6 +247,9 @@ class TDM : public QObject {
   void shiftTaxClasses2019();
 
   std::unique_ptr<QTemporaryDir> tempDir_;
+  // The access last resolved, and what it was resolved of.
+  mutable std::optional<core::Access> access_;
+  mutable QString accessOf_;
 };
 
 // The shared data module (the one constructed); aborts when there is none.

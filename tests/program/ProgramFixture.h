@@ -58,9 +58,14 @@ class ProgramFixture : public ::testing::Test {
     QDir::setCurrent(summary.programDir);
     QFile exe(summary.programDir + app::MainMenu::executableFileName());
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
     widgets::install(*qApp);
     startProgram();
   }
+
+  // The folders as generated, before the program first starts on them.
+  virtual void prepare() {}
 
   // The program closed (as the user closes it) and started again on the same
   // program folder.
