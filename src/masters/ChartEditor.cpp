@@ -13,6 +13,7 @@
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/AAA_kamoku2.h"
 #include "core/tables/HM_Regist.h"
+#include "masters/SubAccounts.h"
 #include "platform/db/Db.h"
 
 namespace masters {
@@ -134,6 +135,15 @@ QString ChartEditor::refusalToChangeCode(const QString& oldCode, const QString& 
                "「科目コードの付替え」で変更してください。")
         .arg(oldCode);
   return {};
+}
+
+QString ChartEditor::refusalToChangeSubAccountFlag(const QString& code,
+                                                   const QVariant& FlgD) const {
+  if (locked()) return lockedMessage();
+  bool number = false;
+  if (FlgD.toString().trimmed().toInt(&number) == 1 && number) return {};
+  if (code.isEmpty()) return {};
+  return SubAccounts(connection_, locked_).refusalToDropAll(code);
 }
 
 QString ChartEditor::refusalOfCode(const QString& code) {

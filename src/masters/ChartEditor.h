@@ -42,6 +42,11 @@ class ChartEditor {
   QString refusalToDelete(const QString& code) const;
   QString refusalToChangeCode(const QString& oldCode, const QString& newCode) const;
   static QString refusalOfCode(const QString& code);
+  // FlgD ("補助科目") of the account `code` about to take `FlgD`: anything but 1
+  // drops the account's sub-accounts with every department's row when the
+  // editor closes, refused while journal lines, opening balances or budgets
+  // use one of them (SubAccounts::refusalToDropAll).
+  QString refusalToChangeSubAccountFlag(const QString& code, const QVariant& FlgD) const;
   // FlgF (tax class) accepts 0 to 15.
   static QString refusalOfTaxClass(const QVariant& value);
   bool usedByJournal(const QString& code) const;

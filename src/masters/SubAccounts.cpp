@@ -1,12 +1,16 @@
 #include "masters/SubAccounts.h"
 
+#include <QHash>
 #include <algorithm>
 #include <utility>
 
+#include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_hojokamoku.h"
+#include "core/tables/WWW_DMem.h"
 #include "masters/ChartEditor.h"
 #include "platform/db/Db.h"
 
@@ -88,6 +92,7 @@ QString SubAccounts::post(const QString& account, const QString& oldCode, const 
   if (!codeAccepted(row.code))
     return QStringLiteral("補助科目コードは001から999までの3桁で入力してください。");
   const QVariant name = row.name.isEmpty() ? QVariant() : QVariant(row.name);
+  Moves moved;
   try {
     db::Transaction tx(connection_);
     if (oldCode.isEmpty()) {
@@ -102,10 +107,11 @@ QString SubAccounts::post(const QString& account, const QString& oldCode, const 
                {account, row.code, name});
     } else {
       if (oldCode != row.code) {
-        const Moves moves{{oldCode, row.code}};
-        if (const QString refusal = refusalToMove(account, moves); !refusal.isEmpty())
+        if (const QString refusal = refusalToMove(account, {{oldCode, row.code}});
+            !refusal.isEmpty())
           return refusal;
-        moveCodes(account, moves);
+        moved = {{oldCode, row.code}};
+        moveCodes(account, moved);
       }
       db::exec(connection_,
                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
@@ -117,6 +123,7 @@ QString SubAccounts::post(const QString& account, const QString& oldCode, const 
   } catch (const db::DbError& e) {
     return oldCode.isEmpty() || oldCode == row.code ? e.message() : failureMessage(e.message());
   }
+  moveWorkCodes(account, moved);
   return QString();
 }
 
@@ -152,7 +159,8 @@ bool SubAccounts::inUse(const QString& account, const QString& code) const {
   return !usedAmong(account, {code}).isEmpty();
 }
 
-QStringList SubAccounts::usedAmong(const QString& account, const QStringList& codes) const {
+QStringList SubAccounts::usedAmong(const QString& account, const QStringList& codes,
+                                   bool budgets) const {
   if (codes.isEmpty()) return {};
   QStringList selects;
   QVariantList binds;
@@ -167,10 +175,12 @@ QStringList SubAccounts::usedAmong(const QString& account, const QStringList& co
   }
   if (hasDepartmentRows()) {
     binds << account;
+    const QString budget =
+        budgets ? QStringLiteral(" OR IFNULL(%1, 0) <> 0").arg(mhojo::予算.sql()) : QString();
     selects << QStringLiteral(
-                   "SELECT %1 FROM %2 WHERE %3 = ? AND %1 IN (%4) AND IFNULL(%5, 0) <> 0")
+                   "SELECT %1 FROM %2 WHERE %3 = ? AND %1 IN (%4) AND (IFNULL(%5, 0) <> 0%6)")
                    .arg(mhojo::hojo_CD.sql(), mhojo::kTable.sql(), mhojo::kamoku_CD.sql(),
-                        placeholders(codes, binds), mhojo::期首繰越.sql());
+                        placeholders(codes, binds), mhojo::期首繰越.sql(), budget);
   }
   if (selects.isEmpty()) return {};
   db::Query q(connection_);
@@ -181,6 +191,22 @@ QStringList SubAccounts::usedAmong(const QString& account, const QStringList& co
   for (const QString& c : codes)
     if (used.contains(c)) out << c;
   return out;
+}
+
+QString SubAccounts::refusalToDropAll(const QString& account) const {
+  QStringList codes;
+  QHash<QString, QString> names;
+  for (const Row& r : rows(account)) {
+    codes << r.code;
+    names.insert(r.code, r.name);
+  }
+  const QStringList used = usedAmong(account, codes, true);
+  if (used.isEmpty()) return QString();
+  const QString name = names.value(used.first()).trimmed();
+  return QStringLiteral(
+             "補助科目コード %1%2 は仕訳、繰越金または予算に使われているので、補助科目を外せ"
+             "ません。")
+      .arg(used.first(), name.isEmpty() ? QString() : QStringLiteral("「%1」").arg(name));
 }
 
 QString SubAccounts::changeCodes(const QString& account, const Moves& moves) const {
@@ -197,6 +223,7 @@ QString SubAccounts::changeCodes(const QString& account, const Moves& moves) con
   } catch (const db::DbError& e) {
     return failureMessage(e.message());
   }
+  moveWorkCodes(account, real);
   return QString();
 }
 
@@ -270,6 +297,24 @@ void SubAccounts::moveCodes(const QString& account, const Moves& moves) const {
   }
 }
 
+void SubAccounts::moveWorkCodes(const QString& account, const Moves& moves) const {
+  namespace dmem = core::tables::www::DMem;
+  if (moves.isEmpty() || connection_ != db::AAA || !db::isOpen(db::WWW) ||
+      !db::tableExists(db::WWW, dmem::kTable.name()))
+    return;
+  try {
+    db::Transaction tx(db::WWW);
+    // The lines have no key on the codes: each side in one statement.
+    rewriteCodes(db::WWW, dmem::kTable, dmem::Lcode, dmem::LHcode, account, moves);
+    rewriteCodes(db::WWW, dmem::kTable, dmem::Rcode, dmem::RHcode, account, moves);
+    tx.commit();
+  } catch (const db::DbError& e) {
+    core::ui().warning(
+        core::withCause(QStringLiteral("定型仕訳の補助科目コードは変更できませんでした。"),
+                        core::diagnoseWriteFailure(e, {core::databaseFile(db::WWW)})));
+  }
+}
+
 QString SubAccounts::countMessage() {
   return QStringLiteral("作成する数は1から999までの数字で入力してください。");
 }
@@ -279,6 +324,7 @@ QString SubAccounts::generate(const QString& account, const QString& countText) 
   bool ok = false;
   const int count = countText.trimmed().toInt(&ok);
   if (!ok || count < 1 || count > 999) return countMessage();
+  Moves moves;
   try {
     db::Transaction tx(connection_);
     QStringList present;
@@ -287,7 +333,6 @@ QString SubAccounts::generate(const QString& account, const QString& countText) 
       return QStringLiteral(
                  "補助科目コード %1 は仕訳または繰越金に使われているので削除できません。")
           .arg(used.first());
-    Moves moves;
     for (int i = 0; i < count && i < present.size(); ++i)
       if (present[i] != code3(i + 1)) moves << qMakePair(present[i], code3(i + 1));
     if (const QString refusal = refusalToMove(account, moves); !refusal.isEmpty()) return refusal;
@@ -305,6 +350,7 @@ QString SubAccounts::generate(const QString& account, const QString& countText) 
   } catch (const db::DbError& e) {
     return failureMessage(e.message());
   }
+  moveWorkCodes(account, moves);
   return QString();
 }
 

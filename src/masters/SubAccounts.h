@@ -10,6 +10,9 @@
 // their lines and department rows in one transaction, and a sub-account that
 // journal lines or an opening balance still use is never deleted. (A template
 // chart has only the chart's rows, and the journal when one was left there.)
+// The voucher templates of the work folder (DMem, shared by every data set of
+// the installation) follow a change of code after the data set committed it,
+// as they follow a change of account code.
 //
 // Every value reaches SQL as a bound parameter. A locked data set is never
 // written: the writing operations refuse with ChartEditor::lockedMessage().
@@ -66,6 +69,12 @@ class SubAccounts {
   bool inUse(const QString& account, const QString& code) const;
   static QString inUseMessage();
 
+  // Before the account stops carrying sub-accounts (its FlgD cleared in the
+  // chart editor, which then drops them with every department's row): the
+  // refusal naming the first of its sub-accounts that journal lines, an
+  // opening balance or a budget of a department still use, or "".
+  QString refusalToDropAll(const QString& account) const;
+
   // The code generator: the count is read first (1 to 999); then, in one
   // transaction, the account's sub-accounts become "001" … the count with
   // empty names. The present ones take the first codes in their order, their
@@ -91,9 +100,15 @@ class SubAccounts {
   // The parts of changeCodes inside the caller's transaction; moveCodes throws
   // db::DbError.
   QString refusalToMove(const QString& account, const Moves& moves) const;
-  // The codes among `codes` that are in use (see inUse), in their order.
-  QStringList usedAmong(const QString& account, const QStringList& codes) const;
+  // The codes among `codes` that are in use (see inUse), in their order;
+  // with budgets, a department's non-zero budget counts as a use too.
+  QStringList usedAmong(const QString& account, const QStringList& codes,
+                        bool budgets = false) const;
   void moveCodes(const QString& account, const Moves& moves) const;
+  // After the data set committed moves: the voucher templates' lines naming
+  // the sub-accounts follow (the data set's chart only). A failure is shown;
+  // the data set's change stands.
+  void moveWorkCodes(const QString& account, const Moves& moves) const;
   // The journal and the department rows exist in the chart's database (always
   // in the data set's).
   bool hasJournal() const;

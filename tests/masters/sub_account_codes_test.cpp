@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "core/TDM.h"
@@ -259,6 +260,91 @@ TEST_F(SubAccountCodesTest, TwoCodesSwapBothInOneGoAndThroughAThirdCode) {
   EXPECT_EQ(departmentRows(b), rowsB);
   EXPECT_EQ(name(a), nameA);
   EXPECT_EQ(name(b), nameB);
+}
+
+// The voucher templates of the work folder name sub-accounts as journal lines
+// do: each follows a change of code, a swap and the generator as the line it
+// was taken from. Lines of other accounts keep their codes.
+TEST_F(SubAccountCodesTest, TheVoucherTemplatesFollowEveryChangeOfCodeAsTheJournalDoes) {
+  ASSERT_TRUE(db::tableExists(db::WWW, QStringLiteral("DMem")));
+  db::exec(db::WWW, "DELETE FROM DMem");
+  // Template lines copied from journal lines of the account (either side),
+  // each remembering its line's rowid; and one of another account with the
+  // same sub-account codes.
+  db::Query q(db::AAA);
+  q.prepareOrThrow(
+      "SELECT rowid, Lcode, LHcode, Rcode, RHcode FROM denpyou1 WHERE (Lcode = ? AND LHcode IS "
+      "NOT NULL) OR (Rcode = ? AND RHcode IS NOT NULL) ORDER BY rowid LIMIT 40");
+  q.bindAll({account, account}).execOrThrow();
+  int n = 0;
+  bool left = false, right = false;
+  while (q.next()) {
+    ++n;
+    left = left || q.value(1).toString() == account;
+    right = right || q.value(3).toString() == account;
+    db::exec(db::WWW,
+             "INSERT INTO DMem (GID, SNo, Sub_No, Lcode, LHcode, Rcode, RHcode, tekiyou1) VALUES "
+             "(1, 1, ?, ?, ?, ?, ?, ?)",
+             {n, q.value(1), q.value(2), q.value(3), q.value(4), q.value(0).toString()});
+  }
+  ASSERT_TRUE(left && right) << n;
+  db::exec(db::WWW,
+           "INSERT INTO DMem (GID, SNo, Sub_No, Lcode, LHcode, Rcode, RHcode) VALUES (2, 1, 1, "
+           "'99999', ?, '99998', ?)",
+           {code, code});
+  const auto templates = [] {
+    QStringList out;
+    db::Query t(db::WWW);
+    t.execOrThrow(
+        "SELECT tekiyou1, Lcode || '/' || IFNULL(LHcode, '') || ' ' || Rcode || '/' || "
+        "IFNULL(RHcode, '') FROM DMem WHERE GID = 1 ORDER BY Sub_No");
+    while (t.next()) out << t.value(0).toString() + ' ' + t.value(1).toString();
+    return out;
+  };
+  const auto journalLines = [](const QStringList& rows) {
+    QStringList out;
+    for (const QString& r : rows) {
+      const QString rowid = r.section(' ', 0, 0);
+      out << rowid + ' ' +
+                 db::scalar(db::AAA,
+                            "SELECT Lcode || '/' || IFNULL(LHcode, '') || ' ' || Rcode || '/' || "
+                            "IFNULL(RHcode, '') FROM denpyou1 WHERE rowid = ?",
+                            {rowid.toLongLong()})
+                     .toString();
+    }
+    return out;
+  };
+  const auto otherAccount = [] {
+    return db::scalar(db::WWW, "SELECT LHcode || RHcode FROM DMem WHERE GID = 2").toString();
+  };
+
+  const SubAccounts s(db::AAA, year_->dm().DataLock == 1);
+  const QString other = codes.first() == code ? codes.last() : codes.first();
+  const QStringList before = templates();
+  ASSERT_EQ(journalLines(before), before);
+  struct Step {
+    const char* what;
+    std::function<QString()> run;
+  };
+  const Step steps[] = {
+      {"change",
+       [&] {
+         return s.post(account, code, {free, name(code)});
+       }},
+      {"swap",
+       [&] {
+         return s.changeCodes(account, {{free, other}, {other, free}});
+       }},
+      {"generator", [&] { return s.generate(account, QString::number(codes.size())); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_EQ(step.run(), "");
+    const QStringList now = templates();
+    EXPECT_EQ(now, journalLines(now));
+    EXPECT_EQ(otherAccount(), code + code);
+  }
+  EXPECT_NE(templates(), before);
 }
 
 }  // namespace

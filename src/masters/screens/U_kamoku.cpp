@@ -110,6 +110,9 @@ class KamokuGridModel : public widgets::FieldModel {
       refusal = chart_.refusalToChangeCode(old, value.toString());
     } else if (field == kamoku::FlgF.name()) {
       refusal = ChartEditor::refusalOfTaxClass(value);
+    } else if (field == kamoku::FlgD.name()) {
+      refusal = chart_.refusalToChangeSubAccountFlag(
+          raw(index.row(), kamoku::code.name()).toString(), value);
     } else if (field == kamoku::科目名.name()) {
       const QString name =
           ChartEditor::keepLevelIndent(raw(index.row(), field).toString(), value.toString());

@@ -11,6 +11,7 @@
 
 #include "core/TDM.h"
 #include "core/TemplateCharts.h"
+#include "masters/ChartPropagation.h"
 #include "masters/print/ChartLists.h"
 #include "masters/screens/U_kamoku.h"
 #include "platform/db/Db.h"
@@ -217,6 +218,76 @@ TEST_F(KamokuScreenTest, ReplacingANameKeepsTheLevelIndent) {
   child(s, "NavPost")->click();
   EXPECT_EQ(stored(), " Trip");
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
+}
+
+// Clearing an account's "補助科目" flag drops its sub-accounts, with every
+// department's row, when the editor closes: refused while a journal line, an
+// opening balance or a budget uses one of them; allowed (and carried out)
+// otherwise.
+TEST_F(KamokuScreenTest, TheSubAccountFlagStaysWhileASubAccountIsUsed) {
+  db::exec(db::AAA, "INSERT INTO hojokamoku VALUES ('10220', '002', NULL)");
+  // Every department has the sub-accounts' rows.
+  ASSERT_EQ(masters::ChartPropagation(false).run(false), masters::ChartPropagation::Result::Done);
+  const auto subAccountRows = [] {
+    return db::scalar(db::AAA,
+                      "SELECT (SELECT count(*) FROM hojokamoku WHERE kamoku_CD = '10220') || '/' "
+                      "|| (SELECT count(*) FROM Mhojokamoku WHERE kamoku_CD = '10220')")
+        .toString();
+  };
+  ASSERT_EQ(subAccountRows(), "2/8");
+  const auto flag = [] {
+    return db::scalar(db::AAA, "SELECT FlgD FROM kamoku WHERE code = '10220'").toString();
+  };
+  struct Case {
+    const char* what;
+    const char* use;   // a statement that puts a sub-account to use, or none
+    const char* undo;  // and takes it back
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a journal line", "UPDATE denpyou1 SET RHcode = '002' WHERE SNo = 1",
+       "UPDATE denpyou1 SET RHcode = NULL WHERE SNo = 1", "002"},
+      {"an opening balance",
+       "UPDATE Mhojokamoku SET 期首繰越 = 10000 WHERE B_ID = 1 AND hojo_CD = '001'",
+       "UPDATE Mhojokamoku SET 期首繰越 = 0 WHERE B_ID = 1", "001「労働金庫」"},
+      {"a budget", "UPDATE Mhojokamoku SET 予算 = 5000 WHERE B_ID = 1000 AND hojo_CD = '002'",
+       "UPDATE Mhojokamoku SET 予算 = NULL WHERE B_ID = 1000", "002"},
+      {"nothing", nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.use) db::exec(db::AAA, QString::fromUtf8(c.use));
+    ui.clear();
+    {
+      Tkamoku s;
+      s.show();
+      auto* m = grid(s)->model();
+      goTo(s, 1, "補助科目");
+      const bool stored = m->setData(m->index(1, column(s, "補助科目")), "0");
+      s.reject();
+      if (c.named) {
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(ui.texts(),
+                  QStringList(QStringLiteral("補助科目コード %1 は仕訳、繰越金または予算に使われ"
+                                             "ているので、補助科目を外せません。")
+                                  .arg(QString::fromUtf8(c.named))));
+      } else {
+        EXPECT_TRUE(stored);
+        EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('|').toStdString();
+      }
+    }
+    if (c.named) {
+      EXPECT_EQ(flag(), "1");
+      EXPECT_EQ(subAccountRows(), "2/8");
+      db::exec(db::AAA, QString::fromUtf8(c.undo));
+    }
+  }
+  // Unused, the sub-accounts went from the chart at that close, and their
+  // department rows go at the next.
+  EXPECT_EQ(flag(), "0");
+  EXPECT_EQ(subAccountRows(), "0/8");
+  ASSERT_EQ(masters::ChartPropagation(false).run(false), masters::ChartPropagation::Result::Done);
+  EXPECT_EQ(subAccountRows(), "0/0");
 }
 
 TEST_F(KamokuScreenTest, LockedDataSetCannotBeChangedFromTheScreen) {
