@@ -5,7 +5,6 @@
 // data set whose file is in use or whose folders are read-only.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +15,7 @@
 #include "core/DataFolder.h"
 #include "core/OpeningFixture.h"
 #include "core/WriteFailure.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -115,14 +115,6 @@ TEST(WriteFailureTest, SQLitesRefusalsAreNamedWithTheirFileOrFolder) {
   }
 }
 
-bool isRoot() {
-#ifdef Q_OS_UNIX
-  return ::geteuid() == 0;
-#else
-  return false;
-#endif
-}
-
 // Folder permissions for a test; put back when it ends.
 class Permissions {
  public:
@@ -142,7 +134,7 @@ constexpr auto kReadAndEnter =
     std::filesystem::perms::group_read | std::filesystem::perms::group_exec;
 
 TEST(WriteFailureTest, AFolderThatCannotBeWrittenIsNamedWhenSQLiteCannotTell) {
-  if (isRoot()) GTEST_SKIP() << "every folder is writable for root";
+  if (rerunUnprivileged()) return;  // root writes every folder
   TestFolders folders;
   const QString dir = folders.folder(QStringLiteral("data"));
   const Permissions readOnly(dir, kReadAndEnter);
@@ -193,7 +185,7 @@ TEST_F(OpeningFailureTest, ADataFileInUseByAnotherProgramIsNamed) {
 }
 
 TEST_F(OpeningFailureTest, AReadOnlyDataOrWorkFolderIsNamed) {
-  if (isRoot()) GTEST_SKIP() << "every folder is writable for root";
+  if (rerunUnprivileged()) return;  // root writes every folder
   for (const QString& folder : {dataFolderPath(), workFolderPath()}) {
     SCOPED_TRACE(folder.toStdString());
     ui.clear();
