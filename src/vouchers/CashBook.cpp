@@ -738,13 +738,23 @@ bool CashBook::putdata(const core::OpenDataSet& ds) {
   QList<int> numbersWritten;
   try {
     db::Transaction tx(db::AAA);
+    // From its first read the transaction holds the file: what the book
+    // remembers is checked again there, as another program may have
+    // committed since the check above.
+    if (remembered_.stamp.known() && !(db::changeStamp(db::AAA) == remembered_.stamp)) {
+      forget();
+      sums.reset();
+    }
     const auto commit = [&] {
+      // Taken while the file is still held: another program's commit right
+      // after this one changes the stamp.
+      const Stamp committed = keep ? db::changeStamp(db::AAA) : Stamp();
       tx.commit();
       if (unwritten && journalWritten_) journalWritten_(*unwritten, numbersWritten);
       if (!keep) return;
       for (auto w = writtenNow.cbegin(); w != writtenNow.cend(); ++w)
         remembered_.lines.insert(w.key(), w.value());
-      remembered_.stamp = db::changeStamp(db::AAA);
+      remembered_.stamp = committed;
       if (sums)
         remembered_.sums = {sumsOfNow(start), *sums};
       else

@@ -5,7 +5,9 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
+#include <QSqlDatabase>
 #include "CashBookFixture.h"
 #include "platform/db/ParallelScan.h"
 #include "vouchers/VoucherEntry.h"
@@ -815,4 +817,117 @@ TEST_F(CashBookTest, TheEntrysKeptVoucherListFollowsTheBooksWrites) {
     const QStringList taken = list();
     EXPECT_EQ(taken, fresh());
   }
+}
+
+// Another program folder on the same data folder commits to the journal (or
+// to an opening balance) while the book is open: after each commit, and after
+// the book's own save that follows it, the four figures the book shows are
+// those of a whole read of the journal, read on the connection and side by
+// side (with the sums read on a worker from the load on).
+TEST_F(CashBookTest, AfterACommitOfAnotherProgramTheFiguresAreThoseOfAWholeRead) {
+  const QString otherProgram = QStringLiteral("another program folder");
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherProgram);
+    other.setDatabaseName(db::database(db::AAA).databaseName());
+    ASSERT_TRUE(other.open());
+  }
+  const auto money = [](qint64 yen) { return db::moneyToSql(Amount::fromYen(yen)); };
+  struct Commit {
+    const char* what;
+    QString sql;
+    QVariantList binds;
+  };
+  const QList<Commit> commits{
+      {"a receipt in the period",
+       "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, FlgT) VALUES "
+       "(50, 1, '2026-05-05', '11100', '51100', ?, ?, 1)",
+       {money(700), money(700)}},
+      {"an amount the book lists",
+       "UPDATE denpyou1 SET Lkingaku = ?, Rkingaku = ? WHERE SNo = 3",
+       {money(333), money(333)}},
+      {"a line before the period gone", "DELETE FROM denpyou1 WHERE SNo = 2", {}},
+      {"a line moved before the period",
+       "UPDATE denpyou1 SET hizuke = '2026-04-02' WHERE SNo = 4",
+       {}},
+      {"a payment of another department", "UPDATE denpyou1 SET FlgT = 1 WHERE SNo = 6", {}},
+      {"the opening balance",
+       R"(UPDATE Mkamoku SET "期首繰越" = ? WHERE B_ID = 1 AND code = '11100')",
+       {money(9000)}},
+  };
+  db::exec(db::AAA, R"(INSERT INTO Mkamoku (B_ID, code, "期首繰越") VALUES (1, '11100', ?))",
+           {money(5000)});
+  const auto whole = [](const vouchers::CashBook& b) {
+    vouchers::CashBook::setKeeping(false);
+    const vouchers::CashBook::Figures f = b.figures();
+    vouchers::CashBook::setKeeping(true);
+    return f;
+  };
+  const auto text = [](const vouchers::CashBook::Figures& f) {
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(f.kurikoshi)
+        .arg(f.receipts)
+        .arg(f.payments)
+        .arg(f.balance)
+        .toStdString();
+  };
+  for (const bool sideBySide : {false, true}) {
+    SCOPED_TRACE(sideBySide ? "side by side" : "on the connection");
+    db::setScanSplitFrom(sideBySide ? 1 : 0);
+    for (int afterLoad = 0; afterLoad < 2; ++afterLoad) {
+      db::exec(db::AAA, "DELETE FROM denpyou1");
+      jline(1, 1, 1, "2026-04-01", "11100", "", "51100", "", 100, 100);
+      jline(2, 1, 1, "2026-04-05", "52000", "", "11100", "", 30, 30);
+      jline(3, 1, 1, "2026-04-12", "11100", "", "51100", "", 500, 500);
+      jline(4, 1, 1, "2026-04-20", "52000", "", "11100", "", 200, 200);
+      jline(5, 1, 1, "2026-05-10", "11100", "", "51100", "", 41, 43);
+      jline(6, 1, 2, "2026-05-12", "52000", "", "11100", "", 60, 60);
+      db::exec(db::AAA, R"(UPDATE Mkamoku SET "期首繰越" = ? WHERE B_ID = 1 AND code = '11100')",
+               {money(5000)});
+      // The other program may also commit the moment the book's own commit
+      // has ended (told to the entry's voucher list then).
+      bool otherCommitsNext = false;
+      vouchers::CashBook b([&](const db::ChangeStamp& before, const QList<int>& numbers) {
+        vouchers::VoucherEntry::journalWritten(t.dm().RenbanMode, before, numbers);
+        if (std::exchange(otherCommitsNext, false))
+          db::exec(otherProgram,
+                   "UPDATE denpyou1 SET Lkingaku = Lkingaku + ?, Rkingaku = Rkingaku + ? WHERE "
+                   "SNo = 3",
+                   {money(10), money(10)});
+      });
+      b.setDepartment(1);
+      b.setFund(QStringLiteral("11100"));
+      b.setPeriod(QDate(2026, 4, 10), QDate(2026, 5, 31));
+      b.getdata();
+      // Kept from the load on, or from a first showing of the figures.
+      if (afterLoad == 1) EXPECT_EQ(text(b.figures()), text(whole(b)));
+      for (const Commit& c : commits) {
+        SCOPED_TRACE(c.what);
+        db::exec(otherProgram, c.sql, c.binds);
+        EXPECT_EQ(text(b.figures()), text(whole(b)));
+        // The book's own save of a row after it.
+        ASSERT_FALSE(b.rows().isEmpty());
+        b.row(0).tekiyou1 = QString::fromUtf8(c.what);
+        const std::optional<vouchers::CashBook::Figures> saved = b.recalc(ds());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(text(*saved), text(whole(b)));
+        // And a commit of the other program straight after the save.
+        db::exec(otherProgram,
+                 "UPDATE denpyou1 SET Lkingaku = Lkingaku + ?, Rkingaku = Rkingaku + ? WHERE "
+                 "SNo = 3",
+                 {money(1), money(1)});
+        EXPECT_EQ(text(b.figures()), text(whole(b)));
+        // A save whose commit the other program's follows at once.
+        ASSERT_TRUE(b.recalc(ds()));
+        b.row(0).tekiyou2 = QString::fromUtf8(c.what);
+        otherCommitsNext = true;
+        const std::optional<vouchers::CashBook::Figures> followed = b.recalc(ds());
+        ASSERT_TRUE(followed);
+        EXPECT_FALSE(otherCommitsNext);
+        EXPECT_EQ(text(*followed), text(whole(b)));
+      }
+    }
+  }
+  db::setScanSplitFrom(0);
+  QSqlDatabase::database(otherProgram, false).close();
+  QSqlDatabase::removeDatabase(otherProgram);
 }
