@@ -1,14 +1,16 @@
 // No exception of the program reaches Qt's event loop: a handler shows the
 // message of its failure and the program goes on. The journal tabs' spreadsheet
 // export on a desktop without a spreadsheet program, exceptions thrown from a
-// slot, a key handler and a timer inside the main window, and the cash book's
-// period typed into its date boxes.
+// slot, a key handler and a timer inside the main window, the entry screen's
+// own handlers of a button and a key, and the cash book's period typed into
+// its date boxes.
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -159,6 +161,69 @@ TEST_F(Handlers, AFailureInASlotAKeyHandlerOrATimerIsShownAndTheProgramGoesOn) {
   EXPECT_FALSE(ui.endRequested());
   ModalScript script;
   script.on(QStringLiteral("TInput3"), [](QWidget* w) { w->close(); });
+  clickEntry(app::Entry::Input3, 1);
+  expectFinished(script);
+  expectMenuAnswers();
+}
+
+// ---- the entry screen's own handlers ---------------------------------------
+
+// Delivers an event as Qt's own notify() does, past the program's safety net
+// (app::Application::notify, which would show the failure all the same): an
+// exception that a handler of the screen lets out comes out here.
+void deliverPastSafetyNet(const char* what, QObject* receiver, QEvent* event) {
+  deliver(what, [&] { static_cast<QApplication*>(qApp)->QApplication::notify(receiver, event); });
+}
+
+// Another program holds the data file while it writes: "新規登録(F5)" cannot
+// read the voucher list. Its button and its key each show the failure from
+// the screen's own handler, and the screen goes on once the file is free.
+TEST_F(Handlers, TheEntryScreensNewVoucherFailingIsShownByItsButtonAndItsKey) {
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  ModalScript script;
+  script.on(QStringLiteral("TInput3"), [&](QWidget* w) {
+    child<QPushButton>(w, "NavLast")->click();  // a stored voucher: the button shows
+    auto* mode = child<QLabel>(w, "ModeLabel");
+    ASSERT_EQ(mode->text(), QStringLiteral("訂正モード"));
+    QPushButton* button = child<QPushButton>(w, "BtnNew");
+    QWidget* day = child<QWidget>(w, "EditDay");
+    ASSERT_TRUE(button && button->isVisible() && day);
+
+    const QString otherProgram = QStringLiteral("another program folder");
+    {
+      QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherProgram);
+      other.setDatabaseName(db::database(db::AAA).databaseName());
+      ASSERT_TRUE(other.open());
+    }
+    const QVariant waited = db::scalar(db::AAA, QStringLiteral("PRAGMA busy_timeout"));
+    db::exec(db::AAA, QStringLiteral("PRAGMA busy_timeout = 0"));
+    db::exec(otherProgram, QStringLiteral("BEGIN EXCLUSIVE"));
+    const QString inUse = QStringLiteral(
+        "データベースの処理でエラーが発生しました。\n他のプログラムがデータを使用中です。");
+    ui.clear();
+    deliver("BtnNew", [&] { button->click(); });
+    EXPECT_EQ(ui.texts().size(), 1) << ui.texts().join(u'|').toStdString();
+    EXPECT_TRUE(ui.texts().value(0).startsWith(inUse)) << ui.texts().value(0).toStdString();
+    ui.clear();
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    deliverPastSafetyNet("F5", day, &f5);
+    EXPECT_EQ(ui.texts().size(), 1) << ui.texts().join(u'|').toStdString();
+    EXPECT_TRUE(ui.texts().value(0).startsWith(inUse)) << ui.texts().value(0).toStdString();
+    EXPECT_TRUE(w->isVisible());
+
+    // The file free again, the key starts a new voucher.
+    db::exec(otherProgram, QStringLiteral("ROLLBACK"));
+    QSqlDatabase::database(otherProgram, false).close();
+    QSqlDatabase::removeDatabase(otherProgram);
+    db::exec(db::AAA, QStringLiteral("PRAGMA busy_timeout = %1").arg(waited.toInt()));
+    ui.clear();
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    deliverPastSafetyNet("F5 again", day, &again);
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(mode->text(), QStringLiteral("新規登録モード"));
+    child<QPushButton>(w, "BtnClose")->click();
+  });
   clickEntry(app::Entry::Input3, 1);
   expectFinished(script);
   expectMenuAnswers();
