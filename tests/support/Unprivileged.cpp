@@ -20,7 +20,7 @@ namespace {
 
 #ifdef Q_OS_UNIX
 constexpr const char* kChildVar = "KAIKEI_UNPRIVILEGED_CHILD";
-constexpr const char* kUser = "65534";  // nobody / nogroup
+constexpr unsigned kId = 65534;  // nobody / nogroup
 
 // Every user may run the file where it lies: the file readable and
 // executable, each folder above it searchable, for others.
@@ -69,17 +69,24 @@ bool rerunUnprivileged() {
     return true;
   }
 
-  // The program, as the unprivileged user can run it.
+  // A folder of the child's own under /tmp (whatever TMPDIR root was given)
+  // for its home and temporary files, and the program where the child can
+  // run it.
+  QTemporaryDir place(QStringLiteral("/tmp/kaikei-unprivileged-XXXXXX"));
+  const QString home = place.filePath(QStringLiteral("home"));
+  const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                   QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+  if (!place.isValid() || !QFile::setPermissions(place.path(), all) || !QDir().mkdir(home) ||
+      ::chown(QFile::encodeName(home).constData(), kId, kId) != 0) {
+    ADD_FAILURE() << "cannot make a folder for user " << kId << " under /tmp";
+    return true;
+  }
   QString program = QCoreApplication::applicationFilePath();
-  QTemporaryDir copyDir;
   if (!reachableByOthers(program)) {
-    const QString copy = copyDir.filePath(QFileInfo(program).fileName());
-    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    if (!copyDir.isValid() || !QFile::setPermissions(copyDir.path(), all) ||
-        !QFile::copy(program, copy) || !QFile::setPermissions(copy, all) ||
+    const QString copy = place.filePath(QFileInfo(program).fileName());
+    if (!QFile::copy(program, copy) || !QFile::setPermissions(copy, all) ||
         !reachableByOthers(copy)) {
-      ADD_FAILURE() << "cannot copy " << program.toStdString() << " where user " << kUser
+      ADD_FAILURE() << "cannot copy " << program.toStdString() << " where user " << kId
                     << " can run it";
       return true;
     }
@@ -88,31 +95,31 @@ bool rerunUnprivileged() {
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QString::fromLatin1(kChildVar), QStringLiteral("1"));
-  // Root's home and runtime folders are not the child's; the child runs its
-  // one test, whatever shards or reports the parent was started with.
-  env.insert(QStringLiteral("HOME"), QDir::tempPath());
+  // Root's home, temporary and runtime folders are not the child's; the child
+  // runs its one test, whatever shards or reports the parent was started with.
+  env.insert(QStringLiteral("HOME"), home);
+  env.insert(QStringLiteral("TMPDIR"), home);
   for (const char* var : {"XDG_RUNTIME_DIR", "GTEST_FILTER", "GTEST_OUTPUT", "GTEST_TOTAL_SHARDS",
                           "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_REPEAT"})
     env.remove(QString::fromLatin1(var));
   QProcess child;
   child.setProcessEnvironment(env);
-  child.setWorkingDirectory(QDir::tempPath());
+  child.setWorkingDirectory(home);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(setpriv, {QStringLiteral("--reuid=%1").arg(QLatin1String(kUser)),
-                        QStringLiteral("--regid=%1").arg(QLatin1String(kUser)),
-                        QStringLiteral("--clear-groups"), QStringLiteral("--"), program,
-                        QStringLiteral("--gtest_filter=") + name});
+  child.start(setpriv, {QStringLiteral("--reuid=%1").arg(kId),
+                        QStringLiteral("--regid=%1").arg(kId), QStringLiteral("--clear-groups"),
+                        QStringLiteral("--"), program, QStringLiteral("--gtest_filter=") + name});
   const bool finished = child.waitForStarted(60000) && child.waitForFinished(10 * 60 * 1000);
   const QByteArray output = child.readAll();
   const bool passed = finished && child.exitStatus() == QProcess::NormalExit &&
                       child.exitCode() == 0 && output.contains("[  PASSED  ] 1 test.") &&
                       !output.contains("[  SKIPPED ]");
   if (!passed)
-    ADD_FAILURE() << name.toStdString() << " as user " << kUser << " "
+    ADD_FAILURE() << name.toStdString() << " as user " << kId << " "
                   << (finished ? "did not pass" : "did not finish") << ":\n"
                   << output.toStdString();
   else
-    std::printf("[          ] %s passed as user %s\n", qPrintable(name), kUser);
+    std::printf("[          ] %s passed as user %u\n", qPrintable(name), kId);
   return true;
 #endif
 }
