@@ -185,15 +185,8 @@ QString departmentRefusal(const core::OpenDataSet& ds, const QString& typed) {
   if (!row) return kNoDepartment;
   // The department check's tests, in its order.
   if (code != 0 && row->value(bum::F1.name()).toInt() != 1) return core::kNotInput;
-  if (ds.bumonPassF == 1) {
-    core::prepareDepartmentPasswords();
-    const QVariant hash = db::scalar(
-        db::AAA,
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(db::quoteId(QStringLiteral("F2Hash")), bum::kTable.sql(), bum::code.sql()),
-        {code});
-    if (!core::departmentPasswordAccepted(hash, ds.loginPassword)) return core::kNoRight;
-  }
+  // A department the login's access does not open.
+  if (!ds.access.allows(code)) return core::kNoRight;
   return QString();
 }
 

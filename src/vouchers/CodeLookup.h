@@ -95,8 +95,8 @@ Department takeDepartment(int code, const DepartmentCheck& check);
 Department takeDepartment(const QString& typed, const DepartmentCheck& check);
 // What takeDepartment would say of a department code as typed, without
 // showing it or making the department current: "該当する部門がありません。",
-// the department check's refusal (not an input department, or its password
-// is not the login's), or "" when the department can be given to a line.
+// the department check's refusal (not an input department, or one the login's
+// access does not open), or "" when the department can be given to a line.
 QString departmentRefusal(const core::OpenDataSet& ds, const QString& typed);
 
 // The recently-used lists when a code field is left, from the codes taken by

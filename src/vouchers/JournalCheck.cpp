@@ -76,13 +76,18 @@ class LineChecks {
              const QHash<int, bool>& departments)
       : accounts_(accounts), subs_(subs), departments_(departments) {}
 
-  void read() {
+  // The lines of the vouchers the access allows (every line when it allows
+  // every department).
+  void read(const core::Access& access) {
     db::Query q(db::AAA);
-    q.execOrThrow(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
-                      .arg(core::tables::sqlList(std::array{
-                               den::SNo, den::Sub_No, den::hizuke, den::Lcode, den::Rcode,
-                               den::LHcode, den::RHcode, den::LflgS, den::RflgS, den::FlgT}),
-                           den::kTable.sql(), den::SNo.sql(), den::Sub_No.sql()));
+    q.execOrThrow(
+        QStringLiteral("SELECT %1 FROM %2 AS j WHERE %3 ORDER BY %4, %5")
+            .arg(core::tables::sqlList(std::array{den::SNo, den::Sub_No, den::hizuke, den::Lcode,
+                                                  den::Rcode, den::LHcode, den::RHcode, den::LflgS,
+                                                  den::RflgS, den::FlgT}),
+                 den::kTable.sql(),
+                 access.sqlVoucherAllowed(QStringLiteral("j.") + den::SNo.sql(), den::kTable.sql()),
+                 den::SNo.sql(), den::Sub_No.sql()));
     while (q.next()) {
       JournalFinding base;
       base.denpyoNo = q.value(0).toInt();
@@ -214,9 +219,9 @@ QList<JournalFinding> JournalCheck::run(const core::OpenDataSet& ds) {
   const QSet<QString> subs = readSubAccounts();
   const QHash<int, bool> departments = readDepartments();
   LineChecks checks(accounts, subs, departments);
-  checks.read();
-  // Never on a locked data set.
-  if (!checks.clears.isEmpty() && !ds.locked) {
+  checks.read(ds.access);
+  // Never on a locked data set, nor for a view-only login.
+  if (!checks.clears.isEmpty() && !ds.writeLocked() && ds.access.mayWrite()) {
     clearTaxClasses(checks.clears);
     gCleared = int(checks.clears.size());
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The journal check of the entry screen ("仕訳の点検"), without a window.
 //
-// Every line of denpyou1 ('AAA'; all departments, all dates), in voucher and
-// line order, is judged against the current department's work accounts and
+// Every line of denpyou1 ('AAA'; all departments, all dates) of the vouchers
+// the login may open (none of their lines of a department its access does not
+// allow), in voucher and line order, is judged against the current department's work accounts and
 // sub-accounts ('WWW'). The findings go into the work table WTBL10 ('WWW'),
 // made again by every run, one row per finding, numbered in the order found:
 //   "不正な科目コード1"  the code is not in the chart;
@@ -15,7 +16,8 @@
 //                        department (a summary department).
 // A line side whose account has no default tax class loses its tax class.
 // Those corrections are collected while reading and written afterwards in one
-// transaction, and not at all while the data set is locked.
+// transaction, and not at all while the data set is locked or the login is
+// view-only.
 
 #include <QDate>
 #include <QList>
@@ -41,10 +43,11 @@ class JournalCheck {
   // The closing message when nothing was found.
   static QString cleanText();
 
-  // Runs the check; the findings as written to WTBL10. Clears tax classes
-  // only where the data set is not locked.
+  // Runs the check over the vouchers ds.access allows; the findings as
+  // written to WTBL10. Clears tax classes only where the data set may be
+  // written.
   static QList<JournalFinding> run(const core::OpenDataSet& ds);
-  // Tax classes cleared by the last run (0 when locked).
+  // Tax classes cleared by the last run (0 when locked or view-only).
   static int lastCleared();
 };
 

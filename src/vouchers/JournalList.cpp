@@ -51,7 +51,14 @@ constexpr int kFlgTColumn = 15;
 
 JournalList::JournalList(QObject* parent) : QSqlQueryModel(parent) {}
 
-void JournalList::open(const QString& where, const QVariantList& binds, const QString& orderBy) {
+void JournalList::open(QString where, const QVariantList& binds, const QString& orderBy,
+                       const core::Access& access) {
+  // The gate: no line of a voucher holding a line of a department the login
+  // does not open. Every department allowed, the statement stays as it was.
+  if (!access.allowsAll()) {
+    const QString gate = access.sqlVoucherAllowed(d(den::SNo), den::kTable.sql());
+    where = where.isEmpty() ? gate : where + QStringLiteral(" AND ") + gate;
+  }
   where_ = where;
   binds_ = binds;
   QSqlQuery q(db::database(db::AAA));
@@ -62,17 +69,19 @@ void JournalList::open(const QString& where, const QVariantList& binds, const QS
   setQuery(std::move(q));
 }
 
-void JournalList::openOrdered(Order order, std::optional<int> department) {
+void JournalList::openOrdered(Order order, std::optional<int> department,
+                              const core::Access& access) {
   order_ = order;
   const QString by = order == Order::Date ? orderBy({den::hizuke, den::SNo, den::Sub_No})
                                           : orderBy({den::SNo, den::Sub_No});
   if (department)
-    open(d(den::FlgT) + QStringLiteral(" = ?"), {*department}, by);
+    open(d(den::FlgT) + QStringLiteral(" = ?"), {*department}, by, access);
   else
-    open(QString(), {}, by);
+    open(QString(), {}, by, access);
 }
 
-void JournalList::openDay(const QDate& day, std::optional<int> department) {
+void JournalList::openDay(const QDate& day, std::optional<int> department,
+                          const core::Access& access) {
   order_ = Order::None;
   QString where = d(den::hizuke) + QStringLiteral(" = ?");
   QVariantList binds{db::bindable(day)};
@@ -80,7 +89,7 @@ void JournalList::openDay(const QDate& day, std::optional<int> department) {
     where = d(den::FlgT) + QStringLiteral(" = ? AND ") + where;
     binds.prepend(*department);
   }
-  open(where, binds, orderBy({den::SNo, den::Sub_No}));
+  open(where, binds, orderBy({den::SNo, den::Sub_No}), access);
 }
 
 int JournalList::countBefore(const QString& keyCondition, const QVariantList& keyBinds) {
@@ -154,8 +163,7 @@ QVariant JournalList::data(const QModelIndex& index, int role) const {
       return fmt::formatDate(QStringLiteral("yy/mm/dd"), db::dateFromSql(v));
     case Lkingaku:
     case Rkingaku:
-      return v.isNull() ? QString()
-                        : fmt::formatAmount(QStringLiteral("#,#"), v.toLongLong());
+      return v.isNull() ? QString() : fmt::formatAmount(QStringLiteral("#,#"), v.toLongLong());
     default:
       return v;
   }
@@ -170,9 +178,10 @@ QVariant JournalList::headerData(int section, Qt::Orientation orientation, int r
   if (role == Qt::BackgroundRole && (credit || section == RHcode || section == RHkamokumei))
     return QBrush(QColor(0x80, 0xff, 0x80));
   if (role != Qt::DisplayRole) return QSqlQueryModel::headerData(section, orientation, role);
-  static const QStringList titles = {
-      "伝票番号", "枝番",     "日付", "コード", "借方科目", "借方金額", "コード",   "貸方科目",
-      "貸方金額", "摘要名１", "摘要名２", "補助", "借方補助科目", "補助", "貸方補助科目"};
+  static const QStringList titles = {"伝票番号",     "枝番",     "日付",        "コード",
+                                     "借方科目",     "借方金額", "コード",      "貸方科目",
+                                     "貸方金額",     "摘要名１", "摘要名２",    "補助",
+                                     "借方補助科目", "補助",     "貸方補助科目"};
   return section < titles.size() ? titles[section] : QVariant();
 }
 

@@ -2,13 +2,16 @@
 // The journal list of the entry screen ("仕訳一覧表"): every line of denpyou1
 // ('AAA') with the account and sub-account names, in voucher or date order,
 // or the lines of one day; with per-department numbering only the lines of the
-// screen's department. A read-only table model (rows fetched as the grid
-// scrolls); the positions of lines are found by counting, so a long journal
-// is never read whole to find one line.
+// screen's department. A login held to some departments sees only the lines
+// of the vouchers it may open (none of whose lines is of another department). A read-only table
+// model (rows fetched as the grid scrolls); the positions of lines are found by counting, so a long
+// journal is never read whole to find one line.
 
 #include <QDate>
 #include <QSqlQueryModel>
 #include <optional>
+
+#include "core/Access.h"
 
 namespace vouchers {
 
@@ -40,10 +43,11 @@ class JournalList : public QSqlQueryModel {
   explicit JournalList(QObject* parent = nullptr);
 
   // The whole list in this order; department: the screen's department with
-  // per-department numbering, else nullopt.
-  void openOrdered(Order order, std::optional<int> department);
+  // per-department numbering, else nullopt; only the vouchers the access
+  // allows.
+  void openOrdered(Order order, std::optional<int> department, const core::Access& access);
   // "当日絞込": the lines of this day, in voucher order.
-  void openDay(const QDate& day, std::optional<int> department);
+  void openDay(const QDate& day, std::optional<int> department, const core::Access& access);
   Order order() const { return order_; }
 
   // The row of a line in the open list, or -1; rows up to it are fetched.
@@ -65,7 +69,8 @@ class JournalList : public QSqlQueryModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
-  void open(const QString& where, const QVariantList& binds, const QString& orderBy);
+  void open(QString where, const QVariantList& binds, const QString& orderBy,
+            const core::Access& access);
   int countBefore(const QString& keyCondition, const QVariantList& keyBinds);
   int fetchTo(int row);
 

@@ -211,7 +211,7 @@ QString JournalSearch::statement(const QString& where) {
          QStringLiteral(" ORDER BY d.%1, d.%2").arg(den::SNo.sql(), den::Sub_No.sql());
 }
 
-bool JournalSearch::run(const JournalSearchConditions& conditions) {
+bool JournalSearch::run(const JournalSearchConditions& conditions, const core::Access& access) {
   JournalSearchConditions c = conditions;
   if (c.onlyDepartment) c.department = c.onlyDepartment;
   QString refusal;
@@ -221,8 +221,15 @@ bool JournalSearch::run(const JournalSearchConditions& conditions) {
     return false;
   }
   ready_ = false;
+  // The gate: vouchers holding a line of a department the login does not open
+  // are left out; every department allowed, the statement stays as it was.
+  const QString where =
+      access.allowsAll()
+          ? q->where
+          : QStringLiteral("(") + q->where + QStringLiteral(") AND ") +
+                access.sqlVoucherAllowed(QStringLiteral("d.") + den::SNo.sql(), den::kTable.sql());
   db::Query source(db::AAA);
-  source.prepareOrThrow(statement(q->where));
+  source.prepareOrThrow(statement(where));
   source.bindAll(q->binds).execOrThrow();
   db::Transaction tx(db::WWW);
   db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(wd::kTable.sql()));
@@ -358,9 +365,7 @@ QString JournalSearch::departmentRefusal(const core::OpenDataSet& ds, int code) 
   if (!row) return core::kNotInput;
   if (code != 0 && row->value(core::tables::aaa::BUMON::F1.name()).toInt() != 1)
     return core::kNotInput;
-  if (ds.bumonPassF == 1 && row->indexOf(QStringLiteral("F2Hash")) >= 0 &&
-      !core::departmentPasswordAccepted(row->value(QStringLiteral("F2Hash")), ds.loginPassword))
-    return core::kNoRight;
+  if (!ds.access.allows(code)) return core::kNoRight;
   return QString();
 }
 
@@ -468,9 +473,22 @@ JournalSearch::WriteOutcome JournalSearch::writeBack(const core::OpenDataSet& ds
   for (const JournalSearchRow& r : rows(Order::Number))
     if (r.chkmdy) changed << r;
   if (changed.isEmpty()) return WriteOutcome::Nothing;
+  if (ds.access.viewOnly()) {
+    core::ui().information(core::Access::viewOnlyText());
+    return WriteOutcome::Refused;
+  }
   if (ds.locked) {
     core::ui().information(core::OpenDataSet::lockedText());
     return WriteOutcome::Locked;
+  }
+  // Only vouchers whose every line the login may use, as the journal holds them.
+  if (!ds.access.allowsAll()) {
+    QList<int> numbers;
+    for (const JournalSearchRow& r : changed) numbers << r.SNo;
+    if (ds.access.firstVoucherRefused(numbers)) {
+      core::ui().information(core::Access::noRightText());
+      return WriteOutcome::Refused;
+    }
   }
   // Each changed line passes the save's line rules before anything is written.
   for (JournalSearchRow& r : changed) {

@@ -8,10 +8,12 @@
 // The structure is the entry screen's: accounts, sub-accounts, description,
 // department, amounts (either side in range), period, voucher kind.
 //
-// The result fills the work table wdenpyo ('WWW') in one transaction. Single
-// lines (equal amounts) can be corrected there; the corrected rows are written
-// back to denpyou1 after the save's checks, in one transaction, and never
-// while the data set is locked.
+// The result fills the work table wdenpyo ('WWW') in one transaction; it holds
+// only lines of the vouchers the login may open. Single lines (equal amounts)
+// can be corrected there; the corrected rows are written back to denpyou1
+// after the save's checks, in one transaction, never while the data set is
+// locked, never for a view-only login and never for a voucher or a department
+// the login may not use.
 
 #include <QDate>
 #include <QString>
@@ -22,8 +24,9 @@
 #include "platform/db/Amount.h"
 
 namespace core {
+class Access;
 struct OpenDataSet;
-}
+}  // namespace core
 
 namespace vouchers {
 
@@ -33,7 +36,7 @@ struct JournalSearchConditions {
   QString debitSub, creditSub;    // the sub-account boxes
   QString text;                   // "摘要名"
   std::optional<int> department;  // "部門別": the department; empty for "すべて"
-  // With department passwords in force: the one department every search
+  // For a login held to some departments: the one department every search
   // stays in, whatever "部門選択" says.
   std::optional<int> onlyDepartment;
   QString lower, upper;  // "金額範囲" から / まで, as typed
@@ -81,8 +84,9 @@ class JournalSearch {
 
   // Runs the search: wdenpyo emptied and filled with the result, in one
   // transaction. False and the message shown when an amount is not a number.
-  // A search of conditions with onlyDepartment is one of that department.
-  bool run(const JournalSearchConditions& c);
+  // A search of conditions with onlyDepartment is one of that department; a
+  // voucher the access does not allow is never in the result.
+  bool run(const JournalSearchConditions& c, const core::Access& access);
   bool hasResult() const { return ready_; }
 
   // The rows of wdenpyo in this order.
@@ -98,14 +102,16 @@ class JournalSearch {
   // The sub-account name of (code, sub) in the work sub-accounts, or nullopt.
   static std::optional<QString> subAccountName(const QString& code, const QString& sub);
   // The department test of a line's department: "" when the department can be
-  // given to a line, else the refusal's text (not an input department, or the
-  // department password is not the login's).
+  // given to a line, else the refusal's text (not an input department, or a
+  // department the login's access does not open).
   static QString departmentRefusal(const core::OpenDataSet& ds, int code);
 
   // Rows marked changed and not yet written.
   static int pendingCount();
   // Writes every changed row back over its denpyou1 line ('AAA'), after
   // checking each with the save's rules; all or nothing. Messages are shown.
+  // Refused whole for a view-only login and when a changed line's voucher
+  // holds a line of a department the access does not open.
   WriteOutcome writeBack(const core::OpenDataSet& ds);
   // Forgets the changes (the marks of wdenpyo cleared).
   static void forgetChanges();

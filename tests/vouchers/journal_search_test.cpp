@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "VoucherFixture.h"
+#include "core/Access.h"
 #include "vouchers/JournalCheck.h"
 #include "vouchers/JournalSearch.h"
 
@@ -50,7 +51,7 @@ class JournalSearchTest : public VoucherFixture {
   }
   QStringList found(const vouchers::JournalSearchConditions& c) {
     vouchers::JournalSearch s;
-    EXPECT_TRUE(s.run(c));
+    EXPECT_TRUE(s.run(c, core::Access()));
     return keys(vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number));
   }
 };
@@ -119,13 +120,13 @@ TEST_F(JournalSearchTest, TypedTextNeverBecomesStatementText) {
   c = all();
   c.lower = "abc";
   vouchers::JournalSearch s;
-  EXPECT_FALSE(s.run(c));
+  EXPECT_FALSE(s.run(c, core::Access()));
   EXPECT_EQ(ui.lastText(), "金額範囲には数値を入力してください。");
 }
 
 TEST_F(JournalSearchTest, ResultCarriesNamesAndTotals) {
   vouchers::JournalSearch s;
-  ASSERT_TRUE(s.run(all()));
+  ASSERT_TRUE(s.run(all(), core::Access()));
   const QList<vouchers::JournalSearchRow> rows =
       vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Date);
   ASSERT_EQ(rows.size(), 5);
@@ -140,7 +141,7 @@ TEST_F(JournalSearchTest, ResultCarriesNamesAndTotals) {
 
 TEST_F(JournalSearchTest, CorrectedSingleLineIsWrittenBackWithBothAmounts) {
   vouchers::JournalSearch s;
-  ASSERT_TRUE(s.run(all()));
+  ASSERT_TRUE(s.run(all(), core::Access()));
   QList<vouchers::JournalSearchRow> rows =
       vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number);
   vouchers::JournalSearchRow r = rows[0];
@@ -166,7 +167,7 @@ TEST_F(JournalSearchTest, CorrectedSingleLineIsWrittenBackWithBothAmounts) {
 
 TEST_F(JournalSearchTest, ForgottenChangesTakeTheJournalsLineAgain) {
   vouchers::JournalSearch s;
-  ASSERT_TRUE(s.run(all()));
+  ASSERT_TRUE(s.run(all(), core::Access()));
   vouchers::JournalSearchRow r =
       vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number)[1];
   r.tekiyou1 = "書き換え";
@@ -216,7 +217,7 @@ TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
     vouchers::JournalSearchConditions k = all();
     k.department = 0;
     vouchers::JournalSearch s;
-    ASSERT_TRUE(s.run(k));
+    ASSERT_TRUE(s.run(k, core::Access()));
     vouchers::JournalSearchRow r =
         vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number).value(0);
     ASSERT_EQ(r.SNo, 990001);

@@ -9,6 +9,7 @@
 #include "core/RegistFields.h"
 #include "core/SharedRows.h"
 #include "core/TextUtils.h"
+#include "core/Ui.h"
 #include "core/WorkAccounts.h"
 #include "core/WorkJournal.h"
 #include "core/tables/AAA_BUMON.h"
@@ -97,7 +98,7 @@ report::DataSet lines(const core::OpenDataSet& dataSet, const Request& request) 
   // and prints each journal line once (its department-0 row).
   q.oncePerLine = request.mode == vouchers::voucherpages::kSummaryMode &&
                   request.apportionOffered && request.options.apportion == 1;
-  q.passwords = dataSet.bumonPassF == 1;
+  q.access = dataSet.access;
   q.marks = markFilter(request.options.adjusting, request.options.unsettled);
   std::vector<vouchers::voucherpages::PrintLine> read = vouchers::voucherpages::readLines(q);
   if (q.oncePerLine) vouchers::voucherpages::dropRepeats(read);
@@ -172,6 +173,11 @@ void setUp(report::Report& r, const core::OpenDataSet& dataSet, const Request& r
 }
 
 int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent) {
+  if (!vouchers::voucherprint::departmentAllowed(dataSet.access, request.mode,
+                                                 request.department)) {
+    core::ui().information(core::Access::noRightText());
+    return 0;
+  }
   const QSqlRecord current = core::printHead();
   core::writePrintHead(
       {{head::自期日.name(), request.from},

@@ -62,13 +62,16 @@ struct Request {
 };
 
 // The report's lines for a request, from the journal as it stands (the work
-// journal is not rebuilt here). Database errors throw.
+// journal is not rebuilt here): only those of the vouchers dataSet.access
+// allows. Database errors throw.
 report::DataSet lines(const core::OpenDataSet& dataSet, const Request& request);
 
 // "実　　行": the period into the print head (and its 施設名 without spaces),
 // the work journal rebuilt for an input department, the lines read and the
-// template previewed. Returns the number of lines. An impossible period has
-// been refused by the caller. Database errors throw.
+// template previewed. Returns the number of lines. An input department (or the
+// apportionment) the access does not open is refused with its message and
+// prints nothing. An impossible period has been refused by the caller.
+// Database errors throw.
 int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent);
 
 // Binds the lines and the print head to the loaded template and applies the

@@ -145,10 +145,10 @@ void saveOptions(const Options& o) {
   }
 }
 
-void prepareTables() {
+void prepareTables(const core::Access& access) {
   db::dropTable(db::WWW, cy::kTable.name());
   db::runScript(db::WWW, cy::kCreate.sql());
-  db::runScript(db::HM, core::tables::work::HeadM2::kCreate.sql());
+  if (access.mayWrite()) db::runScript(db::HM, core::tables::work::HeadM2::kCreate.sql());
 }
 
 std::optional<qint64> rangeNumber(const QString& text) {
@@ -158,7 +158,7 @@ std::optional<qint64> rangeNumber(const QString& text) {
   return n;
 }
 
-BuildResult build(qint64 from, qint64 to, int format, bool passwords, int department) {
+BuildResult build(qint64 from, qint64 to, int format, const core::Access& access) {
   const QHash<QString, ChartAccount> accounts = chart();
   QHash<QString, core::AccountLevels> levels;
   const auto levelsOf = [&levels](const QString& code) {
@@ -170,16 +170,18 @@ BuildResult build(qint64 from, qint64 to, int format, bool passwords, int depart
   db::Transaction transaction(db::WWW);
   db::exec(db::WWW, QStringLiteral("DELETE FROM %1").arg(cy::kTable.sql()));
   db::Query q(db::AAA);
-  const bool ownOnly = passwords;
   q.prepareOrThrow(
-      QStringLiteral("SELECT %2 FROM %3 WHERE %4 >= ? AND %4 <= ? %1 ORDER BY %4, %5")
-          .arg(ownOnly ? QStringLiteral("AND %1 = ?").arg(den::FlgT.sql()) : QString(),
+      QStringLiteral("SELECT %2 FROM %3 AS j WHERE %4 >= ? AND %4 <= ? %1 ORDER BY %4, %5")
+          .arg(access.allowsAll()
+                   ? QString()
+                   : QStringLiteral("AND ") +
+                         access.sqlVoucherAllowed(QStringLiteral("j.") + den::SNo.sql(),
+                                                  den::kTable.sql()),
                core::tables::sqlList(std::array{den::SNo, den::Sub_No, den::hizuke, den::FlgT,
                                                 den::Lcode, den::Rcode, den::Lkingaku,
                                                 den::Rkingaku, den::tekiyou1, den::tekiyou2}),
                den::kTable.sql(), den::SNo.sql(), den::Sub_No.sql()));
   q.addBind(from).addBind(to);
-  if (ownOnly) q.addBind(department);
   q.execOrThrow();
 
   BuildResult result;
@@ -221,17 +223,22 @@ BuildResult build(qint64 from, qint64 to, int format, bool passwords, int depart
   return result;
 }
 
-qint64 executionSum(const QString& code, int side) {
+qint64 executionSum(const QString& code, int side, const core::Access& access) {
   if (code.isEmpty()) return 0;
   const bool credit = side == 1;
   return db::checkedSum(
       db::scalar(db::AAA,
                  QStringLiteral("SELECT COALESCE(SUM(d.%1), 0) FROM %3 d "
                                 "JOIN %4 k ON k.%5 = d.%2 "
-                                "WHERE d.%2 = ? AND COALESCE(k.%6, 0) = ?")
+                                "WHERE d.%2 = ? AND COALESCE(k.%6, 0) = ?%7")
                      .arg(credit ? den::Rkingaku.sql() : den::Lkingaku.sql(),
                           credit ? den::Rcode.sql() : den::Lcode.sql(), den::kTable.sql(),
-                          kam::kTable.sql(), kam::code.sql(), kam::FlgC.sql()),
+                          kam::kTable.sql(), kam::code.sql(), kam::FlgC.sql(),
+                          access.allowsAll()
+                              ? QString()
+                              : QStringLiteral(" AND ") +
+                                    access.sqlVoucherAllowed(QStringLiteral("d.") + den::SNo.sql(),
+                                                             den::kTable.sql())),
                  {code, side}));
 }
 
@@ -240,7 +247,7 @@ QString phiduke(const QDate& date) {
   return QStringLiteral("%1年   %2月   %3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-report::DataSet reportRows(std::optional<int> kubun) {
+report::DataSet reportRows(const core::Access& access, std::optional<int> kubun) {
   const QStringList fields = core::tables::names(kLineColumns);
   report::DataSet data(fields +
                        QStringList{QStringLiteral("Pbumonmei"), QStringLiteral("予算"),
@@ -291,7 +298,7 @@ report::DataSet reportRows(std::optional<int> kubun) {
     }
     const QString sumKey = QString::number(side) + u'\x1f' + code;
     auto sum = sums.constFind(sumKey);
-    if (sum == sums.cend()) sum = sums.insert(sumKey, executionSum(code, side));
+    if (sum == sums.cend()) sum = sums.insert(sumKey, executionSum(code, side, access));
     const qint64 s = *sum;
     const qint64 kin = db::moneyFromSql(q.value(5)).raw();
     values << departments.value(department.toInt()) << budget << s << checked::sub(s, kin)
@@ -410,8 +417,7 @@ int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* paren
     core::ui().warning(texts::kBadRange);
     return 0;
   }
-  const BuildResult built =
-      build(*from, *to, o.format, dataSet.bumonPassF == 1, request.department);
+  const BuildResult built = build(*from, *to, o.format, dataSet.access);
   initRecordForms();
   int previews = 0;
   // Each report holds its rows in memory before its preview opens.
@@ -425,7 +431,7 @@ int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* paren
   };
   if (o.format == Format4 || o.format == Format12) {
     for (int kubun : {kIncome, kExpenditure}) {
-      const report::DataSet rows = reportRows(kubun);
+      const report::DataSet rows = reportRows(dataSet.access, kubun);
       if (rows.rowCount() == 0) continue;
       preview(kubun, rows, [&](report::Report& r) {
         if (o.format == Format4)
@@ -436,7 +442,7 @@ int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* paren
     }
     return previews;
   }
-  preview(kIncome, reportRows(), [&](report::Report& r) {
+  preview(kIncome, reportRows(dataSet.access), [&](report::Report& r) {
     if (o.format == Format8) setUpFormat8(r, o, request.pairChoice);
     if (o.format == Format9) setUpFormat9(r, o, built.lastDepartment);
     if (o.format == Format10) setUpFormat10(r, o);

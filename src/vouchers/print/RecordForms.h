@@ -14,8 +14,9 @@
 class QWidget;
 
 namespace core {
+class Access;
 struct OpenDataSet;
-}
+}  // namespace core
 
 namespace report {
 class Report;
@@ -71,8 +72,9 @@ void saveOptions(const Options& o);
 QString currentYearText();
 
 // The activation: Cyosyo of 'WWW' dropped and created anew, HeadM2 of 'HM'
-// created when missing.
-void prepareTables();
+// created when missing (not for a view-only login: it writes nothing of the
+// program folder).
+void prepareTables(const core::Access& access);
 
 // Range text as a whole number; none for anything else.
 std::optional<qint64> rangeNumber(const QString& text);
@@ -82,23 +84,26 @@ struct BuildResult {
   std::optional<int> lastDepartment;  // the department of the range's last line
 };
 // Fills Cyosyo from the journal lines from ≤ SNo ≤ to of the data set, every
-// department, or only `department` while department passwords are in force
-// (passwords). One transaction; database errors throw.
-BuildResult build(qint64 from, qint64 to, int format, bool passwords, int department);
+// department; for a login held to some departments only the lines of the
+// vouchers its access allows (a voucher with a line of another department is
+// left out whole). One transaction; database errors throw.
+BuildResult build(qint64 from, qint64 to, int format, const core::Access& access);
 
 // The execution sum S of an account: Lkingaku of the lines debiting it
 // (side 0) or Rkingaku of those crediting it (side 1), over every department
 // and every date, counting nothing when the chart's FlgC of the account is
-// not the side. Raw MONEY units.
-qint64 executionSum(const QString& code, int side);
+// not the side; for a login held to some departments only over the vouchers
+// its access allows. Raw MONEY units.
+qint64 executionSum(const QString& code, int side, const core::Access& access);
 
 // "2023年   4月   5日"
 QString phiduke(const QDate& date);
 
 // The rows of Cyosyo in (SNo, SubNo) order with the print-time fields
 // Pbumonmei, 予算, 執行予定額累計, 出納済額累計, 執行後予算, Phiduke, LHkamoku,
-// RHkamoku; only the rows of one kind when asked.
-report::DataSet reportRows(std::optional<int> kubun = std::nullopt);
+// RHkamoku (the execution sums as the access sees them); only the rows of one
+// kind when asked.
+report::DataSet reportRows(const core::Access& access, std::optional<int> kubun = std::nullopt);
 
 QString templatePath(int format, int kubun = kIncome);
 
@@ -107,12 +112,12 @@ struct Request {
   Options options;
   QString fromNo, toNo;
   int pairChoice = 0;
-  int department = 0;      // the current department (the only one under department passwords)
-  QString departmentName;  // its name, for the file name an export proposes
+  QString departmentName;  // the current department's name, for the file name an export proposes
 };
 // "調書印刷": builds Cyosyo and previews the format's forms. Returns the
 // number of previews. A format without a run and a range that is not a whole
-// number are refused with a message.
+// number are refused with a message. What is read is what dataSet.access
+// allows.
 int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent);
 
 }  // namespace vouchers::recordforms

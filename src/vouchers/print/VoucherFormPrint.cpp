@@ -9,6 +9,7 @@
 #include "core/OpenDataSet.h"
 #include "core/RegistFields.h"
 #include "core/SharedRows.h"
+#include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WorkAccounts.h"
 #include "core/WorkJournal.h"
@@ -91,6 +92,11 @@ QString templatePath(int layout) {
 }
 
 bool hasTemplate(int layout) { return !templatePath(layout).isEmpty(); }
+
+bool departmentAllowed(const core::Access& access, int mode, int department) {
+  if (mode == vouchers::voucherpages::kSummaryMode) return true;
+  return access.allows(mode == vouchers::voucherpages::kApportionMode ? 0 : department);
+}
 
 QString dateFormat(int seirekiMode) {
   return seirekiMode == 1 ? QStringLiteral("yyyy年mm月dd日") : QStringLiteral("ggee年mm月dd日");
@@ -220,9 +226,14 @@ void setUp(report::Report& r, const Request& request, const core::OpenDataSet& d
 }
 
 int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent) {
+  if (!departmentAllowed(dataSet.access, request.mode, request.department)) {
+    core::ui().information(core::Access::noRightText());
+    return 0;
+  }
   const core::WaitCursor wait;  // while the run builds and prepares its pages
   const Options& o = request.options;
-  core::writeRegist(kRegistId, {{reg::P10.name(), o.kinds}});
+  // A view-only login keeps the program folder's settings as they are.
+  if (dataSet.access.mayWrite()) core::writeRegist(kRegistId, {{reg::P10.name(), o.kinds}});
   vouchers::voucherpages::recreateTable();
   core::writePrintHead({{head::自期日.name(), request.from}, {head::至期日.name(), request.to}});
   if (request.mode != vouchers::voucherpages::kSummaryMode) {
@@ -240,7 +251,7 @@ int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* paren
   q.fromNo = vouchers::voucherpages::rangeNumber(o.fromNo);
   q.toNo = vouchers::voucherpages::rangeNumber(o.toNo);
   q.oncePerLine = request.apportionOffered && o.apportion == 1;
-  q.passwords = dataSet.bumonPassF == 1;
+  q.access = dataSet.access;
   const int rows = vouchers::voucherpages::build(q, o.layout, o.kinds == 1);
   if (o.layout == vouchers::voucherpages::ByKindBudget) vouchers::voucherbudget::build();
   QCoreApplication::processEvents();

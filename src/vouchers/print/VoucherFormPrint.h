@@ -12,8 +12,9 @@
 class QWidget;
 
 namespace core {
+class Access;
 struct OpenDataSet;
-}
+}  // namespace core
 
 namespace report {
 class Report;
@@ -63,10 +64,13 @@ struct Request {
   bool apportionOffered = false;
 };
 
-// "実　　行": stores P10, writes the period into the print head, rebuilds the
-// work journal where the mode asks for it, builds WTBL8 (and for the form
-// with budget Wyosan2 and Wyosan) and previews the layout. Returns the rows of WTBL8. An impossible
-// period has been refused by the caller. Database errors throw.
+// "実　　行": stores P10 (not for a view-only login), writes the period into
+// the print head, rebuilds the work journal where the mode asks for it, builds
+// WTBL8 (and for the form with budget Wyosan2 and Wyosan) and previews the
+// layout. Returns the rows of WTBL8. Only the vouchers dataSet.access allows
+// are printed; an input department (or the apportionment) it does not open is
+// refused with its message and prints nothing. An impossible period has been
+// refused by the caller. Database errors throw.
 int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* parent);
 
 // Binds WTBL8 (and the layout's other rows) and the print head to a loaded
@@ -74,6 +78,12 @@ int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* paren
 // the form with budget has settings of its own), with the data set's date
 // style and fiscal year.
 void setUp(report::Report& r, const Request& request, const core::OpenDataSet& dataSet);
+
+// The request's department mode and code open to the access: an input
+// department it allows, the apportionment with department 0 allowed, and a
+// summary department (the department check has asked for every department
+// summed; the lines are gated one by one).
+bool departmentAllowed(const core::Access& access, int mode, int department);
 
 // The date object's format for SeirekiMode.
 QString dateFormat(int seirekiMode);

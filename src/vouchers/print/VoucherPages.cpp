@@ -1,6 +1,7 @@
 #include "vouchers/print/VoucherPages.h"
 
 #include <QHash>
+#include <QSet>
 #include <array>
 #include <span>
 #include <utility>
@@ -80,13 +81,29 @@ QString departmentFilter(const LineQuery& q, QVariantList& binds) {
   if (q.mode == kSummaryMode)
     return q.oncePerLine ? QString() : den::FlgT.sql() + QStringLiteral(" <> 0");
   if (q.mode == kApportionMode)
-    return q.oncePerLine && !q.passwords ? QString() : den::FlgT.sql() + QStringLiteral(" = 0");
+    return q.oncePerLine && q.access.allowsAll() ? QString()
+                                                 : den::FlgT.sql() + QStringLiteral(" = 0");
   if (q.oncePerLine) return QString();
   binds << q.department;
   return den::FlgT.sql() + QStringLiteral(" = ?");
 }
 
 QVariant nameOrNull(const QString& name) { return name.isEmpty() ? QVariant() : QVariant(name); }
+
+// The vouchers of the data set's journal ('AAA') holding a line of a
+// department the access does not open (or of none): read once per query, as
+// the work journal the lines may come from cannot see the data set's journal.
+// Empty when every department is allowed.
+QSet<qint64> refusedVouchers(const core::Access& access) {
+  QSet<qint64> refused;
+  if (access.allowsAll()) return refused;
+  db::Query q(db::AAA);
+  q.execOrThrow(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 IS NULL OR NOT (%4)")
+                    .arg(den::SNo.sql(), den::kTable.sql(), den::FlgT.sql(),
+                         access.sqlAllows(den::FlgT.sql())));
+  while (q.next()) refused.insert(q.value(0).toLongLong());
+  return refused;
+}
 
 }  // namespace
 
@@ -134,6 +151,7 @@ static std::vector<PrintLine> readLinesFrom(const LineQuery& q,
   const QHash<QString, QString> accounts = accountNames(connection);
   const QHash<QString, QString> subAccounts = subAccountNames(connection);
   const QHash<int, QString> departments = departmentNames();
+  const QSet<qint64> refused = refusedVouchers(q.access);
 
   db::Query query(connection);
   query.prepareOrThrow(
@@ -145,6 +163,7 @@ static std::vector<PrintLine> readLinesFrom(const LineQuery& q,
   while (query.next()) {
     PrintLine line;
     line.SNo = query.value(0).toLongLong();
+    if (refused.contains(line.SNo)) continue;
     line.Sub_No = query.value(1).toLongLong();
     line.FlgT = query.value(13);
     const QString lcode = query.value(3).toString();

@@ -5,6 +5,8 @@
 // type (FlgC: 0 出金, 1 入金, 2 振替, empty when undetermined). The report
 // templates of the voucher print form read WTBL8 in (SNo1, SNo2) order.
 //
+// Only the lines of the vouchers the login may open are read: a voucher with a
+// line of a department the query's access does not allow is left out whole.
 // Nothing of the data set is written.
 
 #include <QDate>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Access.h"
 #include "platform/report/DataSet.h"
 
 namespace vouchers::voucherpages {
@@ -55,9 +58,9 @@ struct LineQuery {
   qint64 fromNo = 0, toNo = 0;
   // "自動按分表示" = "しない": every department's lines, each line once.
   bool oncePerLine = false;
-  // Department passwords in force (BumonPassF = 1): the apportionment mode
-  // keeps to department 0 even when every line is asked for.
-  bool passwords = false;
+  // What the login may read. Held to some departments, the apportionment
+  // mode keeps to department 0 even when every line is asked for.
+  core::Access access;
   // A further condition on the journal's mark columns, a fixed text written
   // in code (never built from input); empty for none.
   QString marks;

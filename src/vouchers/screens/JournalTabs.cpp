@@ -171,13 +171,13 @@ void JournalListPanel::orderChanged() {
     remembered = std::pair{model_->sno(current.row()), model_->sub(current.row())};
   const JournalList::Order order =
       order_->checkedId() == 1 ? JournalList::Order::Date : JournalList::Order::Number;
-  model_->openOrdered(order, filterDepartment());
+  model_->openOrdered(order, filterDepartment(), DM().access());
   showRow(model_->returnRow(remembered, host_.entryDate()));
 }
 
 void JournalListPanel::today() {
   const QDate day = host_.entryDate();
-  model_->openDay(day, filterDepartment());
+  model_->openDay(day, filterDepartment(), DM().access());
   order_->setExclusive(false);
   for (QAbstractButton* b : order_->buttons()) b->setChecked(false);
   order_->setExclusive(true);
@@ -692,8 +692,8 @@ void JournalSearchPanel::subEnter(QLineEdit* box, QLineEdit* account, QLabel* na
 }
 
 void JournalSearchPanel::restrictDepartments() {
-  // With department passwords the search stays within the screen's department.
-  const bool restricted = DM().BumonPassF == 1;
+  // A login held to some departments searches within the screen's department.
+  const bool restricted = !DM().access().allowsAll();
   if (restricted) bumonSelect_->setItemIndex(1);
   bumonSelect_->setEnabled(!restricted);
   bumonBox_->setEnabled(!restricted);
@@ -703,7 +703,10 @@ void JournalSearchPanel::enter() {
   restrictDepartments();
   bumonBox_->setVisible(bumonSelect_->itemIndex() == 1);
   bumonBox_->setCurrentIndex(bumonBox_->findData(host_.department()));
-  model_->setLocked(DM().DataLock == 1);
+  // Neither a locked data set nor a view-only login is corrected here.
+  const bool viewOnly = DM().access().viewOnly();
+  model_->setLocked(DM().DataLock == 1 || viewOnly);
+  confirm_->setVisible(!viewOnly);
   grid_->setColumnHidden(JournalSearchModel::FlgT, DM().RenbanMode == 1);
 }
 
@@ -732,8 +735,8 @@ JournalSearchConditions JournalSearchPanel::conditions() const {
   c.creditSub = creditSub_->text();
   c.text = text_->text();
   if (bumonSelect_->itemIndex() == 1) c.department = host_.department();
-  // Department passwords keep every search within the current department.
-  if (DM().BumonPassF == 1) c.onlyDepartment = host_.department();
+  // A login held to some departments searches only the current department.
+  if (!DM().access().allowsAll()) c.onlyDepartment = host_.department();
   c.lower = lower_->text();
   c.upper = upper_->text();
   c.from = from_->date();
@@ -749,7 +752,7 @@ void JournalSearchPanel::search() {
     core::WaitCursor wait;
     core::runHandler([this] {
       try {
-        if (search_.run(conditions())) model_->reload(order());
+        if (search_.run(conditions(), DM().access())) model_->reload(order());
       } catch (const db::DbError& e) {
         core::ui().information(QStringLiteral("[エラー] ") + e.message());
       }

@@ -196,6 +196,9 @@ void TInput3Pform::departmentChanged(int index) {
     apportionOffered_ = change.offerApportion;
     departmentText_ = change.departmentText;
     MemoCBInd = index;
+    departmentAccepted_ = true;
+    mode_ = DM().BumonMode;
+    department_ = DM().CurBumonCode;
     return;
   }
   // Refused: back to the entry shown before, as it was.
@@ -246,12 +249,19 @@ void TInput3Pform::execute() {
       core::ui().error(texts::kBadDate);
       return;
     }
+    // Neither a department the check refused nor, for "単票印刷", a voucher
+    // holding a line of a department the login does not open.
+    const core::Access access = DM().access();
+    if (!departmentAccepted_ || (TanpyoF && !access.voucherAllowed(TanpyoNo.trimmed().toInt()))) {
+      core::ui().information(core::Access::noRightText());
+      return;
+    }
     vouchers::voucherprint::Request request;
     request.options = options();
     request.from = fromDate();
     request.to = toDate();
-    request.mode = DM().BumonMode;
-    request.department = DM().CurBumonCode;
+    request.mode = mode_;
+    request.department = department_;
     request.departmentText = departmentText_;
     request.apportionOffered = apportionOffered_;
     vouchers::voucherprint::run(DM().openDataSet(), request, this);
@@ -266,6 +276,8 @@ void TInput3Pform::done(int result) {
     else
       core::ui().error(texts::kBadDate);
   });
-  core::runHandler([this] { vouchers::voucherprint::saveOptions(options()); });
+  // A view-only login leaves the program folder's settings as they are.
+  if (DM().access().mayWrite())
+    core::runHandler([this] { vouchers::voucherprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -81,6 +81,12 @@ class TInput3Pform : public widgets::PrintOptionsForm {
   vouchers::PeriodSpins period_;
   bool shown_ = false;
   bool settingUp_ = false;
+  // The department the list's check last accepted, as the check left the
+  // mode and code; none accepted yet (the entry shown at the start refused),
+  // "実　　行" refuses.
+  bool departmentAccepted_ = false;
+  int mode_ = 1;
+  int department_ = 0;
   QString departmentText_;
   bool apportionOffered_ = false;
 };

@@ -123,6 +123,9 @@ void TInput3Pform2::departmentChanged(int index) {
     apportionOffered_ = change.offerApportion && code >= 0;
     RadioGroup4->setVisible(apportionOffered_);
     MemoCBInd = index;
+    departmentAccepted_ = true;
+    mode_ = DM().BumonMode;
+    department_ = DM().CurBumonCode;
     return;
   }
   settingUp_ = true;
@@ -151,18 +154,25 @@ void TInput3Pform2::execute() {
       core::ui().error(vouchers::voucherpages::texts::kBadDate);
       return;
     }
+    // Never a department the check refused.
+    if (!departmentAccepted_) {
+      core::ui().information(core::Access::noRightText());
+      return;
+    }
     vouchers::daybook::Request request;
     request.options = options();
     request.from = fromDate();
     request.to = toDate();
-    request.mode = DM().BumonMode;
-    request.department = DM().CurBumonCode;
+    request.mode = mode_;
+    request.department = department_;
     request.apportionOffered = apportionOffered_;
     vouchers::daybook::run(DM().openDataSet(), request, this);
   });
 }
 
 void TInput3Pform2::done(int result) {
-  core::runHandler([this] { vouchers::daybook::saveOptions(options()); });
+  // A view-only login leaves the program folder's settings as they are.
+  if (DM().access().mayWrite())
+    core::runHandler([this] { vouchers::daybook::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -38,8 +38,8 @@ class TInput3Pform2 : public widgets::PrintOptionsForm {
   widgets::RadioGroup* RadioGroup5;  // "伝票番号の印刷"
   widgets::RadioGroup* RadioGroup6;  // "未決済伝票の扱い"
   widgets::RadioGroup* RadioGroup7;  // "整理伝票の扱い"
-  QPushButton* BitBtn1;     // "実　　行"
-  QPushButton* BitBtn2;     // "閉じる"
+  QPushButton* BitBtn1;              // "実　　行"
+  QPushButton* BitBtn2;              // "閉じる"
 
   vouchers::daybook::Options options() const;
   // The period of the spin edits; invalid when a date is impossible.
@@ -58,5 +58,11 @@ class TInput3Pform2 : public widgets::PrintOptionsForm {
   vouchers::PeriodSpins period_;
   bool shown_ = false;
   bool settingUp_ = false;
+  // The department the list's check last accepted, as the check left the
+  // mode and code; none accepted yet (the entry shown at the start refused),
+  // "実　　行" refuses.
+  bool departmentAccepted_ = false;
+  int mode_ = 1;
+  int department_ = 0;
   bool apportionOffered_ = false;
 };

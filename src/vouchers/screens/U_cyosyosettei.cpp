@@ -292,7 +292,7 @@ void Tcyosyosettei::applyVisibility() {
 bool Tcyosyosettei::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) {
     try {
-      rf::prepareTables();
+      rf::prepareTables(DM().access());
     } catch (const db::DbError& error) {
       core::ui().error(error.message());
     }
@@ -322,11 +322,10 @@ void Tcyosyosettei::print() {
   request.fromNo = EditFrom->text();
   request.toNo = EditTo->text();
   request.pairChoice = qMax(0, PairChoice->checkedId());
-  request.department = DM().CurBumonCode;
   request.departmentName = DM().CurBumonName;
   try {
     // Every run starts from a fresh table, as after an activation.
-    rf::prepareTables();
+    rf::prepareTables(DM().access());
     rf::run(DM().openDataSet(), request, this);
   } catch (const db::DbError& error) {
     core::ui().error(error.message());
@@ -335,7 +334,9 @@ void Tcyosyosettei::print() {
 
 void Tcyosyosettei::done(int result) {
   try {
-    rf::saveOptions(options());
+    // A view-only login leaves the options where they were: they are stored in
+    // the program folder and in the data set.
+    if (DM().access().mayWrite()) rf::saveOptions(options());
   } catch (const db::DbError& error) {
     core::ui().error(error.message());
   }

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/Access.h"
 #include "core/Clock.h"
 #include "core/ScreenRequests.h"
 #include "platform/report/Report.h"
@@ -152,7 +153,7 @@ TEST_F(JournalTabsScreenTest, SearchReportSuppressesRepeatedDatesAndNumbers) {
   vouchers::JournalSearchConditions c;
   c.from = QDate(2026, 4, 1);
   c.to = QDate(2027, 3, 31);
-  ASSERT_TRUE(search.run(c));
+  ASSERT_TRUE(search.run(c, core::Access()));
   report::setPreviewer([](report::Report&, QWidget*) {});
   vouchers::journalsearchprint::run(vouchers::JournalSearch::Order::Number,
                                     nullptr);  // loads the resources

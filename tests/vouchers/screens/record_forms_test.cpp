@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "books/ReportItems.h"
+#include "core/Access.h"
 #include "core/Clock.h"
 #include "core/ScreenRequests.h"
 #include "core/TDM.h"
@@ -59,7 +60,7 @@ class RecordFormsTest : public ::testing::Test {
     for (int d = 1; d <= 5; ++d) t.addDepartment(d, true, d == 1);
     db::exec(db::WWW, R"(INSERT INTO head ("法人名") VALUES ('テスト労働組合'))");
     t.dm().CurBumonCode = 1;
-    rf::prepareTables();
+    rf::prepareTables(core::Access());
   }
   void TearDown() override {
     report::setPreviewer({});
@@ -134,7 +135,7 @@ TEST_F(RecordFormsTest, ClassesEachLineByItsAccounts) {
        {"0 1000 51100 現金", "1 2000 41100 現金", "- -  ", "0 400 51100 組合費収入", "- -  "}},
   };
   for (const Case& c : cases) {
-    rf::build(1, 1, c.format, false, 1);
+    rf::build(1, 1, c.format, core::Access());
     EXPECT_EQ(cyosyo(), c.rows) << c.format;
   }
   // The same rule on its own, with empty flags as 0.
@@ -147,7 +148,7 @@ TEST_F(RecordFormsTest, ClassesEachLineByItsAccounts) {
 TEST_F(RecordFormsTest, ItemsPrintTheirLevels) {
   put(2, 1, "2023-04-10", "51210", "11100", 800, 1, "研修会", "弁当店");
   put(2, 2, "2023-04-10", "51100", "11100", 100);
-  rf::build(2, 2, rf::Format8, false, 1);
+  rf::build(2, 2, rf::Format8, core::Access());
   db::Query q(db::WWW);
   q.execOrThrow("SELECT kan, kou, moku, setu, kan1, moku1 FROM Cyosyo ORDER BY SubNo");
   QStringList rows;
@@ -166,8 +167,8 @@ TEST_F(RecordFormsTest, BudgetFiguresOfTheAccount) {
   put(3, 1, "2023-04-15", "51100", "11100", 30000, 2);
   put(4, 1, "2023-06-01", "51100", "11100", 7000);
   put(5, 1, "2023-06-02", "11100", "51100", 1000);  // a credit is not on the debit side
-  rf::build(2, 2, rf::Format12, false, 1);
-  report::DataSet rows = rf::reportRows();
+  rf::build(2, 2, rf::Format12, core::Access());
+  report::DataSet rows = rf::reportRows(core::Access());
   ASSERT_EQ(rows.rowCount(), 1);
   const auto yen = [&rows](const char* field) {
     return rows.value(0, QString::fromUtf8(field)).toLongLong() / Amount::kScale;
@@ -181,14 +182,14 @@ TEST_F(RecordFormsTest, BudgetFiguresOfTheAccount) {
 
   // A chart whose side differs from the department account's counts nothing.
   db::exec(db::AAA, "UPDATE kamoku SET FlgC = 1 WHERE code = '51100'");
-  EXPECT_EQ(rf::executionSum("51100", 0), 0);
-  rows = rf::reportRows();
+  EXPECT_EQ(rf::executionSum("51100", 0, core::Access()), 0);
+  rows = rf::reportRows(core::Access());
   EXPECT_EQ(rows.value(0, "執行予定額累計").toLongLong(), 0);
   EXPECT_EQ(rows.value(0, "執行後予算").toLongLong() / Amount::kScale, 100000);
   // Without the department account row: budget 0, debit side.
   db::exec(db::AAA, "DELETE FROM Mkamoku");
   db::exec(db::AAA, "UPDATE kamoku SET FlgC = 0 WHERE code = '51100'");
-  rows = rf::reportRows();
+  rows = rf::reportRows(core::Access());
   EXPECT_EQ(rows.value(0, "予算").toLongLong(), 0);
   EXPECT_EQ(rows.value(0, "執行予定額累計").toLongLong() / Amount::kScale, 62000);
 }
@@ -201,7 +202,7 @@ TEST_F(RecordFormsTest, DatesAndYearTexts) {
   EXPECT_EQ(rf::loadOptions().receiptWording, QStringLiteral("上記の金額確かに領収しました。"));
 }
 
-TEST_F(RecordFormsTest, RangesAreWholeNumbersAndOnlyTheOwnDepartmentUnderPasswords) {
+TEST_F(RecordFormsTest, RangesAreWholeNumbersAndOnlyVouchersTheLoginOpens) {
   put(7, 1, "2023-04-10", "51100", "11100", 100, 1);
   put(7, 2, "2023-04-10", "51100", "11100", 200, 2);
   rf::Request r = request(rf::Format8, 7, 7);
@@ -209,9 +210,11 @@ TEST_F(RecordFormsTest, RangesAreWholeNumbersAndOnlyTheOwnDepartmentUnderPasswor
   EXPECT_EQ(print(r, [](report::Report&, int) {}), 0);
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("伝票番号は整数で入力して下さい。")});
   r.fromNo = QStringLiteral("7");
-  // Under department passwords only the current department's lines.
-  EXPECT_EQ(rf::build(7, 7, rf::Format8, true, 1).rows, 1);
-  EXPECT_EQ(rf::build(7, 7, rf::Format8, false, 1).rows, 2);
+  // A login held to department 1 prints nothing of a voucher that also holds a
+  // line of department 2; one that opens both prints both lines.
+  EXPECT_EQ(rf::build(7, 7, rf::Format8, core::Access::only({0, 1})).rows, 0);
+  EXPECT_EQ(rf::build(7, 7, rf::Format8, core::Access::only({1, 2})).rows, 2);
+  EXPECT_EQ(rf::build(7, 7, rf::Format8, core::Access()).rows, 2);
   // A format without a run says so and prints nothing.
   ui.clear();
   r.options.format = 0;

@@ -375,7 +375,7 @@ TEST_F(VoucherPrintTest, ApportionmentModePrintsOnlyDepartmentZeroUnlessEveryLin
   EXPECT_EQ(k[9], Key(2, 3, 990001, 3));
   EXPECT_EQ(k[10], Key(2, 4, 990001, 0));
 
-  q.passwords = true;  // department passwords in force: department 0 only
+  q.access = core::Access::only({0});  // a login held to department 0
   vp::recreateTable();
   vp::build(q, vp::A4OneVoucher, false);
   EXPECT_EQ(column("SNo"), QStringList(7, "990001"));
