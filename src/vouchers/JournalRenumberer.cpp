@@ -10,6 +10,7 @@
 #include "core/tables/AAA_head.h"
 #include "core/tables/Work_WTBL7_renumber.h"
 #include "platform/db/Db.h"
+#include "vouchers/ToolGate.h"
 
 namespace vouchers {
 
@@ -26,7 +27,7 @@ static_assert(den::kColumns[0].plain == u"SNo" && den::kColumns[1].plain == u"Su
 }  // namespace
 
 bool JournalRenumberer::renumber(const core::OpenDataSet& ds, int renbanMode, int bumonCount) {
-  if (ds.writeLocked()) return false;
+  if (!toolMayRun(ds, ToolReach::AllDepartments)) return false;
   {
     db::Transaction tx(db::AAA);
     // Made without a format row: it becomes the journal, whose row stays.
@@ -70,7 +71,7 @@ bool JournalRenumberer::renumber(const core::OpenDataSet& ds, int renbanMode, in
 }
 
 bool JournalRenumberer::deleteRange(const core::OpenDataSet& ds, int from, int to) {
-  if (ds.writeLocked()) return false;
+  if (!toolMayRun(ds, ToolReach::AllDepartments)) return false;
   db::Transaction tx(db::AAA);
   db::exec(db::AAA,
            QStringLiteral("DELETE FROM %1 WHERE %2 >= ? AND %2 <= ?")

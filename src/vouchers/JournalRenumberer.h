@@ -28,11 +28,13 @@ class JournalRenumberer {
   // departments 0 … bumonCount; writes head.PM1 := renbanMode in the same
   // transaction (the caller takes the mode into the shared module once this
   // answers true). Writes nothing and returns false while the data set is
-  // locked. Throws db::DbError when the work fails (nothing changed then).
+  // locked or open for viewing only, and for a login not allowed every
+  // department (vouchers/ToolGate.h, with its message). Throws db::DbError
+  // when the work fails (nothing changed then).
   bool renumber(const core::OpenDataSet& ds, int renbanMode, int bumonCount);
 
   // Deletes every line of every department with from ≤ SNo ≤ to. Nothing
-  // while the data set is locked (false).
+  // (false) when renumber() would refuse.
   static bool deleteRange(const core::OpenDataSet& ds, int from, int to);
 
  protected:

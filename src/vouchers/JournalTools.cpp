@@ -17,6 +17,7 @@
 #include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalRenumberer.h"
+#include "vouchers/ToolGate.h"
 
 using namespace vouchers;
 
@@ -76,7 +77,7 @@ bool yes(const QString& text, core::QuestionIcon icon) {
 
 bool JournalTools::deleteRange(const core::OpenDataSet& ds, const QString& from,
                                const QString& to) {
-  if (ds.writeLocked()) return false;
+  if (!toolMayRun(ds, ToolReach::AllDepartments)) return false;
   if (from.trimmed().isEmpty() || to.trimmed().isEmpty()) {
     core::ui().information(QStringLiteral("実行できません。"));
     return false;
@@ -91,7 +92,7 @@ bool JournalTools::deleteRange(const core::OpenDataSet& ds, const QString& from,
 }
 
 bool JournalTools::rebuildLearning(const core::OpenDataSet& ds) {
-  if (ds.writeLocked()) return false;
+  if (!toolMayRun(ds, ToolReach::AllDepartments)) return false;
   if (!yes(QStringLiteral("学習箱の再構築を実行します。"), core::QuestionIcon::Information))
     return false;
 
@@ -161,7 +162,7 @@ bool JournalTools::rebuildLearning(const core::OpenDataSet& ds) {
 
 bool JournalTools::setTaxClasses(const core::OpenDataSet& ds, const QDate& from, const QDate& to,
                                  const QString& classFrom, const QString& classTo, TaxMode mode) {
-  if (ds.writeLocked()) return false;
+  if (!toolMayRun(ds, ToolReach::AllDepartments)) return false;
   if (!yes(QStringLiteral("消費税区分を一括設定します。"), core::QuestionIcon::Information))
     return false;
   int a = 0, b = 0;
@@ -238,7 +239,7 @@ bool JournalTools::setTaxClasses(const core::OpenDataSet& ds, const QDate& from,
 
 bool JournalTools::changeTaxClass(const core::OpenDataSet& ds, const QString& oldClass,
                                   const QString& newClass) {
-  if (ds.writeLocked()) return false;
+  if (!toolMayRun(ds, ToolReach::AllDepartments)) return false;
   if (oldClass.trimmed().isEmpty() || newClass.trimmed().isEmpty()) {
     core::ui().information(
         QStringLiteral("消費税コードが指定されていませんので変更を実行できませんでした。"));
@@ -276,7 +277,7 @@ QString JournalTools::refusalOfChosen(const QString& code) {
 
 bool JournalTools::removeSubCodes(const core::OpenDataSet& ds, const QString& code,
                                   const QString& name) {
-  if (ds.writeLocked()) return false;
+  if (!toolMayRun(ds, ToolReach::AllDepartments)) return false;
   if (code.isEmpty()) {
     core::ui().information(QStringLiteral("勘定科目が指定されていません。"));
     return false;
@@ -308,7 +309,7 @@ void JournalTools::makeCodeMap() {
 }
 
 bool JournalTools::reassignCodes(const core::OpenDataSet& ds) {
-  if (ds.writeLocked()) return false;
+  if (!toolMayRun(ds, ToolReach::AllDepartments)) return false;
   if (core::ui().ask({QStringLiteral("科目コードの変更を行います。"), core::QuestionIcon::Warning,
                       core::Buttons::YesNoCancel}) != core::Answer::Yes)
     return false;

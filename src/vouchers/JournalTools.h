@@ -9,10 +9,12 @@
 //   changeTaxClass    "一括変更の実行": one tax class replaced by another;
 //   removeSubCodes    "補助コードの削除": an account's sub-account codes emptied;
 //   reassignCodes     "変換実行" of the code map: account codes replaced.
-// Each tool asks its question, parses every input before the first write, runs
-// in one transaction and writes nothing while the data set is locked or open
-// for viewing only (ds.writeLocked()). The functions answer true when they
-// wrote.
+// Each tool acts on every department's lines: it runs only for a login allowed
+// every department (ds.access.allowsAll()), and writes nothing while the data
+// set is locked or open for viewing only (vouchers/ToolGate.h; the refusal
+// comes before the question). Then it asks its question, parses every input
+// before the first write and runs in one transaction. The functions answer
+// true when they wrote.
 
 #include <QDate>
 #include <QList>

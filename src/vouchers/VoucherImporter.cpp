@@ -10,6 +10,7 @@
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Db.h"
+#include "vouchers/ToolGate.h"
 #include "vouchers/VoucherNumbering.h"
 
 namespace vouchers {
@@ -58,7 +59,7 @@ QString canonical(const QString& folder) {
 
 int VoucherImporter::load(const core::OpenDataSet& ds, const QString& folder, const QDate& from,
                           const QDate& to) {
-  if (ds.writeLocked()) return -1;
+  if (!toolMayRun(ds, ToolReach::Departments)) return -1;
   const QString dataFile = QDir(folder).filePath(QStringLiteral("data.db"));
   if (folder.trimmed().isEmpty() || !QFileInfo(dataFile).isFile()) {
     core::ui().information(QStringLiteral("読込先のデータフォルダにデータがありません。"));
@@ -84,22 +85,37 @@ int VoucherImporter::load(const core::OpenDataSet& ds, const QString& folder, co
   }
   // Every source line of the run, per pass, read before the first write.
   const QVariantList period{db::dateToSql(from), db::dateToSql(to)};
+  const QString inPeriod = QStringLiteral("%1 >= ? AND %1 <= ?").arg(den::hizuke.sql());
+  // A login held to some departments reads only the source vouchers all of
+  // whose lines are of departments it may use; the others are left out and
+  // counted for the completion message.
+  const QString allowed =
+      ds.access.sqlVoucherAllowed(den::kTable.sql() + u'.' + den::SNo.sql(), den::kTable.sql());
   std::vector<std::pair<int, std::vector<SourceLine>>> passes;  // department (-1: all)
+  qint64 leftOut = 0;
   try {
     if (ds.renbanMode == 1) {
       const int departments = db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") +
                                                       core::tables::aaa::BUMON::kTable.sql())
                                   .toInt();
       for (int d = 0; d < departments; ++d)
-        passes.emplace_back(d, readSource(source.name(),
-                                          QStringLiteral("%1 = ? AND %2 >= ? AND %2 <= ?")
-                                              .arg(den::FlgT.sql(), den::hizuke.sql()),
-                                          QVariantList{d} + period));
+        if (ds.access.allows(d))
+          passes.emplace_back(
+              d, readSource(
+                     source.name(),
+                     QStringLiteral("%1 = ? AND %2 AND %3").arg(den::FlgT.sql(), inPeriod, allowed),
+                     QVariantList{d} + period));
     } else {
       passes.emplace_back(
-          -1, readSource(source.name(),
-                         QStringLiteral("%1 >= ? AND %1 <= ?").arg(den::hizuke.sql()), period));
+          -1,
+          readSource(source.name(), QStringLiteral("%1 AND %2").arg(inPeriod, allowed), period));
     }
+    if (!ds.access.allowsAll())
+      leftOut = db::scalar(source.name(),
+                           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND NOT (%3)")
+                               .arg(den::kTable.sql(), inPeriod, allowed),
+                           period)
+                    .toLongLong();
   } catch (const db::DbError& e) {
     core::ui().error(e.message());
     return -1;
@@ -135,7 +151,10 @@ int VoucherImporter::load(const core::OpenDataSet& ds, const QString& folder, co
   core::ui().information(
       QString::number(appended) +
       QStringLiteral("件の仕訳の読み込みが完了しました。\n"
-                     "二度読み込みをすると、重複読込になりますのでご注意ください。"));
+                     "二度読み込みをすると、重複読込になりますのでご注意ください。") +
+      (leftOut > 0 ? QStringLiteral("\n権限のない部門を含む伝票の仕訳%1件は読み込んでいません。")
+                         .arg(leftOut)
+                   : QString()));
   return appended;
 }
 

@@ -9,6 +9,12 @@
 // number; per department, department d = 0 … (BUMON rows − 1) starts at
 // VoucherNumbering::loadCounterStart(d). Each new source voucher takes the
 // next number no line holds yet, so a number of another department is skipped.
+//
+// The login's departments: a login held to some departments loads only the
+// source vouchers all of whose lines are of departments it may use (so they
+// come into those departments only); the other vouchers of the period are
+// left out and the completion message says how many lines were. A view-only
+// login or a locked data set loads nothing (vouchers/ToolGate.h).
 
 #include <QDate>
 #include <QString>

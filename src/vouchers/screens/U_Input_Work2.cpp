@@ -28,6 +28,7 @@
 #include "platform/db/Db.h"
 #include "vouchers/JournalRenumberer.h"
 #include "vouchers/JournalTools.h"
+#include "vouchers/ToolGate.h"
 #include "vouchers/screens/ToolFormParts.h"
 #include "vouchers/screens/U_CSV_Out.h"
 #include "vouchers/screens/U_CSV_denpyo.h"
@@ -100,11 +101,16 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   top->addLayout(bottomRow());
   connectTools();
 
-  // Nothing here writes while the data set is locked.
+  // Nothing here writes while the data set is locked or open for viewing
+  // only; a view-only login does not change the program folder's setting ６
+  // either. A login held to some departments keeps the buttons: the tools
+  // that act on every department refuse it with their message
+  // (vouchers/ToolGate.h).
   const bool locked = DM().writeLocked();
   for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
                          BtnTaxChange, BtnLoad, BtnHojoDelete, BtnOffice})
     b->setEnabled(!locked);
+  RadioGroup2->setEnabled(!vouchers::viewOnly(DM().openDataSet()));
   activate();
 }
 
@@ -309,7 +315,8 @@ void TInput_Work2::showEvent(QShowEvent* event) {
 void TInput_Work2::done(int result) {
   TDM& dm = DM();
   core::runHandler([&] {
-    if (dm.HeadM().value(headM::PM15.name()).toInt() != RadioGroup2->itemIndex()) {
+    if (!vouchers::viewOnly(dm.openDataSet()) &&
+        dm.HeadM().value(headM::PM15.name()).toInt() != RadioGroup2->itemIndex()) {
       try {
         dm.writeHeadM({{headM::PM15.name(), RadioGroup2->itemIndex()}});
       } catch (const db::DbError& e) {
@@ -352,6 +359,7 @@ void TInput_Work2::deleteRange() {
 }
 
 void TInput_Work2::renumber(bool ask) {
+  if (!toolMayRun(DM().openDataSet(), ToolReach::AllDepartments)) return;
   if (ask &&
       core::ui().ask({QStringLiteral("伝票番号を日付順に付け直します。"),
                       core::QuestionIcon::Information, core::Buttons::YesNo}) != core::Answer::Yes)
@@ -395,7 +403,8 @@ void TInput_Work2::accountEntered() {
 }
 
 void TInput_Work2::openReNo() {
-  if (DM().writeLocked()) return;
+  // The code map is made as the form opens: refused before it.
+  if (!toolMayRun(DM().openDataSet(), ToolReach::AllDepartments)) return;
   {
     TdenpyoReNo form(this);
     form.exec();
@@ -404,18 +413,28 @@ void TInput_Work2::openReNo() {
 }
 
 void TInput_Work2::openBhenkou() {
-  if (DM().writeLocked()) return;
+  if (!toolMayRun(DM().openDataSet(), ToolReach::Departments)) return;
   int flag = 0;
   {
     Tdenpyo_Bhenkou form(this);
     form.exec();
     flag = form.Gflg;
   }
-  if (flag == 1) renumber(false);
+  if (flag != 1) return;
+  // The whole journal is renumbered only by a login allowed every
+  // department; the move of a login held to some numbered what it moved.
+  if (DM().openDataSet().access.allowsAll()) {
+    renumber(false);
+    return;
+  }
+  core::ui().information(
+      QStringLiteral("伝票の部門を変更しました。全ての部門の権限がないので、全部門の伝票番号の付替"
+                     "えは行いません。"));
+  accept();
 }
 
 void TInput_Work2::openLoad() {
-  if (DM().writeLocked()) return;
+  if (!toolMayRun(DM().openDataSet(), ToolReach::Departments)) return;
   Tdenpyo_Load form(this);
   form.exec();
 }

@@ -14,6 +14,7 @@
 #include "core/tables/Work_Conv.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
+#include "vouchers/ToolGate.h"
 #include "vouchers/screens/ToolFormParts.h"
 #include "widgets/FormBuilder.h"
 
@@ -47,7 +48,7 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   top->addWidget(DBGrid1, 1);
 
   BtnRun = widgets::form::button(QStringLiteral("BtnRun"), QStringLiteral("変換実行"));
-  BtnRun->setEnabled(!DM().writeLocked());
+  BtnRun->setEnabled(!DM().writeLocked() && DM().openDataSet().access.allowsAll());
   top->addWidget(BtnRun);
   BtnClose->setAutoDefault(false);
 
@@ -96,6 +97,7 @@ bool TdenpyoReNo::postMap() {
 
 void TdenpyoReNo::run() {
   try {
+    if (!toolMayRun(DM().openDataSet(), ToolReach::AllDepartments)) return;
     if (!postMap()) return;
     JournalTools::reassignCodes(DM().openDataSet());
   } catch (const db::DbError& e) {

@@ -106,7 +106,8 @@ void Tdenpyo_Bhenkou::showEvent(QShowEvent* event) {
 
 void Tdenpyo_Bhenkou::listChosen(QComboBox* list) {
   if (list->currentIndex() <= 0) return;
-  const QString refusal = DepartmentMover::refusalOf(list->currentData().toInt());
+  const QString refusal =
+      DepartmentMover::refusalOf(DM().openDataSet().access, list->currentData().toInt());
   if (refusal.isEmpty()) return;
   core::ui().information(refusal);
   list->setCurrentIndex(0);

@@ -24,7 +24,8 @@ class Tdenpyo_Bhenkou : public QDialog {
   QPushButton* BtnClose;
 
   void run();
-  // A list was closed on an entry: a summary department goes back to entry 0.
+  // A list was closed on an entry: a summary department, or one the login
+  // may not use, goes back to entry 0.
   void listChosen(QComboBox* list);
 
  protected:

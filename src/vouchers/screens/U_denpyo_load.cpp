@@ -17,6 +17,7 @@
 #include "core/tables/HM_Regist.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
+#include "vouchers/ToolGate.h"
 #include "vouchers/VoucherImporter.h"
 #include "vouchers/screens/ToolFormParts.h"
 #include "widgets/FormBuilder.h"
@@ -107,6 +108,11 @@ void Tdenpyo_Load::run() {
 }
 
 void Tdenpyo_Load::done(int result) {
+  // A view-only login leaves the program folder's options as they are.
+  if (vouchers::viewOnly(DM().openDataSet())) {
+    QDialog::done(result);
+    return;
+  }
   try {
     DM().writeRegist(RegistId, {{reg::S1.name(), Edit1->text()},
                                 {reg::D1.name(), DateEdit1->date()},
