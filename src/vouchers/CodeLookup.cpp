@@ -185,6 +185,7 @@ QString departmentRefusal(const core::OpenDataSet& ds, const QString& typed) {
   if (!row) return kNoDepartment;
   // The department check's tests, in its order.
   if (code != 0 && row->value(bum::F1.name()).toInt() != 1) return core::kNotInput;
+  if (!ds.access.allows(code)) return core::Access::noRightText();
   if (ds.bumonPassF == 1) {
     core::prepareDepartmentPasswords();
     const QVariant hash = db::scalar(
