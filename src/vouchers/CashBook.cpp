@@ -541,6 +541,23 @@ bool readLine(const Row& r, BookLine& x) {
 
 }  // namespace
 
+void CashBook::getdata(const core::Access& access) {
+  access_ = access;
+  getdata();
+}
+
+bool CashBook::writeRefused(const core::OpenDataSet& ds) const {
+  if (!ds.access.mayWrite()) {
+    core::ui().information(core::Access::viewOnlyText());
+    return true;
+  }
+  if (!ds.access.allows(department_)) {
+    core::ui().information(core::Access::noRightText());
+    return true;
+  }
+  return false;
+}
+
 void CashBook::getdata() {
   loaded_ = false;
   unsaved_ = false;
@@ -602,6 +619,14 @@ void CashBook::getdata() {
       if (x.rh == fundSub_) payment();
     }
   };
+  // The gate: no row of a department the login may not use, and none of a
+  // voucher holding a line of such a department.
+  const QString gate = !access_.allows(department_) ? QStringLiteral(" AND 0=1")
+                       : access_.allowsAll()
+                           ? QString()
+                           : QStringLiteral(" AND ") +
+                                 access_.sqlVoucherAllowed(
+                                     den::kTable.sql() + u'.' + den::SNo.sql(), den::kTable.sql());
   const QString columns = core::tables::sqlList(std::array{
       den::SNo, den::Sub_No, den::hizuke, den::Lcode, den::Rcode, den::LHcode, den::RHcode,
       den::Lkingaku, den::Rkingaku, den::tekiyou1, den::tekiyou2, den::FlgT});
@@ -613,7 +638,7 @@ void CashBook::getdata() {
            QStringLiteral(" AND (") + den::Lcode.sql() + QStringLiteral(" = ") + fund +
            QStringLiteral(" OR ") + den::Rcode.sql() + QStringLiteral(" = ") + fund +
            QStringLiteral(") AND ") + den::hizuke.sql() + QStringLiteral(" >= ") + from +
-           QStringLiteral(" AND ") + den::hizuke.sql() + QStringLiteral(" <= ") + to;
+           QStringLiteral(" AND ") + den::hizuke.sql() + QStringLiteral(" <= ") + to + gate;
   };
   // Where every value is stored in its plain kind, the lines are read without
   // a value object each, side by side where the journal is large, in rowid
@@ -711,6 +736,9 @@ void CashBook::getdata() {
 
 bool CashBook::putdata(const core::OpenDataSet& ds) {
   if (ds.locked) return true;
+  // Nothing to write is no refusal: a view-only login moves through the book.
+  if (!unsaved_ && (!ds.access.mayWrite() || !ds.access.allows(department_))) return true;
+  if (writeRefused(ds)) return false;
   settle();
   invalidSub_ = false;
   const QDate start = fiscalStart();
@@ -861,7 +889,7 @@ int CashBook::highestLine(int sno) {
 }
 
 std::optional<int> CashBook::newVoucher(const core::OpenDataSet& ds, const QDate& carried) {
-  if (ds.locked || !putdata(ds)) return std::nullopt;
+  if (ds.locked || writeRefused(ds) || !putdata(ds)) return std::nullopt;
   QDate date = carried;
   if (!date.isValid()) date = rows_.isEmpty() ? core::Clock::today() : rows_.last().hizuke;
   if (!date.isValid()) date = core::Clock::today();
@@ -873,7 +901,7 @@ std::optional<int> CashBook::newVoucher(const core::OpenDataSet& ds, const QDate
 
 std::optional<int> CashBook::addLine(const core::OpenDataSet& ds, int current,
                                      std::optional<int> capturedSNo, QDate capturedDate) {
-  if (ds.locked) return std::nullopt;
+  if (ds.locked || writeRefused(ds)) return std::nullopt;
   const bool haveCurrent = current >= 0 && current < rows_.size();
   const int sno = capturedSNo ? *capturedSNo : (haveCurrent ? rows_[current].SNo : 0);
   const QDate date =
@@ -905,7 +933,7 @@ std::optional<int> CashBook::addLine(const core::OpenDataSet& ds, int current,
 
 std::optional<int> CashBook::startBlankRow(const core::OpenDataSet& ds, int current) {
   if (rows_.isEmpty()) return std::nullopt;
-  if (ds.locked) return std::nullopt;
+  if (ds.locked || !ds.access.mayWrite() || !ds.access.allows(department_)) return std::nullopt;
   if (!capture_ && current >= 0 && current < rows_.size())
     capture_ = Capture{rows_[current].SNo, rows_[current].hizuke};
   CashRow blank;
@@ -934,6 +962,7 @@ void CashBook::deleteStored(const CashRow& row) {
 
 bool CashBook::deleteRow(const core::OpenDataSet& ds, int index) {
   if (ds.locked || index < 0 || index >= rows_.size()) return false;
+  if (writeRefused(ds)) return false;
   if (lastSaveFailed()) {
     core::ui().information(QStringLiteral("削除処理がうまくできませんでした。"));
     return false;
@@ -980,13 +1009,14 @@ bool CashBook::deleteRow(const core::OpenDataSet& ds, int index) {
     }
   }
   setFund(fund_);
-  getdata();
+  getdata(ds.access);
   incomplete_ = false;
   return yes;
 }
 
 bool CashBook::deleteRecord(const core::OpenDataSet& ds, int index) {
   if (ds.locked || index < 0 || index >= rows_.size()) return false;
+  if (writeRefused(ds)) return false;
   if (core::ui().ask({QStringLiteral("この行を削除しますか？"), core::QuestionIcon::Question,
                       core::Buttons::OkCancel, core::Answer::Cancel}) != core::Answer::Ok)
     return false;

@@ -28,6 +28,13 @@
 // rows whose line would change and brings the sums up to date from those rows
 // alone; otherwise every row is written and the sums are read over the whole
 // journal again.
+//
+// What the login may touch (core::Access): a department it may not use shows
+// no row, and where it is held to some departments a voucher holding a line
+// of a department it may not use is left out of the rows (the four figures
+// stay the sums of the department's own lines). The writers take the access
+// with the open data set: nothing is written into a department not allowed,
+// and a view-only login writes nothing (refused with its message).
 
 #include <QDate>
 #include <QHash>
@@ -39,6 +46,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/Access.h"
 #include "platform/db/Amount.h"
 #include "platform/db/ChangeStamp.h"
 
@@ -106,7 +114,10 @@ class CashBook {
   // 補助科目名 of a counter sub-account.
   static QString subAccountName(const QString& account, const QString& sub);
 
-  // Loading (getdata): the rows of the selection, the count.
+  // Loading (getdata): the rows of the selection the access allows, the
+  // count. Without an access, the one of the last load (every department
+  // before the first).
+  void getdata(const core::Access& access);
   void getdata();
   bool loaded() const { return loaded_; }
   const QList<CashRow>& rows() const { return rows_; }
@@ -185,6 +196,9 @@ class CashBook {
 
  private:
   int numberFor() const;
+  // A write the access refuses (view-only, or a department not allowed):
+  // true after its message.
+  bool writeRefused(const core::OpenDataSet& ds) const;
   CashRow newRow(int sno, int subNo, const QDate& date) const;
   static int highestLine(int sno);
   // Deletes the stored journal line of a row (none for a new row).
@@ -226,6 +240,7 @@ class CashBook {
   void settle() const;
 
   JournalWritten journalWritten_;
+  core::Access access_;  // of the last load
   int department_ = 0;
   QString fund_, fundSub_;
   QDate from_, to_;

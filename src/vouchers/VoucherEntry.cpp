@@ -180,6 +180,10 @@ QString VoucherEntry::listStatement(const QList<int>& numbers, QVariantList* bin
     where << den::SNo.sql() + QStringLiteral(" IN (") + written.join(u',') + u')';
   }
   if (dataSet_.renbanMode == 1) equals(den::FlgT, department_);
+  // The gate: only where the access holds the login to some departments.
+  if (!dataSet_.access.allowsAll())
+    where << dataSet_.access.sqlVoucherAllowed(den::kTable.sql() + u'.' + den::SNo.sql(),
+                                               den::kTable.sql());
   const QString condition =
       where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
   return QStringLiteral("SELECT DISTINCT %1, %2 FROM %3%4 ORDER BY %1, %2")
@@ -432,6 +436,7 @@ VoucherEntry::ListStamp VoucherEntry::stampNow() const {
   if (!s.known()) return s;
   s.renbanMode = dataSet_.renbanMode == 1 ? 1 : 0;
   s.department = dataSet_.renbanMode == 1 ? department_ : 0;
+  s.access = dataSet_.access;
   return s;
 }
 
@@ -523,6 +528,10 @@ bool VoucherEntry::locate(const QString& numberText) {
       sql += QStringLiteral(" AND %1 = ?").arg(den::FlgT.sql());
       binds << department_;
     }
+    if (!dataSet_.access.allowsAll())
+      sql += QStringLiteral(" AND ") +
+             dataSet_.access.sqlVoucherAllowed(den::kTable.sql() + u'.' + den::SNo.sql(),
+                                               den::kTable.sql());
     if (!db::scalar(db::AAA, sql + QStringLiteral(" LIMIT 1"), binds).isNull()) {
       lastWhenRead_ = false;
       locatedWhenRead_ = n;
@@ -571,7 +580,13 @@ void VoucherEntry::loadNew() {
   storedLines_ = 0;
 }
 
+bool VoucherEntry::refused(int number) const {
+  return !dataSet_.access.allowsAll() && !dataSet_.access.voucherAllowed(number);
+}
+
 bool VoucherEntry::loadStored(int sno) {
+  // A voucher the access does not allow is not shown, however it was reached.
+  if (refused(sno)) return false;
   db::Query q(db::AAA);
   q.prepareOrThrow(QStringLiteral(
                        R"(SELECT d.*, k1.%1 AS "LkamokuName", k2.%1 AS "RkamokuName",
@@ -735,6 +750,14 @@ QString VoucherEntry::tooLongText(int voucherNo, int lines, int shown) {
 }
 
 bool VoucherEntry::copyVoucher() {
+  if (!dataSet_.access.mayWrite()) {
+    core::ui().information(core::Access::viewOnlyText());
+    return false;
+  }
+  if (!isNewEntry() && refused(number_)) {
+    core::ui().information(core::Access::noRightText());
+    return false;
+  }
   if (!isNewEntry() && cutShort()) {
     core::ui().information(cutShortText());
     return false;
@@ -750,6 +773,14 @@ bool VoucherEntry::copyVoucher() {
 
 bool VoucherEntry::deleteVoucher(bool locked) {
   if (locked) return false;
+  if (!dataSet_.access.mayWrite()) {
+    core::ui().information(core::Access::viewOnlyText());
+    return false;
+  }
+  if (refused(number_)) {
+    core::ui().information(core::Access::noRightText());
+    return false;
+  }
   const int old = position();
   const bool onlyThisWrite = listUnchanged();
   db::exec(db::AAA,

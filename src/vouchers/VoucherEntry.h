@@ -7,6 +7,11 @@
 // It keeps the mode (new entry or correction) and the number shown; of the
 // data set as opened it reads the lines per voucher, the numbering and the
 // tax labels. Deleting a voucher is refused while the data set is locked.
+//
+// What the login may touch is the data set's access: the list leaves out
+// every voucher holding a line of a department it does not allow (with one
+// numbering series the list is the whole journal), such a voucher is neither
+// loaded, copied nor deleted, and a view-only login deletes nothing.
 
 #include <QDate>
 #include <QList>
@@ -66,8 +71,9 @@ class VoucherEntry {
 
   // ---- the voucher list (distinct number and date, in number order) ----
   // Read again: the whole journal with one series, the department's vouchers
-  // with per-department numbering. The position stays within the list. Where
-  // nothing has changed the journal, the department or the numbering since
+  // with per-department numbering; in either, only the vouchers the access
+  // allows (a login allowed every department reads them without a filter). The position stays
+  // within the list. Where nothing has changed the journal, the department or the numbering since
   // the list was read, the list stands as it is (a large journal has hundreds
   // of thousands of vouchers).
   //
@@ -183,17 +189,24 @@ class VoucherEntry {
   bool copyVoucher();
   // Deletes every line of the shown voucher from the journal, brings the list
   // up to date (listWritten), keeps the old position (or the current one) and
-  // loads. False when the data set is locked.
+  // loads. False when the data set is locked, and (after its message) for a
+  // view-only login or a voucher holding a line of a department the access
+  // does not allow.
   bool deleteVoucher(bool locked);
+
+  // The access does not allow this voucher (a line of a department it does
+  // not allow); false for a login allowed every department, without a read.
+  bool refused(int number) const;
 
  private:
   // What the list was read on: the data set's connection (its opening, the
   // commits of other connections, the rows this one changed, the schema), the
-  // numbering and the department; taken before the list's read.
+  // numbering, the department and the access; taken before the list's read.
   struct ListStamp {
     db::ChangeStamp data;
     int renbanMode = -1;
     int department = -1;
+    core::Access access;
     bool known() const { return data.known(); }
     bool operator==(const ListStamp&) const = default;
   };

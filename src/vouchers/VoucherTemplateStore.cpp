@@ -63,6 +63,18 @@ bool refuseDuplicate() {
 
 QVariant departmentValue(int code) { return code < 0 ? QVariant() : QVariant(code); }
 
+// A writer's refusal for a view-only login, after its message.
+bool refuseViewOnly(const core::Access& access) {
+  if (access.mayWrite()) return false;
+  core::ui().information(core::Access::viewOnlyText());
+  return true;
+}
+
+bool refuseNoRight() {
+  core::ui().information(core::Access::noRightText());
+  return false;
+}
+
 }  // namespace
 
 QString VoucherTemplateStore::duplicateMessage() {
@@ -90,7 +102,8 @@ void VoucherTemplateStore::ensureTables() {
                         .arg(memh::kTable.sql(), memh::ID.sql()));
 }
 
-QList<VoucherTemplateStore::Header> VoucherTemplateStore::headers(std::optional<int> department) {
+QList<VoucherTemplateStore::Header> VoucherTemplateStore::headers(std::optional<int> department,
+                                                                  const core::Access& access) {
   db::Query q(db::WWW);
   if (department) {
     q.prepareOrThrow(
@@ -104,10 +117,27 @@ QList<VoucherTemplateStore::Header> VoucherTemplateStore::headers(std::optional<
   }
   q.execOrThrow();
   QList<Header> list;
-  while (q.next())
+  while (q.next()) {
+    // A template of a department the login may not use is left out.
+    if (!q.value(0).isNull() && !access.allows(q.value(0).toInt())) continue;
     list << Header{q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toInt()),
                    q.value(1).toInt(), textOf(q.value(2))};
+  }
   return list;
+}
+
+QString VoucherTemplateStore::refusal(const Header& header, const core::Access& access) {
+  if (access.allowsAll()) return QString();
+  if (!header.GID.isNull() && !access.allows(header.GID.toInt()))
+    return core::Access::noRightText();
+  db::Query q(db::WWW);
+  q.prepareOrThrow(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 IS ? AND %4 = ?")
+                       .arg(mem::FlgT.sql(), mem::kTable.sql(), mem::GID.sql(), mem::SNo.sql()));
+  q.addBind(header.GID).addBind(header.ID).execOrThrow();
+  while (q.next())
+    if (!q.value(0).isNull() && !access.allows(q.value(0).toInt()))
+      return core::Access::noRightText();
+  return QString();
 }
 
 int VoucherTemplateStore::registrationCode(int typed, int base) {
@@ -115,7 +145,11 @@ int VoucherTemplateStore::registrationCode(int typed, int base) {
 }
 
 int VoucherTemplateStore::load(const Header& header, VoucherDraft& draft, int maxGyou,
-                               bool zeroAmounts) {
+                               bool zeroAmounts, const core::Access& access) {
+  if (const QString refused = refusal(header, access); !refused.isEmpty()) {
+    core::ui().information(refused);
+    return -1;
+  }
   const int max = std::clamp(maxGyou, 0, kVoucherArraySize);
   db::Query q(db::WWW);
   q.prepareOrThrow(
@@ -161,7 +195,11 @@ int VoucherTemplateStore::load(const Header& header, VoucherDraft& draft, int ma
 }
 
 bool VoucherTemplateStore::registerVoucher(const Header& header, int department,
-                                           const VoucherDraft& draft, int maxGyou) {
+                                           const VoucherDraft& draft, int maxGyou,
+                                           const core::Access& access) {
+  if (refuseViewOnly(access)) return false;
+  if (department >= 0 && !access.allows(department)) return refuseNoRight();
+  if (!refusal(header, access).isEmpty()) return refuseNoRight();
   const QVariant D = departmentValue(department);
   const bool moves = !(header.GID.isNull() && D.isNull()) &&
                      (header.GID.isNull() || D.isNull() || header.GID.toInt() != D.toInt());
@@ -221,14 +259,19 @@ bool VoucherTemplateStore::registerVoucher(const Header& header, int department,
   return true;
 }
 
-bool VoucherTemplateStore::addHeader(const Header& header) {
+bool VoucherTemplateStore::addHeader(const Header& header, const core::Access& access) {
+  if (refuseViewOnly(access)) return false;
+  if (!header.GID.isNull() && !access.allows(header.GID.toInt())) return refuseNoRight();
   if (headerExists(header.GID, header.ID)) return refuseDuplicate();
   db::exec(db::WWW, kInsertHeader + QStringLiteral("(?, ?, ?)"),
            {header.GID, header.ID, db::textToSql(header.Name, 20)});
   return true;
 }
 
-bool VoucherTemplateStore::updateHeader(const Header& old, int newId, const QString& newName) {
+bool VoucherTemplateStore::updateHeader(const Header& old, int newId, const QString& newName,
+                                        const core::Access& access) {
+  if (refuseViewOnly(access)) return false;
+  if (!refusal(old, access).isEmpty()) return refuseNoRight();
   if (newId != old.ID && headerExists(old.GID, newId)) return refuseDuplicate();
   db::Transaction t(db::WWW);
   db::exec(db::WWW,
@@ -247,7 +290,9 @@ bool VoucherTemplateStore::updateHeader(const Header& old, int newId, const QStr
   return true;
 }
 
-void VoucherTemplateStore::deleteHeader(const Header& header) {
+bool VoucherTemplateStore::deleteHeader(const Header& header, const core::Access& access) {
+  if (refuseViewOnly(access)) return false;
+  if (!refusal(header, access).isEmpty()) return refuseNoRight();
   db::Transaction t(db::WWW);
   db::exec(db::WWW,
            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 IS ?")
@@ -258,9 +303,13 @@ void VoucherTemplateStore::deleteHeader(const Header& header) {
                .arg(memh::kTable.sql(), memh::GID.sql(), memh::ID.sql()),
            {header.GID, header.ID});
   t.commit();
+  return true;
 }
 
-bool VoucherTemplateStore::moveDepartment(const Header& header, const QString& typed) {
+bool VoucherTemplateStore::moveDepartment(const Header& header, const QString& typed,
+                                          const core::Access& access) {
+  if (refuseViewOnly(access)) return false;
+  if (!refusal(header, access).isEmpty()) return refuseNoRight();
   bool ok = false;
   const int T = typed.trimmed().toInt(&ok);
   if (!ok || db::scalar(db::AAA,
@@ -272,6 +321,7 @@ bool VoucherTemplateStore::moveDepartment(const Header& header, const QString& t
     return false;
   }
   if (!header.GID.isNull() && header.GID.toInt() == T) return true;
+  if (!access.allows(T)) return refuseNoRight();
   if (headerExists(T, header.ID)) return refuseDuplicate();
   db::Transaction t(db::WWW);
   db::exec(db::WWW, kMoveHeader, {T, header.GID, header.ID});
@@ -283,7 +333,12 @@ bool VoucherTemplateStore::moveDepartment(const Header& header, const QString& t
   return true;
 }
 
-bool VoucherTemplateStore::regroup() {
+bool VoucherTemplateStore::regroup(const core::Access& access) {
+  if (refuseViewOnly(access)) return false;
+  if (!access.allowsAll()) {
+    core::ui().information(core::Access::allDepartmentsText());
+    return false;
+  }
   // The keys after the change, checked before anything is written.
   const auto key = [](const QVariant& v) {
     return v.isNull() ? QStringLiteral("-") : v.toString();
@@ -346,7 +401,8 @@ VoucherTemplateStore::Options VoucherTemplateStore::readOptions() {
   return o;
 }
 
-void VoucherTemplateStore::writeOptions(const Options& options) {
+void VoucherTemplateStore::writeOptions(const Options& options, const core::Access& access) {
+  if (!access.mayWrite()) return;  // the program folder's settings stay as they are
   core::writeRegist(kOptionsRegist, {{reg::P1.name(), options.view},
                                      {reg::P2.name(), options.zeroAmounts ? 1 : 0}});
 }

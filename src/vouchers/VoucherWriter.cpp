@@ -129,6 +129,17 @@ QString fillDraft(VoucherEntry& entry, KeyedInt& flgD, const QList<TDenpyou3>& r
   return lacking;
 }
 
+// What the login may touch: nothing with a view-only login; a stored voucher
+// being corrected is replaced whole, so none of its stored lines may be of a
+// department the access does not allow.
+std::optional<Refusal> checkAccess(const VoucherEntry& entry) {
+  const core::Access& access = entry.dataSet().access;
+  if (!access.mayWrite()) return Refusal{core::Access::viewOnlyText()};
+  if (!entry.isNewEntry() && entry.refused(entry.voucherNo()))
+    return Refusal{core::Access::noRightText()};
+  return std::nullopt;
+}
+
 // A stored voucher being corrected: all of its stored lines must be on the
 // screen, since the write replaces every line of the number by those shown.
 std::optional<Refusal> checkLength(const VoucherEntry& entry) {
@@ -149,8 +160,8 @@ std::optional<Refusal> checkLength(const VoucherEntry& entry) {
 // departments of BUMON through the department check's tests.
 class CodeCheck {
  public:
-  explicit CodeCheck(const VoucherWriter::DepartmentRefusal& departmentRefusal)
-      : departmentRefusal_(departmentRefusal) {}
+  CodeCheck(const VoucherWriter::DepartmentRefusal& departmentRefusal, const core::Access& access)
+      : departmentRefusal_(departmentRefusal), access_(access) {}
 
   // The first refusal of line n (1-based).
   std::optional<Refusal> line(const TDenpyou3& e, int n) {
@@ -161,7 +172,15 @@ class CodeCheck {
     // The department of a line that is written or carries a code.
     if (e.flgT.isEmpty() || (isBlank(e) && !e.hasCode())) return std::nullopt;
     auto it = departments_.constFind(e.flgT);
-    if (it == departments_.constEnd()) it = departments_.insert(e.flgT, departmentRefusal_(e.flgT));
+    if (it == departments_.constEnd()) {
+      // The gate first: a department the login may not use, whatever the
+      // department check given says of it.
+      bool ok = false;
+      const int code = e.flgT.trimmed().toInt(&ok);
+      const QString refusal =
+          ok && !access_.allows(code) ? core::Access::noRightText() : departmentRefusal_(e.flgT);
+      it = departments_.insert(e.flgT, refusal);
+    }
     if (it->isEmpty()) return std::nullopt;
     return Refusal{*it, false, n, QStringLiteral("flgT")};
   }
@@ -176,12 +195,13 @@ class CodeCheck {
   }
 
   const VoucherWriter::DepartmentRefusal& departmentRefusal_;
+  const core::Access& access_;
   QHash<QString, QString> departments_;
 };
 
 std::optional<Refusal> checkCodes(const VoucherWriter::DepartmentRefusal& departmentRefusal,
-                                  const VoucherDraft& draft, int max) {
-  CodeCheck check(departmentRefusal);
+                                  const core::Access& access, const VoucherDraft& draft, int max) {
+  CodeCheck check(departmentRefusal, access);
   for (int k = 0; k < max; ++k)
     if (std::optional<Refusal> r = check.line(draft[std::size_t(k)], k + 1)) return r;
   return std::nullopt;
@@ -243,6 +263,7 @@ std::optional<Refusal> checkDraft(const VoucherDraft& draft, int max) {
 
 std::optional<VoucherWriter::Refusal> VoucherWriter::check(const Voucher& voucher,
                                                            Voucher* checked) {
+  if (std::optional<Refusal> r = checkAccess(entry_)) return r;
   if (std::optional<Refusal> r = checkLength(entry_)) return r;
   if (std::optional<Refusal> r = checkDate(entry_.dataSet().kaikeiKisyu, voucher.date)) return r;
   entry_.setDate(voucher.date);
@@ -255,7 +276,9 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const Voucher& vouche
   const QString lacking = fillDraft(entry_, flgD, rows, max);
   if (!lacking.isEmpty())
     return Refusal{QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(lacking)};
-  if (std::optional<Refusal> r = checkCodes(departmentRefusal_, entry_.draft(), max)) return r;
+  if (std::optional<Refusal> r =
+          checkCodes(departmentRefusal_, entry_.dataSet().access, entry_.draft(), max))
+    return r;
   if (std::optional<Refusal> r = checkDraft(entry_.draft(), max)) return r;
   if (checked) {
     checked->date = voucher.date;

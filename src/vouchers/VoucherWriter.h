@@ -4,6 +4,9 @@
 // put() checks a voucher of the screen (its date, marks and grid lines) in
 // this order, and stops at the first refusal with its message (nothing is
 // written then):
+//   a. the login may write (not view-only), and a stored voucher being
+//      corrected holds no line of a department the login may not use (the
+//      entry's data set carries the access);
 //   0. a stored voucher being corrected has no more lines than the screen
 //      holds (it would lose the lines not shown);
 //   1. the date: the date boxes formed a calendar date, not before 会計期首;
@@ -11,8 +14,8 @@
 //      of an account without them is cleared, in the work table too);
 //   3. every code as the fields' Enter takes it, however the field was left:
 //      an account of the chart that takes voucher lines, a sub-account the
-//      account has, a department that exists, is an input department (or 0)
-//      and is open to the login's department password;
+//      account has, a department that exists, is an input department (or 0),
+//      is allowed by the login's access and is open to its department password;
 //   4. every line is complete (code with amount, amount with code, a
 //      department where there is a code);
 //   5. a department-0 line has exactly one apportioned account;

@@ -487,6 +487,18 @@ void Tmotocyou::Button4Click() {
     return;
   }
   TDM& dm = DM();
+  const core::Access access = dm.access();
+  // A view-only login corrects nothing (the button is disabled for it).
+  if (!access.mayWrite()) {
+    core::ui().information(core::Access::viewOnlyText());
+    return;
+  }
+  // A voucher holding a line of a department the login may not use is not
+  // opened, whichever of its lines the ledger shows.
+  if (!access.voucherAllowed(voucher.toInt())) {
+    core::ui().information(core::Access::noRightText());
+    return;
+  }
   const int department = flgT.toInt();
   // The line's department becomes current only as the department check allows.
   if (!core::departmentAllowed(dm, true, department)) return;

@@ -181,10 +181,21 @@ void TInput3::tabChanged(int index) {
   }
   entry_.openList();
   entry_.last();
-  if (!DM().OpenDenpyoNo.isEmpty()) entry_.locate(DM().OpenDenpyoNo);
+  if (!DM().OpenDenpyoNo.isEmpty()) locateRequested(DM().OpenDenpyoNo);
   entry_.setNewEntry(false);
   DM().WkhojoCopy();
   DataGet();
+}
+
+bool TInput3::mayWrite() const { return entry_.dataSet().access.mayWrite(); }
+
+bool TInput3::locateRequested(const QString& numberText) {
+  if (entry_.locate(numberText)) return true;
+  // A voucher the login may not use is not shown: the list leaves it out.
+  bool numeric = false;
+  const int n = numberText.toInt(&numeric);
+  if (numeric && entry_.refused(n)) core::ui().information(core::Access::noRightText());
+  return false;
 }
 
 QWidget* TInput3::buildTopBand() {
@@ -382,7 +393,12 @@ void TInput3::connectHead() {
       bool ok = false;
       const int department = flgT.toInt(&ok);
       if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(flgT));
-      DM().CurBumonCode = department;
+      // The line's department becomes current only as the department check
+      // allows it (the voucher's screen takes its own back afterwards).
+      {
+        const core::ScopedFlag noMerge(DM().heigouShow);
+        if (!DM().BumonChk(department != 0, department)) return;
+      }
       const core::VoucherPrintRequest request{number_->text()};
       openTool(QStringLiteral("TInput3Pform"), false,
                [&request](const QString& name, QWidget* parent) {
@@ -472,7 +488,7 @@ bool TInput3::setUp() {
                 "7 率90(10%)\n8 率80(10%)\n9 率70(10%)\n10 率60(10%)\n11 率50(10%)\n12 率40(10%)");
   const std::optional<QSqlRecord> option = dm.readRegist(kPopupRegist);
   popup_->setChecked(option && option->value(reg::P1.name()).toInt() == 1);
-  if (!dm.readRegist(1)) dm.writeRegist(1, {});
+  if (mayWrite() && !dm.readRegist(1)) dm.writeRegist(1, {});
 
   // Lines: one panel per line, the visible rows by the screen's height.
   const bool oneSeries = dm.RenbanMode == 0;
@@ -523,7 +539,7 @@ bool TInput3::setUp() {
   if (entry_.isNewEntry()) entry_.setDate(QDate());
   entry_.openList();
   entry_.last();
-  if (!entry_.isNewEntry()) entry_.locate(dm.OpenDenpyoNo);
+  if (!entry_.isNewEntry()) locateRequested(dm.OpenDenpyoNo);
   settingUp_ = false;
   DataGet();
   applyLock();
@@ -565,6 +581,11 @@ void TInput3::applyLock() {
   const bool locked = DM().DataLock == 1;
   for (QPushButton* b : {new_, copy_, write_, delete_, insertLine_, deleteLine_, revert_, work2_})
     b->setEnabled(!locked);
+  // A view-only login: the writing commands are gone (the writer and the
+  // deleter refuse as well).
+  if (!mayWrite())
+    for (QPushButton* b : {copy_, write_, delete_, insertLine_, deleteLine_, work2_, template_})
+      b->setVisible(false);
 }
 
 bool TInput3::changeDepartment(int code) {
@@ -610,6 +631,8 @@ void TInput3::showMode() {
   template_->setToolTip(fresh ? QStringLiteral("登録した振替仕訳の雛型を読み込みます。")
                               : QStringLiteral("画面の振替伝票を雛型として登録します。"));
   for (QPushButton* b : {copy_, revert_, delete_, new_}) b->setVisible(!fresh);
+  if (!mayWrite())
+    for (QPushButton* b : {copy_, delete_, template_}) b->setVisible(false);
   tanpyo_->setEnabled(!fresh);
   mode_->setText(fresh ? QStringLiteral("新規登録モード") : QStringLiteral("訂正モード"));
   mode_->setStyleSheet(
@@ -667,7 +690,8 @@ void TInput3::TotalsRefresh() {
 }
 
 bool TInput3::SaveAsk() {
-  if (!entry_.isNewEntry() ||
+  // Nothing can be saved by a view-only login.
+  if (!mayWrite() || !entry_.isNewEntry() ||
       debit_->text().simplified().remove(QLatin1Char(' ')) == QLatin1String("0"))
     return true;
   if (core::ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
@@ -780,7 +804,7 @@ void TInput3::navigate(void (VoucherEntry::*step)()) {
 void TInput3::searchNumber() {
   const QString text = searchNo_->text().trimmed();
   if (text.isEmpty()) return;
-  entry_.locate(text);
+  locateRequested(text);
   entry_.setNewEntry(false);
   DataGet();
 }
@@ -838,7 +862,7 @@ void TInput3::deleteVoucher() {
 
 void TInput3::openTool(const QString& screen, bool ask, const ToolOpener& open) {
   if (ask && !SaveAsk()) return;
-  if (screen == QLatin1String("TInput_Work2") && DM().DataLock == 1) return;
+  if (screen == QLatin1String("TInput_Work2") && (DM().DataLock == 1 || !mayWrite())) return;
   if (!core::screens().has(screen)) return;
   // The voucher shown, to come back to afterwards.
   const std::optional<int> shown =
@@ -909,7 +933,7 @@ bool TInput3::typedNewVoucher() const {
 
 bool TInput3::mayClose() {
   // Nothing to lose, or nothing that could be written.
-  if (DM().DataLock == 1 || !typedNewVoucher()) return true;
+  if (DM().DataLock == 1 || !mayWrite() || !typedNewVoucher()) return true;
   switch (
       core::ui().ask({QStringLiteral("入力されたデータはまだ保存されていませんので、保存します。"),
                       core::QuestionIcon::Warning, core::Buttons::YesNoCancel})) {
@@ -926,8 +950,10 @@ bool TInput3::mayClose() {
 void TInput3::done(int result) {
   // The close button, Esc and the window's close box all end here.
   if (bool may = false; !core::runHandler([&] { may = mayClose(); }) || !may) return;
-  core::runHandler([this] {
-    DM().writeRegist(kPopupRegist, {{reg::P1.name(), popup_->isChecked() ? 1 : 0}});
-  });
+  // The program folder's settings stay as they are for a view-only login.
+  if (mayWrite())
+    core::runHandler([this] {
+      DM().writeRegist(kPopupRegist, {{reg::P1.name(), popup_->isChecked() ? 1 : 0}});
+    });
   QDialog::done(result);
 }

@@ -142,6 +142,11 @@ class TInput3 : public QDialog {
   void moveInList(void (vouchers::VoucherEntry::*step)());
   void navigate(void (vouchers::VoucherEntry::*step)());
   void searchNumber();
+  // The list's position on the voucher of this number; false where none is
+  // listed (after the refusal, for a voucher the login may not use).
+  bool locateRequested(const QString& numberText);
+  // The login may write (not view-only).
+  bool mayWrite() const;
   void newEntry();
   void revert();
   void insertLine();

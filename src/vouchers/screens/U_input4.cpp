@@ -500,7 +500,8 @@ int Tinput4::exec() {
 }
 
 void Tinput4::applyLock() {
-  const bool on = locked();
+  // A view-only login writes nothing: the book is shown read-only.
+  const bool on = locked() || !DM().access().mayWrite();
   for (QPushButton* b : {new_, delete_, addLine_, write_}) b->setEnabled(!on);
   model_->readOnly = on;
   if (on) grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -527,7 +528,7 @@ void Tinput4::fillSubAccounts() {
 }
 
 void Tinput4::reload() {
-  book_.getdata();
+  book_.getdata(DM().access());
   model_->reset();
   model_->edited = false;
   showCount();

@@ -174,6 +174,13 @@ void TShiwakeMem3::activate() {
                                     QAbstractItemView::EditKeyPressed |
                                     QAbstractItemView::AnyKeyPressed);
   for (QPushButton* b : {navigator_[4]}) b->setEnabled(!load);
+  // A view-only login changes no template: its writing commands are gone.
+  if (!dm.access().mayWrite()) {
+    regist_->setVisible(false);
+    movePanel_->setVisible(false);
+    for (QPushButton* b : {navigator_[4], navigator_[5]}) b->setEnabled(false);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  }
   view_->setVisible(dm.RenbanMode == 1);
   filling_ = true;
   view_->setItemIndex(dm.RenbanMode == 1 ? o.view : 0);
@@ -197,7 +204,7 @@ void TShiwakeMem3::refresh() {
   const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
   std::optional<int> department;
   if (view_->itemIndex() == 1) department = DM().CurBumonCode;
-  shown_ = VoucherTemplateStore::headers(department);
+  shown_ = VoucherTemplateStore::headers(department, DM().access());
   filling_ = true;
   model_->setRowCount(0);
   for (const VoucherTemplateStore::Header& h : shown_) {
@@ -252,12 +259,12 @@ void TShiwakeMem3::itemChanged(int row, int column) {
     const QString cur = DM().CurBumonStr;
     const QVariant gid = cur.isEmpty() ? QVariant() : QVariant(cur.toInt());
     VoucherTemplateStore::addHeader(
-        {gid, VoucherTemplateStore::registrationCode(typed, base()), name});
+        {gid, VoucherTemplateStore::registrationCode(typed, base()), name}, DM().access());
   } else {
     const VoucherTemplateStore::Header& old = shown_[row];
     const int id =
         column == ColId && ok ? VoucherTemplateStore::registrationCode(typed, base()) : old.ID;
-    VoucherTemplateStore::updateHeader(old, id, name);
+    VoucherTemplateStore::updateHeader(old, id, name, DM().access());
   }
   refresh();
 }
@@ -265,14 +272,17 @@ void TShiwakeMem3::itemChanged(int row, int column) {
 void TShiwakeMem3::choose() {
   const std::optional<VoucherTemplateStore::Header> h = currentHeader();
   if (!h) return;
-  VoucherTemplateStore::load(*h, draft_, DM().MaxGyou, amounts_->itemIndex() == 1);
+  if (VoucherTemplateStore::load(*h, draft_, DM().MaxGyou, amounts_->itemIndex() == 1,
+                                 DM().access()) < 0)
+    return;
   accept();
 }
 
 void TShiwakeMem3::registerNow() {
   const std::optional<VoucherTemplateStore::Header> h = currentHeader();
   if (!h) return;
-  if (!VoucherTemplateStore::registerVoucher(*h, DM().CurBumonCode, draft_, DM().MaxGyou)) {
+  if (!VoucherTemplateStore::registerVoucher(*h, DM().CurBumonCode, draft_, DM().MaxGyou,
+                                             DM().access())) {
     refresh();
     return;
   }
@@ -285,12 +295,12 @@ void TShiwakeMem3::moveDepartment() {
   if (core::ui().ask({QStringLiteral("部門区分の変更を実行します。"), core::QuestionIcon::Warning,
                       core::Buttons::YesNo}) != core::Answer::Yes)
     return;
-  VoucherTemplateStore::moveDepartment(*h, edit1_->text());
+  VoucherTemplateStore::moveDepartment(*h, edit1_->text(), DM().access());
   refresh();
 }
 
 void TShiwakeMem3::regroup() {
-  VoucherTemplateStore::regroup();
+  VoucherTemplateStore::regroup(DM().access());
   refresh();
 }
 
@@ -304,7 +314,7 @@ void TShiwakeMem3::deleteHeader() {
                       core::QuestionIcon::Warning, core::Buttons::YesNo,
                       core::Question::keepsData(core::Buttons::YesNo)}) != core::Answer::Yes)
     return;
-  VoucherTemplateStore::deleteHeader(*h);
+  VoucherTemplateStore::deleteHeader(*h, DM().access());
   refresh();
 }
 
@@ -342,7 +352,7 @@ bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
 void TShiwakeMem3::done(int result) {
   core::runHandler([this] {
     VoucherTemplateStore::writeOptions(
-        {view_->itemIndex() == 1 ? 1 : 0, amounts_->itemIndex() == 1});
+        {view_->itemIndex() == 1 ? 1 : 0, amounts_->itemIndex() == 1}, DM().access());
   });
   QDialog::done(result);
 }
