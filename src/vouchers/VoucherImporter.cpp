@@ -58,6 +58,10 @@ QString canonical(const QString& folder) {
 
 int VoucherImporter::load(const core::OpenDataSet& ds, const QString& folder, const QDate& from,
                           const QDate& to) {
+  if (!ds.access.mayWrite()) {
+    core::ui().warning(core::Access::viewOnlyText());
+    return -1;
+  }
   if (ds.writeLocked()) return -1;
   const QString dataFile = QDir(folder).filePath(QStringLiteral("data.db"));
   if (folder.trimmed().isEmpty() || !QFileInfo(dataFile).isFile()) {
@@ -85,20 +89,43 @@ int VoucherImporter::load(const core::OpenDataSet& ds, const QString& folder, co
   // Every source line of the run, per pass, read before the first write.
   const QVariantList period{db::dateToSql(from), db::dateToSql(to)};
   std::vector<std::pair<int, std::vector<SourceLine>>> passes;  // department (-1: all)
+  // A login held to some departments loads the source vouchers whose lines
+  // are all of departments it opens; the others are left out whole.
+  const bool restricted = !ds.access.allowsAll();
+  const QString allowed =
+      restricted ? QStringLiteral(" AND ") +
+                       ds.access.sqlVoucherAllowed(den::kTable.sql() + u'.' + den::SNo.sql(),
+                                                   den::kTable.sql())
+                 : QString();
+  qint64 leftOut = 0;  // the period's source lines of vouchers left out
   try {
     if (ds.renbanMode == 1) {
       const int departments = db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM ") +
                                                       core::tables::aaa::BUMON::kTable.sql())
                                   .toInt();
-      for (int d = 0; d < departments; ++d)
+      for (int d = 0; d < departments; ++d) {
+        if (!ds.access.allows(d)) continue;
         passes.emplace_back(d, readSource(source.name(),
                                           QStringLiteral("%1 = ? AND %2 >= ? AND %2 <= ?")
-                                              .arg(den::FlgT.sql(), den::hizuke.sql()),
+                                                  .arg(den::FlgT.sql(), den::hizuke.sql()) +
+                                              allowed,
                                           QVariantList{d} + period));
+      }
     } else {
       passes.emplace_back(
           -1, readSource(source.name(),
-                         QStringLiteral("%1 >= ? AND %1 <= ?").arg(den::hizuke.sql()), period));
+                         QStringLiteral("%1 >= ? AND %1 <= ?").arg(den::hizuke.sql()) + allowed,
+                         period));
+    }
+    if (restricted) {
+      qint64 taken = 0;
+      for (const auto& pass : passes) taken += qint64(pass.second.size());
+      leftOut = db::scalar(source.name(),
+                           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 >= ? AND %2 <= ?")
+                               .arg(den::kTable.sql(), den::hizuke.sql()),
+                           period)
+                    .toLongLong() -
+                taken;
     }
   } catch (const db::DbError& e) {
     core::ui().error(e.message());
@@ -132,10 +159,14 @@ int VoucherImporter::load(const core::OpenDataSet& ds, const QString& folder, co
     core::ui().error(e.message());
     return -1;
   }
-  core::ui().information(
-      QString::number(appended) +
-      QStringLiteral("件の仕訳の読み込みが完了しました。\n"
-                     "二度読み込みをすると、重複読込になりますのでご注意ください。"));
+  QString done = QString::number(appended) +
+                 QStringLiteral(
+                     "件の仕訳の読み込みが完了しました。\n"
+                     "二度読み込みをすると、重複読込になりますのでご注意ください。");
+  if (leftOut > 0)
+    done += QStringLiteral("\n権限のない部門の仕訳を含む伝票の %1 件の仕訳は読み込んでいません。")
+                .arg(leftOut);
+  core::ui().information(done);
   return appended;
 }
 
