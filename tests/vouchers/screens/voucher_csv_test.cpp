@@ -541,7 +541,8 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
        at(3, texts::unbalanced(texts::fileVoucher("1"), "100", "50"))},
       {"a stored voucher's other line left out of balance",
        System,
-       {row("2", 1, {{"Rcode", ""}, {"Lkingaku", "999.5"}, {"Rkingaku", ""}})},
+       {row("2", 1,
+            {{"hizuke", "2023/05/02"}, {"Rcode", ""}, {"Lkingaku", "999.5"}, {"Rkingaku", ""}})},
        at(3, texts::unbalanced(texts::fileVoucher("2"), "999.5", "100"))},
       {"unknown account",
        System,
@@ -859,27 +860,29 @@ TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
            "(2, 2, '2023-05-02', NULL, '11100', NULL, 1000000, 1)");
   const QString longText = QString(100, u'長');  // 200 bytes
   const QString path = file("sound.csv");
-  write(path, {kHeader,
-               // Line 1 of voucher 2 rewritten: it balances with the stored line 2.
-               row("2", 1, {{"Rcode", ""}, {"Rkingaku", ""}, {"tekiyou1", "書き換え"}}),
-               // A compound voucher: a debit line and a credit line.
-               row("3", 1, {{"Rcode", ""}, {"Rkingaku", ""}}),
-               row("3", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rcode", "11300"}, {"RHcode", "7"}}),
-               // The largest amounts, signs and places; descriptions too long.
-               row("4", 1,
-                   {{"Lkingaku", "99999999999.9999"},
-                    {"Rkingaku", "+99999999999.9999"},
-                    {"tekiyou1", longText},
-                    {"tekiyou2", longText}}),
-               row("4", 2, {{"Lkingaku", " -0.5 "}, {"Rkingaku", "-.5"}}),
-               // An apportioned line.
-               row("990001", 1, {{"FlgT", "0"}, {"hizuke", "2024/03/31"}})});
+  write(path,
+        {kHeader,
+         // Line 1 of voucher 2 rewritten: it balances with the stored line 2.
+         row("2", 1,
+             {{"hizuke", "2023/05/02"}, {"Rcode", ""}, {"Rkingaku", ""}, {"tekiyou1", "書き換え"}}),
+         // A compound voucher: a debit line and a credit line.
+         row("3", 1, {{"Rcode", ""}, {"Rkingaku", ""}}),
+         row("3", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rcode", "11300"}, {"RHcode", "7"}}),
+         // The largest amounts, signs and places; descriptions too long.
+         row("4", 1,
+             {{"Lkingaku", "99999999999.9999"},
+              {"Rkingaku", "+99999999999.9999"},
+              {"tekiyou1", longText},
+              {"tekiyou2", longText}}),
+         row("4", 2, {{"Lkingaku", " -0.5 "}, {"Rkingaku", "-.5"}}),
+         // An apportioned line.
+         row("990001", 1, {{"FlgT", "0"}, {"hizuke", "2024/03/31"}})});
   EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}), 6);
   EXPECT_EQ(ui.lastText().toStdString(),
             " 6 件の仕訳を読込見ました。\n"
             "長すぎる摘要 2 件は、40 バイト（全角 20 文字）までに切り詰めました。");
   EXPECT_EQ(journal("SNo IN (2, 4)"),
-            "2|1|2023-05-01|51100|∅|∅|∅|1000000|∅|書き換え|∅|∅|∅|1|∅|∅|∅\n"
+            "2|1|2023-05-02|51100|∅|∅|∅|1000000|∅|書き換え|∅|∅|∅|1|∅|∅|∅\n"
             "2|2|2023-05-02|∅|11100|∅|∅|∅|1000000|∅|∅|∅|∅|1|∅|∅|∅\n"
             "4|1|2023-05-01|51100|11100|∅|∅|999999999999999|999999999999999|" +
                 QString(20, u'長').toStdString() + "|" + QString(20, u'長').toStdString() +
