@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "platform/db/Cp932.h"
+#include "platform/db/Cp932Controls.h"
 
 namespace core {
 
@@ -154,7 +155,10 @@ std::optional<QString> decodeStrictly(const QByteArray& bytes, QString* error) {
   {
     QStringDecoder decoder("Shift_JIS");
     QString text = decoder.decode(bytes);
-    if (!decoder.hasError() && !text.contains(QChar::ReplacementCharacter)) return text;
+    if (!decoder.hasError() && !text.contains(QChar::ReplacementCharacter)) {
+      cp932::restoreControls(text);
+      return text;
+    }
   }
   // A trail byte of the code page is never a line feed: the file can be
   // decoded line by line, so the message names the line.
@@ -169,7 +173,9 @@ std::optional<QString> decodeStrictly(const QByteArray& bytes, QString* error) {
       return std::nullopt;
     }
     if (line > 1) text += u'\n';
-    text += decoded;
+    QString restored = decoded;
+    cp932::restoreControls(restored);
+    text += restored;
     ++line;
   }
   return text;

@@ -165,6 +165,56 @@ void refuseCollisions(const QList<qint64>& numbers) {
              shown.join(QStringLiteral("、")));
 }
 
+// The marked departments the login does not open: refused before anything.
+void refuseDepartmentsNotAllowed(const core::Access& access, const QList<int>& departments) {
+  QStringList refused;
+  for (int d : departments)
+    if (!access.allows(d)) refused << QString::number(d);
+  if (!refused.isEmpty())
+    throw Stop(core::Access::noRightText() +
+               QStringLiteral("\nマークを付けた部門に、権限のない部門があります。部門コード：") +
+               refused.join(QStringLiteral("、")));
+}
+
+const QString kVoucherNotAllowed = QStringLiteral(
+    "伝票番号 %1 の伝票には権限のない部門の仕訳がありますので、"
+    "この処理は中止します。");
+
+// A line of these departments in the open data set that stands in a voucher
+// holding a line of a department the login does not open: the voucher would
+// be split by the copy (exported in part, or its lines replaced).
+void refuseSharedVouchers(const core::Access& access, const QList<int>& departments) {
+  if (access.allowsAll() || departments.isEmpty()) return;
+  db::Query q(db::AAA);
+  q.prepareOrThrow(
+       QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) AND NOT (%5) ORDER BY %1 LIMIT 1")
+           .arg(den::SNo.sql(), den::kTable.sql(), den::FlgT.sql(),
+                placeholders(int(departments.size())),
+                access.sqlVoucherAllowed(den::kTable.sql() + u'.' + den::SNo.sql(),
+                                         den::kTable.sql())))
+      .bindAll(values(departments))
+      .execOrThrow();
+  if (q.next()) throw Stop(kVoucherNotAllowed.arg(q.value(0).toString()));
+}
+
+// The source lines of these departments that would join a voucher of the open
+// data set holding a line of a department the login does not open.
+void refuseJoiningVouchers(const core::Access& access, const QString& from,
+                           const QList<int>& departments) {
+  if (access.allowsAll() || departments.isEmpty()) return;
+  QList<int> numbers;
+  db::Query q(from);
+  q.prepareOrThrow(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 IN (%4) ORDER BY %1")
+                       .arg(den::SNo.sql(), den::kTable.sql(), den::FlgT.sql(),
+                            placeholders(int(departments.size()))))
+      .bindAll(values(departments))
+      .execOrThrow();
+  while (q.next()) numbers << q.value(0).toInt();
+  q.finish();
+  if (const std::optional<int> refused = access.firstVoucherRefused(numbers, db::AAA))
+    throw Stop(kVoucherNotAllowed.arg(*refused));
+}
+
 core::TableRef table(const QString& connection, const QString& name) {
   core::TableRef ref;
   ref.connection = connection;
@@ -295,6 +345,8 @@ QString DepartmentExchange::savedFolder() const {
 }
 
 void DepartmentExchange::saveFolder(const QString& text) {
+  // A view-only login writes no setting of the program folder.
+  if (ds_.access.viewOnly()) return;
   core::writeProgramHead({{headm::PathName3.name(), text}});
 }
 
@@ -333,6 +385,8 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
            core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
            core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return Result::Cancelled;
+  if (guarded([&] { refuseDepartmentsNotAllowed(ds_.access, marked); }) != Result::Done)
+    return Result::Refused;
   const std::optional<QString> folder = checkedFolder(folderText);
   if (!folder) return Result::Refused;
   if (!QFileInfo(*folder).isDir()) {
@@ -373,6 +427,7 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
   const QList<int> chosen = departments.mid(1);
 
   const Result result = guarded([&] {
+    refuseSharedVouchers(ds_.access, chosen);
     db::Transaction tx(to);
     copyShared(to);
     copyChosen(to, chosen);
@@ -394,10 +449,16 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
            core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
            core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return Result::Cancelled;
+  if (!ds_.access.mayWrite()) {
+    core::ui().warning(core::Access::viewOnlyText());
+    return Result::Locked;
+  }
   if (locked()) {
     core::ui().warning(core::OpenDataSet::lockedText());
     return Result::Locked;
   }
+  if (guarded([&] { refuseDepartmentsNotAllowed(ds_.access, marked); }) != Result::Done)
+    return Result::Refused;
   const std::optional<QString> folder = checkedFolder(folderText);
   if (!folder) return Result::Refused;
   if (!usableFile(*folder, false)) return Result::Refused;
@@ -420,6 +481,10 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
         throw Stop(QStringLiteral("入力元のデータにテーブル %1 がありません。").arg(name.name()));
     }
     refuseCollisions(collisions(db::AAA, chosen, lineKeys(from, chosen)));
+    // No voucher holding a line of a department the login does not open loses
+    // or gains a line.
+    refuseSharedVouchers(ds_.access, chosen);
+    refuseJoiningVouchers(ds_.access, from, chosen);
     for (const Table& name : {mk::kTable, mk2::kTable, mhojo::kTable})
       refuseBeyondLimit(from, name.name(), mk::B_ID.name(), chosen);
     refuseBeyondLimit(from, kJournal, den::FlgT.name(), chosen);

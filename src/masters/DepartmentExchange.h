@@ -18,6 +18,11 @@
 // it writes, after checking that no copied journal line collides with a line of
 // a department not chosen; a failure changes nothing. With the data locked the
 // import refuses; the export writes nothing into the open data set.
+//
+// The login's access (the data set's) holds on both: a marked department it
+// does not open is refused, and so is a copy that would take lines out of or
+// into a voucher holding a line of such a department. A view-only login
+// imports nothing and keeps no folder in the program's settings.
 
 #include <QList>
 #include <QString>

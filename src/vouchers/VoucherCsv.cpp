@@ -73,6 +73,8 @@ bool plainInteger(const QString& text) {
   return true;
 }
 
+QString dateText(const QDate& date) { return date.toString(QStringLiteral("yyyy/MM/dd")); }
+
 // The input departments, by code.
 QSet<int> inputDepartments() {
   QSet<int> codes;
@@ -263,6 +265,8 @@ SystemFile readSystemFile(const core::OpenDataSet& ds, const QString& fileName, 
       break;
     }
     if (r.values.size() < kColumns.size()) refuse(r.line, texts::kTooFewColumns);
+    // A column more shifts what a column means: the file is not of this layout.
+    if (r.values.size() > kColumns.size()) refuse(r.line, texts::kTooManyColumns);
     const QString flgT = r.values[kFirstValue + FlgT];
     if (flgT.isEmpty()) continue;
     if (ds.renbanMode == 1 && flgT != target.aBID) continue;
@@ -270,9 +274,10 @@ SystemFile readSystemFile(const core::OpenDataSet& ds, const QString& fileName, 
     // The file does not choose a department the user could not enter lines in.
     bool ok = false;
     const int department = flgT.trimmed().toInt(&ok);
-    if (!ok || (department != 0 && !inputs.contains(department)) ||
-        (ds.bumonPassF == 1 && department != target.aBBID))
+    if (!ok || (department != 0 && !inputs.contains(department)))
       refuse(r.line, texts::badDepartment(flgT));
+    // Nor one the login does not open.
+    if (!ds.access.allows(department)) refuse(r.line, texts::departmentNotAllowed(flgT));
     SystemLine line = checkSystemLine(r, mode, layout, rules, &file.cut);
     // Two lines of one key: the second would replace the first.
     const QString key = mode == KeepNumbers ? QStringLiteral("%1-%2").arg(line.sno).arg(line.subNo)
@@ -360,6 +365,7 @@ SystemFile importNewNumbers(const core::OpenDataSet& ds, const QString& fileName
   int firstLine = 0;      // the file line of the voucher's first line
   bool anyCoded = false;  // a line of the voucher has an account
   QString voucherText;
+  QDate voucherDate;                           // the date of the voucher's first line
   std::vector<std::vector<db::Cell>> pending;  // the voucher's lines, written once it balances
   const auto close = [&] {
     if (firstLine == 0) return;
@@ -383,12 +389,17 @@ SystemFile importNewNumbers(const core::OpenDataSet& ds, const QString& fileName
         try {
           const Row row = effective(line, nothing);
           checkRow(rules, line, row);
+          const QDate date = db::dateFromSql(row[Hizuke]);
           if (firstLine == 0 || voucherText != line.voucherText) {
             close();
             firstLine = line.fileLine;
             voucherText = line.voucherText;
+            voucherDate = date;
             totals = VoucherTotals();
             anyCoded = false;
+          } else if (date != voucherDate) {
+            refuse(line.fileLine, texts::twoDates(texts::fileVoucher(voucherText.trimmed()),
+                                                  dateText(voucherDate), dateText(date)));
           }
           anyCoded = anyCoded || coded(row);
           if (int(pending.size()) >= maxLines)
@@ -429,6 +440,8 @@ void checkKeptNumbers(const core::OpenDataSet& ds, const SystemFile& file, const
     VoucherTotals totals;
     int lines = 0;          // stored and added
     bool anyCoded = false;  // a line of the file's has an account
+    // The file's lines with their dates as they will stand, in file order.
+    QList<QPair<int, QDate>> fileDates;
   };
   const int maxLines = linesPerVoucher(ds.maxGyou);
   QHash<qint64, Voucher> vouchers;
@@ -438,13 +451,18 @@ void checkKeptNumbers(const core::OpenDataSet& ds, const SystemFile& file, const
     if (it == vouchers.end()) {
       Voucher v;
       v.firstLine = line.fileLine;
+      bool refused = false;  // a line of a department the login does not open
       stored.bindAll({line.sno}).execOrThrow();
       while (stored.next()) {
         Row row;
         for (int k = 1; k <= int(nothing.size()); ++k) row.push_back(stored.value(k));
+        if (!ds.access.allowsAll() && (row[FlgT].isNull() || !ds.access.allows(row[FlgT].toInt())))
+          refused = true;
         v.stored.insert(stored.value(0).toLongLong(), row);
       }
       stored.finish();
+      // A stored voucher the login may not touch is neither changed nor added to.
+      if (refused) refuse(line.fileLine, texts::voucherNotAllowed(line.sno));
       v.lines = int(v.stored.size());
       it = vouchers.insert(line.sno, v);
       order << line.sno;
@@ -461,14 +479,29 @@ void checkKeptNumbers(const core::OpenDataSet& ds, const SystemFile& file, const
     it->replaced.insert(line.subNo);
     it->totals.add(db::moneyFromSql(row[Lkingaku]), db::moneyFromSql(row[Rkingaku]));
     it->anyCoded = it->anyCoded || coded(row);
+    it->fileDates.append({line.fileLine, db::dateFromSql(row[Hizuke])});
   });
   for (const qint64 sno : order) {
     Voucher& v = vouchers[sno];
+    // The voucher's date: that of the stored lines the file leaves, else that
+    // of its first line in the file.
+    QDate date;
     for (auto s = v.stored.constBegin(); s != v.stored.constEnd(); ++s) {
       if (v.replaced.contains(s.key())) continue;
       v.totals.add(db::moneyFromSql(s.value()[Lkingaku]), db::moneyFromSql(s.value()[Rkingaku]));
       v.anyCoded = v.anyCoded || coded(s.value());
+      const QDate kept = db::dateFromSql(s.value()[Hizuke]);
+      if (!date.isValid()) date = kept;
+      // A voucher the journal already holds on two dates: the file must mend it.
+      else if (kept.isValid() && kept != date)
+        refuse(v.firstLine, texts::twoDates(texts::fileVoucher(QString::number(sno)),
+                                            dateText(date), dateText(kept)));
     }
+    if (!date.isValid()) date = v.fileDates.first().second;
+    for (const auto& [fileLine, lineDate] : v.fileDates)
+      if (lineDate != date)
+        refuse(fileLine, texts::twoDates(texts::fileVoucher(QString::number(sno)), dateText(date),
+                                         dateText(lineDate)));
     if (!v.anyCoded)
       refuse(v.firstLine, texts::noAccountLines(texts::fileVoucher(QString::number(sno))));
     if (!v.totals.balanced())
@@ -707,6 +740,10 @@ bool officeDepartmentAccepted(int department) {
 // An import: refused on a locked data set; a refused file or a database
 // error shows its message and gives -1.
 int runImport(const core::OpenDataSet& ds, const std::function<int()>& import) {
+  if (!ds.access.mayWrite()) {
+    core::ui().warning(core::Access::viewOnlyText());
+    return -1;
+  }
   if (ds.writeLocked()) {
     core::ui().warning(core::OpenDataSet::lockedText());
     return -1;
@@ -723,17 +760,18 @@ int runImport(const core::OpenDataSet& ds, const std::function<int()>& import) {
 
 }  // namespace
 
-void exportRange(qint64 from, qint64 to, const QString& fileName,
-                 std::optional<int> onlyDepartment) {
+void exportRange(qint64 from, qint64 to, const QString& fileName, const core::Access& access) {
   core::QueryRef query;
   query.connection = db::AAA;
   query.sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?")
                   .arg(quotedList(kColumns), den::kTable.sql(), den::SNo.sql());
   query.values = {from, to};
-  if (onlyDepartment) {
-    query.sql += QStringLiteral(" AND %1 = ?").arg(den::FlgT.sql());
-    query.values << *onlyDepartment;
-  }
+  // A voucher holding a line of a department the login does not open is left
+  // out whole.
+  if (!access.allowsAll())
+    query.sql +=
+        QStringLiteral(" AND ") +
+        access.sqlVoucherAllowed(den::kTable.sql() + u'.' + den::SNo.sql(), den::kTable.sql());
   query.sql += QStringLiteral(" ORDER BY %1, %2").arg(den::SNo.sql(), den::Sub_No.sql());
   query.kindTables = {den::kTable.name()};
   QueryToCsv(query, fileName);
@@ -765,6 +803,7 @@ int importSystem(const core::OpenDataSet& ds, const QString& fileName, int mode,
 
 int importOutsideOffice(const core::OpenDataSet& ds, const QString& fileName, int department) {
   return runImport(ds, [&] {
+    if (!ds.access.allows(department)) throw Refused{core::Access::noRightText()};
     if (!officeDepartmentAccepted(department)) throw Refused{core::kNotInput};
     JournalRules rules;
     const OfficeFile file = readOfficeFile(ds, fileName, department, rules);

@@ -33,16 +33,17 @@
 #include <optional>
 
 namespace core {
+class Access;
 struct OpenDataSet;
-}
+}  // namespace core
 
 namespace vouchers {
 
-// The export: the lines from ≤ SNo ≤ to, ordered by SNo and Sub_No, of every
-// department, or of one when given (department passwords in force). Writes
-// through QueryToCsv, which shows a failure and leaves the handler silently.
-void exportRange(qint64 from, qint64 to, const QString& fileName,
-                 std::optional<int> onlyDepartment);
+// The export: the lines from ≤ SNo ≤ to, ordered by SNo and Sub_No, of the
+// vouchers the login may read (access: a voucher holding a line of a
+// department it does not open is left out whole). Writes through QueryToCsv,
+// which shows a failure and leaves the handler silently.
+void exportRange(qint64 from, qint64 to, const QString& fileName, const core::Access& access);
 
 enum Mode { KeepNumbers = 0, NewNumbers = 1 };
 
@@ -53,7 +54,15 @@ struct Target {
 };
 
 // Both imports read of the open data set ds its numbering mode, lines per
-// voucher, department passwords and lock (a locked data set refuses them).
+// voucher, lock and the login's access: a view-only login or a locked data set
+// refuses them; a line goes only into a department the login opens, and a
+// stored voucher holding a line of a department it does not open is neither
+// changed nor added to (the file is refused with that line).
+//
+// Each voucher the file touches is checked as it will be stored, the file's
+// lines applied in memory: one date, balanced, every line passing the line
+// checks, no more lines than the entry screen holds. A line that would move
+// one line of a stored voucher to another date is refused with that line.
 
 // Reads a system-layout file. Returns the number of lines written, or -1
 // when the import was refused (the message has been shown).

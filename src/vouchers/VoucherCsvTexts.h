@@ -51,11 +51,30 @@ inline QString atLine(int line, const QString& text) {
   return QStringLiteral("%1 行目：").arg(line) + text;
 }
 inline const QString kTooFewColumns = QStringLiteral("項目の数が足りません（17 項目が必要です）。");
+inline const QString kTooManyColumns =
+    QStringLiteral("項目の数が多すぎます（この形式は 17 項目です）。");
 inline QString notAnInteger(const QString& text, const QString& column) {
   return QStringLiteral("'%1' は整数として正しくありません（項目 %2）。").arg(text, column);
 }
 inline QString badDepartment(const QString& text) {
   return QStringLiteral("部門コード '%1' の部門には読み込めません。").arg(text);
+}
+inline QString departmentNotAllowed(const QString& text) {
+  return QStringLiteral("部門コード '%1' の部門は、権限がないので読み込めません。").arg(text);
+}
+// A stored voucher holding a line of a department the login does not open.
+inline QString voucherNotAllowed(qint64 sno) {
+  return QStringLiteral(
+             "伝票番号 %1 の伝票には権限のない部門の仕訳がありますので、"
+             "読み込めません。")
+      .arg(sno);
+}
+// A voucher that would stand on more than one date.
+inline QString twoDates(const QString& voucher, const QString& date, const QString& other) {
+  return QStringLiteral(
+             "%1の日付が %2 と %3 に分かれます。伝票入力画面で扱える伝票は 1 枚 1 日付です"
+             "ので、伝票の行をすべて同じ日付にしてください。")
+      .arg(voucher, date, other);
 }
 inline QString keyOfOtherDepartment(qint64 sno, qint64 subNo) {
   return QStringLiteral("伝票番号 %1-%2 は他の部門の仕訳にあります。").arg(sno).arg(subNo);

@@ -5,6 +5,10 @@
 // typed), the open data folder itself is refused, the source lines are read
 // into memory first, and the lines are appended in one transaction.
 //
+// The login's access (ds.access): a view-only login loads nothing; a login
+// held to some departments loads only the source vouchers whose lines are all
+// of departments it opens, and the completion says how many lines it left.
+//
 // New numbers: with one series the counter starts at the journal's greatest
 // number; per department, department d = 0 … (BUMON rows − 1) starts at
 // VoucherNumbering::loadCounterStart(d). Each new source voucher takes the

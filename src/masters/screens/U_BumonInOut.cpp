@@ -169,7 +169,11 @@ void TBumonInOut::buildModel() {
   table_->setEditStrategy(exchange_.locked() ? QSqlTableModel::OnManualSubmit
                                              : QSqlTableModel::OnFieldChange);
   table_->setSort(table_->fieldIndex(bumon::code.name()), Qt::AscendingOrder);
-  table_->setFilter(bumon::code.sql() + QStringLiteral(">0"));
+  // Only the departments the login opens can be marked.
+  const core::Access access = DM().openDataSet().access;
+  QString filter = bumon::code.sql() + QStringLiteral(">0");
+  if (!access.allowsAll()) filter += QStringLiteral(" AND ") + access.sqlAllows(bumon::code.sql());
+  table_->setFilter(filter);
   table_->select();
   model_ = new BumonMarkGridModel(table_, this);
   grid_->setModel(model_);

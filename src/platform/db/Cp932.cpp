@@ -1,4 +1,5 @@
 #include "platform/db/Cp932.h"
+#include "platform/db/Cp932Controls.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -57,7 +58,41 @@ void forEachChar(QStringView text, F&& f) {
   }
 }
 
+// IBM's table against the code page for the three controls it swaps; the
+// mapping is its own inverse in neither direction, so each has its table.
+char16_t controlFromIcu(char16_t c) {
+  switch (c) {
+    case 0x001C:
+      return 0x001A;
+    case 0x007F:
+      return 0x001C;
+    case 0x001A:
+      return 0x007F;
+    default:
+      return c;
+  }
+}
+char16_t controlToIcu(char16_t c) {
+  switch (c) {
+    case 0x001A:
+      return 0x001C;
+    case 0x001C:
+      return 0x007F;
+    case 0x007F:
+      return 0x001A;
+    default:
+      return c;
+  }
+}
+
+bool swappedControl(char16_t c) { return c == 0x001A || c == 0x001C || c == 0x007F; }
+
 }  // namespace
+
+void restoreControls(QString& decoded) {
+  for (QChar& c : decoded)
+    if (swappedControl(c.unicode())) c = QChar(controlFromIcu(c.unicode()));
+}
 
 QString normalize(QStringView text) {
   QString out = text.toString();
@@ -67,10 +102,14 @@ QString normalize(QStringView text) {
 
 QByteArray encode(QStringView text) {
   const QString norm = normalize(text);
+  QString forIcu = norm;
+  for (QChar& c : forIcu)
+    if (swappedControl(c.unicode())) c = QChar(controlToIcu(c.unicode()));
   QStringEncoder encoder(kCodec);
-  QByteArray whole = encoder.encode(norm);
+  QByteArray whole = encoder.encode(forIcu);
   if (!encoder.hasError()) return whole;
-  // Slow path: some character is missing from the code page.
+  // Slow path: some character is missing from the code page (encodeChar
+  // writes a byte below 0x80 as it is).
   QStringEncoder charEncoder(kCodec);
   QByteArray out;
   forEachChar(norm, [&](QStringView ch) {
@@ -82,7 +121,9 @@ QByteArray encode(QStringView text) {
 
 QString decode(QByteArrayView bytes) {
   QStringDecoder decoder(kCodec);
-  return decoder.decode(bytes);
+  QString text = decoder.decode(bytes);
+  restoreControls(text);
+  return text;
 }
 
 qsizetype byteLength(QStringView text) {

@@ -112,13 +112,14 @@ void TCSV_Out::showEvent(QShowEvent* event) {
   core::runHandler([this] {
     TDM& dm = DM();
     const auto row = dm.readRegist(kRegistId);
-    if (!row) dm.writeRegist(kRegistId, {{reg::P1.name(), QVariant()}});
+    // A view-only login writes no setting of the program folder.
+    if (!row && dm.access().mayWrite()) dm.writeRegist(kRegistId, {{reg::P1.name(), QVariant()}});
     RadioGroup1->setItemIndex(row ? row->value(reg::P1.name()).toInt() : 0);
     const bool perDepartment = dm.RenbanMode == 1;
     BumonCaption->setVisible(perDepartment);
     BumonName->setVisible(perDepartment);
     BumonName->setText(aBumonmei);
-    BtnImport->setEnabled(!DM().writeLocked());
+    BtnImport->setEnabled(!dm.writeLocked() && dm.access().mayWrite());
   });
 }
 
@@ -131,9 +132,8 @@ void TCSV_Out::exportClick() {
     const QString file = chooseSaveFile();
     QDir::setCurrent(DM().HomeDir);
     if (file.isEmpty()) return;
-    // With department passwords only the form's own department is written.
-    const std::optional<int> only = DM().BumonPassF == 1 ? std::optional<int>(aBBID) : std::nullopt;
-    vouchers::exportRange(*from, *to, file, only);
+    // Only the vouchers the login may read are written.
+    vouchers::exportRange(*from, *to, file, DM().openDataSet().access);
     core::ui().information(texts::kExported);
   });
 }
@@ -149,7 +149,8 @@ void TCSV_Out::importClick() {
 
 void TCSV_Out::done(int result) {
   core::runHandler([this] {
-    DM().writeRegist(kRegistId, {{reg::P1.name(), RadioGroup1->itemIndex()}});
+    if (DM().access().mayWrite())
+      DM().writeRegist(kRegistId, {{reg::P1.name(), RadioGroup1->itemIndex()}});
   });
   QDir::setCurrent(DM().HomeDir);
   QDialog::done(result);

@@ -87,20 +87,23 @@ void TCSV_denpyo::showEvent(QShowEvent* event) {
   activated_ = true;
   core::runHandler([this] {
     TDM& dm = DM();
+    const core::Access access = dm.access();
     ComboBox1->clear();
-    for (const QSqlRecord& row : dm.bumonRows())
-      ComboBox1->addItem(row.value(bum::Bumonmei.name()).toString(),
-                         row.value(bum::code.name()).toInt());
-    const int current = ComboBox1->findData(dm.BumonPassF == 1 ? aBBID : dm.CurBumonCode);
+    // Only the departments the login opens are offered.
+    for (const QSqlRecord& row : dm.bumonRows()) {
+      const int code = row.value(bum::code.name()).toInt();
+      if (access.allows(code)) ComboBox1->addItem(row.value(bum::Bumonmei.name()).toString(), code);
+    }
+    const int current = ComboBox1->findData(access.allowsAll() ? dm.CurBumonCode : aBBID);
     ComboBox1->setCurrentIndex(current >= 0 ? current : 0);
-    // With department passwords the list stays on the entry screen's department.
-    ComboBox1->setEnabled(dm.BumonPassF != 1);
+    BitBtn1->setEnabled(access.mayWrite() && !dm.writeLocked());
   });
 }
 
 void TCSV_denpyo::runClick() {
   bool finished = false;
   core::runHandler([this, &finished] {
+    if (ComboBox1->currentIndex() < 0) return;  // no department the login opens
     const int department = ComboBox1->currentData().toInt();
     // A refused department leaves the form open for another choice.
     if (!chooseOfficeDepartment(department)) return;

@@ -155,15 +155,20 @@ TEST_F(VoucherCsvTest, ExportWritesTheProgramsOwnLayout) {
   put(12, 2, 2, "2023-05-01", 10, "他部門");
   put(13, 1, 1, "2023-05-02", 5, "範囲外");
   const QString path = file("out.csv");
-  vouchers::exportRange(12, 12, path, std::nullopt);
+  vouchers::exportRange(12, 12, path, core::Access());
   EXPECT_EQ(readBack(path),
             (QStringList{kHeader,
                          R"(12,1,"2023/05/01","51100","11100","","",3000,3000,"会場費","",,,1,,,0)",
                          R"(12,2,"2023/05/01","51100","11100","","",10,10,"他部門","",,,2,,,)"}));
-  // With department passwords only the form's department is written.
-  vouchers::exportRange(12, 12, path, 2);
+  // A login held to some departments: a voucher holding a line of another
+  // department is left out whole, and one of its own departments written.
+  vouchers::exportRange(12, 13, path, core::Access::only({2}));
+  EXPECT_EQ(readBack(path), QStringList{kHeader});
+  vouchers::exportRange(12, 13, path, core::Access::only({1}));
   EXPECT_EQ(readBack(path).size(), 2);
-  EXPECT_TRUE(readBack(path).at(1).startsWith("12,2,"));
+  EXPECT_TRUE(readBack(path).at(1).startsWith("13,1,"));
+  vouchers::exportRange(12, 12, path, core::Access::only({1, 2}, true));
+  EXPECT_EQ(readBack(path).size(), 3);
 }
 
 TEST_F(VoucherCsvTest, KeepingNumbersRewritesTheSameLines) {
@@ -177,7 +182,7 @@ TEST_F(VoucherCsvTest, KeepingNumbersRewritesTheSameLines) {
           sub == 2 ? "11300" : "51100");
   const std::string before = journal();
   const QString path = file("round.csv");
-  vouchers::exportRange(100, 105, path, std::nullopt);
+  vouchers::exportRange(100, 105, path, core::Access());
   // Lines changed after the export come back as the file holds them.
   db::exec(db::AAA, "UPDATE denpyou1 SET tekiyou1 = 'changed', Lkingaku = 0 WHERE SNo = 103");
   db::exec(db::AAA, "DELETE FROM denpyou1 WHERE SNo = 105 AND Sub_No = 2");
@@ -536,7 +541,8 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
        at(3, texts::unbalanced(texts::fileVoucher("1"), "100", "50"))},
       {"a stored voucher's other line left out of balance",
        System,
-       {row("2", 1, {{"Rcode", ""}, {"Lkingaku", "999.5"}, {"Rkingaku", ""}})},
+       {row("2", 1,
+            {{"hizuke", "2023/05/02"}, {"Rcode", ""}, {"Lkingaku", "999.5"}, {"Rkingaku", ""}})},
        at(3, texts::unbalanced(texts::fileVoucher("2"), "999.5", "100"))},
       {"unknown account",
        System,
@@ -710,6 +716,42 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
         row("7", 2, {{"Lcode", ""}, {"Rcode", ""}, {"Lkingaku", ""}, {"Rkingaku", ""}})},
        at(3, texts::noAccountLines(texts::fileVoucher("7"))),
        vouchers::NewNumbers},
+      {"a line of a department and a date only moving one line of a stored voucher",
+       System,
+       {R"(2,1,"2023/05/10","","","","",,,"","",,,1,,,)"},
+       at(3, texts::twoDates(texts::fileVoucher("2"), "2023/05/02", "2023/05/10"))},
+      {"a line of a stored voucher moved to another date with its other line left",
+       System,
+       {row("2", 2,
+            {{"hizuke", "2023/05/10"}, {"Lcode", ""}, {"Lkingaku", ""}, {"Rkingaku", "100"}})},
+       at(3, texts::twoDates(texts::fileVoucher("2"), "2023/05/02", "2023/05/10"))},
+      {"a line added to a stored voucher on another date",
+       System,
+       {row("1", 2, {{"hizuke", "2023/05/03"}, {"Rkingaku", ""}, {"Rcode", ""}}),
+        row("1", 3, {{"hizuke", "2023/05/03"}, {"Lkingaku", ""}, {"Lcode", ""}})},
+       at(3, texts::twoDates(texts::fileVoucher("1"), "2023/05/01", "2023/05/03"))},
+      {"a voucher of two dates",
+       System,
+       {row("7", 1), row("7", 2, {{"hizuke", "2023/05/03"}})},
+       at(4, texts::twoDates(texts::fileVoucher("7"), "2023/05/01", "2023/05/03"))},
+      {"a voucher of two dates, new numbers",
+       System,
+       {row("7", 1), row("7", 2, {{"hizuke", "2023/05/03"}})},
+       at(4, texts::twoDates(texts::fileVoucher("7"), "2023/05/01", "2023/05/03")),
+       vouchers::NewNumbers},
+      {"a line with more columns than the layout has",
+       System,
+       {row("7", 1) + ",x"},
+       at(3, texts::kTooManyColumns)},
+      {"a line with more columns than the layout has, new numbers",
+       System,
+       {row("7", 1), row("7", 2) + ","},
+       at(4, texts::kTooManyColumns),
+       vouchers::NewNumbers},
+      {"a line of a voucher the file leaves on two dates",
+       System,
+       {row("7", 1, {{"hizuke", "2023/05/03"}}), row("8", 1), row("7", 2)},
+       at(5, texts::twoDates(texts::fileVoucher("7"), "2023/05/03", "2023/05/01"))},
       {"a voucher of 21 lines", System, voucher("7", 21),
        "23 行目：伝票番号 7 の伝票が 20 行を超えています。伝票入力画面で扱える伝票は 1 枚 20 "
        "行までですので、伝票を分けてください。"},
@@ -818,27 +860,29 @@ TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
            "(2, 2, '2023-05-02', NULL, '11100', NULL, 1000000, 1)");
   const QString longText = QString(100, u'長');  // 200 bytes
   const QString path = file("sound.csv");
-  write(path, {kHeader,
-               // Line 1 of voucher 2 rewritten: it balances with the stored line 2.
-               row("2", 1, {{"Rcode", ""}, {"Rkingaku", ""}, {"tekiyou1", "書き換え"}}),
-               // A compound voucher: a debit line and a credit line.
-               row("3", 1, {{"Rcode", ""}, {"Rkingaku", ""}}),
-               row("3", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rcode", "11300"}, {"RHcode", "7"}}),
-               // The largest amounts, signs and places; descriptions too long.
-               row("4", 1,
-                   {{"Lkingaku", "99999999999.9999"},
-                    {"Rkingaku", "+99999999999.9999"},
-                    {"tekiyou1", longText},
-                    {"tekiyou2", longText}}),
-               row("4", 2, {{"Lkingaku", " -0.5 "}, {"Rkingaku", "-.5"}}),
-               // An apportioned line.
-               row("990001", 1, {{"FlgT", "0"}, {"hizuke", "2024/03/31"}})});
+  write(path,
+        {kHeader,
+         // Line 1 of voucher 2 rewritten: it balances with the stored line 2.
+         row("2", 1,
+             {{"hizuke", "2023/05/02"}, {"Rcode", ""}, {"Rkingaku", ""}, {"tekiyou1", "書き換え"}}),
+         // A compound voucher: a debit line and a credit line.
+         row("3", 1, {{"Rcode", ""}, {"Rkingaku", ""}}),
+         row("3", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rcode", "11300"}, {"RHcode", "7"}}),
+         // The largest amounts, signs and places; descriptions too long.
+         row("4", 1,
+             {{"Lkingaku", "99999999999.9999"},
+              {"Rkingaku", "+99999999999.9999"},
+              {"tekiyou1", longText},
+              {"tekiyou2", longText}}),
+         row("4", 2, {{"Lkingaku", " -0.5 "}, {"Rkingaku", "-.5"}}),
+         // An apportioned line.
+         row("990001", 1, {{"FlgT", "0"}, {"hizuke", "2024/03/31"}})});
   EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}), 6);
   EXPECT_EQ(ui.lastText().toStdString(),
             " 6 件の仕訳を読込見ました。\n"
             "長すぎる摘要 2 件は、40 バイト（全角 20 文字）までに切り詰めました。");
   EXPECT_EQ(journal("SNo IN (2, 4)"),
-            "2|1|2023-05-01|51100|∅|∅|∅|1000000|∅|書き換え|∅|∅|∅|1|∅|∅|∅\n"
+            "2|1|2023-05-02|51100|∅|∅|∅|1000000|∅|書き換え|∅|∅|∅|1|∅|∅|∅\n"
             "2|2|2023-05-02|∅|11100|∅|∅|∅|1000000|∅|∅|∅|∅|1|∅|∅|∅\n"
             "4|1|2023-05-01|51100|11100|∅|∅|999999999999999|999999999999999|" +
                 QString(20, u'長').toStdString() + "|" + QString(20, u'長').toStdString() +
@@ -1000,8 +1044,65 @@ TEST_F(VoucherCsvTest, ALineOfDescriptionsOnlyComesBackAsTheEntryScreenWritesIt)
            "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, tekiyou1, FlgT) "
            "VALUES (3, 2, '2023-05-01', '５月分', 1)");
   const QString path = file("memo.csv");
-  vouchers::exportRange(3, 3, path, std::nullopt);
+  vouchers::exportRange(3, 3, path, core::Access());
   EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), 2);
   EXPECT_EQ(lines("SNo = 4"), (QStringList{lines("SNo = 3")[0].replace("3|1|", "4|1|"),
                                            lines("SNo = 3")[1].replace("3|2|", "4|2|")}));
+}
+
+TEST_F(VoucherCsvTest, KeptNumbersMoveAStoredVoucherToAnotherDateOnlyWhole) {
+  // Voucher 2: a compound voucher of two lines on 2023/05/02.
+  db::exec(db::AAA,
+           "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, FlgT) "
+           "VALUES (2, 1, '2023-05-02', '51100', NULL, 1000000, NULL, 1), "
+           "(2, 2, '2023-05-02', NULL, '11100', NULL, 1000000, 1)");
+  const std::string before = digest();
+  // A line of department and date only: one line of the voucher would move.
+  const QString path = file("move.csv");
+  const QString dateOnly = R"(2,%1,"2023/05/10","","","","",,,"","",,,1,,,)";
+  write(path, {kHeader, dateOnly.arg(1)});
+  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}),
+            -1);
+  EXPECT_EQ(ui.lastText(),
+            texts::atLine(2, texts::twoDates(texts::fileVoucher("2"), "2023/05/02", "2023/05/10")));
+  EXPECT_EQ(digest(), before);
+  // Both lines: the voucher moves whole.
+  write(path, {kHeader, dateOnly.arg(1), dateOnly.arg(2)});
+  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}), 2);
+  EXPECT_EQ(db::scalar(db::AAA, "SELECT GROUP_CONCAT(DISTINCT hizuke) FROM denpyou1 WHERE SNo = 2")
+                .toString(),
+            QStringLiteral("2023-05-10"));
+}
+
+TEST_F(VoucherCsvTest, AControlByteInADescriptionIsNamedAsTheFileHoldsIt) {
+  // The bytes as the file holds them, whatever a converter makes of them.
+  const auto writeBytes = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  const std::string before = digest();
+  for (const char byte : {'\x7f', '\x1a', '\x1c'}) {
+    const QByteArray text = QByteArray("a") + byte + "b";
+    const QString system = file("control.csv");
+    writeBytes(system, cp932::encode(QString::fromUtf8(kHeader)) + "\r\n" +
+                           R"(7,1,"2023/05/01","51100","11100","","",100,100,")" + text +
+                           R"(","",,,1,,,)" + "\r\n");
+    EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), system, vouchers::NewNumbers, {"1", 1}),
+              -1);
+    EXPECT_EQ(ui.lastText(),
+              texts::atLine(2, texts::controlCharacter(uchar(byte), QStringLiteral("tekiyou1"))));
+    const QString office = file("control-office.csv");
+    writeBytes(office, cp932::encode(QString::fromUtf8(kOfficeHeader)) + "\r\n" +
+                           "1,,2023/04/02,51100,,100,11100,,100," + text + ",\r\n");
+    EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), office, 1), -1);
+    EXPECT_EQ(ui.lastText(),
+              texts::atLine(2, texts::controlCharacter(uchar(byte), QStringLiteral("摘要"))));
+  }
+  EXPECT_EQ(digest(), before);
+  // The code page's bytes below 0x80 are the same characters both ways.
+  for (const char16_t c : {u'\x1a', u'\x1c', u'\x7f'}) {
+    EXPECT_EQ(cp932::encode(QString(QChar(c))), QByteArray(1, char(c)));
+    EXPECT_EQ(cp932::decode(QByteArray(1, char(c))), QString(QChar(c)));
+  }
 }
