@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "masters/NewYearRollover.h"
 #include "masters/screens/RolloverModule.h"
 #include "platform/db/Db.h"
+#include "platform/db/EnginePath.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 
@@ -92,6 +94,40 @@ TEST_F(RolloverFolderTest, ANameTheProgramFolderCannotHoldWholeIsRefusedBeforeAn
   EXPECT_FALSE(QFileInfo::exists(programDir() + kLongName.left(50)));
   EXPECT_EQ(pathName1(), before);
   EXPECT_EQ(core::PathRecList::rows().size(), years);
+}
+
+// A name the program folder holds whole (in the Japanese code page) but whose
+// data file SQLite cannot open (in UTF-8, with the folders above it): refused
+// before anything is made, the closing year still open.
+TEST_F(RolloverFolderTest, ANameTooLongForSQLiteIsRefusedBeforeAnything) {
+  const QString name = QStringLiteral("労働組合会計年度資料保存用").repeated(13).left(170);
+  ASSERT_FALSE(core::dataFolderPathFits(programDir() + name));
+  const QString before = pathName1();
+  const qsizetype years = core::PathRecList::rows().size();
+  EXPECT_EQ(masters::rolloverOf(dm()).run(name, QDate(2024, 3, 31)), Outcome::Refused);
+  EXPECT_EQ(ui_.texts(), QStringList{core::dataFolderPathTooLongText()});
+  EXPECT_EQ(QDir(programDir())
+                .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                .filter(QStringLiteral("労働")),
+            QStringList{});
+  EXPECT_EQ(pathName1(), before);
+  EXPECT_EQ(core::PathRecList::rows().size(), years);
+  EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(),
+            QDir(year_->summary().dataDir).canonicalPath());
+}
+
+// A name whose new folder fits but whose working folder beside it, where the
+// year is built, would not: refused as well, not stopped halfway.
+TEST_F(RolloverFolderTest, ANameWhoseWorkingFolderIsTooLongIsRefused) {
+  const QString base = QDir(programDir()).canonicalPath();
+  const int room = db::enginePathLimit() - int(QFile::encodeName(base).size()) -
+                   int(QStringLiteral("/data.db").size()) - 1;
+  ASSERT_GT(room, 30);
+  const QString name(room, u'y');
+  ASSERT_TRUE(core::dataFolderPathFits(programDir() + name));
+  EXPECT_EQ(masters::rolloverOf(dm()).run(name, QDate(2024, 3, 31)), Outcome::Refused);
+  EXPECT_EQ(ui_.texts(), QStringList{core::dataFolderPathTooLongText()});
+  EXPECT_FALSE(QFileInfo::exists(programDir() + name));
 }
 
 #ifdef Q_OS_UNIX
