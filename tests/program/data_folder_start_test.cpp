@@ -16,9 +16,11 @@
 
 namespace {
 
-// 170 kanji: 510 bytes of UTF-8 for SQLite, 340 bytes in the Japanese code page
-// (which the program folder holds whole).
-const QString kTooLong = QStringLiteral("労働組合会計年度資料保存用").repeated(13).left(170);
+// Two folders of 85 kanji (255 bytes of UTF-8, the most a folder name takes):
+// 511 bytes for SQLite, 341 in the Japanese code page (which the program
+// folder holds whole).
+const QString kKanji85 = QStringLiteral("労働組合会計年度資料保存用").repeated(7).left(85);
+const QString kTooLong = kKanji85 + QDir::separator() + kKanji85;
 
 class DataFolderStart : public ProgramFixture {
  protected:
