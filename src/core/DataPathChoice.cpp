@@ -8,6 +8,7 @@
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
 #include "core/FiscalYear.h"
+#include "core/OpenFailure.h"
 #include "core/SharedRows.h"
 #include "core/SilentAbort.h"
 #include "core/U_MakeTable.h"
@@ -87,6 +88,13 @@ bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
   const core::Check check = core::inspect(file, kHead);
   if (check.verdict == core::Verdict::NotOurs && core::holdsOnlyAnEmptyDataFile(absoluteFolder))
     return core::offerNewDataSet(absoluteFolder);
+  if (const QString denied = core::noAccessLine(file);
+      check.verdict == core::Verdict::Missing && !denied.isEmpty()) {
+    ui().warning(QStringLiteral("データフォルダ「%1」を開けません。\n")
+                     .arg(QDir::toNativeSeparators(absoluteFolder)) +
+                 denied);
+    return false;
+  }
   if (check.verdict == core::Verdict::Missing || check.verdict == core::Verdict::NotOurs) {
     ui().warning(notADataFolderText());
     return false;

@@ -290,7 +290,11 @@ void DataSetOpener::bindDataFolder() {
   workSetAside_ = work.apply();
   const bool fullLater =
       dm_.FullFileCheck && depth.data != core::Depth::Full && check.verdict == core::Verdict::Sound;
-  if (check.verdict == core::Verdict::Missing) createDataSet(folder);
+  if (check.verdict == core::Verdict::Missing) {
+    // A folder that cannot be entered hides its data file: not a new folder.
+    if (!noAccessLine(dataFile).isEmpty()) refuseWithCause(refusedText(folder), QString());
+    createDataSet(folder);
+  }
   try {
     dm_.DataPath();
   } catch (const db::DbError& e) {

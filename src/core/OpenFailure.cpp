@@ -49,12 +49,17 @@ bool isDamageText(const QString& engineMessage) {
          !engineMessage.startsWith(QStringLiteral("no database file"));
 }
 
+QString noAccessLine(const QString& file) {
+  const QString denied = withoutAccess(file);
+  return denied.isEmpty() ? QString()
+                          : QStringLiteral("アクセス権がないため開けません：") + native(denied);
+}
+
 QString openFailureLine(const QString& engineMessage, const QString& file) {
   if (!db::enginePathFits(file))
     return QStringLiteral("パス名が長すぎるため開けません：") + native(file) + u'\n' +
            dataFolderPathLimitText();
-  if (const QString denied = withoutAccess(file); !denied.isEmpty())
-    return QStringLiteral("アクセス権がないため開けません：") + native(denied);
+  if (const QString denied = noAccessLine(file); !denied.isEmpty()) return denied;
   if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
     return QStringLiteral("フォルダがありません：") + native(QFileInfo(file).absolutePath());
   const WriteFailure failure = diagnoseWriteFailure(engineMessage, {file});

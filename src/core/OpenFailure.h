@@ -15,6 +15,11 @@ namespace core {
 // failure to reach the file.
 bool isDamageText(const QString& engineMessage);
 
+// The line naming the folder or file on the way to `file` that this user may
+// not read or enter; empty when there is none. A data file behind such a
+// folder cannot even be seen: it is neither missing nor new.
+QString noAccessLine(const QString& file);
+
 // The line naming why `file` could not be opened or written, with the folder or
 // file concerned; the engine's text when nothing else tells.
 QString openFailureLine(const QString& engineMessage, const QString& file);

@@ -273,6 +273,18 @@ TEST_F(DataFolderOpening, AFolderOrFileWithoutAccessIsNamedWithItsCause) {
     }
     EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("data.db.new")));
   }
+  // The data-folder dialog names the cause too, and stores nothing.
+  {
+    setPathName1(QStringLiteral("other/"));
+    const Permissions denied(folder(), none);
+    ui.clear();
+    EXPECT_FALSE(core::DataPathLogic(dm.HomeDir).execute(QStringLiteral("data")));
+    const QString texts = ui.texts().join(u'\n');
+    EXPECT_TRUE(texts.split(u'\n').contains(QStringLiteral("アクセス権がないため開けません：") +
+                                            native(folder())))
+        << texts.toStdString();
+    EXPECT_EQ(pathName1(), QStringLiteral("other/"));
+  }
   ui.clear();
   EXPECT_NO_THROW(open());
 }

@@ -8,11 +8,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
 
 #include "ProgramFixture.h"
 #include "core/DataFolder.h"
 #include "core/DataSetOpen.h"
 #include "platform/db/EnginePath.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ class DataFolderStart : public ProgramFixture {
  protected:
   // The program folder's stored data folder, set before the program starts.
   void prepare() override {
+    if (closeFolder) closeFolder();
     if (storedFolder.isEmpty()) return;
     auto hm = db::FolderConnection::open(summary.programDir, db::FolderConnection::ReadWrite,
                                          nullptr, QStringLiteral("program.db"));
@@ -51,8 +54,9 @@ class DataFolderStart : public ProgramFixture {
     run->click();
   }
 
-  QString storedFolder;     // what the program folder names at start
-  QString generatedFolder;  // what it named as generated
+  std::function<void()> closeFolder;  // run before the start
+  QString storedFolder;               // what the program folder names at start
+  QString generatedFolder;            // what it named as generated
 };
 
 // Stored by an older program, which made the folder: every start ended with
@@ -94,6 +98,35 @@ TEST_F(DataFolderStart, TheDialogRefusesAFolderNameTooLong) {
   EXPECT_EQ(ui.texts(), QStringList{core::dataFolderPathTooLongText()});
   EXPECT_FALSE(QFileInfo::exists(folders.programDir() + kTooLong));
   EXPECT_EQ(pathName1(), before);
+  expectTheGeneratedDataSet();
+  expectMenuAnswers();
+}
+
+// A data folder this user may not enter: every start ended with
+// "予期しないエラー…". Now the start names the folder and its cause and asks
+// for a data folder; once it is open again, the same data set opens.
+TEST_F(DataFolderStart, AStoredFolderWithoutAccessLeadsToTheDialogWithItsCause) {
+  RUN_AS_UNPRIVILEGED_USER();
+  namespace fs = std::filesystem;
+  options.dataFolderName = QStringLiteral("2024");
+  storedFolder = QStringLiteral("2024") + QDir::separator();
+  const QString data = folders.programDir() + QStringLiteral("2024");
+  const fs::path path(data.toStdU16String());
+  ModalScript script;
+  script.on(QStringLiteral("TDataPath"), [&](QWidget* w) {
+    fs::permissions(path, fs::perms::owner_all);
+    typeAndRun(w, storedFolder);
+  });
+  closeFolder = [&] { fs::permissions(path, fs::perms::none); };
+  start();
+  fs::permissions(path, fs::perms::owner_all);
+  ASSERT_FALSE(HasFatalFailure());
+  expectFinished(script);
+  const QString texts = ui.texts().join(u'\n');
+  EXPECT_TRUE(texts.split(u'\n').contains(QStringLiteral("アクセス権がないため開けません：") +
+                                          QDir::toNativeSeparators(QDir::cleanPath(data))))
+      << texts.toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("破損"))) << texts.toStdString();
   expectTheGeneratedDataSet();
   expectMenuAnswers();
 }
