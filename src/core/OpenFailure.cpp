@@ -14,6 +14,16 @@ namespace {
 
 QString native(const QString& path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
 
+// A folder may be entered (Unix: its search permission; Windows tells only
+// whether it can be read).
+bool enterable(const QFileInfo& folder) {
+#ifdef Q_OS_WIN
+  return folder.isReadable();
+#else
+  return folder.isExecutable();
+#endif
+}
+
 // A folder that cannot be listed or entered, or a file that cannot be read:
 // the first of them on the way to file. Empty when every one gives access.
 QString withoutAccess(const QString& file) {
@@ -26,7 +36,7 @@ QString withoutAccess(const QString& file) {
     if (up == folder.absoluteFilePath()) return QString();
     folder = QFileInfo(up);
   }
-  if (!folder.isReadable() || !folder.isExecutable()) return folder.absoluteFilePath();
+  if (!folder.isReadable() || !enterable(folder)) return folder.absoluteFilePath();
   if (folder.absoluteFilePath() != info.absolutePath()) return QString();
   if (info.exists() && !info.isReadable()) return info.absoluteFilePath();
   return QString();
