@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/Clock.h"
+#include "core/OpenFailure.h"
 #include "core/tables/WWW_DMem.h"
 #include "core/tables/WWW_DMemH.h"
 #include "core/tables/WWW_TEKIYOU.h"
@@ -17,6 +18,7 @@
 #include "core/tables/WWW_WKTBL1.h"
 #include "platform/db/Db.h"
 #include "platform/db/DirectSqlite.h"
+#include "platform/db/EnginePath.h"
 
 namespace core {
 namespace {
@@ -214,14 +216,18 @@ Check inspect(const QString& filePath, const QString& requiredTable, Depth depth
     result.verdict = Verdict::NotOurs;
     return result;
   }
+  // Damaged only where the check finds damage; a file that cannot be reached
+  // is named by its cause.
+  const auto failed = [&](const QString& text) {
+    result.verdict = isDamageText(text) ? Verdict::Damaged : Verdict::Unusable;
+    result.detail = text;
+    return result;
+  };
+  if (!db::enginePathFits(filePath)) return failed(QStringLiteral("cannot read: path too long"));
   QString error;
   auto c = db::FolderConnection::open(info.absolutePath(), db::FolderConnection::ReadWrite, &error,
                                       info.fileName());
-  if (!c.isOpen()) {
-    result.verdict = Verdict::Damaged;
-    result.detail = error;
-    return result;
-  }
+  if (!c.isOpen()) return failed(error);
   // Detached before the connection closes, on every way out.
   struct Attached {
     db::direct::Interrupter* stop;
@@ -231,11 +237,7 @@ Check inspect(const QString& filePath, const QString& requiredTable, Depth depth
   } attached{stop};
   if (stop) stop->attach(c.name());
   const QString check = checkAt(c.name(), filePath, depth);
-  if (check != QStringLiteral("ok")) {
-    result.verdict = Verdict::Damaged;
-    result.detail = check;
-    return result;
-  }
+  if (check != QStringLiteral("ok")) return failed(check);
   try {
     if (!db::tableExists(c.name(), requiredTable)) {
       result.verdict = Verdict::NotOurs;
@@ -243,9 +245,7 @@ Check inspect(const QString& filePath, const QString& requiredTable, Depth depth
     }
     result.foreignObjects = foreignObjects(c.name());
   } catch (const db::DbError& e) {
-    result.verdict = Verdict::Damaged;
-    result.detail = e.message();
-    return result;
+    return failed(e.message());
   }
   result.verdict = result.foreignObjects.isEmpty() ? Verdict::Sound : Verdict::Foreign;
   return result;
@@ -277,6 +277,11 @@ QString refusalText(const Check& check, const QString& filePath, bool programEnd
                                 "修復できる場合があります。"))
                  .arg(file) +
              QStringLiteral("\n\n（詳細：%1）").arg(check.detail);
+    case Verdict::Unusable:
+      return (programEnds ? QStringLiteral("「%1」を開けませんので、終了します。")
+                          : QStringLiteral("データファイル「%1」を開けません。"))
+                 .arg(file) +
+             u'\n' + openFailureLine(check.detail, filePath);
     case Verdict::Foreign:
       return QStringLiteral("「%1」には、この会計が作らないトリガー・ビューがありますので、%2\n%3")
           .arg(file,

@@ -27,6 +27,9 @@ enum class Verdict {
   NotOurs,  // empty, or without the table every file of its kind holds
   Damaged,  // cannot be read as a database, or fails the check of its depth
   Foreign,  // holds triggers or views, which this program never creates
+  // Cannot be opened or read for a cause that says nothing of its content: a
+  // path too long for the engine, no access, another program holding it.
+  Unusable,
 };
 
 // How far a file is read by its check.
@@ -52,7 +55,7 @@ void setWholeCheckLimit(qint64 bytes);
 
 struct Check {
   Verdict verdict = Verdict::Missing;
-  QString detail;              // the engine's text for a damaged file
+  QString detail;              // the engine's text for a damaged or unusable file
   QStringList foreignObjects;  // "trigger x", "view y"
 };
 

@@ -1,6 +1,7 @@
 #include "core/DataFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/Ui.h"
@@ -9,6 +10,7 @@
 #include "core/tables/HM_PathRec.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
+#include "platform/db/EnginePath.h"
 
 namespace core {
 namespace {
@@ -85,6 +87,61 @@ QString dataFolderNameTooLongText(int widthBytes) {
              "（半角%1文字、全角%2文字まで）")
       .arg(widthBytes)
       .arg(widthBytes / 2);
+}
+
+bool dataFolderPathFits(const QString& absoluteFolder) {
+  return db::enginePathFits(QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA)));
+}
+
+bool dataFolderPathFitsOrSay(const QString& absoluteFolder) {
+  if (dataFolderPathFits(absoluteFolder)) return true;
+  ui().warning(dataFolderPathTooLongText());
+  return false;
+}
+
+QString dataFolderPathLimitText() {
+  return QStringLiteral(
+             "データファイルのパス名は、上位のフォルダ名も含めて半角%1文字、全角%2文字までです。")
+      .arg(db::enginePathLimit())
+      .arg(db::enginePathLimitInWideCharacters());
+}
+
+QString dataFolderPathTooLongText() {
+  return QStringLiteral("データパス名が長すぎますので、設定できません。\n") +
+         dataFolderPathLimitText();
+}
+
+bool holdsOnlyAnEmptyDataFile(const QString& absoluteFolder) {
+  const QDir dir(absoluteFolder);
+  const QString file = db::fileNameOf(db::AAA);
+  const QFileInfo info(dir.filePath(file));
+  if (!info.isFile() || info.size() != 0) return false;
+  const QStringList entries =
+      dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& e : entries) {
+    if (e == file) continue;
+    // An empty journal beside it holds nothing either.
+    if (e == file + QStringLiteral("-journal") && QFileInfo(dir.filePath(e)).size() == 0) continue;
+    return false;
+  }
+  return true;
+}
+
+bool offerNewDataSet(const QString& absoluteFolder) {
+  const QString file = QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA));
+  if (!confirmed(ui().ask({QStringLiteral("データファイル「%1」は空です（0バイト）。\n"
+                                          "新しいデータを作成してもよいでしょうか。")
+                               .arg(QDir::toNativeSeparators(file)),
+                           QuestionIcon::Warning, Buttons::YesNo})))
+    return false;
+  QFile::remove(file + QStringLiteral("-journal"));
+  if (!QFile::remove(file)) {
+    ui().warning(
+        QStringLiteral("データファイル「%1」を削除できませんので、新しいデータを作成できません。")
+            .arg(QDir::toNativeSeparators(file)));
+    return false;
+  }
+  return true;
 }
 
 bool isOriginalEngineFolder(const QString& absoluteFolder) {

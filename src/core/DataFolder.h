@@ -43,6 +43,26 @@ int dataFolderNameWidth();
 bool dataFolderNameFits(const QString& stored);
 QString dataFolderNameTooLongText(int widthBytes);
 
+// The data file of the folder (absolute) can be opened by SQLite: the whole
+// path of its database file fits the engine's limit (db::EnginePath.h), which
+// counts every folder above it, not only the name stored. A name chosen in
+// the data-folder dialog, the year list or the roll-over that does not fit is
+// refused with dataFolderPathTooLongText() and nothing is created or stored.
+bool dataFolderPathFits(const QString& absoluteFolder);
+// Shows the message when it does not fit.
+bool dataFolderPathFitsOrSay(const QString& absoluteFolder);
+QString dataFolderPathTooLongText();
+// The line naming the limit, below a refusal of a folder whose path is too long.
+QString dataFolderPathLimitText();
+
+// The folder holds nothing but an empty (0-byte) database file: what a first
+// opening cut short by a full disk left by an older program. A data set may be
+// made there afresh.
+bool holdsOnlyAnEmptyDataFile(const QString& absoluteFolder);
+// Asks whether a new data set is to be made in such a folder; on Yes the empty
+// file is removed (the opening then makes the data set) and true returned.
+bool offerNewDataSet(const QString& absoluteFolder);
+
 // A folder of the original engine's own table files ("*.dat") without our
 // database file: it cannot be read.
 bool isOriginalEngineFolder(const QString& absoluteFolder);

@@ -8,6 +8,7 @@
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
 #include "core/FiscalYear.h"
+#include "core/OpenFailure.h"
 #include "core/SharedRows.h"
 #include "core/SilentAbort.h"
 #include "core/U_MakeTable.h"
@@ -75,17 +76,29 @@ bool checkStamp(const QString& connection, FolderChooser who) {
 }  // namespace
 
 bool acceptDataFolder(const QString& absoluteFolder, FolderChooser who) {
+  if (!core::dataFolderPathFitsOrSay(absoluteFolder)) return false;
   if (core::isMarked(absoluteFolder)) {
     ui().warning(unfinishedYearText());
     return false;
   }
-  if (!core::hasHeadTable(absoluteFolder)) {
+  // Nothing is written to a damaged file or to one whose triggers would fire.
+  // A file that cannot be read is named with its cause, not taken for one
+  // that holds no data set.
+  const QString file = QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA));
+  const core::Check check = core::inspect(file, kHead);
+  if (check.verdict == core::Verdict::NotOurs && core::holdsOnlyAnEmptyDataFile(absoluteFolder))
+    return core::offerNewDataSet(absoluteFolder);
+  if (const QString denied = core::noAccessLine(file);
+      check.verdict == core::Verdict::Missing && !denied.isEmpty()) {
+    ui().warning(QStringLiteral("データフォルダ「%1」を開けません。\n")
+                     .arg(QDir::toNativeSeparators(absoluteFolder)) +
+                 denied);
+    return false;
+  }
+  if (check.verdict == core::Verdict::Missing || check.verdict == core::Verdict::NotOurs) {
     ui().warning(notADataFolderText());
     return false;
   }
-  // Nothing is written to a damaged file or to one whose triggers would fire.
-  const QString file = QDir(absoluteFolder).filePath(db::fileNameOf(db::AAA));
-  const core::Check check = core::inspect(file, kHead);
   if (check.verdict != core::Verdict::Sound) {
     ui().warning(core::refusalText(check, file, false));
     return false;
@@ -160,6 +173,7 @@ bool DataPathLogic::execute(const QString& text) {
   const QString name = core::withTrailingSeparator(core::normalised(text));
   if (!dataFolderNameFits(name)) return false;
   const QString folder = core::resolve(homeDir_, name);
+  if (!dataFolderPathFitsOrSay(folder)) return false;
   if (QFileInfo(folder).isDir()) {
     if (!acceptDataFolder(folder, FolderChooser::DataPath)) return false;
   } else {
@@ -246,6 +260,7 @@ bool PathRecList::select(const QString& path) {
   const QString name = core::withTrailingSeparator(core::normalised(path));
   if (!dataFolderNameFits(name)) return false;
   const QString folder = core::resolve(homeDir_, name);
+  if (!dataFolderPathFitsOrSay(folder)) return false;
   if (!QFileInfo(folder).isDir()) {
     ui().warning(QStringLiteral("データパス名が不正ですので、選択できません。"));
     return false;

@@ -1,7 +1,9 @@
 #include "core/DataSetOpen.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -13,6 +15,7 @@
 #include "core/DataSetConversions.h"
 #include "core/DepartmentCheck.h"
 #include "core/FiscalYear.h"
+#include "core/OpenFailure.h"
 #include "core/OpeningCheck.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
@@ -27,6 +30,7 @@
 #include "core/tables/HM_HeadM.h"
 #include "platform/db/Db.h"
 #include "platform/db/DirectSqlite.h"
+#include "platform/shell/FolderCopy.h"
 
 namespace core {
 
@@ -54,7 +58,68 @@ void step(const QString& failureText, const QStringList& files, F&& body) {
 
 constexpr int kMaxDepartments = 101;
 
+// The page limit of a new data set's file while it is made (0: none).
+int newFilePageLimit = 0;
+
+// The name a new data set is made under, beside the data file it becomes.
+QString newDataFileName() { return db::fileNameOf(db::AAA) + QStringLiteral(".new"); }
+
+void removeWithJournal(const QString& file) {
+  QFile::remove(file);
+  QFile::remove(file + QStringLiteral("-journal"));
+}
+
 }  // namespace
+
+void DataSetOpener::setNewFilePageLimit(int pages) { newFilePageLimit = pages; }
+
+QString DataSetOpener::refusedText(const QString& folder) {
+  return QStringLiteral("データフォルダ「%1」のデータを開けませんでした。")
+      .arg(QDir::toNativeSeparators(folder));
+}
+
+QString DataSetOpener::notCreatedText(const QString& folder) {
+  return QStringLiteral("データフォルダ「%1」に新しいデータを作成できませんでした。")
+      .arg(QDir::toNativeSeparators(folder));
+}
+
+QString DataSetOpener::tooLongText(const QString& folder) {
+  return QStringLiteral("データパス名が長すぎますので、データフォルダ「%1」を開けません。\n")
+             .arg(QDir::toNativeSeparators(folder)) +
+         dataFolderPathLimitText();
+}
+
+// The data folder's file cannot be used for a cause the data-folder dialog can
+// mend (another folder, or this one once its cause is gone): the message with
+// its cause, and the dialog instead of the end of the program.
+void DataSetOpener::refuseWithCause(const QString& text, const QString& engineMessage) {
+  db::closeConnection(AAA);
+  ui().error(text + u'\n' + openFailureLine(engineMessage, dataFile()));
+  throw DataFolderRefused{};
+}
+
+// A step of the opening that writes the data set: a failure whose cause is
+// known (read-only, no space, in use) and lies in the data folder refuses the
+// folder; any other ends the program with the step's message, as step() does.
+template <typename F>
+void DataSetOpener::dataStep(const QString& failureText, const QStringList& files, F&& body) {
+  try {
+    body();
+  } catch (const SilentAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    const WriteFailure failure = diagnoseWriteFailure(e, files);
+    const QString work = QDir::toNativeSeparators(QDir::cleanPath(workFolderOfHome()));
+    const bool inWork = failure.path == work || failure.path.startsWith(work + QDir::separator());
+    if (failure.cause != db::FailureCause::Unknown && !inWork) {
+      db::closeConnection(AAA);
+      ui().error(withCause(refusedText(core::resolve(dm_.HomeDir, dm_.DataPathName)), failure));
+      throw DataFolderRefused{};
+    }
+    ui().error(withCause(failureText, failure));
+    endProgram();
+  }
+}
 
 QString DataSetOpener::unexpectedErrorText() {
   return QStringLiteral(
@@ -92,6 +157,8 @@ QString workFolderOf(const QString& homeDir) {
 
 }  // namespace
 
+QString DataSetOpener::workFolderOfHome() const { return workFolderOf(dm_.HomeDir); }
+
 OpenedDataSet DataSetOpener::open() {
   const QString unexpected = unexpectedErrorText();
   const QStringList data{dataFile()};
@@ -99,8 +166,8 @@ OpenedDataSet DataSetOpener::open() {
   const QStringList both = data + work;
   step(unexpected, both, [&] { bindDataFolder(); });
   upgradeOldDataSet();
-  step(makeTablesErrorText(QStringLiteral("AAA")), data, [&] { TMakeTable::MkTableA(); });
-  step(unexpected, data, [&] { initialiseHead(); });
+  dataStep(makeTablesErrorText(QStringLiteral("AAA")), data, [&] { TMakeTable::MkTableA(); });
+  dataStep(unexpected, data, [&] { initialiseHead(); });
   step(makeTablesErrorText(QStringLiteral("WWW")), work, [&] { TMakeTable::MkTableW(); });
   if (!workSetAside_.isEmpty()) {
     QString message;
@@ -109,7 +176,7 @@ OpenedDataSet DataSetOpener::open() {
   }
 
   OpenedDataSet result;
-  step(unexpected, both, [&] {
+  dataStep(unexpected, both, [&] {
     // The one-time conversions of an opening, all or nothing: clear-text
     // department passwords become hashes, the 2019 tax classes shift, ratios
     // in percent become per mille.
@@ -143,7 +210,8 @@ void DataSetOpener::checkAhead() {
   }
   if (stored.isEmpty()) return;
   const QString folder = core::resolve(dm_.HomeDir, stored);
-  if (!QFileInfo(folder).isDir() || core::isOriginalEngineFolder(folder) || core::isMarked(folder))
+  if (!QFileInfo(folder).isDir() || !core::dataFolderPathFits(folder) ||
+      core::isOriginalEngineFolder(folder) || core::isMarked(folder))
     return;
   core::startOpeningCheck(QDir(folder).filePath(db::fileNameOf(AAA)), workFolderOf(dm_.HomeDir),
                           depths());
@@ -173,6 +241,13 @@ void DataSetOpener::bindDataFolder() {
   if (before && before->check.verdict == core::Verdict::Sound) dm_.FullFileCheck = false;
   dm_.WorkDir = workFolderOf(dm_.HomeDir);
   const QString folder = core::resolve(dm_.HomeDir, dm_.DataPathName);
+  // SQLite cannot open a file of a longer path: the folder is refused before
+  // anything is made in it.
+  if (!core::dataFolderPathFits(folder)) {
+    if (before) db::closeConnection(AAA);
+    ui().warning(tooLongText(folder));
+    throw DataFolderRefused{};
+  }
   if (core::isOriginalEngineFolder(folder)) refuseOldVersion();
   if (core::isMarked(folder)) {
     ui().warning(unfinishedYearText());
@@ -201,12 +276,32 @@ void DataSetOpener::bindDataFolder() {
       ui().warning(text);
     throw DataFolderRefused{};
   };
+  // An empty file alone in its folder is what a first opening cut short by a
+  // full disk left (an older program made the data file in place): the data set
+  // may be made there afresh.
+  if (check.verdict == core::Verdict::NotOurs && core::holdsOnlyAnEmptyDataFile(folder)) {
+    if (before) db::closeConnection(AAA);
+    before.reset();
+    if (!core::offerNewDataSet(folder)) refuse();
+    check = core::Check{};
+  }
   if (check.verdict != core::Verdict::Missing && check.verdict != core::Verdict::Sound) refuse();
   db::closeConnection(db::WWW);
   workSetAside_ = work.apply();
   const bool fullLater =
       dm_.FullFileCheck && depth.data != core::Depth::Full && check.verdict == core::Verdict::Sound;
-  dm_.DataPath();
+  if (check.verdict == core::Verdict::Missing) {
+    // A folder that cannot be entered hides its data file: not a new folder.
+    if (!noAccessLine(dataFile).isEmpty()) refuseWithCause(refusedText(folder), QString());
+    createDataSet(folder);
+  }
+  try {
+    dm_.DataPath();
+  } catch (const db::DbError& e) {
+    // The work folder is the program folder's: its failure ends the program.
+    if (db::isOpen(AAA)) throw;
+    refuseWithCause(refusedText(folder), e.message());
+  }
   if (fullLater && !core::startFullCheck(AAA, dataFile, dm_.WorkDir)) {
     // The writes cannot be held back after all: the full check now.
     check = core::inspect(dataFile, head::kTable.name(), core::Depth::Full);
@@ -216,6 +311,44 @@ void DataSetOpener::bindDataFolder() {
     }
   }
   if (!fullLater || !core::fullCheckPending()) dm_.FullFileCheck = false;
+}
+
+// A new data set is made whole in a file of its own beside the data file, and
+// takes the data file's name only when its tables are complete and on disk: a
+// full disk or an end of the program midway leaves no data file, and the
+// folder stays a new one. A failure refuses the folder with its cause.
+void DataSetOpener::createDataSet(const QString& folder) {
+  const QString file = QDir(folder).filePath(newDataFileName());
+  QString error;
+  try {
+    removeWithJournal(file);
+    {
+      auto made = db::FolderConnection::open(folder, db::FolderConnection::ReadWrite, &error,
+                                             newDataFileName());
+      if (!made.isOpen()) throw db::DbError(error);
+      db::exec(made.name(), QStringLiteral("PRAGMA synchronous=FULL"));
+      if (newFilePageLimit > 0)
+        db::exec(made.name(), QStringLiteral("PRAGMA max_page_count=%1").arg(newFilePageLimit));
+      db::Transaction tx(made.name());
+      TMakeTable::MkTableA(made.name());
+      tx.commit();
+    }
+    std::error_code failed;
+    std::filesystem::rename(std::filesystem::path(file.toStdU16String()),
+                            std::filesystem::path(dataFile().toStdU16String()), failed);
+    if (failed)
+      throw db::DbError(
+          QStringLiteral("cannot rename %1: %2")
+              .arg(QDir::toNativeSeparators(file), QString::fromStdString(failed.message())));
+    shell::syncFolderEntries(folder);
+  } catch (const std::exception& e) {
+    removeWithJournal(file);
+    const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+    error = dbError ? dbError->message() : QString::fromUtf8(e.what());
+    db::closeConnection(AAA);
+    ui().error(notCreatedText(folder) + u'\n' + openFailureLine(error, file));
+    throw DataFolderRefused{};
+  }
 }
 
 void DataSetOpener::upgradeOldDataSet() {

@@ -56,12 +56,26 @@ class DataSetOpener {
   static QString unexpectedErrorText();
   static QString makeTablesErrorText(const QString& database);
   static QString oldVersionText();
+  // Refusals of a data folder that cannot be used, each followed by the line
+  // naming its cause (OpenFailure.h); the data-folder dialog follows them.
+  static QString refusedText(const QString& folder);
+  static QString notCreatedText(const QString& folder);
+  static QString tooLongText(const QString& folder);
+
+  // Tests: the page limit of the file a new data set is made in (0: none), so
+  // that making it fails as on a full disk (SQLite's "database or disk is full").
+  static void setNewFilePageLimit(int pages);
 
  private:
   QString dataFile() const;  // the data folder's database file
   QString workFile() const;  // the work folder's
   core::OpeningDepths depths() const;
+  QString workFolderOfHome() const;
   void bindDataFolder();
+  void createDataSet(const QString& folder);
+  [[noreturn]] void refuseWithCause(const QString& text, const QString& engineMessage);
+  template <typename F>
+  void dataStep(const QString& failureText, const QStringList& files, F&& body);
   void upgradeOldDataSet();
   void initialiseHead();
   void loadDepartments();

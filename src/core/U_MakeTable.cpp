@@ -261,8 +261,8 @@ void TMakeTable::MkheadM() {
   if (!hashes.isEmpty()) addColumns(c, hm::HeadM::kTable.name(), hashes, core::declaredType);
 }
 
-void TMakeTable::MkTableA() {
-  const QString& c = db::AAA;
+void TMakeTable::MkTableA(const QString& connection) {
+  const QString& c = connection;
   const QString script = MakeTableA();
   Tables tables(c);
   for (const QString& table : scriptTables(script)) {

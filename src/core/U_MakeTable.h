@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/Database.h"
+
 // The program creates one at start; its operations keep no state and are called
 // on the class, so no other object of it is ever made.
 class TMakeTable {
@@ -32,8 +34,9 @@ class TMakeTable {
   // `Regist` whose S1 is 50 wide. Runs on db::HM.
   static void MkheadM();
   // Data-folder tables: creates what is missing, applies the rebuild and column
-  // rules, seeds an empty `syohizei` and fixes the chart names. Runs on db::AAA.
-  static void MkTableA();
+  // rules, seeds an empty `syohizei` and fixes the chart names. Runs on db::AAA,
+  // or on the connection of a new data set's file while it is made.
+  static void MkTableA(const QString& connection = db::AAA);
   // Work-folder tables: recreates the work account tables `kamoku` and `kamoku2`
   // empty, creates what is missing (the work journal in the journal file; a
   // work journal of an older layout kept in work.db itself is dropped) and

@@ -222,6 +222,11 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   // The year list and HeadM name the new folder whole, or the year is not made.
   const QString stored = core::relativeToProgramFolder(ds_.homeDir, target);
   if (!core::dataFolderNameFits(stored)) return Outcome::Refused;
+  // The year is built in a working folder beside the new one, whose name is
+  // the longer: SQLite must open the data file there and after the rename.
+  if (!core::dataFolderPathFitsOrSay(core::workingFolderTemplate(target)) ||
+      !core::dataFolderPathFitsOrSay(target))
+    return Outcome::Refused;
   QDate start;
   if (const std::optional<Outcome> r = refusal(ds_.homeDir, target, parent, boundary, &start))
     return *r;

@@ -293,12 +293,21 @@ TEST_F(MenuFixture, ARefusedDataFileLeadsToTheDataFolderDialog) {
                               "ご確認ください。")
                               .arg(QDir::toNativeSeparators(file));
 
+  // An empty data file alone in its folder is offered a new data set first;
+  // No leaves it refused.
+  const auto offeredThenRefused = [&] {
+    ASSERT_EQ(ui.messages().size(), 2) << ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(ui.messages().first().kind, ShownMessage::Question);
+    EXPECT_TRUE(ui.messages().first().text.contains(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(ui.lastText(), refusal);
+  };
   ui.clear();
   opened.clear();
   nextDataPath = QStringLiteral("2025/");
+  ui.answer(core::Answer::No);
   start();
   EXPECT_FALSE(ui.endRequested());
-  EXPECT_EQ(ui.texts(), QStringList{refusal});
+  offeredThenRefused();
   EXPECT_EQ(opened, QStringList{QStringLiteral("TDataPath")});
   EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2025/】"));
   EXPECT_EQ(QFileInfo(file).size(), 0);
@@ -310,9 +319,10 @@ TEST_F(MenuFixture, ARefusedDataFileLeadsToTheDataFolderDialog) {
   ui.clear();
   createWindow();
   fake(QStringLiteral("TDataPath"), [] { return 0; });
+  ui.answer(core::Answer::No);
   window->runStartup();
   EXPECT_TRUE(ui.endRequested());
-  EXPECT_EQ(ui.texts(), QStringList{refusal});
+  offeredThenRefused();
   EXPECT_FALSE(db::isOpen(db::AAA));
   EXPECT_EQ(QFileInfo(file).size(), 0);
 }

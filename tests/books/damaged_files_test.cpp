@@ -167,13 +167,20 @@ TEST_P(DamagedFileTest, IsRefusedOrSetAsideWithItsMessage) {
   const auto before = snapshot(summary_.programDir);
   const QByteArray damagedDigest = before.at(QDir(summary_.programDir).relativeFilePath(file));
 
+  // An empty data file alone in its folder is offered a new data set first;
+  // No leaves it refused.
+  const bool offered = c.damage == Damage::ZeroBytes && name == QStringLiteral("data.db");
+  if (offered) ui_.answer(core::Answer::No);
   const bool opened = openDataSet();
 
   const QString shown = QDir::toNativeSeparators(file);
   if (name != QStringLiteral("work.db")) {
     // Refused: one message naming the file, and not a byte changed anywhere.
     EXPECT_FALSE(opened);
-    ASSERT_EQ(ui_.messages().size(), 1) << ui_.texts().join(u'|').toStdString();
+    ASSERT_EQ(ui_.messages().size(), offered ? 2 : 1) << ui_.texts().join(u'|').toStdString();
+    if (offered) {
+      EXPECT_EQ(ui_.messages()[0].kind, ShownMessage::Question);
+    }
     const QString text = ui_.lastText();
     const bool program = name == QStringLiteral("program.db");
     if (c.damage == Damage::ZeroBytes) {

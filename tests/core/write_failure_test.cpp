@@ -168,6 +168,13 @@ class OpeningFailureTest : public OpeningTest {
     EXPECT_TRUE(ui.endRequested());
     return ui.lastText().split(u'\n');
   }
+  // The opening refuses the data folder (the data-folder dialog follows, the
+  // program goes on); its message, line by line.
+  QStringList refusedOpening() {
+    EXPECT_THROW(open(), core::DataFolderRefused);
+    EXPECT_FALSE(ui.endRequested());
+    return ui.lastText().split(u'\n');
+  }
 };
 
 // Another program folder using the same data folder holds a write on its file.
@@ -175,11 +182,10 @@ TEST_F(OpeningFailureTest, ADataFileInUseByAnotherProgramIsNamed) {
   Connection other(QStringLiteral("other program"), dataFile());
   db::exec(other.name(), QStringLiteral("BEGIN IMMEDIATE"));
   db::exec(other.name(), QStringLiteral("UPDATE \"BUMON\" SET \"F11\" = \"F11\""));
-  const QStringList lines = failedOpening();
+  const QStringList lines = refusedOpening();
   db::exec(other.name(), QStringLiteral("ROLLBACK"));
   ASSERT_GE(lines.size(), 2);
-  EXPECT_TRUE(
-      lines.first().startsWith(QStringLiteral("予期しないエラーが発生しましたので、終了します。")))
+  EXPECT_EQ(lines.first(), core::DataSetOpener::refusedText(dataFolderPath() + QDir::separator()))
       << lines.first().toStdString();
   EXPECT_EQ(lines.last(), kInUse + native(dataFile()));
 }
@@ -191,10 +197,14 @@ TEST_F(OpeningFailureTest, AReadOnlyDataOrWorkFolderIsNamed) {
     ui.clear();
     ui.resetEnd();
     const Permissions readOnly(folder, kReadAndEnter);
-    const QStringList lines = failedOpening();
+    // A data folder is refused (another may be chosen); the work folder is the
+    // program folder's, and the program ends.
+    const QStringList lines = folder == dataFolderPath() ? refusedOpening() : failedOpening();
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.first().startsWith(
-        QStringLiteral("予期しないエラーが発生しましたので、終了します。")));
+        folder == dataFolderPath()
+            ? QStringLiteral("データフォルダ")
+            : QStringLiteral("予期しないエラーが発生しましたので、終了します。")));
     EXPECT_EQ(lines.last(), kReadOnly + native(folder));
     db::closeConnection(db::AAA);
     db::closeConnection(db::WWW);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "masters/NewYearRollover.h"
 #include "masters/screens/RolloverModule.h"
 #include "platform/db/Db.h"
+#include "platform/db/EnginePath.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 
@@ -92,6 +94,47 @@ TEST_F(RolloverFolderTest, ANameTheProgramFolderCannotHoldWholeIsRefusedBeforeAn
   EXPECT_FALSE(QFileInfo::exists(programDir() + kLongName.left(50)));
   EXPECT_EQ(pathName1(), before);
   EXPECT_EQ(core::PathRecList::rows().size(), years);
+}
+
+// A name the program folder holds whole (in the Japanese code page) but whose
+// data file SQLite cannot open (in UTF-8, with the folders above it): two
+// folders of 85 kanji, each the most a folder name takes. Refused before
+// anything is made, the closing year still open.
+TEST_F(RolloverFolderTest, ANameTooLongForSQLiteIsRefusedBeforeAnything) {
+  const QString kanji85 = QStringLiteral("労働組合会計年度資料保存用").repeated(7).left(85);
+  const QString name = kanji85 + QDir::separator() + kanji85;
+  ASSERT_FALSE(core::dataFolderPathFits(core::resolve(programDir(), name)));
+  const QString before = pathName1();
+  const qsizetype years = core::PathRecList::rows().size();
+  EXPECT_EQ(masters::rolloverOf(dm()).run(name, QDate(2024, 3, 31)), Outcome::Refused);
+  EXPECT_EQ(ui_.texts(), QStringList{core::dataFolderPathTooLongText()});
+  EXPECT_FALSE(QFileInfo::exists(programDir() + kanji85));
+  EXPECT_EQ(pathName1(), before);
+  EXPECT_EQ(core::PathRecList::rows().size(), years);
+  EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(),
+            QDir(year_->summary().dataDir).canonicalPath());
+}
+
+// A name whose new folder's data file SQLite opens, but not that of the
+// working folder beside it, where the year is built ("." + name +
+// "-rollover-XXXXXX"): refused as well, not stopped halfway.
+TEST_F(RolloverFolderTest, ANameWhoseWorkingFolderIsTooLongIsRefused) {
+  const QString base = QDir(programDir()).canonicalPath();
+  // The folders below the program folder, each separator counted.
+  int room = db::enginePathLimit() - int(QFile::encodeName(base).size()) -
+             int(QStringLiteral("/data.db").size());
+  QStringList parts;
+  while (room > 0) {
+    const int n = room > 201 ? 150 : room - 1;
+    parts << QString(n, u'y');
+    room -= n + 1;
+  }
+  ASSERT_GE(parts.last().size(), 1);
+  const QString name = parts.join(QDir::separator());
+  ASSERT_TRUE(core::dataFolderPathFits(core::resolve(programDir(), name)));
+  EXPECT_EQ(masters::rolloverOf(dm()).run(name, QDate(2024, 3, 31)), Outcome::Refused);
+  EXPECT_EQ(ui_.texts(), QStringList{core::dataFolderPathTooLongText()});
+  EXPECT_FALSE(QFileInfo::exists(programDir() + parts.first()));
 }
 
 #ifdef Q_OS_UNIX
