@@ -19,7 +19,8 @@
 #include "RestrictedLogin.h"
 #include "core/ScreenRegistry.h"
 #include "core/TDM.h"
-#include "pickers/RecentAccountList.h"
+#include "pickers/U_WKTBL0.h"
+#include "pickers/U_WKTBL1.h"
 #include "pickers/U_tekiyou.h"
 #include "support/ModalVisitor.h"
 
@@ -83,6 +84,10 @@ const QHash<QString, QStringList>& writingCommands() {
         QStringLiteral("NavPost"), QStringLiteral("BtnCodeChange"), QStringLiteral("BtnKamokuWork"),
         QStringLiteral("BtnCsvIn"), QStringLiteral("BtnHojoIn"), QStringLiteral("BtnBumonNames")}},
       {QStringLiteral("Ttekiyou"), {QStringLiteral("Button1"), QStringLiteral("Button2")}},
+      {QStringLiteral("TLockFm"), {QStringLiteral("Button1")}},
+      {QStringLiteral("TPathRec"),
+       {QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3")}},
+      {QStringLiteral("TdataBackUpB"), {QStringLiteral("Button1")}},
       {QStringLiteral("RecentAccountList"), {QStringLiteral("Button1")}},
       {QStringLiteral("TWKTBL0"), {QStringLiteral("Button1")}},
       {QStringLiteral("TWKTBL1"), {QStringLiteral("Button1")}},
@@ -220,13 +225,15 @@ TEST_F(ViewOnlyWalk, TheMenuAndTheReportsWriteNothing) {
   expectKept("close");
 }
 
-TEST_F(ViewOnlyWalk, PickersAndMastersEditorsWriteNothing) {
+TEST_F(ViewOnlyWalk, PickersSettingsAndMastersEditorsWriteNothing) {
   start();
   ASSERT_FALSE(HasFatalFailure());
   keep();
   Walker walker;
-  // The masters editors as another screen opens them.
-  for (const char* screen : {"Tkamoku"}) {
+  // The settings screens and the chart editor, opened as a screen opens them
+  // (their menu entries are disabled for a view-only login); each is closed
+  // as the treasurer closes it.
+  for (const char* screen : {"Thead", "TLockFm", "TPathRec", "TdataBackUpB", "Tkamoku"}) {
     SCOPED_TRACE(screen);
     core::screens().open(QString::fromLatin1(screen), window.get());
     QApplication::processEvents();
@@ -246,11 +253,20 @@ TEST_F(ViewOnlyWalk, PickersAndMastersEditorsWriteNothing) {
     list.exec();
   }
   expectKept("Ttekiyou");
+  {
+    TWKTBL0 debits(window.get());
+    debits.exec();
+    TWKTBL1 credits(window.get());
+    credits.exec();
+  }
+  expectKept("TWKTBL0, TWKTBL1");
   EXPECT_TRUE(walker.pressed.isEmpty()) << walker.pressed.join(u',').toStdString();
-  EXPECT_TRUE(walker.met.contains(QStringLiteral("Tkamoku")))
-      << walker.met.join(u',').toStdString();
-  EXPECT_TRUE(walker.met.contains(QStringLiteral("Ttekiyou")))
-      << walker.met.join(u',').toStdString();
+  for (const char* screen : {"Thead", "TLockFm", "TPathRec", "TdataBackUpB", "Tkamoku"})
+    EXPECT_TRUE(walker.met.contains(QString::fromLatin1(screen)))
+        << screen << " not met: " << walker.met.join(u',').toStdString();
+  for (const char* screen : {"Ttekiyou", "TWKTBL0", "TWKTBL1"})
+    EXPECT_TRUE(walker.met.contains(QString::fromLatin1(screen)))
+        << screen << " not met: " << walker.met.join(u',').toStdString();
 }
 
 }  // namespace
