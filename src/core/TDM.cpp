@@ -264,11 +264,7 @@ int TDM::countBumon() {
 QSqlRecord TDM::HeadM() const { return core::programHead(); }
 QSqlRecord TDM::MHead() const { return core::dataHead(); }
 QSqlRecord TDM::DS_head() const { return core::printHead(); }
-void TDM::writeHeadM(const QVariantMap& values) {
-  // A view-only login stores no setting of the program folder.
-  if (ViewOnly != 0) return;
-  core::writeProgramHead(values);
-}
+void TDM::writeHeadM(const QVariantMap& values) { core::writeProgramHead(values); }
 void TDM::writeMHead(const QVariantMap& values) { core::writeDataHead(values); }
 void TDM::writeDS_head(const QVariantMap& values) { core::writePrintHead(values); }
 std::optional<QSqlRecord> TDM::readRegist(int ID) const {

@@ -118,8 +118,6 @@ class TDM : public QObject {
   QSqlRecord DS_head() const;
   // Writes the given columns of that row (inserting the row when the table is
   // empty). Column names are checked against the table; unknown names throw.
-  // With a view-only login HeadM is not written (nothing of the program
-  // folder's settings is).
   void writeHeadM(const QVariantMap& values);
   void writeMHead(const QVariantMap& values);
   void writeDS_head(const QVariantMap& values);
