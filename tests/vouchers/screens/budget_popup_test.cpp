@@ -80,6 +80,10 @@ TEST_F(BudgetPopupTest, FiguresByKindOfAccount) {
         << c.code;
   EXPECT_EQ(vouchers::BudgetInfo::read(core::Access(), 8, "52000").departmentLine, "")
       << "no such department";
+  // A login held to another department reads nothing of department 2.
+  EXPECT_EQ(texts(vouchers::BudgetInfo::read(core::Access::only({1}), 2, "52000")),
+            (QStringList{core::Access::noRightText(), "", "予　　　算|執　行　額|差　　　異", "0",
+                         "0", "0"}));
 }
 
 TEST_F(BudgetPopupTest, DoubleClickOnANameShowsTheLinesDepartmentAndAnyKeyCloses) {
