@@ -98,12 +98,15 @@ const QHash<QString, QStringList>& writingCommands() {
 // The buttons that lead on to further screens, pressed once each.
 const QHash<QString, QStringList>& onwardCommands() {
   static const QHash<QString, QStringList> commands = {
-      {QStringLiteral("Tshisanhyou1"), {QStringLiteral("Button2"), QStringLiteral("Button4")}},
+      {QStringLiteral("Tshisanhyou1"),
+       {QStringLiteral("Button2"), QStringLiteral("Button3"), QStringLiteral("Button4")}},
       {QStringLiteral("Tkessansyo1"),
        {QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3")}},
       {QStringLiteral("Ttukibetu"), {QStringLiteral("Button2")}},
       {QStringLiteral("Tbumonbetu"), {QStringLiteral("Button1")}},
-      {QStringLiteral("Tmotocyou"), {QStringLiteral("Button7")}},
+      {QStringLiteral("Tmotocyou"), {QStringLiteral("Button6"), QStringLiteral("Button7")}},
+      {QStringLiteral("Tsyohizei"), {QStringLiteral("BitBtn1")}},
+      {QStringLiteral("Tsyohizei2"), {QStringLiteral("BitBtn1")}},
   };
   return commands;
 }
@@ -216,7 +219,7 @@ TEST_F(ViewOnlyWalk, TheMenuAndTheReportsWriteNothing) {
   EXPECT_TRUE(walker.pressed.isEmpty()) << walker.pressed.join(u',').toStdString();
   for (const char* screen :
        {"Tmotocyou", "Tshisanhyou1", "Tshisanhyou2", "Ttukibetu", "Tkessansyo1", "Tcyuki",
-        "Tzaisan", "Tbumonbetu", "Theigou", "TDataPath"})
+        "Tzaisan", "Tbumonbetu", "Theigou", "TDataPath", "Tsyohizei_fm"})
     EXPECT_TRUE(walker.met.contains(QString::fromLatin1(screen)))
         << screen << " not met: " << walker.met.join(u',').toStdString();
   // Closing the program leaves the remembered department as it was.
