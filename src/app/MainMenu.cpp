@@ -302,6 +302,8 @@ void MainMenu::FormClose() {
   core::dropFullCheck();
   vouchers::VoucherEntry::dropKept();
   if (!hasDM() || !db::isOpen(db::HM)) return;
+  // A view-only login leaves the remembered department as it found it.
+  if (DM().ViewOnly != 0) return;
   const QString current = DM().CurBumonStr;
   bool ok = false;
   const int code = current.toInt(&ok);

@@ -155,7 +155,7 @@ QString DataPathLogic::activate() {
   if (name.isEmpty()) {
     name = QStringLiteral("%1").arg(exampleYear(Clock::today()), 4, 10, QLatin1Char('0')) +
            QDir::separator();
-    storePathName1(name);
+    if (access_.mayWrite()) storePathName1(name);
   }
   return name;
 }
@@ -166,6 +166,10 @@ QString DataPathLogic::browsed(const QString& chosen) const {
 
 bool DataPathLogic::execute(const QString& text) {
   chosen_.clear();
+  if (!access_.mayWrite()) {
+    ui().information(Access::viewOnlyText());
+    return false;
+  }
   if (text.isEmpty()) {
     storePathName1(QString());
     return false;

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Access.h"
+
 namespace core {
 
 enum class FolderChooser { DataPath, PathRec };
@@ -28,8 +30,11 @@ QString unfinishedYearText();
 
 class DataPathLogic {
  public:
-  // homeDir: the program folder, where a relative folder name lies.
-  explicit DataPathLogic(const QString& homeDir) : homeDir_(homeDir) {}
+  // homeDir: the program folder, where a relative folder name lies. With a
+  // view-only access nothing is stored: activate() only shows the example and
+  // execute() is refused with Access::viewOnlyText().
+  explicit DataPathLogic(const QString& homeDir, core::Access access = {})
+      : homeDir_(homeDir), access_(std::move(access)) {}
 
   // The examples' year: this year, last year in January and February.
   static int exampleYear(const QDate& today);
@@ -53,6 +58,7 @@ class DataPathLogic {
 
  private:
   QString homeDir_;
+  core::Access access_;
   QString chosen_;
 };
 

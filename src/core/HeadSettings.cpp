@@ -81,7 +81,11 @@ QString HeadSettings::linesPerVoucherMessage(int storedPM5) {
 }
 
 bool HeadSettings::store(const HeadSettingsValues& values, const QString& userPassword,
-                         const QString& viewPassword) {
+                         const QString& viewPassword, const Access& access) {
+  if (!access.mayWrite()) {
+    ui().information(Access::viewOnlyText());
+    return false;
+  }
   for (const QString& problem :
        {userPasswordProblem(userPassword), viewPasswordProblem(viewPassword)}) {
     if (!problem.isEmpty()) {

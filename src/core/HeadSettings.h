@@ -9,6 +9,8 @@
 #include <QString>
 #include <array>
 
+#include "core/Access.h"
+
 namespace core {
 
 struct HeadSettingsValues {
@@ -44,9 +46,10 @@ class HeadSettings {
   // With a refused password its message is shown and nothing is stored
   // (false). Otherwise head (with PM9 := 1 when the tax method becomes the
   // simplified one, so the journal keeps its tax classes) and the typed
-  // passwords are stored.
+  // passwords are stored. A view-only access stores nothing: refused with
+  // Access::viewOnlyText() (false).
   bool store(const HeadSettingsValues& values, const QString& userPassword,
-             const QString& viewPassword);
+             const QString& viewPassword, const Access& access = {});
   // The print head takes the stored 会計期首 and the organisation's 郵便番号,
   // 住所 and 電話 (cut to its widths).
   static void refreshPrintHead();

@@ -41,7 +41,7 @@ class ProgramHost : public report::Host {
   }
   void setPreviewZoom(double zoom) override {
     Host::setPreviewZoom(zoom);
-    stored([&] { core::setZoom(zoom); });
+    if (writable()) stored([&] { core::setZoom(zoom); });
   }
   QString exportFolder() override {
     QString folder;
@@ -50,10 +50,14 @@ class ProgramHost : public report::Host {
   }
   void setExportFolder(const QString& folder) override {
     Host::setExportFolder(folder);
-    stored([&] { core::setExportFolder(folder); });
+    if (writable()) stored([&] { core::setExportFolder(folder); });
   }
 
  private:
+  static bool writable() {
+    const ReportState& s = state();
+    return !s.settingsWritable || s.settingsWritable();
+  }
   // Runs a read or write of the stored settings: false without the program
   // folder's tables or when the table fails.
   template <class F>

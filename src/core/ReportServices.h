@@ -21,6 +21,10 @@ struct ReportState {
   // cannot be read or written, the engine's own memory keeps them until the
   // program ends.
   std::function<bool()> programFolderOpen;
+  // Whether they may be written (a view-only login writes no setting of the
+  // program folder: the engine's own memory keeps them then). Without it,
+  // they may.
+  std::function<bool()> settingsWritable;
 };
 
 // Given once by the program (and by the test programs) beside

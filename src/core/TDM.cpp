@@ -267,9 +267,31 @@ QSqlRecord TDM::DS_head() const { return core::printHead(); }
 void TDM::writeHeadM(const QVariantMap& values) { core::writeProgramHead(values); }
 void TDM::writeMHead(const QVariantMap& values) { core::writeDataHead(values); }
 void TDM::writeDS_head(const QVariantMap& values) { core::writePrintHead(values); }
-std::optional<QSqlRecord> TDM::readRegist(int ID) const { return core::readRegist(ID); }
-void TDM::writeRegist(int ID, const QVariantMap& values) { core::writeRegist(ID, values); }
+std::optional<QSqlRecord> TDM::readRegist(int ID) const {
+  std::optional<QSqlRecord> row = core::readRegist(ID);
+  // What a view-only login chose in this run stands over what is stored.
+  if (row && keptRegist_.contains(ID)) {
+    const QVariantMap& kept = keptRegist_[ID];
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+      if (row->contains(it.key())) row->setValue(it.key(), it.value());
+  }
+  return row;
+}
+void TDM::writeRegist(int ID, const QVariantMap& values) {
+  // A view-only login stores no setting of the program folder: its choices
+  // are kept for this run only.
+  if (ViewOnly != 0) {
+    QVariantMap& kept = keptRegist_[ID];
+    for (auto it = values.begin(); it != values.end(); ++it) kept.insert(it.key(), it.value());
+    return;
+  }
+  core::writeRegist(ID, values);
+}
 std::optional<QSqlRecord> TDM::readRegist2(int ID) const { return core::readRegist2(ID); }
-void TDM::writeRegist2(int ID, const QVariantMap& values) { core::writeRegist2(ID, values); }
+void TDM::writeRegist2(int ID, const QVariantMap& values) {
+  // Nor of the data set.
+  if (ViewOnly != 0) return;
+  core::writeRegist2(ID, values);
+}
 std::optional<QSqlRecord> TDM::bumonRow(int code) const { return core::departmentRow(code); }
 QList<QSqlRecord> TDM::bumonRows() const { return core::departmentRows(); }

@@ -14,6 +14,7 @@
 // destruction unregisters it (tests create one per test).
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSqlRecord>
@@ -124,8 +125,10 @@ class TDM : public QObject {
   // Regist (program folder): the row with this ID, or nullopt.
   std::optional<QSqlRecord> readRegist(int ID) const;
   // Writes the given columns of row ID, appending the row the first time.
+  // With a view-only login nothing is stored: the values are kept for this
+  // run and read back over the stored row (a row not stored stays absent).
   void writeRegist(int ID, const QVariantMap& values);
-  // Regist2 (data folder): the same.
+  // Regist2 (data folder): the same; with a view-only login not written.
   std::optional<QSqlRecord> readRegist2(int ID) const;
   void writeRegist2(int ID, const QVariantMap& values);
 
@@ -249,6 +252,8 @@ class TDM : public QObject {
   std::unique_ptr<QTemporaryDir> tempDir_;
   // The access last resolved, and what it was resolved of.
   mutable std::optional<core::Access> access_;
+  // Regist values a view-only login chose in this run, by ID.
+  QHash<int, QVariantMap> keptRegist_;
   mutable QString accessOf_;
 };
 

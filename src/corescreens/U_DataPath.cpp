@@ -18,7 +18,8 @@ namespace form = widgets::form;
 
 using namespace core;
 
-TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic_(dm.HomeDir) {
+TDataPath::TDataPath(TDM& dm, QWidget* parent)
+    : QDialog(parent), dm_(dm), logic_(dm.HomeDir, dm.access()) {
   setObjectName(QStringLiteral("TDataPath"));
   setWindowTitle(QStringLiteral("データパス名の設定"));
   setModal(true);
@@ -52,6 +53,13 @@ TDataPath::TDataPath(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), logic
       form::button(QStringLiteral("Button2"), QStringLiteral("実　行"), this, form::kQtDefault);
   connect(Button1, &QPushButton::clicked, this, &TDataPath::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TDataPath::Button2Click);
+  // A view-only login changes no setting of the program folder: the folder is
+  // shown, not chosen.
+  if (!dm.access().mayWrite()) {
+    Edit1->setReadOnly(true);
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+  }
 
   browseFolder = [](QWidget* parent, const QString& start) {
     return QFileDialog::getExistingDirectory(parent, QStringLiteral("フォルダ参照"), start);

@@ -72,10 +72,13 @@ void TLockFm::showEvent(QShowEvent* event) {
 void TLockFm::FormActivate() {
   Label3->setText(QStringLiteral("ロックするデータパス名 ： ") + DM().DataPathName);
   DateTimePicker1->setDate(Clock::today());
+  // A view-only login sets no lock (the screen lives from before the login).
+  Button1->setEnabled(DM().access().mayWrite());
 }
 
 void TLockFm::Button1Click() {
   runHandler([this] {
+    if (!DM().access().mayWrite()) failWith(Access::viewOnlyText());
     if (!confirmed(ui().ask(
             {QStringLiteral("実行してもよいですか。"), QuestionIcon::Warning, Buttons::YesNo})))
       return;

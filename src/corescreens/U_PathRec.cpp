@@ -59,6 +59,12 @@ TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(d
   connect(Button1, &QPushButton::clicked, this, &TPathRec::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TPathRec::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TPathRec::Button3Click);
+  // A view-only login changes no setting of the program folder: the list is
+  // shown, neither changed nor chosen from.
+  if (!dm.access().mayWrite()) {
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (QPushButton* b : {Button1, Button2, Button3}) b->setEnabled(false);
+  }
 
   auto* before = new QHBoxLayout;
   before->addWidget(label1);

@@ -48,6 +48,8 @@ TdataBackUpB::TdataBackUpB(TDM& dm, QWidget* parent)
   connect(Edit2, &QLineEdit::textChanged, this, &TdataBackUpB::updateDestination);
   connect(modes, &QButtonGroup::idClicked, this, &TdataBackUpB::updateDestination);
   connect(Button1, &QPushButton::clicked, this, &TdataBackUpB::Button1Click);
+  // A view-only login neither copies the data set nor keeps a folder or mode.
+  Button1->setEnabled(dm.access().mayWrite());
   connect(Button2, &QPushButton::clicked, this,
           [] { runHandler([] { widgets::openHelp(core::manualBackUp()); }); });
   connect(Button3, &QPushButton::clicked, this, &TdataBackUpB::Button3Click);
@@ -196,6 +198,6 @@ void TdataBackUpB::Button1Click() {
 }
 
 void TdataBackUpB::done(int result) {
-  runHandler([this] { backup_.store(Edit2->text(), mode()); });
+  if (dm_.access().mayWrite()) runHandler([this] { backup_.store(Edit2->text(), mode()); });
   QDialog::done(result);
 }

@@ -83,6 +83,13 @@ Thead::Thead(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   keep.setRetainSizeWhenHidden(true);
   RadioGroup4->setSizePolicy(keep);
   RadioGroup4->setVisible(false);
+
+  // A view-only login reads the settings and changes none of them.
+  if (!dm_.access().mayWrite()) {
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setReadOnly(true);
+    for (QGroupBox* g : {RadioGroup1, RadioGroup2, passwords, seals}) g->setEnabled(false);
+    DBDateEdit1->setEnabled(false);
+  }
 }
 
 // The fiscal-year start; returns its example label.
@@ -295,13 +302,15 @@ void Thead::showImage(int i) {
 }
 
 bool Thead::FormClose() {
+  // A view-only login closes the screen without storing anything.
+  if (!dm_.access().mayWrite()) return true;
   HeadSettingsValues v = values_;
   v.kaikeiKisyu = DBDateEdit1->date();
   v.PM2 = qMax(0, itemIndex(RadioGroup1));
   v.PM3 = qMax(0, itemIndex(RadioGroup2));
   v.PM5 = qMax(0, itemIndex(RadioGroup4));
   for (int i = 0; i < 5; ++i) v.syokuin[i] = DBEdit[i]->ExitText();
-  if (!settings_.store(v, Edit1->text(), Edit2->text())) return false;
+  if (!settings_.store(v, Edit1->text(), Edit2->text(), dm_.access())) return false;
   reloadGlobals();
   HeadSettings::refreshPrintHead();
   dm_.ConstInitil();

@@ -82,13 +82,18 @@ const QString kHojoCsv = QStringLiteral("hojokamoku.CSV");
 }  // namespace
 
 ChartEditor::ChartEditor(const QString& chartConnection, const QString& chartFolder,
-                         bool templateMode, bool locked)
+                         bool templateMode, bool locked, bool viewOnly)
     : connection_(chartConnection),
       folder_(chartFolder),
       templateMode_(templateMode),
-      locked_(locked) {}
+      locked_(locked || viewOnly),
+      viewOnly_(viewOnly) {}
 
 QString ChartEditor::lockedMessage() { return core::OpenDataSet::lockedText(); }
+
+QString ChartEditor::refusalText() const {
+  return viewOnly_ ? core::Access::viewOnlyText() : lockedMessage();
+}
 
 QString ChartEditor::notInputAccountMessage() {
   return QStringLiteral("ここは入力科目ではありませんので、補助科目の設定は出来ません。");
@@ -120,14 +125,14 @@ bool ChartEditor::usedByJournal(const QString& code) const {
 }
 
 QString ChartEditor::refusalToDelete(const QString& code) const {
-  if (locked()) return lockedMessage();
+  if (locked()) return refusalText();
   if (usedByJournal(code))
     return QStringLiteral("科目コード %1 は伝票で使われていますので、削除できません。").arg(code);
   return {};
 }
 
 QString ChartEditor::refusalToChangeCode(const QString& oldCode, const QString& newCode) const {
-  if (locked()) return lockedMessage();
+  if (locked()) return refusalText();
   if (const QString r = refusalOfCode(newCode); !r.isEmpty()) return r;
   if (oldCode != newCode && usedByJournal(oldCode))
     return QStringLiteral(
@@ -220,7 +225,7 @@ QStringList ChartEditor::taxLegend(int PM3) {
 }
 
 void ChartEditor::refuseWhenLocked() const {
-  if (locked()) core::failWith(lockedMessage());
+  if (locked()) core::failWith(refusalText());
 }
 
 void ChartEditor::exportChart() const {

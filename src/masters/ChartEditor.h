@@ -20,14 +20,18 @@ class ChartEditor {
   // chartConnection: 'AAA', or in template mode a connection on the template
   // folder's database; chartFolder: the folder the CSV files are exchanged in
   // (with its trailing separator); locked: the data set is locked (a template
-  // chart is refused then too), as it was when the editor opened.
+  // chart is refused then too), as it was when the editor opened; viewOnly:
+  // the login is view-only (refused as when locked, with its own message).
   ChartEditor(const QString& chartConnection, const QString& chartFolder, bool templateMode,
-              bool locked);
+              bool locked, bool viewOnly = false);
 
   const QString& connection() const { return connection_; }
   const QString& folder() const { return folder_; }
   bool templateMode() const { return templateMode_; }
   bool locked() const { return locked_; }
+  bool viewOnly() const { return viewOnly_; }
+  // What a refused change says: the lock's text, or the view-only login's.
+  QString refusalText() const;
 
   // Option row Regist 151, field P2: 0 "する", 1 "しない" (the default, also for
   // an empty P2 or a missing row).
@@ -88,6 +92,7 @@ class ChartEditor {
   QString folder_;
   bool templateMode_;
   bool locked_;
+  bool viewOnly_;
 };
 
 }  // namespace masters

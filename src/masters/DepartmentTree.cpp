@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <array>
 
+#include "core/SilentAbort.h"
 #include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 
@@ -87,7 +88,21 @@ QVariant sqlInt(std::optional<int> v) { return v ? QVariant(*v) : QVariant(); }
 
 }  // namespace
 
-DepartmentTree::DepartmentTree(const QString& connection) : connection_(connection) {}
+DepartmentTree::DepartmentTree(const QString& connection, core::Access access)
+    : connection_(connection), access_(std::move(access)) {}
+
+void DepartmentTree::refuseViewOnly() const {
+  if (access_.viewOnly()) core::failWith(core::Access::viewOnlyText());
+}
+
+bool DepartmentTree::storedChoiceIs(int current) const {
+  const QList<DepartmentTreeRow> stored = load();
+  QList<DepartmentTreeRow> made = stored;
+  masters::make(made, current);
+  for (int i = 0; i < stored.size(); ++i)
+    if (isInput(stored[i]) && (stored[i].F11 == 1) != (made[i].F11 == 1)) return false;
+  return true;
+}
 
 QList<DepartmentTreeRow> DepartmentTree::load() const {
   QList<DepartmentTreeRow> rows;
@@ -113,6 +128,7 @@ QList<DepartmentTreeRow> DepartmentTree::load() const {
 }
 
 void DepartmentTree::clearChoice() {
+  refuseViewOnly();
   db::Transaction t(connection_);
   db::exec(connection_,
            QStringLiteral("UPDATE %1 SET %2 = NULL").arg(bumon::kTable.sql(), bumon::F11.sql()));
@@ -120,6 +136,7 @@ void DepartmentTree::clearChoice() {
 }
 
 void DepartmentTree::make(int current) {
+  refuseViewOnly();
   QList<DepartmentTreeRow> rows = load();
   masters::make(rows, current);
   db::Transaction t(connection_);
@@ -144,6 +161,7 @@ void DepartmentTree::make(int current) {
 }
 
 void DepartmentTree::markFromF12(int code, std::optional<int> restrictToCurrent) {
+  refuseViewOnly();
   const QVariant f12 =
       db::scalar(connection_,
                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -165,6 +183,7 @@ void DepartmentTree::markFromF12(int code, std::optional<int> restrictToCurrent)
 }
 
 bool DepartmentTree::rename(int current, const QString& name) {
+  refuseViewOnly();
   db::Transaction t(connection_);
   db::RecordWriter w(connection_, bumon::kTable.name());
   const int n = w.update({{bumon::Bumonmei.name(), name}}, {{bumon::code.name(), current}});
@@ -173,6 +192,7 @@ bool DepartmentTree::rename(int current, const QString& name) {
 }
 
 bool DepartmentTree::setFlag(int code, const QString& column, std::optional<int> value) {
+  refuseViewOnly();
   const bool f12 = column.compare(bumon::F12.name(), Qt::CaseInsensitive) == 0;
   const bool f3 = column.compare(bumon::F3.name(), Qt::CaseInsensitive) == 0;
   if (!f12 && !f3) return false;

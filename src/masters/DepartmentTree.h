@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+#include "core/Access.h"
+
 namespace masters {
 struct DepartmentTreeRow {
   int code = 0;
@@ -33,12 +35,18 @@ void make(QList<DepartmentTreeRow>& rows, int current);
 QList<int> choiceRange(const QList<DepartmentTreeRow>& rows, int current);
 
 // BUMON of a connection (normally db::AAA) for the merge dialog. Every write is
-// one transaction; database errors throw db::DbError.
+// one transaction; database errors throw db::DbError. With a view-only access
+// every write is refused (its message, then a silent abort) and nothing is
+// written.
 class DepartmentTree {
  public:
-  explicit DepartmentTree(const QString& connection);
+  explicit DepartmentTree(const QString& connection, core::Access access = {});
 
   QList<DepartmentTreeRow> load() const;
+  // Whether the choice stored (F11 of the input departments) is the one
+  // make(current) would write: what a view-only access, which writes no
+  // choice, can sum.
+  bool storedChoiceIs(int current) const;
 
   // On activation of the dialog: every row's F11 emptied.
   void clearChoice();
@@ -57,6 +65,9 @@ class DepartmentTree {
   bool rename(int current, const QString& name);
 
  private:
+  void refuseViewOnly() const;
+
   QString connection_;
+  core::Access access_;
 };
 }  // namespace masters

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Access.h"
 #include "core/Ui.h"
 #include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
@@ -66,8 +67,8 @@ QString failureMessage(const QString& reason) {
 
 }  // namespace
 
-SubAccounts::SubAccounts(const QString& connection, bool locked)
-    : connection_(connection), locked_(locked) {}
+SubAccounts::SubAccounts(const QString& connection, bool locked, bool viewOnly)
+    : connection_(connection), locked_(locked || viewOnly), viewOnly_(viewOnly) {}
 
 bool SubAccounts::codeAccepted(const QString& code) {
   if (code.size() != 3) return false;
@@ -88,7 +89,7 @@ QList<SubAccounts::Row> SubAccounts::rows(const QString& account) const {
 }
 
 QString SubAccounts::post(const QString& account, const QString& oldCode, const Row& row) const {
-  if (locked()) return ChartEditor::lockedMessage();
+  if (locked()) return viewOnly_ ? core::Access::viewOnlyText() : ChartEditor::lockedMessage();
   if (!codeAccepted(row.code))
     return QStringLiteral("補助科目コードは001から999までの3桁で入力してください。");
   const QVariant name = row.name.isEmpty() ? QVariant() : QVariant(row.name);
@@ -128,7 +129,7 @@ QString SubAccounts::post(const QString& account, const QString& oldCode, const 
 }
 
 QString SubAccounts::remove(const QString& account, const QString& code) const {
-  if (locked()) return ChartEditor::lockedMessage();
+  if (locked()) return viewOnly_ ? core::Access::viewOnlyText() : ChartEditor::lockedMessage();
   try {
     db::Transaction tx(connection_);
     if (!usedAmong(account, {code}).isEmpty()) return inUseMessage();
@@ -210,7 +211,7 @@ QString SubAccounts::refusalToDropAll(const QString& account) const {
 }
 
 QString SubAccounts::changeCodes(const QString& account, const Moves& moves) const {
-  if (locked()) return ChartEditor::lockedMessage();
+  if (locked()) return viewOnly_ ? core::Access::viewOnlyText() : ChartEditor::lockedMessage();
   Moves real;
   for (const auto& m : moves)
     if (m.first != m.second) real << m;
@@ -320,7 +321,7 @@ QString SubAccounts::countMessage() {
 }
 
 QString SubAccounts::generate(const QString& account, const QString& countText) const {
-  if (locked()) return ChartEditor::lockedMessage();
+  if (locked()) return viewOnly_ ? core::Access::viewOnlyText() : ChartEditor::lockedMessage();
   bool ok = false;
   const int count = countText.trimmed().toInt(&ok);
   if (!ok || count < 1 || count > 999) return countMessage();
@@ -354,7 +355,8 @@ QString SubAccounts::generate(const QString& account, const QString& countText) 
   return QString();
 }
 
-QString SubAccounts::fillDepartmentNames(int bumonCount, bool locked) {
+QString SubAccounts::fillDepartmentNames(int bumonCount, bool locked, bool viewOnly) {
+  if (viewOnly) return core::Access::viewOnlyText();
   if (locked) return ChartEditor::lockedMessage();
   try {
     db::Transaction tx(db::AAA);
@@ -411,7 +413,8 @@ QList<SubAccounts::Row> SubAccounts::departmentRows(int department, const QStrin
 }
 
 QString SubAccounts::setDepartmentName(int department, const QString& account, const QString& code,
-                                       const QString& name, bool locked) {
+                                       const QString& name, bool locked, bool viewOnly) {
+  if (viewOnly) return core::Access::viewOnlyText();
   if (locked) return ChartEditor::lockedMessage();
   QString error;
   if (!db::tryExec(db::AAA,

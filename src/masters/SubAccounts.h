@@ -32,8 +32,9 @@ class SubAccounts {
   };
 
   // connection: the chart's database ('AAA', or the template folder's);
-  // locked: the data set is locked, as it was when the editor opened.
-  SubAccounts(const QString& connection, bool locked);
+  // locked: the data set is locked, as it was when the editor opened;
+  // viewOnly: the login is view-only (refused alike, with its own message).
+  SubAccounts(const QString& connection, bool locked, bool viewOnly = false);
 
   // A code is kept when it is exactly three digits from "001" to "999";
   // anything else is cleared when the code column is left.
@@ -88,13 +89,14 @@ class SubAccounts {
   // "部門別名称変更": for every department 0 … bumonCount whose BUMON row has a
   // non-empty name, every chart sub-account gets its Mhojokamoku row: appended
   // when missing, given the chart's name when its own is empty, else kept.
-  // locked: the data set is locked (refused, nothing written).
-  static QString fillDepartmentNames(int bumonCount, bool locked);
+  // locked: the data set is locked (refused, nothing written); viewOnly: the
+  // login is view-only (the same).
+  static QString fillDepartmentNames(int bumonCount, bool locked, bool viewOnly = false);
   // BUMON names in code order; the list position is the department code.
   static QStringList departmentList();
   static QList<Row> departmentRows(int department, const QString& account);
   static QString setDepartmentName(int department, const QString& account, const QString& code,
-                                   const QString& name, bool locked);
+                                   const QString& name, bool locked, bool viewOnly = false);
 
  private:
   // The parts of changeCodes inside the caller's transaction; moveCodes throws
@@ -116,6 +118,7 @@ class SubAccounts {
 
   QString connection_;
   bool locked_;
+  bool viewOnly_;
 };
 
 }  // namespace masters

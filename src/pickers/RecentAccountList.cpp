@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/Access.h"
 #include "core/SilentAbort.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_WKTBL0.h"
@@ -28,12 +29,13 @@ namespace kamoku = core::tables::www::kamoku;
 
 }  // namespace
 
-RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* parent)
+RecentAccountList::RecentAccountList(Side side, QString& typedCode, bool viewOnly, QWidget* parent)
     : PickerDialog(side == Debit ? QStringLiteral("借方科目の自動学習テーブル")
                                  : QStringLiteral("貸方科目の自動学習テーブル"),
                    parent),
       side_(side),
-      typedCode_(typedCode) {
+      typedCode_(typedCode),
+      viewOnly_(viewOnly) {
   const bool debit = side == Debit;
   Table1 = new PickerTable(
       db::WWW,
@@ -65,6 +67,8 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, QWidget* par
     core::runHandler([this] { pickFrom(Table1->field(codeColumn()).toString()); });
   });
   connect(Button3, &QPushButton::clicked, this, &RecentAccountList::reject);
+  // A view-only login removes nothing from the list.
+  Button1->setVisible(!viewOnly);
 
   auto* note1 =
       widgets::form::caption(QStringLiteral("科目の選択はエンターキーを押してください。"), this);
@@ -135,6 +139,7 @@ void RecentAccountList::pickFrom(const QString& code) {
 }
 
 void RecentAccountList::deleteRow() {
+  if (viewOnly_) core::failWith(core::Access::viewOnlyText());
   if (Table1->cursor() < 0) return;
   const int renNo = Table1->field(w0::renNo.name()).toInt();
   if (side_ == Debit)

@@ -29,8 +29,9 @@ class RecentAccountList : public PickerDialog {
 
  protected:
   enum Side { Debit, Credit };
-  // typedCode: the list's own digits typed into the grid since it was activated.
-  RecentAccountList(Side side, QString& typedCode, QWidget* parent);
+  // typedCode: the list's own digits typed into the grid since it was activated;
+  // viewOnly: a view-only login, which removes nothing from the list.
+  RecentAccountList(Side side, QString& typedCode, bool viewOnly, QWidget* parent);
   void showEvent(QShowEvent* event) override;
   // The result, given where the list is left: the account chosen (code and
   // name), or both empty on cancel. The screens' lists hand it on.
@@ -49,6 +50,7 @@ class RecentAccountList : public PickerDialog {
 
   Side side_;
   QString& typedCode_;
+  bool viewOnly_ = false;
   Tkamoku_SEL* picker_ = nullptr;
 };
 

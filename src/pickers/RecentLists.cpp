@@ -27,7 +27,7 @@ QVariant key(const QString& code) { return code.isEmpty() ? QVariant() : QVarian
 struct Group {
   core::tables::Table table;
   core::tables::Column rank;  // the rank column
-  QString where;  // selects the group ("1 = 1" for a whole table); NULL-safe with IS
+  QString where;              // selects the group ("1 = 1" for a whole table); NULL-safe with IS
   QVariantList binds;
 };
 

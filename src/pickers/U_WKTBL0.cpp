@@ -8,7 +8,8 @@ namespace {
 QString typedCode;  // the list's typed code, kept between uses
 }  // namespace
 
-TWKTBL0::TWKTBL0(QWidget* parent) : RecentAccountList(Debit, typedCode, parent) {
+TWKTBL0::TWKTBL0(QWidget* parent)
+    : RecentAccountList(Debit, typedCode, DM().access().viewOnly(), parent) {
   setObjectName(QStringLiteral("WKTBL0"));
 }
 

@@ -8,7 +8,8 @@ namespace {
 QString typedCode;  // the list's typed code, kept between uses
 }  // namespace
 
-TWKTBL1::TWKTBL1(QWidget* parent) : RecentAccountList(Credit, typedCode, parent) {
+TWKTBL1::TWKTBL1(QWidget* parent)
+    : RecentAccountList(Credit, typedCode, DM().access().viewOnly(), parent) {
   setObjectName(QStringLiteral("WKTBL1"));
 }
 

@@ -130,6 +130,9 @@ Ttekiyou::Ttekiyou(QWidget* parent) : QDialog(parent) {
   DBGrid1->verticalHeader()->hide();
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->setAttribute(Qt::WA_InputMethodEnabled, true);
+  // A view-only login chooses from the list and changes nothing of it.
+  viewOnly_ = DM().access().viewOnly();
+  if (viewOnly_) DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->onEnter = [this] { core::runHandler([this] { choose(); }); };
   grid->onUpFromTop = [this] { Edit1->setFocus(); };
   // Enter in a cell editor stores the text in the row, then chooses it.
@@ -176,6 +179,8 @@ Ttekiyou::Ttekiyou(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(Button1);
   buttons->addStretch(1);
   buttons->addWidget(Button2);
+  Button1->setVisible(!viewOnly_);
+  Button2->setVisible(!viewOnly_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(notes);
@@ -236,14 +241,16 @@ void Ttekiyou::choose() {
   // A search result hands its own text back; a row of the list its text
   // unless the caller gave one.
   if (searching() || dm.SelTekiyou.isEmpty()) dm.SelTekiyou = text;
-  RecentLists::choose(dm.SelLcode, dm.SelRcode,
-                      stored ? std::optional<int>(stored->renNo) : std::nullopt, text,
-                      dm.CurBumonCode);
+  if (!viewOnly_)
+    RecentLists::choose(dm.SelLcode, dm.SelRcode,
+                        stored ? std::optional<int>(stored->renNo) : std::nullopt, text,
+                        dm.CurBumonCode);
   restoring_ = true;  // closing: the row is not "left"
   accept();
 }
 
 void Ttekiyou::insertRow() {
+  if (viewOnly_) core::failWith(core::Access::viewOnlyText());
   TDM& dm = DM();
   RecentLists::insertBlank(dm.SelLcode, dm.SelRcode, dm.CurBumonCode);
   dm.SelTekiyou.clear();
@@ -254,6 +261,7 @@ void Ttekiyou::insertRow() {
 }
 
 void Ttekiyou::deleteRow() {
+  if (viewOnly_) core::failWith(core::Access::viewOnlyText());
   const TDM& dm = DM();
   const int row = DBGrid1->currentIndex().row();
   const auto* d = model_->at(row);
@@ -267,7 +275,7 @@ void Ttekiyou::deleteRow() {
 // A row with a typed text was left without Enter: a stored row keeps the
 // text; the blank row has nothing to attach it to, so the cursor goes back.
 void Ttekiyou::rowLeft(int previous) {
-  if (restoring_ || !model_->pending() || model_->pending()->first != previous) return;
+  if (viewOnly_ || restoring_ || !model_->pending() || model_->pending()->first != previous) return;
   if (model_->isBlank(previous)) {
     restoring_ = true;
     QTimer::singleShot(0, this, [this, previous] {

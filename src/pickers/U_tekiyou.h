@@ -53,4 +53,6 @@ class Ttekiyou : public QDialog {
 
   pickers::DescriptionModel* model_ = nullptr;
   bool restoring_ = false;
+  // A view-only login: the list is read, never written.
+  bool viewOnly_ = false;
 };

@@ -35,11 +35,15 @@ QString BudgetFigures::figureText(const Amount& amount) {
   return QLocale(QLocale::English).toString(amount.yen());
 }
 
-BudgetFigures BudgetInfo::read(int department, const QString& code) {
+BudgetFigures BudgetInfo::read(const core::Access& access, int department, const QString& code) {
   BudgetFigures f;
   f.captions = {QStringLiteral("予　　　算"), QStringLiteral("執　行　額"),
                 QStringLiteral("差　　　異")};
   f.budget = f.posted = f.difference = Amount::fromYen(0);
+  if (!access.allows(department)) {
+    f.departmentLine = core::Access::noRightText();
+    return f;
+  }
 
   const QVariant deptName =
       db::scalar(db::AAA,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Access.h"
 #include "platform/db/Amount.h"
 
 namespace vouchers {
@@ -25,7 +26,9 @@ struct BudgetFigures {
 
 class BudgetInfo {
  public:
-  static BudgetFigures read(int department, const QString& code);
+  // A department the access does not allow shows nothing of its books: its
+  // line says so (Access::noRightText()) and every figure is zero.
+  static BudgetFigures read(const core::Access& access, int department, const QString& code);
 };
 
 }  // namespace vouchers

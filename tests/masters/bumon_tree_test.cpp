@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/SilentAbort.h"
 #include "masters/DepartmentTree.h"
 #include "platform/db/Db.h"
 #include "support/BoundDataSet.h"
@@ -126,6 +129,34 @@ TEST_F(DepartmentTreeDb, MakeWritesTheMarksAndKeyPressesFollowF12) {
   EXPECT_TRUE(tree.rename(0, "全体"));
   EXPECT_FALSE(tree.rename(42, "なし"));
   EXPECT_EQ(value(db::AAA, "SELECT Bumonmei FROM BUMON WHERE code = 0").toString(), "全体");
+}
+
+TEST_F(DepartmentTreeDb, AViewOnlyAccessWritesNothingAndReadsWhetherTheStoredChoiceFits) {
+  addBumon(0, "合　計", none, none);
+  addBumon(1, "A", none, 1);
+  addBumon(2, "a", 1, 2, 1);
+  addBumon(3, "b", 1, 2, 1);
+  addBumon(4, "B", none, 1);
+  addBumon(5, "c", 1, 2, 1);
+  masters::DepartmentTree(db::AAA).make(0);
+  const QString stored =
+      "SELECT group_concat(code || ':' || IFNULL(F11, '-') || "
+      "IFNULL(F12, '-') || IFNULL(Bumonmei, '-')) FROM BUMON";
+  const QString before = value(db::AAA, stored).toString();
+
+  const masters::DepartmentTree tree(db::AAA, core::Access::all(true));
+  // The choice stored is the total's: it fits the total, not department A.
+  EXPECT_TRUE(tree.storedChoiceIs(0));
+  EXPECT_FALSE(tree.storedChoiceIs(1));
+  masters::DepartmentTree writer(db::AAA, core::Access::all(true));
+  for (const auto& write : std::initializer_list<std::function<void()>>{
+           [&] { writer.clearChoice(); }, [&] { writer.make(1); }, [&] { writer.markFromF12(2); },
+           [&] { writer.setFlag(3, "F12", none); }, [&] { writer.rename(0, "全体"); }}) {
+    ui.clear();
+    EXPECT_THROW(write(), core::SilentAbort);
+    EXPECT_EQ(ui.lastText(), core::Access::viewOnlyText());
+  }
+  EXPECT_EQ(value(db::AAA, stored).toString(), before);
 }
 
 }  // namespace

@@ -154,6 +154,8 @@ void TBumonPForm::Button2Click() {
 }
 
 void TBumonPForm::done(int result) {
-  core::runHandler([this] { books::breakdownprint::saveOptions(options()); });
+  // A view-only login stores no setting: the options hold for this print.
+  if (DM().ViewOnly == 0)
+    core::runHandler([this] { books::breakdownprint::saveOptions(options()); });
   QDialog::done(result);
 }

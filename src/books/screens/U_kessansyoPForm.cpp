@@ -156,6 +156,7 @@ void TkessansyoPForm::print(sp::Layout layout) {
 }
 
 void TkessansyoPForm::done(int result) {
-  core::runHandler([this] { sp::saveOptions(options()); });
+  // A view-only login stores no setting: the options hold for this print.
+  if (DM().ViewOnly == 0) core::runHandler([this] { sp::saveOptions(options()); });
   QDialog::done(result);
 }

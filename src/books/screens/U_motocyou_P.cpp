@@ -212,7 +212,8 @@ books::ledgerprint::Options Tmotocyou_P::options() const {
 }
 
 void Tmotocyou_P::done(int result) {
-  core::runHandler([this] { books::ledgerprint::saveOptions(options()); });
+  // A view-only login stores no setting: the options hold for this print.
+  if (DM().ViewOnly == 0) core::runHandler([this] { books::ledgerprint::saveOptions(options()); });
   QDialog::done(result);
 }
 

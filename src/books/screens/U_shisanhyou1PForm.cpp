@@ -125,6 +125,8 @@ void Tshisanhyou1PForm::print(int layout) {
 }
 
 void Tshisanhyou1PForm::done(int result) {
-  core::runHandler([this] { books::trialbalanceprint::saveOptions(options()); });
+  // A view-only login stores no setting: the options hold for this print.
+  if (DM().ViewOnly == 0)
+    core::runHandler([this] { books::trialbalanceprint::saveOptions(options()); });
   QDialog::done(result);
 }

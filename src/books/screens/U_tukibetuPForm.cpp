@@ -130,6 +130,7 @@ void TtukibetuPForm::Button2Click() {
 }
 
 void TtukibetuPForm::done(int result) {
-  core::runHandler([this] { books::monthlyprint::saveOptions(options()); });
+  // A view-only login stores no setting: the options hold for this print.
+  if (DM().ViewOnly == 0) core::runHandler([this] { books::monthlyprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/SilentAbort.h"
+#include "core/TDM.h"
 #include "widgets/RadioGroup.h"
 
 namespace po = widgets::printform;
@@ -97,7 +98,9 @@ masters::budgetprint::Options BudgetPrintForm::options() const {
 
 void BudgetPrintForm::done(int result) {
   // FormClose: the options back into the Regist row.
-  core::runHandler([this] { masters::budgetprint::saveOptions(registId_, options()); });
+  // A view-only login stores no setting: the options hold for this print.
+  if (DM().ViewOnly == 0)
+    core::runHandler([this] { masters::budgetprint::saveOptions(registId_, options()); });
   QDialog::done(result);
 }
 

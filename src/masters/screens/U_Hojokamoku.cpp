@@ -141,7 +141,9 @@ class SubAccountGridModel : public SubAccountRowsModel<SubAccountGridRow> {
 namespace kamoku = core::tables::aaa::kamoku;
 
 THojokamoku::THojokamoku(QWidget* parent, const ChartEditor& chart, const QString& account)
-    : QDialog(parent), logic_(chart.connection(), chart.locked()), account_(account) {
+    : QDialog(parent),
+      logic_(chart.connection(), chart.locked(), chart.viewOnly()),
+      account_(account) {
   setObjectName(QStringLiteral("Hojokamoku"));
   setWindowTitle(QStringLiteral("Hojokamoku"));
   resize(520, 560);

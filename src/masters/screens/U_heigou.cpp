@@ -19,6 +19,7 @@
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
 #include "core/TextUtils.h"
+#include "core/Ui.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
@@ -192,9 +193,14 @@ namespace form = widgets::form;
 // The notes to the treasurer, wrapped to the dialog's width.
 const form::LabelLook kNote{.wordWrap = true, .styleSheet = {}};
 
+// A view-only login over a choice stored for another total.
+const QString kOtherChoiceText = QStringLiteral(
+    "保存されている集計部門の選択がこの合計のものではありませんので、表示できません。");
+
 }  // namespace
 
-Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
+Theigou::Theigou(QWidget* parent)
+    : QDialog(parent), tree_(db::AAA, DM().access()), viewOnly_(DM().access().viewOnly()) {
   setObjectName(QStringLiteral("heigou"));
   setWindowTitle(QStringLiteral("heigou"));
   setModal(true);
@@ -220,6 +226,12 @@ Theigou::Theigou(QWidget* parent) : QDialog(parent), tree_(db::AAA) {
           [grid](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
             if (hint == QAbstractItemDelegate::SubmitModelCache) grid->moveDown();
           });
+  // A view-only login sees the choice as stored and changes nothing of it.
+  if (viewOnly_) {
+    Edit1->setReadOnly(true);
+    FixDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->onKey = nullptr;
+  }
   runButton_ =
       form::button(QStringLiteral("Button1"), QStringLiteral("実　　行"), this, form::kQtDefault);
   LibBtBtn1 = form::button(QStringLiteral("LibBtBtn1"), QStringLiteral("キャンセル"), this,
@@ -277,10 +289,10 @@ void Theigou::showEvent(QShowEvent* event) {
 
 void Theigou::activate() {
   TDM& dm = DM();
-  tree_.clearChoice();
+  if (!viewOnly_) tree_.clearChoice();
   const std::optional<QSqlRecord> row = dm.bumonRow(dm.CurBumonCode);
   Edit1->setText(row ? row->value(bumon::Bumonmei.name()).toString() : QStringLiteral("合　計"));
-  tree_.make(dm.CurBumonCode);
+  if (!viewOnly_) tree_.make(dm.CurBumonCode);
   model_->reload();
   fitColumns();
   const int current = std::max(0, model_->rowOf(dm.CurBumonCode));
@@ -303,13 +315,24 @@ void Theigou::fitColumns() {
 }
 
 void Theigou::execute() {
-  tree_.make(DM().CurBumonCode);
+  if (viewOnly_) {
+    // The choice stays as stored: it is summed only where it is this
+    // department's own.
+    if (!tree_.storedChoiceIs(DM().CurBumonCode)) {
+      core::ui().information(core::Access::viewOnlyText() + u'\n' + kOtherChoiceText);
+      HeigouC = 1;
+      reject();
+      return;
+    }
+  } else {
+    tree_.make(DM().CurBumonCode);
+  }
   HeigouC = 0;
   accept();
 }
 
 void Theigou::rowKeyPressed(int row) {
-  if (row < 0 || row >= model_->rowCount()) return;
+  if (viewOnly_ || row < 0 || row >= model_->rowCount()) return;
   core::runHandler([&] {
     const TDM& dm = DM();
     // With department passwords in force only the chosen department's own
@@ -328,19 +351,30 @@ void Theigou::closeEvent(QCloseEvent* event) {
 
 void Theigou::reject() {
   if (!closeBox_) HeigouC = 1;
+  // A view-only login's close box runs nothing: the choice is checked as
+  // "実　　行" checks it.
+  if (closeBox_ && viewOnly_ && !closing_) {
+    bool same = false;
+    core::runHandler([&] { same = tree_.storedChoiceIs(DM().CurBumonCode); });
+    if (!same) {
+      core::ui().information(core::Access::viewOnlyText() + u'\n' + kOtherChoiceText);
+      HeigouC = 1;
+    }
+  }
   QDialog::reject();
 }
 
 void Theigou::done(int result) {
   if (!closing_) {
     closing_ = true;
-    core::runHandler([this] {
-      TDM& dm = DM();
-      const QString name = Edit1->text();
-      tree_.rename(dm.CurBumonCode, name);
-      dm.CurBumonName = name;
-      dm.writeDS_head({{core::tables::www::head::施設名.name(), ZenSpaceTrim(name)}});
-    });
+    if (!viewOnly_)
+      core::runHandler([this] {
+        TDM& dm = DM();
+        const QString name = Edit1->text();
+        tree_.rename(dm.CurBumonCode, name);
+        dm.CurBumonName = name;
+        dm.writeDS_head({{core::tables::www::head::施設名.name(), ZenSpaceTrim(name)}});
+      });
   }
   QDialog::done(result);
 }

@@ -43,6 +43,8 @@ class Theigou : public QDialog {
   void rowKeyPressed(int row);
 
   masters::DepartmentTree tree_;
+  // A view-only login: nothing of BUMON is written.
+  bool viewOnly_ = false;
   masters::BumonGridModel* model_ = nullptr;
   QLineEdit* Edit1 = nullptr;
   QTableView* FixDBGrid1 = nullptr;

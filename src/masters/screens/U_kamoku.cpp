@@ -137,14 +137,16 @@ Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder, KamokuDialogs d
   setObjectName(QStringLiteral("kamoku"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   if (templateFolder.isEmpty()) {
-    chart_ = std::make_unique<ChartEditor>(db::AAA, DM().DataPathName, false, DM().DataLock == 1);
+    chart_ = std::make_unique<ChartEditor>(db::AAA, DM().DataPathName, false, DM().DataLock == 1,
+                                           DM().ViewOnly != 0);
   } else {
     QString error;
     templateConnection_ =
         db::FolderConnection::open(templateFolder, db::FolderConnection::ReadWrite, &error);
     if (!templateConnection_.isOpen()) throw db::DbError(error);
-    chart_ = std::make_unique<ChartEditor>(
-        templateConnection_.name(), db::folderPath(templateFolder), true, DM().DataLock == 1);
+    chart_ =
+        std::make_unique<ChartEditor>(templateConnection_.name(), db::folderPath(templateFolder),
+                                      true, DM().DataLock == 1, DM().ViewOnly != 0);
   }
   buildUi();
   refresh();
@@ -469,7 +471,7 @@ bool Tkamoku::post() {
   if (!table_->isDirty()) return true;
   if (chart_->locked()) {
     table_->revertAll();
-    core::ui().warning(ChartEditor::lockedMessage());
+    core::ui().warning(chart_->refusalText());
     return false;
   }
   for (int r = 0; r < table_->rowCount(); ++r) {

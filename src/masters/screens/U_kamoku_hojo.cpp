@@ -34,7 +34,7 @@ class DepartmentNamesModel : public SubAccountRowsModel<SubAccounts::Row> {
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (index.column() == 1 && !(hasDM() && DM().DataLock == 1)) f |= Qt::ItemIsEditable;
+    if (index.column() == 1 && !(hasDM() && DM().writeLocked())) f |= Qt::ItemIsEditable;
     return f;
   }
   // An edit is stored through the program's handler: a failure shows its
@@ -47,8 +47,8 @@ class DepartmentNamesModel : public SubAccountRowsModel<SubAccounts::Row> {
   bool store(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != 1 || role != Qt::EditRole) return false;
     SubAccounts::Row& r = rows_[index.row()];
-    const QString error = SubAccounts::setDepartmentName(department_, account_, r.code,
-                                                         value.toString(), DM().DataLock == 1);
+    const QString error = SubAccounts::setDepartmentName(
+        department_, account_, r.code, value.toString(), DM().DataLock == 1, DM().ViewOnly != 0);
     if (!error.isEmpty()) {
       core::ui().warning(error);
       return false;
@@ -176,7 +176,10 @@ void Tkamoku_hojo::done(int result) {
 }
 
 void masters::openDepartmentNames(QWidget* parent, const QString& kamoku_CD) {
-  const QString error = SubAccounts::fillDepartmentNames(DM().BumonCount, DM().DataLock == 1);
+  // A view-only login sees the names as they are: none is filled in.
+  const QString error = DM().ViewOnly != 0
+                            ? QString()
+                            : SubAccounts::fillDepartmentNames(DM().BumonCount, DM().DataLock == 1);
   if (!error.isEmpty()) {
     core::ui().warning(error);
     return;

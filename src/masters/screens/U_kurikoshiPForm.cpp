@@ -83,6 +83,8 @@ void TkurikoshiPForm::print() {
 }
 
 void TkurikoshiPForm::done(int result) {
-  core::runHandler([this] { masters::kurikoshiprint::saveOptions(options()); });
+  // A view-only login stores no setting: the options hold for this print.
+  if (DM().ViewOnly == 0)
+    core::runHandler([this] { masters::kurikoshiprint::saveOptions(options()); });
   QDialog::done(result);
 }

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "core/TDM.h"
+
 namespace form = widgets::form;
 
 using namespace vouchers;
@@ -53,7 +55,7 @@ TInput_Work3::~TInput_Work3() = default;
 TInput_Work3* TInput_Work3::instance() { return g_instance.data(); }
 
 void TInput_Work3::activate() {
-  figures_ = BudgetInfo::read(BumonNo, keyCode);
+  figures_ = BudgetInfo::read(DM().access(), BumonNo, keyCode);
   department_->setText(figures_.departmentLine);
   account_->setText(figures_.accountLine);
   const Amount figures[3] = {figures_.budget, figures_.posted, figures_.difference};

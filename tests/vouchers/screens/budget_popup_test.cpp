@@ -75,9 +75,15 @@ TEST_F(BudgetPopupTest, FiguresByKindOfAccount) {
       {"99999", {"  2 部門2", "99999 ", "予　　　算|執　行　額|差　　　異", "0", "0", "0"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(texts(vouchers::BudgetInfo::read(2, QString::fromUtf8(c.code))), c.expected)
+    EXPECT_EQ(texts(vouchers::BudgetInfo::read(core::Access(), 2, QString::fromUtf8(c.code))),
+              c.expected)
         << c.code;
-  EXPECT_EQ(vouchers::BudgetInfo::read(8, "52000").departmentLine, "") << "no such department";
+  EXPECT_EQ(vouchers::BudgetInfo::read(core::Access(), 8, "52000").departmentLine, "")
+      << "no such department";
+  // A login held to another department reads nothing of department 2.
+  EXPECT_EQ(texts(vouchers::BudgetInfo::read(core::Access::only({1}), 2, "52000")),
+            (QStringList{core::Access::noRightText(), "", "予　　　算|執　行　額|差　　　異", "0",
+                         "0", "0"}));
 }
 
 TEST_F(BudgetPopupTest, DoubleClickOnANameShowsTheLinesDepartmentAndAnyKeyCloses) {
