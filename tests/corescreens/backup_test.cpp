@@ -13,7 +13,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/ScriptedUi.h"
+#include "support/SmallDisk.h"
 #include "support/TestDM.h"
+#include "support/Unprivileged.h"
 #include "widgets/LibEdit.h"
 
 namespace {
@@ -169,6 +171,47 @@ TEST_F(Backup, AFailedCopyIsNeverReportedAsDone) {
     EXPECT_FALSE(child<QPushButton>(form, "Button1")->isEnabled());
     EXPECT_TRUE(form.isVisible());
     QDir(root).removeRecursively();
+  }
+}
+
+// A destination the user cannot write, or one whose disk has no room left for
+// the data set's copy, is named after the message with its cause.
+TEST_F(Backup, ADestinationThatCannotTakeTheCopyIsNamed) {
+  const QString native = QDir::toNativeSeparators(root);
+  {
+    SCOPED_TRACE("read-only destination");
+    unprivileged::openToOthers(env.folders().dataDir());
+    unprivileged::openToOthers(env.folders().dataDir() + QStringLiteral("sub"));
+    unprivileged::openToOthers(root);
+    const unprivileged::ReadOnlyFolder readOnly(root);
+    unprivileged::run([&] {
+      ui.clear();
+      TdataBackUpB form(env.dm());
+      form.show();
+      run(form, root, 1);
+      EXPECT_EQ(
+          ui.texts(),
+          QStringList{kFailed + QStringLiteral("\n読み取り専用のため書き込めません：") + native});
+      EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/data")));
+      EXPECT_TRUE(form.isVisible());
+    });
+  }
+  {
+    SCOPED_TRACE("full destination");
+    const SmallDisk disk(root, 32);
+    if (!disk.mounted()) {
+      // Only root mounts a small file system; CI runs as root.
+      ASSERT_FALSE(unprivileged::isRoot()) << "no small file system at " << root.toStdString();
+      return;
+    }
+    ui.clear();
+    TdataBackUpB form(env.dm());
+    form.show();
+    run(form, root, 1);
+    EXPECT_EQ(ui.texts(),
+              QStringList{kFailed + QStringLiteral("\nディスクの空き容量が足りません：") + native +
+                          QDir::separator() + QStringLiteral("data")});
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/data/data.db")));
   }
 }
 
