@@ -13,6 +13,7 @@
 #include "core/Clock.h"
 #include "core/SilentAbort.h"
 #include "core/TDM.h"
+#include "masters/ApportionRatios.h"
 #include "masters/ChartPropagation.h"
 #include "masters/DepartmentExchange.h"
 #include "masters/SubAccounts.h"
@@ -175,6 +176,8 @@ class WriteFailurePaths : public VoucherFixture {
                masters::SubAccounts(db::AAA, false).post("11100", "", {"002", "手提金庫"}));
          },
          QStringLiteral("補助科目を保存できませんでした。"), false, false, &dataFile},
+        {"apportionment ratios", [] { EXPECT_FALSE(masters::ApportionRatios(false).recalc()); },
+         QStringLiteral("配分比率を保存できませんでした。"), false, false, &dataFile},
         {"chart propagation",
          [] {
            EXPECT_EQ(masters::ChartPropagation(false).run(false),
