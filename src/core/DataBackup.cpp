@@ -7,6 +7,7 @@
 #include "core/DataFolder.h"
 #include "core/FileUtils.h"
 #include "core/SharedRows.h"
+#include "core/WriteFailure.h"
 #include "core/tables/HM_HeadM.h"
 #include "platform/db/Database.h"
 #include "platform/shell/FolderCopy.h"
@@ -72,9 +73,17 @@ QString DataBackup::destinationProblem(const QString& root, const QString& dest)
 bool DataBackup::run(const QString& dest) const {
   const QString from = source();
   const QString to = absolute(dest);
+  shell::resetCopyError();
   if (!copier || !copier(from, to)) return false;
   const QString copied = QDir(shell::folderCopyTarget(from, to)).filePath(db::fileNameOf(db::AAA));
   return QFileInfo(copied).isFile() && shell::databaseIsSound(copied);
+}
+
+QString DataBackup::failureText(const QString& dest) const {
+  const QString copied =
+      QDir(shell::folderCopyTarget(source(), absolute(dest))).filePath(db::fileNameOf(db::AAA));
+  return writeFailureText(QStringLiteral("保存先が正しくありません。"), shell::lastCopyError(),
+                          {copied});
 }
 
 }  // namespace core

@@ -50,6 +50,10 @@ class DataBackup {
   // program folder). True only when the copier succeeded and the copied
   // database exists and passes the integrity check.
   bool run(const QString& destination) const;
+  // The message of a run into destination that failed: "保存先が正しくありません。",
+  // then the cause and the folder or file that could not be written when the
+  // copy or the destination tells it (read-only, no space left).
+  QString failureText(const QString& destination) const;
 
   Copier copier;
 

@@ -4,6 +4,7 @@
 
 #include "core/RunningHandler.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "platform/db/Amount.h"
 #include "platform/db/Query.h"
 
@@ -56,7 +57,15 @@ bool runHandler(const std::function<void()>& body) {
   } catch (const SilentAbort&) {
     return false;
   } catch (const db::DbError& e) {
-    ui().error(engineErrorText(e.message()));
+    // A write refused for a cause the treasurer can act on names it and the
+    // file, as every write path does.
+    const db::FailureCause cause = db::failureCause(e.message());
+    if (cause == db::FailureCause::ReadOnly || cause == db::FailureCause::NoSpace ||
+        cause == db::FailureCause::InUse)
+      ui().error(
+          writeFailureText(QStringLiteral("データベースの処理でエラーが発生しました。"), e, {}));
+    else
+      ui().error(engineErrorText(e.message()));
     return false;
   } catch (const AmountOverflow&) {
     ui().error(amountOverflowText());

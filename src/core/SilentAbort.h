@@ -34,7 +34,9 @@ QString amountOverflowText();
 
 // Runs a handler body. Returns true when it completed, false when it was
 // aborted (silently or by an unexpected exception, whose text is shown; an
-// engine error through engineErrorText, an overflow of amounts through
+// engine error through engineErrorText, or as a failed write naming its cause
+// and file (WriteFailure.h) when it was refused as read-only, for want of
+// space or by another program's lock; an overflow of amounts through
 // amountOverflowText).
 bool runHandler(const std::function<void()>& body);
 

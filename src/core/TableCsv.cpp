@@ -9,6 +9,7 @@
 #include "core/FieldText.h"
 #include "core/SilentAbort.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "platform/db/Columns.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Database.h"
@@ -28,15 +29,17 @@ struct Refusal : std::runtime_error {
 };
 
 // Runs body; a database error or a refusal is shown after the guards inside
-// body have rolled back, and the caller's handler then ends silently.
+// body have rolled back, and the caller's handler then ends silently. A
+// database error names its cause and the database written (connection).
 template <class Body>
-void reportFailures(Body&& body) {
+void reportFailures(const QString& connection, Body&& body) {
   QString message;
   try {
     body();
     return;
   } catch (const db::DbError& e) {
-    message = engineErrorText(e.message());
+    message = writeFailureText(QStringLiteral("データベースの処理でエラーが発生しました。"), e,
+                               {databaseFile(connection)});
   } catch (const Refusal& e) {
     message = e.message;
   }
@@ -275,7 +278,7 @@ QVariant convertValue(const db::ColumnInfo& from, const db::ColumnInfo& to, cons
 
 void TableCopy(const TableRef& source, const TableRef& dest, int mode) {
   Q_ASSERT(mode >= 0 && mode <= 3);
-  reportFailures([&] {
+  reportFailures(dest.connection, [&] {
     // Another folder's file may carry views, triggers or defaults of its own:
     // they get no unsafe functions.
     for (const QString& c : {source.connection, dest.connection}) {
@@ -357,7 +360,7 @@ void TableToCsv(const TableRef& table, const QString& fileName) {
                 Question::keepsData(Buttons::YesNoCancel)}) != Answer::Yes) {
     return;
   }
-  reportFailures([&] {
+  reportFailures(table.connection, [&] {
     const db::TableLayout layout = layoutOf(table.connection, table.table);
     const QList<Field> fields = fieldsOf(table, layout);
     QStringList labels;
@@ -377,7 +380,7 @@ void TableToCsv(const TableRef& table, const QString& fileName) {
 }
 
 void QueryToCsv(const QueryRef& query, const QString& fileName) {
-  reportFailures([&] {
+  reportFailures(query.connection, [&] {
     QList<db::TableLayout> layouts;
     for (const QString& t : query.kindTables) layouts.append(db::tableLayout(query.connection, t));
     db::Query q(query.connection);
@@ -409,7 +412,7 @@ void CsvToTable(const QString& fileName, const TableRef& table, int mode) {
   if (mode == 0 && !table.filter.isEmpty()) return;
   if (!QFileInfo::exists(fileName)) return;
 
-  reportFailures([&] {
+  reportFailures(table.connection, [&] {
     QString readError;
     const auto lines = readCsvRecords(fileName, CsvOptions::tableCsv(), &readError);
     if (!lines) throw Refusal(readError);

@@ -1,7 +1,9 @@
 #include "core/WriteFailure.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QStorageInfo>
 
 #include "platform/db/Db.h"
@@ -86,8 +88,13 @@ WriteFailure diagnoseWriteFailure(const std::exception& error, const QStringList
 
 QString databaseFile(const QString& connection) {
   const QString folder = db::folderOf(connection);
-  if (folder.isEmpty()) return QString();
-  return QDir(folder).filePath(db::fileNameOf(connection));
+  if (!folder.isEmpty()) return QDir(folder).filePath(db::fileNameOf(connection));
+  if (!QSqlDatabase::contains(connection)) return QString();
+  const QString file = QSqlDatabase::database(connection, false).databaseName();
+  if (file.isEmpty() || file == QLatin1String(":memory:") ||
+      file.startsWith(QLatin1String("file:")))
+    return QString();
+  return QFileInfo(file).absoluteFilePath();
 }
 
 QString causeLine(const WriteFailure& failure) {
@@ -112,6 +119,30 @@ QString causeLine(const WriteFailure& failure) {
 QString withCause(const QString& message, const WriteFailure& failure) {
   const QString line = causeLine(failure);
   return line.isEmpty() ? message : message + QLatin1Char('\n') + line;
+}
+
+QString writeFailedText() { return QStringLiteral("データを書き込めませんでした。"); }
+
+QString writeFailureText(const QString& message, const QString& engineMessage,
+                         const QStringList& files) {
+  if (!engineMessage.isEmpty()) qInfo().noquote() << "write failed:" << engineMessage << files;
+  return withCause(message.isEmpty() ? writeFailedText() : message,
+                   diagnoseWriteFailure(engineMessage, files));
+}
+
+QString writeFailureText(const QString& message, const std::exception& error,
+                         const QStringList& files) {
+  const auto* engine = dynamic_cast<const db::DbError*>(&error);
+  if (!engine) return writeFailureText(message, QString::fromUtf8(error.what()), files);
+  // Without files of the caller's, the statement's own connection names it.
+  return writeFailureText(message, engine->message(),
+                          files.isEmpty() && !engine->connection().isEmpty()
+                              ? QStringList{databaseFile(engine->connection())}
+                              : files);
+}
+
+QString writeFailureText(const QString& message, const QStringList& files) {
+  return writeFailureText(message, QString(), files);
 }
 
 }  // namespace core

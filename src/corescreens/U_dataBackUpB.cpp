@@ -188,7 +188,7 @@ void TdataBackUpB::Button1Click() {
     }
     Button1->setEnabled(false);
     if (!backup_.run(dest)) {
-      ui().information(QStringLiteral("保存先が正しくありません。"));
+      ui().information(backup_.failureText(dest));
       return;
     }
     ui().information(QStringLiteral("データのバックアップは終わりました。\n保存先は　") + dest +

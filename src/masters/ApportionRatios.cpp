@@ -9,6 +9,7 @@
 #include "core/TableCsv.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_anbunwari.h"
 #include "core/tables/AAA_kamoku.h"
@@ -43,7 +44,8 @@ bool write(Body&& body) {
     tx.commit();
     return true;
   } catch (const db::DbError& e) {
-    core::ui().error(core::engineErrorText(e.message()));
+    core::ui().error(
+        core::writeFailureText(QStringLiteral("配分比率を保存できませんでした。"), e, {}));
     return false;
   }
 }

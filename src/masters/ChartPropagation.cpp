@@ -5,6 +5,7 @@
 
 #include "core/Ui.h"
 #include "core/WorkAccounts.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"
@@ -150,7 +151,7 @@ ChartPropagation::Result ChartPropagation::run(bool locked) {
     core::WorkAccounts::copyToWork(1);
   } catch (const db::DbError& e) {
     core::ui().progressEnd();
-    core::ui().error(failureMessage() + QLatin1Char('\n') + e.message());
+    core::ui().error(core::writeFailureText(failureMessage(), e, {}));
     return Result::Failed;
   }
   return Result::Done;

@@ -5,6 +5,7 @@
 
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_Mkamoku2.h"
@@ -109,9 +110,9 @@ void moveWorkCodes(const ChartRenumbering::Moves& moves) {
     }
     tx.commit();
   } catch (const db::DbError& e) {
-    core::ui().warning(
-        QStringLiteral("摘要・最近使った科目・定型仕訳の科目コードは変更できませんでした。\n") +
-        e.message());
+    core::ui().warning(core::writeFailureText(
+        QStringLiteral("摘要・最近使った科目・定型仕訳の科目コードは変更できませんでした。"), e,
+        {}));
   }
 }
 
@@ -274,7 +275,7 @@ bool ChartRenumbering::run(const Request& r) const {
       for (const CodeColumn& c : columns) moveCode(connection_, c, temp(i), moves[i].second);
     tx.commit();
   } catch (const db::DbError& e) {
-    core::ui().warning(AccountCodeChange::failureMessage() + QLatin1Char('\n') + e.message());
+    core::ui().warning(core::writeFailureText(AccountCodeChange::failureMessage(), e, {}));
     return false;
   }
   if (!templateMode_) moveWorkCodes(moves);
@@ -322,7 +323,7 @@ QString ChartIndentation::run() const {
       u.bind(0, name.isEmpty() ? QVariant() : QVariant(name)).bind(1, code).execOrThrow();
     tx.commit();
   } catch (const db::DbError& e) {
-    return e.message();
+    return core::writeFailureText(QStringLiteral("科目名の字下げを保存できませんでした。"), e, {});
   }
   return QString();
 }

@@ -16,6 +16,7 @@
 #include "core/TableCsv.h"
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_LockF.h"
 #include "core/tables/AAA_Mhojokamoku.h"
@@ -48,6 +49,10 @@ const QString kWrongFolder =
     QStringLiteral("データパス名の設定が間違っていますので、この処理は中止します。");
 const QString kBadPath = QStringLiteral("パス名が不正であるので、実行できません。");
 const QString kJournal = den::kTable.name();
+const QString kNotExported =
+    QStringLiteral("部門データを出力できませんでした。出力先のデータは元のままです。");
+const QString kNotImported =
+    QStringLiteral("部門データを入力できませんでした。データは元のままです。");
 
 // A refusal found while copying: shown after everything was rolled back.
 struct Stop : std::runtime_error {
@@ -234,9 +239,10 @@ core::TableRef rowsOf(const QString& connection, const QString& name, const QStr
 }
 
 // Runs the copy; a refusal, an engine error or a copy routine's own failure
-// (already shown) gives Failed after the transactions inside rolled back.
+// (already shown) gives Failed after the transactions inside rolled back. An
+// engine error shows failure with its cause and the file written (file).
 template <class Body>
-DepartmentExchange::Result guarded(Body&& body) {
+DepartmentExchange::Result guarded(const QString& failure, const QString& file, Body&& body) {
   try {
     body();
     return DepartmentExchange::Result::Done;
@@ -244,7 +250,7 @@ DepartmentExchange::Result guarded(Body&& body) {
     core::ui().warning(s.message);
     return DepartmentExchange::Result::Refused;
   } catch (const db::DbError& e) {
-    core::ui().error(core::engineErrorText(e.message()));
+    core::ui().error(core::writeFailureText(failure, e, {file}));
   } catch (const core::SilentAbort&) {
     // The copy routine has shown why.
   }
@@ -385,7 +391,8 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
            core::QuestionIcon::Warning, core::Buttons::YesNoCancel,
            core::Question::keepsData(core::Buttons::YesNoCancel)}) != core::Answer::Yes)
     return Result::Cancelled;
-  if (guarded([&] { refuseDepartmentsNotAllowed(ds_.access, marked); }) != Result::Done)
+  if (guarded(kNotExported, core::databaseFile(db::AAA),
+              [&] { refuseDepartmentsNotAllowed(ds_.access, marked); }) != Result::Done)
     return Result::Refused;
   const std::optional<QString> folder = checkedFolder(folderText);
   if (!folder) return Result::Refused;
@@ -412,7 +419,7 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
   db::FolderConnection target =
       db::FolderConnection::open(*folder, db::FolderConnection::ReadWrite, &error);
   if (!target.isOpen()) {
-    core::ui().error(core::engineErrorText(error));
+    core::ui().error(core::writeFailureText(kNotExported, error, {targetFile}));
     return Result::Failed;
   }
   const QString to = target.name();
@@ -426,7 +433,7 @@ DepartmentExchange::Result DepartmentExchange::exportDepartments(const QString& 
     if (code > 0 && !departments.contains(code)) departments << code;
   const QList<int> chosen = departments.mid(1);
 
-  const Result result = guarded([&] {
+  const Result result = guarded(kNotExported, targetFile, [&] {
     refuseSharedVouchers(ds_.access, chosen);
     db::Transaction tx(to);
     copyShared(to);
@@ -457,7 +464,8 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
     core::ui().warning(core::OpenDataSet::lockedText());
     return Result::Locked;
   }
-  if (guarded([&] { refuseDepartmentsNotAllowed(ds_.access, marked); }) != Result::Done)
+  if (guarded(kNotImported, core::databaseFile(db::AAA),
+              [&] { refuseDepartmentsNotAllowed(ds_.access, marked); }) != Result::Done)
     return Result::Refused;
   const std::optional<QString> folder = checkedFolder(folderText);
   if (!folder) return Result::Refused;
@@ -475,7 +483,7 @@ DepartmentExchange::Result DepartmentExchange::importDepartments(const QString& 
     if (code > 0 && !chosen.contains(code)) chosen << code;
   if (chosen.isEmpty()) return Result::Done;
 
-  const Result result = guarded([&] {
+  const Result result = guarded(kNotImported, core::databaseFile(db::AAA), [&] {
     for (const Table& name : {mk::kTable, mk2::kTable, mhojo::kTable, den::kTable}) {
       if (!db::tableExists(from, name.name()))
         throw Stop(QStringLiteral("入力元のデータにテーブル %1 がありません。").arg(name.name()));

@@ -8,7 +8,6 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -25,6 +24,7 @@
 #include "core/WaitCursor.h"
 #include "core/WorkAccounts.h"
 #include "core/WorkJournal.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_LockF.h"
 #include "core/tables/AAA_Mkamoku.h"
@@ -151,13 +151,15 @@ std::optional<Outcome> refusal(const QString& homeDir, const QString& target, co
 // Every file of the old folder into the working folder; databases as checked
 // snapshots. Of the data set only the structure is checked here: the new
 // year's is checked whole (indexes included) before it takes its name. The
-// file that could not be copied, or "".
+// name of the file that could not be copied, or "" (shell::lastCopyError()
+// then tells why).
 QString copyFiles(const QString& oldPath, const QStringList& files, const QString& workPath) {
   const QString dataFile = db::fileNameOf(db::AAA);
+  shell::resetCopyError();
   for (const QString& f : files) {
     if (!shell::copyFile(QDir(oldPath).filePath(f), QDir(workPath).filePath(f),
                          f == dataFile ? shell::DatabaseCheck::Quick : shell::DatabaseCheck::Full))
-      return QDir(oldPath).filePath(f);
+      return f;
   }
   return QString();
 }
@@ -186,15 +188,19 @@ void listYear(const QString& newFolderText, const QString& stored) {
   tx.commit();
 }
 
-// The new year's folder is open to whom the closing year's was: the working
-// folder it was built in was made for this process only. Nothing is lost when
-// this fails; the folder then stays as it was made.
+// The new year's folder and its files are open to whom the closing year's
+// were, with their group and modes: the working folder it was built in was
+// made for this process only, and the data set was written afresh. A file of
+// the new year without a namesake in the closing year takes the closing data
+// set's. Nothing is lost when this fails; what fails stays as it was made.
 void keepPermissions(const QString& from, const QString& to) {
-  namespace fs = std::filesystem;
-  std::error_code failed;
-  const fs::perms closing = fs::status(fs::path(from.toStdU16String()), failed).permissions();
-  if (!failed)
-    fs::permissions(fs::path(to.toStdU16String()), closing, fs::perm_options::replace, failed);
+  const QString closingData = QDir(from).filePath(db::fileNameOf(db::AAA));
+  const QDir year(to);
+  for (const QString& name : year.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const QString closing = QDir(from).filePath(name);
+    shell::keepAccess(QFileInfo::exists(closing) ? closing : closingData, year.filePath(name));
+  }
+  shell::keepAccess(from, to);
 }
 
 // The new year opened with its period; the menu opens the data set again and
@@ -257,32 +263,42 @@ NewYearRollover::Outcome NewYearRollover::run(const QString& newFolderText, cons
   };
   if (!work.isValid() || !core::mark(work.path(), ds_.homeDir)) {
     undo();
-    core::ui().error(QStringLiteral("新年度のデータフォルダーを作成できませんでした。") +
-                     QLatin1Char('\n') + QDir::toNativeSeparators(parent));
+    core::ui().error(core::writeFailureText(
+        QStringLiteral("新年度のデータフォルダーを作成できませんでした。"), {target}));
     return Outcome::Stopped;
   }
   if (const QString failed = copyFiles(oldPath, files, work.path()); !failed.isEmpty()) {
+    // Named by where the new year's file goes: the closing year's is intact.
+    const QString error = shell::lastCopyError();
     undo();
-    core::ui().error(QStringLiteral("データフォルダーをコピーできませんでした。") +
-                     QLatin1Char('\n') + failed);
+    core::ui().error(
+        core::writeFailureText(QStringLiteral("データフォルダーをコピーできませんでした。"), error,
+                               {QDir(target).filePath(failed)}));
     return Outcome::Stopped;
   }
 
   const QDate newStart = core::fiscalYearEnd(start).addDays(1);
+  // What the step under way writes, for the message of a failure: the new
+  // year's data set (named by the folder it takes) and the work folder, the
+  // new folder's name, then the program folder's list of years.
+  QStringList writing{QDir(target).filePath(db::fileNameOf(db::AAA)), core::databaseFile(db::WWW)};
   try {
     const QString workFolder = db::folderPath(work.path());
     module_->bindDataFolder(workFolder);
+    writing[1] = core::databaseFile(db::WWW);
     rollForward(workFolder, boundary);
     check(newStart);
+    writing = QStringList{target};
     takeName(work, target, &renamed);
+    writing = QStringList{core::databaseFile(db::HM)};
     listYear(newFolderText, stored);
   } catch (const core::SilentAbort&) {
     undo();
     throw;
   } catch (const std::exception& e) {
     undo();
-    core::ui().error(QStringLiteral("新年度更新処理を正常に実行できませんでした。") +
-                     QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    core::ui().error(core::writeFailureText(
+        QStringLiteral("新年度更新処理を正常に実行できませんでした。"), e, writing));
     return Outcome::Stopped;
   }
 

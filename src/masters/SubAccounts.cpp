@@ -61,8 +61,11 @@ QString duplicateMessage(const QString& code) {
   return QStringLiteral("補助科目コード %1 は既にあります。").arg(code);
 }
 
-QString failureMessage(const QString& reason) {
-  return QStringLiteral("補助科目コードを変更できませんでしたので、元に戻しました。\n") + reason;
+// The message of a failed write, with its cause and the file (the failed
+// statement's connection).
+QString failureMessage(const db::DbError& e) {
+  return core::writeFailureText(
+      QStringLiteral("補助科目コードを変更できませんでしたので、元に戻しました。"), e, {});
 }
 
 }  // namespace
@@ -122,7 +125,9 @@ QString SubAccounts::post(const QString& account, const QString& oldCode, const 
     }
     tx.commit();
   } catch (const db::DbError& e) {
-    return oldCode.isEmpty() || oldCode == row.code ? e.message() : failureMessage(e.message());
+    return oldCode.isEmpty() || oldCode == row.code
+               ? core::writeFailureText(QStringLiteral("補助科目を保存できませんでした。"), e, {})
+               : failureMessage(e);
   }
   moveWorkCodes(account, moved);
   return QString();
@@ -139,7 +144,7 @@ QString SubAccounts::remove(const QString& account, const QString& code) const {
              {account, code});
     tx.commit();
   } catch (const db::DbError& e) {
-    return e.message();
+    return core::writeFailureText(QStringLiteral("補助科目を削除できませんでした。"), e, {});
   }
   return QString();
 }
@@ -222,7 +227,7 @@ QString SubAccounts::changeCodes(const QString& account, const Moves& moves) con
     moveCodes(account, real);
     tx.commit();
   } catch (const db::DbError& e) {
-    return failureMessage(e.message());
+    return failureMessage(e);
   }
   moveWorkCodes(account, real);
   return QString();
@@ -349,7 +354,7 @@ QString SubAccounts::generate(const QString& account, const QString& countText) 
     for (int i = 1; i <= count; ++i) q.bind(0, account).bind(1, code3(i)).execOrThrow();
     tx.commit();
   } catch (const db::DbError& e) {
-    return failureMessage(e.message());
+    return failureMessage(e);
   }
   moveWorkCodes(account, moves);
   return QString();
@@ -387,7 +392,7 @@ QString SubAccounts::fillDepartmentNames(int bumonCount, bool locked, bool viewO
              {bumonCount});
     tx.commit();
   } catch (const db::DbError& e) {
-    return e.message();
+    return core::writeFailureText(QStringLiteral("部門の補助科目を作成できませんでした。"), e, {});
   }
   return QString();
 }

@@ -16,6 +16,7 @@
 #include "core/OpenDataSet.h"
 #include "core/TextUtils.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_anbunwari.h"
@@ -859,7 +860,8 @@ bool CashBook::putdata(const core::OpenDataSet& ds) {
   } catch (const db::DbError& e) {
     incomplete_ = true;
     forget();
-    core::ui().information(QStringLiteral("[エラー] ") + e.message());
+    core::ui().information(
+        core::writeFailureText(QStringLiteral("[エラー] ") + core::writeFailedText(), e, {}));
     return false;
   }
 }
@@ -1005,7 +1007,8 @@ bool CashBook::deleteRow(const core::OpenDataSet& ds, int index) {
                    {i + 1, row.SNo, lines[i]});
       tx.commit();
     } catch (const db::DbError& e) {
-      core::ui().information(QStringLiteral("[エラー] ") + e.message());
+      core::ui().information(
+          core::writeFailureText(QStringLiteral("[エラー] ") + core::writeFailedText(), e, {}));
     }
   }
   setFund(fund_);

@@ -16,6 +16,7 @@
 #include "core/SharedRows.h"
 #include "core/TableCsv.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Cell.h"
@@ -753,7 +754,7 @@ int runImport(const core::OpenDataSet& ds, const std::function<int()>& import) {
   } catch (const Refused& r) {
     core::ui().error(r.message);
   } catch (const db::DbError& e) {
-    core::ui().error(e.message());
+    core::ui().error(core::writeFailureText(texts::kNotStored, e, {core::databaseFile(db::AAA)}));
   }
   return -1;
 }

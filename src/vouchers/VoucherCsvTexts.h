@@ -228,5 +228,8 @@ inline const QString kOfficeDebitAmount = QStringLiteral("借方金額");
 inline const QString kOfficeCreditCode = QStringLiteral("貸方科目");
 inline const QString kOfficeCreditAmount = QStringLiteral("貸方金額");
 inline const QString kOfficeDescription = QStringLiteral("摘要");
+// The journal did not take the file's lines (its cause follows).
+inline const QString kNotStored =
+    QStringLiteral("ＣＳＶファイルの仕訳を書き込めませんでした。仕訳は登録されていません。");
 
 }  // namespace vouchers::csvtexts

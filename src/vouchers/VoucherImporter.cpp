@@ -7,6 +7,7 @@
 
 #include "core/OpenDataSet.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Db.h"
@@ -145,7 +146,9 @@ int VoucherImporter::load(const core::OpenDataSet& ds, const QString& folder, co
     }
     tx.commit();
   } catch (const db::DbError& e) {
-    core::ui().error(e.message());
+    core::ui().error(core::writeFailureText(
+        QStringLiteral("伝票を読み込めませんでした。仕訳は登録されていません。"), e,
+        {core::databaseFile(db::AAA)}));
     return -1;
   }
   core::ui().information(

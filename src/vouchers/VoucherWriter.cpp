@@ -343,8 +343,8 @@ VoucherWriter::Outcome VoucherWriter::put(const Voucher& voucher, bool locked) {
     } catch (const std::exception& e) {
       // Nothing was stored; the message says why when the error or the data
       // folder tells it (read-only, no space left, in use by another program).
-      core::ui().information(core::withCause(
-          writeErrorText(), core::diagnoseWriteFailure(e, {core::databaseFile(db::AAA)})));
+      core::ui().information(
+          core::writeFailureText(writeErrorText(), e, {core::databaseFile(db::AAA)}));
       return Outcome::Failed;
     }
     entry_.setVoucherNo(number);

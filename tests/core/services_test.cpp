@@ -1,6 +1,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "core/Clock.h"
 #include "core/SilentAbort.h"
 #include "platform/db/Db.h"
@@ -56,8 +58,9 @@ TEST(SilentAbort, UnexpectedExceptionIsShownNotPropagated) {
   EXPECT_EQ(s.lastText(), QStringLiteral("disk full"));
 }
 
-// An engine error reaches the user in Japanese, with the engine's own text as
-// detail (a real one: a write refused while another program holds the file).
+// An engine error reaches the user in Japanese. A write refused while another
+// program holds the file (a real one) names that cause and the file, without
+// the engine's own text; other errors keep it as detail.
 TEST(SilentAbort, EngineErrorsAreShownInJapaneseWithTheEnginesText) {
   ScriptedUi s;
   TestFolders folders;
@@ -71,11 +74,11 @@ TEST(SilentAbort, EngineErrorsAreShownInJapaneseWithTheEnginesText) {
   db::exec(holder.name(), QStringLiteral("ROLLBACK"));
   ASSERT_EQ(s.messages().size(), 1);
   EXPECT_EQ(s.messages()[0].kind, ShownMessage::Error);
-  EXPECT_TRUE(s.lastText().startsWith(QStringLiteral(
-      "データベースの処理でエラーが発生しました。\n他のプログラムがデータを使用中です。"
-      "しばらく待ってから、もう一度実行してください。\n\n（詳細：")))
-      << s.lastText().toStdString();
-  EXPECT_TRUE(s.lastText().contains(QStringLiteral("database is locked")));
+  EXPECT_EQ(s.lastText(), QStringLiteral("データベースの処理でエラーが発生しました。\n"
+                                         "他のプログラムが使用中のため書き込めません：") +
+                              QDir::toNativeSeparators(
+                                  QDir(folders.dataDir()).filePath(QStringLiteral("data.db"))));
+  EXPECT_FALSE(s.lastText().contains(QStringLiteral("locked")));
 
   const struct {
     const char* detail;

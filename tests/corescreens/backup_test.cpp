@@ -9,11 +9,19 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "corescreens/U_dataBackUpB.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/ScriptedUi.h"
+#include "support/SmallDisk.h"
 #include "support/TestDM.h"
+#include "support/UnprivilegedChild.h"
 #include "widgets/LibEdit.h"
 
 namespace {
@@ -171,6 +179,92 @@ TEST_F(Backup, AFailedCopyIsNeverReportedAsDone) {
     QDir(root).removeRecursively();
   }
 }
+
+// A destination the user cannot write, or one whose disk has no room left for
+// the data set's copy, is named after the message with its cause.
+TEST_F(Backup, ADestinationThatCannotTakeTheCopyIsNamed) {
+  const QString native = QDir::toNativeSeparators(root);
+  {
+    SCOPED_TRACE("read-only destination");
+    unprivileged::openToOthers(env.folders().dataDir());
+    unprivileged::openToOthers(env.folders().dataDir() + QStringLiteral("sub"));
+    unprivileged::openToOthers(root);
+    const unprivileged::ReadOnlyFolder readOnly(root);
+    unprivileged::run([&] {
+      ui.clear();
+      TdataBackUpB form(env.dm());
+      form.show();
+      run(form, root, 1);
+      EXPECT_EQ(
+          ui.texts(),
+          QStringList{kFailed + QStringLiteral("\n読み取り専用のため書き込めません：") + native});
+      EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/data")));
+      EXPECT_TRUE(form.isVisible());
+    });
+  }
+  {
+    SCOPED_TRACE("full destination");
+    const SmallDisk disk(root, 32);
+    if (!disk.mounted()) {
+      // Only root mounts a small file system; CI runs as root.
+      ASSERT_FALSE(unprivileged::isRoot()) << "no small file system at " << root.toStdString();
+      return;
+    }
+    ui.clear();
+    TdataBackUpB form(env.dm());
+    form.show();
+    run(form, root, 1);
+    EXPECT_EQ(ui.texts(),
+              QStringList{kFailed + QStringLiteral("\nディスクの空き容量が足りません：") + native +
+                          QDir::separator() + QStringLiteral("data")});
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/data/data.db")));
+  }
+}
+
+#ifdef Q_OS_UNIX
+// A copy keeps the modes and the group of what it copies: a data folder shared
+// by a group (02770, its files 0660 and 0640 of that group) is backed up as it
+// is shared. The group is one this process belongs to besides its own (as root
+// any group: a common one of the system).
+TEST_F(Backup, TheCopyKeepsTheModesAndGroupOfWhatItCopies) {
+  gid_t group = gid_t(-1);
+  if (::geteuid() == 0) {
+    for (const char* name : {"staff", "users"})
+      if (const struct group* g = ::getgrnam(name); g && group == gid_t(-1)) group = g->gr_gid;
+  } else {
+    gid_t groups[64];
+    const int n = ::getgroups(64, groups);
+    for (int i = 0; i < n && group == gid_t(-1); ++i)
+      if (groups[i] != ::getegid()) group = groups[i];
+  }
+  if (group == gid_t(-1)) GTEST_SKIP() << "this user belongs to no second group";
+  const QString data = QDir::cleanPath(env.folders().dataDir());
+  const struct {
+    const char* name;
+    mode_t mode;
+  } entries[] = {
+      {"data.db", 0660}, {"cyuki1.txt", 0640}, {"sub/a.csv", 0604}, {"sub", 02750}, {"", 02770}};
+  const auto accessOf = [](const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return std::pair{mode_t(st.st_mode & 07777), st.st_gid};
+  };
+  for (const auto& e : entries) {
+    const QByteArray path = QFile::encodeName(data + QLatin1Char('/') + QLatin1String(e.name));
+    ASSERT_EQ(::chown(path.constData(), uid_t(-1), group), 0) << e.name;
+    ASSERT_EQ(::chmod(path.constData(), e.mode), 0) << e.name;
+  }
+  TdataBackUpB form(env.dm());
+  form.show();
+  run(form, root, 1);
+  ASSERT_TRUE(houjinMeiOf(root + QStringLiteral("/data/")) == QStringLiteral("組合"))
+      << ui.lastText().toStdString();
+  for (const auto& e : entries)
+    EXPECT_EQ(accessOf(root + QStringLiteral("/data/") + QLatin1String(e.name)),
+              std::pair(e.mode, group))
+        << e.name;
+}
+#endif
 
 TEST(BackupDestination, NamedByTheMinuteInTimeStampedMode) {
   const QDateTime at(QDate(2024, 5, 1), QTime(9, 30, 59));

@@ -208,7 +208,8 @@ TEST_F(ChartPropagationTest, LockedOrFailingPropagationLeavesEveryTableAsItWas) 
   EXPECT_TRUE(ui.lastText().startsWith(
       QStringLiteral("勘定科目を各部門へ反映できませんでしたので、元に戻しました。")))
       << ui.lastText().toStdString();
-  EXPECT_TRUE(ui.lastText().contains("disk full"));
+  // The engine's own text is not the treasurer's.
+  EXPECT_FALSE(ui.lastText().contains("disk full"));
   EXPECT_FALSE(ui.progressVisible());
 }
 

@@ -1,7 +1,8 @@
 // The new year's folder of a roll-over: a long name (60 kanji) is listed and
 // remembered whole and opens again; a name the program folder cannot hold
-// whole is refused before anything is made; and the folder is open to whom
-// the closing year's folder was.
+// whole is refused before anything is made; the folder and its files are open
+// to whom the closing year's were, with their group and modes; and a folder
+// that cannot take the new year is named with the cause.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,12 @@
 #include <QFileInfo>
 #include <filesystem>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "aggregation/U_Calc1.h"
 #include "core/DataFolder.h"
@@ -22,6 +29,8 @@
 #include "platform/db/EnginePath.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
+#include "support/SmallDisk.h"
+#include "support/UnprivilegedChild.h"
 
 namespace {
 
@@ -158,6 +167,112 @@ TEST_F(RolloverFolderTest, TheNewFolderHasTheClosingFoldersPermissions) {
         << ui_.lastText().toStdString();
     EXPECT_EQ(permissionsOf(programDir() + QString::fromLatin1(y.next)), y.perms);
   }
+}
+
+// A group this process belongs to other than its own: as root any group (a
+// common one of the system), else one of its supplementary groups; -1 when
+// there is none.
+gid_t otherGroup() {
+  if (::geteuid() == 0) {
+    for (const char* name : {"staff", "users"})
+      if (const struct group* g = ::getgrnam(name)) return g->gr_gid;
+    return 1;  // daemon
+  }
+  gid_t groups[64];
+  const int n = ::getgroups(64, groups);
+  for (int i = 0; i < n; ++i)
+    if (groups[i] != ::getegid()) return groups[i];
+  return gid_t(-1);
+}
+
+struct Access {
+  mode_t mode = 0;
+  gid_t group = 0;
+  friend bool operator==(const Access&, const Access&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Access& a) {
+  return out << std::oct << a.mode << std::dec << " group " << a.group;
+}
+Access accessOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {mode_t(st.st_mode & 07777), st.st_gid};
+}
+void setAccess(const QString& path, const Access& a) {
+  const QByteArray p = QFile::encodeName(path);
+  ASSERT_EQ(::chown(p.constData(), uid_t(-1), a.group), 0) << path.toStdString();
+  ASSERT_EQ(::chmod(p.constData(), a.mode), 0) << path.toStdString();
+}
+
+// A closing year shared by a group (the folder 02770, its data set 0660, a
+// file of notes 0640, all of the group) gives a new year shared the same way:
+// the folder and every file the roll-over writes there.
+TEST_F(RolloverFolderTest, TheNewYearKeepsTheClosingYearsGroupAndModes) {
+  const gid_t group = otherGroup();
+  if (group == gid_t(-1)) GTEST_SKIP() << "this user belongs to no second group";
+  const QString closing = programDir() + QStringLiteral("2023");
+  {
+    QFile notes(closing + QStringLiteral("/cyuki1.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("notes");
+  }
+  const struct {
+    const char* name;
+    Access access;
+  } entries[] = {{"data.db", {0660, group}}, {"cyuki1.txt", {0640, group}}, {"", {02770, group}}};
+  for (const auto& e : entries) {
+    setAccess(closing + QLatin1Char('/') + QString::fromLatin1(e.name), e.access);
+    ASSERT_EQ(accessOf(closing + QLatin1Char('/') + QString::fromLatin1(e.name)), e.access);
+  }
+  ASSERT_EQ(rollOver(QStringLiteral("2024"), QDate(2024, 3, 31)), Outcome::Done)
+      << ui_.lastText().toStdString();
+  const QString next = programDir() + QStringLiteral("2024");
+  for (const auto& e : entries)
+    EXPECT_EQ(accessOf(next + QLatin1Char('/') + QString::fromLatin1(e.name)), e.access) << e.name;
+}
+
+// A folder the user cannot write, and a disk without room for the new year,
+// are named with their cause: never the closing year's data set, which stays
+// as it was.
+TEST_F(RolloverFolderTest, AFolderThatCannotTakeTheNewYearIsNamed) {
+  const QString closingData = programDir() + QStringLiteral("2023/data.db");
+  const qint64 closingSize = QFileInfo(closingData).size();
+  {
+    SCOPED_TRACE("read-only folder");
+    const QString shared = QDir::cleanPath(folders_.folder(QStringLiteral("shared")));
+    unprivileged::openToOthers(programDir() + QStringLiteral("2023"));
+    unprivileged::openToOthers(programDir() + QStringLiteral("WKData"));
+    unprivileged::openToOthers(shared);
+    const unprivileged::ReadOnlyFolder readOnly(shared);
+    unprivileged::run([&] {
+      ui_.clear();
+      EXPECT_EQ(rollOver(shared + QStringLiteral("/2024"), QDate(2024, 3, 31)), Outcome::Stopped);
+      EXPECT_EQ(ui_.lastText(), QStringLiteral("新年度のデータフォルダーを作成できませんでした。\n"
+                                               "読み取り専用のため書き込めません：") +
+                                    QDir::toNativeSeparators(shared));
+    });
+    EXPECT_TRUE(QDir(shared).isEmpty());
+  }
+  {
+    SCOPED_TRACE("full disk");
+    const QString small = QDir::cleanPath(folders_.folder(QStringLiteral("small")));
+    const SmallDisk disk(small, 16);
+    if (!disk.mounted()) {
+      // Only root mounts a small file system; CI runs as root.
+      ASSERT_FALSE(unprivileged::isRoot()) << "no small file system at " << small.toStdString();
+      return;
+    }
+    ui_.clear();
+    EXPECT_EQ(rollOver(small + QStringLiteral("/2024"), QDate(2024, 3, 31)), Outcome::Stopped);
+    EXPECT_EQ(ui_.lastText(), QStringLiteral("データフォルダーをコピーできませんでした。\n"
+                                             "ディスクの空き容量が足りません：") +
+                                  QDir::toNativeSeparators(small));
+    EXPECT_FALSE(ui_.lastText().contains(QStringLiteral("2023")));
+    EXPECT_TRUE(QDir(small).isEmpty());
+  }
+  EXPECT_EQ(QFileInfo(closingData).size(), closingSize);
+  EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(),
+            QDir(programDir() + QStringLiteral("2023")).canonicalPath());
 }
 #endif
 

@@ -142,7 +142,7 @@ TEST_F(SubAccountCodesTest, AFailureMidwayLeavesEverythingAsItWas) {
   const QString message =
       SubAccounts(db::AAA, year_->dm().DataLock == 1).post(account, code, {free, name(code)});
   db::exec(db::AAA, "DROP TRIGGER fail_midway");
-  EXPECT_TRUE(message.contains("disk I/O error")) << message.toStdString();
+  EXPECT_EQ(message, QStringLiteral("補助科目コードを変更できませんでしたので、元に戻しました。"));
   EXPECT_EQ(everything(), before);
   EXPECT_FALSE(db::inTransaction(db::AAA));
 }

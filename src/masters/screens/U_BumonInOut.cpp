@@ -17,6 +17,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 #include "widgets/FieldModel.h"
@@ -212,7 +213,9 @@ void TBumonInOut::post() {
   // On a locked data set the marks hold for this visit only.
   if (exchange_.locked() || !table_->isDirty()) return;
   if (!table_->submitAll()) {
-    core::ui().error(table_->lastError().text());
+    core::ui().error(core::writeFailureText(
+        QStringLiteral("マークを保存できませんでした。"), table_->lastError().databaseText(),
+        {core::databaseFile(table_->database().connectionName())}));
     table_->revertAll();
   }
 }

@@ -19,6 +19,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WebAddresses.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/AAA_kamoku.h"
 #include "masters/ChartPropagation.h"
@@ -54,6 +55,12 @@ const QList<QPair<QString, QString>> kColumns = {{kamoku::code.name(), QStringLi
                                                  {kamoku::FlgF.name(), QStringLiteral("消費税")}};
 
 const QColor kCodeColumn(255, 255, 204);
+
+// The message of a grid's rows the chart did not take, with the cause.
+QString writeFailure(const QSqlTableModel& table, const QString& message) {
+  return core::writeFailureText(message, table.lastError().databaseText(),
+                                {core::databaseFile(table.database().connectionName())});
+}
 
 }  // namespace
 
@@ -487,7 +494,7 @@ bool Tkamoku::post() {
   const QString code = currentValue(kamoku::code.name()).toString();
   const int column = grid_->currentIndex().column();
   if (!table_->submitAll()) {
-    core::ui().error(table_->lastError().text());
+    core::ui().error(writeFailure(*table_, QStringLiteral("勘定科目を保存できませんでした。")));
     return false;
   }
   grid_->fetchAll();
@@ -526,7 +533,7 @@ void Tkamoku::deleteRow() {
     return;
   table_->removeRow(row);
   if (!table_->submitAll()) {
-    core::ui().error(table_->lastError().text());
+    core::ui().error(writeFailure(*table_, QStringLiteral("勘定科目を削除できませんでした。")));
     table_->revertAll();
   }
   grid_->fetchAll();

@@ -19,6 +19,7 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "masters/screens/BalanceGrid.h"
 #include "masters/screens/U_kurikoshi2.h"
@@ -42,7 +43,7 @@ const QString kSummaryLabel = QStringLiteral("計の部門なので、データ�
 const QString kAccountsDiffer = QStringLiteral("WM科目とAM科目が一致していません。");
 const QString kSubAccountsDiffer = QStringLiteral("WM補助科目とAM補助科目が一致していません。");
 const QString kRecalcFailed =
-    QStringLiteral("繰越金を再計算できませんでしたので、元に戻しました。\n");
+    QStringLiteral("繰越金を再計算できませんでしたので、元に戻しました。");
 const QString kFooterPattern = QStringLiteral("###,###,###,###,##0.####");
 
 enum Column { CodeColumn, NameColumn, BalanceColumn };
@@ -320,7 +321,7 @@ void Tkurikoshi::kurikoshiCalc() {
     rows_ = std::move(r.rows);
     showFooter(r.footer);
   } catch (const db::DbError& e) {
-    core::ui().error(kRecalcFailed + e.message());
+    core::ui().error(core::writeFailureText(kRecalcFailed, e, {}));
     rows_.clear();
     core::runHandler([&] { rows_ = calc_.load(code); });
     showFooter(footer(rows_));

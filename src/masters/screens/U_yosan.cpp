@@ -21,6 +21,7 @@
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/WWW_head.h"
 #include "masters/screens/U_yosanPForm.h"
@@ -46,6 +47,7 @@ const QString kCancelled = QStringLiteral("計算は中止されました。");
 const QString kCountMismatch = QStringLiteral("WM科目とAM科目が一致していません。");
 const QString kCopyQuestion = QStringLiteral("今年度の予算を次年度に複写しますか？");
 const QString kSummaryLabel = QStringLiteral("計の部門なので、データ入力は出来ません。");
+const QString kNotStored = QStringLiteral("予算を保存できませんでした。");
 
 // Fields of a grid column: the eleven amounts by index, else these.
 enum Field { Code = -1, Name = -2, Note = -3, Note2 = -4 };
@@ -251,7 +253,7 @@ QHBoxLayout* Tyosan::buildSwitches(bool locked) {
         try {
           calc_.setSwitch(i, on);
         } catch (const db::DbError& e) {
-          core::ui().error(e.message());
+          core::ui().error(core::writeFailureText(kNotStored, e, {}));
         }
       });
     });
@@ -374,7 +376,7 @@ bool Tyosan::storeCell(int grid, int row, int field, const QVariant& value) {
   try {
     if (!calc_.saveRow(DM().CurBumonCode, r)) return false;
   } catch (const db::DbError& e) {
-    core::ui().error(e.message());
+    core::ui().error(core::writeFailureText(kNotStored, e, {}));
     return false;
   }
   rows_[row] = r;
@@ -396,7 +398,7 @@ void Tyosan::enter() {
       calc_.saveRow(DM().CurBumonCode, r);
       rows_[row] = r;
     } catch (const db::DbError& e) {
-      core::ui().error(e.message());
+      core::ui().error(core::writeFailureText(kNotStored, e, {}));
     }
     emit grid->model()->dataChanged(grid->model()->index(row, 0),
                                     grid->model()->index(row, grid->model()->columnCount() - 1));
@@ -443,8 +445,8 @@ void Tyosan::yosanCalc() {
       return;
     }
   } catch (const db::DbError& e) {
-    core::ui().error(QStringLiteral("予算を再計算できませんでしたので、元に戻しました。\n") +
-                     e.message());
+    core::ui().error(core::writeFailureText(
+        QStringLiteral("予算を再計算できませんでしたので、元に戻しました。"), e, {}));
   }
   reload();
 }
@@ -462,7 +464,7 @@ void Tyosan::bumonYosanCalc() {
       }
       if (!calc_.copySums(DM().CurBumonCode)) core::ui().warning(kCountMismatch);
     } catch (const db::DbError& e) {
-      core::ui().error(e.message());
+      core::ui().error(core::writeFailureText(kNotStored, e, {}));
     }
   }
   yosanCalc();
@@ -513,7 +515,7 @@ void Tyosan::recalcClick() {
       calc5().WKDataCopy();
       calc5().Goukei();
     } catch (const db::DbError& e) {
-      core::ui().error(e.message());
+      core::ui().error(core::writeFailureText(kNotStored, e, {}));
     }
   }
   yosanCalc();
@@ -543,7 +545,7 @@ void Tyosan::copyClick() {
   try {
     calc_.copyToNextYear(DM().CurBumonCode, side());
   } catch (const db::DbError& e) {
-    core::ui().error(e.message());
+    core::ui().error(core::writeFailureText(kNotStored, e, {}));
   }
   reload();
   currentGrid()->setCurrentIndex(currentGrid()->model()->index(0, 2));
@@ -554,7 +556,7 @@ void Tyosan::done(int result) {
   try {
     DM().writeDS_head({{printhead::自期日.name(), headFrom_}, {printhead::至期日.name(), headTo_}});
   } catch (const db::DbError& e) {
-    core::ui().error(e.message());
+    core::ui().error(core::writeFailureText(kNotStored, e, {}));
   }
   // Leaving the cell posts an edit still open.
   for (TLibGrid* grid : {grid1_, grid2_}) {

@@ -1,7 +1,8 @@
 // Why SQLite refused a statement or an opening, read from the error the
 // database layer reports. Qt passes SQLite's own message of the result code on
 // as the error's database text (sqlite3_errmsg: one fixed text per primary
-// code, the same for each of its extended codes), and DbError carries it.
+// code, the same for each of its extended codes), and DbError carries it. A
+// file copy's error is the system's text (strerror), read the same way.
 #pragma once
 
 #include <QStringView>

@@ -44,8 +44,11 @@ qint64 checkedSum(const QVariant& value) {
   return value.toLongLong();
 }
 
-DbError::DbError(const QString& message, const QString& sql)
-    : std::runtime_error(message.toStdString()), message_(message), sql_(sql) {}
+DbError::DbError(const QString& message, const QString& sql, const QString& connection)
+    : std::runtime_error(message.toStdString()),
+      message_(message),
+      sql_(sql),
+      connection_(connection) {}
 
 qint64 statementCount() { return g_statements.load(); }
 void resetStatementCount() { g_statements.store(0); }
@@ -70,7 +73,9 @@ QVariant bindable(const QVariant& value) {
 
 Query::Query(const QString& connection) : Query(QSqlDatabase::database(connection, false)) {}
 
-Query::Query(const QSqlDatabase& database) : q_(database) { q_.setForwardOnly(true); }
+Query::Query(const QSqlDatabase& database) : q_(database), connection_(database.connectionName()) {
+  q_.setForwardOnly(true);
+}
 
 bool Query::check(bool ok) {
   haveRecord_ = false;
@@ -116,17 +121,17 @@ bool Query::exec(const QString& sql) {
 }
 
 Query& Query::prepareOrThrow(const QString& sql) {
-  if (!prepare(sql)) throw DbError(error_, sql_);
+  if (!prepare(sql)) throw DbError(error_, sql_, connection_);
   return *this;
 }
 
 Query& Query::execOrThrow() {
-  if (!exec()) throw DbError(error_, sql_);
+  if (!exec()) throw DbError(error_, sql_, connection_);
   return *this;
 }
 
 Query& Query::execOrThrow(const QString& sql) {
-  if (!exec(sql)) throw DbError(error_, sql_);
+  if (!exec(sql)) throw DbError(error_, sql_, connection_);
   return *this;
 }
 

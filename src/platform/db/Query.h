@@ -14,16 +14,20 @@
 
 namespace db {
 
-// Error of a database operation; what() holds the driver's text.
+// Error of a database operation; what() holds the driver's text. A statement
+// of a Query names its connection (empty where none is known).
 class DbError : public std::runtime_error {
  public:
-  explicit DbError(const QString& message, const QString& sql = QString());
+  explicit DbError(const QString& message, const QString& sql = QString(),
+                   const QString& connection = QString());
   QString message() const { return message_; }
   QString sql() const { return sql_; }
+  QString connection() const { return connection_; }
 
  private:
   QString message_;
   QString sql_;
+  QString connection_;
 };
 
 // True for SQLite's "integer overflow" (a SUM() beyond 64 bits).
@@ -84,6 +88,7 @@ class Query {
  private:
   bool check(bool ok);
   QSqlQuery q_;
+  QString connection_;
   mutable QSqlRecord record_;  // column names of the current result, read once
   mutable bool haveRecord_ = false;
   QString sql_;

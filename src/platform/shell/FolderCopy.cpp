@@ -8,8 +8,11 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <QSqlError>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -61,6 +64,12 @@ bool removeWithSidecars(const QString& path) {
   return !QFileInfo::exists(path) || QFile::remove(path);
 }
 
+thread_local QString copyError;
+
+void failedWith(const QString& error) {
+  if (copyError.isEmpty()) copyError = error;
+}
+
 QString newConnectionName() {
   static QAtomicInt counter;
   return QStringLiteral("shell-copy-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -78,6 +87,9 @@ bool snapshot(const QString& source, const QString& target) {
       ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
       q.addBindValue(target);
       ok = ok && q.exec();
+      if (!ok) failedWith(q.lastError().databaseText());
+    } else {
+      failedWith(db.lastError().databaseText());
     }
     db.close();
   }
@@ -109,12 +121,12 @@ bool databaseIsSound(const QString& path, DatabaseCheck check) {
 namespace {
 
 struct Plan {
-  QStringList folders;                   // to create, parents first
-  QList<QPair<QString, QString>> files;  // source, target
+  QList<QPair<QString, QString>> folders;  // source, target to create, parents first
+  QList<QPair<QString, QString>> files;    // source, target
 };
 
 void plan(const QString& sourceDir, const QString& targetDir, Plan& out) {
-  out.folders << targetDir;
+  out.folders.append({sourceDir, targetDir});
   const QFileInfoList entries = QDir(sourceDir).entryInfoList(
       QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo& entry : entries) {
@@ -158,6 +170,25 @@ bool copyDatabase(const QString& source, const QString& target, DatabaseCheck ch
   return true;
 }
 
+QString lastCopyError() { return copyError; }
+
+void resetCopyError() { copyError.clear(); }
+
+bool keepAccess(const QString& source, const QString& target) {
+#ifdef Q_OS_UNIX
+  // The group first: a change of group clears the set-group-id bit, which
+  // the mode then sets again.
+  struct stat from {};
+  const QByteArray to = QFile::encodeName(target);
+  if (::stat(QFile::encodeName(source).constData(), &from) != 0) return false;
+  const bool group = ::chown(to.constData(), static_cast<uid_t>(-1), from.st_gid) == 0;
+  const bool mode = ::chmod(to.constData(), from.st_mode & 07777) == 0;
+  return group && mode;
+#else
+  return QFile::setPermissions(target, QFile::permissions(source));
+#endif
+}
+
 bool copyFile(const QString& source, const QString& target) {
   return copyFile(source, target, DatabaseCheck::Full);
 }
@@ -167,27 +198,38 @@ bool copyFile(const QString& source, const QString& target, DatabaseCheck check)
   if (resolvedPath(source).compare(resolvedPath(target), kPathCase) == 0) return false;
   if (isSqliteFile(source)) return copyDatabase(source, target, check);
   if (QFileInfo::exists(target) && !QFile::remove(target)) return false;
-  return QFile::copy(source, target);
+  QFile file(source);
+  if (file.copy(target)) return true;
+  failedWith(file.errorString());
+  return false;
 }
 
 bool copyFolderInto(const QString& source, const QString& destination,
                     const CopyProgress& progress) {
+  resetCopyError();
   const QFileInfo sourceInfo(source);
   if (!sourceInfo.isDir() || QDir(resolvedPath(source)).isRoot()) return false;
   if (copyWouldNestInSource(source, destination)) return false;
 
   Plan work;
   plan(resolvedPath(source), folderCopyTarget(source, destination), work);
-  for (const QString& folder : work.folders)
-    if (!QDir().mkpath(folder)) return false;
+  for (const auto& folder : work.folders)
+    if (!QDir().mkpath(folder.second)) return false;
 
   bool ok = true;
   const int total = int(work.files.size());
   int done = 0;
   for (const auto& [from, to] : work.files) {
-    ok = copyFile(from, to) && ok;
+    if (copyFile(from, to))
+      keepAccess(from, to);
+    else
+      ok = false;
     if (progress) progress(++done, total);
   }
+  // The folders last, the deepest first: a folder the source keeps read-only
+  // took its files before.
+  for (auto it = work.folders.crbegin(); it != work.folders.crend(); ++it)
+    keepAccess(it->first, it->second);
   return ok;
 }
 

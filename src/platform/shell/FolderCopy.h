@@ -23,6 +23,8 @@ bool copyWouldNestInSource(const QString& source, const QString& destination);
 
 // Copies the folder source, with its name and everything below it, into
 // destination (created when missing). True only when every file was copied.
+// The folders and files copied keep the modes and the group of their sources
+// where the destination allows (keepAccess).
 // Refused (false, nothing written) for a missing source and when the copy
 // would land in the source itself.
 bool copyFolderInto(const QString& source, const QString& destination,
@@ -48,6 +50,17 @@ bool copyDatabase(const QString& source, const QString& target,
 
 // Copies one file to target as copyFile does, a database with the check given.
 bool copyFile(const QString& source, const QString& target, DatabaseCheck check);
+
+// Why the last copy of this thread failed: the engine's message of a
+// database snapshot, the system's of a file copy; empty when it did not say
+// (a folder that could not be made) or nothing failed since the last reset.
+QString lastCopyError();
+void resetCopyError();
+
+// Gives target the mode bits of source and, where the system has groups
+// (POSIX), its group, as far as the system lets this user: a group the user
+// is not a member of stays as it was. True when both were kept.
+bool keepAccess(const QString& source, const QString& target);
 
 // Writes the entries of a folder (a rename into it, say) to the disk, where
 // the system allows folders to be synced (POSIX); true there when it was done

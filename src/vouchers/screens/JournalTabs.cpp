@@ -26,6 +26,7 @@
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_hojokamoku.h"
@@ -782,7 +783,8 @@ bool JournalSearchPanel::confirm() {
     if (out == JournalSearch::WriteOutcome::Refused || out == JournalSearch::WriteOutcome::Locked)
       return false;
   } catch (const db::DbError& e) {
-    core::ui().information(QStringLiteral("[エラー] ") + e.message());
+    core::ui().information(
+        core::writeFailureText(QStringLiteral("[エラー] ") + core::writeFailedText(), e, {}));
     return false;
   }
   pending_ = false;

@@ -20,6 +20,7 @@
 #include "core/Ui.h"
 #include "core/WaitCursor.h"
 #include "core/WebAddresses.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/HM_HeadM.h"
@@ -320,7 +321,7 @@ void TInput_Work2::done(int result) {
       try {
         dm.writeHeadM({{headM::PM15.name(), RadioGroup2->itemIndex()}});
       } catch (const db::DbError& e) {
-        core::ui().error(e.message());
+        core::ui().error(core::writeFailureText(QString(), e, {}));
       }
     }
   });
@@ -343,7 +344,8 @@ void TInput_Work2::guarded(const std::function<bool()>& tool, bool closeAfter) {
       core::WaitCursor wait;
       ran = tool();
     } catch (const db::DbError& e) {
-      core::ui().error(QStringLiteral("[エラー] ") + e.message());
+      core::ui().error(
+          core::writeFailureText(QStringLiteral("[エラー] ") + core::writeFailedText(), e, {}));
       ran = false;
     }
   });

@@ -11,6 +11,7 @@
 #include "core/Handled.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/Work_Conv.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
@@ -101,6 +102,7 @@ void TdenpyoReNo::run() {
     if (!postMap()) return;
     JournalTools::reassignCodes(DM().openDataSet());
   } catch (const db::DbError& e) {
-    core::ui().error(QStringLiteral("[エラー] ") + e.message());
+    core::ui().error(
+        core::writeFailureText(QStringLiteral("[エラー] ") + core::writeFailedText(), e, {}));
   }
 }

@@ -14,6 +14,7 @@
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_head.h"
 #include "platform/db/Db.h"
@@ -121,6 +122,7 @@ void Tdenpyo_Bhenkou::run() {
                               oneSeries))
       Gflg = 1;
   } catch (const db::DbError& e) {
-    core::ui().error(QStringLiteral("[エラー] ") + e.message());
+    core::ui().error(
+        core::writeFailureText(QStringLiteral("[エラー] ") + core::writeFailedText(), e, {}));
   }
 }

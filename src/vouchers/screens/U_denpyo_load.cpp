@@ -14,6 +14,7 @@
 #include "core/Handled.h"
 #include "core/TDM.h"
 #include "core/Ui.h"
+#include "core/WriteFailure.h"
 #include "core/tables/HM_Regist.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"
@@ -118,7 +119,7 @@ void Tdenpyo_Load::done(int result) {
                                 {reg::D1.name(), DateEdit1->date()},
                                 {reg::D2.name(), DateEdit2->date()}});
   } catch (const db::DbError& e) {
-    core::ui().error(e.message());
+    core::ui().error(core::writeFailureText(QString(), e, {}));
   }
   QDialog::done(result);
 }

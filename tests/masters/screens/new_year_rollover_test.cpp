@@ -356,7 +356,7 @@ TEST_F(RolloverRefusalTest, RefusalsAndAFailureChangeNothing) {
     SCOPED_TRACE(name);
     ui_.answer(core::Answer::Yes);
     EXPECT_EQ(rollover.run(QString::fromUtf8(name), E), masters::NewYearRollover::Outcome::Stopped);
-    EXPECT_TRUE(ui_.lastText().contains("disk full"));
+    EXPECT_EQ(ui_.lastText(), QStringLiteral("新年度更新処理を正常に実行できませんでした。"));
     unchanged("failure");
     EXPECT_TRUE(core::DataLockStore(db::AAA).read().locked);
   }

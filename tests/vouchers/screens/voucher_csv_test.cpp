@@ -270,7 +270,7 @@ TEST_F(VoucherCsvTest, ALargeFileWithNewNumbersIsCheckedLineByLineBeforeItsVouch
            "BEGIN SELECT RAISE(FAIL, 'refused'); END");
   write(path, lines);
   EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
-  EXPECT_TRUE(ui.lastText().contains("refused")) << ui.lastText().toStdString();
+  EXPECT_EQ(ui.lastText(), texts::kNotStored);
   EXPECT_EQ(digest(), before);
   db::exec(db::AAA, "DROP TRIGGER fail");
   // A full disk half-way: SQLite ends the transaction itself; nothing stays and
@@ -278,6 +278,9 @@ TEST_F(VoucherCsvTest, ALargeFileWithNewNumbersIsCheckedLineByLineBeforeItsVouch
   const int pages = db::scalar(db::AAA, "PRAGMA page_count").toInt();
   db::exec(db::AAA, QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
   EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
+  EXPECT_EQ(ui.lastText(), texts::kNotStored +
+                               QStringLiteral("\nディスクの空き容量が足りません：") +
+                               QDir::toNativeSeparators(QDir::cleanPath(db::folderOf(db::AAA))));
   EXPECT_FALSE(db::inTransaction(db::AAA));
   db::exec(db::AAA, "PRAGMA max_page_count = 1073741823");
   EXPECT_EQ(digest(), before);
