@@ -200,7 +200,7 @@ TEST_F(Handlers, TheEntryScreensNewVoucherFailingIsShownByItsButtonAndItsKey) {
     db::exec(db::AAA, QStringLiteral("PRAGMA busy_timeout = 0"));
     db::exec(otherProgram, QStringLiteral("BEGIN EXCLUSIVE"));
     const QString inUse = QStringLiteral(
-        "データベースの処理でエラーが発生しました。\n他のプログラムがデータを使用中です。");
+        "データベースの処理でエラーが発生しました。\n他のプログラムが使用中のため");
     ui.clear();
     deliver("BtnNew", [&] { button->click(); });
     EXPECT_EQ(ui.texts().size(), 1) << ui.texts().join(u'|').toStdString();
