@@ -899,7 +899,9 @@ TEST_F(CashBookTest, AfterACommitOfAnotherProgramTheFiguresAreThoseOfAWholeRead)
       b.setPeriod(QDate(2026, 4, 10), QDate(2026, 5, 31));
       b.getdata();
       // Kept from the load on, or from a first showing of the figures.
-      if (afterLoad == 1) EXPECT_EQ(text(b.figures()), text(whole(b)));
+      if (afterLoad == 1) {
+        EXPECT_EQ(text(b.figures()), text(whole(b)));
+      }
       for (const Commit& c : commits) {
         SCOPED_TRACE(c.what);
         db::exec(otherProgram, c.sql, c.binds);
