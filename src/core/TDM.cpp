@@ -220,7 +220,8 @@ core::OpenDataSet TDM::openDataSet() const {
 }
 
 core::Access TDM::access() const {
-  if (!db::isOpen(db::AAA)) return core::Access::all(ViewOnly != 0);
+  // Without department passwords every department is open: nothing to read.
+  if (BumonPassF != 1 || !db::isOpen(db::AAA)) return core::Access::all(ViewOnly != 0);
   const QString of = QString::number(BumonPassF) + u'|' + QString::number(ViewOnly) + u'|' +
                      QString::number(qHash(LoginPassword)) + u'|' + db::folderOf(db::AAA) + u'|' +
                      core::accessStamp();
