@@ -209,7 +209,7 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
   else
     taken = pickers_->creditList(dm.SelLcode) ? dm.SelRcode : pickers_->account(QString());
 
-  const vouchers::Account a = takeCode(side, line, taken);
+  const vouchers::Account a = takeCode(side, line, taken, true);
   // "予算差異等のポップアップ": the figures of the account just taken.
   if (screen_.budgetPopupOn() && !(debit ? dm.SelLcode : dm.SelRcode).isEmpty())
     screen_.showBudget(line, debit);
@@ -217,11 +217,14 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
   return a.hasSubAccounts;
 }
 
-vouchers::Account EntryKeyFlow::takeCode(Side side, int line, const QString& taken) {
+vouchers::Account EntryKeyFlow::takeCode(Side side, int line, const QString& taken, bool remember) {
   TDM& dm = DM();
   const bool debit = side == Debit;
-  QString& selCode = debit ? dm.SelLcode : dm.SelRcode;
-  QString& selName = debit ? dm.SelLkamoku : dm.SelRkamoku;
+  // A code left without its Enter is shown only: the codes taken by the last
+  // Enter (the lists and the tax-class default use them) stay as they were.
+  QString shownCode, shownName;
+  QString& selCode = remember ? (debit ? dm.SelLcode : dm.SelRcode) : shownCode;
+  QString& selName = remember ? (debit ? dm.SelLkamoku : dm.SelRkamoku) : shownName;
   const vouchers::Account a = vouchers::account(taken);
   if (a.found && a.accepted) {
     selCode = a.code;
@@ -251,9 +254,9 @@ vouchers::Account EntryKeyFlow::takeCode(Side side, int line, const QString& tak
         l.Bumonmei = d.name;
       }
     }
-    dm.SelRcode.clear();
+    if (remember) dm.SelRcode.clear();
   }
-  codeTaken_[side] = selCode;
+  if (remember) codeTaken_[side] = selCode;
   put(l);
   return a;
 }
@@ -262,7 +265,7 @@ void EntryKeyFlow::leaveCode(Side side, int line) {
   const bool debit = side == Debit;
   const QString typed = fieldAt(debit ? Field::Lcode : Field::Rcode, line)->text().trimmed();
   if (typed.size() >= DM().CodeLen) {
-    const vouchers::Account a = takeCode(side, line, typed);
+    const vouchers::Account a = takeCode(side, line, typed, false);
     if (a.found && a.accepted) return;
   }
   // Incomplete (no list opens on leaving), not in the chart or taking no
@@ -276,12 +279,10 @@ void EntryKeyFlow::leaveCode(Side side, int line) {
 }
 
 void EntryKeyFlow::leaveSubAccount(Side side, int line) {
-  TDM& dm = DM();
   const bool debit = side == Debit;
   TDenpyou3 l = lineOf(line);
   const QString account = debit ? l.LCode : l.RCode;
   const QString code = fieldAt(debit ? Field::LHcode : Field::RHcode, line)->text().trimmed();
-  if (!code.isEmpty()) (debit ? dm.SelLHcode : dm.SelRHcode) = code;
   (debit ? l.LHkamoku : l.RHkamoku) =
       code.isEmpty() ? QString() : vouchers::subAccountName(account, code).value_or(QString());
   put(l);

@@ -52,8 +52,9 @@ class EntryKeyFlow : public QObject {
   void enterSubAccount(Side side, int line);
   // The look-up of a code taken (steps after its completion), as Enter does
   // it: the line's code and name, default class and department; the focus
-  // stays where it is.
-  vouchers::Account takeCode(Side side, int line, const QString& taken);
+  // stays where it is. `remember`: the code becomes the one taken by the
+  // last Enter (SelLcode …), as Enter's own look-up makes it.
+  vouchers::Account takeCode(Side side, int line, const QString& taken, bool remember);
   // Fields left without their Enter (Tab, a click, an arrow): the names shown
   // as Enter shows them, without opening a list.
   void leaveCode(Side side, int line);
