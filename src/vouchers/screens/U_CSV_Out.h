@@ -26,13 +26,13 @@ class TCSV_Out : public QDialog {
   int aBBID = 0;
   QString aBumonmei;
 
-  QLineEdit* Edit1;                  // "始点伝票番号"
-  QLineEdit* Edit2;                  // "終点伝票番号"
-  QPushButton* BtnExport;            // "CSV出力の実行"
+  QLineEdit* Edit1;         // "始点伝票番号"
+  QLineEdit* Edit2;         // "終点伝票番号"
+  QPushButton* BtnExport;   // "CSV出力の実行"
   widgets::RadioGroup* RadioGroup1;  // "選　　択" (Regist 501 P1)
-  QPushButton* BtnImport;            // "ＣＳＶ入力"
-  QLabel* BumonCaption;              // "CSVデータを読み込む部門（経理区分）名"
-  QLineEdit* BumonName;              // aBumonmei, read-only
+  QPushButton* BtnImport;   // "ＣＳＶ入力"
+  QLabel* BumonCaption;     // "CSVデータを読み込む部門（経理区分）名"
+  QLineEdit* BumonName;     // aBumonmei, read-only
   QPushButton* BtnClose;
 
   // The file dialogs; tests replace them. An empty name is Cancel.
