@@ -93,8 +93,10 @@ std::optional<Refusal> checkDate(const QDate& kaikeiKisyu, const QDate& date) {
 }
 
 // The line pass: the grid's first max lines into the line array, the rest of
-// it emptied. A sub-account given to an account without them is cleared (in
-// the grid too); the last account lacking its sub-account is returned.
+// it emptied. A sub-account name left without its code is cleared (in the
+// grid too); a sub-account code typed on an account without sub-accounts
+// stays, for the code check to refuse. The last account lacking its
+// sub-account is returned.
 QString fillDraft(VoucherEntry& entry, KeyedInt& flgD, const QList<TDenpyou3>& rows, int max) {
   const core::OpenDataSet& ds = entry.dataSet();
   const QString department = QString::number(entry.department());
@@ -110,8 +112,7 @@ QString fillDraft(VoucherEntry& entry, KeyedInt& flgD, const QList<TDenpyou3>& r
       flag = *f;
       if (*f == 1) {
         if (sub.isEmpty()) lacking = code;
-      } else if (!sub.isEmpty() || !subName.isEmpty()) {
-        sub.clear();
+      } else if (sub.isEmpty() && !subName.isEmpty()) {
         subName.clear();
         cleared = true;
       }
@@ -160,8 +161,9 @@ std::optional<Refusal> checkLength(const VoucherEntry& entry) {
 // departments of BUMON through the department check's tests.
 class CodeCheck {
  public:
-  CodeCheck(const VoucherWriter::DepartmentRefusal& departmentRefusal, const core::Access& access)
-      : departmentRefusal_(departmentRefusal), access_(access) {}
+  CodeCheck(const VoucherWriter::DepartmentRefusal& departmentRefusal, const core::Access& access,
+            KeyedInt& flgD)
+      : departmentRefusal_(departmentRefusal), access_(access), flgD_(flgD) {}
 
   // The first refusal of line n (1-based).
   std::optional<Refusal> line(const TDenpyou3& e, int n) {
@@ -190,18 +192,26 @@ class CodeCheck {
                               const QString& codeField, const QString& subField) {
     if (code.isEmpty()) return std::nullopt;
     const SideRefusal r = sideRefusal(code, sub);
-    if (r.text.isEmpty()) return std::nullopt;
-    return Refusal{r.text, false, n, r.atSubAccount ? subField : codeField};
+    if (!r.text.isEmpty()) return Refusal{r.text, false, n, r.atSubAccount ? subField : codeField};
+    // A sub-account typed on an account that has none is not dropped unseen:
+    // refused as a sub-account the account does not have.
+    if (!sub.isEmpty() && flgD_.of(code).value_or(0) != 1)
+      return Refusal{
+          QStringLiteral("【%1】に補助科目【%2】がありませんので登録できません。").arg(code, sub),
+          false, n, subField};
+    return std::nullopt;
   }
 
   const VoucherWriter::DepartmentRefusal& departmentRefusal_;
   const core::Access& access_;
+  KeyedInt& flgD_;
   QHash<QString, QString> departments_;
 };
 
 std::optional<Refusal> checkCodes(const VoucherWriter::DepartmentRefusal& departmentRefusal,
-                                  const core::Access& access, const VoucherDraft& draft, int max) {
-  CodeCheck check(departmentRefusal, access);
+                                  const core::Access& access, KeyedInt& flgD,
+                                  const VoucherDraft& draft, int max) {
+  CodeCheck check(departmentRefusal, access, flgD);
   for (int k = 0; k < max; ++k)
     if (std::optional<Refusal> r = check.line(draft[std::size_t(k)], k + 1)) return r;
   return std::nullopt;
@@ -277,7 +287,7 @@ std::optional<VoucherWriter::Refusal> VoucherWriter::check(const Voucher& vouche
   if (!lacking.isEmpty())
     return Refusal{QStringLiteral("【%1】に補助科目がありませんので登録できません。").arg(lacking)};
   if (std::optional<Refusal> r =
-          checkCodes(departmentRefusal_, entry_.dataSet().access, entry_.draft(), max))
+          checkCodes(departmentRefusal_, entry_.dataSet().access, flgD, entry_.draft(), max))
     return r;
   if (std::optional<Refusal> r = checkDraft(entry_.draft(), max)) return r;
   if (checked) {

@@ -1,7 +1,8 @@
 // The voucher entry screen ("振替仕訳入力") opened from the menu of the program
 // as main() builds it: codes left without their Enter, a voucher stored longer
-// than the screen, the voucher shown after a print, and the search under
-// department passwords.
+// than the screen, the voucher shown after a print, the search under
+// department passwords, the Tab order, PageUp from a new voucher and the
+// buttons' places.
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 
 #include "ProgramFixture.h"
 #include "core/TDM.h"
+#include "vouchers/CodeLookup.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
 
@@ -237,6 +239,232 @@ TEST_F(VoucherEntryPaths, UnderDepartmentPasswordsTheSearchStaysInTheDepartment)
   expectFinished(script);
   expectMenuAnswers();
   DM().BumonPassF = 0;
+}
+
+// Tab and Shift+Tab walk as the entry does: the day box, each line's fields in
+// the order of their Enter, then the voucher's buttons.
+TEST_F(VoucherEntryPaths, TabFollowsTheOrderOfEntry) {
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  ModalScript script;
+  script.on(QStringLiteral("Input3"), [&](QWidget* w) {
+    TInput3* s = screen(w);
+    if (!s) return;
+    const QStringList path = {"Lcode",    "LHcode", "LKingaku", "LflgS",    "Rcode", "RHcode",
+                              "RKingaku", "RflgS",  "tekiyou1", "tekiyou2", "flgT"};
+    QLineEdit* day = part<QLineEdit>(s, "EditDay");
+    day->setFocus();
+    for (int line = 1; line <= 2; ++line)
+      for (const QString& name : path) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), s->linePanel(line)->field(name))
+            << "line " << line << " " << name.toStdString() << ": "
+            << QApplication::focusWidget()->objectName().toStdString();
+      }
+    // Back again: Shift+Tab from the first line's debit code to the day box.
+    QLineEdit* first = s->linePanel(1)->field(QStringLiteral("Lcode"));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), day);
+    // After the last line come the buttons: the first one a new voucher offers.
+    QLineEdit* last = s->linePanel(s->lineCount())->field(QStringLiteral("flgT"));
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), part<QPushButton>(s, "BitBtn6"));
+    s->close();
+  });
+  clickEntry(app::Entry::Input3, 1);
+  expectFinished(script);
+  expectMenuAnswers();
+}
+
+// A code left by Tab shows its name as its Enter would; a department left by
+// Tab is looked up with the Enter's message.
+TEST_F(VoucherEntryPaths, CodesLeftByTabShowTheirNames) {
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  const QStringList accounts = plainAccounts();
+  ASSERT_GE(accounts.size(), 2);
+  ModalScript script;
+  script.on(QStringLiteral("Input3"), [&](QWidget* w) {
+    TInput3* s = screen(w);
+    if (!s) return;
+    const auto name = [s](const char* field) {
+      return s->linePanel(1)->field(QString::fromLatin1(field))->text();
+    };
+    typeAndTab(s, 1, "Lcode", accounts[0]);
+    EXPECT_EQ(name("Lkamoku"), vouchers::account(accounts[0]).name);
+    EXPECT_FALSE(name("Lkamoku").isEmpty());
+    typeAndTab(s, 1, "Rcode", accounts[1]);
+    EXPECT_EQ(name("Rkamoku"), vouchers::account(accounts[1]).name);
+    // A sub-account of the work chart, its name beside the account's.
+    db::Query q(db::WWW);
+    q.execOrThrow(QStringLiteral(
+        R"(SELECT h.kamoku_CD, h.hojo_CD, h."補助科目名" FROM hojokamoku h
+             JOIN kamoku k ON k.code = h.kamoku_CD WHERE k.FlgD = 1 AND k.FlgA = 0
+             AND length(h.hojo_CD) = 3 ORDER BY 1, 2 LIMIT 1)"));
+    if (q.next()) {
+      const QString code = q.value(0).toString();
+      typeAndTab(s, 2, "Lcode", code);
+      typeAndTab(s, 2, "LHcode", q.value(1).toString());
+      EXPECT_EQ(s->linePanel(2)->field(QStringLiteral("LHkamoku"))->text(),
+                q.value(2).toString().trimmed());
+      EXPECT_TRUE(s->linePanel(2)
+                      ->field(QStringLiteral("Lkamoku"))
+                      ->text()
+                      .startsWith(vouchers::account(code).name));
+    } else {
+      ADD_FAILURE() << "the generated chart has no sub-accounts";
+    }
+    // An unknown department: the Enter's message, the field emptied.
+    ui.clear();
+    typeAndTab(s, 1, "flgT", QStringLiteral("98"));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("該当する部門がありません。"));
+    QTest::qWait(0);
+    EXPECT_TRUE(name("flgT").isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), s->linePanel(1)->field(QStringLiteral("flgT")));
+    typeAndTab(s, 1, "flgT", QStringLiteral("1"));
+    EXPECT_FALSE(name("Bumonmei").isEmpty());
+    ui.answer(core::Answer::No);
+    s->close();
+  });
+  clickEntry(app::Entry::Input3, 1);
+  expectFinished(script);
+  expectMenuAnswers();
+}
+
+// A sub-account typed on an account without sub-accounts is refused at F7
+// with the message of a sub-account the account does not have.
+TEST_F(VoucherEntryPaths, ASubAccountOnAnAccountWithoutThemIsRefused) {
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  const QStringList accounts = plainAccounts();
+  ASSERT_GE(accounts.size(), 2);
+  const int before = journalLines();
+  ModalScript script;
+  script.on(QStringLiteral("Input3"), [&](QWidget* w) {
+    TInput3* s = screen(w);
+    if (!s) return;
+    typeAndTab(s, 1, "Lcode", accounts[0]);
+    typeAndTab(s, 1, "LHcode", QStringLiteral("001"));
+    typeAndTab(s, 1, "LKingaku", QStringLiteral("1000"));
+    typeAndTab(s, 1, "Rcode", accounts[1]);
+    typeAndTab(s, 1, "RKingaku", QStringLiteral("1000"));
+    typeAndTab(s, 1, "flgT", QStringLiteral("1"));
+    ui.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(
+        ui.lastText(),
+        QStringLiteral("【%1】に補助科目【001】がありませんので登録できません。").arg(accounts[0]));
+    EXPECT_EQ(journalLines(), before);
+    EXPECT_EQ(QApplication::focusWidget(), s->linePanel(1)->field(QStringLiteral("LHcode")));
+    // Cleared, the voucher is written without it.
+    QLineEdit* sub = s->linePanel(1)->field(QStringLiteral("LHcode"));
+    sub->selectAll();
+    QTest::keyClick(sub, Qt::Key_Delete);
+    QTest::keyClick(sub, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(journalLines(), before + 1) << ui.lastText().toStdString();
+    s->close();
+  });
+  clickEntry(app::Entry::Input3, 1);
+  expectFinished(script);
+  expectMenuAnswers();
+}
+
+// PageUp from a new voucher shows the list's last voucher, then one back per
+// press; the list as it stands, a voucher written meanwhile included.
+TEST_F(VoucherEntryPaths, PageUpFromANewVoucherShowsTheLastVoucher) {
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  const QStringList accounts = plainAccounts();
+  ASSERT_GE(accounts.size(), 2);
+  const auto listed = [] {
+    QStringList numbers;
+    db::Query q(db::AAA);
+    q.execOrThrow(QStringLiteral("SELECT DISTINCT SNo FROM denpyou1 ORDER BY SNo DESC LIMIT 2"));
+    while (q.next()) numbers << q.value(0).toString();
+    return numbers;
+  };
+  ModalScript script;
+  script.on(QStringLiteral("Input3"), [&](QWidget* w) {
+    TInput3* s = screen(w);
+    if (!s) return;
+    QLineEdit* day = part<QLineEdit>(s, "EditDay");
+    QTest::keyClick(day, Qt::Key_PageUp);
+    QStringList numbers = listed();
+    EXPECT_EQ(shownNumber(s), numbers[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(shownNumber(s), numbers[1]);
+    // A voucher written from a new one: PageUp shows it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ASSERT_EQ(mode(s), QStringLiteral("新規登録モード"));
+    const QString written = shownNumber(s);
+    typeAndTab(s, 1, "Lcode", accounts[0]);
+    typeAndTab(s, 1, "LKingaku", QStringLiteral("500"));
+    typeAndTab(s, 1, "Rcode", accounts[1]);
+    typeAndTab(s, 1, "RKingaku", QStringLiteral("500"));
+    typeAndTab(s, 1, "flgT", QStringLiteral("1"));
+    const QList<QLineEdit*> date = {part<QLineEdit>(s, "EditYear"), part<QLineEdit>(s, "EditMonth"),
+                                    day};
+    if (date[0]->text().isEmpty()) {
+      const QDate d = DM().KaikeiKisyu.isValid() ? DM().KaikeiKisyu : QDate(2024, 4, 1);
+      date[0]->setText(QString::number(d.year()));
+      date[1]->setText(QString::number(d.month()));
+      date[2]->setText(QString::number(d.day()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    ASSERT_EQ(mode(s), QStringLiteral("新規登録モード")) << ui.lastText().toStdString();
+    numbers = listed();
+    ASSERT_EQ(numbers[0], written);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(shownNumber(s), written);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(shownNumber(s), numbers[1]);
+    s->close();
+  });
+  clickEntry(app::Entry::Input3, 1);
+  expectFinished(script);
+  expectMenuAnswers();
+}
+
+// The buttons a mode hides keep their place: "書込（F7)" and the others stand
+// where they stood in the other mode.
+TEST_F(VoucherEntryPaths, ButtonsKeepTheirPlaceAcrossModes) {
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  ModalScript script;
+  script.on(QStringLiteral("Input3"), [&](QWidget* w) {
+    TInput3* s = screen(w);
+    if (!s) return;
+    const QStringList names = {"BitBtn6", "BtnInsertLine", "BtnDeleteLine", "BtnTanpyo"};
+    const auto places = [&] {
+      QApplication::processEvents();
+      QList<int> xs;
+      for (const QString& n : names) {
+        auto* b = s->findChild<QPushButton*>(n);
+        xs << (b ? b->mapTo(s, QPoint()).x() : -1);
+      }
+      return xs;
+    };
+    ASSERT_EQ(mode(s), QStringLiteral("新規登録モード"));
+    const QList<int> fresh = places();
+    part<QPushButton>(s, "NavLast")->click();
+    ASSERT_EQ(mode(s), QStringLiteral("訂正モード"));
+    EXPECT_EQ(places(), fresh);
+    // A hidden button's place stays empty: "伝票削除" is where it shows.
+    const int deleteX = part<QPushButton>(s, "BtnDelete")->mapTo(s, QPoint()).x();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ASSERT_EQ(mode(s), QStringLiteral("新規登録モード"));
+    EXPECT_EQ(places(), fresh);
+    QWidget* under =
+        s->childAt(deleteX + 5, part<QPushButton>(s, "BitBtn6")->mapTo(s, QPoint()).y() + 5);
+    EXPECT_TRUE(!under || under->objectName() != QLatin1String("BtnInsertLine"));
+    s->close();
+  });
+  clickEntry(app::Entry::Input3, 1);
+  expectFinished(script);
+  expectMenuAnswers();
 }
 
 }  // namespace

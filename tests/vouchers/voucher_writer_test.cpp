@@ -210,8 +210,8 @@ TEST_F(VoucherWriterTest, TheDateBoxesFormADateOnlyAsWholeNumbersOfACalendarDay)
 }
 
 // The writer writes the lines of the voucher it is given, whatever the work
-// table holds; the line pass's clearing of a sub-account reaches the work
-// table's line of that number.
+// table holds; a sub-account typed on an account without them is refused
+// (never dropped unseen) and stays in the work table's line of that number.
 TEST_F(VoucherWriterTest, TheVoucherGivenIsWhatIsWritten) {
   grid({{1, "52000", 7, "11100", 7}});
   vouchers::Voucher v;
@@ -224,6 +224,13 @@ TEST_F(VoucherWriterTest, TheVoucherGivenIsWhatIsWritten) {
   l.RCode = "11100";
   l.Lkingaku = l.Rkingaku = Amount::fromYen(40);
   l.flgT = "2";
+  ASSERT_EQ(writer.put(v, false), vouchers::VoucherWriter::Outcome::Refused);
+  EXPECT_EQ(ui.lastText(), "【52000】に補助科目【009】がありませんので登録できません。");
+  ASSERT_TRUE(writer.lastRefusal());
+  EXPECT_EQ(writer.lastRefusal()->line, 3);
+  EXPECT_EQ(writer.lastRefusal()->field, "LHcode");
+  EXPECT_EQ(journalLines(), 0);
+  l.LHCode.clear();
   ASSERT_EQ(writer.put(v, false), vouchers::VoucherWriter::Outcome::Written);
   EXPECT_EQ(journalLines(), 1);
   EXPECT_EQ(db::scalar(db::AAA,
@@ -234,22 +241,24 @@ TEST_F(VoucherWriterTest, TheVoucherGivenIsWhatIsWritten) {
                 .toInt(),
             1);
   // Refused (unbalanced) after the line pass: line 3 of the work table lost
-  // its sub-account, the others are as they were.
+  // the sub-account name left without its code, the others are as they were.
   grid({{1, "52000", 7, "11100", 7}});
+  l.LHkamoku = "名だけ";
   l.Rkingaku = Amount::fromYen(41);
   ASSERT_EQ(writer.put(v, false), vouchers::VoucherWriter::Outcome::Refused);
   const QList<TDenpyou3> rows = entry.workRows();
   EXPECT_EQ(rows[0].Lkingaku, Amount::fromYen(7));
   EXPECT_EQ(rows[2].LCode, "52000");
   EXPECT_EQ(rows[2].LHCode, "");
+  EXPECT_EQ(rows[2].LHkamoku, "");
   EXPECT_EQ(journalLines(), 1);
 }
 
 TEST_F(VoucherWriterTest, AcceptedVouchersAndTheLinesAsWritten) {
   // A compound voucher of one-sided lines, dated on the fiscal-year start; a
   // description-only line; gaps in the line numbers; a department-0 line of
-  // one apportioned account; a sub-account of an account without them.
-  grid({{1, "52000", 1000, "", -1, "1", "009", "電話代"},
+  // one apportioned account.
+  grid({{1, "52000", 1000, "", -1, "1", "", "電話代"},
         {2, "", -1, "11100", 1000},
         {5, "", -1, "", -1, "1", "", "メモだけ"},
         {7, "51300", 300, "11100", 300, "0"}});
@@ -300,20 +309,24 @@ TEST_F(VoucherWriterTest, AcceptedVouchersAndTheLinesAsWritten) {
             "2027-06-30");
 }
 
-TEST_F(VoucherWriterTest, SubAccountsOfAccountsWithoutThemAreClearedEvenWhenRefused) {
+TEST_F(VoucherWriterTest, SubAccountsOfAccountsWithoutThemAreRefusedNamesWithoutCodeCleared) {
   TDenpyou3 e = TDenpyou3::empty(entry.voucherNo(), 1);
   grid({});
   e.LCode = "52000";
   e.LHCode = "009";
   e.LHkamoku = "ない補助";
   e.Lkingaku = Amount::fromYen(10);
+  e.Rkingaku = Amount::fromYen(10);
+  e.RCode = "11100";
+  e.RHkamoku = "名だけ";
   e.flgT = "1";
   entry.putWorkRow(e);
-  ASSERT_EQ(put(on("2026", "5", "1")),
-            vouchers::VoucherWriter::Outcome::Refused);  // unbalanced
+  ASSERT_EQ(put(on("2026", "5", "1")), vouchers::VoucherWriter::Outcome::Refused);
+  EXPECT_EQ(ui.lastText(), "【52000】に補助科目【009】がありませんので登録できません。");
+  EXPECT_EQ(journalLines(), 0);
   const TDenpyou3 shown = entry.workRows()[0];
-  EXPECT_TRUE(shown.LHCode.isEmpty());
-  EXPECT_TRUE(shown.LHkamoku.isEmpty());
+  EXPECT_EQ(shown.LHCode, "009");
+  EXPECT_TRUE(shown.RHkamoku.isEmpty());
   EXPECT_EQ(shown.Lkingaku, Amount::fromYen(10));
   // The line array keeps the copied lines.
   EXPECT_EQ(entry.draft()[0].LCode, "52000");

@@ -209,8 +209,22 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
   else
     taken = pickers_->creditList(dm.SelLcode) ? dm.SelRcode : pickers_->account(QString());
 
-  QString& selCode = debit ? dm.SelLcode : dm.SelRcode;
-  QString& selName = debit ? dm.SelLkamoku : dm.SelRkamoku;
+  const vouchers::Account a = takeCode(side, line, taken, true);
+  // "予算差異等のポップアップ": the figures of the account just taken.
+  if (screen_.budgetPopupOn() && !(debit ? dm.SelLcode : dm.SelRcode).isEmpty())
+    screen_.showBudget(line, debit);
+  if (!a.found) return std::nullopt;
+  return a.hasSubAccounts;
+}
+
+vouchers::Account EntryKeyFlow::takeCode(Side side, int line, const QString& taken, bool remember) {
+  TDM& dm = DM();
+  const bool debit = side == Debit;
+  // A code left without its Enter is shown only: the codes taken by the last
+  // Enter (the lists and the tax-class default use them) stay as they were.
+  QString shownCode, shownName;
+  QString& selCode = remember ? (debit ? dm.SelLcode : dm.SelRcode) : shownCode;
+  QString& selName = remember ? (debit ? dm.SelLkamoku : dm.SelRkamoku) : shownName;
   const vouchers::Account a = vouchers::account(taken);
   if (a.found && a.accepted) {
     selCode = a.code;
@@ -240,14 +254,61 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
         l.Bumonmei = d.name;
       }
     }
-    dm.SelRcode.clear();
+    if (remember) dm.SelRcode.clear();
   }
-  codeTaken_[side] = selCode;
+  if (remember) codeTaken_[side] = selCode;
   put(l);
-  // "予算差異等のポップアップ": the figures of the account just taken.
-  if (screen_.budgetPopupOn() && !selCode.isEmpty()) screen_.showBudget(line, debit);
-  if (!a.found) return std::nullopt;
-  return a.hasSubAccounts;
+  return a;
+}
+
+void EntryKeyFlow::leaveCode(Side side, int line) {
+  const bool debit = side == Debit;
+  const QString typed = fieldAt(debit ? Field::Lcode : Field::Rcode, line)->text().trimmed();
+  if (typed.size() >= DM().CodeLen) {
+    const vouchers::Account a = takeCode(side, line, typed, false);
+    if (a.found && a.accepted) return;
+  }
+  // Incomplete (no list opens on leaving), not in the chart or taking no
+  // voucher lines: the code stays as typed, without a name, and the write
+  // refuses it with its own message.
+  TDenpyou3 l = lineOf(line);
+  (debit ? l.LCode : l.RCode) = typed;
+  (debit ? l.Lkamoku : l.Rkamoku).clear();
+  (debit ? l.LflgF : l.RflgF).clear();
+  put(l);
+}
+
+void EntryKeyFlow::leaveSubAccount(Side side, int line) {
+  const bool debit = side == Debit;
+  TDenpyou3 l = lineOf(line);
+  const QString account = debit ? l.LCode : l.RCode;
+  const QString code = fieldAt(debit ? Field::LHcode : Field::RHcode, line)->text().trimmed();
+  (debit ? l.LHkamoku : l.RHkamoku) =
+      code.isEmpty() ? QString() : vouchers::subAccountName(account, code).value_or(QString());
+  put(l);
+}
+
+void EntryKeyFlow::leaveDepartment(QLineEdit* e, int line) {
+  const QString typed = e->text().trimmed();
+  TDenpyou3 l = lineOf(line);
+  if (typed.isEmpty()) {
+    l.Bumonmei.clear();
+    put(l);
+    return;
+  }
+  TDM& dm = DM();
+  const vouchers::Department d = vouchers::takeDepartment(typed, lineDepartmentCheck(dm));
+  if (d.outcome != vouchers::DepartmentOutcome::Taken) {
+    // Said as its Enter says it; emptied, and the focus comes back for another code.
+    l.flgT.clear();
+    l.Bumonmei.clear();
+    put(l);
+    refocus(e);
+    return;
+  }
+  l.flgT = dm.CurBumonStr;
+  l.Bumonmei = d.name;
+  put(l);
 }
 
 void EntryKeyFlow::enterSubAccount(Side side, int line) {
@@ -377,6 +438,8 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
   if (e == month_) return checkMonth(e);
   if (name == u"Lcode" || name == u"Rcode") {
     const bool debit = name == u"Lcode";
+    // A code typed and left without its Enter shows its name all the same.
+    if (e->isModified() && !e->text().trimmed().isEmpty()) leaveCode(debit ? Debit : Credit, line);
     if (e->text().trimmed().isEmpty()) {
       TDenpyou3 l = lineOf(line);
       if (debit)
@@ -391,6 +454,9 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
       vouchers::creditCodeLeft(dm.SelLcode, dm.SelRcode, dm.CodeLen);
     return;
   }
+  if ((name == u"LHcode" || name == u"RHcode") && e->isModified())
+    return leaveSubAccount(name == u"LHcode" ? Debit : Credit, line);
+  if (name == u"flgT" && e->isModified() && !e->isReadOnly()) return leaveDepartment(e, line);
   if (name == u"RKingaku" && screen_.entry().department() == 0) {
     const TDenpyou3 l = lineOf(line);
     if (l.Rkingaku != l.Lkingaku)

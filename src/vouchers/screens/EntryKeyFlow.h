@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 
+#include "vouchers/CodeLookup.h"
 #include "vouchers/EntryNavigation.h"
 #include "vouchers/VoucherLine.h"
 
@@ -49,6 +50,16 @@ class EntryKeyFlow : public QObject {
   // nothing when the focus stays.
   std::optional<bool> enterCode(Side side, int line);
   void enterSubAccount(Side side, int line);
+  // The look-up of a code taken (steps after its completion), as Enter does
+  // it: the line's code and name, default class and department; the focus
+  // stays where it is. `remember`: the code becomes the one taken by the
+  // last Enter (SelLcode …), as Enter's own look-up makes it.
+  vouchers::Account takeCode(Side side, int line, const QString& taken, bool remember);
+  // Fields left without their Enter (Tab, a click, an arrow): the names shown
+  // as Enter shows them, without opening a list.
+  void leaveCode(Side side, int line);
+  void leaveSubAccount(Side side, int line);
+  void leaveDepartment(QLineEdit* e, int line);
   std::optional<bool> enterAmount(Side side, int line);
   void enterDescription1(int line);
   std::optional<bool> enterDepartment(int line);

@@ -342,8 +342,14 @@ QHBoxLayout* TInput3::buildButtonRow() {
   insertLine_ = form::button(QStringLiteral("BtnInsertLine"), QStringLiteral("行挿入"));
   deleteLine_ = form::button(QStringLiteral("BtnDeleteLine"), QStringLiteral("行削除"));
   revert_ = form::button(QStringLiteral("BtnRevert"), QStringLiteral("編集前に戻す"));
-  for (QPushButton* b : {new_, copy_, tanpyo_, write_, delete_, insertLine_, deleteLine_, revert_})
+  for (QPushButton* b :
+       {new_, copy_, tanpyo_, write_, delete_, insertLine_, deleteLine_, revert_}) {
+    // A button a mode hides keeps its place: no other button slides under the mouse.
+    QSizePolicy keep = b->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(keep);
     row2->addWidget(b);
+  }
   row2->addSpacing(12);
   popup_ = form::checkBox(QStringLiteral("CheckPopup"), QStringLiteral("予算差異等のポップアップ"));
   small_ = form::checkBox(QStringLiteral("CheckSmall"),
@@ -510,6 +516,7 @@ bool TInput3::setUp() {
     lines_ << p;
   }
   static_cast<QVBoxLayout*>(inner->layout())->addStretch(1);
+  setEntryTabOrder();
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const int rows = std::max(1, VoucherEntry::gridRows(screen ? screen->geometry().height() : 768));
   grid_->setMinimumHeight(std::min(rows, max) * 57 + 4);
@@ -546,6 +553,19 @@ bool TInput3::setUp() {
   setWindowTitle(core::screenTitle(dm.openDataSet(), QStringLiteral("伝票入力")));
   day_->setFocus();
   return true;
+}
+
+void TInput3::setEntryTabOrder() {
+  // Tab walks as the entry does: the date, each line's fields in the order of
+  // its Enter, then the voucher's buttons, the options and the number search.
+  QList<QWidget*> order = {bumonBox_, seiri_, mikessai_, year_, month_, day_};
+  for (VoucherLinePanel* p : lines_)
+    for (const char* name : {"Lcode", "LHcode", "LKingaku", "LflgS", "Rcode", "RHcode", "RKingaku",
+                             "RflgS", "tekiyou1", "tekiyou2", "flgT"})
+      order << p->field(QLatin1String(name));
+  order << new_ << copy_ << tanpyo_ << write_ << delete_ << insertLine_ << deleteLine_ << revert_
+        << popup_ << small_ << searchNo_;
+  for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TInput3::fillDepartments() {
@@ -787,8 +807,12 @@ void TInput3::readDate() {
 }
 
 void TInput3::moveInList(void (VoucherEntry::*step)()) {
-  // A new voucher stands on the list's last voucher (or where a copied one was).
-  if (entry_.isNewEntry()) entry_.openList();
+  if (entry_.isNewEntry()) {
+    // From a new voucher the list is read as it stands now; PageUp goes to its
+    // last voucher (the one before the new voucher), wherever the list stood.
+    entry_.openList();
+    if (step == &VoucherEntry::prior) step = &VoucherEntry::last;
+  }
   (entry_.*step)();
   entry_.setNewEntry(false);
   DataGet();

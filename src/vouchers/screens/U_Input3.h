@@ -113,6 +113,8 @@ class TInput3 : public QDialog {
   QHBoxLayout* buildButtonRow();
   void connectHead();
   void buildLines();
+  // The Tab order of the entry tab (the lines are built anew by setUp()).
+  void setEntryTabOrder();
   void fillDepartments();
   void showMode();
   void showVoucher();

@@ -197,7 +197,10 @@ TEST_F(Input3ScreenTest, PageKeysAndTheNumberSearchMoveThroughTheList) {
   qApp->installEventFilter(&s);
   s.show();
   QWidget* day = find<QLineEdit>(s, "EditDay");
-  // A new voucher stands on the last of the list: Page Up goes one back.
+  // From a new voucher Page Up shows the list's last voucher, then one back
+  // per press.
+  QTest::keyClick(day, Qt::Key_PageUp);
+  EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "40");
   QTest::keyClick(day, Qt::Key_PageUp);
   EXPECT_EQ(find<QLineEdit>(s, "DenpyoNo")->text(), "12");
   QTest::keyClick(day, Qt::Key_PageUp);
@@ -217,8 +220,8 @@ TEST_F(Input3ScreenTest, PageKeysAndTheNumberSearchMoveThroughTheList) {
   qApp->removeEventFilter(&s);
 }
 
-// From a new voucher the page keys move one voucher from the list's last,
-// in correction mode; the navigator's buttons all end on the last.
+// From a new voucher Page Up shows the list's last voucher and Page Down
+// stays on it, in correction mode; the navigator's buttons all end on the last.
 TEST_F(Input3ScreenTest, PageKeysFromANewVoucherMoveOneVoucher) {
   for (int sno : {3, 12, 40}) line(sno, 1, 1, "52000", "11100", sno, sno);
   TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
@@ -230,7 +233,7 @@ TEST_F(Input3ScreenTest, PageKeysFromANewVoucherMoveOneVoucher) {
     Qt::Key key;
     const char* button;  // a navigator button instead of the key
     const char* number;
-  } cases[] = {{Qt::Key_PageUp, nullptr, "12"},
+  } cases[] = {{Qt::Key_PageUp, nullptr, "40"},
                {Qt::Key_PageDown, nullptr, "40"},
                {Qt::Key_unknown, "NavFirst", "40"},
                {Qt::Key_unknown, "NavPrior", "40"}};

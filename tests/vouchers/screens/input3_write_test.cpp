@@ -106,7 +106,7 @@ TEST_F(Input3WriteTest, F7OnAnotherTabWritesNothing) {
   EXPECT_EQ(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
 }
 
-TEST_F(Input3WriteTest, ARefusalKeepsWhatWasTypedAndShowsTheClearedSubAccount) {
+TEST_F(Input3WriteTest, ARefusalKeepsWhatWasTypedAndTheRefusedSubAccount) {
   TInput3 s(core::VoucherRequest::newEntry(t.dm().CurBumonCode));
   ASSERT_TRUE(s.setUp());
   date(s, "2026", "13", "1");
@@ -121,10 +121,17 @@ TEST_F(Input3WriteTest, ARefusalKeepsWhatWasTypedAndShowsTheClearedSubAccount) {
   EXPECT_EQ(find<QLineEdit>(s, "EditMonth")->text(), "13");
 
   date(s, "2026", "5", "1");
+  // A sub-account on an account without them: refused, kept on the screen.
+  find<QPushButton>(s, "BitBtn6")->click();
+  EXPECT_EQ(ui.lastText(), "【52000】に補助科目【009】がありませんので登録できません。");
+  EXPECT_EQ(s.linePanel(1)->field("LHcode")->text(), "009");
+  EXPECT_EQ(s.linePanel(1)->field("LKingaku")->text(), "800");
+
+  l.LHCode.clear();
+  putLine(s, l);
   find<QPushButton>(s, "BitBtn6")->click();  // unbalanced, after the line pass
   EXPECT_EQ(ui.lastText(), "伝票が不備ですから登録できません。");
   EXPECT_EQ(ui.messages().last().kind, ShownMessage::Error);
-  EXPECT_EQ(s.linePanel(1)->field("LHcode")->text(), "");
   EXPECT_EQ(s.linePanel(1)->field("LKingaku")->text(), "800");
   EXPECT_FALSE(find<QLabel>(s, "WriteDone")->isVisibleTo(&s));
 }
