@@ -24,6 +24,7 @@
 #include "core/U_MakeTable.h"
 #include "core/Ui.h"
 #include "platform/db/Db.h"
+#include "core/Access.h"
 #include "vouchers/VoucherCsv.h"
 
 namespace {
@@ -64,9 +65,14 @@ int main(int argc, char* argv[]) {
     dm.BumonMode = 1;
 
     const QString csv = QDir(dir.path()).filePath(QStringLiteral("department1.csv"));
-    vouchers::exportRange(0, std::numeric_limits<int>::max(), csv, 1);
+    // The vouchers of department 1, as a login that opens it alone exports them.
+    const core::Access department1 = core::Access::only({1});
+    vouchers::exportRange(0, std::numeric_limits<int>::max(), csv, department1);
     const qint64 lines =
-        db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" WHERE \"FlgT\" = 1"))
+        db::scalar(db::AAA,
+                   QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" AS d WHERE ") +
+                       department1.sqlVoucherAllowed(QStringLiteral("d.\"SNo\""),
+                                                     QStringLiteral("\"denpyou1\"")))
             .toLongLong();
     std::printf("%lld lines of department 1 in %s (%.1f MB)\n", static_cast<long long>(lines),
                 qPrintable(QDir::toNativeSeparators(csv)), double(QFileInfo(csv).size()) / 1e6);
