@@ -250,7 +250,8 @@ TEST(ReportPreview, AZoomByTheAreaKeptFromBeforeDrawsTheFirstPageAtTheAreasSize)
                                 : std::min(view.width() / a4.width(), view.height() / a4.height());
     EXPECT_NEAR(preview.effectiveZoom(), expected, 0.01) << chosen;
     const double drawn = page->pixmap().deviceIndependentSize().width();
-    EXPECT_NEAR(drawn, a4.width() * expected, 3) << chosen;
+    // Within a few pixels: the page is drawn at whole dots per inch.
+    EXPECT_NEAR(drawn, a4.width() * expected, 3 + a4.width() * expected * 0.01) << chosen;
     EXPECT_GT(drawn, 300) << chosen;
   }
 }

@@ -6,10 +6,12 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -236,6 +238,43 @@ TEST_F(FirstSteps, TheTaxResultHeadsItsAccountCodeColumns) {
   expectFinished(script);
   EXPECT_EQ(headings, (QStringList{QStringLiteral("科目コード"), QStringLiteral("科目コード")}))
       << ui.texts().join(u'|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FirstSteps, TheCashBooksDepartmentListOpensWithinTheScreenBelowTheBox) {
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  ModalScript script;
+  script.on(QStringLiteral("Tinput4"), [&](QWidget* w) {
+    auto* box = part<QComboBox>(w, QStringLiteral("BumonBox"));
+    ASSERT_TRUE(box);
+    ASSERT_GT(box->currentIndex(), 0);  // a department after " 0 自動按分"
+    // The screen high enough to hold the list as laid out; the box near its top.
+    w->move(w->screen()->availableGeometry().topLeft());
+    QApplication::processEvents();
+    box->showPopup();
+    QApplication::processEvents();
+    QWidget* list = box->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    const QRect area = box->screen()->availableGeometry();
+    const QRect shown = list->frameGeometry();
+    EXPECT_TRUE(area.contains(shown)) << shown.y() << " " << shown.height();
+    // Not over the box: the box and what it shows stay in view.
+    EXPECT_GE(shown.top(), box->mapToGlobal(QPoint(0, box->height())).y() - 1);
+    const QRect first = box->view()->visualRect(box->model()->index(0, 0));
+    EXPECT_TRUE(box->view()->viewport()->rect().contains(first));
+    EXPECT_EQ(
+        box->model()->index(0, 0).data().toString().trimmed().endsWith(QStringLiteral("自動按分")),
+        true);
+    box->hidePopup();
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  clickEntry(app::Entry::Input4, 2);
+  expectFinished(script);
+  expectMenuAnswers();
 }
 
 }  // namespace
