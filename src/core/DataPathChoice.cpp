@@ -17,6 +17,7 @@
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_HeadM.h"
 #include "core/tables/HM_PathRec.h"
+#include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 
 namespace core {
@@ -255,6 +256,25 @@ bool PathRecList::setPath(int no, const QString& text) {
            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                .arg(pathRec::kTable.sql(), pathRec::データパス名.sql(), pathRec::No.sql()),
            {db::textToSql(text), no});
+  return true;
+}
+
+bool PathRecList::enter(const QString& stored) const {
+  if (stored.isEmpty()) return false;
+  const QString name = core::withTrailingSeparator(core::normalised(stored));
+  const QString folder = core::resolve(homeDir_, name);
+  ensureTable();
+  for (const PathRecRow& row : rows())
+    if (!row.path.isEmpty() && core::resolve(homeDir_, row.path) == folder) return false;
+  const int width = dataFolderNameWidth();
+  if (width > 0 && cp932::byteLength(name) > width) return false;
+  const QStringList parts = QDir::fromNativeSeparators(name).split(u'/', Qt::SkipEmptyParts);
+  const QString year = parts.isEmpty() ? name : parts.last();
+  db::Transaction tx(db::HM);
+  const int no = add();
+  setYear(no, year + QStringLiteral(" 年度会計"));
+  setPath(no, name);
+  tx.commit();
   return true;
 }
 

@@ -87,6 +87,10 @@ class PathRecList {
   // A folder name too long to be stored whole is refused with its message
   // (false); the row keeps what it held.
   static bool setPath(int no, const QString& text);
+  // The data folder `stored` (as PathName1 holds it) made a year of the list
+  // when no row names that folder yet: a row numbered last + 1, its year the
+  // folder's name followed by " 年度会計". True when a row was added.
+  bool enter(const QString& stored) const;
 
   // "選　　択" on a row's folder name. True when the dialog closes: the
   // folder is stored in `PathName1` and chosen() names it.

@@ -190,6 +190,12 @@ OpenedDataSet DataSetOpener::open() {
     tx.commit();
     readLock(result);
   });
+  // The data set opened is a year of the list, to be chosen there again.
+  try {
+    PathRecList(dm_.HomeDir).enter(dm_.DataPathName);
+  } catch (const db::DbError&) {
+    // A program folder that cannot be written keeps its list as it is.
+  }
   return result;
 }
 

@@ -35,6 +35,8 @@ inline QString manualVoucherLoad() { return site() + QStringLiteral("Manual/denp
 // The help panels of the voucher entry screen and its journal tabs.
 inline QString manualVoucherEntry() { return site() + QStringLiteral("manual/shiwake_input.html"); }
 inline QString manualVoucherTemplates() { return site() + QStringLiteral("manual/hinagata.html"); }
+// "労働組合会計の仕訳例" of the voucher entry screen.
+inline QString journalExamples() { return site() + QStringLiteral("manual/shiwakerei.html"); }
 inline QString manualJournalList() { return site() + QStringLiteral("manual/shiwake_list.html"); }
 inline QString manualJournalSearch() {
   return site() + QStringLiteral("manual/shiwake_search.html");

@@ -171,6 +171,8 @@ void TLibGrid::setFixedColumns(int n) {
       fixed_->setModel(model());
       fixed_->setSelectionModel(selectionModel());
     }
+    // A double-click on a fixed column is a double-click on the grid's row.
+    connect(fixed_, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
     fixed_->show();
   }
   syncFixedColumns();

@@ -95,8 +95,8 @@ TEST_F(Questions, EachIsAskedWithItsIconButtonsAndDefault) {
        I::Warning, B::YesNo, core::Answer::No},
       {"fiscal-year list delete",
        [&] {
-         db::exec(db::HM,
-                  QStringLiteral("INSERT INTO PathRec VALUES (1, '2024年度会計', '2024/')"));
+         db::exec(db::HM, QStringLiteral(
+                              "INSERT OR IGNORE INTO PathRec VALUES (1, '2024年度会計', '2024/')"));
          TPathRec dialog(DM());
          dialog.show();
          dialog.findChild<QPushButton*>(QStringLiteral("Button2"))->click();

@@ -813,7 +813,8 @@ void YearWalk::enterWithTemplate(int department, const Voucher& first, const QSt
     ASSERT_FALSE(s->entry().isNewEntry());
     ASSERT_EQ(s->linePanel(1)->field(QStringLiteral("Lcode"))->text(), first.lines[0].debit);
     // Registered as a template: a new row of the template list, then "登　録".
-    script().on(QStringLiteral("TShiwakeMem3"), [name](QWidget* d) {
+    // The name, Enter, the code, Enter, typed into the grid.
+    script().on(QStringLiteral("TShiwakeMem3"), [this, name](QWidget* d) {
       auto* grid = find<QTableView>(d, QStringLiteral("DBGrid1"));
       grid->setFocus();
       const int before = grid->model()->rowCount();
@@ -822,8 +823,9 @@ void YearWalk::enterWithTemplate(int department, const Voucher& first, const QSt
       ASSERT_EQ(grid->model()->rowCount(), before + 1);
       auto* m = qobject_cast<QStandardItemModel*>(grid->model());
       ASSERT_TRUE(m);
-      m->item(before, 1)->setText(name);
-      m->item(before, 0)->setText(QStringLiteral("1"));
+      typeCell(grid, before, 1, name);
+      typeCell(grid, before, 0, QStringLiteral("1"));
+      ASSERT_EQ(rowOf(m, 1, name), before);
       grid->setCurrentIndex(m->index(before, 0));
       QTest::mouseClick(find<QPushButton>(d, QStringLiteral("BtnRegist")), Qt::LeftButton);
     });

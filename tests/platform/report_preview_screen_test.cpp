@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/report/ReportHost.h"
 #include "platform/report/ReportPreview.h"
@@ -222,3 +223,35 @@ TEST(ReportParts, PartsFollowEachOtherFromNewPagesWithRunningPageNumbers) {
 }
 
 }  // namespace
+
+// A zoom by the area, kept from an earlier preview, draws the first page at
+// the area's size once the area has it, not at the size the area had before
+// the dialog was laid out.
+TEST(ReportPreview, AZoomByTheAreaKeptFromBeforeDrawsTheFirstPageAtTheAreasSize) {
+  ScriptedUi ui;
+  KeptHost kept;
+  Report r;
+  titled(r);
+  const QSizeF a4(210 / 25.4 * 96, 297 / 25.4 * 96);
+  for (const double chosen : {0.0, -1.0}) {
+    kept.zoom = chosen;
+    ReportPreview preview(r.prepared());
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    auto* zoom = preview.findChild<QComboBox*>(QStringLiteral("cbZoom"));
+    auto* page = preview.findChild<QLabel*>(QStringLiteral("lblPage"));
+    const QSize view =
+        preview.findChild<QScrollArea*>(QStringLiteral("scrollArea"))->viewport()->size() -
+        QSize(24, 24);
+    EXPECT_EQ(zoom->currentText(),
+              chosen == 0 ? QStringLiteral("ページ幅") : QStringLiteral("ページ全体"));
+    const double expected = chosen == 0
+                                ? view.width() / a4.width()
+                                : std::min(view.width() / a4.width(), view.height() / a4.height());
+    EXPECT_NEAR(preview.effectiveZoom(), expected, 0.01) << chosen;
+    const double drawn = page->pixmap().deviceIndependentSize().width();
+    // Within a few pixels: the page is drawn at whole dots per inch.
+    EXPECT_NEAR(drawn, a4.width() * expected, 3 + a4.width() * expected * 0.01) << chosen;
+    EXPECT_GT(drawn, 300) << chosen;
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -106,6 +107,13 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
   connect(btnLast, &QPushButton::clicked, this, [this] { showPage(report_.pageCount() - 1); });
   connect(spnPage, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
   connect(cbZoom, &QComboBox::currentIndexChanged, this, &ReportPreview::zoomChosen);
+  // Chosen again, the same zoom is drawn again.
+  connect(cbZoom, &QComboBox::activated, this, [this](int index) {
+    if (cbZoom->itemData(index).toDouble() == zoom_) render();
+  });
+  // A zoom by the area follows the area: the first page is drawn again once
+  // the area has its size, which comes after the dialog's own.
+  scrollArea->viewport()->installEventFilter(this);
   connect(btnPrint, &QPushButton::clicked, this, [this] { printWithDialog(report_, this); });
   connect(btnPdf, &QPushButton::clicked, this, &ReportPreview::choosePdf);
   connect(btnXlsx, &QPushButton::clicked, this, &ReportPreview::chooseXlsx);
@@ -195,6 +203,11 @@ void ReportPreview::render() {
 void ReportPreview::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   if (zoom_ <= 0) render();
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == scrollArea->viewport() && zoom_ <= 0) render();
+  return QDialog::eventFilter(watched, event);
 }
 
 QString ReportPreview::proposedPath(const QString& extension) const {

@@ -75,7 +75,7 @@ QString ratioNames(const QString& numerator, const QString& denominator) {
 }  // namespace
 
 const std::vector<Column>& incomeAccountColumns() {
-  static const std::vector<Column> c = {{w9a::code.name(), "code"},
+  static const std::vector<Column> c = {{w9a::code.name(), "科目コード"},
                                         {w9a::kamoku.name(), "科目名"},
                                         {w9a::kin.name(), "決済金額"},
                                         {w9a::kin0.name(), "0.非課税"},
@@ -93,10 +93,10 @@ const std::vector<Column>& incomeAccountColumns() {
 
 const std::vector<Column>& expenseAccountColumns() {
   static const std::vector<Column> c = {
-      {w9a::code.name(), "code"},    {w9a::kamoku.name(), "科目名"},
-      {w9a::kin.name(), "決済金額"}, {w9a::kin0.name(), "0.非課税"},
-      {w9a::kin1.name(), "1.課税"},  {w9a::kin2.name(), "2.課税個別対応"},
-      {w9a::kin11.name(), "軽減8%"}, {w9a::kin12.name(), "課税個別対応8%"},
+      {w9a::code.name(), "科目コード"}, {w9a::kamoku.name(), "科目名"},
+      {w9a::kin.name(), "決済金額"},    {w9a::kin0.name(), "0.非課税"},
+      {w9a::kin1.name(), "1.課税"},     {w9a::kin2.name(), "2.課税個別対応"},
+      {w9a::kin11.name(), "軽減8%"},    {w9a::kin12.name(), "課税個別対応8%"},
       {w9a::kin6.name(), "その他"}};
   return c;
 }
@@ -134,7 +134,7 @@ const std::vector<Column>& expenseTotalColumns() {
 const std::vector<Column>& lineList1Columns() {
   static const std::vector<Column> c = {{w9b::denpyoNo.name(), "伝票番号"},
                                         {w9b::hizuke.name(), "日付"},
-                                        {w9b::code.name(), "code"},
+                                        {w9b::code.name(), "科目コード"},
                                         {w9b::kamoku.name(), "科目名"},
                                         {w9b::kin.name(), "決済金額"},
                                         {w9b::kin0.name(), "0.非課税"},

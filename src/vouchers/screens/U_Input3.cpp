@@ -234,6 +234,7 @@ QWidget* TInput3::buildTopBand() {
   examples_->setObjectName(QStringLiteral("ShiwakeRei"));
   examples_->setStyleSheet(
       QStringLiteral("color: #0000c0; text-decoration: underline; padding: 0 8px;"));
+  widgets::attachHelp(examples_, core::journalExamples());
   h->addWidget(examples_);
   h->addStretch(1);
   mode_ = form::caption(QString());

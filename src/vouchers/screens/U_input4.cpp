@@ -288,6 +288,11 @@ QHBoxLayout* Tinput4::selectorRow(QWidget* top) {
   bumonBox_ = new QComboBox(top);
   bumonBox_->setObjectName(QStringLiteral("BumonBox"));
   bumonBox_->setMinimumWidth(160);
+  // The list drops below the box (above it when the screen has no room
+  // there), from its first entry: not laid over the box around the current
+  // entry, which near the top of the screen pushed " 0 自動按分" above it.
+  bumonBox_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  bumonBox_->setMaxVisibleItems(20);
   selectors->addWidget(bumonBox_);
   selectors->addSpacing(12);
   selectors->addWidget(form::caption(QStringLiteral("現預金科目"), top));

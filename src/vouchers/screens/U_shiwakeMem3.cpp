@@ -266,7 +266,14 @@ void TShiwakeMem3::itemChanged(int row, int column) {
         column == ColId && ok ? VoucherTemplateStore::registrationCode(typed, base()) : old.ID;
     VoucherTemplateStore::updateHeader(old, id, name, DM().access());
   }
-  refresh();
+  if (grid_->indexWidget(model_->index(row, column)))
+    // Stored from the cell's editor, which the view closes next: the list is
+    // read again once it has, or the view would be told of an editor it no
+    // longer holds.
+    QMetaObject::invokeMethod(
+        this, [this] { core::runHandler([this] { refresh(); }); }, Qt::QueuedConnection);
+  else
+    refresh();
 }
 
 void TShiwakeMem3::choose() {
@@ -338,11 +345,22 @@ bool TShiwakeMem3::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && at.isValid()) {
       // Enter walks the row's columns; from the name on to the next row.
-      if (at.column() == ColName)
-        grid_->setCurrentIndex(
-            model_->index(std::min(at.row() + 1, model_->rowCount() - 1), ColId));
+      const auto move = [this] {
+        const QModelIndex from = grid_->currentIndex();
+        if (!from.isValid()) return;
+        if (from.column() == ColName)
+          grid_->setCurrentIndex(
+              model_->index(std::min(from.row() + 1, model_->rowCount() - 1), ColId));
+        else
+          grid_->setCurrentIndex(model_->index(from.row(), from.column() + 1));
+      };
+      if (grid_->indexWidget(at))
+        // Enter from the cell's editor: the editor hands its text over and
+        // closes once this key is done; the cursor moves only after that, or
+        // the view would close an editor the delegate still reports on.
+        QMetaObject::invokeMethod(grid_, move, Qt::QueuedConnection);
       else
-        grid_->setCurrentIndex(model_->index(at.row(), at.column() + 1));
+        move();
       return true;
     }
   }
