@@ -249,6 +249,17 @@ void PathRecList::setYear(int no, const QString& text) {
            {db::textToSql(text, 50), no});
 }
 
+QString PathRecList::yearLabel(const QString& folderText) {
+  static const QString suffix = QStringLiteral(" 年度会計");
+  constexpr qsizetype kWidth = 50;  // 会計年度 VARCHAR(50)
+  const qsizetype room = kWidth - suffix.size();
+  if (folderText.size() <= room) return folderText + suffix;
+  // The end holds the year: it keeps the larger part.
+  const qsizetype head = (room - 1) / 3;
+  const qsizetype tail = room - 1 - head;
+  return folderText.left(head) + QChar(0x2026) + folderText.right(tail) + suffix;
+}
+
 bool PathRecList::setPath(int no, const QString& text) {
   if (!dataFolderNameFits(text)) return false;
   db::exec(db::HM,
