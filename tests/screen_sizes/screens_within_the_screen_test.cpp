@@ -402,20 +402,27 @@ TEST_F(ScreensWithinTheScreen, LedgerAndTaxResultShowEveryColumnWithoutScrolling
 // The dialogs of the first hour that the screens open by a button, and the
 // new-year dialog over a data folder with a long path (the closing year's
 // path is shown in it): each opens within the usable area, without scrolling,
-// and the sub-account totals show their last column ("残高合計").
+// and the sub-account totals show their last column ("残高合計"). The
+// new-year dialog is as wide over the long path as over a short one: a
+// window system places a dialog for the size it has as it is shown, so one
+// that grows afterwards reaches past the screen's edge.
 TEST_F(ScreensWithinTheScreen, DialogsOpenedByButtonsAndTheNewYearDialogOverALongPathFit) {
   FixedClock clock(QDate(2025, 3, 31));
   start();
   ASSERT_FALSE(HasFatalFailure());
-  DM().DataPathName = QStringLiteral(
-      "/home/keiri/ドキュメント/労働組合会計/中央執行委員会/一般会計/データ/2024年度/");
   looker_.buttons.insert(QStringLiteral("Tshisanhyou1"), QStringLiteral("Button2"));
   window_->locateDepartment(1);
-  for (const app::Entry e : {app::Entry::Shisanhyou, app::Entry::Shinnendo}) {
+  const auto press = [&](app::Entry e) {
     window_->setCurrentTab(app::menuEntry(e).tab);
     window_->button(e)->click();
     QApplication::processEvents();
-  }
+  };
+  press(app::Entry::Shisanhyou);
+  press(app::Entry::Shinnendo);
+  DM().DataPathName = QStringLiteral(
+      "/home/keiri/ドキュメント/全日本サンプル労働組合中央執行委員会/労働組合会計データ/"
+      "一般会計と特別会計/会計データ保管庫/2024年度/");
+  press(app::Entry::Shinnendo);
   for (const char* name : {"Tshisanhyou2", "TShinnendo"}) {
     EXPECT_TRUE(looker_.met(QString::fromLatin1(name))) << "never shown: " << name;
     for (const Look& l : looker_.looks) {
@@ -426,6 +433,11 @@ TEST_F(ScreensWithinTheScreen, DialogsOpenedByButtonsAndTheNewYearDialogOverALon
       EXPECT_TRUE(l.cut.isEmpty()) << name << ":\n" << l.cut.join(u'\n').toStdString();
     }
   }
+  QList<int> widths;
+  for (const Look& l : looker_.looks)
+    if (l.screen == QLatin1String("TShinnendo")) widths << l.frame.width();
+  ASSERT_EQ(widths.size(), 2);
+  EXPECT_EQ(widths[1], widths[0]) << "over the long path";
 }
 
 // The organisation dialog the start asks with when no name is stored shows
