@@ -17,6 +17,7 @@
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_HeadM.h"
 #include "core/tables/HM_PathRec.h"
+#include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 
 namespace core {
@@ -251,13 +252,22 @@ void PathRecList::setYear(int no, const QString& text) {
 
 QString PathRecList::yearLabel(const QString& folderText) {
   static const QString suffix = QStringLiteral(" 年度会計");
-  constexpr qsizetype kWidth = 50;  // 会計年度 VARCHAR(50)
-  const qsizetype room = kWidth - suffix.size();
-  if (folderText.size() <= room) return folderText + suffix;
+  static const QString gap(QChar(0x2026));
+  constexpr qsizetype kWidth = 50;  // 会計年度: 50 bytes as stored (CP932)
+  const qsizetype room = kWidth - cp932::byteLength(suffix);
+  if (cp932::byteLength(folderText) <= room) return folderText + suffix;
   // The end holds the year: it keeps the larger part.
-  const qsizetype head = (room - 1) / 3;
-  const qsizetype tail = room - 1 - head;
-  return folderText.left(head) + QChar(0x2026) + folderText.right(tail) + suffix;
+  const qsizetype parts = room - cp932::byteLength(gap);
+  const QString head = cp932::leftBytes(folderText, parts / 3);
+  qsizetype bytes = cp932::byteLength(head);
+  qsizetype from = folderText.size();
+  while (from > head.size()) {
+    const qsizetype width = cp932::byteLength(QStringView(folderText).mid(from - 1, 1));
+    if (bytes + width > parts) break;
+    bytes += width;
+    --from;
+  }
+  return head + gap + folderText.mid(from) + suffix;
 }
 
 bool PathRecList::setPath(int no, const QString& text) {
