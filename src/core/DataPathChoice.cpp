@@ -250,6 +250,26 @@ void PathRecList::setYear(int no, const QString& text) {
            {db::textToSql(text, 50), no});
 }
 
+QString PathRecList::yearLabel(const QString& folderText) {
+  static const QString suffix = QStringLiteral(" 年度会計");
+  static const QString gap(QChar(0x2026));
+  constexpr qsizetype kWidth = 50;  // 会計年度: 50 bytes as stored (CP932)
+  const qsizetype room = kWidth - cp932::byteLength(suffix);
+  if (cp932::byteLength(folderText) <= room) return folderText + suffix;
+  // The end holds the year: it keeps the larger part.
+  const qsizetype parts = room - cp932::byteLength(gap);
+  const QString head = cp932::leftBytes(folderText, parts / 3);
+  qsizetype bytes = cp932::byteLength(head);
+  qsizetype from = folderText.size();
+  while (from > head.size()) {
+    const qsizetype width = cp932::byteLength(QStringView(folderText).mid(from - 1, 1));
+    if (bytes + width > parts) break;
+    bytes += width;
+    --from;
+  }
+  return head + gap + folderText.mid(from) + suffix;
+}
+
 bool PathRecList::setPath(int no, const QString& text) {
   if (!dataFolderNameFits(text)) return false;
   db::exec(db::HM,

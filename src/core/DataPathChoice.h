@@ -84,6 +84,11 @@ class PathRecList {
   static int add();
   static void remove(int no);
   static void setYear(int no, const QString& text);
+  // The 会計年度 of a year made from a folder typed as folderText: the text
+  // followed by " 年度会計". A text too long for the column (50 bytes as
+  // stored) is shortened in the middle ("…"), so that its start, its end
+  // (the year) and the suffix are kept.
+  static QString yearLabel(const QString& folderText);
   // A folder name too long to be stored whole is refused with its message
   // (false); the row keeps what it held.
   static bool setPath(int no, const QString& text);

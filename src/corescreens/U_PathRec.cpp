@@ -1,5 +1,7 @@
 #include "corescreens/U_PathRec.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,6 +43,10 @@ TPathRec::TPathRec(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm), list_(d
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->verticalHeader()->hide();
+  // A year and a path on one line each; a text wider than its column loses
+  // its middle, so that the year at its end stays in sight.
+  DBGrid1->setWordWrap(false);
+  DBGrid1->setTextElideMode(Qt::ElideMiddle);
 
   QLabel* label2 = form::label(
       QStringLiteral("Label2"),
@@ -119,6 +125,11 @@ void TPathRec::reload(int selectNo) {
     if (r.No == selectNo) selectRow = model_->rowCount() - 1;
   }
   loading_ = false;
+  // The year column as wide as its longest entry, up to half the list
+  // (at least 300 pixels).
+  DBGrid1->resizeColumnToContents(ColYear);
+  const int half = std::max(300, DBGrid1->viewport()->width() / 2);
+  if (DBGrid1->columnWidth(ColYear) > half) DBGrid1->setColumnWidth(ColYear, half);
   if (selectRow >= 0) DBGrid1->setCurrentIndex(model_->index(selectRow, ColYear));
 }
 

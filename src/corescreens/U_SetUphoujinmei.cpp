@@ -14,6 +14,10 @@
 #include "platform/db/Database.h"
 #include "widgets/FormBuilder.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <algorithm>
+
 using namespace core;
 
 TSetUphoujinmei::TSetUphoujinmei(QWidget* parent)
@@ -46,6 +50,10 @@ TSetUphoujinmei::TSetUphoujinmei(QWidget* parent)
   for (QLabel* l : {Label3, Label4, Label5, Label6}) layout->addWidget(l);
   layout->addWidget(DBEdit1);
   layout->addWidget(Button1, 0, Qt::AlignHCenter);
+  // Wide enough for its own title in the title bar (with the window system's
+  // buttons beside it) and for an organisation name of some length.
+  const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+  setMinimumWidth(std::max(360, title.horizontalAdvance(windowTitle()) + 160));
 
   FormActivate();
 }

@@ -182,7 +182,7 @@ void listYear(const QString& newFolderText, const QString& stored) {
   core::PathRecList::ensureTable();
   db::Transaction tx(db::HM);
   const int no = core::PathRecList::add();
-  core::PathRecList::setYear(no, newFolderText + QStringLiteral(" 年度会計"));
+  core::PathRecList::setYear(no, core::PathRecList::yearLabel(newFolderText));
   core::PathRecList::setPath(no, stored);
   core::writeProgramHead({{core::tables::hm::HeadM::PathName1.name(), stored}});
   tx.commit();

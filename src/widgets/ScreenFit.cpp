@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -103,7 +104,15 @@ class Filter : public QObject {
     // A window's show event comes before the window reaches the screen.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
       auto* w = static_cast<QWidget*>(watched);
-      if (isFitted(w)) fit(w);
+      if (isFitted(w)) {
+        fit(w);
+        // What the window sets up as it is shown (a path in a label, the
+        // rows of a list) can make it grow after this: fitted once more
+        // when the show has been handled.
+        QTimer::singleShot(0, w, [w] {
+          if (w->isVisible()) fit(w);
+        });
+      }
     }
     return false;
   }

@@ -12,8 +12,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +39,7 @@
 #include "core/ScreenRequests.h"
 #include "core/TDM.h"
 #include "corescreens/U_PassChk.h"
+#include "corescreens/U_SetUphoujinmei.h"
 #include "platform/db/Db.h"
 #include "support/EveryScreen.h"
 #include "support/ModalVisitor.h"
@@ -62,7 +66,8 @@ struct Look {
 // its viewport, on every page of the screen's tabs, so nothing has to be
 // scrolled sideways to be seen. What lies beyond, as "page: grid: column".
 QStringList beyondTheViewport(QWidget* w) {
-  static const QStringList kScreens = {QStringLiteral("Tmotocyou"), QStringLiteral("Tsyohizei_fm")};
+  static const QStringList kScreens = {QStringLiteral("Tmotocyou"), QStringLiteral("Tsyohizei_fm"),
+                                       QStringLiteral("Tshisanhyou2")};
   if (!kScreens.contains(QString::fromLatin1(w->metaObject()->className()))) return {};
   QStringList cut;
   const auto check = [&](const QString& page) {
@@ -149,13 +154,17 @@ class Looker : public ModalVisitor {
   }
 
   QList<Look> looks;
+  // Dialogs a screen's button opens: "screen" → the button, pressed once
+  // (the screen is met again when the dialog has closed, and then closes).
+  QMap<QString, QString> buttons;
 
  protected:
   void visit(QWidget* w) override { look(w); }
 
   void leave(QWidget* w) override {
     // The tax result screen opens over the tax screen it runs.
-    if (!runTaxOnce(w)) ModalVisitor::leave(w);
+    if (runTaxOnce(w) || openOnce(w)) return;
+    ModalVisitor::leave(w);
   }
 
  private:
@@ -170,7 +179,18 @@ class Looker : public ModalVisitor {
     return true;
   }
 
+  bool openOnce(QWidget* w) {
+    const QString screen = QString::fromLatin1(w->metaObject()->className());
+    if (!buttons.contains(screen) || pressed_.contains(screen)) return false;
+    auto* b = w->findChild<QPushButton*>(buttons.value(screen));
+    if (!b || !b->isEnabled()) return false;
+    pressed_ << screen;
+    b->click();
+    return true;
+  }
+
   bool taxRun_ = false;
+  QStringList pressed_;
 };
 
 // The program as main() builds it over a generated year of three departments.
@@ -249,7 +269,7 @@ TEST_F(ScreensWithinTheScreen, EveryRegisteredScreenOpensWithinTheUsableArea) {
   }
   // The screens of the first hour need no scrolling to be seen whole.
   for (const char* name : {"Tmain", "TInput3", "Tinput4", "Tshisanhyou1", "Tkamoku", "Tkurikoshi",
-                           "Tyosan", "Thead", "TBumonM"}) {
+                           "Tyosan", "Thead", "TBumonM", "TInput3Pform", "TShinnendo"}) {
     for (const Look& l : looker_.looks) {
       if (l.screen == QLatin1String(name)) {
         EXPECT_FALSE(l.scrolls) << name;
@@ -377,6 +397,65 @@ TEST_F(ScreensWithinTheScreen, LedgerAndTaxResultShowEveryColumnWithoutScrolling
       }
     }
   }
+}
+
+// The dialogs of the first hour that the screens open by a button, and the
+// new-year dialog over a data folder with a long path (the closing year's
+// path is shown in it): each opens within the usable area, without scrolling,
+// and the sub-account totals show their last column ("残高合計"). The
+// new-year dialog is as wide over the long path as over a short one: a
+// window system places a dialog for the size it has as it is shown, so one
+// that grows afterwards reaches past the screen's edge.
+TEST_F(ScreensWithinTheScreen, DialogsOpenedByButtonsAndTheNewYearDialogOverALongPathFit) {
+  FixedClock clock(QDate(2025, 3, 31));
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  looker_.buttons.insert(QStringLiteral("Tshisanhyou1"), QStringLiteral("Button2"));
+  window_->locateDepartment(1);
+  const auto press = [&](app::Entry e) {
+    window_->setCurrentTab(app::menuEntry(e).tab);
+    window_->button(e)->click();
+    QApplication::processEvents();
+  };
+  press(app::Entry::Shisanhyou);
+  press(app::Entry::Shinnendo);
+  DM().DataPathName = QStringLiteral(
+      "/home/keiri/ドキュメント/全日本サンプル労働組合中央執行委員会/労働組合会計データ/"
+      "一般会計と特別会計/会計データ保管庫/2024年度/");
+  press(app::Entry::Shinnendo);
+  for (const char* name : {"Tshisanhyou2", "TShinnendo"}) {
+    EXPECT_TRUE(looker_.met(QString::fromLatin1(name))) << "never shown: " << name;
+    for (const Look& l : looker_.looks) {
+      if (l.screen != QLatin1String(name)) continue;
+      EXPECT_TRUE(l.fits) << name << " " << l.frame.width() << "x" << l.frame.height() << "+"
+                          << l.frame.x() << "+" << l.frame.y();
+      EXPECT_FALSE(l.scrolls) << name;
+      EXPECT_TRUE(l.cut.isEmpty()) << name << ":\n" << l.cut.join(u'\n').toStdString();
+    }
+  }
+  QList<int> widths;
+  for (const Look& l : looker_.looks)
+    if (l.screen == QLatin1String("TShinnendo")) widths << l.frame.width();
+  ASSERT_EQ(widths.size(), 2);
+  EXPECT_EQ(widths[1], widths[0]) << "over the long path";
+}
+
+// The organisation dialog the start asks with when no name is stored shows
+// its whole title: the window leaves room for it beside the window system's
+// buttons.
+TEST_F(ScreensWithinTheScreen, OrganisationDialogShowsItsWholeTitle) {
+  FixedClock clock(QDate(2025, 3, 31));
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  TSetUphoujinmei dialog;  // as the start opens it
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  looker_.look(&dialog);
+  const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+  EXPECT_GE(dialog.width(), title.horizontalAdvance(dialog.windowTitle()) + 160) << dialog.width();
+  EXPECT_TRUE(widgets::fitsScreen(&dialog));
+  dialog.DBEdit1->setText(QStringLiteral("全国労働組合連合会"));
+  dialog.Button1->click();
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStyle>
+#include <algorithm>
 
 #include "books/SubAccountTotals.h"
 #include "books/TrialBalance.h"
@@ -20,6 +25,7 @@
 #include "widgets/FieldModel.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibXGrid.h"
+#include "widgets/ScreenFit.h"
 
 using namespace books;
 
@@ -93,12 +99,27 @@ void Tshisanhyou2::choose() {
   fields_->setDisplayLabel(2, QStringLiteral("補助科目No"));
   for (int c = 4; c < 8; ++c) fields_->setDisplayFormat(c, QStringLiteral("#,#"));
   LibXGrid1->fetchAll();
+  widenToColumns();
 
   const auto s = books::subaccounttotals::sums(choice);
   Edit1->setText(books::trialbalance::footerText(s[0]));
   Edit2->setText(books::trialbalance::footerText(s[1]));
   Edit3->setText(books::trialbalance::footerText(s[2]));
   Edit4->setText(books::trialbalance::footerText(s[3]));
+}
+
+void Tshisanhyou2::widenToColumns() {
+  // Every column, the last ("残高合計") included, is seen without scrolling
+  // sideways, as far as the screen is wide.
+  const int grid = LibXGrid1->horizontalHeader()->length() + LibXGrid1->verticalHeader()->width() +
+                   2 * LibXGrid1->frameWidth() +
+                   LibXGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  const QMargins margins = layout()->contentsMargins();
+  const int needed = grid + margins.left() + margins.right();
+  if (needed <= width()) return;
+  const QRect area = widgets::availableArea(this);
+  resize(area.isEmpty() ? needed : std::min(needed, area.width() - 8), height());
+  if (isVisible()) widgets::fit(this);
 }
 
 void Tshisanhyou2::Button1Click() {

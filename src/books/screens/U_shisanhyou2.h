@@ -43,6 +43,8 @@ class Tshisanhyou2 : public QDialog {
  private:
   const core::Scope scope_;
   void choose();
+  // Widens the window to the grid's columns, within the screen.
+  void widenToColumns();
 
   QSqlQueryModel* query_;
   widgets::FieldModel* fields_;

@@ -65,6 +65,10 @@ QGridLayout* TShinnendo::buildFolders() {
   Label2 = form::label(QStringLiteral("Label2"));
   Label2->setFrameShape(QFrame::Panel);
   Label2->setFrameShadow(QFrame::Sunken);
+  // A long folder path does not widen the dialog: it is shortened in the
+  // middle to the label's width (whole in its tool tip).
+  Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  Label2->installEventFilter(this);
   LibEdit1 = form::named(new TLibEdit, QStringLiteral("LibEdit1"));
   LibEdit1->setEditType(TEditType::Strin);
   LibEdit1->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
@@ -165,7 +169,8 @@ void TShinnendo::showEvent(QShowEvent* event) {
       SpinEdit2->setValue(boundary.month());
       SpinEdit3->setValue(boundary.day());
     }
-    Label2->setText(dm_.DataPathName);
+    Label2->setToolTip(dm_.DataPathName);
+    showFolder();
     LibEdit1->setText(rollover.proposedFolder());
     LibEdit1->setFocus();
   });
@@ -173,7 +178,14 @@ void TShinnendo::showEvent(QShowEvent* event) {
 
 bool TShinnendo::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Label12 && event->type() == QEvent::MouseButtonDblClick) unlockBoundary();
+  if (watched == Label2 && event->type() == QEvent::Resize) showFolder();
   return QDialog::eventFilter(watched, event);
+}
+
+void TShinnendo::showFolder() {
+  const QString path = Label2->toolTip();
+  const int room = Label2->contentsRect().width() - 2 * Label2->margin() - 4;
+  Label2->setText(room > 0 ? Label2->fontMetrics().elidedText(path, Qt::ElideMiddle, room) : path);
 }
 
 void TShinnendo::unlockBoundary() {

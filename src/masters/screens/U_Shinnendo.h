@@ -39,6 +39,8 @@ class TShinnendo : public QDialog {
 
   // The three spin boxes become editable.
   void unlockBoundary();
+  // The closing year's folder (the tool tip) in Label2, shortened to its width.
+  void showFolder();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -48,16 +48,19 @@ po::Description description(TInput3Pform& f, QWidget* department, QWidget* dates
       .name = "Input3Pform",
       .title = texts::kCaption,
       .parts = {po::Options{"RadioGroup1", "選　　　　択", texts::kLayouts}.into(f.RadioGroup1),
-                po::Options{"RadioGroup2", "整列順", {"日付順", "伝票番号順"}}.into(f.RadioGroup2),
-                po::Options{"RadioGroup3", "相手方表示", {"摘要名上段", "摘要名下段"}}.into(
+                // The two-way options side by side, so that the form keeps
+                // within a 720-pixel screen.
+                po::Options{"RadioGroup2", "整列順", {"日付順", "伝票番号順"}, 2}.into(
+                    f.RadioGroup2),
+                po::Options{"RadioGroup3", "相手方表示", {"摘要名上段", "摘要名下段"}, 2}.into(
                     f.RadioGroup3),
-                po::Options{"RadioGroup4", "摘要欄の部門名表示", withOrNot}.into(f.RadioGroup4),
-                po::Options{"RadioGroup5", "伝票番号の印刷", yesNo}.into(f.RadioGroup5),
-                po::Options{"RadioGroup6", "領収書表示", withOrNot}.into(f.RadioGroup6),
-                po::Options{"RadioGroup7", "入金・出金・振替別表示", {"なし", "あり"}}.into(
+                po::Options{"RadioGroup4", "摘要欄の部門名表示", withOrNot, 2}.into(f.RadioGroup4),
+                po::Options{"RadioGroup5", "伝票番号の印刷", yesNo, 2}.into(f.RadioGroup5),
+                po::Options{"RadioGroup6", "領収書表示", withOrNot, 2}.into(f.RadioGroup6),
+                po::Options{"RadioGroup7", "入金・出金・振替別表示", {"なし", "あり"}, 2}.into(
                     f.RadioGroup7),
-                po::Options{"RadioGroup8", "自動按分表示", yesNo}.into(f.RadioGroup8),
-                po::Options{"RadioGroup9", "法人名の表示", yesNo}.into(f.RadioGroup9),
+                po::Options{"RadioGroup8", "自動按分表示", yesNo, 2}.into(f.RadioGroup8),
+                po::Options{"RadioGroup9", "法人名の表示", yesNo, 2}.into(f.RadioGroup9),
                 po::Own{department}, po::Own{dates}, po::Own{numbers}, po::Own{check},
                 po::Own{help}, po::Button{"BitBtn1", texts::kRun, look}.into(f.BitBtn1),
                 po::Button{"BitBtn2", "閉じる", look}.into(f.BitBtn2)},

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -498,6 +502,97 @@ TEST_F(StatementsTest, PrintsExportToPdf) {
     const QString path = QDir(dir).filePath(QLatin1String(c.file));
     ASSERT_TRUE(r.exportPdf(path)) << c.file;
     EXPECT_GT(QFileInfo(path).size(), 1000);
+  }
+}
+
+// Print A of the income statement prints a 20-character account name whole,
+// as print B does: on the PDF's page image the name's ink is as wide as its
+// text runs (the text layer holds the whole text even where the page cuts it
+// off) and stops short of the cell's right border.
+TEST_F(StatementsTest, IncomePrintsShowATwentyCharacterAccountNameWholeOnThePage) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "poppler-utils not installed";
+  const QString name = QStringLiteral("全国組合員家族生活及び地域活動支援経費等");
+  ASSERT_EQ(name.size(), 20);
+  db::exec(db::WWW, QStringLiteral("UPDATE \"kamoku\" SET \"科目名\" = ? WHERE \"code\" = '51000'"),
+           {name});
+  constexpr int kDpi = 150;
+  for (const sp::Layout layout : {sp::PrintA, sp::PrintB}) {
+    SCOPED_TRACE(layout == sp::PrintA ? "print A" : "print B");
+    sp::Options o;
+    o.statement = sp::IncomeStatement;
+    report::Report r;
+    sp::setUp(r, layout, headed(o));
+    const QString pdf = QDir(dm.folders().dataDir()).filePath(QStringLiteral("pl.pdf"));
+    ASSERT_TRUE(r.exportPdf(pdf));
+
+    // Where the text layer has the name (its first line), in page points.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
+        "([^<]*)</word>"));
+    double left = 0, right = 0, top = -1, bottom = 0;
+    for (auto m = word.globalMatch(QString::fromUtf8(text.readAllStandardOutput())); m.hasNext();) {
+      const auto w = m.next();
+      const QString t = w.captured(5);
+      if (t.isEmpty() || !name.contains(t)) continue;
+      const double y = w.captured(2).toDouble();
+      if (top < 0) {
+        if (!name.startsWith(t)) continue;
+        left = w.captured(1).toDouble();
+        top = y;
+        bottom = w.captured(4).toDouble();
+      } else if (std::abs(y - top) > 1) {
+        continue;
+      }
+      right = std::max(right, w.captured(3).toDouble());
+    }
+    ASSERT_GE(top, 0) << "the name is not in the text layer";
+
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"),
+                  QString::number(kDpi), QStringLiteral("-f"), QStringLiteral("1"),
+                  QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                  QDir(dm.folders().dataDir()).filePath(QStringLiteral("pl"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QImage page(QDir(dm.folders().dataDir()).filePath(QStringLiteral("pl.png")));
+    ASSERT_FALSE(page.isNull());
+    if (const QString keep = qEnvironmentVariable("KAIKEI_KEEP_PRINTS"); !keep.isEmpty())
+      page.save(QDir(keep).filePath(layout == sp::PrintA ? QStringLiteral("pl_a_long_name.png")
+                                                         : QStringLiteral("pl_b_long_name.png")));
+    const auto px = [](double pt) { return int(pt * kDpi / 72.0); };
+    const int y0 = px(top) + 1, y1 = px(bottom) - 1;
+    const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // The cell's right border: the first column right of the name's start
+    // that is dark from above the glyphs to below them.
+    int border = -1;
+    for (int x = px(left) + 2; x < page.width() && border < 0; ++x) {
+      bool line = true;
+      for (int y = y0 - 3; y <= y1 + 3 && line; ++y) line = dark(x, y);
+      if (line) border = x;
+    }
+    ASSERT_GT(border, 0);
+    int first = -1, last = -1;
+    for (int x = px(left) - 2; x < border; ++x) {
+      for (int y = y0; y <= y1; ++y) {
+        if (!dark(x, y)) continue;
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+    ASSERT_GE(first, 0);
+    const int runs = px(right) - px(left);
+    EXPECT_GE(last - first + 1, runs * 96 / 100)
+        << "ink " << first << ".." << last << " of a text running " << px(left) << ".." << px(right)
+        << ", border at " << border;
+    EXPECT_LT(last, border - 1) << "the name reaches the border at " << border;
   }
 }
 

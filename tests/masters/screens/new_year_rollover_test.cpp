@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +25,11 @@
 #include "core/DataSetOpen.h"
 #include "core/TDM.h"
 #include "core/UnfinishedYear.h"
+#include "corescreens/U_PathRec.h"
 #include "masters/NewYearRollover.h"
 #include "masters/screens/RolloverModule.h"
 #include "masters/screens/U_Shinnendo.h"
+#include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 #include "platform/db/ParallelScan.h"
 #include "platform/shell/FolderCopy.h"
@@ -414,6 +417,38 @@ TEST_F(RolloverRefusalTest, TheNewYearFollowsAMovedProgramFolder) {
   EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(),
             QDir(moved + QStringLiteral("2024")).canonicalPath());
   EXPECT_EQ(db::dateFromSql(dm.MHead().value(QStringLiteral("会計期首"))), QDate(2024, 4, 1));
+}
+
+// A new year in a folder typed with a long path: its 会計年度 (50 wide)
+// keeps the year and " 年度会計", the path shortened in the middle; a short
+// one is kept whole.
+TEST_F(RolloverRefusalTest, ALongFolderNameKeepsTheYearInTheYearList) {
+  datagen::Options o = options(0);
+  o.content = datagen::Content::ChartOnly;
+  o.departments = 1;
+  open(o);
+  ui_.answer(core::Answer::Yes);
+  const QString typed = QStringLiteral(
+      "全日本サンプル労働組合/労働組合会計データ保管用フォルダ/中央執行委員会/一般会計と特別会計/"
+      "2024");
+  ASSERT_EQ(masters::rolloverOf(*dm_).run(typed, QDate(2024, 3, 31)),
+            masters::NewYearRollover::Outcome::Done)
+      << ui_.lastText().toStdString();
+  const QString year = core::PathRecList::rows().last().year;
+  EXPECT_LE(cp932::byteLength(year), 50) << year.toStdString();
+  EXPECT_TRUE(year.endsWith(QStringLiteral("/2024 年度会計"))) << year.toStdString();
+  EXPECT_TRUE(year.startsWith(QStringLiteral("全日本"))) << year.toStdString();
+  EXPECT_TRUE(year.contains(QChar(0x2026))) << year.toStdString();
+  if (const QString keep = qEnvironmentVariable("KAIKEI_SCREEN_SHOTS"); !keep.isEmpty()) {
+    TPathRec list(*dm_);
+    list.resize(1000, list.height());
+    list.show();
+    QApplication::processEvents();
+    list.grab().save(QDir(keep).filePath(QStringLiteral("TPathRec_long_folder.png")));
+  }
+  EXPECT_EQ(core::PathRecList::yearLabel(QStringLiteral("2024")), QStringLiteral("2024 年度会計"));
+  const QString fits(41, u'x');
+  EXPECT_EQ(core::PathRecList::yearLabel(fits), fits + QStringLiteral(" 年度会計"));
 }
 
 TEST(RolloverFolderName, ProposesTheNextYear) {
