@@ -16,6 +16,7 @@
 #include "platform/report/ReportPreview.h"
 #include "report_test_support.h"
 #include "support/ScriptedUi.h"
+#include "support/Shots.h"
 
 using namespace report;
 using report_test::loadXml;
@@ -253,5 +254,8 @@ TEST(ReportPreview, AZoomByTheAreaKeptFromBeforeDrawsTheFirstPageAtTheAreasSize)
     // Within a few pixels: the page is drawn at whole dots per inch.
     EXPECT_NEAR(drawn, a4.width() * expected, 3 + a4.width() * expected * 0.01) << chosen;
     EXPECT_GT(drawn, 300) << chosen;
+    shots::take(chosen == 0 ? QStringLiteral("point08_preview_page_width_reopened")
+                            : QStringLiteral("point08_preview_whole_page_reopened"),
+                {&preview});
   }
 }

@@ -26,6 +26,7 @@
 #include "masters/screens/U_kurikoshi.h"
 #include "platform/shell/Shell.h"
 #include "support/QtWarnings.h"
+#include "support/Shots.h"
 
 namespace {
 
@@ -99,6 +100,17 @@ TEST_F(FirstSteps, ADataSetMadeThroughTheDataPathEntersTheYearList) {
   expectFinished(again);
   EXPECT_EQ(core::PathRecList::rows().size(), 2);
   expectMenuAnswers();
+  if (shots::wanted()) {
+    ModalScript list;
+    list.on(QStringLiteral("TPathRec"), [&](QWidget* w) {
+      shots::take(QStringLiteral("point07_year_list"), {window.get(), w});
+      w->close();
+    });
+    window->setCurrentTab(app::menuEntry(app::Entry::PathRec).tab);
+    window->button(app::Entry::PathRec)->click();
+    QApplication::processEvents();
+    expectFinished(list);
+  }
 }
 
 TEST_F(FirstSteps, TheJournalExamplesLabelOpensItsDocument) {
@@ -113,6 +125,7 @@ TEST_F(FirstSteps, TheJournalExamplesLabelOpensItsDocument) {
   script.on(QStringLiteral("TInput3"), [&](QWidget* w) {
     auto* label = part<QLabel>(w, QStringLiteral("ShiwakeRei"));
     ASSERT_TRUE(label);
+    shots::take(QStringLiteral("point10_journal_examples_label"), {window.get(), w});
     EXPECT_EQ(label->text(), QStringLiteral("労働組合会計の仕訳例"));
     QTest::mouseClick(label, Qt::LeftButton);
     part<QPushButton>(w, QStringLiteral("BtnClose"))->click();
@@ -155,10 +168,12 @@ TEST_F(FirstSteps, ADoubleClickOnARowsCodeOrNameOpensItsSubAccounts) {
       // The row's sub-accounts open over the screen.
       QString opened;
       QTimer poll;
-      QObject::connect(&poll, &QTimer::timeout, [&opened, w] {
+      QObject::connect(&poll, &QTimer::timeout, [&opened, w, column, this] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (d && d != w) {
           opened = d->objectName();
+          shots::take(QStringLiteral("point10_kurikoshi_dblclick_col%1").arg(column),
+                      {window.get(), w, d});
           d->reject();
         }
       });
@@ -198,6 +213,7 @@ TEST_F(FirstSteps, EnterInTheTemplateGridReportsNothingToQt) {
       EXPECT_EQ(m->index(before, 1).data().toString(), QStringLiteral("家賃の支払"));
       grid->setCurrentIndex(m->index(before, 0));
       typeHere(grid, QStringLiteral("7"));
+      shots::take(QStringLiteral("point11_template_grid_after_enter"), {window.get(), w, d});
       reported = warnings.texts();
       qobject_cast<QDialog*>(d)->reject();
     });
@@ -232,6 +248,7 @@ TEST_F(FirstSteps, TheTaxResultHeadsItsAccountCodeColumns) {
           ASSERT_TRUE(grid);
           headings << grid->model()->headerData(0, Qt::Horizontal).toString();
         }
+        shots::take(QStringLiteral("point12_tax_result_headings"), {window.get(), w});
         qobject_cast<QDialog*>(w)->reject();
       });
   clickEntry(app::Entry::Syohizei, 1);
@@ -259,6 +276,7 @@ TEST_F(FirstSteps, TheCashBooksDepartmentListOpensWithinTheScreenBelowTheBox) {
     QApplication::processEvents();
     QWidget* list = box->view()->window();
     ASSERT_TRUE(list->isVisible());
+    shots::take(QStringLiteral("point12_cash_book_department_list"), {window.get(), w, list});
     const QRect area = box->screen()->availableGeometry();
     const QRect shown = list->frameGeometry();
     EXPECT_TRUE(area.contains(shown)) << shown.y() << " " << shown.height();

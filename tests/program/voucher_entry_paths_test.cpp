@@ -16,6 +16,7 @@
 
 #include "ProgramFixture.h"
 #include "core/TDM.h"
+#include "support/Shots.h"
 #include "vouchers/CodeLookup.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
@@ -260,6 +261,8 @@ TEST_F(VoucherEntryPaths, TabFollowsTheOrderOfEntry) {
         EXPECT_EQ(QApplication::focusWidget(), s->linePanel(line)->field(name))
             << "line " << line << " " << name.toStdString() << ": "
             << QApplication::focusWidget()->objectName().toStdString();
+        if (line == 1 && name == QLatin1String("Lcode"))
+          shots::take(QStringLiteral("point01_tab_from_day"), {window.get(), s});
       }
     // Back again: Shift+Tab from the first line's debit code to the day box.
     QLineEdit* first = s->linePanel(1)->field(QStringLiteral("Lcode"));
@@ -313,6 +316,7 @@ TEST_F(VoucherEntryPaths, CodesLeftByTabShowTheirNames) {
                       ->field(QStringLiteral("Lkamoku"))
                       ->text()
                       .startsWith(vouchers::account(code).name));
+      shots::take(QStringLiteral("point02_names_on_leave"), {window.get(), s});
     } else {
       ADD_FAILURE() << "the generated chart has no sub-accounts";
     }
@@ -356,6 +360,8 @@ TEST_F(VoucherEntryPaths, ASubAccountOnAnAccountWithoutThemIsRefused) {
     EXPECT_EQ(
         ui.lastText(),
         QStringLiteral("【%1】に補助科目【001】がありませんので登録できません。").arg(accounts[0]));
+    shots::take(QStringLiteral("point03_subaccount_refused"), {window.get(), s});
+    shots::note(QStringLiteral("point03_subaccount_refused"), ui.texts().join(u'\n'));
     EXPECT_EQ(journalLines(), before);
     EXPECT_EQ(QApplication::focusWidget(), s->linePanel(1)->field(QStringLiteral("LHcode")));
     // Cleared, the voucher is written without it.
@@ -394,8 +400,10 @@ TEST_F(VoucherEntryPaths, PageUpFromANewVoucherShowsTheLastVoucher) {
     QTest::keyClick(day, Qt::Key_PageUp);
     QStringList numbers = listed();
     EXPECT_EQ(shownNumber(s), numbers[0]);
+    shots::take(QStringLiteral("point04_pageup_from_new"), {window.get(), s});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
     EXPECT_EQ(shownNumber(s), numbers[1]);
+    shots::take(QStringLiteral("point04_pageup_twice"), {window.get(), s});
     // A voucher written from a new one: PageUp shows it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     ASSERT_EQ(mode(s), QStringLiteral("新規登録モード"));
@@ -449,9 +457,11 @@ TEST_F(VoucherEntryPaths, ButtonsKeepTheirPlaceAcrossModes) {
     };
     ASSERT_EQ(mode(s), QStringLiteral("新規登録モード"));
     const QList<int> fresh = places();
+    shots::take(QStringLiteral("point09_buttons_new"), {window.get(), s});
     part<QPushButton>(s, "NavLast")->click();
     ASSERT_EQ(mode(s), QStringLiteral("訂正モード"));
     EXPECT_EQ(places(), fresh);
+    shots::take(QStringLiteral("point09_buttons_correction"), {window.get(), s});
     // A hidden button's place stays empty: "伝票削除" is where it shows.
     const int deleteX = part<QPushButton>(s, "BtnDelete")->mapTo(s, QPoint()).x();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
