@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -165,6 +166,7 @@ TEST_F(FirstSteps, ADoubleClickOnARowsCodeOrNameOpensItsSubAccounts) {
       QApplication::processEvents();
       const QRect cell = view->visualRect(m->index(shown, column));
       ASSERT_TRUE(cell.isValid());
+      if (column == 0) shots::take(QStringLiteral("point10_kurikoshi_screen"), {window.get(), w});
       // The row's sub-accounts open over the screen.
       QString opened;
       QTimer poll;
@@ -248,7 +250,15 @@ TEST_F(FirstSteps, TheTaxResultHeadsItsAccountCodeColumns) {
           ASSERT_TRUE(grid);
           headings << grid->model()->headerData(0, Qt::Horizontal).toString();
         }
-        shots::take(QStringLiteral("point12_tax_result_headings"), {window.get(), w});
+        if (shots::wanted())
+          for (const char* name : {"LibXGrid1", "LibXGrid3"}) {
+            auto* grid = w->findChild<QTableView*>(QString::fromLatin1(name));
+            for (QWidget* p = grid; p && p != w; p = p->parentWidget())
+              if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(p);
+            shots::take(QStringLiteral("point12_tax_result_headings_%1").arg(QLatin1String(name)),
+                        {window.get(), w});
+          }
         qobject_cast<QDialog*>(w)->reject();
       });
   clickEntry(app::Entry::Syohizei, 1);
