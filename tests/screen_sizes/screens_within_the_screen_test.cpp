@@ -154,9 +154,11 @@ class Looker : public ModalVisitor {
   }
 
   QList<Look> looks;
-  // Dialogs a screen's button opens: "screen" → the button, pressed once
-  // (the screen is met again when the dialog has closed, and then closes).
-  QMap<QString, QString> buttons;
+  // Dialogs a screen's buttons open: "screen" → its buttons, pressed in turn
+  // the first time the screen is met (each dialog is met and closed as it
+  // comes; the screen closes after the last).
+  QMap<QString, QStringList> buttons;
+  QStringList pressed;  // "screen: button", for each button pressed
 
  protected:
   void visit(QWidget* w) override { look(w); }
@@ -181,16 +183,26 @@ class Looker : public ModalVisitor {
 
   bool openOnce(QWidget* w) {
     const QString screen = QString::fromLatin1(w->metaObject()->className());
-    if (!buttons.contains(screen) || pressed_.contains(screen)) return false;
-    auto* b = w->findChild<QPushButton*>(buttons.value(screen));
-    if (!b || !b->isEnabled()) return false;
-    pressed_ << screen;
-    b->click();
+    if (pressing_.contains(screen)) return true;  // met again as a dialog closed
+    if (!buttons.contains(screen) || done_.contains(screen)) return false;
+    done_ << screen;
+    pressing_ << screen;
+    const QPointer<QWidget> alive(w);
+    for (const QString& name : buttons.value(screen)) {
+      auto* b = alive ? alive->findChild<QPushButton*>(name) : nullptr;
+      if (!b || !b->isEnabled() || !b->isVisible()) continue;
+      pressed << screen + QStringLiteral(": ") + name;
+      b->click();
+      QApplication::processEvents();
+    }
+    pressing_.removeAll(screen);
+    if (alive && alive->isVisible()) ModalVisitor::leave(alive);
     return true;
   }
 
   bool taxRun_ = false;
-  QStringList pressed_;
+  QStringList done_;
+  QStringList pressing_;
 };
 
 // The program as main() builds it over a generated year of three departments.
@@ -410,7 +422,7 @@ TEST_F(ScreensWithinTheScreen, DialogsOpenedByButtonsAndTheNewYearDialogOverALon
   FixedClock clock(QDate(2025, 3, 31));
   start();
   ASSERT_FALSE(HasFatalFailure());
-  looker_.buttons.insert(QStringLiteral("Tshisanhyou1"), QStringLiteral("Button2"));
+  looker_.buttons.insert(QStringLiteral("Tshisanhyou1"), {QStringLiteral("Button2")});
   window_->locateDepartment(1);
   const auto press = [&](app::Entry e) {
     window_->setCurrentTab(app::menuEntry(e).tab);
@@ -438,6 +450,64 @@ TEST_F(ScreensWithinTheScreen, DialogsOpenedByButtonsAndTheNewYearDialogOverALon
     if (l.screen == QLatin1String("TShinnendo")) widths << l.frame.width();
   ASSERT_EQ(widths.size(), 2);
   EXPECT_EQ(widths[1], widths[0]) << "over the long path";
+}
+
+// Every dialog a button inside a screen opens: the screens are opened from
+// the menu, their buttons pressed in turn, and every window met (the screens,
+// their dialogs and the dialogs those open) lies within the usable area.
+TEST_F(ScreensWithinTheScreen, EveryDialogAScreensButtonOpensFits) {
+  FixedClock clock(QDate(2025, 3, 31));
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto names = [](std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* n : list) out << QString::fromLatin1(n);
+    return out;
+  };
+  // 補助科目集計, 摘要集計, 印刷
+  looker_.buttons.insert(QStringLiteral("Tshisanhyou1"), names({"Button2", "Button3", "Button4"}));
+  // 索引, 元帳印刷, 一括印刷
+  looker_.buttons.insert(QStringLiteral("Tmotocyou"), names({"Button6", "Button7", "Button11"}));
+  // 注記, 印刷
+  looker_.buttons.insert(QStringLiteral("Tkessansyo1"), names({"Button1", "Button2"}));
+  looker_.buttons.insert(QStringLiteral("Tbumonbetu"), names({"Button1"}));
+  looker_.buttons.insert(QStringLiteral("Ttukibetu"), names({"Button2"}));
+  // 予算書印刷, 補正予算書印刷
+  looker_.buttons.insert(QStringLiteral("Tyosan"), names({"Button1", "Button4"}));
+  // 印刷, 補助科目繰越金設定
+  looker_.buttons.insert(QStringLiteral("Tkurikoshi"), names({"Button2", "Button3"}));
+  // 補助作業, 雛型読出, 伝票印刷, 日記帳印刷, 調書
+  looker_.buttons.insert(QStringLiteral("TInput3"),
+                         names({"BtnWork", "BtnTemplate", "BtnPrint", "BtnDiary", "BtnCyosyo"}));
+  // The entry screen's tools: 部門変更, 読込, CSV, 科目コードの付け替え (which closes the tools)
+  looker_.buttons.insert(QStringLiteral("TInput_Work2"),
+                         names({"BtnBhenkou", "BtnLoad", "BtnCsv", "BtnReNo"}));
+  looker_.buttons.insert(QStringLiteral("Tkamoku"),
+                         names({"BtnCodeChange", "BtnKamokuWork", "BtnHojo", "BtnBumonNames"}));
+  window_->locateDepartment(1);
+  for (const app::Entry e : {app::Entry::Shisanhyou, app::Entry::Motocyou, app::Entry::Kessansyo,
+                             app::Entry::Bumonbetu, app::Entry::Tukibetu, app::Entry::Yosan,
+                             app::Entry::Kurikoshi, app::Entry::Input3, app::Entry::Kamoku}) {
+    window_->setCurrentTab(app::menuEntry(e).tab);
+    window_->button(e)->click();
+    QApplication::processEvents();
+  }
+  std::printf("pressed: %s\n", qPrintable(looker_.pressed.join(QStringLiteral(", "))));
+  for (const Look& l : looker_.looks) {
+    std::printf("%-20s %4dx%-4d at %4d,%-4d%s\n", qPrintable(l.screen), l.frame.width(),
+                l.frame.height(), l.frame.x(), l.frame.y(), l.scrolls ? "  (scrolls)" : "");
+    EXPECT_TRUE(l.fits) << l.screen.toStdString() << " " << l.frame.width() << "x"
+                        << l.frame.height() << "+" << l.frame.x() << "+" << l.frame.y()
+                        << " beyond " << l.area.width() << "x" << l.area.height();
+  }
+  for (const char* name :
+       {"Tshisanhyou2", "Tshisanhyou1PForm", "TIndex",         "Tmotocyou_P",
+        "Tcyuki",       "TkessansyoPForm",   "TtukibetuPForm", "TyosanPForm",
+        "TyosanPForm2", "TkurikoshiPForm",   "TInput_Work2",   "Tdenpyo_Bhenkou",
+        "Tdenpyo_Load", "TCSV_Out",          "TdenpyoReNo",    "TShiwakeMem3",
+        "TInput3Pform", "TInput3Pform2",     "Tcyosyosettei",  "Tkamoku_codeCNV"}) {
+    EXPECT_TRUE(looker_.met(QString::fromLatin1(name))) << "never shown: " << name;
+  }
 }
 
 // The organisation dialog the start asks with when no name is stored shows
