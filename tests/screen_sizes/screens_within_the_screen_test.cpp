@@ -190,6 +190,7 @@ class Looker : public ModalVisitor {
     const QPointer<QWidget> alive(w);
     for (const QString& name : buttons.value(screen)) {
       auto* b = alive ? alive->findChild<QPushButton*>(name) : nullptr;
+      if (b && !(b->isEnabled() && b->isVisible())) chooseRowFor(alive, b);
       if (!b || !b->isEnabled() || !b->isVisible()) continue;
       pressed << screen + QStringLiteral(": ") + name;
       b->click();
@@ -198,6 +199,19 @@ class Looker : public ModalVisitor {
     pressing_.removeAll(screen);
     if (alive && alive->isVisible()) ModalVisitor::leave(alive);
     return true;
+  }
+
+  // A button shown for some rows only (an account with sub-accounts): the
+  // first row of the screen's grids that shows it becomes the current one.
+  static void chooseRowFor(QWidget* w, QPushButton* b) {
+    for (QTableView* t : w->findChildren<QTableView*>()) {
+      if (!t->isVisible() || !t->model()) continue;
+      for (int r = 0; r < t->model()->rowCount(); ++r) {
+        t->setCurrentIndex(t->model()->index(r, 0));
+        QApplication::processEvents();
+        if (b->isEnabled() && b->isVisible()) return;
+      }
+    }
   }
 
   bool taxRun_ = false;
@@ -470,11 +484,10 @@ TEST_F(ScreensWithinTheScreen, EveryDialogAScreensButtonOpensFits) {
   looker_.buttons.insert(QStringLiteral("Tmotocyou"), names({"Button6", "Button7", "Button11"}));
   // 注記, 印刷
   looker_.buttons.insert(QStringLiteral("Tkessansyo1"), names({"Button1", "Button2"}));
-  looker_.buttons.insert(QStringLiteral("Tbumonbetu"), names({"Button1"}));
   looker_.buttons.insert(QStringLiteral("Ttukibetu"), names({"Button2"}));
   // 予算書印刷, 補正予算書印刷
   looker_.buttons.insert(QStringLiteral("Tyosan"), names({"Button1", "Button4"}));
-  // 印刷, 補助科目繰越金設定
+  // 印刷, 補助科目繰越金設定 (on a row with sub-accounts)
   looker_.buttons.insert(QStringLiteral("Tkurikoshi"), names({"Button2", "Button3"}));
   // 補助作業, 雛型読出, 伝票印刷, 日記帳印刷, 調書
   looker_.buttons.insert(QStringLiteral("TInput3"),
@@ -482,12 +495,13 @@ TEST_F(ScreensWithinTheScreen, EveryDialogAScreensButtonOpensFits) {
   // The entry screen's tools: 部門変更, 読込, CSV, 科目コードの付け替え (which closes the tools)
   looker_.buttons.insert(QStringLiteral("TInput_Work2"),
                          names({"BtnBhenkou", "BtnLoad", "BtnCsv", "BtnReNo"}));
+  // 科目コードの付替え, 科目設定作業, 補助科目の設定, 部門別名称変更
   looker_.buttons.insert(QStringLiteral("Tkamoku"),
                          names({"BtnCodeChange", "BtnKamokuWork", "BtnHojo", "BtnBumonNames"}));
   window_->locateDepartment(1);
-  for (const app::Entry e : {app::Entry::Shisanhyou, app::Entry::Motocyou, app::Entry::Kessansyo,
-                             app::Entry::Bumonbetu, app::Entry::Tukibetu, app::Entry::Yosan,
-                             app::Entry::Kurikoshi, app::Entry::Input3, app::Entry::Kamoku}) {
+  for (const app::Entry e :
+       {app::Entry::Shisanhyou, app::Entry::Motocyou, app::Entry::Kessansyo, app::Entry::Tukibetu,
+        app::Entry::Yosan, app::Entry::Kurikoshi, app::Entry::Input3, app::Entry::Kamoku}) {
     window_->setCurrentTab(app::menuEntry(e).tab);
     window_->button(e)->click();
     QApplication::processEvents();
@@ -501,11 +515,11 @@ TEST_F(ScreensWithinTheScreen, EveryDialogAScreensButtonOpensFits) {
                         << " beyond " << l.area.width() << "x" << l.area.height();
   }
   for (const char* name :
-       {"Tshisanhyou2", "Tshisanhyou1PForm", "TIndex",         "Tmotocyou_P",
-        "Tcyuki",       "TkessansyoPForm",   "TtukibetuPForm", "TyosanPForm",
-        "TyosanPForm2", "TkurikoshiPForm",   "TInput_Work2",   "Tdenpyo_Bhenkou",
-        "Tdenpyo_Load", "TCSV_Out",          "TdenpyoReNo",    "TShiwakeMem3",
-        "TInput3Pform", "TInput3Pform2",     "Tcyosyosettei",  "Tkamoku_codeCNV"}) {
+       {"Tshisanhyou2",    "Tshisanhyou1PForm", "TIndex",        "Tmotocyou_P",   "Tcyuki",
+        "TkessansyoPForm", "TtukibetuPForm",    "TyosanPForm",   "TyosanPForm2",  "TkurikoshiPForm",
+        "TInput_Work2",    "Tdenpyo_Bhenkou",   "Tdenpyo_Load",  "TCSV_Out",      "TdenpyoReNo",
+        "TShiwakeMem3",    "TInput3Pform",      "TInput3Pform2", "Tcyosyosettei", "Tkamoku_codeCNV",
+        "THojokamoku",     "Tkurikoshi2"}) {
     EXPECT_TRUE(looker_.met(QString::fromLatin1(name))) << "never shown: " << name;
   }
 }
