@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVariant>
+#include <functional>
 
 #include "DataSetGenerator.h"
 #include "app/LongLivedModules.h"
@@ -46,6 +47,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 #include "vouchers/screens/U_Input3.h"
+#include "widgets/FieldModel.h"
 #include "widgets/LibBtBtn.h"
 #include "widgets/ScreenFit.h"
 
@@ -159,6 +161,8 @@ class Looker : public ModalVisitor {
   // comes; the screen closes after the last).
   QMap<QString, QStringList> buttons;
   QStringList pressed;  // "screen: button", for each button pressed
+  // What is done on the screen before a button is pressed ("screen: button").
+  QMap<QString, std::function<void(QWidget*)>> before;
 
  protected:
   void visit(QWidget* w) override { look(w); }
@@ -190,9 +194,11 @@ class Looker : public ModalVisitor {
     const QPointer<QWidget> alive(w);
     for (const QString& name : buttons.value(screen)) {
       auto* b = alive ? alive->findChild<QPushButton*>(name) : nullptr;
+      const QString step = screen + QStringLiteral(": ") + name;
+      if (b && before.contains(step)) before.value(step)(alive);
       if (b && !(b->isEnabled() && b->isVisible())) chooseRowFor(alive, b);
       if (!b || !b->isEnabled() || !b->isVisible()) continue;
-      pressed << screen + QStringLiteral(": ") + name;
+      pressed << step;
       b->click();
       QApplication::processEvents();
     }
@@ -480,6 +486,18 @@ TEST_F(ScreensWithinTheScreen, EveryDialogAScreensButtonOpensFits) {
   };
   // 補助科目集計, 摘要集計, 印刷
   looker_.buttons.insert(QStringLiteral("Tshisanhyou1"), names({"Button2", "Button3", "Button4"}));
+  // 摘要集計 opens for the accounts the trial balance marks for it: the first
+  // such row of the shown page becomes the current one.
+  looker_.before.insert(QStringLiteral("Tshisanhyou1: Button3"), [](QWidget* w) {
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("LibXGrid1"));
+    if (!grid || !grid->model()) return;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+      if (grid->model()->index(r, 6).data(widgets::Stored).toString().trimmed() == u"0") {
+        grid->setCurrentIndex(grid->model()->index(r, 0));
+        return;
+      }
+    }
+  });
   // 索引, 元帳印刷, 一括印刷
   looker_.buttons.insert(QStringLiteral("Tmotocyou"), names({"Button6", "Button7", "Button11"}));
   // 注記, 印刷
@@ -519,7 +537,7 @@ TEST_F(ScreensWithinTheScreen, EveryDialogAScreensButtonOpensFits) {
         "TkessansyoPForm", "TtukibetuPForm",    "TyosanPForm",   "TyosanPForm2",  "TkurikoshiPForm",
         "TInput_Work2",    "Tdenpyo_Bhenkou",   "Tdenpyo_Load",  "TCSV_Out",      "TdenpyoReNo",
         "TShiwakeMem3",    "TInput3Pform",      "TInput3Pform2", "Tcyosyosettei", "Tkamoku_codeCNV",
-        "THojokamoku",     "Tkurikoshi2"}) {
+        "THojokamoku",     "Tkurikoshi2",       "Tshisanhyou3"}) {
     EXPECT_TRUE(looker_.met(QString::fromLatin1(name))) << "never shown: " << name;
   }
 }
