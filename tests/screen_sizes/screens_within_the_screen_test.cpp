@@ -524,6 +524,12 @@ TEST_F(ScreensWithinTheScreen, EveryDialogAScreensButtonOpensFits) {
     window_->button(e)->click();
     QApplication::processEvents();
   }
+  // The breakdown is a summing department's.
+  looker_.buttons.insert(QStringLiteral("Tbumonbetu"), names({"Button1"}));
+  window_->locateDepartment(0);
+  window_->setCurrentTab(app::menuEntry(app::Entry::Bumonbetu).tab);
+  window_->button(app::Entry::Bumonbetu)->click();
+  QApplication::processEvents();
   std::printf("pressed: %s\n", qPrintable(looker_.pressed.join(QStringLiteral(", "))));
   for (const Look& l : looker_.looks) {
     std::printf("%-20s %4dx%-4d at %4d,%-4d%s\n", qPrintable(l.screen), l.frame.width(),
