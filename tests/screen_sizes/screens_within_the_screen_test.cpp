@@ -498,8 +498,9 @@ TEST_F(ScreensWithinTheScreen, EveryDialogAScreensButtonOpensFits) {
       }
     }
   });
-  // 索引, 元帳印刷, 一括印刷
-  looker_.buttons.insert(QStringLiteral("Tmotocyou"), names({"Button6", "Button7", "Button11"}));
+  // 索引, 元帳印刷, 一括印刷, 補助科目の選択
+  looker_.buttons.insert(QStringLiteral("Tmotocyou"),
+                         names({"Button6", "Button7", "Button11", "Button3"}));
   // 注記, 印刷
   looker_.buttons.insert(QStringLiteral("Tkessansyo1"), names({"Button1", "Button2"}));
   looker_.buttons.insert(QStringLiteral("Ttukibetu"), names({"Button2"}));
