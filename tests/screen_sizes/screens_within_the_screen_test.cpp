@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVariant>
+#include <functional>
 
 #include "DataSetGenerator.h"
 #include "app/LongLivedModules.h"
@@ -46,6 +47,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 #include "vouchers/screens/U_Input3.h"
+#include "widgets/FieldModel.h"
 #include "widgets/LibBtBtn.h"
 #include "widgets/ScreenFit.h"
 
@@ -154,9 +156,13 @@ class Looker : public ModalVisitor {
   }
 
   QList<Look> looks;
-  // Dialogs a screen's button opens: "screen" → the button, pressed once
-  // (the screen is met again when the dialog has closed, and then closes).
-  QMap<QString, QString> buttons;
+  // Dialogs a screen's buttons open: "screen" → its buttons, pressed in turn
+  // the first time the screen is met (each dialog is met and closed as it
+  // comes; the screen closes after the last).
+  QMap<QString, QStringList> buttons;
+  QStringList pressed;  // "screen: button", for each button pressed
+  // What is done on the screen before a button is pressed ("screen: button").
+  QMap<QString, std::function<void(QWidget*)>> before;
 
  protected:
   void visit(QWidget* w) override { look(w); }
@@ -181,16 +187,42 @@ class Looker : public ModalVisitor {
 
   bool openOnce(QWidget* w) {
     const QString screen = QString::fromLatin1(w->metaObject()->className());
-    if (!buttons.contains(screen) || pressed_.contains(screen)) return false;
-    auto* b = w->findChild<QPushButton*>(buttons.value(screen));
-    if (!b || !b->isEnabled()) return false;
-    pressed_ << screen;
-    b->click();
+    if (pressing_.contains(screen)) return true;  // met again as a dialog closed
+    if (!buttons.contains(screen) || done_.contains(screen)) return false;
+    done_ << screen;
+    pressing_ << screen;
+    const QPointer<QWidget> alive(w);
+    for (const QString& name : buttons.value(screen)) {
+      auto* b = alive ? alive->findChild<QPushButton*>(name) : nullptr;
+      const QString step = screen + QStringLiteral(": ") + name;
+      if (b && before.contains(step)) before.value(step)(alive);
+      if (b && !(b->isEnabled() && b->isVisible())) chooseRowFor(alive, b);
+      if (!b || !b->isEnabled() || !b->isVisible()) continue;
+      pressed << step;
+      b->click();
+      QApplication::processEvents();
+    }
+    pressing_.removeAll(screen);
+    if (alive && alive->isVisible()) ModalVisitor::leave(alive);
     return true;
   }
 
+  // A button shown for some rows only (an account with sub-accounts): the
+  // first row of the screen's grids that shows it becomes the current one.
+  static void chooseRowFor(QWidget* w, QPushButton* b) {
+    for (QTableView* t : w->findChildren<QTableView*>()) {
+      if (!t->isVisible() || !t->model()) continue;
+      for (int r = 0; r < t->model()->rowCount(); ++r) {
+        t->setCurrentIndex(t->model()->index(r, 0));
+        QApplication::processEvents();
+        if (b->isEnabled() && b->isVisible()) return;
+      }
+    }
+  }
+
   bool taxRun_ = false;
-  QStringList pressed_;
+  QStringList done_;
+  QStringList pressing_;
 };
 
 // The program as main() builds it over a generated year of three departments.
@@ -410,7 +442,7 @@ TEST_F(ScreensWithinTheScreen, DialogsOpenedByButtonsAndTheNewYearDialogOverALon
   FixedClock clock(QDate(2025, 3, 31));
   start();
   ASSERT_FALSE(HasFatalFailure());
-  looker_.buttons.insert(QStringLiteral("Tshisanhyou1"), QStringLiteral("Button2"));
+  looker_.buttons.insert(QStringLiteral("Tshisanhyou1"), {QStringLiteral("Button2")});
   window_->locateDepartment(1);
   const auto press = [&](app::Entry e) {
     window_->setCurrentTab(app::menuEntry(e).tab);
@@ -438,6 +470,83 @@ TEST_F(ScreensWithinTheScreen, DialogsOpenedByButtonsAndTheNewYearDialogOverALon
     if (l.screen == QLatin1String("TShinnendo")) widths << l.frame.width();
   ASSERT_EQ(widths.size(), 2);
   EXPECT_EQ(widths[1], widths[0]) << "over the long path";
+}
+
+// Every dialog a button inside a screen opens: the screens are opened from
+// the menu, their buttons pressed in turn, and every window met (the screens,
+// their dialogs and the dialogs those open) lies within the usable area.
+TEST_F(ScreensWithinTheScreen, EveryDialogAScreensButtonOpensFits) {
+  FixedClock clock(QDate(2025, 3, 31));
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto names = [](std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* n : list) out << QString::fromLatin1(n);
+    return out;
+  };
+  // 補助科目集計, 摘要集計, 印刷
+  looker_.buttons.insert(QStringLiteral("Tshisanhyou1"), names({"Button2", "Button3", "Button4"}));
+  // 摘要集計 opens for the accounts the trial balance marks for it: the first
+  // such row of the shown page becomes the current one.
+  looker_.before.insert(QStringLiteral("Tshisanhyou1: Button3"), [](QWidget* w) {
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("LibXGrid1"));
+    if (!grid || !grid->model()) return;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+      if (grid->model()->index(r, 6).data(widgets::Stored).toString().trimmed() == u"0") {
+        grid->setCurrentIndex(grid->model()->index(r, 0));
+        return;
+      }
+    }
+  });
+  // 索引, 元帳印刷, 一括印刷, 補助科目の選択
+  looker_.buttons.insert(QStringLiteral("Tmotocyou"),
+                         names({"Button6", "Button7", "Button11", "Button3"}));
+  // 注記, 印刷
+  looker_.buttons.insert(QStringLiteral("Tkessansyo1"), names({"Button1", "Button2"}));
+  looker_.buttons.insert(QStringLiteral("Ttukibetu"), names({"Button2"}));
+  // 予算書印刷, 補正予算書印刷
+  looker_.buttons.insert(QStringLiteral("Tyosan"), names({"Button1", "Button4"}));
+  // 印刷, 補助科目繰越金設定 (on a row with sub-accounts)
+  looker_.buttons.insert(QStringLiteral("Tkurikoshi"), names({"Button2", "Button3"}));
+  // 補助作業, 雛型読出, 伝票印刷, 日記帳印刷, 調書
+  looker_.buttons.insert(QStringLiteral("TInput3"),
+                         names({"BtnWork", "BtnTemplate", "BtnPrint", "BtnDiary", "BtnCyosyo"}));
+  // The entry screen's tools: 部門変更, 読込, CSV, 科目コードの付け替え (which closes the tools)
+  looker_.buttons.insert(QStringLiteral("TInput_Work2"),
+                         names({"BtnBhenkou", "BtnLoad", "BtnCsv", "BtnReNo"}));
+  // 科目コードの付替え, 科目設定作業, 補助科目の設定, 部門別名称変更
+  looker_.buttons.insert(QStringLiteral("Tkamoku"),
+                         names({"BtnCodeChange", "BtnKamokuWork", "BtnHojo", "BtnBumonNames"}));
+  window_->locateDepartment(1);
+  for (const app::Entry e :
+       {app::Entry::Shisanhyou, app::Entry::Motocyou, app::Entry::Kessansyo, app::Entry::Tukibetu,
+        app::Entry::Yosan, app::Entry::Kurikoshi, app::Entry::Input3, app::Entry::Kamoku}) {
+    window_->setCurrentTab(app::menuEntry(e).tab);
+    window_->button(e)->click();
+    QApplication::processEvents();
+  }
+  // The breakdown is a summing department's.
+  looker_.buttons.insert(QStringLiteral("Tbumonbetu"), names({"Button1"}));
+  window_->locateDepartment(0);
+  window_->setCurrentTab(app::menuEntry(app::Entry::Bumonbetu).tab);
+  window_->button(app::Entry::Bumonbetu)->click();
+  QApplication::processEvents();
+  std::printf("pressed: %s\n", qPrintable(looker_.pressed.join(QStringLiteral(", "))));
+  for (const Look& l : looker_.looks) {
+    std::printf("%-20s %4dx%-4d at %4d,%-4d%s\n", qPrintable(l.screen), l.frame.width(),
+                l.frame.height(), l.frame.x(), l.frame.y(), l.scrolls ? "  (scrolls)" : "");
+    EXPECT_TRUE(l.fits) << l.screen.toStdString() << " " << l.frame.width() << "x"
+                        << l.frame.height() << "+" << l.frame.x() << "+" << l.frame.y()
+                        << " beyond " << l.area.width() << "x" << l.area.height();
+  }
+  for (const char* name :
+       {"Tshisanhyou2",    "Tshisanhyou1PForm", "TIndex",        "Tmotocyou_P",   "Tcyuki",
+        "TkessansyoPForm", "TtukibetuPForm",    "TyosanPForm",   "TyosanPForm2",  "TkurikoshiPForm",
+        "TInput_Work2",    "Tdenpyo_Bhenkou",   "Tdenpyo_Load",  "TCSV_Out",      "TdenpyoReNo",
+        "TShiwakeMem3",    "TInput3Pform",      "TInput3Pform2", "Tcyosyosettei", "Tkamoku_codeCNV",
+        "THojokamoku",     "Tkurikoshi2",       "Tshisanhyou3"}) {
+    EXPECT_TRUE(looker_.met(QString::fromLatin1(name))) << "never shown: " << name;
+  }
 }
 
 // The organisation dialog the start asks with when no name is stored shows
