@@ -63,8 +63,7 @@ void refuseCode(const QString& code) {
 bool readOnly(const core::OpenDataSet& ds) { return ds.writeLocked(); }
 
 QString readOnlyMessage(const core::OpenDataSet& ds) {
-  return ds.locked ? core::OpenDataSet::lockedText()
-                   : QStringLiteral("閲覧のみのため、変更できません。");
+  return ds.locked ? core::OpenDataSet::lockedText() : core::Access::viewOnlyText();
 }
 
 std::optional<qint64> numericCode(const QString& code) {

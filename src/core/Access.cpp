@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/DepartmentCheck.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -93,7 +94,7 @@ std::optional<int> Access::firstVoucherRefused(const QList<int>& numbers,
   return std::nullopt;
 }
 
-QString Access::noRightText() { return QStringLiteral("権限がないので、選択できません。"); }
+QString Access::noRightText() { return kNoRight; }
 
 QString Access::allDepartmentsText() {
   return QStringLiteral("全ての部門の権限がないので、実行できません。");
