@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -41,12 +43,14 @@
 #include "core/TDM.h"
 #include "corescreens/U_PassChk.h"
 #include "corescreens/U_SetUphoujinmei.h"
+#include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 #include "support/EveryScreen.h"
 #include "support/ModalVisitor.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"
 #include "vouchers/screens/U_Input3.h"
+#include "vouchers/screens/VoucherLinePanel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibBtBtn.h"
 #include "widgets/ScreenFit.h"
@@ -110,18 +114,24 @@ QStringList beyondTheViewport(QWidget* w) {
   return cut;
 }
 
+// What a window looks like now.
+Look measure(QWidget* w) {
+  Look l;
+  l.screen = QString::fromLatin1(w->metaObject()->className());
+  l.frame = w->frameGeometry();
+  l.area = widgets::availableArea(w);
+  l.fits = widgets::fitsScreen(w);
+  l.scrolls = w->property("screenfitScrolled").toBool();
+  l.cut = beyondTheViewport(w);
+  return l;
+}
+
 // Looks at each modal window as it becomes the active one, then leaves it:
 // the period dialogs and the merge dialog run, every other window closes.
 class Looker : public ModalVisitor {
  public:
   void look(QWidget* w) {
-    Look l;
-    l.screen = QString::fromLatin1(w->metaObject()->className());
-    l.frame = w->frameGeometry();
-    l.area = widgets::availableArea(w);
-    l.fits = widgets::fitsScreen(w);
-    l.scrolls = w->property("screenfitScrolled").toBool();
-    l.cut = beyondTheViewport(w);
+    const Look l = measure(w);
     looks << l;
     const QString keep = qEnvironmentVariable("KAIKEI_SCREEN_SHOTS");
     if (!keep.isEmpty()) {
@@ -392,6 +402,249 @@ TEST_F(EntryScreenWithinTheScreen, CorrectionModeEveryTabAndANewVoucherStayWithi
   QApplication::processEvents();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The lists the entry screen's fields open, met one at a time. Each step does
+// what the treasurer does in a field (Enter on an empty or short code, …) and
+// names the list that comes; the list is looked at and closed. The next step
+// is asked for only once the list before has gone, the Enter that opened it
+// has returned and the screen is the active window again. A list that does
+// not come, or does not go, within the wait is a fault: whatever is open is
+// closed and the screen with it, so the sweep ends instead of waiting.
+class ListSweep : public QObject {
+ public:
+  struct Step {
+    QString list;                       // the class of the list that comes
+    std::function<void(TInput3*)> ask;  // what opens it (returns as it closes)
+  };
+
+  // `close` closes the screen once every step has run (or the sweep gave up).
+  ListSweep(QList<Step> steps, std::function<void(TInput3*)> close)
+      : steps_(std::move(steps)), close_(std::move(close)) {
+    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    timer_.start(20);
+    clock_.start();
+  }
+
+  bool ended() const { return phase_ == Phase::Ended; }
+
+  QList<Look> looks;
+  QStringList faults;
+
+  // Milliseconds a list has to come or go (sanitizer builds are slow); the
+  // screen itself is given longer to open.
+  static constexpr int kWaitMs = 5000;
+  static constexpr int kScreenWaitMs = 30000;
+
+ private:
+  enum class Phase { Screen, Ask, Asked, Closing, Ended };
+
+  static QString className(const QWidget* w) {
+    return QString::fromLatin1(w->metaObject()->className());
+  }
+
+  void to(Phase p) {
+    phase_ = p;
+    clock_.restart();
+  }
+
+  void poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !modal->isVisible()) modal = nullptr;
+    if (phase_ != Phase::Screen && phase_ != Phase::Ended && !screen_) {
+      faults << QStringLiteral("the entry screen closed during the sweep");
+      return end();
+    }
+    switch (phase_) {
+      case Phase::Screen:
+        if (auto* s = qobject_cast<TInput3*>(modal)) {
+          screen_ = s;
+          return to(Phase::Ask);
+        }
+        if (clock_.hasExpired(kScreenWaitMs)) {
+          faults << QStringLiteral("the entry screen did not come");
+          end();
+        }
+        return;
+      case Phase::Ask: {
+        if (next_ == steps_.size()) {
+          close_(screen_);
+          return end();
+        }
+        seen_ = nullptr;
+        asking_ = true;
+        to(Phase::Asked);
+        // Outside this timer's handler: the step's Enter runs the list's own
+        // event loop and returns as the list closes.
+        QTimer::singleShot(0, this,
+                           [this, s = QPointer<TInput3>(screen_), ask = steps_[next_].ask] {
+                             if (s) ask(s);
+                             asking_ = false;
+                           });
+        return;
+      }
+      case Phase::Asked: {
+        const QString wanted = steps_[next_].list;
+        if (modal && modal != screen_) {
+          if (seen_ != modal) {
+            // Once it has been laid out and painted.
+            seen_ = modal;
+            seenAt_.start();
+            return;
+          }
+          if (!seenAt_.hasExpired(50)) return;
+          if (className(modal) == wanted)
+            looks << measure(modal);
+          else
+            faults << QStringLiteral("%1 came instead of %2").arg(className(modal), wanted);
+          reject(modal);
+          return to(Phase::Closing);
+        }
+        if (clock_.hasExpired(kWaitMs)) {
+          faults << QStringLiteral("%1 did not come within %2 ms").arg(wanted).arg(kWaitMs);
+          to(Phase::Closing);
+        }
+        return;
+      }
+      case Phase::Closing:
+        if (modal == screen_ && !asking_) {
+          ++next_;
+          return to(Phase::Ask);
+        }
+        if (clock_.hasExpired(kWaitMs)) {
+          faults << QStringLiteral("%1 did not go within %2 ms (the active window: %3)")
+                        .arg(steps_[next_].list)
+                        .arg(kWaitMs)
+                        .arg(modal ? className(modal) : QStringLiteral("none"));
+          giveUp();
+        }
+        return;
+      case Phase::Ended:
+        return;
+    }
+  }
+
+  static void reject(QWidget* w) {
+    if (auto* d = qobject_cast<QDialog*>(w))
+      d->reject();
+    else
+      w->close();
+  }
+
+  // Every window over the screen closed, innermost first, then the screen.
+  void giveUp() {
+    while (QWidget* w = QApplication::activeModalWidget()) {
+      if (w == screen_) break;
+      reject(w);
+      if (QApplication::activeModalWidget() == w) w->hide();
+      if (QApplication::activeModalWidget() == w) break;
+    }
+    if (screen_) close_(screen_);
+    end();
+  }
+
+  void end() {
+    timer_.stop();
+    phase_ = Phase::Ended;
+  }
+
+  QList<Step> steps_;
+  std::function<void(TInput3*)> close_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  QElapsedTimer seenAt_;
+  Phase phase_ = Phase::Screen;
+  qsizetype next_ = 0;
+  QPointer<TInput3> screen_;
+  QPointer<QWidget> seen_;
+  bool asking_ = false;
+};
+
+// Every list the entry screen's fields open lies within the usable area: the
+// recently used debit and credit accounts (Enter on an empty code), the
+// account list (Enter on a short code), the sub-account list, the description
+// list and the department list (Enter on an empty field).
+TEST_F(EntryScreenWithinTheScreen, EveryListTheEntryFieldsOpenFits) {
+  FixedClock clock(QDate(2025, 3, 31));
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto codes = [](const QString& sql) {
+    QStringList out;
+    db::Query q(db::AAA);
+    q.execOrThrow(sql);
+    while (q.next()) out << q.value(0).toString();
+    return out;
+  };
+  // Two accounts that take voucher lines without sub-accounts, and one with them.
+  const QStringList plain = codes(QStringLiteral(
+      R"(SELECT code FROM kamoku WHERE FlgA = 0 AND COALESCE(FlgD, 0) <> 1
+           AND COALESCE(FlgG, 0) <> 31
+           AND NOT (COALESCE(FlgB, 0) = 2 AND COALESCE(FlgH, 0) BETWEEN 21 AND 79)
+         ORDER BY code LIMIT 2)"));
+  const QStringList withSubAccounts = codes(QStringLiteral(
+      R"(SELECT code FROM kamoku WHERE FlgA = 0 AND FlgD = 1 ORDER BY code LIMIT 1)"));
+  ASSERT_EQ(plain.size(), 2);
+  ASSERT_EQ(withSubAccounts.size(), 1);
+  const QString debit = plain[0];
+  const QString credit = plain[1];
+  // The recently used lists as a voucher entered earlier leaves them.
+  pickers::RecentLists::useDebit(debit);
+  pickers::RecentLists::useCredit(debit, credit);
+
+  const auto field = [](TInput3* s, const char* name) {
+    return s->linePanel(1)->field(QString::fromLatin1(name));
+  };
+  const auto enter = [&](TInput3* s, const char* name, const QString& text) {
+    QLineEdit* e = field(s, name);
+    e->setText(text);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Return);
+  };
+  QList<ListSweep::Step> steps = {
+      {QStringLiteral("TWKTBL0"), [&](TInput3* s) { enter(s, "Lcode", QString()); }},
+      {QStringLiteral("TWKTBL1"),
+       [&](TInput3* s) {
+         enter(s, "Lcode", debit);
+         enter(s, "Rcode", QString());
+       }},
+      {QStringLiteral("Tkamoku_SEL"), [&](TInput3* s) { enter(s, "Lcode", debit.left(1)); }},
+      {QStringLiteral("Thojo_SEL"),
+       [&](TInput3* s) {
+         enter(s, "Lcode", withSubAccounts[0]);
+         enter(s, "LHcode", QString());
+       }},
+      {QStringLiteral("Ttekiyou"),
+       [&](TInput3* s) {
+         field(s, "Lcode")->setText(debit);
+         field(s, "Rcode")->setText(credit);
+         enter(s, "tekiyou1", QString());
+       }},
+      {QStringLiteral("TBumon_SEL"), [&](TInput3* s) { enter(s, "flgT", QString()); }},
+  };
+  ListSweep sweep(steps, [this](TInput3* s) {
+    // The typed voucher is dropped as the screen closes.
+    ui_.answer(core::Answer::No);
+    s->close();
+  });
+  window_->locateDepartment(1);
+  window_->setCurrentTab(app::menuEntry(app::Entry::Input3).tab);
+  window_->button(app::Entry::Input3)->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sweep.ended(); }, ListSweep::kWaitMs));
+  EXPECT_TRUE(sweep.faults.isEmpty()) << sweep.faults.join(u'\n').toStdString();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  QStringList met;
+  for (const Look& l : sweep.looks) {
+    met << l.screen;
+    std::printf("%-12s %4dx%-4d at %4d,%-4d\n", qPrintable(l.screen), l.frame.width(),
+                l.frame.height(), l.frame.x(), l.frame.y());
+    EXPECT_TRUE(l.fits) << l.screen.toStdString() << " " << l.frame.width() << "x"
+                        << l.frame.height() << "+" << l.frame.x() << "+" << l.frame.y()
+                        << " beyond " << l.area.width() << "x" << l.area.height();
+  }
+  for (const ListSweep::Step& step : steps)
+    EXPECT_TRUE(met.contains(step.list)) << "never shown: " << step.list.toStdString();
 }
 
 TEST_F(ScreensWithinTheScreen, LedgerAndTaxResultShowEveryColumnWithoutScrolling) {
