@@ -493,10 +493,14 @@ class ListSweep : public QObject {
             return;
           }
           if (!seenAt_.hasExpired(50)) return;
-          if (className(modal) == wanted)
+          if (className(modal) == wanted) {
             looks << measure(modal);
-          else
+            const QString keep = qEnvironmentVariable("KAIKEI_SCREEN_SHOTS");
+            if (!keep.isEmpty() && QDir().mkpath(keep))
+              modal->grab().save(QDir(keep).filePath(wanted + QStringLiteral(".png")));
+          } else {
             faults << QStringLiteral("%1 came instead of %2").arg(className(modal), wanted);
+          }
           reject(modal);
           return to(Phase::Closing);
         }
