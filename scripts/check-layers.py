@@ -23,7 +23,7 @@ Every include directive counts, whatever its form: "x/y.h" (looked for
 beside the including file first, then below src/, as the compiler does) and
 <x/y.h> when x/y.h is a file below src/ (a Qt or standard header is not),
 with any spaces around the #, inside a conditional block or not. A directive
-inside a comment does not count.
+inside a comment or a string literal does not count.
 
 Prints one line per wrong include (file:line and why) and exits 1 when there
 is any; 0 otherwise.
@@ -32,6 +32,7 @@ is any; 0 otherwise.
 """
 
 import bisect
+import functools
 import os
 import re
 import sys
@@ -133,6 +134,7 @@ def project_header(src, rel, written, form):
     return None
 
 
+@functools.lru_cache(maxsize=None)
 def project_includes(src):
     """{file below src/: [(line, header below src/, as written with its quotes
     or brackets)]} of every C++ file of src/."""
